@@ -1,0 +1,38 @@
+# One function builds every area library, so no area repeats warnings, include paths or the
+# precompiled wx headers.
+set(TUNEBENCH_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+
+function(tunebench_warnings target)
+  target_compile_options(${target} PRIVATE ${TUNEBENCH_WARNINGS})
+endfunction()
+
+# Two small object libraries carry the precompiled headers that the others reuse: wxBase
+# only for areas without windows (a GUI header there would pull GUI code into their objects),
+# and all of wx for the rest.
+foreach(kind IN ITEMS base gui)
+  add_library(tb_pch_${kind} OBJECT "${CMAKE_CURRENT_LIST_DIR}/pch_dummy.cpp")
+  target_link_libraries(tb_pch_${kind} PUBLIC tb_wx_${kind})
+  target_precompile_headers(tb_pch_${kind} PUBLIC "${CMAKE_CURRENT_LIST_DIR}/tunebench_pch_${kind}.h")
+  tunebench_warnings(tb_pch_${kind})
+endforeach()
+
+# tunebench_area(name SOURCES ... USES area... LIBS extra... [GUI])
+#   Builds src/<name> as the static library tb_<name>. USES names lower areas; LIBS adds packages.
+#   Non-GUI areas link wxBase only.
+function(tunebench_area name)
+  cmake_parse_arguments(A "GUI" "" "SOURCES;USES;LIBS" ${ARGN})
+  set(target tb_${name})
+  add_library(${target} STATIC ${A_SOURCES})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  foreach(u IN LISTS A_USES)
+    target_link_libraries(${target} PUBLIC tb_${u})
+  endforeach()
+  if(A_GUI)
+    set(kind gui)
+  else()
+    set(kind base)
+  endif()
+  target_link_libraries(${target} PUBLIC tb_wx_${kind} ${A_LIBS} Threads::Threads)
+  target_precompile_headers(${target} REUSE_FROM tb_pch_${kind})
+  tunebench_warnings(${target})
+endfunction()

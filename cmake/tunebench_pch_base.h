@@ -1,0 +1,14 @@
+#pragma once
+#include <wx/defs.h>
+#include <wx/string.h>
+#include <wx/arrstr.h>
+#include <wx/hashmap.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/regex.h>
+#include <wx/datetime.h>
+#include <wx/xml/xml.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>

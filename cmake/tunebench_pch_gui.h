@@ -1,0 +1,10 @@
+#pragma once
+#include <wx/wx.h>
+#include <wx/filename.h>
+#include <wx/hashmap.h>
+#include <wx/regex.h>
+#include <wx/xml/xml.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>

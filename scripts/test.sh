@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test; tests that need a display run under Xvfb.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${TUNEBENCH_BUILD_DIR:-$root/build}"
+
+"$root/scripts/build.sh"
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@"

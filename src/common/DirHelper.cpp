@@ -1,0 +1,227 @@
+#include "common/DirHelper.h"
+
+#include "common/Logger.h"
+
+#include <wx/datetime.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <map>
+
+namespace
+{
+struct DirSpec
+{
+    unsigned id;
+    bool writable;
+    const char* parts[4];
+};
+
+// Registration order; creation follows the order of the ids.
+const DirSpec kLayout[] = {
+    {DirHelper::DIR_CACHE, true, {"graphics", "cache"}},
+    {DirHelper::DIR_PROJECTS, true, {"quorprojects"}},
+    {DirHelper::DIR_CONFIG, true, {"config"}},
+    {DirHelper::DIR_ECU, true, {"QUOR_Files"}},
+    {DirHelper::DIR_WEBCACHE, true, {"webcache"}},
+    {DirHelper::DIR_ECU_ROOT, true, {"QUOR_Files"}},
+    {DirHelper::DIR_HOTKEYS, true, {"config", "hotkeys"}},
+    {DirHelper::DIR_MAPS, true, {"graphics", "cache", "maps"}},
+    {DirHelper::DIR_TILES, true, {"graphics", "cache", "maps", "tiles"}},
+    {DirHelper::DIR_LOGS, true, {"logs"}},
+    {DirHelper::DIR_FW_DESC, true, {"config", "fw_desc"}},
+    {DirHelper::DIR_PROGRAM, false, {}},
+    {DirHelper::DIR_ICONS, false, {"graphics", "icons"}},
+    {DirHelper::DIR_GRAPHICS, false, {"graphics"}},
+    {DirHelper::DIR_FONTS, false, {"fonts"}},
+    {DirHelper::DIR_CONFIGLETS, false, {"configlets"}},
+    {DirHelper::DIR_CONFIGFILTERS, false, {"configfilters"}},
+    {DirHelper::DIR_DEFAULT_FW_CONFIGS, false, {"defaultfirmwareconfigs"}},
+    {DirHelper::DIR_HELP, false, {"help"}},
+    {DirHelper::DIR_HELP_HTML, false, {"help2", "htmls"}},
+    {DirHelper::DIR_DEFAULT_STATEMENTS, false, {"config", "defaultstatements"}},
+};
+
+const wxString& separator()
+{
+    static const wxString sep(wxFileName::GetPathSeparator());
+    return sep;
+}
+
+std::map<unsigned, wxString>& table()
+{
+    static std::map<unsigned, wxString> dirs;
+    return dirs;
+}
+
+wxString writableRoot(const wxString& programDir)
+{
+    wxString root;
+    // An empty value must never put the writable tree at the file-system root.
+    if (!wxGetEnv("QUORDIR_RW", &root) || root.empty())
+        return programDir;
+    // Made absolute now: start-up changes the current directory afterwards.
+    wxFileName fn = wxFileName::DirName(root);
+    fn.MakeAbsolute();
+    wxString abs = fn.GetPath();
+    return abs.empty() ? root : abs;
+}
+
+bool dirExists(const wxString& path)
+{
+    return !path.empty() && wxDirExists(path);
+}
+}
+
+void DirHelper::init(const wxString& programDir)
+{
+    const wxString rwRoot = writableRoot(programDir);
+    auto& dirs = table();
+    dirs.clear();
+    for (const DirSpec& spec : kLayout)
+    {
+        wxString path = spec.writable ? rwRoot : programDir;
+        for (const char* part : spec.parts)
+        {
+            if (!part)
+                break;
+            path += separator() + wxString::FromUTF8(part);
+        }
+        dirs[spec.id] = path;
+    }
+    for (const auto& entry : dirs)
+    {
+        if (entry.first == DIR_ECU || entry.first == DIR_ECU_ROOT)
+            continue;
+        makePath(entry.second);
+    }
+}
+
+wxString DirHelper::getDir(unsigned id, bool withSeparator)
+{
+    const auto& dirs = table();
+    auto it = dirs.find(id);
+    if (it == dirs.end())
+        return wxString();
+    return withSeparator ? it->second + separator() : it->second;
+}
+
+wxString DirHelper::getSeparator()
+{
+    return separator();
+}
+
+void DirHelper::ensureDir(unsigned id, const wxString& path)
+{
+    if (path.empty())
+        return;
+    if (dirExists(path) || wxMkdir(path))
+        table()[id] = path;
+}
+
+void DirHelper::setEcuDir(const wxString& serialNumber, const wxString& ecuName)
+{
+    if (serialNumber.empty())
+        return;
+    if (ecuName.empty())
+    {
+        table()[DIR_ECU] = wxString();
+        return;
+    }
+    const wxString folder = ecuName + "-" + serialNumber;
+    // The serial number comes from the device or a file header: it must not steer the
+    // folder out of the per-ECU root.
+    if (folder.find_first_of("/\\") != wxString::npos || folder.find(wxUniChar(0)) != wxString::npos)
+    {
+        Logger::log(1, "DirHelper::setEcuDir() - refused folder name: " + folder);
+        return;
+    }
+    ensureDir(DIR_ECU, getDir(DIR_ECU_ROOT, true) + folder);
+}
+
+bool DirHelper::makeDir(const wxString& path)
+{
+    if (wxDirExists(path))
+        return false;
+    wxMkdir(path);
+    return true;
+}
+
+void DirHelper::makePath(const wxString& path)
+{
+    const wxString& sep = separator();
+    wxString current;
+    size_t start = 0;
+    bool first = true;
+    while (start <= path.length())
+    {
+        size_t pos = path.find(sep, start);
+        const bool last = pos == wxString::npos;
+        if (last)
+            pos = path.length();
+        const wxString piece = path.substr(start, pos - start);
+        if (last && piece.empty() && !first)
+            break; // a trailing separator adds no piece
+        if (first)
+        {
+            current = piece;
+            first = false;
+        }
+        else
+        {
+            current += sep + piece;
+            if (!wxDirExists(current))
+                wxMkdir(current);
+        }
+        if (last)
+            break;
+        start = pos + sep.length();
+    }
+}
+
+wxString DirHelper::makeDatedFileName(const wxString& fileName, const wxString& directory,
+                                      bool withTime, bool withDate)
+{
+    const wxDateTime now = wxDateTime::Now();
+    wxString datePart, timePart;
+    if (withDate)
+        datePart.Printf("-%i.%.2i.%.2i", now.GetYear(), static_cast<int>(now.GetMonth()) + 1,
+                        static_cast<int>(now.GetDay()));
+    if (withTime)
+        timePart.Printf("-%.2i.%.2i.%.2i", static_cast<int>(now.GetHour()),
+                        static_cast<int>(now.GetMinute()), static_cast<int>(now.GetSecond()));
+
+    wxString dir, name, ext;
+    wxFileName::SplitPath(fileName, &dir, &name, &ext);
+    const wxString extPart = ext.empty() ? wxString() : "." + ext;
+    const wxString stem = name + datePart + timePart;
+
+    wxString candidate = stem + extPart;
+    for (int counter = 0; wxFileExists(directory + candidate); ++counter)
+        candidate = stem + wxString::Format("-%i", counter) + extPart;
+    return directory + candidate;
+}
+
+bool DirHelper::hasSvnFolder(const wxString& directory)
+{
+    return wxDirExists(directory + separator() + ".svn");
+}
+
+bool DirHelper::isSvnCheckout()
+{
+    return hasSvnFolder(getDir(DIR_PROGRAM));
+}
+
+bool DirHelper::isUnderSvn(const wxString& filePath)
+{
+    wxString volume, folder, name, ext;
+    wxFileName::SplitPath(filePath, &volume, &folder, &name, &ext);
+    if (!volume.empty())
+        folder = volume + wxFileName::GetVolumeSeparator() + folder;
+    if (!hasSvnFolder(folder))
+        return false;
+    const wxString fileName = ext.empty() ? name : name + "." + ext;
+    const wxString& sep = separator();
+    return wxFileExists(folder + sep + ".svn" + sep + "text-base" + sep + fileName + ".svn-base");
+}

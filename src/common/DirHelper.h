@@ -1,0 +1,61 @@
+#pragma once
+
+#include <wx/string.h>
+
+// The one place that knows the program's directory layout. Everything else asks for a
+// directory by its id. Ids below the writable root move with QUORDIR_RW; the others stay
+// beside the program.
+class DirHelper
+{
+public:
+    enum : unsigned
+    {
+        DIR_CACHE = 0,
+        DIR_ECU = 1,
+        DIR_GRAPHICS = 2,
+        DIR_CONFIG = 3,
+        DIR_ICONS = 4,
+        DIR_PROJECTS = 5,
+        DIR_PROGRAM = 6,
+        DIR_WEBCACHE = 7,
+        DIR_CONFIGLETS = 8,
+        DIR_CONFIGFILTERS = 9,
+        DIR_HOTKEYS = 10,
+        DIR_DEFAULT_FW_CONFIGS = 11,
+        DIR_ECU_ROOT = 12,
+        DIR_LOGS = 13,
+        DIR_HELP = 14,
+        DIR_DEFAULT_STATEMENTS = 15,
+        DIR_MAPS = 16,
+        DIR_TILES = 17,
+        DIR_FONTS = 18,
+        DIR_HELP_HTML = 19,
+        DIR_FW_DESC = 22
+    };
+
+    // Fills the table anew from the program directory and QUORDIR_RW, then creates the
+    // directories (all but the per-ECU ones).
+    static void init(const wxString& programDir);
+    // The path of the id, with a trailing separator when asked; "" for an unknown id.
+    static wxString getDir(unsigned id, bool withSeparator = false);
+    static wxString getSeparator();
+    // Registers the path under the id if the directory exists or can be created.
+    static void ensureDir(unsigned id, const wxString& path);
+    // Points id 1 at <id 12>/<ecuName>-<serial> and creates it.
+    static void setEcuDir(const wxString& serialNumber, const wxString& ecuName);
+    // False when the directory exists; otherwise tries to create it and returns true.
+    static bool makeDir(const wxString& path);
+    // Creates every missing directory along the path.
+    static void makePath(const wxString& path);
+    // A path in the directory for the name with date and/or time that no file has yet.
+    static wxString makeDatedFileName(const wxString& fileName, const wxString& directory,
+                                      bool withTime, bool withDate);
+
+    // Version-control checks (older working-copy layout, one .svn folder per directory).
+    static bool hasSvnFolder(const wxString& directory);
+    static bool isSvnCheckout();
+    static bool isUnderSvn(const wxString& filePath);
+
+private:
+    DirHelper() = delete;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+#include <wx/strconv.h>
+
+#include <cstddef>
+
+class FileHelper
+{
+public:
+    enum SortMode
+    {
+        SORT_NONE = 0,
+        SORT_ASCENDING = 1,
+        SORT_DESCENDING = 2
+    };
+
+    // The whole file decoded with the conversion; "" when it is missing or unreadable.
+    static wxString readFile(const wxString& path, const wxMBConv& conv);
+    // Replaces the file with the converted text (up to its first zero byte). True only when
+    // all of it reached the disk; on failure the old file is left as it was.
+    static bool writeFile(const wxString& path, const wxString& text, const wxMBConv& conv);
+    // Every user file is written through here: a temporary file beside the target, flushed,
+    // then renamed over it. On failure the target is untouched and false is returned.
+    static bool writeAtomically(const wxString& path, const void* data, size_t size);
+    // Appends the directory's non-hidden files whose name matches the expression, at most
+    // maxCount in all (0: no limit); returns the number of entries in the output afterwards,
+    // or 0 when the directory has no files or the expression does not compile.
+    static int listDirSorted(const wxString& dir, wxArrayString& out, const wxString& regex,
+                             unsigned maxCount, int sortMode);
+    // A size with an optional unit (k, m, g, t, p; a lower-case b means bits) in bytes.
+    static double parseSize(const wxString& text);
+
+private:
+    FileHelper() = delete;
+};

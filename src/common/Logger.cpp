@@ -1,0 +1,85 @@
+#include "common/Logger.h"
+
+#include "common/BuildVariant.h"
+#include "platform/ConsoleAttribute.h"
+
+#include <wx/datetime.h>
+#include <wx/log.h>
+#include <wx/thread.h>
+
+#include <cstdio>
+
+namespace
+{
+wxLog* g_fileTarget = nullptr;
+// What worker threads log to: the file target, or the chain in front of it.
+wxLog* g_threadTarget = nullptr;
+
+// Lines logged on a worker thread go straight to the file instead of waiting for the
+// GUI thread's next idle time, so a hang or crash still leaves them on disk.
+void bindWorkerThread()
+{
+    if (g_threadTarget && !wxThread::IsMain())
+        wxLog::SetThreadActiveTarget(g_threadTarget);
+}
+}
+
+void Logger::initLog(const wxString& path)
+{
+    FILE* file = std::fopen(static_cast<const char*>(path.mb_str()), "w");
+    g_fileTarget = new wxLogStderr(file);
+    wxLog::SetActiveTarget(g_fileTarget);
+    g_threadTarget = g_fileTarget;
+    if (BuildVariant::isConsole())
+    {
+        // The chain passes each line to the file target and to standard error.
+        auto* chain = new wxLogChain(new wxLogStderr(stderr));
+        g_threadTarget = chain;
+    }
+    ConsoleAttribute::save();
+    log(LEVEL_MESSAGE, "Logger::initLog() Finished! - " + path);
+}
+
+void Logger::logFormatted(const wxString& text)
+{
+    emit(LEVEL_MESSAGE, text);
+    ConsoleAttribute::restore();
+}
+
+void Logger::log(int level, const wxString& text)
+{
+    emit(level, text);
+}
+
+void Logger::logTimestamped(int level, const wxString& text)
+{
+    log(level, wxDateTime::UNow().Format("%l") + text);
+}
+
+void Logger::setConsoleColour(const wxColour& colour)
+{
+    const bool intense = colour.Red() >= 128 || colour.Green() >= 128 || colour.Blue() >= 128;
+    ConsoleAttribute::setColour(colour.Red() != 0, colour.Green() != 0, colour.Blue() != 0, intense);
+}
+
+wxLog* Logger::getFileTarget()
+{
+    return g_fileTarget;
+}
+
+void Logger::emit(int level, const wxString& text)
+{
+    bindWorkerThread();
+    switch (level)
+    {
+    case LEVEL_WARNING:
+        wxLogWarning("%s", text);
+        break;
+    case LEVEL_ERROR:
+        wxLogError("%s", text);
+        break;
+    default:
+        wxLogMessage("%s", text);
+        break;
+    }
+}

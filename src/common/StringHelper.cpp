@@ -1,0 +1,63 @@
+#include "common/StringHelper.h"
+
+#include <wx/defs.h>
+
+void StringHelper::split(const wxString& text, wxUniChar delimiter, wxArrayString& out, bool skipEmpty)
+{
+    const size_t length = text.length();
+    size_t start = 0;
+    size_t i = 0;
+    while (i < length)
+    {
+        if (text[i] != delimiter)
+        {
+            ++i;
+            continue;
+        }
+        const wxString piece = text.substr(start, i - start);
+        if (!(piece.empty() && skipEmpty))
+            out.push_back(piece);
+        while (i < length && text[i] == delimiter)
+            ++i;
+        start = i;
+    }
+    const wxString rest = text.substr(start);
+    if (!(rest.empty() && skipEmpty))
+        out.push_back(rest);
+}
+
+wxString StringHelper::ellipsize(const wxString& text, unsigned maxLength, int alignment,
+                                 const wxString& ellipsis)
+{
+    const size_t length = text.length();
+    if (maxLength >= length)
+        return text;
+    // With less room than the ellipsis itself, the ellipsis cut to the room is all that fits.
+    if (maxLength <= ellipsis.length())
+        return ellipsis.substr(0, maxLength);
+    const size_t keep = maxLength - ellipsis.length();
+    switch (alignment)
+    {
+    case wxALIGN_RIGHT:
+        return text.substr(0, keep) + ellipsis;
+    case wxALIGN_LEFT:
+        return ellipsis + text.substr(length - keep);
+    case wxALIGN_CENTRE:
+    {
+        const size_t half = keep / 2;
+        return text.substr(0, half) + ellipsis + text.substr(length - half);
+    }
+    default:
+        return wxString();
+    }
+}
+
+wxString StringHelper::removeFirst(const wxString& text, const wxString& pattern, bool keep)
+{
+    if (keep || pattern.empty())
+        return text;
+    const size_t pos = text.find(pattern);
+    if (pos == wxString::npos)
+        return text;
+    return text.substr(0, pos) + text.substr(pos + pattern.length());
+}

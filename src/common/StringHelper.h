@@ -1,0 +1,19 @@
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class StringHelper
+{
+public:
+    virtual ~StringHelper() = default;
+
+    // Runs of the delimiter separate like one; empty pieces only at the ends, unless skipped.
+    static void split(const wxString& text, wxUniChar delimiter, wxArrayString& out, bool skipEmpty);
+    // Shortens the text to at most maxLength characters (wxALIGN_LEFT, _RIGHT or _CENTRE
+    // says where the ellipsis goes).
+    static wxString ellipsize(const wxString& text, unsigned maxLength, int alignment,
+                              const wxString& ellipsis);
+    // The text without the first occurrence of the pattern, or unchanged when keep is set.
+    static wxString removeFirst(const wxString& text, const wxString& pattern, bool keep);
+};

@@ -1,0 +1,269 @@
+#include "common/DirHelper.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+
+namespace
+{
+// Sets or removes QUORDIR_RW for one test and puts the old value back.
+class EnvGuard
+{
+public:
+    EnvGuard()
+    {
+        const char* v = std::getenv("QUORDIR_RW");
+        m_had = v != nullptr;
+        if (v)
+            m_old = v;
+    }
+    ~EnvGuard()
+    {
+        if (m_had)
+            setenv("QUORDIR_RW", m_old.c_str(), 1);
+        else
+            unsetenv("QUORDIR_RW");
+    }
+    void set(const wxString& value) { setenv("QUORDIR_RW", value.utf8_str(), 1); }
+    void unset() { unsetenv("QUORDIR_RW"); }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
+struct DirCase
+{
+    unsigned id;
+    bool writable;
+    const char* relative; // "" for the program directory itself
+    bool created;
+};
+
+const DirCase kDirs[] = {
+    {0, true, "graphics/cache", true},
+    {1, true, "QUOR_Files", false},
+    {2, false, "graphics", true},
+    {3, true, "config", true},
+    {4, false, "graphics/icons", true},
+    {5, true, "quorprojects", true},
+    {6, false, "", true},
+    {7, true, "webcache", true},
+    {8, false, "configlets", true},
+    {9, false, "configfilters", true},
+    {10, true, "config/hotkeys", true},
+    {11, false, "defaultfirmwareconfigs", true},
+    {12, true, "QUOR_Files", false},
+    {13, true, "logs", true},
+    {14, false, "help", true},
+    {15, false, "config/defaultstatements", true},
+    {16, true, "graphics/cache/maps", true},
+    {17, true, "graphics/cache/maps/tiles", true},
+    {18, false, "fonts", true},
+    {19, false, "help2/htmls", true},
+    {22, true, "config/fw_desc", true},
+};
+
+wxString expected(const wxString& root, const char* relative)
+{
+    return *relative ? root + "/" + relative : root;
+}
+}
+
+class DirHelperTest : public ::testing::Test
+{
+protected:
+    TempDir program;
+    TempDir writable;
+    EnvGuard env;
+};
+
+TEST_F(DirHelperTest, WithoutQuordirRwEverythingLiesBelowTheProgramDirectory)
+{
+    env.unset();
+    DirHelper::init(program.path());
+    for (const DirCase& c : kDirs)
+    {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(DirHelper::getDir(c.id), expected(program.path(), c.relative));
+        EXPECT_EQ(wxDirExists(DirHelper::getDir(c.id)), c.created);
+    }
+}
+
+TEST_F(DirHelperTest, QuordirRwMovesOnlyTheWritableTree)
+{
+    env.set(writable.path());
+    DirHelper::init(program.path());
+    for (const DirCase& c : kDirs)
+    {
+        SCOPED_TRACE(c.id);
+        const wxString root = c.writable ? writable.path() : program.path();
+        EXPECT_EQ(DirHelper::getDir(c.id), expected(root, c.relative));
+        EXPECT_EQ(wxDirExists(DirHelper::getDir(c.id)), c.created);
+    }
+    EXPECT_FALSE(wxDirExists(program.file("config/hotkeys")));
+    EXPECT_TRUE(wxDirExists(program.file("config/defaultstatements")));
+}
+
+TEST_F(DirHelperTest, EmptyQuordirRwCountsAsUnset)
+{
+    env.set("");
+    DirHelper::init(program.path());
+    EXPECT_EQ(DirHelper::getDir(3), program.file("config"));
+    EXPECT_EQ(DirHelper::getDir(13), program.file("logs"));
+}
+
+TEST_F(DirHelperTest, RelativeQuordirRwIsTakenFromTheCurrentDirectoryAtStart)
+{
+    const wxString cwd = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(writable.path()));
+    env.set("rw");
+    DirHelper::init(program.path());
+    wxSetWorkingDirectory(cwd);
+    EXPECT_EQ(DirHelper::getDir(3), writable.file("rw/config"));
+    EXPECT_TRUE(wxDirExists(writable.file("rw/config")));
+}
+
+TEST_F(DirHelperTest, SeparatorAndUnknownIds)
+{
+    env.unset();
+    DirHelper::init(program.path());
+    EXPECT_EQ(DirHelper::getSeparator(), "/");
+    EXPECT_EQ(DirHelper::getDir(3, true), program.file("config/"));
+    EXPECT_FALSE(DirHelper::getDir(3, true).EndsWith("//"));
+    for (unsigned id : {20u, 21u, 23u, 999u})
+    {
+        EXPECT_EQ(DirHelper::getDir(id), "");
+        EXPECT_EQ(DirHelper::getDir(id, true), "");
+    }
+}
+
+TEST_F(DirHelperTest, InitAgainUndoesRunTimeChanges)
+{
+    env.unset();
+    DirHelper::init(program.path());
+    DirHelper::ensureDir(12, writable.path());
+    EXPECT_EQ(DirHelper::getDir(12), writable.path());
+    DirHelper::init(program.path());
+    EXPECT_EQ(DirHelper::getDir(12), program.file("QUOR_Files"));
+}
+
+TEST_F(DirHelperTest, EnsureDirRegistersOnlyDirectoriesThatExistOrCanBeMade)
+{
+    env.unset();
+    DirHelper::init(program.path());
+    DirHelper::ensureDir(12, writable.file("ecus"));
+    EXPECT_EQ(DirHelper::getDir(12), writable.file("ecus"));
+    EXPECT_TRUE(wxDirExists(writable.file("ecus")));
+    // Two missing levels: only one level is created, so nothing changes.
+    DirHelper::ensureDir(12, writable.file("a/b"));
+    EXPECT_EQ(DirHelper::getDir(12), writable.file("ecus"));
+}
+
+TEST_F(DirHelperTest, SetEcuDirPointsAtNameDashSerialInsideTheEcuRoot)
+{
+    env.unset();
+    DirHelper::init(program.path());
+    DirHelper::ensureDir(12, writable.path());
+    DirHelper::setEcuDir("1234", "Track car");
+    EXPECT_EQ(DirHelper::getDir(1), writable.file("Track car-1234"));
+    EXPECT_TRUE(wxDirExists(writable.file("Track car-1234")));
+
+    DirHelper::setEcuDir("", "Other");
+    EXPECT_EQ(DirHelper::getDir(1), writable.file("Track car-1234"));
+
+    DirHelper::setEcuDir("77", "");
+    EXPECT_EQ(DirHelper::getDir(1), "");
+}
+
+TEST_F(DirHelperTest, SetEcuDirRefusesNamesThatLeaveTheEcuRoot)
+{
+    env.unset();
+    DirHelper::init(program.path());
+    DirHelper::ensureDir(12, writable.file("root"));
+    DirHelper::setEcuDir("1", "car");
+    const wxString before = DirHelper::getDir(1);
+    for (const char* serial : {"../../etc", "a/b", "..\\x"})
+    {
+        DirHelper::setEcuDir(serial, "car");
+        EXPECT_EQ(DirHelper::getDir(1), before) << serial;
+    }
+    DirHelper::setEcuDir("1", "../escape");
+    EXPECT_EQ(DirHelper::getDir(1), before);
+    EXPECT_FALSE(wxDirExists(writable.file("escape-1")));
+}
+
+TEST_F(DirHelperTest, MakeDirAnswersFalseOnlyForAnExistingDirectory)
+{
+    EXPECT_FALSE(DirHelper::makeDir(program.path()));
+    EXPECT_TRUE(DirHelper::makeDir(program.file("new")));
+    EXPECT_TRUE(wxDirExists(program.file("new")));
+    EXPECT_TRUE(DirHelper::makeDir(program.file("missing/parent")));
+    EXPECT_FALSE(wxDirExists(program.file("missing/parent")));
+}
+
+TEST_F(DirHelperTest, MakePathCreatesEveryLevel)
+{
+    DirHelper::makePath(program.file("a/b/c/"));
+    EXPECT_TRUE(wxDirExists(program.file("a/b/c")));
+    DirHelper::makePath("");
+    DirHelper::makePath("single");
+    EXPECT_FALSE(wxDirExists("single"));
+}
+
+TEST_F(DirHelperTest, DatedFileNamesCountUpWhileTheNameIsTaken)
+{
+    const wxString dir = program.path() + "/";
+    const wxString first = DirHelper::makeDatedFileName("ignored/log.csv", dir, true, true);
+    wxString name = first.Mid(dir.length());
+    // log-YYYY.MM.DD-HH.MM.SS.csv
+    ASSERT_EQ(name.length(), wxString("log-2011.05.27-10.11.12.csv").length()) << name;
+    EXPECT_TRUE(name.StartsWith("log-"));
+    EXPECT_TRUE(name.EndsWith(".csv"));
+    EXPECT_EQ(name[8], '.');
+    EXPECT_EQ(name[14], '-');
+
+    TempDir::writeText(first, "x");
+    const wxString stem = first.BeforeLast('.');
+    const wxString second = DirHelper::makeDatedFileName("log.csv", dir, true, true);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(wxFileExists(second));
+    // Within the same second the counter starts at 0.
+    if (second.StartsWith(stem))
+    {
+        EXPECT_EQ(second, stem + "-0.csv");
+    }
+
+    const wxString plain = DirHelper::makeDatedFileName("notes", dir, false, false);
+    EXPECT_EQ(plain, dir + "notes");
+    TempDir::writeText(plain, "x");
+    EXPECT_EQ(DirHelper::makeDatedFileName("notes", dir, false, false), dir + "notes-0");
+    TempDir::writeText(dir + "notes-0", "x");
+    EXPECT_EQ(DirHelper::makeDatedFileName("notes", dir, false, false), dir + "notes-1");
+
+    const wxString dateOnly = DirHelper::makeDatedFileName("day.txt", dir, false, true);
+    EXPECT_EQ(dateOnly.Mid(dir.length()).length(), wxString("day-2011.05.27.txt").length());
+}
+
+TEST_F(DirHelperTest, SvnChecks)
+{
+    env.unset();
+    DirHelper::init(program.path());
+    EXPECT_FALSE(DirHelper::isSvnCheckout());
+    ASSERT_TRUE(wxMkdir(program.file(".svn")));
+    EXPECT_TRUE(DirHelper::hasSvnFolder(program.path()));
+    EXPECT_TRUE(DirHelper::isSvnCheckout());
+
+    TempDir::writeText(program.file("tracked.txt"), "x");
+    TempDir::writeText(program.file("loose.txt"), "x");
+    DirHelper::makePath(program.file(".svn/text-base"));
+    TempDir::writeText(program.file(".svn/text-base/tracked.txt.svn-base"), "x");
+    EXPECT_TRUE(DirHelper::isUnderSvn(program.file("tracked.txt")));
+    EXPECT_FALSE(DirHelper::isUnderSvn(program.file("loose.txt")));
+    EXPECT_FALSE(DirHelper::isUnderSvn(writable.file("tracked.txt")));
+}

@@ -1,0 +1,83 @@
+#include "common/LoggerHelper.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+
+#include <ctime>
+
+namespace
+{
+wxString logName(long seconds)
+{
+    return wxString::Format("filelog-%ld.log", seconds);
+}
+}
+
+class LoggerHelperTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { LoggerHelper::setLogDir(dir.path() + "/"); }
+    TempDir dir;
+};
+
+TEST_F(LoggerHelperTest, FileNameCarriesTheUnixTime)
+{
+    EXPECT_EQ(LoggerHelper::makeLogFileName(1306454400), dir.path() + "/filelog-1306454400.log");
+    EXPECT_EQ(LoggerHelper::makeLogFileName(-5), dir.path() + "/filelog--1.log");
+    EXPECT_EQ(LoggerHelper::makeLogFileName(2147483647), dir.path() + "/filelog--1.log");
+    EXPECT_EQ(LoggerHelper::makeLogFileName(2147483646), dir.path() + "/filelog-2147483646.log");
+
+    const long now = static_cast<long>(std::time(nullptr));
+    const wxString current = LoggerHelper::makeLogFileName();
+    const wxString a = dir.path() + "/" + logName(now);
+    const wxString b = dir.path() + "/" + logName(now + 1);
+    EXPECT_TRUE(current == a || current == b) << current;
+}
+
+TEST_F(LoggerHelperTest, OnlyTheProgramsOwnFilesAreListed)
+{
+    for (const char* name : {"filelog-1300000002.log", "filelog-1300000001.log", "filelog-130000000.log",
+                             "filelog-1300000000.txt", "other.log", "filelog--1.log"})
+        TempDir::writeText(dir.file(name), "x");
+    wxArrayString files;
+    EXPECT_EQ(LoggerHelper::listLogFiles(files), 2);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], dir.file("filelog-1300000001.log"));
+    EXPECT_EQ(files[1], dir.file("filelog-1300000002.log"));
+}
+
+TEST_F(LoggerHelperTest, KeepNewestDeletesOnlyOlderOwnFiles)
+{
+    for (long t = 1300000000; t < 1300000012; ++t)
+        TempDir::writeText(dir.file(logName(t)), "x");
+    TempDir::writeText(dir.file("filelog-123.log"), "short");
+    TempDir::writeText(dir.file("filelog-1200000000.txt"), "other ext");
+
+    EXPECT_TRUE(LoggerHelper::keepNewestLogFiles(10));
+    wxArrayString left;
+    LoggerHelper::listLogFiles(left);
+    ASSERT_EQ(left.size(), 10u);
+    EXPECT_EQ(left[0], dir.file(logName(1300000002)));
+    EXPECT_EQ(left[9], dir.file(logName(1300000011)));
+    EXPECT_FALSE(wxFileExists(dir.file(logName(1300000000))));
+    EXPECT_TRUE(wxFileExists(dir.file("filelog-123.log")));
+    EXPECT_TRUE(wxFileExists(dir.file("filelog-1200000000.txt")));
+}
+
+TEST_F(LoggerHelperTest, KeepNewestRejectsCountsOutOfRange)
+{
+    for (long t = 1300000000; t < 1300000003; ++t)
+        TempDir::writeText(dir.file(logName(t)), "x");
+    EXPECT_FALSE(LoggerHelper::keepNewestLogFiles(0));
+    EXPECT_FALSE(LoggerHelper::keepNewestLogFiles(10001));
+    wxArrayString left;
+    EXPECT_EQ(LoggerHelper::listLogFiles(left), 3);
+    EXPECT_TRUE(LoggerHelper::keepNewestLogFiles(10000));
+    EXPECT_TRUE(LoggerHelper::keepNewestLogFiles(1));
+    left.clear();
+    EXPECT_EQ(LoggerHelper::listLogFiles(left), 1);
+    EXPECT_EQ(left[0], dir.file(logName(1300000002)));
+}

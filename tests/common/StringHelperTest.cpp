@@ -1,0 +1,82 @@
+#include "common/StringHelper.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+wxArrayString pieces(std::initializer_list<const char*> list)
+{
+    wxArrayString a;
+    for (const char* s : list)
+        a.push_back(s);
+    return a;
+}
+
+wxArrayString split(const wxString& text, wxUniChar d, bool skipEmpty)
+{
+    wxArrayString out;
+    StringHelper::split(text, d, out, skipEmpty);
+    return out;
+}
+}
+
+TEST(StringHelperTest, SplitTreatsRunsAsOneAndKeepsEmptyEndsUnlessSkipped)
+{
+    EXPECT_EQ(split(",one,,two,", ',', false), pieces({"", "one", "two", ""}));
+    EXPECT_EQ(split(",one,,two,", ',', true), pieces({"one", "two"}));
+    EXPECT_EQ(split("a\n\nb", '\n', true), pieces({"a", "b"}));
+    EXPECT_EQ(split("", ',', false), pieces({""}));
+    EXPECT_EQ(split("", ',', true), pieces({}));
+    EXPECT_EQ(split("plain", ',', false), pieces({"plain"}));
+}
+
+TEST(StringHelperTest, SplitAppendsToTheOutput)
+{
+    wxArrayString out = pieces({"before"});
+    StringHelper::split("x y", ' ', out, true);
+    EXPECT_EQ(out, pieces({"before", "x", "y"}));
+}
+
+struct EllipsizeCase
+{
+    const char* text;
+    unsigned max;
+    int align;
+    const char* expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const EllipsizeCase& c)
+{
+    return os << c.text << " max " << c.max << " align " << c.align;
+}
+
+class EllipsizeTest : public ::testing::TestWithParam<EllipsizeCase>
+{
+};
+
+TEST_P(EllipsizeTest, Shortens)
+{
+    const EllipsizeCase& c = GetParam();
+    EXPECT_EQ(StringHelper::ellipsize(c.text, c.max, c.align, "..."), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EllipsizeTest,
+    ::testing::Values(EllipsizeCase{"0123456789", 10, wxALIGN_CENTRE, "0123456789"},
+                      EllipsizeCase{"0123456789", 20, wxALIGN_LEFT, "0123456789"},
+                      EllipsizeCase{"0123456789", 7, wxALIGN_CENTRE, "01...89"},
+                      EllipsizeCase{"0123456789", 8, wxALIGN_CENTRE, "01...89"},
+                      EllipsizeCase{"0123456789", 7, wxALIGN_RIGHT, "0123..."},
+                      EllipsizeCase{"0123456789", 7, wxALIGN_LEFT, "...6789"},
+                      EllipsizeCase{"0123456789", 7, wxALIGN_BOTTOM, ""},
+                      EllipsizeCase{"0123456789", 3, wxALIGN_CENTRE, "..."},
+                      EllipsizeCase{"0123456789", 2, wxALIGN_RIGHT, ".."},
+                      EllipsizeCase{"0123456789", 0, wxALIGN_LEFT, ""}));
+
+TEST(StringHelperTest, RemoveFirst)
+{
+    EXPECT_EQ(StringHelper::removeFirst("a-b-c", "-", false), "ab-c");
+    EXPECT_EQ(StringHelper::removeFirst("a-b-c", "-", true), "a-b-c");
+    EXPECT_EQ(StringHelper::removeFirst("abc", "x", false), "abc");
+    EXPECT_EQ(StringHelper::removeFirst("prefix.rest", "prefix.", false), "rest");
+}

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <clocale>
+
+namespace
+{
+void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion in " << func.utf8_str() << ": "
+                                          << cond.utf8_str() << " " << msg.utf8_str();
+}
+
+class TestApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+}
+
+wxIMPLEMENT_APP_NO_MAIN(TestApp);
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Listing the tests needs no display.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    if (!wxEntryStart(argc, argv))
+        return 2;
+    wxSetAssertHandler(failOnAssert);
+    // Log lines go to standard error, never into message boxes.
+    delete wxLog::SetActiveTarget(new wxLogStderr());
+    if (!wxTheApp->CallOnInit())
+        return 2;
+    std::setlocale(LC_ALL, "C");
+    const int result = RUN_ALL_TESTS();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return result;
+}

@@ -1,0 +1,134 @@
+#include "support/XWindows.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstring>
+#include <thread>
+
+namespace
+{
+// Windows come and go while we walk the tree; a vanished one is not an error here.
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+struct Display_
+{
+    Display* d = open();
+    static Display* open()
+    {
+        XSetErrorHandler(ignoreErrors);
+        return XOpenDisplay(nullptr);
+    }
+    ~Display_()
+    {
+        if (d)
+            XCloseDisplay(d);
+    }
+};
+
+std::string windowTitle(Display* d, Window w)
+{
+    std::string title;
+    Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success && data)
+    {
+        title.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        if (!title.empty())
+            return title;
+    }
+    char* name = nullptr;
+    if (XFetchName(d, w, &name) && name)
+    {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+int windowPid(Display* d, Window w)
+{
+    Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    int pid = 0;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success && data)
+    {
+        if (count == 1 && format == 32)
+            pid = static_cast<int>(*reinterpret_cast<unsigned long*>(data));
+        XFree(data);
+    }
+    return pid;
+}
+
+Window find(Display* d, Window w, const std::string& title, int pid)
+{
+    if (windowTitle(d, w) == title && (pid == 0 || windowPid(d, w) == pid))
+        return w;
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n))
+    {
+        for (unsigned int i = 0; i < n && !found; ++i)
+            found = find(d, children[i], title, pid);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+}
+
+unsigned long XWindows::waitForWindow(const std::string& title, int pid, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    do
+    {
+        {
+            Display_ display;
+            if (display.d)
+            {
+                Window w = find(display.d, DefaultRootWindow(display.d), title, pid);
+                if (w)
+                    return w;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return 0;
+}
+
+unsigned long XWindows::findWindow(const std::string& title, int pid)
+{
+    Display_ display;
+    return display.d ? find(display.d, DefaultRootWindow(display.d), title, pid) : 0;
+}
+
+bool XWindows::requestClose(unsigned long window)
+{
+    Display_ display;
+    if (!display.d)
+        return false;
+    XEvent ev;
+    std::memset(&ev, 0, sizeof(ev));
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = XInternAtom(display.d, "WM_PROTOCOLS", True);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display.d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    const Status ok = XSendEvent(display.d, window, False, NoEventMask, &ev);
+    XFlush(display.d);
+    return ok != 0;
+}

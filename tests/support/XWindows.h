@@ -1,0 +1,16 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+// Reaches the windows of a program under test on the X display, as a window manager would.
+namespace XWindows
+{
+// Waits for a window with exactly this title that belongs to the process (any process for
+// pid 0); 0 when none appears in time.
+unsigned long waitForWindow(const std::string& title, int pid, std::chrono::milliseconds timeout);
+// The window now, or 0.
+unsigned long findWindow(const std::string& title, int pid);
+// Asks the window to close, as the close button of its title bar does (WM_DELETE_WINDOW).
+bool requestClose(unsigned long window);
+}
