@@ -19,35 +19,23 @@ std::vector<uint8_t> payload(size_t size)
     return bytes;
 }
 
-// A live-data packet check: every byte of the frame goes through the update.
-void BM_Crc16Modbus(benchmark::State& state)
+// Every byte of a frame goes through the update, as in the packet and block checks.
+void BM_Crc16(benchmark::State& state, uint16_t (*update)(uint16_t, uint8_t), uint16_t start)
 {
     const std::vector<uint8_t> bytes = payload(static_cast<size_t>(state.range(0)));
     for (auto _ : state)
     {
-        uint16_t crc = 0xFFFF;
+        uint16_t crc = start;
         for (uint8_t b : bytes)
-            crc = Math::crc16Update(crc, b);
+            crc = update(crc, b);
         benchmark::DoNotOptimize(crc);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_Crc16Modbus)->Arg(6)->Arg(64)->Arg(256);
+}
 
-// An SD-card block check.
-void BM_Crc16Xmodem(benchmark::State& state)
-{
-    const std::vector<uint8_t> bytes = payload(static_cast<size_t>(state.range(0)));
-    for (auto _ : state)
-    {
-        uint16_t crc = 0;
-        for (uint8_t b : bytes)
-            crc = Math::crc16XmodemUpdate(crc, b);
-        benchmark::DoNotOptimize(crc);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
-}
-BENCHMARK(BM_Crc16Xmodem)->Arg(512);
-}
+// Live-data packets are short; SD-card blocks are 512 bytes.
+BENCHMARK_CAPTURE(BM_Crc16, modbus, &Math::crc16Update, 0xFFFF)->Arg(6)->Arg(64)->Arg(256);
+BENCHMARK_CAPTURE(BM_Crc16, xmodem, &Math::crc16XmodemUpdate, 0)->Arg(512);
 
 BENCHMARK_MAIN();

@@ -170,15 +170,25 @@ double Math::inverseInterpolate(const wxRealPoint& p0, const wxRealPoint& p1, do
 
 namespace
 {
-// The lookups report a point beyond the axis as index 0, which would give a breakpoint
-// above the axis the first row or column; held on the axis, it gets the edge it lies beyond.
-double clampToAxis(double v, const std::vector<double>& axis)
+// The breakpoints around a coordinate of a new axis.
+struct Bracket
 {
-    if (v < axis.front())
-        return axis.front();
-    if (v > axis.back())
-        return axis.back();
-    return v;
+    double at;
+    double lower;
+    double upper;
+    int lowerIndex = 0;
+    int upperIndex = 0;
+};
+
+Bracket bracketOnAxis(double v, const std::vector<double>& axis)
+{
+    // The lookups report a point beyond the axis as index 0, which would give a breakpoint
+    // above the axis the first row or column; held on the axis, it gets the edge it lies beyond.
+    Bracket b;
+    b.at = std::min(std::max(v, axis.front()), axis.back());
+    b.lower = Math::lowerBreakpoint(b.at, axis, b.lowerIndex);
+    b.upper = Math::upperBreakpoint(b.at, axis, b.upperIndex);
+    return b;
 }
 }
 
@@ -195,25 +205,19 @@ bool Math::resampleTable(const std::vector<double>& oldX, const std::vector<doub
                        static_cast<int>(newY.size()), static_cast<int>(newX.size()));
 
     int written = 0;
-    for (double rawY : newY)
+    for (double newRow : newY)
     {
-        const double y = clampToAxis(rawY, oldY);
-        int rL = 0;
-        int rU = 0;
-        const double yL = lowerBreakpoint(y, oldY, rL);
-        const double yU = upperBreakpoint(y, oldY, rU);
-        for (double rawX : newX)
+        const Bracket y = bracketOnAxis(newRow, oldY);
+        const size_t lowRow = y.lowerIndex * nx;
+        const size_t highRow = y.upperIndex * nx;
+        for (double newColumn : newX)
         {
-            const double x = clampToAxis(rawX, oldX);
-            int cL = 0;
-            int cU = 0;
-            const double xL = lowerBreakpoint(x, oldX, cL);
-            const double xU = upperBreakpoint(x, oldX, cU);
-            const GridPoint p0(xL, yL, old[rL * nx + cL]);
-            const GridPoint p1(xU, yL, old[rL * nx + cU]);
-            const GridPoint p2(xL, yU, old[rU * nx + cL]);
-            const GridPoint p3(xU, yU, old[rU * nx + cU]);
-            GridPoint t(x, y, 0.0);
+            const Bracket x = bracketOnAxis(newColumn, oldX);
+            const GridPoint p0(x.lower, y.lower, old[lowRow + x.lowerIndex]);
+            const GridPoint p1(x.upper, y.lower, old[lowRow + x.upperIndex]);
+            const GridPoint p2(x.lower, y.upper, old[highRow + x.lowerIndex]);
+            const GridPoint p3(x.upper, y.upper, old[highRow + x.upperIndex]);
+            GridPoint t(x.at, y.at, 0.0);
             if (!interpolate3D(p0, p1, p2, p3, t))
             {
                 Logger::logMessage(0, "Math::resample2D() - !res - idx : %d", written);

@@ -15,46 +15,44 @@ std::vector<int> feed(FSMAIM& fsm, const std::vector<uint8_t>& bytes)
 }
 }
 
-TEST(FSMAIMTest, DecodesAFrameWithAGoodChecksum)
+TEST(FSMAIMTest, DecodesSingleFramesFromAFreshDecoder)
 {
-    FSMAIM fsm;
-    EXPECT_EQ(feed(fsm, {0x05, 0xA3, 0x12, 0x34, 0xEE}), (std::vector<int>{0, 2, 3, 4, 5}));
-    EXPECT_EQ(fsm.m_frame.channel, 0x05);
-    EXPECT_EQ(fsm.m_frame.value, 0x1234);
-    EXPECT_EQ(fsm.m_frame.checksum, 0xEE);
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::vector<int> results;
+        uint8_t channel;
+        uint16_t value;
+        uint8_t checksum;
+    } rows[] = {
+        // 0x05 + 0xA3 + 0x12 + 0x34 = 0xEE.
+        {"good checksum", {0x05, 0xA3, 0x12, 0x34, 0xEE}, {0, 2, 3, 4, 5}, 0x05, 0x1234, 0xEE},
+        // The checksum byte of a bad frame is not kept.
+        {"bad checksum", {0x05, 0xA3, 0x12, 0x34, 0xEF}, {0, 2, 3, 4, 6}, 0x05, 0x1234, 0x00},
+        // 0xFF + 0xA3 + 0xFF + 0xFF = 0x3A0.
+        {"sum modulo 256", {0xFF, 0xA3, 0xFF, 0xFF, 0xA0}, {0, 2, 3, 4, 5}, 0xFF, 0xFFFF, 0xA0},
+        {"start as first byte", {0xA3, 0x00, 0x01, 0xA4}, {2, 3, 4, 5}, 0x00, 0x0001, 0xA4},
+        // 0x07 + 0xA3 + 0xA3 + 0xA3 = 0x1F0.
+        {"start byte as data", {0x07, 0xA3, 0xA3, 0xA3, 0xF0}, {0, 2, 3, 4, 5}, 0x07, 0xA3A3, 0xF0},
+    };
+    for (const auto& r : rows)
+    {
+        FSMAIM fsm;
+        EXPECT_EQ(feed(fsm, r.bytes), r.results) << r.what;
+        EXPECT_EQ(fsm.m_frame.channel, r.channel) << r.what;
+        EXPECT_EQ(fsm.m_frame.value, r.value) << r.what;
+        EXPECT_EQ(fsm.m_frame.checksum, r.checksum) << r.what;
+    }
 }
 
-TEST(FSMAIMTest, ReportsAChecksumErrorAndWaitsAgain)
+TEST(FSMAIMTest, WaitsForTheNextStartAfterAChecksumError)
 {
     FSMAIM fsm;
-    EXPECT_EQ(feed(fsm, {0x05, 0xA3, 0x12, 0x34, 0xEF}), (std::vector<int>{0, 2, 3, 4, 6}));
-    EXPECT_EQ(fsm.m_frame.checksum, 0);
-    // Waiting again: the next start byte opens a frame.
+    feed(fsm, {0x05, 0xA3, 0x12, 0x34, 0xEF});
+    EXPECT_EQ(fsm.parse(0x10), FSMAIM::FSM_AIM_WAIT);
     EXPECT_EQ(fsm.parse(0xA3), FSMAIM::FSM_AIM_START);
-}
-
-TEST(FSMAIMTest, ChecksumIsTakenModulo256)
-{
-    FSMAIM fsm;
-    // 0xFF + 0xA3 + 0xFF + 0xFF = 0x3A0.
-    EXPECT_EQ(feed(fsm, {0xFF, 0xA3, 0xFF, 0xFF, 0xA0}), (std::vector<int>{0, 2, 3, 4, 5}));
-    EXPECT_EQ(fsm.m_frame.value, 0xFFFF);
-}
-
-TEST(FSMAIMTest, StartByteAsFirstByteGivesChannelZero)
-{
-    FSMAIM fsm;
-    EXPECT_EQ(feed(fsm, {0xA3, 0x00, 0x01, 0xA4}), (std::vector<int>{2, 3, 4, 5}));
-    EXPECT_EQ(fsm.m_frame.channel, 0);
-    EXPECT_EQ(fsm.m_frame.value, 1);
-}
-
-TEST(FSMAIMTest, StartByteInsideAFrameIsData)
-{
-    FSMAIM fsm;
-    // 0x07 + 0xA3 + 0xA3 + 0xA3 = 0x1F0.
-    EXPECT_EQ(feed(fsm, {0x07, 0xA3, 0xA3, 0xA3, 0xF0}), (std::vector<int>{0, 2, 3, 4, 5}));
-    EXPECT_EQ(fsm.m_frame.value, 0xA3A3);
+    EXPECT_EQ(fsm.m_frame.channel, 0x10);
 }
 
 TEST(FSMAIMTest, ChannelIsTheLastByteBeforeTheNextStart)

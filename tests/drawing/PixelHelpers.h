@@ -1,8 +1,13 @@
 #pragma once
 
+#include "drawing/wxAgg2.h"
+
+#include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <memory>
 #include <ostream>
 
 struct Rgba
@@ -27,4 +32,22 @@ inline bool near(const Rgba& p, const Rgba& q, int slack = 1)
 {
     auto close = [slack](int a, int b) { return a - b <= slack && b - a <= slack; };
     return close(p.r, q.r) && close(p.g, q.g) && close(p.b, q.b) && close(p.a, q.a);
+}
+
+// A copy of the context's pixels with their alpha.
+inline wxImage imageOf(const wxAgg2& context)
+{
+    std::unique_ptr<wxImage> image(context.getImage(true));
+    return image ? *image : wxImage();
+}
+
+// A bitmap without alpha, painted in one colour through a device context.
+inline wxBitmap filledBitmap(int width, int height, const wxColour& colour)
+{
+    wxBitmap bitmap(width, height, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(colour));
+    dc.Clear();
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
 }

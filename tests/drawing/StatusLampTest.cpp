@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
-
 #include <memory>
 
 namespace
 {
 const double kDisplayLampSize = 130.0 / 9.0;
+const wxColour kClear(0, 0, 0, 0);
 
 struct StateColour
 {
@@ -29,12 +28,25 @@ const StateColour kStateColours[] = {
     {-7, {20, 20, 20, 224}},
 };
 
-Rgba centreOf(wxAgg2& context, const StatusLamp& lamp)
+// A lamp wired to a context of its own.
+struct LampOnContext
 {
-    std::unique_ptr<wxImage> image(context.getImage(true));
-    const wxRealRect& r = lamp.getRect();
-    return pixelAt(*image, static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2));
-}
+    wxAgg2 context;
+    StatusLamp lamp;
+
+    LampOnContext(int width, int height, const wxColour& background, double size = kDisplayLampSize)
+        : context(width, height, background), lamp(size)
+    {
+        lamp.setContext(&context);
+    }
+
+    Rgba centre() const
+    {
+        const wxRealRect& r = lamp.getRect();
+        return pixelAt(imageOf(context), static_cast<int>(r.x + r.width / 2),
+                       static_cast<int>(r.y + r.height / 2));
+    }
+};
 }
 
 TEST(StatusLampTest, NewLampSitsAtTheOriginInStateZero)
@@ -48,23 +60,18 @@ TEST(StatusLampTest, EachStateDrawsItsColour)
 {
     for (const StateColour& row : kStateColours)
     {
-        wxAgg2 context(40, 40, wxColour(0, 0, 0, 0));
-        StatusLamp lamp(kDisplayLampSize);
-        lamp.setContext(&context);
-        lamp.draw(row.state, 10, 12);
-        const Rgba centre = centreOf(context, lamp);
-        EXPECT_TRUE(near(centre, row.colour)) << "state " << row.state << ": " << centre;
-        EXPECT_EQ(lamp.getState(), row.state);
+        LampOnContext drawn(40, 40, kClear);
+        drawn.lamp.draw(row.state, 10, 12);
+        EXPECT_TRUE(near(drawn.centre(), row.colour)) << "state " << row.state << ": " << drawn.centre();
+        EXPECT_EQ(drawn.lamp.getState(), row.state);
     }
 }
 
 TEST(StatusLampTest, DrawsOnlyInsideItsSquare)
 {
-    wxAgg2 context(40, 40, wxColour(0, 0, 0, 0));
-    StatusLamp lamp(kDisplayLampSize);
-    lamp.setContext(&context);
-    lamp.draw(1, 10, 12);
-    std::unique_ptr<wxImage> image(context.getImage(true));
+    LampOnContext drawn(40, 40, kClear);
+    drawn.lamp.draw(1, 10, 12);
+    const wxImage image = imageOf(drawn.context);
     // The outline reaches half a pixel beyond the square.
     const double left = 10 - 0.5, top = 12 - 0.5;
     const double right = 10 + kDisplayLampSize + 0.5, bottom = 12 + kDisplayLampSize + 0.5;
@@ -75,12 +82,12 @@ TEST(StatusLampTest, DrawsOnlyInsideItsSquare)
             const bool outside = x + 1 <= left || x >= right || y + 1 <= top || y >= bottom;
             if (outside)
             {
-                ASSERT_EQ(pixelAt(*image, x, y).a, 0) << x << "," << y;
+                ASSERT_EQ(pixelAt(image, x, y).a, 0) << x << "," << y;
             }
         }
     }
     // The outline ends at 24.94 and so only partly covers column 24: anti-aliased, not cut.
-    const int partial = pixelAt(*image, 24, 20).a;
+    const int partial = pixelAt(image, 24, 20).a;
     EXPECT_GT(partial, 0);
     EXPECT_LT(partial, 255);
     EXPECT_NE(partial, 224);
@@ -88,39 +95,33 @@ TEST(StatusLampTest, DrawsOnlyInsideItsSquare)
 
 TEST(StatusLampTest, SmallPanelLampsKeepTheirStateColour)
 {
-    wxAgg2 context(20, 20, wxColour(0, 0, 0, 0));
-    StatusLamp lamp(3);
-    lamp.setContext(&context);
-    lamp.draw(2, 5, 5);
-    std::unique_ptr<wxImage> image(context.getImage(true));
-    const Rgba centre = pixelAt(*image, 6, 6);
+    LampOnContext drawn(20, 20, kClear, 3);
+    drawn.lamp.draw(2, 5, 5);
+    const wxImage image = imageOf(drawn.context);
+    const Rgba centre = pixelAt(image, 6, 6);
     EXPECT_EQ(centre.r, 255);
     EXPECT_EQ(centre.g, 0);
     EXPECT_GE(centre.a, 224);
-    EXPECT_EQ(pixelAt(*image, 3, 3).a, 0);
-    EXPECT_EQ(pixelAt(*image, 9, 9).a, 0);
+    EXPECT_EQ(pixelAt(image, 3, 3).a, 0);
+    EXPECT_EQ(pixelAt(image, 9, 9).a, 0);
 }
 
 TEST(StatusLampTest, BlendsOverAnOpaqueBackground)
 {
-    wxAgg2 context(30, 30, wxColour(255, 255, 255, 255));
-    StatusLamp lamp(kDisplayLampSize);
-    lamp.setContext(&context);
-    lamp.draw(2, 5, 5);
+    LampOnContext drawn(30, 30, wxColour(255, 255, 255, 255));
+    drawn.lamp.draw(2, 5, 5);
     // Red at alpha 224 over white: 31 parts in 255 of white remain.
-    EXPECT_TRUE(near(centreOf(context, lamp), Rgba{255, 31, 31, 255}, 2)) << centreOf(context, lamp);
+    EXPECT_TRUE(near(drawn.centre(), Rgba{255, 31, 31, 255}, 2)) << drawn.centre();
 }
 
 TEST(StatusLampTest, LeavesTheContextsDrawingStateAsItWas)
 {
-    wxAgg2 context(30, 30, wxColour(0, 0, 0, 0));
-    context.setPenColour(wxColour(1, 2, 3, 4));
-    StatusLamp lamp(kDisplayLampSize);
-    lamp.setContext(&context);
-    lamp.draw(3, 5, 5);
-    EXPECT_EQ(context.getPen()->getColour(), wxColour(1, 2, 3, 4));
-    EXPECT_EQ(context.getBrush()->getStyle(), wxAggBrush::STYLE_TRANSPARENT);
-    EXPECT_EQ(context.getBrush()->getColour(), wxColour(0, 0, 0, 0));
+    LampOnContext drawn(30, 30, kClear);
+    drawn.context.setPenColour(wxColour(1, 2, 3, 4));
+    drawn.lamp.draw(3, 5, 5);
+    EXPECT_EQ(drawn.context.getPen()->getColour(), wxColour(1, 2, 3, 4));
+    EXPECT_EQ(drawn.context.getBrush()->getStyle(), wxAggBrush::STYLE_TRANSPARENT);
+    EXPECT_EQ(drawn.context.getBrush()->getColour(), kClear);
 }
 
 TEST(StatusLampTest, WithoutAContextStoresStateAndPositionAndDrawsNothing)
@@ -130,39 +131,29 @@ TEST(StatusLampTest, WithoutAContextStoresStateAndPositionAndDrawsNothing)
     EXPECT_EQ(lamp.getState(), 2);
     EXPECT_EQ(lamp.getRect(), wxRealRect(7.5, 3.25, kDisplayLampSize, kDisplayLampSize));
 
-    wxAgg2 context(30, 30, wxColour(0, 0, 0, 0));
+    wxAgg2 context(30, 30, kClear);
     lamp.setContext(&context);
-    std::unique_ptr<wxImage> image(context.getImage(true));
-    EXPECT_EQ(pixelAt(*image, 14, 10).a, 0);
+    EXPECT_EQ(pixelAt(imageOf(context), 14, 10).a, 0);
 
     lamp.setContext(nullptr);
     lamp.draw(1, 0, 0);
-    image.reset(context.getImage(true));
-    EXPECT_EQ(pixelAt(*image, 14, 10).a, 0);
+    EXPECT_EQ(pixelAt(imageOf(context), 5, 5).a, 0);
 }
 
 TEST(StatusLampTest, MovingALampKeepsItsSize)
 {
-    wxAgg2 context(60, 30, wxColour(0, 0, 0, 0));
-    StatusLamp lamp(kDisplayLampSize);
-    lamp.setContext(&context);
-    lamp.draw(1, 0, 0);
-    lamp.draw(2, 30, 10);
-    EXPECT_EQ(lamp.getRect(), wxRealRect(30, 10, kDisplayLampSize, kDisplayLampSize));
-    std::unique_ptr<wxImage> image(context.getImage(true));
-    EXPECT_TRUE(near(pixelAt(*image, 7, 7), Rgba{173, 252, 56, 224}));
-    EXPECT_TRUE(near(pixelAt(*image, 37, 17), Rgba{255, 0, 0, 224}));
+    LampOnContext drawn(60, 30, kClear);
+    drawn.lamp.draw(1, 0, 0);
+    drawn.lamp.draw(2, 30, 10);
+    EXPECT_EQ(drawn.lamp.getRect(), wxRealRect(30, 10, kDisplayLampSize, kDisplayLampSize));
+    const wxImage image = imageOf(drawn.context);
+    EXPECT_TRUE(near(pixelAt(image, 7, 7), Rgba{173, 252, 56, 224}));
+    EXPECT_TRUE(near(pixelAt(image, 37, 17), Rgba{255, 0, 0, 224}));
 }
 
 TEST(StatusLampTest, DrawsIntoABitmapThatShowsTheLamp)
 {
-    wxBitmap target(40, 40, 24);
-    {
-        wxMemoryDC dc(target);
-        dc.SetBackground(wxBrush(wxColour(0, 0, 255)));
-        dc.Clear();
-    }
-    wxAgg2 context(target);
+    wxAgg2 context(filledBitmap(40, 40, wxColour(0, 0, 255)));
     StatusLamp lamp(kDisplayLampSize);
     lamp.setContext(&context);
     lamp.draw(1, 10, 10);

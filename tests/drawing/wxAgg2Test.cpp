@@ -6,17 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
-
 #include <memory>
 
 namespace
 {
-std::unique_ptr<wxImage> imageOf(const wxAgg2& context)
-{
-    return std::unique_ptr<wxImage>(context.getImage(true));
-}
-
 const Rgba kTransparent = {0, 0, 0, 0};
 const char* const kRestoreError = "wxAgg::restoreState() exception - wxAggObjectStack: Stack is empty!";
 }
@@ -42,12 +35,12 @@ TEST(wxAgg2Test, ContextWithoutSizeIgnoresEverything)
 TEST(wxAgg2Test, NewContextHoldsTheColourInEveryPixel)
 {
     wxAgg2 context(7, 5, wxColour(255, 0, 0, 128));
-    auto image = imageOf(context);
-    ASSERT_TRUE(image);
-    ASSERT_EQ(image->GetSize(), wxSize(7, 5));
+    const wxImage image = imageOf(context);
+    ASSERT_TRUE(image.IsOk());
+    ASSERT_EQ(image.GetSize(), wxSize(7, 5));
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
-            ASSERT_EQ(pixelAt(*image, x, y), (Rgba{255, 0, 0, 128})) << x << "," << y;
+            ASSERT_EQ(pixelAt(image, x, y), (Rgba{255, 0, 0, 128})) << x << "," << y;
 }
 
 TEST(wxAgg2Test, NewContextOutlinesInWhiteWithoutFilling)
@@ -57,11 +50,11 @@ TEST(wxAgg2Test, NewContextOutlinesInWhiteWithoutFilling)
     EXPECT_EQ(context.getBrush()->getStyle(), wxAggBrush::STYLE_TRANSPARENT);
     EXPECT_EQ(context.getPen()->getColour(), wxColour(255, 255, 255, 255));
     context.drawRect(2.5, 2.5, 10, 10);
-    auto image = imageOf(context);
+    const wxImage image = imageOf(context);
     // The 1-pixel outline on pixel centres covers whole pixels; the inside stays empty.
-    EXPECT_EQ(pixelAt(*image, 2, 7), (Rgba{255, 255, 255, 255}));
-    EXPECT_EQ(pixelAt(*image, 7, 7), kTransparent);
-    EXPECT_EQ(pixelAt(*image, 0, 7), kTransparent);
+    EXPECT_EQ(pixelAt(image, 2, 7), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(pixelAt(image, 7, 7), kTransparent);
+    EXPECT_EQ(pixelAt(image, 0, 7), kTransparent);
 }
 
 TEST(wxAgg2Test, DrawRectFillsWithTheBrushAndOutlinesAntiAliased)
@@ -71,21 +64,21 @@ TEST(wxAgg2Test, DrawRectFillsWithTheBrushAndOutlinesAntiAliased)
     context.setBrushColour(wxColour(255, 0, 0, 255));
     context.setPenColour(wxColour(0, 0, 255, 255));
     context.drawRect(2, 2, 10, 10);
-    auto image = imageOf(context);
+    const wxImage image = imageOf(context);
 
-    EXPECT_EQ(pixelAt(*image, 7, 7), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 7, 7), (Rgba{255, 0, 0, 255}));
     // The outline straddles the edge at x = 2: half of it lies on pixel 1, half on pixel 2.
-    const Rgba outside = pixelAt(*image, 1, 7);
+    const Rgba outside = pixelAt(image, 1, 7);
     EXPECT_EQ(outside.b, 255);
     EXPECT_EQ(outside.r, 0);
     EXPECT_GT(outside.a, 100);
     EXPECT_LT(outside.a, 160);
-    const Rgba edge = pixelAt(*image, 2, 7);
+    const Rgba edge = pixelAt(image, 2, 7);
     EXPECT_EQ(edge.a, 255);
     EXPECT_GT(edge.r, 100);
     EXPECT_GT(edge.b, 100);
-    EXPECT_EQ(pixelAt(*image, 0, 7), kTransparent);
-    EXPECT_EQ(pixelAt(*image, 14, 14), kTransparent);
+    EXPECT_EQ(pixelAt(image, 0, 7), kTransparent);
+    EXPECT_EQ(pixelAt(image, 14, 14), kTransparent);
 }
 
 TEST(wxAgg2Test, StylesOutsideTheRangeFillSolid)
@@ -95,7 +88,7 @@ TEST(wxAgg2Test, StylesOutsideTheRangeFillSolid)
     EXPECT_EQ(context.getBrush()->getStyle(), wxAggBrush::STYLE_SOLID);
     context.setBrushColour(wxColour(0, 255, 0, 255));
     context.drawRect(1, 1, 8, 8);
-    EXPECT_EQ(pixelAt(*imageOf(context), 5, 5), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(imageOf(context), 5, 5), (Rgba{0, 255, 0, 255}));
 }
 
 TEST(wxAgg2Test, ShapesAreClippedAtTheBufferEdges)
@@ -104,9 +97,9 @@ TEST(wxAgg2Test, ShapesAreClippedAtTheBufferEdges)
     context.getBrush()->setStyle(wxAggBrush::STYLE_SOLID);
     context.setBrushColour(wxColour(0, 255, 0, 255));
     context.drawRect(-50, -50, 200, 200);
-    auto image = imageOf(context);
-    EXPECT_EQ(pixelAt(*image, 0, 0), (Rgba{0, 255, 0, 255}));
-    EXPECT_EQ(pixelAt(*image, 9, 9), (Rgba{0, 255, 0, 255}));
+    const wxImage image = imageOf(context);
+    EXPECT_EQ(pixelAt(image, 0, 0), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 9, 9), (Rgba{0, 255, 0, 255}));
 }
 
 TEST(wxAgg2Test, RestoreStateBringsBackWhatWasSaved)
@@ -174,17 +167,11 @@ TEST(wxAgg2Test, BitmapRoundTripKeepsColoursAndAlpha)
 
 TEST(wxAgg2Test, BitmapWithoutAlphaStartsOpaque)
 {
-    wxBitmap bitmap(8, 6, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(wxBrush(wxColour(10, 20, 30)));
-        dc.Clear();
-    }
-    wxAgg2 context(bitmap);
-    auto image = imageOf(context);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image->GetSize(), wxSize(8, 6));
-    EXPECT_EQ(pixelAt(*image, 4, 3), (Rgba{10, 20, 30, 255}));
+    wxAgg2 context(filledBitmap(8, 6, wxColour(10, 20, 30)));
+    const wxImage image = imageOf(context);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetSize(), wxSize(8, 6));
+    EXPECT_EQ(pixelAt(image, 4, 3), (Rgba{10, 20, 30, 255}));
 }
 
 TEST(wxAgg2Test, InvalidBitmapGivesAnInvalidContext)
