@@ -5,6 +5,7 @@
 #include <wx/defs.h>
 #include <wx/event.h>
 
+#include <ostream>
 #include <set>
 
 namespace
@@ -60,6 +61,11 @@ const NameCase kNames[] = {
     {'~', "~"},
 };
 
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << "code " << c.code << " \"" << c.name << "\"";
+}
+
 class KeyNameTest : public ::testing::TestWithParam<NameCase>
 {
 };
@@ -81,6 +87,11 @@ const ModifierCase kModifierTexts[] = {
     {wxKeyBind::MOD_ALT | wxKeyBind::MOD_SHIFT, "Alt+Shift+"},
     {15, "Ctrl+Alt+Shift+Meta+"},
 };
+
+void PrintTo(const ModifierCase& c, std::ostream* os)
+{
+    *os << "flags " << c.modifiers << " \"" << c.text << "\"";
+}
 
 class ModifierTextTest : public ::testing::TestWithParam<ModifierCase>
 {
