@@ -58,7 +58,7 @@ void onContextHelpClose(wxCloseEvent& event)
     event.Skip();
 }
 
-wxWindow* openContextHelp(wxWindow* owner, const wxString& title)
+wxWindow* findOpenContextHelp(wxWindow* owner, const wxString& title)
 {
     for (wxWindow* child : owner->GetChildren())
         if (child->GetLabel() == title && !child->IsBeingDeleted()
@@ -156,7 +156,7 @@ bool HelpHelper::displayHelp(const wxString& topic)
 bool HelpHelper::toggleContextHelp(wxWindow* owner, const wxString& topic)
 {
     const wxString title = owner->GetLabel() + " Help";
-    if (wxWindow* open = openContextHelp(owner, title))
+    if (wxWindow* open = findOpenContextHelp(owner, title))
     {
         open->Unbind(wxEVT_CLOSE_WINDOW, &onContextHelpClose);
         releaseHelpWindow(open);

@@ -377,14 +377,27 @@ namespace
 class HelpViewTest : public HelpHelperTest
 {
 protected:
-    static bool loaded(wxWebView* view) { return !view->IsBusy(); }
+    // A shown window to hold the view.
+    wxFrame* host() { return makeOwner("Owner", wxRect(100, 50, 400, 300)); }
+
+    // A view of the shipped help page, once the page shows the text.
+    wxWebView* openHelpPage(const wxString& file, const wxString& text)
+    {
+        const wxString page = helpDir(DirHelper::DIR_HELP_HTML) + file;
+        wxWebView* view = HelpHelper::createUrlView(page, host());
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return nullptr;
+        EXPECT_TRUE(waitFor([view, text] { return pageText(view).Contains(text); })) << pageText(view);
+        EXPECT_EQ(view->GetCurrentURL(), HelpHelper::viewableUrl(page));
+        return view;
+    }
 };
 }
 
 TEST_F(HelpViewTest, HtmlViewShowsTheTextAsGiven)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
-    frame->Show();
+    wxFrame* frame = host();
     wxWebView* view = HelpHelper::createHtmlView("<html><body><p>Flag gauge: <b>on</b> when set</p></body></html>", frame);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetParent(), frame);
@@ -394,22 +407,13 @@ TEST_F(HelpViewTest, HtmlViewShowsTheTextAsGiven)
 
 TEST_F(HelpViewTest, UrlViewOpensAHelpPage)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
-    frame->Show();
-    const wxString page = helpDir(DirHelper::DIR_HELP_HTML) + "log.html";
-    wxWebView* view = HelpHelper::createUrlView(page, frame);
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(waitFor([view] { return pageText(view).Contains("ten newest files"); }))
-        << pageText(view);
-    EXPECT_EQ(view->GetCurrentURL(), HelpHelper::viewableUrl(page));
+    openHelpPage("log.html", "ten newest files");
 }
 
 TEST_F(HelpViewTest, UrlViewRefusesOtherTargetsAndSaysSo)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
-    frame->Show();
     LogCapture capture;
-    wxWebView* view = HelpHelper::createUrlView("javascript:document.title='x'", frame);
+    wxWebView* view = HelpHelper::createUrlView("javascript:document.title='x'", host());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(capture.contains("HelpHelper: refused to open \"javascript:document.title='x'\": "
                                  "neither a help page nor a web address"));
@@ -419,17 +423,14 @@ TEST_F(HelpViewTest, UrlViewRefusesOtherTargetsAndSaysSo)
 
 TEST_F(HelpViewTest, LinksOutOfTheHelpAreNotFollowed)
 {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
-    frame->Show();
-    const wxString page = helpDir(DirHelper::DIR_HELP_HTML) + "index.html";
-    wxWebView* view = HelpHelper::createUrlView(page, frame);
+    wxWebView* view = openHelpPage("index.html", "Contents");
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(waitFor([view] { return pageText(view).Contains("Contents"); }));
+    const wxString page = view->GetCurrentURL();
     LogCapture capture;
     view->LoadURL("file:///etc/hostname");
     EXPECT_TRUE(waitFor([&capture] { return capture.contains("HelpHelper: refused to follow \"file:///etc/hostname\""); }));
-    waitFor([view] { return loaded(view); }, 2000);
-    EXPECT_EQ(view->GetCurrentURL(), HelpHelper::viewableUrl(page));
+    waitFor([view] { return !view->IsBusy(); }, 2000);
+    EXPECT_EQ(view->GetCurrentURL(), page);
 }
 
 TEST_F(HelpViewTest, HelpFramesAreTitledHelpAndNotShown)
