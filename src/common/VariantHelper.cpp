@@ -1,0 +1,40 @@
+#include "common/VariantHelper.h"
+
+wxVariant VariantHelper::deepCopy(const wxVariant& variant)
+{
+    wxVariant copy;
+    if (variant.IsNull())
+        return copy;
+    if (variant.GetType() == "list")
+    {
+        copy.NullList();
+        for (size_t i = 0; i < variant.GetCount(); ++i)
+            copy.Append(deepCopy(variant[i]));
+    }
+    else if (wxVariantData* data = variant.GetData()->Clone())
+    {
+        copy.SetData(data);
+    }
+    else
+    {
+        copy = variant;
+    }
+    copy.SetName(variant.GetName());
+    return copy;
+}
+
+wxVariantHash VariantHelper::deepCopy(const wxVariantHash& values)
+{
+    wxVariantHash copy(values.size());
+    for (const auto& entry : values)
+        copy[entry.first] = deepCopy(entry.second);
+    return copy;
+}
+
+Int2wxVariantHash VariantHelper::deepCopy(const Int2wxVariantHash& values)
+{
+    Int2wxVariantHash copy(values.size());
+    for (const auto& entry : values)
+        copy[entry.first] = deepCopy(entry.second);
+    return copy;
+}

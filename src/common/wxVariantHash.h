@@ -1,0 +1,13 @@
+#pragma once
+
+#include "common/QuorObjArray.h"
+
+#include <wx/hashmap.h>
+#include <wx/string.h>
+#include <wx/variant.h>
+
+// Named values: database rows, properties, report entries and notifications.
+WX_DECLARE_STRING_HASH_MAP(wxVariant, wxVariantHash);
+
+QUOR_DECLARE_OBJARRAY(wxVariantHash, wxVariantHashArray);
+QUOR_DECLARE_OBJARRAY(wxVariantHashArray, wxVariantHashArrayArray);
