@@ -1,6 +1,8 @@
 #include "common/DoubleArray.h"
 #include "common/Int2wxVariantHash.h"
 #include "common/IntSet.h"
+#include "common/RealPointArray.h"
+#include "common/RealRectArray.h"
 #include "common/wxVariantHash.h"
 
 #include <gtest/gtest.h>
@@ -204,4 +206,20 @@ TEST(ContainerTypesTest, IntSetListDeletesItsSetsWhenOwning)
     EXPECT_EQ(list.GetFirst()->GetData()->size(), 2u);
     list.Clear();
     EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST(ContainerTypesTest, GeometryArraysCopyTheirPointsAndRectangles)
+{
+    RealPointArray polygon;
+    polygon.Add(wxRealPoint(1.5, -2.0), 2);
+    RealPointArrayArray lines;
+    lines.Add(polygon);
+    polygon[0].x = 9.0;
+    EXPECT_DOUBLE_EQ(lines[0][0].x, 1.5);
+    EXPECT_DOUBLE_EQ(lines[0][1].y, -2.0);
+
+    RealRectArray rects;
+    rects.Add(wxRealRect(1, 2, 3, 4, 0.5), 2);
+    EXPECT_DOUBLE_EQ(rects[1].width, 3.0);
+    EXPECT_DOUBLE_EQ(rects[1].tolerance, 0.5);
 }
