@@ -1,6 +1,6 @@
-#include "common/VariantHelper.h"
+#include "common/DeepCopyHelper.h"
 
-wxVariant VariantHelper::deepCopy(const wxVariant& variant)
+wxVariant DeepCopyHelper::deepCopy(const wxVariant& variant)
 {
     wxVariant copy;
     if (variant.IsNull())
@@ -23,7 +23,7 @@ wxVariant VariantHelper::deepCopy(const wxVariant& variant)
     return copy;
 }
 
-wxVariantHash VariantHelper::deepCopy(const wxVariantHash& values)
+wxVariantHash DeepCopyHelper::deepCopy(const wxVariantHash& values)
 {
     wxVariantHash copy(values.size());
     for (const auto& entry : values)
@@ -31,10 +31,18 @@ wxVariantHash VariantHelper::deepCopy(const wxVariantHash& values)
     return copy;
 }
 
-Int2wxVariantHash VariantHelper::deepCopy(const Int2wxVariantHash& values)
+Int2wxVariantHash DeepCopyHelper::deepCopy(const Int2wxVariantHash& values)
 {
     Int2wxVariantHash copy(values.size());
     for (const auto& entry : values)
         copy[entry.first] = deepCopy(entry.second);
+    return copy;
+}
+
+wxMemoryBuffer DeepCopyHelper::deepCopy(const wxMemoryBuffer& buffer)
+{
+    wxMemoryBuffer copy(buffer.GetBufSize());
+    if (buffer.GetDataLen() > 0)
+        copy.AppendData(buffer.GetData(), buffer.GetDataLen());
     return copy;
 }
