@@ -134,7 +134,9 @@ void ConfigFile::setPath(const wxString& path)
 
 const wxString& ConfigFile::getPath() const
 {
-    return m_config->GetPath();
+    static const wxString root("/");
+    const wxString& path = m_config->GetPath();
+    return path.empty() ? root : path;
 }
 
 bool ConfigFile::read(const wxString& key, wxString& value) const

@@ -77,6 +77,9 @@ TEST(ConfigFileTest, ReadsTypedValuesFromGroupsAndPaths)
     EXPECT_EQ(file.read("mode", ""), "TCP");
     EXPECT_EQ(file.read("tcp/ip", ""), "192.168.1.20:5000");
     EXPECT_EQ(file.getPath(), "/communication") << "a key with a group part leaves the current group";
+    file.setPath("/");
+    EXPECT_EQ(file.getPath(), "/");
+    file.setPath("communication");
     file.setPath("tcp");
     EXPECT_EQ(file.getPath(), "/communication/tcp");
     file.setPath("..");
@@ -207,23 +210,31 @@ TEST(ConfigFileTest, ChangesWithoutSaveAreLost)
 TEST(ConfigFileTest, FailedSaveIsReportedAndLeavesTheFileWhole)
 {
     TempDir dir;
-    const wxString sub = dir.file("ro");
+    const wxString sub = dir.file("cfg");
     ASSERT_TRUE(wxMkdir(sub));
     const wxString path = sub + "/k5gui.cfg";
     TempDir::writeText(path, fixture("k5gui.cfg"));
     ConfigFile file(path);
     file.write("port", "COM9");
-    if (geteuid() != 0)
+
+    // The folder swapped for a plain file: no temporary file can be made beside the target,
+    // whoever runs the test.
+    ASSERT_TRUE(wxRenameFile(sub, dir.file("moved")));
+    TempDir::writeText(sub, "in the way");
     {
-        chmod(sub.utf8_str(), 0555);
+        LogCapture log;
         EXPECT_FALSE(file.save());
         EXPECT_FALSE(file.writeToGroup("/audio", "sampleRate", "8000"));
-        EXPECT_EQ(file.getPath(), "/");
-        chmod(sub.utf8_str(), 0755);
-        EXPECT_EQ(TempDir::readText(path), fixture("k5gui.cfg"));
     }
+    EXPECT_EQ(file.getPath(), "/");
+    ASSERT_TRUE(wxRemoveFile(sub));
+    ASSERT_TRUE(wxRenameFile(dir.file("moved"), sub));
+    EXPECT_EQ(TempDir::readText(path), fixture("k5gui.cfg"));
+
     EXPECT_TRUE(file.save()) << "a later save tries again";
-    EXPECT_EQ(ConfigFile(path).read("/audio/sampleRate", ""), geteuid() != 0 ? "8000" : "48000");
+    const ConfigFile reread(path);
+    EXPECT_EQ(reread.read("/audio/sampleRate", ""), "8000");
+    EXPECT_EQ(reread.read("port", ""), "COM9");
 }
 
 TEST(ConfigFileTest, StoreInAMissingDirectoryStartsEmptyAndCannotSave)
