@@ -82,6 +82,25 @@ TEST(URLDescTest, PasswordsAreMaskedWithoutRevealingTheirLength)
     EXPECT_TRUE(full.Contains("ProxyUsername=puser")) << full;
 }
 
+TEST(URLDescTest, PasswordInsideTheAddressIsMaskedToo)
+{
+    const struct
+    {
+        const char* host;
+        const char* shown;
+    } cases[] = {
+        {"http://example.com/a?b=c", "http://example.com/a?b=c"},
+        {"http://user@example.com/", "http://user@example.com/"},
+        {"ftp://user:secret@example.com/file", "ftp://user:********@example.com/file"},
+        {"https://user:p@ss:w@example.com:8080/x?y=z", "https://user:********@example.com:8080/x?y=z"},
+        {"http://user:@example.com", "http://user:@example.com"},
+        {"http://example.com/path?mail=a:b@c", "http://example.com/path?mail=a:b@c"},
+        {"not a url", "not a url"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(URLDesc(c.host).toString(false), wxString("Host=") + c.shown + ",IsUseProxy=0") << c.host;
+}
+
 TEST(URLDescTest, ProxyFlagAloneLeavesEmptyProxyEntriesOut)
 {
     URLDesc d;
