@@ -1,11 +1,7 @@
 #pragma once
 
 #include "common/QuorObjArray.h"
-
-#include <wx/hashmap.h>
-#include <wx/variant.h>
-
-WX_DECLARE_HASH_MAP(int, wxVariant, wxIntegerHash, wxIntegerEqual, Int2wxVariantHash);
+#include "common/wxVariantHash.h"
 
 // Button lists of the message dialog: key 0 the button id, key 1 its label.
 QUOR_DECLARE_OBJARRAY(Int2wxVariantHash, Int2wxVariantHashArray);
