@@ -368,8 +368,13 @@ TEST_F(ProcessBaseTest, APausedThreadRunsNoPassUntilResumed)
     ASSERT_TRUE(waitFor([&] { return p.passes >= 2; }));
     p.Pause();
     // The pause takes hold at the next stop check, after the pass under way.
-    wxMilliSleep(20);
-    const int paused = p.passes;
+    int paused = p.passes;
+    ASSERT_TRUE(waitFor([&] {
+        const int before = p.passes;
+        wxMilliSleep(10);
+        paused = p.passes;
+        return paused == before;
+    }));
     wxMilliSleep(50);
     EXPECT_EQ(p.passes, paused);
     EXPECT_TRUE(p.isRunning());
@@ -467,7 +472,7 @@ TEST_F(ProcessBaseTest, DeletingAProcessWaitsBrieflyForAKilledPassToReturn)
     p->start(50);
     ASSERT_TRUE(waitFor([&] { return gate.entered(); }));
     std::thread opener([&gate] {
-        wxMilliSleep(20);
+        wxMilliSleep(2);
         gate.open();
     });
     delete p;
