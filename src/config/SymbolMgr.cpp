@@ -222,6 +222,11 @@ void SymbolMgr::clear()
     m_referencedSymbols.clear();
     m_configArrays.clear();
     m_pageLists.clear();
+    clearHeaderSymbols();
+}
+
+void SymbolMgr::clearHeaderSymbols()
+{
     if (m_owner)
     {
         for (auto& entry : m_headerSymbols)

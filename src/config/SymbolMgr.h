@@ -36,6 +36,8 @@ public:
     void replaceSymbol(Symbol* symbol);
     void addConfigArraySymbolInOrder(const wxString& name, Symbol* symbol);
     void clear();
+    // Destroys the header index's symbols and empties it.
+    void clearHeaderSymbols();
 
     void addGroup(const wxString& name);
     SymbolGroup* getGroup(const wxString& name) const;
