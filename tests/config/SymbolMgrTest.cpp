@@ -286,3 +286,22 @@ TEST(SymbolMgrTest, CopyIsAViewThatDestroysNothing)
     EXPECT_EQ(destroyed, 0);
     EXPECT_EQ(mgr.find("k"), counted);
 }
+
+TEST(SymbolMgrTest, AliasIsAnIndependentCopyUnderItsOwnName)
+{
+    SymbolMgr mgr;
+    Symbol* original = scalar("coolant", 1, false, 0, 8);
+    mgr.addSymbol(original);
+    auto* alias = new Symbol(*original);
+    alias->m_name = "clt";
+    original->m_aliasName = "clt";
+    mgr.addSymbol(alias);
+    EXPECT_EQ(mgr.findById(1)->size(), 2u);
+    EXPECT_EQ(mgr.find("clt")->getOffset(), 8);
+    EXPECT_EQ(mgr.find("coolant")->m_aliasName, "clt");
+
+    mgr.replaceSymbol(scalar("coolant", 1, false, 0, 9));
+    EXPECT_EQ(mgr.find("clt"), alias);
+    EXPECT_EQ(mgr.findById(1)->at("clt"), alias);
+    EXPECT_EQ(mgr.find("coolant")->getOffset(), 9);
+}
