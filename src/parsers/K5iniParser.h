@@ -13,6 +13,7 @@ public:
     K5iniParser(MTConfigData* data, const BoolHash& defines);
     ~K5iniParser() override = default;
 
+    MTConfigData* getData() const { return m_data; }
     const BoolHash& getDefines() const { return m_defines; }
     size_t getLineCount() const { return m_lineCount; }
 

@@ -10,6 +10,8 @@ class ParseHeader : public ParserBase
 public:
     explicit ParseHeader(SymbolTable& target) : m_target(target) {}
 
+    SymbolTable& getTarget() const { return m_target; }
+
 protected:
     void parseLine(const wxString& line) override;
 
