@@ -36,3 +36,10 @@ function(tunebench_area name)
   target_precompile_headers(${target} REUSE_FROM tb_pch_${kind})
   tunebench_warnings(${target})
 endfunction()
+
+# tunebench_use_areas(target area...): links the area libraries into a program.
+function(tunebench_use_areas target)
+  foreach(u IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE tb_${u})
+  endforeach()
+endfunction()

@@ -2,6 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "common/Math.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -38,28 +39,6 @@ wxString trimmed(const wxString& text)
     wxString copy(text);
     copy.Trim(true).Trim(false);
     return copy;
-}
-
-// The first eight characters as hexadecimal digits; any other character among them gives 0.
-int hexValue(const wxString& text)
-{
-    uint32_t value = 0;
-    const size_t n = text.length() < 8 ? text.length() : 8;
-    for (size_t i = 0; i < n; ++i)
-    {
-        const wxUniChar::value_type c = text[i].GetValue();
-        uint32_t digit;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else
-            return 0;
-        value = (value << 4) | digit;
-    }
-    return static_cast<int>(value);
 }
 
 // A whole decimal integer: blanks and a sign in front, at least one digit, nothing after.
@@ -173,8 +152,7 @@ void FirmwareInfo::setSerialNumberFromAnswer(const unsigned char* bytes, size_t 
     text += "_";
     if (count >= 12)
     {
-        const uint32_t raw = (static_cast<uint32_t>(bytes[8]) << 24) | (static_cast<uint32_t>(bytes[9]) << 16) |
-                             (static_cast<uint32_t>(bytes[10]) << 8) | static_cast<uint32_t>(bytes[11]);
+        const uint32_t raw = Math::getBigEndian(bytes + 8, 4);
         text += wxString::Format("%u", static_cast<unsigned>(raw - 0x01010100u));
     }
     setSerialNumber(text);
@@ -261,7 +239,7 @@ void FirmwareInfo::setFirmwareCompileOptions(const wxString& text)
         return;
     const wxString copy = trimmed(text);
     Logger::logMessage(0, "%s", "FirmwareInfo::setFirmwareCompileOptions(): " + copy);
-    m_fwOptions = hexValue(copy);
+    m_fwOptions = static_cast<int>(Math::hexToInt(copy));
     m_optionFlags.clear();
     updateOptionFlags();
     updateSignatureFlags();

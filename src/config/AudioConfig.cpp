@@ -1,0 +1,3 @@
+#include "config/AudioConfig.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(AudioConfig, wxObject);

@@ -1,0 +1,3 @@
+#include "config/CSVConfig.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CSVConfig, wxObject);

@@ -1,0 +1,3 @@
+#include "config/CommunicationConfig.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CommunicationConfig, wxObject);

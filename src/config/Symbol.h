@@ -1,0 +1,78 @@
+#pragma once
+
+#include "common/GraphNode.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <cstdint>
+
+class SymbolGroup;
+
+// One named item of a firmware description: a scalar, an array, a bit field of a raw number
+// or a value calculated from other items. It says where the raw bytes lie and how they
+// become a value; it holds no value itself. Its name is its graph node's name.
+class Symbol : public GraphNode
+{
+public:
+    Symbol() = default;
+    Symbol(const Symbol&) = default;
+    Symbol& operator=(const Symbol&) = default;
+    ~Symbol() override = default;
+
+    void setDefinition(const wxString& name, const wxString& units, bool isConst, int pageNo, int offset);
+    void setScaling(double scale, double trans, double lo, double hi, int digits);
+    void setStorage(bool isSigned, int sizeOf);
+    void setArrayShape(bool xOrder, int order, int columns, int rows);
+    void setBits(int bitLo, int bitHi, int bitOfs, const wxArrayString& names);
+    void setExpression(const wxString& name, const wxString& expr);
+    void setRawConversion(const wxString& fromRaw, const wxString& toRaw);
+
+    int getOffset() const { return m_offset; }
+    // "BIT", "ARRAY", "EXPR" or "SCALAR", tested in that order.
+    wxString getTypeName() const;
+    wxString toString() const;
+    // The bit field's bits in place; 255 when the symbol has no bit range.
+    uint32_t getBitMask() const;
+    // The arrays that configuration files list element by element (h, h_r, h5).
+    bool isConfigArray() const;
+    // Axes (h_r, v_k), which the configuration-file writer leaves out.
+    bool isAxisArray() const;
+    // h5 gives "h" and 5.
+    static bool splitConfigArrayName(const wxString& name, wxString& letter, int& number);
+
+    static Symbol* newArray(const wxString& name, int columns, int rows, int pageNo, int offset);
+    static Symbol* newConstant(const wxString& name, int pageNo, int offset, int recordId = -1);
+
+    wxString m_hiText;
+    wxString m_loText;
+    wxString m_aliasName;
+    wxString m_units;
+    bool m_isConst = false;
+    int m_pageNo = 0;
+    int m_offset = -1;
+    int m_sizeOf = 1;
+    bool m_signed = false;
+    double m_scale = 1.0;
+    double m_trans = 0.0;
+    int m_digits = 0;
+    double m_lo = 0.0;
+    double m_hi = 0.0;
+    bool m_xOrder = true;
+    int m_order = 0;
+    int m_shape[2] = {1, 1};
+    int m_bitLo = -1;
+    int m_bitHi = -1;
+    int m_bitOfs = 0;
+    wxArrayString m_bitFields;
+    wxString m_expr;
+    wxString m_extra1;
+    wxString m_extra2;
+    SymbolGroup* m_group = nullptr;
+    int m_groupParam = -1;
+    bool m_found = false;
+    int m_recordId = -1;
+    wxString m_fromRaw;
+    wxString m_toRaw;
+    wxString m_bitExpr;
+};

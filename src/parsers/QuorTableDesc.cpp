@@ -1,0 +1,3 @@
+#include "parsers/QuorTableDesc.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(QuorTableDesc, wxObject);
