@@ -6,5 +6,7 @@ build="${TUNEBENCH_BUILD_DIR:-$root/build}"
 
 "$root/scripts/build.sh"
 cd "$build"
+# GTK programs under test must not wait for an accessibility bus that is not there.
+export NO_AT_BRIDGE=1
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@"
