@@ -1,0 +1,41 @@
+#include "config/ConfigMgrQuorDeviceController.h"
+
+#include "common/Logger.h"
+#include "config/ConfigFile.h"
+#include "config/ConnectionKeys.h"
+#include "config/QuorDeviceControllerConfig.h"
+
+void ConfigMgrQuorDeviceController::load(wxObject* record)
+{
+    auto* config = wxDynamicCast(record, QuorDeviceControllerConfig);
+    if (!config)
+    {
+        Logger::logMessage(0, "virtual void ConfigMgrQuorDeviceController::load() in line:24 cast failed!");
+        return;
+    }
+    if (!m_configFile)
+        return;
+    ConnectionKeys::load(*m_configFile, *config);
+    config->protocol = m_configFile->readFromGroup("/devices/", "protocol", "VORU");
+    config->readRealtime = m_configFile->readFromGroup("/devices/", "read_realtime", "VORU_RT_MT_EXT");
+}
+
+void ConfigMgrQuorDeviceController::save(wxObject* record)
+{
+    auto* config = wxDynamicCast(record, QuorDeviceControllerConfig);
+    if (!config)
+    {
+        Logger::logMessage(0, "virtual void ConfigMgrQuorDeviceController::save() in line:78 cast failed!");
+        return;
+    }
+    if (!m_configFile)
+        return;
+    ConnectionKeys::saveRoot(*m_configFile, *config);
+    ConnectionKeys::saveSdCard(*m_configFile, *config);
+    m_configFile->setPath("/devices/");
+    m_configFile->write("protocol", config->protocol);
+    m_configFile->write("read_realtime", config->readRealtime);
+    ConnectionKeys::saveLink(*m_configFile, *config);
+    m_configFile->flush();
+    m_configFile->save();
+}
