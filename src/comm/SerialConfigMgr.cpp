@@ -7,12 +7,9 @@
 void SerialConfigMgr::load(wxObject* record)
 {
     Logger::logMessage(0, "SerialConfigMgr::load START 10");
-    auto* config = wxDynamicCast(record, SerialConfig);
+    auto* config = castRecord<SerialConfig>(record, "SerialConfigMgr::load START 20 cast failed");
     if (!config)
-    {
-        Logger::logMessage(0, "SerialConfigMgr::load START 20 cast failed");
         return;
-    }
     Logger::logMessage(0, "SerialConfigMgr::load START 30");
     getConfig(m_group, *config);
 }
@@ -35,7 +32,7 @@ void SerialConfigMgr::getConfig(const wxString& group, SerialConfig& config)
 
 void SerialConfigMgr::save(wxObject* record)
 {
-    auto* config = wxDynamicCast(record, SerialConfig);
+    auto* config = castRecord<SerialConfig>(record, nullptr);
     if (!config || !m_configFile)
         return;
     m_configFile->setPath(m_group);

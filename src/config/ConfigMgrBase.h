@@ -1,9 +1,11 @@
 #pragma once
 
+#include "common/Logger.h"
+
+#include <wx/object.h>
 #include <wx/string.h>
 
 class ConfigFile;
-class wxObject;
 
 // Moves one settings record between a settings file and memory. The file belongs to the
 // registry; a manager only borrows it, so a manager is a short-lived local.
@@ -23,5 +25,16 @@ public:
     static int toInt(const wxString& text);
 
 protected:
+    // The record as the manager's own record class, or null after logging the failure line
+    // (none for a null line).
+    template <class Record>
+    static Record* castRecord(wxObject* record, const char* failureLine)
+    {
+        auto* own = dynamic_cast<Record*>(record);
+        if (!own && failureLine)
+            Logger::logMessage(0, failureLine);
+        return own;
+    }
+
     ConfigFile* m_configFile;
 };

@@ -1,19 +1,13 @@
 #include "config/ConfigMgrCommunication.h"
 
-#include "common/Logger.h"
 #include "config/CommunicationConfig.h"
 #include "config/ConfigFile.h"
 #include "config/ConnectionKeys.h"
 
 void ConfigMgrCommunication::load(wxObject* record)
 {
-    auto* config = wxDynamicCast(record, CommunicationConfig);
-    if (!config)
-    {
-        Logger::logMessage(0, "virtual void ConfigMgrCommunication::load() in line:23 cast failed!");
-        return;
-    }
-    if (!m_configFile)
+    auto* config = castRecord<CommunicationConfig>(record, "virtual void ConfigMgrCommunication::load() in line:23 cast failed!");
+    if (!config || !m_configFile)
         return;
     ConnectionKeys::load(*m_configFile, *config);
     config->commEnabled = toInt(m_configFile->readFromGroup("/", "comm_enabled", "1"));
@@ -21,13 +15,8 @@ void ConfigMgrCommunication::load(wxObject* record)
 
 void ConfigMgrCommunication::save(wxObject* record)
 {
-    auto* config = wxDynamicCast(record, CommunicationConfig);
-    if (!config)
-    {
-        Logger::logMessage(0, "virtual void ConfigMgrCommunication::save() in line:79 cast failed!");
-        return;
-    }
-    if (!m_configFile)
+    auto* config = castRecord<CommunicationConfig>(record, "virtual void ConfigMgrCommunication::save() in line:79 cast failed!");
+    if (!config || !m_configFile)
         return;
     ConnectionKeys::saveRoot(*m_configFile, *config);
     m_configFile->write("comm_enabled", ConnectionKeys::decimal(config->commEnabled));

@@ -17,12 +17,9 @@ wxString decimal(int value)
 void ConfigMgrMainGui::load(wxObject* record)
 {
     Logger::logMessage(0, "ConfigMgrMainGui::load START 10");
-    auto* config = wxDynamicCast(record, MainGuiConfig);
+    auto* config = castRecord<MainGuiConfig>(record, "ConfigMgrMainGui::load START 20 cast failed");
     if (!config)
-    {
-        Logger::logMessage(0, "ConfigMgrMainGui::load START 20 cast failed");
         return;
-    }
     Logger::logMessage(0, "ConfigMgrMainGui::load START 30");
     if (!m_configFile)
         return;
@@ -45,7 +42,7 @@ void ConfigMgrMainGui::load(wxObject* record)
 
 void ConfigMgrMainGui::save(wxObject* record)
 {
-    auto* config = wxDynamicCast(record, MainGuiConfig);
+    auto* config = castRecord<MainGuiConfig>(record, nullptr);
     if (!config || !m_configFile)
         return;
     writeWindowState(*m_configFile, kMainGroup, *config);

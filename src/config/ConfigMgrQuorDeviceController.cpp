@@ -1,19 +1,14 @@
 #include "config/ConfigMgrQuorDeviceController.h"
 
-#include "common/Logger.h"
 #include "config/ConfigFile.h"
 #include "config/ConnectionKeys.h"
 #include "config/QuorDeviceControllerConfig.h"
 
 void ConfigMgrQuorDeviceController::load(wxObject* record)
 {
-    auto* config = wxDynamicCast(record, QuorDeviceControllerConfig);
-    if (!config)
-    {
-        Logger::logMessage(0, "virtual void ConfigMgrQuorDeviceController::load() in line:24 cast failed!");
-        return;
-    }
-    if (!m_configFile)
+    auto* config = castRecord<QuorDeviceControllerConfig>(
+        record, "virtual void ConfigMgrQuorDeviceController::load() in line:24 cast failed!");
+    if (!config || !m_configFile)
         return;
     ConnectionKeys::load(*m_configFile, *config);
     config->protocol = m_configFile->readFromGroup("/devices/", "protocol", "VORU");
@@ -22,13 +17,9 @@ void ConfigMgrQuorDeviceController::load(wxObject* record)
 
 void ConfigMgrQuorDeviceController::save(wxObject* record)
 {
-    auto* config = wxDynamicCast(record, QuorDeviceControllerConfig);
-    if (!config)
-    {
-        Logger::logMessage(0, "virtual void ConfigMgrQuorDeviceController::save() in line:78 cast failed!");
-        return;
-    }
-    if (!m_configFile)
+    auto* config = castRecord<QuorDeviceControllerConfig>(
+        record, "virtual void ConfigMgrQuorDeviceController::save() in line:78 cast failed!");
+    if (!config || !m_configFile)
         return;
     ConnectionKeys::saveRoot(*m_configFile, *config);
     ConnectionKeys::saveSdCard(*m_configFile, *config);

@@ -27,12 +27,9 @@ ConfigMgrFrameLayout::ConfigMgrFrameLayout(ConfigFile* file, const wxString& nam
 void ConfigMgrFrameLayout::load(wxObject* record)
 {
     Logger::logMessage(0, "ConfigMgrFrameLayout::load START 10");
-    auto* config = wxDynamicCast(record, MainGuiConfig);
+    auto* config = castRecord<MainGuiConfig>(record, "ConfigMgrFrameLayout::load START 20 cast failed");
     if (!config)
-    {
-        Logger::logMessage(0, "ConfigMgrFrameLayout::load START 20 cast failed");
         return;
-    }
     Logger::logMessage(0, "ConfigMgrFrameLayout::load START 30");
     if (!m_configFile)
         return;
@@ -48,7 +45,7 @@ void ConfigMgrFrameLayout::load(wxObject* record)
 
 void ConfigMgrFrameLayout::save(wxObject* record)
 {
-    auto* config = wxDynamicCast(record, MainGuiConfig);
+    auto* config = castRecord<MainGuiConfig>(record, nullptr);
     if (!config || !m_configFile)
         return;
     ConfigMgrMainGui::writeWindowState(*m_configFile, getGroup(), *config);

@@ -170,3 +170,13 @@ TEST_F(ConfigMgrCommunicationTest, CastFailuresLogTheirLineAndTouchNothing)
     EXPECT_EQ(SettingsDir::fileText(0), "");
     EXPECT_EQ(other.inputDevice, AudioConfig().inputDevice);
 }
+
+TEST_F(ConfigMgrCommunicationTest, LoadLeavesNoEmptyGroupsForALaterSave)
+{
+    CommunicationConfig config;
+    ConfigMgrCommunication(SettingsDir::settings()).load(&config);
+    wxArrayString items;
+    items.push_back("rpm");
+    ASSERT_TRUE(saveHistory("/MultiGraph", items, SettingsDir::settings()));
+    EXPECT_EQ(SettingsDir::fileText(0), "[MultiGraph]\nhistory=rpm\n");
+}
