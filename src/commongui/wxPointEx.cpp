@@ -1,0 +1,3 @@
+#include "commongui/wxPointEx.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxPointEx, wxObject);

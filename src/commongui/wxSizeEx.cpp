@@ -1,0 +1,3 @@
+#include "commongui/wxSizeEx.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxSizeEx, wxObject);
