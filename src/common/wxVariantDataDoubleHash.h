@@ -1,10 +1,8 @@
 #pragma once
 
-#include <wx/hashmap.h>
-#include <wx/variant.h>
+#include "common/DoubleHash.h"
 
-// Symbol name to value.
-WX_DECLARE_STRING_HASH_MAP(double, DoubleHash);
+#include <wx/variant.h>
 
 // A DoubleHash in a variant, under the type name "doublehash".
 class wxVariantDataDoubleHash : public wxVariantData
