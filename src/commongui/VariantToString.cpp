@@ -13,38 +13,45 @@ wxString colourText(const wxColour& colour)
         return colour.GetAsString(wxC2S_HTML_SYNTAX);
     return wxString::Format("rgba(%i,%i,%i,%i)", colour.Red(), colour.Green(), colour.Blue(), colour.Alpha());
 }
+
+// Colours and bitmaps use the toolkit's own variant operators.
+template <class T>
+T toolkitValueFromVariant(const wxVariant& variant, const char* typeName, const T& fallback)
+{
+    if (variant.GetType() != typeName)
+        return fallback;
+    T value;
+    value << variant;
+    return value;
+}
+
+template <class T>
+wxVariant toolkitValueToVariant(const T& value)
+{
+    wxVariant variant;
+    variant << value;
+    return variant;
+}
 }
 
 wxColour wxColourFromVariant(const wxVariant& variant)
 {
-    if (variant.GetType() != "wxColour")
-        return wxNullColour;
-    wxColour colour;
-    colour << variant;
-    return colour;
+    return toolkitValueFromVariant(variant, "wxColour", wxNullColour);
 }
 
 wxVariant wxColourToVariant(const wxColour& colour)
 {
-    wxVariant variant;
-    variant << colour;
-    return variant;
+    return toolkitValueToVariant(colour);
 }
 
 wxBitmap wxBitmapFromVariant(const wxVariant& variant)
 {
-    if (variant.GetType() != "wxBitmap")
-        return wxNullBitmap;
-    wxBitmap bitmap;
-    bitmap << variant;
-    return bitmap;
+    return toolkitValueFromVariant(variant, "wxBitmap", wxNullBitmap);
 }
 
 wxVariant wxBitmapToVariant(const wxBitmap& bitmap)
 {
-    wxVariant variant;
-    variant << bitmap;
-    return variant;
+    return toolkitValueToVariant(bitmap);
 }
 
 wxString VariantToString(const wxVariant& variant)

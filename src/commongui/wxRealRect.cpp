@@ -23,6 +23,21 @@ wxString fixed(double value, int precision)
 {
     return wxString::FromCDouble(value, std::max(precision, 0));
 }
+
+// A shrink past the centre leaves a zero extent at the old centre.
+void inflateAxis(double& position, double& extent, double by)
+{
+    if (-2.0 * by > extent)
+    {
+        position += extent / 2.0;
+        extent = 0.0;
+    }
+    else
+    {
+        position -= by;
+        extent += 2.0 * by;
+    }
+}
 }
 
 wxRealRect::wxRealRect(double px, double py, double w, double h, double t)
@@ -71,26 +86,8 @@ bool wxRealRect::Contains(double px, double py) const
 
 wxRealRect& wxRealRect::Inflate(double dx, double dy)
 {
-    if (-2.0 * dx > width)
-    {
-        x += width / 2.0;
-        width = 0.0;
-    }
-    else
-    {
-        x -= dx;
-        width += 2.0 * dx;
-    }
-    if (-2.0 * dy > height)
-    {
-        y += height / 2.0;
-        height = 0.0;
-    }
-    else
-    {
-        y -= dy;
-        height += 2.0 * dy;
-    }
+    inflateAxis(x, width, dx);
+    inflateAxis(y, height, dy);
     return *this;
 }
 
