@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/ProcessBase.h"
 #include "common/wxZipDataEntryBase.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <memory>
 
 class ProgressEvent;
@@ -15,10 +17,9 @@ class CheckedOutputStream;
 // Packs entries into one zip file and reports to a handler through posted ProgressEvents:
 // key 0 the total size, key 2 the bytes packed so far, and at the end key 1 (true when the
 // archive is complete, false when it failed) with the zip's path under key 3.
-//
-// It is a worker process: the worker thread calls process() until it returns false, then
-// finished(). The thread itself comes from the worker-process base.
-class wxZipArchiveCreator
+// start() packs on the worker thread, one entry per pass; a stop takes effect between entries
+// and the archive is closed with what was packed.
+class wxZipArchiveCreator : public ProcessBase
 {
 public:
     static constexpr size_t kChunkSize = 10240;
@@ -26,15 +27,13 @@ public:
     // Takes over the entries and creates the zip file at once (an existing one is emptied).
     // The handler may be null; then no event is made.
     wxZipArchiveCreator(const wxString& zipPath, const ZipDataEntryArray& entries, wxEvtHandler* handler);
-    virtual ~wxZipArchiveCreator();
-    wxZipArchiveCreator(const wxZipArchiveCreator&) = delete;
-    wxZipArchiveCreator& operator=(const wxZipArchiveCreator&) = delete;
+    ~wxZipArchiveCreator() override;
 
     // Packs the next entry; false when nothing is left to do.
-    virtual bool process();
+    bool process() override;
     // Closes the archive and posts the finish event. A failed archive is removed.
-    virtual void finished();
-    virtual void reset() {}
+    void finished() override;
+    void reset() override {}
 
     bool hasFailed() const { return m_failed; }
 
@@ -53,6 +52,6 @@ private:
     wxEvtHandler* m_handler;
     wxUint64 m_totalSize = 0;
     wxUint64 m_packed = 0;
-    bool m_failed = false;
+    std::atomic<bool> m_failed{false};
     bool m_finished = false;
 };

@@ -1,6 +1,6 @@
 #include "commongui/VariantToString.h"
 
-#include "commongui/GeometryVariants.h"
+#include "common/GeometryVariants.h"
 
 namespace
 {

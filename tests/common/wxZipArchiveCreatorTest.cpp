@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -125,9 +125,10 @@ TEST(wxZipArchiveCreatorTest, ReportsProgressPerChunkAndFinishes)
     {
         wxZipArchiveCreator creator(zip, entries, &recorder);
         creator.m_eventId = 15;
-        // Packing runs on a worker thread, as the worker-process base runs it.
-        std::thread worker([&] { pack(creator); });
-        worker.join();
+        creator.start(50);
+        for (int i = 0; i < 5000 && creator.isRunning(); ++i)
+            wxMilliSleep(1);
+        EXPECT_FALSE(creator.isRunning());
     }
     recorder.deliver();
 

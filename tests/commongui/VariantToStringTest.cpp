@@ -1,6 +1,7 @@
 #include "commongui/VariantToString.h"
 
-#include "commongui/GeometryVariants.h"
+#include "common/GeometryVariants.h"
+#include "common/URLDesc.h"
 #include "common/wxVariantDataDoubleHash.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ TEST(VariantToStringTest, TextFormsOfEachType)
     hash["rpm"] = 1000;
     wxVariant doubleHash;
     doubleHash.SetData(new wxVariantDataDoubleHash(hash));
+    wxVariant url;
+    url << URLDesc("files.example.invalid");
 
     const Case cases[] = {
         {wxPointExToVariant(wxPointEx(3, -4)), "x=3,y=-4"},
@@ -27,6 +30,7 @@ TEST(VariantToStringTest, TextFormsOfEachType)
         {wxVariant("text"), "text"},
         {wxVariant(), ""},
         {doubleHash, ""},
+        {url, ""},
         {wxColourToVariant(wxColour(255, 0, 128)), "#FF0080"},
         {wxColourToVariant(wxColour(1, 2, 3, 4)), "rgba(1,2,3,4)"},
     };

@@ -1,3 +1,0 @@
-#include "commongui/wxPointEx.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(wxPointEx, wxObject);

@@ -1,3 +1,0 @@
-#include "commongui/wxSizeEx.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(wxSizeEx, wxObject);
