@@ -1,0 +1,34 @@
+#include "drawing/AggColour.h"
+
+agg::rgba colourToRgba(const wxColour& colour)
+{
+    if (!colour.IsOk())
+        return agg::rgba(0, 0, 0, 1);
+    return agg::rgba(colour.Red() / 255.0, colour.Green() / 255.0, colour.Blue() / 255.0,
+                     colour.Alpha() / 255.0);
+}
+
+namespace
+{
+unsigned char truncatedByte(double component)
+{
+    return static_cast<unsigned char>(static_cast<long long>(component * 255.0) & 0xFF);
+}
+
+agg::int8u roundedByte(double component)
+{
+    return static_cast<agg::int8u>(static_cast<int>(component * 255.0 + 0.5));
+}
+}
+
+wxColour rgbaToColour(const agg::rgba& colour)
+{
+    return wxColour(truncatedByte(colour.r), truncatedByte(colour.g), truncatedByte(colour.b),
+                    truncatedByte(colour.a));
+}
+
+agg::rgba8 rgbaToRgba8(const agg::rgba& colour)
+{
+    return agg::rgba8(roundedByte(colour.r), roundedByte(colour.g), roundedByte(colour.b),
+                      roundedByte(colour.a));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/wxRealRect.h"
+
+class wxAgg2;
+
+// A small square indicator whose colour follows its state alone.
+class StatusLamp
+{
+public:
+    explicit StatusLamp(double size);
+    virtual ~StatusLamp() = default;
+
+    // Not owned; null draws nothing.
+    void setContext(wxAgg2* context) { m_context = context; }
+    // Stores state and position, then draws when a context is set.
+    void draw(int state, double x, double y);
+
+    int getState() const { return m_state; }
+    const wxRealRect& getRect() const { return m_rect; }
+
+private:
+    wxAgg2* m_context = nullptr;
+    int m_state = 0;
+    wxRealRect m_rect;
+};
