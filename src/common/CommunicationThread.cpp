@@ -1,0 +1,109 @@
+#include "common/CommunicationThread.h"
+
+#include "common/Logger.h"
+
+#include <atomic>
+
+namespace
+{
+std::atomic<int> s_threadCount{0};
+std::atomic<int> s_objectCount{0};
+}
+
+CommunicationThread::CommunicationThread(ProcessBase* owner)
+    : wxThread(wxTHREAD_DETACHED),
+      m_shared(owner->m_shared),
+      m_owner(owner),
+      m_counted(false),
+      m_inPass(false),
+      m_abandonedInPass(false)
+{
+    ++s_objectCount;
+}
+
+CommunicationThread::~CommunicationThread()
+{
+    {
+        wxCriticalSectionLocker lock(m_shared->lock);
+        if (m_owner)
+            m_owner->tearDown(this, true);
+    }
+    --s_objectCount;
+}
+
+int CommunicationThread::getThreadCount()
+{
+    return s_threadCount;
+}
+
+int CommunicationThread::getObjectCount()
+{
+    return s_objectCount;
+}
+
+wxThread::ExitCode CommunicationThread::Entry()
+{
+    int count = 0;
+    {
+        wxCriticalSectionLocker lock(m_shared->lock);
+        // A thread killed before it got here never counts itself.
+        if (!m_owner)
+            return 0;
+        m_counted = true;
+        count = ++s_threadCount;
+    }
+    Logger::logMessage(0, "CommunicationThread Entry THREAD COUNT=%i", count);
+
+    bool again = true;
+    while (again && !TestDestroy())
+    {
+        ProcessBase* owner = nullptr;
+        {
+            wxCriticalSectionLocker lock(m_shared->lock);
+            owner = beginPass();
+        }
+        if (!owner)
+            break;
+        try
+        {
+            again = owner->process();
+        }
+        catch (...)
+        {
+            wxCriticalSectionLocker lock(m_shared->lock);
+            endPass();
+            throw;
+        }
+        wxCriticalSectionLocker lock(m_shared->lock);
+        if (!endPass())
+            break;
+    }
+    return 0;
+}
+
+ProcessBase* CommunicationThread::beginPass()
+{
+    if (m_owner)
+        m_inPass = true;
+    return m_owner;
+}
+
+bool CommunicationThread::endPass()
+{
+    m_inPass = false;
+    if (m_abandonedInPass)
+    {
+        m_abandonedInPass = false;
+        --m_shared->abandonedPasses;
+        return false;
+    }
+    return m_owner != nullptr;
+}
+
+int CommunicationThread::countDown()
+{
+    if (!m_counted)
+        return s_threadCount;
+    m_counted = false;
+    return --s_threadCount;
+}

@@ -1,0 +1,202 @@
+#include "common/ProcessBase.h"
+
+#include "common/CommunicationThread.h"
+#include "common/Logger.h"
+
+#include <wx/utils.h>
+
+#include <algorithm>
+
+namespace
+{
+// Polls of 1 ms before a stop turns into a kill, and before the destructor gives up on a
+// killed thread's pass.
+const int kMaxPolls = 100;
+}
+
+ProcessBase::ProcessBase()
+    : m_shared(std::make_shared<Shared>()),
+      m_stopped(false),
+      m_thread(nullptr),
+      m_critSect(m_shared->lock)
+{
+}
+
+ProcessBase::~ProcessBase()
+{
+    bool registered = false;
+    {
+        wxCriticalSectionLocker lock(m_critSect);
+        registered = m_thread != nullptr;
+    }
+    // The derived part is gone: neither finished nor reset may run from here.
+    if (registered)
+        killThread(false);
+
+    // A killed pass may still be running code of this object; give it a moment to return
+    // before the memory goes.
+    for (int polls = 0;; ++polls)
+    {
+        {
+            wxCriticalSectionLocker lock(m_critSect);
+            if (m_shared->abandonedPasses == 0)
+                break;
+        }
+        if (polls >= kMaxPolls)
+        {
+            Logger::logMessage(0, "ProcessBase::~ProcessBase() a killed thread is still in a pass!");
+            break;
+        }
+        wxMilliSleep(1);
+    }
+}
+
+void ProcessBase::start(int priority)
+{
+    {
+        wxCriticalSectionLocker lock(m_critSect);
+        if (m_thread || m_stopped)
+            return;
+        // Two passes of one process must never run at the same time.
+        if (m_shared->abandonedPasses > 0)
+        {
+            Logger::logMessage(0, "ProcessBase::start() a killed thread is still in a pass!");
+            return;
+        }
+    }
+    reset();
+
+    auto* thread = new CommunicationThread(this);
+    {
+        wxCriticalSectionLocker lock(m_critSect);
+        m_thread = thread;
+    }
+    if (thread->Create() != wxTHREAD_NO_ERROR)
+    {
+        Logger::logMessage(0, "ProcessBase::start() Can't create thread!");
+        {
+            wxCriticalSectionLocker lock(m_critSect);
+            thread->m_owner = nullptr;
+            m_thread = nullptr;
+        }
+        // A detached thread that was never created is ours to delete.
+        delete thread;
+        return;
+    }
+    thread->SetPriority(static_cast<unsigned>(std::clamp(priority, 0, 100)));
+    thread->Run();
+}
+
+void ProcessBase::stop()
+{
+    Logger::logMessage(0, "ProcessBase::stop() STARTED!");
+    {
+        wxCriticalSectionLocker lock(m_critSect);
+        if (!m_thread)
+        {
+            Logger::logMessage(0, "ProcessBase::stop() thread already stopped!");
+            return;
+        }
+        Logger::logMessage(0, "ProcessBase::stop() TRY to delete!");
+        // The thread's stop check reports true from now on; a detached thread is not waited for.
+        if (m_thread->Delete() != wxTHREAD_NO_ERROR)
+            Logger::logMessage(0, "ProcessBase::stop() Can't delete the thread!");
+        Logger::logMessage(0, "ProcessBase::stop() DELETED!");
+    }
+
+    for (int polls = 1;; ++polls)
+    {
+        {
+            wxCriticalSectionLocker lock(m_critSect);
+            if (!m_thread)
+                break;
+        }
+        Logger::logMessage(0, "ProcessBase::stop() WAIT TO thread destroy");
+        if (polls > kMaxPolls)
+        {
+            Logger::logMessage(0, "ProcessBase::stop() KILL the thread!");
+            kill();
+            break;
+        }
+        wxMilliSleep(1);
+    }
+    Logger::logMessage(0, "ProcessBase::stop() FINISH");
+    reset();
+}
+
+bool ProcessBase::isRunning() const
+{
+    wxCriticalSectionLocker lock(m_critSect);
+    return m_thread != nullptr;
+}
+
+void ProcessBase::kill()
+{
+    killThread(true);
+}
+
+void ProcessBase::killThread(bool derivedAlive)
+{
+    {
+        wxCriticalSectionLocker lock(m_critSect);
+        if (!m_thread)
+        {
+            Logger::logMessage(0, "ProcessBase::kill() thread already stopped!");
+            return;
+        }
+        // Never cancelled: a thread cancelled inside its pass could keep locks held. It is
+        // asked to end and then forgotten; if its pass ever returns it runs no other and
+        // destroys itself without touching this process.
+        CommunicationThread* thread = m_thread;
+        thread->Delete();
+        if (thread->m_inPass)
+        {
+            thread->m_abandonedInPass = true;
+            ++m_shared->abandonedPasses;
+            Logger::logMessage(0, "ProcessBase::kill() thread abandoned in its pass");
+        }
+        tearDown(thread, derivedAlive);
+    }
+    Logger::logMessage(0, "ProcessBase::kill() thread killed");
+
+    // Bounded, for a thread that finished() may have started again.
+    for (int polls = 0;; ++polls)
+    {
+        Logger::logMessage(0, "ProcessBase::kill() WAIT TO thread destroy");
+        {
+            wxCriticalSectionLocker lock(m_critSect);
+            if (!m_thread || polls >= kMaxPolls)
+            {
+                Logger::logMessage(0, "ProcessBase::kill() thread destroyed");
+                break;
+            }
+        }
+        wxMilliSleep(1);
+    }
+    if (derivedAlive)
+        reset();
+}
+
+void ProcessBase::tearDown(CommunicationThread* thread, bool callFinished)
+{
+    const int count = thread->countDown();
+    thread->m_owner = nullptr;
+    m_thread = nullptr;
+    Logger::logMessage(0, "CommunicationThread dtor THREAD COUNT=%i", count);
+    if (callFinished)
+        finished();
+}
+
+void ProcessBase::Pause()
+{
+    wxCriticalSectionLocker lock(m_critSect);
+    if (m_thread && m_thread->Pause() != wxTHREAD_NO_ERROR)
+        Logger::logMessage(0, "ProcessBase::Pause() an't pause the thread!");
+}
+
+void ProcessBase::Resume()
+{
+    wxCriticalSectionLocker lock(m_critSect);
+    if (m_thread && m_thread->Resume() != wxTHREAD_NO_ERROR)
+        Logger::logMessage(0, "ProcessBase::Resume() can't resume the thread!");
+}

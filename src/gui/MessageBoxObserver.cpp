@@ -1,0 +1,11 @@
+#include "gui/MessageBoxObserver.h"
+
+#include "common/Logger.h"
+
+#include <wx/msgdlg.h>
+
+void MessageBoxObserver::notify(const wxString& text)
+{
+    Logger::logMessage(0, "MessageBoxObserver::notify: " + text);
+    wxMessageBox(text, wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+}

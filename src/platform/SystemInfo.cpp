@@ -1,0 +1,184 @@
+#include "platform/SystemInfo.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+namespace
+{
+std::string readFirstLine(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+// The value of KEY=value or KEY="value" in os-release; "" when the key is absent.
+wxString osReleaseValue(const std::string& key)
+{
+    std::ifstream in("/etc/os-release");
+    if (!in)
+        in.open("/usr/lib/os-release");
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.compare(0, key.size() + 1, key + "=") != 0)
+            continue;
+        std::string value = line.substr(key.size() + 1);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+        return wxString::FromUTF8(value);
+    }
+    return wxString();
+}
+
+// A /proc/meminfo entry in kB; false when it is missing.
+bool memInfoKb(const std::string& key, unsigned long long& kb)
+{
+    std::ifstream in("/proc/meminfo");
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.compare(0, key.size() + 1, key + ":") != 0)
+            continue;
+        std::istringstream fields(line.substr(key.size() + 1));
+        return static_cast<bool>(fields >> kb);
+    }
+    return false;
+}
+
+wxString megabytes(unsigned long long kb)
+{
+    return wxString::Format("%llu MB", kb >> 10);
+}
+
+// The first three numbers of a kernel release ("6.1.0-18-amd64" gives 6.1.0).
+wxString releaseNumbers(const char* release)
+{
+    int major = 0, minor = 0, patch = 0;
+    if (std::sscanf(release, "%d.%d.%d", &major, &minor, &patch) < 1)
+        return wxString();
+    return wxString::Format("%i.%i.%i", major, minor, patch);
+}
+
+wxString uptimeText()
+{
+    std::ifstream in("/proc/uptime");
+    double seconds = 0;
+    if (!(in >> seconds) || seconds < 0)
+        return wxString();
+    const long total = static_cast<long>(seconds);
+    return wxString::Format("%ld days %02ld:%02ld:%02ld", total / 86400, total / 3600 % 24,
+                            total / 60 % 60, total % 60);
+}
+
+// Vendor, version and date of the firmware; the DMI files are often unreadable or absent.
+wxString biosText()
+{
+    wxString text;
+    for (const char* name : {"bios_vendor", "bios_version", "bios_date"})
+    {
+        wxString part = wxString::FromUTF8(readFirstLine(std::string("/sys/class/dmi/id/") + name));
+        part.Trim().Trim(false);
+        if (part.empty())
+            continue;
+        if (!text.empty())
+            text += " ";
+        text += part;
+    }
+    return text;
+}
+
+void putIfKnown(SystemInfo::PropertyMap& properties, int id, const wxString& value)
+{
+    if (!value.empty())
+        properties[id] = value;
+}
+}
+
+void SystemInfo::getProperties(PropertyMap& properties)
+{
+    utsname uts{};
+    const bool haveUname = uname(&uts) == 0;
+
+    wxString osName = osReleaseValue("PRETTY_NAME");
+    if (osName.empty())
+        osName = osReleaseValue("NAME");
+    if (osName.empty() && haveUname)
+        osName = wxString::FromUTF8(uts.sysname);
+    putIfKnown(properties, PROP_OS_NAME, osName);
+    if (haveUname)
+    {
+        putIfKnown(properties, PROP_OS_VERSION, releaseNumbers(uts.release));
+        putIfKnown(properties, PROP_SYSTEM_TYPE, wxString::FromUTF8(uts.machine));
+    }
+    putIfKnown(properties, PROP_OS_MANUFACTURER, osReleaseValue("VENDOR_NAME"));
+    putIfKnown(properties, PROP_UPTIME, uptimeText());
+    putIfKnown(properties, PROP_CPU_INFO, getCpuInfo());
+    putIfKnown(properties, PROP_BIOS, biosText());
+
+    unsigned long long kb = 0;
+    if (memInfoKb("MemTotal", kb))
+        properties[PROP_TOTAL_MEMORY] = megabytes(kb);
+    if (memInfoKb("MemAvailable", kb))
+        properties[PROP_AVAILABLE_MEMORY] = megabytes(kb);
+}
+
+wxString SystemInfo::getPropertyName(int id)
+{
+    switch (id)
+    {
+    case PROP_OS_NAME: return "OsName";
+    case PROP_OS_VERSION: return "OsVer";
+    case PROP_OS_MANUFACTURER: return "OsManufacturer";
+    case PROP_INSTALLED: return "Istalled";
+    case PROP_UPTIME: return "Uptime";
+    case PROP_SYSTEM_TYPE: return "SystemType";
+    case PROP_CPU_INFO: return "CPUInfo";
+    case PROP_BIOS: return "Bios";
+    case PROP_TOTAL_MEMORY: return "TotalPhysicalMemory";
+    case PROP_AVAILABLE_MEMORY: return "AvailablePhysicalMemory";
+    default: return "Unkown system property";
+    }
+}
+
+wxString SystemInfo::getCpuInfo()
+{
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    // x86 names the model; many ARM kernels name only the hardware or the processor.
+    wxString fallback;
+    while (std::getline(in, line))
+    {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        wxString key = wxString::FromUTF8(line.substr(0, colon));
+        wxString value = wxString::FromUTF8(line.substr(colon + 1));
+        key.Trim().Trim(false);
+        value.Trim().Trim(false);
+        if (value.empty())
+            continue;
+        if (key == "model name")
+            return value;
+        if (fallback.empty() && (key == "Hardware" || key == "Processor" || key == "cpu model"))
+            fallback = value;
+    }
+    return fallback;
+}
+
+unsigned long long SystemInfo::getProcessMemory(long pid)
+{
+    const std::string path = pid <= 0 ? std::string("/proc/self/statm")
+                                      : "/proc/" + std::to_string(pid) + "/statm";
+    std::ifstream in(path);
+    unsigned long long sizePages = 0, residentPages = 0;
+    if (!(in >> sizePages >> residentPages))
+        return 0;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return pageSize > 0 ? residentPages * static_cast<unsigned long long>(pageSize) : 0;
+}

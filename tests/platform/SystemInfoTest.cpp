@@ -1,0 +1,191 @@
+#include "platform/SystemInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/regex.h>
+
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+// Read here independently of the code under test.
+unsigned long long memInfoKb(const std::string& key)
+{
+    std::ifstream in("/proc/meminfo");
+    std::string name;
+    unsigned long long value = 0;
+    std::string unit;
+    while (in >> name >> value >> unit)
+        if (name == key + ":")
+            return value;
+    return 0;
+}
+
+bool matches(const wxString& text, const wxString& pattern)
+{
+    wxRegEx re(pattern, wxRE_ADVANCED);
+    return re.IsValid() && re.Matches(text);
+}
+
+bool anyDmiFileReadable()
+{
+    for (const char* name : {"bios_vendor", "bios_version", "bios_date"})
+    {
+        std::ifstream in(std::string("/sys/class/dmi/id/") + name);
+        std::string line;
+        if (std::getline(in, line) && !line.empty())
+            return true;
+    }
+    return false;
+}
+
+struct NameCase
+{
+    int id;
+    const char* name;
+};
+
+const NameCase kNames[] = {
+    {2, "OsName"},
+    {3, "OsVer"},
+    {4, "OsManufacturer"},
+    {5, "Istalled"},
+    {6, "Uptime"},
+    {7, "SystemType"},
+    {8, "CPUInfo"},
+    {9, "Bios"},
+    {10, "TotalPhysicalMemory"},
+    {11, "AvailablePhysicalMemory"},
+    {0, "Unkown system property"},
+    {1, "Unkown system property"},
+    {12, "Unkown system property"},
+    {-1, "Unkown system property"},
+    {100, "Unkown system property"},
+};
+}
+
+TEST(SystemInfoTest, PropertiesHaveTheirReportNames)
+{
+    for (const NameCase& c : kNames)
+        EXPECT_EQ(SystemInfo::getPropertyName(c.id), c.name) << c.id;
+}
+
+TEST(SystemInfoTest, PropertiesOfThisMachineArePresentAndPlausible)
+{
+    SystemInfo::PropertyMap props;
+    SystemInfo::getProperties(props);
+
+    utsname uts{};
+    ASSERT_EQ(uname(&uts), 0);
+
+    ASSERT_TRUE(props.count(SystemInfo::PROP_OS_NAME));
+    EXPECT_FALSE(props[SystemInfo::PROP_OS_NAME].empty());
+
+    ASSERT_TRUE(props.count(SystemInfo::PROP_OS_VERSION));
+    const wxString version = props[SystemInfo::PROP_OS_VERSION];
+    EXPECT_TRUE(matches(version, "^[0-9]+\\.[0-9]+\\.[0-9]+$")) << version;
+    EXPECT_TRUE(wxString::FromUTF8(uts.release).StartsWith(version.BeforeLast('.')))
+        << version << " vs " << uts.release;
+
+    EXPECT_EQ(props[SystemInfo::PROP_SYSTEM_TYPE], wxString::FromUTF8(uts.machine));
+    EXPECT_TRUE(matches(props[SystemInfo::PROP_UPTIME], "^[0-9]+ days [0-9]{2}:[0-9]{2}:[0-9]{2}$"))
+        << props[SystemInfo::PROP_UPTIME];
+
+    const unsigned long long totalMb = memInfoKb("MemTotal") >> 10;
+    ASSERT_GT(totalMb, 0u);
+    EXPECT_EQ(props[SystemInfo::PROP_TOTAL_MEMORY], wxString::Format("%llu MB", totalMb));
+    ASSERT_TRUE(props.count(SystemInfo::PROP_AVAILABLE_MEMORY));
+    unsigned long availableMb = 0;
+    EXPECT_TRUE(props[SystemInfo::PROP_AVAILABLE_MEMORY].BeforeFirst(' ').ToULong(&availableMb));
+    EXPECT_TRUE(props[SystemInfo::PROP_AVAILABLE_MEMORY].EndsWith(" MB"));
+    EXPECT_GT(availableMb, 0u);
+    EXPECT_LE(availableMb, totalMb);
+
+    EXPECT_EQ(props.count(SystemInfo::PROP_CPU_INFO) == 1, !SystemInfo::getCpuInfo().empty());
+    EXPECT_EQ(props.count(SystemInfo::PROP_BIOS) == 1, anyDmiFileReadable());
+
+    for (const auto& entry : props)
+    {
+        EXPECT_GE(entry.first, 2);
+        EXPECT_LE(entry.first, 11);
+        EXPECT_FALSE(entry.second.empty()) << entry.first;
+        EXPECT_NE(SystemInfo::getPropertyName(entry.first), "Unkown system property");
+    }
+}
+
+TEST(SystemInfoTest, ProcessorNameComesFromCpuinfo)
+{
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    std::string model;
+    while (model.empty() && std::getline(in, line))
+        if (line.compare(0, 10, "model name") == 0)
+            model = line.substr(line.find(':') + 2);
+    if (model.empty())
+        GTEST_SKIP() << "this processor has no model name";
+    EXPECT_EQ(SystemInfo::getCpuInfo(), wxString::FromUTF8(model).Trim());
+}
+
+TEST(SystemInfoTest, PropertiesReplaceEntriesOfTheSameIdAndKeepOthers)
+{
+    SystemInfo::PropertyMap props;
+    props[SystemInfo::PROP_OS_NAME] = "stale";
+    props[1] = "kept";
+    SystemInfo::getProperties(props);
+    EXPECT_NE(props[SystemInfo::PROP_OS_NAME], "stale");
+    EXPECT_EQ(props[1], "kept");
+}
+
+TEST(SystemInfoTest, OwnProcessMemoryIsPositiveAndTheSameByPid)
+{
+    const unsigned long long own = SystemInfo::getProcessMemory(0);
+    EXPECT_GT(own, 0u);
+    const unsigned long long byPid = SystemInfo::getProcessMemory(getpid());
+    EXPECT_GT(byPid, 0u);
+    // Both read the same counters a moment apart.
+    EXPECT_LT(byPid > own ? byPid - own : own - byPid, 16ull << 20);
+    EXPECT_GT(SystemInfo::getProcessMemory(-5), 0u);
+}
+
+TEST(SystemInfoTest, ProcessMemoryGrowsWithTouchedMemory)
+{
+    const unsigned long long before = SystemInfo::getProcessMemory(0);
+    std::vector<char> block(64 << 20);
+    std::memset(block.data(), 1, block.size());
+    const unsigned long long after = SystemInfo::getProcessMemory(0);
+    EXPECT_GE(after, before + (48ull << 20));
+    EXPECT_EQ(block[block.size() / 2], 1);
+}
+
+TEST(SystemInfoTest, MemoryOfAnotherProcessIsReadByItsPid)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        pause();
+        _exit(0);
+    }
+    EXPECT_GT(SystemInfo::getProcessMemory(child), 0u);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    // Reaped: the pid names no process now.
+    EXPECT_EQ(SystemInfo::getProcessMemory(child), 0u);
+}
+
+TEST(SystemInfoTest, NonexistentProcessHasNoMemory)
+{
+    long pidMax = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+    ASSERT_GT(pidMax, 0);
+    // Process ids are always below pid_max.
+    EXPECT_EQ(SystemInfo::getProcessMemory(pidMax), 0u);
+    EXPECT_EQ(SystemInfo::getProcessMemory(pidMax + 12345), 0u);
+}
