@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "parsers/CLocaleNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -138,12 +139,18 @@ double fnIf(double condition, double yes, double no)
 ExpressionParser::ExpressionParser()
     : m_variables(new VariableList()), m_ownsVariables(true), m_stacks(kInitialStacks)
 {
-    addFunctions();
+    useBuiltInFunctions();
 }
 
 ExpressionParser::ExpressionParser(VariableList* variables)
     : m_variables(variables), m_ownsVariables(false), m_stacks(kInitialStacks)
 {
+    static const std::map<std::string, Function1> none1;
+    static const std::map<std::string, Function2> none2;
+    static const std::map<std::string, Function3> none3;
+    m_functions1 = &none1;
+    m_functions2 = &none2;
+    m_functions3 = &none3;
 }
 
 ExpressionParser::~ExpressionParser()
@@ -152,9 +159,9 @@ ExpressionParser::~ExpressionParser()
         delete m_variables;
 }
 
-void ExpressionParser::addFunctions()
+void ExpressionParser::useBuiltInFunctions()
 {
-    m_functions1 = {
+    static const std::map<std::string, Function1> functions1 = {
         {"sin", [](double x) { return std::sin(x); }},
         {"cos", [](double x) { return std::cos(x); }},
         {"tan", [](double x) { return std::tan(x); }},
@@ -172,13 +179,16 @@ void ExpressionParser::addFunctions()
         {"rnd", fnRandom},
         {"rand", fnRandom},
     };
-    m_functions2 = {
+    static const std::map<std::string, Function2> functions2 = {
         {"atan2", [](double y, double x) { return std::atan2(y, x); }},
         {"pow", [](double x, double y) { return std::pow(x, y); }},
         {"min", fnMin},
         {"max", fnMax},
     };
-    m_functions3 = {{"if", fnIf}};
+    static const std::map<std::string, Function3> functions3 = {{"if", fnIf}};
+    m_functions1 = &functions1;
+    m_functions2 = &functions2;
+    m_functions3 = &functions3;
 }
 
 void ExpressionParser::setVariables(VariableList* variables)
@@ -201,6 +211,7 @@ void ExpressionParser::reset()
     m_cursor = 0;
     m_token.clear();
     m_tokenKind = TOKEN_NONE;
+    m_operator = -1;
     m_level = 0;
 }
 
@@ -214,6 +225,7 @@ double ExpressionParser::parse(const wxString& expression, bool logErrors, bool 
         m_cursor = 0;
         m_token.clear();
         m_tokenKind = TOKEN_NONE;
+        m_operator = -1;
         // Also without throwErrors: a cut-off expression would evaluate to something else.
         if (m_text.size() > kMaxLength)
             failAt(static_cast<int>(kMaxLength + 1), 200);
@@ -264,6 +276,7 @@ void ExpressionParser::get_token()
 {
     m_tokenKind = TOKEN_NONE;
     m_token.clear();
+    m_operator = -1;
     const size_t length = m_text.size();
     while (m_cursor < length && isBlank(m_text[m_cursor]))
         ++m_cursor;
@@ -327,17 +340,56 @@ void ExpressionParser::get_token()
         fail(1);
     }
     m_token.assign(m_text, start, m_cursor - start);
+    m_operator = get_operator_id(m_token);
 }
 
 int ExpressionParser::get_operator_id(const std::string& token)
 {
-    static const char* const kOperators[] = {"&&", "||", "!", "&", "|", "<<", ">>",
-                                             "==", "!=", "<", ">", "<=", ">=", "+",
-                                             "-", "*", "/", "%", "^"};
-    for (int id = 0; id < static_cast<int>(sizeof kOperators / sizeof kOperators[0]); ++id)
+    // Runs for every token, so it looks at the characters instead of comparing texts.
+    if (token.size() == 1)
     {
-        if (token == kOperators[id])
-            return id;
+        switch (token[0])
+        {
+        case '!': return OP_NOT;
+        case '&': return OP_BIT_AND;
+        case '|': return OP_BIT_OR;
+        case '<': return OP_LESS;
+        case '>': return OP_GREATER;
+        case '+': return OP_PLUS;
+        case '-': return OP_MINUS;
+        case '*': return OP_MULTIPLY;
+        case '/': return OP_DIVIDE;
+        case '%': return OP_MODULO;
+        case '^': return OP_XOR;
+        default: return -1;
+        }
+    }
+    if (token.size() == 2)
+    {
+        const char first = token[0];
+        const char second = token[1];
+        if (first == second)
+        {
+            switch (first)
+            {
+            case '&': return OP_AND;
+            case '|': return OP_OR;
+            case '<': return OP_SHIFT_LEFT;
+            case '>': return OP_SHIFT_RIGHT;
+            case '=': return OP_EQUAL;
+            default: return -1;
+            }
+        }
+        if (second == '=')
+        {
+            switch (first)
+            {
+            case '!': return OP_NOT_EQUAL;
+            case '<': return OP_LESS_EQUAL;
+            case '>': return OP_GREATER_EQUAL;
+            default: return -1;
+            }
+        }
     }
     return -1;
 }
@@ -407,110 +459,62 @@ double ExpressionParser::eval_variable()
 
 double ExpressionParser::eval_function(const std::string& name, double value)
 {
-    std::deque<double>& args = stack();
-    double result = 0;
-    switch (args.size())
+    std::vector<double>& args = stack();
+    const size_t count = args.size();
+    if (count > 3)
     {
-    case 0:
-    case 1:
-    {
-        args.clear();
-        const auto it = m_functions1.find(name);
-        if (it == m_functions1.end())
-            fail(102, name.c_str());
-        result = it->second(value);
-        break;
-    }
-    case 2:
-    {
-        const double a = args[0];
-        const double b = args[1];
-        args.clear();
-        const auto it = m_functions2.find(name);
-        if (it == m_functions2.end())
-            fail(102, name.c_str());
-        result = it->second(a, b);
-        break;
-    }
-    case 3:
-    {
-        const double a = args[0];
-        const double b = args[1];
-        const double c = args[2];
-        args.clear();
-        const auto it = m_functions3.find(name);
-        if (it == m_functions3.end())
-            fail(102, name.c_str());
-        result = it->second(a, b, c);
-        break;
-    }
-    default:
         args.clear();
         Logger::logMessage(0, "ExpressionParser::eval_function() - too many arguments for %s",
                            wxString(name.c_str(), wxConvISO8859_1));
         fail(102, name.c_str());
     }
+    double a[3] = {0, 0, 0};
+    std::copy(args.begin(), args.end(), a);
+    args.clear();
+    double result = 0;
+    if (count <= 1)
+        result = lookup(*m_functions1, name)(value);
+    else if (count == 2)
+        result = lookup(*m_functions2, name)(a[0], a[1]);
+    else
+        result = lookup(*m_functions3, name)(a[0], a[1], a[2]);
     --m_level;
     return result;
 }
 
 double ExpressionParser::parse_logical()
 {
-    double left = parse_bitwise();
-    for (int op = get_operator_id(m_token); op == OP_AND || op == OP_OR;
-         op = get_operator_id(m_token))
-    {
-        get_token();
-        left = eval_operator(op, left, parse_bitwise());
-    }
-    return left;
+    return parse_operators(OP_AND, OP_OR, &ExpressionParser::parse_bitwise);
 }
 
 double ExpressionParser::parse_bitwise()
 {
-    double left = parse_comparison();
-    for (int op = get_operator_id(m_token);
-         op == OP_BIT_AND || op == OP_BIT_OR || op == OP_SHIFT_LEFT || op == OP_SHIFT_RIGHT;
-         op = get_operator_id(m_token))
-    {
-        get_token();
-        left = eval_operator(op, left, parse_comparison());
-    }
-    return left;
+    return parse_operators(OP_BIT_AND, OP_SHIFT_RIGHT, &ExpressionParser::parse_comparison);
 }
 
 double ExpressionParser::parse_comparison()
 {
-    double left = parse_additive();
-    for (int op = get_operator_id(m_token); op >= OP_EQUAL && op <= OP_GREATER_EQUAL;
-         op = get_operator_id(m_token))
-    {
-        get_token();
-        left = eval_operator(op, left, parse_additive());
-    }
-    return left;
+    return parse_operators(OP_EQUAL, OP_GREATER_EQUAL, &ExpressionParser::parse_additive);
 }
 
 double ExpressionParser::parse_additive()
 {
-    double left = parse_multiplicative();
-    for (int op = get_operator_id(m_token); op == OP_PLUS || op == OP_MINUS;
-         op = get_operator_id(m_token))
-    {
-        get_token();
-        left = eval_operator(op, left, parse_multiplicative());
-    }
-    return left;
+    return parse_operators(OP_PLUS, OP_MINUS, &ExpressionParser::parse_multiplicative);
 }
 
 double ExpressionParser::parse_multiplicative()
 {
-    double left = parse_unary();
-    for (int op = get_operator_id(m_token); op >= OP_MULTIPLY && op <= OP_XOR;
-         op = get_operator_id(m_token))
+    return parse_operators(OP_MULTIPLY, OP_XOR, &ExpressionParser::parse_unary);
+}
+
+double ExpressionParser::parse_operators(int firstOperator, int lastOperator, Level operand)
+{
+    double left = (this->*operand)();
+    while (m_operator >= firstOperator && m_operator <= lastOperator)
     {
+        const int op = m_operator;
         get_token();
-        left = eval_operator(op, left, parse_unary());
+        left = eval_operator(op, left, (this->*operand)());
     }
     return left;
 }
@@ -607,7 +611,7 @@ bool ExpressionParser::tokenIs(TokenKind kind, const char* text) const
     return m_tokenKind == kind && m_token == text;
 }
 
-std::deque<double>& ExpressionParser::stack()
+std::vector<double>& ExpressionParser::stack()
 {
     return m_stacks[static_cast<size_t>(m_level)];
 }

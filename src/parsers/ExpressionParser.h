@@ -5,7 +5,6 @@
 
 #include <wx/string.h>
 
-#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -54,7 +53,7 @@ private:
     using Function2 = double (*)(double, double);
     using Function3 = double (*)(double, double, double);
 
-    void addFunctions();
+    void useBuiltInFunctions();
 
     void get_token();
     static int get_operator_id(const std::string& token);
@@ -67,6 +66,10 @@ private:
     double parse_comparison();
     double parse_additive();
     double parse_multiplicative();
+    // The scheme of the five two-operand levels: operands from the next tighter level,
+    // joined left to right by the operators with ids firstOperator to lastOperator.
+    using Level = double (ExpressionParser::*)();
+    double parse_operators(int firstOperator, int lastOperator, Level operand);
     double parse_unary();
     double parse_operand();
     double parse_call();
@@ -74,8 +77,17 @@ private:
     double parse_parentheses();
     double parse_number();
 
+    // The function of that name in the table; fails with code 102 when there is none.
+    template <typename Function>
+    Function lookup(const std::map<std::string, Function>& table, const std::string& name) const
+    {
+        const auto it = table.find(name);
+        if (it == table.end())
+            fail(102, name.c_str());
+        return it->second;
+    }
     bool tokenIs(TokenKind kind, const char* text) const;
-    std::deque<double>& stack();
+    std::vector<double>& stack();
     [[noreturn]] void fail(int code, const char* name = nullptr) const;
     [[noreturn]] void failAt(int column, int code, const char* name = nullptr) const;
 
@@ -83,14 +95,17 @@ private:
     size_t m_cursor = 0;
     std::string m_token;
     TokenKind m_tokenKind = TOKEN_NONE;
+    // The operator the current token names (get_operator_id), looked up once per token.
+    int m_operator = -1;
     double m_value = 0;
     VariableList* m_variables;
     wxString m_expression;
     bool m_ownsVariables;
-    std::map<std::string, Function1> m_functions1;
-    std::map<std::string, Function2> m_functions2;
-    std::map<std::string, Function3> m_functions3;
+    // The tables never change, so every parser shares one set (or the empty set).
+    const std::map<std::string, Function1>* m_functions1;
+    const std::map<std::string, Function2>* m_functions2;
+    const std::map<std::string, Function3>* m_functions3;
     // One stack of arguments per nesting level; grows when an expression nests deeper.
-    std::vector<std::deque<double>> m_stacks;
+    std::vector<std::vector<double>> m_stacks;
     int m_level = 0;
 };

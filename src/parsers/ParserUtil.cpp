@@ -1,7 +1,6 @@
 #include "parsers/ParserUtil.h"
 
-#include <wx/log.h>
-#include <wx/regex.h>
+#include "parsers/LineRegex.h"
 
 #include <map>
 
@@ -60,20 +59,8 @@ int ParserUtil::stripComment(wxString& line)
 int ParserUtil::matchPattern(const wxString& line, const wxString& pattern, wxString& first,
                              wxString& second)
 {
-    wxRegEx regex;
-    {
-        // A pattern that does not compile simply never matches.
-        wxLogNull quiet;
-        if (!regex.Compile(pattern, wxRE_ADVANCED))
-            return -1;
-    }
-    if (!regex.Matches(line))
-        return -1;
-    // A caller's pattern with fewer groups yields empty texts for the missing ones.
-    const size_t groups = regex.GetMatchCount();
-    first = groups > 1 ? regex.GetMatch(line, 1) : wxString();
-    second = groups > 2 ? regex.GetMatch(line, 2) : wxString();
-    return 0;
+    LineRegex regex(pattern);
+    return regex.matchTwo(line, first, second) ? 0 : -1;
 }
 
 int ParserUtil::parseDeclaration(const wxString& line, wxString& type, wxString& name)

@@ -8,7 +8,7 @@ const size_t kInitialSize = 100;
 
 wxString bareName(const wxString& name)
 {
-    static const char* const kSpace = " \t\n\r\v\f";
+    static const wchar_t* const kSpace = L" \t\n\r\v\f";
     const size_t first = name.find_first_not_of(kSpace);
     if (first == wxString::npos)
         return wxString();

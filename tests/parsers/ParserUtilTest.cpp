@@ -145,3 +145,22 @@ TEST(ParserUtilTest, FormatMessageLogsTheFilledText)
     EXPECT_TRUE(log.contains("Row length is too high (max/curr:8/9) in table:ve_table!"));
     EXPECT_TRUE(log.contains("Cannot open file: config.txt"));
 }
+
+// A UTF-32 file can decode to characters outside Unicode, which the regex engine refuses.
+TEST(ParserUtilTest, CharactersOutsideUnicodeMatchLikeAnyOtherCharacterWithoutALogLine)
+{
+    LogCapture log;
+    const wxString odd = wxString(wxUniChar(0xD800)) + wxUniChar(0x110000);
+    wxString type;
+    wxString name;
+    EXPECT_EQ(ParserUtil::parseDeclaration("uint8_t " + odd + "x;", type, name), 0);
+    EXPECT_EQ(type, "uint8_t");
+    EXPECT_EQ(name, odd + "x");
+    EXPECT_EQ(ParserUtil::parseAssignment(odd + "=" + odd, type, name), 0);
+    EXPECT_EQ(type, odd);
+    EXPECT_EQ(name, odd);
+    EXPECT_EQ(ParserUtil::parseArrayDeclaration("t" + odd + "[12]", type, name), 0);
+    EXPECT_EQ(type, "t" + odd);
+    EXPECT_EQ(name, "12");
+    EXPECT_TRUE(log.lines().empty());
+}

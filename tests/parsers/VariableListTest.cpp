@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
-TEST(VariableListTest, StartsWithTheFourConstants)
+namespace
 {
-    VariableList list;
-    EXPECT_EQ(list.size(), 4u);
+void expectConstants(VariableList& list)
+{
     EXPECT_EQ(list["e"], 2.718281828459045);
     EXPECT_EQ(list["pi"], 3.141592653589793);
     EXPECT_EQ(list["true"], 1.0);
     EXPECT_EQ(list["false"], 0.0);
+}
+}
+
+TEST(VariableListTest, StartsWithTheFourConstants)
+{
+    VariableList list;
+    EXPECT_EQ(list.size(), 4u);
+    expectConstants(list);
 }
 
 TEST(VariableListTest, CopiedValuesLoseTheirEntriesNamedLikeConstants)
@@ -22,10 +30,7 @@ TEST(VariableListTest, CopiedValuesLoseTheirEntriesNamedLikeConstants)
     values["rpm"] = 4500;
     VariableList list(values);
     EXPECT_EQ(list.size(), 5u);
-    EXPECT_EQ(list["pi"], 3.141592653589793);
-    EXPECT_EQ(list["e"], 2.718281828459045);
-    EXPECT_EQ(list["true"], 1.0);
-    EXPECT_EQ(list["false"], 0.0);
+    expectConstants(list);
     EXPECT_EQ(list["rpm"], 4500.0);
 }
 
