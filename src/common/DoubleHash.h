@@ -3,5 +3,5 @@
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
-// Name (compared exactly) to value: the live values, a log record, the defines of a header.
+// Values by symbol name: the set of live values handed to viewers.
 WX_DECLARE_STRING_HASH_MAP(double, DoubleHash);

@@ -1,0 +1,26 @@
+#include "comm/SerialConfig.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(SerialConfig, wxObject);
+
+SerialConfig::SerialConfig(const SerialConfig& other) : wxObject(other)
+{
+    *this = other;
+}
+
+SerialConfig& SerialConfig::operator=(const SerialConfig& other)
+{
+    if (this != &other)
+    {
+        setPortName(other.m_portName);
+        m_baudRate = other.m_baudRate;
+        m_enabled = other.m_enabled;
+    }
+    return *this;
+}
+
+void SerialConfig::setPortName(const wxString& name)
+{
+    m_portName = name;
+    // The serial port layer decides how a name maps to a device; here it is kept as given.
+    m_devicePath = std::string(name.ToUTF8().data());
+}

@@ -1,0 +1,31 @@
+#include "comm/SerialPortScannerEvent.h"
+
+wxDEFINE_EVENT(wxEVT_SERIAL_PORT_SCANNER, SerialPortScannerEvent);
+wxIMPLEMENT_DYNAMIC_CLASS(SerialPortScannerEvent, wxEvent);
+
+SerialPortScannerEvent::SerialPortScannerEvent(int result)
+    : wxEvent(result, wxEVT_SERIAL_PORT_SCANNER),
+      m_deviceType(-1),
+      m_deviceMode(-1),
+      m_finished(false),
+      m_portCount(0),
+      m_baudCount(0),
+      m_portIndex(0),
+      m_baudIndex(0)
+{
+}
+
+SerialPortScannerEvent::SerialPortScannerEvent(const SerialPortScannerEvent& other)
+    : wxEvent(other),
+      m_deviceType(other.m_deviceType),
+      m_deviceMode(other.m_deviceMode),
+      m_firmwareInfo(other.m_firmwareInfo),
+      m_serialConfig(other.m_serialConfig),
+      m_finished(other.m_finished),
+      m_portCount(other.m_portCount),
+      m_baudCount(other.m_baudCount),
+      m_portIndex(other.m_portIndex),
+      m_baudIndex(other.m_baudIndex),
+      m_portName(other.m_portName)
+{
+}

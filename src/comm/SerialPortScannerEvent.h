@@ -1,0 +1,66 @@
+#pragma once
+
+#include "comm/SerialConfig.h"
+#include "config/FirmwareInfo.h"
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+class SerialPortScannerEvent;
+
+wxDECLARE_EVENT(wxEVT_SERIAL_PORT_SCANNER, SerialPortScannerEvent);
+
+// The result of one step of a serial-port scan, carried in the id: 0 device found, 1 not
+// found on the port and baud rate just tried, 2 the port cannot be opened.
+class SerialPortScannerEvent : public wxEvent
+{
+public:
+    enum Result
+    {
+        DEVICE_FOUND = 0,
+        DEVICE_NOT_FOUND = 1,
+        CANNOT_OPEN_PORT = 2
+    };
+
+    explicit SerialPortScannerEvent(int result = 0);
+    SerialPortScannerEvent(const SerialPortScannerEvent& other);
+
+    wxEvent* Clone() const override { return new SerialPortScannerEvent(*this); }
+
+    int getDeviceType() const { return m_deviceType; }
+    void setDeviceType(int type) { m_deviceType = type; }
+    int getDeviceMode() const { return m_deviceMode; }
+    void setDeviceMode(int mode) { m_deviceMode = mode; }
+    const FirmwareInfo& getFirmwareInfo() const { return m_firmwareInfo; }
+    void setFirmwareInfo(const FirmwareInfo& info) { m_firmwareInfo = info; }
+    const SerialConfig& getSerialConfig() const { return m_serialConfig; }
+    void setSerialConfig(const SerialConfig& config) { m_serialConfig = config; }
+    // The device was found, or the failed step was the last one of the scan.
+    bool isFinished() const { return m_finished; }
+    void setFinished(bool finished) { m_finished = finished; }
+    int getPortCount() const { return m_portCount; }
+    void setPortCount(int count) { m_portCount = count; }
+    int getBaudCount() const { return m_baudCount; }
+    void setBaudCount(int count) { m_baudCount = count; }
+    int getPortIndex() const { return m_portIndex; }
+    void setPortIndex(int index) { m_portIndex = index; }
+    int getBaudIndex() const { return m_baudIndex; }
+    void setBaudIndex(int index) { m_baudIndex = index; }
+    // Set only while the scan goes on.
+    const wxString& getPortName() const { return m_portName; }
+    void setPortName(const wxString& name) { m_portName = name; }
+
+private:
+    int m_deviceType;
+    int m_deviceMode;
+    FirmwareInfo m_firmwareInfo;
+    SerialConfig m_serialConfig;
+    bool m_finished;
+    int m_portCount;
+    int m_baudCount;
+    int m_portIndex;
+    int m_baudIndex;
+    wxString m_portName;
+
+    wxDECLARE_DYNAMIC_CLASS(SerialPortScannerEvent);
+};

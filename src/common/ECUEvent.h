@@ -1,0 +1,27 @@
+#pragma once
+
+#include <wx/event.h>
+
+class ECUEvent;
+
+wxDECLARE_EVENT(wxEVT_ECU, ECUEvent);
+
+// The ECU's connection state: 1 connected, 2 boot mode, 3 AiM mode, other not connected.
+class ECUEvent : public wxEvent
+{
+public:
+    explicit ECUEvent(int id = 0);
+    ECUEvent(const ECUEvent& other);
+
+    wxEvent* Clone() const override { return new ECUEvent(*this); }
+
+    int getState() const { return m_state; }
+    void setState(int value) { m_state = value; }
+
+    wxString getText() const;
+
+private:
+    int m_state;
+
+    wxDECLARE_DYNAMIC_CLASS(ECUEvent);
+};

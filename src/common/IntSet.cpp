@@ -1,0 +1,5 @@
+#include "common/IntSet.h"
+
+#include <wx/listimpl.cpp>
+
+WX_DEFINE_LIST(IntSetList);

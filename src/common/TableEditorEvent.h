@@ -1,0 +1,43 @@
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+class TableEditorEvent;
+
+wxDECLARE_EVENT(wxEVT_TABLE_EDITOR, TableEditorEvent);
+
+// A notification of a table editor control. The id carries its notification code.
+class TableEditorEvent : public wxEvent
+{
+public:
+    explicit TableEditorEvent(int id = 0);
+    TableEditorEvent(const TableEditorEvent& other);
+
+    wxEvent* Clone() const override { return new TableEditorEvent(*this); }
+
+    int getCellX() const { return m_cellX; }
+    void setCellX(int value) { m_cellX = value; }
+    int getCellY() const { return m_cellY; }
+    void setCellY(int value) { m_cellY = value; }
+    double getValue() const { return m_value; }
+    void setValue(double value) { m_value = value; }
+    const wxString& getText() const { return m_text; }
+    void setText(const wxString& value) { m_text = value; }
+    bool isFlag1() const { return m_flag1; }
+    void setFlag1(bool value) { m_flag1 = value; }
+    bool isFlag2() const { return m_flag2; }
+    void setFlag2(bool value) { m_flag2 = value; }
+
+    TableEditorEvent(int id, int x, int y, double value);
+
+private:
+    int m_cellX;
+    int m_cellY;
+    double m_value;
+    wxString m_text;
+    bool m_flag1;
+    bool m_flag2;
+
+    wxDECLARE_DYNAMIC_CLASS(TableEditorEvent);
+};

@@ -1,0 +1,284 @@
+#include "config/ConfigFile.h"
+
+#include "common/DirHelper.h"
+#include "common/FileHelper.h"
+#include "common/Logger.h"
+
+#include <wx/file.h>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/mstream.h>
+#include <wx/regex.h>
+
+#include <map>
+
+namespace
+{
+// Restores the current group when a group operation ends, whatever way it ends.
+class PathRestorer
+{
+public:
+    explicit PathRestorer(ConfigFile& file) : m_file(file), m_saved(file.getPath()) {}
+    ~PathRestorer() { m_file.setPath(m_saved); }
+
+private:
+    ConfigFile& m_file;
+    wxString m_saved;
+};
+
+// "." components name the group they stand in; the library would keep them as part of a name.
+wxString withoutDotComponents(const wxString& path)
+{
+    if (path != "." && !path.StartsWith("./") && !path.Contains("/./") && !path.EndsWith("/."))
+        return path;
+    wxArrayString kept;
+    for (const wxString& part : wxSplit(path, '/', 0))
+    {
+        if (part != ".")
+            kept.push_back(part);
+    }
+    return wxJoin(kept, '/', 0);
+}
+}
+
+ConfigFile::ConfigFile(const wxString& path) : m_path(path)
+{
+    open();
+}
+
+ConfigFile::~ConfigFile() = default;
+
+bool ConfigFile::createIfMissing(const wxString& path)
+{
+    if (wxFileExists(path))
+        return true;
+    wxFile file;
+    // Exclusive creation: a file that appeared meanwhile is never truncated.
+    return file.Create(path, false, wxS_DEFAULT) && file.Close();
+}
+
+bool ConfigFile::open()
+{
+    m_unreadable = false;
+    createIfMissing(m_path);
+
+    wxMemoryBuffer content;
+    bool ok = true;
+    if (wxFileExists(m_path))
+    {
+        wxFile file;
+        ok = file.Open(m_path, wxFile::read);
+        const wxFileOffset length = ok ? file.Length() : -1;
+        if (length < 0)
+            ok = false;
+        else if (length > 0)
+        {
+            const size_t got = file.Read(content.GetWriteBuf(static_cast<size_t>(length)), static_cast<size_t>(length));
+            ok = got == static_cast<size_t>(length);
+            content.UngetWriteBuf(ok ? got : 0);
+        }
+        // Bytes that are not UTF-8 would come back as nothing at all.
+        if (ok && content.GetDataLen() > 0 &&
+            wxString::FromUTF8(static_cast<const char*>(content.GetData()), content.GetDataLen()).empty())
+        {
+            Logger::logMessage(0, "%s", "ConfigFile::open() not UTF-8, kept read-only: " + m_path);
+            ok = false;
+        }
+        if (!ok && !m_path.empty())
+        {
+            Logger::logMessage(0, "%s", "ConfigFile::open() cannot read: " + m_path);
+            m_unreadable = true;
+            content.SetDataLen(0);
+        }
+    }
+    wxMemoryInputStream stream(content.GetData(), content.GetDataLen());
+    m_config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    m_config->DisableAutoSave();
+    return ok;
+}
+
+bool ConfigFile::save()
+{
+    if (m_unreadable)
+    {
+        Logger::logMessage(0, "%s", "ConfigFile::save() refused, the file could not be read: " + m_path);
+        return false;
+    }
+    wxMemoryOutputStream out;
+    if (!m_config->Save(out, wxConvUTF8))
+    {
+        Logger::logMessage(0, "%s", "ConfigFile::save() cannot format: " + m_path);
+        return false;
+    }
+    const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
+    if (!FileHelper::writeAtomically(m_path, buffer->GetBufferStart(), out.GetSize()))
+    {
+        Logger::logMessage(0, "%s", "ConfigFile::save() cannot write: " + m_path);
+        return false;
+    }
+    return true;
+}
+
+bool ConfigFile::flush()
+{
+    return m_config->Flush();
+}
+
+void ConfigFile::setPath(const wxString& path)
+{
+    const wxString cleaned = withoutDotComponents(path);
+    if (cleaned.empty() && !path.empty())
+        return;
+    m_config->SetPath(cleaned);
+}
+
+const wxString& ConfigFile::getPath() const
+{
+    static const wxString root("/");
+    const wxString& path = m_config->GetPath();
+    return path.empty() ? root : path;
+}
+
+bool ConfigFile::read(const wxString& key, wxString& value) const
+{
+    return m_config->Read(withoutDotComponents(key), &value);
+}
+
+bool ConfigFile::read(const wxString& key, wxString& value, const wxString& defaultValue) const
+{
+    return m_config->Read(withoutDotComponents(key), &value, defaultValue);
+}
+
+wxString ConfigFile::read(const wxString& key, const wxString& defaultValue) const
+{
+    return m_config->Read(withoutDotComponents(key), defaultValue);
+}
+
+bool ConfigFile::read(const wxString& key, long& value) const
+{
+    return m_config->Read(withoutDotComponents(key), &value);
+}
+
+bool ConfigFile::read(const wxString& key, long& value, long defaultValue) const
+{
+    return m_config->Read(withoutDotComponents(key), &value, defaultValue);
+}
+
+long ConfigFile::read(const wxString& key, const long& defaultValue) const
+{
+    return m_config->ReadLong(withoutDotComponents(key), defaultValue);
+}
+
+bool ConfigFile::read(const wxString& key, double& value) const
+{
+    return m_config->Read(withoutDotComponents(key), &value);
+}
+
+bool ConfigFile::read(const wxString& key, double& value, double defaultValue) const
+{
+    return m_config->Read(withoutDotComponents(key), &value, defaultValue);
+}
+
+double ConfigFile::read(const wxString& key, const double& defaultValue) const
+{
+    return m_config->ReadDouble(withoutDotComponents(key), defaultValue);
+}
+
+bool ConfigFile::read(const wxString& key, bool& value) const
+{
+    return m_config->Read(withoutDotComponents(key), &value);
+}
+
+bool ConfigFile::read(const wxString& key, bool& value, bool defaultValue) const
+{
+    return m_config->Read(withoutDotComponents(key), &value, defaultValue);
+}
+
+bool ConfigFile::read(const wxString& key, const bool& defaultValue) const
+{
+    return m_config->ReadLong(withoutDotComponents(key), defaultValue ? 1 : 0) != 0;
+}
+
+wxString ConfigFile::readFromGroup(const wxString& group, const wxString& key, const wxString& defaultValue)
+{
+    PathRestorer restore(*this);
+    setPath(group);
+    return read(key, defaultValue);
+}
+
+bool ConfigFile::writeToGroup(const wxString& group, const wxString& key, const wxString& value)
+{
+    PathRestorer restore(*this);
+    setPath(group);
+    const bool written = write(key, value);
+    flush();
+    const bool saved = save();
+    return written && saved;
+}
+
+bool ConfigFile::write(const wxString& key, const wxString& value)
+{
+    return m_config->Write(withoutDotComponents(key), value);
+}
+
+bool ConfigFile::write(const wxString& key, long value)
+{
+    return m_config->Write(withoutDotComponents(key), value);
+}
+
+bool ConfigFile::write(const wxString& key, double value)
+{
+    return m_config->Write(withoutDotComponents(key), value);
+}
+
+bool ConfigFile::write(const wxString& key, bool value)
+{
+    return m_config->Write(withoutDotComponents(key), value);
+}
+
+size_t ConfigFile::getNumberOfEntries(bool recursive) const
+{
+    return m_config->GetNumberOfEntries(recursive);
+}
+
+bool ConfigFile::getFirstEntry(wxString& name, long& index) const
+{
+    return m_config->GetFirstEntry(name, index);
+}
+
+bool ConfigFile::getNextEntry(wxString& name, long& index) const
+{
+    return m_config->GetNextEntry(name, index);
+}
+
+ConfigEntryType ConfigFile::getEntryType(const wxString& name) const
+{
+    const int type = m_config->GetEntryType(withoutDotComponents(name));
+    return type >= EntryString && type <= EntryFloat ? static_cast<ConfigEntryType>(type) : EntryUnknown;
+}
+
+bool ConfigFile::hasEntry(const wxString& name) const
+{
+    return m_config->HasEntry(withoutDotComponents(name));
+}
+
+wxString makeUniqueFileName(const wxString& name, const wxString& directory, const wxString& extension)
+{
+    wxString base(name);
+    wxRegEx notAllowed("[^a-zA-Z0-9_]");
+    notAllowed.ReplaceAll(&base, wxString());
+    const wxString suffix = "." + extension;
+    if (wxFileExists(directory + base + suffix))
+    {
+        for (int i = 0;; ++i)
+        {
+            const wxString candidate = base + wxString::Format("-%i", i);
+            if (!wxFileExists(directory + candidate + suffix))
+            {
+                base = candidate;
+                break;
+            }
+        }
+    }
+    return base + suffix;
+}

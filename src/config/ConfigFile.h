@@ -1,0 +1,73 @@
+#pragma once
+
+#include "config/ConfigBase.h"
+
+#include <memory>
+
+class wxFileConfig;
+
+// One settings file, read whole into memory when the object is made and written back whole
+// by save(), in the text format of wxFileConfig (UTF-8).
+class ConfigFile : public ConfigBase
+{
+public:
+    explicit ConfigFile(const wxString& path);
+    ~ConfigFile() override;
+    ConfigFile(const ConfigFile&) = delete;
+    ConfigFile& operator=(const ConfigFile&) = delete;
+
+    bool save() override;
+    // False when an existing file could not be read; such a store never overwrites it.
+    bool open() override;
+    bool flush() override;
+    void setPath(const wxString& path) override;
+    const wxString& getPath() const override;
+
+    using ConfigBase::read;
+    using ConfigBase::write;
+    bool read(const wxString& key, wxString& value) const override;
+    bool read(const wxString& key, wxString& value, const wxString& defaultValue) const override;
+    wxString read(const wxString& key, const wxString& defaultValue) const override;
+    bool read(const wxString& key, long& value) const override;
+    bool read(const wxString& key, long& value, long defaultValue) const override;
+    long read(const wxString& key, const long& defaultValue) const override;
+    bool read(const wxString& key, double& value) const override;
+    bool read(const wxString& key, double& value, double defaultValue) const override;
+    double read(const wxString& key, const double& defaultValue) const override;
+    bool read(const wxString& key, bool& value) const override;
+    bool read(const wxString& key, bool& value, bool defaultValue) const override;
+    bool read(const wxString& key, const bool& defaultValue) const override;
+
+    wxString readFromGroup(const wxString& group, const wxString& key, const wxString& defaultValue) override;
+    bool writeToGroup(const wxString& group, const wxString& key, const wxString& value) override;
+
+    bool write(const wxString& key, const wxString& value) override;
+    bool write(const wxString& key, long value) override;
+    bool write(const wxString& key, double value) override;
+    bool write(const wxString& key, bool value) override;
+
+    size_t getNumberOfEntries(bool recursive) const override;
+    bool getFirstEntry(wxString& name, long& index) const override;
+    bool getNextEntry(wxString& name, long& index) const override;
+    ConfigEntryType getEntryType(const wxString& name) const override;
+    bool hasEntry(const wxString& name) const override;
+
+    const wxString& getFilePath() const { return m_path; }
+    // Creates the file empty when there is none (never truncates one).
+    static bool createIfMissing(const wxString& path);
+
+private:
+    wxString m_path;
+    std::unique_ptr<wxFileConfig> m_config;
+    // Set when an existing file could not be read: saving would replace it with nothing.
+    bool m_unreadable = false;
+};
+
+// The settings file registered under the index, made on first use; null for other indexes.
+ConfigFile* getConfigFile(int index);
+// The configuration directory followed by the file name registered under the index.
+wxString getConfigFilePath(int index);
+
+// A file name in the directory (which ends with a separator) from a free text: only ASCII
+// letters, digits and "_" kept, "-<n>" added until no such file exists.
+wxString makeUniqueFileName(const wxString& name, const wxString& directory, const wxString& extension);

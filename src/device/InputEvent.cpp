@@ -1,0 +1,12 @@
+#include "device/InputEvent.h"
+
+wxDEFINE_EVENT(wxEVT_INPUT, InputEvent);
+wxIMPLEMENT_DYNAMIC_CLASS(InputEvent, wxEvent);
+
+InputEvent::InputEvent(int id) : wxEvent(id, wxEVT_INPUT), m_index(-1)
+{
+}
+
+InputEvent::InputEvent(const InputEvent& other) : wxEvent(other), m_packet(other.m_packet), m_index(other.m_index)
+{
+}

@@ -1,0 +1,309 @@
+#include "config/ConfigFile.h"
+
+#include "common/DirHelper.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string fixture(const char* name)
+{
+    return TempDir::readText(wxString(TB_TEST_DATA_DIR) + "/config/" + name);
+}
+
+std::vector<wxString> entriesOf(const ConfigFile& file)
+{
+    std::vector<wxString> names;
+    wxString name;
+    long index = 0;
+    for (bool more = file.getFirstEntry(name, index); more; more = file.getNextEntry(name, index))
+        names.push_back(name);
+    return names;
+}
+}
+
+TEST(ConfigFileTest, MissingFileIsCreatedEmptyAndStaysEmptyUntilSave)
+{
+    TempDir dir;
+    const wxString path = dir.file("new.cfg");
+    {
+        ConfigFile file(path);
+        EXPECT_TRUE(wxFileExists(path));
+        EXPECT_EQ(file.read("port", "COM2"), "COM2");
+        EXPECT_EQ(file.read("timeout", 10L), 10);
+        file.write("port", "COM5");
+    }
+    EXPECT_EQ(TempDir::readText(path), "");
+}
+
+TEST(ConfigFileTest, ProgramSettingsRoundTripUnchanged)
+{
+    for (const char* name : {"k5gui.cfg", "gui.cfg"})
+    {
+        TempDir dir;
+        const wxString path = dir.file(name);
+        TempDir::writeText(path, fixture(name));
+        ConfigFile file(path);
+        EXPECT_TRUE(file.save());
+        EXPECT_EQ(TempDir::readText(path), fixture(name)) << name;
+    }
+}
+
+TEST(ConfigFileTest, ReadsTypedValuesFromGroupsAndPaths)
+{
+    TempDir dir;
+    TempDir::writeText(dir.file("k5gui.cfg"), fixture("k5gui.cfg"));
+    ConfigFile file(dir.file("k5gui.cfg"));
+
+    EXPECT_EQ(file.read("port", ""), "COM3");
+    EXPECT_EQ(file.read("/communication/tcp/timeout", 0L), 250);
+    EXPECT_DOUBLE_EQ(file.read("graphics_quality_factor", 1.0), 0.75);
+    EXPECT_TRUE(file.read("comm_enabled", false));
+    EXPECT_EQ(file.read("/devices/k5/layoutFile", ""), "k5 layout.xml");
+    EXPECT_EQ(file.read("/sessions/track day/params/LAUNCH", 1L), 0);
+
+    file.setPath("/communication");
+    EXPECT_EQ(file.read("mode", ""), "TCP");
+    EXPECT_EQ(file.read("tcp/ip", ""), "192.168.1.20:5000");
+    EXPECT_EQ(file.getPath(), "/communication") << "a key with a group part leaves the current group";
+    file.setPath("/");
+    EXPECT_EQ(file.getPath(), "/");
+    file.setPath("communication");
+    file.setPath("tcp");
+    EXPECT_EQ(file.getPath(), "/communication/tcp");
+    file.setPath("..");
+    EXPECT_EQ(file.getPath(), "/communication");
+    file.setPath("/sessions//track day/./params/");
+    EXPECT_EQ(file.getPath(), "/sessions/track day/params");
+    EXPECT_EQ(entriesOf(file), (std::vector<wxString>{"ALS", "LAUNCH"}));
+    EXPECT_EQ(file.read("/sessions/./track day/params/ALS", 0L), 1);
+    file.setPath("./..");
+    EXPECT_EQ(file.getPath(), "/sessions/track day");
+    file.setPath("/not/there/yet");
+    EXPECT_EQ(file.getPath(), "/not/there/yet");
+    EXPECT_EQ(file.getNumberOfEntries(false), 0u);
+}
+
+TEST(ConfigFileTest, MissingOrUnconvertibleValuesGiveTheDefaults)
+{
+    TempDir dir;
+    TempDir::writeText(dir.file("a.cfg"), "text=abc\nnum=12  \nyes=yes\ntrue=true\ntwo=2\nreal=2.5\n");
+    ConfigFile file(dir.file("a.cfg"));
+
+    wxString text = "unchanged";
+    EXPECT_FALSE(file.read("missing", text));
+    EXPECT_EQ(text, "unchanged");
+    EXPECT_FALSE(file.read("missing", text, "dflt"));
+    EXPECT_EQ(text, "dflt");
+    EXPECT_TRUE(file.read("text", text, "dflt"));
+    EXPECT_EQ(text, "abc");
+
+    long number = 0;
+    EXPECT_TRUE(file.read("num", number));
+    EXPECT_EQ(number, 12);
+    EXPECT_FALSE(file.read("text", number, 7L));
+    EXPECT_EQ(number, 7);
+    EXPECT_EQ(file.read("text", 8L), 8);
+
+    double real = 0;
+    EXPECT_TRUE(file.read("real", real));
+    EXPECT_DOUBLE_EQ(real, 2.5);
+    EXPECT_FALSE(file.read("text", real, 1.5));
+    EXPECT_DOUBLE_EQ(real, 1.5);
+
+    bool flag = false;
+    for (const char* key : {"yes", "true", "missing"})
+    {
+        EXPECT_FALSE(file.read(key, flag)) << key;
+        EXPECT_FALSE(file.read(key, flag, true)) << key;
+        EXPECT_TRUE(flag) << key;
+        EXPECT_TRUE(file.read(key, true)) << key;
+        EXPECT_FALSE(file.read(key, false)) << key;
+    }
+    {
+        LogCapture log;
+        EXPECT_TRUE(file.read("two", flag));
+        EXPECT_TRUE(flag);
+    }
+    EXPECT_FALSE(file.hasEntry("missing")) << "a default is never written back";
+}
+
+TEST(ConfigFileTest, WritesBooleansAsDigitsAndRealsWithSixDigits)
+{
+    TempDir dir;
+    const wxString path = dir.file("w.cfg");
+    ConfigFile file(path);
+    EXPECT_TRUE(file.write("flag", true));
+    EXPECT_TRUE(file.write("off", false));
+    EXPECT_TRUE(file.write("real", 1234567.0));
+    EXPECT_TRUE(file.write("half", 0.5));
+    EXPECT_TRUE(file.write("count", 42L));
+    EXPECT_TRUE(file.write("/gps/port", "/dev/ttyUSB0"));
+    EXPECT_TRUE(file.write("/gps/baudrate", 4800));
+    EXPECT_EQ(file.getEntryType("count"), EntryString);
+    EXPECT_EQ(file.getEntryType("nothing"), EntryUnknown);
+    EXPECT_EQ(file.getNumberOfEntries(false), 5u);
+    EXPECT_EQ(file.getNumberOfEntries(true), 7u);
+    ASSERT_TRUE(file.save());
+    EXPECT_EQ(TempDir::readText(path),
+              "flag=1\noff=0\nreal=1.23457e+06\nhalf=0.5\ncount=42\n[gps]\nport=/dev/ttyUSB0\nbaudrate=4800\n");
+
+    ConfigFile again(path);
+    EXPECT_TRUE(again.read("flag", false));
+    EXPECT_DOUBLE_EQ(again.read("half", 0.0), 0.5);
+}
+
+TEST(ConfigFileTest, GroupOperationsRestoreTheCurrentGroup)
+{
+    TempDir dir;
+    const wxString path = dir.file("g.cfg");
+    TempDir::writeText(path, "[devices/k5]\nlayoutFile=a.xml\n");
+    ConfigFile file(path);
+    file.setPath("/audio");
+    EXPECT_EQ(file.readFromGroup("/devices/k5", "layoutFile", "none"), "a.xml");
+    EXPECT_EQ(file.readFromGroup("/devices/orbel", "layoutFile", "none"), "none");
+    EXPECT_EQ(file.getPath(), "/audio");
+
+    EXPECT_TRUE(file.writeToGroup("/devices/orbel", "groupFile", "g.xml"));
+    EXPECT_EQ(file.getPath(), "/audio");
+    EXPECT_EQ(TempDir::readText(path), "[devices/k5]\nlayoutFile=a.xml\n[devices/orbel]\ngroupFile=g.xml\n");
+
+    file.setPath("/sessions");
+    EXPECT_EQ(file.getPath(), "/sessions") << "setPath is not restored";
+}
+
+TEST(ConfigFileTest, EnvironmentReferencesAreExpandedOnReading)
+{
+    TempDir dir;
+    wxSetEnv("TB_CONFIG_TEST_DIR", "/opt/viewer");
+    TempDir::writeText(dir.file("e.cfg"), "viewer=$TB_CONFIG_TEST_DIR/bin\n");
+    ConfigFile file(dir.file("e.cfg"));
+    EXPECT_EQ(file.read("viewer", ""), "/opt/viewer/bin");
+    EXPECT_EQ(file.read("missing", "${TB_CONFIG_TEST_DIR}"), "/opt/viewer");
+    wxUnsetEnv("TB_CONFIG_TEST_DIR");
+}
+
+TEST(ConfigFileTest, ChangesWithoutSaveAreLost)
+{
+    TempDir dir;
+    const wxString path = dir.file("k5gui.cfg");
+    TempDir::writeText(path, fixture("k5gui.cfg"));
+    {
+        ConfigFile file(path);
+        file.write("port", "COM9");
+        file.flush();
+    }
+    EXPECT_EQ(TempDir::readText(path), fixture("k5gui.cfg"));
+}
+
+TEST(ConfigFileTest, FailedSaveIsReportedAndLeavesTheFileWhole)
+{
+    TempDir dir;
+    const wxString sub = dir.file("cfg");
+    ASSERT_TRUE(wxMkdir(sub));
+    const wxString path = sub + "/k5gui.cfg";
+    TempDir::writeText(path, fixture("k5gui.cfg"));
+    ConfigFile file(path);
+    file.write("port", "COM9");
+
+    // The folder swapped for a plain file: no temporary file can be made beside the target,
+    // whoever runs the test.
+    ASSERT_TRUE(wxRenameFile(sub, dir.file("moved")));
+    TempDir::writeText(sub, "in the way");
+    {
+        LogCapture log;
+        EXPECT_FALSE(file.save());
+        EXPECT_FALSE(file.writeToGroup("/audio", "sampleRate", "8000"));
+    }
+    EXPECT_EQ(file.getPath(), "/");
+    ASSERT_TRUE(wxRemoveFile(sub));
+    ASSERT_TRUE(wxRenameFile(dir.file("moved"), sub));
+    EXPECT_EQ(TempDir::readText(path), fixture("k5gui.cfg"));
+
+    EXPECT_TRUE(file.save()) << "a later save tries again";
+    const ConfigFile reread(path);
+    EXPECT_EQ(reread.read("/audio/sampleRate", ""), "8000");
+    EXPECT_EQ(reread.read("port", ""), "COM9");
+}
+
+TEST(ConfigFileTest, StoreInAMissingDirectoryStartsEmptyAndCannotSave)
+{
+    TempDir dir;
+    LogCapture log;
+    ConfigFile file(dir.file("no/such/k5gui.cfg"));
+    EXPECT_EQ(file.read("port", "COM2"), "COM2");
+    EXPECT_TRUE(file.write("port", "COM1"));
+    EXPECT_FALSE(file.save());
+}
+
+TEST(ConfigFileTest, FileThatCannotBeReadIsNeverOverwritten)
+{
+    TempDir dir;
+    const wxString bad = dir.file("latin1.cfg");
+    TempDir::writeText(bad, "name=M\xfcller\n");
+    {
+        LogCapture log;
+        ConfigFile file(bad);
+        file.write("name", "x");
+        EXPECT_FALSE(file.save());
+    }
+    EXPECT_EQ(TempDir::readText(bad), "name=M\xfcller\n");
+
+    if (geteuid() != 0)
+    {
+        const wxString locked = dir.file("locked.cfg");
+        TempDir::writeText(locked, "port=COM3\n");
+        chmod(locked.utf8_str(), 0200);
+        LogCapture log;
+        ConfigFile file(locked);
+        EXPECT_EQ(file.read("port", "none"), "none");
+        EXPECT_FALSE(file.save());
+        chmod(locked.utf8_str(), 0600);
+        EXPECT_EQ(TempDir::readText(locked), "port=COM3\n");
+    }
+}
+
+TEST(ConfigFileTest, UniqueFileNameKeepsSafeCharactersAndCounts)
+{
+    TempDir dir;
+    const wxString folder = dir.path() + "/";
+    EXPECT_EQ(makeUniqueFileName("My cfg!", folder, "db"), "Mycfg.db");
+    TempDir::writeText(folder + "Mycfg.db", "");
+    EXPECT_EQ(makeUniqueFileName("My cfg!", folder, "db"), "Mycfg-0.db");
+    TempDir::writeText(folder + "Mycfg-0.db", "");
+    EXPECT_EQ(makeUniqueFileName("My cfg!", folder, "db"), "Mycfg-1.db");
+    EXPECT_EQ(makeUniqueFileName("../../etc/passwd", folder, "db"), "etcpasswd.db");
+}
+
+TEST(ConfigFileTest, RegistryHandsOutOneStorePerFile)
+{
+    TempDir root;
+    wxUnsetEnv("QUORDIR_RW");
+    DirHelper::init(root.path());
+    ConfigBase::registerConfigFiles();
+    ConfigFile* settings = getConfigFile(0);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->getFilePath(), DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg");
+    EXPECT_EQ(getConfigFile(0), settings);
+    EXPECT_EQ(getConfigFile(1)->getFilePath(), DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "gui.cfg");
+    EXPECT_EQ(getConfigFile(2), nullptr);
+    EXPECT_EQ(getConfigFilePath(1), DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "gui.cfg");
+
+    settings->write("port", "COM4");
+    EXPECT_EQ(getConfigFile(0)->read("port", ""), "COM4");
+    ConfigBase::destroyConfigFiles();
+    EXPECT_EQ(getConfigFilePath(0), "") << "names are gone after destroying";
+    EXPECT_EQ(TempDir::readText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg"), "");
+    ConfigBase::destroyConfigFiles();
+}

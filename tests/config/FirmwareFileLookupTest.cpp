@@ -1,0 +1,161 @@
+#include "config/FirmwareInfo.h"
+
+#include "common/DirHelper.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/utils.h>
+
+#include <initializer_list>
+
+namespace
+{
+// A program tree in a temporary directory, so the lookups see only the files a test makes.
+class FirmwareFileLookup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wxUnsetEnv("QUORDIR_RW");
+        DirHelper::init(m_root.path());
+    }
+
+    void touch(unsigned dirId, const wxString& relative)
+    {
+        const wxString path = DirHelper::getDir(dirId, true) + relative;
+        DirHelper::makePath(wxFileName(path).GetPath());
+        TempDir::writeText(path, "x");
+    }
+
+    void touchAll(unsigned dirId, std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            touch(dirId, name);
+    }
+
+    static FirmwareInfo identity(int device, const wxString& version)
+    {
+        FirmwareInfo info;
+        info.setDevice(device);
+        info.setVersionString(version);
+        return info;
+    }
+
+    wxString defaults(const wxString& name) const
+    {
+        return DirHelper::getDir(DirHelper::DIR_DEFAULT_FW_CONFIGS, true) + name;
+    }
+
+    TempDir m_root;
+};
+}
+
+TEST_F(FirmwareFileLookup, DefaultConfigPrefersTheExactVersionElseTheNewestOlderBuild)
+{
+    touchAll(DirHelper::DIR_DEFAULT_FW_CONFIGS, {"config_1.2.20.quorcfg", "config_1.2.25.quorcfg"});
+    const FirmwareInfo k5 = identity(1, "1.2.31");
+    EXPECT_EQ(k5.getDefaultConfigFile(), defaults("config_1.2.25.quorcfg"));
+    touch(DirHelper::DIR_DEFAULT_FW_CONFIGS, "config_1.2.31.quorcfg");
+    EXPECT_EQ(k5.getDefaultConfigFile(), defaults("config_1.2.31.quorcfg"));
+}
+
+TEST_F(FirmwareFileLookup, NewerVersionsAndOtherMinorsAreNoFallback)
+{
+    touchAll(DirHelper::DIR_DEFAULT_FW_CONFIGS, {"config_1.2.40.quorcfg", "config_1.1.99.quorcfg"});
+    EXPECT_EQ(identity(1, "1.2.31").getDefaultConfigFile(), "");
+}
+
+TEST_F(FirmwareFileLookup, AnotherMajorNumberIsNeverAFallback)
+{
+    touch(DirHelper::DIR_DEFAULT_FW_CONFIGS, "config_0.2.40.quorcfg");
+    EXPECT_EQ(identity(1, "1.2.31").getDefaultConfigFile(), "");
+    touch(DirHelper::DIR_DEFAULT_FW_CONFIGS, "config_1.2.20.quorcfg");
+    EXPECT_EQ(identity(1, "1.2.31").getDefaultConfigFile(), defaults("config_1.2.20.quorcfg"));
+
+    touch(DirHelper::DIR_DEFAULT_FW_CONFIGS, "config_1.2.9.quorcfg");
+    EXPECT_EQ(identity(1, "2.2.5").getDefaultConfigFile(), "");
+    touch(DirHelper::DIR_CONFIG, "quorTune-k5-1.2.9.ini");
+    EXPECT_EQ(identity(1, "2.2.5").getIniFile(), "");
+}
+
+TEST_F(FirmwareFileLookup, EmptyVersionMatchesANameWithoutNumbers)
+{
+    touch(DirHelper::DIR_DEFAULT_FW_CONFIGS, "config_default.quorcfg");
+    EXPECT_EQ(identity(1, "").getDefaultConfigFile(), defaults("config_default.quorcfg"));
+}
+
+TEST_F(FirmwareFileLookup, DevicesUseTheirOwnNamePatterns)
+{
+    touchAll(DirHelper::DIR_DEFAULT_FW_CONFIGS,
+             {"config_2.0.7.quorcfg", "orbel_2.0.7.quorcfg", "brane_2.0.7.quorcfg"});
+    touchAll(DirHelper::DIR_CONFIG, {"quorTune-k5-2.0.7.ini", "quorTune-orbel-2.0.7.ini", "quorTune-Brane-2.0.7.ini"});
+    EXPECT_EQ(identity(1, "2.0.7").getDefaultConfigFile(), defaults("config_2.0.7.quorcfg"));
+    EXPECT_EQ(identity(-1, "2.0.7").getDefaultConfigFile(), defaults("config_2.0.7.quorcfg"));
+    EXPECT_EQ(identity(2, "2.0.7").getDefaultConfigFile(), defaults("orbel_2.0.7.quorcfg"));
+    EXPECT_EQ(identity(3, "2.0.7").getDefaultConfigFile(), defaults("brane_2.0.7.quorcfg"));
+    EXPECT_EQ(identity(1, "2.0.7").getIniFile(), "quorTune-k5-2.0.7.ini");
+    EXPECT_EQ(identity(2, "2.0.7").getIniFile(), "quorTune-orbel-2.0.7.ini");
+    EXPECT_EQ(identity(3, "2.0.7").getIniFile(), "quorTune-Brane-2.0.7.ini");
+    EXPECT_EQ(FirmwareInfo::getDeviceName(0), "k5");
+    EXPECT_EQ(FirmwareInfo::getIniPrefix(), "quorTune-");
+}
+
+TEST_F(FirmwareFileLookup, DescriptionIsGivenAsANameAndItsOlderBuildIsTheFallback)
+{
+    touchAll(DirHelper::DIR_CONFIG, {"quorTune-k5-1.2.31.ini", "quorTune-k5-1.2.30.ini", "quorTune-k5-1.3.0.ini"});
+    EXPECT_EQ(identity(1, "1.2.31").getIniFile(), "quorTune-k5-1.2.31.ini");
+    EXPECT_EQ(identity(1, "1.2.35").getIniFile(), "quorTune-k5-1.2.31.ini");
+    EXPECT_EQ(identity(1, "1.3.5").getIniFile(), "quorTune-k5-1.3.0.ini");
+    EXPECT_EQ(identity(1, "1.2.1").getIniFile(), "");
+    EXPECT_EQ(identity(1, "1.4.0").getIniFile(), "");
+}
+
+TEST_F(FirmwareFileLookup, MissingFolderGivesNothing)
+{
+    ASSERT_TRUE(wxRmdir(DirHelper::getDir(DirHelper::DIR_DEFAULT_FW_CONFIGS)));
+    EXPECT_EQ(identity(1, "1.2.31").getDefaultConfigFile(), "");
+}
+
+TEST_F(FirmwareFileLookup, AllDescriptionsOfADeviceIncludingSubfolders)
+{
+    touchAll(DirHelper::DIR_CONFIG,
+             {"quorTune-k5-1.2.31.ini", "old/quorTune-k5-1.0.0.ini", "quorTune-orbel-2.0.7.ini", "k5.ini"});
+    wxArrayString files;
+    FirmwareInfo::getIniFiles(1, files);
+    files.Sort();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0], DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "old/quorTune-k5-1.0.0.ini");
+    EXPECT_EQ(files[1], DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "quorTune-k5-1.2.31.ini");
+}
+
+TEST_F(FirmwareFileLookup, HeaderComesFromTheProjectsFolderFirst)
+{
+    const FirmwareInfo k5 = identity(1, "1.2.31");
+    {
+        LogCapture log;
+        EXPECT_EQ(k5.getHeaderFile(), "");
+        EXPECT_TRUE(log.contains("FirmwareInfo::getHeaderFile() header NOT FOUND: " +
+                                 DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_1.2.31/global.h"));
+    }
+    touch(DirHelper::DIR_FW_DESC, "firmware_1.2.31/global.h");
+    EXPECT_EQ(k5.getHeaderFile(), DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_1.2.31/global.h");
+    touch(DirHelper::DIR_PROJECTS, "firmware_1.2.31/global.h");
+    EXPECT_EQ(k5.getHeaderFile(), DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_1.2.31/global.h");
+
+    touchAll(DirHelper::DIR_PROJECTS, {"orbel_2.0.7/global.h", "firmware_3.0.1/global.h"});
+    EXPECT_EQ(identity(2, "2.0.7").getHeaderFile(), DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "orbel_2.0.7/global.h");
+    EXPECT_EQ(identity(3, "3.0.1").getHeaderFile(), DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_3.0.1/global.h");
+}
+
+TEST_F(FirmwareFileLookup, VersionTextCannotLeadTheHeaderPathIntoAnotherFolder)
+{
+    // A header planted outside the projects tree, reachable only by climbing out of it.
+    TempDir::writeText(m_root.file("global.h"), "x");
+    touch(DirHelper::DIR_PROJECTS, "firmware_x/keep");
+    EXPECT_EQ(identity(1, "x/..").getHeaderFile(), "");
+    EXPECT_EQ(identity(1, "1/../../..").getHeaderFile(), "");
+    EXPECT_EQ(identity(1, "1\\..").getHeaderFile(), "");
+}
