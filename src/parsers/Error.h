@@ -1,20 +1,12 @@
 #pragma once
 
-#include <wx/string.h>
+#include "parsers/SyntaxError.h"
 
 // What Evaluation throws inside a statement; evaluate catches both and skips the statement.
+// The syntax error is the same record Eval throws.
 namespace Error
 {
-class SyntaxError
-{
-public:
-    explicit SyntaxError(const wxString& message) : m_message(message) {}
-
-    const wxString& getMessage() const { return m_message; }
-
-private:
-    wxString m_message;
-};
+using SyntaxError = ::SyntaxError;
 
 class ZeroDivide
 {

@@ -1,6 +1,7 @@
 #include "parsers/Eval.h"
 
 #include "parsers/CLocaleChar.h"
+#include "parsers/CalculatorLevels.h"
 #include "parsers/CLocaleNumber.h"
 
 #include <string>
@@ -109,39 +110,13 @@ double Eval::prim(bool get)
 
 double Eval::term(bool get)
 {
-    double left = prim(get);
-    for (;;)
-    {
-        if (m_token == '*')
-        {
-            left *= prim(true);
-        }
-        else if (m_token == '/')
-        {
-            const double divisor = prim(true);
-            if (divisor == 0)
-                throw ZeroDivideException();
-            left /= divisor;
-        }
-        else
-        {
-            return left;
-        }
-    }
+    return CalculatorLevels::product<ZeroDivideException>(m_token, prim(get),
+                                                          [this] { return prim(true); });
 }
 
 double Eval::expr(bool get)
 {
-    double left = term(get);
-    for (;;)
-    {
-        if (m_token == '+')
-            left += term(true);
-        else if (m_token == '-')
-            left -= term(true);
-        else
-            return left;
-    }
+    return CalculatorLevels::sum(m_token, term(get), [this] { return term(true); });
 }
 
 double Eval::readNumber()

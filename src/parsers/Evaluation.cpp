@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "parsers/CLocaleChar.h"
 #include "parsers/CLocaleNumber.h"
+#include "parsers/CalculatorLevels.h"
 #include "parsers/Error.h"
 #include "parsers/FunctionBase.h"
 
@@ -207,39 +208,13 @@ double Evaluation::call()
 
 double Evaluation::term(bool get)
 {
-    double left = prim(get);
-    for (;;)
-    {
-        if (m_token == '*')
-        {
-            left *= prim(true);
-        }
-        else if (m_token == '/')
-        {
-            const double divisor = prim(true);
-            if (divisor == 0)
-                throw Error::ZeroDivide();
-            left /= divisor;
-        }
-        else
-        {
-            return left;
-        }
-    }
+    return CalculatorLevels::product<Error::ZeroDivide>(m_token, prim(get),
+                                                        [this] { return prim(true); });
 }
 
 double Evaluation::sum(bool get)
 {
-    double left = term(get);
-    for (;;)
-    {
-        if (m_token == '+')
-            left += term(true);
-        else if (m_token == '-')
-            left -= term(true);
-        else
-            return left;
-    }
+    return CalculatorLevels::sum(m_token, term(get), [this] { return term(true); });
 }
 
 double Evaluation::shift(bool get)

@@ -2,7 +2,7 @@
 
 #include <wx/string.h>
 
-// What Eval throws for text it cannot read.
+// What the calculators throw for text they cannot read.
 class SyntaxError
 {
 public:

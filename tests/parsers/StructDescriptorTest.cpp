@@ -2,41 +2,12 @@
 
 #include "support/LogCapture.h"
 
+#include "StructMembers.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-VariableDescriptor basic(const wxString& name, const wxString& type, int size, int count = -1)
-{
-    VariableDescriptor member;
-    member.m_name = name;
-    member.m_type = type;
-    member.m_isBasic = true;
-    member.m_size = size;
-    if (count >= 0)
-    {
-        member.m_isArray = true;
-        member.m_count = count;
-    }
-    return member;
-}
-
-VariableDescriptor nested(const wxString& name, const StructDescriptor& structure, int count = -1)
-{
-    VariableDescriptor member;
-    member.m_name = name;
-    member.m_type = "struct";
-    member.m_isStruct = true;
-    member.m_struct = &structure;
-    member.m_size = structure.m_size;
-    if (count >= 0)
-    {
-        member.m_isArray = true;
-        member.m_count = count;
-    }
-    return member;
-}
-
 TEST(StructDescriptorTest, NewMemberHasNoTypeNoFlagsAndNoSize)
 {
     const VariableDescriptor member;
@@ -59,11 +30,11 @@ TEST(StructDescriptorTest, EmptyStructureRendersWithoutMembersAndHasNoSize)
 TEST(StructDescriptorTest, MembersFollowEachOtherWithoutAlignment)
 {
     StructDescriptor inner("inner_t");
-    inner.addVariable(basic("word", "uint32_t", 4));
+    inner.addVariable(basicMember("word", 4));
     StructDescriptor outer("outer_t");
-    outer.addVariable(basic("flag", "uint8_t", 1));
-    outer.addVariable(basic("values", "uint16_t", 2, 3));
-    outer.addVariable(nested("inner", inner));
+    outer.addVariable(basicMember("flag", 1));
+    outer.addVariable(basicMember("values", 2, 3));
+    outer.addVariable(structMember("inner", inner));
 
     EXPECT_EQ(outer.toString(), "struct outer_t {\n"
                                 "\tuint8_t\tflag;\t/* starts_on 0 */\n"
@@ -76,12 +47,12 @@ TEST(StructDescriptorTest, MembersFollowEachOtherWithoutAlignment)
 TEST(StructDescriptorTest, ArraysTakeEveryElementAndEmptyArraysNothing)
 {
     StructDescriptor inner("pair_t");
-    inner.addVariable(basic("a", "uint8_t", 1));
-    inner.addVariable(basic("b", "uint16_t", 2));
+    inner.addVariable(basicMember("a", 1));
+    inner.addVariable(basicMember("b", 2));
     StructDescriptor s("arrays_t");
-    s.addVariable(basic("none", "uint32_t", 4, 0));
-    s.addVariable(nested("pairs", inner, 2));
-    s.addVariable(basic("tail", "uint8_t", 1));
+    s.addVariable(basicMember("none", 4, 0));
+    s.addVariable(structMember("pairs", inner, 2));
+    s.addVariable(basicMember("tail", 1));
 
     EXPECT_EQ(s.toString(), "struct arrays_t {\n"
                             "\tuint32_t\tnone;\t/* starts_on 0 */\n"
@@ -93,16 +64,10 @@ TEST(StructDescriptorTest, ArraysTakeEveryElementAndEmptyArraysNothing)
 
 TEST(StructDescriptorTest, MembersWithoutTypeOrStructureRenderAndTakeNoBytes)
 {
-    VariableDescriptor unknownType;
-    unknownType.m_name = "signed_value";
-    VariableDescriptor unknownStruct;
-    unknownStruct.m_name = "missing";
-    unknownStruct.m_type = "struct";
-    unknownStruct.m_isStruct = true;
     StructDescriptor s("odd_t");
-    s.addVariable(unknownType);
-    s.addVariable(unknownStruct);
-    s.addVariable(basic("last", "uint8_t", 1));
+    s.addVariable(unknownTypeMember("signed_value"));
+    s.addVariable(unresolvedStructMember("missing"));
+    s.addVariable(basicMember("last", 1));
 
     EXPECT_EQ(s.toString(), "struct odd_t {\n"
                             "\t\tsigned_value;\t/* starts_on 0 */\n"
@@ -115,8 +80,8 @@ TEST(StructDescriptorTest, MembersWithoutTypeOrStructureRenderAndTakeNoBytes)
 TEST(StructDescriptorTest, DuplicateNamesAreKept)
 {
     StructDescriptor s("dup_t");
-    s.addVariable(basic("x", "uint8_t", 1));
-    s.addVariable(basic("x", "uint16_t", 2));
+    s.addVariable(basicMember("x", 1));
+    s.addVariable(basicMember("x", 2));
     ASSERT_EQ(s.m_members.size(), 2u);
     EXPECT_EQ(s.m_size, 3);
 }
@@ -124,10 +89,10 @@ TEST(StructDescriptorTest, DuplicateNamesAreKept)
 TEST(StructDescriptorTest, CopyKeepsItsOwnMembers)
 {
     StructDescriptor original("orig_t");
-    original.addVariable(basic("a", "uint8_t", 1));
+    original.addVariable(basicMember("a", 1));
     StructDescriptor copy(original);
     copy.m_members[0].m_name = "changed";
-    copy.addVariable(basic("b", "uint32_t", 4));
+    copy.addVariable(basicMember("b", 4));
 
     ASSERT_EQ(original.m_members.size(), 1u);
     EXPECT_EQ(original.m_members[0].m_name, "a");
@@ -138,7 +103,7 @@ TEST(StructDescriptorTest, CopyKeepsItsOwnMembers)
 TEST(StructDescriptorTest, PrintStructureLogsTheTextAfterItsSignature)
 {
     StructDescriptor s("printed_t");
-    s.addVariable(basic("load%s%d", "uint8_t", 1));
+    s.addVariable(basicMember("load%s%d", 1));
     LogCapture log;
     s.printStructure();
     ASSERT_EQ(log.lines().size(), 1u);

@@ -3,43 +3,14 @@
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 
+#include "StructMembers.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
 namespace
 {
-VariableDescriptor basic(const wxString& name, int size, int count = -1)
-{
-    VariableDescriptor member;
-    member.m_name = name;
-    member.m_type = size == 1 ? "uint8_t" : size == 2 ? "uint16_t" : "uint32_t";
-    member.m_isBasic = true;
-    member.m_size = size;
-    if (count >= 0)
-    {
-        member.m_isArray = true;
-        member.m_count = count;
-    }
-    return member;
-}
-
-VariableDescriptor nested(const wxString& name, const StructDescriptor& structure, int count = -1)
-{
-    VariableDescriptor member;
-    member.m_name = name;
-    member.m_type = "struct";
-    member.m_isStruct = true;
-    member.m_struct = &structure;
-    member.m_size = structure.m_size;
-    if (count >= 0)
-    {
-        member.m_isArray = true;
-        member.m_count = count;
-    }
-    return member;
-}
-
 // Name to offset of every symbol the manager holds.
 std::map<wxString, int> offsets(const SymbolMgr& mgr)
 {
@@ -54,13 +25,13 @@ class StructSymbolBuilderTest : public testing::Test
 protected:
     StructSymbolBuilderTest() : pair("pair_t"), config("config_t")
     {
-        pair.addVariable(basic("lo", 1));
-        pair.addVariable(basic("hi", 2));
-        config.addVariable(basic("version", 1));
-        config.addVariable(basic("table", 2, 4));
-        config.addVariable(nested("pairs", pair, 2));
-        config.addVariable(nested("single", pair));
-        config.addVariable(basic("crc", 4));
+        pair.addVariable(basicMember("lo", 1));
+        pair.addVariable(basicMember("hi", 2));
+        config.addVariable(basicMember("version", 1));
+        config.addVariable(basicMember("table", 2, 4));
+        config.addVariable(structMember("pairs", pair, 2));
+        config.addVariable(structMember("single", pair));
+        config.addVariable(basicMember("crc", 4));
     }
 
     StructInstanceMap instances(int count)
@@ -164,19 +135,13 @@ TEST_F(StructSymbolBuilderTest, UnknownInstanceMissingManagerAndZeroCountBuildNo
 
 TEST_F(StructSymbolBuilderTest, UnresolvedMembersAreSkipped)
 {
-    VariableDescriptor unknownType;
-    unknownType.m_name = "signed_value";
-    VariableDescriptor unknownStruct;
-    unknownStruct.m_name = "missing";
-    unknownStruct.m_type = "struct";
-    unknownStruct.m_isStruct = true;
-    unknownStruct.m_isArray = true;
+    VariableDescriptor unknownStruct = unresolvedStructMember("missing", true);
     unknownStruct.m_count = 3;
     StructDescriptor odd("odd_t");
-    odd.addVariable(basic("first", 1));
-    odd.addVariable(unknownType);
+    odd.addVariable(basicMember("first", 1));
+    odd.addVariable(unknownTypeMember("signed_value"));
     odd.addVariable(unknownStruct);
-    odd.addVariable(basic("last", 2));
+    odd.addVariable(basicMember("last", 2));
 
     StructSymbolBuilder builder(&mgr);
     builder.addStruct(odd, "odd@");
