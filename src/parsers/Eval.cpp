@@ -19,7 +19,9 @@ void Eval::addConstants()
 double Eval::evaluate(const wxString& text)
 {
     m_input.clear();
-    m_input.str(std::string(text.utf8_str()));
+    // Sized, so that a NUL character is read like any other instead of ending the text.
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    m_input.str(std::string(bytes.data(), bytes.length()));
     while (!m_input.eof())
     {
         getToken();

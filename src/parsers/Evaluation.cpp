@@ -41,7 +41,9 @@ Evaluation::Evaluation()
 
 double Evaluation::evaluate(const wxString& text)
 {
-    std::istringstream stream(std::string(text.utf8_str()));
+    // Sized, so that a NUL character ends a statement instead of the text.
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    std::istringstream stream(std::string(bytes.data(), bytes.length()));
     const double result = evaluateStream(stream);
     m_input = nullptr;
     return result;

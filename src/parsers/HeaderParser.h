@@ -4,7 +4,6 @@
 #include "parsers/ParserBase.h"
 #include "parsers/StructInstance.h"
 
-#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <list>

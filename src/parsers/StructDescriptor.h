@@ -25,10 +25,6 @@ public:
     wxString toString() const;
     void printStructure() const;
 
-    const wxString& getName() const { return m_name; }
-    const std::vector<VariableDescriptor>& getMembers() const { return m_members; }
-    int getSize() const { return m_size; }
-
     wxString m_name;
     std::vector<VariableDescriptor> m_members;
     // The sum of the members' footprints.

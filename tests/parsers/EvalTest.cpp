@@ -121,6 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCase{"\xc3\xa9", "Bad token!"},
                     ErrorCase{"(1+2", "')' expected!\n"}, ErrorCase{"(1+2;", "')' expected!\n"}));
 
+TEST(EvalTest, NulCharacterIsABadTokenNotTheEnd)
+{
+    Eval eval;
+    try
+    {
+        eval.evaluate(wxString(L"1\0 2", 4));
+        ADD_FAILURE() << "the text after the NUL was not read";
+    }
+    catch (const SyntaxError& e)
+    {
+        EXPECT_EQ(e.getMessage(), "Bad token!");
+    }
+}
+
 TEST(EvalTest, DivisionByExactlyZeroThrows)
 {
     Eval eval;

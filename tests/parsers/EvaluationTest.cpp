@@ -134,6 +134,12 @@ TEST_F(EvaluationTest, ErrorsAccumulateOverCalls)
     EXPECT_EQ(evaluation.getErrorCount(), 3);
 }
 
+TEST_F(EvaluationTest, NulCharacterEndsAStatement)
+{
+    EXPECT_EQ(evaluation.evaluate(wxString(L"1\0x + 3", 7)), 5);
+    EXPECT_EQ(evaluation.getErrorCount(), 0);
+}
+
 TEST_F(EvaluationTest, GivenStreamIsEvaluated)
 {
     std::istringstream stream("x + 1; x * 10");
