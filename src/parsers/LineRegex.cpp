@@ -37,18 +37,26 @@ LineRegex::LineRegex(const wxString& pattern)
 
 bool LineRegex::matchTwo(const wxString& line, wxString& first, wxString& second)
 {
+    if (!search(line))
+        return false;
+    first = subMatch(line, 1);
+    second = subMatch(line, 2);
+    return true;
+}
+
+bool LineRegex::find(const wxString& line, size_t& start, size_t& length)
+{
+    return search(line) && m_regex.GetMatch(&start, &length, 0);
+}
+
+bool LineRegex::search(const wxString& line)
+{
     if (!m_regex.IsValid())
         return false;
     wxString copy;
     const wxString& text = matchableText(line, copy);
-    {
-        wxLogNull quiet;
-        if (!m_regex.Matches(text))
-            return false;
-    }
-    first = subMatch(line, 1);
-    second = subMatch(line, 2);
-    return true;
+    wxLogNull quiet;
+    return m_regex.Matches(text);
 }
 
 wxString LineRegex::subMatch(const wxString& line, size_t index) const

@@ -19,9 +19,14 @@ public:
     // Searches the whole line; on a match sub-matches 1 and 2 (empty where the pattern has
     // fewer groups) go to the out-strings, else they stay untouched.
     bool matchTwo(const wxString& line, wxString& first, wxString& second);
+    // Searches the whole line; on a match tells where the whole match lies.
+    bool find(const wxString& line, size_t& start, size_t& length);
+    // A sub-match of the last successful search of that line; empty where the group took no
+    // part.
+    wxString subMatch(const wxString& line, size_t index) const;
 
 private:
-    wxString subMatch(const wxString& line, size_t index) const;
+    bool search(const wxString& line);
 
     wxRegEx m_regex;
 };
