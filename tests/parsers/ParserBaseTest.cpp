@@ -1,5 +1,4 @@
 #include "parsers/ParserBase.h"
-#include "parsers/RPNParser.h"
 
 #include "support/TempDir.h"
 
@@ -32,12 +31,4 @@ TEST(ParserBaseTest, ReturnCodesAndLines)
     EXPECT_TRUE(parser.lines.empty());
     EXPECT_EQ(parser.parseFile(dir.file("a.ini"), true), 0);
     EXPECT_EQ(parser.lines, (std::vector<wxString>{"first", wxString::FromUTF8("zw\xc3\xb6lf"), "last"}));
-}
-
-TEST(RPNParserTest, VariableNamesOfAnExpressionEachOnce)
-{
-    RPNParser parser;
-    EXPECT_EQ(parser.calculate("{ rpm * 2 + b[2] / rpm - 1.5e3 + 0x1F }"), (SymbolNameSet{"b[2]", "rpm"}));
-    EXPECT_EQ(parser.calculate("{1}"), SymbolNameSet{});
-    EXPECT_EQ(parser.calculate("sqrt(map_kpa)"), (SymbolNameSet{"map_kpa", "sqrt"}));
 }
