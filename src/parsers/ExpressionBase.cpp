@@ -27,27 +27,39 @@ void ExpressionBase::popItems(RPNStack& stack, Item* items, size_t count)
 bool ExpressionBase::allNumbers(const Item* items, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
-        if (!items[i]->isNumber())
+        if (!items[i].isNumber())
             return false;
     return true;
 }
 
+// The operands are read in place, as most tokens take one or two numbers.
 bool ExpressionBase::popNumber(RPNStack& stack, double& x)
 {
-    const Item item = stack.pop();
-    if (!item->isNumber())
-        return false;
-    x = item->getNumber();
-    return true;
+    if (stack.empty())
+        stack.pop();
+    const RPNStackItem& item = stack.peek(0);
+    const bool number = item.isNumber();
+    if (number)
+        x = item.getNumber();
+    stack.drop(1);
+    return number;
 }
 
 bool ExpressionBase::popNumbers(RPNStack& stack, double& left, double& right)
 {
-    Item items[2];
-    popItems(stack, items, 2);
-    if (!allNumbers(items, 2))
-        return false;
-    left = items[0]->getNumber();
-    right = items[1]->getNumber();
-    return true;
+    if (stack.size() < 2)
+    {
+        Item items[2];
+        popItems(stack, items, 2);
+    }
+    const RPNStackItem& r = stack.peek(0);
+    const RPNStackItem& l = stack.peek(1);
+    const bool numbers = l.isNumber() && r.isNumber();
+    if (numbers)
+    {
+        left = l.getNumber();
+        right = r.getNumber();
+    }
+    stack.drop(2);
+    return numbers;
 }

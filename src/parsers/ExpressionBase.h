@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 enum RPNTokenKind
 {
@@ -40,10 +39,9 @@ protected:
     ExpressionBase() = default;
     ExpressionBase(int kind, unsigned precedence) : m_precedence(precedence), m_kind(kind) {}
 
-    using Item = std::unique_ptr<RPNStackItem>;
+    using Item = RPNStackItem;
 
-    // Pops count items into items[0..count), the first argument first; a pop that fails
-    // frees the items taken before it.
+    // Pops count items into items[0..count), the first argument first.
     static void popItems(RPNStack& stack, Item* items, size_t count);
     static bool allNumbers(const Item* items, size_t count);
     // False (the operands freed, nothing to push) when any operand carries a text.

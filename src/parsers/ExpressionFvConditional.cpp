@@ -6,5 +6,5 @@ void ExpressionFvConditional::interpret(RPNStack& stack)
     popItems(stack, items, 3);
     if (!allNumbers(items, 3))
         return;
-    stack.pushNumber(items[0]->getNumber() != 0.0 ? items[1]->getNumber() : items[2]->getNumber());
+    stack.pushNumber(items[0].getNumber() != 0.0 ? items[1].getNumber() : items[2].getNumber());
 }

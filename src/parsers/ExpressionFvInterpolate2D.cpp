@@ -10,7 +10,7 @@ void ExpressionFvInterpolate2D::interpret(RPNStack& stack)
 {
     Item items[3];
     popItems(stack, items, 3);
-    if (!items[0]->isString() || !items[1]->isString() || !items[2]->isNumber())
+    if (!items[0].isString() || !items[1].isString() || !items[2].isNumber())
         throw ExpError::VariableException("function interpolate2d parameter mismatch");
     VariableData* image = QuorTuneHelper::staticVariables;
     if (!image)
@@ -18,13 +18,13 @@ void ExpressionFvInterpolate2D::interpret(RPNStack& stack)
         Logger::logMessage(0, "-----ExpressionFvInterpolate2D::interpret() - QuorTuneHelper::staticVariables is NULL!!!");
         return;
     }
-    const wxString& axisName = items[0]->getString();
-    const wxString& valuesName = items[1]->getString();
+    const wxString& axisName = items[0].getString();
+    const wxString& valuesName = items[1].getString();
     QuorMatrix<double> values(0.0);
     if (!image->getValue(valuesName, values))
         throw ExpError::VariableException("variable not found : " + valuesName);
     QuorMatrix<double> axis(0.0);
     if (!image->getValue(axisName, axis))
         throw ExpError::VariableException("variable not found : " + axisName);
-    stack.pushNumber(interpolateCurve(values, axis, items[2]->getNumber()));
+    stack.pushNumber(interpolateCurve(values, axis, items[2].getNumber()));
 }

@@ -8,8 +8,8 @@ void ExpressionFvSwitchCase8::interpret(RPNStack& stack)
     popItems(stack, items, 9);
     if (!allNumbers(items, 9))
         throw ExpError::VariableException("function switchCase8 parameter mismatch");
-    const int32_t selection = toInt32(items[0]->getNumber());
+    const int32_t selection = toInt32(items[0].getNumber());
     if (selection < 0 || selection > 7)
         throw ExpError::VariableException(wxString::Format("function switchCase8 invalid selection: %d", selection));
-    stack.pushNumber(items[1 + selection]->getNumber());
+    stack.pushNumber(items[1 + selection].getNumber());
 }

@@ -105,10 +105,10 @@ void ExpressionFvTable::interpret(RPNStack& stack)
     Item items[2];
     popItems(stack, items, 2);
     double result = 0.0;
-    if (items[1]->isString() && items[0]->isNumber())
+    if (items[1].isString() && items[0].isNumber())
     {
-        const wxString& name = items[1]->getString();
-        const int key = toInt32(items[0]->getNumber());
+        const wxString& name = items[1].getString();
+        const int key = toInt32(items[0].getNumber());
         StaticTables& cache = staticTables();
         std::lock_guard<std::mutex> guard(cache.lock);
         if (cache.tables.find(name) == cache.tables.end() && !load(cache.tables, name))

@@ -329,7 +329,7 @@ double RPNParser::evaluate()
     m_stack.clear();
     for (const std::unique_ptr<ExpressionBase>& token : *m_current)
         token->interpret(m_stack);
-    return m_stack.pop()->getNumber();
+    return m_stack.pop().getNumber();
 }
 
 void RPNParser::reportOnce(Report& reports, const wxString& expression, const wxString& prefix,

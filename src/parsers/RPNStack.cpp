@@ -4,16 +4,15 @@
 
 void RPNStack::pushString(const wxString& text)
 {
-    auto item = std::make_unique<RPNStackItem>();
-    item->setString(text);
-    m_items.push_back(std::move(item));
+    m_items.emplace_back();
+    m_items.back().setString(text);
 }
 
-std::unique_ptr<RPNStackItem> RPNStack::pop()
+RPNStackItem RPNStack::pop()
 {
     if (m_items.empty())
         throw ExpError::SyntaxError("RPNStack::pop() stack underflow");
-    std::unique_ptr<RPNStackItem> top = std::move(m_items.back());
+    RPNStackItem top = std::move(m_items.back());
     m_items.pop_back();
     return top;
 }

@@ -14,6 +14,20 @@ class RPNStackItem
 public:
     RPNStackItem() = default;
     explicit RPNStackItem(double number) : m_number(number) {}
+    RPNStackItem(const RPNStackItem&) = default;
+    RPNStackItem& operator=(const RPNStackItem&) = default;
+    // wxString has no move of its own; a swap keeps moving free of allocations.
+    RPNStackItem(RPNStackItem&& other) noexcept : m_kind(other.m_kind), m_number(other.m_number)
+    {
+        m_text.swap(other.m_text);
+    }
+    RPNStackItem& operator=(RPNStackItem&& other) noexcept
+    {
+        m_kind = other.m_kind;
+        m_number = other.m_number;
+        m_text.swap(other.m_text);
+        return *this;
+    }
     virtual ~RPNStackItem() = default;
 
     void setNumber(double number)

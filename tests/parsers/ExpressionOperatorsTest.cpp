@@ -214,7 +214,7 @@ TEST_P(TextOperandTest, PushesNothing)
     pushOperands(stack, GetParam().operands);
     EXPECT_NO_THROW(token->interpret(stack));
     ASSERT_EQ(stack.size(), 1u) << GetParam().token;
-    EXPECT_EQ(stack.pop()->getNumber(), 42);
+    EXPECT_EQ(stack.pop().getNumber(), 42);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, TextOperandTest, ::testing::ValuesIn(kTextOperandCases));
@@ -286,8 +286,8 @@ TEST(SumTest, TheRunningTotalLivesAsLongAsTheCompiledText)
     sum->interpret(stack);
     stack.pushNumber(1);
     sum->interpret(stack);
-    EXPECT_EQ(stack.pop()->getNumber(), 5);
-    EXPECT_EQ(stack.pop()->getNumber(), 4);
+    EXPECT_EQ(stack.pop().getNumber(), 5);
+    EXPECT_EQ(stack.pop().getNumber(), 4);
 }
 
 TEST(VariableTokenTest, AnUnknownNameFailsWithItsName)

@@ -24,11 +24,11 @@ TEST(RPNStackTest, PopsTheLastPushedFirst)
     stack.pushNumber(1);
     stack.pushString("two");
     stack.pushNumber(3);
-    EXPECT_EQ(stack.pop()->getNumber(), 3);
-    const std::unique_ptr<RPNStackItem> text = stack.pop();
-    EXPECT_EQ(text->getString(), "two");
-    EXPECT_EQ(text->getNumber(), 1.0);
-    EXPECT_EQ(stack.pop()->getNumber(), 1);
+    EXPECT_EQ(stack.pop().getNumber(), 3);
+    const RPNStackItem text = stack.pop();
+    EXPECT_EQ(text.getString(), "two");
+    EXPECT_EQ(text.getNumber(), 1.0);
+    EXPECT_EQ(stack.pop().getNumber(), 1);
     EXPECT_TRUE(stack.empty());
 }
 
