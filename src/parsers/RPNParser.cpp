@@ -42,7 +42,6 @@
 #include "parsers/StringUtil.h"
 
 #include <climits>
-#include <regex>
 #include <string>
 
 namespace
@@ -436,22 +435,46 @@ StringSet RPNParser::getVariableSet(const wxString& expression)
 
 RowOffsetVariables RPNParser::getPVariables(const wxString& expression)
 {
-    static const std::wregex offsetPattern(L"([^\\[]*)\\[(-?[0-9]+)\\]");
     RowOffsetVariables variables;
     auto sink = [&variables](const wxString& name) {
-        const std::wstring text = name.ToStdWstring();
-        std::wsmatch match;
+        wxString base;
         long key = 0;
-        wxString entry = name;
-        if (std::regex_search(text, match, offsetPattern) && wxString(match.str(2)).ToLong(&key) &&
-            key >= INT_MIN && key <= INT_MAX)
-            entry = match.str(1);
-        else
+        if (!splitRowOffset(name, base, key))
+        {
+            base = name;
             key = 0;
-        variables[static_cast<int>(key)].Add(entry);
+        }
+        variables[static_cast<int>(key)].Add(base);
     };
     scanVariables(expression, sink, Logger::LEVEL_MESSAGE, "RPNParser::getPVariables() Syntax Error:");
     return variables;
+}
+
+bool RPNParser::splitRowOffset(const wxString& name, wxString& base, long& offset)
+{
+    // The first match of ([^\[]*)\[(-?[0-9]+)\] in the name, found by hand: a regular
+    // expression engine recurses per character and overflows the stack on long names.
+    const std::wstring text = name.ToStdWstring();
+    size_t start = 0;
+    for (size_t open = text.find(L'['); open != std::wstring::npos; open = text.find(L'[', open + 1))
+    {
+        size_t pos = open + 1;
+        if (pos < text.size() && text[pos] == L'-')
+            ++pos;
+        const size_t digits = pos;
+        while (pos < text.size() && StringUtil::isDigit(text[pos]))
+            ++pos;
+        if (pos > digits && pos < text.size() && text[pos] == L']')
+        {
+            const wxString number(text.substr(open + 1, pos - open - 1));
+            if (!number.ToLong(&offset) || offset < INT_MIN || offset > INT_MAX)
+                return false;
+            base = text.substr(start, open - start);
+            return true;
+        }
+        start = open + 1;
+    }
+    return false;
 }
 
 double RPNParser::tryCompile(const wxString& expression)

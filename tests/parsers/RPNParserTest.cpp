@@ -286,6 +286,23 @@ TEST(RPNParserTest, RowOffsetsGroupTheVariables)
     EXPECT_EQ(offsets[-10], names({"x"}));
     EXPECT_EQ(offsets[0], names({"y", "t[x]"}));
     EXPECT_EQ(offsets.size(), 3u);
+
+    // The offset is the first bracket that holds one; the entry starts after the bracket
+    // before it.
+    offsets = parser.getPVariables("a[b[-1] c[1x] d[-] e[99999999999999999999] f[007]");
+    EXPECT_EQ(offsets[-1], names({"b"}));
+    EXPECT_EQ(offsets[0], names({"c[1x]", "d[-]", "e[99999999999999999999]"}));
+    EXPECT_EQ(offsets[7], names({"f"}));
+}
+
+TEST(RPNParserTest, AVeryLongNameIsListedWithItsOffset)
+{
+    RPNParser parser;
+    const wxString name(wxString('a', 200000));
+    const RowOffsetVariables offsets = parser.getPVariables(name + "[-3] + " + name);
+    ASSERT_EQ(offsets.size(), 2u);
+    EXPECT_EQ(offsets.at(-3), wxArrayString(1, &name));
+    EXPECT_EQ(offsets.at(0), wxArrayString(1, &name));
 }
 
 TEST(RPNParserTest, NamesEndAtTheirClosingBracketAndAnOpenBracketEndsWithTheName)
