@@ -135,6 +135,17 @@ size_t skipNumberChars(const std::wstring& s, size_t pos)
 }
 
 const wxString kSyntaxPrefix = "RPNParser::calculate() throw SyntaxError: ";
+
+void addName(wxArrayString& names, const wxString& name)
+{
+    names.Add(name);
+}
+
+template <typename Set>
+void addName(Set& names, const wxString& name)
+{
+    names.insert(name);
+}
 }
 
 RPNParser::RPNParser()
@@ -409,28 +420,28 @@ void RPNParser::scanVariables(const wxString& expression, Sink sink, int logLeve
     m_tokens.clear();
 }
 
-SymbolNameSet RPNParser::calculate(const wxString& expression)
+template <typename Names>
+Names RPNParser::collectNames(const wxString& expression)
 {
-    SymbolNameSet names;
-    scanVariables(expression, [&names](const wxString& name) { names.insert(name); }, Logger::LEVEL_WARNING,
+    Names names;
+    scanVariables(expression, [&names](const wxString& name) { addName(names, name); }, Logger::LEVEL_WARNING,
                   kSyntaxPrefix);
     return names;
+}
+
+SymbolNameSet RPNParser::calculate(const wxString& expression)
+{
+    return collectNames<SymbolNameSet>(expression);
 }
 
 wxArrayString RPNParser::getVariableList(const wxString& expression)
 {
-    wxArrayString names;
-    scanVariables(expression, [&names](const wxString& name) { names.Add(name); }, Logger::LEVEL_WARNING,
-                  kSyntaxPrefix);
-    return names;
+    return collectNames<wxArrayString>(expression);
 }
 
 StringSet RPNParser::getVariableSet(const wxString& expression)
 {
-    StringSet names;
-    scanVariables(expression, [&names](const wxString& name) { names.insert(name); }, Logger::LEVEL_WARNING,
-                  kSyntaxPrefix);
-    return names;
+    return collectNames<StringSet>(expression);
 }
 
 RowOffsetVariables RPNParser::getPVariables(const wxString& expression)

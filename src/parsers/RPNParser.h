@@ -67,6 +67,8 @@ private:
     // logged with the prefix given.
     template <typename Sink>
     void scanVariables(const wxString& expression, Sink sink, int logLevel, const wxString& logPrefix);
+    template <typename Names>
+    Names collectNames(const wxString& expression);
     // rpm[-1] gives rpm and -1; false for a name without a row offset.
     static bool splitRowOffset(const wxString& name, wxString& base, long& offset);
     void reportOnce(Report& reports, const wxString& expression, const wxString& prefix, const wxString& message);

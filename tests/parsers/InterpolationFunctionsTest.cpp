@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -60,6 +62,12 @@ protected:
         return run.value;
     }
 
+    void expectValues(std::initializer_list<std::pair<const char*, double>> cases)
+    {
+        for (const auto& c : cases)
+            EXPECT_DOUBLE_EQ(value(c.first), c.second) << c.first;
+    }
+
     FakeImage m_image;
     RPNFixtureValues m_values;
 };
@@ -67,27 +75,17 @@ protected:
 
 TEST_F(InterpolationFunctionsTest, InterpolateHoldsTheEndValuesOutsideThePoints)
 {
-    const struct
-    {
-        const char* text;
-        double expected;
-    } cases[] = {
+    expectValues({
         {"interpolate(0, 10, 0, 100, 5)", 50},   {"interpolate(0, 10, 0, 100, -1)", 0},
         {"interpolate(0, 10, 0, 100, 11)", 100}, {"interpolate(10, 0, 100, 0, 5)", 50},
         {"interpolate(3, 3, 7, 9, 2)", 7},       {"interpolate(3, 3, 7, 9, 3)", 7},
         {"interpolate(3, 3, 7, 9, 4)", 9},       {"1 + interpolate(0, 10, 0, 100, 2.5) * 2", 51},
-    };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(value(c.text), c.expected) << c.text;
+    });
 }
 
 TEST_F(InterpolationFunctionsTest, Interpolate2dFollowsTheCurve)
 {
-    const struct
-    {
-        const char* text;
-        double expected;
-    } cases[] = {
+    expectValues({
         {"interpolate2d(\"axis\", \"values\", 10)", 15},
         {"interpolate2d(\"axis\", \"values\", 15)", 20},
         {"interpolate2d(\"axis\", \"values\", -5)", 5},
@@ -98,18 +96,12 @@ TEST_F(InterpolationFunctionsTest, Interpolate2dFollowsTheCurve)
         {"interpolate2d(\"longAxis\", \"shortValues\", 15)", 7.5},
         {"interpolate2d(\"longAxis\", \"shortValues\", 30)", 0},
         {"interpolate2d(\"longAxis\", \"shortValues\", 40)", 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(value(c.text), c.expected) << c.text;
+    });
 }
 
 TEST_F(InterpolationFunctionsTest, Interpolate3dFollowsTheTableRowsAlongY)
 {
-    const struct
-    {
-        const char* text;
-        double expected;
-    } cases[] = {
+    expectValues({
         {"interpolate3d(\"xAxis\", \"yAxis\", \"grid\", 20, 0)", 2},
         {"interpolate3d(\"xAxis\", \"yAxis\", \"grid\", 0, 1)", 10},
         {"interpolate3d(\"xAxis\", \"yAxis\", \"grid\", 10, 1)", 11},
@@ -117,9 +109,7 @@ TEST_F(InterpolationFunctionsTest, Interpolate3dFollowsTheTableRowsAlongY)
         {"interpolate3d(\"xAxis\", \"yAxis\", \"grid\", 99, 99)", 12},
         {"interpolate3d(\"xAxis\", \"yAxis\", \"grid\", -5, -5)", 0},
         {"interpolate3d(\"xAxis\", \"yAxis\", \"grid\", 5, 99)", 10.5},
-    };
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(value(c.text), c.expected) << c.text;
+    });
 }
 
 TEST_F(InterpolationFunctionsTest, TablesAreReadAfreshAtEveryEvaluation)
