@@ -9,7 +9,8 @@ packages=(
   libglu1-mesa-dev freeglut3-dev portaudio19-dev libportaudiocpp0 libcurl4-openssl-dev
   nlohmann-json3-dev libssl-dev libmd-dev libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool fonts-liberation
+  gcc-avr binutils-avr avr-libc
+  xvfb xauth xdotool fonts-liberation unzip
 )
 
 missing=()

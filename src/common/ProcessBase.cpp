@@ -159,13 +159,14 @@ void ProcessBase::killThread(bool derivedAlive)
     }
     Logger::logMessage(0, "ProcessBase::kill() thread killed");
 
-    // Bounded, for a thread that finished() may have started again.
+    // Bounded, for a thread that finished() may have started again, and for a pass that was
+    // just entering this object's process(): the derived part must outlive it when it can.
     for (int polls = 0;; ++polls)
     {
         Logger::logMessage(0, "ProcessBase::kill() WAIT TO thread destroy");
         {
             wxCriticalSectionLocker lock(m_critSect);
-            if (!m_thread || polls >= kMaxPolls)
+            if ((!m_thread && m_shared->abandonedPasses == 0) || polls >= kMaxPolls)
             {
                 Logger::logMessage(0, "ProcessBase::kill() thread destroyed");
                 break;

@@ -4,7 +4,7 @@ K5iniParser::K5iniParser(MTConfigData* data, const BoolHash& defines) : m_data(d
 {
 }
 
-void K5iniParser::parseLine(const wxString& /*line*/)
+void K5iniParser::parseLine()
 {
     // The sections of the description are not read yet; only the lines are counted.
     ++m_lineCount;

@@ -18,7 +18,7 @@ public:
     size_t getLineCount() const { return m_lineCount; }
 
 protected:
-    void parseLine(const wxString& line) override;
+    void parseLine() override;
 
 private:
     MTConfigData* m_data;

@@ -1,6 +1,6 @@
 #include "parsers/ParseHeader.h"
 
-void ParseHeader::parseLine(const wxString& /*line*/)
+void ParseHeader::parseLine()
 {
     // The structures of the header are not read yet.
 }

@@ -13,7 +13,7 @@ public:
     SymbolTable& getTarget() const { return m_target; }
 
 protected:
-    void parseLine(const wxString& line) override;
+    void parseLine() override;
 
 private:
     SymbolTable& m_target;

@@ -1,17 +1,60 @@
 #pragma once
 
-#include <wx/string.h>
+#include "common/Interruptable.h"
+#include "common/Observable.h"
 
-// A reader fed a text file line by line.
-class ParserBase
+#include <wx/arrstr.h>
+#include <wx/string.h>
+#include <wx/textfile.h>
+
+// The base of every parser of a line-oriented text file. It reads the file into memory as
+// lines and hands them one at a time to parseLine, which keeps its results in the subclass.
+// Observers hear (line index, line count) after every line of parseFile; interrupt stops a
+// running parseFile before the next line.
+class ParserBase : public Observable, public Interruptable
 {
 public:
-    virtual ~ParserBase() = default;
+    ParserBase();
+    virtual ~ParserBase();
 
-    // 0 when the file was read, -1 for an empty path, -2 when it cannot be opened. The
-    // encoding is detected; with parseLines false the file is only opened.
+    ParserBase(const ParserBase&) = delete;
+    ParserBase& operator=(const ParserBase&) = delete;
+
+    // 0, -1 for an empty path, -2 when the file cannot be read. With parseLines false the
+    // lines are only loaded, for readNextLine.
     int parseFile(const wxString& path, bool parseLines);
+    // Parses every file below the directory (subdirectories and hidden files too) whose name
+    // matches the wildcard; returns the number of files listed so far by this object.
+    int parseDirectory(const wxString& directory, const wxString& wildcard);
+
+    // Pull interface: load the file, then take one line per readNextLine call. After the
+    // last line one more call hands over an empty line; the call after that returns 0.
+    int openFile(const wxString& path);
+    int readNextLine();
+
+    // Push interface: the caller supplies the line.
+    void feedLine(const wxString& line);
+
+    // Works on m_currentLine (which it may rewrite) and m_lineIndex.
+    virtual void parseLine() = 0;
+
+    void interrupt() override;
 
 protected:
-    virtual void parseLine(const wxString& line) = 0;
+    int m_lineIndex;
+    unsigned int m_lineCount;
+    wxString m_currentLine;
+    wxArrayString* m_fileList;
+    wxString m_fileName;
+    wxTextFile m_textFile;
+    bool m_parseLines;
+    bool m_firstPull;
+
+private:
+    bool readFile(const wxString& path);
+    void closeFile();
+    void notifyLine();
+    wxString lineAt(size_t position) const;
+
+    size_t m_readPosition;
 };

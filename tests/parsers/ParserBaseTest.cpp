@@ -1,34 +1,351 @@
 #include "parsers/ParserBase.h"
 
+#include "common/ObserverBase.h"
+
+#include "parsers/ParserException.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace
 {
-class LineCollector : public ParserBase
+struct Seen
 {
-public:
-    std::vector<wxString> lines;
+    wxString line;
+    int index;
+    unsigned count;
 
-protected:
-    void parseLine(const wxString& line) override { lines.push_back(line); }
+    bool operator==(const Seen& o) const
+    {
+        return line == o.line && index == o.index && count == o.count;
+    }
 };
+
+std::ostream& operator<<(std::ostream& out, const Seen& s)
+{
+    return out << "{" << s.line.utf8_str() << ", " << s.index << ", " << s.count << "}";
 }
 
-TEST(ParserBaseTest, ReturnCodesAndLines)
+// Records every line handed over; can interrupt itself or reject a line.
+class RecordingParser : public ParserBase
 {
-    TempDir dir;
-    LineCollector parser;
-    EXPECT_EQ(parser.parseFile("", true), -1);
-    EXPECT_EQ(parser.parseFile(dir.file("missing.ini"), true), -2);
-    EXPECT_EQ(parser.parseFile(dir.path(), true), -2);
+public:
+    void parseLine() override
+    {
+        seen.push_back({m_currentLine, m_lineIndex, m_lineCount});
+        if (m_lineIndex == interruptAt)
+            interrupt();
+        if (m_lineIndex == rejectAt)
+            throw ParserException("IF statement missing!", m_lineIndex);
+    }
 
-    TempDir::writeText(dir.file("a.ini"), "first\r\nzw\xc3\xb6lf\nlast");
-    EXPECT_EQ(parser.parseFile(dir.file("a.ini"), false), 0);
-    EXPECT_TRUE(parser.lines.empty());
-    EXPECT_EQ(parser.parseFile(dir.file("a.ini"), true), 0);
-    EXPECT_EQ(parser.lines, (std::vector<wxString>{"first", wxString::FromUTF8("zw\xc3\xb6lf"), "last"}));
+    const wxString& fileName() const { return m_fileName; }
+    std::vector<wxString> lines() const
+    {
+        std::vector<wxString> out;
+        for (const Seen& s : seen)
+            out.push_back(s.line);
+        return out;
+    }
+
+    std::vector<Seen> seen;
+    int interruptAt = -1;
+    int rejectAt = -1;
+};
+
+// Which observer heard what: (observer tag, (value, total)).
+using Reports = std::vector<std::pair<int, std::pair<int, int>>>;
+
+class RecordingObserver : public ObserverBase
+{
+public:
+    using ObserverBase::notify;
+    RecordingObserver(Reports* reports, int tag) : m_reports(reports), m_tag(tag) {}
+    void notify(int value, int total) override { m_reports->push_back({m_tag, {value, total}}); }
+
+private:
+    Reports* m_reports;
+    int m_tag;
+};
+
+class ParserBaseTest : public ::testing::Test
+{
+protected:
+    // A new observer of the fixture's parser, reporting under the tag.
+    void observe(int tag)
+    {
+        m_observers.emplace_back(new RecordingObserver(&m_reports, tag));
+        m_parser.addObserver(m_observers.back().get());
+    }
+
+    TempDir m_dir;
+    RecordingParser m_parser;
+    Reports m_reports;
+    std::vector<std::unique_ptr<RecordingObserver>> m_observers;
+};
+
+std::vector<wxString> strings(std::initializer_list<const char*> items)
+{
+    std::vector<wxString> out;
+    for (const char* s : items)
+        out.push_back(wxString::FromUTF8(s));
+    return out;
+}
+}
+
+TEST_F(ParserBaseTest, ParseFileHandsEachLineWithIndexAndCountAndTellsObserversInOrder)
+{
+    TempDir::writeText(m_dir.file("abc.txt"), "a\nb\nc\n");
+    observe(1);
+    observe(2);
+    EXPECT_EQ(m_parser.parseFile(m_dir.file("abc.txt"), true), 0);
+    EXPECT_EQ(m_parser.seen, (std::vector<Seen>{{"a", 0, 3}, {"b", 1, 3}, {"c", 2, 3}}));
+    EXPECT_EQ(m_reports, (Reports{{1, {0, 3}}, {2, {0, 3}}, {1, {1, 3}}, {2, {1, 3}}, {1, {2, 3}},
+                                  {2, {2, 3}}}));
+    EXPECT_EQ(m_parser.fileName(), m_dir.file("abc.txt"));
+    // The parse closed the file: nothing is left to pull.
+    EXPECT_EQ(m_parser.readNextLine(), 0);
+}
+
+TEST_F(ParserBaseTest, EveryLineEndIsRemovedAndALastLineWithoutOneCounts)
+{
+    const struct
+    {
+        const char* text;
+        std::vector<wxString> lines;
+    } cases[] = {
+        {"a\nb\nc", strings({"a", "b", "c"})},
+        {"a\r\nb\r\nc\r\n", strings({"a", "b", "c"})},
+        {"a\rb\rc", strings({"a", "b", "c"})},
+        {"a\n\n  \n// x\n", strings({"a", "", "  ", "// x"})},
+        {"\n", strings({""})},
+    };
+    for (const auto& c : cases)
+    {
+        TempDir::writeText(m_dir.file("f.txt"), c.text);
+        RecordingParser parser;
+        EXPECT_EQ(parser.parseFile(m_dir.file("f.txt"), true), 0);
+        EXPECT_EQ(parser.lines(), c.lines) << c.text;
+    }
+}
+
+TEST_F(ParserBaseTest, AByteOrderMarkSelectsTheEncodingAndUtf8IsTheDefault)
+{
+    const wxString expected = wxString::FromUTF8("t\xC3\xA9st");
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"plain utf-8", "t\xC3\xA9st\n"},
+        {"utf-8 bom", "\xEF\xBB\xBFt\xC3\xA9st\n"},
+        {"utf-16le", std::string("\xFF\xFEt\0\xE9\0s\0t\0\n\0", 12)},
+        {"utf-16be", std::string("\xFE\xFF\0t\0\xE9\0s\0t\0\n", 12)},
+        {"utf-32le", std::string("\xFF\xFE\0\0t\0\0\0\xE9\0\0\0s\0\0\0t\0\0\0", 20)},
+    };
+    for (const auto& c : cases)
+    {
+        TempDir::writeText(m_dir.file("enc.txt"), c.bytes);
+        RecordingParser parser;
+        EXPECT_EQ(parser.parseFile(m_dir.file("enc.txt"), true), 0) << c.name;
+        EXPECT_EQ(parser.lines(), std::vector<wxString>{expected}) << c.name;
+    }
+}
+
+TEST_F(ParserBaseTest, EmptyOrUnreadablePathsFailWithoutParsingOrLogging)
+{
+    TempDir::writeText(m_dir.file("empty.txt"), "");
+    LogCapture log;
+    EXPECT_EQ(m_parser.parseFile("", true), -1);
+    EXPECT_EQ(m_parser.fileName(), "");
+    EXPECT_EQ(m_parser.parseFile(m_dir.file("missing.txt"), true), -2);
+    EXPECT_EQ(m_parser.fileName(), m_dir.file("missing.txt"));
+    EXPECT_EQ(m_parser.parseFile(m_dir.path(), true), -2);
+    EXPECT_EQ(m_parser.parseFile(m_dir.file("empty.txt"), true), 0);
+    EXPECT_EQ(m_parser.openFile(""), -1);
+    EXPECT_EQ(m_parser.openFile(m_dir.file("missing.txt")), -2);
+    EXPECT_TRUE(m_parser.seen.empty());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(ParserBaseTest, PullingGivesEachLineThenOneEmptyLineThenZero)
+{
+    TempDir::writeText(m_dir.file("abc.txt"), "a\nb\nc");
+    observe(1);
+    EXPECT_EQ(m_parser.openFile(m_dir.file("abc.txt")), 0);
+    EXPECT_EQ(m_parser.fileName(), "");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m_parser.readNextLine(), 1);
+    EXPECT_EQ(m_parser.readNextLine(), 0);
+    EXPECT_EQ(m_parser.readNextLine(), 0);
+    EXPECT_EQ(m_parser.seen,
+              (std::vector<Seen>{{"a", 0, 0}, {"b", 1, 0}, {"c", 2, 0}, {"", 3, 0}}));
+    EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(ParserBaseTest, PullingStopsWhereTheCallerStopsAndANewFileStartsAtItsFirstLine)
+{
+    TempDir::writeText(m_dir.file("one.txt"), "#a\n#b\nbody\nmore\n");
+    TempDir::writeText(m_dir.file("two.txt"), "x\ny\n");
+    ASSERT_EQ(m_parser.openFile(m_dir.file("one.txt")), 0);
+    while (m_parser.readNextLine() == 1 && m_parser.seen.back().line.StartsWith("#"))
+    {
+    }
+    EXPECT_EQ(m_parser.lines(), strings({"#a", "#b", "body"}));
+
+    m_parser.seen.clear();
+    ASSERT_EQ(m_parser.openFile(m_dir.file("two.txt")), 0);
+    while (m_parser.readNextLine() == 1)
+    {
+    }
+    EXPECT_EQ(m_parser.lines(), strings({"x", "y", ""}));
+}
+
+TEST_F(ParserBaseTest, ParseFileWithoutLineModeOnlyLoadsTheLinesForPulling)
+{
+    TempDir::writeText(m_dir.file("abc.txt"), "a\nb\n");
+    EXPECT_EQ(m_parser.parseFile(m_dir.file("abc.txt"), false), 0);
+    EXPECT_TRUE(m_parser.seen.empty());
+    EXPECT_EQ(m_parser.fileName(), m_dir.file("abc.txt"));
+    EXPECT_EQ(m_parser.readNextLine(), 1);
+    EXPECT_EQ(m_parser.lines(), strings({"a"}));
+}
+
+TEST_F(ParserBaseTest, InterruptStopsAfterTheCurrentLineUntilTheFlagIsReset)
+{
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += "line" + std::to_string(i) + "\n";
+    TempDir::writeText(m_dir.file("ten.txt"), text);
+    observe(1);
+    m_parser.interruptAt = 4;
+
+    EXPECT_EQ(m_parser.parseFile(m_dir.file("ten.txt"), true), 0);
+    ASSERT_EQ(m_parser.seen.size(), 5u);
+    EXPECT_EQ(m_parser.seen.back(), (Seen{"line4", 4, 10}));
+    ASSERT_FALSE(m_reports.empty());
+    EXPECT_EQ(m_reports.back().second, std::make_pair(4, 10));
+    EXPECT_TRUE(m_parser.isInterrupted());
+    EXPECT_EQ(m_parser.readNextLine(), 0);
+
+    m_parser.interruptAt = -1;
+    m_parser.seen.clear();
+    EXPECT_EQ(m_parser.parseFile(m_dir.file("ten.txt"), true), 0);
+    EXPECT_TRUE(m_parser.seen.empty());
+
+    m_parser.resetInterrupt();
+    EXPECT_EQ(m_parser.parseFile(m_dir.file("ten.txt"), true), 0);
+    EXPECT_EQ(m_parser.seen.size(), 10u);
+}
+
+TEST_F(ParserBaseTest, InterruptFromAnotherThreadEndsTheParse)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += "x\n";
+    TempDir::writeText(m_dir.file("long.txt"), text);
+
+    // Holds line 2 until the flag set on the other thread arrives.
+    class WaitingParser : public ParserBase
+    {
+    public:
+        void parseLine() override
+        {
+            ++lines;
+            if (m_lineIndex != 2)
+                return;
+            reached = true;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!isInterrupted() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        }
+        std::atomic<bool> reached{false};
+        int lines = 0;
+    } parser;
+
+    int result = 1;
+    std::thread worker([&] { result = parser.parseFile(m_dir.file("long.txt"), true); });
+    while (!parser.reached)
+        std::this_thread::yield();
+    parser.interrupt();
+    worker.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(parser.lines, 3);
+}
+
+TEST_F(ParserBaseTest, RejectedLineLeavesParseFileAndTheNextParseStartsClean)
+{
+    TempDir::writeText(m_dir.file("bad.txt"), "a\nb\nc\nd\n");
+    m_parser.rejectAt = 2;
+    try
+    {
+        m_parser.parseFile(m_dir.file("bad.txt"), true);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const ParserException& e)
+    {
+        EXPECT_EQ(e.getMessage(), "IF statement missing! in line :2");
+    }
+    EXPECT_EQ(m_parser.seen.size(), 3u);
+
+    m_parser.rejectAt = -1;
+    m_parser.seen.clear();
+    EXPECT_EQ(m_parser.parseFile(m_dir.file("bad.txt"), true), 0);
+    EXPECT_EQ(m_parser.lines(), strings({"a", "b", "c", "d"}));
+}
+
+TEST_F(ParserBaseTest, ExceptionTextNamesTheLine)
+{
+    EXPECT_EQ(ParserException("IF statement missing!", 7).getMessage(),
+              "IF statement missing! in line :7");
+    EXPECT_EQ(ParserException("100% sure %s", -1).getMessage(), "100% sure %s in line :-1");
+}
+
+TEST_F(ParserBaseTest, FedLinesCountOnFromTheCurrentIndexWithoutReportsOrInterruption)
+{
+    observe(1);
+    m_parser.interrupt();
+    m_parser.feedLine("first");
+    m_parser.feedLine("second");
+    EXPECT_EQ(m_parser.seen, (std::vector<Seen>{{"first", 1, 1}, {"second", 2, 2}}));
+    EXPECT_TRUE(m_reports.empty());
+}
+
+TEST_F(ParserBaseTest, ParseDirectoryWalksSubdirectoriesAndHiddenFilesAndKeepsItsList)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.file("sub/deeper"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    TempDir::writeText(m_dir.file("sub/one.xls"), "one\n");
+    TempDir::writeText(m_dir.file("sub/deeper/.two.xls"), "two\n");
+    TempDir::writeText(m_dir.file("sub/other.csv"), "other\n");
+    EXPECT_EQ(m_parser.parseDirectory(m_dir.path(), "*.xls"), 2);
+    std::vector<wxString> lines = m_parser.lines();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, strings({"one", "two"}));
+
+    m_parser.seen.clear();
+    EXPECT_EQ(m_parser.parseDirectory(m_dir.path(), "*.xls"), 4);
+    lines = m_parser.lines();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, strings({"one", "one", "two", "two"}));
+}
+
+TEST_F(ParserBaseTest, ParseDirectoryWithoutMatchesOrDirectoryReturnsZeroQuietly)
+{
+    TempDir::writeText(m_dir.file("a.csv"), "a\n");
+    LogCapture log;
+    EXPECT_EQ(m_parser.parseDirectory(m_dir.path(), "*.xls"), 0);
+    EXPECT_EQ(m_parser.parseDirectory(m_dir.file("nowhere"), "*.xls"), 0);
+    EXPECT_TRUE(m_parser.seen.empty());
+    EXPECT_TRUE(log.lines().empty());
 }

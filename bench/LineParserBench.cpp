@@ -1,0 +1,101 @@
+#include "parsers/QUORLogParser.h"
+#include "parsers/SimpleMapParser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+// A file in the temporary directory, removed with the object.
+class TempFile
+{
+public:
+    explicit TempFile(const std::string& text) : m_path(wxFileName::CreateTempFileName("tb-bench"))
+    {
+        FILE* file = std::fopen(m_path.utf8_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
+    ~TempFile() { wxRemoveFile(m_path); }
+    const wxString& path() const { return m_path; }
+
+private:
+    wxString m_path;
+};
+
+// A mixture log as the ECU's logger writes it: a title, the names, one line per sample.
+std::string mixtureLog(int lines)
+{
+    std::string text = "Mixture log\nTime\tRPM\tMAP\tTPS\tlambda\tlambdaTarget\tCLT\tIAT\n";
+    for (int i = 0; i < lines; ++i)
+    {
+        char line[160];
+        std::snprintf(line, sizeof line, "%.2f\t%d\t%.1f\t%d\t%.3f\t%.3f\t%d\t%d\n", i * 0.05,
+                      800 + (i * 37) % 6000, 30 + (i % 70) * 1.5, i % 100, 0.8 + (i % 40) * 0.01,
+                      0.9, 85, 30);
+        text += line;
+    }
+    return text;
+}
+
+// A linker map: mostly lines outside the window, some EEPROM symbols among them.
+std::string linkerMap(int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+    {
+        char line[120];
+        if (i % 10 == 0)
+            std::snprintf(line, sizeof line, "                0x%08x                config_%d\n",
+                          0x810000 + i % 0x1000, i);
+        else
+            std::snprintf(line, sizeof line, " .text          0x%016x       0x%x /tmp/obj%d.o\n",
+                          0x100 + i * 4, i % 64, i % 7);
+        text += line;
+    }
+    return text;
+}
+
+void BM_ParseMixtureLog(benchmark::State& state)
+{
+    const TempFile file(mixtureLog(static_cast<int>(state.range(0))));
+    for (auto _ : state)
+    {
+        QUORLogParser parser;
+        benchmark::DoNotOptimize(parser.parseFile(file.path(), true));
+        benchmark::DoNotOptimize(parser.getLogDesc()->getRows().size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ParseLinkerMap(benchmark::State& state)
+{
+    const TempFile file(linkerMap(static_cast<int>(state.range(0))));
+    for (auto _ : state)
+    {
+        SymbolOffsetHash offsets;
+        SimpleMapParser parser(&offsets);
+        benchmark::DoNotOptimize(parser.parseFile(file.path(), true));
+        benchmark::DoNotOptimize(offsets.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+}
+
+BENCHMARK(BM_ParseMixtureLog)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLinkerMap)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // The map parser's start and end lines would drown the results.
+    wxLog::EnableLogging(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

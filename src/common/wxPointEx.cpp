@@ -1,0 +1,3 @@
+#include "common/wxPointEx.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxPointEx, wxObject);

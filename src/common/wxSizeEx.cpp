@@ -1,0 +1,3 @@
+#include "common/wxSizeEx.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxSizeEx, wxObject);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "common/ColumnDesc.h"
+#include "common/wxVariantHash.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class wxSQLite3Database;
+class wxSQLite3ResultSet;
+
+// The database work the stores share. Schemas only grow: missing tables and columns are
+// added, nothing is dropped or changed. Failures the operations do not handle themselves
+// leave as wxSQLite3ExceptionEx, with the database file and the statement.
+class wxSqliteHelper
+{
+public:
+    // Creates each missing table with its first column and adds each missing column with its
+    // own ALTER TABLE; a column SQLite refuses to add is logged and skipped. The schema is the
+    // attached database's name, or empty for the main one. Always true.
+    static bool DatabaseCheck(wxSQLite3Database* db, const TableColumnsHash& tables, const wxString& schema);
+    // The same on a connection of its own to the file.
+    static bool DatabaseCheckFile(const wxString& path, const TableColumnsHash& tables, const wxString& schema);
+
+    // The file exists and ends in .db or .s3db; tells the user otherwise.
+    static bool CheckDbFile(const wxString& path);
+    // The file opens as a database (a missing file is created).
+    static bool IsDatabase(const wxString& path);
+    // Every table is in the file; tells the user of each one that is not.
+    static bool CheckDbTable(const wxArrayString& tables, const wxString& path);
+    // Whether the column was there before the call; with add set a missing one is added.
+    static bool ColumnExists(wxSQLite3Database* db, const wxString& table, const wxString& column, bool add,
+                             const wxString& type);
+
+    // Column type for a variant type name.
+    static wxString GetSqlType(const wxString& variantType);
+    // Puts the row's columns into the hash by name; BLOB columns are left out.
+    static void ReadRowToHash(wxSQLite3ResultSet& row, wxVariantHash& hash);
+    // Runs the file's lines, one piece of SQL each, in one transaction. A failing line undoes
+    // the lines before it and stops the run; false then.
+    static bool ExecuteFromFile(wxSQLite3Database* db, const wxString& path);
+
+    static bool IsAttached(wxSQLite3Database* db, const wxString& schema);
+    // Both the name and the file are attached, each looked up by itself.
+    static bool IsAttachedFile(wxSQLite3Database* db, const wxString& schema, const wxString& path);
+    // Attaches the file under the name unless that is done already.
+    static void AttachDB(wxSQLite3Database* db, const wxString& schema, const wxString& path);
+
+    // Puts a backslash before every backslash, apostrophe and double quote. This is NOT SQL
+    // quoting (SQL doubles the apostrophe): never build SQL from outside text with it; bind
+    // the value as a statement parameter instead.
+    static wxString EscapeString(const wxString& text);
+
+    // The text as a quoted SQL identifier.
+    static wxString QuoteIdentifier(const wxString& name);
+
+private:
+    wxSqliteHelper() = delete;
+    static bool HasColumn(wxSQLite3Database* db, const wxString& schema, const wxString& table,
+                          const wxString& column);
+};

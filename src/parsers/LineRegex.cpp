@@ -1,0 +1,64 @@
+#include "parsers/LineRegex.h"
+
+#include <wx/log.h>
+
+namespace
+{
+bool isUnicodeScalar(wxUint32 c)
+{
+    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+}
+
+// Same length as the line, so that match offsets apply to the line itself.
+const wxString& matchableText(const wxString& line, wxString& copy)
+{
+    bool clean = true;
+    for (wxString::const_iterator it = line.begin(); it != line.end() && clean; ++it)
+        clean = isUnicodeScalar(static_cast<wxUint32>((*it).GetValue()));
+    if (clean)
+        return line;
+    copy.clear();
+    copy.reserve(line.length());
+    for (wxString::const_iterator it = line.begin(); it != line.end(); ++it)
+    {
+        const wxUniChar c = *it;
+        copy += isUnicodeScalar(static_cast<wxUint32>(c.GetValue())) ? c : wxUniChar(0xFFFD);
+    }
+    return copy;
+}
+}
+
+LineRegex::LineRegex(const wxString& pattern)
+{
+    // A pattern that does not compile simply never matches.
+    wxLogNull quiet;
+    m_regex.Compile(pattern, wxRE_ADVANCED);
+}
+
+bool LineRegex::matchTwo(const wxString& line, wxString& first, wxString& second)
+{
+    if (!m_regex.IsValid())
+        return false;
+    wxString copy;
+    const wxString& text = matchableText(line, copy);
+    {
+        wxLogNull quiet;
+        if (!m_regex.Matches(text))
+            return false;
+    }
+    first = subMatch(line, 1);
+    second = subMatch(line, 2);
+    return true;
+}
+
+wxString LineRegex::subMatch(const wxString& line, size_t index) const
+{
+    size_t start = 0;
+    size_t length = 0;
+    if (index >= m_regex.GetMatchCount() || !m_regex.GetMatch(&start, &length, index))
+        return wxString();
+    // A group that took no part in the match has no position.
+    if (start > line.length())
+        return wxString();
+    return line.substr(start, length);
+}

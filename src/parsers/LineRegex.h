@@ -1,0 +1,27 @@
+#pragma once
+
+#include <wx/regex.h>
+#include <wx/string.h>
+
+// A regular expression in the advanced syntax for searching parsed lines. The wx regex engine
+// refuses text holding code points outside Unicode (a UTF-32 file can carry them) and logs
+// an error; here such characters match like any other non-blank character, and nothing is
+// logged.
+class LineRegex
+{
+public:
+    explicit LineRegex(const wxString& pattern);
+
+    LineRegex(const LineRegex&) = delete;
+    LineRegex& operator=(const LineRegex&) = delete;
+
+    bool isValid() const { return m_regex.IsValid(); }
+    // Searches the whole line; on a match sub-matches 1 and 2 (empty where the pattern has
+    // fewer groups) go to the out-strings, else they stay untouched.
+    bool matchTwo(const wxString& line, wxString& first, wxString& second);
+
+private:
+    wxString subMatch(const wxString& line, size_t index) const;
+
+    wxRegEx m_regex;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "parsers/ParserBase.h"
+#include "parsers/QUORDataLogDesc.h"
+
+// Reads tab-separated text logs (mixture logs "*.xls", race logs "*.csv"): line 0 of each
+// file is skipped, line 1 gives the column names when none are known yet, and every later
+// line with exactly one field per column becomes a row of doubles.
+class QUORLogParser : public ParserBase
+{
+public:
+    QUORLogParser();
+    ~QUORLogParser() override;
+
+    void parseLine() override;
+
+    // The description stays valid, and owned here, as long as the parser lives.
+    QUORDataLogDesc* getLogDesc();
+
+private:
+    QUORDataLogDesc m_logDesc;
+};

@@ -1,0 +1,132 @@
+#include "parsers/QUORLogParser.h"
+
+#include "support/TempDir.h"
+
+#include <wx/filename.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using Rows = std::vector<std::vector<double>>;
+
+std::vector<wxString> strings(std::initializer_list<const char*> items)
+{
+    return std::vector<wxString>(items.begin(), items.end());
+}
+
+class QUORLogParserTest : public ::testing::Test
+{
+protected:
+    // Writes the file into the test's directory and parses it into the one description.
+    void parse(const char* name, const std::string& text)
+    {
+        TempDir::writeText(m_dir.file(name), text);
+        EXPECT_EQ(m_parser.parseFile(m_dir.file(name), true), 0) << name;
+    }
+
+    std::vector<wxString> names()
+    {
+        const wxArrayString& columns = m_parser.getLogDesc()->getColumnNames();
+        return std::vector<wxString>(columns.begin(), columns.end());
+    }
+
+    Rows rows()
+    {
+        Rows out;
+        const DataLogRowArray& rowArray = m_parser.getLogDesc()->getRows();
+        for (size_t i = 0; i < rowArray.size(); ++i)
+        {
+            const DoubleObjArray& row = *rowArray[i];
+            out.emplace_back();
+            for (size_t j = 0; j < row.size(); ++j)
+                out.back().push_back(row[j]);
+        }
+        return out;
+    }
+
+    TempDir m_dir;
+    QUORLogParser m_parser;
+};
+}
+
+TEST_F(QUORLogParserTest, SecondLineNamesTheColumnsAndLaterLinesBecomeRows)
+{
+    parse("mix.xls", "Mixture log\nTime\tRPM\tMAP\tlambda\n0.1\t2500\t95.5\t0.98\n");
+    EXPECT_EQ(names(), strings({"Time", "RPM", "MAP", "lambda"}));
+    EXPECT_EQ(rows(), (Rows{{0.1, 2500, 95.5, 0.98}}));
+}
+
+TEST_F(QUORLogParserTest, LinesWithAnotherNumberOfFieldsAreSkipped)
+{
+    parse("mix.xls", "title\na\tb\tc\td\n"
+                     "0.2\t2600\t97\n"
+                     "1\t\t3\t4\n"
+                     "0.2\t2600\t97\t1\t\n"
+                     "\n"
+                     "\t1\t\t2\t3\t4\t\n"
+                     "1\t2\t3\t4\t5\n");
+    EXPECT_EQ(rows(), (Rows{{0.2, 2600, 97, 1}, {1, 2, 3, 4}}));
+}
+
+TEST_F(QUORLogParserTest, FieldsAreReadAsTheirLeadingCNumber)
+{
+    parse("values.csv", "title\nA\tB\tC\tD\tE\tF\n0,3\tabc\t12abc\t1e3\t -4.5\t+.25\n");
+    EXPECT_EQ(rows(), (Rows{{0, 0, 12, 1000, -4.5, 0.25}}));
+}
+
+TEST_F(QUORLogParserTest, AOneLineFileLeavesTheNamesToTheNextFile)
+{
+    parse("a.xls", "only a title\n");
+    EXPECT_TRUE(names().empty());
+    EXPECT_TRUE(rows().empty());
+    parse("b.xls", "title\nRPM\tMAP\n1000\t40\n");
+    EXPECT_EQ(names(), strings({"RPM", "MAP"}));
+    EXPECT_EQ(rows(), (Rows{{1000, 40}}));
+}
+
+TEST_F(QUORLogParserTest, NoRowIsKeptBeforeAnyFileHasNamedItsColumns)
+{
+    // An empty header names nothing; its empty data line must not become a row that the
+    // next file's columns would not fit.
+    parse("a.xls", "title\n\n\n");
+    EXPECT_TRUE(rows().empty());
+    parse("b.xls", "title\nRPM\n1000\n");
+    EXPECT_EQ(names(), strings({"RPM"}));
+    EXPECT_EQ(rows(), (Rows{{1000}}));
+}
+
+TEST_F(QUORLogParserTest, LaterHeadersAreNotComparedWithTheNames)
+{
+    parse("a.xls", "t\nRPM\tMAP\n1\t2\n");
+    parse("b.xls", "t\nlambda\tTPS\n3\t4\n");
+    EXPECT_EQ(names(), strings({"RPM", "MAP"}));
+    EXPECT_EQ(rows(), (Rows{{1, 2}, {3, 4}}));
+}
+
+TEST_F(QUORLogParserTest, ADirectoryOfLogsGivesOneSetOfNamesAndEveryFilesRows)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.file("day2"), wxS_DIR_DEFAULT, 0));
+    TempDir::writeText(m_dir.file("run1.csv"), "race 1\nTime\tRPM\n0\t3000\n1\t3500\n");
+    TempDir::writeText(m_dir.file("day2/run2.csv"), "race 2\nTime\tRPM\n0\t4000\n");
+    TempDir::writeText(m_dir.file("notes.txt"), "x\nTime\tRPM\n9\t9\n");
+    EXPECT_EQ(m_parser.parseDirectory(m_dir.path(), "*.csv"), 2);
+    const QUORDataLogDesc* desc = m_parser.getLogDesc();
+    EXPECT_EQ(names(), strings({"Time", "RPM"}));
+    ASSERT_NE(desc->getFileList(), nullptr);
+    ASSERT_EQ(desc->getFileList()->size(), 2u);
+
+    // Rows follow the order of the file list.
+    Rows expected;
+    for (const wxString& file : *desc->getFileList())
+    {
+        if (file.EndsWith("run1.csv"))
+            expected.insert(expected.end(), {{0, 3000}, {1, 3500}});
+        else
+            expected.push_back({0, 4000});
+    }
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(m_parser.getLogDesc(), desc);
+}
