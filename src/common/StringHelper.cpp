@@ -61,3 +61,22 @@ wxString StringHelper::removeFirst(const wxString& text, const wxString& pattern
         return text;
     return text.substr(0, pos) + text.substr(pos + pattern.length());
 }
+
+wxString StringHelper::escapeHtml(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (wxUniChar c : text)
+    {
+        switch (c.GetValue())
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}

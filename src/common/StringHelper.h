@@ -16,4 +16,7 @@ public:
                               const wxString& ellipsis);
     // The text without the first occurrence of the pattern, or unchanged when keep is set.
     static wxString removeFirst(const wxString& text, const wxString& pattern, bool keep);
+    // The text with the characters HTML gives a meaning written as entities, so it always
+    // shows as the text it is.
+    static wxString escapeHtml(const wxString& text);
 };
