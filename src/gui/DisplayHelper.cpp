@@ -1,0 +1,6 @@
+#include "gui/DisplayHelper.h"
+
+wxSize DisplayHelper::getDisplaySize()
+{
+    return wxGetDisplaySize();
+}
