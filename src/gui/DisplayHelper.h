@@ -2,12 +2,15 @@
 
 #include <wx/gdicmn.h>
 
-// Facts about the screen the windows are placed on.
+// The display the program runs on.
 class DisplayHelper
 {
 public:
-    // Width and height of the primary display in pixels.
+    // The primary display's size in pixels.
     static wxSize getDisplaySize();
+    // Hands getDisplaySize to the settings code, which cannot reach the window library
+    // itself; done once at start-up.
+    static void installDisplaySize();
 
 private:
     DisplayHelper() = delete;

@@ -1,0 +1,3 @@
+#include "common/wxDefaultRect.h"
+
+const wxRect wxDefaultRect(-1, -1, 0, 0);
