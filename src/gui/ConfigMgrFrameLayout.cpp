@@ -1,7 +1,7 @@
 #include "gui/ConfigMgrFrameLayout.h"
 
 #include "common/Logger.h"
-#include "common/wxDefaultRect.h"
+#include "common/wxRealRect.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
 #include "config/DisplaySizeProvider.h"

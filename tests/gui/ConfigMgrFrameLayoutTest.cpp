@@ -1,6 +1,6 @@
 #include "gui/ConfigMgrFrameLayout.h"
 
-#include "common/wxDefaultRect.h"
+#include "common/wxRealRect.h"
 #include "config/AudioConfig.h"
 #include "config/DisplaySizeProvider.h"
 #include "config/MainGuiConfig.h"
