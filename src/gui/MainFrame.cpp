@@ -1,6 +1,7 @@
 #include "gui/MainFrame.h"
 
 #include "common/BuildVariant.h"
+#include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/RecentQuorFiles.h"
@@ -44,6 +45,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 {
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     Bind(wxEVT_ACTIVATE, &MainFrame::OnActivate, this);
+    RecentQuorFiles::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
 }
 
 void MainFrame::applyFullScreen(bool fullScreen)
