@@ -14,6 +14,17 @@ const wxVariant* lookup(unsigned id)
     return value == table->second.end() ? nullptr : &value->second;
 }
 
+// The value converted to the type, or the fallback.
+template <class T>
+T lookupAs(unsigned id, T fallback)
+{
+    const wxVariant* v = lookup(id);
+    T value;
+    if (!v || !v->Convert(&value))
+        return fallback;
+    return value;
+}
+
 wxVariant colour(unsigned char r, unsigned char g, unsigned char b, unsigned char a)
 {
     wxVariant v;
@@ -81,27 +92,15 @@ wxColour getThemeColour(unsigned id)
 
 double getThemeDouble(unsigned id)
 {
-    const wxVariant* v = lookup(id);
-    double d = -1;
-    if (!v || !v->Convert(&d))
-        return -1;
-    return d;
+    return lookupAs(id, -1.0);
 }
 
 long getThemeLong(unsigned id)
 {
-    const wxVariant* v = lookup(id);
-    long l = -1;
-    if (!v || !v->Convert(&l))
-        return -1;
-    return l;
+    return lookupAs(id, -1L);
 }
 
 bool getThemeBool(unsigned id)
 {
-    const wxVariant* v = lookup(id);
-    bool b = false;
-    if (!v || !v->Convert(&b))
-        return false;
-    return b;
+    return lookupAs(id, false);
 }

@@ -3,7 +3,7 @@
 #include "common/ColumnDesc.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/wxSQLite3ExceptionEx.h"
+#include "common/SQLiteFileConnection.h"
 #include "common/wxSqliteHelper.h"
 
 #include <wx/datetime.h>
@@ -16,8 +16,7 @@ const char* const kFileName = "recentfiles.db";
 struct State
 {
     wxString databaseDir;
-    wxString openedPath;
-    wxSQLite3Database db;
+    SQLiteFileConnection connection;
     wxArrayString logFiles;
     wxArrayString configFiles;
     int listCount = 10;
@@ -40,20 +39,7 @@ wxSQLite3Database* connection()
     State& s = state();
     if (s.databaseDir.empty())
         return nullptr;
-    if (!s.db.IsOpen())
-    {
-        const wxString path = databasePath();
-        try
-        {
-            s.db.Open(path);
-        }
-        catch (const wxSQLite3Exception& e)
-        {
-            throw wxSQLite3ExceptionEx(e, path, wxString());
-        }
-        s.openedPath = path;
-    }
-    return &s.db;
+    return &s.connection.get();
 }
 
 const char* kindOf(bool isLog)
@@ -89,8 +75,7 @@ void RecentQuorFiles::setDatabaseDir(const wxString& dir)
     if (folder.EndsWith(DirHelper::getSeparator()))
         folder.RemoveLast();
     s.databaseDir = folder;
-    if (s.db.IsOpen() && s.openedPath != databasePath())
-        close();
+    s.connection.setFile(databasePath());
     if (folder.empty())
     {
         s.logFiles.Clear();
@@ -194,8 +179,5 @@ void RecentQuorFiles::checkTables()
 
 void RecentQuorFiles::close()
 {
-    State& s = state();
-    if (s.db.IsOpen())
-        s.db.Close();
-    s.openedPath.clear();
+    state().connection.close();
 }

@@ -3,7 +3,7 @@
 #include "common/ColumnDesc.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
-#include "common/wxSQLite3ExceptionEx.h"
+#include "common/SQLiteFileConnection.h"
 #include "common/wxSqliteHelper.h"
 
 #include <wx/dir.h>
@@ -25,8 +25,7 @@ const char* const kNewestPathQuery = "SELECT path FROM workingdirs ORDER BY id D
 struct State
 {
     wxString databaseDir;
-    wxString openedPath;
-    wxSQLite3Database db;
+    SQLiteFileConnection connection;
     wxString workingDir;
     std::array<RecentECUSlot, WorkingDirDb::kRecentSlots> slots;
     RecentECUSlot outOfRange;
@@ -46,22 +45,9 @@ wxString databasePath()
 // Opens the connection when needed and checks the tables; what fails here reaches the caller.
 wxSQLite3Database& prepare()
 {
-    State& s = state();
-    if (!s.db.IsOpen())
-    {
-        const wxString path = databasePath();
-        try
-        {
-            s.db.Open(path);
-        }
-        catch (const wxSQLite3Exception& e)
-        {
-            throw wxSQLite3ExceptionEx(e, path, wxString());
-        }
-        s.openedPath = path;
-    }
+    wxSQLite3Database& db = state().connection.get();
     WorkingDirDb::checkTables();
-    return s.db;
+    return db;
 }
 
 void showError(const wxSQLite3Exception& e)
@@ -122,10 +108,8 @@ wxString quoteRegex(const wxString& text)
 
 void WorkingDirDb::setDatabaseDir(const wxString& dir)
 {
-    State& s = state();
-    s.databaseDir = dir;
-    if (s.db.IsOpen() && s.openedPath != databasePath())
-        close();
+    state().databaseDir = dir;
+    state().connection.setFile(databasePath());
 }
 
 const wxString& WorkingDirDb::getDatabaseDir()
@@ -135,10 +119,7 @@ const wxString& WorkingDirDb::getDatabaseDir()
 
 void WorkingDirDb::close()
 {
-    State& s = state();
-    if (s.db.IsOpen())
-        s.db.Close();
-    s.openedPath.clear();
+    state().connection.close();
 }
 
 void WorkingDirDb::checkTables()

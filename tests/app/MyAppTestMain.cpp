@@ -3,6 +3,7 @@
 #include "app/MyApp.h"
 
 #include "support/TempDir.h"
+#include "support/WxTestAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,6 @@
 #include <vector>
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
-
-namespace
-{
-void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion in " << func.utf8_str() << ": "
-                                          << cond.utf8_str() << " " << msg.utf8_str();
-}
-}
 
 int main(int argc, char** argv)
 {
@@ -45,7 +37,7 @@ int main(int argc, char** argv)
     int wxArgc = static_cast<int>(args.size());
     if (!wxEntryStart(wxArgc, args.data()))
         return 2;
-    wxSetAssertHandler(failOnAssert);
+    installWxTestAssertHandler();
     if (!wxTheApp->CallOnInit())
         return 2;
     const int result = RUN_ALL_TESTS();

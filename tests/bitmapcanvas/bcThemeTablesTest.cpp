@@ -34,6 +34,7 @@ TEST(bcThemeTablesTest, TheDefaultThemeGoesUnderThemeOne)
 
 TEST(bcThemeTablesTest, AnotherIdGetsItsOwnCopyAndATableWithoutThemeFallsBack)
 {
+    BitmapCanvasParentBase::initDefaultTheme(-1);
     bcThemeTables()[7][BC_THEME_FONT_FILE] = wxVariant(wxString("other.ttf"));
     bcThemeTables()[7][1234] = wxVariant(5L);
     BitmapCanvasParentBase::initDefaultTheme(7);
