@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RunTimeProviderBase.h"
+
 #include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/hashmap.h>
@@ -9,29 +11,52 @@ class MainFrame;
 class wxFrame;
 class wxTimer;
 
-// The application object of both programs: brings the program up in a fixed order and
-// takes it down again.
-class MyApp : public wxApp
+// The application object of both programs: brings the program up in a fixed order, watches
+// every event for the program's global keys, turns an exception that escapes an event
+// handler into a dialog, and takes the program down again.
+class MyApp : public wxApp, public RunTimeProviderBase
 {
 public:
     MyApp();
 
     bool OnInit() override;
     int OnExit() override;
+    // -1 lets the event be processed, 1 swallows it.
+    int FilterEvent(wxEvent& event) override;
+    // Runs every handler inside the exception guard. Handlers bound as methods reach it
+    // through HandleEvent, the others (lambdas, functors) through CallEventHandler.
+    void HandleEvent(wxEvtHandler* handler, wxEventFunction func, wxEvent& event) const override;
+    void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
 
+    // Null before the main window exists and after it is gone.
     MainFrame* getMainFrame() const { return m_mainFrame; }
-    long getRunTime() const { return m_startWatch.Time(); }
+    long getRunTime() const override { return m_startWatch.Time(); }
 
     static wxString getVersionText();
+    void showSplash();
     // Makes the directory part of the path the process's current directory.
     static void setWorkingDirectory(const wxString& path);
+    // Shows the exception dialog with the text and carries out the button chosen.
+    void showExceptionDialog(const wxString& text) const;
+
     // The program directory for a program path: its directory part, or the current directory
     // when that begins with ".".
     static wxString programDirFromPath(const wxString& programPath);
     // Reads the first argument after the program path; one switch at most is recognised.
     static void parseCommandLine(const wxArrayString& args, wxStringToStringHashMap& options);
+    // A stored window position moved back on screen: x at or beyond the display width, y at
+    // or beyond its height, or a window wholly left of or above the display, goes to 50.
+    static wxPoint clampWindowPosition(const wxPoint& position, const wxSize& windowSize, const wxSize& display);
+
+    // How long a handled key locks out the keys and menu commands it may produce again.
+    static constexpr int kKeyLockMs = 500;
 
 private:
+    template <class Work>
+    void runGuarded(Work&& work) const;
+    bool keyLocked() const;
+    void lockKeys();
+
     MainFrame* m_mainFrame = nullptr;
     wxTimer* m_keyTimer = nullptr;
     wxFrame* m_splashFrame = nullptr;

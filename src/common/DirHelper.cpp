@@ -132,12 +132,24 @@ void DirHelper::setEcuDir(const wxString& serialNumber, const wxString& ecuName)
     const wxString folder = ecuName + "-" + serialNumber;
     // The serial number comes from the device or a file header: it must not steer the
     // folder out of the per-ECU root.
-    if (folder.find_first_of("/\\") != wxString::npos || folder.find(wxUniChar(0)) != wxString::npos)
+    if (!isSafeFolderName(ecuName) || !isSafeFolderName(folder))
     {
         Logger::log(1, "DirHelper::setEcuDir() - refused folder name: " + folder);
         return;
     }
     ensureDir(DIR_ECU, getDir(DIR_ECU_ROOT, true) + folder);
+}
+
+bool DirHelper::isSafeFolderName(const wxString& name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (wxUniChar c : name)
+    {
+        if (c == '/' || c == '\\' || c.GetValue() < 0x20 || c.GetValue() == 0x7f)
+            return false;
+    }
+    return true;
 }
 
 bool DirHelper::makeDir(const wxString& path)

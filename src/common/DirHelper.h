@@ -43,6 +43,9 @@ public:
     static void ensureDir(unsigned id, const wxString& path);
     // Points id 1 at <id 12>/<ecuName>-<serial> and creates it.
     static void setEcuDir(const wxString& serialNumber, const wxString& ecuName);
+    // Whether the text may become one folder inside another: not empty, not "." or "..", and
+    // without separators or control characters, so a path built from it stays in its parent.
+    static bool isSafeFolderName(const wxString& name);
     // False when the directory exists; otherwise tries to create it and returns true.
     static bool makeDir(const wxString& path);
     // Creates every missing directory along the path.

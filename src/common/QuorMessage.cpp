@@ -1,32 +1,15 @@
 #include "common/QuorMessage.h"
 
+#include "common/StringHelper.h"
+
 namespace
 {
-wxString escapeHtml(const wxString& text)
-{
-    wxString out;
-    out.reserve(text.length());
-    for (wxUniChar c : text)
-    {
-        switch (c.GetValue())
-        {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
-
 void substitute(wxString& text, const wxStringToStringHashMap& variables, bool html)
 {
     for (const auto& entry : variables)
     {
         const wxString pattern = "$" + entry.first + " ";
-        text.Replace(pattern, (html ? escapeHtml(entry.second) : entry.second) + " ", true);
+        text.Replace(pattern, (html ? StringHelper::escapeHtml(entry.second) : entry.second) + " ", true);
     }
 }
 }

@@ -65,6 +65,25 @@ wxString StringHelper::removeFirst(const wxString& text, const wxString& pattern
     return text.substr(0, pos) + text.substr(pos + pattern.length());
 }
 
+wxString StringHelper::escapeHtml(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (wxUniChar c : text)
+    {
+        switch (c.GetValue())
+        {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
 char* StringHelper::toCString(const wxString& text)
 {
     std::string bytes;

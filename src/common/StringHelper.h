@@ -16,6 +16,9 @@ public:
                               const wxString& ellipsis);
     // The text without the first occurrence of the pattern, or unchanged when keep is set.
     static wxString removeFirst(const wxString& text, const wxString& pattern, bool keep);
+    // The text with the characters HTML gives a meaning written as entities, so it always
+    // shows as the text it is.
+    static wxString escapeHtml(const wxString& text);
     // A new 8-bit copy through the C library's current conversion (the caller delete[]s it).
     // Characters that conversion cannot take go out as ISO 8859-1, or "?" beyond it, so a
     // command never turns into nothing.

@@ -1,5 +1,8 @@
 #include "common/UserLog.h"
 
+#include "common/QuorMessageHashHelper.h"
+#include "common/StringHelper.h"
+
 #include <vector>
 
 namespace
@@ -52,7 +55,7 @@ void UserLog::clearWindow()
 void UserLog::log(int kind, const wxString& text, int level, int flags)
 {
     if (g_window)
-        g_window->addMessage(kind, text, effectiveLevel(level), flags);
+        g_window->addMessage(kind, StringHelper::escapeHtml(text), effectiveLevel(level), flags);
 }
 
 void UserLog::logMessage(const QuorMessage& message, int level, int flags)
@@ -63,4 +66,20 @@ void UserLog::logMessage(const QuorMessage& message, int level, int flags)
         return;
     }
     g_window->addMessage(windowKind(message.getType()), message.getContent(), effectiveLevel(level), flags);
+}
+
+void UserLog::logById(const wxString& name, int level, int flags)
+{
+    logMessage(QuorMessageHashHelper::GetQuorMsg(name), level, flags);
+}
+
+void UserLog::clear()
+{
+    if (g_window)
+        g_window->clear();
+}
+
+ObserverBase* UserLog::getObserver()
+{
+    return g_window ? g_window->getObserver() : nullptr;
 }

@@ -60,3 +60,36 @@ TEST(MyAppTest, ProgramDirectoryFromThePath)
     EXPECT_EQ(MyApp::programDirFromPath("../bin/tunebench"), wxGetCwd());
     EXPECT_EQ(MyApp::programDirFromPath("tunebench"), "");
 }
+
+TEST(MyAppTest, StoredPositionsOffTheDisplayMoveBackTo50)
+{
+    const wxSize display(1280, 1024);
+    const wxSize window(300, 200);
+    struct Case
+    {
+        wxPoint stored;
+        wxPoint expected;
+    };
+    const Case cases[] = {
+        {{100, 100}, {100, 100}},
+        {{1279, 1023}, {1279, 1023}},
+        {{1280, 100}, {50, 100}},
+        {{100, 1024}, {100, 50}},
+        {{1280, 1024}, {50, 50}},
+        {{-300, 100}, {-300, 100}},
+        {{-301, 100}, {50, 100}},
+        {{100, -200}, {100, -200}},
+        {{100, -201}, {100, 50}},
+        {{-301, -201}, {50, 50}},
+        {{5000, -5000}, {50, 50}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MyApp::clampWindowPosition(c.stored, window, display), c.expected)
+            << c.stored.x << "," << c.stored.y;
+}
+
+TEST(MyAppTest, AZeroSizedWindowIsOffTheDisplayFromMinusOne)
+{
+    EXPECT_EQ(MyApp::clampWindowPosition({0, 0}, {0, 0}, {1280, 1024}), wxPoint(0, 0));
+    EXPECT_EQ(MyApp::clampWindowPosition({-1, -1}, {0, 0}, {1280, 1024}), wxPoint(50, 50));
+}

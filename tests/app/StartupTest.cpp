@@ -100,6 +100,34 @@ TEST(StartupTest, ConsoleProgramLaysOutItsTreeLogsItsBannerAndExitsCleanly)
     EXPECT_NE(TempDir::readText(scratch.file("stderr.txt")).find("QuorTune 0.20.46 (2011.05.27)"), std::string::npos);
 }
 
+TEST(StartupTest, TheStartUpStepsFollowEachOtherInTheLog)
+{
+    TempDir rw, scratch;
+    ChildProcess::Options options = withWritableRoot(rw.path());
+    options.args = {"-play", "/data/run.quorlog"};
+    const ProgramRun run = startAndClose(TB_CONSOLE_PROGRAM, options, scratch);
+    EXPECT_EQ(run.status, 0);
+    const wxArrayString logs = logFiles(rw.file("logs"));
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string text = TempDir::readText(logs[0]);
+    const char* const steps[] = {"Logger::initLog() Finished!", "QuorTune 0.20.46 (2011.05.27)",
+                                 "ConfigMgrMainGui::load START 10", "QuorMessageHashHelper 1",
+                                 "MyApp::OnInit() after ProjectHelper::Init()", "MainFrame::OnClose()"};
+    size_t at = 0;
+    for (const char* step : steps)
+    {
+        const size_t found = text.find(step, at);
+        ASSERT_NE(found, std::string::npos) << step << " missing or out of order in\n" << text;
+        at = found;
+    }
+    // The help books come from the program tree beside the program.
+    EXPECT_EQ(text.find("Cannot open HTML help book"), std::string::npos) << text;
+    // The settings and databases of the start-up live in the writable tree.
+    EXPECT_TRUE(wxFileExists(rw.file("config/recentfiles.db")));
+    // Leaving writes nothing but the end line, after every window is gone.
+    EXPECT_TRUE(wxString(run.out).EndsWith(" MyApp::OnExit() ")) << run.out;
+}
+
 TEST(StartupTest, AfterTwelveStartsTheNewestTenLogsRemain)
 {
     TempDir rw, scratch;

@@ -267,3 +267,20 @@ TEST_F(DirHelperTest, SvnChecks)
     EXPECT_FALSE(DirHelper::isUnderSvn(program.file("loose.txt")));
     EXPECT_FALSE(DirHelper::isUnderSvn(writable.file("tracked.txt")));
 }
+
+TEST(DirHelperFolderNameTest, OnlyNamesOfOnePlainFolderPass)
+{
+    struct Case
+    {
+        const char* name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"Track car-1234", true}, {"v1.2-R77", true}, {"..-1234", true}, {".hidden", true},
+        {"", false},        {".", false},         {"..", false},      {"a/b", false},
+        {"../x", false},    {"a\\b", false},      {"tab\there", false}, {"line\nbreak", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DirHelper::isSafeFolderName(c.name), c.safe) << c.name;
+    EXPECT_FALSE(DirHelper::isSafeFolderName(wxString("nul") + wxUniChar(0) + "x"));
+}

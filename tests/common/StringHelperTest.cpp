@@ -84,6 +84,24 @@ TEST(StringHelperTest, RemoveFirst)
     EXPECT_EQ(StringHelper::removeFirst("prefix.rest", "prefix.", false), "rest");
 }
 
+TEST(StringHelperTest, EscapedHtmlShowsAsTheTextItWas)
+{
+    const struct
+    {
+        const char* text;
+        const char* html;
+    } cases[] = {
+        {"plain", "plain"},
+        {"<script>x</script>", "&lt;script&gt;x&lt;/script&gt;"},
+        {"a & b", "a &amp; b"},
+        {"\"quoted\" 'single'", "&quot;quoted&quot; &#39;single&#39;"},
+        {"&amp;", "&amp;amp;"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StringHelper::escapeHtml(c.text), c.html) << c.text;
+}
+
 TEST(StringHelperTest, ToCStringGivesTheBytesOfTheText)
 {
     struct Row

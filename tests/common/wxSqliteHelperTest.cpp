@@ -4,6 +4,7 @@
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashClass.h"
 #include "common/QuorMessageHashHelper.h"
+#include "common/ObserverBase.h"
 #include "common/UserLog.h"
 #include "common/wxSQLite3ExceptionEx.h"
 #include "support/LogCapture.h"
@@ -26,6 +27,8 @@ public:
         kinds.push_back(kind);
         texts.push_back(text);
     }
+    void clear() override {}
+    ObserverBase* getObserver() override { return nullptr; }
     std::vector<int> kinds;
     std::vector<wxString> texts;
 };

@@ -1,3 +1,5 @@
+#include "support/WxTestAssert.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -8,12 +10,6 @@
 
 namespace
 {
-void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
-{
-    ADD_FAILURE_AT(file.utf8_str(), line) << "wx assertion in " << func.utf8_str() << ": "
-                                          << cond.utf8_str() << " " << msg.utf8_str();
-}
-
 class TestApp : public wxApp
 {
 public:
@@ -31,7 +27,7 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
     if (!wxEntryStart(argc, argv))
         return 2;
-    wxSetAssertHandler(failOnAssert);
+    installWxTestAssertHandler();
     // Log lines go to standard error, never into message boxes.
     delete wxLog::SetActiveTarget(new wxLogStderr());
     if (!wxTheApp->CallOnInit())

@@ -1,0 +1,8 @@
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
+
+#include "bitmapcanvas/bcThemeTables.h"
+
+void BitmapCanvasParentBase::initDefaultTheme(int themeId)
+{
+    setDefaultTheme(themeId);
+}

@@ -1,0 +1,183 @@
+#include "common/RecentQuorFiles.h"
+
+#include "common/ColumnDesc.h"
+#include "common/DirHelper.h"
+#include "common/Logger.h"
+#include "common/SQLiteFileConnection.h"
+#include "common/wxSqliteHelper.h"
+
+#include <wx/datetime.h>
+#include <wx/wxsqlite3.h>
+
+namespace
+{
+const char* const kFileName = "recentfiles.db";
+
+struct State
+{
+    wxString databaseDir;
+    SQLiteFileConnection connection;
+    wxArrayString logFiles;
+    wxArrayString configFiles;
+    int listCount = 10;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+wxString databasePath()
+{
+    return state().databaseDir + DirHelper::getSeparator() + kFileName;
+}
+
+// The open connection, or null while no database folder is set.
+wxSQLite3Database* connection()
+{
+    State& s = state();
+    if (s.databaseDir.empty())
+        return nullptr;
+    return &s.connection.get();
+}
+
+const char* kindOf(bool isLog)
+{
+    return isLog ? "log" : "cfg";
+}
+
+void readList(wxSQLite3Database* db, bool isLog, wxArrayString& list)
+{
+    list.Clear();
+    if (!db)
+        return;
+    try
+    {
+        wxSQLite3ResultSet rows = db->ExecuteQuery(wxString::Format(
+            "SELECT * FROM recentfiles WHERE ftype='%s' ORDER BY flastopen DESC LIMIT 0, %d", kindOf(isLog),
+            state().listCount));
+        while (rows.NextRow())
+            list.Add(rows.GetString("fname", wxString()));
+    }
+    catch (const wxSQLite3Exception&)
+    {
+        Logger::log(Logger::LEVEL_MESSAGE, wxString("RecentQuorFiles::refreshList() - could not refresh list of recent ") +
+                                               (isLog ? "log files" : "config files"));
+    }
+}
+}
+
+void RecentQuorFiles::setDatabaseDir(const wxString& dir)
+{
+    State& s = state();
+    wxString folder = dir;
+    if (folder.EndsWith(DirHelper::getSeparator()))
+        folder.RemoveLast();
+    s.databaseDir = folder;
+    s.connection.setFile(databasePath());
+    if (folder.empty())
+    {
+        s.logFiles.Clear();
+        s.configFiles.Clear();
+        return;
+    }
+    checkTables();
+    refreshList(LIST_LOG | LIST_CONFIG);
+}
+
+const wxArrayString& RecentQuorFiles::getList(bool isLog, int count)
+{
+    State& s = state();
+    if (count != s.listCount)
+    {
+        s.listCount = count;
+        refreshList(LIST_LOG | LIST_CONFIG);
+    }
+    return isLog ? s.logFiles : s.configFiles;
+}
+
+void RecentQuorFiles::updateFile(const wxString& path, bool isLog)
+{
+    wxSQLite3Database* db = connection();
+    if (!db)
+    {
+        Logger::log(Logger::LEVEL_MESSAGE, "RecentQuorFiles::updateFile() - no database folder set: " + path);
+        return;
+    }
+    const wxString kind = kindOf(isLog);
+    try
+    {
+        wxSQLite3Statement insert =
+            db->PrepareStatement("INSERT OR REPLACE INTO recentfiles (fname, ftype, flastopen) VALUES (?, ?, ?)");
+        insert.Bind(1, path);
+        insert.Bind(2, kind);
+        insert.Bind(3, wxLongLong(wxDateTime::Now().GetTicks()));
+        insert.ExecuteUpdate();
+
+        wxSQLite3Statement tenth =
+            db->PrepareStatement("SELECT flastopen FROM recentfiles WHERE ftype = ? ORDER BY flastopen DESC LIMIT 9,1");
+        tenth.Bind(1, kind);
+        wxSQLite3ResultSet rows = tenth.ExecuteQuery();
+        if (rows.NextRow())
+        {
+            const wxLongLong oldest = rows.GetInt64(0);
+            rows.Finalize();
+            wxSQLite3Statement trim = db->PrepareStatement("DELETE FROM recentfiles WHERE ftype = ? AND flastopen < ?");
+            trim.Bind(1, kind);
+            trim.Bind(2, oldest);
+            trim.ExecuteUpdate();
+        }
+    }
+    catch (const wxSQLite3Exception&)
+    {
+        Logger::log(Logger::LEVEL_MESSAGE, "RecentQuorFiles::updateFile() - could not update database");
+        return;
+    }
+    refreshList(isLog ? LIST_LOG : LIST_CONFIG);
+}
+
+void RecentQuorFiles::deleteFile(const wxString& path, bool isLog)
+{
+    wxSQLite3Database* db = connection();
+    if (!db)
+        return;
+    try
+    {
+        wxSQLite3Statement remove = db->PrepareStatement("DELETE FROM recentfiles WHERE fname = ?");
+        remove.Bind(1, path);
+        remove.ExecuteUpdate();
+    }
+    catch (const wxSQLite3Exception&)
+    {
+        Logger::log(Logger::LEVEL_MESSAGE, "RecentQuorFiles::deleteFile() - could not update database");
+        return;
+    }
+    refreshList(isLog ? LIST_LOG : LIST_CONFIG);
+}
+
+void RecentQuorFiles::refreshList(int which)
+{
+    wxSQLite3Database* db = connection();
+    State& s = state();
+    if (which & LIST_LOG)
+        readList(db, true, s.logFiles);
+    if (which & LIST_CONFIG)
+        readList(db, false, s.configFiles);
+}
+
+void RecentQuorFiles::checkTables()
+{
+    TableColumnsHash tables;
+    ColumnDescArray columns;
+    columns.Add(ColumnDesc("fname", "VARCHAR(255)", wxVariant(), false, false, true));
+    columns.Add(ColumnDesc("ftype", "VARCHAR(3)"));
+    columns.Add(ColumnDesc("flastopen", "INTEGER"));
+    tables["recentfiles"] = columns;
+    wxSqliteHelper::DatabaseCheckFile(databasePath(), tables, wxString());
+}
+
+void RecentQuorFiles::close()
+{
+    state().connection.close();
+}

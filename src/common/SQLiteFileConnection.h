@@ -1,0 +1,21 @@
+#pragma once
+
+#include <wx/string.h>
+#include <wx/wxsqlite3.h>
+
+// The one connection of a store whose file a setting chooses: opened on first use and kept
+// open; choosing another file closes it, so the next use opens the new one. A file that
+// cannot be opened leaves as wxSQLite3ExceptionEx naming it.
+class SQLiteFileConnection
+{
+public:
+    void setFile(const wxString& path);
+    const wxString& getFile() const { return m_path; }
+    wxSQLite3Database& get();
+    void close();
+
+private:
+    wxString m_path;
+    wxString m_openedPath;
+    wxSQLite3Database m_db;
+};

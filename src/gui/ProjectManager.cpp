@@ -1,0 +1,7 @@
+#include "gui/ProjectManager.h"
+
+ProjectManager* g_projectManager = nullptr;
+
+ProjectManager::ProjectManager() = default;
+
+ProjectManager::~ProjectManager() = default;

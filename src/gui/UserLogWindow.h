@@ -1,0 +1,29 @@
+#pragma once
+
+#include "common/ObserverBase.h"
+#include "common/UserLog.h"
+
+#include <wx/html/htmlwin.h>
+
+// The window of the user log: one table row per message with the time it arrived, an icon
+// for its kind and its text. As a listener it shows a subject's texts as information.
+class UserLogWindow : public wxHtmlWindow, public UserLogWindowBase, public ObserverBase
+{
+public:
+    UserLogWindow(wxWindow* parent, wxWindowID id);
+    // Withdraws the window from the user log, so nothing is sent to it afterwards.
+    ~UserLogWindow() override;
+
+    // The text is HTML.
+    void addMessage(int kind, const wxString& text, int level, int flags) override;
+    void clear() override;
+    ObserverBase* getObserver() override { return this; }
+
+    using ObserverBase::notify;
+    void notify(const wxString& text) override;
+
+private:
+    void showRows();
+
+    wxString m_rows;
+};

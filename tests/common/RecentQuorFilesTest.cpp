@@ -1,0 +1,195 @@
+#include "common/RecentQuorFiles.h"
+
+#include "common/wxSQLite3ExceptionEx.h"
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/wxsqlite3.h>
+
+#include <vector>
+
+namespace
+{
+class RecentQuorFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RecentQuorFiles::setDatabaseDir(dir.path() + "/");
+        RecentQuorFiles::getList(true, 10);
+    }
+    void TearDown() override { RecentQuorFiles::setDatabaseDir(""); }
+
+    // The test's own connection, to fill or change the file behind the store.
+    void sql(const wxString& statement)
+    {
+        wxSQLite3Database db;
+        db.Open(dir.file("recentfiles.db"));
+        db.ExecuteUpdate(statement);
+    }
+    void addRow(const wxString& path, const char* kind, long when)
+    {
+        sql(wxString::Format("INSERT INTO recentfiles (fname, ftype, flastopen) VALUES ('%s', '%s', %ld)", path, kind, when));
+    }
+    int rows(const char* kind)
+    {
+        wxSQLite3Database db;
+        db.Open(dir.file("recentfiles.db"));
+        return db.ExecuteScalar(wxString::Format("SELECT count(*) FROM recentfiles WHERE ftype='%s'", kind));
+    }
+    static std::vector<wxString> list(bool isLog, int count = 10)
+    {
+        const wxArrayString& l = RecentQuorFiles::getList(isLog, count);
+        return std::vector<wxString>(l.begin(), l.end());
+    }
+
+    TempDir dir;
+};
+}
+
+TEST_F(RecentQuorFilesTest, TheTableHasTheStoredSchema)
+{
+    wxSQLite3Database db;
+    db.Open(dir.file("recentfiles.db"));
+    wxSQLite3ResultSet info = db.ExecuteQuery("PRAGMA table_info(recentfiles)");
+    std::vector<wxString> columns;
+    while (info.NextRow())
+        columns.push_back(info.GetString("name") + " " + info.GetString("type"));
+    EXPECT_EQ(columns, (std::vector<wxString>{"fname VARCHAR(255)", "ftype VARCHAR(3)", "flastopen INTEGER"}));
+    wxSQLite3ResultSet master = db.ExecuteQuery("SELECT sql FROM sqlite_master WHERE name='recentfiles'");
+    ASSERT_TRUE(master.NextRow());
+    EXPECT_NE(master.GetAsString(0).Upper().Find("UNIQUE"), wxNOT_FOUND);
+}
+
+TEST_F(RecentQuorFilesTest, TheEleventhFileOfAKindPushesOutTheOldest)
+{
+    for (long i = 0; i < 10; ++i)
+        addRow(wxString::Format("/logs/run%ld.quorlog", i), "log", 1000 + i);
+    addRow("/cfg/a.quorcfg", "cfg", 900);
+    addRow("/cfg/b.quorcfg", "cfg", 901);
+
+    RecentQuorFiles::updateFile("/logs/new.quorlog", true);
+    EXPECT_EQ(rows("log"), 10);
+    EXPECT_EQ(rows("cfg"), 2);
+    const std::vector<wxString> logs = list(true);
+    ASSERT_EQ(logs.size(), 10u);
+    EXPECT_EQ(logs.front(), "/logs/new.quorlog");
+    EXPECT_EQ(logs[1], "/logs/run9.quorlog");
+    EXPECT_EQ(logs.back(), "/logs/run1.quorlog");
+    RecentQuorFiles::refreshList(RecentQuorFiles::LIST_CONFIG);
+    EXPECT_EQ(list(false), (std::vector<wxString>{"/cfg/b.quorcfg", "/cfg/a.quorcfg"}));
+}
+
+TEST_F(RecentQuorFilesTest, OpeningAFileAgainMovesItToTheTopWithoutASecondRow)
+{
+    addRow("/logs/a.quorlog", "log", 1000);
+    addRow("/logs/b.quorlog", "log", 1001);
+    RecentQuorFiles::updateFile("/logs/a.quorlog", true);
+    EXPECT_EQ(rows("log"), 2);
+    EXPECT_EQ(list(true), (std::vector<wxString>{"/logs/a.quorlog", "/logs/b.quorlog"}));
+}
+
+TEST_F(RecentQuorFilesTest, APathKeepsOneRowWhateverItsKind)
+{
+    RecentQuorFiles::updateFile("/files/both", true);
+    EXPECT_EQ(list(true), (std::vector<wxString>{"/files/both"}));
+    RecentQuorFiles::updateFile("/files/both", false);
+    EXPECT_EQ(rows("log"), 0);
+    EXPECT_EQ(rows("cfg"), 1);
+    EXPECT_EQ(list(false), (std::vector<wxString>{"/files/both"}));
+    // Only the list of the kind recorded was read again.
+    EXPECT_EQ(list(true), (std::vector<wxString>{"/files/both"}));
+    RecentQuorFiles::refreshList(RecentQuorFiles::LIST_LOG);
+    EXPECT_TRUE(list(true).empty());
+}
+
+TEST_F(RecentQuorFilesTest, RowsTiedWithTheTenthNewestAllStay)
+{
+    for (long i = 1; i <= 8; ++i)
+        addRow(wxString::Format("/logs/new%ld", i), "log", 2000 + i);
+    for (int i = 0; i < 3; ++i)
+        addRow(wxString::Format("/logs/tied%d", i), "log", 1500);
+    addRow("/logs/old", "log", 1000);
+
+    RecentQuorFiles::updateFile("/logs/now", true);
+    EXPECT_EQ(rows("log"), 12);
+    EXPECT_EQ(list(true).size(), 10u);
+    RecentQuorFiles::refreshList(RecentQuorFiles::LIST_LOG);
+    for (const wxString& f : list(true))
+        EXPECT_NE(f, "/logs/old");
+}
+
+TEST_F(RecentQuorFilesTest, AnotherCountReadsBothListsAgainTheSameCountReadsNothing)
+{
+    for (long i = 0; i < 8; ++i)
+    {
+        addRow(wxString::Format("/logs/%ld", i), "log", 1000 + i);
+        addRow(wxString::Format("/cfg/%ld", i), "cfg", 1000 + i);
+    }
+    RecentQuorFiles::refreshList(RecentQuorFiles::LIST_LOG | RecentQuorFiles::LIST_CONFIG);
+    EXPECT_EQ(list(true).size(), 8u);
+
+    EXPECT_EQ(list(true, 5).size(), 5u);
+    EXPECT_EQ(list(false, 5).size(), 5u);
+    addRow("/logs/behind", "log", 5000);
+    EXPECT_EQ(list(true, 5).front(), "/logs/7");
+    EXPECT_EQ(list(true, 1), (std::vector<wxString>{"/logs/behind"}));
+}
+
+TEST_F(RecentQuorFilesTest, ForgettingAFileRemovesItsRowOfEitherKind)
+{
+    RecentQuorFiles::updateFile("/cfg/x.quorcfg", false);
+    RecentQuorFiles::deleteFile("/cfg/x.quorcfg", true);
+    EXPECT_EQ(rows("cfg"), 0);
+    // A path without a row changes nothing; the list is read again all the same.
+    addRow("/logs/behind", "log", 5000);
+    RecentQuorFiles::deleteFile("/nowhere", true);
+    EXPECT_EQ(list(true), (std::vector<wxString>{"/logs/behind"}));
+}
+
+TEST_F(RecentQuorFilesTest, DatabaseErrorsAreLoggedAndStopTheOperation)
+{
+    RecentQuorFiles::updateFile("/logs/kept", true);
+    sql("CREATE TRIGGER refuse_insert BEFORE INSERT ON recentfiles BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    sql("CREATE TRIGGER refuse_delete BEFORE DELETE ON recentfiles BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    {
+        LogCapture log;
+        RecentQuorFiles::updateFile("/logs/refused", true);
+        EXPECT_TRUE(log.contains("RecentQuorFiles::updateFile() - could not update database"));
+        RecentQuorFiles::deleteFile("/logs/kept", true);
+        EXPECT_TRUE(log.contains("RecentQuorFiles::deleteFile() - could not update database"));
+    }
+    EXPECT_EQ(list(true), (std::vector<wxString>{"/logs/kept"}));
+
+    sql("DROP TABLE recentfiles");
+    LogCapture log;
+    RecentQuorFiles::refreshList(RecentQuorFiles::LIST_LOG | RecentQuorFiles::LIST_CONFIG);
+    EXPECT_TRUE(log.contains("RecentQuorFiles::refreshList() - could not refresh list of recent log files"));
+    EXPECT_TRUE(log.contains("RecentQuorFiles::refreshList() - could not refresh list of recent config files"));
+    EXPECT_TRUE(list(true).empty());
+}
+
+TEST_F(RecentQuorFilesTest, WithoutADatabaseFolderNothingIsRecorded)
+{
+    RecentQuorFiles::setDatabaseDir("");
+    LogCapture log;
+    RecentQuorFiles::updateFile("/logs/a", true);
+    EXPECT_TRUE(list(true).empty());
+    EXPECT_TRUE(log.contains("RecentQuorFiles::updateFile() - no database folder set: /logs/a"));
+}
+
+TEST_F(RecentQuorFilesTest, AFolderThatCannotHoldTheFileLeavesWithItsPath)
+{
+    try
+    {
+        RecentQuorFiles::setDatabaseDir(dir.file("missing"));
+        FAIL() << "no exception";
+    }
+    catch (const wxSQLite3ExceptionEx& e)
+    {
+        EXPECT_EQ(e.GetDatabaseName(), dir.file("missing/recentfiles.db"));
+    }
+}

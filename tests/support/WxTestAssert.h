@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes a wx assertion a test failure, never a dialog.
+void installWxTestAssertHandler();
