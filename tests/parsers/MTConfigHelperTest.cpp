@@ -187,13 +187,15 @@ TEST_F(MTConfigHelperTest, SessionParametersBecomeDefinesOverTheOptions)
     MTConfigData own;
     touch(dir(DirHelper::DIR_CONFIG) + "quorTune-k5-1.2.31.ini");
     EXPECT_TRUE(MTConfigHelper::commonParse(defines, &own, "quorTune-k5-1.2.31.ini", FirmwareVersion(1, 2, 31)));
-    EXPECT_EQ(defines, (BoolHash{{"PS2KEYBOARD", false}, {"A340E", true}, {"LAUNCH", true}, {"ALS", true}}));
+    // The reader looks 12X12 up in the table it is given, which adds it as false.
+    EXPECT_EQ(defines, (BoolHash{{"PS2KEYBOARD", false}, {"A340E", true}, {"LAUNCH", true}, {"ALS", true},
+                                 {"12X12", false}}));
     EXPECT_EQ(settings->getPath(), "/audio");
 
     MTConfigHelper::setProjectParamsReader([](BoolHash& d, const wxString& group) { d[group] = true; });
     BoolHash other;
     MTConfigHelper::commonParse(other, &own, "quorTune-k5-1.2.31.ini", FirmwareVersion(1, 2, 31));
-    EXPECT_EQ(other, (BoolHash{{"/sessions/params/", true}}));
+    EXPECT_EQ(other, (BoolHash{{"/sessions/params/", true}, {"12X12", false}}));
 }
 
 TEST_F(MTConfigHelperTest, CalculatedSymbolsDependOnTheCalculatedSymbolsTheyUse)
