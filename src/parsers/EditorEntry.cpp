@@ -2,8 +2,15 @@
 
 #include "common/StringObject.h"
 
+EditorEntry::EditorEntry(const wxString& entryKind, wxObject* entryDescriptor)
+    : kind(entryKind),
+      descriptor(entryDescriptor),
+      m_ownsDescriptor(wxDynamicCast(entryDescriptor, StringObject) != nullptr)
+{
+}
+
 EditorEntry::~EditorEntry()
 {
-    if (wxDynamicCast(descriptor, StringObject))
+    if (m_ownsDescriptor)
         delete descriptor;
 }

@@ -10,14 +10,16 @@
 class EditorEntry
 {
 public:
-    EditorEntry(const wxString& entryKind, wxObject* entryDescriptor)
-        : kind(entryKind), descriptor(entryDescriptor)
-    {
-    }
+    EditorEntry(const wxString& entryKind, wxObject* entryDescriptor);
     ~EditorEntry();
     EditorEntry(const EditorEntry&) = delete;
     EditorEntry& operator=(const EditorEntry&) = delete;
 
     wxString kind;
     wxObject* descriptor;
+
+private:
+    // Decided while the descriptor surely lives: the other descriptors may be gone by the
+    // time the entry is.
+    bool m_ownsDescriptor;
 };

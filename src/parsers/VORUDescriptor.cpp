@@ -165,8 +165,8 @@ wxString VORUDescriptor::getMTReadRealTimeCommand(const wxString& sensorTypeName
     const auto type = m_sensorTypes.find(sensorTypeName);
     if (type == m_sensorTypes.end())
     {
-        Logger::log(Logger::LEVEL_MESSAGE, "VORUDescriptor::getMTReadRealTimeCommand() - VoruSensorType not found for ->" +
-                                               sensorTypeName + "<-");
+        Logger::log(Logger::LEVEL_MESSAGE,
+                    "VORUDescriptor::getMTReadRealTimeCommand() - VoruSensorType not found for ->" + sensorTypeName + "<-");
         return wxString();
     }
     const auto command = m_realTimeCommands.find(type->second);
