@@ -8,6 +8,7 @@
 #include "common/QuorMessageHashClass.h"
 #include "common/QuorMessageHashHelper.h"
 #include "common/QuorVersion.h"
+#include "gui/DisplayHelper.h"
 #include "gui/MainFrame.h"
 
 #include <wx/filename.h>
@@ -46,6 +47,7 @@ bool MyApp::OnInit()
     wxSocketBase::Initialize();
     QuorContext::createInstance();
     wxInitAllImageHandlers();
+    DisplayHelper::installDisplaySize();
     m_keyTimer = new wxTimer();
     std::setlocale(LC_ALL, "C");
 

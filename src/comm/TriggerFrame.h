@@ -1,14 +1,39 @@
 #pragma once
 
+#include "common/DoubleArray.h"
+
 #include <wx/dynarray.h>
 
 #include <cstdint>
+#include <map>
+
+// Times in milliseconds per channel: 1 for the data words, the frame type for header words.
+typedef std::map<int, DoubleArray> TriggerTimeMap;
 
 // One decoded frame of the trigger-log channel.
 class TriggerFrame
 {
 public:
+    // What addFrame returns besides a frame type.
+    enum Result
+    {
+        RESULT_UNHANDLED_TYPE = 257,
+        RESULT_TOO_SHORT = 258,
+        RESULT_CRC_ERROR = 259,
+        RESULT_EMPTY = 260
+    };
+
     TriggerFrame() = default;
+
+    // From the frame's bytes (escapes removed, end byte not included, CRC included): the
+    // frame type (1, 2 to 15, 32 or 64) on success, otherwise a Result.
+    unsigned addFrame(const wxArrayInt& frame);
+    bool isCrcValid() const { return m_receivedCrc == m_computedCrc; }
+    // The last data word, 0 without data words.
+    int lastWord() const;
+    // Adds the frame's times to the map. The timer counts 4 µs ticks in 16 bits; offset and
+    // last carry its unwrapping across frames (both 0 for a new stream).
+    void appendTimes(TriggerTimeMap& times, int& offset, int& last) const;
 
     // The data words, 16 bits each.
     wxArrayInt m_words;

@@ -2,6 +2,9 @@
 
 #include <wx/defs.h>
 
+#include <cstring>
+#include <string>
+
 void StringHelper::split(const wxString& text, wxUniChar delimiter, wxArrayString& out, bool skipEmpty)
 {
     const size_t length = text.length();
@@ -60,4 +63,23 @@ wxString StringHelper::removeFirst(const wxString& text, const wxString& pattern
     if (pos == wxString::npos)
         return text;
     return text.substr(0, pos) + text.substr(pos + pattern.length());
+}
+
+char* StringHelper::toCString(const wxString& text)
+{
+    std::string bytes;
+    const wxCharBuffer converted = text.mb_str(wxConvLibc);
+    if (converted.data() && (converted.length() > 0 || text.empty()))
+    {
+        bytes.assign(converted.data(), converted.length());
+    }
+    else
+    {
+        for (wxUniChar c : text)
+            bytes += c.GetValue() < 256 ? static_cast<char>(c.GetValue()) : '?';
+    }
+    char* copy = new char[bytes.size() + 1];
+    std::memcpy(copy, bytes.data(), bytes.size());
+    copy[bytes.size()] = '\0';
+    return copy;
 }

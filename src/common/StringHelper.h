@@ -16,4 +16,8 @@ public:
                               const wxString& ellipsis);
     // The text without the first occurrence of the pattern, or unchanged when keep is set.
     static wxString removeFirst(const wxString& text, const wxString& pattern, bool keep);
+    // A new 8-bit copy through the C library's current conversion (the caller delete[]s it).
+    // Characters that conversion cannot take go out as ISO 8859-1, or "?" beyond it, so a
+    // command never turns into nothing.
+    static char* toCString(const wxString& text);
 };

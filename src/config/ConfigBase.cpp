@@ -1,6 +1,7 @@
 #include "config/ConfigBase.h"
 
 #include "common/DirHelper.h"
+#include "common/Logger.h"
 #include "config/ConfigFile.h"
 
 #include <map>
@@ -53,4 +54,32 @@ ConfigFile* getConfigFile(int index)
     if (path.empty())
         return nullptr;
     return (stores[index] = std::make_unique<ConfigFile>(path)).get();
+}
+
+void ConfigBase::getGroupArray(const wxString& group, wxStringToStringHashMap& entries)
+{
+    Logger::logMessage(0, "%s", "-------------Helper::getEntryHash-------------------" + group);
+    ConfigFile* file = getConfigFile(0);
+    if (!file)
+        return;
+    const wxString saved = file->getPath();
+    file->setPath(group);
+    wxString name;
+    long index = 0;
+    bool more = file->getFirstEntry(name, index);
+    Logger::logMessage(0, "dummy1=%ld", index);
+    while (more)
+    {
+        wxString value;
+        if (!file->read(name, value))
+            value.clear();
+        // Any group may be read this way; a stored secret stays out of the log.
+        const wxString shown = name.Lower().Contains("password") ? wxString("****") : value;
+        Logger::logMessage(0, "%s", "ConfigBase::getGroupArray() group: " + name + ", value: " + shown + ", " +
+                                        wxString::Format("%ld", index));
+        entries[name] = value;
+        more = file->getNextEntry(name, index);
+    }
+    Logger::logMessage(0, "dummy2=%ld", index);
+    file->setPath(saved);
 }

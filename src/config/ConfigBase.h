@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/hashmap.h>
 #include <wx/string.h>
 
 enum ConfigEntryType
@@ -60,7 +61,7 @@ public:
     wxString read(const wxString& key, const char* defaultValue) const { return read(key, wxString(defaultValue)); }
     wxString read(const wxString& key, const wchar_t* defaultValue) const { return read(key, wxString(defaultValue)); }
     long read(const wxString& key, int defaultValue) const { return read(key, static_cast<long>(defaultValue)); }
-    long readLong(const wxString& key, long defaultValue) const { return read(key, defaultValue); }
+    long readLong(const wxString& key, long defaultValue) const { return read(key, static_cast<const long&>(defaultValue)); }
     bool write(const wxString& key, const char* value) { return write(key, wxString(value)); }
     bool write(const wxString& key, const wchar_t* value) { return write(key, wxString(value)); }
     bool write(const wxString& key, int value) { return write(key, static_cast<long>(value)); }
@@ -69,4 +70,7 @@ public:
     static void registerConfigFiles();
     // Destroys every store made so far without saving it and forgets the names.
     static void destroyConfigFiles();
+    // Adds every entry of a group of k5gui.cfg (entries only, in file order) to the map,
+    // replacing earlier values of the same names; the file's current group stays as it was.
+    static void getGroupArray(const wxString& group, wxStringToStringHashMap& entries);
 };

@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/FileHelper.h"
 #include "common/Logger.h"
+#include "common/Utils.h"
 
 #include <wx/file.h>
 #include <wx/fileconf.h>
@@ -281,4 +282,97 @@ wxString makeUniqueFileName(const wxString& name, const wxString& directory, con
         }
     }
     return base + suffix;
+}
+
+namespace
+{
+wxString autosavedGroup(const wxString& name)
+{
+    return "/autosaveddata/" + name;
+}
+
+wxString classNameOf(const wxObject* frame)
+{
+    const wxClassInfo* info = frame ? frame->GetClassInfo() : nullptr;
+    return info && info->GetClassName() ? wxString(info->GetClassName()) : wxString();
+}
+}
+
+bool saveAutosavedData(const wxString& name, const wxVariantHash& values, ConfigFile* file)
+{
+    if (!file)
+        return false;
+    file->setPath(autosavedGroup(name));
+    for (const auto& entry : values)
+    {
+        const wxVariant& value = entry.second;
+        const wxString type = value.GetType();
+        wxString text;
+        if (type == "bool")
+            text = value.GetBool() ? "1" : "0";
+        else if (type == "long")
+            text = wxString::Format("%ld", value.GetLong());
+        else
+            text = value.MakeString();
+        file->write(entry.first, text);
+    }
+    file->flush();
+    return file->save();
+}
+
+void loadAutosavedData(const wxString& name, wxVariantHash& values, ConfigFile* file)
+{
+    if (!file)
+        return;
+    file->setPath(autosavedGroup(name));
+    for (auto& entry : values)
+    {
+        wxVariant& value = entry.second;
+        const wxString type = value.GetType();
+        if (type == "long")
+            value = file->read(entry.first, value.GetLong());
+        else if (type == "double")
+            value = file->read(entry.first, value.GetDouble());
+        else if (type == "bool")
+            value = file->read(entry.first, value.GetBool());
+        else
+            value = file->read(entry.first, value.MakeString());
+    }
+}
+
+bool saveAutosavedDataOfFrame(const wxObject* frame, const wxVariantHash& values, ConfigFile* file)
+{
+    return saveAutosavedData(classNameOf(frame), values, file);
+}
+
+void loadAutosavedDataOfFrame(const wxObject* frame, wxVariantHash& values, ConfigFile* file)
+{
+    loadAutosavedData(classNameOf(frame), values, file);
+}
+
+bool loadHistory(const wxString& group, wxArrayString& items, ConfigFile* file)
+{
+    if (!file)
+        return false;
+    file->setPath(group);
+    const wxString stored = file->read("history", wxString());
+    items.clear();
+    Utils::tokenize(stored, ";", items);
+    return !items.empty();
+}
+
+bool saveHistory(const wxString& group, const wxArrayString& items, ConfigFile* file)
+{
+    if (!file)
+        return false;
+    file->setPath(group);
+    wxString joined;
+    for (const wxString& item : items)
+        joined += item + ";";
+    if (!joined.empty())
+        joined.RemoveLast();
+    if (joined.empty())
+        return false;
+    file->write("history", joined);
+    return file->save();
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/wxVariantHash.h"
 #include "config/ConfigBase.h"
 
 #include <memory>
 
 class wxFileConfig;
+class wxObject;
 
 // One settings file, read whole into memory when the object is made and written back whole
 // by save(), in the text format of wxFileConfig (UTF-8).
@@ -71,3 +73,22 @@ wxString getConfigFilePath(int index);
 // A file name in the directory (which ends with a separator) from a free text: only ASCII
 // letters, digits and "_" kept, "-<n>" added until no such file exists.
 wxString makeUniqueFileName(const wxString& name, const wxString& directory, const wxString& extension);
+
+// A window's own values under "/autosaveddata/" followed by its name, each stored as text;
+// the file is written at once and its current group stays at the window's group. False
+// when the file could not be written.
+bool saveAutosavedData(const wxString& name, const wxVariantHash& values, ConfigFile* file);
+// Reads them back into the same map: the type each value holds ("long", "double", "bool",
+// else text) decides how its entry is read; absent entries keep their values.
+void loadAutosavedData(const wxString& name, wxVariantHash& values, ConfigFile* file);
+// The same under the window's run-time class name (empty when it has none).
+bool saveAutosavedDataOfFrame(const wxObject* frame, const wxVariantHash& values, ConfigFile* file);
+void loadAutosavedDataOfFrame(const wxObject* frame, wxVariantHash& values, ConfigFile* file);
+
+// A ";"-joined list in the key "history" of the group, which stays the current group.
+// Loading replaces the items, keeps empty items between two separators and drops an empty
+// last one; it gives false for no file or no item.
+bool loadHistory(const wxString& group, wxArrayString& items, ConfigFile* file);
+// Writes the file at once; false for no file, for a list that joins to nothing (nothing is
+// written then) and when the file could not be written.
+bool saveHistory(const wxString& group, const wxArrayString& items, ConfigFile* file);

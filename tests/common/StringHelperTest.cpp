@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 namespace
 {
 wxArrayString pieces(std::initializer_list<const char*> list)
@@ -79,4 +82,26 @@ TEST(StringHelperTest, RemoveFirst)
     EXPECT_EQ(StringHelper::removeFirst("a-b-c", "-", true), "a-b-c");
     EXPECT_EQ(StringHelper::removeFirst("abc", "x", false), "abc");
     EXPECT_EQ(StringHelper::removeFirst("prefix.rest", "prefix.", false), "rest");
+}
+
+TEST(StringHelperTest, ToCStringGivesTheBytesOfTheText)
+{
+    struct Row
+    {
+        wxString text;
+        std::string bytes;
+    };
+    // The tests run in the C locale, where only ASCII converts directly.
+    const Row rows[] = {
+        {"", ""},
+        {"Smxc.", "Smxc."},
+        {wxString::FromUTF8("mc\xc3\xa9"), "mc\xe9"},
+        {wxString::FromUTF8("a\xe2\x82\xac" "b"), "a?b"},
+    };
+    for (const Row& row : rows)
+    {
+        std::unique_ptr<char[]> copy(StringHelper::toCString(row.text));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(std::string(copy.get()), row.bytes) << row.text;
+    }
 }

@@ -115,6 +115,9 @@ TEST(ConfigFileTest, MissingOrUnconvertibleValuesGiveTheDefaults)
     EXPECT_FALSE(file.read("text", number, 7L));
     EXPECT_EQ(number, 7);
     EXPECT_EQ(file.read("text", 8L), 8);
+    EXPECT_EQ(file.readLong("num", 9), 12);
+    EXPECT_EQ(file.readLong("text", 9), 9);
+    EXPECT_EQ(file.readLong("missing", 500), 500);
 
     double real = 0;
     EXPECT_TRUE(file.read("real", real));

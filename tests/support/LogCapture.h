@@ -20,6 +20,8 @@ public:
     const std::vector<Line>& lines() const { return m_lines; }
     bool contains(const wxString& text) const;
     size_t count(const wxString& text) const;
+    // Lines that hold the text anywhere.
+    size_t countContaining(const wxString& part) const;
 
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "common/Logger.h"
+
+#include <wx/object.h>
+#include <wx/string.h>
+
+class ConfigFile;
+
+// Moves one settings record between a settings file and memory. The file belongs to the
+// registry; a manager only borrows it, so a manager is a short-lived local.
+class ConfigMgrBase
+{
+public:
+    explicit ConfigMgrBase(ConfigFile* file) : m_configFile(file) {}
+    virtual ~ConfigMgrBase() = default;
+
+    // The record must be of the manager's own record class; any other object is left alone.
+    virtual void load(wxObject* record) = 0;
+    virtual void save(wxObject* record) = 0;
+
+    // A stored number read the way the settings files have always been read: leading blanks,
+    // an optional sign, then the digits up to the first other character; 0 without digits.
+    // Values beyond the int range stop at its ends.
+    static int toInt(const wxString& text);
+
+protected:
+    // The record as the manager's own record class, or null after logging the failure line
+    // (none for a null line).
+    template <class Record>
+    static Record* castRecord(wxObject* record, const char* failureLine)
+    {
+        auto* own = dynamic_cast<Record*>(record);
+        if (!own && failureLine)
+            Logger::logMessage(0, failureLine);
+        return own;
+    }
+
+    ConfigFile* m_configFile;
+};

@@ -1,0 +1,3 @@
+#include "config/QuorDeviceControllerConfig.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(QuorDeviceControllerConfig, wxObject);

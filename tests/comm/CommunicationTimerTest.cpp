@@ -1,0 +1,35 @@
+#include "comm/CommunicationTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+TEST(CommunicationTimerTest, TimerThatWasNeverStartedIsExpired)
+{
+    const CommunicationTimer timer;
+    EXPECT_TRUE(timer.isExpired());
+    EXPECT_FALSE(timer.isRunning());
+}
+
+TEST(CommunicationTimerTest, ZeroTimeoutExpiresAtTheFirstCheck)
+{
+    CommunicationTimer timer;
+    timer.start(0);
+    EXPECT_TRUE(timer.isRunning());
+    EXPECT_TRUE(timer.isExpired());
+}
+
+TEST(CommunicationTimerTest, ExpiresOnceItsTimeHasPassed)
+{
+    CommunicationTimer timer;
+    timer.start(40);
+    EXPECT_FALSE(timer.isExpired());
+    EXPECT_LT(timer.elapsed(), 40u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(timer.isExpired());
+    EXPECT_GE(timer.elapsed(), 40u);
+
+    // A restart begins a new wait.
+    timer.start(1000);
+    EXPECT_FALSE(timer.isExpired());
+}

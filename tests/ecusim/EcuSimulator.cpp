@@ -1,0 +1,148 @@
+#include "ecusim/EcuSimulator.h"
+
+#include "comm/EscapedCrcFrame.h"
+#include "comm/TriggerFrameFSM.h"
+#include "comm/TriggerFrameFSMCRC.h"
+
+namespace
+{
+const int kLineFeed = 0x0A;
+
+EcuSimulator::Bytes payloadOf(const wxArrayInt& frame)
+{
+    return EcuSimulator::Bytes(frame.begin(), frame.end() - 2);
+}
+
+// The host ends a text line with CR LF before a frame; the frame proper starts after it.
+bool frameAfterLineEnd(const wxArrayInt& frame, wxArrayInt& rest)
+{
+    size_t start = frame.size();
+    while (start > 0 && frame[start - 1] != kLineFeed)
+        --start;
+    if (start == 0)
+        return false;
+    rest.assign(frame.begin() + static_cast<long>(start), frame.end());
+    return rest.size() >= 3 && TriggerFrameFSM::checkCRC(rest);
+}
+}
+
+EcuSimulator::EcuSimulator()
+    : m_frameReader(new TriggerFrameFSMCRC),
+      m_mode(MODE_MEGATUNE),
+      m_goodFrames(0),
+      m_badFrames(0)
+{
+    onFrame(kLeaveGpsCommand, [](EcuSimulator& ecu, const Bytes& payload) {
+        if (payload.size() == 1 && ecu.mode() == MODE_GPS)
+            ecu.setMode(MODE_MEGATUNE);
+    });
+}
+
+EcuSimulator::~EcuSimulator()
+{
+    delete m_frameReader;
+}
+
+void EcuSimulator::receive(const uint8_t* data, size_t length)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (m_frameReader->putByte(data[i]))
+        {
+            handleFrame(payloadOf(m_frameReader->getFrame()));
+            continue;
+        }
+        if (m_frameReader->m_status != TriggerFrameFSMCRC::STATUS_BAD_FRAME)
+            continue;
+        wxArrayInt rest;
+        if (frameAfterLineEnd(m_frameReader->getFrame(), rest))
+            handleFrame(payloadOf(rest));
+        else if (!m_frameReader->getFrame().empty())
+            ++m_badFrames;
+    }
+}
+
+void EcuSimulator::handleFrame(const Bytes& payload)
+{
+    ++m_goodFrames;
+    m_received.push_back(payload);
+    const auto it = m_handlers.find(payload.back());
+    if (it != m_handlers.end())
+        it->second(*this, payload);
+}
+
+EcuSimulator::Bytes EcuSimulator::takeOutput()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Bytes out;
+    out.swap(m_output);
+    return out;
+}
+
+void EcuSimulator::sendBytes(const Bytes& bytes)
+{
+    queue(bytes);
+}
+
+void EcuSimulator::sendFrame(const Bytes& payload)
+{
+    wxArrayInt in(payload.begin(), payload.end());
+    wxArrayInt wire;
+    encodeFrame(in, wire);
+    queue(Bytes(wire.begin(), wire.end()));
+}
+
+void EcuSimulator::queue(const Bytes& bytes)
+{
+    std::function<void()> listener;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_output.insert(m_output.end(), bytes.begin(), bytes.end());
+        listener = m_outputListener;
+    }
+    if (listener)
+        listener();
+}
+
+void EcuSimulator::onFrame(uint8_t type, FrameHandler handler)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_handlers[type] = std::move(handler);
+}
+
+void EcuSimulator::setOutputListener(std::function<void()> listener)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_outputListener = std::move(listener);
+}
+
+int EcuSimulator::mode() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_mode;
+}
+
+void EcuSimulator::setMode(int mode)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_mode = mode;
+}
+
+int EcuSimulator::goodFrames() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_goodFrames;
+}
+
+int EcuSimulator::badFrames() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_badFrames;
+}
+
+std::vector<EcuSimulator::Bytes> EcuSimulator::receivedFrames() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_received;
+}

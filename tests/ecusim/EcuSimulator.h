@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <vector>
+
+class TriggerFrameFSMCRC;
+
+// A K5 ECU as the far end of the link sees it, for tests: bytes from the host go in, the
+// device's answers queue up and are taken out. It keeps no thread of its own; EcuSimServer
+// puts it behind a TCP listener or a pseudo-terminal, and an in-memory port can call it
+// directly. Every operation may come from any thread.
+//
+// Frames are read and written with the program's escaped CRC frame codec. A good frame goes
+// to the handler registered for its type (its last payload byte); frames of other types are
+// ignored, as the device ignores them. Bad frames are counted and never handled.
+class EcuSimulator
+{
+public:
+    using Bytes = std::vector<uint8_t>;
+    // Called with the payload (CRC removed) on the thread that fed the frame; it may queue
+    // answers through the simulator.
+    using FrameHandler = std::function<void(EcuSimulator& ecu, const Bytes& payload)>;
+
+    // The device modes of the link.
+    enum Mode
+    {
+        MODE_BOOT = 11,
+        MODE_MEGATUNE = 12,
+        MODE_MAN = 13,
+        MODE_GPS = 17
+    };
+    // The framed one-byte command that takes the device out of its GPS mode.
+    static const uint8_t kLeaveGpsCommand = 0xB1;
+
+    EcuSimulator();
+    ~EcuSimulator();
+
+    EcuSimulator(const EcuSimulator&) = delete;
+    EcuSimulator& operator=(const EcuSimulator&) = delete;
+
+    // Bytes the host sent.
+    void receive(const uint8_t* data, size_t length);
+    void receive(const Bytes& data) { receive(data.data(), data.size()); }
+    // What the device has sent since the last call.
+    Bytes takeOutput();
+
+    // Queues bytes or an encoded frame towards the host.
+    void sendBytes(const Bytes& bytes);
+    void sendFrame(const Bytes& payload);
+
+    void onFrame(uint8_t type, FrameHandler handler);
+    // Told whenever output has been queued (a server wakes its writer with it).
+    void setOutputListener(std::function<void()> listener);
+
+    int mode() const;
+    void setMode(int mode);
+
+    int goodFrames() const;
+    int badFrames() const;
+    // The payloads of every good frame, in order.
+    std::vector<Bytes> receivedFrames() const;
+
+private:
+    void handleFrame(const Bytes& payload);
+    void queue(const Bytes& bytes);
+
+    mutable std::recursive_mutex m_mutex;
+    TriggerFrameFSMCRC* m_frameReader;
+    Bytes m_output;
+    std::map<uint8_t, FrameHandler> m_handlers;
+    std::function<void()> m_outputListener;
+    int m_mode;
+    int m_goodFrames;
+    int m_badFrames;
+    std::vector<Bytes> m_received;
+};

@@ -1,0 +1,113 @@
+#include "ecusim/EcuSimulator.h"
+
+#include "ecusim/EcuSimTestLink.h"
+
+#include <gtest/gtest.h>
+
+using EcuSimTestLink::Bytes;
+using EcuSimTestLink::decode;
+using EcuSimTestLink::encode;
+
+namespace
+{
+// Answers a frame of type 0x42 with its payload reversed under type 0x43.
+void installReverser(EcuSimulator& ecu)
+{
+    ecu.onFrame(0x42, [](EcuSimulator& device, const Bytes& payload) {
+        Bytes answer(payload.rbegin() + 1, payload.rend());
+        answer.push_back(0x43);
+        device.sendFrame(answer);
+    });
+}
+}
+
+TEST(EcuSimulatorTest, AnswersAGoodFrameWithAnEncodedFrame)
+{
+    EcuSimulator ecu;
+    installReverser(ecu);
+    ecu.receive(encode({0x7E, 0x01, 0x7D, 0x42}));
+    const std::vector<Bytes> answers = decode(ecu.takeOutput());
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], (Bytes{0x7D, 0x01, 0x7E, 0x43}));
+    EXPECT_EQ(ecu.goodFrames(), 1);
+    EXPECT_EQ(ecu.receivedFrames(), (std::vector<Bytes>{{0x7E, 0x01, 0x7D, 0x42}}));
+    EXPECT_TRUE(ecu.takeOutput().empty());
+}
+
+TEST(EcuSimulatorTest, SendsFramesOnTheWire)
+{
+    EcuSimulator ecu;
+    ecu.sendFrame({0xB1});
+    EXPECT_EQ(ecu.takeOutput(), (Bytes{0xB1, 0x7F, 0x34, 0x7E}));
+}
+
+TEST(EcuSimulatorTest, FrameSplitOverManyReadsIsStillOneFrame)
+{
+    EcuSimulator ecu;
+    installReverser(ecu);
+    const Bytes wire = encode({0x10, 0x20, 0x42});
+    for (uint8_t b : wire)
+        ecu.receive(&b, 1);
+    EXPECT_EQ(decode(ecu.takeOutput()), (std::vector<Bytes>{{0x20, 0x10, 0x43}}));
+}
+
+TEST(EcuSimulatorTest, GarbledFrameIsCountedAndNeverAnswered)
+{
+    EcuSimulator ecu;
+    installReverser(ecu);
+    Bytes wire = encode({0x10, 0x20, 0x42});
+    wire[1] ^= 0x04;
+    ecu.receive(wire);
+    EXPECT_TRUE(ecu.takeOutput().empty());
+    EXPECT_EQ(ecu.goodFrames(), 0);
+    EXPECT_EQ(ecu.badFrames(), 1);
+
+    // The next good frame is answered.
+    ecu.receive(encode({0x30, 0x42}));
+    EXPECT_EQ(decode(ecu.takeOutput()), (std::vector<Bytes>{{0x30, 0x43}}));
+}
+
+TEST(EcuSimulatorTest, FramesOfTypesWithoutHandlerAreIgnored)
+{
+    EcuSimulator ecu;
+    ecu.receive(encode({0x01, 0x02, 0x99}));
+    EXPECT_TRUE(ecu.takeOutput().empty());
+    EXPECT_EQ(ecu.goodFrames(), 1);
+}
+
+TEST(EcuSimulatorTest, LeavesGpsModeOnTheFramedCommandAfterALineEnd)
+{
+    struct Row
+    {
+        const char* what;
+        int before;
+        Bytes wire;
+        int after;
+    };
+    const Row rows[] = {
+        {"line end then frame", EcuSimulator::MODE_GPS, {0x0D, 0x0A, 0xB1, 0x7F, 0x34, 0x7E}, EcuSimulator::MODE_MEGATUNE},
+        {"frame alone", EcuSimulator::MODE_GPS, {0xB1, 0x7F, 0x34, 0x7E}, EcuSimulator::MODE_MEGATUNE},
+        {"bad crc", EcuSimulator::MODE_GPS, {0x0D, 0x0A, 0xB1, 0x7F, 0x35, 0x7E}, EcuSimulator::MODE_GPS},
+        {"not in gps mode", EcuSimulator::MODE_MAN, {0x0D, 0x0A, 0xB1, 0x7F, 0x34, 0x7E}, EcuSimulator::MODE_MAN},
+        {"longer payload", EcuSimulator::MODE_GPS, encode({0x00, 0xB1}), EcuSimulator::MODE_GPS},
+    };
+    for (const Row& row : rows)
+    {
+        EcuSimulator ecu;
+        ecu.setMode(row.before);
+        ecu.receive(row.wire);
+        EXPECT_EQ(ecu.mode(), row.after) << row.what;
+        EXPECT_TRUE(ecu.takeOutput().empty()) << row.what;
+    }
+}
+
+TEST(EcuSimulatorTest, OutputListenerHearsOfEveryQueuedAnswer)
+{
+    EcuSimulator ecu;
+    installReverser(ecu);
+    int told = 0;
+    ecu.setOutputListener([&told] { ++told; });
+    ecu.receive(encode({0x01, 0x42}));
+    ecu.sendBytes({'O', 'K'});
+    EXPECT_EQ(told, 2);
+}
