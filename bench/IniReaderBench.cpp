@@ -4,32 +4,16 @@
 #include "parsers/MTConfigData.h"
 #include "parsers/Tokenizer.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <wx/filename.h>
-#include <wx/log.h>
 
 #include <cstdio>
 #include <string>
 
 namespace
 {
-class TempFile
-{
-public:
-    explicit TempFile(const std::string& text) : m_path(wxFileName::CreateTempFileName("tb-bench"))
-    {
-        FILE* file = std::fopen(m_path.utf8_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
-    ~TempFile() { wxRemoveFile(m_path); }
-    const wxString& path() const { return m_path; }
-
-private:
-    wxString m_path;
-};
-
 // A description in the mixture of a real one: scalars, tables, bit fields, calculated
 // values, live channels and a few conditional blocks.
 std::string description(int entries)
@@ -82,7 +66,7 @@ std::string configuration(int lines)
 void BM_ReadIniDescription(benchmark::State& state)
 {
     const int entries = static_cast<int>(state.range(0));
-    const TempFile file(description(entries));
+    const BenchTempFile file(description(entries));
     for (auto _ : state)
     {
         MTConfigData data;
@@ -111,7 +95,7 @@ void BM_TokenizeIniLine(benchmark::State& state)
 void BM_ReadConfigurationFile(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
-    const TempFile file(configuration(lines));
+    const BenchTempFile file(configuration(lines));
     for (auto _ : state)
     {
         FirmwareConfigData data;
@@ -129,10 +113,5 @@ BENCHMARK(BM_ReadConfigurationFile)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The symbol table logs every configuration array; that would drown the results.
-    wxLog::EnableLogging(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithoutLog(argc, argv);
 }

@@ -1,33 +1,16 @@
 #include "parsers/QUORLogParser.h"
 #include "parsers/SimpleMapParser.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <wx/filename.h>
-#include <wx/log.h>
 
 #include <cstdio>
 #include <string>
 
 namespace
 {
-// A file in the temporary directory, removed with the object.
-class TempFile
-{
-public:
-    explicit TempFile(const std::string& text) : m_path(wxFileName::CreateTempFileName("tb-bench"))
-    {
-        FILE* file = std::fopen(m_path.utf8_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
-    ~TempFile() { wxRemoveFile(m_path); }
-    const wxString& path() const { return m_path; }
-
-private:
-    wxString m_path;
-};
-
 // A mixture log as the ECU's logger writes it: a title, the names, one line per sample.
 std::string mixtureLog(int lines)
 {
@@ -63,7 +46,7 @@ std::string linkerMap(int lines)
 
 void BM_ParseMixtureLog(benchmark::State& state)
 {
-    const TempFile file(mixtureLog(static_cast<int>(state.range(0))));
+    const BenchTempFile file(mixtureLog(static_cast<int>(state.range(0))));
     for (auto _ : state)
     {
         QUORLogParser parser;
@@ -75,7 +58,7 @@ void BM_ParseMixtureLog(benchmark::State& state)
 
 void BM_ParseLinkerMap(benchmark::State& state)
 {
-    const TempFile file(linkerMap(static_cast<int>(state.range(0))));
+    const BenchTempFile file(linkerMap(static_cast<int>(state.range(0))));
     for (auto _ : state)
     {
         SymbolOffsetHash offsets;
@@ -92,10 +75,5 @@ BENCHMARK(BM_ParseLinkerMap)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The map parser's start and end lines would drown the results.
-    wxLog::EnableLogging(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithoutLog(argc, argv);
 }

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 namespace
 {
@@ -40,11 +39,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 // The input is a whole configuration text file, read whole and by its header alone.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* file = std::fopen(g_path.utf8_str(), "wb");
-    if (!file)
+    if (!writeFuzzInput(g_path, data, size))
         return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     FirmwareConfigData whole;
     FirmwareConfigParser reader(whole);

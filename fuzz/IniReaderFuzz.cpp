@@ -14,7 +14,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 namespace
 {
@@ -44,23 +43,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     DirHelper::init(root);
     // The input may include itself or this second file, which includes the input back.
     g_path = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fuzz.ini";
-    FILE* other = std::fopen((DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "other.ini").utf8_str(), "wb");
-    if (other)
-    {
-        std::fputs("[Constants]\npage = 1\nx = scalar, U08, 0, \"\", 1, 0, 0, 1, 0\n#include \"fuzz.ini\"\n", other);
-        std::fclose(other);
-    }
+    static const char kOther[] =
+        "[Constants]\npage = 1\nx = scalar, U08, 0, \"\", 1, 0, 0, 1, 0\n#include \"fuzz.ini\"\n";
+    writeFuzzInput(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "other.ini",
+                   reinterpret_cast<const uint8_t*>(kOther), sizeof kOther - 1);
     return 0;
 }
 
 // The input is a whole description file: every line also goes through the tokenizer alone.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* file = std::fopen(g_path.utf8_str(), "wb");
-    if (!file)
+    if (!writeFuzzInput(g_path, data, size))
         return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     MTConfigData config;
     K5iniParser reader(&config, nullptr);

@@ -30,16 +30,28 @@ int clampToInt(int64_t value)
     return static_cast<int>(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, value)));
 }
 
-bool bothBraced(const Tokenizer& tokens, size_t first)
+// The steps every stored constant starts with: its place, its units and its storage type.
+int placeConstant(const K5iniParser& reader, Symbol& s, const Tokenizer& tokens, const wxString& units)
 {
-    return tokens.getType(first) == TOKEN_BRACE && tokens.getType(first + 1) == TOKEN_BRACE;
+    const int offset = reader.resolveOffset(tokens.getText(3));
+    s.setDefinition(tokens.getText(0), units, true, reader.getPriv()->m_page, offset);
+    s.m_recordId = 5;
+    reader.parseType(s, tokens.getText(2));
+    return offset;
 }
 
-void logRawConversion(const Tokenizer& tokens, size_t first)
+// Scale, translate, limits and digits from the token at first on; with scale and translate
+// both braced, they are the conversion expressions instead.
+void scaleConstant(Symbol& s, const Tokenizer& tokens, size_t first)
 {
+    s.setScaling(tokens.getNumber(first), tokens.getNumber(first + 1), tokens.getNumber(first + 2),
+                 tokens.getNumber(first + 3), tokens.getInteger(first + 4));
+    if (tokens.getType(first) != TOKEN_BRACE || tokens.getType(first + 1) != TOKEN_BRACE)
+        return;
     Logger::log(Logger::LEVEL_MESSAGE, "-----K5iniParser::parseConstants() - " + tokens.getText(0) +
                                            ", fromRaw: " + tokens.getText(first) + ", toRaw: " +
                                            tokens.getText(first + 1));
+    s.setRawConversion(tokens.getText(first), tokens.getText(first + 1));
 }
 }
 
@@ -53,7 +65,7 @@ void K5iniParser::parseConstants(const Tokenizer& tokens)
         return;
     }
 
-    const wxString kind = tokens.getText(1);
+    const wxString& kind = tokens.getText(1);
     const bool calculated = tokens.getType(1) == TOKEN_BRACE;
     if (!calculated && kind != L"scalar" && kind != L"array" && kind != L"bits")
         return;
@@ -69,41 +81,20 @@ void K5iniParser::parseConstants(const Tokenizer& tokens)
         }
         else if (kind == L"scalar")
         {
-            const int offset = resolveOffset(tokens.getText(3));
-            s.setDefinition(tokens.getText(0), tokens.getText(4), true, m_priv->m_page, offset);
-            s.m_recordId = 5;
-            parseType(s, tokens.getText(2));
-            s.setScaling(tokens.getNumber(5), tokens.getNumber(6), tokens.getNumber(7), tokens.getNumber(8),
-                         tokens.getInteger(9));
-            if (bothBraced(tokens, 5))
-            {
-                logRawConversion(tokens, 5);
-                s.setRawConversion(tokens.getText(5), tokens.getText(6));
-            }
+            const int offset = placeConstant(*this, s, tokens, tokens.getText(4));
+            scaleConstant(s, tokens, 5);
             lastByte = int64_t(offset) + s.m_sizeOf - 1;
         }
         else if (kind == L"array")
         {
-            const int offset = resolveOffset(tokens.getText(3));
-            s.setDefinition(tokens.getText(0), tokens.getText(5), true, m_priv->m_page, offset);
-            s.m_recordId = 5;
-            parseType(s, tokens.getText(2));
+            const int offset = placeConstant(*this, s, tokens, tokens.getText(5));
             parseArrayShape(s, tokens.getText(4));
-            s.setScaling(tokens.getNumber(6), tokens.getNumber(7), tokens.getNumber(8), tokens.getNumber(9),
-                         tokens.getInteger(10));
-            if (bothBraced(tokens, 6))
-            {
-                logRawConversion(tokens, 6);
-                s.setRawConversion(tokens.getText(6), tokens.getText(7));
-            }
+            scaleConstant(s, tokens, 6);
             lastByte = int64_t(offset) + int64_t(s.m_shape[1]) * s.m_shape[0] * s.m_sizeOf - 1;
         }
         else
         {
-            const int offset = resolveOffset(tokens.getText(3));
-            s.setDefinition(tokens.getText(0), wxString(), true, m_priv->m_page, offset);
-            s.m_recordId = 5;
-            parseType(s, tokens.getText(2));
+            const int offset = placeConstant(*this, s, tokens, wxString());
             parseBitField(s, tokens);
             // A bit field counts with its first byte only, whatever its size.
             lastByte = offset;

@@ -37,15 +37,8 @@ LineRegex::LineRegex(const wxString& pattern, bool ignoreCase)
 
 bool LineRegex::matchTwo(const wxString& line, wxString& first, wxString& second)
 {
-    if (!m_regex.IsValid())
+    if (!search(line))
         return false;
-    wxString copy;
-    const wxString& text = matchableText(line, copy);
-    {
-        wxLogNull quiet;
-        if (!m_regex.Matches(text))
-            return false;
-    }
     first = subMatch(line, 1);
     second = subMatch(line, 2);
     return true;
@@ -53,20 +46,23 @@ bool LineRegex::matchTwo(const wxString& line, wxString& first, wxString& second
 
 bool LineRegex::match(const wxString& line, std::vector<wxString>& groups)
 {
-    if (!m_regex.IsValid())
+    if (!search(line))
         return false;
-    wxString copy;
-    const wxString& text = matchableText(line, copy);
-    {
-        wxLogNull quiet;
-        if (!m_regex.Matches(text))
-            return false;
-    }
     const size_t count = m_regex.GetMatchCount();
     groups.assign(count, wxString());
     for (size_t i = 0; i < count; ++i)
         groups[i] = subMatch(line, i);
     return true;
+}
+
+bool LineRegex::search(const wxString& line)
+{
+    if (!m_regex.IsValid())
+        return false;
+    wxString copy;
+    const wxString& text = matchableText(line, copy);
+    wxLogNull quiet;
+    return m_regex.Matches(text);
 }
 
 wxString LineRegex::subMatch(const wxString& line, size_t index) const

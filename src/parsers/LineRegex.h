@@ -26,6 +26,7 @@ public:
     bool match(const wxString& line, std::vector<wxString>& groups);
 
 private:
+    bool search(const wxString& line);
     wxString subMatch(const wxString& line, size_t index) const;
 
     wxRegEx m_regex;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DirHelper.h"
+#include "config/Symbol.h"
 #include "parsers/K5iniParser.h"
 #include "parsers/MTConfigData.h"
 #include "support/TempDir.h"
@@ -40,6 +41,15 @@ protected:
         const int result = reader.parseFile(configDir() + name, true);
         m_messages = reader.getMessages();
         return result;
+    }
+
+    // The symbol of that name; a failure and a default symbol when there is none.
+    const Symbol& symbol(const char* name)
+    {
+        static const Symbol none;
+        const Symbol* found = m_data.getSymbol(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found ? *found : none;
     }
 
     // The 0-based index of the first line of the fixture that equals the text.

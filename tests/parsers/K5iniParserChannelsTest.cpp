@@ -21,14 +21,6 @@ protected:
         m_log = log.lines();
     }
 
-    const Symbol& symbol(const char* name)
-    {
-        static const Symbol none;
-        const Symbol* found = m_data.getSymbol(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found ? *found : none;
-    }
-
     bool logged(const wxString& text) const
     {
         for (const LogCapture::Line& line : m_log)

@@ -20,14 +20,6 @@ std::vector<wxString> names(const wxArrayString& list)
 class K5iniParserConstantsTest : public IniFixture
 {
 protected:
-    const Symbol& symbol(const char* name)
-    {
-        static const Symbol none;
-        const Symbol* found = m_data.getSymbol(name);
-        EXPECT_NE(found, nullptr) << name;
-        return found ? *found : none;
-    }
-
     wxString errorAt(const char* message, const char* line)
     {
         return wxString::Format("%s in line :%d", message, lineOf("constants.ini", line));
