@@ -1,5 +1,8 @@
+#include "config/SymbolMgr.h"
+#include "parsers/HeaderParser.h"
 #include "parsers/QUORLogParser.h"
 #include "parsers/SimpleMapParser.h"
+#include "parsers/StructSymbolBuilder.h"
 
 #include "BenchSupport.h"
 
@@ -44,6 +47,64 @@ std::string linkerMap(int lines)
     return text;
 }
 
+// A configuration header: structures of commented members under conditions, each with
+// computed dimensions, a static table between them, and a variable of the last one.
+std::string configHeader(int structs)
+{
+    std::string text = "#define CHANNELS 8\n#define BINS (CHANNELS * 2)\n";
+    for (int i = 0; i < structs; ++i)
+    {
+        char head[200];
+        std::snprintf(head, sizeof head,
+                      "/* block %d\n   of the layout */\n#if defined(FEATURE) && !defined OFF_%d\n"
+                      "static const uint8_t table_%d[] =\n{\n 1, 2, 3 };\nstruct block%d_t {\n",
+                      i, i, i, i);
+        text += head;
+        if (i > 0)
+        {
+            std::snprintf(head, sizeof head, "    struct block%d_t previous;\n", i - 1);
+            text += head;
+        }
+        text += "    uint8_t  flags;        // bit field\n"
+                "    uint16_t bins[BINS];\n"
+                "    uint32_t trims[CHANNELS + 1];\n"
+                "#ifdef LEGACY\n    uint8_t legacy;\n#else\n    uint16_t current;\n#endif\n"
+                "};\n#endif\n";
+    }
+    char tail[80];
+    std::snprintf(tail, sizeof tail, "extern struct block%d_t config[2];\n", structs - 1);
+    return text + tail;
+}
+
+void BM_ParseHeader(benchmark::State& state)
+{
+    const BenchTempFile makefile("MY_CONF += -D FEATURE\nMY_CONF += -D BOARD=3\n");
+    const BenchTempFile header(configHeader(static_cast<int>(state.range(0))));
+    for (auto _ : state)
+    {
+        HeaderParser parser(makefile.path());
+        benchmark::DoNotOptimize(parser.parseFile(header.path(), true));
+        state.counters["structs"] = static_cast<double>(parser.getStructs().size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ExpandInstance(benchmark::State& state)
+{
+    const BenchTempFile makefile("MY_CONF += -D FEATURE\n");
+    const BenchTempFile header(configHeader(static_cast<int>(state.range(0))));
+    HeaderParser parser(makefile.path());
+    parser.parseFile(header.path(), true);
+    for (auto _ : state)
+    {
+        SymbolMgr symbols;
+        StructSymbolBuilder builder(&symbols);
+        builder.addInstance(parser.getInstances(), "config", 0);
+        state.counters["symbols"] = static_cast<double>(symbols.getSymbols().size());
+        symbols.clear();
+    }
+}
+
 void BM_ParseMixtureLog(benchmark::State& state)
 {
     const BenchTempFile file(mixtureLog(static_cast<int>(state.range(0))));
@@ -72,6 +133,8 @@ void BM_ParseLinkerMap(benchmark::State& state)
 
 BENCHMARK(BM_ParseMixtureLog)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseLinkerMap)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseHeader)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandInstance)->Arg(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -25,7 +25,7 @@ void FirmwareConfigData::setTableRow(const wxString& tableName, int row, const w
     if (row < 0)
         return;
     // A row read after a higher one must not cut the rows below the higher one off.
-    const unsigned wanted = static_cast<unsigned>(std::min(row, int(ByteTable::kMaxSize) - 1)) + 1;
+    const unsigned wanted = static_cast<unsigned>(std::min(row, int(ByteTable::kMaxCount) - 1)) + 1;
     table->setSize(std::max(table->getRows(), wanted), table->getColumns());
     for (size_t i = 0; i < values.size(); ++i)
         table->setValue(static_cast<unsigned>(row), static_cast<unsigned>(i),

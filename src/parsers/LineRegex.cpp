@@ -55,6 +55,11 @@ bool LineRegex::match(const wxString& line, std::vector<wxString>& groups)
     return true;
 }
 
+bool LineRegex::find(const wxString& line, size_t& start, size_t& length)
+{
+    return search(line) && m_regex.GetMatch(&start, &length, 0);
+}
+
 bool LineRegex::search(const wxString& line)
 {
     if (!m_regex.IsValid())

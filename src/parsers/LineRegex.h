@@ -24,10 +24,14 @@ public:
     // Searches the whole line; on a match groups[i] is sub-match i (0 the whole match, empty
     // for a group that took no part), else groups stays untouched.
     bool match(const wxString& line, std::vector<wxString>& groups);
+    // Searches the whole line; on a match tells where the whole match lies.
+    bool find(const wxString& line, size_t& start, size_t& length);
+    // A sub-match of the last successful search of that line; empty where the group took no
+    // part.
+    wxString subMatch(const wxString& line, size_t index) const;
 
 private:
     bool search(const wxString& line);
-    wxString subMatch(const wxString& line, size_t index) const;
 
     wxRegEx m_regex;
 };

@@ -2,6 +2,7 @@
 
 #include "parsers/LineRegex.h"
 
+#include <climits>
 #include <map>
 
 namespace
@@ -90,4 +91,19 @@ int ParserUtil::parseIndexPair(const wxString& line, wxString& first, wxString& 
 wxString ParserUtil::getMessage(unsigned number)
 {
     return messageTable()[number];
+}
+
+int ParserUtil::leadingDecimal(const wxString& text)
+{
+    long long value = 0;
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    {
+        const wxUint32 c = static_cast<wxUint32>((*it).GetValue());
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + (c - '0');
+        if (value > INT_MAX)
+            return INT_MAX;
+    }
+    return static_cast<int>(value);
 }

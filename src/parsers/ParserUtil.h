@@ -28,6 +28,9 @@ public:
     static int parseArrayDeclaration(const wxString& line, wxString& name, wxString& size);
     // "x[first,second]": first up to the first ",", second from the line's first "," to "]".
     static int parseIndexPair(const wxString& line, wxString& first, wxString& second);
+    // The decimal digits the text starts with as a number: none give 0, and a value beyond
+    // the int range stops at its end instead of wrapping round.
+    static int leadingDecimal(const wxString& text);
 
     // The text of the message; an unknown number gets an empty entry.
     static wxString getMessage(unsigned number);

@@ -1,52 +1,504 @@
 #include "parsers/RPNParser.h"
 
+#include "common/Logger.h"
+#include "parsers/ExpError.h"
+#include "parsers/ExpressionColon.h"
+#include "parsers/ExpressionComma.h"
+#include "parsers/ExpressionFvAnd.h"
+#include "parsers/ExpressionFvConditional.h"
+#include "parsers/ExpressionFvDiv.h"
+#include "parsers/ExpressionFvEqualTo.h"
+#include "parsers/ExpressionFvExp.h"
+#include "parsers/ExpressionFvFloor.h"
+#include "parsers/ExpressionFvGetGPSCourse.h"
+#include "parsers/ExpressionFvGetGPSDistance.h"
+#include "parsers/ExpressionFvInterpolate.h"
+#include "parsers/ExpressionFvInterpolate2D.h"
+#include "parsers/ExpressionFvInterpolate3D.h"
+#include "parsers/ExpressionFvLT.h"
+#include "parsers/ExpressionFvLTOrEqual.h"
+#include "parsers/ExpressionFvLn.h"
+#include "parsers/ExpressionFvLog2.h"
+#include "parsers/ExpressionFvMinus.h"
+#include "parsers/ExpressionFvMul.h"
+#include "parsers/ExpressionFvNegate.h"
+#include "parsers/ExpressionFvNot.h"
+#include "parsers/ExpressionFvNotEqualTo.h"
+#include "parsers/ExpressionFvOr.h"
+#include "parsers/ExpressionFvPlus.h"
+#include "parsers/ExpressionFvST.h"
+#include "parsers/ExpressionFvSTOrEqual.h"
+#include "parsers/ExpressionFvShiftL.h"
+#include "parsers/ExpressionFvShiftR.h"
+#include "parsers/ExpressionFvSum.h"
+#include "parsers/ExpressionFvSwitchCase8.h"
+#include "parsers/ExpressionFvTable.h"
+#include "parsers/ExpressionFvXor.h"
+#include "parsers/ExpressionLP.h"
+#include "parsers/ExpressionNumber.h"
+#include "parsers/ExpressionRP.h"
+#include "parsers/ExpressionString.h"
+#include "parsers/ExpressionVariable.h"
+#include "parsers/StringUtil.h"
+
+#include <climits>
+#include <string>
+
 namespace
 {
-bool startsName(wxUniChar c)
+using Factory = std::unique_ptr<ExpressionBase> (*)();
+
+template <typename Token>
+std::unique_ptr<ExpressionBase> make()
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return std::make_unique<Token>();
 }
 
-bool continuesName(wxUniChar c)
+// The vocabulary of the language: exact, case-sensitive texts.
+const std::unordered_map<wxString, Factory, wxStringHash, wxStringEqual>& vocabulary()
 {
-    return startsName(c) || (c >= '0' && c <= '9');
+    static const std::unordered_map<wxString, Factory, wxStringHash, wxStringEqual> table = {
+        {"+", &make<ExpressionFvPlus>},
+        {"-", &make<ExpressionFvMinus>},
+        {"*", &make<ExpressionFvMul>},
+        {"/", &make<ExpressionFvDiv>},
+        {">>", &make<ExpressionFvShiftR>},
+        {"<<", &make<ExpressionFvShiftL>},
+        {"!", &make<ExpressionFvNot>},
+        {"~", &make<ExpressionFvNegate>},
+        {"&", &make<ExpressionFvAnd>},
+        {"&&", &make<ExpressionFvAnd>},
+        {"|", &make<ExpressionFvOr>},
+        {"||", &make<ExpressionFvOr>},
+        {"^", &make<ExpressionFvXor>},
+        {"?", &make<ExpressionFvConditional>},
+        {"<", &make<ExpressionFvST>},
+        {"<=", &make<ExpressionFvSTOrEqual>},
+        {">", &make<ExpressionFvLT>},
+        {">=", &make<ExpressionFvLTOrEqual>},
+        {"==", &make<ExpressionFvEqualTo>},
+        {"!=", &make<ExpressionFvNotEqualTo>},
+        {"(", &make<ExpressionLP>},
+        {")", &make<ExpressionRP>},
+        {",", &make<ExpressionComma>},
+        {":", &make<ExpressionColon>},
+        {"table", &make<ExpressionFvTable>},
+        {"floor", &make<ExpressionFvFloor>},
+        {"sum", &make<ExpressionFvSum>},
+        {"getGpsDistance", &make<ExpressionFvGetGPSDistance>},
+        {"getGpsCourse", &make<ExpressionFvGetGPSCourse>},
+        {"interpolate", &make<ExpressionFvInterpolate>},
+        {"interpolate2d", &make<ExpressionFvInterpolate2D>},
+        {"interpolate3d", &make<ExpressionFvInterpolate3D>},
+        {"switchCase8", &make<ExpressionFvSwitchCase8>},
+        {"log2", &make<ExpressionFvLog2>},
+        {"ln", &make<ExpressionFvLn>},
+        {"exp", &make<ExpressionFvExp>},
+    };
+    return table;
 }
+
+bool isSingleOperator(wchar_t c)
+{
+    switch (c)
+    {
+    case L'!':
+    case L'&':
+    case L'*':
+    case L'+':
+    case L',':
+    case L'/':
+    case L':':
+    case L'=':
+    case L'?':
+    case L'|':
+    case L'~':
+    case L'^':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// After these, or at the start, a "-" begins a number literal instead of subtracting.
+bool takesSignedNumber(bool noTokenYet, int lastKind)
+{
+    return noTokenYet || lastKind == RPN_TOKEN_OPERATOR || lastKind == RPN_TOKEN_LP ||
+           lastKind == RPN_TOKEN_COMMA || lastKind == RPN_TOKEN_COLON;
+}
+
+size_t skipNumberChars(const std::wstring& s, size_t pos)
+{
+    while (pos < s.size() && (StringUtil::isDigit(s[pos]) || s[pos] == L'.'))
+        ++pos;
+    return pos;
+}
+
+const wxString kSyntaxPrefix = "RPNParser::calculate() throw SyntaxError: ";
+
+void addName(wxArrayString& names, const wxString& name)
+{
+    names.Add(name);
+}
+
+template <typename Set>
+void addName(Set& names, const wxString& name)
+{
+    names.insert(name);
+}
+}
+
+RPNParser::RPNParser()
+{
+    m_cache.reserve(100);
+    m_variableReports.reserve(100);
+    m_otherReports.reserve(100);
+}
+
+RPNParser::~RPNParser() = default;
+
+void RPNParser::setVariableData(VariableData* source)
+{
+    m_source = source;
+}
+
+std::unique_ptr<ExpressionBase> RPNParser::createToken(const wxString& text, VariableData* source)
+{
+    const auto& words = vocabulary();
+    const auto found = words.find(text);
+    if (found != words.end())
+        return found->second();
+    if (text.empty())
+        return nullptr;
+    if (StringUtil::isLetter(static_cast<wchar_t>(text[0].GetValue())))
+        return std::make_unique<ExpressionVariable>(source, text);
+    double number = 0.0;
+    if (text.ToCDouble(&number))
+        return std::make_unique<ExpressionNumber>(number);
+    if (text.length() >= 2 && text.StartsWith("\"") && text.EndsWith("\""))
+        return std::make_unique<ExpressionString>(text.Mid(1, text.length() - 2));
+    return nullptr;
+}
+
+void RPNParser::tokenize(const wxString& expression)
+{
+    m_tokens.clear();
+    const std::wstring s = expression.ToStdWstring();
+    const size_t n = s.size();
+    size_t pos = 0;
+    int depth = 0;
+    bool noTokenYet = true;
+    int lastKind = RPN_TOKEN_INVALID;
+    while (pos < n)
+    {
+        const wchar_t c = s[pos];
+        const size_t start = pos;
+        if (c == L'"')
+        {
+            const size_t close = s.find(L'"', pos + 1);
+            if (close == std::wstring::npos)
+                throw ExpError::SyntaxError("Parsing error : missing \"");
+            pos = close + 1;
+        }
+        else if (isSingleOperator(c))
+        {
+            ++pos;
+            if (pos < n && (s[pos] == L'=' || s[pos] == L'&' || s[pos] == L'|'))
+                ++pos;
+        }
+        else if (c == L'<' || c == L'>')
+        {
+            ++pos;
+            if (pos < n && (s[pos] == c || s[pos] == L'='))
+                ++pos;
+        }
+        else if (c == L'(' || c == L')')
+        {
+            ++pos;
+            depth += c == L'(' ? 1 : -1;
+        }
+        else if (c == L'-')
+        {
+            ++pos;
+            if (takesSignedNumber(noTokenYet, lastKind))
+                pos = skipNumberChars(s, pos);
+        }
+        else if (StringUtil::isDigit(c) || (c == L'.' && pos + 1 < n && StringUtil::isDigit(s[pos + 1])))
+        {
+            // A leading point starts a number: .5 is a half.
+            pos = skipNumberChars(s, pos);
+        }
+        else if (StringUtil::isLetter(c))
+        {
+            // A "]" closes the name; a "[" left open ends with it.
+            ++pos;
+            while (pos < n)
+            {
+                const wchar_t d = s[pos];
+                if (d == L']')
+                {
+                    ++pos;
+                    break;
+                }
+                if (!StringUtil::isLetterOrDigit(d) && d != L'_' && d != L'[' && d != L'-')
+                    break;
+                ++pos;
+            }
+        }
+        else
+        {
+            // Blanks and everything the language has no use for.
+            ++pos;
+            continue;
+        }
+        std::unique_ptr<ExpressionBase> token = createToken(wxString(s.substr(start, pos - start)), m_source);
+        if (!token)
+            continue;
+        lastKind = token->getKind();
+        noTokenYet = false;
+        m_tokens.push_back(std::move(token));
+    }
+    if (depth != 0)
+        throw ExpError::SyntaxError("Parsing error : parentheses mismatch");
+}
+
+void RPNParser::InfixToRPN(TokenList& compiled)
+{
+    compiled.clear();
+    TokenList operators;
+    TokenList tokens;
+    tokens.swap(m_tokens);
+    auto moveTop = [&]() {
+        compiled.push_back(std::move(operators.back()));
+        operators.pop_back();
+    };
+    for (std::unique_ptr<ExpressionBase>& token : tokens)
+    {
+        switch (token->getKind())
+        {
+        case RPN_TOKEN_NUMBER:
+        case RPN_TOKEN_STRING:
+        case RPN_TOKEN_VARIABLE:
+            compiled.push_back(std::move(token));
+            break;
+        case RPN_TOKEN_OPERATOR:
+            // Equal precedence moves the earlier one out: everything groups from the left.
+            while (!operators.empty() && operators.back()->getPrecedence() >= token->getPrecedence())
+                moveTop();
+            operators.push_back(std::move(token));
+            break;
+        case RPN_TOKEN_FUNCTION:
+        case RPN_TOKEN_LP:
+            operators.push_back(std::move(token));
+            break;
+        case RPN_TOKEN_RP:
+        {
+            bool matched = false;
+            while (!operators.empty())
+            {
+                const int kind = operators.back()->getKind();
+                if (kind == RPN_TOKEN_OPERATOR)
+                {
+                    moveTop();
+                    continue;
+                }
+                if (kind != RPN_TOKEN_LP)
+                    throw ExpError::SyntaxError("InfixToRPN error : bad token");
+                operators.pop_back();
+                matched = true;
+                break;
+            }
+            if (!matched)
+                throw ExpError::SyntaxError("InfixToRPN error :Missing (");
+            if (!operators.empty() && operators.back()->getKind() == RPN_TOKEN_FUNCTION)
+                moveTop();
+            break;
+        }
+        case RPN_TOKEN_COMMA:
+            while (!operators.empty() && operators.back()->getKind() != RPN_TOKEN_LP)
+                moveTop();
+            if (operators.empty())
+                throw ExpError::SyntaxError("InfixToRPN error :Missing ( or , misplaced");
+            break;
+        case RPN_TOKEN_COLON:
+            while (!operators.empty() && operators.back()->getSymbol() != "?")
+                moveTop();
+            if (operators.empty())
+                throw ExpError::SyntaxError("InfixToRPN error :Missing ( or , misplaced");
+            break;
+        default:
+            throw ExpError::SyntaxError("InfixToRPN error : bad token");
+        }
+    }
+    while (!operators.empty())
+        moveTop();
+}
+
+double RPNParser::evaluate()
+{
+    m_stack.clear();
+    for (const std::unique_ptr<ExpressionBase>& token : *m_current)
+        token->interpret(m_stack);
+    return m_stack.pop().getNumber();
+}
+
+void RPNParser::reportOnce(Report& reports, const wxString& expression, const wxString& prefix,
+                           const wxString& message)
+{
+    if (!reports.emplace(expression, message).second)
+        return;
+    if (m_logErrors)
+        Logger::log(Logger::LEVEL_MESSAGE, prefix + "(" + expression + ") " + message);
+}
+
+bool RPNParser::calculate(const wxString& expression, double& result)
+{
+    try
+    {
+        const Cache::iterator cached = m_cache.find(expression);
+        if (cached != m_cache.end())
+        {
+            m_current = cached->second.get();
+        }
+        else
+        {
+            auto compiled = std::make_unique<TokenList>();
+            m_current = compiled.get();
+            // Stored before the evaluation so that a failing one removes it like any other.
+            tokenize(expression);
+            InfixToRPN(*compiled);
+            m_cache.emplace(expression, std::move(compiled));
+        }
+        result = evaluate();
+        return true;
+    }
+    catch (const ExpError::SyntaxError& e)
+    {
+        if (m_logErrors)
+            Logger::log(Logger::LEVEL_WARNING, kSyntaxPrefix + e.getMessage() + " Expr: " + expression);
+    }
+    catch (const ExpError::VariableException& e)
+    {
+        reportOnce(m_variableReports, expression, "RPNParser::calculate() throw VariableException: ", e.getMessage());
+    }
+    catch (const ExpError::ExpError& e)
+    {
+        reportOnce(m_otherReports, expression, "RPNParser::calculate() throw Exception: ", e.getMessage());
+    }
+    catch (...)
+    {
+    }
+    // The next call compiles the text anew, so stateful tokens start again.
+    m_tokens.clear();
+    m_cache.erase(expression);
+    m_current = nullptr;
+    return false;
+}
+
+double RPNParser::calculateValue(const wxString& expression)
+{
+    double result = 0.0;
+    calculate(expression, result);
+    return result;
+}
+
+template <typename Sink>
+void RPNParser::scanVariables(const wxString& expression, Sink sink, int logLevel, const wxString& logPrefix)
+{
+    try
+    {
+        tokenize(expression);
+    }
+    catch (const ExpError::SyntaxError& e)
+    {
+        if (m_logErrors)
+            Logger::log(logLevel, logPrefix + e.getMessage());
+    }
+    for (const std::unique_ptr<ExpressionBase>& token : m_tokens)
+        if (token->getKind() == RPN_TOKEN_VARIABLE)
+            sink(token->toString());
+    m_tokens.clear();
+}
+
+template <typename Names>
+Names RPNParser::collectNames(const wxString& expression)
+{
+    Names names;
+    scanVariables(expression, [&names](const wxString& name) { addName(names, name); }, Logger::LEVEL_WARNING,
+                  kSyntaxPrefix);
+    return names;
 }
 
 SymbolNameSet RPNParser::calculate(const wxString& expression)
 {
-    SymbolNameSet names;
-    const size_t length = expression.length();
-    size_t i = 0;
-    while (i < length)
+    return collectNames<SymbolNameSet>(expression);
+}
+
+wxArrayString RPNParser::getVariableList(const wxString& expression)
+{
+    return collectNames<wxArrayString>(expression);
+}
+
+StringSet RPNParser::getVariableSet(const wxString& expression)
+{
+    return collectNames<StringSet>(expression);
+}
+
+RowOffsetVariables RPNParser::getPVariables(const wxString& expression)
+{
+    RowOffsetVariables variables;
+    auto sink = [&variables](const wxString& name) {
+        wxString base;
+        long key = 0;
+        if (!splitRowOffset(name, base, key))
+        {
+            base = name;
+            key = 0;
+        }
+        variables[static_cast<int>(key)].Add(base);
+    };
+    scanVariables(expression, sink, Logger::LEVEL_MESSAGE, "RPNParser::getPVariables() Syntax Error:");
+    return variables;
+}
+
+bool RPNParser::splitRowOffset(const wxString& name, wxString& base, long& offset)
+{
+    // The first match of ([^\[]*)\[(-?[0-9]+)\] in the name, found by hand: a regular
+    // expression engine recurses per character and overflows the stack on long names.
+    const std::wstring text = name.ToStdWstring();
+    size_t start = 0;
+    for (size_t open = text.find(L'['); open != std::wstring::npos; open = text.find(L'[', open + 1))
     {
-        const wxUniChar c = expression[i];
-        if (c >= '0' && c <= '9')
+        size_t pos = open + 1;
+        if (pos < text.size() && text[pos] == L'-')
+            ++pos;
+        const size_t digits = pos;
+        while (pos < text.size() && StringUtil::isDigit(text[pos]))
+            ++pos;
+        if (pos > digits && pos < text.size() && text[pos] == L']')
         {
-            // A number, exponents and hexadecimal digits included, is never a name.
-            while (i < length && (continuesName(expression[i]) || expression[i] == '.'))
-                ++i;
-            continue;
+            const wxString number(text.substr(open + 1, pos - open - 1));
+            if (!number.ToLong(&offset) || offset < INT_MIN || offset > INT_MAX)
+                return false;
+            base = text.substr(start, open - start);
+            return true;
         }
-        if (!startsName(c))
-        {
-            ++i;
-            continue;
-        }
-        const size_t start = i;
-        while (i < length && continuesName(expression[i]))
-            ++i;
-        wxString name = expression.substr(start, i - start);
-        if (i < length && expression[i] == '[')
-        {
-            const size_t close = expression.find(']', i);
-            if (close != wxString::npos)
-            {
-                name += expression.substr(i, close - i + 1);
-                i = close + 1;
-            }
-        }
-        names.insert(name);
+        start = open + 1;
     }
-    return names;
+    return false;
+}
+
+double RPNParser::tryCompile(const wxString& expression)
+{
+    try
+    {
+        TokenList compiled;
+        tokenize(expression);
+        InfixToRPN(compiled);
+    }
+    catch (const ExpError::ExpError&)
+    {
+    }
+    m_tokens.clear();
+    return 0.0;
 }

@@ -2,40 +2,45 @@
 
 #include <gtest/gtest.h>
 
-TEST(QuorMatrixTest, SizesStayBetweenOneAndThirtyTwo)
+TEST(QuorMatrixTest, CountsAreHeldToOneToThirtyTwo)
 {
-    const struct
-    {
-        unsigned rows;
-        unsigned columns;
-        unsigned expectedRows;
-        unsigned expectedColumns;
-    } cases[] = {{0, 0, 1, 1}, {3, 4, 3, 4}, {32, 32, 32, 32}, {33, 100, 32, 32}};
-    for (const auto& c : cases)
-    {
-        QuorMatrix<unsigned char> m(c.rows, c.columns, 7);
-        EXPECT_EQ(m.getRows(), c.expectedRows);
-        EXPECT_EQ(m.getColumns(), c.expectedColumns);
-        EXPECT_EQ(m.getValue(c.expectedRows - 1, c.expectedColumns - 1), 7);
-    }
+    QuorMatrix<double> m(0, 40, 1.5);
+    EXPECT_EQ(m.getRows(), 1u);
+    EXPECT_EQ(m.getColumns(), 32u);
+    EXPECT_EQ(m.getValue(0, 31), 1.5);
+    EXPECT_FALSE(m.isSet(0));
+    const QuorMatrix<double> full(0.0);
+    EXPECT_EQ(full.getRows(), 32u);
+    EXPECT_EQ(full.getColumns(), 32u);
 }
 
-TEST(QuorMatrixTest, CellsOutsideTheSizeReadZeroAndIgnoreWrites)
+TEST(QuorMatrixTest, CellsOutsideTheSizeReadZeroAndAreNeverWritten)
 {
-    QuorMatrix<int> m(2, 3, 0);
-    m.setValue(1, 2, 5);
-    m.setValue(2, 0, 9);
-    m.setValue(0, 3, 9);
-    EXPECT_EQ(m.getValue(1, 2), 5);
-    EXPECT_TRUE(m.isSet(1, 2));
-    EXPECT_FALSE(m.isSet(0, 0));
-    EXPECT_EQ(m.getValue(2, 0), 0);
-    EXPECT_EQ(m.getValue(5), 5) << "flat index row * columns + column";
-    m.setValue(6, 1);
-    EXPECT_EQ(m.getValue(6), 0);
+    QuorMatrix<double> m(3, 4, 0.0);
+    m.setValue(11, 7.0);
+    EXPECT_EQ(m.getValue(2, 3), 7.0);
+    EXPECT_TRUE(m.isSet(11));
+    EXPECT_EQ(m.getValue(12), 0.0);
+    m.setValue(2, 40, 9.0);
+    m.setValue(12, 9.0);
+    EXPECT_EQ(m.getValue(2, 40), 0.0);
+    EXPECT_FALSE(m.isSet(12));
+    EXPECT_EQ(m.getValue(3, 0), 0.0);
+}
 
-    m.setSize(1, 3);
-    EXPECT_EQ(m.getValue(1, 2), 0);
-    m.setSize(4, 3);
-    EXPECT_EQ(m.getValue(1, 2), 5) << "changing the row count keeps the cells";
+TEST(QuorMatrixTest, SetSizeReflowsTheElementsAndCopiesMarkEveryCell)
+{
+    QuorMatrix<double> m(4, 4, 0.0);
+    m.setValue(0, 2, 5.0);
+    m.setSize(4, 2);
+    EXPECT_EQ(m.getValue(1, 0), 5.0);
+    const QuorMatrix<double> copy(m);
+    EXPECT_EQ(copy.getRows(), 4u);
+    EXPECT_EQ(copy.getColumns(), 2u);
+    EXPECT_EQ(copy.getValue(1, 0), 5.0);
+    for (unsigned i = 0; i < copy.getCount(); ++i)
+        EXPECT_TRUE(copy.isSet(i));
+    m.fill(1.0);
+    EXPECT_FALSE(m.isSet(2));
+    EXPECT_EQ(m.getValue(3, 1), 1.0);
 }

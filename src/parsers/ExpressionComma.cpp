@@ -1,0 +1,8 @@
+#include "parsers/ExpressionComma.h"
+
+#include "parsers/ExpError.h"
+
+void ExpressionComma::interpret(RPNStack&)
+{
+    throw ExpError::SyntaxError("Illegal token : COMMA");
+}

@@ -1,0 +1,13 @@
+#include "parsers/ExpressionFvExp.h"
+
+#include "parsers/ExpError.h"
+
+#include <cmath>
+
+void ExpressionFvExp::interpret(RPNStack& stack)
+{
+    double x = 0.0;
+    if (!popNumber(stack, x))
+        throw ExpError::VariableException("exp parameter mismatch");
+    stack.pushNumber(std::exp(x));
+}

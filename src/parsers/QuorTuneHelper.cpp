@@ -1,0 +1,3 @@
+#include "parsers/QuorTuneHelper.h"
+
+VariableData* QuorTuneHelper::staticVariables = nullptr;

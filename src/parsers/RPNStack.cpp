@@ -1,0 +1,18 @@
+#include "parsers/RPNStack.h"
+
+#include "parsers/ExpError.h"
+
+void RPNStack::pushString(const wxString& text)
+{
+    m_items.emplace_back();
+    m_items.back().setString(text);
+}
+
+RPNStackItem RPNStack::pop()
+{
+    if (m_items.empty())
+        throw ExpError::SyntaxError("RPNStack::pop() stack underflow");
+    RPNStackItem top = std::move(m_items.back());
+    m_items.pop_back();
+    return top;
+}

@@ -1,0 +1,155 @@
+#include "parsers/Evaluation.h"
+
+#include "parsers/FunctionBase.h"
+
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <sstream>
+#include <string>
+
+namespace
+{
+// Sums its number arguments and adds the length of every text argument; counts the objects
+// alive so that a test can see every call's object go.
+class SumFunction : public FunctionBase
+{
+public:
+    SumFunction() { ++s_alive; }
+    ~SumFunction() override { --s_alive; }
+
+    double calculate() override
+    {
+        double sum = 0;
+        for (size_t i = 0; i < m_values.size(); ++i)
+            sum += m_values[i];
+        for (size_t i = 0; i < m_strings.size(); ++i)
+            sum += static_cast<double>(m_strings[i].length());
+        lastStrings = m_strings;
+        return sum;
+    }
+    FunctionBase* newInstance() override { return new SumFunction(); }
+
+    static int s_alive;
+    static wxArrayString lastStrings;
+};
+
+int SumFunction::s_alive = 0;
+wxArrayString SumFunction::lastStrings;
+
+class EvaluationTest : public testing::Test
+{
+protected:
+    EvaluationTest()
+    {
+        table["x"] = 2;
+        evaluation.setVariableTable(&table);
+        evaluation.registerFunction("f", &prototype);
+    }
+
+    DoubleHash table;
+    SumFunction prototype;
+    Evaluation evaluation;
+};
+
+struct ValueCase
+{
+    const char* text;
+    double expected;
+    int errors;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(std::string(c.text));
+}
+
+class EvaluationValue : public EvaluationTest, public testing::WithParamInterface<ValueCase>
+{
+};
+
+TEST_P(EvaluationValue, GivesTheLastStatementThatSucceeded)
+{
+    const ValueCase& c = GetParam();
+    LogCapture log;
+    EXPECT_DOUBLE_EQ(evaluation.evaluate(c.text), c.expected) << c.text;
+    EXPECT_EQ(evaluation.getErrorCount(), c.errors) << c.text;
+    EXPECT_EQ(SumFunction::s_alive, 1) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EvaluationValue,
+    testing::Values(
+        ValueCase{"x << 3", 16, 0}, ValueCase{"-9 >> 1", -5, 0}, ValueCase{"7 & 3 | 8", 11, 0},
+        ValueCase{"1 < 2 < 3", 1, 0}, ValueCase{"3 > 2 > 1", 0, 0},
+        ValueCase{"x > 3 ? 10 : 20", 20, 0}, ValueCase{"x ? 10 : 20", 10, 0},
+        ValueCase{"0 ? 1 : 0 ? 2 : 3", 3, 0}, ValueCase{"1/0;x;;5", 5, 1},
+        ValueCase{"2+3*4", 14, 0}, ValueCase{"1 << 2 + 1", 8, 0}, ValueCase{"1 << 33", 2, 0},
+        ValueCase{"-1 << 31", -2147483648.0, 0}, ValueCase{"1 << -1", -2147483648.0, 0},
+        ValueCase{"6 | 1 & 9", 9, 0}, ValueCase{"5.9 & 7", 5, 0},
+        ValueCase{"x = 7", 7, 0}, ValueCase{"f(1, 2, x)", 5, 0}, ValueCase{"f(\"abc\", 1)", 4, 0},
+        ValueCase{"f(f(1,2), 3)", 6, 0}, ValueCase{"f()", 0, 1}, ValueCase{"g(1)", 0, 1},
+        ValueCase{"f(1", 0, 1}, ValueCase{"4;f()", 4, 1}, ValueCase{"(1", 0, 1},
+        ValueCase{"1 ? 2", 0, 1}, ValueCase{"2 $ 3\n 4", 4, 1}, ValueCase{"2 $ 3\n4", 0, 1}, ValueCase{"", 0, 0},
+        ValueCase{"\n\n", 0, 0}, ValueCase{"1;2\n3", 3, 0}, ValueCase{"1.5.5*2", 3, 0}));
+
+TEST_F(EvaluationTest, MissingVariableIsLoggedAndEnteredAsZero)
+{
+    LogCapture log;
+    EXPECT_EQ(evaluation.evaluate("y"), 0);
+    EXPECT_EQ(evaluation.getErrorCount(), 0);
+    ASSERT_EQ(table.count("y"), 1u);
+    EXPECT_EQ(table["y"], 0);
+    EXPECT_TRUE(log.contains("Evaluation::prim() variable not found in hash table!!! y"));
+}
+
+TEST_F(EvaluationTest, AssignmentLeavesTheTableUnchanged)
+{
+    EXPECT_EQ(evaluation.evaluate("x = 9"), 9);
+    EXPECT_EQ(table["x"], 2);
+}
+
+TEST_F(EvaluationTest, TextArgumentsReachTheFunction)
+{
+    EXPECT_EQ(evaluation.evaluate("f(\"rpm_max\", \"a.b[2]\", 1)"), 14);
+    ASSERT_EQ(SumFunction::lastStrings.size(), 2u);
+    EXPECT_EQ(SumFunction::lastStrings[0], "rpm_max");
+    EXPECT_EQ(SumFunction::lastStrings[1], "a.b[2]");
+}
+
+TEST_F(EvaluationTest, UnclosedTextIsLoggedWithTheCharacterAfterIt)
+{
+    LogCapture log;
+    evaluation.evaluate("f(\"ab,1)");
+    EXPECT_TRUE(log.contains("Evaluation::prim() in get_token \": c=,"));
+}
+
+TEST_F(EvaluationTest, ErrorsAccumulateOverCalls)
+{
+    evaluation.evaluate("1/0");
+    evaluation.evaluate("f()\n\n(\n7");
+    EXPECT_EQ(evaluation.getErrorCount(), 3);
+}
+
+TEST_F(EvaluationTest, NulCharacterEndsAStatement)
+{
+    EXPECT_EQ(evaluation.evaluate(wxString(L"1\0x + 3", 7)), 5);
+    EXPECT_EQ(evaluation.getErrorCount(), 0);
+}
+
+TEST_F(EvaluationTest, GivenStreamIsEvaluated)
+{
+    std::istringstream stream("x + 1; x * 10");
+    EXPECT_EQ(evaluation.evaluateStream(stream), 20);
+}
+
+TEST(EvaluationTableTest, NamesFailWithoutATable)
+{
+    Evaluation evaluation;
+    EXPECT_EQ(evaluation.evaluate("3;x"), 3);
+    EXPECT_EQ(evaluation.getErrorCount(), 1);
+}
+}
