@@ -4,33 +4,16 @@
 #include "parsers/SimpleMapParser.h"
 #include "parsers/StructSymbolBuilder.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <wx/filename.h>
-#include <wx/log.h>
 
 #include <cstdio>
 #include <string>
 
 namespace
 {
-// A file in the temporary directory, removed with the object.
-class TempFile
-{
-public:
-    explicit TempFile(const std::string& text) : m_path(wxFileName::CreateTempFileName("tb-bench"))
-    {
-        FILE* file = std::fopen(m_path.utf8_str(), "wb");
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
-    ~TempFile() { wxRemoveFile(m_path); }
-    const wxString& path() const { return m_path; }
-
-private:
-    wxString m_path;
-};
-
 // A mixture log as the ECU's logger writes it: a title, the names, one line per sample.
 std::string mixtureLog(int lines)
 {
@@ -95,8 +78,8 @@ std::string configHeader(int structs)
 
 void BM_ParseHeader(benchmark::State& state)
 {
-    const TempFile makefile("MY_CONF += -D FEATURE\nMY_CONF += -D BOARD=3\n");
-    const TempFile header(configHeader(static_cast<int>(state.range(0))));
+    const BenchTempFile makefile("MY_CONF += -D FEATURE\nMY_CONF += -D BOARD=3\n");
+    const BenchTempFile header(configHeader(static_cast<int>(state.range(0))));
     for (auto _ : state)
     {
         HeaderParser parser(makefile.path());
@@ -108,8 +91,8 @@ void BM_ParseHeader(benchmark::State& state)
 
 void BM_ExpandInstance(benchmark::State& state)
 {
-    const TempFile makefile("MY_CONF += -D FEATURE\n");
-    const TempFile header(configHeader(static_cast<int>(state.range(0))));
+    const BenchTempFile makefile("MY_CONF += -D FEATURE\n");
+    const BenchTempFile header(configHeader(static_cast<int>(state.range(0))));
     HeaderParser parser(makefile.path());
     parser.parseFile(header.path(), true);
     for (auto _ : state)
@@ -124,7 +107,7 @@ void BM_ExpandInstance(benchmark::State& state)
 
 void BM_ParseMixtureLog(benchmark::State& state)
 {
-    const TempFile file(mixtureLog(static_cast<int>(state.range(0))));
+    const BenchTempFile file(mixtureLog(static_cast<int>(state.range(0))));
     for (auto _ : state)
     {
         QUORLogParser parser;
@@ -136,7 +119,7 @@ void BM_ParseMixtureLog(benchmark::State& state)
 
 void BM_ParseLinkerMap(benchmark::State& state)
 {
-    const TempFile file(linkerMap(static_cast<int>(state.range(0))));
+    const BenchTempFile file(linkerMap(static_cast<int>(state.range(0))));
     for (auto _ : state)
     {
         SymbolOffsetHash offsets;
@@ -155,10 +138,5 @@ BENCHMARK(BM_ExpandInstance)->Arg(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The map parser's start and end lines would drown the results.
-    wxLog::EnableLogging(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithoutLog(argc, argv);
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <wx/init.h>
+#include <wx/string.h>
 #include <wx/log.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 
 // An error that wx itself logs while a parser runs (a refused encoding or regex subject, a
 // file it cannot read) is a finding too, so it stops the run like a crash.
@@ -23,4 +28,16 @@ inline void initFuzzEnvironment()
     done = true;
     wxInitialize();
     delete wxLog::SetActiveTarget(new TrapOnErrorLog());
+}
+
+// The readers take whole files: the input becomes the file's bytes. False when it cannot be
+// written.
+inline bool writeFuzzInput(const wxString& path, const uint8_t* data, size_t size)
+{
+    FILE* file = std::fopen(path.utf8_str(), "wb");
+    if (!file)
+        return false;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    return true;
 }

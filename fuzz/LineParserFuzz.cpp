@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace
@@ -43,11 +42,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 // splits it into lines before the parsers see them.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* file = std::fopen(g_path.utf8_str(), "wb");
-    if (!file)
+    if (!writeFuzzInput(g_path, data, size))
         return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
 
     {
         QUORLogParser logParser;

@@ -1,11 +1,278 @@
 #include "parsers/K5iniParser.h"
 
-K5iniParser::K5iniParser(MTConfigData* data, const BoolHash& defines) : m_data(data), m_defines(defines)
+#include "common/DirHelper.h"
+#include "common/Logger.h"
+#include "common/UserLog.h"
+#include "config/Symbol.h"
+#include "parsers/K5iniParserPriv.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/ParserException.h"
+#include "parsers/Tokenizer.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace
 {
+wxString comparablePath(const wxString& path)
+{
+    wxFileName name(path);
+    name.MakeAbsolute();
+    return name.GetFullPath();
+}
+
+// Names are joined to the configuration directory; no ".." may lead out of it.
+bool staysInDirectory(const wxString& name)
+{
+    wxStringTokenizer parts(name, "/\\", wxTOKEN_STRTOK);
+    while (parts.HasMoreTokens())
+    {
+        if (parts.GetNextToken() == L"..")
+            return false;
+    }
+    return true;
+}
+
+// Removes the entries it added to the open-file stack, also when a nested reading throws.
+class OpenFileGuard
+{
+public:
+    OpenFileGuard(std::vector<wxString>& files) : m_files(files), m_size(files.size()) {}
+    ~OpenFileGuard() { m_files.resize(m_size); }
+    OpenFileGuard(const OpenFileGuard&) = delete;
+    OpenFileGuard& operator=(const OpenFileGuard&) = delete;
+
+private:
+    std::vector<wxString>& m_files;
+    size_t m_size;
+};
+}
+
+K5iniParser::K5iniParser(MTConfigData* configData, BoolHash* condTable)
+    : m_priv(new K5iniParserPriv(configData, condTable)), m_ownsPriv(true)
+{
+    fillBuiltinDialogs();
+}
+
+K5iniParser::K5iniParser(K5iniParserPriv* priv) : m_priv(priv), m_ownsPriv(false)
+{
+    fillBuiltinDialogs();
+}
+
+K5iniParser::~K5iniParser()
+{
+    if (m_ownsPriv)
+        delete m_priv;
+}
+
+MTConfigData* K5iniParser::getConfigData() const
+{
+    return m_priv->m_configData;
+}
+
+const wxArrayString& K5iniParser::getMessages() const
+{
+    return m_priv->m_messages;
+}
+
+void K5iniParser::fillBuiltinDialogs()
+{
+    m_builtinDialogs = {"injOutVisual",     "outputChannels", "ignitionOutputsVisual",
+                        "orbelMainDisplay", "ledDisplayDemo", "triggerSettingsVisual"};
+}
+
+void K5iniParser::addLineMessage(const wxString& text)
+{
+    m_priv->m_messages.Add(text + wxString::Format(" - line : %d", m_lineIndex));
 }
 
 void K5iniParser::parseLine()
 {
-    // The sections of the description are not read yet; only the lines are counted.
-    ++m_lineCount;
+    wxString line = m_currentLine;
+    line.Trim(false);
+    if (line.empty() || line[0] == ';')
+        return;
+
+    Tokenizer tokens;
+    tokens.tokenize(line);
+    const bool tracing = m_priv->m_traceEnabled;
+    if (tracing)
+        m_priv->m_trace = wxString::Format("Line : %4d -> ", m_lineIndex + 1);
+
+    // Only a line that starts with the mark is a directive: an entry whose second field
+    // happens to be one of these words stays an entry.
+    if (tokens.getCount() >= 2 && tokens.getType(0) == TOKEN_DIRECTIVE)
+    {
+        const wxString directive = tokens.getText(1);
+        if (directive == L"include")
+        {
+            parseInclude(tokens);
+            return;
+        }
+        if (directive == L"if")
+        {
+            parseTest(tokens);
+            return;
+        }
+        if (directive == L"else" || directive == L"endif")
+        {
+            const bool open = directive == L"else" ? m_priv->selectElse() : m_priv->closeBlock();
+            if (!open)
+                throw ParserException("IF statement missing!", m_lineIndex);
+            if (tracing)
+                m_priv->m_trace += directive;
+            return;
+        }
+    }
+
+    if (tokens.getCount() >= 1 && tokens.getType(0) == TOKEN_BRACKET)
+    {
+        m_priv->m_section = tokens.getText(0);
+        if (m_priv->m_section == L"GPSData")
+        {
+            m_priv->m_configData->addSymbolGroup("GPSData");
+            Logger::logMessage(0, "K5iniParser::parseLine() add gps group");
+        }
+        if (tracing)
+            m_priv->m_trace += "section : " + m_priv->m_section;
+        return;
+    }
+
+    if (!m_priv->isActive())
+        return;
+    try
+    {
+        dispatch(tokens);
+    }
+    catch (const ParserException& e)
+    {
+        m_priv->m_messages.Add(e.getMessage());
+    }
+}
+
+void K5iniParser::parseInclude(const Tokenizer& tokens)
+{
+    const wxString quoted = tokens.getText(2);
+    const int first = quoted.Find('"');
+    const int last = quoted.Find('"', true);
+    const wxString name = first == wxNOT_FOUND || last == first ? wxString() : quoted.Mid(first + 1, last - first - 1);
+    const wxString path = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + name;
+
+    if (!staysInDirectory(name))
+    {
+        Logger::log(Logger::LEVEL_WARNING, "K5iniParser::parseLine() Refused include outside the configuration "
+                                           "directory: " + path);
+        addLineMessage("Include outside the configuration directory refused: " + name);
+        return;
+    }
+    if (!wxFileExists(path))
+    {
+        Logger::log(Logger::LEVEL_MESSAGE, "K5iniParser::parseLine() Not found include: " + path);
+        UserLog::log(2, "Include not found: " + path);
+        return;
+    }
+
+    std::vector<wxString>& open = m_priv->m_openFiles;
+    OpenFileGuard guard(open);
+    const wxString self = comparablePath(m_fileName);
+    if (open.empty() || open.back() != self)
+        open.push_back(self);
+    const wxString target = comparablePath(path);
+    if (std::find(open.begin(), open.end(), target) != open.end() || open.size() > kMaxIncludeDepth)
+    {
+        Logger::log(Logger::LEVEL_WARNING, "K5iniParser::parseLine() Refused recursive include: " + path);
+        addLineMessage("Recursive include refused: " + name);
+        return;
+    }
+    open.push_back(target);
+
+    Logger::log(Logger::LEVEL_MESSAGE, "K5iniParser::parseLine() Found include: " + path);
+    K5iniParser nested(m_priv);
+    nested.parseFile(path, true);
+}
+
+void K5iniParser::parseTest(const Tokenizer& tokens)
+{
+    const wxString name = tokens.getText(2).Upper();
+    const BoolHash& table = *m_priv->m_condTable;
+    const auto found = table.find(name);
+    bool value = false;
+    if (found != table.end())
+        value = found->second;
+    else
+        m_priv->m_messages.Add(name + wxString::Format(" does not match condition!  - line: %d", m_lineIndex));
+    m_priv->m_condValue = value;
+    m_priv->openBlock(value);
+    if (m_priv->m_traceEnabled)
+        m_priv->m_trace += "if - " + name;
+}
+
+void K5iniParser::dispatch(const Tokenizer& tokens)
+{
+    // Wide literals compare without converting the literal on every line.
+    const wxString& section = m_priv->m_section;
+    if (section == L"Params")
+        parseParams(tokens);
+    else if (section == L"MegaTune")
+        parseMegatune(tokens);
+    else if (section == L"Constants")
+        parseConstants(tokens);
+    else if (section == L"GPSData" || section == L"AIMData" || section == L"VORUData")
+    {
+        if (tokens.getText(1) != L"size")
+            parseOutputChannels(tokens);
+    }
+    else if (section == L"VORU")
+        parseVoru(tokens);
+    else if (section == L"OutputChannels")
+        parseOutputChannels(tokens);
+    else if (section == L"Datalog")
+        parseDatalog(tokens);
+    else if (section == L"SymbolAlias")
+        parseSymbolAlias(tokens);
+    else if (section == L"UserData")
+        parseUserData(tokens);
+}
+
+void K5iniParser::parseParams(const Tokenizer& tokens)
+{
+    const wxString name = tokens.getText(0);
+    const int value = tokens.getType(1) == TOKEN_NUMBER ? tokens.getInteger(1) : 0;
+    const bool flag = value != 0;
+    m_priv->m_configData->m_paramFlags[name] = flag;
+    Logger::log(Logger::LEVEL_MESSAGE, "K5iniParser::parseParams() - " + name + wxString::Format(" = %d", value));
+    Logger::logMessage(0, "K5iniParser::parseParams() - addr of getCondTable(): %p",
+                       static_cast<void*>(m_priv->getCondTable()));
+    (*m_priv->m_condTable)[name] = flag;
+}
+
+void K5iniParser::parseMegatune(const Tokenizer& tokens)
+{
+    if (tokens.getText(0) != L"signature")
+        return;
+    m_priv->m_configData->m_signature = tokens.getText(1);
+    Logger::log(Logger::LEVEL_MESSAGE, "K5iniParser::parseMegatune() sign : " + m_priv->m_configData->m_signature);
+}
+
+void K5iniParser::parseUserData(const Tokenizer& tokens)
+{
+    m_priv->m_configData->m_userData.push_back(UserDataEntry{tokens.getText(0), tokens.getText(1)});
+}
+
+int K5iniParser::resolveOffset(const wxString& text) const
+{
+    long number = 0;
+    if (text.ToLong(&number, 10))
+    {
+        if (number >= INT_MIN && number <= INT_MAX)
+            return static_cast<int>(number);
+        return -1;
+    }
+    if (const Symbol* symbol = m_priv->m_configData->getSymbol(text))
+        return symbol->getOffset();
+    return -1;
 }

@@ -3,25 +3,66 @@
 #include "config/BoolHash.h"
 #include "parsers/ParserBase.h"
 
-class MTConfigData;
+#include <wx/string.h>
 
-// The reader of a firmware ini description into a description container, under the
-// defines that its conditional blocks test.
+#include <set>
+
+class K5iniParserPriv;
+class MTConfigData;
+class Symbol;
+class Tokenizer;
+
+// The reader of a firmware ini description into a description container. It reads the file
+// line by line, follows includes from the configuration directory and conditional blocks,
+// and hands every entry line to the reader of its section. A faulty entry costs only that
+// entry (its text goes to the message list); an else or endif without an open block throws
+// ParserException "IF statement missing!", which ends the whole reading.
 class K5iniParser : public ParserBase
 {
 public:
-    K5iniParser(MTConfigData* data, const BoolHash& defines);
-    ~K5iniParser() override = default;
+    // For a main file: a null condition table means the default one.
+    K5iniParser(MTConfigData* configData, BoolHash* condTable);
+    // For an included file: shares the including reader's state.
+    explicit K5iniParser(K5iniParserPriv* priv);
+    ~K5iniParser() override;
 
-    MTConfigData* getData() const { return m_data; }
-    const BoolHash& getDefines() const { return m_defines; }
-    size_t getLineCount() const { return m_lineCount; }
-
-protected:
     void parseLine() override;
 
+    K5iniParserPriv* getPriv() const { return m_priv; }
+    MTConfigData* getConfigData() const;
+    // Warnings of the frame and the section readers, in the order raised.
+    const wxArrayString& getMessages() const;
+    // Dialogs the program draws itself; the UserDefined section consults them.
+    const std::set<wxString>& getBuiltinDialogs() const { return m_builtinDialogs; }
+
+    // Section readers: one entry line each, with its tokens.
+    void parseParams(const Tokenizer& tokens);
+    void parseMegatune(const Tokenizer& tokens);
+    void parseUserData(const Tokenizer& tokens);
+    void parseConstants(const Tokenizer& tokens);
+    void parseSymbolAlias(const Tokenizer& tokens);
+    void parseOutputChannels(const Tokenizer& tokens);
+    void parseVoru(const Tokenizer& tokens);
+    void parseDatalog(const Tokenizer& tokens);
+
+    // A whole decimal number, else the offset of the symbol of that name, else -1.
+    int resolveOffset(const wxString& text) const;
+    // These throw ParserException for a text they cannot read.
+    void parseType(Symbol& symbol, const wxString& typeText) const;
+    void parseArrayShape(Symbol& symbol, const wxString& shapeText) const;
+    void parseBitField(Symbol& symbol, const Tokenizer& tokens) const;
+
+    // How deep includes may nest; a cycle of differently named links to one file ends here.
+    static constexpr size_t kMaxIncludeDepth = 16;
+
 private:
-    MTConfigData* m_data;
-    BoolHash m_defines;
-    size_t m_lineCount = 0;
+    void fillBuiltinDialogs();
+    void parseInclude(const Tokenizer& tokens);
+    void parseTest(const Tokenizer& tokens);
+    void dispatch(const Tokenizer& tokens);
+    void addLineMessage(const wxString& text);
+
+    K5iniParserPriv* m_priv;
+    bool m_ownsPriv;
+    std::set<wxString> m_builtinDialogs;
 };

@@ -28,11 +28,11 @@ const wxString& matchableText(const wxString& line, wxString& copy)
 }
 }
 
-LineRegex::LineRegex(const wxString& pattern)
+LineRegex::LineRegex(const wxString& pattern, bool ignoreCase)
 {
     // A pattern that does not compile simply never matches.
     wxLogNull quiet;
-    m_regex.Compile(pattern, wxRE_ADVANCED);
+    m_regex.Compile(pattern, wxRE_ADVANCED | (ignoreCase ? wxRE_ICASE : 0));
 }
 
 bool LineRegex::matchTwo(const wxString& line, wxString& first, wxString& second)
@@ -41,6 +41,17 @@ bool LineRegex::matchTwo(const wxString& line, wxString& first, wxString& second
         return false;
     first = subMatch(line, 1);
     second = subMatch(line, 2);
+    return true;
+}
+
+bool LineRegex::match(const wxString& line, std::vector<wxString>& groups)
+{
+    if (!search(line))
+        return false;
+    const size_t count = m_regex.GetMatchCount();
+    groups.assign(count, wxString());
+    for (size_t i = 0; i < count; ++i)
+        groups[i] = subMatch(line, i);
     return true;
 }
 

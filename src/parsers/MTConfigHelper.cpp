@@ -98,10 +98,13 @@ bool MTConfigHelper::commonParse(BoolHash& defines, MTConfigData* data, const wx
 {
     if (g_projectParams)
         g_projectParams(defines, "/sessions/params/");
-    K5iniParser reader(data, defines);
-    data->rebuildIndexes();
+    data->clear();
+    K5iniParser reader(data, &defines);
     Logger::logMessage(0, "%s", "MTConfigHelper::commonParse() inifile: " + fileName);
     const int result = reader.parseFile(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + fileName, true);
+    // Nothing shows the reader's warnings, so they go to the program log.
+    for (const wxString& message : reader.getMessages())
+        Logger::log(Logger::LEVEL_WARNING, "MTConfigHelper::commonParse() " + message);
     Logger::logMessage(0, "static void MTConfigHelper::commonParse() fw ver: %d.%d.%d", version.m_major,
                        version.m_minor, version.m_build);
 

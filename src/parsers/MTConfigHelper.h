@@ -30,6 +30,7 @@ public:
     static bool parseMTConfigData(const FirmwareInfo& info, MTConfigData* data = nullptr, bool notify = true);
     // Reads the description file of the config folder into the emptied container, under the
     // defines with the session parameters added. False when the file could not be read.
+    // An else or endif without its if throws ParserException, here and in parseMTConfigData.
     static bool commonParse(BoolHash& defines, MTConfigData* data, const wxString& fileName,
                             const FirmwareVersion& version);
     // Links every calculated symbol to the calculated symbols its expression uses, then

@@ -107,8 +107,8 @@ TEST_F(MTConfigCheckerTest, TableWithoutItsConfigurationSymbolIsRemovedWithItsMe
     m_data.m_userMenus.addItem("Tuning", "good", "Good");
     m_data.m_userMenus.addItem("Tuning", "broken", "Broken table");
     m_data.m_userMenus.addItem("Tuning", "std_separator", "");
-    m_data.m_superTableDescs["super"] = new wxObject;
-    m_data.m_curveDescs["curve"] = new wxObject;
+    m_data.m_superTableDescs["super"] = new SuperTableDescriptor;
+    m_data.m_curveDescs["curve"] = new QuorCurveDialogDesc;
     m_data.m_userMenus.addItem("Other", "super", "Super table");
     m_data.m_userMenus.addItem("Other", "curve", "A curve");
     m_data.m_userDialogs.addDialog("dialog", "A dialog", 0);

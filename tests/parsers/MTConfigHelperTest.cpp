@@ -4,6 +4,7 @@
 #include "config/ConfigFile.h"
 #include "config/Symbol.h"
 #include "parsers/MTConfigData.h"
+#include "parsers/ParserException.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -187,13 +188,15 @@ TEST_F(MTConfigHelperTest, SessionParametersBecomeDefinesOverTheOptions)
     MTConfigData own;
     touch(dir(DirHelper::DIR_CONFIG) + "quorTune-k5-1.2.31.ini");
     EXPECT_TRUE(MTConfigHelper::commonParse(defines, &own, "quorTune-k5-1.2.31.ini", FirmwareVersion(1, 2, 31)));
-    EXPECT_EQ(defines, (BoolHash{{"PS2KEYBOARD", false}, {"A340E", true}, {"LAUNCH", true}, {"ALS", true}}));
+    // The reader looks 12X12 up in the table it is given, which adds it as false.
+    EXPECT_EQ(defines, (BoolHash{{"PS2KEYBOARD", false}, {"A340E", true}, {"LAUNCH", true}, {"ALS", true},
+                                 {"12X12", false}}));
     EXPECT_EQ(settings->getPath(), "/audio");
 
     MTConfigHelper::setProjectParamsReader([](BoolHash& d, const wxString& group) { d[group] = true; });
     BoolHash other;
     MTConfigHelper::commonParse(other, &own, "quorTune-k5-1.2.31.ini", FirmwareVersion(1, 2, 31));
-    EXPECT_EQ(other, (BoolHash{{"/sessions/params/", true}}));
+    EXPECT_EQ(other, (BoolHash{{"/sessions/params/", true}, {"12X12", false}}));
 }
 
 TEST_F(MTConfigHelperTest, CalculatedSymbolsDependOnTheCalculatedSymbolsTheyUse)
@@ -256,4 +259,18 @@ TEST_F(MTConfigHelperTest, NoGlobalDescriptionMeansNoNames)
     MTConfigData::destroyGlobal();
     EXPECT_TRUE(MTConfigHelper::getSymbolNames().empty());
     EXPECT_FALSE(MTConfigHelper::parseMTConfigData(k5("1.2.31")));
+}
+
+TEST_F(MTConfigHelperTest, ReaderWarningsGoToTheLogAndAStrayEndifReachesTheCaller)
+{
+    MTConfigData own;
+    touch(dir(DirHelper::DIR_CONFIG) + "quorTune-k5-1.2.31.ini", "[UserData]\n#if NOT_DEFINED\n#endif\n");
+    BoolHash defines;
+    LogCapture log;
+    EXPECT_TRUE(MTConfigHelper::commonParse(defines, &own, "quorTune-k5-1.2.31.ini", FirmwareVersion(1, 2, 31)));
+    EXPECT_TRUE(log.contains("MTConfigHelper::commonParse() NOT_DEFINED does not match condition!  - line: 1"));
+
+    touch(dir(DirHelper::DIR_CONFIG) + "quorTune-k5-1.2.31.ini", "[UserData]\n#endif\n");
+    EXPECT_THROW(MTConfigHelper::commonParse(defines, &own, "quorTune-k5-1.2.31.ini", FirmwareVersion(1, 2, 31)),
+                 ParserException);
 }

@@ -1,0 +1,110 @@
+#include "common/DirHelper.h"
+#include "config/Symbol.h"
+#include "parsers/K5iniParser.h"
+#include "parsers/K5iniParserPriv.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/ParserException.h"
+#include "parsers/Tokenizer.h"
+
+#include "FuzzSupport.h"
+
+#include <wx/filename.h>
+#include <wx/textfile.h>
+#include <wx/utils.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace
+{
+wxString g_path;
+
+// The program tree the reader looks for includes in, removed when the fuzzer exits.
+struct FuzzRoot
+{
+    ~FuzzRoot()
+    {
+        if (!path.empty())
+            wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE);
+    }
+    wxString path;
+} g_root;
+
+// Errors that wx logs stop the run; the description reader's own error lines (an unknown
+// sensor type of the VORU section) are findings about the input, not about the code.
+class TrapOnForeignErrors : public wxLog
+{
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Error && !text.StartsWith("VORUDescriptor::"))
+            __builtin_trap();
+    }
+};
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    initFuzzEnvironment();
+    delete wxLog::SetActiveTarget(new TrapOnForeignErrors());
+    wxUnsetEnv("QUORDIR_RW");
+    g_root.path = wxFileName::CreateTempFileName("tb-fuzz-ini");
+    wxRemoveFile(g_root.path);
+    wxMkdir(g_root.path);
+    DirHelper::init(g_root.path);
+    // The input may include itself or this second file, which includes the input back.
+    g_path = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fuzz.ini";
+    static const char kOther[] =
+        "[Constants]\npage = 1\nx = scalar, U08, 0, \"\", 1, 0, 0, 1, 0\n#include \"fuzz.ini\"\n";
+    writeFuzzInput(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "other.ini",
+                   reinterpret_cast<const uint8_t*>(kOther), sizeof kOther - 1);
+    return 0;
+}
+
+// The input is a whole description file: every line also goes through the tokenizer alone.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!writeFuzzInput(g_path, data, size))
+        return 0;
+
+    MTConfigData config;
+    K5iniParser reader(&config, nullptr);
+    try
+    {
+        reader.parseFile(g_path, true);
+    }
+    catch (const ParserException&)
+    {
+        // An else or endif without its if ends the reading; what was read stays.
+    }
+    if (!reader.getPriv()->m_openFiles.empty())
+        __builtin_trap();
+    for (const auto& entry : config.getSymbolMgr().getSymbols())
+    {
+        if (!entry.second || entry.second->m_name != entry.first)
+            __builtin_trap();
+    }
+
+    wxTextFile lines;
+    {
+        wxLogNull quiet;
+        if (!lines.Open(g_path))
+            return 0;
+    }
+    for (size_t i = 0; i < lines.GetLineCount(); ++i)
+    {
+        Tokenizer tokens;
+        const int count = tokens.tokenize(lines[i]);
+        if (count < 0 || static_cast<size_t>(count) != tokens.getCount() || !tokens.getText(tokens.getCount()).empty())
+            __builtin_trap();
+        for (size_t t = 0; t < tokens.getCount(); ++t)
+        {
+            const IniToken& token = tokens.getToken(t);
+            if (token.type < TOKEN_DIRECTIVE || token.type > TOKEN_COLON)
+                __builtin_trap();
+            if (token.type != TOKEN_NUMBER && token.value != 0.0)
+                __builtin_trap();
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "parsers/InterpolationWidgetDescriptor.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(InterpolationWidgetDescriptor, wxObject);

@@ -1,0 +1,121 @@
+// The live-data sections of the description reader: output channels with the GPS, AiM and
+// VORU data sections, the VORU protocol section and the Datalog columns.
+#include "parsers/K5iniParser.h"
+
+#include "config/Symbol.h"
+#include "parsers/K5iniParserPriv.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/ParserException.h"
+#include "parsers/Tokenizer.h"
+
+#include <cstdint>
+#include <memory>
+
+void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
+{
+    MTConfigData& data = *m_priv->m_configData;
+    if (tokens.getText(0) == L"ochGetCommand")
+    {
+        data.m_voruDescriptor.m_ochGetCommand = tokens.getText(1);
+        return;
+    }
+    const bool calculated = tokens.getType(1) == TOKEN_BRACE;
+    if (!calculated && tokens.getText(1) != L"scalar")
+        return;
+
+    std::unique_ptr<Symbol> symbol(new Symbol);
+    Symbol& s = *symbol;
+    if (calculated)
+    {
+        s.setExpression(tokens.getText(0), tokens.getText(1));
+        if (m_priv->m_traceEnabled)
+            m_priv->m_trace += "add expr : " + s.toString();
+        s.m_loText = tokens.getText(2);
+        s.m_hiText = tokens.getText(3);
+    }
+    else
+    {
+        // The offset is a plain number here; channels are not placed by name.
+        s.setDefinition(tokens.getText(0), tokens.getText(4), false, m_priv->m_page, tokens.getInteger(3));
+        s.m_recordId = 1;
+        try
+        {
+            parseType(s, tokens.getText(2));
+        }
+        catch (const ParserException& e)
+        {
+            m_priv->m_messages.Add(e.getMessage());
+            return;
+        }
+        s.setScaling(tokens.getNumber(5), tokens.getNumber(6), tokens.getNumber(7), tokens.getNumber(8),
+                     tokens.getInteger(9));
+        s.m_loText = tokens.getText(7);
+        s.m_hiText = tokens.getText(8);
+        if (m_priv->m_traceEnabled)
+            m_priv->m_trace += "add " + tokens.getText(1) + " : " + s.toString();
+        const int64_t lastByte = int64_t(s.getOffset()) + s.m_sizeOf - 1;
+        if (lastByte > data.m_outputChannelHighWater)
+            data.m_outputChannelHighWater = static_cast<int>(std::min<int64_t>(lastByte, INT32_MAX));
+    }
+
+    if (data.getSymbol(tokens.getText(0)))
+        addLineMessage("Duplicate symbol! : " + s.m_name);
+
+    const wxString& section = m_priv->m_section;
+    if (section == L"GPSData")
+    {
+        s.m_recordId = 32;
+        s.m_group = data.getSymbolGroup("GPSData");
+    }
+    else if (section == L"AIMData")
+    {
+        s.m_recordId = 145;
+        s.m_group = data.getSymbolGroup("AIMData");
+        s.m_groupParam = tokens.getInteger(7);
+    }
+    else if (section == L"VORUData")
+    {
+        s.m_recordId = 0;
+    }
+    data.addSymbol(symbol.release());
+}
+
+void K5iniParser::parseVoru(const Tokenizer& tokens)
+{
+    VORUDescriptor& voru = m_priv->m_configData->m_voruDescriptor;
+    const wxString key = tokens.getText(0);
+    if (key.IsSameAs(L"realtime_page", false))
+    {
+        voru.addRealTimePage(tokens.getText(1), tokens.getText(2));
+    }
+    else if (key.IsSameAs(L"burnCommand", false))
+    {
+        voru.m_burnCommand = tokens.getText(1);
+    }
+    else if (key.IsSameAs(L"page", false))
+    {
+        const int page = tokens.getInteger(1);
+        voru.addPage(page, tokens.getText(2), tokens.getText(3), tokens.getText(4));
+        for (size_t i = 5; i < tokens.getCount(); ++i)
+            voru.addVORUTableToPage(page, tokens.getText(i));
+    }
+    else if (key.IsSameAs(L"voru_table", false))
+    {
+        voru.addVORUTable(tokens.getText(1), tokens.getInteger(2), tokens.getInteger(3), tokens.getText(4));
+    }
+    else if (key.IsSameAs(L"voru_config", false))
+    {
+        voru.addVORUConfig(tokens.getText(1), tokens.getInteger(2), tokens.getInteger(3), tokens.getText(4));
+    }
+    else if (key.IsSameAs(L"qt_2_ecu_id", false))
+    {
+        voru.addQt2EcuId(tokens.getInteger(1), tokens.getInteger(2));
+    }
+}
+
+void K5iniParser::parseDatalog(const Tokenizer& tokens)
+{
+    if (tokens.getText(0) == L"entry")
+        m_priv->m_configData->addDatalogEntry(tokens.getText(1), tokens.getText(2), tokens.getText(3),
+                                              tokens.getText(4));
+}

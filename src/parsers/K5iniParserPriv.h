@@ -1,0 +1,55 @@
+#pragma once
+
+#include "config/BoolHash.h"
+#include "parsers/LineRegex.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class CondTree;
+class MTConfigData;
+
+// The state that the reader of a description shares with the readers of the files it
+// includes: sections, pages, open conditional blocks and messages carry over between them.
+class K5iniParserPriv
+{
+public:
+    // A null table makes the default one, which this object then owns.
+    K5iniParserPriv(MTConfigData* configData, BoolHash* condTable);
+    virtual ~K5iniParserPriv();
+
+    K5iniParserPriv(const K5iniParserPriv&) = delete;
+    K5iniParserPriv& operator=(const K5iniParserPriv&) = delete;
+
+    BoolHash* getCondTable() const { return m_condTable; }
+
+    // Opens a block inside the current one and makes it the current block.
+    void openBlock(bool condition);
+    // False when no block is open.
+    bool selectElse();
+    bool closeBlock();
+    bool isActive() const;
+
+    MTConfigData* m_configData;
+    BoolHash* m_condTable;
+    bool m_ownsCondTable;
+    int m_page = -1;
+    wxString m_section;
+    CondTree* m_condTree = nullptr;
+    bool m_condValue = false;
+    // What the reader made of the current line. Building it costs more than reading the
+    // line, and only someone hunting a problem looks at it, so it is off unless asked for.
+    bool m_traceEnabled = false;
+    wxString m_trace;
+    wxArrayString m_messages;
+
+    // The files being read, outermost first, so that an include cannot reopen one of them.
+    std::vector<wxString> m_openFiles;
+
+    // Compiled once per reading; every Constants and channel line uses them.
+    LineRegex m_typeRegex;
+    LineRegex m_shapeRegex;
+    LineRegex m_bitRegex;
+};

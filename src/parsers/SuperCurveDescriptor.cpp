@@ -1,0 +1,3 @@
+#include "parsers/SuperCurveDescriptor.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(SuperCurveDescriptor, wxObject);

@@ -1,0 +1,3 @@
+#include "parsers/SuperTableDescriptor.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(SuperTableDescriptor, wxObject);

@@ -1,0 +1,3 @@
+#include "parsers/TblMapDesc.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(TblMapDesc, wxObject);

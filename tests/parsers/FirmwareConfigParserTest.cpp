@@ -1,0 +1,202 @@
+#include "parsers/FirmwareConfigParser.h"
+
+#include "parsers/FirmwareConfigData.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace
+{
+wxString fixture(const char* name)
+{
+    return wxString(TB_TEST_DATA_DIR) + "/parsers/quorcfg/" + name;
+}
+
+std::vector<wxString> list(const wxArrayString& names)
+{
+    return std::vector<wxString>(names.begin(), names.end());
+}
+
+std::vector<int> row(const FirmwareConfigData::ByteTable& table, unsigned r)
+{
+    std::vector<int> cells;
+    for (unsigned c = 0; c < table.getColumns(); ++c)
+        cells.push_back(table.getValue(r, c));
+    return cells;
+}
+
+class FirmwareConfigParserTest : public ::testing::Test
+{
+protected:
+    const FirmwareConfigData::ByteTable& table(const char* name)
+    {
+        static const FirmwareConfigData::ByteTable none;
+        const FirmwareConfigData::ByteTable* found = m_data.getTable(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found ? *found : none;
+    }
+
+    FirmwareConfigData m_data;
+};
+}
+
+TEST_F(FirmwareConfigParserTest, HeaderLinesSplitAtTheFirstColon)
+{
+    FirmwareConfigParser parser(m_data);
+    ASSERT_EQ(parser.parseFile(fixture("header.quorcfg"), true), 0);
+    EXPECT_EQ(m_data.m_header, (std::map<wxString, wxString>{{"Version", " 1.2.31"},
+                                                             {"Signature", " K5 test"},
+                                                             {"SerialNumber", "1234"},
+                                                             {"CompileOptions", ""},
+                                                             {"Key ", " value"},
+                                                             {"CurrentTime", " 2024-01-02 03:04:05"}}))
+        << "a line with blanks before its mark is no header line";
+    EXPECT_EQ(m_data.m_version, "1.2.31");
+    EXPECT_TRUE(m_data.m_scalars.empty());
+}
+
+TEST_F(FirmwareConfigParserTest, VersionIsTheNumberAfterVersionOnAnyLine)
+{
+    const struct
+    {
+        const char* line;
+        const char* version;
+    } cases[] = {
+        {"# Version: 1.2.31", "1.2.31"},
+        {"# Version: 1.2", "1.2.0"},
+        {"# version: 4.5.6", "4.5.6"},
+        {"# VERSION:7.8", "7.8.0"},
+        {"# Version: 11.22.33", "11.22.33"},
+        {"# Version: 10.5", "10.5.0"},
+        {"# Version: 123.4.56 (build 7.8.9)", "123.4.56"},
+        {"# Version: k5 2.3.4", "2.3.4"},
+        {"fwVersion:=5.6.7", "5.6.7"},
+        {"# Version: none", ""},
+        {"# Version 1.2.3", ""},
+    };
+    for (const auto& c : cases)
+    {
+        FirmwareConfigData data;
+        FirmwareConfigParser parser(data);
+        parser.feedLine(c.line);
+        EXPECT_EQ(data.m_version, c.version) << c.line;
+    }
+    FirmwareConfigParser parser(m_data);
+    ASSERT_EQ(parser.parseFile(fixture("crlf_version.quorcfg"), true), 0);
+    EXPECT_EQ(m_data.m_version, "3.4.5") << "the last line that carries one wins";
+    EXPECT_EQ(m_data.m_header.at("version"), " 3.4.5") << "header keys stay as written";
+    EXPECT_EQ(m_data.m_scalars.at("rpmMax"), 0x1F);
+}
+
+TEST_F(FirmwareConfigParserTest, ScalarLinesReadHexadecimalValues)
+{
+    FirmwareConfigParser parser(m_data);
+    ASSERT_EQ(parser.parseFile(fixture("values.quorcfg"), true), 0);
+    const std::map<wxString, int32_t> expected{
+        {"rpmMax", 0x2F},   {"name ", 0x2A},    {"hex", 0},         {"nine", 0x12345678}, {"note", 0x7F},
+        {"ign[10]", 5},     {"ign[11]", 6},     {"ign[23]", 7},     {"ign[F]", 8},        {"ign[g]", 9},
+    };
+    EXPECT_EQ(m_data.m_scalars, expected) << "a blank right after the = skips the line";
+    EXPECT_EQ(list(m_data.m_scalarOrder), (std::vector<wxString>{"rpmMax", "name ", "hex", "nine", "note", "ign[10]",
+                                                                 "ign[11]", "ign[23]", "ign[F]", "ign[g]"}));
+    EXPECT_EQ(m_data.m_scalarLines.at("rpmMax"), 1) << "the first line that names a scalar keeps its place";
+    EXPECT_EQ(m_data.m_scalarLines.at("ign[10]"), 7);
+    EXPECT_EQ(m_data.m_scalarLineCount, 11);
+}
+
+TEST_F(FirmwareConfigParserTest, ElementIndexLettersFromGOnComeBackAsNumbers)
+{
+    const struct
+    {
+        const char* line;
+        const char* name;
+    } cases[] = {
+        {"ign[G]=01", "ign[10]"}, {"ign[H]=01", "ign[11]"}, {"ign[P]=01", "ign[19]"},
+        {"ign[Z]=01", "ign[23]"}, {"ign[A]=01", "ign[A]"},  {"ign[g]=01", "ign[g]"},
+        {"ign[GG]=01", "ign[GG]"}, {"ab[G]x=01", "ab[10]x"},
+    };
+    for (const auto& c : cases)
+    {
+        FirmwareConfigData data;
+        FirmwareConfigParser parser(data);
+        parser.feedLine(c.line);
+        EXPECT_EQ(list(data.m_scalarOrder), (std::vector<wxString>{c.name})) << c.line;
+    }
+}
+
+TEST_F(FirmwareConfigParserTest, TableRowLinesFillByteTables)
+{
+    FirmwareConfigParser parser(m_data);
+    ASSERT_EQ(parser.parseFile(fixture("values.quorcfg"), true), 0);
+    EXPECT_EQ(list(m_data.m_tableOrder), (std::vector<wxString>{"v", "v_r", "v_k", "h10", "h3", "t", "w"}));
+
+    const FirmwareConfigData::ByteTable& v = table("v");
+    EXPECT_EQ(v.getColumns(), 3u);
+    EXPECT_EQ(v.getRows(), 32u) << "row 2 after row 31 keeps the rows above it";
+    EXPECT_EQ(row(v, 0), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(row(v, 31), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(row(v, 2), (std::vector<int>{0x1A, 5, 0}));
+    EXPECT_EQ(row(table("v_r"), 0), (std::vector<int>{0x10, 0x20, 0x30}));
+    EXPECT_EQ(row(table("v_k"), 0), (std::vector<int>{0x40, 0x50, 0x60}));
+    EXPECT_EQ(row(table("h10"), 0), (std::vector<int>{1, 2}));
+    EXPECT_EQ(row(table("h3"), 0), (std::vector<int>{3}));
+
+    const FirmwareConfigData::ByteTable& t = table("t");
+    EXPECT_EQ(t.getRows(), 32u);
+    for (unsigned r = 0; r < t.getRows(); ++r)
+        EXPECT_EQ(row(t, r), (std::vector<int>{0, 0})) << "row 0x20 lies beyond the table";
+
+    const FirmwareConfigData::ByteTable& w = table("w");
+    EXPECT_EQ(w.getColumns(), 3u) << "the first row fixes the width";
+    EXPECT_EQ(w.getRows(), 3u);
+    EXPECT_EQ(row(w, 2), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(m_data.getTable("q"), nullptr) << "a one-letter name without a row index names no table";
+    EXPECT_EQ(m_data.getTable(""), nullptr);
+    EXPECT_EQ(m_data.getTable("x"), nullptr) << "a line with two = in a row is skipped";
+}
+
+TEST_F(FirmwareConfigParserTest, SeveralFilesAddUpInOneTarget)
+{
+    FirmwareConfigParser first(m_data);
+    ASSERT_EQ(first.parseFile(fixture("header.quorcfg"), true), 0);
+    FirmwareConfigParser second(m_data);
+    ASSERT_EQ(second.parseFile(fixture("header_then_values.quorcfg"), true), 0);
+    EXPECT_EQ(m_data.m_header.at("SerialNumber"), "1234");
+    EXPECT_EQ(m_data.m_scalars.size(), 2u);
+    m_data.clear();
+    EXPECT_TRUE(m_data.m_header.empty());
+    EXPECT_TRUE(m_data.m_scalars.empty());
+    EXPECT_EQ(m_data.m_scalarLineCount, 0);
+    EXPECT_EQ(m_data.m_version, "");
+}
+
+TEST_F(FirmwareConfigParserTest, HeaderOnlyReadingStopsAfterTheFirstOtherLine)
+{
+    const struct
+    {
+        const char* file;
+        size_t headers;
+        std::vector<wxString> scalars;
+    } cases[] = {
+        {"header_then_values.quorcfg", 2, {"first"}},
+        {"values_first.quorcfg", 0, {"first"}},
+        {"headers_only.quorcfg", 3, {}},
+        {"header.quorcfg", 5, {}},
+    };
+    for (const auto& c : cases)
+    {
+        FirmwareConfigData data;
+        FirmwareConfigParser parser(data);
+        EXPECT_EQ(parser.parseHeaderOnly(fixture(c.file)), 0) << c.file;
+        EXPECT_EQ(data.m_header.size(), c.headers) << c.file;
+        EXPECT_EQ(list(data.m_scalarOrder), c.scalars) << c.file;
+    }
+    FirmwareConfigParser parser(m_data);
+    EXPECT_EQ(parser.parseHeaderOnly(""), -1);
+    EXPECT_EQ(parser.parseHeaderOnly(fixture("no_such.quorcfg")), -2);
+    EXPECT_EQ(parser.parseFile(fixture("no_such.quorcfg"), true), -2);
+    EXPECT_EQ(parser.parseFile("", true), -1);
+    EXPECT_TRUE(m_data.m_header.empty());
+}

@@ -1,0 +1,287 @@
+#include "parsers/K5iniParser.h"
+
+#include "IniFixture.h"
+
+#include "common/UserLog.h"
+#include "config/Symbol.h"
+#include "parsers/K5iniParserPriv.h"
+#include "parsers/ParserException.h"
+#include "support/LogCapture.h"
+
+#include <chrono>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using Pairs = std::vector<std::pair<wxString, wxString>>;
+
+Pairs userData(const MTConfigData& data)
+{
+    Pairs pairs;
+    for (const UserDataEntry& entry : data.m_userData)
+        pairs.emplace_back(entry.name, entry.value);
+    return pairs;
+}
+
+std::vector<wxString> datalogNames(const MTConfigData& data)
+{
+    std::vector<wxString> names;
+    for (const DatalogEntry& entry : data.m_datalogEntries)
+        names.push_back(entry.name);
+    return names;
+}
+
+std::vector<wxString> messages(const wxArrayString& list)
+{
+    return std::vector<wxString>(list.begin(), list.end());
+}
+
+class RecordingWindow : public UserLogWindowBase
+{
+public:
+    void addMessage(int kind, const wxString& text, int, int) override { m_lines.emplace_back(kind, text); }
+    std::vector<std::pair<int, wxString>> m_lines;
+};
+
+class K5iniParserTest : public IniFixture
+{
+};
+}
+
+TEST_F(K5iniParserTest, SmallSectionsFillSignatureParameterFlagsAndUserData)
+{
+    LogCapture log;
+    ASSERT_EQ(read("small_sections.ini"), 0);
+    EXPECT_EQ(m_data.m_signature, "K5 test 1.2");
+    EXPECT_TRUE(log.contains("K5iniParser::parseMegatune() sign : K5 test 1.2"));
+    EXPECT_EQ(m_data.m_paramFlags, (BoolHash{{"USE_RAW_LAMBDA_TABLE", true}, {"HALF", false}, {"NEGATIVE", true},
+                                             {"WORD", false}}));
+    EXPECT_TRUE(m_data.useRawLambdaTable());
+    EXPECT_TRUE(log.contains("K5iniParser::parseParams() - NEGATIVE = -3"));
+    EXPECT_EQ(userData(m_data), (Pairs{{"vendor", "Quor"}, {"vendor", "Again"}, {"lonely", ""}}))
+        << "entries before the first header and of sections without a reader are skipped";
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(K5iniParserTest, ParameterFlagsAlsoGoToTheCallersConditionTable)
+{
+    BoolHash table{{"OWN", true}};
+    K5iniParser reader(&m_data, &table);
+    ASSERT_EQ(reader.parseFile(configDir() + "small_sections.ini", true), 0);
+    EXPECT_EQ(reader.getPriv()->getCondTable(), &table);
+    EXPECT_EQ(table, (BoolHash{{"OWN", true}, {"12X12", false}, {"USE_RAW_LAMBDA_TABLE", true}, {"HALF", false},
+                               {"NEGATIVE", true}, {"WORD", false}}))
+        << "12X12 is looked up, and so added, when the reader starts";
+}
+
+TEST_F(K5iniParserTest, DefaultConditionTableAndBuiltinDialogs)
+{
+    LogCapture log;
+    K5iniParser reader(&m_data, nullptr);
+    EXPECT_EQ(*reader.getPriv()->getCondTable(),
+              (BoolHash{{"12X12", true}, {"16X14", false}, {"HIGHBOOST", true}, {"CELSIUS", true},
+                        {"NARROW_BAND_EGO", false}, {"VER2", false}}));
+    EXPECT_TRUE(log.contains("K5iniParserPriv() 12X12 = 1"));
+    EXPECT_EQ(reader.getBuiltinDialogs(),
+              (std::set<wxString>{"injOutVisual", "outputChannels", "ignitionOutputsVisual", "orbelMainDisplay",
+                                  "ledDisplayDemo", "triggerSettingsVisual"}));
+    EXPECT_EQ(reader.getPriv()->m_page, -1);
+}
+
+TEST_F(K5iniParserTest, ConditionalBlocksNestAndUnknownConditionsCountAsFalse)
+{
+    ASSERT_EQ(read("conditions.ini"), 0);
+    EXPECT_EQ(userData(m_data),
+              (Pairs{{"celsius", "first"}, {"lower", "first"}, {"missing", "else"}, {"outer", "else"}}));
+    EXPECT_EQ(messages(m_messages),
+              (std::vector<wxString>{wxString::Format("MISSING_FLAG does not match condition!  - line: %d",
+                                                      lineOf("conditions.ini", "#if MISSING_FLAG"))}));
+    EXPECT_EQ(datalogNames(m_data), (std::vector<wxString>{"rpm"}))
+        << "a header inside an inactive block still switches the section";
+}
+
+TEST_F(K5iniParserTest, IncludesAreReadFromTheConfigDirectoryWithTheSharedState)
+{
+    RecordingWindow window;
+    UserLog::setWindow(&window, 1);
+    LogCapture log;
+    ASSERT_EQ(read("include_main.ini"), 0);
+    UserLog::clearWindow();
+
+    EXPECT_EQ(userData(m_data), (Pairs{{"first", "main"}, {"part", "included"}}))
+        << "the section the included file ends in carries over into the including file";
+    EXPECT_EQ(m_data.m_signature, "from the include");
+    EXPECT_TRUE(log.contains("K5iniParser::parseLine() Found include: " + configDir() + "include_part.ini"));
+    const wxString missing = configDir() + "no_such_file.ini";
+    EXPECT_TRUE(log.contains("K5iniParser::parseLine() Not found include: " + missing));
+    EXPECT_EQ(window.m_lines, (std::vector<std::pair<int, wxString>>{{2, "Include not found: " + missing}}));
+    EXPECT_EQ(datalogNames(m_data), (std::vector<wxString>{"kept"}))
+        << "an include in an inactive block is read for its headers, its entries skipped";
+}
+
+TEST_F(K5iniParserTest, IncludedFileMayCloseABlockOfTheIncludingFile)
+{
+    ASSERT_EQ(read("block_across_include.ini"), 0);
+    EXPECT_EQ(userData(m_data), (Pairs{{"shown", "x"}}));
+}
+
+TEST_F(K5iniParserTest, ElseOrEndifWithoutABlockEndsTheReading)
+{
+    const struct
+    {
+        const char* file;
+        const char* directive;
+        Pairs kept;
+    } cases[] = {
+        {"endif_missing.ini", "#endif", {{"before", "x"}}},
+        {"else_missing.ini", "#else", {{"before", "x"}}},
+        {"include_stray_endif.ini", nullptr, {{"before", "x"}}},
+    };
+    for (const auto& c : cases)
+    {
+        MTConfigData data;
+        K5iniParser reader(&data, nullptr);
+        try
+        {
+            reader.parseFile(configDir() + c.file, true);
+            ADD_FAILURE() << c.file << " was read to its end";
+        }
+        catch (const ParserException& e)
+        {
+            const int line = c.directive ? lineOf(c.file, c.directive) : 0;
+            EXPECT_EQ(e.getMessage(), wxString::Format("IF statement missing! in line :%d", line)) << c.file;
+        }
+        EXPECT_EQ(userData(data), c.kept) << c.file;
+    }
+}
+
+TEST_F(K5iniParserTest, IncludeNamesCannotLeaveTheConfigurationDirectory)
+{
+    TempDir::writeText(m_root.file("outside.ini"), "outside = \"x\"\n");
+    DirHelper::makePath(configDir() + "sub");
+    TempDir::writeText(configDir() + "sub/nested.ini", "nested = \"x\"\n");
+    LogCapture log;
+    ASSERT_EQ(read("include_escape.ini"), 0);
+    EXPECT_EQ(userData(m_data), (Pairs{{"inside", "x"}, {"nested", "x"}, {"last", "x"}}));
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(m_messages[0],
+              wxString::Format("Include outside the configuration directory refused: ../outside.ini - line : %d",
+                               lineOf("include_escape.ini", "#include \"../outside.ini\"")));
+}
+
+TEST_F(K5iniParserTest, IncludesThatLeadBackToAnOpenFileAreRefused)
+{
+    ASSERT_EQ(read("include_self.ini"), 0);
+    EXPECT_EQ(userData(m_data), (Pairs{{"self", "x"}}));
+    EXPECT_EQ(messages(m_messages),
+              (std::vector<wxString>{wxString::Format("Recursive include refused: include_self.ini - line : %d",
+                                                      lineOf("include_self.ini", "#include \"include_self.ini\""))}));
+
+    MTConfigData loop;
+    K5iniParser reader(&loop, nullptr);
+    ASSERT_EQ(reader.parseFile(configDir() + "include_loop_a.ini", true), 0);
+    EXPECT_EQ(userData(loop), (Pairs{{"a", "x"}, {"b", "x"}, {"part", "included"}}))
+        << "a file may still be included once more after the loop was refused";
+    EXPECT_EQ(reader.getMessages().size(), 1u);
+    EXPECT_TRUE(reader.getPriv()->m_openFiles.empty());
+}
+
+TEST_F(K5iniParserTest, IncludeDepthIsLimited)
+{
+    // A chain of distinct files, one more than the limit allows.
+    const size_t files = K5iniParser::kMaxIncludeDepth + 2;
+    for (size_t i = 0; i < files; ++i)
+        TempDir::writeText(configDir() + wxString::Format("deep%zu.ini", i),
+                           wxString::Format("depth%zu = \"x\"\n#include \"deep%zu.ini\"\n", i, i + 1).ToStdString());
+    TempDir::writeText(configDir() + "deep_main.ini", "[UserData]\n#include \"deep0.ini\"\n");
+    ASSERT_EQ(read("deep_main.ini"), 0);
+    EXPECT_EQ(m_data.m_userData.size(), K5iniParser::kMaxIncludeDepth);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].StartsWith("Recursive include refused: "));
+}
+
+TEST_F(K5iniParserTest, OnlyLinesStartingWithTheMarkAreDirectives)
+{
+    ASSERT_EQ(read("directive_words.ini"), 0);
+    EXPECT_EQ(userData(m_data), (Pairs{{"mode", "endif"}, {"kind", "include"}, {"test", "if"}, {"part", "included"}}))
+        << "an include line is no entry of its section";
+    EXPECT_EQ(m_data.m_signature, "from the include");
+}
+
+TEST_F(K5iniParserTest, ExceptionOfASectionReaderCostsOnlyItsLine)
+{
+    // The frame catches what a reader lets through; the Constants reader catches its own,
+    // so its messages have the same form.
+    TempDir::writeText(configDir() + "bad_line.ini",
+                       "[Constants]\npage = 1\nbad = bits, U08, 3\ngood = scalar, U08, 1, \"\", 1, 0, 0, 1, 0\n");
+    ASSERT_EQ(read("bad_line.ini"), 0);
+    EXPECT_EQ(messages(m_messages), (std::vector<wxString>{"BitField error! in line :2"}));
+    EXPECT_NE(m_data.getSymbol("good"), nullptr);
+    EXPECT_EQ(m_data.getSymbol("bad"), nullptr);
+}
+
+TEST_F(K5iniParserTest, GpsSectionHeaderCreatesItsSymbolGroup)
+{
+    TempDir::writeText(configDir() + "gps.ini", "[GPSData]\n");
+    LogCapture log;
+    ASSERT_EQ(read("gps.ini"), 0);
+    EXPECT_NE(m_data.getSymbolGroup("GPSData"), nullptr);
+    EXPECT_TRUE(log.contains("K5iniParser::parseLine() add gps group"));
+    EXPECT_EQ(m_data.getSymbolGroup("AIMData"), nullptr);
+}
+
+TEST_F(K5iniParserTest, ResolveOffsetTakesNumbersThenSymbolNames)
+{
+    K5iniParser reader(&m_data, nullptr);
+    m_data.addSymbol(Symbol::newConstant("known", 1, 17));
+    const std::pair<const char*, int> cases[] = {
+        {"12", 12}, {"-3", -3}, {"known", 17}, {"unknown", -1}, {"12abc", -1}, {"", -1}, {"99999999999", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(reader.resolveOffset(c.first), c.second) << c.first;
+}
+
+TEST_F(K5iniParserTest, ReadingAgainAfterClearGivesTheSameDescription)
+{
+    ASSERT_EQ(read("constants.ini"), 0);
+    const size_t symbols = m_data.getSymbolMgr().getSymbols().size();
+    const std::map<int, int> highWater = m_data.m_pageHighWater;
+    const wxArrayString first = m_messages;
+    m_data.clear();
+    ASSERT_EQ(read("constants.ini"), 0);
+    EXPECT_EQ(m_data.getSymbolMgr().getSymbols().size(), symbols);
+    EXPECT_EQ(m_data.m_pageHighWater, highWater);
+    EXPECT_EQ(messages(m_messages), messages(first));
+}
+
+TEST_F(K5iniParserTest, LargeDescriptionIsReadWellUnderASecond)
+{
+    std::string text = "[Constants]\npage = 1\n";
+    const int entries = 20000;
+    for (int i = 0; i < entries; ++i)
+    {
+        switch (i % 4)
+        {
+        case 0:
+            text += "s" + std::to_string(i) + " = scalar, U16, " + std::to_string(i % 500) +
+                    ", \"ms\", 0.1, 0, 0, 100, 1 ; a note\n";
+            break;
+        case 1:
+            text += "a" + std::to_string(i) + " = array, U08, 10, [12x16], \"%\", 1, 0, 0, 255, 0\n";
+            break;
+        case 2:
+            text += "b" + std::to_string(i) + " = bits, U08, 7, [0:3], \"off\", \"on\"\n";
+            break;
+        default:
+            text += "c" + std::to_string(i) + " = {s" + std::to_string(i - 3) + " * 2}, {}, , \"ms\", 1\n";
+            break;
+        }
+    }
+    TempDir::writeText(configDir() + "large.ini", text);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(read("large.ini"), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(m_data.getSymbolMgr().getSymbols().size(), size_t(entries));
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_LT(seconds, 0.5) << "read " << entries << " entries in " << seconds << " s";
+}
