@@ -41,6 +41,8 @@ class RecordingWindow : public UserLogWindowBase
 {
 public:
     void addMessage(int kind, const wxString& text, int, int) override { m_lines.emplace_back(kind, text); }
+    void clear() override { m_lines.clear(); }
+    ObserverBase* getObserver() override { return nullptr; }
     std::vector<std::pair<int, wxString>> m_lines;
 };
 
