@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libssl-dev libmd-dev libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   gcc-avr binutils-avr avr-libc
-  xvfb xauth xdotool fonts-liberation unzip
+  srecord xvfb xauth xdotool fonts-liberation unzip
 )
 
 missing=()

@@ -1,0 +1,176 @@
+#include "parsers/IHexParser.h"
+
+#include "common/Logger.h"
+#include "common/Math.h"
+#include "parsers/FirmwareData.h"
+
+#include <cstring>
+
+namespace
+{
+int hexValue(wxUniChar c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a' + 10);
+    return -1;
+}
+} // namespace
+
+IHexParser::IHexParser(int deviceType)
+    : m_pageSize(0), m_extendedBaseAddress(0), m_firmwareData(new FirmwareData(deviceType)),
+      m_byteCount(0), m_errorCount(0)
+{
+    m_pageSize = m_firmwareData->getPageSize();
+    std::memset(m_record, 0, sizeof m_record);
+}
+
+IHexParser::~IHexParser() = default;
+
+unsigned int IHexParser::recordCheckSum() const
+{
+    unsigned int sum = 0;
+    for (uint32_t i = 0; i < m_byteCount; ++i)
+        sum += m_record[i];
+    return sum & 0xFF;
+}
+
+void IHexParser::logRefused(const wxString& reason)
+{
+    ++m_errorCount;
+    Logger::logMessage(0, "IHexParser() hexfile line %d neglected (%s): %s", m_lineIndex + 1,
+                       reason, m_currentLine);
+}
+
+void IHexParser::parseLine()
+{
+    const wxString line = m_currentLine.Clone().Trim(false);
+    if (line.length() < 2 || line[0] == '#' || line[0] == '\n' || line[0] == '\r')
+        return;
+    if (line[0] == ':')
+        m_firmwareData->setFormatKind(FirmwareData::FORMAT_INTEL_HEX);
+    else if (line.StartsWith("C:"))
+        m_firmwareData->setFormatKind(FirmwareData::FORMAT_CRYPTO_CHEX);
+    else
+        return;
+
+    // Fields between colons; the first (empty or "C") is the prefix.
+    wxArrayString fields;
+    size_t start = 0;
+    for (;;)
+    {
+        const size_t colon = line.find(':', start);
+        fields.push_back(line.substr(start, colon == wxString::npos ? wxString::npos
+                                                                    : colon - start));
+        if (colon == wxString::npos)
+            break;
+        start = colon + 1;
+    }
+    // Line ends and trailing blanks are not part of a record.
+    const wxString recordText = fields.size() > 1 ? fields[1].Clone().Trim(true) : wxString();
+    if (recordText.length() < 10)
+    {
+        logRefused("truncated");
+        return;
+    }
+    if (recordText.length() / 2 > RECORD_BUFFER_SIZE)
+    {
+        logRefused("length");
+        return;
+    }
+
+    m_byteCount = static_cast<uint32_t>(recordText.length() / 2);
+    for (uint32_t i = 0; i < m_byteCount; ++i)
+    {
+        const int high = hexValue(recordText[2 * i]);
+        const int low = hexValue(recordText[2 * i + 1]);
+        if (high < 0 || low < 0)
+        {
+            logRefused(wxString::Format("not a hexa digit: %c",
+                                        high < 0 ? recordText[2 * i] : recordText[2 * i + 1]));
+            return;
+        }
+        m_record[i] = static_cast<unsigned char>(high * 16 + low);
+    }
+    // The length byte decides how many data bytes there are; the line must hold them all.
+    if (m_byteCount < recordLength() + 5)
+    {
+        logRefused("truncated");
+        return;
+    }
+    if (recordCheckSum() != 0)
+    {
+        logRefused("checksum error");
+        return;
+    }
+
+    switch (recordType())
+    {
+    case 0x00:
+    {
+        unsigned int page = 0;
+        fillFirmwareData(page);
+        if (m_firmwareData->getFormatKind() == FirmwareData::FORMAT_CRYPTO_CHEX &&
+            fields.size() > 2)
+        {
+            const wxString checkText = fields[2].Clone().Trim(true);
+            if (checkText.length() == 8)
+                m_firmwareData->setPageCheckSum(page, Math::hexToInt(checkText));
+        }
+        break;
+    }
+    case 0x02:
+        // Extended segment address: the paragraph number times 16.
+        if (recordLength() != 2)
+        {
+            logRefused("length");
+            return;
+        }
+        m_extendedBaseAddress = static_cast<uint32_t>((m_record[4] * 256u + m_record[5]) << 4);
+        break;
+    case 0x04:
+        // Extended linear address: the upper 16 bits of every following address.
+        if (recordLength() != 2)
+        {
+            logRefused("length");
+            return;
+        }
+        m_extendedBaseAddress = static_cast<uint32_t>((m_record[4] * 256u + m_record[5]) << 16);
+        break;
+    default:
+        Logger::logMessage(0, "IHexParser() hexfile line neglected (type=%02x): %s",
+                           recordType(), m_currentLine);
+        break;
+    }
+}
+
+bool IHexParser::fillFirmwareData(unsigned int& page)
+{
+    const uint32_t address = m_extendedBaseAddress + recordAddress();
+    page = address / m_pageSize;
+    const unsigned int offset = address % m_pageSize;
+    const unsigned int length = recordLength();
+    const unsigned char* data = m_record + 4;
+
+    if (offset + length > m_pageSize)
+    {
+        Logger::logMessage(0,
+                           "IHexParser::fillFirmwareData() offset out of bounds: page: %u, "
+                           "offset%u, len: %u",
+                           page, offset, length);
+        Logger::logMessage(0, "IHexParser::fillFirmwareData() address: %04X", address);
+        const unsigned int nextOffset = 0;
+        const unsigned int nextLength = offset + length - m_pageSize;
+        m_firmwareData->setPageData(page + 1, nextOffset, data + (m_pageSize - offset),
+                                    nextLength);
+        Logger::logMessage(0,
+                           "IHexParser::fillFirmwareData() nextPageOffset: %i, "
+                           "nextPageDataLength: %i",
+                           static_cast<int>(nextOffset), static_cast<int>(nextLength));
+    }
+    m_firmwareData->setPageData(page, offset, data, length);
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "parsers/ParserBase.h"
+
+#include <cstdint>
+
+class FirmwareData;
+
+// Reads Intel HEX (":" lines) and Crypto CHEX ("C:" lines, with a page checksum after a
+// second colon) into the pages of a firmware image. Bad lines are logged and skipped; the
+// reading always goes on to the end of the file.
+class IHexParser : public ParserBase
+{
+public:
+    // Device type 1 K5, 2 Orbel, 3 Brane.
+    explicit IHexParser(int deviceType);
+    // The image is not deleted here: whoever took it with getFirmwareData owns it.
+    ~IHexParser() override;
+
+    void parseLine() override;
+
+    // Lays the current data record into the image; the page of its first byte goes to page.
+    bool fillFirmwareData(unsigned int& page);
+
+    FirmwareData* getFirmwareData() const { return m_firmwareData; }
+    // Lines refused for a bad checksum, a bad digit or a length that does not fit the line.
+    unsigned int getErrorCount() const { return m_errorCount; }
+
+private:
+    // Length byte, two address bytes, type byte, up to 255 data bytes and the checksum.
+    static constexpr unsigned int RECORD_BUFFER_SIZE = 260;
+
+    unsigned int recordLength() const { return m_record[0]; }
+    unsigned int recordAddress() const { return m_record[1] * 256u + m_record[2]; }
+    unsigned int recordType() const { return m_record[3]; }
+    unsigned int recordCheckSum() const;
+    void logRefused(const wxString& reason);
+
+    uint16_t m_pageSize;
+    uint32_t m_extendedBaseAddress;
+    FirmwareData* m_firmwareData;
+    unsigned char m_record[RECORD_BUFFER_SIZE];
+    uint32_t m_byteCount;
+    unsigned int m_errorCount;
+};

@@ -1,0 +1,200 @@
+#include "parsers/FirmwareData.h"
+#include "parsers/IHexParser.h"
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/ffile.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const wxString kHexDir = wxString(TB_TEST_DATA_DIR) + "/parsers/hex/";
+
+std::vector<unsigned char> imageBytes()
+{
+    wxFFile file(kHexDir + "image.bin", "rb");
+    std::vector<unsigned char> bytes(static_cast<size_t>(file.Length()));
+    file.Read(bytes.data(), bytes.size());
+    return bytes;
+}
+
+std::unique_ptr<FirmwareData> parsePath(const wxString& path, int deviceType)
+{
+    IHexParser parser(deviceType);
+    EXPECT_EQ(parser.parseFile(path, true), 0) << path;
+    return std::unique_ptr<FirmwareData>(parser.getFirmwareData());
+}
+
+std::unique_ptr<FirmwareData> parseText(const std::string& text, int deviceType,
+                                        unsigned int* errors = nullptr)
+{
+    TempDir dir;
+    TempDir::writeText(dir.file("image.hex"), text);
+    IHexParser parser(deviceType);
+    EXPECT_EQ(parser.parseFile(dir.file("image.hex"), true), 0);
+    if (errors != nullptr)
+        *errors = parser.getErrorCount();
+    return std::unique_ptr<FirmwareData>(parser.getFirmwareData());
+}
+
+unsigned char byteAt(const FirmwareData& image, unsigned int address)
+{
+    const auto* page = image.getPage(address / image.getPageSize());
+    return page == nullptr ? 0xFF : (*page)[address % image.getPageSize()];
+}
+
+// One data record of 16 bytes 0x00..0x0F at a 16-bit address.
+std::string record16(unsigned int address)
+{
+    unsigned int sum = 0x10 + (address >> 8) + (address & 0xFF);
+    char buffer[64];
+    std::string text = ":10";
+    snprintf(buffer, sizeof buffer, "%04X00", address);
+    text += buffer;
+    for (unsigned int i = 0; i < 16; ++i)
+    {
+        snprintf(buffer, sizeof buffer, "%02X", i);
+        text += buffer;
+        sum += i;
+    }
+    snprintf(buffer, sizeof buffer, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
+    return text + buffer;
+}
+} // namespace
+
+TEST(IHexParserTest, SrecordImageFillsTwoPagesWithTheFileBytes)
+{
+    const auto image = parsePath(kHexDir + "small.hex", 1);
+    const auto bytes = imageBytes();
+    EXPECT_EQ(image->getFormatKind(), FirmwareData::FORMAT_INTEL_HEX);
+    EXPECT_EQ(image->getFormatName(), "Intel HEX");
+    ASSERT_EQ(image->getPageNumbers(), (std::vector<unsigned int>{0, 1}));
+    for (unsigned int a = 0; a < bytes.size(); ++a)
+        ASSERT_EQ(byteAt(*image, a), bytes[a]) << a;
+    // Sum and xor of little-endian words, seeded with page * 256 / 2 on the K5.
+    EXPECT_EQ(image->getPageCheckSum(0), 0xC0000000u);
+    EXPECT_EQ(image->getPageCheckSum(1), 0xC0800080u);
+}
+
+TEST(IHexParserTest, ExtendedAddressRecordsPlaceDataAsTheFormatDefines)
+{
+    // linear.hex uses type 04 records, segment.hex type 02 ones; both put image.bin at 0x1FF80.
+    const auto bytes = imageBytes();
+    for (const char* name : {"linear.hex", "segment.hex"})
+    {
+        for (int deviceType : {1, 2})
+        {
+            const auto image = parsePath(kHexDir + name, deviceType);
+            const unsigned int size = image->getPageSize();
+            const unsigned int first = 0x1FF80 / size;
+            const unsigned int last = (0x1FF80 + 0x200 - 1) / size;
+            ASSERT_EQ(image->getPageNumbers().size(), last - first + 1) << name;
+            EXPECT_EQ(image->getPageNumbers().front(), first) << name;
+            for (unsigned int a = 0; a < bytes.size(); ++a)
+                ASSERT_EQ(byteAt(*image, 0x1FF80 + a), bytes[a]) << name << " " << a;
+        }
+    }
+}
+
+TEST(IHexParserTest, RecordCrossingAPageIsSplitAndLogged)
+{
+    struct Case
+    {
+        int deviceType;
+        unsigned int page;
+        unsigned int offset;
+        unsigned int headLength;
+    };
+    for (const Case& c : {Case{1, 0, 248, 8}, Case{2, 1, 120, 8}})
+    {
+        LogCapture log;
+        const auto image = parsePath(kHexDir + "cross.hex", c.deviceType);
+        ASSERT_EQ(image->getPageNumbers(), (std::vector<unsigned int>{c.page + 1, c.page}));
+        for (unsigned int i = 0; i < 16; ++i)
+            EXPECT_EQ(byteAt(*image, 0xF8 + i), static_cast<unsigned char>(i * 7 + 3));
+        EXPECT_EQ((*image->getPage(c.page))[c.offset - 1], 0xFF);
+        EXPECT_TRUE(log.contains(wxString::Format(
+            "IHexParser::fillFirmwareData() offset out of bounds: page: %u, offset%u, len: 16",
+            c.page, c.offset)));
+        EXPECT_TRUE(log.contains("IHexParser::fillFirmwareData() address: 00F8"));
+        EXPECT_TRUE(log.contains(wxString::Format(
+            "IHexParser::fillFirmwareData() nextPageOffset: 0, nextPageDataLength: %u",
+            16 - c.headLength)));
+    }
+}
+
+TEST(IHexParserTest, BadLinesAreRefusedWithAnErrorAndChangeNothing)
+{
+    struct Case
+    {
+        std::string line;
+        const char* reason;
+    };
+    std::string badSum = record16(0);
+    badSum.back() = badSum.back() == '0' ? '1' : '0';
+    const Case cases[] = {
+        {badSum, "checksum error"},
+        {record16(0).substr(0, 20), "truncated"},
+        {":1000", "truncated"},
+        {":10000000000102030405060708090A0B0C0D0E0G00", "not a hexa digit: G"},
+        {":FF000000" + std::string(600, '0'), "length"},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        unsigned int errors = 0;
+        const auto image = parseText(c.line + "\n" + record16(0x100) + "\n", 1, &errors);
+        EXPECT_EQ(errors, 1u) << c.line;
+        EXPECT_EQ(image->getPageNumbers(), (std::vector<unsigned int>{1})) << c.line;
+        EXPECT_EQ(log.countContaining(wxString("neglected (") + c.reason + "): "), 1u)
+            << c.line;
+    }
+}
+
+TEST(IHexParserTest, EndOfFileRecordIsLoggedAndReadingGoesOn)
+{
+    LogCapture log;
+    const auto image = parseText("  " + record16(0) + "\n:00000001FF\n# " + record16(0x200) +
+                                     "\nxyz\n" + record16(0x100) + "\n",
+                                 1);
+    EXPECT_EQ(image->getPageNumbers(), (std::vector<unsigned int>{0, 1}));
+    EXPECT_TRUE(log.contains("IHexParser() hexfile line neglected (type=01): :00000001FF"));
+}
+
+TEST(IHexParserTest, CryptoLinesCarryThePageCheckSum)
+{
+    const auto image = parseText("C" + record16(0) + ":1234ABCD\n" + "C" + record16(0x100) +
+                                     ":1234567\n" + "C" + record16(0x200) + ":123456789\n",
+                                 1);
+    EXPECT_EQ(image->getFormatKind(), FirmwareData::FORMAT_CRYPTO_CHEX);
+    EXPECT_EQ(image->getFormatName(), "Crypto CHEX");
+    EXPECT_EQ(image->getPageNumbers(), (std::vector<unsigned int>{0, 1, 2}));
+    EXPECT_EQ(image->getPageCheckSum(0), 0x1234ABCDu);
+    EXPECT_EQ(image->getPageCheckSum(1), 0u);
+    EXPECT_EQ(image->getPageCheckSum(2), 0u);
+    EXPECT_EQ(byteAt(*image, 0x20F), 0x0F);
+}
+
+TEST(FirmwareDataTest, PageSizeFollowsDeviceAndWritesAreCutAtThePageEnd)
+{
+    EXPECT_EQ(FirmwareData(1).getPageSize(), 256);
+    EXPECT_EQ(FirmwareData(2).getPageSize(), 128);
+    EXPECT_EQ(FirmwareData(3).getPageSize(), 256);
+
+    LogCapture log;
+    FirmwareData image(2);
+    const unsigned char bytes[4] = {1, 2, 3, 4};
+    image.setPageData(5, 126, bytes, 4);
+    EXPECT_EQ((*image.getPage(5))[127], 2);
+    EXPECT_EQ((*image.getPage(5))[0], 0xFF);
+    EXPECT_TRUE(log.contains(
+        "FirmwareData::setPageData() Warning: using len= 2 Out of Bounds (128 < 126 + 4)!"));
+    image.getPageCheckSum(5);
+    EXPECT_TRUE(log.contains("FirmwareData::getPageCheckSum() INVALID DEVICE"));
+}
