@@ -3,6 +3,8 @@
 #include "common/Math.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
 void FirmwareConfigData::setScalar(const wxString& name, int32_t value, int lineIndex)
 {
@@ -14,22 +16,50 @@ void FirmwareConfigData::setScalar(const wxString& name, int32_t value, int line
     m_scalars[name] = value;
 }
 
-void FirmwareConfigData::setTableRow(const wxString& tableName, int row, const wxArrayString& values)
+FirmwareConfigData::ByteTable* FirmwareConfigData::tableForRow(const wxString& tableName, int row,
+                                                               size_t columns)
 {
     std::unique_ptr<ByteTable>& table = m_tables[tableName];
     if (!table)
     {
-        table.reset(new ByteTable(1, static_cast<unsigned>(values.size()), 0));
+        table.reset(new ByteTable(1, static_cast<unsigned>(columns), 0));
         m_tableOrder.Add(tableName);
     }
     if (row < 0)
-        return;
+        return nullptr;
     // A row read after a higher one must not cut the rows below the higher one off.
     const unsigned wanted = static_cast<unsigned>(std::min(row, int(ByteTable::kMaxCount) - 1)) + 1;
     table->setSize(std::max(table->getRows(), wanted), table->getColumns());
+    return table.get();
+}
+
+void FirmwareConfigData::setTableRow(const wxString& tableName, int row, const wxArrayString& values)
+{
+    ByteTable* table = tableForRow(tableName, row, values.size());
+    if (table == nullptr)
+        return;
     for (size_t i = 0; i < values.size(); ++i)
         table->setValue(static_cast<unsigned>(row), static_cast<unsigned>(i),
                         static_cast<unsigned char>(Math::hexToInt(values[i].Left(2))));
+}
+
+void FirmwareConfigData::setTableRowDecimal(const wxString& tableName, int row,
+                                            const wxArrayString& values)
+{
+    ByteTable* table = tableForRow(tableName, row, values.size());
+    if (table == nullptr)
+        return;
+    for (size_t i = 0; i < values.size(); ++i)
+        table->setValue(static_cast<unsigned>(row), static_cast<unsigned>(i),
+                        static_cast<unsigned char>(readDecimal(values[i]) & 0xFF));
+}
+
+long FirmwareConfigData::readDecimal(const wxString& text)
+{
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    errno = 0;
+    const long value = std::strtol(bytes.data(), nullptr, 10);
+    return errno == ERANGE ? 0 : value;
 }
 
 void FirmwareConfigData::clear()

@@ -28,10 +28,17 @@ public:
     // grows to cover the row and never shrinks; each value is the hexadecimal number of its
     // first two characters; values and rows beyond the table are dropped.
     void setTableRow(const wxString& tableName, int row, const wxArrayString& values);
+    // The same with each value read as a decimal number (leading blanks skipped, up to the
+    // first non-digit) and cut to 8 bits.
+    void setTableRowDecimal(const wxString& tableName, int row, const wxArrayString& values);
     void clear();
 
     // Null when there is no such table.
     const ByteTable* getTable(const wxString& tableName) const;
+
+    // Leading blanks skipped, an optional sign, digits up to the first other character;
+    // no digits give 0.
+    static long readDecimal(const wxString& text);
 
     std::map<wxString, wxString> m_header;
     wxString m_version;
@@ -41,4 +48,9 @@ public:
     int m_scalarLineCount = 0;
     std::map<wxString, std::unique_ptr<ByteTable>> m_tables;
     wxArrayString m_tableOrder;
+
+private:
+    // The table of a row about to be written, made and grown as setTableRow describes; null
+    // for a negative row.
+    ByteTable* tableForRow(const wxString& tableName, int row, size_t columns);
 };
