@@ -1,6 +1,119 @@
 #include "parsers/ParseHeader.h"
 
+#include "config/Symbol.h"
+#include "parsers/ParserUtil.h"
+
+namespace
+{
+struct KnownStruct
+{
+    const char* opening;
+    int page;
+};
+
+const KnownStruct kStructs[] = {
+    {"struct config_t {", 5},
+    {"struct config_ext_t {", 9},
+    {"struct config_shared_t {", 16},
+};
+
+int typeWidth(const wxString& type)
+{
+    if (type == "uint8_t")
+        return 1;
+    if (type == "uint16_t")
+        return 2;
+    if (type == "uint32_t")
+        return 4;
+    return 0;
+}
+
+// A configuration structure holds no more bytes than this: a bigger declared size is no
+// real member.
+const long kMaxMemberBytes = 0x10000;
+} // namespace
+
+ParseHeader::ParseHeader(SymbolTable& target)
+    : m_target(target), m_state(-1), m_offset(0), m_symbolPage(-1)
+{
+}
+
+ParseHeader::~ParseHeader() = default;
+
+void ParseHeader::addByteSymbol(const wxString& name)
+{
+    Symbol* symbol = Symbol::newConstant(name, m_symbolPage, m_offset);
+    const auto found = m_target.find(name);
+    if (found != m_target.end())
+    {
+        m_replaced.emplace_back(found->second);
+        found->second = symbol;
+    }
+    else
+    {
+        m_target[name] = symbol;
+    }
+    m_symbols.push_back(symbol);
+    ++m_offset;
+}
+
+void ParseHeader::addMember(const wxString& name, long byteCount)
+{
+    if (byteCount == 1)
+    {
+        addByteSymbol(name);
+        return;
+    }
+    for (long i = 0; i < byteCount; ++i)
+        addByteSymbol(wxString::Format("%s[%lX]", name, i));
+}
+
 void ParseHeader::parseLine()
 {
-    // The structures of the header are not read yet.
+    wxString line = m_currentLine;
+    line.Trim(false);
+    if (m_state < 0)
+    {
+        for (const KnownStruct& known : kStructs)
+        {
+            if (line.StartsWith(known.opening))
+            {
+                m_state = known.page;
+                m_offset = 0;
+                break;
+            }
+        }
+        return;
+    }
+
+    if (line.StartsWith("};"))
+        m_state = -1;
+    if (line.StartsWith("//"))
+        return;
+    ParserUtil::stripComment(line);
+    wxString type;
+    wxString declarator;
+    ParserUtil::parseDeclaration(line, type, declarator);
+    const int width = typeWidth(type);
+    if (width == 0)
+        return;
+    m_symbolPage = m_state;
+
+    wxString name = declarator;
+    wxString size;
+    long count = 1;
+    if (ParserUtil::parseArrayDeclaration(declarator, name, size) == 0)
+    {
+        count = ParserUtil::leadingDecimal(size);
+        // Every further dimension multiplies the size: "t[4][3]" holds 12 elements.
+        wxString rest = declarator.AfterFirst(']');
+        while (count > 0 && count <= kMaxMemberBytes && rest.Trim(false).StartsWith("["))
+        {
+            count *= ParserUtil::leadingDecimal(rest.Mid(1));
+            rest = rest.AfterFirst(']');
+        }
+    }
+    if (count * width > kMaxMemberBytes)
+        return;
+    addMember(name, count * width);
 }
