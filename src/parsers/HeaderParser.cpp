@@ -65,17 +65,6 @@ bool splitDimension(const wxString& declarator, wxString& name, wxString& dimens
     return true;
 }
 
-int basicSize(const wxString& type)
-{
-    if (type == "uint8_t")
-        return 1;
-    if (type == "uint16_t")
-        return 2;
-    if (type == "uint32_t")
-        return 4;
-    return 0;
-}
-
 bool fitsIn(double count, int elementSize, int usedBytes)
 {
     return std::isfinite(count) && count >= 0
@@ -391,7 +380,7 @@ void HeaderParser::parseStructLine()
         declarator.RemoveLast();
 
     const StructDescriptor* nested = isStruct ? findStruct(structName) : nullptr;
-    const int elementSize = isStruct ? (nested ? nested->m_size : 0) : basicSize(type);
+    const int elementSize = isStruct ? (nested ? nested->m_size : 0) : ParserUtil::unsignedTypeSize(type);
     wxString dimension;
     int count = 0;
     const bool isArray = splitDimension(declarator, member.m_name, dimension);
@@ -414,7 +403,7 @@ void HeaderParser::parseStructLine()
         }
     }
 
-    if (basicSize(type) != 0)
+    if (ParserUtil::unsignedTypeSize(type) != 0)
     {
         member.m_type = type;
         member.m_isBasic = true;

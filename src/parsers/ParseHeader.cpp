@@ -17,17 +17,6 @@ const KnownStruct kStructs[] = {
     {"struct config_shared_t {", 16},
 };
 
-int typeWidth(const wxString& type)
-{
-    if (type == "uint8_t")
-        return 1;
-    if (type == "uint16_t")
-        return 2;
-    if (type == "uint32_t")
-        return 4;
-    return 0;
-}
-
 // A configuration structure holds no more bytes than this: a bigger declared size is no
 // real member.
 const long kMaxMemberBytes = 0x10000;
@@ -94,7 +83,7 @@ void ParseHeader::parseLine()
     wxString type;
     wxString declarator;
     ParserUtil::parseDeclaration(line, type, declarator);
-    const int width = typeWidth(type);
+    const int width = ParserUtil::unsignedTypeSize(type);
     if (width == 0)
         return;
     m_symbolPage = m_state;

@@ -79,6 +79,17 @@ int ParserUtil::parseArrayDeclaration(const wxString& line, wxString& name, wxSt
     return matchPattern(line, "^\\s*([^\\[]+)\\[(\\d+)\\]", name, size);
 }
 
+int ParserUtil::unsignedTypeSize(const wxString& type)
+{
+    if (type == "uint8_t")
+        return 1;
+    if (type == "uint16_t")
+        return 2;
+    if (type == "uint32_t")
+        return 4;
+    return 0;
+}
+
 int ParserUtil::parseIndexPair(const wxString& line, wxString& first, wxString& second)
 {
     const wxString afterBracket = line.AfterFirst('[');

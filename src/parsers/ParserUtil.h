@@ -31,6 +31,8 @@ public:
     // The decimal digits the text starts with as a number: none give 0, and a value beyond
     // the int range stops at its end instead of wrapping round.
     static int leadingDecimal(const wxString& text);
+    // Bytes of "uint8_t", "uint16_t" and "uint32_t"; 0 for any other type word.
+    static int unsignedTypeSize(const wxString& type);
 
     // The text of the message; an unknown number gets an empty entry.
     static wxString getMessage(unsigned number);
