@@ -123,23 +123,18 @@ void IHexParser::parseLine()
         break;
     }
     case 0x02:
-        // Extended segment address: the paragraph number times 16.
-        if (recordLength() != 2)
-        {
-            logRefused("length");
-            return;
-        }
-        m_extendedBaseAddress = static_cast<uint32_t>((m_record[4] * 256u + m_record[5]) << 4);
-        break;
     case 0x04:
-        // Extended linear address: the upper 16 bits of every following address.
+    {
         if (recordLength() != 2)
         {
             logRefused("length");
             return;
         }
-        m_extendedBaseAddress = static_cast<uint32_t>((m_record[4] * 256u + m_record[5]) << 16);
+        // Type 02 gives a paragraph number (times 16), type 04 the upper 16 address bits.
+        const unsigned int shift = recordType() == 0x02 ? 4 : 16;
+        m_extendedBaseAddress = static_cast<uint32_t>((m_record[4] * 256u + m_record[5]) << shift);
         break;
+    }
     default:
         Logger::logMessage(0, "IHexParser() hexfile line neglected (type=%02x): %s",
                            recordType(), m_currentLine);

@@ -144,6 +144,7 @@ TEST(IHexParserTest, BadLinesAreRefusedWithAnErrorAndChangeNothing)
         {":1000", "truncated"},
         {":10000000000102030405060708090A0B0C0D0E0G00", "not a hexa digit: G"},
         {":FF000000" + std::string(600, '0'), "length"},
+        {":0300000400000100F8", "length"},
     };
     for (const Case& c : cases)
     {
