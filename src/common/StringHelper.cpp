@@ -5,7 +5,6 @@
 #include <wx/defs.h>
 
 #include <cstdlib>
-
 #include <cstring>
 #include <string>
 
