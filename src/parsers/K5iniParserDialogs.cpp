@@ -42,6 +42,10 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
     }
     else if (key == L"field")
     {
+        // A field before the first dialog has no dialog to show it in, so no dialog shows
+        // its symbol either.
+        if (!data.m_userDialogs.findDialog(m_priv->m_currentDialog))
+            return;
         const wxString& written = tokens.getText(1);
         const int mark = written.Find('#');
         wxString label = mark == wxNOT_FOUND ? wxString() : written.Mid(mark + 1);
