@@ -6,6 +6,7 @@
 #include "parsers/Tokenizer.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace
 {
@@ -31,6 +32,18 @@ int pointKind(int tokenType)
     default:
         return InterpolationPoint::INVALID;
     }
+}
+
+// Range and grid lines from values 1 to 3, then the texts from value 4 on.
+void readAxis(const Tokenizer& tokens, double& min, double& max, wxInt32& gridLines,
+              std::initializer_list<wxString*> texts)
+{
+    min = tokens.getNumber(1);
+    max = tokens.getNumber(2);
+    gridLines = tokens.getInteger(3);
+    size_t index = 4;
+    for (wxString* text : texts)
+        *text = tokens.getText(index++);
 }
 
 void readPoint(InterpolationPoint& point, const Tokenizer& tokens)
@@ -170,23 +183,11 @@ void K5iniParser::parseInterpolationWidget(const Tokenizer& tokens)
     if (key == L"realtime")
         widget.realtime = tokens.getText(1);
     else if (key == L"xAxis")
-    {
-        widget.xAxisMin = tokens.getNumber(1);
-        widget.xAxisMax = tokens.getNumber(2);
-        widget.xAxisGridLines = tokens.getInteger(3);
-        widget.xAxisText = tokens.getText(4);
-        widget.xAxisLabel = tokens.getText(5);
-        widget.xAxisUnit = tokens.getText(6);
-    }
+        readAxis(tokens, widget.xAxisMin, widget.xAxisMax, widget.xAxisGridLines,
+                 {&widget.xAxisText, &widget.xAxisLabel, &widget.xAxisUnit});
     else if (key == L"yAxis")
-    {
-        widget.yAxisMin = tokens.getNumber(1);
-        widget.yAxisMax = tokens.getNumber(2);
-        widget.yAxisGridLines = tokens.getInteger(3);
-        widget.yAxisText = tokens.getText(4);
-        widget.yAxisLabel = tokens.getText(5);
-        widget.yAxisUnit = tokens.getText(6);
-    }
+        readAxis(tokens, widget.yAxisMin, widget.yAxisMax, widget.yAxisGridLines,
+                 {&widget.yAxisText, &widget.yAxisLabel, &widget.yAxisUnit});
     else if (key == L"x0")
         readPoint(widget.x0, tokens);
     else if (key == L"x1")
