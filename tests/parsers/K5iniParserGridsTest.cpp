@@ -243,3 +243,35 @@ TEST(InterpolationWidgetDescriptorTest, UnknownPointCodeReadsAsInvalid)
                                  "y0: type: EXPRESSION, label: , value: a + b, expression: \n"
                                  "y1: type: INVALID, label: , value: , expression: \n");
 }
+
+// Broken lines in every editor section cost only themselves: the good entries around them
+// are read and nothing is reported for them.
+using K5iniParserBrokenLinesTest = IniFixture;
+
+TEST_F(K5iniParserBrokenLinesTest, BrokenEditorLinesCostOnlyThemselves)
+{
+    LogCapture log;
+    ASSERT_EQ(read("malformed_sections.ini"), 0);
+    ASSERT_EQ(m_data.m_tableDescs.count("good"), 1u);
+    EXPECT_EQ(m_data.m_tableDescs.at("good")->numberPrec, 2);
+    ASSERT_EQ(m_data.m_tableMapperDescs.count("goodMap"), 1u);
+    EXPECT_EQ(m_data.m_tableMapperDescs.at("goodMap")->tables.size(), 4u);
+    ASSERT_EQ(m_data.m_superTableDescs.count("goodSuper"), 1u);
+    EXPECT_EQ(m_data.m_superTableDescs.at("goodSuper")->entries.size(), 1u);
+    ASSERT_EQ(m_data.m_curveDescs.count("goodCurve"), 1u);
+    EXPECT_DOUBLE_EQ(m_data.m_curveDescs.at("goodCurve")->xAxisMin, 1.0);
+    EXPECT_EQ(m_data.getMenuPath("goodCurve"), "Good:Curve");
+    ASSERT_NE(m_data.m_userDialogs.findDialog("goodDialog"), nullptr);
+    EXPECT_EQ(m_data.m_userDialogs.findDialog("goodDialog")->fields.size(), 1u);
+    const ExpressionGridDescriptor* grid = m_data.findExpressionGrid("goodGrid");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->disableCol, -1);
+    EXPECT_EQ(grid->cells[0][0].links.size(), 1u);
+    EXPECT_EQ(grid->cells[0][0].colours.size(), 1u);
+    EXPECT_EQ(log.countContaining("Invalid disableCol! [2147483647]"), 1u);
+    EXPECT_EQ(log.countContaining("Invalid disableCol! [-2147483648]"), 1u);
+    EXPECT_EQ(log.count("K5iniParser::parseExpressionGrid() - descriptor is null!"), 0u);
+    ASSERT_EQ(m_data.m_interpolationWidgets.count("goodWidget"), 1u);
+    EXPECT_EQ(m_data.m_interpolationWidgets.at("goodWidget")->y1.type, InterpolationPoint::INVALID);
+    EXPECT_TRUE(m_messages.empty());
+}
