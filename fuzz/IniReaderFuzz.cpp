@@ -79,6 +79,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!reader.getPriv()->m_openFiles.empty())
         __builtin_trap();
+    // Every editor index entry names a live descriptor of its kind.
+    for (const auto& entry : config.m_editorIndex)
+    {
+        const wxString& kind = entry.second->kind;
+        const wxObject* descriptor = entry.second->descriptor;
+        bool live = descriptor != nullptr;
+        if (kind == "table" || kind == "table3d")
+            live = live && config.m_tableDescs.count(entry.first) && config.m_tableDescs.at(entry.first) == descriptor;
+        else if (kind == "curve")
+            live = live && config.m_curveDescs.count(entry.first) && config.m_curveDescs.at(entry.first) == descriptor;
+        else if (kind == "interpolationWidget")
+            live = live && config.m_interpolationWidgets.count(entry.first) &&
+                   config.m_interpolationWidgets.at(entry.first) == descriptor;
+        if (!live)
+            __builtin_trap();
+    }
+    for (const ExpressionGridDescriptor* grid : config.m_expressionGrids)
+    {
+        for (const auto& row : grid->cells)
+        {
+            if (row.size() != grid->getColumnCount())
+                __builtin_trap();
+        }
+    }
     for (const auto& entry : config.getSymbolMgr().getSymbols())
     {
         if (!entry.second || entry.second->m_name != entry.first)

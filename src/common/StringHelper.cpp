@@ -1,7 +1,10 @@
 #include "common/StringHelper.h"
 
+#include "common/UnicodeHelper.h"
+
 #include <wx/defs.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -87,10 +90,10 @@ wxString StringHelper::escapeHtml(const wxString& text)
 char* StringHelper::toCString(const wxString& text)
 {
     std::string bytes;
-    const wxCharBuffer converted = text.mb_str(wxConvLibc);
-    if (converted.data() && (converted.length() > 0 || text.empty()))
+    if (char* narrow = UnicodeHelper::toCString(text))
     {
-        bytes.assign(converted.data(), converted.length());
+        bytes = narrow;
+        std::free(narrow);
     }
     else
     {

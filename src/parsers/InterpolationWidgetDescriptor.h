@@ -28,6 +28,9 @@ class InterpolationWidgetDescriptor : public wxObject
 public:
     ~InterpolationWidgetDescriptor() override = default;
 
+    // The name, caption, live symbol and the four points, one line each; no axes.
+    wxString toString() const;
+
     wxString id;
     wxString title;
     wxString realtime;

@@ -221,6 +221,20 @@ void K5iniParser::dispatch(const Tokenizer& tokens)
         parseMegatune(tokens);
     else if (section == L"Constants")
         parseConstants(tokens);
+    else if (section == L"Menu")
+        parseMenu(tokens);
+    else if (section == L"TableMapper")
+        parseTableMapper(tokens);
+    else if (section == L"TableEditor")
+        parseTableEditor(tokens);
+    else if (section == L"SuperTable")
+        parseSuperTable(tokens);
+    else if (section == L"CurveEditor")
+        parseCurveEditor(tokens);
+    else if (section == L"SuperCurve")
+        parseSuperCurveEditor(tokens);
+    else if (section == L"UserDefined")
+        parseUserDefined(tokens);
     else if (section == L"GPSData" || section == L"AIMData" || section == L"VORUData")
     {
         if (tokens.getText(1) != L"size")
@@ -236,6 +250,10 @@ void K5iniParser::dispatch(const Tokenizer& tokens)
         parseSymbolAlias(tokens);
     else if (section == L"UserData")
         parseUserData(tokens);
+    else if (section == L"ExpressionGrid")
+        parseExpressionGrid(tokens);
+    else if (section == L"InterpolationWidget")
+        parseInterpolationWidget(tokens);
 }
 
 void K5iniParser::parseParams(const Tokenizer& tokens)

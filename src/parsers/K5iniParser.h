@@ -44,6 +44,15 @@ public:
     void parseOutputChannels(const Tokenizer& tokens);
     void parseVoru(const Tokenizer& tokens);
     void parseDatalog(const Tokenizer& tokens);
+    void parseTableEditor(const Tokenizer& tokens);
+    void parseTableMapper(const Tokenizer& tokens);
+    void parseSuperTable(const Tokenizer& tokens);
+    void parseCurveEditor(const Tokenizer& tokens);
+    void parseSuperCurveEditor(const Tokenizer& tokens);
+    void parseMenu(const Tokenizer& tokens);
+    void parseUserDefined(const Tokenizer& tokens);
+    void parseExpressionGrid(const Tokenizer& tokens);
+    void parseInterpolationWidget(const Tokenizer& tokens);
 
     // A whole decimal number, else the offset of the symbol of that name, else -1.
     int resolveOffset(const wxString& text) const;

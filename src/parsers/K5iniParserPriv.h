@@ -9,6 +9,7 @@
 #include <vector>
 
 class CondTree;
+class ExpressionGridDescriptor;
 class MTConfigData;
 
 // The state that the reader of a description shares with the readers of the files it
@@ -44,6 +45,21 @@ public:
     bool m_traceEnabled = false;
     wxString m_trace;
     wxArrayString m_messages;
+
+    // The entries the lines of the editor sections fill. They belong to one description:
+    // a new reading starts them afresh, includes carry them on.
+    wxString m_currentTable;
+    wxString m_currentTwin;
+    wxString m_currentTableMapper;
+    wxString m_currentSuperTable;
+    wxString m_currentCurve;
+    wxString m_currentSuperCurve;
+    wxString m_currentMenu = "default";
+    wxString m_currentDialog = "default";
+    wxString m_currentHelp = "default";
+    wxString m_currentWidget;
+    // Null before the first grid of the description; the grid belongs to the container.
+    ExpressionGridDescriptor* m_currentGrid = nullptr;
 
     // The files being read, outermost first, so that an include cannot reopen one of them.
     std::vector<wxString> m_openFiles;

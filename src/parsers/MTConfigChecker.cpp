@@ -140,17 +140,17 @@ void MTConfigChecker::checkUserMenu(UserMenu& menu)
         }
         if (!reported)
         {
-            addLogLine("Check UserMenu - " + menu.title);
+            addLogLine("Check UserMenu - " + menu.name);
             reported = true;
         }
-        addLogLine("\t" + item.label + "\tDialog not found! - " + item.target);
+        addLogLine("\t" + item.label + "\tDialog not found! - " + item.name);
     }
     menu.items.swap(kept);
 }
 
 bool MTConfigChecker::menuTargetExists(const UserMenuItem& item) const
 {
-    const wxString& target = item.target;
+    const wxString& target = item.name;
     return target == "std_separator" || isTableEditor(target) || isUserDialog(target) || isCurveEditor(target) ||
            isSuperCurve(target) || isTableMapper(target);
 }
@@ -202,7 +202,7 @@ bool MTConfigChecker::checkUserDialog(UserDialog& dialog)
             addLogLine("Check UserDialog - " + dialog.name);
             reported = true;
         }
-        addLogLine("\tUserEditField - " + field.label + " - symbol not found! - " + field.symbol);
+        addLogLine("\tUserEditField - " + field.label + " - symbol not found! - " + field.symbolName);
     }
     dialog.fields.swap(kept);
     return true;
@@ -210,7 +210,7 @@ bool MTConfigChecker::checkUserDialog(UserDialog& dialog)
 
 bool MTConfigChecker::fieldSymbolExists(const UserEditField& field) const
 {
-    return field.symbol.empty() || m_configData->getSymbolMgr().hasSymbol(field.symbol);
+    return field.symbolName.empty() || m_configData->getSymbolMgr().hasSymbol(field.symbolName);
 }
 
 void MTConfigChecker::checkSymbolsUsedInDialogs()
@@ -232,5 +232,5 @@ bool MTConfigChecker::isSymbolUsedInDialogs(const wxString& name) const
 bool MTConfigChecker::isSymbolUsedInDialog(const wxString& name, const UserDialog& dialog) const
 {
     return std::any_of(dialog.fields.begin(), dialog.fields.end(),
-                       [&](const UserEditField& field) { return field.symbol == name; });
+                       [&](const UserEditField& field) { return field.symbolName == name; });
 }

@@ -1,5 +1,7 @@
 #include "parsers/UserDialogList.h"
 
+wxIMPLEMENT_DYNAMIC_CLASS(UserDialog, wxObject);
+
 void UserDialogList::addDialog(const wxString& name, const wxString& title, int number)
 {
     if (m_dialogs.count(name))
@@ -7,7 +9,7 @@ void UserDialogList::addDialog(const wxString& name, const wxString& title, int 
     auto dialog = std::make_unique<UserDialog>();
     dialog->name = name;
     dialog->title = title;
-    dialog->number = number;
+    dialog->parameter = number;
     m_dialogs[name] = std::move(dialog);
 }
 
@@ -17,10 +19,15 @@ UserDialog* UserDialogList::findDialog(const wxString& name) const
     return found == m_dialogs.end() ? nullptr : found->second.get();
 }
 
-void UserDialogList::addField(const wxString& dialogName, const wxString& label, const wxString& symbol,
-                              const wxString& enableCondition, const wxString& secondSymbol)
+void UserDialogList::addField(const wxString& dialogName, const wxString& label, const wxString& symbolName,
+                              const wxString& enableCondition, const wxString& secondSymbolName)
 {
-    UserDialog* dialog = findDialog(dialogName);
-    if (dialog)
-        dialog->fields.push_back({label, symbol, enableCondition, secondSymbol});
+    if (UserDialog* dialog = findDialog(dialogName))
+        dialog->fields.push_back({label, symbolName, enableCondition, secondSymbolName});
+}
+
+void UserDialogList::setTopicHelp(const wxString& dialogName, const wxString& topic)
+{
+    if (UserDialog* dialog = findDialog(dialogName))
+        dialog->topicHelp = topic;
 }

@@ -1,17 +1,29 @@
 #include "parsers/UserMenuList.h"
 
-UserMenu& UserMenuList::addMenu(const wxString& title)
+int UserMenuList::findMenu(const wxString& name) const
 {
-    for (UserMenu& menu : m_menus)
+    for (size_t i = 0; i < m_menus.size(); ++i)
     {
-        if (menu.title == title)
-            return menu;
+        if (m_menus[i].name == name)
+            return static_cast<int>(i);
     }
-    m_menus.push_back(UserMenu{title, {}});
-    return m_menus.back();
+    return -1;
 }
 
-void UserMenuList::addItem(const wxString& menuTitle, const wxString& target, const wxString& label)
+void UserMenuList::addMenu(const wxString& name)
 {
-    addMenu(menuTitle).items.push_back({target, label});
+    if (findMenu(name) < 0)
+        m_menus.push_back(UserMenu{name, {}});
+}
+
+void UserMenuList::addItem(const wxString& menuName, const wxString& itemName, const wxString& label, int number,
+                           const wxString& condition)
+{
+    int index = findMenu(menuName);
+    if (index < 0)
+    {
+        m_menus.push_back(UserMenu{menuName, {}});
+        index = static_cast<int>(m_menus.size()) - 1;
+    }
+    m_menus[index].items.push_back(UserMenuItem{itemName, label, number, condition});
 }

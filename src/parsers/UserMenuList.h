@@ -4,18 +4,21 @@
 
 #include <vector>
 
-// One menu entry: what it opens ("std_separator" for a separator) and its label.
+// One menu entry: the description item it opens ("std_separator" for a separator), its text
+// in the menu, a number kept with it and the condition that enables it (empty: always).
 class UserMenuItem
 {
 public:
-    wxString target;
+    wxString name;
     wxString label;
+    wxInt32 number = 0;
+    wxString condition;
 };
 
 class UserMenu
 {
 public:
-    wxString title;
+    wxString name;
     std::vector<UserMenuItem> items;
 };
 
@@ -23,11 +26,16 @@ public:
 class UserMenuList
 {
 public:
-    // The menu of that title, appended first when there is none.
-    UserMenu& addMenu(const wxString& title);
-    void addItem(const wxString& menuTitle, const wxString& target, const wxString& label);
+    // The index of the first menu of exactly that name, or -1.
+    int findMenu(const wxString& name) const;
+    // Appends a menu without items unless one of that name exists.
+    void addMenu(const wxString& name);
+    // Appends the item to the named menu, appending that menu first when there is none.
+    void addItem(const wxString& menuName, const wxString& itemName, const wxString& label, int number = 0,
+                 const wxString& condition = wxString());
     size_t getCount() const { return m_menus.size(); }
     UserMenu& getMenu(size_t index) { return m_menus[index]; }
+    const UserMenu& getMenu(size_t index) const { return m_menus[index]; }
     void clear() { m_menus.clear(); }
 
 private:

@@ -80,7 +80,14 @@ TEST(SystemInfoRecordTest, TheSystemSectionHoldsThePropertiesAndTheScreen)
     SystemInfo::getProperties(expected);
     ASSERT_FALSE(expected.empty());
     for (const auto& entry : expected)
-        EXPECT_EQ(ini->Read("/System/" + SystemInfo::getPropertyName(entry.first), "?"), entry.second);
+    {
+        const wxString stored = ini->Read("/System/" + SystemInfo::getPropertyName(entry.first), "?");
+        // Free memory and uptime move between the two readings; the others must match.
+        if (entry.first == 6 || entry.first == 11)
+            EXPECT_NE(stored, "?") << entry.first;
+        else
+            EXPECT_EQ(stored, entry.second) << entry.first;
+    }
     EXPECT_TRUE(ini->HasEntry("/System/OsName"));
 
     const std::set<wxString> known = {"OsName", "OsVer", "OsManufacturer", "Istalled", "Uptime", "SystemType",

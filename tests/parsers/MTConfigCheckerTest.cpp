@@ -61,7 +61,7 @@ protected:
     {
         std::vector<wxString> names;
         for (const UserMenuItem& item : menu.items)
-            names.push_back(item.target);
+            names.push_back(item.name);
         return names;
     }
 

@@ -1,4 +1,4 @@
-#include "commongui/VariantToString.h"
+#include "drawing/VariantToString.h"
 
 #include "common/GeometryVariants.h"
 

@@ -1,0 +1,64 @@
+#include "parsers/K5iniParser.h"
+
+#include "common/StringObject.h"
+#include "parsers/K5iniParserPriv.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/Tokenizer.h"
+
+void K5iniParser::parseMenu(const Tokenizer& tokens)
+{
+    MTConfigData& data = *m_priv->m_configData;
+    const wxString& key = tokens.getText(0);
+    if (key == L"menu")
+    {
+        m_priv->m_currentMenu = tokens.getText(1);
+        data.m_userMenus.addMenu(m_priv->m_currentMenu);
+    }
+    else if (key == L"subMenu")
+    {
+        const wxString& name = tokens.getText(1);
+        const wxString& label = tokens.getText(2);
+        data.m_userMenus.addItem(m_priv->m_currentMenu, name, label, tokens.getInteger(3), tokens.getText(4));
+        data.setMenuPath(name, m_priv->m_currentMenu + ":" + label);
+    }
+}
+
+void K5iniParser::parseUserDefined(const Tokenizer& tokens)
+{
+    MTConfigData& data = *m_priv->m_configData;
+    const wxString& key = tokens.getText(0);
+    if (key == L"dialog")
+    {
+        const wxString& name = tokens.getText(1);
+        m_priv->m_currentDialog = name;
+        const int number = tokens.getCount() >= 4 ? tokens.getInteger(3) : 0;
+        data.m_userDialogs.addDialog(name, tokens.getText(2), number);
+        wxObject* descriptor = nullptr;
+        if (m_builtinDialogs.count(name))
+            descriptor = new StringObject(name);
+        else
+            descriptor = data.m_userDialogs.findDialog(name);
+        data.m_editorIndex[name].reset(new EditorEntry("dialog", descriptor));
+    }
+    else if (key == L"field")
+    {
+        // A field before the first dialog has no dialog to show it in, so no dialog shows
+        // its symbol either.
+        if (!data.m_userDialogs.findDialog(m_priv->m_currentDialog))
+            return;
+        const wxString& written = tokens.getText(1);
+        const int mark = written.Find('#');
+        wxString label = mark == wxNOT_FOUND ? wxString() : written.Mid(mark + 1);
+        if (label.empty())
+            label = written;
+        const wxString& symbolName = tokens.getText(2);
+        data.m_userDialogs.addField(m_priv->m_currentDialog, label, symbolName, tokens.getText(3), tokens.getText(4));
+        data.addSymbolDialog(m_priv->m_currentDialog, symbolName);
+    }
+    else if (key.CmpNoCase(L"topicHelp") == 0)
+        data.m_userDialogs.setTopicHelp(m_priv->m_currentDialog, tokens.getText(1));
+    else if (key.CmpNoCase(L"help") == 0)
+        m_priv->m_currentHelp = tokens.getText(1);
+    else if (key.CmpNoCase(L"text") == 0)
+        data.m_helpTexts[m_priv->m_currentHelp] += tokens.getText(1);
+}

@@ -1,0 +1,250 @@
+#include "parsers/K5iniParser.h"
+
+#include "common/Logger.h"
+#include "parsers/K5iniParserPriv.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/Tokenizer.h"
+
+namespace
+{
+// A later entry of a name replaces the earlier one, which nothing else refers to once the
+// editor index entry of that name is replaced too.
+template <typename T>
+T* storeReplacing(std::map<wxString, T*>& descriptors, const wxString& name, T* descriptor)
+{
+    T*& slot = descriptors[name];
+    delete slot;
+    slot = descriptor;
+    return descriptor;
+}
+
+template <typename T>
+T* findDescriptor(const std::map<wxString, T*>& descriptors, const wxString& name)
+{
+    const auto found = descriptors.find(name);
+    return found == descriptors.end() ? nullptr : found->second;
+}
+
+void indexEditor(MTConfigData& data, const wxString& name, const wxString& kind, wxObject* descriptor)
+{
+    data.m_editorIndex[name].reset(new EditorEntry(kind, descriptor));
+}
+
+QuorTableDesc* newTable(const wxString& name, const wxString& twinName, const wxString& title, bool is3D)
+{
+    auto* table = new QuorTableDesc;
+    table->name = name;
+    table->twinName = twinName;
+    table->title = title;
+    table->is3D = is3D;
+    return table;
+}
+
+// Bins, number format and steps: what a 2D table shares with its 3D view.
+bool setSharedTableField(QuorTableDesc& table, const wxString& key, const Tokenizer& tokens)
+{
+    if (key == L"xBins")
+    {
+        table.xSTSymbol = tokens.getText(1);
+        table.xRTSymbol = tokens.getText(2);
+    }
+    else if (key == L"yBins")
+    {
+        table.ySTSymbol = tokens.getText(1);
+        table.yRTSymbol = tokens.getText(2);
+    }
+    else if (key == L"zBins")
+    {
+        table.zSTSymbol = tokens.getText(1);
+        table.zRTSymbol = tokens.getText(2);
+    }
+    else if (key == L"numberWidth")
+        table.numberWidth = tokens.getInteger(1);
+    else if (key == L"numberPrec")
+        table.numberPrec = tokens.getInteger(1);
+    else if (key == L"largeCellStep")
+        table.largeCellStep = tokens.getNumber(1);
+    else if (key == L"smallCellStep")
+        table.smallCellStep = tokens.getNumber(1);
+    else
+        return false;
+    return true;
+}
+}
+
+void K5iniParser::parseTableEditor(const Tokenizer& tokens)
+{
+    MTConfigData& data = *m_priv->m_configData;
+    const wxString& key = tokens.getText(0);
+    if (key == L"table")
+    {
+        const wxString& name = tokens.getText(1);
+        const wxString& twin = tokens.getText(2);
+        const wxString& title = tokens.getText(3);
+        m_priv->m_currentTable = name;
+        indexEditor(data, name, "table", storeReplacing(data.m_tableDescs, name, newTable(name, twin, title, false)));
+        m_priv->m_currentTwin = twin;
+        if (!twin.empty())
+            indexEditor(data, twin, "table3d", storeReplacing(data.m_tableDescs, twin, newTable(twin, name, title, true)));
+        return;
+    }
+
+    // Lines before the first table of the description have nothing to fill.
+    QuorTableDesc* table = findDescriptor(data.m_tableDescs, m_priv->m_currentTable);
+    if (!table)
+        return;
+    if (key == L"useTableMapper")
+    {
+        table->useTableMapper = tokens.getInteger(1) != 0;
+        return;
+    }
+    if (!setSharedTableField(*table, key, tokens) || m_priv->m_currentTwin.empty())
+        return;
+    QuorTableDesc* twin = findDescriptor(data.m_tableDescs, m_priv->m_currentTwin);
+    if (twin && twin != table)
+        setSharedTableField(*twin, key, tokens);
+}
+
+void K5iniParser::parseTableMapper(const Tokenizer& tokens)
+{
+    MTConfigData& data = *m_priv->m_configData;
+    const wxString& key = tokens.getText(0);
+    if (key == L"name")
+    {
+        const wxString& name = tokens.getText(1);
+        m_priv->m_currentTableMapper = name;
+        auto* mapper = new TblMapDesc;
+        mapper->name = name;
+        indexEditor(data, name, "tableMapper", storeReplacing(data.m_tableMapperDescs, name, mapper));
+        return;
+    }
+
+    TblMapDesc* mapper = findDescriptor(data.m_tableMapperDescs, m_priv->m_currentTableMapper);
+    if (!mapper)
+        return;
+    if (key == L"xBins")
+    {
+        mapper->xSymbol = tokens.getText(1);
+        mapper->xText = tokens.getText(2);
+    }
+    else if (key == L"yBins")
+    {
+        mapper->ySymbol = tokens.getText(1);
+        mapper->yText = tokens.getText(2);
+    }
+    else if (key == L"zBins")
+    {
+        for (size_t i = 1; i < tokens.getCount(); ++i)
+            mapper->tables.Add(tokens.getText(i));
+    }
+}
+
+void K5iniParser::parseSuperTable(const Tokenizer& tokens)
+{
+    MTConfigData& data = *m_priv->m_configData;
+    const wxString& key = tokens.getText(0);
+    if (key == L"supertable")
+    {
+        const wxString& name = tokens.getText(1);
+        m_priv->m_currentSuperTable = name;
+        auto* super = new SuperTableDescriptor;
+        super->name = name;
+        indexEditor(data, name, "supertable", storeReplacing(data.m_superTableDescs, name, super));
+        return;
+    }
+    if (key.CmpNoCase(L"table") != 0)
+        return;
+    if (SuperTableDescriptor* super = findDescriptor(data.m_superTableDescs, m_priv->m_currentSuperTable))
+        super->addEntry(SuperTableEntry{tokens.getText(1), tokens.getText(2)});
+}
+
+void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
+{
+    MTConfigData& data = *m_priv->m_configData;
+    const wxString& key = tokens.getText(0);
+    if (key == L"curve")
+    {
+        const wxString& name = tokens.getText(1);
+        m_priv->m_currentCurve = name;
+        auto* curve = new QuorCurveDialogDesc;
+        curve->name = name;
+        curve->title = tokens.getText(2);
+        curve->showHorizontalHelpLine = false;
+        curve->showVerticalHelpLine = false;
+        indexEditor(data, name, "curve", storeReplacing(data.m_curveDescs, name, curve));
+        return;
+    }
+
+    QuorCurveDialogDesc* curve = findDescriptor(data.m_curveDescs, m_priv->m_currentCurve);
+    if (!curve)
+        return;
+    if (key == L"topicHelp")
+        curve->topicHelp = tokens.getText(1);
+    else if (key == L"columnLabel")
+    {
+        curve->xColumnLabel = tokens.getText(1);
+        curve->yColumnLabel = tokens.getText(2);
+    }
+    else if (key == L"xAxis")
+    {
+        curve->xAxisMin = tokens.getNumber(1);
+        curve->xAxisMax = tokens.getNumber(2);
+        curve->xAxisGridLines = tokens.getInteger(3);
+        curve->xAxisFormat = tokens.getText(4);
+    }
+    else if (key == L"yAxis")
+    {
+        curve->yAxisMin = tokens.getNumber(1);
+        curve->yAxisMax = tokens.getNumber(2);
+        curve->yAxisGridLines = tokens.getInteger(3);
+        curve->yAxisFormat = tokens.getText(4);
+    }
+    else if (key == L"xBins")
+    {
+        curve->xBinSymbol = tokens.getText(1);
+        curve->xRealTimeName = tokens.getText(2);
+        curve->readonly = tokens.getText(3) == L"readonly";
+    }
+    else if (key == L"yBins")
+    {
+        curve->yBinSymbol = tokens.getText(1);
+        curve->yRealTimeName = tokens.getText(2);
+    }
+    else if (key == L"gauge")
+        curve->gauge = tokens.getText(1);
+    else if (key.CmpNoCase(L"showHorizontalHelpLine") == 0)
+        curve->showHorizontalHelpLine = true;
+    else if (key.CmpNoCase(L"showVerticalHelpLine") == 0)
+        curve->showVerticalHelpLine = true;
+    else if (key.CmpNoCase(L"xBinsSteps") == 0)
+    {
+        curve->xSmallStep = tokens.getNumber(1);
+        curve->xLargeStep = tokens.getNumber(2);
+    }
+    else if (key.CmpNoCase(L"yBinsSteps") == 0)
+    {
+        curve->ySmallStep = tokens.getNumber(1);
+        curve->yLargeStep = tokens.getNumber(2);
+    }
+}
+
+void K5iniParser::parseSuperCurveEditor(const Tokenizer& tokens)
+{
+    MTConfigData& data = *m_priv->m_configData;
+    const wxString& key = tokens.getText(0);
+    if (key == L"supercurve")
+    {
+        const wxString& name = tokens.getText(1);
+        Logger::log(Logger::LEVEL_MESSAGE, "void K5iniParser::parseSuperCurveEditor()" +
+                                               wxString::Format(" in line:%d ", __LINE__) + name);
+        m_priv->m_currentSuperCurve = name;
+        auto* super = new SuperCurveDescriptor;
+        super->name = name;
+        indexEditor(data, name, "supercurve", storeReplacing(data.m_superCurveDescs, name, super));
+        return;
+    }
+    if (key.CmpNoCase(L"curve") != 0)
+        return;
+    if (SuperCurveDescriptor* super = findDescriptor(data.m_superCurveDescs, m_priv->m_currentSuperCurve))
+        super->addEntry(SuperCurveEntry{tokens.getText(1), tokens.getText(2)});
+}

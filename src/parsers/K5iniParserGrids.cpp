@@ -1,0 +1,202 @@
+#include "parsers/K5iniParser.h"
+
+#include "common/Logger.h"
+#include "parsers/K5iniParserPriv.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/Tokenizer.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace
+{
+wxInt32 alignmentOf(const wxString& word)
+{
+    if (word.CmpNoCase(L"LEFT") == 0)
+        return GridCell::kLeft;
+    if (word.CmpNoCase(L"CENTER") == 0)
+        return GridCell::kCentre;
+    return GridCell::kRight;
+}
+
+int pointKind(int tokenType)
+{
+    switch (tokenType)
+    {
+    case TOKEN_NUMBER:
+        return InterpolationPoint::NUMBER;
+    case TOKEN_IDENTIFIER:
+        return InterpolationPoint::VARIABLE;
+    case TOKEN_BRACE:
+        return InterpolationPoint::EXPRESSION;
+    default:
+        return InterpolationPoint::INVALID;
+    }
+}
+
+// Range and grid lines from values 1 to 3, then the texts from value 4 on.
+void readAxis(const Tokenizer& tokens, double& min, double& max, wxInt32& gridLines,
+              std::initializer_list<wxString*> texts)
+{
+    min = tokens.getNumber(1);
+    max = tokens.getNumber(2);
+    gridLines = tokens.getInteger(3);
+    size_t index = 4;
+    for (wxString* text : texts)
+        *text = tokens.getText(index++);
+}
+
+void readPoint(InterpolationPoint& point, const Tokenizer& tokens)
+{
+    point.type = pointKind(tokens.getType(2));
+    point.label = tokens.getText(1);
+    point.value = tokens.getText(2);
+    point.expression = tokens.getText(3);
+}
+}
+
+void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
+{
+    MTConfigData& data = *m_priv->m_configData;
+    const wxString& key = tokens.getText(0);
+    if (key == L"name")
+    {
+        auto* grid = new ExpressionGridDescriptor(tokens.getText(1));
+        grid->caption = tokens.getText(2);
+        data.m_expressionGrids.push_back(grid);
+        m_priv->m_currentGrid = grid;
+        return;
+    }
+
+    ExpressionGridDescriptor* grid = m_priv->m_currentGrid;
+    if (!grid)
+    {
+        Logger::log(Logger::LEVEL_MESSAGE, "K5iniParser::parseExpressionGrid() - descriptor is null!");
+        return;
+    }
+    const int row = tokens.getInteger(1);
+    const int column = tokens.getInteger(2);
+    if (key == L"row")
+    {
+        std::vector<wxString> texts;
+        for (size_t i = 1; i < tokens.getCount(); ++i)
+            texts.push_back(tokens.getText(i));
+        grid->appendRow(texts);
+    }
+    else if (key == L"col_format")
+    {
+        const int formatted = tokens.getInteger(1);
+        if (formatted < 0 || static_cast<size_t>(formatted) >= grid->getColumnCount())
+            return;
+        for (std::vector<GridCell>& cells : grid->cells)
+        {
+            cells[formatted].decimals = tokens.getInteger(2);
+            cells[formatted].alignment = alignmentOf(tokens.getText(3));
+        }
+    }
+    else if (key == L"cell_format")
+    {
+        if (!grid->contains(row, column))
+            return;
+        GridCell& cell = grid->cells[row][column];
+        cell.decimals = tokens.getInteger(3);
+        cell.alignment = alignmentOf(tokens.getText(4));
+    }
+    else if (key == L"link")
+    {
+        if (!grid->contains(row, column))
+            return;
+        GridLink link;
+        link.target = tokens.getText(3);
+        for (size_t i = 4; i < tokens.getCount(); ++i)
+        {
+            const int type = tokens.getType(i);
+            if (type == TOKEN_BRACE)
+            {
+                link.condition = tokens.getText(i);
+                if (i + 1 < tokens.getCount())
+                    Logger::log(Logger::LEVEL_MESSAGE,
+                                "void K5iniParser::parseExpressionGrid()" + wxString::Format(" in line:%d ", __LINE__) +
+                                    wxString::Format("TOO MANY PARAMETERS! - m_lineNumber: %d", m_lineIndex));
+                break;
+            }
+            if (type == TOKEN_IDENTIFIER)
+                link.symbols.push_back(tokens.getText(i));
+            else
+                link.args.push_back(tokens.getText(i));
+        }
+        grid->cells[row][column].links.push_back(link);
+    }
+    else if (key == L"disable_col")
+    {
+        const int disabled = tokens.getInteger(1);
+        if (disabled >= -1 && static_cast<long long>(disabled) < static_cast<long long>(grid->getColumnCount()))
+            grid->disableCol = disabled;
+        else
+            Logger::log(Logger::LEVEL_MESSAGE, "void K5iniParser::parseExpressionGrid()" +
+                                                   wxString::Format(" in line:%d ", __LINE__) +
+                                                   wxString::Format("Invalid disableCol! [%d]", disabled));
+    }
+    else if (key == L"help")
+    {
+        if (grid->contains(row, column))
+            grid->cells[row][column].help = tokens.getText(3);
+    }
+    else if (key == L"line_enable")
+        grid->lineEnable[static_cast<uint32_t>(row)] = tokens.getText(2);
+    else if (key == L"cell_text")
+    {
+        if (grid->contains(row, column))
+            grid->cells[row][column].texts.push_back(GridCellText{tokens.getText(4), tokens.getText(3)});
+    }
+    else if (key == L"cell_color")
+    {
+        if (grid->contains(row, column))
+            grid->cells[row][column].colours.push_back(
+                GridCellColour{tokens.getText(4), tokens.getText(5), tokens.getText(3)});
+    }
+}
+
+void K5iniParser::parseInterpolationWidget(const Tokenizer& tokens)
+{
+    MTConfigData& data = *m_priv->m_configData;
+    const wxString& key = tokens.getText(0);
+    if (key == L"interpolationWidget")
+    {
+        const wxString& name = tokens.getText(1);
+        m_priv->m_currentWidget = name;
+        auto* widget = new InterpolationWidgetDescriptor;
+        widget->id = name;
+        widget->title = tokens.getText(2);
+        InterpolationWidgetDescriptor*& slot = data.m_interpolationWidgets[name];
+        delete slot;
+        slot = widget;
+        data.m_editorIndex[name].reset(new EditorEntry("interpolationWidget", widget));
+        return;
+    }
+
+    // A section that starts with another key has no widget to fill yet.
+    const auto found = data.m_interpolationWidgets.find(m_priv->m_currentWidget);
+    if (found == data.m_interpolationWidgets.end())
+        return;
+    InterpolationWidgetDescriptor& widget = *found->second;
+    if (key == L"realtime")
+        widget.realtime = tokens.getText(1);
+    else if (key == L"xAxis")
+        readAxis(tokens, widget.xAxisMin, widget.xAxisMax, widget.xAxisGridLines,
+                 {&widget.xAxisText, &widget.xAxisLabel, &widget.xAxisUnit});
+    else if (key == L"yAxis")
+        readAxis(tokens, widget.yAxisMin, widget.yAxisMax, widget.yAxisGridLines,
+                 {&widget.yAxisText, &widget.yAxisLabel, &widget.yAxisUnit});
+    else if (key == L"x0")
+        readPoint(widget.x0, tokens);
+    else if (key == L"x1")
+        readPoint(widget.x1, tokens);
+    else if (key == L"y0")
+        readPoint(widget.y0, tokens);
+    else if (key == L"y1")
+    {
+        readPoint(widget.y1, tokens);
+        Logger::log(Logger::LEVEL_MESSAGE, widget.toString());
+    }
+}
