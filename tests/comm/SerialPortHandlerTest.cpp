@@ -4,6 +4,7 @@
 #include "comm/SerialPortHandlerSFile.h"
 #include "common/SerialException.h"
 
+#include "PortTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/PtyPair.h"
 
@@ -19,50 +20,33 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 using Bytes = PtyPair::Bytes;
+using PortTestSupport::Clock;
+using PortTestSupport::msSince;
+using PortTestSupport::openFailureCode;
+using PortTestSupport::sendFailureCode;
 
-long long msSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-int openFailureCode(CommunicationBase& port)
-{
-    try
-    {
-        port.open();
-    }
-    catch (const SerialException& e)
-    {
-        return e.getCode();
-    }
-    return 0;
-}
-
-int sendFailureCode(CommunicationBase& port, const std::string& text)
-{
-    try
-    {
-        port.sendCString(text.c_str());
-    }
-    catch (const SerialException& e)
-    {
-        return e.getCode();
-    }
-    return 0;
-}
-
+// A port of the kind on a fresh pseudo-terminal pair, at the rate.
 template <typename Port>
-class SerialPortHandlerTest : public ::testing::Test
+struct PortOnPty
 {
-protected:
-    SerialPortHandlerTest()
+    explicit PortOnPty(int baud)
     {
         config.setPortName(pty.path());
-        config.setBaudRate(9600);
+        config.setBaudRate(baud);
         port = std::make_unique<Port>(&config);
     }
+
+    PtyPair pty;
+    SerialConfig config;
+    std::unique_ptr<Port> port;
+};
+
+template <typename Port>
+class SerialPortHandlerTest : public ::testing::Test, protected PortOnPty<Port>
+{
+protected:
+    SerialPortHandlerTest() : PortOnPty<Port>(9600) {}
 
     // Until the device's bytes have reached the port's input queue.
     bool waitQueued(unsigned count)
@@ -72,7 +56,7 @@ protected:
         std::string got;
         while (got.size() < count && Clock::now() < end)
         {
-            const int n = port->readAvailable(peek, static_cast<unsigned>(count - got.size()));
+            const int n = this->port->readAvailable(peek, static_cast<unsigned>(count - got.size()));
             if (n > 0)
                 got.append(peek, static_cast<size_t>(n));
             else
@@ -82,9 +66,6 @@ protected:
         return got.size() == count;
     }
 
-    PtyPair pty;
-    SerialConfig config;
-    std::unique_ptr<Port> port;
     std::string queued;
 };
 
@@ -292,11 +273,9 @@ TEST(SerialPortHandlerLogTest, EachKindNamesItselfInItsLogLines)
 
 TEST(SerialPortHandlerPurgeTest, SFilePurgeDropsWhatWaitsOnAnOpenLineOnly)
 {
-    PtyPair pty;
-    SerialConfig config;
-    config.setPortName(pty.path());
-    config.setBaudRate(19200);
-    SerialPortHandlerSFile port(&config);
+    PortOnPty<SerialPortHandlerSFile> line(19200);
+    PtyPair& pty = line.pty;
+    SerialPortHandlerSFile& port = *line.port;
     EXPECT_EQ(port.purge(), 0);
     port.open();
     ASSERT_TRUE(pty.send("stale"));
@@ -315,13 +294,10 @@ TEST(SerialPortHandlerPurgeTest, WaitingPurgeReadsTheInputAwayAndCountsIt)
     } rows[] = {{20, 20}, {0, 0}, {8, 8}, {600, -1}};
     for (const auto& row : rows)
     {
-        PtyPair pty;
-        SerialConfig config;
-        config.setPortName(pty.path());
-        config.setBaudRate(115200);
-        SerialPortHandlerCTB port(&config);
+        PortOnPty<SerialPortHandlerCTB> line(115200);
+        SerialPortHandlerCTB& port = *line.port;
         port.open();
-        ASSERT_TRUE(pty.send(std::string(row.waiting, 'x')));
+        ASSERT_TRUE(line.pty.send(std::string(row.waiting, 'x')));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_EQ(port.purge(), row.result) << row.waiting << " bytes waiting";
     }
@@ -329,11 +305,9 @@ TEST(SerialPortHandlerPurgeTest, WaitingPurgeReadsTheInputAwayAndCountsIt)
 
 TEST(SerialPortHandlerSkipTest, SkipDropsBytesAndSkipBlocksStopsAtAShortBlock)
 {
-    PtyPair pty;
-    SerialConfig config;
-    config.setPortName(pty.path());
-    config.setBaudRate(115200);
-    SerialPortHandlerCTB port(&config);
+    PortOnPty<SerialPortHandlerCTB> line(115200);
+    PtyPair& pty = line.pty;
+    SerialPortHandlerCTB& port = *line.port;
     port.open();
     ASSERT_TRUE(pty.send(std::string(10, 'a')));
     EXPECT_EQ(port.skip(4), 4);
@@ -345,11 +319,9 @@ TEST(SerialPortHandlerSkipTest, SkipDropsBytesAndSkipBlocksStopsAtAShortBlock)
 
 TEST(SerialPortHandlerWaitingReadTest, WaitingReadCollectsUntilTheTimeOutOrTheDeviceVanishes)
 {
-    PtyPair pty;
-    SerialConfig config;
-    config.setPortName(pty.path());
-    config.setBaudRate(4800);
-    SerialPortHandlerCTB port(&config);
+    PortOnPty<SerialPortHandlerCTB> line(4800);
+    PtyPair& pty = line.pty;
+    SerialPortHandlerCTB& port = *line.port;
     port.open();
 
     // Pieces that come while the read waits are collected: 7 bytes at 4800 baud may take

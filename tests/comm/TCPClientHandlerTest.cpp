@@ -2,6 +2,7 @@
 #include "comm/TCPClientHandler.h"
 #include "common/SerialException.h"
 
+#include "PortTestSupport.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
 #include "support/LogCapture.h"
@@ -20,26 +21,10 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 using Bytes = EcuSimulator::Bytes;
-
-long long msSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
-
-int openFailureCode(CommunicationBase& port)
-{
-    try
-    {
-        port.open();
-    }
-    catch (const SerialException& e)
-    {
-        return e.getCode();
-    }
-    return 0;
-}
+using PortTestSupport::Clock;
+using PortTestSupport::msSince;
+using PortTestSupport::openFailureCode;
 
 // Reads with readAvailable until count bytes came or two seconds passed.
 std::string collect(CommunicationBase& port, size_t count)
@@ -54,20 +39,6 @@ std::string collect(CommunicationBase& port, size_t count)
             got.append(buffer, static_cast<size_t>(n));
     }
     return got;
-}
-
-// A loopback TCP port number on which nothing listens.
-int unusedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
 }
 
 // A listener whose queue of waiting connections is full: a further connect is never
@@ -260,7 +231,7 @@ TEST_F(TCPClientHandlerTest, PortWorksFromAWorkerThread)
 
 TEST(TCPClientHandlerOpenTest, AddressWhereNothingListensCannotBeOpened)
 {
-    const int free = unusedPort();
+    const int free = PortTestSupport::unusedLoopbackPort();
     TCPClientHandler port("127.0.0.1", static_cast<unsigned short>(free));
     LogCapture log;
     const auto start = Clock::now();

@@ -1,16 +1,12 @@
 #include "comm/TcpPortScanner.h"
 #include "common/GeneralEvent.h"
 
+#include "PortTestSupport.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
 #include "support/EventPump.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -38,19 +34,6 @@ public:
     }
     std::vector<Outcome> outcomes;
 };
-
-int unusedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 std::vector<Outcome> probe(const std::string& banner)
 {
@@ -102,7 +85,7 @@ TEST(TcpPortScannerTest, SilentServerIsReportedAsNoDevice)
 TEST(TcpPortScannerTest, AddressWhereNothingListensCannotBeOpened)
 {
     Window window;
-    TcpPortScanner scanner(&window, "127.0.0.1", static_cast<unsigned short>(unusedPort()), 0);
+    TcpPortScanner scanner(&window, "127.0.0.1", static_cast<unsigned short>(PortTestSupport::unusedLoopbackPort()), 0);
     ASSERT_TRUE(EventPump::until([&window] { return !window.outcomes.empty(); }));
     EventPump::forMs(50);
     ASSERT_EQ(window.outcomes.size(), 1u);
