@@ -52,8 +52,10 @@ int SerialPortHandlerSFile::open()
 
     const char* device = m_config ? m_config->getDevicePath() : nullptr;
     const wxString path = device ? wxString(device, *wxConvFileName) : wxString();
-    for (int attempt = 0; attempt < kOpenAttempts && !m_file->open(path, kOpeningBaudRate); ++attempt)
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt)
     {
+        if (m_file->open(path, kOpeningBaudRate))
+            break;
     }
     if (!m_file->isOpen())
     {
