@@ -1,5 +1,7 @@
 #include "comm/SerialConfig.h"
 
+#include "platform/SerialPortNames.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(SerialConfig, wxObject);
 
 SerialConfig::SerialConfig(const SerialConfig& other) : wxObject(other)
@@ -21,6 +23,5 @@ SerialConfig& SerialConfig::operator=(const SerialConfig& other)
 void SerialConfig::setPortName(const wxString& name)
 {
     m_portName = name;
-    // The serial port layer decides how a name maps to a device; here it is kept as given.
-    m_devicePath = std::string(name.ToUTF8().data());
+    m_devicePath = std::string(SerialPortNames::devicePath(name).fn_str());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/TxData.h"
+#include "comm/TxData.h"
 
 #include <wx/list.h>
 

@@ -7,6 +7,7 @@
 
 #include "MemoryPort.h"
 #include "ecusim/EcuSimulator.h"
+#include "support/EventPump.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -31,23 +32,14 @@ namespace
 using Bytes = MemoryPort::Bytes;
 using Clock = std::chrono::steady_clock;
 
-// Runs the GUI thread's event loop until the condition holds or the time is up.
 bool pumpUntil(const std::function<bool()>& condition, int ms = 5000)
 {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (!condition())
-    {
-        if (Clock::now() > end)
-            return false;
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return EventPump::until(condition, ms);
 }
 
 void pumpFor(int ms)
 {
-    pumpUntil([] { return false; }, ms);
+    EventPump::forMs(ms);
 }
 
 // Collects the communication events that reach the owner, with the time each came.

@@ -22,7 +22,7 @@ TEST_F(SerialConfigMgrTest, EmptyGroupLoadsTheDefaultsAndLogsThem)
     SerialConfigMgr(SettingsDir::settings(), "/gps").load(&config);
 
     EXPECT_EQ(config.getPortName(), "COM1");
-    EXPECT_STREQ(config.getDevicePath(), "COM1");
+    EXPECT_STREQ(config.getDevicePath(), "/dev/ttyS0");
     EXPECT_EQ(config.getBaudRate(), 9600);
     EXPECT_TRUE(config.m_enabled);
     const std::vector<wxString> expected = {

@@ -38,3 +38,26 @@ TEST(SerialConfigTest, CopyHasItsOwnPathAndEveryField)
     }
     EXPECT_EQ(copy.getBaudRateString(), "115200");
 }
+
+TEST(SerialConfigTest, NameStaysAsGivenAndStandsForItsDevice)
+{
+    const struct
+    {
+        const char* name;
+        const char* path;
+    } rows[] = {
+        {"COM1", "/dev/ttyS0"},   {"COM9", "/dev/ttyS8"},     {"COM10", "/dev/ttyS9"},
+        {"com25", "/dev/ttyS24"}, {"\\\\.\\COM3", "/dev/ttyS2"}, {"/dev/ttyACM0", "/dev/ttyACM0"},
+        {"ttyUSB0", "/dev/ttyUSB0"}, {"/etc/passwd", nullptr},   {"printer", nullptr},
+    };
+    SerialConfig config;
+    for (const auto& row : rows)
+    {
+        config.setPortName(row.name);
+        EXPECT_EQ(config.getPortName(), row.name);
+        if (row.path)
+            EXPECT_STREQ(config.getDevicePath(), row.path) << row.name;
+        else
+            EXPECT_EQ(config.getDevicePath(), nullptr) << row.name;
+    }
+}

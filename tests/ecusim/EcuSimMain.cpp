@@ -1,7 +1,8 @@
 // Runs the ECU simulator for trying a port or a program by hand:
 //   tb_ecusim --pty            prints the slave path of a pseudo-terminal
 //   tb_ecusim --tcp [port]     prints the loopback port it listens on
-// Add --gps to start in GPS mode. It runs until interrupted.
+// Add --gps to start in GPS mode. It answers the detection probe with the banner of its mode
+// and runs until interrupted.
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 namespace
@@ -57,6 +59,10 @@ int main(int argc, char** argv)
     EcuSimulator ecu;
     if (gps)
         ecu.setMode(EcuSimulator::MODE_GPS);
+    ecu.onText("Smxc.", [](EcuSimulator& device) {
+        const std::string banner = device.mode() == EcuSimulator::MODE_GPS ? "GPSQUOR Tessard k5" : "QUOR Tessard k5";
+        device.sendBytes(EcuSimulator::Bytes(banner.begin(), banner.end()));
+    });
     EcuSimServer server(ecu);
     if (!(pty ? server.openPty() : server.listenTcp(port)))
     {

@@ -114,6 +114,25 @@ bool EcuSimServer::openPty()
     return startThread();
 }
 
+int EcuSimServer::lineBaudRate() const
+{
+    termios settings{};
+    if (m_ptySlaveFd < 0 || ::tcgetattr(m_ptySlaveFd, &settings) != 0)
+        return 0;
+    const struct
+    {
+        speed_t code;
+        int baud;
+    } rates[] = {{B1200, 1200},   {B2400, 2400},   {B4800, 4800},    {B9600, 9600},
+                 {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200}};
+    for (const auto& rate : rates)
+    {
+        if (::cfgetospeed(&settings) == rate.code)
+            return rate.baud;
+    }
+    return 0;
+}
+
 bool EcuSimServer::startThread()
 {
     if (::pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)

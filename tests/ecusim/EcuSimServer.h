@@ -30,6 +30,8 @@ public:
     const std::string& error() const { return m_error; }
     // Hosts that connected over TCP so far.
     int connections() const { return m_connections; }
+    // The rate the host set on the pseudo-terminal; 0 over TCP or for an odd rate.
+    int lineBaudRate() const;
 
 private:
     bool startThread();

@@ -4,6 +4,8 @@
 #include "comm/TriggerFrameFSM.h"
 #include "comm/TriggerFrameFSMCRC.h"
 
+#include <algorithm>
+
 namespace
 {
 const int kLineFeed = 0x0A;
@@ -48,6 +50,8 @@ void EcuSimulator::receive(const uint8_t* data, size_t length)
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     for (size_t i = 0; i < length; ++i)
     {
+        m_receivedBytes.push_back(data[i]);
+        receiveText(static_cast<char>(data[i]));
         if (m_frameReader->putByte(data[i]))
         {
             handleFrame(payloadOf(m_frameReader->getFrame()));
@@ -60,6 +64,21 @@ void EcuSimulator::receive(const uint8_t* data, size_t length)
             handleFrame(payloadOf(rest));
         else if (!m_frameReader->getFrame().empty())
             ++m_badFrames;
+    }
+}
+
+void EcuSimulator::receiveText(char byte)
+{
+    size_t longest = 0;
+    for (const auto& entry : m_textHandlers)
+        longest = std::max(longest, entry.first.size());
+    m_textTail.push_back(byte);
+    if (m_textTail.size() > longest)
+        m_textTail.erase(0, m_textTail.size() - longest);
+    for (const auto& [text, handler] : m_textHandlers)
+    {
+        if (m_textTail.size() >= text.size() && m_textTail.compare(m_textTail.size() - text.size(), text.size(), text) == 0)
+            handler(*this);
     }
 }
 
@@ -111,6 +130,12 @@ void EcuSimulator::onFrame(uint8_t type, FrameHandler handler)
     m_handlers[type] = std::move(handler);
 }
 
+void EcuSimulator::onText(const std::string& text, TextHandler handler)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_textHandlers[text] = std::move(handler);
+}
+
 void EcuSimulator::setOutputListener(std::function<void()> listener)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
@@ -145,4 +170,10 @@ std::vector<EcuSimulator::Bytes> EcuSimulator::receivedFrames() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_received;
+}
+
+EcuSimulator::Bytes EcuSimulator::receivedBytes() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_receivedBytes;
 }

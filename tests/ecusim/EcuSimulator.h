@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 class TriggerFrameFSMCRC;
@@ -16,7 +17,8 @@ class TriggerFrameFSMCRC;
 //
 // Frames are read and written with the program's escaped CRC frame codec. A good frame goes
 // to the handler registered for its type (its last payload byte); frames of other types are
-// ignored, as the device ignores them. Bad frames are counted and never handled.
+// ignored, as the device ignores them. Bad frames are counted and never handled. Text
+// commands outside frames ("Smxc.", "Man.") reach the handler registered for their text.
 class EcuSimulator
 {
 public:
@@ -24,6 +26,8 @@ public:
     // Called with the payload (CRC removed) on the thread that fed the frame; it may queue
     // answers through the simulator.
     using FrameHandler = std::function<void(EcuSimulator& ecu, const Bytes& payload)>;
+    // Called on the thread that fed the command's last byte; it may queue answers.
+    using TextHandler = std::function<void(EcuSimulator& ecu)>;
 
     // The device modes of the link.
     enum Mode
@@ -53,6 +57,8 @@ public:
     void sendFrame(const Bytes& payload);
 
     void onFrame(uint8_t type, FrameHandler handler);
+    // Called whenever the bytes from the host end with the text.
+    void onText(const std::string& text, TextHandler handler);
     // Told whenever output has been queued (a server wakes its writer with it).
     void setOutputListener(std::function<void()> listener);
 
@@ -63,15 +69,22 @@ public:
     int badFrames() const;
     // The payloads of every good frame, in order.
     std::vector<Bytes> receivedFrames() const;
+    // Every byte the host sent, in order.
+    Bytes receivedBytes() const;
 
 private:
     void handleFrame(const Bytes& payload);
+    void receiveText(char byte);
     void queue(const Bytes& bytes);
 
     mutable std::recursive_mutex m_mutex;
     TriggerFrameFSMCRC* m_frameReader;
     Bytes m_output;
     std::map<uint8_t, FrameHandler> m_handlers;
+    std::map<std::string, TextHandler> m_textHandlers;
+    // The last bytes from the host, as long as the longest command text.
+    std::string m_textTail;
+    Bytes m_receivedBytes;
     std::function<void()> m_outputListener;
     int m_mode;
     int m_goodFrames;

@@ -111,3 +111,26 @@ TEST(EcuSimulatorTest, OutputListenerHearsOfEveryQueuedAnswer)
     ecu.sendBytes({'O', 'K'});
     EXPECT_EQ(told, 2);
 }
+
+TEST(EcuSimulatorTest, TextCommandsReachTheirHandlersWherePiecesSplitThem)
+{
+    EcuSimulator ecu;
+    int probes = 0;
+    int byes = 0;
+    ecu.onText("Smxc.", [&probes](EcuSimulator& device) {
+        ++probes;
+        device.sendBytes({'O', 'K'});
+    });
+    ecu.onText("bye.", [&byes](EcuSimulator&) { ++byes; });
+    const std::string stream = "xxSm";
+    ecu.receive(Bytes(stream.begin(), stream.end()));
+    EXPECT_EQ(probes, 0);
+    const std::string rest = "xc.byebye.Smxc.";
+    ecu.receive(Bytes(rest.begin(), rest.end()));
+    EXPECT_EQ(probes, 2);
+    // "byebye." ends with "bye." once.
+    EXPECT_EQ(byes, 1);
+    EXPECT_EQ(ecu.takeOutput(), (Bytes{'O', 'K', 'O', 'K'}));
+    const std::string all = stream + rest;
+    EXPECT_EQ(ecu.receivedBytes(), Bytes(all.begin(), all.end()));
+}

@@ -1,6 +1,10 @@
-#include "device/TxData.h"
+#include "comm/TxData.h"
+
+#include "common/StringHelper.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 TxData::TxData(const uint8_t* bytes, int32_t count)
 {
@@ -9,6 +13,18 @@ TxData::TxData(const uint8_t* bytes, int32_t count)
         data = new uint8_t[count];
         std::copy(bytes, bytes + count, data);
         len = count;
+    }
+}
+
+TxData::TxData(const wxString& text)
+{
+    const std::unique_ptr<char[]> bytes(StringHelper::toCString(text));
+    const size_t count = bytes ? std::strlen(bytes.get()) : 0;
+    if (count > 0)
+    {
+        data = new uint8_t[count];
+        std::copy(bytes.get(), bytes.get() + count, data);
+        len = static_cast<int32_t>(count);
     }
 }
 

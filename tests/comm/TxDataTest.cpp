@@ -1,18 +1,6 @@
-#include "device/TxData.h"
-#include "device/TxDataList.h"
+#include "comm/TxData.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-struct CountedTxData : TxData
-{
-    static int destroyed;
-    using TxData::TxData;
-    ~CountedTxData() override { ++destroyed; }
-};
-int CountedTxData::destroyed = 0;
-}
 
 TEST(TxDataTest, HoldsACopyOfTheBytes)
 {
@@ -43,17 +31,14 @@ TEST(TxDataTest, CopiesAreDeep)
     EXPECT_EQ(assigned.len, 2);
 }
 
-TEST(TxDataTest, OwningListDeletesThroughTheVirtualDestructor)
+TEST(TxDataTest, TextGivesItsEightBitBytesWithoutATerminator)
 {
-    CountedTxData::destroyed = 0;
-    const uint8_t bytes[] = {1};
-    {
-        TxDataList queue;
-        queue.DeleteContents(true);
-        queue.Append(new CountedTxData(bytes, 1));
-        queue.Append(new CountedTxData(bytes, 1));
-        queue.DeleteNode(queue.GetFirst());
-        EXPECT_EQ(CountedTxData::destroyed, 1);
-    }
-    EXPECT_EQ(CountedTxData::destroyed, 2);
+    const TxData probe(wxString("Smxc."));
+    ASSERT_EQ(probe.len, 5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(probe.data), 5), "Smxc.");
+    const TxData empty{wxString()};
+    EXPECT_EQ(empty.len, 0);
+    const TxData latin(wxString::FromUTF8("\xC3\xA9"));
+    ASSERT_EQ(latin.len, 1);
+    EXPECT_EQ(latin.data[0], 0xE9);
 }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <wx/string.h>
+
+// The kinds of device the link talks to and the modes a device can be in, with the names
+// the log and the windows show for them.
+class ECUInfo
+{
+public:
+    // A device in mode 17 (no name) is the ECU's GPS variant.
+    enum EcuMode
+    {
+        Boot = 11,
+        Megatune = 12,
+        Man = 13,
+        M168BLS = 14,
+        Aim = 15,
+        VORU = 16
+    };
+
+    enum DeviceType
+    {
+        DEVICE_K5 = 1,
+        DEVICE_ORBEL = 2,
+        DEVICE_BRANE = 3,
+        DEVICE_INIT = -2
+    };
+
+    // "Boot" ... "VORU", "UNKNOWN" for any other value.
+    static wxString deviceModeToString(int mode);
+    // "K5", "Orbel", "Brane", "Init", "UNKNOWN" for any other value.
+    static wxString deviceTypeToString(int type);
+    // Why a boot loader runs, by its code; "unknown" for codes it does not know.
+    static wxString bootloaderTypeToString(int type);
+    // The BootFileType's name, "BOOT_INVALID" for any other value.
+    static wxString bootFileTypeToString(int type);
+
+private:
+    ECUInfo() = delete;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+class CommunicationBase;
+
+// The process-wide serial ports of the ECU and the GPS receiver, built on first use from
+// the program settings (k5gui.cfg: the ECU entry at the root, the GPS entry under "/gps")
+// and kept, unopened until first used, to the end of the process. The ECU port is made by
+// whichever of getECUComm and getECUCommCTB runs first. Called on the GUI thread.
+class SerialHelper
+{
+public:
+    static CommunicationBase* getECUComm();
+    static CommunicationBase* getECUCommCTB();
+    static CommunicationBase* getGPSComm();
+
+private:
+    SerialHelper() = delete;
+};

@@ -1,0 +1,63 @@
+#include "comm/SerialPortHandlerCTB.h"
+
+#include "comm/SerialConfig.h"
+#include "common/Logger.h"
+#include "platform/PosixSerialPort.h"
+
+namespace
+{
+const int kPurgePasses = 64;
+const unsigned kPurgeChunk = 8;
+}
+
+SerialPortHandlerCTB::SerialPortHandlerCTB(SerialConfig* config)
+    : SerialPortHandlerSFile(config, {"SerialPortHandlerCTB", "SerialPortHadlerCTB DTOR"})
+{
+    setBaudRate(config ? config->getBaudRate() : 0);
+}
+
+int SerialPortHandlerCTB::readAvailable(char* buffer, unsigned maxLength)
+{
+    open();
+    unsigned got = 0;
+    if (!m_file->read(buffer, maxLength, got))
+        return -1;
+    return static_cast<int>(got);
+}
+
+int SerialPortHandlerCTB::read(char* buffer, unsigned length)
+{
+    open();
+    return m_file->readAll(buffer, length, timeoutFor(length), true);
+}
+
+void SerialPortHandlerCTB::setBaudRate(int baud)
+{
+    Logger::logMessage(0, "SerialPortHandlerCTB::setBaudRate: %i", baud);
+    switch (baud)
+    {
+    case 4800:
+    case 9600:
+    case 19200:
+    case 38400:
+    case 57600:
+    case 115200:
+        storeBaudRate(baud);
+        break;
+    default:
+        storeBaudRate(19200);
+        break;
+    }
+}
+
+int SerialPortHandlerCTB::purge()
+{
+    char scratch[40];
+    for (int pass = 0; pass < kPurgePasses; ++pass)
+    {
+        const int got = read(scratch, kPurgeChunk);
+        if (got < static_cast<int>(kPurgeChunk))
+            return pass * static_cast<int>(kPurgeChunk) + got;
+    }
+    return -1;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <wx/app.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+// Runs the GUI thread's event loop in the tests of code that posts events and runs timers.
+namespace EventPump
+{
+// Until the condition holds or the time is up; whether it held.
+inline bool until(const std::function<bool()>& condition, int ms = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+inline void forMs(int ms)
+{
+    until([] { return false; }, ms);
+}
+}
