@@ -1,0 +1,117 @@
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/progdlg.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
+
+class wxButton;
+class wxGauge;
+class wxStaticText;
+class wxTimerEvent;
+class wxWindowDisabler;
+
+// Style bits beside the toolkit's wxPD_* ones (which keep their values and meanings).
+enum
+{
+    // The window gets no frame: no caption, no system menu, no close box, no resize border.
+    BCPD_FRAMELESS_ON_TOP = 0x400,
+    BCPD_SECOND_BAR = 0x800
+};
+
+// The progress window of long operations: opens at once, disables the other windows while it
+// is up, and shows a message, one or two bars and, on request, the elapsed, remaining and
+// estimated times. The caller's loop drives it with the update operations, which let pending
+// events run and answer false once the user has cancelled. When the first bar reaches its
+// maximum the dialog hides (wxPD_AUTO_HIDE) or turns modal until it is closed.
+class bcProgressDialog : public wxDialog
+{
+public:
+    bcProgressDialog(const wxString& title, const wxString& message, int maximum = 100,
+                     wxWindow* parent = nullptr, int style = wxPD_APP_MODAL | wxPD_AUTO_HIDE,
+                     int barWidth = 200);
+    ~bcProgressDialog() override;
+
+    using wxDialog::Update;
+    virtual bool Update(int value, const wxString& newMessage = wxString(),
+                        bool* skip = nullptr);
+    virtual bool UpdateRemaining(int itemsLeft, const wxString& newMessage = wxString(),
+                                 bool* skip = nullptr);
+    virtual bool UpdateBoth(int value, int value2, const wxString& newMessage = wxString(),
+                            bool* skip = nullptr);
+    virtual bool Pulse(const wxString& newMessage = wxString(), bool* skip = nullptr);
+
+    bool Show(bool show = true) override;
+
+    void SetRange(int maximum);
+    // Only for a dialog with BCPD_SECOND_BAR.
+    void SetRange2(int maximum);
+    // printf formats of the bars' value texts; an empty format hides the text.
+    void setValueFormat(const wxString& format);
+    void setValueFormat2(const wxString& format);
+    void setMessage(const wxString& message);
+    void ReenableOtherWindows();
+
+    // "h:mm:ss"; hours are not limited.
+    static wxString formatTime(int milliseconds);
+    void updateTimes();
+
+    int getMaximum() const { return m_maximum; }
+    int getMaximum2() const { return m_maximum2; }
+    int getStyle() const { return m_style; }
+    wxString getMessage() const;
+    int getValue() const;
+    int getValue2() const;
+    bool isPulsing() const { return m_pulsing; }
+    // The value texts of the time rows, empty for a row the style leaves out.
+    wxString getElapsedText() const;
+    wxString getRemainingText() const;
+    wxString getEstimatedText() const;
+
+    bool m_finished;
+    bool m_skip;
+    bool m_cancelled;
+
+protected:
+    // Milliseconds since construction; the time rows read it.
+    virtual long elapsedMs() const { return m_stopWatch.Time(); }
+
+private:
+    void createContent();
+    void addTimeRow(class wxFlexGridSizer* grid, const wxString& caption, wxStaticText*& value);
+    void showValue(wxStaticText* label, const wxString& format, int value);
+    bool complete();
+    void OnButton(wxCommandEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    int m_style;
+    int m_maximum;
+    int m_maximum2;
+    wxString m_message;
+    wxWindow* m_parentTop;
+    wxGauge* m_gauge;
+    wxGauge* m_gauge2;
+    // The values as given; a gauge cannot hold one above its range.
+    int m_gaugeValue;
+    int m_gauge2Value;
+    wxStaticText* m_valueText;
+    wxStaticText* m_valueText2;
+    wxString m_valueFormat;
+    wxString m_valueFormat2;
+    wxStaticText* m_elapsed;
+    wxStaticText* m_estimated;
+    wxStaticText* m_remaining;
+    wxStaticText* m_msgLabel;
+    wxButton* m_btnAbort;
+    wxButton* m_btnSkip;
+    bool m_pulsing;
+    wxStopWatch m_stopWatch;
+    int m_barWidth;
+    wxTimer m_timer;
+    wxWindowDisabler* m_winDisabler;
+
+    static const int kSkipId = 0;
+    static const int kCancelId = 1;
+    static const int kTimerId = 2;
+    static const int kBarHeight = 18;
+};
