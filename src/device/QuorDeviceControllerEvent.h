@@ -2,6 +2,7 @@
 
 #include "comm/SerialConfig.h"
 #include "config/FirmwareInfo.h"
+#include "device/DeviceConnectionInfo.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -66,6 +67,10 @@ public:
     void setFirmwareInfo(const FirmwareInfo& info) { m_firmwareInfo = info; }
     const SerialConfig& getSerialConfig() const { return m_serialConfig; }
     void setSerialConfig(const SerialConfig& config) { m_serialConfig = config; }
+    DeviceConnectionInfo getConnectionInfo() const
+    {
+        return DeviceConnectionInfo(m_deviceType, m_deviceMode, m_firmwareInfo, m_serialConfig);
+    }
 
 private:
     int m_pageCount;

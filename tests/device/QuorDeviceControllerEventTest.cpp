@@ -82,6 +82,31 @@ TEST(QuorDeviceControllerEventTest, FactoryEventHasNoDeviceAndNoPages)
     EXPECT_TRUE(event->getFirmwareInfo().isEmpty());
     EXPECT_TRUE(event->getSerialConfig().getPortName().empty());
     EXPECT_EQ(event->getSerialConfig().getBaudRate(), 0);
+
+    const DeviceConnectionInfo info = event->getConnectionInfo();
+    EXPECT_EQ(info.getDeviceType(), -1);
+    EXPECT_EQ(info.getDeviceMode(), -1);
+    EXPECT_TRUE(info.getFirmwareInfo().isEmpty());
+    EXPECT_EQ(DeviceConnectionInfo().getDeviceType(), -1);
+    EXPECT_EQ(DeviceConnectionInfo().getDeviceMode(), -1);
+}
+
+TEST(QuorDeviceControllerEventTest, ConnectionInfoIsASnapshotOfTheFourDeviceFields)
+{
+    QuorDeviceControllerEvent event(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED);
+    event.setDeviceType(1);
+    event.setDeviceMode(13);
+    event.setFirmwareInfo(sampleFirmware());
+    event.setSerialConfig(samplePort());
+
+    const DeviceConnectionInfo info = event.getConnectionInfo();
+    event.setDeviceMode(12);
+    event.setFirmwareInfo(FirmwareInfo());
+    EXPECT_EQ(info.getDeviceType(), 1);
+    EXPECT_EQ(info.getDeviceMode(), 13);
+    EXPECT_EQ(info.getFirmwareInfo().getSignature(), "QUOR K5 1.1.90");
+    EXPECT_EQ(info.getSerialConfig().getPortName(), "/dev/ttyUSB1");
+    EXPECT_EQ(info.getSerialConfig().getBaudRate(), 19200);
 }
 
 TEST(QuorDeviceControllerEventTest, CloneOwnsItsFirmwareIdentityAndPortSettings)
