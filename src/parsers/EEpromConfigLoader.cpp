@@ -14,7 +14,7 @@ void EEpromConfigLoader::download()
     std::fill(m_image.begin(), m_image.end(), 0);
     m_loadedCount = 0;
     parseFile(m_dumpPath, true);
-    postDone(m_loadedCount == kEepromSize);
+    postDone();
 }
 
 void EEpromConfigLoader::parseLine()

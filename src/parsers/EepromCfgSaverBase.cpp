@@ -47,11 +47,19 @@ void EepromCfgSaverBase::start(bool showProgress, EepromCfgSaverListener* listen
     download();
 }
 
-void EepromCfgSaverBase::postDone(bool complete)
+void EepromCfgSaverBase::postDone()
 {
     GeneralEvent* event = new GeneralEvent(0);
-    event->setIntValue(complete ? 0 : 1);
+    event->setIntValue(m_loadedCount == kEepromSize ? 0 : 1);
     QueueEvent(event);
+}
+
+void EepromCfgSaverBase::loadImage(const unsigned char* data, size_t size)
+{
+    m_loadedCount = static_cast<int>(size);
+    if (size == m_image.size())
+        std::copy(data, data + size, m_image.begin());
+    postDone();
 }
 
 void EepromCfgSaverBase::onGeneralEvent(GeneralEvent& event)

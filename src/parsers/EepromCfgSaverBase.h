@@ -17,8 +17,7 @@ class SymbolMgr;
 
 // Writes the ECU's 4096-byte EEPROM as a ".quorcfg2" text file in QUOR_Files: one
 // "name=value" line per variable that the firmware's C header and linker map place in the
-// EEPROM. Subclasses get the bytes (download) and post a GeneralEvent with value 0 when all
-// 4096 bytes are loaded, 1 otherwise.
+// EEPROM. Subclasses get the bytes (download) and end with postDone or loadImage.
 class EepromCfgSaverBase : public wxEvtHandler
 {
 public:
@@ -49,7 +48,10 @@ public:
 
 protected:
     void onGeneralEvent(GeneralEvent& event);
-    void postDone(bool complete);
+    // Posts the end of the download: value 0 when all 4096 bytes are loaded, 1 otherwise.
+    void postDone();
+    // A whole image replaces the EEPROM image; any other size is only counted. Then postDone.
+    void loadImage(const unsigned char* data, size_t size);
 
     std::vector<unsigned char> m_image;
     int m_loadedCount;
