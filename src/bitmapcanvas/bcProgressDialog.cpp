@@ -165,16 +165,8 @@ bool bcProgressDialog::Update(int value, const wxString& newMessage, bool* skip)
     wxYieldIfNeeded();
 
     m_pulsing = false;
-    m_gauge->SetValue(std::max(0, std::min(value, m_gauge->GetRange())));
-    m_gaugeValue = value;
-    showValue(m_valueText, m_valueFormat, value);
-    if (!newMessage.empty())
-        setMessage(newMessage);
-    updateTimes();
-    if (skip != nullptr)
-        *skip = m_skip;
-
-    if (m_cancelled)
+    setBar(m_gauge, m_valueText, m_valueFormat, m_gaugeValue, value);
+    if (!updateText(newMessage, skip))
         return false;
     if (m_skip || value < m_maximum || m_gauge2 != nullptr)
         return true;
@@ -194,19 +186,9 @@ bool bcProgressDialog::UpdateBoth(int value, int value2, const wxString& newMess
         return false;
     wxYieldIfNeeded();
 
-    m_gauge2->SetValue(std::max(0, std::min(value2, m_gauge2->GetRange())));
-    m_gauge2Value = value2;
-    showValue(m_valueText2, m_valueFormat2, value2);
-    m_gauge->SetValue(std::max(0, std::min(value, m_gauge->GetRange())));
-    m_gaugeValue = value;
-    showValue(m_valueText, m_valueFormat, value);
-    if (!newMessage.empty())
-        setMessage(newMessage);
-    updateTimes();
-    if (skip != nullptr)
-        *skip = m_skip;
-
-    if (m_cancelled)
+    setBar(m_gauge2, m_valueText2, m_valueFormat2, m_gauge2Value, value2);
+    setBar(m_gauge, m_valueText, m_valueFormat, m_gaugeValue, value);
+    if (!updateText(newMessage, skip))
         return false;
     if (m_skip || value2 < m_maximum2)
         return true;
@@ -235,6 +217,19 @@ bool bcProgressDialog::Pulse(const wxString& newMessage, bool* skip)
     wxYieldIfNeeded();
     m_pulsing = true;
     m_gauge->Pulse();
+    return updateText(newMessage, skip);
+}
+
+void bcProgressDialog::setBar(wxGauge* gauge, wxStaticText* valueText, const wxString& format,
+                              int& stored, int value)
+{
+    gauge->SetValue(std::max(0, std::min(value, gauge->GetRange())));
+    stored = value;
+    showValue(valueText, format, value);
+}
+
+bool bcProgressDialog::updateText(const wxString& newMessage, bool* skip)
+{
     if (!newMessage.empty())
         setMessage(newMessage);
     updateTimes();

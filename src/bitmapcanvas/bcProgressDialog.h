@@ -80,6 +80,9 @@ private:
     void createContent();
     void addTimeRow(class wxFlexGridSizer* grid, const wxString& caption, wxStaticText*& value);
     void showValue(wxStaticText* label, const wxString& format, int value);
+    void setBar(wxGauge* gauge, wxStaticText* valueText, const wxString& format, int& stored, int value);
+    // The message, the time rows and the skip answer of every update; false once cancelled.
+    bool updateText(const wxString& newMessage, bool* skip);
     bool complete();
     void OnButton(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);

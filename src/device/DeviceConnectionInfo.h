@@ -9,14 +9,6 @@
 class DeviceConnectionInfo
 {
 public:
-    DeviceConnectionInfo() = default;
-    DeviceConnectionInfo(int deviceType, int deviceMode, const FirmwareInfo& firmwareInfo,
-                         const SerialConfig& serialConfig)
-        : m_deviceType(deviceType), m_deviceMode(deviceMode), m_firmwareInfo(firmwareInfo),
-          m_serialConfig(serialConfig)
-    {
-    }
-
     int getDeviceType() const { return m_deviceType; }
     void setDeviceType(int type) { m_deviceType = type; }
     int getDeviceMode() const { return m_deviceMode; }

@@ -4,7 +4,7 @@ wxDEFINE_EVENT(wxEVT_QUOR_DEVICE_CONTROLLER, QuorDeviceControllerEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(QuorDeviceControllerEvent, wxEvent);
 
 QuorDeviceControllerEvent::QuorDeviceControllerEvent(int code)
-    : wxEvent(code, wxEVT_QUOR_DEVICE_CONTROLLER), m_pageCount(0), m_pageIndex(0), m_deviceType(-1), m_deviceMode(-1)
+    : wxEvent(code, wxEVT_QUOR_DEVICE_CONTROLLER), m_pageCount(0), m_pageIndex(0)
 {
 }
 
@@ -12,10 +12,7 @@ QuorDeviceControllerEvent::QuorDeviceControllerEvent(const QuorDeviceControllerE
     : wxEvent(other),
       m_pageCount(other.m_pageCount),
       m_pageIndex(other.m_pageIndex),
-      m_deviceType(other.m_deviceType),
-      m_deviceMode(other.m_deviceMode),
-      m_firmwareInfo(other.m_firmwareInfo),
-      m_serialConfig(other.m_serialConfig)
+      m_connection(other.m_connection)
 {
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "comm/SerialConfig.h"
-#include "config/FirmwareInfo.h"
 #include "device/DeviceConnectionInfo.h"
 
 #include <wx/event.h>
@@ -59,26 +57,20 @@ public:
     void setPageCount(int count) { m_pageCount = count; }
     int getPageIndex() const { return m_pageIndex; }
     void setPageIndex(int index) { m_pageIndex = index; }
-    int getDeviceType() const { return m_deviceType; }
-    void setDeviceType(int type) { m_deviceType = type; }
-    int getDeviceMode() const { return m_deviceMode; }
-    void setDeviceMode(int mode) { m_deviceMode = mode; }
-    const FirmwareInfo& getFirmwareInfo() const { return m_firmwareInfo; }
-    void setFirmwareInfo(const FirmwareInfo& info) { m_firmwareInfo = info; }
-    const SerialConfig& getSerialConfig() const { return m_serialConfig; }
-    void setSerialConfig(const SerialConfig& config) { m_serialConfig = config; }
-    DeviceConnectionInfo getConnectionInfo() const
-    {
-        return DeviceConnectionInfo(m_deviceType, m_deviceMode, m_firmwareInfo, m_serialConfig);
-    }
+    int getDeviceType() const { return m_connection.getDeviceType(); }
+    void setDeviceType(int type) { m_connection.setDeviceType(type); }
+    int getDeviceMode() const { return m_connection.getDeviceMode(); }
+    void setDeviceMode(int mode) { m_connection.setDeviceMode(mode); }
+    const FirmwareInfo& getFirmwareInfo() const { return m_connection.getFirmwareInfo(); }
+    void setFirmwareInfo(const FirmwareInfo& info) { m_connection.setFirmwareInfo(info); }
+    const SerialConfig& getSerialConfig() const { return m_connection.getSerialConfig(); }
+    void setSerialConfig(const SerialConfig& config) { m_connection.setSerialConfig(config); }
+    const DeviceConnectionInfo& getConnectionInfo() const { return m_connection; }
 
 private:
     int m_pageCount;
     int m_pageIndex;
-    int m_deviceType;
-    int m_deviceMode;
-    FirmwareInfo m_firmwareInfo;
-    SerialConfig m_serialConfig;
+    DeviceConnectionInfo m_connection;
 
     wxDECLARE_DYNAMIC_CLASS(QuorDeviceControllerEvent);
 };

@@ -1,5 +1,7 @@
 #include "bitmapcanvas/bcMessageDialog.h"
 
+#include "support/DialogTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -9,6 +11,8 @@
 
 #include <functional>
 #include <vector>
+
+using namespace DialogTestSupport;
 
 namespace
 {
@@ -25,49 +29,12 @@ Int2wxVariantHashArray buttons(std::initializer_list<std::pair<long, const char*
     return array;
 }
 
-std::vector<wxButton*> buttonsOf(wxWindow* dialog)
-{
-    std::vector<wxButton*> found;
-    for (wxWindow* child : dialog->GetChildren())
-        if (auto* b = wxDynamicCast(child, wxButton))
-            found.push_back(b);
-    return found;
-}
-
 std::vector<wxString> labelsOf(wxWindow* dialog)
 {
     std::vector<wxString> labels;
     for (wxButton* b : buttonsOf(dialog))
         labels.push_back(b->GetLabelText());
     return labels;
-}
-
-// Runs the action on the open modal box once it is up.
-class WhenShown : public wxTimer
-{
-public:
-    explicit WhenShown(std::function<void(wxDialog*)> action) : m_action(std::move(action)) { Start(20); }
-    void Notify() override
-    {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = wxDynamicCast(w, bcMessageDialog))
-                if (d->IsModal())
-                {
-                    Stop();
-                    m_action(d);
-                    return;
-                }
-    }
-
-private:
-    std::function<void(wxDialog*)> m_action;
-};
-
-void click(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
 }
 }
 
@@ -133,7 +100,7 @@ TEST(bcMessageDialogTest, ABoxAnswersThePressedButtonsId)
     };
     for (const Case& c : cases)
     {
-        WhenShown presser([&](wxDialog* d) {
+        WhenModal<bcMessageDialog> presser([&](wxDialog* d) {
             for (wxButton* b : buttonsOf(d))
                 if (b->GetLabelText() == c.press)
                     click(b);
@@ -144,10 +111,10 @@ TEST(bcMessageDialogTest, ABoxAnswersThePressedButtonsId)
 
 TEST(bcMessageDialogTest, ClosingTheBoxAnswersCancel)
 {
-    WhenShown closer([](wxDialog* d) { d->Close(); });
+    WhenModal<bcMessageDialog> closer([](wxDialog* d) { d->Close(); });
     EXPECT_EQ(bcMessageDialog::ShowMessage("m", "c", wxYES | wxNO), wxID_CANCEL);
 
-    WhenShown escaper([](wxDialog* d) {
+    WhenModal<bcMessageDialog> escaper([](wxDialog* d) {
         wxKeyEvent up(wxEVT_KEY_UP);
         up.m_keyCode = WXK_ESCAPE;
         wxButton* first = buttonsOf(d).front();

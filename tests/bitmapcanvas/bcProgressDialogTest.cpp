@@ -1,5 +1,6 @@
 #include "bitmapcanvas/bcProgressDialog.h"
 
+#include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 
 #include <gtest/gtest.h>
@@ -44,45 +45,13 @@ void click(wxWindow* dialog, int id)
 {
     auto* button = wxDynamicCast(dialog->FindWindow(id), wxButton);
     ASSERT_NE(button, nullptr);
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
-std::vector<wxString> staticTexts(wxWindow* dialog)
-{
-    std::vector<wxString> texts;
-    for (wxWindow* child : dialog->GetChildren())
-        if (auto* text = wxDynamicCast(child, wxStaticText))
-            texts.push_back(text->GetLabelText());
-    return texts;
+    DialogTestSupport::click(button);
 }
 
 bool contains(const std::vector<wxString>& texts, const wxString& text)
 {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
-
-// Acts on the first modal dialog once it is up.
-class WhenModal : public wxTimer
-{
-public:
-    explicit WhenModal(std::function<void(wxDialog*)> action) : m_action(std::move(action)) { Start(20); }
-    void Notify() override
-    {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = wxDynamicCast(w, wxDialog))
-                if (d->IsModal())
-                {
-                    Stop();
-                    m_action(d);
-                    return;
-                }
-    }
-
-private:
-    std::function<void(wxDialog*)> m_action;
-};
 }
 
 TEST(bcProgressDialogTest, FormatTimeCountsHoursWithoutLimitAndKeepsTheSign)
@@ -144,13 +113,13 @@ TEST(bcProgressDialogTest, ReachingTheMaximumKeepsTheLastRemainingTime)
 TEST(bcProgressDialogTest, OnlyTheRowsTheStyleAsksForAreShown)
 {
     DialogPtr plain = makeDialog(wxPD_AUTO_HIDE);
-    const std::vector<wxString> none = staticTexts(plain.get());
+    const std::vector<wxString> none = DialogTestSupport::staticTextsOf(plain.get());
     EXPECT_FALSE(contains(none, "Elapsed time :"));
     EXPECT_FALSE(contains(none, "Unknown"));
     EXPECT_EQ(plain->getElapsedText(), "");
 
     DialogPtr timed = makeDialog(wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
-    const std::vector<wxString> two = staticTexts(timed.get());
+    const std::vector<wxString> two = DialogTestSupport::staticTextsOf(timed.get());
     EXPECT_TRUE(contains(two, "Elapsed time :"));
     EXPECT_TRUE(contains(two, "Remaining time :"));
     EXPECT_FALSE(contains(two, "Estimated time :"));
@@ -185,7 +154,7 @@ TEST(bcProgressDialogTest, WithoutAutoHideTheFinalUpdateWaitsUntilTheDialogIsClo
 {
     DialogPtr dialog = makeDialog(wxPD_APP_MODAL | kTimeRows);
     bool closedWhileModal = false;
-    WhenModal closer([&](wxDialog* d) {
+    DialogTestSupport::WhenModal<> closer([&](wxDialog* d) {
         closedWhileModal = d == dialog.get();
         d->Close();
     });
@@ -316,14 +285,14 @@ TEST(bcProgressDialogTest, ValueFormatShowsOrHidesTheBarValue)
 {
     DialogPtr dialog = makeDialog(wxPD_AUTO_HIDE | BCPD_SECOND_BAR);
     dialog->Update(12);
-    EXPECT_TRUE(contains(staticTexts(dialog.get()), "12.0"));
+    EXPECT_TRUE(contains(DialogTestSupport::staticTextsOf(dialog.get()), "12.0"));
     dialog->setValueFormat("%0.0f %%");
-    EXPECT_TRUE(contains(staticTexts(dialog.get()), "12 %"));
+    EXPECT_TRUE(contains(DialogTestSupport::staticTextsOf(dialog.get()), "12 %"));
     dialog->setValueFormat("");
-    EXPECT_FALSE(contains(staticTexts(dialog.get()), "12 %"));
+    EXPECT_FALSE(contains(DialogTestSupport::staticTextsOf(dialog.get()), "12 %"));
     dialog->setValueFormat2("%0.1f %%");
     dialog->UpdateBoth(12, 7);
-    EXPECT_TRUE(contains(staticTexts(dialog.get()), "7.0 %"));
+    EXPECT_TRUE(contains(DialogTestSupport::staticTextsOf(dialog.get()), "7.0 %"));
 }
 
 TEST(bcProgressDialogTest, FramelessStyleReplacesTheWindowStyleByStayOnTop)

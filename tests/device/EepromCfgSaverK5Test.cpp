@@ -9,12 +9,13 @@
 #include "common/UserLog.h"
 #include "config/FirmwareInfo.h"
 #include "device/EepromDownloadController.h"
-#include "device/QuorTuneControllerIF.h"
-#include "parsers/EepromCfgSaverListener.h"
 
+#include "EepromTestSupport.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
 #include "support/EventPump.h"
+#include "support/RecordingSaverListener.h"
+#include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
 
 #include <gtest/gtest.h>
@@ -32,45 +33,9 @@
 namespace
 {
 using Bytes = EcuSimulator::Bytes;
-
-class FakeTuneController : public QuorTuneControllerIF
-{
-public:
-    void startDevice(bool start) override { calls.push_back(start); }
-    DeviceConnectionInfo getConnectionInfo() const override
-    {
-        DeviceConnectionInfo info;
-        info.setDeviceMode(ECUInfo::Man);
-        return info;
-    }
-    std::vector<bool> calls;
-};
-
-class RecordingListener : public EepromCfgSaverListener
-{
-public:
-    void showProgress() override { ++shown; }
-    void updateProgress(int percent) override { progress.push_back(percent); }
-    void endProgress() override { ++ended; }
-    void showMessage(const wxString& text, const wxString& title, bool) override
-    {
-        messages.push_back(title + ": " + text);
-    }
-
-    int shown = 0;
-    int ended = 0;
-    std::vector<int> progress;
-    std::vector<wxString> messages;
-};
-
-class RecordingWindow : public UserLogWindowBase
-{
-public:
-    void addMessage(int kind, const wxString& text, int, int) override { lines.emplace_back(kind, text); }
-    void clear() override { lines.clear(); }
-    ObserverBase* getObserver() override { return nullptr; }
-    std::vector<std::pair<int, wxString>> lines;
-};
+using EepromTestSupport::FakeTuneController;
+using EepromTestSupport::patternImage;
+using RecordingListener = RecordingSaverListener;
 
 const char* const kHeader = "struct cfg_t {\n"
                             "  uint16_t rpm;\n"
@@ -85,14 +50,6 @@ const char* const kHeader = "struct cfg_t {\n"
 
 const char* const kMap = "                0x00810000                config\n"
                          "                0x00810ffe                tail\n";
-
-Bytes patternImage()
-{
-    Bytes image(EcuSimulator::kEepromSize);
-    for (size_t i = 0; i < image.size(); ++i)
-        image[i] = static_cast<uint8_t>((i * 7 + i / 256) & 0xFF);
-    return image;
-}
 
 // The process-wide ECU port is made once from the settings, so one simulator on one
 // pseudo-terminal serves every test of this program.
@@ -160,7 +117,7 @@ protected:
 
     bool userLogHas(int kind, const wxString& text) const
     {
-        for (const auto& line : m_userLog.lines)
+        for (const auto& line : m_userLog.m_lines)
             if (line.first == kind && line.second.StartsWith(text))
                 return true;
         return false;
@@ -171,7 +128,7 @@ protected:
     static EcuSimServer* s_server;
 
     TempDir m_files;
-    RecordingWindow m_userLog;
+    RecordingUserLogWindow m_userLog;
     RecordingListener m_listener;
     FakeTuneController m_tune;
     FirmwareInfo m_firmware;
@@ -256,7 +213,7 @@ TEST_F(EepromCfgSaverK5Test, FailedDownloadsSaveNothing)
     {
         s_ecu->setEepromAnswer(c.answer);
         m_listener = RecordingListener();
-        m_userLog.lines.clear();
+        m_userLog.m_lines.clear();
         m_tune.calls.clear();
         EepromCfgSaverK5 saver(&m_tune);
         EXPECT_TRUE(save(saver).empty()) << c.name;

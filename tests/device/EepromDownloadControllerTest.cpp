@@ -8,8 +8,8 @@
 #include "common/DirHelper.h"
 #include "common/EepromRawDataEvent.h"
 #include "common/GeneralEvent.h"
-#include "device/QuorTuneControllerIF.h"
 
+#include "EepromTestSupport.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
 #include "support/EventPump.h"
@@ -27,22 +27,8 @@
 namespace
 {
 using Bytes = EcuSimulator::Bytes;
-
-// Records what the download asks of the application controller.
-class FakeTuneController : public QuorTuneControllerIF
-{
-public:
-    void startDevice(bool start) override { calls.push_back(start); }
-    DeviceConnectionInfo getConnectionInfo() const override
-    {
-        DeviceConnectionInfo info;
-        info.setDeviceMode(mode);
-        return info;
-    }
-
-    int mode = ECUInfo::Man;
-    std::vector<bool> calls;
-};
+using EepromTestSupport::FakeTuneController;
+using EepromTestSupport::patternImage;
 
 // The download's target: progress values and result images as they arrive.
 class Target : public wxEvtHandler
@@ -64,14 +50,6 @@ public:
     std::vector<double> progress;
     std::vector<Bytes> results;
 };
-
-Bytes patternImage()
-{
-    Bytes image(EcuSimulator::kEepromSize);
-    for (size_t i = 0; i < image.size(); ++i)
-        image[i] = static_cast<uint8_t>((i * 7 + i / 256) & 0xFF);
-    return image;
-}
 
 class EepromDownloadControllerTest : public ::testing::Test
 {

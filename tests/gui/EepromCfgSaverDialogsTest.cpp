@@ -5,6 +5,7 @@
 #include "common/DirHelper.h"
 #include "parsers/EEpromConfigLoader.h"
 
+#include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/TempDir.h"
 
@@ -34,15 +35,6 @@ std::vector<bcProgressDialog*> progressWindows()
     return found;
 }
 
-std::vector<wxString> textsOf(wxWindow* window)
-{
-    std::vector<wxString> texts;
-    for (wxWindow* child : window->GetChildren())
-        if (auto* text = wxDynamicCast(child, wxStaticText))
-            texts.push_back(text->GetLabelText());
-    return texts;
-}
-
 struct ShownBox
 {
     wxString title;
@@ -51,35 +43,20 @@ struct ShownBox
 };
 
 // Records the open message box once it is up and answers it with its first button.
-class Answerer : public wxTimer
+class Answerer : public DialogTestSupport::WhenModal<bcMessageDialog>
 {
 public:
-    Answerer() { Start(20); }
-    void Notify() override
+    Answerer()
+        : WhenModal([this](bcMessageDialog* box) {
+              ShownBox shown{box->GetTitle(), DialogTestSupport::staticTextsOf(box), {}};
+              const std::vector<wxButton*> buttons = DialogTestSupport::buttonsOf(box);
+              for (wxButton* button : buttons)
+                  shown.buttons.push_back(button->GetLabelText());
+              boxes.push_back(shown);
+              if (!buttons.empty())
+                  DialogTestSupport::click(buttons.front());
+          })
     {
-        for (wxWindow* w : wxTopLevelWindows)
-        {
-            auto* box = wxDynamicCast(w, bcMessageDialog);
-            if (box == nullptr || !box->IsModal())
-                continue;
-            ShownBox shown{box->GetTitle(), textsOf(box), {}};
-            wxButton* first = nullptr;
-            for (wxWindow* child : box->GetChildren())
-                if (auto* button = wxDynamicCast(child, wxButton))
-                {
-                    shown.buttons.push_back(button->GetLabelText());
-                    if (first == nullptr)
-                        first = button;
-                }
-            boxes.push_back(shown);
-            if (first != nullptr)
-            {
-                wxCommandEvent click(wxEVT_BUTTON, first->GetId());
-                click.SetEventObject(first);
-                first->GetEventHandler()->ProcessEvent(click);
-            }
-            return;
-        }
     }
     std::vector<ShownBox> boxes;
 };

@@ -3,6 +3,7 @@
 
 #include "common/DirHelper.h"
 
+#include "support/RecordingSaverListener.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,24 +16,7 @@
 
 namespace
 {
-class RecordingListener : public EepromCfgSaverListener
-{
-public:
-    void showProgress() override { ++shown; }
-    void updateProgress(int percent) override { progress.push_back(percent); }
-    void endProgress() override { ++ended; }
-    void showMessage(const wxString& text, const wxString& title, bool error) override
-    {
-        messages.push_back(title + ": " + text);
-        results.push_back(!error);
-    }
-
-    int shown = 0;
-    int ended = 0;
-    std::vector<int> progress;
-    std::vector<bool> results;
-    std::vector<wxString> messages;
-};
+using RecordingListener = RecordingSaverListener;
 
 // The EEPROM reader's dump form, with the given bytes set.
 std::string dump(int lines, const std::vector<std::pair<int, int>>& bytes, int shortLine = -1)

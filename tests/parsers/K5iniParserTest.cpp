@@ -7,6 +7,7 @@
 #include "parsers/K5iniParserPriv.h"
 #include "parsers/ParserException.h"
 #include "support/LogCapture.h"
+#include "support/RecordingUserLogWindow.h"
 
 #include <chrono>
 #include <utility>
@@ -37,14 +38,7 @@ std::vector<wxString> messages(const wxArrayString& list)
     return std::vector<wxString>(list.begin(), list.end());
 }
 
-class RecordingWindow : public UserLogWindowBase
-{
-public:
-    void addMessage(int kind, const wxString& text, int, int) override { m_lines.emplace_back(kind, text); }
-    void clear() override { m_lines.clear(); }
-    ObserverBase* getObserver() override { return nullptr; }
-    std::vector<std::pair<int, wxString>> m_lines;
-};
+using RecordingWindow = RecordingUserLogWindow;
 
 class K5iniParserTest : public IniFixture
 {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/UserLog.h"
+
+#include <utility>
+#include <vector>
+
+// A user log window that keeps each message with its kind (0 information, 1 warning, 2 error).
+class RecordingUserLogWindow : public UserLogWindowBase
+{
+public:
+    void addMessage(int kind, const wxString& text, int, int) override { m_lines.emplace_back(kind, text); }
+    void clear() override { m_lines.clear(); }
+    ObserverBase* getObserver() override { return nullptr; }
+
+    std::vector<std::pair<int, wxString>> m_lines;
+};
