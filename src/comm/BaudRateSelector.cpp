@@ -59,22 +59,15 @@ BaudRateSelector::BaudRateSelector(BaudRateSelectorListener* listener, TimeoutLi
     if (m_startingMode == ECUInfo::Man)
         return;
     m_modeSwitchPending = true;
-    m_subClient = std::make_unique<DeviceModeSelector>(this, this, m_port, m_baudRates, mode, ECUInfo::Man, nullptr,
-                                                       false);
+    m_subClient.replace(new DeviceModeSelector(this, this, m_port, m_baudRates, mode, ECUInfo::Man, nullptr, false));
     m_state = STATE_SUB_CLIENT;
 }
 
 BaudRateSelector::~BaudRateSelector() = default;
 
-void BaudRateSelector::replaceSubClient(CommunicationControllerClient* next)
-{
-    m_retiredSubClient = std::move(m_subClient);
-    m_subClient.reset(next);
-}
-
 bool BaudRateSelector::prepare()
 {
-    m_retiredSubClient.reset();
+    m_subClient.dropReplaced();
     if (m_state == STATE_SUB_CLIENT)
     {
         m_subClient->m_timeout = m_timeout;
@@ -103,13 +96,10 @@ void BaudRateSelector::write(uint8_t* buffer, int& length)
 
 void BaudRateSelector::read(uint8_t* data, int length)
 {
-    m_retiredSubClient.reset();
+    m_subClient.dropReplaced();
     if (m_state == STATE_SUB_CLIENT)
     {
-        CommunicationControllerClient* subClient = m_subClient.get();
-        subClient->read(data, length);
-        if (subClient->isFinished())
-            subClient->finish();
+        m_subClient.readAndFinish(data, length);
     }
     else if (m_state == STATE_WAIT_ACK)
     {
@@ -130,7 +120,7 @@ void BaudRateSelector::acknowledgementStep(uint8_t* data, int length)
         m_modeSwitchPending = false;
         wxArrayInt onlyTarget;
         onlyTarget.Add(m_targetRate);
-        replaceSubClient(new DeviceModeSelector(this, this, m_port, onlyTarget, ECUInfo::Man,
+        m_subClient.replace(new DeviceModeSelector(this, this, m_port, onlyTarget, ECUInfo::Man,
                                                 static_cast<ECUInfo::EcuMode>(m_startingMode), nullptr, false));
         m_state = STATE_SUB_CLIENT;
         return;
@@ -139,7 +129,7 @@ void BaudRateSelector::acknowledgementStep(uint8_t* data, int length)
     {
         Logger::logMessage(0, "%s in line:%d no acknowledgement of the rate %d: searching the device", __PRETTY_FUNCTION__,
                            __LINE__, m_targetRate);
-        replaceSubClient(new PortScanner(this, m_port, m_baudRates, 0));
+        m_subClient.replace(new PortScanner(this, m_port, m_baudRates, 0));
         m_state = STATE_SUB_CLIENT;
         return;
     }
@@ -184,7 +174,7 @@ void BaudRateSelector::OnDeviceFound(PortScannerEvent& event)
         return;
     }
     m_modeSwitchPending = false;
-    replaceSubClient(new DeviceModeSelector(this, this, m_port, m_baudRates,
+    m_subClient.replace(new DeviceModeSelector(this, this, m_port, m_baudRates,
                                             static_cast<ECUInfo::EcuMode>(event.m_deviceMode),
                                             static_cast<ECUInfo::EcuMode>(m_startingMode), nullptr, false));
     m_state = STATE_SUB_CLIENT;

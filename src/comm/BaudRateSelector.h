@@ -6,11 +6,11 @@
 #include "comm/ECUInfo.h"
 #include "comm/PortScannerListener.h"
 #include "comm/StringRecognizer.h"
+#include "comm/SubClientSlot.h"
 #include "comm/TimeoutListener.h"
 
 #include <wx/dynarray.h>
 
-#include <memory>
 
 class CommunicationBase;
 
@@ -68,8 +68,6 @@ public:
 
 private:
     void acknowledgementStep(uint8_t* data, int length);
-    // The old sub-client may be the caller up the stack: it lives until the next pass.
-    void replaceSubClient(CommunicationControllerClient* next);
 
     BaudRateSelectorListener* m_listener;
     TimeoutListener* m_timeoutListener;
@@ -78,8 +76,7 @@ private:
     int m_currentRate;
     int m_targetRate;
     int m_state;
-    std::unique_ptr<CommunicationControllerClient> m_subClient;
-    std::unique_ptr<CommunicationControllerClient> m_retiredSubClient;
+    SubClientSlot m_subClient;
     StringRecognizer m_ackRecognizer;
     bool m_modeSwitchPending;
     wxArrayInt m_baudRates;

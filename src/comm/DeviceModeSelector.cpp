@@ -99,7 +99,7 @@ DeviceModeSelector::DeviceModeSelector(DeviceModeSelectorListener* listener, Tim
       m_port(port),
       m_baudRates(baudRates)
 {
-    m_subClient = std::make_unique<PortScanner>(this, m_port, m_baudRates, m_portRate);
+    m_subClient.replace(new PortScanner(this, m_port, m_baudRates, m_portRate));
     buildTransitions(altBootEntry);
     Logger::logMessage(0, "%s in line:%d m_sourceMode: %s, targetMode: %s", __PRETTY_FUNCTION__, __LINE__,
                        ECUInfo::deviceModeToString(m_sourceMode), ECUInfo::deviceModeToString(m_targetMode));
@@ -130,15 +130,9 @@ void DeviceModeSelector::buildTransitions(bool altBootEntry)
     m_transitions.emplace_back(boot, man, TxData("E.Man."));
 }
 
-void DeviceModeSelector::replaceSubClient(CommunicationControllerClient* next)
-{
-    m_retiredSubClient = std::move(m_subClient);
-    m_subClient.reset(next);
-}
-
 bool DeviceModeSelector::prepare()
 {
-    m_retiredSubClient.reset();
+    m_subClient.dropReplaced();
     if (m_state == STATE_SUB_CLIENT)
         m_subClient->prepare();
     return true;
@@ -180,13 +174,10 @@ void DeviceModeSelector::sendChangeMode(uint8_t* buffer, int& length)
 
 void DeviceModeSelector::read(uint8_t* data, int length)
 {
-    m_retiredSubClient.reset();
+    m_subClient.dropReplaced();
     if (m_state == STATE_SUB_CLIENT)
     {
-        CommunicationControllerClient* subClient = m_subClient.get();
-        subClient->read(data, length);
-        if (subClient->isFinished())
-            subClient->finish();
+        m_subClient.readAndFinish(data, length);
     }
     else if (m_state == STATE_SETTLING)
     {
@@ -238,7 +229,7 @@ void DeviceModeSelector::OnDeviceFound(PortScannerEvent& event)
                                                   m_portRate);
         rateSelector->m_timeout = m_timeout;
         rateSelector->m_interWriteDelay = m_interWriteDelay;
-        replaceSubClient(rateSelector);
+        m_subClient.replace(rateSelector);
         m_state = STATE_SUB_CLIENT;
         return;
     }

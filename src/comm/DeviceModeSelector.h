@@ -6,11 +6,11 @@
 #include "comm/ECUInfo.h"
 #include "comm/ModeTransition.h"
 #include "comm/PortScannerListener.h"
+#include "comm/SubClientSlot.h"
 #include "comm/TimeoutListener.h"
 
 #include <wx/dynarray.h>
 
-#include <memory>
 #include <vector>
 
 class CommunicationBase;
@@ -77,8 +77,6 @@ public:
 private:
     void buildTransitions(bool altBootEntry);
     void sendChangeMode(uint8_t* buffer, int& length);
-    // The old sub-client may be the caller up the stack: it lives until the next pass.
-    void replaceSubClient(CommunicationControllerClient* next);
 
     DeviceModeSelectorListener* m_listener;
     TimeoutListener* m_timeoutListener;
@@ -89,8 +87,7 @@ private:
     int m_currentMode;
     int m_state;
     std::vector<ModeTransition> m_transitions;
-    std::unique_ptr<CommunicationControllerClient> m_subClient;
-    std::unique_ptr<CommunicationControllerClient> m_retiredSubClient;
+    SubClientSlot m_subClient;
     unsigned m_attempts;
     unsigned m_attemptLimit;
     int m_portRate;

@@ -2,6 +2,7 @@
 #include "comm/DeviceModeSelector.h"
 #include "comm/PortScanner.h"
 
+#include "MemoryPort.h"
 #include "SelectorTestSupport.h"
 #include "support/SettingsDir.h"
 
@@ -67,7 +68,31 @@ TEST_F(BaudRateSelectorTest, StartedInManSendsTheRateCommandAndSwitchesThePortOn
     EXPECT_EQ(outcome.baudRates, std::vector<size_t>{19200});
     EXPECT_EQ(outcome.timeouts, 0);
     EXPECT_EQ(link.port->getBaudRate(), 19200);
-    EXPECT_LT(link.elapsedMs, static_cast<long long>(DeviceModeSelector::kSettleMs)) << "no pause after the change";
+}
+
+TEST(BaudRateSelectorPassTest, LineFeedOfTheAcknowledgementSwitchesThePortAndEndsInTheSamePass)
+{
+    MemoryPort port;
+    port.setBaudRate(9600);
+    Outcome outcome;
+    BaudRateSelector selector(&outcome, &outcome, &port, rates({9600, 19200}), ECUInfo::Man, 9600, 19200);
+    uint8_t buffer[256];
+    int length = 0;
+    selector.prepare();
+    selector.write(buffer, length);
+    EXPECT_EQ(std::string(buffer, buffer + length), "mcB34");
+    for (uint8_t byte : {'O', 'K', '\r'})
+    {
+        selector.read(&byte, 1);
+        EXPECT_FALSE(selector.isFinished());
+    }
+    EXPECT_EQ(port.getBaudRate(), 9600);
+    uint8_t lineFeed = '\n';
+    selector.read(&lineFeed, 1);
+    EXPECT_EQ(port.getBaudRate(), 19200);
+    ASSERT_TRUE(selector.isFinished());
+    selector.finish();
+    EXPECT_EQ(outcome.baudRates, std::vector<size_t>{19200});
 }
 
 TEST_F(BaudRateSelectorTest, StartedInMegatuneGoesThroughManAndBackAtTheNewRate)
