@@ -127,8 +127,8 @@ void BaudRateSelector::acknowledgementStep(uint8_t* data, int length)
     }
     if (m_timer.isExpired())
     {
-        Logger::logMessage(0, "%s in line:%d no acknowledgement of the rate %d: searching the device", __PRETTY_FUNCTION__,
-                           __LINE__, m_targetRate);
+        Logger::logMessage(0, "%s in line:%d no acknowledgement of the rate %d: searching the device",
+                           __PRETTY_FUNCTION__, __LINE__, m_targetRate);
         m_subClient.replace(new PortScanner(this, m_port, m_baudRates, 0));
         m_state = STATE_SUB_CLIENT;
         return;

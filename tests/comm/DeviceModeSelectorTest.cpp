@@ -139,7 +139,8 @@ TEST_F(DeviceModeSelectorTest, SelectorSendsTheBootEntryCommandOfTheSettings)
 
 TEST_F(DeviceModeSelectorTest, SourceEqualToTargetFinishesAfterTheFirstPassWithoutSending)
 {
-    DeviceModeSelector selector(&outcome, &outcome, nullptr, rates({19200}), ECUInfo::Man, ECUInfo::Man, nullptr, false);
+    DeviceModeSelector selector(&outcome, &outcome, nullptr, rates({19200}), ECUInfo::Man, ECUInfo::Man, nullptr,
+                                false);
     EXPECT_EQ(pass(selector), "");
     ASSERT_TRUE(selector.isFinished());
     selector.finish();

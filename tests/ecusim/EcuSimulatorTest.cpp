@@ -134,3 +134,75 @@ TEST(EcuSimulatorTest, TextCommandsReachTheirHandlersWherePiecesSplitThem)
     const std::string all = stream + rest;
     EXPECT_EQ(ecu.receivedBytes(), Bytes(all.begin(), all.end()));
 }
+
+TEST(EcuSimulatorTest, ModeCommandsMoveTheDeviceOnlyFromTheirOwnMode)
+{
+    const struct
+    {
+        int from;
+        std::string command;
+        int to;
+    } rows[] = {
+        {EcuSimulator::MODE_MEGATUNE, "Man.", EcuSimulator::MODE_MAN},
+        {EcuSimulator::MODE_MAN, "byebye.", EcuSimulator::MODE_MEGATUNE},
+        {EcuSimulator::MODE_BOOT, "E.", EcuSimulator::MODE_MEGATUNE},
+        {EcuSimulator::MODE_BOOT, "E.Man.", EcuSimulator::MODE_MAN},
+        {EcuSimulator::MODE_MAN, "Boot12.", EcuSimulator::MODE_BOOT},
+        {EcuSimulator::MODE_MEGATUNE, "ManBoot12.", EcuSimulator::MODE_BOOT},
+        {EcuSimulator::MODE_MEGATUNE, "Boot12.", EcuSimulator::MODE_MEGATUNE},
+        {EcuSimulator::MODE_MEGATUNE, "ab.", EcuSimulator::MODE_BOOT},
+        {EcuSimulator::MODE_MAN, "ab.", EcuSimulator::MODE_MAN},
+        {EcuSimulator::MODE_MAN, "E.", EcuSimulator::MODE_MAN},
+        {EcuSimulator::MODE_GPS, "\r\n\xB1\x7F\x34\x7E", EcuSimulator::MODE_MEGATUNE},
+    };
+    for (const auto& row : rows)
+    {
+        EcuSimulator ecu;
+        ecu.answerModeCommands("Boot12.", "ab.");
+        ecu.setMode(row.from);
+        ecu.receive(Bytes(row.command.begin(), row.command.end()));
+        EXPECT_EQ(ecu.mode(), row.to) << row.from << " " << row.command;
+    }
+}
+
+TEST(EcuSimulatorTest, ProbeIsAnsweredWithTheBannerOfTheMode)
+{
+    EcuSimulator ecu;
+    ecu.answerModeCommands("Boot12.", "ab.");
+    const std::initializer_list<int> modes = {EcuSimulator::MODE_BOOT, EcuSimulator::MODE_MEGATUNE,
+                                              EcuSimulator::MODE_MAN, EcuSimulator::MODE_GPS, 14};
+    for (const int mode : modes)
+    {
+        ecu.setMode(mode);
+        ecu.receive(Bytes{'S', 'm', 'x', 'c', '.'});
+        const Bytes banner = ecu.takeOutput();
+        EXPECT_EQ(std::string(banner.begin(), banner.end()), EcuSimulator::bannerOf(mode)) << mode;
+    }
+    EXPECT_EQ(EcuSimulator::bannerOf(14), "");
+}
+
+TEST(EcuSimulatorTest, RateCommandIsAcknowledgedInManModeAndTheDeviceThenHearsOnlyTheNewRate)
+{
+    EcuSimulator ecu;
+    ecu.answerModeCommands("Boot12.", "ab.");
+    ecu.acceptRateCommand("mcB34", 19200);
+    int lineRate = 9600;
+    ecu.setLineRateSource([&lineRate] { return lineRate; });
+    ecu.setBaudRate(9600);
+
+    ecu.receive(Bytes{'m', 'c', 'B', '3', '4'});
+    EXPECT_TRUE(ecu.takeOutput().empty()) << "not in Man mode";
+    EXPECT_EQ(ecu.baudRate(), 9600);
+
+    ecu.setMode(EcuSimulator::MODE_MAN);
+    ecu.receive(Bytes{'m', 'c', 'B', '3', '4'});
+    EXPECT_EQ(ecu.takeOutput(), (Bytes{'O', 'K', '\r', '\n'}));
+    EXPECT_EQ(ecu.baudRate(), 19200);
+
+    ecu.receive(Bytes{'b', 'y', 'e', 'b', 'y', 'e', '.'});
+    EXPECT_EQ(ecu.mode(), EcuSimulator::MODE_MAN) << "sent at the old rate";
+    lineRate = 19200;
+    ecu.receive(Bytes{'b', 'y', 'e', 'b', 'y', 'e', '.'});
+    EXPECT_EQ(ecu.mode(), EcuSimulator::MODE_MEGATUNE);
+    EXPECT_EQ(ecu.receivedBytes().size(), 24u) << "every byte is recorded";
+}
