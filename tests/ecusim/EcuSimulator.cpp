@@ -3,6 +3,7 @@
 #include "comm/EscapedCrcFrame.h"
 #include "comm/TriggerFrameFSM.h"
 #include "comm/TriggerFrameFSMCRC.h"
+#include "common/Math.h"
 
 #include <algorithm>
 
@@ -33,8 +34,17 @@ EcuSimulator::EcuSimulator()
       m_baudRate(0),
       m_mode(MODE_MEGATUNE),
       m_goodFrames(0),
-      m_badFrames(0)
+      m_badFrames(0),
+      m_eeprom(kEepromSize),
+      m_eepromFraming(EEPROM_ESCAPE_ALL),
+      m_eepromAddressNext(false)
 {
+    for (size_t i = 0; i < m_eeprom.size(); ++i)
+        m_eeprom[i] = static_cast<uint8_t>(i);
+    onText("mcR", [](EcuSimulator& ecu) {
+        if (ecu.m_mode == MODE_MAN)
+            ecu.m_eepromAddressNext = true;
+    });
     onFrame(kLeaveGpsCommand, [](EcuSimulator& ecu, const Bytes& payload) {
         if (payload.size() == 1 && ecu.mode() == MODE_GPS)
             ecu.setMode(MODE_MEGATUNE);
@@ -54,6 +64,12 @@ void EcuSimulator::receive(const uint8_t* data, size_t length)
         m_receivedBytes.push_back(data[i]);
         if (!understandsHost())
             continue;
+        if (m_eepromAddressNext)
+        {
+            m_eepromAddressNext = false;
+            answerEeprom(data[i]);
+            continue;
+        }
         receiveText(static_cast<char>(data[i]));
         if (m_frameReader->putByte(data[i]))
         {
@@ -251,4 +267,106 @@ void EcuSimulator::setLineRateSource(std::function<int()> lineRate)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_lineRate = std::move(lineRate);
+}
+
+void EcuSimulator::setEepromImage(const Bytes& image)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_eeprom = image;
+    m_eeprom.resize(kEepromSize);
+}
+
+EcuSimulator::Bytes EcuSimulator::eepromImage() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_eeprom;
+}
+
+EcuSimulator::Bytes EcuSimulator::eepromBlock(const Bytes& image, uint8_t address)
+{
+    const size_t start = std::min(static_cast<size_t>(address) * 16, image.size());
+    const size_t end = std::min(start + 240, image.size());
+    return Bytes(image.begin() + static_cast<long>(start), image.begin() + static_cast<long>(end));
+}
+
+void EcuSimulator::setEepromFraming(EepromFraming framing)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_eepromFraming = framing;
+}
+
+void EcuSimulator::corruptEepromCrc(uint8_t address, int count)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_eepromCorruptions[address] = count;
+}
+
+void EcuSimulator::silenceEeprom(uint8_t address)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_eepromSilent[address] = true;
+}
+
+void EcuSimulator::setEepromAnswer(EepromAnswer answer)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_eepromAnswer = std::move(answer);
+}
+
+EcuSimulator::Bytes EcuSimulator::eepromRequests() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_eepromRequests;
+}
+
+EcuSimulator::Bytes EcuSimulator::encodeEepromFrame(const Bytes& block, EepromFraming framing, bool corruptCrc)
+{
+    Bytes payload = block;
+    payload.push_back(kEepromFrameType);
+    if (framing == EEPROM_ESCAPE_ALL && !corruptCrc)
+    {
+        wxArrayInt wire;
+        encodeFrame(wxArrayInt(payload.begin(), payload.end()), wire);
+        return Bytes(wire.begin(), wire.end());
+    }
+    uint16_t crc = 0xFFFF;
+    for (uint8_t b : payload)
+        crc = Math::crc16Update(crc, b);
+    if (corruptCrc)
+        crc ^= 0x5A5A;
+    wxArrayInt wire;
+    for (size_t i = 0; i + 1 < payload.size(); ++i)
+        appendEscaped(payload[i], wire);
+    if (framing == EEPROM_ESCAPE_ALL)
+    {
+        appendEscaped(payload.back(), wire);
+        appendEscaped(crc & 0xFF, wire);
+        appendEscaped(crc >> 8, wire);
+    }
+    else
+    {
+        wire.push_back(payload.back());
+        wire.push_back(crc & 0xFF);
+        wire.push_back(crc >> 8);
+    }
+    wire.push_back(EscapedCrcFrame::kEnd);
+    return Bytes(wire.begin(), wire.end());
+}
+
+void EcuSimulator::answerEeprom(uint8_t address)
+{
+    m_eepromRequests.push_back(address);
+    if (m_eepromSilent[address])
+        return;
+    const Bytes block = eepromBlock(m_eeprom, address);
+    if (m_eepromAnswer)
+    {
+        queue(m_eepromAnswer(address, block));
+        return;
+    }
+    int& corruptions = m_eepromCorruptions[address];
+    const bool corrupt = corruptions > 0;
+    if (corrupt)
+        --corruptions;
+    queue(encodeEepromFrame(block, m_eepromFraming, corrupt));
 }

@@ -91,11 +91,43 @@ public:
     // Every byte the host sent, in order.
     Bytes receivedBytes() const;
 
+    // The EEPROM: a 4096-byte image read with "mcR" and an address byte in Man mode. The
+    // block of address a holds the image bytes from a * 16, 240 of them (the last, address
+    // 255, the 16 that are left), so the addresses 0, 15, ... 255 cover the image. It is
+    // answered with one frame: the block, the frame type 0x52, the CRC, the end byte.
+    static constexpr size_t kEepromSize = 4096;
+    static constexpr uint8_t kEepromFrameType = 0x52;
+    enum EepromFraming
+    {
+        // Block, type and CRC escaped, as every frame of the link.
+        EEPROM_ESCAPE_ALL,
+        // The block escaped, type and CRC as they are (older firmware).
+        EEPROM_RAW_TAIL
+    };
+    // Replaces the answer of an address: the bytes go out as they are instead of the frame.
+    using EepromAnswer = std::function<Bytes(uint8_t address, const Bytes& block)>;
+
+    // Starts as bytes 0, 1, ... 255, 0, 1, ...
+    void setEepromImage(const Bytes& image);
+    Bytes eepromImage() const;
+    static Bytes eepromBlock(const Bytes& image, uint8_t address);
+    void setEepromFraming(EepromFraming framing);
+    // The next count answers of the address go out with a wrong CRC.
+    void corruptEepromCrc(uint8_t address, int count);
+    // The address is never answered.
+    void silenceEeprom(uint8_t address);
+    void setEepromAnswer(EepromAnswer answer);
+    // The address bytes of every EEPROM read asked, in order.
+    Bytes eepromRequests() const;
+    // The frame of the block on the wire, in the framing given.
+    static Bytes encodeEepromFrame(const Bytes& block, EepromFraming framing, bool corruptCrc = false);
+
 private:
     void handleFrame(const Bytes& payload);
     void receiveText(char byte);
     bool understandsHost() const;
     void queue(const Bytes& bytes);
+    void answerEeprom(uint8_t address);
 
     mutable std::recursive_mutex m_mutex;
     TriggerFrameFSMCRC* m_frameReader;
@@ -112,4 +144,12 @@ private:
     int m_goodFrames;
     int m_badFrames;
     std::vector<Bytes> m_received;
+    Bytes m_eeprom;
+    EepromFraming m_eepromFraming;
+    std::map<uint8_t, int> m_eepromCorruptions;
+    std::map<uint8_t, bool> m_eepromSilent;
+    EepromAnswer m_eepromAnswer;
+    Bytes m_eepromRequests;
+    // Set by "mcR": the next byte is the address.
+    bool m_eepromAddressNext;
 };

@@ -1,19 +1,29 @@
-#include "parsers/RpmFromFile.h"
+#include "sparktest/RpmFromFile.h"
 
 #include "common/Logger.h"
 #include "common/Utils.h"
-#include "parsers/RpmSpeedListener.h"
+#include "realtime/RTDataMgrBase.h"
+#include "sparktest/AudioController.h"
+#include "sparktest/AudioPanel.h"
 
 #include <wx/intl.h>
+#include <wx/slider.h>
+#include <wx/thread.h>
 
 #include <algorithm>
 #include <cmath>
 
-RpmFromFile::RpmFromFile(RpmSpeedListener* listener, const wxString& logPath)
-    : m_listener(listener), m_cursor(0)
+RpmFromFile::RpmFromFile(AudioPanel* owner, const wxString& logPath)
+    : m_owner(owner), m_cursor(0)
 {
     Logger::logMessage(0, "rpmfromfile constructor");
     parseFile(logPath, true);
+}
+
+RpmFromFile::~RpmFromFile()
+{
+    if (m_manager != nullptr)
+        m_manager->unregisterViewer(this);
 }
 
 void RpmFromFile::parseLine()
@@ -44,14 +54,20 @@ void RpmFromFile::parseLine()
     m_speeds.push_back(rpm);
 }
 
-void RpmFromFile::refresh()
+void RpmFromFile::refresh(DoubleHash*)
 {
     if (m_cursor >= m_speeds.size())
         return;
-    // The generator takes 16-bit speeds: out-of-range ones are held at the nearest end
-    // instead of wrapping to a wrong speed.
-    const int32_t rpm = std::max<int32_t>(0, std::min<int32_t>(65535, m_speeds[m_cursor]));
+    // The generator runs on 16-bit speeds and takes the low 16 bits of a larger one.
+    const uint16_t rpm = static_cast<uint16_t>(m_speeds[m_cursor] & 0xFFFF);
     ++m_cursor;
-    if (m_listener != nullptr)
-        m_listener->setEngineSpeed(static_cast<uint16_t>(rpm));
+    m_owner->getAudioController()->setRpm(static_cast<int16_t>(rpm));
+    if (wxIsMainThread())
+    {
+        m_owner->m_rpmSlider->SetValue(rpm);
+        return;
+    }
+    // A consumer thread's push: the slider is the GUI thread's to move.
+    AudioPanel* owner = m_owner;
+    owner->CallAfter([owner, rpm] { owner->m_rpmSlider->SetValue(rpm); });
 }

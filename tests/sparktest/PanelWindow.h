@@ -1,0 +1,46 @@
+#pragma once
+
+#include "sparktest/AudioController.h"
+#include "sparktest/AudioPanel.h"
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/slider.h>
+
+#include <gtest/gtest.h>
+
+// An audio panel shown in a real top-level window.
+class PanelWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "audio");
+        panel = new AudioPanel(frame);
+        frame->Show();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    void pressFilePlay()
+    {
+        auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowById(1006, panel));
+        ASSERT_NE(button, nullptr);
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    }
+
+    wxSlider* rpmSlider() const
+    {
+        return dynamic_cast<wxSlider*>(wxWindow::FindWindowById(1001, panel));
+    }
+
+    AudioController* controller() const { return panel->getAudioController(); }
+
+    wxFrame* frame = nullptr;
+    AudioPanel* panel = nullptr;
+};
