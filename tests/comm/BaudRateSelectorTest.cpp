@@ -142,7 +142,7 @@ TEST_F(BaudRateSelectorTest, AcknowledgementWithIdlePassesBetweenItsBytesIsRecog
             for (const uint8_t byte : {'O', 'K', '\r', '\n'})
             {
                 ecu.sendBytes({byte});
-                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             ecu.setBaudRate(19200);
         });

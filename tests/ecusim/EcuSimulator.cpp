@@ -221,7 +221,7 @@ std::string EcuSimulator::bannerOf(int mode)
 
 void EcuSimulator::answerModeCommands(const std::string& bootEntry, const std::string& altBootEntry)
 {
-    const auto from = [this](int source, int target) {
+    const auto from = [](int source, int target) {
         return [source, target](EcuSimulator& ecu) {
             if (ecu.mode() == source)
                 ecu.setMode(target);
