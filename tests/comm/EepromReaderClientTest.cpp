@@ -537,16 +537,28 @@ TEST_F(EepromReaderClientTest, DumpHoldsTheIdentityHeaderAndOneSixtyByteLinePer1
     TempDir dir;
     DirHelper::ensureDir(DirHelper::DIR_ECU, dir.path());
 
+    enum Header
+    {
+        NO_IDENTITY,
+        HEADER,
+        // An identity whose comment lines would not fit the 512 bytes a header may take.
+        TOO_LONG
+    };
     struct Row
     {
         const char* name;
-        bool identity;
+        Header header;
         const char* serial;
         const char* prefix;
+        // Bytes per block; 0 for the simulator's own layout.
+        size_t blockSize;
     };
     const Row rows[] = {
-        {"registered identity", true, "v1.0_k00/0123:", "v1.0_k000123-"},
-        {"no identity", false, "", "unknown-"},
+        {"registered identity", HEADER, "v1.0_k00/0123:", "v1.0_k000123-", 0},
+        {"no identity", NO_IDENTITY, "", "unknown-", 0},
+        {"identity too long for a header", TOO_LONG, "v1.0_k000124", "v1.0_k000124-", 0},
+        // Lines run on across the blocks and stop at the image's end.
+        {"blocks of 250 bytes", NO_IDENTITY, "", "unknown-", 250},
     };
     FirmwareInfo info;
     for (const Row& row : rows)
@@ -554,12 +566,22 @@ TEST_F(EepromReaderClientTest, DumpHoldsTheIdentityHeaderAndOneSixtyByteLinePer1
         SCOPED_TRACE(row.name);
         info.setSerialNumber(row.serial);
         info.setVersionString("1.1.87");
-        info.setSignature("K5 Tessard\r\nBlockSize=1");
-        QuorContext::getInstance()->setObject("FirmwareInfo", row.identity ? &info : nullptr);
+        info.setSignature(row.header == TOO_LONG ? wxString(600, 'x') : wxString("K5 Tessard\r\nBlockSize=1"));
+        QuorContext::getInstance()->setObject("FirmwareInfo", row.header == NO_IDENTITY ? nullptr : &info);
 
         Download download;
+        if (row.blockSize)
+        {
+            download.device.setEepromAnswer([&row](uint8_t address, const Bytes&) {
+                Bytes block(row.blockSize);
+                for (size_t i = 0; i < block.size(); ++i)
+                    block[i] = static_cast<uint8_t>(address * 3 + i);
+                return EcuSimulator::encodeEepromFrame(block, EcuSimulator::EEPROM_ESCAPE_ALL);
+            });
+        }
         LogCapture log;
         ASSERT_TRUE(download.run(true));
+        ASSERT_EQ(download.owner.results[0].size(), 4096u);
 
         const wxString path = download.dumpPath;
         ASSERT_FALSE(path.empty());
@@ -570,13 +592,13 @@ TEST_F(EepromReaderClientTest, DumpHoldsTheIdentityHeaderAndOneSixtyByteLinePer1
         EXPECT_TRUE(pattern.Matches(name)) << name;
 
         const std::string text = TempDir::readText(path);
-        size_t dumpStart = 0;
-        if (row.identity)
+        const size_t dumpStart = text.find("00000000: ");
+        ASSERT_NE(dumpStart, std::string::npos);
+        const std::string header = text.substr(0, dumpStart);
+        EXPECT_EQ(log.countContaining("Header written"), row.header == HEADER ? 1u : 0u);
+        if (row.header == HEADER)
         {
             EXPECT_EQ(log.count("void EepromReaderClient::writeToFile() in line:325 Header written"), 1u);
-            dumpStart = text.find("00000000: ");
-            ASSERT_NE(dumpStart, std::string::npos);
-            const std::string header = text.substr(0, dumpStart);
             EXPECT_EQ(header.rfind("# CurrentTime: ", 0), 0u);
             EXPECT_NE(header.find("# Creator: QuorTune 0.20.46 (2011.05.27)\n"), std::string::npos);
             EXPECT_NE(header.find("# SerialNumber: v1.0_k00/0123:\n"), std::string::npos);
@@ -586,11 +608,13 @@ TEST_F(EepromReaderClientTest, DumpHoldsTheIdentityHeaderAndOneSixtyByteLinePer1
         }
         else
         {
-            EXPECT_EQ(log.countContaining("Header written"), 0u);
+            EXPECT_TRUE(header.empty());
         }
+        EXPECT_EQ(log.countContaining("too long, left out"), row.header == TOO_LONG ? 1u : 0u);
+
         const std::vector<std::string> lines = linesOf(text.substr(dumpStart), "\r\n");
         ASSERT_EQ(lines.size(), 256u);
-        const Bytes image = download.device.eepromImage();
+        const Bytes& image = download.owner.results[0];
         for (size_t i = 0; i < lines.size(); ++i)
         {
             ASSERT_EQ(lines[i].size(), 60u) << i;
