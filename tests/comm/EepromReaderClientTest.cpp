@@ -624,3 +624,40 @@ TEST_F(EepromReaderClientTest, DumpHoldsTheIdentityHeaderAndOneSixtyByteLinePer1
     }
     QuorContext::getInstance()->setObject("FirmwareInfo", nullptr);
 }
+
+TEST_F(EepromReaderClientTest, DumpThatCannotBeCreatedIsTriedAgainAtTheNextGoodBlock)
+{
+    if (!QuorContext::getInstance())
+        QuorContext::createInstance();
+    QuorContext::getInstance()->setObject("FirmwareInfo", nullptr);
+    TempDir dir;
+    const wxString folder = dir.file("ecu");
+    ASSERT_TRUE(wxMkdir(folder));
+    DirHelper::ensureDir(DirHelper::DIR_ECU, folder);
+    // A plain file where the folder should be: nothing can be created in it.
+    ASSERT_TRUE(wxRmdir(folder));
+    TempDir::writeText(folder, "in the way");
+
+    Download download;
+    download.device.setEepromAnswer([&folder](uint8_t address, const Bytes& block) {
+        if (address == 45)
+        {
+            wxRemoveFile(folder);
+            wxMkdir(folder);
+        }
+        return EcuSimulator::encodeEepromFrame(block, EcuSimulator::EEPROM_ESCAPE_ALL);
+    });
+    LogCapture log;
+    ASSERT_TRUE(download.run(true));
+    ASSERT_EQ(download.owner.results[0].size(), 4096u);
+    EXPECT_EQ(log.countContaining("cannot create "), 3u) << "blocks 0, 15 and 30";
+
+    ASSERT_FALSE(download.dumpPath.empty());
+    EXPECT_EQ(download.dumpPath.BeforeLast('/'), folder);
+    const std::vector<std::string> lines = linesOf(TempDir::readText(download.dumpPath), "\r\n");
+    // The lines of the first three blocks are lost; the rest keep their image offsets.
+    ASSERT_EQ(lines.size(), 256u - 3 * 15);
+    const Bytes& image = download.owner.results[0];
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], expectedLine(image, 720 + i * 16)) << i;
+}
