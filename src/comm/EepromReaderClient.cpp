@@ -15,7 +15,7 @@
 
 #include <wx/datetime.h>
 #include <wx/event.h>
-#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -384,8 +384,17 @@ bool EepromReaderClient::openDumpFile()
         return false;
     DirHelper::makePath(directory);
     const wxString path = directory + name;
-    if (!m_dumpFile.Create(path, true, wxS_DEFAULT))
+    bool created = false;
+    {
+        // Into the program log, not a message box for every block that tries again.
+        wxLogNull quiet;
+        created = m_dumpFile.Create(path, true, wxS_DEFAULT);
+    }
+    if (!created)
+    {
+        logAt("void EepromReaderClient::writeToFile()", __LINE__, "cannot create " + path);
         return false;
+    }
     m_dumpPath = path;
 
     if (header.size() > static_cast<size_t>(RawLogHelper::kHeaderBlockSize))

@@ -110,6 +110,41 @@ Bytes imageWithCrcs(uint8_t wanted, const std::vector<uint8_t>& which)
     return image;
 }
 
+// One download of its own against a fresh simulator in Man mode, for the rows of a table.
+struct Download
+{
+    Download() : link(device) { device.setMode(EcuSimulator::MODE_MAN); }
+
+    // Runs a reader on the real exchange driver until its result came; false when it never did.
+    bool run(bool dump = false)
+    {
+        if (!link.listenTcp())
+            return false;
+        TCPClientHandler tcp("127.0.0.1", static_cast<unsigned short>(link.tcpPort()));
+        EepromReaderClient reader(&events, &owner, &tcp, SerialPorts::getBaudRates(), ECUInfo::Man);
+        reader.setDumpEnabled(dump);
+        CommunicationController2 exchange(&owner, &reader, &tcp);
+        exchange.start(50);
+        const bool ended = EventPump::until([this] { return !owner.results.empty(); }, 10000);
+        exchange.stop();
+        wxLog::FlushActive();
+        dumpPath = reader.getDumpPath();
+        return ended;
+    }
+
+    size_t requestsOf(uint8_t address) const
+    {
+        const Bytes asked = device.eepromRequests();
+        return static_cast<size_t>(std::count(asked.begin(), asked.end(), address));
+    }
+
+    EcuSimulator device;
+    EcuSimServer link;
+    Target owner;
+    Handler events;
+    wxString dumpPath;
+};
+
 class EepromReaderClientTest : public ::testing::Test
 {
 protected:
@@ -144,12 +179,6 @@ protected:
         EventPump::forMs(20);
         wxLog::FlushActive();
         return ended;
-    }
-
-    size_t requestsOf(uint8_t address) const
-    {
-        const Bytes asked = ecu.eepromRequests();
-        return static_cast<size_t>(std::count(asked.begin(), asked.end(), address));
     }
 
     EcuSimulator ecu;
@@ -223,8 +252,8 @@ TEST_F(EepromReaderClientTest, BothFramingsAreReadWhateverTheCrcBytesAre)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        EcuSimulator device;
-        device.setMode(EcuSimulator::MODE_MAN);
+        Download download;
+        EcuSimulator& device = download.device;
         const Bytes image = imageWithCrcs(row.crcByte, row.crcByte ? std::vector<uint8_t>{30, 255} : std::vector<uint8_t>{});
         device.setEepromImage(image);
         device.setEepromFraming(row.framing);
@@ -235,18 +264,9 @@ TEST_F(EepromReaderClientTest, BothFramingsAreReadWhateverTheCrcBytesAre)
             const Bytes wire = EcuSimulator::encodeEepromFrame(EcuSimulator::eepromBlock(image, 30), row.framing);
             ASSERT_EQ(std::count(wire.begin(), wire.end(), 0x7E), 1) << "one end byte only";
         }
-        EcuSimServer link(device);
-        ASSERT_TRUE(link.listenTcp()) << link.error();
-        TCPClientHandler tcp("127.0.0.1", static_cast<unsigned short>(link.tcpPort()));
-        Target owner;
-        Handler events;
-        EepromReaderClient reader(&events, &owner, &tcp, SerialPorts::getBaudRates(), ECUInfo::Man);
-        CommunicationController2 exchange(&owner, &reader, &tcp);
-        exchange.start(50);
-        ASSERT_TRUE(EventPump::until([&] { return !owner.results.empty(); }, 10000));
+        ASSERT_TRUE(download.run());
         EXPECT_EQ(device.eepromRequests(), kAddresses) << "no block asked twice";
-        EXPECT_EQ(owner.results[0], image);
-        exchange.stop();
+        EXPECT_EQ(download.owner.results[0], image);
     }
 }
 
@@ -268,7 +288,8 @@ TEST_F(EepromReaderClientTest, BlockThatFailsFourTimesIsAskedAFifthTimeAndTheDow
     ecu.corruptEepromCrc(30, 4);
     LogCapture log;
     ASSERT_TRUE(run(&target));
-    EXPECT_EQ(requestsOf(30), 5u);
+    const Bytes asked = ecu.eepromRequests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 30), 5);
     EXPECT_EQ(ecu.eepromRequests().size(), 18u + 4u);
     ASSERT_EQ(target.results.size(), 1u);
     EXPECT_EQ(target.results[0].size(), 4096u);
@@ -337,29 +358,21 @@ TEST_F(EepromReaderClientTest, ResultIsTheBytesThatCameCutTo4096)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.blockSize);
-        EcuSimulator device;
-        device.setMode(EcuSimulator::MODE_MAN);
+        Download download;
         Bytes all;
-        device.setEepromAnswer([&row, &all](uint8_t address, const Bytes&) {
+        download.device.setEepromAnswer([&row, &all](uint8_t address, const Bytes&) {
             Bytes block(row.blockSize);
             for (size_t i = 0; i < block.size(); ++i)
                 block[i] = static_cast<uint8_t>(address + i);
             all.insert(all.end(), block.begin(), block.end());
             return EcuSimulator::encodeEepromFrame(block, EcuSimulator::EEPROM_ESCAPE_ALL);
         });
-        EcuSimServer link(device);
-        ASSERT_TRUE(link.listenTcp()) << link.error();
-        TCPClientHandler tcp("127.0.0.1", static_cast<unsigned short>(link.tcpPort()));
-        Target owner;
-        EepromReaderClient reader(nullptr, &owner, &tcp, SerialPorts::getBaudRates(), ECUInfo::Man);
-        CommunicationController2 exchange(&owner, &reader, &tcp);
-        exchange.start(50);
-        ASSERT_TRUE(EventPump::until([&] { return !owner.results.empty(); }, 10000));
+        ASSERT_TRUE(download.run());
+        const Target& owner = download.owner;
         ASSERT_EQ(owner.progress.size(), 18u);
         EXPECT_NEAR(owner.progress.back(), row.lastProgress, 1e-9);
         ASSERT_EQ(owner.results[0].size(), row.resultSize);
         EXPECT_EQ(owner.results[0], Bytes(all.begin(), all.begin() + static_cast<long>(row.resultSize)));
-        exchange.stop();
     }
 }
 
@@ -383,10 +396,9 @@ TEST_F(EepromReaderClientTest, AnswersTooLongForTheBuffersFailTheirBlock)
     for (const Row& row : rows)
     {
         SCOPED_TRACE(row.name);
-        EcuSimulator device;
-        device.setMode(EcuSimulator::MODE_MAN);
+        Download download;
         int bad = 0;
-        device.setEepromAnswer([&](uint8_t address, const Bytes& block) {
+        download.device.setEepromAnswer([&](uint8_t address, const Bytes& block) {
             if (address == 15 && bad < row.badAnswers)
             {
                 ++bad;
@@ -394,22 +406,13 @@ TEST_F(EepromReaderClientTest, AnswersTooLongForTheBuffersFailTheirBlock)
             }
             return EcuSimulator::encodeEepromFrame(block, EcuSimulator::EEPROM_ESCAPE_ALL);
         });
-        EcuSimServer link(device);
-        ASSERT_TRUE(link.listenTcp()) << link.error();
-        TCPClientHandler tcp("127.0.0.1", static_cast<unsigned short>(link.tcpPort()));
-        Target owner;
-        EepromReaderClient reader(nullptr, &owner, &tcp, SerialPorts::getBaudRates(), ECUInfo::Man);
-        CommunicationController2 exchange(&owner, &reader, &tcp);
-        exchange.start(50);
-        ASSERT_TRUE(EventPump::until([&] { return !owner.results.empty(); }, 10000));
-        const Bytes asked = device.eepromRequests();
-        EXPECT_EQ(std::count(asked.begin(), asked.end(), 15), std::min(row.badAnswers + 1, 5));
-        EXPECT_EQ(owner.results[0].size(), row.resultSize);
+        ASSERT_TRUE(download.run());
+        EXPECT_EQ(download.requestsOf(15), static_cast<size_t>(std::min(row.badAnswers + 1, 5)));
+        EXPECT_EQ(download.owner.results[0].size(), row.resultSize);
         if (row.resultSize == 4096)
         {
-            EXPECT_EQ(owner.results[0], device.eepromImage());
+            EXPECT_EQ(download.owner.results[0], download.device.eepromImage());
         }
-        exchange.stop();
     }
 }
 
@@ -455,8 +458,7 @@ TEST_F(EepromReaderClientTest, ReachingManModeStartsTheBlocksWhateverModeWasRepo
     EXPECT_EQ(Bytes(buffer, buffer + 4), (Bytes{'m', 'c', 'R', 0x00}));
 }
 
-// Needs the real mode selector; the placeholder ends without a report.
-TEST_F(EepromReaderClientTest, DISABLED_EcuInMegatuneModeIsSwitchedToManAndRead)
+TEST_F(EepromReaderClientTest, EcuInMegatuneModeIsSwitchedToManAndRead)
 {
     ecu.setMode(EcuSimulator::MODE_MEGATUNE);
     ecu.onText("Man.", [](EcuSimulator& device) { device.setMode(EcuSimulator::MODE_MAN); });
@@ -534,16 +536,28 @@ TEST_F(EepromReaderClientTest, DumpHoldsTheIdentityHeaderAndOneSixtyByteLinePer1
     TempDir dir;
     DirHelper::ensureDir(DirHelper::DIR_ECU, dir.path());
 
+    enum Header
+    {
+        NO_IDENTITY,
+        HEADER,
+        // An identity whose comment lines would not fit the 512 bytes a header may take.
+        TOO_LONG
+    };
     struct Row
     {
         const char* name;
-        bool identity;
+        Header header;
         const char* serial;
         const char* prefix;
+        // Bytes per block; 0 for the simulator's own layout.
+        size_t blockSize;
     };
     const Row rows[] = {
-        {"registered identity", true, "v1.0_k00/0123:", "v1.0_k000123-"},
-        {"no identity", false, "", "unknown-"},
+        {"registered identity", HEADER, "v1.0_k00/0123:", "v1.0_k000123-", 0},
+        {"no identity", NO_IDENTITY, "", "unknown-", 0},
+        {"identity too long for a header", TOO_LONG, "v1.0_k000124", "v1.0_k000124-", 0},
+        // Lines run on across the blocks and stop at the image's end.
+        {"blocks of 250 bytes", NO_IDENTITY, "", "unknown-", 250},
     };
     FirmwareInfo info;
     for (const Row& row : rows)
@@ -551,25 +565,24 @@ TEST_F(EepromReaderClientTest, DumpHoldsTheIdentityHeaderAndOneSixtyByteLinePer1
         SCOPED_TRACE(row.name);
         info.setSerialNumber(row.serial);
         info.setVersionString("1.1.87");
-        info.setSignature("K5 Tessard\r\nBlockSize=1");
-        QuorContext::getInstance()->setObject("FirmwareInfo", row.identity ? &info : nullptr);
+        info.setSignature(row.header == TOO_LONG ? wxString(600, 'x') : wxString("K5 Tessard\r\nBlockSize=1"));
+        QuorContext::getInstance()->setObject("FirmwareInfo", row.header == NO_IDENTITY ? nullptr : &info);
 
-        EcuSimulator device;
-        device.setMode(EcuSimulator::MODE_MAN);
-        EcuSimServer link(device);
-        ASSERT_TRUE(link.listenTcp()) << link.error();
-        TCPClientHandler tcp("127.0.0.1", static_cast<unsigned short>(link.tcpPort()));
-        Target owner;
-        EepromReaderClient reader(nullptr, &owner, &tcp, SerialPorts::getBaudRates(), ECUInfo::Man);
-        reader.setDumpEnabled(true);
+        Download download;
+        if (row.blockSize)
+        {
+            download.device.setEepromAnswer([&row](uint8_t address, const Bytes&) {
+                Bytes block(row.blockSize);
+                for (size_t i = 0; i < block.size(); ++i)
+                    block[i] = static_cast<uint8_t>(address * 3 + i);
+                return EcuSimulator::encodeEepromFrame(block, EcuSimulator::EEPROM_ESCAPE_ALL);
+            });
+        }
         LogCapture log;
-        CommunicationController2 exchange(&owner, &reader, &tcp);
-        exchange.start(50);
-        ASSERT_TRUE(EventPump::until([&] { return !owner.results.empty(); }, 10000));
-        exchange.stop();
-        wxLog::FlushActive();
+        ASSERT_TRUE(download.run(true));
+        ASSERT_EQ(download.owner.results[0].size(), 4096u);
 
-        const wxString path = reader.getDumpPath();
+        const wxString path = download.dumpPath;
         ASSERT_FALSE(path.empty());
         EXPECT_EQ(filesIn(dir.path()).size(), 1u);
         const wxString name = path.AfterLast('/');
@@ -578,13 +591,13 @@ TEST_F(EepromReaderClientTest, DumpHoldsTheIdentityHeaderAndOneSixtyByteLinePer1
         EXPECT_TRUE(pattern.Matches(name)) << name;
 
         const std::string text = TempDir::readText(path);
-        size_t dumpStart = 0;
-        if (row.identity)
+        const size_t dumpStart = text.find("00000000: ");
+        ASSERT_NE(dumpStart, std::string::npos);
+        const std::string header = text.substr(0, dumpStart);
+        EXPECT_EQ(log.countContaining("Header written"), row.header == HEADER ? 1u : 0u);
+        if (row.header == HEADER)
         {
             EXPECT_EQ(log.count("void EepromReaderClient::writeToFile() in line:325 Header written"), 1u);
-            dumpStart = text.find("00000000: ");
-            ASSERT_NE(dumpStart, std::string::npos);
-            const std::string header = text.substr(0, dumpStart);
             EXPECT_EQ(header.rfind("# CurrentTime: ", 0), 0u);
             EXPECT_NE(header.find("# Creator: QuorTune 0.20.46 (2011.05.27)\n"), std::string::npos);
             EXPECT_NE(header.find("# SerialNumber: v1.0_k00/0123:\n"), std::string::npos);
@@ -594,11 +607,13 @@ TEST_F(EepromReaderClientTest, DumpHoldsTheIdentityHeaderAndOneSixtyByteLinePer1
         }
         else
         {
-            EXPECT_EQ(log.countContaining("Header written"), 0u);
+            EXPECT_TRUE(header.empty());
         }
+        EXPECT_EQ(log.countContaining("too long, left out"), row.header == TOO_LONG ? 1u : 0u);
+
         const std::vector<std::string> lines = linesOf(text.substr(dumpStart), "\r\n");
         ASSERT_EQ(lines.size(), 256u);
-        const Bytes image = device.eepromImage();
+        const Bytes& image = download.owner.results[0];
         for (size_t i = 0; i < lines.size(); ++i)
         {
             ASSERT_EQ(lines[i].size(), 60u) << i;
@@ -607,4 +622,41 @@ TEST_F(EepromReaderClientTest, DumpHoldsTheIdentityHeaderAndOneSixtyByteLinePer1
         wxRemoveFile(path);
     }
     QuorContext::getInstance()->setObject("FirmwareInfo", nullptr);
+}
+
+TEST_F(EepromReaderClientTest, DumpThatCannotBeCreatedIsTriedAgainAtTheNextGoodBlock)
+{
+    if (!QuorContext::getInstance())
+        QuorContext::createInstance();
+    QuorContext::getInstance()->setObject("FirmwareInfo", nullptr);
+    TempDir dir;
+    const wxString folder = dir.file("ecu");
+    ASSERT_TRUE(wxMkdir(folder));
+    DirHelper::ensureDir(DirHelper::DIR_ECU, folder);
+    // A plain file where the folder should be: nothing can be created in it.
+    ASSERT_TRUE(wxRmdir(folder));
+    TempDir::writeText(folder, "in the way");
+
+    Download download;
+    download.device.setEepromAnswer([&folder](uint8_t address, const Bytes& block) {
+        if (address == 45)
+        {
+            wxRemoveFile(folder);
+            wxMkdir(folder);
+        }
+        return EcuSimulator::encodeEepromFrame(block, EcuSimulator::EEPROM_ESCAPE_ALL);
+    });
+    LogCapture log;
+    ASSERT_TRUE(download.run(true));
+    ASSERT_EQ(download.owner.results[0].size(), 4096u);
+    EXPECT_EQ(log.countContaining("cannot create "), 3u) << "blocks 0, 15 and 30";
+
+    ASSERT_FALSE(download.dumpPath.empty());
+    EXPECT_EQ(download.dumpPath.BeforeLast('/'), folder);
+    const std::vector<std::string> lines = linesOf(TempDir::readText(download.dumpPath), "\r\n");
+    // The lines of the first three blocks are lost; the rest keep their image offsets.
+    ASSERT_EQ(lines.size(), 256u - 3 * 15);
+    const Bytes& image = download.owner.results[0];
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i], expectedLine(image, 720 + i * 16)) << i;
 }

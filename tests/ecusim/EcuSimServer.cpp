@@ -111,6 +111,7 @@ bool EcuSimServer::openPty()
     ::cfmakeraw(&settings);
     ::tcsetattr(m_ptySlaveFd, TCSANOW, &settings);
     setNonBlocking(m_linkFd);
+    m_ecu.setLineRateSource([this] { return lineBaudRate(); });
     return startThread();
 }
 
@@ -155,6 +156,7 @@ void EcuSimServer::stop()
         m_thread.join();
     }
     m_ecu.setOutputListener(nullptr);
+    m_ecu.setLineRateSource(nullptr);
     closeFd(m_wakePipe[0]);
     closeFd(m_wakePipe[1]);
     closeFd(m_listenFd);

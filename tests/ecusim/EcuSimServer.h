@@ -20,7 +20,8 @@ public:
 
     // Listens on 127.0.0.1 at the port (0: any free one).
     bool listenTcp(int port = 0);
-    // Opens a pseudo-terminal in raw mode.
+    // Opens a pseudo-terminal in raw mode. The simulator then hears the host only while the
+    // host's line rate is the device's (see EcuSimulator::setBaudRate).
     bool openPty();
     void stop();
 

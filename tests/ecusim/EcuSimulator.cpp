@@ -31,6 +31,7 @@ bool frameAfterLineEnd(const wxArrayInt& frame, wxArrayInt& rest)
 
 EcuSimulator::EcuSimulator()
     : m_frameReader(new TriggerFrameFSMCRC),
+      m_baudRate(0),
       m_mode(MODE_MEGATUNE),
       m_goodFrames(0),
       m_badFrames(0),
@@ -61,6 +62,8 @@ void EcuSimulator::receive(const uint8_t* data, size_t length)
     for (size_t i = 0; i < length; ++i)
     {
         m_receivedBytes.push_back(data[i]);
+        if (!understandsHost())
+            continue;
         if (m_eepromAddressNext)
         {
             m_eepromAddressNext = false;
@@ -81,6 +84,11 @@ void EcuSimulator::receive(const uint8_t* data, size_t length)
         else if (!m_frameReader->getFrame().empty())
             ++m_badFrames;
     }
+}
+
+bool EcuSimulator::understandsHost() const
+{
+    return m_baudRate == 0 || !m_lineRate || m_lineRate() == m_baudRate;
 }
 
 void EcuSimulator::receiveText(char byte)
@@ -192,6 +200,73 @@ EcuSimulator::Bytes EcuSimulator::receivedBytes() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return m_receivedBytes;
+}
+
+std::string EcuSimulator::bannerOf(int mode)
+{
+    switch (mode)
+    {
+    case MODE_BOOT:
+        return "AVR3";
+    case MODE_MEGATUNE:
+        return "QUOR Tessard k5";
+    case MODE_MAN:
+        return "Yes, menu and comm worx";
+    case MODE_GPS:
+        return "GPSQUOR Tessard k5";
+    default:
+        return std::string();
+    }
+}
+
+void EcuSimulator::answerModeCommands(const std::string& bootEntry, const std::string& altBootEntry)
+{
+    const auto from = [](int source, int target) {
+        return [source, target](EcuSimulator& ecu) {
+            if (ecu.mode() == source)
+                ecu.setMode(target);
+        };
+    };
+    onText("Smxc.", [](EcuSimulator& ecu) {
+        const std::string banner = bannerOf(ecu.mode());
+        if (!banner.empty())
+            ecu.sendBytes(Bytes(banner.begin(), banner.end()));
+    });
+    onText("Man.", from(MODE_MEGATUNE, MODE_MAN));
+    onText("byebye.", from(MODE_MAN, MODE_MEGATUNE));
+    onText("E.", from(MODE_BOOT, MODE_MEGATUNE));
+    // Both end with the same bytes: each acts only in its own mode.
+    onText(bootEntry, from(MODE_MAN, MODE_BOOT));
+    onText("Man" + bootEntry, from(MODE_MEGATUNE, MODE_BOOT));
+    onText(altBootEntry, from(MODE_MEGATUNE, MODE_BOOT));
+}
+
+void EcuSimulator::acceptRateCommand(const std::string& command, int rate)
+{
+    onText(command, [rate](EcuSimulator& ecu) {
+        if (ecu.mode() != MODE_MAN)
+            return;
+        ecu.sendBytes({'O', 'K', '\r', '\n'});
+        ecu.setBaudRate(rate);
+    });
+}
+
+void EcuSimulator::setBaudRate(int rate)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_baudRate = rate;
+}
+
+int EcuSimulator::baudRate() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_baudRate;
+}
+
+void EcuSimulator::setLineRateSource(std::function<int()> lineRate)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_lineRate = std::move(lineRate);
 }
 
 void EcuSimulator::setEepromImage(const Bytes& image)

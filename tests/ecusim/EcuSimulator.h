@@ -65,6 +65,25 @@ public:
     int mode() const;
     void setMode(int mode);
 
+    // Answers the detection probe "Smxc." with the banner of its mode and switches modes on
+    // the host's commands, as the firmware and boot loader do: "Man." from Megatune to Man,
+    // "byebye." back, "E." out of the boot loader to Megatune (so "E.Man." ends in Man), the
+    // boot-entry command from Man, and "Man" followed by it or the alternative one from
+    // Megatune (the framed 0xB1 out of the GPS mode is always answered). Handlers registered
+    // later for the same texts replace these.
+    void answerModeCommands(const std::string& bootEntry, const std::string& altBootEntry);
+    // In Man mode the command is acknowledged with "OK\r\n" and the device then runs at rate.
+    void acceptRateCommand(const std::string& command, int rate);
+    // The banner of a mode; empty for a mode that does not answer the probe.
+    static std::string bannerOf(int mode);
+
+    // The rate the device runs at; 0 (the default) understands the host at any rate.
+    void setBaudRate(int rate);
+    int baudRate() const;
+    // Where the host's line rate comes from (a pseudo-terminal's settings). Bytes sent at
+    // another rate than the device's are garbage to it: recorded, never handled.
+    void setLineRateSource(std::function<int()> lineRate);
+
     int goodFrames() const;
     int badFrames() const;
     // The payloads of every good frame, in order.
@@ -106,6 +125,7 @@ public:
 private:
     void handleFrame(const Bytes& payload);
     void receiveText(char byte);
+    bool understandsHost() const;
     void queue(const Bytes& bytes);
     void answerEeprom(uint8_t address);
 
@@ -118,6 +138,8 @@ private:
     std::string m_textTail;
     Bytes m_receivedBytes;
     std::function<void()> m_outputListener;
+    std::function<int()> m_lineRate;
+    int m_baudRate;
     int m_mode;
     int m_goodFrames;
     int m_badFrames;

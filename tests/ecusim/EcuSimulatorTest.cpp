@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using EcuSimTestLink::Bytes;
 using EcuSimTestLink::decode;
 using EcuSimTestLink::encode;
@@ -133,4 +135,126 @@ TEST(EcuSimulatorTest, TextCommandsReachTheirHandlersWherePiecesSplitThem)
     EXPECT_EQ(ecu.takeOutput(), (Bytes{'O', 'K', 'O', 'K'}));
     const std::string all = stream + rest;
     EXPECT_EQ(ecu.receivedBytes(), Bytes(all.begin(), all.end()));
+}
+
+TEST(EcuSimulatorTest, ModeCommandsMoveTheDeviceOnlyFromTheirOwnMode)
+{
+    const struct
+    {
+        int from;
+        std::string command;
+        int to;
+    } rows[] = {
+        {EcuSimulator::MODE_MEGATUNE, "Man.", EcuSimulator::MODE_MAN},
+        {EcuSimulator::MODE_MAN, "byebye.", EcuSimulator::MODE_MEGATUNE},
+        {EcuSimulator::MODE_BOOT, "E.", EcuSimulator::MODE_MEGATUNE},
+        {EcuSimulator::MODE_BOOT, "E.Man.", EcuSimulator::MODE_MAN},
+        {EcuSimulator::MODE_MAN, "Boot12.", EcuSimulator::MODE_BOOT},
+        {EcuSimulator::MODE_MEGATUNE, "ManBoot12.", EcuSimulator::MODE_BOOT},
+        {EcuSimulator::MODE_MEGATUNE, "Boot12.", EcuSimulator::MODE_MEGATUNE},
+        {EcuSimulator::MODE_MEGATUNE, "ab.", EcuSimulator::MODE_BOOT},
+        {EcuSimulator::MODE_MAN, "ab.", EcuSimulator::MODE_MAN},
+        {EcuSimulator::MODE_MAN, "E.", EcuSimulator::MODE_MAN},
+        {EcuSimulator::MODE_GPS, "\r\n\xB1\x7F\x34\x7E", EcuSimulator::MODE_MEGATUNE},
+    };
+    for (const auto& row : rows)
+    {
+        EcuSimulator ecu;
+        ecu.answerModeCommands("Boot12.", "ab.");
+        ecu.setMode(row.from);
+        ecu.receive(Bytes(row.command.begin(), row.command.end()));
+        EXPECT_EQ(ecu.mode(), row.to) << row.from << " " << row.command;
+    }
+}
+
+TEST(EcuSimulatorTest, ProbeIsAnsweredWithTheBannerOfTheMode)
+{
+    EcuSimulator ecu;
+    ecu.answerModeCommands("Boot12.", "ab.");
+    const std::initializer_list<int> modes = {EcuSimulator::MODE_BOOT, EcuSimulator::MODE_MEGATUNE,
+                                              EcuSimulator::MODE_MAN, EcuSimulator::MODE_GPS, 14};
+    for (const int mode : modes)
+    {
+        ecu.setMode(mode);
+        ecu.receive(Bytes{'S', 'm', 'x', 'c', '.'});
+        const Bytes banner = ecu.takeOutput();
+        EXPECT_EQ(std::string(banner.begin(), banner.end()), EcuSimulator::bannerOf(mode)) << mode;
+    }
+    EXPECT_EQ(EcuSimulator::bannerOf(14), "");
+}
+
+TEST(EcuSimulatorTest, RateCommandIsAcknowledgedInManModeAndTheDeviceThenHearsOnlyTheNewRate)
+{
+    EcuSimulator ecu;
+    ecu.answerModeCommands("Boot12.", "ab.");
+    ecu.acceptRateCommand("mcB34", 19200);
+    int lineRate = 9600;
+    ecu.setLineRateSource([&lineRate] { return lineRate; });
+    ecu.setBaudRate(9600);
+
+    ecu.receive(Bytes{'m', 'c', 'B', '3', '4'});
+    EXPECT_TRUE(ecu.takeOutput().empty()) << "not in Man mode";
+    EXPECT_EQ(ecu.baudRate(), 9600);
+
+    ecu.setMode(EcuSimulator::MODE_MAN);
+    ecu.receive(Bytes{'m', 'c', 'B', '3', '4'});
+    EXPECT_EQ(ecu.takeOutput(), (Bytes{'O', 'K', '\r', '\n'}));
+    EXPECT_EQ(ecu.baudRate(), 19200);
+
+    ecu.receive(Bytes{'b', 'y', 'e', 'b', 'y', 'e', '.'});
+    EXPECT_EQ(ecu.mode(), EcuSimulator::MODE_MAN) << "sent at the old rate";
+    lineRate = 19200;
+    ecu.receive(Bytes{'b', 'y', 'e', 'b', 'y', 'e', '.'});
+    EXPECT_EQ(ecu.mode(), EcuSimulator::MODE_MEGATUNE);
+    EXPECT_EQ(ecu.receivedBytes().size(), 24u) << "every byte is recorded";
+}
+
+TEST(EcuSimulatorTest, EepromBlocksAreAnsweredInManModeOnly)
+{
+    EcuSimulator ecu;
+    ecu.receive(Bytes{'m', 'c', 'R', 0});
+    EXPECT_TRUE(ecu.takeOutput().empty()) << "not in Megatune mode";
+
+    ecu.setMode(EcuSimulator::MODE_MAN);
+    const Bytes image = ecu.eepromImage();
+    ASSERT_EQ(image.size(), EcuSimulator::kEepromSize);
+    struct Row
+    {
+        uint8_t address;
+        size_t start;
+        size_t length;
+    };
+    const Row rows[] = {{0, 0, 240}, {15, 240, 240}, {240, 3840, 240}, {255, 4080, 16}};
+    for (const Row& row : rows)
+    {
+        ecu.receive(Bytes{'m', 'c', 'R', row.address});
+        const std::vector<Bytes> frames = decode(ecu.takeOutput());
+        ASSERT_EQ(frames.size(), 1u) << int(row.address);
+        Bytes expected(image.begin() + static_cast<long>(row.start),
+                       image.begin() + static_cast<long>(row.start + row.length));
+        expected.push_back(EcuSimulator::kEepromFrameType);
+        EXPECT_EQ(frames[0], expected) << int(row.address);
+    }
+    EXPECT_EQ(ecu.eepromRequests(), (Bytes{0, 15, 240, 255}));
+}
+
+TEST(EcuSimulatorTest, EepromHooksCorruptOrSilenceABlock)
+{
+    EcuSimulator ecu;
+    ecu.setMode(EcuSimulator::MODE_MAN);
+    ecu.corruptEepromCrc(30, 2);
+    ecu.silenceEeprom(45);
+    for (int i = 0; i < 3; ++i)
+        ecu.receive(Bytes{'m', 'c', 'R', 30});
+    const Bytes wire = ecu.takeOutput();
+    EXPECT_EQ(std::count(wire.begin(), wire.end(), 0x7E), 3) << "three frames";
+    EXPECT_EQ(decode(wire).size(), 1u) << "the first two with a wrong CRC";
+    ecu.receive(Bytes{'m', 'c', 'R', 45});
+    EXPECT_TRUE(ecu.takeOutput().empty());
+
+    // The older framing leaves type and CRC unescaped.
+    const Bytes block = {0x7E, 0x01};
+    const Bytes raw = EcuSimulator::encodeEepromFrame(block, EcuSimulator::EEPROM_RAW_TAIL);
+    ASSERT_EQ(raw.size(), 2u + 1u + 3u + 1u);
+    EXPECT_EQ(Bytes(raw.begin(), raw.begin() + 4), (Bytes{0x7D, 0x5E, 0x01, EcuSimulator::kEepromFrameType}));
 }
