@@ -247,3 +247,22 @@ TEST_F(EepromDownloadControllerTest, DumpFlagWritesTheImageAsARawDump)
     wxDir::GetAllFiles(DirHelper::getDir(1), &dumps, "*.raweeprom");
     EXPECT_EQ(dumps.size(), 1u);
 }
+
+TEST_F(EepromDownloadControllerTest, EcuInMegatuneModeIsSwitchedToManFirst)
+{
+    m_ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+    m_ecu.onText("Man.", [](EcuSimulator& device) { device.setMode(EcuSimulator::MODE_MAN); });
+    m_ecu.onText("Smxc.", [](EcuSimulator& device) {
+        const std::string banner =
+            device.mode() == EcuSimulator::MODE_MAN ? "Yes, menu and comm worx" : "QUOR Tessard k5";
+        device.sendBytes(Bytes(banner.begin(), banner.end()));
+    });
+    m_tune.mode = ECUInfo::Megatune;
+    Target target;
+    EepromDownloadController controller(&m_tune, m_port.get(), false, &target);
+    controller.start();
+    ASSERT_TRUE(waitForResult(target, 1, 30000));
+    EXPECT_EQ(target.results[0], patternImage());
+    EXPECT_EQ(m_ecu.mode(), EcuSimulator::MODE_MAN);
+    EXPECT_EQ(m_tune.calls, (std::vector<bool>{false, true}));
+}
