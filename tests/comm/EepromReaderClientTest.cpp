@@ -13,6 +13,7 @@
 
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
+#include "support/EepromEventRecorder.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -33,28 +34,7 @@ using Bytes = EcuSimulator::Bytes;
 
 const Bytes kAddresses = {0, 15, 30, 45, 60, 75, 90, 105, 120, 135, 150, 165, 180, 195, 210, 225, 240, 255};
 
-// The download's owner: what the client posted, in order.
-class Target : public wxEvtHandler
-{
-public:
-    Target()
-    {
-        Bind(wxEVT_GENERAL, [this](GeneralEvent& event) {
-            progressTexts.push_back(event.getText());
-            progress.push_back(event.getDoubleValue());
-            senders.push_back(event.getSender());
-        });
-        Bind(wxEVT_EEPROM_RAW_DATA, [this](EepromRawDataEvent& event) {
-            const auto* data = static_cast<const uint8_t*>(event.getBuffer().GetData());
-            results.emplace_back(data, data + event.getBuffer().GetDataLen());
-        });
-    }
-
-    std::vector<wxString> progressTexts;
-    std::vector<double> progress;
-    std::vector<void*> senders;
-    std::vector<Bytes> results;
-};
+using Target = EepromEventRecorder;
 
 class Handler : public CommunicationClientEventHandler
 {

@@ -37,19 +37,9 @@ using EepromTestSupport::FakeTuneController;
 using EepromTestSupport::patternImage;
 using RecordingListener = RecordingSaverListener;
 
-const char* const kHeader = "struct cfg_t {\n"
-                            "  uint16_t rpm;\n"
-                            "  uint8_t mode;\n"
-                            "  uint8_t steps[3];\n"
-                            "};\n"
-                            "struct tail_t {\n"
-                            "  uint16_t last;\n"
-                            "};\n"
-                            "struct cfg_t config;\n"
-                            "struct tail_t tail;\n";
-
-const char* const kMap = "                0x00810000                config\n"
-                         "                0x00810ffe                tail\n";
+// Two variables that fill the EEPROM's first and last bytes, and one that runs past its end.
+const wxString kHeader = wxString(TB_TEST_DATA_DIR) + "/parsers/eepromcfg/config.h";
+const wxString kMap = wxString(TB_TEST_DATA_DIR) + "/parsers/eepromcfg/firmware.map";
 
 // The process-wide ECU port is made once from the settings, so one simulator on one
 // pseudo-terminal serves every test of this program.
@@ -85,8 +75,6 @@ protected:
         wxDir::GetAllFiles(DirHelper::getDir(1, true), &old, "*.quorcfg2");
         for (const wxString& file : old)
             wxRemoveFile(file);
-        TempDir::writeText(m_files.file("config.h"), kHeader);
-        TempDir::writeText(m_files.file("firmware.map"), kMap);
         UserLog::setWindow(&m_userLog, 5);
         m_firmware.setVersionString("1.1.90");
         m_firmware.setSerialNumber("v2_77");
@@ -106,8 +94,8 @@ protected:
     // Starts a save as the program does and waits for its end; the files written.
     wxArrayString save(EepromCfgSaverK5& saver, int ms = 30000)
     {
-        saver.parseHeader(m_files.file("config.h"), "");
-        saver.parseMap(m_files.file("firmware.map"));
+        saver.parseHeader(kHeader, "");
+        saver.parseMap(kMap);
         saver.start(true, &m_listener);
         EXPECT_TRUE(EventPump::until([&] { return m_listener.ended > 0; }, ms));
         wxArrayString files;
@@ -127,7 +115,6 @@ protected:
     static EcuSimulator* s_ecu;
     static EcuSimServer* s_server;
 
-    TempDir m_files;
     RecordingUserLogWindow m_userLog;
     RecordingListener m_listener;
     FakeTuneController m_tune;
@@ -161,6 +148,7 @@ TEST_F(EepromCfgSaverK5Test, FullDownloadWritesTheConfigWithTheFirmwareIdentity)
     EXPECT_NE(text.find("mode=0e\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("steps=15,1c,23\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("last=108\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("beyond"), std::string::npos) << text;
 
     EXPECT_EQ(m_listener.shown, 1);
     EXPECT_EQ(m_listener.ended, 1);
@@ -182,8 +170,8 @@ TEST_F(EepromCfgSaverK5Test, TheDeviceControllerIsStoppedForTheDownloadAndStarte
         return EcuSimulator::encodeEepromFrame(block, EcuSimulator::EEPROM_ESCAPE_ALL);
     });
     EepromCfgSaverK5 saver(&m_tune);
-    saver.parseHeader(m_files.file("config.h"), "");
-    saver.parseMap(m_files.file("firmware.map"));
+    saver.parseHeader(kHeader, "");
+    saver.parseMap(kMap);
     saver.start(true, &m_listener);
     EXPECT_EQ(m_tune.calls, (std::vector<bool>{false}));
     ASSERT_NE(saver.getDownloadController(), nullptr);

@@ -12,6 +12,7 @@
 #include "EepromTestSupport.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
+#include "support/EepromEventRecorder.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -30,26 +31,7 @@ using Bytes = EcuSimulator::Bytes;
 using EepromTestSupport::FakeTuneController;
 using EepromTestSupport::patternImage;
 
-// The download's target: progress values and result images as they arrive.
-class Target : public wxEvtHandler
-{
-public:
-    Target()
-    {
-        Bind(wxEVT_GENERAL, [this](GeneralEvent& event) {
-            texts.push_back(event.getText());
-            progress.push_back(event.getDoubleValue());
-        });
-        Bind(wxEVT_EEPROM_RAW_DATA, [this](EepromRawDataEvent& event) {
-            const auto* data = static_cast<const uint8_t*>(event.getBuffer().GetData());
-            results.emplace_back(data, data + event.getBuffer().GetDataLen());
-        });
-    }
-
-    std::vector<wxString> texts;
-    std::vector<double> progress;
-    std::vector<Bytes> results;
-};
+using Target = EepromEventRecorder;
 
 class EepromDownloadControllerTest : public ::testing::Test
 {
@@ -114,7 +96,7 @@ TEST_F(EepromDownloadControllerTest, FullDownloadForwardsProgressAndTheImageThen
     EXPECT_EQ(target.progress.size(), 18u);
     EXPECT_TRUE(std::is_sorted(target.progress.begin(), target.progress.end()));
     EXPECT_DOUBLE_EQ(target.progress.back(), 100.0);
-    for (const wxString& text : target.texts)
+    for (const wxString& text : target.progressTexts)
         EXPECT_EQ(text, "EEPROM_DL_PROGRESS");
     EXPECT_TRUE(log.contains("Eeprom downloaded, size=4096"));
     EXPECT_EQ(m_tune.calls, (std::vector<bool>{false, true}));

@@ -40,21 +40,9 @@ std::string dump(int lines, const std::vector<std::pair<int, int>>& bytes, int s
     return text;
 }
 
-const char* const kHeader = "struct cfg_t {\n"
-                            "  uint16_t rpm;\n"
-                            "  uint8_t mode;\n"
-                            "  uint8_t steps[3];\n"
-                            "};\n"
-                            "struct tail_t {\n"
-                            "  uint16_t last;\n"
-                            "};\n"
-                            "struct cfg_t config;\n"
-                            "struct tail_t tail;\n"
-                            "struct tail_t beyond;\n";
-
-const char* const kMap = "                0x00810000                config\n"
-                         "                0x00810ffe                tail\n"
-                         "                0x00810fff                beyond\n";
+// Two variables that fill the EEPROM's first and last bytes, and one that runs past its end.
+const wxString kHeader = wxString(TB_TEST_DATA_DIR) + "/parsers/eepromcfg/config.h";
+const wxString kMap = wxString(TB_TEST_DATA_DIR) + "/parsers/eepromcfg/firmware.map";
 
 class EEpromConfigLoaderTest : public ::testing::Test
 {
@@ -63,8 +51,6 @@ protected:
     {
         wxUnsetEnv("QUORDIR_RW");
         DirHelper::init(m_root.path());
-        TempDir::writeText(m_root.file("config.h"), kHeader);
-        TempDir::writeText(m_root.file("firmware.map"), kMap);
     }
 
     // Runs the loader over the dump as the program does and returns the files written.
@@ -72,8 +58,8 @@ protected:
     {
         TempDir::writeText(m_root.file("eeprom.raweeprom"), dumpText);
         EEpromConfigLoader loader(m_root.file("eeprom.raweeprom"));
-        loader.parseHeader(m_root.file("config.h"), "");
-        loader.parseMap(m_root.file("firmware.map"));
+        loader.parseHeader(kHeader, "");
+        loader.parseMap(kMap);
         loader.start(true, &listener);
         loader.ProcessPendingEvents();
         m_loaded = loader.getLoadedCount();
