@@ -15,12 +15,6 @@
 
 namespace
 {
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
 struct Verdict : DeviceDetectorListener
 {
     void OnDeviceFound(int type, int mode) override
@@ -55,7 +49,7 @@ void detect(const std::string& bytes)
     uint8_t buffer[256];
     int length = 0;
     detector.write(buffer, length);
-    check(length == 5);
+    fuzzCheck(length == 5);
     for (char c : bytes)
     {
         if (detector.getState() != DeviceDetector::STATE_WAITING)
@@ -80,12 +74,12 @@ void detect(const std::string& bytes)
     }
     if (!expected)
     {
-        check(detector.getState() == DeviceDetector::STATE_WAITING);
-        check(detector.getDeviceType() == -1);
+        fuzzCheck(detector.getState() == DeviceDetector::STATE_WAITING);
+        fuzzCheck(detector.getDeviceType() == -1);
         return;
     }
-    check(detector.getState() == DeviceDetector::STATE_DRAINING);
-    check(detector.getDeviceType() == expected->type && detector.getDeviceMode() == expected->mode);
+    fuzzCheck(detector.getState() == DeviceDetector::STATE_DRAINING);
+    fuzzCheck(detector.getDeviceType() == expected->type && detector.getDeviceMode() == expected->mode);
 }
 
 // The pattern is the input's first bytes up to a zero byte, made ASCII; the rest is the text.
@@ -111,7 +105,7 @@ void recognise(const uint8_t* data, size_t size)
     std::vector<size_t> expected;
     for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + pattern.size()))
         expected.push_back(at + pattern.size() - 1);
-    check(got == expected);
+    fuzzCheck(got == expected);
 }
 }
 

@@ -7,8 +7,7 @@
 #include "comm/TriggerFrameFSMCRC.h"
 #include "comm/Unescaper.h"
 
-#include <wx/init.h>
-#include <wx/log.h>
+#include "FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,33 +15,16 @@
 
 namespace
 {
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-void initOnce()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    wxInitialize();
-    // Bad frames are logged one line each; the run needs none of them.
-    wxLog::EnableLogging(false);
-}
-
 void checkDelivered(const TriggerFrameFSMCRC& receiver)
 {
     const wxArrayInt& frame = receiver.getFrame();
-    check(frame.size() >= 3);
-    check(TriggerFrameFSM::checkCRC(frame));
-    check(receiver.getFrameType() == frame[frame.size() - 3]);
+    fuzzCheck(frame.size() >= 3);
+    fuzzCheck(TriggerFrameFSM::checkCRC(frame));
+    fuzzCheck(receiver.getFrameType() == frame[frame.size() - 3]);
     std::vector<uint8_t> copy(frame.size());
     receiver.copyFrame(copy.data());
     for (size_t i = 0; i < frame.size(); ++i)
-        check(frame[i] >= 0 && frame[i] <= 255 && copy[i] == frame[i]);
+        fuzzCheck(frame[i] >= 0 && frame[i] <= 255 && copy[i] == frame[i]);
 
     // Re-encoding the payload gives a wire form that receives as the same frame.
     wxArrayInt payload(frame.begin(), frame.end() - 2);
@@ -52,7 +34,7 @@ void checkDelivered(const TriggerFrameFSMCRC& receiver)
     int delivered = 0;
     for (int b : wire)
         delivered += again.putByte(static_cast<uint8_t>(b)) ? 1 : 0;
-    check(delivered == 1 && again.getFrame() == frame);
+    fuzzCheck(delivered == 1 && again.getFrame() == frame);
 }
 
 void decodeStream(const uint8_t* data, size_t size)
@@ -67,13 +49,13 @@ void decodeStream(const uint8_t* data, size_t size)
         if (receiver.putByte(data[i]))
             checkDelivered(receiver);
         else
-            check(receiver.m_status != TriggerFrameFSMCRC::STATUS_OK);
+            fuzzCheck(receiver.m_status != TriggerFrameFSMCRC::STATUS_OK);
 
         if (plain.putByte(data[i]))
         {
             TriggerFrame frame;
             const unsigned result = frame.addFrame(plain.getFrame());
-            check(result <= 64 || (result >= TriggerFrame::RESULT_UNHANDLED_TYPE && result <= TriggerFrame::RESULT_EMPTY));
+            fuzzCheck(result <= 64 || (result >= TriggerFrame::RESULT_UNHANDLED_TYPE && result <= TriggerFrame::RESULT_EMPTY));
             if (result <= 64)
                 frame.appendTimes(times, offset, last);
         }
@@ -90,7 +72,7 @@ void unescapeStream(const uint8_t* data, size_t size)
         out += unescaper.parse(data[i], value) ? 1 : 0;
     }
     const size_t dangling = unescaper.m_state == 1 ? 1 : 0;
-    check(out + static_cast<size_t>(unescaper.m_escapedCount) + 2 * static_cast<size_t>(unescaper.m_errorCount) +
+    fuzzCheck(out + static_cast<size_t>(unescaper.m_escapedCount) + 2 * static_cast<size_t>(unescaper.m_errorCount) +
               dangling ==
           size);
 }
@@ -109,19 +91,19 @@ void roundTrip(const uint8_t* data, size_t size)
         const bool done = receiver.putByte(static_cast<uint8_t>(wire[i]));
         delivered += done ? 1 : 0;
         // Only the end byte can end the frame.
-        check(done == (i + 1 == wire.size()));
+        fuzzCheck(done == (i + 1 == wire.size()));
     }
-    check(delivered == 1);
+    fuzzCheck(delivered == 1);
     const wxArrayInt& frame = receiver.getFrame();
-    check(frame.size() == size + 2);
+    fuzzCheck(frame.size() == size + 2);
     for (size_t i = 0; i < size; ++i)
-        check(frame[i] == data[i]);
+        fuzzCheck(frame[i] == data[i]);
 }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    initOnce();
+    initQuietFuzzEnvironment();
     decodeStream(data, size);
     unescapeStream(data, size);
     roundTrip(data, size);

@@ -30,6 +30,24 @@ inline void initFuzzEnvironment()
     delete wxLog::SetActiveTarget(new TrapOnErrorLog());
 }
 
+// For the link's receivers, which log a line for every bad byte or frame: wx up, its log off.
+inline void initQuietFuzzEnvironment()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    wxInitialize();
+    wxLog::EnableLogging(false);
+}
+
+// A broken invariant stops the run like a crash.
+inline void fuzzCheck(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
 // The readers take whole files: the input becomes the file's bytes. False when it cannot be
 // written.
 inline bool writeFuzzInput(const wxString& path, const uint8_t* data, size_t size)
