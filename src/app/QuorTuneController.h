@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/CommunicationConfig.h"
-#include "device/DeviceConnectionInfo.h"
+#include "comm/DeviceConnectionInfo.h"
 #include "device/QuorTuneControllerIF.h"
 
 #include <wx/event.h>

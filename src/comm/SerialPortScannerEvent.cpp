@@ -5,8 +5,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(SerialPortScannerEvent, wxEvent);
 
 SerialPortScannerEvent::SerialPortScannerEvent(int result)
     : wxEvent(result, wxEVT_SERIAL_PORT_SCANNER),
-      m_deviceType(-1),
-      m_deviceMode(-1),
       m_finished(false),
       m_portCount(0),
       m_baudCount(0),
@@ -17,10 +15,7 @@ SerialPortScannerEvent::SerialPortScannerEvent(int result)
 
 SerialPortScannerEvent::SerialPortScannerEvent(const SerialPortScannerEvent& other)
     : wxEvent(other),
-      m_deviceType(other.m_deviceType),
-      m_deviceMode(other.m_deviceMode),
-      m_firmwareInfo(other.m_firmwareInfo),
-      m_serialConfig(other.m_serialConfig),
+      m_connection(other.m_connection),
       m_finished(other.m_finished),
       m_portCount(other.m_portCount),
       m_baudCount(other.m_baudCount),

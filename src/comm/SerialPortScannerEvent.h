@@ -1,7 +1,6 @@
 #pragma once
 
-#include "comm/SerialConfig.h"
-#include "config/FirmwareInfo.h"
+#include "comm/DeviceConnectionInfo.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -27,14 +26,15 @@ public:
 
     wxEvent* Clone() const override { return new SerialPortScannerEvent(*this); }
 
-    int getDeviceType() const { return m_deviceType; }
-    void setDeviceType(int type) { m_deviceType = type; }
-    int getDeviceMode() const { return m_deviceMode; }
-    void setDeviceMode(int mode) { m_deviceMode = mode; }
-    const FirmwareInfo& getFirmwareInfo() const { return m_firmwareInfo; }
-    void setFirmwareInfo(const FirmwareInfo& info) { m_firmwareInfo = info; }
-    const SerialConfig& getSerialConfig() const { return m_serialConfig; }
-    void setSerialConfig(const SerialConfig& config) { m_serialConfig = config; }
+    int getDeviceType() const { return m_connection.getDeviceType(); }
+    void setDeviceType(int type) { m_connection.setDeviceType(type); }
+    int getDeviceMode() const { return m_connection.getDeviceMode(); }
+    void setDeviceMode(int mode) { m_connection.setDeviceMode(mode); }
+    const FirmwareInfo& getFirmwareInfo() const { return m_connection.getFirmwareInfo(); }
+    void setFirmwareInfo(const FirmwareInfo& info) { m_connection.setFirmwareInfo(info); }
+    const SerialConfig& getSerialConfig() const { return m_connection.getSerialConfig(); }
+    void setSerialConfig(const SerialConfig& config) { m_connection.setSerialConfig(config); }
+    const DeviceConnectionInfo& getConnectionInfo() const { return m_connection; }
     // The device was found, or the failed step was the last one of the scan.
     bool isFinished() const { return m_finished; }
     void setFinished(bool finished) { m_finished = finished; }
@@ -51,10 +51,7 @@ public:
     void setPortName(const wxString& name) { m_portName = name; }
 
 private:
-    int m_deviceType;
-    int m_deviceMode;
-    FirmwareInfo m_firmwareInfo;
-    SerialConfig m_serialConfig;
+    DeviceConnectionInfo m_connection;
     bool m_finished;
     int m_portCount;
     int m_baudCount;

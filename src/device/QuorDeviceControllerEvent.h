@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceConnectionInfo.h"
+#include "comm/DeviceConnectionInfo.h"
 
 #include <wx/event.h>
 #include <wx/string.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/DeviceConnectionInfo.h"
+#include "comm/DeviceConnectionInfo.h"
 
 // What the device side needs of the application controller, which sits above every area:
 // stopping and restarting the device controller, and the current connection snapshot.
