@@ -150,9 +150,19 @@ bool MyApp::OnInit()
     m_mainFrame->setProgramPath(wxFileName(path).GetPath(wxPATH_GET_VOLUME));
     m_mainFrame->SendSizeEvent();
 
+    // Nothing reads the window system until the loop runs: a close sent to the splash while
+    // we were busy arrives only then, and must still find it.
+    CallAfter(&MyApp::finishStartup);
+    return true;
+}
+
+void MyApp::finishStartup()
+{
     delete m_splashFrame;
     m_splashFrame = nullptr;
-    return true;
+    // Through the main window's own close, so the windowed program still asks.
+    if (m_closeRequested && m_mainFrame)
+        m_mainFrame->Close();
 }
 
 int MyApp::OnExit()
@@ -334,6 +344,12 @@ void MyApp::showSplash()
 {
     m_splashFrame = new wxFrame(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxBORDER_NONE | wxFRAME_NO_TASKBAR);
+    // Closing the splash means closing the program, but not before it is up.
+    m_splashFrame->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        m_closeRequested = true;
+        if (event.CanVeto())
+            event.Veto();
+    });
     auto* panel = new QuorSplashScreen(m_splashFrame, wxID_ANY);
     m_splashFrame->SetBackgroundColour(wxColour(42, 42, 42, 255));
     m_splashFrame->ClearBackground();

@@ -54,12 +54,16 @@ public:
 private:
     template <class Work>
     void runGuarded(Work&& work) const;
+    // The last step of the start-up, from the event loop: takes the splash away and carries
+    // out a close asked for while starting.
+    void finishStartup();
     bool keyLocked() const;
     void lockKeys();
 
     MainFrame* m_mainFrame = nullptr;
     wxTimer* m_keyTimer = nullptr;
     wxFrame* m_splashFrame = nullptr;
+    bool m_closeRequested = false;
     wxStopWatch m_startWatch;
 };
 

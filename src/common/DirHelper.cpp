@@ -102,7 +102,8 @@ wxString DirHelper::getDir(unsigned id, bool withSeparator)
 {
     const auto& dirs = table();
     auto it = dirs.find(id);
-    if (it == dirs.end())
+    // An id without a path stays "" with the separator too: "/" would be the file-system root.
+    if (it == dirs.end() || it->second.empty())
         return wxString();
     return withSeparator ? it->second + separator() : it->second;
 }
@@ -122,13 +123,9 @@ void DirHelper::ensureDir(unsigned id, const wxString& path)
 
 void DirHelper::setEcuDir(const wxString& serialNumber, const wxString& ecuName)
 {
-    if (serialNumber.empty())
+    // Without a name or a serial there is no folder to point at; the ECU folder stays.
+    if (serialNumber.empty() || ecuName.empty())
         return;
-    if (ecuName.empty())
-    {
-        table()[DIR_ECU] = wxString();
-        return;
-    }
     const wxString folder = ecuName + "-" + serialNumber;
     // The serial number comes from the device or a file header: it must not steer the
     // folder out of the per-ECU root.

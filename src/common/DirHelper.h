@@ -36,12 +36,13 @@ public:
     // Fills the table anew from the program directory and QUORDIR_RW, then creates the
     // directories (all but the per-ECU ones).
     static void init(const wxString& programDir);
-    // The path of the id, with a trailing separator when asked; "" for an unknown id.
+    // The path of the id, with a trailing separator when asked; "" for an id without a path.
     static wxString getDir(unsigned id, bool withSeparator = false);
     static wxString getSeparator();
     // Registers the path under the id if the directory exists or can be created.
     static void ensureDir(unsigned id, const wxString& path);
-    // Points id 1 at <id 12>/<ecuName>-<serial> and creates it.
+    // Points id 1 at <id 12>/<ecuName>-<serial> and creates it; an empty name or serial
+    // changes nothing.
     static void setEcuDir(const wxString& serialNumber, const wxString& ecuName);
     // Whether the text may become one folder inside another: not empty, not "." or "..", and
     // without separators or control characters, so a path built from it stays in its parent.

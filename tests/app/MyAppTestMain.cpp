@@ -40,6 +40,8 @@ int main(int argc, char** argv)
     installWxTestAssertHandler();
     if (!wxTheApp->CallOnInit())
         return 2;
+    // The start-up's last step waits for the event loop, which these tests do not run.
+    wxTheApp->ProcessPendingEvents();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

@@ -7,13 +7,22 @@
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/regex.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -73,6 +82,86 @@ void waitForNextSecond()
     while (std::time(nullptr) == start)
         std::this_thread::sleep_for(20ms);
 }
+
+// A start-up as slow as the test wants: the program waits where it opens its log, just
+// after the splash is up, until release(). The log is named after the second of the start,
+// so the names of the coming minute are pipes that nobody reads before then; afterwards
+// what the program logs is kept.
+class LogOpenHold
+{
+public:
+    explicit LogOpenHold(const wxString& logDir)
+    {
+        wxMkdir(logDir);
+        const std::time_t now = std::time(nullptr);
+        for (std::time_t t = now - 1; t <= now + 60; ++t)
+        {
+            const wxString path = logDir + wxString::Format("/filelog-%lld.log", static_cast<long long>(t));
+            m_paths.push_back(std::string(path.utf8_str()));
+            mkfifo(m_paths.back().c_str(), 0600);
+        }
+    }
+    ~LogOpenHold()
+    {
+        m_stop = true;
+        if (m_drain.joinable())
+            m_drain.join();
+        for (int fd : m_fds)
+            ::close(fd);
+    }
+
+    void release()
+    {
+        // A reader on every name: the program's open returns whichever it is waiting on.
+        for (const std::string& path : m_paths)
+        {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+            if (fd >= 0)
+                m_fds.push_back(fd);
+        }
+        m_drain = std::thread([this] { drain(); });
+    }
+    // What the program logged; complete once it has exited.
+    std::string logged()
+    {
+        m_stop = true;
+        if (m_drain.joinable())
+            m_drain.join();
+        return m_text;
+    }
+
+private:
+    void drain()
+    {
+        std::vector<pollfd> polls;
+        for (int fd : m_fds)
+            polls.push_back({fd, POLLIN, 0});
+        char buffer[4096];
+        // Reads on until told to stop, then empties what is left.
+        for (bool last = false; !last;)
+        {
+            last = m_stop;
+            if (::poll(polls.data(), polls.size(), last ? 0 : 20) <= 0)
+                continue;
+            for (pollfd& p : polls)
+            {
+                if (p.revents & POLLIN)
+                {
+                    for (ssize_t n; (n = ::read(p.fd, buffer, sizeof buffer)) > 0;)
+                        m_text.append(buffer, static_cast<size_t>(n));
+                }
+                else if (p.revents & (POLLHUP | POLLERR))
+                    p.fd = -1;
+            }
+        }
+    }
+
+    std::vector<std::string> m_paths;
+    std::vector<int> m_fds;
+    std::thread m_drain;
+    std::atomic<bool> m_stop{false};
+    std::string m_text;
+};
 }
 
 TEST(StartupTest, ConsoleProgramLaysOutItsTreeLogsItsBannerAndExitsCleanly)
@@ -198,3 +287,55 @@ TEST(StartupTest, WindowedProgramAsksBeforeItCloses)
     EXPECT_NE(XWindows::findWindow("QuorTune", child.pid()), 0u);
     child.kill();
 }
+
+struct EarlyClose
+{
+    const char* program;
+    bool asks;
+};
+
+void PrintTo(const EarlyClose& c, std::ostream* os)
+{
+    *os << (c.asks ? "windowed" : "console");
+}
+
+class CloseDuringStartUpTest : public ::testing::TestWithParam<EarlyClose>
+{
+};
+
+// The close button of the first window to show, pressed while the program is still busy
+// starting, is carried out once it is up: the windowed program asks, the console one closes.
+TEST_P(CloseDuringStartUpTest, IsCarriedOutOnceTheProgramIsUp)
+{
+    TempDir rw, scratch;
+    LogOpenHold hold(rw.file("logs"));
+    ChildProcess::Options o = withWritableRoot(rw.path());
+    o.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
+    ChildProcess child(GetParam().program, o);
+
+    const unsigned long first = XWindows::waitForShownWindow(child.pid(), 30s);
+    ASSERT_NE(first, 0u) << "nothing on screen while starting";
+    ASSERT_EQ(XWindows::findWindow("QuorTune", child.pid()), 0u) << "the start-up was not held";
+    ASSERT_TRUE(XWindows::requestClose(first));
+    hold.release();
+
+    if (GetParam().asks)
+    {
+        EXPECT_NE(XWindows::waitForWindow("Confirm exit", child.pid(), 30s), 0u) << "the close was lost";
+        return;
+    }
+    int status = -2;
+    ASSERT_TRUE(child.wait(30s, status)) << "the close was lost";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(wxString(TempDir::readText(scratch.file("stdout.txt"))).EndsWith(" MyApp::OnExit() "));
+    const std::string logged = hold.logged();
+    const size_t up = logged.find("MyApp::OnInit() after ProjectHelper::Init()");
+    ASSERT_NE(up, std::string::npos) << logged;
+    EXPECT_NE(logged.find("MainFrame::OnClose()", up), std::string::npos) << logged;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, CloseDuringStartUpTest,
+                         ::testing::Values(EarlyClose{TB_WINDOWED_PROGRAM, true}, EarlyClose{TB_CONSOLE_PROGRAM, false}),
+                         [](const ::testing::TestParamInfo<EarlyClose>& info) {
+                             return std::string(info.param.asks ? "Windowed" : "Console");
+                         });

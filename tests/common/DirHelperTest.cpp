@@ -173,12 +173,35 @@ TEST_F(DirHelperTest, SetEcuDirPointsAtNameDashSerialInsideTheEcuRoot)
     DirHelper::setEcuDir("1234", "Track car");
     EXPECT_EQ(DirHelper::getDir(1), writable.file("Track car-1234"));
     EXPECT_TRUE(wxDirExists(writable.file("Track car-1234")));
+}
 
-    DirHelper::setEcuDir("", "Other");
-    EXPECT_EQ(DirHelper::getDir(1), writable.file("Track car-1234"));
-
-    DirHelper::setEcuDir("77", "");
-    EXPECT_EQ(DirHelper::getDir(1), "");
+// An empty entry would come back as "/" with the separator: files of the ECU at the root.
+TEST_F(DirHelperTest, SetEcuDirWithoutANameOrASerialKeepsTheEcuFolder)
+{
+    env.unset();
+    DirHelper::init(program.path());
+    DirHelper::ensureDir(12, writable.path());
+    struct Case
+    {
+        const char* serial;
+        const char* name;
+    };
+    const Case cases[] = {{"", "Other"}, {"77", ""}, {"", ""}};
+    // The folder init laid out, and one chosen for an ECU.
+    for (bool chosen : {false, true})
+    {
+        if (chosen)
+            DirHelper::setEcuDir("1234", "Track car");
+        const wxString before = DirHelper::getDir(1);
+        ASSERT_FALSE(before.empty());
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(wxString::Format("chosen=%d serial='%s' name='%s'", chosen, c.serial, c.name));
+            DirHelper::setEcuDir(c.serial, c.name);
+            EXPECT_EQ(DirHelper::getDir(1), before);
+            EXPECT_EQ(DirHelper::getDir(1, true), before + "/");
+        }
+    }
 }
 
 TEST_F(DirHelperTest, SetEcuDirRefusesNamesThatLeaveTheEcuRoot)

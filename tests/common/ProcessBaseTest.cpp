@@ -464,6 +464,26 @@ TEST_F(ProcessBaseTest, DeletingAProcessWhoseThreadRunsKillsItWithoutTheDerivedH
     g_gate = nullptr;
 }
 
+namespace
+{
+// Hands every line to the hook as it is logged, on the thread that logs it.
+class HookedLog : public LogCapture
+{
+public:
+    explicit HookedLog(std::function<void(const wxString&)> hook) : m_hook(std::move(hook)) {}
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override
+    {
+        LogCapture::DoLogRecord(level, msg, info);
+        m_hook(msg);
+    }
+
+private:
+    std::function<void(const wxString&)> m_hook;
+};
+}
+
 TEST_F(ProcessBaseTest, DeletingAProcessWaitsBrieflyForAKilledPassToReturn)
 {
     Gate gate;
@@ -471,13 +491,25 @@ TEST_F(ProcessBaseTest, DeletingAProcessWaitsBrieflyForAKilledPassToReturn)
     auto* p = new GatedProcess;
     p->start(50);
     ASSERT_TRUE(waitFor([&] { return gate.entered(); }));
-    std::thread opener([&gate] {
-        wxMilliSleep(2);
+
+    // The pass ends between two polls of the wait: the first poll still found it in, the
+    // second must find it gone. The hook lets the wait go on only once the thread has ended,
+    // so no poll can come too early.
+    int polls = 0;
+    bool ended = false;
+    HookedLog hooked([&](const wxString& line) {
+        if (line != "ProcessBase::kill() WAIT TO thread destroy" || ++polls != 2)
+            return;
         gate.open();
+        ended = waitFor([] { return CommunicationThread::getObjectCount() == 0; });
     });
     delete p;
-    opener.join();
-    EXPECT_FALSE(log().contains("ProcessBase::~ProcessBase() a killed thread is still in a pass!"));
+
+    EXPECT_TRUE(ended) << "no second poll, or the pass never ended";
+    EXPECT_EQ(hooked.count("ProcessBase::kill() WAIT TO thread destroy"), 2u);
+    EXPECT_TRUE(hooked.contains("ProcessBase::kill() thread destroyed"));
+    EXPECT_FALSE(hooked.contains("ProcessBase::~ProcessBase() a killed thread is still in a pass!"));
+    gate.open();
     ASSERT_TRUE(waitFor([] { return CommunicationThread::getObjectCount() == 0; }));
     g_gate = nullptr;
 }

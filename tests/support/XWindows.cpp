@@ -72,9 +72,16 @@ int windowPid(Display* d, Window w)
     return pid;
 }
 
-Window find(Display* d, Window w, const std::string& title, int pid)
+bool shown(Display* d, Window w)
 {
-    if (windowTitle(d, w) == title && (pid == 0 || windowPid(d, w) == pid))
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable;
+}
+
+template <class Match>
+Window findIn(Display* d, Window w, const Match& match)
+{
+    if (match(w))
         return w;
     Window root, parent, *children = nullptr;
     unsigned int n = 0;
@@ -82,15 +89,20 @@ Window find(Display* d, Window w, const std::string& title, int pid)
     if (XQueryTree(d, w, &root, &parent, &children, &n))
     {
         for (unsigned int i = 0; i < n && !found; ++i)
-            found = find(d, children[i], title, pid);
+            found = findIn(d, children[i], match);
         if (children)
             XFree(children);
     }
     return found;
 }
+
+Window find(Display* d, Window w, const std::string& title, int pid)
+{
+    return findIn(d, w, [&](Window c) { return windowTitle(d, c) == title && (pid == 0 || windowPid(d, c) == pid); });
 }
 
-unsigned long XWindows::waitForWindow(const std::string& title, int pid, std::chrono::milliseconds timeout)
+template <class Search>
+unsigned long waitFor(Search search, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     do
@@ -99,7 +111,7 @@ unsigned long XWindows::waitForWindow(const std::string& title, int pid, std::ch
             Display_ display;
             if (display.d)
             {
-                Window w = find(display.d, DefaultRootWindow(display.d), title, pid);
+                Window w = search(display.d);
                 if (w)
                     return w;
             }
@@ -107,6 +119,21 @@ unsigned long XWindows::waitForWindow(const std::string& title, int pid, std::ch
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (std::chrono::steady_clock::now() < deadline);
     return 0;
+}
+}
+
+unsigned long XWindows::waitForWindow(const std::string& title, int pid, std::chrono::milliseconds timeout)
+{
+    return waitFor([&](Display* d) { return find(d, DefaultRootWindow(d), title, pid); }, timeout);
+}
+
+unsigned long XWindows::waitForShownWindow(int pid, std::chrono::milliseconds timeout)
+{
+    return waitFor(
+        [&](Display* d) {
+            return findIn(d, DefaultRootWindow(d), [&](Window w) { return windowPid(d, w) == pid && shown(d, w); });
+        },
+        timeout);
 }
 
 unsigned long XWindows::findWindow(const std::string& title, int pid)
@@ -129,6 +156,7 @@ bool XWindows::requestClose(unsigned long window)
     ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display.d, "WM_DELETE_WINDOW", False));
     ev.xclient.data.l[1] = CurrentTime;
     const Status ok = XSendEvent(display.d, window, False, NoEventMask, &ev);
-    XFlush(display.d);
+    // Once this returns the server has passed the message on to the program.
+    XSync(display.d, False);
     return ok != 0;
 }

@@ -11,6 +11,10 @@ namespace XWindows
 unsigned long waitForWindow(const std::string& title, int pid, std::chrono::milliseconds timeout);
 // The window now, or 0.
 unsigned long findWindow(const std::string& title, int pid);
-// Asks the window to close, as the close button of its title bar does (WM_DELETE_WINDOW).
+// Waits for the first window of the process that is on screen, whatever its title (a
+// toolkit keeps hidden windows of its own); 0 when none appears in time.
+unsigned long waitForShownWindow(int pid, std::chrono::milliseconds timeout);
+// Asks the window to close, as the close button of its title bar does (WM_DELETE_WINDOW);
+// the message is on its way to the program when this returns.
 bool requestClose(unsigned long window);
 }
