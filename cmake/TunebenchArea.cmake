@@ -9,12 +9,21 @@ endfunction()
 # Two small object libraries carry the precompiled headers that the others reuse: wxBase
 # only for areas without windows (a GUI header there would pull GUI code into their objects),
 # and all of wx for the rest.
-foreach(kind IN ITEMS base gui)
-  add_library(tb_pch_${kind} OBJECT "${CMAKE_CURRENT_LIST_DIR}/pch_dummy.cpp")
-  target_link_libraries(tb_pch_${kind} PUBLIC tb_wx_${kind})
-  target_precompile_headers(tb_pch_${kind} PUBLIC "${CMAKE_CURRENT_LIST_DIR}/tunebench_pch_${kind}.h")
-  tunebench_warnings(tb_pch_${kind})
-endforeach()
+if(TUNEBENCH_USE_PCH)
+  foreach(kind IN ITEMS base gui)
+    add_library(tb_pch_${kind} OBJECT "${CMAKE_CURRENT_LIST_DIR}/pch_dummy.cpp")
+    target_link_libraries(tb_pch_${kind} PUBLIC tb_wx_${kind})
+    target_precompile_headers(tb_pch_${kind} PUBLIC "${CMAKE_CURRENT_LIST_DIR}/tunebench_pch_${kind}.h")
+    tunebench_warnings(tb_pch_${kind})
+  endforeach()
+endif()
+
+# tunebench_pch(target base|gui): gives a target the precompiled headers of its kind.
+function(tunebench_pch target kind)
+  if(TUNEBENCH_USE_PCH)
+    target_precompile_headers(${target} REUSE_FROM tb_pch_${kind})
+  endif()
+endfunction()
 
 # tunebench_area(name SOURCES ... USES area... LIBS extra... [GUI])
 #   Builds src/<name> as the static library tb_<name>. USES names lower areas; LIBS adds packages.
@@ -33,7 +42,7 @@ function(tunebench_area name)
     set(kind base)
   endif()
   target_link_libraries(${target} PUBLIC tb_wx_${kind} ${A_LIBS} Threads::Threads)
-  target_precompile_headers(${target} REUSE_FROM tb_pch_${kind})
+  tunebench_pch(${target} ${kind})
   tunebench_warnings(${target})
 endfunction()
 

@@ -3,8 +3,6 @@
 
 #include "FuzzSupport.h"
 
-#include <wx/filename.h>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -32,7 +30,7 @@ void checkTarget(const FirmwareConfigData& data)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     initFuzzEnvironment();
-    g_path = wxFileName::CreateTempFileName("tb-fuzz-quorcfg");
+    g_path = fuzzTempPath("input.quorcfg");
     return 0;
 }
 

@@ -3,8 +3,6 @@
 
 #include "FuzzSupport.h"
 
-#include <wx/filename.h>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -16,7 +14,7 @@ wxString g_path;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     initFuzzEnvironment();
-    g_path = wxFileName::CreateTempFileName("tb-fuzz-msq");
+    g_path = fuzzTempPath("input.msq");
     return 0;
 }
 

@@ -1,9 +1,9 @@
 #include "config/FirmwareInfo.h"
 #include "parsers/RPNParser.h"
 
-#include <wx/init.h>
-#include <wx/log.h>
+#include "FuzzSupport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -11,8 +11,7 @@
 // they hold, the identity must stay within its defined values.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static wxInitializer wx;
-    static wxLogNull quiet;
+    initQuietFuzzEnvironment();
 
     const wxString text(reinterpret_cast<const char*>(data), wxConvISO8859_1, size);
     FirmwareInfo info;

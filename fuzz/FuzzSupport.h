@@ -1,5 +1,8 @@
 #pragma once
 
+#include "FuzzTempDir.h"
+
+#include <wx/debug.h>
 #include <wx/init.h>
 #include <wx/string.h>
 #include <wx/log.h>
@@ -7,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 // An error that wx itself logs while a parser runs (a refused encoding or regex subject, a
 // file it cannot read) is a finding too, so it stops the run like a crash.
@@ -20,6 +24,16 @@ protected:
     }
 };
 
+// A failed wx assertion only prints and goes on in the program, so nobody would see it
+// here: it stops the run like a crash.
+inline void abortOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                            const wxString& msg)
+{
+    std::fprintf(stderr, "wx assertion failed at %s:%d in %s: %s (%s)\n", file.ToAscii().data(), line,
+                 func.ToAscii().data(), cond.ToAscii().data(), msg.ToAscii().data());
+    std::abort();
+}
+
 inline void initFuzzEnvironment()
 {
     static bool done = false;
@@ -27,6 +41,7 @@ inline void initFuzzEnvironment()
         return;
     done = true;
     wxInitialize();
+    wxSetAssertHandler(abortOnWxAssert);
     delete wxLog::SetActiveTarget(new TrapOnErrorLog());
 }
 
@@ -38,6 +53,7 @@ inline void initQuietFuzzEnvironment()
         return;
     done = true;
     wxInitialize();
+    wxSetAssertHandler(abortOnWxAssert);
     wxLog::EnableLogging(false);
 }
 
@@ -48,10 +64,25 @@ inline void fuzzCheck(bool condition)
         __builtin_trap();
 }
 
+// A path in the directory of the process for the files a target writes; the run cannot go
+// on without one.
+inline wxString fuzzTempPath(const char* name)
+{
+    static FuzzTempDir dir;
+    if (dir.path().empty())
+    {
+        std::fprintf(stderr, "cannot make a temporary directory\n");
+        std::abort();
+    }
+    return wxString::FromUTF8((dir.path() + "/" + name).c_str());
+}
+
 // The readers take whole files: the input becomes the file's bytes. False when it cannot be
-// written.
+// written. The last input's file goes first: truncating it would make the file system write
+// it out to disk at every run.
 inline bool writeFuzzInput(const wxString& path, const uint8_t* data, size_t size)
 {
+    std::remove(path.utf8_str());
     FILE* file = std::fopen(path.utf8_str(), "wb");
     if (!file)
         return false;

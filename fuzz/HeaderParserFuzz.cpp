@@ -4,26 +4,14 @@
 
 #include "FuzzSupport.h"
 
-#include <wx/filename.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace
 {
 wxString g_header;
 wxString g_makefile;
-
-void writeFile(const wxString& path, const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(path.utf8_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-}
 
 void checkStructure(const StructDescriptor& s)
 {
@@ -43,8 +31,8 @@ void checkStructure(const StructDescriptor& s)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     initFuzzEnvironment();
-    g_header = wxFileName::CreateTempFileName("tb-fuzz-header");
-    g_makefile = wxFileName::CreateTempFileName("tb-fuzz-makefile");
+    g_header = fuzzTempPath("input.h");
+    g_makefile = fuzzTempPath("makefile");
     return 0;
 }
 
@@ -56,12 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     wxString makefile;
     if (split)
     {
-        writeFile(g_makefile, data, static_cast<size_t>(split - data));
+        writeFuzzInput(g_makefile, data, static_cast<size_t>(split - data));
         makefile = g_makefile;
         size -= static_cast<size_t>(split - data) + 1;
         data = split + 1;
     }
-    writeFile(g_header, data, size);
+    writeFuzzInput(g_header, data, size);
 
     HeaderParser parser(makefile);
     parser.parseFile(g_header, true);

@@ -3,8 +3,6 @@
 
 #include "FuzzSupport.h"
 
-#include <wx/filename.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,7 +15,7 @@ wxString g_path;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     initFuzzEnvironment();
-    g_path = wxFileName::CreateTempFileName("tb-fuzz-hex");
+    g_path = fuzzTempPath("input.hex");
     return 0;
 }
 

@@ -8,7 +8,7 @@
 
 #include "FuzzSupport.h"
 
-#include <wx/filename.h>
+#include <wx/filefn.h>
 #include <wx/textfile.h>
 #include <wx/utils.h>
 
@@ -18,17 +18,6 @@
 namespace
 {
 wxString g_path;
-
-// The program tree the reader looks for includes in, removed when the fuzzer exits.
-struct FuzzRoot
-{
-    ~FuzzRoot()
-    {
-        if (!path.empty())
-            wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE);
-    }
-    wxString path;
-} g_root;
 
 // Errors that wx logs stop the run; the description reader's own error lines (an unknown
 // sensor type of the VORU section) are findings about the input, not about the code.
@@ -48,10 +37,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     initFuzzEnvironment();
     delete wxLog::SetActiveTarget(new TrapOnForeignErrors());
     wxUnsetEnv("QUORDIR_RW");
-    g_root.path = wxFileName::CreateTempFileName("tb-fuzz-ini");
-    wxRemoveFile(g_root.path);
-    wxMkdir(g_root.path);
-    DirHelper::init(g_root.path);
+    // The program tree the reader looks for includes in.
+    const wxString root = fuzzTempPath("tree");
+    wxMkdir(root);
+    DirHelper::init(root);
     // The input may include itself or this second file, which includes the input back.
     g_path = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fuzz.ini";
     static const char kOther[] =

@@ -4,8 +4,6 @@
 
 #include "FuzzSupport.h"
 
-#include <wx/filename.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,7 +32,7 @@ public:
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     initFuzzEnvironment();
-    g_path = wxFileName::CreateTempFileName("tb-fuzz-lines");
+    g_path = fuzzTempPath("input.txt");
     return 0;
 }
 

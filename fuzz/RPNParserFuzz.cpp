@@ -2,9 +2,9 @@
 #include "parsers/RPNParser.h"
 #include "parsers/VariableDataDH.h"
 
-#include <wx/init.h>
-#include <wx/log.h>
+#include "FuzzSupport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
@@ -30,8 +30,7 @@ public:
 // Expressions come from firmware descriptions, rule files and what users type as filters.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static wxInitializer wx;
-    static wxLogNull quiet;
+    initQuietFuzzEnvironment();
     static AnyTable tables;
     static VariableDataDH values;
     static bool once = [] {

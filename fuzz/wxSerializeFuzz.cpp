@@ -2,19 +2,18 @@
 // front of the input, so every reader path meets corrupt data.
 #include "common/wxSerialize.h"
 
+#include "FuzzSupport.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <wx/init.h>
-#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include <cstdint>
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static wxInitializer init(*argc, *argv);
-    wxLog::EnableLogging(false);
+    initQuietFuzzEnvironment();
     return 0;
 }
 

@@ -1,14 +1,93 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test; tests that need a display run under Xvfb. A test that
-# fails is run once more (a loaded machine can keep a GUI test from reaching the display); both
-# results stay in the output.
+# Builds everything and runs every test, three times over:
+#   1. the ordinary build (build/, or $TUNEBENCH_BUILD_DIR);
+#   2. a Debug build checked by AddressSanitizer (leaks included) and UndefinedBehaviorSanitizer,
+#      in build-sanitize/ (or $TUNEBENCH_SANITIZE_BUILD_DIR), stopping at the first report;
+#   3. the fuzz targets, built with clang in build-fuzz/ (or $TUNEBENCH_FUZZ_BUILD_DIR), each run
+#      for $TUNEBENCH_FUZZ_SECONDS (30) from its seed corpus.
+# Tests that need a display run under Xvfb. Extra arguments go to CTest in both suites
+# (`scripts/test.sh -R Logger`); the fuzz runs are left out then.
+# A test that fails is run once more (a loaded machine can keep a GUI test from reaching the
+# display); one that passes only then is named at the end, so a flaky test is seen.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TUNEBENCH_BUILD_DIR:-$root/build}"
+sanitize_build="${TUNEBENCH_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
+fuzz_build="${TUNEBENCH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+fuzz_seconds="${TUNEBENCH_FUZZ_SECONDS:-30}"
+jobs="$(nproc)"
 
-"$root/scripts/build.sh"
-cd "$build"
-# GTK programs under test must not wait for an accessibility bus that is not there.
+"$root/scripts/install-deps.sh"
+
+# GTK programs under test must not wait for an accessibility bus that is not there. The X
+# server is not reset when its last client goes, or a program started just then cannot connect.
 export NO_AT_BRIDGE=1
-xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat until-pass:2 "$@"
+
+passed_total=0
+flaky=()
+
+# run_suite LABEL DIR [ctest args...]: all tests, then the failed ones once more.
+run_suite() {
+  local label="$1" dir="$2"
+  shift 2
+  local log="$dir/ctest-output.log"
+  echo "== $label: running the tests"
+  if (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+        ctest --output-on-failure -j"$jobs" --timeout 600 "$@") 2>&1 | tee "$log"; then
+    :
+  else
+    local failed="$dir/Testing/Temporary/LastTestsFailed.log"
+    if [ ! -s "$failed" ]; then
+      echo "== $label: CTest failed without naming a failed test" >&2
+      return 1
+    fi
+    local names
+    names="$(sed -e 's/^[0-9]*://' "$failed")"
+    echo "== $label: running the failed tests once more"
+    if ! (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+            ctest --output-on-failure -j"$jobs" --timeout 600 --rerun-failed "$@") 2>&1 | tee -a "$log"; then
+      echo "== $label: tests failed twice" >&2
+      return 1
+    fi
+    while IFS= read -r name; do
+      [ -n "$name" ] && flaky+=("$label: $name")
+    done <<< "$names"
+  fi
+  local total
+  total="$(sed -n -e '/tests failed out of/{s/.*out of \([0-9]*\).*/\1/p;q;}' "$log")"
+  passed_total=$((passed_total + ${total:-0}))
+}
+
+# 1. The ordinary build.
+TUNEBENCH_BUILD_DIR="$build" "$root/scripts/build.sh"
+run_suite "release" "$build" "$@"
+
+# 2. The sanitizer build. Desktop libraries keep some allocations for the life of the process
+# and AGG shifts negative numbers inside its own headers: those are passed over by name.
+if [ ! -f "$sanitize_build/build.ninja" ]; then
+  cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNEBENCH_SANITIZE=ON \
+    -DTUNEBENCH_BUILD_BENCH=OFF
+fi
+cmake --build "$sanitize_build" -- -j"$jobs"
+supp="$root/tests/sanitizers"
+ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1" \
+LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
+UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp" \
+  run_suite "sanitize" "$sanitize_build" "$@"
+
+# 3. The fuzz targets.
+if [ $# -eq 0 ]; then
+  if [ ! -f "$fuzz_build/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DTUNEBENCH_BUILD_FUZZ=ON \
+      -DTUNEBENCH_BUILD_TESTS=OFF -DTUNEBENCH_BUILD_BENCH=OFF
+  fi
+  cmake --build "$fuzz_build" -- -j"$jobs"
+  echo "== fuzz: every target for $fuzz_seconds s"
+  "$root/fuzz/run-all.sh" "$fuzz_build" "$fuzz_seconds"
+fi
+
+if [ ${#flaky[@]} -gt 0 ]; then
+  echo "Flaky tests (failed, then passed on their second try):"
+  printf '  %s\n' "${flaky[@]}"
+fi
+echo "suites: $passed_total passed, 0 failed"

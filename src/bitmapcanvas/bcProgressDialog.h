@@ -113,8 +113,8 @@ private:
     wxTimer m_timer;
     wxWindowDisabler* m_winDisabler;
 
-    static const int kSkipId = 0;
-    static const int kCancelId = 1;
-    static const int kTimerId = 2;
-    static const int kBarHeight = 18;
+    static constexpr int kSkipId = 0;
+    static constexpr int kCancelId = 1;
+    static constexpr int kTimerId = 2;
+    static constexpr int kBarHeight = 18;
 };

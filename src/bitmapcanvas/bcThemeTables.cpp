@@ -1,5 +1,8 @@
 #include "bitmapcanvas/bcThemeTables.h"
 
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+
 namespace
 {
 unsigned g_currentTheme = 1;

@@ -34,7 +34,7 @@ public:
         STATE_FAILED = 4
     };
 
-    static const unsigned kAckTimeoutMs = 100;
+    static constexpr unsigned kAckTimeoutMs = 100;
 
     // Neither listener nor the port is owned. mode is the ECU's mode now and at the end;
     // currentRate is kept for the caller's sake only.

@@ -55,7 +55,7 @@ public:
     bool getAnswer(const char* command, unsigned answerLength, unsigned minLength, int maxIdlePasses,
                    wxString& answer);
 
-    static const unsigned kBufferSize = 256;
+    static constexpr unsigned kBufferSize = 256;
 
 protected:
     unsigned char m_buffer[kBufferSize];

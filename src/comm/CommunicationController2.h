@@ -61,7 +61,7 @@ public:
     CommunicationBase* getCommunicationBase() const { return m_commBase; }
     wxEvtHandler* getEventHandler() const { return m_eventHandler; }
 
-    static const int kPriority = 50;
+    static constexpr int kPriority = 50;
 
 private:
     CommunicationControllerErrorHandler* m_errorHandler;

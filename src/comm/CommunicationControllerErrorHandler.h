@@ -24,8 +24,8 @@ public:
     void OnPortClosed(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
 
-    static const int kWatchdogId = 5104;
-    static const int kWatchdogMs = 1000;
+    static constexpr int kWatchdogId = 5104;
+    static constexpr int kWatchdogMs = 1000;
 
 private:
     void post(int code);

@@ -49,7 +49,7 @@ public:
     static wxString formatByte(unsigned char byte);
 
     // Received text pending is always shorter than this.
-    static const unsigned kLineLimit = 128;
+    static constexpr unsigned kLineLimit = 128;
 
 private:
     void addLine(const wxString& line);

@@ -44,7 +44,7 @@ public:
     int getDeviceMode() const { return m_deviceMode; }
 
     // The ECU's GPS variant answers with a banner of its own in a mode without a name.
-    static const int kGpsMode = 17;
+    static constexpr int kGpsMode = 17;
 
 private:
     void readBanner(char byte);

@@ -35,8 +35,8 @@ public:
         STATE_FAILED = 4
     };
 
-    static const unsigned kAttemptLimit = 3;
-    static const unsigned kSettleMs = 100;
+    static constexpr unsigned kAttemptLimit = 3;
+    static constexpr unsigned kSettleMs = 100;
 
     // Neither listener nor the port is owned. modeOut is kept but never written.
     // altBootEntry selects the newer display firmware's boot entry.

@@ -2,6 +2,7 @@
 
 #include "comm/IRecognizer.h"
 
+#include <cstdint>
 #include <vector>
 
 // An answer of a fixed number of bytes: complete with the last of them, and still complete

@@ -2,6 +2,7 @@
 
 #include "comm/IRecognizer.h"
 
+#include <cstdint>
 #include <vector>
 
 // An answer of minimum to maximum bytes: complete only when the maximum came, but a client

@@ -46,7 +46,7 @@ public:
     int getValue() const { return m_value; }
 
     // Detections at one port and rate before the search moves on.
-    static const int kMaxAttempts = 3;
+    static constexpr int kMaxAttempts = 3;
 
 private:
     // The port cannot be used: on to the next one, or the end of the search.

@@ -4,6 +4,7 @@
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/regex.h>
 
 #include <algorithm>

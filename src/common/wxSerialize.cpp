@@ -902,7 +902,9 @@ bool wxSerialize::ReadRecord(wxMemoryBuffer& value)
         }
     }
     value.SetDataLen(0);
-    value.AppendData(data.data(), data.size());
+    // An empty vector has no data pointer to copy from.
+    if (!data.empty())
+        value.AppendData(data.data(), data.size());
     return IsOk();
 }
 

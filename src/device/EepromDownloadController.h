@@ -22,7 +22,7 @@ class EepromDownloadController : public wxEvtHandler, public CommunicationClient
 {
 public:
     // Posted to itself by start; the restart runs once the driver's thread has ended.
-    static const int kRestartId = 4000;
+    static constexpr int kRestartId = 4000;
 
     // Stops the device controller at once. With dump set the clients also write the image
     // as a .raweeprom dump. Neither the application controller, the port nor

@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 
 #include <wx/artprov.h>
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>

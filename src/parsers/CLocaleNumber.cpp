@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+#include <string>
 
 namespace
 {
@@ -24,7 +25,14 @@ double CLocaleNumber::readLeading(const char* text, const char** end)
 
 double CLocaleNumber::readLeading(const wxString& text)
 {
-    // Characters outside ASCII start no number, so their exact bytes do not matter.
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    return readLeading(bytes.data());
+    // A number is ASCII, so the first other character ends it. Only that part is converted:
+    // a field read from a file may hold code points outside Unicode, which have no UTF-8.
+    std::string ascii;
+    for (const wxUniChar c : text)
+    {
+        if (!c.IsAscii())
+            break;
+        ascii += static_cast<char>(c.GetValue());
+    }
+    return readLeading(ascii.c_str());
 }

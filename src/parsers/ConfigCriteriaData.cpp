@@ -4,6 +4,7 @@
 #include "config/Symbol.h"
 
 #include <wx/xml/xml.h>
+#include <wx/filefn.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(ConfigCriteriaData, wxObject);
 

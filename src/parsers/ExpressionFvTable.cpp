@@ -2,13 +2,13 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "parsers/CLocaleNumber.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/textfile.h>
 #include <wx/tokenzr.h>
 
-#include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -30,13 +30,6 @@ StaticTables& staticTables()
     return cache;
 }
 
-// The longest numeric prefix in the C conventions, 0 when there is none.
-double leadingNumber(const wxString& field)
-{
-    const wxScopedCharBuffer bytes = field.utf8_str();
-    return std::strtod(bytes.data(), nullptr);
-}
-
 bool readTableFile(const wxString& path, std::vector<double>& values)
 {
     if (!wxFileName::FileExists(path))
@@ -56,7 +49,7 @@ bool readTableFile(const wxString& path, std::vector<double>& values)
             continue;
         const wxArrayString fields = ExpressionFvTable::splitLine(line);
         if (fields.size() == 4)
-            values.push_back(leadingNumber(fields[1]));
+            values.push_back(CLocaleNumber::readLeading(fields[1]));
     }
     return true;
 }

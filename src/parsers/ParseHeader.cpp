@@ -17,9 +17,11 @@ const KnownStruct kStructs[] = {
     {"struct config_shared_t {", 16},
 };
 
-// A configuration structure holds no more bytes than this: a bigger declared size is no
-// real member.
+// A configuration structure holds no more bytes than this: a member that would reach past it
+// is no real member. A header describes each structure once, so all its members together
+// hold no more than the known structures can; each byte becomes a symbol.
 const long kMaxMemberBytes = 0x10000;
+const long kMaxHeaderBytes = kMaxMemberBytes * static_cast<long>(sizeof(kStructs) / sizeof(kStructs[0]));
 } // namespace
 
 ParseHeader::ParseHeader(SymbolTable& target)
@@ -98,11 +100,14 @@ void ParseHeader::parseLine()
         wxString rest = declarator.AfterFirst(']');
         while (count > 0 && count <= kMaxMemberBytes && rest.Trim(false).StartsWith("["))
         {
-            count *= ParserUtil::leadingDecimal(rest.Mid(1));
+            // Both factors stay small enough that the product cannot overflow.
+            const long factor = ParserUtil::leadingDecimal(rest.Mid(1));
+            count = factor > kMaxMemberBytes ? kMaxMemberBytes + 1 : count * factor;
             rest = rest.AfterFirst(']');
         }
     }
-    if (count * width > kMaxMemberBytes)
+    const long bytes = count * width;
+    if (bytes > kMaxMemberBytes - m_offset || bytes > kMaxHeaderBytes - static_cast<long>(m_symbols.size()))
         return;
-    addMember(name, count * width);
+    addMember(name, bytes);
 }

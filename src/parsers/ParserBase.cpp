@@ -3,6 +3,7 @@
 #include "common/ObserverBase.h"
 
 #include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 ParserBase::ParserBase()
@@ -113,6 +114,10 @@ bool ParserBase::readFile(const wxString& path)
     // before.
     m_firstPull = true;
     m_readPosition = 0;
+    // A directory opens like a file but reports an endless length, which wx would try to
+    // allocate before it gives up.
+    if (!wxFileName::FileExists(path))
+        return false;
     // The caller reports an unreadable file from the result; wx would log it a second time.
     wxLogNull quiet;
     return m_textFile.Open(path);

@@ -11,6 +11,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
+#include <wx/statbox.h>
 
 namespace
 {

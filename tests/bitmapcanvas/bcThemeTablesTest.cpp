@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+
 // Must stay the first test: no theme is installed yet.
 TEST(bcThemeTablesTest, BeforeTheDefaultThemeEveryLookupGivesItsFallback)
 {

@@ -6,6 +6,7 @@
 #include "common/QuorMessageHashClass.h"
 #include "common/QuorMessageHashHelper.h"
 #include "common/UnicodeHelper.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

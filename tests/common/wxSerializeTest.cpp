@@ -177,6 +177,20 @@ TEST(wxSerializeTest, EveryTypedValueReadsBack)
     EXPECT_EQ(tail, "tail");
 }
 
+// Settings files hold such records; under the sanitizers an empty copy from nowhere fails.
+TEST(wxSerializeTest, AZeroLengthRecordReadsAsAnEmptyBuffer)
+{
+    Reader r(withPreamble({0x72, 0, 0, 0, 0, 0x69, 1, 7}));
+    wxMemoryBuffer record;
+    record.AppendData("old", 3);
+    int after = 0;
+    EXPECT_TRUE(r.s.ReadRecord(record));
+    EXPECT_EQ(record.GetDataLen(), 0u);
+    EXPECT_TRUE(r.s.ReadInt(after));
+    EXPECT_EQ(after, 7);
+    EXPECT_TRUE(r.s.IsOk()) << r.s.GetErrorText();
+}
+
 TEST(wxSerializeTest, DoublesKeepTheirFullValue)
 {
     const double values[] = {0.0, -0.0, 1.0 / 3.0, M_PI, -1e300, DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 123456789.123456789,

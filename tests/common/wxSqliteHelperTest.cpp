@@ -9,6 +9,7 @@
 #include "common/wxSQLite3ExceptionEx.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

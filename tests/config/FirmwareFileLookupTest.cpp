@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 #include <initializer_list>

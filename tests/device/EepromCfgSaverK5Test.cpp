@@ -17,6 +17,7 @@
 #include "support/RecordingSaverListener.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

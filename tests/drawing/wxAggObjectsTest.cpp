@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/string.h>
+#include <wx/gdicmn.h>
 
 #include <memory>
 

@@ -38,7 +38,7 @@ public:
         MODE_GPS = 17
     };
     // The framed one-byte command that takes the device out of its GPS mode.
-    static const uint8_t kLeaveGpsCommand = 0xB1;
+    static constexpr uint8_t kLeaveGpsCommand = 0xB1;
 
     EcuSimulator();
     ~EcuSimulator();

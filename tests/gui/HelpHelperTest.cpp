@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 
 #include <wx/datetime.h>
 #include <wx/fileconf.h>
+#include <wx/gdicmn.h>
 #include <wx/regex.h>
 #include <wx/wfstream.h>
 

@@ -1,6 +1,7 @@
 #include "parsers/ConfigCriteriaData.h"
 
 #include "config/Symbol.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

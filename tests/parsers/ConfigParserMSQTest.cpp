@@ -3,6 +3,7 @@
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,12 @@
 
 #include "support/RecordingSaverListener.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "RPNTestSupport.h"
 #include "common/DirHelper.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <wx/filefn.h>
 #include <wx/utils.h>
@@ -139,6 +140,27 @@ TEST_F(ExpressionFvTableTest, NamesThatWouldLeaveTheConfigurationDirectoryAreRef
     EXPECT_FALSE(ExpressionFvTable::loadTable("../outside.tbl"));
     EXPECT_FALSE(ExpressionFvTable::isAllowedName(""));
     EXPECT_TRUE(ExpressionFvTable::isAllowedName("lambda.txt"));
+}
+
+// A UTF-32 file decodes to whatever code points it holds, those outside Unicode included.
+TEST_F(ExpressionFvTableTest, ValuesWithCharactersOutsideUnicodeReadAsTheirLeadingNumber)
+{
+    std::u32string text = U"a 12";
+    text += char32_t(0x110000);
+    text += U" x y\nb ";
+    text += char32_t(0xD800);
+    text += U" x y\nc 3 x y\n";
+    std::string bytes("\xFF\xFE\0\0", 4);
+    for (const char32_t c : text)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>((static_cast<uint32_t>(c) >> shift) & 0xFF);
+    }
+    TempDir::writeText(m_configDir + "wide.tbl", bytes);
+    ASSERT_TRUE(ExpressionFvTable::loadTable("wide.tbl"));
+    EXPECT_EQ(ExpressionFvTable::getTableValue("wide.tbl", 0), 12);
+    EXPECT_EQ(ExpressionFvTable::getTableValue("wide.tbl", 1), 0);
+    EXPECT_EQ(ExpressionFvTable::getTableValue("wide.tbl", 2), 3);
 }
 
 TEST_F(ExpressionFvTableTest, LookingUpATableNeverReadIsAnError)

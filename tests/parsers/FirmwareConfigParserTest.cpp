@@ -1,6 +1,7 @@
 #include "parsers/FirmwareConfigParser.h"
 
 #include "parsers/FirmwareConfigData.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "parsers/K5iniParser.h"
 #include "parsers/MTConfigData.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 
 #include <wx/app.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/utils.h>
 
 #include <vector>

@@ -92,3 +92,38 @@ TEST(ParseHeaderTest, EveryArrayDimensionCountsForTheFollowingOffsets)
     EXPECT_EQ(parsed.list[6], (Entry{"w [0]", {5, 6}}));
     EXPECT_EQ(parsed.list.back(), (Entry{"after", {5, 10}}));
 }
+
+// Each byte becomes a symbol, so sizes that no configuration structure has must not make a
+// small header cost gigabytes.
+TEST(ParseHeaderTest, MembersBeyondWhatTheStructuresCanHoldAreSkipped)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        size_t symbols;
+        Entry last;
+    };
+    std::string repeated;
+    for (int i = 0; i < 5; ++i)
+        repeated += "struct config_t {\n  uint8_t m[65536];\n};\n";
+    const std::vector<Case> cases = {
+        {"a structure filled to its end", "struct config_t {\n uint8_t m[65535];\n uint8_t z;\n uint8_t y;\n};\n",
+         65536, {"z", {5, 65535}}},
+        {"a member past the end, then one that fits",
+         "struct config_t {\n uint8_t m[65000];\n uint16_t w[300];\n uint8_t z;\n};\n", 65001, {"z", {5, 65000}}},
+        {"dimensions that overflow", "struct config_t {\n uint32_t m[65536][65536][65536];\n uint8_t z;\n};\n", 1,
+         {"z", {5, 0}}},
+        {"a dimension as large as a long", "struct config_t {\n uint8_t m[2][9223372036854775807];\n uint8_t z;\n};\n",
+         1, {"z", {5, 0}}},
+        {"one structure over and over", repeated, 3 * 65536, {"m[FFFF]", {5, 65535}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Parsed parsed;
+        parse(c.text, parsed);
+        ASSERT_EQ(parsed.list.size(), c.symbols);
+        EXPECT_EQ(parsed.list.back(), c.last);
+    }
+}

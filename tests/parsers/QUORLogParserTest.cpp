@@ -77,6 +77,27 @@ TEST_F(QUORLogParserTest, FieldsAreReadAsTheirLeadingCNumber)
     EXPECT_EQ(rows(), (Rows{{0, 0, 12, 1000, -4.5, 0.25}}));
 }
 
+// A UTF-32 file decodes to whatever code points it holds, those outside Unicode included.
+TEST_F(QUORLogParserTest, FieldsWithCharactersOutsideUnicodeReadAsTheirLeadingNumber)
+{
+    std::u32string text = U"title\nA\tB\tC\tD\n";
+    text += U"12";
+    text += char32_t(0x110000);
+    text += U"\t";
+    text += char32_t(0xD800);
+    text += U"\t";
+    text += char32_t(0x7FFFFFFF);
+    text += U"5\t-3\n";
+    std::string bytes("\xFF\xFE\0\0", 4);
+    for (const char32_t c : text)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>((static_cast<uint32_t>(c) >> shift) & 0xFF);
+    }
+    parse("wide.xls", bytes);
+    EXPECT_EQ(rows(), (Rows{{12, 0, 0, -3}}));
+}
+
 TEST_F(QUORLogParserTest, AOneLineFileLeavesTheNamesToTheNextFile)
 {
     parse("a.xls", "only a title\n");

@@ -3,6 +3,7 @@
 #include "sparktest/AudioController.h"
 #include "sparktest/AudioPanel.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/slider.h>

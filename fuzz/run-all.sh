@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of a fuzz build for a while, each from a temporary copy of its seed
+# corpus, several at once.
+#
+#   fuzz/run-all.sh [build-dir] [seconds-per-target] [parallel-runs]
+#
+# Defaults: build-fuzz beside the repository root, 30 seconds, one run per processor. New
+# crash, leak, time-out and out-of-memory inputs go to <build-dir>/findings/<target>/, with
+# the output of every target that failed. Exits non-zero when any target failed.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$(cd "${1:-$root/build-fuzz}" && pwd)
+seconds=${2:-30}
+parallel=${3:-$(nproc)}
+list="$build/fuzz/targets.txt"
+findings="$build/findings"
+
+if [[ ! -f $list ]]; then
+    echo "run-all.sh: no fuzz targets in $build (configure it with -DTUNEBENCH_BUILD_FUZZ=ON)" >&2
+    exit 2
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tb-fuzz-run.XXXXXX")
+# Stops the runs still going (each by the pid it left), waits for them and removes what
+# they leave, but keeps findings.
+cleanup() {
+    local pidfile
+    for pidfile in "$work"/*/pid; do
+        [[ -f $pidfile ]] && kill "$(cat "$pidfile")" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+    rmdir "$findings"/* "$findings" 2>/dev/null || true
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# One target: its corpus copy, its own TMPDIR (a run that ends on a finding cannot remove
+# its files itself) and its output stay in the work folder; the status goes beside them.
+run_one() {
+    local name=$1 program=$2 corpus=$3
+    local dir="$work/$name"
+    mkdir -p "$dir/corpus" "$dir/tmp" "$findings/$name"
+    rm -f "$findings/$name/output.txt"
+    if [[ -d $corpus ]]; then
+        cp -R "$corpus/." "$dir/corpus/"
+    fi
+    local status=0
+    # The outer limit only catches a target that ignores its own; timeout passes a signal on
+    # to the target.
+    (cd "$dir" && TMPDIR="$dir/tmp" exec timeout -k 10 $((seconds + 120)) "$program" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$findings/$name/" "$dir/corpus") >"$dir/output.txt" 2>&1 &
+    echo "$!" >"$dir/pid"
+    wait "$!" || status=$?
+    echo "$status" >"$dir/status"
+}
+
+names=()
+running=0
+while IFS=$'\t' read -r name program corpus; do
+    [[ -n $name ]] || continue
+    if [[ ! -x $program ]]; then
+        echo "run-all.sh: $name is not built, skipped"
+        continue
+    fi
+    names+=("$name")
+    if ((running >= parallel)); then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    run_one "$name" "$program" "$corpus" &
+    running=$((running + 1))
+done <"$list"
+wait || true
+
+failed=()
+for name in "${names[@]}"; do
+    dir="$work/$name"
+    status=$(cat "$dir/status" 2>/dev/null || echo "none")
+    stats=$(grep -E '^stat::(number_of_executed_units|average_exec_per_sec):' "$dir/output.txt" 2>/dev/null |
+        sed 's/^stat::number_of_executed_units: */runs /; s/^stat::average_exec_per_sec: */exec\/s /' |
+        paste -sd' ' - || true)
+    if [[ $status == 0 ]]; then
+        echo "ok      $name  $stats"
+    else
+        cp "$dir/output.txt" "$findings/$name/output.txt" 2>/dev/null || true
+        echo "FAILED  $name  (exit $status) $stats"
+        failed+=("$name")
+    fi
+done
+
+if ((${#failed[@]} > 0)); then
+    echo
+    echo "${#failed[@]} fuzz target(s) failed:"
+    for name in "${failed[@]}"; do
+        echo "  $name: output in $findings/$name/output.txt"
+    done
+    exit 1
+fi
+echo "all ${#names[@]} fuzz targets ran for ${seconds} s without a finding"
