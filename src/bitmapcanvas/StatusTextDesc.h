@@ -24,11 +24,13 @@ public:
     // Above 0 pixels; 0 or below a share of the width left over (0 counts as 1).
     int m_width = 0;
     wxColour m_fieldColour;
+    // Empty for none; an image file, or an art-provider id where no such file exists.
     wxString m_iconFile;
     // 0 sunken, 2 raised, any other value none.
     int m_border = 0;
     // Belongs to the status bar; copies refer to the same widget.
     bcStaticBitmap* m_iconWidget = nullptr;
+    // (0, 2) until the status bar shows an icon, (1, 3) after.
     int m_iconX = 0;
     int m_iconY = 2;
 };

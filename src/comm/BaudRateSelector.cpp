@@ -174,7 +174,11 @@ void BaudRateSelector::OnDeviceFound(PortScannerEvent& event)
         return;
     }
     m_modeSwitchPending = false;
-    m_subClient.replace(new DeviceModeSelector(this, this, m_port, m_baudRates,
+    // Back to the starting mode at the new rate only: found at another rate, the change
+    // did not happen.
+    wxArrayInt onlyTarget;
+    onlyTarget.Add(m_targetRate);
+    m_subClient.replace(new DeviceModeSelector(this, this, m_port, onlyTarget,
                                             static_cast<ECUInfo::EcuMode>(event.m_deviceMode),
                                             static_cast<ECUInfo::EcuMode>(m_startingMode), nullptr, false));
     m_state = STATE_SUB_CLIENT;

@@ -1,6 +1,8 @@
 #include "common/wxRealRect.h"
 
+#include "common/GridCells.h"
 #include "common/RealRectArray.h"
+#include "common/wxSection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,48 +200,20 @@ void wxRealRect::AlignToPixels(double lineWidth)
 
 RealRectArray wxRealRect::Subtract(const RealRectArray& rects, bool skipDegenerate) const
 {
-    std::vector<double> xs;
-    std::vector<double> ys;
-    for (size_t i = 0; i < rects.GetCount(); ++i)
-    {
-        const wxRealRect& r = rects[i];
-        if (!Intersects(r))
-            continue;
-        xs.push_back(r.x);
-        xs.push_back(r.x + r.width);
-        ys.push_back(r.y);
-        ys.push_back(r.y + r.height);
-    }
     RealRectArray result;
-    if (xs.empty())
-    {
-        result.Add(*this);
-        return result;
-    }
-    xs.push_back(x);
-    xs.push_back(x + width);
-    ys.push_back(y);
-    ys.push_back(y + height);
-    std::sort(xs.begin(), xs.end());
-    std::sort(ys.begin(), ys.end());
-
-    for (size_t row = 0; row + 1 < ys.size(); ++row)
-    {
-        const double y0 = ys[row];
-        const double y1 = ys[row + 1];
-        for (size_t col = 0; col + 1 < xs.size(); ++col)
-        {
-            const double x0 = xs[col];
-            const double x1 = xs[col + 1];
+    const bool split = forEachGridCell<double>(
+        *this, rects, [this](const wxRealRect& r) { return Intersects(r); },
+        [&](double x0, double y0, double x1, double y1) {
             if (skipDegenerate && (x1 - x0 < tolerance || y1 - y0 < tolerance))
-                continue;
+                return;
             bool covered = false;
             for (size_t i = 0; i < rects.GetCount() && !covered; ++i)
                 covered = rects[i].Contains(x0, y0) && rects[i].Contains(x1, y1);
             if (!covered)
                 result.Add(wxRealRect(x0, y0, x1 - x0, y1 - y0));
-        }
-    }
+        });
+    if (!split)
+        result.Add(*this);
     return result;
 }
 
@@ -260,4 +234,50 @@ wxString wxRealRect::ToEdgeString(int precision) const
 {
     return "top=" + fixed(y, precision) + ", left=" + fixed(x, precision) + ", bottom=" +
            fixed(y + height, precision) + ", right=" + fixed(x + width, precision);
+}
+
+wxSection wxRealRect::ClipSection(const wxSection& section) const
+{
+    if (!section.IsOk())
+        return wxNullSection;
+    const wxRealPointEx& start = section.GetStart();
+    const wxRealPointEx& end = section.GetEnd();
+    const bool startInside = Contains(start.x, start.y);
+    const bool endInside = Contains(end.x, end.y);
+    if (startInside && endInside)
+        return section;
+
+    const wxRealPointEx topLeft(x, y);
+    const wxRealPointEx topRight(x + width, y);
+    const wxRealPointEx bottomRight(x + width, y + height);
+    const wxRealPointEx bottomLeft(x, y + height);
+    const wxSection edges[] = {wxSection(topLeft, topRight), wxSection(topRight, bottomRight),
+                               wxSection(bottomRight, bottomLeft), wxSection(bottomLeft, topLeft)};
+
+    // A corner lies on two edges; counting it twice would throw away sections that pass
+    // through a corner, so each crossing point is kept once.
+    std::vector<wxRealPointEx> found;
+    for (const wxSection& edge : edges)
+    {
+        wxRealPointEx q;
+        if (section.Intersect(edge, q) != SECTION_CROSS)
+            continue;
+        const bool known = std::any_of(found.begin(), found.end(),
+                                       [&q](const wxRealPointEx& p) { return p == q; });
+        if (!known)
+            found.push_back(q);
+    }
+
+    if (found.size() == 1)
+    {
+        if (startInside)
+            return wxSection(found[0], start);
+        if (endInside)
+            return wxSection(found[0], end);
+        // Only touches the rectangle, at a corner.
+        return wxSection(found[0], found[0]);
+    }
+    if (found.size() == 2)
+        return wxSection(found[0], found[1]);
+    return wxNullSection;
 }

@@ -7,6 +7,7 @@
 
 // Declared in common/RealRectArray.h, which callers of Subtract include.
 class RealRectArray;
+class wxSection;
 
 // A rectangle in real numbers. Its right edge is x + width and its bottom edge y + height;
 // extents may be zero or negative. Tests between two rectangles use the tolerance of the one
@@ -57,6 +58,9 @@ public:
 
     wxString ToString(int precision) const;
     wxString ToEdgeString(int precision) const;
+
+    // The part of the section inside this rectangle, or wxNullSection when nothing of it is.
+    wxSection ClipSection(const wxSection& section) const;
 
     double x;
     double y;

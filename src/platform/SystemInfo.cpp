@@ -51,11 +51,6 @@ bool memInfoKb(const std::string& key, unsigned long long& kb)
     return false;
 }
 
-wxString megabytes(unsigned long long kb)
-{
-    return wxString::Format("%llu MB", kb >> 10);
-}
-
 // The first three numbers of a kernel release ("6.1.0-18-amd64" gives 6.1.0).
 wxString releaseNumbers(const char* release)
 {
@@ -116,16 +111,20 @@ void SystemInfo::getProperties(PropertyMap& properties)
         putIfKnown(properties, PROP_OS_VERSION, releaseNumbers(uts.release));
         putIfKnown(properties, PROP_SYSTEM_TYPE, wxString::FromUTF8(uts.machine));
     }
-    putIfKnown(properties, PROP_OS_MANUFACTURER, osReleaseValue("VENDOR_NAME"));
+    // Few distributions name a vendor; the distribution's own name is the nearest maker.
+    wxString maker = osReleaseValue("VENDOR_NAME");
+    if (maker.empty())
+        maker = osReleaseValue("NAME");
+    putIfKnown(properties, PROP_OS_MANUFACTURER, maker);
     putIfKnown(properties, PROP_UPTIME, uptimeText());
     putIfKnown(properties, PROP_CPU_INFO, getCpuInfo());
     putIfKnown(properties, PROP_BIOS, biosText());
 
     unsigned long long kb = 0;
     if (memInfoKb("MemTotal", kb))
-        properties[PROP_TOTAL_MEMORY] = megabytes(kb);
+        properties[PROP_TOTAL_MEMORY] = memoryText(kb << 10);
     if (memInfoKb("MemAvailable", kb))
-        properties[PROP_AVAILABLE_MEMORY] = megabytes(kb);
+        properties[PROP_AVAILABLE_MEMORY] = memoryText(kb << 10);
 }
 
 wxString SystemInfo::getPropertyName(int id)
@@ -181,4 +180,45 @@ unsigned long long SystemInfo::getProcessMemory(long pid)
         return 0;
     const long pageSize = sysconf(_SC_PAGESIZE);
     return pageSize > 0 ? residentPages * static_cast<unsigned long long>(pageSize) : 0;
+}
+
+wxString SystemInfo::memoryText(unsigned long long bytes)
+{
+    return wxString::Format("%llu MB", bytes >> 20);
+}
+
+wxString SystemInfo::windowsOsName(const WindowsVersion& version)
+{
+    return "Microsoft Windows " + windowsEditionName(version);
+}
+
+wxString SystemInfo::windowsEditionName(const WindowsVersion& version)
+{
+    // The server names are written with no-break spaces, as the reports always had them.
+    const wxString nbsp(wxUniChar(0x00A0));
+    const bool workstation = version.productType == 1;
+    const int v = version.major * 10 + version.minor;
+    if (version.major < 0 || version.minor < 0 || version.minor > 9)
+        return "unknown";
+    switch (v)
+    {
+    case 61: return workstation ? wxString("7") : "Server" + nbsp + "2008" + nbsp + "R2";
+    case 60: return workstation ? wxString("Vista") : "Server" + nbsp + "2008";
+    case 52:
+        if (version.serverR2)
+            return "Server" + nbsp + "2003 R2";
+        if (version.suiteMask & 0x8000) // home server suite
+            return "Home Server";
+        if (workstation && version.x64)
+            return "XP Professional x64 Edition";
+        return "Server" + nbsp + "2003";
+    case 51: return wxString("XP ") + ((version.suiteMask & 0x0200) ? "Home Edition" : "Professional");
+    case 50: return "2000";
+    default: return "unknown";
+    }
+}
+
+wxString SystemInfo::windowsOsVersion(const WindowsVersion& version)
+{
+    return wxString::Format("%i.%i.%i", version.major, version.minor, version.build);
 }

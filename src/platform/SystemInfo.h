@@ -36,6 +36,52 @@ public:
     // Resident bytes of the process (0 or less: this process); 0 when it cannot be read.
     static unsigned long long getProcessMemory(long pid);
 
+    // Whole MiB of a byte count, "8192 MB" for 8 GiB.
+    static wxString memoryText(unsigned long long bytes);
+
+    // Reports from Windows machines name the system this way; kept as pure functions over
+    // the version record, since no Windows call is made here.
+    struct WindowsVersion
+    {
+        int major = 0;
+        int minor = 0;
+        int build = 0;
+        unsigned suiteMask = 0;
+        // 1 workstation, 2 domain controller, 3 server.
+        int productType = 1;
+        // What the system metrics say; the version record does not tell 2003 R2 apart.
+        bool serverR2 = false;
+        bool x64 = false;
+    };
+    // "Microsoft Windows " and the edition, "unknown" for a version the table lacks.
+    static wxString windowsOsName(const WindowsVersion& version);
+    static wxString windowsEditionName(const WindowsVersion& version);
+    // "major.minor.build".
+    static wxString windowsOsVersion(const WindowsVersion& version);
+
 private:
     SystemInfo() = delete;
 };
+
+// The same operations under the names the report code of the utilities uses.
+using Int2StringHash = SystemInfo::PropertyMap;
+
+inline void getSystemInformation(Int2StringHash& properties)
+{
+    SystemInfo::getProperties(properties);
+}
+
+inline wxString getSystemPropertyName(int id)
+{
+    return SystemInfo::getPropertyName(id);
+}
+
+inline wxString getCpuInfo()
+{
+    return SystemInfo::getCpuInfo();
+}
+
+inline unsigned long long getProcessMemoryUsage(long pid)
+{
+    return SystemInfo::getProcessMemory(pid);
+}

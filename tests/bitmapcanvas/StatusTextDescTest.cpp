@@ -66,3 +66,26 @@ TEST(StatusTextDescTest, CopiesShareTheIconWidgetWithoutOwningIt)
     EXPECT_EQ(original.m_iconWidget, widget);
     EXPECT_EQ(original.m_textItem.m_text, "x");
 }
+
+TEST(StatusTextDescTest, FieldWithNullColoursAndACopyOfAShownIcon)
+{
+    const StatusTextDesc d(1, "Connected", -2, wxNullColour, wxNullColour);
+    EXPECT_EQ(d.m_textItem.m_colour, wxColour(0, 0, 0, wxALPHA_OPAQUE));
+    EXPECT_FALSE(d.m_fieldColour.IsOk());
+    EXPECT_EQ(d.m_border, 0);
+    EXPECT_EQ(d.m_iconX, 0);
+    EXPECT_EQ(d.m_iconY, 2);
+
+    // What the status bar leaves in its stored copy once the icon is up.
+    auto* widget = reinterpret_cast<bcStaticBitmap*>(0x2000);
+    StatusTextDesc shown(d);
+    shown.m_iconFile = "wxART_INFORMATION";
+    shown.m_iconWidget = widget;
+    shown.m_iconX = 1;
+    shown.m_iconY = 3;
+    const StatusTextDesc copy(shown);
+    EXPECT_EQ(copy.m_iconWidget, widget);
+    EXPECT_EQ(copy.m_iconX, 1);
+    EXPECT_EQ(copy.m_iconY, 3);
+    EXPECT_EQ(copy.m_iconFile, "wxART_INFORMATION");
+}

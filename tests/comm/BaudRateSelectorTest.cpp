@@ -239,3 +239,21 @@ TEST_F(BaudRateSelectorTest, FailedSwitchToManIsAFailure)
     EXPECT_EQ(outcome.timeouts, 1);
     EXPECT_TRUE(outcome.baudRates.empty());
 }
+
+TEST_F(BaudRateSelectorTest, DeviceFoundAtAnotherRateAfterTheSwitchBackIsAFailure)
+{
+    // The rate change is lost on the way back to the starting mode: a search over every rate
+    // would find the device at its old rate and report the new one as set.
+    EcuLink link(kMegatune, 19200, 19200);
+    ASSERT_TRUE(link.started);
+    link.ecu.onText("mcB68", [](EcuSimulator& ecu) { ecu.setBaudRate(9600); });
+    link.ecu.onText("bye", [](EcuSimulator& ecu) {
+        ecu.setMode(kMegatune);
+        ecu.setBaudRate(19200);
+    });
+    BaudRateSelector selector(&outcome, &outcome, link.port.get(), rates({9600, 19200}), ECUInfo::Megatune, 19200,
+                              9600);
+    ASSERT_TRUE(link.run(selector));
+    EXPECT_EQ(outcome.timeouts, 1) << link.sent();
+    EXPECT_TRUE(outcome.baudRates.empty());
+}

@@ -189,3 +189,117 @@ TEST(SystemInfoTest, NonexistentProcessHasNoMemory)
     EXPECT_EQ(SystemInfo::getProcessMemory(pidMax), 0u);
     EXPECT_EQ(SystemInfo::getProcessMemory(pidMax + 12345), 0u);
 }
+
+namespace
+{
+// os-release read here with its own small parser.
+std::string osRelease(const std::string& key)
+{
+    std::ifstream in("/etc/os-release");
+    if (!in)
+        in.open("/usr/lib/os-release");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key + "=", 0) == 0)
+        {
+            std::string v = line.substr(key.size() + 1);
+            if (!v.empty() && (v[0] == '"' || v[0] == '\''))
+                v = v.substr(1, v.size() - 2);
+            return v;
+        }
+    return std::string();
+}
+
+const wxString kNbsp(wxUniChar(0x00A0));
+
+struct EditionCase
+{
+    SystemInfo::WindowsVersion version;
+    wxString edition;
+};
+}
+
+TEST(SystemInfoTest, OperatingSystemNameAndMakerComeFromOsRelease)
+{
+    const std::string pretty = osRelease("PRETTY_NAME");
+    if (pretty.empty())
+        GTEST_SKIP() << "no os-release here";
+    SystemInfo::PropertyMap props;
+    SystemInfo::getProperties(props);
+    EXPECT_EQ(props[SystemInfo::PROP_OS_NAME], wxString::FromUTF8(pretty));
+    const std::string vendor = osRelease("VENDOR_NAME");
+    EXPECT_EQ(props[SystemInfo::PROP_OS_MANUFACTURER], wxString::FromUTF8(vendor.empty() ? osRelease("NAME") : vendor));
+}
+
+TEST(SystemInfoTest, WindowsEditionsFollowTheVersionTable)
+{
+    // major, minor, build, suite mask, product type, server R2, x64
+    const EditionCase cases[] = {
+        {{6, 1, 7601, 0, 1, false, true}, "7"},
+        {{6, 1, 7601, 0, 3, false, true}, "Server" + kNbsp + "2008" + kNbsp + "R2"},
+        {{6, 1, 7601, 0, 2, false, true}, "Server" + kNbsp + "2008" + kNbsp + "R2"},
+        {{6, 0, 6002, 0, 1, false, false}, "Vista"},
+        {{6, 0, 6002, 0, 3, false, false}, "Server" + kNbsp + "2008"},
+        {{5, 2, 3790, 0, 3, true, false}, "Server" + kNbsp + "2003 R2"},
+        {{5, 2, 3790, 0, 3, false, false}, "Server" + kNbsp + "2003"},
+        {{5, 2, 3790, 0x8000, 3, false, false}, "Home Server"},
+        {{5, 2, 3790, 0, 1, false, true}, "XP Professional x64 Edition"},
+        {{5, 1, 2600, 0x0200, 1, false, false}, "XP Home Edition"},
+        {{5, 1, 2600, 0x0300, 1, false, false}, "XP Home Edition"},
+        {{5, 1, 2600, 0, 1, false, false}, "XP Professional"},
+        {{5, 1, 2600, 0x0100, 1, false, false}, "XP Professional"},
+        {{5, 0, 2195, 0, 1, false, false}, "2000"},
+        {{6, 2, 9200, 0, 1, false, true}, "unknown"},
+        {{10, 0, 19045, 0, 1, false, true}, "unknown"},
+        {{4, 0, 1381, 0, 1, false, false}, "unknown"},
+        {{5, 12, 0, 0, 1, false, false}, "unknown"},
+        {{0, 0, 0, 0, 1, false, false}, "unknown"},
+    };
+    for (const EditionCase& c : cases)
+    {
+        EXPECT_EQ(SystemInfo::windowsEditionName(c.version), c.edition)
+            << c.version.major << "." << c.version.minor << " suite " << c.version.suiteMask;
+        EXPECT_EQ(SystemInfo::windowsOsName(c.version), "Microsoft Windows " + c.edition);
+    }
+}
+
+TEST(SystemInfoTest, WindowsVersionTextHoldsMajorMinorAndBuild)
+{
+    SystemInfo::WindowsVersion v;
+    v.major = 6;
+    v.minor = 2;
+    v.build = 9200;
+    EXPECT_EQ(SystemInfo::windowsOsVersion(v), "6.2.9200");
+    EXPECT_EQ(SystemInfo::windowsOsName(v), "Microsoft Windows unknown");
+}
+
+TEST(SystemInfoTest, MemoryIsGivenInWholeMebibytes)
+{
+    const struct
+    {
+        unsigned long long bytes;
+        const char* text;
+    } cases[] = {
+        {8ull << 30, "8192 MB"},
+        {(8ull << 30) + (1ull << 20) - 1, "8192 MB"},
+        {(1ull << 20) - 1, "0 MB"},
+        {0, "0 MB"},
+        {64ull << 40, "67108864 MB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemInfo::memoryText(c.bytes), c.text) << c.bytes;
+}
+
+TEST(SystemInfoTest, TheUtilitiesNamesGiveTheSameAnswers)
+{
+    Int2StringHash props;
+    getSystemInformation(props);
+    SystemInfo::PropertyMap direct;
+    SystemInfo::getProperties(direct);
+    EXPECT_EQ(props[SystemInfo::PROP_OS_NAME], direct[SystemInfo::PROP_OS_NAME]);
+    EXPECT_EQ(props[SystemInfo::PROP_TOTAL_MEMORY], direct[SystemInfo::PROP_TOTAL_MEMORY]);
+    EXPECT_EQ(getSystemPropertyName(1), "Unkown system property");
+    EXPECT_EQ(getSystemPropertyName(8), "CPUInfo");
+    EXPECT_EQ(getCpuInfo(), SystemInfo::getCpuInfo());
+    EXPECT_GT(getProcessMemoryUsage(0), 0u);
+}

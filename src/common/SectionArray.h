@@ -1,0 +1,6 @@
+#pragma once
+
+#include "common/QuorObjArray.h"
+#include "common/wxSection.h"
+
+QUOR_DECLARE_OBJARRAY(wxSection, SectionArray);

@@ -1,0 +1,135 @@
+#include "bitmapcanvas/BitmapCanvasWidgetBase.h"
+#include "bitmapcanvas/bcButton.h"
+#include "bitmapcanvas/bcLabel.h"
+#include "bitmapcanvas/bcParentDialog.h"
+#include "bitmapcanvas/bcStaticBitmap.h"
+#include "bitmapcanvas/bcWrapper.h"
+
+#include "support/EventPump.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+namespace
+{
+class CountingWidget : public bcLabel
+{
+public:
+    using bcLabel::bcLabel;
+    void refresh() override
+    {
+        ++refreshes;
+        bcLabel::refresh();
+    }
+    int refreshes = 0;
+};
+
+class BitmapCanvasWidgetsTest : public ::testing::Test
+{
+protected:
+    BitmapCanvasWidgetsTest() : m_dialog(nullptr, wxID_ANY, "canvas") {}
+
+    bcParentDialog m_dialog;
+};
+}
+
+TEST_F(BitmapCanvasWidgetsTest, AddFlagsRedrawsOnlyWhenABitIsNew)
+{
+    auto* widget = new CountingWidget(&m_dialog, wxID_ANY, "text");
+    const struct
+    {
+        long add;
+        long flags;
+        int refreshes;
+    } steps[] = {
+        {4096, 4096, 1},
+        {4096, 4096, 1},     // nothing new
+        {0, 4096, 1},
+        {4096 | 1, 4097, 2}, // one new bit among old ones
+        {1, 4097, 2},
+        {6, 4103, 3},
+    };
+    for (const auto& s : steps)
+    {
+        widget->addFlags(s.add);
+        EXPECT_EQ(widget->getFlags(), s.flags) << s.add;
+        EXPECT_EQ(widget->refreshes, s.refreshes) << s.add;
+    }
+}
+
+TEST_F(BitmapCanvasWidgetsTest, WidgetsShowOnTheirParentAndGoWithIt)
+{
+    auto* label = new bcLabel(&m_dialog, 7, "two\nlines & more", wxDefaultPosition, wxDefaultSize,
+                              bcLabel::kDialogStyle, true);
+    auto* button = new bcButton(&m_dialog, 0, "Abort");
+    wxImage image(32, 24);
+    auto* picture = new bcStaticBitmap(&m_dialog, wxID_ANY, image);
+
+    EXPECT_EQ(m_dialog.getChildren().size(), 3u);
+    EXPECT_EQ(label->getText(), "two\nlines & more");
+    EXPECT_EQ(label->getStyle(), 13);
+    EXPECT_EQ(label->getWindow()->GetFont().GetPointSize(), 12);
+    EXPECT_EQ(label->getWindow()->GetParent(), &m_dialog);
+    EXPECT_EQ(button->getLabel(), "Abort");
+    EXPECT_EQ(button->getStyle(), 1029);
+    EXPECT_EQ(button->getWindow()->GetId(), 0);
+    EXPECT_EQ(picture->getBestSize(), wxSize(32, 24));
+
+    // A widget that goes leaves its parent's list and takes its control along.
+    wxWindow* control = button->getWindow();
+    const size_t windows = m_dialog.GetChildren().size();
+    delete button;
+    EXPECT_EQ(m_dialog.getChildren().size(), 2u);
+    EXPECT_EQ(m_dialog.GetChildren().size(), windows - 1);
+    EXPECT_EQ(m_dialog.GetChildren().IndexOf(control), wxNOT_FOUND);
+}
+
+TEST_F(BitmapCanvasWidgetsTest, AButtonClickReachesTheParentWithTheButtonsId)
+{
+    auto* button = new bcButton(&m_dialog, 2, "Copy");
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(new bcWrapper(button), 0, wxALL, 5);
+    m_dialog.SetSizerAndFit(sizer);
+    int clicked = -1;
+    m_dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { clicked = e.GetId(); });
+    auto* control = dynamic_cast<wxButton*>(button->getWindow());
+    ASSERT_NE(control, nullptr);
+    wxCommandEvent event(wxEVT_BUTTON, control->GetId());
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(clicked, 2);
+}
+
+TEST_F(BitmapCanvasWidgetsTest, TheWrapperPassesSizeAndVisibilityToItsWidget)
+{
+    auto* label = new bcLabel(&m_dialog, wxID_ANY, "a label");
+    auto* wrapper = new bcWrapper(label);
+    EXPECT_EQ(wrapper->getWidget(), label);
+    EXPECT_EQ(wrapper->GetBestSize(), label->getBestSize());
+
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(wrapper, 1, wxEXPAND | wxALL, 10);
+    m_dialog.SetSizer(sizer);
+    m_dialog.SetClientSize(300, 200);
+    m_dialog.Show();
+    ASSERT_TRUE(EventPump::until([&] { return label->isShown() && label->getWindow()->IsShownOnScreen(); }));
+    m_dialog.Layout();
+    EventPump::until([&] { return label->getRect().GetSize() == wxSize(280, 180); }, 1000);
+
+    EXPECT_EQ(wrapper->GetRect(), wxRect(10, 10, 280, 180));
+    EXPECT_EQ(label->getRect().GetSize(), wxSize(280, 180));
+
+    sizer->Hide(wrapper);
+    EXPECT_FALSE(label->isShown());
+    sizer->Show(wrapper);
+    EXPECT_TRUE(label->isShown());
+    m_dialog.Hide();
+
+    // The label going first leaves the wrapper without a widget, not with a dangling one.
+    delete label;
+    EXPECT_EQ(wrapper->getWidget(), nullptr);
+}
