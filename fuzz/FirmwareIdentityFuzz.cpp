@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const wxString text(reinterpret_cast<const char*>(data), wxConvISO8859_1, size);
     FirmwareInfo info;
-    info.setSerialNumberFromAnswer(data, size);
+    info.setSerialNumberBytes(data, size);
     if (info.getDevice() != 1 && info.getDevice() != 2)
         std::abort();
     info.getSerialNumberValue();

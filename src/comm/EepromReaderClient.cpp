@@ -101,9 +101,9 @@ EepromReaderClient::EepromReaderClient(CommunicationClientEventHandler* handler,
       m_retryCount(0)
 {
     std::memset(m_frame, 0, sizeof(m_frame));
-    if (currentMode != ECUInfo::Man)
+    if (m_currentMode != ECUInfo::Man)
     {
-        m_modeSelector = new DeviceModeSelector(this, this, port, baudRates, currentMode, ECUInfo::Man, nullptr, false);
+        m_modeSelector = new DeviceModeSelector(this, this, port, baudRates, m_currentMode, ECUInfo::Man, nullptr, false);
         m_state = STATE_START_MODE_SWITCH;
     }
 }

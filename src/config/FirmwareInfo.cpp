@@ -145,7 +145,7 @@ void FirmwareInfo::setSerialNumber(const wxString& text)
     }
 }
 
-void FirmwareInfo::setSerialNumberFromAnswer(const unsigned char* bytes, size_t count)
+void FirmwareInfo::setSerialNumberBytes(const unsigned char* bytes, size_t count)
 {
     wxString text;
     for (size_t i = 0; i < count && bytes[i] != 0; ++i)
@@ -168,6 +168,11 @@ void FirmwareInfo::setBootloaderVersion(int version)
 {
     m_bootloaderVersion = version;
     m_bootFileType = (version == -1 || version == 50 || version == 51) ? BOOT_HEX : BOOT_UHEX;
+}
+
+void FirmwareInfo::setBootFileType(BootFileType type)
+{
+    m_bootFileType = type;
 }
 
 int FirmwareInfo::getSerialNumberValue() const

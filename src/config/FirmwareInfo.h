@@ -27,10 +27,15 @@ public:
     void setSignature(const wxString& text);
     // Also decides the device kind and the boot-file type.
     void setSerialNumber(const wxString& text);
-    // The serial text built from the raw identity answer of a device.
-    void setSerialNumberFromAnswer(const unsigned char* bytes, size_t count);
+    // The serial text built from the raw 12-byte serial of a device (the Orbel's identity
+    // answer and its boot loader's): the text before the first NUL, "_" and the unit number.
+    void setSerialNumberBytes(const unsigned char* bytes, size_t count);
     void setDevice(int device);
+    // Also decides the boot-file type.
     void setBootloaderVersion(int version);
+    // The boot-file type alone, for a boot loader whose answer held no serial text to
+    // derive it from.
+    void setBootFileType(BootFileType type);
 
     int getDevice() const { return m_device; }
     const wxString& getCompilationTime() const { return m_compilationTime; }

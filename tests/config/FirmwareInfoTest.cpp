@@ -99,7 +99,7 @@ TEST(FirmwareInfoTest, SerialFromDeviceAnswerAppendsTheUnitNumber)
 {
     const unsigned char answer[] = {'r', '2', '.', '1', 0, 'x', 'y', 'z', 0x01, 0x01, 0x11, 0x00};
     FirmwareInfo info;
-    info.setSerialNumberFromAnswer(answer, sizeof answer);
+    info.setSerialNumberBytes(answer, sizeof answer);
     EXPECT_EQ(info.getSerialNumber(), "r2.1_4096");
     EXPECT_EQ(info.getDevice(), 2);
     EXPECT_EQ(info.getBootFileType(), BOOT_CHEX2);
@@ -107,13 +107,26 @@ TEST(FirmwareInfoTest, SerialFromDeviceAnswerAppendsTheUnitNumber)
 
     // Below the offset the subtraction wraps around as an unsigned number.
     const unsigned char low[] = {'r', '3', 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0x00, 0x01};
-    info.setSerialNumberFromAnswer(low, sizeof low);
+    info.setSerialNumberBytes(low, sizeof low);
     EXPECT_EQ(info.getSerialNumber(), "r3_4278124289");
 
     const unsigned char shortAnswer[] = {'v', '1', 0, 1, 2, 3, 4, 5, 6, 7, 8};
-    info.setSerialNumberFromAnswer(shortAnswer, sizeof shortAnswer);
+    info.setSerialNumberBytes(shortAnswer, sizeof shortAnswer);
     EXPECT_EQ(info.getSerialNumber(), "v1_");
     EXPECT_EQ(info.getDevice(), 1);
+}
+
+TEST(FirmwareInfoTest, BootFileTypeSetAloneKeepsTheLoaderCodeAndYieldsToALaterSerial)
+{
+    FirmwareInfo info;
+    info.setBootloaderVersion(53);
+    info.setBootFileType(BOOT_CHEX);
+    EXPECT_EQ(info.getBootFileType(), BOOT_CHEX);
+    EXPECT_EQ(info.getBootloaderVersion(), 53);
+    const unsigned char serial[] = {'r', '2', '.', '2', 0, 'x', 'y', 'z', 0x01, 0x01, 0x11, 0x00};
+    info.setSerialNumberBytes(serial, sizeof serial);
+    EXPECT_EQ(info.getSerialNumber(), "r2.2_4096");
+    EXPECT_EQ(info.getBootFileType(), BOOT_CHEX2);
 }
 
 TEST(FirmwareInfoTest, NewOrbelUnitNeedsAHighUnitNumberAndNoOldPrefix)
