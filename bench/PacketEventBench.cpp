@@ -1,5 +1,5 @@
 #include "device/InputEvent.h"
-#include "device/VORUPacket.h"
+#include "comm/VORUPacket.h"
 
 #include <benchmark/benchmark.h>
 

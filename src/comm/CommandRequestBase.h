@@ -2,7 +2,8 @@
 
 class QuorCommand;
 
-// Takes commands for the device; the receiver owns each command from the call on.
+// Takes commands for the device; the receiver owns each command from the call on, whatever
+// it does with it. A null command is allowed.
 class CommandRequestBase
 {
 public:

@@ -1,9 +1,13 @@
 #include "comm/CommunicationControllerClient.h"
 
 #include "comm/QuorCommand.h"
+#include "common/Logger.h"
 
 void CommunicationControllerClient::request(QuorCommand* command)
 {
+    // Nobody waits for an answer, so the log is the only trace of a lost command.
+    Logger::logMessage(0, "%s in line:%d released unexecuted: %s", __PRETTY_FUNCTION__, __LINE__,
+                       QuorCommand::kindName(command));
     delete command;
 }
 

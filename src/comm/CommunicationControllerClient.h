@@ -20,7 +20,8 @@ public:
     CommunicationControllerClient(const CommunicationControllerClient&) = delete;
     CommunicationControllerClient& operator=(const CommunicationControllerClient&) = delete;
 
-    // Clients that take no commands drop them here.
+    // Clients that take no commands log and drop them here (null allowed); the requester is
+    // not told.
     void request(QuorCommand* command) override;
     // First in every pass, clearing passes included: the place to set up the port.
     virtual bool prepare();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/VORUPacket.h"
+#include "comm/VORUPacket.h"
 
 #include <wx/event.h>
 

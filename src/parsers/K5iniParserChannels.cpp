@@ -16,7 +16,7 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
     MTConfigData& data = *m_priv->m_configData;
     if (tokens.getText(0) == L"ochGetCommand")
     {
-        data.m_voruDescriptor.m_ochGetCommand = tokens.getText(1);
+        data.m_voruDescriptor.setOchGetCommand(tokens.getText(1));
         return;
     }
     const bool calculated = tokens.getType(1) == TOKEN_BRACE;
@@ -90,7 +90,7 @@ void K5iniParser::parseVoru(const Tokenizer& tokens)
     }
     else if (key.IsSameAs(L"burnCommand", false))
     {
-        voru.m_burnCommand = tokens.getText(1);
+        voru.setBurnCommand(tokens.getText(1));
     }
     else if (key.IsSameAs(L"page", false))
     {
@@ -101,11 +101,11 @@ void K5iniParser::parseVoru(const Tokenizer& tokens)
     }
     else if (key.IsSameAs(L"voru_table", false))
     {
-        voru.addVORUTable(tokens.getText(1), tokens.getInteger(2), tokens.getInteger(3), tokens.getText(4));
+        voru.setVORUTableInfo(tokens.getText(1), tokens.getInteger(2), tokens.getInteger(3), tokens.getText(4));
     }
     else if (key.IsSameAs(L"voru_config", false))
     {
-        voru.addVORUConfig(tokens.getText(1), tokens.getInteger(2), tokens.getInteger(3), tokens.getText(4));
+        voru.setVORUConfigInfo(tokens.getText(1), tokens.getInteger(2), tokens.getInteger(3), tokens.getText(4));
     }
     else if (key.IsSameAs(L"qt_2_ecu_id", false))
     {

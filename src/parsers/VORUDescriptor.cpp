@@ -3,6 +3,8 @@
 #include "common/Logger.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace
 {
@@ -79,7 +81,7 @@ void VORUDescriptor::addVORUTableToPage(int pageNo, const wxString& tableName)
     recordOf(m_tables, id).pages.push_back(pageNo);
 }
 
-void VORUDescriptor::addVORUTable(const wxString& tableName, int offset, int size, const wxString& text)
+void VORUDescriptor::setVORUTableInfo(const wxString& tableName, int offset, int size, const wxString& text)
 {
     const int id = getVORUTableId(tableName);
     if (id == -1)
@@ -90,10 +92,12 @@ void VORUDescriptor::addVORUTable(const wxString& tableName, int offset, int siz
     table.text = text;
 }
 
-void VORUDescriptor::addVORUConfig(const wxString& configName, int offset, int size, const wxString& text)
+void VORUDescriptor::setVORUConfigInfo(const wxString& getCommandName, int offset, int size, const wxString& text)
 {
-    const int kind = getConfigPacketType(configName);
-    VORUTableRecord& config = recordOf(m_configs, kind == -1 ? int(VORU_CONFIG_UNKNOWN) : kind);
+    const int kind = getConfigPacketType(getCommandName);
+    if (kind == -1)
+        return;
+    VORUTableRecord& config = recordOf(m_configs, kind);
     config.offset = offset;
     config.size = size;
     config.text = text;
@@ -171,4 +175,131 @@ wxString VORUDescriptor::getMTReadRealTimeCommand(const wxString& sensorTypeName
     }
     const auto command = m_realTimeCommands.find(type->second);
     return command == m_realTimeCommands.end() ? wxString() : command->second.command;
+}
+
+wxString VORUDescriptor::getRealTimeCommand(int sensorType) const
+{
+    const auto command = m_realTimeCommands.find(sensorType);
+    return command == m_realTimeCommands.end() ? wxString() : command->second.command;
+}
+
+int VORUDescriptor::getPageIdAt(int position) const
+{
+    if (position < 0 || position >= getPageCount())
+        return -1;
+    return m_pageList[static_cast<size_t>(position)];
+}
+
+int VORUDescriptor::getPageType(int pageNo) const
+{
+    const VORUPageRecord* page = getPage(pageNo);
+    return page ? page->packetType : -1;
+}
+
+std::vector<int> VORUDescriptor::getPageTables(int pageNo) const
+{
+    const VORUPageRecord* page = getPage(pageNo);
+    return page ? page->tables : std::vector<int>();
+}
+
+wxString VORUDescriptor::getPageReadCommand(int pageNo) const
+{
+    const VORUPageRecord* page = getPage(pageNo);
+    return page ? page->readCommand : wxString();
+}
+
+wxString VORUDescriptor::getPageWriteCommand(int pageNo) const
+{
+    const VORUPageRecord* page = getPage(pageNo);
+    return page ? page->writeCommand : wxString();
+}
+
+int VORUDescriptor::getEcuPageId(int pageNo) const
+{
+    const VORUPageRecord* page = getPage(pageNo);
+    return page ? page->ecuPageId : -1;
+}
+
+int VORUDescriptor::getPageIdByEcuId(int ecuPageId) const
+{
+    for (const auto& page : m_pages)
+    {
+        if (page.second->ecuPageId == ecuPageId)
+            return page.first;
+    }
+    return -1;
+}
+
+const VORUTableRecord* VORUDescriptor::findTableRecord(int kind, int id) const
+{
+    if (kind == VORU_GET_TABLEDATA)
+        return getTable(id);
+    if (kind == VORU_GET_CONFIG_1 || kind == VORU_GET_CONFIG_2)
+        return getConfig(kind);
+    return nullptr;
+}
+
+int VORUDescriptor::getTableOffset(int kind, int id) const
+{
+    const VORUTableRecord* table = findTableRecord(kind, id);
+    return table ? table->offset : -1;
+}
+
+int VORUDescriptor::getTableSize(int kind, int id) const
+{
+    const VORUTableRecord* table = findTableRecord(kind, id);
+    return table ? table->size : -1;
+}
+
+wxString VORUDescriptor::getTableText(int kind, int id) const
+{
+    const VORUTableRecord* table = findTableRecord(kind, id);
+    return table ? table->text : wxString();
+}
+
+std::vector<int> VORUDescriptor::getTablePages(int kind, int id) const
+{
+    if (kind != VORU_GET_TABLEDATA && id != kind)
+        return std::vector<int>();
+    const VORUTableRecord* table = findTableRecord(kind, id);
+    return table ? table->pages : std::vector<int>();
+}
+
+int VORUDescriptor::getPageSize(int pageNo) const
+{
+    const int type = getPageType(pageNo);
+    if (type == -1)
+    {
+        Logger::logMessage(0, "int VORUDescriptor::getPageSize() in line:%d INVALID PAGETYPE - pageNo: %d", __LINE__,
+                           pageNo);
+        return 0;
+    }
+    if (type == VORU_GET_CONFIG_1 || type == VORU_GET_CONFIG_2)
+        return getConfigSize(pageNo);
+    return getTablesSize(pageNo);
+}
+
+int VORUDescriptor::getConfigSize(int pageNo) const
+{
+    const int type = getPageType(pageNo);
+    if (type != VORU_GET_CONFIG_1 && type != VORU_GET_CONFIG_2)
+        return 0;
+    const VORUTableRecord* config = getConfig(type);
+    return config && config->size > 0 ? config->size : 0;
+}
+
+int VORUDescriptor::getTablesSize(int pageNo) const
+{
+    const VORUPageRecord* page = getPage(pageNo);
+    if (!page)
+        return 0;
+    // The sizes come from the description file: a page of huge ones must not overflow.
+    int64_t sum = 0;
+    for (int id : page->tables)
+    {
+        const VORUTableRecord* table = getTable(id);
+        if (table && table->size > 0)
+            sum += table->size;
+    }
+    return static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max()));
 }

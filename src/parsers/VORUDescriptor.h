@@ -9,6 +9,13 @@
 // One page of the configuration image as the VORU protocol moves it.
 struct VORUPageRecord
 {
+    VORUPageRecord() = default;
+    VORUPageRecord(const std::vector<int>& pageTables, const wxString& read, const wxString& write, int page,
+                   int type)
+        : tables(pageTables), readCommand(read), writeCommand(write), pageNo(page), packetType(type)
+    {
+    }
+
     // VORU table ids in declaration order; a table may be listed twice.
     std::vector<int> tables;
     wxString readCommand;
@@ -19,7 +26,7 @@ struct VORUPageRecord
     int ecuPageId = -1;
 };
 
-// One VORU table, or one configuration kind (13, 14, 255 for an unknown name).
+// One VORU table, or one configuration kind (13, 14).
 struct VORUTableRecord
 {
     std::vector<int> pages;
@@ -27,6 +34,13 @@ struct VORUTableRecord
     int id = -1;
     int offset = -1;
     int size = -1;
+};
+
+// The real-time page layouts the description may name.
+enum VoruSensorType
+{
+    VORU_RT_MT_NORMAL = 1,
+    VORU_RT_MT_EXT = 2
 };
 
 struct VORURealTimeCommand
@@ -44,8 +58,7 @@ public:
     {
         VORU_GET_TABLEDATA = 5,
         VORU_GET_CONFIG_1 = 13,
-        VORU_GET_CONFIG_2 = 14,
-        VORU_CONFIG_UNKNOWN = 255
+        VORU_GET_CONFIG_2 = 14
     };
 
     VORUDescriptor();
@@ -61,32 +74,70 @@ public:
                  const wxString& getCommandName);
     // Ignored for a page not declared yet and for a table name without id.
     void addVORUTableToPage(int pageNo, const wxString& tableName);
-    void addVORUTable(const wxString& tableName, int offset, int size, const wxString& text);
-    void addVORUConfig(const wxString& configName, int offset, int size, const wxString& text);
+    // Ignored for a table name without id.
+    void setVORUTableInfo(const wxString& tableName, int offset, int size, const wxString& text);
+    // Ignored for a name that is neither configuration kind.
+    void setVORUConfigInfo(const wxString& getCommandName, int offset, int size, const wxString& text);
     void addQt2EcuId(int pageNo, int ecuPageId);
+    void setBurnCommand(const wxString& command) { m_burnCommand = command; }
+    void setOchGetCommand(const wxString& command) { m_ochGetCommand = command; }
 
     // Upper or lower case alike; -1 for an unknown name.
     static int getVORUTableId(const wxString& tableName);
     // 13, 14, or -1 for another name.
     static int getConfigPacketType(const wxString& getCommandName);
 
+    int getPageCount() const { return static_cast<int>(m_pageList.size()); }
+    // -1 outside the page list.
+    int getPageIdAt(int position) const;
+    bool hasPage(int pageNo) const { return getPage(pageNo) != nullptr; }
+    // 5, 13, 14 or 0; -1 for an undeclared page.
+    int getPageType(int pageNo) const;
+    std::vector<int> getPageTables(int pageNo) const;
+    wxString getPageReadCommand(int pageNo) const;
+    wxString getPageWriteCommand(int pageNo) const;
+    int getEcuPageId(int pageNo) const;
+    int getPageIdByEcuId(int ecuPageId) const;
+
+    // Kind 5 looks up table id; kinds 13 and 14 their configuration block. -1 or empty when
+    // there is no such record or value.
+    int getTableOffset(int kind, int id) const;
+    int getTableSize(int kind, int id) const;
+    wxString getTableText(int kind, int id) const;
+    // The pages of table id (kind 5) or of a configuration kind (13 or 14, id the kind).
+    std::vector<int> getTablePages(int kind, int id) const;
+    int getTableCount() const { return static_cast<int>(m_tables.size()); }
+
+    // The bytes the ECU delivers for the page; 0 (logged) for an undeclared page.
+    int getPageSize(int pageNo) const;
+    // The block size of the page's configuration kind; 0 when it has none.
+    int getConfigSize(int pageNo) const;
+    // The sizes of the page's tables, a table counted once per listing.
+    int getTablesSize(int pageNo) const;
+
+    const wxString& getBurnCommand() const { return m_burnCommand; }
+    const wxString& getOchGetCommand() const { return m_ochGetCommand; }
+    // Empty when no command is registered or the name is no sensor-type name (logged).
+    wxString getMTReadRealTimeCommand(const wxString& sensorTypeName) const;
+    wxString getRealTimeCommand(int sensorType) const;
+
     // Null when the page is not declared.
     const VORUPageRecord* getPage(int pageNo) const;
     const VORUTableRecord* getTable(int tableId) const;
     const VORUTableRecord* getConfig(int kind) const;
     const std::vector<int>& getPageList() const { return m_pageList; }
-    // Empty when no command is registered or the name is no sensor-type name (logged).
-    wxString getMTReadRealTimeCommand(const wxString& sensorTypeName) const;
     const std::map<int, VORURealTimeCommand>& getRealTimeCommands() const { return m_realTimeCommands; }
 
-    wxString m_burnCommand;
-    wxString m_ochGetCommand;
-
 private:
+    // The record that kind and id name for the table queries, null for none.
+    const VORUTableRecord* findTableRecord(int kind, int id) const;
+
     std::map<int, std::unique_ptr<VORUPageRecord>> m_pages;
     std::vector<int> m_pageList;
     std::map<int, std::unique_ptr<VORUTableRecord>> m_tables;
     std::map<int, std::unique_ptr<VORUTableRecord>> m_configs;
     std::map<int, VORURealTimeCommand> m_realTimeCommands;
     std::map<wxString, int> m_sensorTypes;
+    wxString m_burnCommand;
+    wxString m_ochGetCommand;
 };

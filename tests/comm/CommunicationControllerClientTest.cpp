@@ -1,3 +1,5 @@
+#include "CommandTestSupport.h"
+
 #include "comm/CommunicationClientEventHandler.h"
 #include "comm/CommunicationControllerClient.h"
 #include "comm/QuorCommand.h"
@@ -14,15 +16,6 @@ public:
 
 private:
     int& m_destroyed;
-};
-
-class IdleClient : public CommunicationControllerClient
-{
-public:
-    void write(uint8_t*, int&) override {}
-    void read(uint8_t*, int) override {}
-    bool isFinished() override { return true; }
-    void finish() override {}
 };
 }
 
@@ -50,6 +43,23 @@ TEST(CommunicationControllerClientTest, ClientWithoutCommandsDestroysARequestedO
     IdleClient client;
     client.request(new CountedCommand(destroyed));
     EXPECT_EQ(destroyed, 1);
+}
+
+TEST(CommunicationControllerClientTest, ReleasingCommandsLeavesTheClientAsItWas)
+{
+    IdleClient client;
+    client.m_timeout = 300;
+    client.m_interWriteDelay = 20;
+    int destroyed = 0;
+    for (const auto& kind : everyCommandKind())
+        client.request(kind.make(destroyed));
+
+    EXPECT_EQ(destroyed, 6);
+    EXPECT_EQ(client.getTimeout(), 300);
+    EXPECT_EQ(client.getInterWriteDelay(), 20);
+    EXPECT_EQ(client.getIdleSleep(), 1);
+    EXPECT_TRUE(client.m_timer.isExpired());
+    EXPECT_TRUE(client.m_delayTimer.isExpired());
 }
 
 TEST(CommunicationControllerClientTest, ClientEventCodesHaveTheirNames)

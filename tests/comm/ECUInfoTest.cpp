@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 TEST(ECUInfoTest, CodesHaveTheirNames)
 {
     const struct
@@ -18,12 +20,16 @@ TEST(ECUInfoTest, CodesHaveTheirNames)
         {ECUInfo::deviceModeToString, 16, "VORU"},
         {ECUInfo::deviceModeToString, 17, "UNKNOWN"},
         {ECUInfo::deviceModeToString, 10, "UNKNOWN"},
+        {ECUInfo::deviceModeToString, 0, "UNKNOWN"},
+        {ECUInfo::deviceModeToString, -11, "UNKNOWN"},
         {ECUInfo::deviceTypeToString, 1, "K5"},
         {ECUInfo::deviceTypeToString, 2, "Orbel"},
         {ECUInfo::deviceTypeToString, 3, "Brane"},
         {ECUInfo::deviceTypeToString, -2, "Init"},
         {ECUInfo::deviceTypeToString, -1, "UNKNOWN"},
         {ECUInfo::deviceTypeToString, 0, "UNKNOWN"},
+        {ECUInfo::deviceTypeToString, 4, "UNKNOWN"},
+        {ECUInfo::deviceTypeToString, -3, "UNKNOWN"},
         {ECUInfo::bootloaderTypeToString, 50, "From Fw (old)"},
         {ECUInfo::bootloaderTypeToString, 51, "Bad marker (old)"},
         {ECUInfo::bootloaderTypeToString, 52, "Bad marker"},
@@ -34,6 +40,9 @@ TEST(ECUInfoTest, CodesHaveTheirNames)
         {ECUInfo::bootloaderTypeToString, 80, "Page loader"},
         {ECUInfo::bootloaderTypeToString, 114, "Old chex2"},
         {ECUInfo::bootloaderTypeToString, -1, "unknown"},
+        {ECUInfo::bootloaderTypeToString, 57, "unknown"},
+        {ECUInfo::bootloaderTypeToString, 113, "unknown"},
+        {ECUInfo::bootloaderTypeToString, 'p', "unknown"},
         {ECUInfo::bootFileTypeToString, 0, "BOOT_HEX"},
         {ECUInfo::bootFileTypeToString, 1, "BOOT_CHEX"},
         {ECUInfo::bootFileTypeToString, 2, "BOOT_CHEX2"},
@@ -44,6 +53,9 @@ TEST(ECUInfoTest, CodesHaveTheirNames)
         {ECUInfo::bootFileTypeToString, 7, "BOOT_UNKNOWN"},
         {ECUInfo::bootFileTypeToString, 8, "BOOT_INVALID"},
         {ECUInfo::bootFileTypeToString, -1, "BOOT_INVALID"},
+        {ECUInfo::bootFileTypeToString, -8, "BOOT_INVALID"},
+        {ECUInfo::bootFileTypeToString, INT_MIN, "BOOT_INVALID"},
+        {ECUInfo::bootFileTypeToString, INT_MAX, "BOOT_INVALID"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.name(row.code), row.text) << row.code;

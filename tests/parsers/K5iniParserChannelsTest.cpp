@@ -115,14 +115,14 @@ TEST_F(K5iniParserChannelsTest, CompanionSectionsSetSourceGroupAndIndex)
 
 TEST_F(K5iniParserChannelsTest, ReadCommandIsTheLastOneOutsideSizeLines)
 {
-    EXPECT_EQ(m_data.m_voruDescriptor.m_ochGetCommand, "B")
+    EXPECT_EQ(m_data.m_voruDescriptor.getOchGetCommand(), "B")
         << "a line of the GPS section whose second field is size never reaches the reader";
 }
 
 TEST_F(K5iniParserChannelsTest, VoruSectionFillsTheDescriptor)
 {
     const VORUDescriptor& voru = m_data.m_voruDescriptor;
-    EXPECT_EQ(voru.m_burnCommand, "burn");
+    EXPECT_EQ(voru.getBurnCommand(), "burn");
     EXPECT_EQ(voru.getMTReadRealTimeCommand("VORU_RT_MT_EXT"), "r");
     EXPECT_EQ(voru.getMTReadRealTimeCommand("VORU_RT_MT_NORMAL"), "q");
     EXPECT_TRUE(logged("VORUDescriptor::addRealTimePage() - VoruSensorType not found for ->voru_rt_mt_ext<-"));
@@ -178,8 +178,8 @@ TEST_F(K5iniParserChannelsTest, ClearEmptiesTheLiveDescriptionButKeepsTheCommand
     EXPECT_EQ(m_data.m_voruDescriptor.getPage(1), nullptr);
     EXPECT_EQ(m_data.m_voruDescriptor.getTable(1), nullptr);
     EXPECT_TRUE(m_data.m_voruDescriptor.getRealTimeCommands().empty());
-    EXPECT_EQ(m_data.m_voruDescriptor.m_burnCommand, "");
-    EXPECT_EQ(m_data.m_voruDescriptor.m_ochGetCommand, "B");
+    EXPECT_EQ(m_data.m_voruDescriptor.getBurnCommand(), "");
+    EXPECT_EQ(m_data.m_voruDescriptor.getOchGetCommand(), "B");
     EXPECT_EQ(m_data.m_voruDescriptor.getMTReadRealTimeCommand("VORU_RT_MT_EXT"), "");
     EXPECT_EQ(m_data.getSymbol("rpm"), nullptr);
     EXPECT_EQ(m_data.getSymbolGroup("GPSData"), nullptr);

@@ -1,0 +1,11 @@
+#include "comm/CommandRequestDummy.h"
+
+#include "comm/QuorCommand.h"
+#include "common/Logger.h"
+
+void CommandRequestDummy::request(QuorCommand* command)
+{
+    Logger::logMessage(0, "%s in line:%d no ECU link, released unexecuted: %s", __PRETTY_FUNCTION__, __LINE__,
+                       QuorCommand::kindName(command));
+    delete command;
+}

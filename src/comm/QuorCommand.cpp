@@ -1,0 +1,27 @@
+#include "comm/QuorCommand.h"
+
+#include "comm/BurnCommand.h"
+#include "comm/RawCommand.h"
+#include "comm/ReadAllPageCommand.h"
+#include "comm/ReadPageCommand.h"
+#include "comm/StringCommand.h"
+#include "comm/WritePageCommand.h"
+
+wxString QuorCommand::kindName(const QuorCommand* command)
+{
+    if (command == nullptr)
+        return "null";
+    if (dynamic_cast<const ReadPageCommand*>(command))
+        return "ReadPageCommand";
+    if (dynamic_cast<const ReadAllPageCommand*>(command))
+        return "ReadAllPageCommand";
+    if (dynamic_cast<const WritePageCommand*>(command))
+        return "WritePageCommand";
+    if (dynamic_cast<const BurnCommand*>(command))
+        return "BurnCommand";
+    if (dynamic_cast<const StringCommand*>(command))
+        return "StringCommand";
+    if (dynamic_cast<const RawCommand*>(command))
+        return "RawCommand";
+    return "QuorCommand";
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <wx/object.h>
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// One framed ECU packet, held as its bytes: 0x0A, address, type, payload length L, L payload
+// bytes, then the CRC-16/MODBUS of address to payload, low byte first. The same bytes are the
+// record of the packet log file.
+class VORUPacket : public wxObject
+{
+public:
+    static constexpr uint8_t START_BYTE = 0x0A;
+    // Real-time page packets carry 0, 0, page in front of the frame bytes.
+    static constexpr unsigned REALTIME_HEADER_SIZE = 3;
+    static constexpr unsigned MAX_PAYLOAD = 255;
+
+    // Only a target for an assignment: 6 bytes, all 0.
+    VORUPacket();
+    // Without a payload the payload bytes are 0. A crc of 0 means: compute it.
+    VORUPacket(uint8_t address, uint8_t type, uint8_t length, const uint8_t* payload = nullptr,
+               uint16_t crc = 0);
+    // Real-time page packet: payload 0, 0, page, then the first count bytes of the buffer.
+    VORUPacket(uint8_t address, uint8_t type, uint8_t page, uint8_t count, const uint8_t* bytes);
+    // Copies the bytes only: time stamp and time-out start unset.
+    VORUPacket(const VORUPacket& other);
+    // Copies the bytes and unsets the time-out; the time stamp stays.
+    VORUPacket& operator=(const VORUPacket& other);
+    ~VORUPacket() override;
+
+    uint8_t getAddress() const { return m_bytes[1]; }
+    uint8_t getType() const { return m_bytes[2]; }
+    uint8_t getLength() const { return m_bytes[3]; }
+    // Null when the packet has no payload.
+    const uint8_t* getPayload() const { return getLength() == 0 ? nullptr : m_bytes.data() + 4; }
+    const uint8_t* getData() const { return m_bytes.data(); }
+    size_t getSize() const { return m_bytes.size(); }
+    uint16_t getCrc() const;
+    void setCrc(uint16_t crc);
+
+    // Type 5: the table id; type 7: the real-time page; -1 otherwise or when the packet is
+    // too short to carry it.
+    int getPageIndex() const;
+    // "%02X" per byte, nothing between.
+    wxString toHexString() const;
+
+    static constexpr int64_t UNSET_TIME_STAMP = -1;
+    static constexpr int32_t UNSET_TIMEOUT = -1;
+    void setTimeout(int32_t milliseconds) { m_timeout = milliseconds; }
+    int32_t getTimeout() const { return m_timeout; }
+    // The current time in whole seconds, kept as milliseconds.
+    void setTimeStamp();
+    int64_t getTimeStamp() const { return m_timeStamp; }
+    // Compares the low 32 bits of the elapsed milliseconds as a signed value, so a clock
+    // step backwards does not read as a long wait.
+    bool isExpired() const;
+
+private:
+    void writeCrc();
+
+    std::vector<uint8_t> m_bytes;
+    int64_t m_timeStamp = UNSET_TIME_STAMP;
+    int32_t m_timeout = UNSET_TIMEOUT;
+
+    wxDECLARE_DYNAMIC_CLASS(VORUPacket);
+};
+
+// CRC-16/MODBUS of count bytes, from 0xFFFF.
+uint16_t computeVoruCrc(const uint8_t* bytes, size_t count);
+// True when the last two bytes, low byte first, are the CRC of the bytes before them; a
+// block shorter than 2 bytes is false.
+bool checkPacketCrc(const uint8_t* bytes, unsigned count);
