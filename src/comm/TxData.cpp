@@ -47,3 +47,62 @@ TxData::~TxData()
 {
     delete[] data;
 }
+
+namespace
+{
+const int kTerminatedMode = 2;
+
+int hexDigit(wxUniChar c)
+{
+    const wxUint32 v = c.GetValue();
+    if (v >= '0' && v <= '9')
+        return static_cast<int>(v - '0');
+    if (v >= 'a' && v <= 'f')
+        return static_cast<int>(v - 'a' + 10);
+    if (v >= 'A' && v <= 'F')
+        return static_cast<int>(v - 'A' + 10);
+    return -1;
+}
+}
+
+std::unique_ptr<TxData> createTxData(const wxString& command, int mode)
+{
+    if (command.empty())
+        return nullptr;
+    const bool terminated = mode == kTerminatedMode;
+    if (command.StartsWith("0x") || command.StartsWith("0X"))
+    {
+        if (command.length() == 2)
+            return nullptr;
+        // Only the low 8 bits are sent, so the last two digits are all that count; every
+        // character must still be a digit.
+        unsigned value = 0;
+        for (size_t i = 2; i < command.length(); ++i)
+        {
+            const int digit = hexDigit(command[i]);
+            if (digit < 0)
+                return nullptr;
+            value = ((value << 4) | static_cast<unsigned>(digit)) & 0xFF;
+        }
+        const uint8_t bytes[] = {static_cast<uint8_t>(value), '.'};
+        return std::make_unique<TxData>(bytes, terminated ? 2 : 1);
+    }
+    // The bytes end at a NUL, so the terminator goes after what comes before it; a request
+    // without bytes would never be answered.
+    const wxString text = command.BeforeFirst(wxUniChar(0));
+    if (text.empty())
+        return nullptr;
+    // The program runs in the C locale, which has bytes for ASCII only.
+    for (wxUniChar c : text)
+    {
+        if (c.GetValue() > 0x7F)
+            return nullptr;
+    }
+    return std::make_unique<TxData>(terminated ? text + "." : text);
+}
+
+std::unique_ptr<TxData> createTxData(int first, int second, int mode)
+{
+    const uint8_t bytes[] = {static_cast<uint8_t>(first & 0xFF), static_cast<uint8_t>(second & 0xFF), '.'};
+    return std::make_unique<TxData>(bytes, mode == kTerminatedMode ? 3 : 2);
+}

@@ -3,6 +3,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <memory>
 
 // Bytes to send (or a recognised answer) with their count, in an array the object owns.
 class TxData
@@ -19,3 +20,11 @@ public:
     uint8_t* data = nullptr;
     int32_t len = 0;
 };
+
+// The bytes of a command of the firmware description or of a page table: "0x" (or "0X") and
+// hexadecimal digits give the one byte of their low 8 bits, any other text its characters;
+// mode 2 adds the '.' terminator. None for an empty text, a malformed hexadecimal byte, a
+// character that the C locale has no byte for, or a text that starts with a NUL.
+std::unique_ptr<TxData> createTxData(const wxString& command, int mode);
+// The low 8 bits of both values, then '.' in mode 2.
+std::unique_ptr<TxData> createTxData(int first, int second, int mode);
