@@ -17,6 +17,7 @@
 #include "comm/PortScannerListener.h"
 #include "comm/TimeoutListener.h"
 
+#include "FuzzNoSleep.h"
 #include "FuzzSupport.h"
 
 #include <wx/utils.h>
@@ -25,12 +26,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-// The clients pause a millisecond at every pass without a byte and while a device drains
-// its greeting: here that would only slow the run, so pauses return at once.
-void wxMilliSleep(unsigned long)
-{
-}
 
 namespace
 {

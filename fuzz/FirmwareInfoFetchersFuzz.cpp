@@ -12,6 +12,7 @@
 #include "comm/TimeoutListener.h"
 #include "config/FirmwareInfo.h"
 
+#include "FuzzNoSleep.h"
 #include "FuzzSupport.h"
 
 #include <wx/utils.h>
@@ -20,12 +21,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-// The fetchers pause at every pass without a byte and after each answer: here that would
-// only slow the run, so pauses return at once.
-void wxMilliSleep(unsigned long)
-{
-}
 
 namespace
 {

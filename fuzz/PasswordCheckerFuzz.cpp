@@ -10,6 +10,7 @@
 
 #include "common/DirHelper.h"
 
+#include "FuzzNoSleep.h"
 #include "FuzzSupport.h"
 
 #include <wx/utils.h>
@@ -18,12 +19,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-
-// The checker pauses a millisecond at every pass without a byte: here that would only slow
-// the run, so pauses return at once.
-void wxMilliSleep(unsigned long)
-{
-}
 
 namespace
 {
@@ -56,14 +51,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     wxUnsetEnv("QUORDIR_RW");
     DirHelper::init(fuzzTempPath("tree"));
     const wxString path = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "password.txt";
-    FILE* file = std::fopen(path.utf8_str(), "wb");
-    if (!file)
+    static const char kEntries[] = "# test entries\n123456=6DA96AB0\n654321=6DA96AB1\n";
+    if (!writeFuzzInput(path, reinterpret_cast<const uint8_t*>(kEntries), sizeof kEntries - 1))
     {
         std::fprintf(stderr, "cannot write the password file\n");
         std::abort();
     }
-    std::fputs("# test entries\n123456=6DA96AB0\n654321=6DA96AB1\n", file);
-    std::fclose(file);
     return 0;
 }
 

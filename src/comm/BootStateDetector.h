@@ -53,7 +53,6 @@ public:
     static int bootloaderCodeOfMarker(uint32_t marker);
 
     int getState() const { return m_state; }
-    bool isFloodMode() const { return m_floodMode; }
     const FirmwareInfo& getInfo() const { return m_info; }
 
 private:

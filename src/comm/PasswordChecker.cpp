@@ -1,21 +1,17 @@
 #include "comm/PasswordChecker.h"
 
+#include "comm/SerialRecognizer.h"
 #include "config/DevicePassword.h"
 
 #include <wx/utils.h>
 
 #include <cstring>
 
-namespace
-{
-const wxString kLockAnswerPattern = "BAD pw\r\n(\\w{1}\\d{1}.\\d{1}_\\w{1}\\d{6})";
-}
-
 PasswordChecker::PasswordChecker(PasswordCheckerListener* listener)
     : m_listener(listener),
       m_state(STATE_SEND_PROBE),
       m_result(RESULT_NO_LOCK_ANSWER),
-      m_lockAnswer(std::make_unique<RegExRecognizer>(kLockAnswerPattern)),
+      m_lockAnswer(std::make_unique<RegExRecognizer>("BAD pw\r\n" + SerialRecognizer::kSerialPattern)),
       m_acceptance(std::make_unique<StringRecognizer>("pwOK")),
       m_emptyReads(0),
       m_bytesInWait(0)

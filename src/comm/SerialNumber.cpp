@@ -1,8 +1,10 @@
 #include "comm/SerialNumber.h"
 
 #include "common/Logger.h"
+#include "common/Math.h"
 #include "common/StringHelper.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -45,9 +47,9 @@ bool SerialNumber::isValid() const
 
 int32_t SerialNumber::getserialNumber() const
 {
-    uint32_t raw = 0;
-    for (size_t i = 8; i < kLength; ++i)
-        raw = (raw << 8) | byteAt(i);
+    // A short record reads its missing bytes as 0.
+    const unsigned char unit[4] = {byteAt(8), byteAt(9), byteAt(10), byteAt(11)};
+    const uint32_t raw = Math::getBigEndian(unit, 4);
     const int32_t number = static_cast<int32_t>(raw - 0x01010100u);
     Logger::logMessage(0, L"SerialNumber::getserialNumber(): %d\n", number);
     return number;
@@ -60,8 +62,5 @@ wxString SerialNumber::getserialNumberString() const
 
 wxString SerialNumber::toHexString() const
 {
-    wxString text;
-    for (size_t i = 0; i < m_bytes.size() && i < kLength; ++i)
-        text << wxString::Format(" %02X", static_cast<unsigned>(m_bytes[i]));
-    return text;
+    return Math::toHexString(m_bytes.data(), std::min(m_bytes.size(), kLength));
 }

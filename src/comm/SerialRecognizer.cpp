@@ -4,8 +4,9 @@
 
 #include <algorithm>
 
-SerialRecognizer::SerialRecognizer(int length)
-    : m_length(std::max(length, 0)), m_pattern("(\\w{1}\\d{1}.\\d{1}_\\w{1}\\d{6})", wxRE_ADVANCED)
+const wxString SerialRecognizer::kSerialPattern = "(\\w{1}\\d{1}.\\d{1}_\\w{1}\\d{6})";
+
+SerialRecognizer::SerialRecognizer(int length) : m_length(std::max(length, 0)), m_pattern(kSerialPattern, wxRE_ADVANCED)
 {
 }
 

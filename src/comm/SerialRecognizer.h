@@ -13,6 +13,9 @@
 class SerialRecognizer : public IRecognizer
 {
 public:
+    // The form of an ECU serial number, as one group.
+    static const wxString kSerialPattern;
+
     explicit SerialRecognizer(int length = 12);
 
     bool push(char byte) override;

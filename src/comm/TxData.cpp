@@ -1,5 +1,6 @@
 #include "comm/TxData.h"
 
+#include "common/Math.h"
 #include "common/StringHelper.h"
 
 #include <algorithm>
@@ -51,18 +52,6 @@ TxData::~TxData()
 namespace
 {
 const int kTerminatedMode = 2;
-
-int hexDigit(wxUniChar c)
-{
-    const wxUint32 v = c.GetValue();
-    if (v >= '0' && v <= '9')
-        return static_cast<int>(v - '0');
-    if (v >= 'a' && v <= 'f')
-        return static_cast<int>(v - 'a' + 10);
-    if (v >= 'A' && v <= 'F')
-        return static_cast<int>(v - 'A' + 10);
-    return -1;
-}
 }
 
 std::unique_ptr<TxData> createTxData(const wxString& command, int mode)
@@ -79,10 +68,10 @@ std::unique_ptr<TxData> createTxData(const wxString& command, int mode)
         unsigned value = 0;
         for (size_t i = 2; i < command.length(); ++i)
         {
-            const int digit = hexDigit(command[i]);
-            if (digit < 0)
+            const unsigned char digit = Math::hexDigitValue(command[i]);
+            if (digit == 255)
                 return nullptr;
-            value = ((value << 4) | static_cast<unsigned>(digit)) & 0xFF;
+            value = ((value << 4) | digit) & 0xFF;
         }
         const uint8_t bytes[] = {static_cast<uint8_t>(value), '.'};
         return std::make_unique<TxData>(bytes, terminated ? 2 : 1);

@@ -33,7 +33,7 @@ VORUPacketList VORUPacketHelper::pageToPackets(const VORUDescriptor& descriptor,
 {
     VORUPacketList packets;
     const int kind = descriptor.getPageType(pageNo);
-    if (kind == Voru::TABLE_DATA)
+    if (kind == VORUDescriptor::VORU_GET_TABLEDATA)
     {
         std::vector<uint8_t> payload;
         for (int table : descriptor.getPageTables(pageNo))
@@ -61,7 +61,7 @@ VORUPacketList VORUPacketHelper::pageToPackets(const VORUDescriptor& descriptor,
             packets.Append(new VORUPacket(0, Voru::TABLE_DATA, static_cast<uint8_t>(payload.size()), payload.data()));
         }
     }
-    else if (kind == Voru::CONFIG_1 || kind == Voru::CONFIG_2)
+    else if (kind == VORUDescriptor::VORU_GET_CONFIG_1 || kind == VORUDescriptor::VORU_GET_CONFIG_2)
     {
         const int size = descriptor.getTableSize(kind, kind);
         if (size == -1)

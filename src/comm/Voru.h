@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parsers/VORUDescriptor.h"
+
 // The VORU packet types: what a packet's type byte means to its producers and consumers.
 namespace Voru
 {
@@ -7,13 +9,14 @@ enum PacketType
 {
     // A command was written to the ECU; no payload.
     PING = 1,
-    // Table id, then the table's bytes.
-    TABLE_DATA = 5,
+    // Table id, then the table's bytes. Configuration pages are sent as packets of their
+    // descriptor kind.
+    TABLE_DATA = VORUDescriptor::VORU_GET_TABLEDATA,
     // 0, 0, real-time page, then the frame bytes.
     REALTIME = 7,
     // A whole configuration block of the first or second kind.
-    CONFIG_1 = 13,
-    CONFIG_2 = 14,
+    CONFIG_1 = VORUDescriptor::VORU_GET_CONFIG_1,
+    CONFIG_2 = VORUDescriptor::VORU_GET_CONFIG_2,
     // Two bytes, then page 1 from offset 0.
     RAW_PAGE_1 = 63,
     // Row address (4 bytes, most significant first), then eight 32-bit values, least

@@ -5,8 +5,10 @@
 #include <vector>
 
 // The grid that the edges of a rectangle and of the rectangles taken from it lay over it:
-// rectangles that do not meet it add no edges. The cells are visited row by row, left to
-// right, as (x0, y0, x1, y1); false when no rectangle met it and there is no grid.
+// rectangles that do not meet it add no edges. The cells inside the rectangle are visited row
+// by row, left to right, as (x0, y0, x1, y1); where a rectangle reaches beyond it the grid
+// does too, and those cells are no part of it. False when no rectangle met it and there is no
+// grid.
 // Rect needs x, y, width and height; meets(r) tells whether r meets the rectangle.
 template <class Coord, class Rect, class Rects, class Meets, class Visit>
 bool forEachGridCell(const Rect& outer, const Rects& rects, Meets meets, Visit visit)
@@ -31,10 +33,17 @@ bool forEachGridCell(const Rect& outer, const Rects& rects, Meets meets, Visit v
     ys.push_back(outer.y + outer.height);
     std::sort(xs.begin(), xs.end());
     std::sort(ys.begin(), ys.end());
+    const Coord right = outer.x + outer.width;
+    const Coord bottom = outer.y + outer.height;
     for (size_t row = 0; row + 1 < ys.size(); ++row)
     {
+        if (ys[row] < outer.y || ys[row + 1] > bottom)
+            continue;
         for (size_t col = 0; col + 1 < xs.size(); ++col)
-            visit(xs[col], ys[row], xs[col + 1], ys[row + 1]);
+        {
+            if (xs[col] >= outer.x && xs[col + 1] <= right)
+                visit(xs[col], ys[row], xs[col + 1], ys[row + 1]);
+        }
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "common/Observable.h"
 
+#include "common/ObserverBase.h"
+
 #include <algorithm>
 
 void Observable::addObserver(ObserverBase* observer)
@@ -12,4 +14,16 @@ void Observable::removeObserver(ObserverBase* observer)
     const auto found = std::find(m_observers.begin(), m_observers.end(), observer);
     if (found != m_observers.end())
         m_observers.erase(found);
+}
+
+void Observable::notifyObservers(int value)
+{
+    for (size_t i = 0; i < m_observers.size(); ++i)
+        m_observers[i]->notify(value);
+}
+
+void Observable::notifyObservers(int value, int total)
+{
+    for (size_t i = 0; i < m_observers.size(); ++i)
+        m_observers[i]->notify(value, total);
 }

@@ -18,5 +18,9 @@ public:
     void removeObserver(ObserverBase* observer);
 
 protected:
+    // By index: a listener may add or remove listeners while it is told.
+    void notifyObservers(int value);
+    void notifyObservers(int value, int total);
+
     std::vector<ObserverBase*> m_observers;
 };

@@ -84,10 +84,6 @@ RectExArray wxRectEx::Subtract(const RectExArray& rects, bool skipDegenerate) co
         [&](int x0, int y0, int x1, int y1) {
             if (skipDegenerate && (x0 == x1 || y0 == y1))
                 return;
-            // Where a rectangle reaches beyond this one the grid does too; those cells are
-            // no part of this rectangle.
-            if (x0 < x || x1 > x + width || y0 < y || y1 > y + height)
-                return;
             wxRectEx cell;
             cell = wxRect(x0, y0, x1 - x0, y1 - y0);
             bool covered = false;

@@ -1,11 +1,11 @@
 #include "config/DevicePassword.h"
 
 #include "common/DirHelper.h"
+#include "common/Math.h"
 
 #include <wx/convauto.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/regex.h>
 #include <wx/textfile.h>
 #include <wx/tokenzr.h>
 
@@ -23,38 +23,18 @@ bool bitOf(uint32_t value, unsigned bit)
 {
     return ((value >> bit) & 1u) != 0;
 }
-
-int hexDigit(wxUniChar c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<int>(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return static_cast<int>(c - 'A') + 10;
-    if (c >= 'a' && c <= 'f')
-        return static_cast<int>(c - 'a') + 10;
-    return -1;
-}
-
-uint32_t readValue(const wxString& text)
-{
-    uint32_t value = 0;
-    const size_t count = text.length() < 8 ? text.length() : 8;
-    for (size_t i = 0; i < count; ++i)
-    {
-        const int digit = hexDigit(text[i]);
-        if (digit < 0)
-            return 0;
-        value = (value << 4) | static_cast<uint32_t>(digit);
-    }
-    return value;
-}
 }
 
 bool isDevicePasswordText(const wxString& text)
 {
-    // One per call: a compiled expression is not to be shared between threads.
-    const wxRegEx pattern("(^[0-9a-fA-F]{8}$)", wxRE_ADVANCED);
-    return pattern.Matches(text);
+    if (text.length() != 8)
+        return false;
+    for (wxUniChar c : text)
+    {
+        if (Math::hexDigitValue(c) == 255)
+            return false;
+    }
+    return true;
 }
 
 bool checkDevicePasswordValue(uint32_t value)
@@ -69,7 +49,7 @@ bool checkDevicePasswordValue(uint32_t value)
 
 bool checkDevicePasswordText(const wxString& text)
 {
-    return checkDevicePasswordValue(readValue(text));
+    return checkDevicePasswordValue(Math::hexToInt(text));
 }
 
 uint16_t toDevicePassword(uint32_t value)
@@ -109,7 +89,7 @@ int32_t lookupDevicePassword(const wxString& serial, wxString* password)
     file.Close();
     if (!found)
         return DEVICE_PASSWORD_NO_KEY;
-    const uint32_t stored = readValue(value);
+    const uint32_t stored = Math::hexToInt(value);
     if (!checkDevicePasswordValue(stored))
         return DEVICE_PASSWORD_INVALID;
     if (password)

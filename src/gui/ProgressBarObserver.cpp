@@ -58,8 +58,7 @@ void ProgressBarObserver::notify(const wxString& text)
 
 void ProgressBarObserver::notifyCancelled()
 {
-    for (size_t i = 0; i < m_observers.size(); ++i)
-        m_observers[i]->notify(0);
+    notifyObservers(0);
 }
 
 void ProgressBarObserver::finish()

@@ -132,8 +132,7 @@ void ParserBase::closeFile()
 
 void ParserBase::notifyLine()
 {
-    for (size_t i = 0; i < m_observers.size(); ++i)
-        m_observers[i]->notify(m_lineIndex, static_cast<int>(m_lineCount));
+    notifyObservers(m_lineIndex, static_cast<int>(m_lineCount));
 }
 
 wxString ParserBase::lineAt(size_t position) const

@@ -22,8 +22,8 @@ VORUTableRecord& recordOf(std::map<int, std::unique_ptr<VORUTableRecord>>& recor
 
 VORUDescriptor::VORUDescriptor()
 {
-    m_sensorTypes["VORU_RT_MT_NORMAL"] = 1;
-    m_sensorTypes["VORU_RT_MT_EXT"] = 2;
+    m_sensorTypes["VORU_RT_MT_NORMAL"] = VORU_RT_MT_NORMAL;
+    m_sensorTypes["VORU_RT_MT_EXT"] = VORU_RT_MT_EXT;
 }
 
 void VORUDescriptor::clear()

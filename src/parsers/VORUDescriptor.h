@@ -9,13 +9,6 @@
 // One page of the configuration image as the VORU protocol moves it.
 struct VORUPageRecord
 {
-    VORUPageRecord() = default;
-    VORUPageRecord(const std::vector<int>& pageTables, const wxString& read, const wxString& write, int page,
-                   int type)
-        : tables(pageTables), readCommand(read), writeCommand(write), pageNo(page), packetType(type)
-    {
-    }
-
     // VORU table ids in declaration order; a table may be listed twice.
     std::vector<int> tables;
     wxString readCommand;

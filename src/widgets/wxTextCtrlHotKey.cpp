@@ -51,9 +51,3 @@ void wxTextCtrlHotKey::OnKeyUp(wxKeyEvent& event)
     setNull(true);
 }
 
-void wxTextCtrlHotKey::notifyObservers(int value)
-{
-    // By index: an observer may add or remove observers while it is told.
-    for (size_t i = 0; i < m_observers.size(); ++i)
-        m_observers[i]->notify(value);
-}

@@ -25,7 +25,5 @@ public:
     wxString m_resetText;
 
 private:
-    void notifyObservers(int value);
-
     wxDECLARE_EVENT_TABLE();
 };

@@ -2,6 +2,7 @@
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/ShownPanelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +16,16 @@ namespace
 typedef std::vector<std::vector<wxString>> Rows;
 
 // A report list in a shown frame; each row's item data is its row number at insertion.
-class ListFixture : public ::testing::Test
+class ListFixture : public ShownPanelTest
 {
 protected:
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "list", wxDefaultPosition, wxSize(400, 300));
-        m_list = new wxListCtrl(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+        ShownPanelTest::SetUp();
+        m_list = new wxListCtrl(m_panel, wxID_ANY, wxDefaultPosition, wxSize(400, 250), wxLC_REPORT);
         for (int c = 0; c < 4; ++c)
             m_list->AppendColumn(wxString::Format("c%i", c));
-        m_frame->Show();
-        EventPump::forMs(20);
-    }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        EventPump::forMs(10);
+        show();
     }
 
     void fill(const Rows& rows)
@@ -64,7 +59,6 @@ protected:
         return cells;
     }
 
-    wxFrame* m_frame = nullptr;
     wxListCtrl* m_list = nullptr;
 };
 

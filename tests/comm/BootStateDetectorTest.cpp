@@ -82,13 +82,8 @@ public:
     // Runs the detector on the exchange driver with the time-out the test gave it.
     bool run(BootStateDetector& detector, int ms = 20000)
     {
-        link.driver.setClient(&detector);
-        link.driver.setCommunicationBase(link.port.get());
-        const auto start = std::chrono::steady_clock::now();
-        link.driver.start(CommunicationController2::kPriority);
-        const bool ended = EventPump::until([this] { return !link.driver.isRunning(); }, ms);
-        elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                        .count();
+        const bool ended = link.runWithItsTimeout(detector, ms);
+        elapsedMs = link.elapsedMs;
         return ended;
     }
 

@@ -239,10 +239,7 @@ protected:
     bool run(PasswordChecker& checker, int emptyReads, CommunicationBase* port = nullptr, int ms = 20000)
     {
         checker.m_timeout = emptyReads;
-        link.driver.setClient(&checker);
-        link.driver.setCommunicationBase(port ? port : link.port.get());
-        link.driver.start(CommunicationController2::kPriority);
-        return EventPump::until([this] { return !link.driver.isRunning(); }, ms);
+        return link.runWithItsTimeout(checker, ms, port);
     }
 
     SettingsDir settings;

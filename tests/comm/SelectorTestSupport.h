@@ -99,8 +99,14 @@ public:
     bool run(CommunicationControllerClient& client, int ms = 10000)
     {
         client.m_timeout = 0;
+        return runWithItsTimeout(client, ms);
+    }
+
+    // The same with the time-out the test gave the client, over the link's port or another.
+    bool runWithItsTimeout(CommunicationControllerClient& client, int ms = 10000, CommunicationBase* over = nullptr)
+    {
         driver.setClient(&client);
-        driver.setCommunicationBase(port.get());
+        driver.setCommunicationBase(over ? over : port.get());
         const Clock::time_point start = Clock::now();
         driver.start(CommunicationController2::kPriority);
         const bool ended = EventPump::until([this] { return !driver.isRunning(); }, ms);

@@ -172,9 +172,10 @@ TEST(VORUPacketTest, ExpiresOnceTheTimeoutHasPassed)
     packet.setTimeStamp();
     // The stamp is cut to whole seconds, so up to 999 ms count as passed at once.
     EXPECT_EQ(packet.getTimeStamp() % 1000, 0);
-    packet.setTimeout(1000);
+    // A time-out of two seconds is still running however late in its second the stamp fell.
+    packet.setTimeout(2000);
     EXPECT_FALSE(packet.isExpired());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     EXPECT_TRUE(packet.isExpired());
 }
 

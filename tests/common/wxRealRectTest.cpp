@@ -291,3 +291,17 @@ TEST(wxRealRectTest, TextFormsUseTheGivenPrecision)
     EXPECT_EQ(rect.ToString(0), "x=1, y=2, w=3, h=4");
     EXPECT_EQ(rect.ToEdgeString(1), "top=2.0, left=1.0, bottom=6.0, right=4.5");
 }
+
+TEST(wxRealRectTest, SubtractGivesNoCellsOutsideTheRectangle)
+{
+    // The subtracted rectangle reaches above and to the right of this one.
+    const RealRectArray cells = wxRealRect(0, 0, 10, 10).Subtract(wxRealRect(5, -5, 10, 10));
+    double area = 0;
+    for (size_t i = 0; i < cells.GetCount(); ++i)
+    {
+        const wxRealRect& c = cells[i];
+        EXPECT_TRUE(c.x >= 0 && c.y >= 0 && c.x + c.width <= 10 && c.y + c.height <= 10) << c.ToString(1);
+        area += c.width * c.height;
+    }
+    EXPECT_DOUBLE_EQ(area, 100 - 25);
+}
