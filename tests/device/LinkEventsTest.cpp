@@ -7,8 +7,8 @@
 #include "common/GeneralEvent.h"
 #include "common/ProgressEvent.h"
 #include "common/TableEvent.h"
-#include "device/InputEvent.h"
-#include "device/QuorDeviceControllerEvent.h"
+#include "comm/InputEvent.h"
+#include "comm/QuorDeviceControllerEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "device/QuorDeviceControllerEvent.h"
+#include "comm/QuorDeviceControllerEvent.h"
 
 #include <gtest/gtest.h>
 

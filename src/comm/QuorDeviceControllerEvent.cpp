@@ -1,4 +1,4 @@
-#include "device/QuorDeviceControllerEvent.h"
+#include "comm/QuorDeviceControllerEvent.h"
 
 wxDEFINE_EVENT(wxEVT_QUOR_DEVICE_CONTROLLER, QuorDeviceControllerEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(QuorDeviceControllerEvent, wxEvent);

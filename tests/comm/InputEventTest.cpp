@@ -1,4 +1,4 @@
-#include "device/InputEvent.h"
+#include "comm/InputEvent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "device/InputEvent.h"
+#include "comm/InputEvent.h"
 
 wxDEFINE_EVENT(wxEVT_INPUT, InputEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(InputEvent, wxEvent);
