@@ -7,6 +7,7 @@
 #include "comm/LengthRecognizer.h"
 #include "comm/RangeRecognizer.h"
 #include "comm/RegExRecognizer.h"
+#include "comm/RegExpRecognizerFsm.h"
 #include "comm/ResponseRecognizer.h"
 #include "comm/SerialRecognizer.h"
 #include "comm/StringRecognizer.h"
@@ -28,6 +29,9 @@ const char* const kTexts[] = {"QUOR Tessard k5", "GPSQUOR Tessard k5", "Yes, men
                               "AVR3", "QUOR Orbel WBO2 v", "MenuPingx", "AVR2", "OK\r\n", "aab"};
 const char* const kPatterns[] = {"BAD pw\r\n(\\w{1}\\d{1}.\\d{1}_\\w{1}\\d{6})", "v(\\d+)\\.(\\d+)", "OK\r\n",
                                  "^(.{4})"};
+// Session answers described one character a group.
+const char* const kCharacterPatterns[] = {"(\\w{1})(\\d{1})(.{1})(\\d{1})(_{1})(\\w{1})(\\d{6})", "(a)(b)(a)",
+                                          "([0-9A-F]{8})(\\r)", "(.{0})", "none"};
 
 enum Kind
 {
@@ -38,6 +42,7 @@ enum Kind
     KIND_RANGE,
     KIND_REGEX,
     KIND_SERIAL,
+    KIND_CHARACTERS,
     KIND_COUNT
 };
 
@@ -85,12 +90,24 @@ void checkRun(int kind, int a, int b, const std::string& answer, const Run& run)
         switch (kind)
         {
         case KIND_VERSION:
-            // Complete for good once complete, with the version it saw.
+            // Complete for good once complete, with the version it saw, which is never the
+            // tail of a longer number.
             if (i > 0 && run.complete[i - 1] == '1')
                 fuzzCheck(complete && data == run.data[i - 1]);
             fuzzCheck(!complete || isVersion(data));
+            if (complete && (i == 0 || run.complete[i - 1] == '0'))
+                fuzzCheck(i < 6 || answer[i - 6] < '0' || answer[i - 6] > '9');
             fuzzCheck(data.size() <= 6);
             break;
+        case KIND_CHARACTERS:
+        {
+            // True once, on the byte that ends the answer, which is then whole.
+            const size_t patterns = RegExpRecognizerFsm(kCharacterPatterns[a % 5]).getPatterns().size();
+            if (complete)
+                fuzzCheck(data.size() == patterns && run.complete.find('1') == i);
+            fuzzCheck(data.size() <= patterns);
+            break;
+        }
         case KIND_LENGTH:
             fuzzCheck(complete == (pushed >= a));
             fuzzCheck(data == answer.substr(0, static_cast<size_t>(std::min(pushed, a))));
@@ -126,6 +143,8 @@ IRecognizer* make(int kind, int a, int b, const std::string& text)
         return new RangeRecognizer(a, b);
     case KIND_REGEX:
         return new RegExRecognizer(kPatterns[static_cast<size_t>(a) % (sizeof kPatterns / sizeof *kPatterns)]);
+    case KIND_CHARACTERS:
+        return new RegExpRecognizerFsm(kCharacterPatterns[a % 5]);
     default:
         return new SerialRecognizer(a);
     }
@@ -149,9 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Clients ask for ranges with the minimum first.
     if (kind == KIND_RANGE && a > b)
         std::swap(a, b);
-    // The regular expression sees everything received so far at every byte: answers are short.
-    const size_t limit = kind == KIND_REGEX ? 512 : 4096;
-    const std::string answer(reinterpret_cast<const char*>(data) + 3, std::min(size - 3, limit));
+    const std::string answer(reinterpret_cast<const char*>(data) + 3, std::min<size_t>(size - 3, 4096));
     const std::string text = kTexts[static_cast<size_t>(data[1]) % (sizeof kTexts / sizeof *kTexts)];
 
     std::unique_ptr<IRecognizer> recognizer(make(kind, a, b, text));

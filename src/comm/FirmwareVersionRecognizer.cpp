@@ -12,7 +12,7 @@ bool isDigit(char byte)
 }
 }
 
-FirmwareVersionRecognizer::FirmwareVersionRecognizer() : m_step(0)
+FirmwareVersionRecognizer::FirmwareVersionRecognizer() : m_step(0), m_inLongerNumber(false)
 {
 }
 
@@ -22,6 +22,13 @@ bool FirmwareVersionRecognizer::push(char byte)
     static const bool wantsDigit[kComplete] = {true, false, true, false, true, true};
     if (m_step == kComplete)
         return true;
+    if (m_inLongerNumber)
+    {
+        // The rest of a number with more digits than a version's first part.
+        if (!isDigit(byte))
+            m_inLongerNumber = false;
+        return false;
+    }
     const bool fits = wantsDigit[m_step] ? isDigit(byte) : byte == '.';
     if (fits)
     {
@@ -30,7 +37,10 @@ bool FirmwareVersionRecognizer::push(char byte)
     }
     else if (m_step == 1 && isDigit(byte))
     {
-        m_version = wxString(byte);
+        // "12.3.45" is no version of ours, and its tail "2.3.45" is not one either.
+        m_version.clear();
+        m_step = 0;
+        m_inLongerNumber = true;
     }
     else
     {
@@ -44,6 +54,7 @@ void FirmwareVersionRecognizer::reset()
 {
     m_version.clear();
     m_step = 0;
+    m_inLongerNumber = false;
 }
 
 TxData* FirmwareVersionRecognizer::getData()

@@ -5,9 +5,9 @@
 #include <wx/string.h>
 
 // A firmware version written as a digit, ".", a digit, "." and two digits (1.2.34). A
-// second digit where the first "." belongs starts the version again from that digit; any
-// other wrong byte drops what was collected. Complete at the last digit, and complete
-// until reset.
+// number of more digits where the version's first digit belongs is passed over whole, so a
+// cut version is never handed out; any other wrong byte drops what was collected. Complete
+// at the last digit, and complete until reset.
 class FirmwareVersionRecognizer : public IRecognizer
 {
 public:
@@ -23,4 +23,5 @@ public:
 private:
     wxString m_version;
     int m_step;
+    bool m_inLongerNumber;
 };

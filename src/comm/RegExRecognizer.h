@@ -6,7 +6,8 @@
 #include <wx/string.h>
 
 // An answer that a regular expression finds anywhere in the bytes received so far (each
-// taken as an ISO 8859-1 character); its content is the expression's first group.
+// taken as an ISO 8859-1 character); its content is the expression's first group. Only the
+// newest few hundred bytes are kept, so a match must lie within them.
 class RegExRecognizer : public IRecognizer
 {
 public:
@@ -18,6 +19,7 @@ public:
     TxData* getData() override;
 
     const wxString& getCaptured() const { return m_captured; }
+    size_t getReceivedLength() const { return m_received.length(); }
 
 private:
     wxRegEx m_pattern;

@@ -92,6 +92,19 @@ TEST(RegExRecognizerTest, LockAnswerGivesTheSerialNumberAtItsLastByte)
     EXPECT_EQ(feed(recognizer, "pwOK"), "0000");
 }
 
+// A device that chatters for long must not make each byte dearer, and a lock answer after
+// the chatter is still found.
+TEST(RegExRecognizerTest, KeepsOnlyABoundedTailOfALongAnswer)
+{
+    RegExRecognizer recognizer("BAD pw\r\n(\\w{1}\\d{1}.\\d{1}_\\w{1}\\d{6})");
+    const std::string chatter(100000, 'x');
+    EXPECT_EQ(feed(recognizer, chatter), std::string(chatter.size(), '0'));
+    EXPECT_LE(recognizer.getReceivedLength(), 512u);
+    const std::string answer = "BAD pw\r\nv1.0_k000123";
+    EXPECT_EQ(feed(recognizer, answer).back(), '1');
+    EXPECT_EQ(dataOf(recognizer), "v1.0_k000123");
+}
+
 TEST(FirmwareVersionRecognizerTest, VersionIsADigitDotDigitDotTwoDigits)
 {
     const struct
@@ -100,9 +113,11 @@ TEST(FirmwareVersionRecognizerTest, VersionIsADigitDotDigitDotTwoDigits)
         bool complete;
         std::string version;
     } rows[] = {
-        {"1.2.34", true, "1.2.34"},  {"v 1.2.34 ", true, "1.2.34"}, {"12.3.45", true, "2.3.45"},
+        {"1.2.34", true, "1.2.34"},  {"v 1.2.34 ", true, "1.2.34"}, {"12.3.45", false, ""},
         {"1.2.3", false, ""},        {"1.23.45", false, ""},        {"1.2.3x1.2.34", true, "1.2.34"},
         {"..1.0.07", true, "1.0.07"}, {"1.2.345", true, "1.2.34"},
+        // The tail of a longer number is no version; a version after it still is.
+        {"123.4.56", false, ""},     {"12.3.45 1.2.34", true, "1.2.34"}, {"v10.1.23-1.1.89", true, "1.1.89"},
     };
     for (const auto& row : rows)
     {

@@ -70,6 +70,8 @@ void EcuSimulator::receive(const uint8_t* data, size_t length)
             answerEeprom(data[i]);
             continue;
         }
+        if (m_byteFilter && m_byteFilter(*this, data[i]))
+            continue;
         receiveText(static_cast<char>(data[i]));
         if (m_frameReader->putByte(data[i]))
         {
@@ -158,6 +160,12 @@ void EcuSimulator::onText(const std::string& text, TextHandler handler)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_textHandlers[text] = std::move(handler);
+}
+
+void EcuSimulator::setByteFilter(ByteFilter filter)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_byteFilter = std::move(filter);
 }
 
 void EcuSimulator::setOutputListener(std::function<void()> listener)

@@ -28,6 +28,10 @@ public:
     using FrameHandler = std::function<void(EcuSimulator& ecu, const Bytes& payload)>;
     // Called on the thread that fed the command's last byte; it may queue answers.
     using TextHandler = std::function<void(EcuSimulator& ecu)>;
+    // Sees every byte the device understands before the text handlers and the frame reader;
+    // a byte it takes (returns true for) goes no further. For byte-wise protocols whose
+    // commands are single bytes or carry arguments.
+    using ByteFilter = std::function<bool(EcuSimulator& ecu, uint8_t byte)>;
 
     // The device modes of the link.
     enum Mode
@@ -59,6 +63,8 @@ public:
     void onFrame(uint8_t type, FrameHandler handler);
     // Called whenever the bytes from the host end with the text.
     void onText(const std::string& text, TextHandler handler);
+    // One filter at a time; an empty one removes it.
+    void setByteFilter(ByteFilter filter);
     // Told whenever output has been queued (a server wakes its writer with it).
     void setOutputListener(std::function<void()> listener);
 
@@ -134,6 +140,7 @@ private:
     Bytes m_output;
     std::map<uint8_t, FrameHandler> m_handlers;
     std::map<std::string, TextHandler> m_textHandlers;
+    ByteFilter m_byteFilter;
     // The last bytes from the host, as long as the longest command text.
     std::string m_textTail;
     Bytes m_receivedBytes;

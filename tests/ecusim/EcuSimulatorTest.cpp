@@ -258,3 +258,29 @@ TEST(EcuSimulatorTest, EepromHooksCorruptOrSilenceABlock)
     ASSERT_EQ(raw.size(), 2u + 1u + 3u + 1u);
     EXPECT_EQ(Bytes(raw.begin(), raw.begin() + 4), (Bytes{0x7D, 0x5E, 0x01, EcuSimulator::kEepromFrameType}));
 }
+
+TEST(EcuSimulatorTest, ByteFilterTakesBytesBeforeTextsAndFrames)
+{
+    EcuSimulator ecu;
+    installReverser(ecu);
+    int probes = 0;
+    ecu.onText("Smxc.", [&probes](EcuSimulator&) { ++probes; });
+    Bytes taken;
+    ecu.setByteFilter([&taken](EcuSimulator&, uint8_t byte) {
+        if (byte != 'x')
+            return false;
+        taken.push_back(byte);
+        return true;
+    });
+    // Bytes it leaves go on to frames and texts as before; every byte is still recorded.
+    ecu.receive(encode({0x30, 0x42}));
+    EXPECT_EQ(decode(ecu.takeOutput()), (std::vector<Bytes>{{0x30, 0x43}}));
+    ecu.receive(Bytes{'S', 'm', 'x', 'c', '.'});
+    EXPECT_EQ(probes, 0);
+    EXPECT_EQ(taken, Bytes{'x'});
+    EXPECT_EQ(ecu.receivedBytes().size(), 5u + encode({0x30, 0x42}).size());
+
+    ecu.setByteFilter(nullptr);
+    ecu.receive(Bytes{'S', 'm', 'x', 'c', '.'});
+    EXPECT_EQ(probes, 1);
+}

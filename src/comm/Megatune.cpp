@@ -1,0 +1,669 @@
+#include "comm/Megatune.h"
+
+#include "comm/BurnCommand.h"
+#include "comm/InputEvent.h"
+#include "comm/RawCommand.h"
+#include "comm/ReadAllPageCommand.h"
+#include "comm/ReadPageCommand.h"
+#include "comm/StringCommand.h"
+#include "comm/TimeoutListener.h"
+#include "comm/VORUPacket.h"
+#include "comm/VORUPacketHelper.h"
+#include "comm/VORUPacketList.h"
+#include "comm/WritePageCommand.h"
+#include "common/Logger.h"
+#include "common/Math.h"
+#include "parsers/VORUDescriptor.h"
+
+#include <wx/datetime.h>
+#include <wx/event.h>
+#include <wx/string.h>
+#include <wx/time.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace
+{
+const int kTerminatedDevice = 2;
+
+// The signature and line in front of a text that is logged as it stands: command texts come
+// from the firmware description and may hold anything, '%' included.
+void logText(const char* signature, int line, const wxString& text)
+{
+    Logger::log(0, wxString(signature) + wxString::Format(" in line:%d ", line) + text);
+}
+
+// One byte per character up to a first NUL; what ISO 8859-1 cannot hold becomes '?'.
+std::vector<uint8_t> latin1Bytes(const wxString& text)
+{
+    std::vector<uint8_t> bytes;
+    for (wxUniChar c : text)
+    {
+        const wxUniChar::value_type value = c.GetValue();
+        if (value == 0)
+            break;
+        bytes.push_back(value <= 0xFF ? static_cast<uint8_t>(value) : static_cast<uint8_t>('?'));
+    }
+    return bytes;
+}
+
+int64_t nowMs()
+{
+    return wxDateTime::UNow().GetValue().GetValue();
+}
+
+unsigned nonNegative(int ms)
+{
+    return static_cast<unsigned>(std::max(0, ms));
+}
+}
+
+Megatune::Megatune(TimeoutListener* listener, wxEvtHandler* target, const MegatuneConfig& config,
+                   VORUDescriptor* descriptor)
+    : m_config(config), m_descriptor(descriptor), m_listener(listener), m_target(target)
+{
+    m_rateSecond = static_cast<int32_t>(wxGetLocalTime());
+    m_crcErrorSecond = m_rateSecond;
+    m_startTime = nowMs();
+    const std::vector<uint8_t> poll = latin1Bytes(m_config.realtimeCommand);
+    if (static_cast<int>(poll.size()) <= kSendBufferSize)
+        m_pollData = TxData(poll.data(), static_cast<int32_t>(poll.size()));
+    if (!realtimeLengthUsable())
+        Logger::logMessage(0, "%s in line:%d realtimeLength: %d, realtimeCommand of %d bytes: real-time polling refused",
+                           __PRETTY_FUNCTION__, __LINE__, m_config.realtimeLength, static_cast<int>(poll.size()));
+}
+
+Megatune::~Megatune() = default;
+
+bool Megatune::realtimeLengthUsable() const
+{
+    // A CRC answer holds at least its two CRC bytes; a longer answer than a packet carries
+    // would reach the program cut or with a wrapped length.
+    const int least = m_config.realtimeCheckType == MegatuneConfig::CRC ? 2 : 1;
+    const bool pollFits = static_cast<int>(latin1Bytes(m_config.realtimeCommand).size()) <= kSendBufferSize;
+    return pollFits && m_config.realtimeLength >= least && m_config.realtimeLength <= kMaxRealtimeLength;
+}
+
+void Megatune::enableRealtime()
+{
+    if (!realtimeLengthUsable())
+    {
+        Logger::logMessage(0, "%s in line:%d real-time polling refused - realtimeLength: %d", __PRETTY_FUNCTION__,
+                           __LINE__, m_config.realtimeLength);
+        return;
+    }
+    m_realtimeEnabled = true;
+}
+
+void Megatune::request(QuorCommand* command)
+{
+    if (command == nullptr)
+    {
+        Logger::logMessage(0, "%s in line:%d ERROR - command is NULL!", __PRETTY_FUNCTION__, __LINE__);
+        return;
+    }
+    std::unique_ptr<QuorCommand> owned(command);
+    if (dynamic_cast<ReadAllPageCommand*>(command) != nullptr)
+    {
+        auto pageRequest = std::make_unique<PageRequest>();
+        std::vector<std::unique_ptr<QuorCommand>> reads;
+        const int count = m_descriptor ? m_descriptor->getPageCount() : 0;
+        for (int position = 0; position < count; ++position)
+        {
+            const int page = m_descriptor->getPageIdAt(position);
+            if (page == -1)
+                continue;
+            reads.push_back(std::make_unique<ReadPageCommand>(page));
+            pageRequest->pages.insert(page);
+        }
+        // One holding, so the worker never meets a page read before its request.
+        wxCriticalSectionLocker lock(m_commandLock);
+        if (!pageRequest->pages.empty())
+            m_pageRequests.push_back(std::move(pageRequest));
+        for (std::unique_ptr<QuorCommand>& read : reads)
+            m_commands.push_back(std::move(read));
+        return;
+    }
+    if (const auto* read = dynamic_cast<ReadPageCommand*>(command))
+    {
+        if (m_descriptor == nullptr || !m_descriptor->hasPage(read->page))
+        {
+            Logger::logMessage(0, "%s in line:%d Page doesn't exist: %d", __PRETTY_FUNCTION__, __LINE__, read->page);
+            return;
+        }
+        auto pageRequest = std::make_unique<PageRequest>();
+        pageRequest->pages.insert(read->page);
+        wxCriticalSectionLocker lock(m_commandLock);
+        m_pageRequests.push_back(std::move(pageRequest));
+        m_commands.push_back(std::move(owned));
+        return;
+    }
+    wxCriticalSectionLocker lock(m_commandLock);
+    m_commands.push_back(std::move(owned));
+}
+
+void Megatune::write(uint8_t* buffer, int& length)
+{
+    if (m_state != IDLE)
+        return;
+    wxCriticalSectionLocker lock(m_commandLock);
+    m_interWriteDelay = 0;
+    m_sendAck = false;
+    if (!m_commands.empty())
+    {
+        // A command never cuts into a real-time answer still on the line.
+        if (m_outstandingPolls > 0)
+        {
+            m_state = WAIT_RT;
+            return;
+        }
+        const std::unique_ptr<QuorCommand> command = std::move(m_commands.front());
+        m_commands.pop_front();
+        if (execute(command.get()))
+        {
+            if (m_txData.len > 0)
+                std::memcpy(buffer, m_txData.data, static_cast<size_t>(m_txData.len));
+            length = m_txData.len;
+        }
+        else
+        {
+            m_state = IDLE;
+        }
+        return;
+    }
+    if (m_realtimeEnabled)
+    {
+        m_expectedRxSize = m_config.realtimeLength;
+        m_txData = m_pollData;
+        if (m_txData.len > 0)
+            std::memcpy(buffer, m_txData.data, static_cast<size_t>(m_txData.len));
+        length = m_txData.len;
+        ++m_outstandingPolls;
+        m_timer.start(nonNegative(m_config.timeout));
+        m_state = WAIT_RT;
+    }
+}
+
+void Megatune::read(uint8_t* data, int length)
+{
+    const bool received = length > 0 && data != nullptr;
+    switch (m_state)
+    {
+    case IDLE:
+        idleSleep();
+        break;
+    case WAIT_RT:
+        if (received)
+            readRealtimeByte(data[0]);
+        else
+            waitRealtime();
+        break;
+    case WAIT_PAGE:
+        if (received)
+            readPageByte(data[0]);
+        else
+            waitPage();
+        break;
+    case CRC_DRAIN:
+        if (received)
+            drainByte();
+        else
+            drainQuiet();
+        break;
+    case WAIT_COMMAND:
+        // The ECU's answer to a text or raw command is let pass, never read.
+        if (m_commandPause > 0)
+        {
+            idleSleep();
+            --m_commandPause;
+        }
+        else
+        {
+            m_state = IDLE;
+        }
+        if (m_sendAck)
+        {
+            postEmpty(PING);
+            m_sendAck = false;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool Megatune::isFinished()
+{
+    return m_state == FINISHED;
+}
+
+void Megatune::finish()
+{
+    if (m_listener != nullptr)
+        m_listener->OnTimeout();
+}
+
+int Megatune::getInterWriteDelay()
+{
+    if (m_state == WAIT_RT || m_state == WAIT_PAGE)
+        return m_config.interWriteDelay;
+    return m_interWriteDelay;
+}
+
+bool Megatune::execute(QuorCommand* command)
+{
+    if (const auto* read = dynamic_cast<ReadPageCommand*>(command))
+        return readPage(read->page);
+    if (const auto* write = dynamic_cast<WritePageCommand*>(command))
+        return writePageByte(write->page, write->offset, write->value);
+    if (dynamic_cast<BurnCommand*>(command) != nullptr)
+        return burn();
+    if (const auto* text = dynamic_cast<StringCommand*>(command))
+    {
+        logText(__PRETTY_FUNCTION__, __LINE__,
+                "stringCmd: " + text->stringCmd +
+                    wxString::Format(", sleepAfterWrite: %d, sendAck: %d", text->sleepAfterWrite, int(text->sendAck)));
+        const TxData bytes(text->stringCmd);
+        if (!setTxData(bytes))
+            return false;
+        m_sendAck = text->sendAck;
+        m_commandPause = kCommandPausePasses;
+        m_interWriteDelay = text->sleepAfterWrite;
+        m_state = WAIT_COMMAND;
+        return true;
+    }
+    if (const auto* raw = dynamic_cast<RawCommand*>(command))
+    {
+        if (!setTxData(raw->data))
+            return false;
+        m_commandPause = kCommandPausePasses;
+        m_state = WAIT_COMMAND;
+        return true;
+    }
+    return false;
+}
+
+bool Megatune::writePageByte(int page, int offset, uint8_t value)
+{
+    m_state = IDLE;
+    // Only one offset byte reaches the ECU: a higher offset would overwrite another byte.
+    if (offset < 0 || offset > 0xFF)
+    {
+        Logger::logMessage(0, "%s in line:%d write refused - page: %d, offset: %d outside 0-255, value: %d",
+                           __PRETTY_FUNCTION__, __LINE__, page, offset, int(value));
+        return false;
+    }
+    const wxString text = m_descriptor ? m_descriptor->getPageWriteCommand(page) : wxString();
+    const std::unique_ptr<TxData> first = createTxData(text, 0);
+    if (!first)
+    {
+        logText(__PRETTY_FUNCTION__, __LINE__,
+                wxString::Format("write refused - page: %d, no write command: ", page) + text);
+        return false;
+    }
+    const uint8_t bytes[] = {first->data[0], static_cast<uint8_t>(offset), value, '.'};
+    m_txData = TxData(bytes, m_config.deviceType == kTerminatedDevice ? 4 : 3);
+    postEmpty(PING);
+    return true;
+}
+
+bool Megatune::burn()
+{
+    m_state = IDLE;
+    const wxString text = m_descriptor ? m_descriptor->getBurnCommand() : wxString();
+    const std::unique_ptr<TxData> bytes = createTxData(text, m_config.deviceType);
+    // Acknowledging a burn that sent nothing would report the configuration as stored.
+    if (!bytes)
+    {
+        logText(__PRETTY_FUNCTION__, __LINE__, "burn refused - no burn command: " + text);
+        return false;
+    }
+    if (!setTxData(*bytes))
+        return false;
+    postEmpty(PING);
+    return true;
+}
+
+bool Megatune::readPage(int page)
+{
+    m_page = page;
+    m_state = IDLE;
+    const wxString text = m_descriptor ? m_descriptor->getPageReadCommand(page) : wxString();
+    const std::unique_ptr<TxData> bytes = createTxData(text, m_config.deviceType);
+    if (!bytes)
+    {
+        logText(__PRETTY_FUNCTION__, __LINE__, "INVALID COMMAND - " + text);
+        dropPage(page);
+        return false;
+    }
+    const auto size = m_config.pageSizes.find(page);
+    const int expected = size == m_config.pageSizes.end() ? 0 : size->second;
+    if (expected > kMaxAnswerSize)
+    {
+        Logger::logMessage(0, "%s in line:%d page %d not read - answer of %d bytes does not fit the %d-byte buffer",
+                           __PRETTY_FUNCTION__, __LINE__, page, expected, int(kMaxAnswerSize));
+        dropPage(page);
+        return false;
+    }
+    if (!setTxData(*bytes))
+    {
+        dropPage(page);
+        return false;
+    }
+    {
+        wxCriticalSectionLocker lock(m_commandLock);
+        if (!m_pageRequests.empty() && !m_pageRequests.front()->announced)
+        {
+            m_pageRequests.front()->announced = true;
+            postPageTransfer(PAGES_STARTED);
+        }
+    }
+    m_expectedRxSize = expected;
+    m_rxDataLength = 0;
+    m_pageTimeoutCount = 0;
+    const int timeout = m_config.timeout + kPageTimeoutExtraMs;
+    m_timer.start(nonNegative(timeout));
+    m_state = WAIT_PAGE;
+    Logger::logMessage(0, "%s in line:%d timeout: %d", __PRETTY_FUNCTION__, __LINE__, timeout);
+    logText(__PRETTY_FUNCTION__, __LINE__,
+            wxString::Format("m_page: %d, m_expectedRxSize: %d, readCommand: ", m_page, m_expectedRxSize) + text);
+    return true;
+}
+
+void Megatune::postPacket(const VORUPacket& packet)
+{
+    if (m_target == nullptr)
+        return;
+    InputEvent event(0);
+    event.setPacket(packet);
+    m_target->AddPendingEvent(event);
+}
+
+size_t Megatune::getCommandCount()
+{
+    wxCriticalSectionLocker lock(m_commandLock);
+    return m_commands.size();
+}
+
+size_t Megatune::getPageRequestCount()
+{
+    wxCriticalSectionLocker lock(m_commandLock);
+    return m_pageRequests.size();
+}
+
+std::deque<std::unordered_set<int32_t>> Megatune::getPageRequestPages()
+{
+    wxCriticalSectionLocker lock(m_commandLock);
+    std::deque<std::unordered_set<int32_t>> pages;
+    for (const std::unique_ptr<PageRequest>& pageRequest : m_pageRequests)
+        pages.push_back(pageRequest->pages);
+    return pages;
+}
+
+void Megatune::readRealtimeByte(uint8_t byte)
+{
+    // A usable real-time length keeps the answer inside the buffer; the test only guards it.
+    if (kRxHeaderSize + m_rxDataLength < kRxBufferSize)
+        m_rxBuffer[kRxHeaderSize + m_rxDataLength] = byte;
+    ++m_rxDataLength;
+    const bool crcMode = m_config.realtimeCheckType == MegatuneConfig::CRC;
+    if (crcMode && m_rxDataLength <= m_config.realtimeLength - 2)
+        m_crc = Math::crc16Update(m_crc, byte);
+    // The next poll may leave while the rest of this answer is still coming.
+    if (m_rxDataLength == kPipelineByte && m_outstandingPolls <= 1)
+        m_state = IDLE;
+    const bool complete =
+        crcMode ? m_rxDataLength >= m_config.realtimeLength : m_rxDataLength == m_config.realtimeLength;
+    if (complete)
+        completeFrame();
+}
+
+void Megatune::waitRealtime()
+{
+    idleSleep();
+    if (!m_timer.isExpired())
+        return;
+    ++m_timeoutCount;
+    if (m_timeoutCount > m_config.rterrorcount)
+    {
+        Logger::logMessage(0, "%s in line:%d no real-time answer after %d time-outs", __PRETTY_FUNCTION__, __LINE__,
+                           m_timeoutCount);
+        m_state = FINISHED;
+        return;
+    }
+    postEmpty(REALTIME_TIMEOUT);
+    m_timer.start(nonNegative(m_config.timeout));
+}
+
+void Megatune::completeFrame()
+{
+    const int rate = countPerSecond(m_rateSecond, m_rateCount);
+    if (rate >= 0)
+        postValue(FRAME_RATE, static_cast<uint32_t>(rate));
+    if (m_outstandingPolls > 0)
+        --m_outstandingPolls;
+    const bool crcMode = m_config.realtimeCheckType == MegatuneConfig::CRC;
+    if (crcMode)
+    {
+        const int end = kRxHeaderSize + m_rxDataLength;
+        m_rxCrc = static_cast<uint16_t>(m_rxBuffer[end - 2] | (m_rxBuffer[end - 1] << 8));
+        if (m_rxCrc != m_crc)
+        {
+            realtimeCrcError();
+            return;
+        }
+    }
+    postValue(TIME_MARK, static_cast<uint32_t>(nowMs()) - static_cast<uint32_t>(m_startTime));
+    m_rxBuffer[0] = 0;
+    m_rxBuffer[1] = 0;
+    m_rxBuffer[2] = static_cast<uint8_t>(m_config.realtimePacketId);
+    postPacket(VORUPacket(0, REALTIME_FRAME, static_cast<uint8_t>(m_config.realtimeLength + kRxHeaderSize), m_rxBuffer));
+    m_rxDataLength = 0;
+    m_timeoutCount = 0;
+    if (crcMode)
+    {
+        m_crc = 0xFFFF;
+        m_rxCrc = 0;
+    }
+    m_timer.start(nonNegative(m_config.timeout));
+    m_state = IDLE;
+}
+
+void Megatune::realtimeCrcError()
+{
+    postEmpty(REALTIME_CRC_ERROR);
+    Logger::logMessage(0, "%s in line:%d CRC ERROR m_crc: %4X, m_rxCrc: %04X", __PRETTY_FUNCTION__, __LINE__,
+                       unsigned(m_crc), unsigned(m_rxCrc));
+    const int errors = countPerSecond(m_crcErrorSecond, m_crcErrorCount);
+    Logger::logMessage(0, "%s in line:%d crcErrorsPerSec: %d", __PRETTY_FUNCTION__, __LINE__, errors);
+    if (errors > kMaxCrcErrorsPerSecond)
+    {
+        m_state = FINISHED;
+        return;
+    }
+    m_rxDataLength = 0;
+    m_timer.start(nonNegative(m_config.timeout));
+    m_state = CRC_DRAIN;
+}
+
+void Megatune::drainByte()
+{
+    ++m_rxDataLength;
+    if (m_rxDataLength != m_expectedRxSize)
+        return;
+    if (m_outstandingPolls > 0)
+        --m_outstandingPolls;
+    // Still more answers on the way: only a quiet line ends this drain.
+    if (m_outstandingPolls > 0)
+        return;
+    resetAfterDrain();
+}
+
+void Megatune::drainQuiet()
+{
+    idleSleep();
+    if (!m_timer.isExpired())
+        return;
+    m_outstandingPolls = 0;
+    resetAfterDrain();
+}
+
+void Megatune::resetAfterDrain()
+{
+    m_crc = 0xFFFF;
+    m_rxCrc = 0;
+    m_rxDataLength = 0;
+    m_timeoutCount = 0;
+    m_timer.start(nonNegative(m_config.timeout));
+    m_state = IDLE;
+}
+
+void Megatune::readPageByte(uint8_t byte)
+{
+    // readPage refuses pages that do not fit, so this only guards.
+    if (kRxHeaderSize + m_rxDataLength < kRxBufferSize)
+        m_rxBuffer[kRxHeaderSize + m_rxDataLength] = byte;
+    ++m_rxDataLength;
+    if (m_rxDataLength < m_expectedRxSize)
+        return;
+    int size = std::min(m_rxDataLength, int(kMaxAnswerSize));
+    if (m_config.pageCheckType == MegatuneConfig::CRC)
+    {
+        if (!checkPacketCrc(m_rxBuffer + kRxHeaderSize, static_cast<unsigned>(size)))
+        {
+            Logger::logMessage(0, "%s in line:%d page %d: CRC error in the answer of %d bytes", __PRETTY_FUNCTION__,
+                               __LINE__, m_page, size);
+            m_state = FINISHED;
+            return;
+        }
+        size -= 2;
+    }
+    if (m_descriptor != nullptr)
+    {
+        VORUPacketList packets =
+            VORUPacketHelper::pageToPackets(*m_descriptor, m_rxBuffer + kRxHeaderSize, static_cast<size_t>(size), m_page);
+        for (VORUPacket* packet : packets)
+        {
+            postPacket(*packet);
+            delete packet;
+        }
+        packets.Clear();
+    }
+    handlePageRequest();
+    m_rxDataLength = 0;
+    m_state = IDLE;
+}
+
+void Megatune::waitPage()
+{
+    idleSleep();
+    if (!m_timer.isExpired())
+        return;
+    Logger::logMessage(0, "%s in line:%d m_expectedRxSize: %d", __PRETTY_FUNCTION__, __LINE__, m_expectedRxSize);
+    Logger::logMessage(0, "%s in line:%d m_rxDataLength: %d", __PRETTY_FUNCTION__, __LINE__, m_rxDataLength);
+    if (m_pageTimeoutCount < kPageTimeoutExtensions)
+    {
+        ++m_pageTimeoutCount;
+        m_timer.start(nonNegative(m_config.timeout + kPageTimeoutExtraMs));
+        return;
+    }
+    m_state = FINISHED;
+}
+
+void Megatune::handlePageRequest()
+{
+    wxCriticalSectionLocker lock(m_commandLock);
+    if (m_pageRequests.empty())
+    {
+        Logger::logMessage(0, "%s in line:%d TODO!", __PRETTY_FUNCTION__, __LINE__);
+        return;
+    }
+    PageRequest& oldest = *m_pageRequests.front();
+    if (oldest.pages.erase(m_page) == 0)
+    {
+        Logger::logMessage(0, "%s in line:%d TODO!", __PRETTY_FUNCTION__, __LINE__);
+        return;
+    }
+    if (oldest.pages.empty())
+    {
+        m_pageRequests.pop_front();
+        postPageTransfer(PAGES_DONE);
+    }
+}
+
+void Megatune::dropPage(int page)
+{
+    // Left in its request, the page would keep that request and every later one open.
+    wxCriticalSectionLocker lock(m_commandLock);
+    for (auto it = m_pageRequests.begin(); it != m_pageRequests.end(); ++it)
+    {
+        PageRequest& pageRequest = **it;
+        if (pageRequest.pages.erase(page) == 0)
+            continue;
+        Logger::logMessage(0, "%s in line:%d page %d dropped from its page request, %d pages left", __PRETTY_FUNCTION__,
+                           __LINE__, page, static_cast<int>(pageRequest.pages.size()));
+        if (pageRequest.pages.empty())
+        {
+            // The requester sees a start and an end for every request, read or not.
+            const bool announced = pageRequest.announced;
+            m_pageRequests.erase(it);
+            if (!announced)
+                postPageTransfer(PAGES_STARTED);
+            postPageTransfer(PAGES_DONE);
+        }
+        return;
+    }
+}
+
+void Megatune::postPageTransfer(uint8_t step)
+{
+    postPacket(VORUPacket(0, PAGE_TRANSFER, 1, &step));
+}
+
+void Megatune::postValue(uint8_t type, uint32_t value)
+{
+    const uint8_t bytes[] = {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                             static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
+    postPacket(VORUPacket(0, type, 4, bytes));
+}
+
+void Megatune::postEmpty(uint8_t type)
+{
+    postPacket(VORUPacket(0, type, 0));
+}
+
+int Megatune::countPerSecond(int32_t& second, int32_t& count)
+{
+    const int32_t now = static_cast<int32_t>(wxGetLocalTime());
+    if (now == second)
+    {
+        ++count;
+        return -1;
+    }
+    const int reported = count;
+    second = now;
+    count = 0;
+    return reported;
+}
+
+bool Megatune::setTxData(const TxData& data)
+{
+    if (data.len > kSendBufferSize)
+    {
+        Logger::logMessage(0, "%s in line:%d command of %d bytes not sent - the send buffer holds %d",
+                           __PRETTY_FUNCTION__, __LINE__, data.len, int(kSendBufferSize));
+        return false;
+    }
+    m_txData = data;
+    return true;
+}
+
+void Megatune::idleSleep()
+{
+    if (m_idleSleep > 0)
+        wxMilliSleep(static_cast<unsigned long>(m_idleSleep));
+}

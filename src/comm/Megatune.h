@@ -1,0 +1,165 @@
+#pragma once
+
+#include "comm/CommunicationControllerClient.h"
+#include "comm/MegatuneConfig.h"
+#include "comm/PageRequest.h"
+#include "comm/QuorCommand.h"
+#include "comm/TxData.h"
+
+#include <wx/thread.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_set>
+
+class TimeoutListener;
+class VORUDescriptor;
+class VORUPacket;
+class wxEvtHandler;
+
+// Both queues own what they hold; oldest first.
+using QuorCommandList = std::deque<std::unique_ptr<QuorCommand>>;
+using PageRequestList = std::deque<std::unique_ptr<PageRequest>>;
+
+// The client of the connected ECU: polls the real-time data, executes the queued commands
+// between two polls and reads pages on request. Every answer leaves as a VORU packet posted
+// to the target. It ends by itself only when the ECU stops answering or answers garbage, and
+// then tells its listener.
+//
+// request and enableRealtime may come from any thread; everything else runs on the exchange
+// driver's worker thread.
+class Megatune : public CommunicationControllerClient
+{
+public:
+    enum State
+    {
+        IDLE = 0,
+        WAIT_RT = 1,
+        WAIT_PAGE = 2,
+        WAIT_COMMAND = 3,
+        CRC_DRAIN = 4,
+        FINISHED = 5
+    };
+
+    enum PacketType
+    {
+        PING = 1,
+        REALTIME_FRAME = 7,
+        REALTIME_TIMEOUT = 144,
+        PAGE_TRANSFER = 146,
+        TIME_MARK = 147,
+        FRAME_RATE = 148,
+        REALTIME_CRC_ERROR = 150
+    };
+    // The byte of a PAGE_TRANSFER packet.
+    enum
+    {
+        PAGES_STARTED = 2,
+        PAGES_DONE = 3
+    };
+
+    static constexpr int kRxBufferSize = 512;
+    // Bytes 0 to 2 take the header of a real-time packet.
+    static constexpr int kRxHeaderSize = 3;
+    static constexpr int kMaxAnswerSize = kRxBufferSize - kRxHeaderSize;
+    // A real-time packet carries the header and the answer in its 255 payload bytes.
+    static constexpr int kMaxRealtimeLength = 255 - kRxHeaderSize;
+    // The exchange driver's send buffer.
+    static constexpr int kSendBufferSize = 256;
+    static constexpr int kCommandPausePasses = 50;
+    static constexpr int kPageTimeoutExtraMs = 200;
+    // Page-answer time-outs extended before the client gives up.
+    static constexpr int kPageTimeoutExtensions = 3;
+    // CRC errors counted in a second that end the client when the next second reports them.
+    static constexpr int kMaxCrcErrorsPerSecond = 4;
+    // The answer byte at which the next poll may already go out.
+    static constexpr int kPipelineByte = 33;
+
+    Megatune(TimeoutListener* listener, wxEvtHandler* target, const MegatuneConfig& config,
+             VORUDescriptor* descriptor);
+    ~Megatune() override;
+
+    // Turns real-time polling on; nothing turns it off again.
+    void enableRealtime();
+    void request(QuorCommand* command) override;
+    void write(uint8_t* buffer, int& length) override;
+    void read(uint8_t* data, int length) override;
+    bool isFinished() override;
+    void finish() override;
+    // The configured inter-write delay after a poll or a page read, otherwise what the last
+    // command asked for.
+    int getInterWriteDelay() override;
+
+    // Prepares the bytes of one command; false when there is nothing to send.
+    bool execute(QuorCommand* command);
+    bool readPage(int page);
+    bool writePageByte(int page, int offset, uint8_t value);
+    bool burn();
+    // Queues a copy at the target; the worker never waits for the GUI thread.
+    void postPacket(const VORUPacket& packet);
+
+    int getState() const { return m_state; }
+    int getOutstandingPolls() const { return m_outstandingPolls; }
+    bool isRealtimeEnabled() const { return m_realtimeEnabled; }
+    size_t getCommandCount();
+    size_t getPageRequestCount();
+    // The pages still to be read of each queued request, oldest first.
+    std::deque<std::unordered_set<int32_t>> getPageRequestPages();
+
+private:
+    bool realtimeLengthUsable() const;
+    void readRealtimeByte(uint8_t byte);
+    void waitRealtime();
+    void completeFrame();
+    void realtimeCrcError();
+    void drainByte();
+    void drainQuiet();
+    void resetAfterDrain();
+    void readPageByte(uint8_t byte);
+    void waitPage();
+    // The page has been read: the oldest request loses it.
+    void handlePageRequest();
+    // The page will never be read: the oldest request that holds it loses it.
+    void dropPage(int page);
+    void postPageTransfer(uint8_t step);
+    void postValue(uint8_t type, uint32_t value);
+    void postEmpty(uint8_t type);
+    // Counts one event in the second it happens in; the count of the second before, or -1
+    // when the event came in the same second.
+    static int countPerSecond(int32_t& second, int32_t& count);
+    // False (logged) when the bytes do not fit the send buffer.
+    bool setTxData(const TxData& data);
+    void idleSleep();
+
+    MegatuneConfig m_config;
+    VORUDescriptor* m_descriptor;
+    TimeoutListener* m_listener;
+    wxEvtHandler* m_target;
+    int32_t m_state = IDLE;
+    QuorCommandList m_commands;
+    PageRequestList m_pageRequests;
+    wxCriticalSection m_commandLock;
+    std::atomic<bool> m_realtimeEnabled{false};
+    TxData m_txData;
+    // The poll's bytes, made once.
+    TxData m_pollData;
+    uint8_t m_rxBuffer[kRxBufferSize] = {};
+    int32_t m_rxDataLength = 0;
+    int32_t m_expectedRxSize = 0;
+    int32_t m_page = -1;
+    int32_t m_outstandingPolls = 0;
+    int32_t m_timeoutCount = 0;
+    int32_t m_pageTimeoutCount = 0;
+    uint16_t m_crc = 0xFFFF;
+    uint16_t m_rxCrc = 0;
+    int32_t m_commandPause = 0;
+    bool m_sendAck = false;
+    int32_t m_rateSecond = 0;
+    int32_t m_rateCount = 0;
+    int32_t m_crcErrorSecond = 0;
+    int32_t m_crcErrorCount = 0;
+    int64_t m_startTime = 0;
+};

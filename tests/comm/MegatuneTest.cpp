@@ -1,0 +1,778 @@
+#include "comm/Megatune.h"
+
+#include "comm/BurnCommand.h"
+#include "comm/RawCommand.h"
+#include "comm/ReadAllPageCommand.h"
+#include "comm/ReadPageCommand.h"
+#include "comm/StringCommand.h"
+#include "comm/TxData.h"
+#include "comm/WritePageCommand.h"
+
+#include "MegatuneTestSupport.h"
+#include "PassDriver.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/string.h>
+#include <wx/time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
+
+using namespace MegatuneTestSupport;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+Bytes text(const std::string& s)
+{
+    return Bytes(s.begin(), s.end());
+}
+
+// The pass driver with an ECU behind it: whatever a send asks for is queued and comes back
+// one byte a pass, after the pass that sent it, as on the line.
+class Line
+{
+public:
+    using Answerer = std::function<Bytes(const Bytes& sent)>;
+
+    explicit Line(Megatune& client) : driver(client), m_client(client) {}
+
+    bool step()
+    {
+        int byte = -1;
+        if (!m_pending.empty())
+        {
+            byte = m_pending.front();
+            m_pending.pop_front();
+        }
+        const size_t before = driver.writes().size();
+        const bool running = driver.pass(byte);
+        for (size_t i = before; i < driver.writes().size(); ++i)
+        {
+            if (answerer)
+            {
+                const Bytes bytes = answerer(driver.writes()[i]);
+                m_pending.insert(m_pending.end(), bytes.begin(), bytes.end());
+            }
+        }
+        maxOutstanding = std::max(maxOutstanding, m_client.getOutstandingPolls());
+        return running;
+    }
+
+    // Passes until the condition holds; false when the client finished or the passes ran
+    // out first.
+    bool until(const std::function<bool()>& condition, size_t passes = 20000)
+    {
+        for (size_t i = 0; i < passes; ++i)
+        {
+            if (condition())
+                return true;
+            if (!step())
+                return condition();
+        }
+        return condition();
+    }
+
+    size_t pending() const { return m_pending.size(); }
+
+    PassDriver driver;
+    Answerer answerer;
+    int maxOutstanding = 0;
+
+private:
+    Megatune& m_client;
+    std::deque<uint8_t> m_pending;
+};
+
+// Waits for the start of the next local second, so that a run of events has a whole second.
+void waitForNextSecond()
+{
+    const long now = wxGetLocalTime();
+    while (wxGetLocalTime() == now)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+class MegatuneTest : public ::testing::Test
+{
+protected:
+    MegatuneTest() { fillDescriptor(voru); }
+
+    void make(const MegatuneConfig& config)
+    {
+        line.reset();
+        client = std::make_unique<Megatune>(&listener, &recorder, config, &voru);
+        line = std::make_unique<Line>(*client);
+    }
+
+    // An ECU that answers polls with frames of the record's length and page reads with
+    // pages of their size.
+    void answerAll(const MegatuneConfig& config, std::function<Bytes(int frame)> frames = nullptr)
+    {
+        const bool rtCrc = config.realtimeCheckType == MegatuneConfig::CRC;
+        const bool pageCrc = config.pageCheckType == MegatuneConfig::CRC;
+        auto counter = std::make_shared<int>(0);
+        line->answerer = [=](const Bytes& sent) -> Bytes {
+            if (sent == text("D"))
+            {
+                const int frame = (*counter)++;
+                return frames ? frames(frame) : answer(size_t(config.realtimeLength), rtCrc, uint8_t(frame));
+            }
+            const std::string command(sent.begin(), sent.end());
+            const int page = command == "a" ? 1 : command == "b" ? 2 : command == "c" ? 3 : -1;
+            const auto size = config.pageSizes.find(page);
+            if (size != config.pageSizes.end())
+                return answer(size_t(size->second), pageCrc, uint8_t(page * 40));
+            return Bytes();
+        };
+    }
+
+    PassDriver& driver() { return line->driver; }
+
+    VORUDescriptor voru;
+    PacketRecorder recorder;
+    TimeoutCounter listener;
+    std::unique_ptr<Megatune> client;
+    std::unique_ptr<Line> line;
+    LogCapture log;
+};
+}
+
+// Requests.
+
+TEST_F(MegatuneTest, ReadAllQueuesOneReadPerPageAndOneRequest)
+{
+    make(k5Config());
+    client->request(new ReadAllPageCommand());
+    EXPECT_EQ(client->getCommandCount(), 3u);
+    ASSERT_EQ(client->getPageRequestCount(), 1u);
+    EXPECT_EQ(client->getPageRequestPages().front(), (std::unordered_set<int32_t>{1, 2, 3}));
+
+    VORUDescriptor empty;
+    Megatune bare(&listener, &recorder, k5Config(), &empty);
+    bare.request(new ReadAllPageCommand());
+    EXPECT_EQ(bare.getCommandCount(), 0u);
+    EXPECT_EQ(bare.getPageRequestCount(), 0u);
+}
+
+TEST_F(MegatuneTest, NullAndUndeclaredPageRequestsAreLoggedAndDropped)
+{
+    make(k5Config());
+    client->request(nullptr);
+    client->request(new ReadPageCommand(9));
+    EXPECT_EQ(log.countContaining("ERROR - command is NULL!"), 1u);
+    EXPECT_EQ(log.countContaining("Page doesn't exist: 9"), 1u);
+    EXPECT_EQ(client->getCommandCount(), 0u);
+    EXPECT_EQ(client->getPageRequestCount(), 0u);
+}
+
+TEST_F(MegatuneTest, WithoutPollingOrCommandsNothingIsSentAndBytesAreIgnored)
+{
+    make(k5Config());
+    driver().idle(20);
+    driver().feed(answer(200, false));
+    EXPECT_TRUE(driver().sent().empty());
+    EXPECT_TRUE(recorder.packets().empty());
+    EXPECT_EQ(client->getState(), Megatune::IDLE);
+}
+
+// Real-time answers.
+
+TEST_F(MegatuneTest, LengthFrameCompletesAtItsLastByteAndTheNextPollLeavesAtByte33)
+{
+    make(k5Config());
+    client->enableRealtime();
+    ASSERT_TRUE(driver().pass());
+    ASSERT_EQ(driver().writes(), std::vector<Bytes>{text("D")});
+    EXPECT_EQ(driver().sleepsAfterWrite(), std::vector<int>{7});
+
+    const Bytes frame = answer(100, false);
+    driver().feed(Bytes(frame.begin(), frame.begin() + 33));
+    EXPECT_EQ(driver().writes().size(), 1u);
+    EXPECT_EQ(client->getState(), Megatune::IDLE);
+    // The pass of the 34th byte sends the next poll before reading it.
+    driver().pass(frame[33]);
+    EXPECT_EQ(driver().writes().size(), 2u);
+    EXPECT_EQ(client->getOutstandingPolls(), 2);
+    driver().feed(Bytes(frame.begin() + 34, frame.begin() + 99));
+    EXPECT_EQ(recorder.count(7), 0u);
+
+    driver().pass(frame[99]);
+    ASSERT_EQ(recorder.types(), (std::vector<int>{147, 7}));
+    const VORUPacket packet = recorder.ofType(7).front();
+    EXPECT_EQ(packet.getAddress(), 0);
+    EXPECT_EQ(packet.getLength(), 103);
+    Bytes expected{0, 0, 1};
+    expected.insert(expected.end(), frame.begin(), frame.end());
+    EXPECT_EQ(payloadOf(packet), expected);
+    EXPECT_EQ(client->getOutstandingPolls(), 1);
+}
+
+TEST_F(MegatuneTest, PipelinedPollingKeepsAtMostTwoPollsOutstanding)
+{
+    const MegatuneConfig config = k5Config();
+    make(config);
+    answerAll(config);
+    client->enableRealtime();
+    ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 20; }));
+    EXPECT_EQ(line->maxOutstanding, 2);
+    // Every frame has its time mark right in front of it.
+    const std::vector<int> types = recorder.types();
+    for (size_t i = 0; i < types.size(); ++i)
+    {
+        if (types[i] == 7)
+        {
+            EXPECT_TRUE(i > 0 && types[i - 1] == 147) << "at " << i;
+        }
+    }
+    const std::vector<VORUPacket> frames = recorder.ofType(7);
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(payloadOf(frames[i])[3], answer(100, false, uint8_t(i))[0]) << "frame " << i;
+    EXPECT_EQ(recorder.count(144), 0u);
+}
+
+TEST_F(MegatuneTest, CrcFrameCoversBytes1To98)
+{
+    const Bytes good = answer(100, true);
+    Bytes flippedData = good;
+    flippedData[49] ^= 0x04;
+    Bytes flippedCrc = good;
+    flippedCrc[99] ^= 0x80;
+    // The CRC of one byte less or one byte more than the data.
+    Bytes short97 = good;
+    const uint16_t crc97 = crcOf(good, 97);
+    short97[98] = uint8_t(crc97 & 0xFF);
+    short97[99] = uint8_t(crc97 >> 8);
+    Bytes long99 = good;
+    const uint16_t crc99 = crcOf(good, 99);
+    long99[98] = uint8_t(crc99 & 0xFF);
+    long99[99] = uint8_t(crc99 >> 8);
+    const struct
+    {
+        const char* name;
+        Bytes frame;
+        bool accepted;
+    } cases[] = {
+        {"good", good, true},
+        {"data bit", flippedData, false},
+        {"CRC bit", flippedCrc, false},
+        {"CRC over 97 bytes", short97, false},
+        {"CRC over 99 bytes", long99, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture caseLog;
+        recorder.clear();
+        make(k5Config(MegatuneConfig::CRC));
+        client->enableRealtime();
+        driver().pass();
+        driver().feed(c.frame);
+        if (c.accepted)
+        {
+            ASSERT_EQ(recorder.types(), (std::vector<int>{147, 7}));
+            const Bytes payload = payloadOf(recorder.ofType(7).front());
+            ASSERT_EQ(payload.size(), 103u);
+            EXPECT_TRUE(std::equal(good.begin(), good.end(), payload.begin() + 3));
+            EXPECT_EQ(client->getState(), Megatune::IDLE);
+        }
+        else
+        {
+            EXPECT_EQ(recorder.types(), std::vector<int>{150});
+            EXPECT_EQ(caseLog.countContaining("CRC ERROR m_crc: "), 1u);
+            EXPECT_EQ(client->getState(), Megatune::CRC_DRAIN);
+        }
+    }
+}
+
+TEST_F(MegatuneTest, AnswerAfterACrcErrorIsDrainedAndPollingResumes)
+{
+    const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
+    make(config);
+    answerAll(config, [](int frame) {
+        Bytes bytes = answer(100, true, uint8_t(frame));
+        if (frame == 0)
+            bytes[10] ^= 1;
+        return bytes;
+    });
+    client->enableRealtime();
+    ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 2; }));
+    EXPECT_EQ(recorder.count(150), 1u);
+    // Frame 1 was in flight at the error: counted away, never posted.
+    const std::vector<VORUPacket> frames = recorder.ofType(7);
+    EXPECT_EQ(payloadOf(frames[0])[3], answer(100, true, 2)[0]);
+    EXPECT_EQ(payloadOf(frames[1])[3], answer(100, true, 3)[0]);
+    EXPECT_FALSE(driver().finished());
+}
+
+TEST_F(MegatuneTest, SilentPeriodsPostTimeoutsUntilTheErrorCountIsPassed)
+{
+    const struct
+    {
+        int rterrorcount;
+        size_t timeouts;
+    } cases[] = {{3, 3}, {0, 0}, {1, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rterrorcount);
+        recorder.clear();
+        listener.timeouts = 0;
+        MegatuneConfig config = k5Config();
+        config.timeout = 5;
+        config.rterrorcount = c.rterrorcount;
+        make(config);
+        client->enableRealtime();
+        driver().idle(5000);
+        EXPECT_TRUE(driver().finished());
+        EXPECT_EQ(listener.timeouts, 1);
+        EXPECT_EQ(recorder.count(144), c.timeouts);
+        EXPECT_EQ(recorder.packets().size(), c.timeouts);
+        // The poll is never repeated.
+        EXPECT_EQ(driver().writes(), std::vector<Bytes>{text("D")});
+    }
+}
+
+TEST_F(MegatuneTest, CompleteFrameStartsTheTimeoutCountAgain)
+{
+    MegatuneConfig config = k5Config();
+    config.timeout = 5;
+    config.rterrorcount = 1;
+    make(config);
+    client->enableRealtime();
+    ASSERT_TRUE(line->until([&] { return recorder.count(144) == 1; }, 5000));
+    driver().feed(answer(100, false));
+    ASSERT_EQ(recorder.count(7), 1u);
+    ASSERT_TRUE(line->until([&] { return recorder.count(144) == 2; }, 5000));
+    EXPECT_FALSE(driver().finished());
+    driver().idle(5000);
+    EXPECT_TRUE(driver().finished());
+    EXPECT_EQ(recorder.count(144), 2u);
+}
+
+TEST_F(MegatuneTest, SixCrcErrorsInASecondEndTheClientAtTheNextError)
+{
+    const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
+    make(config);
+    answerAll(config, [](int frame) {
+        Bytes bytes = answer(100, true, uint8_t(frame));
+        bytes[0] ^= 0xFF;
+        return bytes;
+    });
+    client->enableRealtime();
+    waitForNextSecond();
+    const long second = wxGetLocalTime();
+    ASSERT_TRUE(line->until([&] { return recorder.count(150) == 6; }));
+    if (wxGetLocalTime() != second)
+        GTEST_SKIP() << "six CRC errors took more than a second";
+    EXPECT_FALSE(driver().finished());
+    waitForNextSecond();
+    line->until([&] { return driver().finished(); });
+    EXPECT_TRUE(driver().finished());
+    EXPECT_EQ(recorder.count(150), 7u);
+    EXPECT_EQ(log.countContaining("crcErrorsPerSec: 5"), 1u);
+    EXPECT_EQ(listener.timeouts, 1);
+}
+
+TEST_F(MegatuneTest, TwoCrcErrorsASecondNeverEndTheClient)
+{
+    const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
+    make(config);
+    answerAll(config, [](int frame) {
+        Bytes bytes = answer(100, true, uint8_t(frame));
+        bytes[0] ^= 0xFF;
+        return bytes;
+    });
+    client->enableRealtime();
+    for (int second = 0; second < 3; ++second)
+    {
+        waitForNextSecond();
+        const size_t before = recorder.count(150);
+        ASSERT_TRUE(line->until([&] { return recorder.count(150) == before + 2; }));
+    }
+    EXPECT_FALSE(driver().finished());
+    EXPECT_EQ(log.countContaining("crcErrorsPerSec: 1"), 2u);
+}
+
+TEST_F(MegatuneTest, FrameRateReportsTheFramesOfTheSecondBefore)
+{
+    make(k5Config());
+    client->enableRealtime();
+    driver().pass();
+    waitForNextSecond();
+    driver().feed(answer(100, false));
+    // The first frame of a later second reports the empty second of the construction.
+    ASSERT_EQ(recorder.types(true), (std::vector<int>{148, 147, 7}));
+    EXPECT_EQ(bigEndianValue(recorder.ofType(148).front()), 0u);
+
+    // Twenty evenly spaced frames a second, for a little over two seconds.
+    const Clock::time_point start = Clock::now();
+    for (int frame = 1; frame <= 46; ++frame)
+    {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(50 * frame));
+        driver().feed(answer(100, false));
+    }
+    const std::vector<VORUPacket> rates = recorder.ofType(148);
+    ASSERT_GE(rates.size(), 2u);
+    EXPECT_EQ(recorder.count(7), 47u);
+#ifndef TUNEBENCH_SANITIZED
+    for (size_t i = 1; i < rates.size(); ++i)
+    {
+        const uint32_t value = bigEndianValue(rates[i]);
+        EXPECT_GE(value, 16u) << "report " << i;
+        EXPECT_LE(value, 20u) << "report " << i;
+    }
+#endif
+}
+
+TEST_F(MegatuneTest, TimeMarkCountsMillisecondsSinceConstruction)
+{
+    make(k5Config());
+    client->enableRealtime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    driver().pass();
+    driver().feed(answer(100, false));
+    ASSERT_EQ(recorder.count(147), 1u);
+    const uint32_t ms = bigEndianValue(recorder.ofType(147).front());
+    EXPECT_GE(ms, 295u);
+    EXPECT_LT(ms, 60000u);
+}
+
+TEST_F(MegatuneTest, RealtimeLengthMustFitOnePacket)
+{
+    const struct
+    {
+        int length;
+        int checkType;
+        bool polls;
+    } cases[] = {
+        {252, MegatuneConfig::LENGTH, true},
+        {253, MegatuneConfig::LENGTH, false},
+        {509, MegatuneConfig::LENGTH, false},
+        {0, MegatuneConfig::LENGTH, false},
+        {1, MegatuneConfig::LENGTH, true},
+        {1, MegatuneConfig::CRC, false},
+        {2, MegatuneConfig::CRC, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.length);
+        recorder.clear();
+        MegatuneConfig config = k5Config(c.checkType);
+        config.realtimeLength = c.length;
+        make(config);
+        client->enableRealtime();
+        EXPECT_EQ(client->isRealtimeEnabled(), c.polls);
+        driver().pass();
+        EXPECT_EQ(driver().writes().size(), c.polls ? 1u : 0u);
+        if (!c.polls)
+            continue;
+        driver().feed(answer(size_t(c.length), c.checkType == MegatuneConfig::CRC));
+        ASSERT_EQ(recorder.count(7), 1u);
+        EXPECT_EQ(recorder.ofType(7).front().getLength(), c.length + 3);
+    }
+    EXPECT_GE(log.countContaining("real-time polling refused"), 4u);
+}
+
+// Commands.
+
+TEST_F(MegatuneTest, ReadAllPostsStartPagesInOrderAndDone)
+{
+    const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
+    make(config);
+    answerAll(config);
+    client->request(new ReadAllPageCommand());
+    ASSERT_TRUE(line->until([&] { return recorder.count(146) == 2; }));
+    EXPECT_EQ(driver().writes(), (std::vector<Bytes>{text("a"), text("b"), text("c")}));
+    EXPECT_EQ(driver().sleepsAfterWrite(), (std::vector<int>{7, 7, 7}));
+    ASSERT_EQ(recorder.types(), (std::vector<int>{146, 13, 5, 5, 14, 146}));
+    const std::vector<VORUPacket> steps = recorder.ofType(146);
+    EXPECT_EQ(payloadOf(steps[0]), Bytes{2});
+    EXPECT_EQ(payloadOf(steps[1]), Bytes{3});
+    // The page bytes without their CRC.
+    const Bytes page1 = answer(22, true, 40);
+    EXPECT_EQ(payloadOf(recorder.ofType(13).front()), Bytes(page1.begin(), page1.begin() + 20));
+    EXPECT_EQ(client->getPageRequestCount(), 0u);
+    EXPECT_EQ(client->getState(), Megatune::IDLE);
+}
+
+TEST_F(MegatuneTest, CommandWaitsUntilTheAnswersInFlightAreComplete)
+{
+    const MegatuneConfig config = k5Config();
+    make(config);
+    answerAll(config);
+    client->enableRealtime();
+    ASSERT_TRUE(line->until([&] { return client->getOutstandingPolls() == 2; }));
+    client->request(new WritePageCommand(1, 5, 9));
+    const Bytes write{0x57, 5, 9};
+    ASSERT_TRUE(line->until([&] { return driver().writes().back() == write; }));
+    // Both answers were posted before the write went; no poll in between.
+    EXPECT_EQ(recorder.count(7), 2u);
+    EXPECT_EQ(driver().writes(), (std::vector<Bytes>{text("D"), text("D"), write}));
+    EXPECT_EQ(recorder.types().back(), 1);
+}
+
+TEST_F(MegatuneTest, WriteByteSendsCommandOffsetValueAndPings)
+{
+    const struct
+    {
+        const char* name;
+        int page;
+        int deviceType;
+        int offset;
+        Bytes sent;
+        const char* logged;
+    } cases[] = {
+        {"hexadecimal command, kind 2", 1, 2, 0xA5, {0x57, 0xA5, 0x07, 0x2E}, nullptr},
+        {"letter command", 2, 1, 3, {0x77, 0x03, 0x07}, nullptr},
+        {"offset 0x1A5", 1, 2, 0x1A5, {}, "offset: 421 outside 0-255"},
+        {"offset 300", 1, 1, 300, {}, "offset: 300 outside 0-255"},
+        {"offset 256", 1, 1, 256, {}, "offset: 256 outside 0-255"},
+        {"negative offset", 1, 1, -1, {}, "offset: -1 outside 0-255"},
+        {"no write command", 3, 1, 4, {}, "no write command"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        recorder.clear();
+        MegatuneConfig config = k5Config();
+        config.deviceType = c.deviceType;
+        make(config);
+        client->request(new WritePageCommand(c.page, c.offset, 7));
+        driver().pass();
+        driver().idle(3);
+        EXPECT_EQ(driver().sent(), c.sent);
+        EXPECT_EQ(recorder.count(1), c.sent.empty() ? 0u : 1u);
+        EXPECT_EQ(recorder.packets().size(), recorder.count(1));
+        EXPECT_EQ(client->getState(), Megatune::IDLE);
+        if (c.logged)
+        {
+            EXPECT_EQ(log.countContaining(c.logged), 1u);
+        }
+    }
+}
+
+TEST_F(MegatuneTest, WriteCommandTextFollowsTheCommandTextRule)
+{
+    const struct
+    {
+        const char* text;
+        Bytes sent;
+    } cases[] = {{"0x57", {0x57, 1, 2}}, {"0X1F7", {0xF7, 1, 2}}, {"w", {0x77, 1, 2}},
+                 {"wx", {0x77, 1, 2}},   {"0xZZ", {}},            {"0x", {}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        recorder.clear();
+        voru.addPage(1, "a", c.text, "VORU_GET_CONFIG_1");
+        make(k5Config());
+        client->request(new WritePageCommand(1, 1, 2));
+        driver().pass();
+        EXPECT_EQ(driver().sent(), c.sent);
+        EXPECT_EQ(recorder.count(1), c.sent.empty() ? 0u : 1u);
+    }
+}
+
+TEST_F(MegatuneTest, BurnSendsItsTextAndPingsOnlyWhenItHasBytes)
+{
+    const struct
+    {
+        const char* text;
+        int deviceType;
+        Bytes sent;
+    } cases[] = {{"B", 1, {'B'}}, {"B", 2, {'B', '.'}}, {"0x42", 1, {0x42}}, {"", 1, {}}, {"", 2, {}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        recorder.clear();
+        voru.setBurnCommand(c.text);
+        MegatuneConfig config = k5Config();
+        config.deviceType = c.deviceType;
+        make(config);
+        client->request(new BurnCommand());
+        driver().pass();
+        EXPECT_EQ(driver().sent(), c.sent);
+        EXPECT_EQ(recorder.count(1), c.sent.empty() ? 0u : 1u);
+        EXPECT_EQ(recorder.packets().size(), recorder.count(1));
+        EXPECT_EQ(client->getState(), Megatune::IDLE);
+    }
+}
+
+TEST_F(MegatuneTest, StringCommandSleepsItsDelayPausesAndIgnoresTheAnswer)
+{
+    for (bool sendAck : {true, false})
+    {
+        SCOPED_TRACE(sendAck);
+        recorder.clear();
+        make(k5Config());
+        client->enableRealtime();
+        client->request(new StringCommand("Q1", 300, sendAck));
+        driver().pass();
+        ASSERT_EQ(driver().writes(), std::vector<Bytes>{text("Q1")});
+        EXPECT_EQ(log.countContaining("stringCmd: Q1, sleepAfterWrite: 300, sendAck: " +
+                                      std::to_string(int(sendAck))),
+                  1u);
+        // What the ECU answers during the pause is let pass.
+        driver().feed(answer(50, false, 99));
+        EXPECT_EQ(driver().writes().size(), 1u);
+        EXPECT_EQ(client->getState(), Megatune::IDLE);
+        // The poll goes out in the pass of the frame's first byte.
+        const Bytes frame = answer(100, false, 5);
+        driver().feed(frame);
+        ASSERT_EQ(driver().writes(), (std::vector<Bytes>{text("Q1"), text("D"), text("D")}));
+        EXPECT_EQ(driver().sleepsAfterWrite(), (std::vector<int>{300, 7, 7}));
+        EXPECT_EQ(recorder.count(1), sendAck ? 1u : 0u);
+        ASSERT_EQ(recorder.count(7), 1u);
+        const Bytes payload = payloadOf(recorder.ofType(7).front());
+        EXPECT_TRUE(std::equal(frame.begin(), frame.end(), payload.begin() + 3));
+    }
+}
+
+TEST_F(MegatuneTest, RawCommandSendsItsBytesUnchanged)
+{
+    make(k5Config());
+    const uint8_t bytes[] = {0x00, 0x7E, 0xFF, 0x2E};
+    client->request(new RawCommand(TxData(bytes, 4)));
+    driver().pass();
+    EXPECT_EQ(driver().sent(), Bytes(bytes, bytes + 4));
+    EXPECT_EQ(client->getState(), Megatune::WAIT_COMMAND);
+    driver().idle(50);
+    EXPECT_EQ(client->getState(), Megatune::IDLE);
+    EXPECT_TRUE(recorder.packets().empty());
+}
+
+TEST_F(MegatuneTest, CommandLongerThanTheSendBufferIsNotSent)
+{
+    make(k5Config());
+    client->request(new StringCommand(wxString('x', 257), 0, true));
+    client->request(new StringCommand(wxString('y', 256), 0, false));
+    driver().pass();
+    EXPECT_TRUE(driver().sent().empty());
+    EXPECT_EQ(log.countContaining("command of 257 bytes not sent"), 1u);
+    driver().pass();
+    EXPECT_EQ(driver().sent(), Bytes(256, 'y'));
+    EXPECT_EQ(recorder.count(1), 0u);
+}
+
+// Pages.
+
+TEST_F(MegatuneTest, PageWithOneWrongCrcBitEndsTheClientAndPostsNothing)
+{
+    make(k5Config(MegatuneConfig::CRC));
+    client->request(new ReadPageCommand(1));
+    driver().pass();
+    ASSERT_EQ(driver().sent(), text("a"));
+    ASSERT_EQ(recorder.types(), std::vector<int>{146});
+    recorder.clear();
+    Bytes page = answer(22, true);
+    page[7] ^= 0x10;
+    driver().feed(page);
+    EXPECT_TRUE(driver().finished());
+    EXPECT_EQ(listener.timeouts, 1);
+    EXPECT_TRUE(recorder.packets().empty());
+    EXPECT_EQ(client->getPageRequestCount(), 1u);
+}
+
+TEST_F(MegatuneTest, MissingPageAnswerEndsTheClientAfterFourExpiries)
+{
+    MegatuneConfig config = k5Config();
+    config.timeout = 0;
+    make(config);
+    client->request(new ReadPageCommand(1));
+    const Clock::time_point start = Clock::now();
+    driver().idle(100000);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    EXPECT_TRUE(driver().finished());
+    EXPECT_EQ(listener.timeouts, 1);
+    EXPECT_EQ(log.countContaining("m_rxDataLength: 0"), 4u);
+    EXPECT_GE(ms, 4 * 200 - 10);
+    EXPECT_EQ(driver().writes(), std::vector<Bytes>{text("a")});
+    EXPECT_EQ(recorder.types(), std::vector<int>{146});
+}
+
+TEST_F(MegatuneTest, PageWithoutSizeCompletesAtItsFirstByteOrFailsItsCrc)
+{
+    for (int checkType : {MegatuneConfig::LENGTH, MegatuneConfig::CRC})
+    {
+        SCOPED_TRACE(checkType);
+        recorder.clear();
+        listener.timeouts = 0;
+        MegatuneConfig config = k5Config(checkType);
+        config.pageSizes.erase(1);
+        make(config);
+        client->request(new ReadPageCommand(1));
+        driver().pass();
+        driver().pass(0x42);
+        if (checkType == MegatuneConfig::LENGTH)
+        {
+            EXPECT_FALSE(driver().finished());
+            // One byte holds no block of the page: only the request completes.
+            EXPECT_EQ(recorder.types(), (std::vector<int>{146, 146}));
+        }
+        else
+        {
+            EXPECT_TRUE(driver().finished());
+            EXPECT_EQ(recorder.types(), std::vector<int>{146});
+        }
+    }
+}
+
+TEST_F(MegatuneTest, PageWhoseReadCommandHasNoBytesLeavesItsRequest)
+{
+    voru.addPage(2, "", "w", "VORU_GET_TABLEDATA");
+    const MegatuneConfig config = k5Config();
+    make(config);
+    answerAll(config);
+    client->request(new ReadAllPageCommand());
+    client->request(new ReadPageCommand(1));
+    ASSERT_TRUE(line->until([&] { return recorder.count(146) == 4; }));
+    EXPECT_EQ(log.countContaining("INVALID COMMAND - "), 1u);
+    EXPECT_EQ(driver().writes(), (std::vector<Bytes>{text("a"), text("c"), text("a")}));
+    EXPECT_EQ(recorder.types(), (std::vector<int>{146, 13, 14, 146, 146, 13, 146}));
+    EXPECT_EQ(client->getPageRequestCount(), 0u);
+
+    // A request that loses its only page still has its start and its end.
+    recorder.clear();
+    client->request(new ReadPageCommand(2));
+    driver().pass();
+    EXPECT_EQ(recorder.types(), (std::vector<int>{146, 146}));
+    EXPECT_EQ(payloadOf(recorder.packets()[0]), Bytes{2});
+    EXPECT_EQ(payloadOf(recorder.packets()[1]), Bytes{3});
+    EXPECT_EQ(driver().writes().size(), 3u);
+    EXPECT_EQ(client->getState(), Megatune::IDLE);
+}
+
+TEST_F(MegatuneTest, PageAnswerLongerThanTheBufferIsNotRead)
+{
+    for (int size : {509, 510, 514})
+    {
+        SCOPED_TRACE(size);
+        LogCapture caseLog;
+        recorder.clear();
+        MegatuneConfig config = k5Config();
+        config.pageSizes[1] = size;
+        make(config);
+        answerAll(config);
+        client->request(new ReadPageCommand(1));
+        ASSERT_TRUE(line->until([&] { return recorder.count(146) == 2; }));
+        if (size <= Megatune::kMaxAnswerSize)
+        {
+            EXPECT_EQ(driver().writes(), std::vector<Bytes>{text("a")});
+            EXPECT_EQ(recorder.types(), (std::vector<int>{146, 13, 146}));
+        }
+        else
+        {
+            EXPECT_TRUE(driver().writes().empty());
+            EXPECT_EQ(recorder.types(), (std::vector<int>{146, 146}));
+            EXPECT_EQ(caseLog.countContaining("does not fit the 509-byte buffer"), 1u);
+        }
+    }
+}
