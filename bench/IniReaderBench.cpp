@@ -101,7 +101,7 @@ void BM_ReadConfigurationFile(benchmark::State& state)
         FirmwareConfigData data;
         FirmwareConfigParser parser(data);
         benchmark::DoNotOptimize(parser.parseFile(file.path(), true));
-        benchmark::DoNotOptimize(data.m_scalars.size());
+        benchmark::DoNotOptimize(data.scalarValueH.size());
     }
     state.SetItemsProcessed(state.iterations() * lines);
 }

@@ -1,10 +1,13 @@
+#include "config/SymbolTable.h"
 #include "parsers/FirmwareConfigData.h"
+#include "parsers/FirmwareConfigDiff.h"
 #include "parsers/FirmwareConfigParser.h"
 
 #include "FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace
 {
@@ -12,18 +15,27 @@ wxString g_path;
 
 void checkTarget(const FirmwareConfigData& data)
 {
-    if (data.m_scalarOrder.size() != data.m_scalars.size() || data.m_scalarLines.size() != data.m_scalars.size())
+    if (data.scalarNames.size() != data.scalarValueH.size() || data.scalarLineH.size() != data.scalarValueH.size())
         __builtin_trap();
-    if (data.m_scalarLineCount < static_cast<int>(data.m_scalars.size()))
+    if (data.configLineCount < static_cast<int>(data.scalarValueH.size()))
         __builtin_trap();
-    if (data.m_tableOrder.size() != data.m_tables.size())
+    if (data.tableNames.size() != data.tableValueH.size())
         __builtin_trap();
-    for (const auto& entry : data.m_tables)
+    for (const auto& entry : data.tableValueH)
     {
         const FirmwareConfigData::ByteTable& table = *entry.second;
         if (table.getRows() < 1 || table.getRows() > 32 || table.getColumns() < 1 || table.getColumns() > 32)
             __builtin_trap();
     }
+    // A configuration equals itself, and against no symbols every name is extra.
+    if (!data.compare(data)->isEmpty())
+        __builtin_trap();
+    const std::unique_ptr<FirmwareConfigDiff> unknown = data.checkSymbols(SymbolTable());
+    if (unknown->extraScalars.size() != data.scalarNames.size() || unknown->extraTables.size() != data.tableNames.size())
+        __builtin_trap();
+    if (data.getTablesInfoHtml().Contains("<script") || data.getScalarsInfoHtml().Contains("<script") ||
+        unknown->getDetailsHtml().Contains("<script"))
+        __builtin_trap();
 }
 }
 
@@ -34,7 +46,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     return 0;
 }
 
-// The input is a whole configuration text file, read whole and by its header alone.
+// The input is a whole configuration text file, read whole and by its header alone; what was
+// read is compared with itself and listed as text and HTML.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!writeFuzzInput(g_path, data, size))
@@ -49,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FirmwareConfigParser headerReader(header);
     headerReader.parseHeaderOnly(g_path);
     checkTarget(header);
-    if (header.m_scalars.size() > 1 || header.m_header.size() > whole.m_header.size())
+    if (header.scalarValueH.size() > 1 || header.headerH.size() > whole.headerH.size())
         __builtin_trap();
     return 0;
 }

@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FirmwareConfigData target;
         ConfigParserMSQ parser(target, halve);
         parser.parseFile(g_path, true);
-        if (target.m_tableOrder.size() != target.m_tables.size() || target.m_tables.size() > 3)
+        if (target.tableNames.size() != target.tableValueH.size() || target.tableValueH.size() > 3)
             __builtin_trap();
-        for (const auto& entry : target.m_tables)
+        for (const auto& entry : target.tableValueH)
         {
             const FirmwareConfigData::ByteTable& table = *entry.second;
             if (table.getRows() < 1 || table.getRows() > 32 || table.getColumns() < 1 ||

@@ -28,7 +28,7 @@ void QuorTuneController::startDevice(bool start)
         Logger::logMessage(0, "void QuorTuneController::startDevice(bool) no device controller to start");
 }
 
-DeviceConnectionInfo QuorTuneController::getConnectionInfo() const
+DeviceInfo QuorTuneController::getConnectionInfo() const
 {
     return m_connectionInfo;
 }

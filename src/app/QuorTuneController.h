@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/CommunicationConfig.h"
-#include "comm/DeviceConnectionInfo.h"
+#include "comm/DeviceInfo.h"
 #include "device/QuorTuneControllerIF.h"
 
 #include <wx/event.h>
@@ -22,7 +22,7 @@ public:
     QuorTuneController& operator=(const QuorTuneController&) = delete;
 
     void startDevice(bool start) override;
-    DeviceConnectionInfo getConnectionInfo() const override;
+    DeviceInfo getConnectionInfo() const override;
 
     MainFrame* getMainFrame() const { return m_mainFrame; }
     // The settings read by the last startDevice(true).
@@ -33,5 +33,5 @@ private:
     // Null until the device controller exists.
     QuorDeviceControllerBase* m_deviceController;
     CommunicationConfig m_commConfig;
-    DeviceConnectionInfo m_connectionInfo;
+    DeviceInfo m_connectionInfo;
 };

@@ -55,6 +55,9 @@ public:
     // The first count passes of the next exchange only read and drop one byte, the first of
     // them after a pause of sleepMs.
     void setClearingReads(int count, int sleepMs);
+    // What is left of the clearing set for the next exchange; both count down as it runs.
+    int getClearingReadCount() const { return m_clearingReadCount; }
+    int getSleepBeforeClearing() const { return m_sleepBeforeClearing; }
     bool hasError() const { return m_status != STATUS_NONE; }
     int getStatus() const { return m_status; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/DeviceConnectionInfo.h"
+#include "comm/DeviceInfo.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -65,12 +65,12 @@ public:
     void setFirmwareInfo(const FirmwareInfo& info) { m_connection.setFirmwareInfo(info); }
     const SerialConfig& getSerialConfig() const { return m_connection.getSerialConfig(); }
     void setSerialConfig(const SerialConfig& config) { m_connection.setSerialConfig(config); }
-    const DeviceConnectionInfo& getConnectionInfo() const { return m_connection; }
+    const DeviceInfo& getConnectionInfo() const { return m_connection; }
 
 private:
     int m_pageCount;
     int m_pageIndex;
-    DeviceConnectionInfo m_connection;
+    DeviceInfo m_connection;
 
     wxDECLARE_DYNAMIC_CLASS(QuorDeviceControllerEvent);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/DeviceConnectionInfo.h"
+#include "comm/DeviceInfo.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -34,7 +34,7 @@ public:
     void setFirmwareInfo(const FirmwareInfo& info) { m_connection.setFirmwareInfo(info); }
     const SerialConfig& getSerialConfig() const { return m_connection.getSerialConfig(); }
     void setSerialConfig(const SerialConfig& config) { m_connection.setSerialConfig(config); }
-    const DeviceConnectionInfo& getConnectionInfo() const { return m_connection; }
+    const DeviceInfo& getConnectionInfo() const { return m_connection; }
     // The device was found, or the failed step was the last one of the scan.
     bool isFinished() const { return m_finished; }
     void setFinished(bool finished) { m_finished = finished; }
@@ -51,7 +51,7 @@ public:
     void setPortName(const wxString& name) { m_portName = name; }
 
 private:
-    DeviceConnectionInfo m_connection;
+    DeviceInfo m_connection;
     bool m_finished;
     int m_portCount;
     int m_baudCount;

@@ -30,6 +30,13 @@ int TCPClientHandler::open()
 {
     if (m_socket->isConnected())
         return 0;
+    // 0 stands for an address whose port was missing or out of range: nothing to dial.
+    if (m_port == 0)
+    {
+        Logger::log(Logger::LEVEL_ERROR, wxString::Format("TCPClientHandler::open() no port to connect to at %s",
+                                                          m_host));
+        throw SerialException(SerialException::SP_CANNOT_OPEN);
+    }
     Logger::logMessage(0, "%s", __PRETTY_FUNCTION__);
     const bool connected = m_socket->connect(m_host, m_port, m_connectTimeoutMs);
     Logger::logMessage(0, "%s", __PRETTY_FUNCTION__);

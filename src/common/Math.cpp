@@ -3,14 +3,32 @@
 #include "common/Logger.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+namespace
+{
+// Every received byte of the link and every logged packet goes through this CRC: one table
+// look-up a byte instead of eight shifts.
+constexpr std::array<uint16_t, 256> makeModbusTable()
+{
+    std::array<uint16_t, 256> table{};
+    for (unsigned value = 0; value < 256; ++value)
+    {
+        uint16_t crc = static_cast<uint16_t>(value);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1u) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001u) : static_cast<uint16_t>(crc >> 1);
+        table[value] = crc;
+    }
+    return table;
+}
+
+constexpr std::array<uint16_t, 256> kModbusTable = makeModbusTable();
+}
 
 uint16_t Math::crc16Update(uint16_t crc, uint8_t byte)
 {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit)
-        crc = (crc & 1u) ? static_cast<uint16_t>((crc >> 1) ^ 0xA001u) : static_cast<uint16_t>(crc >> 1);
-    return crc;
+    return static_cast<uint16_t>((crc >> 8) ^ kModbusTable[(crc ^ byte) & 0xFFu]);
 }
 
 uint16_t Math::crc16XmodemUpdate(uint16_t crc, uint8_t byte)

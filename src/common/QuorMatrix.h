@@ -71,6 +71,10 @@ public:
     }
     bool isSet(unsigned index) const { return index < getCount() && m_marks[index] != 0; }
 
+    // One message to the wx log: a title line with the row and column counts, then each row
+    // as blank-separated two-digit hex cells. Only the byte matrix has it.
+    static void dump(const QuorMatrix& matrix);
+
     // Clears the set marks.
     void fill(const T& value)
     {
@@ -94,3 +98,6 @@ private:
     std::vector<T> m_values;
     std::vector<unsigned char> m_marks;
 };
+
+template <>
+void QuorMatrix<unsigned char>::dump(const QuorMatrix<unsigned char>& matrix);

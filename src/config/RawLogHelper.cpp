@@ -76,6 +76,37 @@ wxString RawLogHelper::getAsFileString(const FirmwareInfo& info, int logVersion,
     return logged(text);
 }
 
+std::string RawLogHelper::getHeaderBlock(const FirmwareInfo& info, int logVersion, bool triggerLog, int dataLength,
+                                         int gpsDataLength)
+{
+    wxString text = getAsFileString(info, logVersion, triggerLog);
+    if (logVersion != 2 && logVersion != 3)
+    {
+        const wxString versionLine = wxString(kLogVersion) + wxString::Format("=%i\n", logVersion);
+        const size_t at = text.find(versionLine);
+        if (at != wxString::npos)
+        {
+            text.insert(at + versionLine.length(), wxString(kDataLength) + wxString::Format("=%i\n", dataLength) +
+                                                       wxString(kGPSDataLength) +
+                                                       wxString::Format("=%i\n", gpsDataLength));
+        }
+    }
+    std::string block;
+    block.reserve(text.length());
+    for (wxUniChar c : text)
+        block += c.GetValue() <= 0xFF ? static_cast<char>(c.GetValue()) : '?';
+    if (block.size() > static_cast<size_t>(kHeaderBlockSize))
+    {
+        const size_t lineEnd = block.rfind('\n', kHeaderBlockSize - 1);
+        const size_t kept = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+        Logger::logMessage(0, L"RawLogHelper::getHeaderBlock() in line:%d header of %d bytes cut to %d", __LINE__,
+                           static_cast<int>(block.size()), static_cast<int>(kept));
+        block.resize(kept);
+    }
+    block.resize(kHeaderBlockSize, '\0');
+    return block;
+}
+
 wxString RawLogHelper::getAsFileString(const FirmwareInfo& info)
 {
     wxString text = "# " + wxString(kCurrentTime) + ": " + currentTimeText() + "\n";

@@ -3,6 +3,8 @@
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
+#include <string>
+
 class FirmwareInfo;
 
 // The text header of the program's log files (the 512-byte block that opens every data and
@@ -30,6 +32,11 @@ public:
 
     // The key=value header of a log of that format version, every line ended by "\n".
     static wxString getAsFileString(const FirmwareInfo& info, int logVersion, bool triggerLog);
+    // The header as it goes into the file: ISO-8859-1, exactly kHeaderBlockSize bytes, padded
+    // with zero bytes. A version 1 log also gets its record sizes, which its reader needs.
+    // Text beyond the block is cut at a line end, so that no entry is read back cut short.
+    static std::string getHeaderBlock(const FirmwareInfo& info, int logVersion, bool triggerLog,
+                                      int dataLength = 0, int gpsDataLength = 0);
     // The identity alone as "# key: value" comment lines.
     static wxString getAsFileString(const FirmwareInfo& info);
     // Hands every identity entry of a parsed header to its setter; a missing one as "".

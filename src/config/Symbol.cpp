@@ -71,6 +71,15 @@ wxString Symbol::getTypeName() const
     return "SCALAR";
 }
 
+bool Symbol::isPlacedBefore(const Symbol& a, const Symbol& b)
+{
+    if (a.m_pageNo != b.m_pageNo)
+        return a.m_pageNo < b.m_pageNo;
+    if (a.getOffset() != b.getOffset())
+        return a.getOffset() < b.getOffset();
+    return a.getTypeName() < b.getTypeName();
+}
+
 wxString Symbol::toString() const
 {
     if (!m_expr.empty())

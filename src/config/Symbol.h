@@ -31,6 +31,8 @@ public:
     int getOffset() const { return m_offset; }
     // "BIT", "ARRAY", "EXPR" or "SCALAR", tested in that order.
     wxString getTypeName() const;
+    // Page, then offset, then kind text; symbols equal in all three are in no order.
+    static bool isPlacedBefore(const Symbol& a, const Symbol& b);
     wxString toString() const;
     // The bit field's bits in place; 255 when the symbol has no bit range.
     uint32_t getBitMask() const;

@@ -29,11 +29,7 @@ void eraseEverywhere(SymbolArray& list, const Symbol* symbol)
 
 bool pageOrder(const Symbol* a, const Symbol* b)
 {
-    if (a->m_pageNo != b->m_pageNo)
-        return a->m_pageNo < b->m_pageNo;
-    if (a->getOffset() != b->getOffset())
-        return a->getOffset() < b->getOffset();
-    return a->getTypeName() < b->getTypeName();
+    return Symbol::isPlacedBefore(*a, *b);
 }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/DeviceConnectionInfo.h"
+#include "comm/DeviceInfo.h"
 
 // What the device side needs of the application controller, which sits above every area:
 // stopping and restarting the device controller, and the current connection snapshot.
@@ -12,5 +12,5 @@ public:
     // true: reads the communication settings again and starts the device controller when
     // communication is enabled; false: stops the device controller when it runs.
     virtual void startDevice(bool start) = 0;
-    virtual DeviceConnectionInfo getConnectionInfo() const = 0;
+    virtual DeviceInfo getConnectionInfo() const = 0;
 };

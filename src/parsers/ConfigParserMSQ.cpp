@@ -28,7 +28,7 @@ void ConfigParserMSQ::storeAxis(const wxString& table)
 {
     Logger::logMessage(0, "ConfigParserMSQ::parseLine() parse %s[0]:%s", table,
                        m_values.empty() ? wxString() : m_values[0]);
-    m_target.setTableRowDecimal(table, 0, m_values);
+    m_target.addTableRowDecimal(table, 0, m_values);
     m_values.Clear();
 }
 
@@ -68,7 +68,7 @@ void ConfigParserMSQ::parseLine()
             wxArrayString values;
             for (const wxString& field : fields)
                 values.push_back(checkedByte(FirmwareConfigData::readDecimal(field), "j"));
-            m_target.setTableRowDecimal("j", m_row, values);
+            m_target.addTableRowDecimal("j", m_row, values);
             ++m_row;
         }
         else if (m_stage == RPM_AXIS)

@@ -59,9 +59,9 @@ void FirmwareConfigParser::parseLine()
         text.Trim(false);
         const int colon = text.Find(':');
         if (colon == wxNOT_FOUND)
-            m_target.m_header[text] = wxString();
+            m_target.getHeader()[text] = wxString();
         else
-            m_target.m_header[text.Left(colon)] = text.Mid(colon + 1);
+            m_target.getHeader()[text.Left(colon)] = text.Mid(colon + 1);
         return;
     }
 
@@ -80,9 +80,9 @@ void FirmwareConfigParser::parseVersion(const wxString& line)
     wxString version;
     wxString unused;
     if (m_versionRegex.matchTwo(line, version, unused))
-        m_target.m_version = version;
+        m_target.version = version;
     else if (m_shortVersionRegex.matchTwo(line, version, unused))
-        m_target.m_version = version + ".0";
+        m_target.version = version + ".0";
 }
 
 wxString FirmwareConfigParser::getBaseName(const wxString& name)
@@ -94,7 +94,7 @@ wxString FirmwareConfigParser::getBaseName(const wxString& name)
 void FirmwareConfigParser::parseScalar(const wxString& name, const wxString& value)
 {
     m_target.setScalar(decodeLetterIndex(name), static_cast<int32_t>(Math::hexToInt(value)), m_lineIndex);
-    ++m_target.m_scalarLineCount;
+    ++m_target.configLineCount;
 }
 
 void FirmwareConfigParser::parseTableRow(const wxString& line)
@@ -125,5 +125,5 @@ void FirmwareConfigParser::parseTableRow(const wxString& line)
         tableName = wxString::Format("h%i", row);
         row = 0;
     }
-    m_target.setTableRow(tableName, row, values);
+    m_target.addTableRow(tableName, row, values);
 }

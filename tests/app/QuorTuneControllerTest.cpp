@@ -53,7 +53,7 @@ TEST(QuorTuneControllerTest, ConnectionInfoKnowsNoDeviceBeforeAConnection)
 {
     QuorTuneController controller(nullptr);
     const QuorTuneControllerIF& asInterface = controller;
-    const DeviceConnectionInfo info = asInterface.getConnectionInfo();
+    const DeviceInfo info = asInterface.getConnectionInfo();
     EXPECT_EQ(info.getDeviceType(), -1);
     EXPECT_EQ(info.getDeviceMode(), -1);
     EXPECT_TRUE(info.getFirmwareInfo().isEmpty());

@@ -83,12 +83,12 @@ TEST(QuorDeviceControllerEventTest, FactoryEventHasNoDeviceAndNoPages)
     EXPECT_TRUE(event->getSerialConfig().getPortName().empty());
     EXPECT_EQ(event->getSerialConfig().getBaudRate(), 0);
 
-    const DeviceConnectionInfo info = event->getConnectionInfo();
+    const DeviceInfo info = event->getConnectionInfo();
     EXPECT_EQ(info.getDeviceType(), -1);
     EXPECT_EQ(info.getDeviceMode(), -1);
     EXPECT_TRUE(info.getFirmwareInfo().isEmpty());
-    EXPECT_EQ(DeviceConnectionInfo().getDeviceType(), -1);
-    EXPECT_EQ(DeviceConnectionInfo().getDeviceMode(), -1);
+    EXPECT_EQ(DeviceInfo().getDeviceType(), -1);
+    EXPECT_EQ(DeviceInfo().getDeviceMode(), -1);
 }
 
 TEST(QuorDeviceControllerEventTest, ConnectionInfoIsASnapshotOfTheFourDeviceFields)
@@ -99,7 +99,7 @@ TEST(QuorDeviceControllerEventTest, ConnectionInfoIsASnapshotOfTheFourDeviceFiel
     event.setFirmwareInfo(sampleFirmware());
     event.setSerialConfig(samplePort());
 
-    const DeviceConnectionInfo info = event.getConnectionInfo();
+    const DeviceInfo info = event.getConnectionInfo();
     event.setDeviceMode(12);
     event.setFirmwareInfo(FirmwareInfo());
     EXPECT_EQ(info.getDeviceType(), 1);

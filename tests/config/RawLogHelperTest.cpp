@@ -9,6 +9,8 @@
 #include <wx/regex.h>
 #include <wx/tokenzr.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -220,4 +222,30 @@ TEST(RawLogHelperTest, WrittenHeaderReadsBackToItsNonEmptyEntries)
     EXPECT_EQ(map["Signature"], "a=b");
     EXPECT_EQ(map["CompileOptions"], "0000001A");
     EXPECT_EQ(map.count("Version"), 0u) << "an empty version leaves no entry";
+}
+
+TEST(RawLogHelperTest, HeaderBlockIsTheLatin1TextPaddedTo512Bytes)
+{
+    FirmwareInfo info;
+    info.setVersionString("1.1.87");
+    info.setSignature(wxString::FromUTF8("K5 caf\xc3\xa9 \xe2\x82\xac"));
+    struct Row
+    {
+        int version;
+        const char* recordLines;
+    };
+    const Row rows[] = {{2, ""}, {3, ""}, {1, "DataLength=30\nGPSDataLength=14\n"}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.version);
+        const std::string block = RawLogHelper::getHeaderBlock(info, row.version, false, 30, 14);
+        ASSERT_EQ(block.size(), 512u);
+        const std::string versionLine = "LogVersion=" + std::to_string(row.version) + "\n";
+        const size_t at = block.find(versionLine);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(block.compare(at + versionLine.size(), std::strlen(row.recordLines), row.recordLines), 0);
+        EXPECT_NE(block.find("Signature=K5 caf\xe9 ?\n"), std::string::npos) << "one byte per character";
+        const size_t end = block.rfind('\n');
+        EXPECT_EQ(block.find_first_not_of('\0', end + 1), std::string::npos) << "zero bytes after the text";
+    }
 }

@@ -14,9 +14,9 @@ class FakeTuneController : public QuorTuneControllerIF
 {
 public:
     void startDevice(bool start) override { calls.push_back(start); }
-    DeviceConnectionInfo getConnectionInfo() const override
+    DeviceInfo getConnectionInfo() const override
     {
-        DeviceConnectionInfo info;
+        DeviceInfo info;
         info.setDeviceMode(mode);
         return info;
     }

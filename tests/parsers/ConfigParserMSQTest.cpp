@@ -47,7 +47,7 @@ TEST(ConfigParserMSQTest, FuelTableAndTheTwoFollowingConstantsBecomeTheByteTable
         EXPECT_EQ(fuel->getValue(11, 11), (11 * 12 + 11) % 200 + 10);
         EXPECT_EQ(row(*data.getTable("j_r"), 0), (std::vector<int>{5, 15, 65, 255}));
         EXPECT_EQ(row(*data.getTable("j_k"), 0), c.load);
-        EXPECT_EQ(data.m_tableOrder.size(), 3u);
+        EXPECT_EQ(data.tableNames.size(), 3u);
 
         EXPECT_EQ(parser.getRangeErrorCount(), c.rangeErrors);
         EXPECT_EQ(log.countContaining("is out of the byte range 0..255"), c.rangeErrors);
@@ -117,7 +117,7 @@ TEST(ConfigParserMSQTest, AxisWithoutValuesGivesAnEmptyRow)
 TEST(FirmwareConfigDataTest, DecimalRowsReadLeadingDigitsAndCutToABYte)
 {
     FirmwareConfigData data;
-    data.setTableRowDecimal("t", 1, wxSplit("  12,3abc,x,600", ',', '\0'));
+    data.addTableRowDecimal("t", 1, wxSplit("  12,3abc,x,600", ',', '\0'));
     const auto* table = data.getTable("t");
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->getRows(), 2u);

@@ -47,15 +47,15 @@ TEST_F(FirmwareConfigParserTest, HeaderLinesSplitAtTheFirstColon)
 {
     FirmwareConfigParser parser(m_data);
     ASSERT_EQ(parser.parseFile(fixture("header.quorcfg"), true), 0);
-    EXPECT_EQ(m_data.m_header, (std::map<wxString, wxString>{{"Version", " 1.2.31"},
+    EXPECT_EQ(m_data.headerH, (std::map<wxString, wxString>{{"Version", " 1.2.31"},
                                                              {"Signature", " K5 test"},
                                                              {"SerialNumber", "1234"},
                                                              {"CompileOptions", ""},
                                                              {"Key ", " value"},
                                                              {"CurrentTime", " 2024-01-02 03:04:05"}}))
         << "a line with blanks before its mark is no header line";
-    EXPECT_EQ(m_data.m_version, "1.2.31");
-    EXPECT_TRUE(m_data.m_scalars.empty());
+    EXPECT_EQ(m_data.version, "1.2.31");
+    EXPECT_TRUE(m_data.scalarValueH.empty());
 }
 
 TEST_F(FirmwareConfigParserTest, VersionIsTheNumberAfterVersionOnAnyLine)
@@ -82,13 +82,13 @@ TEST_F(FirmwareConfigParserTest, VersionIsTheNumberAfterVersionOnAnyLine)
         FirmwareConfigData data;
         FirmwareConfigParser parser(data);
         parser.feedLine(c.line);
-        EXPECT_EQ(data.m_version, c.version) << c.line;
+        EXPECT_EQ(data.version, c.version) << c.line;
     }
     FirmwareConfigParser parser(m_data);
     ASSERT_EQ(parser.parseFile(fixture("crlf_version.quorcfg"), true), 0);
-    EXPECT_EQ(m_data.m_version, "3.4.5") << "the last line that carries one wins";
-    EXPECT_EQ(m_data.m_header.at("version"), " 3.4.5") << "header keys stay as written";
-    EXPECT_EQ(m_data.m_scalars.at("rpmMax"), 0x1F);
+    EXPECT_EQ(m_data.version, "3.4.5") << "the last line that carries one wins";
+    EXPECT_EQ(m_data.headerH.at("version"), " 3.4.5") << "header keys stay as written";
+    EXPECT_EQ(m_data.scalarValueH.at("rpmMax"), 0x1F);
 }
 
 TEST_F(FirmwareConfigParserTest, ScalarLinesReadHexadecimalValues)
@@ -99,12 +99,12 @@ TEST_F(FirmwareConfigParserTest, ScalarLinesReadHexadecimalValues)
         {"rpmMax", 0x2F},   {"name ", 0x2A},    {"hex", 0},         {"nine", 0x12345678}, {"note", 0x7F},
         {"ign[10]", 5},     {"ign[11]", 6},     {"ign[23]", 7},     {"ign[F]", 8},        {"ign[g]", 9},
     };
-    EXPECT_EQ(m_data.m_scalars, expected) << "a blank right after the = skips the line";
-    EXPECT_EQ(list(m_data.m_scalarOrder), (std::vector<wxString>{"rpmMax", "name ", "hex", "nine", "note", "ign[10]",
+    EXPECT_EQ(m_data.scalarValueH, expected) << "a blank right after the = skips the line";
+    EXPECT_EQ(list(m_data.scalarNames), (std::vector<wxString>{"rpmMax", "name ", "hex", "nine", "note", "ign[10]",
                                                                  "ign[11]", "ign[23]", "ign[F]", "ign[g]"}));
-    EXPECT_EQ(m_data.m_scalarLines.at("rpmMax"), 1) << "the first line that names a scalar keeps its place";
-    EXPECT_EQ(m_data.m_scalarLines.at("ign[10]"), 7);
-    EXPECT_EQ(m_data.m_scalarLineCount, 11);
+    EXPECT_EQ(m_data.scalarLineH.at("rpmMax"), 1) << "the first line that names a scalar keeps its place";
+    EXPECT_EQ(m_data.scalarLineH.at("ign[10]"), 7);
+    EXPECT_EQ(m_data.configLineCount, 11);
 }
 
 TEST_F(FirmwareConfigParserTest, ElementIndexLettersFromGOnComeBackAsNumbers)
@@ -123,7 +123,7 @@ TEST_F(FirmwareConfigParserTest, ElementIndexLettersFromGOnComeBackAsNumbers)
         FirmwareConfigData data;
         FirmwareConfigParser parser(data);
         parser.feedLine(c.line);
-        EXPECT_EQ(list(data.m_scalarOrder), (std::vector<wxString>{c.name})) << c.line;
+        EXPECT_EQ(list(data.scalarNames), (std::vector<wxString>{c.name})) << c.line;
     }
 }
 
@@ -131,7 +131,7 @@ TEST_F(FirmwareConfigParserTest, TableRowLinesFillByteTables)
 {
     FirmwareConfigParser parser(m_data);
     ASSERT_EQ(parser.parseFile(fixture("values.quorcfg"), true), 0);
-    EXPECT_EQ(list(m_data.m_tableOrder), (std::vector<wxString>{"v", "v_r", "v_k", "h10", "h3", "t", "w"}));
+    EXPECT_EQ(list(m_data.tableNames), (std::vector<wxString>{"v", "v_r", "v_k", "h10", "h3", "t", "w"}));
 
     const FirmwareConfigData::ByteTable& v = table("v");
     EXPECT_EQ(v.getColumns(), 3u);
@@ -164,13 +164,13 @@ TEST_F(FirmwareConfigParserTest, SeveralFilesAddUpInOneTarget)
     ASSERT_EQ(first.parseFile(fixture("header.quorcfg"), true), 0);
     FirmwareConfigParser second(m_data);
     ASSERT_EQ(second.parseFile(fixture("header_then_values.quorcfg"), true), 0);
-    EXPECT_EQ(m_data.m_header.at("SerialNumber"), "1234");
-    EXPECT_EQ(m_data.m_scalars.size(), 2u);
+    EXPECT_EQ(m_data.headerH.at("SerialNumber"), "1234");
+    EXPECT_EQ(m_data.scalarValueH.size(), 2u);
     m_data.clear();
-    EXPECT_TRUE(m_data.m_header.empty());
-    EXPECT_TRUE(m_data.m_scalars.empty());
-    EXPECT_EQ(m_data.m_scalarLineCount, 0);
-    EXPECT_EQ(m_data.m_version, "");
+    EXPECT_TRUE(m_data.headerH.empty());
+    EXPECT_TRUE(m_data.scalarValueH.empty());
+    EXPECT_EQ(m_data.configLineCount, 0);
+    EXPECT_EQ(m_data.version, "");
 }
 
 TEST_F(FirmwareConfigParserTest, HeaderOnlyReadingStopsAfterTheFirstOtherLine)
@@ -191,13 +191,13 @@ TEST_F(FirmwareConfigParserTest, HeaderOnlyReadingStopsAfterTheFirstOtherLine)
         FirmwareConfigData data;
         FirmwareConfigParser parser(data);
         EXPECT_EQ(parser.parseHeaderOnly(fixture(c.file)), 0) << c.file;
-        EXPECT_EQ(data.m_header.size(), c.headers) << c.file;
-        EXPECT_EQ(list(data.m_scalarOrder), c.scalars) << c.file;
+        EXPECT_EQ(data.headerH.size(), c.headers) << c.file;
+        EXPECT_EQ(list(data.scalarNames), c.scalars) << c.file;
     }
     FirmwareConfigParser parser(m_data);
     EXPECT_EQ(parser.parseHeaderOnly(""), -1);
     EXPECT_EQ(parser.parseHeaderOnly(fixture("no_such.quorcfg")), -2);
     EXPECT_EQ(parser.parseFile(fixture("no_such.quorcfg"), true), -2);
     EXPECT_EQ(parser.parseFile("", true), -1);
-    EXPECT_TRUE(m_data.m_header.empty());
+    EXPECT_TRUE(m_data.headerH.empty());
 }

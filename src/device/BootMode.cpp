@@ -1,0 +1,5 @@
+#include "device/BootMode.h"
+
+BootMode::BootMode(QuorDeviceControllerFSM* fsm) : QuorDeviceControllerState(fsm)
+{
+}

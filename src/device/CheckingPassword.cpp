@@ -1,0 +1,5 @@
+#include "device/CheckingPassword.h"
+
+CheckingPassword::CheckingPassword(QuorDeviceControllerFSM* fsm) : QuorDeviceControllerState(fsm)
+{
+}

@@ -1,0 +1,5 @@
+#include "device/Connected.h"
+
+Connected::Connected(QuorDeviceControllerFSM* fsm) : QuorDeviceControllerState(fsm)
+{
+}

@@ -1,0 +1,5 @@
+#include "device/Detecting.h"
+
+Detecting::Detecting(QuorDeviceControllerFSM* fsm) : QuorDeviceControllerState(fsm)
+{
+}

@@ -1,0 +1,5 @@
+#include "device/FetchingFirmwareInfo.h"
+
+FetchingFirmwareInfo::FetchingFirmwareInfo(QuorDeviceControllerFSM* fsm) : QuorDeviceControllerState(fsm)
+{
+}

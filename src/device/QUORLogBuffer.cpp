@@ -1,0 +1,473 @@
+#include "device/QUORLogBuffer.h"
+
+#include "comm/Voru.h"
+#include "common/Logger.h"
+#include "config/RawLogHelper.h"
+#include "device/QuorLogReader.h"
+
+#include <wx/filefn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+constexpr double kMaxGpsStepMetres = 1000.0;
+constexpr int kGpsPage = 32;
+// Payload bytes 3 to 10 hold the two coordinates.
+constexpr unsigned kGpsMinPayload = 11;
+// Payload byte 3 is the frame counter.
+constexpr unsigned kFrameCounterAt = 3;
+
+bool isRealtimePage(int page)
+{
+    return page == 1 || page == 2 || page == 3 || page == Voru::OFFSET_FRAME;
+}
+
+int32_t bigEndianInt32(const uint8_t* bytes)
+{
+    const uint32_t value = (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+                           (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
+    return static_cast<int32_t>(value);
+}
+}
+
+QUORLogBuffer::QUORLogBuffer() = default;
+
+QUORLogBuffer::~QUORLogBuffer()
+{
+    Logger::logMessage(0, "QUORLogBuffer dtor");
+}
+
+void QUORLogBuffer::clearbuffer()
+{
+    Logger::logMessage(0, "clearbuffer()");
+    m_records.clear();
+    m_kindLists.clear();
+    m_pageLists.clear();
+    m_typeLists.clear();
+    m_times.clear();
+    m_gpsLinks.clear();
+    m_msTimes.clear();
+    m_recordCounter = 0;
+    m_cursor = 0;
+    m_timeBase = 0;
+    m_timeOffset = 0;
+    m_timeBaseSet = false;
+    m_lastFrameCounter = 0;
+    m_groupCount = 0;
+    m_previousGroupSize = 0;
+    m_interpolationState = 0;
+    m_previousLatitude = 0.0;
+    m_previousLongitude = 0.0;
+}
+
+int QUORLogBuffer::addToKind(int kind, int recordIndex)
+{
+    std::vector<int>& list = kindList(kind);
+    list.push_back(recordIndex);
+    return static_cast<int>(list.size()) - 1;
+}
+
+int QUORLogBuffer::addPacket(const VORUPacket& packet)
+{
+    const int recordIndex = m_recordCounter;
+    m_records.push_back(std::make_unique<VORUPacket>(packet));
+    int result = 0;
+    const int type = packet.getType();
+    switch (type)
+    {
+    case Voru::TABLE_DATA:
+    case Voru::CONFIG_1:
+    case Voru::CONFIG_2:
+        result = addToKind(KIND_CONFIG, recordIndex);
+        if (type == Voru::TABLE_DATA)
+        {
+            const int page = packet.getPageIndex();
+            if (page >= 0)
+                m_pageLists[page].push_back(recordIndex);
+        }
+        else
+        {
+            m_typeLists[type].push_back(recordIndex);
+        }
+        break;
+    case Voru::PAGE_TRANSFER_STATE:
+        result = addToKind(KIND_PAGE_STATE, recordIndex);
+        break;
+    case Voru::OFFSET_READING_START:
+        result = addToKind(KIND_OFFSET_READING, recordIndex);
+        break;
+    case Voru::CLIENT_UPTIME:
+        result = addToKind(KIND_TIME_MARK, recordIndex);
+        enterTimeMark(packet);
+        break;
+    case Voru::REALTIME:
+    case Voru::OFFSET_FRAME:
+    {
+        const int page = type == Voru::OFFSET_FRAME ? static_cast<int>(Voru::OFFSET_FRAME) : packet.getPageIndex();
+        if (isRealtimePage(page))
+        {
+            // Page 3 too: every real-time position has a time and a GPS link of its own.
+            result = addToKind(KIND_REALTIME, recordIndex);
+            enterInterpolatedTime(packet);
+            linkToGps(static_cast<size_t>(result));
+        }
+        else if (page == kGpsPage && packet.getLength() < kGpsMinPayload)
+        {
+            // No position to read: kept, but in no kind.
+            Logger::logMessage(0, L"QUORLogBuffer::addPacket() in line:%d GPS record %d of %d payload bytes has no position",
+                               __LINE__, recordIndex, static_cast<int>(packet.getLength()));
+        }
+        else if (page == kGpsPage)
+        {
+            if (!acceptGpsFix(packet))
+            {
+                // A refused fix is not stored and costs no record index.
+                m_records.pop_back();
+                return 0;
+            }
+            result = addToKind(KIND_GPS, recordIndex);
+        }
+        else
+        {
+            result = addToKind(KIND_OTHER_PAGE, recordIndex);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    ++m_recordCounter;
+    return result;
+}
+
+void QUORLogBuffer::linkToGps(size_t position)
+{
+    if (position != m_gpsLinks.size())
+        return;
+    const auto gps = m_kindLists.find(KIND_GPS);
+    m_gpsLinks.push_back(gps == m_kindLists.end() ? -1 : static_cast<int>(gps->second.size()) - 1);
+}
+
+void QUORLogBuffer::enterTimeMark(const VORUPacket& packet)
+{
+    if (packet.getLength() < 4)
+    {
+        // Keeps the list in step with the marks; the count itself is unknown.
+        Logger::logMessage(0, L"QUORLogBuffer::addPacket() in line:%d time mark of %d payload bytes: previous time kept",
+                           __LINE__, static_cast<int>(packet.getLength()));
+        m_msTimes.push_back(m_msTimes.empty() ? m_timeOffset : m_msTimes.back());
+        return;
+    }
+    const uint32_t value = static_cast<uint32_t>(bigEndianInt32(packet.getPayload()));
+    // Unsigned 32-bit arithmetic: the counts wrap instead of overflowing.
+    uint32_t entered = 0;
+    if (!m_timeBaseSet)
+    {
+        m_timeBaseSet = true;
+        m_timeBase = static_cast<int32_t>(value);
+        entered = static_cast<uint32_t>(m_timeOffset);
+    }
+    else if (value < static_cast<uint32_t>(m_timeBase))
+    {
+        // The client started again and counts from 0.
+        const uint32_t last = m_msTimes.empty() ? 0u : static_cast<uint32_t>(m_msTimes.back());
+        m_timeBase = static_cast<int32_t>(value);
+        m_timeOffset = static_cast<int32_t>(value + last);
+        entered = static_cast<uint32_t>(m_timeOffset);
+    }
+    else
+    {
+        entered = value - static_cast<uint32_t>(m_timeBase) + static_cast<uint32_t>(m_timeOffset);
+    }
+    m_msTimes.push_back(static_cast<int32_t>(entered));
+}
+
+void QUORLogBuffer::enterInterpolatedTime(const VORUPacket& packet)
+{
+    const size_t n = m_times.size();
+    // A record too short for a counter counts as one more of the current group.
+    const bool hasCounter = packet.getLength() > kFrameCounterAt;
+    if (!hasCounter)
+        Logger::logMessage(0, L"QUORLogBuffer::addPacket() in line:%d real-time record of %d payload bytes has no frame counter",
+                           __LINE__, static_cast<int>(packet.getLength()));
+    const uint8_t counter = hasCounter ? packet.getPayload()[kFrameCounterAt] : m_lastFrameCounter;
+    if (n == 0)
+        m_lastFrameCounter = counter;
+    const size_t g = m_groupCount;
+    if (counter == m_lastFrameCounter)
+    {
+        if (m_interpolationState == 2 && n >= g + 1 && m_previousGroupSize > 0)
+        {
+            m_times.push_back(m_times[n - g - 1] + static_cast<double>(g + 1) / m_previousGroupSize);
+            ++m_groupCount;
+        }
+        else
+        {
+            m_times.push_back(0.0);
+            if (m_interpolationState == 1)
+                ++m_groupCount;
+        }
+    }
+    else if (m_interpolationState == 0 || n < g + 1 || g == 0)
+    {
+        m_times.push_back(0.0);
+        m_groupCount = 1;
+        m_interpolationState = 1;
+    }
+    else
+    {
+        const double step = 1.0 / static_cast<double>(g);
+        if (m_interpolationState == 1)
+        {
+            // The first complete group gives the rate of the records before it.
+            for (size_t i = 0; i < n - g; ++i)
+                m_times[i] = static_cast<double>(i) * step;
+        }
+        const double groupStart = m_times[n - g - 1];
+        for (size_t j = 1; j <= g; ++j)
+            m_times[n - g + j - 1] = groupStart + static_cast<double>(j) * step;
+        m_times.push_back(m_times[n - 1] + step);
+        m_previousGroupSize = static_cast<uint32_t>(g);
+        m_groupCount = 1;
+        m_interpolationState = 2;
+    }
+    m_lastFrameCounter = counter;
+}
+
+double QUORLogBuffer::toDecimalDegrees(int32_t raw)
+{
+    const double magnitude = std::fabs(static_cast<double>(raw)) / 1000000.0;
+    const double whole = std::floor(magnitude);
+    const double degrees = whole + (magnitude - whole) / 60.0 * 100.0;
+    return raw < 0 ? -degrees : degrees;
+}
+
+double QUORLogBuffer::haversineMetres(double latitude1, double longitude1, double latitude2, double longitude2)
+{
+    const double toRadians = 0.017453292519943295;
+    const double phi1 = latitude1 * toRadians;
+    const double phi2 = latitude2 * toRadians;
+    const double halfDeltaPhi = std::sin((phi2 - phi1) / 2.0);
+    const double halfDeltaLambda = std::sin((longitude2 - longitude1) * toRadians / 2.0);
+    double h = halfDeltaPhi * halfDeltaPhi + std::cos(phi1) * std::cos(phi2) * halfDeltaLambda * halfDeltaLambda;
+    h = std::min(1.0, std::max(0.0, h));
+    return 2.0 * std::atan2(std::sqrt(h), std::sqrt(1.0 - h)) * 6376.5 * 1000.0;
+}
+
+bool QUORLogBuffer::acceptGpsFix(const VORUPacket& packet)
+{
+    const uint8_t* payload = packet.getPayload();
+    const int32_t rawLatitude = bigEndianInt32(payload + 3);
+    const int32_t rawLongitude = bigEndianInt32(payload + 7);
+    // 0/0 is what a receiver without a fix sends; fixes near the equator or Greenwich count.
+    if (rawLatitude == 0 && rawLongitude == 0)
+        return false;
+    if (std::abs(rawLatitude / 1000000) > 90 || std::abs(rawLongitude / 1000000) > 180)
+        return false;
+    const double latitude = toDecimalDegrees(rawLatitude);
+    const double longitude = toDecimalDegrees(rawLongitude);
+    bool accepted = true;
+    if (m_previousLatitude != 0.0 || m_previousLongitude != 0.0)
+        accepted = haversineMetres(m_previousLatitude, m_previousLongitude, latitude, longitude) <= kMaxGpsStepMetres;
+    // A jump becomes the reference all the same, so the fixes after it are measured from it.
+    m_previousLatitude = latitude;
+    m_previousLongitude = longitude;
+    return accepted;
+}
+
+bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHashMap& header, int& logVersion)
+{
+    if (!wxFileExists(fileName))
+    {
+        Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - file doesnot exists" + fileName);
+        return false;
+    }
+    clearbuffer();
+    auto reader = std::make_unique<QuorLogReader>();
+    reader->open(fileName);
+    if (reader->ParseHeader() < 0)
+    {
+        Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - logreader->ParseHeader() failed");
+        return false;
+    }
+    reader->seekToData();
+    header = reader->getHeader();
+    logVersion = QuorLogReader::toNumber(reader->getHeaderValue(RawLogHelper::kLogVersion));
+    Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - packet reading started");
+    VORUPacket packet;
+    for (int result = reader->getNext(packet); result != QuorLogReader::END_OF_DATA; result = reader->getNext(packet))
+    {
+        if (result < 0)
+            break;
+        addPacket(packet);
+    }
+    Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - packet reading finished");
+    Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - %d packet added", getRecords(KIND_ALL));
+    reader.reset();
+    Logger::logMessage(0, "rt count=%d", getRecords(KIND_REALTIME));
+    return true;
+}
+
+const std::vector<int>* QUORLogBuffer::findKindList(int kind) const
+{
+    const auto it = m_kindLists.find(kind);
+    return it == m_kindLists.end() ? nullptr : &it->second;
+}
+
+int QUORLogBuffer::getRecords(int kinds) const
+{
+    if (kinds == KIND_ALL)
+        return static_cast<int>(m_records.size());
+    static const int known[] = {KIND_REALTIME,   KIND_GPS,       KIND_CONFIG,    KIND_PAGE_STATE,
+                                KIND_TIME_MARK, KIND_OFFSET_READING, KIND_OTHER_PAGE};
+    int count = 0;
+    for (int kind : known)
+    {
+        const std::vector<int>* list = (kinds & kind) ? findKindList(kind) : nullptr;
+        if (list)
+            count += static_cast<int>(list->size());
+    }
+    return count;
+}
+
+double QUORLogBuffer::getTime(int position) const
+{
+    if (!m_msTimes.empty())
+    {
+        if (position < 0 || static_cast<size_t>(position) >= m_msTimes.size())
+            return -1.0;
+        return m_msTimes[static_cast<size_t>(position)] / 1000.0;
+    }
+    if (position < 0 || static_cast<size_t>(position) >= m_times.size())
+        return -1.0;
+    return m_times[static_cast<size_t>(position)];
+}
+
+int QUORLogBuffer::getCursor() const
+{
+    return m_records.empty() ? -1 : m_cursor;
+}
+
+const VORUPacket* QUORLogBuffer::getNextPacket()
+{
+    const VORUPacket* packet = getCurrentPacket();
+    if (packet)
+        ++m_cursor;
+    return packet;
+}
+
+const VORUPacket* QUORLogBuffer::getCurrentPacket() const
+{
+    return getPacket(m_cursor);
+}
+
+const VORUPacket* QUORLogBuffer::getPacket(int recordIndex) const
+{
+    if (recordIndex < 0 || static_cast<size_t>(recordIndex) >= m_records.size())
+        return nullptr;
+    return m_records[static_cast<size_t>(recordIndex)].get();
+}
+
+namespace
+{
+int lookupKind(int kind)
+{
+    switch (kind)
+    {
+    case QUORLogBuffer::KIND_GPS:
+    case QUORLogBuffer::KIND_CONFIG:
+    case QUORLogBuffer::KIND_PAGE_STATE:
+    case QUORLogBuffer::KIND_TIME_MARK:
+    case QUORLogBuffer::KIND_OFFSET_READING:
+        return kind;
+    default:
+        return QUORLogBuffer::KIND_REALTIME;
+    }
+}
+}
+
+int QUORLogBuffer::getValue(int position, int kind) const
+{
+    const std::vector<int>* list = findKindList(lookupKind(kind));
+    if (!list || position < 0 || static_cast<size_t>(position) >= list->size())
+        return -1;
+    return (*list)[static_cast<size_t>(position)];
+}
+
+const VORUPacket* QUORLogBuffer::getRawValue(int position, int kind) const
+{
+    const int recordIndex = getValue(position, kind);
+    return recordIndex < 0 ? nullptr : getPacket(recordIndex);
+}
+
+int QUORLogBuffer::realtimeRecordIndex(int position) const
+{
+    return getValue(position, KIND_REALTIME);
+}
+
+int QUORLogBuffer::findRealtimePosition(int recordIndex, int firstPosition) const
+{
+    const std::vector<int>* list = findKindList(KIND_REALTIME);
+    if (!list)
+        return -1;
+    const size_t first = firstPosition < 0 ? 0 : static_cast<size_t>(firstPosition);
+    if (first >= list->size())
+        return -1;
+    // Record indices only grow along the list.
+    const auto it = std::lower_bound(list->begin() + static_cast<std::ptrdiff_t>(first), list->end(), recordIndex);
+    return it != list->end() && *it == recordIndex ? static_cast<int>(it - list->begin()) : -1;
+}
+
+int QUORLogBuffer::findNextRealtimePosition(int recordIndex) const
+{
+    const std::vector<int>* list = findKindList(KIND_REALTIME);
+    if (!list || recordIndex < 0 || static_cast<size_t>(recordIndex) >= m_records.size())
+        return -1;
+    const auto it = std::lower_bound(list->begin(), list->end(), recordIndex);
+    return it == list->end() ? -1 : static_cast<int>(it - list->begin());
+}
+
+int QUORLogBuffer::getLastConfigRecord(int realtimePosition) const
+{
+    const int realtimeIndex = realtimeRecordIndex(realtimePosition);
+    if (realtimeIndex < 0)
+        return -1;
+    const std::vector<int>* list = findKindList(KIND_CONFIG);
+    if (!list)
+        return 0;
+    const auto it = std::upper_bound(list->begin(), list->end(), realtimeIndex);
+    return it == list->begin() ? 0 : *(it - 1);
+}
+
+const VORUPacket* QUORLogBuffer::getGpsRecord(int realtimePosition, int& gpsPosition) const
+{
+    gpsPosition = -1;
+    if (realtimeRecordIndex(realtimePosition) < 0 || static_cast<size_t>(realtimePosition) >= m_gpsLinks.size())
+        return nullptr;
+    const int link = m_gpsLinks[static_cast<size_t>(realtimePosition)];
+    const VORUPacket* fix = link < 0 ? nullptr : getRawValue(link, KIND_GPS);
+    if (fix)
+        gpsPosition = link;
+    return fix;
+}
+
+void QUORLogBuffer::collectValues(int realtimePosition, std::vector<const VORUPacket*>& values) const
+{
+    const int realtimeIndex = realtimeRecordIndex(realtimePosition);
+    if (realtimeIndex < 0)
+        return;
+    const auto collect = [&](const std::map<int, std::vector<int>>& lists) {
+        for (const auto& entry : lists)
+        {
+            const std::vector<int>& list = entry.second;
+            const auto it = std::lower_bound(list.begin(), list.end(), realtimeIndex);
+            if (it != list.begin())
+                values.push_back(getPacket(*(it - 1)));
+        }
+    };
+    collect(m_typeLists);
+    collect(m_pageLists);
+}

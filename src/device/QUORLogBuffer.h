@@ -1,0 +1,106 @@
+#pragma once
+
+#include "comm/VORUPacket.h"
+
+#include <wx/hashmap.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+// The packets of one data log in memory, live or loaded from a file, in arrival order. Each
+// record is sorted into a kind by its VORU type and page; real-time records get a time and a
+// link to the GPS fix in force when they came, so the log history can decode and show them.
+// Two counts run through it: the record index (place among all records) and the position
+// (place in the list of one kind). No lock: one thread at a time.
+class QUORLogBuffer
+{
+public:
+    // Bit values, so that several kinds can be asked for at once.
+    enum Kind
+    {
+        KIND_REALTIME = 1,
+        KIND_GPS = 2,
+        KIND_CONFIG = 4,
+        KIND_PAGE_STATE = 8,
+        KIND_TIME_MARK = 16,
+        KIND_OFFSET_READING = 32,
+        KIND_OTHER_PAGE = 512,
+        KIND_ALL = 575
+    };
+
+    QUORLogBuffer();
+    ~QUORLogBuffer();
+    QUORLogBuffer(const QUORLogBuffer&) = delete;
+    QUORLogBuffer& operator=(const QUORLogBuffer&) = delete;
+
+    void clearbuffer();
+    // Stores a copy; the result is its position in its kind (0 for a record of no kind and
+    // for a refused GPS fix, which is not stored).
+    int addPacket(const VORUPacket& packet);
+    // Long for a big log: callers run it off the GUI thread.
+    bool loadLogFromFile(const wxString& fileName, wxStringToStringHashMap& header, int& logVersion);
+
+    int getRecords(int kinds) const;
+    // Seconds; -1 beyond the list.
+    double getTime(int position) const;
+
+    int getCursor() const;
+    void setCursor(int position) { m_cursor = position; }
+    const VORUPacket* getNextPacket();
+    const VORUPacket* getCurrentPacket() const;
+    const VORUPacket* getPacket(int recordIndex) const;
+
+    // A kind other than 2, 4, 8, 16 and 32 means real time.
+    const VORUPacket* getRawValue(int position, int kind) const;
+    int getValue(int position, int kind) const;
+
+    int findRealtimePosition(int recordIndex, int firstPosition) const;
+    int findNextRealtimePosition(int recordIndex) const;
+    // 0 when no configuration record came before, -1 beyond the real-time list.
+    int getLastConfigRecord(int realtimePosition) const;
+    const VORUPacket* getGpsRecord(int realtimePosition, int& gpsPosition) const;
+    // The last record of each configuration type, then of each page, that came before the
+    // real-time record.
+    void collectValues(int realtimePosition, std::vector<const VORUPacket*>& values) const;
+
+    // Decimal degrees from the log's form: whole degrees and, as the fraction, minutes / 100.
+    // The sign stays with the magnitude (south and west are negative).
+    static double toDecimalDegrees(int32_t raw);
+    // Great-circle metres, haversine, earth radius 6376.5 km.
+    static double haversineMetres(double latitude1, double longitude1, double latitude2, double longitude2);
+
+private:
+    std::vector<int>& kindList(int kind) { return m_kindLists[kind]; }
+    const std::vector<int>* findKindList(int kind) const;
+    int addToKind(int kind, int recordIndex);
+    bool acceptGpsFix(const VORUPacket& packet);
+    void enterTimeMark(const VORUPacket& packet);
+    void enterInterpolatedTime(const VORUPacket& packet);
+    void linkToGps(size_t position);
+    int realtimeRecordIndex(int position) const;
+
+    double m_previousLatitude = 0.0;
+    double m_previousLongitude = 0.0;
+    std::vector<std::unique_ptr<VORUPacket>> m_records;
+    int32_t m_cursor = 0;
+    int32_t m_recordCounter = 0;
+    std::map<int, std::vector<int>> m_kindLists;
+    std::map<int, std::vector<int>> m_pageLists;
+    std::map<int, std::vector<int>> m_typeLists;
+    // One per real-time record, page 3 included.
+    std::vector<double> m_times;
+    // By real-time position: the GPS position of the last fix accepted before, or -1.
+    std::vector<int> m_gpsLinks;
+    std::vector<int32_t> m_msTimes;
+    int32_t m_timeBase = 0;
+    int32_t m_timeOffset = 0;
+    // Set by the first mark that holds a count.
+    bool m_timeBaseSet = false;
+    uint8_t m_lastFrameCounter = 0;
+    uint32_t m_groupCount = 0;
+    uint32_t m_previousGroupSize = 0;
+    int m_interpolationState = 0;
+};

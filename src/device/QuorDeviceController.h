@@ -1,0 +1,110 @@
+#pragma once
+
+#include "comm/DeviceInfo.h"
+#include "comm/MegatuneConfig.h"
+#include "config/CommunicationConfig.h"
+#include "device/QuorDeviceControllerBase.h"
+#include "device/VoruPacketReceiver.h"
+
+#include <wx/event.h>
+#include <wx/timer.h>
+
+#include <cstddef>
+#include <cstdint>
+
+class CommunicationEvent;
+class QuorDeviceControllerFSM;
+
+// Posted by the controller to itself so the detection timer starts on the GUI thread.
+wxDECLARE_EVENT(wxEVT_QDC_START_TIMER, wxCommandEvent);
+
+// The one object through which the program reaches the ECU: it builds the port from the
+// connection settings, runs the connection-phase clients that its state machine asks for,
+// repeats detection every second while nothing answers, reacts to port failures and lost
+// connections, and posts every device event to its event handler (the event dispatcher).
+//
+// The state machine decides, the controller acts. Client results arrive on the exchange
+// driver's worker thread; the driver and the detection timer are started on the GUI thread
+// only, through events the controller posts to itself.
+class QuorDeviceController : public QuorDeviceControllerBase, public VoruPacketReceiver
+{
+public:
+    // Start flag: leave boot mode without asking when the device is found in it.
+    static constexpr int FLAG_LEAVE_BOOT_MODE = 2;
+    // Start flag: never take the device for the one of the last connection.
+    static constexpr int FLAG_NOT_RECONNECTED = 4;
+    static constexpr int kDetectionTimerId = 5100;
+    static constexpr int kClearingReads = 64;
+    static constexpr int kPauseBeforeClearingMs = 64;
+
+    explicit QuorDeviceController(const CommunicationConfig& config);
+    ~QuorDeviceController() override;
+
+    void startDevice(int flags) override;
+    void stopDevice(bool quiet) override;
+    void restartDetection() override;
+    // Called by the state machine when a client timed out while connecting or connected.
+    void onConnectionLost() override;
+    bool isConnected() const override;
+    void changeBaudRate(size_t baudRate) override;
+    // Packets reach the program as InputEvents; this road takes none.
+    void onVoruPacket(const VORUPacket& packet) override;
+    // Hands the command to the active client, which owns it then; without one it is deleted.
+    void request(QuorCommand* command) override;
+
+    void start(const CommunicationConfig& config, int flags);
+    bool isBootMode() const;
+    bool isWorking() const { return m_isWorking; }
+    // Keeps the current device record as that of the last connection.
+    void save();
+
+    // What the state machine asks of the controller; any thread.
+    void postEvent(int code);
+    void registerAndStartCommunicationClient(CommunicationControllerClient* client);
+    void startDetectingTimer();
+    void deviceNotFound();
+    void countDeviceFound() { ++m_foundCount; }
+    void resetFlags();
+    bool isDeviceReconnected() const;
+    bool isSameDevice() const;
+    bool isSameBaudrate() const;
+    bool isSerial() const;
+    bool shouldLeaveBootMode() const { return (m_flags & FLAG_LEAVE_BOOT_MODE) != 0; }
+    bool differsFromPreferredBaudRate() const;
+    // Switches the real-time polling on when the run-time client is the active one.
+    void refreshMegatuneClient();
+
+    QuorDeviceControllerFSM* getStateMachine() const { return m_fsm; }
+    const DeviceInfo& getPrevDeviceInfo() const { return m_prevDeviceInfo; }
+    const MegatuneConfig& getMegatuneConfig() const { return m_megatuneConfig; }
+    const CommunicationConfig& getConfig() const { return m_config; }
+    unsigned getFoundCount() const { return m_foundCount; }
+    int getFlags() const { return m_flags; }
+    bool isDetectionTimerRunning() const { return m_detectionTimer.IsRunning(); }
+
+private:
+    friend class QuorDeviceControllerFSM;
+
+    void OnStartEvent(wxCommandEvent& event);
+    void OnStartTimer(wxCommandEvent& event);
+    void OnStartDetection(wxTimerEvent& event);
+    void OnCommunicationEvent(CommunicationEvent& event);
+
+    void initCommunication();
+    void clearCommBase();
+    void startDetecting();
+    void stopExchange();
+    void forgetDevice();
+
+    CommunicationConfig m_config;
+    QuorDeviceControllerFSM* m_fsm;
+    DeviceInfo m_prevDeviceInfo;
+    MegatuneConfig m_megatuneConfig;
+    bool m_isFirstDetection;
+    bool m_isWorking;
+    bool m_forwardPortError;
+    wxTimer m_detectionTimer;
+    int32_t m_detectionDelay;
+    int32_t m_flags;
+    uint32_t m_foundCount;
+};

@@ -1,0 +1,232 @@
+#include "device/QuorDeviceControllerFSM.h"
+
+#include "comm/PortScannerEvent.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "common/Logger.h"
+#include "config/FirmwareInfo.h"
+#include "config/FirmwareVersion.h"
+#include "device/Connected.h"
+#include "device/BootMode.h"
+#include "device/Detecting.h"
+#include "device/QuorDeviceController.h"
+#include "device/QuorDeviceControllerState.h"
+#include "device/Resuming.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+namespace
+{
+wxString className(const QuorDeviceControllerState& state)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(state).name(), nullptr, nullptr, &status);
+    const wxString text = status == 0 && name ? wxString(name) : wxString(typeid(state).name());
+    std::free(name);
+    return text;
+}
+}
+
+QuorDeviceControllerFSM::QuorDeviceControllerFSM(QuorDeviceController* controller)
+    : m_state(nullptr), m_controller(controller)
+{
+    m_state = new Detecting(this);
+}
+
+QuorDeviceControllerFSM::~QuorDeviceControllerFSM()
+{
+    delete m_state;
+}
+
+void QuorDeviceControllerFSM::OnDeviceFound(PortScannerEvent& event)
+{
+    m_state->OnDeviceFound(event);
+}
+
+void QuorDeviceControllerFSM::OnDeviceNotFound()
+{
+    Logger::logMessage(0, "virtual void QuorDeviceControllerFSM::OnDeviceNotFound() in line:%d ", __LINE__);
+    m_state->OnDeviceNotFound();
+}
+
+void QuorDeviceControllerFSM::OnFirmwareInfoFetched(const FirmwareInfo& info)
+{
+    Logger::logMessage(0, "virtual void QuorDeviceControllerFSM::OnFirmwareInfoFetched() in line:%d ", __LINE__);
+    m_state->OnFirmwareInfoFetched(info);
+}
+
+void QuorDeviceControllerFSM::OnFirmwareDataSynced()
+{
+    m_state->OnFirmwareDataSynced();
+}
+
+void QuorDeviceControllerFSM::OnTimeout()
+{
+    m_state->OnTimeout();
+}
+
+void QuorDeviceControllerFSM::OnDeviceModeSelected(ECUInfo::EcuMode mode)
+{
+    m_state->OnDeviceModeSelected(mode);
+}
+
+void QuorDeviceControllerFSM::OnBaudrateChanged(size_t baudRate)
+{
+    m_state->OnBaudrateChanged(baudRate);
+}
+
+void QuorDeviceControllerFSM::OnDeviceProtected(const wxString& serial)
+{
+    m_state->OnDeviceProtected(serial);
+}
+
+void QuorDeviceControllerFSM::OnDeviceNotProtected(const wxString& serial)
+{
+    m_state->OnDeviceNotProtected(serial);
+}
+
+void QuorDeviceControllerFSM::OnBootStateDetected(const FirmwareInfo& info)
+{
+    m_state->OnBootStateDetected(info);
+}
+
+void QuorDeviceControllerFSM::changeState(QuorDeviceControllerState* state)
+{
+    // A state handing itself over again must not be freed.
+    if (state == m_state)
+        return;
+    delete m_state;
+    m_state = state;
+}
+
+void QuorDeviceControllerFSM::resetToDetecting()
+{
+    changeState(new Detecting(this));
+}
+
+void QuorDeviceControllerFSM::resume(bool rereadPages)
+{
+    Logger::logMessage(0, "void QuorDeviceControllerFSM::resume() in line:%d current state: %s", __LINE__,
+                       className(*m_state));
+    changeState(new Resuming(this, rereadPages));
+}
+
+bool QuorDeviceControllerFSM::isConnected() const
+{
+    return dynamic_cast<Connected*>(m_state) != nullptr;
+}
+
+bool QuorDeviceControllerFSM::isBootMode() const
+{
+    return dynamic_cast<BootMode*>(m_state) != nullptr;
+}
+
+void QuorDeviceControllerFSM::setDeviceType(int type)
+{
+    m_controller->m_deviceInfo.deviceType = type;
+    m_controller->m_deviceInfo.firmwareInfo.setDevice(type);
+}
+
+void QuorDeviceControllerFSM::setDeviceMode(ECUInfo::EcuMode mode)
+{
+    m_controller->m_deviceInfo.deviceMode = mode;
+}
+
+void QuorDeviceControllerFSM::setBaudrate(size_t baudRate)
+{
+    m_controller->m_deviceInfo.serialConfig.setBaudRate(static_cast<int>(baudRate));
+}
+
+void QuorDeviceControllerFSM::setFirmwareInfo(const FirmwareInfo& info)
+{
+    m_controller->m_deviceInfo.firmwareInfo = info;
+    Logger::logMessage(0, "void QuorDeviceControllerFSM::setFirmwareInfo() in line:%d version: %s", __LINE__,
+                       info.getVersionString());
+}
+
+void QuorDeviceControllerFSM::setMegatuneConfigVersion(const FirmwareVersion& version)
+{
+    m_controller->m_megatuneConfig.firmwareVersion = version;
+}
+
+void QuorDeviceControllerFSM::setSerialNumber(const wxString& serial)
+{
+    m_controller->m_deviceInfo.firmwareInfo.setSerialNumber(serial);
+}
+
+DeviceInfo QuorDeviceControllerFSM::getDeviceInfo() const
+{
+    return m_controller->getDeviceInfo();
+}
+
+void QuorDeviceControllerFSM::countDeviceFound()
+{
+    m_controller->countDeviceFound();
+}
+
+void QuorDeviceControllerFSM::resetFlags()
+{
+    m_controller->resetFlags();
+}
+
+bool QuorDeviceControllerFSM::isSameDevice() const
+{
+    return m_controller->isSameDevice();
+}
+
+bool QuorDeviceControllerFSM::isSameBaudrate() const
+{
+    return m_controller->isSameBaudrate();
+}
+
+bool QuorDeviceControllerFSM::isDeviceReconnected() const
+{
+    return m_controller->isDeviceReconnected();
+}
+
+bool QuorDeviceControllerFSM::differsFromPreferredBaudRate() const
+{
+    return m_controller->differsFromPreferredBaudRate();
+}
+
+bool QuorDeviceControllerFSM::isSerial() const
+{
+    return m_controller->isSerial();
+}
+
+bool QuorDeviceControllerFSM::shouldLeaveBootMode() const
+{
+    return m_controller->shouldLeaveBootMode();
+}
+
+void QuorDeviceControllerFSM::deviceNotFound()
+{
+    m_controller->deviceNotFound();
+}
+
+void QuorDeviceControllerFSM::onConnectionLost()
+{
+    m_controller->onConnectionLost();
+}
+
+void QuorDeviceControllerFSM::postDeviceFound()
+{
+    m_controller->postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_FOUND);
+}
+
+void QuorDeviceControllerFSM::postDeviceProtected()
+{
+    m_controller->postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_PROTECTED);
+}
+
+void QuorDeviceControllerFSM::postDeviceReconnected()
+{
+    m_controller->postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_RECONNECTED);
+}
+
+void QuorDeviceControllerFSM::postCannotLeaveBootMode()
+{
+    m_controller->postEvent(QuorDeviceControllerEvent::QDC_EVENT_CANNOT_LEAVE_BOOT_MODE);
+}

@@ -1,0 +1,369 @@
+#include "device/QuorLogReader.h"
+
+#include "comm/VORUPacketFramer.h"
+#include "comm/Voru.h"
+#include "common/Logger.h"
+#include "config/RawLogHelper.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace
+{
+// A header byte is one ISO-8859-1 character.
+wxString latin1(const uint8_t* bytes, size_t count)
+{
+    wxString text;
+    text.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        text += wxUniChar(static_cast<unsigned>(bytes[i]));
+    return text;
+}
+
+void addHeaderLine(wxStringToStringHashMap& header, const uint8_t* line, size_t length)
+{
+    // Trailing zero bytes are the writers' filler, not text.
+    while (length > 0 && line[length - 1] == 0)
+        --length;
+    if (length == 0 || line[0] == '#')
+        return;
+    const uint8_t* equals = std::find(line, line + length, static_cast<uint8_t>('='));
+    if (equals == line + length)
+        return;
+    const uint8_t* valueBegin = equals + 1;
+    const uint8_t* valueEnd = line + length;
+    while (valueEnd > valueBegin && valueEnd[-1] == '=')
+        --valueEnd;
+    if (valueEnd == valueBegin)
+        return;
+    header[latin1(line, static_cast<size_t>(equals - line))] =
+        latin1(valueBegin, static_cast<size_t>(valueEnd - valueBegin));
+}
+}
+
+QuorLogReader::QuorLogReader() = default;
+
+QuorLogReader::~QuorLogReader()
+{
+    if (m_file.IsOpened())
+        m_file.Close();
+}
+
+void QuorLogReader::resetReadingState()
+{
+    m_headerParsed = false;
+    m_blockSize = 0;
+    m_recordLength = 0;
+    m_gpsDataLength = 0;
+    m_gpsOffset = 0;
+    m_blockPos = 0;
+    m_gpsPending = false;
+    m_blockIdx = 0;
+    m_seekPending = false;
+    m_version = 1;
+}
+
+bool QuorLogReader::open(const wxString& fileName)
+{
+    resetReadingState();
+    m_fileName = fileName;
+    return true;
+}
+
+wxStringToStringHashMap QuorLogReader::parseHeaderBytes(const uint8_t* bytes, size_t count)
+{
+    wxStringToStringHashMap header;
+    size_t start = 0;
+    for (size_t i = 0; i <= count; ++i)
+    {
+        if (i == count || bytes[i] == '\n')
+        {
+            addHeaderLine(header, bytes + start, i - start);
+            start = i + 1;
+        }
+    }
+    return header;
+}
+
+wxStringToStringHashMap QuorLogReader::readHeaderBlock(wxFFile& file)
+{
+    uint8_t bytes[kHeaderSize];
+    if (!file.IsOpened() || file.Read(bytes, sizeof(bytes)) != sizeof(bytes))
+        return wxStringToStringHashMap();
+    return parseHeaderBytes(bytes, sizeof(bytes));
+}
+
+int QuorLogReader::toNumber(const wxString& value)
+{
+    size_t at = 0;
+    while (at < value.length() && (value[at] == ' ' || value[at] == '\t'))
+        ++at;
+    bool negative = false;
+    if (at < value.length() && (value[at] == '-' || value[at] == '+'))
+        negative = value[at++] == '-';
+    long long number = 0;
+    for (; at < value.length() && value[at] >= '0' && value[at] <= '9'; ++at)
+    {
+        number = number * 10 + (value[at].GetValue() - '0');
+        // Held, so that an absurd value is refused by the range checks, not wrapped into them.
+        if (number > INT_MAX)
+            number = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        return number > INT_MAX ? INT_MIN : static_cast<int>(-number);
+    return number > INT_MAX ? INT_MAX : static_cast<int>(number);
+}
+
+wxString QuorLogReader::getHeaderValue(const wxString& key) const
+{
+    const auto it = m_header.find(key);
+    return it == m_header.end() ? wxString() : it->second;
+}
+
+int QuorLogReader::ParseHeader()
+{
+    m_header.clear();
+    resetReadingState();
+    if (m_file.IsOpened())
+        m_file.Close();
+    bool opened = false;
+    {
+        // Our own line below says which log it was.
+        wxLogNull quiet;
+        opened = m_file.Open(m_fileName, "rb");
+    }
+    if (!opened)
+    {
+        Logger::logMessage(0, L"QuorLogReader::ParseHeader() in line:%d cannot open %s", __LINE__, m_fileName);
+        return NO_FILE_OR_HEADER;
+    }
+    m_fileLength = m_file.Length();
+    m_header = readHeaderBlock(m_file);
+    m_filePos = kHeaderSize;
+    if (m_header.empty())
+    {
+        Logger::logMessage(0, L"QuorLogReader::ParseHeader() in line:%d no header entries in %s", __LINE__,
+                           m_fileName);
+        return NO_FILE_OR_HEADER;
+    }
+    const auto refuse = [this](int code, const wxString& why) {
+        Logger::logMessage(0, L"QuorLogReader::ParseHeader() in line:%d %s refused (%d): %s", __LINE__, m_fileName,
+                           code, why);
+        return code;
+    };
+    const wxString blockSize = getHeaderValue(RawLogHelper::kBlockSize);
+    if (m_header.find(RawLogHelper::kBlockSize) == m_header.end())
+        return refuse(NO_BLOCK_SIZE, "no BlockSize");
+    m_blockSize = toNumber(blockSize);
+    if (m_blockSize < 1)
+        return refuse(BLOCK_SIZE_TOO_SMALL, "BlockSize=" + blockSize);
+
+    const int logVersion = toNumber(getHeaderValue(RawLogHelper::kLogVersion));
+    m_version = logVersion == 2 || logVersion == 3 ? logVersion : 1;
+    Logger::logMessage(0, "QuorLogReader::ParseHeader() version:%i", m_version);
+
+    if (m_version == 1)
+    {
+        if (m_header.find(RawLogHelper::kDataLength) == m_header.end())
+            return refuse(NO_DATA_LENGTH, "no DataLength");
+        m_recordLength = toNumber(getHeaderValue(RawLogHelper::kDataLength));
+        m_gpsDataLength = toNumber(getHeaderValue(RawLogHelper::kGPSDataLength));
+        const wxString sizes = wxString::Format("BlockSize=%d DataLength=%d GPSDataLength=%d", m_blockSize,
+                                                m_recordLength, m_gpsDataLength);
+        if (m_recordLength < 1)
+            return refuse(DATA_LENGTH_TOO_SMALL, sizes);
+        if (m_recordLength > 255 - static_cast<int>(VORUPacket::REALTIME_HEADER_SIZE))
+            return refuse(DATA_LENGTH_TOO_BIG, sizes);
+        if (m_gpsDataLength < 0)
+            return refuse(GPS_LENGTH_NEGATIVE, sizes);
+        if (static_cast<long long>(m_recordLength) + m_gpsDataLength >= m_blockSize)
+            return refuse(NO_ROOM_FOR_RECORD, sizes);
+        if (m_gpsDataLength == kGpsFixSize && m_recordLength < kGpsFixSize)
+            return refuse(RECORD_SHORTER_THAN_GPS, sizes);
+        const int rest = m_blockSize % m_recordLength;
+        m_gpsOffset = m_gpsDataLength <= rest ? m_blockSize - rest : m_blockSize - m_recordLength - rest;
+    }
+
+    m_headerParsed = true;
+    // The buffer is sized by the first block that can be read whole, so a BlockSize beyond
+    // the file never costs memory.
+    m_block.clear();
+    readBlock();
+    return OK;
+}
+
+void QuorLogReader::notifyProgress(wxFileOffset position, wxFileOffset length)
+{
+    if (m_observers.empty())
+        return;
+    // Scaled together so that logs beyond 2 GB still show the right share.
+    while (length > INT_MAX)
+    {
+        position >>= 1;
+        length >>= 1;
+    }
+    notifyObservers(static_cast<int>(position), static_cast<int>(length));
+}
+
+int QuorLogReader::readBlock()
+{
+    if (m_seekPending)
+    {
+        m_seekPending = false;
+        m_filePos = kHeaderSize + m_blockIdx * m_blockSize;
+        m_file.Seek(m_filePos);
+    }
+    // Used up until a whole block came.
+    m_blockPos = m_blockSize;
+    const wxFileOffset available = m_fileLength - m_filePos;
+    if (available < m_blockSize || !m_file.IsOpened())
+    {
+        notifyProgress(m_fileLength, m_fileLength);
+        return END_OF_DATA;
+    }
+    if (m_block.size() != static_cast<size_t>(m_blockSize))
+        m_block.assign(static_cast<size_t>(m_blockSize), 0);
+    const size_t got = m_file.Read(m_block.data(), m_block.size());
+    m_filePos += static_cast<wxFileOffset>(got);
+    notifyProgress(m_filePos, m_fileLength);
+    if (got < m_block.size())
+        return END_OF_DATA;
+    m_blockPos = 0;
+    m_framer.reset();
+    return OK;
+}
+
+void QuorLogReader::seekToData()
+{
+    if (!m_headerParsed)
+        return;
+    m_gpsPending = false;
+    m_blockIdx = 0;
+    m_seekPending = true;
+    readBlock();
+}
+
+void QuorLogReader::seekToFraction(double x)
+{
+    if (!m_file.IsOpened() || m_blockSize < 1)
+        return;
+    if (!(x > 0.0))
+        x = 0.0;
+    if (x > 1.0)
+        x = 1.0;
+    const wxFileOffset blocks = m_fileLength > kHeaderSize ? (m_fileLength - kHeaderSize) / m_blockSize : 0;
+    m_blockIdx = static_cast<int64_t>(std::floor(x * static_cast<double>(blocks)));
+    m_blockIdx = std::min<int64_t>(std::max<int64_t>(m_blockIdx, 0), blocks);
+    m_seekPending = true;
+}
+
+void QuorLogReader::restart()
+{
+    m_blockIdx = 0;
+    m_seekPending = true;
+}
+
+int QuorLogReader::getNext(VORUPacket& packet)
+{
+    switch (m_version)
+    {
+    case 2:
+        return getNextVersion2(packet);
+    case 3:
+        return getNextVersion3(packet);
+    default:
+        return getNextVersion1(packet);
+    }
+}
+
+int QuorLogReader::getNextVersion1(VORUPacket& packet)
+{
+    if (!m_headerParsed)
+        return NO_FILE_OR_HEADER;
+    if (m_gpsPending)
+    {
+        m_gpsPending = false;
+        packet = m_currentPacket;
+        return OK;
+    }
+    if (m_blockSize - m_blockPos <= m_recordLength + m_gpsDataLength)
+    {
+        const int result = readBlock();
+        if (result != OK)
+            return result;
+    }
+    // ParseHeader keeps R + G below B, so the record and the GPS area lie inside the block.
+    const uint8_t* record = m_block.data() + m_blockPos;
+    const uint8_t length = static_cast<uint8_t>(m_recordLength);
+    m_currentPacket = VORUPacket(0, Voru::REALTIME, kRealtimePage, length, record);
+    // The last byte of the GPS area names the record the fix belongs to.
+    const size_t gpsIndexAt = static_cast<size_t>(m_gpsOffset + kGpsFixSize - 1);
+    const bool gpsHere =
+        m_gpsDataLength == kGpsFixSize && m_blockPos / m_recordLength == static_cast<int8_t>(m_block[gpsIndexAt]);
+    if (gpsHere)
+    {
+        // The GPS packet keeps the record's length, so bytes 14 and on of the record follow
+        // the fix.
+        m_recordScratch[0] = 0;
+        m_recordScratch[1] = 0;
+        m_recordScratch[2] = kGpsPage;
+        std::copy(m_block.begin() + m_gpsOffset, m_block.begin() + m_gpsOffset + kGpsFixSize,
+                  m_recordScratch.begin() + 3);
+        std::copy(record + kGpsFixSize, record + m_recordLength, m_recordScratch.begin() + 3 + kGpsFixSize);
+        packet = VORUPacket(0, Voru::REALTIME, static_cast<uint8_t>(m_recordLength + 3), m_recordScratch.data());
+        m_gpsPending = true;
+    }
+    else
+    {
+        packet = m_currentPacket;
+    }
+    m_blockPos += m_recordLength;
+    return OK;
+}
+
+int QuorLogReader::getNextVersion2(VORUPacket& packet)
+{
+    return getNextFramed(packet, L"QuorLogReader::getNextVersion2() CRC_ER m_blockIdx:%i");
+}
+
+int QuorLogReader::getNextVersion3(VORUPacket& packet)
+{
+    return getNextFramed(packet, L"QuorLogReader::getNextVersion3() CRC_ER m_blockIdx:%i");
+}
+
+int QuorLogReader::getNextFramed(VORUPacket& packet, const wchar_t* crcMessage)
+{
+    if (!m_headerParsed)
+        return NO_FILE_OR_HEADER;
+    // A frame never continues into the next block: the decoding starts afresh in each.
+    VORUPacketFramer& framer = m_framer;
+    for (;;)
+    {
+        if (m_blockPos >= m_blockSize)
+        {
+            const int result = readBlock();
+            if (result != OK)
+                return result;
+        }
+        const uint8_t* block = m_block.data();
+        while (m_blockPos < m_blockSize)
+        {
+            const int at = m_blockPos++;
+            const int state = framer.putByte(block[at]);
+            if (state == VORUPacketFramer::PACKET_OK)
+            {
+                packet = VORUPacket(framer.m_address, framer.m_type, framer.m_length, framer.m_payload.data(),
+                                    framer.m_receivedCrc);
+                return OK;
+            }
+            if (state == VORUPacketFramer::PACKET_CRC_ERROR)
+            {
+                Logger::logMessage(0, crcMessage, at);
+                m_blockPos = m_blockSize;
+            }
+        }
+    }
+}

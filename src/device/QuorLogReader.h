@@ -1,0 +1,108 @@
+#pragma once
+
+#include "comm/VORUPacket.h"
+#include "comm/VORUPacketFramer.h"
+#include "common/Observable.h"
+
+#include <wx/ffile.h>
+#include <wx/hashmap.h>
+#include <wx/string.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Reads a data log ("*.quorlog"): a 512-byte text header of key=value lines, then blocks of
+// "BlockSize" bytes. Versions 2 and 3 hold VORU frames packed from each block start; version
+// 1 holds fixed-size records and, optionally, a GPS fix at the end of each block. Every call
+// of getNext hands out one packet. Observers hear the file position after each block read.
+// No lock: one thread at a time.
+class QuorLogReader : public Observable
+{
+public:
+    // getNext and ParseHeader results; callers test for a negative value.
+    enum Result
+    {
+        OK = 0,
+        NO_FILE_OR_HEADER = -1,
+        END_OF_DATA = -2,
+        NO_BLOCK_SIZE = -10,
+        NO_DATA_LENGTH = -11,
+        DATA_LENGTH_TOO_SMALL = -12,
+        // The reading loop would make no progress.
+        BLOCK_SIZE_TOO_SMALL = -13,
+        // R + 3 would not fit the packet's length byte.
+        DATA_LENGTH_TOO_BIG = -14,
+        // Not even one record fits a block beside the GPS area.
+        NO_ROOM_FOR_RECORD = -15,
+        // The packet's declared payload would not cover the 14 GPS bytes.
+        RECORD_SHORTER_THAN_GPS = -16,
+        GPS_LENGTH_NEGATIVE = -17
+    };
+
+    static constexpr int kHeaderSize = 512;
+    static constexpr int kGpsFixSize = 14;
+    static constexpr uint8_t kRealtimePage = 1;
+    static constexpr uint8_t kGpsPage = 32;
+
+    QuorLogReader();
+    ~QuorLogReader() override;
+    QuorLogReader(const QuorLogReader&) = delete;
+    QuorLogReader& operator=(const QuorLogReader&) = delete;
+
+    // Forgets the reading state and keeps the name; the file is opened by ParseHeader.
+    bool open(const wxString& fileName);
+    int ParseHeader();
+
+    wxString getHeaderValue(const wxString& key) const;
+    wxStringToStringHashMap getHeader() const { return m_header; }
+    // 1, 2 or 3 once a header is parsed.
+    int getVersion() const { return m_version; }
+
+    // The next packet is the first one of the first data block.
+    void seekToData();
+    int getNext(VORUPacket& packet);
+    // Data block floor(x * N) of the N whole data blocks, at the next block read; x is held
+    // to 0..1, so the header is never read as data.
+    void seekToFraction(double x);
+    // The first data block, at the next block read.
+    void restart();
+
+    // The next 512 bytes of the file parsed as a header; empty when fewer could be read.
+    static wxStringToStringHashMap readHeaderBlock(wxFFile& file);
+    static wxStringToStringHashMap parseHeaderBytes(const uint8_t* bytes, size_t count);
+    // The decimal number at the start of a value: leading blanks and a sign allowed, held to
+    // the int range; 0 without digits.
+    static int toNumber(const wxString& value);
+
+private:
+    void resetReadingState();
+    int readBlock();
+    int getNextVersion1(VORUPacket& packet);
+    int getNextVersion2(VORUPacket& packet);
+    int getNextVersion3(VORUPacket& packet);
+    int getNextFramed(VORUPacket& packet, const wchar_t* crcMessage);
+    void notifyProgress(wxFileOffset position, wxFileOffset length);
+
+    wxStringToStringHashMap m_header;
+    wxFFile m_file;
+    wxString m_fileName;
+    wxFileOffset m_fileLength = 0;
+    wxFileOffset m_filePos = 0;
+    std::vector<uint8_t> m_block;
+    std::array<uint8_t, 255> m_recordScratch{};
+    int m_gpsDataLength = 0;
+    int m_gpsOffset = 0;
+    int m_recordLength = 0;
+    int m_blockSize = 0;
+    int m_blockPos = 0;
+    bool m_gpsPending = false;
+    VORUPacket m_currentPacket;
+    bool m_headerParsed = false;
+    // A data block index (0 is the block at byte 512), 64-bit so that no log wraps it.
+    int64_t m_blockIdx = 0;
+    bool m_seekPending = false;
+    int m_version = 1;
+    // Idle between calls: every packet ends in a verdict, and every block start resets it.
+    VORUPacketFramer m_framer;
+};

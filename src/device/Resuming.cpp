@@ -1,0 +1,6 @@
+#include "device/Resuming.h"
+
+Resuming::Resuming(QuorDeviceControllerFSM* fsm, bool rereadPagesFlag)
+    : QuorDeviceControllerState(fsm), rereadPages(rereadPagesFlag)
+{
+}

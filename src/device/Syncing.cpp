@@ -1,0 +1,5 @@
+#include "device/Syncing.h"
+
+Syncing::Syncing(QuorDeviceControllerFSM* fsm) : QuorDeviceControllerState(fsm)
+{
+}

@@ -1,0 +1,409 @@
+#include "device/QUORLogBuffer.h"
+
+#include "comm/VORUPacket.h"
+
+#include "support/LogCapture.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace
+{
+wxString fixture(const char* name)
+{
+    return wxString(TB_TEST_DATA_DIR) + "/device/" + name;
+}
+
+VORUPacket packetOf(uint8_t type, const std::vector<uint8_t>& payload)
+{
+    return VORUPacket(0, type, static_cast<uint8_t>(payload.size()), payload.empty() ? nullptr : payload.data());
+}
+
+// Type 7: 0, 0, page, then the frame counter and one more byte.
+VORUPacket realtime(uint8_t page, uint8_t counter = 0)
+{
+    return packetOf(7, {0, 0, page, counter, 0x55});
+}
+
+VORUPacket gpsFix(int32_t rawLatitude, int32_t rawLongitude)
+{
+    std::vector<uint8_t> payload = {0, 0, 32};
+    for (int32_t value : {rawLatitude, rawLongitude})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            payload.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
+    payload.insert(payload.end(), {0, 0, 0});
+    return packetOf(7, payload);
+}
+
+VORUPacket timeMark(uint32_t milliseconds)
+{
+    return packetOf(147, {static_cast<uint8_t>(milliseconds >> 24), static_cast<uint8_t>(milliseconds >> 16),
+                          static_cast<uint8_t>(milliseconds >> 8), static_cast<uint8_t>(milliseconds)});
+}
+
+// Record indices of the packets that collectValues and friends hand back.
+std::vector<int> indicesOf(const QUORLogBuffer& buffer, const std::vector<const VORUPacket*>& packets)
+{
+    std::vector<int> indices;
+    for (const VORUPacket* packet : packets)
+    {
+        int found = -1;
+        for (int i = 0; i < buffer.getRecords(QUORLogBuffer::KIND_ALL); ++i)
+            if (buffer.getPacket(i) == packet)
+                found = i;
+        indices.push_back(found);
+    }
+    return indices;
+}
+}
+
+TEST(QUORLogBufferTest, RecordsAreSortedIntoKindsByTypeAndPage)
+{
+    struct Row
+    {
+        VORUPacket packet;
+        int kind;
+    };
+    const std::vector<Row> rows = {
+        {packetOf(5, {3, 1, 2}), 4},    {packetOf(13, {1}), 4},         {packetOf(14, {1}), 4},
+        {packetOf(146, {2}), 8},        {timeMark(1000), 16},           {packetOf(149, {}), 32},
+        {realtime(1), 1},               {realtime(2), 1},               {realtime(3), 1},
+        {realtime(65), 1},              {packetOf(65, {0, 0, 0, 1}), 1}, {gpsFix(47301234, 19030000), 2},
+        {realtime(0), 512},             {realtime(4), 512},             {realtime(31), 512},
+        {realtime(33), 512},            {realtime(64), 512},            {realtime(66), 512},
+        {realtime(255), 512},           {packetOf(0, {}), 0},           {packetOf(6, {1}), 0},
+        {packetOf(148, {0, 0, 0, 1}), 0}, {packetOf(150, {}), 0},        {packetOf(255, {}), 0},
+    };
+    QUORLogBuffer buffer;
+    std::vector<int> expectedPosition(1024, 0);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const int position = buffer.addPacket(rows[i].packet);
+        const int kind = rows[i].kind;
+        if (kind == 0)
+        {
+            EXPECT_EQ(position, 0);
+            continue;
+        }
+        EXPECT_EQ(position, expectedPosition[static_cast<size_t>(kind)]++);
+        if (kind != 512)
+        {
+            EXPECT_EQ(buffer.getValue(position, kind), static_cast<int>(i));
+            EXPECT_EQ(buffer.getRawValue(position, kind), buffer.getPacket(static_cast<int>(i)));
+        }
+    }
+    EXPECT_EQ(buffer.getRecords(575), static_cast<int>(rows.size())) << "records of no kind count too";
+    EXPECT_EQ(buffer.getRecords(3), 5 + 1);
+    EXPECT_EQ(buffer.getRecords(1), 5);
+    EXPECT_EQ(buffer.getRecords(4), 3);
+    EXPECT_EQ(buffer.getRecords(8 | 16 | 32), 3);
+    EXPECT_EQ(buffer.getRecords(512), 7);
+    EXPECT_EQ(buffer.getRecords(1024 | 64), 0) << "bits outside the table add nothing";
+    // Lookups of any other kind go to the real-time list.
+    EXPECT_EQ(buffer.getValue(0, 512), buffer.getValue(0, 1));
+    EXPECT_EQ(buffer.getValue(0, 7), buffer.getValue(0, 1));
+    EXPECT_EQ(buffer.getValue(5, 1), -1);
+    EXPECT_EQ(buffer.getRawValue(5, 1), nullptr);
+    EXPECT_EQ(buffer.getValue(-1, 2), -1);
+}
+
+TEST(QUORLogBufferTest, FrameCountersSpreadTheRecordsOverEachSecond)
+{
+    QUORLogBuffer buffer;
+    const uint8_t counters[] = {5, 5, 6, 6, 6, 6, 7, 7, 7, 7};
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(buffer.addPacket(realtime(1, counters[i])), static_cast<int>(i));
+    const double expected[] = {0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 2.25};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_DOUBLE_EQ(buffer.getTime(i), expected[i]) << i;
+    EXPECT_EQ(buffer.getTime(10), -1.0);
+    EXPECT_EQ(buffer.getTime(-1), -1.0);
+    // The open group is set right when it closes: four records in it, so 0.25 apart still.
+    buffer.addPacket(realtime(1, 8));
+    EXPECT_DOUBLE_EQ(buffer.getTime(10), 2.5);
+}
+
+TEST(QUORLogBufferTest, EveryRealtimeRecordGetsATimePage3Included)
+{
+    QUORLogBuffer buffer;
+    const uint8_t pages[] = {1, 3, 1, 3, 2, 3, 65};
+    const uint8_t counters[] = {1, 1, 2, 2, 3, 3, 4};
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(buffer.addPacket(realtime(pages[i], counters[i])), static_cast<int>(i));
+    ASSERT_EQ(buffer.getRecords(1), 7);
+    const double expected[] = {0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_DOUBLE_EQ(buffer.getTime(i), expected[i]) << i;
+    int gpsPosition = 5;
+    EXPECT_EQ(buffer.getGpsRecord(1, gpsPosition), nullptr);
+    EXPECT_EQ(gpsPosition, -1);
+    buffer.addPacket(gpsFix(47301234, 19030000));
+    EXPECT_EQ(buffer.addPacket(realtime(3, 5)), 7);
+    EXPECT_EQ(buffer.getGpsRecord(7, gpsPosition), buffer.getRawValue(0, 2)) << "a page-3 record links to the fix";
+    EXPECT_EQ(gpsPosition, 0);
+}
+
+TEST(QUORLogBufferTest, TimeMarksGiveTheTimesWhenThereAreAny)
+{
+    QUORLogBuffer buffer;
+    for (int i = 0; i < 4; ++i)
+        buffer.addPacket(realtime(1, static_cast<uint8_t>(i)));
+    const uint32_t marks[] = {1000, 1500, 200, 300};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(buffer.addPacket(timeMark(marks[i])), i);
+    const double expected[] = {0, 0.5, 0.7, 0.8};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(buffer.getTime(i), expected[i]) << i;
+    EXPECT_EQ(buffer.getTime(4), -1.0);
+}
+
+TEST(QUORLogBufferTest, GpsFixIsDecodedFromDegreesAndMinutes)
+{
+    QUORLogBuffer buffer;
+    buffer.addPacket(realtime(1));
+    EXPECT_EQ(buffer.addPacket(gpsFix(47301234, 19030000)), 0);
+    buffer.addPacket(realtime(1));
+    EXPECT_NEAR(QUORLogBuffer::toDecimalDegrees(47301234), 47.50206, 1e-5);
+    EXPECT_NEAR(QUORLogBuffer::toDecimalDegrees(19030000), 19.05, 1e-9);
+    // South and west by their magnitude: 47 degrees 30.1234 minutes south is -47.50206.
+    EXPECT_NEAR(QUORLogBuffer::toDecimalDegrees(-47301234), -47.50206, 1e-5);
+    EXPECT_NEAR(QUORLogBuffer::toDecimalDegrees(-130000), -0.216667, 1e-6);
+    int gpsPosition = -5;
+    EXPECT_EQ(buffer.getGpsRecord(0, gpsPosition), nullptr) << "no fix before the first record";
+    EXPECT_EQ(gpsPosition, -1);
+    EXPECT_EQ(buffer.getGpsRecord(1, gpsPosition), buffer.getPacket(1));
+    EXPECT_EQ(gpsPosition, 0);
+    EXPECT_EQ(buffer.getGpsRecord(2, gpsPosition), nullptr) << "beyond the real-time list";
+    EXPECT_EQ(gpsPosition, -1);
+}
+
+TEST(QUORLogBufferTest, HaversineIsThePlainFormula)
+{
+    // One degree of latitude on a sphere of 6376.5 km.
+    EXPECT_NEAR(QUORLogBuffer::haversineMetres(47.0, 19.0, 48.0, 19.0), 111291.1, 0.5);
+    EXPECT_NEAR(QUORLogBuffer::haversineMetres(0.0, 10.0, 0.0, 11.0), 111291.1, 0.5);
+    EXPECT_DOUBLE_EQ(QUORLogBuffer::haversineMetres(47.5, 19.05, 47.5, 19.05), 0.0);
+}
+
+TEST(QUORLogBufferTest, GpsFilterAcceptsAndRefusesFixes)
+{
+    struct Row
+    {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> fixes;
+        std::vector<bool> accepted;
+    };
+    const std::vector<Row> rows = {
+        {"2 km jump refused, yet the next fix is measured from it",
+         {{47301234, 19030000}, {47312034, 19030000}, {47313034, 19030000}},
+         {true, false, true}},
+        {"without the jump the same fix is too far", {{47301234, 19030000}, {47313034, 19030000}}, {true, false}},
+        {"a jump along a parallel is refused too",
+         {{47301234, 19030000}, {47301234, 19130000}}, {true, false}},
+        {"a jump along a meridian is refused too",
+         {{47301234, 19030000}, {47401234, 19030000}}, {true, false}},
+        {"no fix (raw 0/0)", {{0, 0}}, {false}},
+        {"near the equator", {{120000, 30000000}, {120100, 30000000}}, {true, true}},
+        {"near Greenwich, west (London)", {{51300000, -130000}, {51300100, -130100}}, {true, true}},
+        {"south and west", {{-33520000, -70400000}, {-33520100, -70400000}}, {true, true}},
+        {"latitude above 90", {{91000000, 19030000}}, {false}},
+        {"longitude above 180", {{47301234, -181000000}}, {false}},
+        {"90 and 180 are still fixes", {{90000000, 180000000}}, {true}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        QUORLogBuffer buffer;
+        int accepted = 0;
+        for (size_t i = 0; i < row.fixes.size(); ++i)
+        {
+            const int before = buffer.getRecords(575);
+            const int position = buffer.addPacket(gpsFix(row.fixes[i].first, row.fixes[i].second));
+            EXPECT_EQ(buffer.getRecords(575) - before, row.accepted[i] ? 1 : 0) << i;
+            if (row.accepted[i])
+            {
+                EXPECT_EQ(position, accepted++);
+            }
+            else
+            {
+                EXPECT_EQ(position, 0);
+            }
+        }
+        EXPECT_EQ(buffer.getRecords(2), accepted);
+    }
+}
+
+TEST(QUORLogBufferTest, RefusedFixCostsNoRecordIndex)
+{
+    QUORLogBuffer buffer;
+    buffer.addPacket(realtime(1));
+    EXPECT_EQ(buffer.addPacket(gpsFix(0, 0)), 0);
+    EXPECT_EQ(buffer.addPacket(realtime(1)), 1);
+    EXPECT_EQ(buffer.getValue(1, 1), 1) << "the next record takes the refused fix's index";
+    EXPECT_EQ(buffer.getRecords(575), 2);
+    int gpsPosition = 0;
+    EXPECT_EQ(buffer.getGpsRecord(1, gpsPosition), nullptr);
+    EXPECT_EQ(gpsPosition, -1);
+}
+
+TEST(QUORLogBufferTest, LastConfigRecordAtOrBeforeARealtimeRecord)
+{
+    QUORLogBuffer buffer;
+    buffer.addPacket(realtime(1));           // 0
+    buffer.addPacket(packetOf(5, {3, 1}));   // 1
+    buffer.addPacket(realtime(1));           // 2
+    buffer.addPacket(packetOf(13, {1}));     // 3
+    buffer.addPacket(packetOf(14, {1}));     // 4
+    buffer.addPacket(realtime(1));           // 5
+    EXPECT_EQ(buffer.getLastConfigRecord(0), 0) << "none came before";
+    EXPECT_EQ(buffer.getLastConfigRecord(1), 1);
+    EXPECT_EQ(buffer.getLastConfigRecord(2), 4);
+    EXPECT_EQ(buffer.getLastConfigRecord(3), -1);
+    EXPECT_EQ(buffer.getLastConfigRecord(-1), -1);
+}
+
+TEST(QUORLogBufferTest, CollectValuesGivesTheLastOfEachTypeThenEachPage)
+{
+    QUORLogBuffer buffer;
+    buffer.addPacket(packetOf(5, {3, 1}));   // 0
+    buffer.addPacket(packetOf(13, {1}));     // 1
+    buffer.addPacket(packetOf(5, {1, 1}));   // 2
+    buffer.addPacket(realtime(1));           // 3
+    buffer.addPacket(packetOf(13, {2}));     // 4
+    buffer.addPacket(packetOf(5, {3, 2}));   // 5
+    buffer.addPacket(packetOf(14, {1}));     // 6
+    buffer.addPacket(realtime(1));           // 7
+    std::vector<const VORUPacket*> values;
+    buffer.collectValues(0, values);
+    EXPECT_EQ(indicesOf(buffer, values), (std::vector<int>{1, 2, 0}));
+    values.clear();
+    buffer.collectValues(1, values);
+    EXPECT_EQ(indicesOf(buffer, values), (std::vector<int>{4, 6, 2, 5}));
+    buffer.collectValues(2, values);
+    EXPECT_EQ(values.size(), 4u) << "a position beyond the list adds nothing";
+}
+
+TEST(QUORLogBufferTest, CursorAndLookupsStopAtTheEnds)
+{
+    QUORLogBuffer buffer;
+    EXPECT_EQ(buffer.getCursor(), -1);
+    EXPECT_EQ(buffer.getNextPacket(), nullptr);
+    buffer.addPacket(realtime(1));
+    buffer.addPacket(packetOf(99, {}));
+    buffer.addPacket(realtime(1));
+    EXPECT_EQ(buffer.getCursor(), 0);
+    EXPECT_EQ(buffer.getNextPacket(), buffer.getPacket(0));
+    EXPECT_EQ(buffer.getCurrentPacket(), buffer.getPacket(1));
+    EXPECT_EQ(buffer.getNextPacket(), buffer.getPacket(1));
+    EXPECT_EQ(buffer.getNextPacket(), buffer.getPacket(2));
+    EXPECT_EQ(buffer.getNextPacket(), nullptr);
+    EXPECT_EQ(buffer.getCursor(), 3);
+    buffer.setCursor(-4);
+    EXPECT_EQ(buffer.getCurrentPacket(), nullptr);
+    EXPECT_EQ(buffer.getPacket(3), nullptr);
+    EXPECT_EQ(buffer.getPacket(-1), nullptr);
+
+    EXPECT_EQ(buffer.findRealtimePosition(2, 0), 1);
+    EXPECT_EQ(buffer.findRealtimePosition(2, 2), -1);
+    EXPECT_EQ(buffer.findRealtimePosition(1, 0), -1);
+    EXPECT_EQ(buffer.findNextRealtimePosition(1), 1);
+    EXPECT_EQ(buffer.findNextRealtimePosition(0), 0);
+    EXPECT_EQ(buffer.findNextRealtimePosition(3), -1);
+    EXPECT_EQ(buffer.findNextRealtimePosition(-1), -1);
+}
+
+TEST(QUORLogBufferTest, ShortRecordsAreKeptWithoutReadingPastTheirPayload)
+{
+    LogCapture log;
+    QUORLogBuffer buffer;
+    EXPECT_EQ(buffer.addPacket(timeMark(1000)), 0);
+    EXPECT_EQ(buffer.addPacket(packetOf(147, {1, 2})), 1);
+    EXPECT_EQ(buffer.addPacket(timeMark(1250)), 2);
+    EXPECT_EQ(buffer.addPacket(packetOf(65, {1, 2})), 0);
+    EXPECT_EQ(buffer.addPacket(packetOf(7, {0, 0, 32, 1, 2, 3, 4, 5})), 0);
+    EXPECT_EQ(buffer.addPacket(packetOf(7, {0})), 0);
+    EXPECT_EQ(buffer.getRecords(575), 6);
+    EXPECT_EQ(buffer.getRecords(16), 3);
+    EXPECT_EQ(buffer.getRecords(1), 1);
+    EXPECT_EQ(buffer.getRecords(2), 0) << "a GPS record without a position is no fix";
+    EXPECT_EQ(buffer.getRecords(512), 1) << "type 7 too short for its page";
+    EXPECT_DOUBLE_EQ(buffer.getTime(1), 0.0) << "a mark without a count keeps the previous time";
+    EXPECT_DOUBLE_EQ(buffer.getTime(2), 0.25);
+    EXPECT_EQ(log.countContaining("QUORLogBuffer::addPacket() in line:"), 3u);
+}
+
+TEST(QUORLogBufferTest, ClearbufferEmptiesEverything)
+{
+    LogCapture log;
+    QUORLogBuffer buffer;
+    buffer.addPacket(gpsFix(47301234, 19030000));
+    buffer.addPacket(realtime(1, 1));
+    buffer.addPacket(timeMark(5));
+    buffer.addPacket(packetOf(5, {3}));
+    buffer.clearbuffer();
+    EXPECT_EQ(log.count("clearbuffer()"), 1u);
+    EXPECT_EQ(buffer.getRecords(575), 0);
+    EXPECT_EQ(buffer.getRecords(1 | 2 | 4 | 16), 0);
+    EXPECT_EQ(buffer.getCursor(), -1);
+    EXPECT_EQ(buffer.getTime(0), -1.0);
+    // No previous fix any more: a fix far from the old one is the first again.
+    EXPECT_EQ(buffer.addPacket(gpsFix(48301234, 19030000)), 0);
+    EXPECT_EQ(buffer.getRecords(2), 1);
+    EXPECT_EQ(buffer.addPacket(realtime(1, 9)), 0);
+    EXPECT_DOUBLE_EQ(buffer.getTime(0), 0.0);
+}
+
+TEST(QUORLogBufferTest, LoadLogFromFileFillsTheBufferAndReportsIt)
+{
+    LogCapture log;
+    {
+        QUORLogBuffer buffer;
+        wxStringToStringHashMap header;
+        header["old"] = "entry";
+        int version = -7;
+        ASSERT_TRUE(buffer.loadLogFromFile(fixture("buffer_mix.quorlog"), header, version));
+        EXPECT_EQ(version, 2);
+        EXPECT_EQ(header.count("old"), 0u) << "the map is replaced";
+        EXPECT_EQ(header["BlockSize"], "512");
+        EXPECT_EQ(buffer.getRecords(575), 14) << "15 frames, one a 0/0 fix";
+        EXPECT_EQ(buffer.getRecords(1), 5);
+        EXPECT_EQ(buffer.getRecords(2), 1);
+        EXPECT_EQ(buffer.getRecords(4), 3);
+        EXPECT_EQ(buffer.getRecords(8), 2);
+        EXPECT_EQ(buffer.getRecords(32), 1);
+        EXPECT_EQ(buffer.getRecords(512), 1);
+        int gpsPosition = 0;
+        EXPECT_EQ(buffer.getGpsRecord(0, gpsPosition), nullptr);
+        EXPECT_NE(buffer.getGpsRecord(1, gpsPosition), nullptr);
+        EXPECT_EQ(buffer.getLastConfigRecord(4), 12) << "the second page-3 table";
+        for (const char* line :
+             {"clearbuffer()", "QUORLogBuffer::loadLogFromFile - packet reading started",
+              "QUORLogBuffer::loadLogFromFile - packet reading finished",
+              "QUORLogBuffer::loadLogFromFile - 14 packet added", "rt count=5"})
+            EXPECT_EQ(log.count(line), 1u) << line;
+
+        // A missing file leaves the buffer as it was; a refused header leaves it empty.
+        EXPECT_FALSE(buffer.loadLogFromFile(fixture("missing.quorlog"), header, version));
+        EXPECT_EQ(log.count("QUORLogBuffer::loadLogFromFile - file doesnot exists" + fixture("missing.quorlog")), 1u);
+        EXPECT_EQ(buffer.getRecords(575), 14);
+        EXPECT_FALSE(buffer.loadLogFromFile(fixture("no_blocksize.quorlog"), header, version));
+        EXPECT_EQ(log.count("QUORLogBuffer::loadLogFromFile - logreader->ParseHeader() failed"), 1u);
+        EXPECT_EQ(buffer.getRecords(575), 0);
+
+        // Version 1 with fixes: no LogVersion key gives 0.
+        ASSERT_TRUE(buffer.loadLogFromFile(fixture("v1_b512_r30_g14.quorlog"), header, version));
+        EXPECT_EQ(version, 0);
+        EXPECT_EQ(buffer.getRecords(1), 32);
+        EXPECT_EQ(buffer.getRecords(2), 1);
+        EXPECT_EQ(buffer.getGpsRecord(4, gpsPosition), nullptr);
+        EXPECT_EQ(buffer.getGpsRecord(5, gpsPosition), buffer.getPacket(5));
+        ASSERT_TRUE(buffer.loadLogFromFile(fixture("version_abc.quorlog"), header, version));
+        EXPECT_EQ(version, 0);
+    }
+    EXPECT_EQ(log.count("QUORLogBuffer dtor"), 1u);
+}

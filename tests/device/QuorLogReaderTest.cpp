@@ -1,0 +1,512 @@
+#include "device/QuorLogReader.h"
+
+#include "comm/VORUPacket.h"
+#include "common/ObserverBase.h"
+#include "config/FirmwareInfo.h"
+#include "config/RawLogHelper.h"
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+namespace
+{
+wxString fixture(const char* name)
+{
+    return wxString(TB_TEST_DATA_DIR) + "/device/" + name;
+}
+
+int parse(QuorLogReader& reader, const wxString& path)
+{
+    reader.open(path);
+    return reader.ParseHeader();
+}
+
+std::vector<uint8_t> payloadOf(const VORUPacket& packet)
+{
+    const uint8_t* payload = packet.getPayload();
+    return payload ? std::vector<uint8_t>(payload, payload + packet.getLength()) : std::vector<uint8_t>();
+}
+
+// Payload byte 3 of every packet up to the end of the data: the frame numbers of the
+// framed fixtures.
+std::vector<int> frameNumbers(QuorLogReader& reader, size_t limit = 1000)
+{
+    std::vector<int> numbers;
+    VORUPacket packet;
+    int result = 0;
+    while ((result = reader.getNext(packet)) == 0 && numbers.size() < limit)
+        numbers.push_back(packet.getLength() > 3 ? packet.getPayload()[3] : -1);
+    EXPECT_EQ(result, QuorLogReader::END_OF_DATA);
+    return numbers;
+}
+
+int nextFrameNumber(QuorLogReader& reader)
+{
+    VORUPacket packet;
+    const int result = reader.getNext(packet);
+    if (result != 0)
+        return result;
+    return packet.getLength() > 3 ? packet.getPayload()[3] : -100;
+}
+
+struct ProgressRecorder : ObserverBase
+{
+    using ObserverBase::notify;
+    void notify(int value, int total) override { steps.emplace_back(value, total); }
+    std::vector<std::pair<int, int>> steps;
+};
+
+std::string frameBytes(uint8_t type, const std::vector<uint8_t>& payload)
+{
+    const VORUPacket packet(0, type, static_cast<uint8_t>(payload.size()), payload.data());
+    return std::string(reinterpret_cast<const char*>(packet.getData()), packet.getSize());
+}
+
+std::string paddedBlock(const std::string& bytes, size_t size = 512)
+{
+    std::string block = bytes;
+    block.resize(size, '\0');
+    return block;
+}
+}
+
+TEST(QuorLogReaderTest, HeaderLinesFollowTheKeyValueRules)
+{
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, fixture("header_lines.quorlog")), 0);
+    EXPECT_EQ(reader.getHeaderValue("BlockSize"), "512\r");
+    EXPECT_EQ(reader.getVersion(), 2);
+    EXPECT_EQ(reader.getHeaderValue("a"), "b=c");
+    EXPECT_EQ(reader.getHeaderValue("b"), "b");
+    EXPECT_EQ(reader.getHeaderValue(""), "x");
+    EXPECT_EQ(reader.getHeader().count("c"), 0u) << "a key with '=' alone adds no entry";
+    EXPECT_EQ(reader.getHeader().count("no equals here"), 0u);
+    EXPECT_EQ(reader.getHeader().count("# a comment"), 0u);
+    EXPECT_EQ(reader.getHeaderValue("dup"), "second");
+    EXPECT_EQ(reader.getHeaderValue("latin"), wxString::FromUTF8("caf\xc3\xa9"));
+    EXPECT_EQ(reader.getHeaderValue("Creator"), "QuorTune 0.20.46 (2011.05.27)");
+    EXPECT_EQ(reader.getHeaderValue("missing"), "");
+    EXPECT_EQ(reader.getHeader().size(), 8u);
+    // 512 despite the CR: the one frame of the first block comes out whole.
+    EXPECT_EQ(frameNumbers(reader), std::vector<int>{7});
+}
+
+TEST(QuorLogReaderTest, NumbersAreTheLeadingDecimalDigits)
+{
+    const std::vector<std::pair<const char*, int>> rows = {
+        {"512", 512},          {"512\r", 512},        {"  -12x", -12}, {"+7", 7}, {"abc", 0},
+        {"", 0},               {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"3.5", 3},
+    };
+    for (const auto& [text, number] : rows)
+        EXPECT_EQ(QuorLogReader::toNumber(text), number) << text;
+}
+
+TEST(QuorLogReaderTest, RefusedHeadersGiveTheirOwnCodeAndLeaveNoHeader)
+{
+    struct Row
+    {
+        const char* file;
+        int code;
+    };
+    const Row rows[] = {
+        {"does_not_exist.quorlog", -1},
+        {"short.quorlog", -1},
+        {"no_entries.quorlog", -1},
+        {"no_blocksize.quorlog", -10},
+        {"v1_no_datalength.quorlog", -11},
+        {"v1_datalength_zero.quorlog", -12},
+        {"blocksize_zero.quorlog", QuorLogReader::BLOCK_SIZE_TOO_SMALL},
+        {"blocksize_negative.quorlog", QuorLogReader::BLOCK_SIZE_TOO_SMALL},
+        {"v1_datalength_253.quorlog", QuorLogReader::DATA_LENGTH_TOO_BIG},
+        {"v1_no_room.quorlog", QuorLogReader::NO_ROOM_FOR_RECORD},
+        {"v1_record_below_gps.quorlog", QuorLogReader::RECORD_SHORTER_THAN_GPS},
+        {"v1_gps_negative.quorlog", QuorLogReader::GPS_LENGTH_NEGATIVE},
+    };
+    std::vector<int> codes;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.file);
+        LogCapture log;
+        QuorLogReader reader;
+        EXPECT_EQ(parse(reader, fixture(row.file)), row.code);
+        codes.push_back(row.code);
+        VORUPacket packet;
+        EXPECT_EQ(reader.getNext(packet), -1);
+        EXPECT_GE(log.countContaining("QuorLogReader::ParseHeader() in line:"), 1u) << "each refusal says why";
+        if (row.code <= -11 && row.code != QuorLogReader::BLOCK_SIZE_TOO_SMALL)
+        {
+            EXPECT_EQ(log.count("QuorLogReader::ParseHeader() version:1"), 1u) << "logged before the record checks";
+        }
+    }
+    // -13 and below: the cases a writer could never mean, each with a code of its own.
+    std::vector<int> own = {-13, -14, -15, -16, -17};
+    for (int code : own)
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), code), code == -13 ? 2 : 1);
+}
+
+TEST(QuorLogReaderTest, NothingIsHandedOutBeforeAHeaderIsParsed)
+{
+    QuorLogReader reader;
+    VORUPacket packet;
+    EXPECT_EQ(reader.getNext(packet), -1);
+    ASSERT_EQ(parse(reader, fixture("v2_40_blocks.quorlog")), 0);
+    EXPECT_EQ(reader.getNext(packet), 0);
+    EXPECT_TRUE(reader.open(fixture("v2_40_blocks.quorlog")));
+    EXPECT_EQ(reader.getNext(packet), -1) << "open forgets the parsed header";
+}
+
+TEST(QuorLogReaderTest, OnlyLogVersion2And3SelectTheFramedLayout)
+{
+    const std::vector<std::pair<const char*, int>> rows = {
+        {"version3.quorlog", 3}, {"header_lines.quorlog", 2}, {"version4.quorlog", 1},
+        {"version_abc.quorlog", 1}, {"version_none.quorlog", 1},
+    };
+    for (const auto& [file, version] : rows)
+    {
+        SCOPED_TRACE(file);
+        LogCapture log;
+        QuorLogReader reader;
+        ASSERT_EQ(parse(reader, fixture(file)), 0);
+        EXPECT_EQ(reader.getVersion(), version);
+        EXPECT_EQ(log.count(wxString::Format("QuorLogReader::ParseHeader() version:%i", version)), 1u);
+        if (version == 1)
+        {
+            // Records of 16 bytes: 31 per block, as real-time packets of page 1.
+            VORUPacket packet;
+            int count = 0;
+            while (reader.getNext(packet) == 0)
+            {
+                EXPECT_EQ(packet.getType(), 7);
+                EXPECT_EQ(packet.getPageIndex(), 1);
+                ++count;
+            }
+            EXPECT_EQ(count, 31);
+        }
+    }
+}
+
+TEST(QuorLogReaderTest, CrcErrorCostsTheRestOfItsBlockAndIsLogged)
+{
+    struct Row
+    {
+        const char* file;
+        std::vector<int> frames;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"v2_crc_error.quorlog", {1, 4}, "QuorLogReader::getNextVersion2() CRC_ER m_blockIdx:21"},
+        {"version3.quorlog", {1, 4}, "QuorLogReader::getNextVersion3() CRC_ER m_blockIdx:19"},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.file);
+        LogCapture log;
+        QuorLogReader reader;
+        ASSERT_EQ(parse(reader, fixture(row.file)), 0);
+        EXPECT_EQ(frameNumbers(reader), row.frames);
+        EXPECT_EQ(log.count(row.line), 1u);
+        EXPECT_EQ(log.countContaining("CRC_ER"), 1u);
+    }
+}
+
+TEST(QuorLogReaderTest, FrameStraddlingTheBlockEndIsLost)
+{
+    LogCapture log;
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, fixture("v2_straddle.quorlog")), 0);
+    EXPECT_EQ(frameNumbers(reader), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(log.countContaining("CRC_ER"), 0u) << "the tail in the next block is filler there";
+}
+
+TEST(QuorLogReaderTest, FramedPacketsKeepTheirBytes)
+{
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, fixture("v2_40_blocks.quorlog")), 0);
+    VORUPacket packet;
+    ASSERT_EQ(reader.getNext(packet), 0);
+    EXPECT_EQ(packet.getAddress(), 0);
+    EXPECT_EQ(packet.getType(), 7);
+    EXPECT_EQ(payloadOf(packet), (std::vector<uint8_t>{0, 0, 1, 0, 0xAA, 0x55}));
+    EXPECT_TRUE(checkPacketCrc(packet.getData() + 1, static_cast<unsigned>(packet.getSize() - 1)));
+}
+
+TEST(QuorLogReaderTest, Version1B512R30G14GivesSixteenRecordsAndTheFixBeforeItsRecord)
+{
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, fixture("v1_b512_r30_g14.quorlog")), 0);
+    std::vector<VORUPacket> packets;
+    VORUPacket packet;
+    while (reader.getNext(packet) == 0 && packets.size() < 100)
+        packets.push_back(packet);
+    EXPECT_EQ(reader.getNext(packet), -2);
+    // Block 0 names record 5 for its fix, block 1 none (-1).
+    ASSERT_EQ(packets.size(), 16u + 1u + 16u);
+    std::vector<int> order;
+    for (const VORUPacket& p : packets)
+    {
+        ASSERT_EQ(p.getType(), 7);
+        ASSERT_EQ(p.getLength(), 33) << "R + 3 for both kinds";
+        EXPECT_TRUE(checkPacketCrc(p.getData() + 1, static_cast<unsigned>(p.getSize() - 1)));
+        order.push_back(p.getPageIndex() == 32 ? -1 : p.getPayload()[3]);
+    }
+    std::vector<int> expected;
+    for (int k = 0; k < 16; ++k)
+    {
+        if (k == 5)
+            expected.push_back(-1);
+        expected.push_back(k);
+    }
+    for (int k = 0; k < 16; ++k)
+        expected.push_back(16 + k);
+    EXPECT_EQ(order, expected);
+
+    for (size_t i = 0; i < packets.size(); ++i)
+    {
+        if (packets[i].getPageIndex() != 1)
+            continue;
+        const std::vector<uint8_t> payload = payloadOf(packets[i]);
+        EXPECT_EQ(std::vector<uint8_t>(payload.begin() + 3, payload.end()), std::vector<uint8_t>(30, payload[3]))
+            << "record bytes only, never the 0xEE of the GPS area";
+    }
+    // The fix: 0, 0, 32, the 14 bytes at 480, then bytes 14 to 29 of record 5.
+    const std::vector<uint8_t> gps = payloadOf(packets[5]);
+    std::vector<uint8_t> want = {0, 0, 32, 0x02, 0xD1, 0xC2, 0x72, 0x01, 0x22, 0x5F, 0xF0, 0xA0, 0xA0, 0xA0, 0xA0,
+                                 0xA0, 5};
+    want.insert(want.end(), 16, 5);
+    EXPECT_EQ(gps, want);
+}
+
+TEST(QuorLogReaderTest, Version1B512R16G0LeavesTheLastSlotUnread)
+{
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, fixture("v1_b512_r16_g0.quorlog")), 0);
+    std::vector<int> values;
+    VORUPacket packet;
+    while (reader.getNext(packet) == 0 && values.size() < 100)
+    {
+        ASSERT_EQ(packet.getLength(), 19);
+        values.push_back(packet.getPayload()[3]);
+    }
+    std::vector<int> expected;
+    for (int b = 0; b < 2; ++b)
+        for (int k = 0; k < 31; ++k)
+            expected.push_back(32 * b + k);
+    EXPECT_EQ(values, expected);
+}
+
+TEST(QuorLogReaderTest, SeekToDataDeliversEveryFrameOnceFromTheFirstBlock)
+{
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, fixture("v2_40_blocks.quorlog")), 0);
+    reader.seekToData();
+    std::vector<int> all(39);
+    for (int i = 0; i < 39; ++i)
+        all[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(frameNumbers(reader), all);
+    // Again after the end, and in the middle of the data.
+    reader.seekToData();
+    EXPECT_EQ(nextFrameNumber(reader), 0);
+    EXPECT_EQ(nextFrameNumber(reader), 1);
+    reader.seekToData();
+    EXPECT_EQ(frameNumbers(reader), all);
+}
+
+TEST(QuorLogReaderTest, SeekToFractionGoesToADataBlockNeverTheHeader)
+{
+    // 40 blocks of 512 bytes in the file: the header and 39 data blocks.
+    struct Row
+    {
+        double x;
+        int frame;
+    };
+    const Row rows[] = {{0.5, 19}, {0.0, 0}, {0.01, 0}, {-3.0, 0}, {0.999, 38}, {1.0, -2}, {7.0, -2}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.x);
+        LogCapture log;
+        QuorLogReader reader;
+        ProgressRecorder progress;
+        reader.addObserver(&progress);
+        ASSERT_EQ(parse(reader, fixture("v2_40_blocks.quorlog")), 0);
+        EXPECT_EQ(nextFrameNumber(reader), 0);
+        reader.seekToFraction(row.x);
+        EXPECT_EQ(nextFrameNumber(reader), row.frame);
+        // Data block k starts at byte 512 + 512 k; the observer hears the position after it.
+        ASSERT_FALSE(progress.steps.empty());
+        const int after = row.frame < 0 ? 20480 : 512 + 512 * (row.frame + 1);
+        EXPECT_EQ(progress.steps.back(), std::make_pair(after, 20480));
+        EXPECT_EQ(log.countContaining("CRC_ER"), 0u) << "the header is never read as a data block";
+        if (row.x == 0.5)
+        {
+            EXPECT_EQ(nextFrameNumber(reader), 20);
+        }
+        reader.removeObserver(&progress);
+    }
+}
+
+TEST(QuorLogReaderTest, PendingSeekWaitsForTheEndOfTheCurrentBlock)
+{
+    // Two frames in the first block, one in each of two more.
+    TempDir dir;
+    const std::string header = RawLogHelper::getHeaderBlock(FirmwareInfo(), 2, false);
+    const std::string data = paddedBlock(frameBytes(7, {0, 0, 1, 0}) + frameBytes(7, {0, 0, 1, 1})) +
+                             paddedBlock(frameBytes(7, {0, 0, 1, 2})) + paddedBlock(frameBytes(7, {0, 0, 1, 3}));
+    TempDir::writeText(dir.file("a.quorlog"), header + data);
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, dir.file("a.quorlog")), 0);
+    EXPECT_EQ(nextFrameNumber(reader), 0);
+    reader.seekToFraction(0.7);
+    EXPECT_EQ(nextFrameNumber(reader), 1) << "the rest of the block first";
+    EXPECT_EQ(nextFrameNumber(reader), 3) << "then data block floor(0.7 * 3) = 2";
+    EXPECT_EQ(nextFrameNumber(reader), -2);
+    reader.restart();
+    EXPECT_EQ(nextFrameNumber(reader), 0);
+    EXPECT_EQ(nextFrameNumber(reader), 1);
+    EXPECT_EQ(nextFrameNumber(reader), 2);
+}
+
+TEST(QuorLogReaderTest, SeekCountsBlocksOfBlockSizeFromTheDataStart)
+{
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, fixture("v2_block100.quorlog")), 0);
+    EXPECT_EQ(nextFrameNumber(reader), 0);
+    reader.seekToFraction(0.35);
+    EXPECT_EQ(nextFrameNumber(reader), 3);
+    reader.seekToFraction(0.0);
+    EXPECT_EQ(nextFrameNumber(reader), 0) << "block 0 of the data, not the header";
+    EXPECT_EQ(nextFrameNumber(reader), 1);
+}
+
+TEST(QuorLogReaderTest, SeekBeyond65536BlocksDoesNotWrap)
+{
+    // 65 546 blocks of 512 bytes, sparse: zeros everywhere but one frame at data block
+    // floor(0.5 * 65 545) = 32 772.
+    TempDir dir;
+    const wxString path = dir.file("big.quorlog");
+    const std::string header = RawLogHelper::getHeaderBlock(FirmwareInfo(), 2, false);
+    TempDir::writeText(path, header);
+    FILE* file = std::fopen(path.utf8_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    // Where a block count wrapped at 65 536 would land (block 5 from the file start), and
+    // the data block after it: frames of another number.
+    const std::vector<std::pair<long, uint8_t>> frames = {{5L * 512L, 5}, {512L + 5L * 512L, 5},
+                                                          {512L + 32772L * 512L, 0x42}};
+    for (const auto& [at, number] : frames)
+    {
+        ASSERT_EQ(std::fseek(file, at, SEEK_SET), 0);
+        const std::string frame = frameBytes(7, {0, 0, 1, number});
+        std::fwrite(frame.data(), 1, frame.size(), file);
+    }
+    std::fclose(file);
+    ASSERT_EQ(::truncate(path.utf8_str(), 65546L * 512L), 0);
+
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, path), 0);
+    reader.seekToFraction(0.5);
+    EXPECT_EQ(nextFrameNumber(reader), 0x42);
+}
+
+TEST(QuorLogReaderTest, HeaderOfTheLogHeaderWriterReadsBack)
+{
+    FirmwareInfo info;
+    info.setVersionString("1.1.87");
+    info.setSerialNumber("v1.0_k000123");
+    info.setCompilationTime("Mar  3 2012 10:11:12");
+    info.setSignature("K5 Tessard");
+    info.setFirmwareCompileOptions("1A");
+    TempDir dir;
+
+    struct Row
+    {
+        int version;
+        bool trigger;
+        int dataLength;
+        int gpsDataLength;
+    };
+    const Row rows[] = {{2, false, 0, 0}, {3, true, 0, 0}, {1, false, 30, 14}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.version);
+        const std::string header =
+            RawLogHelper::getHeaderBlock(info, row.version, row.trigger, row.dataLength, row.gpsDataLength);
+        ASSERT_EQ(header.size(), 512u);
+        std::string data = row.version == 1 ? std::string(512, '\x01') : paddedBlock(frameBytes(7, {0, 0, 1, 9}));
+        TempDir::writeText(dir.file("h.quorlog"), header + data);
+        QuorLogReader reader;
+        ASSERT_EQ(parse(reader, dir.file("h.quorlog")), 0);
+        EXPECT_EQ(reader.getVersion(), row.version);
+        EXPECT_EQ(reader.getHeaderValue("Creator"), RawLogHelper::getCreator());
+        EXPECT_FALSE(reader.getHeaderValue("CurrentTime").empty());
+        FirmwareInfo back;
+        RawLogHelper::setFirmwareInfo(back, reader.getHeader());
+        EXPECT_EQ(back.getVersionString(), info.getVersionString());
+        EXPECT_EQ(back.getSerialNumber(), info.getSerialNumber());
+        EXPECT_EQ(back.getCompilationTime(), info.getCompilationTime());
+        EXPECT_EQ(back.getSignature(), info.getSignature());
+        EXPECT_EQ(back.getCompileOptionsText(), info.getCompileOptionsText());
+        VORUPacket packet;
+        EXPECT_EQ(reader.getNext(packet), 0);
+    }
+
+    // An identity too long for the block: whole lines only, and the layout keys survive.
+    FirmwareInfo longInfo = info;
+    longInfo.setSignature(wxString('S', 600));
+    LogCapture log;
+    const std::string header = RawLogHelper::getHeaderBlock(longInfo, 2, false);
+    ASSERT_EQ(header.size(), 512u);
+    EXPECT_EQ(log.countContaining("RawLogHelper::getHeaderBlock() in line:"), 1u);
+    TempDir::writeText(dir.file("long.quorlog"), header + paddedBlock(frameBytes(7, {0, 0, 1, 9})));
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, dir.file("long.quorlog")), 0);
+    EXPECT_EQ(reader.getHeaderValue("Version"), "1.1.87");
+    EXPECT_EQ(reader.getHeader().count("Signature"), 0u);
+    EXPECT_EQ(nextFrameNumber(reader), 9);
+}
+
+TEST(QuorLogReaderTest, BlockSizeBeyondTheFileEndsTheDataWithoutReading)
+{
+    TempDir dir;
+    TempDir::writeText(dir.file("huge.quorlog"),
+                       paddedBlock("BlockSize=2000000000\nLogVersion=2\n") + paddedBlock(frameBytes(7, {0, 0, 1, 1})));
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, dir.file("huge.quorlog")), 0);
+    VORUPacket packet;
+    EXPECT_EQ(reader.getNext(packet), -2);
+    reader.seekToFraction(0.5);
+    EXPECT_EQ(reader.getNext(packet), -2);
+}
+
+TEST(QuorLogReaderTest, GeneratorReproducesTheCommittedFixtures)
+{
+    const wxString script = fixture("make_logs.py");
+    if (std::system("/usr/bin/python3 -c 'import crcmod' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs /usr/bin/python3 with crcmod (Debian: python3-crcmod)";
+    TempDir dir;
+    const std::string command = "/usr/bin/python3 '" + script.ToStdString() + "' '" + dir.path().ToStdString() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    wxArrayString made;
+    wxDir::GetAllFiles(dir.path(), &made, "*.quorlog");
+    ASSERT_GE(made.size(), 20u);
+    for (const wxString& path : made)
+    {
+        const wxString name = wxFileName(path).GetFullName();
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(TempDir::readText(path) == TempDir::readText(fixture(name.utf8_str())));
+    }
+}
