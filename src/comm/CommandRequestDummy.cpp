@@ -9,3 +9,9 @@ void CommandRequestDummy::request(QuorCommand* command)
                        QuorCommand::kindName(command));
     delete command;
 }
+
+bool CommandRequestDummy::tryRequest(QuorCommand* command)
+{
+    request(command);
+    return false;
+}

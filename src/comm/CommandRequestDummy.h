@@ -8,4 +8,6 @@ class CommandRequestDummy : public CommandRequestBase
 public:
     // Logs and destroys the command (null allowed); the requester is not told.
     void request(QuorCommand* command) override;
+    // Nothing is ever sent.
+    bool tryRequest(QuorCommand* command) override;
 };

@@ -39,3 +39,9 @@ int CommunicationControllerClient::getIdleSleep()
 {
     return m_idleSleep;
 }
+
+bool CommunicationControllerClient::tryRequest(QuorCommand* command)
+{
+    request(command);
+    return false;
+}

@@ -23,6 +23,8 @@ public:
     // Clients that take no commands log and drop them here (null allowed); the requester is
     // not told.
     void request(QuorCommand* command) override;
+    // Such a client sends nothing it is handed: false, and the command is dropped.
+    bool tryRequest(QuorCommand* command) override;
     // First in every pass, clearing passes included: the place to set up the port.
     virtual bool prepare();
     // The buffer holds 256 bytes and length arrives as 0; a length of 0 sends nothing.

@@ -46,6 +46,9 @@ bool FirmwareVersionRecognizer::push(char byte)
     {
         m_version.clear();
         m_step = 0;
+        // A digit that breaks the version lies inside a number: none of that number's
+        // digits may begin a version.
+        m_inLongerNumber = isDigit(byte);
     }
     return m_step == kComplete;
 }

@@ -5,9 +5,9 @@
 #include <wx/string.h>
 
 // A firmware version written as a digit, ".", a digit, "." and two digits (1.2.34). A
-// number of more digits where the version's first digit belongs is passed over whole, so a
-// cut version is never handed out; any other wrong byte drops what was collected. Complete
-// at the last digit, and complete until reset.
+// wrong byte drops what was collected; when it is a digit, the rest of its number is passed
+// over, so the tail of a longer number ("12.3.45", "343.4.34") is never handed out as a
+// version. Complete at the last digit, and complete until reset.
 class FirmwareVersionRecognizer : public IRecognizer
 {
 public:

@@ -146,6 +146,39 @@ void Megatune::request(QuorCommand* command)
     m_commands.push_back(std::move(owned));
 }
 
+bool Megatune::tryRequest(QuorCommand* command)
+{
+    bool accepted = command != nullptr;
+    if (const auto* write = dynamic_cast<WritePageCommand*>(command))
+    {
+        const wxString text = m_descriptor ? m_descriptor->getPageWriteCommand(write->page) : wxString();
+        accepted = write->offset >= 0 && write->offset <= 0xFF && createTxData(text, 0) != nullptr;
+    }
+    else if (dynamic_cast<BurnCommand*>(command) != nullptr)
+    {
+        const wxString text = m_descriptor ? m_descriptor->getBurnCommand() : wxString();
+        accepted = createTxData(text, m_config.deviceType) != nullptr;
+    }
+    else if (const auto* read = dynamic_cast<ReadPageCommand*>(command))
+    {
+        accepted = m_descriptor != nullptr && m_descriptor->hasPage(read->page);
+    }
+    if (!accepted)
+    {
+        if (command != nullptr)
+            Logger::logMessage(0, "%s in line:%d refused: %s", __PRETTY_FUNCTION__, __LINE__,
+                               QuorCommand::kindName(command));
+        // request logs what it logs for these and releases the command.
+        if (command == nullptr || dynamic_cast<ReadPageCommand*>(command) != nullptr)
+            request(command);
+        else
+            delete command;
+        return false;
+    }
+    request(command);
+    return true;
+}
+
 void Megatune::write(uint8_t* buffer, int& length)
 {
     if (m_state != IDLE)

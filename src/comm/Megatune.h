@@ -85,6 +85,10 @@ public:
     // Turns real-time polling on; nothing turns it off again.
     void enableRealtime();
     void request(QuorCommand* command) override;
+    // False, with the command released, for what this client would refuse to send: a byte
+    // write beyond one offset byte or without a write command, a burn without bytes, a page
+    // read of an undeclared page, no command at all.
+    bool tryRequest(QuorCommand* command) override;
     void write(uint8_t* buffer, int& length) override;
     void read(uint8_t* data, int length) override;
     bool isFinished() override;

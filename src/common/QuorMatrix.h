@@ -48,6 +48,110 @@ public:
         m_rows = clampCount(rows);
         m_columns = clampCount(columns);
     }
+    void setRows(unsigned rows) { m_rows = clampCount(rows); }
+    void setColumns(unsigned columns) { m_columns = clampCount(columns); }
+
+    // Keeps every value at its grid position; with a new column count the marks are lost.
+    void resize(unsigned rows, unsigned columns)
+    {
+        columns = clampCount(columns);
+        if (columns == m_columns)
+        {
+            setRows(rows);
+            return;
+        }
+        const QuorMatrix old(*this);
+        setSize(rows, columns);
+        fill(T());
+        const unsigned keepRows = std::min(m_rows, old.m_rows);
+        const unsigned keepColumns = std::min(m_columns, old.m_columns);
+        for (unsigned row = 0; row < keepRows; ++row)
+            for (unsigned column = 0; column < keepColumns; ++column)
+                m_values[row * m_columns + column] = old.m_values[row * old.m_columns + column];
+    }
+
+    // The cells right of the column move one place right and an empty cell opens after it;
+    // the moved and the new cells count as set. False at 32 columns.
+    bool insertColumnAfter(unsigned column)
+    {
+        if (m_columns >= kMaxCount)
+            return false;
+        resize(m_rows, m_columns + 1);
+        for (unsigned row = 0; row < m_rows; ++row)
+        {
+            if (column >= m_columns - 1)
+                continue;
+            for (unsigned j = m_columns - 1; j >= column + 2; --j)
+                setValue(row, j, getValue(row, j - 1));
+            setValue(row, column + 1, T());
+        }
+        return true;
+    }
+    bool insertRowAfter(unsigned row)
+    {
+        if (m_rows >= kMaxCount)
+            return false;
+        resize(m_rows + 1, m_columns);
+        if (row >= m_rows - 1)
+        {
+            // The storage of the new last row may hold anything.
+            for (unsigned column = 0; column < m_columns; ++column)
+                m_values[(m_rows - 1) * m_columns + column] = T();
+            return true;
+        }
+        for (unsigned column = 0; column < m_columns; ++column)
+        {
+            for (unsigned i = m_rows - 1; i >= row + 2; --i)
+                setValue(i, column, getValue(i - 1, column));
+            setValue(row + 1, column, T());
+        }
+        return true;
+    }
+    // Values only; the last row stays as it was.
+    void shiftRowsUp()
+    {
+        for (unsigned row = 1; row < m_rows; ++row)
+            for (unsigned column = 0; column < m_columns; ++column)
+                m_values[(row - 1) * m_columns + column] = m_values[row * m_columns + column];
+    }
+    unsigned shiftColumnsLeft()
+    {
+        for (unsigned row = 0; row < m_rows; ++row)
+        {
+            for (unsigned column = 0; column + 1 < m_columns; ++column)
+                setValue(row, column, getValue(row, column + 1));
+            setValue(row, m_columns - 1, T());
+        }
+        return m_rows;
+    }
+    // Axis 0 swaps whole rows (values only, marks stay behind); axis 1 swaps the cells of
+    // every row, which marks them.
+    void mirror(int axis)
+    {
+        if (axis == 0)
+        {
+            for (unsigned i = 0; i < m_rows / 2; ++i)
+                for (unsigned column = 0; column < m_columns; ++column)
+                {
+                    // Not std::swap: the bool instance's elements are proxies.
+                    const unsigned top = i * m_columns + column;
+                    const unsigned bottom = (m_rows - 1 - i) * m_columns + column;
+                    const T value = m_values[top];
+                    m_values[top] = m_values[bottom];
+                    m_values[bottom] = value;
+                }
+        }
+        else if (axis == 1)
+        {
+            for (unsigned row = 0; row < m_rows; ++row)
+                for (unsigned j = 0; j < m_columns / 2; ++j)
+                {
+                    const T left = getValue(row, j);
+                    setValue(row, j, getValue(row, m_columns - 1 - j));
+                    setValue(row, m_columns - 1 - j, left);
+                }
+        }
+    }
 
     T getValue(unsigned row, unsigned column) const
     {

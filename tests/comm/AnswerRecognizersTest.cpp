@@ -118,6 +118,7 @@ TEST(FirmwareVersionRecognizerTest, VersionIsADigitDotDigitDotTwoDigits)
         {"..1.0.07", true, "1.0.07"}, {"1.2.345", true, "1.2.34"},
         // The tail of a longer number is no version; a version after it still is.
         {"123.4.56", false, ""},     {"12.3.45 1.2.34", true, "1.2.34"}, {"v10.1.23-1.1.89", true, "1.1.89"},
+        {"v4.343.4.34", false, ""},  {"1.23.4.56", false, ""},       {"1.2.3x4.5.67", true, "4.5.67"},
     };
     for (const auto& row : rows)
     {

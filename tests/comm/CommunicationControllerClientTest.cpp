@@ -45,6 +45,17 @@ TEST(CommunicationControllerClientTest, ClientWithoutCommandsDestroysARequestedO
     EXPECT_EQ(destroyed, 1);
 }
 
+// A requester that counts a command as sent must hear that these clients send none.
+TEST(CommunicationControllerClientTest, ClientWithoutCommandsSaysItSendsNone)
+{
+    int destroyed = 0;
+    IdleClient client;
+    for (const auto& kind : everyCommandKind())
+        EXPECT_FALSE(client.tryRequest(kind.make(destroyed)));
+    EXPECT_FALSE(client.tryRequest(nullptr));
+    EXPECT_EQ(destroyed, 6);
+}
+
 TEST(CommunicationControllerClientTest, ReleasingCommandsLeavesTheClientAsItWas)
 {
     IdleClient client;

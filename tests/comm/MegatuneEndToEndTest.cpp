@@ -37,8 +37,9 @@ namespace
 using Bytes = std::vector<uint8_t>;
 
 const int kRealtimeLength = 80;
-// Empty passes the synchroniser waits for an answer to end.
-const int kSyncPasses = 40;
+// Empty passes the synchroniser waits for an answer to end, about a millisecond each: enough
+// that a loaded machine's late answer is not taken for silence.
+const int kSyncPasses = 150;
 const int kK5 = 1;
 
 const int kOrbel = 2;

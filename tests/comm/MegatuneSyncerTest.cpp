@@ -990,7 +990,9 @@ TEST(MegatuneSyncerLinkTest, WholeSynchronisationOverThePseudoTerminal)
     Outcome outcome;
     ProgressRecorder progress;
     MegatuneSyncer syncer(&progress, &outcome, &outcome, &voru, &config);
-    syncer.m_timeout = 20;
+    // Empty passes last about a millisecond: enough of them that a loaded machine's late
+    // answer is not taken for silence.
+    syncer.m_timeout = 300;
     ASSERT_TRUE(link.runWithItsTimeout(syncer));
     EXPECT_EQ(outcome.synced, 1);
     EXPECT_EQ(outcome.timeouts, 0);

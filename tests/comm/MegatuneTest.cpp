@@ -175,6 +175,28 @@ TEST_F(MegatuneTest, NullAndUndeclaredPageRequestsAreLoggedAndDropped)
     EXPECT_EQ(client->getPageRequestCount(), 0u);
 }
 
+// A requester that must not count a dropped byte as sent learns it at the hand-over.
+TEST_F(MegatuneTest, TryRequestTellsWhichCommandsWillBeSent)
+{
+    voru.setBurnCommand("B");
+    make(k5Config());
+    EXPECT_TRUE(client->tryRequest(new WritePageCommand(1, 0xA5, 7)));
+    EXPECT_TRUE(client->tryRequest(new BurnCommand()));
+    EXPECT_TRUE(client->tryRequest(new ReadPageCommand(2)));
+    EXPECT_TRUE(client->tryRequest(new ReadAllPageCommand()));
+    EXPECT_TRUE(client->tryRequest(new StringCommand("Q1", 0, false)));
+    const size_t queued = client->getCommandCount();
+    EXPECT_FALSE(client->tryRequest(new WritePageCommand(1, 0x1A5, 7)));
+    EXPECT_FALSE(client->tryRequest(new WritePageCommand(1, -1, 7)));
+    EXPECT_FALSE(client->tryRequest(new WritePageCommand(9, 3, 7)));
+    EXPECT_FALSE(client->tryRequest(new ReadPageCommand(9)));
+    EXPECT_FALSE(client->tryRequest(nullptr));
+    voru.setBurnCommand("");
+    EXPECT_FALSE(client->tryRequest(new BurnCommand()));
+    EXPECT_EQ(client->getCommandCount(), queued);
+    EXPECT_EQ(log.countContaining("Page doesn't exist: 9"), 1u);
+}
+
 TEST_F(MegatuneTest, WithoutPollingOrCommandsNothingIsSentAndBytesAreIgnored)
 {
     make(k5Config());

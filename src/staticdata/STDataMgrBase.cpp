@@ -1,0 +1,90 @@
+#include "staticdata/STDataMgrBase.h"
+
+#include "parsers/RPNParser.h"
+#include "staticdata/STDataModelBase.h"
+#include "staticdata/STDataViewerBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+wxIMPLEMENT_ABSTRACT_CLASS(STDataMgrBase, wxEvtHandler);
+
+namespace
+{
+void addOnce(std::vector<STDataViewerBase*>& viewers, STDataViewerBase* viewer)
+{
+    if (std::find(viewers.begin(), viewers.end(), viewer) == viewers.end())
+        viewers.push_back(viewer);
+}
+
+void removeFrom(std::vector<STDataViewerBase*>& viewers, STDataViewerBase* viewer)
+{
+    viewers.erase(std::remove(viewers.begin(), viewers.end(), viewer), viewers.end());
+}
+}
+
+void STDataMgrBase::registerViewer(STDataViewerBase* viewer)
+{
+    if (viewer == nullptr)
+        return;
+    addOnce(m_viewers, viewer);
+    viewer->setDataMgr(this);
+}
+
+void STDataMgrBase::registerObserver(STDataViewerBase* viewer)
+{
+    if (viewer == nullptr)
+        return;
+    addOnce(m_observers, viewer);
+    viewer->setDataMgr(this);
+}
+
+void STDataMgrBase::unregisterViewer(STDataViewerBase* viewer)
+{
+    removeFrom(m_viewers, viewer);
+    removeFrom(m_observers, viewer);
+}
+
+void STDataMgrBase::clearViewers(bool destroy)
+{
+    if (!destroy)
+    {
+        m_viewers.clear();
+        m_observers.clear();
+        return;
+    }
+    // Their destructors unregister them, so the set must not be walked while they go.
+    std::vector<STDataViewerBase*> viewers;
+    viewers.swap(m_viewers);
+    for (STDataViewerBase* viewer : viewers)
+        delete viewer;
+}
+
+void STDataMgrBase::addPageToRead(int page)
+{
+    m_pagesToRead.insert(page);
+}
+
+long double STDataMgrBase::getValue(const Symbol& symbol, int row, int column)
+{
+    return m_working ? m_working->getCellValue(symbol, row, column) : 0;
+}
+
+long double STDataMgrBase::getEcuValue(const Symbol& symbol, int row, int column)
+{
+    return m_ecu ? m_ecu->getCellValue(symbol, row, column) : 0;
+}
+
+double STDataMgrBase::evaluate(const wxString& expression)
+{
+    RPNParser evaluator;
+    evaluator.setVariableData(m_working);
+    return evaluator.calculateValue(expression);
+}
+
+bool STDataMgrBase::isCellUnchanged(const Symbol& symbol, int row, int column)
+{
+    if (m_working == nullptr || m_ecu == nullptr)
+        return true;
+    return std::fabs(m_working->getCellValue(symbol, row, column) - m_ecu->getCellValue(symbol, row, column)) < 1e-6;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+class STDataModelBase;
+class STDataViewerBase;
+class Symbol;
+class VORUPacket;
+
+// Symbol name to cell indices.
+using STDataCellMarks = std::map<wxString, std::set<int>>;
+
+// The interface through which the program edits the ECU's configuration: the registered
+// viewers, the working model beside the ECU mirror, and the cells that differ from the
+// mirror or were sent and not yet burned. Neither models nor viewers are owned.
+class STDataMgrBase : public wxEvtHandler
+{
+public:
+    STDataMgrBase() = default;
+    STDataMgrBase(const STDataMgrBase&) = delete;
+    STDataMgrBase& operator=(const STDataMgrBase&) = delete;
+    ~STDataMgrBase() override = default;
+
+    virtual void requestReadPage() = 0;
+    virtual void burn() = 0;
+    virtual void refreshViewers() = 0;
+    virtual void read() = 0;
+    virtual void writeChangedBytes() = 0;
+    virtual void readChangedPages() = 0;
+    virtual void commitCell(const Symbol& symbol, int row, int column) = 0;
+    virtual void setValue(const Symbol& symbol, int row, int column, double value) = 0;
+    virtual void setRawValue(const Symbol& symbol, int row, int column, unsigned char value) = 0;
+    virtual void revertRawCell(const Symbol& symbol, int row, int column) = 0;
+    virtual void revertSymbol(const Symbol& symbol) = 0;
+    virtual void revertCell(const Symbol& symbol, int row, int column) = 0;
+    virtual void requestWriteAll() = 0;
+
+    void registerViewer(STDataViewerBase* viewer);
+    void registerObserver(STDataViewerBase* viewer);
+    // From both sets; an absent viewer is ignored.
+    void unregisterViewer(STDataViewerBase* viewer);
+    // With destroy set the registered viewers are deleted and the observers stay.
+    void clearViewers(bool destroy);
+    void addPageToRead(int page);
+
+    void setWorkingModel(STDataModelBase* model) { m_working = model; }
+    void setEcuModel(STDataModelBase* model) { m_ecu = model; }
+    STDataModelBase* getWorkingModel() const { return m_working; }
+    STDataModelBase* getEcuModel() const { return m_ecu; }
+
+    // The working model's value; 0 without one.
+    long double getValue(const Symbol& symbol, int row, int column);
+    long double getEcuValue(const Symbol& symbol, int row, int column);
+    double evaluate(const wxString& expression);
+    bool isCellUnchanged(const Symbol& symbol, int row, int column);
+
+    bool hasPendingChanges() const { return !m_changedCells.empty() || !m_sentCells.empty(); }
+    const STDataCellMarks& getChangedCells() const { return m_changedCells; }
+    const STDataCellMarks& getSentCells() const { return m_sentCells; }
+    const std::vector<STDataViewerBase*>& getViewers() const { return m_viewers; }
+    const std::vector<STDataViewerBase*>& getObservers() const { return m_observers; }
+    const std::set<int>& getPagesToRead() const { return m_pagesToRead; }
+
+    bool isConnected() const { return m_connected; }
+    bool isOnline() const { return m_online; }
+    bool isSyncing() const { return m_syncing; }
+
+protected:
+    std::vector<STDataViewerBase*> m_viewers;
+    std::vector<STDataViewerBase*> m_observers;
+    STDataModelBase* m_working = nullptr;
+    STDataModelBase* m_ecu = nullptr;
+    STDataCellMarks m_changedCells;
+    STDataCellMarks m_sentCells;
+    bool m_connected = false;
+    bool m_online = false;
+    bool m_syncing = false;
+    std::set<int> m_pagesToRead;
+
+    wxDECLARE_ABSTRACT_CLASS(STDataMgrBase);
+};

@@ -1,0 +1,312 @@
+#include "staticdata/STDataMgrFacade.h"
+
+#include "comm/VORUPacket.h"
+#include "common/Logger.h"
+#include "config/Symbol.h"
+#include "staticdata/QuorControlEvent.h"
+#include "staticdata/STDataIOBase.h"
+#include "staticdata/STDataViewerBase.h"
+#include "staticdata/SymbolCells.h"
+
+#include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+wxIMPLEMENT_DYNAMIC_CLASS(STDataMgrFacade, STDataMgrBase);
+
+bool STDataMgrFacade::s_refreshGateOpen = true;
+
+namespace
+{
+constexpr int kTransferMarker = 146;
+constexpr int kTransferBegins = 2;
+constexpr int kTransferEnded = 3;
+
+void mark(STDataCellMarks& marks, const wxString& name, int index)
+{
+    marks[name].insert(index);
+}
+
+void unmark(STDataCellMarks& marks, const wxString& name, int index)
+{
+    const auto found = marks.find(name);
+    if (found == marks.end())
+        return;
+    found->second.erase(index);
+    if (found->second.empty())
+        marks.erase(found);
+}
+
+int cellIndex(const Symbol& symbol, int row, int column)
+{
+    return static_cast<int>(cellIndexOf(symbol, row, column));
+}
+}
+
+STDataMgrFacade::STDataMgrFacade()
+{
+    Bind(QUOR_CONTROL_EVENT, &STDataMgrFacade::onControlEvent, this);
+}
+
+STDataMgrFacade::~STDataMgrFacade() = default;
+
+void STDataMgrFacade::setOnline(bool online)
+{
+    m_online = online;
+    if (!online)
+        s_refreshGateOpen = true;
+}
+
+void STDataMgrFacade::markChanged(const Symbol& symbol, int row, int column)
+{
+    mark(m_changedCells, symbol.m_name, cellIndex(symbol, row, column));
+    if (m_online)
+        return;
+    // Every byte of the value: a page arriving later must not mix the ECU's bytes into it.
+    for (const int64_t offset : cellByteOffsets(symbol, row, column))
+        if (symbol.m_pageNo >= 0 && offset >= 0 && offset <= INT32_MAX)
+            m_offlineEdits[symbol.m_pageNo].insert(static_cast<int>(offset));
+}
+
+void STDataMgrFacade::unmarkChanged(const Symbol& symbol, int row, int column)
+{
+    unmark(m_changedCells, symbol.m_name, cellIndex(symbol, row, column));
+}
+
+void STDataMgrFacade::setValue(const Symbol& symbol, int row, int column, double value)
+{
+    if (m_working == nullptr)
+        return;
+    m_working->setCellValue(symbol, row, column, value);
+    if (isCellUnchanged(symbol, row, column))
+        unmarkChanged(symbol, row, column);
+    else
+        markChanged(symbol, row, column);
+}
+
+void STDataMgrFacade::setRawValue(const Symbol& symbol, int row, int column, unsigned char value)
+{
+    if (m_working == nullptr)
+        return;
+    m_working->setRawModelData(symbol, row, column, value);
+    if (!isCellUnchanged(symbol, row, column))
+        markChanged(symbol, row, column);
+}
+
+void STDataMgrFacade::revertCell(const Symbol& symbol, int row, int column)
+{
+    if (m_working != nullptr && m_ecu != nullptr)
+        m_working->setCellValue(symbol, row, column, m_ecu->getCellValue(symbol, row, column));
+    unmarkChanged(symbol, row, column);
+}
+
+void STDataMgrFacade::revertRawCell(const Symbol& symbol, int row, int column)
+{
+    if (m_working != nullptr && m_ecu != nullptr)
+        m_working->setRawModelData(symbol, row, column, m_ecu->getRawModelData(symbol, row, column));
+    unmarkChanged(symbol, row, column);
+}
+
+void STDataMgrFacade::revertSymbol(const Symbol& symbol)
+{
+    switch (symbolKind(symbol))
+    {
+    case SymbolKind::ARRAY:
+        for (int row = 0; row < symbol.m_shape[1]; ++row)
+            for (int column = 0; column < symbol.m_shape[0]; ++column)
+                revertCell(symbol, row, column);
+        return;
+    case SymbolKind::SCALAR:
+        revertCell(symbol, 0, 0);
+        return;
+    case SymbolKind::BIT:
+    case SymbolKind::CALCULATED:
+        return;
+    }
+}
+
+void STDataMgrFacade::revertAll()
+{
+    if (m_working != nullptr && m_ecu != nullptr)
+        m_ecu->copyTo(*m_working);
+    m_sentCells.clear();
+    m_changedCells.clear();
+}
+
+void STDataMgrFacade::commitCell(const Symbol& symbol, int row, int column)
+{
+    if (m_working == nullptr || m_ecu == nullptr)
+        return;
+    const double value = m_working->getCellValue(symbol, row, column);
+    if (isCellUnchanged(symbol, row, column))
+    {
+        unmarkChanged(symbol, row, column);
+        return;
+    }
+    if (!m_online || m_io == nullptr)
+        return;
+    // The mirror takes the value only once every byte is on its way to the ECU; a refused
+    // byte leaves the cell changed and the mirror as it was.
+    if (!m_working->commitCell(symbol, *m_io, row, column))
+    {
+        Logger::logMessage(0, "STDataMgrFacade::commitCell() - %s [%d, %d] not sent: the ECU link refused it",
+                           symbol.m_name, row, column);
+        return;
+    }
+    m_ecu->setCellValue(symbol, row, column, value);
+    unmarkChanged(symbol, row, column);
+    mark(m_sentCells, symbol.m_name, cellIndex(symbol, row, column));
+}
+
+void STDataMgrFacade::requestWriteAll()
+{
+    Logger::logMessage(0, "STDataMgrFacade::requestWriteAll()");
+    // A viewer may register or leave while it commits.
+    const std::vector<STDataViewerBase*> viewers = m_viewers;
+    for (STDataViewerBase* viewer : viewers)
+    {
+        viewer->storeValues();
+        viewer->commitValues();
+    }
+}
+
+void STDataMgrFacade::requestReadPage()
+{
+    m_pagesToRead.clear();
+    const std::vector<STDataViewerBase*> viewers = m_viewers;
+    for (STDataViewerBase* viewer : viewers)
+        viewer->requestRead();
+    const bool online = m_online && m_io != nullptr;
+    for (const int page : m_pagesToRead)
+    {
+        if (online)
+        {
+            m_io->readPage(page);
+            continue;
+        }
+        Logger::logMessage(0, "STDataMgrFacade::requestReadPage()");
+        if (m_working != nullptr && m_ecu != nullptr)
+            m_ecu->copyPageTo(page, *m_working);
+        m_offlineEdits.erase(page);
+    }
+    if (!online)
+        refreshViewers();
+}
+
+void STDataMgrFacade::read()
+{
+    if (m_online && m_io != nullptr)
+    {
+        m_io->readAllPages();
+        return;
+    }
+    if (m_working != nullptr && m_ecu != nullptr)
+        m_ecu->copyTo(*m_working);
+    refreshViewers();
+}
+
+void STDataMgrFacade::burn()
+{
+    if (m_online && m_io != nullptr)
+    {
+        // Sent cells are forgotten only when the burn is on its way.
+        if (m_io->burn())
+            m_sentCells.clear();
+        else
+            Logger::logMessage(0, "STDataMgrFacade::burn() - not sent: the ECU link refused it");
+    }
+    refreshViewers();
+}
+
+void STDataMgrFacade::writeChangedBytes()
+{
+    if (m_working != nullptr && m_io != nullptr)
+        m_working->writeChangedBytes(*m_io);
+}
+
+void STDataMgrFacade::readChangedPages()
+{
+    if (m_working != nullptr && m_io != nullptr)
+        m_working->requestChangedPages(*m_io);
+}
+
+void STDataMgrFacade::refreshViewers()
+{
+    postRefresh();
+}
+
+void STDataMgrFacade::postRefresh()
+{
+    QuorControlEvent event;
+    AddPendingEvent(event);
+}
+
+void STDataMgrFacade::onControlEvent(QuorControlEvent& /*event*/)
+{
+    const std::vector<STDataViewerBase*> viewers = m_viewers;
+    for (STDataViewerBase* viewer : viewers)
+        viewer->update();
+}
+
+void STDataMgrFacade::resetInput()
+{
+    m_sentCells.clear();
+    m_changedCells.clear();
+    if (m_working != nullptr)
+        m_working->reset();
+    if (m_ecu != nullptr)
+        m_ecu->reset();
+    m_offlineEdits.clear();
+    // A transfer cut off by the change of input would otherwise silence every viewer.
+    s_refreshGateOpen = true;
+}
+
+void STDataMgrFacade::dropEqualCells()
+{
+    for (auto symbol = m_changedCells.begin(); symbol != m_changedCells.end();)
+    {
+        std::set<int>& cells = symbol->second;
+        for (auto cell = cells.begin(); cell != cells.end();)
+        {
+            const double working = m_working->getValue(symbol->first, *cell);
+            const double ecu = m_ecu->getValue(symbol->first, *cell);
+            cell = std::fabs(working - ecu) < 1e-6 ? cells.erase(cell) : std::next(cell);
+        }
+        symbol = cells.empty() ? m_changedCells.erase(symbol) : std::next(symbol);
+    }
+}
+
+void STDataMgrFacade::processPacket(const VORUPacket& packet)
+{
+    if (m_ecu != nullptr)
+        m_ecu->processPacket(packet, nullptr);
+    if (m_syncing)
+    {
+        postRefresh();
+        return;
+    }
+    if (m_working != nullptr)
+    {
+        if (m_online)
+        {
+            m_working->processPacket(packet, nullptr);
+            if (m_ecu != nullptr)
+                dropEqualCells();
+        }
+        else
+        {
+            m_working->processPacket(packet, &m_offlineEdits);
+        }
+    }
+    if (packet.getType() == kTransferMarker && packet.getLength() > 0)
+    {
+        const int phase = packet.getPayload()[0];
+        if (phase == kTransferBegins)
+            s_refreshGateOpen = false;
+        else if (phase == kTransferEnded)
+            s_refreshGateOpen = true;
+    }
+    if (s_refreshGateOpen)
+        postRefresh();
+}

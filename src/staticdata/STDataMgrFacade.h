@@ -1,0 +1,64 @@
+#pragma once
+
+#include "staticdata/STDataMgrBase.h"
+#include "staticdata/STDataModelBase.h"
+
+class QuorControlEvent;
+class STDataIOBase;
+
+// The configuration-image manager. Online, sends and burns go to the ECU through the I/O
+// object and page answers update both models; offline, reads come from the mirror and the
+// bytes the user edits are kept from incoming pages. Viewers are refreshed by an event
+// posted to itself, so a refresh asked for during a page operation runs after it.
+class STDataMgrFacade : public STDataMgrBase
+{
+public:
+    STDataMgrFacade();
+    ~STDataMgrFacade() override;
+
+    void requestReadPage() override;
+    void burn() override;
+    void refreshViewers() override;
+    void read() override;
+    void writeChangedBytes() override;
+    void readChangedPages() override;
+    void commitCell(const Symbol& symbol, int row, int column) override;
+    void setValue(const Symbol& symbol, int row, int column, double value) override;
+    void setRawValue(const Symbol& symbol, int row, int column, unsigned char value) override;
+    void revertRawCell(const Symbol& symbol, int row, int column) override;
+    void revertSymbol(const Symbol& symbol) override;
+    void revertCell(const Symbol& symbol, int row, int column) override;
+    void requestWriteAll() override;
+
+    // The same post, for callers outside the manager.
+    void postRefresh();
+    void revertAll();
+    void resetInput();
+    // Page packets of types 5, 13, 14 and 63, and the transfer markers (146).
+    void processPacket(const VORUPacket& packet);
+
+    // Not owned; a manager without one must stay offline.
+    void setIO(STDataIOBase* io) { m_io = io; }
+    STDataIOBase* getIO() const { return m_io; }
+    void setConnected(bool connected) { m_connected = connected; }
+    // Going offline also opens the refresh gate: the end of a transfer may never come.
+    void setOnline(bool online);
+    void setSyncing(bool syncing) { m_syncing = syncing; }
+
+    const STDataPageOffsets& getOfflineEdits() const { return m_offlineEdits; }
+    // Shared by every manager: closed while a page transfer runs.
+    static bool isRefreshGateOpen() { return s_refreshGateOpen; }
+
+private:
+    void onControlEvent(QuorControlEvent& event);
+    void markChanged(const Symbol& symbol, int row, int column);
+    void unmarkChanged(const Symbol& symbol, int row, int column);
+    void dropEqualCells();
+
+    STDataIOBase* m_io = nullptr;
+    STDataPageOffsets m_offlineEdits;
+
+    static bool s_refreshGateOpen;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(STDataMgrFacade);
+};

@@ -1,0 +1,131 @@
+#include "ManagerTestSupport.h"
+
+#include "staticdata/QuorControlEvent.h"
+
+#include <wx/app.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+// Refreshes are posted events; they run when the application's event loop gets to them.
+class STDataMgrFacadeRefreshTest : public ManagerFixture
+{
+protected:
+    STDataMgrFacadeRefreshTest() { manager.registerViewer(&viewer); }
+    ~STDataMgrFacadeRefreshTest() override { manager.unregisterViewer(&viewer); }
+
+    int refreshes()
+    {
+        wxTheApp->ProcessPendingEvents();
+        const int count = viewer.updates;
+        viewer.updates = 0;
+        return count;
+    }
+
+    CountingViewer viewer;
+};
+}
+
+TEST_F(STDataMgrFacadeRefreshTest, ARefreshRunsLaterFromTheEventLoop)
+{
+    manager.refreshViewers();
+    manager.postRefresh();
+    EXPECT_EQ(viewer.updates, 0);
+    EXPECT_EQ(refreshes(), 2);
+    EXPECT_EQ(refreshes(), 0);
+}
+
+TEST_F(STDataMgrFacadeRefreshTest, APageTransferRefreshesOnceAtItsEnd)
+{
+    EXPECT_TRUE(STDataMgrFacade::isRefreshGateOpen());
+    manager.processPacket(block(1));
+    EXPECT_EQ(refreshes(), 1);
+
+    manager.setOnline(true);
+    manager.processPacket(marker(2));
+    manager.processPacket(block(2));
+    manager.processPacket(block(3));
+    EXPECT_EQ(refreshes(), 0);
+    EXPECT_FALSE(STDataMgrFacade::isRefreshGateOpen());
+    manager.processPacket(marker(3));
+    EXPECT_EQ(refreshes(), 1);
+    EXPECT_EQ(working.getRawData(2, 0), 3);
+
+    // Other phases and markers without a payload leave the gate as it is.
+    manager.processPacket(marker(7));
+    manager.processPacket(packetOf(146, {}));
+    EXPECT_EQ(refreshes(), 2);
+}
+
+TEST_F(STDataMgrFacadeRefreshTest, ALostEndMarkerDoesNotSilenceTheViewers)
+{
+    manager.setOnline(true);
+    manager.processPacket(marker(2));
+    manager.setOnline(false);
+    manager.processPacket(block(1));
+    EXPECT_EQ(refreshes(), 1);
+
+    manager.setOnline(true);
+    manager.processPacket(marker(2));
+    manager.resetInput();
+    manager.processPacket(block(1));
+    EXPECT_EQ(refreshes(), 1);
+}
+
+TEST_F(STDataMgrFacadeRefreshTest, TheGateIsSharedByEveryManager)
+{
+    STDataMgrFacade other;
+    CountingViewer otherViewer;
+    other.registerViewer(&otherViewer);
+    manager.processPacket(marker(2));
+    other.processPacket(block(1));
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(otherViewer.updates, 0);
+    manager.processPacket(marker(3));
+    other.processPacket(block(1));
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(otherViewer.updates, 1);
+    other.unregisterViewer(&otherViewer);
+}
+
+TEST_F(STDataMgrFacadeRefreshTest, SyncingRefreshesForEveryPacketAndLeavesTheGate)
+{
+    manager.setSyncing(true);
+    manager.processPacket(marker(2));
+    EXPECT_TRUE(STDataMgrFacade::isRefreshGateOpen());
+    manager.processPacket(block(4));
+    EXPECT_EQ(refreshes(), 2);
+    EXPECT_EQ(working.getRawData(2, 0), 0);
+}
+
+TEST_F(STDataMgrFacadeRefreshTest, BurnsAndOfflineReadsRefresh)
+{
+    manager.burn();
+    manager.read();
+    viewer.pages = {2};
+    manager.requestReadPage();
+    EXPECT_EQ(refreshes(), 3);
+
+    // Online the answers bring the refresh.
+    manager.setOnline(true);
+    manager.read();
+    manager.requestReadPage();
+    EXPECT_EQ(refreshes(), 0);
+    manager.burn();
+    EXPECT_EQ(refreshes(), 1);
+}
+
+TEST(QuorControlEventTest, ClonesAndIsCreatableByName)
+{
+    QuorControlEvent event(5);
+    const std::unique_ptr<wxEvent> copy(event.Clone());
+    EXPECT_EQ(copy->GetId(), 5);
+    EXPECT_EQ(copy->GetEventType(), QUOR_CONTROL_EVENT);
+    const std::unique_ptr<wxObject> made(wxCreateDynamicObject("QuorControlEvent"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(static_cast<wxEvent*>(dynamic_cast<QuorControlEvent*>(made.get()))->GetEventType(),
+              QUOR_CONTROL_EVENT);
+}
