@@ -43,6 +43,15 @@ wxRect BitmapCanvasWidgetBase::getRect() const
     return window ? window->GetRect() : wxRect();
 }
 
+wxRealSize BitmapCanvasWidgetBase::getSize() const
+{
+    const wxWindow* window = getWindow();
+    if (!window)
+        return wxRealSize(0, 0);
+    const wxSize size = window->GetSize();
+    return wxRealSize(size.GetWidth(), size.GetHeight());
+}
+
 void BitmapCanvasWidgetBase::show(bool show)
 {
     if (wxWindow* window = getWindow())

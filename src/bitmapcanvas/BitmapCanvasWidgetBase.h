@@ -3,6 +3,9 @@
 // wx/weakref.h uses std::is_base_of without including it.
 #include <type_traits>
 
+#include "common/wxRealSize.h"
+#include "drawing/wxAgg2SizeSourceIF.h"
+
 #include <wx/gdicmn.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -11,11 +14,11 @@ class BitmapCanvasParentBase;
 
 // The base of the widgets placed on a bitmap canvas. Until the widgets draw themselves, each
 // one shows through a standard control that stands in for it on the canvas parent's window.
-class BitmapCanvasWidgetBase
+class BitmapCanvasWidgetBase : public wxAgg2SizeSourceIF
 {
 public:
     BitmapCanvasWidgetBase(BitmapCanvasParentBase* parent, int id, long style);
-    virtual ~BitmapCanvasWidgetBase();
+    ~BitmapCanvasWidgetBase() override;
 
     BitmapCanvasWidgetBase(const BitmapCanvasWidgetBase&) = delete;
     BitmapCanvasWidgetBase& operator=(const BitmapCanvasWidgetBase&) = delete;
@@ -31,6 +34,8 @@ public:
     void setPosition(const wxPoint& position);
     void setSize(const wxSize& size);
     wxRect getRect() const;
+    // The size a drawing context of the widget gets; empty while there is no control.
+    wxRealSize getSize() const override;
     void show(bool show);
     bool isShown() const;
     wxSize getBestSize() const;

@@ -1,5 +1,7 @@
 #include "bitmapcanvas/bcThemeTables.h"
 
+#include "common/GeometryVariants.h"
+
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 
@@ -81,6 +83,30 @@ wxString getThemeString(unsigned id)
 {
     const wxVariant* v = lookup(id);
     return v ? v->GetString() : wxString();
+}
+
+wxPoint getThemePoint(unsigned id)
+{
+    const wxVariant* v = lookup(id);
+    return v ? wxPoint(wxPointExFromVariant(*v)) : wxDefaultPosition;
+}
+
+wxRealPoint getThemeRealPoint(unsigned id)
+{
+    const wxVariant* v = lookup(id);
+    return v ? wxRealPoint(wxRealPointExFromVariant(*v)) : wxRealPoint(0.0, 0.0);
+}
+
+wxRealSize getThemeRealSize(unsigned id)
+{
+    const wxVariant* v = lookup(id);
+    return v ? wxRealSizeFromVariant(*v) : wxDefaultRealSize;
+}
+
+wxSize getThemeSize(unsigned id)
+{
+    const wxVariant* v = lookup(id);
+    return v ? wxSize(wxSizeExFromVariant(*v)) : wxDefaultSize;
 }
 
 wxColour getThemeColour(unsigned id)

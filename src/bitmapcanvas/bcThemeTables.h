@@ -1,7 +1,9 @@
 #pragma once
 
+#include "common/wxRealSize.h"
+
 #include <wx/colour.h>
-#include <wx/hashmap.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 #include <wx/variant.h>
 
@@ -44,6 +46,14 @@ void setCurrentTheme(unsigned themeId);
 
 // The current theme's value, or the fallback the widgets expect when it has none.
 wxString getThemeString(unsigned id);
+// Stored as wxPointEx; wxDefaultPosition when missing.
+wxPoint getThemePoint(unsigned id);
+// Stored as wxRealPointEx; (0, 0) when missing.
+wxRealPoint getThemeRealPoint(unsigned id);
+// (-1, -1) with tolerance 0.001 when missing.
+wxRealSize getThemeRealSize(unsigned id);
+// Stored as wxSizeEx; wxDefaultSize when missing.
+wxSize getThemeSize(unsigned id);
 wxColour getThemeColour(unsigned id);
 double getThemeDouble(unsigned id);
 long getThemeLong(unsigned id);

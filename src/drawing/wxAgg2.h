@@ -1,54 +1,165 @@
 #pragma once
 
+#include "common/RealPointArray.h"
+#include "common/SectionArray.h"
+#include "common/wxRealRect.h"
+#include "drawing/wxAgg2SizeSourceIF.h"
+#include "drawing/wxAggBlur.h"
 #include "drawing/wxAggBrush.h"
+#include "drawing/wxAggFont.h"
 #include "drawing/wxAggObjectStack.h"
 #include "drawing/wxAggPen.h"
 
+#include <agg_bounding_rect.h>
+#include <agg_conv_curve.h>
+#include <agg_conv_transform.h>
 #include <agg_path_storage.h>
 #include <agg_pixfmt_rgba.h>
 #include <agg_rasterizer_scanline_aa.h>
 #include <agg_renderer_base.h>
+#include <agg_renderer_scanline.h>
 #include <agg_rendering_buffer.h>
 #include <agg_scanline_p.h>
+#include <agg_trans_affine.h>
+// agg_blur.h uses renderer_base without including it.
+#include <agg_blur.h>
 
 #include <wx/bitmap.h>
+#include <wx/brush.h>
 #include <wx/colour.h>
+#include <wx/dc.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
+#include <wx/pen.h>
+#include <wx/string.h>
+#include <wx/window.h>
 
+#include <algorithm>
 #include <vector>
 
 // An anti-aliased off-screen drawing context: 32-bit RGBA pixels (alpha not premultiplied,
-// rows from the top) with a current pen and brush that can be saved and restored. A context
-// whose source gave no size is not valid and ignores every operation.
+// rows from the top) with a current pen, brush and drop shadow that can be saved and
+// restored. A context whose source gave no size is not valid and ignores every operation.
 class wxAgg2
 {
 public:
     wxAgg2(int width, int height, const wxColour& colour);
     wxAgg2(const wxSize& size, const wxColour& colour);
+    // The window's full size; a null window gives an invalid context.
+    wxAgg2(wxWindow* window, const wxColour& colour);
+    // A bitmap-canvas widget's size, each extent raised to a whole pixel; null gives an
+    // invalid context.
+    wxAgg2(const wxAgg2SizeSourceIF* widget, const wxColour& colour);
     // Starts from the bitmap's pixels; a bitmap without an image gives an invalid context.
     explicit wxAgg2(const wxBitmap& bitmap);
     virtual ~wxAgg2() = default;
     wxAgg2(const wxAgg2&) = delete;
     wxAgg2& operator=(const wxAgg2&) = delete;
 
+    bool isValid() const { return m_valid; }
+    int getWidth() const { return m_valid ? m_width : -1; }
+    int getHeight() const { return m_valid ? m_height : -1; }
+
+    // Only an invalid context is set up; a valid one stays as it is.
+    void create(const wxBitmap& bitmap);
+    void create(const wxSize& size, const wxColour& colour);
+    void create(int width, int height, const wxColour& colour);
+    // A new buffer in the colour; pen, brush, shadow, clip and saved states stay.
+    void resize(int width, int height, const wxColour& colour);
+    void resize(const wxSize& size, const wxColour& colour);
+    // Replaces every pixel, no blending.
+    void setBackground(const wxColour& colour);
+    // wxDefaultRect (-1, -1, 0, 0) removes the clipping.
+    void setClip(const wxRect& rect) { m_clip = wxRealRect(rect); }
+    void applyClip();
+
+    // The path already added to the rasterizer, painted with the brush's gradient over the
+    // box of centre (cx, cy) and half extents (rx, ry).
+    void fillGradient(double cx, double cy, double rx, double ry);
+    // Builds the brush's hatch or stipple tile.
+    void preparePattern();
+
+    void setPen(const wxPen& pen);
+    void setPen(const wxAggPen& pen);
     void setPenColour(const wxColour& colour);
+    // 0 and below are ignored.
+    void setPenWidth(double width);
+    void setTransparentPen();
     // The current pen or brush, changeable in place; null when not valid.
     wxAggPen* getPen();
+    double getPenWidth() const;
+    void setBrush(const wxBrush& brush);
+    void setBrush(const wxAggBrush& brush);
     void setBrushColour(const wxColour& colour);
+    void setTransparentBrush();
     wxAggBrush* getBrush();
 
-    // Pushes copies of the brush and pen; restoreState pops them back in reverse.
+    void setShadow(const wxAggBlur& shadow);
+    // Offsets 2r, radius r, opaque mid grey.
+    void setShadow(double radius);
+    void resetShadow();
+    // Null when not valid.
+    const wxAggBlur* getShadow() const { return m_valid ? &m_shadow : nullptr; }
+
+    // Loads the face into the context's own font; a width of 0 means the height.
+    bool setFont(const wxString& file, double height, double weight, double width);
+    // These four work on the own font, also while an external one is set.
+    void setFontSize(double size);
+    double getFontSize() const;
+    void setFontWidth(double width);
+    double getFontWidth() const;
+    // Used for text instead of the own font; not owned, null removes it.
+    void setExternalFont(wxAggFont* font) { m_externalFont = font; }
+    wxAggFont* getExternalFont() const { return m_valid ? m_externalFont : nullptr; }
+    // The font text is drawn with; null when not valid.
+    wxAggFont* getFont();
+
+    // Pushes copies of brush, pen, font and shadow; restoreState pops them back in reverse.
     void saveState();
     void restoreState();
 
-    // Fills with the brush, then outlines with the pen.
-    void drawRect(double x, double y, double width, double height);
+    // c1 + (c2 - c1) * k on the colours' reals.
+    static wxColour blendColour(const wxColour& c1, const wxColour& c2, double k);
 
     // New objects the caller owns; null when not valid.
     wxImage* getImage(bool withAlpha) const;
-    // The part of the buffer inside rect (the whole buffer for wxRect(-1, -1, 0, 0)).
+    // An image over the context's export arrays, valid until they are filled again, the
+    // context is resized or destroyed.
+    wxImage* getSharedImage(bool withAlpha);
+    // rgb takes 3 bytes a pixel, alpha (when not null) 1.
+    void copyPixels(unsigned char* rgb, unsigned char* alpha) const;
+    // BMP, ICO, CUR, XPM, PNG, JPEG, PNM and PCX only; replaces the file as a whole.
+    bool saveFile(const wxString& name, int type);
+    // Source-over with the image's top-left pixel at position.
+    void drawImage(const wxImage& image, const wxPoint& position);
+    void drawBitmap(const wxBitmap& bitmap, const wxPoint& position);
+    // The part of the buffer inside rect (the whole buffer for wxDefaultRect).
     wxBitmap* getBitmap(const wxRect& rect) const;
+    // As much of the buffer as fits onto dc from (x, y).
+    void blitTo(wxDC& dc, int x, int y) const;
+
+    // The shape's drop shadow: moved by the offsets, painted, then the pixels around it blurred.
+    template <class VertexSource>
+    void drawShadow(VertexSource& shape);
+
+    void strokePath(const RealPointArray& points, bool closed);
+    void drawRect(double x, double y, double width, double height);
+    // Turned about its centre by angle degrees.
+    void drawRotatedRect(double x, double y, double width, double height, double angle);
+    // At least three points; alignPattern starts a hatch or stipple at the points' corner.
+    void drawPoints(const RealPointArray& points, bool alignPattern);
+    void drawRoundedRect(double x, double y, double width, double height, double radius);
+    void drawRoundedRect(const wxRealRect& rect, double radius);
+
+    void drawLine(double x1, double y1, double x2, double y2);
+    void drawLine(const wxRealPoint& start, const wxRealPoint& end);
+    void drawLine(const wxSection& section);
+    // Each section on its own, so dashes start afresh at every start point.
+    void drawSections(const SectionArray& sections);
+    // count lines along the top and left edges, alpha falling from alpha by alpha / count.
+    void drawInsetShadow(int count, int alpha, const wxRealRect& rect, const wxColour& colour);
+    // On pixel centres: (x + 0.5, y + 0.5, width - 1, height - 1).
+    void drawInsetShadow(int count, int alpha, const wxRect& rect, const wxColour& colour);
 
 private:
     using PixelFormat = agg::pixfmt_rgba32_plain;
@@ -56,14 +167,24 @@ private:
 
     void init(int width, int height, const wxColour& colour);
     void initFromBitmap(const wxBitmap& bitmap);
-    void applyClip();
-    void strokePath(agg::path_storage& path);
+    void attachBuffer(int width, int height, const wxColour& colour);
+    void fillExportArrays(const wxRect& rect, bool withAlpha);
+
+    // Shadow, then the brush's fill over the gradient box; the pattern starts at the anchor
+    // unless alignPattern is false.
+    template <class VertexSource>
+    void fillShape(VertexSource& shape, double cx, double cy, double rx, double ry, double anchorX,
+                   double anchorY, bool alignPattern);
+    template <class VertexSource>
+    void strokeShape(VertexSource& shape);
 
     bool m_valid = false;
     wxAggObjectStack m_stack;
     int m_width = 0;
     int m_height = 0;
     std::vector<unsigned char> m_pixels;
+    std::vector<unsigned char> m_rgbExport;
+    std::vector<unsigned char> m_alphaExport;
     agg::rasterizer_scanline_aa<> m_rasterizer;
     agg::scanline_p8 m_scanline;
     agg::rendering_buffer m_renderingBuffer;
@@ -71,4 +192,51 @@ private:
     Renderer m_renderer;
     wxAggPen m_pen;
     wxAggBrush m_brush;
+    wxAggFont m_font;
+    wxAggBlur m_shadow;
+    wxAggFont* m_externalFont = nullptr;
+    wxRealRect m_clip{wxDefaultRect};
+    std::vector<unsigned char> m_patternPixels;
+    agg::rendering_buffer m_patternBuffer;
+    int m_patternWidth = 0;
+    int m_patternHeight = 0;
 };
+
+template <class VertexSource>
+void wxAgg2::drawShadow(VertexSource& shape)
+{
+    if (!m_valid || !m_shadow.isShadow())
+        return;
+    m_rasterizer.reset();
+    agg::trans_affine moveBy = agg::trans_affine_translation(m_shadow.getOffsetX(), m_shadow.getOffsetY());
+    agg::conv_curve<VertexSource> flat(shape);
+    agg::conv_transform<agg::conv_curve<VertexSource>> moved(flat, moveBy);
+    m_rasterizer.add_path(moved);
+    const agg::rgba& c = m_shadow.getColour();
+    agg::render_scanlines_aa_solid(m_rasterizer, m_scanline, m_renderer,
+                                   agg::rgba8(static_cast<agg::int8u>(c.r * 255.0 + 0.5),
+                                              static_cast<agg::int8u>(c.g * 255.0 + 0.5),
+                                              static_cast<agg::int8u>(c.b * 255.0 + 0.5),
+                                              static_cast<agg::int8u>(c.a * 255.0 + 0.5)));
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!agg::bounding_rect_single(moved, 0, &x1, &y1, &x2, &y2))
+        return;
+    const double grow = 1.5 * m_shadow.getRadius();
+    // Cut toward zero, then kept inside the buffer.
+    const int left = std::max(0, static_cast<int>(std::max(x1 - grow, -1e9)));
+    const int top = std::max(0, static_cast<int>(std::max(y1 - grow, -1e9)));
+    const int right = std::min(m_width - 1, static_cast<int>(std::min(x2 + grow, 1e9)));
+    const int bottom = std::min(m_height - 1, static_cast<int>(std::min(y2 + grow, 1e9)));
+    if (right >= left && bottom >= top)
+    {
+        agg::rendering_buffer box(&m_pixels[(static_cast<size_t>(top) * m_width + left) * 4],
+                                  static_cast<unsigned>(right - left + 1),
+                                  static_cast<unsigned>(bottom - top + 1), m_width * 4);
+        PixelFormat boxPixels(box);
+        agg::recursive_blur<agg::rgba8, agg::recursive_blur_calc_rgba<double>> blur;
+        blur.blur(boxPixels, m_shadow.getRadius());
+    }
+    // The caller adds its own shape next.
+    m_rasterizer.reset();
+    applyClip();
+}

@@ -5,14 +5,14 @@ namespace
 const char* const kEmptyText = "wxAggObjectStack: Stack is empty!";
 }
 
-const char* wxAggObjectStackException::what() const noexcept
+std::string wxAggObjectStackException::getMessage() const
 {
     return kEmptyText;
 }
 
-wxString wxAggObjectStackException::getMessage() const
+wxString wxAggObjectStackException::getWxMessage() const
 {
-    return kEmptyText;
+    return wxString::FromAscii(kEmptyText);
 }
 
 wxAggObjectStack::~wxAggObjectStack()

@@ -5,13 +5,15 @@
 #include <wx/string.h>
 
 #include <exception>
+#include <string>
 #include <vector>
 
+// Thrown by top and pop of an empty stack.
 class wxAggObjectStackException : private std::exception
 {
 public:
-    const char* what() const noexcept override;
-    wxString getMessage() const;
+    std::string getMessage() const;
+    wxString getWxMessage() const;
 };
 
 // Owns what is pushed; pop hands ownership back to the caller.

@@ -4,6 +4,8 @@
 #include "bitmapcanvas/bcParentDialog.h"
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "bitmapcanvas/bcWrapper.h"
+#include "common/wxRealSize.h"
+#include "drawing/wxAgg2.h"
 
 #include "support/EventPump.h"
 
@@ -132,4 +134,15 @@ TEST_F(BitmapCanvasWidgetsTest, TheWrapperPassesSizeAndVisibilityToItsWidget)
     // The label going first leaves the wrapper without a widget, not with a dangling one.
     delete label;
     EXPECT_EQ(wrapper->getWidget(), nullptr);
+}
+
+TEST_F(BitmapCanvasWidgetsTest, ADrawingContextOfAWidgetTakesItsSize)
+{
+    auto* label = new bcLabel(&m_dialog, wxID_ANY, "a label");
+    label->setSize(wxSize(50, 20));
+    EXPECT_EQ(label->getSize(), wxRealSize(50, 20));
+    const wxAgg2 context(label, *wxWHITE);
+    EXPECT_EQ(context.getWidth(), 50);
+    EXPECT_EQ(context.getHeight(), 20);
+    delete label;
 }

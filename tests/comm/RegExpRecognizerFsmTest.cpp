@@ -190,3 +190,28 @@ TEST(RegExpRecognizerFsmTest, AgreesWithTclsRegexpEngine)
         EXPECT_EQ(tclOracle(c.expression, c.input), feed(recognizer, c.input)) << c.expression;
     }
 }
+
+TEST(RegExpRecognizerFsmTest, SessionPatternHasTwentyFivePositions)
+{
+    RegExpRecognizerFsm recognizer("(v)(\\d{1})(.)(\\d{1})(.{21})");
+    ASSERT_EQ(25u, recognizer.getPatterns().size());
+    EXPECT_EQ("(v)", recognizer.getPatterns().front().ToStdString());
+    EXPECT_EQ("(.)", recognizer.getPatterns().back().ToStdString());
+
+    const std::string answer = "v1.2ab123456LQ9z-7Kp1x#0!";
+    ASSERT_EQ(25u, answer.size());
+    // Noise first; true exactly once, on the 25th character of the answer.
+    EXPECT_EQ("00" + std::string(24, '0') + "1" + "000", feed(recognizer, "q\x01" + answer + "abc"));
+    EXPECT_EQ(answer, dataOf(recognizer));
+}
+
+TEST(RegExpRecognizerFsmTest, SessionPatternRestartsAfterAVAndALetter)
+{
+    RegExpRecognizerFsm recognizer("(v)(\\d{1})(.)(\\d{1})(.{21})");
+    // "vA" fails at the 'A', which is dropped rather than tried as a new start.
+    EXPECT_EQ("00", feed(recognizer, "vA"));
+    EXPECT_EQ("", dataOf(recognizer));
+    const std::string answer = "v9x8" + std::string(21, 'k');
+    EXPECT_EQ(std::string(24, '0') + "1", feed(recognizer, answer));
+    EXPECT_EQ(answer, dataOf(recognizer));
+}

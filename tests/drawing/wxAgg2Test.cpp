@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/frame.h>
+
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -200,4 +204,272 @@ TEST(AggColourTest, ConversionsFollowTheDrawingLayersRounding)
     EXPECT_EQ(b.a, 255);
     for (int v : {0, 1, 127, 128, 224, 255})
         EXPECT_EQ(rgbaToRgba8(colourToRgba(wxColour(v, v, v, v))).r, v);
+}
+
+namespace
+{
+// Fills the whole context with the current brush and no outline.
+void fillAll(wxAgg2& context)
+{
+    context.setTransparentPen();
+    context.drawRect(0, 0, context.getWidth(), context.getHeight());
+}
+}
+
+TEST(wxAgg2Test, CreateMakesAnInvalidContextValidOnlyOnce)
+{
+    wxAgg2 context(0, 10, *wxRED);
+    EXPECT_FALSE(context.isValid());
+    EXPECT_EQ(context.getWidth(), -1);
+    context.create(10, 10, wxColour(1, 2, 3, 4));
+    ASSERT_TRUE(context.isValid());
+    EXPECT_EQ(imageOf(context).GetSize(), wxSize(10, 10));
+    context.create(20, 5, *wxRED);
+    context.create(wxSize(3, 3), *wxRED);
+    context.create(filledBitmap(4, 4, *wxGREEN));
+    const wxImage image = imageOf(context);
+    EXPECT_EQ(image.GetSize(), wxSize(10, 10));
+    EXPECT_EQ(pixelAt(image, 9, 9), (Rgba{1, 2, 3, 4}));
+
+    wxAgg2 fromBitmap(0, 0, *wxRED);
+    fromBitmap.create(filledBitmap(4, 3, wxColour(9, 8, 7)));
+    EXPECT_EQ(pixelAt(imageOf(fromBitmap), 3, 2), (Rgba{9, 8, 7, 255}));
+}
+
+TEST(wxAgg2Test, BitmapMaskColourBecomesTransparent)
+{
+    wxBitmap bitmap = filledBitmap(4, 4, wxColour(10, 20, 30));
+    wxImage masked = bitmap.ConvertToImage();
+    masked.SetRGB(1, 1, 255, 0, 255);
+    masked.SetMaskColour(255, 0, 255);
+    const wxAgg2 context{wxBitmap(masked)};
+    const wxImage image = imageOf(context);
+    EXPECT_EQ(pixelAt(image, 1, 1).a, 0);
+    EXPECT_EQ(pixelAt(image, 2, 2), (Rgba{10, 20, 30, 255}));
+}
+
+TEST(wxAgg2Test, NullWindowGivesAnInvalidContextAndAWindowItsFullSize)
+{
+    wxAgg2 none(static_cast<wxWindow*>(nullptr), *wxRED);
+    EXPECT_FALSE(none.isValid());
+
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "agg", wxDefaultPosition, wxSize(120, 90));
+    const wxAgg2 context(frame, *wxRED);
+    EXPECT_EQ(context.getWidth(), frame->GetSize().GetWidth());
+    EXPECT_EQ(context.getHeight(), frame->GetSize().GetHeight());
+    frame->Destroy();
+}
+
+TEST(wxAgg2Test, ResizeKeepsTheStateAndRefillsTheBuffer)
+{
+    wxAgg2 context(10, 10, *wxBLACK);
+    context.setPenColour(wxColour(1, 2, 3));
+    context.setPenWidth(4);
+    context.setBrushColour(wxColour(4, 5, 6));
+    context.setShadow(2);
+    context.saveState();
+    context.resize(30, 20, wxColour(7, 8, 9, 10));
+    const wxImage image = imageOf(context);
+    ASSERT_EQ(image.GetSize(), wxSize(30, 20));
+    for (const wxPoint& p : {wxPoint(0, 0), wxPoint(29, 19), wxPoint(15, 10)})
+        EXPECT_EQ(pixelAt(image, p.x, p.y), (Rgba{7, 8, 9, 10}));
+    EXPECT_EQ(context.getPen()->getColour(), wxColour(1, 2, 3));
+    EXPECT_DOUBLE_EQ(context.getPenWidth(), 4.0);
+    EXPECT_EQ(context.getBrush()->getColour(), wxColour(4, 5, 6));
+    EXPECT_DOUBLE_EQ(context.getShadow()->getRadius(), 2.0);
+
+    LogCapture log;
+    context.restoreState();
+    EXPECT_FALSE(log.contains(kRestoreError));
+
+    // An empty size keeps the buffer it had.
+    context.resize(0, 5, *wxRED);
+    EXPECT_EQ(imageOf(context).GetSize(), wxSize(30, 20));
+    wxAgg2 invalid(0, 0, *wxRED);
+    invalid.resize(5, 5, *wxRED);
+    EXPECT_FALSE(invalid.isValid());
+}
+
+TEST(wxAgg2Test, SetBackgroundReplacesWithoutBlending)
+{
+    wxAgg2 context(5, 5, *wxRED);
+    context.setBackground(wxColour(0, 0, 255, 20));
+    EXPECT_EQ(pixelAt(imageOf(context), 4, 0), (Rgba{0, 0, 255, 20}));
+}
+
+TEST(wxAgg2Test, ClipRectangleLimitsShapesUntilTheNullRectangleIsSet)
+{
+    wxAgg2 context(10, 10, wxColour(0, 0, 0, 0));
+    context.getBrush()->setStyle(wxAggBrush::STYLE_SOLID);
+    context.setBrushColour(wxColour(0, 255, 0, 255));
+    context.setClip(wxRect(2, 3, 4, 5));
+    fillAll(context);
+    wxImage image = imageOf(context);
+    EXPECT_EQ(pixelAt(image, 2, 3), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 5, 7), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 1, 3), kTransparent);
+    EXPECT_EQ(pixelAt(image, 6, 7), kTransparent);
+    EXPECT_EQ(pixelAt(image, 2, 8), kTransparent);
+
+    context.setClip(wxDefaultRect);
+    fillAll(context);
+    image = imageOf(context);
+    EXPECT_EQ(pixelAt(image, 0, 0), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 9, 9), (Rgba{0, 255, 0, 255}));
+}
+
+TEST(wxAgg2Test, GradientAtAngleZeroRunsAcrossTheBoxFromTheFirstColour)
+{
+    wxAgg2 context(100, 40, wxColour(0, 0, 0, 0));
+    wxAggBrush* brush = context.getBrush();
+    brush->setStyle(wxAggBrush::STYLE_GRADIENT);
+    brush->setColour(wxColour(255, 0, 0, 255));
+    brush->setColour2(wxColour(0, 0, 255, 255));
+    brush->setGradientAngle(0);
+    fillAll(context);
+    const wxImage image = imageOf(context);
+    EXPECT_TRUE(near(pixelAt(image, 0, 20), Rgba{255, 0, 0, 255})) << pixelAt(image, 0, 20);
+    // The ramp's last entries stop short of the second colour.
+    const Rgba last = pixelAt(image, 99, 20);
+    EXPECT_TRUE(near(last, Rgba{1, 0, 253, 255}, 2)) << last;
+    EXPECT_FALSE(last == (Rgba{0, 0, 255, 255}));
+    EXPECT_TRUE(near(pixelAt(image, 50, 20), Rgba{127, 0, 128, 255}, 2)) << pixelAt(image, 50, 20);
+    // Every column holds one colour.
+    EXPECT_EQ(pixelAt(image, 30, 0), pixelAt(image, 30, 39));
+    for (int x = 1; x < 100; ++x)
+        ASSERT_GE(pixelAt(image, x, 10).b, pixelAt(image, x - 1, 10).b) << x;
+}
+
+TEST(wxAgg2Test, GradientAtAngleNinetyRunsDownOverTheBoxHeight)
+{
+    wxAgg2 context(100, 40, wxColour(0, 0, 0, 0));
+    wxAggBrush* brush = context.getBrush();
+    brush->setStyle(wxAggBrush::STYLE_GRADIENT);
+    brush->setColour(wxColour(0, 0, 0, 255));
+    brush->setColour2(wxColour(255, 255, 255, 255));
+    brush->setGradientAngle(90);
+    fillAll(context);
+    const wxImage image = imageOf(context);
+    EXPECT_LE(pixelAt(image, 50, 0).r, 4);
+    EXPECT_GE(pixelAt(image, 50, 39).r, 248);
+    EXPECT_LT(pixelAt(image, 50, 39).r, 255);
+    EXPECT_TRUE(near(pixelAt(image, 50, 20), Rgba{128, 128, 128, 255}, 4)) << pixelAt(image, 50, 20);
+    EXPECT_EQ(pixelAt(image, 0, 25), pixelAt(image, 99, 25));
+}
+
+namespace
+{
+struct HatchRow
+{
+    int style;
+    std::vector<int> rows;
+    std::vector<int> columns;
+};
+}
+
+TEST(wxAgg2Test, HatchTilesHoldColourOnlyOnTheirLines)
+{
+    const HatchRow hatches[] = {{wxAggBrush::STYLE_HORIZONTAL_HATCH, {3, 4}, {}},
+                                {wxAggBrush::STYLE_VERTICAL_HATCH, {}, {3, 4}},
+                                {wxAggBrush::STYLE_CROSS_HATCH, {3, 4}, {3, 4}}};
+    for (const HatchRow& hatch : hatches)
+    {
+        wxAgg2 context(16, 16, wxColour(0, 0, 0, 0));
+        context.getBrush()->setStyle(hatch.style);
+        context.setBrushColour(wxColour(255, 0, 0, 255));
+        fillAll(context);
+        const wxImage image = imageOf(context);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                const bool onRow = std::find(hatch.rows.begin(), hatch.rows.end(), y % 8) != hatch.rows.end();
+                const bool onColumn =
+                    std::find(hatch.columns.begin(), hatch.columns.end(), x % 8) != hatch.columns.end();
+                const int a = pixelAt(image, x, y).a;
+                if (!onRow && !onColumn)
+                {
+                    ASSERT_EQ(a, 0) << "style " << hatch.style << " at " << x << "," << y;
+                }
+                else if (onRow != onColumn)
+                {
+                    // The 1-pixel line on the grid line covers half of each of the two pixels.
+                    ASSERT_NEAR(a, 128, 1) << "style " << hatch.style << " at " << x << "," << y;
+                }
+            }
+    }
+}
+
+TEST(wxAgg2Test, HatchStartsAtTheRectanglesCorner)
+{
+    wxAgg2 context(24, 8, wxColour(0, 0, 0, 0));
+    context.getBrush()->setStyle(wxAggBrush::STYLE_VERTICAL_HATCH);
+    context.setBrushColour(wxColour(0, 0, 255, 255));
+    context.setTransparentPen();
+    context.drawRect(3, 0, 20, 8);
+    const wxImage image = imageOf(context);
+    // Offset 8 - 3 = 5: buffer column 3 is the tile's column 0, columns 6 and 7 its 3 and 4.
+    EXPECT_EQ(pixelAt(image, 3, 2).a, 0);
+    EXPECT_EQ(pixelAt(image, 4, 2).a, 0);
+    EXPECT_NEAR(pixelAt(image, 6, 2).a, 128, 1);
+    EXPECT_NEAR(pixelAt(image, 7, 2).a, 128, 1);
+    EXPECT_NEAR(pixelAt(image, 14, 2).a, 128, 1);
+    EXPECT_EQ(pixelAt(image, 0, 2).a, 0);
+}
+
+TEST(wxAgg2Test, HatchTileIsNotCutByAClipRectangleAwayFromTheOrigin)
+{
+    wxAgg2 context(32, 32, wxColour(0, 0, 0, 0));
+    context.getBrush()->setStyle(wxAggBrush::STYLE_HORIZONTAL_HATCH);
+    context.setBrushColour(wxColour(255, 0, 0, 255));
+    context.setClip(wxRect(16, 16, 16, 16));
+    fillAll(context);
+    const wxImage image = imageOf(context);
+    EXPECT_NEAR(pixelAt(image, 20, 19).a, 128, 1);
+    EXPECT_NEAR(pixelAt(image, 20, 20).a, 128, 1);
+    EXPECT_EQ(pixelAt(image, 20, 18).a, 0);
+    EXPECT_EQ(pixelAt(image, 4, 3).a, 0);
+}
+
+TEST(wxAgg2Test, StippleTilesTheBitmapAndAMissingOneFillsNothing)
+{
+    wxImage tile(2, 1);
+    tile.SetRGB(0, 0, 255, 0, 0);
+    tile.SetRGB(1, 0, 0, 255, 0);
+    wxAgg2 context(6, 2, wxColour(0, 0, 0, 0));
+    context.setBrush(wxAggBrush(wxBitmap(tile)));
+    fillAll(context);
+    const wxImage image = imageOf(context);
+    EXPECT_EQ(pixelAt(image, 0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 1, 1), (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(pixelAt(image, 4, 1), (Rgba{255, 0, 0, 255}));
+
+    wxAgg2 bare(6, 2, wxColour(0, 0, 0, 0));
+    bare.getBrush()->setStyle(wxAggBrush::STYLE_STIPPLE);
+    fillAll(bare);
+    EXPECT_EQ(pixelAt(imageOf(bare), 3, 1), kTransparent);
+}
+
+namespace
+{
+class FixedSize : public wxAgg2SizeSourceIF
+{
+public:
+    FixedSize(double width, double height) : m_size(width, height) {}
+    wxRealSize getSize() const override { return m_size; }
+
+private:
+    wxRealSize m_size;
+};
+}
+
+TEST(wxAgg2Test, WidgetSizeIsRaisedToWholePixels)
+{
+    const FixedSize widget(10.2, 3.0);
+    const wxAgg2 context(&widget, wxColour(1, 2, 3, 4));
+    EXPECT_EQ(imageOf(context).GetSize(), wxSize(11, 3));
+    EXPECT_EQ(pixelAt(imageOf(context), 10, 2), (Rgba{1, 2, 3, 4}));
+
+    const FixedSize empty(0, 0);
+    EXPECT_FALSE(wxAgg2(&empty, *wxRED).isValid());
+    EXPECT_FALSE(wxAgg2(static_cast<const wxAgg2SizeSourceIF*>(nullptr), *wxRED).isValid());
 }

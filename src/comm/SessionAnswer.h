@@ -1,0 +1,21 @@
+#pragma once
+
+#include <wx/string.h>
+
+class GeneralEvent;
+class RegExpRecognizerFsm;
+
+// The boot loader's session answer as both upgrade clients hand it on: 25 characters, the
+// serial number at positions 6 to 11 and the lock flag ('L') at 12.
+namespace SessionAnswer
+{
+constexpr int kSerialStart = 6;
+constexpr int kSerialLength = 6;
+constexpr int kLockPosition = 12;
+
+// "RESULT_OK", "RESULT_ERROR" or "RESULT_TIMEOUT" for 0, 1 and 2 (anything else: ERROR).
+wxString resultText(int result);
+// Puts "session", "serial" and "locked" into the event's values, from whatever part of the
+// answer the recogniser has collected (its bytes read as ISO 8859-1).
+void fill(GeneralEvent& event, RegExpRecognizerFsm& recognizer);
+}

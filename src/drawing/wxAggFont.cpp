@@ -1,0 +1,142 @@
+#include "drawing/wxAggFont.h"
+
+#include "common/Logger.h"
+#include "common/StringHelper.h"
+
+#include <agg_gamma_functions.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <memory>
+
+namespace
+{
+// The engine draws bitmap-only faces (BDF, PCF, bitmap strikes) from their glyph bitmaps and
+// reads an empty one through a null pointer; the program draws outline fonts only.
+bool isOutlineFont(const char* path)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    bool outline = false;
+    if (FT_New_Face(library, path, 0, &face) == 0)
+    {
+        outline = FT_IS_SCALABLE(face) != 0;
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return outline;
+}
+}
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxAggFont, wxObject);
+
+wxAggFont::wxAggFont() = default;
+
+wxAggFont::wxAggFont(const wxAggFont& other)
+    : wxAggObject(), m_tabFactor(other.m_tabFactor), m_lineSpacing(other.m_lineSpacing)
+{
+    if (other.m_loaded)
+        load(other.m_name, other.m_height, other.m_weight, other.m_width);
+}
+
+wxAggFont& wxAggFont::operator=(const wxAggFont& other)
+{
+    if (this != &other)
+        copy(other);
+    return *this;
+}
+
+void wxAggFont::copy(const wxAggFont& other)
+{
+    if (this == &other)
+        return;
+    m_tabFactor = other.m_tabFactor;
+    m_lineSpacing = other.m_lineSpacing;
+    if (other.m_loaded)
+    {
+        load(other.m_name, other.m_height, other.m_weight, other.m_width);
+        return;
+    }
+    // Restoring a state saved before any face was set brings back "no face".
+    m_name = other.m_name;
+    m_height = other.m_height;
+    m_width = other.m_width;
+    m_weight = other.m_weight;
+    m_loaded = false;
+}
+
+bool wxAggFont::loadFace(const wxString& name, double height, double width)
+{
+    if (name.empty())
+        return false;
+    std::unique_ptr<char[]> path(StringHelper::toCString(name));
+    if (!path || !isOutlineFont(path.get()))
+        return false;
+    m_engine.gamma(agg::gamma_none());
+    if (!m_engine.load_font(path.get(), 0, agg::glyph_ren_outline))
+        return false;
+    m_engine.hinting(true);
+    m_engine.height(height);
+    m_engine.width(width);
+    m_engine.flip_y(true);
+    m_engine.char_map(FT_ENCODING_UNICODE);
+    return true;
+}
+
+bool wxAggFont::load(const wxString& name, double height, double weight, double width)
+{
+    if (width == 0.0)
+        width = height;
+    if (!loadFace(name, height, width))
+    {
+        Logger::logMessage(Logger::LEVEL_MESSAGE, "wxAggFont::load() cannot load the face of " + name);
+        // The failed attempt may have left the engine without a face: open the old one again.
+        if (m_loaded)
+            loadFace(m_name, m_height, m_width);
+        return false;
+    }
+    m_weight = weight;
+    m_width = width;
+    m_height = height;
+    m_name = name;
+    m_loaded = true;
+    return true;
+}
+
+bool wxAggFont::reload()
+{
+    return load(m_name, m_height, m_weight, m_width);
+}
+
+bool wxAggFont::operator==(const wxAggFont& other) const
+{
+    return m_name == other.m_name && m_height == other.m_height && m_weight == other.m_weight &&
+           m_width == other.m_width && m_tabFactor == other.m_tabFactor;
+}
+
+void wxAggFont::setSize(double size)
+{
+    if (size <= 0.0 || !m_loaded)
+        return;
+    m_engine.height(size);
+    m_engine.width(size);
+    m_height = size;
+    m_width = size;
+}
+
+void wxAggFont::setWidth(double width)
+{
+    if (width <= 0.0 || !m_loaded)
+        return;
+    m_engine.width(width);
+    m_width = width;
+}
+
+void wxAggFont::setWeight(double weight)
+{
+    if (weight <= 0.0 || !m_loaded)
+        return;
+    m_weight = weight;
+}
