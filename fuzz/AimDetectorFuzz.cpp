@@ -68,8 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         client.read(&byte, 1);
         ++frameBytes;
     }
-    // Five bytes at least make a frame.
-    fuzzCheck(target.packets * 5 <= frameBytes + 1);
+    // A frame takes its channel from the byte before its start byte, so a frame that follows
+    // another at once reuses the channel and needs four bytes; the first needs five.
+    fuzzCheck(target.packets * 4 <= frameBytes);
     aimChannelFilter::clear();
     return 0;
 }

@@ -22,11 +22,16 @@ public:
     void setPageIndex(int value) { m_pageIndex = value; }
     const wxString& getMessage() const { return m_message; }
     void setMessage(const wxString& value) { m_message = value; }
+    // Pages that differed so far and were passed over; an outcome of 4 with differences is
+    // no clean verify.
+    int getDifferences() const { return m_differences; }
+    void setDifferences(int value) { m_differences = value; }
 
 private:
     int m_pageCount;
     int m_pageIndex;
     wxString m_message;
+    int m_differences;
 
     wxDECLARE_DYNAMIC_CLASS(FirmwareVerifyEvent);
 };

@@ -1,15 +1,18 @@
 #include "realtime/RTDataMgrBase.h"
 
 #include "common/Logger.h"
+#include "config/SymbolMgr.h"
 #include "realtime/RTDataViewerBase.h"
 
 #include <algorithm>
+#include <cstddef>
 
 wxIMPLEMENT_ABSTRACT_CLASS(RTDataMgrBase, wxObject);
 
 RTDataMgrBase::RTDataMgrBase(SymbolMgr* symbolFilter)
-    : m_viewers(nullptr), m_viewersChanged(true), m_symbolFilter(symbolFilter)
+    : m_viewers(nullptr), m_viewersChanged(true), m_minRefreshInterval(0), m_symbolFilter(symbolFilter)
 {
+    m_stopWatch.Start();
 }
 
 RTDataMgrBase::~RTDataMgrBase() = default;
@@ -47,6 +50,44 @@ int RTDataMgrBase::getViewerCount() const
     return static_cast<int>(m_viewers->size());
 }
 
+void RTDataMgrBase::requestSymbol(const wxString& name)
+{
+    if (m_symbolFilter != nullptr && !m_symbolFilter->hasSymbol(name))
+        return;
+    ++m_useCounts[name];
+}
+
+void RTDataMgrBase::releaseSymbol(const wxString& name)
+{
+    const auto found = m_useCounts.find(name);
+    if (found == m_useCounts.end())
+        return;
+    if (found->second > 0)
+        --found->second;
+    if (found->second == 0)
+        m_values.erase(name);
+}
+
+int RTDataMgrBase::getUseCount(const wxString& name) const
+{
+    const auto found = m_useCounts.find(name);
+    return found == m_useCounts.end() ? 0 : found->second;
+}
+
+void RTDataMgrBase::rebuildValueMap()
+{
+    for (const auto& entry : m_useCounts)
+    {
+        if (entry.second != 0)
+        {
+            if (m_values.find(entry.first) == m_values.end())
+                m_values[entry.first] = 0.0;
+        }
+        else
+            m_values.erase(entry.first);
+    }
+}
+
 void RTDataMgrBase::purgeViewers()
 {
     if (!m_viewersChanged || m_viewers->empty())
@@ -59,6 +100,7 @@ void RTDataMgrBase::purgeViewers()
         else
             m_viewers->erase(m_viewers->begin() + static_cast<std::ptrdiff_t>(i));
     }
+    rebuildValueMap();
     m_viewersChanged = false;
 }
 
@@ -72,6 +114,17 @@ void RTDataMgrBase::pushValues()
         if (viewer != nullptr)
             viewer->refresh(&m_values);
     }
+}
+
+void RTDataMgrBase::notifyViewers()
+{
+    if (m_minRefreshInterval > 0)
+    {
+        if (m_stopWatch.Time() < m_minRefreshInterval)
+            return;
+        m_stopWatch.Start();
+    }
+    pushValues();
 }
 
 int RTDataMgrBase::updateViewers()

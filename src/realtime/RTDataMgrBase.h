@@ -2,15 +2,25 @@
 
 #include "common/DoubleHash.h"
 
+#include <wx/hashmap.h>
 #include <wx/object.h>
+#include <wx/stopwatch.h>
+#include <wx/string.h>
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class RTDataViewerBase;
 class SymbolMgr;
 
+// Requests per symbol name; an entry stays once made, 0 meaning nobody wants the name.
+using SymbolUseCounts = std::unordered_map<wxString, int32_t, wxStringHash, wxStringEqual>;
+
 // The hub between the sources of live values and their viewers: it keeps the viewer
-// registry and hands its value map to every registered viewer. Viewers are never owned.
+// registry, counts the requests for every symbol and hands its value map, which holds the
+// requested names only, to every registered viewer. Viewers are never owned. No lock: the
+// thread that feeds the current input owns the manager.
 class RTDataMgrBase : public wxObject
 {
 public:
@@ -21,8 +31,12 @@ public:
     RTDataMgrBase(const RTDataMgrBase&) = delete;
     RTDataMgrBase& operator=(const RTDataMgrBase&) = delete;
 
+    virtual int poll() = 0;
+    virtual bool accepts(int kind) = 0;
+    virtual void reset() {}
     // Lets the current input bring the value map up to date; negative on failure.
     virtual int updateViewerModel() = 0;
+    virtual double getValue(const wxString& name) = 0;
 
     // Appends the viewer without looking for an earlier registration of it.
     void registerViewer(RTDataViewerBase* viewer);
@@ -33,19 +47,41 @@ public:
     // Slots, empty ones included.
     int getViewerCount() const;
 
+    // Names the description does not know are not counted (without a filter every name is).
+    void requestSymbol(const wxString& name);
+    // Never below 0; the last release takes the name out of the value map at once.
+    void releaseSymbol(const wxString& name);
+    // 0 for a name never requested.
+    int getUseCount(const wxString& name) const;
+
     // After a change of the registry: drops the empty slots and lets every viewer bring its
     // symbol requests up to date.
     void purgeViewers();
+    // Gives every requested name an entry in the value map and takes out those nobody wants
+    // any more; keys that were never requested stay (others write there too).
+    void rebuildValueMap();
     // Refreshes every registered viewer with the value map.
     void pushValues();
+    // The push after a decoded packet: at most one per minimum refresh interval. A skipped
+    // push is not made up; the next one carries the newest values.
+    void notifyViewers();
     // Purge, input update, push; the input's result when it failed, else 0.
     int updateViewers();
+
+    // Milliseconds; 0 pushes every packet.
+    void setMinRefreshInterval(int milliseconds) { m_minRefreshInterval = milliseconds; }
+    int getMinRefreshInterval() const { return m_minRefreshInterval; }
+    // Inputs decode into it and others add keys of their own ("time", a record index).
+    DoubleHash* getValueMap() { return &m_values; }
 
 protected:
     // Created and freed by the concrete manager.
     std::vector<RTDataViewerBase*>* m_viewers;
     DoubleHash m_values;
+    SymbolUseCounts m_useCounts;
     bool m_viewersChanged;
+    wxStopWatch m_stopWatch;
+    int m_minRefreshInterval;
     SymbolMgr* m_symbolFilter;
 
 private:

@@ -74,7 +74,7 @@ TEST(IHexParserTest, SrecordImageFillsTwoPagesWithTheFileBytes)
     const auto image = parsePath(kHexDir + "small.hex", 1);
     const auto bytes = imageBytes();
     EXPECT_EQ(image->getFormatKind(), FirmwareData::FORMAT_INTEL_HEX);
-    EXPECT_EQ(image->getFormatName(), "Intel HEX");
+    EXPECT_EQ(image->getTypeName(), "Intel HEX");
     ASSERT_EQ(image->getPageNumbers(), (std::vector<unsigned int>{0, 1}));
     for (unsigned int a = 0; a < bytes.size(); ++a)
         ASSERT_EQ(byteAt(*image, a), bytes[a]) << a;
@@ -175,7 +175,7 @@ TEST(IHexParserTest, CryptoLinesCarryThePageCheckSum)
                                      ":1234567\n" + "C" + record16(0x200) + ":123456789\n",
                                  1);
     EXPECT_EQ(image->getFormatKind(), FirmwareData::FORMAT_CRYPTO_CHEX);
-    EXPECT_EQ(image->getFormatName(), "Crypto CHEX");
+    EXPECT_EQ(image->getTypeName(), "Crypto CHEX");
     EXPECT_EQ(image->getPageNumbers(), (std::vector<unsigned int>{0, 1, 2}));
     EXPECT_EQ(image->getPageCheckSum(0), 0x1234ABCDu);
     EXPECT_EQ(image->getPageCheckSum(1), 0u);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "comm/DeviceModeSelectorListener.h"
+#include "comm/ECUInfo.h"
+#include "comm/TimeoutListener.h"
+#include "device/ConfigDownloadListener.h"
+#include "device/VoruPacketReceiver.h"
+
+#include <wx/event.h>
+
+class CommunicationControllerClient;
+class QuorDeviceControllerBase;
+
+// Runs one download of the ECU's configuration text on the device controller's link: puts
+// the ECU into Man mode when it is elsewhere, runs a ConfigDownloader and posts every line
+// (type 140) and the end (type 143) to the event handler as InputEvents; any failure, of the
+// mode switch or of the download, as one CommunicationEvent TIMEOUT with this controller as
+// its object. The caller stops the device controller's exchange before each start.
+//
+// start runs on the GUI thread, the listener calls on the worker thread; the client that
+// follows the mode switch is installed from the GUI thread once the switch's worker has
+// ended, since installing deletes the client that is still finishing.
+class ConfigDownloadController : public wxEvtHandler,
+                                 public VoruPacketReceiver,
+                                 public DeviceModeSelectorListener,
+                                 public ConfigDownloadListener,
+                                 public TimeoutListener
+{
+public:
+    ConfigDownloadController();
+    // Neither is owned.
+    ConfigDownloadController(QuorDeviceControllerBase* deviceController, wxEvtHandler* eventHandler);
+    ~ConfigDownloadController() override;
+
+    ConfigDownloadController(const ConfigDownloadController&) = delete;
+    ConfigDownloadController& operator=(const ConfigDownloadController&) = delete;
+
+    void setDeviceController(QuorDeviceControllerBase* deviceController) { m_deviceController = deviceController; }
+    void setEventHandler(wxEvtHandler* eventHandler) { m_eventHandler = eventHandler; }
+    QuorDeviceControllerBase* getDeviceController() const { return m_deviceController; }
+    wxEvtHandler* getEventHandler() const { return m_eventHandler; }
+    ECUInfo::EcuMode getSelectedMode() const { return m_selectedMode; }
+
+    // Both pointers must be set; without them it logs and does nothing.
+    void start();
+
+    void OnDeviceModeSelected(ECUInfo::EcuMode mode) override;
+    void OnConfigDownloaded() override;
+    void OnTimeout() override;
+    void onVoruPacket(const VORUPacket& packet) override;
+
+private:
+    void install(CommunicationControllerClient* client);
+    void OnStartDownload(wxCommandEvent& event);
+
+    wxEvtHandler* m_eventHandler;
+    QuorDeviceControllerBase* m_deviceController;
+    ECUInfo::EcuMode m_selectedMode;
+
+    wxDECLARE_DYNAMIC_CLASS(ConfigDownloadController);
+};

@@ -1,0 +1,140 @@
+#include "gui/ConfigSaver2.h"
+
+#include "bitmapcanvas/bcProgressDialog.h"
+#include "comm/InputEvent.h"
+#include "comm/VORUPacket.h"
+#include "common/FileHelper.h"
+#include "common/Logger.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/progdlg.h>
+
+namespace
+{
+const uint8_t kLinePacketType = 140;
+const uint8_t kConfigEndPacketType = 143;
+const int kProgressStyle =
+    wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME | wxPD_SMOOTH;
+
+// The C-locale bytes of the header, one per character.
+std::string toBytes(const wxString& text)
+{
+    std::string bytes;
+    bytes.reserve(text.length());
+    for (wxUniChar c : text)
+        bytes.push_back(c.GetValue() <= 0xFF ? static_cast<char>(c.GetValue()) : '?');
+    return bytes;
+}
+
+bool canWrite(const wxString& path)
+{
+    const wxFileName name(path);
+    if (name.GetFullName().empty() || wxDirExists(path))
+        return false;
+    const wxString dir = name.GetPath().empty() ? wxString(".") : name.GetPath();
+    if (!wxFileName::IsDirWritable(dir))
+        return false;
+    return !wxFileExists(path) || wxFileName::IsFileWritable(path);
+}
+}
+
+ConfigSaver2::ConfigSaver2() : m_progressDialog(nullptr), m_lineCount(0), m_open(false)
+{
+}
+
+ConfigSaver2::~ConfigSaver2()
+{
+    close();
+}
+
+bool ConfigSaver2::open(const wxString& path, const wxString& header)
+{
+    close();
+    m_writtenPath.clear();
+    m_path = path;
+    m_header = header;
+    if (!canWrite(path))
+    {
+        Logger::logMessage(0, "bool ConfigSaver2::open() in line:%d cannot write the config file %s", __LINE__, path);
+        return false;
+    }
+    m_open = true;
+    m_content = toBytes(header);
+    m_progressDialog = new bcProgressDialog("Download config in progress!", "Line:", 100, nullptr, kProgressStyle);
+    return true;
+}
+
+void ConfigSaver2::onInputEvent(InputEvent& event)
+{
+    const VORUPacket packet = event.getPacket();
+    if (packet.getType() == kLinePacketType)
+    {
+        if (m_open)
+        {
+            size_t length = packet.getLength();
+            const uint8_t* payload = packet.getPayload();
+            if (length > 0 && payload[length - 1] == 0)
+                --length;
+            if (length > 0)
+                m_content.append(reinterpret_cast<const char*>(payload), length);
+            m_content.push_back('\n');
+        }
+        if (m_progressDialog)
+        {
+            ++m_lineCount;
+            m_progressDialog->Pulse(wxString::Format("Line: %d", m_lineCount));
+        }
+    }
+    else if (packet.getType() == kConfigEndPacketType)
+    {
+        m_lineCount = 0;
+        save();
+        destroyDialog();
+    }
+    event.Skip();
+}
+
+void ConfigSaver2::save()
+{
+    if (!m_open)
+    {
+        Logger::logMessage(0, "void ConfigSaver2::save() in line:%d no config file open, nothing saved", __LINE__);
+        return;
+    }
+    m_open = false;
+    const bool saved = FileHelper::writeAtomically(m_path, m_content.data(), m_content.size());
+    m_content.clear();
+    if (!saved)
+    {
+        Logger::logMessage(0, "void ConfigSaver2::save() in line:%d Firmware config could not be saved to: %s",
+                           __LINE__, m_path);
+        return;
+    }
+    m_writtenPath = m_path;
+    Logger::logMessage(0, "Firmware config has been saved to: " + m_path);
+}
+
+void ConfigSaver2::close()
+{
+    m_lineCount = 0;
+    m_open = false;
+    m_content.clear();
+    destroyDialog();
+}
+
+bool ConfigSaver2::removeFile()
+{
+    if (m_path.empty() || m_writtenPath != m_path || !wxFileExists(m_path))
+        return false;
+    m_writtenPath.clear();
+    return wxRemoveFile(m_path);
+}
+
+void ConfigSaver2::destroyDialog()
+{
+    if (!m_progressDialog)
+        return;
+    m_progressDialog->Destroy();
+    m_progressDialog = nullptr;
+}

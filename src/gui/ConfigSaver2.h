@@ -1,0 +1,53 @@
+#pragma once
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include <string>
+
+class InputEvent;
+class bcProgressDialog;
+
+// Saves a downloaded configuration text: the caller's header, then every line of the type-140
+// packets followed by LF, with a progress window counting the lines. The file is written
+// whole when the end packet (type 143) comes, through the safe save, so a failed or cut
+// download never leaves a half file or an old configuration with a new one behind it.
+// GUI thread only.
+class ConfigSaver2 : public wxEvtHandler
+{
+public:
+    ConfigSaver2();
+    ~ConfigSaver2() override;
+
+    ConfigSaver2(const ConfigSaver2&) = delete;
+    ConfigSaver2& operator=(const ConfigSaver2&) = delete;
+
+    // Starts a file at the path; false (and nothing shown) when no file can be written there.
+    bool open(const wxString& path, const wxString& header);
+    // Connected by the owner to the controller's InputEvents; always skips the event.
+    void onInputEvent(InputEvent& event);
+    // Drops what has been collected; the file is left as it was.
+    void close();
+    // Deletes the file only when this saver wrote it; a file it never wrote is the user's.
+    bool removeFile();
+
+    bool isOpen() const { return m_open; }
+    const wxString& getPath() const { return m_path; }
+    const wxString& getHeader() const { return m_header; }
+    int getLineCount() const { return m_lineCount; }
+    bcProgressDialog* getProgressDialog() const { return m_progressDialog; }
+
+private:
+    void save();
+    void destroyDialog();
+
+    bcProgressDialog* m_progressDialog;
+    wxString m_path;
+    wxString m_header;
+    int m_lineCount;
+    bool m_open;
+    // The file's bytes so far.
+    std::string m_content;
+    // The path this saver last wrote, for removeFile.
+    wxString m_writtenPath;
+};

@@ -1,0 +1,25 @@
+#include "realtime/RTDataInputVORU.h"
+
+#include "comm/VORUPacket.h"
+
+RTDataInputVORU::RTDataInputVORU(SymbolMgr* symbols, DoubleHash* fullValues) : m_converter(symbols, fullValues)
+{
+}
+
+void RTDataInputVORU::prepare()
+{
+    if (m_values != nullptr)
+        m_converter.buildEvaluationOrder(m_values);
+}
+
+void RTDataInputVORU::reset()
+{
+    m_converter.reset();
+}
+
+bool RTDataInputVORU::decodePacket(const VORUPacket& packet)
+{
+    // Until a manager has taken the input there is nowhere to put the requested values.
+    DoubleHash scratch;
+    return m_converter.decodePacket(packet, m_values != nullptr ? m_values : &scratch);
+}

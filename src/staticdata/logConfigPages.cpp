@@ -1,0 +1,24 @@
+#include "staticdata/logConfigPages.h"
+
+#include "comm/VORUPacketHelper.h"
+#include "device/VORUFileLogger.h"
+#include "parsers/VORUDescriptor.h"
+#include "staticdata/STDataModelSerial.h"
+
+#include <cstddef>
+#include <cstdint>
+
+void logConfigPages(STDataModelSerial& image, VORUFileLogger& logger, const VORUDescriptor& descriptor)
+{
+    for (const int page : descriptor.getPageList())
+    {
+        const uint8_t* bytes = image.getPage(page);
+        if (bytes == nullptr)
+            continue;
+        VORUPacketList packets = VORUPacketHelper::pageToPackets(
+            descriptor, bytes, static_cast<size_t>(image.getPageSize(page)), page);
+        packets.DeleteContents(true);
+        for (const VORUPacket* packet : packets)
+            logger.addPacket(*packet);
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ecusim/EcuSimulator.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The boot loader's page protocol, installed on an EcuSimulator as its byte filter: in Boot
+// mode it takes 'e' (erase all, answered with CR), 'E' right after an erase (no answer),
+// 'A' and a 16-bit address (CR), "Dkk" or "Dcc" with a page's bytes and its 4-byte checksum
+// (CR, or 'N' when the checksum is wrong), "Dll" or "DCC" (the page's checksum, most
+// significant byte first), and 'D' with the marker guard (the erase of the marker page 503,
+// answered with 'n' as often as the script says, then CR). Every other byte goes on to the
+// simulator's text handlers ('S', "E.", "Smxc."), except that 'D' always belongs to this
+// persona. The flash is kept by page number.
+class BootLoaderPagePersona
+{
+public:
+    using Bytes = EcuSimulator::Bytes;
+
+    struct Script
+    {
+        // 1 K5 (256-byte pages, checksum seeded by the word address), 2 Orbel (128 bytes,
+        // seed 0), 3 Brane (256 bytes, seeded by the page number).
+        int deviceKind = 1;
+        // "Dcc"/"DCC" address pages by number (the K5's CHEX loader); otherwise by word address.
+        bool cryptoByPageNumber = true;
+        // The 4 bytes the marker erase needs after 'D'.
+        Bytes markerGuard;
+        // 'n' answers to the marker erase before it is done.
+        int markerRefusals = 0;
+        // False: 'e' is never answered.
+        bool answerErase = true;
+        // The page write (counted from 1) answered with 'N'; 0 none.
+        int rejectWrite = 0;
+        // Answers to 'A' of an address instead of CR.
+        std::map<unsigned, Bytes> addressAnswers;
+        // Answers to "Dll"/"DCC" at an address instead of the flash's checksum.
+        std::map<unsigned, uint32_t> checksumAnswers;
+    };
+
+    struct State
+    {
+        mutable std::mutex mutex;
+        // Page number to its bytes and the checksum the device keeps for it.
+        std::map<unsigned, Bytes> flash;
+        std::map<unsigned, uint32_t> checksums;
+        // The commands in order: "e", "E", "A0100", "Dkk", "Dcc", "Dll", "DCC", "Dguard",
+        // "Dbad" (a wrong guard).
+        std::vector<std::string> commands;
+        int pageWrites = 0;
+        int markerErases = 0;
+        int erases = 0;
+
+        std::vector<std::string> commandList() const
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return commands;
+        }
+        std::map<unsigned, Bytes> flashPages() const
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return flash;
+        }
+    };
+
+    // The page's checksum as the device computes it (sum << 16 | xor over little-endian
+    // 16-bit words, both starting at the seed).
+    static uint32_t checksumOf(const Bytes& page, uint16_t seed);
+    static uint16_t seedOf(int deviceKind, unsigned page, unsigned pageSize);
+
+    // Replaces the simulator's byte filter. The flash may be preset through the state.
+    static std::shared_ptr<State> install(EcuSimulator& ecu, const Script& script);
+};

@@ -1,0 +1,78 @@
+#include "ecusim/TriggerLogPersona.h"
+
+#include <algorithm>
+
+namespace
+{
+const uint8_t kTriggerFrameType = 0x54;
+
+bool endsWith(const EcuSimulator::Bytes& bytes, const std::string& text)
+{
+    return bytes.size() >= text.size() &&
+           std::equal(text.begin(), text.end(), bytes.end() - static_cast<long>(text.size()));
+}
+}
+
+EcuSimulator::Bytes TriggerLogPersona::triggerFrame(int n)
+{
+    // The record counter runs through the escape and end bytes now and then.
+    return {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), 0x7E, static_cast<uint8_t>(n * 3),
+            0x7D, static_cast<uint8_t>(0x10 + n % 7), kTriggerFrameType};
+}
+
+EcuSimulator::Bytes TriggerLogPersona::aimFrame(int n)
+{
+    const uint8_t channel = static_cast<uint8_t>(1 + n % 9);
+    const uint8_t high = static_cast<uint8_t>(n >> 8);
+    const uint8_t low = static_cast<uint8_t>(n * 5);
+    return {channel, 0xA3, high, low, static_cast<uint8_t>(channel + 0xA3 + high + low)};
+}
+
+std::shared_ptr<TriggerLogPersona::State> TriggerLogPersona::install(EcuSimulator& ecu, const Options& options)
+{
+    auto state = std::make_shared<State>();
+    const auto record = [state](const std::string& command) {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->heard.push_back(command);
+    };
+    ecu.onText("mde40", [state, record, options](EcuSimulator& device) {
+        const bool man = endsWith(device.receivedBytes(), "Manmde40");
+        record(man ? "Manmde40" : "mde40");
+        if (man)
+            device.setMode(EcuSimulator::MODE_MAN);
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->on = true;
+        }
+        EcuSimulator::Bytes burst;
+        for (int i = 0; i < options.frames; ++i)
+        {
+            if (options.output == OUTPUT_TRIGGER_FRAMES)
+            {
+                std::lock_guard<std::mutex> lock(state->mutex);
+                const int n = static_cast<int>(state->sentFrames.size());
+                state->sentFrames.push_back(triggerFrame(n));
+                device.sendFrame(triggerFrame(n));
+            }
+            else if (options.output == OUTPUT_AIM_FRAMES)
+            {
+                const EcuSimulator::Bytes frame = aimFrame(i);
+                burst.insert(burst.end(), frame.begin(), frame.end());
+            }
+        }
+        if (!burst.empty())
+            device.sendBytes(burst);
+    });
+    ecu.onText("mde00", [state, record](EcuSimulator&) {
+        record("mde00");
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->on = false;
+    });
+    ecu.onText("Manmxc", [record, options](EcuSimulator& device) {
+        record("Manmxc");
+        device.setMode(EcuSimulator::MODE_MAN);
+        if (!options.checkAnswer.empty())
+            device.sendBytes(EcuSimulator::Bytes(options.checkAnswer.begin(), options.checkAnswer.end()));
+    });
+    return state;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ecusim/EcuSimulator.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The ECU's trigger log, installed on an EcuSimulator: "mde40" (and "Manmde40", which also
+// enters Man mode) switch the logging on and send a burst of trigger frames or, for an ECU
+// that sends its AiM output instead, AiM dash frames; "mde00" switches it off; "Manmxc" is
+// answered with the 25-byte check answer given (none when it is empty). Every command heard
+// is recorded in order.
+class TriggerLogPersona
+{
+public:
+    enum Output
+    {
+        OUTPUT_NONE,
+        OUTPUT_TRIGGER_FRAMES,
+        OUTPUT_AIM_FRAMES
+    };
+
+    struct Options
+    {
+        Output output = OUTPUT_TRIGGER_FRAMES;
+        // Frames per switch-on.
+        int frames = 20;
+        std::string checkAnswer;
+    };
+
+    struct State
+    {
+        std::vector<std::string> commands() const
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return heard;
+        }
+        std::vector<EcuSimulator::Bytes> frames() const
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return sentFrames;
+        }
+        bool logging() const
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return on;
+        }
+
+        mutable std::mutex mutex;
+        std::vector<std::string> heard;
+        bool on = false;
+        // The payloads of the trigger frames sent, in order.
+        std::vector<EcuSimulator::Bytes> sentFrames;
+    };
+
+    // The payload of trigger frame n: a record of 6 bytes and the frame type.
+    static EcuSimulator::Bytes triggerFrame(int n);
+    // AiM frame n: channel, 0xA3, value high, value low, checksum.
+    static EcuSimulator::Bytes aimFrame(int n);
+    static std::shared_ptr<State> install(EcuSimulator& ecu, const Options& options);
+};

@@ -1,0 +1,158 @@
+#include "gui/ConfigSaver2.h"
+
+#include "bitmapcanvas/bcProgressDialog.h"
+#include "comm/InputEvent.h"
+#include "comm/VORUPacket.h"
+
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+
+#include <string>
+
+namespace
+{
+InputEvent lineEvent(const std::string& text)
+{
+    std::string payload = text;
+    payload.push_back('\0');
+    InputEvent event(0);
+    event.setPacket(VORUPacket(0, 140, static_cast<uint8_t>(payload.size()),
+                               reinterpret_cast<const uint8_t*>(payload.data())));
+    return event;
+}
+
+InputEvent packetEvent(uint8_t type)
+{
+    InputEvent event(0);
+    event.setPacket(VORUPacket(0, type, 0));
+    return event;
+}
+
+// Hands the event to the saver as its owner's event table does; whether it was skipped.
+bool deliver(ConfigSaver2& saver, InputEvent event)
+{
+    event.Skip(false);
+    saver.onInputEvent(event);
+    return event.GetSkipped();
+}
+
+class ConfigSaver2Test : public ::testing::Test
+{
+protected:
+    TempDir dir;
+    wxString path = dir.file("k5.quorcfg");
+    ConfigSaver2 saver;
+};
+}
+
+TEST_F(ConfigSaver2Test, HeaderThenEachLineWithLfWhileTheDialogCountsLines)
+{
+    LogCapture log;
+    ASSERT_TRUE(saver.open(path, "# Serial: 123\n"));
+    bcProgressDialog* dialog = saver.getProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTitle(), "Download config in progress!");
+    EXPECT_EQ(dialog->getMessage(), "Line:");
+    EXPECT_EQ(dialog->getMaximum(), 100);
+
+    EXPECT_TRUE(deliver(saver, lineEvent("rpm=7000")));
+    EXPECT_EQ(dialog->getMessage(), "Line: 1");
+    EXPECT_TRUE(deliver(saver, lineEvent("")));
+    EXPECT_TRUE(deliver(saver, lineEvent("map=100")));
+    EXPECT_EQ(dialog->getMessage(), "Line: 3");
+    EXPECT_TRUE(dialog->isPulsing());
+    EXPECT_EQ(saver.getLineCount(), 3);
+    // Nothing reaches the file before the end.
+    EXPECT_FALSE(wxFileExists(path));
+
+    EXPECT_TRUE(deliver(saver, packetEvent(143)));
+    EXPECT_EQ(TempDir::readText(path), "# Serial: 123\nrpm=7000\n\nmap=100\n");
+    EXPECT_EQ(saver.getProgressDialog(), nullptr);
+    EXPECT_EQ(saver.getLineCount(), 0);
+    EXPECT_TRUE(log.contains("Firmware config has been saved to: " + path));
+}
+
+TEST_F(ConfigSaver2Test, EmptyHeaderStartsTheFileWithTheFirstLine)
+{
+    ASSERT_TRUE(saver.open(path, ""));
+    deliver(saver, lineEvent("a=1"));
+    deliver(saver, packetEvent(143));
+    EXPECT_EQ(TempDir::readText(path), "a=1\n");
+}
+
+TEST_F(ConfigSaver2Test, AnOldFileIsReplacedNotAppendedTo)
+{
+    TempDir::writeText(path, "old=1\nold=2\n");
+    ASSERT_TRUE(saver.open(path, "h\n"));
+    deliver(saver, lineEvent("new=1"));
+    deliver(saver, packetEvent(143));
+    EXPECT_EQ(TempDir::readText(path), "h\nnew=1\n");
+}
+
+TEST_F(ConfigSaver2Test, WithNoFileOpenNothingIsWrittenAndEventsAreStillSkipped)
+{
+    LogCapture log;
+    const wxString missing = dir.file("no-such-dir/k5.quorcfg");
+    EXPECT_FALSE(saver.open(missing, "h\n"));
+    EXPECT_FALSE(saver.isOpen());
+    EXPECT_EQ(saver.getProgressDialog(), nullptr);
+    EXPECT_TRUE(deliver(saver, lineEvent("a=1")));
+    EXPECT_EQ(saver.getLineCount(), 0);
+    EXPECT_TRUE(deliver(saver, packetEvent(143)));
+    EXPECT_FALSE(wxFileExists(missing));
+    // A failure is not reported as a save.
+    EXPECT_EQ(log.countContaining("has been saved"), 0u);
+    EXPECT_EQ(log.countContaining("no config file open, nothing saved"), 1u);
+    EXPECT_EQ(log.countContaining("cannot write the config file"), 1u);
+
+    // Never opened at all: the same.
+    ConfigSaver2 fresh;
+    EXPECT_TRUE(deliver(fresh, lineEvent("a=1")));
+    EXPECT_TRUE(deliver(fresh, packetEvent(143)));
+}
+
+TEST_F(ConfigSaver2Test, OtherPacketTypesChangeNothing)
+{
+    ASSERT_TRUE(saver.open(path, "h\n"));
+    deliver(saver, lineEvent("a=1"));
+    for (uint8_t type : {0, 1, 7, 141, 142, 144, 255})
+        EXPECT_TRUE(deliver(saver, packetEvent(type)));
+    EXPECT_EQ(saver.getLineCount(), 1);
+    EXPECT_NE(saver.getProgressDialog(), nullptr);
+    deliver(saver, packetEvent(143));
+    EXPECT_EQ(TempDir::readText(path), "h\na=1\n");
+}
+
+TEST_F(ConfigSaver2Test, FailedDownloadLeavesThePreviousFileAlone)
+{
+    TempDir::writeText(path, "previous=1\n");
+    ASSERT_TRUE(saver.open(path, "h\n"));
+    deliver(saver, lineEvent("half=1"));
+    // What the director does when the download fails.
+    saver.close();
+    EXPECT_FALSE(saver.removeFile());
+    EXPECT_EQ(saver.getProgressDialog(), nullptr);
+    EXPECT_EQ(TempDir::readText(path), "previous=1\n");
+    // A late end packet after close saves nothing.
+    deliver(saver, packetEvent(143));
+    EXPECT_EQ(TempDir::readText(path), "previous=1\n");
+}
+
+TEST_F(ConfigSaver2Test, FileThisSaverWroteCanBeRemoved)
+{
+    ASSERT_TRUE(saver.open(path, "h\n"));
+    deliver(saver, packetEvent(143));
+    ASSERT_TRUE(wxFileExists(path));
+    EXPECT_TRUE(saver.removeFile());
+    EXPECT_FALSE(wxFileExists(path));
+    // Opening again forgets it: a new, failed download never removes the file.
+    TempDir::writeText(path, "user=1\n");
+    ASSERT_TRUE(saver.open(path, "h\n"));
+    saver.close();
+    EXPECT_FALSE(saver.removeFile());
+    EXPECT_TRUE(wxFileExists(path));
+}

@@ -1,0 +1,128 @@
+#include "realtime/ConfigSwitchState.h"
+#include "realtime/ConfigSwitchViewer.h"
+#include "realtime/RTDataMgrFacade.h"
+
+#include "comm/CommandRequestBase.h"
+#include "comm/ReadAllPageCommand.h"
+
+#include "LiveDataTestSupport.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace LiveDataTestSupport;
+
+namespace
+{
+class CommandSink : public CommandRequestBase
+{
+public:
+    void request(QuorCommand* command) override { commands.emplace_back(command); }
+    int readAlls() const
+    {
+        int n = 0;
+        for (const auto& command : commands)
+            n += dynamic_cast<ReadAllPageCommand*>(command.get()) != nullptr ? 1 : 0;
+        return n;
+    }
+
+    std::vector<std::unique_ptr<QuorCommand>> commands;
+};
+
+void feed(RTDataViewerBase& viewer, const std::vector<double>& values)
+{
+    for (double value : values)
+    {
+        DoubleHash frame;
+        frame["isConfsw"] = value;
+        viewer.refresh(&frame);
+    }
+}
+
+const wxString kChanged = "ConfigSwitchViewer::refresh() - CONFIG SWITCH CHANGED - ";
+}
+
+TEST(ConfigSwitchViewerTest, ChangeOfTheActiveSetReadsEveryPageAgain)
+{
+    CommandSink sink;
+    ConfigSwitchViewer viewer(&sink);
+    LogCapture log;
+    feed(viewer, {1, 1});
+    EXPECT_EQ(sink.readAlls(), 0);
+    feed(viewer, {0});
+    EXPECT_EQ(sink.readAlls(), 1);
+    EXPECT_EQ(sink.commands.size(), 1u);
+    EXPECT_EQ(log.count(kChanged + "1"), 1u) << "the previous state";
+    feed(viewer, {0, 2});
+    EXPECT_EQ(sink.readAlls(), 2);
+    EXPECT_EQ(log.count(kChanged + "0"), 1u);
+}
+
+TEST(ConfigSwitchViewerTest, FirstValueOnlySetsTheReference)
+{
+    for (double first : {0.0, 1.0})
+    {
+        CommandSink sink;
+        ConfigSwitchViewer viewer(&sink);
+        feed(viewer, {first});
+        EXPECT_TRUE(sink.commands.empty()) << first;
+        DoubleHash without;
+        viewer.refresh(&without);
+        EXPECT_TRUE(sink.commands.empty());
+    }
+}
+
+TEST(ConfigSwitchViewerTest, WithoutATargetTheChangeIsOnlyLogged)
+{
+    ConfigSwitchViewer viewer(nullptr);
+    LogCapture log;
+    feed(viewer, {0, 1});
+    EXPECT_EQ(log.count(kChanged + "0"), 1u);
+}
+
+TEST(ConfigSwitchViewerTest, RequestsItsSymbolOnceWhileRegistered)
+{
+    RTDataMgrFacade manager;
+    CommandSink sink;
+    {
+        ConfigSwitchViewer viewer(&sink);
+        viewer.m_manager = &manager;
+        manager.registerViewer(&viewer);
+        manager.purgeViewers();
+        manager.setViewersChanged();
+        manager.purgeViewers();
+        EXPECT_EQ(manager.getUseCount("isConfsw"), 1);
+    }
+    EXPECT_EQ(manager.getUseCount("isConfsw"), 0);
+}
+
+TEST(ConfigSwitchStateTest, ActiveSetAsIndexAndFileSuffix)
+{
+    SymbolMgr table;
+    addChannel(table, "isConfsw", 20, 1);
+    RTDataMgrFacade manager(&table);
+    ConfigSwitchState state("isConfsw", &table);
+    state.m_manager = &manager;
+    manager.registerViewer(&state);
+    EXPECT_EQ(state.getTableIndex(), -1);
+    EXPECT_EQ(state.getFileSuffix(), "");
+
+    state.configUpdated();
+    manager.purgeViewers();
+    const struct
+    {
+        double value;
+        int index;
+        const char* suffix;
+    } cases[] = {{0, 0, "-A"}, {1, 1, "-B"}, {1.7, 1, ""}, {2, 2, ""}};
+    for (const auto& row : cases)
+    {
+        (*manager.getValueMap())["isConfsw"] = row.value;
+        manager.pushValues();
+        EXPECT_EQ(state.getTableIndex(), row.index) << row.value;
+        EXPECT_EQ(state.getFileSuffix(), row.suffix) << row.value;
+    }
+}

@@ -1,0 +1,269 @@
+#include "realtime/RT2ViewerConverter.h"
+
+#include "LiveDataTestSupport.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+using namespace LiveDataTestSupport;
+
+namespace
+{
+const wxString kOutOfBounds = "RTDataRawInputBase::fillScalarValues() (OFFSET out of bounds)";
+
+// The page-1 channels of a small description, with calculated values two levels deep, a
+// bit field and the channels of the offset window and the single values.
+class RT2ViewerConverterTest : public testing::Test
+{
+protected:
+    RT2ViewerConverterTest() : converter(&table, &full)
+    {
+        addChannel(table, "rpm", 0, 2);
+        addChannel(table, "map", 2, 1, 0.5, 10.0);
+        addChannel(table, "clt", 3, 1, 1.0, 0.0, true);
+        addChannel(table, "big", 4, 4);
+        addChannel(table, "secl", 8, 1);
+        addBitField(table, "engineState", 9, 2, 4, 1);
+        addChannel(table, "time", 1, 1);
+        addChannel(table, "win99", 99, 1, 1.0, 0.0, false, 65);
+        addChannel(table, "win131", 131, 1, 1.0, 0.0, false, 65);
+        addChannel(table, "win132", 132, 1, 1.0, 0.0, false, 65);
+        addChannel(table, "aim5", 12, 2, 0.5, 10.0, false, 145)->m_offset = 5;
+        addCalculated(table, "rpmPlus", "{rpm + 1}");
+        addCalculated(table, "rpmTwice", "{rpmPlus * 2}");
+        addCalculated(table, "rpmSum", "{rpmTwice + rpmPlus}");
+        addCalculated(table, "withTime", "{time * 2}");
+        dependencies(table);
+    }
+
+    // Page-1 frame bytes: rpm, map, clt, big (4), secl, the bit field's byte, one spare.
+    static Bytes frame(uint16_t rpm, uint8_t map = 0, uint8_t clt = 0, uint8_t bits = 0)
+    {
+        return Bytes{uint8_t(rpm >> 8), uint8_t(rpm), map, clt, 0, 0, 0, 0, 0, bits, 0};
+    }
+
+    bool decode(const VORUPacket& packet)
+    {
+        converter.buildEvaluationOrder(&requested);
+        return converter.decodePacket(packet, &requested);
+    }
+
+    SymbolMgr table;
+    DoubleHash full;
+    DoubleHash requested;
+    RT2ViewerConverter converter;
+};
+}
+
+TEST_F(RT2ViewerConverterTest, PageFrameFillsEveryChannelOfThePageIntoTheFullMap)
+{
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(0x1234, 30, 0xFE))));
+    EXPECT_DOUBLE_EQ(full["rpm"], 0x1234);
+    EXPECT_DOUBLE_EQ(full["map"], (30 + 10.0) * 0.5) << "translate first, then scale";
+    EXPECT_DOUBLE_EQ(full["clt"], -2.0) << "a signed byte keeps its sign";
+    EXPECT_EQ(full.count("time"), 0u) << "the record time is never taken from the frame";
+    EXPECT_EQ(full.count("win131"), 0u);
+    EXPECT_TRUE(requested.empty()) << "nothing was requested";
+}
+
+TEST_F(RT2ViewerConverterTest, PagesTwoAndThreeUseTheChannelsOfPageOneAfterTheHeader)
+{
+    requested["rpm"] = 0.0;
+    for (int page : {2, 3})
+    {
+        ASSERT_TRUE(decode(realtimeFrame(page, frame(uint16_t(500 + page)))));
+        EXPECT_DOUBLE_EQ(requested["rpm"], 500 + page) << page;
+    }
+}
+
+TEST_F(RT2ViewerConverterTest, FrameOfAnotherPageIsDecodedWholeWithThatPagesChannels)
+{
+    addChannel(table, "p9", 2, 1, 1.0, 0.0, false, 9);
+    requested["p9"] = 0.0;
+    requested["rpm"] = 0.0;
+    // 0, 0, 9 belong to the block: p9 reads the page byte itself.
+    ASSERT_TRUE(decode(realtimeFrame(9, Bytes{0x77})));
+    EXPECT_DOUBLE_EQ(requested["p9"], 9);
+    EXPECT_DOUBLE_EQ(requested["rpm"], 0.0);
+}
+
+TEST_F(RT2ViewerConverterTest, FourBytesAllSetAreMinusOneAndUnsignedBytesStayPositive)
+{
+    Bytes bytes = frame(0xFFFF, 0, 0xFF);
+    std::fill(bytes.begin() + 4, bytes.begin() + 8, 0xFF);
+    table.find("clt")->m_signed = false;
+    ASSERT_TRUE(decode(realtimeFrame(1, bytes)));
+    EXPECT_DOUBLE_EQ(full["big"], -1.0);
+    EXPECT_DOUBLE_EQ(full["clt"], 255.0);
+    EXPECT_DOUBLE_EQ(full["rpm"], 65535.0);
+}
+
+TEST_F(RT2ViewerConverterTest, SignedTwoByteChannelKeepsItsSign)
+{
+    table.find("rpm")->m_signed = true;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(0xFF38))));
+    EXPECT_DOUBLE_EQ(full["rpm"], -200.0);
+}
+
+TEST_F(RT2ViewerConverterTest, OffsetWindowReadsChannelsWithinItsThirtyTwoBytes)
+{
+    requested["win131"] = 0.0;
+    requested["win132"] = 5.0;
+    requested["win99"] = 6.0;
+    // Base 100, then more bytes than the window has: byte 32 is there but not the window's.
+    Bytes payload{0, 0, 0, 100};
+    for (int i = 0; i < 40; ++i)
+        payload.push_back(uint8_t(0x50 + i));
+    payload[4 + 31] = 42;
+    LogCapture log;
+    ASSERT_TRUE(decode(packet(65, payload)));
+    EXPECT_DOUBLE_EQ(requested["win131"], 42.0) << "offset 131 is data byte 31";
+    EXPECT_DOUBLE_EQ(requested["win132"], 0.0) << "not decoded: a plain name without a value reads 0";
+    EXPECT_DOUBLE_EQ(requested["win99"], 0.0);
+    EXPECT_EQ(log.countContaining(kOutOfBounds), 0u) << "outside the window is no fault";
+
+    payload[3] = 101;
+    ASSERT_TRUE(decode(packet(65, payload)));
+    EXPECT_DOUBLE_EQ(requested["win132"], 42.0) << "the window moved by one";
+    EXPECT_DOUBLE_EQ(requested["win131"], 0x50 + 30);
+}
+
+TEST_F(RT2ViewerConverterTest, ChannelOutsideTheBlockIsSkippedAndReportedOnceARun)
+{
+    addChannel(table, "tooFar", 10, 2);
+    full["tooFar"] = 3.0;
+    LogCapture log;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(1))));
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(2))));
+    EXPECT_DOUBLE_EQ(full["tooFar"], 3.0);
+    EXPECT_DOUBLE_EQ(full["rpm"], 2.0);
+    EXPECT_EQ(log.countContaining(kOutOfBounds), 1u);
+    EXPECT_TRUE(log.contains(kOutOfBounds + " o:10 (11) name:tooFar"));
+}
+
+TEST_F(RT2ViewerConverterTest, SingleValueGoesToEveryChannelAtItsOffsetTranslatedThenScaled)
+{
+    requested["aim5"] = 0.0;
+    ASSERT_TRUE(decode(packet(145, Bytes{5, 1, 2})));
+    EXPECT_DOUBLE_EQ(requested["aim5"], 134.0) << "(258 + 10) x 0.5, as in the page frames";
+    EXPECT_EQ(full.count("rpm"), 0u);
+}
+
+TEST_F(RT2ViewerConverterTest, CalculatedValuesAreEvaluatedAfterTheirInputsOfTheSameFrame)
+{
+    requested["rpmSum"] = 0.0;
+    for (uint16_t rpm : {100, 200, 300})
+    {
+        ASSERT_TRUE(decode(realtimeFrame(1, frame(rpm))));
+        const double plus = rpm + 1;
+        EXPECT_DOUBLE_EQ(full["rpmPlus"], plus) << rpm;
+        EXPECT_DOUBLE_EQ(full["rpmTwice"], plus * 2) << rpm;
+        EXPECT_DOUBLE_EQ(requested["rpmSum"], plus * 3) << rpm;
+    }
+    ASSERT_EQ(converter.getEvaluationLevels().size(), 3u);
+}
+
+TEST_F(RT2ViewerConverterTest, ElementNamesAndTheTimeAreCopiedInForExpressions)
+{
+    addCalculated(table, "timeTwice", "{withTime + 0}");
+    dependencies(table);
+    requested["timeTwice"] = 0.0;
+    requested["time"] = 12.5;
+    requested["tbl[3]"] = 7.5;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(1))));
+    EXPECT_DOUBLE_EQ(full["time"], 12.5);
+    EXPECT_DOUBLE_EQ(full["tbl[3]"], 7.5);
+    EXPECT_DOUBLE_EQ(requested["timeTwice"], 25.0);
+    EXPECT_DOUBLE_EQ(requested["time"], 12.5) << "the time is the log's, never decoded";
+    EXPECT_DOUBLE_EQ(requested["tbl[3]"], 7.5);
+}
+
+TEST_F(RT2ViewerConverterTest, RequestedBitFieldGetsTheValueOfItsBits)
+{
+    requested["engineState"] = 0.0;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(1, 0, 0, 0x5C))));
+    EXPECT_DOUBLE_EQ(requested["engineState"], 8.0) << "bits 2 to 4 of 0x5C are 7, plus the offset 1";
+    ASSERT_TRUE(decode(packet(145, Bytes{5, 0, 1})));
+    EXPECT_DOUBLE_EQ(requested["engineState"], 8.0) << "kept while its page does not come";
+}
+
+TEST_F(RT2ViewerConverterTest, FramesShorterThanTheirLayoutAreRefusedAndChangeNothing)
+{
+    requested["rpm"] = 4.0;
+    requested["aim5"] = 5.0;
+    const struct
+    {
+        int type;
+        Bytes payload;
+    } cases[] = {
+        {7, {}}, {7, {0, 0}}, {65, {}}, {65, {0, 0, 100}}, {145, {}}, {145, {5, 1}},
+    };
+    for (const auto& row : cases)
+    {
+        LogCapture log;
+        EXPECT_FALSE(decode(packet(uint8_t(row.type), row.payload))) << row.type << " " << row.payload.size();
+        EXPECT_EQ(log.countContaining("refused"), 1u) << row.type << " " << row.payload.size();
+        EXPECT_DOUBLE_EQ(requested["rpm"], 4.0);
+        EXPECT_DOUBLE_EQ(requested["aim5"], 5.0);
+        EXPECT_TRUE(full.empty());
+    }
+    EXPECT_TRUE(decode(packet(145, Bytes{5, 1, 2})));
+    EXPECT_TRUE(decode(packet(65, Bytes{0, 0, 0, 100})));
+    EXPECT_TRUE(decode(realtimeFrame(1, Bytes{})));
+}
+
+TEST_F(RT2ViewerConverterTest, OtherPacketTypesAreNotFrames)
+{
+    requested["rpm"] = 4.0;
+    for (int type : {1, 5, 13, 63, 144, 146})
+        EXPECT_FALSE(decode(packet(uint8_t(type), Bytes{0, 0, 1, 9, 9, 9}))) << type;
+    EXPECT_TRUE(full.empty());
+    EXPECT_DOUBLE_EQ(requested["rpm"], 4.0);
+}
+
+TEST_F(RT2ViewerConverterTest, NamesTheDescriptionLacksKeepWhatOthersWrote)
+{
+    requested["lapTime"] = 61.5;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(1))));
+    EXPECT_DOUBLE_EQ(requested["lapTime"], 61.5);
+}
+
+TEST_F(RT2ViewerConverterTest, ResetForgetsEveryDecodedValue)
+{
+    requested["rpmSum"] = 0.0;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(10))));
+    ASSERT_FALSE(full.empty());
+    converter.reset();
+    EXPECT_TRUE(full.empty());
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(20))));
+    EXPECT_DOUBLE_EQ(requested["rpmSum"], 63.0) << "the evaluator works after its caches went";
+}
+
+TEST(RT2ViewerConverterOwnMapTest, WithoutAFullMapTheConverterKeepsItsOwn)
+{
+    SymbolMgr table;
+    addChannel(table, "rpm", 0, 1);
+    RT2ViewerConverter converter(&table);
+    DoubleHash requested;
+    requested["rpm"] = 0.0;
+    ASSERT_TRUE(converter.decodePacket(realtimeFrame(1, Bytes{9}), &requested));
+    EXPECT_DOUBLE_EQ((*converter.getFullMap())["rpm"], 9.0);
+    EXPECT_DOUBLE_EQ(requested["rpm"], 9.0);
+
+    LogCapture log;
+    converter.printViewerModell();
+    EXPECT_TRUE(log.contains("RT2ViewerConverter::printViewerModell() size: 1"));
+    EXPECT_TRUE(log.contains("RT2ViewerConverter::printViewerModell(): rpm=9.000000"));
+}
+
+TEST(RT2ViewerConverterOwnMapTest, WithoutASymbolTableNothingIsDecoded)
+{
+    RT2ViewerConverter converter(nullptr);
+    DoubleHash requested;
+    requested["rpm"] = 2.0;
+    EXPECT_TRUE(converter.decodePacket(realtimeFrame(1, Bytes{9}), &requested));
+    EXPECT_DOUBLE_EQ(requested["rpm"], 2.0);
+    EXPECT_TRUE(converter.getFullMap()->empty());
+}
