@@ -4,6 +4,7 @@
 #include "comm/TimeoutListener.h"
 #include "common/FirmwareUploadEvent.h"
 #include "common/Logger.h"
+#include "common/Math.h"
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
 #include "parsers/FirmwareData.h"
@@ -19,18 +20,6 @@ const uint8_t kBuiltInMarkerGuard[FirmwareUploader::kMarkerGuardLength] = {0xB7,
 const uint8_t kCarriageReturn = 0x0D;
 const uint8_t kChecksumRejected = 'N';
 const uint8_t kEraseAgain = 'n';
-
-int hexDigit(wxUniChar c)
-{
-    const wxUint32 v = c.GetValue();
-    if (v >= '0' && v <= '9')
-        return static_cast<int>(v - '0');
-    if (v >= 'A' && v <= 'F')
-        return static_cast<int>(v - 'A' + 10);
-    if (v >= 'a' && v <= 'f')
-        return static_cast<int>(v - 'a' + 10);
-    return -1;
-}
 } // namespace
 
 TxData FirmwareUploader::readMarkerGuard(const ConfigBase* settings)
@@ -42,9 +31,9 @@ TxData FirmwareUploader::readMarkerGuard(const ConfigBase* settings)
         bool good = true;
         for (int i = 0; i < kMarkerGuardLength && good; ++i)
         {
-            const int high = hexDigit(value[2 * i]);
-            const int low = hexDigit(value[2 * i + 1]);
-            good = high >= 0 && low >= 0;
+            const unsigned char high = Math::hexDigitValue(value[2 * i]);
+            const unsigned char low = Math::hexDigitValue(value[2 * i + 1]);
+            good = high != 255 && low != 255;
             bytes[i] = static_cast<uint8_t>(high * 16 + low);
         }
         if (good)
@@ -290,12 +279,9 @@ void FirmwareUploader::sendPageAddress(uint8_t* buffer, int& length)
         nextPage();
         return;
     }
-    const bool byPageNumber =
-        m_image->getDeviceType() == 1 && m_image->getFormatKind() == FirmwareData::FORMAT_CRYPTO_CHEX;
-    const uint64_t address =
-        byPageNumber ? page : (static_cast<uint64_t>(page) * m_image->getPageSize()) / 2;
+    const uint64_t address = m_image->getBootAddress(page);
     // The command has 16 bits: a higher address would wrap onto the start of the flash.
-    if (address > 0xFFFF)
+    if (address > FirmwareData::kMaxBootAddress)
     {
         Logger::logMessage(0, "%s in line:%d page %u has address %llu beyond the boot loader's reach",
                            __PRETTY_FUNCTION__, __LINE__, page, static_cast<unsigned long long>(address));

@@ -110,12 +110,9 @@ void FirmwareVerifier::finish()
 void FirmwareVerifier::sendAddress(uint8_t* buffer, int& length)
 {
     const unsigned int page = m_image->getPageNumberAt(m_pageIndex);
-    const bool byPageNumber =
-        m_image->getDeviceType() == 1 && m_image->getFormatKind() == FirmwareData::FORMAT_CRYPTO_CHEX;
-    const uint64_t address =
-        byPageNumber ? page : (static_cast<uint64_t>(page) * m_image->getPageSize()) / 2;
+    const uint64_t address = m_image->getBootAddress(page);
     // A wrapped 16-bit address would compare another page with this one.
-    if (address > 0xFFFF)
+    if (address > FirmwareData::kMaxBootAddress)
     {
         Logger::logMessage(0, "%s in line:%d page %u has address %llu beyond the boot loader's reach",
                            __PRETTY_FUNCTION__, __LINE__, page, static_cast<unsigned long long>(address));

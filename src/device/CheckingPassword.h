@@ -2,9 +2,14 @@
 
 #include "device/QuorDeviceControllerState.h"
 
-// The access password check of a K5 ECU runs.
+#include <wx/string.h>
+
+// The password checker runs. A locked device stays here with no client running.
 class CheckingPassword : public QuorDeviceControllerState
 {
 public:
     explicit CheckingPassword(QuorDeviceControllerFSM* fsm);
+
+    void OnDeviceProtected(const wxString& serial) override;
+    void OnDeviceNotProtected(const wxString& serial) override;
 };

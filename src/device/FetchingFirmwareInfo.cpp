@@ -1,5 +1,43 @@
 #include "device/FetchingFirmwareInfo.h"
 
+#include "common/Logger.h"
+#include "config/FirmwareInfo.h"
+#include "config/FirmwareVersion.h"
+#include "device/Connected.h"
+#include "device/QuorDeviceControllerFSM.h"
+#include "device/Syncing.h"
+
 FetchingFirmwareInfo::FetchingFirmwareInfo(QuorDeviceControllerFSM* fsm) : QuorDeviceControllerState(fsm)
 {
+}
+
+void FetchingFirmwareInfo::OnFirmwareInfoFetched(const FirmwareInfo& info)
+{
+    m_fsm->setFirmwareInfo(info);
+    m_fsm->setMegatuneConfigVersion(info.getVersion());
+    if (m_fsm->isDeviceReconnected())
+    {
+        Logger::logMessage(0, "virtual void FetchingFirmwareInfo::OnFirmwareInfoFetched() in line:%d "
+                              "same firmware again: reading the pages",
+                           __LINE__);
+        m_fsm->readAllPages();
+        return;
+    }
+    Logger::logMessage(0, "virtual void FetchingFirmwareInfo::OnFirmwareInfoFetched() in line:%d "
+                          "new firmware: synchronising",
+                       __LINE__);
+    m_fsm->startSync();
+    m_fsm->changeState(new Syncing(m_fsm));
+}
+
+void FetchingFirmwareInfo::OnTimeout()
+{
+    m_fsm->onConnectionLost();
+}
+
+void FetchingFirmwareInfo::OnPageReadFinished(InputEvent& /*event*/)
+{
+    m_fsm->resetFlags();
+    m_fsm->postDeviceReconnected();
+    m_fsm->changeState(new Connected(m_fsm));
 }

@@ -1,26 +1,52 @@
 #include "device/QuorDeviceController.h"
 
+#include "comm/BaudRateSelector.h"
+#include "comm/BootStateDetector.h"
 #include "comm/CommunicationBase.h"
 #include "comm/CommunicationController2.h"
 #include "comm/CommunicationControllerClient.h"
+#include "comm/DeviceModeSelector.h"
+#include "comm/ECUInfo.h"
+#include "comm/InputEvent.h"
+#include "comm/K5FirmwareInfoFetcher.h"
 #include "comm/Megatune.h"
+#include "comm/MegatuneSyncer.h"
+#include "comm/OffsetReaderClient.h"
+#include "comm/OrbelFirmwareInfoFetcher.h"
+#include "comm/PasswordChecker.h"
 #include "comm/PortScanner.h"
 #include "comm/QuorCommand.h"
 #include "comm/QuorDeviceControllerEvent.h"
+#include "comm/ReadAllPageCommand.h"
 #include "comm/SerialPortHandlerSFile.h"
 #include "comm/SerialPorts.h"
 #include "comm/TCPClientHandler.h"
+#include "comm/VORUPacket.h"
 #include "common/CommunicationEvent.h"
+#include "common/Interruptable.h"
 #include "common/Logger.h"
+#include "config/FirmwareVersion.h"
 #include "device/QuorDeviceControllerFSM.h"
+#include "device/QuorDeviceControllerState.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/MTConfigHelper.h"
+#include "parsers/VORUDescriptor.h"
 
 #include <wx/thread.h>
 
 wxDEFINE_EVENT(wxEVT_QDC_START_TIMER, wxCommandEvent);
 
+bool QuorDeviceController::s_collectingPages = false;
+
 namespace
 {
 const int kDetectionDelayMs = 1000;
+
+// Unknown (-1) is no value of the mode type; 0, which names no mode, stands for it.
+ECUInfo::EcuMode modeOf(int mode)
+{
+    return mode >= 0 && mode <= 31 ? static_cast<ECUInfo::EcuMode>(mode) : static_cast<ECUInfo::EcuMode>(0);
+}
 
 // The leading decimal digits of the text; stops growing once far beyond any port number.
 long long leadingNumber(const wxString& text)
@@ -47,7 +73,9 @@ QuorDeviceController::QuorDeviceController(const CommunicationConfig& config)
       m_detectionTimer(this, kDetectionTimerId),
       m_detectionDelay(kDetectionDelayMs),
       m_flags(0),
-      m_foundCount(0)
+      m_foundCount(0),
+      m_pageReadFilterBound(false),
+      m_reachedMode(ECUInfo::Megatune)
 {
     m_megatuneConfig.syncMinAnswer = 0;
     m_megatuneConfig.syncBufferSize = 0;
@@ -75,6 +103,7 @@ QuorDeviceController::~QuorDeviceController()
     Unbind(wxEVT_TIMER, &QuorDeviceController::OnStartDetection, this, kDetectionTimerId);
     Unbind(wxEVT_QDC_START_TIMER, &QuorDeviceController::OnStartTimer, this);
     Unbind(wxEVT_COMMUNICATION, &QuorDeviceController::OnCommunicationEvent, this);
+    doUnbindPageReadFilter();
     m_detectionTimer.Stop();
 
     m_communicationController->stop();
@@ -154,6 +183,8 @@ void QuorDeviceController::restartDetection()
     m_fsm->resume(false);
     initCommunication();
     registerAndStartCommunicationClient(new PortScanner(m_fsm, m_commBase, m_baudrates, m_commBase->getBaudRate()));
+    // The windows that listen for a resumed link hear its start here and its end in Resuming.
+    m_fsm->postStartResuming();
 }
 
 void QuorDeviceController::onConnectionLost()
@@ -163,6 +194,7 @@ void QuorDeviceController::onConnectionLost()
         m_fsm->resetToDetecting();
         m_isWorking = true;
         m_isFirstDetection = false;
+        unbindPageReadFilter();
         forgetDevice();
         postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED);
         startDetectingTimer();
@@ -186,9 +218,21 @@ bool QuorDeviceController::isBootMode() const
 
 void QuorDeviceController::changeBaudRate(size_t baudRate)
 {
-    Logger::logMessage(0, "virtual void QuorDeviceController::changeBaudRate() in line:%d baud-rate change to %d "
-                          "not available",
-                       __LINE__, static_cast<int>(baudRate));
+    const int current = m_commBase ? m_commBase->getBaudRate() : 0;
+    Logger::logMessage(0, "virtual void QuorDeviceController::changeBaudRate() in line:%d "
+                          " m_commBase->getBaudRate(): %d, baudrate: %d",
+                       __LINE__, current, static_cast<int>(baudRate));
+    if (!m_commBase)
+        return;
+    if (current == static_cast<int>(baudRate))
+    {
+        postBaudRateChanged();
+        return;
+    }
+    m_communicationController->stop();
+    registerAndStartCommunicationClient(new BaudRateSelector(m_fsm, m_fsm, m_commBase, SerialPorts::getBaudRates(),
+                                                             modeOf(m_deviceInfo.deviceMode),
+                                                             current, static_cast<int>(baudRate)));
 }
 
 void QuorDeviceController::onVoruPacket(const VORUPacket& /*packet*/)
@@ -201,6 +245,17 @@ void QuorDeviceController::request(QuorCommand* command)
         m_client->request(command);
     else
         delete command;
+}
+
+bool QuorDeviceController::tryRequest(QuorCommand* command)
+{
+    if (m_client)
+        return m_client->tryRequest(command);
+    // The caller keeps its change marks; the log tells why nothing went.
+    Logger::logMessage(0, "%s in line:%d released unexecuted: %s", __PRETTY_FUNCTION__, __LINE__,
+                       QuorCommand::kindName(command));
+    delete command;
+    return false;
 }
 
 void QuorDeviceController::save()
@@ -309,7 +364,15 @@ void QuorDeviceController::OnCommunicationEvent(CommunicationEvent& event)
                        CommunicationEvent::getTypeName(code));
     if (code == CommunicationEvent::CANNOT_OPEN_PORT)
     {
+        // A TCP link that drops while connected redials and fails here: the program must
+        // hear that the device has gone, as it does for a closed port.
+        const bool wasConnected = m_fsm->isConnected();
         m_fsm->resetToDetecting();
+        if (wasConnected)
+        {
+            forgetDevice();
+            postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED);
+        }
         m_detectionTimer.StartOnce(m_detectionDelay);
         if (!m_forwardPortError)
             return;
@@ -452,4 +515,345 @@ void QuorDeviceController::forgetDevice()
 {
     m_deviceInfo.deviceType = -1;
     m_deviceInfo.deviceMode = -1;
+}
+
+void QuorDeviceController::postEvent(int code, int count)
+{
+    if (!m_eventHandler)
+        return;
+    QuorDeviceControllerEvent event(code);
+    event.setDeviceType(m_deviceInfo.deviceType);
+    event.setDeviceMode(m_deviceInfo.deviceMode);
+    event.setFirmwareInfo(m_deviceInfo.firmwareInfo);
+    event.setSerialConfig(m_deviceInfo.serialConfig);
+    event.setPageCount(count);
+    m_eventHandler->AddPendingEvent(event);
+}
+
+// --- connection phases ---
+
+VORUDescriptor* QuorDeviceController::getDescriptor() const
+{
+    // The application makes the global description at start; a controller used without it
+    // still needs one to hand to its clients.
+    MTConfigData* global = MTConfigData::getGlobal();
+    if (!global)
+        global = MTConfigData::createGlobal();
+    return &global->m_voruDescriptor;
+}
+
+Megatune* QuorDeviceController::makeMegatune()
+{
+    return new Megatune(m_fsm, this, m_megatuneConfig, getDescriptor());
+}
+
+void QuorDeviceController::checkPassword()
+{
+    postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CHECKING_PASSWORD);
+    registerAndStartCommunicationClient(new PasswordChecker(m_fsm));
+}
+
+void QuorDeviceController::fetchFirmwareInfo()
+{
+    postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_FIRMWAREINFO_FETCHING);
+    if (m_deviceInfo.deviceType == 1)
+        registerAndStartCommunicationClient(new K5FirmwareInfoFetcher(m_fsm, m_fsm));
+    else
+        registerAndStartCommunicationClient(
+            new OrbelFirmwareInfoFetcher(m_fsm, m_fsm, modeOf(m_deviceInfo.deviceMode)));
+}
+
+void QuorDeviceController::detectBootState()
+{
+    registerAndStartCommunicationClient(new BootStateDetector(m_fsm, m_fsm, false));
+}
+
+void QuorDeviceController::selectMegatuneMode()
+{
+    m_reachedMode = modeOf(m_deviceInfo.deviceMode);
+    registerAndStartCommunicationClient(new DeviceModeSelector(m_fsm, m_fsm, m_commBase, SerialPorts::getBaudRates(),
+                                                               modeOf(m_deviceInfo.deviceMode),
+                                                               ECUInfo::Megatune, &m_reachedMode, false));
+}
+
+void QuorDeviceController::startSync()
+{
+    postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_PARSING_CONFIG_FILES);
+    initDetectedMegatuneConfig();
+    VORUDescriptor* descriptor = getDescriptor();
+    MTConfigHelper::parseMTConfigData(m_deviceInfo.firmwareInfo, MTConfigData::getGlobal(), true);
+    postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_FIRMWAREDATA_SYNCING, descriptor->getPageCount());
+    registerAndStartCommunicationClient(new MegatuneSyncer(m_eventHandler, m_fsm, m_fsm, descriptor, &m_megatuneConfig));
+}
+
+void QuorDeviceController::startConnected()
+{
+    m_flags = 0;
+    m_isFirstDetection = false;
+    m_foundCount = 0;
+    save();
+    logConnectionParams();
+    registerAndStartCommunicationClient(makeMegatune());
+    postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED);
+}
+
+void QuorDeviceController::startMegatune()
+{
+    Megatune* client = makeMegatune();
+    client->enableRealtime();
+    registerAndStartCommunicationClient(client);
+}
+
+void QuorDeviceController::readAllPages()
+{
+    m_megatuneConfig.clearPages();
+    bindPageReadFilter();
+    Megatune* client = makeMegatune();
+    client->request(new ReadAllPageCommand());
+    registerAndStartCommunicationClient(client);
+}
+
+bool QuorDeviceController::handlePageReadPacket(InputEvent& event)
+{
+    const VORUPacket packet(event.getPacket());
+    const int type = packet.getType();
+    if (type == 5 || type == 13 || type == 14)
+    {
+        if (s_collectingPages)
+            m_megatuneConfig.addPage(new VORUPacket(packet));
+        return false;
+    }
+    if (type != Megatune::PAGE_TRANSFER || packet.getLength() == 0 || !packet.getPayload())
+        return false;
+    const uint8_t step = packet.getPayload()[0];
+    if (step == Megatune::PAGES_STARTED)
+    {
+        s_collectingPages = true;
+        return false;
+    }
+    if (step != Megatune::PAGES_DONE)
+        return false;
+    s_collectingPages = false;
+    doUnbindPageReadFilter();
+    return true;
+}
+
+void QuorDeviceController::bindPageReadFilter()
+{
+    if (wxThread::IsMain())
+        doBindPageReadFilter();
+    else
+        CallAfter(&QuorDeviceController::doBindPageReadFilter);
+}
+
+void QuorDeviceController::unbindPageReadFilter()
+{
+    if (wxThread::IsMain())
+        doUnbindPageReadFilter();
+    else
+        CallAfter(&QuorDeviceController::doUnbindPageReadFilter);
+}
+
+void QuorDeviceController::doBindPageReadFilter()
+{
+    // A read cut short may have left the collection on; this read collects from its own
+    // start marker only.
+    s_collectingPages = false;
+    if (m_pageReadFilterBound)
+        return;
+    Bind(wxEVT_INPUT, &QuorDeviceControllerFSM::OnInputEvent, m_fsm);
+    m_pageReadFilterBound = true;
+}
+
+void QuorDeviceController::doUnbindPageReadFilter()
+{
+    if (!m_pageReadFilterBound)
+        return;
+    Unbind(wxEVT_INPUT, &QuorDeviceControllerFSM::OnInputEvent, m_fsm);
+    m_pageReadFilterBound = false;
+}
+
+void QuorDeviceController::initDetectedMegatuneConfig()
+{
+    MegatuneConfig& config = m_megatuneConfig;
+    config.ecuPageCrc = false;
+    const int kind = m_deviceInfo.deviceType;
+    if (kind == 1)
+    {
+        config.isK5 = 1;
+        const FirmwareVersion& version = config.firmwareVersion;
+        if (version >= FirmwareVersion(1, 1, 89))
+            config.ecuPageCrc = true;
+        if (version >= FirmwareVersion(1, 1, 86))
+        {
+            config.realtimeCheckType = MegatuneConfig::CRC;
+            config.pageCheckType = MegatuneConfig::CRC;
+        }
+        else if (version >= FirmwareVersion(1, 1, 75))
+        {
+            config.realtimeCheckType = MegatuneConfig::CRC;
+            config.pageCheckType = MegatuneConfig::LENGTH;
+        }
+        else
+        {
+            config.realtimeCheckType = MegatuneConfig::LENGTH;
+            config.pageCheckType = MegatuneConfig::LENGTH;
+        }
+        config.realtimeCommand = "D";
+    }
+    else
+    {
+        config.realtimeCheckType = MegatuneConfig::LENGTH;
+        config.pageCheckType = MegatuneConfig::LENGTH;
+        config.isK5 = 0;
+        config.realtimeCommand = "A.";
+    }
+    config.realtimeLength = 100;
+    config.deviceType = kind;
+    config.syncMinAnswer = kind == 1 ? 50 : 30;
+    config.syncBufferSize = 128;
+    if (kind == 1)
+        config.realtimePacketId = 1;
+    else if (kind == 2)
+        config.realtimePacketId = 3;
+    config.clearPages();
+    Logger::logMessage(0, "void QuorDeviceController::initDetectedMegatuneConfig() in line:%d "
+                          "m_megatuneConfig.pages.GetCount(): %d",
+                       __LINE__, static_cast<int>(config.pages.GetCount()));
+}
+
+namespace
+{
+wxString checkTypeText(int type)
+{
+    switch (type)
+    {
+    case MegatuneConfig::LENGTH:
+        return "LENGTH";
+    case MegatuneConfig::CRC:
+        return "CRC";
+    case MegatuneConfig::TRIGGER:
+        return "TRIGGER";
+    default:
+        return wxString();
+    }
+}
+}
+
+wxString QuorDeviceController::connectionParamsText() const
+{
+    const MegatuneConfig& config = m_megatuneConfig;
+    const VORUDescriptor& descriptor = *getDescriptor();
+    const MTConfigData& description = *MTConfigData::getGlobal();
+    wxString text = "\n>>>DEVICE CONNECTED SUCCESSFULLY!\n";
+    text += "\tPort: " + m_deviceInfo.serialConfig.getPortName() + ", Baudrate: " +
+            wxString::Format("%d", m_deviceInfo.serialConfig.getBaudRate()) + "\n";
+    text += "\tdevice: " + ECUInfo::deviceTypeToString(m_deviceInfo.deviceType) +
+            ", mode: " + ECUInfo::deviceModeToString(m_deviceInfo.deviceMode) + "\n";
+    text += "\tFirmware version: " + m_deviceInfo.firmwareInfo.getVersionString() + "\n";
+    text += "\tRealtime Check Type: " + checkTypeText(config.realtimeCheckType) + "\n";
+    text += wxString::Format("\tRealtime length: %d\n", config.realtimeLength);
+    text += wxString::Format("\tmaxUsedRealtimeOffset: %d\n", description.m_outputChannelHighWater);
+    text += "\tPage Check Type: " + checkTypeText(config.pageCheckType) + "\n";
+    text += wxString::Format("\tPages detected(Ini/ECU): %d / %d \n", descriptor.getPageCount(),
+                             static_cast<int>(config.pageSizes.size()));
+    text += "\t\t| page | map |  crc  |           size           |\n";
+    text += "\t\t|      |     |       | config | detected | used |\n";
+    for (int position = 0; position < descriptor.getPageCount(); ++position)
+    {
+        const int page = descriptor.getPageIdAt(position);
+        const auto crc = config.pageCrcs.find(page);
+        const auto size = config.pageSizes.find(page);
+        int detected = 0;
+        if (size != config.pageSizes.end())
+            detected = size->second - (config.pageCheckType == MegatuneConfig::CRC ? 2 : 0);
+        const auto used = description.m_pageHighWater.find(page);
+        text += wxString::Format("\t\t|   %2d |  %2d |  %04X |    %3d |      %3d |  %3d |\n", page,
+                                 descriptor.getEcuPageId(page),
+                                 crc != config.pageCrcs.end() ? static_cast<unsigned>(crc->second & 0xFFFFu) : 0u,
+                                 descriptor.getPageSize(page), detected,
+                                 used != description.m_pageHighWater.end() ? used->second + 1 : -1);
+    }
+    text += ">>>\n";
+    return text;
+}
+
+void QuorDeviceController::logConnectionParams()
+{
+    Logger::logMessage(0, "void QuorDeviceController::logConnectionParams() in line:%d %s", __LINE__,
+                       connectionParamsText());
+}
+
+// --- device tasks ---
+
+void QuorDeviceController::restorePreviousBaudRate()
+{
+    changeBaudRate(static_cast<size_t>(m_prevDeviceInfo.serialConfig.getBaudRate()));
+}
+
+void QuorDeviceController::changeToPreferredBaudRate()
+{
+    changeBaudRate(static_cast<size_t>(m_config.preferredBaudrate));
+}
+
+void QuorDeviceController::postBaudRateChanged()
+{
+    postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_BAUDRATE_CHANGED);
+}
+
+void QuorDeviceController::leaveBootMode()
+{
+    postEvent(QuorDeviceControllerEvent::QDC_EVENT_LEAVING_BOOT_MODE);
+    // A client still running would be freed under its worker by the next start.
+    stopExchange();
+    m_reachedMode = modeOf(m_deviceInfo.deviceMode);
+    registerAndStartCommunicationClient(new DeviceModeSelector(m_fsm, m_fsm, m_commBase, m_baudrates, ECUInfo::Boot,
+                                                               ECUInfo::Megatune, &m_reachedMode, false));
+}
+
+bool QuorDeviceController::offsetReaderFirmware() const
+{
+    return m_deviceInfo.firmwareInfo.getVersion() >= FirmwareVersion(1, 1, 80);
+}
+
+namespace
+{
+void interruptOffsetReader(CommunicationControllerClient* client)
+{
+    if (Interruptable* reader = dynamic_cast<Interruptable*>(client))
+    {
+        reader->interrupt();
+        return;
+    }
+    Logger::logMessage(0, "void QuorDeviceController::readOffset() in line:%d "
+                          "stop readoffset - cannot cast client to Interruptable!",
+                       __LINE__);
+}
+}
+
+void QuorDeviceController::readOffset(bool start, const wxStringToStringHashMap& names, wxEvtHandler* receiver)
+{
+    const bool firmware = offsetReaderFirmware();
+    if (!start || names.empty())
+    {
+        interruptOffsetReader(m_client);
+        return;
+    }
+    stopExchange();
+    registerAndStartCommunicationClient(new OffsetReaderClient(modeOf(m_deviceInfo.deviceMode),
+                                                               names, receiver, firmware, m_commBase, m_baudrates));
+}
+
+void QuorDeviceController::readOffset(bool start, const wxArrayString& names)
+{
+    const bool firmware = offsetReaderFirmware();
+    if (!start || names.empty())
+    {
+        interruptOffsetReader(m_client);
+        return;
+    }
+    stopExchange();
+    registerAndStartCommunicationClient(new OffsetReaderClient(m_commBase, SerialPorts::getBaudRates(),
+                                                               modeOf(m_deviceInfo.deviceMode),
+                                                               names, firmware));
 }

@@ -1,19 +1,25 @@
 #pragma once
 
 #include "comm/DeviceInfo.h"
+#include "comm/ECUInfo.h"
 #include "comm/MegatuneConfig.h"
 #include "config/CommunicationConfig.h"
 #include "device/QuorDeviceControllerBase.h"
 #include "device/VoruPacketReceiver.h"
 
+#include <wx/arrstr.h>
 #include <wx/event.h>
+#include <wx/hashmap.h>
 #include <wx/timer.h>
 
 #include <cstddef>
 #include <cstdint>
 
 class CommunicationEvent;
+class InputEvent;
+class Megatune;
 class QuorDeviceControllerFSM;
+class VORUDescriptor;
 
 // Posted by the controller to itself so the detection timer starts on the GUI thread.
 wxDECLARE_EVENT(wxEVT_QDC_START_TIMER, wxCommandEvent);
@@ -49,8 +55,13 @@ public:
     void changeBaudRate(size_t baudRate) override;
     // Packets reach the program as InputEvents; this road takes none.
     void onVoruPacket(const VORUPacket& packet) override;
+    // A device event carrying a count (the page total of the syncing event).
+    void postEvent(int code, int count);
     // Hands the command to the active client, which owns it then; without one it is deleted.
     void request(QuorCommand* command) override;
+    // The active client's answer on whether it sends the command; without a client the
+    // command is released and nothing goes.
+    bool tryRequest(QuorCommand* command) override;
 
     void start(const CommunicationConfig& config, int flags);
     bool isBootMode() const;
@@ -74,6 +85,46 @@ public:
     // Switches the real-time polling on when the run-time client is the active one.
     void refreshMegatuneClient();
 
+    // The connection phases: each posts its progress event and installs the client that
+    // does the work. Called by the state machine on the worker thread of a finished client.
+    void checkPassword();
+    void fetchFirmwareInfo();
+    void detectBootState();
+    void selectMegatuneMode();
+    void startSync();
+    void startConnected();
+    // The run-time client with its polling on: a resumed link that needs no page read.
+    void startMegatune();
+    // Re-reads every page of the known configuration; the packets are collected, not passed
+    // on, until the read ends.
+    void readAllPages();
+    // The filter's decision on one packet (GUI thread): true at the end of the read, which
+    // also unbinds the filter.
+    bool handlePageReadPacket(InputEvent& event);
+    void initDetectedMegatuneConfig();
+    void logConnectionParams();
+    // The text logConnectionParams writes after its prefix.
+    wxString connectionParamsText() const;
+
+    // Device tasks.
+    void restorePreviousBaudRate();
+    void changeToPreferredBaudRate();
+    void postBaudRateChanged();
+    // GUI thread.
+    void leaveBootMode();
+    // Starts an offset reader for the names, or with start false or no names interrupts the
+    // running one. GUI thread.
+    void readOffset(bool start, const wxStringToStringHashMap& names, wxEvtHandler* receiver);
+    void readOffset(bool start, const wxArrayString& names);
+    // The firmware reads offsets with a CRC: 1.1.80 or newer.
+    bool offsetReaderFirmware() const;
+
+    // Where the phases find the firmware description's pages; never null.
+    VORUDescriptor* getDescriptor() const;
+    MegatuneConfig& editMegatuneConfig() { return m_megatuneConfig; }
+    bool isPageReadFilterBound() const { return m_pageReadFilterBound; }
+    static bool isCollectingPages() { return s_collectingPages; }
+
     QuorDeviceControllerFSM* getStateMachine() const { return m_fsm; }
     const DeviceInfo& getPrevDeviceInfo() const { return m_prevDeviceInfo; }
     const MegatuneConfig& getMegatuneConfig() const { return m_megatuneConfig; }
@@ -95,6 +146,16 @@ private:
     void startDetecting();
     void stopExchange();
     void forgetDevice();
+    // Binding and unbinding run on the GUI thread, where the packets are dispatched; from
+    // another thread they are queued ahead of any packet that follows.
+    void bindPageReadFilter();
+    void unbindPageReadFilter();
+    void doBindPageReadFilter();
+    void doUnbindPageReadFilter();
+    Megatune* makeMegatune();
+
+    // Page packets of a re-read are being collected; one flag for the program.
+    static bool s_collectingPages;
 
     CommunicationConfig m_config;
     QuorDeviceControllerFSM* m_fsm;
@@ -107,4 +168,8 @@ private:
     int32_t m_detectionDelay;
     int32_t m_flags;
     uint32_t m_foundCount;
+    // GUI thread only.
+    bool m_pageReadFilterBound;
+    // Where a mode selector may put the mode it reached.
+    ECUInfo::EcuMode m_reachedMode;
 };

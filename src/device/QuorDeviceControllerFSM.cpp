@@ -1,5 +1,6 @@
 #include "device/QuorDeviceControllerFSM.h"
 
+#include "comm/InputEvent.h"
 #include "comm/PortScannerEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/Logger.h"
@@ -229,4 +230,81 @@ void QuorDeviceControllerFSM::postDeviceReconnected()
 void QuorDeviceControllerFSM::postCannotLeaveBootMode()
 {
     m_controller->postEvent(QuorDeviceControllerEvent::QDC_EVENT_CANNOT_LEAVE_BOOT_MODE);
+}
+
+void QuorDeviceControllerFSM::postBaudRateChanged()
+{
+    m_controller->postBaudRateChanged();
+}
+
+void QuorDeviceControllerFSM::postStartResuming()
+{
+    m_controller->postEvent(QuorDeviceControllerEvent::QDC_EVENT_START_RESUMING);
+}
+
+void QuorDeviceControllerFSM::postResumed()
+{
+    m_controller->postEvent(QuorDeviceControllerEvent::QDC_EVENT_RESUMED);
+}
+
+void QuorDeviceControllerFSM::startDetectingTimer()
+{
+    m_controller->startDetectingTimer();
+}
+
+void QuorDeviceControllerFSM::detectBootState()
+{
+    m_controller->detectBootState();
+}
+
+void QuorDeviceControllerFSM::selectMegatuneMode()
+{
+    m_controller->selectMegatuneMode();
+}
+
+void QuorDeviceControllerFSM::changeToPreferredBaudRate()
+{
+    m_controller->changeToPreferredBaudRate();
+}
+
+void QuorDeviceControllerFSM::restorePreviousBaudRate()
+{
+    m_controller->restorePreviousBaudRate();
+}
+
+void QuorDeviceControllerFSM::checkPassword()
+{
+    m_controller->checkPassword();
+}
+
+void QuorDeviceControllerFSM::fetchFirmwareInfo()
+{
+    m_controller->fetchFirmwareInfo();
+}
+
+void QuorDeviceControllerFSM::startSync()
+{
+    m_controller->startSync();
+}
+
+void QuorDeviceControllerFSM::startConnected()
+{
+    m_controller->startConnected();
+}
+
+void QuorDeviceControllerFSM::startMegatune()
+{
+    m_controller->startMegatune();
+}
+
+void QuorDeviceControllerFSM::readAllPages()
+{
+    m_controller->readAllPages();
+}
+
+void QuorDeviceControllerFSM::OnInputEvent(InputEvent& event)
+{
+    // Not skipped: while bound, no packet travels the normal input path.
+    if (m_controller->handlePageReadPacket(event))
+        m_state->OnPageReadFinished(event);
 }

@@ -18,6 +18,7 @@
 
 class FirmwareInfo;
 class FirmwareVersion;
+class InputEvent;
 class PortScannerEvent;
 class QuorDeviceController;
 class QuorDeviceControllerState;
@@ -90,11 +91,31 @@ public:
     bool shouldLeaveBootMode() const;
     void deviceNotFound();
     void onConnectionLost();
+    void startDetectingTimer();
+
+    // The phase operations: each starts the client of the next step on the controller.
+    void detectBootState();
+    void selectMegatuneMode();
+    void changeToPreferredBaudRate();
+    void restorePreviousBaudRate();
+    void checkPassword();
+    void fetchFirmwareInfo();
+    void startSync();
+    void startConnected();
+    void startMegatune();
+    void readAllPages();
+
+    // The filter of a page re-read, bound on the controller's packets while it runs; GUI
+    // thread. It consumes every packet and tells the state when the read has finished.
+    void OnInputEvent(InputEvent& event);
 
     void postDeviceFound();
     void postDeviceProtected();
     void postDeviceReconnected();
     void postCannotLeaveBootMode();
+    void postBaudRateChanged();
+    void postStartResuming();
+    void postResumed();
 
 private:
     QuorDeviceControllerState* m_state;

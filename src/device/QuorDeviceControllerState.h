@@ -53,5 +53,11 @@ public:
     void OnPagesSynced() override { OnFirmwareDataSynced(); }
 
 protected:
+    // Unknown (-1) is no value of the mode type; 0, which names no mode, stands for it.
+    static ECUInfo::EcuMode toMode(int mode)
+    {
+        return mode >= 0 && mode <= 31 ? static_cast<ECUInfo::EcuMode>(mode) : static_cast<ECUInfo::EcuMode>(0);
+    }
+
     QuorDeviceControllerFSM* m_fsm;
 };

@@ -2,9 +2,12 @@
 
 #include "device/QuorDeviceControllerState.h"
 
-// The page synchroniser reads the page sizes and checksums of a newly connected firmware.
+// The page synchroniser reads a newly connected firmware's pages.
 class Syncing : public QuorDeviceControllerState
 {
 public:
     explicit Syncing(QuorDeviceControllerFSM* fsm);
+
+    void OnFirmwareDataSynced() override;
+    void OnTimeout() override;
 };

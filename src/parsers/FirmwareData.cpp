@@ -1,6 +1,7 @@
 #include "parsers/FirmwareData.h"
 
 #include "common/Logger.h"
+#include "common/Math.h"
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
 
@@ -18,18 +19,6 @@ namespace
 const char* const kMarkerWordKey = "/devices/markerWord";
 // Ours, for boot loaders built without a value of their own.
 const uint16_t kBuiltInMarkerWord = 0x4B35;
-
-int hexDigit(wxUniChar c)
-{
-    const wxUint32 v = c.GetValue();
-    if (v >= '0' && v <= '9')
-        return static_cast<int>(v - '0');
-    if (v >= 'A' && v <= 'F')
-        return static_cast<int>(v - 'A' + 10);
-    if (v >= 'a' && v <= 'f')
-        return static_cast<int>(v - 'a' + 10);
-    return -1;
-}
 
 void appendHexByte(std::string& out, unsigned int value)
 {
@@ -302,9 +291,9 @@ uint16_t FirmwareData::readMarkerWord(const ConfigBase* settings)
         bool good = true;
         for (const wxUniChar c : value)
         {
-            const int digit = hexDigit(c);
-            good = good && digit >= 0;
-            word = word * 16 + static_cast<unsigned int>(digit < 0 ? 0 : digit);
+            const unsigned char digit = Math::hexDigitValue(c);
+            good = good && digit != 255;
+            word = word * 16 + (digit == 255 ? 0u : digit);
         }
         if (good)
             return static_cast<uint16_t>(word);

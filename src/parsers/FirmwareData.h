@@ -41,6 +41,16 @@ public:
     // The file type.
     void setFormatKind(int kind) { m_formatKind = kind; }
     int getFormatKind() const { return m_formatKind; }
+    // The address the boot loader's page commands take: the page number itself for a K5
+    // Crypto CHEX image, else the word address (page x page size) / 2. Addresses above
+    // kMaxBootAddress do not fit the 16-bit command.
+    uint64_t getBootAddress(unsigned int page) const
+    {
+        if (getDeviceType() == 1 && getFormatKind() == FORMAT_CRYPTO_CHEX)
+            return page;
+        return (static_cast<uint64_t>(page) * getPageSize()) / 2;
+    }
+    static constexpr uint64_t kMaxBootAddress = 0xFFFF;
     // "Intel HEX", "Crypto CHEX" or "Unknown".
     wxString getTypeName() const;
 

@@ -222,44 +222,7 @@ TEST_F(QuorDeviceControllerFSMTest, CallBacksReachTheCurrentStateWithTheirArgume
                                                "notProtected v1.2_x654321", "boot boot"}));
 }
 
-TEST_F(QuorDeviceControllerFSMTest, SevenStatesIgnoreEveryCallBackForNow)
-{
-    for (const NamedState& state : sevenStates())
-    {
-        fsm().changeState(state.make(&fsm()));
-        QuorDeviceControllerState* current = fsm().getState();
-        fsm().setDeviceType(1);
-        fsm().setDeviceMode(ECUInfo::Megatune);
-        fsm().setBaudrate(9600);
-
-        PortScannerEvent found(2, 11, 4800);
-        fsm().OnDeviceFound(found);
-        fsm().OnDeviceNotFound();
-        fsm().OnFirmwareInfoFetched(identity("1.1.89"));
-        fsm().OnFirmwareDataSynced();
-        fsm().OnPagesSynced();
-        fsm().OnTimeout();
-        fsm().OnDeviceModeSelected(ECUInfo::Man);
-        fsm().OnBaudrateChanged(115200);
-        fsm().OnDeviceProtected("v1.2_x123456");
-        fsm().OnDeviceNotProtected("v1.2_x123456");
-        fsm().OnBootStateDetected(identity("boot"));
-        InputEvent input;
-        current->OnPageReadFinished(input);
-        EventPump::forMs(20);
-
-        EXPECT_EQ(fsm().getState(), current) << state.name;
-        const DeviceInfo info = controller->getDeviceInfo();
-        EXPECT_EQ(info.deviceType, 1) << state.name;
-        EXPECT_EQ(info.deviceMode, 12) << state.name;
-        EXPECT_EQ(info.serialConfig.getBaudRate(), 9600) << state.name;
-        EXPECT_TRUE(info.firmwareInfo.getVersionString().empty()) << state.name;
-        EXPECT_EQ(controller->getFoundCount(), 0u) << state.name;
-        EXPECT_EQ(controller->getCommunicationClient(), nullptr) << state.name;
-        EXPECT_FALSE(controller->isWorking()) << state.name;
-        EXPECT_TRUE(recorder.all().empty()) << state.name << ": " << recorder.sequence();
-    }
-}
+// What each state does with each call-back is in ConnectionStatesTest.cpp.
 
 TEST_F(QuorDeviceControllerFSMTest, RecordOperationsWriteTheControllersDevice)
 {

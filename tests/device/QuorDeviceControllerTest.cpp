@@ -50,12 +50,29 @@ struct TrackedClient : CommunicationControllerClient
         ++requests;
         delete command;
     }
+    bool tryRequest(QuorCommand* command) override
+    {
+        ++tries;
+        delete command;
+        return takes;
+    }
 
     std::atomic<int>& deaths;
     int limit;
     std::atomic<int> passes{0};
     std::atomic<int> finishes{0};
     std::atomic<int> requests{0};
+    std::atomic<int> tries{0};
+    bool takes = true;
+};
+
+// Takes no commands, as every connection-phase client.
+struct CommandlessClient : CommunicationControllerClient
+{
+    void write(uint8_t* /*buffer*/, int& length) override { length = 0; }
+    void read(uint8_t* /*data*/, int /*length*/) override {}
+    bool isFinished() override { return false; }
+    void finish() override {}
 };
 
 struct TrackedCommand : QuorCommand
@@ -289,6 +306,37 @@ TEST_F(QuorDeviceControllerTest, RequestGoesToTheActiveClientOrIsDeleted)
     controller->request(new TrackedCommand(commandDeaths));
     EXPECT_EQ(client->requests, 1);
     EXPECT_EQ(commandDeaths, 2);
+}
+
+TEST_F(QuorDeviceControllerTest, TryRequestTellsWhetherTheActiveClientTakesTheCommand)
+{
+    make(CommunicationConfig());
+    std::atomic<int> commandDeaths{0};
+    {
+        // Nothing to send it: released, logged, refused.
+        LogCapture log;
+        EXPECT_FALSE(controller->tryRequest(new TrackedCommand(commandDeaths)));
+        EXPECT_EQ(commandDeaths, 1);
+        EXPECT_FALSE(controller->tryRequest(nullptr));
+        EXPECT_EQ(log.countContaining("released unexecuted"), 2u);
+    }
+
+    std::atomic<int> deaths{0};
+    auto* client = new TrackedClient(deaths);
+    controller->setCommunicationClient(client);
+    EXPECT_TRUE(controller->tryRequest(new TrackedCommand(commandDeaths)));
+    client->takes = false;
+    EXPECT_FALSE(controller->tryRequest(new TrackedCommand(commandDeaths)));
+    // The client's own answer, not its request.
+    EXPECT_EQ(client->tries, 2);
+    EXPECT_EQ(client->requests, 0);
+    EXPECT_EQ(commandDeaths, 3);
+
+    // A client that takes no commands refuses through the controller too.
+    controller->setCommunicationClient(new CommandlessClient);
+    EXPECT_FALSE(controller->tryRequest(new TrackedCommand(commandDeaths)));
+    EXPECT_EQ(commandDeaths, 4);
+    controller->setCommunicationClient(nullptr);
 }
 
 // --- registration and start of a client ---
@@ -600,7 +648,7 @@ TEST_P(QuorDeviceControllerLinkTest, StopQuietPostsNothingOtherwiseStoppedAndBot
     EXPECT_EQ(controller->getPrevDeviceInfo().firmwareInfo.getVersionString(), "1.1.90");
 }
 
-TEST_P(QuorDeviceControllerLinkTest, RestartDetectionResumesWithoutEventsAndStopsTheRunningScanFirst)
+TEST_P(QuorDeviceControllerLinkTest, RestartDetectionResumesTellingItAndStopsTheRunningScanFirst)
 {
     const CommunicationConfig config = openLink(false);
     ASSERT_TRUE(linkUp) << server.error();
@@ -621,7 +669,8 @@ TEST_P(QuorDeviceControllerLinkTest, RestartDetectionResumesWithoutEventsAndStop
     (void)oldPort;
     ASSERT_TRUE(EventPump::until([&] { return driverRunning(); }, 3000));
     EventPump::forMs(100);
-    EXPECT_EQ(recorder.sequence(), "D15");
+    // START_RESUMING is the only event of a restart.
+    EXPECT_EQ(recorder.sequence(), "D15 D20");
 }
 
 TEST_P(QuorDeviceControllerLinkTest, NotFoundIsToldOncePerStartOrRestart)
@@ -707,7 +756,7 @@ TEST_P(QuorDeviceControllerPortFailureTest, CannotOpenPortIsForwardedOncePerStar
     const size_t before = failures(capture);
     ASSERT_TRUE(EventPump::until([&] { return failures(capture) >= before + 1; }, 5000));
     EventPump::forMs(50);
-    EXPECT_EQ(recorder.sequence(), "D15 C0 C0 D15 C0");
+    EXPECT_EQ(recorder.sequence(), "D15 C0 D20 C0 D15 C0");
 }
 
 TEST_F(QuorDeviceControllerTest, SimulatorDroppingThePtyPostsDisconnectedBeforeTheClosedPortAndScansASecondLater)

@@ -1,0 +1,281 @@
+#include "comm/CommunicationController2.h"
+#include "comm/MegatuneConfig.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "config/CommunicationConfig.h"
+#include "device/BootMode.h"
+#include "device/CheckingPassword.h"
+#include "device/Connected.h"
+#include "device/QuorDeviceController.h"
+#include "device/QuorDeviceControllerFSM.h"
+#include "device/QuorTuneEventDispatcher.h"
+#include "parsers/MTConfigData.h"
+
+#include "DeviceControllerTestSupport.h"
+#include "ecusim/ConnectionPersona.h"
+#include "ecusim/EcuSimPasswordLock.h"
+#include "ecusim/EcuSimServer.h"
+#include "ecusim/EcuSimulator.h"
+#include "ecusim/FirmwareIdentityPersona.h"
+#include "support/EventPump.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace DeviceControllerTestSupport;
+
+namespace
+{
+using Code = QuorDeviceControllerEvent::Code;
+
+// The ECU's pages as the simulator holds them and as the firmware description names them.
+MegatunePersona::Description k5Pages()
+{
+    MegatunePersona::Description description;
+    description.pages = {{1, "r1", "0x57", 0, 64}, {2, "r2", "0x58", 1, 100}, {3, "r3", "w", 2, 200}};
+    // Kept apart from the bytes of the identity commands ("bye").
+    description.burnCommand = "!";
+    return description;
+}
+
+const char* kDescription = "[VORU]\n"
+                           "page = 1, \"r1\", \"0x57\", VORU_GET_TABLEDATA, VORU_TABLE_RPM, VORU_TABLE_KPA\n"
+                           "page = 2, \"r2\", \"0x58\", VORU_GET_CONFIG_1\n"
+                           "page = 3, \"r3\", \"w\", VORU_GET_TABLEDATA, VORU_TABLE_VE, VORU_TABLE_LAMBDA\n"
+                           "voru_table = VORU_TABLE_RPM, 0, 16, \"rpm\"\n"
+                           "voru_table = VORU_TABLE_KPA, 16, 16, \"kpa\"\n"
+                           "voru_config = VORU_GET_CONFIG_1, 0, 100, \"config\"\n"
+                           "voru_table = VORU_TABLE_VE, 0, 144, \"ve\"\n"
+                           "voru_table = VORU_TABLE_LAMBDA, 144, 56, \"lambda\"\n"
+                           "qt_2_ecu_id = 1, 0\n"
+                           "qt_2_ecu_id = 2, 1\n"
+                           "qt_2_ecu_id = 3, 2\n"
+                           "burnCommand = \"!\"\n";
+
+enum class Link
+{
+    Pty,
+    Tcp
+};
+
+// The device events in order, the per-page progress (9) left out.
+std::string withoutPageProgress(const Recorder& recorder)
+{
+    std::string text;
+    for (const Posted& p : recorder.all())
+    {
+        if (p.kind != 'D' || p.code == Code::QDC_EVENT_DEVICE_PAGE_SYNCED)
+            continue;
+        text += (text.empty() ? "D" : " D") + std::to_string(p.code);
+    }
+    return text;
+}
+
+class DeviceConnectionEndToEndTest : public ::testing::TestWithParam<Link>
+{
+protected:
+    DeviceConnectionEndToEndTest() : persona(k5Pages())
+    {
+        MTConfigData::createGlobal();
+        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
+                           kDescription);
+        // Firmware from 1.1.86 on checks both answers by CRC.
+        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
+        persona.megatune().setPageCheck(MegatunePersona::CRC);
+        persona.megatune().setRealtimeLength(100);
+        persona.installOn(ecu);
+        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+        dispatcher.addHandler(&recorder);
+        recorder.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
+            if (event.GetId() == Code::QDC_EVENT_DEVICE_FIRMWAREDATA_SYNCING)
+                pageTotal = event.getPageCount();
+            event.Skip();
+        });
+    }
+    ~DeviceConnectionEndToEndTest() override
+    {
+        if (controller)
+        {
+            controller->stopDevice(true);
+            EventPump::forMs(20);
+            controller.reset();
+        }
+        server.stop();
+        MTConfigData::destroyGlobal();
+    }
+
+    // The controller on the simulator's pty (at the given rate) or on loopback TCP.
+    bool start(int flags = 0, int portRate = 19200, Link link = Link::Pty)
+    {
+        CommunicationConfig config;
+        if (link == Link::Pty)
+        {
+            if (!server.openPty())
+                return false;
+            config = serialSettings(server.ptyPath(), portRate);
+        }
+        else
+        {
+            if (!server.listenTcp())
+                return false;
+            config = tcpSettings("127.0.0.1:" + std::to_string(server.tcpPort()));
+        }
+        config.timeout = 200;
+        config.tcpTimeout = 200;
+        config.preferredBaudrate = 19200;
+        controller = std::make_unique<QuorDeviceController>(config);
+        controller->setEventHandler(&dispatcher);
+        controller->startDevice(flags);
+        return true;
+    }
+
+    bool connected(int ms = 30000)
+    {
+        return recorder.waitFor('D', Code::QDC_EVENT_DEVICE_CONNECTED, 1, ms);
+    }
+
+    void expectEveryPageSynced()
+    {
+        EXPECT_EQ(pageTotal, 3);
+        EXPECT_EQ(recorder.count('D', Code::QDC_EVENT_DEVICE_PAGE_SYNCED), 3);
+        const MegatuneConfig& config = controller->getMegatuneConfig();
+        EXPECT_EQ(config.pageSizes.size(), 3u);
+        EXPECT_TRUE(config.ecuPageCrc);
+        EXPECT_EQ(config.pageCheckType, MegatuneConfig::CRC);
+        EXPECT_EQ(controller->getDeviceInfo().firmwareInfo.getVersionString(), FirmwareIdentityPersona::kEcuVersion);
+        EXPECT_TRUE(controller->isConnected());
+    }
+
+    SettingsDir settings;
+    EcuSimulator ecu;
+    EcuSimServer server{ecu};
+    ConnectionPersona persona;
+    QuorTuneEventDispatcher dispatcher;
+    Recorder recorder;
+    std::unique_ptr<QuorDeviceController> controller;
+    int pageTotal = -1;
+};
+
+class DeviceConnectionLinkTest : public DeviceConnectionEndToEndTest
+{
+};
+}
+
+TEST_P(DeviceConnectionLinkTest, MainRoadReachesConnectedAndSyncsEveryPage)
+{
+    ASSERT_TRUE(start(0, 19200, GetParam())) << server.error();
+    ASSERT_TRUE(connected()) << recorder.sequence();
+    EventPump::forMs(50);
+    EXPECT_EQ(withoutPageProgress(recorder), "D15 D2 D5 D7 D8 D11");
+    expectEveryPageSynced();
+    EXPECT_EQ(controller->getDeviceInfo().deviceType, 1);
+    EXPECT_EQ(controller->getDeviceInfo().deviceMode, 12);
+}
+
+TEST_P(DeviceConnectionLinkTest, ALinkThatGoesQuietIsFoundAgainAndOnlyRereadsThePages)
+{
+    ASSERT_TRUE(start(0, 19200, GetParam())) << server.error();
+    ASSERT_TRUE(connected()) << recorder.sequence();
+    const int readsBefore = persona.megatune().pageReads(1);
+    controller->refreshMegatuneClient();
+    persona.megatune().silencePolls(MegatunePersona::kAlways);
+    ASSERT_TRUE(recorder.waitFor('D', Code::QDC_EVENT_DEVICE_DISCONNECTED, 1, 20000)) << recorder.sequence();
+    persona.megatune().silencePolls(0);
+    ASSERT_TRUE(recorder.waitFor('D', Code::QDC_EVENT_DEVICE_RECONNECTED, 1, 30000)) << recorder.sequence();
+    EventPump::forMs(50);
+    EXPECT_EQ(withoutPageProgress(recorder), "D15 D2 D5 D7 D8 D11 D12 D2 D5 D13");
+    EXPECT_TRUE(dynamic_cast<Connected*>(controller->getStateMachine()->getState()) != nullptr);
+    EXPECT_FALSE(controller->isPageReadFilterBound());
+    // Every page was read once more and handed over in the collected list.
+    EXPECT_GT(persona.megatune().pageReads(1), readsBefore);
+    EXPECT_GE(controller->getMegatuneConfig().pages.GetCount(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, DeviceConnectionLinkTest, ::testing::Values(Link::Pty, Link::Tcp),
+                         [](const ::testing::TestParamInfo<Link>& info) {
+                             return info.param == Link::Pty ? std::string("Pty") : std::string("Tcp");
+                         });
+
+TEST_F(DeviceConnectionEndToEndTest, NonPreferredRateIsChangedFirst)
+{
+    ecu.setBaudRate(9600);
+    ASSERT_TRUE(start(0, 9600)) << server.error();
+    ASSERT_TRUE(connected()) << recorder.sequence();
+    EventPump::forMs(50);
+    EXPECT_EQ(withoutPageProgress(recorder), "D15 D2 D5 D7 D8 D11");
+    EXPECT_EQ(ecu.baudRate(), 19200);
+    EXPECT_EQ(controller->getDeviceInfo().serialConfig.getBaudRate(), 19200);
+    expectEveryPageSynced();
+}
+
+TEST_F(DeviceConnectionEndToEndTest, ManModeIsLeftForTheRuntimeMode)
+{
+    ecu.setMode(EcuSimulator::MODE_MAN);
+    ASSERT_TRUE(start()) << server.error();
+    ASSERT_TRUE(connected()) << recorder.sequence();
+    EventPump::forMs(50);
+    EXPECT_EQ(withoutPageProgress(recorder), "D15 D2 D5 D7 D8 D11");
+    EXPECT_EQ(ecu.mode(), EcuSimulator::MODE_MEGATUNE);
+    expectEveryPageSynced();
+}
+
+TEST_F(DeviceConnectionEndToEndTest, BootLoaderWaitsInBootModeUntilAskedToLeaveIt)
+{
+    ecu.setMode(EcuSimulator::MODE_BOOT);
+    ASSERT_TRUE(start()) << server.error();
+    ASSERT_TRUE(recorder.waitFor('D', Code::QDC_EVENT_DEVICE_FOUND, 1, 20000)) << recorder.sequence();
+    ASSERT_TRUE(EventPump::until([&] { return controller->isBootMode(); }, 5000));
+    EventPump::forMs(300);
+    EXPECT_EQ(withoutPageProgress(recorder), "D15 D0");
+    EXPECT_EQ(controller->getDeviceInfo().firmwareInfo.getSerialNumber(), ConnectionPersona::kBootSerial);
+    controller->leaveBootMode();
+    ASSERT_TRUE(connected()) << recorder.sequence();
+    EventPump::forMs(50);
+    EXPECT_EQ(withoutPageProgress(recorder), "D15 D0 D23 D5 D7 D8 D11");
+    expectEveryPageSynced();
+}
+
+TEST_F(DeviceConnectionEndToEndTest, Flags2And4TakeABootLoaderStraightToSyncing)
+{
+    ecu.setMode(EcuSimulator::MODE_BOOT);
+    ASSERT_TRUE(start(QuorDeviceController::FLAG_LEAVE_BOOT_MODE | QuorDeviceController::FLAG_NOT_RECONNECTED))
+        << server.error();
+    ASSERT_TRUE(connected()) << recorder.sequence();
+    EventPump::forMs(50);
+    EXPECT_EQ(withoutPageProgress(recorder), "D15 D2 D5 D7 D8 D11");
+    EXPECT_EQ(recorder.count('D', Code::QDC_EVENT_DEVICE_FOUND), 0);
+    expectEveryPageSynced();
+}
+
+TEST_F(DeviceConnectionEndToEndTest, ProtectedEcuIsReportedAndStaysInThePasswordCheck)
+{
+    EcuSimPasswordLock lock("v2.1_u012345", 0x1234);
+    lock.installOn(ecu);
+    ASSERT_TRUE(start()) << server.error();
+    ASSERT_TRUE(recorder.waitFor('D', Code::QDC_EVENT_DEVICE_PROTECTED, 1, 20000)) << recorder.sequence();
+    EventPump::forMs(1500);
+    EXPECT_EQ(withoutPageProgress(recorder), "D15 D2 D3");
+    EXPECT_TRUE(dynamic_cast<CheckingPassword*>(controller->getStateMachine()->getState()) != nullptr);
+    EXPECT_EQ(controller->getDeviceInfo().firmwareInfo.getSerialNumber(), "v2.1_u012345");
+    EXPECT_FALSE(controller->getCommunicationController()->isRunning());
+}
+
+TEST_F(DeviceConnectionEndToEndTest, DroppedTcpLinkIsDialledAgainAndRereadsThePages)
+{
+    ASSERT_TRUE(start(0, 19200, Link::Tcp)) << server.error();
+    ASSERT_TRUE(connected()) << recorder.sequence();
+    const int port = server.tcpPort();
+    controller->refreshMegatuneClient();
+    server.stop();
+    ASSERT_TRUE(recorder.waitFor('D', Code::QDC_EVENT_DEVICE_DISCONNECTED, 1, 20000)) << recorder.sequence();
+    ASSERT_TRUE(server.listenTcp(port)) << server.error();
+    ASSERT_TRUE(recorder.waitFor('D', Code::QDC_EVENT_DEVICE_RECONNECTED, 1, 30000)) << recorder.sequence();
+    EventPump::forMs(50);
+    const std::string events = withoutPageProgress(recorder);
+    EXPECT_EQ(events.substr(0, 20), "D15 D2 D5 D7 D8 D11 ") << events;
+    EXPECT_EQ(events.substr(events.size() - 9), "D2 D5 D13") << events;
+    EXPECT_TRUE(controller->isConnected());
+}

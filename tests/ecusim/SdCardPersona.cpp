@@ -1,0 +1,189 @@
+#include "ecusim/SdCardPersona.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace
+{
+const size_t kBlock = 512;
+const uint32_t kGroup = 60;
+
+bool isHex(char c)
+{
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// What the card says to "mss"; the card's lock is held.
+char statusOf(SdCardPersona::Card& card)
+{
+    if (!card.statusScript.empty())
+    {
+        const char c = card.statusScript.front();
+        card.statusScript.erase(card.statusScript.begin());
+        return c;
+    }
+    if (card.eraseBusy > 0)
+    {
+        --card.eraseBusy;
+        return 'u';
+    }
+    return card.logging ? '1' : '0';
+}
+
+// One block answer or nothing (silent); the card's lock is held.
+bool answerBlock(SdCardPersona::Card& card, uint32_t block, SdCardPersona::Bytes& out)
+{
+    card.blockReads.push_back(block);
+    auto silent = card.silentBlocks.find(block);
+    if (silent != card.silentBlocks.end() && silent->second > 0)
+    {
+        --silent->second;
+        return false;
+    }
+    bool corrupt = false;
+    auto bad = card.badBlocks.find(block);
+    if (bad != card.badBlocks.end() && bad->second > 0)
+    {
+        --bad->second;
+        corrupt = true;
+    }
+    SdCardPersona::Bytes answer = SdCardPersona::answerOf(SdCardPersona::blockOf(card, block), corrupt);
+    auto cut = card.cutBlocks.find(block);
+    if (cut != card.cutBlocks.end() && cut->second >= 0)
+    {
+        answer.resize(std::min(answer.size(), size_t(cut->second)));
+        card.cutBlocks.erase(cut);
+        out.insert(out.end(), answer.begin(), answer.end());
+        return false;
+    }
+    out.insert(out.end(), answer.begin(), answer.end());
+    return true;
+}
+}
+
+std::vector<std::string> SdCardPersona::Card::takeCommands()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<std::string> taken;
+    taken.swap(commands);
+    return taken;
+}
+
+std::vector<uint32_t> SdCardPersona::Card::takeBlockReads()
+{
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<uint32_t> taken;
+    taken.swap(blockReads);
+    return taken;
+}
+
+uint16_t SdCardPersona::crcOf(const uint8_t* data, size_t count)
+{
+    uint16_t crc = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        crc = static_cast<uint16_t>(crc ^ (data[i] << 8));
+        for (int b = 0; b < 8; ++b)
+            crc = (crc & 0x8000) ? static_cast<uint16_t>((crc << 1) ^ 0x1021) : static_cast<uint16_t>(crc << 1);
+    }
+    return crc;
+}
+
+SdCardPersona::Bytes SdCardPersona::answerOf(const Bytes& block512, bool corrupt)
+{
+    Bytes answer = block512;
+    answer.resize(kBlock, 0);
+    uint16_t crc = crcOf(answer.data(), kBlock);
+    if (corrupt)
+        crc = static_cast<uint16_t>(crc ^ 0x5A5A);
+    answer.push_back(static_cast<uint8_t>(crc >> 8));
+    answer.push_back(static_cast<uint8_t>(crc & 0xFF));
+    return answer;
+}
+
+SdCardPersona::Bytes SdCardPersona::blockOf(const Card& card, uint32_t block)
+{
+    const size_t start = size_t(block) * kBlock;
+    if (start + kBlock <= card.image.size())
+        return Bytes(card.image.begin() + long(start), card.image.begin() + long(start + kBlock));
+    Bytes bytes(kBlock, card.blankByte);
+    if (start < card.image.size())
+        std::copy(card.image.begin() + long(start), card.image.end(), bytes.begin());
+    return bytes;
+}
+
+std::shared_ptr<SdCardPersona::Card> SdCardPersona::install(EcuSimulator& ecu, std::shared_ptr<Card> card)
+{
+    auto pending = std::make_shared<std::string>();
+    ecu.setByteFilter([card, pending](EcuSimulator& device, uint8_t byte) {
+        std::string& cmd = *pending;
+        cmd.push_back(static_cast<char>(byte));
+        // Resynchronise on anything that cannot continue a command.
+        if ((cmd.size() == 1 && cmd[0] != 'm') || (cmd.size() == 2 && cmd[1] != 's'))
+        {
+            cmd = byte == 'm' ? "m" : "";
+            return false;
+        }
+        if (cmd.size() < 3)
+            return false;
+        const char c = cmd[2];
+        if (c == 'g' || c == 'G')
+        {
+            if (cmd.size() > 3 && !isHex(cmd.back()))
+            {
+                cmd = byte == 'm' ? "m" : "";
+                return false;
+            }
+            if (cmd.size() < 9)
+                return false;
+        }
+        const std::string command = cmd;
+        cmd.clear();
+        if (!card->anyMode && device.mode() != EcuSimulator::MODE_MAN)
+            return false;
+
+        Bytes out;
+        {
+            std::lock_guard<std::mutex> guard(card->lock);
+            card->commands.push_back(command);
+            switch (c)
+            {
+            case 's':
+                out.insert(out.end(), card->statusBurst.begin(), card->statusBurst.end());
+                card->statusBurst.clear();
+                out.push_back(static_cast<uint8_t>(statusOf(*card)));
+                break;
+            case 'd':
+                card->logging = false;
+                break;
+            case 'e':
+                card->logging = true;
+                break;
+            case 'c':
+                ++card->erases;
+                if (card->failingErases > 0)
+                    --card->failingErases;
+                else
+                    card->image.assign(card->image.size(), card->blankByte);
+                break;
+            case 'g':
+            case 'G':
+            {
+                const uint32_t first = static_cast<uint32_t>(std::strtoul(command.substr(3).c_str(), nullptr, 16));
+                const uint32_t count = c == 'g' ? 1 : kGroup;
+                for (uint32_t i = 0; i < count; ++i)
+                    if (!answerBlock(*card, first + i, out))
+                        break;
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        if (!out.empty())
+            device.sendBytes(out);
+        return false;
+    });
+    return card;
+}
