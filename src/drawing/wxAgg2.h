@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RealPointArray.h"
+#include "common/RealRectArray.h"
 #include "common/SectionArray.h"
 #include "common/wxRealRect.h"
 #include "drawing/wxAgg2SizeSourceIF.h"
@@ -113,6 +114,19 @@ public:
     wxAggFont* getExternalFont() const { return m_valid ? m_externalFont : nullptr; }
     // The font text is drawn with; null when not valid.
     wxAggFont* getFont();
+
+    // The text in the pen colour with the active font, its baseline starting at (x, y) and
+    // turned by angle degrees (clockwise on screen). The result is the pixel cells covered,
+    // as the rasterizer counts them; (0, 0, 0, 0) when not valid, with a transparent pen or
+    // without a face.
+    wxRealRect drawText(double x, double y, const wxString& text, double angle);
+    // Lays the text out without drawing: one rectangle per glyph (pen position, advance,
+    // glyph height) goes to rects. Several lines measure as wide as the last one.
+    wxRealRect getPartialTextExtents(const wxString& text, RealRectArray& rects, double angle, double x,
+                                     double y);
+    wxRealRect getTextExtent(const wxString& text, double angle, double x, double y);
+    // Width of the text's centre lines in AGG's stroked vector font; -1 when there are none.
+    static double getVectorTextWidth(const wxString& text, double height);
 
     // Pushes copies of brush, pen, font and shadow; restoreState pops them back in reverse.
     void saveState();

@@ -1,13 +1,12 @@
 #include "drawing/wxAggFont.h"
 
 #include "common/Logger.h"
-#include "common/StringHelper.h"
 
 #include <agg_gamma_functions.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <memory>
+#include <wx/buffer.h>
 
 namespace
 {
@@ -71,11 +70,12 @@ bool wxAggFont::loadFace(const wxString& name, double height, double width)
 {
     if (name.empty())
         return false;
-    std::unique_ptr<char[]> path(StringHelper::toCString(name));
-    if (!path || !isOutlineFont(path.get()))
+    // File names are UTF-8 bytes here, whatever the locale's code page.
+    const wxScopedCharBuffer path = name.utf8_str();
+    if (!path.data() || !isOutlineFont(path.data()))
         return false;
     m_engine.gamma(agg::gamma_none());
-    if (!m_engine.load_font(path.get(), 0, agg::glyph_ren_outline))
+    if (!m_engine.load_font(path.data(), 0, agg::glyph_ren_outline))
         return false;
     m_engine.hinting(true);
     m_engine.height(height);
