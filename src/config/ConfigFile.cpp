@@ -263,6 +263,23 @@ bool ConfigFile::hasEntry(const wxString& name) const
     return m_config->HasEntry(withoutDotComponents(name));
 }
 
+wxArrayString ConfigFile::getGroupNames(const wxString& group) const
+{
+    wxArrayString names;
+    const wxString cleaned = withoutDotComponents(group);
+    // Setting the path of a missing group would create it, and the next save would write it.
+    if (!m_config->HasGroup(cleaned))
+        return names;
+    const wxString remembered = m_config->GetPath();
+    m_config->SetPath(cleaned);
+    wxString name;
+    long cookie = 0;
+    for (bool more = m_config->GetFirstGroup(name, cookie); more; more = m_config->GetNextGroup(name, cookie))
+        names.push_back(name);
+    m_config->SetPath(remembered);
+    return names;
+}
+
 wxString makeUniqueFileName(const wxString& name, const wxString& directory, const wxString& extension)
 {
     wxString base(name);

@@ -3,6 +3,8 @@
 #include "common/wxVariantHash.h"
 #include "config/ConfigBase.h"
 
+#include <wx/arrstr.h>
+
 #include <memory>
 
 class wxFileConfig;
@@ -53,6 +55,9 @@ public:
     bool getNextEntry(wxString& name, long& index) const override;
     ConfigEntryType getEntryType(const wxString& name) const override;
     bool hasEntry(const wxString& name) const override;
+
+    // The names of the group's direct subgroups; none for a missing group, which stays missing.
+    wxArrayString getGroupNames(const wxString& group) const;
 
     const wxString& getFilePath() const { return m_path; }
     // Creates the file empty when there is none (never truncates one).

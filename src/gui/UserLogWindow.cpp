@@ -1,6 +1,8 @@
 #include "gui/UserLogWindow.h"
 
+#include "common/Logger.h"
 #include "common/StringHelper.h"
+#include "gui/UserDialogBase.h"
 
 #include <wx/artprov.h>
 #include <wx/datetime.h>
@@ -64,4 +66,11 @@ void UserLogWindow::showRows()
 {
     SetPage("<html><body><table cellspacing=\"2\" cellpadding=\"0\">" + m_rows + "</table></body></html>");
     Scroll(0, GetVirtualSize().y);
+}
+
+void UserLogWindow::OnLinkClicked(const wxHtmlLinkInfo& link)
+{
+    Logger::logMessage(0, "%s", "link=" + link.GetHref());
+    if (m_linkHandler)
+        m_linkHandler->openLink(link.GetHref(), link.GetTarget());
 }

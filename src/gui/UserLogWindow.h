@@ -5,6 +5,8 @@
 
 #include <wx/html/htmlwin.h>
 
+class UserDialogBase;
+
 // The window of the user log: one table row per message with the time it arrived, an icon
 // for its kind and its text. As a listener it shows a subject's texts as information.
 class UserLogWindow : public wxHtmlWindow, public UserLogWindowBase, public ObserverBase
@@ -22,8 +24,13 @@ public:
     using ObserverBase::notify;
     void notify(const wxString& text) override;
 
+    // A clicked link is logged and, with a handler, opened by it; nothing else opens it.
+    void setLinkHandler(UserDialogBase* handler) { m_linkHandler = handler; }
+    void OnLinkClicked(const wxHtmlLinkInfo& link) override;
+
 private:
     void showRows();
 
     wxString m_rows;
+    UserDialogBase* m_linkHandler = nullptr;
 };

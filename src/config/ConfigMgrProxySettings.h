@@ -1,0 +1,23 @@
+#pragma once
+
+#include "config/ConfigMgrBase.h"
+
+// The HTTP proxy of the web transfers, from "/webservice/proxy_settings" of k5gui.cfg, into
+// the proxy fields of a URLDesc. The password is kept protected in the file (see
+// SecretProtector); a clear-text one found there is taken as it is and replaced in memory by
+// its protected form, so the next save of the file no longer holds it.
+class ConfigMgrProxySettings : public ConfigMgrBase
+{
+public:
+    explicit ConfigMgrProxySettings(ConfigFile* file) : ConfigMgrBase(file) {}
+
+    // Leaves the file's current group at "/webservice/proxy_settings".
+    void load(wxObject* record) override;
+    // Nothing in the program edits the proxy: the file is left alone.
+    void save(wxObject* record) override;
+
+    // The stored form of a password; empty when it cannot be protected.
+    static wxString protectPassword(const wxString& password);
+    // The key of the protected passwords, beside the settings files.
+    static wxString getKeyFilePath();
+};

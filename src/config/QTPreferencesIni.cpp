@@ -1,0 +1,161 @@
+#include "config/QTPreferencesIni.h"
+
+#include "common/DirHelper.h"
+#include "common/FileHelper.h"
+#include "common/Logger.h"
+
+#include <wx/convauto.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+
+#include <cstdlib>
+#include <locale>
+#include <sstream>
+#include <vector>
+
+namespace
+{
+long toLong(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::strtol(utf8.data(), nullptr, 10);
+}
+
+// The number up to the first character that does not fit, in the C locale whatever the
+// user's locale says.
+double toDouble(const wxString& text)
+{
+    std::istringstream in(text.ToStdString(wxConvUTF8));
+    in.imbue(std::locale::classic());
+    double value = 0.0;
+    in >> value;
+    return in.fail() && !in.eof() ? 0.0 : value;
+}
+
+// The whole file; false when it exists and cannot be read or decoded.
+bool readAll(const wxString& path, wxString& text, bool& missing)
+{
+    missing = !wxFileExists(path);
+    if (missing)
+        return false;
+    wxFFile file(path, "rb");
+    if (!file.IsOpened())
+        return false;
+    std::vector<char> bytes;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = file.Read(chunk, sizeof chunk)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    if (file.Error())
+        return false;
+    if (bytes.empty())
+    {
+        text.clear();
+        return true;
+    }
+    wxConvAuto conv;
+    text = wxString(bytes.data(), conv, bytes.size());
+    return !text.empty();
+}
+}
+
+QTPreferencesIni::QTPreferencesIni(const wxString& fileName) : QTPreferencesBase(fileName) {}
+
+wxString QTPreferencesIni::defaultFileName()
+{
+    return DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "preferences" + DirHelper::getSeparator() +
+           "qtsettings.ini";
+}
+
+bool QTPreferencesIni::parse(const wxString& text)
+{
+    bool whole = true;
+    wxStringTokenizer lines(text, "\r\n", wxTOKEN_STRTOK);
+    while (lines.HasMoreTokens())
+    {
+        const wxString line = lines.GetNextToken();
+        const wxString prefix = line.Left(2);
+        if (prefix != "i;" && prefix != "s;" && prefix != "f;")
+        {
+            if (!line.Strip(wxString::both).empty())
+                whole = false;
+            continue;
+        }
+        const wxString rest = line.Mid(2);
+        const int equals = rest.Find('=');
+        wxString name = equals == wxNOT_FOUND ? rest : rest.Left(static_cast<size_t>(equals));
+        wxString value = equals == wxNOT_FOUND ? wxString() : rest.Mid(static_cast<size_t>(equals) + 1);
+        name.Trim(true).Trim(false);
+        value.Trim(true).Trim(false);
+        if (prefix == "i;")
+            setLong(name, toLong(value));
+        else if (prefix == "f;")
+            setDouble(name, toDouble(value));
+        else
+            setString(name, value);
+    }
+    return whole;
+}
+
+void QTPreferencesIni::ReadPreferences()
+{
+    m_values.clear();
+    m_damaged = false;
+    wxString text;
+    bool missing = false;
+    if (!readAll(m_fileName, text, missing))
+    {
+        // A file that is there but cannot be taken is kept aside before anything replaces it.
+        m_damaged = !missing;
+        Logger::logMessage(0, "%s", wxString("virtual void QTPreferencesIni::ReadPreferences") + "()" + " in line:" +
+                                        wxString::Format("%d", 131) + " " + "Profile file not found: " + m_fileName);
+        return;
+    }
+    if (!parse(text))
+    {
+        m_damaged = true;
+        Logger::logMessage(0, "%s", "QTPreferencesIni::ReadPreferences() lines skipped in: " + m_fileName);
+    }
+}
+
+void QTPreferencesIni::WritePreferences()
+{
+    wxString text;
+    for (const auto& entry : m_values)
+    {
+        auto type = m_types.find(entry.first);
+        if (type == m_types.end())
+            continue;
+        if (type->second == "string")
+            text += "s;" + entry.first + " = " + entry.second.GetString();
+        else if (type->second == "double")
+            text += "f;" + entry.first + " = " + wxString::FromCDouble(entry.second.GetDouble(), 6);
+        else if (type->second == "long")
+            text += "i;" + entry.first + " = " + wxString::Format("%ld", entry.second.GetLong());
+        else
+            continue;
+        text += "\n";
+    }
+
+    const wxFileName target(m_fileName);
+    if (!target.GetPath().empty() && !wxDirExists(target.GetPath()))
+        DirHelper::makePath(target.GetPath());
+    if (m_damaged && wxFileExists(m_fileName))
+    {
+        if (!wxCopyFile(m_fileName, m_fileName + ".bak", true))
+        {
+            Logger::logMessage(0, "%s", "QTPreferencesIni::WritePreferences() cannot keep a copy of: " + m_fileName);
+            m_lastWriteOk = false;
+            return;
+        }
+        Logger::logMessage(0, "%s", "QTPreferencesIni::WritePreferences() old file kept as: " + m_fileName + ".bak");
+    }
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    m_lastWriteOk = FileHelper::writeAtomically(m_fileName, utf8.data(), utf8.length());
+    if (m_lastWriteOk)
+        m_damaged = false;
+    else
+        Logger::logMessage(0, "%s", "QTPreferencesIni::WritePreferences() cannot write: " + m_fileName);
+}

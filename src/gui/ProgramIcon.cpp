@@ -1,0 +1,22 @@
+#include "gui/ProgramIcon.h"
+
+#include "common/DirHelper.h"
+
+#include <wx/filefn.h>
+#include <wx/toplevel.h>
+
+wxIcon ProgramIcon::get()
+{
+    const wxString path = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorLogoIcon2.png";
+    wxIcon icon;
+    if (!path.empty() && wxFileExists(path))
+        icon.LoadFile(path, wxBITMAP_TYPE_PNG);
+    return icon;
+}
+
+void ProgramIcon::apply(wxTopLevelWindow* window)
+{
+    const wxIcon icon = get();
+    if (window && icon.IsOk())
+        window->SetIcon(icon);
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+#include <wx/xml/xml.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QTPreferencesBase;
+class QuorTuneController;
+class wxBitmap;
+class wxBookCtrlEvent;
+class wxComboBox;
+class wxImageList;
+class wxListbook;
+class wxMouseEvent;
+class wxPanel;
+class wxSizer;
+
+// One page of the definition file.
+struct PanelEntry
+{
+    wxString name;
+    wxString icon;
+};
+
+// A choice list and the preference key it edits.
+struct ChoiceBinding
+{
+    wxString key;
+    wxComboBox* control = nullptr;
+    bool isInt = true;
+};
+
+// A modal dialog whose pages are described by preferences/preferences.xml beside the
+// program: labels, pictures, links to the connection dialogs and choice lists bound to the
+// program's preference store. Selections reach the store at once; Save writes its file.
+class QTPreferencesDialog : public wxDialog
+{
+public:
+    using LinkDialogFactory = std::function<wxDialog*(wxWindow* parent, QuorTuneController* controller)>;
+
+    QTPreferencesDialog(wxWindow* parent, QuorTuneController* controller);
+    ~QTPreferencesDialog() override;
+
+    bool loadDefinition();
+    void makeIcons(const wxBitmap& source, wxBitmap& colour, wxBitmap& grey);
+    void createBook(wxSizer* sizer);
+    wxPanel* createPanel(int index);
+    void parseSettingsNode(wxXmlNode* node, wxPanel* page, wxSizer* sizer);
+    void addText(wxXmlNode* node, wxPanel* page, wxSizer* sizer);
+    void addLink(wxXmlNode* node, wxPanel* page, wxSizer* sizer);
+    void addChoice(wxXmlNode* node, wxPanel* page, wxSizer* sizer);
+    void addImage(wxXmlNode* node, wxPanel* page, wxSizer* sizer);
+    void openDialog(const wxString& name);
+
+    void OnPageChanged(wxBookCtrlEvent& event);
+    void OnButton(wxCommandEvent& event);
+    void OnLinkEnter(wxMouseEvent& event);
+    void OnLinkLeave(wxMouseEvent& event);
+    void OnLinkClick(wxMouseEvent& event);
+    void OnChoiceSelected(wxCommandEvent& event);
+
+    static wxWindowID getSaveId();
+    static wxWindowID getCloseId();
+    // The definition file in the program's own tree, wherever the program was started from.
+    static wxString getDefinitionPath();
+    // The dialogs the links open ("ECUCommunicationDialog", "GPSCommunicationDialog") belong
+    // to areas above this one; they register how they are made.
+    static void registerLinkDialog(const wxString& target, LinkDialogFactory factory);
+
+    wxListbook* getBook() const { return book; }
+    const std::vector<PanelEntry>& getPanels() const { return panels; }
+    const std::map<int, ChoiceBinding>& getChoices() const { return choices; }
+    const std::map<int, wxString>& getLinkTargets() const { return linkTargets; }
+
+private:
+    void addSpacer(wxSizer* sizer);
+    // The icons folder followed by a name from the definition file, or empty for a name
+    // that would leave that folder.
+    static wxString iconPath(const wxString& name);
+
+    wxWindow* parent;
+    QuorTuneController* controller;
+    std::vector<PanelEntry> panels;
+    wxImageList* imageList;
+    wxListbook* book = nullptr;
+    int iconWidth = 80;
+    int iconHeight = 80;
+    wxXmlDocument document;
+    std::map<int, wxString> linkTargets;
+    std::map<int, ChoiceBinding> choices;
+    QTPreferencesBase* store;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <wx/string.h>
+
+// What the user-dialog manager offers the windows below it: opening the firmware
+// description's dialog that a link names.
+class UserDialogBase
+{
+public:
+    virtual ~UserDialogBase() = default;
+
+    // The address is the dialog's name, the target the symbols it concerns.
+    virtual void openLink(const wxString& address, const wxString& target) = 0;
+};
