@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   gcc-avr binutils-avr avr-libc
   srecord xvfb xauth xdotool fonts-liberation unzip
-  python3 python3-crcmod tcl libxml2-utils
+  python3 python3-crcmod tcl libxml2-utils locales
   clang libclang-rt-14-dev
 )
 

@@ -1,16 +1,87 @@
+// GCC cannot see that AGG's vertex sources set the vertex they return before the rasterizer
+// reads it, and warns inside AGG's header wherever a path is added here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "drawing/wxAgg.h"
 
 #include "common/wxRealRect.h"
 #include "common/wxRealSize.h"
+#include "drawing/wxAgg2.h"
+#include "drawing/wxAggFont.h"
 
+#include <agg_array.h>
+#include <agg_bezier_arc.h>
+#include <agg_conv_contour.h>
+#include <agg_conv_curve.h>
+#include <agg_conv_dash.h>
+#include <agg_conv_smooth_poly1.h>
 #include <agg_conv_stroke.h>
+#include <agg_ellipse.h>
+#include <agg_font_cache_manager.h>
 #include <agg_gamma_functions.h>
 #include <agg_gsv_text.h>
+#include <agg_path_storage.h>
+#include <agg_span_allocator.h>
+#include <agg_span_gradient.h>
+#include <agg_span_interpolator_linear.h>
+#include <agg_trans_affine.h>
 
 #include <wx/buffer.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+
+namespace
+{
+// Rectangles and the gradient disc of this context turn with pi cut to seven decimals.
+const double kPi7 = 3.1415926;
+const double kPi = 3.141592653589793;
+
+using FontManager = agg::font_cache_manager<agg::font_engine_freetype_int32>;
+using GlyphCurves = agg::conv_curve<FontManager::path_adaptor_type>;
+
+void rectPath(agg::path_storage& path, double x, double y, double width, double height)
+{
+    path.move_to(x, y);
+    path.line_rel(width, 0);
+    path.line_rel(0, height);
+    path.line_rel(-width, 0);
+    path.close_polygon();
+}
+
+void polygonPath(agg::path_storage& path, const RealPointArray& points)
+{
+    for (size_t i = 0; i < points.GetCount(); ++i)
+    {
+        if (i == 0)
+            path.move_to(points[i].x, points[i].y);
+        else
+            path.line_to(points[i].x, points[i].y);
+    }
+    double lastX = 0, lastY = 0;
+    if (agg::is_vertex(path.last_vertex(&lastX, &lastY)))
+        path.close_polygon();
+}
+
+void arcPath(agg::path_storage& path, double x, double y, double rx, double ry, double start, double sweep)
+{
+    agg::bezier_arc arc(x, y, rx, ry, start, sweep);
+    path.concat_path(arc);
+}
+
+template <class Source>
+void setStroke(agg::conv_stroke<Source>& stroke, double width, int cap)
+{
+    stroke.width(width);
+    stroke.line_cap(static_cast<agg::line_cap_e>(cap));
+    stroke.line_join(agg::miter_join);
+}
+}
 
 wxAgg::wxAgg(int width, int height)
 {
@@ -177,4 +248,445 @@ wxColour wxAgg::blendColour(const wxColour& c1, const wxColour& c2, double k)
 void wxAgg::fillColourRamp(agg::rgba8* table, const agg::rgba8& c1, const agg::rgba8& c2)
 {
     ::fillColourRamp(table, c1, c2);
+}
+
+void wxAgg::renderRasterized(const agg::rgba& colour)
+{
+    m_rgbSolid.color(rgbaToRgba8(colour));
+    agg::render_scanlines(m_rasterizer, m_scanline, m_rgbSolid);
+    renderAlpha(colour.a);
+}
+
+double wxAgg::getVectorTextWidth(const wxString& text, double height)
+{
+    // Both contexts measure the vector font alike.
+    return wxAgg2::getVectorTextWidth(text, height);
+}
+
+void wxAgg::fillPolygon(const RealPointArray& points)
+{
+    agg::path_storage path;
+    polygonPath(path, points);
+    renderShape(path, m_brushColour);
+}
+
+void wxAgg::drawPolygon(const RealPointArray& points, double lineWidth)
+{
+    agg::path_storage path;
+    polygonPath(path, points);
+    renderShape(path, m_brushColour);
+    agg::conv_stroke<agg::path_storage> stroke(path);
+    stroke.width(lineWidth);
+    renderShape(stroke, m_penColour);
+}
+
+void wxAgg::fillCircle(double x, double y, double radius)
+{
+    agg::ellipse disc(x, y, radius, radius);
+    renderShape(disc, m_brushColour);
+}
+
+void wxAgg::outlineCircle(double x, double y, double radius, double lineWidth)
+{
+    outlineEllipse(x, y, radius, radius, lineWidth);
+}
+
+void wxAgg::outlineEllipse(double x, double y, double rx, double ry, double lineWidth)
+{
+    agg::ellipse shape(x, y, rx, ry);
+    agg::conv_stroke<agg::ellipse> stroke(shape);
+    stroke.width(lineWidth);
+    renderShape(stroke, m_penColour);
+}
+
+void wxAgg::fillCircleGradient(const wxColour& colour1, const wxColour& colour2, double angle, double x, double y,
+                               double radius)
+{
+    // Our own ramp: AGG's gradient rounds and would reach colour2 at the last entry.
+    agg::pod_auto_array<agg::rgba8, 256> colours;
+    ::fillColourRamp(&colours[0], rgbaToRgba8(colourToRgba(colour1)), rgbaToRgba8(colourToRgba(colour2)));
+    const double r = (180.0 - angle) * kPi7 / 180.0;
+    agg::trans_affine matrix;
+    matrix *= agg::trans_affine_scaling(2.0 * radius / 100.0);
+    matrix *= agg::trans_affine_rotation(r);
+    matrix *= agg::trans_affine_translation(x - radius * std::cos(r), y - radius * std::sin(r));
+    matrix.invert();
+
+    using Interpolator = agg::span_interpolator_linear<>;
+    using Gradient = agg::span_gradient<agg::rgba8, Interpolator, agg::gradient_x,
+                                        agg::pod_auto_array<agg::rgba8, 256>>;
+    Interpolator interpolator(matrix);
+    agg::gradient_x function;
+    Gradient span(interpolator, function, colours, 0, 100);
+    agg::span_allocator<agg::rgba8> allocator;
+    agg::renderer_scanline_aa<RgbBase, agg::span_allocator<agg::rgba8>, Gradient> renderer(m_rgbBase, allocator,
+                                                                                            span);
+    agg::ellipse disc(x, y, radius, radius);
+    m_rasterizer.reset();
+    applyClip();
+    m_rasterizer.add_path(disc);
+    agg::render_scanlines(m_rasterizer, m_scanline, renderer);
+    renderAlpha(m_brushColour.a);
+}
+
+void wxAgg::drawArc(double x, double y, double radius, double startAngle, double sweepAngle, double lineWidth)
+{
+    agg::path_storage path;
+    arcPath(path, x, y, radius, radius, startAngle, sweepAngle);
+    agg::conv_curve<agg::path_storage> curve(path);
+    agg::conv_stroke<agg::conv_curve<agg::path_storage>> stroke(curve);
+    stroke.width(lineWidth);
+    renderShape(stroke, m_penColour);
+}
+
+void wxAgg::fillSegment(double x, double y, double radius, double startAngle, double sweepAngle)
+{
+    agg::path_storage path;
+    arcPath(path, x, y, radius, radius, startAngle, sweepAngle);
+    // The rasterizer closes the arc along its chord.
+    agg::conv_curve<agg::path_storage> curve(path);
+    renderShape(curve, m_brushColour);
+}
+
+void wxAgg::fillPie(double x, double y, double radius, double startAngle, double sweepAngle)
+{
+    fillEllipsePie(x, y, radius, radius, startAngle, sweepAngle);
+}
+
+void wxAgg::fillEllipsePie(double x, double y, double rx, double ry, double startAngle, double sweepAngle)
+{
+    agg::path_storage path;
+    arcPath(path, x, y, rx, ry, startAngle, sweepAngle);
+    path.line_to(x, y);
+    agg::conv_curve<agg::path_storage> curve(path);
+    renderShape(curve, m_brushColour);
+}
+
+void wxAgg::fillRect(double x, double y, double width, double height)
+{
+    agg::path_storage path;
+    rectPath(path, x, y, width, height);
+    renderShape(path, m_brushColour);
+}
+
+void wxAgg::outlineRect(double x, double y, double width, double height, double lineWidth)
+{
+    agg::path_storage path;
+    rectPath(path, x, y, width, height);
+    agg::conv_stroke<agg::path_storage> stroke(path);
+    stroke.width(lineWidth);
+    renderShape(stroke, m_penColour);
+}
+
+void wxAgg::drawRect(double x, double y, double width, double height, double lineWidth)
+{
+    agg::path_storage path;
+    rectPath(path, x, y, width, height);
+    renderShape(path, m_brushColour);
+    agg::conv_stroke<agg::path_storage> stroke(path);
+    stroke.width(lineWidth);
+    renderShape(stroke, m_penColour);
+}
+
+void wxAgg::outlineRotatedRect(double x, double y, double width, double height, double lineWidth, double angle)
+{
+    agg::path_storage path;
+    rectPath(path, x, y, width, height);
+    const double cx = x + width * 0.5;
+    const double cy = y + height * 0.5;
+    agg::trans_affine turn;
+    turn *= agg::trans_affine_translation(-cx, -cy);
+    turn *= agg::trans_affine_rotation(angle * kPi7 / 180.0);
+    turn *= agg::trans_affine_translation(cx, cy);
+    path.transform_all_paths(turn);
+    agg::conv_stroke<agg::path_storage> stroke(path);
+    stroke.width(lineWidth);
+    renderShape(stroke, m_penColour);
+}
+
+namespace
+{
+// Four quarter circles, each a sub-path of its own.
+void cornerArcs(agg::path_storage& path, double x, double y, double w, double h, double r)
+{
+    arcPath(path, x + r, y + r, r, r, kPi, kPi / 2);
+    arcPath(path, x + w - r, y + r, r, r, 3 * kPi / 2, kPi / 2);
+    arcPath(path, x + w - r, y + h - r, r, r, 0, kPi / 2);
+    arcPath(path, x + r, y + h - r, r, r, kPi / 2, kPi / 2);
+}
+}
+
+void wxAgg::fillRoundedShape(double x, double y, double w, double h, double r)
+{
+    agg::path_storage arcs;
+    cornerArcs(arcs, x, y, w, h, r);
+    agg::conv_curve<agg::path_storage> curves(arcs);
+    agg::path_storage octagon;
+    octagon.move_to(x + r, y);
+    octagon.line_rel(w - 2 * r, 0);
+    octagon.line_rel(r, r);
+    octagon.line_rel(0, h - 2 * r);
+    octagon.line_rel(-r, r);
+    octagon.line_rel(-(w - 2 * r), 0);
+    octagon.line_rel(-r, -r);
+    octagon.line_rel(0, -(h - 2 * r));
+    octagon.close_polygon();
+    m_rasterizer.reset();
+    applyClip();
+    // Each arc closes along its chord; the octagon covers the rest.
+    m_rasterizer.add_path(curves);
+    m_rasterizer.add_path(octagon);
+    renderRasterized(m_brushColour);
+}
+
+void wxAgg::strokeRoundedShape(double x, double y, double w, double h, double r, double lineWidth)
+{
+    agg::path_storage sides;
+    sides.move_to(x + r, y);
+    sides.line_rel(w - 2 * r, 0);
+    sides.move_to(x + w, y + r);
+    sides.line_rel(0, h - 2 * r);
+    sides.move_to(x + r, y + h);
+    sides.line_rel(w - 2 * r, 0);
+    sides.move_to(x, y + r);
+    sides.line_rel(0, h - 2 * r);
+    sides.close_polygon();
+    agg::path_storage arcs;
+    cornerArcs(arcs, x, y, w, h, r);
+    agg::conv_curve<agg::path_storage> curves(arcs);
+    agg::conv_stroke<agg::path_storage> sideStroke(sides);
+    sideStroke.width(lineWidth);
+    agg::conv_stroke<agg::conv_curve<agg::path_storage>> arcStroke(curves);
+    arcStroke.width(lineWidth);
+    m_rasterizer.reset();
+    applyClip();
+    m_rasterizer.add_path(sideStroke);
+    m_rasterizer.add_path(arcStroke);
+    renderRasterized(m_penColour);
+}
+
+void wxAgg::drawRoundedRect(double x, double y, double width, double height, double radius, double lineWidth)
+{
+    fillRoundedShape(x, y, width, height, radius);
+    strokeRoundedShape(x, y, width, height, radius, lineWidth);
+}
+
+void wxAgg::outlineRoundedRect(double x, double y, double width, double height, double radius, double lineWidth)
+{
+    strokeRoundedShape(x, y, width, height, radius, lineWidth);
+}
+
+void wxAgg::drawLines(const RealPointArray& points, double width, int cap)
+{
+    if (points.GetCount() < 2)
+        return;
+    agg::path_storage path;
+    path.move_to(points[0].x, points[0].y);
+    for (size_t i = 1; i < points.GetCount(); ++i)
+        path.line_to(points[i].x, points[i].y);
+    agg::conv_stroke<agg::path_storage> stroke(path);
+    setStroke(stroke, width, cap);
+    renderShape(stroke, m_penColour);
+}
+
+void wxAgg::drawLine(double x1, double y1, double x2, double y2, double width, int cap)
+{
+    agg::path_storage path;
+    path.move_to(x1, y1);
+    path.line_to(x2, y2);
+    agg::conv_stroke<agg::path_storage> stroke(path);
+    setStroke(stroke, width, cap);
+    renderShape(stroke, m_penColour);
+}
+
+void wxAgg::drawLine(double x1, double y1, double x2, double y2, const wxPen& pen)
+{
+    const agg::rgba kept = m_penColour;
+    m_penColour = colourToRgba(pen.IsOk() ? pen.GetColour() : wxNullColour);
+    const double w = pen.IsOk() && pen.GetWidth() > 0 ? pen.GetWidth() : 1.0;
+    std::vector<double> list;
+    switch (pen.IsOk() ? pen.GetStyle() : wxPENSTYLE_SOLID)
+    {
+    case wxPENSTYLE_DOT:
+        list = {w, w + 2};
+        break;
+    case wxPENSTYLE_LONG_DASH:
+        list = {19, 9};
+        break;
+    case wxPENSTYLE_SHORT_DASH:
+        list = {9, 6};
+        break;
+    case wxPENSTYLE_DOT_DASH:
+        list = {9, 6, 3, 3};
+        break;
+    case wxPENSTYLE_USER_DASH:
+    {
+        wxDash* dashes = nullptr;
+        const int count = pen.GetDashes(&dashes);
+        // Whole pairs only: an odd last length has no gap to go with it.
+        for (int i = 0; dashes && i + 1 < count; i += 2)
+        {
+            list.push_back(std::max(static_cast<signed char>(dashes[i]) * w, w));
+            list.push_back(std::max(static_cast<signed char>(dashes[i + 1]) * w, w + 2));
+        }
+        break;
+    }
+    default:
+        list = {1, 0};
+        break;
+    }
+    const int pairs = static_cast<int>(list.size() / 2);
+    drawDashedLine(x1, y1, x2, y2, w, pairs, list.empty() ? nullptr : list.data(), 0);
+    m_penColour = kept;
+}
+
+void wxAgg::drawDashedLine(double x1, double y1, double x2, double y2, double width, int pairs, const double* dashes,
+                           int cap)
+{
+    agg::path_storage path;
+    path.move_to(x1, y1);
+    path.line_to(x2, y2);
+    agg::conv_smooth_poly1<agg::path_storage> smooth(path);
+    smooth.smooth_value(2.5);
+    agg::conv_curve<agg::conv_smooth_poly1<agg::path_storage>> curve(smooth);
+    agg::conv_dash<agg::conv_curve<agg::conv_smooth_poly1<agg::path_storage>>> dash(curve);
+    // A list without a whole pair is taken as none: its dash start would read past it.
+    if (dashes && pairs > 0)
+    {
+        for (int k = 0; k < pairs; ++k)
+            dash.add_dash(dashes[2 * k], dashes[2 * k + 1]);
+        dash.dash_start(dashes[0] + 0.5 * dashes[1]);
+    }
+    else
+    {
+        dash.add_dash(10, 10);
+        dash.dash_start(15);
+    }
+    agg::conv_stroke<decltype(dash)> stroke(dash);
+    setStroke(stroke, width, cap);
+    renderShape(stroke, m_penColour);
+}
+
+void wxAgg::drawInsetShadow(int count, int alphaStart, const wxRealRect& rect, const wxColour& colour)
+{
+    // The fade step divides by the count; no line is asked for anyway.
+    if (count < 1)
+        return;
+    const int step = alphaStart / count;
+    for (int i = 0; i < count; ++i)
+    {
+        setPenColour(wxColour(colour.Red(), colour.Green(), colour.Blue(),
+                              static_cast<unsigned char>((alphaStart - step * i) & 0xFF)));
+        drawLine(rect.x + i, rect.y + i, rect.x + i, rect.y + rect.height, 1, 0);
+    }
+    for (int j = 0; j < count; ++j)
+    {
+        setPenColour(wxColour(colour.Red(), colour.Green(), colour.Blue(),
+                              static_cast<unsigned char>((alphaStart - step * j) & 0xFF)));
+        drawLine(rect.x + j - 1, rect.y + j, rect.x + rect.width, rect.y + j, 1, 0);
+    }
+}
+
+void wxAgg::drawInsetShadow(int count, int alphaStart, const wxRect& rect, const wxColour& colour)
+{
+    drawInsetShadow(count, alphaStart, wxRealRect(rect.x + 0.5, rect.y + 0.5, rect.width - 1, rect.height - 1),
+                    colour);
+}
+
+bool wxAgg::loadFont(const wxString& file, double height, double weight, double width)
+{
+    if (width == 0.0)
+        width = height;
+    if (!wxAggFont::openFace(m_fontEngine, file, height, width))
+        return false;
+    m_textWeight = weight;
+    return true;
+}
+
+void wxAgg::setFontSize(double size)
+{
+    // The engine keeps sizes as unsigned 26.6 numbers: a negative one has no value there.
+    if (!(size > 0.0))
+        return;
+    m_fontEngine.height(size);
+    m_fontEngine.width(size);
+}
+
+double wxAgg::getFontHeight() const
+{
+    return m_fontEngine.height();
+}
+
+wxRealRect wxAgg::runGlyphs(const wxString& text, double angle, double x, double y, double fontHeight, bool drawing,
+                            bool contoured, double contourWidth)
+{
+    FontManager manager(m_fontEngine, 32);
+    m_fontEngine.gamma(agg::gamma_power(1.0));
+    const double a = angle * kPi / 180.0;
+    m_fontEngine.transform(agg::trans_affine() * agg::trans_affine_rotation(a));
+    GlyphCurves curves(manager.path_adaptor());
+    curves.approximation_scale(2.0);
+    agg::conv_contour<GlyphCurves> contour(curves);
+    contour.auto_detect_orientation(false);
+    contour.width(contourWidth);
+
+    double px = x;
+    double py = y;
+    double tallest = 0.0;
+    // Before the first face the engine's font signature is uninitialised memory, which the
+    // glyph cache would read as a string: without a face no character has a glyph anyway.
+    const bool hasFace = m_fontEngine.name() != nullptr;
+    for (wxString::const_iterator it = text.begin(); hasFace && it != text.end(); ++it)
+    {
+        // Code points, not UTF-16 units.
+        const agg::glyph_cache* glyph = manager.glyph(static_cast<unsigned>((*it).GetValue()));
+        if (!glyph)
+            continue;
+        manager.add_kerning(&px, &py);
+        manager.init_embedded_adaptors(glyph, px, py);
+        if (drawing)
+        {
+            if (contoured)
+                m_rasterizer.add_path(contour);
+            else
+                m_rasterizer.add_path(curves);
+        }
+        px += glyph->advance_x;
+        py += glyph->advance_y;
+        tallest = std::max(tallest, static_cast<double>(std::abs(glyph->bounds.y2 - glyph->bounds.y1)));
+        if (drawing && (px > m_width - 0.5 || py > m_height - 0.5))
+            break;
+    }
+    return wxRealRect(x, y, std::sin(a) * tallest + (px - x) + m_textWeight,
+                      std::cos(a) * fontHeight + (py - y) + m_textWeight);
+}
+
+wxRealRect wxAgg::getTextExtent(const wxString& text, double angle, double x, double y)
+{
+    return runGlyphs(text, angle, x, y, getFontHeight(), false, false, 0.0);
+}
+
+wxRealRect wxAgg::drawText(double x, double y, const wxString& text, double angle)
+{
+    m_rasterizer.reset();
+    applyClip();
+    const wxRealRect rect = runGlyphs(text, angle, x, y, getFontHeight(), true, std::fabs(m_textWeight) > 0.01,
+                                      getFontHeight() * m_textWeight * 0.05);
+    renderRasterized(m_penColour);
+    return rect;
+}
+
+wxRealRect wxAgg::drawTextWithFont(double x, double y, const wxString& text, double height, double weight,
+                                   const wxString& file, double angle, double width)
+{
+    if (std::fabs(width + 1.0) < 0.05)
+        width = height;
+    if (!wxAggFont::openFace(m_fontEngine, file, height, width))
+        return wxRealRect(x, y, 0, 0);
+    m_rasterizer.reset();
+    applyClip();
+    const wxRealRect rect =
+        runGlyphs(text, angle, x, y, height, true, std::fabs(weight) > 0.01, height * weight * 0.05);
+    renderRasterized(m_penColour);
+    return rect;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RealPointArray.h"
+#include "common/wxRealRect.h"
 #include "drawing/AggColour.h"
 #include "drawing/wxAgg2SizeSourceIF.h"
 
@@ -19,6 +21,7 @@
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
+#include <wx/pen.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
@@ -76,6 +79,64 @@ public:
     // starting at (x, y); each UTF-8 byte is one glyph. reserved has no effect.
     void drawVectorText(const wxString& text, double x, double y, double reserved, double height,
                         double lineWidth);
+    // Width of the text's centre lines in AGG's vector font; -1 when there are none.
+    static double getVectorTextWidth(const wxString& text, double height);
+
+    // Names that begin with fill paint in the brush colour, outline in the pen colour, draw
+    // both (open shapes and text: the pen only). Angles of arcs are radians, of rectangles
+    // and text degrees; both turn clockwise on screen.
+    void fillPolygon(const RealPointArray& points);
+    void drawPolygon(const RealPointArray& points, double lineWidth);
+
+    void fillCircle(double x, double y, double radius);
+    void outlineCircle(double x, double y, double radius, double lineWidth);
+    void outlineEllipse(double x, double y, double rx, double ry, double lineWidth);
+    // colour1 at the edge in the direction of angle (degrees, counter-clockwise on screen),
+    // colour2 opposite; the alpha plane takes the brush alpha, not the colours'.
+    void fillCircleGradient(const wxColour& colour1, const wxColour& colour2, double angle, double x, double y,
+                            double radius);
+
+    // sweepAngle is the signed angle covered, not the end angle.
+    void drawArc(double x, double y, double radius, double startAngle, double sweepAngle, double lineWidth);
+    void fillSegment(double x, double y, double radius, double startAngle, double sweepAngle);
+    void fillPie(double x, double y, double radius, double startAngle, double sweepAngle);
+    void fillEllipsePie(double x, double y, double rx, double ry, double startAngle, double sweepAngle);
+
+    void fillRect(double x, double y, double width, double height);
+    void outlineRect(double x, double y, double width, double height, double lineWidth);
+    void drawRect(double x, double y, double width, double height, double lineWidth);
+    // Turned about its centre.
+    void outlineRotatedRect(double x, double y, double width, double height, double lineWidth, double angle);
+    // Quarter-circle corners; the radius is not limited against the sides.
+    void drawRoundedRect(double x, double y, double width, double height, double radius, double lineWidth);
+    void outlineRoundedRect(double x, double y, double width, double height, double radius, double lineWidth);
+
+    // cap is AGG's line_cap: 0 butt, 1 square, 2 round.
+    void drawLines(const RealPointArray& points, double width, int cap);
+    void drawLine(double x1, double y1, double x2, double y2, double width, int cap);
+    // In the wx pen's colour, width and dash style; the pen colour is kept.
+    void drawLine(double x1, double y1, double x2, double y2, const wxPen& pen);
+    // dashes holds pairs (dash, gap) or is null for 10/10.
+    void drawDashedLine(double x1, double y1, double x2, double y2, double width, int pairs, const double* dashes,
+                        int cap);
+    // count one-pixel lines inside the left and top edges, fading from alphaStart; the pen
+    // colour stays at the last line's.
+    void drawInsetShadow(int count, int alphaStart, const wxRealRect& rect, const wxColour& colour);
+    // On pixel centres: (x + 0.5, y + 0.5, width - 1, height - 1).
+    void drawInsetShadow(int count, int alphaStart, const wxRect& rect, const wxColour& colour);
+
+    // FreeType text. A width of 0 means the height; on failure nothing changes.
+    bool loadFont(const wxString& file, double height, double weight, double width);
+    // Height and width; 0 and below are ignored.
+    void setFontSize(double size);
+    double getFontHeight() const;
+    // Where the text would go from (x, y) at angle degrees; nothing is drawn.
+    wxRealRect getTextExtent(const wxString& text, double angle, double x, double y);
+    // In the pen colour; the layout stops once the pen passes the buffer's right or bottom edge.
+    wxRealRect drawText(double x, double y, const wxString& text, double angle);
+    // Loads the face first (weight only widens the glyphs); a width near -1 means the height.
+    wxRealRect drawTextWithFont(double x, double y, const wxString& text, double height, double weight,
+                                const wxString& file, double angle, double width);
 
     // c1 + (c2 - c1) * k on the colours' reals.
     static wxColour blendColour(const wxColour& c1, const wxColour& c2, double k);
@@ -90,6 +151,14 @@ private:
     using AlphaSolid = agg::renderer_scanline_aa_solid<AlphaBase>;
 
     void init(int width, int height);
+    // The colour and alpha sweeps over what the rasterizer holds.
+    void renderRasterized(const agg::rgba& colour);
+    // The glyph run of text measuring and drawing; outlines go to the rasterizer when
+    // drawing, with a contour of contourWidth when contoured.
+    wxRealRect runGlyphs(const wxString& text, double angle, double x, double y, double fontHeight, bool drawing,
+                         bool contoured, double contourWidth);
+    void fillRoundedShape(double x, double y, double width, double height, double radius);
+    void strokeRoundedShape(double x, double y, double width, double height, double radius, double lineWidth);
     // A wxImage over the buffers, not copied; invalid for an empty context.
     wxImage wrapBuffers() const;
 
@@ -120,7 +189,5 @@ void wxAgg::renderShape(VertexSource& shape, const agg::rgba& colour)
     m_rasterizer.reset();
     applyClip();
     m_rasterizer.add_path(shape);
-    m_rgbSolid.color(rgbaToRgba8(colour));
-    agg::render_scanlines(m_rasterizer, m_scanline, m_rgbSolid);
-    renderAlpha(colour.a);
+    renderRasterized(colour);
 }

@@ -1,3 +1,9 @@
+// GCC cannot see that AGG's vertex sources set the vertex they return before the rasterizer
+// reads it, and warns inside AGG's header wherever a path is added here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include "drawing/wxAgg2.h"
 
 #include "common/FileHelper.h"
@@ -6,9 +12,11 @@
 #include "drawing/minOf.h"
 
 #include <agg_array.h>
+#include <agg_bezier_arc.h>
 #include <agg_conv_dash.h>
 #include <agg_conv_contour.h>
 #include <agg_conv_stroke.h>
+#include <agg_ellipse.h>
 #include <agg_font_cache_manager.h>
 #include <agg_gamma_functions.h>
 #include <agg_gsv_text.h>
@@ -1045,7 +1053,222 @@ double wxAgg2::getVectorTextWidth(const wxString& text, double height)
     vector.text(utf8.data() ? utf8.data() : "");
     vector.start_point(0.0, 0.0);
     vector.flip(true);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    agg::bounding_rect_single(vector, 0, &x1, &y1, &x2, &y2);
+    // AGG 2.6 moves to the start of every glyph, spaces included, so its bounding rectangle
+    // of all vertices would measure blank text. Only the ends of drawn segments count here:
+    // a text without strokes keeps the empty bounds (1, 0) and measures -1.
+    double x1 = 1.0, x2 = 0.0;
+    bool any = false;
+    auto include = [&](double x) {
+        x1 = any ? std::min(x1, x) : x;
+        x2 = any ? std::max(x2, x) : x;
+        any = true;
+    };
+    double fromX = 0.0;
+    bool moved = false;
+    double x = 0.0, y = 0.0;
+    unsigned cmd = 0;
+    vector.rewind(0);
+    while (!agg::is_stop(cmd = vector.vertex(&x, &y)))
+    {
+        if (agg::is_move_to(cmd))
+        {
+            fromX = x;
+            moved = true;
+        }
+        else if (agg::is_vertex(cmd))
+        {
+            if (moved)
+                include(fromX);
+            moved = false;
+            include(x);
+        }
+    }
     return x2 - x1;
+}
+
+namespace
+{
+void arcPath(agg::path_storage& path, double cx, double cy, double rx, double ry, double start, double sweep)
+{
+    agg::bezier_arc arc(cx, cy, rx, ry, start, sweep);
+    path.concat_path(arc);
+}
+
+double degreesAround(const wxRealPoint& p, double cx, double cy)
+{
+    const double a = std::atan2(p.y - cy, p.x - cx) * 180.0 / kPi;
+    return a < 0.0 ? a + 360.0 : a;
+}
+}
+
+void wxAgg2::drawEllipse(double cx, double cy, double rx, double ry)
+{
+    if (!m_valid)
+        return;
+    agg::ellipse shape(cx, cy, rx, ry);
+    fillShape(shape, cx, cy, rx, ry, cx - rx, cy - ry, true);
+    strokeShape(shape);
+}
+
+void wxAgg2::drawCircle(double cx, double cy, double r)
+{
+    drawEllipse(cx, cy, r, r);
+}
+
+void wxAgg2::drawCircle(const wxRealPoint& centre, double r)
+{
+    drawEllipse(centre.x, centre.y, r, r);
+}
+
+void wxAgg2::fillCircleGradient(const wxColour& start, const wxColour& end, double angle, double cx, double cy,
+                                double r)
+{
+    if (!m_valid)
+        return;
+    // Our own ramp: AGG's gradient rounds and would reach the end colour at the last entry.
+    agg::pod_auto_array<agg::rgba8, 256> colours;
+    fillColourRamp(&colours[0], rgbaToRgba8(colourToRgba(start)), rgbaToRgba8(colourToRgba(end)));
+    const double direction = (180.0 - angle) * kPi / 180.0;
+    agg::trans_affine matrix;
+    matrix *= agg::trans_affine_scaling(r * 2.0 / 100.0);
+    matrix *= agg::trans_affine_rotation(direction);
+    matrix *= agg::trans_affine_translation(cx - r * std::cos(direction), cy - r * std::sin(direction));
+    matrix.invert();
+
+    using Interpolator = agg::span_interpolator_linear<>;
+    using Gradient = agg::span_gradient<agg::rgba8, Interpolator, agg::gradient_x,
+                                        agg::pod_auto_array<agg::rgba8, 256>>;
+    Interpolator interpolator(matrix);
+    agg::gradient_x function;
+    Gradient span(interpolator, function, colours, 0, 100);
+    agg::span_allocator<agg::rgba8> allocator;
+    agg::renderer_scanline_aa<Renderer, agg::span_allocator<agg::rgba8>, Gradient> renderer(m_renderer, allocator,
+                                                                                             span);
+    agg::ellipse disc(cx, cy, r, r);
+    m_rasterizer.reset();
+    applyClip();
+    drawShadow(disc);
+    m_rasterizer.add_path(disc);
+    agg::render_scanlines(m_rasterizer, m_scanline, renderer);
+}
+
+void wxAgg2::drawEllipseArc(double cx, double cy, double rx, double ry, double start, double sweep)
+{
+    if (!m_valid || m_pen.getStyle() == wxAggPen::STYLE_TRANSPARENT)
+        return;
+    agg::path_storage path;
+    arcPath(path, cx, cy, rx, ry, start, sweep);
+    strokeShape(path);
+}
+
+void wxAgg2::drawEllipsePie(double cx, double cy, double rx, double ry, double start, double sweep)
+{
+    if (!m_valid)
+        return;
+    agg::path_storage path;
+    arcPath(path, cx, cy, rx, ry, start, sweep);
+    path.line_to(cx, cy);
+    path.close_polygon();
+    agg::conv_curve<agg::path_storage> flat(path);
+    fillShape(flat, cx, cy, rx, ry, cx - rx, cy - ry, true);
+    strokeShape(path);
+}
+
+void wxAgg2::fillSegment(double cx, double cy, double r, double start, double sweep)
+{
+    if (!m_valid || m_brush.getStyle() == wxAggBrush::STYLE_TRANSPARENT)
+        return;
+    agg::path_storage path;
+    arcPath(path, cx, cy, r, r, start, sweep);
+    // Left open: the rasterizer closes it along the chord.
+    agg::conv_curve<agg::path_storage> flat(path);
+    fillShape(flat, cx, cy, r, r, cx - r, cy - r, true);
+}
+
+void wxAgg2::drawArc(double cx, double cy, double r, double start, double sweep)
+{
+    if (!m_valid)
+        return;
+    agg::path_storage path;
+    arcPath(path, cx, cy, r, r, start, sweep);
+    if (m_brush.getStyle() != wxAggBrush::STYLE_TRANSPARENT)
+    {
+        path.line_to(cx, cy);
+        path.close_polygon();
+        agg::conv_curve<agg::path_storage> flat(path);
+        fillShape(flat, cx, cy, r, r, cx - r, cy - r, true);
+    }
+    strokeShape(path);
+}
+
+void wxAgg2::drawArc(const wxRealPoint& centre, double r, double start, double sweep)
+{
+    drawArc(centre.x, centre.y, r, start, sweep);
+}
+
+void wxAgg2::drawArc(int cx, int cy, double r, double start, double sweep)
+{
+    drawArc(static_cast<double>(cx), static_cast<double>(cy), r, start, sweep);
+}
+
+void wxAgg2::drawArcThroughPoints(const wxRealPoint& p1, const wxRealPoint& p2, const wxRealPoint& p3)
+{
+    if (!m_valid)
+        return;
+    const double dx = p2.x - p1.x;
+    const double dy = p2.y - p1.y;
+    const double d = 2.0 * (dx * (p3.y - p2.y) - dy * (p3.x - p2.x));
+    if (d == 0.0)
+        return;
+    const double a = dx * (p1.x + p2.x) + dy * (p1.y + p2.y);
+    const double b = (p3.x - p1.x) * (p1.x + p3.x) + (p3.y - p1.y) * (p1.y + p3.y);
+    const double cx = ((p3.y - p1.y) * a - dy * b) / d;
+    const double cy = (dx * b - (p3.x - p1.x) * a) / d;
+    const double radius = std::hypot(p1.x - cx, p1.y - cy);
+    const double a1 = degreesAround(p1, cx, cy);
+    const double a2 = degreesAround(p2, cx, cy);
+    const double a3 = degreesAround(p3, cx, cy);
+    // The angles lie in 0..360, so each loop turns at most twice.
+    double down2 = a2;
+    while (down2 > a1)
+        down2 -= 360.0;
+    double down3 = a3;
+    while (down3 > down2)
+        down3 -= 360.0;
+    double up2 = a2;
+    while (up2 < a1)
+        up2 += 360.0;
+    double up3 = a3;
+    while (up3 < up2)
+        up3 += 360.0;
+    const double falling = down3 - a1;
+    const double rising = up3 - a1;
+    const double sweep = std::trunc(std::fabs(rising)) < std::trunc(std::fabs(falling)) ? rising : falling;
+    drawArc(cx, cy, radius, a1 * kPi / 180.0, sweep * kPi / 180.0);
+}
+
+wxRealRect wxAgg2::drawTextGetRect(const wxString& text, double x, double y, double angle)
+{
+    if (!m_valid)
+        return wxZeroRealRect;
+    return drawText(x, y, text, angle);
+}
+
+void wxAgg2::drawVectorText(const wxString& text, double x, double y, double /*reserved*/, double height,
+                            double lineWidth)
+{
+    if (!m_valid || m_pen.getStyle() == wxAggPen::STYLE_TRANSPARENT)
+        return;
+    agg::gsv_text vector;
+    vector.size(height, 0.0);
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    vector.text(utf8.data() ? utf8.data() : "");
+    vector.start_point(x, y);
+    vector.flip(true);
+    agg::conv_stroke<agg::gsv_text> stroke(vector);
+    stroke.width(lineWidth);
+    m_rasterizer.reset();
+    applyClip();
+    m_rasterizer.add_path(stroke);
+    agg::render_scanlines_aa_solid(m_rasterizer, m_scanline, m_renderer, rgbaToRgba8(m_pen.getColourRgba()));
 }

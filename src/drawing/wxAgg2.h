@@ -125,8 +125,15 @@ public:
     wxRealRect getPartialTextExtents(const wxString& text, RealRectArray& rects, double angle, double x,
                                      double y);
     wxRealRect getTextExtent(const wxString& text, double angle, double x, double y);
-    // Width of the text's centre lines in AGG's stroked vector font; -1 when there are none.
+    // Width of the text's centre lines in AGG's stroked vector font; -1 when there are none
+    // (also for blanks only).
     static double getVectorTextWidth(const wxString& text, double height);
+    // drawText's rectangle; (0, 0, 0, 0) when not valid.
+    wxRealRect drawTextGetRect(const wxString& text, double x, double y, double angle);
+    // In AGG's stroked vector font in the pen colour, the first line's baseline starting at
+    // (x, y); only the pen's colour and style count. reserved has no effect.
+    void drawVectorText(const wxString& text, double x, double y, double reserved, double height,
+                        double lineWidth);
 
     // Pushes copies of brush, pen, font and shadow; restoreState pops them back in reverse.
     void saveState();
@@ -164,6 +171,28 @@ public:
     void drawPoints(const RealPointArray& points, bool alignPattern);
     void drawRoundedRect(double x, double y, double width, double height, double radius);
     void drawRoundedRect(const wxRealRect& rect, double radius);
+
+    // Angles of arcs are radians as AGG's bezier_arc counts them (positive sweeps clockwise
+    // on screen); sweep is the signed angle covered.
+    void drawEllipse(double cx, double cy, double rx, double ry);
+    void drawCircle(double cx, double cy, double r);
+    void drawCircle(const wxRealPoint& centre, double r);
+    // start at the edge in the direction of angle (degrees, counter-clockwise on screen), end
+    // opposite; no outline, pen and brush play no part.
+    void fillCircleGradient(const wxColour& start, const wxColour& end, double angle, double cx, double cy,
+                            double r);
+    // The open arc, with the pen only.
+    void drawEllipseArc(double cx, double cy, double rx, double ry, double start, double sweep);
+    void drawEllipsePie(double cx, double cy, double rx, double ry, double start, double sweep);
+    // Between the arc and its chord, with the brush only.
+    void fillSegment(double cx, double cy, double r, double start, double sweep);
+    // The sector with a visible brush, the bare arc with a transparent one.
+    void drawArc(double cx, double cy, double r, double start, double sweep);
+    void drawArc(const wxRealPoint& centre, double r, double start, double sweep);
+    void drawArc(int cx, int cy, double r, double start, double sweep);
+    // The arc of the circle through the points from the first through the second to the
+    // third; nothing when they lie on one line.
+    void drawArcThroughPoints(const wxRealPoint& p1, const wxRealPoint& p2, const wxRealPoint& p3);
 
     void drawLine(double x1, double y1, double x2, double y2);
     void drawLine(const wxRealPoint& start, const wxRealPoint& end);

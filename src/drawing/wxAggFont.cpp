@@ -66,7 +66,7 @@ void wxAggFont::copy(const wxAggFont& other)
     m_loaded = false;
 }
 
-bool wxAggFont::loadFace(const wxString& name, double height, double width)
+bool wxAggFont::openFace(Engine& engine, const wxString& name, double height, double width)
 {
     if (name.empty())
         return false;
@@ -74,15 +74,20 @@ bool wxAggFont::loadFace(const wxString& name, double height, double width)
     const wxScopedCharBuffer path = name.utf8_str();
     if (!path.data() || !isOutlineFont(path.data()))
         return false;
-    m_engine.gamma(agg::gamma_none());
-    if (!m_engine.load_font(path.data(), 0, agg::glyph_ren_outline))
+    engine.gamma(agg::gamma_none());
+    if (!engine.load_font(path.data(), 0, agg::glyph_ren_outline))
         return false;
-    m_engine.hinting(true);
-    m_engine.height(height);
-    m_engine.width(width);
-    m_engine.flip_y(true);
-    m_engine.char_map(FT_ENCODING_UNICODE);
+    engine.hinting(true);
+    engine.height(height);
+    engine.width(width);
+    engine.flip_y(true);
+    engine.char_map(FT_ENCODING_UNICODE);
     return true;
+}
+
+bool wxAggFont::loadFace(const wxString& name, double height, double width)
+{
+    return openFace(m_engine, name, height, width);
 }
 
 bool wxAggFont::load(const wxString& name, double height, double weight, double width)

@@ -48,6 +48,11 @@ public:
 
     Engine& getEngine() { return m_engine; }
 
+    // Opens the outline face of the file (a UTF-8 path) into an engine and sets hinting, the
+    // sizes, flipped y and the Unicode map; false, with the engine untouched, when the file
+    // gives no outline face.
+    static bool openFace(Engine& engine, const wxString& name, double height, double width);
+
 private:
     // Opens the face into the engine and sets it up; false when the file gives no face.
     bool loadFace(const wxString& name, double height, double width);
