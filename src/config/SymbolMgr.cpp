@@ -70,6 +70,7 @@ SymbolMgr& SymbolMgr::operator=(const SymbolMgr& other)
         m_configArrays.swap(view.m_configArrays);
         m_configArrayList.swap(view.m_configArrayList);
         m_owner = false;
+        markChanged();
     }
     return *this;
 }
@@ -117,6 +118,7 @@ void SymbolMgr::addSymbol(Symbol* symbol)
         wxLogMessage("NULL Symbol!: ");
         return;
     }
+    markChanged();
     const auto existing = m_symbols.find(symbol->m_name);
     if (existing != m_symbols.end())
     {
@@ -156,6 +158,7 @@ void SymbolMgr::replaceSymbol(Symbol* symbol)
         Symbol* old = existing->second;
         if (old == symbol)
             return;
+        markChanged();
         forget(old);
         if (m_owner)
             delete old;
@@ -189,12 +192,14 @@ void SymbolMgr::addConfigArraySymbolInOrder(const wxString& name, Symbol* symbol
 {
     if (!symbol || !symbol->isConfigArray())
         return;
+    markChanged();
     m_configArrayList.push_back(symbol);
     Logger::logMessage(0, "%s", "-----SymbolMgr::addConfigArraySymbolInOrder() - " + name);
 }
 
 void SymbolMgr::clear()
 {
+    markChanged();
     if (m_owner)
     {
         for (auto& entry : m_symbols)
@@ -223,6 +228,7 @@ void SymbolMgr::clear()
 
 void SymbolMgr::clearHeaderSymbols()
 {
+    markChanged();
     if (m_owner)
     {
         for (auto& entry : m_headerSymbols)
@@ -234,7 +240,10 @@ void SymbolMgr::clearHeaderSymbols()
 void SymbolMgr::addGroup(const wxString& name)
 {
     if (m_groups.find(name) == m_groups.end())
+    {
         m_groups[name] = new SymbolGroup(name);
+        markChanged();
+    }
 }
 
 SymbolGroup* SymbolMgr::getGroup(const wxString& name) const
@@ -245,6 +254,7 @@ SymbolGroup* SymbolMgr::getGroup(const wxString& name) const
 
 const SymbolPageLists& SymbolMgr::buildPageLists()
 {
+    markChanged();
     m_pageLists.clear();
     for (const auto& entry : m_symbols)
         m_pageLists[entry.second->m_pageNo].push_back(entry.second);
@@ -267,10 +277,12 @@ void SymbolMgr::addReferencedSymbols(const SymbolNameSet& names)
         if (bits != m_bitSymbols.end())
             m_referencedSymbols[name] = bits->second;
     }
+    markChanged();
 }
 
 const SymbolTable& SymbolMgr::rebuildIndex()
 {
+    markChanged();
     m_configArrays.clear();
     for (const auto& entry : m_arraySymbols)
     {
@@ -295,6 +307,7 @@ void SymbolMgr::expandConfigArrays(SymbolTable& target)
             element->m_pageNo = array->m_pageNo;
             element->m_offset = array->m_offset + j;
             Symbol*& slot = target[array->m_name + wxString::Format("[%d]", j)];
+            markChanged();
             if (ownsTarget)
                 delete slot;
             slot = element;

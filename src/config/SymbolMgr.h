@@ -5,6 +5,7 @@
 #include "config/SymbolMgrBase.h"
 #include "config/SymbolTable.h"
 
+#include <cstdint>
 #include <map>
 
 // The symbols of one firmware description, owned here, found by name, by kind, by the
@@ -61,6 +62,12 @@ public:
     const SymbolTable& getExprSymbols() const { return m_exprSymbols; }
     const std::map<int, SymbolTable>& getScalarsById() const { return m_scalarsById; }
 
+    // Goes up with every change of what the table holds or how its symbols depend on one
+    // another, so a reader that keeps symbol pointers knows when they may have gone stale.
+    uint64_t getGeneration() const { return m_generation; }
+    // For changes made from outside, such as a rebuilt dependency graph.
+    void markChanged() { ++m_generation; }
+
     Graph m_graph;
     // Owned like the symbols: the firmware header's symbols and the configuration arrays'
     // elements.
@@ -84,4 +91,5 @@ private:
     // Symbols that lost their name to a later one; other indexes may still hold them.
     std::vector<Symbol*> m_displaced;
     bool m_owner = true;
+    uint64_t m_generation = 0;
 };

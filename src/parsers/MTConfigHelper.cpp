@@ -128,6 +128,8 @@ bool MTConfigHelper::commonParse(BoolHash& defines, MTConfigData* data, const wx
 
 void MTConfigHelper::buildDependencies(SymbolMgr& table)
 {
+    // Decoders keep the order of the calculated values until the table says it changed.
+    table.markChanged();
     RPNParser evaluator;
     for (const auto& entry : table.getExprSymbols())
     {

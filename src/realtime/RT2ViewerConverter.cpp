@@ -22,6 +22,8 @@ const int kLastHeaderPage = 3;
 const unsigned kHeaderSize = 3;
 const unsigned kWindowBaseSize = 4;
 const unsigned kSingleValueSize = 3;
+// Beyond this many full-map entries the entries are looked up by name on every frame.
+const size_t kMostCheckedEntries = 1024;
 
 // A description that does not fit its frames would log once per symbol and frame otherwise.
 std::atomic<bool> g_outOfBoundsReported{false};
@@ -36,6 +38,23 @@ int recordOf(int pageId)
 bool isTimeName(const wxString& name)
 {
     return name.length() == kTimeName.length() && name == kTimeName;
+}
+
+// Checks every key of both maps on every frame: names are short, so an inline loop beats
+// any library comparison.
+bool sameName(const wxString& a, const wxString& b)
+{
+    const size_t length = a.length();
+    if (length != b.length())
+        return false;
+    const wxStringCharType* left = a.wx_str();
+    const wxStringCharType* right = b.wx_str();
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (left[i] != right[i])
+            return false;
+    }
+    return true;
 }
 
 bool isPlain(const Symbol& symbol)
@@ -121,15 +140,22 @@ void RT2ViewerConverter::decodeData(const uint8_t* data, uint8_t length, DoubleH
 {
     m_data = data;
     m_dataLength = length;
+    syncSymbols();
+    syncRequested(requested);
+    syncFullMap();
+    // Levels made before the description changed are rebuilt, not evaluated.
+    if (m_levelsTaken && m_levelsGeneration != m_generation)
+        orderCalculated();
     // Expressions may use array elements and the record time, which only others write.
-    for (const auto& entry : *requested)
+    for (RequestedSlot& slot : m_requested)
     {
-        if (isTimeName(entry.first) || entry.first.find('[') != wxString::npos)
-            (*m_fullValues)[entry.first] = entry.second;
+        if (slot.copyIn)
+            *fullEntry(slot.full, slot.name) = *slot.value;
     }
-    fillScalarValues(pageId);
-    evaluateCalculated();
-    evaluateRequested(requested);
+    fillPage(pageId);
+    evaluateLevels();
+    fillRequested();
+    settleFullMap();
     // The block belongs to the caller's packet.
     m_data = nullptr;
     m_dataLength = 0;
@@ -163,89 +189,123 @@ void RT2ViewerConverter::reportOutOfBounds(const Symbol& symbol, int offset) con
 
 void RT2ViewerConverter::fillScalarValues(int pageId)
 {
+    syncSymbols();
+    syncFullMap();
+    fillPage(pageId);
+    settleFullMap();
+}
+
+void RT2ViewerConverter::fillPage(int pageId)
+{
     if (m_symbols == nullptr || m_data == nullptr)
         return;
-    const SymbolTable* group = m_symbols->findById(pageId);
-    if (group != nullptr)
+    PagePlan& plan = pagePlan(pageId);
+    for (SymbolSlot& slot : plan.scalars)
     {
-        for (const auto& entry : *group)
-        {
-            const Symbol* symbol = entry.second;
-            if (symbol == nullptr || isTimeName(symbol->m_name))
-                continue;
-            const int offset = placeInBlock(*symbol, pageId);
-            if (offset < 0)
-                continue;
-            const double raw = static_cast<double>(storedValue(m_data + offset, *symbol));
-            (*m_fullValues)[symbol->m_name] = (raw + symbol->m_trans) * symbol->m_scale;
-        }
+        const Symbol& symbol = *slot.symbol;
+        if (isTimeName(symbol.m_name))
+            continue;
+        const int offset = placeInBlock(symbol, pageId);
+        if (offset < 0)
+            continue;
+        const double raw = static_cast<double>(storedValue(m_data + offset, symbol));
+        *fullEntry(slot.full, symbol.m_name) = (raw + symbol.m_trans) * symbol.m_scale;
     }
-    fillBitFields(pageId);
+    fillBitFields(plan, pageId);
 }
 
 // Bit fields are filed apart from the page's scalars; they get the value of their bits, as
 // everywhere else in the program, not that of their whole storage bytes.
-void RT2ViewerConverter::fillBitFields(int pageId)
+void RT2ViewerConverter::fillBitFields(PagePlan& plan, int pageId)
 {
     const int record = recordOf(pageId);
-    for (const auto& entry : m_symbols->getBitSymbols())
+    for (SymbolSlot& slot : plan.bits)
     {
-        const Symbol* symbol = entry.second;
-        if (symbol == nullptr || symbol->m_isConst || recordOf(symbol->m_recordId) != record ||
-            isTimeName(symbol->m_name))
+        const Symbol& symbol = *slot.symbol;
+        if (symbol.m_isConst || recordOf(symbol.m_recordId) != record || isTimeName(symbol.m_name))
             continue;
-        const int width = symbol->m_bitHi - symbol->m_bitLo + 1;
-        if (symbol->m_bitLo < 0 || symbol->m_bitLo > 31 || width < 1 || symbol->m_bitLo + width > 32)
+        const int width = symbol.m_bitHi - symbol.m_bitLo + 1;
+        if (symbol.m_bitLo < 0 || symbol.m_bitLo > 31 || width < 1 || symbol.m_bitLo + width > 32)
             continue;
-        const int offset = placeInBlock(*symbol, pageId);
+        const int offset = placeInBlock(symbol, pageId);
         if (offset < 0)
             continue;
-        const uint32_t raw = Math::getBigEndian(m_data + offset, symbol->m_sizeOf);
+        const uint32_t raw = Math::getBigEndian(m_data + offset, symbol.m_sizeOf);
         const uint32_t mask = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1u;
-        (*m_fullValues)[symbol->m_name] = double((raw >> symbol->m_bitLo) & mask) + symbol->m_bitOfs;
+        *fullEntry(slot.full, symbol.m_name) = double((raw >> symbol.m_bitLo) & mask) + symbol.m_bitOfs;
     }
+}
+
+RT2ViewerConverter::PagePlan& RT2ViewerConverter::pagePlan(int pageId)
+{
+    const auto found = m_pagePlans.find(pageId);
+    if (found != m_pagePlans.end())
+        return found->second;
+    PagePlan& plan = m_pagePlans[pageId];
+    if (const SymbolTable* group = m_symbols->findById(pageId))
+    {
+        plan.scalars.reserve(group->size());
+        for (const auto& entry : *group)
+        {
+            if (entry.second != nullptr)
+                plan.scalars.push_back(SymbolSlot{entry.second, nullptr});
+        }
+    }
+    // Which bit fields belong to the frame is decided per frame, from the symbols as they are.
+    plan.bits.reserve(m_symbols->getBitSymbols().size());
+    for (const auto& entry : m_symbols->getBitSymbols())
+    {
+        if (entry.second != nullptr)
+            plan.bits.push_back(SymbolSlot{entry.second, nullptr});
+    }
+    return plan;
 }
 
 void RT2ViewerConverter::buildEvaluationOrder(DoubleHash* requested)
 {
+    syncSymbols();
+    syncRequested(requested);
+    // Runs before every packet: the levels stand while the description and the requested
+    // names do.
+    if (m_levelsTaken && m_levelsGeneration == m_generation && m_levelsRequestedStamp == m_requestedStamp)
+        return;
+    orderCalculated();
+}
+
+void RT2ViewerConverter::orderCalculated()
+{
     GraphNodeSet calculated;
-    if (m_symbols != nullptr)
+    for (const RequestedSlot& slot : m_requested)
     {
-        // Runs before every packet: the smaller side is walked and looked up in the other.
-        // Only expressions have inputs, so both walks find the same symbols.
-        const SymbolTable& expressions = m_symbols->getExprSymbols();
-        if (expressions.size() < requested->size())
-        {
-            for (const auto& entry : expressions)
-            {
-                Symbol* symbol = entry.second;
-                if (symbol != nullptr && symbol->hasDependencies() && requested->find(entry.first) != requested->end() &&
-                    m_symbols->find(entry.first) == symbol)
-                    calculated.insert(symbol);
-            }
-        }
-        else
-        {
-            for (const auto& entry : *requested)
-            {
-                Symbol* symbol = m_symbols->find(entry.first);
-                if (symbol != nullptr && symbol->hasDependencies())
-                    calculated.insert(symbol);
-            }
-        }
+        if (slot.symbol != nullptr && slot.symbol->hasDependencies())
+            calculated.insert(slot.symbol);
     }
     if (calculated.empty())
         m_levels.clear();
     else
         m_levels = Graph::collectByLevel(calculated);
     m_leveled.clear();
+    m_levelSlots.clear();
     for (const GraphNodeSet& level : m_levels)
+    {
         m_leveled.insert(level.begin(), level.end());
+        std::vector<SymbolSlot>& slots = m_levelSlots.emplace_back();
+        for (GraphNode* node : level)
+        {
+            if (auto* symbol = dynamic_cast<Symbol*>(node))
+                slots.push_back(SymbolSlot{symbol, nullptr});
+        }
+    }
+    m_levelsTaken = true;
+    m_levelsGeneration = m_generation;
+    m_levelsRequestedStamp = m_requestedStamp;
+    ++m_levelsStamp;
 }
 
 void RT2ViewerConverter::reset()
 {
     m_fullValues->clear();
+    forgetFullEntries();
     // A new evaluator has no compiled texts and no cached names.
     m_evaluator.reset(new RPNParser);
     m_evaluator->setVariableData(&m_variables);
@@ -253,39 +313,59 @@ void RT2ViewerConverter::reset()
 
 void RT2ViewerConverter::evaluateCalculated()
 {
-    for (const GraphNodeSet& level : m_levels)
+    syncSymbols();
+    syncFullMap();
+    evaluateLevels();
+    settleFullMap();
+}
+
+void RT2ViewerConverter::evaluateLevels()
+{
+    for (std::vector<SymbolSlot>& level : m_levelSlots)
     {
-        for (GraphNode* node : level)
+        for (SymbolSlot& slot : level)
         {
-            const auto* symbol = dynamic_cast<const Symbol*>(node);
-            if (symbol == nullptr || isTimeName(symbol->m_name))
+            const Symbol& symbol = *slot.symbol;
+            if (isTimeName(symbol.m_name))
                 continue;
-            double& slot = (*m_fullValues)[symbol->m_name];
+            double* entry = fullEntry(slot.full, symbol.m_name);
             double value = 0.0;
-            if (symbolValue(*symbol, symbol->m_name, value))
-                slot = value;
+            if (symbolValue(symbol, symbol.m_name, slot.full, value))
+                *entry = value;
         }
     }
 }
 
 void RT2ViewerConverter::evaluateRequested(DoubleHash* requested)
 {
-    for (auto& entry : *requested)
+    syncSymbols();
+    syncRequested(requested);
+    syncFullMap();
+    fillRequested();
+    settleFullMap();
+}
+
+void RT2ViewerConverter::fillRequested()
+{
+    if (m_leveledStamp != m_levelsStamp)
     {
-        if (isTimeName(entry.first))
-            continue;
-        Symbol* symbol = m_symbols != nullptr ? m_symbols->find(entry.first) : nullptr;
-        if (symbol == nullptr)
+        for (RequestedSlot& slot : m_requested)
+            slot.leveled = slot.symbol != nullptr && m_leveled.count(slot.symbol) != 0;
+        m_leveledStamp = m_levelsStamp;
+    }
+    for (RequestedSlot& slot : m_requested)
+    {
+        if (slot.time || slot.symbol == nullptr)
             continue;
         // A calculated value of the levels was just evaluated from the same inputs.
-        if (!m_leveled.empty() && m_leveled.count(symbol) != 0)
+        if (slot.leveled)
         {
-            entry.second = (*m_fullValues)[entry.first];
+            *slot.value = *fullEntry(slot.full, slot.name);
             continue;
         }
         double value = 0.0;
-        if (symbolValue(*symbol, entry.first, value))
-            entry.second = value;
+        if (symbolValue(*slot.symbol, slot.name, slot.full, value))
+            *slot.value = value;
     }
 }
 
@@ -294,25 +374,33 @@ bool RT2ViewerConverter::getSymbolValue(const wxString& name, double& value)
     if (m_symbols == nullptr)
         return false;
     const Symbol* symbol = m_symbols->find(name);
-    return symbol != nullptr && symbolValue(*symbol, name, value);
+    double* full = nullptr;
+    return symbol != nullptr && symbolValue(*symbol, name, full, value);
 }
 
-bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name, double& value)
+bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name, double*& full, double& value)
 {
     if (isPlain(symbol))
     {
         // An absent name is entered, so expressions see 0 rather than fail.
-        value = (*m_fullValues)[name];
+        value = *fullEntry(full, name);
         return true;
     }
     if (symbol.m_expr.empty())
     {
         if (!isBitField(symbol))
             return false;
-        const auto found = m_fullValues->find(name);
-        if (found == m_fullValues->end())
-            return false;
-        value = found->second;
+        if (full == nullptr)
+        {
+            const auto found = m_fullValues->find(name);
+            if (found == m_fullValues->end())
+                return false;
+            value = found->second;
+            if (!m_fullSlotsOff)
+                full = &found->second;
+            return true;
+        }
+        value = *full;
         return true;
     }
     value = m_evaluator->calculateValue(symbol.m_expr);
@@ -321,6 +409,11 @@ bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name,
 
 void RT2ViewerConverter::decodeSingleValues(const uint8_t* payload, DoubleHash* requested)
 {
+    syncSymbols();
+    syncRequested(requested);
+    syncFullMap();
+    if (m_levelsTaken && m_levelsGeneration != m_generation)
+        orderCalculated();
     if (m_symbols != nullptr)
     {
         const int offset = payload[0];
@@ -333,8 +426,139 @@ void RT2ViewerConverter::decodeSingleValues(const uint8_t* payload, DoubleHash* 
                 (*m_fullValues)[symbol->m_name] = (raw + symbol->m_trans) * symbol->m_scale;
         }
     }
-    evaluateCalculated();
-    evaluateRequested(requested);
+    evaluateLevels();
+    fillRequested();
+    settleFullMap();
+}
+
+void RT2ViewerConverter::syncSymbols()
+{
+    const uint64_t generation = m_symbols != nullptr ? m_symbols->getGeneration() : 0;
+    if (m_symbolsTaken && generation == m_generation)
+        return;
+    m_symbolsTaken = true;
+    m_generation = generation;
+    m_pagePlans.clear();
+    m_requested.clear();
+    m_requestedMap = nullptr;
+    ++m_requestedStamp;
+    // The levels point at symbols too; whoever decodes next builds them again.
+    if (m_levelsGeneration != generation)
+    {
+        m_levels.clear();
+        m_leveled.clear();
+        m_levelSlots.clear();
+        ++m_levelsStamp;
+    }
+}
+
+void RT2ViewerConverter::syncRequested(DoubleHash* requested)
+{
+    if (requested == m_requestedMap && requested->size() == m_requested.size())
+    {
+        bool same = true;
+        size_t i = 0;
+        for (auto& entry : *requested)
+        {
+            const RequestedSlot& slot = m_requested[i++];
+            if (&entry.second != slot.value || !sameName(entry.first, slot.name))
+            {
+                same = false;
+                break;
+            }
+        }
+        if (same)
+            return;
+    }
+    m_requestedMap = requested;
+    m_requested.clear();
+    m_requested.reserve(requested->size());
+    for (auto& entry : *requested)
+    {
+        const bool time = isTimeName(entry.first);
+        Symbol* symbol = m_symbols != nullptr ? m_symbols->find(entry.first) : nullptr;
+        m_requested.push_back(RequestedSlot{&entry.second, entry.first, symbol, nullptr, time,
+                                            time || entry.first.find('[') != wxString::npos,
+                                            symbol != nullptr && m_leveled.count(symbol) != 0});
+    }
+    m_leveledStamp = m_levelsStamp;
+    ++m_requestedStamp;
+}
+
+void RT2ViewerConverter::syncFullMap()
+{
+    if (m_fullSlotsOff)
+        return;
+    if (m_fullEntriesValid && m_fullValues->size() == m_fullEntries.size())
+    {
+        bool same = true;
+        size_t i = 0;
+        for (const auto& entry : *m_fullValues)
+        {
+            const auto& seen = m_fullEntries[i++];
+            if (&entry.second != seen.first || !sameName(entry.first, seen.second))
+            {
+                same = false;
+                break;
+            }
+        }
+        if (same)
+            return;
+    }
+    // Others may have emptied or refilled the map: every entry is looked up again.
+    forgetFullEntries();
+}
+
+void RT2ViewerConverter::settleFullMap()
+{
+    // Checking a map much larger than what a frame writes (one that also holds every
+    // configuration value, say) costs more than the lookups it saves.
+    if (m_fullValues->size() > kMostCheckedEntries)
+    {
+        if (!m_fullSlotsOff)
+            forgetFullEntries();
+        m_fullSlotsOff = true;
+        return;
+    }
+    m_fullSlotsOff = false;
+    // The converter only ever adds entries, so an unchanged size means unchanged entries.
+    if (m_fullEntriesValid && m_fullValues->size() == m_fullEntries.size())
+        return;
+    m_fullEntries.clear();
+    m_fullEntries.reserve(m_fullValues->size());
+    for (const auto& entry : *m_fullValues)
+        m_fullEntries.emplace_back(&entry.second, entry.first);
+    m_fullEntriesValid = true;
+}
+
+void RT2ViewerConverter::forgetFullEntries()
+{
+    for (auto& page : m_pagePlans)
+    {
+        for (SymbolSlot& slot : page.second.scalars)
+            slot.full = nullptr;
+        for (SymbolSlot& slot : page.second.bits)
+            slot.full = nullptr;
+    }
+    for (std::vector<SymbolSlot>& level : m_levelSlots)
+    {
+        for (SymbolSlot& slot : level)
+            slot.full = nullptr;
+    }
+    for (RequestedSlot& slot : m_requested)
+        slot.full = nullptr;
+    m_fullEntries.clear();
+    m_fullEntriesValid = false;
+}
+
+double* RT2ViewerConverter::fullEntry(double*& full, const wxString& name)
+{
+    if (full != nullptr)
+        return full;
+    double* entry = &(*m_fullValues)[name];
+    if (!m_fullSlotsOff)
+        full = entry;
+    return entry;
 }
 
 void RT2ViewerConverter::printViewerModell()

@@ -7,7 +7,9 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class RPNParser;
@@ -19,7 +21,8 @@ class VORUPacket;
 // full map, which is also where expressions take their variables; the requested map (the
 // live-data manager's value map) then gets each of its names from the full map or from the
 // name's expression. Calculated values are evaluated in dependency order first, so each
-// sees the values of its inputs from the same frame. One thread only.
+// sees the values of its inputs from the same frame. What a frame needs from the symbol
+// table and the two maps is kept between frames and checked before each. One thread only.
 class RT2ViewerConverter
 {
 public:
@@ -63,11 +66,53 @@ public:
     const std::vector<GraphNodeSet>& getEvaluationLevels() const { return m_levels; }
 
 private:
+    // What a frame's work depends on besides its bytes, kept across frames so that names are
+    // hashed only when the description, the requested names or the full map's entries
+    // change. Symbols are only pointed to while the table's generation is the one they were
+    // taken at; full-map entries only while the map still holds exactly the entries seen
+    // after the last frame.
+    struct SymbolSlot
+    {
+        Symbol* symbol;
+        // The symbol's full-map entry, found on first use.
+        double* full;
+    };
+    struct PagePlan
+    {
+        std::vector<SymbolSlot> scalars;
+        std::vector<SymbolSlot> bits;
+    };
+    struct RequestedSlot
+    {
+        // The requested map's entry, and its key to tell a reused entry from the one seen.
+        double* value;
+        wxString name;
+        Symbol* symbol;
+        double* full;
+        bool time;
+        bool copyIn;
+        bool leveled;
+    };
+
+    bool symbolValue(const Symbol& symbol, const wxString& name, double*& full, double& value);
     // Where the symbol's bytes start in the current block, or -1 when it has none there.
-    bool symbolValue(const Symbol& symbol, const wxString& name, double& value);
     int placeInBlock(const Symbol& symbol, int pageId) const;
-    void fillBitFields(int pageId);
+    void fillPage(int pageId);
+    void fillBitFields(PagePlan& plan, int pageId);
+    void evaluateLevels();
+    void fillRequested();
+    void orderCalculated();
     void reportOutOfBounds(const Symbol& symbol, int offset) const;
+
+    // Drops whatever points into the table when its generation moved on.
+    void syncSymbols();
+    void syncRequested(DoubleHash* requested);
+    void syncFullMap();
+    // After the frame's writes: remembers the full map's entries for the next check.
+    void settleFullMap();
+    void forgetFullEntries();
+    double* fullEntry(double*& full, const wxString& name);
+    PagePlan& pagePlan(int pageId);
 
     SymbolMgr* m_symbols;
     DoubleHash* m_fullValues;
@@ -80,4 +125,23 @@ private:
     std::unique_ptr<RPNParser> m_evaluator;
     uint32_t m_windowBase = 0;
     bool m_ownsFullValues;
+
+    uint64_t m_generation = 0;
+    bool m_symbolsTaken = false;
+    std::map<int, PagePlan> m_pagePlans;
+    DoubleHash* m_requestedMap = nullptr;
+    std::vector<RequestedSlot> m_requested;
+    // Bumped whenever the requested slots or the levels are rebuilt.
+    uint64_t m_requestedStamp = 0;
+    uint64_t m_levelsStamp = 0;
+    // Set once an order was asked for; then what the levels and the leveled flags come from.
+    bool m_levelsTaken = false;
+    uint64_t m_levelsGeneration = 0;
+    uint64_t m_levelsRequestedStamp = 0;
+    uint64_t m_leveledStamp = 0;
+    std::vector<std::vector<SymbolSlot>> m_levelSlots;
+    std::vector<std::pair<const double*, wxString>> m_fullEntries;
+    bool m_fullEntriesValid = false;
+    // Set while the full map is too large to be checked on every frame.
+    bool m_fullSlotsOff = false;
 };

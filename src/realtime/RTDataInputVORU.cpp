@@ -19,7 +19,9 @@ void RTDataInputVORU::reset()
 
 bool RTDataInputVORU::decodePacket(const VORUPacket& packet)
 {
+    if (m_values != nullptr)
+        return m_converter.decodePacket(packet, m_values);
     // Until a manager has taken the input there is nowhere to put the requested values.
     DoubleHash scratch;
-    return m_converter.decodePacket(packet, m_values != nullptr ? m_values : &scratch);
+    return m_converter.decodePacket(packet, &scratch);
 }

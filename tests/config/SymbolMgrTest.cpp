@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace
 {
 Symbol* scalar(const wxString& name, int recordId, bool isConst = true, int page = 0, int offset = 0)
@@ -304,4 +306,56 @@ TEST(SymbolMgrTest, AliasIsAnIndependentCopyUnderItsOwnName)
     EXPECT_EQ(mgr.find("clt"), alias);
     EXPECT_EQ(mgr.findById(1)->at("clt"), alias);
     EXPECT_EQ(mgr.find("coolant")->getOffset(), 9);
+}
+
+TEST(SymbolMgrTest, EveryChangeMovesTheGenerationOnAndQueriesDoNot)
+{
+    // Each row starts from a table with a scalar, an expression and a configuration array.
+    const struct
+    {
+        const char* change;
+        void (*apply)(SymbolMgr&);
+    } changes[] = {
+        {"addSymbol", [](SymbolMgr& mgr) { mgr.addSymbol(scalar("added", 1)); }},
+        {"addSymbol of a name held", [](SymbolMgr& mgr) { mgr.addSymbol(scalar("k", 1)); }},
+        {"replaceSymbol", [](SymbolMgr& mgr) { mgr.replaceSymbol(scalar("k", 2)); }},
+        {"clear", [](SymbolMgr& mgr) { mgr.clear(); }},
+        {"clearHeaderSymbols", [](SymbolMgr& mgr) { mgr.clearHeaderSymbols(); }},
+        {"addGroup", [](SymbolMgr& mgr) { mgr.addGroup("GPS"); }},
+        {"addReferencedSymbols", [](SymbolMgr& mgr) { mgr.addReferencedSymbols({"k"}); }},
+        {"rebuildIndex", [](SymbolMgr& mgr) { mgr.rebuildIndex(); }},
+        {"expandConfigArrays", [](SymbolMgr& mgr) { mgr.expandConfigArrays(mgr.m_headerSymbols); }},
+        {"buildPageLists", [](SymbolMgr& mgr) { mgr.buildPageLists(); }},
+        {"addConfigArraySymbolInOrder",
+         [](SymbolMgr& mgr) { mgr.addConfigArraySymbolInOrder("h", mgr.find("h")); }},
+        {"markChanged", [](SymbolMgr& mgr) { mgr.markChanged(); }},
+        {"assignment", [](SymbolMgr& mgr) {
+             SymbolMgr other;
+             mgr = other;
+         }},
+    };
+    for (const auto& row : changes)
+    {
+        SymbolMgr mgr;
+        LogCapture log;
+        mgr.addSymbol(scalar("k", 1));
+        mgr.addSymbol(calculated("calc", "k"));
+        mgr.addSymbol(Symbol::newArray("h", 2, 1, 0, 0));
+        const uint64_t before = mgr.getGeneration();
+        row.apply(mgr);
+        EXPECT_GT(mgr.getGeneration(), before) << row.change;
+    }
+
+    SymbolMgr mgr;
+    mgr.addSymbol(scalar("k", 1));
+    mgr.addGroup("GPS");
+    const uint64_t before = mgr.getGeneration();
+    mgr.find("k");
+    mgr.hasSymbol("k");
+    mgr.findById(1);
+    mgr.getPage("k");
+    mgr.getGroup("GPS");
+    mgr.addGroup("GPS");
+    mgr.replaceSymbol(mgr.find("k"));
+    EXPECT_EQ(mgr.getGeneration(), before) << "nothing changed";
 }

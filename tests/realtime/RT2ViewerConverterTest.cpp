@@ -267,3 +267,192 @@ TEST(RT2ViewerConverterOwnMapTest, WithoutASymbolTableNothingIsDecoded)
     EXPECT_DOUBLE_EQ(requested["rpm"], 2.0);
     EXPECT_TRUE(converter.getFullMap()->empty());
 }
+
+// What the decoder keeps between frames must follow every change made between them.
+TEST_F(RT2ViewerConverterTest, DescriptionChangedBetweenFramesIsDecodedWithTheNewSymbols)
+{
+    requested["rpm"] = 0.0;
+    requested["rpmTwice"] = 0.0;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(0x0102, 30, 40))));
+    ASSERT_DOUBLE_EQ(requested["rpm"], 0x0102);
+
+    // The old symbol is destroyed: reading it again would be a use after free.
+    auto* moved = new Symbol;
+    moved->setDefinition("rpm", "", false, 0, 3);
+    moved->setScaling(2.0, 0.0, 0, 0, 0);
+    moved->setStorage(false, 1);
+    moved->m_recordId = 1;
+    table.replaceSymbol(moved);
+    dependencies(table);
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(0x0102, 30, 40))));
+    EXPECT_DOUBLE_EQ(requested["rpm"], 80.0) << "byte 3 times 2";
+    EXPECT_DOUBLE_EQ(requested["rpmTwice"], 162.0);
+
+    addChannel(table, "late", 8, 1);
+    requested["late"] = 0.0;
+    Bytes bytes = frame(1);
+    bytes[8] = 9;
+    ASSERT_TRUE(decode(realtimeFrame(1, bytes)));
+    EXPECT_DOUBLE_EQ(requested["late"], 9.0) << "a channel added to the page";
+}
+
+TEST_F(RT2ViewerConverterTest, ReloadedDescriptionIsDecodedAndItsLostSymbolsAreNeverRead)
+{
+    requested["rpm"] = 0.0;
+    requested["map"] = 0.0;
+    requested["rpmSum"] = 0.0;
+    requested["engineState"] = 0.0;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(100, 30, 0, 0x5C))));
+    ASSERT_DOUBLE_EQ(requested["rpmSum"], 303.0);
+
+    // A new description in which map, the bit field and the calculated values are gone.
+    table.clear();
+    addChannel(table, "rpm", 2, 1);
+    dependencies(table);
+    requested["map"] = 1.5;
+    requested["rpmSum"] = 2.5;
+    requested["engineState"] = 3.5;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(100, 30, 0, 0x5C))));
+    EXPECT_DOUBLE_EQ(requested["rpm"], 30.0) << "rpm now at offset 2";
+    EXPECT_DOUBLE_EQ(requested["map"], 1.5) << "names without a symbol keep what they hold";
+    EXPECT_DOUBLE_EQ(requested["rpmSum"], 2.5);
+    EXPECT_DOUBLE_EQ(requested["engineState"], 3.5);
+    EXPECT_TRUE(converter.getEvaluationLevels().empty());
+}
+
+TEST_F(RT2ViewerConverterTest, LevelsOfAChangedDescriptionAreRebuiltWithoutANewOrder)
+{
+    // The log history orders the calculated values only when its filters change, then
+    // decodes many packets.
+    requested["rpmTwice"] = 0.0;
+    converter.buildEvaluationOrder(&requested);
+    ASSERT_TRUE(converter.decodePacket(realtimeFrame(1, frame(10)), &requested));
+    ASSERT_DOUBLE_EQ(requested["rpmTwice"], 22.0);
+
+    auto* replaced = new Symbol;
+    replaced->setExpression("rpmPlus", "{rpm + 5}");
+    table.replaceSymbol(replaced);
+    dependencies(table);
+    ASSERT_TRUE(converter.decodePacket(realtimeFrame(1, frame(10)), &requested));
+    EXPECT_DOUBLE_EQ(full["rpmPlus"], 15.0) << "the new expression, of the new symbol";
+    EXPECT_DOUBLE_EQ(requested["rpmTwice"], 30.0);
+    ASSERT_EQ(converter.getEvaluationLevels().size(), 2u);
+    EXPECT_EQ(converter.getEvaluationLevels()[0].count(replaced), 1u);
+}
+
+TEST_F(RT2ViewerConverterTest, RebuiltDependenciesReachTheNextFrame)
+{
+    addCalculated(table, "lateSum", "{rpmPlus * 3}");
+    requested["lateSum"] = 0.0;
+    LogCapture log;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(10))));
+    EXPECT_TRUE(converter.getEvaluationLevels().empty()) << "no dependencies known yet";
+
+    dependencies(table);
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(10))));
+    ASSERT_EQ(converter.getEvaluationLevels().size(), 2u);
+    EXPECT_DOUBLE_EQ(full["rpmPlus"], 11.0);
+    EXPECT_DOUBLE_EQ(requested["lateSum"], 33.0);
+}
+
+TEST_F(RT2ViewerConverterTest, RequestsAddedAndReleasedBetweenFramesCountFromTheNextFrame)
+{
+    requested["rpm"] = 0.0;
+    requested["rpmTwice"] = 0.0;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(10, 30, 5))));
+    ASSERT_EQ(converter.getEvaluationLevels().size(), 2u);
+
+    // One name out and another in: the same number of entries, likely in the freed memory.
+    requested.erase("rpm");
+    requested["clt"] = 0.0;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(11, 30, 6))));
+    EXPECT_EQ(requested.count("rpm"), 0u) << "a released name is not written back";
+    EXPECT_DOUBLE_EQ(requested["clt"], 6.0);
+    EXPECT_DOUBLE_EQ(requested["rpmTwice"], 24.0);
+
+    requested.erase("rpmTwice");
+    requested["rpmSum"] = 0.0;
+    requested["map"] = 0.0;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(12, 30, 7))));
+    EXPECT_EQ(requested.count("rpmTwice"), 0u);
+    EXPECT_DOUBLE_EQ(requested["rpmSum"], 39.0);
+    EXPECT_DOUBLE_EQ(requested["map"], 20.0);
+    EXPECT_EQ(converter.getEvaluationLevels().size(), 3u);
+
+    requested.clear();
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(13))));
+    EXPECT_TRUE(requested.empty());
+    EXPECT_TRUE(converter.getEvaluationLevels().empty());
+
+    // Another map altogether, as the log history's filters use.
+    DoubleHash other;
+    other["rpm"] = 0.0;
+    converter.buildEvaluationOrder(&other);
+    ASSERT_TRUE(converter.decodePacket(realtimeFrame(1, frame(14)), &other));
+    EXPECT_DOUBLE_EQ(other["rpm"], 14.0);
+}
+
+TEST_F(RT2ViewerConverterTest, FullMapEmptiedOrRefilledByOthersBetweenFramesIsFoundAgain)
+{
+    requested["rpm"] = 0.0;
+    requested["rpmTwice"] = 0.0;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(10))));
+    const size_t entries = full.size();
+
+    // As many other names as there were entries, in the memory the old ones left.
+    full.clear();
+    for (size_t i = 0; i < entries; ++i)
+        full[wxString::Format("cfg%d", int(i))] = -1.0;
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(20))));
+    EXPECT_DOUBLE_EQ(full["rpm"], 20.0);
+    EXPECT_DOUBLE_EQ(requested["rpm"], 20.0);
+    EXPECT_DOUBLE_EQ(requested["rpmTwice"], 42.0);
+    for (size_t i = 0; i < entries; ++i)
+        EXPECT_DOUBLE_EQ(full[wxString::Format("cfg%d", int(i))], -1.0) << i;
+
+    // A map holding every configuration value as well is looked up by name.
+    for (int i = 0; i < 3000; ++i)
+        full[wxString::Format("big%d", i)] = 1.0;
+    for (uint16_t rpm : {30, 40})
+    {
+        ASSERT_TRUE(decode(realtimeFrame(1, frame(rpm))));
+        EXPECT_DOUBLE_EQ(requested["rpm"], rpm);
+        EXPECT_DOUBLE_EQ(requested["rpmTwice"], (rpm + 1) * 2.0);
+    }
+    full.clear();
+    for (uint16_t rpm : {50, 60})
+    {
+        ASSERT_TRUE(decode(realtimeFrame(1, frame(rpm))));
+        EXPECT_DOUBLE_EQ(full["rpm"], rpm);
+        EXPECT_DOUBLE_EQ(requested["rpmTwice"], (rpm + 1) * 2.0);
+    }
+
+    converter.reset();
+    ASSERT_TRUE(decode(realtimeFrame(1, frame(70))));
+    EXPECT_DOUBLE_EQ(full["rpm"], 70.0);
+}
+
+TEST(RT2ViewerConverterOwnMapTest, EntryFreedAndTakenByAnotherNameBelongsToThatName)
+{
+    // With one entry per map, a name erased and another added most likely get the same
+    // memory at the same place in the map.
+    SymbolMgr table;
+    addChannel(table, "rpm", 0, 1);
+    addChannel(table, "map", 1, 1, 1.0, 0.0, false, 9);
+    DoubleHash full;
+    RT2ViewerConverter converter(&table, &full);
+    DoubleHash requested;
+    requested["rpm"] = 0.0;
+    ASSERT_TRUE(converter.decodePacket(realtimeFrame(1, Bytes{9, 4}), &requested));
+    ASSERT_EQ(full.size(), 1u);
+
+    full.erase("rpm");
+    full["other"] = -1.0;
+    requested.erase("rpm");
+    requested["map"] = 3.0;
+    ASSERT_TRUE(converter.decodePacket(realtimeFrame(1, Bytes{8, 4}), &requested));
+    EXPECT_DOUBLE_EQ(full["other"], -1.0);
+    EXPECT_DOUBLE_EQ(full["rpm"], 8.0);
+    EXPECT_EQ(requested.count("rpm"), 0u);
+    EXPECT_DOUBLE_EQ(requested["map"], 0.0) << "map is on another page: a plain name without a value reads 0";
+}

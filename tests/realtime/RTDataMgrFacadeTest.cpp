@@ -344,3 +344,29 @@ TEST_F(RTDataMgrFacadeTest, IntervalThrottlesPushesButEveryFrameIsDecoded)
     EXPECT_LE(viewer.pushes.size(), 5u);
 #endif
 }
+
+TEST_F(RTDataMgrFacadeTest, ViewersComingAndGoingBetweenFramesChangeTheNextFrame)
+{
+    auto first = std::make_unique<NamesViewer>(manager, std::vector<wxString>{"rpm", "rpmTwice"});
+    manager.registerViewer(first.get());
+    ASSERT_TRUE(manager.onPacket(frame(100, 7)));
+    manager.notifyViewers();
+    ASSERT_DOUBLE_EQ(first->pushes.back()["rpmTwice"], 202.0);
+
+    first.reset();
+    NamesViewer second(manager, {"map", "rpmPlus"});
+    manager.registerViewer(&second);
+    ASSERT_TRUE(manager.onPacket(frame(200, 8)));
+    manager.notifyViewers();
+    ASSERT_EQ(second.pushes.size(), 1u);
+    DoubleHash pushed = second.pushes[0];
+    EXPECT_EQ(pushed.size(), 2u) << "the released names are gone";
+    EXPECT_DOUBLE_EQ(pushed["map"], 8.0);
+    EXPECT_DOUBLE_EQ(pushed["rpmPlus"], 201.0);
+
+    manager.releaseSymbol("map");
+    ASSERT_TRUE(manager.onPacket(frame(300, 9)));
+    manager.notifyViewers();
+    EXPECT_EQ(second.pushes.back().count("map"), 0u) << "released without a purge";
+    EXPECT_DOUBLE_EQ(second.pushes.back()["rpmPlus"], 301.0);
+}
