@@ -1,7 +1,11 @@
 // Reads arbitrary bytes as a rule file of the configuration check: whatever it holds, the
-// rules read are whole and their items have known levels.
+// rules read are whole and their items have known levels; then the rules are evaluated into
+// a result map and into messages, where every outcome is counted once.
 #include "config/Symbol.h"
 #include "parsers/ConfigCriteriaData.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/VariableDataDH.h"
+#include "staticdata/ConfigValidatorMgr.h"
 
 #include "FuzzSupport.h"
 
@@ -51,5 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzCheck(rules.m_variables.count(key) == 1);
     for (const wxString& key : rules.m_replaceRuleKeys)
         fuzzCheck(rules.m_replaceRules.count(key) == 1);
+
+    MTConfigData description;
+    ConfigValidatorMgr manager(&rules, &description);
+    wxStringToStringHashMap results;
+    manager.validateRules(results);
+    for (const auto& entry : results)
+        fuzzCheck(entry.second.StartsWith("Warning: ") || entry.second.StartsWith("Error: "));
+    VariableDataDH values;
+    manager.show(values);
+    fuzzCheck(manager.getPassedCount() >= 0 && manager.getWarningCount() >= 0 && manager.getErrorCount() >= 0);
+    size_t normal = 0;
+    for (const auto& rule : rules.m_rules)
+        normal += rule->m_allError ? 0 : 1;
+    fuzzCheck(static_cast<size_t>(manager.getPassedCount() + manager.getWarningCount()) <= normal);
     return 0;
 }

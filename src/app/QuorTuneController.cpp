@@ -1,22 +1,292 @@
 #include "app/QuorTuneController.h"
 
+#include "comm/BurnCommand.h"
+#include "comm/ECUInfo.h"
+#include "comm/InputEvent.h"
+#include "comm/QuorCommand.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "comm/VORUPacket.h"
+#include "comm/VORUPacketList.h"
+#include "comm/WritePageCommand.h"
+#include "common/DirHelper.h"
+#include "common/ECULogEvent.h"
 #include "common/Logger.h"
+#include "common/QuorContext.h"
+#include "common/SelectInputEvent.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrCommunication.h"
+#include "config/QTPreferencesBase.h"
+#include "config/RawLogHelper.h"
+#include "config/Symbol.h"
+#include "config/SymbolMgr.h"
+#include "device/QUORLogBuffer.h"
+#include "device/QuorDeviceController.h"
+#include "device/VORUFileLogger.h"
+#include "gui/MainFrame.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/MTConfigHelper.h"
+#include "parsers/RPNHelper.h"
+#include "parsers/VORUDescriptor.h"
+#include "realtime/ConfigSwitchViewer.h"
+#include "realtime/LogHistoryMgr.h"
+#include "realtime/RTDataAnalyzer.h"
+#include "realtime/RTDataInputVORU.h"
+#include "realtime/RTDataMgrFacade.h"
+#include "realtime/RealtimeDataChecker.h"
+#include "staticdata/FirmwareConfigLoader.h"
+#include "staticdata/STDataIOMSQ.h"
+#include "staticdata/STDataIOSIPR.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelSerial.h"
+#include "staticdata/STDataViewerHash.h"
+#include "staticdata/logConfigPages.h"
 
-QuorTuneController::QuorTuneController(MainFrame* mainFrame)
-    : m_mainFrame(mainFrame), m_deviceController(nullptr)
+#include <wx/app.h>
+#include <wx/arrstr.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include <cstdint>
+#include <vector>
+
+namespace
 {
+using Code = QuorDeviceControllerEvent::Code;
+
+constexpr uint8_t kSetOpens = 2;
+constexpr uint8_t kSetCloses = 3;
+
+// The signature with its parameter list emptied, the line and an optional text: the form
+// of every entry line this controller logs.
+void logEntry(const char* signature, int line, const wxString& text = wxString())
+{
+    wxString name(signature);
+    const int open = name.Find('(');
+    const int close = name.Find(')', true);
+    if (open != wxNOT_FOUND && close != wxNOT_FOUND && close > open)
+        name = name.Left(open + 1) + name.Mid(close);
+    // The text is never taken as a format: a version text may hold a "%".
+    Logger::logMessage(0, name + wxString::Format(" in line:%d ", line) + text);
 }
 
-QuorTuneController::~QuorTuneController() = default;
+bool isLivePacket(int type)
+{
+    return type == 7 || type == 65 || type == 145;
+}
+
+bool isPagePacket(int type)
+{
+    return type == 5 || type == 13 || type == 14 || type == 63 || type == QuorTuneController::kPageSetMarker;
+}
+
+VORUPacket pageSetMarker(uint8_t phase)
+{
+    return VORUPacket(0, QuorTuneController::kPageSetMarker, 1, &phase);
+}
+
+QuorContext* registry()
+{
+    QuorContext* context = QuorContext::getInstance();
+    return context != nullptr ? context : QuorContext::createInstance();
+}
+
+// Entries of ours are cleared when we go, so nobody finds a deleted object by name.
+void forget(const char* name, wxObject* object)
+{
+    QuorContext* context = QuorContext::getInstance();
+    if (context != nullptr && object != nullptr && context->getObject(name) == object)
+        context->setObject(name, nullptr);
+}
+}
+
+using QuorDeviceControllerEventFunction = void (wxEvtHandler::*)(QuorDeviceControllerEvent&);
+#define QuorDeviceControllerEventHandler(func) wxEVENT_HANDLER_CAST(QuorDeviceControllerEventFunction, func)
+
+wxBEGIN_EVENT_TABLE(QuorTuneController, wxEvtHandler)
+    wx__DECLARE_EVT1(wxEVT_QUOR_DEVICE_CONTROLLER, Code::QDC_EVENT_DEVICE_FOUND,
+                     QuorDeviceControllerEventHandler(QuorTuneController::OnDeviceFound))
+    wx__DECLARE_EVT1(wxEVT_QUOR_DEVICE_CONTROLLER, Code::QDC_EVENT_DEVICE_CONNECTED,
+                     QuorDeviceControllerEventHandler(QuorTuneController::OnDeviceConnected))
+    wx__DECLARE_EVT1(wxEVT_QUOR_DEVICE_CONTROLLER, Code::QDC_EVENT_DEVICE_DISCONNECTED,
+                     QuorDeviceControllerEventHandler(QuorTuneController::OnDeviceDisconnected))
+    wx__DECLARE_EVT1(wxEVT_QUOR_DEVICE_CONTROLLER, Code::QDC_EVENT_DEVICE_RECONNECTED,
+                     QuorDeviceControllerEventHandler(QuorTuneController::OnDeviceReconnected))
+    wx__DECLARE_EVT1(wxEVT_QUOR_DEVICE_CONTROLLER, Code::QDC_EVENT_STOPPED,
+                     QuorDeviceControllerEventHandler(QuorTuneController::OnDeviceStopped))
+    wx__DECLARE_EVT1(wxEVT_QUOR_DEVICE_CONTROLLER, Code::QDC_EVENT_RESUMED,
+                     QuorDeviceControllerEventHandler(QuorTuneController::OnDeviceResumed))
+wxEND_EVENT_TABLE()
+
+QuorTuneController::QuorTuneController(MainFrame* mainFrame)
+    : m_configValues(100),
+      m_logVersion(0),
+      m_mainFrame(mainFrame),
+      m_rtInputId(kInputEcu),
+      m_configFromDevice(true),
+      m_offlineState(0),
+      m_lastSavedRecord(-1),
+      m_bufferTap(false),
+      m_mirrorOnly(false),
+      m_ready(false)
+{
+    Bind(wxEVT_INPUT, &QuorTuneController::OnInputEvent, this);
+    if (MTConfigData::getGlobal() == nullptr)
+        MTConfigData::createGlobal();
+    m_rawLogWriter = std::make_unique<VORUFileLogger>(512);
+    registry()->setObject("FirmwareInfo", &m_firmwareInfo);
+}
+
+QuorTuneController::~QuorTuneController()
+{
+    // Events still queued for us, or posted by a worker that is finishing, find us deaf.
+    m_ready = false;
+    Unbind(wxEVT_INPUT, &QuorTuneController::OnInputEvent, this);
+    if (m_deviceController)
+    {
+        m_deviceController->Unbind(wxEVT_INPUT, &QuorTuneController::OnInputEvent, this);
+        if (m_deviceController->isWorking())
+            m_deviceController->stopDevice(true);
+    }
+    if (m_rawLogWriter && m_rawLogWriter->isLogging())
+        m_rawLogWriter->setLogging(false);
+    if (m_rtDataMgr)
+    {
+        if (m_analyzer)
+            m_rtDataMgr->unregisterViewer(m_analyzer.get());
+        if (m_realtimeChecker)
+            m_rtDataMgr->unregisterViewer(m_realtimeChecker.get());
+        if (m_configSwitchViewer)
+            m_rtDataMgr->unregisterViewer(m_configSwitchViewer.get());
+    }
+    if (m_stController)
+    {
+        for (const auto& viewer : m_symbolViewers)
+            m_stController->unregisterViewer(viewer.get());
+        m_stController->setIO(nullptr);
+    }
+    forget("FirmwareInfo", &m_firmwareInfo);
+    forget("RTDataMgrBase", m_rtDataMgr.get());
+    forget("STDataModelBase", m_workingModel.get());
+    forget("STDataMgrBase", m_stController.get());
+    // Managers and models go after the viewers that point into them.
+    m_symbolViewers.clear();
+    m_analyzer.reset();
+    m_pageIO.reset();
+}
+
+void QuorTuneController::init()
+{
+    if (m_ready)
+    {
+        Logger::logMessage(0, "QuorTuneController::init() - already done");
+        return;
+    }
+    Logger::logMessage(0, "QuorTuneController::init() - START");
+    initDeviceController();
+    initRTModule();
+    initSTModule();
+    initGPSModule();
+    if (!m_logHistory)
+    {
+        if (m_rtDataMgr && m_stController)
+        {
+            m_logRecords = std::make_unique<QUORLogBuffer>();
+            m_logHistory = std::make_unique<LogHistoryMgr>(m_logRecords.get());
+            Logger::logMessage(0, "QuorTuneController::init() - LogHistory created");
+        }
+        else
+        {
+            Logger::logMessage(0, "QuorTuneController::init() -- error: can not create loghistory - either "
+                                  "m_rtDataMgr or m_stController is null");
+        }
+    }
+    m_ready = true;
+    Logger::logMessage(0, "QuorTuneController::init() - END");
+}
+
+void QuorTuneController::initDeviceController()
+{
+    m_commConfig = CommunicationConfig();
+    ConfigMgrCommunication manager(getConfigFile(0));
+    manager.load(&m_commConfig);
+    m_deviceController = std::make_unique<QuorDeviceController>(m_commConfig);
+    m_deviceController->Bind(wxEVT_INPUT, &QuorTuneController::OnInputEvent, this);
+}
+
+void QuorTuneController::initRTModule()
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    m_rtDataMgr = std::make_unique<RTDataMgrFacade>(&description->getSymbolMgr());
+    registry()->setObject("RTDataMgrBase", m_rtDataMgr.get());
+    long interval = 0;
+    if (ConfigFile* file = getConfigFile(0))
+        interval = file->readFromGroup("/", "rtMinRefreshInterval", "0").ToLong(&interval) ? interval : 0;
+    m_rtDataMgr->setMinRefreshInterval(static_cast<int>(interval));
+    // The manager files the input under its id and destroys it only when another takes it.
+    m_rtInput = std::make_unique<RTDataInputVORU>(&description->getSymbolMgr(), &m_configValues);
+    m_rtDataMgr->addInput(m_rtInput.get());
+    m_rtDataMgr->selectInput(kInputEcu);
+    m_realtimeChecker = std::make_unique<RealtimeDataChecker>(this);
+    m_rtDataMgr->registerViewer(m_realtimeChecker.get());
+    m_configSwitchViewer = std::make_unique<ConfigSwitchViewer>(m_deviceController.get());
+    m_rtDataMgr->registerViewer(m_configSwitchViewer.get());
+}
+
+void QuorTuneController::initSTModule()
+{
+    Logger::logMessage(0, "QuorTuneController::initSTModule()");
+    MTConfigData* description = MTConfigData::getGlobal();
+    const SymbolTable& symbols = description->getSymbolMgr().getSymbols();
+    m_stController = std::make_unique<STDataMgrFacade>();
+    m_workingModel = std::make_unique<STDataModelSerial>(symbols, &description->m_voruDescriptor);
+    m_stController->setWorkingModel(m_workingModel.get());
+    registry()->setObject("STDataModelBase", m_workingModel.get());
+    m_ecuModel = std::make_unique<STDataModelSerial>(symbols, &description->m_voruDescriptor);
+    m_stController->setEcuModel(m_ecuModel.get());
+    if (m_deviceController)
+        m_pageIO = std::make_unique<STDataIOSIPR>(*m_deviceController);
+    m_stController->setIO(m_pageIO.get());
+    registry()->setObject("STDataMgrBase", m_stController.get());
+}
+
+void QuorTuneController::initGPSModule()
+{
+    Logger::logMessage(0, "QuorTuneController::initGPSModule()");
+    // No GPS reception exists in this build yet: the GPS queries answer "not running".
+}
+
+void QuorTuneController::startDevices()
+{
+    enableGPS(true);
+    if (m_deviceController)
+        m_deviceController->startDevice(0);
+}
+
+void QuorTuneController::restartDevices()
+{
+    if (m_deviceController)
+        m_deviceController->startDevice(QuorDeviceController::FLAG_NOT_RECONNECTED);
+}
+
+void QuorTuneController::stopDevices()
+{
+    if (m_deviceController)
+        m_deviceController->stopDevice(false);
+}
 
 void QuorTuneController::startDevice(bool start)
 {
-    // Until the device controller exists nothing runs, so there is nothing to stop.
     if (!start)
+    {
+        if (m_deviceController && m_deviceController->isWorking())
+            m_deviceController->stopDevice(false);
         return;
-
+    }
+    m_commConfig = CommunicationConfig();
     ConfigMgrCommunication manager(getConfigFile(0));
     manager.load(&m_commConfig);
     if (m_commConfig.commEnabled == 0)
@@ -24,11 +294,608 @@ void QuorTuneController::startDevice(bool start)
         Logger::logMessage(0, "void QuorTuneController::startDevice(bool) communication is disabled");
         return;
     }
-    if (m_deviceController == nullptr)
+    if (!m_deviceController)
+    {
         Logger::logMessage(0, "void QuorTuneController::startDevice(bool) no device controller to start");
+        return;
+    }
+    m_deviceController->start(m_commConfig, 0);
+}
+
+void QuorTuneController::enableGPS(bool enable)
+{
+    Logger::logMessage(0, "void QuorTuneController::enableGPS(bool) %d: no GPS reception in this build",
+                       enable ? 1 : 0);
 }
 
 DeviceInfo QuorTuneController::getConnectionInfo() const
 {
-    return m_connectionInfo;
+    return m_deviceController ? m_deviceController->getDeviceInfo() : DeviceInfo();
+}
+
+bool QuorTuneController::isConnected() const
+{
+    return m_deviceController && m_deviceController->isWorking() && m_deviceController->isConnected();
+}
+
+bool QuorTuneController::isEcuConnected() const
+{
+    return isConnected() && m_deviceController->getDeviceType() == 1;
+}
+
+bool QuorTuneController::isBootMode() const
+{
+    return m_deviceController && m_deviceController->isWorking() && m_deviceController->isBootMode();
+}
+
+bool QuorTuneController::isDeviceWorking() const
+{
+    return m_deviceController && m_deviceController->isWorking();
+}
+
+int QuorTuneController::getDeviceType() const
+{
+    if (isConnected())
+        return m_deviceController->getDeviceType();
+    return m_firmwareInfo.getDevice();
+}
+
+bool QuorTuneController::isGPSRunning() const
+{
+    return false;
+}
+
+int QuorTuneController::getGpsState() const
+{
+    return 0;
+}
+
+bool QuorTuneController::isLogging() const
+{
+    return m_rawLogWriter->isLogging();
+}
+
+bool QuorTuneController::isAdvLogging() const
+{
+    return m_rawLogWriter->isLogging();
+}
+
+void QuorTuneController::sendCommand(QuorCommand* command)
+{
+    if (m_deviceController)
+        m_deviceController->request(command);
+    else
+        delete command;
+}
+
+// ---- Log history ---------------------------------------------------------------------------
+
+void QuorTuneController::clearHistory()
+{
+    if (m_logRecords)
+        m_logRecords->clearbuffer();
+}
+
+void QuorTuneController::routePacket(const VORUPacket& packet)
+{
+    const int type = packet.getType();
+    if (isLivePacket(type))
+    {
+        if (m_rtDataMgr && m_rtDataMgr->onPacket(packet))
+            m_rtDataMgr->notifyViewers();
+    }
+    else if (isPagePacket(type) && m_stController)
+    {
+        if (m_mirrorOnly)
+        {
+            m_ecuModel->processPacket(packet);
+            m_stController->postRefresh();
+        }
+        else
+        {
+            m_stController->processPacket(packet);
+        }
+    }
+}
+
+void QuorTuneController::addToHistory(const VORUPacket& packet, int /*index*/)
+{
+    if (m_logRecords)
+        m_logRecords->addPacket(packet);
+    routePacket(packet);
+}
+
+bool QuorTuneController::loadHistory(const wxString& path, wxStringToStringHashMap& header)
+{
+    if (!m_logRecords || !wxFileName::FileExists(path))
+        return false;
+    int version = 0;
+    if (!m_logRecords->loadLogFromFile(path, header, version))
+    {
+        m_logRecords->clearbuffer();
+        return false;
+    }
+    m_logVersion = version;
+    return true;
+}
+
+void QuorTuneController::gotoFirstRecord()
+{
+    if (!m_logRecords)
+        return;
+    std::vector<const VORUPacket*> values;
+    m_logRecords->collectValues(0, values);
+    for (const VORUPacket* packet : values)
+        if (packet != nullptr)
+            routePacket(*packet);
+    if (const VORUPacket* first = m_logRecords->getRawValue(0, QUORLogBuffer::KIND_REALTIME))
+        routePacket(*first);
+}
+
+// ---- Input selection -----------------------------------------------------------------------
+
+void QuorTuneController::postSelectInputEvent(wxEvtHandler* target, int code)
+{
+    if (target == nullptr)
+        return;
+    SelectInputEvent event;
+    event.setInputCode(code);
+    target->AddPendingEvent(event);
+}
+
+void QuorTuneController::selectInputECU()
+{
+    logEntry(__PRETTY_FUNCTION__, __LINE__);
+    clearHistory();
+    postSelectInputEvent(this, kInputEcu);
+    m_rtInputId = kInputEcu;
+    m_configFromDevice = true;
+    startDevice(true);
+    enableGPS(true);
+    m_offlineState = 0;
+}
+
+void QuorTuneController::selectInputFile(const wxString& path)
+{
+    m_logFileName = path;
+    if (m_deviceController && m_deviceController->isWorking())
+        m_deviceController->stopDevice(true);
+    enableGPS(false);
+    clearHistory();
+    wxStringToStringHashMap header;
+    if (!loadHistory(path, header))
+    {
+        Logger::logMessage(0, "QuorTuneController::selectInputFile() - cannot load " + path);
+        postSelectInputEvent(this, kInputLoadFailed);
+        return;
+    }
+    RawLogHelper::setFirmwareInfo(m_firmwareInfo, header);
+    MTConfigHelper::parseMTConfigData(m_firmwareInfo, MTConfigData::getGlobal(), true);
+    if (m_stController)
+        m_stController->resetInput();
+    gotoFirstRecord();
+    Logger::logMessage(0, "QuorTuneController::selectInputFile thread started");
+    postSelectInputEvent(this, kInputLogFile);
+    m_rtInputId = kInputLogFile;
+    m_offlineState = 1;
+}
+
+void QuorTuneController::selectInputQuorCfg(const wxString& path)
+{
+    m_logFileName.clear();
+    if (m_deviceController && m_deviceController->isWorking())
+        m_deviceController->stopDevice(true);
+    enableGPS(false);
+    clearHistory();
+    Logger::logMessage(0, "QuorTuneController::selectInputQuorCfg() - device: %d", getDeviceType());
+    m_configFromDevice = false;
+    m_configFileName = path;
+    if (m_stController && m_ecuModel && m_workingModel)
+    {
+        // The pages the file does not hold must not keep the previous input's bytes.
+        m_stController->resetInput();
+        FirmwareConfigLoader loader;
+        loader.setDestinationFwInfo(&m_firmwareInfo);
+        loader.setConfigData(MTConfigData::getGlobal());
+        wxArrayString paths;
+        paths.Add(path);
+        if (!loader.parse(paths))
+            Logger::logMessage(0, "QuorTuneController::selectInputQuorCfg() - cannot read " + path);
+        loader.load(m_ecuModel.get());
+        m_ecuModel->copyTo(*m_workingModel);
+        const FirmwareInfo& fileInfo = loader.getFirmwareInfo();
+        if (!fileInfo.getVersionString().empty())
+            m_firmwareInfo = fileInfo;
+    }
+    Logger::logMessage(0, "QuorTuneController::selectInputQuorCfg() 100");
+    if (m_stController)
+        m_stController->refreshViewers();
+    m_offlineState = 2;
+}
+
+wxString QuorTuneController::getRealtimeSourceName() const
+{
+    if (m_rtInputId == kInputEcu && getDeviceType() == 1)
+        return "ECU";
+    if (m_rtInputId == kInputLogFile)
+        return m_logFileName;
+    return "None";
+}
+
+wxString QuorTuneController::getConfigSourceName() const
+{
+    if (!m_configFromDevice)
+        return m_configFileName;
+    if (getDeviceType() == 1)
+        return "ECU";
+    if (m_rtInputId == kInputLogFile && m_logVersion > 1)
+        return m_logFileName;
+    return "None";
+}
+
+wxString QuorTuneController::getFirmwareInfoStr() const
+{
+    logEntry(__PRETTY_FUNCTION__, __LINE__, m_firmwareInfo.getVersionString());
+    return m_firmwareInfo.getVersionString();
+}
+
+void QuorTuneController::createSymbolViewers()
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    if (description == nullptr || !m_stController)
+        return;
+    // Every symbol, not only the configuration arrays that getSymbolArray lists: the value
+    // map must know each value that an expression or a live-data decoder may ask for.
+    SymbolMgr copy(description->getSymbolMgr());
+    RPNHelper::registerExpressionVariables(&copy);
+    std::vector<const Symbol*> ordered;
+    for (const auto& entry : copy.getSymbols())
+        if (entry.second != nullptr)
+            ordered.push_back(entry.second);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Symbol* a, const Symbol* b) { return a->m_name < b->m_name; });
+    for (const Symbol* symbol : ordered)
+    {
+        auto viewer = std::make_unique<STDataViewerHash>(&m_configValues);
+        viewer->m_symbol = *symbol;
+        m_stController->registerViewer(viewer.get());
+        m_symbolViewers.push_back(std::move(viewer));
+    }
+}
+
+bool QuorTuneController::exportMsq(wxString& path)
+{
+    const wxString source = getConfigSourceName();
+    if (wxFileName::FileExists(source) && wxFileName::IsFileReadable(source))
+    {
+        // The extension of the file only, never a dot of a folder on the way to it.
+        wxFileName name(source);
+        name.SetExt("msq");
+        path = name.GetFullPath();
+    }
+    else
+    {
+        if (m_firmwareInfo.getDevice() != 1)
+            return false;
+        path = DirHelper::makeDatedFileName(m_firmwareInfo.getSerialNumber() + ".msq", DirHelper::getDir(1, true),
+                                            true, true);
+    }
+    MTConfigData* description = MTConfigData::getGlobal();
+    if (description == nullptr || !m_workingModel)
+        return false;
+    wxArrayString texts;
+    texts.Add(path);
+    STDataIOMSQ writer(&description->getSymbolMgr(), &description->m_voruDescriptor.getPageList(), texts);
+    writer.setModel(m_workingModel.get());
+    return writer.writeAllData();
+}
+
+bool QuorTuneController::checkProjectSignature()
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    const wxString expected = description != nullptr ? description->m_signature : wxString();
+    if (m_firmwareInfo.getSignature() == expected)
+        return true;
+    const wxString text = "Project signature warning!\n\nExpected: " + expected + "\nECU uses: " +
+                          m_firmwareInfo.getSignature() + "\n\nPlease Check Preferences/ini file config!";
+    Logger::logMessage(0, text);
+    if (wxTheApp != nullptr && wxTheApp->GetTopWindow() != nullptr)
+        wxMessageBox(text, "Project signature warinig!", wxOK | wxICON_ERROR | wxSTAY_ON_TOP);
+    return false;
+}
+
+// ---- Device events and packets -------------------------------------------------------------
+
+void QuorTuneController::OnInputEvent(InputEvent& event)
+{
+    // Others bound to the same source (the page re-read filter) see the packet too.
+    event.Skip();
+    if (!m_ready)
+        return;
+    const VORUPacket packet(event.getPacket());
+    if (m_bufferTap)
+        m_rawLogWriter->addPacket(packet);
+    addToHistory(packet, event.getIndex());
+    if (m_mainFrame != nullptr)
+        m_mainFrame->GetEventHandler()->AddPendingEvent(event);
+}
+
+void QuorTuneController::OnDeviceFound(QuorDeviceControllerEvent& event)
+{
+    event.Skip();
+    if (!m_ready)
+        return;
+    m_firmwareInfo = *m_deviceController->getFirmwareInfo();
+}
+
+void QuorTuneController::feedDevicePages()
+{
+    feedPages(true);
+}
+
+void QuorTuneController::feedPages(bool withMarkers)
+{
+    if (!m_deviceController)
+        return;
+    const VORUPacketList& pages = m_deviceController->getMegatuneConfig().pages;
+    if (pages.IsEmpty())
+        return;
+    if (withMarkers)
+        addToHistory(pageSetMarker(kSetOpens), -1);
+    for (const VORUPacket* page : pages)
+        if (page != nullptr)
+            addToHistory(*page, -1);
+    if (withMarkers)
+        addToHistory(pageSetMarker(kSetCloses), -1);
+}
+
+void QuorTuneController::restartRecordingInNewFile()
+{
+    if (!m_rawLogWriter->isLogging())
+        return;
+    m_recordFileName = fillLogHeader(false);
+    m_rawLogWriter->setLogging(true);
+    logConfigPages();
+}
+
+void QuorTuneController::OnDeviceConnected(QuorDeviceControllerEvent& event)
+{
+    event.Skip();
+    if (!m_ready)
+        return;
+    m_offlineState = 0;
+    clearHistory();
+    m_rtInputId = kInputEcu;
+    m_configFromDevice = true;
+    m_previousFirmwareInfo = m_firmwareInfo;
+    m_firmwareInfo = *m_deviceController->getFirmwareInfo();
+    m_stController->setConnected(true);
+    // Bytes the user changed offline survive the ECU's pages when the same firmware came
+    // back: they stay in the working model and become the differences to write back.
+    const STDataPageOffsets edits = m_stController->getOfflineEdits();
+    const bool keepEdits = !edits.empty() && isSameFirmware() && !m_stController->isOnline();
+    if (keepEdits)
+    {
+        feedDevicePages();
+        m_stController->setOnline(true);
+        for (const auto& page : edits)
+            m_configDifferences[page.first].insert(page.second.begin(), page.second.end());
+        logEntry(__PRETTY_FUNCTION__, __LINE__,
+                 wxString::Format("offline edits kept on %d pages", static_cast<int>(edits.size())));
+    }
+    else
+    {
+        if (!edits.empty())
+        {
+            logEntry(__PRETTY_FUNCTION__, __LINE__,
+                     "offline edits replaced by the pages of firmware " + m_firmwareInfo.getVersionString());
+            // The edits belong to another firmware's layout: none of them may come back later.
+            m_stController->resetInput();
+        }
+        m_stController->setOnline(true);
+        feedDevicePages();
+    }
+    restartRecordingInNewFile();
+    m_stController->refreshViewers();
+}
+
+void QuorTuneController::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
+{
+    event.Skip();
+    if (!m_ready)
+        return;
+    m_stController->setConnected(false);
+    m_stController->setOnline(false);
+    m_stController->refreshViewers();
+}
+
+void QuorTuneController::OnDeviceReconnected(QuorDeviceControllerEvent& event)
+{
+    event.Skip();
+    if (!m_ready)
+        return;
+    m_firmwareInfo = *m_deviceController->getFirmwareInfo();
+    logEntry(__PRETTY_FUNCTION__, __LINE__, m_firmwareInfo.getVersionString());
+    m_mirrorOnly = true;
+    feedPages(false);
+    m_mirrorOnly = false;
+    restartRecordingInNewFile();
+    m_stController->setConnected(true);
+    m_stController->setOnline(true);
+    m_stController->refreshViewers();
+    m_deviceController->refreshMegatuneClient();
+}
+
+void QuorTuneController::OnDeviceStopped(QuorDeviceControllerEvent& event)
+{
+    event.Skip();
+    if (!m_ready)
+        return;
+    m_stController->setConnected(false);
+    m_stController->refreshViewers();
+    if (m_rawLogWriter->isLogging())
+        toggleLogging(false);
+}
+
+void QuorTuneController::OnDeviceResumed(QuorDeviceControllerEvent& event)
+{
+    event.Skip();
+    if (!m_ready)
+        return;
+    logEntry(__PRETTY_FUNCTION__, __LINE__);
+    clearHistory();
+    m_rtInputId = kInputEcu;
+    m_configFromDevice = true;
+    m_stController->setConnected(true);
+    m_stController->setOnline(true);
+    m_firmwareInfo = *m_deviceController->getFirmwareInfo();
+    logEntry(__PRETTY_FUNCTION__, __LINE__,
+             wxString::Format("pages.GetCount(): %d",
+                              static_cast<int>(m_deviceController->getMegatuneConfig().pages.GetCount())));
+    feedPages(false);
+    restartRecordingInNewFile();
+    m_stController->refreshViewers();
+    m_deviceController->refreshMegatuneClient();
+}
+
+bool QuorTuneController::isSameFirmware() const
+{
+    return m_previousFirmwareInfo.getSerialNumber() == m_firmwareInfo.getSerialNumber() &&
+           m_previousFirmwareInfo.getVersion() == m_firmwareInfo.getVersion();
+}
+
+void QuorTuneController::writeConfigDifferences()
+{
+    logEntry(__PRETTY_FUNCTION__, __LINE__);
+    if (!m_stController || !m_workingModel || !m_ecuModel)
+        return;
+    for (const auto& page : m_configDifferences)
+        for (const int offset : page.second)
+        {
+            const uint8_t value = m_workingModel->getRawData(page.first, offset);
+            m_ecuModel->setByte(value, page.first, offset, STDataModelBase::USER);
+            sendCommand(new WritePageCommand(page.first, offset, value));
+            logEntry(__PRETTY_FUNCTION__, __LINE__,
+                     wxString::Format("pageNo: %d, pageOffset: %d, value: %d", page.first, offset, value));
+        }
+    sendCommand(new BurnCommand());
+    m_stController->refreshViewers();
+}
+
+void QuorTuneController::enableRealtime()
+{
+    logEntry(__PRETTY_FUNCTION__, __LINE__);
+    if (m_deviceController)
+        m_deviceController->refreshMegatuneClient();
+}
+
+// ---- Recording -----------------------------------------------------------------------------
+
+wxString QuorTuneController::recordingDeviceName(int device)
+{
+    return device == -1 ? wxString("ECU") : ECUInfo::deviceTypeToString(device);
+}
+
+wxString QuorTuneController::fillLogHeader(bool fromSdCard)
+{
+    const int device = m_firmwareInfo.getDevice();
+    wxString base;
+    if (device == 1 || device == 2)
+        base = m_firmwareInfo.getSerialNumber() + (fromSdCard ? wxGetTranslation("-SDCard") : wxString()) + ".quorlog";
+    else
+        base = recordingDeviceName(device) + "-.quorlog";
+    const wxString directory = DirHelper::getDir(1, true);
+    if (!wxFileName::DirExists(directory))
+        Logger::logMessage(0, "QuorTuneController::fillLogHeader() - no folder " + directory);
+    const wxString fileName = DirHelper::makeDatedFileName(base, directory, true, true);
+    Logger::logMessage(0, "QuorTuneController::fillLogHeader() fileName: " + fileName);
+    m_rawLogWriter->setHeaderText(RawLogHelper::getAsFileString(m_firmwareInfo, kLogVersion, false));
+    m_rawLogWriter->setFileName(fileName);
+    return fileName;
+}
+
+void QuorTuneController::setRawLogQueueMode(bool queue)
+{
+    // Switching the mode off and on again empties the held-back packets.
+    m_rawLogWriter->setQueueing(false);
+    m_rawLogWriter->setQueueing(queue);
+}
+
+void QuorTuneController::logConfigPages()
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    if (m_workingModel && description != nullptr)
+        ::logConfigPages(*m_workingModel, *m_rawLogWriter, description->m_voruDescriptor);
+}
+
+void QuorTuneController::postLogEvent(int state, bool advanced)
+{
+    ECULogEvent event;
+    event.setState(state);
+    event.setAdvanced(advanced);
+    AddPendingEvent(event);
+}
+
+void QuorTuneController::toggleLogging(bool start)
+{
+    m_bufferTap = true;
+    m_rawLogWriter->setLogging(start);
+    if (start)
+    {
+        m_recordFileName = fillLogHeader(false);
+        logConfigPages();
+        if (m_analyzer && m_rtDataMgr)
+            m_rtDataMgr->unregisterViewer(m_analyzer.get());
+        m_analyzer = std::make_unique<RTDataAnalyzer>();
+        if (m_rtDataMgr)
+            m_rtDataMgr->registerViewer(m_analyzer.get());
+    }
+    else
+    {
+        // A buffer recording stopped this way has no analyzer and so no analysis.
+        if (m_analyzer)
+        {
+            DoubleHash* results = m_analyzer->getResults();
+            auto result = [results](const char* name) {
+                const auto found = results->find(name);
+                return found == results->end() ? 0 : static_cast<int>(found->second);
+            };
+            Logger::logMessage(0, "QuorTuneController::toggleLogging() - %s rpmMax: %d, mapMax: %d, triggerError: %d",
+                               m_recordFileName, result("rpmMax"), result("mapMax"), result("triggerError"));
+            if (m_rtDataMgr)
+                m_rtDataMgr->unregisterViewer(m_analyzer.get());
+            m_analyzer.reset();
+        }
+        m_lastSavedRecord = (m_logRecords ? m_logRecords->getRecords(QUORLogBuffer::KIND_ALL) : 0) - 1;
+    }
+    postLogEvent(start ? 1 : 0, false);
+}
+
+void QuorTuneController::toggleAdvancedLogging(bool start)
+{
+    if (!start)
+    {
+        m_lastSavedRecord = (m_logRecords ? m_logRecords->getRecords(QUORLogBuffer::KIND_ALL) : 0) - 1;
+        m_rawLogWriter->setLogging(false);
+        postLogEvent(0, false);
+        return;
+    }
+    const QTPreferencesBase* preferences = QTPreferencesBase::getGlobal();
+    const long mode = preferences != nullptr ? preferences->getLong("quorlogpreferences", 0) : 0;
+    m_bufferTap = mode == 0;
+    m_rawLogWriter->setLogging(true);
+    m_recordFileName = fillLogHeader(false);
+    logConfigPages();
+    if ((mode == 1 || mode == 2) && m_logRecords)
+    {
+        for (int index = mode == 1 ? 0 : m_lastSavedRecord + 1;; ++index)
+        {
+            const VORUPacket* record = m_logRecords->getPacket(index);
+            if (record == nullptr)
+                break;
+            m_rawLogWriter->addPacket(*record);
+        }
+        m_bufferTap = true;
+    }
+    postLogEvent(1, true);
 }

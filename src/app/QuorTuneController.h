@@ -1,37 +1,202 @@
 #pragma once
 
-#include "config/CommunicationConfig.h"
 #include "comm/DeviceInfo.h"
+#include "common/DoubleHash.h"
+#include "config/CommunicationConfig.h"
+#include "config/FirmwareInfo.h"
 #include "device/QuorTuneControllerIF.h"
 
 #include <wx/event.h>
+#include <wx/hashmap.h>
+#include <wx/string.h>
 
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class ConfigSwitchViewer;
+class InputEvent;
+class LogHistoryMgr;
 class MainFrame;
-class QuorDeviceControllerBase;
+class QUORLogBuffer;
+class QuorCommand;
+class QuorDeviceController;
+class QuorDeviceControllerEvent;
+class RTDataAnalyzer;
+class RTDataInputVORU;
+class RTDataMgrFacade;
+class RealtimeDataChecker;
+class STDataIOSIPR;
+class STDataMgrFacade;
+class STDataModelSerial;
+class STDataViewerHash;
+class VORUFileLogger;
+class VORUPacket;
 
-// The application controller: owns the device controller and the connection record, and
-// starts or stops the device on request of the windows and the download jobs.
+// The application controller, one per main window: creates the data managers, the models
+// and the device controller, decides which input feeds the program (the ECU, a data log or a
+// configuration file), reacts to the device's states, hands every received packet on and
+// records live data into log files. GUI thread only.
 class QuorTuneController : public wxEvtHandler, public QuorTuneControllerIF
 {
 public:
-    // The main window is not owned.
+    // Page numbers to the byte offsets that are to be written back to the ECU.
+    using ConfigDifferences = std::map<int, std::set<int>>;
+
+    static constexpr int kInputEcu = 12;
+    static constexpr int kInputLogFile = 7;
+    static constexpr int kInputLoadFailed = 1;
+    static constexpr int kPageSetMarker = 146;
+    static constexpr int kLogVersion = 2;
+
+    // The main window is not owned; null for a controller without one.
     explicit QuorTuneController(MainFrame* mainFrame);
     ~QuorTuneController() override;
 
     QuorTuneController(const QuorTuneController&) = delete;
     QuorTuneController& operator=(const QuorTuneController&) = delete;
 
+    // Creates the modules once; a second call only logs.
+    void init();
+    void startDevices();
+    void restartDevices();
+    void stopDevices();
     void startDevice(bool start) override;
+    void enableGPS(bool enable);
     DeviceInfo getConnectionInfo() const override;
 
+    bool isConnected() const;
+    bool isEcuConnected() const;
+    bool isBootMode() const;
+    bool isDeviceWorking() const;
+    int getDeviceType() const;
+    bool isGPSRunning() const;
+    int getGpsState() const;
+    bool isLogging() const;
+    bool isAdvLogging() const;
+    int getRealtimeInputId() const { return m_rtInputId; }
+    int getOfflineState() const { return m_offlineState; }
+    FirmwareInfo& getFirmwareInfo() { return m_firmwareInfo; }
+    const FirmwareInfo& getPreviousFirmwareInfo() const { return m_previousFirmwareInfo; }
+    QuorDeviceController* getDevice() const { return m_deviceController.get(); }
+    LogHistoryMgr* getLogHistory() const { return m_logHistory.get(); }
+    LogHistoryMgr* getLogHistory2() const { return m_logHistory.get(); }
+    QUORLogBuffer* getLogRecords() const { return m_logRecords.get(); }
+    RTDataMgrFacade* getRTDataMgrFacade() const { return m_rtDataMgr.get(); }
+    STDataMgrFacade* getSTDataMgr() const { return m_stController.get(); }
+    STDataModelSerial* getWorkingModel() const { return m_workingModel.get(); }
+    STDataModelSerial* getEcuModel() const { return m_ecuModel.get(); }
+    VORUFileLogger* getRawLogWriter() const { return m_rawLogWriter.get(); }
+    DoubleHash& getConfigValues() { return m_configValues; }
+    size_t getSymbolViewerCount() const { return m_symbolViewers.size(); }
+    // Takes the command; without a device controller it is deleted.
+    void sendCommand(QuorCommand* command);
+
     MainFrame* getMainFrame() const { return m_mainFrame; }
-    // The settings read by the last startDevice(true).
+    // The settings read by the last startDevice(true) or init.
     const CommunicationConfig& getCommunicationConfig() const { return m_commConfig; }
 
+    // Input selection.
+    void selectInputECU();
+    void selectInputFile(const wxString& path);
+    void selectInputQuorCfg(const wxString& path);
+    wxString getRealtimeSourceName() const;
+    wxString getConfigSourceName() const;
+    wxString getFirmwareInfoStr() const;
+    void createSymbolViewers();
+    bool exportMsq(wxString& path);
+    // True when the signatures match; otherwise the warning is shown (or only logged
+    // without a display).
+    bool checkProjectSignature();
+    static void postSelectInputEvent(wxEvtHandler* target, int code);
+    const wxString& getLogFileName() const { return m_logFileName; }
+    const wxString& getConfigFileName() const { return m_configFileName; }
+    int getLogVersion() const { return m_logVersion; }
+    bool isConfigFromDevice() const { return m_configFromDevice; }
+
+    // Device events and packets.
+    void OnInputEvent(InputEvent& event);
+    void OnDeviceFound(QuorDeviceControllerEvent& event);
+    void OnDeviceConnected(QuorDeviceControllerEvent& event);
+    void OnDeviceDisconnected(QuorDeviceControllerEvent& event);
+    void OnDeviceReconnected(QuorDeviceControllerEvent& event);
+    void OnDeviceStopped(QuorDeviceControllerEvent& event);
+    void OnDeviceResumed(QuorDeviceControllerEvent& event);
+    void feedDevicePages();
+    bool isSameFirmware() const;
+    bool hasNoConfigDifferences() const { return m_configDifferences.empty(); }
+    const ConfigDifferences& getConfigDifferences() const { return m_configDifferences; }
+    void writeConfigDifferences();
+    void enableRealtime();
+
+    // Recording.
+    void toggleLogging(bool start);
+    void toggleAdvancedLogging(bool start);
+    wxString fillLogHeader(bool fromSdCard);
+    void setRawLogQueueMode(bool queue);
+    void logConfigPages();
+    const wxString& getRecordFileName() const { return m_recordFileName; }
+    int getLastSavedRecord() const { return m_lastSavedRecord; }
+    bool isBufferTapOn() const { return m_bufferTap; }
+    RTDataAnalyzer* getAnalyzer() const { return m_analyzer.get(); }
+    // The base name of a recording for a device code other than 1 and 2.
+    static wxString recordingDeviceName(int device);
+
 private:
+    void initDeviceController();
+    void initRTModule();
+    void initSTModule();
+    void initGPSModule();
+
+    // The in-memory log history: the records of the current input, and the road by which
+    // they reach the live-data and configuration managers.
+    void clearHistory();
+    void addToHistory(const VORUPacket& packet, int index);
+    void routePacket(const VORUPacket& packet);
+    bool loadHistory(const wxString& path, wxStringToStringHashMap& header);
+    void gotoFirstRecord();
+    void feedPages(bool withMarkers);
+    void restartRecordingInNewFile();
+    void postLogEvent(int state, bool advanced);
+    bool isReady() const { return m_ready; }
+
+    std::unique_ptr<RTDataMgrFacade> m_rtDataMgr;
+    std::unique_ptr<STDataMgrFacade> m_stController;
+    DoubleHash m_configValues;
+    std::vector<std::unique_ptr<STDataViewerHash>> m_symbolViewers;
+    FirmwareInfo m_firmwareInfo;
+    FirmwareInfo m_previousFirmwareInfo;
+    std::unique_ptr<QuorDeviceController> m_deviceController;
+    std::unique_ptr<VORUFileLogger> m_rawLogWriter;
+    wxString m_logFileName;
+    int m_logVersion;
     MainFrame* m_mainFrame;
-    // Null until the device controller exists.
-    QuorDeviceControllerBase* m_deviceController;
+    int m_rtInputId;
+    bool m_configFromDevice;
+    wxString m_configFileName;
+    wxString m_recordFileName;
+    std::unique_ptr<QUORLogBuffer> m_logRecords;
+    std::unique_ptr<LogHistoryMgr> m_logHistory;
+    std::unique_ptr<RTDataAnalyzer> m_analyzer;
+    int m_offlineState;
+    ConfigDifferences m_configDifferences;
+    int m_lastSavedRecord;
+    bool m_bufferTap;
+
+    // What init made besides the managers; kept here so that they go with the controller.
+    std::unique_ptr<STDataModelSerial> m_workingModel;
+    std::unique_ptr<STDataModelSerial> m_ecuModel;
+    std::unique_ptr<STDataIOSIPR> m_pageIO;
+    std::unique_ptr<RTDataInputVORU> m_rtInput;
+    std::unique_ptr<RealtimeDataChecker> m_realtimeChecker;
+    std::unique_ptr<ConfigSwitchViewer> m_configSwitchViewer;
     CommunicationConfig m_commConfig;
-    DeviceInfo m_connectionInfo;
+    // Page packets update only the ECU mirror while set (a reconnection).
+    bool m_mirrorOnly;
+    // Device events and packets are taken only between the end of init and the start of
+    // the destructor.
+    bool m_ready;
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -2,33 +2,59 @@
 
 #include "common/Logger.h"
 
-#include <climits>
+#include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <locale.h>
 #include <mutex>
 #include <set>
-#include <string>
 #include <unordered_map>
 
 namespace
 {
-enum class Conversion
+enum class Argument
 {
-    None,
     Signed,
     Unsigned,
-    Real,
-    Invalid
+    Real
 };
 
-// The format with its one conversion rebuilt without length modifiers, so the argument we
-// pass always has the type the conversion reads.
+// A checked format and the type of the one argument its conversion reads.
 struct NumberFormat
 {
     std::string text;
-    Conversion kind = Conversion::None;
+    Argument argument = Argument::Signed;
 };
+
+// uselocale switches this thread only, so a log written on a worker never disturbs the GUI.
+class CNumericScope
+{
+public:
+    CNumericScope()
+    {
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        if (cLocale != static_cast<locale_t>(nullptr))
+            m_previous = uselocale(cLocale);
+    }
+    ~CNumericScope()
+    {
+        if (m_previous != static_cast<locale_t>(nullptr))
+            uselocale(m_previous);
+    }
+    CNumericScope(const CNumericScope&) = delete;
+    CNumericScope& operator=(const CNumericScope&) = delete;
+
+private:
+    locale_t m_previous = static_cast<locale_t>(nullptr);
+};
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool isOneOf(char c, const char* set)
 {
@@ -36,79 +62,53 @@ bool isOneOf(char c, const char* set)
 }
 
 // Width and precision beyond two digits only ever come from a broken file.
-bool readDigits(const std::string& s, size_t& i)
+bool skipNumber(const std::string& format, size_t& i)
 {
-    size_t count = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+    size_t digits = 0;
+    while (i < format.size() && isDigit(format[i]))
     {
         ++i;
-        ++count;
+        if (++digits > 2)
+            return false;
     }
-    return count <= 2;
+    return true;
 }
 
-NumberFormat parseFormat(const std::string& in)
-{
-    NumberFormat out;
-    out.text.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i)
-    {
-        if (in[i] != '%')
-        {
-            out.text += in[i];
-            continue;
-        }
-        if (i + 1 < in.size() && in[i + 1] == '%')
-        {
-            out.text += "%%";
-            ++i;
-            continue;
-        }
-        if (out.kind != Conversion::None)
-            return NumberFormat{std::string(), Conversion::Invalid};
-        const size_t start = i++;
-        while (i < in.size() && isOneOf(in[i], "-+ #0"))
-            ++i;
-        if (!readDigits(in, i))
-            return NumberFormat{std::string(), Conversion::Invalid};
-        if (i < in.size() && in[i] == '.')
-        {
-            ++i;
-            if (!readDigits(in, i))
-                return NumberFormat{std::string(), Conversion::Invalid};
-        }
-        const std::string spec = in.substr(start, i - start);
-        while (i < in.size() && isOneOf(in[i], "hlLqjzt"))
-            ++i;
-        if (i >= in.size())
-            return NumberFormat{std::string(), Conversion::Invalid};
-        const char c = in[i];
-        if (c == 'd' || c == 'i')
-            out.kind = Conversion::Signed;
-        else if (c == 'u' || c == 'x' || c == 'X' || c == 'o')
-            out.kind = Conversion::Unsigned;
-        else if (isOneOf(c, "fFeEgGaA"))
-            out.kind = Conversion::Real;
-        else
-            return NumberFormat{std::string(), Conversion::Invalid};
-        out.text += spec;
-        out.text += c;
-    }
-    return out;
-}
-
-int truncateToInt(double value)
+// Truncated toward zero and held to the int range, so no value makes the cast undefined.
+int toInt32(double value)
 {
     if (std::isnan(value))
         return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
+    if (value >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int>(value);
 }
 
-void reportFormatOnce(const wxString& format, const wxString& name)
+Argument argumentOf(const std::string& format)
+{
+    for (size_t i = 0; i < format.size(); ++i)
+    {
+        if (format[i] != '%')
+            continue;
+        if (i + 1 < format.size() && format[i + 1] == '%')
+        {
+            ++i;
+            continue;
+        }
+        while (i < format.size() && !isOneOf(format[i], "diouxXfFeEgGaA"))
+            ++i;
+        if (i < format.size() && isOneOf(format[i], "di"))
+            return Argument::Signed;
+        if (i < format.size() && isOneOf(format[i], "ouxX"))
+            return Argument::Unsigned;
+        return Argument::Real;
+    }
+    return Argument::Signed;
+}
+
+void reportFormatOnce(const wxString& format, const DatalogEntry& entry, const char* replacement)
 {
     static std::mutex lock;
     static std::set<wxString> reported;
@@ -116,77 +116,118 @@ void reportFormatOnce(const wxString& format, const wxString& name)
     // A description has a few hundred columns at most; past that the log is told enough.
     if (reported.size() >= 1000 || !reported.insert(format).second)
         return;
-    Logger::logMessage(0, "%s in line:%d format \"%s\" of column %s is not one number conversion, written as a plain number",
-                       __PRETTY_FUNCTION__, __LINE__, format, name);
+    Logger::logMessage(0, "%s in line:%d the format \"%s\" of column %s does not suit its type %s, written as %s",
+                       __PRETTY_FUNCTION__, __LINE__, format, entry.name, entry.type, replacement);
 }
 
-// The writer calls us for every frame with the same few formats; checking each once per
+// The writers call us for every record with the same few formats; checking each once per
 // thread keeps that off the live-data path.
-const NumberFormat& checkedFormat(const wxString& format, const wxString& name, bool isInt)
+const NumberFormat& checkedFormat(const DatalogEntry& entry, bool integer)
 {
     thread_local std::unordered_map<wxString, NumberFormat, wxStringHash, wxStringEqual> cache[2];
-    auto& formats = cache[isInt ? 1 : 0];
-    const auto found = formats.find(format);
+    auto& formats = cache[integer ? 1 : 0];
+    const auto found = formats.find(entry.format);
     if (found != formats.end())
         return found->second;
     // Descriptions hold a few hundred columns; anything beyond that is not worth keeping.
     if (formats.size() >= 1000)
         formats.clear();
-    NumberFormat parsed = parseFormat(std::string(format.utf8_str()));
-    if (parsed.kind == Conversion::Invalid)
+    const wxScopedCharBuffer utf8 = entry.format.utf8_str();
+    NumberFormat checked;
+    checked.text.assign(utf8.data(), utf8.length());
+    if (!CSVConverter::isFormatSafe(checked.text, integer))
     {
-        reportFormatOnce(format, name);
-        parsed = parseFormat(isInt ? "%d" : "%f");
+        checked.text = integer ? "%d" : "%f";
+        reportFormatOnce(entry.format, entry, checked.text.c_str());
     }
-    return formats.emplace(format, std::move(parsed)).first->second;
+    checked.argument = argumentOf(checked.text);
+    return formats.emplace(entry.format, std::move(checked)).first->second;
 }
 
 template <typename T>
-void appendFormatted(std::string& line, const std::string& format, T value)
+void appendFormatted(std::string& out, const std::string& format, T value)
 {
-    char buffer[256];
-    // The format is checked, so it reads exactly the one argument given.
+    char buffer[128];
+    // The format is checked: it reads exactly the one argument given, of this type.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int needed = std::snprintf(buffer, sizeof buffer, format.c_str(), value);
-    if (needed < 0)
+    int length = std::snprintf(buffer, sizeof buffer, format.c_str(), value);
+    if (length < 0)
         return;
-    if (static_cast<size_t>(needed) < sizeof buffer)
+    if (static_cast<size_t>(length) < sizeof buffer)
     {
-        line.append(buffer, static_cast<size_t>(needed));
+        out.append(buffer, static_cast<size_t>(length));
         return;
     }
-    std::string large(static_cast<size_t>(needed) + 1, '\0');
-    std::snprintf(&large[0], large.size(), format.c_str(), value);
+    // Long literal text or a wide number: format again into a buffer of the right size.
+    std::string wide(static_cast<size_t>(length) + 1, '\0');
+    length = std::snprintf(&wide[0], wide.size(), format.c_str(), value);
 #pragma GCC diagnostic pop
-    line.append(large.data(), static_cast<size_t>(needed));
+    if (length > 0)
+        out.append(wide.data(), static_cast<size_t>(length));
 }
+} // namespace
+
+bool CSVConverter::isFormatSafe(const std::string& format, bool integer)
+{
+    int conversions = 0;
+    for (size_t i = 0; i < format.size(); ++i)
+    {
+        const char c = format[i];
+        if (c == '\0')
+            return false;
+        if (c != '%')
+            continue;
+        ++i;
+        if (i < format.size() && format[i] == '%')
+            continue;
+        while (i < format.size() && isOneOf(format[i], "-+ #0"))
+            ++i;
+        if (!skipNumber(format, i))
+            return false;
+        if (i < format.size() && format[i] == '.')
+        {
+            ++i;
+            if (!skipNumber(format, i))
+                return false;
+        }
+        if (i < format.size() && format[i] == 'l' && !integer)
+            ++i;
+        if (i >= format.size() || !isOneOf(format[i], integer ? "diouxX" : "fFeEgGaA"))
+            return false;
+        ++conversions;
+    }
+    return conversions == 1;
 }
 
-wxString CSVConverter::toLine(const std::vector<DatalogEntry>& entries, const DoubleHash& values)
+void CSVConverter::toLine(const std::vector<DatalogEntry>& entries, const DoubleHash& values, std::string& utf8Line)
 {
-    std::string line;
+    CNumericScope cNumbers;
     for (const DatalogEntry& entry : entries)
     {
         const DoubleHash::const_iterator found = values.find(entry.name);
         if (found == values.end())
         {
-            line += "---\t";
+            utf8Line += "---\t";
             continue;
         }
-        const bool isInt = entry.type == wxS("int");
-        const NumberFormat& format = checkedFormat(entry.format, entry.name, isInt);
-        const double value = isInt ? truncateToInt(found->second) : found->second;
-        switch (format.kind)
+        const bool integer = entry.type == wxS("int");
+        const NumberFormat& format = checkedFormat(entry, integer);
+        switch (format.argument)
         {
-        case Conversion::Signed: appendFormatted(line, format.text, truncateToInt(value)); break;
-        case Conversion::Unsigned:
-            appendFormatted(line, format.text, static_cast<unsigned>(truncateToInt(value)));
+        case Argument::Signed: appendFormatted(utf8Line, format.text, toInt32(found->second)); break;
+        case Argument::Unsigned:
+            appendFormatted(utf8Line, format.text, static_cast<unsigned>(toInt32(found->second)));
             break;
-        case Conversion::Real: appendFormatted(line, format.text, value); break;
-        default: appendFormatted(line, format.text, 0); break;
+        case Argument::Real: appendFormatted(utf8Line, format.text, found->second); break;
         }
-        line += '\t';
+        utf8Line += '\t';
     }
+}
+
+wxString CSVConverter::toLine(const std::vector<DatalogEntry>& entries, const DoubleHash& values)
+{
+    std::string line;
+    toLine(entries, values, line);
     return wxString::FromUTF8(line.data(), line.size());
 }

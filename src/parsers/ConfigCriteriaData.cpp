@@ -38,20 +38,6 @@ int levelOf(const wxString& type)
 }
 } // namespace
 
-ConfigCriteriaData::Item::Item(int level, const wxString& text, const wxString& message,
-                               const wxArrayString& vars)
-    : m_level(level), m_text(text), m_message(message), m_variables(vars)
-{
-}
-
-ConfigCriteriaData::Rule::Rule(const wxString& key, const wxString& errorMessage,
-                               const wxString& warningMessage, bool allError,
-                               const wxArrayString& vars)
-    : m_key(key), m_errorMessage(errorMessage), m_warningMessage(warningMessage),
-      m_variables(vars), m_index1(-1), m_index2(-1), m_allError(allError)
-{
-}
-
 ConfigCriteriaData::ConfigCriteriaData() = default;
 
 ConfigCriteriaData::~ConfigCriteriaData() = default;
@@ -106,7 +92,7 @@ void ConfigCriteriaData::readRules(const wxXmlNode* validate)
     {
         if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != "Rule")
             continue;
-        auto rule = std::make_unique<Rule>(
+        auto rule = std::make_unique<CriteriaRule>(
             node->GetAttribute("key"), node->GetAttribute("errorMsg"),
             node->GetAttribute("warningMsg"), node->GetAttribute("type") == "ALL_ERROR",
             splitVariables(node->GetAttribute("var")));
@@ -116,7 +102,7 @@ void ConfigCriteriaData::readRules(const wxXmlNode* validate)
                 continue;
             if (child->GetName() == "ErrorDetail")
             {
-                rule->m_errorDetail = nodeText(child);
+                rule->setErrorDetail(nodeText(child));
             }
             else if (child->GetName() == "Item")
             {
@@ -127,8 +113,8 @@ void ConfigCriteriaData::readRules(const wxXmlNode* validate)
                 wxArrayString vars = splitVariables(child->GetAttribute("var"));
                 if (vars.empty())
                     vars = rule->m_variables;
-                rule->m_items.push_back(std::make_unique<Item>(
-                    level, nodeText(child), child->GetAttribute("msg"), vars));
+                rule->m_items.push_back(std::make_unique<CriteriaItem>(
+                    nodeText(child), level, child->GetAttribute("msg"), vars));
             }
         }
         m_rules.push_back(std::move(rule));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "parsers/CriteriaRule.h"
+
 #include <wx/arrstr.h>
 #include <wx/object.h>
 #include <wx/string.h>
@@ -17,33 +19,6 @@ class wxXmlNode;
 class ConfigCriteriaData : public wxObject
 {
 public:
-    struct Item
-    {
-        Item(int level, const wxString& text, const wxString& message, const wxArrayString& vars);
-
-        // 0 ok, 1 warning, 2 error.
-        int m_level;
-        wxString m_text;
-        wxString m_message;
-        wxArrayString m_variables;
-    };
-
-    struct Rule
-    {
-        Rule(const wxString& key, const wxString& errorMessage, const wxString& warningMessage,
-             bool allError, const wxArrayString& vars);
-
-        std::vector<std::unique_ptr<Item>> m_items;
-        wxString m_key;
-        wxString m_errorMessage;
-        wxString m_errorDetail;
-        wxString m_warningMessage;
-        wxArrayString m_variables;
-        int m_index1;
-        int m_index2;
-        bool m_allError;
-    };
-
     using SymbolMap = std::map<wxString, std::unique_ptr<Symbol>>;
 
     ConfigCriteriaData();
@@ -53,7 +28,13 @@ public:
     bool load(const wxString& fileName);
     bool loadFile(const wxString& path);
 
-    std::vector<std::unique_ptr<Rule>> m_rules;
+    const std::vector<std::unique_ptr<CriteriaRule>>& getRules() const { return m_rules; }
+    const SymbolMap& getVariables() const { return m_variables; }
+    const wxArrayString& getVariableNames() const { return m_variableKeys; }
+    const SymbolMap& getReplaceRules() const { return m_replaceRules; }
+    const wxArrayString& getReplaceRuleNames() const { return m_replaceRuleKeys; }
+
+    std::vector<std::unique_ptr<CriteriaRule>> m_rules;
     SymbolMap m_variables;
     wxArrayString m_variableKeys;
     SymbolMap m_replaceRules;

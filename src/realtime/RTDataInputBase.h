@@ -36,7 +36,8 @@ public:
     void setManager(RTDataMgrBase* manager) { m_manager = manager; }
     RTDataMgrBase* getManager() const { return m_manager; }
     // Written by the manager's thread, read by a consumer that may be waiting elsewhere.
-    void setActive(bool active) { m_active = active; }
+    // Virtual: a blocking input wakes its waiting consumer when it stops being current.
+    virtual void setActive(bool active) { m_active = active; }
     bool isActive() const { return m_active; }
 
 protected:

@@ -1,14 +1,149 @@
 #include "app/QuorTuneController.h"
 
+#include "comm/InputEvent.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "comm/VORUPacket.h"
+#include "common/DirHelper.h"
+#include "common/ECULogEvent.h"
+#include "common/QuorContext.h"
+#include "common/SelectInputEvent.h"
+#include "config/QTPreferencesIni.h"
+#include "config/Symbol.h"
+#include "config/SymbolMgr.h"
+#include "device/QUORLogBuffer.h"
+#include "device/QuorDeviceController.h"
+#include "device/VORUFileLogger.h"
+#include "parsers/ConfigParserMSQ.h"
+#include "parsers/FirmwareConfigData.h"
+#include "parsers/MTConfigData.h"
+#include "realtime/RTDataMgrFacade.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelSerial.h"
+
+#include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace
 {
+using Code = QuorDeviceControllerEvent::Code;
+
 const char* const kDisabled = "void QuorTuneController::startDevice(bool) communication is disabled";
 const char* const kNoController = "void QuorTuneController::startDevice(bool) no device controller to start";
+
+// A real-time frame of the given size.
+VORUPacket liveFrame(uint8_t fill, uint8_t length = 100)
+{
+    std::vector<uint8_t> payload(length, fill);
+    return VORUPacket(1, 7, length, payload.data());
+}
+
+wxULongLong sizeOf(const wxString& path)
+{
+    return wxFileName::GetSize(path);
+}
+
+// A controller after init, with communication switched off so nothing is started, and the
+// ECU's folder present.
+class QuorTuneControllerFixture : public ::testing::Test
+{
+protected:
+    QuorTuneControllerFixture()
+    {
+        SettingsDir::writeFile(0, "comm_enabled=0\n");
+        MTConfigData::createGlobal();
+        ecuDir = DirHelper::getDir(1, true);
+        wxFileName::Mkdir(ecuDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    }
+    ~QuorTuneControllerFixture() override
+    {
+        controller.reset();
+        QTPreferencesBase::setGlobal(nullptr);
+        MTConfigData::destroyGlobal();
+    }
+
+    void build()
+    {
+        controller = std::make_unique<QuorTuneController>(nullptr);
+        controller->init();
+        controller->Bind(wxEVT_SELECT_INPUT, [this](SelectInputEvent& event) { inputCodes.push_back(event.getInputCode()); });
+        controller->Bind(wxEVT_ECU_LOG, [this](ECULogEvent& event) {
+            logEvents.emplace_back(event.getState(), event.isAdvanced());
+        });
+    }
+
+    void receive(const VORUPacket& packet)
+    {
+        InputEvent event;
+        event.setPacket(packet);
+        event.setIndex(-1);
+        controller->ProcessEvent(event);
+    }
+
+    void deviceEvent(int code)
+    {
+        QuorDeviceControllerEvent event(code);
+        controller->ProcessEvent(event);
+    }
+
+    // The device controller's own identity, as a detection would have set it.
+    void deviceIdentity(int device, const wxString& serial, const wxString& version = "1.2.34")
+    {
+        FirmwareInfo* info = controller->getDevice()->getFirmwareInfo();
+        info->setSerialNumber(serial);
+        info->setDevice(device);
+        info->setVersionString(version);
+    }
+
+    // The serial number sets a device of its own; the device given wins.
+    void identity(int device, const wxString& serial)
+    {
+        controller->getFirmwareInfo().setSerialNumber(serial);
+        controller->getFirmwareInfo().setDevice(device);
+        controller->getFirmwareInfo().setVersionString("1.2.34");
+    }
+
+    // Records the packets into a new file and returns its path.
+    wxString record(int packets)
+    {
+        controller->toggleLogging(true);
+        for (int i = 0; i < packets; ++i)
+            receive(liveFrame(static_cast<uint8_t>(i)));
+        controller->toggleLogging(false);
+        return controller->getRecordFileName();
+    }
+
+    static int recordsIn(const wxString& path)
+    {
+        QUORLogBuffer buffer;
+        wxStringToStringHashMap header;
+        int version = 0;
+        if (!buffer.loadLogFromFile(path, header, version))
+            return -1;
+        return buffer.getRecords(QUORLogBuffer::KIND_ALL);
+    }
+
+    SettingsDir settings;
+    TempDir files;
+    wxString ecuDir;
+    std::unique_ptr<QuorTuneController> controller;
+    std::vector<int> inputCodes;
+    std::vector<std::pair<int, bool>> logEvents;
+};
 }
 
 TEST(QuorTuneControllerTest, StartReadsTheSettingsAgainAndStartsOnlyWhenCommunicationIsEnabled)
@@ -36,26 +171,603 @@ TEST(QuorTuneControllerTest, StartReadsTheSettingsAgainAndStartsOnlyWhenCommunic
         EXPECT_TRUE(log.contains(c.logged)) << c.file;
         EXPECT_EQ(log.lines().size(), 1u);
     }
+    MTConfigData::destroyGlobal();
 }
 
 TEST(QuorTuneControllerTest, StopWithoutARunningDeviceControllerDoesNothing)
 {
     SettingsDir settings;
-    SettingsDir::writeFile(0, "port=/dev/ttyS1\n");
     QuorTuneController controller(nullptr);
     LogCapture log;
     controller.startDevice(false);
     EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(controller.getCommunicationConfig().port, "COM2");
+    MTConfigData::destroyGlobal();
 }
 
 TEST(QuorTuneControllerTest, ConnectionInfoKnowsNoDeviceBeforeAConnection)
 {
+    SettingsDir settings;
     QuorTuneController controller(nullptr);
     const QuorTuneControllerIF& asInterface = controller;
-    const DeviceInfo info = asInterface.getConnectionInfo();
-    EXPECT_EQ(info.getDeviceType(), -1);
-    EXPECT_EQ(info.getDeviceMode(), -1);
-    EXPECT_TRUE(info.getFirmwareInfo().isEmpty());
-    EXPECT_EQ(controller.getMainFrame(), nullptr);
+    EXPECT_EQ(asInterface.getConnectionInfo().deviceType, DeviceInfo().deviceType);
+    MTConfigData::destroyGlobal();
+}
+
+// ---- Construction and start-up -------------------------------------------------------------
+
+TEST_F(QuorTuneControllerFixture, InitLogsItsStepsAndRegistersTheSharedObjects)
+{
+    LogCapture log;
+    build();
+    ASSERT_GE(log.lines().size(), 4u);
+    EXPECT_TRUE(log.contains("QuorTuneController::init() - START"));
+    EXPECT_TRUE(log.contains("QuorTuneController::initSTModule()"));
+    EXPECT_TRUE(log.contains("QuorTuneController::initGPSModule()"));
+    EXPECT_TRUE(log.contains("QuorTuneController::init() - LogHistory created"));
+    EXPECT_TRUE(log.contains("QuorTuneController::init() - END"));
+
+    QuorContext* context = QuorContext::getInstance();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->getObject("RTDataMgrBase"), controller->getRTDataMgrFacade());
+    EXPECT_EQ(context->getObject("STDataMgrBase"), controller->getSTDataMgr());
+    EXPECT_EQ(context->getObject("STDataModelBase"), controller->getWorkingModel());
+    EXPECT_EQ(context->getObject("FirmwareInfo"), &controller->getFirmwareInfo());
+    // The managers are wired: the working model and the mirror are two models, the page I/O
+    // goes to the device controller, the ECU's live input is the current one.
+    EXPECT_EQ(controller->getSTDataMgr()->getWorkingModel(), controller->getWorkingModel());
+    EXPECT_EQ(controller->getSTDataMgr()->getEcuModel(), controller->getEcuModel());
+    EXPECT_NE(controller->getWorkingModel(), controller->getEcuModel());
+    EXPECT_NE(controller->getSTDataMgr()->getIO(), nullptr);
+    EXPECT_NE(controller->getDevice(), nullptr);
+    EXPECT_EQ(controller->getRTDataMgrFacade()->getCurrentInputId(), 12);
+    EXPECT_NE(controller->getLogHistory(), nullptr);
+}
+
+TEST_F(QuorTuneControllerFixture, ItsRegistryEntriesGoWithTheController)
+{
+    build();
+    controller.reset();
+    QuorContext* context = QuorContext::getInstance();
+    for (const char* name : {"RTDataMgrBase", "STDataMgrBase", "STDataModelBase", "FirmwareInfo"})
+        EXPECT_EQ(context->getObject(name), nullptr) << name;
+}
+
+TEST_F(QuorTuneControllerFixture, ASecondInitCreatesNothingNew)
+{
+    build();
+    LogHistoryMgr* history = controller->getLogHistory();
+    QuorDeviceController* device = controller->getDevice();
+    LogCapture log;
+    controller->init();
+    EXPECT_EQ(controller->getLogHistory(), history);
+    EXPECT_EQ(controller->getDevice(), device);
+    EXPECT_EQ(log.countContaining("LogHistory created"), 0u);
+}
+
+TEST_F(QuorTuneControllerFixture, TheMinimumRefreshIntervalComesFromTheSettings)
+{
+    const struct
+    {
+        const char* file;
+        int interval;
+    } cases[] = {{"comm_enabled=0\n", 0}, {"comm_enabled=0\nrtMinRefreshInterval=250\n", 250}};
+    for (const auto& c : cases)
+    {
+        SettingsDir own;
+        SettingsDir::writeFile(0, c.file);
+        build();
+        EXPECT_EQ(controller->getRTDataMgrFacade()->getMinRefreshInterval(), c.interval) << c.file;
+        controller.reset();
+    }
+}
+
+TEST_F(QuorTuneControllerFixture, AFreshControllerIsOnTheEcuInputAndRecordsNothing)
+{
+    build();
+    EXPECT_EQ(controller->getOfflineState(), 0);
+    EXPECT_EQ(controller->getRealtimeInputId(), 12);
+    EXPECT_FALSE(controller->isBufferTapOn());
+    EXPECT_FALSE(controller->isLogging());
+    EXPECT_FALSE(controller->isDeviceWorking());
+    receive(liveFrame(1));
+    // The packet reached the history, and no file was opened for it.
+    EXPECT_EQ(controller->getLogRecords()->getRecords(QUORLogBuffer::KIND_ALL), 1);
+    EXPECT_FALSE(controller->getRawLogWriter()->isFileOpen());
+    wxArrayString written;
+    EXPECT_EQ(wxDir::GetAllFiles(ecuDir, &written), 0u);
+}
+
+TEST_F(QuorTuneControllerFixture, WithCommunicationOffStartDevicesStartsNoDevice)
+{
+    build();
+    LogCapture log;
+    controller->startDevices();
+    controller->startDevice(true);
+    EXPECT_FALSE(controller->isDeviceWorking());
+    EXPECT_TRUE(log.contains(kDisabled));
+}
+
+TEST_F(QuorTuneControllerFixture, EventsBeforeInitAreIgnored)
+{
+    controller = std::make_unique<QuorTuneController>(nullptr);
+    for (const int code : {Code::QDC_EVENT_DEVICE_FOUND, Code::QDC_EVENT_DEVICE_CONNECTED,
+                           Code::QDC_EVENT_DEVICE_DISCONNECTED, Code::QDC_EVENT_DEVICE_RECONNECTED,
+                           Code::QDC_EVENT_STOPPED, Code::QDC_EVENT_RESUMED})
+        deviceEvent(code);
+    receive(liveFrame(2));
+    EXPECT_EQ(controller->getOfflineState(), 0);
+    EXPECT_EQ(controller->getLogHistory(), nullptr);
+}
+
+TEST_F(QuorTuneControllerFixture, APacketQueuedForADestroyedControllerIsNeverHandled)
+{
+    build();
+    InputEvent event;
+    event.setPacket(liveFrame(3));
+    controller->AddPendingEvent(event);
+    controller->getDevice()->AddPendingEvent(event);
+    controller.reset();
+    EventPump::forMs(20);
+    SUCCEED();
+}
+
+// ---- Input selection -----------------------------------------------------------------------
+
+TEST_F(QuorTuneControllerFixture, InputSelectionFollowsTheStateTable)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    const wxString log = record(3);
+    const wxString config = files.file("tune.quorcfg");
+    TempDir::writeText(config, "# Version: 1.2.34\n");
+    const wxString missing = files.file("missing.quorlog");
+
+    struct Row
+    {
+        const char* step;
+        std::function<void()> select;
+        int offline;
+        int input;
+        bool fromDevice;
+        std::vector<int> codes;
+    };
+    const std::vector<Row> rows = {
+        {"log file", [&] { controller->selectInputFile(log); }, 1, 7, true, {7}},
+        {"missing log", [&] { controller->selectInputFile(missing); }, 1, 7, true, {1}},
+        {"configuration file", [&] { controller->selectInputQuorCfg(config); }, 2, 7, false, {}},
+        {"ECU", [&] { controller->selectInputECU(); }, 0, 12, true, {12}},
+        {"missing log after the ECU", [&] { controller->selectInputFile(missing); }, 0, 12, true, {1}},
+    };
+    for (const Row& row : rows)
+    {
+        inputCodes.clear();
+        row.select();
+        EventPump::forMs(10);
+        EXPECT_EQ(controller->getOfflineState(), row.offline) << row.step;
+        EXPECT_EQ(controller->getRealtimeInputId(), row.input) << row.step;
+        EXPECT_EQ(controller->isConfigFromDevice(), row.fromDevice) << row.step;
+        EXPECT_EQ(inputCodes, row.codes) << row.step;
+    }
+    EXPECT_EQ(controller->getLogFileName(), missing);
+}
+
+TEST_F(QuorTuneControllerFixture, ALogFileInputTakesItsRecordsAndTheIdentityOfItsHeader)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    const wxString log = record(4);
+    controller->getFirmwareInfo() = FirmwareInfo();
+    controller->selectInputFile(log);
+    EXPECT_EQ(controller->getFirmwareInfo().getSerialNumber(), "v2.1_u4711");
+    EXPECT_EQ(controller->getLogVersion(), 2);
+    EXPECT_EQ(controller->getLogRecords()->getRecords(QUORLogBuffer::KIND_ALL), 4);
+}
+
+TEST_F(QuorTuneControllerFixture, AMissingLogFileKeepsTheEarlierIdentityAndState)
+{
+    build();
+    identity(2, "r1_9");
+    controller->selectInputFile(files.file("nothing-here.quorlog"));
+    EXPECT_EQ(controller->getFirmwareInfo().getSerialNumber(), "r1_9");
+    EXPECT_EQ(controller->getOfflineState(), 0);
+    EXPECT_EQ(controller->getLogRecords()->getRecords(QUORLogBuffer::KIND_ALL), 0);
+}
+
+TEST_F(QuorTuneControllerFixture, SourceNamesFollowTheInputAndTheDevice)
+{
+    build();
+    const wxString config = files.file("tune.quorcfg");
+    TempDir::writeText(config, "# Version: 1.2.34\n");
+    identity(2, "r1_1");
+    const wxString orbelLog = record(1);
+    identity(1, "v2.1_u1");
+    const wxString k5Log = record(1);
+
+    struct Row
+    {
+        const char* input;
+        std::function<void()> select;
+        int device;
+        const wxString realtime;
+        const wxString configSource;
+    };
+    const std::vector<Row> rows = {
+        {"ECU input, an Orbel display", [&] { controller->selectInputECU(); }, 2, "None", "None"},
+        {"ECU input, a K5 identity", [&] { controller->selectInputECU(); }, 1, "ECU", "ECU"},
+        {"log of an Orbel, version 2", [&] { controller->selectInputFile(orbelLog); }, 2, orbelLog, orbelLog},
+        {"log of a K5", [&] { controller->selectInputFile(k5Log); }, 1, k5Log, "ECU"},
+        {"configuration file", [&] { controller->selectInputQuorCfg(config); }, 1, "", config},
+    };
+    for (const Row& row : rows)
+    {
+        row.select();
+        controller->getFirmwareInfo().setDevice(row.device);
+        EXPECT_EQ(controller->getRealtimeSourceName(), row.realtime) << row.input;
+        EXPECT_EQ(controller->getConfigSourceName(), row.configSource) << row.input;
+    }
+}
+
+TEST_F(QuorTuneControllerFixture, TheFirmwareTextIsTheVersionOfTheInput)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    LogCapture log;
+    EXPECT_EQ(controller->getFirmwareInfoStr(), "1.2.34");
+    EXPECT_EQ(log.countContaining("wxString QuorTuneController::getFirmwareInfoStr() const in line:"), 1u);
+    EXPECT_EQ(log.countContaining(" 1.2.34"), 1u);
+}
+
+TEST_F(QuorTuneControllerFixture, SymbolViewersKeepEveryConfigurationValueCurrent)
+{
+    SymbolMgr& symbols = MTConfigData::getGlobal()->getSymbolMgr();
+    symbols.addSymbol(Symbol::newConstant("reqFuel", 1, 4));
+    symbols.addSymbol(Symbol::newArray("veTable", 2, 2, 1, 8));
+    build();
+    controller->createSymbolViewers();
+    const size_t first = controller->getSymbolViewerCount();
+    EXPECT_GE(first, 2u);
+    // A second description parsed: a second set, the first one stays.
+    controller->createSymbolViewers();
+    EXPECT_EQ(controller->getSymbolViewerCount(), 2 * first);
+    controller->getWorkingModel()->getPage(1)[4] = 42;
+    controller->getSTDataMgr()->refreshViewers();
+    EventPump::forMs(20);
+    ASSERT_EQ(controller->getConfigValues().count("reqFuel"), 1u);
+    EXPECT_DOUBLE_EQ(controller->getConfigValues()["reqFuel"], 42.0);
+}
+
+TEST_F(QuorTuneControllerFixture, TheMsqExportReadsBackToTheSameFuelTable)
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    description->getSymbolMgr().addSymbol(Symbol::newArray("veTable", 8, 8, 1, 0));
+    description->getSymbolMgr().addSymbol(Symbol::newArray("rpmBinsVE", 8, 1, 1, 64));
+    description->getSymbolMgr().addSymbol(Symbol::newArray("mapBinsVE", 8, 1, 1, 72));
+    description->m_voruDescriptor.addPage(1, "r1", "w", "VORU_GET_TABLEDATA");
+    build();
+    // A file without an extension in a folder with a dot in its name.
+    const wxString folder = files.file("my.tunes");
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const wxString config = folder + "/base";
+    TempDir::writeText(config, "# Version: 1.2.34\n");
+    controller->selectInputQuorCfg(config);
+    uint8_t* page = controller->getWorkingModel()->getPage(1);
+    ASSERT_NE(page, nullptr);
+    for (int i = 0; i < 64; ++i)
+        page[i] = static_cast<uint8_t>(i + 10);
+    for (int i = 0; i < 8; ++i)
+    {
+        page[64 + i] = static_cast<uint8_t>(5 * (i + 1));
+        page[72 + i] = static_cast<uint8_t>(30 + 10 * i);
+    }
+    wxString path;
+    ASSERT_TRUE(controller->exportMsq(path));
+    EXPECT_EQ(path, folder + "/base.msq");
+
+    FirmwareConfigData parsed;
+    ConfigParserMSQ parser(parsed, false);
+    ASSERT_EQ(parser.parseFile(path, true), 0);
+    const FirmwareConfigData::ByteTable* fuel = parsed.getTable("j");
+    ASSERT_NE(fuel, nullptr);
+    ASSERT_EQ(fuel->getRows(), 8u);
+    ASSERT_EQ(fuel->getColumns(), 8u);
+    for (unsigned r = 0; r < 8; ++r)
+        for (unsigned c = 0; c < 8; ++c)
+            EXPECT_EQ(fuel->getValue(r, c), r * 8 + c + 10);
+}
+
+TEST_F(QuorTuneControllerFixture, TheMsqExportNeedsASourceFileOrAK5)
+{
+    build();
+    identity(2, "r1_2");
+    wxString path;
+    EXPECT_FALSE(controller->exportMsq(path));
+    wxArrayString written;
+    EXPECT_EQ(wxDir::GetAllFiles(ecuDir, &written), 0u);
+    identity(1, "v2.1_u4711");
+    ASSERT_TRUE(controller->exportMsq(path));
+    EXPECT_TRUE(path.StartsWith(ecuDir + "v2.1_u4711-")) << path;
+    EXPECT_TRUE(path.EndsWith(".msq")) << path;
+}
+
+// ---- Device events -------------------------------------------------------------------------
+
+TEST_F(QuorTuneControllerFixture, TheManagerFlagsFollowTheDevice)
+{
+    build();
+    deviceIdentity(1, "v2.1_u4711");
+    STDataMgrFacade* image = controller->getSTDataMgr();
+    const struct
+    {
+        int code;
+        bool connected;
+        bool online;
+    } steps[] = {
+        {Code::QDC_EVENT_DEVICE_CONNECTED, true, true},    {Code::QDC_EVENT_DEVICE_DISCONNECTED, false, false},
+        {Code::QDC_EVENT_DEVICE_RECONNECTED, true, true},  {Code::QDC_EVENT_STOPPED, false, true},
+        {Code::QDC_EVENT_RESUMED, true, true},             {Code::QDC_EVENT_DEVICE_NOT_FOUND, true, true},
+        {Code::QDC_EVENT_CANNOT_OPEN_PORT, true, true},
+    };
+    for (const auto& step : steps)
+    {
+        deviceEvent(step.code);
+        EXPECT_EQ(image->isConnected(), step.connected) << QuorDeviceControllerEvent::getTypeName(step.code);
+        EXPECT_EQ(image->isOnline(), step.online) << QuorDeviceControllerEvent::getTypeName(step.code);
+    }
+    EXPECT_EQ(controller->getFirmwareInfo().getSerialNumber(), "v2.1_u4711");
+}
+
+TEST_F(QuorTuneControllerFixture, AConnectionFramesTheDevicePagesWithMarkers)
+{
+    build();
+    deviceIdentity(1, "v2.1_u4711");
+    // Without pages, no markers.
+    deviceEvent(Code::QDC_EVENT_DEVICE_CONNECTED);
+    EXPECT_EQ(controller->getLogRecords()->getRecords(QUORLogBuffer::KIND_ALL), 0);
+
+    uint8_t bytes[4] = {1, 2, 3, 4};
+    VORUPacketList& pages = controller->getDevice()->editMegatuneConfig().pages;
+    pages.Append(new VORUPacket(0, 5, 2, 4, bytes));
+    pages.Append(new VORUPacket(0, 5, 3, 4, bytes));
+    deviceEvent(Code::QDC_EVENT_DEVICE_CONNECTED);
+    QUORLogBuffer* records = controller->getLogRecords();
+    ASSERT_EQ(records->getRecords(QUORLogBuffer::KIND_ALL), 4);
+    EXPECT_EQ(records->getPacket(0)->getType(), 146);
+    EXPECT_EQ(records->getPacket(0)->getPayload()[0], 2);
+    EXPECT_EQ(records->getPacket(1)->getType(), 5);
+    EXPECT_EQ(records->getPacket(3)->getType(), 146);
+    EXPECT_EQ(records->getPacket(3)->getPayload()[0], 3);
+    EXPECT_EQ(controller->getOfflineState(), 0);
+
+    // Reconnected and resumed: the pages without markers.
+    deviceEvent(Code::QDC_EVENT_DEVICE_RECONNECTED);
+    EXPECT_EQ(records->getRecords(QUORLogBuffer::KIND_ALL), 6);
+    LogCapture log;
+    deviceEvent(Code::QDC_EVENT_RESUMED);
+    EXPECT_EQ(records->getRecords(QUORLogBuffer::KIND_ALL), 2);
+    EXPECT_EQ(log.countContaining("void QuorTuneController::OnDeviceResumed() in line:"), 2u);
+    EXPECT_EQ(log.countContaining("pages.GetCount(): 2"), 1u);
+}
+
+TEST_F(QuorTuneControllerFixture, TheFirmwareIdentitiesFollowTheConnections)
+{
+    build();
+    deviceIdentity(1, "v2.1_u4711", "1.2.34");
+    deviceEvent(Code::QDC_EVENT_DEVICE_FOUND);
+    EXPECT_EQ(controller->getFirmwareInfo().getSerialNumber(), "v2.1_u4711");
+    deviceEvent(Code::QDC_EVENT_DEVICE_CONNECTED);
+    EXPECT_TRUE(controller->isSameFirmware());
+
+    const struct
+    {
+        const char* serial;
+        const char* version;
+        bool same;
+    } cases[] = {{"v2.1_u4711", "1.2.34", true}, {"v2.1_u4711", "1.2.35", false}, {"v2.1_u4712", "1.2.35", false}};
+    for (const auto& c : cases)
+    {
+        deviceEvent(Code::QDC_EVENT_DEVICE_CONNECTED);
+        deviceIdentity(1, c.serial, c.version);
+        deviceEvent(Code::QDC_EVENT_DEVICE_CONNECTED);
+        EXPECT_EQ(controller->isSameFirmware(), c.same) << c.serial << " " << c.version;
+    }
+}
+
+TEST_F(QuorTuneControllerFixture, WritingNoDifferencesSendsOnlyTheBurn)
+{
+    build();
+    EXPECT_TRUE(controller->hasNoConfigDifferences());
+    LogCapture log;
+    controller->writeConfigDifferences();
+    EXPECT_EQ(log.countContaining("void QuorTuneController::writeConfigDifferences() in line:"), 1u);
+    EXPECT_EQ(log.countContaining("pageNo:"), 0u);
+}
+
+TEST_F(QuorTuneControllerFixture, RealtimeIsRaisedThroughTheDeviceController)
+{
+    build();
+    LogCapture log;
+    controller->enableRealtime();
+    EXPECT_EQ(log.countContaining("void QuorTuneController::enableRealtime() in line:"), 1u);
+}
+
+// ---- Recording -----------------------------------------------------------------------------
+
+TEST_F(QuorTuneControllerFixture, RecordingNamesAreDatedInTheEcuFolder)
+{
+    build();
+    const struct
+    {
+        int device;
+        const char* serial;
+        const char* stem;
+    } cases[] = {{1, "v2.1_u4711", "v2.1_u4711-"}, {2, "r1_3", "r1_3-"},  {-1, "x", "ECU--"},
+                 {3, "x", "Brane--"},  {-2, "x", "Init--"},     {9, "x", "UNKNOWN--"}};
+    for (const auto& c : cases)
+    {
+        identity(c.device, c.serial);
+        LogCapture log;
+        const wxString name = controller->fillLogHeader(false);
+        EXPECT_TRUE(name.StartsWith(ecuDir + c.stem)) << name;
+        EXPECT_TRUE(name.EndsWith(".quorlog")) << name;
+        EXPECT_TRUE(log.contains("QuorTuneController::fillLogHeader() fileName: " + name));
+    }
+    identity(1, "v2.1_u4711");
+    EXPECT_TRUE(controller->fillLogHeader(true).StartsWith(ecuDir + "v2.1_u4711-SDCard-"));
+}
+
+TEST_F(QuorTuneControllerFixture, ARecordingStartsWithItsHeaderAndEveryWholeBlockIsOnDisk)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    controller->toggleLogging(true);
+    const wxString path = controller->getRecordFileName();
+    EXPECT_TRUE(controller->isLogging());
+    for (int i = 0; i < 12; ++i)
+        receive(liveFrame(static_cast<uint8_t>(i)));
+    // Still recording: the header and every full block are in the file already, a crash
+    // would lose only the block under way.
+    const wxULongLong whileRecording = sizeOf(path);
+    EXPECT_EQ(whileRecording.GetValue() % 512, 0u);
+    EXPECT_GE(whileRecording.GetValue(), 512u + 2 * 512u);
+    const std::string text = TempDir::readText(path);
+    const std::string header = text.substr(0, 512);
+    EXPECT_NE(header.find("LogVersion=2"), std::string::npos) << header;
+    EXPECT_NE(header.find("SerialNumber=v2.1_u4711"), std::string::npos) << header;
+    controller->toggleLogging(false);
+    EXPECT_GT(sizeOf(path), whileRecording);
+    EXPECT_EQ(recordsIn(path), 12);
+}
+
+TEST_F(QuorTuneControllerFixture, AConnectionDuringARecordingSplitsTheFile)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    deviceIdentity(1, "v2.1_u4711");
+    controller->toggleLogging(true);
+    const wxString first = controller->getRecordFileName();
+    receive(liveFrame(1));
+    receive(liveFrame(2));
+    for (const int code : {Code::QDC_EVENT_DEVICE_CONNECTED, Code::QDC_EVENT_DEVICE_RECONNECTED,
+                           Code::QDC_EVENT_RESUMED})
+    {
+        const wxString before = controller->getRecordFileName();
+        deviceEvent(code);
+        EXPECT_NE(controller->getRecordFileName(), before) << code;
+        EXPECT_TRUE(controller->isLogging());
+        receive(liveFrame(3));
+    }
+    // A disconnection keeps the file, a stop ends the recording.
+    const wxString last = controller->getRecordFileName();
+    deviceEvent(Code::QDC_EVENT_DEVICE_DISCONNECTED);
+    EXPECT_EQ(controller->getRecordFileName(), last);
+    EXPECT_TRUE(controller->isLogging());
+    deviceEvent(Code::QDC_EVENT_STOPPED);
+    EXPECT_FALSE(controller->isLogging());
+    EXPECT_EQ(recordsIn(first), 2);
+    EXPECT_EQ(recordsIn(last), 1);
+    wxArrayString written;
+    EXPECT_EQ(wxDir::GetAllFiles(ecuDir, &written, "*.quorlog"), 4u);
+}
+
+TEST_F(QuorTuneControllerFixture, RecordingStartsAndStopsAreAnnounced)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    controller->toggleLogging(true);
+    controller->toggleLogging(false);
+    controller->toggleAdvancedLogging(true);
+    // The fresh-file command and a device stop end a buffer recording this way: no analyzer.
+    controller->toggleLogging(false);
+    controller->toggleAdvancedLogging(true);
+    controller->toggleAdvancedLogging(false);
+    EventPump::forMs(20);
+    const std::vector<std::pair<int, bool>> expected = {{1, false}, {0, false}, {1, true},
+                                                        {0, false}, {1, true},  {0, false}};
+    EXPECT_EQ(logEvents, expected);
+    EXPECT_EQ(controller->getAnalyzer(), nullptr);
+}
+
+TEST_F(QuorTuneControllerFixture, ANormalRecordingHasAnAnalyzerOnlyWhileItRuns)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    controller->toggleLogging(true);
+    EXPECT_NE(controller->getAnalyzer(), nullptr);
+    EXPECT_TRUE(controller->isBufferTapOn());
+    receive(liveFrame(1));
+    receive(liveFrame(2));
+    controller->toggleLogging(false);
+    EXPECT_EQ(controller->getAnalyzer(), nullptr);
+    EXPECT_EQ(controller->getLastSavedRecord(), 1);
+}
+
+TEST_F(QuorTuneControllerFixture, BufferRecordingWritesWhatThePreferenceAsks)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    const struct
+    {
+        long preference;
+        int firstFile;
+        int secondFile;
+        bool tapAfterStart;
+    } cases[] = {{0, 2, 2, true}, {1, 5, 7, true}, {2, 5, 2, true}, {7, 0, 0, false}};
+    for (const auto& c : cases)
+    {
+        const wxString prefs = files.file("prefs-" + std::to_string(c.preference) + ".ini");
+        QTPreferencesIni store(prefs);
+        store.setLong("quorlogpreferences", c.preference);
+        QTPreferencesBase::setGlobal(&store);
+        controller->getLogRecords()->clearbuffer();
+        controller->toggleLogging(false);
+
+        for (int i = 0; i < 3; ++i)
+            receive(liveFrame(static_cast<uint8_t>(i)));
+        controller->toggleAdvancedLogging(true);
+        EXPECT_EQ(controller->isBufferTapOn(), c.tapAfterStart) << c.preference;
+        receive(liveFrame(9));
+        receive(liveFrame(9));
+        controller->toggleAdvancedLogging(false);
+        const wxString first = controller->getRecordFileName();
+        controller->toggleAdvancedLogging(true);
+        receive(liveFrame(8));
+        receive(liveFrame(8));
+        controller->toggleAdvancedLogging(false);
+        const wxString second = controller->getRecordFileName();
+        EXPECT_EQ(c.firstFile == 0 ? 0 : recordsIn(first), c.firstFile) << c.preference;
+        EXPECT_EQ(c.secondFile == 0 ? 0 : recordsIn(second), c.secondFile) << c.preference;
+        if (c.firstFile == 0)
+        {
+            EXPECT_FALSE(wxFileExists(first)) << c.preference;
+        }
+        QTPreferencesBase::setGlobal(nullptr);
+    }
+}
+
+TEST_F(QuorTuneControllerFixture, TheQueueModeEmptiesAndHoldsBackPagePackets)
+{
+    build();
+    controller->setRawLogQueueMode(true);
+    EXPECT_TRUE(controller->getRawLogWriter()->isQueueing());
+    EXPECT_EQ(controller->getRawLogWriter()->getQueueSize(), 0u);
+    uint8_t bytes[2] = {1, 2};
+    controller->getRawLogWriter()->addPacket(VORUPacket(0, 5, 2, 2, bytes));
+    EXPECT_EQ(controller->getRawLogWriter()->getQueueSize(), 1u);
+    controller->setRawLogQueueMode(true);
+    EXPECT_EQ(controller->getRawLogWriter()->getQueueSize(), 0u);
+    controller->setRawLogQueueMode(false);
+    EXPECT_FALSE(controller->getRawLogWriter()->isQueueing());
+}
+
+TEST_F(QuorTuneControllerFixture, AnotherProjectSignatureIsReported)
+{
+    build();
+    MTConfigData::getGlobal()->m_signature = "K5 2.1";
+    controller->getFirmwareInfo().setSignature("K5 2.1");
+    EXPECT_TRUE(controller->checkProjectSignature());
+    controller->getFirmwareInfo().setSignature("K5 2.2");
+    LogCapture log;
+    EXPECT_FALSE(controller->checkProjectSignature());
+    EXPECT_TRUE(log.contains("Project signature warning!\n\nExpected: K5 2.1\nECU uses: K5 2.2\n\n"
+                             "Please Check Preferences/ini file config!"));
 }

@@ -22,10 +22,10 @@ class CountingWidget : public bcLabel
 {
 public:
     using bcLabel::bcLabel;
-    void refresh() override
+    void refresh(bool redraw) override
     {
         ++refreshes;
-        bcLabel::refresh();
+        bcLabel::refresh(redraw);
     }
     int refreshes = 0;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace
@@ -12,7 +14,47 @@ DatalogEntry entry(const wxString& name, const wxString& type, const wxString& f
 {
     return DatalogEntry{name, name + " title", type, format};
 }
+
+struct FormatCase
+{
+    const char* format;
+    bool integer;
+    bool safe;
+};
+
+// Readable test names: the format and whether it should pass.
+void PrintTo(const FormatCase& c, std::ostream* out)
+{
+    *out << (c.integer ? "int " : "float ") << '"' << c.format << '"' << (c.safe ? " safe" : " refused");
 }
+
+class FormatCheck : public ::testing::TestWithParam<FormatCase>
+{
+};
+}
+
+TEST_P(FormatCheck, OneConversionSuitingTheTypeIsAccepted)
+{
+    const FormatCase& c = GetParam();
+    EXPECT_EQ(CSVConverter::isFormatSafe(c.format, c.integer), c.safe) << c.format;
+}
+
+INSTANTIATE_TEST_SUITE_P(CSVConverterTest, FormatCheck,
+                         ::testing::Values(FormatCase{"%d", true, true}, FormatCase{"%5d", true, true},
+                                           FormatCase{"%-03i", true, true}, FormatCase{"%X", true, true},
+                                           FormatCase{"rpm %d %%", true, true}, FormatCase{"%.2f", false, true},
+                                           FormatCase{"%lf", false, true}, FormatCase{"%+8.3e", false, true},
+                                           FormatCase{"%g", false, true}, FormatCase{"%99.99f", false, true},
+                                           // An integer conversion on a floating column and back.
+                                           FormatCase{"%d", false, false}, FormatCase{"%f", true, false},
+                                           FormatCase{"%s", false, false}, FormatCase{"%n", true, false},
+                                           FormatCase{"%*d", true, false}, FormatCase{"%.*f", false, false},
+                                           FormatCase{"%d%d", true, false}, FormatCase{"", true, false},
+                                           FormatCase{"no conversion", false, false}, FormatCase{"%", true, false},
+                                           FormatCase{"%ld", true, false}, FormatCase{"%Lf", false, false},
+                                           FormatCase{"%c", true, false}, FormatCase{"%p", true, false},
+                                           FormatCase{"%123d", true, false}, FormatCase{"%9999d", true, false},
+                                           FormatCase{"%.1000f", false, false}, FormatCase{"%1$d", true, false}));
 
 TEST(CSVConverterTest, IntegerAndRealColumnsFollowTheirFormats)
 {
@@ -21,6 +63,8 @@ TEST(CSVConverterTest, IntegerAndRealColumnsFollowTheirFormats)
     values["map"] = 101.3;
     values["neg"] = -3.7;
     values["big"] = 1e12;
+    values["small"] = -1e12;
+    values["nan"] = 0.0 / 0.0;
     const struct
     {
         const char* what;
@@ -34,13 +78,16 @@ TEST(CSVConverterTest, IntegerAndRealColumnsFollowTheirFormats)
         {"type must be exactly int", {entry("rpm", "Int", "%.0f"), entry("rpm", "integer", "%.1f")}, "2500\t2499.9\t"},
         {"width, flags and literal text", {entry("rpm", "int", "%06d rpm"), entry("map", "float", "%+.0f%%")},
          "002499 rpm\t+101%\t"},
-        {"length modifiers dropped", {entry("rpm", "int", "%ld"), entry("map", "float", "%Lf")}, "2499\t101.300000\t"},
-        // The argument follows the conversion, so a mismatch never reads the wrong type.
-        {"real conversion on an int column", {entry("rpm", "int", "%.2f")}, "2499.00\t"},
-        {"int conversion on a real column", {entry("map", "float", "%d")}, "101\t"},
+        {"length modifiers give the plain conversion", {entry("rpm", "int", "%ld"), entry("map", "float", "%Lf")},
+         "2499\t101.300000\t"},
+        {"long float accepted", {entry("map", "float", "%.1lf")}, "101.3\t"},
+        // A conversion that does not suit the column is the description's fault: plain one.
+        {"real conversion on an int column", {entry("rpm", "int", "%.2f")}, "2499\t"},
+        {"int conversion on a real column", {entry("map", "float", "%d")}, "101.300000\t"},
         {"hexadecimal", {entry("rpm", "int", "%X")}, "9C3\t"},
-        {"no conversion", {entry("rpm", "int", "n/a")}, "n/a\t"},
-        {"beyond 32 bits", {entry("big", "int", "%d")}, "2147483647\t"},
+        {"no conversion", {entry("rpm", "int", "n/a")}, "2499\t"},
+        {"beyond 32 bits", {entry("big", "int", "%d"), entry("small", "int", "%d"), entry("nan", "int", "%d")},
+         "2147483647\t-2147483648\t0\t"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CSVConverter::toLine(c.entries, values), c.expected) << c.what;

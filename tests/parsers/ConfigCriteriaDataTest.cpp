@@ -7,6 +7,9 @@
 
 #include <wx/log.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace
 {
 const wxString kDir = wxString(TB_TEST_DATA_DIR) + "/parsers/criteria/";
@@ -34,14 +37,13 @@ TEST(ConfigCriteriaDataTest, RuleFileGivesRulesItemsVariablesAndReplaceRules)
     EXPECT_EQ(data.m_replaceRules.at("empty")->m_expr, "");
 
     ASSERT_EQ(data.m_rules.size(), 2u);
-    const ConfigCriteriaData::Rule& first = *data.m_rules[0];
+    const CriteriaRule& first = *data.m_rules[0];
     EXPECT_EQ(first.m_key, "r1");
     EXPECT_EQ(first.m_errorMessage, "Bad fuel");
     EXPECT_EQ(first.m_warningMessage, "Check fuel");
     EXPECT_EQ(first.m_errorDetail, "second");
     EXPECT_TRUE(first.m_allError);
-    EXPECT_EQ(first.m_index1, -1);
-    EXPECT_EQ(first.m_index2, -1);
+    EXPECT_EQ(first.getMatchedItem(), -1);
     EXPECT_EQ(first.m_variables, list({"a", "b", "c"}));
     ASSERT_EQ(first.m_items.size(), 3u);
     EXPECT_EQ(first.m_items[0]->m_level, 0);
@@ -54,7 +56,7 @@ TEST(ConfigCriteriaDataTest, RuleFileGivesRulesItemsVariablesAndReplaceRules)
     EXPECT_EQ(first.m_items[2]->m_variables, list({"a", "b", "c"}));
 
     // An unknown item type (here "Error") ends the rule's items.
-    const ConfigCriteriaData::Rule& second = *data.m_rules[1];
+    const CriteriaRule& second = *data.m_rules[1];
     EXPECT_FALSE(second.m_allError);
     EXPECT_TRUE(second.m_variables.empty());
     EXPECT_TRUE(second.m_warningMessage.empty());
@@ -80,4 +82,62 @@ TEST(ConfigCriteriaDataTest, NoRuleFileGivesFalseAndLeavesTheRecord)
         EXPECT_FALSE(data.loadFile(kDir + name)) << name;
         EXPECT_TRUE(data.m_rules.empty()) << name;
     }
+}
+
+TEST(ConfigCriteriaDataTest, OnlyExactAllErrorAndBlankFreeNameLists)
+{
+    ConfigCriteriaData data;
+    ASSERT_TRUE(data.loadFile(kDir + "types.xml"));
+    const std::pair<const char*, bool> kinds[] = {{"exact", true},  {"lower", false}, {"mixed", false},
+                                                  {"blank", false}, {"none", false},  {"names", false}};
+    for (size_t i = 0; i < sizeof(kinds) / sizeof(kinds[0]); ++i)
+    {
+        const CriteriaRule& rule = *data.getRules()[i];
+        EXPECT_EQ(rule.getKey(), kinds[i].first);
+        EXPECT_EQ(rule.isAllError(), kinds[i].second) << kinds[i].first;
+    }
+
+    const CriteriaRule& names = *data.getRules()[5];
+    EXPECT_EQ(names.getVars(), list({"one", "two", "three"}));
+    // "Warning" is no item type: the rule ends there, the ok item after it is not read.
+    ASSERT_EQ(names.getItems().size(), 2u);
+    EXPECT_EQ(names.getItems()[0]->getVars(), list({"one", "two", "three"}));
+    EXPECT_EQ(names.getItems()[1]->getVars(), list({"x", "y"}));
+
+    const CriteriaRule& empty = *data.getRules()[6];
+    ASSERT_EQ(empty.getItems().size(), 1u);
+    EXPECT_TRUE(empty.getItems()[0]->getVars().empty());
+}
+
+TEST(ConfigCriteriaDataTest, ErrorMessageTakesTheDecidingItemsMsg)
+{
+    ConfigCriteriaData data;
+    ASSERT_TRUE(data.loadFile(kDir + "types.xml"));
+    CriteriaRule& rule = *data.m_rules[5];
+    EXPECT_EQ(rule.getErrorMessage(), "E") << "no item decided";
+    rule.setMatchedItem(1);
+    EXPECT_EQ(rule.getErrorMessage(), "Em2");
+    rule.setMatchedItem(7);
+    EXPECT_EQ(rule.getErrorMessage(), "E") << "an index outside the items is none";
+    CriteriaRule bare("k", "", "", false, wxArrayString());
+    EXPECT_EQ(bare.getErrorMessage(), "");
+    bare.setErrorDetail("d");
+    EXPECT_EQ(bare.getErrorDetail(), "d");
+}
+
+// The rule files of the tests are well-formed XML, so their cases test the reader, not the
+// XML parser; broken.xml is broken on purpose.
+TEST(ConfigCriteriaDataTest, RuleFixturesAreWellFormed)
+{
+    if (std::system("command -v xmllint > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint is not installed";
+    const wxString files[] = {kDir + "ConfigCriteria.xml", kDir + "types.xml",
+                              wxString(TB_TEST_DATA_DIR) + "/staticdata/validator/rules.xml"};
+    for (const wxString& file : files)
+    {
+        const std::string command = "xmllint --noout '" + file.ToStdString() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << file;
+    }
+    const std::string broken = "xmllint --noout '" + (kDir + "broken.xml").ToStdString() + "' 2> /dev/null";
+    EXPECT_NE(std::system(broken.c_str()), 0);
 }

@@ -1,0 +1,49 @@
+#include "app/QuorTuneInfo.h"
+
+#include <wx/datetime.h>
+#include <wx/longlong.h>
+#include <wx/time.h>
+
+QuorTuneInfo::QuorTuneInfo() : QuorTuneInfo(wxGetUTCTimeMillis().GetValue())
+{
+}
+
+QuorTuneInfo::QuorTuneInfo(int64_t startMs) : m_startMs(startMs), m_rtPackets(0), m_crcErrors(0), m_timeouts(0)
+{
+}
+
+void QuorTuneInfo::countPacket(int type)
+{
+    if (type == 7)
+        addRtPacket();
+    else if (type == 150)
+        addCrcError();
+    else if (type == 144)
+        addTimeout();
+}
+
+int64_t QuorTuneInfo::getElapsedTime() const
+{
+    return wxGetUTCTimeMillis().GetValue() - m_startMs;
+}
+
+wxString QuorTuneInfo::getInfoText() const
+{
+    return getInfoText(getElapsedTime());
+}
+
+wxString QuorTuneInfo::getInfoText(int64_t elapsedMs) const
+{
+    if (elapsedMs < 0)
+        elapsedMs = 0;
+    const wxTimeSpan elapsed = wxTimeSpan::Milliseconds(elapsedMs);
+    const uint64_t seconds = static_cast<uint64_t>(elapsedMs) / 1000u;
+    // Within the first second there is no whole second to divide by yet.
+    const unsigned frequency = seconds == 0 ? 0u : static_cast<unsigned>(m_rtPackets / seconds);
+    wxString text = "Elapsed time: " + elapsed.Format("%H:%M:%S") + "\n";
+    text += wxString::Format("Received RT packets: %d \n", static_cast<int>(m_rtPackets));
+    text += wxString::Format("Average update frequency: %d\n", static_cast<int>(frequency));
+    text += wxString::Format("RT CRC errors: %d\n", static_cast<int>(m_crcErrors));
+    text += wxString::Format("RT timedout packets: %d\n", static_cast<int>(m_timeouts));
+    return text;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+// What a sound stream is opened with: 16-bit interleaved samples on the default devices.
+struct AudioStreamParameters
+{
+    double sampleRate = 44100.0;
+    unsigned long framesPerBuffer = 1024;
+    int outputChannels = 2;
+    // 0: play only.
+    int inputChannels = 0;
+};
+
+// A blocking sound stream. Failures are thrown as std::exception with a readable what().
+class AudioStream
+{
+public:
+    virtual ~AudioStream() = default;
+
+    virtual void open(const AudioStreamParameters& parameters) = 0;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual bool isActive() const = 0;
+    // Blocks until the card took the frames.
+    virtual void write(const void* frames, unsigned long count) = 0;
+    virtual void read(void* frames, unsigned long count) = 0;
+};
+
+// The sound library: a scope keeps it initialised while it lives (and terminates it when it
+// goes, if it is still initialised), and it makes the streams.
+class AudioBackend
+{
+public:
+    class Scope
+    {
+    public:
+        virtual ~Scope() = default;
+    };
+
+    virtual ~AudioBackend() = default;
+
+    virtual std::unique_ptr<Scope> enter() = 0;
+    virtual int version() = 0;
+    virtual std::unique_ptr<AudioStream> createBlockingStream() = 0;
+};

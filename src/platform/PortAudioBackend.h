@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/AudioStream.h"
+
+// The sound card through PortAudio's C++ binding.
+class PortAudioBackend : public AudioBackend
+{
+public:
+    std::unique_ptr<Scope> enter() override;
+    int version() override;
+    std::unique_ptr<AudioStream> createBlockingStream() override;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "realtime/RTDataInputRingBufferSync.h"
+
+// The blocking ring input as it is filed in a manager; it keeps its own full map.
+class RTDataInputRingBufferSyncNone : public RTDataInputRingBufferSync
+{
+public:
+    enum
+    {
+        ID = 5
+    };
+
+    RTDataInputRingBufferSyncNone(RingBuffer* ring, SymbolMgr* symbols, SyncObj* sync);
+
+    int getId() override { return ID; }
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "realtime/RTDataInputRingBufferSync.h"
+
+#include <memory>
+
+class SignalProcessThread;
+
+// The spark tester's input: ring slots of the generated signal, and for every requested name
+// the signal analysis's current reading.
+class RTDataInputSignalgen : public RTDataInputRingBufferSync
+{
+public:
+    enum
+    {
+        ID = 11
+    };
+
+    RTDataInputSignalgen(RingBuffer* ring, SymbolMgr* symbols, SyncObj* sync);
+    ~RTDataInputSignalgen() override;
+
+    double getValue(const wxString& name) override;
+    bool isReady() override { return true; }
+    int getId() override { return ID; }
+
+    // Over the ring, the manager and the value map: add the input to its manager first.
+    void createSignalThread();
+    // "s..." 1, "l..." 2, anything else 0.
+    void setTriggerType(const wxString& type);
+
+    SignalProcessThread* getSignalThread() const { return m_signalThread.get(); }
+    // The last type set, also before a thread exists.
+    int getTriggerType() const { return m_pendingTriggerType; }
+
+private:
+    std::unique_ptr<SignalProcessThread> m_signalThread;
+    int m_pendingTriggerType = 0;
+};

@@ -1,0 +1,173 @@
+#include "realtime/RTDataLogWriter.h"
+
+#include "common/Logger.h"
+#include "realtime/RTDataCSVWriter.h"
+#include "realtime/RTDataMgrBase.h"
+
+#include <wx/filename.h>
+
+#include <cmath>
+
+RTDataLogWriter::RTDataLogWriter(const std::vector<DatalogEntry>* entries) : m_entries(entries), m_block(entries)
+{
+    m_block.setKeySymbol("gpsCaptureLine");
+    wxArrayString interpolated;
+    interpolated.Add("distanceSum");
+    m_block.setInterpolatedSymbols(interpolated);
+    resetTime();
+}
+
+RTDataLogWriter::~RTDataLogWriter()
+{
+    if (m_manager != nullptr)
+        m_manager->unregisterViewer(this);
+    close();
+}
+
+wxString RTDataLogWriter::getFileName() const
+{
+    return wxFileName(m_path).GetFullName();
+}
+
+void RTDataLogWriter::registerSymbols()
+{
+    if (m_symbolsRequested || m_manager == nullptr || m_entries == nullptr)
+        return;
+    for (const DatalogEntry& entry : *m_entries)
+        m_manager->requestSymbol(entry.name);
+    m_symbolsRequested = true;
+}
+
+void RTDataLogWriter::unregisterSymbols()
+{
+    if (!m_symbolsRequested || m_manager == nullptr || m_entries == nullptr)
+        return;
+    for (const DatalogEntry& entry : *m_entries)
+        m_manager->releaseSymbol(entry.name);
+    m_symbolsRequested = false;
+}
+
+bool RTDataLogWriter::open()
+{
+    close();
+    m_writeError = false;
+    m_block.clear();
+    m_file = std::fopen(m_path.fn_str(), "wb");
+    if (m_file == nullptr)
+    {
+        Logger::logMessage(0, "%s in line:%d cannot write the text log %s", __PRETTY_FUNCTION__, __LINE__, m_path);
+        return false;
+    }
+    if (!writeText(RTDataCSVWriter::headerText(m_entries)))
+    {
+        close();
+        return false;
+    }
+    resetTime();
+    return true;
+}
+
+bool RTDataLogWriter::close()
+{
+    if (m_file == nullptr)
+        return !m_writeError;
+    // Records after the last capture line would otherwise never reach the file.
+    flushAndDrop();
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    if (!closed)
+    {
+        Logger::logMessage(0, "%s in line:%d closing the text log %s failed", __PRETTY_FUNCTION__, __LINE__, m_path);
+        m_writeError = true;
+    }
+    return !m_writeError;
+}
+
+void RTDataLogWriter::resetTime()
+{
+    m_interval = 0.1;
+    m_recordCount = 0;
+    m_seclChanges = 0;
+    m_time = 0.0;
+    m_lastSecl = 0.0;
+    m_currentSecl = 0.0;
+    m_recordsSinceChange = 0;
+    m_captureLine = 0;
+}
+
+void RTDataLogWriter::updateCaptureLine(DoubleHash& values)
+{
+    const bool captured = m_captureFlag != nullptr && m_captureFlag->load();
+    if (captured)
+        m_captureLine = 0;
+    else
+        --m_captureLine;
+    values["gpsCaptureLine"] = m_captureLine;
+}
+
+void RTDataLogWriter::rebuildTime(DoubleHash& values)
+{
+    // operator[] adds a missing "secl" as 0, which is what a record without it counts as.
+    m_currentSecl = values["secl"];
+    if (m_recordCount == 0)
+    {
+        values["time"] = 0.0;
+        m_lastSecl = m_currentSecl;
+        m_recordCount = 1;
+        m_time = 0.0;
+        m_recordsSinceChange = 1;
+        return;
+    }
+    const bool changed = std::isnan(m_currentSecl) || std::isnan(m_lastSecl) || m_currentSecl != m_lastSecl;
+    if (changed)
+    {
+        if (m_seclChanges > 1)
+        {
+            m_interval = (1.0 / m_recordsSinceChange + m_interval) * 0.5;
+            m_time = m_recordsSinceChange * m_interval + m_seclChanges;
+        }
+        m_lastSecl = m_currentSecl;
+        ++m_seclChanges;
+        m_recordsSinceChange = 0;
+    }
+    ++m_recordsSinceChange;
+    m_time += m_interval;
+    values["time"] = m_time;
+    ++m_recordCount;
+}
+
+void RTDataLogWriter::refresh(DoubleHash* values)
+{
+    if (values == nullptr)
+        return;
+    updateCaptureLine(*values);
+    rebuildTime(*values);
+    // Each finished block goes to the disk at once: a live log should survive a crash.
+    if (m_block.addRecord(*values) && writeText(m_block.getText()) && std::fflush(m_file) != 0)
+        m_writeError = true;
+}
+
+bool RTDataLogWriter::flush()
+{
+    m_block.buildText();
+    return m_file != nullptr && writeText(m_block.getText());
+}
+
+bool RTDataLogWriter::flushAndDrop()
+{
+    const bool written = flush();
+    m_block.clear();
+    return written;
+}
+
+bool RTDataLogWriter::writeText(const std::string& text)
+{
+    if (m_file == nullptr)
+        return false;
+    if (std::fwrite(text.data(), 1, text.size(), m_file) == text.size())
+        return true;
+    if (!m_writeError)
+        Logger::logMessage(0, "%s in line:%d writing the text log %s failed", __PRETTY_FUNCTION__, __LINE__, m_path);
+    m_writeError = true;
+    return false;
+}

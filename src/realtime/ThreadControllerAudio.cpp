@@ -1,0 +1,53 @@
+#include "realtime/ThreadControllerAudio.h"
+
+#include "realtime/RingBufferSync.h"
+#include "realtime/SignalGen.h"
+
+#include <cstdint>
+
+ThreadControllerAudio::ThreadControllerAudio(RingBufferSync* ring, SignalGen* generator)
+    : m_ring(ring), m_generator(generator)
+{
+}
+
+ThreadControllerAudio::~ThreadControllerAudio()
+{
+    if (isRunning())
+        stop();
+}
+
+bool ThreadControllerAudio::isHalted()
+{
+    wxCriticalSectionLocker lock(m_critSect);
+    return m_stopped;
+}
+
+bool ThreadControllerAudio::process()
+{
+    m_ring->waitWhileFull();
+    if (isHalted())
+        return false;
+    m_generator->fillFrames(reinterpret_cast<int16_t*>(m_ring->getWriteSlot()),
+                            static_cast<unsigned>(m_ring->getSlotSize() / 4));
+    m_ring->commitWrite();
+    return true;
+}
+
+void ThreadControllerAudio::stop()
+{
+    {
+        wxCriticalSectionLocker lock(m_critSect);
+        m_stopped = true;
+    }
+    m_ring->commitRead();
+    ProcessBase::stop();
+}
+
+void ThreadControllerAudio::restart()
+{
+    {
+        wxCriticalSectionLocker lock(m_critSect);
+        m_stopped = false;
+    }
+    start(kPriority);
+}

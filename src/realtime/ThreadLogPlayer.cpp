@@ -1,0 +1,143 @@
+#include "realtime/ThreadLogPlayer.h"
+
+#include "comm/InputEvent.h"
+#include "comm/VORUPacket.h"
+#include "common/GeneralEvent.h"
+#include "common/Logger.h"
+#include "realtime/LogHistoryMgr.h"
+
+#include <wx/event.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+ThreadLogPlayer::ThreadLogPlayer(wxEvtHandler* statusHandler, LogHistoryMgr* history, wxEvtHandler* inputHandler)
+    : m_history(history), m_inputHandler(inputHandler), m_statusHandler(statusHandler)
+{
+}
+
+ThreadLogPlayer::~ThreadLogPlayer()
+{
+    if (isRunning())
+        ProcessBase::stop();
+}
+
+int ThreadLogPlayer::pauseAfter(const VORUPacket& packet, int recordedMs, int speed, int minRefreshInterval)
+{
+    if (packet.getType() != kRealtimeType)
+        return kPauseOtherRecordMs;
+    const int page = packet.getPageIndex();
+    const int step = (page >= 1 && page <= 3) ? recordedMs : kPauseOtherFrameMs;
+    return std::max(step / std::max(speed, 1), minRefreshInterval);
+}
+
+bool ThreadLogPlayer::process()
+{
+    LogHistoryMgr* history = m_history.load();
+    if (!m_started.load())
+    {
+        m_started = true;
+        if (history != nullptr)
+        {
+            history->setReadPosition(static_cast<int>(m_position.load()));
+            m_recordCount = static_cast<unsigned>(std::max(history->getRecordCount(LogHistoryMgr::kAllRecords), 0));
+        }
+        else
+        {
+            m_recordCount = 0;
+        }
+    }
+    const unsigned position = m_position.load();
+    if (position < m_recordCount.load())
+    {
+        m_position = position + 1;
+        const VORUPacket* record = nullptr;
+        const int recorded = history != nullptr ? history->getRecord(static_cast<int>(position), record)
+                                                : kPauseOtherRecordMs;
+        if (record == nullptr)
+        {
+            Logger::logMessage(0, L"ThreadLogPlayer::process() END - packet is NULL");
+            postStopped();
+            return false;
+        }
+        postPacket(*record, static_cast<int>(position));
+        const int pause = pauseAfter(*record, recorded, m_speed.load(), m_minRefreshInterval.load());
+        m_lastPause = pause;
+        wxMilliSleep(static_cast<unsigned long>(pause));
+        return true;
+    }
+    if (m_repeat.load())
+    {
+        m_position = 0;
+        // Nothing to play: without a pause the empty history would be polled flat out.
+        if (m_recordCount.load() == 0)
+        {
+            m_lastPause = kPauseOtherRecordMs;
+            wxMilliSleep(kPauseOtherRecordMs);
+        }
+        return true;
+    }
+    postStopped();
+    return false;
+}
+
+void ThreadLogPlayer::stop()
+{
+    if (isRunning())
+        ProcessBase::stop();
+    m_position = 0;
+}
+
+void ThreadLogPlayer::reset()
+{
+    m_position = 0;
+    m_repeat = false;
+    m_started = false;
+}
+
+void ThreadLogPlayer::finished()
+{
+    Logger::logMessage(0, "%s in line:%d finished", __PRETTY_FUNCTION__, __LINE__);
+}
+
+int ThreadLogPlayer::seek(int n)
+{
+    LogHistoryMgr* history = m_history.load();
+    const int index = history != nullptr ? history->getKindIndex(1, n) : -1;
+    if (index < 0)
+        m_position = 0;
+    else if (static_cast<unsigned>(index) < m_recordCount.load())
+        m_position = static_cast<unsigned>(index);
+    return index;
+}
+
+void ThreadLogPlayer::setSpeed(uint8_t speed)
+{
+    m_speed = (speed == 1 || speed == 2 || speed == 4) ? speed : 1;
+}
+
+void ThreadLogPlayer::setLogHistory(LogHistoryMgr* history)
+{
+    m_history = history;
+    m_started = false;
+    m_position = 0;
+}
+
+void ThreadLogPlayer::postPacket(const VORUPacket& packet, int index)
+{
+    if (m_inputHandler == nullptr)
+        return;
+    InputEvent event(0);
+    event.setPacket(packet);
+    event.setIndex(index);
+    m_inputHandler->AddPendingEvent(event);
+}
+
+void ThreadLogPlayer::postStopped()
+{
+    if (m_statusHandler == nullptr)
+        return;
+    GeneralEvent event(0);
+    event.setText("SET_STOPPED");
+    m_statusHandler->AddPendingEvent(event);
+}

@@ -1,0 +1,548 @@
+#include "staticdata/FirmwareConfigLoader.h"
+
+#include "common/Logger.h"
+#include "common/TableFunctions.h"
+#include "config/RawLogHelper.h"
+#include "parsers/ConfigParserMSQ.h"
+#include "parsers/FirmwareConfigData.h"
+#include "parsers/FirmwareConfigParser.h"
+#include "parsers/MTConfigHelper.h"
+#include "parsers/ParseHeader.h"
+#include "parsers/TableExpressionFunctions.h"
+#include "staticdata/STDataModelBase.h"
+
+#include <wx/filename.h>
+#include <wx/hashmap.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+const unsigned kSmallTableCells = 51;
+
+// The index walked in name order, so runs are repeatable.
+std::vector<wxString> sortedNames(const SymbolTable& index)
+{
+    std::vector<wxString> names;
+    names.reserve(index.size());
+    for (const auto& entry : index)
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const Symbol* findIn(const SymbolTable& index, const wxString& name)
+{
+    const auto found = index.find(name);
+    return found == index.end() ? nullptr : found->second;
+}
+
+unsigned neededSize(const Symbol& symbol)
+{
+    const long long size = static_cast<long long>(symbol.m_shape[0]) * symbol.m_shape[1];
+    return size <= 0 ? 0u : static_cast<unsigned>(std::min<long long>(size, 1024));
+}
+
+Symbol foundCopy(const Symbol* symbol)
+{
+    if (symbol == nullptr)
+        return Symbol();
+    Symbol copy(*symbol);
+    copy.m_found = true;
+    return copy;
+}
+} // namespace
+
+FirmwareConfigLoader::FirmwareConfigLoader()
+    : m_destInfo(&m_fileInfo), m_config(&m_ownConfig), m_configData(new FirmwareConfigData(wxString()))
+{
+}
+
+FirmwareConfigLoader::~FirmwareConfigLoader()
+{
+    delete m_configData;
+    clearSymbols();
+}
+
+void FirmwareConfigLoader::clearSymbols()
+{
+    for (auto& entry : m_symbols)
+        delete entry.second;
+    m_symbols.clear();
+}
+
+void FirmwareConfigLoader::setDestinationFwInfo(FirmwareInfo* info)
+{
+    m_destInfo = info ? info : &m_fileInfo;
+}
+
+void FirmwareConfigLoader::setConfigData(MTConfigData* data)
+{
+    m_config = data ? data : &m_ownConfig;
+}
+
+bool FirmwareConfigLoader::isPlainVersion(const wxString& version)
+{
+    if (version.empty())
+        return false;
+    for (wxUniChar c : version)
+    {
+        if (!(c == '.' || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+bool FirmwareConfigLoader::isSharedBinName(const wxString& name)
+{
+    return name.Find('_') == wxNOT_FOUND;
+}
+
+bool FirmwareConfigLoader::isMainTable(const wxString& name)
+{
+    return name == "j" || name == "n" || name == "l" || name == "y" || name == "b" || name == "z";
+}
+
+void FirmwareConfigLoader::addTableIfMissing(const wxString& name, const QuorMatrix<unsigned char>& table,
+                                             FirmwareConfigData& data)
+{
+    if (data.getTable(name) == nullptr)
+        data.addTable(name, table);
+}
+
+bool FirmwareConfigLoader::isMSQ(const wxArrayString& paths) const
+{
+    if (paths.empty())
+        return false;
+    wxString ext;
+    wxFileName::SplitPath(paths[0], nullptr, nullptr, &ext);
+    return ext == "msq";
+}
+
+bool FirmwareConfigLoader::parse(const wxArrayString& paths)
+{
+    if (isMSQ(paths))
+    {
+        if (!parseMSQ(paths))
+        {
+            Logger::logMessage(0, "FirmwareConfigLoader::parse() msql parse failed");
+            return false;
+        }
+        Logger::logMessage(0, "FirmwareConfigLoader::parse() msql parsed successfuly");
+    }
+    else
+    {
+        const bool valid = parseConfigText(paths);
+        // Nothing read is no configuration, whatever the header of nothing says.
+        if (m_textFilesRead == 0)
+        {
+            Logger::logMessage(0, "FirmwareConfigLoader::parse() no configuration file could be read");
+            return false;
+        }
+        if (valid && m_fileInfo.getDevice() != m_destInfo->getDevice())
+            return false;
+    }
+    parseHeader();
+    parseIni();
+    return true;
+}
+
+bool FirmwareConfigLoader::parseIni()
+{
+    bool res = false;
+    if (isPlainVersion(m_destInfo->getVersionString()))
+        res = MTConfigHelper::parseMTConfigData(*m_destInfo, m_config, true);
+    else
+        Logger::logMessage(0, "%s", "FirmwareConfigLoader::parseIni() version is not plain digits and dots: " +
+                                        m_destInfo->getVersionString());
+    m_destInfo->mergeOptionFlags(m_config->m_paramFlags);
+    Logger::logMessage(0, "FirmwareConfigLoader::parseIni() res=%i", res ? 1 : 0);
+    if (res)
+        importIniSymbols();
+    return res;
+}
+
+bool FirmwareConfigLoader::parseMSQ(const wxArrayString& paths)
+{
+    Logger::logMessage(0, "FirmwareConfigLoader::parseMSQ() START");
+    ConfigParserMSQ reader(*m_configData, m_destInfo->hasKpaRange2());
+    bool success = false;
+    for (const wxString& path : paths)
+        success = reader.parseFile(path, true) == 0 || success;
+    if (m_destInfo != &m_fileInfo)
+        m_fileInfo = *m_destInfo;
+    Logger::logMessage(0, "FirmwareConfigLoader::parse() getConfigLineCount %i", m_configData->getConfigLineCount());
+    Logger::logMessage(0, "%s", "FirmwareConfigLoader::parse() header: " + m_fileInfo.getHeaderFile());
+    return success;
+}
+
+bool FirmwareConfigLoader::parseConfigText(const wxArrayString& paths)
+{
+    Logger::logMessage(0, "FirmwareConfigLoader::parse() START");
+    FirmwareConfigParser reader(*m_configData);
+    m_textFilesRead = 0;
+    for (const wxString& path : paths)
+    {
+        if (reader.parseFile(path, true) == 0)
+            ++m_textFilesRead;
+        else
+            Logger::logMessage(0, "%s", "FirmwareConfigLoader::parse() cannot read: " + path);
+    }
+    wxStringToStringHashMap header;
+    for (const auto& entry : m_configData->getHeader())
+        header[entry.first] = entry.second;
+    RawLogHelper::setFirmwareInfo(m_fileInfo, header);
+    m_fileInfo.mergeOptionFlags(m_configData->getFirmwareOptions());
+    Logger::logMessage(0, "FirmwareConfigLoader::parse() getConfigLineCount %i", m_configData->getConfigLineCount());
+    Logger::logMessage(0, "%s", "FirmwareConfigLoader::parse() header: " + m_fileInfo.getHeaderFile());
+    return m_fileInfo.isSupported();
+}
+
+void FirmwareConfigLoader::parseHeader()
+{
+    const wxString version = m_destInfo->getVersionString();
+    const wxString path = isPlainVersion(version) ? m_destInfo->getHeaderFile() : wxString();
+    Logger::logMessage(0, "%s", "FirmwareConfigLoader::parseHeader() header: " + path);
+    clearSymbols();
+    m_headerMissing = path.empty();
+    if (m_headerMissing)
+        return;
+    ParseHeader reader(m_symbols);
+    if (reader.parseFile(path, true) != 0)
+        m_headerMissing = true;
+}
+
+void FirmwareConfigLoader::importIniSymbols()
+{
+    const SymbolTable& index = m_config->getSymbolMgr().rebuildIndex();
+    for (const wxString& name : sortedNames(index))
+    {
+        const Symbol* symbol = findIn(index, name);
+        Symbol*& slot = m_symbols[name];
+        delete slot;
+        slot = new Symbol(*symbol);
+
+        if (name.Find('_') == wxNOT_FOUND || m_configData->getTable(name) != nullptr)
+            continue;
+        const wxString prefix = name.BeforeLast('_');
+        if (m_configData->getTable(prefix) == nullptr || !isMainTable(prefix))
+            continue;
+        const wxString suffix = name.AfterFirst('_');
+        if (const auto* bins = m_configData->getTable(suffix))
+            addTableIfMissing(name, *bins, *m_configData);
+    }
+}
+
+bool FirmwareConfigLoader::isAlienConfig()
+{
+    if (!m_fileInfo.isSupported() || !m_destInfo->isSupported())
+        return true;
+    const int cfg = m_fileInfo.getSerialNumberValue();
+    const int ecu = m_destInfo->getSerialNumberValue();
+    Logger::logMessage(0, "bool FirmwareConfigLoader::isAlienConfig() in line:%d serialnum cfg: %d", __LINE__, cfg);
+    Logger::logMessage(0, "bool FirmwareConfigLoader::isAlienConfig() in line:%d serialnum ECU: %d", __LINE__, ecu);
+    // No number on either side proves nothing about where the file came from.
+    if (cfg < 0 || ecu < 0 || cfg != ecu)
+        return true;
+    Logger::logMessage(0, "bool FirmwareConfigLoader::isAlienConfig() in line:%d serialnum is equal!", __LINE__);
+    return false;
+}
+
+bool FirmwareConfigLoader::load(STDataModelBase* image)
+{
+    Logger::logMessage(0, "FirmwareConfigLoader::load()");
+    calculateTables();
+    const bool scalars = loadScalars(image);
+    loadTables(image);
+    return scalars && m_unconvertedTables.empty() && m_oversizedScalars.empty();
+}
+
+bool FirmwareConfigLoader::loadScalars(STDataModelBase* image)
+{
+    m_oversizedScalars.clear();
+    if (image == nullptr)
+        return false;
+    if (m_headerMissing)
+        Logger::logMessage(0, "FirmwareConfigLoader::loadScalars() no header file: no scalar is loaded");
+    for (const auto& entry : m_symbols)
+    {
+        Symbol* symbol = entry.second;
+        if (symbol->getTypeName() != "SCALAR")
+            continue;
+        const auto found = m_configData->scalarValueH.find(entry.first);
+        if (found == m_configData->scalarValueH.end())
+        {
+            Logger::logMessage(0, "%s", "FirmwareConfigLoader::loadScalars scalarValueH.find not found: " + entry.first);
+            continue;
+        }
+        symbol->m_found = true;
+        // A byte cut from a wider value would be some other setting's value.
+        if (found->second < 0 || found->second > 255)
+        {
+            Logger::logMessage(0, "%s", wxString::Format("FirmwareConfigLoader::loadScalars value does not fit a byte: %ld ",
+                                                         static_cast<long>(found->second)) + entry.first);
+            m_oversizedScalars.push_back(entry.first);
+            continue;
+        }
+        image->setByte(static_cast<uint8_t>(found->second), symbol->m_pageNo, symbol->getOffset(),
+                       STDataModelBase::USER_FORCE_WRITE);
+    }
+    m_oversizedScalars.Sort();
+    return !m_headerMissing;
+}
+
+void FirmwareConfigLoader::loadTables(STDataModelBase* image)
+{
+    if (image == nullptr)
+        return;
+    for (const auto& entry : m_configData->getConvertedTables())
+    {
+        const auto symbol = m_configData->getConvertedSymbols().find(entry.first);
+        if (symbol == m_configData->getConvertedSymbols().end())
+        {
+            Logger::logMessage(0, "%s", "FirmwareConfigLoader::loadTables() table not found: " + entry.first);
+            continue;
+        }
+        const Symbol& s = *symbol->second;
+        Logger::logMessage(0, "%s", "FirmwareConfigLoader::loadTables() table: " + entry.first +
+                                        wxString::Format(" page: %i offset: %i, shape0: %d, shape1: %d", s.m_pageNo,
+                                                         s.getOffset(), s.m_shape[0], s.m_shape[1]));
+        image->setBytes(s, *entry.second);
+    }
+}
+
+const QuorMatrix<unsigned char>* FirmwareConfigLoader::getXBinTable(FirmwareConfigData& data, const wxString& table)
+{
+    if (const auto* bins = data.getTable(table + "_r"))
+        return bins;
+    if (table == "y" || table == "b")
+    {
+        if (const auto* bins = data.getTable("n_r"))
+            return bins;
+    }
+    return isMainTable(table) ? data.getTable("r") : nullptr;
+}
+
+const QuorMatrix<unsigned char>* FirmwareConfigLoader::getYBinTable(FirmwareConfigData& data, const wxString& table)
+{
+    if (const auto* bins = data.getTable(table + "_k"))
+        return bins;
+    if (table == "y")
+    {
+        if (const auto* bins = data.getTable("n_k"))
+            return bins;
+    }
+    return isMainTable(table) ? data.getTable("k") : nullptr;
+}
+
+Symbol FirmwareConfigLoader::getXBinSymbol(const SymbolTable& index, const wxString& table)
+{
+    const Symbol* symbol = findIn(index, table + "_r");
+    if (symbol == nullptr && (table == "y" || table == "b"))
+        symbol = findIn(index, "n_r");
+    if (symbol == nullptr && isMainTable(table))
+        symbol = findIn(index, "r");
+    if (symbol != nullptr)
+        Logger::logMessage(0, "%s", "FirmwareConfigLoader::getXBinSymbol() " + symbol->m_name +
+                                        wxString::Format(" %d", symbol->m_pageNo));
+    return foundCopy(symbol);
+}
+
+Symbol FirmwareConfigLoader::getYBinSymbol(const SymbolTable& index, const wxString& table)
+{
+    const Symbol* symbol = findIn(index, table + "_k");
+    if (symbol == nullptr && table == "y")
+        symbol = findIn(index, "n_k");
+    if (symbol == nullptr && isMainTable(table))
+        symbol = findIn(index, "k");
+    return foundCopy(symbol);
+}
+
+QuorMatrix<unsigned char>* FirmwareConfigLoader::getBinMatrix(const QuorMatrix<unsigned char>& oldBins, unsigned count)
+{
+    const unsigned oldCount = oldBins.getCount();
+    Logger::logMessage(0, "FirmwareConfigLoader::getBinMatrix() old: %i, new: %i size", static_cast<int>(oldCount),
+                       static_cast<int>(count));
+    auto* result = new QuorMatrix<unsigned char>(1, count, 0);
+    const unsigned newCount = result->getCount();
+    if (newCount > oldCount)
+    {
+        for (unsigned i = 0; i < newCount; ++i)
+        {
+            const unsigned char value = oldBins.getValue(std::min(i, oldCount - 1));
+            result->setValue(i, value);
+            Logger::logMessage(0, "FirmwareConfigLoader::getBinMatrix()1 (%i,%i)", static_cast<int>(i),
+                               static_cast<int>(value));
+        }
+        return result;
+    }
+    for (unsigned i = 0; i < newCount; ++i)
+    {
+        // Whole-number positions: a running sum of the step in doubles falls short of them.
+        const unsigned char value = oldBins.getValue(i * oldCount / newCount);
+        result->setValue(i, value);
+        Logger::logMessage(0, "FirmwareConfigLoader::getBinMatrix()2 (%i,%i)", static_cast<int>(i),
+                           static_cast<int>(value));
+    }
+    return result;
+}
+
+void FirmwareConfigLoader::notConverted(const wxString& table, const wxString& message)
+{
+    Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() " + message);
+    m_unconvertedTables.push_back(table);
+}
+
+void FirmwareConfigLoader::calculateTables()
+{
+    m_unconvertedTables.clear();
+    FirmwareConfigData& data = *m_configData;
+    const SymbolTable& index = m_config->getSymbolMgr().rebuildIndex();
+    for (const wxString& name : sortedNames(index))
+    {
+        const Symbol& symbol = *findIn(index, name);
+        const unsigned needed = neededSize(symbol);
+        Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() name: " + name +
+                                        wxString::Format(" (p:%i,o:%i, size:%i)", symbol.m_pageNo, symbol.getOffset(),
+                                                         static_cast<int>(needed)));
+        if (name.Find('_') != wxNOT_FOUND)
+            continue;
+        const QuorMatrix<unsigned char>* file = data.getTable(name);
+        if (file == nullptr)
+        {
+            // Not in the file at all: nothing was asked of this table.
+            Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() missing table: " + name);
+            continue;
+        }
+        QuorMatrix<unsigned char> table(*file);
+        const unsigned found = table.getCount();
+        const wxString where = wxString::Format(" p=%i,o=%i", symbol.m_pageNo, symbol.getOffset());
+
+        if (found > kSmallTableCells)
+        {
+            const QuorMatrix<unsigned char>* xBins = getXBinTable(data, name);
+            const QuorMatrix<unsigned char>* yBins = getYBinTable(data, name);
+            if (xBins == nullptr)
+            {
+                notConverted(name, "missing X bins: " + name);
+                continue;
+            }
+            if (name == "b" || name == "z")
+            {
+                const Symbol xSymbol = getXBinSymbol(index, name);
+                if (!xSymbol.m_found)
+                {
+                    notConverted(name, "missing table bins2: " + name);
+                    continue;
+                }
+                if (needed != found)
+                {
+                    notConverted(name, "big \"" + name + "\"" +
+                                           wxString::Format("  table different size (needed,found):%d,%d",
+                                                            static_cast<int>(needed), static_cast<int>(found)));
+                    continue;
+                }
+                Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload  big \"" + name +
+                                                "\" table: " + name + where);
+                data.setConvertedTable(symbol, table);
+                data.setConvertedTable(xSymbol, *xBins);
+                data.setXBinName(name, xSymbol.m_name);
+                continue;
+            }
+            if (yBins == nullptr)
+            {
+                notConverted(name, "missing Y bins: " + name);
+                continue;
+            }
+            const Symbol xSymbol = getXBinSymbol(index, name);
+            const Symbol ySymbol = getYBinSymbol(index, name);
+            if (!xSymbol.m_found || !ySymbol.m_found)
+            {
+                notConverted(name, "missing table bins2: " + name);
+                continue;
+            }
+            if (name == "l" && !m_config->useRawLambdaTable())
+            {
+                convertLambdaTable(table);
+                Logger::logMessage(0, "FirmwareConfigLoader::calculateTables() CONVERT LAMBDA");
+            }
+            if (needed == found)
+            {
+                Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload main big table: " + name + where);
+                data.setConvertedTable(symbol, table);
+                data.setConvertedTable(xSymbol, *xBins);
+                data.setConvertedTable(ySymbol, *yBins);
+            }
+            else
+            {
+                Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload Interpolate needed: " + name +
+                                                wxString::Format(" size needed:%i found:%i", static_cast<int>(needed),
+                                                                 static_cast<int>(found)));
+                std::unique_ptr<QuorMatrix<unsigned char>> newX(getBinMatrix(*xBins, neededSize(xSymbol)));
+                std::unique_ptr<QuorMatrix<unsigned char>> newY(getBinMatrix(*yBins, neededSize(ySymbol)));
+                if (!remapRawTable(*xBins, *yBins, *newX, *newY, table))
+                {
+                    notConverted(name, "bins cannot be re-sampled: " + name);
+                    continue;
+                }
+                data.setConvertedTable(symbol, table);
+                data.setConvertedTable(xSymbol, *newX);
+                data.setConvertedTable(ySymbol, *newY);
+            }
+            data.setXBinName(name, xSymbol.m_name);
+            data.setYBinName(name, ySymbol.m_name);
+            continue;
+        }
+
+        if (needed == found)
+        {
+            Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload small table: " + name + where);
+            data.setConvertedTable(symbol, table);
+            continue;
+        }
+        if (!isMainTable(name))
+        {
+            notConverted(name, "no axis found (do not convert): " + name);
+            continue;
+        }
+        const QuorMatrix<unsigned char>* xBins = getXBinTable(data, name);
+        if (xBins == nullptr)
+        {
+            notConverted(name, "missing table bins (small tables): " + name);
+            continue;
+        }
+        const Symbol xSymbol = getXBinSymbol(index, name);
+        if (!xSymbol.m_found)
+        {
+            notConverted(name, "missing table bins2 (small tables): " + name);
+            continue;
+        }
+        Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload and convert (small table): " + name);
+        std::unique_ptr<QuorMatrix<unsigned char>> newX(getBinMatrix(*xBins, neededSize(xSymbol)));
+        if (!remapRawCurve(*xBins, *newX, table))
+        {
+            notConverted(name, "bins cannot be re-sampled: " + name);
+            continue;
+        }
+        data.setConvertedTable(symbol, table);
+    }
+    m_unconvertedTables.Sort();
+}
+
+QuorMatrix<double>* FirmwareConfigLoader::getPhysicalTable(const wxString& name)
+{
+    const Symbol* symbol = m_config->getSymbol(name);
+    if (symbol == nullptr)
+        return nullptr;
+    const QuorMatrix<unsigned char>* raw = m_configData->getConvertedTable(symbol->m_name);
+    if (raw == nullptr)
+        return nullptr;
+    auto* result = new QuorMatrix<double>(raw->getRows(), raw->getColumns(), 0.0);
+    if (!symbol->m_fromRaw.empty() || !symbol->m_toRaw.empty())
+        rawToPhysicalByExpression(*raw, *result, symbol->m_fromRaw);
+    else
+        rawToPhysical(*raw, *result, symbol->m_scale, symbol->m_trans);
+    return result;
+}

@@ -1,0 +1,14 @@
+#include "staticdata/loadSymbolBytesAsVariables.h"
+
+#include "config/Symbol.h"
+#include "parsers/VariableDataDH.h"
+#include "staticdata/STDataModelBase.h"
+
+void loadSymbolBytesAsVariables(STDataModelBase& model, const SymbolTable& symbols, VariableDataDH& variables)
+{
+    for (const auto& entry : symbols)
+    {
+        if (entry.second != nullptr)
+            variables.setValue(entry.first, static_cast<double>(model.getRaw(*entry.second)));
+    }
+}

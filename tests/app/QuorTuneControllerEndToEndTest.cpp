@@ -1,0 +1,279 @@
+#include "app/QuorTuneController.h"
+
+#include "comm/QuorDeviceControllerEvent.h"
+#include "comm/VORUPacket.h"
+#include "config/Symbol.h"
+#include "common/DirHelper.h"
+#include "device/QUORLogBuffer.h"
+#include "device/QuorDeviceController.h"
+#include "device/QuorTuneEventDispatcher.h"
+#include "parsers/MTConfigData.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelSerial.h"
+
+#include "ecusim/ConnectionPersona.h"
+#include "ecusim/EcuSimServer.h"
+#include "ecusim/EcuSimulator.h"
+#include "ecusim/FirmwareIdentityPersona.h"
+#include "ecusim/MegatunePersona.h"
+#include "support/EventPump.h"
+#include "support/LogCapture.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/event.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+using Code = QuorDeviceControllerEvent::Code;
+
+MegatunePersona::Description k5Pages()
+{
+    MegatunePersona::Description description;
+    description.pages = {{1, "r1", "0x57", 0, 64}, {2, "r2", "0x58", 1, 100}, {3, "r3", "w", 2, 200}};
+    description.burnCommand = "!";
+    return description;
+}
+
+const char* kDescription = "[VORU]\n"
+                           "page = 1, \"r1\", \"0x57\", VORU_GET_TABLEDATA, VORU_TABLE_RPM, VORU_TABLE_KPA\n"
+                           "page = 2, \"r2\", \"0x58\", VORU_GET_CONFIG_1\n"
+                           "page = 3, \"r3\", \"w\", VORU_GET_TABLEDATA, VORU_TABLE_VE, VORU_TABLE_LAMBDA\n"
+                           "voru_table = VORU_TABLE_RPM, 0, 16, \"rpm\"\n"
+                           "voru_table = VORU_TABLE_KPA, 16, 16, \"kpa\"\n"
+                           "voru_config = VORU_GET_CONFIG_1, 0, 100, \"config\"\n"
+                           "voru_table = VORU_TABLE_VE, 0, 144, \"ve\"\n"
+                           "voru_table = VORU_TABLE_LAMBDA, 144, 56, \"lambda\"\n"
+                           "qt_2_ecu_id = 1, 0\n"
+                           "qt_2_ecu_id = 2, 1\n"
+                           "qt_2_ecu_id = 3, 2\n"
+                           "burnCommand = \"!\"\n";
+
+// The bytes of each page that its tables or its configuration block carry.
+const std::map<int, int> kCovered = {{1, 32}, {2, 100}, {3, 200}};
+
+// The application controller as the main window sets it up: first handler of the event
+// dispatcher, which the device controller posts to; its settings lead to the simulated K5's
+// pseudo-terminal.
+class QuorTuneControllerEndToEndTest : public ::testing::Test
+{
+protected:
+    QuorTuneControllerEndToEndTest() : persona(k5Pages())
+    {
+        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
+                           kDescription);
+        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
+        persona.megatune().setPageCheck(MegatunePersona::CRC);
+        persona.megatune().setRealtimeLength(100);
+        persona.installOn(ecu);
+        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+        ecuDir = DirHelper::getDir(1, true);
+        wxFileName::Mkdir(ecuDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        counter.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
+            ++seen[event.GetId()];
+            event.Skip();
+        });
+    }
+    ~QuorTuneControllerEndToEndTest() override
+    {
+        if (controller)
+        {
+            controller->getDevice()->stopDevice(true);
+            EventPump::forMs(20);
+            dispatcher.removeHandler(controller.get());
+            controller.reset();
+        }
+        server.stop();
+        MTConfigData::destroyGlobal();
+    }
+
+    void build()
+    {
+        ASSERT_TRUE(server.openPty()) << server.error();
+        SettingsDir::writeFile(0, "port=" + server.ptyPath() +
+                                      "\ntimeout=200\npreferredBaudrate=19200\ncomm_enabled=1\n"
+                                      "[communication]\nmode=SERIAL\n[communication/serial]\nbaudrate=19200\n");
+        controller = std::make_unique<QuorTuneController>(nullptr);
+        controller->init();
+        dispatcher.addHandler(controller.get());
+        dispatcher.addHandler(&counter);
+        controller->getDevice()->setEventHandler(&dispatcher);
+    }
+
+    bool waitFor(int code, int count, int ms = 30000)
+    {
+        return EventPump::until([&] { return seen[code] >= count; }, ms);
+    }
+
+    int realtimeRecords() const { return controller->getLogRecords()->getRecords(QUORLogBuffer::KIND_REALTIME); }
+
+    void expectImageHoldsTheEcuPages(STDataModelSerial* model, const char* which)
+    {
+        for (const auto& page : kCovered)
+        {
+            const EcuSimulator::Bytes image = persona.megatune().pageImage(page.first);
+            for (int offset = 0; offset < page.second; ++offset)
+                if (model->getRawData(page.first, offset) != image[offset])
+                {
+                    ADD_FAILURE() << which << " page " << page.first << " offset " << offset;
+                    return;
+                }
+        }
+    }
+
+    SettingsDir settings;
+    EcuSimulator ecu;
+    EcuSimServer server{ecu};
+    ConnectionPersona persona;
+    QuorTuneEventDispatcher dispatcher;
+    wxEvtHandler counter;
+    std::map<int, int> seen;
+    wxString ecuDir;
+    std::unique_ptr<QuorTuneController> controller;
+};
+}
+
+TEST_F(QuorTuneControllerEndToEndTest, StartConnectsSyncsAndFeedsThePagesToTheImage)
+{
+    build();
+    controller->startDevices();
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_CONNECTED, 1));
+    EXPECT_TRUE(controller->isDeviceWorking());
+    EXPECT_TRUE(controller->isConnected());
+    EXPECT_TRUE(controller->isEcuConnected());
+    EXPECT_FALSE(controller->isBootMode());
+    EXPECT_EQ(controller->getDeviceType(), 1);
+    EXPECT_EQ(controller->getFirmwareInfo().getVersionString(), FirmwareIdentityPersona::kEcuVersion);
+    EXPECT_EQ(controller->getConnectionInfo().deviceType, 1);
+    EXPECT_EQ(controller->getRealtimeSourceName(), "ECU");
+    EXPECT_EQ(controller->getConfigSourceName(), "ECU");
+    EXPECT_TRUE(controller->getSTDataMgr()->isConnected());
+    EXPECT_TRUE(controller->getSTDataMgr()->isOnline());
+    EventPump::forMs(50);
+    expectImageHoldsTheEcuPages(controller->getWorkingModel(), "working");
+    expectImageHoldsTheEcuPages(controller->getEcuModel(), "mirror");
+    // The pages reached the history inside one page set.
+    const QUORLogBuffer* records = controller->getLogRecords();
+    ASSERT_GE(records->getRecords(QUORLogBuffer::KIND_ALL), 5);
+    EXPECT_EQ(records->getPacket(0)->getType(), QuorTuneController::kPageSetMarker);
+    EXPECT_EQ(records->getPacket(0)->getPayload()[0], 2);
+
+    controller->enableRealtime();
+    EXPECT_TRUE(EventPump::until([&] { return realtimeRecords() >= 3; }, 10000)) << realtimeRecords();
+}
+
+TEST_F(QuorTuneControllerEndToEndTest, StopAndRestartDriveTheDeviceController)
+{
+    build();
+    controller->startDevices();
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_CONNECTED, 1));
+    controller->stopDevices();
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_STOPPED, 1, 5000));
+    EXPECT_FALSE(controller->isDeviceWorking());
+    EXPECT_FALSE(controller->isConnected());
+    EXPECT_FALSE(controller->getSTDataMgr()->isConnected());
+
+    controller->restartDevices();
+    EXPECT_EQ(controller->getDevice()->getFlags(), QuorDeviceController::FLAG_NOT_RECONNECTED);
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_CONNECTED, 2));
+    EXPECT_EQ(seen[Code::QDC_EVENT_DEVICE_RECONNECTED], 0);
+    EXPECT_TRUE(controller->isConnected());
+    EXPECT_TRUE(controller->getSTDataMgr()->isOnline());
+}
+
+TEST_F(QuorTuneControllerEndToEndTest, AReconnectionKeepsTheUserEditsAndSplitsTheRecording)
+{
+    build();
+    controller->startDevices();
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_CONNECTED, 1));
+    controller->enableRealtime();
+    controller->toggleLogging(true);
+    const wxString first = controller->getRecordFileName();
+    ASSERT_TRUE(EventPump::until([&] { return realtimeRecords() >= 2; }, 10000));
+
+    // An edit the ECU has not been sent.
+    const uint8_t ecuByte = persona.megatune().pageImage(2)[5];
+    const uint8_t edited = static_cast<uint8_t>(ecuByte + 1);
+    controller->getWorkingModel()->setByte(edited, 2, 5, STDataModelBase::USER);
+
+    persona.megatune().silencePolls(MegatunePersona::kAlways);
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_DISCONNECTED, 1, 20000));
+    EXPECT_FALSE(controller->getSTDataMgr()->isConnected());
+    EXPECT_FALSE(controller->getSTDataMgr()->isOnline());
+    EXPECT_TRUE(controller->isLogging());
+    persona.megatune().silencePolls(0);
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_RECONNECTED, 1));
+    EventPump::forMs(50);
+
+    EXPECT_TRUE(controller->getSTDataMgr()->isConnected());
+    EXPECT_TRUE(controller->getSTDataMgr()->isOnline());
+    EXPECT_EQ(controller->getWorkingModel()->getRawData(2, 5), edited);
+    EXPECT_EQ(controller->getEcuModel()->getRawData(2, 5), ecuByte);
+    EXPECT_EQ(controller->getFirmwareInfo().getVersionString(), FirmwareIdentityPersona::kEcuVersion);
+
+    const wxString second = controller->getRecordFileName();
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(EventPump::until([&] { return wxFileExists(second); }, 10000));
+    controller->toggleLogging(false);
+    EXPECT_TRUE(wxFileExists(first));
+    EXPECT_EQ(wxFileName::GetSize(second).GetValue() % 512, 0u);
+}
+
+TEST_F(QuorTuneControllerEndToEndTest, OfflineEditsOfTheSameFirmwareSurviveTheNextConnectionAndAreWrittenBack)
+{
+    build();
+    controller->startDevices();
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_CONNECTED, 1));
+    controller->enableRealtime();
+    persona.megatune().silencePolls(MegatunePersona::kAlways);
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_DISCONNECTED, 1, 20000));
+
+    // Edited while the link is down: an offline edit of the image.
+    const std::unique_ptr<Symbol> cell(Symbol::newConstant("cell", 2, 5));
+    const uint8_t ecuByte = persona.megatune().pageImage(2)[5];
+    const uint8_t edited = static_cast<uint8_t>(ecuByte + 3);
+    controller->getSTDataMgr()->setRawValue(*cell, 0, 0, edited);
+    ASSERT_FALSE(controller->getSTDataMgr()->getOfflineEdits().empty());
+
+    persona.megatune().silencePolls(0);
+    controller->restartDevices();
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_CONNECTED, 2));
+    EventPump::forMs(50);
+    EXPECT_TRUE(controller->isSameFirmware());
+    EXPECT_EQ(controller->getWorkingModel()->getRawData(2, 5), edited);
+    EXPECT_EQ(controller->getEcuModel()->getRawData(2, 5), ecuByte);
+    ASSERT_FALSE(controller->hasNoConfigDifferences());
+    EXPECT_EQ(controller->getConfigDifferences().at(2).count(5), 1u);
+
+    LogCapture log;
+    controller->writeConfigDifferences();
+    EXPECT_GE(log.countContaining("pageNo: 2, pageOffset: 5, value: " + std::to_string(edited)), 1u);
+    EXPECT_EQ(controller->getEcuModel()->getRawData(2, 5), edited);
+    EXPECT_TRUE(EventPump::until([&] { return persona.megatune().pageImage(2)[5] == edited; }, 10000));
+}
+
+TEST_F(QuorTuneControllerEndToEndTest, AConnectionToAnotherFirmwareReplacesOfflineEditsAndSaysSo)
+{
+    build();
+    // Edited before any ECU was seen: the identity that follows is another one.
+    const std::unique_ptr<Symbol> cell(Symbol::newConstant("cell", 2, 5));
+    const uint8_t ecuByte = persona.megatune().pageImage(2)[5];
+    controller->getSTDataMgr()->setRawValue(*cell, 0, 0, static_cast<uint8_t>(ecuByte + 3));
+    LogCapture log;
+    controller->startDevices();
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_CONNECTED, 1));
+    EventPump::forMs(50);
+    EXPECT_FALSE(controller->isSameFirmware());
+    EXPECT_EQ(controller->getWorkingModel()->getRawData(2, 5), ecuByte);
+    EXPECT_TRUE(controller->hasNoConfigDifferences());
+    EXPECT_TRUE(controller->getSTDataMgr()->getOfflineEdits().empty());
+    EXPECT_EQ(log.countContaining("offline edits replaced by the pages of firmware 1.2.34"), 1u);
+}

@@ -1,0 +1,188 @@
+#include "bitmapcanvas/WindowTipper.h"
+#include "bitmapcanvas/WindowTipperAgg.h"
+#include "common/DirHelper.h"
+#include "common/wxRealRect.h"
+
+#include "CanvasProbes.h"
+#include "support/EventPump.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <cstdlib>
+
+using namespace CanvasProbes;
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+long msSince(Clock::time_point start)
+{
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// The tips load the program's fonts/arial.ttf.
+class TipWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
+        DirHelper::init(TB_PROGRAM_DIR);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "tip anchor", wxPoint(60, 760), wxSize(200, 100), wxBORDER_NONE);
+        m_anchor = new wxTextCtrl(m_frame, wxID_ANY, "anchor");
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        EventPump::forMs(20);
+        unsetenv("QUORDIR_RW");
+    }
+    void showFrame()
+    {
+        m_frame->Show();
+        EventPump::until([this] { return m_anchor->IsShownOnScreen(); }, 2000);
+        EventPump::forMs(50);
+    }
+
+    PointerLock m_lock;
+    TempDir m_rw;
+    wxFrame* m_frame = nullptr;
+    wxTextCtrl* m_anchor = nullptr;
+};
+}
+
+TEST(WindowTipperAggSizeTest, TheTipCoversTheMeasuredTextWithThreePixelsOfRoom)
+{
+    const struct
+    {
+        wxRealRect extent;
+        wxSize size;
+    } rows[] = {
+        {wxRealRect(0, -9.5, 50.4, 12.2), wxSize(57, 19)},
+        {wxRealRect(0, -9, 10, 11), wxSize(16, 17)},
+        {wxRealRect(0.5, 0.5, 0, 0), wxSize(7, 7)},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(WindowTipperAgg::sizeForTextExtent(r.extent), r.size) << r.extent.width;
+}
+
+TEST_F(TipWindowTest, EachTextIsDrawnOnceAndSizesTheTip)
+{
+    auto* tip = new WindowTipperAgg(m_frame, -1, wxDefaultPosition);
+    EXPECT_FALSE(tip->IsShown());
+    const wxSize before = tip->GetSize();
+    // An empty text on a fresh tip draws nothing and keeps the size.
+    tip->setText("");
+    EXPECT_EQ(tip->getRenderCount(), 0);
+    EXPECT_EQ(tip->GetSize(), before);
+
+    tip->setText("RPM 6500");
+    ASSERT_EQ(tip->getRenderCount(), 1);
+    ASSERT_NE(tip->getBitmap(), nullptr);
+    const wxSize size = tip->getBitmap()->GetSize();
+    EXPECT_GT(size.x, 40);
+    EXPECT_GT(size.y, 14);
+    EXPECT_EQ(tip->GetSize(), size);
+    EXPECT_EQ(tip->getText(), "RPM 6500");
+    tip->setText("RPM 6500");
+    EXPECT_EQ(tip->getRenderCount(), 1);
+    EXPECT_EQ(tip->GetSize(), size);
+    tip->setText("RPM 6500 and more");
+    EXPECT_EQ(tip->getRenderCount(), 2);
+    EXPECT_GT(tip->GetSize().x, size.x);
+
+    // Black outline, the tooltip colour (read from the system) inside at the top.
+    const wxImage image = tip->getBitmap()->ConvertToImage();
+    EXPECT_EQ(image.GetRed(0, 0), 0);
+    EXPECT_EQ(image.GetAlpha(0, 0), 255);
+    const wxColour info = wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK);
+    EXPECT_NEAR(image.GetRed(1, 1), info.Red(), 8);
+    EXPECT_NEAR(image.GetGreen(1, 1), info.Green(), 8);
+    EXPECT_NEAR(image.GetBlue(1, 1), info.Blue(), 8);
+}
+
+TEST_F(TipWindowTest, ADelayedTipShowsAfterTheDelayForTheShowTimeAndHideTipCancelsIt)
+{
+#ifdef TUNEBENCH_SANITIZED
+    GTEST_SKIP() << "timing";
+#endif
+    auto* tip = new WindowTipperAgg(m_frame, -1, wxDefaultPosition);
+    tip->setText("tip");
+    const auto start = Clock::now();
+    tip->showAt(wxPoint(300, 800), 1000, 500);
+    EXPECT_FALSE(tip->IsShown());
+    EventPump::forMs(300);
+    EXPECT_FALSE(tip->IsShown());
+    ASSERT_TRUE(EventPump::until([&] { return tip->IsShown(); }, 2000));
+    EXPECT_GE(msSince(start), 450);
+    EXPECT_EQ(tip->GetScreenPosition(), wxPoint(300, 800));
+    ASSERT_TRUE(EventPump::until([&] { return !tip->IsShown(); }, 3000));
+    EXPECT_GE(msSince(start), 1400);
+
+    // Without a delay it shows at once.
+    tip->showAt(wxPoint(300, 800), 300, 0);
+    EXPECT_TRUE(tip->IsShown());
+    EXPECT_TRUE(EventPump::until([&] { return !tip->IsShown(); }, 2000));
+
+    tip->showAt(wxPoint(300, 800), 1000, 300);
+    EventPump::forMs(100);
+    tip->hideTip();
+    bool shown = false;
+    EventPump::until([&] { return (shown = shown || tip->IsShown()), false; }, 600);
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(TipWindowTest, ThePointerEnteringTheTipHidesIt)
+{
+    auto* tip = new WindowTipperAgg(m_frame, -1, wxDefaultPosition);
+    tip->setText("move in to hide");
+    showFrame();
+    ASSERT_TRUE(xdotool("mousemove --sync 1250 1000"));
+    tip->showAt(wxPoint(300, 900), 5000, 0);
+    EventPump::until([&] { return tip->IsShownOnScreen(); }, 1000);
+    EventPump::forMs(100);
+    ASSERT_TRUE(tip->IsShown());
+    ASSERT_TRUE(xdotool("mousemove --sync 310 905"));
+    EXPECT_TRUE(EventPump::until([&] { return !tip->IsShown(); }, 2000));
+}
+
+TEST_F(TipWindowTest, APlainTipRestartsItsTimerAndLeavesTheFocusWithTheAnchor)
+{
+    showFrame();
+    auto* tip = new WindowTipper(m_anchor, wxID_ANY, m_anchor->GetScreenPosition());
+    ASSERT_TRUE(focusFrame(m_frame));
+    m_anchor->SetFocus();
+    EventPump::forMs(50);
+    const wxSize empty = tip->GetSize();
+
+    [[maybe_unused]] const auto start = Clock::now();
+    tip->showTip(wxString::Format("xpos=%i\nypos=%i", 12, 34), 1000, true);
+    EXPECT_TRUE(tip->IsShown());
+    EXPECT_EQ(tip->getText(), "xpos=12\nypos=34");
+    EXPECT_EQ(tip->GetScreenPosition(), m_anchor->GetScreenPosition());
+    // Two lines and the border.
+    EXPECT_GT(tip->GetSize().y, empty.y);
+    EventPump::forMs(100);
+    EXPECT_EQ(wxWindow::FindFocus(), m_anchor);
+
+#ifndef TUNEBENCH_SANITIZED
+    EventPump::forMs(500);
+    tip->showTip("width=10\nheight=20", 1000, false);
+    const auto second = Clock::now();
+    EventPump::forMs(700);
+    EXPECT_TRUE(tip->IsShown()) << msSince(start);
+    EXPECT_TRUE(EventPump::until([&] { return !tip->IsShown(); }, 2000));
+    EXPECT_GE(msSince(second), 900);
+#endif
+    tip->showTip("again", 1000, false);
+    tip->hideTip();
+    EXPECT_FALSE(tip->IsShown());
+}
