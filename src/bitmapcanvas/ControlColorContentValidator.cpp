@@ -8,6 +8,23 @@
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
+namespace
+{
+// Sets a flag for the length of a scope, restoring what it was.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = m_old; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_old;
+};
+}
+
 ControlColorContentValidator::ControlColorContentValidator(wxWindow* control, const wxString& value,
                                                            const wxString& nullText, bool queueEvents)
 {
@@ -21,6 +38,7 @@ void ControlColorContentValidator::attachControl(wxWindow* control, const wxStri
     m_queueEvents = queueEvents;
     m_changed = false;
     m_nullText = nullText;
+    m_null = value == nullText || value.empty();
     if (!m_control)
         return;
     m_normalFont = m_control->GetFont();
@@ -31,7 +49,7 @@ void ControlColorContentValidator::attachControl(wxWindow* control, const wxStri
     m_nullFont.UnShare();
     m_nullFont.SetStyle(wxFONTSTYLE_ITALIC);
     m_changedBackground = wxColour(255, 130, 130, 255);
-    if (value == nullText || value.empty())
+    if (m_null)
     {
         m_control->SetBackgroundColour(m_nullBackground);
         m_control->SetFont(m_nullFont);
@@ -40,10 +58,11 @@ void ControlColorContentValidator::attachControl(wxWindow* control, const wxStri
     m_control->ClearBackground();
 }
 
-void ControlColorContentValidator::setNull(bool recolour)
+void ControlColorContentValidator::setChanged(bool recolour)
 {
     if (!m_control)
         return;
+    syncNull();
     m_changed = true;
     if (recolour)
         updateColour();
@@ -56,6 +75,77 @@ void ControlColorContentValidator::setNull(bool recolour)
         parent->GetEventHandler()->AddPendingEvent(event);
     else
         parent->GetEventHandler()->ProcessEvent(event);
+}
+
+void ControlColorContentValidator::clearChanged(bool recolour)
+{
+    m_changed = false;
+    if (recolour)
+        updateColour();
+}
+
+void ControlColorContentValidator::setValue(const wxString& value, bool markChanged)
+{
+    if (markChanged)
+        m_changed = true;
+    m_null = value.empty();
+    setControlValue(m_null ? m_nullText : value);
+    updateColour();
+}
+
+void ControlColorContentValidator::writeNullText()
+{
+    m_null = true;
+    FlagScope resetting(m_resetting);
+    if (auto* text = wxDynamicCast(m_control, wxTextCtrl))
+        text->SetValue(m_nullText);
+    else if (auto* combo = wxDynamicCast(m_control, wxComboBox))
+        combo->SetValue(m_nullText);
+    else if (auto* label = wxDynamicCast(m_control, wxStaticText))
+        label->SetLabel(m_nullText);
+}
+
+void ControlColorContentValidator::resetToNull()
+{
+    if (m_control)
+        writeNullText();
+    m_null = true;
+    m_changed = false;
+    updateColour();
+}
+
+bool ControlColorContentValidator::isNull() const
+{
+    if (!hasText())
+        return getControlValue() == m_nullText;
+    return contentIsNull();
+}
+
+void ControlColorContentValidator::onContentEdited(bool recolour)
+{
+    if (m_loading || !m_control)
+        return;
+    if (!m_resetting && hasText())
+        m_null = getControlValue().empty();
+    setChanged(recolour);
+}
+
+void ControlColorContentValidator::onFocusIn()
+{
+    if (!m_control || !contentIsNull())
+        return;
+    m_control->SetBackgroundColour(m_changed ? m_changedBackground : m_normalBackground);
+    m_control->SetFont(m_normalFont);
+    setControlValue(wxString());
+}
+
+void ControlColorContentValidator::onFocusOut()
+{
+    if (!m_control || !contentIsNull())
+        return;
+    m_control->SetBackgroundColour(m_changed ? m_changedBackground : m_nullBackground);
+    m_control->SetFont(m_nullFont);
+    setControlValue(m_nullText);
 }
 
 wxString ControlColorContentValidator::getControlValue() const
@@ -71,7 +161,8 @@ wxString ControlColorContentValidator::getControlValue() const
 
 void ControlColorContentValidator::setControlValue(const wxString& text)
 {
-    // ChangeValue: loading a text is not an edit and raises no text event.
+    // A combo box on GTK raises a text event even for this write: it is not an edit.
+    FlagScope loading(m_loading);
     if (auto* textCtrl = wxDynamicCast(m_control, wxTextCtrl))
         textCtrl->ChangeValue(text);
     else if (auto* combo = wxDynamicCast(m_control, wxComboBox))
@@ -84,10 +175,38 @@ void ControlColorContentValidator::updateColour()
 {
     if (!m_control)
         return;
-    const wxString text = getControlValue();
-    const bool null = text.empty() || text == m_nullText;
+    syncNull();
+    const bool null = contentIsNull();
     m_control->SetBackgroundColour(m_changed ? m_changedBackground
                                              : (null ? m_nullBackground : m_normalBackground));
     m_control->SetFont(null ? m_nullFont : m_normalFont);
     m_control->Refresh(true);
+}
+
+bool ControlColorContentValidator::hasText() const
+{
+    return wxDynamicCast(m_control, wxTextCtrl) || wxDynamicCast(m_control, wxComboBox)
+        || wxDynamicCast(m_control, wxStaticText);
+}
+
+void ControlColorContentValidator::syncNull()
+{
+    if (!hasText())
+        return;
+    const wxString text = getControlValue();
+    if (text.empty())
+        m_null = true;
+    else if (text != m_nullText)
+        m_null = false;
+}
+
+bool ControlColorContentValidator::contentIsNull() const
+{
+    // A check box or a panel has no text of its own: it always shows as null.
+    if (!hasText())
+        return true;
+    const wxString text = getControlValue();
+    if (text.empty())
+        return true;
+    return text == m_nullText && m_null;
 }

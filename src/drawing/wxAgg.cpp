@@ -6,6 +6,8 @@
 
 #include "drawing/wxAgg.h"
 
+#include "drawing/renderLinearGradient.h"
+
 #include "common/wxRealRect.h"
 #include "common/wxRealSize.h"
 #include "drawing/wxAgg2.h"
@@ -302,30 +304,18 @@ void wxAgg::outlineEllipse(double x, double y, double rx, double ry, double line
 void wxAgg::fillCircleGradient(const wxColour& colour1, const wxColour& colour2, double angle, double x, double y,
                                double radius)
 {
-    // Our own ramp: AGG's gradient rounds and would reach colour2 at the last entry.
-    agg::pod_auto_array<agg::rgba8, 256> colours;
-    ::fillColourRamp(&colours[0], rgbaToRgba8(colourToRgba(colour1)), rgbaToRgba8(colourToRgba(colour2)));
     const double r = (180.0 - angle) * kPi7 / 180.0;
     agg::trans_affine matrix;
     matrix *= agg::trans_affine_scaling(2.0 * radius / 100.0);
     matrix *= agg::trans_affine_rotation(r);
     matrix *= agg::trans_affine_translation(x - radius * std::cos(r), y - radius * std::sin(r));
     matrix.invert();
-
-    using Interpolator = agg::span_interpolator_linear<>;
-    using Gradient = agg::span_gradient<agg::rgba8, Interpolator, agg::gradient_x,
-                                        agg::pod_auto_array<agg::rgba8, 256>>;
-    Interpolator interpolator(matrix);
-    agg::gradient_x function;
-    Gradient span(interpolator, function, colours, 0, 100);
-    agg::span_allocator<agg::rgba8> allocator;
-    agg::renderer_scanline_aa<RgbBase, agg::span_allocator<agg::rgba8>, Gradient> renderer(m_rgbBase, allocator,
-                                                                                            span);
     agg::ellipse disc(x, y, radius, radius);
     m_rasterizer.reset();
     applyClip();
     m_rasterizer.add_path(disc);
-    agg::render_scanlines(m_rasterizer, m_scanline, renderer);
+    renderLinearGradient(m_rgbBase, m_rasterizer, m_scanline, rgbaToRgba8(colourToRgba(colour1)),
+                         rgbaToRgba8(colourToRgba(colour2)), matrix);
     renderAlpha(m_brushColour.a);
 }
 

@@ -6,6 +6,8 @@
 
 #include "drawing/wxAgg2.h"
 
+#include "drawing/renderLinearGradient.h"
+
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "drawing/AggColour.h"
@@ -242,8 +244,6 @@ void wxAgg2::fillGradient(double cx, double cy, double rx, double ry)
 {
     if (!m_valid)
         return;
-    agg::pod_auto_array<agg::rgba8, 256> colours;
-    fillColourRamp(&colours[0], rgbaToRgba8(m_brush.getColourRgba()), rgbaToRgba8(m_brush.getColour2Rgba()));
     const double a = m_brush.getGradientAngle() * kPi / 180.0;
     const double length = std::fabs(std::cos(a)) >= 0.7071067811865476 ? rx : ry;
     agg::trans_affine matrix;
@@ -251,17 +251,8 @@ void wxAgg2::fillGradient(double cx, double cy, double rx, double ry)
     matrix *= agg::trans_affine_rotation(a);
     matrix *= agg::trans_affine_translation(cx - rx * std::cos(a), cy - ry * std::sin(a));
     matrix.invert();
-
-    using Interpolator = agg::span_interpolator_linear<>;
-    using Gradient = agg::span_gradient<agg::rgba8, Interpolator, agg::gradient_x,
-                                        agg::pod_auto_array<agg::rgba8, 256>>;
-    Interpolator interpolator(matrix);
-    agg::gradient_x function;
-    Gradient span(interpolator, function, colours, 0, 100);
-    agg::span_allocator<agg::rgba8> allocator;
-    agg::renderer_scanline_aa<Renderer, agg::span_allocator<agg::rgba8>, Gradient> renderer(m_renderer, allocator,
-                                                                                             span);
-    agg::render_scanlines(m_rasterizer, m_scanline, renderer);
+    renderLinearGradient(m_renderer, m_rasterizer, m_scanline, rgbaToRgba8(m_brush.getColourRgba()),
+                         rgbaToRgba8(m_brush.getColour2Rgba()), matrix);
 }
 
 void wxAgg2::preparePattern()
@@ -1125,31 +1116,19 @@ void wxAgg2::fillCircleGradient(const wxColour& start, const wxColour& end, doub
 {
     if (!m_valid)
         return;
-    // Our own ramp: AGG's gradient rounds and would reach the end colour at the last entry.
-    agg::pod_auto_array<agg::rgba8, 256> colours;
-    fillColourRamp(&colours[0], rgbaToRgba8(colourToRgba(start)), rgbaToRgba8(colourToRgba(end)));
     const double direction = (180.0 - angle) * kPi / 180.0;
     agg::trans_affine matrix;
     matrix *= agg::trans_affine_scaling(r * 2.0 / 100.0);
     matrix *= agg::trans_affine_rotation(direction);
     matrix *= agg::trans_affine_translation(cx - r * std::cos(direction), cy - r * std::sin(direction));
     matrix.invert();
-
-    using Interpolator = agg::span_interpolator_linear<>;
-    using Gradient = agg::span_gradient<agg::rgba8, Interpolator, agg::gradient_x,
-                                        agg::pod_auto_array<agg::rgba8, 256>>;
-    Interpolator interpolator(matrix);
-    agg::gradient_x function;
-    Gradient span(interpolator, function, colours, 0, 100);
-    agg::span_allocator<agg::rgba8> allocator;
-    agg::renderer_scanline_aa<Renderer, agg::span_allocator<agg::rgba8>, Gradient> renderer(m_renderer, allocator,
-                                                                                             span);
     agg::ellipse disc(cx, cy, r, r);
     m_rasterizer.reset();
     applyClip();
     drawShadow(disc);
     m_rasterizer.add_path(disc);
-    agg::render_scanlines(m_rasterizer, m_scanline, renderer);
+    renderLinearGradient(m_renderer, m_rasterizer, m_scanline, rgbaToRgba8(colourToRgba(start)),
+                         rgbaToRgba8(colourToRgba(end)), matrix);
 }
 
 void wxAgg2::drawEllipseArc(double cx, double cy, double rx, double ry, double start, double sweep)

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -117,7 +118,9 @@ void FirmwareConfigData::removeScalar(const wxString& scalarName)
 
 void FirmwareConfigData::removeScalars(const FirmwareConfigData& other)
 {
-    for (const wxString& scalarName : other.scalarNames)
+    // A copy: removing by this configuration itself changes the list being walked.
+    const wxArrayString names = other.scalarNames;
+    for (const wxString& scalarName : names)
         removeScalar(scalarName);
 }
 
@@ -129,8 +132,13 @@ void FirmwareConfigData::filterScalar(const wxString& scalarName)
 
 void FirmwareConfigData::filterScalars(const FirmwareConfigData& filter)
 {
+    // The names first: filtering by this configuration itself empties the map being walked.
+    std::vector<wxString> names;
+    names.reserve(filter.scalarValueH.size());
     for (const auto& entry : filter.scalarValueH)
-        filterScalar(entry.first);
+        names.push_back(entry.first);
+    for (const wxString& name : names)
+        filterScalar(name);
 }
 
 const FirmwareConfigData::ByteTable* FirmwareConfigData::getTable(const wxString& tableName) const

@@ -68,6 +68,10 @@ public:
     void addSymbolDialog(const wxString& dialogName, const wxString& symbolName);
     // Null when no dialog shows the symbol.
     const DialogNames* getSymbolDialogs(const Symbol& symbol) const;
+    // The dialogs that show a field at the symbol's page, offset and bit mask; null for none.
+    const DialogNames* getSymbolValues(const Symbol& symbol) const { return getSymbolDialogs(symbol); }
+    // "menu:label" under which the dialog is offered; empty when it is in no menu.
+    wxString getConstant(const wxString& dialogName) const { return getMenuPath(dialogName); }
     void setMenuPath(const wxString& itemName, const wxString& path);
     wxString getMenuPath(const wxString& itemName) const;
     void addDatalogEntry(const wxString& name, const wxString& label, const wxString& type,

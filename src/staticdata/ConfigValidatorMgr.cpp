@@ -9,8 +9,13 @@
 #include "parsers/CriteriaRule.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/MenuLinkHelper.h"
+#include "staticdata/OutputChannelChecker.h"
+#include "staticdata/STDataModelBase.h"
 #include "staticdata/loadSymbolBytesAsVariables.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace
@@ -250,4 +255,229 @@ void ConfigValidatorMgr::send(int type, const wxString& name, const wxString& te
     const QuorMessage message(type, name, text, detail);
     for (QuorMessageViewerBase* viewer : m_viewers)
         viewer->addMessage(message);
+}
+
+namespace
+{
+// The value names of a field, padded with the numbers of the missing positions up to the
+// field's count of values; a longer list stays as it is. Looked up, not built, so a wide
+// field costs nothing.
+struct PaddedNames
+{
+    const wxArrayString& names;
+    int possible;
+
+    int size() const { return std::max(static_cast<int>(names.size()), possible); }
+    bool inRange(int value) const { return value >= 0 && value < size(); }
+    wxString at(int value) const
+    {
+        return value < static_cast<int>(names.size()) ? names[static_cast<size_t>(value)]
+                                                       : wxString::Format("%d", value);
+    }
+};
+
+int bitCount(const Symbol& symbol)
+{
+    return symbol.m_bitHi - symbol.m_bitLo + 1;
+}
+
+// Fields wider than an int are never enumerated; hold the count where it stays exact.
+int possibleValues(const Symbol& symbol)
+{
+    const int bits = bitCount(symbol);
+    if (bits <= 0)
+        return 1;
+    return bits >= 30 ? (1 << 30) : (1 << bits);
+}
+
+// Held to the int range before the cast: a 32-bit field can hold more than an int.
+int currentValue(STDataModelBase& model, const Symbol& symbol)
+{
+    const double value = std::trunc(model.getValue(symbol, 0));
+    if (!(value > -2147483648.0))
+        return std::numeric_limits<int>::min();
+    if (value > 2147483647.0)
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(value);
+}
+} // namespace
+
+std::vector<const Symbol*> ConfigValidatorMgr::bitFields() const
+{
+    std::vector<const Symbol*> fields;
+    if (!m_description)
+        return fields;
+    for (const auto& entry : m_description->getSymbolMgr().getSymbols())
+        if (entry.second && entry.second->m_bitLo != -1)
+            fields.push_back(entry.second);
+    std::sort(fields.begin(), fields.end(),
+              [](const Symbol* a, const Symbol* b) { return a->m_name < b->m_name; });
+    return fields;
+}
+
+bool ConfigValidatorMgr::isDisabled(const Symbol& symbol)
+{
+    return !symbol.m_bitExpr.empty() && m_parser.calculateValue(symbol.m_bitExpr) == 0.0;
+}
+
+wxString ConfigValidatorMgr::dialogList(const Symbol& symbol) const
+{
+    const MTConfigData::DialogNames* dialogs = m_description ? m_description->getSymbolValues(symbol) : nullptr;
+    if (!dialogs || dialogs->empty())
+        return wxString();
+    wxString list = "Following dialogs are usings this symbol: ";
+    for (const wxString& dialog : *dialogs)
+        list += MenuLinkHelper::makeLink(dialog, m_description->getConstant(dialog), symbol.m_name) + ", ";
+    list.RemoveLast(2);
+    return list;
+}
+
+void ConfigValidatorMgr::checkInvalidBits(STDataModelBase* model)
+{
+    if (!model)
+        model = m_model;
+    if (!model)
+        return;
+    wxString invalid = "<font size='+2'><b>Following symbols have invalid values</b></font><br><br>";
+    wxString unused = "<font size='+2'><b>None of the following symbols are used in any dialog</b></font><br><br>";
+    wxString notes;
+    bool invalidDue = false;
+    bool unusedDue = false;
+    m_parser.setVariableData(model);
+    for (const Symbol* symbol : bitFields())
+    {
+        const wxString name = StringHelper::escapeHtml(symbol->m_name);
+        const int possible = possibleValues(*symbol);
+        if (static_cast<int>(symbol->m_bitFields.size()) < possible)
+            notes += "Some possible values of the <b>" + name + "</b> symbol are not enumerated in the INI file" +
+                     wxString::Format("<br>It should contain %d values but contains only %d", possible,
+                                      static_cast<int>(symbol->m_bitFields.size())) +
+                     "<br><br>";
+        if (isDisabled(*symbol))
+        {
+            Logger::logMessage(0, "%s",
+                               "void ConfigValidatorMgr::checkInvalidBits() in line:312 Symbol" + symbol->m_name +
+                                   " is disabled because of the validation expression");
+            continue;
+        }
+        const int value = currentValue(*model, *symbol);
+        const PaddedNames names{symbol->m_bitFields, possible};
+        const wxString dialogs = dialogList(*symbol);
+        if (names.inRange(value))
+        {
+            if (names.at(value) != "INVALID")
+                continue;
+            ++m_errorCount;
+            invalid += "<b>" + name + wxString::Format("</b> has INVALID value (%d) <br>", value);
+            invalid += dialogs.empty() ? wxString("This symbol is not used by any dialog") : dialogs;
+            invalid += "<br><br>";
+            invalidDue = true;
+        }
+        else if (!dialogs.empty())
+        {
+            invalid += "<b>" + name + "</b> is not in the allowed range<br>" +
+                       wxString::Format("Current value is %d, allowed range is: 0 - %d <br>", value, possible - 1) +
+                       dialogs + "<br><br>";
+            invalidDue = true;
+        }
+        else
+        {
+            unused += "Unused symbol: <b>" + name + wxString::Format("</b>, value of the symbol is %d<br><br>", value);
+            unusedDue = true;
+        }
+    }
+    if (invalidDue)
+        send(QuorMessage::MSG_ERROR, "Invalid values", "Invalid values", invalid);
+    if (unusedDue)
+        send(QuorMessage::MSG_WARNING, "Symbol bits check", "Symbol bits check", unused + notes + "<br><br>");
+    if (!notes.empty())
+        send(QuorMessage::MSG_WARNING, "Symbol bits check", "Symbol bits check",
+             "<font size='+2'><b>Check INI file</b></font><br><br>" + notes + "<br><br>");
+}
+
+void ConfigValidatorMgr::checkBitRanges(wxStringToStringHashMap& results)
+{
+    if (!m_model)
+        return;
+    m_parser.m_logErrors = false;
+    m_parser.setVariableData(m_model);
+    for (const Symbol* symbol : bitFields())
+    {
+        if (isDisabled(*symbol))
+            continue;
+        const int possible = possibleValues(*symbol);
+        const PaddedNames names{symbol->m_bitFields, possible};
+        const int value = currentValue(*m_model, *symbol);
+        const wxString key = withoutBrackets(symbol->m_name);
+        if (!names.inRange(value))
+            results[key] = wxString::Format("Warning: allowed range is 0 - %d", possible - 1);
+        else if (names.at(value) == "INVALID")
+        {
+            results[key] = "Error: INVALID value";
+            ++m_errorCount;
+        }
+    }
+}
+
+void ConfigValidatorMgr::checkChannelCollisions(STDataModelBase* model)
+{
+    if (!model)
+        model = m_model;
+    if (!model || !m_description)
+        return;
+    const OutputChannelChecker checker;
+    const wxArrayString collisions = checker.findCollisions(*model, m_description->getSymbolMgr().getSymbols());
+    m_collisionCount = static_cast<int>(collisions.size());
+    if (collisions.empty())
+        return;
+    send(QuorMessage::MSG_ERROR, "Channel collisions",
+         wxString::Format("%d channels are in conflicting state", m_collisionCount),
+         checker.collisionReport(collisions));
+    ++m_errorCount;
+}
+
+void ConfigValidatorMgr::checkInvalidChannels(STDataModelBase* model)
+{
+    if (!model)
+        model = m_model;
+    if (!model || !m_description)
+        return;
+    const wxArrayString invalid =
+        OutputChannelChecker().findInvalidChannels(*model, m_description->getSymbolMgr().getSymbols());
+    if (invalid.empty())
+        return;
+    m_invalidChannelCount = static_cast<int>(invalid.size());
+    wxString detail = "<font size='+2'><b>Following channels are invalid:</b></font><br><br>";
+    wxString targets;
+    for (const wxString& entry : invalid)
+    {
+        const wxString name = entry.BeforeFirst('|');
+        const wxString part = entry.Find('|') == wxNOT_FOUND ? wxString() : entry.AfterFirst('|');
+        if (!part.empty())
+            targets += part + ",";
+        detail += "<b>" + StringHelper::escapeHtml(name) + "</b><br>";
+    }
+    if (!targets.empty())
+        targets.RemoveLast();
+    detail += "Check <a href='outputChannels' target='" + StringHelper::escapeHtml(targets) +
+              "'>Output channels dialog</a><br>";
+    send(QuorMessage::MSG_ERROR, "Invalid channels",
+         wxString::Format("%d channels are not set correctly", m_invalidChannelCount), detail);
+    ++m_errorCount;
+}
+
+ConfigValidatorMgr::ButtonState ConfigValidatorMgr::getButtonState() const
+{
+    Logger::logMessage(0, "%s",
+                       "ConfigValidatorMgr::ButtonState ConfigValidatorMgr::getButtonState() const in line:682 " +
+                           wxString::Format("m_errorCount: %d, m_warningCount: %d", m_errorCount, m_warningCount));
+    if (m_errorCount == 1)
+        return ONE_ERROR;
+    if (m_errorCount >= 2)
+        return SEVERAL_ERRORS;
+    if (m_warningCount == 3)
+        return THREE_WARNINGS;
+    if (m_warningCount > 3)
+        return MANY_WARNINGS;
+    return PASSED;
 }

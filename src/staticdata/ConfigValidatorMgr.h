@@ -15,6 +15,7 @@ class FirmwareInfo;
 class MTConfigData;
 class QuorMessageViewerBase;
 class STDataModelBase;
+class Symbol;
 
 // Evaluates one rule set against one set of configuration values, for one run: into a
 // name-to-message map for the dialogs, or as messages with a closing summary for the
@@ -22,6 +23,17 @@ class STDataModelBase;
 class ConfigValidatorMgr
 {
 public:
+    // How the last run went, for the "Validate Config" button.
+    enum ButtonState
+    {
+        NOT_RUN = 0,
+        PASSED = 1,
+        ONE_ERROR = 2,
+        SEVERAL_ERRORS = 3,
+        THREE_WARNINGS = 4,
+        MANY_WARNINGS = 5
+    };
+
     // Outcome of a rule: -1 when no item holds.
     struct Evaluation
     {
@@ -53,6 +65,14 @@ public:
     void show(CriteriaRule& rule, int outcome, const wxString& expression);
     void showAllErrors(CriteriaRule& rule, const std::vector<bool>& records);
 
+    // Bit fields against the description; null means the manager's model.
+    void checkInvalidBits(STDataModelBase* model = nullptr);
+    // The same value test for the dialogs; needs the manager's model.
+    void checkBitRanges(wxStringToStringHashMap& results);
+    void checkChannelCollisions(STDataModelBase* model = nullptr);
+    void checkInvalidChannels(STDataModelBase* model = nullptr);
+    ButtonState getButtonState() const;
+
     int getPassedCount() const { return m_passedCount; }
     int getWarningCount() const { return m_warningCount; }
     int getErrorCount() const { return m_errorCount; }
@@ -72,6 +92,10 @@ private:
     // Whether each item held, up to and including the first holding ok item.
     std::vector<bool> recordAllError(const CriteriaRule& rule);
     wxArrayString namesFor(const wxArrayString& vars, const wxString& expression);
+    // Bit fields of the description, by name so every run reads them in the same order.
+    std::vector<const Symbol*> bitFields() const;
+    bool isDisabled(const Symbol& symbol);
+    wxString dialogList(const Symbol& symbol) const;
     void send(int type, const wxString& name, const wxString& text, const wxString& detail);
 
     VariableDataDH m_variables;

@@ -1,4 +1,4 @@
-#include "bitmapcanvas/ColourArray.h"
+#include "drawing/ColourArray.h"
 #include "bitmapcanvas/RegionArray.h"
 #include "bitmapcanvas/wxBitmapList.h"
 #include "common/BitmapTypeNames.h"

@@ -64,6 +64,27 @@ TEST(FirmwareConfigDataTest, AScalarKeepsItsFirstPlaceAndLineIndex)
     EXPECT_EQ(value, 0x1FF) << "a value above one byte stays whole";
 }
 
+// Filtering or removing by the configuration itself walks the list it empties.
+TEST(FirmwareConfigDataTest, FilteringOrRemovingByItselfLeavesNoScalar)
+{
+    FirmwareConfigData filtered;
+    filtered.setScalar("a", 1, 0);
+    filtered.setScalar("b", 2, 1);
+    filtered.filterScalars(filtered);
+    EXPECT_FALSE(filtered.hasScalar("a"));
+    EXPECT_FALSE(filtered.hasScalar("b"));
+    EXPECT_TRUE(filtered.isFiltered("a"));
+    EXPECT_TRUE(filtered.isFiltered("b"));
+
+    FirmwareConfigData removed;
+    removed.setScalar("a", 1, 0);
+    removed.setScalar("b", 2, 1);
+    removed.removeScalars(removed);
+    EXPECT_FALSE(removed.hasScalar("a"));
+    EXPECT_FALSE(removed.hasScalar("b"));
+    EXPECT_EQ(0u, removed.scalarNames.size());
+}
+
 TEST(FirmwareConfigDataTest, RemovingAndFilteringScalars)
 {
     FirmwareConfigData data;

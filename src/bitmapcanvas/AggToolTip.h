@@ -1,0 +1,70 @@
+#pragma once
+
+#include "common/DoubleObjArray.h"
+
+#include <wx/arrstr.h>
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+#include <wx/variant.h>
+
+#include <map>
+
+// A speech-bubble renderer without a window: a box with an optional arrow and lines of
+// vector text, its whole look kept in named profiles of numbered properties.
+class AggToolTip
+{
+public:
+    using PropertyTable = std::map<int, wxVariant>;
+
+    enum
+    {
+        TEXT = 0,
+        MULTILINE = 1,
+        TEXT_COLOUR = 2,
+        TEXT_HEIGHT = 3,
+        TEXT_STROKE = 4,
+        PADDING = 5,
+        ALIGNMENT = 6,
+        FILL_COLOUR = 7,
+        BORDER_WIDTH = 8,
+        BORDER_COLOUR = 9,
+        ARROW_SIDE = 10,
+        ARROW_SIZE = 11,
+        TIP_POSITION = 12,
+        ARROW_POSITION = 13,
+        CORNER_RADIUS = 14,
+        CORNER_STYLE = 15,
+        MARGIN = 16,
+        LAYOUT_ONLY = 17
+    };
+
+    AggToolTip();
+    virtual ~AggToolTip() = default;
+
+    void resetProfile(const wxString& profile);
+    void setProperty(int id, const wxVariant& value);
+    void setPropertyColour(int id, const wxColour& colour);
+    void setProperties(const PropertyTable& table);
+    wxVariant getProperty(int id, const wxVariant& defaultValue);
+    double getPropertyDouble(int id);
+    long getPropertyLong(int id);
+    bool getPropertyBool(int id);
+    wxString getPropertyString(int id);
+    wxColour getPropertyColour(int id);
+    wxPoint getPosition();
+    double measureLines(wxArrayString& lines, DoubleObjArray& widths);
+    double getArrowSize();
+    wxSize getSize();
+    // A new bitmap the caller owns; none for layout only (id 17) and for a bubble without
+    // extent, which no bitmap can hold.
+    wxBitmap* renderBitmap(const wxVariant& value, int id);
+
+    wxString m_currentProfile;
+
+private:
+    PropertyTable& current() { return m_profiles[m_currentProfile]; }
+
+    std::map<wxString, PropertyTable> m_profiles;
+};

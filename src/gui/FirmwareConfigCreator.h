@@ -1,0 +1,81 @@
+#pragma once
+
+#include "config/SymbolTable.h"
+#include "parsers/FirmwareConfigData.h"
+#include "staticdata/STDataModelSerial.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <set>
+
+class ConfigCriteriaData;
+class FirmwareConfigDiff;
+class FirmwareConfigLoader;
+class FirmwareInfo;
+class QuorMsgListCtrl;
+class UserDialogManager;
+class VariableDataDH;
+
+// Turns configuration files into the configuration that goes to the connected device:
+// parsed for the device, completed by rules and from the firmware's default file, filtered,
+// given the device's safety keys, validated, then loaded into an image of its own.
+class FirmwareConfigCreator
+{
+public:
+    // Neither is owned.
+    FirmwareConfigCreator(UserDialogManager* dialogs, FirmwareInfo* device);
+    FirmwareConfigCreator(const FirmwareConfigCreator&) = delete;
+    FirmwareConfigCreator& operator=(const FirmwareConfigCreator&) = delete;
+    ~FirmwareConfigCreator();
+
+    void reset();
+    // True when the files match the firmware's symbols exactly (before any completion).
+    bool create(const wxArrayString& files);
+    bool parse(const wxArrayString& files);
+    // Keeps only the named keys; the keys then in neither list go to missing.
+    void filterByKeys(const std::set<wxString>& keys, wxArrayString& missing);
+    bool load();
+    std::unique_ptr<FirmwareConfigDiff> compareWithModel(STDataModelBase& image);
+    FirmwareInfo getFirmwareInfo() const;
+
+    bool validateK5Config();
+    bool validateOrbelConfig();
+    void filter(const wxString& path);
+    void loadDefaultConfig(const wxArrayString& missingScalars, const wxArrayString& missingTables);
+    void safetyConfigSetup();
+    static void fillVariables(VariableDataDH& variables, const FirmwareConfigData& config);
+
+    const wxString& getReport() const { return m_report; }
+    const wxArrayString& getTableSizes() const { return m_tableSizes; }
+    // The seven lists of the last symbol check.
+    FirmwareConfigDiff getDiff() const;
+    FirmwareConfigData& getLoadedConfig();
+    bool isDefaultConfigLoaded() const { return m_defaultConfigLoaded; }
+    STDataModelSerial& getImage() { return *m_image; }
+
+private:
+    // The symbol check, the report links and a new message window; both roads begin so.
+    std::unique_ptr<FirmwareConfigDiff> beginRoad();
+    void validate(ConfigCriteriaData& rules, QuorMsgListCtrl* window);
+    // Keys that only the device's own files may set.
+    void dropProtectionKeys();
+
+    wxString m_report;
+    wxArrayString m_tableSizes;
+    wxArrayString m_missingScalars;
+    wxArrayString m_filteredScalars;
+    wxArrayString m_extraScalars;
+    wxArrayString m_differentScalars;
+    wxArrayString m_missingTables;
+    wxArrayString m_extraTables;
+    wxArrayString m_differentTables;
+    FirmwareConfigData m_deviceData;
+    SymbolTable m_imageSymbols;
+    std::unique_ptr<STDataModelSerial> m_image;
+    FirmwareInfo* m_device;
+    UserDialogManager* m_dialogs;
+    std::unique_ptr<FirmwareConfigLoader> m_loader;
+    bool m_defaultConfigLoaded = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "common/QuorMessage.h"
+#include "common/QuorMessageViewerBase.h"
+
+#include <wx/frame.h>
+#include <wx/string.h>
+
+#include <vector>
+
+class UserDialogManager;
+class wxHtmlWindow;
+class wxListCtrl;
+class wxListEvent;
+
+// A window that lists messages for the user, one row each, and shows a message's HTML
+// detail when its row is selected. The user closes it.
+class QuorMsgListCtrl : public wxFrame, public QuorMessageViewerBase
+{
+public:
+    // Without a parent the window opens under the dialog manager's window, when there is one.
+    QuorMsgListCtrl(UserDialogManager* dialogs, wxWindow* parent, wxWindowID id, const wxString& title);
+    ~QuorMsgListCtrl() override;
+
+    // A new hidden window named after its title; an open one of that name goes first.
+    static QuorMsgListCtrl* findAndShow(wxWindow* parent, const wxString& title);
+
+    void addMessage(const QuorMessage& message) override;
+
+    const std::vector<QuorMessage>& getMessages() const { return m_messages; }
+    wxListCtrl* getList() const { return m_list; }
+    wxHtmlWindow* getDetail() const { return m_detail; }
+    // The detail of the row, as when the user selects it.
+    void showDetail(long row);
+
+private:
+    void onSelected(wxListEvent& event);
+
+    UserDialogManager* m_dialogs;
+    wxListCtrl* m_list = nullptr;
+    wxHtmlWindow* m_detail = nullptr;
+    std::vector<QuorMessage> m_messages;
+};
