@@ -35,9 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (line.empty() || line.back() != '\t')
         __builtin_trap();
     // A refused format is written as the plain conversion of its column. The converter
-    // checks the format as UTF-8, so the check is asked about that same text.
-    const wxScopedCharBuffer utf8 = formatText.utf8_str();
-    if (!CSVConverter::isFormatSafe(std::string(utf8.data(), utf8.length()), integer))
+    // checks the format as UTF-8, so the check is asked about that same text; text with code
+    // points UTF-8 cannot carry (decoded surrogates) is refused outright.
+    bool encodable = true;
+    for (const wxUniChar c : formatText)
+        encodable = encodable && !(c.GetValue() >= 0xD800 && c.GetValue() <= 0xDFFF) && c.GetValue() <= 0x10FFFF;
+    bool safe = false;
+    if (encodable)
+    {
+        const wxScopedCharBuffer utf8 = formatText.utf8_str();
+        safe = CSVConverter::isFormatSafe(std::string(utf8.data(), utf8.length()), integer);
+    }
+    if (!safe)
     {
         const std::vector<DatalogEntry> plain{{"v", "V", integer ? "int" : "float", integer ? "%d" : "%f"}};
         std::string expected;

@@ -108,6 +108,32 @@ Argument argumentOf(const std::string& format)
     return Argument::Signed;
 }
 
+// A description file may hold code points no encoding has (lone surrogates); such text is no
+// format of ours, and it must not reach a conversion that asserts on it.
+bool isEncodable(const wxString& text)
+{
+    for (const wxUniChar c : text)
+    {
+        const wxUint32 v = c.GetValue();
+        if ((v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF)
+            return false;
+    }
+    return true;
+}
+
+wxString printable(const wxString& text)
+{
+    if (isEncodable(text))
+        return text;
+    wxString out;
+    for (const wxUniChar c : text)
+    {
+        const wxUint32 v = c.GetValue();
+        out << (((v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF) ? wxUniChar(0xFFFD) : c);
+    }
+    return out;
+}
+
 void reportFormatOnce(const wxString& format, const DatalogEntry& entry, const char* replacement)
 {
     static std::mutex lock;
@@ -117,7 +143,8 @@ void reportFormatOnce(const wxString& format, const DatalogEntry& entry, const c
     if (reported.size() >= 1000 || !reported.insert(format).second)
         return;
     Logger::logMessage(0, "%s in line:%d the format \"%s\" of column %s does not suit its type %s, written as %s",
-                       __PRETTY_FUNCTION__, __LINE__, format, entry.name, entry.type, replacement);
+                       __PRETTY_FUNCTION__, __LINE__, printable(format), printable(entry.name), printable(entry.type),
+                       replacement);
 }
 
 // The writers call us for every record with the same few formats; checking each once per
@@ -132,10 +159,14 @@ const NumberFormat& checkedFormat(const DatalogEntry& entry, bool integer)
     // Descriptions hold a few hundred columns; anything beyond that is not worth keeping.
     if (formats.size() >= 1000)
         formats.clear();
-    const wxScopedCharBuffer utf8 = entry.format.utf8_str();
     NumberFormat checked;
-    checked.text.assign(utf8.data(), utf8.length());
-    if (!CSVConverter::isFormatSafe(checked.text, integer))
+    const bool encodable = isEncodable(entry.format);
+    if (encodable)
+    {
+        const wxScopedCharBuffer utf8 = entry.format.utf8_str();
+        checked.text.assign(utf8.data(), utf8.length());
+    }
+    if (!encodable || !CSVConverter::isFormatSafe(checked.text, integer))
     {
         checked.text = integer ? "%d" : "%f";
         reportFormatOnce(entry.format, entry, checked.text.c_str());

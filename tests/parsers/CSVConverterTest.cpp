@@ -126,6 +126,20 @@ TEST(CSVConverterTest, FormatsThatAreNotOneNumberArePrintedPlainAndLoggedOnce)
     }
 }
 
+// A description may carry code points that no encoding has (a decoded surrogate): such a
+// format is refused like any other bad one, and neither the record nor the log line trips
+// over it.
+TEST(CSVConverterTest, AFormatWithAnUnencodableCharacterIsPrintedPlain)
+{
+    DoubleHash values;
+    values["rpm"] = 2499.9;
+    wxString format("%d ");
+    format << wxUniChar(0xD800);
+    LogCapture capture;
+    EXPECT_EQ(CSVConverter::toLine({entry("rpm", "int", format)}, values), "2499\t");
+    EXPECT_EQ(capture.countContaining("does not suit its type"), 1u);
+}
+
 TEST(CSVConverterTest, LongLiteralTextIsKeptWhole)
 {
     DoubleHash values;
