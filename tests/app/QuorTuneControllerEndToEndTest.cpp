@@ -35,28 +35,6 @@ namespace
 {
 using Code = QuorDeviceControllerEvent::Code;
 
-MegatunePersona::Description k5Pages()
-{
-    MegatunePersona::Description description;
-    description.pages = {{1, "r1", "0x57", 0, 64}, {2, "r2", "0x58", 1, 100}, {3, "r3", "w", 2, 200}};
-    description.burnCommand = "!";
-    return description;
-}
-
-const char* kDescription = "[VORU]\n"
-                           "page = 1, \"r1\", \"0x57\", VORU_GET_TABLEDATA, VORU_TABLE_RPM, VORU_TABLE_KPA\n"
-                           "page = 2, \"r2\", \"0x58\", VORU_GET_CONFIG_1\n"
-                           "page = 3, \"r3\", \"w\", VORU_GET_TABLEDATA, VORU_TABLE_VE, VORU_TABLE_LAMBDA\n"
-                           "voru_table = VORU_TABLE_RPM, 0, 16, \"rpm\"\n"
-                           "voru_table = VORU_TABLE_KPA, 16, 16, \"kpa\"\n"
-                           "voru_config = VORU_GET_CONFIG_1, 0, 100, \"config\"\n"
-                           "voru_table = VORU_TABLE_VE, 0, 144, \"ve\"\n"
-                           "voru_table = VORU_TABLE_LAMBDA, 144, 56, \"lambda\"\n"
-                           "qt_2_ecu_id = 1, 0\n"
-                           "qt_2_ecu_id = 2, 1\n"
-                           "qt_2_ecu_id = 3, 2\n"
-                           "burnCommand = \"!\"\n";
-
 // The bytes of each page that its tables or its configuration block carry.
 const std::map<int, int> kCovered = {{1, 32}, {2, 100}, {3, 200}};
 
@@ -66,10 +44,10 @@ const std::map<int, int> kCovered = {{1, 32}, {2, 100}, {3, 200}};
 class QuorTuneControllerEndToEndTest : public ::testing::Test
 {
 protected:
-    QuorTuneControllerEndToEndTest() : persona(k5Pages())
+    QuorTuneControllerEndToEndTest() : persona(ConnectionPersona::k5Pages())
     {
         TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           kDescription);
+                           ConnectionPersona::kK5Description);
         persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
         persona.megatune().setPageCheck(MegatunePersona::CRC);
         persona.megatune().setRealtimeLength(100);

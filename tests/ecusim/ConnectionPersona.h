@@ -16,6 +16,31 @@
 class ConnectionPersona
 {
 public:
+    // The simulated K5's three pages, and the firmware description that names them: two
+    // tables on page 1, the configuration block on page 2, two tables on page 3. The burn
+    // command is kept apart from the bytes of the identity commands ("bye").
+    static MegatunePersona::Description k5Pages()
+    {
+        MegatunePersona::Description description;
+        description.pages = {{1, "r1", "0x57", 0, 64}, {2, "r2", "0x58", 1, 100}, {3, "r3", "w", 2, 200}};
+        description.burnCommand = "!";
+        return description;
+    }
+    static constexpr const char* kK5Description =
+        "[VORU]\n"
+        "page = 1, \"r1\", \"0x57\", VORU_GET_TABLEDATA, VORU_TABLE_RPM, VORU_TABLE_KPA\n"
+        "page = 2, \"r2\", \"0x58\", VORU_GET_CONFIG_1\n"
+        "page = 3, \"r3\", \"w\", VORU_GET_TABLEDATA, VORU_TABLE_VE, VORU_TABLE_LAMBDA\n"
+        "voru_table = VORU_TABLE_RPM, 0, 16, \"rpm\"\n"
+        "voru_table = VORU_TABLE_KPA, 16, 16, \"kpa\"\n"
+        "voru_config = VORU_GET_CONFIG_1, 0, 100, \"config\"\n"
+        "voru_table = VORU_TABLE_VE, 0, 144, \"ve\"\n"
+        "voru_table = VORU_TABLE_LAMBDA, 144, 56, \"lambda\"\n"
+        "qt_2_ecu_id = 1, 0\n"
+        "qt_2_ecu_id = 2, 1\n"
+        "qt_2_ecu_id = 3, 2\n"
+        "burnCommand = \"!\"\n";
+
     using Bytes = EcuSimulator::Bytes;
 
     explicit ConnectionPersona(const MegatunePersona::Description& pages);

@@ -36,31 +36,6 @@ namespace
 {
 using Code = QuorDeviceControllerEvent::Code;
 
-// The ECU's pages as the simulator holds them and as the firmware description names them:
-// two tables on page 1, the configuration block on page 2, two tables on page 3.
-MegatunePersona::Description k5Pages()
-{
-    MegatunePersona::Description description;
-    description.pages = {{1, "r1", "0x57", 0, 64}, {2, "r2", "0x58", 1, 100}, {3, "r3", "w", 2, 200}};
-    // Kept apart from the bytes of the identity commands ("bye").
-    description.burnCommand = "!";
-    return description;
-}
-
-const char* kDescription = "[VORU]\n"
-                           "page = 1, \"r1\", \"0x57\", VORU_GET_TABLEDATA, VORU_TABLE_RPM, VORU_TABLE_KPA\n"
-                           "page = 2, \"r2\", \"0x58\", VORU_GET_CONFIG_1\n"
-                           "page = 3, \"r3\", \"w\", VORU_GET_TABLEDATA, VORU_TABLE_VE, VORU_TABLE_LAMBDA\n"
-                           "voru_table = VORU_TABLE_RPM, 0, 16, \"rpm\"\n"
-                           "voru_table = VORU_TABLE_KPA, 16, 16, \"kpa\"\n"
-                           "voru_config = VORU_GET_CONFIG_1, 0, 100, \"config\"\n"
-                           "voru_table = VORU_TABLE_VE, 0, 144, \"ve\"\n"
-                           "voru_table = VORU_TABLE_LAMBDA, 144, 56, \"lambda\"\n"
-                           "qt_2_ecu_id = 1, 0\n"
-                           "qt_2_ecu_id = 2, 1\n"
-                           "qt_2_ecu_id = 3, 2\n"
-                           "burnCommand = \"!\"\n";
-
 // The bytes of each page that its tables or its configuration block carry.
 struct CoveredPage
 {
@@ -79,11 +54,11 @@ constexpr uint8_t kTransferEnded = 3;
 class ConfigImageEndToEndTest : public ::testing::Test
 {
 protected:
-    ConfigImageEndToEndTest() : persona(k5Pages())
+    ConfigImageEndToEndTest() : persona(ConnectionPersona::k5Pages())
     {
         MTConfigData::createGlobal();
         TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           kDescription);
+                           ConnectionPersona::kK5Description);
         persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
         persona.megatune().setPageCheck(MegatunePersona::CRC);
         persona.megatune().setRealtimeLength(100);
