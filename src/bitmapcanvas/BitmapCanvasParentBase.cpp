@@ -316,8 +316,10 @@ void BitmapCanvasParentBase::routeMouseEvent(wxMouseEvent& event)
                     m_hoverWidget = nullptr;
                     widgetLeft = true;
                 }
+                // Only the widget that still has the focus loses it: the pressed one may have
+                // taken it earlier in this loop.
                 else if ((type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN) &&
-                         child->AcceptsFocus())
+                         child->AcceptsFocus() && m_focusWidget == child)
                     setFocusWidget(nullptr);
             }
         }

@@ -2,6 +2,7 @@
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcThemeTables.h"
+#include "bitmapcanvas/bcToolTip.h"
 #include "common/GeometryVariants.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/VariantToString.h"
@@ -716,7 +717,13 @@ void BitmapCanvasWidgetBase::OnTimer(wxTimerEvent& event)
 void BitmapCanvasWidgetBase::SetToolTip(const wxString& text, bool onCanvas)
 {
     if (onCanvas)
+    {
+        if (!m_bcToolTip && m_parent)
+            m_bcToolTip = new bcToolTip(m_parent, wxString());
+        if (bcToolTip* tip = getBcToolTip())
+            tip->setText(text);
         return;
+    }
     if (!m_tipWindow)
         m_tipWindow = new WindowTipperAgg(getParentWindow(), -1, wxDefaultPosition);
     m_tipWindow->setText(text);
@@ -727,6 +734,19 @@ void BitmapCanvasWidgetBase::setTipWindow(WindowTipperAgg* tipWindow)
     if (WindowTipperAgg* old = m_tipWindow.get(); old && old != tipWindow)
         old->Destroy();
     m_tipWindow = tipWindow;
+}
+
+void BitmapCanvasWidgetBase::setBcToolTip(bcToolTip* toolTip)
+{
+    bcToolTip* old = getBcToolTip();
+    m_bcToolTip = toolTip;
+    if (old && old != toolTip)
+        delete old;
+}
+
+bcToolTip* BitmapCanvasWidgetBase::getBcToolTip() const
+{
+    return static_cast<bcToolTip*>(m_bcToolTip.get());
 }
 
 wxString BitmapCanvasWidgetBase::GetToolTipText() const
@@ -749,6 +769,11 @@ void BitmapCanvasWidgetBase::OnEnterWindow(wxMouseEvent& event)
                                      : wxGetMousePosition();
         tip->showAt(pointer + wxPoint(0, 16), 5000, 500);
     }
+    else if (bcToolTip* drawn = getBcToolTip())
+    {
+        // On the canvas: the pointer in the host's coordinates.
+        drawn->showAt(event.GetPosition() + getRect().GetPosition() + wxPoint(0, 16), 5000, 500);
+    }
     event.Skip();
 }
 
@@ -756,6 +781,8 @@ void BitmapCanvasWidgetBase::OnLeaveWindow(wxMouseEvent& event)
 {
     if (WindowTipperAgg* tip = m_tipWindow.get())
         tip->hideTip();
+    else if (bcToolTip* drawn = getBcToolTip())
+        drawn->hide();
     event.Skip();
 }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 class BitmapCanvasParentBase;
+class bcToolTip;
 class wxAgg;
 class wxAgg2;
 
@@ -78,6 +79,13 @@ public:
     // Draws the current look into a context of the widget's size and hands it to
     // cacheImage. Widgets that show through a standard control draw nothing.
     virtual void DrawWidget() {}
+    // Every widget class leaves this empty; a widget made by class name is attached with the
+    // init that takes a property map.
+    virtual void createFromProperties(BitmapCanvasParentBase* parent, const PropertyMap& properties)
+    {
+        (void)parent;
+        (void)properties;
+    }
     virtual bool AcceptsFocus() const { return true; }
     virtual void refresh(bool redraw = true);
     virtual void update(bool redraw = true);
@@ -92,10 +100,14 @@ public:
     virtual int getFadeLevel() const { return m_fadeLevel; }
     virtual void SetFocus();
     virtual bool HasFocus() const;
-    // With onCanvas clear the text goes to the widget's tip window, made on first use. The
-    // drawn on-canvas tool tip is not in the toolkit yet; the flag set changes nothing.
+    // With onCanvas clear the text goes to the widget's tip window, with it set to a tooltip
+    // drawn on the widget's canvas; each is made on first use. The tip window wins on entry.
     virtual void SetToolTip(const wxString& text, bool onCanvas = false);
     virtual void setTipWindow(WindowTipperAgg* tipWindow);
+    // Deletes the drawn tooltip held so far. The canvas owns the tooltip: the widget going
+    // does not take it along.
+    virtual void setBcToolTip(bcToolTip* toolTip);
+    bcToolTip* getBcToolTip() const;
     virtual wxString GetToolTipText() const;
     virtual WindowTipperAgg* getTipWindow() const;
     virtual void SetEventHandler(wxEvtHandler* handler) { m_eventHandler = handler; }
@@ -206,6 +218,8 @@ protected:
     wxWindow* hostWindow() const { return getParentWindow(); }
     // Takes the control's place and size as the widget's.
     void setWindow(wxWindow* window);
+    // For widgets whose disabled look is their own drawing rather than a grey copy.
+    void setDisabledBitmap(const wxBitmap& bitmap) { m_disabledBitmap = std::make_unique<wxBitmap>(bitmap); }
 
     void OnEnterWindow(wxMouseEvent& event);
     void OnLeaveWindow(wxMouseEvent& event);
@@ -234,6 +248,8 @@ private:
     // Weak: the windows may go with the host window before the widget goes.
     wxWeakRef<wxWindow> m_wrapper;
     wxWeakRef<WindowTipperAgg> m_tipWindow;
+    // Weak: the canvas may delete the tooltip with its other children first.
+    wxWeakRef<wxEvtHandler> m_bcToolTip;
     std::vector<unsigned char> m_savedAlpha;
     bool m_hasSavedAlpha = false;
     wxWeakRef<wxWindow> m_window;

@@ -5,6 +5,8 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <vector>
+
 class bcStaticBitmap;
 
 // One field of the bitmap-canvas status bar: its text item and how the field is laid out.
@@ -34,5 +36,8 @@ public:
     int m_iconX = 0;
     int m_iconY = 2;
 };
+
+// Holds its own copies.
+using StatusTextDescArray = std::vector<StatusTextDesc>;
 
 extern const StatusTextDesc defaultStatusTextDesc;

@@ -6,6 +6,13 @@ TextItem::TextItem() : m_colour(0, 0, 0, wxALPHA_OPAQUE), m_fontFile("arial.ttf"
 {
 }
 
+TextItem::TextItem(const wxString& text, uint8_t level, int align, double height, const wxRealPoint& position,
+                   const wxColour& colour, double weight, double angle, const wxString& fontFile, int style)
+    : m_text(text), m_level(level), m_align(align), m_colour(colour), m_weight(weight), m_height(height),
+      m_angle(angle), m_fontFile(fontFile), m_position(position), m_style(style)
+{
+}
+
 wxString TextItem::toString() const
 {
     wxString text = "Text=" + m_text;

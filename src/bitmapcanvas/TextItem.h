@@ -10,7 +10,19 @@
 class TextItem
 {
 public:
+    enum : int
+    {
+        TEXTDESC_UNDERLINE = 0x1,
+        TEXTDESC_STRIKETHROUGH = 0x2,
+        // A copy one pixel right and down, under the text, in the label's first or second
+        // shadow colour; both may be set.
+        TEXTDESC_SHADOW = 0x4,
+        TEXTDESC_SHADOW_DARK = 0x8
+    };
+
     TextItem();
+    TextItem(const wxString& text, uint8_t level, int align, double height, const wxRealPoint& position,
+             const wxColour& colour, double weight, double angle, const wxString& fontFile, int style);
 
     // The item field by field, one per line, for the program log.
     wxString toString() const;

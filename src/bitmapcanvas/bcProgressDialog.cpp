@@ -1,19 +1,19 @@
 #include "bitmapcanvas/bcProgressDialog.h"
 
+#include "bitmapcanvas/bcButton.h"
+#include "bitmapcanvas/bcLabel.h"
+#include "bitmapcanvas/bcProgressBar.h"
+#include "bitmapcanvas/bcWrapper.h"
+
 #include <wx/app.h>
-#include <wx/button.h>
-#include <wx/gauge.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/utils.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace
 {
 const char* const kUnknown = "Unknown";
-const char* const kDefaultValueFormat = "%0.1f";
 
 long windowStyleFor(int style)
 {
@@ -22,15 +22,28 @@ long windowStyleFor(int style)
     return wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxSTAY_ON_TOP;
 }
 
-wxString textOf(const wxStaticText* label)
+wxString textOf(const bcLabel* label)
 {
-    return label != nullptr ? label->GetLabelText() : wxString();
+    return label != nullptr ? label->getText(0) : wxString();
+}
+
+void stopStripes(bcProgressBar* bar)
+{
+    if (bar == nullptr)
+        return;
+    bar->removeFlags(BCPB_ANIMATED);
+    if (bar->isTimerRunning())
+        bar->stopTimer();
 }
 }
 
+// The frameless style has to be known when the window is made: changing the decorations of
+// a mapped window is up to the window manager.
 bcProgressDialog::bcProgressDialog(const wxString& title, const wxString& message, int maximum,
                                    wxWindow* parent, int style, int barWidth)
-    : m_finished(false),
+    : bcParentDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, windowStyleFor(style),
+                     "dialogBox"),
+      m_finished(false),
       m_skip(false),
       m_cancelled(false),
       m_style(style),
@@ -40,27 +53,18 @@ bcProgressDialog::bcProgressDialog(const wxString& title, const wxString& messag
       m_parentTop(parent != nullptr ? wxGetTopLevelParent(parent) : nullptr),
       m_gauge(nullptr),
       m_gauge2(nullptr),
-      m_gaugeValue(0),
-      m_gauge2Value(0),
-      m_valueText(nullptr),
-      m_valueText2(nullptr),
-      m_valueFormat(kDefaultValueFormat),
-      m_valueFormat2(kDefaultValueFormat),
       m_elapsed(nullptr),
       m_estimated(nullptr),
       m_remaining(nullptr),
       m_msgLabel(nullptr),
       m_btnAbort(nullptr),
       m_btnSkip(nullptr),
-      m_pulsing(false),
       m_barWidth(barWidth),
       m_timer(this, kTimerId),
-      m_winDisabler(nullptr)
+      m_winDisabler(nullptr),
+      m_closeEnabled(true)
 {
-    // The frameless style has to be known when the window is made: changing the decorations
-    // of a mapped window is up to the window manager.
-    Create(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, windowStyleFor(style),
-           "dialogBox");
+    m_stopWatch.Start();
     if (style & BCPD_FRAMELESS_ON_TOP)
         SetWindowStyleFlag(wxSTAY_ON_TOP);
     Bind(wxEVT_BUTTON, &bcProgressDialog::OnButton, this, kSkipId);
@@ -75,7 +79,7 @@ bcProgressDialog::bcProgressDialog(const wxString& title, const wxString& messag
     else if (m_parentTop != nullptr)
         m_parentTop->Enable(false);
 
-    wxDialog::Show(true);
+    bcParentDialog::Show(true);
     Enable(true);
     m_timer.Start(100);
 }
@@ -83,6 +87,9 @@ bcProgressDialog::bcProgressDialog(const wxString& title, const wxString& messag
 bcProgressDialog::~bcProgressDialog()
 {
     m_timer.Stop();
+    for (bcProgressBar* bar : {m_gauge, m_gauge2})
+        if (bar != nullptr && (bar->getFlags() & BCPB_ANIMATED))
+            bar->stopTimer();
     ReenableOtherWindows();
 }
 
@@ -90,45 +97,29 @@ void bcProgressDialog::createContent()
 {
     auto* mainSizer = new wxBoxSizer(wxVERTICAL);
 
-    m_msgLabel = new wxStaticText(this, wxID_ANY, wxString());
-    m_msgLabel->SetLabelText(m_message);
-    mainSizer->Add(m_msgLabel, 0, wxALL, 10);
+    m_msgLabel = new bcLabel(this, -1, m_message, wxDefaultPosition, wxDefaultSize, bcLabel::kDialogStyle, true);
+    mainSizer->Add(new bcWrapper(m_msgLabel), 0, wxALL, 10);
 
-    auto addBar = [this, mainSizer](wxGauge*& gauge, wxStaticText*& valueText, int flags) {
-        auto* row = new wxBoxSizer(wxHORIZONTAL);
-        gauge = new wxGauge(this, wxID_ANY, std::max(m_maximum, 1), wxDefaultPosition,
-                            wxSize(m_barWidth, kBarHeight), wxGA_HORIZONTAL | wxGA_SMOOTH);
-        row->Add(gauge, 1, wxALIGN_CENTER_VERTICAL);
-        valueText = new wxStaticText(this, wxID_ANY, wxString());
-        row->Add(valueText, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 5);
-        mainSizer->Add(row, 0, flags, 10);
-    };
-    addBar(m_gauge, m_valueText, wxEXPAND | wxALL);
+    m_gauge = addBar(mainSizer, wxEXPAND | wxALL);
     if (m_style & BCPD_SECOND_BAR)
-        addBar(m_gauge2, m_valueText2, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM);
-    showValue(m_valueText, m_valueFormat, 0);
-    showValue(m_valueText2, m_valueFormat2, 0);
+        m_gauge2 = addBar(mainSizer, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM);
 
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     mainSizer->Add(grid, 0, wxEXPAND, 0);
     if (m_style & wxPD_ELAPSED_TIME)
-        addTimeRow(grid, "Elapsed time :", m_elapsed);
+        m_elapsed = addTimeRow(grid, "Elapsed time :");
     if (m_style & wxPD_REMAINING_TIME)
-        addTimeRow(grid, "Remaining time :", m_remaining);
+        m_remaining = addTimeRow(grid, "Remaining time :");
     if (m_style & wxPD_ESTIMATED_TIME)
-        addTimeRow(grid, "Estimated time :", m_estimated);
+        m_estimated = addTimeRow(grid, "Estimated time :");
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     if (m_style & wxPD_CAN_ABORT)
-    {
-        m_btnAbort = new wxButton(this, kCancelId, "Cancel");
-        buttons->Add(m_btnAbort, 0, wxALL, 10);
-    }
+        m_btnAbort = addButton(buttons, kCancelId, "Cancel");
     if (m_style & wxPD_CAN_SKIP)
     {
-        m_btnSkip = new wxButton(this, kSkipId, "Skip");
+        m_btnSkip = addButton(buttons, kSkipId, "Skip");
         m_btnSkip->SetFocus();
-        buttons->Add(m_btnSkip, 0, wxALL, 10);
     }
     // The work decides when the window may close.
     EnableCloseButton(false);
@@ -140,22 +131,36 @@ void bcProgressDialog::createContent()
     Centre(wxBOTH | wxCENTRE_ON_SCREEN);
 }
 
-void bcProgressDialog::addTimeRow(wxFlexGridSizer* grid, const wxString& caption,
-                                  wxStaticText*& value)
+bcProgressBar* bcProgressDialog::addBar(wxSizer* sizer, int flags)
 {
-    grid->Add(new wxStaticText(this, wxID_ANY, caption), 0, wxALL | wxALIGN_RIGHT, 5);
-    value = new wxStaticText(this, wxID_ANY, kUnknown);
-    grid->Add(value, 0, wxALL, 5);
+    auto* bar = new bcProgressBar(this, -1, wxDefaultPosition, wxSize(m_barWidth, kBarHeight), BCPB_SHOW_VALUE);
+    bar->setPropertyLong(bcProgressBar::PROP_MAXIMUM, m_maximum, true);
+    sizer->Add(new bcWrapper(bar), 0, flags, 10);
+    return bar;
 }
 
-void bcProgressDialog::showValue(wxStaticText* label, const wxString& format, int value)
+bcLabel* bcProgressDialog::addTimeRow(wxFlexGridSizer* grid, const wxString& caption)
 {
-    if (label == nullptr)
-        return;
-    // The formats are the program's own, never outside text.
-    const wxString text = format.empty() ? wxString() : wxString::Format(format, static_cast<double>(value));
-    if (label->GetLabelText() != text)
-        label->SetLabelText(text);
+    auto* label = new bcLabel(this, -1, caption, wxDefaultPosition, wxDefaultSize, bcLabel::kDialogStyle, true);
+    grid->Add(new bcWrapper(label), 0, wxALL | wxALIGN_RIGHT, 5);
+    auto* value = new bcLabel(this, -1, kUnknown, wxDefaultPosition, wxDefaultSize, bcLabel::kDialogStyle, true);
+    grid->Add(new bcWrapper(value), 0, wxALL, 5);
+    return value;
+}
+
+bcButton* bcProgressDialog::addButton(wxSizer* row, int id, const wxString& label)
+{
+    auto* button = new bcButton(this, id, label, wxDefaultPosition, wxDefaultSize, bcButton::kStandardStyle);
+    button->addFlags(bcButton::BCB_STYLE_GLOW | bcButton::BCB_STYLE_FOCUS_RECT);
+    row->Add(new bcWrapper(button), 0, wxALL, 10);
+    return button;
+}
+
+void bcProgressDialog::setLabelText(bcLabel* label, const wxString& text)
+{
+    // The clock sets the same text ten times a second; only a change is drawn.
+    if (label != nullptr && label->getText(0) != text)
+        label->setText(text, 0);
 }
 
 bool bcProgressDialog::Update(int value, const wxString& newMessage, bool* skip)
@@ -164,8 +169,8 @@ bool bcProgressDialog::Update(int value, const wxString& newMessage, bool* skip)
         return true;
     wxYieldIfNeeded();
 
-    m_pulsing = false;
-    setBar(m_gauge, m_valueText, m_valueFormat, m_gaugeValue, value);
+    stopStripes(m_gauge);
+    m_gauge->setValue(value);
     if (!updateText(newMessage, skip))
         return false;
     if (m_skip || value < m_maximum || m_gauge2 != nullptr)
@@ -186,8 +191,9 @@ bool bcProgressDialog::UpdateBoth(int value, int value2, const wxString& newMess
         return false;
     wxYieldIfNeeded();
 
-    setBar(m_gauge2, m_valueText2, m_valueFormat2, m_gauge2Value, value2);
-    setBar(m_gauge, m_valueText, m_valueFormat, m_gaugeValue, value);
+    stopStripes(m_gauge2);
+    m_gauge2->setValue(value2);
+    m_gauge->setValue(value);
     if (!updateText(newMessage, skip))
         return false;
     if (m_skip || value2 < m_maximum2)
@@ -215,17 +221,10 @@ bool bcProgressDialog::Pulse(const wxString& newMessage, bool* skip)
     if (m_gauge == nullptr)
         return false;
     wxYieldIfNeeded();
-    m_pulsing = true;
-    m_gauge->Pulse();
+    m_gauge->addFlags(BCPB_ANIMATED);
+    if (!m_gauge->isTimerRunning())
+        m_gauge->startTimer();
     return updateText(newMessage, skip);
-}
-
-void bcProgressDialog::setBar(wxGauge* gauge, wxStaticText* valueText, const wxString& format,
-                              int& stored, int value)
-{
-    gauge->SetValue(std::max(0, std::min(value, gauge->GetRange())));
-    stored = value;
-    showValue(valueText, format, value);
 }
 
 bool bcProgressDialog::updateText(const wxString& newMessage, bool* skip)
@@ -242,41 +241,44 @@ bool bcProgressDialog::Show(bool show)
 {
     if (!show)
         ReenableOtherWindows();
-    return wxDialog::Show(show);
+    return bcParentDialog::Show(show);
+}
+
+bool bcProgressDialog::EnableCloseButton(bool enable)
+{
+    m_closeEnabled = enable;
+    return bcParentDialog::EnableCloseButton(enable);
 }
 
 void bcProgressDialog::SetRange(int maximum)
 {
     m_maximum = maximum;
-    m_gauge->SetRange(std::max(maximum, 1));
+    m_gauge->setPropertyLong(bcProgressBar::PROP_MAXIMUM, maximum, true);
 }
 
 void bcProgressDialog::SetRange2(int maximum)
 {
     m_maximum2 = maximum;
     if (m_gauge2 != nullptr)
-        m_gauge2->SetRange(std::max(maximum, 1));
+        m_gauge2->setPropertyLong(bcProgressBar::PROP_MAXIMUM, maximum, true);
 }
 
 void bcProgressDialog::setValueFormat(const wxString& format)
 {
-    m_valueFormat = format;
-    showValue(m_valueText, m_valueFormat, m_gaugeValue);
-    Layout();
+    m_gauge->setPropertyString(bcProgressBar::PROP_FORMAT, format, true);
 }
 
 void bcProgressDialog::setValueFormat2(const wxString& format)
 {
-    m_valueFormat2 = format;
-    showValue(m_valueText2, m_valueFormat2, m_gauge2Value);
-    Layout();
+    if (m_gauge2 != nullptr)
+        m_gauge2->setPropertyString(bcProgressBar::PROP_FORMAT, format, true);
 }
 
 void bcProgressDialog::setMessage(const wxString& message)
 {
-    if (m_msgLabel->GetLabelText() == message)
+    if (m_msgLabel->getText(0) == message)
         return;
-    m_msgLabel->SetLabelText(message);
+    m_msgLabel->setText(message, 0);
     Layout();
 }
 
@@ -303,33 +305,40 @@ wxString bcProgressDialog::formatTime(int milliseconds)
 
 void bcProgressDialog::updateTimes()
 {
-    const double fraction =
-        m_maximum != 0 ? std::fabs(static_cast<double>(m_gaugeValue) / m_maximum) : 0.0;
+    const double fraction = m_maximum != 0 ? std::fabs(m_gauge->getValue() / m_maximum) : 0.0;
     const long elapsed = elapsedMs();
     const long estimated = fraction > 0.00001 ? static_cast<long>(elapsed / fraction) : 0;
     const long remaining = estimated != 0 ? estimated - elapsed : 0;
 
     if (m_elapsed != nullptr)
-        m_elapsed->SetLabelText(formatTime(static_cast<int>(elapsed)));
+        setLabelText(m_elapsed, formatTime(static_cast<int>(elapsed)));
     if (m_estimated != nullptr && estimated != 0)
-        m_estimated->SetLabelText(formatTime(static_cast<int>(estimated)));
-    if (m_remaining != nullptr && remaining != 0)
-        m_remaining->SetLabelText(formatTime(static_cast<int>(remaining)));
+        setLabelText(m_estimated, formatTime(static_cast<int>(estimated)));
+    // At and past the maximum nothing is left to wait for: never a negative time.
+    if (m_remaining != nullptr && fraction >= 1.0)
+        setLabelText(m_remaining, formatTime(0));
+    else if (m_remaining != nullptr && remaining > 0)
+        setLabelText(m_remaining, formatTime(static_cast<int>(remaining)));
 }
 
 wxString bcProgressDialog::getMessage() const
 {
-    return m_msgLabel->GetLabelText();
+    return textOf(m_msgLabel);
 }
 
 int bcProgressDialog::getValue() const
 {
-    return m_gaugeValue;
+    return static_cast<int>(std::lround(m_gauge->getValue()));
 }
 
 int bcProgressDialog::getValue2() const
 {
-    return m_gauge2Value;
+    return m_gauge2 != nullptr ? static_cast<int>(std::lround(m_gauge2->getValue())) : 0;
+}
+
+bool bcProgressDialog::isPulsing() const
+{
+    return (m_gauge->getFlags() & BCPB_ANIMATED) != 0;
 }
 
 wxString bcProgressDialog::getElapsedText() const
@@ -350,14 +359,21 @@ wxString bcProgressDialog::getEstimatedText() const
 void bcProgressDialog::OnButton(wxCommandEvent& event)
 {
     if (event.GetId() == kSkipId)
+    {
         m_skip = true;
+    }
     else if (event.GetId() == kCancelId)
+    {
         m_cancelled = true;
+        // In the final wait Cancel closes like the close box; before it only the answer tells.
+        if (IsModal())
+            EndModal(wxID_CANCEL);
+    }
 }
 
 void bcProgressDialog::OnTimer(wxTimerEvent& /*event*/)
 {
-    if (m_pulsing)
-        m_gauge->Pulse();
+    if ((m_gauge->getFlags() & BCPB_ANIMATED) && !m_gauge->isTimerRunning())
+        m_gauge->startTimer();
     updateTimes();
 }

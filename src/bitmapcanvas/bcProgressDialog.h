@@ -1,13 +1,16 @@
 #pragma once
 
-#include <wx/dialog.h>
+#include "bitmapcanvas/bcParentDialog.h"
+
 #include <wx/progdlg.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 
-class wxButton;
-class wxGauge;
-class wxStaticText;
+class bcButton;
+class bcLabel;
+class bcProgressBar;
+class wxCommandEvent;
+class wxFlexGridSizer;
 class wxTimerEvent;
 class wxWindowDisabler;
 
@@ -19,12 +22,13 @@ enum
     BCPD_SECOND_BAR = 0x800
 };
 
-// The progress window of long operations: opens at once, disables the other windows while it
-// is up, and shows a message, one or two bars and, on request, the elapsed, remaining and
-// estimated times. The caller's loop drives it with the update operations, which let pending
-// events run and answer false once the user has cancelled. When the first bar reaches its
-// maximum the dialog hides (wxPD_AUTO_HIDE) or turns modal until it is closed.
-class bcProgressDialog : public wxDialog
+// The progress window of long operations, drawn on its own canvas: opens at once, disables the
+// other windows while it is up, and shows a message, one or two bars and, on request, the
+// elapsed, remaining and estimated times. The caller's loop drives it with the update
+// operations, which let pending events run and answer false once the user has cancelled. When
+// the first bar reaches its maximum the dialog hides (wxPD_AUTO_HIDE) or turns modal until it
+// is closed, with the close box or with Cancel.
+class bcProgressDialog : public bcParentDialog
 {
 public:
     bcProgressDialog(const wxString& title, const wxString& message, int maximum = 100,
@@ -32,7 +36,7 @@ public:
                      int barWidth = 200);
     ~bcProgressDialog() override;
 
-    using wxDialog::Update;
+    using bcParentDialog::Update;
     virtual bool Update(int value, const wxString& newMessage = wxString(),
                         bool* skip = nullptr);
     virtual bool UpdateRemaining(int itemsLeft, const wxString& newMessage = wxString(),
@@ -42,6 +46,8 @@ public:
     virtual bool Pulse(const wxString& newMessage = wxString(), bool* skip = nullptr);
 
     bool Show(bool show = true) override;
+    bool EnableCloseButton(bool enable = true) override;
+    bool isCloseButtonEnabled() const { return m_closeEnabled; }
 
     void SetRange(int maximum);
     // Only for a dialog with BCPD_SECOND_BAR.
@@ -62,11 +68,18 @@ public:
     wxString getMessage() const;
     int getValue() const;
     int getValue2() const;
-    bool isPulsing() const { return m_pulsing; }
+    bool isPulsing() const;
     // The value texts of the time rows, empty for a row the style leaves out.
     wxString getElapsedText() const;
     wxString getRemainingText() const;
     wxString getEstimatedText() const;
+
+    // The parts on the canvas; the second bar and the buttons may be null.
+    bcProgressBar* getGauge() const { return m_gauge; }
+    bcProgressBar* getGauge2() const { return m_gauge2; }
+    bcLabel* getMessageLabel() const { return m_msgLabel; }
+    bcButton* getCancelButton() const { return m_btnAbort; }
+    bcButton* getSkipButton() const { return m_btnSkip; }
 
     bool m_finished;
     bool m_skip;
@@ -78,9 +91,10 @@ protected:
 
 private:
     void createContent();
-    void addTimeRow(class wxFlexGridSizer* grid, const wxString& caption, wxStaticText*& value);
-    void showValue(wxStaticText* label, const wxString& format, int value);
-    void setBar(wxGauge* gauge, wxStaticText* valueText, const wxString& format, int& stored, int value);
+    bcProgressBar* addBar(wxSizer* sizer, int flags);
+    bcLabel* addTimeRow(wxFlexGridSizer* grid, const wxString& caption);
+    bcButton* addButton(wxSizer* row, int id, const wxString& label);
+    static void setLabelText(bcLabel* label, const wxString& text);
     // The message, the time rows and the skip answer of every update; false once cancelled.
     bool updateText(const wxString& newMessage, bool* skip);
     bool complete();
@@ -92,26 +106,19 @@ private:
     int m_maximum2;
     wxString m_message;
     wxWindow* m_parentTop;
-    wxGauge* m_gauge;
-    wxGauge* m_gauge2;
-    // The values as given; a gauge cannot hold one above its range.
-    int m_gaugeValue;
-    int m_gauge2Value;
-    wxStaticText* m_valueText;
-    wxStaticText* m_valueText2;
-    wxString m_valueFormat;
-    wxString m_valueFormat2;
-    wxStaticText* m_elapsed;
-    wxStaticText* m_estimated;
-    wxStaticText* m_remaining;
-    wxStaticText* m_msgLabel;
-    wxButton* m_btnAbort;
-    wxButton* m_btnSkip;
-    bool m_pulsing;
+    bcProgressBar* m_gauge;
+    bcProgressBar* m_gauge2;
+    bcLabel* m_elapsed;
+    bcLabel* m_estimated;
+    bcLabel* m_remaining;
+    bcLabel* m_msgLabel;
+    bcButton* m_btnAbort;
+    bcButton* m_btnSkip;
     wxStopWatch m_stopWatch;
     int m_barWidth;
     wxTimer m_timer;
     wxWindowDisabler* m_winDisabler;
+    bool m_closeEnabled;
 
     static constexpr int kSkipId = 0;
     static constexpr int kCancelId = 1;

@@ -1,40 +1,129 @@
 #include "bitmapcanvas/bcWrapper.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/BitmapCanvasWidgetBase.h"
+#include "common/GeometryVariants.h"
+#include "common/wxRealPointEx.h"
+#include "common/wxRealSize.h"
 
-#include <wx/event.h>
+wxIMPLEMENT_DYNAMIC_CLASS(bcWrapper, wxWindow);
+
+bcWrapper::bcWrapper() = default;
 
 bcWrapper::bcWrapper(BitmapCanvasWidgetBase* widget) : m_widget(widget)
 {
-    wxWindow* control = widget ? widget->getWindow() : nullptr;
-    wxWindow* host = control ? control->GetParent() : nullptr;
-    if (!host)
-        return;
-    const wxRect place = control->GetRect();
-    Create(host, wxID_ANY, place.GetPosition(), place.GetSize(), wxBORDER_NONE | wxTAB_TRAVERSAL);
-    // The stand-in moves in, so the wrapper's place on the canvas is the widget's.
-    control->Reparent(this);
-    control->Move(0, 0);
-    m_control = control;
-    SetInitialSize(widget->getBestSize());
-    Bind(wxEVT_SIZE, &bcWrapper::OnSize, this);
+    if (m_widget)
+        m_widget->setWrapper(this);
 }
+
+// The widget goes on its own: it deleted this wrapper, or it outlives it.
+bcWrapper::~bcWrapper() = default;
 
 bool bcWrapper::Show(bool show)
 {
-    if (m_control)
-        m_widget->show(show);
-    return wxWindow::Show(show);
+    if (m_widget)
+        m_widget->Show(show);
+    return true;
+}
+
+bool bcWrapper::Enable(bool enable)
+{
+    if (m_widget)
+        m_widget->Enable(enable);
+    return true;
+}
+
+bool bcWrapper::IsShown() const
+{
+    return m_widget && m_widget->IsShown();
+}
+
+bool bcWrapper::IsEnabled() const
+{
+    return m_widget && m_widget->IsEnabled();
+}
+
+void bcWrapper::DoGetPosition(int* x, int* y) const
+{
+    const wxRealPoint p = m_widget ? m_widget->getPosition() : wxRealPoint();
+    const wxPoint ceil = wxRealPointEx(p.x, p.y).GetCeil();
+    if (x)
+        *x = ceil.x;
+    if (y)
+        *y = ceil.y;
+}
+
+void bcWrapper::DoGetSize(int* width, int* height) const
+{
+    const wxSize ceil = m_widget ? m_widget->getSize().GetCeil() : wxSize(0, 0);
+    if (width)
+        *width = ceil.GetWidth();
+    if (height)
+        *height = ceil.GetHeight();
+}
+
+void bcWrapper::DoSetSize(int x, int y, int width, int height, int)
+{
+    if (!m_widget)
+        return;
+    int oldX = 0;
+    int oldY = 0;
+    int oldWidth = 0;
+    int oldHeight = 0;
+    DoGetPosition(&oldX, &oldY);
+    DoGetSize(&oldWidth, &oldHeight);
+    // -1 is how wx asks to keep a value (SetSize(wxSize), Move); storing it would make the
+    // widget vanish.
+    if (x == wxDefaultCoord)
+        x = oldX;
+    if (y == wxDefaultCoord)
+        y = oldY;
+    if (width == wxDefaultCoord)
+        width = oldWidth;
+    if (height == wxDefaultCoord)
+        height = oldHeight;
+
+    if (BitmapCanvasParentBase* canvas = m_widget->getParent())
+        canvas->addDirtyRect(m_widget->getRect());
+    m_widget->setPropertyRealSize(BitmapCanvasWidgetBase::PROP_SIZE,
+                                  wxRealSize(width, height), false);
+    wxRealPointEx position(x, y);
+    position.tolerance = 0.001;
+    m_widget->setPropertyRealPoint(BitmapCanvasWidgetBase::PROP_POSITION, position, false);
+
+    const bool resized = width != oldWidth || height != oldHeight;
+    if (resized || x != oldX || y != oldY)
+        m_widget->refresh(resized);
+}
+
+void bcWrapper::DoSetClientSize(int width, int height)
+{
+    if (!m_widget)
+        return;
+    int oldWidth = 0;
+    int oldHeight = 0;
+    DoGetSize(&oldWidth, &oldHeight);
+    if (width == wxDefaultCoord)
+        width = oldWidth;
+    if (height == wxDefaultCoord)
+        height = oldHeight;
+    if (BitmapCanvasParentBase* canvas = m_widget->getParent())
+        canvas->addDirtyRect(m_widget->getRect());
+    m_widget->setPropertyRealSize(BitmapCanvasWidgetBase::PROP_SIZE,
+                                  wxRealSize(width, height), false);
+    if (width != oldWidth || height != oldHeight)
+        m_widget->refresh(true);
+}
+
+void bcWrapper::DoMoveWindow(int x, int y, int width, int height)
+{
+    DoSetSize(x, y, width, height, wxSIZE_AUTO);
 }
 
 wxSize bcWrapper::DoGetBestSize() const
 {
-    return m_control ? m_widget->getBestSize() : wxSize(0, 0);
-}
-
-void bcWrapper::OnSize(wxSizeEvent& event)
-{
-    if (m_control)
-        m_widget->setSize(GetClientSize());
-    event.Skip();
+    int width = 0;
+    int height = 0;
+    DoGetSize(&width, &height);
+    return wxSize(width, height);
 }

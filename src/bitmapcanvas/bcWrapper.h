@@ -1,32 +1,37 @@
 #pragma once
 
-// wx/weakref.h uses std::is_base_of without including it.
-#include <type_traits>
-
-#include <wx/weakref.h>
 #include <wx/window.h>
 
 class BitmapCanvasWidgetBase;
-class wxSizeEvent;
 
-// Stands for a bitmap-canvas widget in a sizer: the widget takes the place, the size and the
-// visibility that the sizer gives the wrapper.
+// Stands for a drawn widget in a sizer. It is never created as a native window: the sizer's
+// questions about place, size and visibility are answered from the widget's properties and
+// its placements are written into them. The widget owns its wrapper and deletes it.
 class bcWrapper : public wxWindow
 {
 public:
+    bcWrapper();
     explicit bcWrapper(BitmapCanvasWidgetBase* widget);
+    ~bcWrapper() override;
 
     bool Show(bool show = true) override;
+    bool Enable(bool enable = true) override;
+    bool IsShown() const override;
+    bool IsEnabled() const;
 
-    BitmapCanvasWidgetBase* getWidget() const { return m_control ? m_widget : nullptr; }
+    BitmapCanvasWidgetBase* getWidget() const { return m_widget; }
 
 protected:
+    void DoGetPosition(int* x, int* y) const override;
+    void DoGetSize(int* width, int* height) const override;
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags = wxSIZE_AUTO) override;
+    void DoSetClientSize(int width, int height) override;
+    void DoMoveWindow(int x, int y, int width, int height) override;
+    // A childless window's best size is 1 x 1 in this toolkit version; sizers need the widget's.
     wxSize DoGetBestSize() const override;
 
 private:
-    void OnSize(wxSizeEvent& event);
+    BitmapCanvasWidgetBase* m_widget = nullptr;
 
-    BitmapCanvasWidgetBase* m_widget;
-    // The widget's control; the widget is only used while it lives.
-    wxWeakRef<wxWindow> m_control;
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(bcWrapper);
 };

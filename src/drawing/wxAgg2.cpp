@@ -1131,6 +1131,31 @@ void wxAgg2::fillCircleGradient(const wxColour& start, const wxColour& end, doub
                          rgbaToRgba8(colourToRgba(end)), matrix);
 }
 
+void wxAgg2::drawShadedCircle(const wxColour& light, const wxColour& dark, double angle, double cx, double cy,
+                              double r)
+{
+    if (!m_valid || !(r > 0.0))
+        return;
+    const double a = angle * kPi / 180.0;
+    agg::pod_auto_array<agg::rgba8, 256> colours;
+    fillColourRamp(&colours[0], rgbaToRgba8(colourToRgba(light)), rgbaToRgba8(colourToRgba(dark)));
+    agg::trans_affine toDisc = agg::trans_affine_translation(cx, cy);
+    toDisc.invert();
+    using Interpolator = agg::span_interpolator_linear<>;
+    using Gradient = agg::span_gradient<agg::rgba8, Interpolator, agg::gradient_radial_focus,
+                                        agg::pod_auto_array<agg::rgba8, 256>>;
+    Interpolator interpolator(toDisc);
+    agg::gradient_radial_focus function(r, 0.5 * r * std::cos(a), -0.5 * r * std::sin(a));
+    Gradient span(interpolator, function, colours, 0, r);
+    agg::span_allocator<agg::rgba8> allocator;
+    agg::ellipse disc(cx, cy, r, r);
+    m_rasterizer.reset();
+    applyClip();
+    drawShadow(disc);
+    m_rasterizer.add_path(disc);
+    agg::render_scanlines_aa(m_rasterizer, m_scanline, m_renderer, allocator, span);
+}
+
 void wxAgg2::drawEllipseArc(double cx, double cy, double rx, double ry, double start, double sweep)
 {
     if (!m_valid || m_pen.getStyle() == wxAggPen::STYLE_TRANSPARENT)

@@ -181,6 +181,9 @@ public:
     // opposite; no outline, pen and brush play no part.
     void fillCircleGradient(const wxColour& start, const wxColour& end, double angle, double cx, double cy,
                             double r);
+    // A disc lit from angle (degrees, counter-clockwise on screen): light at a spot halfway
+    // toward that edge, fading to dark at the rim; no outline, pen and brush play no part.
+    void drawShadedCircle(const wxColour& light, const wxColour& dark, double angle, double cx, double cy, double r);
     // The open arc, with the pen only.
     void drawEllipseArc(double cx, double cy, double rx, double ry, double start, double sweep);
     void drawEllipsePie(double cx, double cy, double rx, double ry, double start, double sweep);

@@ -1,4 +1,5 @@
 #include "app/MyApp.h"
+#include "bitmapcanvas/bcMessageDialog.h"
 
 #include "AppTestSupport.h"
 
@@ -6,14 +7,13 @@
 #include "common/wxSQLite3ExceptionEx.h"
 #include "gui/MainFrame.h"
 
+#include "support/CanvasDialogSupport.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dialog.h>
-#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -63,30 +63,26 @@ public:
 
     void Notify() override
     {
-        auto* dialog = wxDynamicCast(AppTestSupport::topLevelWithTitle("QuorTune message"), wxDialog);
+        auto* dialog = dynamic_cast<bcMessageDialog*>(AppTestSupport::topLevelWithTitle("QuorTune message"));
         if (!dialog || pressed)
             return;
         seen.title = dialog->GetTitle();
         seen.modal = dialog->IsModal();
-        wxButton* target = nullptr;
-        for (wxWindow* child : dialog->GetChildren())
+        const std::vector<wxString> texts = CanvasDialogSupport::textsOf(dialog);
+        if (!texts.empty())
+            seen.message = texts.front();
+        bcButton* target = nullptr;
+        for (bcButton* button : CanvasDialogSupport::buttonsOf(dialog))
         {
-            if (auto* text = wxDynamicCast(child, wxStaticText))
-                seen.message = text->GetLabelText();
-            if (auto* button = wxDynamicCast(child, wxButton))
-            {
-                seen.buttons.push_back(button->GetLabelText());
-                if (button->GetLabelText() == m_label)
-                    target = button;
-            }
+            seen.buttons.push_back(button->getLabel());
+            if (button->getLabel() == m_label)
+                target = button;
         }
         if (!target)
             return;
         pressed = true;
         Stop();
-        wxCommandEvent click(wxEVT_BUTTON, target->GetId());
-        click.SetEventObject(target);
-        target->GetEventHandler()->ProcessEvent(click);
+        CanvasDialogSupport::press(target);
     }
 
 private:

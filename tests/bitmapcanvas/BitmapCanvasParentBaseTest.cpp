@@ -185,6 +185,12 @@ TEST_F(CanvasRoutingTest, ClicksTabAndShiftTabMoveTheFocusAndKeysGoToTheFocusedW
     EXPECT_EQ(count(label, wxEVT_LEFT_DOWN), 1);
     ASSERT_TRUE(clickAt(host, wxPoint(120, 20)));
     EXPECT_EQ(host->getFocusWidget(), second);
+    // Pressing a widget that comes before the focused one in the list moves the focus
+    // there; it is not cleared again by the widget that had it.
+    ASSERT_TRUE(clickAt(host, wxPoint(20, 20)));
+    EXPECT_EQ(host->getFocusWidget(), first);
+    ASSERT_TRUE(clickAt(host, wxPoint(120, 20)));
+    EXPECT_EQ(host->getFocusWidget(), second);
 
     const struct
     {

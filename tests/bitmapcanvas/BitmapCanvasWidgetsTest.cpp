@@ -3,6 +3,7 @@
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcParentDialog.h"
 #include "bitmapcanvas/bcStaticBitmap.h"
+#include "bitmapcanvas/bcThemeTables.h"
 #include "bitmapcanvas/bcWrapper.h"
 #include "common/wxRealSize.h"
 #include "drawing/wxAgg2.h"
@@ -33,7 +34,10 @@ public:
 class BitmapCanvasWidgetsTest : public ::testing::Test
 {
 protected:
-    BitmapCanvasWidgetsTest() : m_dialog(nullptr, wxID_ANY, "canvas") {}
+    // The theme the program installs at start-up comes first: the widgets draw with it.
+    BitmapCanvasWidgetsTest() : m_theme((setDefaultTheme(-1), 0)), m_dialog(nullptr, wxID_ANY, "canvas") {}
+
+    int m_theme;
 
     bcParentDialog m_dialog;
 };
@@ -74,20 +78,19 @@ TEST_F(BitmapCanvasWidgetsTest, WidgetsShowOnTheirParentAndGoWithIt)
     EXPECT_EQ(m_dialog.getChildren().size(), 3u);
     EXPECT_EQ(label->getText(), "two\nlines & more");
     EXPECT_EQ(label->getStyle(), 13);
-    EXPECT_EQ(label->getWindow()->GetFont().GetPointSize(), 12);
-    EXPECT_EQ(label->getWindow()->GetParent(), &m_dialog);
+    EXPECT_EQ(label->getTextItem(0).m_height, 12);
+    EXPECT_EQ(label->getParent(), static_cast<BitmapCanvasParentBase*>(&m_dialog));
     EXPECT_EQ(button->getLabel(), "Abort");
     EXPECT_EQ(button->getStyle(), 1029);
-    EXPECT_EQ(button->getWindow()->GetId(), 0);
+    EXPECT_EQ(button->getId(), 0);
+    EXPECT_EQ(button->getWindow(), nullptr);
     EXPECT_EQ(picture->getBestSize(), wxSize(32, 24));
 
-    // A widget that goes leaves its parent's list and takes its control along.
-    wxWindow* control = button->getWindow();
+    // A widget that goes leaves its parent's list; a drawn one had no window to take along.
     const size_t windows = m_dialog.GetChildren().size();
     delete button;
     EXPECT_EQ(m_dialog.getChildren().size(), 2u);
-    EXPECT_EQ(m_dialog.GetChildren().size(), windows - 1);
-    EXPECT_EQ(m_dialog.GetChildren().IndexOf(control), wxNOT_FOUND);
+    EXPECT_EQ(m_dialog.GetChildren().size(), windows);
 }
 
 TEST_F(BitmapCanvasWidgetsTest, AButtonClickReachesTheParentWithTheButtonsId)
@@ -98,11 +101,12 @@ TEST_F(BitmapCanvasWidgetsTest, AButtonClickReachesTheParentWithTheButtonsId)
     m_dialog.SetSizerAndFit(sizer);
     int clicked = -1;
     m_dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { clicked = e.GetId(); });
-    auto* control = dynamic_cast<wxButton*>(button->getWindow());
-    ASSERT_NE(control, nullptr);
-    wxCommandEvent event(wxEVT_BUTTON, control->GetId());
-    event.SetEventObject(control);
-    control->GetEventHandler()->ProcessEvent(event);
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+    {
+        wxMouseEvent event(type);
+        button->ProcessEvent(event);
+    }
+    EventPump::until([&] { return clicked != -1; }, 1000);
     EXPECT_EQ(clicked, 2);
 }
 
@@ -118,7 +122,7 @@ TEST_F(BitmapCanvasWidgetsTest, TheWrapperPassesSizeAndVisibilityToItsWidget)
     m_dialog.SetSizer(sizer);
     m_dialog.SetClientSize(300, 200);
     m_dialog.Show();
-    ASSERT_TRUE(EventPump::until([&] { return label->isShown() && label->getWindow()->IsShownOnScreen(); }));
+    ASSERT_TRUE(EventPump::until([&] { return label->isShown() && m_dialog.IsShownOnScreen(); }));
     m_dialog.Layout();
     EventPump::until([&] { return label->getRect().GetSize() == wxSize(280, 180); }, 1000);
 
@@ -131,9 +135,9 @@ TEST_F(BitmapCanvasWidgetsTest, TheWrapperPassesSizeAndVisibilityToItsWidget)
     EXPECT_TRUE(label->isShown());
     m_dialog.Hide();
 
-    // The label going first leaves the wrapper without a widget, not with a dangling one.
+    // The label takes its wrapper along, out of the sizer.
     delete label;
-    EXPECT_EQ(wrapper->getWidget(), nullptr);
+    EXPECT_EQ(sizer->GetItemCount(), 0u);
 }
 
 TEST_F(BitmapCanvasWidgetsTest, ADrawingContextOfAWidgetTakesItsSize)

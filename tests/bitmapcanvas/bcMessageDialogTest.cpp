@@ -1,18 +1,27 @@
+#include "bitmapcanvas/bcLinkLabel.h"
 #include "bitmapcanvas/bcMessageDialog.h"
+#include "bitmapcanvas/bcStaticBitmap.h"
+#include "bitmapcanvas/bcThemeTables.h"
+#include "bitmapcanvas/bcWrapper.h"
+#include "common/DirHelper.h"
+#include "drawing/DrawHelper.h"
 
+#include "support/CanvasDialogSupport.h"
 #include "support/DialogTestSupport.h"
+#include "support/EventPump.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
-#include <wx/button.h>
-#include <wx/stattext.h>
-#include <wx/timer.h>
+#include <wx/image.h>
 
-#include <functional>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
-using namespace DialogTestSupport;
+using namespace CanvasDialogSupport;
+using DialogTestSupport::WhenModal;
 
 namespace
 {
@@ -29,16 +38,33 @@ Int2wxVariantHashArray buttons(std::initializer_list<std::pair<long, const char*
     return array;
 }
 
-std::vector<wxString> labelsOf(wxWindow* dialog)
+std::vector<int> idsOf(const BitmapCanvasParentBase* canvas)
 {
-    std::vector<wxString> labels;
-    for (wxButton* b : buttonsOf(dialog))
-        labels.push_back(b->GetLabelText());
-    return labels;
-}
+    std::vector<int> ids;
+    for (bcButton* b : buttonsOf(canvas))
+        ids.push_back(b->getId());
+    return ids;
 }
 
-TEST(bcMessageDialogTest, TheStyleChoosesTheStandardButtonsInTheirOrderBeforeTheCallersOwn)
+// The program's tree for the icons and fonts, and its theme.
+class bcMessageDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
+        DirHelper::init(TB_PROGRAM_DIR);
+        setDefaultTheme(-1);
+    }
+    void TearDown() override { unsetenv("QUORDIR_RW"); }
+
+    TempDir m_rw;
+};
+}
+
+TEST_F(bcMessageDialogTest, TheStyleChoosesTheStandardButtonsInTheirOrderBeforeTheCallersOwn)
 {
     struct Case
     {
@@ -60,30 +86,98 @@ TEST(bcMessageDialogTest, TheStyleChoosesTheStandardButtonsInTheirOrderBeforeThe
     {
         bcMessageDialog dialog(nullptr, "message", "caption");
         dialog.createControls(c.style, c.extra);
-        EXPECT_EQ(labelsOf(&dialog), c.labels) << c.style;
-        std::vector<int> ids;
-        for (wxButton* b : buttonsOf(&dialog))
-            ids.push_back(b->GetId());
-        EXPECT_EQ(ids, c.ids) << c.style;
+        EXPECT_EQ(buttonLabelsOf(&dialog), c.labels) << c.style;
+        EXPECT_EQ(idsOf(&dialog), c.ids) << c.style;
+        // The first one holds the focus; every one glows and shows its focus.
+        const std::vector<bcButton*> found = buttonsOf(&dialog);
+        for (size_t i = 0; i < found.size(); ++i)
+        {
+            EXPECT_EQ(found[i]->HasFocus(), i == 0) << c.style << " " << i;
+            EXPECT_EQ(found[i]->getFlags(), 0x405 | 0x1000 | 0x2000) << c.style;
+            EXPECT_NE(found[i]->getWrapper(), nullptr);
+        }
     }
 }
 
-TEST(bcMessageDialogTest, TheMessageShowsAsWrittenAndASecondBuildAddsNothing)
+TEST_F(bcMessageDialogTest, TheIconFollowsTheStyleQuestionFirst)
+{
+    const struct
+    {
+        long style;
+        const char* icon;
+    } cases[] = {
+        {wxOK, "info48.png"},
+        {wxOK | wxICON_INFORMATION, "info48.png"},
+        {wxICON_ERROR, "error48.png"},
+        {wxICON_EXCLAMATION, "warning48.png"},
+        {wxICON_ERROR | wxICON_EXCLAMATION, "warning48.png"},
+        {wxYES | wxNO | wxICON_QUESTION, "question48.png"},
+        {wxICON_ERROR | wxICON_EXCLAMATION | wxICON_QUESTION, "question48.png"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(bcMessageDialog::iconFor(c.style), c.icon) << c.style;
+        bcMessageDialog dialog(nullptr, "m", "c");
+        dialog.createControls(c.style, {});
+        const std::vector<bcStaticBitmap*> icons = widgetsOf<bcStaticBitmap>(&dialog);
+        ASSERT_EQ(icons.size(), 1u);
+        // The program's own pictures, 48 x 48, not the toolkit's 16-pixel stand-in.
+        const wxImage expected = DrawHelper::GetImage(c.icon);
+        ASSERT_EQ(icons[0]->getImage().GetSize(), wxSize(48, 48)) << c.icon;
+        EXPECT_EQ(icons[0]->getSize().GetCeil(), wxSize(48, 48));
+        EXPECT_EQ(0, memcmp(icons[0]->getImage().GetData(), expected.GetData(), 48 * 48 * 3)) << c.icon;
+    }
+}
+
+TEST_F(bcMessageDialogTest, TheMessageShowsAsWrittenAndASecondBuildAddsNothing)
 {
     bcMessageDialog dialog(nullptr, "Query: SELECT * FROM a & b <c>", "QuorTune message");
     dialog.createControls(wxOK, buttons({{10, "Abort"}}));
+    const size_t widgets = dialog.getChildren().size();
     dialog.createControls(wxOK | wxCANCEL, buttons({{11, "Ignore"}}));
-    EXPECT_EQ(labelsOf(&dialog), (std::vector<wxString>{"OK", "Abort"}));
-    wxString shown;
-    for (wxWindow* child : dialog.GetChildren())
-        if (auto* text = wxDynamicCast(child, wxStaticText))
-            shown = text->GetLabelText();
-    EXPECT_EQ(shown, "Query: SELECT * FROM a & b <c>");
+    EXPECT_EQ(dialog.getChildren().size(), widgets);
+    EXPECT_EQ(buttonLabelsOf(&dialog), (std::vector<wxString>{"OK", "Abort"}));
+    EXPECT_EQ(textsOf(&dialog), (std::vector<wxString>{"Query: SELECT * FROM a & b <c>"}));
     EXPECT_EQ(dialog.GetTitle(), "QuorTune message");
-    EXPECT_EQ(dialog.GetName(), "dialogBox");
+    for (const long flag : {wxCAPTION, wxSYSTEM_MENU, wxCLOSE_BOX, wxRESIZE_BORDER})
+        EXPECT_TRUE(dialog.HasFlag(flag)) << flag;
+    EXPECT_FALSE(dialog.HasFlag(wxWANTS_CHARS));
 }
 
-TEST(bcMessageDialogTest, ABoxAnswersThePressedButtonsId)
+TEST_F(bcMessageDialogTest, OnlyAWebLinkAddsALinkLabelUnderTheMessage)
+{
+    const struct
+    {
+        const char* link;
+        bool shown;
+    } cases[] = {
+        {"https://reports.example.org/17", true},
+        {"reports.example.org/17", false},
+        {"see http://example.org", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+    {
+        bcMessageDialog dialog(nullptr, "The report was sent.", "Report", bcLinkInfo(c.link, "", "open it"));
+        dialog.createControls(wxOK, {});
+        const std::vector<bcLinkLabel*> links = widgetsOf<bcLinkLabel>(&dialog);
+        ASSERT_EQ(links.size(), c.shown ? 1u : 0u) << c.link;
+        EXPECT_EQ(dialog.getChildren().size(), c.shown ? 4u : 3u);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(links[0]->getLinkInfo().m_link, c.link);
+        // Laid out under the message.
+        dialog.Layout();
+        bcLabel* message = nullptr;
+        for (bcLabel* label : widgetsOf<bcLabel>(&dialog))
+            if (label->getText(0) == "The report was sent.")
+                message = label;
+        ASSERT_NE(message, nullptr);
+        EXPECT_GE(links[0]->getRect().y, message->getRect().GetBottom());
+    }
+}
+
+TEST_F(bcMessageDialogTest, ABoxAnswersThePressedButtonsId)
 {
     struct Case
     {
@@ -96,41 +190,69 @@ TEST(bcMessageDialogTest, ABoxAnswersThePressedButtonsId)
         {wxYES | wxNO | wxICON_QUESTION, {}, "No", 8},
         {wxYES | wxNO, {}, "Yes", 2},
         {wxOK | wxCANCEL, {}, "Cancel", 16},
-        {wxICON_ERROR, buttons({{10, "Abort"}, {11, "Ignore"}}), "Ignore", 11},
+        {wxOK | wxCANCEL, {}, "OK", 4},
+        {wxICON_ERROR, buttons({{10, "Abort"}, {11, "Ignore"}, {12, "Copy"}, {13, "Send"}}), "Send", 13},
     };
     for (const Case& c : cases)
     {
-        WhenModal<bcMessageDialog> presser([&](wxDialog* d) {
-            for (wxButton* b : buttonsOf(d))
-                if (b->GetLabelText() == c.press)
-                    click(b);
-        });
+        WhenModal<bcMessageDialog> presser([&](bcMessageDialog* d) { pressLabelled(d, c.press); });
         EXPECT_EQ(bcMessageDialog::ShowMessage("m", "c", c.style, c.extra), c.answer) << c.press;
     }
 }
 
-TEST(bcMessageDialogTest, ClosingTheBoxAnswersCancel)
+TEST_F(bcMessageDialogTest, TheFocusedButtonAnswersTheKeyboard)
 {
-    WhenModal<bcMessageDialog> closer([](wxDialog* d) { d->Close(); });
-    EXPECT_EQ(bcMessageDialog::ShowMessage("m", "c", wxYES | wxNO), wxID_CANCEL);
-
-    WhenModal<bcMessageDialog> escaper([](wxDialog* d) {
-        wxKeyEvent up(wxEVT_KEY_UP);
-        up.m_keyCode = WXK_ESCAPE;
-        wxButton* first = buttonsOf(d).front();
-        up.SetEventObject(first);
-        first->GetEventHandler()->ProcessEvent(up);
+    WhenModal<bcMessageDialog> enter([](bcMessageDialog* d) {
+        bcButton* focused = dynamic_cast<bcButton*>(d->getFocusWidget());
+        ASSERT_NE(focused, nullptr);
+        for (const wxEventType type : {wxEVT_KEY_DOWN, wxEVT_KEY_UP})
+        {
+            wxKeyEvent key(type);
+            key.m_keyCode = WXK_RETURN;
+            focused->ProcessEvent(key);
+        }
     });
-    EXPECT_EQ(bcMessageDialog::ShowMessage("m", "c", wxOK | wxCANCEL), wxID_CANCEL);
+    EXPECT_EQ(bcMessageDialog::ShowMessage("m", "c", wxYES | wxNO | wxICON_QUESTION), 2);
 }
 
-TEST(bcMessageDialogTest, AButtonWithoutKeysGetsIdZeroAndNoLabel)
+TEST_F(bcMessageDialogTest, ClosingTheBoxAnswersCancel)
+{
+    WhenModal<bcMessageDialog> closer([](bcMessageDialog* d) { d->Close(); });
+    EXPECT_EQ(bcMessageDialog::ShowMessage("m", "c", wxYES | wxNO), wxID_CANCEL);
+
+    WhenModal<bcMessageDialog> escaper([](bcMessageDialog* d) {
+        wxKeyEvent up(wxEVT_KEY_UP);
+        up.m_keyCode = WXK_ESCAPE;
+        buttonsOf(d).front()->ProcessEvent(up);
+    });
+    EXPECT_EQ(bcMessageDialog::ShowMessage("m", "c", wxOK | wxCANCEL), wxID_CANCEL);
+
+    // A box without buttons ends only by closing it.
+    WhenModal<bcMessageDialog> bare([](bcMessageDialog* d) { d->Close(); });
+    EXPECT_EQ(bcMessageDialog::ShowMessage("m", "c", 0), wxID_CANCEL);
+}
+
+TEST_F(bcMessageDialogTest, AModelessBoxIsPutAwayByItsButton)
+{
+    auto* dialog = new bcMessageDialog(nullptr, "plotted", "Log graph");
+    dialog->createControls(wxOK | wxICON_INFORMATION, {});
+    dialog->Show();
+    ASSERT_TRUE(EventPump::until([&] { return dialog->IsShown(); }));
+    press(buttonsOf(dialog).front());
+    EXPECT_TRUE(EventPump::until([&] { return !dialog->IsShown(); }, 2000));
+    EXPECT_EQ(dialog->GetReturnCode(), 4);
+    dialog->Destroy();
+    EventPump::forMs(20);
+}
+
+TEST_F(bcMessageDialogTest, AButtonWithoutKeysGetsIdZeroAndNoLabel)
 {
     Int2wxVariantHashArray extra;
     extra.Add(Int2wxVariantHash());
     bcMessageDialog dialog(nullptr, "m", "c");
     dialog.createControls(0, extra);
-    const std::vector<wxButton*> found = buttonsOf(&dialog);
+    const std::vector<bcButton*> found = buttonsOf(&dialog);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0]->GetLabelText(), "");
+    EXPECT_EQ(found[0]->getLabel(), "");
+    EXPECT_EQ(found[0]->getId(), 0);
 }

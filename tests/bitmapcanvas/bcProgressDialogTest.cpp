@@ -1,22 +1,48 @@
+#include "bitmapcanvas/bcButton.h"
+#include "bitmapcanvas/bcLabel.h"
+#include "bitmapcanvas/bcProgressBar.h"
 #include "bitmapcanvas/bcProgressDialog.h"
+#include "bitmapcanvas/bcThemeTables.h"
+#include "bitmapcanvas/bcWrapper.h"
+#include "common/DirHelper.h"
 
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
-#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace
 {
+// What the program sets up before any drawn window: the fonts folder and the default theme.
+class CanvasEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
+        DirHelper::init(TB_PROGRAM_DIR);
+        setDefaultTheme(-1);
+    }
+    void TearDown() override { unsetenv("QUORDIR_RW"); }
+
+private:
+    TempDir m_rw;
+};
+::testing::Environment* const canvasEnvironment = ::testing::AddGlobalTestEnvironment(new CanvasEnvironment);
+
 const int kTimeRows = wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME;
 
 // Reads the time rows against a clock the test sets.
@@ -41,11 +67,25 @@ DialogPtr makeDialog(int style, int maximum = 100, wxWindow* parent = nullptr)
     return DialogPtr(new bcProgressDialog("Work", "Working", maximum, parent, style, 200));
 }
 
-void click(wxWindow* dialog, int id)
+// Presses and releases the drawn button as the canvas hands a click on, then lets the click
+// it posts reach the dialog.
+void click(bcButton* button)
 {
-    auto* button = wxDynamicCast(dialog->FindWindow(id), wxButton);
     ASSERT_NE(button, nullptr);
-    DialogTestSupport::click(button);
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    button->ProcessEvent(down);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    button->ProcessEvent(up);
+    wxTheApp->ProcessPendingEvents();
+}
+
+std::vector<wxString> labelTextsOf(const bcProgressDialog* dialog)
+{
+    std::vector<wxString> texts;
+    for (BitmapCanvasWidgetBase* widget : dialog->getChildren())
+        if (auto* label = dynamic_cast<bcLabel*>(widget))
+            texts.push_back(label->getText(0));
+    return texts;
 }
 
 bool contains(const std::vector<wxString>& texts, const wxString& text)
@@ -81,7 +121,8 @@ TEST(bcProgressDialogTest, TimeRowsExtrapolateTheFirstBarLinearly)
     } cases[] = {
         {25, 10000, "0:00:10", "0:00:30", "0:00:40"},
         {0, 10000, "0:00:10", "Unknown", "Unknown"},
-        {125, 10000, "0:00:10", "0:00:-2", "0:00:08"},
+        // Past the maximum nothing remains, never a negative time.
+        {125, 10000, "0:00:10", "0:00:00", "0:00:08"},
         {50, 3600000, "1:00:00", "1:00:00", "2:00:00"},
     };
     for (const auto& c : cases)
@@ -97,7 +138,7 @@ TEST(bcProgressDialogTest, TimeRowsExtrapolateTheFirstBarLinearly)
     }
 }
 
-TEST(bcProgressDialogTest, ReachingTheMaximumKeepsTheLastRemainingTime)
+TEST(bcProgressDialogTest, ReachingTheMaximumLeavesNoRemainingTime)
 {
     ClockedDialog dialog(100, wxPD_AUTO_HIDE | kTimeRows);
     dialog.now = 10000;
@@ -105,7 +146,7 @@ TEST(bcProgressDialogTest, ReachingTheMaximumKeepsTheLastRemainingTime)
     EXPECT_EQ(dialog.getRemainingText(), "0:00:10");
     dialog.now = 20000;
     EXPECT_TRUE(dialog.Update(100));
-    EXPECT_EQ(dialog.getRemainingText(), "0:00:10");
+    EXPECT_EQ(dialog.getRemainingText(), "0:00:00");
     EXPECT_EQ(dialog.getEstimatedText(), "0:00:20");
     EXPECT_TRUE(dialog.m_finished);
 }
@@ -113,13 +154,13 @@ TEST(bcProgressDialogTest, ReachingTheMaximumKeepsTheLastRemainingTime)
 TEST(bcProgressDialogTest, OnlyTheRowsTheStyleAsksForAreShown)
 {
     DialogPtr plain = makeDialog(wxPD_AUTO_HIDE);
-    const std::vector<wxString> none = DialogTestSupport::staticTextsOf(plain.get());
+    const std::vector<wxString> none = labelTextsOf(plain.get());
     EXPECT_FALSE(contains(none, "Elapsed time :"));
     EXPECT_FALSE(contains(none, "Unknown"));
     EXPECT_EQ(plain->getElapsedText(), "");
 
     DialogPtr timed = makeDialog(wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
-    const std::vector<wxString> two = DialogTestSupport::staticTextsOf(timed.get());
+    const std::vector<wxString> two = labelTextsOf(timed.get());
     EXPECT_TRUE(contains(two, "Elapsed time :"));
     EXPECT_TRUE(contains(two, "Remaining time :"));
     EXPECT_FALSE(contains(two, "Estimated time :"));
@@ -205,7 +246,7 @@ TEST(bcProgressDialogTest, CancelMakesEveryUpdateAnswerFalseAndKeepsTheDialogUp)
 {
     DialogPtr dialog = makeDialog(wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE);
     EXPECT_TRUE(dialog->Update(10));
-    click(dialog.get(), 1);
+    click(dialog->getCancelButton());
     EXPECT_TRUE(dialog->m_cancelled);
     EXPECT_FALSE(dialog->Update(20));
     EXPECT_FALSE(dialog->Pulse());
@@ -217,11 +258,12 @@ TEST(bcProgressDialogTest, CancelMakesEveryUpdateAnswerFalseAndKeepsTheDialogUp)
 TEST(bcProgressDialogTest, SkipIsReportedAndStopsTheDialogFromCompleting)
 {
     DialogPtr dialog = makeDialog(wxPD_CAN_SKIP | wxPD_CAN_ABORT | wxPD_AUTO_HIDE);
-    EXPECT_EQ(wxWindow::FindFocus(), dialog->FindWindow(1));
+    ASSERT_NE(dialog->getCancelButton(), nullptr);
+    EXPECT_EQ(dialog->getFocusWidget(), dialog->getCancelButton());
     bool skip = false;
     dialog->Update(10, "", &skip);
     EXPECT_FALSE(skip);
-    click(dialog.get(), 0);
+    click(dialog->getSkipButton());
     EXPECT_TRUE(dialog->Update(100, "", &skip));
     EXPECT_TRUE(skip);
     EXPECT_FALSE(dialog->m_finished);
@@ -231,12 +273,19 @@ TEST(bcProgressDialogTest, SkipIsReportedAndStopsTheDialogFromCompleting)
 TEST(bcProgressDialogTest, TheStyleChoosesTheButtons)
 {
     DialogPtr none = makeDialog(wxPD_AUTO_HIDE);
-    EXPECT_EQ(none->FindWindow(0), nullptr);
-    EXPECT_EQ(none->FindWindow(1), nullptr);
+    EXPECT_EQ(none->getSkipButton(), nullptr);
+    EXPECT_EQ(none->getCancelButton(), nullptr);
     DialogPtr cancel = makeDialog(wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
-    ASSERT_NE(cancel->FindWindow(1), nullptr);
-    EXPECT_EQ(cancel->FindWindow(1)->GetLabel(), "Cancel");
-    EXPECT_EQ(cancel->FindWindow(0), nullptr);
+    ASSERT_NE(cancel->getCancelButton(), nullptr);
+    EXPECT_EQ(cancel->getCancelButton()->getLabel(), "Cancel");
+    EXPECT_EQ(cancel->getCancelButton()->getId(), 1);
+    EXPECT_EQ(cancel->getSkipButton(), nullptr);
+    DialogPtr both = makeDialog(wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_CAN_SKIP);
+    ASSERT_NE(both->getSkipButton(), nullptr);
+    EXPECT_EQ(both->getSkipButton()->getLabel(), "Skip");
+    EXPECT_EQ(both->getSkipButton()->getId(), 0);
+    const long look = bcButton::BCB_STYLE_GLOW | bcButton::BCB_STYLE_FOCUS_RECT | bcButton::kStandardStyle;
+    EXPECT_EQ(both->getSkipButton()->getFlags() & look, look);
 }
 
 TEST(bcProgressDialogTest, TwoBarDialogCompletesOnlyThroughTheSecondBar)
@@ -285,14 +334,14 @@ TEST(bcProgressDialogTest, ValueFormatShowsOrHidesTheBarValue)
 {
     DialogPtr dialog = makeDialog(wxPD_AUTO_HIDE | BCPD_SECOND_BAR);
     dialog->Update(12);
-    EXPECT_TRUE(contains(DialogTestSupport::staticTextsOf(dialog.get()), "12.0"));
+    EXPECT_EQ(dialog->getGauge()->getDisplayText(), "12.0");
     dialog->setValueFormat("%0.0f %%");
-    EXPECT_TRUE(contains(DialogTestSupport::staticTextsOf(dialog.get()), "12 %"));
+    EXPECT_EQ(dialog->getGauge()->getDisplayText(), "12 %");
     dialog->setValueFormat("");
-    EXPECT_FALSE(contains(DialogTestSupport::staticTextsOf(dialog.get()), "12 %"));
+    EXPECT_EQ(dialog->getGauge()->getDisplayText(), "");
     dialog->setValueFormat2("%0.1f %%");
     dialog->UpdateBoth(12, 7);
-    EXPECT_TRUE(contains(DialogTestSupport::staticTextsOf(dialog.get()), "7.0 %"));
+    EXPECT_EQ(dialog->getGauge2()->getDisplayText(), "7.0 %");
 }
 
 TEST(bcProgressDialogTest, FramelessStyleReplacesTheWindowStyleByStayOnTop)
@@ -308,4 +357,79 @@ TEST(bcProgressDialogTest, FramelessStyleReplacesTheWindowStyleByStayOnTop)
                      static_cast<long>(wxSTAY_ON_TOP)})
         EXPECT_EQ(style & bit, bit) << bit;
     EXPECT_EQ(framed->GetTitle(), "Work");
+}
+
+TEST(bcProgressDialogTest, CancelInTheFinalWaitEndsItLikeTheCloseBox)
+{
+    DialogPtr dialog = makeDialog(wxPD_APP_MODAL | wxPD_CAN_ABORT);
+    bool wasModal = false;
+    DialogTestSupport::WhenModal<> canceller([&](wxDialog* d) {
+        wasModal = d == dialog.get() && dialog->isCloseButtonEnabled();
+        click(dialog->getCancelButton());
+    });
+    EXPECT_TRUE(dialog->Update(100));
+    EXPECT_TRUE(wasModal);
+    EXPECT_TRUE(dialog->m_cancelled);
+    EXPECT_TRUE(dialog->m_finished);
+    EXPECT_FALSE(dialog->IsModal());
+}
+
+TEST(bcProgressDialogTest, TheCloseBoxIsOffUntilTheWorkIsDone)
+{
+    DialogPtr dialog = makeDialog(wxPD_AUTO_HIDE | wxPD_CAN_ABORT);
+    EXPECT_FALSE(dialog->isCloseButtonEnabled());
+    dialog->Update(50);
+    dialog->Pulse();
+    EXPECT_FALSE(dialog->isCloseButtonEnabled());
+    dialog->Update(100);
+    EXPECT_TRUE(dialog->isCloseButtonEnabled());
+}
+
+TEST(bcProgressDialogTest, PartsAreDrawnWidgetsLaidOutThroughWrappers)
+{
+    DialogPtr dialog = makeDialog(wxPD_AUTO_HIDE | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | BCPD_SECOND_BAR);
+    bcProgressBar* bar = dialog->getGauge();
+    bcProgressBar* bar2 = dialog->getGauge2();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar2, nullptr);
+    const wxRect message = dialog->getMessageLabel()->getRect();
+    const wxRect first = bar->getRect();
+    const wxRect second = bar2->getRect();
+    const wxRect cancel = dialog->getCancelButton()->getRect();
+    for (BitmapCanvasWidgetBase* widget : dialog->getChildren())
+        EXPECT_NE(dynamic_cast<bcWrapper*>(widget->getWrapper()), nullptr);
+    // Message, first bar, second bar, time row, buttons: top to bottom, 10 pixels apart.
+    EXPECT_EQ(message.GetPosition(), wxPoint(10, 10));
+    EXPECT_EQ(first.x, 10);
+    EXPECT_EQ(first.y, message.GetBottom() + 1 + 20);
+    EXPECT_GE(first.width, 200);
+    EXPECT_EQ(first.height, 18);
+    EXPECT_EQ(second.y, first.GetBottom() + 1 + 10);
+    EXPECT_EQ(second.width, first.width);
+    EXPECT_GT(cancel.y, second.GetBottom());
+    EXPECT_DOUBLE_EQ(bar->getMaximum(), 100);
+    EXPECT_TRUE(bar->getFlags() & BCPB_SHOW_VALUE);
+    EXPECT_TRUE(bar->getImage() != nullptr && bar->getImage()->IsOk());
+    // The dialog is as wide as its widest part and its borders.
+    EXPECT_GE(dialog->GetClientSize().GetWidth(), 220);
+
+    dialog->Pulse();
+    EXPECT_TRUE(bar->getFlags() & BCPB_ANIMATED);
+    EXPECT_TRUE(bar->isTimerRunning());
+    EXPECT_FALSE(bar2->getFlags() & BCPB_ANIMATED);
+    dialog->Update(40);
+    EXPECT_FALSE(bar->getFlags() & BCPB_ANIMATED);
+    EXPECT_FALSE(bar->isTimerRunning());
+    EXPECT_DOUBLE_EQ(bar->getValue(), 40);
+}
+
+TEST(bcProgressDialogTest, AnEmptyRangeNeverCompletesOnItsOwnNorDividesTheTime)
+{
+    ClockedDialog dialog(0, wxPD_AUTO_HIDE | kTimeRows | BCPD_SECOND_BAR);
+    dialog.now = 5000;
+    EXPECT_TRUE(dialog.Update(0));
+    EXPECT_EQ(dialog.getElapsedText(), "0:00:05");
+    EXPECT_EQ(dialog.getRemainingText(), "Unknown");
+    EXPECT_EQ(dialog.getEstimatedText(), "Unknown");
+    dialog.Show(false);
 }

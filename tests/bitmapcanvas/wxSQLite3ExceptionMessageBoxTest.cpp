@@ -1,7 +1,10 @@
 #include "bitmapcanvas/wxSQLite3ExceptionMessageBox.h"
 
 #include "bitmapcanvas/BitmapCanvasWidgetBase.h"
+#include "bitmapcanvas/bcButton.h"
+#include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcStaticBitmap.h"
+#include "bitmapcanvas/bcThemeTables.h"
 #include "common/DirHelper.h"
 #include "common/wxSQLite3ExceptionEx.h"
 #include "support/DialogTestSupport.h"
@@ -39,12 +42,23 @@ std::vector<Control*> controlsOf(wxWindow* window)
     return found;
 }
 
-wxButton* buttonLabelled(wxWindow* dialog, const wxString& label)
+bcButton* buttonLabelled(BitmapCanvasParentBase* dialog, const wxString& label)
 {
-    for (wxButton* b : controlsOf<wxButton>(dialog))
-        if (b->GetLabelText() == label)
+    for (BitmapCanvasWidgetBase* widget : dialog->getChildren())
+        if (auto* b = dynamic_cast<bcButton*>(widget); b && b->getLabel() == label)
             return b;
     return nullptr;
+}
+
+// A press and a release, as the canvas hands them to the button under the pointer.
+void clickButton(bcButton* button)
+{
+    ASSERT_NE(button, nullptr);
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+    {
+        wxMouseEvent event(type);
+        button->ProcessEvent(event);
+    }
 }
 
 wxString clipboardText()
@@ -86,6 +100,9 @@ protected:
         return wxSQLite3ExceptionEx(wxSQLite3Exception(0, "none"), "", "");
     }
 
+    // The theme the program installs at start-up, which the drawn widgets take their look from.
+    void SetUp() override { setDefaultTheme(-1); }
+
     void TearDown() override
     {
         if (m_db.IsOpen())
@@ -116,32 +133,35 @@ TEST_F(wxSQLite3ExceptionMessageBoxTest, TheDialogShowsTheMessageTheFileAndTheSt
     ASSERT_TRUE(EventPump::until([&] { return dialog.IsShownOnScreen(); }));
     EventPump::forMs(50);
 
-    const std::vector<wxStaticText*> texts = controlsOf<wxStaticText>(&dialog);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0]->GetLabelText(), expected);
-    EXPECT_TRUE(texts[0]->IsShownOnScreen());
+    const bcLabel* text = nullptr;
+    for (BitmapCanvasWidgetBase* widget : dialog.getChildren())
+        if (auto* label = dynamic_cast<bcLabel*>(widget))
+            text = label;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getText(), expected);
+    EXPECT_TRUE(text->IsShown());
 
     // Buttons in a row in their order, under the text, all inside the dialog.
     const wxRect client(wxPoint(0, 0), dialog.GetClientSize());
     const wxString labels[] = {"Abort", "Ignore", "Copy message to clipboard"};
     const int ids[] = {0, 1, 2};
     int previousRight = -1;
-    const wxRect textRect(dialog.ScreenToClient(texts[0]->GetScreenPosition()), texts[0]->GetSize());
+    const wxRect textRect = text->getRect();
     EXPECT_TRUE(client.Contains(textRect)) << textRect.x << "," << textRect.y << " " << textRect.width;
     for (int i = 0; i < 3; ++i)
     {
-        wxButton* button = buttonLabelled(&dialog, labels[i]);
+        bcButton* button = buttonLabelled(&dialog, labels[i]);
         ASSERT_NE(button, nullptr) << labels[i];
-        EXPECT_EQ(button->GetId(), ids[i]);
-        EXPECT_TRUE(button->IsShownOnScreen());
-        const wxRect r(dialog.ScreenToClient(button->GetScreenPosition()), button->GetSize());
+        EXPECT_EQ(button->getId(), ids[i]);
+        EXPECT_TRUE(button->IsShown());
+        const wxRect r = button->getRect();
         EXPECT_TRUE(client.Contains(r)) << labels[i];
         EXPECT_GT(r.x, previousRight) << labels[i];
         EXPECT_GE(r.y, textRect.GetBottom()) << labels[i];
-        EXPECT_GE(r.width, button->GetBestSize().x) << labels[i];
+        EXPECT_GE(r.width, button->getBestSize().GetCeil().x) << labels[i];
         previousRight = r.GetRight();
     }
-    EXPECT_EQ(controlsOf<wxButton>(&dialog).size(), 3u);
+    EXPECT_TRUE(controlsOf<wxButton>(&dialog).empty()) << "the buttons are drawn, not native";
 
     // Each widget carries the dialog-button flag, the label and the picture do not.
     int flagged = 0;
@@ -171,12 +191,12 @@ TEST_F(wxSQLite3ExceptionMessageBoxTest, CopyPutsTheShownTextOnTheClipboardAndOn
             {
                 if (i == 1)
                     putOnClipboard("changed in between");
-                click(buttonLabelled(d, "Copy message to clipboard"));
+                clickButton(buttonLabelled(d, "Copy message to clipboard"));
                 EventPump::forMs(20);
                 copied.push_back(clipboardText());
                 stillOpen.push_back(d->IsModal() && d->IsShown());
             }
-            click(buttonLabelled(d, c.finish));
+            clickButton(buttonLabelled(d, c.finish));
         });
         EXPECT_EQ(dialog.ShowModal(), c.answer) << c.finish;
         ASSERT_EQ(copied.size(), 3u);

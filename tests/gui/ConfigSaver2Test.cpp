@@ -4,6 +4,7 @@
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
 
+#include "support/CanvasDialogSupport.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -15,6 +16,9 @@
 
 namespace
 {
+// The progress window draws with the program's theme.
+::testing::Environment* const kTheme = ::testing::AddGlobalTestEnvironment(new CanvasDialogSupport::DefaultTheme);
+
 InputEvent lineEvent(const std::string& text)
 {
     std::string payload = text;

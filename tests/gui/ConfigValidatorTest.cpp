@@ -11,6 +11,7 @@
 #include "parsers/CriteriaRule.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataModelSerial.h"
+#include "support/CanvasDialogSupport.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
@@ -30,6 +31,9 @@
 
 namespace
 {
+// The message boxes draw with the program's theme.
+::testing::Environment* const kTheme = ::testing::AddGlobalTestEnvironment(new CanvasDialogSupport::DefaultTheme);
+
 const char* kK5Rules = R"(<?xml version="1.0" encoding="UTF-8"?>
 <ConfigCriteria>
   <Validate>

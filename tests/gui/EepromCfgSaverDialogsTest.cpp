@@ -5,6 +5,7 @@
 #include "common/DirHelper.h"
 #include "parsers/EEpromConfigLoader.h"
 
+#include "support/CanvasDialogSupport.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/TempDir.h"
@@ -25,6 +26,9 @@
 
 namespace
 {
+// The message boxes draw with the program's theme.
+::testing::Environment* const kTheme = ::testing::AddGlobalTestEnvironment(new CanvasDialogSupport::DefaultTheme);
+
 std::vector<bcProgressDialog*> progressWindows()
 {
     std::vector<bcProgressDialog*> found;
@@ -48,13 +52,13 @@ class Answerer : public DialogTestSupport::WhenModal<bcMessageDialog>
 public:
     Answerer()
         : WhenModal([this](bcMessageDialog* box) {
-              ShownBox shown{box->GetTitle(), DialogTestSupport::staticTextsOf(box), {}};
-              const std::vector<wxButton*> buttons = DialogTestSupport::buttonsOf(box);
-              for (wxButton* button : buttons)
-                  shown.buttons.push_back(button->GetLabelText());
+              ShownBox shown{box->GetTitle(), CanvasDialogSupport::textsOf(box), {}};
+              const std::vector<bcButton*> buttons = CanvasDialogSupport::buttonsOf(box);
+              for (bcButton* button : buttons)
+                  shown.buttons.push_back(button->getLabel());
               boxes.push_back(shown);
               if (!buttons.empty())
-                  DialogTestSupport::click(buttons.front());
+                  CanvasDialogSupport::press(buttons.front());
           })
     {
     }

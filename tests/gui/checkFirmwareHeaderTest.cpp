@@ -2,6 +2,7 @@
 
 #include "bitmapcanvas/bcMessageDialog.h"
 
+#include "support/CanvasDialogSupport.h"
 #include "support/DialogTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 
 namespace
 {
+// The message boxes draw with the program's theme.
+::testing::Environment* const kTheme = ::testing::AddGlobalTestEnvironment(new CanvasDialogSupport::DefaultTheme);
+
 std::vector<wxWindow*> downloaders()
 {
     std::vector<wxWindow*> found;
@@ -46,11 +50,11 @@ public:
         : WhenModal([this, id](bcMessageDialog* box) {
               seen.title = box->GetTitle();
               seen.hasParent = box->GetParent() != nullptr;
-              for (wxButton* button : DialogTestSupport::buttonsOf(box))
+              for (bcButton* button : CanvasDialogSupport::buttonsOf(box))
               {
-                  seen.buttons.push_back(button->GetLabelText());
-                  if (button->GetId() == id)
-                      DialogTestSupport::click(button);
+                  seen.buttons.push_back(button->getLabel());
+                  if (button->getId() == id)
+                      CanvasDialogSupport::press(button);
               }
           })
     {

@@ -1,0 +1,16 @@
+#include "bitmapcanvas/RaisedBorderDrawer.h"
+
+#include "drawing/wxAgg2.h"
+#include "drawing/wxAggBrush.h"
+#include "drawing/wxAggPen.h"
+
+bool RaisedBorderDrawer::draw(wxAgg2* context, const wxRealRect& rect)
+{
+    if (!context || !context->isValid())
+        return false;
+    const wxColour fill = context->getBrush()->getColour();
+    context->getPen()->setStyle(0);
+    context->drawRect(rect.x, rect.y, rect.width, rect.height);
+    drawEdges(*context, rect, lightEdge(fill), darkEdge(fill));
+    return true;
+}

@@ -1,0 +1,18 @@
+#include "bitmapcanvas/SunkenBorderDrawer.h"
+
+#include "drawing/wxAgg2.h"
+#include "drawing/wxAggBrush.h"
+#include "drawing/wxAggPen.h"
+
+bool SunkenBorderDrawer::draw(wxAgg2* context, const wxRealRect& rect)
+{
+    if (!context || !context->isValid())
+        return false;
+    const wxColour fill = context->getBrush()->getColour();
+    wxAggPen* pen = context->getPen();
+    pen->setStyle(1);
+    context->drawRect(rect.x, rect.y, rect.width, rect.height);
+    pen->setStyle(0);
+    drawEdges(*context, rect, darkEdge(fill), lightEdge(fill));
+    return true;
+}

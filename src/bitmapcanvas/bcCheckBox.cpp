@@ -1,0 +1,250 @@
+#include "bitmapcanvas/bcCheckBox.h"
+
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "common/DirHelper.h"
+#include "common/RealRectArray.h"
+#include "drawing/DrawHelper.h"
+#include "drawing/wxAgg2.h"
+#include "drawing/wxAggBrush.h"
+#include "drawing/wxAggPen.h"
+
+#include <wx/colour.h>
+
+#include <cmath>
+
+wxIMPLEMENT_DYNAMIC_CLASS(bcCheckBox, BitmapCanvasWidgetBase);
+
+wxBEGIN_EVENT_TABLE(bcCheckBox, BitmapCanvasWidgetBase)
+    EVT_LEFT_DOWN(bcCheckBox::OnLeftDown)
+    // The second press of a quick double click is a click of its own.
+    EVT_LEFT_DCLICK(bcCheckBox::OnLeftDown)
+    EVT_LEFT_UP(bcCheckBox::OnLeftUp)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+// A point given as fractions of the rectangle.
+wxRealPoint at(const wxRealRect& r, double fx, double fy)
+{
+    return wxRealPoint(r.x + fx * r.width, r.y + fy * r.height);
+}
+
+// The integer pixels inside the rectangle, one less in each extent, as a real rectangle.
+wxRealRect innerPixels(const wxRealRect& r)
+{
+    const wxRect inner = r.GetInnerRect();
+    return wxRealRect(inner.x, inner.y, inner.width - 1, inner.height - 1, 0.001);
+}
+}
+
+bcCheckBox::bcCheckBox() = default;
+
+bcCheckBox::bcCheckBox(BitmapCanvasParentBase* parent, int id, const wxString& label, const wxPoint& position,
+                       const wxSize& size, long style)
+    : BitmapCanvasWidgetBase(parent, id, position, size, -1, style)
+{
+    if (size == wxDefaultSize)
+        setPropertyRealSize(PROP_SIZE, wxRealSize(100, 18, 0.001));
+    m_state = 0;
+    m_label = label;
+    watchHost();
+    bcCheckBox::DrawWidget();
+}
+
+bcCheckBox::~bcCheckBox()
+{
+    if (wxWindow* host = m_watchedHost.get())
+        host->Unbind(wxEVT_LEFT_UP, &bcCheckBox::OnHostLeftUp, this);
+}
+
+void bcCheckBox::watchHost()
+{
+    if (wxWindow* host = getParentWindow())
+    {
+        host->Bind(wxEVT_LEFT_UP, &bcCheckBox::OnHostLeftUp, this);
+        m_watchedHost = host;
+    }
+}
+
+wxString bcCheckBox::fontPath() const
+{
+    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(2009);
+}
+
+void bcCheckBox::setChecked(bool checked)
+{
+    if (checked == isChecked())
+        return;
+    m_state ^= STATE_CHECKED;
+    refresh(true);
+}
+
+void bcCheckBox::setCustomMark(const RealPointArray& points)
+{
+    m_markPoints = points;
+    refresh(true);
+}
+
+void bcCheckBox::OnLeftDown(wxMouseEvent& /*event*/)
+{
+    m_state |= STATE_PRESSED;
+    refresh(true);
+}
+
+void bcCheckBox::OnLeftUp(wxMouseEvent& /*event*/)
+{
+    // Only a release that ends a press on the box is a click.
+    if (!isPressed())
+        return;
+    m_state = (m_state & ~STATE_PRESSED) ^ STATE_CHECKED;
+    wxCommandEvent clicked(wxEVT_COMMAND_CHECKBOX_CLICKED, static_cast<int>(getPropertyLong(PROP_ID, 0)));
+    clicked.SetInt(isChecked() ? 1 : 0);
+    postEvent(clicked);
+    refresh(true);
+}
+
+void bcCheckBox::OnHostLeftUp(wxMouseEvent& event)
+{
+    event.Skip();
+    // Over the box the queued copy of this release does the work.
+    if (isPressed() && !getRect().Contains(event.GetPosition()))
+    {
+        m_state &= ~STATE_PRESSED;
+        refresh(true);
+    }
+}
+
+wxSize bcCheckBox::getBestSize()
+{
+    wxAgg2 scratch(10, 10, wxColour(0, 0, 0, 0));
+    if (!scratch.setFont(fontPath(), getPropertyDouble(2010), 0, 0))
+        return wxDefaultSize;
+    RealRectArray chars;
+    wxRealRect text = scratch.getPartialTextExtents(m_label, chars, 0, 0, 0);
+    const double height = getSize().height;
+    wxRealRect square;
+    if (getFlags() & BCCB_BOX_FROM_HEIGHT)
+        // The drawn box (height - 5 at 2.5) fits the current height: fitting must not grow it.
+        square = wxRealRect(0, 0, height, height, 0.001);
+    else
+    {
+        const double side = chars.GetCount() > 0 ? chars[0].height + 2 : getPropertyDouble(2010);
+        square = wxRealRect(0, 0, side + 7, side + 7, 0.001);
+    }
+    text.x = square.x + square.width + 4;
+    // An empty label measures a line's height but no width: it adds nothing.
+    if (!m_label.empty())
+        square.Union(text);
+    return wxSize(static_cast<int>(std::ceil(square.width)), static_cast<int>(std::ceil(square.height)));
+}
+
+void bcCheckBox::DrawWidget()
+{
+    wxRealSize size = getSize();
+    if (getFlags() & BCCB_AUTO_SIZE)
+    {
+        const wxSize best = getBestSize();
+        // Without a font the old size stays: (-1, -1) would leave nothing to draw on.
+        if (best.x > 0 && best.y > 0)
+        {
+            if (BitmapCanvasParentBase* canvas = getParent())
+                canvas->addDirtyRect(getRect());
+            size = wxRealSize(best.x, best.y, 0.001);
+            setPropertyRealSize(PROP_SIZE, size);
+        }
+    }
+    const double width = size.width;
+    const double height = size.height;
+    wxAgg2 context(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)), wxColour(0, 0, 0, 0));
+    if (!context.isValid() || !context.setFont(fontPath(), getPropertyDouble(2010), 0, 0))
+        return;
+
+    RealRectArray chars;
+    const wxRealRect text = context.getPartialTextExtents(m_label, chars, 0, 0, 0);
+    const bool hasChar = chars.GetCount() > 0;
+    double side = getPropertyDouble(2010);
+    if (getFlags() & BCCB_BOX_FROM_HEIGHT)
+        side = height - 5;
+    else if (hasChar)
+        side = chars[0].height + 4;
+    const wxRealRect box(2.5, 2.5, side, side, 0.001);
+
+    context.setPenColour(getPropertyColour(2002));
+    context.setPenWidth(1);
+    context.getPen()->setStyle(0);
+    const wxColour face = getPropertyColour(2000);
+    wxAggBrush* brush = context.getBrush();
+    brush->setStyle(wxAggBrush::STYLE_GRADIENT);
+    brush->setColour(face);
+    brush->setColour2(DrawHelper::adjustLightness(face, -0.3));
+    const double base = (getFlags() & BCCB_GRADIENT_REVERSED) ? 270 : 90;
+    brush->setGradientAngle(isPressed() ? base : base + 180);
+    context.drawRect(box.x, box.y, box.width, box.height);
+
+    if (isChecked())
+        drawMark(context, box);
+    context.getPen()->setStyle(0);
+
+    const double x = box.x + box.width + 4;
+    const double y = hasChar ? (height - text.height) / 2 + chars[0].y + chars[0].height + 2
+                             : height - (height - text.height) / 2 - 2;
+    const double xi = std::floor(x);
+    const double yi = std::floor(y);
+    if (getFlags() & BCCB_TEXT_SHADOW)
+    {
+        context.setPenColour(getPropertyColour(2014));
+        context.drawText(xi + 1, yi + 1, m_label, 0);
+    }
+    context.setPenColour(getPropertyColour(2012));
+    context.drawText(xi, yi, m_label, 0);
+    cacheImage(context);
+}
+
+void bcCheckBox::drawMark(wxAgg2& context, const wxRealRect& box)
+{
+    wxRealRect mark(box);
+    mark.Inflate(-2, -2);
+    context.getPen()->setStyle(1);
+    const wxColour colour = getPropertyColour(2018);
+    wxAggBrush* brush = context.getBrush();
+    brush->setStyle(wxAggBrush::STYLE_GRADIENT);
+    brush->setColour(colour);
+    brush->setColour2(DrawHelper::adjustLightness(colour, -0.2));
+    const double base = (getFlags() & BCCB_GRADIENT_REVERSED) ? 90 : 270;
+    brush->setGradientAngle(isPressed() ? base : base + 180);
+
+    const long flags = getFlags();
+    RealPointArray points;
+    if (flags & BCCB_CHECK_MARK)
+    {
+        for (const auto& f : {std::pair<double, double>{0, 0.612648}, {0.431718, 1}, {1, 0.44664}, {1, 0},
+                              {0.431718, 0.743083}, {0.237886, 0.44664}})
+            points.Add(at(mark, f.first, f.second));
+        context.drawPoints(points, false);
+    }
+    else if (flags & BCCB_SQUARE_MARK)
+    {
+        const wxRealRect r = innerPixels(mark);
+        context.drawRect(r.x, r.y, r.width, r.height);
+    }
+    else if (flags & BCCB_CUSTOM_MARK)
+        context.drawPoints(m_markPoints, false);
+    else if (flags & (BCCB_CROSS_MARK | BCCB_CROSS_MARK_FULL))
+    {
+        const bool full = (flags & BCCB_CROSS_MARK_FULL) != 0;
+        const wxRealRect r = innerPixels(mark);
+        // The corner points square the ends of the strokes.
+        const struct
+        {
+            double fx, fy;
+            bool corner;
+        } cross[] = {{0, 0, true},     {0.2, 0, false}, {0.5, 0.3, false}, {0.8, 0, false},
+                     {1, 0, true},     {1, 0.2, false}, {0.7, 0.5, false}, {1, 0.8, false},
+                     {1, 1, true},     {0.8, 1, false}, {0.5, 0.7, false}, {0.2, 1, false},
+                     {0, 1, true},     {0, 0.8, false}, {0.3, 0.5, false}, {0, 0.2, false}};
+        for (const auto& p : cross)
+            if (full || !p.corner)
+                points.Add(at(r, p.fx, p.fy));
+        context.drawPoints(points, false);
+    }
+}

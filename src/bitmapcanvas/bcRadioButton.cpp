@@ -1,0 +1,185 @@
+#include "bitmapcanvas/bcRadioButton.h"
+
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "common/DirHelper.h"
+#include "drawing/DrawHelper.h"
+#include "drawing/wxAgg2.h"
+#include "drawing/wxAggBrush.h"
+#include "drawing/wxAggPen.h"
+
+#include <wx/colour.h>
+
+#include <cmath>
+#include <vector>
+
+wxIMPLEMENT_DYNAMIC_CLASS(bcRadioButton, BitmapCanvasWidgetBase);
+
+wxBEGIN_EVENT_TABLE(bcRadioButton, BitmapCanvasWidgetBase)
+    EVT_LEFT_DOWN(bcRadioButton::OnLeftDown)
+    // The second press of a quick double click is a click of its own.
+    EVT_LEFT_DCLICK(bcRadioButton::OnLeftDown)
+    EVT_LEFT_UP(bcRadioButton::OnLeftUp)
+wxEND_EVENT_TABLE()
+
+bcRadioButton::bcRadioButton() = default;
+
+bcRadioButton::bcRadioButton(BitmapCanvasParentBase* parent, int id, const wxString& label, int group,
+                             const wxPoint& position, const wxSize& size, long style)
+    : BitmapCanvasWidgetBase(parent, id, position, size, -1, style)
+{
+    if (size == wxDefaultSize)
+        setPropertyRealSize(PROP_SIZE, wxRealSize(100, 18, 0.001));
+    m_state = 0;
+    m_group = group;
+    m_label = label;
+    if (wxWindow* host = getParentWindow())
+    {
+        host->Bind(wxEVT_LEFT_UP, &bcRadioButton::OnHostLeftUp, this);
+        m_watchedHost = host;
+    }
+    bcRadioButton::DrawWidget();
+}
+
+bcRadioButton::~bcRadioButton()
+{
+    if (wxWindow* host = m_watchedHost.get())
+        host->Unbind(wxEVT_LEFT_UP, &bcRadioButton::OnHostLeftUp, this);
+}
+
+wxString bcRadioButton::fontPath() const
+{
+    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(2009);
+}
+
+void bcRadioButton::setChecked(bool checked)
+{
+    if (checked == isChecked())
+        return;
+    m_state ^= STATE_CHECKED;
+    refresh(true);
+}
+
+void bcRadioButton::uncheckGroup()
+{
+    BitmapCanvasParentBase* canvas = getParent();
+    if (!canvas)
+        return;
+    std::vector<BitmapCanvasWidgetBase*> children;
+    canvas->getChildren(children);
+    for (BitmapCanvasWidgetBase* child : children)
+    {
+        auto* other = dynamic_cast<bcRadioButton*>(child);
+        if (!other || other == this || other->m_group != m_group || !other->isChecked())
+            continue;
+        other->m_state ^= STATE_CHECKED;
+        other->refresh(true);
+    }
+}
+
+void bcRadioButton::OnLeftDown(wxMouseEvent& /*event*/)
+{
+    m_state |= STATE_PRESSED;
+    refresh(true);
+}
+
+void bcRadioButton::OnLeftUp(wxMouseEvent& /*event*/)
+{
+    // Only a release that ends a press on the button is a click.
+    if (!isPressed())
+        return;
+    m_state &= ~STATE_PRESSED;
+    if ((getFlags() & BCRB_TOGGLE) || !isChecked())
+    {
+        m_state ^= STATE_CHECKED;
+        uncheckGroup();
+    }
+    wxCommandEvent selected(wxEVT_COMMAND_RADIOBUTTON_SELECTED, static_cast<int>(getPropertyLong(PROP_ID, 0)));
+    selected.SetInt(isChecked() ? 1 : 0);
+    postEvent(selected);
+    refresh(true);
+}
+
+void bcRadioButton::OnHostLeftUp(wxMouseEvent& event)
+{
+    event.Skip();
+    if (isPressed() && !getRect().Contains(event.GetPosition()))
+    {
+        m_state &= ~STATE_PRESSED;
+        refresh(true);
+    }
+}
+
+wxSize bcRadioButton::getBestSize()
+{
+    wxAgg2 scratch(10, 10, wxColour(0, 0, 0, 0));
+    if (!scratch.setFont(fontPath(), getPropertyDouble(2010), 0, 0))
+        return wxDefaultSize;
+    const double height = getSize().height;
+    wxRealRect fitted(0, 0, height, height, 0.001);
+    // An empty label measures a line's height but no width: it adds nothing.
+    if (!m_label.empty())
+        fitted.Union(scratch.getTextExtent(m_label, 0, height + 6, 0));
+    return wxSize(static_cast<int>(std::ceil(fitted.width)), static_cast<int>(std::ceil(fitted.height)));
+}
+
+void bcRadioButton::DrawWidget()
+{
+    wxRealSize size = getSize();
+    if (getFlags() & BCRB_AUTO_SIZE)
+    {
+        const wxSize best = getBestSize();
+        // Without a font the old size stays.
+        if (best.x > 0 && best.y > 0)
+        {
+            if (BitmapCanvasParentBase* canvas = getParent())
+                canvas->addDirtyRect(getRect());
+            size = wxRealSize(best.x, best.y, 0.001);
+            setPropertyRealSize(PROP_SIZE, size);
+        }
+    }
+    const double height = size.height;
+    wxAgg2 context(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(height)),
+                   wxColour(0, 0, 0, 0));
+    if (!context.isValid())
+        return;
+    const wxRealRect box(2.5, 2.5, height - 5, height - 5, 0.001);
+    const double cx = box.x + box.width / 2;
+    const double cy = box.y + box.height / 2;
+
+    context.setPenColour(getPropertyColour(2002));
+    context.setPenWidth(1);
+    context.getPen()->setStyle(0);
+    const wxColour face = getPropertyColour(2000);
+    wxAggBrush* brush = context.getBrush();
+    brush->setStyle(wxAggBrush::STYLE_GRADIENT);
+    brush->setColour(face);
+    brush->setColour2(DrawHelper::adjustLightness(face, -0.3));
+    const double base = (getFlags() & BCRB_GRADIENT_REVERSED) ? 270 : 90;
+    brush->setGradientAngle(isPressed() ? base : base + 180);
+    context.drawCircle(cx, cy, box.width / 2);
+
+    if (isChecked())
+    {
+        context.getPen()->setStyle(1);
+        const wxColour dot = getPropertyColour(2018);
+        brush->setColour(dot);
+        brush->setColour2(DrawHelper::adjustLightness(dot, -0.2));
+        brush->setGradientAngle(isPressed() ? base - 180 : base);
+        context.drawCircle(cx, cy, box.width / 4);
+    }
+    context.getPen()->setStyle(0);
+    context.setPenColour(getPropertyColour(2012));
+    if (!context.setFont(fontPath(), getPropertyDouble(2010), 0, 0))
+        return;
+    const wxRealRect text = context.getTextExtent(m_label, 0, 0, 0);
+    const double x = box.x + box.width + 4;
+    const double y = height - (height - text.height) / 2 - 2;
+    if (getFlags() & BCRB_TEXT_SHADOW)
+    {
+        context.setPenColour(getPropertyColour(2014));
+        context.drawText(x + 1, y + 1, m_label, 0);
+        context.setPenColour(getPropertyColour(2012));
+    }
+    context.drawText(x, y, m_label, 0);
+    cacheImage(context);
+}
