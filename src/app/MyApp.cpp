@@ -18,12 +18,14 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
 #include "config/MainGuiConfig.h"
+#include "editors/UserDialogFrameFactory.h"
 #include "gui/DisplayHelper.h"
 #include "gui/HelpHelper.h"
 #include "gui/IconHelper.h"
 #include "gui/MainFrame.h"
 #include "gui/ProjectHelper.h"
 #include "gui/QuorSplashScreen.h"
+#include "gui/UserDialogManager.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
 #include "platform/wxKeyBind.h"
@@ -138,6 +140,10 @@ bool MyApp::OnInit()
     Logger::logMessage(0, "MyApp::OnInit() after ProjectHelper::Init()");
 
     m_mainFrame = new MainFrame("QuorTune", position, size, options);
+    // The frames of the description's dialogs come from the editors, which the window's own
+    // area cannot reach.
+    if (UserDialogManager* dialogs = m_mainFrame->getUserDialogManager())
+        dialogs->setFrameFactory(new UserDialogFrameFactory());
     // Far-away callers ask for the main window: they must never get a destroyed one.
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetEventObject() == m_mainFrame)

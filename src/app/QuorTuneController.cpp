@@ -1,5 +1,7 @@
 #include "app/QuorTuneController.h"
 
+#include "app/FilePlayCommander.h"
+
 #include "comm/BurnCommand.h"
 #include "comm/ECUInfo.h"
 #include "comm/InputEvent.h"
@@ -15,13 +17,16 @@
 #include "common/SelectInputEvent.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrCommunication.h"
+#include "config/FirmwareVersion.h"
 #include "config/QTPreferencesBase.h"
 #include "config/RawLogHelper.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "device/FileAnalyzeSQL.h"
 #include "device/QUORLogBuffer.h"
 #include "device/QuorDeviceController.h"
 #include "device/VORUFileLogger.h"
+#include "gps/GPSCommunicationController.h"
 #include "gui/MainFrame.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/MTConfigHelper.h"
@@ -40,6 +45,7 @@
 #include "staticdata/STDataModelSerial.h"
 #include "staticdata/STDataViewerHash.h"
 #include "staticdata/logConfigPages.h"
+#include "widgets/GaugeDescManager.h"
 
 #include <wx/app.h>
 #include <wx/arrstr.h>
@@ -71,16 +77,6 @@ void logEntry(const char* signature, int line, const wxString& text = wxString()
         name = name.Left(open + 1) + name.Mid(close);
     // The text is never taken as a format: a version text may hold a "%".
     Logger::logMessage(0, name + wxString::Format(" in line:%d ", line) + text);
-}
-
-bool isLivePacket(int type)
-{
-    return type == 7 || type == 65 || type == 145;
-}
-
-bool isPagePacket(int type)
-{
-    return type == 5 || type == 13 || type == 14 || type == 63 || type == QuorTuneController::kPageSetMarker;
 }
 
 VORUPacket pageSetMarker(uint8_t phase)
@@ -127,6 +123,7 @@ QuorTuneController::QuorTuneController(MainFrame* mainFrame)
       m_mainFrame(mainFrame),
       m_rtInputId(kInputEcu),
       m_configFromDevice(true),
+      m_logHistory(nullptr),
       m_offlineState(0),
       m_lastSavedRecord(-1),
       m_bufferTap(false),
@@ -137,14 +134,21 @@ QuorTuneController::QuorTuneController(MainFrame* mainFrame)
     if (MTConfigData::getGlobal() == nullptr)
         MTConfigData::createGlobal();
     m_rawLogWriter = std::make_unique<VORUFileLogger>(512);
+    m_filePlayCommander = std::make_unique<FilePlayCommander>(this);
     registry()->setObject("FirmwareInfo", &m_firmwareInfo);
+    registry()->setObject(m_filePlayCommander.get());
 }
 
 QuorTuneController::~QuorTuneController()
 {
     // Events still queued for us, or posted by a worker that is finishing, find us deaf.
     m_ready = false;
+    // The player reads the history: it goes first.
+    forget("FilePlayCommander", m_filePlayCommander.get());
+    m_filePlayCommander.reset();
     Unbind(wxEVT_INPUT, &QuorTuneController::OnInputEvent, this);
+    if (m_gpsController)
+        m_gpsController->shutdown();
     if (m_deviceController)
     {
         m_deviceController->Unbind(wxEVT_INPUT, &QuorTuneController::OnInputEvent, this);
@@ -172,6 +176,10 @@ QuorTuneController::~QuorTuneController()
     forget("RTDataMgrBase", m_rtDataMgr.get());
     forget("STDataModelBase", m_workingModel.get());
     forget("STDataMgrBase", m_stController.get());
+    forget("GaugeDescManager", m_gaugeDescManager.get());
+    // A history made by this controller feeds its managers; nobody else may find it.
+    m_ownLogHistory.reset();
+    m_logHistory = nullptr;
     // Managers and models go after the viewers that point into them.
     m_symbolViewers.clear();
     m_analyzer.reset();
@@ -186,6 +194,7 @@ void QuorTuneController::init()
         return;
     }
     Logger::logMessage(0, "QuorTuneController::init() - START");
+    initGaugeDescManager();
     initDeviceController();
     initRTModule();
     initSTModule();
@@ -194,8 +203,11 @@ void QuorTuneController::init()
     {
         if (m_rtDataMgr && m_stController)
         {
-            m_logRecords = std::make_unique<QUORLogBuffer>();
-            m_logHistory = std::make_unique<LogHistoryMgr>(m_logRecords.get());
+            const bool made = LogHistoryMgr::getInstance() == nullptr;
+            m_logHistory = LogHistoryMgr::createInstance(m_rtDataMgr.get(), m_stController.get(),
+                                                         &MTConfigData::getGlobal()->getSymbolMgr());
+            if (made)
+                m_ownLogHistory.reset(m_logHistory);
             Logger::logMessage(0, "QuorTuneController::init() - LogHistory created");
         }
         else
@@ -256,18 +268,32 @@ void QuorTuneController::initSTModule()
 void QuorTuneController::initGPSModule()
 {
     Logger::logMessage(0, "QuorTuneController::initGPSModule()");
-    // No GPS reception exists in this build yet: the GPS queries answer "not running".
+    if (!m_gpsController)
+        m_gpsController = std::make_unique<GPSCommunicationController>(this);
+}
+
+void QuorTuneController::initGaugeDescManager()
+{
+    if (m_gaugeDescManager)
+        return;
+    m_gaugeDescManager = std::make_unique<GaugeDescManager>(MTConfigData::getGlobal());
+    // A theme file that cannot be read is told to the user inside; start-up goes on.
+    m_gaugeDescManager->initStores();
+    registry()->setObject(m_gaugeDescManager.get());
 }
 
 void QuorTuneController::startDevices()
 {
-    enableGPS(true);
+    if (m_gpsController)
+        m_gpsController->start();
     if (m_deviceController)
         m_deviceController->startDevice(0);
 }
 
 void QuorTuneController::restartDevices()
 {
+    m_filePlayCommander->pause();
+    m_filePlayCommander->enableTools(false);
     if (m_deviceController)
         m_deviceController->startDevice(QuorDeviceController::FLAG_NOT_RECONNECTED);
 }
@@ -304,8 +330,12 @@ void QuorTuneController::startDevice(bool start)
 
 void QuorTuneController::enableGPS(bool enable)
 {
-    Logger::logMessage(0, "void QuorTuneController::enableGPS(bool) %d: no GPS reception in this build",
-                       enable ? 1 : 0);
+    if (!m_gpsController)
+        return;
+    if (enable)
+        m_gpsController->start();
+    else
+        m_gpsController->stop();
 }
 
 DeviceInfo QuorTuneController::getConnectionInfo() const
@@ -342,12 +372,12 @@ int QuorTuneController::getDeviceType() const
 
 bool QuorTuneController::isGPSRunning() const
 {
-    return false;
+    return m_gpsController && m_gpsController->isRunning();
 }
 
 int QuorTuneController::getGpsState() const
 {
-    return 0;
+    return m_gpsController ? m_gpsController->getClientState() : 0;
 }
 
 bool QuorTuneController::isLogging() const
@@ -370,66 +400,61 @@ void QuorTuneController::sendCommand(QuorCommand* command)
 
 // ---- Log history ---------------------------------------------------------------------------
 
+Observable* QuorTuneController::getLogHistoryObservable() const
+{
+    return m_logHistory;
+}
+
+QUORLogBuffer* QuorTuneController::getLogRecords() const
+{
+    return m_logHistory != nullptr ? m_logHistory->getRecordBuffer() : nullptr;
+}
+
 void QuorTuneController::clearHistory()
 {
-    if (m_logRecords)
-        m_logRecords->clearbuffer();
+    if (m_logHistory != nullptr)
+        m_logHistory->clear();
 }
 
-void QuorTuneController::routePacket(const VORUPacket& packet)
+void QuorTuneController::addToHistory(const VORUPacket& packet, int index)
 {
-    const int type = packet.getType();
-    if (isLivePacket(type))
+    if (m_logHistory == nullptr)
+        return;
+    if (!m_mirrorOnly || !LogHistoryMgr::isPagePacket(packet.getType()))
     {
-        if (m_rtDataMgr && m_rtDataMgr->onPacket(packet))
-            m_rtDataMgr->notifyViewers();
+        m_logHistory->addPacket(packet, index);
+        return;
     }
-    else if (isPagePacket(type) && m_stController)
-    {
-        if (m_mirrorOnly)
-        {
-            m_ecuModel->processPacket(packet);
-            m_stController->postRefresh();
-        }
-        else
-        {
-            m_stController->processPacket(packet);
-        }
-    }
-}
-
-void QuorTuneController::addToHistory(const VORUPacket& packet, int /*index*/)
-{
-    if (m_logRecords)
-        m_logRecords->addPacket(packet);
-    routePacket(packet);
+    // A reconnection's pages update only the ECU mirror: the user's working bytes stay.
+    m_logHistory->storePacket(packet);
+    m_ecuModel->processPacket(packet);
+    m_stController->postRefresh();
 }
 
 bool QuorTuneController::loadHistory(const wxString& path, wxStringToStringHashMap& header)
 {
-    if (!m_logRecords || !wxFileName::FileExists(path))
+    if (m_logHistory == nullptr || !wxFileName::FileExists(path))
         return false;
-    int version = 0;
-    if (!m_logRecords->loadLogFromFile(path, header, version))
-    {
-        m_logRecords->clearbuffer();
+    if (!m_logHistory->loadFile(path))
         return false;
-    }
-    m_logVersion = version;
+    header = m_logHistory->getHeader();
+    m_logVersion = static_cast<int>(m_logHistory->getLogVersion());
     return true;
 }
 
 void QuorTuneController::gotoFirstRecord()
 {
-    if (!m_logRecords)
+    if (m_logHistory == nullptr)
         return;
-    std::vector<const VORUPacket*> values;
-    m_logRecords->collectValues(0, values);
-    for (const VORUPacket* packet : values)
-        if (packet != nullptr)
-            routePacket(*packet);
-    if (const VORUPacket* first = m_logRecords->getRawValue(0, QUORLogBuffer::KIND_REALTIME))
-        routePacket(*first);
+    const int first = m_logHistory->getKindIndex(QUORLogBuffer::KIND_REALTIME, 0);
+    if (first >= 0)
+    {
+        m_logHistory->gotoRecord(first, true);
+        return;
+    }
+    // A log of pages only still brings its configuration.
+    for (int index = 0; m_logHistory->getPacket(index) != nullptr; ++index)
+        m_logHistory->gotoRecord(index, false);
 }
 
 // ---- Input selection -----------------------------------------------------------------------
@@ -447,16 +472,19 @@ void QuorTuneController::selectInputECU()
 {
     logEntry(__PRETTY_FUNCTION__, __LINE__);
     clearHistory();
+    m_filePlayCommander->pause();
     postSelectInputEvent(this, kInputEcu);
     m_rtInputId = kInputEcu;
     m_configFromDevice = true;
     startDevice(true);
     enableGPS(true);
+    m_filePlayCommander->enableTools(false);
     m_offlineState = 0;
 }
 
 void QuorTuneController::selectInputFile(const wxString& path)
 {
+    m_filePlayCommander->pause();
     m_logFileName = path;
     if (m_deviceController && m_deviceController->isWorking())
         m_deviceController->stopDevice(true);
@@ -483,6 +511,8 @@ void QuorTuneController::selectInputFile(const wxString& path)
 void QuorTuneController::selectInputQuorCfg(const wxString& path)
 {
     m_logFileName.clear();
+    m_filePlayCommander->resetPlayer();
+    m_filePlayCommander->enableTools(false);
     if (m_deviceController && m_deviceController->isWorking())
         m_deviceController->stopDevice(true);
     enableGPS(false);
@@ -561,6 +591,8 @@ void QuorTuneController::createSymbolViewers()
         m_stController->registerViewer(viewer.get());
         m_symbolViewers.push_back(std::move(viewer));
     }
+    if (m_logHistory != nullptr)
+        m_logHistory->setDescription(&description->m_voruDescriptor);
 }
 
 bool QuorTuneController::exportMsq(wxString& path)
@@ -862,11 +894,24 @@ void QuorTuneController::toggleLogging(bool start)
             };
             Logger::logMessage(0, "QuorTuneController::toggleLogging() - %s rpmMax: %d, mapMax: %d, triggerError: %d",
                                m_recordFileName, result("rpmMax"), result("mapMax"), result("triggerError"));
+            FileInfo info;
+            info.ftype = "QUORLOG file";
+            const FirmwareVersion version = m_firmwareInfo.getVersion();
+            info.fw_major = static_cast<uint8_t>(version.m_major);
+            info.fw_minor = static_cast<uint8_t>(version.m_minor);
+            info.fw_build = static_cast<uint8_t>(version.m_build);
+            info.rpmmax = result("rpmMax");
+            info.mapmax = result("mapMax");
+            info.trigerr = result("triggerError");
+            info.hasGPS = m_logHistory != nullptr && m_logHistory->hasGpsData() ? 1 : 0;
+            // The recording is complete without its analysis: a failure here is only logged.
+            if (!FileAnalyzeSQL::addData(m_recordFileName, info))
+                logEntry(__PRETTY_FUNCTION__, __LINE__, "no analysis stored for " + m_recordFileName);
             if (m_rtDataMgr)
                 m_rtDataMgr->unregisterViewer(m_analyzer.get());
             m_analyzer.reset();
         }
-        m_lastSavedRecord = (m_logRecords ? m_logRecords->getRecords(QUORLogBuffer::KIND_ALL) : 0) - 1;
+        m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::kAllRecords) : 0) - 1;
     }
     postLogEvent(start ? 1 : 0, false);
 }
@@ -875,7 +920,7 @@ void QuorTuneController::toggleAdvancedLogging(bool start)
 {
     if (!start)
     {
-        m_lastSavedRecord = (m_logRecords ? m_logRecords->getRecords(QUORLogBuffer::KIND_ALL) : 0) - 1;
+        m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::kAllRecords) : 0) - 1;
         m_rawLogWriter->setLogging(false);
         postLogEvent(0, false);
         return;
@@ -886,11 +931,11 @@ void QuorTuneController::toggleAdvancedLogging(bool start)
     m_rawLogWriter->setLogging(true);
     m_recordFileName = fillLogHeader(false);
     logConfigPages();
-    if ((mode == 1 || mode == 2) && m_logRecords)
+    if ((mode == 1 || mode == 2) && m_logHistory != nullptr)
     {
         for (int index = mode == 1 ? 0 : m_lastSavedRecord + 1;; ++index)
         {
-            const VORUPacket* record = m_logRecords->getPacket(index);
+            const VORUPacket* record = m_logHistory->getPacket(index);
             if (record == nullptr)
                 break;
             m_rawLogWriter->addPacket(*record);

@@ -16,9 +16,13 @@
 #include <vector>
 
 class ConfigSwitchViewer;
+class FilePlayCommander;
+class GaugeDescManager;
+class GPSCommunicationController;
 class InputEvent;
 class LogHistoryMgr;
 class MainFrame;
+class Observable;
 class QUORLogBuffer;
 class QuorCommand;
 class QuorDeviceController;
@@ -80,9 +84,14 @@ public:
     FirmwareInfo& getFirmwareInfo() { return m_firmwareInfo; }
     const FirmwareInfo& getPreviousFirmwareInfo() const { return m_previousFirmwareInfo; }
     QuorDeviceController* getDevice() const { return m_deviceController.get(); }
-    LogHistoryMgr* getLogHistory() const { return m_logHistory.get(); }
-    LogHistoryMgr* getLogHistory2() const { return m_logHistory.get(); }
-    QUORLogBuffer* getLogRecords() const { return m_logRecords.get(); }
+    LogHistoryMgr* getLogHistory() const { return m_logHistory; }
+    LogHistoryMgr* getLogHistory2() const { return m_logHistory; }
+    Observable* getLogHistoryObservable() const;
+    // The records of the log history; null without one.
+    QUORLogBuffer* getLogRecords() const;
+    FilePlayCommander* getFilePlayCommander() const { return m_filePlayCommander.get(); }
+    GPSCommunicationController* getGPSController() const { return m_gpsController.get(); }
+    GaugeDescManager* getGaugeDescManager() const { return m_gaugeDescManager.get(); }
     RTDataMgrFacade* getRTDataMgrFacade() const { return m_rtDataMgr.get(); }
     STDataMgrFacade* getSTDataMgr() const { return m_stController.get(); }
     STDataModelSerial* getWorkingModel() const { return m_workingModel.get(); }
@@ -148,12 +157,12 @@ private:
     void initRTModule();
     void initSTModule();
     void initGPSModule();
+    void initGaugeDescManager();
 
     // The in-memory log history: the records of the current input, and the road by which
     // they reach the live-data and configuration managers.
     void clearHistory();
     void addToHistory(const VORUPacket& packet, int index);
-    void routePacket(const VORUPacket& packet);
     bool loadHistory(const wxString& path, wxStringToStringHashMap& header);
     void gotoFirstRecord();
     void feedPages(bool withMarkers);
@@ -176,8 +185,8 @@ private:
     bool m_configFromDevice;
     wxString m_configFileName;
     wxString m_recordFileName;
-    std::unique_ptr<QUORLogBuffer> m_logRecords;
-    std::unique_ptr<LogHistoryMgr> m_logHistory;
+    // The registered history; owned through m_ownLogHistory when this controller made it.
+    LogHistoryMgr* m_logHistory;
     std::unique_ptr<RTDataAnalyzer> m_analyzer;
     int m_offlineState;
     ConfigDifferences m_configDifferences;
@@ -191,6 +200,12 @@ private:
     std::unique_ptr<RTDataInputVORU> m_rtInput;
     std::unique_ptr<RealtimeDataChecker> m_realtimeChecker;
     std::unique_ptr<ConfigSwitchViewer> m_configSwitchViewer;
+    std::unique_ptr<GPSCommunicationController> m_gpsController;
+    // Set when this controller made the history (the registry's one may be another's).
+    std::unique_ptr<LogHistoryMgr> m_ownLogHistory;
+    std::unique_ptr<FilePlayCommander> m_filePlayCommander;
+    // Registered as "GaugeDescManager".
+    std::unique_ptr<GaugeDescManager> m_gaugeDescManager;
     CommunicationConfig m_commConfig;
     // Page packets update only the ECU mirror while set (a reconnection).
     bool m_mirrorOnly;

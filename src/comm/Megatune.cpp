@@ -179,6 +179,18 @@ bool Megatune::tryRequest(QuorCommand* command)
     return true;
 }
 
+size_t Megatune::withdrawCommands()
+{
+    wxCriticalSectionLocker lock(m_commandLock);
+    const size_t count = m_commands.size();
+    m_commands.clear();
+    m_pageRequests.clear();
+    if (count > 0)
+        Logger::logMessage(0, "%s in line:%d %d queued commands withdrawn", __PRETTY_FUNCTION__, __LINE__,
+                           static_cast<int>(count));
+    return count;
+}
+
 void Megatune::write(uint8_t* buffer, int& length)
 {
     if (m_state != IDLE)

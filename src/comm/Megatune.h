@@ -89,6 +89,9 @@ public:
     // write beyond one offset byte or without a write command, a burn without bytes, a page
     // read of an undeclared page, no command at all.
     bool tryRequest(QuorCommand* command) override;
+    // Drops every queued command and page request not yet sent (a command already on the
+    // line finishes); answers how many commands went.
+    size_t withdrawCommands();
     void write(uint8_t* buffer, int& length) override;
     void read(uint8_t* data, int length) override;
     bool isFinished() override;

@@ -1,12 +1,278 @@
 #include "editors/UserDialogFrameBase.h"
 
+#include "common/FunctionTimeLogger.h"
 #include "common/Logger.h"
+#include "editors/DialogsLayoutManager.h"
+#include "editors/StaticControlPanel.h"
 #include "editors/StaticViewersController.h"
+#include "gui/HelpHelper.h"
+#include "gui/ProgramIcon.h"
+#include "gui/UserDialogStepIF.h"
 
-UserDialogFrameBase::UserDialogFrameBase(wxWindow* parent, wxWindowID id, const wxString& title)
-    : wxFrame(parent, id, title)
+#include <wx/event.h>
+#include <wx/gbsizer.h>
+#include <wx/sizer.h>
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace
 {
+const int kControlPanelId = wxNewId();
+
+// Rows that the grid's items reach, whether or not it has been laid out yet.
+int gridRows(wxGridBagSizer& grid)
+{
+    int rows = 0;
+    for (wxSizerItem* item : grid.GetChildren())
+    {
+        int row = 0;
+        int column = 0;
+        static_cast<wxGBSizerItem*>(item)->GetEndPos(row, column);
+        rows = std::max(rows, row + 1);
+    }
+    return rows;
+}
+}
+
+wxBEGIN_EVENT_TABLE(UserDialogFrameBase, wxFrame)
+    EVT_CLOSE(UserDialogFrameBase::OnClose)
+    EVT_ACTIVATE(UserDialogFrameBase::OnActivate)
+wxEND_EVENT_TABLE()
+
+int UserDialogFrameBase::controlPanelId()
+{
+    return kControlPanelId;
+}
+
+UserDialogFrameBase::UserDialogFrameBase(wxWindow* parent, ConfigValidator* validator,
+                                         DialogsLayoutManager* layoutMgr)
+    : wxFrame(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT),
+      m_configValidator(validator), m_layoutMgr(layoutMgr)
+{
+    SetSizer(new wxBoxSizer(wxVERTICAL));
     SetDropTarget(new FileDropTarget<UserDialogFrameBase>(this));
+}
+
+UserDialogFrameBase::~UserDialogFrameBase()
+{
+    storeLayout();
+}
+
+void UserDialogFrameBase::closeNow()
+{
+    if (m_stViewersCtrl)
+        m_stViewersCtrl->detachViewers();
+    delete this;
+}
+
+void UserDialogFrameBase::storeLayout()
+{
+    if (!m_layoutMgr)
+        return;
+    // A frame goes whether or not its layout could be kept; nothing may leave a destructor.
+    try
+    {
+        const wxPoint position = GetPosition();
+        const wxSize size = GetSize();
+        m_layoutMgr->saveLayout(GetTitle(), position.x, position.y, size.GetWidth(), size.GetHeight(), IsMaximized());
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d layout of %s not stored: %s", __PRETTY_FUNCTION__, __LINE__,
+                           GetTitle(), e.GetMessage());
+    }
+    catch (const std::exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d layout of %s not stored: %s", __PRETTY_FUNCTION__, __LINE__,
+                           GetTitle(), e.what());
+    }
+    catch (...)
+    {
+        Logger::logMessage(0, "%s in line:%d layout of %s not stored", __PRETTY_FUNCTION__, __LINE__, GetTitle());
+    }
+}
+
+void UserDialogFrameBase::addControlPanel(StaticViewersController* controller, int buttons)
+{
+    Logger::logMessage(0, "%s in line:%d ", "void UserDialogFrameBase::addControlPanel()", 81);
+    m_stViewersCtrl = controller;
+    auto* panel = new StaticControlPanel(this, controller, controller ? controller->getDataMgr() : nullptr, buttons,
+                                         kControlPanelId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+    m_controlPanel = panel;
+    panel->update();
+    GetSizer()->Add(panel, 0, wxEXPAND, 0);
+}
+
+bool UserDialogFrameBase::restoreLayout(const wxString& title)
+{
+    if (!m_layoutMgr)
+        return false;
+    wxPoint position = wxDefaultPosition;
+    wxSize size = wxDefaultSize;
+    bool maximized = false;
+    try
+    {
+        if (!m_layoutMgr->loadLayout(title, position, size, maximized))
+            return false;
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d layout of %s not read: %s", __PRETTY_FUNCTION__, __LINE__, title,
+                           e.GetMessage());
+        return false;
+    }
+
+    // A laid-out dialog stored lower than its rows need would open cut off.
+    wxSizer* sizer = GetSizer();
+    if (sizer && !sizer->GetChildren().empty())
+    {
+        wxSizerItem* first = sizer->GetItem(size_t(0));
+        wxWindow* content = first ? first->GetWindow() : nullptr;
+        auto* grid = content ? dynamic_cast<wxGridBagSizer*>(content->GetSizer()) : nullptr;
+        if (grid && gridRows(*grid) * 25.39 * 0.7 > size.GetHeight())
+            size = wxDefaultSize;
+    }
+
+    Move(position);
+    if (size == wxDefaultSize)
+        SetInitialSize(wxDefaultSize);
+    else
+        SetSize(wxDefaultCoord, wxDefaultCoord, size.GetWidth(), size.GetHeight(), wxSIZE_USE_EXISTING);
+    Maximize(maximized);
+    return true;
+}
+
+void UserDialogFrameBase::placeAndShow(const wxString& title)
+{
+    if (!restoreLayout(title))
+    {
+        SetInitialSize(wxDefaultSize);
+        CentreOnScreen(wxBOTH);
+    }
+    showFrame(title);
+}
+
+void UserDialogFrameBase::showFrame(const wxString& title)
+{
+    ProgramIcon::apply(this);
+    SetTitle(title);
+    connectKeys(this);
+    Show();
+}
+
+void UserDialogFrameBase::connectKeys(wxWindow* window)
+{
+    window->Bind(wxEVT_KEY_DOWN, &UserDialogFrameBase::OnKeyDown, this);
+    window->Bind(wxEVT_KEY_UP, &UserDialogFrameBase::OnKeyUp, this);
+    for (wxWindow* child : window->GetChildren())
+        connectKeys(child);
+}
+
+void UserDialogFrameBase::updateHelp()
+{
+    if (m_stViewersCtrl && HelpHelper::isContextHelpShown())
+        m_stViewersCtrl->showHelp();
+}
+
+void UserDialogFrameBase::restoreAndFocus()
+{
+    Maximize(false);
+    SetFocus();
+}
+
+bool UserDialogFrameBase::Destroy()
+{
+    if (m_stViewersCtrl)
+        m_stViewersCtrl->detachViewers();
+    return wxFrame::Destroy();
+}
+
+void UserDialogFrameBase::OnClose(wxCloseEvent& event)
+{
+    Logger::logMessage(0, "%s in line:%d m_stViewersCtrl: %p", "void UserDialogFrameBase::OnClose()", 280,
+                       static_cast<void*>(m_stViewersCtrl));
+    if (m_stViewersCtrl)
+    {
+        UserDialogStepIF* udMgr = m_stViewersCtrl->getDialogManager();
+        Logger::logMessage(0, "%s in line:%d udMgr: %p", "void UserDialogFrameBase::OnClose()", 285,
+                           static_cast<void*>(udMgr));
+        if (udMgr)
+            udMgr->unActivate(m_menuId);
+    }
+    event.Skip();
+}
+
+void UserDialogFrameBase::OnActivate(wxActivateEvent& event)
+{
+    FunctionTimeLogger timer("OnActivate", false);
+    Logger::log(Logger::LEVEL_MESSAGE, "UserDialogFrameBase::OnActivate()");
+    event.Skip();
+}
+
+void UserDialogFrameBase::OnKeyDown(wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    if (code == WXK_ESCAPE)
+    {
+        // The dialog stays open; the user is back in the main window.
+        if (wxWindow* parent = GetParent())
+            parent->SetFocus();
+        return;
+    }
+    if (code == WXK_PAGEUP || code == WXK_PAGEDOWN)
+        return; // acted on at release, so holding the key does not run through the dialogs
+    if (code == WXK_F1)
+    {
+        if (m_stViewersCtrl)
+            m_stViewersCtrl->showHelp();
+        event.Skip();
+        return;
+    }
+    if (code == 'G')
+    {
+        if (m_stViewersCtrl)
+            m_stViewersCtrl->openLinkedView();
+        return;
+    }
+    if (event.AltDown() && (code == 'R' || code == 'W' || code == 'B'))
+    {
+        if (m_stViewersCtrl)
+        {
+            if (code == 'R')
+                m_stViewersCtrl->refresh();
+            else if (code == 'W')
+                m_stViewersCtrl->send();
+            else
+                m_stViewersCtrl->burn();
+        }
+        return;
+    }
+    if (event.AltDown() && code == 'C')
+    {
+        Close(false);
+        return;
+    }
+    event.Skip();
+}
+
+void UserDialogFrameBase::OnKeyUp(wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    if (code == WXK_PAGEUP || code == WXK_PAGEDOWN)
+    {
+        if (m_stViewersCtrl)
+        {
+            if (code == WXK_PAGEUP)
+                m_stViewersCtrl->previousDialog();
+            else
+                m_stViewersCtrl->nextDialog();
+        }
+        return;
+    }
+    event.Skip();
 }
 
 bool UserDialogFrameBase::OnDropFiles(const wxArrayString& filenames)
@@ -16,5 +282,5 @@ bool UserDialogFrameBase::OnDropFiles(const wxArrayString& filenames)
         Logger::logMessage(0, "%s", "UserDialogFrameBase::OnDropFiles() - m_stViewersCtrl is NULL");
         return false;
     }
-    return m_stViewersCtrl->dropFiles(filenames);
+    return m_stViewersCtrl->openDroppedFile(filenames);
 }

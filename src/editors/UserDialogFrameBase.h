@@ -1,23 +1,75 @@
 #pragma once
 
 #include "gui/FileDropTarget.h"
+#include "gui/UserDialogFrameIF.h"
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
+#include <wx/string.h>
 
+class ConfigValidator;
+class DialogsLayoutManager;
 class StaticViewersController;
+class wxActivateEvent;
+class wxCloseEvent;
+class wxKeyEvent;
 
-// The frame of a user dialog that the firmware description defines. So far only its part in
-// drag and drop: files dropped on it go to its viewers' controller.
-class UserDialogFrameBase : public wxFrame
+// The top-level window of one user dialog: its content on top, the Refresh/Send/Burn row
+// below, the keys that act on the content's controller, dropped files, the help topic, and a
+// position and size kept per title in the layout store. Table editors also use it for
+// windows of their own, without a layout store.
+class UserDialogFrameBase : public wxFrame, public UserDialogFrameIF
 {
 public:
-    UserDialogFrameBase(wxWindow* parent, wxWindowID id, const wxString& title);
+    // Validator and layout store are not owned; either may be null (no layout is kept then).
+    UserDialogFrameBase(wxWindow* parent, ConfigValidator* validator, DialogsLayoutManager* layoutMgr);
+    ~UserDialogFrameBase() override;
 
+    // Sets the controller and puts the button row (StaticControlPanel bits) below the content.
+    void addControlPanel(StaticViewersController* controller, int buttons);
+    void setMenuId(int menuId) override { m_menuId = menuId; }
+    int getMenuId() const { return m_menuId; }
+    void setViewersController(StaticViewersController* controller) { m_stViewersCtrl = controller; }
+    StaticViewersController* getViewersController() const { return m_stViewersCtrl; }
+    wxWindow* getControlPanel() const { return m_controlPanel; }
+
+    // False without a store or a stored row; the stored size is dropped when it is too low for
+    // the rows of a laid-out dialog.
+    bool restoreLayout(const wxString& title);
+    // Stored layout, or best size centred on the screen; then shown.
+    void placeAndShow(const wxString& title);
+    // Icon, title, keys of every window in the frame now, shown.
+    void showFrame(const wxString& title);
+    // Brings this dialog's topic into the help frame when that frame is open.
+    void updateHelp() override;
+    void restoreAndFocus() override;
+    void destroyFrame() override { Destroy(); }
+    void closeNow() override;
+
+    // The viewers leave the data manager before the window goes.
+    bool Destroy() override;
+
+    void OnClose(wxCloseEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
     bool OnDropFiles(const wxArrayString& filenames);
 
-    // Not owned; none until the frame's viewers are built.
+    // The one window id that every frame's button row has.
+    static int controlPanelId();
+
+    ConfigValidator* m_configValidator;
+    // Not owned (part of the content); none until a builder sets it.
     StaticViewersController* m_stViewersCtrl = nullptr;
+    DialogsLayoutManager* m_layoutMgr;
+    int m_menuId = 0;
+    wxWindow* m_controlPanel = nullptr;
+
+private:
+    void connectKeys(wxWindow* window);
+    void storeLayout();
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 template <>

@@ -66,6 +66,12 @@ void FirmwareConfigCreator::reset()
         list->clear();
     m_report.clear();
     m_defaultConfigLoaded = false;
+    m_calibrationsWritten = false;
+}
+
+bool FirmwareConfigCreator::isHeaderMissing() const
+{
+    return m_loader->isHeaderMissing();
 }
 
 FirmwareConfigData& FirmwareConfigCreator::getLoadedConfig()
@@ -178,7 +184,8 @@ bool FirmwareConfigCreator::validateK5Config()
 
     // Calibration and protection keys only from a file proven to be this device's own,
     // partial files included.
-    if (m_loader->isAlienConfig())
+    m_calibrationsWritten = !m_loader->isAlienConfig();
+    if (!m_calibrationsWritten)
     {
         const wxString calibrations = defaultConfigsDir() + "calibrations.quorcfg";
         Logger::logMessage(0, "%s", "FirmwareConfigCreator::validateK5Config() calibrations file: " + calibrations);

@@ -53,6 +53,11 @@ public:
     FirmwareConfigDiff getDiff() const;
     FirmwareConfigData& getLoadedConfig();
     bool isDefaultConfigLoaded() const { return m_defaultConfigLoaded; }
+    // Whether the last K5 creation kept the file's calibration data (the file is this
+    // device's own); false before a creation and for every other device.
+    bool writesCalibrationData() const { return m_calibrationsWritten; }
+    // The last parse found no firmware header, so no scalar can be loaded.
+    bool isHeaderMissing() const;
     STDataModelSerial& getImage() { return *m_image; }
 
 private:
@@ -78,4 +83,5 @@ private:
     UserDialogManager* m_dialogs;
     std::unique_ptr<FirmwareConfigLoader> m_loader;
     bool m_defaultConfigLoaded = false;
+    bool m_calibrationsWritten = false;
 };

@@ -1,15 +1,78 @@
 #include "gui/MainFrame.h"
 
+#include "app/QuorTuneController.h"
+#include "bitmapcanvas/InfoWindow.h"
+#include "bitmapcanvas/StatusTextDesc.h"
+#include "bitmapcanvas/bcStatusBar.h"
+#include "comm/ECUInfo.h"
+#include "comm/InputEvent.h"
+#include "comm/QuorDeviceControllerEvent.h"
 #include "common/BuildVariant.h"
 #include "common/DirHelper.h"
+#include "common/FirmwareUploadEvent.h"
+#include "common/FirmwareUploadedEvent.h"
+#include "common/FirmwareVerifyEvent.h"
 #include "common/Logger.h"
 #include "common/QuorGUICommandEvent.h"
+#include "common/QuorContext.h"
+#include "common/QuorContextHelper.h"
 #include "common/RecentQuorFiles.h"
+#include "common/UserLog.h"
+#include "config/ConfigFile.h"
+#include "config/QTPreferencesIni.h"
+#include "device/QuorDeviceController.h"
+#include "device/QuorTuneEventDispatcher.h"
+#include "gui/BootLoaderUpgradeWizard.h"
+#include "gui/ConfigDownloadDirector.h"
+#include "gui/ConfigValidatorBase.h"
+#include "gui/DebugPanel.h"
+#include "gui/DeviceControllerProgressBarManager.h"
+#include "gui/ECUConfigPanel.h"
+#include "gui/ErrorReportManager.h"
+#include "gui/FileDropRegistrator.h"
+#include "gui/FirmwareConfigManager.h"
+#include "gui/FirmwareDirector.h"
+#include "gui/FirmwareUpgradeWizard.h"
+#include "gui/FrameLayoutHandler.h"
+#include "gui/GPSConfigDialog2.h"
+#include "gui/MainFrameCommands.h"
+#include "gui/ProgramIcon.h"
+#include "gui/ProjectManager.h"
+#include "gui/QTFilesUpdater.h"
+#include "gui/QuorTaskBarIcon.h"
+#include "gui/Raw2HighConverterDialog.h"
+#include "gui/SDCardDirector.h"
+#include "gui/TriggerFrameCreator.h"
+#include "gui/UserDialogManager.h"
+#include "gui/UserMenuRefresher.h"
+#include "gui/WindowReg.h"
+#include "gui/WorkingDirDb.h"
+#include "bitmapcanvas/QuorCommandEventTypes.h"
+#include "parsers/MTConfigData.h"
+#include "realtime/ConfigSwitchState.h"
+#include "realtime/RTDataMgrFacade.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "editors/TableEditorFactory.h"
+#include "editors/TableEditorGL_Factory.h"
+#include "editors/UserConfigGaugeFactory.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/QuorWidgetBaseFactory.h"
+#include "widgets/WidgetFactoryManager.h"
 
+#include <memory>
+#include <wx/dir.h>
+#include <wx/dnd.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/regex.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textdlg.h>
 #include <wx/timer.h>
-#include <wx/msgdlg.h>
+
+#include <map>
 
 namespace
 {
@@ -39,13 +102,943 @@ private:
 };
 }
 
+namespace
+{
+// Hands files dropped on the main window to its drop manager.
+class MainFrameDropTarget : public wxFileDropTarget
+{
+public:
+    explicit MainFrameDropTarget(FileDropManagerBase* manager) : m_manager(manager) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& files) override { return m_manager->onDropFiles(files); }
+
+private:
+    FileDropManagerBase* m_manager;
+};
+
+const unsigned kVersion[3] = {0, 20, 46};
+
+using Handler = void (MainFrame::*)(wxCommandEvent&);
+}
+
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
                      const wxStringToStringHashMap& options)
-    : wxFrame(nullptr, wxID_ANY, title, position, size), m_options(options)
+    : wxAuiMDIParentFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU),
+      m_statusTimer(this, MF_STATUS_TIMER)
 {
+    m_dropRegistrator = new FileDropRegistrator;
+    SetDropTarget(new MainFrameDropTarget(this));
+
+    {
+        // The program's one store; a window built again (tests) replaces the previous one.
+        static std::unique_ptr<QTPreferencesBase> store;
+        store = std::make_unique<QTPreferencesIni>(QTPreferencesIni::defaultFileName());
+        QTPreferencesBase::setGlobal(store.get());
+    }
+    QTPreferencesBase::getGlobal()->ReadPreferences();
+    Logger::logMessage(0, "MainFrame const" + wxString('-', 63));
+
+    m_projectManager = g_projectManager;
+    createMenuBar();
+    Logger::logMessage(0, "MainFrame  40");
+
+    m_windowReg = new WindowReg(this);
+    ProgramIcon::apply(this);
+    buildStatusBar();
+    checkCommPort();
+    if (m_projectManager)
+        m_projectManager->m_statusBar = m_statusBar;
+
+    Bind(wxEVT_INPUT, &MainFrame::OnVORUInput, this);
+
+    m_quorTuneController = new QuorTuneController(this);
+    m_quorTuneController->init();
+    m_rtDataMgr = m_quorTuneController->getRTDataMgrFacade();
+    m_stDataMgr = m_quorTuneController->getSTDataMgr();
+
+    wxMenu* viewMenu = findViewMenu();
+    if (!viewMenu)
+        Logger::logMessage(0, "<-----MainFrame::MainFrame() - viewMenu is NULL!!!");
+
+    m_progressBarManager = new DeviceControllerProgressBarManager(this);
+    m_eventDispatcher = new QuorTuneEventDispatcher;
+    m_eventDispatcher->addHandler(m_quorTuneController);
+    m_eventDispatcher->addHandler(m_progressBarManager);
+    m_eventDispatcher->addHandler(this);
+    QuorDeviceController* device = m_quorTuneController->getDevice();
+    if (device)
+        device->setEventHandler(m_eventDispatcher);
+
+    m_frameLayoutHandler = new FrameLayoutHandler(this, QuorContext::getInstance(), m_rtDataMgr);
+    m_frameLayoutHandler->setMainFrame(this);
+
+    auto* toolBarMenu = new wxMenu;
+    m_frameLayoutHandler->setToolBarMenu(toolBarMenu);
+    // The view menu is always built; a missing one only loses its items.
+    wxMenu* view = viewMenu ? viewMenu : new wxMenu;
+    view->AppendSubMenu(toolBarMenu, "ToolBars");
+    initFrameLayout();
+    auto* fixedTabMenu = new wxMenu;
+    m_frameLayoutHandler->setFixedTabMenu(fixedTabMenu);
+    m_frameLayoutHandler->initLogTab();
+    m_frameLayoutHandler->initStartTab();
+
+    m_frameLayoutHandler->SendObject(0, m_inputSourceMenu, wxEmptyString);
+    m_frameLayoutHandler->SendObject(13, m_quorTuneController, wxEmptyString);
+    m_frameLayoutHandler->SendObject(18, m_quorTuneController, wxEmptyString);
+    m_frameLayoutHandler->SendObject(21, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(22, &m_quorTuneController->getFirmwareInfo(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(24, m_stDataMgr, wxEmptyString);
+
+    view->Append(MF_RESET_TOOLBAR_LAYOUT, "Reset &Toolbar Layout", "Reset Toolbar Layout");
+    view->AppendSubMenu(fixedTabMenu, "Fixed tabs");
+    view->AppendSeparator();
+    view->Append(MF_FULL_SCREEN, "Full screen\tShift-F11", "Full screen");
+    view->AppendSeparator();
+    view->AppendCheckItem(MF_SINGLE_GAUGE_GROUP_MODE, "Single gauge-group mode");
+    auto* floatMenu = new wxMenu;
+    floatMenu->AppendRadioItem(MF_GAUGE_GROUPS_FLOATING, "Floating over the mainframe");
+    floatMenu->AppendRadioItem(MF_GAUGE_GROUPS_ATTACHED, "Attach within the mainframe");
+    floatMenu->AppendRadioItem(MF_GAUGE_GROUPS_BY_GROUP, "Dependig on the group settings");
+    view->AppendSubMenu(floatMenu, "Gauge group layout behaviour");
+    const int floatIds[3] = {MF_GAUGE_GROUPS_FLOATING, MF_GAUGE_GROUPS_ATTACHED, MF_GAUGE_GROUPS_BY_GROUP};
+    const int floatBehaviour = GaugeGroupManagerSQL::getFloatBehaviour();
+    if (floatBehaviour >= 0 && floatBehaviour <= 2)
+        floatMenu->Check(floatIds[floatBehaviour], true);
+    if (!GaugeGroupManagerSQL::isMultiGroupMode())
+        view->Check(MF_SINGLE_GAUGE_GROUP_MODE, true);
+
+    auto* editors = new wxMenu;
+    editors->Append(MF_GAUGE_GROUPS_EDITOR, "&Gauge Groups Editor", "Gauge Groups Editor");
+    editors->Append(MF_NEW_SYMBOL_DESCRIPTOR, "&Add new symbol descriptor", "Add new symbol descriptor");
+    editors->AppendSeparator();
+    editors->Append(MF_MULTI_GRAPH_PROFILES, "&Multi Graph profiles", "Multi Graph profiles");
+    editors->Append(MF_FLAGS_DESCRIPTOR_EDITOR, "&Quor Flags descriptor editor", "Quor Flags descriptor editor");
+    view->AppendSubMenu(editors, "Editors");
+    view->AppendSeparator();
+
+    m_gaugeGroupManager = new GaugeGroupManagerSQL(this, view, MTConfigData::getGlobal(),
+                                                   m_quorTuneController->getLogHistory());
+    view->AppendSeparator();
+    view->Append(MF_RESET_LAYOUT, "&Reset Layout", "Reset Layout");
+    view->Append(MF_CLEAR_LOG_WINDOW, _("&Clear log window\t"), _("Clear log window"));
+
+    QuorContextHelper::setObject("GaugeGroupManager", m_gaugeGroupManager);
+    m_gaugeGroupManager->setContext(QuorContext::getInstance());
+    m_gaugeGroupManager->setMainFrame(this);
+
+    m_errorReportManager = new ErrorReportManager;
+    const wxString reportsDir = DirHelper::getDir(12, true) + "errorreports";
+    // Only the last level: QUOR_Files comes with the first ECU, and until then the database
+    // reports that it cannot open.
+    DirHelper::makeDir(reportsDir);
+    m_errorReportManager->openDatabase(reportsDir + wxFileName::GetPathSeparator() + "reports.db");
+    QuorContextHelper::setObject("ErrorReportManagerIF", m_errorReportManager);
+
+    m_gaugeGroupManager->setToolbarSender(m_frameLayoutHandler);
+    GaugeDescManager* gaugeDescManager = GaugeDescManager::getInstance();
+    m_gaugeGroupManager->m_gaugeDescManager = gaugeDescManager;
+    if (gaugeDescManager)
+        gaugeDescManager->m_groupManager = m_gaugeGroupManager;
+
+    m_widgetFactoryManager = new WidgetFactoryManager;
+    {
+        QuorContext* context = QuorContext::getInstance();
+        auto* tableFactory = new TableEditorFactory(context);
+        tableFactory->setConfigData(MTConfigData::getGlobal());
+        auto* tableGLFactory = new TableEditorGL_Factory(context);
+        m_widgetFactoryManager->registerFactory(new QuorWidgetBaseFactory(context));
+        m_widgetFactoryManager->registerFactory(tableFactory);
+        m_widgetFactoryManager->registerFactory(tableGLFactory);
+        m_widgetFactoryManager->registerFactory(new UserConfigGaugeFactory(context));
+    }
+    QuorContextHelper::setObject(m_widgetFactoryManager);
+
+    m_userDialogManager = new UserDialogManager(this, MTConfigData::getGlobal(), m_stDataMgr, m_rtDataMgr,
+                                                device, GetMenuBar(), m_gaugeGroupManager->m_gaugeDescManager,
+                                                m_quorTuneController->getFirmwareInfoStr(), -1);
+    QuorContextHelper::setObject("UserDialogBase", m_userDialogManager);
+    Logger::logMessage(0, "UserDialogManager test END");
+    if (auto* logPane = dynamic_cast<DebugPanel*>(m_frameLayoutHandler->getLogPane()))
+        logPane->setLinkHandler(m_userDialogManager);
+    m_frameLayoutHandler->SendObject(23, m_userDialogManager, wxEmptyString);
+    m_frameLayoutHandler->SendObject(15, m_gaugeGroupManager, wxEmptyString);
+
+    m_userMenuRefresher = new UserMenuRefresher(m_userDialogManager, GetMenuBar());
+    if (m_stDataMgr)
+        m_stDataMgr->registerViewer(m_userMenuRefresher);
+
+    wxIcon trayIcon;
+    const wxString trayIconPath = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorlogo-icon-16.png";
+    if (wxFileExists(trayIconPath))
+        trayIcon.LoadFile(trayIconPath, wxBITMAP_TYPE_PNG);
+    m_TaskBarIconApp = new QuorTaskBarIcon(this);
+    m_trayTooltip = "QuorTune: " + versionText();
+    // Without a tray (a bare X server) the icon is not shown; that is no failure.
+    const bool traySet = trayIcon.IsOk() && m_TaskBarIconApp->SetIcon(trayIcon, m_trayTooltip);
+    Logger::logMessage(0, "Taskbaricon init result = %i", 1);
+    if (!traySet)
+        Logger::logMessage(0, "MainFrame::MainFrame() - the tray icon is not shown (tray available: %d)",
+                           wxTaskBarIcon::IsAvailable() ? 1 : 0);
+
+    m_options = options;
+    m_optionsDone = false;
+
+    const wxSize outer = GetSize();
+    const wxSize client = GetClientSize();
+    SetMinSize(wxSize(510 + outer.GetWidth() - client.GetWidth(), 33 + outer.GetHeight() - client.GetHeight()));
+
+    m_quorTuneController->startDevices();
+
+    MTConfigData* description = MTConfigData::getGlobal();
+    m_configSwitchState = new ConfigSwitchState("isConfsw", description ? &description->getSymbolMgr() : nullptr);
+    if (m_rtDataMgr)
+    {
+        m_rtDataMgr->registerViewer(m_configSwitchState);
+        m_rtDataMgr->setViewersChanged();
+    }
+
+    m_configDownloadDirector = new ConfigDownloadDirector(this, device);
+    m_firmwareConfigManager = new FirmwareConfigManager(this, device, m_stDataMgr ? m_stDataMgr->getEcuModel() : nullptr,
+                                                        nullptr, m_userDialogManager);
+    m_configManager = m_firmwareConfigManager;
+    m_firmwareDirector = new FirmwareDirector(this, device);
+    m_sdCardDirector = new SDCardDirector(this, device);
+
+    Bind(wxEVT_CONFIG_DOWNLOADED, &MainFrame::OnConfigDownloaded, this);
+
+    m_eventDispatcher->addHandler(m_firmwareDirector);
+    m_eventDispatcher->addHandler(m_configDownloadDirector);
+    m_eventDispatcher->addHandler(m_firmwareConfigManager);
+
+    m_bSaveDeviceConfigPending = false;
+    m_dropRegistrator->RegisterTarget(this);
+
+    if (!DirHelper::isSvnCheckout())
+    {
+        m_filesUpdater = new QTFilesUpdater(wxEmptyString);
+        m_filesUpdater->checkForUpdates(false);
+    }
+
+    bindCommands();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     Bind(wxEVT_ACTIVATE, &MainFrame::OnActivate, this);
+    Bind(wxEVT_CONFIG_VERIFY_FINISHED, &MainFrame::OnConfigVerifyFinished, this, 0);
     RecentQuorFiles::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+    // The ECU names live beside the recent files unless the start-up chose a place.
+    if (WorkingDirDb::getDatabaseDir().empty())
+        WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+}
+
+MainFrame::~MainFrame()
+{
+    // The tabs go while their notebook and the layout still exist.
+    if (wxAuiMDIClientWindow* client = GetClientWindow())
+        while (client->GetPageCount() > 0)
+            delete client->GetPage(0);
+    if (m_TaskBarIconApp)
+    {
+        m_TaskBarIconApp->RemoveIcon();
+        delete m_TaskBarIconApp;
+    }
+    if (m_eventDispatcher)
+    {
+        // Events still queued for the dispatcher must not reach what goes now.
+        QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+        if (device)
+        {
+            // Waits for the link's worker, which must not outlive the program's log.
+            device->stopDevice(true);
+            device->setEventHandler(nullptr);
+        }
+        for (wxEvtHandler* handler : std::vector<wxEvtHandler*>(m_eventDispatcher->getHandlers()))
+            m_eventDispatcher->removeHandler(handler);
+    }
+    if (m_stDataMgr && m_userMenuRefresher)
+        m_stDataMgr->unregisterViewer(m_userMenuRefresher);
+    if (m_rtDataMgr && m_configSwitchState)
+        m_rtDataMgr->unregisterViewer(m_configSwitchState);
+    // Off the window's handler chain before the window itself goes.
+    delete m_userDialogManager;
+    m_userDialogManager = nullptr;
+    delete m_frameLayoutHandler;
+    delete m_filesUpdater;
+    delete m_firmwareConfigManager;
+    delete m_quorTuneController;
+    delete m_progressBarManager;
+    delete m_dropRegistrator;
+
+    // The rest of what the window made; its registry entries go with it, so nobody finds a
+    // deleted object by name.
+    if (QuorContext* context = QuorContext::getInstance())
+    {
+        const std::pair<const char*, wxObject*> entries[] = {
+            {"GaugeGroupManager", m_gaugeGroupManager},
+            {"ErrorReportManagerIF", m_errorReportManager},
+            {"WidgetFactoryManager", m_widgetFactoryManager},
+        };
+        for (const auto& entry : entries)
+            if (entry.second && context->getObject(entry.first) == entry.second)
+                context->setObject(entry.first, nullptr);
+    }
+    delete m_userMenuRefresher;
+    delete m_configSwitchState;
+    delete m_sdCardDirector;
+    delete m_firmwareDirector;
+    delete m_configDownloadDirector;
+    delete m_eventDispatcher;
+    if (m_widgetFactoryManager)
+    {
+        for (auto& factory : m_widgetFactoryManager->getFactories())
+            delete factory.second;
+        delete m_widgetFactoryManager;
+    }
+    delete m_errorReportManager;
+    delete m_gaugeGroupManager;
+    delete m_windowReg;
+}
+
+wxString MainFrame::versionText()
+{
+    return wxString::Format("%u.%u.%u", kVersion[0], kVersion[1], kVersion[2]);
+}
+
+void MainFrame::createMenuBar()
+{
+    auto* bar = new wxMenuBar;
+    m_fileMenu = new wxMenu;
+    m_fileMenu->Append(MF_OPEN_LOG, "Open Log file");
+    m_fileMenu->Append(MF_OPEN_LOG_FRAME, "Open Log file to separated frame");
+    m_fileMenu->Append(MF_OPEN_CONFIG, "&Open Config file");
+    m_fileMenu->Append(MF_SAVE_CONFIG, "&Save Config file");
+    m_fileMenu->AppendSeparator();
+    m_fileMenu->Append(MF_QUORTUNE_INFO, "QuorTuneInfo");
+    m_fileMenu->AppendSeparator();
+    m_fileMenu->Append(MF_EXIT, "Exit");
+    bar->Append(m_fileMenu, "File");
+    bar->Append(new wxMenu, "&View");
+    m_toolsMenu = new wxMenu;
+    auto* firmware = new wxMenu;
+    firmware->Append(MF_CONFIG_UPLOAD, "Config upload");
+    firmware->Append(MF_FILTERED_CONFIG_UPLOAD, "Filtered config upload");
+    firmware->Append(MF_CONFIG_VERIFY, "Config verify");
+    m_toolsMenu->AppendSubMenu(firmware, "Firmware");
+    bar->Append(m_toolsMenu, "&Tools");
+    auto* preferences = new wxMenu;
+    preferences->Append(MF_ECU_COMMUNICATION, "E&CU Communication\t");
+    bar->Append(preferences, "&Preferences");
+    if (BuildVariant::isConsole())
+    {
+        auto* dev = new wxMenu;
+        dev->Append(MF_TRIGGER_FRAME_CREATOR, "Triggerframe creator");
+        dev->Append(MF_GAUGE_GROUP_TEST, "gauge group test");
+        dev->Append(MF_WINCE_TEST, "&wince test\t");
+        dev->Append(MF_WINCE_TEST_3, "wince test 3\t");
+        dev->Append(MF_SAVE_EEPROM_CFG, "Save EEPROM cfg");
+        dev->Append(MF_LOGGER_SCREEN, "Lo&gger Screen\t");
+        bar->Append(dev, "&Dev");
+    }
+    auto* help = new wxMenu;
+    help->Append(MF_ABOUT, "&About");
+    bar->Append(help, "&Help");
+
+    m_inputSourceMenu = new wxMenu;
+    m_inputSourceMenu->AppendRadioItem(MF_INPUT_ECU, "&ECU");
+    m_inputSourceMenu->AppendRadioItem(MF_OPEN_LOG, "&QuorLog");
+    m_inputSourceMenu->AppendRadioItem(MF_OPEN_CONFIG, "&QuorCfg");
+    SetMenuBar(bar);
+}
+
+wxMenu* MainFrame::findViewMenu()
+{
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar)
+        return nullptr;
+    const int index = bar->FindMenu("View");
+    return index == wxNOT_FOUND ? nullptr : bar->GetMenu(index);
+}
+
+void MainFrame::buildStatusBar()
+{
+    m_statusBar = new bcStatusBar(this, wxID_ANY, 16, "statusBar");
+    const int widths[6] = {-2, 125, -3, 125, 125, -2};
+    m_statusBar->SetFieldsCount(6, widths);
+    StatusTextDesc logo;
+    logo.m_field = 0;
+    logo.m_width = -2;
+    const wxString logoPath = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorlogo-icon-16.png";
+    // A missing picture leaves the field without one.
+    if (wxFileExists(logoPath))
+        logo.m_iconFile = logoPath;
+    m_statusBar->setStatusTextDesc(logo, true);
+    SetStatusBar(m_statusBar);
+}
+
+void MainFrame::checkCommPort()
+{
+    ConfigFile* config = getConfigFile(0);
+    const wxString port = config ? config->read("port", wxString()) : wxString();
+    if (port.empty())
+        // The port setup dialog is not built yet; the device controller reports the port.
+        Logger::logMessage(0, "Serial Port has not been set %s \n", port);
+    Logger::logMessage(0, "MainFrame::checkCommPort()");
+}
+
+void MainFrame::initFrameLayout()
+{
+    const int device = m_quorTuneController ? m_quorTuneController->getDeviceType() : -1;
+    Logger::logMessage(0, "MainFrame::initFrameLayout() - device: %d, file: ", device);
+}
+
+bool MainFrame::hasHandlerBody(const wxString& handler)
+{
+    static const wxString built[] = {"OnQuorTuneInfo", "OnSaveEepromCfg", "OnDevTriggerFrameCreator", "OnExit",
+                                     "OnFullScreen", "OnGaugeGroupTest", "OnWinceTest", "OnWinceTest3",
+                                     "OnConfigUpload", "OnFilteredConfigUpload", "OnConfigVerify",
+                                     "OnGaugeGroupMode", "OnGaugeGroupFloatBehaviour", "OnResetLayout",
+                                     "OnFirmwareUpload", "OnBootLoaderUpgrade"};
+    for (const wxString& name : built)
+        if (name == handler)
+            return true;
+    return false;
+}
+
+void MainFrame::bindCommands()
+{
+    for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
+        Bind(wxEVT_MENU, &MainFrame::OnCommand, this, *c->id);
+    Bind(wxEVT_TIMER, &MainFrame::OnStatusTimer, this, MF_STATUS_TIMER);
+    Bind(wxEVT_QUOR_DEVICE_CONTROLLER, &MainFrame::OnDeviceEvent, this);
+    Bind(wxEVT_FIRMWARE_UPLOAD, &MainFrame::OnFirmwareUploadEvent, this, 0);
+    Bind(wxEVT_FIRMWARE_VERIFY, &MainFrame::OnFirmwareVerifyEvent, this, 0);
+    Bind(wxEVT_FIRMWARE_UPLOADED, &MainFrame::OnFirmwareUploaded, this);
+    Bind(wxEVT_REFRESH_USER_MENU, &MainFrame::OnRefreshUserMenu, this);
+    Bind(wxEVT_QUOR_GUI_COMMAND, &MainFrame::OnGUICommand, this);
+}
+
+void MainFrame::OnCommand(wxCommandEvent& event)
+{
+    static const std::map<wxString, Handler> handlers = {
+        {"OnQuorTuneInfo", &MainFrame::OnQuorTuneInfo},
+        {"OnSaveEepromCfg", &MainFrame::OnSaveEepromCfg},
+        {"OnDevTriggerFrameCreator", &MainFrame::OnDevTriggerFrameCreator},
+        {"OnExit", &MainFrame::OnExit},
+        {"OnFullScreen", &MainFrame::OnFullScreen},
+        {"OnGaugeGroupTest", &MainFrame::OnGaugeGroupTest},
+        {"OnWinceTest", &MainFrame::OnWinceTest},
+        {"OnWinceTest3", &MainFrame::OnWinceTest3},
+        {"OnConfigUpload", &MainFrame::OnConfigUpload},
+        {"OnFilteredConfigUpload", &MainFrame::OnFilteredConfigUpload},
+        {"OnConfigVerify", &MainFrame::OnConfigVerify},
+        {"OnGaugeGroupMode", &MainFrame::OnGaugeGroupMode},
+        {"OnGaugeGroupFloatBehaviour", &MainFrame::OnGaugeGroupFloatBehaviour},
+        {"OnResetLayout", &MainFrame::OnResetLayout},
+        {"OnFirmwareUpload", &MainFrame::OnFirmwareUpload},
+        {"OnBootLoaderUpgrade", &MainFrame::OnBootLoaderUpgrade},
+    };
+    const MainFrameCommand* command = MainFrameCommands::find(event.GetId());
+    if (!command)
+    {
+        event.Skip();
+        return;
+    }
+    m_lastCommandHandler = command->handler;
+    const auto found = handlers.find(command->handler);
+    if (found == handlers.end())
+    {
+        Logger::logMessage(0, "MainFrame::%s(): not available in this build", command->handler);
+        return;
+    }
+    (this->*found->second)(event);
+}
+
+void MainFrame::OnQuorTuneInfo(wxCommandEvent&)
+{
+    wxMessageBox(m_quorTuneInfo.getInfoText(), wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+}
+
+void MainFrame::OnSaveEepromCfg(wxCommandEvent&) {}
+
+void MainFrame::OnWinceTest(wxCommandEvent&) {}
+
+void MainFrame::OnWinceTest3(wxCommandEvent&) {}
+
+void MainFrame::OnDevTriggerFrameCreator(wxCommandEvent&)
+{
+    TriggerFrameCreator::run(this);
+}
+
+void MainFrame::OnExit(wxCommandEvent&)
+{
+    Close(false);
+}
+
+void MainFrame::OnFullScreen(wxCommandEvent&)
+{
+    toggleFullScreen();
+}
+
+void MainFrame::OnGaugeGroupTest(wxCommandEvent&)
+{
+    Logger::logMessage(0, "MainFrame::OnGaugeGroupTest()");
+}
+
+void MainFrame::OnConfigUpload(wxCommandEvent&)
+{
+    uploadConfig();
+}
+
+void MainFrame::OnFilteredConfigUpload(wxCommandEvent&)
+{
+    filteredUploadConfig();
+}
+
+void MainFrame::OnConfigVerify(wxCommandEvent&)
+{
+    verifyConfig();
+}
+
+void MainFrame::OnGaugeGroupMode(wxCommandEvent& event)
+{
+    if (ConfigFile* config = getConfigFile(0))
+        config->write("/environment/gauge_groups_behav", wxString(event.IsChecked() ? "single" : "multi"));
+}
+
+void MainFrame::OnGaugeGroupFloatBehaviour(wxCommandEvent& event)
+{
+    long behaviour = 0;
+    if (event.GetId() == MF_GAUGE_GROUPS_ATTACHED)
+        behaviour = 1;
+    else if (event.GetId() == MF_GAUGE_GROUPS_BY_GROUP)
+        behaviour = 2;
+    if (ConfigFile* config = getConfigFile(0))
+        config->write("/environment/gauge_groups_float_behav", behaviour);
+}
+
+void MainFrame::OnResetLayout(wxCommandEvent&)
+{
+    SetPosition(wxPoint(50, 50));
+    SetSize(wxSize(500, 100));
+    if (m_frameLayoutHandler && m_frameLayoutHandler->getManager())
+        m_frameLayoutHandler->getManager()->Update();
+}
+
+void MainFrame::OnFirmwareUploaded(wxEvent&)
+{
+    m_bFirmwareUploaded = true;
+}
+
+void MainFrame::OnFirmwareUploadEvent(wxEvent&)
+{
+    if (m_statusBar)
+        m_statusBar->SetStatusText(" RT flow: N/A", 4);
+}
+
+void MainFrame::OnFirmwareVerifyEvent(wxEvent&)
+{
+    if (m_statusBar)
+        m_statusBar->SetStatusText(" RT flow: N/A", 4);
+}
+
+void MainFrame::OnDeviceEvent(QuorDeviceControllerEvent& event)
+{
+    // The copy handed to the tool bars comes back along the window's handler chain.
+    if (m_frameLayoutHandler && event.GetEventObject() == m_frameLayoutHandler)
+    {
+        event.Skip();
+        return;
+    }
+    switch (event.GetId())
+    {
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_NOT_FOUND:
+    case QuorDeviceControllerEvent::QDC_EVENT_CANNOT_OPEN_PORT: OnDeviceNotFound(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_PROTECTED: OnDeviceProtected(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED: OnDeviceConnected(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED: OnDeviceDisconnected(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_RECONNECTED: OnDeviceReconnected(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_CANNOT_CONNECT: OnDeviceCannotConnect(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_STOPPED: OnDeviceStopped(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_RESUMED: OnDeviceResumed(event); break;
+    default: break;
+    }
+    event.Skip();
+}
+
+namespace
+{
+void showInformation(const wxString& text)
+{
+    InfoWindow::showInfo(nullptr, "Information", text, 131, 1000, 1);
+}
+}
+
+void MainFrame::postToToolBars(const wxEvent& event)
+{
+    if (!m_frameLayoutHandler)
+        return;
+    wxEvent* copy = event.Clone();
+    copy->SetEventObject(m_frameLayoutHandler);
+    m_frameLayoutHandler->QueueEvent(copy);
+}
+
+wxString MainFrame::lastEcuLabel() const
+{
+    return WorkingDirDb::getLastECU();
+}
+
+void MainFrame::setStatusField(int field, const wxString& text)
+{
+    if (!m_statusBar || field < 1 || field > 4)
+        return;
+    wxString shown;
+    switch (field)
+    {
+    case 1: shown = " Firmware: " + (m_quorTuneController ? m_quorTuneController->getFirmwareInfoStr() : wxString()); break;
+    case 2: shown = text; break;
+    case 3:
+    {
+        MTConfigData* description = MTConfigData::getGlobal();
+        shown = " Config: " + (description ? description->getVersion() : wxString());
+        break;
+    }
+    default: shown = " RT flow: " + text; break;
+    }
+    m_statusBar->SetStatusText(shown, field);
+}
+
+void MainFrame::updateToolMenus()
+{
+    const bool connected = m_quorTuneController && m_quorTuneController->isConnected();
+    if (wxMenuBar* bar = GetMenuBar())
+        for (int id : {MF_CONFIG_UPLOAD, MF_FILTERED_CONFIG_UPLOAD, MF_CONFIG_VERIFY})
+            if (bar->FindItem(id))
+                bar->Enable(id, connected);
+}
+
+bool MainFrame::isValidEcuName(const wxString& name)
+{
+    static const wxRegEx allowed("^[[:alnum:]_.-]+$", wxRE_EXTENDED);
+    if (!allowed.Matches(name))
+        return false;
+    // "." and ".." would name folders outside the ECU's own.
+    return name.find_first_not_of('.') != wxString::npos;
+}
+
+void MainFrame::updateEcuWorkingDir(const QuorDeviceControllerEvent& event)
+{
+    const int type = event.getDeviceType();
+    const int serial = event.getFirmwareInfo().getSerialNumberValue();
+    const wxString prefix = type == 1 ? wxString() : ECUInfo::deviceTypeToString(type);
+    const wxString key = WorkingDirDb::makeECUKey(serial, prefix);
+    if (!WorkingDirDb::getECUName(key).empty())
+    {
+        WorkingDirDb::touchECU(key);
+        return;
+    }
+    // Connections that arrive while the user names this one are not acted on.
+    m_bEcuNamePrompted = true;
+    wxString name;
+    for (;;)
+    {
+        wxTextEntryDialog dialog(this,
+                                 "Please add a name to this serial number.\nIf you leave it blank, it will be 'unknown'",
+                                 "ECU name");
+        if (dialog.ShowModal() != wxID_OK)
+            break;
+        name = dialog.GetValue().Strip(wxString::both);
+        if (name.empty() || isValidEcuName(name))
+            break;
+        wxMessageBox("Please use only letters, numbers, -, . or _ characters!", "Error", wxOK | wxICON_ERROR, this);
+    }
+    m_bEcuNamePrompted = false;
+    if (name.empty())
+        name = "unknown";
+    WorkingDirDb::addECU(key, name);
+    WorkingDirDb::touchECU(key);
+}
+
+bool MainFrame::saveConfigLocally(bool report)
+{
+    // Saving the image needs the installed description of this firmware; not available yet.
+    if (report)
+        InfoWindow::showInfo(nullptr, "Error", "Firmware version is not available!", 35, 3000, 1);
+    Logger::logMessage(0, "Can't save config: firmware version is not available!");
+    return false;
+}
+
+void MainFrame::OnDeviceConnected(QuorDeviceControllerEvent& event)
+{
+    if (m_bEcuNamePrompted)
+        return;
+    const wxString text = "ECU (" + ECUInfo::deviceTypeToString(event.getDeviceType()) +
+                          ") has been connected on port: " + event.getSerialConfig().getPortName();
+    UserLog::log(0, text);
+    showInformation(text);
+    if (wxMenuBar* bar = GetMenuBar())
+        if (bar->FindItem(MF_PASSWORD_PROTECTION))
+            bar->Enable(MF_PASSWORD_PROTECTION, event.getDeviceType() == 1);
+    updateEcuWorkingDir(event);
+    postToToolBars(event);
+    setStatusField(1, wxString());
+    setStatusField(2, " Online: " + lastEcuLabel());
+    setStatusField(3, wxString());
+    if (m_quorTuneController && m_quorTuneController->getDevice())
+        m_quorTuneController->getDevice()->refreshMegatuneClient();
+    if (event.getDeviceType() == 1 && m_bValidateOnConnect)
+        showValidationSummary();
+}
+
+void MainFrame::OnDeviceResumed(QuorDeviceControllerEvent& event)
+{
+    showInformation("Device Resumed!");
+    setStatusField(1, wxString());
+    setStatusField(2, " Online: " + lastEcuLabel());
+    setStatusField(3, wxString());
+    postToToolBars(event);
+    updateToolMenus();
+}
+
+void MainFrame::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
+{
+    m_bValidateOnConnect = true;
+    // The firmware upload that waited for a download does not follow any more.
+    m_bSaveDeviceConfigPending = false;
+    UserLog::log(1, "Device Disconnected!");
+    InfoWindow::showInfo(nullptr, "Warning", "Device Disconnected!", 67, 1000, 1);
+    postToToolBars(event);
+    setStatusField(2, " Offline: " + lastEcuLabel());
+    setStatusField(4, "N/A");
+    updateToolMenus();
+}
+
+void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent&)
+{
+    showInformation("Device Reconnected!");
+    setStatusField(2, " Online: " + lastEcuLabel());
+    // The changed-configuration question is not built yet; nothing is written unasked.
+    updateToolMenus();
+}
+
+void MainFrame::OnDeviceStopped(QuorDeviceControllerEvent& event)
+{
+    m_bValidateOnConnect = true;
+    setStatusField(2, " Offline: ");
+    setStatusField(4, "N/A");
+    postToToolBars(event);
+    updateToolMenus();
+}
+
+void MainFrame::OnDeviceNotFound(QuorDeviceControllerEvent& event)
+{
+    UserLog::log(1, "ECU has not been detected on port: " + event.getSerialConfig().getPortName());
+    postToToolBars(event);
+}
+
+void MainFrame::OnDeviceProtected(QuorDeviceControllerEvent& event)
+{
+    const wxString text = "ECU is password protected! ( SerialNumber: " +
+                          wxString::Format("%06d", event.getFirmwareInfo().getSerialNumberValue()) + " )\n\n" +
+                          "Add the serial number and its password to password.txt.";
+    UserLog::log(2, text);
+    InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+}
+
+void MainFrame::OnDeviceCannotConnect(QuorDeviceControllerEvent&)
+{
+    const wxString text = wxString("Device cannot connect!\n") + "If firmware is too old, firmware upgrade might help.\n" +
+                          "( On orbel try Tools/Firmware/Orbel emergency revival )";
+    UserLog::log(2, text);
+    InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+}
+
+void MainFrame::OnGUICommand(QuorGUICommandEvent& event)
+{
+    const int command = event.getCommand();
+    // The payload is data: it never becomes a format.
+    Logger::logMessage(0, "%s", wxString("void MainFrame::OnGUICommand() command=") +
+                                    wxString::Format("%d", command) + ", msg=" + event.getVariant().MakeString());
+    const int posted[] = {MF_OPEN_LOG, MF_OPEN_CONFIG, MF_OPEN_FILES_ADVANCED, MF_OPEN_LOG_FRAME};
+    switch (command)
+    {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    {
+        wxCommandEvent menu(wxEVT_COMMAND_MENU_SELECTED, posted[command - 1]);
+        AddPendingEvent(menu);
+        break;
+    }
+    case 5:
+    {
+        ECUConfigPanel dialog(this, m_quorTuneController);
+        dialog.ShowModal();
+        break;
+    }
+    case 6:
+    {
+        GPSConfigDialog2 dialog(this, m_quorTuneController);
+        dialog.ShowModal();
+        break;
+    }
+    case 7: openConfigFile(event.getVariant().MakeString(), OPEN_CONFIG_UPLOAD); break;
+    case 8: openLog(event.getVariant().MakeString()); break;
+    case 9:
+        if (m_frameLayoutHandler)
+            m_frameLayoutHandler->closeStartTab();
+        break;
+    default: break;
+    }
+}
+
+void MainFrame::openLog(const wxString& path)
+{
+    if (!m_quorTuneController)
+        return;
+    m_quorTuneController->selectInputFile(path);
+    if (m_frameLayoutHandler)
+        m_frameLayoutHandler->SendObject(3, nullptr, wxEmptyString);
+    if (m_inputSourceMenu && m_inputSourceMenu->FindItem(MF_OPEN_LOG))
+        m_inputSourceMenu->Check(MF_OPEN_LOG, true);
+}
+
+int MainFrame::fileKindOf(const wxString& path)
+{
+    const wxString extension = wxFileName(path).GetExt().Lower();
+    if (extension == "quorcfg")
+        return 1;
+    if (extension == "quorlog")
+        return 2;
+    if (extension == "triggerlog")
+        return 3;
+    return 0;
+}
+
+void MainFrame::OnFirmwareUpload(wxCommandEvent&)
+{
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    const bool boot = device && device->isBootMode();
+    if (!device || (!m_quorTuneController->isConnected() && !boot))
+    {
+        UserLog::logById("ecu_not_found_1");
+        wxMessageBox("ECU is not detected!", wxMessageBoxCaptionStr, wxOK, this);
+        return;
+    }
+    m_bFirmwareUploaded = false;
+    m_bSkipUploadHelper = false;
+    const DeviceInfo connection = m_quorTuneController->getConnectionInfo();
+    const int type = m_quorTuneController->getDeviceType();
+    if (type == 2)
+    {
+        m_bSkipUploadHelper = saveConfigLocally(true);
+        uploadFirmware();
+        return;
+    }
+    if (type == -1 || saveConfigLocally(false) || connection.getDeviceMode() == 11)
+    {
+        uploadFirmware();
+        return;
+    }
+    m_bSaveDeviceConfigPending = true;
+    if (m_configDownloadDirector)
+        m_configDownloadDirector->saveDeviceConfig(false);
+}
+
+void MainFrame::uploadFirmware()
+{
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    const int bootType = device ? static_cast<int>(device->getFirmwareInfo()->getBootFileType()) : -1;
+    Logger::logMessage(0, "void MainFrame::uploadFirmware() in line:%d bootType: %d", __LINE__, bootType);
+    if (bootType == 4 || bootType == 5)
+    {
+        FirmwareUpgradeWizard wizard(this, device);
+        wizard.RunWizard(wizard.getFirstPage());
+        return;
+    }
+    if (m_firmwareDirector)
+        m_firmwareDirector->uploadFirmware();
+}
+
+void MainFrame::OnBootLoaderUpgrade(wxCommandEvent&)
+{
+    BootLoaderUpgradeWizard wizard(this, m_quorTuneController ? m_quorTuneController->getDevice() : nullptr);
+    wizard.RunWizard(wizard.getFirstPage());
+}
+
+void MainFrame::OnConfigVerified(wxCommandEvent&)
+{
+    if (m_quorTuneController && m_quorTuneController->getDeviceType() == 1)
+        showValidationSummary();
+}
+
+void MainFrame::OnVORUInput(InputEvent& event)
+{
+    event.Skip();
+}
+
+void MainFrame::OnConfigDownloaded(wxCommandEvent&)
+{
+    if (m_bSaveDeviceConfigPending)
+    {
+        m_bSaveDeviceConfigPending = false;
+        uploadFirmware();
+        return;
+    }
+    if (m_quorTuneController && m_quorTuneController->getDevice())
+        m_quorTuneController->getDevice()->restartDetection();
+}
+
+void MainFrame::OnRefreshUserMenu(wxCommandEvent&)
+{
+    Logger::logMessage(0, "-----MainFrame::OnRefreshUserMenu");
+    if (m_userDialogManager)
+        m_userDialogManager->updateMenuItems(GetMenuBar());
+}
+
+void MainFrame::OnStatusTimer(wxTimerEvent&) {}
+
+bool MainFrame::DropFiles(const wxArrayString& files)
+{
+    Logger::logMessage(0, "MainFrame::DropFiles() %d file(s)", static_cast<int>(files.size()));
+    // One existing file of a kind we open; anything else goes to the next target.
+    if (files.size() != 1 || !wxFileExists(files[0]))
+        return false;
+    switch (fileKindOf(files[0]))
+    {
+    case 1: openConfigFile(files[0], OPEN_CONFIG_UPLOAD); return true;
+    case 2: openLog(files[0]); return true;
+    case 3: Logger::logMessage(0, "MainFrame::DropFiles() trigger log %s", files[0]); return true;
+    default: return false;
+    }
+}
+
+bool MainFrame::onDropFiles(const wxArrayString& filenames)
+{
+    if (m_dropRegistrator && m_dropRegistrator->offer(filenames))
+        return true;
+    return FileDropManagerBase::onDropFiles(filenames);
+}
+
+void MainFrame::showValidationNotice(int result)
+{
+    if (result == 2 || result == 3)
+        InfoWindow::showInfo(nullptr, "Validation Error",
+                             "There are too many validation errors.\nPress 'Validate config' button for further details.",
+                             35, 10000, 1);
+    else if (result == 4 || result == 5)
+        InfoWindow::showInfo(nullptr, "Validation Warning",
+                             "There are too many validation warnings.\nPress 'Validate config' button for further details",
+                             67, 10000, 1);
+}
+
+void MainFrame::showValidationSummary()
+{
+    if (!m_quorTuneController || !m_stDataMgr)
+        return;
+    // Without a firmware identity there is no configuration to validate yet.
+    if (m_quorTuneController->getFirmwareInfo().getVersionString().empty())
+        return;
+    showValidationNotice(ConfigValidatorBase::validate(&m_quorTuneController->getFirmwareInfo(),
+                                                       m_stDataMgr->getWorkingModel(), nullptr, 1));
 }
 
 void MainFrame::applyFullScreen(bool fullScreen)
@@ -107,29 +1100,113 @@ void MainFrame::OnClose(wxCloseEvent& event)
         return;
     }
     Logger::logMessage(0, "MainFrame::OnClose()");
+    // The link's worker ends while the program still runs its event loop.
+    if (m_quorTuneController && m_quorTuneController->getDevice())
+        m_quorTuneController->getDevice()->stopDevice(true);
     Destroy();
 }
 
 void MainFrame::OnActivate(wxActivateEvent& event)
 {
-    event.Skip();
-    if (event.GetActive() && !m_optionsDone)
+    if (event.GetActive() && m_TaskBarIconApp && m_TaskBarIconApp->IsRestored())
     {
-        m_optionsDone = true;
-        actOnOptions();
+        m_TaskBarIconApp->setRestored(false);
+        if (m_windowReg)
+            m_windowReg->Maximize();
     }
+    // The first event acts, whether it activates or deactivates.
+    if (m_optionsDone)
+        return;
+    m_optionsDone = true;
+    actOnOptions();
 }
 
 void MainFrame::actOnOptions()
 {
-    // The converter dialog and log playback are not built yet: the request is only logged.
     const auto convert = m_options.find("-convert");
     if (convert != m_options.end())
     {
-        Logger::log(Logger::LEVEL_MESSAGE, "MainFrame: convert the raw log " + convert->second);
+        auto* converter = new Raw2HighConverterDialog(this, 0);
+        converter->addInputFile(convert->second);
+        converter->CentreOnScreen(wxBOTH);
+        converter->Show();
         return;
     }
     const auto play = m_options.find("-play");
-    if (play != m_options.end())
-        Logger::log(Logger::LEVEL_MESSAGE, "MainFrame: play the log " + play->second);
+    if (play != m_options.end() && m_quorTuneController)
+    {
+        openLog(play->second);
+        if (m_quorTuneController->getDeviceType() == 1)
+            showValidationSummary();
+    }
+    for (const char* quick : {"-quickupload", "-quickfirmwareupload", "-quickconfigupload"})
+        if (m_options.find(quick) != m_options.end())
+            Logger::logMessage(0, "MainFrame: the switch %s does nothing in this build", quick);
+}
+
+void MainFrame::uploadConfig()
+{
+    if (m_configManager)
+        m_configManager->uploadConfig(-1, 2);
+}
+
+void MainFrame::filteredUploadConfig()
+{
+    if (m_configManager)
+        m_configManager->filteredUpload(-1, 2);
+}
+
+void MainFrame::verifyConfig()
+{
+    if (m_configManager)
+        m_configManager->verifyConfigFile(wxString());
+}
+
+void MainFrame::advancedUploadConfig(int configSwitchState, int target)
+{
+    if (m_configManager)
+        m_configManager->uploadConfig(configSwitchState, target);
+}
+
+wxString MainFrame::openConfigFile(const wxString& path, OpenConfigAction action, int configSwitchState, int target)
+{
+    if (!m_configManager)
+        return wxString();
+    if (action == OPEN_CONFIG_VERIFY)
+    {
+        m_configManager->verifyConfigFile(path);
+        return path.empty() ? m_configManager->getFirstConfigFile() : path;
+    }
+    const int current = action == OPEN_CONFIG_ADVANCED_UPLOAD ? configSwitchState : -1;
+    const int chosenTarget = action == OPEN_CONFIG_ADVANCED_UPLOAD ? target : 2;
+    if (path.empty())
+    {
+        m_configManager->uploadConfig(current, chosenTarget);
+        return m_configManager->getFirstConfigFile();
+    }
+    m_configManager->uploadConfigFile(path, current, chosenTarget);
+    return path;
+}
+
+void MainFrame::uploadProjectConfigs()
+{
+    if (m_configManager)
+        m_configManager->uploadProjectConfigs(-1, 2);
+}
+
+void MainFrame::uploadConfigAfterFirmware(const wxString& path)
+{
+    if (m_configManager)
+        m_configManager->uploadConfigFile(path, -1, 2);
+}
+
+void MainFrame::OnConfigVerifyFinished(wxCommandEvent& event)
+{
+    OnConfigVerified(event);
+    wxStatusBar* bar = GetStatusBar();
+    if (!bar)
+        bar = CreateStatusBar(5);
+    else if (bar->GetFieldsCount() < 5)
+        bar->SetFieldsCount(5);
+    bar->SetStatusText(" RT flow: N/A", 4);
 }

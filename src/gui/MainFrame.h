@@ -1,22 +1,87 @@
 #pragma once
 
+#include "app/QuorTuneInfo.h"
 #include "common/wxVariantHash.h"
+#include "gui/FileDropManagerBase.h"
+#include "gui/FileDropTargetBase.h"
 
-#include <wx/frame.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/hashmap.h>
+#include <wx/timer.h>
 
+class bcStatusBar;
+class ConfigDownloadDirector;
+class ConfigSwitchState;
+class DeviceControllerProgressBarManager;
+class ErrorReportManager;
+class FileDropRegistrator;
+class FirmwareConfigManager;
+class FirmwareDirector;
+class FrameLayoutHandler;
+class GaugeGroupManagerSQL;
+class InputEvent;
+class ProjectManager;
+class QTFilesUpdater;
+class QuorDeviceControllerEvent;
+class QuorGUICommandEvent;
+class QuorTaskBarIcon;
+class QuorTuneController;
+class QuorTuneEventDispatcher;
+class RTDataMgrFacade;
+class SDCardDirector;
+class STDataMgrFacade;
+class UserDialogManager;
+class UserMenuRefresher;
+class WidgetFactoryManager;
+class WindowReg;
 class wxActivateEvent;
 class wxCloseEvent;
+class wxCommandEvent;
+class wxMenu;
 
-// The main window. For now a plain frame that keeps the command-line options and asks
-// before the windowed program closes.
-class MainFrame : public wxFrame
+// The main window: tabbed child frames in its client area, and the owner of the program's
+// long-lived objects, which its constructor creates and wires in a fixed order.
+class MainFrame : public wxAuiMDIParentFrame, public FileDropManagerBase, public FileDropTargetBase
 {
 public:
     // The options are the command-line switch and its value; the window acts on them when it
     // is first activated.
     MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
               const wxStringToStringHashMap& options);
+    ~MainFrame() override;
+
+    // Validates the working configuration and shows a notice when there are too many
+    // findings.
+    void showValidationSummary();
+    // The notice for a validation result: 2 and 3 errors, 4 and 5 warnings, others none.
+    static void showValidationNotice(int result);
+
+    // The drop target part: the main window always takes drops.
+    bool acceptsDrops() override { return true; }
+    bool DropFiles(const wxArrayString& files) override;
+    bool onDropFiles(const wxArrayString& filenames) override;
+
+    QuorTuneController* getController() const { return m_quorTuneController; }
+    QuorTuneEventDispatcher* getEventDispatcher() const { return m_eventDispatcher; }
+    FrameLayoutHandler* getFrameLayoutHandler() const { return m_frameLayoutHandler; }
+    GaugeGroupManagerSQL* getGaugeGroupManager() const { return m_gaugeGroupManager; }
+    UserDialogManager* getUserDialogManager() const { return m_userDialogManager; }
+    QuorTaskBarIcon* getTaskBarIcon() const { return m_TaskBarIconApp; }
+    DeviceControllerProgressBarManager* getProgressBarManager() const { return m_progressBarManager; }
+    const wxString& getTrayTooltip() const { return m_trayTooltip; }
+    QTFilesUpdater* getFilesUpdater() const { return m_filesUpdater; }
+    FileDropRegistrator* getDropRegistrator() const { return m_dropRegistrator; }
+    bcStatusBar* getQuorStatusBar() const { return m_statusBar; }
+    wxMenu* getInputSourceMenu() const { return m_inputSourceMenu; }
+    wxTimer& getStatusTimer() { return m_statusTimer; }
+    bool isFirmwareUploaded() const { return m_bFirmwareUploaded; }
+    // The handler name of the last table command run, for the record.
+    const wxString& getLastCommandHandler() const { return m_lastCommandHandler; }
+    // The command table's handler names that have a body in this build.
+    static bool hasHandlerBody(const wxString& handler);
+
+    // The program version the tray tooltip shows.
+    static wxString versionText();
 
     // Full screen with every decoration hidden, or back.
     void applyFullScreen(bool fullScreen);
@@ -32,18 +97,146 @@ public:
     // An error report of the kind (0: from the exception dialog) with the message in "msg".
     void createErrorReport(int kind, const wxVariantHash& values);
 
+    // The configuration commands; without a manager they do nothing. Not owned.
+    void setConfigManager(FirmwareConfigManager* manager) { m_configManager = manager; }
+    FirmwareConfigManager* getConfigManager() const { return m_configManager; }
+    void uploadConfig();
+    void filteredUploadConfig();
+    void verifyConfig();
+    // The table the config switch reports (-1 when it tells none) and the target chosen:
+    // 0 table A only, 1 table B only, 2 both.
+    void advancedUploadConfig(int configSwitchState, int target);
+    enum OpenConfigAction
+    {
+        OPEN_CONFIG_UPLOAD,
+        OPEN_CONFIG_ADVANCED_UPLOAD,
+        OPEN_CONFIG_VERIFY
+    };
+    // An empty path lets the user choose the file; answers the file that was used.
+    wxString openConfigFile(const wxString& path, OpenConfigAction action, int configSwitchState = -1,
+                            int target = 2);
+    void uploadProjectConfigs();
+    // The upload offered once a firmware upload has finished.
+    void uploadConfigAfterFirmware(const wxString& path);
+
     // Asks whether the program may close; the console build never asks.
     static bool confirmExit(wxWindow* parent);
 
     // The command of the GUI command event that opens a log file.
     static constexpr int kCommandOpenLogFile = 8;
 
+    // Status-bar fields: 1 the firmware and 3 the description version (the text is not
+    // used), 2 the text, 4 the live-data rate.
+    void setStatusField(int field, const wxString& text);
+    // The firmware upload that follows a local save or download: the upgrade wizard for the
+    // boot loaders that need it, else the Intel HEX upload.
+    void uploadFirmware();
+    // A name for a newly seen ECU serial number: letters, digits, "-", "." and "_", and not
+    // dots only (it becomes a folder name).
+    static bool isValidEcuName(const wxString& name);
+    // The kind of one dropped or named file by its extension, any letter case: 1 "quorcfg",
+    // 2 "quorlog", 3 "triggerlog", 0 anything else.
+    static int fileKindOf(const wxString& path);
+    // Makes the log the input (the radio item, the tools, the status bar follow).
+    void openLog(const wxString& path);
+    bool isEcuNamePrompted() const { return m_bEcuNamePrompted; }
+    bool isSaveDeviceConfigPending() const { return m_bSaveDeviceConfigPending; }
+    bool isValidateOnConnect() const { return m_bValidateOnConnect; }
+    bool isCommandLinePending() const { return !m_optionsDone; }
+
 private:
+    void createMenuBar();
+    wxMenu* findViewMenu();
+    void buildStatusBar();
+    void checkCommPort();
+    void initFrameLayout();
+    void bindCommands();
+    void OnCommand(wxCommandEvent& event);
+    void OnQuorTuneInfo(wxCommandEvent& event);
+    void OnSaveEepromCfg(wxCommandEvent& event);
+    void OnDevTriggerFrameCreator(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnFullScreen(wxCommandEvent& event);
+    void OnGaugeGroupTest(wxCommandEvent& event);
+    void OnWinceTest(wxCommandEvent& event);
+    void OnWinceTest3(wxCommandEvent& event);
+    void OnConfigUpload(wxCommandEvent& event);
+    void OnFilteredConfigUpload(wxCommandEvent& event);
+    void OnConfigVerify(wxCommandEvent& event);
+    void OnGaugeGroupMode(wxCommandEvent& event);
+    void OnGaugeGroupFloatBehaviour(wxCommandEvent& event);
+    void OnResetLayout(wxCommandEvent& event);
+    void OnFirmwareUploaded(wxEvent& event);
+    void OnFirmwareUploadEvent(wxEvent& event);
+    void OnFirmwareVerifyEvent(wxEvent& event);
+    void OnDeviceEvent(QuorDeviceControllerEvent& event);
+    void OnGUICommand(QuorGUICommandEvent& event);
+    void OnDeviceConnected(QuorDeviceControllerEvent& event);
+    void OnDeviceResumed(QuorDeviceControllerEvent& event);
+    void OnDeviceDisconnected(QuorDeviceControllerEvent& event);
+    void OnDeviceReconnected(QuorDeviceControllerEvent& event);
+    void OnDeviceStopped(QuorDeviceControllerEvent& event);
+    void OnDeviceNotFound(QuorDeviceControllerEvent& event);
+    void OnDeviceProtected(QuorDeviceControllerEvent& event);
+    void OnDeviceCannotConnect(QuorDeviceControllerEvent& event);
+    void OnFirmwareUpload(wxCommandEvent& event);
+    void OnBootLoaderUpgrade(wxCommandEvent& event);
+    void OnConfigVerified(wxCommandEvent& event);
+    void updateToolMenus();
+    void updateEcuWorkingDir(const QuorDeviceControllerEvent& event);
+    bool saveConfigLocally(bool report);
+    void postToToolBars(const wxEvent& event);
+    wxString lastEcuLabel() const;
+    void OnVORUInput(InputEvent& event);
+    void OnConfigDownloaded(wxCommandEvent& event);
+    void OnRefreshUserMenu(wxCommandEvent& event);
+    void OnStatusTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnActivate(wxActivateEvent& event);
+    void OnConfigVerifyFinished(wxCommandEvent& event);
     void actOnOptions();
 
     wxStringToStringHashMap m_options;
     wxString m_programPath;
     bool m_optionsDone = false;
+    FirmwareConfigManager* m_configManager = nullptr;
+
+    ProjectManager* m_projectManager = nullptr;
+    FileDropRegistrator* m_dropRegistrator = nullptr;
+    FrameLayoutHandler* m_frameLayoutHandler = nullptr;
+    QTFilesUpdater* m_filesUpdater = nullptr;
+    bool m_bFirmwareUploaded = false;
+    bool m_bSkipUploadHelper = false;
+    wxTimer m_statusTimer;
+    QuorTuneController* m_quorTuneController = nullptr;
+    RTDataMgrFacade* m_rtDataMgr = nullptr;
+    STDataMgrFacade* m_stDataMgr = nullptr;
+    GaugeGroupManagerSQL* m_gaugeGroupManager = nullptr;
+    ErrorReportManager* m_errorReportManager = nullptr;
+    WidgetFactoryManager* m_widgetFactoryManager = nullptr;
+    QuorTaskBarIcon* m_TaskBarIconApp = nullptr;
+    wxString m_trayTooltip;
+    WindowReg* m_windowReg = nullptr;
+    UserDialogManager* m_userDialogManager = nullptr;
+    int m_rtDataStatId = 0;
+    bool m_bGaugesStartup = true;
+    UserMenuRefresher* m_userMenuRefresher = nullptr;
+    int m_prevDevice = -1;
+    ConfigSwitchState* m_configSwitchState = nullptr;
+    ConfigDownloadDirector* m_configDownloadDirector = nullptr;
+    // Owned; m_configManager points to it unless another manager was set.
+    FirmwareConfigManager* m_firmwareConfigManager = nullptr;
+    FirmwareDirector* m_firmwareDirector = nullptr;
+    SDCardDirector* m_sdCardDirector = nullptr;
+    QuorTuneEventDispatcher* m_eventDispatcher = nullptr;
+    bool m_bSaveDeviceConfigPending = false;
+    bool m_bEcuNamePrompted = false;
+    bool m_bValidateOnConnect = true;
+    QuorTuneInfo m_quorTuneInfo;
+    DeviceControllerProgressBarManager* m_progressBarManager = nullptr;
+    bcStatusBar* m_statusBar = nullptr;
+    wxMenu* m_fileMenu = nullptr;
+    wxMenu* m_toolsMenu = nullptr;
+    wxMenu* m_inputSourceMenu = nullptr;
+    wxString m_lastCommandHandler;
 };

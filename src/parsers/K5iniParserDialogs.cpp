@@ -56,7 +56,7 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
         data.addSymbolDialog(m_priv->m_currentDialog, symbolName);
     }
     else if (key.CmpNoCase(L"topicHelp") == 0)
-        data.m_userDialogs.setTopicHelp(m_priv->m_currentDialog, tokens.getText(1));
+        data.m_userDialogs.setHelpTopic(m_priv->m_currentDialog, tokens.getText(1));
     else if (key.CmpNoCase(L"help") == 0)
         m_priv->m_currentHelp = tokens.getText(1);
     else if (key.CmpNoCase(L"text") == 0)

@@ -30,11 +30,11 @@ void indexEditor(MTConfigData& data, const wxString& name, const wxString& kind,
     data.m_editorIndex[name].reset(new EditorEntry(kind, descriptor));
 }
 
-QuorTableDesc* newTable(const wxString& name, const wxString& twinName, const wxString& title, bool is3D)
+QuorTableDesc* newTable(const wxString& name, const wxString& pairName, const wxString& title, bool is3D)
 {
     auto* table = new QuorTableDesc;
     table->name = name;
-    table->twinName = twinName;
+    table->pairName = pairName;
     table->title = title;
     table->is3D = is3D;
     return table;

@@ -5,11 +5,13 @@
 #include "common/Logger.h"
 #include "config/Symbol.h"
 #include "parsers/MTConfigData.h"
+#include "parsers/UserDialogList.h"
 
 #include <wx/file.h>
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 MTConfigChecker::MTConfigChecker(MTConfigData* configData)
@@ -188,29 +190,29 @@ void MTConfigChecker::checkUserDialogs()
 
 bool MTConfigChecker::checkUserDialog(UserDialog& dialog)
 {
-    std::vector<UserEditField> kept;
+    UserEditFieldArray kept;
     bool reported = false;
-    for (const UserEditField& field : dialog.fields)
+    for (const UserEditField& field : dialog.m_fields)
     {
         if (fieldSymbolExists(field))
         {
-            kept.push_back(field);
+            kept.Add(field);
             continue;
         }
         if (!reported)
         {
-            addLogLine("Check UserDialog - " + dialog.name);
+            addLogLine("Check UserDialog - " + dialog.m_name);
             reported = true;
         }
-        addLogLine("\tUserEditField - " + field.label + " - symbol not found! - " + field.symbolName);
+        addLogLine("\tUserEditField - " + field.m_label + " - symbol not found! - " + field.m_symbolName);
     }
-    dialog.fields.swap(kept);
+    dialog.m_fields = std::move(kept);
     return true;
 }
 
 bool MTConfigChecker::fieldSymbolExists(const UserEditField& field) const
 {
-    return field.symbolName.empty() || m_configData->getSymbolMgr().hasSymbol(field.symbolName);
+    return field.m_symbolName.empty() || m_configData->getSymbolMgr().hasSymbol(field.m_symbolName);
 }
 
 void MTConfigChecker::checkSymbolsUsedInDialogs()
@@ -231,6 +233,6 @@ bool MTConfigChecker::isSymbolUsedInDialogs(const wxString& name) const
 
 bool MTConfigChecker::isSymbolUsedInDialog(const wxString& name, const UserDialog& dialog) const
 {
-    return std::any_of(dialog.fields.begin(), dialog.fields.end(),
-                       [&](const UserEditField& field) { return field.symbolName == name; });
+    return std::any_of(dialog.m_fields.begin(), dialog.m_fields.end(),
+                       [&](const UserEditField& field) { return field.m_symbolName == name; });
 }

@@ -8,7 +8,11 @@
 class QuorTableDesc : public wxObject
 {
 public:
+    QuorTableDesc() = default;
     ~QuorTableDesc() override = default;
+
+    // Name, title and the x, y and z configuration and live symbols but the z live one.
+    wxString toString() const;
 
     wxString xSTSymbol;
     wxString xRTSymbol;
@@ -19,7 +23,7 @@ public:
     wxString title;
     wxString name;
     // The 3D view of a 2D table and the other way round.
-    wxString twinName;
+    wxString pairName;
     double largeCellStep = 1.0;
     double smallCellStep = 1.0;
     bool is3D = false;

@@ -1,16 +1,24 @@
 #include "parsers/UserDialogList.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(UserDialog, wxObject);
-
 void UserDialogList::addDialog(const wxString& name, const wxString& title, int number)
 {
     if (m_dialogs.count(name))
         return;
-    auto dialog = std::make_unique<UserDialog>();
-    dialog->name = name;
-    dialog->title = title;
-    dialog->parameter = number;
-    m_dialogs[name] = std::move(dialog);
+    m_dialogs[name] = std::make_unique<UserDialog>(name, title, number);
+}
+
+void UserDialogList::addField(const wxString& dialogName, const wxString& label, const wxString& symbolName,
+                              const wxString& extraText)
+{
+    if (UserDialog* dialog = findDialog(dialogName))
+        dialog->addField(label, symbolName, extraText);
+}
+
+void UserDialogList::addField(const wxString& dialogName, const wxString& label, const wxString& symbolName,
+                              const wxString& extraText, const wxString& secondSymbolName)
+{
+    if (UserDialog* dialog = findDialog(dialogName))
+        dialog->addField(label, symbolName, extraText, secondSymbolName);
 }
 
 UserDialog* UserDialogList::findDialog(const wxString& name) const
@@ -19,15 +27,24 @@ UserDialog* UserDialogList::findDialog(const wxString& name) const
     return found == m_dialogs.end() ? nullptr : found->second.get();
 }
 
-void UserDialogList::addField(const wxString& dialogName, const wxString& label, const wxString& symbolName,
-                              const wxString& enableCondition, const wxString& secondSymbolName)
+UserDialog* UserDialogList::findDialogByHelpTopic(const wxString& topic) const
 {
-    if (UserDialog* dialog = findDialog(dialogName))
-        dialog->fields.push_back({label, symbolName, enableCondition, secondSymbolName});
+    for (const auto& entry : m_dialogs)
+    {
+        if (entry.second->m_helpTopic == topic)
+            return entry.second.get();
+    }
+    return nullptr;
 }
 
-void UserDialogList::setTopicHelp(const wxString& dialogName, const wxString& topic)
+void UserDialogList::setHelpTopic(const wxString& dialogName, const wxString& topic)
 {
     if (UserDialog* dialog = findDialog(dialogName))
-        dialog->topicHelp = topic;
+        dialog->setHelpTopic(topic);
+}
+
+void UserDialogList::appendText(const wxString& dialogName, const wxString& line)
+{
+    if (UserDialog* dialog = findDialog(dialogName))
+        dialog->appendText(line);
 }

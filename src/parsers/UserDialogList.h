@@ -1,53 +1,40 @@
 #pragma once
 
-#include <wx/object.h>
+#include "parsers/UserDialog.h"
+
 #include <wx/string.h>
 
 #include <map>
 #include <memory>
-#include <vector>
 
-// One field of a user dialog: its label, the symbol it edits (empty for a label alone), the
-// condition that enables it and the second symbol a bit-field selection works with.
-class UserEditField
-{
-public:
-    wxString label;
-    wxString symbolName;
-    wxString enableCondition;
-    wxString secondSymbolName;
-};
-
-class UserDialog : public wxObject
-{
-public:
-    ~UserDialog() override = default;
-
-    wxString name;
-    wxString title;
-    wxInt32 parameter = 0;
-    wxString topicHelp;
-    std::vector<UserEditField> fields;
-
-private:
-    wxDECLARE_DYNAMIC_CLASS(UserDialog);
-};
-
-// The user dialogs of a description by name; owns them.
+// The dialogs of a description by name. The first dialog line of a name wins; later lines of
+// that name only add fields. Operations on a name without a dialog do nothing: field and help
+// lines before the first dialog line have no dialog to go to.
 class UserDialogList
 {
 public:
-    // Adds a dialog without fields unless one of that name exists.
+    using DialogMap = std::map<wxString, std::unique_ptr<UserDialog>>;
+
+    UserDialogList() = default;
+    UserDialogList(const UserDialogList&) = delete;
+    UserDialogList& operator=(const UserDialogList&) = delete;
+    // Frees the dialogs too, so a list nobody cleared leaks nothing.
+    virtual ~UserDialogList() = default;
+
     void addDialog(const wxString& name, const wxString& title, int number);
-    UserDialog* findDialog(const wxString& name) const;
-    // Appends a field to the named dialog; nothing when there is no such dialog.
     void addField(const wxString& dialogName, const wxString& label, const wxString& symbolName,
-                  const wxString& enableCondition, const wxString& secondSymbolName);
-    // Nothing when there is no such dialog.
-    void setTopicHelp(const wxString& dialogName, const wxString& topic);
-    const std::map<wxString, std::unique_ptr<UserDialog>>& getDialogs() const { return m_dialogs; }
+                  const wxString& extraText);
+    void addField(const wxString& dialogName, const wxString& label, const wxString& symbolName,
+                  const wxString& extraText, const wxString& secondSymbolName);
+    UserDialog* findDialog(const wxString& name) const;
+    // The first dialog in name order whose help topic is exactly the text.
+    UserDialog* findDialogByHelpTopic(const wxString& topic) const;
+    void setHelpTopic(const wxString& dialogName, const wxString& topic);
+    void appendText(const wxString& dialogName, const wxString& line);
     void clear() { m_dialogs.clear(); }
 
+    const DialogMap& getDialogs() const { return m_dialogs; }
+
 private:
-    std::map<wxString, std::unique_ptr<UserDialog>> m_dialogs;
+    DialogMap m_dialogs;
 };

@@ -30,6 +30,8 @@ public:
     virtual bool isReady() = 0;
     virtual int getId() = 0;
     virtual void reset() = 0;
+    // An input decodes every name it is asked for.
+    virtual bool isSymbolAvailable(const wxString& /*name*/) { return true; }
 
     void setValueMap(DoubleHash* values) { m_values = values; }
     DoubleHash* getValueMap() const { return m_values; }

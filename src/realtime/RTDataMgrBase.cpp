@@ -17,6 +17,11 @@ RTDataMgrBase::RTDataMgrBase(SymbolMgr* symbolFilter)
 
 RTDataMgrBase::~RTDataMgrBase() = default;
 
+bool RTDataMgrBase::isSymbolAvailable(const wxString& /*name*/)
+{
+    return false;
+}
+
 void RTDataMgrBase::registerViewer(RTDataViewerBase* viewer)
 {
     if (viewer == nullptr)

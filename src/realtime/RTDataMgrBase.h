@@ -37,6 +37,8 @@ public:
     // Lets the current input bring the value map up to date; negative on failure.
     virtual int updateViewerModel() = 0;
     virtual double getValue(const wxString& name) = 0;
+    // Whether the selected input delivers the name; a manager without inputs has none.
+    virtual bool isSymbolAvailable(const wxString& name);
 
     // Appends the viewer without looking for an earlier registration of it.
     void registerViewer(RTDataViewerBase* viewer);

@@ -50,6 +50,11 @@ double RTDataMgrFacade::getValue(const wxString& name)
     return m_currInput != nullptr ? m_currInput->getValue(name) : 0.0;
 }
 
+bool RTDataMgrFacade::isSymbolAvailable(const wxString& name)
+{
+    return m_currInput != nullptr && m_currInput->isSymbolAvailable(name);
+}
+
 void RTDataMgrFacade::addInput(RTDataInputBase* input)
 {
     if (input != nullptr)

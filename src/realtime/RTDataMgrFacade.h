@@ -21,6 +21,8 @@ public:
     void reset() override;
     int updateViewerModel() override;
     double getValue(const wxString& name) override;
+    // False while no input is selected.
+    bool isSymbolAvailable(const wxString& name) override;
 
     // Files the input under its id, destroying one filed there before, and makes it current
     // without activating it (the one it replaces is no longer active); a null input leaves

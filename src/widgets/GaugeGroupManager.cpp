@@ -1,5 +1,9 @@
 #include "widgets/GaugeGroupManager.h"
 
+#include "widgets/QuorControlBase.h"
+
+#include <algorithm>
+
 wxIMPLEMENT_DYNAMIC_CLASS(GaugeGroupManager, wxEvtHandler);
 
 GaugeGroupManager::GaugeGroupManager() = default;
@@ -13,3 +17,86 @@ bool GaugeGroupManager::focusNextGroup(wxWindow* /*mainWindow*/)
 {
     return false;
 }
+
+void GaugeGroupManager::setEditMode(bool editMode)
+{
+    m_editMode = editMode;
+}
+
+bool GaugeGroupManager::isEditMode()
+{
+    return m_editMode;
+}
+
+void GaugeGroupManager::sendGroupCommand(wxVariantHash& command)
+{
+    // A snapshot: a receiver may leave its group while the command travels.
+    std::vector<QuorControlBase*> receivers;
+    const wxVariantHash::const_iterator group = command.find(wxS("groupname"));
+    if (group != command.end())
+    {
+        const auto members = m_members.find(group->second.MakeString());
+        if (members != m_members.end())
+            receivers = members->second;
+    }
+    else
+    {
+        for (const auto& members : m_members)
+            receivers.insert(receivers.end(), members.second.begin(), members.second.end());
+    }
+    for (QuorControlBase* receiver : receivers)
+        receiver->onGroupCommand(command);
+}
+
+// The group store comes with the gauge groups; until then nothing is stored or created.
+void GaugeGroupManager::updateGaugeTheme(int /*gaugeId*/, const wxString& /*themeName*/) {}
+
+void GaugeGroupManager::resetGroupPeaks(const wxString& groupName)
+{
+    const auto members = m_members.find(groupName);
+    if (members == m_members.end())
+        return;
+    const std::vector<QuorControlBase*> receivers = members->second;
+    for (QuorControlBase* receiver : receivers)
+        receiver->resetPeaks();
+}
+
+wxEvtHandler* GaugeGroupManager::getGroupHandler(const wxString& groupName)
+{
+    const auto found = m_groupHandlers.find(groupName);
+    return found != m_groupHandlers.end() ? found->second : nullptr;
+}
+
+void GaugeGroupManager::addGroupMember(const wxString& groupName, QuorControlBase* member)
+{
+    if (member == nullptr)
+        return;
+    std::vector<QuorControlBase*>& members = m_members[groupName];
+    if (std::find(members.begin(), members.end(), member) == members.end())
+        members.push_back(member);
+}
+
+void GaugeGroupManager::removeGroupMember(QuorControlBase* member)
+{
+    for (auto& members : m_members)
+        members.second.erase(std::remove(members.second.begin(), members.second.end(), member), members.second.end());
+}
+
+void GaugeGroupManager::setGroupHandler(const wxString& groupName, wxEvtHandler* handler)
+{
+    if (handler == nullptr)
+        m_groupHandlers.erase(groupName);
+    else
+        m_groupHandlers[groupName] = handler;
+}
+
+int GaugeGroupManager::getFocusWidgetId()
+{
+    return m_focusWidgetId;
+}
+
+void GaugeGroupManager::setGaugeSymbol(int /*gaugeId*/, const wxString& /*symbolName*/) {}
+
+void GaugeGroupManager::setGaugeDescriptor(int /*gaugeId*/, const wxString& /*descriptorName*/) {}
+
+void GaugeGroupManager::createGauge(GaugeProperties& /*properties*/) {}

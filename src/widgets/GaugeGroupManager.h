@@ -1,13 +1,22 @@
 #pragma once
 
+#include "widgets/GaugeGroupManagerIF.h"
+
 #include <wx/event.h>
 
+#include <atomic>
+#include <map>
+#include <vector>
+
+class GaugeDescManager;
+class QuorControlBase;
+class QuorContext;
 class wxWindow;
 
 // Keeps the gauge groups that are on screen and answers the group hot keys. Published in the
 // registry as "GaugeGroupManager". Until the group store exists no group is bound to a key
-// and none is shown.
-class GaugeGroupManager : public wxEvtHandler
+// and none is shown; the members entered with addGroupMember take the group commands.
+class GaugeGroupManager : public wxEvtHandler, public GaugeGroupManagerIF
 {
 public:
     GaugeGroupManager();
@@ -18,6 +27,38 @@ public:
     // Gives the focus to the next shown group window, after the last one back to the main
     // window; false when no group window is shown.
     virtual bool focusNextGroup(wxWindow* mainWindow);
+
+    void setContext(QuorContext* context) { m_context = context; }
+    QuorContext* getContext() const { return m_context; }
+    // Driven by the tool bar's edit-mode tool.
+    virtual void setEditMode(bool editMode);
+
+    bool isEditMode() override;
+    void sendGroupCommand(wxVariantHash& command) override;
+    void updateGaugeTheme(int gaugeId, const wxString& themeName) override;
+    void resetGroupPeaks(const wxString& groupName) override;
+    int getFocusWidgetId() override;
+    void setGaugeSymbol(int gaugeId, const wxString& symbolName) override;
+    void setGaugeDescriptor(int gaugeId, const wxString& descriptorName) override;
+    void createGauge(GaugeProperties& properties) override;
+    wxEvtHandler* getGroupHandler(const wxString& groupName) override;
+
+    // What a carrier enters for each widget it holds and removes before destroying it. A
+    // member is entered once per group; not owned.
+    virtual void addGroupMember(const wxString& groupName, QuorControlBase* member);
+    virtual void removeGroupMember(QuorControlBase* member);
+    void setGroupHandler(const wxString& groupName, wxEvtHandler* handler);
+
+    // Set by whoever creates both; not owned.
+    GaugeDescManager* m_gaugeDescManager = nullptr;
+
+protected:
+    QuorContext* m_context = nullptr;
+    // Written on the GUI thread, read by widgets on every live frame, also on a worker.
+    std::atomic<bool> m_editMode{false};
+    int m_focusWidgetId = -1;
+    std::map<wxString, std::vector<QuorControlBase*>> m_members;
+    std::map<wxString, wxEvtHandler*> m_groupHandlers;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(GaugeGroupManager);

@@ -1,7 +1,19 @@
 #include "widgets/wxHotKeyManager.h"
 
-#include <wx/defs.h>
+#include "platform/wxKeyBind.h"
 
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/colour.h>
+#include <wx/dcmemory.h>
+#include <wx/defs.h>
+#include <wx/event.h>
+#include <wx/font.h>
+#include <wx/pen.h>
+#include <wx/variant.h>
+#include <wx/window.h>
+
+#include <algorithm>
 #include <map>
 
 namespace
@@ -35,4 +47,160 @@ wxString wxHotKeyManager::GetKeyName(int keyCode)
 {
     const auto it = s_keyNames.find(keyCode);
     return it == s_keyNames.end() ? wxString() : it->second;
+}
+
+namespace
+{
+std::map<wxString, std::vector<wxHotKeyManager::Binding>>& profiles()
+{
+    static std::map<wxString, std::vector<wxHotKeyManager::Binding>> table;
+    return table;
+}
+
+long styleLong(const wxVariantHash& style, const char* key, long fallback)
+{
+    const auto found = style.find(wxString::FromAscii(key));
+    long value = fallback;
+    if (found == style.end() || found->second.IsNull() || !found->second.Convert(&value))
+        return fallback;
+    return value;
+}
+
+wxColour styleColour(const wxVariantHash& style, const char* key, const wxColour& fallback)
+{
+    const auto found = style.find(wxString::FromAscii(key));
+    if (found == style.end() || found->second.IsNull())
+        return fallback;
+    const wxColour colour(found->second.GetString());
+    return colour.IsOk() ? colour : fallback;
+}
+} // namespace
+
+wxHotKeyManager::wxHotKeyManager(wxWindow* window)
+{
+    if (window != nullptr && window->GetClassInfo() != nullptr)
+        m_target = window->GetClassInfo()->GetClassName();
+    loadProfile();
+}
+
+wxHotKeyManager::wxHotKeyManager(const wxString& target) : m_target(target)
+{
+    loadProfile();
+}
+
+void wxHotKeyManager::loadProfile()
+{
+    const auto found = profiles().find(m_target);
+    if (found != profiles().end())
+        m_bindings = found->second;
+}
+
+void wxHotKeyManager::setProfile(const wxString& target, const std::vector<Binding>& bindings)
+{
+    profiles()[target] = bindings;
+}
+
+void wxHotKeyManager::clearProfiles()
+{
+    profiles().clear();
+}
+
+wxString wxHotKeyManager::BuildKeyString(const wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    if (code == WXK_SHIFT || code == WXK_ALT || code == WXK_CONTROL || code == WXK_NONE)
+        return wxString();
+    wxString name = GetKeyName(code);
+    if (name.empty())
+        name = wxKeyBind::KeyCodeToString(code);
+    if (name.empty())
+        return wxString();
+    return wxKeyBind::KeyModifierToString(wxKeyBind::GetKeyModifier(event)) + name;
+}
+
+wxString wxHotKeyManager::GetKeyEventString(const wxKeyEvent& event, const wxString& strip) const
+{
+    wxString keys = BuildKeyString(event);
+    if (!strip.empty())
+        keys.Replace(strip, wxString());
+    if (keys.empty())
+        return wxString();
+    for (const Binding& binding : m_bindings)
+    {
+        if (binding.keys == keys)
+            return binding.symbol;
+    }
+    return wxString();
+}
+
+wxString wxHotKeyManager::GetKeyStringsBySymbol(const wxString& symbol) const
+{
+    wxString joined;
+    for (const Binding& binding : m_bindings)
+    {
+        if (binding.symbol != symbol)
+            continue;
+        if (!joined.empty())
+            joined += wxS(", ");
+        joined += binding.keys;
+    }
+    return joined;
+}
+
+wxBitmap* wxHotKeyManager::createHelpBitmap(const wxVariantHash& style) const
+{
+    const int textHeight = static_cast<int>(std::max(4L, styleLong(style, "textHeight", 10)));
+    const int padding = static_cast<int>(std::max(0L, styleLong(style, "padding", 8)));
+    const int borderWidth = static_cast<int>(std::max(0L, styleLong(style, "borderWidth", 1)));
+    const int radius = static_cast<int>(std::max(0L, styleLong(style, "borderRadius", 4)));
+    const wxColour border = styleColour(style, "borderColor", wxColour(200, 200, 200));
+    const wxColour text = styleColour(style, "textColor", wxColour(255, 255, 255));
+    const wxColour background = styleColour(style, "backgroundColor", wxColour(40, 40, 40));
+
+    // One line per command, the keys of a command together.
+    std::vector<wxString> lines;
+    lines.push_back(wxS("Hot keys"));
+    std::vector<wxString> seen;
+    for (const Binding& binding : m_bindings)
+    {
+        if (std::find(seen.begin(), seen.end(), binding.symbol) != seen.end())
+            continue;
+        seen.push_back(binding.symbol);
+        const wxString& title = binding.title.empty() ? binding.symbol : binding.title;
+        lines.push_back(title + wxS(": ") + GetKeyStringsBySymbol(binding.symbol));
+    }
+
+    wxFont font(wxFontInfo(textHeight).Family(wxFONTFAMILY_SWISS));
+    wxBitmap measureBitmap(1, 1);
+    wxMemoryDC measure(measureBitmap);
+    measure.SetFont(font);
+    int width = 0;
+    int lineHeight = 0;
+    for (const wxString& line : lines)
+    {
+        const wxSize extent = measure.GetTextExtent(line);
+        width = std::max(width, extent.GetWidth());
+        lineHeight = std::max(lineHeight, extent.GetHeight());
+    }
+    measure.SelectObject(wxNullBitmap);
+
+    const int pictureWidth = width + 2 * (padding + borderWidth);
+    const int pictureHeight = lineHeight * static_cast<int>(lines.size()) + 2 * (padding + borderWidth);
+    auto* picture = new wxBitmap(pictureWidth, pictureHeight);
+    wxMemoryDC dc(*picture);
+    dc.SetBackground(wxBrush(background));
+    dc.Clear();
+    dc.SetBrush(wxBrush(background));
+    dc.SetPen(borderWidth > 0 ? wxPen(border, borderWidth) : *wxTRANSPARENT_PEN);
+    dc.DrawRoundedRectangle(0, 0, pictureWidth, pictureHeight, radius);
+    dc.SetFont(font);
+    dc.SetTextForeground(text);
+    int y = padding + borderWidth;
+    for (const wxString& line : lines)
+    {
+        dc.DrawText(line, padding + borderWidth, y);
+        y += lineHeight;
+    }
+    dc.SelectObject(wxNullBitmap);
+    return picture;
 }

@@ -1,12 +1,59 @@
 #pragma once
 
+#include "common/wxVariantHash.h"
+
 #include <wx/string.h>
 
-// The hot keys of the widgets. For now only the program's own key names, which come before
-// the key binder's when a key string is built.
+#include <vector>
+
+class wxBitmap;
+class wxKeyEvent;
+class wxWindow;
+
+// The hot keys of one target (a widget class): key strings bound to command symbols. The
+// profiles live in a program-wide table filled by whoever loads them; a manager takes a copy
+// of its target's profile when it is made.
 class wxHotKeyManager
 {
 public:
+    struct Binding
+    {
+        // As built from a key event: modifiers ("Ctrl+", "Alt+", "Shift+") then the key name.
+        wxString keys;
+        wxString symbol;
+        // What the help picture shows for the command; the symbol when empty.
+        wxString title;
+    };
+
+    // The profile whose target is the window's run-time class name.
+    explicit wxHotKeyManager(wxWindow* window);
+    explicit wxHotKeyManager(const wxString& target);
+
     // The name the program gives the key code (the numeric keypad); "" for any other code.
     static wxString GetKeyName(int keyCode);
+    // Modifier names and key name of the event; "" for a modifier pressed alone.
+    static wxString BuildKeyString(const wxKeyEvent& event);
+
+    // The command bound to the event's key string (strip removed from it first when not
+    // empty); "" when none is.
+    wxString GetKeyEventString(const wxKeyEvent& event, const wxString& strip) const;
+    // Every key string bound to the symbol, joined with ", ".
+    wxString GetKeyStringsBySymbol(const wxString& symbol) const;
+    // A picture listing the profile's keys; style keys "textHeight", "padding",
+    // "borderColor", "borderWidth", "borderRadius", "textColor", "backgroundColor" (an empty
+    // table gives the defaults). The caller owns the bitmap.
+    wxBitmap* createHelpBitmap(const wxVariantHash& style) const;
+
+    const wxString& getTarget() const { return m_target; }
+    const std::vector<Binding>& getBindings() const { return m_bindings; }
+
+    // Replaces the profile of the target in the program-wide table (GUI thread).
+    static void setProfile(const wxString& target, const std::vector<Binding>& bindings);
+    static void clearProfiles();
+
+private:
+    void loadProfile();
+
+    wxString m_target;
+    std::vector<Binding> m_bindings;
 };

@@ -10,6 +10,8 @@
 #include <wx/filefn.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -43,6 +45,11 @@ int main(int argc, char** argv)
     // The start-up's last step waits for the event loop, which these tests do not run.
     wxTheApp->ProcessPendingEvents();
     const int result = RUN_ALL_TESTS();
+    // Close the windows first, as the running program does: the main window stops its
+    // workers while the log still has its target.
+    for (wxWindow* window : wxTopLevelWindows)
+        window->Destroy();
+    wxTheApp->ProcessIdle();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

@@ -1,5 +1,7 @@
 #include "app/QuorTuneController.h"
 
+#include "app/FilePlayCommander.h"
+
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/VORUPacket.h"
 #include "config/Symbol.h"
@@ -78,7 +80,7 @@ protected:
         ASSERT_TRUE(server.openPty()) << server.error();
         SettingsDir::writeFile(0, "port=" + server.ptyPath() +
                                       "\ntimeout=200\npreferredBaudrate=19200\ncomm_enabled=1\n"
-                                      "[communication]\nmode=SERIAL\n[communication/serial]\nbaudrate=19200\n");
+                                      "[communication]\nmode=SERIAL\n[communication/serial]\nbaudrate=19200\n[gps]\nenabled=0\n");
         controller = std::make_unique<QuorTuneController>(nullptr);
         controller->init();
         dispatcher.addHandler(controller.get());
@@ -159,7 +161,14 @@ TEST_F(QuorTuneControllerEndToEndTest, StopAndRestartDriveTheDeviceController)
     EXPECT_FALSE(controller->isConnected());
     EXPECT_FALSE(controller->getSTDataMgr()->isConnected());
 
+    // A restart takes the input back from log playback: its tools go off.
+    FilePlayCommander* player = controller->getFilePlayCommander();
+    player->enableTools(true);
+    ASSERT_TRUE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled);
     controller->restartDevices();
+    EXPECT_FALSE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled);
+    EXPECT_FALSE(player->getTool(FilePlayCommander::TOOL_REPEAT).enabled);
+    EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(controller->getDevice()->getFlags(), QuorDeviceController::FLAG_NOT_RECONNECTED);
     ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_CONNECTED, 2));
     EXPECT_EQ(seen[Code::QDC_EVENT_DEVICE_RECONNECTED], 0);

@@ -1,27 +1,36 @@
 #include "app/QuorTuneController.h"
 
+#include "app/FilePlayCommander.h"
+
 #include "comm/InputEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
 #include "common/ECULogEvent.h"
+#include "common/GPSCommEvent.h"
 #include "common/QuorContext.h"
 #include "common/SelectInputEvent.h"
 #include "config/QTPreferencesIni.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "device/FileAnalyzeSQL.h"
 #include "device/QUORLogBuffer.h"
 #include "device/QuorDeviceController.h"
 #include "device/VORUFileLogger.h"
 #include "parsers/ConfigParserMSQ.h"
 #include "parsers/FirmwareConfigData.h"
 #include "parsers/MTConfigData.h"
+#include "parsers/VORUDescriptor.h"
+#include "realtime/LogHistoryMgr.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "realtime/RTDataViewerBase.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
+#include "widgets/GaugeDescManager.h"
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/PtyPair.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
 
@@ -30,6 +39,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/wxsqlite3.h>
 
 #include <cstdint>
 #include <functional>
@@ -64,7 +74,8 @@ class QuorTuneControllerFixture : public ::testing::Test
 protected:
     QuorTuneControllerFixture()
     {
-        SettingsDir::writeFile(0, "comm_enabled=0\n");
+        // No GPS either: nothing is opened unless a test asks for it.
+        SettingsDir::writeFile(0, "comm_enabled=0\n[gps]\nenabled=0\n");
         MTConfigData::createGlobal();
         ecuDir = DirHelper::getDir(1, true);
         wxFileName::Mkdir(ecuDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
@@ -228,7 +239,8 @@ TEST_F(QuorTuneControllerFixture, ItsRegistryEntriesGoWithTheController)
     build();
     controller.reset();
     QuorContext* context = QuorContext::getInstance();
-    for (const char* name : {"RTDataMgrBase", "STDataMgrBase", "STDataModelBase", "FirmwareInfo"})
+    for (const char* name : {"RTDataMgrBase", "STDataMgrBase", "STDataModelBase", "FirmwareInfo", "FilePlayCommander",
+                             "GaugeDescManager", "LogHistoryBase"})
         EXPECT_EQ(context->getObject(name), nullptr) << name;
 }
 
@@ -770,4 +782,310 @@ TEST_F(QuorTuneControllerFixture, AnotherProjectSignatureIsReported)
     EXPECT_FALSE(controller->checkProjectSignature());
     EXPECT_TRUE(log.contains("Project signature warning!\n\nExpected: K5 2.1\nECU uses: K5 2.2\n\n"
                              "Please Check Preferences/ini file config!"));
+}
+
+// ---- Registry, start-up order, log history, playback, GPS ----------------------------------
+
+namespace
+{
+// Counts the pushes of the live-data manager.
+class CountingViewer : public RTDataViewerBase
+{
+public:
+    void reserved() override {}
+    void refresh(DoubleHash* /*values*/) override { ++refreshes; }
+    void registerSymbols() override {}
+    void unregisterSymbols() override {}
+    void SetValueIdx(int /*index*/) override {}
+    int refreshes = 0;
+};
+
+// The configuration block of page 1 from offset 0.
+VORUPacket pagePacket(std::vector<uint8_t> bytes)
+{
+    return VORUPacket(0, 13, static_cast<uint8_t>(bytes.size()), bytes.data());
+}
+
+void describeConfigPage()
+{
+    VORUDescriptor& pages = MTConfigData::getGlobal()->m_voruDescriptor;
+    pages.addPage(1, "r1", "w", "VORU_GET_CONFIG_1");
+    pages.setVORUConfigInfo("VORU_GET_CONFIG_1", 0, 32, "");
+}
+
+std::vector<uint8_t> firstBytes(STDataModelSerial* model, int page, int count)
+{
+    std::vector<uint8_t> bytes;
+    for (int offset = 0; offset < count; ++offset)
+        bytes.push_back(model->getRawData(page, offset));
+    return bytes;
+}
+
+size_t lineIndex(const LogCapture& log, const wxString& part)
+{
+    const auto& lines = log.lines();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].text.Contains(part))
+            return i;
+    return lines.size();
+}
+}
+
+TEST_F(QuorTuneControllerFixture, InitRegistersEachSharedObjectUnderItsName)
+{
+    build();
+    QuorContext* context = QuorContext::getInstance();
+    const struct
+    {
+        const char* name;
+        const wxObject* object;
+    } entries[] = {
+        {"FirmwareInfo", &controller->getFirmwareInfo()},
+        {"FilePlayCommander", controller->getFilePlayCommander()},
+        {"GaugeDescManager", controller->getGaugeDescManager()},
+        {"RTDataMgrBase", controller->getRTDataMgrFacade()},
+        {"STDataModelBase", controller->getWorkingModel()},
+        {"STDataMgrBase", controller->getSTDataMgr()},
+        {"LogHistoryBase", controller->getLogHistory()},
+    };
+    for (const auto& entry : entries)
+    {
+        ASSERT_NE(entry.object, nullptr) << entry.name;
+        EXPECT_EQ(context->getObject(entry.name), entry.object) << entry.name;
+    }
+    EXPECT_EQ(LogHistoryMgr::getInstance(), controller->getLogHistory());
+    EXPECT_EQ(GaugeDescManager::getInstance(), controller->getGaugeDescManager());
+    EXPECT_EQ(controller->getGaugeDescManager()->getConfigData(), MTConfigData::getGlobal());
+    EXPECT_EQ(controller->getLogHistoryObservable(), controller->getLogHistory());
+    // The history feeds the controller's own managers.
+    EXPECT_EQ(controller->getLogRecords(), controller->getLogHistory()->getRecordBuffer());
+}
+
+TEST_F(QuorTuneControllerFixture, TheModulesStartInTheirOrder)
+{
+    LogCapture log;
+    build();
+    // The gauge store reads its themes first (none here), then the device controller reads
+    // the link settings, then the managers and the GPS module, the history last.
+    const std::vector<wxString> order = {
+        "QuorTuneController::init() - START",
+        "ThemesHelper::loadThemes() cannot read the theme file",
+        "QuorTuneController::initSTModule()",
+        "QuorTuneController::initGPSModule()",
+        "QuorTuneController::init() - LogHistory created",
+        "QuorTuneController::init() - END",
+    };
+    size_t previous = 0;
+    for (const wxString& step : order)
+    {
+        const size_t at = lineIndex(log, step);
+        ASSERT_LT(at, log.lines().size()) << step;
+        EXPECT_GE(at, previous) << step;
+        previous = at;
+    }
+    EXPECT_NE(controller->getGPSController(), nullptr);
+    EXPECT_FALSE(controller->isGPSRunning());
+}
+
+TEST_F(QuorTuneControllerFixture, TheHistoryHoldsEveryRecordReceivedAndFeedsBothManagers)
+{
+    describeConfigPage();
+    build();
+    CountingViewer viewer;
+    controller->getRTDataMgrFacade()->registerViewer(&viewer);
+    const int frames = 25;
+    receive(pagePacket({7, 8, 9}));
+    for (int i = 0; i < frames; ++i)
+        receive(liveFrame(1));
+    LogHistoryMgr* history = controller->getLogHistory();
+    EXPECT_EQ(history->getRecordCount(LogHistoryMgr::kAllRecords), frames + 1);
+    EXPECT_EQ(history->getRecordCount(QUORLogBuffer::KIND_REALTIME), frames);
+    EXPECT_EQ(viewer.refreshes, frames);
+    EXPECT_EQ(firstBytes(controller->getWorkingModel(), 1, 3), (std::vector<uint8_t>{7, 8, 9}));
+    controller->getRTDataMgrFacade()->unregisterViewer(&viewer);
+}
+
+TEST_F(QuorTuneControllerFixture, GoingToARecordBringsBackThePagesInForceWhenItCame)
+{
+    describeConfigPage();
+    build();
+    receive(pagePacket({1, 2, 3, 4}));
+    receive(liveFrame(1));
+    receive(pagePacket({9, 9, 9, 9}));
+    receive(liveFrame(2));
+    STDataModelSerial* image = controller->getWorkingModel();
+    ASSERT_EQ(firstBytes(image, 1, 4), (std::vector<uint8_t>{9, 9, 9, 9}));
+    LogHistoryMgr* history = controller->getLogHistory();
+    CountingViewer viewer;
+    controller->getRTDataMgrFacade()->registerViewer(&viewer);
+
+    const struct
+    {
+        int index;
+        bool found;
+        std::vector<uint8_t> page;
+        int current;
+    } steps[] = {
+        {1, true, {1, 2, 3, 4}, 1},
+        {3, true, {9, 9, 9, 9}, 3},
+        {1, true, {1, 2, 3, 4}, 1},
+        {4, false, {1, 2, 3, 4}, 1},
+        {-1, false, {1, 2, 3, 4}, 1},
+    };
+    int pushes = 0;
+    for (const auto& step : steps)
+    {
+        EXPECT_EQ(history->gotoRecord(step.index, true), step.found) << step.index;
+        EXPECT_EQ(firstBytes(image, 1, 4), step.page) << step.index;
+        EXPECT_EQ(history->getCurrentIndex(), step.current) << step.index;
+        pushes += step.found ? 1 : 0;
+        EXPECT_EQ(viewer.refreshes, pushes) << step.index;
+    }
+    // The second real-time record by kind is record 3; replaying stores nothing new.
+    EXPECT_TRUE(history->gotoRecord(1, static_cast<int>(QUORLogBuffer::KIND_REALTIME)));
+    EXPECT_EQ(history->getCurrentIndex(), 3);
+    EXPECT_EQ(history->getRecordCount(LogHistoryMgr::kAllRecords), 4);
+    controller->getRTDataMgrFacade()->unregisterViewer(&viewer);
+}
+
+TEST_F(QuorTuneControllerFixture, DeviceEventsQueuedForADestroyedControllerAreNeverHandled)
+{
+    build();
+    for (const int code : {Code::QDC_EVENT_DEVICE_FOUND, Code::QDC_EVENT_DEVICE_CONNECTED,
+                           Code::QDC_EVENT_DEVICE_DISCONNECTED, Code::QDC_EVENT_DEVICE_RECONNECTED,
+                           Code::QDC_EVENT_STOPPED, Code::QDC_EVENT_RESUMED})
+        controller->AddPendingEvent(QuorDeviceControllerEvent(code));
+    controller.reset();
+    EventPump::forMs(20);
+    SUCCEED();
+}
+
+TEST_F(QuorTuneControllerFixture, PlaybackReplaysTheLoadedLogWithoutStoringItAgain)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    const wxString log = record(5);
+    FilePlayCommander* player = controller->getFilePlayCommander();
+    controller->selectInputFile(files.file("missing.quorlog"));
+    player->enableTools(true);
+    EXPECT_FALSE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled) << "an empty history has nothing to play";
+
+    controller->selectInputFile(log);
+    LogHistoryMgr* history = controller->getLogHistory();
+    ASSERT_EQ(history->getRecordCount(LogHistoryMgr::kAllRecords), 5);
+    EXPECT_EQ(history->getFileName(), log);
+    player->enableTools(true);
+    for (const int tool : {FilePlayCommander::TOOL_PLAY, FilePlayCommander::TOOL_STOP,
+                           FilePlayCommander::TOOL_PLAY_SPEED, FilePlayCommander::TOOL_REPEAT})
+        EXPECT_TRUE(player->getTool(tool).enabled) << tool;
+
+    player->play();
+    EXPECT_EQ(player->getTool(FilePlayCommander::TOOL_PLAY).state, 1);
+    ASSERT_TRUE(EventPump::until([&] { return player->getTool(FilePlayCommander::TOOL_PLAY).state == 0; }, 10000));
+    EXPECT_TRUE(EventPump::until([&] { return history->getCurrentIndex() == 4; }, 2000));
+    EXPECT_EQ(history->getRecordCount(LogHistoryMgr::kAllRecords), 5);
+
+    player->enableTools(false);
+    EXPECT_FALSE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled);
+}
+
+TEST_F(QuorTuneControllerFixture, TheGpsFollowsStartEnableAndTheInput)
+{
+    PtyPair gps;
+    ASSERT_TRUE(gps.ok());
+    SettingsDir own;
+    SettingsDir::writeFile(0, "comm_enabled=0\n[gps]\nport=" + gps.path() + "\nbaudrate=4800\nenabled=1\n");
+    build();
+    std::vector<int> states;
+    controller->Bind(wxEVT_GPS_COMM, [&](GPSCommEvent& event) { states.push_back(event.getState()); });
+
+    struct Row
+    {
+        const char* step;
+        std::function<void()> act;
+        bool running;
+        int state;
+    };
+    const wxString log = record(1);
+    const std::vector<Row> rows = {
+        {"start with the link off", [&] { controller->startDevices(); }, true, 1},
+        {"disable", [&] { controller->enableGPS(false); }, false, 0},
+        {"enable", [&] { controller->enableGPS(true); }, true, 1},
+        {"a log file as input", [&] { controller->selectInputFile(log); }, false, 0},
+    };
+    for (const Row& row : rows)
+    {
+        states.clear();
+        row.act();
+        EXPECT_EQ(controller->isGPSRunning(), row.running) << row.step;
+        EXPECT_FALSE(controller->isDeviceWorking()) << row.step;
+        ASSERT_TRUE(EventPump::until([&] { return !states.empty(); }, 2000)) << row.step;
+        EXPECT_EQ(states.back(), row.state) << row.step;
+    }
+    controller->enableGPS(true);
+    EXPECT_EQ(controller->getGpsState(), 0);
+    ASSERT_TRUE(gps.send("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"));
+    EXPECT_TRUE(EventPump::until([&] { return controller->getGpsState() == 1; }, 3000));
+}
+
+TEST_F(QuorTuneControllerFixture, TheEndOfARecordingStoresItsAnalysisBesideTheLog)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    const wxString log = record(3);
+    ASSERT_TRUE(wxFileExists(log));
+    EXPECT_TRUE(FileAnalyzeSQL::isAnalyzed(log));
+    FileAnalyzeSQL::close();
+
+    wxSQLite3Database db;
+    db.Open(ecuDir + wxFileName::GetPathSeparator() + "quordetails.db");
+    wxSQLite3Statement query = db.PrepareStatement(
+        "SELECT ftype, fw_major, fw_minor, fw_build, rpmmax, mapmax, trigerr, hasGPS, fsize FROM files WHERE fname = ?");
+    query.Bind(1, wxFileName(log).GetFullName());
+    wxSQLite3ResultSet row = query.ExecuteQuery();
+    ASSERT_TRUE(row.NextRow());
+    EXPECT_EQ(row.GetString(0), "QUORLOG file");
+    EXPECT_EQ(row.GetInt(1), 1);
+    EXPECT_EQ(row.GetInt(2), 2);
+    EXPECT_EQ(row.GetInt(3), 34);
+    // Frames without engine values: no speed or pressure seen, no trigger error, no GPS.
+    const int figures[] = {-1, -1, 0, 0};
+    for (int column = 4; column <= 7; ++column)
+        EXPECT_EQ(row.GetInt(column), figures[column - 4]) << column;
+    EXPECT_EQ(static_cast<wxULongLong>(row.GetInt(8)), wxFileName::GetSize(log));
+    EXPECT_FALSE(row.NextRow());
+}
+
+TEST_F(QuorTuneControllerFixture, EveryOtherInputStopsPlaybackAndTurnsItsToolsOff)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    const wxString log = record(40);
+    const wxString config = files.file("tune.quorcfg");
+    TempDir::writeText(config, "# Version: 1.2.34\n");
+    FilePlayCommander* player = controller->getFilePlayCommander();
+
+    struct Row
+    {
+        const char* input;
+        std::function<void()> select;
+    };
+    const std::vector<Row> rows = {
+        {"ECU", [&] { controller->selectInputECU(); }},
+        {"configuration file", [&] { controller->selectInputQuorCfg(config); }},
+        {"another log file", [&] { controller->selectInputFile(files.file("missing.quorlog")); }},
+    };
+    for (const Row& row : rows)
+    {
+        controller->selectInputFile(log);
+        player->enableTools(true);
+        ASSERT_TRUE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled) << row.input;
+        player->play();
+        ASSERT_TRUE(player->isPlaying()) << row.input;
+        row.select();
+        EXPECT_FALSE(player->isPlaying()) << row.input;
+        EXPECT_EQ(player->getTool(FilePlayCommander::TOOL_PLAY).state, 0) << row.input;
+        player->enableTools(true);
+        EXPECT_FALSE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled) << row.input << ": the history is empty";
+    }
 }

@@ -160,7 +160,12 @@ TEST_F(KnobTest, SetValueHoldsTheRangeAndRepaintsOnlyOnChange)
     EXPECT_DOUBLE_EQ(knob->GetValue(), 0.0);
 
     knob->SetValue(40);
-    EventPump::forMs(60);
+    // A loaded machine delivers the earlier changes' paints late: wait until none comes.
+    for (int settled = -1, i = 0; i < 30 && settled != knob->paints; ++i)
+    {
+        settled = knob->paints;
+        EventPump::forMs(100);
+    }
     const int paints = knob->paints;
     knob->SetValue(40);
     EventPump::forMs(60);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace
 {
@@ -322,9 +323,14 @@ struct MegatunePersona::State
             ++refused;
             return;
         }
-        image[static_cast<size_t>(writeOffset)] = static_cast<uint8_t>(writeValue);
         writes.push_back({writePage, writeOffset, writeValue});
+        int value = writeValue;
+        if (writeFilter && !writeFilter(writePage, writeOffset, value))
+            return;
+        image[static_cast<size_t>(writeOffset)] = static_cast<uint8_t>(value);
     }
+
+    WriteFilter writeFilter;
 
     std::mutex mutex;
     const Description description;
@@ -408,6 +414,12 @@ void MegatunePersona::setPageCheck(Check check)
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->pageCheck = check;
+}
+
+void MegatunePersona::setWriteFilter(WriteFilter filter)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->writeFilter = std::move(filter);
 }
 
 void MegatunePersona::setPageImage(int pageNo, const Bytes& image)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,11 @@ public:
     std::vector<Write> writes() const;
     int refusedWrites() const;
     int burns() const;
+
+    // Sees every write before it is stored; answering false loses it (still counted among
+    // the writes), and it may change the value stored. Empty: every write as sent.
+    using WriteFilter = std::function<bool(int pageNo, int offset, int& value)>;
+    void setWriteFilter(WriteFilter filter);
 
     // The bytes a command text stands for on this device ("." added for a dotted device).
     static Bytes commandBytes(const std::string& text, bool dotted);

@@ -16,7 +16,7 @@ class TakingController : public StaticViewersController
 {
 public:
     explicit TakingController(bool takes) : m_takes(takes) {}
-    bool dropFiles(const wxArrayString& filenames) override
+    bool openDroppedFile(const wxArrayString& filenames) override
     {
         received.push_back(filenames);
         return m_takes;
@@ -39,7 +39,7 @@ const char* const kRefused = "UserDialogFrameBase::OnDropFiles() - m_stViewersCt
 class UserDialogFrameBaseTest : public ::testing::Test
 {
 protected:
-    UserDialogFrameBaseTest() : m_frame(new UserDialogFrameBase(nullptr, wxID_ANY, "Injection"))
+    UserDialogFrameBaseTest() : m_frame(new UserDialogFrameBase(nullptr, nullptr, nullptr))
     {
         m_names.Add("/tmp/base.quorcfg");
         m_names.Add("/tmp/table.txt");

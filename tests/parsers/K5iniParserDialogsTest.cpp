@@ -90,11 +90,11 @@ TEST_F(K5iniParserDialogsTest, MenuPathNamesTheLastMenuAndLabelOfAnItem)
 
 TEST_F(K5iniParserDialogsTest, DialogKeepsItsFirstTitleAndTruncatedNumber)
 {
-    EXPECT_EQ(dialog("engine").title, "Engine");
-    EXPECT_EQ(dialog("engine").parameter, 2);
-    EXPECT_EQ(dialog("limits").parameter, -2);
-    EXPECT_EQ(dialog("limits").title, "Limits");
-    EXPECT_EQ(dialog("injOutVisual").parameter, 0);
+    EXPECT_EQ(dialog("engine").m_title, "Engine");
+    EXPECT_EQ(dialog("engine").m_number, 2);
+    EXPECT_EQ(dialog("limits").m_number, -2);
+    EXPECT_EQ(dialog("limits").m_title, "Limits");
+    EXPECT_EQ(dialog("injOutVisual").m_number, 0);
     EXPECT_EQ(m_data.m_userDialogs.findDialog("ignored"), nullptr);
     EXPECT_EQ(m_data.m_userDialogs.findDialog("default"), nullptr);
     EXPECT_EQ(m_data.m_userDialogs.getDialogs().size(), 3u);
@@ -102,7 +102,7 @@ TEST_F(K5iniParserDialogsTest, DialogKeepsItsFirstTitleAndTruncatedNumber)
 
 TEST_F(K5iniParserDialogsTest, FieldsOfBothBlocksGoToTheOneDialogInLineOrder)
 {
-    const std::vector<UserEditField>& fields = dialog("engine").fields;
+    const UserEditFieldArray& fields = dialog("engine").m_fields;
     ASSERT_EQ(fields.size(), 5u);
     const std::vector<std::vector<wxString>> expected = {
         {"Speed", "rpmLimit", "mode == 1", "flags"},
@@ -114,18 +114,18 @@ TEST_F(K5iniParserDialogsTest, FieldsOfBothBlocksGoToTheOneDialogInLineOrder)
     for (size_t i = 0; i < expected.size(); ++i)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(fields[i].label, expected[i][0]);
-        EXPECT_EQ(fields[i].symbolName, expected[i][1]);
-        EXPECT_EQ(fields[i].enableCondition, expected[i][2]);
-        EXPECT_EQ(fields[i].secondSymbolName, expected[i][3]);
+        EXPECT_EQ(fields[i].m_label, expected[i][0]);
+        EXPECT_EQ(fields[i].m_symbolName, expected[i][1]);
+        EXPECT_EQ(fields[i].m_extraText, expected[i][2]);
+        EXPECT_EQ(fields[i].m_secondSymbolName, expected[i][3]);
     }
 }
 
 TEST_F(K5iniParserDialogsTest, TopicHelpGoesToTheCurrentDialogInAnyCase)
 {
-    EXPECT_EQ(dialog("engine").topicHelp, "engineHelp");
-    EXPECT_EQ(dialog("injOutVisual").topicHelp, "limitsTopic");
-    EXPECT_EQ(dialog("limits").topicHelp, "");
+    EXPECT_EQ(dialog("engine").m_helpTopic, "engineHelp");
+    EXPECT_EQ(dialog("injOutVisual").m_helpTopic, "limitsTopic");
+    EXPECT_EQ(dialog("limits").m_helpTopic, "");
 }
 
 TEST_F(K5iniParserDialogsTest, EditorIndexHoldsTheDialogOrTheNameOfABuiltInOne)
@@ -162,7 +162,7 @@ TEST_F(K5iniParserDialogsTest, ReadingAgainAfterClearGivesTheSameDescription)
     EXPECT_EQ(m_data.m_helpTexts, help);
     EXPECT_EQ(m_data.getMenuPath("early"), "default:Early item");
     EXPECT_EQ(m_data.m_userDialogs.findDialog("default"), nullptr);
-    EXPECT_EQ(dialog("engine").fields.size(), 5u);
+    EXPECT_EQ(dialog("engine").m_fields.size(), 5u);
 }
 
 TEST_F(K5iniParserDialogsTest, SectionsReportNothing)

@@ -78,9 +78,9 @@ TEST_F(K5iniParserEditorsTest, TableWithTwinGivesTwoViewsSharingBinsFormatAndSte
         EXPECT_DOUBLE_EQ(ve.smallCellStep, 0.25);
     }
     EXPECT_FALSE(table("veTable").is3D);
-    EXPECT_EQ(table("veTable").twinName, "veTable3d");
+    EXPECT_EQ(table("veTable").pairName, "veTable3d");
     EXPECT_TRUE(table("veTable3d").is3D);
-    EXPECT_EQ(table("veTable3d").twinName, "veTable");
+    EXPECT_EQ(table("veTable3d").pairName, "veTable");
     EXPECT_EQ(table("veTable").name, "veTable");
     EXPECT_EQ(table("veTable3d").name, "veTable3d");
     EXPECT_EQ(kindOf("veTable"), "table");
@@ -97,7 +97,7 @@ TEST_F(K5iniParserEditorsTest, TableMapperFlagStaysOnTheTwoDimensionalTable)
 TEST_F(K5iniParserEditorsTest, TableWithoutTwinChangesNoEarlierTwin)
 {
     const QuorTableDesc& ign = table("ignTable");
-    EXPECT_EQ(ign.twinName, "");
+    EXPECT_EQ(ign.pairName, "");
     EXPECT_EQ(ign.xSTSymbol, "ignRpm");
     EXPECT_EQ(ign.numberWidth, 0);
     EXPECT_EQ(table("veTable3d").xSTSymbol, "rpmBins");

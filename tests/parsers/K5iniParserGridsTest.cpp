@@ -262,7 +262,7 @@ TEST_F(K5iniParserBrokenLinesTest, BrokenEditorLinesCostOnlyThemselves)
     EXPECT_DOUBLE_EQ(m_data.m_curveDescs.at("goodCurve")->xAxisMin, 1.0);
     EXPECT_EQ(m_data.getMenuPath("goodCurve"), "Good:Curve");
     ASSERT_NE(m_data.m_userDialogs.findDialog("goodDialog"), nullptr);
-    EXPECT_EQ(m_data.m_userDialogs.findDialog("goodDialog")->fields.size(), 1u);
+    EXPECT_EQ(m_data.m_userDialogs.findDialog("goodDialog")->m_fields.size(), 1u);
     const ExpressionGridDescriptor* grid = m_data.findExpressionGrid("goodGrid");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->disableCol, -1);

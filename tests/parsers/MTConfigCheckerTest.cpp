@@ -164,9 +164,9 @@ TEST_F(MTConfigCheckerTest, DialogChecksDropFieldsWithoutTheirSymbol)
     checker.checkSymbolsUsedInDialogs();
     checker.closeLog();
     const UserDialog* dialog = m_data.m_userDialogs.findDialog("engine");
-    ASSERT_EQ(dialog->fields.size(), 2u);
-    EXPECT_EQ(dialog->fields[0].label, "Speed");
-    EXPECT_EQ(dialog->fields[1].label, "Heading");
+    ASSERT_EQ(dialog->m_fields.size(), 2u);
+    EXPECT_EQ(dialog->m_fields[0].m_label, "Speed");
+    EXPECT_EQ(dialog->m_fields[1].m_label, "Heading");
     const std::string text = logFile();
     EXPECT_EQ(text.rfind("Check UserDialog - engine\r\n\tUserEditField - Lost - symbol not found! - missing\r\n", 0), 0u);
     EXPECT_NE(text.find("Symbol not found in dialogs! map\r\n"), std::string::npos);

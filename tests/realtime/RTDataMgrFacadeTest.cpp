@@ -270,9 +270,13 @@ TEST_F(RTDataMgrFacadeTest, CurrentInputAnswersForTheManager)
     EXPECT_FALSE(manager.onPacket(frame(1))) << "packets are for the VORU input";
     EXPECT_EQ(log.countContaining("without a VORU input"), 1u);
 
+    EXPECT_TRUE(manager.isSymbolAvailable("rpm"));
+    EXPECT_TRUE(manager.isSymbolAvailable("neverRequested"));
+
     manager.selectInput(0);
     EXPECT_FALSE(other.isActive());
     EXPECT_EQ(manager.getCurrentInputId(), 0);
+    EXPECT_FALSE(manager.isSymbolAvailable("rpm"));
     EXPECT_EQ(manager.poll(), 0);
     EXPECT_FALSE(manager.accepts(1));
     EXPECT_DOUBLE_EQ(manager.getValue("x"), 0.0);

@@ -1,0 +1,286 @@
+#include "app/QuorTuneCore.h"
+
+#include "comm/CommandRequestDummy.h"
+#include "common/Logger.h"
+#include "common/QuorContext.h"
+#include "config/FirmwareInfo.h"
+#include "config/RawLogHelper.h"
+#include "editors/TableEditorFactory.h"
+#include "editors/TableEditorGL_Factory.h"
+#include "editors/UserDialogFrameFactory.h"
+#include "gui/UserDialogManager.h"
+#include "gui/UserMenuRefresher.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/MTConfigHelper.h"
+#include "realtime/LogHistoryMgr.h"
+#include "realtime/RTDataInputVORU.h"
+#include "realtime/RTDataMgrFacade.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelSerial.h"
+#include "widgets/GaugeCarrierFrame.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/GaugeProperties.h"
+#include "widgets/QuorWidgetBaseFactory.h"
+#include "widgets/SignatureName.h"
+#include "widgets/WidgetFactoryManager.h"
+
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
+#include <atomic>
+
+namespace
+{
+std::atomic<int> s_liveCores{0};
+
+void logEntry(const char* signature, int line)
+{
+    Logger::logMessage(0, signatureName(signature) + wxString::Format(" in line:%d ", line));
+}
+} // namespace
+
+QuorTuneCore::QuorTuneCore(const wxVariantHash& params)
+    : m_params(params),
+      m_configData(nullptr),
+      m_values(nullptr),
+      m_rtDataMgr(nullptr),
+      m_rtInput(nullptr),
+      m_stDataMgr(nullptr),
+      m_userModel(nullptr),
+      m_ecuModel(nullptr),
+      m_logHistory(nullptr),
+      m_gaugeDescMgr(nullptr),
+      m_gaugeGroupMgr(nullptr),
+      m_frame(nullptr),
+      m_userDialogMgr(nullptr),
+      m_menuRefresher(nullptr),
+      m_context(nullptr)
+{
+    ++s_liveCores;
+}
+
+QuorTuneCore::~QuorTuneCore()
+{
+    logEntry(__PRETTY_FUNCTION__, __LINE__);
+    // An owner that ends a core with its frame still open: the frame's widgets point into
+    // what is released here, so the frame goes first, now.
+    if (m_frame != nullptr)
+    {
+        releaseFrameHolders();
+        GaugeCarrierFrame* frame = m_frame;
+        frame->setDestroyHook({});
+        m_frame = nullptr;
+        delete frame;
+    }
+    releaseAll();
+    m_params.clear();
+    --s_liveCores;
+}
+
+int QuorTuneCore::getLiveCount()
+{
+    return s_liveCores;
+}
+
+void QuorTuneCore::Init()
+{
+    const wxVariantHash::const_iterator parentEntry = m_params.find("parent");
+    if (parentEntry == m_params.end() || parentEntry->second.IsNull() ||
+        !parentEntry->second.IsValueKindOf(wxCLASSINFO(wxWindow)))
+        return;
+    auto* parent = static_cast<wxWindow*>(parentEntry->second.GetWxObjectPtr());
+    if (parent == nullptr || m_context != nullptr)
+        return;
+
+    m_context = new QuorContext();
+    const wxVariantHash::const_iterator logEntryIt = m_params.find("logfile");
+    if (logEntryIt == m_params.end())
+        return;
+    const wxString logPath = logEntryIt->second.GetString();
+
+    m_configData = new MTConfigData();
+    m_values = new DoubleHash();
+
+    m_rtDataMgr = new RTDataMgrFacade();
+    m_context->setObject("RTDataMgrBase", m_rtDataMgr);
+    m_rtInput = new RTDataInputVORU(&m_configData->getSymbolMgr(), m_values);
+    m_rtDataMgr->addInput(m_rtInput);
+    m_rtDataMgr->selectInput(RTDataInputVORU::ID);
+
+    m_stDataMgr = new STDataMgrFacade();
+    m_context->setObject("STDataMgrBase", m_stDataMgr);
+    const SymbolTable& symbols = m_configData->getSymbolMgr().getSymbols();
+    m_userModel = new STDataModelSerial(symbols, &m_configData->m_voruDescriptor);
+    m_ecuModel = new STDataModelSerial(symbols, &m_configData->m_voruDescriptor);
+    // No I/O: the viewer never writes to an ECU.
+    m_stDataMgr->setWorkingModel(m_userModel);
+    m_stDataMgr->setEcuModel(m_ecuModel);
+
+    m_logHistory = new LogHistoryMgr(m_rtDataMgr, m_stDataMgr, &m_configData->getSymbolMgr());
+    m_context->setObject("LogHistoryBase", m_logHistory);
+
+    m_gaugeDescMgr = new GaugeDescManager(m_configData);
+    m_gaugeDescMgr->initStores();
+
+    m_groupMenu = std::make_unique<wxMenu>();
+    m_gaugeGroupMgr = new GaugeGroupManagerSQL(parent, m_groupMenu.get(), m_configData, m_logHistory);
+    m_gaugeGroupMgr->m_gaugeDescManager = m_gaugeDescMgr;
+    m_gaugeDescMgr->m_groupManager = m_gaugeGroupMgr;
+    m_gaugeGroupMgr->setContext(m_context);
+    m_context->setObject("GaugeDescManager", m_gaugeDescMgr);
+    m_context->setObject("GaugeGroupManager", m_gaugeGroupMgr);
+
+    // A log that cannot be read, or a description that does not fit, still opens the viewer,
+    // with whatever the history and the description then hold; both are logged.
+    if (!m_logHistory->loadFile(logPath))
+        Logger::logMessage(0, "QuorTuneCore::Init() - cannot load " + logPath);
+    FirmwareInfo identity;
+    RawLogHelper::setFirmwareInfo(identity, m_logHistory->getHeader());
+    if (!MTConfigHelper::parseMTConfigData(identity, m_configData, false))
+        Logger::logMessage(0, "QuorTuneCore::Init() - no description for " + identity.getVersionString());
+    m_logHistory->setDescription(&m_configData->m_voruDescriptor);
+    m_gaugeDescMgr->LoadDescriptors(identity.getDevice());
+
+    // The user-configuration gauge has no factory here: the viewer shows no such gauge.
+    m_factoryMgr = std::make_unique<WidgetFactoryManager>();
+    m_factories.push_back(std::make_unique<QuorWidgetBaseFactory>(m_context));
+    auto tableFactory = std::make_unique<TableEditorFactory>(m_context);
+    tableFactory->setConfigData(m_configData);
+    m_factories.push_back(std::move(tableFactory));
+    m_factories.push_back(std::make_unique<TableEditorGL_Factory>(m_context));
+    for (const auto& factory : m_factories)
+        m_factoryMgr->registerFactory(factory.get());
+    m_factoryMgr->publish(m_context);
+
+    auto* menuBar = new wxMenuBar();
+    m_frame = new GaugeCarrierFrame(parent, wxID_ANY, logPath, m_context, wxDefaultPosition, wxDefaultSize,
+                                    wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN);
+    m_commands = std::make_unique<CommandRequestDummy>();
+    m_userDialogMgr = new UserDialogManager(m_frame, m_configData, m_stDataMgr, m_rtDataMgr, m_commands.get(), menuBar,
+                                            m_gaugeDescMgr, identity.getVersionString(), 0);
+    // Its menus open the description's dialogs like the main window's.
+    m_userDialogMgr->setFrameFactory(new UserDialogFrameFactory());
+    m_menuRefresher = new UserMenuRefresher(m_userDialogMgr, menuBar);
+    m_stDataMgr->registerViewer(m_menuRefresher);
+
+    m_frame->setGroupStored(true);
+    m_frame->setCarrierOptionA(false);
+    m_frame->SetMenuBar(menuBar);
+    // The frame's destruction takes the graph off the live data while both still exist; the
+    // core ends only after that.
+    m_frame->setUnregisterOnDestroy(true);
+
+    m_frame->CreateStatusBar(3);
+    m_frame->SetStatusText("Firmware version: " + identity.getVersionString(), 1);
+    m_frame->SetStatusText("Config version: " + m_configData->getVersion(), 2);
+
+    GaugeProperties properties;
+    properties.x = 0;
+    properties.y = 0;
+    properties.width = kGaugeWidth;
+    properties.height = kGaugeHeight;
+    properties.gaugeType = kDefaultGaugeType;
+    const wxVariantHash::const_iterator typeEntry = m_params.find("gaugetype");
+    if (typeEntry != m_params.end() && !typeEntry->second.IsNull())
+    {
+        long type = kDefaultGaugeType;
+        if (typeEntry->second.Convert(&type))
+            properties.gaugeType = static_cast<int>(type);
+    }
+    properties.descriptorName = "1";
+    properties.themeName = "1";
+    if (m_frame->AddGauge(properties) == nullptr)
+    {
+        Logger::logMessage(0, "QuorTuneCore::Init() - no widget for gauge type %d", properties.gaugeType);
+    }
+    else
+    {
+        // A frame lays its only child over its whole client area: the area must be the
+        // widget's size, or the status bar would take its lower rows.
+        m_frame->SetClientSize(properties.width, properties.height);
+    }
+
+    m_frame->showCarrier(true);
+    m_logHistory->resendCurrent();
+
+    m_frame->Connect(GaugeCarrierFrame::kClosedId, wxEVT_TEXT_ENTER,
+                     wxCommandEventHandler(QuorTuneCore::onFrameClosed), nullptr, this);
+    m_frame->setDestroyHook([this] { onFrameGoing(); });
+}
+
+void QuorTuneCore::onFrameClosed(wxCommandEvent& /*event*/)
+{
+    // The core ends when the frame is gone, not when it is asked to close.
+}
+
+void QuorTuneCore::onFrameGoing()
+{
+    // The dialog manager sits in the frame's handler chain and the refresher points at its
+    // menu bar: both go while the frame can still let them go.
+    releaseFrameHolders();
+    m_frame = nullptr;
+    if (m_ending)
+        return;
+    m_ending = true;
+    // The frame's widgets are torn down after this; the managers they point to go later.
+    QuorTuneCore* core = this;
+    if (wxTheApp != nullptr)
+        wxTheApp->CallAfter([core] { delete core; });
+}
+
+void QuorTuneCore::CleanUp()
+{
+    // Whoever points into the description goes before it.
+    delete m_logHistory;
+    m_logHistory = nullptr;
+    delete m_gaugeDescMgr;
+    m_gaugeDescMgr = nullptr;
+    delete m_rtInput;
+    m_rtInput = nullptr;
+    delete m_stDataMgr;
+    m_stDataMgr = nullptr;
+    delete m_userModel;
+    m_userModel = nullptr;
+    delete m_ecuModel;
+    m_ecuModel = nullptr;
+    delete m_values;
+    m_values = nullptr;
+    delete m_configData;
+    m_configData = nullptr;
+    logEntry(__PRETTY_FUNCTION__, __LINE__);
+}
+
+void QuorTuneCore::releaseFrameHolders()
+{
+    if (m_menuRefresher != nullptr && m_stDataMgr != nullptr)
+        m_stDataMgr->unregisterViewer(m_menuRefresher);
+    delete m_menuRefresher;
+    m_menuRefresher = nullptr;
+    delete m_userDialogMgr;
+    m_userDialogMgr = nullptr;
+}
+
+void QuorTuneCore::releaseAll()
+{
+    releaseFrameHolders();
+    m_commands.reset();
+    m_factoryMgr.reset();
+    m_factories.clear();
+    if (m_gaugeDescMgr != nullptr)
+        m_gaugeDescMgr->m_groupManager = nullptr;
+    delete m_gaugeGroupMgr;
+    m_gaugeGroupMgr = nullptr;
+    m_groupMenu.reset();
+    // The input is filed in the live-data manager; the manager goes after it and never
+    // touches its inputs again.
+    const bool built = m_configData != nullptr;
+    if (built)
+        CleanUp();
+    delete m_rtDataMgr;
+    m_rtDataMgr = nullptr;
+    delete m_context;
+    m_context = nullptr;
+}

@@ -1,0 +1,228 @@
+#include "editors/StaticControlPanel.h"
+
+#include "common/DirHelper.h"
+#include "common/Logger.h"
+#include "editors/StaticViewersController.h"
+#include "staticdata/STDataMgrBase.h"
+
+#include <wx/button.h>
+#include <wx/colour.h>
+#include <wx/filedlg.h>
+#include <wx/font.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
+namespace
+{
+struct ButtonDesc
+{
+    int flag;
+    const char* label;
+    const char* tooltip;
+    bool exactFit;
+};
+
+// The order in which the buttons stand.
+const ButtonDesc kButtons[] = {
+    {StaticControlPanel::BUTTON_REFRESH, "Refresh", "Read data from ECU\nHotkey: Alt-R", true},
+    {StaticControlPanel::BUTTON_SEND, "Send", "Send data to ECU\nHotkey: Alt-W", true},
+    {StaticControlPanel::BUTTON_BURN, "Burn", "Burn data to ECU\nHotkey: Alt-B", true},
+    {StaticControlPanel::BUTTON_REMAP, "Remap", nullptr, false},
+    {StaticControlPanel::BUTTON_MAPPER, "Remap", nullptr, false},
+    {StaticControlPanel::BUTTON_IMPORT, "Import", nullptr, true},
+    {StaticControlPanel::BUTTON_EXPORT, "Export", nullptr, false},
+    {StaticControlPanel::BUTTON_START_CAL, "Start Cal.", nullptr, false},
+    {StaticControlPanel::BUTTON_STOP_CAL, "Stop Cal.", nullptr, false},
+    {StaticControlPanel::BUTTON_PREVIOUS, "<", nullptr, true},
+    {StaticControlPanel::BUTTON_NEXT, ">", nullptr, true},
+    {StaticControlPanel::BUTTON_CLOSE, "Close", nullptr, true},
+};
+
+bool sameColour(const wxColour& a, const wxColour& b)
+{
+    return a.Red() == b.Red() && a.Green() == b.Green() && a.Blue() == b.Blue() && a.Alpha() == b.Alpha();
+}
+}
+
+wxBEGIN_EVENT_TABLE(StaticControlPanel, wxPanel)
+    EVT_COMMAND_RANGE(StaticControlPanel::BUTTON_REFRESH, StaticControlPanel::BUTTON_NEXT, wxEVT_BUTTON,
+                      StaticControlPanel::OnButton)
+wxEND_EVENT_TABLE()
+
+StaticControlPanel::StaticControlPanel(wxWindow* parent, StaticViewersController* controller, STDataMgrBase* dataMgr,
+                                       int flags, wxWindowID id, const wxPoint& position, const wxSize& size,
+                                       long style)
+{
+    Create(parent, controller, dataMgr, flags, id, position, size, style);
+}
+
+StaticControlPanel::~StaticControlPanel()
+{
+    m_refreshTimer.Stop();
+    detachFromDataMgr();
+}
+
+bool StaticControlPanel::Create(wxWindow* parent, StaticViewersController* controller, STDataMgrBase* dataMgr,
+                                int flags, wxWindowID id, const wxPoint& position, const wxSize& size, long style)
+{
+    m_controller = controller;
+    m_refreshTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &StaticControlPanel::OnRefreshTimeout, this, m_refreshTimer.GetId());
+    if (dataMgr)
+        dataMgr->registerViewer(this);
+    wxPanel::Create(parent, id, position, size, style, wxPanelNameStr);
+    SetSizer(new wxBoxSizer(wxHORIZONTAL));
+    createButtons(flags);
+    SetInitialSize(wxDefaultSize);
+    return true;
+}
+
+void StaticControlPanel::createButtons(int flags)
+{
+    wxSizer* sizer = GetSizer();
+    for (const ButtonDesc& desc : kButtons)
+    {
+        if ((flags & desc.flag) == 0)
+            continue;
+        if (desc.flag == BUTTON_PREVIOUS || desc.flag == BUTTON_CLOSE)
+            sizer->AddStretchSpacer();
+        auto* button = new wxButton(this, desc.flag, desc.label);
+        if (desc.tooltip)
+            button->SetToolTip(desc.tooltip);
+        if (desc.exactFit)
+            button->SetWindowStyle(button->GetWindowStyle() | wxBU_EXACTFIT);
+        // The highlight is judged by the background colour; the theme's own colour of a new
+        // button need not be the face colour, and a first "on" would then be taken as done.
+        if (desc.flag == BUTTON_SEND || desc.flag == BUTTON_BURN)
+            button->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+        sizer->Add(button, 0, 0, 0);
+        if (desc.flag == BUTTON_PREVIOUS)
+            button->Enable(m_controller && m_controller->hasPreviousDialog());
+        else if (desc.flag == BUTTON_NEXT)
+            button->Enable(m_controller && m_controller->hasNextDialog());
+    }
+    sizer->Add(10, 10);
+    sizer->SetSizeHints(this);
+}
+
+void StaticControlPanel::updateButtons()
+{
+    m_refreshTimer.Stop();
+    enableButton(BUTTON_REFRESH, true);
+    if (m_dataMgr && m_dataMgr->isConnected() && m_dataMgr->isOnline())
+    {
+        enableSendBurn(true);
+        const bool toSend = !m_dataMgr->getChangedCells().empty();
+        setButtonHighlight(BUTTON_SEND, toSend);
+        setButtonHighlight(BUTTON_BURN, toSend || !m_dataMgr->getSentCells().empty());
+    }
+    else
+    {
+        enableSendBurn(false);
+        setButtonHighlight(BUTTON_SEND, false);
+        setButtonHighlight(BUTTON_BURN, false);
+    }
+}
+
+void StaticControlPanel::enableButton(int id, bool enable)
+{
+    if (wxWindow* button = FindWindow(id))
+        button->Enable(enable);
+}
+
+void StaticControlPanel::enableSendBurn(bool enable)
+{
+    enableButton(BUTTON_SEND, enable);
+    enableButton(BUTTON_BURN, enable);
+}
+
+void StaticControlPanel::setButtonHighlight(int id, bool on)
+{
+    if (!IsEnabled())
+        enableSendBurn(false);
+    wxWindow* button = FindWindow(id);
+    if (!button)
+        return;
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    const bool highlighted = !sameColour(button->GetBackgroundColour(), face);
+    if (highlighted == on)
+        return;
+    wxFont font = button->GetFont();
+    if (on)
+    {
+        button->SetBackgroundColour(*wxRED);
+        font.SetWeight(wxFONTWEIGHT_BOLD);
+    }
+    else
+    {
+        button->SetBackgroundColour(face);
+        font.SetWeight(wxFONTWEIGHT_NORMAL);
+    }
+    button->SetFont(font);
+    Refresh();
+}
+
+void StaticControlPanel::OnRefreshTimeout(wxTimerEvent& /*event*/)
+{
+    wxWindow* refresh = FindWindow(BUTTON_REFRESH);
+    if (!refresh || refresh->IsEnabled())
+        return;
+    Logger::logMessage(0, "%s in line:%d no refresh after the read: Refresh enabled again", __PRETTY_FUNCTION__,
+                       __LINE__);
+    refresh->Enable(true);
+}
+
+void StaticControlPanel::OnButton(wxCommandEvent& event)
+{
+    if (!m_controller && event.GetId() != BUTTON_CLOSE)
+        return;
+    switch (event.GetId())
+    {
+    case BUTTON_REFRESH:
+        enableButton(BUTTON_REFRESH, false);
+        m_refreshTimer.StartOnce(m_refreshTimeoutMs);
+        m_controller->refresh();
+        break;
+    case BUTTON_SEND:
+        m_controller->send();
+        break;
+    case BUTTON_BURN:
+        m_controller->burn();
+        break;
+    case BUTTON_REMAP:
+        m_controller->remap();
+        break;
+    case BUTTON_MAPPER:
+        m_controller->openMapper();
+        break;
+    case BUTTON_IMPORT:
+    {
+        wxFileDialog dialog(this, "Choose a file", DirHelper::getDir(DirHelper::DIR_ECU), wxString(),
+                            "QuorCfg files (*.quorcfg)|*.quorcfg|Any files (*.*)|*.*",
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() == wxID_OK)
+            m_controller->importFromFile(dialog.GetPath());
+        break;
+    }
+    case BUTTON_START_CAL:
+        Logger::logMessage(0, "%s", "StaticControlPanel::OnButton() Start Clalibration()");
+        m_controller->startCalibration();
+        break;
+    case BUTTON_STOP_CAL:
+        m_controller->stopCalibration();
+        break;
+    case BUTTON_PREVIOUS:
+        m_controller->previousDialog();
+        break;
+    case BUTTON_NEXT:
+        m_controller->nextDialog();
+        break;
+    case BUTTON_CLOSE:
+        Logger::logMessage(0, "%s in line:%d ", __PRETTY_FUNCTION__, __LINE__);
+        if (wxWindow* parent = GetParent())
+            parent->Close(false);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "staticdata/STDataViewerBase.h"
+
+#include <wx/event.h>
+#include <wx/gdicmn.h>
+#include <wx/panel.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+class StaticViewersController;
+class STDataMgrBase;
+
+// The button row at the foot of a dialog that edits configuration values. Which buttons it
+// has is a set of flags; each button's id is its flag. As a viewer of the configuration
+// image it follows the link: Send and Burn work only while connected and online, and turn
+// red and bold while there is something to send or to burn.
+class StaticControlPanel : public wxPanel, public STDataViewerBase
+{
+public:
+    enum Buttons
+    {
+        BUTTON_REFRESH = 1,
+        BUTTON_SEND = 2,
+        BUTTON_BURN = 4,
+        BUTTON_REMAP = 8,
+        BUTTON_CLOSE = 16,
+        BUTTON_MAPPER = 32,
+        BUTTON_EXPORT = 64,
+        BUTTON_IMPORT = 128,
+        BUTTON_START_CAL = 256,
+        BUTTON_STOP_CAL = 512,
+        BUTTON_PREVIOUS = 1024,
+        BUTTON_NEXT = 2048
+    };
+
+    StaticControlPanel() = default;
+    StaticControlPanel(wxWindow* parent, StaticViewersController* controller, STDataMgrBase* dataMgr, int flags,
+                       wxWindowID id = wxID_ANY, const wxPoint& position = wxDefaultPosition,
+                       const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+    ~StaticControlPanel() override;
+
+    bool Create(wxWindow* parent, StaticViewersController* controller, STDataMgrBase* dataMgr, int flags,
+                wxWindowID id = wxID_ANY, const wxPoint& position = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
+
+    // The data manager's refresh of its viewers brings the buttons up to date.
+    void update() override { updateButtons(); }
+    // Refresh on; Send and Burn on only while connected and online, red while there is
+    // something to send or burn. Owners call it once the panel is built.
+    void updateButtons();
+    void requestRead() override {}
+    void storeValues() override {}
+    void commitValues() override {}
+    wxString getName() override { return "StaticControlPanel"; }
+
+    void enableButton(int id, bool enable);
+    void enableSendBurn(bool enable);
+    void setController(StaticViewersController* controller) { m_controller = controller; }
+    // How long Refresh waits for the data manager's refresh before it comes back on by itself.
+    void setRefreshTimeout(int ms) { m_refreshTimeoutMs = ms; }
+
+    void OnButton(wxCommandEvent& event);
+
+private:
+    void createButtons(int flags);
+    void setButtonHighlight(int id, bool on);
+    void OnRefreshTimeout(wxTimerEvent& event);
+
+    StaticViewersController* m_controller = nullptr;
+    // A read the ECU never answers, or one lost with the link, brings no refresh; without
+    // this the user could never ask again from this panel.
+    wxTimer m_refreshTimer;
+    int m_refreshTimeoutMs = 15000;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,103 @@
+#include "editors/TableEditorFactory.h"
+
+#include "common/Logger.h"
+#include "common/QuorContext.h"
+#include "editors/StaticControlPanel.h"
+#include "editors/TableEditor.h"
+#include "realtime/RTDataMgrBase.h"
+#include "staticdata/STDataMgrBase.h"
+#include "widgets/GaugeCarrierBaseDesc.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupManagerIF.h"
+#include "widgets/GaugeProperties.h"
+#include "widgets/SignatureName.h"
+
+#include <wx/sizer.h>
+#include <wx/toplevel.h>
+#include <wx/variant.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TableEditorFactory, WidgetFactoryBase);
+
+namespace
+{
+const int kButtons2D = 0x0CB7;
+const int kButtons3D = 0x0C37;
+const long kTabTraversal = 0x80000;
+// The trace line's number is part of its text, which log readers look for.
+const int kTraceLine = 103;
+
+template <typename T>
+T* lookUp(QuorContext* context, const char* name)
+{
+    return context != nullptr ? dynamic_cast<T*>(context->getObject(name)) : nullptr;
+}
+
+// Read without indexing, so that a record without the key does not gain an empty one.
+bool wantsControlPanel(const GaugeProperties& properties)
+{
+    const auto found = properties.properties.find("hasControlPanel");
+    bool wanted = false;
+    return found != properties.properties.end() && !found->second.IsNull() && found->second.Convert(&wanted) && wanted;
+}
+} // namespace
+
+QuorControlBase* TableEditorFactory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
+{
+    GaugeDescManager* descManager = lookUp<GaugeDescManager>(m_context, "GaugeDescManager");
+    GaugeGroupManagerIF* groupManager = lookUp<GaugeGroupManagerIF>(m_context, "GaugeGroupManager");
+    STDataMgrBase* configManager = lookUp<STDataMgrBase>(m_context, "STDataMgrBase");
+    RTDataMgrBase* liveManager = lookUp<RTDataMgrBase>(m_context, "RTDataMgrBase");
+    if (liveManager == nullptr || configManager == nullptr || carrier == nullptr)
+        return nullptr;
+    Logger::logMessage(0, "prop.width=%i", properties.width);
+
+    const wxWindowID id = wxNewId();
+    properties.windowId = id;
+    const int width = properties.width;
+    const int height = properties.height;
+    if (!carrier->m_singleWidget)
+        properties.properties["hasTitleBar"] = true;
+
+    wxWindow* parent = carrier->m_parentWindow;
+    auto* editor = new TableEditor(parent, id, groupManager, descManager, properties, !carrier->m_singleWidget);
+    editor->init(properties.symbolName, configManager, liveManager, m_description);
+
+    StaticControlPanel* panel = nullptr;
+    if (wantsControlPanel(properties))
+    {
+        panel = new StaticControlPanel(parent, editor->getViewersController(), configManager,
+                                       editor->isTable3D() ? kButtons3D : kButtons2D, -1, wxDefaultPosition,
+                                       wxDefaultSize, kTabTraversal);
+        panel->updateButtons();
+    }
+    if (carrier->m_carrierWindow != nullptr)
+        carrier->m_carrierWindow->SetTitle(editor->GetLabel());
+
+    if (carrier->m_singleWidget)
+    {
+        if (parent != nullptr)
+        {
+            parent->SetInitialSize(wxSize(300, 300));
+            // wx takes the initial size as the least size too, which would keep a smaller
+            // record from its own size.
+            parent->SetMinSize(wxDefaultSize);
+            parent->SetSize(width, height);
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->Add(editor, 1, wxEXPAND);
+            if (panel != nullptr)
+                sizer->Add(panel, 0, wxEXPAND);
+            parent->SetSizer(sizer, true);
+        }
+        editor->SetFocus();
+    }
+    else
+    {
+        editor->SetSize(width, height);
+    }
+
+    Logger::logMessage(0, "%s in line:%d id :%d, table: %p", signatureName(__PRETTY_FUNCTION__), kTraceLine,
+                       static_cast<int>(id), static_cast<void*>(editor));
+    carrier->m_widgets[id] = editor;
+    editor->getGroupProperties().gaugeId = properties.gaugeId;
+    return editor;
+}

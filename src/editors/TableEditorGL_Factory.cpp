@@ -1,0 +1,82 @@
+#include "editors/TableEditorGL_Factory.h"
+
+#include "common/Logger.h"
+#include "common/QuorContext.h"
+#include "editors/QuorOpenGLTable3D.h"
+#include "realtime/RTDataMgrBase.h"
+#include "staticdata/STDataMgrBase.h"
+#include "widgets/GaugeCarrierBaseDesc.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupManagerIF.h"
+#include "widgets/GaugeProperties.h"
+#include "widgets/QuorOpenGLWidget.h"
+#include "widgets/SignatureName.h"
+
+#include <wx/sizer.h>
+#include <wx/toplevel.h>
+#include <wx/variant.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TableEditorGL_Factory, WidgetFactoryBase);
+
+namespace
+{
+// The trace lines' numbers are part of their text, which log readers look for.
+const int kEntryLine = 144;
+const int kCreatedLine = 206;
+
+template <typename T>
+T* lookUp(QuorContext* context, const char* name)
+{
+    return context != nullptr ? dynamic_cast<T*>(context->getObject(name)) : nullptr;
+}
+} // namespace
+
+QuorControlBase* TableEditorGL_Factory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
+{
+    Logger::logMessage(0, "%s in line:%d ", signatureName(__PRETTY_FUNCTION__), kEntryLine);
+    GaugeDescManager* descManager = lookUp<GaugeDescManager>(m_context, "GaugeDescManager");
+    GaugeGroupManagerIF* groupManager = lookUp<GaugeGroupManagerIF>(m_context, "GaugeGroupManager");
+    STDataMgrBase* configManager = lookUp<STDataMgrBase>(m_context, "STDataMgrBase");
+    RTDataMgrBase* liveManager = lookUp<RTDataMgrBase>(m_context, "RTDataMgrBase");
+    if (liveManager == nullptr || configManager == nullptr || carrier == nullptr)
+        return nullptr;
+
+    const wxWindowID id = wxNewId();
+    properties.windowId = id;
+    const int width = properties.width;
+    const int height = properties.height;
+    if (!carrier->m_singleWidget)
+        properties.properties["hasTitleBar"] = true;
+
+    wxWindow* parent = carrier->m_parentWindow;
+    auto* widget = new QuorOpenGLWidget<QuorOpenGLTable3D>(parent, id, groupManager, descManager, properties);
+    if (carrier->m_carrierWindow != nullptr)
+        carrier->m_carrierWindow->SetTitle(widget->GetLabel());
+
+    if (carrier->m_singleWidget)
+    {
+        if (parent != nullptr)
+        {
+            parent->SetInitialSize(wxSize(300, 300));
+            // wx takes the initial size as the least size too, which would keep a smaller
+            // record from its own size.
+            parent->SetMinSize(wxDefaultSize);
+            parent->SetSize(width, height);
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->Add(widget, 1, wxEXPAND);
+            parent->SetSizer(sizer, true);
+        }
+        widget->SetFocus();
+    }
+    else
+    {
+        widget->SetSize(width, height);
+    }
+    widget->Show(carrier->m_singleWidget || carrier->m_showOnCreation);
+    widget->InitGauge();
+
+    Logger::logMessage(0, "%s in line:%d id :%d, table: %p", signatureName(__PRETTY_FUNCTION__), kCreatedLine,
+                       static_cast<int>(id), static_cast<void*>(widget));
+    carrier->m_widgets[id] = widget;
+    return widget;
+}

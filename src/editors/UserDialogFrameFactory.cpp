@@ -1,0 +1,119 @@
+#include "editors/UserDialogFrameFactory.h"
+
+#include "common/Logger.h"
+#include "common/StringObject.h"
+#include "config/FirmwareVersion.h"
+#include "editors/CheckBoxMatrixDesc.h"
+#include "editors/DialogsLayoutManager.h"
+#include "editors/UserDialogFrame.h"
+#include "parsers/InterpolationWidgetDescriptor.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/QuorCurveDialogDesc.h"
+#include "parsers/QuorTableDesc.h"
+#include "parsers/SuperCurveDescriptor.h"
+#include "parsers/SuperTableDescriptor.h"
+#include "parsers/TblMapDesc.h"
+#include "parsers/UserDialog.h"
+
+#include <wx/wxsqlite3.h>
+
+UserDialogFrameFactory::UserDialogFrameFactory(const wxString& layoutPath)
+    : m_layoutMgr(std::make_unique<DialogsLayoutManager>())
+{
+    try
+    {
+        m_layoutMgr->init(layoutPath);
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d dialog layouts not kept: %s", __PRETTY_FUNCTION__, __LINE__,
+                           e.GetMessage());
+        m_layoutMgr.reset();
+    }
+}
+
+UserDialogFrameFactory::~UserDialogFrameFactory() = default;
+
+UserDialogFrame* UserDialogFrameFactory::newFrame(const UserDialogFrameServices& services, bool copyParams)
+{
+    auto* frame = new UserDialogFrame(services.parent, services.validator, services.dialogManager, m_layoutMgr.get());
+    if (copyParams)
+        frame->m_dialogParams = services.dialogParams;
+    m_currentFrame = frame;
+    return frame;
+}
+
+UserDialogFrameIF* UserDialogFrameFactory::createDialogFrame(wxObject* descriptor,
+                                                             const UserDialogFrameServices& services)
+{
+    if (!descriptor)
+        return nullptr;
+    SymbolMgr* symbols = services.description ? &services.description->getSymbolMgr() : nullptr;
+
+    if (auto* dialog = wxDynamicCast(descriptor, UserDialog))
+    {
+        UserDialogFrame* frame = newFrame(services, true);
+        frame->buildUserDialog(dialog, symbols, services.dataMgr);
+        return frame;
+    }
+    if (descriptor->IsKindOf(wxCLASSINFO(QuorTableDesc)) || descriptor->IsKindOf(wxCLASSINFO(SuperTableDescriptor)) ||
+        descriptor->IsKindOf(wxCLASSINFO(QuorCurveDialogDesc)) ||
+        descriptor->IsKindOf(wxCLASSINFO(SuperCurveDescriptor)) ||
+        descriptor->IsKindOf(wxCLASSINFO(InterpolationWidgetDescriptor)) ||
+        descriptor->IsKindOf(wxCLASSINFO(TblMapDesc)))
+    {
+        // The table and curve editors do not build in a frame of their own yet.
+        Logger::logMessage(0, "%s in line:%d no frame yet for a %s", __PRETTY_FUNCTION__, __LINE__,
+                           wxString(descriptor->GetClassInfo()->GetClassName()));
+        return nullptr;
+    }
+
+    auto* named = dynamic_cast<StringObject*>(descriptor);
+    if (!named)
+        return nullptr;
+    const wxString& name = named->getText();
+    if (name == "injOutVisual")
+    {
+        UserDialogFrame* frame = newFrame(services, true);
+        // The viewer reads the descriptor for as long as it lives, so the frame keeps it.
+        frame->m_ownedMatrixDesc.reset(CheckBoxMatrixDesc::createInjOutVisual());
+        frame->buildInjectorOutputsDialog(frame->m_ownedMatrixDesc.get(), symbols, services.dataMgr,
+                                          services.commandTarget);
+        return frame;
+    }
+    if (name == "outputChannels")
+    {
+        UserDialogFrame* frame = newFrame(services, true);
+        frame->buildOutputChannelsDialog("Output Channels", services.dataMgr, services.commandTarget, symbols);
+        return frame;
+    }
+    if (name == "ignitionOutputsVisual")
+    {
+        UserDialogFrame* frame = newFrame(services, true);
+        frame->buildIgnitionOutputsDialog("h[2] table - Ignition outputs", services.dataMgr, symbols,
+                                          services.commandTarget);
+        return frame;
+    }
+    if (name == "orbelMainDisplay")
+    {
+        UserDialogFrame* frame = newFrame(services, false);
+        const FirmwareVersion version(services.firmwareVersion);
+        frame->buildOrbelMainDisplayDialog("Orbel Main Display Settings", services.dataMgr, services.rtDataMgr,
+                                           symbols, symbols, version.m_major, version.m_minor, version.m_build,
+                                           services.commandTarget);
+        return frame;
+    }
+    if (name == "triggerSettingsVisual")
+    {
+        UserDialogFrame* frame = newFrame(services, true);
+        frame->buildTriggerSettingsDialog("Trigger Settings Visual", services.dataMgr, symbols);
+        return frame;
+    }
+    if (name == "ledDisplayDemo")
+    {
+        UserDialogFrame* frame = newFrame(services, false);
+        frame->buildLedDisplayDemoDialog("Orbel Display Demo Settings", services.dataMgr, symbols, symbols);
+        return frame;
+    }
+    return nullptr;
+}

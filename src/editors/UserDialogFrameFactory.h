@@ -1,0 +1,32 @@
+#pragma once
+
+#include "gui/UserDialogFrameFactoryIF.h"
+
+#include <memory>
+
+class DialogsLayoutManager;
+class UserDialogFrame;
+
+// Builds the user-dialog frames for the manager: the kind comes from the descriptor's class,
+// the built-in panels from the name their descriptor carries. Owns the layout store that
+// every frame it builds keeps its place in.
+class UserDialogFrameFactory : public UserDialogFrameFactoryIF
+{
+public:
+    // An empty path means dialogLayout.db in the configuration directory.
+    explicit UserDialogFrameFactory(const wxString& layoutPath = wxString());
+    ~UserDialogFrameFactory() override;
+
+    UserDialogFrameIF* createDialogFrame(wxObject* descriptor, const UserDialogFrameServices& services) override;
+
+    DialogsLayoutManager* getLayoutManager() const { return m_layoutMgr.get(); }
+    // The frame of the last successful createDialogFrame.
+    UserDialogFrame* getCurrentFrame() const { return m_currentFrame; }
+
+private:
+    UserDialogFrame* newFrame(const UserDialogFrameServices& services, bool copyParams);
+
+    // Null when its database could not be opened: the frames then keep no layout.
+    std::unique_ptr<DialogsLayoutManager> m_layoutMgr;
+    UserDialogFrame* m_currentFrame = nullptr;
+};

@@ -1,0 +1,64 @@
+#include "editors/UserDialogTemplate.h"
+
+#include "editors/UserDialogFrame.h"
+#include "parsers/UserDialog.h"
+#include "parsers/UserEditField.h"
+
+#include <wx/gbsizer.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+StaticViewersController* UserDialogTemplate::createInFrame(UserDialogFrame* frame, UserDialog* dialog,
+                                                           UserDialogStepIF* dialogManager, SymbolMgr* symbols,
+                                                           STDataMgrBase* dataMgr, ConfigValidator* validator,
+                                                           wxArrayString parameters)
+{
+    if (!frame || !dialog)
+        return nullptr;
+    auto* panel = new UserDialogTemplate(frame, dialog, symbols, validator, parameters);
+    panel->setDataMgr(dataMgr);
+    panel->m_dialogName = dialog->m_name;
+    panel->m_helpTopic = dialog->m_helpTopic;
+    panel->m_parentWindow = frame;
+    panel->setDialogManager(dialogManager);
+    panel->updateAll();
+    frame->GetSizer()->Add(panel, 1, wxEXPAND);
+    return panel;
+}
+
+UserDialogTemplate::UserDialogTemplate(wxWindow* parent, UserDialog* dialog, SymbolMgr* symbols,
+                                       ConfigValidator* validator, const wxArrayString& parameters)
+    : wxScrolledWindow(parent, wxID_ANY), StaticViewersController(parent, dialog ? dialog->m_helpTopic : wxString()),
+      m_dialog(dialog), m_symbols(symbols), m_validator(validator), m_parameters(parameters)
+{
+    createControls();
+}
+
+void UserDialogTemplate::createControls()
+{
+    m_grid = new wxGridBagSizer(2, 4);
+    int row = 0;
+    if (!m_dialog->m_text.empty())
+        m_grid->Add(new wxStaticText(this, wxID_ANY, m_dialog->m_text), wxGBPosition(row++, 0), wxGBSpan(1, 3),
+                    wxALL, 3);
+    for (size_t i = 0; i < m_dialog->m_fields.GetCount(); ++i)
+    {
+        const UserEditField* field = m_dialog->getField(static_cast<wxUint16>(i));
+        if (!field)
+            continue;
+        m_grid->Add(new wxStaticText(this, wxID_ANY, field->m_label), wxGBPosition(row, 0), wxDefaultSpan,
+                    wxALL | wxALIGN_CENTER_VERTICAL, 3);
+        if (!field->m_symbolName.empty())
+        {
+            auto* value = new wxTextCtrl(this, wxID_ANY);
+            value->SetName(field->m_symbolName);
+            m_grid->Add(value, wxGBPosition(row, 1), wxDefaultSpan, wxALL | wxEXPAND, 3);
+        }
+        ++row;
+    }
+    m_grid->AddGrowableCol(1);
+    SetSizer(m_grid);
+    SetScrollRate(0, 10);
+    FitInside();
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <wx/wizard.h>
+
+class QuorDeviceController;
+class wxWindow;
+
+// The "Boot loader upgrade" wizard; one page so far.
+class BootLoaderUpgradeWizard : public wxWizard
+{
+public:
+    BootLoaderUpgradeWizard(wxWindow* parent, QuorDeviceController* device);
+    wxWizardPage* getFirstPage() const { return m_firstPage; }
+    QuorDeviceController* getDevice() const { return m_device; }
+
+private:
+    QuorDeviceController* m_device;
+    wxWizardPageSimple* m_firstPage;
+};

@@ -1,0 +1,39 @@
+#include "gui/ErrorReportManager.h"
+
+#include "common/Logger.h"
+
+#include <wx/wxsqlite3.h>
+
+ErrorReportManager::ErrorReportManager() : m_db(new wxSQLite3Database) {}
+
+ErrorReportManager::~ErrorReportManager()
+{
+    if (m_db->IsOpen())
+        m_db->Close();
+}
+
+bool ErrorReportManager::openDatabase(const wxString& path)
+{
+    try
+    {
+        if (m_db->IsOpen())
+            m_db->Close();
+        m_db->Open(path);
+        m_db->ExecuteUpdate("CREATE TABLE IF NOT EXISTS reports (id INTEGER PRIMARY KEY, url TEXT, key TEXT, "
+                            "status INTEGER, comments TEXT, attachments TEXT, time INTEGER)");
+        return true;
+    }
+    catch (wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d cannot open %s: %s", __PRETTY_FUNCTION__, __LINE__, path,
+                           e.GetMessage());
+        if (m_db->IsOpen())
+            m_db->Close();
+        return false;
+    }
+}
+
+bool ErrorReportManager::isOpen() const
+{
+    return m_db->IsOpen();
+}

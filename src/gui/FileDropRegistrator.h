@@ -1,0 +1,21 @@
+#pragma once
+
+#include <wx/arrstr.h>
+
+#include <vector>
+
+class FileDropTargetBase;
+
+// The drop targets of one drop manager, in the order they registered. Not owned.
+class FileDropRegistrator
+{
+public:
+    void RegisterTarget(FileDropTargetBase* target);
+    void UnregisterTarget(FileDropTargetBase* target);
+    // Offers the files to each accepting target until one takes them.
+    bool offer(const wxArrayString& files);
+    const std::vector<FileDropTargetBase*>& getTargets() const { return m_targets; }
+
+private:
+    std::vector<FileDropTargetBase*> m_targets;
+};

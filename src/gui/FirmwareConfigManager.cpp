@@ -1,0 +1,820 @@
+#include "gui/FirmwareConfigManager.h"
+
+#include "bitmapcanvas/bcMessageDialog.h"
+#include "bitmapcanvas/bcProgressDialog.h"
+#include "comm/BurnCommand.h"
+#include "comm/DeviceInfo.h"
+#include "comm/InputEvent.h"
+#include "comm/Megatune.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "comm/ReadAllPageCommand.h"
+#include "comm/StringCommand.h"
+#include "comm/VORUPacket.h"
+#include "comm/WritePageCommand.h"
+#include "common/CommunicationEvent.h"
+#include "common/DirHelper.h"
+#include "common/Logger.h"
+#include "common/ObserverBase.h"
+#include "common/StringHelper.h"
+#include "common/UserLog.h"
+#include "device/QuorDeviceControllerBase.h"
+#include "gui/FirmwareConfigCreator.h"
+#include "parsers/ConfigFilterKeys.h"
+#include "parsers/FirmwareConfigData.h"
+#include "parsers/FirmwareConfigDiff.h"
+#include "staticdata/STDataModelBase.h"
+#include "staticdata/STDataModelSerial.h"
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/window.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+wxDEFINE_EVENT(wxEVT_CONFIG_VERIFY_FINISHED, wxCommandEvent);
+
+namespace
+{
+const char* const kIndent = "&nbsp;&nbsp;&nbsp;&nbsp;";
+const char* const kVerifyFailed = "Verify config failed!";
+const char* const kVerifySuccessful = "Verify config was successful!";
+
+// The trace-line convention: the signature with its parameters emptied.
+wxString where(const char* signature)
+{
+    wxString text(signature);
+    const int open = text.Find('(');
+    const int close = text.Find(')', true);
+    if (open != wxNOT_FOUND && close != wxNOT_FOUND && close > open)
+        text = text.Left(static_cast<size_t>(open) + 1) + text.Mid(static_cast<size_t>(close));
+    return text;
+}
+
+#define TRACE(format, ...) Logger::logMessage(0, "%s in line:%d " format, where(__PRETTY_FUNCTION__), __LINE__, __VA_ARGS__)
+
+int storeWait(int count)
+{
+    return count > 0 ? 10 * count : 10;
+}
+} // namespace
+
+FirmwareConfigManager::FirmwareConfigManager(wxWindow* mainFrame, QuorDeviceControllerBase* controller,
+                                             STDataModelBase* ecuImage, ObserverBase* debugSink,
+                                             UserDialogManager* dialogs)
+    : m_creator(std::make_unique<FirmwareConfigCreator>(dialogs, &m_identity)),
+      m_progressDialog(nullptr),
+      m_debugSink(debugSink),
+      m_mainFrame(mainFrame),
+      m_filterMode(false),
+      m_deviceType(-1),
+      m_deviceMode(-1),
+      m_controller(controller),
+      m_ackCount(0),
+      m_burnSteps(0),
+      m_ecuImage(ecuImage),
+      m_retried(false),
+      currentConfigType(-1),
+      uploadConfigType(2),
+      m_totalSteps(0),
+      m_configByteCount(0),
+      m_mode(MODE_IDLE),
+      m_storeRefused(false),
+      m_loadFailed(false),
+      m_eventsConnected(false),
+      m_phase(PHASE_WRITING)
+{
+}
+
+FirmwareConfigManager::~FirmwareConfigManager()
+{
+    disconnectEvents();
+    destroyProgressDialog();
+}
+
+wxString FirmwareConfigManager::getFirstConfigFile() const
+{
+    return m_configFiles.empty() ? wxString() : m_configFiles[0];
+}
+
+void FirmwareConfigManager::reset()
+{
+    currentConfigType = -1;
+    uploadConfigType = 2;
+    m_mode = MODE_IDLE;
+    m_filterMode = false;
+    m_configFiles.clear();
+    m_creator->reset();
+    m_uploadList.clear();
+    m_unwritable.clear();
+    m_burnSteps = 0;
+    m_ackCount = 0;
+    m_totalSteps = 0;
+    m_configByteCount = 0;
+    m_retried = false;
+    m_storeRefused = false;
+    m_loadFailed = false;
+    m_phase = PHASE_WRITING;
+    // A run that an error ended may still be bound.
+    disconnectEvents();
+    destroyProgressDialog();
+}
+
+bool FirmwareConfigManager::prepare(int mode)
+{
+    reset();
+    m_mode = mode;
+    const DeviceInfo info = m_controller ? m_controller->getDeviceInfo() : DeviceInfo();
+    m_deviceType = info.getDeviceType();
+    m_deviceMode = info.getDeviceMode();
+    m_identity = info.getFirmwareInfo();
+    m_serialConfig = info.getSerialConfig();
+    if (!isDeviceReady())
+    {
+        showEcuNotDetected();
+        return false;
+    }
+    if (!hasDescriptor())
+    {
+        showDescriptorMissing();
+        return false;
+    }
+    return true;
+}
+
+bool FirmwareConfigManager::isDeviceReady() const
+{
+    return m_controller && m_controller->isConnected() && (m_controller->isK5Device() || m_controller->isOrbelDevice());
+}
+
+bool FirmwareConfigManager::hasDescriptor() const
+{
+    return !m_identity.getHeaderFile().empty();
+}
+
+void FirmwareConfigManager::uploadConfig(int current, int target)
+{
+    if (!prepare(MODE_UPLOAD) || !selectConfigFile())
+        return;
+    currentConfigType = current;
+    uploadConfigType = target;
+    upload();
+}
+
+void FirmwareConfigManager::uploadConfigFile(const wxString& path, int current, int target)
+{
+    if (!prepare(MODE_UPLOAD))
+        return;
+    m_configFiles.Add(path);
+    currentConfigType = current;
+    uploadConfigType = target;
+    upload();
+}
+
+void FirmwareConfigManager::uploadProjectConfigs(int current, int target)
+{
+    if (!prepare(MODE_UPLOAD))
+        return;
+    wxArrayString files;
+    if (!m_projectChooser)
+    {
+        TRACE("%s", "no project dialog to choose the files from");
+        return;
+    }
+    if (!m_projectChooser(m_mainFrame, files) || files.empty())
+        return;
+    m_configFiles = files;
+    currentConfigType = current;
+    uploadConfigType = target;
+    upload();
+}
+
+bool FirmwareConfigManager::selectConfigFile()
+{
+    const wxString path = chooseFile("Select a config file", DirHelper::DIR_ECU,
+                                     wxString("Quor config file (*.quorcfg)|*.quorcfg") + "|mcdmct (*.txt)|*.txt" +
+                                         "|All files (*.*)|*.*");
+    if (path.empty())
+        return false;
+    m_configFiles.Add(path);
+    return true;
+}
+
+bool FirmwareConfigManager::selectFilterFile()
+{
+    const wxString path = chooseFile("Select a filter file", DirHelper::DIR_CONFIGFILTERS,
+                                     wxString("mcdmct (*.txt)|*.txt") + "|Quor config file (*.quorcfg)|*.quorcfg" +
+                                         "|All files (*.*)|*.*");
+    if (path.empty())
+        return false;
+    m_filterFilePath = path;
+    return true;
+}
+
+wxString FirmwareConfigManager::chooseFile(const wxString& title, unsigned dirId, const wxString& wildcard)
+{
+    const wxString dir = DirHelper::getDir(dirId);
+    if (m_fileChooser)
+        return m_fileChooser(title, dir, wildcard);
+    wxFileDialog dialog(nullptr, title, dir, wxString(), wildcard, wxFD_CHANGE_DIR);
+    // An OK without a file is no choice.
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+}
+
+void FirmwareConfigManager::upload()
+{
+    const bool result = m_creator->create(m_configFiles);
+    showUploadReport(result);
+    const FirmwareConfigData& config = m_creator->getLoadedConfig();
+    m_loadFailed = config.scalarValueH.empty() && config.tableValueH.empty();
+    m_creator->load();
+    // Without the firmware header no scalar reaches the image: only the tables would go.
+    if (m_creator->isHeaderMissing())
+        m_loadFailed = true;
+    if (m_loadFailed)
+        TRACE("%s", "the config files gave nothing to load completely: the upload cannot be verified");
+    createUploadData();
+    m_burnSteps = getBurnStepCount();
+    m_totalSteps += m_burnSteps;
+    prepareLoadCommand(currentConfigType, uploadConfigType);
+    createProgressDialog("Config Upload",
+                         m_uploadList.empty() ? "Burning config in progress..." : "Write config in progress...");
+    connectEvents();
+    writePages();
+    burn();
+    startSteps();
+}
+
+void FirmwareConfigManager::createUploadData()
+{
+    m_uploadList.clear();
+    m_unwritable.clear();
+    m_configByteCount = 0;
+    const bool differencesOnly = uploadConfigType == 2 || uploadConfigType == currentConfigType;
+    STDataModelSerial& image = m_creator->getImage();
+    for (int page = 1; page < image.getPageCount(); ++page)
+    {
+        if (!image.isValidPage(page) || !image.isPageChanged(page))
+            continue;
+        const int size = image.getPageSize(page);
+        for (int offset = 0; offset < size; ++offset)
+        {
+            if (!image.isOffsetChanged(page, offset))
+                continue;
+            ++m_configByteCount;
+            if (differencesOnly && m_ecuImage && image.getRawData(page, offset) == m_ecuImage->getRawData(page, offset))
+                continue;
+            // The write command cannot carry this offset; sending it would change another byte.
+            if (offset > kMaxWritableOffset)
+                m_unwritable.push_back({page, offset});
+            else
+                m_uploadList.push_back({page, offset});
+        }
+    }
+    m_totalSteps = static_cast<int32_t>(m_uploadList.size());
+    TRACE("Config File Byte Count: %d", m_configByteCount);
+    TRACE("Upload Byte Count: %d", static_cast<int>(m_uploadList.size() + m_unwritable.size()));
+    for (const PageOffset& entry : m_unwritable)
+        TRACE("not written - pageNo: %d, pageOffset: %d beyond the offset one write command carries", entry.page,
+              entry.offset);
+}
+
+int FirmwareConfigManager::getBurnStepCount() const
+{
+    if (m_deviceType != 1)
+        return 1;
+    if (uploadConfigType == 2)
+        return 2;
+    return currentConfigType != -1 ? 1 : 0;
+}
+
+void FirmwareConfigManager::prepareLoadCommand(int current, int target)
+{
+    m_pendingCommand.reset();
+    if (current == 0 && target == 1)
+        m_pendingCommand = std::make_unique<StringCommand>("ManmcL0mbye", 0, true);
+    else if (current == 1 && target == 0)
+        m_pendingCommand = std::make_unique<StringCommand>("ManmcL1mbye", 0, true);
+}
+
+void FirmwareConfigManager::writePages()
+{
+    m_phase = PHASE_WRITING;
+    STDataModelSerial& image = m_creator->getImage();
+    int accepted = 0;
+    for (const PageOffset& entry : m_uploadList)
+    {
+        if (m_controller->tryRequest(new WritePageCommand(entry.page, entry.offset, image.getRawData(entry.page, entry.offset))))
+            ++accepted;
+        else
+            TRACE("write refused - pageNo: %d, pageOffset: %d", entry.page, entry.offset);
+    }
+    // A refused write is never acknowledged; waiting for it would never end.
+    m_totalSteps -= static_cast<int32_t>(m_uploadList.size()) - accepted;
+    if (accepted == 0 && m_burnSteps > 0)
+        setProgressMessage("Burning config in progress...");
+}
+
+void FirmwareConfigManager::burn()
+{
+    if (m_identity.getDevice() == 1)
+        requestAdvancedBurn();
+    else
+        requestStore(new BurnCommand());
+}
+
+void FirmwareConfigManager::requestStore(QuorCommand* command)
+{
+    if (m_controller->tryRequest(command))
+        return;
+    TRACE("%s", "store command refused: the config is not stored");
+    m_storeRefused = true;
+    --m_burnSteps;
+    --m_totalSteps;
+}
+
+void FirmwareConfigManager::requestAdvancedBurn()
+{
+    const int fileWait = storeWait(m_configByteCount);
+    const int listWait = storeWait(static_cast<int>(m_uploadList.size()));
+    std::vector<std::pair<const char*, int>> stores;
+    switch (uploadConfigType)
+    {
+    case 0:
+        if (currentConfigType == 0)
+            stores = {{"ManmcS0mbye", 0}};
+        else if (currentConfigType == 1)
+            stores = {{"ManmcS0mbye", fileWait}};
+        else
+            TRACE("Invalid currentConfigType! - %d", currentConfigType);
+        break;
+    case 1:
+        if (currentConfigType == 0)
+            stores = {{"ManmcS1mbye", fileWait}};
+        else if (currentConfigType == 1)
+            stores = {{"ManmcS1mbye", 0}};
+        else
+            TRACE("Invalid currentConfigType! - %d", currentConfigType);
+        break;
+    case 2:
+        if (currentConfigType == 1)
+            stores = {{"ManmcS1mbye", listWait}, {"ManmcS0mbye", 0}};
+        else
+            stores = {{"ManmcS0mbye", listWait}, {"ManmcS1mbye", 0}};
+        break;
+    default:
+        TRACE("Invalid uploadConfigType! - %d", uploadConfigType);
+        break;
+    }
+    // The count expected an acknowledgement for a store that is not sent: without this
+    // the read-back would never be asked for.
+    const int sent = static_cast<int>(stores.size());
+    if (sent != m_burnSteps)
+    {
+        m_totalSteps += sent - m_burnSteps;
+        m_burnSteps = sent;
+    }
+    for (const auto& store : stores)
+        requestStore(new StringCommand(store.first, store.second, true));
+}
+
+void FirmwareConfigManager::startSteps()
+{
+    if (m_totalSteps - m_burnSteps == 0 && m_burnSteps > 0)
+        m_phase = PHASE_STORING;
+    // Nothing will be acknowledged, so nothing would ever start the read-back.
+    if (m_totalSteps <= 0)
+    {
+        setProgressMessage("Downloading config in progress...");
+        if (!readAllPages(false))
+            showUploadVerdict(false);
+    }
+}
+
+bool FirmwareConfigManager::readAllPages(bool connect)
+{
+    if (connect)
+        connectEvents();
+    m_phase = PHASE_READING;
+    if (m_controller->tryRequest(new ReadAllPageCommand()))
+        return true;
+    TRACE("%s", "page read refused: nothing to verify against");
+    return false;
+}
+
+void FirmwareConfigManager::connectEvents()
+{
+    if (m_eventsConnected)
+        return;
+    Bind(wxEVT_COMMUNICATION, &FirmwareConfigManager::OnCommunicationError, this);
+    Bind(wxEVT_QUOR_DEVICE_CONTROLLER, &FirmwareConfigManager::OnDeviceDisconnected, this,
+         QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED);
+    m_controller->Bind(wxEVT_INPUT, &FirmwareConfigManager::OnInputEvent, this);
+    m_eventsConnected = true;
+}
+
+void FirmwareConfigManager::disconnectEvents()
+{
+    if (!m_eventsConnected)
+        return;
+    Unbind(wxEVT_COMMUNICATION, &FirmwareConfigManager::OnCommunicationError, this);
+    Unbind(wxEVT_QUOR_DEVICE_CONTROLLER, &FirmwareConfigManager::OnDeviceDisconnected, this,
+           QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED);
+    m_controller->Unbind(wxEVT_INPUT, &FirmwareConfigManager::OnInputEvent, this);
+    m_eventsConnected = false;
+}
+
+void FirmwareConfigManager::createProgressDialog(const wxString& title, const wxString& message)
+{
+    destroyProgressDialog();
+    m_progressDialog = new bcProgressDialog(title, message, 100, nullptr, kProgressStyle, 200);
+    m_progressDialog->Pulse(wxString());
+}
+
+void FirmwareConfigManager::destroyProgressDialog()
+{
+    if (!m_progressDialog)
+        return;
+    m_progressDialog->Destroy();
+    m_progressDialog = nullptr;
+}
+
+void FirmwareConfigManager::setProgressMessage(const wxString& message)
+{
+    if (m_progressDialog)
+        m_progressDialog->setMessage(message);
+}
+
+void FirmwareConfigManager::OnInputEvent(InputEvent& event)
+{
+    const VORUPacket packet = event.getPacket();
+    switch (packet.getType())
+    {
+    case 1:
+        onAcknowledge();
+        return;
+    case 5:
+    case 13:
+    case 14:
+        event.Skip();
+        return;
+    case 146:
+        if (packet.getLength() > 0 && packet.getPayload()[0] == 3)
+        {
+            if (m_mode == MODE_VERIFY)
+            {
+                disconnectEvents();
+                destroyProgressDialog();
+                showVerifyResult();
+            }
+            else
+            {
+                verifyUploadedData();
+            }
+        }
+        event.Skip();
+        return;
+    default:
+        // Live frames and the rest stay out of the program while the operation runs.
+        return;
+    }
+}
+
+void FirmwareConfigManager::onAcknowledge()
+{
+    ++m_ackCount;
+    if (m_burnSteps != 0 && m_totalSteps - m_burnSteps == m_ackCount)
+    {
+        m_phase = PHASE_STORING;
+        setProgressMessage("Burning config in progress...");
+    }
+    else if (m_ackCount == m_totalSteps)
+    {
+        setProgressMessage("Downloading config in progress...");
+        if (!readAllPages(false))
+            showUploadVerdict(false);
+    }
+}
+
+wxString FirmwareConfigManager::phaseText() const
+{
+    if (m_mode == MODE_VERIFY)
+        return "reading the config from the device";
+    switch (m_phase)
+    {
+    case PHASE_WRITING:
+        return "writing the config";
+    case PHASE_STORING:
+        return "storing the config";
+    case PHASE_READING:
+    default:
+        return "reading the config back";
+    }
+}
+
+void FirmwareConfigManager::withdrawQueuedCommands()
+{
+    if (auto* client = dynamic_cast<Megatune*>(m_controller->getCommunicationClient()))
+        client->withdrawCommands();
+}
+
+void FirmwareConfigManager::endWithError(const wxString& title)
+{
+    disconnectEvents();
+    // What is still queued belongs to the failed run.
+    withdrawQueuedCommands();
+    destroyProgressDialog();
+    const wxString text = wxString(kVerifyFailed) + "\n\nThe operation stopped while " + phaseText() + ".";
+    m_mode = MODE_IDLE;
+    wxMessageBox(text, title, wxOK | wxCENTRE | wxICON_ERROR, nullptr);
+}
+
+void FirmwareConfigManager::OnCommunicationError(CommunicationEvent& event)
+{
+    event.Skip();
+    if (m_eventsConnected)
+        endWithError("Communication Error!");
+}
+
+void FirmwareConfigManager::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
+{
+    event.Skip();
+    if (m_eventsConnected)
+        endWithError("Device disconnected!");
+}
+
+void FirmwareConfigManager::verifyUploadedData()
+{
+    STDataModelSerial& image = m_creator->getImage();
+    PageOffsetArray mismatches;
+    for (const PageOffset& entry : m_uploadList)
+    {
+        const int uploadValue = image.getRawData(entry.page, entry.offset);
+        const int deviceValue = m_ecuImage ? m_ecuImage->getRawData(entry.page, entry.offset) : -1;
+        if (uploadValue == deviceValue)
+            continue;
+        mismatches.push_back(entry);
+        TRACE("pageNo: %d, pageOffset: %d, uploadValue: %d, deviceValue: %d", entry.page, entry.offset, uploadValue,
+              deviceValue);
+    }
+    bool unwritableDiffers = false;
+    for (const PageOffset& entry : m_unwritable)
+    {
+        const int uploadValue = image.getRawData(entry.page, entry.offset);
+        const int deviceValue = m_ecuImage ? m_ecuImage->getRawData(entry.page, entry.offset) : -1;
+        if (uploadValue == deviceValue)
+            continue;
+        unwritableDiffers = true;
+        TRACE("pageNo: %d, pageOffset: %d, uploadValue: %d, deviceValue: %d (not written)", entry.page, entry.offset,
+              uploadValue, deviceValue);
+    }
+    if (!mismatches.empty() && !m_retried)
+    {
+        m_retried = true;
+        m_uploadList = mismatches;
+        m_configByteCount = static_cast<int32_t>(mismatches.size());
+        m_totalSteps = m_configByteCount;
+        m_burnSteps = getBurnStepCount();
+        m_totalSteps += m_burnSteps;
+        m_ackCount = 0;
+        setProgressMessage("Write config in progress...");
+        writePages();
+        burn();
+        startSteps();
+        return;
+    }
+    showUploadVerdict(mismatches.empty() && !unwritableDiffers && !m_storeRefused && !m_loadFailed);
+}
+
+void FirmwareConfigManager::showUploadVerdict(bool success)
+{
+    disconnectEvents();
+    destroyProgressDialog();
+    m_mode = MODE_IDLE;
+    if (success)
+        wxMessageBox(kVerifySuccessful, "Verify config", wxOK | wxCENTRE | wxICON_NONE, nullptr);
+    else
+        wxMessageBox(kVerifyFailed, "Verify config", wxOK | wxCENTRE | wxICON_EXCLAMATION, nullptr);
+    if (m_pendingCommand)
+    {
+        m_controller->request(m_pendingCommand.release());
+        m_controller->request(new ReadAllPageCommand());
+    }
+}
+
+void FirmwareConfigManager::verifyConfigFile(const wxString& path)
+{
+    if (!prepare(MODE_VERIFY))
+        return;
+    if (!path.empty())
+        m_configFiles.Add(path);
+    else if (!selectConfigFile())
+        return;
+    m_creator->create(m_configFiles);
+    const FirmwareConfigData& config = m_creator->getLoadedConfig();
+    m_loadFailed = config.scalarValueH.empty() && config.tableValueH.empty();
+    createProgressDialog("Download config in progress!", wxString());
+    if (readAllPages(true))
+        return;
+    disconnectEvents();
+    destroyProgressDialog();
+    m_mode = MODE_IDLE;
+    wxMessageBox(kVerifyFailed, "Verify config", wxOK | wxCENTRE | wxICON_EXCLAMATION, nullptr);
+}
+
+void FirmwareConfigManager::showVerifyResult()
+{
+    std::unique_ptr<FirmwareConfigDiff> record =
+        m_ecuImage ? m_creator->compareWithModel(*m_ecuImage) : std::make_unique<FirmwareConfigDiff>();
+    wxString title = "Verify config";
+    wxString html;
+    wxString text;
+    long style = wxOK | wxCENTRE | wxICON_NONE;
+    if (record->isEmpty() && !m_loadFailed)
+    {
+        html = wxString(kVerifySuccessful) + "<br>";
+        text = wxString(kVerifySuccessful) + "\n";
+    }
+    else
+    {
+        title = kVerifyFailed;
+        html = "Verify config summary<br>" + record->getSummary("<br>") + "Verify config details<br>" +
+               record->getDetails(kIndent, "<br>");
+        text = record->getSummary("\n") + "\n More details can be found in debug tab.";
+        // A file that gave nothing has nothing to compare, which is no match.
+        if (m_loadFailed)
+        {
+            html = "The config file gave nothing to compare.<br>" + html;
+            text = "The config file gave nothing to compare.\n" + text;
+        }
+        style = wxOK | wxCENTRE | wxICON_EXCLAMATION;
+    }
+    toDebugSink(html);
+    m_mode = MODE_IDLE;
+    wxMessageBox(text, title, style, nullptr);
+    if (m_mainFrame)
+        wxQueueEvent(m_mainFrame, new wxCommandEvent(wxEVT_CONFIG_VERIFY_FINISHED, 0));
+}
+
+bool FirmwareConfigManager::parseConfigFilterFile(const wxString& path, StringSet& keys)
+{
+    m_filterMode = true;
+    if (!ConfigFilterKeys::readFile(path, keys))
+        return false;
+    TRACE("Found %d keys!", static_cast<int>(keys.size()));
+    return true;
+}
+
+void FirmwareConfigManager::filteredUpload(int current, int target)
+{
+    if (!prepare(MODE_UPLOAD) || !selectConfigFile() || !selectFilterFile())
+        return;
+    currentConfigType = current;
+    uploadConfigType = target;
+    m_creator->parse(m_configFiles);
+    StringSet keys;
+    const bool readable = parseConfigFilterFile(m_filterFilePath, keys);
+    // No key at all would filter everything away and look like an identical config.
+    if (!readable || keys.empty())
+    {
+        TRACE("%s", wxString("no filter keys read from ") + m_filterFilePath);
+        toDebugSink("All filter keys missing!<br>");
+        reset();
+        wxMessageBox("All filter keys missing!", "Filtered Upload Config", wxOK | wxCENTRE, nullptr);
+        return;
+    }
+    wxArrayString missing;
+    m_creator->filterByKeys(std::set<wxString>(keys.begin(), keys.end()), missing);
+    if (!missing.empty())
+    {
+        if (missing.size() >= keys.size())
+        {
+            toDebugSink("All filter keys missing!<br>");
+            reset();
+            wxMessageBox("All filter keys missing!", "Filtered Upload Config", wxOK | wxCENTRE, nullptr);
+            return;
+        }
+        wxString html = "Missing filter keys found!<br>";
+        for (const wxString& key : missing)
+            html += kIndent + StringHelper::escapeHtml(key) + "<br>";
+        toDebugSink(html);
+    }
+    m_creator->load();
+    // Without the header the scalars never reach the image, so "identical" would be untrue.
+    m_loadFailed = m_creator->isHeaderMissing();
+    createUploadData();
+    if (m_uploadList.empty() && m_unwritable.empty() && !m_loadFailed)
+    {
+        wxMessageBox("Configs are identical!", "Upload config", wxOK | wxCENTRE, nullptr);
+        return;
+    }
+    m_burnSteps = getBurnStepCount();
+    m_totalSteps += m_burnSteps;
+    prepareLoadCommand(currentConfigType, uploadConfigType);
+    createProgressDialog("Config Upload", "Write config in progress...");
+    connectEvents();
+    writePages();
+    burn();
+    startSteps();
+}
+
+void FirmwareConfigManager::toDebugSink(const wxString& html)
+{
+    if (m_debugSink)
+        m_debugSink->notify(html);
+}
+
+wxString FirmwareConfigManager::uploadReportHtml() const
+{
+    wxString html = "-------Upload config--------<br>";
+    for (const wxString& entry : m_creator->getTableSizes())
+        html += kIndent + entry + "<br>";
+    const FirmwareConfigDiff diff = m_creator->getDiff();
+    if (diff.isEmpty())
+        html += "Files parsing was successful!<br>";
+    else
+        html += "File parsing summary<br>" + diff.getSummary("<br>") + "File parsing details<br>" +
+                diff.getDetails(kIndent, "<br>") + m_creator->getReport();
+    return html;
+}
+
+void FirmwareConfigManager::showUploadReport(bool createResult)
+{
+    toDebugSink(uploadReportHtml());
+    if (m_deviceType == 1)
+        showK5CreationSummary(createResult);
+    else if (m_deviceType == 2)
+        showOrbelCreationSummary();
+}
+
+wxString FirmwareConfigManager::k5CreationSummary(bool createResult) const
+{
+    const wxString ecuSerial = m_identity.getSerialNumber();
+    const wxString configSerial = m_creator->getFirmwareInfo().getSerialNumber();
+    wxString text = "Config creation summary:\n\n";
+    text += "ECU serial number: " + ecuSerial + "\n";
+    text += "Config serial number: " + configSerial + "\n\n";
+    text += ecuSerial != configSerial ? "The config and the ECU serial number are different.\n"
+                                      : "The config and the ECU serial number are the same.\n";
+    // What the creator did, not what the two texts suggest.
+    text += m_creator->writesCalibrationData() ? "Calibration data will be written.\n\n"
+                                               : "Calibration data will not be written.\n\n";
+    FirmwareConfigData& config = m_creator->getLoadedConfig();
+    text += config.isPartial() ? "Config type:  PARTIAL\n\n" : "Config type:  FULL\n\n";
+    text += m_creator->isDefaultConfigLoaded() ? "Default config loaded: YES\n\n" : "Default config loaded: NO\n\n";
+    text += wxString("Config table size:") + (config.is12x12() ? "12x12" : "16x14") + "\n";
+    text += wxString("ECU table size:") + (m_identity.isTable12x12() ? "12x12" : "16x14") + "\n\n";
+    const FirmwareConfigDiff diff = m_creator->getDiff();
+    if (!diff.isEmpty())
+        text += diff.getSummary("\n") + "\n";
+    if (createResult)
+        text += "More details can be found in debug tab.";
+    return text;
+}
+
+void FirmwareConfigManager::showK5CreationSummary(bool createResult)
+{
+    wxMessageBox(k5CreationSummary(createResult), "Upload config", wxOK | wxCENTRE, nullptr);
+}
+
+wxString FirmwareConfigManager::orbelCreationSummary() const
+{
+    wxString text = "Config creation summary:\n\n";
+    text += "ECU serial number: " + m_identity.getSerialNumber() + "\n";
+    text += "Config serial number: " + m_creator->getFirmwareInfo().getSerialNumber() + "\n\n";
+    text += m_creator->isDefaultConfigLoaded() ? "Default config loaded: YES\n\n" : "Default config loaded: NO\n\n";
+    const FirmwareConfigDiff diff = m_creator->getDiff();
+    if (!diff.isEmpty())
+        text += diff.getSummary("\n") + "\n";
+    if (!diff.getSummary("\n").empty())
+        text += "More details can be found in debug tab.";
+    return text;
+}
+
+void FirmwareConfigManager::showOrbelCreationSummary()
+{
+    wxMessageBox(orbelCreationSummary(), "Upload config", wxOK | wxCENTRE, nullptr);
+}
+
+wxString FirmwareConfigManager::descriptorMissingText() const
+{
+    const wxString version = m_identity.getVersionString();
+    return "Descriptor file has been not found for firmware " + version + "\n" +
+           "This means that you should download firmware: " + version + "by QuorTune!\n\n" +
+           "1. Go to menu Firmware/Firmware web tool" + version + "\n" +
+           "2. Select the given firmware version and press download!\n" +
+           "3. When it has been downloaded press right mouse button on it and click Install!\n" +
+           "Now the descriptor files should be available for QuorTune!\n";
+}
+
+void FirmwareConfigManager::showDescriptorMissing()
+{
+    bcMessageDialog::ShowMessage(descriptorMissingText(), wxMessageBoxCaptionStr, wxOK);
+}
+
+void FirmwareConfigManager::showEcuNotDetected()
+{
+    UserLog::logById("ecu_not_found_1");
+    wxMessageBox("ECU is not detected!", wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+}

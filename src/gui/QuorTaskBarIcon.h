@@ -1,0 +1,30 @@
+#pragma once
+
+#include <wx/taskbar.h>
+
+class wxFrame;
+class wxMenu;
+
+// The tray icon of the main window with its menu: "&Restore" brings the window back, "E&xit"
+// closes it.
+class QuorTaskBarIcon : public wxTaskBarIcon
+{
+public:
+    explicit QuorTaskBarIcon(wxFrame* mainFrame);
+
+    bool IsRestored() const { return m_restored; }
+    void setRestored(bool restored) { m_restored = restored; }
+
+    static const int ID_RESTORE;
+    static const int ID_EXIT;
+
+protected:
+    wxMenu* CreatePopupMenu() override;
+
+private:
+    void OnRestore(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+
+    wxFrame* m_mainFrame;
+    bool m_restored = false;
+};

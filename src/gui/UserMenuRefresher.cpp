@@ -1,0 +1,9 @@
+#include "gui/UserMenuRefresher.h"
+
+#include "gui/UserDialogBase.h"
+
+void UserMenuRefresher::update()
+{
+    if (m_dialogs)
+        m_dialogs->updateMenuItems(m_menuBar);
+}

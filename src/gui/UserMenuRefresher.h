@@ -1,0 +1,24 @@
+#pragma once
+
+#include "staticdata/STDataViewerBase.h"
+
+class UserDialogBase;
+class wxMenuBar;
+
+// A configuration-image viewer that has the description's menu items re-enabled after each
+// change of the image. Neither pointer is owned.
+class UserMenuRefresher : public STDataViewerBase
+{
+public:
+    UserMenuRefresher(UserDialogBase* dialogs, wxMenuBar* menuBar) : m_dialogs(dialogs), m_menuBar(menuBar) {}
+
+    void update() override;
+    void requestRead() override {}
+    void storeValues() override {}
+    void commitValues() override {}
+    wxString getName() override { return "UserMenuRefresher"; }
+
+private:
+    UserDialogBase* m_dialogs;
+    wxMenuBar* m_menuBar;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "widgets/QuorWidgetBase.h"
+
+// The custom value gauge (gauge type 15).
+// So far a plain frame that keeps its value; the drawing comes with the gauges.
+class CustomValueGauge : public QuorWidgetBase
+{
+public:
+    CustomValueGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
+                     GaugeProperties& properties);
+
+    void SetValue(double value) override;
+    void updateWidget() override;
+    void refreshView() override {}
+    wxRegion GetShape() override;
+    wxRegion GetBorderRegion() override { return wxRegion(); }
+};

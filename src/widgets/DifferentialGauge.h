@@ -1,0 +1,18 @@
+#pragma once
+
+#include "widgets/QuorWidgetBase.h"
+
+// The differential gauge (gauge type 8).
+// So far a plain frame that keeps its value; the drawing comes with the gauges.
+class DifferentialGauge : public QuorWidgetBase
+{
+public:
+    DifferentialGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
+                      GaugeProperties& properties);
+
+    void SetValue(double value) override;
+    void updateWidget() override;
+    void refreshView() override {}
+    wxRegion GetShape() override;
+    wxRegion GetBorderRegion() override { return wxRegion(); }
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "common/wxVariantHash.h"
+#include "drawing/ThemesHelper.h"
+#include "widgets/DescriptorItem.h"
+#include "widgets/GaugeSymbolRecord.h"
+#include "widgets/QUORGaugeDesc.h"
+
+#include <wx/arrstr.h>
+#include <wx/object.h>
+#include <wx/string.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class ColoredArea;
+class GaugeGroupManager;
+class GaugeGroupManagerIF;
+class MTConfigData;
+
+// The gauge-descriptor store: the descriptors every widget chooses from, the symbol table
+// that links live symbols to descriptor types and titles, widget settings and the items of
+// the descriptor editor. Published as "GaugeDescManager". The store owns its descriptors
+// and items. Its database side comes with the descriptor store itself; until then it keeps
+// what it is given in memory.
+class GaugeDescManager : public wxObject
+{
+public:
+    GaugeDescManager();
+    // The description the descriptors refer to; not owned, may be null.
+    explicit GaugeDescManager(MTConfigData* configData);
+    ~GaugeDescManager() override;
+
+    GaugeDescManager(const GaugeDescManager&) = delete;
+    GaugeDescManager& operator=(const GaugeDescManager&) = delete;
+
+    // The store registered in the program-wide registry, or null.
+    static GaugeDescManager* getInstance();
+
+    // Loads the widget themes ("theme_file_error" to the user when they cannot be read);
+    // false then.
+    virtual bool initStores();
+    // The descriptors for the identity's device kind.
+    virtual bool LoadDescriptors(int deviceKind);
+
+    WidgetThemeList* getWidgetThemes() const;
+    MTConfigData* getConfigData() const { return m_configData; }
+    GaugeGroupManagerIF* getGroupManager() const;
+    QUORGaugeDescArray* getDescriptors() { return &m_descriptors; }
+
+    // Empty for a symbol the table does not hold.
+    wxString getSymbolType(const wxString& symbolName) const;
+    wxString getSymbolTitle(const wxString& symbolName) const;
+    // Adds or replaces the symbol's entry.
+    void setSymbolRecord(const GaugeSymbolRecord& record);
+    // The entries of the symbols the description defines, by title without regard to case.
+    void getKnownSymbols(std::vector<GaugeSymbolRecord>& records) const;
+    int getSymbolGroups(wxArrayString& groups) const;
+    int getSymbolsOfGroup(const wxString& groupName, std::vector<GaugeSymbolRecord>& records) const;
+
+    virtual int GetGaugeSettings(const wxString& typeName, int gaugeId, wxVariantHash& settings);
+    virtual int SaveGaugeSettings(const wxString& typeName, int gaugeId, wxVariantHash& settings);
+    // The descriptor editor's items, read from the config directory's item file on first use.
+    const std::vector<DescriptorItem*>& getDescriptorItems();
+    // Replaces the items by those of the file; false, with no items, when it cannot be read.
+    bool loadDescriptorItems(const wxString& path);
+    // Appends the items of an item file's bytes; false when they are not one. Broken
+    // attributes are logged and take their defaults. The caller owns what was appended.
+    static bool parseDescriptorItems(const std::string& bytes, std::vector<DescriptorItem*>& items);
+    static const wxString s_descriptorItemsFileName;
+    virtual bool SaveGaugeDescriptor(QUORGaugeDesc* descriptor);
+    // Takes the descriptor over on success; false when its name is taken.
+    virtual bool AddGaugeDescriptor(QUORGaugeDesc* descriptor);
+    virtual short ManageColoredArea(short code, ColoredArea* area, int descriptorId);
+    void GetTypeList(wxArrayString& types) const;
+
+    // Set by whoever creates both; not owned.
+    GaugeGroupManager* m_groupManager = nullptr;
+
+protected:
+    bool isDefined(const wxString& symbolName) const;
+
+    MTConfigData* m_configData = nullptr;
+    QUORGaugeDescArray m_descriptors;
+    std::vector<DescriptorItem*> m_descriptorItems;
+    bool m_descriptorItemsLoaded = false;
+    // The in-memory store's next area id.
+    int32_t m_nextAreaId = 1;
+    // Kept in name order; getSymbolGroups walks it in that order.
+    std::map<wxString, GaugeSymbolRecord> m_symbols;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(GaugeDescManager);
+};

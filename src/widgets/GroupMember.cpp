@@ -1,0 +1,62 @@
+#include "widgets/GroupMember.h"
+
+#include "widgets/GaugeTypeNames.h"
+
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+namespace
+{
+const int kGaugeTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 50, 51};
+}
+
+GroupMember::GroupMember(wxWindow* owner, const GaugeProperties& properties, GaugeGroupManagerIF* manager, int id)
+    : m_owner(owner)
+    , m_groupManager(manager)
+    , m_memberId(id)
+    , m_groupProperties(new GaugeProperties(properties))
+{
+}
+
+GroupMember::~GroupMember()
+{
+    delete m_groupProperties;
+}
+
+void GroupMember::init(wxWindow* owner, const GaugeProperties& properties, GaugeGroupManagerIF* manager, int id)
+{
+    m_owner = owner;
+    m_groupManager = manager;
+    m_memberId = id;
+    // A copy first: the record given may be this member's own.
+    auto* copy = new GaugeProperties(properties);
+    delete m_groupProperties;
+    m_groupProperties = copy;
+}
+
+wxMenu* GroupMember::buildAddGaugeMenu()
+{
+    auto* menu = new wxMenu;
+    for (int type : kGaugeTypes)
+        menu->Append(wxNewId(), gaugeTypeName(type));
+    return menu;
+}
+
+wxMenuItem* GroupMember::appendRemoveItem(wxMenu* menu)
+{
+    if (menu == nullptr)
+        return nullptr;
+    return menu->Append(wxNewId(), wxString(wxS("remove")) + wxString::Format(wxS(" (id=%i)"), m_groupProperties->gaugeId));
+}
+
+wxMenuItem* GroupMember::appendSaveLayoutItem(wxMenu* menu)
+{
+    if (menu == nullptr)
+        return nullptr;
+    return menu->Append(wxNewId(), wxS("save gauges layout"));
+}
+
+wxMenuItem* GroupMember::createFocusItem()
+{
+    return new wxMenuItem(nullptr, wxNewId(), wxS("Set focus after show group"), wxEmptyString, wxITEM_CHECK);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "widgets/GaugeProperties.h"
+
+#include <wx/string.h>
+
+class GaugeGroupManagerIF;
+class wxMenu;
+class wxMenuItem;
+class wxWindow;
+
+// A widget's membership in a gauge group: its owner window, the group manager, the id it was
+// created with, its group's hot-key text and its own copy of the widget's record.
+class GroupMember
+{
+public:
+    GroupMember(wxWindow* owner, const GaugeProperties& properties, GaugeGroupManagerIF* manager, int id);
+    virtual ~GroupMember();
+
+    GroupMember(const GroupMember&) = delete;
+    GroupMember& operator=(const GroupMember&) = delete;
+
+    // Copies the record anew.
+    void init(wxWindow* owner, const GaugeProperties& properties, GaugeGroupManagerIF* manager, int id);
+
+    // The items the widget menu shows in edit mode. The group manager acts on them once the
+    // gauge groups can add, remove and save gauges.
+    wxMenu* buildAddGaugeMenu();
+    wxMenuItem* appendRemoveItem(wxMenu* menu);
+    wxMenuItem* appendSaveLayoutItem(wxMenu* menu);
+    wxMenuItem* createFocusItem();
+
+    GaugeProperties& getGroupProperties() { return *m_groupProperties; }
+    const GaugeProperties& getGroupProperties() const { return *m_groupProperties; }
+    GaugeGroupManagerIF* getGroupManager() const { return m_groupManager; }
+    int getMemberId() const { return m_memberId; }
+    wxWindow* getOwner() const { return m_owner; }
+
+    // The group's hot-key text, set by the widget factory.
+    wxString m_memberName;
+
+protected:
+    wxWindow* m_owner;
+    GaugeGroupManagerIF* m_groupManager;
+    int m_memberId;
+    GaugeProperties* m_groupProperties;
+};

@@ -1,0 +1,1192 @@
+#include "widgets/QuorWidgetBase.h"
+
+#include "bitmapcanvas/WindowTipper.h"
+#include "common/DirHelper.h"
+#include "common/GeometryVariants.h"
+#include "common/Logger.h"
+#include "common/QuorMessageHashHelper.h"
+#include "common/UserLog.h"
+#include "config/ConfigFile.h"
+#include "drawing/ThemesHelper.h"
+#include "parsers/MTConfigData.h"
+#include "realtime/RTDataMgrBase.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupManagerIF.h"
+#include "widgets/GaugeTypeNames.h"
+#include "widgets/QuorWidgetBaseEditorBase.h"
+#include "widgets/SelectableWidgetRendererAgg.h"
+#include "widgets/SizePosDialog.h"
+#include "widgets/WindowHelper.h"
+
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/event.h>
+#include <wx/menu.h>
+#include <wx/region.h>
+#include <wx/utils.h>
+#include <wx/variant.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <memory>
+
+wxIMPLEMENT_ABSTRACT_CLASS(QuorWidgetBase, wxPanel);
+
+namespace
+{
+// Taken once when the program starts, before the event table below is built.
+const int s_closeId = wxNewId();
+const int s_sizeAndPositionId = wxNewId();
+} // namespace
+
+wxBEGIN_EVENT_TABLE(QuorWidgetBase, wxPanel)
+    EVT_MENU(s_closeId, QuorWidgetBase::OnQuit)
+    EVT_MENU(s_sizeAndPositionId, QuorWidgetBase::OnSetSizeAndPosition)
+    EVT_LEFT_DCLICK(QuorWidgetBase::OnLeftDClick)
+    EVT_LEFT_DOWN(QuorWidgetBase::OnLeftDown)
+    EVT_LEFT_UP(QuorWidgetBase::OnLeftUp)
+    EVT_MOTION(QuorWidgetBase::OnMotion)
+    EVT_RIGHT_DOWN(QuorWidgetBase::OnRightDown)
+    EVT_KEY_DOWN(QuorWidgetBase::OnKeyDown)
+    EVT_SIZE(QuorWidgetBase::OnSize)
+    EVT_MOUSE_CAPTURE_LOST(QuorWidgetBase::OnCaptureLost)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+// Strictly above: the inputs mark a missing value with -1e6 and below.
+bool isValidLiveValue(double value)
+{
+    return value > -1e6;
+}
+} // namespace
+
+QuorWidgetBase::QuorWidgetBase()
+{
+    initEmpty();
+}
+
+QuorWidgetBase::QuorWidgetBase(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
+                               GaugeDescManager* descManager, GaugeProperties& properties)
+{
+    initEmpty();
+    Create(parent, id, groupManager, descManager, properties);
+}
+
+void QuorWidgetBase::initEmpty()
+{
+    m_gd = nullptr;
+    m_themes = nullptr;
+    m_theme = nullptr;
+    m_backgroundBitmap = nullptr;
+    m_carrierParent = nullptr;
+    m_toolTip = nullptr;
+    m_descriptorList = nullptr;
+    m_ownWindow = false;
+    m_rebind = false;
+    m_graphicsQuality = 0;
+    m_mouseDownX = 0;
+    m_mouseDownY = 0;
+    m_dragOffset = wxDefaultPosition;
+}
+
+QuorWidgetBase::~QuorWidgetBase()
+{
+    if (HasCapture())
+        ReleaseMouse();
+    releaseMenuIds();
+    SelectableWidgetRendererBase* renderer = getRenderer();
+    setRenderer(nullptr);
+    delete renderer;
+}
+
+bool QuorWidgetBase::Create(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
+                            GaugeDescManager* descManager, GaugeProperties& properties)
+{
+    setSelected(false);
+    m_backgroundBitmap = nullptr;
+    m_showDescriptorMenu = false;
+    m_showDataMenu = true;
+    m_showThemeMenu = true;
+    m_quiet = false;
+    m_descManager = descManager;
+    m_dragOffset = wxDefaultPosition;
+
+    delete getRenderer();
+    setRenderer(new SelectableWidgetRendererAgg);
+    GroupMember::init(parent, properties, groupManager, id);
+
+    m_graphicsQuality = 1;
+    m_aspectRatio = -1.0;
+    setShaped(false);
+    m_descriptorList = descManager != nullptr ? descManager->getDescriptors() : nullptr;
+
+    long style = 0;
+    const auto styleEntry = properties.properties.find(wxS("windowStyle"));
+    if (styleEntry != properties.properties.end() && !styleEntry->second.IsNull())
+        styleEntry->second.Convert(&style);
+    style |= wxWANTS_CHARS;
+    if (!wxPanel::Create(parent, id, wxPoint(properties.x, properties.y),
+                         wxSize(properties.width, properties.height), style, wxPanelNameStr))
+        return false;
+    Show(false);
+
+    m_carrierParent = parent;
+    if (m_manager != nullptr)
+        m_manager->setViewersChanged();
+
+    long quality = 1;
+    if (ConfigFile* settings = getConfigFile(0))
+    {
+        if (!settings->read(wxS("/graphics_quality_factor"), wxString(wxS("1"))).ToLong(&quality))
+            quality = 1;
+    }
+    m_graphicsQuality = static_cast<uint8_t>(quality);
+
+    initTheme(properties);
+    {
+        wxMutexLocker lock(m_pendingLock);
+        m_boundSymbolName.clear();
+    }
+    m_rebind = true;
+    m_gaugeTypeName = gaugeTypeName(properties.gaugeType);
+    m_toolTip = new WindowTipper(this, -1, GetScreenPosition());
+    // The tip counts as a child of the panel, which then leaves the keyboard to its children;
+    // the widget takes its keys itself.
+    SetCanFocus(true);
+    m_valueValid = false;
+    return true;
+}
+
+wxWindow* QuorWidgetBase::getFrameWindow()
+{
+    return m_ownWindow ? static_cast<wxWindow*>(this) : m_carrierParent;
+}
+
+void QuorWidgetBase::initTheme(GaugeProperties& properties)
+{
+    if (m_themes == nullptr && m_descManager != nullptr)
+        m_themes = m_descManager->getWidgetThemes();
+    if (m_theme == nullptr)
+        m_theme = getTheme(properties.themeName);
+}
+
+void QuorWidgetBase::focusControl()
+{
+    if (wxWindow* frame = getFrameWindow())
+        frame->SetFocus();
+}
+
+void QuorWidgetBase::setControlSize(const wxSize& size)
+{
+    if (wxWindow* frame = getFrameWindow())
+        frame->SetSize(-1, -1, size.GetWidth(), size.GetHeight(), wxSIZE_USE_EXISTING);
+}
+
+void QuorWidgetBase::unregisterViewer()
+{
+    if (m_manager != nullptr)
+        m_manager->unregisterViewer(this);
+}
+
+void QuorWidgetBase::resetPeaks()
+{
+    m_peakMax = m_value;
+    m_peakMin = m_value;
+    Refresh(false);
+}
+
+void QuorWidgetBase::storeThemeName(const wxString& name)
+{
+    getGroupProperties().themeName = name;
+    if (m_groupManager != nullptr)
+        m_groupManager->updateGaugeTheme(getGroupProperties().gaugeId, name);
+    m_themeNameStored = 1;
+}
+
+void QuorWidgetBase::refresh(DoubleHash* values)
+{
+    if (values == nullptr)
+        return;
+    if (m_groupManager != nullptr && m_groupManager->isEditMode())
+        return;
+    if (wxThread::IsMain())
+    {
+        const DoubleHash::const_iterator found = values->find(getGroupProperties().symbolName);
+        if (found == values->end())
+            return;
+        takeValue(found->second);
+        return;
+    }
+    // A worker (a ring-buffer consumer) must not touch the window: leave the value and let
+    // the GUI thread take it, queueing one hand-over however fast frames come.
+    wxMutexLocker lock(m_pendingLock);
+    const DoubleHash::const_iterator found = values->find(getGroupProperties().symbolName);
+    if (found == values->end())
+        return;
+    m_pendingValue = found->second;
+    if (m_pendingPosted)
+        return;
+    m_pendingPosted = true;
+    CallAfter(&QuorWidgetBase::takePendingValue);
+}
+
+void QuorWidgetBase::takePendingValue()
+{
+    double value = 0.0;
+    {
+        wxMutexLocker lock(m_pendingLock);
+        value = m_pendingValue;
+        m_pendingPosted = false;
+    }
+    // The layout may have gone into edit mode while the value waited.
+    if (m_groupManager != nullptr && m_groupManager->isEditMode())
+        return;
+    takeValue(value);
+}
+
+void QuorWidgetBase::takeValue(double value)
+{
+    m_valueValid = isValidLiveValue(value);
+    SetValue(value);
+}
+
+void QuorWidgetBase::registerSymbols()
+{
+    if (!m_rebind || m_manager == nullptr)
+        return;
+    const wxString current = getSymbolName();
+    m_manager->releaseSymbol(m_boundSymbolName);
+    m_manager->requestSymbol(current);
+    m_boundSymbolName = current;
+    m_rebind = false;
+}
+
+void QuorWidgetBase::unregisterSymbols()
+{
+    if (m_manager == nullptr)
+        return;
+    m_manager->releaseSymbol(m_boundSymbolName);
+    m_boundSymbolName.clear();
+    // Registered again later, the widget requests its symbol anew.
+    m_rebind = true;
+}
+
+void QuorWidgetBase::setValueChoices(const wxArrayInt& gaugeIds, const std::vector<GaugeSymbolRecord>& symbols)
+{
+    m_gaugeIdList = gaugeIds;
+    m_symbolEntries = symbols;
+}
+
+void QuorWidgetBase::SetValueIdx(int index)
+{
+    Logger::logMessage(0, "QuorWidgetBase::SetValueIdx recived index: %i", index);
+    if (index < 0 || static_cast<size_t>(index) >= m_gaugeIdList.GetCount() ||
+        static_cast<size_t>(index) >= m_symbolEntries.size())
+    {
+        Logger::logMessage(0, "%s in line:%d index %i is outside the %u value choices", __PRETTY_FUNCTION__, __LINE__,
+                           index, static_cast<unsigned>(std::min(m_gaugeIdList.GetCount(), m_symbolEntries.size())));
+        return;
+    }
+    m_defGaugeId = m_gaugeIdList[static_cast<size_t>(index)];
+    Logger::logMessage(0, "QuorWidgetBase m_defGaugeId: %i", m_defGaugeId);
+    setSymbolName(m_symbolEntries[static_cast<size_t>(index)].name);
+    if (m_manager != nullptr)
+        m_manager->setViewersChanged();
+    updateWidget();
+    Refresh(false);
+}
+
+wxString QuorWidgetBase::getSymbolName() const
+{
+    return getGroupProperties().symbolName;
+}
+
+void QuorWidgetBase::recomputeLabels()
+{
+    if (m_gd != nullptr)
+        m_gd->buildScaleLabels();
+}
+
+void QuorWidgetBase::setSymbolName(const wxString& name)
+{
+    {
+        wxMutexLocker lock(m_pendingLock);
+        getGroupProperties().symbolName = name;
+    }
+    if (name != m_boundSymbolName)
+        m_rebind = true;
+    const bool hasList = m_descriptorList != nullptr && !m_descriptorList->empty();
+    if (findSymbol() == nullptr)
+    {
+        m_gd = hasList ? m_descriptorList->front() : nullptr;
+        return;
+    }
+    const wxString type = m_descManager != nullptr ? m_descManager->getSymbolType(name) : wxString();
+    if (hasList)
+    {
+        for (size_t i = 0; i < m_descriptorList->size(); ++i)
+        {
+            QUORGaugeDesc* descriptor = (*m_descriptorList)[i];
+            if (descriptor->getType() == type)
+            {
+                m_defGaugeId = static_cast<int>(i);
+                m_gd = descriptor;
+                recomputeLabels();
+                return;
+            }
+        }
+    }
+    if (m_quiet)
+        return;
+    UserLog::logMessage(QuorMessageHashHelper::GetQuorMsg(wxS("gdesc_not_found_1")), 1, 1);
+    m_defGaugeId = 0;
+    m_gd = hasList ? m_descriptorList->front() : nullptr;
+    recomputeLabels();
+}
+
+Symbol* QuorWidgetBase::findSymbol()
+{
+    const wxString& name = getGroupProperties().symbolName;
+    MTConfigData* description = m_descManager != nullptr ? m_descManager->getConfigData() : nullptr;
+    Symbol* symbol = description != nullptr ? description->getSymbol(name) : nullptr;
+    if (symbol == nullptr && getGroupProperties().gaugeType != 10)
+    {
+        wxStringToStringHashMap parameters;
+        parameters[wxS("symbol")] = name;
+        UserLog::logMessage(QuorMessageHashHelper::GetQuorMsg(wxS("symbol_not_found_1"), &parameters), 1, 1);
+    }
+    return symbol;
+}
+
+wxString QuorWidgetBase::getTitle()
+{
+    if (m_gd != nullptr)
+    {
+        const auto found = m_gd->m_properties.find(wxS("CustomSymbolTitle"));
+        if (found != m_gd->m_properties.end() && !found->second.IsNull() && found->second.GetType() == wxS("string") &&
+            !found->second.GetString().empty())
+            return found->second.GetString();
+    }
+    return m_descManager != nullptr ? m_descManager->getSymbolTitle(getGroupProperties().symbolName) : wxString();
+}
+
+void QuorWidgetBase::drawBackground(wxDC& dc)
+{
+    if (m_backgroundBitmap != nullptr && m_backgroundBitmap->IsOk())
+        dc.DrawBitmap(*m_backgroundBitmap, 0, 0, true);
+    if (isSelected() && m_selectionShape != nullptr && m_selectionShape->IsOk())
+        dc.DrawBitmap(*m_selectionShape, 0, 0, true);
+}
+
+void QuorWidgetBase::OnQuit(wxCommandEvent& /*event*/)
+{
+    Logger::logMessage(0, "QuorWidgetBase::OnQuit()");
+    unregisterViewer();
+    if (m_carrierParent != nullptr)
+        m_carrierParent->Close(true);
+}
+
+wxString QuorWidgetBase::getDescriptorName()
+{
+    return m_gd != nullptr ? m_gd->getName() : wxString();
+}
+
+void QuorWidgetBase::selectDescriptor(unsigned index)
+{
+    if (m_descriptorList == nullptr || m_descriptorList->empty())
+        return;
+    if (index >= m_descriptorList->size())
+        index = 0;
+    m_defGaugeId = static_cast<int>(index);
+    m_gd = (*m_descriptorList)[index];
+    recomputeLabels();
+}
+
+unsigned QuorWidgetBase::findDescriptorIndex(const wxString& symbolName)
+{
+    if (m_descriptorList == nullptr || m_descManager == nullptr)
+        return 0;
+    const wxString type = m_descManager->getSymbolType(symbolName);
+    for (size_t i = 0; i < m_descriptorList->size(); ++i)
+    {
+        if ((*m_descriptorList)[i]->getType() == type)
+            return static_cast<unsigned>(i);
+    }
+    return 0;
+}
+
+bool QuorWidgetBase::isFirstDescriptorOfType()
+{
+    if (m_gd == nullptr)
+        return true;
+    if (m_descriptorList == nullptr || m_descManager == nullptr)
+        return false;
+    const wxString type = m_descManager->getSymbolType(getGroupProperties().symbolName);
+    for (QUORGaugeDesc* descriptor : *m_descriptorList)
+    {
+        if (descriptor->getType() == type)
+            return descriptor->getName() == m_gd->getName();
+    }
+    return false;
+}
+
+void QuorWidgetBase::stepValue(wxMouseEvent& event)
+{
+    const double hi = m_gd != nullptr ? m_gd->getHi() : 0.0;
+    if (event.GetWheelRotation() < 1)
+        SetValue(m_value - hi / 50);
+    else
+        SetValue(m_value + hi / 50);
+}
+
+void QuorWidgetBase::setValueFromHash(wxVariantHash& values)
+{
+    double value = 0.0;
+    const wxVariant& data = values[wxS("data")];
+    if (!data.IsNull() && !data.Convert(&value))
+        value = 0.0;
+    takeValue(value);
+}
+
+void QuorWidgetBase::applyTheme(const WidgetThemeTable* theme)
+{
+    if (theme != nullptr)
+        m_theme = theme;
+}
+
+int QuorWidgetBase::getCloseId()
+{
+    return s_closeId;
+}
+
+int QuorWidgetBase::getSizeAndPositionId()
+{
+    return s_sizeAndPositionId;
+}
+
+bool QuorWidgetBase::isEditMode() const
+{
+    return m_groupManager != nullptr && m_groupManager->isEditMode();
+}
+
+bool QuorWidgetBase::hitsShape(const wxPoint& point)
+{
+    return GetShape().Contains(point) == wxInRegion;
+}
+
+void QuorWidgetBase::passToCarrier(wxMouseEvent& event)
+{
+    if (m_carrierParent != nullptr)
+        m_carrierParent->GetEventHandler()->ProcessEvent(event);
+}
+
+void QuorWidgetBase::sendCommand(const wxString& cmd, const wxPoint* deltaPos)
+{
+    if (m_groupManager == nullptr)
+        return;
+    wxVariantHash command;
+    command[wxS("groupname")] = getGroupProperties().groupName;
+    command[wxS("cmd")] = cmd;
+    command[wxS("sender_id")] = static_cast<long>(GetId());
+    command[wxS("target_id")] = wxS("0");
+    if (deltaPos != nullptr)
+        command[wxS("deltapos")] = wxPointExToVariant(wxPointEx(*deltaPos));
+    m_groupManager->sendGroupCommand(command);
+}
+
+void QuorWidgetBase::OnLeftDown(wxMouseEvent& event)
+{
+    if (!hitsShape(event.GetPosition()))
+    {
+        // The carrier gets the click as if the widget were not there: in its own client
+        // coordinates, which the widget's position in it gives.
+        wxMouseEvent moved(event);
+        const wxPoint offset = GetPosition();
+        moved.m_x += offset.x;
+        moved.m_y += offset.y;
+        passToCarrier(moved);
+        return;
+    }
+    SetFocus();
+    if (!isEditMode())
+    {
+        event.Skip();
+        return;
+    }
+    if (!HasCapture())
+        CaptureMouse();
+    m_mouseDownX = event.GetX();
+    m_mouseDownY = event.GetY();
+    wxWindow* frame = getFrameWindow();
+    const wxPoint framePosition = frame != nullptr ? frame->GetPosition() : wxPoint(0, 0);
+    m_dragOffset = ClientToScreen(event.GetPosition()) - framePosition;
+    Refresh(false);
+
+    if (!isSelected())
+    {
+        if (!event.ShiftDown())
+            sendCommand(wxS("gauge_click"), nullptr);
+        setSelected(true);
+        updateSelectionShape(this);
+    }
+    else if (event.ShiftDown())
+    {
+        setSelected(false);
+        Refresh(false);
+    }
+}
+
+void QuorWidgetBase::OnMotion(wxMouseEvent& event)
+{
+    if (!isEditMode())
+    {
+        event.Skip();
+        return;
+    }
+    if (!isDragging())
+    {
+        event.Skip();
+        if (m_carrierParent != nullptr)
+            m_carrierParent->GetEventHandler()->AddPendingEvent(event);
+        return;
+    }
+    if (!event.ButtonIsDown(wxMOUSE_BTN_ANY))
+        return;
+    wxWindow* frame = getFrameWindow();
+    if (frame == nullptr)
+        return;
+    const wxPoint screenPoint = ClientToScreen(event.GetPosition());
+    const wxPoint oldPosition = frame->GetPosition();
+    frame->Move(screenPoint - m_dragOffset);
+    const wxPoint newPosition = frame->GetPosition();
+    if (m_toolTip != nullptr)
+        m_toolTip->showTip(wxString::Format(wxS("xpos=%i\nypos=%i"), newPosition.x, newPosition.y), 1000, true);
+    const wxPoint delta = newPosition - oldPosition;
+    sendCommand(wxS("gauge_move"), &delta);
+}
+
+void QuorWidgetBase::OnLeftUp(wxMouseEvent& event)
+{
+    if (!hitsShape(event.GetPosition()))
+    {
+        passToCarrier(event);
+        return;
+    }
+    SetFocus();
+    if (!isEditMode())
+    {
+        event.Skip();
+        return;
+    }
+    if (HasCapture())
+        ReleaseMouse();
+    passToCarrier(event);
+    m_dragOffset = wxDefaultPosition;
+    Refresh(false);
+}
+
+void QuorWidgetBase::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)
+{
+    // Another window took the pointer: the drag is over.
+    m_dragOffset = wxDefaultPosition;
+}
+
+void QuorWidgetBase::OnLeftDClick(wxMouseEvent& event)
+{
+    passToCarrier(event);
+}
+
+void QuorWidgetBase::OnKeyDown(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode())
+    {
+    case WXK_ESCAPE:
+        if (GetParent() != nullptr && GetParent()->GetParent() != nullptr)
+            GetParent()->GetParent()->SetFocus();
+        break;
+    case WXK_F11:
+        resetPeaks();
+        break;
+    case WXK_F12:
+        if (m_groupManager != nullptr)
+            m_groupManager->resetGroupPeaks(getGroupProperties().groupName);
+        break;
+    default:
+        if (isEditMode())
+        {
+            WindowHelper helper(getFrameWindow(), m_toolTip);
+            helper.setAspectRatio(m_aspectRatio);
+            // The widget is the sender even when its carrier moves for it, so that its own
+            // command does not move it a second time.
+            helper.setSenderId(GetId());
+            const int result = helper.OnKeyDown(event);
+            helper.sendGroupCommand(m_groupManager, result, getGroupProperties().groupName, true);
+        }
+        break;
+    }
+    event.Skip();
+}
+
+void QuorWidgetBase::OnSize(wxSizeEvent& event)
+{
+    if (isSelected())
+        updateSelectionShape(wxRect(wxPoint(0, 0), event.GetSize()));
+    event.Skip();
+}
+
+namespace
+{
+// Ids travel as integers, or as the text "0" from a carrier's deselect-all.
+long readId(const wxVariantHash& command, const wxString& key)
+{
+    const wxVariantHash::const_iterator found = command.find(key);
+    if (found == command.end() || found->second.IsNull())
+        return 0;
+    long value = 0;
+    if (found->second.GetType() == wxS("string"))
+    {
+        if (!found->second.GetString().ToLong(&value))
+            value = 0;
+        return value;
+    }
+    if (!found->second.Convert(&value))
+        value = 0;
+    return value;
+}
+
+wxString readText(const wxVariantHash& command, const wxString& key)
+{
+    const wxVariantHash::const_iterator found = command.find(key);
+    return found == command.end() || found->second.IsNull() ? wxString() : found->second.MakeString();
+}
+} // namespace
+
+void QuorWidgetBase::onGroupCommand(wxVariantHash& command)
+{
+    const wxVariantHash::const_iterator group = command.find(wxS("groupname"));
+    if (group == command.end() || group->second.MakeString() != getGroupProperties().groupName)
+        return;
+    const long ownId = GetId();
+    const long sender = readId(command, wxS("sender_id"));
+    const long target = readId(command, wxS("target_id"));
+    const wxString cmd = readText(command, wxS("cmd"));
+
+    if (target == ownId && cmd == wxS("gauge_select"))
+    {
+        setSelected(true);
+        updateSelectionShape(this);
+        Refresh(false);
+    }
+    else if (sender != ownId && cmd == wxS("gauge_move") && isSelected())
+    {
+        // Without a displacement there is nothing to follow (the reader's fallback is -1, -1).
+        const wxVariantHash::const_iterator delta = command.find(wxS("deltapos"));
+        if (delta != command.end())
+            moveBy(wxPointExFromVariant(delta->second));
+    }
+    else if (sender != ownId && cmd == wxS("gauge_size") && isSelected())
+    {
+        const wxVariantHash::const_iterator found = command.find(wxS("deltasize"));
+        const wxSizeEx delta = found != command.end() ? wxSizeExFromVariant(found->second) : wxSizeEx(0, 0);
+        if (wxWindow* frame = getFrameWindow())
+        {
+            const wxSize size = frame->GetSize();
+            frame->SetSize(-1, -1, size.GetWidth() + delta.GetWidth(), size.GetHeight() + delta.GetHeight(),
+                           wxSIZE_USE_EXISTING);
+        }
+    }
+    else if ((cmd == wxS("gauge_deselect") && isSelected()) || (sender != ownId && cmd == wxS("gauge_click")))
+    {
+        setSelected(false);
+        Refresh(false);
+    }
+}
+
+void QuorWidgetBase::moveBy(const wxPoint& delta)
+{
+    wxWindow* frame = getFrameWindow();
+    if (frame == nullptr)
+        return;
+    const wxPoint position = frame->GetPosition() + delta;
+    frame->Move(position);
+    if (m_toolTip == nullptr)
+        return;
+    // The tip hands the focus to its own widget; a follower must not take it from the widget
+    // the user is moving, whose keys would then reach the follower.
+    wxWindow* focus = wxWindow::FindFocus();
+    m_toolTip->showTip(wxString::Format(wxS("xpos=%i\nypos=%i"), position.x, position.y), 1000, true);
+    if (focus != nullptr && focus != this && wxWindow::FindFocus() != focus)
+        focus->SetFocus();
+}
+
+int QuorWidgetBase::loadProperties(wxVariantHash& properties)
+{
+    const GaugeProperties& record = getGroupProperties();
+    if (record.gaugeId > 0)
+    {
+        if (m_descManager == nullptr)
+        {
+            Logger::logMessage(0, "%s in line:%d no descriptor store for gauge %i", __PRETTY_FUNCTION__, __LINE__,
+                               record.gaugeId);
+            return -1;
+        }
+        return m_descManager->GetGaugeSettings(m_gaugeTypeName, record.gaugeId, properties);
+    }
+    ConfigFile* settings = getConfigFile(0);
+    if (settings == nullptr)
+        return 0;
+    // Setting the path of a missing group would create it, and a later save would write it.
+    if (settings->getGroupNames(wxS("/")).Index(m_gaugeTypeName) == wxNOT_FOUND)
+        return 0;
+    const wxString remembered = settings->getPath();
+    settings->setPath(wxS("/") + m_gaugeTypeName + wxS("/"));
+    wxString name;
+    long index = 0;
+    for (bool more = settings->getFirstEntry(name, index); more; more = settings->getNextEntry(name, index))
+    {
+        ConfigEntryType type = settings->getEntryType(name);
+        // The file keeps text only; the widget's default for the key tells what it holds.
+        const wxVariantHash::const_iterator known = properties.find(name);
+        if (type == EntryString && known != properties.end() && !known->second.IsNull())
+        {
+            const wxString held = known->second.GetType();
+            if (held == wxS("bool"))
+                type = EntryBoolean;
+            else if (held == wxS("long"))
+                type = EntryInteger;
+            else if (held == wxS("double"))
+                type = EntryFloat;
+        }
+        switch (type)
+        {
+        case EntryBoolean:
+        {
+            bool value = false;
+            if (settings->read(name, value))
+                properties[name] = value;
+            break;
+        }
+        case EntryInteger:
+        {
+            long value = 0;
+            if (settings->read(name, value))
+                properties[name] = value;
+            break;
+        }
+        case EntryFloat:
+        {
+            double value = 0.0;
+            if (settings->read(name, value))
+                properties[name] = value;
+            break;
+        }
+        case EntryString:
+        {
+            wxString value;
+            if (settings->read(name, value))
+                properties[name] = value;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    settings->setPath(remembered);
+    return 0;
+}
+
+int QuorWidgetBase::saveProperties(wxVariantHash& properties)
+{
+    const GaugeProperties& record = getGroupProperties();
+    if (record.gaugeId > 0)
+    {
+        if (m_descManager == nullptr)
+        {
+            Logger::logMessage(0, "%s in line:%d no descriptor store for gauge %i", __PRETTY_FUNCTION__, __LINE__,
+                               record.gaugeId);
+            return -1;
+        }
+        return m_descManager->SaveGaugeSettings(m_gaugeTypeName, record.gaugeId, properties);
+    }
+    ConfigFile* settings = getConfigFile(0);
+    if (settings == nullptr)
+        return 0;
+    const wxString remembered = settings->getPath();
+    settings->setPath(wxS("/") + m_gaugeTypeName + wxS("/"));
+    for (const auto& entry : properties)
+        settings->write(entry.first, entry.second.MakeString());
+    settings->setPath(remembered);
+    if (!settings->save())
+    {
+        Logger::logMessage(0, "%s in line:%d the settings of %s could not be written", __PRETTY_FUNCTION__, __LINE__,
+                           m_gaugeTypeName);
+        return -1;
+    }
+    return 0;
+}
+
+void QuorWidgetBase::breakMenuColumn(wxMenu* menu)
+{
+    menu->Break();
+}
+
+void QuorWidgetBase::bindMenuId(int id, wxObjectEventFunction function)
+{
+    Connect(id, wxEVT_COMMAND_MENU_SELECTED, function);
+    m_boundMenuIds.emplace_back(id, function);
+}
+
+void QuorWidgetBase::releaseMenuIds()
+{
+    // Ids of a closed menu never come back, so their bindings and meanings go with it.
+    for (const auto& bound : m_boundMenuIds)
+        Disconnect(bound.first, wxEVT_COMMAND_MENU_SELECTED, bound.second);
+    m_boundMenuIds.clear();
+    m_descriptorMenuIds.clear();
+    m_symbolMenuIds.clear();
+    m_themeMenuIds.clear();
+}
+
+wxMenu* QuorWidgetBase::createContextMenu()
+{
+    // What the last menu bound is of no use to this one.
+    releaseMenuIds();
+    auto* menu = new wxMenu;
+    buildContextMenu(menu);
+    createWidgetMenu(menu);
+    if (isEditMode())
+        appendGroupMenu(menu);
+    return menu;
+}
+
+void QuorWidgetBase::OnRightDown(wxMouseEvent& event)
+{
+    if (!hitsShape(event.GetPosition()))
+    {
+        passToCarrier(event);
+        return;
+    }
+    if (wxWindow::FindFocus() != this)
+        SetFocus();
+    wxMenu* menu = createContextMenu();
+    PopupMenu(menu, event.GetPosition());
+    event.Skip();
+    delete menu;
+    releaseMenuIds();
+}
+
+void QuorWidgetBase::buildContextMenu(wxMenu* menu)
+{
+    if (menu == nullptr)
+        return;
+    appendDataMenu(menu);
+    appendDescriptorMenu(menu);
+    if (m_showDataMenu || m_showDescriptorMenu)
+        menu->AppendSeparator();
+    if (m_showThemeMenu)
+    {
+        const wxString current = m_theme != nullptr ? m_theme->m_name : getThemeName();
+        wxMenu* themes = ThemesHelper::createThemesMenu(m_themes, this, wxCommandEventHandler(QuorWidgetBase::OnThemeMenuItem),
+                                                        nullptr, current, wxEmptyString, nullptr);
+        // The helper bound the items; they are unbound with the rest when the menu closes.
+        for (wxMenuItem* item : themes->GetMenuItems())
+        {
+            m_boundMenuIds.emplace_back(item->GetId(), wxCommandEventHandler(QuorWidgetBase::OnThemeMenuItem));
+            m_themeMenuIds[item->GetId()] = item->GetItemLabelText();
+        }
+        menu->Append(wxID_ANY, wxS("Themes"), themes);
+    }
+    const GaugeProperties& record = getGroupProperties();
+    if (record.gaugeId == -1)
+    {
+        menu->AppendSeparator();
+        menu->Append(s_closeId, wxS("Close window"));
+    }
+    else
+    {
+        const wxString hotKey = !m_memberName.empty() ? m_memberName : record.hotKey;
+        menu->SetTitle(record.groupName + wxS(" (hotkey: ") + hotKey + wxS(")"));
+    }
+}
+
+void QuorWidgetBase::appendDataMenu(wxMenu* menu)
+{
+    if (!m_showDataMenu || menu == nullptr)
+        return;
+    auto* data = new wxMenu;
+    m_symbolEntries.clear();
+    m_symbolMenuIds.clear();
+    if (m_descManager != nullptr)
+    {
+        m_descManager->getKnownSymbols(m_symbolEntries);
+        wxArrayString groups;
+        m_descManager->getSymbolGroups(groups);
+        for (const wxString& groupName : groups)
+        {
+            auto* group = new wxMenu;
+            std::vector<GaugeSymbolRecord> records;
+            m_descManager->getSymbolsOfGroup(groupName, records);
+            for (size_t k = 0; k < records.size(); ++k)
+            {
+                if (k % 20 == 0)
+                    breakMenuColumn(group);
+                const int id = wxNewId();
+                group->Append(id, records[k].title, wxEmptyString, wxITEM_CHECK);
+                m_symbolMenuIds[id] = records[k].name;
+                bindMenuId(id, wxCommandEventHandler(QuorWidgetBase::OnDataMenuItem));
+            }
+            data->Append(wxID_ANY, groupName, group);
+        }
+    }
+    m_gaugeIdList.Clear();
+    for (size_t j = 0; j < m_symbolEntries.size(); ++j)
+        m_gaugeIdList.Add(static_cast<int>(j));
+    if (findSymbol() != nullptr)
+    {
+        const int found = data->FindItem(getTitle());
+        if (found != 0 && found != wxNOT_FOUND)
+            data->Check(found, true);
+    }
+    menu->Append(wxID_ANY, wxS("Change Gauge Data To"), data);
+}
+
+void QuorWidgetBase::appendDescriptorMenu(wxMenu* menu)
+{
+    if (!m_showDescriptorMenu || menu == nullptr)
+        return;
+    auto* descriptors = new wxMenu;
+    const wxString type = m_descManager != nullptr ? m_descManager->getSymbolType(getSymbolName()) : wxString();
+    if (m_descriptorList != nullptr)
+    {
+        for (size_t i = 0; i < m_descriptorList->size(); ++i)
+        {
+            if (i % 20 == 0)
+                breakMenuColumn(descriptors);
+            QUORGaugeDesc* descriptor = (*m_descriptorList)[i];
+            const int id = wxNewId();
+            wxMenuItem* item = descriptors->Append(id, descriptor->getName(), wxEmptyString, wxITEM_RADIO);
+            m_descriptorMenuIds[id] = static_cast<int>(i);
+            if (descriptor->getType() == type)
+            {
+                bindMenuId(id, wxCommandEventHandler(QuorWidgetBase::OnDescriptorMenuItem));
+                item->Enable(true);
+            }
+            else
+            {
+                item->Enable(false);
+            }
+            if (static_cast<int>(i) == m_defGaugeId)
+                item->Check(true);
+        }
+    }
+    menu->Append(wxID_ANY, wxS("Change Gauge Descriptor To"), descriptors);
+    const int modifyId = wxNewId();
+    menu->Append(modifyId, wxS("Modifiy Descriptor"));
+    bindMenuId(modifyId, wxCommandEventHandler(QuorWidgetBase::OnModifyDescriptor));
+}
+
+void QuorWidgetBase::appendGroupMenu(wxMenu* menu)
+{
+    if (menu == nullptr)
+        return;
+    const bool stored = getGroupProperties().gaugeId != -1;
+    if (m_showThemeMenu)
+        menu->AppendSeparator();
+    if (!stored)
+    {
+        menu->Append(s_closeId, wxS("Close window"));
+    }
+    else
+    {
+        menu->Append(wxID_ANY, wxS("add"), buildAddGaugeMenu());
+        appendRemoveItem(menu);
+        appendSaveLayoutItem(menu);
+        menu->AppendSeparator();
+        wxMenuItem* focus = menu->Append(createFocusItem());
+        focus->Check(m_groupManager != nullptr && m_groupManager->getFocusWidgetId() == GetId());
+    }
+    menu->AppendSeparator();
+    menu->Append(s_sizeAndPositionId, wxS("Set Size and Positons"));
+    if (stored)
+    {
+        menu->AppendSeparator();
+        menu->Append(wxID_ANY, wxS("Duplicate to..."), createDuplicateMenu());
+    }
+}
+
+wxMenu* QuorWidgetBase::createDuplicateMenu()
+{
+    struct Side
+    {
+        const char* label;
+        int dx;
+        int dy;
+        const char* image;
+    };
+    static const Side sides[] = {
+        {"Right", 1, 0, "rects_right.png"},          {"Bottom", 0, 1, "rects_bottom.png"},
+        {"Left", -1, 0, "rects_left.png"},           {"Top", 0, -1, "rects_top.png"},
+        {"Left-top", -1, -1, "rects_left-top.png"},  {"Left-bottom", -1, 1, "rects_left-bottom.png"},
+        {"Right-top", 1, -1, "rects_right-top.png"}, {"Right-bottom", 1, 1, "rects_right-bottom.png"},
+    };
+    m_duplicateTargets.clear();
+    const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
+    for (const Side& side : sides)
+        m_duplicateTargets.push_back(std::make_unique<DuplicateTarget>(wxNewId(), side.dx, side.dy,
+                                                                       icons + side.image, side.label));
+    auto* menu = new wxMenu;
+    for (const auto& target : m_duplicateTargets)
+    {
+        target->createMenuItem(menu);
+        bindMenuId(target->id, wxCommandEventHandler(QuorWidgetBase::OnDuplicateMenuItem));
+    }
+    return menu;
+}
+
+void QuorWidgetBase::duplicateTo(const DuplicateTarget& target)
+{
+    wxWindow* frame = getFrameWindow();
+    if (frame == nullptr || m_groupManager == nullptr)
+        return;
+    const wxPoint position = target.targetPosition(frame->GetPosition(), frame->GetSize());
+    const GaugeProperties& own = getGroupProperties();
+    GaugeProperties copy;
+    copy.groupName = own.groupName;
+    copy.x = position.x;
+    copy.y = position.y;
+    copy.width = GetSize().GetWidth();
+    copy.height = GetSize().GetHeight();
+    copy.symbolName = own.symbolName;
+    copy.gaugeType = own.gaugeType;
+    copy.themeName = m_theme != nullptr ? m_theme->m_name : getThemeName();
+    copy.descriptorName = getDescriptorName();
+    GaugeProperties handed(copy);
+    m_groupManager->createGauge(handed);
+}
+
+void QuorWidgetBase::setDescriptorByName(const wxString& name)
+{
+    if (findSymbol() == nullptr)
+        return;
+    if (name == wxS("defaultdesc"))
+    {
+        setSymbolName(getSymbolName());
+        return;
+    }
+    const wxString type = m_descManager != nullptr ? m_descManager->getSymbolType(getSymbolName()) : wxString();
+    if (m_descriptorList != nullptr)
+    {
+        for (size_t i = 0; i < m_descriptorList->size(); ++i)
+        {
+            QUORGaugeDesc* descriptor = (*m_descriptorList)[i];
+            if (descriptor->getName() == name && descriptor->getType() == type)
+            {
+                m_defGaugeId = static_cast<int>(i);
+                m_gd = descriptor;
+                recomputeLabels();
+                return;
+            }
+        }
+    }
+    if (m_quiet)
+        return;
+    wxStringToStringHashMap parameters;
+    parameters[wxS("descname")] = name;
+    parameters[wxS("gauge_id")] = wxString::Format(wxS("%i"), getGroupProperties().gaugeId);
+    UserLog::logMessage(QuorMessageHashHelper::GetQuorMsg(wxS("gdesc_not_found_2"), &parameters), 1, 1);
+    selectDescriptor(0);
+}
+
+void QuorWidgetBase::OnDataMenuItem(wxCommandEvent& event)
+{
+    const auto found = m_symbolMenuIds.find(event.GetId());
+    if (found == m_symbolMenuIds.end())
+        return;
+    const wxString name = found->second;
+    {
+        wxMutexLocker lock(m_pendingLock);
+        getGroupProperties().symbolName = name;
+    }
+    selectDescriptor(findDescriptorIndex(name));
+    if (m_boundSymbolName != name)
+        m_rebind = true;
+    if (m_manager != nullptr)
+        m_manager->setViewersChanged();
+    updateWidget();
+    if (m_carrierParent != nullptr)
+    {
+        m_carrierParent->SetName(name);
+        m_carrierParent->Refresh(false);
+    }
+    const int gaugeId = getGroupProperties().gaugeId;
+    if (m_groupManager != nullptr)
+        m_groupManager->setGaugeSymbol(gaugeId, name);
+    getGroupProperties().descriptorName = getDescriptorName();
+    if (m_groupManager != nullptr)
+        m_groupManager->setGaugeDescriptor(gaugeId, getGroupProperties().descriptorName);
+    // No value of the new symbol has arrived yet: shown as missing, not as a reading of 0.
+    m_valueValid = false;
+    SetValue(0.0);
+}
+
+void QuorWidgetBase::OnDescriptorMenuItem(wxCommandEvent& event)
+{
+    const auto found = m_descriptorMenuIds.find(event.GetId());
+    selectDescriptor(found != m_descriptorMenuIds.end() ? static_cast<unsigned>(std::max(0, found->second)) : 0u);
+    updateWidget();
+    Refresh(false);
+    getGroupProperties().descriptorName = getDescriptorName();
+    if (m_groupManager != nullptr)
+        m_groupManager->setGaugeDescriptor(getGroupProperties().gaugeId, getGroupProperties().descriptorName);
+}
+
+void QuorWidgetBase::OnModifyDescriptor(wxCommandEvent& /*event*/)
+{
+    if (m_editor != nullptr)
+        m_editor->edit(nullptr);
+}
+
+void QuorWidgetBase::OnThemeMenuItem(wxCommandEvent& event)
+{
+    wxString name;
+    const auto found = m_themeMenuIds.find(event.GetId());
+    if (found != m_themeMenuIds.end())
+    {
+        name = found->second;
+    }
+    else if (auto* menu = wxDynamicCast(event.GetEventObject(), wxMenu))
+    {
+        if (wxMenuItem* item = menu->FindItem(event.GetId()))
+            name = item->GetItemLabelText();
+    }
+    if (name.empty())
+        return;
+    applyTheme(getTheme(name));
+    setThemeName(name);
+}
+
+void QuorWidgetBase::OnSetSizeAndPosition(wxCommandEvent& /*event*/)
+{
+    wxWindow* frame = getFrameWindow();
+    if (frame == nullptr)
+        return;
+    SizePosDialog dialog(this);
+    const wxPoint position = frame->GetPosition();
+    const wxSize size = frame->GetSize();
+    dialog.setValues(position.x, position.y, size.GetWidth(), size.GetHeight());
+    if (dialog.ShowModal() == wxID_OK)
+        dialog.apply(frame);
+}
+
+void QuorWidgetBase::OnDuplicateMenuItem(wxCommandEvent& event)
+{
+    for (const auto& target : m_duplicateTargets)
+    {
+        if (target->id == event.GetId())
+        {
+            duplicateTo(*target);
+            return;
+        }
+    }
+}

@@ -1,0 +1,210 @@
+#include "widgets/QuorWidgetBaseFactory.h"
+
+#include "common/Logger.h"
+#include "common/QuorContext.h"
+#include "realtime/LogHistoryBase.h"
+#include "realtime/RTDataMgrBase.h"
+#include "staticdata/STDataMgrBase.h"
+#include "widgets/ArcBarGauge.h"
+#include "widgets/ColumnsGauge.h"
+#include "widgets/CustomValueGauge.h"
+#include "widgets/DifferentialGauge.h"
+#include "widgets/GPSCompassGauge.h"
+#include "widgets/GPSRouteGauge.h"
+#include "widgets/GaugeCarrierBaseDesc.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupManagerIF.h"
+#include "widgets/GaugeProperties.h"
+#include "widgets/MultiValueGraph.h"
+#include "widgets/QuorExpressionGridWidget.h"
+#include "widgets/QuorFlagWidget.h"
+#include "widgets/QuorGaugeAgg.h"
+#include "widgets/QuorGaugeDigital.h"
+#include "widgets/QuorGraphWidgetAgg.h"
+#include "widgets/QuorGraphWidgetOpenGL.h"
+#include "widgets/QuorOpenGLWidget.h"
+#include "widgets/QuorTextWidget.h"
+#include "widgets/QuorWidgetBaseEditor.h"
+#include "widgets/SymbolNameSaverBase.h"
+
+#include <wx/toplevel.h>
+#include <wx/variant.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(QuorWidgetBaseFactory, WidgetFactoryBase);
+
+namespace
+{
+const long kSunkenBorder = 0x08000000;
+const long kNoBorder = 0x00200000;
+
+template <typename T>
+T* lookUp(QuorContext* context, const char* name)
+{
+    return context != nullptr ? dynamic_cast<T*>(context->getObject(name)) : nullptr;
+}
+
+bool isBuiltHere(int gaugeType)
+{
+    switch (gaugeType)
+    {
+    case 0: case 1: case 2: case 3: case 4: case 5: case 7: case 8:
+    case 10: case 11: case 12: case 13: case 15: case 50:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool borderSwitchedOff(GaugeProperties& properties)
+{
+    const auto found = properties.properties.find("showBorder");
+    if (found == properties.properties.end() || found->second.IsNull())
+        return false;
+    bool show = true;
+    return found->second.Convert(&show) && !show;
+}
+
+// The widget base leaves its editor to its owner; it goes with the widget's window.
+void giveEditor(QuorWidgetBase* widget)
+{
+    auto* editor = new QuorWidgetBaseEditor(widget);
+    widget->setEditor(editor);
+    widget->Bind(wxEVT_DESTROY, [widget, editor](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() != widget)
+            return;
+        delete editor;
+    });
+}
+} // namespace
+
+QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
+{
+    GaugeDescManager* descManager = lookUp<GaugeDescManager>(m_context, "GaugeDescManager");
+    GaugeGroupManagerIF* groupManager = lookUp<GaugeGroupManagerIF>(m_context, "GaugeGroupManager");
+    STDataMgrBase* configManager = lookUp<STDataMgrBase>(m_context, "STDataMgrBase");
+    RTDataMgrBase* liveManager = lookUp<RTDataMgrBase>(m_context, "RTDataMgrBase");
+    LogHistoryBase* history = lookUp<LogHistoryBase>(m_context, "LogHistoryBase");
+    if (groupManager == nullptr)
+    {
+        Logger::logMessage(0, "QuorWidgetBaseFactory::CreateWidget groupMgr is NULL!!");
+        return nullptr;
+    }
+    if (history == nullptr || liveManager == nullptr || carrier == nullptr)
+        return nullptr;
+    // Refusals come before the record is touched: a record that builds nothing stays as it was.
+    if (!isBuiltHere(properties.gaugeType))
+    {
+        Logger::logMessage(0, "QuorWidgetBaseFactory::CreateWidget wrong gaugetype! => type=%d ", properties.gaugeType);
+        return nullptr;
+    }
+    if (properties.gaugeType == 10 && configManager == nullptr)
+        return nullptr;
+
+    const wxWindowID id = wxNewId();
+    properties.windowId = id;
+    if (borderSwitchedOff(properties))
+        properties.properties["windowStyle"] = kNoBorder;
+
+    wxWindow* parent = carrier->m_parentWindow;
+    QuorWidgetBase* widget = nullptr;
+    switch (properties.gaugeType)
+    {
+    case 0:
+        widget = new QuorGaugeAgg(parent, id, groupManager, descManager, properties);
+        carrier->m_gaugeType = properties.gaugeType;
+        break;
+    case 1:
+        widget = new QuorGaugeDigital(parent, id, groupManager, descManager, properties);
+        break;
+    case 2:
+        properties.properties["windowStyle"] = kSunkenBorder;
+        widget = new QuorTextWidget(parent, id, groupManager, descManager, properties);
+        break;
+    case 3:
+        widget = new QuorGraphWidgetAgg(parent, id, groupManager, descManager, properties);
+        break;
+    case 4:
+    {
+        properties.properties["windowStyle"] = kSunkenBorder;
+        auto* flag = new QuorFlagWidget(parent, id, groupManager, descManager, properties);
+        flag->setSymbolNameSaver(dynamic_cast<SymbolNameSaverBase*>(groupManager));
+        widget = flag;
+        break;
+    }
+    case 5:
+        widget = new ArcBarGauge(parent, id, groupManager, descManager, properties);
+        break;
+    case 7:
+        widget = new MultiValueGraph(parent, id, groupManager, descManager, properties, history);
+        break;
+    case 8:
+        widget = new DifferentialGauge(parent, id, groupManager, descManager, properties);
+        break;
+    case 10:
+    {
+        auto* grid = new QuorExpressionGridWidget(parent, id, groupManager, descManager, properties);
+        configManager->registerViewer(grid);
+        grid->update();
+        widget = grid;
+        break;
+    }
+    case 11:
+        widget = new GPSCompassGauge(parent, id, groupManager, descManager, properties);
+        break;
+    case 12:
+        widget = new GPSRouteGauge(parent, id, groupManager, descManager, properties, history);
+        break;
+    case 13:
+        widget = new ColumnsGauge(parent, id, groupManager, descManager, properties);
+        break;
+    case 15:
+        widget = new CustomValueGauge(parent, id, groupManager, descManager, properties);
+        break;
+    case 50:
+        widget = new QuorOpenGLWidget<QuorGraphWidgetOpenGL>(parent, id, groupManager, descManager, properties);
+        break;
+    default:
+        return nullptr;
+    }
+
+    widget->getGroupProperties().gaugeId = properties.gaugeId;
+    widget->setOwnWindow(!carrier->m_parentFollows);
+    carrier->m_widgets[id] = widget;
+    widget->m_memberName = properties.hotKey;
+    giveEditor(widget);
+    if (borderSwitchedOff(properties))
+        widget->SetWindowStyleFlag(kNoBorder);
+    widget->setSymbolName(properties.symbolName);
+    widget->setDescriptorByName(properties.descriptorName);
+    liveManager->registerViewer(widget);
+    widget->m_manager = liveManager;
+    liveManager->setViewersChanged();
+    widget->updateWidget();
+    wxRegion shape = widget->GetShape();
+    widget->Show(carrier->m_singleWidget || carrier->m_showOnCreation);
+    if (carrier->m_singleWidget)
+    {
+        const wxRect box = shape.GetBox();
+        if (parent != nullptr)
+            parent->SetSize(box.GetWidth(), box.GetHeight());
+        shape = widget->GetShape();
+        if (shape.IsOk())
+            shape.Offset(2, 2);
+        if (carrier->m_carrierWindow != nullptr)
+            carrier->m_carrierWindow->SetShape(shape);
+    }
+    else
+    {
+        // A widget without a shape yet adds nothing.
+        if (shape.IsOk())
+        {
+            shape.Offset(properties.x, properties.y);
+            carrier->m_shape.Union(shape);
+        }
+        if (carrier->m_carrierWindow != nullptr)
+            carrier->m_carrierWindow->SetShape(carrier->m_shape);
+    }
+    widget->InitGauge();
+    return widget;
+}

@@ -1,0 +1,31 @@
+#include "widgets/SelectableWidgetRendererAgg.h"
+
+#include "drawing/wxAgg2.h"
+#include "drawing/wxAggBrush.h"
+#include "drawing/wxAggPen.h"
+
+#include <wx/bitmap.h>
+
+wxBitmap* SelectableWidgetRendererAgg::createShape(const wxRect& rect)
+{
+    const double w = rect.width;
+    const double h = rect.height;
+    if (rect.width <= 0 || rect.height <= 0)
+        return nullptr;
+    wxAgg2 agg(rect.width, rect.height, wxColour(0, 0, 0, 0));
+    if (!agg.isValid())
+        return nullptr;
+    if (wxAggBrush* brush = agg.getBrush())
+        brush->setStyle(0);
+    if (wxAggPen* pen = agg.getPen())
+        pen->setStyle(1);
+    agg.setBrushColour(m_fillColour);
+    agg.drawRect(0, 0, w, h);
+    const double s = m_handleSize;
+    agg.setBrushColour(m_handleColour);
+    agg.drawRect(0, 0, s, s);
+    agg.drawRect(w - s, 0, s, s);
+    agg.drawRect(w - s, h - s, s, s);
+    agg.drawRect(0, h - s, s, s);
+    return agg.getBitmap(wxDefaultRect);
+}

@@ -1,0 +1,3 @@
+#include "widgets/WidgetFactoryBase.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(WidgetFactoryBase, wxObject);

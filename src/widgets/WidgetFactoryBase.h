@@ -1,0 +1,32 @@
+#pragma once
+
+#include <wx/object.h>
+
+class GaugeCarrierBaseDesc;
+class GaugeProperties;
+class QuorContext;
+class QuorControlBase;
+
+// What a carrier calls to have a widget built for a record and placed into it, without naming
+// a widget class.
+class WidgetFactoryBase : public wxObject
+{
+public:
+    // The context is where the factory finds the shared managers; not owned.
+    explicit WidgetFactoryBase(QuorContext* context = nullptr)
+        : m_context(context)
+    {
+    }
+    ~WidgetFactoryBase() override = default;
+
+    // Null when it builds nothing.
+    virtual QuorControlBase* CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier) = 0;
+
+    QuorContext* getContext() const { return m_context; }
+
+protected:
+    QuorContext* m_context;
+
+private:
+    wxDECLARE_ABSTRACT_CLASS(WidgetFactoryBase);
+};

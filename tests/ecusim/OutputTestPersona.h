@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ecusim/EcuSimulator.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The ECU's output tests and wide-band calibration switch, installed on an EcuSimulator: it
+// records every "Manmdh<hex>bye" (an injector output test on or off) and "Manmde<digits>bye"
+// (calibration mode) heard, in order, whatever the mode. The commands have no answer. It
+// takes the texts ending in a hex digit and "bye"; other personas must not.
+class OutputTestPersona
+{
+public:
+    struct State
+    {
+        std::vector<std::string> commands() const
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            return heard;
+        }
+
+        mutable std::mutex mutex;
+        std::vector<std::string> heard;
+    };
+
+    static std::shared_ptr<State> install(EcuSimulator& ecu);
+    // Whether the end of the bytes is one such command; the command goes to text.
+    static bool commandAtEnd(const EcuSimulator::Bytes& received, std::string& text);
+};

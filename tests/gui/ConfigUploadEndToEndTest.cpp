@@ -1,0 +1,299 @@
+#include "gui/FirmwareConfigManager.h"
+
+#include "comm/InputEvent.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "comm/VORUPacket.h"
+#include "common/DirHelper.h"
+#include "common/ObserverBase.h"
+#include "config/CommunicationConfig.h"
+#include "device/QuorDeviceController.h"
+#include "device/QuorTuneEventDispatcher.h"
+#include "parsers/MTConfigData.h"
+#include "staticdata/STDataModelSerial.h"
+
+#include "device/DeviceControllerTestSupport.h"
+#include "ecusim/ConfigStorePersona.h"
+#include "ecusim/ConnectionPersona.h"
+#include "ecusim/EcuSimServer.h"
+#include "ecusim/EcuSimulator.h"
+#include "ecusim/FirmwareIdentityPersona.h"
+#include "support/EventPump.h"
+#include "support/ModalRecorder.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/debug.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/toplevel.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+using Code = QuorDeviceControllerEvent::Code;
+
+// A K5 with a table page and the page the firmware header's ten settings live on.
+constexpr int kSettingsPage = 5;
+constexpr int kSettings = 10;
+
+MegatunePersona::Description pages()
+{
+    MegatunePersona::Description description;
+    description.pages = {{1, "r1", "0x57", 0, 64}, {kSettingsPage, "r5", "0x59", 1, 32}};
+    description.burnCommand = "!";
+    return description;
+}
+
+const char* kDescription = "[VORU]\n"
+                           "page = 1, \"r1\", \"0x57\", VORU_GET_TABLEDATA, VORU_TABLE_RPM, VORU_TABLE_KPA\n"
+                           "page = 5, \"r5\", \"0x59\", VORU_GET_CONFIG_1\n"
+                           "voru_table = VORU_TABLE_RPM, 0, 16, \"rpm\"\n"
+                           "voru_table = VORU_TABLE_KPA, 16, 16, \"kpa\"\n"
+                           "voru_config = VORU_GET_CONFIG_1, 0, 32, \"config\"\n"
+                           "qt_2_ecu_id = 1, 0\n"
+                           "qt_2_ecu_id = 5, 1\n"
+                           "burnCommand = \"!\"\n";
+
+std::string settingName(int i)
+{
+    const char* protection[] = {"prohibit_config", "prohibit_h", "prohibit_l"};
+    return i < 3 ? protection[i] : "k00" + std::to_string(i);
+}
+
+class NullSink : public ObserverBase
+{
+};
+
+// With the device link running, GTK under Xvfb answers some system colours of the creator's
+// message list as invalid; that lookup is the toolkit's own, every other assertion still fails.
+wxAssertHandler_t g_previousAssertHandler = nullptr;
+void skipToolkitColourAsserts(const wxString& file, int line, const wxString& func, const wxString& cond,
+                              const wxString& msg)
+{
+    if (file.EndsWith("src/gtk/colour.cpp"))
+        return;
+    if (g_previousAssertHandler)
+        g_previousAssertHandler(file, line, func, cond, msg);
+}
+
+// The real device controller on the simulator's pseudo-terminal; the page packets reach
+// the ECU mirror through a handler of the test's own, the road the application controller
+// gives them in the program.
+class ConfigUploadEndToEndTest : public ::testing::Test
+{
+protected:
+    ConfigUploadEndToEndTest() : persona(pages()), store(persona.megatune(), {1, kSettingsPage})
+    {
+        MTConfigData::createGlobal();
+        const std::string version = FirmwareIdentityPersona::kEcuVersion;
+        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + version + ".ini", kDescription);
+        std::string header = "struct config_t {\n";
+        for (int i = 0; i < kSettings; ++i)
+            header += "    uint8_t " + settingName(i) + ";\n";
+        write(DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_" + version + "/global.h", header + "};\n");
+        write(SettingsDir::configDir() + "ConfigCriteria.xml", "<ConfigCriteria><Validate></Validate></ConfigCriteria>");
+        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
+        persona.megatune().setPageCheck(MegatunePersona::CRC);
+        persona.megatune().setRealtimeLength(100);
+        persona.installOn(ecu);
+        store.installOn(ecu);
+        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+        // The program always has its main window when an upload runs; the toolkit's
+        // styles come with it.
+        frame = new wxFrame(nullptr, wxID_ANY, "main");
+        g_previousAssertHandler = wxSetAssertHandler(skipToolkitColourAsserts);
+    }
+    ~ConfigUploadEndToEndTest() override
+    {
+        manager.reset();
+        frame->Destroy();
+        wxSetAssertHandler(g_previousAssertHandler);
+        if (controller)
+        {
+            controller->Unbind(wxEVT_INPUT, &ConfigUploadEndToEndTest::OnInput, this);
+            controller->stopDevice(true);
+            EventPump::forMs(20);
+            controller.reset();
+        }
+        server.stop();
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->GetName() == "Quor Messages" && !wxPendingDelete.Member(w))
+                w->Destroy();
+        mirror.reset();
+        MTConfigData::destroyGlobal();
+    }
+
+    static void write(const wxString& path, const std::string& text)
+    {
+        wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TempDir::writeText(path, text);
+    }
+
+    void OnInput(InputEvent& event)
+    {
+        const int type = event.getPacket().getType();
+        if (type == 7)
+        {
+            ++liveFrames;
+            framesWhileBusy += manager && manager->isBusy();
+        }
+        if (type == 5 || type == 13 || type == 14)
+            mirror->processPacket(event.getPacket());
+        event.Skip();
+    }
+
+    bool connect()
+    {
+        if (!server.openPty())
+            return false;
+        CommunicationConfig config = DeviceControllerTestSupport::serialSettings(server.ptyPath(), 19200);
+        config.timeout = 200;
+        config.preferredBaudrate = 19200;
+        controller = std::make_unique<QuorDeviceController>(config);
+        controller->setEventHandler(&dispatcher);
+        bool connected = false;
+        events.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [&connected](QuorDeviceControllerEvent& event) {
+            if (event.GetId() == Code::QDC_EVENT_DEVICE_CONNECTED)
+                connected = true;
+            event.Skip();
+        });
+        dispatcher.addHandler(&events);
+        controller->startDevice(0);
+        if (!EventPump::until([&connected] { return connected; }, 30000))
+            return false;
+        mirror = std::make_unique<STDataModelSerial>(MTConfigData::getGlobal()->getSymbolMgr().getSymbols(),
+                                                     &MTConfigData::getGlobal()->m_voruDescriptor);
+        controller->Bind(wxEVT_INPUT, &ConfigUploadEndToEndTest::OnInput, this);
+        manager = std::make_unique<FirmwareConfigManager>(frame, controller.get(), mirror.get(), &sink, nullptr);
+        // The manager is the dispatcher's last handler.
+        dispatcher.addHandler(manager.get());
+        return true;
+    }
+
+    // Setting i holds 0x30 + i.
+    wxString configFile()
+    {
+        std::string text = std::string("#Version:") + FirmwareIdentityPersona::kEcuVersion +
+                           "\n#SerialNumber:" + FirmwareIdentityPersona::kEcuSerial + "\n";
+        char value[4];
+        for (int i = 0; i < kSettings; ++i)
+        {
+            std::snprintf(value, sizeof value, "%02X", 0x30 + i);
+            text += settingName(i) + "=" + value + "\n";
+        }
+        const wxString path = root.file("upload.quorcfg");
+        TempDir::writeText(path, text);
+        return path;
+    }
+
+    bool finished(int ms = 30000)
+    {
+        return EventPump::until([this] { return manager->getMode() == FirmwareConfigManager::MODE_IDLE; }, ms);
+    }
+
+    SettingsDir settings;
+    TempDir root;
+    EcuSimulator ecu;
+    EcuSimServer server{ecu};
+    ConnectionPersona persona;
+    ConfigStorePersona store;
+    QuorTuneEventDispatcher dispatcher;
+    wxEvtHandler events;
+    NullSink sink;
+    wxFrame* frame = nullptr;
+    std::unique_ptr<QuorDeviceController> controller;
+    std::unique_ptr<STDataModelSerial> mirror;
+    std::unique_ptr<FirmwareConfigManager> manager;
+    int liveFrames = 0;
+    int framesWhileBusy = 0;
+};
+
+TEST_F(ConfigUploadEndToEndTest, FileIsWrittenStoredIntoBothTablesReadBackAndVerified)
+{
+    ASSERT_TRUE(connect()) << server.error();
+    ModalRecorder boxes;
+    manager->uploadConfigFile(configFile(), -1, 2);
+    ASSERT_TRUE(finished());
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().message, "Verify config was successful!");
+    const MegatunePersona::Bytes page = persona.megatune().pageImage(kSettingsPage);
+    for (int i = 3; i < kSettings; ++i)
+        EXPECT_EQ(page[static_cast<size_t>(i)], 0x30 + i) << i;
+    EXPECT_EQ(store.stores(0), 1);
+    EXPECT_EQ(store.stores(1), 1);
+    EXPECT_EQ(store.table(0)[kSettingsPage], page);
+    EXPECT_EQ(store.table(1)[kSettingsPage], page);
+}
+
+TEST_F(ConfigUploadEndToEndTest, ByteTheDeviceAlwaysLosesFailsAfterOneRetryAndOneLostOnceIsMended)
+{
+    ASSERT_TRUE(connect()) << server.error();
+    for (const int count : {1, ConfigStorePersona::kAlways})
+    {
+        store.loseWrite(kSettingsPage, 5, count);
+        // Device and mirror hold another value, so the byte is on the list again.
+        MegatunePersona::Bytes page = persona.megatune().pageImage(kSettingsPage);
+        page[5] = 0;
+        persona.megatune().setPageImage(kSettingsPage, page);
+        mirror->setByte(0, kSettingsPage, 5, STDataModelBase::ECU);
+        ModalRecorder boxes;
+        const size_t before = persona.megatune().writes().size();
+        manager->uploadConfigFile(configFile(), -1, 2);
+        ASSERT_TRUE(finished()) << count;
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.shown.back().message, count == 1 ? "Verify config was successful!" : "Verify config failed!");
+        EXPECT_TRUE(manager->isRetried());
+        int writesOf5 = 0;
+        const auto writes = persona.megatune().writes();
+        for (size_t i = before; i < writes.size(); ++i)
+            writesOf5 += writes[i].pageNo == kSettingsPage && writes[i].offset == 5;
+        EXPECT_EQ(writesOf5, 2) << count;
+    }
+}
+
+TEST_F(ConfigUploadEndToEndTest, TableBOnlyLoadsTableAAfterTheVerdict)
+{
+    ASSERT_TRUE(connect()) << server.error();
+    ModalRecorder boxes;
+    manager->uploadConfigFile(configFile(), 0, 1);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(boxes.shown.back().message, "Verify config was successful!");
+    EXPECT_EQ(store.stores(1), 1);
+    EXPECT_EQ(store.stores(0), 0);
+    EXPECT_TRUE(EventPump::until([this] { return store.loads(0) == 1; }, 5000));
+}
+TEST_F(ConfigUploadEndToEndTest, LiveFramesDuringTheUploadNeverReachTheProgram)
+{
+    ASSERT_TRUE(connect()) << server.error();
+    controller->refreshMegatuneClient();
+    ASSERT_TRUE(EventPump::until([this] { return liveFrames > 0; }, 10000));
+    ModalRecorder boxes;
+    manager->uploadConfigFile(configFile(), -1, 2);
+    ASSERT_TRUE(finished());
+    const int before = liveFrames;
+    EXPECT_EQ(framesWhileBusy, 0);
+    EXPECT_EQ(boxes.shown.back().message, "Verify config was successful!");
+    EXPECT_TRUE(EventPump::until([&] { return liveFrames > before; }, 10000));
+}
+
+TEST_F(ConfigUploadEndToEndTest, LinkLostDuringTheUploadEndsWithItsBoxNeverWithSuccess)
+{
+    ASSERT_TRUE(connect()) << server.error();
+    ModalRecorder boxes;
+    manager->uploadConfigFile(configFile(), -1, 2);
+    ASSERT_TRUE(manager->isBusy());
+    server.stop();
+    ASSERT_TRUE(finished());
+    ASSERT_FALSE(boxes.shown.empty());
+    const wxString caption = boxes.shown.back().caption;
+    EXPECT_TRUE(caption == "Communication Error!" || caption == "Device disconnected!") << caption;
+    EXPECT_TRUE(boxes.shown.back().message.StartsWith("Verify config failed!"));
+    for (const auto& shown : boxes.shown)
+        EXPECT_NE(shown.message, "Verify config was successful!");
+    EXPECT_FALSE(manager->isBusy());
+}
+} // namespace

@@ -1,0 +1,458 @@
+#include "gui/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "bitmapcanvas/InfoWindow.h"
+#include "bitmapcanvas/bcMessageDialog.h"
+#include "bitmapcanvas/StatusTextDesc.h"
+#include "bitmapcanvas/bcStatusBar.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "common/BuildVariant.h"
+#include "common/FirmwareUploadEvent.h"
+#include "common/FirmwareUploadedEvent.h"
+#include "common/FirmwareVerifyEvent.h"
+#include "common/QuorContextHelper.h"
+#include "device/QuorDeviceController.h"
+#include "device/QuorTuneEventDispatcher.h"
+#include "gui/ConfigDownloadDirector.h"
+#include "gui/DeviceControllerProgressBarManager.h"
+#include "gui/ErrorReportManager.h"
+#include "gui/FirmwareConfigManager.h"
+#include "gui/FirmwareDirector.h"
+#include "gui/FrameLayoutHandler.h"
+#include "gui/MainFrameCommands.h"
+#include "gui/UserDialogManager.h"
+#include "parsers/MTConfigData.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/WidgetFactoryManager.h"
+
+#include "ecusim/ConnectionPersona.h"
+#include "ecusim/EcuSimServer.h"
+#include "ecusim/EcuSimulator.h"
+#include "ecusim/FirmwareIdentityPersona.h"
+#include "ecusim/MegatunePersona.h"
+#include "support/DialogTestSupport.h"
+#include "support/EventPump.h"
+#include "support/LogCapture.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class MainFrameConstructionTest : public ::testing::Test
+{
+protected:
+    // The settings must be written before the frame reads them.
+    void build(const std::string& settings = "")
+    {
+        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
+        const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
+        wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxCopyFile(TB_PROGRAM_DIR "/graphics/icons/quorlogo-icon-16.png", icons + "quorlogo-icon-16.png");
+        // A table of cases builds one window after another: the previous one goes first.
+        closeFrame();
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
+        frame->Show();
+    }
+    void closeFrame()
+    {
+        if (!frame)
+            return;
+        if (QuorDeviceController* device = frame->getController()->getDevice())
+            device->stopDevice(true);
+        EventPump::forMs(20);
+        frame->Destroy();
+        frame = nullptr;
+        wxTheApp->Yield(true);
+    }
+    void TearDown() override
+    {
+        closeFrame();
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        wxTheApp->Yield(true);
+        MTConfigData::destroyGlobal();
+    }
+
+    static std::vector<wxString> labelsOf(wxMenu* menu)
+    {
+        std::vector<wxString> labels;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            labels.push_back(item->IsSeparator() ? wxString("-") : item->GetItemLabel());
+        return labels;
+    }
+    wxMenu* viewMenu() const
+    {
+        wxMenuBar* bar = frame->GetMenuBar();
+        return bar->GetMenu(bar->FindMenu("View"));
+    }
+    wxMenu* subMenu(const wxString& label) const
+    {
+        for (wxMenuItem* item : viewMenu()->GetMenuItems())
+            if (item->GetItemLabel() == label)
+                return item->GetSubMenu();
+        return nullptr;
+    }
+
+    SettingsDir dir;
+    MainFrame* frame = nullptr;
+};
+}
+
+TEST_F(MainFrameConstructionTest, ViewMenuInOrderWithBothFixedTabsChecked)
+{
+    build();
+    const std::vector<wxString> expected = {"ToolBars", "Reset &Toolbar Layout", "Fixed tabs", "-",
+                                            "Full screen\tShift-F11", "-", "Single gauge-group mode",
+                                            "Gauge group layout behaviour", "Editors", "-", "Group", "-",
+                                            "&Reset Layout", "&Clear log window"};
+    // The toolkit drops the empty accelerator after the last label's tab.
+    EXPECT_EQ(labelsOf(viewMenu()), expected);
+
+    wxMenu* tabs = subMenu("Fixed tabs");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(labelsOf(tabs), (std::vector<wxString>{"Log", "Start here"}));
+    EXPECT_EQ(tabs->FindItemByPosition(0)->GetId(), 29003);
+    EXPECT_EQ(tabs->FindItemByPosition(1)->GetId(), 29002);
+    EXPECT_TRUE(tabs->IsChecked(29003));
+    EXPECT_TRUE(tabs->IsChecked(29002));
+    EXPECT_NE(frame->FindWindow(FrameLayoutHandler::ID_LOG_TAB), nullptr);
+    EXPECT_NE(frame->FindWindow(FrameLayoutHandler::ID_START_TAB), nullptr);
+
+    EXPECT_EQ(labelsOf(subMenu("Gauge group layout behaviour")),
+              (std::vector<wxString>{"Floating over the mainframe", "Attach within the mainframe",
+                                     "Dependig on the group settings"}));
+    EXPECT_EQ(labelsOf(subMenu("Editors")),
+              (std::vector<wxString>{"&Gauge Groups Editor", "&Add new symbol descriptor", "-",
+                                     "&Multi Graph profiles", "&Quor Flags descriptor editor"}));
+    EXPECT_EQ(viewMenu()->FindItemByPosition(1)->GetHelp(), "Reset Toolbar Layout");
+    EXPECT_EQ(viewMenu()->FindItemByPosition(13)->GetHelp(), "Clear log window");
+}
+
+TEST_F(MainFrameConstructionTest, GaugeGroupSettingsChooseTheCheckedItems)
+{
+    struct Case
+    {
+        const char* settings;
+        int checkedRadio;  // position in the submenu, -1: the group's default
+        bool single;
+    } cases[] = {
+        {"", -1, false},
+        {"[environment]\ngauge_groups_float_behav=0\ngauge_groups_behav=multi", 0, false},
+        {"[environment]\ngauge_groups_float_behav=1\ngauge_groups_behav=single", 1, true},
+        {"[environment]\ngauge_groups_float_behav=2\ngauge_groups_behav=other", 2, true},
+        {"[environment]\ngauge_groups_float_behav=7", -1, false},
+    };
+    int defaultRadio = -1;
+    for (const Case& c : cases)
+    {
+        ConfigBase::destroyConfigFiles();
+        ConfigBase::registerConfigFiles();
+        build(c.settings);
+        wxMenu* radios = subMenu("Gauge group layout behaviour");
+        ASSERT_NE(radios, nullptr);
+        int checked = -1;
+        for (size_t i = 0; i < radios->GetMenuItemCount(); ++i)
+            if (radios->FindItemByPosition(i)->IsChecked())
+                checked = static_cast<int>(i);
+        if (c.checkedRadio < 0)
+        {
+            if (defaultRadio < 0)
+                defaultRadio = checked;
+            EXPECT_EQ(checked, defaultRadio) << c.settings;
+        }
+        else
+            EXPECT_EQ(checked, c.checkedRadio) << c.settings;
+        EXPECT_EQ(viewMenu()->IsChecked(MF_SINGLE_GAUGE_GROUP_MODE), c.single) << c.settings;
+        TearDown();
+        frame = nullptr;
+    }
+}
+
+TEST_F(MainFrameConstructionTest, StatusBarTrayMinimumSizeAndLogLines)
+{
+    LogCapture log;
+    build();
+    bcStatusBar* bar = frame->getQuorStatusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(frame->GetStatusBar(), bar);
+    EXPECT_EQ(bar->GetName(), "statusBar");
+    ASSERT_EQ(bar->GetFieldsCount(), 6);
+    const int widths[6] = {-2, 125, -3, 125, 125, -2};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(bar->getStatusTextDescRef(i).m_width, widths[i]) << i;
+    const StatusTextDesc& logo = bar->getStatusTextDescRef(0);
+    EXPECT_TRUE(logo.m_iconFile.EndsWith("quorlogo-icon-16.png"));
+    EXPECT_NE(logo.m_iconWidget, nullptr);
+
+    EXPECT_EQ(frame->getTrayTooltip(), "QuorTune: 0.20.46");
+    EXPECT_NE(frame->getTaskBarIcon(), nullptr);
+
+    const wxSize decorations = frame->GetSize() - frame->GetClientSize();
+    EXPECT_EQ(frame->GetMinSize(), wxSize(510, 33) + decorations);
+    EXPECT_EQ(frame->GetWindowStyleFlag() & (wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU),
+              wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU);
+
+    EXPECT_TRUE(log.contains("MainFrame const" + wxString('-', 63)));
+    EXPECT_TRUE(log.contains("MainFrame  40"));
+    EXPECT_TRUE(log.contains("UserDialogManager test END"));
+    EXPECT_TRUE(log.contains("Taskbaricon init result = 1"));
+}
+
+TEST_F(MainFrameConstructionTest, RegistryDispatcherAndToolBarObjectsInOrder)
+{
+    // The reports live below QUOR_Files, which the first ECU brings.
+    wxFileName::Mkdir(DirHelper::getDir(12, false), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    build();
+    QuorTuneController* controller = frame->getController();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(QuorContextHelper::getObject("GaugeGroupManager"), frame->getGaugeGroupManager());
+    EXPECT_NE(dynamic_cast<ErrorReportManager*>(QuorContextHelper::getObject("ErrorReportManagerIF")), nullptr);
+    EXPECT_NE(dynamic_cast<WidgetFactoryManager*>(QuorContextHelper::getObject("WidgetFactoryManager")), nullptr);
+    EXPECT_EQ(QuorContextHelper::getObject("UserDialogBase"), frame->getUserDialogManager());
+    EXPECT_TRUE(wxFileExists(DirHelper::getDir(12, true) + "errorreports" + wxFileName::GetPathSeparator() + "reports.db"));
+
+    const std::vector<wxEvtHandler*>& handlers = frame->getEventDispatcher()->getHandlers();
+    ASSERT_EQ(handlers.size(), 6u);
+    EXPECT_EQ(handlers[0], controller);
+    EXPECT_EQ(handlers[1], frame->getProgressBarManager());
+    EXPECT_EQ(handlers[2], frame);
+    EXPECT_NE(dynamic_cast<FirmwareDirector*>(handlers[3]), nullptr);
+    EXPECT_NE(dynamic_cast<ConfigDownloadDirector*>(handlers[4]), nullptr);
+    EXPECT_EQ(handlers[5], frame->getConfigManager());
+    EXPECT_NE(frame->getConfigManager(), nullptr);
+
+    std::vector<int> kinds;
+    for (const auto& sent : frame->getFrameLayoutHandler()->getSentObjects())
+        kinds.push_back(sent.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{0, 13, 18, 21, 22, 24, 23, 15}));
+    const auto& sent = frame->getFrameLayoutHandler()->getSentObjects();
+    EXPECT_EQ(sent[0].object, frame->getInputSourceMenu());
+    EXPECT_EQ(sent[1].object, controller);
+    EXPECT_EQ(sent[4].object, &controller->getFirmwareInfo());
+    EXPECT_EQ(sent[6].object, frame->getUserDialogManager());
+    EXPECT_EQ(sent[7].object, frame->getGaugeGroupManager());
+}
+
+TEST_F(MainFrameConstructionTest, EveryTableCommandReachesItsHandler)
+{
+    build();
+    // These open modal windows or end the program; their own tests drive them.
+    const wxString modal[] = {"OnQuorTuneInfo", "OnDevTriggerFrameCreator", "OnExit", "OnFullScreen",
+                              "OnConfigUpload", "OnFilteredConfigUpload", "OnConfigVerify",
+                              "OnFirmwareUpload", "OnBootLoaderUpgrade"};
+    size_t driven = 0;
+    for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
+    {
+        if (std::find(std::begin(modal), std::end(modal), wxString(c->handler)) != std::end(modal))
+            continue;
+        wxCommandEvent event(wxEVT_MENU, *c->id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+        EXPECT_EQ(frame->getLastCommandHandler(), c->handler) << c->idName;
+        ++driven;
+    }
+    EXPECT_GT(driven, 80u);
+
+    std::vector<int> ids;
+    for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
+        ids.push_back(*c->id);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "every command has its own id";
+
+    wxMenuBar* bar = frame->GetMenuBar();
+    EXPECT_EQ(bar->FindMenuItem("File", "Open Log file"), MF_OPEN_LOG);
+    EXPECT_EQ(frame->getInputSourceMenu()->FindItem("&QuorLog"), MF_OPEN_LOG);
+    EXPECT_EQ(bar->FindMenuItem("File", "&Open Config file"), MF_OPEN_CONFIG);
+    EXPECT_EQ(frame->getInputSourceMenu()->FindItem("&QuorCfg"), MF_OPEN_CONFIG);
+}
+
+TEST_F(MainFrameConstructionTest, NotificationsMatchTheirIds)
+{
+    build();
+    bcStatusBar* bar = frame->getQuorStatusBar();
+    const wxString before = bar->GetStatusText(4);
+
+    // A device code without an entry leaves the window as it was.
+    QuorDeviceControllerEvent unknown(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_FIRMWAREINFO_FETCHED);
+    frame->getEventDispatcher()->dispatch(unknown);
+    EXPECT_EQ(bar->GetStatusText(4), before);
+    EXPECT_EQ(frame->GetTitle(), "QuorTune");
+
+    struct Case
+    {
+        bool upload;
+        int id;
+        bool shown;
+    } cases[] = {{true, 3, false}, {false, 7, false}, {true, 0, true}, {false, 0, true}};
+    for (const Case& c : cases)
+    {
+        bar->SetStatusText("", 4);
+        if (c.upload)
+        {
+            FirmwareUploadEvent event(c.id);
+            frame->ProcessWindowEvent(event);
+        }
+        else
+        {
+            FirmwareVerifyEvent event(c.id);
+            frame->ProcessWindowEvent(event);
+        }
+        EXPECT_EQ(bar->GetStatusText(4), c.shown ? " RT flow: N/A" : "") << c.upload << " id " << c.id;
+    }
+
+    EXPECT_FALSE(frame->isFirmwareUploaded());
+    FirmwareUploadedEvent uploaded(12);
+    frame->ProcessWindowEvent(uploaded);
+    EXPECT_TRUE(frame->isFirmwareUploaded());
+}
+
+TEST_F(MainFrameConstructionTest, DevCommandsOfTheConsoleMenu)
+{
+    build();
+    LogCapture log;
+    wxCommandEvent test(wxEVT_MENU, MF_GAUGE_GROUP_TEST);
+    frame->ProcessWindowEvent(test);
+    EXPECT_TRUE(log.contains("MainFrame::OnGaugeGroupTest()"));
+
+    const size_t lines = log.lines().size();
+    for (int id : {MF_SAVE_EEPROM_CFG, MF_WINCE_TEST, MF_WINCE_TEST_3})
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+    }
+    EXPECT_EQ(log.lines().size(), lines) << "the empty developer commands do nothing";
+
+    DialogTestSupport::WhenModal<wxDialog> driver([](wxDialog* dialog) {
+        if (auto* values = wxDynamicCast(dialog->FindWindow("triggerFrameValues"), wxTextCtrl))
+            values->SetValue("01 02");
+        dialog->EndModal(wxID_OK);
+    });
+    wxCommandEvent creator(wxEVT_MENU, MF_TRIGGER_FRAME_CREATOR);
+    frame->ProcessWindowEvent(creator);
+    EXPECT_TRUE(log.contains("TriggerFramed output: $01$02$81$E1$7E"));
+}
+
+TEST(MainFrameValidationNotice, ResultsChooseTheNotice)
+{
+    const wxString errors = "There are too many validation errors.\nPress 'Validate config' button for further details.";
+    const wxString warnings = "There are too many validation warnings.\nPress 'Validate config' button for further details";
+    struct Case
+    {
+        int result;
+        const char* title;  // null: no notice
+    } cases[] = {{0, nullptr}, {1, nullptr}, {2, "Validation Error"}, {3, "Validation Error"},
+                 {4, "Validation Warning"}, {5, "Validation Warning"}, {6, nullptr}, {-1, nullptr}};
+    for (const Case& c : cases)
+    {
+        MainFrame::showValidationNotice(c.result);
+        InfoWindow* error = InfoWindow::findOpen(errors, 35);
+        InfoWindow* warning = InfoWindow::findOpen(warnings, 67);
+        if (!c.title)
+        {
+            EXPECT_EQ(error, nullptr) << c.result;
+            EXPECT_EQ(warning, nullptr) << c.result;
+        }
+        else
+        {
+            InfoWindow* shown = wxString(c.title) == "Validation Error" ? error : warning;
+            ASSERT_NE(shown, nullptr) << c.result;
+            ASSERT_NE(shown->getTitleText(), nullptr);
+            EXPECT_EQ(shown->getTitleText()->GetLabel(), c.title);
+            EXPECT_EQ(shown->getKind(), c.result <= 3 ? InfoWindow::KIND_ERROR : InfoWindow::KIND_WARNING);
+            EXPECT_TRUE(shown->isFading());
+            EXPECT_TRUE(shown->isSliding());
+            MainFrame::showValidationNotice(c.result);
+            EXPECT_EQ(InfoWindow::findOpen(shown == error ? errors : warnings, shown == error ? 35 : 67), shown)
+                << "one notice per text";
+            delete shown;
+        }
+    }
+}
+
+namespace
+{
+// With the simulated K5 on a pty the device starts during construction; what it raises
+// waits in the queue until every dispatcher handler is in place.
+class MainFrameWithEcuTest : public MainFrameConstructionTest
+{
+protected:
+    MainFrameWithEcuTest() : persona(ConnectionPersona::k5Pages())
+    {
+        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
+                           ConnectionPersona::kK5Description);
+        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
+        persona.megatune().setPageCheck(MegatunePersona::CRC);
+        persona.megatune().setRealtimeLength(100);
+        persona.installOn(ecu);
+        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        // The connection validates against the firmware's installed header.
+        const wxString header = DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_" +
+                                FirmwareIdentityPersona::kEcuVersion + "/global.h";
+        wxFileName::Mkdir(wxFileName(header).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TempDir::writeText(header, "#define QUOR_HEADER 1\n");
+    }
+    ~MainFrameWithEcuTest() override { server.stop(); }
+
+    // The first connection of a serial number asks for the ECU's name, and the connection
+    // validates against a header the simulated firmware does not have installed.
+    DialogTestSupport::WhenModal<wxTextEntryDialog> nameTheEcu{[](wxTextEntryDialog* d) { d->EndModal(wxID_CANCEL); }};
+    DialogTestSupport::WhenModal<bcMessageDialog> headerNotice{[](bcMessageDialog* d) { d->EndModal(wxID_CANCEL); }};
+
+    EcuSimulator ecu;
+    EcuSimServer server{ecu};
+    ConnectionPersona persona;
+};
+}
+
+TEST_F(MainFrameWithEcuTest, NoDeviceEventBeforeConstructionEnds)
+{
+    ASSERT_TRUE(server.openPty()) << server.error();
+    build("port=" + server.ptyPath() +
+          "\ntimeout=200\npreferredBaudrate=19200\ncomm_enabled=1\n"
+          "[communication]\nmode=SERIAL\n[communication/serial]\nbaudrate=19200");
+    EXPECT_EQ(frame->getProgressBarManager()->getDeviceEventCount(), 0);
+    EXPECT_EQ(frame->getEventDispatcher()->getHandlers().size(), 6u);
+    EXPECT_TRUE(EventPump::until([&] { return frame->getProgressBarManager()->getDeviceEventCount() > 0; }, 30000));
+    EXPECT_TRUE(EventPump::until([&] { return frame->getController()->isEcuConnected(); }, 30000));
+}
+
+TEST_F(MainFrameConstructionTest, OnlyTheConsoleBuildHasTheDevMenu)
+{
+    struct Case
+    {
+        bool console;
+        std::vector<wxString> menus;
+    } cases[] = {
+        {false, {"File", "&View", "&Tools", "&Preferences", "&Help"}},
+        {true, {"File", "&View", "&Tools", "&Preferences", "&Dev", "&Help"}},
+    };
+    const bool wasConsole = BuildVariant::isConsole();
+    for (const Case& c : cases)
+    {
+        BuildVariant::setConsole(c.console);
+        build();
+        std::vector<wxString> menus;
+        wxMenuBar* bar = frame->GetMenuBar();
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            menus.push_back(bar->GetMenuLabel(i));
+        EXPECT_EQ(menus, c.menus) << c.console;
+        EXPECT_EQ(bar->FindMenuItem("Dev", "Triggerframe creator") == MF_TRIGGER_FRAME_CREATOR, c.console);
+        TearDown();
+        frame = nullptr;
+    }
+    BuildVariant::setConsole(wasConsole);
+}

@@ -1,0 +1,139 @@
+#include "gui/ErrorReportManager.h"
+#include "gui/FileDropRegistrator.h"
+#include "gui/FileDropTargetBase.h"
+#include "gui/QTFilesUpdater.h"
+#include "gui/UserDialogManager.h"
+#include "gui/UserMenuRefresher.h"
+
+#include "support/LogCapture.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/wxsqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Target : FileDropTargetBase
+{
+    Target(std::vector<int>& calls, int id, bool accepts, bool takes)
+        : calls(calls), id(id), accepts(accepts), takes(takes)
+    {
+    }
+    bool acceptsDrops() override { return accepts; }
+    bool DropFiles(const wxArrayString&) override
+    {
+        calls.push_back(id);
+        return takes;
+    }
+    std::vector<int>& calls;
+    int id;
+    bool accepts, takes;
+};
+}
+
+TEST(FileDropRegistratorTest, OffersInOrderToAcceptingTargetsUntilOneTakesTheFiles)
+{
+    struct Case
+    {
+        std::vector<std::pair<bool, bool>> targets;  // accepts, takes
+        std::vector<int> calls;
+        bool taken;
+    } cases[] = {
+        {{}, {}, false},
+        {{{true, false}, {true, true}, {true, true}}, {0, 1}, true},
+        {{{false, true}, {true, false}}, {1}, false},
+        {{{true, true}}, {0}, true},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<int> calls;
+        std::vector<Target> targets;
+        targets.reserve(c.targets.size());
+        FileDropRegistrator registrator;
+        for (size_t i = 0; i < c.targets.size(); ++i)
+        {
+            targets.emplace_back(calls, static_cast<int>(i), c.targets[i].first, c.targets[i].second);
+            registrator.RegisterTarget(&targets.back());
+        }
+        EXPECT_EQ(registrator.offer(wxArrayString(1, "/data/a.quorlog")), c.taken);
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
+TEST(FileDropRegistratorTest, AnUnregisteredTargetGetsNothing)
+{
+    std::vector<int> calls;
+    Target first(calls, 1, true, true), second(calls, 2, true, true);
+    FileDropRegistrator registrator;
+    registrator.RegisterTarget(&first);
+    registrator.RegisterTarget(nullptr);
+    registrator.RegisterTarget(&second);
+    registrator.UnregisterTarget(&first);
+    EXPECT_TRUE(registrator.offer(wxArrayString(1, "x")));
+    EXPECT_EQ(calls, std::vector<int>{2});
+    EXPECT_EQ(registrator.getTargets().size(), 1u);
+}
+
+TEST(ErrorReportManagerTest, CreatesTheReportsTableOrLogsWhyNot)
+{
+    TempDir dir;
+    ErrorReportManager manager;
+    EXPECT_FALSE(manager.isOpen());
+    ASSERT_TRUE(manager.openDatabase(dir.file("reports.db")));
+    EXPECT_TRUE(manager.isOpen());
+    wxSQLite3Database db;
+    db.Open(dir.file("reports.db"));
+    wxSQLite3ResultSet columns = db.ExecuteQuery("PRAGMA table_info(reports)");
+    std::vector<wxString> names;
+    while (columns.NextRow())
+        names.push_back(columns.GetAsString(1));
+    columns.Finalize();
+    EXPECT_EQ(names, (std::vector<wxString>{"id", "url", "key", "status", "comments", "attachments", "time"}));
+    db.Close();
+
+    LogCapture log;
+    ErrorReportManager broken;
+    EXPECT_FALSE(broken.openDatabase(dir.file("missing/dir/reports.db")));
+    EXPECT_FALSE(broken.isOpen());
+    EXPECT_EQ(log.countContaining("cannot open"), 1u);
+}
+
+TEST(QTFilesUpdaterTest, AutomaticChecksOnlyWhenEnabled)
+{
+    struct Case
+    {
+        const char* settings;
+        bool manual;
+        int checks;
+    } cases[] = {
+        {"", false, 0},
+        {"", true, 1},
+        {"[environment]\nauto_update_files=1\n", false, 1},
+        {"[environment]\nauto_update_files=0\n", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SettingsDir dir;
+        SettingsDir::writeFile(0, c.settings);
+        QTFilesUpdater updater("");
+        updater.checkForUpdates(c.manual);
+        EXPECT_EQ(updater.getCheckCount(), c.checks) << c.settings << c.manual;
+    }
+}
+
+TEST(UserMenuRefresherTest, EachImageUpdateRefreshesTheMenuItems)
+{
+    UserDialogManager dialogs(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "1.2.3", -1);
+    UserMenuRefresher refresher(&dialogs, nullptr);
+    EXPECT_EQ(refresher.getName(), "UserMenuRefresher");
+    refresher.update();
+    refresher.update();
+    EXPECT_EQ(dialogs.getMenuUpdateCount(), 2);
+    UserMenuRefresher detached(nullptr, nullptr);
+    detached.update();
+}

@@ -1,0 +1,228 @@
+#pragma once
+
+#include "common/QuorContext.h"
+#include "common/QuorContextHelper.h"
+#include "common/QuorMessageHashClass.h"
+#include "common/UserLog.h"
+#include "config/Symbol.h"
+#include "parsers/MTConfigData.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupManager.h"
+#include "widgets/QuorWidgetBase.h"
+
+#include "support/EventPump.h"
+#include "support/RecordingUserLogWindow.h"
+#include "support/SettingsDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/region.h>
+
+#include <map>
+#include <vector>
+
+// Probes for the interactive side of the widget base: a widget that records what the base
+// does to it, a group manager that records what it is asked to store, and a dashboard of
+// widgets in two groups on one carrier panel.
+namespace GroupProbes
+{
+class ProbeWidget : public QuorWidgetBase
+{
+public:
+    ProbeWidget(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groups, GaugeDescManager* descriptors,
+                GaugeProperties& record)
+        : QuorWidgetBase(parent, id, groups, descriptors, record)
+    {
+    }
+
+    void SetValue(double value) override
+    {
+        m_value = value;
+        values.push_back(value);
+        validity.push_back(m_valueValid);
+    }
+    void updateWidget() override { ++updates; }
+    void refreshView() override {}
+    // Circular widgets leave their corners to the carrier.
+    wxRegion GetShape() override
+    {
+        const wxSize size = GetClientSize();
+        if (!round)
+            return wxRegion(0, 0, size.GetWidth(), size.GetHeight());
+        wxBitmap mask(size.GetWidth(), size.GetHeight(), 1);
+        {
+            wxMemoryDC dc(mask);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.SetPen(*wxWHITE_PEN);
+            dc.DrawEllipse(0, 0, size.GetWidth(), size.GetHeight());
+        }
+        return wxRegion(mask, *wxBLACK);
+    }
+    wxRegion GetBorderRegion() override { return wxRegion(); }
+    void resetPeaks() override
+    {
+        ++peakResets;
+        QuorWidgetBase::resetPeaks();
+    }
+    void breakMenuColumn(wxMenu* menu) override
+    {
+        breaks[menu].push_back(static_cast<int>(menu->GetMenuItemCount()));
+        QuorWidgetBase::breakMenuColumn(menu);
+    }
+
+    WindowTipper* tipper() const { return m_toolTip; }
+    void setAspect(double ratio) { m_aspectRatio = ratio; }
+    void setMenuFlags(bool descriptor, bool data, bool theme)
+    {
+        m_showDescriptorMenu = descriptor;
+        m_showDataMenu = data;
+        m_showThemeMenu = theme;
+    }
+    // Live bindings in the widget's dynamic event table.
+    size_t dynamicBindings() const
+    {
+        size_t count = 0;
+        if (m_dynamicEvents != nullptr)
+        {
+            for (const wxDynamicEventTableEntry* entry : *m_dynamicEvents)
+                count += entry != nullptr ? 1 : 0;
+        }
+        return count;
+    }
+
+    bool round = false;
+    std::vector<double> values;
+    std::vector<bool> validity;
+    int updates = 0;
+    int peakResets = 0;
+    // Per submenu: the item count at each column break.
+    std::map<wxMenu*, std::vector<int>> breaks;
+};
+
+// The real manager, remembering what it is asked to store.
+class RecordingGroups : public GaugeGroupManager
+{
+public:
+    void createGauge(GaugeProperties& properties) override { created.push_back(properties); }
+    void setGaugeSymbol(int gaugeId, const wxString& symbolName) override { symbols.emplace_back(gaugeId, symbolName); }
+    void setGaugeDescriptor(int gaugeId, const wxString& name) override { descriptors.emplace_back(gaugeId, name); }
+    int getFocusWidgetId() override { return focusId; }
+
+    std::vector<GaugeProperties> created;
+    std::vector<std::pair<int, wxString>> symbols;
+    std::vector<std::pair<int, wxString>> descriptors;
+    int focusId = -1;
+};
+
+inline void installCatalogue()
+{
+    static QuorMessageHashClass* messages = [] {
+        if (QuorContext::getInstance() == nullptr)
+            QuorContext::createInstance();
+        auto* created = new QuorMessageHashClass;
+        QuorContextHelper::setObject("QuorMessageHashClass", created);
+        created->put(new QuorMessage(QuorMessage::MSG_WARNING, "symbol_not_found_1", "symbol missing",
+                                     "symbol_not_found_1: $symbol "));
+        created->put(new QuorMessage(QuorMessage::MSG_WARNING, "gdesc_not_found_1", "descriptor missing",
+                                     "gdesc_not_found_1"));
+        created->put(new QuorMessage(QuorMessage::MSG_WARNING, "gdesc_not_found_2", "descriptor missing",
+                                     "gdesc_not_found_2: $descname of $gauge_id "));
+        return created;
+    }();
+    (void)messages;
+}
+
+inline QUORGaugeDesc* descriptor(const wxString& name, const wxString& type)
+{
+    auto* d = new QUORGaugeDesc;
+    d->setName(name);
+    d->setType(type);
+    return d;
+}
+
+// A frame holding a plain window that holds the carrier panel; the widgets are their own frame
+// windows on the carrier, in the groups "Main" and "Other".
+class Dashboard : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        installCatalogue();
+        UserLog::setWindow(&m_userLog, 1);
+        m_data.addSymbol(Symbol::newConstant("rpm", 0, 0));
+        m_data.addSymbol(Symbol::newConstant("map", 0, 2));
+        m_data.addSymbol(Symbol::newConstant("clt", 0, 4));
+        m_descriptors = new GaugeDescManager(&m_data);
+        m_descriptors->AddGaugeDescriptor(descriptor("first", "volts"));
+        m_descriptors->AddGaugeDescriptor(descriptor("engine speed", "rpm"));
+        m_descriptors->AddGaugeDescriptor(descriptor("pressure", "kpa"));
+        m_descriptors->AddGaugeDescriptor(descriptor("pressure 2", "kpa"));
+        m_descriptors->setSymbolRecord({"rpm", "rpm", "Engine speed", "engine"});
+        m_descriptors->setSymbolRecord({"kpa", "map", "Manifold pressure", "engine"});
+        m_descriptors->setSymbolRecord({"temp", "clt", "Coolant", "engine"});
+        m_frame = new wxFrame(nullptr, wxID_ANY, frameTitle(), wxPoint(40, 40), wxSize(600, 400));
+        m_holder = new wxWindow(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(600, 400), wxWANTS_CHARS);
+        m_carrier = new wxPanel(m_holder, wxID_ANY, wxPoint(0, 0), wxSize(600, 400));
+        m_frame->Show();
+        EventPump::forMs(20);
+    }
+
+    void TearDown() override
+    {
+        for (ProbeWidget* widget : m_widgets)
+            m_groups.removeGroupMember(widget);
+        m_frame->Destroy();
+        EventPump::forMs(10);
+        UserLog::clearWindow();
+        delete m_descriptors;
+    }
+
+    virtual wxString frameTitle() const { return wxS("dashboard"); }
+
+    ProbeWidget* makeWidget(const wxString& group, int id, const wxPoint& position, const wxSize& size = wxSize(60, 40),
+                            int gaugeId = -1, const char* symbol = "rpm", int gaugeType = 1)
+    {
+        GaugeProperties record;
+        record.groupName = group;
+        record.gaugeId = gaugeId;
+        record.symbolName = symbol;
+        record.gaugeType = gaugeType;
+        record.x = position.x;
+        record.y = position.y;
+        record.width = size.GetWidth();
+        record.height = size.GetHeight();
+        auto* widget = new ProbeWidget(m_carrier, id, &m_groups, m_descriptors, record);
+        widget->setOwnWindow(true);
+        widget->setSymbolName(record.symbolName);
+        widget->Show();
+        m_groups.addGroupMember(group, widget);
+        m_widgets.push_back(widget);
+        return widget;
+    }
+
+    size_t userLinesWith(const wxString& text) const
+    {
+        size_t count = 0;
+        for (const auto& line : m_userLog.m_lines)
+            count += line.second.Contains(text) ? 1 : 0;
+        return count;
+    }
+
+    SettingsDir m_settings;
+    RecordingUserLogWindow m_userLog;
+    MTConfigData m_data;
+    GaugeDescManager* m_descriptors = nullptr;
+    RecordingGroups m_groups;
+    wxFrame* m_frame = nullptr;
+    wxWindow* m_holder = nullptr;
+    wxPanel* m_carrier = nullptr;
+    std::vector<ProbeWidget*> m_widgets;
+};
+} // namespace GroupProbes

@@ -1,0 +1,81 @@
+#include "widgets/wxHotKeyManager.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/event.h>
+#include <wx/frame.h>
+
+#include <memory>
+
+namespace
+{
+wxKeyEvent key(int code, bool control = false, bool alt = false, bool shift = false)
+{
+    wxKeyEvent event(wxEVT_KEY_DOWN);
+    event.m_keyCode = code;
+    event.SetControlDown(control);
+    event.SetAltDown(alt);
+    event.SetShiftDown(shift);
+    return event;
+}
+
+class HotKeyManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wxHotKeyManager::setProfile("wxFrame", {{"F1", "TOGGLE_HELP", "Help"},
+                                                {"Ctrl+H", "TOGGLE_HELP", "Help"},
+                                                {"Alt+Shift+L", "TOGGLE_LINES", ""},
+                                                {"NumPad 5", "CENTRE", "Centre"}});
+    }
+    void TearDown() override { wxHotKeyManager::clearProfiles(); }
+};
+} // namespace
+
+TEST_F(HotKeyManagerTest, KeyEventsFindTheirCommandsInTheWindowClassProfile)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "keys");
+    wxHotKeyManager manager(frame);
+    EXPECT_EQ(manager.getTarget(), "wxFrame");
+    const struct
+    {
+        wxKeyEvent event;
+        const char* strip;
+        const char* command;
+    } cases[] = {
+        {key(WXK_F1), "", "TOGGLE_HELP"},
+        {key('H', true), "", "TOGGLE_HELP"},
+        {key('h', true), "", "TOGGLE_HELP"},
+        {key('H'), "", ""},
+        {key('L', false, true, true), "", "TOGGLE_LINES"},
+        {key('L', true, true, true), "Ctrl+", "TOGGLE_LINES"},
+        {key(WXK_NUMPAD5), "", "CENTRE"},
+        {key(WXK_CONTROL, true), "", ""},
+        {key('Q'), "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(manager.GetKeyEventString(c.event, c.strip), c.command)
+            << wxHotKeyManager::BuildKeyString(c.event) << " strip " << c.strip;
+    frame->Destroy();
+}
+
+TEST_F(HotKeyManagerTest, KeysOfACommandAreJoinedAndPictured)
+{
+    wxHotKeyManager manager(wxString("wxFrame"));
+    EXPECT_EQ(manager.GetKeyStringsBySymbol("TOGGLE_HELP"), "F1, Ctrl+H");
+    EXPECT_EQ(manager.GetKeyStringsBySymbol("NONE"), "");
+    std::unique_ptr<wxBitmap> picture(manager.createHelpBitmap(wxVariantHash()));
+    ASSERT_TRUE(picture && picture->IsOk());
+    wxVariantHash larger;
+    larger["textHeight"] = wxVariant(20L);
+    larger["padding"] = wxVariant(20L);
+    std::unique_ptr<wxBitmap> bigger(manager.createHelpBitmap(larger));
+    EXPECT_GT(bigger->GetWidth(), picture->GetWidth());
+    EXPECT_GT(bigger->GetHeight(), picture->GetHeight());
+
+    wxHotKeyManager unknown(wxString("NoSuchTarget"));
+    EXPECT_TRUE(unknown.getBindings().empty());
+    EXPECT_EQ(unknown.GetKeyEventString(key(WXK_F1), ""), "");
+}
