@@ -720,18 +720,21 @@ void QuorWidgetBase::moveBy(const wxPoint& delta)
         focus->SetFocus();
 }
 
+GaugeDescManager* QuorWidgetBase::settingsStore(int gaugeId) const
+{
+    // A stored gauge keeps its settings with the descriptor store.
+    if (m_descManager == nullptr)
+        Logger::logMessage(0, "%s in line:%d no descriptor store for gauge %i", __PRETTY_FUNCTION__, __LINE__, gaugeId);
+    return m_descManager;
+}
+
 int QuorWidgetBase::loadProperties(wxVariantHash& properties)
 {
     const GaugeProperties& record = getGroupProperties();
     if (record.gaugeId > 0)
     {
-        if (m_descManager == nullptr)
-        {
-            Logger::logMessage(0, "%s in line:%d no descriptor store for gauge %i", __PRETTY_FUNCTION__, __LINE__,
-                               record.gaugeId);
-            return -1;
-        }
-        return m_descManager->GetGaugeSettings(m_gaugeTypeName, record.gaugeId, properties);
+        GaugeDescManager* store = settingsStore(record.gaugeId);
+        return store != nullptr ? store->GetGaugeSettings(m_gaugeTypeName, record.gaugeId, properties) : -1;
     }
     ConfigFile* settings = getConfigFile(0);
     if (settings == nullptr)
@@ -801,13 +804,8 @@ int QuorWidgetBase::saveProperties(wxVariantHash& properties)
     const GaugeProperties& record = getGroupProperties();
     if (record.gaugeId > 0)
     {
-        if (m_descManager == nullptr)
-        {
-            Logger::logMessage(0, "%s in line:%d no descriptor store for gauge %i", __PRETTY_FUNCTION__, __LINE__,
-                               record.gaugeId);
-            return -1;
-        }
-        return m_descManager->SaveGaugeSettings(m_gaugeTypeName, record.gaugeId, properties);
+        GaugeDescManager* store = settingsStore(record.gaugeId);
+        return store != nullptr ? store->SaveGaugeSettings(m_gaugeTypeName, record.gaugeId, properties) : -1;
     }
     ConfigFile* settings = getConfigFile(0);
     if (settings == nullptr)

@@ -203,6 +203,8 @@ protected:
 
 private:
     void initEmpty();
+    // The descriptor store, logged when a stored gauge has none.
+    GaugeDescManager* settingsStore(int gaugeId) const;
     void recomputeLabels();
     bool isEditMode() const;
     bool hitsShape(const wxPoint& point);
