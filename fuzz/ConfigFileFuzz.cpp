@@ -1,3 +1,6 @@
+#include "common/DirHelper.h"
+#include "config/FirmwareInfo.h"
+#include "config/RawLogHelper.h"
 #include "config/SymbolTable.h"
 #include "parsers/FirmwareConfigData.h"
 #include "parsers/FirmwareConfigDiff.h"
@@ -9,9 +12,36 @@
 #include <cstdint>
 #include <memory>
 
+#include <wx/filename.h>
+#include <wx/hashmap.h>
+
 namespace
 {
 wxString g_path;
+
+// The header of a file about to be opened names its firmware's description: whatever the
+// version text, the description found lies in one of the two description folders.
+void checkDescriptionLookup(const FirmwareConfigData& header)
+{
+    wxStringToStringHashMap values;
+    for (const auto& entry : header.getHeader())
+    {
+        wxString key = entry.first;
+        wxString value = entry.second;
+        values[key.Trim().Trim(false)] = value.Trim().Trim(false);
+    }
+    FirmwareInfo identity;
+    RawLogHelper::setFirmwareInfo(identity, values);
+    const wxString found = identity.getHeaderFile();
+    if (found.empty())
+        return;
+    if (!found.StartsWith(DirHelper::getDir(DirHelper::DIR_PROJECTS, true)) &&
+        !found.StartsWith(DirHelper::getDir(DirHelper::DIR_FW_DESC, true)))
+        __builtin_trap();
+    const wxString version = identity.getVersionString();
+    if (version.empty() || version.Contains("/") || version.Contains("\\") || version.Contains(".."))
+        __builtin_trap();
+}
 
 void checkTarget(const FirmwareConfigData& data)
 {
@@ -43,6 +73,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     initFuzzEnvironment();
     g_path = fuzzTempPath("input.quorcfg");
+    // One installed description, so that a matching version is found.
+    DirHelper::init(fuzzTempPath("tree"));
+    const wxString description = DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_1.2.31/global.h";
+    DirHelper::makePath(wxFileName(description).GetPath());
+    writeFuzzInput(description, reinterpret_cast<const uint8_t*>("#define X 1\n"), 12);
     return 0;
 }
 
@@ -64,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     checkTarget(header);
     if (header.scalarValueH.size() > 1 || header.headerH.size() > whole.headerH.size())
         __builtin_trap();
+    checkDescriptionLookup(header);
     return 0;
 }

@@ -72,6 +72,24 @@ void FilePlayCommander::enableTools(bool enable)
         tool.second.enabled = on;
 }
 
+void FilePlayCommander::enablePlay(bool enable)
+{
+    LogHistoryMgr* history = m_controller != nullptr ? m_controller->getLogHistory() : nullptr;
+    const bool on = enable && history != nullptr && history->getRecordCount(LogHistoryMgr::kAllRecords) > 0;
+    m_tools[TOOL_PLAY].enabled = on;
+    enableRepeat(on);
+}
+
+void FilePlayCommander::enablePlaySpeed(bool enable)
+{
+    m_tools[TOOL_PLAY_SPEED].enabled = enable;
+}
+
+void FilePlayCommander::enableRepeat(bool enable)
+{
+    m_tools[TOOL_REPEAT].enabled = enable;
+}
+
 void FilePlayCommander::onPlayedRecord(InputEvent& event)
 {
     LogHistoryMgr* history = m_controller != nullptr ? m_controller->getLogHistory() : nullptr;

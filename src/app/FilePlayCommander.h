@@ -47,6 +47,10 @@ public:
     void resetPlayer();
     // False disables the playback tools; true enables them when the history holds records.
     void enableTools(bool enable);
+    // Play: enabling is refused while the history holds no records; Repeat follows Play.
+    void enablePlay(bool enable);
+    void enablePlaySpeed(bool enable);
+    void enableRepeat(bool enable);
 
     ThreadLogPlayer* getPlayer() const { return m_player.get(); }
     const std::map<int, ToolState>& getTools() const { return m_tools; }

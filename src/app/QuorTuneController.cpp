@@ -1,6 +1,7 @@
 #include "app/QuorTuneController.h"
 
 #include "app/FilePlayCommander.h"
+#include "app/LogFileLoader.h"
 
 #include "comm/BurnCommand.h"
 #include "comm/ECUInfo.h"
@@ -143,6 +144,8 @@ QuorTuneController::~QuorTuneController()
 {
     // Events still queued for us, or posted by a worker that is finishing, find us deaf.
     m_ready = false;
+    // A log still being read is dropped before anything it would have fed goes.
+    m_logLoader.reset();
     // The player reads the history: it goes first.
     forget("FilePlayCommander", m_filePlayCommander.get());
     m_filePlayCommander.reset();
@@ -471,6 +474,7 @@ void QuorTuneController::postSelectInputEvent(wxEvtHandler* target, int code)
 void QuorTuneController::selectInputECU()
 {
     logEntry(__PRETTY_FUNCTION__, __LINE__);
+    cancelLoading();
     clearHistory();
     m_filePlayCommander->pause();
     postSelectInputEvent(this, kInputEcu);
@@ -482,20 +486,27 @@ void QuorTuneController::selectInputECU()
     m_offlineState = 0;
 }
 
-void QuorTuneController::selectInputFile(const wxString& path)
+void QuorTuneController::beginInputFile(const wxString& path, QUORLogBuffer* dropInto)
 {
+    cancelLoading();
     m_filePlayCommander->pause();
     m_logFileName = path;
     if (m_deviceController && m_deviceController->isWorking())
         m_deviceController->stopDevice(true);
     enableGPS(false);
+    QUORLogBuffer* records = getLogRecords();
+    if (dropInto != nullptr && records != nullptr)
+        records->swap(*dropInto);
     clearHistory();
-    wxStringToStringHashMap header;
-    if (!loadHistory(path, header))
+}
+
+bool QuorTuneController::finishInputFile(const wxString& path, bool loaded, const wxStringToStringHashMap& header)
+{
+    if (!loaded)
     {
         Logger::logMessage(0, "QuorTuneController::selectInputFile() - cannot load " + path);
         postSelectInputEvent(this, kInputLoadFailed);
-        return;
+        return false;
     }
     RawLogHelper::setFirmwareInfo(m_firmwareInfo, header);
     MTConfigHelper::parseMTConfigData(m_firmwareInfo, MTConfigData::getGlobal(), true);
@@ -506,10 +517,63 @@ void QuorTuneController::selectInputFile(const wxString& path)
     postSelectInputEvent(this, kInputLogFile);
     m_rtInputId = kInputLogFile;
     m_offlineState = 1;
+    return true;
+}
+
+void QuorTuneController::cancelLoading()
+{
+    if (m_logLoader && m_logLoader->isLoading())
+    {
+        logEntry(__PRETTY_FUNCTION__, __LINE__, m_logLoader->getPath());
+        m_logLoader->cancel();
+    }
+}
+
+bool QuorTuneController::isLoadingFile() const
+{
+    return m_logLoader && m_logLoader->isLoading();
+}
+
+LogFileLoader& QuorTuneController::getLogLoader()
+{
+    if (!m_logLoader)
+        m_logLoader = std::make_unique<LogFileLoader>();
+    return *m_logLoader;
+}
+
+void QuorTuneController::selectInputFile(const wxString& path)
+{
+    beginInputFile(path);
+    wxStringToStringHashMap header;
+    const bool loaded = loadHistory(path, header);
+    finishInputFile(path, loaded, header);
+}
+
+void QuorTuneController::selectInputFile(const wxString& path, std::function<void(bool loaded)> done)
+{
+    // Freeing a million records takes the GUI thread tens of milliseconds; the worker frees
+    // them before it reads.
+    beginInputFile(path, &getLogLoader().getRecords());
+    wxWindow* parent = m_mainFrame;
+    getLogLoader().start(path, parent, [this, path, done](LogFileLoader& loader, bool read) {
+        wxStringToStringHashMap header;
+        bool loaded = false;
+        if (read && m_logHistory != nullptr &&
+            m_logHistory->takeLoadedFile(path, loader.getRecords(), loader.getHeader()))
+        {
+            header = m_logHistory->getHeader();
+            m_logVersion = static_cast<int>(m_logHistory->getLogVersion());
+            loaded = true;
+        }
+        const bool finished = finishInputFile(path, loaded, header);
+        if (done)
+            done(finished);
+    });
 }
 
 void QuorTuneController::selectInputQuorCfg(const wxString& path)
 {
+    cancelLoading();
     m_logFileName.clear();
     m_filePlayCommander->resetPlayer();
     m_filePlayCommander->enableTools(false);
@@ -593,6 +657,15 @@ void QuorTuneController::createSymbolViewers()
     }
     if (m_logHistory != nullptr)
         m_logHistory->setDescription(&description->m_voruDescriptor);
+}
+
+void QuorTuneController::registerSymbolViewers()
+{
+    if (m_stController)
+        for (const auto& viewer : m_symbolViewers)
+            m_stController->unregisterViewer(viewer.get());
+    m_symbolViewers.clear();
+    createSymbolViewers();
 }
 
 bool QuorTuneController::exportMsq(wxString& path)

@@ -6,6 +6,7 @@
 #include "config/FirmwareInfo.h"
 #include "device/QuorTuneControllerIF.h"
 
+#include <functional>
 #include <wx/event.h>
 #include <wx/hashmap.h>
 #include <wx/string.h>
@@ -20,6 +21,7 @@ class FilePlayCommander;
 class GaugeDescManager;
 class GPSCommunicationController;
 class InputEvent;
+class LogFileLoader;
 class LogHistoryMgr;
 class MainFrame;
 class Observable;
@@ -109,11 +111,22 @@ public:
     // Input selection.
     void selectInputECU();
     void selectInputFile(const wxString& path);
+    // Makes the log the input as the form above does, but reads its records on a worker
+    // while a progress dialog shows how far it is, and calls `done` on the GUI thread at the
+    // end (false when it could not be read), always later from the event loop. A reading
+    // superseded by another input selection, or by the controller's end, stops and never
+    // calls its `done`.
+    void selectInputFile(const wxString& path, std::function<void(bool loaded)> done);
+    bool isLoadingFile() const;
+    // The worker reading of the callback form, made at the first call.
+    LogFileLoader& getLogLoader();
     void selectInputQuorCfg(const wxString& path);
     wxString getRealtimeSourceName() const;
     wxString getConfigSourceName() const;
     wxString getFirmwareInfoStr() const;
     void createSymbolViewers();
+    // The value holders of the previous description go; new ones for the loaded one.
+    void registerSymbolViewers();
     bool exportMsq(wxString& path);
     // True when the signatures match; otherwise the warning is shown (or only logged
     // without a display).
@@ -162,6 +175,11 @@ private:
     // The in-memory log history: the records of the current input, and the road by which
     // they reach the live-data and configuration managers.
     void clearHistory();
+    // What both forms of selectInputFile do before the reading and after it. The previous
+    // records go into `dropInto` when one is given, to be freed off the GUI thread.
+    void beginInputFile(const wxString& path, QUORLogBuffer* dropInto = nullptr);
+    bool finishInputFile(const wxString& path, bool loaded, const wxStringToStringHashMap& header);
+    void cancelLoading();
     void addToHistory(const VORUPacket& packet, int index);
     bool loadHistory(const wxString& path, wxStringToStringHashMap& header);
     void gotoFirstRecord();
@@ -204,6 +222,8 @@ private:
     // Set when this controller made the history (the registry's one may be another's).
     std::unique_ptr<LogHistoryMgr> m_ownLogHistory;
     std::unique_ptr<FilePlayCommander> m_filePlayCommander;
+    // Made by the first reading on a worker.
+    std::unique_ptr<LogFileLoader> m_logLoader;
     // Registered as "GaugeDescManager".
     std::unique_ptr<GaugeDescManager> m_gaugeDescManager;
     CommunicationConfig m_commConfig;

@@ -1,7 +1,6 @@
 #include "bitmapcanvas/bcCheckBox.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "common/DirHelper.h"
 #include "common/RealRectArray.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/wxAgg2.h"
@@ -12,14 +11,7 @@
 
 #include <cmath>
 
-wxIMPLEMENT_DYNAMIC_CLASS(bcCheckBox, BitmapCanvasWidgetBase);
-
-wxBEGIN_EVENT_TABLE(bcCheckBox, BitmapCanvasWidgetBase)
-    EVT_LEFT_DOWN(bcCheckBox::OnLeftDown)
-    // The second press of a quick double click is a click of its own.
-    EVT_LEFT_DCLICK(bcCheckBox::OnLeftDown)
-    EVT_LEFT_UP(bcCheckBox::OnLeftUp)
-wxEND_EVENT_TABLE()
+wxIMPLEMENT_DYNAMIC_CLASS(bcCheckBox, bcToggleWidgetBase);
 
 namespace
 {
@@ -41,43 +33,12 @@ bcCheckBox::bcCheckBox() = default;
 
 bcCheckBox::bcCheckBox(BitmapCanvasParentBase* parent, int id, const wxString& label, const wxPoint& position,
                        const wxSize& size, long style)
-    : BitmapCanvasWidgetBase(parent, id, position, size, -1, style)
+    : bcToggleWidgetBase(parent, id, label, position, size, style)
 {
-    if (size == wxDefaultSize)
-        setPropertyRealSize(PROP_SIZE, wxRealSize(100, 18, 0.001));
-    m_state = 0;
-    m_label = label;
-    watchHost();
     bcCheckBox::DrawWidget();
 }
 
-bcCheckBox::~bcCheckBox()
-{
-    if (wxWindow* host = m_watchedHost.get())
-        host->Unbind(wxEVT_LEFT_UP, &bcCheckBox::OnHostLeftUp, this);
-}
-
-void bcCheckBox::watchHost()
-{
-    if (wxWindow* host = getParentWindow())
-    {
-        host->Bind(wxEVT_LEFT_UP, &bcCheckBox::OnHostLeftUp, this);
-        m_watchedHost = host;
-    }
-}
-
-wxString bcCheckBox::fontPath() const
-{
-    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(2009);
-}
-
-void bcCheckBox::setChecked(bool checked)
-{
-    if (checked == isChecked())
-        return;
-    m_state ^= STATE_CHECKED;
-    refresh(true);
-}
+bcCheckBox::~bcCheckBox() = default;
 
 void bcCheckBox::setCustomMark(const RealPointArray& points)
 {
@@ -85,33 +46,12 @@ void bcCheckBox::setCustomMark(const RealPointArray& points)
     refresh(true);
 }
 
-void bcCheckBox::OnLeftDown(wxMouseEvent& /*event*/)
+void bcCheckBox::onClick()
 {
-    m_state |= STATE_PRESSED;
-    refresh(true);
-}
-
-void bcCheckBox::OnLeftUp(wxMouseEvent& /*event*/)
-{
-    // Only a release that ends a press on the box is a click.
-    if (!isPressed())
-        return;
-    m_state = (m_state & ~STATE_PRESSED) ^ STATE_CHECKED;
+    m_state ^= STATE_CHECKED;
     wxCommandEvent clicked(wxEVT_COMMAND_CHECKBOX_CLICKED, static_cast<int>(getPropertyLong(PROP_ID, 0)));
     clicked.SetInt(isChecked() ? 1 : 0);
     postEvent(clicked);
-    refresh(true);
-}
-
-void bcCheckBox::OnHostLeftUp(wxMouseEvent& event)
-{
-    event.Skip();
-    // Over the box the queued copy of this release does the work.
-    if (isPressed() && !getRect().Contains(event.GetPosition()))
-    {
-        m_state &= ~STATE_PRESSED;
-        refresh(true);
-    }
 }
 
 wxSize bcCheckBox::getBestSize()
@@ -140,19 +80,7 @@ wxSize bcCheckBox::getBestSize()
 
 void bcCheckBox::DrawWidget()
 {
-    wxRealSize size = getSize();
-    if (getFlags() & BCCB_AUTO_SIZE)
-    {
-        const wxSize best = getBestSize();
-        // Without a font the old size stays: (-1, -1) would leave nothing to draw on.
-        if (best.x > 0 && best.y > 0)
-        {
-            if (BitmapCanvasParentBase* canvas = getParent())
-                canvas->addDirtyRect(getRect());
-            size = wxRealSize(best.x, best.y, 0.001);
-            setPropertyRealSize(PROP_SIZE, size);
-        }
-    }
+    const wxRealSize size = fitSize(BCCB_AUTO_SIZE);
     const double width = size.width;
     const double height = size.height;
     wxAgg2 context(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)), wxColour(0, 0, 0, 0));

@@ -1,7 +1,6 @@
 #include "bitmapcanvas/bcRadioButton.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "common/DirHelper.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
@@ -12,52 +11,18 @@
 #include <cmath>
 #include <vector>
 
-wxIMPLEMENT_DYNAMIC_CLASS(bcRadioButton, BitmapCanvasWidgetBase);
-
-wxBEGIN_EVENT_TABLE(bcRadioButton, BitmapCanvasWidgetBase)
-    EVT_LEFT_DOWN(bcRadioButton::OnLeftDown)
-    // The second press of a quick double click is a click of its own.
-    EVT_LEFT_DCLICK(bcRadioButton::OnLeftDown)
-    EVT_LEFT_UP(bcRadioButton::OnLeftUp)
-wxEND_EVENT_TABLE()
+wxIMPLEMENT_DYNAMIC_CLASS(bcRadioButton, bcToggleWidgetBase);
 
 bcRadioButton::bcRadioButton() = default;
 
 bcRadioButton::bcRadioButton(BitmapCanvasParentBase* parent, int id, const wxString& label, int group,
                              const wxPoint& position, const wxSize& size, long style)
-    : BitmapCanvasWidgetBase(parent, id, position, size, -1, style)
+    : bcToggleWidgetBase(parent, id, label, position, size, style), m_group(group)
 {
-    if (size == wxDefaultSize)
-        setPropertyRealSize(PROP_SIZE, wxRealSize(100, 18, 0.001));
-    m_state = 0;
-    m_group = group;
-    m_label = label;
-    if (wxWindow* host = getParentWindow())
-    {
-        host->Bind(wxEVT_LEFT_UP, &bcRadioButton::OnHostLeftUp, this);
-        m_watchedHost = host;
-    }
     bcRadioButton::DrawWidget();
 }
 
-bcRadioButton::~bcRadioButton()
-{
-    if (wxWindow* host = m_watchedHost.get())
-        host->Unbind(wxEVT_LEFT_UP, &bcRadioButton::OnHostLeftUp, this);
-}
-
-wxString bcRadioButton::fontPath() const
-{
-    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + getPropertyStringOr(2009);
-}
-
-void bcRadioButton::setChecked(bool checked)
-{
-    if (checked == isChecked())
-        return;
-    m_state ^= STATE_CHECKED;
-    refresh(true);
-}
+bcRadioButton::~bcRadioButton() = default;
 
 void bcRadioButton::uncheckGroup()
 {
@@ -76,18 +41,8 @@ void bcRadioButton::uncheckGroup()
     }
 }
 
-void bcRadioButton::OnLeftDown(wxMouseEvent& /*event*/)
+void bcRadioButton::onClick()
 {
-    m_state |= STATE_PRESSED;
-    refresh(true);
-}
-
-void bcRadioButton::OnLeftUp(wxMouseEvent& /*event*/)
-{
-    // Only a release that ends a press on the button is a click.
-    if (!isPressed())
-        return;
-    m_state &= ~STATE_PRESSED;
     if ((getFlags() & BCRB_TOGGLE) || !isChecked())
     {
         m_state ^= STATE_CHECKED;
@@ -96,17 +51,6 @@ void bcRadioButton::OnLeftUp(wxMouseEvent& /*event*/)
     wxCommandEvent selected(wxEVT_COMMAND_RADIOBUTTON_SELECTED, static_cast<int>(getPropertyLong(PROP_ID, 0)));
     selected.SetInt(isChecked() ? 1 : 0);
     postEvent(selected);
-    refresh(true);
-}
-
-void bcRadioButton::OnHostLeftUp(wxMouseEvent& event)
-{
-    event.Skip();
-    if (isPressed() && !getRect().Contains(event.GetPosition()))
-    {
-        m_state &= ~STATE_PRESSED;
-        refresh(true);
-    }
 }
 
 wxSize bcRadioButton::getBestSize()
@@ -124,19 +68,7 @@ wxSize bcRadioButton::getBestSize()
 
 void bcRadioButton::DrawWidget()
 {
-    wxRealSize size = getSize();
-    if (getFlags() & BCRB_AUTO_SIZE)
-    {
-        const wxSize best = getBestSize();
-        // Without a font the old size stays.
-        if (best.x > 0 && best.y > 0)
-        {
-            if (BitmapCanvasParentBase* canvas = getParent())
-                canvas->addDirtyRect(getRect());
-            size = wxRealSize(best.x, best.y, 0.001);
-            setPropertyRealSize(PROP_SIZE, size);
-        }
-    }
+    const wxRealSize size = fitSize(BCRB_AUTO_SIZE);
     const double height = size.height;
     wxAgg2 context(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(height)),
                    wxColour(0, 0, 0, 0));

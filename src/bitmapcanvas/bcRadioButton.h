@@ -1,14 +1,9 @@
 #pragma once
 
-#include "bitmapcanvas/BitmapCanvasWidgetBase.h"
+#include "bitmapcanvas/bcToggleWidgetBase.h"
 
-#include <wx/event.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
-#include <wx/weakref.h>
-#include <wx/window.h>
-
-#include <cstdint>
 
 // Style bits of bcRadioButton.
 enum : long
@@ -22,15 +17,9 @@ enum : long
 // A drawn radio button: a gradient circle with a dot when selected, the label to its right.
 // Buttons with the same group number on one canvas exclude each other; a click posts
 // wxEVT_COMMAND_RADIOBUTTON_SELECTED.
-class bcRadioButton : public BitmapCanvasWidgetBase
+class bcRadioButton : public bcToggleWidgetBase
 {
 public:
-    enum : uint32_t
-    {
-        STATE_PRESSED = 1,
-        STATE_CHECKED = 2
-    };
-
     bcRadioButton();
     bcRadioButton(BitmapCanvasParentBase* parent, int id, const wxString& label, int group,
                   const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0);
@@ -38,29 +27,18 @@ public:
 
     void DrawWidget() override;
     virtual void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) {}
-    bool AcceptsFocus() const override { return false; }
-    virtual wxSize getBestSize();
+    wxSize getBestSize() override;
 
-    bool isChecked() const { return (m_state & STATE_CHECKED) != 0; }
-    bool isPressed() const { return (m_state & STATE_PRESSED) != 0; }
-    // Touches no other member of the group.
-    void setChecked(bool checked);
+    // setChecked touches no other member of the group.
     void setGroup(int group) { m_group = group; }
     int getGroup() const { return m_group; }
     void uncheckGroup();
 
-    void OnLeftDown(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
+protected:
+    void onClick() override;
 
 private:
-    wxString fontPath() const;
-    void OnHostLeftUp(wxMouseEvent& event);
-
-    uint32_t m_state = 0;
     int m_group = 0;
-    wxString m_label;
-    wxWeakRef<wxWindow> m_watchedHost;
 
     wxDECLARE_DYNAMIC_CLASS(bcRadioButton);
-    wxDECLARE_EVENT_TABLE();
 };

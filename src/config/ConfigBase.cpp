@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "config/ConfigFile.h"
+#include "config/DeviceConfigHelper.h"
 
 #include <map>
 #include <memory>
@@ -54,6 +55,21 @@ ConfigFile* getConfigFile(int index)
     if (path.empty())
         return nullptr;
     return (stores[index] = std::make_unique<ConfigFile>(path)).get();
+}
+
+wxString getDeviceGroupFile(ConfigFile* file, int deviceType)
+{
+    return DeviceConfigHelper::getGroupFile(file, deviceType);
+}
+
+wxString getDeviceGaugesFile(ConfigFile* file, int deviceType)
+{
+    if (!file)
+        return wxString();
+    const wxString saved = file->getPath();
+    const wxString name = DeviceConfigHelper::getGaugesFile(file, deviceType);
+    file->setPath(saved);
+    return name;
 }
 
 void ConfigBase::getGroupArray(const wxString& group, wxStringToStringHashMap& entries)

@@ -74,6 +74,12 @@ private:
 ConfigFile* getConfigFile(int index);
 // The configuration directory followed by the file name registered under the index.
 wxString getConfigFilePath(int index);
+// The file name of the device kind's gauge-group database ("groupFile" of "/devices/k5" or
+// "/devices/orbel"); empty for other kinds or without the key.
+wxString getDeviceGroupFile(ConfigFile* file, int deviceType);
+// The file name of the device kind's gauges database for the display's shape; empty when
+// there is none. The file's current group stays as it was.
+wxString getDeviceGaugesFile(ConfigFile* file, int deviceType);
 
 // A file name in the directory (which ends with a separator) from a free text: only ASCII
 // letters, digits and "_" kept, "-<n>" added until no such file exists.

@@ -3,6 +3,7 @@
 #include "comm/Voru.h"
 #include "common/Logger.h"
 #include "config/RawLogHelper.h"
+#include "common/ObserverBase.h"
 #include "device/QuorLogReader.h"
 
 #include <wx/filefn.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -24,6 +26,23 @@ bool isRealtimePage(int page)
 {
     return page == 1 || page == 2 || page == 3 || page == Voru::OFFSET_FRAME;
 }
+
+// Hands the reader's block positions to the caller's progress function and keeps its answer.
+class ProgressRelay : public ObserverBase
+{
+public:
+    explicit ProgressRelay(const QUORLogBuffer::LoadProgress& progress) : m_progress(progress) {}
+    void notify(int position, int length) override
+    {
+        if (!m_progress(position, length))
+            m_stopped = true;
+    }
+    bool stopped() const { return m_stopped; }
+
+private:
+    const QUORLogBuffer::LoadProgress& m_progress;
+    bool m_stopped = false;
+};
 
 int32_t bigEndianInt32(const uint8_t* bytes)
 {
@@ -61,6 +80,29 @@ void QUORLogBuffer::clearbuffer()
     m_interpolationState = 0;
     m_previousLatitude = 0.0;
     m_previousLongitude = 0.0;
+}
+
+void QUORLogBuffer::swap(QUORLogBuffer& other) noexcept
+{
+    using std::swap;
+    swap(m_previousLatitude, other.m_previousLatitude);
+    swap(m_previousLongitude, other.m_previousLongitude);
+    swap(m_records, other.m_records);
+    swap(m_cursor, other.m_cursor);
+    swap(m_recordCounter, other.m_recordCounter);
+    swap(m_kindLists, other.m_kindLists);
+    swap(m_pageLists, other.m_pageLists);
+    swap(m_typeLists, other.m_typeLists);
+    swap(m_times, other.m_times);
+    swap(m_gpsLinks, other.m_gpsLinks);
+    swap(m_msTimes, other.m_msTimes);
+    swap(m_timeBase, other.m_timeBase);
+    swap(m_timeOffset, other.m_timeOffset);
+    swap(m_timeBaseSet, other.m_timeBaseSet);
+    swap(m_lastFrameCounter, other.m_lastFrameCounter);
+    swap(m_groupCount, other.m_groupCount);
+    swap(m_previousGroupSize, other.m_previousGroupSize);
+    swap(m_interpolationState, other.m_interpolationState);
 }
 
 int QUORLogBuffer::addToKind(int kind, int recordIndex)
@@ -278,7 +320,8 @@ bool QUORLogBuffer::acceptGpsFix(const VORUPacket& packet)
     return accepted;
 }
 
-bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHashMap& header, int& logVersion)
+bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHashMap& header, int& logVersion,
+                                    const LoadProgress& progress)
 {
     if (!wxFileExists(fileName))
     {
@@ -286,7 +329,14 @@ bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHa
         return false;
     }
     clearbuffer();
+    // Made before the reader, so it outlives the reader's list of observers.
+    std::unique_ptr<ProgressRelay> relay;
     auto reader = std::make_unique<QuorLogReader>();
+    if (progress)
+    {
+        relay = std::make_unique<ProgressRelay>(progress);
+        reader->addObserver(relay.get());
+    }
     reader->open(fileName);
     if (reader->ParseHeader() < 0)
     {
@@ -303,6 +353,15 @@ bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHa
         if (result < 0)
             break;
         addPacket(packet);
+        if (relay && relay->stopped())
+        {
+            Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - reading stopped after %d packets",
+                               getRecords(KIND_ALL));
+            reader.reset();
+            // Half a log would be taken for the whole one.
+            clearbuffer();
+            return false;
+        }
     }
     Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - packet reading finished");
     Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - %d packet added", getRecords(KIND_ALL));

@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,17 +32,27 @@ public:
         KIND_ALL = 575
     };
 
+    // Told the file position and length after each block read; answering false stops the
+    // reading.
+    using LoadProgress = std::function<bool(int position, int length)>;
+
     QUORLogBuffer();
     ~QUORLogBuffer();
     QUORLogBuffer(const QUORLogBuffer&) = delete;
     QUORLogBuffer& operator=(const QUORLogBuffer&) = delete;
 
+    // Exchanges every record and all the reading state: a log read elsewhere is taken over
+    // without copying it.
+    void swap(QUORLogBuffer& other) noexcept;
+
     void clearbuffer();
     // Stores a copy; the result is its position in its kind (0 for a record of no kind and
     // for a refused GPS fix, which is not stored).
     int addPacket(const VORUPacket& packet);
-    // Long for a big log: callers run it off the GUI thread.
-    bool loadLogFromFile(const wxString& fileName, wxStringToStringHashMap& header, int& logVersion);
+    // Long for a big log: callers run it off the GUI thread. A reading stopped by the progress
+    // answer leaves the buffer empty and gives false.
+    bool loadLogFromFile(const wxString& fileName, wxStringToStringHashMap& header, int& logVersion,
+                         const LoadProgress& progress = LoadProgress());
 
     int getRecords(int kinds) const;
     // Seconds; -1 beyond the list.

@@ -6,13 +6,13 @@
 #include "editors/TableEditor.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
+#include "widgets/CarrierWidgetPlacer.h"
 #include "widgets/GaugeCarrierBaseDesc.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/SignatureName.h"
 
-#include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/variant.h>
 
@@ -73,27 +73,7 @@ QuorControlBase* TableEditorFactory::CreateWidget(GaugeProperties& properties, G
     if (carrier->m_carrierWindow != nullptr)
         carrier->m_carrierWindow->SetTitle(editor->GetLabel());
 
-    if (carrier->m_singleWidget)
-    {
-        if (parent != nullptr)
-        {
-            parent->SetInitialSize(wxSize(300, 300));
-            // wx takes the initial size as the least size too, which would keep a smaller
-            // record from its own size.
-            parent->SetMinSize(wxDefaultSize);
-            parent->SetSize(width, height);
-            auto* sizer = new wxBoxSizer(wxVERTICAL);
-            sizer->Add(editor, 1, wxEXPAND);
-            if (panel != nullptr)
-                sizer->Add(panel, 0, wxEXPAND);
-            parent->SetSizer(sizer, true);
-        }
-        editor->SetFocus();
-    }
-    else
-    {
-        editor->SetSize(width, height);
-    }
+    CarrierWidgetPlacer::place(*carrier, editor, panel, width, height);
 
     Logger::logMessage(0, "%s in line:%d id :%d, table: %p", signatureName(__PRETTY_FUNCTION__), kTraceLine,
                        static_cast<int>(id), static_cast<void*>(editor));

@@ -5,6 +5,7 @@
 #include "editors/QuorOpenGLTable3D.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
+#include "widgets/CarrierWidgetPlacer.h"
 #include "widgets/GaugeCarrierBaseDesc.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
@@ -12,7 +13,6 @@
 #include "widgets/QuorOpenGLWidget.h"
 #include "widgets/SignatureName.h"
 
-#include <wx/sizer.h>
 #include <wx/toplevel.h>
 #include <wx/variant.h>
 
@@ -53,25 +53,7 @@ QuorControlBase* TableEditorGL_Factory::CreateWidget(GaugeProperties& properties
     if (carrier->m_carrierWindow != nullptr)
         carrier->m_carrierWindow->SetTitle(widget->GetLabel());
 
-    if (carrier->m_singleWidget)
-    {
-        if (parent != nullptr)
-        {
-            parent->SetInitialSize(wxSize(300, 300));
-            // wx takes the initial size as the least size too, which would keep a smaller
-            // record from its own size.
-            parent->SetMinSize(wxDefaultSize);
-            parent->SetSize(width, height);
-            auto* sizer = new wxBoxSizer(wxVERTICAL);
-            sizer->Add(widget, 1, wxEXPAND);
-            parent->SetSizer(sizer, true);
-        }
-        widget->SetFocus();
-    }
-    else
-    {
-        widget->SetSize(width, height);
-    }
+    CarrierWidgetPlacer::place(*carrier, widget, nullptr, width, height);
     widget->Show(carrier->m_singleWidget || carrier->m_showOnCreation);
     widget->InitGauge();
 

@@ -1,9 +1,12 @@
 #include "editors/UserDialogTemplate.h"
 
+#include "common/DirHelper.h"
+#include "editors/ConfigletPanel.h"
 #include "editors/UserDialogFrame.h"
 #include "parsers/UserDialog.h"
 #include "parsers/UserEditField.h"
 
+#include <wx/filefn.h>
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -22,6 +25,9 @@ StaticViewersController* UserDialogTemplate::createInFrame(UserDialogFrame* fram
     panel->m_helpTopic = dialog->m_helpTopic;
     panel->m_parentWindow = frame;
     panel->setDialogManager(dialogManager);
+    // Registered only now: the manager was not known while the controls were built.
+    if (panel->m_configletPanel)
+        panel->addViewer(panel->m_configletPanel);
     panel->updateAll();
     frame->GetSizer()->Add(panel, 1, wxEXPAND);
     return panel;
@@ -56,6 +62,17 @@ void UserDialogTemplate::createControls()
             m_grid->Add(value, wxGBPosition(row, 1), wxDefaultSpan, wxALL | wxEXPAND, 3);
         }
         ++row;
+    }
+    const wxString configlets = DirHelper::getDir(DirHelper::DIR_CONFIGLETS, true);
+    // The dialog's name becomes a folder name: it must not lead out of the configlets.
+    if (!configlets.empty() && DirHelper::isSafeFolderName(m_dialog->m_name))
+    {
+        const wxString folder = configlets + m_dialog->m_name + DirHelper::getSeparator();
+        if (wxDirExists(folder))
+        {
+            m_configletPanel = new ConfigletPanel(this, folder, m_symbols);
+            m_grid->Add(m_configletPanel, wxGBPosition(row++, 0), wxGBSpan(1, 3), wxALL | wxEXPAND, 3);
+        }
     }
     m_grid->AddGrowableCol(1);
     SetSizer(m_grid);

@@ -6,6 +6,7 @@
 #include <wx/scrolwin.h>
 
 class ConfigValidator;
+class ConfigletPanel;
 class STDataMgrBase;
 class SymbolMgr;
 class UserDialog;
@@ -15,7 +16,8 @@ class wxGridBagSizer;
 
 // The content of a dialog that the firmware description defines: its title text and one row
 // per field, label left and value right, in a scrolled grid whose second column grows. So far
-// the value boxes only show the fields; they are not bound to the configuration yet.
+// the value boxes only show the fields; they are not bound to the configuration yet. A dialog
+// with a configlet folder gets the "Defaults" box in the row after its fields.
 class UserDialogTemplate : public wxScrolledWindow, public StaticViewersController
 {
 public:
@@ -31,6 +33,8 @@ public:
 
     wxGridBagSizer* getGrid() const { return m_grid; }
     const wxArrayString& getParameters() const { return m_parameters; }
+    // Null unless the dialog has a configlet folder.
+    ConfigletPanel* getConfigletPanel() const { return m_configletPanel; }
 
 private:
     void createControls();
@@ -40,4 +44,5 @@ private:
     ConfigValidator* m_validator;
     wxArrayString m_parameters;
     wxGridBagSizer* m_grid = nullptr;
+    ConfigletPanel* m_configletPanel = nullptr;
 };

@@ -1,9 +1,12 @@
 #include "gui/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "app/QuorTuneCore.h"
 #include "bitmapcanvas/InfoWindow.h"
+#include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/StatusTextDesc.h"
 #include "bitmapcanvas/bcStatusBar.h"
+#include "comm/CommandRequestBase.h"
 #include "comm/ECUInfo.h"
 #include "comm/InputEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
@@ -12,17 +15,27 @@
 #include "common/FirmwareUploadEvent.h"
 #include "common/FirmwareUploadedEvent.h"
 #include "common/FirmwareVerifyEvent.h"
+#include "common/Int2wxVariantHash.h"
 #include "common/Logger.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
+#include "common/QuorMessageHashHelper.h"
 #include "common/RecentQuorFiles.h"
 #include "common/UserLog.h"
 #include "config/ConfigFile.h"
+#include "config/FirmwareInfo.h"
 #include "config/QTPreferencesIni.h"
+#include "config/RawLogHelper.h"
+#include "config/Symbol.h"
+#include "config/SymbolMgr.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "editors/DifferentConfigDialog.h"
+#include "editors/TPSCalibrationWizard.h"
+#include "editors/WBO2CalibrationDialog.h"
 #include "gui/BootLoaderUpgradeWizard.h"
+#include "gui/checkFirmwareHeader.h"
 #include "gui/ConfigDownloadDirector.h"
 #include "gui/ConfigValidatorBase.h"
 #include "gui/DebugPanel.h"
@@ -30,12 +43,14 @@
 #include "gui/ECUConfigPanel.h"
 #include "gui/ErrorReportManager.h"
 #include "gui/FileDropRegistrator.h"
+#include "gui/FileOpenDlg.h"
 #include "gui/FirmwareConfigManager.h"
 #include "gui/FirmwareDirector.h"
 #include "gui/FirmwareUpgradeWizard.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/GPSConfigDialog2.h"
 #include "gui/MainFrameCommands.h"
+#include "gui/OpenQuorCfgDialog.h"
 #include "gui/ProgramIcon.h"
 #include "gui/ProjectManager.h"
 #include "gui/QTFilesUpdater.h"
@@ -49,17 +64,34 @@
 #include "gui/WorkingDirDb.h"
 #include "bitmapcanvas/QuorCommandEventTypes.h"
 #include "parsers/MTConfigData.h"
+#include "parsers/MTConfigHelper.h"
 #include "realtime/ConfigSwitchState.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "rtdatastat/RTLiveAnalyzer.h"
+#include "staticdata/STDataIOQuorCfg.h"
 #include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelBase.h"
+#include "triggerlog/TriggerLogManager.h"
+#include "triggerlog/TriggerLogGraph.h"
+#include "rtdatastat/RTDataStat.h"
 #include "editors/TableEditorFactory.h"
+#include "editors/ConfigSwitchAdvancedUploadDialog.h"
 #include "editors/TableEditorGL_Factory.h"
 #include "editors/UserConfigGaugeFactory.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryManager.h"
+#include "app/FilePlayCommander.h"
+#include "realtime/LogHistoryMgr.h"
+#include "common/GroupManagerException.h"
+#include "staticdata/UserDataLoader.h"
+#include "parsers/FirmwareConfigParser.h"
+#include "parsers/FirmwareConfigData.h"
+#include "gui/OrbelCfgUploadHelperDlg.h"
+#include "gui/CfgUploadDlg.h"
 
+#include <algorithm>
 #include <memory>
 #include <wx/dir.h>
 #include <wx/dnd.h>
@@ -71,8 +103,12 @@
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
+#include <wx/wxsqlite3.h>
+#include <wx/filedlg.h>
 
 #include <map>
+#include <vector>
 
 namespace
 {
@@ -305,6 +341,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_sdCardDirector = new SDCardDirector(this, device);
 
     Bind(wxEVT_CONFIG_DOWNLOADED, &MainFrame::OnConfigDownloaded, this);
+    Bind(wxEVT_CONFIG_DOWNLOAD_FAILED, &MainFrame::OnConfigDownloadFailed, this);
 
     m_eventDispatcher->addHandler(m_firmwareDirector);
     m_eventDispatcher->addHandler(m_configDownloadDirector);
@@ -495,7 +532,11 @@ bool MainFrame::hasHandlerBody(const wxString& handler)
                                      "OnFullScreen", "OnGaugeGroupTest", "OnWinceTest", "OnWinceTest3",
                                      "OnConfigUpload", "OnFilteredConfigUpload", "OnConfigVerify",
                                      "OnGaugeGroupMode", "OnGaugeGroupFloatBehaviour", "OnResetLayout",
-                                     "OnFirmwareUpload", "OnBootLoaderUpgrade"};
+                                     "OnFirmwareUpload", "OnBootLoaderUpgrade",
+                                     "OnFileOpenCommand",
+                                     "OnOpenQuorFilesAdvanced",
+                                     "OnLiveVeAnalyzer",
+                                     "OnWizards"};
     for (const wxString& name : built)
         if (name == handler)
             return true;
@@ -534,6 +575,10 @@ void MainFrame::OnCommand(wxCommandEvent& event)
         {"OnResetLayout", &MainFrame::OnResetLayout},
         {"OnFirmwareUpload", &MainFrame::OnFirmwareUpload},
         {"OnBootLoaderUpgrade", &MainFrame::OnBootLoaderUpgrade},
+        {"OnFileOpenCommand", &MainFrame::OnFileOpenCommand},
+        {"OnOpenQuorFilesAdvanced", &MainFrame::OnOpenQuorFilesAdvanced},
+        {"OnLiveVeAnalyzer", &MainFrame::OnLiveVeAnalyzer},
+        {"OnWizards", &MainFrame::OnWizards},
     };
     const MainFrameCommand* command = MainFrameCommands::find(event.GetId());
     if (!command)
@@ -758,17 +803,68 @@ void MainFrame::updateEcuWorkingDir(const QuorDeviceControllerEvent& event)
 
 bool MainFrame::saveConfigLocally(bool report)
 {
-    // Saving the image needs the installed description of this firmware; not available yet.
-    if (report)
-        InfoWindow::showInfo(nullptr, "Error", "Firmware version is not available!", 35, 3000, 1);
-    Logger::logMessage(0, "Can't save config: firmware version is not available!");
-    return false;
+    const auto fail = [report](const char* notice, const char* logLine) {
+        if (report)
+            InfoWindow::showInfo(nullptr, "Error", notice, 35, 3000, 1);
+        Logger::logMessage(0, "%s", logLine);
+        return false;
+    };
+    if (!m_quorTuneController || m_quorTuneController->getFirmwareInfo().getVersionString().empty())
+        return fail("Firmware version is not available!", "Can't save config: firmware version is not available!");
+    const FirmwareInfo& info = m_quorTuneController->getFirmwareInfo();
+    if (!info.isSupported())
+        return fail("Detected firmware version is not supported!",
+                    "Can't save config: detected firmware version is not supported!");
+    // The file lists the scalars of the firmware's header and the tables of its description:
+    // both must be there for this version.
+    MTConfigData* description = MTConfigData::getGlobal();
+    STDataModelBase* image = m_stDataMgr ? m_stDataMgr->getEcuModel() : nullptr;
+    const bool installed = description && description->isLoaded() && image && !info.getHeaderFile().empty() &&
+                           (!description->getSymbolMgr().m_headerSymbols.empty() ||
+                            MTConfigHelper::parseFirmwareHeader(info, description));
+    if (!installed)
+        return fail("Detected firmware version is not installed!",
+                    "Can't save config: detected firmware version is not installed!");
+
+    SymbolMgr& symbols = description->getSymbolMgr();
+    SymbolArray scalars;
+    for (const auto& entry : symbols.m_headerSymbols)
+        if (entry.second)
+            scalars.push_back(entry.second);
+    // The header's table has no order of its own; the file keeps the ECU's byte order.
+    std::sort(scalars.begin(), scalars.end(), [](const Symbol* a, const Symbol* b) {
+        if (a->m_pageNo != b->m_pageNo)
+            return a->m_pageNo < b->m_pageNo;
+        if (a->getOffset() != b->getOffset())
+            return a->getOffset() < b->getOffset();
+        return a->m_name < b->m_name;
+    });
+    const wxString version = info.getVersionString();
+    const wxString name = DirHelper::isSafeFolderName(version) ? "config_" + version + ".quorcfg" : wxString("config.quorcfg");
+    const wxString folder = DirHelper::getDir(DirHelper::DIR_ECU, true);
+    DirHelper::makePath(folder);
+    const wxString path = DirHelper::makeDatedFileName(name, folder, true, true);
+    if (!STDataIOQuorCfg(*image).saveTo(RawLogHelper::getAsFileString(info), scalars, symbols, path,
+                                        description->useRawLambdaTable()))
+    {
+        // Written through a temporary file: nothing half written is left behind.
+        if (report)
+            InfoWindow::showInfo(nullptr, "Error", "Can't save config!", 35, 3000, 1);
+        Logger::logMessage(0, "%s in line:%d Can't save config: %s", __PRETTY_FUNCTION__, __LINE__, path);
+        return false;
+    }
+    m_lastSavedConfig = path;
+    showInformation("Config file has been saved");
+    Logger::logMessage(0, "%s", "Config has been saved as " + path);
+    return true;
 }
 
 void MainFrame::OnDeviceConnected(QuorDeviceControllerEvent& event)
 {
     if (m_bEcuNamePrompted)
         return;
+    m_imageSerial = event.getFirmwareInfo().getSerialNumber();
+    m_imageVersion = event.getFirmwareInfo().getVersionString();
     const wxString text = "ECU (" + ECUInfo::deviceTypeToString(event.getDeviceType()) +
                           ") has been connected on port: " + event.getSerialConfig().getPortName();
     UserLog::log(0, text);
@@ -777,6 +873,7 @@ void MainFrame::OnDeviceConnected(QuorDeviceControllerEvent& event)
         if (bar->FindItem(MF_PASSWORD_PROTECTION))
             bar->Enable(MF_PASSWORD_PROTECTION, event.getDeviceType() == 1);
     updateEcuWorkingDir(event);
+    RebuildGUI();
     postToToolBars(event);
     setStatusField(1, wxString());
     setStatusField(2, " Online: " + lastEcuLabel());
@@ -789,7 +886,11 @@ void MainFrame::OnDeviceConnected(QuorDeviceControllerEvent& event)
 
 void MainFrame::OnDeviceResumed(QuorDeviceControllerEvent& event)
 {
+    // The image is read from the resumed device anew.
+    m_imageSerial = event.getFirmwareInfo().getSerialNumber();
+    m_imageVersion = event.getFirmwareInfo().getVersionString();
     showInformation("Device Resumed!");
+    RebuildGUI();
     setStatusField(1, wxString());
     setStatusField(2, " Online: " + lastEcuLabel());
     setStatusField(3, wxString());
@@ -810,11 +911,43 @@ void MainFrame::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
     updateToolMenus();
 }
 
-void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent&)
+void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
 {
     showInformation("Device Reconnected!");
     setStatusField(2, " Online: " + lastEcuLabel());
-    // The changed-configuration question is not built yet; nothing is written unasked.
+    if (!m_stDataMgr || !m_stDataMgr->hasPendingChanges())
+    {
+        updateToolMenus();
+        return;
+    }
+    const FirmwareInfo peer = event.getFirmwareInfo();
+    if (peer.getSerialNumber() != m_imageSerial || peer.getVersionString() != m_imageVersion)
+    {
+        // Changes made for one ECU are never burned into another one; they wait unsent.
+        const wxString text = "The reconnected ECU (SerialNumber: " + peer.getSerialNumber() + ", firmware: " +
+                              peer.getVersionString() + ") is not the one the changes were made for (SerialNumber: " +
+                              m_imageSerial + ", firmware: " + m_imageVersion +
+                              ").\nThe changes have not been written to the ECU.";
+        Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
+        UserLog::log(1, text);
+        InfoWindow::showInfo(nullptr, "Warning", text, 67, 10000, 1);
+        updateToolMenus();
+        return;
+    }
+    DifferentConfigDialog dialog(this, wxID_ANY, "Config");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    if (dialog.getSelection() == DifferentConfigDialog::WRITE_CHANGES)
+    {
+        m_stDataMgr->requestWriteAll();
+        m_stDataMgr->burn();
+    }
+    else
+    {
+        // The ECU's pages win: the mirror goes into the working model, every mark is dropped.
+        m_stDataMgr->revertAll();
+    }
+    m_stDataMgr->postRefresh();
     updateToolMenus();
 }
 
@@ -880,7 +1013,7 @@ void MainFrame::OnGUICommand(QuorGUICommandEvent& event)
         dialog.ShowModal();
         break;
     }
-    case 7: openConfigFile(event.getVariant().MakeString(), OPEN_CONFIG_UPLOAD); break;
+    case 7: OnOpenQuorCfg(event.getVariant().MakeString()); break;
     case 8: openLog(event.getVariant().MakeString()); break;
     case 9:
         if (m_frameLayoutHandler)
@@ -890,15 +1023,98 @@ void MainFrame::OnGUICommand(QuorGUICommandEvent& event)
     }
 }
 
-void MainFrame::openLog(const wxString& path)
+namespace
+{
+// A stopped device with default contents, for the device tools once a file is the input.
+QuorDeviceControllerEvent stoppedDeviceEvent()
+{
+    QuorDeviceControllerEvent stopped(QuorDeviceControllerEvent::QDC_EVENT_STOPPED);
+    stopped.setPageCount(-1);
+    stopped.setPageIndex(-1);
+    return stopped;
+}
+}
+
+void MainFrame::openLog(const wxString& pathArg)
 {
     if (!m_quorTuneController)
         return;
-    m_quorTuneController->selectInputFile(path);
+    wxString path = pathArg;
+    if (path == "showdialog")
+    {
+        const wxArrayString logs = RecentQuorFiles::getList(true, 10);
+        const wxString start = logs.empty() ? DirHelper::getDir(1) : wxFileName(logs[0]).GetPath();
+        wxFileDialog dialog(this, wxFileSelectorPromptStr, start, wxEmptyString,
+                            "Log files (*.quorlog)|*.quorlog;|Any files (*.*)|*.*", wxFD_OPEN);
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        path = dialog.GetDirectory() + wxFileName::GetPathSeparator() + dialog.GetFilename();
+    }
+    if (m_quorTuneController->isConnected())
+    {
+        Int2wxVariantHashArray buttons;
+        Int2wxVariantHash separate;
+        separate[0] = wxVariant(16L);
+        separate[1] = wxVariant(wxString("Open log to separated frame"));
+        buttons.Add(separate);
+        const int answer = bcMessageDialog::ShowMessage("ECU is online!\n\nDo you really want to open the log file?",
+                                                        "Confirm", wxYES_NO | wxICON_QUESTION, buttons);
+        if (answer == 16)
+        {
+            openLogInSeparateFrame(path);
+            return;
+        }
+        if (answer != wxYES)
+            return;
+    }
+    if (m_rtDataStatId != 0)
+    {
+        if (auto* statistics = dynamic_cast<RTDataStat*>(wxWindow::FindWindowById(m_rtDataStatId)))
+            delete statistics;
+        m_rtDataStatId = 0;
+    }
+    // The rest waits for the log to be read; the window may be gone by then.
+    wxWeakRef<MainFrame> self(this);
+    m_quorTuneController->selectInputFile(path, [self, path](bool loaded) {
+        if (!self || self->IsBeingDeleted())
+            return;
+        self->logOpened(path, loaded);
+    });
+}
+
+void MainFrame::logOpened(const wxString& path, bool loaded)
+{
+    if (!loaded)
+    {
+        const wxString text = "Cannot open log file: " + path;
+        Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
+        UserLog::log(2, text);
+        InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+        return;
+    }
+    // Hidden only once the log is there: a log that cannot be read leaves the groups shown.
+    if (m_gaugeGroupManager)
+        m_gaugeGroupManager->hideAllGroups();
     if (m_frameLayoutHandler)
+    {
         m_frameLayoutHandler->SendObject(3, nullptr, wxEmptyString);
+        m_frameLayoutHandler->SendObject(10, nullptr, wxEmptyString);
+        m_frameLayoutHandler->SendObject(27, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
+    }
+    if (m_userDialogManager)
+        m_userDialogManager->updateMenuItems(GetMenuBar());
+    DirHelper::ensureDir(1, wxFileName(path).GetPath());
+    RecentQuorFiles::updateFile(path, true);
+    updateRecentMenus(1);
+    RebuildGUI();
+    setStatusField(2, " Log: " + wxFileName(path).GetName());
+    setStatusField(1, wxString());
+    setStatusField(4, "N/A");
+    postToToolBars(stoppedDeviceEvent());
     if (m_inputSourceMenu && m_inputSourceMenu->FindItem(MF_OPEN_LOG))
         m_inputSourceMenu->Check(MF_OPEN_LOG, true);
+    if (m_quorTuneController->getDeviceType() == 1)
+        showValidationSummary();
 }
 
 int MainFrame::fileKindOf(const wxString& path)
@@ -987,6 +1203,18 @@ void MainFrame::OnConfigDownloaded(wxCommandEvent&)
         m_quorTuneController->getDevice()->restartDetection();
 }
 
+void MainFrame::OnConfigDownloadFailed(wxCommandEvent& event)
+{
+    Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, event.GetString());
+    if (!m_bSaveDeviceConfigPending)
+        return;
+    // Without the saved configuration the firmware upload would lose it: it does not follow.
+    m_bSaveDeviceConfigPending = false;
+    const wxString text = "Config download failed!\nThe firmware upload does not follow.";
+    UserLog::log(2, text);
+    InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+}
+
 void MainFrame::OnRefreshUserMenu(wxCommandEvent&)
 {
     Logger::logMessage(0, "-----MainFrame::OnRefreshUserMenu");
@@ -1004,9 +1232,12 @@ bool MainFrame::DropFiles(const wxArrayString& files)
         return false;
     switch (fileKindOf(files[0]))
     {
-    case 1: openConfigFile(files[0], OPEN_CONFIG_UPLOAD); return true;
+    case 1: OnOpenQuorCfg(files[0]); return true;
     case 2: openLog(files[0]); return true;
-    case 3: Logger::logMessage(0, "MainFrame::DropFiles() trigger log %s", files[0]); return true;
+    case 3:
+        Logger::logMessage(0, "MainFrame::DropFiles() trigger log %s", files[0]);
+        openTriggerLog(files[0]);
+        return true;
     default: return false;
     }
 }
@@ -1135,9 +1366,8 @@ void MainFrame::actOnOptions()
     const auto play = m_options.find("-play");
     if (play != m_options.end() && m_quorTuneController)
     {
+        // The log's own road validates a K5 configuration once it has been read.
         openLog(play->second);
-        if (m_quorTuneController->getDeviceType() == 1)
-            showValidationSummary();
     }
     for (const char* quick : {"-quickupload", "-quickfirmwareupload", "-quickconfigupload"})
         if (m_options.find(quick) != m_options.end())
@@ -1209,4 +1439,670 @@ void MainFrame::OnConfigVerifyFinished(wxCommandEvent& event)
     else if (bar->GetFieldsCount() < 5)
         bar->SetFieldsCount(5);
     bar->SetStatusText(" RT flow: N/A", 4);
+}
+
+// ---- Rebuilding for a parsed description ----------------------------------------------------
+
+void MainFrame::RebuildGUI()
+{
+    if (m_rebuildRunning)
+    {
+        // From a modal loop of the running rebuild: its half-built state must not be rebuilt
+        // under it, so this one runs when it has ended.
+        m_rebuildPending = true;
+        Logger::logMessage(0, "%s in line:%d a rebuild is running, this one follows it", __PRETTY_FUNCTION__,
+                           __LINE__);
+        return;
+    }
+    struct Running
+    {
+        bool& flag;
+        explicit Running(bool& f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(m_rebuildRunning);
+    do
+    {
+        m_rebuildPending = false;
+        rebuildOnce();
+    } while (m_rebuildPending);
+}
+
+void MainFrame::rebuildOnce()
+{
+    if (!m_quorTuneController)
+        return;
+    if (wxStatusBar* bar = GetStatusBar())
+        for (int field = 0; field < bar->GetFieldsCount(); ++field)
+            bar->SetStatusText(wxString(), field);
+
+    if (wxWindow* analyzer = wxWindow::FindWindowByName(RTLiveAnalyzer::kWindowName))
+        analyzer->Destroy();
+
+    const int device = m_quorTuneController->getDeviceType();
+    const bool isDeviceChanged = device != m_prevDevice;
+    Logger::logMessage(0, "%s in line:%d isDeviceChanged: %d, m_prevDevice: %d, device: %d", __PRETTY_FUNCTION__,
+                       __LINE__, isDeviceChanged ? 1 : 0, m_prevDevice, device);
+
+    if (m_gaugeGroupManager)
+    {
+        if (isDeviceChanged)
+            m_gaugeGroupManager->closeAllGroups();
+        else
+            m_gaugeGroupManager->hideAllGroups();
+    }
+
+    LogHistoryMgr* history = m_quorTuneController->getLogHistory();
+    if (isDeviceChanged)
+    {
+        if (m_frameLayoutHandler)
+            m_frameLayoutHandler->Clear();
+        if (GaugeDescManager* descriptors = GaugeDescManager::getInstance())
+            descriptors->LoadDescriptors(device);
+        initFrameLayout();
+        if (history)
+            history->announceRange(true);
+    }
+
+    wxMenuBar* bar = GetMenuBar();
+    FirmwareInfo& firmware = m_quorTuneController->getFirmwareInfo();
+    if (m_userDialogManager && bar)
+    {
+        m_userDialogManager->closeAllDialog();
+        m_userDialogManager->removeMenus(bar);
+        m_userDialogManager->buildMenus(bar, -1);
+        m_userDialogManager->updateMenuItems(bar);
+        m_userDialogManager->setFirmwareVersion(firmware.getVersionString());
+    }
+    setStatusField(3, wxString());
+    m_quorTuneController->registerSymbolViewers();
+
+    if (m_gaugeGroupManager)
+    {
+        ConfigFile* settings = getConfigFile(0);
+        const wxString configDir = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
+        const wxString groupsName = getDeviceGroupFile(settings, device);
+        const wxString gaugesName = getDeviceGaugesFile(settings, device);
+        // No name, no file: the manager takes that as a device without gauge groups.
+        m_gaugeGroupManager->openDatabases(gaugesName.empty() ? wxString() : configDir + gaugesName,
+                                           groupsName.empty() ? wxString() : configDir + groupsName);
+    }
+    Logger::logMessage(0, "MainFrame::OnFileParsed() - m_bGaugesStartup: %d", m_bGaugesStartup ? 1 : 0);
+
+    if (m_frameLayoutHandler)
+    {
+        m_frameLayoutHandler->setToolState(25, m_quorTuneController->getGpsState());
+        m_frameLayoutHandler->setToolState(26, m_quorTuneController->isGPSRunning() ? 1 : 0);
+    }
+
+    if (isDeviceChanged)
+    {
+        m_prevDevice = device;
+        if (m_frameLayoutHandler)
+        {
+            m_frameLayoutHandler->SendObject(0, m_inputSourceMenu, wxEmptyString);
+            m_frameLayoutHandler->SendObject(13, m_quorTuneController, wxEmptyString);
+            m_frameLayoutHandler->SendObject(27, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
+            m_frameLayoutHandler->SendObject(18, m_quorTuneController, wxEmptyString);
+            m_frameLayoutHandler->SendObject(21, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr,
+                                             wxEmptyString);
+            m_frameLayoutHandler->SendObject(22, &firmware, wxEmptyString);
+            m_frameLayoutHandler->SendObject(24, m_stDataMgr, wxEmptyString);
+            m_frameLayoutHandler->SendObject(23, m_userDialogManager, wxEmptyString);
+            m_frameLayoutHandler->SendObject(15, m_gaugeGroupManager, wxEmptyString);
+        }
+    }
+
+    const int offline = m_quorTuneController->getOfflineState();
+    Logger::logMessage(0, "m_quorTuneController->getOfflineState(): %d", offline);
+
+    if (m_bGaugesStartup || isDeviceChanged)
+    {
+        int flag = 0;
+        if (m_quorTuneController->isConnected())
+            flag = 1;
+        else if (offline == 1)
+            flag = 2;
+        else if (offline == 2)
+            flag = 3;
+        Logger::logMessage(0, "flag=%i", flag);
+        if (m_gaugeGroupManager)
+        {
+            try
+            {
+                m_gaugeGroupManager->showStartupGroup(flag);
+            }
+            catch (const GroupManagerException& e)
+            {
+                // A device without gauge databases shows no group.
+                Logger::logMessage(0, "%s in line:%d no start-up group: %s", __PRETTY_FUNCTION__, __LINE__,
+                                   e.getErrorName());
+            }
+            catch (const wxSQLite3Exception& e)
+            {
+                Logger::logMessage(0, "%s in line:%d the groups database cannot be read: %s", __PRETTY_FUNCTION__,
+                                   __LINE__, e.GetMessage());
+            }
+        }
+    }
+
+    if (m_stDataMgr)
+        if (MTConfigData* description = MTConfigData::getGlobal())
+            for (STDataModelBase* model : {m_stDataMgr->getWorkingModel(), m_stDataMgr->getEcuModel()})
+                if (model)
+                    UserDataLoader::loadToModel(description->m_userData, description->getSymbolMgr(), *model);
+
+    if (!m_bGaugesStartup && !isDeviceChanged && m_gaugeGroupManager)
+        m_gaugeGroupManager->restoreGroups();
+    if (m_userDialogManager)
+        m_userDialogManager->restoreDialogs();
+    m_bGaugesStartup = false;
+
+    if (m_bFirmwareUploaded && !offerConfigUploadAfterFirmware())
+        // Skipping the upload still leaves a whole window behind.
+        Logger::logMessage(0, "%s in line:%d config upload skipped", __PRETTY_FUNCTION__, __LINE__);
+
+    if (m_configSwitchState)
+        m_configSwitchState->configUpdated();
+    Logger::logMessage(0, "MainFrame::OnFileParsed() - END");
+
+    if (!m_quorTuneController->isConnected() && history && history->getRecordCount(LogHistoryMgr::kAllRecords) != 0)
+        if (FilePlayCommander* player = m_quorTuneController->getFilePlayCommander())
+        {
+            player->enablePlay(true);
+            player->enablePlaySpeed(true);
+            player->enableRepeat(true);
+            player->resetPlayer();
+        }
+    GenerateMenu(0);
+    updateToolMenus();
+}
+
+wxString MainFrame::newestConfigFor(const wxString& folder, const wxString& serialNumber)
+{
+    wxArrayString files;
+    if (!folder.empty() && wxDir::Exists(folder))
+        // Without wxDIR_HIDDEN: hidden files and folders are left out.
+        wxDir::GetAllFiles(folder, &files, "*.quorcfg", wxDIR_FILES | wxDIR_DIRS);
+    // The directory's own order differs between file systems.
+    files.Sort();
+    const wxString wanted = wxString(serialNumber).Trim(true).Trim(false);
+    wxString chosen;
+    wxDateTime newest;
+    for (const wxString& path : files)
+    {
+        const wxDateTime time = wxFileName(path).GetModificationTime();
+        if (!time.IsValid() || (newest.IsValid() && !time.IsLaterThan(newest)))
+            continue;
+        FirmwareConfigData header;
+        FirmwareConfigParser parser(header);
+        if (parser.parseHeaderOnly(path) != 0)
+            continue;
+        const auto serial = header.getHeader().find("SerialNumber");
+        // Another ECU's configuration, or one that does not say whose it is, is not proposed.
+        if (wanted.empty() || serial == header.getHeader().end() ||
+            wxString(serial->second).Trim(true).Trim(false) != wanted)
+            continue;
+        chosen = path;
+        newest = time;
+    }
+    return chosen;
+}
+
+bool MainFrame::offerConfigUploadAfterFirmware()
+{
+    const int device = m_quorTuneController ? m_quorTuneController->getDeviceType() : -1;
+    int choice = 1;
+    if (device == 2 && !m_bSkipUploadHelper)
+    {
+        OrbelCfgUploadHelperDlg dialog(this);
+        choice = dialog.ShowModal();
+    }
+    if (choice == OrbelCfgUploadHelperDlg::ANSWER_SKIP)
+    {
+        // Asked once: the next rebuild does not ask again.
+        m_bFirmwareUploaded = false;
+        return false;
+    }
+    wxString path;
+    if (choice == 1)
+    {
+        const wxString serial = m_quorTuneController ? m_quorTuneController->getFirmwareInfo().getSerialNumber() : wxString();
+        CfgUploadDlg dialog(this, newestConfigFor(DirHelper::getDir(DirHelper::DIR_ECU, true), serial));
+        if (dialog.ShowModal() == wxID_OK)
+            path = dialog.getPath();
+    }
+    else if (choice == 2)
+    {
+        wxFileDialog dialog(this, "Select config file to upload", DirHelper::getDir(DirHelper::DIR_DEFAULT_FW_CONFIGS),
+                            wxEmptyString, "QUORCFG files (*.quorcfg)|orbel*.quorcfg|All files (*.*)|*.*",
+                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (dialog.ShowModal() == wxID_OK)
+            path = dialog.GetPath();
+    }
+    m_bFirmwareUploaded = false;
+    if (!path.empty())
+    {
+        Logger::logMessage(0, "%s in line:%d uploading %s", __PRETTY_FUNCTION__, __LINE__, path);
+        uploadConfigAfterFirmware(path);
+    }
+    else if (device == 1)
+    {
+        Logger::logMessage(0, "%s in line:%d no config uploaded, validating", __PRETTY_FUNCTION__, __LINE__);
+        showValidationSummary();
+    }
+    m_bValidateOnConnect = false;
+    return true;
+}
+
+// ---- Opening files ----------------------------------------------------------------------------
+
+namespace
+{
+const char* const kLogFilter = "Log files (*.quorlog)|*.quorlog;|Any files (*.*)|*.*";
+const char* const kConfigFilter = "QuorCfg files (*.quorcfg)|*.quorcfg;|Any files (*.*)|*.*";
+// The extra button of the online question.
+const int kSeparateFrameAnswer = 16;
+const int kRecentCount = 10;
+
+wxString folderOf(const wxString& path)
+{
+    return wxFileName(path).GetPath();
+}
+
+// Folder, separator and name of the file chosen in the dialog.
+wxString chosenPath(const wxFileDialog& dialog)
+{
+    return dialog.GetDirectory() + wxFileName::GetPathSeparator() + dialog.GetFilename();
+}
+
+// The path of a recent-file item "&N  path": the text after the first blank, leading blanks
+// dropped. The label is read without its mnemonics, so a path with "&" comes back whole.
+wxString recentItemPath(wxMenu* menu, int id)
+{
+    wxMenuItem* item = menu ? menu->FindItem(id) : nullptr;
+    if (!item)
+        return wxString();
+    const wxString label = wxMenuItem::GetLabelText(item->GetItemLabel());
+    const int blank = label.Find(' ');
+    if (blank == wxNOT_FOUND)
+        return wxString();
+    wxString path = label.Mid(static_cast<size_t>(blank) + 1);
+    path.Trim(false);
+    return path;
+}
+
+// The header lines of a configuration file as the identity reader takes them.
+wxStringToStringHashMap headerOf(const FirmwareConfigData& config)
+{
+    wxStringToStringHashMap header;
+    for (const auto& entry : config.getHeader())
+    {
+        wxString key = entry.first;
+        wxString value = entry.second;
+        header[key.Trim().Trim(false)] = value.Trim().Trim(false);
+    }
+    return header;
+}
+}
+
+void MainFrame::openQuorCfg(const wxString& pathArg)
+{
+    if (!m_quorTuneController)
+        return;
+    wxString path = pathArg;
+    if (path == "showdialog")
+    {
+        const wxArrayString configs = RecentQuorFiles::getList(false, kRecentCount);
+        wxString start;
+        if (!configs.empty())
+        {
+            start = folderOf(configs[0]);
+            Logger::logMessage(0, "%s", "MainFrame::openQuorCfg() - folder: " + start);
+        }
+        else
+            start = DirHelper::getDir(WorkingDirDb::checkedForUsedECU() ? 1 : 11);
+        wxFileDialog dialog(this, wxFileSelectorPromptStr, start, wxEmptyString, kConfigFilter, wxFD_OPEN);
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        path = chosenPath(dialog);
+    }
+    DirHelper::ensureDir(1, folderOf(path));
+
+    FirmwareConfigData config;
+    FirmwareConfigParser parser(config);
+    parser.parseHeaderOnly(path);
+    if (config.getHeader().empty())
+        bcMessageDialog::ShowMessage("Header not found in the config file.\nAltough you can upload this config to "
+                                     "the ECU, you can not open it in QuorTune",
+                                     "Warning", wxOK | wxICON_WARNING);
+    FirmwareInfo identity;
+    RawLogHelper::setFirmwareInfo(identity, headerOf(config));
+    const wxString version = identity.getVersionString();
+    Logger::logMessage(0, "%s", "MainFrame::openQuorCfg() - ver: " + version);
+
+    if (identity.getHeaderFile().empty())
+    {
+        UserLog::log(2, "Can't open config!");
+        wxStringToStringHashMap variables;
+        variables["firmware_version"] = version;
+        UserLog::logMessage(QuorMessageHashHelper::GetQuorMsg("header_not_found", &variables));
+        checkFirmwareHeader(version);
+        return;
+    }
+
+    m_quorTuneController->selectInputQuorCfg(path);
+    if (m_userDialogManager)
+        m_userDialogManager->updateMenuItems(GetMenuBar());
+    RecentQuorFiles::updateFile(path, false);
+    updateRecentMenus(2);
+    RebuildGUI();
+    setStatusField(2, " Config: " + wxFileName(path).GetName());
+    setStatusField(1, wxString());
+    setStatusField(4, "N/A");
+    postToToolBars(stoppedDeviceEvent());
+    if (m_inputSourceMenu && m_inputSourceMenu->FindItem(MF_OPEN_CONFIG))
+        m_inputSourceMenu->Check(MF_OPEN_CONFIG, true);
+    if (m_quorTuneController->getDeviceType() == 1)
+        showValidationSummary();
+}
+
+void MainFrame::OnOpenQuorCfg(const wxString& path)
+{
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    if (!device || !m_quorTuneController->isConnected())
+    {
+        openQuorCfg(path);
+        return;
+    }
+    if (!device->isK5Device() && !device->isOrbelDevice())
+    {
+        m_quorTuneController->startDevice(false);
+        openQuorCfg(path);
+        return;
+    }
+    const int mask = device->isOrbelDevice() ? 13 : 15;
+    OpenQuorCfgDialog dialog(this, wxID_ANY, "Open config", mask, wxDefaultPosition, wxDefaultSize,
+                             wxDEFAULT_DIALOG_STYLE, "dialogBox");
+    const int answer = dialog.ShowModal();
+    // The managers ask for the file themselves when they get no path.
+    const wxString given = path == "showdialog" ? wxString() : path;
+    const auto record = [this](const wxString& used) {
+        if (used.empty())
+            return;
+        RecentQuorFiles::updateFile(used, false);
+        updateRecentMenus(2);
+    };
+    switch (answer)
+    {
+    case OpenQuorCfgDialog::ANSWER_UPLOAD: record(openConfigFile(given, OPEN_CONFIG_UPLOAD)); break;
+    case OpenQuorCfgDialog::ANSWER_UPLOAD_ADVANCED:
+    {
+        const int state = m_configSwitchState ? m_configSwitchState->getTableIndex() : -1;
+        ConfigSwitchAdvancedUploadDialog advanced(this, state, wxID_ANY, "Upload Advanced");
+        if (advanced.ShowModal() != wxID_OK)
+            break;
+        const int type = advanced.getUploadConfigType();
+        Logger::logMessage(0, "uploadConfigType: %d", type);
+        record(openConfigFile(given, OPEN_CONFIG_ADVANCED_UPLOAD, state, type));
+        break;
+    }
+    case OpenQuorCfgDialog::ANSWER_VERIFY: openConfigFile(given, OPEN_CONFIG_VERIFY); break;
+    case OpenQuorCfgDialog::ANSWER_GO_OFFLINE: openQuorCfg(path); break;
+    default: break;
+    }
+}
+
+void MainFrame::GenerateMenu(int which)
+{
+    if (which != 0 || !m_fileMenu)
+        return;
+    for (wxMenu* menu : {m_recentLogMenu, m_recentConfigMenu})
+        if (menu)
+            for (wxMenuItem* item : menu->GetMenuItems())
+            {
+                Unbind(wxEVT_MENU, &MainFrame::OnSelectRecentLog, this, item->GetId());
+                Unbind(wxEVT_MENU, &MainFrame::OnSelectRecentConfig, this, item->GetId());
+            }
+    // Items that others put into the File menu stay; only ours are built again.
+    const int own[] = {MF_OPEN_LOG, MF_OPEN_LOG_FRAME, MF_OPEN_CONFIG, MF_OPEN_FILES_ADVANCED,
+                       MF_SAVE_CONFIG, MF_QUORTUNE_INFO, MF_EXIT};
+    std::vector<wxMenuItem*> foreign;
+    while (m_fileMenu->GetMenuItemCount() > 0)
+    {
+        wxMenuItem* item = m_fileMenu->FindItemByPosition(0);
+        const bool ours = item->IsSeparator() || std::find(std::begin(own), std::end(own), item->GetId()) != std::end(own) ||
+                          (item->GetSubMenu() &&
+                           (item->GetSubMenu() == m_recentLogMenu || item->GetSubMenu() == m_recentConfigMenu));
+        if (ours)
+            m_fileMenu->Destroy(item);
+        else
+            foreign.push_back(m_fileMenu->Remove(item));
+    }
+    m_recentLogMenu = new wxMenu;
+    m_recentConfigMenu = new wxMenu;
+    m_fileMenu->Append(MF_OPEN_LOG, "Open Log file");
+    m_fileMenu->Append(MF_OPEN_LOG_FRAME, "Open Log file to separated frame");
+    m_fileMenu->Append(MF_OPEN_CONFIG, "&Open Config file");
+    m_fileMenu->Append(MF_OPEN_FILES_ADVANCED, "Open Quor files advanced");
+    m_fileMenu->Append(MF_SAVE_CONFIG, "&Save Config file");
+    for (wxMenuItem* item : foreign)
+        m_fileMenu->Append(item);
+    m_fileMenu->AppendSeparator();
+    m_fileMenu->AppendSubMenu(m_recentLogMenu, "Recent log files");
+    m_fileMenu->AppendSubMenu(m_recentConfigMenu, "Recent config files");
+    m_fileMenu->AppendSeparator();
+    m_fileMenu->Append(MF_QUORTUNE_INFO, "QuorTuneInfo");
+    m_fileMenu->AppendSeparator();
+    m_fileMenu->Append(MF_EXIT, "Exit");
+    updateRecentMenus(3);
+}
+
+void MainFrame::updateRecentMenus(int flags)
+{
+    // The submenus come with the File menu's first rebuild, which fills both.
+    if (!m_recentLogMenu || !m_recentConfigMenu)
+    {
+        GenerateMenu(0);
+        return;
+    }
+    struct Recent
+    {
+        int flag;
+        bool isLog;
+        wxMenu* menu;
+        void (MainFrame::*handler)(wxCommandEvent&);
+    };
+    const Recent kinds[] = {{1, true, m_recentLogMenu, &MainFrame::OnSelectRecentLog},
+                            {2, false, m_recentConfigMenu, &MainFrame::OnSelectRecentConfig}};
+    for (const Recent& kind : kinds)
+    {
+        if (!(flags & kind.flag))
+            continue;
+        while (kind.menu->GetMenuItemCount() > 0)
+        {
+            wxMenuItem* item = kind.menu->FindItemByPosition(0);
+            Unbind(wxEVT_MENU, kind.handler, this, item->GetId());
+            kind.menu->Destroy(item);
+        }
+        // A copy: the store's list changes under a later call.
+        const wxArrayString files = RecentQuorFiles::getList(kind.isLog, kRecentCount);
+        for (size_t i = 0; i < files.size() && i < static_cast<size_t>(kRecentCount); ++i)
+        {
+            const int id = wxNewId();
+            wxString shown = files[i];
+            shown.Replace("&", "&&");
+            kind.menu->Append(id, wxString::Format("&%d  ", static_cast<int>(i + 1)) + shown);
+            Bind(wxEVT_MENU, kind.handler, this, id);
+        }
+    }
+}
+
+void MainFrame::OnSelectRecentLog(wxCommandEvent& event)
+{
+    const wxString path = recentItemPath(m_recentLogMenu, event.GetId());
+    if (path.empty())
+        return;
+    if (wxFileExists(path))
+    {
+        Logger::logMessage(0, "%s", "MainFrame::OnSelectRecentLog() - load:" + path);
+        openLog(path);
+        return;
+    }
+    wxMessageBox("The selected log file does not exist any more", "Error", wxOK | wxICON_ERROR, this);
+    RecentQuorFiles::deleteFile(path, true);
+    updateRecentMenus(1);
+}
+
+void MainFrame::OnSelectRecentConfig(wxCommandEvent& event)
+{
+    const wxString path = recentItemPath(m_recentConfigMenu, event.GetId());
+    if (path.empty())
+        return;
+    if (wxFileExists(path))
+    {
+        Logger::logMessage(0, "%s", "MainFrame::OnSelectRecentConfig() - load:" + path);
+        OnOpenQuorCfg(path);
+        return;
+    }
+    wxMessageBox("The selected config file does not exist any more", "Error", wxOK | wxICON_ERROR, this);
+    RecentQuorFiles::deleteFile(path, false);
+    updateRecentMenus(2);
+}
+
+void MainFrame::OnOpenQuorFilesAdvanced(wxCommandEvent&)
+{
+    const wxArrayString logs = RecentQuorFiles::getList(true, kRecentCount);
+    const wxString start = logs.empty() ? DirHelper::getDir(1, true) : folderOf(logs[0]) + wxFileName::GetPathSeparator();
+    FileOpenDlg dialog(this, "Open QUOR related files", start, FileOpenDlg::KIND_ALL);
+    const int answer = dialog.ShowModal();
+    const wxString path = dialog.getSelectedPath(true);
+    if (path.empty())
+        return;
+    const wxString upper = path.Upper();
+    if (answer == wxID_OK)
+    {
+        if (upper.EndsWith(".QUORLOG"))
+            openLog(path);
+        else if (upper.EndsWith(".QUORCFG"))
+            OnOpenQuorCfg(path);
+        else if (upper.EndsWith(".TRIGGERLOG"))
+            openTriggerLog(path);
+    }
+    else if (answer == wxID_YES && upper.EndsWith(".QUORLOG"))
+        openLogInSeparateFrame(path);
+}
+
+void MainFrame::OnFileOpenCommand(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    if (id == MF_OPEN_LOG)
+        openLog("showdialog");
+    else if (id == MF_OPEN_CONFIG)
+        OnOpenQuorCfg("showdialog");
+    else if (id == MF_INPUT_ECU)
+    {
+        if (m_quorTuneController)
+            m_quorTuneController->selectInputECU();
+        if (m_frameLayoutHandler)
+            m_frameLayoutHandler->SendObject(4, nullptr, wxEmptyString);
+    }
+    else if (id == MF_OPEN_LOG_FRAME)
+    {
+        wxFileDialog dialog(this, wxFileSelectorPromptStr, DirHelper::getDir(1), wxEmptyString, kLogFilter, wxFD_OPEN);
+        if (dialog.ShowModal() == wxID_OK)
+            openLogInSeparateFrame(chosenPath(dialog));
+    }
+}
+
+void MainFrame::openTriggerLog(const wxString& path)
+{
+    auto* graph = new TriggerLogGraph(this, nullptr, wxEmptyString);
+    auto* manager = new TriggerLogManager(nullptr, path, graph, TriggerLogManager::kModeFile);
+    graph->setManager(manager);
+    manager->setOwner(this);
+    // The manager lives as long as the graph it feeds.
+    graph->Bind(wxEVT_DESTROY, [graph, manager](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == graph)
+            delete manager;
+    });
+    m_triggerLogGraph = graph;
+    m_triggerLogManager = manager;
+    graph->Show();
+}
+
+void MainFrame::openLogInSeparateFrame(const wxString& path)
+{
+    wxVariantHash params;
+    params["parent"] = wxVariant(static_cast<wxObject*>(static_cast<wxWindow*>(this)));
+    params["logfile"] = path;
+    auto* core = new QuorTuneCore(params);
+    core->Init();
+    // A core ends itself with its frame; one that made no frame would stay for good.
+    if (!core->getFrame())
+    {
+        Logger::logMessage(0, "%s", "MainFrame::openLogInSeparateFrame() - no viewer for " + path);
+        delete core;
+    }
+}
+
+// ---- Analyser and wizards -----------------------------------------------------------------
+
+void MainFrame::OnLiveVeAnalyzer(wxCommandEvent&)
+{
+    if (wxWindow* open = wxWindow::FindWindowByName(RTLiveAnalyzer::kWindowName))
+        if (!open->IsBeingDeleted())
+        {
+            open->Raise();
+            open->SetFocus();
+            return;
+        }
+    MTConfigData* description = MTConfigData::getGlobal();
+    if (!description || !description->isLoaded() || !m_stDataMgr)
+        return;
+    bool throttle = false;
+    if (Symbol* alphan = description->getSymbol("alphan"))
+        throttle = m_stDataMgr->getValue(*alphan, 0, 0) != 0;
+    else
+    {
+        Symbol* hybridA = description->getSymbol("hybrid_rpm_a");
+        Symbol* hybridM = description->getSymbol("hybrid_rpm_m");
+        if (!hybridA || !hybridM)
+            return;
+        throttle = m_stDataMgr->getValue(*hybridA, 0, 0) != 0 || m_stDataMgr->getValue(*hybridM, 0, 0) != 0;
+    }
+    const auto table = description->m_tableDescs.find(throttle ? "veTableTblTPS" : "veTableTbl");
+    if (table == description->m_tableDescs.end() || !table->second)
+        return;
+    auto* analyzer = new RTLiveAnalyzer(this, m_rtDataMgr, m_stDataMgr, &description->getSymbolMgr(), table->second);
+    analyzer->Show();
+}
+
+void MainFrame::OnWizards(wxCommandEvent& event)
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    const bool loaded = description && description->isLoaded();
+    const bool ecu = m_quorTuneController && m_quorTuneController->isEcuConnected();
+    if (event.GetId() == MF_TPS_CALIBRATION_WIZARD && loaded && ecu)
+    {
+        TPSCalibrationWizard wizard(this, m_stDataMgr, m_rtDataMgr, &description->getSymbolMgr());
+        wizard.RunWizard(wizard.getFirstPage());
+        return;
+    }
+    if (event.GetId() == MF_WBO2_CALIBRATION_NEW && loaded && ecu)
+    {
+        CommandRequestBase* commands = m_quorTuneController->getDevice();
+        if (!commands)
+        {
+            Logger::logMessage(0, "void MainFrame::OnWizards(wxCommandEvent&) in line:%d Cannot cast to CommandRequestBase*",
+                               __LINE__);
+            return;
+        }
+        WBO2CalibrationDialog dialog(this, m_rtDataMgr, m_stDataMgr, &description->getSymbolMgr(), commands);
+        dialog.setHeatingThreshold(8.0);
+        dialog.ShowModal();
+        return;
+    }
+    // No description, no ECU or another command: nothing of ours.
+    event.Skip();
 }

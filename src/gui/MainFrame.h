@@ -27,6 +27,8 @@ class QuorGUICommandEvent;
 class QuorTaskBarIcon;
 class QuorTuneController;
 class QuorTuneEventDispatcher;
+class TriggerLogGraph;
+class TriggerLogManager;
 class RTDataMgrFacade;
 class SDCardDirector;
 class STDataMgrFacade;
@@ -131,6 +133,10 @@ public:
     // The firmware upload that follows a local save or download: the upgrade wizard for the
     // boot loaders that need it, else the Intel HEX upload.
     void uploadFirmware();
+    // Saves the ECU's configuration image as a .quorcfg file in the ECU's directory; with
+    // report set a failure is shown to the user.
+    bool saveConfigLocally(bool report);
+    const wxString& getLastSavedConfig() const { return m_lastSavedConfig; }
     // A name for a newly seen ECU serial number: letters, digits, "-", "." and "_", and not
     // dots only (it becomes a folder name).
     static bool isValidEcuName(const wxString& name);
@@ -143,6 +149,28 @@ public:
     bool isSaveDeviceConfigPending() const { return m_bSaveDeviceConfigPending; }
     bool isValidateOnConnect() const { return m_bValidateOnConnect; }
     bool isCommandLinePending() const { return !m_optionsDone; }
+
+    // Rebuilds everything that depends on the firmware description of the new input.
+    void RebuildGUI();
+    int getPrevDevice() const { return m_prevDevice; }
+    bool isGaugesStartup() const { return m_bGaugesStartup; }
+    bool isSkipUploadHelper() const { return m_bSkipUploadHelper; }
+    // The newest "*.quorcfg" below the folder (hidden ones left out) whose header names the
+    // serial number; later times win only when strictly later, ties go to the first by path.
+    static wxString newestConfigFor(const wxString& folder, const wxString& serialNumber);
+
+    // The roads every opened file takes; "showdialog" lets the user choose the file.
+    void openQuorCfg(const wxString& path);
+    void OnOpenQuorCfg(const wxString& path);
+    // 0: the File menu.
+    void GenerateMenu(int which);
+    // Bit 1 the recent logs, bit 2 the recent configurations.
+    void updateRecentMenus(int flags);
+    wxMenu* getRecentLogMenu() const { return m_recentLogMenu; }
+    wxMenu* getRecentConfigMenu() const { return m_recentConfigMenu; }
+    TriggerLogGraph* getTriggerLogGraph() const { return m_triggerLogGraph; }
+    TriggerLogManager* getTriggerLogManager() const { return m_triggerLogManager; }
+    void setRtDataStatId(int id) { m_rtDataStatId = id; }
 
 private:
     void createMenuBar();
@@ -184,17 +212,31 @@ private:
     void OnConfigVerified(wxCommandEvent& event);
     void updateToolMenus();
     void updateEcuWorkingDir(const QuorDeviceControllerEvent& event);
-    bool saveConfigLocally(bool report);
     void postToToolBars(const wxEvent& event);
     wxString lastEcuLabel() const;
     void OnVORUInput(InputEvent& event);
     void OnConfigDownloaded(wxCommandEvent& event);
+    void OnConfigDownloadFailed(wxCommandEvent& event);
     void OnRefreshUserMenu(wxCommandEvent& event);
     void OnStatusTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnConfigVerifyFinished(wxCommandEvent& event);
     void actOnOptions();
+    // Rebuild, step 19: the configuration upload that follows a firmware upload; false when
+    // the user skipped it.
+    bool offerConfigUploadAfterFirmware();
+    void rebuildOnce();
+    void OnSelectRecentLog(wxCommandEvent& event);
+    void OnSelectRecentConfig(wxCommandEvent& event);
+    void OnOpenQuorFilesAdvanced(wxCommandEvent& event);
+    void OnFileOpenCommand(wxCommandEvent& event);
+    void openTriggerLog(const wxString& path);
+    // The steps of openLog that follow the reading of the log.
+    void logOpened(const wxString& path, bool loaded);
+    void openLogInSeparateFrame(const wxString& path);
+    void OnLiveVeAnalyzer(wxCommandEvent& event);
+    void OnWizards(wxCommandEvent& event);
 
     wxStringToStringHashMap m_options;
     wxString m_programPath;
@@ -222,6 +264,9 @@ private:
     bool m_bGaugesStartup = true;
     UserMenuRefresher* m_userMenuRefresher = nullptr;
     int m_prevDevice = -1;
+    // A rebuild asked for from a running one's modal loop waits until that one ends.
+    bool m_rebuildRunning = false;
+    bool m_rebuildPending = false;
     ConfigSwitchState* m_configSwitchState = nullptr;
     ConfigDownloadDirector* m_configDownloadDirector = nullptr;
     // Owned; m_configManager points to it unless another manager was set.
@@ -232,6 +277,10 @@ private:
     bool m_bSaveDeviceConfigPending = false;
     bool m_bEcuNamePrompted = false;
     bool m_bValidateOnConnect = true;
+    // The ECU the configuration image was read from; a reconnection writes to no other.
+    wxString m_imageSerial;
+    wxString m_imageVersion;
+    wxString m_lastSavedConfig;
     QuorTuneInfo m_quorTuneInfo;
     DeviceControllerProgressBarManager* m_progressBarManager = nullptr;
     bcStatusBar* m_statusBar = nullptr;
@@ -239,4 +288,8 @@ private:
     wxMenu* m_toolsMenu = nullptr;
     wxMenu* m_inputSourceMenu = nullptr;
     wxString m_lastCommandHandler;
+    wxMenu* m_recentLogMenu = nullptr;
+    wxMenu* m_recentConfigMenu = nullptr;
+    TriggerLogGraph* m_triggerLogGraph = nullptr;
+    TriggerLogManager* m_triggerLogManager = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "comm/VORUPacket.h"
 #include "common/Logger.h"
+#include "common/ObserverBase.h"
 #include "common/QuorContext.h"
 #include "device/QUORLogBuffer.h"
 #include "realtime/RTDataMgrFacade.h"
@@ -97,6 +98,24 @@ bool LogHistoryMgr::loadFile(const wxString& path)
         m_header.clear();
         return false;
     }
+    finishLoading(path);
+    return true;
+}
+
+bool LogHistoryMgr::takeLoadedFile(const wxString& path, QUORLogBuffer& records,
+                                   const wxStringToStringHashMap& header)
+{
+    clear();
+    if (m_records == nullptr)
+        return false;
+    m_records->swap(records);
+    m_header = header;
+    finishLoading(path);
+    return true;
+}
+
+void LogHistoryMgr::finishLoading(const wxString& path)
+{
     m_fileName = path;
     m_loadedFromFile = true;
     const int realtime = m_records->getRecords(QUORLogBuffer::KIND_REALTIME);
@@ -104,7 +123,23 @@ bool LogHistoryMgr::loadFile(const wxString& path)
     Logger::logMessage(0, "%s in line:%d %d records, %s s", __PRETTY_FUNCTION__, __LINE__,
                        m_records->getRecords(kAllRecords), wxString::Format("%.2f", duration < 0 ? 0.0 : duration));
     notifyObservers(0, m_records->getRecords(kAllRecords));
-    return true;
+}
+
+void LogHistoryMgr::announceRange(bool announce)
+{
+    const int count = m_records != nullptr ? m_records->getRecords(kAllRecords) : 0;
+    if (!announce || count <= 0)
+    {
+        notifyObservers(-2);
+        return;
+    }
+    const int last = count - 1;
+    notifyObservers(last);
+    const double time = m_records->getTime(last);
+    const wxString text = wxString::Format("%.2f", time < 0 ? 0.0 : time);
+    // By index, as the other notifications: a listener may leave while it is told.
+    for (size_t i = 0; i < m_observers.size(); ++i)
+        m_observers[i]->notify(text);
 }
 
 long LogHistoryMgr::getLogVersion() const

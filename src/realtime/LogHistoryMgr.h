@@ -48,6 +48,10 @@ public:
     void clear();
     // False when the file is missing or its header cannot be read; the history is then empty.
     bool loadFile(const wxString& path);
+    // The records of the path, read elsewhere, become the history's as loadFile would have
+    // made them; `records` is left with the history's previous ones. False without a record
+    // buffer. GUI thread.
+    bool takeLoadedFile(const wxString& path, QUORLogBuffer& records, const wxStringToStringHashMap& header);
     wxStringToStringHashMap getHeader() const { return m_header; }
     // The loaded log's "LogVersion", 0 without one.
     long getLogVersion() const;
@@ -70,6 +74,10 @@ public:
     const VORUDescriptor* getDescription() const { return m_descriptor; }
     SymbolMgr* getSymbols() const { return m_symbols; }
 
+    // With true and records held, tells every observer the last record's index and then its
+    // time as "%.2f"; otherwise tells them -2.
+    void announceRange(bool announce);
+
     void clearHistory() override { clear(); }
     bool loadLogFile(const wxString& path) override { return loadFile(path); }
     // Records of the kinds in the mask (575: all).
@@ -90,6 +98,7 @@ public:
 
 private:
     int recordedStep(int index) const;
+    void finishLoading(const wxString& path);
     void route(const VORUPacket& packet);
 
     std::unique_ptr<QUORLogBuffer> m_ownRecords;

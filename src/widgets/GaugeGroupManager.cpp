@@ -90,6 +90,37 @@ void GaugeGroupManager::setGroupHandler(const wxString& groupName, wxEvtHandler*
         m_groupHandlers[groupName] = handler;
 }
 
+int GaugeGroupManager::showGroup(const wxString& groupName)
+{
+    m_hiddenGroups.erase(groupName);
+    if (std::find(m_openGroups.begin(), m_openGroups.end(), groupName) != m_openGroups.end())
+        return -1;
+    m_openGroups.push_back(groupName);
+    return 1;
+}
+
+void GaugeGroupManager::hideAllGroups()
+{
+    m_hiddenGroups.insert(m_openGroups.begin(), m_openGroups.end());
+}
+
+void GaugeGroupManager::closeAllGroups()
+{
+    m_hiddenGroups.clear();
+    m_openGroups.clear();
+}
+
+void GaugeGroupManager::restoreGroups()
+{
+    m_hiddenGroups.clear();
+}
+
+bool GaugeGroupManager::isGroupShown(const wxString& groupName) const
+{
+    return m_hiddenGroups.count(groupName) == 0 &&
+           std::find(m_openGroups.begin(), m_openGroups.end(), groupName) != m_openGroups.end();
+}
+
 int GaugeGroupManager::getFocusWidgetId()
 {
     return m_focusWidgetId;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <vector>
 
 class GaugeDescManager;
@@ -49,6 +50,19 @@ public:
     virtual void removeGroupMember(QuorControlBase* member);
     void setGroupHandler(const wxString& groupName, wxEvtHandler* handler);
 
+    // The open groups, in the order they were opened. A group is only its name until the
+    // carriers come; an open group is shown unless hideAllGroups hid it.
+    // 1 when the group was opened now, -1 when it was open already (it is shown again).
+    virtual int showGroup(const wxString& groupName);
+    // Hides every open group; the list of open groups stays.
+    virtual void hideAllGroups();
+    // Hides every open group and forgets them.
+    virtual void closeAllGroups();
+    // Shows every group of the list again.
+    virtual void restoreGroups();
+    const std::vector<wxString>& getOpenGroups() const { return m_openGroups; }
+    bool isGroupShown(const wxString& groupName) const;
+
     // Set by whoever creates both; not owned.
     GaugeDescManager* m_gaugeDescManager = nullptr;
 
@@ -59,6 +73,8 @@ protected:
     int m_focusWidgetId = -1;
     std::map<wxString, std::vector<QuorControlBase*>> m_members;
     std::map<wxString, wxEvtHandler*> m_groupHandlers;
+    std::vector<wxString> m_openGroups;
+    std::set<wxString> m_hiddenGroups;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(GaugeGroupManager);

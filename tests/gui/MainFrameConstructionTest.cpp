@@ -33,6 +33,7 @@
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -253,6 +254,8 @@ TEST_F(MainFrameConstructionTest, EveryTableCommandReachesItsHandler)
     const wxString modal[] = {"OnQuorTuneInfo", "OnDevTriggerFrameCreator", "OnExit", "OnFullScreen",
                               "OnConfigUpload", "OnFilteredConfigUpload", "OnConfigVerify",
                               "OnFirmwareUpload", "OnBootLoaderUpgrade"};
+    // The file commands ask for their file; the question is cancelled unseen.
+    ModalRecorder fileQuestions(wxID_CANCEL);
     size_t driven = 0;
     for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
     {

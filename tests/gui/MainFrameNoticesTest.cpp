@@ -12,8 +12,13 @@
 #include "common/QuorContextHelper.h"
 #include "common/UserLog.h"
 #include "config/FirmwareInfo.h"
+#include "config/Symbol.h"
+#include "config/SymbolMgr.h"
 #include "device/QuorDeviceController.h"
+#include "editors/DifferentConfigDialog.h"
+#include "editors/TPSCalibrationWizard.h"
 #include "editors/TableEditorFactory.h"
+#include "editors/WBO2CalibrationDialog.h"
 #include "gui/ConfigDownloadDirector.h"
 #include "gui/ECUConfigPanel.h"
 #include "gui/FirmwareUpgradeWizard.h"
@@ -23,6 +28,11 @@
 #include "gui/Raw2HighConverterDialog.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
+#include "parsers/QuorTableDesc.h"
+#include "rtdatastat/RTLiveAnalyzer.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelBase.h"
+#include "staticdata/STDataViewerBase.h"
 #include "widgets/WidgetFactoryManager.h"
 
 #include "ecusim/ConnectionPersona.h"
@@ -33,6 +43,7 @@
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -40,12 +51,16 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/dir.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/textdlg.h>
+#include <wx/wizard.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +101,31 @@ public:
 };
 using CancelNamePrompts = CancelEvery<wxTextEntryDialog>;
 
+// A viewer that holds one cell: what an open dialog does with its cells on a write-all.
+class CellViewer : public STDataViewerBase
+{
+public:
+    explicit CellViewer(const Symbol& cell) : m_cell(cell) {}
+    ~CellViewer() override
+    {
+        if (m_dataMgr)
+            m_dataMgr->unregisterViewer(this);
+    }
+    void update() override {}
+    void requestRead() override {}
+    void storeValues() override {}
+    void commitValues() override
+    {
+        ++commits;
+        m_dataMgr->commitCell(m_cell, 0, 0);
+    }
+
+    int commits = 0;
+
+private:
+    const Symbol& m_cell;
+};
+
 class MainFrameNoticesTest : public ::testing::Test
 {
 protected:
@@ -121,7 +161,30 @@ protected:
         event.setSerialConfig(serial);
         frame->GetEventHandler()->ProcessEvent(event);
     }
+    // An event of the K5 with this identity.
+    void deviceEvent(int code, const FirmwareInfo& identity)
+    {
+        QuorDeviceControllerEvent event(code);
+        event.setDeviceType(1);
+        event.setDeviceMode(12);
+        event.setFirmwareInfo(identity);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
     wxString statusText(int field) const { return frame->getQuorStatusBar()->GetStatusText(field); }
+    // A log the reader takes; an empty or missing file is not opened.
+    static wxString readableLog(TempDir& dir, const wxString& name)
+    {
+        const wxString path = dir.file(name);
+        wxCopyFile(TB_TEST_DATA_DIR "/device/v2_40_blocks.quorlog", path);
+        return path;
+    }
+    bool sentLogSource() const
+    {
+        for (const FrameLayoutHandler::SentObject& sent : frame->getFrameLayoutHandler()->getSentObjects())
+            if (sent.kind == 3 && sent.object == nullptr)
+                return true;
+        return false;
+    }
 
     SettingsDir dir;
     MainFrame* frame = nullptr;
@@ -170,6 +233,8 @@ TEST_F(MainFrameNoticesTest, GuiCommandsActByTheirNumber)
                                     "OnFileOpenCommand"};
     for (int command = 1; command <= 4; ++command)
     {
+        // The file commands ask for their file; the question is cancelled unseen.
+        ModalRecorder fileQuestions(wxID_CANCEL);
         QuorGUICommandEvent event(command);
         frame->GetEventHandler()->ProcessEvent(event);
         EventPump::forMs(20);
@@ -199,11 +264,13 @@ TEST_F(MainFrameNoticesTest, GuiCommandsActByTheirNumber)
 
     // 8 makes the named log the input.
     {
+        TempDir files;
+        const wxString log = readableLog(files, "run.quorlog");
         QuorGUICommandEvent event(8);
-        event.setVariant(wxVariant(wxString("/nowhere/run.quorlog")));
+        event.setVariant(wxVariant(log));
         frame->GetEventHandler()->ProcessEvent(event);
-        EXPECT_TRUE(frame->getInputSourceMenu()->IsChecked(MF_OPEN_LOG));
-        EXPECT_EQ(frame->getFrameLayoutHandler()->getSentObjects().back().kind, 3);
+        EXPECT_TRUE(EventPump::until([&] { return frame->getInputSourceMenu()->IsChecked(MF_OPEN_LOG); }, 10000));
+        EXPECT_TRUE(sentLogSource());
     }
 
     // 9 closes "Start here".
@@ -378,8 +445,9 @@ TEST_F(MainFrameNoticesTest, CommandLineActsOnceOnTheFirstActivation)
 
 TEST_F(MainFrameNoticesTest, PlayMakesTheLogTheInputAndQuickSwitchesOnlyLog)
 {
+    TempDir files;
     wxStringToStringHashMap options;
-    options["-play"] = "/logs/run.quorlog";
+    options["-play"] = readableLog(files, "run.quorlog");
     options["-quickupload"] = "";
     build(options);
     LogCapture log;
@@ -388,6 +456,7 @@ TEST_F(MainFrameNoticesTest, PlayMakesTheLogTheInputAndQuickSwitchesOnlyLog)
         wxActivateEvent event(wxEVT_ACTIVATE, active);
         frame->GetEventHandler()->ProcessEvent(event);
     }
+    EventPump::until([&] { return frame->getInputSourceMenu()->IsChecked(MF_OPEN_LOG); }, 10000);
     size_t logSources = 0;
     for (const FrameLayoutHandler::SentObject& sent : frame->getFrameLayoutHandler()->getSentObjects())
         logSources += sent.kind == 3 && sent.object == nullptr;
@@ -400,9 +469,8 @@ TEST_F(MainFrameNoticesTest, DropTakesOneExistingFileOfOurKinds)
 {
     build();
     TempDir files;
-    const wxString log = files.file("RUN.QUORLOG");
+    const wxString log = readableLog(files, "RUN.QUORLOG");
     const wxString text = files.file("notes.txt");
-    TempDir::writeText(log, "");
     TempDir::writeText(text, "");
     struct Case
     {
@@ -418,7 +486,358 @@ TEST_F(MainFrameNoticesTest, DropTakesOneExistingFileOfOurKinds)
     const Case cases[] = {{one, true}, {two, false}, {missing, false}, {other, false}, {wxArrayString(), false}};
     for (const Case& c : cases)
         EXPECT_EQ(frame->DropFiles(c.files), c.taken) << (c.files.empty() ? wxString() : c.files[0]);
-    EXPECT_TRUE(frame->getInputSourceMenu()->IsChecked(MF_OPEN_LOG));
+    EXPECT_TRUE(EventPump::until([&] { return frame->getInputSourceMenu()->IsChecked(MF_OPEN_LOG); }, 10000));
+}
+
+namespace
+{
+FirmwareInfo benchIdentity(const wxString& serial = "v2.1_u012345", const wxString& version = "1.2.34")
+{
+    FirmwareInfo identity;
+    identity.setVersionString(version);
+    identity.setSerialNumber(serial);
+    return identity;
+}
+}
+
+TEST_F(MainFrameNoticesTest, ReconnectAsksOnlyAboutPendingChangesAndActsOnTheAnswer)
+{
+    build();
+    const FirmwareInfo identity = benchIdentity();
+    WorkingDirDb::addECU(WorkingDirDb::makeECUKey(identity.getSerialNumberValue(), wxString()), "bench");
+    CancelNamePrompts prompts;
+    deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED, identity);
+    STDataMgrFacade* manager = frame->getController()->getSTDataMgr();
+    const std::unique_ptr<Symbol> cell(Symbol::newConstant("cell", 2, 5));
+    CellViewer viewer(*cell);
+    manager->registerViewer(&viewer);
+    const uint8_t ecuByte = manager->getEcuModel()->getRawData(2, 5);
+
+    struct Case
+    {
+        bool changed;
+        int button;
+        bool drop;
+        int asked;
+        int commits;
+        bool pendingAfter;
+    } cases[] = {
+        {false, wxID_OK, false, 0, 0, false},   // nothing to ask about
+        {true, wxID_OK, false, 1, 1, true},     // written; offline nothing reaches an ECU, so the mark stays
+        {true, wxID_OK, true, 1, 0, false},     // dropped: the mirror wins
+        {true, wxID_CANCEL, false, 1, 0, true}, // nothing more
+    };
+    for (const Case& c : cases)
+    {
+        if (c.changed)
+            manager->setRawValue(*cell, 0, 0, static_cast<uint8_t>(ecuByte + 7));
+        ASSERT_EQ(manager->hasPendingChanges(), c.changed);
+        viewer.commits = 0;
+        int asked = 0;
+        bool ownedAndTitled = false;
+        {
+            DialogTestSupport::WhenModal<DifferentConfigDialog> answer([&](DifferentConfigDialog* d) {
+                ++asked;
+                ownedAndTitled = d->GetParent() == frame && d->GetTitle() == "Config";
+                if (c.drop)
+                {
+                    auto* drop = dynamic_cast<wxRadioButton*>(d->FindWindow(DifferentConfigDialog::ID_DROP));
+                    ASSERT_NE(drop, nullptr);
+                    drop->SetValue(true);
+                }
+                d->EndModal(c.button);
+            });
+            deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_RECONNECTED, identity);
+        }
+        EXPECT_EQ(asked, c.asked) << c.button << c.drop;
+        EXPECT_EQ(ownedAndTitled, c.asked == 1);
+        EXPECT_EQ(viewer.commits, c.commits) << c.button << c.drop;
+        EXPECT_EQ(manager->hasPendingChanges(), c.pendingAfter) << c.button << c.drop;
+        if (c.drop)
+        {
+            EXPECT_EQ(manager->getWorkingModel()->getRawData(2, 5), ecuByte);
+        }
+        EXPECT_NE(InfoWindow::findOpen("Device Reconnected!", 131), nullptr);
+        EXPECT_TRUE(statusText(2).StartsWith(" Online: "));
+        manager->revertAll();
+    }
+}
+
+TEST_F(MainFrameNoticesTest, ReconnectOfAnotherEcuWritesNothingAndSaysSo)
+{
+    build();
+    UserLogLines userLog;
+    const FirmwareInfo identity = benchIdentity();
+    WorkingDirDb::addECU(WorkingDirDb::makeECUKey(identity.getSerialNumberValue(), wxString()), "bench");
+    CancelNamePrompts prompts;
+    deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED, identity);
+    STDataMgrFacade* manager = frame->getController()->getSTDataMgr();
+    const std::unique_ptr<Symbol> cell(Symbol::newConstant("cell", 2, 5));
+    CellViewer viewer(*cell);
+    manager->registerViewer(&viewer);
+    manager->setRawValue(*cell, 0, 0, static_cast<uint8_t>(manager->getEcuModel()->getRawData(2, 5) + 1));
+
+    const FirmwareInfo others[] = {benchIdentity("v2.1_u054321"), benchIdentity("v2.1_u012345", "1.2.35")};
+    for (const FirmwareInfo& other : others)
+    {
+        userLog.lines.clear();
+        int asked = 0;
+        {
+            DialogTestSupport::WhenModal<DifferentConfigDialog> answer([&](DifferentConfigDialog* d) {
+                ++asked;
+                d->EndModal(wxID_OK);
+            });
+            deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_RECONNECTED, other);
+        }
+        EXPECT_EQ(asked, 0) << other.getSerialNumber();
+        EXPECT_EQ(viewer.commits, 0);
+        EXPECT_TRUE(manager->hasPendingChanges()) << "the changes wait, unsent";
+        const bool told = std::any_of(userLog.lines.begin(), userLog.lines.end(), [&](const wxString& line) {
+            return line.Contains("is not the one the changes were made for") && line.Contains(other.getSerialNumber()) &&
+                   line.Contains("have not been written");
+        });
+        EXPECT_TRUE(told) << other.getSerialNumber() << " " << other.getVersionString();
+    }
+}
+
+namespace
+{
+struct VeCase
+{
+    const char* what;
+    // -1: the symbol is absent.
+    int alphan, hybridA, hybridM;
+    bool tpsTable, plainTable;
+    // 0 none, 1 "veTableTblTPS", 2 "veTableTbl".
+    int opened;
+};
+}
+
+TEST_F(MainFrameNoticesTest, LiveVeAnalyzerTakesTheTableOfTheLoadAxis)
+{
+    build();
+    MTConfigData* description = MTConfigData::getGlobal();
+    ASSERT_NE(description, nullptr);
+    STDataMgrFacade* manager = frame->getController()->getSTDataMgr();
+    const VeCase cases[] = {
+        {"alphan on", 1, -1, -1, true, true, 1},
+        {"alphan off", 0, 1, 1, true, true, 2},
+        {"hybrid m on", -1, 0, 1, true, true, 1},
+        {"hybrid a on", -1, 3, 0, true, true, 1},
+        {"hybrid both off", -1, 0, 0, true, true, 2},
+        {"only hybrid a", -1, 1, -1, true, true, 0},
+        {"only hybrid m", -1, -1, 1, true, true, 0},
+        {"no symbol at all", -1, -1, -1, true, true, 0},
+        {"throttle table missing", 1, -1, -1, false, true, 0},
+        {"plain table missing", 0, -1, -1, true, false, 0},
+    };
+    const auto analyzers = [] {
+        std::vector<RTLiveAnalyzer*> open;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* a = dynamic_cast<RTLiveAnalyzer*>(w))
+                if (!a->IsBeingDeleted())
+                    open.push_back(a);
+        return open;
+    };
+    const auto command = [&] {
+        wxCommandEvent event(wxEVT_MENU, MF_LIVE_VE_ANALYZER);
+        frame->ProcessWindowEvent(event);
+    };
+    for (const VeCase& c : cases)
+    {
+        description->clear();
+        description->setLoaded(true);
+        int offset = 10;
+        for (const auto& [name, value] : {std::pair<const char*, int>{"alphan", c.alphan}, {"hybrid_rpm_a", c.hybridA},
+                                          {"hybrid_rpm_m", c.hybridM}})
+        {
+            if (value < 0)
+                continue;
+            description->addSymbol(Symbol::newConstant(name, 2, offset));
+            manager->getWorkingModel()->setByte(static_cast<uint8_t>(value), 2, offset, STDataModelBase::USER_FORCE_WRITE);
+            ++offset;
+        }
+        QuorTableDesc* tps = c.tpsTable ? new QuorTableDesc : nullptr;
+        QuorTableDesc* plain = c.plainTable ? new QuorTableDesc : nullptr;
+        if (tps)
+            description->m_tableDescs["veTableTblTPS"] = tps;
+        if (plain)
+            description->m_tableDescs["veTableTbl"] = plain;
+
+        command();
+        const std::vector<RTLiveAnalyzer*> open = analyzers();
+        ASSERT_EQ(open.size(), c.opened ? 1u : 0u) << c.what;
+        if (c.opened)
+        {
+            EXPECT_EQ(open[0]->getVeTable(), c.opened == 1 ? tps : plain) << c.what;
+            EXPECT_EQ(open[0]->GetName(), "VE Live Analyze");
+            EXPECT_TRUE(open[0]->IsShown());
+            // The second time only brings the open one forward.
+            command();
+            ASSERT_EQ(analyzers().size(), 1u) << c.what;
+            EXPECT_EQ(analyzers()[0], open[0]);
+            open[0]->Destroy();
+            wxTheApp->Yield(true);
+        }
+    }
+    // Without a loaded description nothing opens.
+    description->setLoaded(false);
+    command();
+    EXPECT_TRUE(analyzers().empty());
+}
+
+TEST_F(MainFrameNoticesTest, WizardsAreSkippedWithoutTheEcu)
+{
+    build();
+    CancelEvery<TPSCalibrationWizard> wizards;
+    CancelEvery<WBO2CalibrationDialog> dialogs;
+    for (bool loaded : {false, true})
+    {
+        MTConfigData::getGlobal()->setLoaded(loaded);
+        for (int id : {MF_TPS_CALIBRATION_WIZARD, MF_WBO2_CALIBRATION_NEW})
+        {
+            wxCommandEvent event(wxEVT_MENU, id);
+            EXPECT_FALSE(frame->ProcessWindowEvent(event)) << "skipped, loaded " << loaded;
+            EXPECT_EQ(frame->getLastCommandHandler(), "OnWizards");
+        }
+    }
+    EXPECT_EQ(wizards.count + dialogs.count, 0);
+    EXPECT_TRUE(MainFrame::hasHandlerBody("OnWizards"));
+    EXPECT_TRUE(MainFrame::hasHandlerBody("OnLiveVeAnalyzer"));
+}
+
+TEST(WBO2CalibrationDialogTest, HeatingShowsBelowTheThresholdOnly)
+{
+    WBO2CalibrationDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+    dialog.setHeatingThreshold(8.0);
+    const struct
+    {
+        double value;
+        bool heating;
+    } values[] = {{0.0, true}, {7.99, true}, {8.0, false}, {12.5, false}, {-1.0, true}};
+    for (const auto& v : values)
+    {
+        dialog.setLiveValue(v.value);
+        EXPECT_EQ(dialog.isHeating(), v.heating) << v.value;
+        EXPECT_EQ(dialog.getStatusText(), v.heating ? "HEATING..." : "") << v.value;
+    }
+}
+
+namespace
+{
+// The saving of the image needs a supported version, its installed header and description.
+class MainFrameSaveConfigTest : public MainFrameNoticesTest
+{
+protected:
+    void SetUp() override
+    {
+        build();
+        info().setSerialNumber("v2.1_u012345");
+        info().setDevice(1);
+    }
+    FirmwareInfo& info() { return frame->getController()->getFirmwareInfo(); }
+    static wxString headerFor(const wxString& version)
+    {
+        return DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_" + version + "/global.h";
+    }
+    void installHeader(const wxString& version)
+    {
+        wxFileName::Mkdir(wxFileName(headerFor(version)).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TempDir::writeText(headerFor(version), "#define QUOR_HEADER 1\n");
+    }
+    static size_t filesIn(const wxString& folder)
+    {
+        wxArrayString files;
+        if (wxDirExists(folder))
+            wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        return files.size();
+    }
+};
+}
+
+TEST_F(MainFrameSaveConfigTest, FailuresAreReportedOnlyWhenAsked)
+{
+    struct Case
+    {
+        const char* version;
+        bool header, loaded;
+        const char* notice;
+        const char* logLine;
+    } cases[] = {
+        {"", true, true, "Firmware version is not available!", "Can't save config: firmware version is not available!"},
+        {"2.0.1", true, true, "Detected firmware version is not supported!",
+         "Can't save config: detected firmware version is not supported!"},
+        {"1.3.1", false, true, "Detected firmware version is not installed!",
+         "Can't save config: detected firmware version is not installed!"},
+        {"1.3.2", true, false, "Detected firmware version is not installed!",
+         "Can't save config: detected firmware version is not installed!"},
+    };
+    const wxString folder = DirHelper::getDir(DirHelper::DIR_ECU, true);
+    const size_t before = filesIn(folder);
+    for (const Case& c : cases)
+    {
+        info().setVersionString(c.version);
+        info().setDevice(1);
+        if (c.header)
+            installHeader(c.version);
+        MTConfigData::getGlobal()->setLoaded(c.loaded);
+        for (bool report : {false, true})
+        {
+            LogCapture log;
+            EXPECT_FALSE(frame->saveConfigLocally(report)) << c.version;
+            EXPECT_EQ(log.countContaining(c.logLine), 1u) << c.version;
+            EXPECT_EQ(InfoWindow::findOpen(c.notice, 35) != nullptr, report) << c.version << report;
+            EXPECT_EQ(InfoWindow::findOpen("Config file has been saved", 131), nullptr);
+        }
+        for (wxWindow* w : wxTopLevelWindows)
+            if (dynamic_cast<InfoWindow*>(w))
+                w->Destroy();
+        wxTheApp->Yield(true);
+    }
+    EXPECT_EQ(filesIn(folder), before);
+}
+
+TEST_F(MainFrameSaveConfigTest, SavesTheEcuImageWithItsIdentityAndNeverLeavesAHalfFile)
+{
+    info().setVersionString("1.2.34");
+    info().setDevice(1);
+    installHeader("1.2.34");
+    MTConfigData* description = MTConfigData::getGlobal();
+    description->setLoaded(true);
+    description->getSymbolMgr().m_headerSymbols["idle"] = Symbol::newConstant("idle", 2, 5);
+    STDataMgrFacade* manager = frame->getController()->getSTDataMgr();
+    manager->getEcuModel()->setByte(0x2A, 2, 5, STDataModelBase::USER_FORCE_WRITE);
+    // The working model's unsent edit is not the ECU's configuration.
+    manager->getWorkingModel()->setByte(0x2B, 2, 5, STDataModelBase::USER_FORCE_WRITE);
+
+    const wxString folder = DirHelper::getDir(DirHelper::DIR_ECU, true);
+    LogCapture log;
+    ASSERT_TRUE(frame->saveConfigLocally(true));
+    const wxString path = frame->getLastSavedConfig();
+    EXPECT_TRUE(path.StartsWith(folder)) << path;
+    EXPECT_TRUE(path.EndsWith(".quorcfg")) << path;
+    const wxString text = wxString::FromUTF8(TempDir::readText(path));
+    EXPECT_TRUE(text.Contains("# SerialNumber: v2.1_u012345\n")) << text;
+    EXPECT_TRUE(text.Contains("# Version: 1.2.34\n")) << text;
+    EXPECT_TRUE(text.Contains("\nidle=2A\n")) << text;
+    EXPECT_NE(InfoWindow::findOpen("Config file has been saved", 131), nullptr);
+    EXPECT_EQ(log.countContaining("Config has been saved as " + path), 1u);
+    EXPECT_EQ(filesIn(folder), 1u) << "no temporary file stays behind";
+
+    // A second save names a new file; the first stays as it was.
+    ASSERT_TRUE(frame->saveConfigLocally(false));
+    EXPECT_NE(frame->getLastSavedConfig(), path);
+    EXPECT_EQ(wxString::FromUTF8(TempDir::readText(path)), text);
+
+    // The ECU's folder cannot be written: false, and nothing is left.
+    const wxString moved = folder.substr(0, folder.length() - 1) + "-moved";
+    ASSERT_TRUE(wxRenameFile(folder.substr(0, folder.length() - 1), moved));
+    TempDir::writeText(folder.substr(0, folder.length() - 1), "not a folder");
+    EXPECT_FALSE(frame->saveConfigLocally(true));
+    EXPECT_EQ(frame->getLastSavedConfig().StartsWith(folder), true) << "the last good save is kept";
+    EXPECT_NE(InfoWindow::findOpen("Can't save config!", 35), nullptr);
+    wxRemoveFile(folder.substr(0, folder.length() - 1));
+    EXPECT_TRUE(wxRenameFile(moved, folder.substr(0, folder.length() - 1)));
 }
 
 namespace
@@ -436,10 +855,14 @@ protected:
         persona.installOn(ecu);
         ecu.setMode(EcuSimulator::MODE_MEGATUNE);
         // The connection validates against the firmware's installed header.
-        const wxString header = DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_" +
-                                FirmwareIdentityPersona::kEcuVersion + "/global.h";
+        const wxString header = headerPath();
         wxFileName::Mkdir(wxFileName(header).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         TempDir::writeText(header, "#define QUOR_HEADER 1\n");
+    }
+    static wxString headerPath()
+    {
+        return DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_" + FirmwareIdentityPersona::kEcuVersion +
+               "/global.h";
     }
     ~MainFrameFirmwareUploadTest() override { server.stop(); }
 
@@ -482,8 +905,10 @@ TEST_F(MainFrameFirmwareUploadTest, SimulatedK5ConnectsAndUploadWaitsForTheDownl
         [&] { return userLog->has("ECU (K5) has been connected on port: " + server.ptyPath()); }, 5000));
 
     LogCapture log;
+    // Without the firmware's installed header the image cannot be saved here, so the
+    // download comes first.
+    wxRemoveFile(headerPath());
     firmwareUpload();
-    // The image cannot be saved here, so the download comes first.
     EXPECT_TRUE(frame->isSaveDeviceConfigPending());
     EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), 0u);
     downloaded();
@@ -497,4 +922,144 @@ TEST_F(MainFrameFirmwareUploadTest, SimulatedK5ConnectsAndUploadWaitsForTheDownl
     EXPECT_FALSE(frame->isSaveDeviceConfigPending());
     downloaded();
     EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), 1u);
+}
+
+TEST_F(MainFrameFirmwareUploadTest, AFailedDownloadClearsThePendingUpload)
+{
+    connect();
+    LogCapture log;
+    wxRemoveFile(headerPath());
+    firmwareUpload();
+    EXPECT_TRUE(frame->isSaveDeviceConfigPending());
+    // The download director cannot produce the file and says so.
+    ASSERT_TRUE(EventPump::until([&] { return !frame->isSaveDeviceConfigPending(); }, 5000));
+    EXPECT_TRUE(userLog->has("Config download failed!\nThe firmware upload does not follow."));
+    EXPECT_NE(InfoWindow::findOpen("Config download failed!\nThe firmware upload does not follow.", 35), nullptr);
+    // A download that completes later belongs to nobody's upload.
+    downloaded();
+    EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), 0u);
+}
+
+TEST_F(MainFrameFirmwareUploadTest, SavedLocallyTheUploadGoesStraightOn)
+{
+    connect();
+    ASSERT_TRUE(MTConfigData::getGlobal() && MTConfigData::getGlobal()->isLoaded());
+    LogCapture log;
+    firmwareUpload();
+    EXPECT_FALSE(frame->isSaveDeviceConfigPending());
+    EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), 1u);
+    const wxString saved = frame->getLastSavedConfig();
+    ASSERT_FALSE(saved.empty());
+    EXPECT_TRUE(wxString::FromUTF8(TempDir::readText(saved)).Contains(wxString("# SerialNumber: ") + FirmwareIdentityPersona::kEcuSerial));
+    EXPECT_EQ(log.countContaining("Config has been saved as " + saved), 1u);
+}
+
+TEST_F(MainFrameFirmwareUploadTest, CalibrationWizardsRunWithTheEcu)
+{
+    connect();
+    ASSERT_TRUE(MTConfigData::getGlobal() && MTConfigData::getGlobal()->isLoaded());
+    int wizards = 0, dialogs = 0;
+    double threshold = 0;
+    wxString status;
+    {
+        DialogTestSupport::WhenModal<TPSCalibrationWizard> answer([&](TPSCalibrationWizard* wizard) {
+            wizards += wizard->GetParent() == frame && wizard->getSTDataMgr() == frame->getController()->getSTDataMgr();
+            wizard->EndModal(wxID_CANCEL);
+        });
+        wxCommandEvent event(wxEVT_MENU, MF_TPS_CALIBRATION_WIZARD);
+        EXPECT_TRUE(frame->ProcessWindowEvent(event));
+    }
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> answer([&](WBO2CalibrationDialog* wbo2) {
+            dialogs += wbo2->getCommandRequest() == frame->getController()->getDevice();
+            threshold = wbo2->getHeatingThreshold();
+            status = wbo2->getStatusText();
+            wbo2->EndModal(wxID_OK);
+        });
+        wxCommandEvent event(wxEVT_MENU, MF_WBO2_CALIBRATION_NEW);
+        EXPECT_TRUE(frame->ProcessWindowEvent(event));
+    }
+    EXPECT_EQ(wizards, 1);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_DOUBLE_EQ(threshold, 8.0);
+    EXPECT_EQ(status, "HEATING...");
+}
+
+namespace
+{
+// A reconnection after the link went quiet, with a cell changed while it was down.
+class MainFrameReconnectTest : public MainFrameFirmwareUploadTest
+{
+protected:
+    void loseTheLinkAndChangeTheCell()
+    {
+        manager = frame->getController()->getSTDataMgr();
+        viewer.reset(new CellViewer(*cell));
+        manager->registerViewer(viewer.get());
+        ecuByte = persona.megatune().pageImage(2)[5];
+        edited = static_cast<uint8_t>(ecuByte + 5);
+        persona.megatune().silencePolls(MegatunePersona::kAlways);
+        ASSERT_TRUE(EventPump::until([&] { return !frame->getController()->isConnected(); }, 30000));
+        manager->setRawValue(*cell, 0, 0, edited);
+        ASSERT_TRUE(manager->hasPendingChanges());
+        burnsBefore = persona.megatune().burns();
+    }
+    void TearDown() override
+    {
+        viewer.reset();
+        MainFrameFirmwareUploadTest::TearDown();
+    }
+
+    const std::unique_ptr<Symbol> cell{Symbol::newConstant("cell", 2, 5)};
+    std::unique_ptr<CellViewer> viewer;
+    STDataMgrFacade* manager = nullptr;
+    uint8_t ecuByte = 0;
+    uint8_t edited = 0;
+    int burnsBefore = 0;
+};
+}
+
+TEST_F(MainFrameReconnectTest, TheSameEcuGetsTheChangesWrittenAndBurned)
+{
+    connect();
+    loseTheLinkAndChangeTheCell();
+    int asked = 0;
+    DialogTestSupport::WhenModal<DifferentConfigDialog> answer([&](DifferentConfigDialog* d) {
+        asked += d->GetParent() == frame && d->getSelection() == DifferentConfigDialog::WRITE_CHANGES;
+        d->EndModal(wxID_OK);
+    });
+    persona.megatune().silencePolls(0);
+    ASSERT_TRUE(EventPump::until([&] { return asked > 0; }, 30000));
+    EXPECT_TRUE(EventPump::until([&] { return persona.megatune().pageImage(2)[5] == edited; }, 10000));
+    EXPECT_TRUE(EventPump::until([&] { return persona.megatune().burns() > burnsBefore; }, 10000));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(viewer->commits, 1);
+    EXPECT_EQ(manager->getEcuModel()->getRawData(2, 5), edited);
+}
+
+TEST_F(MainFrameReconnectTest, AnotherSerialNumberGetsNothingAndTheUserIsTold)
+{
+    connect();
+    loseTheLinkAndChangeTheCell();
+    const std::string otherSerial = "v2.1_u054321";
+    ecu.onText("mci", [otherSerial](EcuSimulator& device) { device.sendBytes(FirmwareIdentityPersona::bytes(otherSerial)); });
+    int asked = 0;
+    DialogTestSupport::WhenModal<DifferentConfigDialog> answer([&](DifferentConfigDialog* d) {
+        ++asked;
+        d->EndModal(wxID_OK);
+    });
+    persona.megatune().silencePolls(0);
+    const auto told = [&] {
+        return std::any_of(userLog->lines.begin(), userLog->lines.end(), [&](const wxString& line) {
+            return line.Contains("is not the one the changes were made for") && line.Contains(otherSerial);
+        });
+    };
+    ASSERT_TRUE(EventPump::until(told, 30000));
+    EventPump::forMs(300);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(viewer->commits, 0);
+    EXPECT_EQ(persona.megatune().pageImage(2)[5], ecuByte);
+    EXPECT_EQ(persona.megatune().burns(), burnsBefore);
+    EXPECT_TRUE(manager->hasPendingChanges()) << "kept, unsent";
+    EXPECT_EQ(manager->getWorkingModel()->getRawData(2, 5), edited);
 }

@@ -1,0 +1,30 @@
+#include "widgets/CarrierWidgetPlacer.h"
+
+#include "widgets/GaugeCarrierBaseDesc.h"
+
+#include <wx/sizer.h>
+#include <wx/window.h>
+
+void CarrierWidgetPlacer::place(GaugeCarrierBaseDesc& carrier, wxWindow* widget, wxWindow* panel, int width,
+                                int height)
+{
+    if (!carrier.m_singleWidget)
+    {
+        widget->SetSize(width, height);
+        return;
+    }
+    if (wxWindow* parent = carrier.m_parentWindow)
+    {
+        parent->SetInitialSize(wxSize(300, 300));
+        // wx takes the initial size as the least size too, which would keep a smaller record
+        // from its own size.
+        parent->SetMinSize(wxDefaultSize);
+        parent->SetSize(width, height);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(widget, 1, wxEXPAND);
+        if (panel != nullptr)
+            sizer->Add(panel, 0, wxEXPAND);
+        parent->SetSizer(sizer, true);
+    }
+    widget->SetFocus();
+}

@@ -1,0 +1,960 @@
+#include "gui/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "app/QuorTuneCore.h"
+#include "bitmapcanvas/bcMessageDialog.h"
+#include "bitmapcanvas/bcStatusBar.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "common/DirHelper.h"
+#include "common/QuorGUICommandEvent.h"
+#include "common/RecentQuorFiles.h"
+#include "common/UserLog.h"
+#include "device/QuorDeviceController.h"
+#include "editors/ConfigSwitchAdvancedUploadDialog.h"
+#include "gui/FileOpenDlg.h"
+#include "gui/FirmwareConfigManager.h"
+#include "gui/FrameLayoutHandler.h"
+#include "gui/MainFrameCommands.h"
+#include "gui/OpenQuorCfgDialog.h"
+#include "gui/WorkingDirDb.h"
+#include "parsers/MTConfigData.h"
+#include "rtdatastat/RTDataStat.h"
+#include "triggerlog/TriggerLogGraph.h"
+#include "triggerlog/TriggerLogManager.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+
+#include "ecusim/ConnectionPersona.h"
+#include "ecusim/EcuSimServer.h"
+#include "ecusim/EcuSimulator.h"
+#include "ecusim/FirmwareIdentityPersona.h"
+#include "ecusim/MegatunePersona.h"
+#include "support/CanvasDialogSupport.h"
+#include "support/DialogTestSupport.h"
+#include "support/EventPump.h"
+#include "support/LogCapture.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+::testing::Environment* const kTheme = ::testing::AddGlobalTestEnvironment(new CanvasDialogSupport::DefaultTheme);
+
+// Keeps what reaches the user log window.
+class UserLogLines : public UserLogWindowBase
+{
+public:
+    UserLogLines() { UserLog::setWindow(this, 5); }
+    ~UserLogLines() override { UserLog::clearWindow(); }
+    void addMessage(int, const wxString& text, int, int) override { lines.push_back(text); }
+    void clear() override { lines.clear(); }
+    ObserverBase* getObserver() override { return nullptr; }
+
+    std::vector<wxString> lines;
+};
+
+// Answers every modal dialog without showing it and records what it would have shown. The
+// answer function gets the dialog; wxID_NONE from it (or no function) cancels.
+class Modals : public wxModalDialogHook
+{
+public:
+    struct Shown
+    {
+        wxString title;
+        wxString message;
+        std::vector<wxString> buttons;
+    };
+    using Answer = std::function<int(wxDialog*)>;
+
+    Modals() { Register(); }
+    ~Modals() override { Unregister(); }
+
+    void answer(Answer how) { m_answer = std::move(how); }
+    std::vector<wxString> messages() const
+    {
+        std::vector<wxString> out;
+        for (const Shown& s : shown)
+            out.push_back(s.message);
+        return out;
+    }
+    size_t countMessage(const wxString& start) const
+    {
+        return static_cast<size_t>(std::count_if(shown.begin(), shown.end(),
+                                                 [&](const Shown& s) { return s.message.StartsWith(start); }));
+    }
+
+    std::vector<Shown> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        Shown seen;
+        seen.title = dialog->GetTitle();
+        if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
+        {
+            seen.message = box->getMessage();
+            seen.buttons = CanvasDialogSupport::buttonLabelsOf(box);
+        }
+        else if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            seen.message = box->GetMessage();
+        shown.push_back(seen);
+        const int result = m_answer ? m_answer(dialog) : wxID_NONE;
+        return result == wxID_NONE ? wxID_CANCEL : result;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    Answer m_answer;
+};
+
+// The file dialog answered with the path, as the user would choose it.
+int chooseFile(wxDialog* dialog, const wxString& path)
+{
+    auto* files = dynamic_cast<wxFileDialog*>(dialog);
+    if (!files)
+        return wxID_NONE;
+    files->SetPath(path);
+    EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
+    return wxID_OK;
+}
+
+// The device events that reach the layout handler.
+class ToolBarEvents : public wxEvtHandler
+{
+public:
+    explicit ToolBarEvents(FrameLayoutHandler* handler) : m_handler(handler)
+    {
+        m_handler->Bind(wxEVT_QUOR_DEVICE_CONTROLLER, &ToolBarEvents::onEvent, this);
+    }
+    ~ToolBarEvents() override { m_handler->Unbind(wxEVT_QUOR_DEVICE_CONTROLLER, &ToolBarEvents::onEvent, this); }
+    size_t stopped() const
+    {
+        return static_cast<size_t>(std::count_if(events.begin(), events.end(), [](const Seen& e) {
+            return e.id == QuorDeviceControllerEvent::QDC_EVENT_STOPPED && e.pageCount == -1 && e.pageIndex == -1;
+        }));
+    }
+
+    struct Seen
+    {
+        int id;
+        int pageCount;
+        int pageIndex;
+    };
+    std::vector<Seen> events;
+
+private:
+    void onEvent(QuorDeviceControllerEvent& event)
+    {
+        events.push_back({event.GetId(), event.getPageCount(), event.getPageIndex()});
+        event.Skip();
+    }
+    FrameLayoutHandler* m_handler;
+};
+
+wxString fixture(const char* relative)
+{
+    return wxString(TB_TEST_DATA_DIR) + "/" + relative;
+}
+
+bool sameFolder(const wxString& a, const wxString& b)
+{
+    return wxFileName::DirName(a).SameAs(wxFileName::DirName(b));
+}
+
+class MainFrameOpenFilesTest : public ::testing::Test
+{
+protected:
+    MainFrameOpenFilesTest()
+    {
+        // The configuration files name this version; its description is installed.
+        const wxString header = DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_" +
+                                FirmwareIdentityPersona::kEcuVersion + "/global.h";
+        wxFileName::Mkdir(wxFileName(header).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TempDir::writeText(header, "#define QUOR_HEADER 1\n");
+    }
+    void build(const wxStringToStringHashMap& options = wxStringToStringHashMap(), const std::string& settings = "")
+    {
+        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
+        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), options);
+        frame->Show();
+        toolBar = std::make_unique<ToolBarEvents>(frame->getFrameLayoutHandler());
+    }
+    void closeFrame()
+    {
+        if (!frame)
+            return;
+        toolBar.reset();
+        if (QuorDeviceController* device = frame->getController()->getDevice())
+            device->stopDevice(true);
+        EventPump::forMs(20);
+        frame->Destroy();
+        for (wxWindow* w : wxTopLevelWindows)
+            w->Destroy();
+        wxTheApp->Yield(true);
+        // Separate viewers end themselves once their frames are gone.
+        EXPECT_TRUE(EventPump::until([] { return QuorTuneCore::getLiveCount() == 0; }, 5000));
+        frame = nullptr;
+    }
+    void TearDown() override
+    {
+        closeFrame();
+        MTConfigData::destroyGlobal();
+    }
+
+    // A log that the reader takes, under the given name in the files folder.
+    wxString logFile(const wxString& name)
+    {
+        const wxString path = files.file(name);
+        wxCopyFile(fixture("device/v2_40_blocks.quorlog"), path);
+        return path;
+    }
+    wxString configFile(const wxString& name, const wxString& version)
+    {
+        const wxString path = files.file(name);
+        TempDir::writeText(path, std::string("# Version: ") + version.ToStdString() +
+                                     "\n# Signature: K5 test\n# SerialNumber: 1234\nveBins1=10\nveBins2=20\n");
+        return path;
+    }
+    wxString installedConfig(const wxString& name) { return configFile(name, FirmwareIdentityPersona::kEcuVersion); }
+
+    void menuCommand(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+    }
+    wxString statusText(int field) const { return frame->getQuorStatusBar()->GetStatusText(field); }
+    wxString firstItemLabel(wxMenu* menu) const
+    {
+        return menu && menu->GetMenuItemCount() > 0 ? menu->FindItemByPosition(0)->GetItemLabel() : wxString();
+    }
+    // The item that names the path, wherever the store's order put it.
+    static int itemIdFor(wxMenu* menu, const wxString& path)
+    {
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (wxMenuItem::GetLabelText(item->GetItemLabel()).AfterFirst(' ').Trim(false) == path)
+                return item->GetId();
+        return wxID_NONE;
+    }
+    // Files recorded in the same second have no order among them: each case starts afresh.
+    static void forgetRecentFiles()
+    {
+        for (bool isLog : {true, false})
+        {
+            const wxArrayString recent = RecentQuorFiles::getList(isLog, 10);
+            for (const wxString& path : recent)
+                RecentQuorFiles::deleteFile(path, isLog);
+        }
+    }
+    int firstItemId(wxMenu* menu) const
+    {
+        return menu && menu->GetMenuItemCount() > 0 ? menu->FindItemByPosition(0)->GetId() : wxID_NONE;
+    }
+    bool sent(int kind) const
+    {
+        for (const FrameLayoutHandler::SentObject& s : frame->getFrameLayoutHandler()->getSentObjects())
+            if (s.kind == kind)
+                return true;
+        return false;
+    }
+
+    // What every road that made the file the input leaves behind.
+    void expectOpened(const wxString& path, bool isLog)
+    {
+        // A log is read on a worker: its road ends once the status names it.
+        const wxString status = (isLog ? " Log: " : " Config: ") + wxFileName(path).GetName();
+        EventPump::until([&] { return statusText(2) == status; }, 10000);
+        EventPump::forMs(50);
+        EXPECT_TRUE(frame->getInputSourceMenu()->IsChecked(isLog ? MF_OPEN_LOG : MF_OPEN_CONFIG)) << path;
+        EXPECT_EQ(frame->getController()->getOfflineState(), isLog ? 1 : 2) << path;
+        // The stopped-device notice is the tool bars' own: the window's status stays.
+        EXPECT_EQ(statusText(2), (isLog ? " Log: " : " Config: ") + wxFileName(path).GetName()) << path;
+        EXPECT_TRUE(statusText(1).StartsWith(" Firmware: ")) << statusText(1);
+        EXPECT_EQ(statusText(4), " RT flow: N/A");
+        const wxArrayString recent = RecentQuorFiles::getList(isLog, 10);
+        ASSERT_FALSE(recent.empty()) << path;
+        EXPECT_EQ(recent[0], path);
+        wxMenu* submenu = isLog ? frame->getRecentLogMenu() : frame->getRecentConfigMenu();
+        EXPECT_EQ(firstItemLabel(submenu), "&1  " + path);
+        EXPECT_TRUE(sameFolder(DirHelper::getDir(1), wxFileName(path).GetPath())) << DirHelper::getDir(1);
+        EXPECT_EQ(toolBar->stopped(), 1u) << path;
+        if (isLog)
+        {
+            for (int kind : {3, 10, 27})
+                EXPECT_TRUE(sent(kind)) << kind;
+        }
+    }
+
+    SettingsDir dir;
+    TempDir files;
+    Modals modals;
+    MainFrame* frame = nullptr;
+    std::unique_ptr<ToolBarEvents> toolBar;
+};
+}
+
+TEST(OpenQuorCfgDialogTest, MaskChoosesTheButtonsAndEachAnswers)
+{
+    struct Case
+    {
+        int mask;
+        std::vector<wxString> labels;
+        std::vector<int> answers;
+    } cases[] = {
+        {15, {"Config upload", "Config Upload Advanced", "Config Verify", "Go offline", "Cancel"}, {0, 1, 2, 3, 4}},
+        {7, {"Config upload", "Config Upload Advanced", "Config Verify", "Go offline"}, {0, 1, 2, 3}},
+        {13, {"Config upload", "Go offline", "Cancel"}, {0, 3, 4}},
+        {8, {"Cancel"}, {4}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<wxString> labels;
+        {
+            OpenQuorCfgDialog dialog(nullptr, wxID_ANY, "Open config", c.mask);
+            for (wxButton* button : dialog.getChoiceButtons())
+                labels.push_back(button->GetLabel());
+            EXPECT_EQ(dialog.GetName(), "dialogBox");
+            EXPECT_NE(std::find(DialogTestSupport::staticTextsOf(&dialog).begin(),
+                                DialogTestSupport::staticTextsOf(&dialog).end(),
+                                "ECU is connected. Please, choose an option."),
+                      DialogTestSupport::staticTextsOf(&dialog).end());
+        }
+        EXPECT_EQ(labels, c.labels) << c.mask;
+        // Pressing each button of a shown dialog ends it with that button's answer.
+        for (size_t i = 0; i < c.answers.size(); ++i)
+        {
+            OpenQuorCfgDialog dialog(nullptr, wxID_ANY, "Open config", c.mask);
+            DialogTestSupport::WhenModal<OpenQuorCfgDialog> press(
+                [i](OpenQuorCfgDialog* d) { DialogTestSupport::click(d->getChoiceButtons()[i]); });
+            EXPECT_EQ(dialog.ShowModal(), c.answers[i]) << c.mask << " " << c.labels[i];
+        }
+    }
+}
+
+TEST(FileOpenDlgTest, ListsTheKindsAskedForInAnyCaseAndAnswersByButton)
+{
+    TempDir folder;
+    for (const char* name : {"a.quorlog", "B.QUORCFG", "c.TriggerLog", "d.txt", "e.quorlog.bak"})
+        TempDir::writeText(folder.file(name), "");
+    struct Case
+    {
+        int kinds;
+        std::vector<wxString> names;
+    } cases[] = {{7, {"B.QUORCFG", "a.quorlog", "c.TriggerLog"}},
+                 {1, {"a.quorlog"}},
+                 {2, {"B.QUORCFG"}},
+                 {4, {"c.TriggerLog"}}};
+    for (const Case& c : cases)
+    {
+        FileOpenDlg dialog(nullptr, "Open QUOR related files", folder.path(), c.kinds);
+        const wxArrayString listed = dialog.getFileNames();
+        std::vector<wxString> names(listed.begin(), listed.end());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names) << c.kinds;
+    }
+
+    FileOpenDlg dialog(nullptr, "Open QUOR related files", folder.path(), 7);
+    EXPECT_EQ(dialog.getSelectedPath(true), "") << "nothing chosen yet";
+    EXPECT_FALSE(dialog.selectFile("d.txt"));
+    ASSERT_TRUE(dialog.selectFile("a.quorlog"));
+    EXPECT_EQ(dialog.getSelectedPath(false), "a.quorlog");
+    EXPECT_EQ(dialog.getSelectedPath(true), folder.file("a.quorlog"));
+    std::vector<std::pair<int, wxString>> buttons;
+    for (wxButton* b : DialogTestSupport::buttonsOf(&dialog))
+        buttons.emplace_back(b->GetId(), b->GetLabel());
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), std::make_pair(int(wxID_OK), wxString("&Open"))), buttons.end());
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), std::make_pair(int(wxID_YES), wxString("Open to separate frame"))),
+              buttons.end());
+    for (int answer : {wxID_OK, wxID_YES})
+    {
+        DialogTestSupport::WhenModal<FileOpenDlg> press([answer](FileOpenDlg* d) {
+            for (wxButton* b : DialogTestSupport::buttonsOf(d))
+                if (b->GetId() == answer)
+                    DialogTestSupport::click(b);
+        });
+        EXPECT_EQ(dialog.ShowModal(), answer);
+    }
+    // Drops on the dialog still open nothing.
+    dialog.m_ownDrag = true;
+    EXPECT_TRUE(dialog.OnDropFiles(wxArrayString()));
+    EXPECT_FALSE(dialog.m_ownDrag);
+}
+
+TEST_F(MainFrameOpenFilesTest, LogOpensByEveryRoad)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void(const wxString&)> open;
+        bool commandLine;
+    };
+    const Road roads[] = {
+        {"menu",
+         [this](const wxString& path) {
+             modals.answer([path](wxDialog* d) { return chooseFile(d, path); });
+             menuCommand(MF_OPEN_LOG);
+         },
+         false},
+        {"recent item",
+         [this](const wxString& path) {
+             RecentQuorFiles::updateFile(path, true);
+             frame->updateRecentMenus(1);
+             ASSERT_EQ(firstItemLabel(frame->getRecentLogMenu()), "&1  " + path);
+             menuCommand(firstItemId(frame->getRecentLogMenu()));
+         },
+         false},
+        {"drop",
+         [this](const wxString& path) {
+             wxArrayString dropped;
+             dropped.Add(path);
+             EXPECT_TRUE(frame->DropFiles(dropped));
+         },
+         false},
+        {"gui command",
+         [this](const wxString& path) {
+             QuorGUICommandEvent event(MainFrame::kCommandOpenLogFile);
+             event.setVariant(wxVariant(path));
+             frame->GetEventHandler()->ProcessEvent(event);
+         },
+         false},
+        {"-play",
+         [this](const wxString&) {
+             wxActivateEvent event(wxEVT_ACTIVATE, true);
+             frame->GetEventHandler()->ProcessEvent(event);
+         },
+         true},
+    };
+    int n = 0;
+    for (const Road& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        // A folder of its own per road: the working folder must follow the file.
+        const wxString folder = files.file(wxString::Format("road%d", n));
+        wxFileName::Mkdir(folder);
+        const wxString path = logFile(wxString::Format("road%d/Run%d.QuorLog", n, n));
+        ++n;
+        forgetRecentFiles();
+        wxStringToStringHashMap options;
+        if (road.commandLine)
+            options["-play"] = path;
+        build(options);
+        road.open(path);
+        expectOpened(path, true);
+        closeFrame();
+    }
+}
+
+TEST_F(MainFrameOpenFilesTest, ConfigOpensByEveryRoad)
+{
+    struct Road
+    {
+        const char* name;
+        std::function<void(const wxString&)> open;
+    };
+    const Road roads[] = {
+        {"menu",
+         [this](const wxString& path) {
+             modals.answer([path](wxDialog* d) { return chooseFile(d, path); });
+             menuCommand(MF_OPEN_CONFIG);
+         }},
+        {"recent item",
+         [this](const wxString& path) {
+             RecentQuorFiles::updateFile(path, false);
+             frame->updateRecentMenus(2);
+             menuCommand(firstItemId(frame->getRecentConfigMenu()));
+         }},
+        {"drop",
+         [this](const wxString& path) {
+             wxArrayString dropped;
+             dropped.Add(path);
+             EXPECT_TRUE(frame->DropFiles(dropped));
+         }},
+        {"gui command 7",
+         [this](const wxString& path) {
+             QuorGUICommandEvent event(7);
+             event.setVariant(wxVariant(path));
+             frame->GetEventHandler()->ProcessEvent(event);
+         }},
+    };
+    int n = 0;
+    for (const Road& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        wxFileName::Mkdir(files.file(wxString::Format("cfg%d", n)));
+        const wxString path = installedConfig(wxString::Format("cfg%d/Tune%d.QUORCFG", n, n));
+        ++n;
+        forgetRecentFiles();
+        build();
+        road.open(path);
+        expectOpened(path, false);
+        EXPECT_EQ(modals.countMessage("Header not found"), 0u);
+        closeFrame();
+    }
+}
+
+TEST_F(MainFrameOpenFilesTest, OpeningALogClosesTheStatisticsWindow)
+{
+    build();
+    auto* statistics = new RTDataStat(frame);
+    statistics->Show();
+    const int id = statistics->GetId();
+    frame->setRtDataStatId(id);
+    frame->openLog(logFile("stat.quorlog"));
+    EXPECT_EQ(wxWindow::FindWindowById(id), nullptr);
+    expectOpened(files.file("stat.quorlog"), true);
+}
+
+TEST_F(MainFrameOpenFilesTest, UnreadableLogChangesNothing)
+{
+    build();
+    UserLogLines userLog;
+    const wxString path = files.file("broken.quorlog");
+    TempDir::writeText(path, "not a log");
+    const int state = frame->getController()->getOfflineState();
+    const wxString field2 = statusText(2);
+    frame->getGaugeGroupManager()->showGroup("Main");
+    frame->openLog(path);
+    EventPump::until([&] { return !userLog.lines.empty(); }, 10000);
+    EventPump::forMs(50);
+    EXPECT_EQ(std::count(userLog.lines.begin(), userLog.lines.end(), "Cannot open log file: " + path), 1);
+    EXPECT_EQ(frame->getController()->getOfflineState(), state);
+    EXPECT_EQ(statusText(2), field2);
+    EXPECT_TRUE(RecentQuorFiles::getList(true, 10).empty());
+    EXPECT_EQ(toolBar->stopped(), 0u);
+    EXPECT_FALSE(sent(10));
+    EXPECT_TRUE(frame->getGaugeGroupManager()->isGroupShown("Main"));
+}
+
+TEST_F(MainFrameOpenFilesTest, ConfigOfUninstalledVersionOrWithoutHeaderOpensNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* version;
+        bool headerWarning;
+    } cases[] = {
+        {"uninstalled", "# Version: 9.9.99\n# Signature: K5 test\nveBins1=10\n", "9.9.99", false},
+        {"no header", "veBins1=10\nveBins2=20\n", "", true},
+    };
+    build();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UserLogLines userLog;
+        modals.shown.clear();
+        const wxString path = files.file(wxString(c.name) + ".quorcfg");
+        TempDir::writeText(path, c.text);
+        const int state = frame->getController()->getOfflineState();
+        LogCapture log;
+        frame->openQuorCfg(path);
+        EXPECT_EQ(log.countContaining("MainFrame::openQuorCfg() - ver: " + wxString(c.version)), 1u);
+
+        // The header warning comes first, then the warning of the missing description.
+        std::vector<wxString> expected;
+        if (c.headerWarning)
+            expected.push_back("Header not found in the config file.\nAltough you can upload this config to the "
+                               "ECU, you can not open it in QuorTune");
+        ASSERT_EQ(modals.shown.size(), expected.size() + 1) << modals.shown.size();
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(modals.shown[i].message, expected[i]);
+        const Modals::Shown& missing = modals.shown.back();
+        EXPECT_EQ(missing.title, "Warning");
+        EXPECT_NE(std::find(missing.buttons.begin(), missing.buttons.end(), "Open webtool"), missing.buttons.end());
+
+        ASSERT_EQ(userLog.lines.size(), 2u);
+        // The user log holds HTML.
+        EXPECT_EQ(userLog.lines[0], "Can&#39;t open config!");
+        EXPECT_NE(userLog.lines[1], "");
+        EXPECT_EQ(frame->getController()->getOfflineState(), state);
+        EXPECT_TRUE(RecentQuorFiles::getList(false, 10).empty());
+        EXPECT_EQ(toolBar->stopped(), 0u);
+    }
+}
+
+TEST_F(MainFrameOpenFilesTest, DeletedRecentFileLeavesStoreAndSubmenu)
+{
+    struct Case
+    {
+        bool isLog;
+        const char* message;
+    } cases[] = {{true, "The selected log file does not exist any more"},
+                 {false, "The selected config file does not exist any more"}};
+    build();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        modals.shown.clear();
+        const wxString kept = files.file(c.isLog ? "kept.quorlog" : "kept.quorcfg");
+        const wxString gone = files.file(c.isLog ? "gone & lost.quorlog" : "gone & lost.quorcfg");
+        RecentQuorFiles::updateFile(kept, c.isLog);
+        RecentQuorFiles::updateFile(gone, c.isLog);
+        frame->updateRecentMenus(c.isLog ? 1 : 2);
+        wxMenu* submenu = c.isLog ? frame->getRecentLogMenu() : frame->getRecentConfigMenu();
+        ASSERT_EQ(submenu->GetMenuItemCount(), 2u);
+        menuCommand(itemIdFor(submenu, gone));
+
+        ASSERT_EQ(modals.shown.size(), 1u);
+        EXPECT_EQ(modals.shown[0].message, c.message);
+        EXPECT_EQ(modals.shown[0].title, "Error");
+        const wxArrayString recent = RecentQuorFiles::getList(c.isLog, 10);
+        EXPECT_EQ(std::vector<wxString>(recent.begin(), recent.end()), std::vector<wxString>{kept});
+        submenu = c.isLog ? frame->getRecentLogMenu() : frame->getRecentConfigMenu();
+        ASSERT_EQ(submenu->GetMenuItemCount(), 1u);
+        EXPECT_EQ(firstItemLabel(submenu), "&1  " + kept);
+    }
+}
+
+TEST_F(MainFrameOpenFilesTest, DropsTakeOneExistingFileOfOurKinds)
+{
+    build();
+    const wxString log = logFile("RUN.QUORLOG");
+    const wxString trigger = files.file("Teeth.TriggerLog");
+    const wxString text = files.file("notes.txt");
+    TempDir::writeText(trigger, "");
+    TempDir::writeText(text, "");
+    struct Case
+    {
+        std::vector<wxString> dropped;
+        bool taken;
+    } refused[] = {{{log, log}, false},
+                   {{files.file("gone.quorlog")}, false},
+                   {{text}, false},
+                   {{}, false}};
+    for (const Case& c : refused)
+    {
+        wxArrayString dropped;
+        for (const wxString& f : c.dropped)
+            dropped.Add(f);
+        EXPECT_FALSE(frame->DropFiles(dropped)) << (c.dropped.empty() ? wxString() : c.dropped[0]);
+    }
+    EXPECT_TRUE(RecentQuorFiles::getList(true, 10).empty()) << "a refused drop opens nothing";
+    EXPECT_EQ(frame->getTriggerLogGraph(), nullptr);
+
+    wxArrayString one;
+    one.Add(trigger);
+    ASSERT_TRUE(frame->DropFiles(one));
+    TriggerLogGraph* graph = frame->getTriggerLogGraph();
+    TriggerLogManager* manager = frame->getTriggerLogManager();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(graph->getManager(), manager);
+    EXPECT_EQ(graph->GetParent(), frame);
+    EXPECT_EQ(manager->getPath(), trigger);
+    EXPECT_EQ(manager->getGraph(), graph);
+    EXPECT_EQ(manager->getMode(), 2);
+    EXPECT_EQ(manager->getOwner(), frame);
+    // Another one replaces both.
+    ASSERT_TRUE(frame->DropFiles(one));
+    EXPECT_NE(frame->getTriggerLogGraph(), graph);
+}
+
+TEST_F(MainFrameOpenFilesTest, AdvancedBrowserRoutesByEndingAndButton)
+{
+    build();
+    const wxString log = logFile("Lap.QuorLog");
+    const wxString trigger = files.file("Crank.TRIGGERLOG");
+    TempDir::writeText(trigger, "");
+    RecentQuorFiles::updateFile(log, true);
+    struct Case
+    {
+        wxString name;
+        int answer;
+        int offlineState;
+        int viewersAdded;
+        bool triggerGraph;
+    } cases[] = {
+        {"Crank.TRIGGERLOG", wxID_YES, 0, 0, false},
+        {"Lap.QuorLog", wxID_YES, 0, 1, false},
+        {"Crank.TRIGGERLOG", wxID_CANCEL, 0, 0, false},
+        {"Crank.TRIGGERLOG", wxID_OK, 0, 0, true},
+        {"Lap.QuorLog", wxID_OK, 1, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name + wxString::Format(" %d", c.answer));
+        wxString title, folder;
+        modals.answer([&](wxDialog* d) {
+            auto* browser = dynamic_cast<FileOpenDlg*>(d);
+            if (!browser)
+                return int(wxID_NONE);
+            title = browser->GetTitle();
+            folder = browser->getFolder();
+            EXPECT_TRUE(browser->selectFile(c.name));
+            return c.answer;
+        });
+        const int viewers = QuorTuneCore::getLiveCount();
+        TriggerLogGraph* graphBefore = frame->getTriggerLogGraph();
+        menuCommand(MF_OPEN_FILES_ADVANCED);
+        EventPump::until([&] { return frame->getController()->getOfflineState() == c.offlineState; }, 10000);
+        EventPump::forMs(20);
+        EXPECT_EQ(title, "Open QUOR related files");
+        EXPECT_TRUE(sameFolder(folder, files.path())) << "starts in the newest log's folder: " << folder;
+        EXPECT_EQ(frame->getController()->getOfflineState(), c.offlineState);
+        EXPECT_EQ(QuorTuneCore::getLiveCount() - viewers, c.viewersAdded);
+        EXPECT_EQ(frame->getTriggerLogGraph() != graphBefore, c.triggerGraph);
+    }
+}
+
+TEST_F(MainFrameOpenFilesTest, CancelledFileDialogsChangeNothing)
+{
+    build();
+    for (int id : {MF_OPEN_LOG, MF_OPEN_CONFIG, MF_OPEN_LOG_FRAME})
+    {
+        modals.shown.clear();
+        const int viewers = QuorTuneCore::getLiveCount();
+        menuCommand(id);
+        EXPECT_EQ(modals.shown.size(), 1u) << "one file dialog";
+        EXPECT_EQ(frame->getController()->getOfflineState(), 0);
+        EXPECT_EQ(QuorTuneCore::getLiveCount(), viewers);
+    }
+    EXPECT_EQ(toolBar->stopped(), 0u);
+    EXPECT_EQ(frame->getLastCommandHandler(), "OnFileOpenCommand");
+}
+
+TEST_F(MainFrameOpenFilesTest, SeparateFrameMenuOpensAViewerAndKeepsTheInput)
+{
+    build();
+    const wxString log = logFile("apart.quorlog");
+    modals.answer([log](wxDialog* d) { return chooseFile(d, log); });
+    const int viewers = QuorTuneCore::getLiveCount();
+    menuCommand(MF_OPEN_LOG_FRAME);
+    EXPECT_EQ(QuorTuneCore::getLiveCount(), viewers + 1);
+    EXPECT_EQ(frame->getController()->getOfflineState(), 0);
+    EXPECT_TRUE(RecentQuorFiles::getList(true, 10).empty());
+}
+
+namespace
+{
+// A window connected to the simulated K5 over a pty.
+class MainFrameOnlineTest : public MainFrameOpenFilesTest
+{
+protected:
+    MainFrameOnlineTest() : persona(ConnectionPersona::k5Pages())
+    {
+        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
+                           ConnectionPersona::kK5Description);
+        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
+        persona.megatune().setPageCheck(MegatunePersona::CRC);
+        persona.megatune().setRealtimeLength(100);
+        persona.installOn(ecu);
+        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+    }
+    ~MainFrameOnlineTest() override { server.stop(); }
+
+    void connect()
+    {
+        ASSERT_TRUE(server.openPty()) << server.error();
+        build(wxStringToStringHashMap(), "port=" + server.ptyPath() +
+                                             "\ntimeout=200\npreferredBaudrate=19200\ncomm_enabled=1\n"
+                                             "[communication]\nmode=SERIAL\n[communication/serial]\nbaudrate=19200");
+        ASSERT_TRUE(EventPump::until([&] { return frame->getController()->isEcuConnected(); }, 30000));
+        EventPump::forMs(100);
+        ASSERT_TRUE(frame->getController()->isConnected());
+        modals.shown.clear();
+    }
+    // Answers the bcMessageDialog that starts with the text, cancels everything else.
+    void answerBox(const wxString& start, int answer)
+    {
+        modals.answer([start, answer](wxDialog* d) {
+            auto* box = dynamic_cast<bcMessageDialog*>(d);
+            return box && box->getMessage().StartsWith(start) ? answer : int(wxID_NONE);
+        });
+    }
+
+    EcuSimulator ecu;
+    EcuSimServer server{ecu};
+    ConnectionPersona persona;
+};
+}
+
+TEST_F(MainFrameOnlineTest, LogWhileOnlineAsksFirst)
+{
+    connect();
+    const wxString question = "ECU is online!\n\nDo you really want to open the log file?";
+    const wxString log = logFile("online.quorlog");
+    struct Case
+    {
+        const char* name;
+        int answer;
+        int viewersAdded;
+    } cases[] = {{"No", wxNO, 0}, {"closed", wxID_CANCEL, 0}, {"separated frame", 16, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        modals.shown.clear();
+        answerBox(question, c.answer);
+        const int viewers = QuorTuneCore::getLiveCount();
+        frame->openLog(log);
+        ASSERT_EQ(modals.shown.size(), 1u);
+        EXPECT_EQ(modals.shown[0].message, question);
+        EXPECT_EQ(modals.shown[0].title, "Confirm");
+        EXPECT_NE(std::find(modals.shown[0].buttons.begin(), modals.shown[0].buttons.end(),
+                            "Open log to separated frame"),
+                  modals.shown[0].buttons.end());
+        EXPECT_EQ(QuorTuneCore::getLiveCount() - viewers, c.viewersAdded);
+        EXPECT_EQ(frame->getController()->getOfflineState(), 0) << "the live input stays";
+        EXPECT_TRUE(frame->getController()->isConnected());
+        EXPECT_TRUE(RecentQuorFiles::getList(true, 10).empty());
+    }
+
+    answerBox(question, wxYES);
+    frame->openLog(log);
+    expectOpened(log, true);
+}
+
+TEST_F(MainFrameOnlineTest, ConfigWhileOnlineOffersTheChoices)
+{
+    connect();
+    // A manager without a device: each action shows how far it got without uploading.
+    FirmwareConfigManager standIn(frame, nullptr, nullptr, nullptr, nullptr);
+    frame->setConfigManager(&standIn);
+    const wxString path = installedConfig("online.quorcfg");
+    struct Case
+    {
+        const char* name;
+        int answer;
+        int mode;
+        bool recorded;
+    } cases[] = {
+        {"cancel", OpenQuorCfgDialog::ANSWER_CANCEL, FirmwareConfigManager::MODE_IDLE, false},
+        {"verify", OpenQuorCfgDialog::ANSWER_VERIFY, FirmwareConfigManager::MODE_VERIFY, false},
+        {"upload", OpenQuorCfgDialog::ANSWER_UPLOAD, FirmwareConfigManager::MODE_UPLOAD, true},
+        {"advanced", OpenQuorCfgDialog::ANSWER_UPLOAD_ADVANCED, FirmwareConfigManager::MODE_UPLOAD, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecentQuorFiles::deleteFile(path, false);
+        int choices = -1;
+        wxString advancedTitle;
+        int enabledTargets = -1;
+        modals.answer([&](wxDialog* d) {
+            if (auto* choice = dynamic_cast<OpenQuorCfgDialog*>(d))
+            {
+                choices = static_cast<int>(choice->getChoiceButtons().size());
+                return c.answer;
+            }
+            if (auto* advanced = dynamic_cast<ConfigSwitchAdvancedUploadDialog*>(d))
+            {
+                advancedTitle = advanced->GetTitle();
+                enabledTargets = 0;
+                for (wxWindow* child : advanced->GetChildren())
+                    if (auto* radio = wxDynamicCast(child, wxRadioButton))
+                        enabledTargets += radio->IsEnabled();
+                return int(wxID_OK);
+            }
+            return int(wxID_NONE);
+        });
+        LogCapture log;
+        wxArrayString dropped;
+        dropped.Add(path);
+        EXPECT_TRUE(frame->DropFiles(dropped));
+        EXPECT_EQ(choices, 5) << "the K5 gets every choice";
+        EXPECT_EQ(standIn.getMode(), c.mode);
+        EXPECT_EQ(frame->getController()->getOfflineState(), 0);
+        const wxArrayString recent = RecentQuorFiles::getList(false, 10);
+        EXPECT_EQ(!recent.empty() && recent[0] == path, c.recorded);
+        if (c.answer == OpenQuorCfgDialog::ANSWER_UPLOAD_ADVANCED)
+        {
+            EXPECT_EQ(advancedTitle, "Upload Advanced");
+            // No live switch value (-1): only both tables can be chosen.
+            EXPECT_EQ(enabledTargets, 1);
+            EXPECT_EQ(log.countContaining("uploadConfigType: 2"), 1u);
+        }
+    }
+
+    // Going offline opens the file as the input.
+    modals.answer([](wxDialog* d) {
+        return dynamic_cast<OpenQuorCfgDialog*>(d) ? int(OpenQuorCfgDialog::ANSWER_GO_OFFLINE) : int(wxID_NONE);
+    });
+    RecentQuorFiles::deleteFile(path, false);
+    wxArrayString dropped;
+    dropped.Add(path);
+    EXPECT_TRUE(frame->DropFiles(dropped));
+    expectOpened(path, false);
+    frame->setConfigManager(nullptr);
+}
+
+TEST_F(MainFrameOpenFilesTest, FileMenuRebuildKeepsItsItemsAndTheTenNewest)
+{
+    build();
+    wxMenu* fileMenu = frame->GetMenuBar()->GetMenu(0);
+    const int foreignId = wxWindow::NewControlId();
+    fileMenu->Append(foreignId, "Someone else's item");
+    for (int i = 0; i < 12; ++i)
+    {
+        RecentQuorFiles::updateFile(files.file(wxString::Format("log%02d.quorlog", i)), true);
+        RecentQuorFiles::updateFile(files.file(wxString::Format("cfg%02d.quorcfg", i)), false);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        frame->GenerateMenu(0);
+        for (int id : {MF_OPEN_LOG, MF_OPEN_LOG_FRAME, MF_OPEN_CONFIG, MF_OPEN_FILES_ADVANCED, MF_SAVE_CONFIG,
+                       MF_QUORTUNE_INFO, MF_EXIT, foreignId})
+        {
+            size_t found = 0;
+            for (wxMenuItem* item : fileMenu->GetMenuItems())
+                found += item->GetId() == id;
+            EXPECT_EQ(found, 1u) << id;
+        }
+        for (wxMenu* submenu : {frame->getRecentLogMenu(), frame->getRecentConfigMenu()})
+        {
+            ASSERT_NE(submenu, nullptr);
+            ASSERT_EQ(submenu->GetMenuItemCount(), 10u);
+            for (size_t i = 0; i < 10; ++i)
+                EXPECT_TRUE(submenu->FindItemByPosition(i)->GetItemLabel().StartsWith(
+                    wxString::Format("&%d  %s", static_cast<int>(i + 1), files.path())))
+                    << submenu->FindItemByPosition(i)->GetItemLabel();
+        }
+    }
+    // An item of the rebuilt submenu still opens its file.
+    const wxString log = logFile("log03.quorlog");
+    menuCommand(itemIdFor(frame->getRecentLogMenu(), log));
+    EventPump::until([&] { return statusText(2) == " Log: log03"; }, 10000);
+    EXPECT_EQ(frame->getController()->getOfflineState(), 1);
+    EXPECT_EQ(statusText(2), " Log: log03");
+}
+
+TEST_F(MainFrameOpenFilesTest, EcuItemMakesTheEcuTheInputAgain)
+{
+    build();
+    frame->openLog(logFile("before.quorlog"));
+    ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 10000));
+    const size_t sentBefore = frame->getFrameLayoutHandler()->getSentObjects().size();
+    menuCommand(MF_INPUT_ECU);
+    EXPECT_EQ(frame->getController()->getOfflineState(), 0);
+    const std::vector<FrameLayoutHandler::SentObject>& sentNow = frame->getFrameLayoutHandler()->getSentObjects();
+    ASSERT_GT(sentNow.size(), sentBefore);
+    EXPECT_EQ(sentNow.back().kind, 4);
+    EXPECT_EQ(sentNow.back().object, nullptr);
+}
+
+TEST_F(MainFrameOpenFilesTest, WindowGoneBeforeTheLogIsRead)
+{
+    build();
+    frame->openLog(logFile("late.quorlog"));
+    // The reading ends after the window; nothing may reach the window that is gone.
+    closeFrame();
+    EventPump::forMs(200);
+    SUCCEED();
+}
