@@ -13,7 +13,6 @@
 #include <memory>
 
 #include <wx/filename.h>
-#include <wx/hashmap.h>
 
 namespace
 {
@@ -23,15 +22,8 @@ wxString g_path;
 // version text, the description found lies in one of the two description folders.
 void checkDescriptionLookup(const FirmwareConfigData& header)
 {
-    wxStringToStringHashMap values;
-    for (const auto& entry : header.getHeader())
-    {
-        wxString key = entry.first;
-        wxString value = entry.second;
-        values[key.Trim().Trim(false)] = value.Trim().Trim(false);
-    }
     FirmwareInfo identity;
-    RawLogHelper::setFirmwareInfo(identity, values);
+    RawLogHelper::setFirmwareInfo(identity, header.getTrimmedHeader());
     const wxString found = identity.getHeaderFile();
     if (found.empty())
         return;

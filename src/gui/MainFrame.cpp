@@ -727,7 +727,17 @@ void MainFrame::postToToolBars(const wxEvent& event)
 
 wxString MainFrame::lastEcuLabel() const
 {
-    return WorkingDirDb::getLastECU();
+    try
+    {
+        return WorkingDirDb::getLastECU();
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        // An ECU database that cannot be opened costs the label, never the notice.
+        Logger::logMessage(0, "%s in line:%d the ECU database cannot be read: %s", __PRETTY_FUNCTION__, __LINE__,
+                           e.GetMessage());
+        return wxString();
+    }
 }
 
 void MainFrame::setStatusField(int field, const wxString& text)
@@ -770,6 +780,22 @@ bool MainFrame::isValidEcuName(const wxString& name)
 
 void MainFrame::updateEcuWorkingDir(const QuorDeviceControllerEvent& event)
 {
+    try
+    {
+        recordEcu(event);
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        // The connection goes on without the ECU's name; the user is told why.
+        m_bEcuNamePrompted = false;
+        const wxString text = "The ECU database cannot be used: " + e.GetMessage();
+        Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
+        UserLog::log(2, text);
+    }
+}
+
+void MainFrame::recordEcu(const QuorDeviceControllerEvent& event)
+{
     const int type = event.getDeviceType();
     const int serial = event.getFirmwareInfo().getSerialNumberValue();
     const wxString prefix = type == 1 ? wxString() : ECUInfo::deviceTypeToString(type);
@@ -799,6 +825,20 @@ void MainFrame::updateEcuWorkingDir(const QuorDeviceControllerEvent& event)
         name = "unknown";
     WorkingDirDb::addECU(key, name);
     WorkingDirDb::touchECU(key);
+}
+
+bool MainFrame::usedEcuBefore()
+{
+    try
+    {
+        return WorkingDirDb::checkedForUsedECU();
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d the ECU database cannot be read: %s", __PRETTY_FUNCTION__, __LINE__,
+                           e.GetMessage());
+        return false;
+    }
 }
 
 bool MainFrame::saveConfigLocally(bool report)
@@ -1637,10 +1677,10 @@ wxString MainFrame::newestConfigFor(const wxString& folder, const wxString& seri
         FirmwareConfigParser parser(header);
         if (parser.parseHeaderOnly(path) != 0)
             continue;
-        const auto serial = header.getHeader().find("SerialNumber");
+        const wxStringToStringHashMap values = header.getTrimmedHeader();
+        const auto serial = values.find("SerialNumber");
         // Another ECU's configuration, or one that does not say whose it is, is not proposed.
-        if (wanted.empty() || serial == header.getHeader().end() ||
-            wxString(serial->second).Trim(true).Trim(false) != wanted)
+        if (wanted.empty() || serial == values.end() || serial->second != wanted)
             continue;
         chosen = path;
         newest = time;
@@ -1730,19 +1770,6 @@ wxString recentItemPath(wxMenu* menu, int id)
     path.Trim(false);
     return path;
 }
-
-// The header lines of a configuration file as the identity reader takes them.
-wxStringToStringHashMap headerOf(const FirmwareConfigData& config)
-{
-    wxStringToStringHashMap header;
-    for (const auto& entry : config.getHeader())
-    {
-        wxString key = entry.first;
-        wxString value = entry.second;
-        header[key.Trim().Trim(false)] = value.Trim().Trim(false);
-    }
-    return header;
-}
 }
 
 void MainFrame::openQuorCfg(const wxString& pathArg)
@@ -1760,7 +1787,7 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
             Logger::logMessage(0, "%s", "MainFrame::openQuorCfg() - folder: " + start);
         }
         else
-            start = DirHelper::getDir(WorkingDirDb::checkedForUsedECU() ? 1 : 11);
+            start = DirHelper::getDir(usedEcuBefore() ? 1 : 11);
         wxFileDialog dialog(this, wxFileSelectorPromptStr, start, wxEmptyString, kConfigFilter, wxFD_OPEN);
         if (dialog.ShowModal() != wxID_OK)
             return;
@@ -1776,7 +1803,7 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
                                      "the ECU, you can not open it in QuorTune",
                                      "Warning", wxOK | wxICON_WARNING);
     FirmwareInfo identity;
-    RawLogHelper::setFirmwareInfo(identity, headerOf(config));
+    RawLogHelper::setFirmwareInfo(identity, config.getTrimmedHeader());
     const wxString version = identity.getVersionString();
     Logger::logMessage(0, "%s", "MainFrame::openQuorCfg() - ver: " + version);
 

@@ -212,6 +212,10 @@ private:
     void OnConfigVerified(wxCommandEvent& event);
     void updateToolMenus();
     void updateEcuWorkingDir(const QuorDeviceControllerEvent& event);
+    // Names and records the ECU in the ECU database; raises what the database raises.
+    void recordEcu(const QuorDeviceControllerEvent& event);
+    // Whether an ECU has been connected before; false when the ECU database cannot be read.
+    static bool usedEcuBefore();
     void postToToolBars(const wxEvent& event);
     wxString lastEcuLabel() const;
     void OnVORUInput(InputEvent& event);

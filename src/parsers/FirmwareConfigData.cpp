@@ -69,6 +69,18 @@ FirmwareConfigData::~FirmwareConfigData()
     clear();
 }
 
+wxStringToStringHashMap FirmwareConfigData::getTrimmedHeader() const
+{
+    wxStringToStringHashMap header;
+    for (const auto& entry : headerH)
+    {
+        wxString key = entry.first;
+        wxString value = entry.second;
+        header[key.Trim().Trim(false)] = value.Trim().Trim(false);
+    }
+    return header;
+}
+
 void FirmwareConfigData::clear()
 {
     configLineCount = 0;

@@ -5,6 +5,7 @@
 #include "parsers/FirmwareConfigDiff.h"
 
 #include <wx/arrstr.h>
+#include <wx/hashmap.h>
 #include <wx/string.h>
 
 #include <cstdint>
@@ -40,6 +41,9 @@ public:
     int getConfigLineCount() const { return configLineCount; }
     std::map<wxString, wxString>& getHeader() { return headerH; }
     const std::map<wxString, wxString>& getHeader() const { return headerH; }
+    // The header with its keys and values stripped of surrounding blanks ("# Version: x" has
+    // one after the colon), as the firmware identity is read from it.
+    wxStringToStringHashMap getTrimmedHeader() const;
     const wxString& getFirmwareVersion() const { return version; }
     const wxString& getName() const { return name; }
     const TableMap& getConvertedTables() const { return convertedTableH; }

@@ -21,7 +21,7 @@
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
-#include "support/TempDir.h"
+#include "support/SimulatedK5.h"
 
 #include <gtest/gtest.h>
 
@@ -46,15 +46,8 @@ const std::map<int, int> kCovered = {{1, 32}, {2, 100}, {3, 200}};
 class QuorTuneControllerEndToEndTest : public ::testing::Test
 {
 protected:
-    QuorTuneControllerEndToEndTest() : persona(ConnectionPersona::k5Pages())
+    QuorTuneControllerEndToEndTest()
     {
-        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           ConnectionPersona::kK5Description);
-        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
-        persona.megatune().setPageCheck(MegatunePersona::CRC);
-        persona.megatune().setRealtimeLength(100);
-        persona.installOn(ecu);
-        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
         ecuDir = DirHelper::getDir(1, true);
         wxFileName::Mkdir(ecuDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         counter.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
@@ -78,9 +71,7 @@ protected:
     void build()
     {
         ASSERT_TRUE(server.openPty()) << server.error();
-        SettingsDir::writeFile(0, "port=" + server.ptyPath() +
-                                      "\ntimeout=200\npreferredBaudrate=19200\ncomm_enabled=1\n"
-                                      "[communication]\nmode=SERIAL\n[communication/serial]\nbaudrate=19200\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, k5.portLines() + SimulatedK5::serialSection() + "\n[gps]\nenabled=0\n");
         controller = std::make_unique<QuorTuneController>(nullptr);
         controller->init();
         dispatcher.addHandler(controller.get());
@@ -110,9 +101,9 @@ protected:
     }
 
     SettingsDir settings;
-    EcuSimulator ecu;
-    EcuSimServer server{ecu};
-    ConnectionPersona persona;
+    SimulatedK5 k5;
+    EcuSimServer& server = k5.server;
+    ConnectionPersona& persona = k5.persona;
     QuorTuneEventDispatcher dispatcher;
     wxEvtHandler counter;
     std::map<int, int> seen;

@@ -18,7 +18,7 @@
 #include "ecusim/FirmwareIdentityPersona.h"
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"
-#include "support/TempDir.h"
+#include "support/SimulatedK5.h"
 
 #include <gtest/gtest.h>
 
@@ -53,17 +53,9 @@ std::string withoutPageProgress(const Recorder& recorder)
 class DeviceConnectionEndToEndTest : public ::testing::TestWithParam<Link>
 {
 protected:
-    DeviceConnectionEndToEndTest() : persona(ConnectionPersona::k5Pages())
+    DeviceConnectionEndToEndTest()
     {
         MTConfigData::createGlobal();
-        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           ConnectionPersona::kK5Description);
-        // Firmware from 1.1.86 on checks both answers by CRC.
-        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
-        persona.megatune().setPageCheck(MegatunePersona::CRC);
-        persona.megatune().setRealtimeLength(100);
-        persona.installOn(ecu);
-        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
         dispatcher.addHandler(&recorder);
         recorder.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
             if (event.GetId() == Code::QDC_EVENT_DEVICE_FIRMWAREDATA_SYNCING)
@@ -126,9 +118,10 @@ protected:
     }
 
     SettingsDir settings;
-    EcuSimulator ecu;
-    EcuSimServer server{ecu};
-    ConnectionPersona persona;
+    SimulatedK5 k5;
+    EcuSimulator& ecu = k5.ecu;
+    EcuSimServer& server = k5.server;
+    ConnectionPersona& persona = k5.persona;
     QuorTuneEventDispatcher dispatcher;
     Recorder recorder;
     std::unique_ptr<QuorDeviceController> controller;

@@ -3,71 +3,35 @@
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "common/DirHelper.h"
 #include "editors/CFGSW_HeadPanel.h"
+#include "support/DialogTestSupport.h"
+#include "support/ProjectPictures.h"
 #include "support/SettingsDir.h"
-#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
-#include <wx/button.h>
-#include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/window.h>
 
-#include <cstring>
-#include <functional>
-
 namespace
 {
+using DialogTestSupport::press;
+using DialogTestSupport::runModal;
+using DialogTestSupport::select;
+
 // The project's own pictures in the temporary program tree, so the head band shows the real
 // files and a test can tell them apart.
 class ConfigSwitchDialogTest : public ::testing::Test
 {
 protected:
-    ConfigSwitchDialogTest()
+    bool samePixels(const wxImage& shown, const wxString& fileName) const
     {
-        wxInitAllImageHandlers();
-        const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
-        wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        for (const char* name : {"cfg_switch_a.png", "cfg_switch_b.png", "cfg_switch_both.png"})
-            wxCopyFile(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/graphics/icons/" + name, icons + name);
-    }
-
-    static bool samePixels(const wxImage& shown, const wxString& fileName)
-    {
-        wxImage file(DirHelper::getDir(DirHelper::DIR_ICONS, true) + fileName, wxBITMAP_TYPE_PNG);
-        return file.IsOk() && shown.IsOk() && shown.GetSize() == file.GetSize() &&
-               std::memcmp(shown.GetData(), file.GetData(), size_t(file.GetWidth()) * file.GetHeight() * 3) == 0;
-    }
-
-    static void select(wxDialog& dialog, int id)
-    {
-        auto* button = wxDynamicCast(dialog.FindWindow(id), wxRadioButton);
-        ASSERT_NE(button, nullptr);
-        button->SetValue(true);
-        wxCommandEvent event(wxEVT_RADIOBUTTON, id);
-        event.SetEventObject(button);
-        event.SetInt(1);
-        button->ProcessWindowEvent(event);
-    }
-
-    // Runs the dialog modally; the action answers it from inside the modal loop.
-    static int runModal(wxDialog& dialog, std::function<void()> action)
-    {
-        wxTheApp->CallAfter(action);
-        return dialog.ShowModal();
-    }
-    static void press(wxDialog& dialog, int id)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(dialog.FindWindow(id));
-        dialog.FindWindow(id)->ProcessWindowEvent(click);
+        return m_pictures.samePixels(shown, fileName);
     }
 
     SettingsDir m_tree;
+    ProjectPictures m_pictures{DirHelper::DIR_ICONS, "icons/", {"cfg_switch_a.png", "cfg_switch_b.png", "cfg_switch_both.png"}};
 };
 
 const wxString& shownName(ConfigSwitchAdvancedUploadDialog& dialog)

@@ -1,36 +1,23 @@
 #include "editors/ConfigletPanel.h"
 
-#include "comm/InputEvent.h"
-#include "comm/Megatune.h"
-#include "comm/QuorDeviceControllerEvent.h"
-#include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
-#include "config/CommunicationConfig.h"
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
-#include "device/QuorDeviceController.h"
-#include "device/QuorTuneEventDispatcher.h"
 #include "editors/StaticViewersController.h"
 #include "editors/UserDialogFrame.h"
 #include "editors/UserDialogTemplate.h"
-#include "parsers/MTConfigData.h"
 #include "parsers/UserDialog.h"
-#include "parsers/VORUDescriptor.h"
-#include "staticdata/STDataIOSIPR.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 #include "staticdata/STDataViewerBase.h"
 
-#include "device/DeviceControllerTestSupport.h"
 #include "ecusim/ConnectionPersona.h"
-#include "ecusim/EcuSimServer.h"
-#include "ecusim/EcuSimulator.h"
-#include "ecusim/FirmwareIdentityPersona.h"
 #include "ecusim/MegatunePersona.h"
 #include "support/EventPump.h"
+#include "support/K5PageLink.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
@@ -583,36 +570,14 @@ TEST(ConfigletPanelInDialogTest, DialogWithAFolderCarriesARegisteredPanel)
 
 namespace
 {
-using Code = QuorDeviceControllerEvent::Code;
-
 // The real device controller on the simulated K5's pty with the configuration image over it.
 class ConfigletPanelEndToEndTest : public ::testing::Test
 {
 protected:
-    ConfigletPanelEndToEndTest() : persona(ConnectionPersona::k5Pages())
+    ConfigletPanelEndToEndTest()
     {
-        MTConfigData::createGlobal();
-        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           ConnectionPersona::kK5Description);
-        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
-        persona.megatune().setPageCheck(MegatunePersona::CRC);
-        persona.megatune().setRealtimeLength(100);
-        persona.installOn(ecu);
-        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
-        events.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
-            if (event.GetId() == Code::QDC_EVENT_DEVICE_CONNECTED)
-                ++connections;
-            event.Skip();
-        });
-        dispatcher.addHandler(&events);
         addSymbols(symbols);
-        const VORUDescriptor* descriptor = &MTConfigData::getGlobal()->m_voruDescriptor;
-        working = std::make_unique<STDataModelSerial>(symbols.getSymbols(), descriptor);
-        mirror = std::make_unique<STDataModelSerial>(symbols.getSymbols(), descriptor);
-        manager = std::make_unique<STDataMgrFacade>();
-        manager->setWorkingModel(working.get());
-        manager->setEcuModel(mirror.get());
-        manager->setOnline(false);
+        link.openImage(symbols.getSymbols());
         controller.setDataMgr(manager.get());
         folder = dir.path() + DirHelper::getSeparator();
         frame = new wxFrame(nullptr, wxID_ANY, "dialog");
@@ -622,73 +587,15 @@ protected:
         // The controller outlives the panel here, unlike in a dialog.
         controller.removeViewer(panel);
         delete frame;
-        if (device)
-        {
-            device->stopDevice(true);
-            EventPump::forMs(20);
-        }
-        manager->setIO(nullptr);
-        io.reset();
-        device.reset();
-        server.stop();
-        MTConfigData::destroyGlobal();
+        link.stop();
     }
 
-    void connect()
-    {
-        ASSERT_TRUE(server.openPty());
-        CommunicationConfig config = DeviceControllerTestSupport::serialSettings(server.ptyPath(), 19200);
-        config.timeout = 200;
-        config.tcpTimeout = 200;
-        config.preferredBaudrate = 19200;
-        device = std::make_unique<QuorDeviceController>(config);
-        device->setEventHandler(&dispatcher);
-        device->Bind(wxEVT_INPUT, [this](InputEvent& event) {
-            route(event.getPacket());
-            event.Skip();
-        });
-        io = std::make_unique<STDataIOSIPR>(*device);
-        manager->setIO(io.get());
-        device->startDevice(0);
-        ASSERT_TRUE(EventPump::until([this] { return connections > 0; }, 30000));
-        ASSERT_NE(dynamic_cast<Megatune*>(device->getCommunicationClient()), nullptr);
-        // Read while still offline, as on connecting: the answers keep the offline edits.
-        const int before = transfersEnded;
-        ASSERT_TRUE(io->readAllPages());
-        ASSERT_TRUE(EventPump::until([&] { return transfersEnded > before; }, 10000));
-        EventPump::forMs(100);
-        manager->setConnected(true);
-        manager->setOnline(true);
-    }
-
-    void route(const VORUPacket& packet)
-    {
-        const int type = packet.getType();
-        if (type != 5 && type != 13 && type != 14 && type != 63 && type != kMarker)
-            return;
-        manager->processPacket(packet);
-        if (type == kMarker && packet.getLength() > 0 && packet.getPayload()[0] == kTransferEnded)
-            ++transfersEnded;
-    }
-
-    static constexpr int kMarker = 146;
-    static constexpr uint8_t kTransferEnded = 3;
-
-    SettingsDir settings;
-    EcuSimulator ecu;
-    EcuSimServer server{ecu};
-    ConnectionPersona persona;
-    QuorTuneEventDispatcher dispatcher;
-    wxEvtHandler events;
-    std::unique_ptr<QuorDeviceController> device;
-    int connections = 0;
-    int transfersEnded = 0;
+    void connect() { ASSERT_NO_FATAL_FAILURE(link.connectOnPty()); }
 
     SymbolMgr symbols;
-    std::unique_ptr<STDataModelSerial> working;
-    std::unique_ptr<STDataModelSerial> mirror;
-    std::unique_ptr<STDataIOSIPR> io;
-    std::unique_ptr<STDataMgrFacade> manager;
+    K5PageLink link;
+    ConnectionPersona& persona = link.k5.persona;
+    std::unique_ptr<STDataMgrFacade>& manager = link.manager;
     StaticViewersController controller{nullptr, "Engine"};
     TempDir dir;
     wxString folder;

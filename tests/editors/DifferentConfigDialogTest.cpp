@@ -3,64 +3,33 @@
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "common/DirHelper.h"
 #include "editors/DcHeadPanel.h"
+#include "support/DialogTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/ProjectPictures.h"
 #include "support/SettingsDir.h"
-#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
 #include <wx/filefn.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/radiobut.h>
 
-#include <cstring>
-#include <functional>
-
 namespace
 {
+using DialogTestSupport::press;
+using DialogTestSupport::runModal;
+using DialogTestSupport::select;
+
 class DifferentConfigDialogTest : public ::testing::Test
 {
 protected:
-    DifferentConfigDialogTest()
+    bool samePixels(const wxImage& shown, const wxString& fileName) const
     {
-        wxInitAllImageHandlers();
-        const wxString graphics = DirHelper::getDir(DirHelper::DIR_GRAPHICS, true);
-        wxFileName::Mkdir(graphics, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        for (const char* name : {"laptop2ecu-a.png", "laptop2ecu-b.png"})
-            wxCopyFile(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/graphics/" + name, graphics + name);
-    }
-
-    static bool samePixels(const wxImage& shown, const wxString& fileName)
-    {
-        wxImage file(DirHelper::getDir(DirHelper::DIR_GRAPHICS, true) + fileName, wxBITMAP_TYPE_PNG);
-        return file.IsOk() && shown.IsOk() && shown.GetSize() == file.GetSize() &&
-               std::memcmp(shown.GetData(), file.GetData(), size_t(file.GetWidth()) * file.GetHeight() * 3) == 0;
-    }
-    static void select(wxDialog& dialog, int id)
-    {
-        auto* button = wxDynamicCast(dialog.FindWindow(id), wxRadioButton);
-        ASSERT_NE(button, nullptr);
-        button->SetValue(true);
-        wxCommandEvent event(wxEVT_RADIOBUTTON, id);
-        event.SetEventObject(button);
-        event.SetInt(1);
-        button->ProcessWindowEvent(event);
-    }
-    static int runModal(wxDialog& dialog, std::function<void()> action)
-    {
-        wxTheApp->CallAfter(action);
-        return dialog.ShowModal();
-    }
-    static void press(wxDialog& dialog, int id)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, id);
-        click.SetEventObject(dialog.FindWindow(id));
-        dialog.FindWindow(id)->ProcessWindowEvent(click);
+        return m_pictures.samePixels(shown, fileName);
     }
 
     SettingsDir m_tree;
+    ProjectPictures m_pictures{DirHelper::DIR_GRAPHICS, "", {"laptop2ecu-a.png", "laptop2ecu-b.png"}};
 };
 }
 

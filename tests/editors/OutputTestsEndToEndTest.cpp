@@ -3,31 +3,16 @@
 #include "editors/CheckBoxMatrixDesc.h"
 #include "editors/CheckBoxMatrixViewer.h"
 
-#include "comm/InputEvent.h"
-#include "comm/Megatune.h"
-#include "comm/QuorDeviceControllerEvent.h"
-#include "comm/VORUPacket.h"
-#include "config/CommunicationConfig.h"
 #include "config/SymbolMgr.h"
 #include "device/QuorDeviceController.h"
-#include "device/QuorTuneEventDispatcher.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/VORUDescriptor.h"
-#include "staticdata/STDataIOSIPR.h"
 #include "staticdata/STDataMgrFacade.h"
-#include "staticdata/STDataModelSerial.h"
 
-#include "device/DeviceControllerTestSupport.h"
 #include "ecusim/ConnectionPersona.h"
-#include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
-#include "ecusim/FirmwareIdentityPersona.h"
-#include "ecusim/MegatunePersona.h"
 #include "ecusim/OutputTestPersona.h"
 #include "staticdata/StaticDataTestSupport.h"
 #include "support/EventPump.h"
-#include "support/SettingsDir.h"
-#include "support/TempDir.h"
+#include "support/K5PageLink.h"
 
 #include <gtest/gtest.h>
 
@@ -42,91 +27,25 @@
 
 namespace
 {
-using Code = QuorDeviceControllerEvent::Code;
-
 // The real device controller on the simulated K5's pty with the configuration image over it;
 // the bit-matrix viewer and the calibration send through the device controller itself.
 class OutputTestsEndToEndTest : public ::testing::Test
 {
 protected:
-    OutputTestsEndToEndTest() : persona(ConnectionPersona::k5Pages())
+    OutputTestsEndToEndTest()
     {
-        MTConfigData::createGlobal();
-        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           ConnectionPersona::kK5Description);
-        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
-        persona.megatune().setPageCheck(MegatunePersona::CRC);
-        persona.megatune().setRealtimeLength(100);
-        persona.installOn(ecu);
-        tests = OutputTestPersona::install(ecu);
-        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
-        events.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
-            if (event.GetId() == Code::QDC_EVENT_DEVICE_CONNECTED)
-                ++connections;
-            event.Skip();
-        });
-        dispatcher.addHandler(&events);
-        const VORUDescriptor* descriptor = &MTConfigData::getGlobal()->m_voruDescriptor;
-        working = std::make_unique<STDataModelSerial>(symbols.table(), descriptor);
-        mirror = std::make_unique<STDataModelSerial>(symbols.table(), descriptor);
-        manager = std::make_unique<STDataMgrFacade>();
-        manager->setWorkingModel(working.get());
-        manager->setEcuModel(mirror.get());
-        manager->setOnline(false);
+        link.openImage(symbols.table());
         symbolMgr.addSymbol(new Symbol(h0));
         frame = new wxFrame(nullptr, wxID_ANY, "outputs");
     }
     ~OutputTestsEndToEndTest() override
     {
         frame->Destroy();
-        if (device)
-        {
-            device->stopDevice(true);
-            EventPump::forMs(20);
-        }
-        manager->setIO(nullptr);
-        io.reset();
-        device.reset();
-        server.stop();
+        link.stop();
         symbolMgr.clear();
-        MTConfigData::destroyGlobal();
     }
 
-    void connect()
-    {
-        ASSERT_TRUE(server.openPty());
-        CommunicationConfig config = DeviceControllerTestSupport::serialSettings(server.ptyPath(), 19200);
-        config.timeout = 200;
-        config.tcpTimeout = 200;
-        config.preferredBaudrate = 19200;
-        device = std::make_unique<QuorDeviceController>(config);
-        device->setEventHandler(&dispatcher);
-        device->Bind(wxEVT_INPUT, [this](InputEvent& event) {
-            route(event.getPacket());
-            event.Skip();
-        });
-        io = std::make_unique<STDataIOSIPR>(*device);
-        manager->setIO(io.get());
-        device->startDevice(0);
-        ASSERT_TRUE(EventPump::until([this] { return connections > 0; }, 30000));
-        ASSERT_NE(dynamic_cast<Megatune*>(device->getCommunicationClient()), nullptr);
-        const int before = transfersEnded;
-        ASSERT_TRUE(io->readAllPages());
-        ASSERT_TRUE(EventPump::until([&] { return transfersEnded > before; }, 10000));
-        EventPump::forMs(100);
-        manager->setConnected(true);
-        manager->setOnline(true);
-    }
-
-    void route(const VORUPacket& packet)
-    {
-        const int type = packet.getType();
-        if (type != 5 && type != 13 && type != 14 && type != 63 && type != kMarker)
-            return;
-        manager->processPacket(packet);
-        if (type == kMarker && packet.getLength() > 0 && packet.getPayload()[0] == kTransferEnded)
-            ++transfersEnded;
-    }
+    void connect() { ASSERT_NO_FATAL_FAILURE(link.connectOnPty()); }
 
     bool heard(size_t count)
     {
@@ -140,27 +59,14 @@ protected:
         control->ProcessWindowEvent(event);
     }
 
-    static constexpr int kMarker = 146;
-    static constexpr uint8_t kTransferEnded = 3;
-
-    SettingsDir settings;
-    EcuSimulator ecu;
-    EcuSimServer server{ecu};
-    ConnectionPersona persona;
-    std::shared_ptr<OutputTestPersona::State> tests;
-    QuorTuneEventDispatcher dispatcher;
-    wxEvtHandler events;
-    std::unique_ptr<QuorDeviceController> device;
-    int connections = 0;
-    int transfersEnded = 0;
-
     TestSymbols symbols;
     const Symbol& h0 = symbols.array("h0", 2, 30, 8, 1);
+    std::shared_ptr<OutputTestPersona::State> tests;
+    K5PageLink link{[this](EcuSimulator& ecu) { tests = OutputTestPersona::install(ecu); }};
+    ConnectionPersona& persona = link.k5.persona;
+    std::unique_ptr<QuorDeviceController>& device = link.device;
     SymbolMgr symbolMgr;
-    std::unique_ptr<STDataModelSerial> working;
-    std::unique_ptr<STDataModelSerial> mirror;
-    std::unique_ptr<STDataIOSIPR> io;
-    std::unique_ptr<STDataMgrFacade> manager;
+    std::unique_ptr<STDataMgrFacade>& manager = link.manager;
     std::unique_ptr<CheckBoxMatrixDesc> desc{CheckBoxMatrixDesc::createInjOutVisual()};
     wxFrame* frame;
 };

@@ -1,34 +1,17 @@
 #include "editors/StaticViewersController.h"
 
-#include "comm/InputEvent.h"
-#include "comm/Megatune.h"
-#include "comm/QuorDeviceControllerEvent.h"
-#include "comm/VORUPacket.h"
-#include "config/CommunicationConfig.h"
-#include "device/QuorDeviceController.h"
-#include "device/QuorTuneEventDispatcher.h"
 #include "gui/UserDialogStepIF.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/VORUDescriptor.h"
-#include "staticdata/STDataIOSIPR.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 #include "staticdata/STDataViewerBase.h"
 
-#include "device/DeviceControllerTestSupport.h"
 #include "ecusim/ConnectionPersona.h"
-#include "ecusim/EcuSimServer.h"
-#include "ecusim/EcuSimulator.h"
-#include "ecusim/FirmwareIdentityPersona.h"
 #include "ecusim/MegatunePersona.h"
 #include "staticdata/StaticDataTestSupport.h"
 #include "support/EventPump.h"
-#include "support/SettingsDir.h"
-#include "support/TempDir.h"
+#include "support/K5PageLink.h"
 
 #include <gtest/gtest.h>
-
-#include <wx/event.h>
 
 #include <algorithm>
 #include <memory>
@@ -37,8 +20,6 @@
 
 namespace
 {
-using Code = QuorDeviceControllerEvent::Code;
-
 // A one-cell control: what the user typed, stored into the working model and committed as a
 // dialog's field would do it.
 class CellViewer : public STDataViewerBase
@@ -102,81 +83,14 @@ private:
 class StaticViewersControllerEndToEndTest : public ::testing::Test
 {
 protected:
-    StaticViewersControllerEndToEndTest() : persona(ConnectionPersona::k5Pages())
+    StaticViewersControllerEndToEndTest()
     {
-        MTConfigData::createGlobal();
-        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           ConnectionPersona::kK5Description);
-        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
-        persona.megatune().setPageCheck(MegatunePersona::CRC);
-        persona.megatune().setRealtimeLength(100);
-        persona.installOn(ecu);
-        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
-        events.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
-            if (event.GetId() == Code::QDC_EVENT_DEVICE_CONNECTED)
-                ++connections;
-            event.Skip();
-        });
-        dispatcher.addHandler(&events);
-        const VORUDescriptor* descriptor = &MTConfigData::getGlobal()->m_voruDescriptor;
-        working = std::make_unique<STDataModelSerial>(symbols.table(), descriptor);
-        mirror = std::make_unique<STDataModelSerial>(symbols.table(), descriptor);
-        manager = std::make_unique<STDataMgrFacade>();
-        manager->setWorkingModel(working.get());
-        manager->setEcuModel(mirror.get());
-        manager->setOnline(false);
+        link.openImage(symbols.table());
         controller.setDataMgr(manager.get());
     }
-    ~StaticViewersControllerEndToEndTest() override
-    {
-        if (device)
-        {
-            device->stopDevice(true);
-            EventPump::forMs(20);
-        }
-        manager->setIO(nullptr);
-        io.reset();
-        device.reset();
-        server.stop();
-        MTConfigData::destroyGlobal();
-    }
+    ~StaticViewersControllerEndToEndTest() override { link.stop(); }
 
-    void connect()
-    {
-        ASSERT_TRUE(server.openPty());
-        CommunicationConfig config = DeviceControllerTestSupport::serialSettings(server.ptyPath(), 19200);
-        config.timeout = 200;
-        config.tcpTimeout = 200;
-        config.preferredBaudrate = 19200;
-        device = std::make_unique<QuorDeviceController>(config);
-        device->setEventHandler(&dispatcher);
-        device->Bind(wxEVT_INPUT, [this](InputEvent& event) {
-            route(event.getPacket());
-            event.Skip();
-        });
-        io = std::make_unique<STDataIOSIPR>(*device);
-        manager->setIO(io.get());
-        device->startDevice(0);
-        ASSERT_TRUE(EventPump::until([this] { return connections > 0; }, 30000));
-        ASSERT_NE(dynamic_cast<Megatune*>(device->getCommunicationClient()), nullptr);
-        // Read while still offline, as on connecting: the answers keep the offline edits.
-        const int before = transfersEnded;
-        ASSERT_TRUE(io->readAllPages());
-        ASSERT_TRUE(EventPump::until([&] { return transfersEnded > before; }, 10000));
-        EventPump::forMs(100);
-        manager->setConnected(true);
-        manager->setOnline(true);
-    }
-
-    void route(const VORUPacket& packet)
-    {
-        const int type = packet.getType();
-        if (type != 5 && type != 13 && type != 14 && type != 63 && type != kMarker)
-            return;
-        manager->processPacket(packet);
-        if (type == kMarker && packet.getLength() > 0 && packet.getPayload()[0] == kTransferEnded)
-            ++transfersEnded;
-    }
+    void connect() { ASSERT_NO_FATAL_FAILURE(link.connectOnPty()); }
 
     // Waits for the page reads the controller's read-back asks for.
     bool pageReadBack(int page, int readsBefore)
@@ -184,27 +98,15 @@ protected:
         return EventPump::until([&] { return persona.megatune().pageReads(page) > readsBefore; }, 10000);
     }
 
-    static constexpr int kMarker = 146;
-    static constexpr uint8_t kTransferEnded = 3;
-
-    SettingsDir settings;
-    EcuSimulator ecu;
-    EcuSimServer server{ecu};
-    ConnectionPersona persona;
-    QuorTuneEventDispatcher dispatcher;
-    wxEvtHandler events;
-    std::unique_ptr<QuorDeviceController> device;
-    int connections = 0;
-    int transfersEnded = 0;
-
     TestSymbols symbols;
     const Symbol& first = symbols.scalar("first", 2, 10);
     const Symbol& second = symbols.scalar("second", 2, 12);
     const Symbol& same = symbols.scalar("same", 2, 14);
-    std::unique_ptr<STDataModelSerial> working;
-    std::unique_ptr<STDataModelSerial> mirror;
-    std::unique_ptr<STDataIOSIPR> io;
-    std::unique_ptr<STDataMgrFacade> manager;
+    K5PageLink link;
+    ConnectionPersona& persona = link.k5.persona;
+    std::unique_ptr<STDataModelSerial>& working = link.working;
+    std::unique_ptr<STDataModelSerial>& mirror = link.mirror;
+    std::unique_ptr<STDataMgrFacade>& manager = link.manager;
     // The controls outlive the controller, as a dialog's windows do.
     CellViewer a{first, 0};
     CellViewer b{second, 0};

@@ -21,22 +21,20 @@
 #include "gui/FrameLayoutHandler.h"
 #include "gui/MainFrameCommands.h"
 #include "gui/UserDialogManager.h"
+#include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/WidgetFactoryManager.h"
 
-#include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimServer.h"
-#include "ecusim/EcuSimulator.h"
-#include "ecusim/FirmwareIdentityPersona.h"
-#include "ecusim/MegatunePersona.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
-#include "support/TempDir.h"
+#include "support/SimulatedK5.h"
 #include "support/TestPaths.h"
+#include "support/UserLogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +45,7 @@
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -282,6 +281,35 @@ TEST_F(MainFrameConstructionTest, EveryTableCommandReachesItsHandler)
     EXPECT_EQ(frame->getInputSourceMenu()->FindItem("&QuorCfg"), MF_OPEN_CONFIG);
 }
 
+TEST_F(MainFrameConstructionTest, AnEcuDatabaseThatCannotBeOpenedNeverStopsTheWindow)
+{
+    // Its folder does not exist, so every use of the ECU database raises.
+    const wxString previous = WorkingDirDb::getDatabaseDir();
+    WorkingDirDb::close();
+    WorkingDirDb::setDatabaseDir(SettingsDir::configDir() + "missing/folder/");
+    build();
+    UserLogLines userLog;
+    {
+        ModalRecorder fileQuestion(wxID_CANCEL);
+        wxCommandEvent open(wxEVT_MENU, MF_OPEN_CONFIG);
+        EXPECT_NO_THROW(frame->ProcessWindowEvent(open));
+        EXPECT_EQ(frame->getLastCommandHandler(), "OnFileOpenCommand");
+    }
+    QuorDeviceControllerEvent connected(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED);
+    EXPECT_NO_THROW(frame->ProcessWindowEvent(connected));
+    EXPECT_FALSE(frame->isEcuNamePrompted());
+    const bool told = std::any_of(userLog.lines.begin(), userLog.lines.end(), [](const wxString& line) {
+        return line.StartsWith("The ECU database cannot be used: ");
+    });
+    EXPECT_TRUE(told);
+    QuorDeviceControllerEvent disconnected(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED);
+    EXPECT_NO_THROW(frame->ProcessWindowEvent(disconnected));
+    EXPECT_EQ(frame->getQuorStatusBar()->GetStatusText(2), " Offline: ");
+    closeFrame();
+    WorkingDirDb::close();
+    WorkingDirDb::setDatabaseDir(previous);
+}
+
 TEST_F(MainFrameConstructionTest, NotificationsMatchTheirIds)
 {
     build();
@@ -392,41 +420,27 @@ namespace
 class MainFrameWithEcuTest : public MainFrameConstructionTest
 {
 protected:
-    MainFrameWithEcuTest() : persona(ConnectionPersona::k5Pages())
+    MainFrameWithEcuTest()
     {
-        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           ConnectionPersona::kK5Description);
-        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
-        persona.megatune().setPageCheck(MegatunePersona::CRC);
-        persona.megatune().setRealtimeLength(100);
-        persona.installOn(ecu);
-        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         // The connection validates against the firmware's installed header.
-        const wxString header = DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_" +
-                                FirmwareIdentityPersona::kEcuVersion + "/global.h";
-        wxFileName::Mkdir(wxFileName(header).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        TempDir::writeText(header, "#define QUOR_HEADER 1\n");
+        SimulatedK5::installFirmwareHeader();
     }
-    ~MainFrameWithEcuTest() override { server.stop(); }
 
     // The first connection of a serial number asks for the ECU's name, and the connection
     // validates against a header the simulated firmware does not have installed.
     DialogTestSupport::WhenModal<wxTextEntryDialog> nameTheEcu{[](wxTextEntryDialog* d) { d->EndModal(wxID_CANCEL); }};
     DialogTestSupport::WhenModal<bcMessageDialog> headerNotice{[](bcMessageDialog* d) { d->EndModal(wxID_CANCEL); }};
 
-    EcuSimulator ecu;
-    EcuSimServer server{ecu};
-    ConnectionPersona persona;
+    SimulatedK5 k5;
+    EcuSimServer& server = k5.server;
 };
 }
 
 TEST_F(MainFrameWithEcuTest, NoDeviceEventBeforeConstructionEnds)
 {
     ASSERT_TRUE(server.openPty()) << server.error();
-    build("port=" + server.ptyPath() +
-          "\ntimeout=200\npreferredBaudrate=19200\ncomm_enabled=1\n"
-          "[communication]\nmode=SERIAL\n[communication/serial]\nbaudrate=19200");
+    build(k5.portLines() + SimulatedK5::serialSection());
     EXPECT_EQ(frame->getProgressBarManager()->getDeviceEventCount(), 0);
     EXPECT_EQ(frame->getEventDispatcher()->getHandlers().size(), 6u);
     EXPECT_TRUE(EventPump::until([&] { return frame->getProgressBarManager()->getDeviceEventCount() > 0; }, 30000));

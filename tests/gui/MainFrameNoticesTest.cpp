@@ -10,7 +10,6 @@
 #include "common/FirmwareUploadEvent.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/QuorContextHelper.h"
-#include "common/UserLog.h"
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
@@ -40,13 +39,16 @@
 #include "ecusim/EcuSimulator.h"
 #include "ecusim/FirmwareIdentityPersona.h"
 #include "ecusim/MegatunePersona.h"
+#include "support/CancelEvery.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
+#include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/UserLogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -67,38 +69,6 @@
 
 namespace
 {
-// Keeps what reaches the user log window.
-class UserLogLines : public UserLogWindowBase
-{
-public:
-    UserLogLines() { UserLog::setWindow(this, 5); }
-    ~UserLogLines() override { UserLog::clearWindow(); }
-    void addMessage(int, const wxString& text, int, int) override { lines.push_back(text); }
-    void clear() override { lines.clear(); }
-    ObserverBase* getObserver() override { return nullptr; }
-    bool has(const wxString& text) const { return std::find(lines.begin(), lines.end(), text) != lines.end(); }
-
-    std::vector<wxString> lines;
-};
-
-// Cancels every modal dialog of the class that comes up while it lives, and counts them.
-template <class Dialog>
-class CancelEvery : public wxTimer
-{
-public:
-    CancelEvery() { Start(20); }
-    void Notify() override
-    {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<Dialog*>(w))
-                if (d->IsModal())
-                {
-                    ++count;
-                    d->EndModal(wxID_CANCEL);
-                }
-    }
-    int count = 0;
-};
 using CancelNamePrompts = CancelEvery<wxTextEntryDialog>;
 
 // A viewer that holds one cell: what an open dialog does with its cells on a write-all.
@@ -845,33 +815,17 @@ namespace
 class MainFrameFirmwareUploadTest : public MainFrameNoticesTest
 {
 protected:
-    MainFrameFirmwareUploadTest() : persona(ConnectionPersona::k5Pages())
+    MainFrameFirmwareUploadTest()
     {
-        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           ConnectionPersona::kK5Description);
-        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
-        persona.megatune().setPageCheck(MegatunePersona::CRC);
-        persona.megatune().setRealtimeLength(100);
-        persona.installOn(ecu);
-        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
         // The connection validates against the firmware's installed header.
-        const wxString header = headerPath();
-        wxFileName::Mkdir(wxFileName(header).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        TempDir::writeText(header, "#define QUOR_HEADER 1\n");
+        SimulatedK5::installFirmwareHeader();
     }
-    static wxString headerPath()
-    {
-        return DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_" + FirmwareIdentityPersona::kEcuVersion +
-               "/global.h";
-    }
-    ~MainFrameFirmwareUploadTest() override { server.stop(); }
+    static wxString headerPath() { return SimulatedK5::firmwareHeaderPath(); }
 
     void connect()
     {
         ASSERT_TRUE(server.openPty()) << server.error();
-        build(wxStringToStringHashMap(), "port=" + server.ptyPath() +
-                                             "\ntimeout=200\npreferredBaudrate=19200\ncomm_enabled=1\n"
-                                             "[communication]\nmode=SERIAL\n[communication/serial]\nbaudrate=19200");
+        build(wxStringToStringHashMap(), k5.portLines() + SimulatedK5::serialSection());
         // The window's own log pane takes the user log during construction.
         userLog.reset(new UserLogLines);
         ASSERT_TRUE(EventPump::until([&] { return frame->getController()->isEcuConnected(); }, 30000));
@@ -892,9 +846,10 @@ protected:
     // The simulated firmware has no installed header to validate against.
     CancelEvery<bcMessageDialog> validationNotices;
     std::unique_ptr<UserLogLines> userLog;
-    EcuSimulator ecu;
-    EcuSimServer server{ecu};
-    ConnectionPersona persona;
+    SimulatedK5 k5;
+    EcuSimulator& ecu = k5.ecu;
+    EcuSimServer& server = k5.server;
+    ConnectionPersona& persona = k5.persona;
 };
 }
 

@@ -8,7 +8,6 @@
 #include "common/DirHelper.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/RecentQuorFiles.h"
-#include "common/UserLog.h"
 #include "device/QuorDeviceController.h"
 #include "editors/ConfigSwitchAdvancedUploadDialog.h"
 #include "gui/FileOpenDlg.h"
@@ -23,18 +22,17 @@
 #include "triggerlog/TriggerLogManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
-#include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimServer.h"
-#include "ecusim/EcuSimulator.h"
 #include "ecusim/FirmwareIdentityPersona.h"
-#include "ecusim/MegatunePersona.h"
 #include "support/CanvasDialogSupport.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
+#include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/UserLogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -56,19 +54,6 @@
 namespace
 {
 ::testing::Environment* const kTheme = ::testing::AddGlobalTestEnvironment(new CanvasDialogSupport::DefaultTheme);
-
-// Keeps what reaches the user log window.
-class UserLogLines : public UserLogWindowBase
-{
-public:
-    UserLogLines() { UserLog::setWindow(this, 5); }
-    ~UserLogLines() override { UserLog::clearWindow(); }
-    void addMessage(int, const wxString& text, int, int) override { lines.push_back(text); }
-    void clear() override { lines.clear(); }
-    ObserverBase* getObserver() override { return nullptr; }
-
-    std::vector<wxString> lines;
-};
 
 // Answers every modal dialog without showing it and records what it would have shown. The
 // answer function gets the dialog; wxID_NONE from it (or no function) cancels.
@@ -748,24 +733,10 @@ namespace
 class MainFrameOnlineTest : public MainFrameOpenFilesTest
 {
 protected:
-    MainFrameOnlineTest() : persona(ConnectionPersona::k5Pages())
-    {
-        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           ConnectionPersona::kK5Description);
-        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
-        persona.megatune().setPageCheck(MegatunePersona::CRC);
-        persona.megatune().setRealtimeLength(100);
-        persona.installOn(ecu);
-        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
-    }
-    ~MainFrameOnlineTest() override { server.stop(); }
-
     void connect()
     {
         ASSERT_TRUE(server.openPty()) << server.error();
-        build(wxStringToStringHashMap(), "port=" + server.ptyPath() +
-                                             "\ntimeout=200\npreferredBaudrate=19200\ncomm_enabled=1\n"
-                                             "[communication]\nmode=SERIAL\n[communication/serial]\nbaudrate=19200");
+        build(wxStringToStringHashMap(), k5.portLines() + SimulatedK5::serialSection());
         ASSERT_TRUE(EventPump::until([&] { return frame->getController()->isEcuConnected(); }, 30000));
         EventPump::forMs(100);
         ASSERT_TRUE(frame->getController()->isConnected());
@@ -780,9 +751,8 @@ protected:
         });
     }
 
-    EcuSimulator ecu;
-    EcuSimServer server{ecu};
-    ConnectionPersona persona;
+    SimulatedK5 k5;
+    EcuSimServer& server = k5.server;
 };
 }
 

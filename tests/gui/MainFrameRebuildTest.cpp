@@ -14,15 +14,13 @@
 #include "realtime/LogHistoryMgr.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
-#include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimServer.h"
-#include "ecusim/EcuSimulator.h"
-#include "ecusim/FirmwareIdentityPersona.h"
-#include "ecusim/MegatunePersona.h"
+#include "support/CancelEvery.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
+#include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -93,24 +91,6 @@ void writeConfig(const wxString& path, const std::string& serial, const wxDateTi
     TempDir::writeText(path, serial.empty() ? "rpmMax=1F\n" : "# SerialNumber: " + serial + "\nrpmMax=1F\n");
     wxFileName(path).SetTimes(&time, &time, nullptr);
 }
-
-template <class Dialog>
-class CancelEvery : public wxTimer
-{
-public:
-    CancelEvery() { Start(20); }
-    void Notify() override
-    {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = dynamic_cast<Dialog*>(w))
-                if (d->IsModal())
-                {
-                    ++count;
-                    d->EndModal(wxID_CANCEL);
-                }
-    }
-    int count = 0;
-};
 
 // The native file chooser cannot be ended from a timer: it is answered before it shows.
 class FileDialogCancel : public wxModalDialogHook
@@ -537,34 +517,18 @@ namespace
 class MainFrameRebuildOnlineTest : public MainFrameRebuildTest
 {
 protected:
-    MainFrameRebuildOnlineTest() : persona(ConnectionPersona::k5Pages())
-    {
-        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           ConnectionPersona::kK5Description);
-        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
-        persona.megatune().setPageCheck(MegatunePersona::CRC);
-        persona.megatune().setRealtimeLength(100);
-        persona.installOn(ecu);
-        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
-        const wxString header = DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_" +
-                                FirmwareIdentityPersona::kEcuVersion + "/global.h";
-        wxFileName::Mkdir(wxFileName(header).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        TempDir::writeText(header, "#define QUOR_HEADER 1\n");
-    }
-    ~MainFrameRebuildOnlineTest() override { server.stop(); }
+    MainFrameRebuildOnlineTest() { SimulatedK5::installFirmwareHeader(); }
 
     CancelEvery<wxTextEntryDialog> nameTheEcu;
-    EcuSimulator ecu;
-    EcuSimServer server{ecu};
-    ConnectionPersona persona;
+    SimulatedK5 k5;
+    EcuSimServer& server = k5.server;
 };
 }
 
 TEST_F(MainFrameRebuildOnlineTest, ConnectionRebuildsWithTheOnlineGroupAndLeavesReplayAlone)
 {
     ASSERT_TRUE(server.openPty()) << server.error();
-    build("port=" + server.ptyPath() + "\ntimeout=200\npreferredBaudrate=19200\ncomm_enabled=1\n",
-          "[communication]\nmode=SERIAL\n[communication/serial]\nbaudrate=19200");
+    build(k5.portLines(), SimulatedK5::serialSection());
     // After the window's own log targets are in place.
     LogCapture log;
     ASSERT_TRUE(EventPump::until([&] { return frame->getPrevDevice() == 1; }, 30000));

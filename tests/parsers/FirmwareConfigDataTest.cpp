@@ -468,3 +468,18 @@ TEST(FirmwareConfigDataTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeftB
     EXPECT_EQ(log.countContaining("FirmwareConfigData::saveTablesToFile() in line:"), 1u);
     EXPECT_EQ(list(data.scalarNames), (std::vector<wxString>{"s"}));
 }
+
+TEST(FirmwareConfigDataHeader, TrimmedHeaderDropsTheBlanksAroundKeysAndValues)
+{
+    FirmwareConfigData data;
+    data.getHeader()["Version "] = " 1.0.80";
+    data.getHeader()["SerialNumber"] = "  4711 ";
+    data.getHeader()["Options"] = "";
+    wxStringToStringHashMap header = data.getTrimmedHeader();
+    ASSERT_EQ(header.size(), 3u);
+    EXPECT_EQ(header["Version"], "1.0.80");
+    EXPECT_EQ(header["SerialNumber"], "4711");
+    EXPECT_EQ(header["Options"], "");
+    // The raw header stays as it was read.
+    EXPECT_EQ(data.getHeader().at("Version "), " 1.0.80");
+}

@@ -1,27 +1,14 @@
-#include "comm/InputEvent.h"
 #include "comm/Megatune.h"
-#include "comm/QuorDeviceControllerEvent.h"
-#include "comm/VORUPacket.h"
-#include "config/CommunicationConfig.h"
-#include "device/QuorDeviceController.h"
-#include "device/QuorTuneEventDispatcher.h"
-#include "parsers/MTConfigData.h"
-#include "parsers/VORUDescriptor.h"
-#include "staticdata/STDataIOSIPR.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include "ManagerTestSupport.h"
 #include "StaticDataTestSupport.h"
 #include "ecusim/ConnectionPersona.h"
-#include "ecusim/EcuSimServer.h"
-#include "ecusim/EcuSimulator.h"
-#include "ecusim/FirmwareIdentityPersona.h"
 #include "ecusim/MegatunePersona.h"
 #include "support/EventPump.h"
+#include "support/K5PageLink.h"
 #include "support/LogCapture.h"
-#include "support/SettingsDir.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +21,6 @@
 
 namespace
 {
-using Code = QuorDeviceControllerEvent::Code;
-
 // The bytes of each page that its tables or its configuration block carry.
 struct CoveredPage
 {
@@ -44,9 +29,6 @@ struct CoveredPage
 };
 const CoveredPage kCovered[] = {{1, 32}, {2, 100}, {3, 200}};
 
-constexpr int kMarker = 146;
-constexpr uint8_t kTransferEnded = 3;
-
 // The real device controller on loopback TCP to the simulated K5, and the configuration
 // image whose page I/O hands its commands to that controller. The application controller
 // that routes the controller's packets to the image does not exist here: the test's own
@@ -54,95 +36,33 @@ constexpr uint8_t kTransferEnded = 3;
 class ConfigImageEndToEndTest : public ::testing::Test
 {
 protected:
-    ConfigImageEndToEndTest() : persona(ConnectionPersona::k5Pages())
+    ConfigImageEndToEndTest()
     {
-        MTConfigData::createGlobal();
-        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           ConnectionPersona::kK5Description);
-        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
-        persona.megatune().setPageCheck(MegatunePersona::CRC);
-        persona.megatune().setRealtimeLength(100);
-        persona.installOn(ecu);
-        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
-        events.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
-            if (event.GetId() == Code::QDC_EVENT_DEVICE_FIRMWAREDATA_SYNCING)
-                pageTotal = event.getPageCount();
-            else if (event.GetId() == Code::QDC_EVENT_DEVICE_PAGE_SYNCED)
-                ++pagesSynced;
-            else if (event.GetId() == Code::QDC_EVENT_DEVICE_CONNECTED)
-                ++connections;
-            event.Skip();
-        });
-        dispatcher.addHandler(&events);
-
-        // The descriptor lives in the global description, which the connection fills.
-        const VORUDescriptor* descriptor = &MTConfigData::getGlobal()->m_voruDescriptor;
-        working = std::make_unique<STDataModelSerial>(symbols.table(), descriptor);
-        mirror = std::make_unique<STDataModelSerial>(symbols.table(), descriptor);
-        manager = std::make_unique<STDataMgrFacade>();
-        manager->setWorkingModel(working.get());
-        manager->setEcuModel(mirror.get());
-        // The gate is shared by every manager: start with it open.
-        manager->setOnline(false);
+        link.openImage(symbols.table());
         manager->registerViewer(&viewer);
     }
     ~ConfigImageEndToEndTest() override
     {
         manager->unregisterViewer(&viewer);
-        if (controller)
-        {
-            controller->stopDevice(true);
-            EventPump::forMs(20);
-        }
-        manager->setIO(nullptr);
-        io.reset();
-        controller.reset();
-        server.stop();
-        MTConfigData::destroyGlobal();
+        link.stop();
     }
 
     // Connected with every page synced, the image online over the controller.
     void connect()
     {
-        ASSERT_TRUE(server.listenTcp()) << server.error();
-        CommunicationConfig config;
-        config.mode = "TCP";
-        config.ip = wxString::FromUTF8("127.0.0.1:" + std::to_string(server.tcpPort()));
-        config.timeout = 200;
-        config.tcpTimeout = 200;
-        config.preferredBaudrate = 19200;
-        controller = std::make_unique<QuorDeviceController>(config);
-        controller->setEventHandler(&dispatcher);
-        controller->Bind(wxEVT_INPUT, [this](InputEvent& event) {
-            route(event.getPacket());
-            event.Skip();
-        });
-        io = std::make_unique<STDataIOSIPR>(*controller);
-        manager->setIO(io.get());
-        controller->startDevice(0);
-        ASSERT_TRUE(EventPump::until([this] { return connections > 0; }, 30000));
-        ASSERT_EQ(pageTotal, 3);
-        ASSERT_EQ(pagesSynced, 3);
-        ASSERT_TRUE(controller->isConnected());
-        ASSERT_NE(dynamic_cast<Megatune*>(controller->getCommunicationClient()), nullptr);
-        manager->setConnected(true);
-        manager->setOnline(true);
-    }
-
-    void route(const VORUPacket& packet)
-    {
-        const int type = packet.getType();
-        if (type != 5 && type != 13 && type != 14 && type != 63 && type != kMarker)
-            return;
-        manager->processPacket(packet);
-        if (type == kMarker && packet.getLength() > 0 && packet.getPayload()[0] == kTransferEnded)
-            ++transfersEnded;
+        ASSERT_NO_FATAL_FAILURE(link.startOnTcp());
+        ASSERT_EQ(link.pageTotal, 3);
+        ASSERT_EQ(link.pagesSynced, 3);
+        ASSERT_TRUE(link.device->isConnected());
+        ASSERT_NE(client(), nullptr);
+        link.goOnline();
     }
 
     // Reads every page through the image and waits for the refresh at the end of the read;
     // the refreshes it caused.
     int readAllPages()
     {
+        const int& transfersEnded = link.transfersEnded;
         const int endedBefore = transfersEnded;
         viewer.updates = 0;
         manager->read();
@@ -153,29 +73,18 @@ protected:
         return viewer.updates;
     }
 
-    Megatune* client() const { return dynamic_cast<Megatune*>(controller->getCommunicationClient()); }
-
-    SettingsDir settings;
-    EcuSimulator ecu;
-    EcuSimServer server{ecu};
-    ConnectionPersona persona;
-    QuorTuneEventDispatcher dispatcher;
-    wxEvtHandler events;
-    std::unique_ptr<QuorDeviceController> controller;
-    int pageTotal = -1;
-    int pagesSynced = 0;
-    int connections = 0;
-    int transfersEnded = 0;
+    Megatune* client() const { return link.client(); }
 
     TestSymbols symbols;
     // 2-byte scalars of the configuration page: one the run-time client can write, one
     // beyond the one-byte offset of its write command.
     const Symbol& near = symbols.scalar("near", 2, 10, 2);
     const Symbol& far = symbols.scalar("far", 2, 266, 2);
-    std::unique_ptr<STDataModelSerial> working;
-    std::unique_ptr<STDataModelSerial> mirror;
-    std::unique_ptr<STDataIOSIPR> io;
-    std::unique_ptr<STDataMgrFacade> manager;
+    K5PageLink link;
+    ConnectionPersona& persona = link.k5.persona;
+    std::unique_ptr<STDataModelSerial>& working = link.working;
+    std::unique_ptr<STDataModelSerial>& mirror = link.mirror;
+    std::unique_ptr<STDataMgrFacade>& manager = link.manager;
     // After the manager: it leaves the manager when destroyed.
     CountingViewer viewer;
 };

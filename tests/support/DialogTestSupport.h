@@ -1,11 +1,16 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 // Driving the program's dialogs in the GUI tests.
@@ -56,5 +61,31 @@ inline void click(wxButton* button)
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(event);
+}
+
+// Turns the dialog's radio button on as a click does, with its event.
+inline void select(wxDialog& dialog, int id)
+{
+    auto* button = wxDynamicCast(dialog.FindWindow(id), wxRadioButton);
+    ASSERT_NE(button, nullptr);
+    button->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, id);
+    event.SetEventObject(button);
+    event.SetInt(1);
+    button->ProcessWindowEvent(event);
+}
+
+// Runs the dialog modally; the action answers it from inside the modal loop.
+inline int runModal(wxDialog& dialog, std::function<void()> action)
+{
+    wxTheApp->CallAfter(action);
+    return dialog.ShowModal();
+}
+
+inline void press(wxDialog& dialog, int id)
+{
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.FindWindow(id)->ProcessWindowEvent(click);
 }
 }

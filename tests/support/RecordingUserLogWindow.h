@@ -2,6 +2,7 @@
 
 #include "common/UserLog.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,14 @@ public:
     void addMessage(int kind, const wxString& text, int, int) override { m_lines.emplace_back(kind, text); }
     void clear() override { m_lines.clear(); }
     ObserverBase* getObserver() override { return nullptr; }
+
+    size_t countContaining(const wxString& text) const
+    {
+        size_t count = 0;
+        for (const auto& line : m_lines)
+            count += line.second.Contains(text) ? 1 : 0;
+        return count;
+    }
 
     std::vector<std::pair<int, wxString>> m_lines;
 };

@@ -10,6 +10,7 @@
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/QuorWidgetBase.h"
 
+#include "support/EngineGaugeDescriptors.h"
 #include "support/EventPump.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
@@ -141,10 +142,7 @@ inline void installCatalogue()
 
 inline QUORGaugeDesc* descriptor(const wxString& name, const wxString& type)
 {
-    auto* d = new QUORGaugeDesc;
-    d->setName(name);
-    d->setType(type);
-    return d;
+    return EngineGaugeDescriptors::descriptor(name, type);
 }
 
 // A frame holding a plain window that holds the carrier panel; the widgets are their own frame
@@ -156,17 +154,7 @@ protected:
     {
         installCatalogue();
         UserLog::setWindow(&m_userLog, 1);
-        m_data.addSymbol(Symbol::newConstant("rpm", 0, 0));
-        m_data.addSymbol(Symbol::newConstant("map", 0, 2));
-        m_data.addSymbol(Symbol::newConstant("clt", 0, 4));
-        m_descriptors = new GaugeDescManager(&m_data);
-        m_descriptors->AddGaugeDescriptor(descriptor("first", "volts"));
-        m_descriptors->AddGaugeDescriptor(descriptor("engine speed", "rpm"));
-        m_descriptors->AddGaugeDescriptor(descriptor("pressure", "kpa"));
-        m_descriptors->AddGaugeDescriptor(descriptor("pressure 2", "kpa"));
-        m_descriptors->setSymbolRecord({"rpm", "rpm", "Engine speed", "engine"});
-        m_descriptors->setSymbolRecord({"kpa", "map", "Manifold pressure", "engine"});
-        m_descriptors->setSymbolRecord({"temp", "clt", "Coolant", "engine"});
+        m_descriptors = EngineGaugeDescriptors::create(m_data);
         m_frame = new wxFrame(nullptr, wxID_ANY, frameTitle(), wxPoint(40, 40), wxSize(600, 400));
         m_holder = new wxWindow(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(600, 400), wxWANTS_CHARS);
         m_carrier = new wxPanel(m_holder, wxID_ANY, wxPoint(0, 0), wxSize(600, 400));
@@ -207,13 +195,7 @@ protected:
         return widget;
     }
 
-    size_t userLinesWith(const wxString& text) const
-    {
-        size_t count = 0;
-        for (const auto& line : m_userLog.m_lines)
-            count += line.second.Contains(text) ? 1 : 0;
-        return count;
-    }
+    size_t userLinesWith(const wxString& text) const { return m_userLog.countContaining(text); }
 
     SettingsDir m_settings;
     RecordingUserLogWindow m_userLog;

@@ -4,12 +4,12 @@
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashClass.h"
 #include "common/UserLog.h"
-#include "config/Symbol.h"
 #include "parsers/MTConfigData.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 
+#include "support/EngineGaugeDescriptors.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/RecordingUserLogWindow.h"
@@ -73,14 +73,6 @@ QuorMessageHashClass* catalogue()
     return messages;
 }
 
-QUORGaugeDesc* descriptor(const char* name, const char* type)
-{
-    auto* d = new QUORGaugeDesc;
-    d->setName(name);
-    d->setType(type);
-    return d;
-}
-
 // A widget of a shown frame bound to "rpm", with the real live-data manager, group manager
 // and descriptor store over a description that knows rpm, map and clt.
 class WidgetBaseTest : public ::testing::Test
@@ -90,17 +82,7 @@ protected:
     {
         catalogue();
         UserLog::setWindow(&m_userLog, 1);
-        m_data.addSymbol(Symbol::newConstant("rpm", 0, 0));
-        m_data.addSymbol(Symbol::newConstant("map", 0, 2));
-        m_data.addSymbol(Symbol::newConstant("clt", 0, 4));
-        m_descriptors = new GaugeDescManager(&m_data);
-        m_descriptors->AddGaugeDescriptor(descriptor("first", "volts"));
-        m_descriptors->AddGaugeDescriptor(descriptor("engine speed", "rpm"));
-        m_descriptors->AddGaugeDescriptor(descriptor("pressure", "kpa"));
-        m_descriptors->AddGaugeDescriptor(descriptor("pressure 2", "kpa"));
-        m_descriptors->setSymbolRecord({"rpm", "rpm", "Engine speed", "engine"});
-        m_descriptors->setSymbolRecord({"kpa", "map", "Manifold pressure", "engine"});
-        m_descriptors->setSymbolRecord({"temp", "clt", "Coolant", "engine"});
+        m_descriptors = EngineGaugeDescriptors::create(m_data);
         m_frame = new wxFrame(nullptr, wxID_ANY, "widgets", wxDefaultPosition, wxSize(400, 300));
         m_frame->Show();
     }
@@ -143,13 +125,7 @@ protected:
         m_manager.pushValues();
     }
 
-    size_t userLinesWith(const wxString& text) const
-    {
-        size_t count = 0;
-        for (const auto& line : m_userLog.m_lines)
-            count += line.second.Contains(text) ? 1 : 0;
-        return count;
-    }
+    size_t userLinesWith(const wxString& text) const { return m_userLog.countContaining(text); }
 
     SettingsDir m_settings;
     RecordingUserLogWindow m_userLog;
