@@ -52,10 +52,27 @@ TEST_F(ControlsFixture, EveryMouseEventOnTheLabelReachesTheParentAtTheSameSpot)
         wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL,
     };
     std::vector<Seen> seen;
-    for (wxEventType type : types)
-        m_panel->Bind(wxEventTypeTag<wxMouseEvent>(type), [&seen](wxMouseEvent& e) {
+    // Only what the label passes on counts: the X server's own pointer events reach the panel
+    // too, also after this test, when the list is gone.
+    const auto record = [&seen, label](wxMouseEvent& e) {
+        if (e.GetEventObject() == label)
             seen.push_back({e.GetEventType(), e.GetPosition(), e.GetEventObject()});
-        });
+        e.Skip();
+    };
+    struct Unbind
+    {
+        wxWindow* panel;
+        const wxEventType* types;
+        size_t count;
+        const decltype(record)& handler;
+        ~Unbind()
+        {
+            for (size_t i = 0; i < count; ++i)
+                panel->Unbind(wxEventTypeTag<wxMouseEvent>(types[i]), handler);
+        }
+    } unbind{m_panel, types, std::size(types), record};
+    for (wxEventType type : types)
+        m_panel->Bind(wxEventTypeTag<wxMouseEvent>(type), record);
     for (wxEventType type : types)
     {
         wxMouseEvent event(type);
