@@ -22,12 +22,20 @@ namespace
 {
 const double kPi = 3.141592653589793;
 
-// Counts its paints, so that a test sees whether a change repainted.
+// Counts its paints and its repaint requests, so that a test sees whether a change repainted;
+// the requests are the knob's own, the paints may also come from the X server.
 class CountingKnob : public bcKnobControl
 {
 public:
     using bcKnobControl::bcKnobControl;
     int paints = 0;
+    int refreshes = 0;
+
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override
+    {
+        ++refreshes;
+        bcKnobControl::Refresh(eraseBackground, rect);
+    }
 
 protected:
     void OnPaint(wxPaintEvent& event) override
@@ -167,10 +175,13 @@ TEST_F(KnobTest, SetValueHoldsTheRangeAndRepaintsOnlyOnChange)
         EventPump::forMs(100);
     }
     const int paints = knob->paints;
+    const int refreshes = knob->refreshes;
     knob->SetValue(40);
     EventPump::forMs(60);
-    EXPECT_EQ(knob->paints, paints);
+    // The same value asks for no repaint; a paint seen now would be the X server's own.
+    EXPECT_EQ(knob->refreshes, refreshes);
     knob->SetValue(41);
+    EXPECT_GT(knob->refreshes, refreshes);
     EXPECT_TRUE(EventPump::until([&] { return knob->paints > paints; }, 2000));
 }
 

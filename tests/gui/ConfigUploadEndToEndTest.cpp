@@ -21,6 +21,7 @@
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/WxTestAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -68,18 +69,6 @@ class NullSink : public ObserverBase
 {
 };
 
-// With the device link running, GTK under Xvfb answers some system colours of the creator's
-// message list as invalid; that lookup is the toolkit's own, every other assertion still fails.
-wxAssertHandler_t g_previousAssertHandler = nullptr;
-void skipToolkitColourAsserts(const wxString& file, int line, const wxString& func, const wxString& cond,
-                              const wxString& msg)
-{
-    if (file.EndsWith("src/gtk/colour.cpp"))
-        return;
-    if (g_previousAssertHandler)
-        g_previousAssertHandler(file, line, func, cond, msg);
-}
-
 // The real device controller on the simulator's pseudo-terminal; the page packets reach
 // the ECU mirror through a handler of the test's own, the road the application controller
 // gives them in the program.
@@ -105,13 +94,11 @@ protected:
         // The program always has its main window when an upload runs; the toolkit's
         // styles come with it.
         frame = new wxFrame(nullptr, wxID_ANY, "main");
-        g_previousAssertHandler = wxSetAssertHandler(skipToolkitColourAsserts);
     }
     ~ConfigUploadEndToEndTest() override
     {
         manager.reset();
         frame->Destroy();
-        wxSetAssertHandler(g_previousAssertHandler);
         if (controller)
         {
             controller->Unbind(wxEVT_INPUT, &ConfigUploadEndToEndTest::OnInput, this);
@@ -195,6 +182,8 @@ protected:
         return EventPump::until([this] { return manager->getMode() == FirmwareConfigManager::MODE_IDLE; }, ms);
     }
 
+    // With the device link running GTK under Xvfb answers some system colours as invalid.
+    ToolkitColourAssertsIgnored colourAsserts;
     SettingsDir settings;
     TempDir root;
     EcuSimulator ecu;

@@ -23,6 +23,7 @@
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/WxTestAssert.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,8 @@ protected:
         ASSERT_TRUE(frame->isFirmwareUploaded());
     }
 
+    // Rebuilding builds windows; GTK under Xvfb may answer a system colour as invalid then.
+    ToolkitColourAssertsIgnored colourAsserts;
     SettingsDir dir;
     TempDir logs;
     std::string settings;
