@@ -207,10 +207,17 @@ protected:
 
     static wxString xclipOutput()
     {
-        wxArrayString output, errors;
-        // Synchronous execution keeps our event loop going, so the selection can be served.
-        wxExecute("xclip -o -selection clipboard", output, errors);
-        return wxJoin(output, '\n');
+        // On a loaded machine xclip may give up before the selection is served: ask again.
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            wxArrayString output, errors;
+            // Synchronous execution keeps our event loop going, so the selection can be served.
+            wxExecute("xclip -o -selection clipboard", output, errors);
+            if (!output.empty())
+                return wxJoin(output, '\n');
+            EventPump::forMs(50);
+        }
+        return wxString();
     }
 
     wxFrame* frame = nullptr;
