@@ -153,7 +153,6 @@ private:
 
 const unsigned kVersion[3] = {0, 20, 46};
 
-using Handler = void (MainFrame::*)(wxCommandEvent&);
 }
 
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
@@ -528,19 +527,7 @@ void MainFrame::initFrameLayout()
 
 bool MainFrame::hasHandlerBody(const wxString& handler)
 {
-    static const wxString built[] = {"OnQuorTuneInfo", "OnSaveEepromCfg", "OnDevTriggerFrameCreator", "OnExit",
-                                     "OnFullScreen", "OnGaugeGroupTest", "OnWinceTest", "OnWinceTest3",
-                                     "OnConfigUpload", "OnFilteredConfigUpload", "OnConfigVerify",
-                                     "OnGaugeGroupMode", "OnGaugeGroupFloatBehaviour", "OnResetLayout",
-                                     "OnFirmwareUpload", "OnBootLoaderUpgrade",
-                                     "OnFileOpenCommand",
-                                     "OnOpenQuorFilesAdvanced",
-                                     "OnLiveVeAnalyzer",
-                                     "OnWizards"};
-    for (const wxString& name : built)
-        if (name == handler)
-            return true;
-    return false;
+    return handlerTable().count(handler) != 0;
 }
 
 void MainFrame::bindCommands()
@@ -556,9 +543,9 @@ void MainFrame::bindCommands()
     Bind(wxEVT_QUOR_GUI_COMMAND, &MainFrame::OnGUICommand, this);
 }
 
-void MainFrame::OnCommand(wxCommandEvent& event)
+const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
 {
-    static const std::map<wxString, Handler> handlers = {
+    static const std::map<wxString, CommandHandler> handlers = {
         {"OnQuorTuneInfo", &MainFrame::OnQuorTuneInfo},
         {"OnSaveEepromCfg", &MainFrame::OnSaveEepromCfg},
         {"OnDevTriggerFrameCreator", &MainFrame::OnDevTriggerFrameCreator},
@@ -580,6 +567,12 @@ void MainFrame::OnCommand(wxCommandEvent& event)
         {"OnLiveVeAnalyzer", &MainFrame::OnLiveVeAnalyzer},
         {"OnWizards", &MainFrame::OnWizards},
     };
+    return handlers;
+}
+
+void MainFrame::OnCommand(wxCommandEvent& event)
+{
+    const std::map<wxString, CommandHandler>& handlers = handlerTable();
     const MainFrameCommand* command = MainFrameCommands::find(event.GetId());
     if (!command)
     {

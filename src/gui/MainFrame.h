@@ -9,6 +9,8 @@
 #include <wx/hashmap.h>
 #include <wx/timer.h>
 
+#include <map>
+
 class bcStatusBar;
 class ConfigDownloadDirector;
 class ConfigSwitchState;
@@ -173,6 +175,9 @@ public:
     void setRtDataStatId(int id) { m_rtDataStatId = id; }
 
 private:
+    using CommandHandler = void (MainFrame::*)(wxCommandEvent&);
+    // The command table's handler names that have a body, with their members.
+    static const std::map<wxString, CommandHandler>& handlerTable();
     void createMenuBar();
     wxMenu* findViewMenu();
     void buildStatusBar();
