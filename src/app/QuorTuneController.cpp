@@ -28,7 +28,6 @@
 #include "device/QuorDeviceController.h"
 #include "device/VORUFileLogger.h"
 #include "gps/GPSCommunicationController.h"
-#include "gui/MainFrame.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/MTConfigHelper.h"
 #include "parsers/RPNHelper.h"
@@ -51,6 +50,7 @@
 #include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -118,7 +118,7 @@ wxBEGIN_EVENT_TABLE(QuorTuneController, wxEvtHandler)
                      QuorDeviceControllerEventHandler(QuorTuneController::OnDeviceResumed))
 wxEND_EVENT_TABLE()
 
-QuorTuneController::QuorTuneController(MainFrame* mainFrame)
+QuorTuneController::QuorTuneController(wxFrame* mainFrame)
     : m_configValues(100),
       m_logVersion(0),
       m_mainFrame(mainFrame),

@@ -18,12 +18,12 @@
 
 class ConfigSwitchViewer;
 class FilePlayCommander;
+class wxFrame;
 class GaugeDescManager;
 class GPSCommunicationController;
 class InputEvent;
 class LogFileLoader;
 class LogHistoryMgr;
-class MainFrame;
 class Observable;
 class QUORLogBuffer;
 class QuorCommand;
@@ -56,8 +56,9 @@ public:
     static constexpr int kPageSetMarker = 146;
     static constexpr int kLogVersion = 2;
 
-    // The main window is not owned; null for a controller without one.
-    explicit QuorTuneController(MainFrame* mainFrame);
+    // The main window is not owned; null for a controller without one. It lives in an area
+    // above this one, so the controller knows it only as a frame.
+    explicit QuorTuneController(wxFrame* mainFrame);
     ~QuorTuneController() override;
 
     QuorTuneController(const QuorTuneController&) = delete;
@@ -104,7 +105,7 @@ public:
     // Takes the command; without a device controller it is deleted.
     void sendCommand(QuorCommand* command);
 
-    MainFrame* getMainFrame() const { return m_mainFrame; }
+    wxFrame* getMainFrame() const { return m_mainFrame; }
     // The settings read by the last startDevice(true) or init.
     const CommunicationConfig& getCommunicationConfig() const { return m_commConfig; }
 
@@ -198,7 +199,7 @@ private:
     std::unique_ptr<VORUFileLogger> m_rawLogWriter;
     wxString m_logFileName;
     int m_logVersion;
-    MainFrame* m_mainFrame;
+    wxFrame* m_mainFrame;
     int m_rtInputId;
     bool m_configFromDevice;
     wxString m_configFileName;

@@ -18,7 +18,7 @@
 #include "config/SymbolTable.h"
 #include "device/QuorDeviceControllerBase.h"
 #include "gui/FirmwareConfigCreator.h"
-#include "gui/MainFrame.h"
+#include "mainwindow/MainFrame.h"
 #include "gui/QuorMsgListCtrl.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/MTConfigHelper.h"

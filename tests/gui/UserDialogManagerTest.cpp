@@ -7,7 +7,7 @@
 #include "editors/StaticViewersController.h"
 #include "editors/UserDialogFrame.h"
 #include "editors/UserDialogFrameFactory.h"
-#include "gui/MainFrame.h"
+#include "mainwindow/MainFrame.h"
 #include "parsers/EditorEntry.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/RPNParser.h"

@@ -1,4 +1,4 @@
-#include "app/MyApp.h"
+#include "startup/MyApp.h"
 #include "common/BuildVariant.h"
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);

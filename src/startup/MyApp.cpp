@@ -1,4 +1,4 @@
-#include "app/MyApp.h"
+#include "startup/MyApp.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcMessageDialog.h"
@@ -22,7 +22,7 @@
 #include "gui/DisplayHelper.h"
 #include "gui/HelpHelper.h"
 #include "gui/IconHelper.h"
-#include "gui/MainFrame.h"
+#include "mainwindow/MainFrame.h"
 #include "gui/ProjectHelper.h"
 #include "gui/QuorSplashScreen.h"
 #include "gui/UserDialogManager.h"
@@ -91,10 +91,9 @@ MyApp::MyApp()
 
 bool MyApp::OnInit()
 {
-    // Until the log file is open its lines have nowhere to go; the toolkit's own target
-    // would hold them for a box that stops the start-up.
-    wxLog::DontCreateOnDemand();
-    delete wxLog::SetActiveTarget(nullptr);
+    // Until the log file is open: standard error in the console build, nowhere in the
+    // windowed one; never the toolkit's own target, which holds lines for a box.
+    Logger::initStartupLog();
     m_startWatch.Start();
     wxSocketBase::Initialize();
     QuorContext::createInstance();

@@ -1,4 +1,4 @@
-#include "app/MyApp.h"
+#include "startup/MyApp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "app/MyApp.h"
+#include "startup/MyApp.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 
 #include "AppTestSupport.h"
 
 #include "common/QuorExceptionBase.h"
 #include "common/wxSQLite3ExceptionEx.h"
-#include "gui/MainFrame.h"
+#include "mainwindow/MainFrame.h"
 
 #include "support/CanvasDialogSupport.h"
 #include "support/LogCapture.h"

@@ -1,11 +1,11 @@
-#include "app/MyApp.h"
+#include "startup/MyApp.h"
 
 #include "AppTestSupport.h"
 
 #include "common/QuorContextHelper.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/RecentQuorFiles.h"
-#include "gui/MainFrame.h"
+#include "mainwindow/MainFrame.h"
 #include "widgets/GaugeGroupManager.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "gui/MainFrame.h"
+#include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
 #include "bitmapcanvas/InfoWindow.h"
@@ -19,7 +19,7 @@
 #include "gui/FirmwareConfigManager.h"
 #include "gui/FirmwareDirector.h"
 #include "gui/FrameLayoutHandler.h"
-#include "gui/MainFrameCommands.h"
+#include "mainwindow/MainFrameCommands.h"
 #include "gui/UserDialogManager.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"

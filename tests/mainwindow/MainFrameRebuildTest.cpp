@@ -1,4 +1,4 @@
-#include "gui/MainFrame.h"
+#include "mainwindow/MainFrame.h"
 
 #include "app/FilePlayCommander.h"
 #include "app/QuorTuneController.h"

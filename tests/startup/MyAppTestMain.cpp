@@ -1,6 +1,6 @@
 // Runs the tests inside the real application object: the start-up runs first, with its
 // writable tree in a temporary directory, a stored window state and a command line of ours.
-#include "app/MyApp.h"
+#include "startup/MyApp.h"
 
 #include "support/TempDir.h"
 #include "support/WxTestAssert.h"

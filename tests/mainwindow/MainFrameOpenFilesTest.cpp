@@ -1,4 +1,4 @@
-#include "gui/MainFrame.h"
+#include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
 #include "app/QuorTuneCore.h"
@@ -13,7 +13,7 @@
 #include "gui/FileOpenDlg.h"
 #include "gui/FirmwareConfigManager.h"
 #include "gui/FrameLayoutHandler.h"
-#include "gui/MainFrameCommands.h"
+#include "mainwindow/MainFrameCommands.h"
 #include "gui/OpenQuorCfgDialog.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"

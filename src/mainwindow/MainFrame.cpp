@@ -1,4 +1,4 @@
-#include "gui/MainFrame.h"
+#include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
 #include "app/QuorTuneCore.h"
@@ -49,7 +49,7 @@
 #include "gui/FirmwareUpgradeWizard.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/GPSConfigDialog2.h"
-#include "gui/MainFrameCommands.h"
+#include "mainwindow/MainFrameCommands.h"
 #include "gui/OpenQuorCfgDialog.h"
 #include "gui/ProgramIcon.h"
 #include "gui/ProjectManager.h"

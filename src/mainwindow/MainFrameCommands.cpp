@@ -1,4 +1,4 @@
-#include "gui/MainFrameCommands.h"
+#include "mainwindow/MainFrameCommands.h"
 
 #include <wx/utils.h>
 #include <wx/windowid.h>

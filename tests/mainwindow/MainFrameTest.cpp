@@ -1,4 +1,4 @@
-#include "gui/MainFrame.h"
+#include "mainwindow/MainFrame.h"
 
 #include "common/DirHelper.h"
 #include "common/QuorGUICommandEvent.h"

@@ -1,4 +1,4 @@
-#include "gui/MainFrame.h"
+#include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
 #include "bitmapcanvas/InfoWindow.h"
@@ -23,7 +23,7 @@
 #include "gui/FirmwareUpgradeWizard.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/GPSConfigDialog2.h"
-#include "gui/MainFrameCommands.h"
+#include "mainwindow/MainFrameCommands.h"
 #include "gui/Raw2HighConverterDialog.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"

@@ -1,4 +1,4 @@
-#include "app/MyApp.h"
+#include "startup/MyApp.h"
 
 #include "AppTestSupport.h"
 
@@ -12,7 +12,7 @@
 #include "config/ConfigFile.h"
 #include "gui/HelpHelper.h"
 #include "gui/IconHelper.h"
-#include "gui/MainFrame.h"
+#include "mainwindow/MainFrame.h"
 #include "gui/ProjectManager.h"
 #include "gui/WorkingDirDb.h"
 
