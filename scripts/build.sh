@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds everything in build/ (or $TUNEBENCH_BUILD_DIR).
+# Configures and builds everything in build/ (or $TUNEBENCH_BUILD_DIR), with $TUNEBENCH_JOBS
+# parallel jobs (default: one per processor).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TUNEBENCH_BUILD_DIR:-$root/build}"
@@ -8,4 +9,4 @@ build="${TUNEBENCH_BUILD_DIR:-$root/build}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja
 fi
-cmake --build "$build" -- -j"$(nproc)" "$@"
+cmake --build "$build" -- -j"${TUNEBENCH_JOBS:-$(nproc)}" "$@"

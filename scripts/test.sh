@@ -5,6 +5,10 @@
 #      in build-sanitize/ (or $TUNEBENCH_SANITIZE_BUILD_DIR), stopping at the first report;
 #   3. the fuzz targets, built with clang in build-fuzz/ (or $TUNEBENCH_FUZZ_BUILD_DIR), each run
 #      for $TUNEBENCH_FUZZ_SECONDS (30) from its seed corpus.
+# First it checks that no area includes a later one. The second and third trees are unity
+# builds (a few large sources per target), which halves their build; the first is not, so a
+# missing include still shows there. $TUNEBENCH_JOBS sets the parallel jobs (default: one
+# per processor).
 # Tests that need a display run under Xvfb. Extra arguments go to CTest in both suites
 # (`scripts/test.sh -R Logger`); the fuzz runs are left out then.
 # A test that fails is run once more (a loaded machine can keep a GUI test from reaching the
@@ -15,9 +19,11 @@ build="${TUNEBENCH_BUILD_DIR:-$root/build}"
 sanitize_build="${TUNEBENCH_SANITIZE_BUILD_DIR:-$root/build-sanitize}"
 fuzz_build="${TUNEBENCH_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 fuzz_seconds="${TUNEBENCH_FUZZ_SECONDS:-30}"
-jobs="$(nproc)"
+jobs="${TUNEBENCH_JOBS:-$(nproc)}"
+export TUNEBENCH_JOBS="$jobs"
 
 "$root/scripts/install-deps.sh"
+python3 "$root/scripts/check-layers.py" "$root/src"
 
 # GTK programs under test must not wait for an accessibility bus that is not there. The X
 # server is not reset when its last client goes, or a program started just then cannot connect.
@@ -25,6 +31,15 @@ export NO_AT_BRIDGE=1
 
 passed_total=0
 flaky=()
+stages=()
+
+# timed LABEL COMMAND...: runs the command and notes how long it took, for the summary.
+timed() {
+  local label="$1" start=$SECONDS
+  shift
+  "$@"
+  stages+=("$label: $((SECONDS - start)) s")
+}
 
 # run_suite LABEL DIR [ctest args...]: all tests, then the failed ones once more.
 run_suite() {
@@ -59,35 +74,38 @@ run_suite() {
 }
 
 # 1. The ordinary build.
-TUNEBENCH_BUILD_DIR="$build" "$root/scripts/build.sh"
-run_suite "release" "$build" "$@"
+TUNEBENCH_BUILD_DIR="$build" timed "release build" "$root/scripts/build.sh"
+timed "release tests" run_suite "release" "$build" "$@"
 
 # 2. The sanitizer build. Desktop libraries keep some allocations for the life of the process
 # and AGG shifts negative numbers inside its own headers: those are passed over by name.
 if [ ! -f "$sanitize_build/build.ninja" ]; then
   cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNEBENCH_SANITIZE=ON \
-    -DTUNEBENCH_BUILD_BENCH=OFF
+    -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 fi
-cmake --build "$sanitize_build" -- -j"$jobs"
+timed "sanitize build" cmake --build "$sanitize_build" -- -j"$jobs"
 supp="$root/tests/sanitizers"
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1" \
 LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp" \
-  run_suite "sanitize" "$sanitize_build" "$@"
+  timed "sanitize tests" run_suite "sanitize" "$sanitize_build" "$@"
 
 # 3. The fuzz targets.
 if [ $# -eq 0 ]; then
   if [ ! -f "$fuzz_build/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DTUNEBENCH_BUILD_FUZZ=ON \
-      -DTUNEBENCH_BUILD_TESTS=OFF -DTUNEBENCH_BUILD_BENCH=OFF
+      -DTUNEBENCH_BUILD_TESTS=OFF -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
   fi
-  cmake --build "$fuzz_build" -- -j"$jobs"
+  # Only the targets and what they link: the windows and the programs are not fuzzed.
+  timed "fuzz build" cmake --build "$fuzz_build" --target tb_fuzz_all -- -j"$jobs"
   echo "== fuzz: every target for $fuzz_seconds s"
-  "$root/fuzz/run-all.sh" "$fuzz_build" "$fuzz_seconds"
+  timed "fuzz runs" "$root/fuzz/run-all.sh" "$fuzz_build" "$fuzz_seconds"
 fi
 
 if [ ${#flaky[@]} -gt 0 ]; then
   echo "Flaky tests (failed, then passed on their second try):"
   printf '  %s\n' "${flaky[@]}"
 fi
+echo "Time per stage:"
+printf '  %s\n' "${stages[@]}"
 echo "suites: $passed_total passed, 0 failed"
