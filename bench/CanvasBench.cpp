@@ -4,6 +4,7 @@
 #include "bitmapcanvas/BitmapCanvasWidgetBase.h"
 #include "drawing/wxAgg2.h"
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 
 #include <wx/app.h>
@@ -64,7 +65,7 @@ BENCHMARK(BM_PaintPass200);
 int main(int argc, char** argv)
 {
     // Bitmaps and device contexts need the GUI toolkit up.
-    wxApp::SetInstance(new wxApp());
+    wxApp::SetInstance(new BenchApp());
     if (!wxEntryStart(argc, argv))
         return 2;
     wxTheApp->CallOnInit();

@@ -11,6 +11,7 @@
 #include "widgets/QuorGraphWidgetOpenGL.h"
 #include "widgets/QuorOpenGLWidget.h"
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 
 #include <wx/app.h>
@@ -81,7 +82,7 @@ BENCHMARK(BM_GLGraphFullHistory)->Arg(350)->Arg(800)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp());
+    wxApp::SetInstance(new BenchApp());
     if (!wxEntryStart(argc, argv))
         return 2;
     wxTheApp->CallOnInit();

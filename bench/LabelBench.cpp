@@ -6,6 +6,7 @@
 #include "bitmapcanvas/bcLabel.h"
 #include "common/DirHelper.h"
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 
 #include <wx/app.h>
@@ -47,7 +48,7 @@ BENCHMARK(BM_AutoSizedLabelRedraw);
 int main(int argc, char** argv)
 {
     // Images need the GUI toolkit up; the labels draw with the program's theme and fonts.
-    wxApp::SetInstance(new wxApp());
+    wxApp::SetInstance(new BenchApp());
     if (!wxEntryStart(argc, argv))
         return 2;
     wxTheApp->CallOnInit();

@@ -3,6 +3,7 @@
 #include "opengl/GLCanvas2D.h"
 #include "opengl/OpenGLDrawer.h"
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 
 #include <wx/app.h>
@@ -63,7 +64,7 @@ BENCHMARK(BM_GraphFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp());
+    wxApp::SetInstance(new BenchApp());
     if (!wxEntryStart(argc, argv))
         return 2;
     wxTheApp->CallOnInit();

@@ -5,6 +5,7 @@
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "common/DirHelper.h"
 
+#include "BenchApp.h"
 #include "BenchSupport.h"
 
 #include <wx/app.h>
@@ -52,7 +53,7 @@ BENCHMARK(BM_UpdateSameValue);
 int main(int argc, char** argv)
 {
     // The dialog is a real window; its widgets draw with the program's theme and fonts.
-    wxApp::SetInstance(new wxApp());
+    wxApp::SetInstance(new BenchApp());
     if (!wxEntryStart(argc, argv))
         return 2;
     wxTheApp->CallOnInit();

@@ -1,3 +1,4 @@
+#include "BenchApp.h"
 #include "BenchSupport.h"
 
 #include "realtime/RTDataMgrFacade.h"
@@ -109,7 +110,7 @@ BENCHMARK(BM_RefreshThirtyWidgetsFormatting);
 int main(int argc, char** argv)
 {
     // The widgets are windows: the GUI toolkit has to be up.
-    wxApp::SetInstance(new wxApp());
+    wxApp::SetInstance(new BenchApp());
     if (!wxEntryStart(argc, argv))
         return 2;
     wxTheApp->CallOnInit();

@@ -75,6 +75,8 @@ run_suite() {
 
 # 1. The ordinary build.
 TUNEBENCH_BUILD_DIR="$build" timed "release build" "$root/scripts/build.sh"
+# A test without a time-out of its own could wait for ever under a plain ctest.
+"$root/tests/check_test_timeouts.sh" "$build"
 timed "release tests" run_suite "release" "$build" "$@"
 
 # 2. The sanitizer build. Desktop libraries keep some allocations for the life of the process
@@ -84,6 +86,7 @@ if [ ! -f "$sanitize_build/build.ninja" ]; then
     -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
 fi
 timed "sanitize build" cmake --build "$sanitize_build" -- -j"$jobs"
+"$root/tests/check_test_timeouts.sh" "$sanitize_build"
 supp="$root/tests/sanitizers"
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1" \
 LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \

@@ -18,6 +18,7 @@
 #include "common/SelectInputEvent.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrCommunication.h"
+#include "config/DeviceFileName.h"
 #include "config/FirmwareVersion.h"
 #include "config/QTPreferencesBase.h"
 #include "config/RawLogHelper.h"
@@ -682,8 +683,10 @@ bool QuorTuneController::exportMsq(wxString& path)
     {
         if (m_firmwareInfo.getDevice() != 1)
             return false;
-        path = DirHelper::makeDatedFileName(m_firmwareInfo.getSerialNumber() + ".msq", DirHelper::getDir(1, true),
-                                            true, true);
+        const wxString name = DeviceFileName::checked(m_firmwareInfo.getSerialNumber() + ".msq");
+        if (name.empty())
+            return false;
+        path = DirHelper::makeDatedFileName(name, DirHelper::getDir(1, true), true, true);
     }
     MTConfigData* description = MTConfigData::getGlobal();
     if (description == nullptr || !m_workingModel)
@@ -906,8 +909,10 @@ wxString QuorTuneController::fillLogHeader(bool fromSdCard)
     const int device = m_firmwareInfo.getDevice();
     wxString base;
     if (device == 1 || device == 2)
-        base = m_firmwareInfo.getSerialNumber() + (fromSdCard ? wxGetTranslation("-SDCard") : wxString()) + ".quorlog";
-    else
+        base = DeviceFileName::checked(m_firmwareInfo.getSerialNumber() +
+                                       (fromSdCard ? wxGetTranslation("-SDCard") : wxString()) + ".quorlog");
+    // A serial number unfit for a file name loses its place in the name, not the recording.
+    if (base.empty())
         base = recordingDeviceName(device) + "-.quorlog";
     const wxString directory = DirHelper::getDir(1, true);
     if (!wxFileName::DirExists(directory))

@@ -36,7 +36,7 @@ namespace
 {
 std::atomic<int> s_liveCores{0};
 
-void logEntry(const char* signature, int line)
+void logCoreEntry(const char* signature, int line)
 {
     Logger::logMessage(0, signatureName(signature) + wxString::Format(" in line:%d ", line));
 }
@@ -64,7 +64,7 @@ QuorTuneCore::QuorTuneCore(const wxVariantHash& params)
 
 QuorTuneCore::~QuorTuneCore()
 {
-    logEntry(__PRETTY_FUNCTION__, __LINE__);
+    logCoreEntry(__PRETTY_FUNCTION__, __LINE__);
     // An owner that ends a core with its frame still open: the frame's widgets point into
     // what is released here, so the frame goes first, now.
     if (m_frame != nullptr)
@@ -250,7 +250,7 @@ void QuorTuneCore::CleanUp()
     m_values = nullptr;
     delete m_configData;
     m_configData = nullptr;
-    logEntry(__PRETTY_FUNCTION__, __LINE__);
+    logCoreEntry(__PRETTY_FUNCTION__, __LINE__);
 }
 
 void QuorTuneCore::releaseFrameHolders()

@@ -63,7 +63,7 @@ RealPointArray triangle(double x1, double y1, double x2, double y2, double x3, d
     return points;
 }
 
-void setGradientBrush(wxAgg2& context, const wxColour& first, const wxColour& second)
+void setOutlinedGradient(wxAgg2& context, const wxColour& first, const wxColour& second)
 {
     wxAggBrush* brush = context.getBrush();
     brush->setStyle(wxAggBrush::STYLE_GRADIENT);
@@ -182,9 +182,9 @@ void bcScrollBar::DrawWidget()
     {
         const wxColour shade = arrowShade(thumb, pressed ? -0.4 : 0.4);
         if (pressed)
-            setGradientBrush(context, shade, thumb);
+            setOutlinedGradient(context, shade, thumb);
         else
-            setGradientBrush(context, thumb, shade);
+            setOutlinedGradient(context, thumb, shade);
         context.drawRoundedRect(x, y, t, t, 2.0);
     };
 

@@ -54,9 +54,11 @@ bcSlider::Geometry bcSlider::geometry() const
 
 bool bcSlider::hasRoomForBars() const
 {
+    // The bar count plays no part: with the minimum one above the maximum there are no bars,
+    // yet a click still selects the maximum.
     const Geometry g = geometry();
     const double ratio = getPropertyDoubleOr(PROP_RATIO, 0.2);
-    return g.count > 0 && g.innerHeight - 2 * g.margin > 0 && g.innerWidth * (1 - ratio) - 2 * g.margin >= 0;
+    return g.innerHeight - 2 * g.margin > 0 && g.innerWidth * (1 - ratio) - 2 * g.margin >= 0;
 }
 
 int bcSlider::limited(long value) const
@@ -72,8 +74,8 @@ int bcSlider::limited(long value) const
 
 void bcSlider::SetValue(int value)
 {
-    // A value out of the range would show a number that no bar stands for.
-    setPropertyLong(PROP_VALUE, limited(value));
+    // Stored as given, like the range: only a click is held within the range.
+    setPropertyLong(PROP_VALUE, value);
     refresh(true);
 }
 

@@ -32,7 +32,7 @@ public:
     void DrawWidget() override;
     virtual void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) {}
 
-    // The three setters refresh and post nothing; the value is held within the range.
+    // The three setters store what they are given, refresh and post nothing.
     void SetValue(int value);
     void SetMin(int minimum);
     void SetMax(int maximum);
@@ -44,7 +44,8 @@ public:
     void selectValue(int value);
     // The value of the bar band at the point's height, not limited to the range.
     int valueAtPoint(const wxPoint& point) const;
-    // Whether the bars have room inside the margins; without it nothing can be chosen.
+    // Whether the widget has room for bars inside its margins; without it nothing can be
+    // chosen.
     bool hasRoomForBars() const;
     const wxVariant& getHoverValue() const { return m_hoverValue; }
 

@@ -37,7 +37,12 @@ CommunicationLogger::CommunicationLogger(CommunicationBase* inner, const wxStrin
     if (wxFileName::FileExists(fileName))
         m_writable = m_logFile->Open(wxConvAuto());
     else
-        m_writable = FileHelper::writeAtomically(fileName, "", 0) && m_logFile->Open(wxConvAuto());
+    {
+        wxString reason = "cannot open it";
+        m_writable = FileHelper::writeAtomically(fileName, "", 0, &reason) && m_logFile->Open(wxConvAuto());
+        if (!m_writable)
+            Logger::log(Logger::LEVEL_ERROR, "CommunicationLogger cannot create " + fileName + ": " + reason);
+    }
     Bind(wxEVT_TIMER, &CommunicationLogger::onFlushTimer, this, m_flushTimer.GetId());
 }
 
@@ -92,7 +97,11 @@ bool CommunicationLogger::writeLog()
     for (size_t i = 0; i < m_logFile->GetLineCount(); ++i)
         text << m_logFile->GetLine(i) << wxTextFile::GetEOL();
     const wxScopedCharBuffer bytes = text.utf8_str();
-    return FileHelper::writeAtomically(m_fileName, bytes.data(), bytes.length());
+    wxString reason;
+    if (FileHelper::writeAtomically(m_fileName, bytes.data(), bytes.length(), &reason))
+        return true;
+    Logger::log(Logger::LEVEL_ERROR, "CommunicationLogger::writeLog() cannot write " + m_fileName + ": " + reason);
+    return false;
 }
 
 void CommunicationLogger::onFlushTimer(wxTimerEvent& /*event*/)

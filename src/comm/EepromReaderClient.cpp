@@ -29,7 +29,7 @@ const int kClientEventPoll = 10;
 
 // The program's diagnostic form: signature, source line, text. Logged as it is, since the
 // command's bytes may hold anything.
-void logAt(const char* signature, int line, const wxString& text)
+void logEepromAt(const char* signature, int line, const wxString& text)
 {
     Logger::log(0, wxString(signature) + wxString::Format(" in line:%d ", line) + text);
 }
@@ -139,7 +139,7 @@ void EepromReaderClient::write(uint8_t* buffer, int& length)
         sendCommand(buffer, length);
         break;
     case STATE_TIMEOUT:
-        logAt("virtual void EepromReaderClient::write()", 105, "Timeout!!!");
+        logEepromAt("virtual void EepromReaderClient::write()", 105, "Timeout!!!");
         endDownload();
         break;
     case STATE_BLOCK_FAILED:
@@ -210,7 +210,7 @@ void EepromReaderClient::sendCommand(uint8_t* buffer, int& length)
     m_frameLength = 0;
     m_frameOverflow = false;
     m_emptyReads = 0;
-    logAt("void EepromReaderClient::sendCommand()", 184, readableLatin1(buffer, 4) + " sent");
+    logEepromAt("void EepromReaderClient::sendCommand()", 184, readableLatin1(buffer, 4) + " sent");
     m_state = STATE_WAIT_ANSWER;
 }
 
@@ -239,7 +239,7 @@ void EepromReaderClient::waitData(uint8_t* data, int length)
             blockReceived(payload, payloadLength);
             return;
         }
-        logAt("void EepromReaderClient::waitData()", 214,
+        logEepromAt("void EepromReaderClient::waitData()", 214,
               wxString::Format("CRC error: calculated=%0x, received=%0x", computed, received));
         blockFailed();
         return;
@@ -250,7 +250,7 @@ void EepromReaderClient::waitData(uint8_t* data, int length)
     if (byte != EscapedCrcFrame::kEnd)
         return;
     m_frameOverflow = false;
-    logAt("void EepromReaderClient::waitData()", __LINE__,
+    logEepromAt("void EepromReaderClient::waitData()", __LINE__,
           wxString::Format("answer frame longer than %d bytes", kMaxFrameLength));
     blockFailed();
 }
@@ -300,7 +300,7 @@ bool EepromReaderClient::decodeFrame(uint8_t* payload, int& payloadLength, unsig
 
 void EepromReaderClient::blockReceived(const uint8_t* payload, int length)
 {
-    logAt("void EepromReaderClient::waitData()", 232, wxString::Format("Addr 0x%x CRC OK", m_blockAddress));
+    logEepromAt("void EepromReaderClient::waitData()", 232, wxString::Format("Addr 0x%x CRC OK", m_blockAddress));
     if (m_dumpEnabled)
         writeToFile(payload, static_cast<size_t>(length));
     m_retryCount = 0;
@@ -329,7 +329,7 @@ void EepromReaderClient::blockReceived(const uint8_t* payload, int length)
 
 void EepromReaderClient::blockFailed()
 {
-    logAt("void EepromReaderClient::waitData()", 215, wxString::Format("Reading address 0x%x again", m_blockAddress));
+    logEepromAt("void EepromReaderClient::waitData()", 215, wxString::Format("Reading address 0x%x again", m_blockAddress));
     ++m_retryCount;
     m_state = m_retryCount < kTriesPerBlock ? STATE_SEND_COMMAND : STATE_BLOCK_FAILED;
 }
@@ -392,19 +392,19 @@ bool EepromReaderClient::openDumpFile()
     }
     if (!created)
     {
-        logAt("void EepromReaderClient::writeToFile()", __LINE__, "cannot create " + path);
+        logEepromAt("void EepromReaderClient::writeToFile()", __LINE__, "cannot create " + path);
         return false;
     }
     m_dumpPath = path;
 
     if (header.size() > static_cast<size_t>(RawLogHelper::kHeaderBlockSize))
     {
-        logAt("void EepromReaderClient::writeToFile()", __LINE__,
+        logEepromAt("void EepromReaderClient::writeToFile()", __LINE__,
               wxString::Format("header of %d bytes too long, left out", static_cast<int>(header.size())));
     }
     else if (!header.empty())
     {
-        logAt("void EepromReaderClient::writeToFile()", 325, "Header written");
+        logEepromAt("void EepromReaderClient::writeToFile()", 325, "Header written");
         m_dumpFile.Write(header.data(), header.size());
     }
     return true;

@@ -12,7 +12,7 @@
 
 namespace
 {
-const uint8_t kCarriageReturn = 0x0D;
+const uint8_t kCarriageReturnByte = 0x0D;
 }
 
 FirmwareVerifier::FirmwareVerifier(FirmwareVerifierListener* listener, TimeoutListener* timeoutListener,
@@ -78,7 +78,7 @@ void FirmwareVerifier::read(uint8_t* data, int length)
     }
     if (m_step == STEP_WAIT_ADDRESS)
     {
-        if (data[0] == kCarriageReturn)
+        if (data[0] == kCarriageReturnByte)
         {
             m_step = STEP_SEND_CHECKSUM_REQUEST;
             return;

@@ -22,7 +22,7 @@
 
 namespace
 {
-const size_t kWriteBufferSize = 256;
+const size_t kCommandBufferSize = 256;
 
 // The signature as the compiler spells it, its parameter list emptied.
 wxString signatureOf(const char* prettyFunction)
@@ -31,12 +31,12 @@ wxString signatureOf(const char* prettyFunction)
     return full.BeforeFirst('(') + "()";
 }
 
-void logAt(const char* prettyFunction, int line, const wxString& text)
+void logSyncAt(const char* prettyFunction, int line, const wxString& text)
 {
     Logger::log(Logger::LEVEL_MESSAGE, signatureOf(prettyFunction) + wxString::Format(" in line:%d ", line) + text);
 }
 
-#define SYNC_LOG(text) logAt(__PRETTY_FUNCTION__, __LINE__, (text))
+#define SYNC_LOG(text) logSyncAt(__PRETTY_FUNCTION__, __LINE__, (text))
 
 // The block's last two bytes, low byte first; 0 for a block without them.
 uint16_t receivedCrc(const uint8_t* bytes, int count)
@@ -165,7 +165,7 @@ void MegatuneSyncer::requestRealtime(uint8_t* buffer, int& length)
     int count = 0;
     for (wxUniChar c : m_config->realtimeCommand)
     {
-        if (c.GetValue() > 0xFF || count >= static_cast<int>(kWriteBufferSize))
+        if (c.GetValue() > 0xFF || count >= static_cast<int>(kCommandBufferSize))
         {
             SYNC_LOG("INVALID COMMAND - " + m_config->realtimeCommand);
             count = 0;
@@ -406,7 +406,7 @@ void MegatuneSyncer::requestPage(uint8_t* buffer, int& length)
     m_passCount = 0;
     const wxString text = m_descriptor->getPageReadCommand(m_page);
     const std::unique_ptr<TxData> command = createTxData(text, m_config->deviceType);
-    if (!command || command->len <= 0 || command->len > static_cast<int>(kWriteBufferSize))
+    if (!command || command->len <= 0 || command->len > static_cast<int>(kCommandBufferSize))
     {
         SYNC_LOG("INVALID COMMAND - " + text);
         postProgress();

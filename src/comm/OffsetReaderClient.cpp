@@ -19,7 +19,7 @@
 
 namespace
 {
-void logAt(const char* signature, int line, const wxString& text)
+void logOffsetAt(const char* signature, int line, const wxString& text)
 {
     Logger::log(0, wxString(signature) + wxString::Format(" in line:%d ", line) + text);
 }
@@ -68,7 +68,7 @@ OffsetReaderClient::OffsetReaderClient(ECUInfo::EcuMode currentMode, const wxStr
         }
         else
         {
-            logAt("OffsetReaderClient::OffsetReaderClient()", __LINE__,
+            logOffsetAt("OffsetReaderClient::OffsetReaderClient()", __LINE__,
                   "not a read specification of three hex digits: \"" + spec + "\"");
         }
     }
@@ -96,7 +96,7 @@ void OffsetReaderClient::init(const wxArrayString& rows)
         if (isRowCode(row))
             m_rows.Add(row);
         else
-            logAt("OffsetReaderClient::init()", __LINE__, "not a row code of two hex digits: \"" + row + "\"");
+            logOffsetAt("OffsetReaderClient::init()", __LINE__, "not a row code of two hex digits: \"" + row + "\"");
     }
     m_totalLength = static_cast<int>(m_rows.size()) * getRecordSize();
     m_records.assign(static_cast<size_t>(m_totalLength) + 2, 0);
@@ -229,9 +229,9 @@ void OffsetReaderClient::finish()
     if (m_outputMode == OUTPUT_CSV)
         flushCsv();
     if (m_state.load() == STATE_DONE)
-        logAt("virtual void OffsetReaderClient::finish()", 339, "Done");
+        logOffsetAt("virtual void OffsetReaderClient::finish()", 339, "Done");
     else
-        logAt("virtual void OffsetReaderClient::finish()", 343, "TIMEOUT!!");
+        logOffsetAt("virtual void OffsetReaderClient::finish()", 343, "TIMEOUT!!");
 }
 
 void OffsetReaderClient::onClientEvent(int code)
@@ -285,14 +285,14 @@ void OffsetReaderClient::runSelector(uint8_t* buffer, int& length)
 
 void OffsetReaderClient::goMan(uint8_t* buffer, int& length)
 {
-    logAt("void OffsetReaderClient::goMan(uint8_t*, int&)", 450, "Going to MAN mode, please wait ");
+    logOffsetAt("void OffsetReaderClient::goMan(uint8_t*, int&)", 450, "Going to MAN mode, please wait ");
     runSelector(buffer, length);
     m_state = STATE_SWITCHING_MAN;
 }
 
 void OffsetReaderClient::resetDevMode(uint8_t* buffer, int& length)
 {
-    logAt("void OffsetReaderClient::resetDevMode(uint8_t*, int&)", 778,
+    logOffsetAt("void OffsetReaderClient::resetDevMode(uint8_t*, int&)", 778,
           "Going back to original device mode, please wait");
     runSelector(buffer, length);
     m_state = STATE_SWITCHING_BACK;
@@ -344,7 +344,7 @@ void OffsetReaderClient::getResponse(uint8_t* data, int length)
     const int room = wanted - m_received;
     const int count = std::min(length, room);
     if (count < length)
-        logAt("void OffsetReaderClient::getResponse(uint8_t*, int)", __LINE__,
+        logOffsetAt("void OffsetReaderClient::getResponse(uint8_t*, int)", __LINE__,
               wxString::Format("%d bytes beyond the answer dropped", length - count));
     if (count <= 0)
         return;
@@ -356,7 +356,7 @@ void OffsetReaderClient::getResponse(uint8_t* data, int length)
 
     if (m_crcFlag && !recordCrcMatches(m_received - recordSize))
     {
-        logAt("void OffsetReaderClient::getResponse(uint8_t*, int)", 566, "crc error");
+        logOffsetAt("void OffsetReaderClient::getResponse(uint8_t*, int)", 566, "crc error");
         m_state = STATE_STOP;
         return;
     }
@@ -387,7 +387,7 @@ void OffsetReaderClient::writeToCsv()
         }
         m_csvText += "\n";
         m_csvOpen = true;
-        logAt("void OffsetReaderClient::writeToCsv()", 641, "CSV File created as " + m_csvPath);
+        logOffsetAt("void OffsetReaderClient::writeToCsv()", 641, "CSV File created as " + m_csvPath);
     }
     for (int i = 0; i < m_totalLength; ++i)
         m_csvText += wxString::Format("%d;", m_records[static_cast<size_t>(i)]).ToStdString();
@@ -404,8 +404,10 @@ void OffsetReaderClient::flushCsv()
     const wxString directory = DirHelper::getDir(DirHelper::DIR_ECU, true);
     if (!directory.empty())
         DirHelper::makePath(directory);
-    if (!FileHelper::writeAtomically(m_csvPath, m_csvText.data(), m_csvText.size()))
-        logAt("void OffsetReaderClient::flushCsv()", __LINE__, "cannot write " + m_csvPath);
+    wxString reason;
+    if (!FileHelper::writeAtomically(m_csvPath, m_csvText.data(), m_csvText.size(), &reason))
+        Logger::log(Logger::LEVEL_ERROR,
+                    "void OffsetReaderClient::flushCsv() cannot write " + m_csvPath + ": " + reason);
 }
 
 void OffsetReaderClient::postEvent()

@@ -12,8 +12,8 @@
 
 namespace
 {
-const unsigned kAnswerSize = SDCardFileDownloader::kBlockAnswerSize;
-const unsigned kBlockSize = SDCardFileDownloader::kBlockSize;
+const unsigned kSummaryAnswerSize = SDCardFileDownloader::kBlockAnswerSize;
+const unsigned kSummaryBlockSize = SDCardFileDownloader::kBlockSize;
 
 long asLong(const wxVariantHash& map, const char* key)
 {
@@ -204,9 +204,9 @@ void SDCardFileSummary::readBlock(uint8_t* data, int length)
         m_state = STATE_SEND_STATUS;
         return;
     }
-    if (m_rxCount < kAnswerSize)
+    if (m_rxCount < kSummaryAnswerSize)
         m_rx[m_rxCount++] = data[0];
-    if (m_rxCount == kAnswerSize)
+    if (m_rxCount == kSummaryAnswerSize)
         blockComplete();
 }
 
@@ -214,8 +214,8 @@ void SDCardFileSummary::blockComplete()
 {
     // Blank is judged on the data alone: the check bytes of an erased block (0x7FA1) would
     // make a block of 0xFF pass as a sample of 65535 rpm.
-    const bool good =
-        SDCardFileDownloader::checkBlockCrc(m_rx, kAnswerSize) && SDCardFileDownloader::blockHasData(m_rx, kBlockSize);
+    const bool good = SDCardFileDownloader::checkBlockCrc(m_rx, kSummaryAnswerSize) &&
+                      SDCardFileDownloader::blockHasData(m_rx, kSummaryBlockSize);
     if (m_retries <= kRetryLimit)
     {
         if (good)
@@ -225,7 +225,7 @@ void SDCardFileSummary::blockComplete()
                 ++m_samples;
                 m_retries = 0;
                 if (m_kind == 2)
-                    SDCardFileDownloader::addSummary(m_rx, kBlockSize, m_stats);
+                    SDCardFileDownloader::addSummary(m_rx, kSummaryBlockSize, m_stats);
                 else
                     countKind1(m_rx);
             }

@@ -13,7 +13,7 @@
 namespace
 {
 const unsigned kBlockBytes = 516;
-const unsigned kAnswerSize = SDCardFileDownloader::kBlockAnswerSize;
+const unsigned kLoggerAnswerSize = SDCardFileDownloader::kBlockAnswerSize;
 
 void put(uint8_t* buffer, int& length, const char* command)
 {
@@ -289,9 +289,9 @@ bool SDCardK5Logger::appendToBlock(uint8_t byte)
     m_emptyReads = 0;
     if (!m_block)
         m_block = new uint8_t[kBlockBytes]();
-    if (m_received < kAnswerSize)
+    if (m_received < kLoggerAnswerSize)
         m_block[m_received++] = byte;
-    return m_received == kAnswerSize;
+    return m_received == kLoggerAnswerSize;
 }
 
 void SDCardK5Logger::answerFailed(int retryState)
@@ -318,7 +318,7 @@ void SDCardK5Logger::checkGetBlock0(uint8_t* data, int length)
     if (!appendToBlock(data[0]))
         return;
     // A garbled block 0 says nothing about the erase: it is read again.
-    if (!SDCardFileDownloader::checkBlockCrc(m_block, kAnswerSize))
+    if (!SDCardFileDownloader::checkBlockCrc(m_block, kLoggerAnswerSize))
     {
         answerFailed(SendErasePoll);
         return;
@@ -351,7 +351,7 @@ void SDCardK5Logger::readVersion(uint8_t* data, int length)
     }
     if (!appendToBlock(data[0]))
         return;
-    if (!SDCardFileDownloader::checkBlockCrc(m_block, kAnswerSize))
+    if (!SDCardFileDownloader::checkBlockCrc(m_block, kLoggerAnswerSize))
     {
         answerFailed(SendVersionRead);
         return;

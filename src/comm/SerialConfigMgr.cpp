@@ -30,16 +30,15 @@ void SerialConfigMgr::getConfig(const wxString& group, SerialConfig& config)
     Logger::logMessage(0, "SerialConfigMgr::getConfig(): enabled:%i", enabledNumber);
 }
 
-void SerialConfigMgr::save(wxObject* record)
+bool SerialConfigMgr::save(wxObject* record)
 {
     auto* config = castRecord<SerialConfig>(record, nullptr);
     if (!config || !m_configFile)
-        return;
+        return false;
     m_configFile->setPath(m_group);
     m_configFile->write("port", config->getPortName());
     m_configFile->write("baudrate", wxString::Format("%d", config->getBaudRate()));
     m_configFile->write("enabled", config->m_enabled ? "1" : "0");
     m_configFile->setPath("/");
-    m_configFile->flush();
-    m_configFile->save();
+    return saveFile();
 }

@@ -14,7 +14,7 @@ public:
     // The record must be a SerialConfig.
     void load(wxObject* record) override;
     // Writes the file at once and leaves the current group at the root.
-    void save(wxObject* record) override;
+    bool save(wxObject* record) override;
     // Reads the entry of any group into the record; the current group stays as it was.
     void getConfig(const wxString& group, SerialConfig& config);
 

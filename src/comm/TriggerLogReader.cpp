@@ -17,7 +17,7 @@ const uint8_t kAimMarker = 0xA3;
 // "Yes," + 21 bytes: the link works, the trigger input is silent.
 const int kCheckAnswerWorks = 5;
 
-void logAt(const char* signature, int line, const char* text)
+void logTriggerAt(const char* signature, int line, const char* text)
 {
     Logger::log(0, wxString(signature) + wxString::Format(" in line:%d ", line) + text);
 }
@@ -68,7 +68,7 @@ void TriggerLogReader::write(uint8_t* buffer, int& length)
         m_state = STATE_COLLECTING;
         break;
     case STATE_STOP_REQUESTED:
-        logAt("virtual void TriggerLogReader::write()", 41, "");
+        logTriggerAt("virtual void TriggerLogReader::write()", 41, "");
         send("mde00", buffer, length);
         m_blockLength = 0;
         m_emptyReads = 0;
@@ -158,7 +158,7 @@ void TriggerLogReader::waitMxc(uint8_t* data, int length)
         wxMilliSleep(1);
         if (++m_checkEmptyReads <= kCheckEmptyReadLimit)
             return;
-        logAt("void TriggerLogReader::waitMxc()", 142, "COMM DOES NOT WORK");
+        logTriggerAt("void TriggerLogReader::waitMxc()", 142, "COMM DOES NOT WORK");
         m_handler->AddPendingEvent(CommunicationEvent(CommunicationEvent::COMMUNICATION_ERROR));
         m_checkEmptyReads = 0;
         m_state = STATE_RESTART;
@@ -171,12 +171,12 @@ void TriggerLogReader::waitMxc(uint8_t* data, int length)
         return;
     if (std::memcmp(m_checkAnswer, "Yes,", 4) == 0)
     {
-        logAt("void TriggerLogReader::waitMxc()", 122, "COMM WORX, NO TRIGGER INPUT");
+        logTriggerAt("void TriggerLogReader::waitMxc()", 122, "COMM WORX, NO TRIGGER INPUT");
         m_handler->AddPendingEvent(CommunicationEvent(kCheckAnswerWorks));
     }
     else
     {
-        logAt("void TriggerLogReader::waitMxc()", 131,
+        logTriggerAt("void TriggerLogReader::waitMxc()", 131,
               "OOPS! SOMETHING STRANGE REPLY CAME FROM THE ECU AFTER MXC COMMAND");
     }
     m_state = STATE_RESTART;
@@ -205,7 +205,7 @@ void TriggerLogReader::sendEvent(size_t size)
         m_blockLength = 0;
         m_emptyReads = 0;
         m_restartCount = 0;
-        logAt("void TriggerLogReader::sendEvent()", 247, "Incoming AIM data -> Manmde40");
+        logTriggerAt("void TriggerLogReader::sendEvent()", 247, "Incoming AIM data -> Manmde40");
         m_state = STATE_RESTART;
         return;
     }

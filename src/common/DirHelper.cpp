@@ -7,7 +7,9 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <filesystem>
 #include <map>
+#include <system_error>
 
 namespace
 {
@@ -72,6 +74,21 @@ bool dirExists(const wxString& path)
 {
     return !path.empty() && wxDirExists(path);
 }
+
+// Two copies of the program started together lay out the same tree: a folder that the other
+// one made a moment ago counts as made. The toolkit's mkdir would report that as a system
+// error; real failures go to the program's log with their reason.
+bool createFolder(const wxString& path, const wxString& wanted)
+{
+    std::error_code error;
+    std::filesystem::create_directory(std::filesystem::path(path.fn_str().data()), error);
+    if (!error)
+        return true;
+    const wxString where = path == wanted ? wxString() : " at '" + path + "'";
+    Logger::log(Logger::LEVEL_ERROR,
+                "DirHelper: cannot create folder '" + wanted + "'" + where + ": " + wxString(error.message()));
+    return false;
+}
 }
 
 void DirHelper::init(const wxString& programDir)
@@ -117,7 +134,7 @@ void DirHelper::ensureDir(unsigned id, const wxString& path)
 {
     if (path.empty())
         return;
-    if (dirExists(path) || wxMkdir(path))
+    if (dirExists(path) || createFolder(path, path))
         table()[id] = path;
 }
 
@@ -153,11 +170,11 @@ bool DirHelper::makeDir(const wxString& path)
 {
     if (wxDirExists(path))
         return false;
-    wxMkdir(path);
+    createFolder(path, path);
     return true;
 }
 
-void DirHelper::makePath(const wxString& path)
+bool DirHelper::makePath(const wxString& path)
 {
     const wxString& sep = separator();
     wxString current;
@@ -180,13 +197,15 @@ void DirHelper::makePath(const wxString& path)
         else
         {
             current += sep + piece;
-            if (!wxDirExists(current))
-                wxMkdir(current);
+            // Below a level that failed every level fails too: one line says it all.
+            if (!wxDirExists(current) && !createFolder(current, path))
+                return false;
         }
         if (last)
             break;
         start = pos + sep.length();
     }
+    return true;
 }
 
 wxString DirHelper::makeDatedFileName(const wxString& fileName, const wxString& directory,

@@ -49,8 +49,9 @@ public:
     static bool isSafeFolderName(const wxString& name);
     // False when the directory exists; otherwise tries to create it and returns true.
     static bool makeDir(const wxString& path);
-    // Creates every missing directory along the path.
-    static void makePath(const wxString& path);
+    // Creates every missing directory along the path; false (and logged) when a level
+    // cannot be made.
+    static bool makePath(const wxString& path);
     // A path in the directory for the name with date and/or time that no file has yet.
     static wxString makeDatedFileName(const wxString& fileName, const wxString& directory,
                                       bool withTime, bool withDate);

@@ -8,13 +8,16 @@
 #include <wx/regex.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <functional>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 wxString FileHelper::readFile(const wxString& path, const wxMBConv& conv)
 {
@@ -29,56 +32,196 @@ wxString FileHelper::readFile(const wxString& path, const wxMBConv& conv)
     return text;
 }
 
-bool FileHelper::writeFile(const wxString& path, const wxString& text, const wxMBConv& conv)
+namespace
+{
+std::atomic<FileHelper::WriteCall> g_writeCall{nullptr};
+
+// As many hops as the kernel follows before it answers ELOOP.
+constexpr int kMaxLinkHops = 40;
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows the chain of links the path starts; the path is left at the first name that is not
+// a link (or does not exist, so that a dangling link gets its file).
+bool followLinks(std::string& path, int& error)
+{
+    for (int hops = 0;; ++hops)
+    {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        if (hops == kMaxLinkHops)
+        {
+            error = ELOOP;
+            return false;
+        }
+        std::vector<char> link(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 256);
+        ssize_t n;
+        while ((n = ::readlink(path.c_str(), link.data(), link.size())) >= 0 &&
+               static_cast<size_t>(n) == link.size())
+            link.resize(link.size() * 2);
+        if (n <= 0)
+        {
+            error = n < 0 ? errno : ENOENT;
+            return false;
+        }
+        const std::string next(link.data(), static_cast<size_t>(n));
+        if (next[0] == '/')
+            path = next;
+        else
+        {
+            const std::string folder = folderOf(path);
+            path = (folder == "/" ? "" : folder) + "/" + next;
+        }
+    }
+}
+
+// Opened with 0666 so that the kernel applies the umask: asking for the umask means
+// setting it, and that would race with other threads creating files.
+int createTemporary(const std::string& target, std::string& tmp, int& error)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string stem = target + ".tmp-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        tmp = stem + std::to_string(counter++);
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
+            break;
+    }
+    error = errno;
+    return -1;
+}
+
+bool writeAll(int fd, const void* data, size_t size, int& error)
+{
+    const char* p = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        const FileHelper::WriteCall call = g_writeCall.load();
+        const ssize_t n = call ? call(fd, p, size) : ::write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            error = errno;
+            return false;
+        }
+        // Nothing taken at all: the disk is full, and asking again would never end.
+        if (n == 0)
+        {
+            error = ENOSPC;
+            return false;
+        }
+        p += n;
+        size -= std::min(static_cast<size_t>(n), size);
+    }
+    return true;
+}
+
+bool syncFolder(const std::string& folder, int& error)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        error = errno;
+        return false;
+    }
+    // Some file systems cannot flush a folder and say so with EINVAL; nothing is lost there.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    if (!ok)
+        error = errno;
+    ::close(fd);
+    return ok;
+}
+
+bool failWith(wxString* reason, const wxString& what, int error)
+{
+    if (reason)
+        *reason = error != 0 ? what + ": " + wxSysErrorMsgStr(static_cast<unsigned long>(error)) : what;
+    return false;
+}
+}
+
+bool FileHelper::writeFile(const wxString& path, const wxString& text, const wxMBConv& conv, wxString* reason)
 {
     const wxCharBuffer bytes = text.mb_str(conv);
     const char* data = bytes.data();
     const size_t length = data ? std::strlen(data) : 0;
-    return writeAtomically(path, data ? data : "", length);
+    // A failed conversion gives no bytes; saving them would empty the file.
+    if (length == 0 && !text.empty() && text[0] != 0)
+        return failWith(reason, "the text cannot be converted for the file", 0);
+    return writeAtomically(path, data ? data : "", length, reason);
 }
 
-bool FileHelper::writeAtomically(const wxString& path, const void* data, size_t size)
+bool FileHelper::writeAtomically(const wxString& path, const void* data, size_t size, wxString* reason)
 {
-    const wxCharBuffer target = path.fn_str();
-    if (!target.data() || !*target.data())
-        return false;
-    std::string tmp = std::string(target.data()) + ".tmp-XXXXXX";
-    int fd = mkstemp(&tmp[0]);
+    const wxCharBuffer name = path.fn_str();
+    if (!name.data() || !*name.data())
+        return failWith(reason, "no file name", 0);
+    std::string target(name.data());
+    int error = 0;
+    if (!followLinks(target, error))
+        return failWith(reason, "cannot follow the link", error);
+    // Through a link, the reason names the file that was really to be written.
+    const wxString where = target != name.data() ? wxString(target.c_str(), *wxConvFileName) + ": " : wxString();
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return failWith(reason, where + "cannot replace", EISDIR);
+    if (exists && !S_ISREG(old.st_mode))
+        return failWith(reason, where + "cannot replace something that is not a regular file", 0);
+
+    // Beside the real file, so that the rename stays within one file system.
+    std::string tmp;
+    const int fd = createTemporary(target, tmp, error);
     if (fd < 0)
-        return false;
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    bool ok = true;
-    while (left > 0)
+        return failWith(reason, where + "cannot create a temporary file", error);
+    const char* failed = nullptr;
+    if (exists && ::fchmod(fd, old.st_mode & 07777) != 0)
     {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
+        failed = "cannot keep the file's mode";
+        error = errno;
     }
-    // Keep the permissions of the file being replaced; new files get the usual ones.
-    struct stat st;
-    if (ok && ::stat(target.data(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
-    else if (ok)
+    else if (!writeAll(fd, data, size, error))
+        failed = "cannot write";
+    else if (::fsync(fd) != 0)
     {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        failed = "cannot flush the file to disk";
+        error = errno;
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(tmp.c_str(), target.data()) != 0)
-        ok = false;
-    if (!ok)
+    if (::close(fd) != 0 && !failed)
+    {
+        failed = "cannot close the file";
+        error = errno;
+    }
+    if (!failed && ::rename(tmp.c_str(), target.c_str()) != 0)
+    {
+        failed = "cannot rename the temporary file over the old one";
+        error = errno;
+    }
+    if (failed)
+    {
         ::unlink(tmp.c_str());
-    return ok;
+        return failWith(reason, where + failed, error);
+    }
+    // Until the folder is flushed, a crash may still bring the old file back.
+    if (!syncFolder(folderOf(target), error))
+        return failWith(reason, where + "the new file is in place, but its folder cannot be flushed", error);
+    return true;
+}
+
+void FileHelper::setWriteCall(WriteCall call)
+{
+    g_writeCall.store(call);
 }
 
 int FileHelper::listDirSorted(const wxString& dir, wxArrayString& out, const wxString& regex,

@@ -5,6 +5,7 @@
 #include <wx/strconv.h>
 
 #include <cstddef>
+#include <sys/types.h>
 
 class FileHelper
 {
@@ -20,10 +21,20 @@ public:
     static wxString readFile(const wxString& path, const wxMBConv& conv);
     // Replaces the file with the converted text (up to its first zero byte). True only when
     // all of it reached the disk; on failure the old file is left as it was.
-    static bool writeFile(const wxString& path, const wxString& text, const wxMBConv& conv);
-    // Every user file is written through here: a temporary file beside the target, flushed,
-    // then renamed over it. On failure the target is untouched and false is returned.
-    static bool writeAtomically(const wxString& path, const void* data, size_t size);
+    static bool writeFile(const wxString& path, const wxString& text, const wxMBConv& conv,
+                          wxString* reason = nullptr);
+    // Every user file is written through here: a temporary file beside the real file (a link
+    // is followed and kept), flushed, renamed over it, then the folder flushed. The file keeps
+    // its mode; a new one gets 0666 less the umask. On failure no temporary file is left, false
+    // is returned and the reason, if asked for, says why; the target is untouched unless only
+    // the folder's flush failed, after the rename.
+    static bool writeAtomically(const wxString& path, const void* data, size_t size,
+                                wxString* reason = nullptr);
+
+    // Tests put a stand-in for write(2) here to play a full disk; nullptr puts write(2) back.
+    using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+    static void setWriteCall(WriteCall call);
+
     // Appends the directory's non-hidden files whose name matches the expression, at most
     // maxCount in all (0: no limit); returns the number of entries in the output afterwards,
     // or 0 when the directory has no files or the expression does not compile.

@@ -15,6 +15,13 @@ wxLog* g_fileTarget = nullptr;
 // What worker threads log to: the file target, or the chain in front of it.
 wxLog* g_threadTarget = nullptr;
 
+// What initStartupLog sets in the console build; initLog replaces and deletes it.
+class StartupTarget : public wxLogStderr
+{
+public:
+    StartupTarget() : wxLogStderr(stderr) {}
+};
+
 // Lines logged on a worker thread go straight to the file instead of waiting for the
 // GUI thread's next idle time, so a hang or crash still leaves them on disk.
 void bindWorkerThread()
@@ -24,11 +31,20 @@ void bindWorkerThread()
 }
 }
 
+void Logger::initStartupLog()
+{
+    wxLog::DontCreateOnDemand();
+    delete wxLog::SetActiveTarget(BuildVariant::isConsole() ? new StartupTarget : nullptr);
+}
+
 void Logger::initLog(const wxString& path)
 {
     FILE* file = std::fopen(static_cast<const char*>(path.mb_str()), "w");
     g_fileTarget = new wxLogStderr(file);
-    wxLog::SetActiveTarget(g_fileTarget);
+    // Any other target before it belongs to whoever set it.
+    wxLog* previous = wxLog::SetActiveTarget(g_fileTarget);
+    if (dynamic_cast<StartupTarget*>(previous))
+        delete previous;
     g_threadTarget = g_fileTarget;
     if (BuildVariant::isConsole())
     {

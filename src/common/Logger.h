@@ -19,6 +19,10 @@ public:
         LEVEL_ERROR = 2
     };
 
+    // The target from the start of the program until initLog: standard error in the console
+    // build, none in the windowed one. No target is made on demand from then on: the
+    // toolkit's own keeps errors for a modal box, which stops a program nobody watches.
+    static void initStartupLog();
     // Opens the log on the file and makes it the active log target.
     static void initLog(const wxString& path);
 

@@ -5,8 +5,11 @@
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
+#include <unistd.h>
 
 const char* const LoggerHelper::kLogFilePattern = "filelog\\-[0-9]{10}\\.log";
 
@@ -36,6 +39,31 @@ wxString LoggerHelper::makeLogFileName(std::time_t when)
     if (seconds < 0 || seconds >= std::numeric_limits<int>::max())
         seconds = -1;
     return g_logDir + "filelog" + wxString::Format("-%i.log", static_cast<int>(seconds));
+}
+
+wxString LoggerHelper::createLogFile()
+{
+    return createLogFile(std::time(nullptr));
+}
+
+wxString LoggerHelper::createLogFile(std::time_t when)
+{
+    // A minute of starts within one second is more than ever happens; past that something
+    // else is wrong with the folder.
+    constexpr int kSecondsToTry = 60;
+    for (int step = 0; step < kSecondsToTry; ++step)
+    {
+        const wxString name = makeLogFileName(when + step);
+        const int fd = ::open(name.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+        {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return wxString();
 }
 
 int LoggerHelper::listLogFiles(wxArrayString& files)

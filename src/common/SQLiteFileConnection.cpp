@@ -1,6 +1,6 @@
 #include "common/SQLiteFileConnection.h"
 
-#include "common/wxSQLite3ExceptionEx.h"
+#include "common/wxSqliteHelper.h"
 
 void SQLiteFileConnection::setFile(const wxString& path)
 {
@@ -13,14 +13,7 @@ wxSQLite3Database& SQLiteFileConnection::get()
 {
     if (!m_db.IsOpen())
     {
-        try
-        {
-            m_db.Open(m_path);
-        }
-        catch (const wxSQLite3Exception& e)
-        {
-            throw wxSQLite3ExceptionEx(e, m_path, wxString());
-        }
+        wxSqliteHelper::OpenStore(m_db, m_path);
         m_openedPath = m_path;
     }
     return m_db;

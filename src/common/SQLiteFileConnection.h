@@ -4,8 +4,9 @@
 #include <wx/wxsqlite3.h>
 
 // The one connection of a store whose file a setting chooses: opened on first use and kept
-// open; choosing another file closes it, so the next use opens the new one. A file that
-// cannot be opened leaves as wxSQLite3ExceptionEx naming it.
+// open; choosing another file closes it, so the next use opens the new one. Opened as
+// wxSqliteHelper::OpenStore does, so a damaged file is replaced; a file that cannot be opened
+// leaves as wxSQLite3ExceptionEx naming it.
 class SQLiteFileConnection
 {
 public:

@@ -1,7 +1,7 @@
 #include "common/SQLiteRegistry.h"
 
 #include "common/Logger.h"
-#include "common/wxSQLite3ExceptionEx.h"
+#include "common/wxSqliteHelper.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -35,22 +35,13 @@ wxSQLite3Database* SQLiteRegistry::getDatabase(const wxString& fileName)
     if (found != reg.open.end())
     {
         if (!found->second->IsOpen())
-        {
-            try
-            {
-                found->second->Open(fileName);
-            }
-            catch (const wxSQLite3Exception& e)
-            {
-                throw wxSQLite3ExceptionEx(e, fileName, wxString());
-            }
-        }
+            wxSqliteHelper::OpenStore(*found->second, fileName);
         return found->second;
     }
     auto* db = new wxSQLite3Database;
     try
     {
-        db->Open(fileName);
+        wxSqliteHelper::OpenStore(*db, fileName);
     }
     catch (const wxSQLite3Exception& e)
     {

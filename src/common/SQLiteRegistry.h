@@ -9,8 +9,9 @@ class wxSQLite3Database;
 class SQLiteRegistry
 {
 public:
-    // Never null. A file that cannot be opened gives a connection that is not open (and not
-    // kept), whose first statement fails; the next request tries again.
+    // Never null. Opened as wxSqliteHelper::OpenStore does, so a damaged file is replaced. A
+    // file that cannot be opened gives a connection that is not open (and not kept), whose
+    // first statement fails; the next request tries again.
     static wxSQLite3Database* getDatabase(const wxString& fileName);
     // Closes every kept connection and forgets them; pointers handed out stay valid, closed.
     static void closeAll();

@@ -12,7 +12,7 @@ namespace
 constexpr double SECTION_EPSILON = 1e-9;
 
 // The text goes to the program log; it never follows the locale's decimal mark.
-wxString fixed(double value, int precision)
+wxString numberText(double value, int precision)
 {
     return wxString::FromCDouble(value, std::max(precision, 0));
 }
@@ -143,6 +143,6 @@ bool wxSection::operator!=(const wxSection& other) const
 
 wxString wxSection::ToString(int precision) const
 {
-    return "P1.x=" + fixed(m_start.x, precision) + ", y=" + fixed(m_start.y, precision) +
-           ", P2.x=" + fixed(m_end.x, precision) + ", y=" + fixed(m_end.y, precision);
+    return "P1.x=" + numberText(m_start.x, precision) + ", y=" + numberText(m_start.y, precision) +
+           ", P2.x=" + numberText(m_end.x, precision) + ", y=" + numberText(m_end.y, precision);
 }

@@ -1,24 +1,41 @@
 #include "common/wxSqliteHelper.h"
 
+#include "common/DirHelper.h"
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "common/QuorMessageHashHelper.h"
+#include "common/StringHelper.h"
 #include "common/UserLog.h"
 #include "common/wxSQLite3ExceptionEx.h"
 
 #include <wx/convauto.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/tokenzr.h>
 #include <wx/wxsqlite3.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 namespace
 {
+// Long enough for another copy of the program to finish its schema check, short enough that
+// a lock left by a hung one does not look like a hang here.
+constexpr int kBusyWaitMs = 5000;
+// A file that is still damaged after this many fresh starts is left to the caller.
+constexpr int kOpenAttempts = 3;
+
 // A connection of the helper's own to a file, closed on every way out.
 class OwnConnection
 {
 public:
-    explicit OwnConnection(const wxString& path)
+    explicit OwnConnection(const wxString& path, bool asStore)
     {
+        if (asStore)
+        {
+            wxSqliteHelper::OpenStore(m_db, path);
+            return;
+        }
         try
         {
             m_db.Open(path);
@@ -33,6 +50,86 @@ public:
 private:
     wxSQLite3Database m_db;
 };
+
+bool isDamage(const wxSQLite3Exception& e)
+{
+    return e.GetErrorCode() == SQLITE_NOTADB || e.GetErrorCode() == SQLITE_CORRUPT;
+}
+
+void openFile(wxSQLite3Database& db, const wxString& path)
+{
+    try
+    {
+        db.Open(path, wxString(), WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+        db.SetBusyTimeout(kBusyWaitMs);
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        throw wxSQLite3ExceptionEx(e, path, wxString());
+    }
+}
+
+// SQLite reads a file only at the first statement, and a file cut short may fail only on the
+// pages it lost: every page is read here. False when the file is no database or damaged.
+bool readsWhole(wxSQLite3Database& db, const wxString& path, wxString& why)
+{
+    const char* const sql = "PRAGMA quick_check(1);";
+    try
+    {
+        wxSQLite3ResultSet rows = db.ExecuteQuery(sql);
+        why = rows.NextRow() ? rows.GetAsString(0) : wxString("no answer");
+        return why == "ok";
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        if (!isDamage(e))
+            throw wxSQLite3ExceptionEx(e, path, sql);
+        why = e.GetMessage();
+        return false;
+    }
+}
+
+// The file as the system knows it, so a file another copy of the program has already put
+// in place is never taken for the damaged one.
+struct FileIdentity
+{
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+
+    bool operator==(const FileIdentity& other) const
+    {
+        return exists == other.exists && device == other.device && inode == other.inode;
+    }
+};
+
+FileIdentity identityOf(const wxString& path)
+{
+    FileIdentity id;
+    struct stat info;
+    if (::stat(path.fn_str(), &info) == 0)
+    {
+        id.exists = true;
+        id.device = info.st_dev;
+        id.inode = info.st_ino;
+    }
+    return id;
+}
+
+void setAside(const wxString& path, const wxString& why)
+{
+    const wxString copy = wxSqliteHelper::SetAsideName(path);
+    if (!wxRenameFile(path, copy, false))
+    {
+        Logger::log(Logger::LEVEL_ERROR, "wxSqliteHelper::OpenStore() cannot move the damaged " + path + " aside");
+        throw wxSQLite3ExceptionEx(wxSQLite3Exception(SQLITE_CORRUPT, why), path, wxString());
+    }
+    const wxString text = "The database " + path + " could not be read (" + why +
+                          "); it was replaced by an empty one and the old file is kept as " + copy;
+    Logger::log(Logger::LEVEL_ERROR, "wxSqliteHelper::OpenStore() " + text);
+    // Queued until the log window is there: stores open before the main window does.
+    UserLog::logMessage(QuorMessage(QuorMessage::MSG_ERROR, "db_file_set_aside", text, StringHelper::escapeHtml(text)));
+}
 
 // Ends an open transaction; a failure here must not hide the one that led to it.
 void rollbackQuietly(wxSQLite3Database* db)
@@ -59,7 +156,22 @@ bool tableExists(wxSQLite3Database* db, const wxString& table, const wxString& s
 }
 }
 
-bool wxSqliteHelper::DatabaseCheck(wxSQLite3Database* db, const TableColumnsHash& tables, const wxString& schema)
+bool wxSqliteHelper::SchemaComplete(wxSQLite3Database* db, const TableColumnsHash& tables, const wxString& schema)
+{
+    for (const auto& entry : tables)
+    {
+        if (entry.second.IsEmpty())
+            continue;
+        if (!tableExists(db, entry.first, schema))
+            return false;
+        for (size_t i = 0; i < entry.second.GetCount(); ++i)
+            if (!HasColumn(db, schema.empty() ? wxString("main") : schema, entry.first, entry.second[i].m_name))
+                return false;
+    }
+    return true;
+}
+
+void wxSqliteHelper::AddMissing(wxSQLite3Database* db, const TableColumnsHash& tables, const wxString& schema)
 {
     const wxString prefix = schema.empty() ? wxString() : schema + ".";
     for (const auto& entry : tables)
@@ -71,7 +183,7 @@ bool wxSqliteHelper::DatabaseCheck(wxSQLite3Database* db, const TableColumnsHash
         size_t first = 0;
         if (!tableExists(db, table, schema))
         {
-            execute(db, "create table " + prefix + table + " ( " + columns[0].GetColDefStr() + " );");
+            execute(db, "create table if not exists " + prefix + table + " ( " + columns[0].GetColDefStr() + " );");
             first = 1;
         }
         for (size_t i = first; i < columns.GetCount(); ++i)
@@ -88,13 +200,63 @@ bool wxSqliteHelper::DatabaseCheck(wxSQLite3Database* db, const TableColumnsHash
             }
         }
     }
+}
+
+bool wxSqliteHelper::DatabaseCheck(wxSQLite3Database* db, const TableColumnsHash& tables, const wxString& schema)
+{
+    // Most starts find everything in place and take no write lock at all.
+    if (SchemaComplete(db, tables, schema))
+        return true;
+    // Two copies of the program starting on one fresh tree take turns here: the immediate
+    // transaction waits for the other's, and what it made is seen as there.
+    const bool ownTransaction = db->GetAutoCommit();
+    if (ownTransaction)
+        execute(db, "BEGIN IMMEDIATE;");
+    try
+    {
+        AddMissing(db, tables, schema);
+        if (ownTransaction)
+            execute(db, "COMMIT;");
+    }
+    catch (const wxSQLite3Exception&)
+    {
+        if (ownTransaction)
+            rollbackQuietly(db);
+        throw;
+    }
     return true;
 }
 
 bool wxSqliteHelper::DatabaseCheckFile(const wxString& path, const TableColumnsHash& tables, const wxString& schema)
 {
-    OwnConnection connection(path);
+    OwnConnection connection(path, true);
     return DatabaseCheck(connection.get(), tables, schema);
+}
+
+void wxSqliteHelper::OpenStore(wxSQLite3Database& db, const wxString& path)
+{
+    if (db.IsOpen())
+        db.Close();
+    for (int attempt = 1;; ++attempt)
+    {
+        const FileIdentity probed = identityOf(path);
+        openFile(db, path);
+        wxString why;
+        if (readsWhole(db, path, why))
+            return;
+        db.Close();
+        if (attempt == kOpenAttempts)
+            throw wxSQLite3ExceptionEx(wxSQLite3Exception(SQLITE_CORRUPT, why), path, wxString());
+        // Another copy of the program may have set it aside and started afresh meanwhile.
+        if (identityOf(path) == probed)
+            setAside(path, why);
+    }
+}
+
+wxString wxSqliteHelper::SetAsideName(const wxString& path)
+{
+    const wxFileName name(path);
+    return DirHelper::makeDatedFileName(name.GetFullName() + ".bak", name.GetPathWithSep(), true, true);
 }
 
 bool wxSqliteHelper::CheckDbFile(const wxString& path)
@@ -113,7 +275,7 @@ bool wxSqliteHelper::CheckDbFile(const wxString& path)
 
 bool wxSqliteHelper::IsDatabase(const wxString& path)
 {
-    OwnConnection connection(path);
+    OwnConnection connection(path, false);
     try
     {
         connection.get()->ExecuteQuery("SELECT * FROM sqlite_master WHERE type='table';");
@@ -127,7 +289,7 @@ bool wxSqliteHelper::IsDatabase(const wxString& path)
 
 bool wxSqliteHelper::CheckDbTable(const wxArrayString& tables, const wxString& path)
 {
-    OwnConnection connection(path);
+    OwnConnection connection(path, false);
     bool allThere = true;
     for (const wxString& table : tables)
     {

@@ -17,10 +17,22 @@ class wxSqliteHelper
 public:
     // Creates each missing table with its first column and adds each missing column with its
     // own ALTER TABLE; a column SQLite refuses to add is logged and skipped. The schema is the
-    // attached database's name, or empty for the main one. Always true.
+    // attached database's name, or empty for the main one. The changes are made in one
+    // immediate transaction, so two programs checking one file at once never collide.
+    // Always true.
     static bool DatabaseCheck(wxSQLite3Database* db, const TableColumnsHash& tables, const wxString& schema);
-    // The same on a connection of its own to the file.
+    // The same on a connection of its own to the file, opened by OpenStore.
     static bool DatabaseCheckFile(const wxString& path, const TableColumnsHash& tables, const wxString& schema);
+
+    // How every store opens its file: to read and write, a missing file created, a lock of
+    // another program waited for a few seconds. A file that is there but is no database, or a
+    // damaged one, is moved aside to SetAsideName and a fresh file opened in its place; that
+    // is logged as an error and told to the user once. Whatever else stops the open (a
+    // missing folder, no permission, a lock held too long) leaves as wxSQLite3ExceptionEx
+    // naming the file.
+    static void OpenStore(wxSQLite3Database& db, const wxString& path);
+    // Beside the file: its whole name, the date and time, ".bak"; a counter when that is taken.
+    static wxString SetAsideName(const wxString& path);
 
     // The file exists and ends in .db or .s3db; tells the user otherwise.
     static bool CheckDbFile(const wxString& path);
@@ -58,4 +70,7 @@ private:
     wxSqliteHelper() = delete;
     static bool HasColumn(wxSQLite3Database* db, const wxString& schema, const wxString& table,
                           const wxString& column);
+    // Every table and column is there; reads only.
+    static bool SchemaComplete(wxSQLite3Database* db, const TableColumnsHash& tables, const wxString& schema);
+    static void AddMissing(wxSQLite3Database* db, const TableColumnsHash& tables, const wxString& schema);
 };

@@ -8,6 +8,7 @@
 #include <wx/file.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
+#include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/regex.h>
 
@@ -54,8 +55,22 @@ bool ConfigFile::createIfMissing(const wxString& path)
     if (wxFileExists(path))
         return true;
     wxFile file;
-    // Exclusive creation: a file that appeared meanwhile is never truncated.
-    return file.Create(path, false, wxS_DEFAULT) && file.Close();
+    bool created = false;
+    unsigned long error = 0;
+    {
+        // Exclusive creation: a file that appeared meanwhile is never truncated. Another copy
+        // of the program on the same tree may have made it a moment ago, which is no error:
+        // the toolkit's report of it stays quiet.
+        wxLogNull quiet;
+        created = file.Create(path, false, wxS_DEFAULT);
+        error = wxSysErrorCode();
+    }
+    if (created)
+        return file.Close();
+    if (wxFileExists(path))
+        return true;
+    Logger::log(Logger::LEVEL_ERROR, "ConfigFile: cannot create '" + path + "': " + wxSysErrorMsgStr(error));
+    return false;
 }
 
 bool ConfigFile::open()
@@ -112,9 +127,10 @@ bool ConfigFile::save()
         return false;
     }
     const wxStreamBuffer* buffer = out.GetOutputStreamBuffer();
-    if (!FileHelper::writeAtomically(m_path, buffer->GetBufferStart(), out.GetSize()))
+    wxString reason;
+    if (!FileHelper::writeAtomically(m_path, buffer->GetBufferStart(), out.GetSize(), &reason))
     {
-        Logger::logMessage(0, "%s", "ConfigFile::save() cannot write: " + m_path);
+        Logger::log(Logger::LEVEL_ERROR, "ConfigFile::save() cannot write: " + m_path + ": " + reason);
         return false;
     }
     return true;

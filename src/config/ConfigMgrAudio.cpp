@@ -30,16 +30,15 @@ void ConfigMgrAudio::getConfig(AudioConfig& config)
     Logger::logMessage(0, "ConfigMgrAudio::getConfig(): outputDevice: %i", config.outputDevice);
 }
 
-void ConfigMgrAudio::save(wxObject* record)
+bool ConfigMgrAudio::save(wxObject* record)
 {
     auto* config = castRecord<AudioConfig>(record, nullptr);
     if (!config || !m_configFile)
-        return;
+        return false;
     m_configFile->setPath("/audio");
     m_configFile->write("inputDevice", wxString::Format("%i", config->inputDevice));
     m_configFile->write("outputDevice", wxString::Format("%i", config->outputDevice));
     m_configFile->write("sampleRate", wxString::Format("%i", config->sampleRate));
     m_configFile->setPath("/");
-    m_configFile->flush();
-    m_configFile->save();
+    return saveFile();
 }

@@ -1,5 +1,8 @@
 #include "config/ConfigMgrBase.h"
 
+#include "config/ConfigFile.h"
+#include "config/SaveFailureNotice.h"
+
 #include <climits>
 
 int ConfigMgrBase::toInt(const wxString& text)
@@ -26,4 +29,10 @@ int ConfigMgrBase::toInt(const wxString& text)
     if (value < INT_MIN)
         return INT_MIN;
     return static_cast<int>(value);
+}
+
+bool ConfigMgrBase::saveFile()
+{
+    m_configFile->flush();
+    return SaveFailureNotice::check(m_configFile->save(), m_configFile->getFilePath());
 }

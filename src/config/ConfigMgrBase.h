@@ -17,7 +17,9 @@ public:
 
     // The record must be of the manager's own record class; any other object is left alone.
     virtual void load(wxObject* record) = 0;
-    virtual void save(wxObject* record) = 0;
+    // False when nothing was saved: a foreign record, or a file that could not be written
+    // (logged, and the user is told; the file on disk stays as it was).
+    virtual bool save(wxObject* record) = 0;
 
     // A stored number read the way the settings files have always been read: leading blanks,
     // an optional sign, then the digits up to the first other character; 0 without digits.
@@ -35,6 +37,9 @@ protected:
             Logger::logMessage(0, failureLine);
         return own;
     }
+
+    // Writes the borrowed file and reports a failure.
+    bool saveFile();
 
     ConfigFile* m_configFile;
 };

@@ -13,15 +13,14 @@ void ConfigMgrCommunication::load(wxObject* record)
     config->commEnabled = toInt(m_configFile->readFromGroup("/", "comm_enabled", "1"));
 }
 
-void ConfigMgrCommunication::save(wxObject* record)
+bool ConfigMgrCommunication::save(wxObject* record)
 {
     auto* config = castRecord<CommunicationConfig>(record, "virtual void ConfigMgrCommunication::save() in line:79 cast failed!");
     if (!config || !m_configFile)
-        return;
+        return false;
     ConnectionKeys::saveRoot(*m_configFile, *config);
     m_configFile->write("comm_enabled", ConnectionKeys::decimal(config->commEnabled));
     ConnectionKeys::saveSdCard(*m_configFile, *config);
     ConnectionKeys::saveLink(*m_configFile, *config);
-    m_configFile->flush();
-    m_configFile->save();
+    return saveFile();
 }

@@ -12,5 +12,5 @@ public:
     void load(wxObject* record) override;
     // Writes all twelve entries and the file at once; the current group ends at
     // "/communication/serial/".
-    void save(wxObject* record) override;
+    bool save(wxObject* record) override;
 };

@@ -25,15 +25,14 @@ void ConfigMgrLogConverter::getConfig(CSVConfig& config)
     Logger::logMessage(0, "ConfigMgrLogConverter::getConfig(): autoclose: %i", autoclose);
 }
 
-void ConfigMgrLogConverter::save(wxObject* record)
+bool ConfigMgrLogConverter::save(wxObject* record)
 {
     auto* config = castRecord<CSVConfig>(record, nullptr);
     if (!config || !m_configFile)
-        return;
+        return false;
     m_configFile->setPath("/quorlog_converter");
     m_configFile->write("extension", config->extension);
     m_configFile->write("autoclose", wxString::Format("%i", config->autoclose ? 1 : 0));
     m_configFile->setPath("/");
-    m_configFile->flush();
-    m_configFile->save();
+    return saveFile();
 }

@@ -12,7 +12,7 @@ public:
 
     void load(wxObject* record) override;
     // Writes the file at once; the current group ends at the root.
-    void save(wxObject* record) override;
+    bool save(wxObject* record) override;
     // Leaves the current group as it was.
     void getConfig(CSVConfig& config);
 };

@@ -40,17 +40,16 @@ void ConfigMgrMainGui::load(wxObject* record)
         config->perspective = file.readFromGroup(getLayoutPath(config->deviceType), "perspective", "");
 }
 
-void ConfigMgrMainGui::save(wxObject* record)
+bool ConfigMgrMainGui::save(wxObject* record)
 {
     auto* config = castRecord<MainGuiConfig>(record, nullptr);
     if (!config || !m_configFile)
-        return;
+        return false;
     writeWindowState(*m_configFile, kMainGroup, *config);
     m_configFile->setPath(getLayoutPath(config->deviceType));
     if (!config->perspective.empty())
         m_configFile->write("perspective", config->perspective);
-    m_configFile->flush();
-    m_configFile->save();
+    return saveFile();
 }
 
 wxString ConfigMgrMainGui::getLayoutPath(int deviceType)

@@ -14,7 +14,7 @@ public:
     // The perspective is read only when the record's device kind is not -1.
     void load(wxObject* record) override;
     // A non-empty perspective goes to the kind's layout group, where the current group ends.
-    void save(wxObject* record) override;
+    bool save(wxObject* record) override;
 
     // "/layout/k5" for kind 1, "/layout/orbel" for 2, "/layout/default" for any other.
     static wxString getLayoutPath(int deviceType);

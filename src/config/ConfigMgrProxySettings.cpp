@@ -4,11 +4,46 @@
 #include "common/Logger.h"
 #include "common/URLDesc.h"
 #include "config/ConfigFile.h"
+#include "platform/PrivateConfigDir.h"
 #include "platform/SecretProtector.h"
+
+#include <wx/filename.h>
+
+namespace
+{
+const char* const kKeyFileName = "proxy_secret.key";
+
+// Older versions kept the key beside the settings files, so a copy of the folder carried both.
+void moveKeyOutOfTheProgramTree(const wxString& keyFile)
+{
+    const wxString oldKey = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + kKeyFileName;
+    if (!wxFileName::Exists(oldKey, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+        return;
+    if (wxFileName::Exists(keyFile, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
+    {
+        Logger::log(Logger::LEVEL_WARNING, "ConfigMgrProxySettings: an old key is left in " + oldKey +
+                                               ", there is one in " + keyFile + " already");
+        return;
+    }
+    if (SecretProtector::moveKey(oldKey, keyFile))
+        Logger::logMessage(0, "%s", "ConfigMgrProxySettings: the proxy key moved to " + keyFile);
+    else
+        Logger::log(Logger::LEVEL_ERROR, "ConfigMgrProxySettings: cannot move the proxy key from " + oldKey);
+}
+}
 
 wxString ConfigMgrProxySettings::getKeyFilePath()
 {
-    return DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "proxy_secret.key";
+    wxString reason;
+    const wxString folder = PrivateConfigDir::ensure(reason);
+    if (folder.empty())
+    {
+        Logger::log(Logger::LEVEL_ERROR, "ConfigMgrProxySettings: no private folder for the proxy key: " + reason);
+        return wxString();
+    }
+    const wxString keyFile = folder + "/" + kKeyFileName;
+    moveKeyOutOfTheProgramTree(keyFile);
+    return keyFile;
 }
 
 wxString ConfigMgrProxySettings::protectPassword(const wxString& password)
@@ -48,4 +83,7 @@ void ConfigMgrProxySettings::load(wxObject* record)
         m_configFile->write("password", protectedForm);
 }
 
-void ConfigMgrProxySettings::save(wxObject*) {}
+bool ConfigMgrProxySettings::save(wxObject*)
+{
+    return true;
+}

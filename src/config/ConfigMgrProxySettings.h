@@ -14,10 +14,12 @@ public:
     // Leaves the file's current group at "/webservice/proxy_settings".
     void load(wxObject* record) override;
     // Nothing in the program edits the proxy: the file is left alone.
-    void save(wxObject* record) override;
+    bool save(wxObject* record) override;
 
     // The stored form of a password; empty when it cannot be protected.
     static wxString protectPassword(const wxString& password);
-    // The key of the protected passwords, beside the settings files.
+    // The key of the protected passwords, in the user's private configuration folder (see
+    // PrivateConfigDir), never in the program's writable tree: a key found there from an
+    // older version is moved out first. Empty, and logged, when there is no such folder.
     static wxString getKeyFilePath();
 };

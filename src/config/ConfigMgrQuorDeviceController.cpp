@@ -15,18 +15,17 @@ void ConfigMgrQuorDeviceController::load(wxObject* record)
     config->readRealtime = m_configFile->readFromGroup("/devices/", "read_realtime", "VORU_RT_MT_EXT");
 }
 
-void ConfigMgrQuorDeviceController::save(wxObject* record)
+bool ConfigMgrQuorDeviceController::save(wxObject* record)
 {
     auto* config = castRecord<QuorDeviceControllerConfig>(
         record, "virtual void ConfigMgrQuorDeviceController::save() in line:78 cast failed!");
     if (!config || !m_configFile)
-        return;
+        return false;
     ConnectionKeys::saveRoot(*m_configFile, *config);
     ConnectionKeys::saveSdCard(*m_configFile, *config);
     m_configFile->setPath("/devices/");
     m_configFile->write("protocol", config->protocol);
     m_configFile->write("read_realtime", config->readRealtime);
     ConnectionKeys::saveLink(*m_configFile, *config);
-    m_configFile->flush();
-    m_configFile->save();
+    return saveFile();
 }

@@ -13,5 +13,5 @@ public:
     // Leaves the file's current group as it was.
     void load(wxObject* record) override;
     // Writes the file at once; the current group ends at "/communication/serial/".
-    void save(wxObject* record) override;
+    bool save(wxObject* record) override;
 };

@@ -153,9 +153,11 @@ void QTPreferencesIni::WritePreferences()
         Logger::logMessage(0, "%s", "QTPreferencesIni::WritePreferences() old file kept as: " + m_fileName + ".bak");
     }
     const wxScopedCharBuffer utf8 = text.utf8_str();
-    m_lastWriteOk = FileHelper::writeAtomically(m_fileName, utf8.data(), utf8.length());
+    wxString reason;
+    m_lastWriteOk = FileHelper::writeAtomically(m_fileName, utf8.data(), utf8.length(), &reason);
     if (m_lastWriteOk)
         m_damaged = false;
     else
-        Logger::logMessage(0, "%s", "QTPreferencesIni::WritePreferences() cannot write: " + m_fileName);
+        Logger::log(Logger::LEVEL_ERROR,
+                    "QTPreferencesIni::WritePreferences() cannot write: " + m_fileName + ": " + reason);
 }

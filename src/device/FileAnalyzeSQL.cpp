@@ -99,9 +99,7 @@ void FileAnalyzeSQL::checkDatabase()
 void FileAnalyzeSQL::openDatabase()
 {
     Module& m = module();
-    if (m.db.IsOpen())
-        m.db.Close();
-    m.db.Open(databasePath(m.directory));
+    wxSqliteHelper::OpenStore(m.db, databasePath(m.directory));
 }
 
 void FileAnalyzeSQL::close()

@@ -49,6 +49,9 @@ public:
     FirmwareInfo* getFirmwareInfo() { return &m_deviceInfo.firmwareInfo; }
     // A copy of the current record.
     DeviceInfo getDeviceInfo() const { return m_deviceInfo; }
+    // For a task that switched the port itself: the record, the connection summary and the
+    // events' port settings then tell the rate the port runs at.
+    void setSerialBaudRate(int baudRate) { m_deviceInfo.serialConfig.setBaudRate(baudRate); }
     wxArrayInt* getBaudrates() { return &m_baudrates; }
     void setInterWriteDelay(int ms) { m_interWriteDelay = ms; }
     void setTimeout(int ms) { m_timeout = ms; }

@@ -213,11 +213,10 @@ void SDCardController::registerModeSelector()
 
 void SDCardController::OnBaudrateChanged(size_t baudRate)
 {
-    // The device controller's serial record has no setter here; the port itself already
-    // runs at the new rate, which is what the clients use.
     Logger::logMessage(0, "%s in line:%d baudrate %d", __PRETTY_FUNCTION__, __LINE__, static_cast<int>(baudRate));
     if (!m_device)
         return;
+    m_device->setSerialBaudRate(static_cast<int>(baudRate));
     if (m_device->isManMode())
         registerAndPostStart(new SDCardFileSearch(this));
     else

@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/StringHelper.h"
+#include "drawing/Pi.h"
 #include "drawing/wxHSLColor.h"
 
 #include <wx/arrstr.h>
@@ -21,8 +22,6 @@
 
 namespace
 {
-const double kPi = 3.141592653589793;
-
 struct PixelGlyph
 {
     unsigned char code;

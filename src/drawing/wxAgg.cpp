@@ -10,6 +10,7 @@
 
 #include "common/wxRealRect.h"
 #include "common/wxRealSize.h"
+#include "drawing/Pi.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggFont.h"
 
@@ -42,10 +43,9 @@ namespace
 {
 // Rectangles and the gradient disc of this context turn with pi cut to seven decimals.
 const double kPi7 = 3.1415926;
-const double kPi = 3.141592653589793;
 
-using FontManager = agg::font_cache_manager<agg::font_engine_freetype_int32>;
-using GlyphCurves = agg::conv_curve<FontManager::path_adaptor_type>;
+using Int32FontManager = agg::font_cache_manager<agg::font_engine_freetype_int32>;
+using GlyphCurves = agg::conv_curve<Int32FontManager::path_adaptor_type>;
 
 void rectPath(agg::path_storage& path, double x, double y, double width, double height)
 {
@@ -70,7 +70,7 @@ void polygonPath(agg::path_storage& path, const RealPointArray& points)
         path.close_polygon();
 }
 
-void arcPath(agg::path_storage& path, double x, double y, double rx, double ry, double start, double sweep)
+void addArcPath(agg::path_storage& path, double x, double y, double rx, double ry, double start, double sweep)
 {
     agg::bezier_arc arc(x, y, rx, ry, start, sweep);
     path.concat_path(arc);
@@ -322,7 +322,7 @@ void wxAgg::fillCircleGradient(const wxColour& colour1, const wxColour& colour2,
 void wxAgg::drawArc(double x, double y, double radius, double startAngle, double sweepAngle, double lineWidth)
 {
     agg::path_storage path;
-    arcPath(path, x, y, radius, radius, startAngle, sweepAngle);
+    addArcPath(path, x, y, radius, radius, startAngle, sweepAngle);
     agg::conv_curve<agg::path_storage> curve(path);
     agg::conv_stroke<agg::conv_curve<agg::path_storage>> stroke(curve);
     stroke.width(lineWidth);
@@ -332,7 +332,7 @@ void wxAgg::drawArc(double x, double y, double radius, double startAngle, double
 void wxAgg::fillSegment(double x, double y, double radius, double startAngle, double sweepAngle)
 {
     agg::path_storage path;
-    arcPath(path, x, y, radius, radius, startAngle, sweepAngle);
+    addArcPath(path, x, y, radius, radius, startAngle, sweepAngle);
     // The rasterizer closes the arc along its chord.
     agg::conv_curve<agg::path_storage> curve(path);
     renderShape(curve, m_brushColour);
@@ -346,7 +346,7 @@ void wxAgg::fillPie(double x, double y, double radius, double startAngle, double
 void wxAgg::fillEllipsePie(double x, double y, double rx, double ry, double startAngle, double sweepAngle)
 {
     agg::path_storage path;
-    arcPath(path, x, y, rx, ry, startAngle, sweepAngle);
+    addArcPath(path, x, y, rx, ry, startAngle, sweepAngle);
     path.line_to(x, y);
     agg::conv_curve<agg::path_storage> curve(path);
     renderShape(curve, m_brushColour);
@@ -399,10 +399,10 @@ namespace
 // Four quarter circles, each a sub-path of its own.
 void cornerArcs(agg::path_storage& path, double x, double y, double w, double h, double r)
 {
-    arcPath(path, x + r, y + r, r, r, kPi, kPi / 2);
-    arcPath(path, x + w - r, y + r, r, r, 3 * kPi / 2, kPi / 2);
-    arcPath(path, x + w - r, y + h - r, r, r, 0, kPi / 2);
-    arcPath(path, x + r, y + h - r, r, r, kPi / 2, kPi / 2);
+    addArcPath(path, x + r, y + r, r, r, kPi, kPi / 2);
+    addArcPath(path, x + w - r, y + r, r, r, 3 * kPi / 2, kPi / 2);
+    addArcPath(path, x + w - r, y + h - r, r, r, 0, kPi / 2);
+    addArcPath(path, x + r, y + h - r, r, r, kPi / 2, kPi / 2);
 }
 }
 
@@ -610,7 +610,7 @@ double wxAgg::getFontHeight() const
 wxRealRect wxAgg::runGlyphs(const wxString& text, double angle, double x, double y, double fontHeight, bool drawing,
                             bool contoured, double contourWidth)
 {
-    FontManager manager(m_fontEngine, 32);
+    Int32FontManager manager(m_fontEngine, 32);
     m_fontEngine.gamma(agg::gamma_power(1.0));
     const double a = angle * kPi / 180.0;
     m_fontEngine.transform(agg::trans_affine() * agg::trans_affine_rotation(a));

@@ -11,6 +11,7 @@
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "drawing/AggColour.h"
+#include "drawing/Pi.h"
 #include "drawing/minOf.h"
 
 #include <agg_array.h>
@@ -39,8 +40,6 @@
 
 namespace
 {
-const double kPi = 3.141592653589793;
-
 void fillPixels(std::vector<unsigned char>& pixels, const wxColour& colour)
 {
     const agg::rgba8 c = rgbaToRgba8(colourToRgba(colour));
@@ -640,7 +639,11 @@ bool wxAgg2::saveFile(const wxString& name, int type)
     std::vector<char> bytes(encoded.GetSize());
     if (!bytes.empty())
         encoded.CopyTo(bytes.data(), bytes.size());
-    return FileHelper::writeAtomically(name, bytes.data(), bytes.size());
+    wxString reason;
+    if (FileHelper::writeAtomically(name, bytes.data(), bytes.size(), &reason))
+        return true;
+    Logger::log(Logger::LEVEL_ERROR, "wxAgg2::saveFile() cannot write " + name + ": " + reason);
+    return false;
 }
 
 void wxAgg2::drawImage(const wxImage& image, const wxPoint& position)

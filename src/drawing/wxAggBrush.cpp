@@ -6,7 +6,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(wxAggBrush, wxObject);
 
 namespace
 {
-int checkedStyle(int style)
+int checkedBrushStyle(int style)
 {
     return (style >= wxAggBrush::STYLE_SOLID && style <= wxAggBrush::STYLE_LAST) ? style : wxAggBrush::STYLE_SOLID;
 }
@@ -53,7 +53,7 @@ wxAggBrush::wxAggBrush() : m_colour(1, 1, 1, 1), m_colour2(1, 1, 1, 1)
 }
 
 wxAggBrush::wxAggBrush(const wxColour& colour, int style)
-    : m_colour(colourToRgba(colour)), m_colour2(m_colour), m_style(checkedStyle(style))
+    : m_colour(colourToRgba(colour)), m_colour2(m_colour), m_style(checkedBrushStyle(style))
 {
 }
 
@@ -106,7 +106,7 @@ void wxAggBrush::setColour2(const wxColour& colour)
 
 void wxAggBrush::setStyle(int style)
 {
-    m_style = checkedStyle(style);
+    m_style = checkedBrushStyle(style);
     if (style != STYLE_TRANSPARENT && style != STYLE_STIPPLE)
         m_stipple = wxNullBitmap;
 }

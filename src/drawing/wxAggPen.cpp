@@ -13,7 +13,7 @@ const wxAggPen wxAggWhitePen = [] {
 
 namespace
 {
-int checkedStyle(int style)
+int checkedPenStyle(int style)
 {
     return (style >= wxAggPen::STYLE_SOLID && style <= wxAggPen::STYLE_LAST) ? style : wxAggPen::STYLE_SOLID;
 }
@@ -25,7 +25,7 @@ wxAggPen::wxAggPen() : m_colour(1, 1, 1, 1)
 }
 
 wxAggPen::wxAggPen(const wxColour& colour, double width, int style)
-    : m_colour(colourToRgba(colour)), m_style(checkedStyle(style)), m_width(width > 0.0 ? width : 1.0)
+    : m_colour(colourToRgba(colour)), m_style(checkedPenStyle(style)), m_width(width > 0.0 ? width : 1.0)
 {
     updateDashes();
 }
@@ -78,7 +78,7 @@ void wxAggPen::set(const wxColour& colour, double width, int style)
 {
     m_colour = colourToRgba(colour);
     m_width = width;
-    m_style = checkedStyle(style);
+    m_style = checkedPenStyle(style);
     m_lineCap = 0;
     updateDashes();
     m_ok = true;
@@ -146,7 +146,7 @@ void wxAggPen::setColour(const wxColour& colour)
 
 void wxAggPen::setStyle(int style)
 {
-    m_style = checkedStyle(style);
+    m_style = checkedPenStyle(style);
 }
 
 void wxAggPen::setWidth(double width)

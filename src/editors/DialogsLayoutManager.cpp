@@ -8,7 +8,7 @@
 
 namespace
 {
-const char* const kCreate = "CREATE TABLE layout (name VARCHAR(128) UNIQUE, xpos INTEGER, ypos INTEGER, "
+const char* const kCreate = "CREATE TABLE IF NOT EXISTS layout (name VARCHAR(128) UNIQUE, xpos INTEGER, ypos INTEGER, "
                             "width INTEGER, height INTEGER, maximized INTEGER(1))";
 const char* const kExists = "SELECT xpos FROM layout WHERE name = ?";
 const char* const kInsertMaximized = "INSERT INTO layout (name, maximized) VALUES (?, 1)";
@@ -35,14 +35,8 @@ DialogsLayoutManager::~DialogsLayoutManager()
 void DialogsLayoutManager::init(const wxString& path)
 {
     m_dbPath = path.empty() ? DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "dialogLayout.db" : path;
-    try
-    {
-        m_db.Open(m_dbPath, wxString(), WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
-    }
-    catch (const wxSQLite3Exception& e)
-    {
-        throw wxSQLite3ExceptionEx(e, m_dbPath, wxString());
-    }
+    wxSqliteHelper::OpenStore(m_db, m_dbPath);
+    // Another copy of the program may create it between the look and the statement.
     wxSQLite3ExceptionEx::Guard(&m_db, kCreate, [&] {
         if (!m_db.TableExists("layout"))
             m_db.ExecuteUpdate(kCreate);

@@ -15,8 +15,8 @@ public:
     DialogsLayoutManager& operator=(const DialogsLayoutManager&) = delete;
     virtual ~DialogsLayoutManager();
 
-    // Opens (creating when missing) the file; an empty path means dialogLayout.db in the
-    // configuration directory. Brings an older table up to date.
+    // Opens (creating when missing, replacing when damaged) the file; an empty path means
+    // dialogLayout.db in the configuration directory. Brings an older table up to date.
     void init(const wxString& path);
     // True when a row was inserted or changed. A maximized frame only records that fact, so
     // the row keeps the geometry of its last normal store.

@@ -25,7 +25,7 @@ const int kEntryLine = 144;
 const int kCreatedLine = 206;
 
 template <typename T>
-T* lookUp(QuorContext* context, const char* name)
+T* findInContext(QuorContext* context, const char* name)
 {
     return context != nullptr ? dynamic_cast<T*>(context->getObject(name)) : nullptr;
 }
@@ -34,10 +34,10 @@ T* lookUp(QuorContext* context, const char* name)
 QuorControlBase* TableEditorGL_Factory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
 {
     Logger::logMessage(0, "%s in line:%d ", signatureName(__PRETTY_FUNCTION__), kEntryLine);
-    GaugeDescManager* descManager = lookUp<GaugeDescManager>(m_context, "GaugeDescManager");
-    GaugeGroupManagerIF* groupManager = lookUp<GaugeGroupManagerIF>(m_context, "GaugeGroupManager");
-    STDataMgrBase* configManager = lookUp<STDataMgrBase>(m_context, "STDataMgrBase");
-    RTDataMgrBase* liveManager = lookUp<RTDataMgrBase>(m_context, "RTDataMgrBase");
+    GaugeDescManager* descManager = findInContext<GaugeDescManager>(m_context, "GaugeDescManager");
+    GaugeGroupManagerIF* groupManager = findInContext<GaugeGroupManagerIF>(m_context, "GaugeGroupManager");
+    STDataMgrBase* configManager = findInContext<STDataMgrBase>(m_context, "STDataMgrBase");
+    RTDataMgrBase* liveManager = findInContext<RTDataMgrBase>(m_context, "RTDataMgrBase");
     if (liveManager == nullptr || configManager == nullptr || carrier == nullptr)
         return nullptr;
 

@@ -43,14 +43,13 @@ void ConfigMgrFrameLayout::load(wxObject* record)
     config->fullscreen = file.readLong("fullscreen", 0) != 0;
 }
 
-void ConfigMgrFrameLayout::save(wxObject* record)
+bool ConfigMgrFrameLayout::save(wxObject* record)
 {
     auto* config = castRecord<MainGuiConfig>(record, nullptr);
     if (!config || !m_configFile)
-        return;
+        return false;
     ConfigMgrMainGui::writeWindowState(*m_configFile, getGroup(), *config);
-    m_configFile->flush();
-    m_configFile->save();
+    return saveFile();
 }
 
 void ConfigMgrFrameLayout::clampToArea(MainGuiConfig& config, const wxRect& area)
@@ -93,7 +92,7 @@ void ConfigMgrFrameLayout::loadLayout(wxWindow* frame, const wxRect& area)
     loadLayout(frame, classNameOf(frame), area);
 }
 
-void ConfigMgrFrameLayout::saveLayout(wxWindow* frame, const wxString& name)
+bool ConfigMgrFrameLayout::saveLayout(wxWindow* frame, const wxString& name)
 {
     m_name = name;
     MainGuiConfig config;
@@ -104,10 +103,10 @@ void ConfigMgrFrameLayout::saveLayout(wxWindow* frame, const wxString& name)
         config.fullscreen = topLevel->IsFullScreen();
         config.maximized = topLevel->IsMaximized();
     }
-    save(&config);
+    return save(&config);
 }
 
-void ConfigMgrFrameLayout::saveLayout(wxWindow* frame)
+bool ConfigMgrFrameLayout::saveLayout(wxWindow* frame)
 {
-    saveLayout(frame, classNameOf(frame));
+    return saveLayout(frame, classNameOf(frame));
 }

@@ -19,15 +19,16 @@ public:
     void load(wxObject* record) override;
     // The rules of the main window: a maximised or full-screen frame keeps the restored
     // geometry stored earlier. Writes the file at once.
-    void save(wxObject* record) override;
+    bool save(wxObject* record) override;
 
     // Applies the stored state to the frame, kept inside the area (wxDefaultRect stands for
     // the whole display).
     void loadLayout(wxWindow* frame, const wxString& name, const wxRect& area);
     // The same under the frame's run-time class name.
     void loadLayout(wxWindow* frame, const wxRect& area);
-    void saveLayout(wxWindow* frame, const wxString& name);
-    void saveLayout(wxWindow* frame);
+    // False when the file could not be written.
+    bool saveLayout(wxWindow* frame, const wxString& name);
+    bool saveLayout(wxWindow* frame);
 
     // A position not strictly inside the area becomes 50; a width or height larger than the
     // area's becomes 500 or 400.

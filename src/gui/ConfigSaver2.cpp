@@ -103,12 +103,14 @@ void ConfigSaver2::save()
         return;
     }
     m_open = false;
-    const bool saved = FileHelper::writeAtomically(m_path, m_content.data(), m_content.size());
+    wxString reason;
+    const bool saved = FileHelper::writeAtomically(m_path, m_content.data(), m_content.size(), &reason);
     m_content.clear();
     if (!saved)
     {
-        Logger::logMessage(0, "void ConfigSaver2::save() in line:%d Firmware config could not be saved to: %s",
-                           __LINE__, m_path);
+        Logger::log(Logger::LEVEL_ERROR, wxString::Format("void ConfigSaver2::save() in line:%d Firmware config "
+                                                          "could not be saved to: %s: %s",
+                                                          __LINE__, m_path, reason));
         return;
     }
     m_writtenPath = m_path;

@@ -6,7 +6,7 @@
 namespace
 {
 // Application-modal, hides on completion, frameless on top.
-const int kProgressStyle = 1030;
+const int kEepromProgressStyle = 1030;
 }
 
 EepromCfgSaverDialogs::~EepromCfgSaverDialogs()
@@ -19,7 +19,7 @@ void EepromCfgSaverDialogs::showProgress()
     // A second start replaces the window of the first.
     endProgress();
     m_progress = new bcProgressDialog("Config download", "Config download in progress", 100, nullptr,
-                                      kProgressStyle, 200);
+                                      kEepromProgressStyle, 200);
 }
 
 void EepromCfgSaverDialogs::updateProgress(int percent)

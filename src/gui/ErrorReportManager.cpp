@@ -1,6 +1,7 @@
 #include "gui/ErrorReportManager.h"
 
 #include "common/Logger.h"
+#include "common/wxSqliteHelper.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -16,9 +17,7 @@ bool ErrorReportManager::openDatabase(const wxString& path)
 {
     try
     {
-        if (m_db->IsOpen())
-            m_db->Close();
-        m_db->Open(path);
+        wxSqliteHelper::OpenStore(*m_db, path);
         m_db->ExecuteUpdate("CREATE TABLE IF NOT EXISTS reports (id INTEGER PRIMARY KEY, url TEXT, key TEXT, "
                             "status INTEGER, comments TEXT, attachments TEXT, time INTEGER)");
         return true;

@@ -104,6 +104,7 @@ public:
     bool hasPendingCommand() const { return m_pendingCommand != nullptr; }
     FirmwareConfigCreator& getCreator() { return *m_creator; }
     bcProgressDialog* getProgressDialog() const { return m_progressDialog; }
+    ObserverBase* getDebugSink() const { return m_debugSink; }
 
     // The texts of the boxes and reports, built apart so each can be checked.
     wxString uploadReportHtml() const;

@@ -1,7 +1,6 @@
 #include "gui/UserLogWindow.h"
 
 #include "common/Logger.h"
-#include "common/StringHelper.h"
 #include "gui/UserDialogBase.h"
 
 #include <wx/artprov.h>
@@ -27,6 +26,70 @@ void registerIcons()
         const wxBitmap icon = wxArtProvider::GetBitmap(kIcons[kind], wxART_MENU, wxSize(16, 16));
         wxMemoryFSHandler::AddFile(wxString::Format("userlog-kind%d.png", kind), icon, wxBITMAP_TYPE_PNG);
     }
+}
+
+bool isFormattingTag(const wxString& name)
+{
+    static const char* const kTags[] = {"a",  "b",  "big", "blockquote", "br", "center", "code", "div", "em",
+                                        "font", "h1", "h2", "h3", "h4", "h5", "h6", "hr", "i", "li", "ol", "p",
+                                        "pre", "small", "span", "strong", "sub", "sup", "table", "td", "th", "tr",
+                                        "tt", "u", "ul"};
+    const wxString lower = name.Lower();
+    for (const char* tag : kTags)
+        if (lower == tag)
+            return true;
+    return false;
+}
+
+// The length of the formatting tag at start, 0 when the text there is no such tag.
+size_t formattingTagLength(const wxString& text, size_t start)
+{
+    size_t i = start + 1;
+    if (i < text.length() && text[i] == '/')
+        ++i;
+    const size_t nameStart = i;
+    while (i < text.length() && wxIsalnum(text[i]))
+        ++i;
+    if (i == nameStart || !isFormattingTag(text.Mid(nameStart, i - nameStart)))
+        return 0;
+    if (i < text.length() && text[i] != '>' && text[i] != '/' && !wxIsspace(text[i]))
+        return 0;
+    for (; i < text.length(); ++i)
+    {
+        if (text[i] == '<')
+            return 0;
+        if (text[i] == '>')
+            return i - start + 1;
+    }
+    return 0;
+}
+
+// Subjects tell the log HTML reports; what only looks like markup (a key in angle brackets,
+// a comparison) is shown as written.
+wxString formattedText(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (size_t i = 0; i < text.length(); ++i)
+    {
+        const wxUniChar c = text[i];
+        if (c == '<')
+        {
+            const size_t tag = formattingTagLength(text, i);
+            if (tag == 0)
+            {
+                out += "&lt;";
+                continue;
+            }
+            out += text.Mid(i, tag);
+            i += tag - 1;
+        }
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out;
 }
 }
 
@@ -59,7 +122,7 @@ void UserLogWindow::clear()
 
 void UserLogWindow::notify(const wxString& text)
 {
-    addMessage(0, StringHelper::escapeHtml(text), 1, 0);
+    addMessage(0, formattedText(text), 1, 0);
 }
 
 void UserLogWindow::showRows()

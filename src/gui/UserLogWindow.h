@@ -22,6 +22,7 @@ public:
     ObserverBase* getObserver() override { return this; }
 
     using ObserverBase::notify;
+    // The text is HTML, but only tags that format it count as markup.
     void notify(const wxString& text) override;
 
     // A clicked link is logged and, with a handler, opened by it; nothing else opens it.

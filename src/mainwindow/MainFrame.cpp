@@ -24,6 +24,7 @@
 #include "common/RecentQuorFiles.h"
 #include "common/UserLog.h"
 #include "config/ConfigFile.h"
+#include "config/DeviceFileName.h"
 #include "config/FirmwareInfo.h"
 #include "config/QTPreferencesIni.h"
 #include "config/RawLogHelper.h"
@@ -333,8 +334,9 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     }
 
     m_configDownloadDirector = new ConfigDownloadDirector(this, device);
+    // The upload reports go to the log tab, which the summary boxes point the user to.
     m_firmwareConfigManager = new FirmwareConfigManager(this, device, m_stDataMgr ? m_stDataMgr->getEcuModel() : nullptr,
-                                                        nullptr, m_userDialogManager);
+                                                        UserLog::getObserver(), m_userDialogManager);
     m_configManager = m_firmwareConfigManager;
     m_firmwareDirector = new FirmwareDirector(this, device);
     m_sdCardDirector = new SDCardDirector(this, device);
@@ -359,7 +361,18 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     Bind(wxEVT_ACTIVATE, &MainFrame::OnActivate, this);
     Bind(wxEVT_CONFIG_VERIFY_FINISHED, &MainFrame::OnConfigVerifyFinished, this, 0);
-    RecentQuorFiles::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+    try
+    {
+        RecentQuorFiles::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        // A damaged file is replaced on the way in; one that cannot be opened at all costs
+        // the recent-file menus, never the window.
+        const wxString text = "The recent-files database cannot be used: " + e.GetMessage();
+        Logger::log(Logger::LEVEL_ERROR, "MainFrame::MainFrame() " + text);
+        UserLog::log(2, text);
+    }
     // The ECU names live beside the recent files unless the start-up chose a place.
     if (WorkingDirDb::getDatabaseDir().empty())
         WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
@@ -873,7 +886,10 @@ bool MainFrame::saveConfigLocally(bool report)
         return a->m_name < b->m_name;
     });
     const wxString version = info.getVersionString();
-    const wxString name = DirHelper::isSafeFolderName(version) ? "config_" + version + ".quorcfg" : wxString("config.quorcfg");
+    const wxString name = DeviceFileName::checked("config_" + version + ".quorcfg");
+    if (name.empty())
+        return fail("Detected firmware version can not name a file!",
+                    "Can't save config: the firmware version can not name a file!");
     const wxString folder = DirHelper::getDir(DirHelper::DIR_ECU, true);
     DirHelper::makePath(folder);
     const wxString path = DirHelper::makeDatedFileName(name, folder, true, true);

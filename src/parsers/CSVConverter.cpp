@@ -51,7 +51,7 @@ private:
     locale_t m_previous = static_cast<locale_t>(nullptr);
 };
 
-bool isDigit(char c)
+bool isDecimalDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
@@ -65,7 +65,7 @@ bool isOneOf(char c, const char* set)
 bool skipNumber(const std::string& format, size_t& i)
 {
     size_t digits = 0;
-    while (i < format.size() && isDigit(format[i]))
+    while (i < format.size() && isDecimalDigit(format[i]))
     {
         ++i;
         if (++digits > 2)
@@ -75,7 +75,7 @@ bool skipNumber(const std::string& format, size_t& i)
 }
 
 // Truncated toward zero and held to the int range, so no value makes the cast undefined.
-int toInt32(double value)
+int clampedInt32(double value)
 {
     if (std::isnan(value))
         return 0;
@@ -246,9 +246,9 @@ void CSVConverter::toLine(const std::vector<DatalogEntry>& entries, const Double
         const NumberFormat& format = checkedFormat(entry, integer);
         switch (format.argument)
         {
-        case Argument::Signed: appendFormatted(utf8Line, format.text, toInt32(found->second)); break;
+        case Argument::Signed: appendFormatted(utf8Line, format.text, clampedInt32(found->second)); break;
         case Argument::Unsigned:
-            appendFormatted(utf8Line, format.text, static_cast<unsigned>(toInt32(found->second)));
+            appendFormatted(utf8Line, format.text, static_cast<unsigned>(clampedInt32(found->second)));
             break;
         case Argument::Real: appendFormatted(utf8Line, format.text, found->second); break;
         }

@@ -167,9 +167,10 @@ wxString EepromCfgSaverBase::writeConfig(const SymbolTable& symbols)
 
     DirHelper::makePath(DirHelper::getDir(1));
     const wxScopedCharBuffer bytes = text.utf8_str();
-    if (!FileHelper::writeAtomically(path, bytes.data(), bytes.length()))
+    wxString reason;
+    if (!FileHelper::writeAtomically(path, bytes.data(), bytes.length(), &reason))
     {
-        Logger::logMessage(0, "EepromCfgSaverBase::writeConfig() cannot write %s", path);
+        Logger::log(Logger::LEVEL_ERROR, "EepromCfgSaverBase::writeConfig() cannot write " + path + ": " + reason);
         UserLog::log(2, "Could not save config");
         if (m_listener != nullptr)
             m_listener->showMessage("Config has NOT been saved.", "Error", true);

@@ -65,7 +65,7 @@ bool isOperatorChar(char c)
 }
 
 // Values outside the 32-bit range, infinities included, become the smallest integer.
-int32_t toInt32(double value)
+int32_t truncatedInt32(double value)
 {
     const double t = std::trunc(value);
     if (!(t >= INT32_MIN && t <= INT32_MAX))
@@ -101,7 +101,7 @@ double fnAbs(double x)
 {
     if (std::isnan(x))
         return x;
-    return static_cast<double>(std::llabs(static_cast<long long>(toInt32(x))));
+    return static_cast<double>(std::llabs(static_cast<long long>(truncatedInt32(x))));
 }
 
 // Reseeded with the calendar second on every call, so calls within one second agree.
@@ -109,7 +109,7 @@ double fnRandom(double x)
 {
     if (std::isnan(x))
         return x;
-    const long long n = std::llabs(static_cast<long long>(toInt32(x)));
+    const long long n = std::llabs(static_cast<long long>(truncatedInt32(x)));
     if (n == 0)
         return kNaN;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -398,8 +398,8 @@ double ExpressionParser::eval_operator(int op, double left, double right)
 {
     if (std::isnan(left) || std::isnan(right))
         return kNaN;
-    const int32_t l = toInt32(left);
-    const int32_t r = toInt32(right);
+    const int32_t l = truncatedInt32(left);
+    const int32_t r = truncatedInt32(right);
     const auto shiftCount = static_cast<unsigned>(r) & 31u;
     switch (op)
     {

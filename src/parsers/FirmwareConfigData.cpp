@@ -53,9 +53,11 @@ void logDroppedCells(const wxString& tableName, int row, size_t cells, const Quo
 bool writeText(const wxString& path, const wxString& text, const char* function, int line)
 {
     const wxScopedCharBuffer bytes = text.utf8_str();
-    if (FileHelper::writeAtomically(path, bytes.data(), bytes.length()))
+    wxString reason;
+    if (FileHelper::writeAtomically(path, bytes.data(), bytes.length(), &reason))
         return true;
-    Logger::logMessage(0, "%s in line:%d cannot write %s", function, line, path);
+    Logger::log(Logger::LEVEL_ERROR,
+                wxString::Format("%s in line:%d cannot write %s: %s", function, line, path, reason));
     return false;
 }
 }

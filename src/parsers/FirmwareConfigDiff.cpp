@@ -25,7 +25,7 @@ const ListText kLists[] = {
      "Different table value(s) found! "},
 };
 
-bool isMarkup(const wxString& lineEnd)
+bool hasMarkup(const wxString& lineEnd)
 {
     return lineEnd.Contains("<");
 }
@@ -63,7 +63,7 @@ wxString FirmwareConfigDiff::getSummary(const wxString& lineEnd) const
 
 wxString FirmwareConfigDiff::getDetails(const wxString& indent, const wxString& lineEnd) const
 {
-    const bool markup = isMarkup(lineEnd);
+    const bool markup = hasMarkup(lineEnd);
     wxString text;
     for (const ListText& entry : kLists)
     {

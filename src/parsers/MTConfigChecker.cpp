@@ -58,8 +58,9 @@ void MTConfigChecker::closeLog()
     for (const wxString& line : m_logLines)
         content += line + "\r\n";
     const wxScopedCharBuffer utf8 = content.utf8_str();
-    if (!FileHelper::writeAtomically(m_logFileName, utf8.data(), utf8.length()))
-        Logger::logMessage(0, "%s", "MTConfigChecker::closeLog() cannot write: " + m_logFileName);
+    wxString reason;
+    if (!FileHelper::writeAtomically(m_logFileName, utf8.data(), utf8.length(), &reason))
+        Logger::log(Logger::LEVEL_ERROR, "MTConfigChecker::closeLog() cannot write: " + m_logFileName + ": " + reason);
     m_logLines.clear();
     m_logOpen = false;
 }

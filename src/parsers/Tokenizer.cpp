@@ -8,17 +8,17 @@
 
 namespace
 {
-bool isBlank(wxUniChar c)
+bool isTokenBlank(wxUniChar c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isLetter(wxUniChar c)
+bool isTokenLetter(wxUniChar c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool isDigit(wxUniChar c)
+bool isTokenDigit(wxUniChar c)
 {
     return c >= '0' && c <= '9';
 }
@@ -31,7 +31,7 @@ int Tokenizer::tokenize(const wxString& line)
     while (it != end)
     {
         const wxUniChar c = *it;
-        if (isBlank(c) || c == ',' || c == '=')
+        if (isTokenBlank(c) || c == ',' || c == '=')
         {
             ++it;
         }
@@ -50,29 +50,29 @@ int Tokenizer::tokenize(const wxString& line)
             // After the mark only blanks separate words; quotes and the other marks stay.
             for (++it; it != end;)
             {
-                if (isBlank(*it))
+                if (isTokenBlank(*it))
                 {
                     ++it;
                     continue;
                 }
                 const wxString::const_iterator start = it;
-                while (it != end && !isBlank(*it))
+                while (it != end && !isTokenBlank(*it))
                     ++it;
                 add(wxString(start, it), TOKEN_IDENTIFIER);
             }
             break;
         }
-        else if (isLetter(c))
+        else if (isTokenLetter(c))
         {
             const wxString::const_iterator start = it;
-            while (it != end && (isLetter(*it) || isDigit(*it) || *it == '_'))
+            while (it != end && (isTokenLetter(*it) || isTokenDigit(*it) || *it == '_'))
                 ++it;
             add(wxString(start, it), TOKEN_IDENTIFIER);
         }
-        else if (isDigit(c) || c == '-')
+        else if (isTokenDigit(c) || c == '-')
         {
             const wxString::const_iterator start = it;
-            for (++it; it != end && (isDigit(*it) || *it == '.'); ++it)
+            for (++it; it != end && (isTokenDigit(*it) || *it == '.'); ++it)
             {
             }
             const wxString text(start, it);

@@ -81,10 +81,8 @@ bool loadKey(const wxString& path, Key& key)
     return ok;
 }
 
-bool createKey(const wxString& path, Key& key)
+bool writeNewKey(const wxString& path, const Key& key)
 {
-    if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
-        return false;
     // Exclusive creation: an existing key is never replaced, or its secrets would be lost.
     const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -94,6 +92,11 @@ bool createKey(const wxString& path, Key& key)
     if (!ok)
         ::unlink(path.fn_str());
     return ok;
+}
+
+bool createKey(const wxString& path, Key& key)
+{
+    return RAND_bytes(key.data(), static_cast<int>(key.size())) == 1 && writeNewKey(path, key);
 }
 }
 
@@ -171,4 +174,14 @@ SecretProtector::Result SecretProtector::unprotect(const wxString& stored, const
     secret = wxString::FromUTF8(reinterpret_cast<const char*>(plain.data()), static_cast<size_t>(length + tail));
     OPENSSL_cleanse(plain.data(), plain.size());
     return OK;
+}
+
+bool SecretProtector::moveKey(const wxString& from, const wxString& to)
+{
+    Key key{};
+    KeyWiper wiper{key};
+    // Copied, not renamed: the two places are usually on different file systems.
+    if (!loadKey(from, key) || !writeNewKey(to, key))
+        return false;
+    return ::unlink(from.fn_str()) == 0;
 }

@@ -22,6 +22,10 @@ public:
     static wxString protect(const wxString& secret, const wxString& keyFile);
     // The secret of a stored form; the output is cleared unless the result is OK.
     static Result unprotect(const wxString& stored, const wxString& keyFile, wxString& secret);
+    // Moves a valid key to a place that has none: written there exclusively (0600, never
+    // through a link), then removed from its old place. False otherwise; the old file then
+    // stays where it is.
+    static bool moveKey(const wxString& from, const wxString& to);
 
 private:
     SecretProtector() = delete;

@@ -67,12 +67,11 @@ bool isBitField(const Symbol& symbol)
     return symbol.m_bitLo != -1;
 }
 
-// Big-endian; 4-byte values are two's complement whatever the symbol says, shorter ones
-// only when the symbol is signed.
-int64_t storedValue(const uint8_t* bytes, const Symbol& symbol)
+// 4-byte values are two's complement whatever the symbol says, shorter ones only when the
+// symbol is signed.
+int64_t signedRaw(uint32_t raw, const Symbol& symbol)
 {
     const int size = symbol.m_sizeOf;
-    const uint32_t raw = Math::getBigEndian(bytes, size);
     if (size == 4)
         return static_cast<int32_t>(raw);
     if (!symbol.m_signed)
@@ -206,10 +205,9 @@ void RT2ViewerConverter::fillPage(int pageId)
         if (isTimeName(symbol.m_name))
             continue;
         const int offset = placeInBlock(symbol, pageId);
-        if (offset < 0)
-            continue;
-        const double raw = static_cast<double>(storedValue(m_data + offset, symbol));
-        *fullEntry(slot.full, symbol.m_name) = (raw + symbol.m_trans) * symbol.m_scale;
+        double value = 0.0;
+        if (offset >= 0 && decodeStored(symbol, m_data + offset, value))
+            *fullEntry(slot.full, symbol.m_name) = value;
     }
     fillBitFields(plan, pageId);
 }
@@ -224,16 +222,29 @@ void RT2ViewerConverter::fillBitFields(PagePlan& plan, int pageId)
         const Symbol& symbol = *slot.symbol;
         if (symbol.m_isConst || recordOf(symbol.m_recordId) != record || isTimeName(symbol.m_name))
             continue;
+        const int offset = placeInBlock(symbol, pageId);
+        double value = 0.0;
+        if (offset >= 0 && decodeStored(symbol, m_data + offset, value))
+            *fullEntry(slot.full, symbol.m_name) = value;
+    }
+}
+
+bool RT2ViewerConverter::decodeStored(const Symbol& symbol, const uint8_t* bytes, double& value)
+{
+    const int size = symbol.m_sizeOf;
+    const uint32_t raw = bytes != nullptr && size >= 1 && size <= 4 ? Math::getBigEndian(bytes, size) : 0;
+    if (isBitField(symbol))
+    {
         const int width = symbol.m_bitHi - symbol.m_bitLo + 1;
         if (symbol.m_bitLo < 0 || symbol.m_bitLo > 31 || width < 1 || symbol.m_bitLo + width > 32)
-            continue;
-        const int offset = placeInBlock(symbol, pageId);
-        if (offset < 0)
-            continue;
-        const uint32_t raw = Math::getBigEndian(m_data + offset, symbol.m_sizeOf);
+            return false;
         const uint32_t mask = width == 32 ? 0xFFFFFFFFu : (1u << width) - 1u;
-        *fullEntry(slot.full, symbol.m_name) = double((raw >> symbol.m_bitLo) & mask) + symbol.m_bitOfs;
+        value = double((raw >> symbol.m_bitLo) & mask) + symbol.m_bitOfs;
+        return true;
     }
+    const double number = raw == 0 ? 0.0 : static_cast<double>(signedRaw(raw, symbol));
+    value = (number + symbol.m_trans) * symbol.m_scale;
+    return true;
 }
 
 RT2ViewerConverter::PagePlan& RT2ViewerConverter::pagePlan(int pageId)

@@ -62,6 +62,14 @@ public:
     void decodeSingleValues(const uint8_t* payload, DoubleHash* requested);
     void printViewerModell();
 
+    // The value of a symbol from its stored bytes (big-endian, its size of them; null for
+    // none, which reads as 0): a bit field the number in its bits plus its bit offset, any
+    // other symbol (raw + translate) x scale with the raw number signed when the symbol is,
+    // and always at 4 bytes. False for a bit range that does not fit the 32 bits read. The
+    // raw inputs decode through it too, so a value replayed from a raw log is the one seen
+    // live.
+    static bool decodeStored(const Symbol& symbol, const uint8_t* bytes, double& value);
+
     DoubleHash* getFullMap() const { return m_fullValues; }
     const std::vector<GraphNodeSet>& getEvaluationLevels() const { return m_levels; }
 

@@ -6,14 +6,26 @@
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "parsers/RPNParser.h"
+#include "realtime/RT2ViewerConverter.h"
 
 #include <vector>
 
 namespace
 {
-bool isPlain(const Symbol& symbol)
+bool isPlainSymbol(const Symbol& symbol)
 {
     return symbol.m_expr.empty() && symbol.m_bitLo == -1 && symbol.m_order == 0;
+}
+
+bool isBitFieldSymbol(const Symbol& symbol)
+{
+    return symbol.m_expr.empty() && symbol.m_bitLo != -1;
+}
+
+// Pages 2 and 3 share the symbols of page 1.
+int recordIdOf(int pageId)
+{
+    return pageId == 2 || pageId == 3 ? 1 : pageId;
 }
 }
 
@@ -31,14 +43,24 @@ RTDataRawInputBase::~RTDataRawInputBase()
         delete m_fullValues;
 }
 
-double RTDataRawInputBase::rawValue(int offset, int size, double scale, double translate) const
+const uint8_t* RTDataRawInputBase::storedBytes(const Symbol& symbol) const
 {
-    uint32_t raw = 0;
+    const int offset = symbol.m_offset;
+    const int size = symbol.m_sizeOf;
     // Bounds in 64 bits: an offset near the int range must not wrap into the block.
-    if (m_data != nullptr && size >= 1 && size <= 4 && offset >= 0 &&
-        static_cast<uint64_t>(offset) + static_cast<uint64_t>(size) <= m_dataLength)
-        raw = Math::getBigEndian(m_data + offset, size);
-    return (static_cast<int32_t>(raw) + translate) * scale;
+    if (m_data == nullptr || size < 1 || size > 4 || offset < 0 ||
+        static_cast<uint64_t>(offset) + static_cast<uint64_t>(size) > m_dataLength)
+        return nullptr;
+    return m_data + offset;
+}
+
+void RTDataRawInputBase::decodeSymbol(const Symbol& symbol)
+{
+    // The live decoder's rule, so a raw image gives the values its frames would; a symbol
+    // that does not fit in the block reads as 0.
+    double value = 0.0;
+    if (RT2ViewerConverter::decodeStored(symbol, storedBytes(symbol), value))
+        (*m_fullValues)[symbol.m_name] = value;
 }
 
 void RTDataRawInputBase::decode(int pageId)
@@ -50,20 +72,26 @@ void RTDataRawInputBase::decode(int pageId)
             for (const auto& entry : m_symbols->getSymbols())
             {
                 const Symbol* symbol = entry.second;
-                if (symbol == nullptr || symbol->m_isConst || !isPlain(*symbol))
-                    continue;
-                (*m_fullValues)[entry.first] =
-                    rawValue(symbol->m_offset, symbol->m_sizeOf, symbol->m_scale, symbol->m_trans);
+                if (symbol != nullptr && !symbol->m_isConst && (isPlainSymbol(*symbol) || isBitFieldSymbol(*symbol)))
+                    decodeSymbol(*symbol);
             }
         }
-        else if (SymbolTable* group = m_symbols->findById(pageId))
+        else
         {
-            for (const auto& entry : *group)
+            if (SymbolTable* group = m_symbols->findById(pageId))
+            {
+                for (const auto& entry : *group)
+                {
+                    if (entry.second != nullptr)
+                        decodeSymbol(*entry.second);
+                }
+            }
+            // Bit fields are kept apart from the page's scalars.
+            for (const auto& entry : m_symbols->getBitSymbols())
             {
                 const Symbol* symbol = entry.second;
-                if (symbol != nullptr)
-                    (*m_fullValues)[entry.first] =
-                        rawValue(symbol->m_offset, symbol->m_sizeOf, symbol->m_scale, symbol->m_trans);
+                if (symbol != nullptr && !symbol->m_isConst && recordIdOf(symbol->m_recordId) == recordIdOf(pageId))
+                    decodeSymbol(*symbol);
             }
         }
     }
@@ -100,8 +128,13 @@ double RTDataRawInputBase::getValue(const wxString& name)
     const Symbol* symbol = m_symbols != nullptr ? m_symbols->find(name) : nullptr;
     if (symbol == nullptr)
         return -1.0;
-    if (isPlain(*symbol))
+    if (isPlainSymbol(*symbol))
         return (*m_fullValues)[name];
+    if (isBitFieldSymbol(*symbol))
+    {
+        const auto found = m_fullValues->find(name);
+        return found != m_fullValues->end() ? found->second : -1.0;
+    }
     if (symbol->m_expr.empty())
         return -1.0;
     return m_evaluator->calculateValue(symbol->m_expr);

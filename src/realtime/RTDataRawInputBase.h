@@ -8,6 +8,7 @@
 #include <memory>
 
 class RPNParser;
+class Symbol;
 class SymbolMgr;
 
 // An input that decodes raw byte images in which every symbol of the description sits at its
@@ -21,14 +22,16 @@ public:
 
     void prepare() override {}
     int poll() override { return 0; }
-    // -1.0 for a name the description cannot give a value of its own.
+    // -1.0 for a name the description cannot give a value of its own, and for a bit field
+    // not decoded yet.
     double getValue(const wxString& name) override;
     bool accepts(int) override { return true; }
     bool isReady() override { return true; }
     void reset() override {}
 
-    // Page -1: every plain, non-constant symbol of the description from the block at its
-    // offset; then the requested names, calculated ones in dependency order.
+    // Page -1: every plain symbol and bit field of the description that is not a constant,
+    // from the block at its offset, as the live decoder reads them; then the requested
+    // names, calculated ones in dependency order.
     virtual void decode(int pageId);
 
     void setDataBlock(const uint8_t* data, uint32_t length)
@@ -40,7 +43,9 @@ public:
     void printViewerModell();
 
 protected:
-    double rawValue(int offset, int size, double scale, double translate) const;
+    // Where the symbol's bytes start in the block, or null when they are not all there.
+    const uint8_t* storedBytes(const Symbol& symbol) const;
+    void decodeSymbol(const Symbol& symbol);
 
     const uint8_t* m_data = nullptr;
     uint32_t m_dataLength = 0;

@@ -9,7 +9,7 @@
 
 namespace
 {
-constexpr uint8_t kRealtimeType = 7;
+constexpr uint8_t kRealtimePacketType = 7;
 constexpr int kEndOfFile = -2;
 }
 
@@ -49,7 +49,7 @@ bool ThreadControllerQuorlog::process()
         m_justRewound = false;
         postPacket(m_packet, 0);
     }
-    const int pause = m_packet.getType() == kRealtimeType ? kPauseFrameMs : kPauseOtherMs;
+    const int pause = m_packet.getType() == kRealtimePacketType ? kPauseFrameMs : kPauseOtherMs;
     m_lastPause = pause;
     wxMilliSleep(static_cast<unsigned long>(pause));
     return true;

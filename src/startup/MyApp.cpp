@@ -111,7 +111,10 @@ bool MyApp::OnInit()
     showSplash();
 
     LoggerHelper::setLogDir(DirHelper::getDir(DirHelper::DIR_LOGS, true));
-    Logger::initLog(LoggerHelper::makeLogFileName());
+    wxString logFile = LoggerHelper::createLogFile();
+    if (logFile.empty())
+        logFile = LoggerHelper::makeLogFileName();
+    Logger::initLog(logFile);
     Logger::logMessage(0, getVersionText());
     LoggerHelper::keepNewestLogFiles(10);
 

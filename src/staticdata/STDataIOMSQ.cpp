@@ -84,17 +84,19 @@ bool STDataIOMSQ::makeXmlStructure(const wxString& path)
 
     Logger::logMessage(0, "STDataIOMSQ::makeXmlStructure before save ");
     wxMemoryOutputStream buffer;
+    wxString reason = "cannot format the XML";
     bool saved = document.Save(buffer, 1);
     if (saved)
     {
         const size_t size = static_cast<size_t>(buffer.GetLength());
         std::vector<char> bytes(size);
         buffer.CopyTo(bytes.data(), size);
-        saved = FileHelper::writeAtomically(path, bytes.data(), size);
+        saved = FileHelper::writeAtomically(path, bytes.data(), size, &reason);
     }
     Logger::logMessage(0, "STDataIOMSQ::makeXmlStructure after save ");
     if (!saved)
-        Logger::logMessage(0, "%s in line:%d cannot write the MSQ file %s", __PRETTY_FUNCTION__, __LINE__, path);
+        Logger::log(Logger::LEVEL_ERROR, wxString::Format("%s in line:%d cannot write the MSQ file %s: %s",
+                                                          __PRETTY_FUNCTION__, __LINE__, path, reason));
     return saved;
 }
 

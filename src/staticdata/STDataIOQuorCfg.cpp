@@ -153,9 +153,11 @@ bool STDataIOQuorCfg::saveTo(const wxString& header, const SymbolArray& scalars,
 {
     Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, path);
     const std::string text = getText(header, scalars, symbols, rawLambda);
-    if (FileHelper::writeAtomically(path, text.data(), text.size()))
+    wxString reason;
+    if (FileHelper::writeAtomically(path, text.data(), text.size(), &reason))
         return true;
-    Logger::logMessage(0, "%s in line:%d cannot write the config file %s", __PRETTY_FUNCTION__, __LINE__, path);
+    Logger::log(Logger::LEVEL_ERROR, wxString::Format("%s in line:%d cannot write the config file %s: %s",
+                                                      __PRETTY_FUNCTION__, __LINE__, path, reason));
     return false;
 }
 

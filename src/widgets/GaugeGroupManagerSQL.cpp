@@ -113,7 +113,7 @@ bool GaugeGroupManagerSQL::openDatabases(const wxString& gaugesFile, const wxStr
         if (m_db && m_db->IsOpen())
             m_db->Close();
         m_db = std::make_unique<wxSQLite3Database>();
-        m_db->Open(gaugesFile);
+        wxSqliteHelper::OpenStore(*m_db, gaugesFile);
         wxSqliteHelper::AttachDB(m_db.get(), "groupsdb", groupsFile);
         m_groups.clear();
         wxSQLite3ResultSet rows = m_db->ExecuteQuery("SELECT name, hotkey FROM groups ORDER BY name ASC;");

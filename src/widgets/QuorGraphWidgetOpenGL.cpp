@@ -27,7 +27,7 @@ struct FontKey
 };
 const FontKey kFontKeys[] = {{"title", "Title"},          {"value", "Value"}, {"minval", "Minimum value"},
                              {"maxval", "Maximum value"}, {"ticks", "Ticks"}, {"unit", "Unit"}};
-const int kDefaultFontSize = 10;
+const int kDefaultGlFontSize = 10;
 // The numbers of the trace lines are part of their text, which log readers look for.
 const int kNoDescriptorLine = 149;
 const int kRedrawLine = 257;
@@ -105,7 +105,7 @@ void QuorGraphWidgetOpenGL::loadSettings()
     for (const FontKey& entry : kFontKeys)
     {
         wxVariantHash& size = m_fontSizes[entry.key];
-        size["value"] = static_cast<long>(kDefaultFontSize);
+        size["value"] = static_cast<long>(kDefaultGlFontSize);
         size["title"] = wxString(entry.title);
     }
     // The defaults go in typed, so that the store knows what each key holds; a key missing
@@ -117,7 +117,7 @@ void QuorGraphWidgetOpenGL::loadSettings()
     stored["MakerValue"] = 0.0;
     stored["HistoryLengthBase"] = 100L;
     for (const FontKey& entry : kFontKeys)
-        stored[entry.key] = static_cast<long>(kDefaultFontSize);
+        stored[entry.key] = static_cast<long>(kDefaultGlFontSize);
     if (m_owner->loadProperties(stored) < 0)
     {
         m_showLines = true;
@@ -169,10 +169,10 @@ void QuorGraphWidgetOpenGL::saveSettings()
     settings["HistoryLengthBase"] = static_cast<long>(m_historyLengthBase);
     for (auto& entry : m_fontSizes)
     {
-        long size = kDefaultFontSize;
+        long size = kDefaultGlFontSize;
         const wxVariant& value = entry.second["value"];
         if (value.IsNull() || !value.Convert(&size))
-            size = kDefaultFontSize;
+            size = kDefaultGlFontSize;
         settings[entry.first] = size;
     }
     m_owner->saveProperties(settings);
@@ -297,7 +297,7 @@ void QuorGraphWidgetOpenGL::setFontSize(const wxString& key)
     const auto found = m_fontSizes.find(key);
     if (found == m_fontSizes.end())
         return;
-    long size = kDefaultFontSize;
+    long size = kDefaultGlFontSize;
     const wxVariant& value = found->second["value"];
     if (!value.IsNull() && value.Convert(&size))
         m_drawer->setFontSize(static_cast<double>(size));
@@ -551,7 +551,7 @@ void QuorGraphWidgetOpenGL::OnKeyDown(wxKeyEvent& event)
     }
     else if (command == "SET_FONT_SIZES")
     {
-        auto* panel = new FontSizePanel(m_owner, &m_fontSizes, kDefaultFontSize);
+        auto* panel = new FontSizePanel(m_owner, &m_fontSizes, kDefaultGlFontSize);
         m_fontPanel = panel;
         panel->Show();
     }

@@ -18,8 +18,8 @@
 
 namespace
 {
-const wxColour kNull(255, 255, 153);
-const wxColour kChanged(255, 130, 130);
+const wxColour kNullBackground(255, 255, 153);
+const wxColour kChangedBackground(255, 130, 130);
 
 wxTextCtrl* textOf(ColorSetupPanel* panel)
 {
@@ -93,7 +93,7 @@ TEST_F(ColourPanelFixture, TheStartingColourIsShownInItsTextForm)
         EXPECT_EQ(panel->getText(), c.text);
         EXPECT_EQ(panel->isNull(), c.null) << c.text;
         EXPECT_EQ(textOf(panel)->GetFont().GetStyle() == wxFONTSTYLE_ITALIC, c.null) << c.text;
-        EXPECT_EQ(textOf(panel)->GetBackgroundColour() == kNull, c.null) << c.text;
+        EXPECT_EQ(textOf(panel)->GetBackgroundColour() == kNullBackground, c.null) << c.text;
         EXPECT_EQ(panel->getColour().IsOk(), !c.null) << c.text;
         if (!c.null)
         {
@@ -117,7 +117,7 @@ TEST_F(ColourPanelFixture, TypedRgbaReadsBackWithItsAlpha)
     EXPECT_EQ(read, wxColour(10, 20, 30, 40));
     EXPECT_EQ(read.Alpha(), 40);
     EXPECT_FALSE(panel->isNull());
-    EXPECT_EQ(text->GetBackgroundColour(), kChanged);
+    EXPECT_EQ(text->GetBackgroundColour(), kChangedBackground);
 }
 
 TEST_F(ColourPanelFixture, EveryWriteNotifiesBeforeItReturns)
@@ -171,7 +171,7 @@ TEST_F(ColourPanelFixture, AVariantWithoutAColourResetsToNullAndMarksTheChange)
     EXPECT_FALSE(panel->getColour().IsOk());
     EXPECT_FALSE(wxColourFromVariant(panel->getVariantValue()).IsOk());
     EXPECT_TRUE(textOf(panel)->GetFont().GetStyle() == wxFONTSTYLE_ITALIC);
-    EXPECT_EQ(textOf(panel)->GetBackgroundColour(), kChanged);
+    EXPECT_EQ(textOf(panel)->GetBackgroundColour(), kChangedBackground);
 
     panel->setColour(wxNullColour);
     EXPECT_EQ(panel->getText(), "NULL");
@@ -216,7 +216,7 @@ TEST_F(ColourPanelFixture, LeavingAnEmptiedFieldShowsNullAgain)
     text->GetEventHandler()->ProcessEvent(out);
     EXPECT_EQ(text->GetValue(), "NULL");
     EXPECT_TRUE(panel->isNull());
-    EXPECT_EQ(text->GetBackgroundColour(), kChanged);
+    EXPECT_EQ(text->GetBackgroundColour(), kChangedBackground);
 }
 
 TEST_F(ColourPanelFixture, TheButtonSaysWhatItDoes)

@@ -2,6 +2,8 @@
 
 #include "ControlsTestSupport.h"
 
+#include <cstring>
+
 using namespace ControlsTestSupport;
 
 namespace
@@ -71,21 +73,63 @@ TEST_F(SliderTest, ARealClickAtFiftySelectsNine)
     EXPECT_EQ(postedOf(wxEVT_SCROLL_CHANGED)[0].integer, 9);
 }
 
-TEST_F(SliderTest, SetValueHoldsTheValueInTheRangeAndPostsNothing)
+TEST_F(SliderTest, SetValueStoresEvenAValueOutsideTheRangeAndPostsNothing)
 {
     auto* slider = new bcSlider(host(), 5, 1, 18, 1);
-    const struct
+    const int asked[] = {40, -3, 7, 18, 1, 0, 19};
+    for (int value : asked)
     {
-        int asked;
-        int stored;
-    } rows[] = {{40, 18}, {-3, 1}, {7, 7}, {18, 18}, {1, 1}};
-    for (const auto& r : rows)
-    {
-        slider->SetValue(r.asked);
-        EXPECT_EQ(slider->GetValue(), r.stored) << r.asked;
+        slider->SetValue(value);
+        EXPECT_EQ(slider->GetValue(), value);
     }
+    // Narrowing the range leaves the value alone.
+    slider->SetValue(18);
+    slider->SetMax(10);
+    slider->SetMin(12);
+    EXPECT_EQ(slider->GetValue(), 18);
     EventPump::forMs(30);
     EXPECT_TRUE(m_posted.empty());
+}
+
+TEST_F(SliderTest, AValueOutsideTheRangeIsShownWithNoBarLit)
+{
+    auto* slider = new bcSlider(host(), 5, 1, 18, 1);
+    // The number ends in the bottom right corner, clear of the short low bars.
+    const wxRect corner(60, 80, 39, 19);
+    slider->SetValue(18);
+    const wxImage atTheTop = slider->getImage()->GetSubImage(corner);
+    slider->SetValue(40);
+    const wxImage outside = slider->getImage()->GetSubImage(corner);
+    EXPECT_NE(0, memcmp(atTheTop.GetData(), outside.GetData(), size_t(corner.width) * corner.height * 3))
+        << "40 is drawn, not the 18 of a clamped value";
+    for (int y = 3; y < 96; ++y)
+        EXPECT_FALSE(isHighlight(pixelOf(*slider, 5, y))) << "y " << y;
+}
+
+TEST_F(SliderTest, AReversedRangeTakesEveryClickAsTheMaximum)
+{
+    const struct
+    {
+        int minimum;
+        int maximum;
+    } ranges[] = {{10, 9}, {10, 4}};
+    for (const auto& range : ranges)
+    {
+        auto* slider = new bcSlider(host(), 5, range.minimum, range.maximum, 0, 0, wxPoint(20, 20));
+        EXPECT_FALSE(isBar(pixelOf(*slider, 50, 5))) << range.minimum << ">" << range.maximum;
+        for (int y : {0, 2, 50, 97})
+        {
+            m_posted.clear();
+            slider->SetValue(0);
+            clickThroughRouter(wxPoint(40, 20 + y));
+            EventPump::until([this] { return !postedOf(wxEVT_SCROLL_CHANGED).empty(); }, 1000);
+            EXPECT_EQ(slider->GetValue(), range.maximum) << range.minimum << ">" << range.maximum << " y " << y;
+            const auto changed = postedOf(wxEVT_SCROLL_CHANGED);
+            ASSERT_EQ(changed.size(), 1u) << range.minimum << ">" << range.maximum << " y " << y;
+            EXPECT_EQ(changed[0].integer, range.maximum);
+        }
+        delete slider;
+    }
 }
 
 TEST_F(SliderTest, AReversedRangeDrawsNoBarsAndSelectsTheMaximum)

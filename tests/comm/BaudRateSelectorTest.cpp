@@ -17,8 +17,8 @@ using namespace SelectorTestSupport;
 
 namespace
 {
-const int kMegatune = ECUInfo::Megatune;
-const int kMan = ECUInfo::Man;
+const int kMegatuneMode = ECUInfo::Megatune;
+const int kManMode = ECUInfo::Man;
 
 class BaudRateSelectorTest : public ::testing::Test
 {
@@ -58,7 +58,7 @@ TEST(BaudRateSelectorCommandTest, TargetRateWithoutADivisorFailsAtOnce)
 
 TEST_F(BaudRateSelectorTest, StartedInManSendsTheRateCommandAndSwitchesThePortOnOk)
 {
-    EcuLink link(kMan, 9600, 9600);
+    EcuLink link(kManMode, 9600, 9600);
     ASSERT_TRUE(link.started);
     link.ecu.acceptRateCommand("mcB34", 19200);
     BaudRateSelector selector(&outcome, &outcome, link.port.get(), rates({9600, 19200}), ECUInfo::Man, 9600, 19200);
@@ -97,7 +97,7 @@ TEST(BaudRateSelectorPassTest, LineFeedOfTheAcknowledgementSwitchesThePortAndEnd
 
 TEST_F(BaudRateSelectorTest, StartedInMegatuneGoesThroughManAndBackAtTheNewRate)
 {
-    EcuLink link(kMegatune, 19200, 19200);
+    EcuLink link(kMegatuneMode, 19200, 19200);
     ASSERT_TRUE(link.started);
     link.ecu.acceptRateCommand("mcB08", 115200);
     BaudRateSelector selector(&outcome, &outcome, link.port.get(), rates({19200, 115200}), ECUInfo::Megatune, 19200,
@@ -107,20 +107,20 @@ TEST_F(BaudRateSelectorTest, StartedInMegatuneGoesThroughManAndBackAtTheNewRate)
     // The device hears only its own rate, so "byebye." worked at 115200.
     EXPECT_EQ(link.sent(), "Man.Smxc.mcB08byebye.Smxc.");
     EXPECT_EQ(outcome.baudRates, std::vector<size_t>{115200});
-    EXPECT_EQ(link.ecu.mode(), kMegatune);
+    EXPECT_EQ(link.ecu.mode(), kMegatuneMode);
     EXPECT_EQ(link.ecu.baudRate(), 115200);
     EXPECT_EQ(link.port->getBaudRate(), 115200);
     EXPECT_FALSE(selector.isModeSwitchPending());
     auto* back = dynamic_cast<DeviceModeSelector*>(selector.getSubClient());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getPortRate(), 115200);
-    EXPECT_EQ(back->getTargetMode(), kMegatune);
+    EXPECT_EQ(back->getTargetMode(), kMegatuneMode);
     EXPECT_GE(link.elapsedMs, 2 * static_cast<long long>(DeviceModeSelector::kSettleMs)) << "both switches settle";
 }
 
 TEST_F(BaudRateSelectorTest, AcknowledgementAfterARepeatedFirstCharacterIsStillRecognised)
 {
-    EcuLink link(kMan, 9600, 9600);
+    EcuLink link(kManMode, 9600, 9600);
     ASSERT_TRUE(link.started);
     link.ecu.onText("mcB34", [](EcuSimulator& ecu) {
         ecu.sendBytes({'O', 'O', 'K', '\r', '\n'});
@@ -134,7 +134,7 @@ TEST_F(BaudRateSelectorTest, AcknowledgementAfterARepeatedFirstCharacterIsStillR
 
 TEST_F(BaudRateSelectorTest, AcknowledgementWithIdlePassesBetweenItsBytesIsRecognised)
 {
-    EcuLink link(kMan, 9600, 9600);
+    EcuLink link(kManMode, 9600, 9600);
     ASSERT_TRUE(link.started);
     std::thread slowDevice;
     link.ecu.onText("mcB34", [&slowDevice](EcuSimulator& ecu) {
@@ -165,7 +165,7 @@ TEST_F(BaudRateSelectorTest, OddRatesSendTheFormulaDivisor)
     } rows[] = {{4800, "mcBCF"}, {1200, "mcB340"}};
     for (const auto& row : rows)
     {
-        EcuLink link(kMan, 9600, 9600);
+        EcuLink link(kManMode, 9600, 9600);
         ASSERT_TRUE(link.started);
         link.ecu.acceptRateCommand(row.command, row.rate);
         Outcome changed;
@@ -179,7 +179,7 @@ TEST_F(BaudRateSelectorTest, OddRatesSendTheFormulaDivisor)
 
 TEST_F(BaudRateSelectorTest, LostAcknowledgementWithTheDeviceAtTheTargetRateIsSuccess)
 {
-    EcuLink link(kMan, 9600, 9600);
+    EcuLink link(kManMode, 9600, 9600);
     ASSERT_TRUE(link.started);
     link.ecu.onText("mcB34", [](EcuSimulator& ecu) { ecu.setBaudRate(19200); });
     BaudRateSelector selector(&outcome, &outcome, link.port.get(), rates({9600, 19200}), ECUInfo::Man, 9600, 19200);
@@ -192,7 +192,7 @@ TEST_F(BaudRateSelectorTest, LostAcknowledgementWithTheDeviceAtTheTargetRateIsSu
 
 TEST_F(BaudRateSelectorTest, LostAcknowledgementWithTheDeviceStillAtItsOldRateIsAFailure)
 {
-    EcuLink link(kMan, 9600, 9600);
+    EcuLink link(kManMode, 9600, 9600);
     ASSERT_TRUE(link.started);
     link.ecu.onText("mcB34", [](EcuSimulator&) {});
     BaudRateSelector selector(&outcome, &outcome, link.port.get(), rates({9600, 19200}), ECUInfo::Man, 9600, 19200);
@@ -205,7 +205,7 @@ TEST_F(BaudRateSelectorTest, LostAcknowledgementWithTheDeviceStillAtItsOldRateIs
 
 TEST_F(BaudRateSelectorTest, RescanFindingAnotherModeSwitchesTheDeviceBack)
 {
-    EcuLink link(kMegatune, 19200, 19200);
+    EcuLink link(kMegatuneMode, 19200, 19200);
     ASSERT_TRUE(link.started);
     link.ecu.onText("mcB68", [](EcuSimulator& ecu) { ecu.setBaudRate(9600); });
     BaudRateSelector selector(&outcome, &outcome, link.port.get(), rates({9600, 19200}), ECUInfo::Megatune, 19200,
@@ -213,13 +213,13 @@ TEST_F(BaudRateSelectorTest, RescanFindingAnotherModeSwitchesTheDeviceBack)
     ASSERT_TRUE(link.run(selector));
     EXPECT_EQ(link.sent(), "Man.Smxc.mcB68Smxc.byebye.Smxc.");
     EXPECT_EQ(outcome.baudRates, std::vector<size_t>{9600});
-    EXPECT_EQ(link.ecu.mode(), kMegatune);
+    EXPECT_EQ(link.ecu.mode(), kMegatuneMode);
     EXPECT_EQ(link.port->getBaudRate(), 9600);
 }
 
 TEST_F(BaudRateSelectorTest, RescanFindingNoDeviceIsAFailure)
 {
-    EcuLink link(kMan, 9600, 9600);
+    EcuLink link(kManMode, 9600, 9600);
     ASSERT_TRUE(link.started);
     link.ecu.onText("mcB34", [](EcuSimulator& ecu) { ecu.setMode(ECUInfo::M168BLS); });
     BaudRateSelector selector(&outcome, &outcome, link.port.get(), rates({9600}), ECUInfo::Man, 9600, 19200);
@@ -244,11 +244,11 @@ TEST_F(BaudRateSelectorTest, DeviceFoundAtAnotherRateAfterTheSwitchBackIsAFailur
 {
     // The rate change is lost on the way back to the starting mode: a search over every rate
     // would find the device at its old rate and report the new one as set.
-    EcuLink link(kMegatune, 19200, 19200);
+    EcuLink link(kMegatuneMode, 19200, 19200);
     ASSERT_TRUE(link.started);
     link.ecu.onText("mcB68", [](EcuSimulator& ecu) { ecu.setBaudRate(9600); });
     link.ecu.onText("bye", [](EcuSimulator& ecu) {
-        ecu.setMode(kMegatune);
+        ecu.setMode(kMegatuneMode);
         ecu.setBaudRate(19200);
     });
     BaudRateSelector selector(&outcome, &outcome, link.port.get(), rates({9600, 19200}), ECUInfo::Megatune, 19200,

@@ -22,13 +22,13 @@ using SelectorTestSupport::EcuLink;
 using UpgradeTestSupport::Result;
 using UpgradeTestSupport::ResultPage;
 
-const int kEventId = 815;
+const int kBootLoaderEventId = 815;
 const std::string kEcuSerial = "v1.2_u123456";
 
 // The device as the wizard finds it: in Man mode, its boot loader reached with "mx2".
-struct Exchange
+struct BootLoaderExchange
 {
-    Exchange(const SessionPersona::Answers& answers, const BootLoaderPersona::Answers& loader = {})
+    BootLoaderExchange(const SessionPersona::Answers& answers, const BootLoaderPersona::Answers& loader = {})
         : link(EcuSimulator::MODE_MAN, 0, 19200)
     {
         counters = SessionPersona::install(link.ecu, answers);
@@ -39,7 +39,7 @@ struct Exchange
     {
         if (!link.started)
             return false;
-        BootLoaderUpgradeClient client(withPage ? &page : nullptr, kEventId, mode, attempts);
+        BootLoaderUpgradeClient client(withPage ? &page : nullptr, kBootLoaderEventId, mode, attempts);
         if (!link.run(client))
             return false;
         finalStep = client.getStep();
@@ -70,10 +70,10 @@ TEST(BootLoaderUpgradeClientTest, ZeroPageCommandIsJudgedByItsAnswerByte)
     };
     for (const Case& c : cases)
     {
-        Exchange exchange({"", c.answer});
+        BootLoaderExchange exchange({"", c.answer});
         ASSERT_TRUE(exchange.run(BootLoaderUpgradeClient::MODE_ZERO_PAGE, 1)) << c.name;
         ASSERT_EQ(1u, exchange.page.results.size()) << c.name;
-        EXPECT_EQ(kEventId, exchange.result().id) << c.name;
+        EXPECT_EQ(kBootLoaderEventId, exchange.result().id) << c.name;
         EXPECT_EQ(c.result, exchange.result().text) << c.name;
         EXPECT_EQ(0u, exchange.result().valueCount) << c.name;
         EXPECT_EQ("DzP", exchange.link.sent()) << c.name;
@@ -97,7 +97,7 @@ TEST(BootLoaderUpgradeClientTest, SessionReadSkipsNoiseAndReadsSerialAndLock)
     for (const Case& c : cases)
     {
         const std::string answer = SessionPersona::sessionOf("246810", c.lockFlag);
-        Exchange exchange({c.noise + answer, ""});
+        BootLoaderExchange exchange({c.noise + answer, ""});
         ASSERT_TRUE(exchange.run(BootLoaderUpgradeClient::MODE_SESSION, 1)) << c.name;
         ASSERT_EQ(1u, exchange.page.results.size()) << c.name;
         EXPECT_EQ("RESULT_OK", exchange.result().text) << c.name;
@@ -118,7 +118,7 @@ TEST(BootLoaderUpgradeClientTest, SilentSessionIsAskedOncePerAttempt)
     const Case cases[] = {{0, 1}, {1, 1}, {2, 2}};
     for (const Case& c : cases)
     {
-        Exchange exchange({"", ""});
+        BootLoaderExchange exchange({"", ""});
         ASSERT_TRUE(exchange.run(BootLoaderUpgradeClient::MODE_SESSION, c.attempts)) << c.attempts;
         ASSERT_EQ(1u, exchange.page.results.size());
         EXPECT_EQ("RESULT_TIMEOUT", exchange.result().text) << c.attempts;
@@ -157,7 +157,7 @@ TEST(BootLoaderUpgradeClientTest, CapabilityCheckWantsThePageLoader)
         loader.identity = c.identity;
         if (c.identity.empty())
             loader.answerLimit = 0;
-        Exchange exchange({"", ""}, loader);
+        BootLoaderExchange exchange({"", ""}, loader);
         ASSERT_TRUE(exchange.run(BootLoaderUpgradeClient::MODE_CHECK, 1)) << c.name;
         ASSERT_EQ(1u, exchange.page.results.size()) << c.name;
         EXPECT_EQ(c.result, exchange.result().text) << c.name;
@@ -170,7 +170,7 @@ TEST(BootLoaderUpgradeClientTest, CapabilityCheckWantsThePageLoader)
 
 TEST(BootLoaderUpgradeClientTest, WithoutAHandlerItRunsAndPostsNothing)
 {
-    Exchange exchange({"", "\r"});
+    BootLoaderExchange exchange({"", "\r"});
     ASSERT_TRUE(exchange.run(BootLoaderUpgradeClient::MODE_ZERO_PAGE, 1, false));
     EXPECT_EQ(BootLoaderUpgradeClient::STEP_DONE, exchange.finalStep);
     EventPump::forMs(50);
@@ -181,7 +181,7 @@ TEST(BootLoaderUpgradeClientTest, TheSessionNeverReachesTheProgramLog)
 {
     LogCapture log;
     const std::string answer = SessionPersona::sessionOf("314159", 'L');
-    Exchange exchange({answer, ""});
+    BootLoaderExchange exchange({answer, ""});
     ASSERT_TRUE(exchange.run(BootLoaderUpgradeClient::MODE_SESSION, 1));
     wxLog::FlushActive();
     ASSERT_EQ("RESULT_OK", exchange.result().text);

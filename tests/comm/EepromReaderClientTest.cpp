@@ -629,7 +629,8 @@ TEST_F(EepromReaderClientTest, DumpThatCannotBeCreatedIsTriedAgainAtTheNextGoodB
     LogCapture log;
     ASSERT_TRUE(download.run(true));
     ASSERT_EQ(download.owner.results[0].size(), 4096u);
-    EXPECT_EQ(log.countContaining("cannot create "), 3u) << "blocks 0, 15 and 30";
+    // The folder helper logs its own failure beside each of these.
+    EXPECT_EQ(log.countContaining("cannot create " + folder), 3u) << "blocks 0, 15 and 30";
 
     ASSERT_FALSE(download.dumpPath.empty());
     EXPECT_EQ(download.dumpPath.BeforeLast('/'), folder);

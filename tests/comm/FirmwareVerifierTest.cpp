@@ -29,7 +29,7 @@ namespace
 using Bytes = std::vector<uint8_t>;
 using SelectorTestSupport::EcuLink;
 
-struct Event
+struct VerifyEvent
 {
     int code;
     int count;
@@ -38,7 +38,7 @@ struct Event
     int differences;
 };
 
-struct Recorder : FirmwareVerifierListener, TimeoutListener
+struct VerifyRecorder : FirmwareVerifierListener, TimeoutListener
 {
     void OnFirmwareVerifyEvent(FirmwareVerifyEvent& event) override
     {
@@ -48,7 +48,7 @@ struct Recorder : FirmwareVerifierListener, TimeoutListener
     }
     void OnTimeout() override { ++timeouts; }
 
-    std::vector<Event> all() const
+    std::vector<VerifyEvent> all() const
     {
         std::lock_guard<std::mutex> lock(mutex);
         return events;
@@ -56,17 +56,17 @@ struct Recorder : FirmwareVerifierListener, TimeoutListener
     std::vector<int> codes() const
     {
         std::vector<int> out;
-        for (const Event& e : all())
+        for (const VerifyEvent& e : all())
             out.push_back(e.code);
         return out;
     }
 
     mutable std::mutex mutex;
-    std::vector<Event> events;
+    std::vector<VerifyEvent> events;
     std::atomic<int> timeouts{0};
 };
 
-Bytes patternOf(unsigned page, unsigned size)
+Bytes verifyPatternOf(unsigned page, unsigned size)
 {
     Bytes bytes(size);
     for (unsigned i = 0; i < size; ++i)
@@ -74,13 +74,13 @@ Bytes patternOf(unsigned page, unsigned size)
     return bytes;
 }
 
-std::unique_ptr<FirmwareData> imageOf(int device, int format, unsigned pages)
+std::unique_ptr<FirmwareData> verifyImageOf(int device, int format, unsigned pages)
 {
     auto image = std::make_unique<FirmwareData>(device);
     image->setFormatKind(format);
     for (unsigned page = 0; page < pages; ++page)
     {
-        const Bytes bytes = patternOf(page, image->getPageSize());
+        const Bytes bytes = verifyPatternOf(page, image->getPageSize());
         image->setPageData(page, 0, bytes.data(), static_cast<unsigned>(bytes.size()));
         if (format == FirmwareData::FORMAT_CRYPTO_CHEX)
             image->setPageCheckSum(page, 0x5EED0000u + page);
@@ -149,7 +149,7 @@ struct Verify
 
     EcuLink link;
     std::shared_ptr<BootLoaderPagePersona::State> state;
-    Recorder recorder;
+    VerifyRecorder recorder;
     int result = -1;
     unsigned differences = 0;
 };
@@ -184,7 +184,7 @@ TEST_F(FirmwareVerifierTest, OnePageImages)
     };
     for (const Case& c : cases)
     {
-        auto image = imageOf(c.device, c.format, 1);
+        auto image = verifyImageOf(c.device, c.format, 1);
         BootLoaderPagePersona::Script script;
         script.deviceKind = c.device;
         Verify verify(*image, script);
@@ -214,13 +214,13 @@ TEST_F(FirmwareVerifierTest, DifferencesAreLoggedCountedAndStopAtTheFifteenth)
     };
     for (const Case& c : cases)
     {
-        auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, 100);
+        auto image = verifyImageOf(1, FirmwareData::FORMAT_INTEL_HEX, 100);
         Verify verify(*image, BootLoaderPagePersona::Script());
         for (unsigned page : c.changed)
             verify.change(page);
         LogCapture log;
         ASSERT_TRUE(verify.run(*image)) << c.name;
-        const std::vector<Event> events = verify.recorder.all();
+        const std::vector<VerifyEvent> events = verify.recorder.all();
         ASSERT_EQ(events.size(), c.events) << c.name;
         for (size_t i = 0; i + 1 < events.size(); ++i)
         {
@@ -235,7 +235,7 @@ TEST_F(FirmwareVerifierTest, DifferencesAreLoggedCountedAndStopAtTheFifteenth)
         EXPECT_EQ(verify.recorder.timeouts, 0) << c.name;
     }
     // One line tells page, image checksum and device checksum.
-    auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, 3);
+    auto image = verifyImageOf(1, FirmwareData::FORMAT_INTEL_HEX, 3);
     Verify verify(*image, BootLoaderPagePersona::Script());
     verify.change(2);
     LogCapture log;
@@ -271,13 +271,13 @@ TEST_F(FirmwareVerifierTest, CalibrationPagesAreNamedOnlyAtTheirPosition)
     };
     for (const Case& c : cases)
     {
-        auto image = imageOf(c.device, FirmwareData::FORMAT_INTEL_HEX, 8);
+        auto image = verifyImageOf(c.device, FirmwareData::FORMAT_INTEL_HEX, 8);
         BootLoaderPagePersona::Script script;
         script.deviceKind = c.device;
         script.checksumAnswers[c.address] = calibrated;
         Verify verify(*image, script);
         ASSERT_TRUE(verify.run(*image)) << c.name;
-        const std::vector<Event> events = verify.recorder.all();
+        const std::vector<VerifyEvent> events = verify.recorder.all();
         ASSERT_EQ(events.size(), 9u) << c.name;
         EXPECT_EQ(events[c.index].code, c.code) << c.name;
         EXPECT_EQ(events[c.index].text, c.text) << c.name;
@@ -286,7 +286,7 @@ TEST_F(FirmwareVerifierTest, CalibrationPagesAreNamedOnlyAtTheirPosition)
     }
 
     // A matching page that holds a calibration is named too.
-    auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, 4);
+    auto image = verifyImageOf(1, FirmwareData::FORMAT_INTEL_HEX, 4);
     image->setPageData(2, 0, calibration.data(), 256);
     Verify verify(*image, BootLoaderPagePersona::Script());
     ASSERT_TRUE(verify.run(*image));
@@ -297,7 +297,7 @@ TEST_F(FirmwareVerifierTest, CalibrationPagesAreNamedOnlyAtTheirPosition)
 
 TEST_F(FirmwareVerifierTest, OrbelComparesTheSumOnly)
 {
-    auto image = imageOf(2, FirmwareData::FORMAT_INTEL_HEX, 2);
+    auto image = verifyImageOf(2, FirmwareData::FORMAT_INTEL_HEX, 2);
     const uint32_t own = image->getPageCheckSum(1);
     BootLoaderPagePersona::Script script;
     script.deviceKind = 2;
@@ -322,7 +322,7 @@ TEST_F(FirmwareVerifierTest, NoOrWrongAnswerEndsWithOnTimeout)
     };
     for (const Case& c : cases)
     {
-        auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, 3);
+        auto image = verifyImageOf(1, FirmwareData::FORMAT_INTEL_HEX, 3);
         BootLoaderPagePersona::Script script;
         script.addressAnswers[0x0080] = c.addressAnswer;
         Verify verify(*image, script);
@@ -336,7 +336,7 @@ TEST_F(FirmwareVerifierTest, NoOrWrongAnswerEndsWithOnTimeout)
 TEST_F(FirmwareVerifierTest, AnImageWithoutPagesFailsAtOnce)
 {
     FirmwareData empty(1);
-    Recorder recorder;
+    VerifyRecorder recorder;
     FirmwareVerifier verifier(&recorder, &recorder, &empty);
     PassDriver driver(verifier);
     EXPECT_FALSE(driver.pass());
@@ -368,7 +368,7 @@ TEST_F(FirmwareVerifierTest, PageAddressesLikeTheUploaders)
         image.setFormatKind(c.format);
         const Bytes bytes(image.getPageSize(), 0x00);
         image.setPageData(c.page, 0, bytes.data(), image.getPageSize());
-        Recorder recorder;
+        VerifyRecorder recorder;
         FirmwareVerifier verifier(&recorder, &recorder, &image);
         verifier.m_timeout = 1000;
         PassDriver driver(verifier);

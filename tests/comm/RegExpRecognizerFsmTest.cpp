@@ -10,7 +10,7 @@
 
 namespace
 {
-std::string feed(IRecognizer& recognizer, const std::string& bytes)
+std::string pushAll(IRecognizer& recognizer, const std::string& bytes)
 {
     std::string results;
     for (char byte : bytes)
@@ -18,7 +18,7 @@ std::string feed(IRecognizer& recognizer, const std::string& bytes)
     return results;
 }
 
-std::string dataOf(IRecognizer& recognizer)
+std::string fsmDataOf(IRecognizer& recognizer)
 {
     std::unique_ptr<TxData> data(recognizer.getData());
     return std::string(reinterpret_cast<const char*>(data->data), static_cast<size_t>(data->len));
@@ -130,36 +130,36 @@ TEST(RegExpRecognizerFsmTest, EveryGroupIsOneCharacterAndCountsRepeatIt)
 TEST(RegExpRecognizerFsmTest, CompletesOnceOnTheLastPatternAndThenChangesNothing)
 {
     RegExpRecognizerFsm recognizer("(\\w{1})(\\d{1})(.{1})(\\d{1})(_{1})(\\w{1})(\\d{6})");
-    EXPECT_EQ("000000000001", feed(recognizer, "v2.1_u012345"));
-    EXPECT_EQ("v2.1_u012345", dataOf(recognizer));
-    EXPECT_EQ("000", feed(recognizer, "abc"));
-    EXPECT_EQ("v2.1_u012345", dataOf(recognizer));
+    EXPECT_EQ("000000000001", pushAll(recognizer, "v2.1_u012345"));
+    EXPECT_EQ("v2.1_u012345", fsmDataOf(recognizer));
+    EXPECT_EQ("000", pushAll(recognizer, "abc"));
+    EXPECT_EQ("v2.1_u012345", fsmDataOf(recognizer));
     recognizer.reset();
-    EXPECT_EQ("", dataOf(recognizer));
-    EXPECT_EQ("000000000001", feed(recognizer, "v2.1_u012345"));
+    EXPECT_EQ("", fsmDataOf(recognizer));
+    EXPECT_EQ("000000000001", pushAll(recognizer, "v2.1_u012345"));
 }
 
 TEST(RegExpRecognizerFsmTest, AMismatchStartsOverWithoutTryingTheByteAgain)
 {
     // The second 'a' breaks "ab"; it is not taken as the start of a new answer.
     RegExpRecognizerFsm recognizer("(a)(b)");
-    EXPECT_EQ("000", feed(recognizer, "aab"));
-    EXPECT_EQ("", dataOf(recognizer));
-    EXPECT_EQ("01", feed(recognizer, "ab"));
+    EXPECT_EQ("000", pushAll(recognizer, "aab"));
+    EXPECT_EQ("", fsmDataOf(recognizer));
+    EXPECT_EQ("01", pushAll(recognizer, "ab"));
 }
 
 TEST(RegExpRecognizerFsmTest, WithoutPatternsItNeverCompletes)
 {
     RegExpRecognizerFsm recognizer("plain text");
-    EXPECT_EQ("00000", feed(recognizer, "plain"));
-    EXPECT_EQ("", dataOf(recognizer));
+    EXPECT_EQ("00000", pushAll(recognizer, "plain"));
+    EXPECT_EQ("", fsmDataOf(recognizer));
 }
 
 TEST(RegExpRecognizerFsmTest, HandsOutTheBytesAsTheyCame)
 {
     RegExpRecognizerFsm recognizer("(.{3})");
-    EXPECT_EQ("001", feed(recognizer, std::string("\xE9\x00\xFF", 3)));
-    EXPECT_EQ(std::string("\xE9\x00\xFF", 3), dataOf(recognizer));
+    EXPECT_EQ("001", pushAll(recognizer, std::string("\xE9\x00\xFF", 3)));
+    EXPECT_EQ(std::string("\xE9\x00\xFF", 3), fsmDataOf(recognizer));
 }
 
 TEST(RegExpRecognizerFsmTest, AgreesWithTclsRegexpEngine)
@@ -187,7 +187,7 @@ TEST(RegExpRecognizerFsmTest, AgreesWithTclsRegexpEngine)
     for (const Case& c : cases)
     {
         RegExpRecognizerFsm recognizer(c.expression);
-        EXPECT_EQ(tclOracle(c.expression, c.input), feed(recognizer, c.input)) << c.expression;
+        EXPECT_EQ(tclOracle(c.expression, c.input), pushAll(recognizer, c.input)) << c.expression;
     }
 }
 
@@ -201,17 +201,17 @@ TEST(RegExpRecognizerFsmTest, SessionPatternHasTwentyFivePositions)
     const std::string answer = "v1.2ab123456LQ9z-7Kp1x#0!";
     ASSERT_EQ(25u, answer.size());
     // Noise first; true exactly once, on the 25th character of the answer.
-    EXPECT_EQ("00" + std::string(24, '0') + "1" + "000", feed(recognizer, "q\x01" + answer + "abc"));
-    EXPECT_EQ(answer, dataOf(recognizer));
+    EXPECT_EQ("00" + std::string(24, '0') + "1" + "000", pushAll(recognizer, "q\x01" + answer + "abc"));
+    EXPECT_EQ(answer, fsmDataOf(recognizer));
 }
 
 TEST(RegExpRecognizerFsmTest, SessionPatternRestartsAfterAVAndALetter)
 {
     RegExpRecognizerFsm recognizer("(v)(\\d{1})(.)(\\d{1})(.{21})");
     // "vA" fails at the 'A', which is dropped rather than tried as a new start.
-    EXPECT_EQ("00", feed(recognizer, "vA"));
-    EXPECT_EQ("", dataOf(recognizer));
+    EXPECT_EQ("00", pushAll(recognizer, "vA"));
+    EXPECT_EQ("", fsmDataOf(recognizer));
     const std::string answer = "v9x8" + std::string(21, 'k');
-    EXPECT_EQ(std::string(24, '0') + "1", feed(recognizer, answer));
-    EXPECT_EQ(answer, dataOf(recognizer));
+    EXPECT_EQ(std::string(24, '0') + "1", pushAll(recognizer, answer));
+    EXPECT_EQ(answer, fsmDataOf(recognizer));
 }

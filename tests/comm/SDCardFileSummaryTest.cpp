@@ -20,7 +20,7 @@ namespace
 {
 using K = SDCardFileDownloader;
 
-MMCFilesDesc record(uint32_t first, uint32_t last, int samples, uint8_t kind)
+MMCFilesDesc summaryRecord(uint32_t first, uint32_t last, int samples, uint8_t kind)
 {
     MMCFilesDesc file;
     file.m_firstBlock = first;
@@ -82,7 +82,7 @@ TEST_F(Summary, Kind1ReadsEveryStepthBlockAndCountsAllButTheFirst)
         image.block(n, n == 1050 ? kind1Block(0x0FA0, 0x0190, flags) : kind1Block(1000, 100, flags));
     }
     card->image = image.build();
-    const wxVariantHash result = run(record(1000, 1100, 10, 1));
+    const wxVariantHash result = run(summaryRecord(1000, 1100, 10, 1));
     std::vector<uint32_t> expected;
     for (uint32_t n = 1000; n <= 1100; n += 10)
         expected.push_back(n);
@@ -108,7 +108,7 @@ TEST_F(Summary, Kind1ReadsEveryStepthBlockAndCountsAllButTheFirst)
 TEST_F(Summary, Kind1WithNothingGoodShowsDashes)
 {
     card->image = ImageBuilder().block(1000, Bytes(512, 0xFF)).block(1020, Bytes(512, 0xFF)).build();
-    const wxVariantHash result = run(record(1000, 1020, 2, 1));
+    const wxVariantHash result = run(summaryRecord(1000, 1020, 2, 1));
     EXPECT_EQ("0", text(result, "SampleCount"));
     for (const char* key : {"AVG RPM", "AVG MAP", "ALS On", "Launch On"})
         EXPECT_EQ("--", text(result, key)) << key;
@@ -123,7 +123,7 @@ TEST_F(Summary, BlockFailingFiveTimesIsSkippedAndTheNextCounted)
         image.block(n, kind1Block(2000, 80, 0));
     card->image = image.build();
     card->badBlocks[1010] = 5;
-    const wxVariantHash result = run(record(1000, 1030, 3, 1));
+    const wxVariantHash result = run(summaryRecord(1000, 1030, 3, 1));
     EXPECT_EQ("2", text(result, "SampleCount"));
     EXPECT_EQ((std::vector<uint32_t>{1000, 1010, 1010, 1010, 1010, 1010, 1020, 1030}), card->takeBlockReads());
 }
@@ -138,7 +138,7 @@ TEST_F(Summary, Kind2TakesTheFrameStatistics)
     image.block(501, b1);
     image.block(502, engineFrame(3000, 800, K::kKind2LaunchBit | K::kKind2AlsBit));
     card->image = image.build();
-    const wxVariantHash result = run(record(500, 502, 100, 2));
+    const wxVariantHash result = run(summaryRecord(500, 502, 100, 2));
     EXPECT_EQ("2", text(result, "Sample count"));
     EXPECT_EQ("4000", text(result, "Max RPM"));
     EXPECT_EQ("200", text(result, "Max MAP"));
@@ -150,7 +150,7 @@ TEST_F(Summary, Kind2TakesTheFrameStatistics)
 
     target.events.clear();
     card->image = ImageBuilder().block(500, Bytes(512, 0x33)).block(501, engineFrame(1, 4, 0)).build();
-    const wxVariantHash noGps = run(record(500, 501, 1, 2));
+    const wxVariantHash noGps = run(summaryRecord(500, 501, 1, 2));
     EXPECT_EQ("not present", text(noGps, "GPS DateTime"));
     EXPECT_EQ("0", text(noGps, "#debug_hasvalidGPS"));
 }
@@ -167,7 +167,7 @@ TEST_F(Summary, FirmwareAndSerialTexts)
     for (const Case& c : std::vector<Case>{{-1, -1, "unknown", "not present"}, {0x0C57, 4711, "3.0.87 (0)", "004711"},
                                            {0x2485, 0, "1.1.05 (1)", "000000"}})
     {
-        MMCFilesDesc file = record(1000, 1010, 1, 1);
+        MMCFilesDesc file = summaryRecord(1000, 1010, 1, 1);
         file.m_fwVersionWord = c.word;
         file.m_serialNumber = c.serial;
         SDCardFileSummary client(file, &target);
@@ -178,27 +178,27 @@ TEST_F(Summary, FirmwareAndSerialTexts)
 
 TEST_F(Summary, StepIsAtLeastOne)
 {
-    EXPECT_EQ(1, SDCardFileSummary(record(1000, 1050, 200, 1), &target).getStep());
-    EXPECT_EQ(10, SDCardFileSummary(record(1000, 1100, 10, 1), &target).getStep());
-    EXPECT_EQ(100, SDCardFileSummary(record(1000, 1100, 0, 1), &target).getStep());
+    EXPECT_EQ(1, SDCardFileSummary(summaryRecord(1000, 1050, 200, 1), &target).getStep());
+    EXPECT_EQ(10, SDCardFileSummary(summaryRecord(1000, 1100, 10, 1), &target).getStep());
+    EXPECT_EQ(100, SDCardFileSummary(summaryRecord(1000, 1100, 0, 1), &target).getStep());
 }
 
 TEST_F(Summary, BusyCardTenTimesIsWaitedForTheEleventhEndsIt)
 {
     card->image = ImageBuilder().block(1000, kind1Block(1, 4, 0)).block(1001, kind1Block(1, 4, 0)).build();
     card->statusScript = std::string(10, 'u');
-    run(record(1000, 1001, 1, 1));
+    run(summaryRecord(1000, 1001, 1, 1));
     EXPECT_EQ(1, target.count(8));
 
     target.events.clear();
     card->statusScript = std::string(11, 'u');
-    run(record(1000, 1001, 1, 1));
+    run(summaryRecord(1000, 1001, 1, 1));
     EXPECT_EQ((std::vector<int>{20}), target.codes());
 }
 
 TEST_F(Summary, InterruptDuringABlockAnswerEndsWithNine)
 {
-    SDCardFileSummary client(record(1000, 1100, 10, 1), &target);
+    SDCardFileSummary client(summaryRecord(1000, 1100, 10, 1), &target);
     PassDriver driver(client);
     driver.pass();
     driver.pass('0');

@@ -74,7 +74,7 @@ public:
     bool started = false;
 };
 
-wxArrayInt rates(std::initializer_list<int> list)
+wxArrayInt rateArray(std::initializer_list<int> list)
 {
     wxArrayInt array;
     for (int rate : list)
@@ -103,7 +103,7 @@ TEST(SerialPortScannerTest, SilentPortsGetThreeDetectionsAtEveryRateAndEndNotFou
     ASSERT_TRUE(first.started && second.started);
     Window window;
     auto scanner = std::make_unique<SerialPortScanner>(&window, names({first.path(), second.path()}),
-                                                       rates({19200, 9600}), 0, 0, "unused", 7);
+                                                       rateArray({19200, 9600}), 0, 0, "unused", 7);
     ASSERT_TRUE(waitFinished(window));
     EcuOnPty* ports[] = {&first, &second};
     for (EcuOnPty* port : ports)
@@ -140,7 +140,7 @@ TEST(SerialPortScannerTest, DeviceIsFoundAtItsRateAfterTheRatesBeforeIt)
     EcuOnPty ecu(9600, "GPSQUOR Tessard k5");
     ASSERT_TRUE(ecu.started);
     Window window;
-    SerialPortScanner scanner(&window, names({ecu.path()}), rates({19200, 9600, 4800}), 0, 0, "", 0);
+    SerialPortScanner scanner(&window, names({ecu.path()}), rateArray({19200, 9600, 4800}), 0, 0, "", 0);
     ASSERT_TRUE(waitFinished(window));
     ASSERT_EQ(window.steps.size(), 2u);
     EXPECT_EQ(window.steps[0].code, SerialPortScannerEvent::DEVICE_NOT_FOUND);
@@ -166,7 +166,7 @@ TEST(SerialPortScannerTest, PortThatCannotOpenIsSkippedAndTheNextSearchedFromThe
     ASSERT_TRUE(ecu.started);
     Window window;
     LogCapture log;
-    SerialPortScanner scanner(&window, names({"/dev/ttyUSB93", ecu.path()}), rates({19200, 9600}), 0, 0, "", 0);
+    SerialPortScanner scanner(&window, names({"/dev/ttyUSB93", ecu.path()}), rateArray({19200, 9600}), 0, 0, "", 0);
     ASSERT_TRUE(waitFinished(window));
     ASSERT_EQ(window.steps.size(), 2u);
     const Step& skipped = window.steps[0];
@@ -187,7 +187,7 @@ TEST(SerialPortScannerTest, PortThatCannotOpenIsSkippedAndTheNextSearchedFromThe
 TEST(SerialPortScannerTest, LastPortThatCannotOpenEndsTheSearch)
 {
     Window window;
-    SerialPortScanner scanner(&window, names({"COM0", "/etc/passwd"}), rates({19200}), 0, 0, "", 0);
+    SerialPortScanner scanner(&window, names({"COM0", "/etc/passwd"}), rateArray({19200}), 0, 0, "", 0);
     ASSERT_TRUE(waitFinished(window));
     ASSERT_EQ(window.steps.size(), 2u);
     EXPECT_EQ(window.steps[0].code, SerialPortScannerEvent::CANNOT_OPEN_PORT);
@@ -202,7 +202,7 @@ TEST(SerialPortScannerTest, LastPortThatCannotOpenEndsTheSearch)
 TEST(SerialPortScannerTest, PulledAdapterIsPassedOnAndTheSearchWaits)
 {
     Window window;
-    SerialPortScanner scanner(&window, names({"COM0", "COM0"}), rates({19200}), 0, 0, "", 0);
+    SerialPortScanner scanner(&window, names({"COM0", "COM0"}), rateArray({19200}), 0, 0, "", 0);
     // The first port's failure comes first; then the adapter goes.
     ASSERT_TRUE(EventPump::until([&window] { return !window.steps.empty(); }));
     scanner.AddPendingEvent(CommunicationEvent(CommunicationEvent::REMOVE_USB));
@@ -220,7 +220,7 @@ TEST(SerialPortScannerTest, ScannerWithoutAWindowSaysSo)
 {
     LogCapture log;
     {
-        SerialPortScanner scanner(nullptr, names({"COM0"}), rates({19200}), 0, 0, "", 0);
+        SerialPortScanner scanner(nullptr, names({"COM0"}), rateArray({19200}), 0, 0, "", 0);
         ASSERT_TRUE(EventPump::until([&log] { return log.contains("ERROR - m_eventHandler is NULL!"); }));
     }
 }
@@ -231,7 +231,7 @@ TEST(SerialPortScannerTest, DestroyingTheScannerStopsTheSearch)
     ASSERT_TRUE(ecu.started);
     Window window;
     {
-        SerialPortScanner scanner(&window, names({ecu.path()}), rates({19200, 9600}), 0, 0, "", 0);
+        SerialPortScanner scanner(&window, names({ecu.path()}), rateArray({19200, 9600}), 0, 0, "", 0);
         ASSERT_TRUE(EventPump::until([&ecu] { return ecu.probes > 0; }));
     }
     const int probes = ecu.probes;
@@ -243,7 +243,7 @@ TEST(SerialPortScannerTest, DestroyingTheScannerStopsTheSearch)
 TEST(SerialPortScannerTest, EmptyListsEndTheSearchAtOnce)
 {
     Window window;
-    SerialPortScanner noPorts(&window, wxArrayString(), rates({19200}), 0, 0, "", 0);
+    SerialPortScanner noPorts(&window, wxArrayString(), rateArray({19200}), 0, 0, "", 0);
     SerialPortScanner noRates(&window, names({"COM1"}), wxArrayInt(), 0, 0, "", 0);
     EventPump::until([&window] { return window.steps.size() == 2; });
     ASSERT_EQ(window.steps.size(), 2u);

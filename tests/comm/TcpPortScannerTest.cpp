@@ -21,10 +21,10 @@ struct Outcome
     long device;
 };
 
-class Window : public wxEvtHandler
+class OutcomeWindow : public wxEvtHandler
 {
 public:
-    Window()
+    OutcomeWindow()
     {
         Bind(wxEVT_GENERAL, [this](GeneralEvent& event) {
             const auto device = event.getValues().find("device");
@@ -47,7 +47,7 @@ std::vector<Outcome> probe(const std::string& banner)
     EcuSimServer server(ecu);
     if (!server.listenTcp())
         return {};
-    Window window;
+    OutcomeWindow window;
     TcpPortScanner scanner(&window, "127.0.0.1", static_cast<unsigned short>(server.tcpPort()), 0);
     EventPump::until([&window] { return !window.outcomes.empty(); });
     EventPump::forMs(20);
@@ -84,7 +84,7 @@ TEST(TcpPortScannerTest, SilentServerIsReportedAsNoDevice)
 
 TEST(TcpPortScannerTest, AddressWhereNothingListensCannotBeOpened)
 {
-    Window window;
+    OutcomeWindow window;
     TcpPortScanner scanner(&window, "127.0.0.1", static_cast<unsigned short>(PortTestSupport::unusedLoopbackPort()), 0);
     ASSERT_TRUE(EventPump::until([&window] { return !window.outcomes.empty(); }));
     EventPump::forMs(50);
@@ -98,7 +98,7 @@ TEST(TcpPortScannerTest, RestartProbesTheSameAddressAgain)
     ecu.onText("Smxc.", [](EcuSimulator& device) { device.sendBytes({'A', 'V', 'R', '3'}); });
     EcuSimServer server(ecu);
     ASSERT_TRUE(server.listenTcp());
-    Window window;
+    OutcomeWindow window;
     TcpPortScanner scanner(&window, "127.0.0.1", static_cast<unsigned short>(server.tcpPort()), 0);
     ASSERT_TRUE(EventPump::until([&window] { return window.outcomes.size() == 1; }));
     scanner.restart();

@@ -49,7 +49,7 @@ TEST(TxDataTest, TextGivesItsEightBitBytesWithoutATerminator)
 namespace
 {
 // The bytes of a built command, or "null" when there is none.
-std::string bytesOf(const std::unique_ptr<TxData>& tx)
+std::string hexOf(const std::unique_ptr<TxData>& tx)
 {
     if (!tx)
         return "null";
@@ -91,20 +91,20 @@ TEST(TxDataTest, CommandTextsBecomeTheirBytesOrOneHexadecimalByte)
     for (const auto& row : rows)
     {
         const wxString command(row.command);
-        EXPECT_EQ(bytesOf(createTxData(command, row.mode)), row.bytes) << row.command << " mode " << row.mode;
+        EXPECT_EQ(hexOf(createTxData(command, row.mode)), row.bytes) << row.command << " mode " << row.mode;
         EXPECT_EQ(command, wxString(row.command));
     }
 }
 
 TEST(TxDataTest, ACommandWithACharacterWithoutAByteGivesNone)
 {
-    EXPECT_EQ(bytesOf(createTxData(wxString::FromUTF8("r\xC3\xA9"), 1)), "null");
-    EXPECT_EQ(bytesOf(createTxData(wxString(wxUniChar(0x20AC)), 2)), "null");
+    EXPECT_EQ(hexOf(createTxData(wxString::FromUTF8("r\xC3\xA9"), 1)), "null");
+    EXPECT_EQ(hexOf(createTxData(wxString(wxUniChar(0x20AC)), 2)), "null");
     // The bytes end at a NUL: one first leaves nothing to send, also with the terminator.
-    EXPECT_EQ(bytesOf(createTxData(wxString("\0G", 2), 1)), "null");
-    EXPECT_EQ(bytesOf(createTxData(wxString("\0G", 2), 2)), "null");
-    EXPECT_EQ(bytesOf(createTxData(wxString("r\0G", 3), 1)), "72");
-    EXPECT_EQ(bytesOf(createTxData(wxString("r\0G", 3), 2)), "72 2E");
+    EXPECT_EQ(hexOf(createTxData(wxString("\0G", 2), 1)), "null");
+    EXPECT_EQ(hexOf(createTxData(wxString("\0G", 2), 2)), "null");
+    EXPECT_EQ(hexOf(createTxData(wxString("r\0G", 3), 1)), "72");
+    EXPECT_EQ(hexOf(createTxData(wxString("r\0G", 3), 2)), "72 2E");
 }
 
 TEST(TxDataTest, BytePairsKeepTheirLowBitsAndTakeTheTerminatorInMode2)
@@ -124,5 +124,5 @@ TEST(TxDataTest, BytePairsKeepTheirLowBitsAndTakeTheTerminatorInMode2)
         {-1, 0, 1, "FF 00"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(bytesOf(createTxData(row.first, row.second, row.mode)), row.bytes) << row.first << "," << row.second;
+        EXPECT_EQ(hexOf(createTxData(row.first, row.second, row.mode)), row.bytes) << row.first << "," << row.second;
 }

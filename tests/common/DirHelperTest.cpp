@@ -1,5 +1,7 @@
 #include "common/DirHelper.h"
 
+#include "support/ForkedTogether.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +9,9 @@
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -237,6 +241,65 @@ TEST_F(DirHelperTest, MakePathCreatesEveryLevel)
     DirHelper::makePath("");
     DirHelper::makePath("single");
     EXPECT_FALSE(wxDirExists("single"));
+}
+
+TEST_F(DirHelperTest, MakePathMakesWhatIsMissingAndLogsOnceWhatCannotBeMade)
+{
+    ASSERT_TRUE(wxMkdir(program.file("existing")));
+    TempDir::writeText(program.file("plain"), "x");
+    struct Case
+    {
+        const char* path;
+        bool made;
+        const char* logged; // the one error line after "cannot create folder ", @ for the directory; "" for none
+    };
+    const Case cases[] = {
+        {"existing", true, ""},
+        {"nested/new/tree", true, ""},
+        {"trailing/separator/", true, ""},
+        {"plain/sub/deeper", false, "'@/plain/sub/deeper' at '@/plain': File exists"},
+        {"plain", false, "'@/plain': File exists"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        LogCapture capture;
+        const wxString path = program.file(c.path);
+        EXPECT_EQ(DirHelper::makePath(path), c.made);
+        EXPECT_EQ(wxDirExists(path), c.made);
+        if (!*c.logged)
+        {
+            EXPECT_TRUE(capture.lines().empty()) << capture.lines().front().text;
+            continue;
+        }
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines()[0].level, wxLOG_Error);
+        wxString line = wxString("DirHelper: cannot create folder ") + c.logged;
+        line.Replace("@", program.path());
+        EXPECT_EQ(capture.lines()[0].text.ToStdString(), line.ToStdString());
+    }
+}
+
+// Copies of the program started together lay out the same tree at the same moment: each one
+// must find its tree made, whoever made a level, and none may report an error.
+TEST_F(DirHelperTest, ProcessesMakingOneTreeTogetherAllSucceedWithoutAnError)
+{
+    for (int round = 0; round < 20; ++round)
+    {
+        const wxString tree = writable.file(wxString::Format("r%d/config/hotkeys/a/b/c/d", round));
+        const std::vector<int> statuses = runForkedTogether(
+            6,
+            [&] {
+                LogCapture capture;
+                const bool made = DirHelper::makePath(tree) && wxDirExists(tree);
+                return !made ? 1 : capture.lines().empty() ? 0 : 2;
+            },
+            std::chrono::seconds(10));
+        ASSERT_EQ(statuses.size(), 6u) << "fork failed";
+        // 1: the tree was not there afterwards; 2: something was logged; -1: hung or crashed.
+        for (int status : statuses)
+            EXPECT_EQ(status, 0) << "round " << round;
+    }
 }
 
 TEST_F(DirHelperTest, DatedFileNamesCountUpWhileTheNameIsTaken)

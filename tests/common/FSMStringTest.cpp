@@ -6,7 +6,7 @@
 
 namespace
 {
-std::vector<size_t> feed(FSMString& fsm, const wxString& text)
+std::vector<size_t> positionsAfter(FSMString& fsm, const wxString& text)
 {
     std::vector<size_t> positions;
     for (wxUniChar c : text)
@@ -33,7 +33,7 @@ TEST(FSMStringTest, FollowsThePatternCharacterByCharacter)
     for (const auto& r : rows)
     {
         FSMString fsm("ab");
-        EXPECT_EQ(feed(fsm, r.input), r.positions) << r.input;
+        EXPECT_EQ(positionsAfter(fsm, r.input), r.positions) << r.input;
         EXPECT_EQ(fsm.isComplete(), r.complete) << r.input;
     }
 }
@@ -44,19 +44,19 @@ TEST(FSMStringTest, ResetStartsOver)
     fsm.feed('o');
     fsm.reset();
     EXPECT_EQ(fsm.feed('k'), 0u);
-    EXPECT_EQ(feed(fsm, "ok"), (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(positionsAfter(fsm, "ok"), (std::vector<size_t>{1, 2}));
 }
 
 TEST(FSMStringTest, MatchesWideCharacters)
 {
     FSMString fsm(wxString::FromUTF8("\xC2\xB0" "C"));
-    EXPECT_EQ(feed(fsm, wxString::FromUTF8("\xC2\xB0" "C")), (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(positionsAfter(fsm, wxString::FromUTF8("\xC2\xB0" "C")), (std::vector<size_t>{1, 2}));
     EXPECT_TRUE(fsm.isComplete());
 }
 
 TEST(FSMStringTest, EmptyPatternMatchesNothing)
 {
     FSMString fsm("");
-    EXPECT_EQ(feed(fsm, "abc"), (std::vector<size_t>{0, 0, 0}));
+    EXPECT_EQ(positionsAfter(fsm, "abc"), (std::vector<size_t>{0, 0, 0}));
     EXPECT_FALSE(fsm.isComplete());
 }

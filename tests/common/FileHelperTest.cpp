@@ -6,8 +6,18 @@
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 TEST(FileHelperTest, ReadFileDecodesTheWholeFileOrGivesEmptyText)
 {
@@ -65,6 +75,350 @@ TEST(FileHelperTest, WriteKeepsThePermissionsOfTheReplacedFile)
     struct stat st;
     ASSERT_EQ(stat(path.utf8_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string native(const wxString& path)
+{
+    return std::string(path.utf8_str());
+}
+
+// Temporary files a save left anywhere under the folder.
+std::vector<std::string> leftovers(const wxString& dir)
+{
+    std::vector<std::string> found;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(native(dir)))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos)
+            found.push_back(entry.path().string());
+    return found;
+}
+
+mode_t modeOf(const wxString& path)
+{
+    struct stat st {};
+    return ::stat(path.utf8_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+class UmaskGuard
+{
+public:
+    explicit UmaskGuard(mode_t mask) : m_old(::umask(mask)) {}
+    ~UmaskGuard() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+// Stands in for write(2) while it lives. Each call takes at most `chunk` bytes; after
+// `goodCalls` calls (-1: never) the disk is full: write fails with ENOSPC, or takes nothing.
+class FakeDisk
+{
+public:
+    FakeDisk(size_t chunk, int goodCalls, bool fullTakesNothing = false)
+    {
+        s_chunk = chunk;
+        s_goodCalls = goodCalls;
+        s_takesNothing = fullTakesNothing;
+        s_folder.clear();
+        s_removeBeforeWrite.clear();
+        FileHelper::setWriteCall(&write);
+    }
+    ~FakeDisk() { FileHelper::setWriteCall(nullptr); }
+    FakeDisk(const FakeDisk&) = delete;
+    FakeDisk& operator=(const FakeDisk&) = delete;
+
+    // The folder the written file lives in, as the kernel sees it.
+    static inline std::string s_folder;
+    // A folder that disappears just before the first write.
+    static inline std::string s_removeBeforeWrite;
+
+private:
+    static ssize_t write(int fd, const void* data, size_t size)
+    {
+        std::error_code ec;
+        s_folder = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec).parent_path().string();
+        if (!s_removeBeforeWrite.empty())
+        {
+            fs::remove_all(s_removeBeforeWrite, ec);
+            s_removeBeforeWrite.clear();
+        }
+        if (s_goodCalls == 0)
+        {
+            if (s_takesNothing)
+                return 0;
+            errno = ENOSPC;
+            return -1;
+        }
+        if (s_goodCalls > 0)
+            --s_goodCalls;
+        return ::write(fd, data, std::min(size, s_chunk));
+    }
+
+    static inline size_t s_chunk = 0;
+    static inline int s_goodCalls = -1;
+    static inline bool s_takesNothing = false;
+};
+
+// Links made in order inside a fresh folder: {where, what it holds}; '@' in front of what it
+// holds means the absolute path of that name in the folder.
+using LinkList = std::vector<std::pair<const char*, const char*>>;
+
+void makeLinks(const TempDir& dir, const LinkList& links)
+{
+    for (const auto& link : links)
+    {
+        const std::string to = link.second[0] == '@' ? native(dir.file(link.second + 1)) : link.second;
+        fs::create_symlink(to, native(dir.file(link.first)));
+    }
+}
+
+void expectLinksKept(const TempDir& dir, const LinkList& links)
+{
+    for (const auto& link : links)
+    {
+        const std::string to = link.second[0] == '@' ? native(dir.file(link.second + 1)) : link.second;
+        std::error_code ec;
+        EXPECT_EQ(fs::read_symlink(native(dir.file(link.first)), ec).string(), to) << link.first;
+    }
+}
+}
+
+struct LinkCase
+{
+    const char* name;
+    LinkList links;
+    bool realExists;
+};
+
+std::ostream& operator<<(std::ostream& os, const LinkCase& c)
+{
+    return os << c.name;
+}
+
+class SaveThroughLinkTest : public ::testing::TestWithParam<LinkCase>
+{
+};
+
+TEST_P(SaveThroughLinkTest, LinkIsKeptAndTheFileItPointsToIsReplaced)
+{
+    TempDir dir;
+    ASSERT_TRUE(wxMkdir(dir.file("sub")));
+    ASSERT_TRUE(wxMkdir(dir.file("real")));
+    const wxString real = dir.file("real/cfg.txt");
+    if (GetParam().realExists)
+    {
+        TempDir::writeText(real, "old");
+        chmod(real.utf8_str(), 0640);
+    }
+    makeLinks(dir, GetParam().links);
+
+    FakeDisk recorder(SIZE_MAX, -1);
+    wxString reason;
+    ASSERT_TRUE(FileHelper::writeFile(dir.file(GetParam().links.front().first), "new content", wxConvUTF8, &reason))
+        << reason;
+    EXPECT_EQ(TempDir::readText(real), "new content");
+    expectLinksKept(dir, GetParam().links);
+    // Beside the real file, not beside the link: a rename across file systems would fail.
+    EXPECT_EQ(FakeDisk::s_folder, fs::canonical(native(dir.file("real"))).string());
+    if (GetParam().realExists)
+    {
+        EXPECT_EQ(modeOf(real), 0640u);
+    }
+    EXPECT_TRUE(leftovers(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SaveThroughLinkTest,
+    ::testing::Values(LinkCase{"Absolute", {{"cfg.txt", "@real/cfg.txt"}}, true},
+                      LinkCase{"RelativeToTheLinksFolder", {{"sub/cfg.txt", "../real/cfg.txt"}}, true},
+                      LinkCase{"LinkToALink",
+                               {{"cfg.txt", "sub/hop.txt"}, {"sub/hop.txt", "@sub/hop2.txt"},
+                                {"sub/hop2.txt", "../real/cfg.txt"}},
+                               true},
+                      LinkCase{"DanglingLinkGetsItsFile", {{"cfg.txt", "real/cfg.txt"}}, false}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+TEST(FileHelperTest, ReplacedFileKeepsItsModeWhateverTheUmask)
+{
+    UmaskGuard mask(077);
+    TempDir dir;
+    const wxString path = dir.file("mode.txt");
+    for (mode_t mode : {0600u, 0640u, 0755u})
+    {
+        TempDir::writeText(path, "x");
+        chmod(path.utf8_str(), mode);
+        ASSERT_TRUE(FileHelper::writeFile(path, "y", wxConvUTF8));
+        EXPECT_EQ(modeOf(path), mode) << std::oct << mode;
+    }
+}
+
+TEST(FileHelperTest, NewFileGetsTheUsualModeLessTheUmask)
+{
+    const struct
+    {
+        mode_t umask;
+        mode_t mode;
+    } cases[] = {{022, 0644}, {077, 0600}, {0, 0666}, {027, 0640}};
+    TempDir dir;
+    for (const auto& c : cases)
+    {
+        UmaskGuard mask(c.umask);
+        const wxString path = dir.file(wxString::Format("new-%o.txt", static_cast<unsigned>(c.umask)));
+        ASSERT_TRUE(FileHelper::writeFile(path, "y", wxConvUTF8));
+        EXPECT_EQ(modeOf(path), c.mode) << "umask " << std::oct << c.umask;
+    }
+}
+
+TEST(FileHelperTest, SuccessLeavesOnlyTheTargetBehind)
+{
+    TempDir dir;
+    const wxString path = dir.file("cfg.txt");
+    ASSERT_TRUE(FileHelper::writeFile(path, "first", wxConvUTF8));
+    ASSERT_TRUE(FileHelper::writeAtomically(path, nullptr, 0));
+    EXPECT_EQ(TempDir::readText(path), "");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(native(dir.path())))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"cfg.txt"});
+}
+
+struct FullDiskCase
+{
+    const char* name;
+    size_t chunk;
+    int goodCalls;
+    bool takesNothing;
+    bool oldFile;
+    bool saves;
+};
+
+std::ostream& operator<<(std::ostream& os, const FullDiskCase& c)
+{
+    return os << c.name;
+}
+
+class FullDiskTest : public ::testing::TestWithParam<FullDiskCase>
+{
+};
+
+TEST_P(FullDiskTest, OldFileStaysWholeAndNoTemporaryFileIsLeft)
+{
+    const FullDiskCase& c = GetParam();
+    TempDir dir;
+    const wxString path = dir.file("cfg.bin");
+    const std::string old("old\0content\r\nwith \xff bytes", 25);
+    if (c.oldFile)
+    {
+        TempDir::writeText(path, old);
+        chmod(path.utf8_str(), 0600);
+    }
+    const std::string fresh(100, 'n');
+    wxString reason;
+    bool saved;
+    {
+        FakeDisk disk(c.chunk, c.goodCalls, c.takesNothing);
+        saved = FileHelper::writeAtomically(path, fresh.data(), fresh.size(), &reason);
+    }
+    EXPECT_EQ(saved, c.saves) << reason;
+    if (c.saves)
+    {
+        EXPECT_EQ(TempDir::readText(path), fresh);
+    }
+    else
+    {
+        EXPECT_TRUE(reason.Contains(wxSysErrorMsgStr(ENOSPC))) << reason;
+        if (c.oldFile)
+        {
+            EXPECT_EQ(TempDir::readText(path), old);
+            EXPECT_EQ(modeOf(path), 0600u);
+        }
+        else
+        {
+            EXPECT_FALSE(wxFileName::Exists(path));
+        }
+    }
+    EXPECT_TRUE(leftovers(dir.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, FullDiskTest,
+                         ::testing::Values(FullDiskCase{"AtTheFirstWrite", SIZE_MAX, 0, false, true, false},
+                                           FullDiskCase{"AtALaterWrite", 7, 3, false, true, false},
+                                           FullDiskCase{"WriteTakesNothing", 7, 2, true, true, false},
+                                           FullDiskCase{"ForANewFile", 7, 1, false, false, false},
+                                           FullDiskCase{"ShortWritesAreCarriedOn", 3, -1, false, true, true}),
+                         [](const ::testing::TestParamInfo<FullDiskCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(FileHelperTest, VanishedFolderFailsTheSave)
+{
+    TempDir dir;
+    const wxString folder = dir.file("cfg");
+    const wxString path = folder + "/cfg.txt";
+    ASSERT_TRUE(wxMkdir(folder));
+    ASSERT_TRUE(FileHelper::writeFile(path, "saved once", wxConvUTF8));
+
+    // Gone before the save: nothing is made in its place.
+    fs::remove_all(native(folder));
+    wxString reason;
+    EXPECT_FALSE(FileHelper::writeFile(path, "again", wxConvUTF8, &reason));
+    EXPECT_TRUE(reason.Contains(wxSysErrorMsgStr(ENOENT))) << reason;
+    EXPECT_FALSE(wxDirExists(folder));
+
+    // Gone while the temporary file is written: the rename fails and says so.
+    ASSERT_TRUE(wxMkdir(folder));
+    TempDir::writeText(path, "old");
+    reason.clear();
+    {
+        FakeDisk disk(SIZE_MAX, -1);
+        FakeDisk::s_removeBeforeWrite = native(folder);
+        EXPECT_FALSE(FileHelper::writeFile(path, "new", wxConvUTF8, &reason));
+    }
+    EXPECT_TRUE(reason.Contains(wxSysErrorMsgStr(ENOENT))) << reason;
+    EXPECT_TRUE(leftovers(dir.path()).empty());
+}
+
+TEST(FileHelperTest, TargetsThatAreNoFileAreRefusedUntouched)
+{
+    const struct
+    {
+        const char* name;
+        const char* saved;
+        LinkList links;
+    } cases[] = {
+        {"directory", "target", {}},
+        {"link to a directory", "cfg.txt", {{"cfg.txt", "target"}}},
+        {"links in a loop", "a.txt", {{"a.txt", "b.txt"}, {"b.txt", "@a.txt"}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_TRUE(wxMkdir(dir.file("target")));
+        TempDir::writeText(dir.file("target/inner.txt"), "inside");
+        makeLinks(dir, c.links);
+        wxString reason;
+        EXPECT_FALSE(FileHelper::writeFile(dir.file(c.saved), "x", wxConvUTF8, &reason));
+        EXPECT_FALSE(reason.empty());
+        EXPECT_TRUE(wxDirExists(dir.file("target")));
+        EXPECT_EQ(TempDir::readText(dir.file("target/inner.txt")), "inside");
+        expectLinksKept(dir, c.links);
+        EXPECT_TRUE(leftovers(dir.path()).empty());
+    }
+}
+
+TEST(FileHelperTest, TextTheConversionCannotCarryLeavesTheFile)
+{
+    TempDir dir;
+    const wxString path = dir.file("latin1.txt");
+    TempDir::writeText(path, "old");
+    wxString reason;
+    EXPECT_FALSE(FileHelper::writeFile(path, wxString::FromUTF8("5 \xE2\x82\xAC"), wxConvISO8859_1, &reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(TempDir::readText(path), "old");
 }
 
 class ListDirTest : public ::testing::Test

@@ -4,14 +4,14 @@
 
 namespace
 {
-struct CodeRow
+struct GroupErrorRow
 {
     int code;
     const char* name;
     const char* message;
 };
 
-const CodeRow kRows[] = {
+const GroupErrorRow kGroupErrors[] = {
     {0, "GGME_DB_NOT_FOUND", "The database file is not found!"},
     {1, "GGME_DB_NOT_SUITABLE", "The current database is not suitable."},
     {2, "GGME_DB_EMPTY_GROUPS_DB", "Empty groups database!"},
@@ -23,7 +23,7 @@ const CodeRow kRows[] = {
 
 TEST(GroupManagerExceptionTest, EachCodeHasItsNameAndText)
 {
-    for (const CodeRow& row : kRows)
+    for (const GroupErrorRow& row : kGroupErrors)
     {
         const GroupManagerException e(row.code, "");
         EXPECT_EQ(e.getErrorName(), row.name) << row.code;

@@ -1,12 +1,15 @@
 #include "common/LoggerHelper.h"
 
+#include "support/ForkedTogether.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/filefn.h>
 
+#include <chrono>
 #include <ctime>
+#include <set>
 
 namespace
 {
@@ -35,6 +38,54 @@ TEST_F(LoggerHelperTest, FileNameCarriesTheUnixTime)
     const wxString a = dir.path() + "/" + logName(now);
     const wxString b = dir.path() + "/" + logName(now + 1);
     EXPECT_TRUE(current == a || current == b) << current;
+}
+
+TEST_F(LoggerHelperTest, EachProgramGetsALogFileOfItsOwnInTheNextFreeSecond)
+{
+    const long when = 1300000000;
+    TempDir::writeText(dir.file(logName(when)), "the log of a program started a moment ago");
+    TempDir::writeText(dir.file(logName(when + 2)), "and another");
+
+    EXPECT_EQ(LoggerHelper::createLogFile(when), dir.file(logName(when + 1)));
+    EXPECT_EQ(LoggerHelper::createLogFile(when), dir.file(logName(when + 3)));
+    EXPECT_EQ(TempDir::readText(dir.file(logName(when))), "the log of a program started a moment ago");
+    EXPECT_EQ(TempDir::readText(dir.file(logName(when + 2))), "and another");
+    // Still the programs' own files, so the oldest go as before.
+    wxArrayString files;
+    EXPECT_EQ(LoggerHelper::listLogFiles(files), 4);
+
+    LoggerHelper::setLogDir(dir.file("gone") + "/");
+    EXPECT_EQ(LoggerHelper::createLogFile(when), "");
+}
+
+TEST_F(LoggerHelperTest, ProgramsStartedAtOneMomentNeverShareALogFile)
+{
+    constexpr int kPrograms = 8;
+    const long when = 1300000100;
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE(round);
+        LoggerHelper::setLogDir(dir.file(wxString::Format("round%d", round)) + "/");
+        ASSERT_TRUE(wxMkdir(dir.file(wxString::Format("round%d", round))));
+        // Each child leaves its own mark in the file it got; a shared file would lose one.
+        const std::vector<int> statuses = runForkedTogether(
+            kPrograms,
+            [when] {
+                const wxString name = LoggerHelper::createLogFile(when);
+                if (name.empty())
+                    return 1;
+                TempDir::writeText(name, std::to_string(getpid()));
+                return 0;
+            },
+            std::chrono::seconds(10));
+        ASSERT_EQ(statuses, std::vector<int>(kPrograms, 0));
+        wxArrayString files;
+        ASSERT_EQ(LoggerHelper::listLogFiles(files), kPrograms);
+        std::set<std::string> marks;
+        for (const wxString& file : files)
+            marks.insert(TempDir::readText(file));
+        EXPECT_EQ(marks.size(), static_cast<size_t>(kPrograms));
+    }
 }
 
 TEST_F(LoggerHelperTest, OnlyTheProgramsOwnFilesAreListed)

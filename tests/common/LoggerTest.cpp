@@ -2,6 +2,7 @@
 
 #include "common/BuildVariant.h"
 #include "support/LogCapture.h"
+#include "support/StderrToFile.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -9,35 +10,10 @@
 #include <wx/log.h>
 #include <wx/regex.h>
 
-#include <fcntl.h>
 #include <thread>
-#include <unistd.h>
 
 namespace
 {
-// Points standard error at a file for the test's lifetime.
-class StderrToFile
-{
-public:
-    explicit StderrToFile(const wxString& path)
-    {
-        fflush(stderr);
-        m_saved = dup(2);
-        int fd = open(path.utf8_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 2);
-        close(fd);
-    }
-    ~StderrToFile()
-    {
-        fflush(stderr);
-        dup2(m_saved, 2);
-        close(m_saved);
-    }
-
-private:
-    int m_saved;
-};
-
 std::string firstLine(const std::string& text)
 {
     return text.substr(0, text.find('\n'));

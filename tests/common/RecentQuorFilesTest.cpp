@@ -2,13 +2,18 @@
 
 #include "common/wxSQLite3ExceptionEx.h"
 
+#include "support/ForkedTogether.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/filefn.h>
+#include <wx/utils.h>
 #include <wx/wxsqlite3.h>
 
+#include <chrono>
+#include <memory>
 #include <vector>
 
 namespace
@@ -192,4 +197,63 @@ TEST_F(RecentQuorFilesTest, AFolderThatCannotHoldTheFileLeavesWithItsPath)
     {
         EXPECT_EQ(e.GetDatabaseName(), dir.file("missing/recentfiles.db"));
     }
+}
+
+namespace
+{
+// In memory where the system has such a folder: on a disk the syncs of some thousand commits
+// would take most of the time the test may have.
+std::unique_ptr<TempDir> memoryTempDir()
+{
+    wxString previous;
+    const bool hadPrevious = wxGetEnv("TMPDIR", &previous);
+    if (wxDirExists("/dev/shm"))
+        wxSetEnv("TMPDIR", "/dev/shm");
+    auto dir = std::make_unique<TempDir>();
+    if (hadPrevious)
+        wxSetEnv("TMPDIR", previous);
+    else
+        wxUnsetEnv("TMPDIR");
+    return dir;
+}
+}
+
+TEST(RecentQuorFilesRaceTest, TwoProgramsOpeningOneFreshStoreAtOnceBothRecord)
+{
+    // No connection of this process may be carried into the children.
+    RecentQuorFiles::setDatabaseDir("");
+    const std::unique_ptr<TempDir> rootDir = memoryTempDir();
+    const TempDir& root = *rootDir;
+    const auto started = std::chrono::steady_clock::now();
+    int failedRounds = 0;
+    for (int round = 0; round < 200; ++round)
+    {
+        const wxString folder = root.file(wxString::Format("round%d", round));
+        ASSERT_TRUE(wxMkdir(folder));
+        const std::vector<int> statuses = runForkedTogether(
+            2,
+            [&] {
+                const wxString mine = wxString::Format("/logs/%d.quorlog", static_cast<int>(getpid()));
+                try
+                {
+                    RecentQuorFiles::setDatabaseDir(folder);
+                    RecentQuorFiles::updateFile(mine, true);
+                    const wxArrayString& logs = RecentQuorFiles::getList(true, 10);
+                    return logs.Index(mine) == wxNOT_FOUND ? 1 : 0;
+                }
+                catch (const wxSQLite3Exception&)
+                {
+                    return 2;
+                }
+            },
+            std::chrono::milliseconds(10000));
+        ASSERT_EQ(statuses.size(), 2u);
+        if (statuses != std::vector<int>{0, 0})
+            ++failedRounds;
+        wxSQLite3Database db;
+        db.Open(folder + "/recentfiles.db");
+        EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM recentfiles;"), 2) << "round " << round;
+    }
+    EXPECT_EQ(failedRounds, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }

@@ -11,7 +11,7 @@
 
 namespace
 {
-bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5))
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5))
 {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done())
@@ -55,7 +55,7 @@ TEST(ThreadProcessTest, FalseOnTheFirstPassEndsTheThreadAfterOneCall)
     Counter owner;
     ThreadProcess<Counter> worker(&owner);
     worker.start(50);
-    ASSERT_TRUE(waitFor([&] { return !worker.isRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !worker.isRunning(); }));
     EXPECT_EQ(owner.calls, 1);
 }
 
@@ -65,13 +65,13 @@ TEST(ThreadProcessTest, RunsUntilTheOwnerSaysStopAndCanStartAgain)
     owner.passes = 5;
     ThreadProcess<Counter> worker(&owner);
     worker.start(50);
-    ASSERT_TRUE(waitFor([&] { return !worker.isRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !worker.isRunning(); }));
     EXPECT_EQ(owner.calls, 5);
 
     owner.calls = 0;
     owner.passes = 2;
     worker.start(50);
-    ASSERT_TRUE(waitFor([&] { return !worker.isRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !worker.isRunning(); }));
     EXPECT_EQ(owner.calls, 2);
 }
 
@@ -82,7 +82,7 @@ TEST(ThreadProcessTest, StopLetsTheRunningPassComplete)
     owner.slow = true;
     ThreadProcess<Counter> worker(&owner);
     worker.start(50);
-    ASSERT_TRUE(waitFor([&] { return owner.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return owner.calls > 0; }));
     worker.stop();
     EXPECT_FALSE(worker.isRunning());
     const int seen = owner.calls;
@@ -97,7 +97,7 @@ TEST(ThreadProcessTest, StartingWhileRunningDoesNothing)
     owner.slow = true;
     ThreadProcess<Counter> worker(&owner);
     worker.start(50);
-    ASSERT_TRUE(waitFor([&] { return owner.calls > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return owner.calls > 0; }));
     worker.start(50);
     worker.stop();
     // One thread only: a second one would have counted twice as fast.
@@ -112,7 +112,7 @@ TEST(ThreadProcessFuncTest, PassesSeeTheirOwnRecordAndTheCallersStaysAsItWas)
     params["target_symbol"] = "rpm";
     ThreadProcessFunc<Statistics> worker(&owner, &Statistics::compute, params);
     worker.start(50);
-    ASSERT_TRUE(waitFor([&] { return !worker.isRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !worker.isRunning(); }));
     EXPECT_EQ(owner.calls, 3);
     EXPECT_EQ(owner.lastSeen, 25);
     EXPECT_EQ(worker.getParameters().find("startidx")->second.GetLong(), 35);
@@ -132,7 +132,7 @@ TEST(ThreadProcessFuncTest, DestroyingARunningWorkerEndsItFirst)
     {
         ThreadProcessFunc<Wrapper> worker(&wrapper, &Wrapper::work, wxVariantHash());
         worker.start(50);
-        ASSERT_TRUE(waitFor([&] { return owner.calls > 10; }));
+        ASSERT_TRUE(waitUntil([&] { return owner.calls > 10; }));
     }
     const int seen = owner.calls;
     wxMilliSleep(50);

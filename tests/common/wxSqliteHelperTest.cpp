@@ -13,14 +13,23 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/regex.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace
 {
-class RecordingWindow : public UserLogWindowBase
+class SqliteMessageWindow : public UserLogWindowBase
 {
 public:
     void addMessage(int kind, const wxString& text, int, int) override
@@ -71,7 +80,7 @@ protected:
     TempDir dir;
     wxString path;
     wxSQLite3Database db;
-    RecordingWindow window;
+    SqliteMessageWindow window;
 };
 
 TableColumnsHash storeTables()
@@ -422,4 +431,183 @@ TEST(wxSQLite3ExceptionExTest, FailuresCarryTheDatabaseAndTheStatement)
     }
     wxSQLite3Database closed;
     EXPECT_EQ(wxSQLite3ExceptionEx::DatabaseName(&closed), "");
+}
+
+namespace
+{
+// The files a store may meet instead of its database, each built from a real one.
+class DamagedStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { UserLog::setWindow(&window, 1); }
+    void TearDown() override { UserLog::clearWindow(); }
+
+    // A real database of many pages: one table of rows in its own pages.
+    static std::string realDatabase(const wxString& path)
+    {
+        {
+            wxSQLite3Database db;
+            db.Open(path);
+            db.ExecuteUpdate("PRAGMA page_size = 1024;");
+            db.ExecuteUpdate("CREATE TABLE filler (n INTEGER, text TEXT);");
+            db.Begin();
+            for (int i = 0; i < 200; ++i)
+                db.ExecuteUpdate(wxString::Format("INSERT INTO filler VALUES (%d, '%s');", i, wxString('r', 200)));
+            db.Commit();
+        }
+        return TempDir::readText(path);
+    }
+    static std::string randomBytes(size_t count)
+    {
+        std::mt19937 random(20240611);
+        std::string bytes(count, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random() & 0xFF);
+        return bytes;
+    }
+    // The .bak copies of the file beside it.
+    std::set<wxString> copiesOf(const wxString& name) const
+    {
+        std::set<wxString> copies;
+        wxArrayString files;
+        wxDir::GetAllFiles(dir.path(), &files, name + "-*.bak", wxDIR_FILES);
+        for (const wxString& file : files)
+            copies.insert(file);
+        return copies;
+    }
+    size_t toldAbout(const wxString& text) const
+    {
+        return static_cast<size_t>(std::count_if(window.texts.begin(), window.texts.end(),
+                                                 [&](const wxString& t) { return t.Contains(text); }));
+    }
+
+    TempDir dir;
+    SqliteMessageWindow window;
+};
+}
+
+TEST_F(DamagedStoreTest, AFileThatIsNoDatabaseIsKeptAsideAndAFreshOneOpened)
+{
+    const wxString path = dir.file("store.db");
+    const std::string real = realDatabase(dir.file("real.db"));
+    ASSERT_GT(real.size(), 20u * 1024);
+    std::string innerPageZeroed = real;
+    std::fill(innerPageZeroed.begin() + 5 * 1024, innerPageZeroed.begin() + 6 * 1024, '\0');
+    const struct Case
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"random bytes", randomBytes(4096)},
+        {"text", std::string(3000, 'x')},
+        {"the header only", real.substr(0, 100)},
+        {"cut in half on a page", real.substr(0, real.size() / 2 / 1024 * 1024)},
+        {"cut in half inside a page", real.substr(0, real.size() / 2 + 300)},
+        // Its size and first page are right: only reading every page finds it.
+        {"an inner page zeroed", innerPageZeroed},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir::writeText(path, c.bytes);
+        const std::set<wxString> before = copiesOf("store.db");
+        window.texts.clear();
+        window.kinds.clear();
+        LogCapture log;
+
+        wxSQLite3Database db;
+        ASSERT_NO_THROW(wxSqliteHelper::OpenStore(db, path)) << c.name;
+        db.ExecuteUpdate("CREATE TABLE t (a TEXT);");
+        db.ExecuteUpdate("INSERT INTO t VALUES ('works');");
+        EXPECT_EQ(db.ExecuteQuery("SELECT a FROM t;").GetAsString(0), "works") << c.name;
+        db.Close();
+        // A second open of the fresh file finds nothing to tell.
+        wxSqliteHelper::OpenStore(db, path);
+        db.Close();
+
+        std::set<wxString> added = copiesOf("store.db");
+        for (const wxString& old : before)
+            added.erase(old);
+        ASSERT_EQ(added.size(), 1u) << c.name << ": a new copy, the earlier ones kept";
+        const wxString copy = *added.begin();
+        EXPECT_TRUE(wxRegEx("/store\\.db-[0-9]{4}\\.[0-9]{2}\\.[0-9]{2}-[0-9]{2}\\.[0-9]{2}\\.[0-9]{2}(-[0-9]+)?\\.bak$")
+                        .Matches(copy))
+            << copy;
+        EXPECT_TRUE(TempDir::readText(copy) == c.bytes) << c.name << ": the copy holds the old bytes";
+        EXPECT_EQ(toldAbout(copy), 1u) << c.name;
+        ASSERT_EQ(window.kinds.size(), 1u) << c.name;
+        EXPECT_EQ(window.kinds[0], 2);
+        EXPECT_EQ(log.countContaining("wxSqliteHelper::OpenStore() The database " + path), 1u) << c.name;
+    }
+}
+
+TEST_F(DamagedStoreTest, GoodAndEmptyFilesAreOpenedAsTheyAre)
+{
+    const wxString real = dir.file("real.db");
+    realDatabase(real);
+    const wxString empty = dir.file("empty.db");
+    TempDir::writeText(empty, "");
+    const wxString missing = dir.file("missing.db");
+    for (const wxString& path : {real, empty, missing})
+    {
+        wxSQLite3Database db;
+        ASSERT_NO_THROW(wxSqliteHelper::OpenStore(db, path)) << path;
+        EXPECT_TRUE(db.IsOpen());
+    }
+    wxSQLite3Database db;
+    wxSqliteHelper::OpenStore(db, real);
+    EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM filler;"), 200);
+    EXPECT_TRUE(wxFileExists(missing));
+    for (const char* name : {"real.db", "empty.db", "missing.db"})
+        EXPECT_TRUE(copiesOf(name).empty()) << name;
+    EXPECT_TRUE(window.texts.empty());
+}
+
+TEST_F(DamagedStoreTest, ALockOfAnotherConnectionIsWaitedForNeverTakenForDamage)
+{
+    const wxString path = dir.file("store.db");
+    realDatabase(path);
+    wxSQLite3Database holder;
+    holder.Open(path);
+    holder.ExecuteUpdate("BEGIN EXCLUSIVE;");
+    holder.ExecuteUpdate("INSERT INTO filler VALUES (-1, 'held');");
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holder.Commit();
+    });
+    wxSQLite3Database db;
+    EXPECT_NO_THROW(wxSqliteHelper::OpenStore(db, path));
+    release.join();
+    EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM filler;"), 201);
+    EXPECT_TRUE(copiesOf("store.db").empty());
+    EXPECT_TRUE(window.texts.empty());
+}
+
+TEST_F(DamagedStoreTest, AFileThatCannotBeOpenedLeavesWithItsName)
+{
+    const wxString path = dir.file("missing/folder/store.db");
+    wxSQLite3Database db;
+    try
+    {
+        wxSqliteHelper::OpenStore(db, path);
+        FAIL() << "a missing folder must fail";
+    }
+    catch (const wxSQLite3ExceptionEx& e)
+    {
+        EXPECT_EQ(e.GetDatabaseName(), path);
+    }
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_TRUE(window.texts.empty());
+}
+
+TEST_F(DamagedStoreTest, TheSchemaCheckOfAFileSetsADamagedOneAsideToo)
+{
+    const wxString path = dir.file("store.db");
+    TempDir::writeText(path, randomBytes(2048));
+    EXPECT_TRUE(wxSqliteHelper::DatabaseCheckFile(path, storeTables(), ""));
+    wxSQLite3Database db;
+    db.Open(path);
+    EXPECT_TRUE(db.TableExists("workingdirs"));
+    EXPECT_TRUE(db.TableExists("serialnumber"));
+    EXPECT_EQ(copiesOf("store.db").size(), 1u);
+    EXPECT_EQ(window.texts.size(), 1u);
 }

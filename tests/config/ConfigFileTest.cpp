@@ -1,6 +1,7 @@
 #include "config/ConfigFile.h"
 
 #include "common/DirHelper.h"
+#include "support/ForkedTogether.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,41 @@ TEST(ConfigFileTest, StoreInAMissingDirectoryStartsEmptyAndCannotSave)
     EXPECT_EQ(file.read("port", "COM2"), "COM2");
     EXPECT_TRUE(file.write("port", "COM1"));
     EXPECT_FALSE(file.save());
+}
+
+// Copies of the program started together create the same settings file at once: the one that
+// finds it made a moment ago has it too, and nobody reports an error.
+TEST(ConfigFileTest, CopiesCreatingOneFileTogetherAllHaveItWithoutAnError)
+{
+    TempDir dir;
+    for (int round = 0; round < 20; ++round)
+    {
+        const wxString path = dir.file(wxString::Format("k5gui-%d.cfg", round));
+        const std::vector<int> statuses = runForkedTogether(
+            6,
+            [&] {
+                LogCapture capture;
+                const bool made = ConfigFile::createIfMissing(path) && wxFileExists(path);
+                return !made ? 1 : capture.lines().empty() ? 0 : 2;
+            },
+            std::chrono::seconds(10));
+        ASSERT_EQ(statuses.size(), 6u) << "fork failed";
+        // 1: no file afterwards; 2: something was logged; -1: hung or crashed.
+        for (int status : statuses)
+            EXPECT_EQ(status, 0) << "round " << round;
+    }
+}
+
+TEST(ConfigFileTest, AFileThatCannotBeCreatedIsReportedOnceWithItsPath)
+{
+    TempDir dir;
+    LogCapture capture;
+    const wxString path = dir.file("no/such/k5gui.cfg");
+    EXPECT_FALSE(ConfigFile::createIfMissing(path));
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0].level, wxLOG_Error);
+    EXPECT_EQ(capture.lines()[0].text.ToStdString(),
+              "ConfigFile: cannot create '" + path.ToStdString() + "': No such file or directory");
 }
 
 TEST(ConfigFileTest, FileThatCannotBeReadIsNeverOverwritten)

@@ -25,13 +25,13 @@ namespace
 {
 using Bytes = EcuSimulator::Bytes;
 
-class DashWindow : public wxEvtHandler
+class LockedDashWindow : public wxEvtHandler
 {
 public:
-    DashWindow()
+    LockedDashWindow()
     {
-        Bind(wxEVT_INPUT, &DashWindow::onPacket, this);
-        Bind(wxEVT_AIM_DETECTOR, &DashWindow::onReport, this);
+        Bind(wxEVT_INPUT, &LockedDashWindow::onPacket, this);
+        Bind(wxEVT_AIM_DETECTOR, &LockedDashWindow::onReport, this);
     }
 
     size_t packetCount()
@@ -92,7 +92,7 @@ TEST(AIMDeviceControllerTest, StartOpensThePortAtItsRateAndLogsIt)
 {
     Dash dash;
     ASSERT_TRUE(dash.started);
-    DashWindow window;
+    LockedDashWindow window;
     LogCapture log;
     AIMDeviceController controller(dash.config, &window);
     controller.start();
@@ -114,7 +114,7 @@ TEST(AIMDeviceControllerTest, FramesCrossBothWaysUntilTheDashFallsSilent)
 {
     Dash dash;
     ASSERT_TRUE(dash.started);
-    DashWindow window;
+    LockedDashWindow window;
     AIMDeviceController controller(dash.config, &window);
     controller.start();
     ASSERT_NE(nullptr, controller.getClientEventHandler());
@@ -142,7 +142,7 @@ TEST(AIMDeviceControllerTest, StopThenStartLeavesOneDriverClientAndPort)
 {
     Dash dash;
     ASSERT_TRUE(dash.started);
-    DashWindow window;
+    LockedDashWindow window;
     AIMDeviceController controller(dash.config, &window);
     controller.start();
     ASSERT_TRUE(EventPump::until([&controller] { return controller.getPort()->isOpen(); }, 3000));

@@ -1,6 +1,7 @@
 #include "comm/CommunicationController2.h"
 #include "comm/MegatuneConfig.h"
 #include "comm/QuorDeviceControllerEvent.h"
+#include "comm/VORUPacket.h"
 #include "config/CommunicationConfig.h"
 #include "device/BootMode.h"
 #include "device/CheckingPassword.h"
@@ -9,6 +10,7 @@
 #include "device/QuorDeviceControllerFSM.h"
 #include "device/QuorTuneEventDispatcher.h"
 #include "parsers/MTConfigData.h"
+#include "parsers/VORUDescriptor.h"
 
 #include "DeviceControllerTestSupport.h"
 #include "ecusim/ConnectionPersona.h"
@@ -22,8 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
 using namespace DeviceControllerTestSupport;
 
@@ -115,6 +120,39 @@ protected:
         EXPECT_EQ(config.pageCheckType, MegatuneConfig::CRC);
         EXPECT_EQ(controller->getDeviceInfo().firmwareInfo.getVersionString(), FirmwareIdentityPersona::kEcuVersion);
         EXPECT_TRUE(controller->isConnected());
+    }
+
+    // The page packets the controller holds carry what the simulator's pages hold now, one
+    // packet per table of the description and none twice.
+    void expectPagesAsTheSimulatorHolds()
+    {
+        const VORUDescriptor& descriptor = MTConfigData::getGlobal()->m_voruDescriptor;
+        std::set<std::pair<int, int>> seen;
+        std::set<int> pagesSeen;
+        for (const VORUPacket* packet : controller->getMegatuneConfig().pages)
+        {
+            const int kind = packet->getType();
+            const uint8_t* payload = packet->getPayload();
+            ASSERT_NE(payload, nullptr);
+            const bool table = kind == VORUDescriptor::VORU_GET_TABLEDATA;
+            const int id = table ? payload[0] : kind;
+            const uint8_t* data = table ? payload + 1 : payload;
+            const int length = packet->getLength() - (table ? 1 : 0);
+            EXPECT_TRUE(seen.insert({kind, id}).second) << "kind " << kind << " id " << id;
+            const int offset = descriptor.getTableOffset(kind, id);
+            ASSERT_GE(offset, 0) << "kind " << kind << " id " << id;
+            for (const int pageNo : descriptor.getTablePages(kind, id))
+            {
+                pagesSeen.insert(pageNo);
+                const MegatunePersona::Bytes image = persona.megatune().pageImage(pageNo);
+                ASSERT_LE(static_cast<size_t>(offset + length), image.size()) << "page " << pageNo;
+                EXPECT_EQ(MegatunePersona::Bytes(data, data + length),
+                          MegatunePersona::Bytes(image.begin() + offset, image.begin() + offset + length))
+                    << "page " << pageNo << " kind " << kind << " id " << id;
+            }
+        }
+        EXPECT_EQ(seen.size(), 5u);
+        EXPECT_EQ(pagesSeen, (std::set<int>{1, 2, 3}));
     }
 
     SettingsDir settings;
@@ -230,6 +268,49 @@ TEST_F(DeviceConnectionEndToEndTest, ProtectedEcuIsReportedAndStaysInThePassword
     EXPECT_TRUE(dynamic_cast<CheckingPassword*>(controller->getStateMachine()->getState()) != nullptr);
     EXPECT_EQ(controller->getDeviceInfo().firmwareInfo.getSerialNumber(), "v2.1_u012345");
     EXPECT_FALSE(controller->getCommunicationController()->isRunning());
+}
+
+TEST_F(DeviceConnectionEndToEndTest, AnswerCutDuringTheSyncIsFoundAgainAndEveryPageSynced)
+{
+    persona.megatune().cutPage(2, 40);
+    ASSERT_TRUE(start()) << server.error();
+    ASSERT_TRUE(connected()) << recorder.sequence();
+    EventPump::forMs(50);
+    EXPECT_EQ(withoutPageProgress(recorder), "D15 D2 D5 D7 D8 D12 D2 D5 D7 D8 D11");
+    // The second sync starts again at the first page.
+    EXPECT_EQ(persona.megatune().pageReads(1), 2);
+    EXPECT_EQ(persona.megatune().pageReads(2), 2);
+    EXPECT_EQ(persona.megatune().pageReads(3), 1);
+    EXPECT_TRUE(controller->isConnected());
+    expectPagesAsTheSimulatorHolds();
+}
+
+TEST_F(DeviceConnectionEndToEndTest, AnswerCutDuringTheRereadIsFoundAgainAndEveryPageReread)
+{
+    ASSERT_TRUE(start()) << server.error();
+    ASSERT_TRUE(connected()) << recorder.sequence();
+    controller->refreshMegatuneClient();
+    persona.megatune().silencePolls(MegatunePersona::kAlways);
+    ASSERT_TRUE(recorder.waitFor('D', Code::QDC_EVENT_DEVICE_DISCONNECTED, 1, 20000)) << recorder.sequence();
+    // The pages the re-read will find, each byte other than at the first connection.
+    for (int pageNo = 1; pageNo <= 3; ++pageNo)
+    {
+        MegatunePersona::Bytes image = persona.megatune().pageImage(pageNo);
+        for (uint8_t& byte : image)
+            byte = static_cast<uint8_t>(byte ^ 0x5A);
+        persona.megatune().setPageImage(pageNo, image);
+    }
+    persona.megatune().cutPage(2, 40);
+    persona.megatune().silencePolls(0);
+    ASSERT_TRUE(recorder.waitFor('D', Code::QDC_EVENT_DEVICE_RECONNECTED, 1, 30000)) << recorder.sequence();
+    EventPump::forMs(50);
+    EXPECT_EQ(withoutPageProgress(recorder), "D15 D2 D5 D7 D8 D11 D12 D2 D5 D12 D2 D5 D13");
+    EXPECT_EQ(persona.megatune().pageReads(1), 3);
+    EXPECT_EQ(persona.megatune().pageReads(2), 3);
+    EXPECT_EQ(persona.megatune().pageReads(3), 2);
+    EXPECT_TRUE(dynamic_cast<Connected*>(controller->getStateMachine()->getState()) != nullptr);
+    EXPECT_FALSE(controller->isPageReadFilterBound());
+    expectPagesAsTheSimulatorHolds();
 }
 
 TEST_F(DeviceConnectionEndToEndTest, DroppedTcpLinkIsDialledAgainAndRereadsThePages)

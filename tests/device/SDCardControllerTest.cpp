@@ -43,6 +43,7 @@ public:
         m_communicationController = new CommunicationController2(&m_portEvents, nullptr, port);
         m_deviceInfo.deviceType = 1;
         m_deviceInfo.deviceMode = mode;
+        m_deviceInfo.serialConfig.setBaudRate(port->getBaudRate());
         for (int r : rates)
             m_baudrates.Add(r);
     }
@@ -116,12 +117,15 @@ TEST_F(SDCardControllerTest, AtTheRateAndInManTheSearchStartsAtOnce)
 TEST_F(SDCardControllerTest, SlowPortIsSwitchedToTheCardRateThenToManThenSearched)
 {
     connect(kMegatune, 19200, 19200);
+    ASSERT_EQ(19200, device->getDeviceInfo().getSerialConfig().getBaudRate());
     controller->search();
     EXPECT_NE(nullptr, dynamic_cast<BaudRateSelector*>(device->getCommunicationClient()));
     ASSERT_TRUE(waitFor(2, 60000));
     EXPECT_EQ(0, target.last(2)->getIntValue());
     EXPECT_EQ(115200, link->ecu.baudRate());
     EXPECT_EQ(115200, link->port->getBaudRate());
+    EXPECT_EQ(115200, device->getDeviceInfo().getSerialConfig().getBaudRate())
+        << "the device record tells the rate the port was switched to";
     EXPECT_EQ(kMan, link->ecu.mode());
     // The card was first spoken to in Man mode, at the new rate.
     const std::vector<std::string> commands = card->takeCommands();
@@ -138,6 +142,7 @@ TEST_F(SDCardControllerTest, SettingsChooseTheCardRate)
     ASSERT_TRUE(waitFor(2, 60000));
     EXPECT_EQ(57600, link->ecu.baudRate());
     EXPECT_EQ(57600, link->port->getBaudRate());
+    EXPECT_EQ(57600, device->getDeviceInfo().getSerialConfig().getBaudRate());
 }
 
 TEST_F(SDCardControllerTest, DefaultCardRateIs115200)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "drawing/wxAgg.h"
 #include "drawing/wxAgg2.h"
 
 #include <wx/bitmap.h>
@@ -9,12 +10,15 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 struct Rgba
 {
     int r, g, b, a;
     bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
 };
+
+const Rgba kClear = {0, 0, 0, 0};
 
 inline std::ostream& operator<<(std::ostream& out, const Rgba& p)
 {
@@ -39,6 +43,65 @@ inline wxImage imageOf(const wxAgg2& context)
 {
     std::unique_ptr<wxImage> image(context.getImage(true));
     return image ? *image : wxImage();
+}
+
+// A copy of the old context's pixels with their alpha.
+inline wxImage copyOf(const wxAgg& context)
+{
+    std::unique_ptr<wxImage> image(context.getImage(wxDefaultRect));
+    return *image;
+}
+
+// The pixels that differ from the background, as a bounding box; empty when none.
+inline wxRect changedBox(const wxImage& image, const Rgba& background)
+{
+    wxRect box;
+    bool any = false;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (!(pixelAt(image, x, y) == background))
+            {
+                box = any ? box.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
+                any = true;
+            }
+    return box;
+}
+
+// The pixels whose colour or alpha was touched, as a bounding box; empty when none.
+// With a floor, the hair-thin fringes where a mitre or a tilted butt end just touches a
+// neighbouring pixel are left out.
+inline wxRect inkedBox(const wxImage& image, int floor = -1)
+{
+    wxRect box;
+    bool any = false;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (floor < 0 ? !(pixelAt(image, x, y) == kClear) : image.GetAlpha(x, y) > floor)
+            {
+                box = any ? box.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
+                any = true;
+            }
+    return box;
+}
+
+// Equal up to slack in every channel and the alpha plane.
+inline bool nearImages(const wxImage& a, const wxImage& b, int slack = 1)
+{
+    if (a.GetSize() != b.GetSize())
+        return false;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (!near(pixelAt(a, x, y), pixelAt(b, x, y), slack))
+                return false;
+    return true;
+}
+
+inline RealPointArray pointsOf(const std::vector<wxRealPoint>& points)
+{
+    RealPointArray array;
+    for (const wxRealPoint& p : points)
+        array.Add(p);
+    return array;
 }
 
 // A bitmap without alpha, painted in one colour through a device context.

@@ -10,7 +10,7 @@
 namespace
 {
 const double kDisplayLampSize = 130.0 / 9.0;
-const wxColour kClear(0, 0, 0, 0);
+const wxColour kClearColour(0, 0, 0, 0);
 
 struct StateColour
 {
@@ -60,7 +60,7 @@ TEST(StatusLampTest, EachStateDrawsItsColour)
 {
     for (const StateColour& row : kStateColours)
     {
-        LampOnContext drawn(40, 40, kClear);
+        LampOnContext drawn(40, 40, kClearColour);
         drawn.lamp.draw(row.state, 10, 12);
         EXPECT_TRUE(near(drawn.centre(), row.colour)) << "state " << row.state << ": " << drawn.centre();
         EXPECT_EQ(drawn.lamp.getState(), row.state);
@@ -69,7 +69,7 @@ TEST(StatusLampTest, EachStateDrawsItsColour)
 
 TEST(StatusLampTest, DrawsOnlyInsideItsSquare)
 {
-    LampOnContext drawn(40, 40, kClear);
+    LampOnContext drawn(40, 40, kClearColour);
     drawn.lamp.draw(1, 10, 12);
     const wxImage image = imageOf(drawn.context);
     // The outline reaches half a pixel beyond the square.
@@ -95,7 +95,7 @@ TEST(StatusLampTest, DrawsOnlyInsideItsSquare)
 
 TEST(StatusLampTest, SmallPanelLampsKeepTheirStateColour)
 {
-    LampOnContext drawn(20, 20, kClear, 3);
+    LampOnContext drawn(20, 20, kClearColour, 3);
     drawn.lamp.draw(2, 5, 5);
     const wxImage image = imageOf(drawn.context);
     const Rgba centre = pixelAt(image, 6, 6);
@@ -116,12 +116,12 @@ TEST(StatusLampTest, BlendsOverAnOpaqueBackground)
 
 TEST(StatusLampTest, LeavesTheContextsDrawingStateAsItWas)
 {
-    LampOnContext drawn(30, 30, kClear);
+    LampOnContext drawn(30, 30, kClearColour);
     drawn.context.setPenColour(wxColour(1, 2, 3, 4));
     drawn.lamp.draw(3, 5, 5);
     EXPECT_EQ(drawn.context.getPen()->getColour(), wxColour(1, 2, 3, 4));
     EXPECT_EQ(drawn.context.getBrush()->getStyle(), wxAggBrush::STYLE_TRANSPARENT);
-    EXPECT_EQ(drawn.context.getBrush()->getColour(), kClear);
+    EXPECT_EQ(drawn.context.getBrush()->getColour(), kClearColour);
 }
 
 TEST(StatusLampTest, WithoutAContextStoresStateAndPositionAndDrawsNothing)
@@ -131,7 +131,7 @@ TEST(StatusLampTest, WithoutAContextStoresStateAndPositionAndDrawsNothing)
     EXPECT_EQ(lamp.getState(), 2);
     EXPECT_EQ(lamp.getRect(), wxRealRect(7.5, 3.25, kDisplayLampSize, kDisplayLampSize));
 
-    wxAgg2 context(30, 30, kClear);
+    wxAgg2 context(30, 30, kClearColour);
     lamp.setContext(&context);
     EXPECT_EQ(pixelAt(imageOf(context), 14, 10).a, 0);
 
@@ -142,7 +142,7 @@ TEST(StatusLampTest, WithoutAContextStoresStateAndPositionAndDrawsNothing)
 
 TEST(StatusLampTest, MovingALampKeepsItsSize)
 {
-    LampOnContext drawn(60, 30, kClear);
+    LampOnContext drawn(60, 30, kClearColour);
     drawn.lamp.draw(1, 0, 0);
     drawn.lamp.draw(2, 30, 10);
     EXPECT_EQ(drawn.lamp.getRect(), wxRealRect(30, 10, kDisplayLampSize, kDisplayLampSize));

@@ -1,3 +1,4 @@
+#include "drawing/Pi.h"
 #include "drawing/wxAgg2.h"
 
 #include "PixelHelpers.h"
@@ -12,46 +13,17 @@
 
 namespace
 {
-const double kPi = 3.141592653589793;
-const Rgba kClear = {0, 0, 0, 0};
 const Rgba kRed = {255, 0, 0, 255};
 const Rgba kBlue = {0, 0, 255, 255};
 
 // A transparent context with a red solid brush and a blue pen of width 2, then draw.
-wxImage painted(int width, int height, const std::function<void(wxAgg2&)>& draw)
+wxImage paintedRedBlue(int width, int height, const std::function<void(wxAgg2&)>& draw)
 {
     wxAgg2 context(width, height, wxColour(0, 0, 0, 0));
     context.setBrush(wxAggBrush(*wxRED, wxAggBrush::STYLE_SOLID));
     context.setPen(wxAggPen(*wxBLUE, 2, wxAggPen::STYLE_SOLID));
     draw(context);
     return imageOf(context);
-}
-
-// With a floor, the hair-thin fringes where a mitre or a tilted butt end just touches a
-// neighbouring pixel are left out.
-wxRect inkedBox(const wxImage& image, int floor = -1)
-{
-    wxRect box;
-    bool any = false;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (floor < 0 ? !(pixelAt(image, x, y) == kClear) : image.GetAlpha(x, y) > floor)
-            {
-                box = any ? box.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
-                any = true;
-            }
-    return box;
-}
-
-bool nearImages(const wxImage& a, const wxImage& b, int slack)
-{
-    if (a.GetSize() != b.GetSize())
-        return false;
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (!near(pixelAt(a, x, y), pixelAt(b, x, y), slack))
-                return false;
-    return true;
 }
 
 bool anyColour(const wxImage& image, const std::function<bool(const Rgba&)>& test)
@@ -87,25 +59,25 @@ TEST(wxAgg2CurvesTest, CirclesTakeTheirStepCountFromTheRadius)
     {
         const int size = static_cast<int>(2 * c.radius) + 10;
         const double centre = size / 2.0 + 0.3;
-        const wxImage circle = painted(size, size, [&](wxAgg2& g) { g.drawCircle(centre, centre, c.radius); });
-        const wxImage polygon =
-            painted(size, size, [&](wxAgg2& g) { g.drawPoints(polygonOf(centre, centre, c.radius, c.steps), false); });
+        const wxImage circle = paintedRedBlue(size, size, [&](wxAgg2& g) { g.drawCircle(centre, centre, c.radius); });
+        const wxImage polygon = paintedRedBlue(
+            size, size, [&](wxAgg2& g) { g.drawPoints(polygonOf(centre, centre, c.radius, c.steps), false); });
         EXPECT_TRUE(nearImages(circle, polygon, 0)) << c.radius;
         for (int other : {c.steps - 1, c.steps + 1})
         {
-            const wxImage wrong =
-                painted(size, size, [&](wxAgg2& g) { g.drawPoints(polygonOf(centre, centre, c.radius, other), false); });
+            const wxImage wrong = paintedRedBlue(
+                size, size, [&](wxAgg2& g) { g.drawPoints(polygonOf(centre, centre, c.radius, other), false); });
             EXPECT_FALSE(nearImages(circle, wrong, 0)) << c.radius << " " << other;
         }
     }
     // The point form is the same circle.
-    EXPECT_TRUE(nearImages(painted(40, 40, [](wxAgg2& g) { g.drawCircle(wxRealPoint(20, 20), 10); }),
-                           painted(40, 40, [](wxAgg2& g) { g.drawCircle(20, 20, 10); }), 0));
+    EXPECT_TRUE(nearImages(paintedRedBlue(40, 40, [](wxAgg2& g) { g.drawCircle(wxRealPoint(20, 20), 10); }),
+                           paintedRedBlue(40, 40, [](wxAgg2& g) { g.drawCircle(20, 20, 10); }), 0));
 }
 
 TEST(wxAgg2CurvesTest, EllipseIsFilledAndOutlined)
 {
-    const wxImage image = painted(100, 100, [](wxAgg2& g) { g.drawEllipse(50, 50, 30, 15); });
+    const wxImage image = paintedRedBlue(100, 100, [](wxAgg2& g) { g.drawEllipse(50, 50, 30, 15); });
     EXPECT_EQ(pixelAt(image, 50, 50), kRed);
     EXPECT_EQ(pixelAt(image, 79, 50), kBlue);
     EXPECT_EQ(pixelAt(image, 50, 35), kBlue);
@@ -130,7 +102,7 @@ TEST(wxAgg2CurvesTest, HatchOfAnEllipseStartsAtItsBoxCorner)
 
 TEST(wxAgg2CurvesTest, ArcWithAClearBrushIsOnlyTheArcWithASolidOneTheSector)
 {
-    const wxImage open = painted(100, 100, [](wxAgg2& g) {
+    const wxImage open = paintedRedBlue(100, 100, [](wxAgg2& g) {
         g.setTransparentBrush();
         g.drawArc(50.0, 50.0, 40, 0, kPi / 2);
     });
@@ -139,7 +111,7 @@ TEST(wxAgg2CurvesTest, ArcWithAClearBrushIsOnlyTheArcWithASolidOneTheSector)
     EXPECT_EQ(pixelAt(open, 60, 60), kClear);
     EXPECT_EQ(pixelAt(open, 89, 51), kBlue);
 
-    const wxImage sector = painted(100, 100, [](wxAgg2& g) { g.drawArc(50.0, 50.0, 40, 0, kPi / 2); });
+    const wxImage sector = paintedRedBlue(100, 100, [](wxAgg2& g) { g.drawArc(50.0, 50.0, 40, 0, kPi / 2); });
     EXPECT_EQ(pixelAt(sector, 60, 60), kRed);
     // The outline runs along both radii too.
     EXPECT_EQ(pixelAt(sector, 70, 50), kBlue);
@@ -147,20 +119,20 @@ TEST(wxAgg2CurvesTest, ArcWithAClearBrushIsOnlyTheArcWithASolidOneTheSector)
     EXPECT_EQ(pixelAt(sector, 40, 60), kClear);
 
     // The point and integer forms hand the same values on.
-    EXPECT_TRUE(nearImages(painted(100, 100, [](wxAgg2& g) { g.drawArc(wxRealPoint(50, 50), 40, 0, kPi / 2); }),
+    EXPECT_TRUE(nearImages(paintedRedBlue(100, 100, [](wxAgg2& g) { g.drawArc(wxRealPoint(50, 50), 40, 0, kPi / 2); }),
                            sector, 0));
-    EXPECT_TRUE(nearImages(painted(100, 100, [](wxAgg2& g) { g.drawArc(50, 50, 40, 0, kPi / 2); }), sector, 0));
+    EXPECT_TRUE(nearImages(paintedRedBlue(100, 100, [](wxAgg2& g) { g.drawArc(50, 50, 40, 0, kPi / 2); }), sector, 0));
 }
 
 TEST(wxAgg2CurvesTest, SegmentOfAHalfTurnIsAHalfDiscWithoutOutline)
 {
-    const wxImage image = painted(100, 100, [](wxAgg2& g) { g.fillSegment(50, 50, 40, 0, kPi); });
+    const wxImage image = paintedRedBlue(100, 100, [](wxAgg2& g) { g.fillSegment(50, 50, 40, 0, kPi); });
     EXPECT_EQ(inkedBox(image), wxRect(10, 50, 80, 40));
     EXPECT_EQ(pixelAt(image, 50, 70), kRed);
     EXPECT_EQ(pixelAt(image, 15, 50), kRed);
     EXPECT_FALSE(anyColour(image, [](const Rgba& p) { return p.b > 0; }));
 
-    EXPECT_EQ(inkedBox(painted(100, 100, [](wxAgg2& g) {
+    EXPECT_EQ(inkedBox(paintedRedBlue(100, 100, [](wxAgg2& g) {
                   g.setTransparentBrush();
                   g.fillSegment(50, 50, 40, 0, kPi);
               })),
@@ -169,16 +141,16 @@ TEST(wxAgg2CurvesTest, SegmentOfAHalfTurnIsAHalfDiscWithoutOutline)
 
 TEST(wxAgg2CurvesTest, EllipseArcIsStrokedOnlyAndPieIsClosedThroughTheCentre)
 {
-    const wxImage arc = painted(100, 100, [](wxAgg2& g) { g.drawEllipseArc(50, 50, 40, 20, 0, kPi / 2); });
+    const wxImage arc = paintedRedBlue(100, 100, [](wxAgg2& g) { g.drawEllipseArc(50, 50, 40, 20, 0, kPi / 2); });
     EXPECT_FALSE(anyColour(arc, [](const Rgba& p) { return p.r > 0; }));
     EXPECT_EQ(inkedBox(arc, 16), wxRect(50, 50, 41, 21));
-    EXPECT_EQ(inkedBox(painted(100, 100, [](wxAgg2& g) {
+    EXPECT_EQ(inkedBox(paintedRedBlue(100, 100, [](wxAgg2& g) {
                   g.setTransparentPen();
                   g.drawEllipseArc(50, 50, 40, 20, 0, kPi / 2);
               })),
               wxRect());
 
-    const wxImage pie = painted(100, 100, [](wxAgg2& g) { g.drawEllipsePie(50, 50, 40, 20, 0, kPi / 2); });
+    const wxImage pie = paintedRedBlue(100, 100, [](wxAgg2& g) { g.drawEllipsePie(50, 50, 40, 20, 0, kPi / 2); });
     EXPECT_EQ(pixelAt(pie, 60, 55), kRed);
     EXPECT_EQ(pixelAt(pie, 70, 50), kBlue);
     EXPECT_EQ(pixelAt(pie, 50, 60), kBlue);
@@ -187,7 +159,8 @@ TEST(wxAgg2CurvesTest, EllipseArcIsStrokedOnlyAndPieIsClosedThroughTheCentre)
 
 TEST(wxAgg2CurvesTest, GradientDiscRunsTopToBottomWithoutOutline)
 {
-    const wxImage image = painted(100, 100, [](wxAgg2& g) { g.fillCircleGradient(*wxWHITE, *wxBLACK, 90, 50, 50, 40); });
+    const wxImage image =
+        paintedRedBlue(100, 100, [](wxAgg2& g) { g.fillCircleGradient(*wxWHITE, *wxBLACK, 90, 50, 50, 40); });
     EXPECT_GE(image.GetRed(50, 11), 250);
     EXPECT_LE(image.GetRed(50, 88), 6);
     // No blue outline although the pen is visible, and one colour per row.
@@ -208,12 +181,13 @@ TEST(wxAgg2CurvesTest, GradientDiscRunsTopToBottomWithoutOutline)
 
     // Colour and alpha go into the buffer in one pass.
     const wxColour half(255, 255, 255, 128);
-    const wxImage translucent = painted(100, 100, [&](wxAgg2& g) { g.fillCircleGradient(half, half, 90, 50, 50, 40); });
+    const wxImage translucent =
+        paintedRedBlue(100, 100, [&](wxAgg2& g) { g.fillCircleGradient(half, half, 90, 50, 50, 40); });
     EXPECT_NEAR(translucent.GetAlpha(50, 50), 128, 1);
     EXPECT_EQ(translucent.GetRed(50, 50), 255);
 
     // The shadow is painted first, whatever the brush.
-    const wxImage shadowed = painted(100, 100, [](wxAgg2& g) {
+    const wxImage shadowed = paintedRedBlue(100, 100, [](wxAgg2& g) {
         g.setTransparentBrush();
         g.setShadow(3);
         g.fillCircleGradient(*wxWHITE, *wxBLACK, 90, 40, 40, 30);
@@ -227,11 +201,11 @@ TEST(wxAgg2CurvesTest, ArcThroughThreePointsFindsItsCircle)
 {
     // (0, 10), (10, 0), (0, -10) about (50, 50): centre (50, 50), radius 10, from 90 degrees
     // with a sweep of -180 through the point on the right.
-    const wxImage through = painted(100, 100, [](wxAgg2& g) {
+    const wxImage through = paintedRedBlue(100, 100, [](wxAgg2& g) {
         g.setTransparentBrush();
         g.drawArcThroughPoints(wxRealPoint(50, 60), wxRealPoint(60, 50), wxRealPoint(50, 40));
     });
-    const wxImage arc = painted(100, 100, [](wxAgg2& g) {
+    const wxImage arc = paintedRedBlue(100, 100, [](wxAgg2& g) {
         g.setTransparentBrush();
         g.drawArc(50.0, 50.0, 10, kPi / 2, -kPi);
     });
@@ -245,7 +219,7 @@ TEST(wxAgg2CurvesTest, ArcThroughThreePointsFindsItsCircle)
     EXPECT_LE(box.GetRight(), 61);
 
     // The other way round the same points take the other direction.
-    const wxImage back = painted(100, 100, [](wxAgg2& g) {
+    const wxImage back = paintedRedBlue(100, 100, [](wxAgg2& g) {
         g.setTransparentBrush();
         g.drawArcThroughPoints(wxRealPoint(50, 40), wxRealPoint(60, 50), wxRealPoint(50, 60));
     });
@@ -254,8 +228,9 @@ TEST(wxAgg2CurvesTest, ArcThroughThreePointsFindsItsCircle)
     // Points on one line, or two the same, have no circle.
     for (const auto& line : {std::vector<wxRealPoint>{{10, 10}, {20, 20}, {30, 30}},
                              std::vector<wxRealPoint>{{10, 10}, {10, 10}, {30, 40}}})
-        EXPECT_EQ(inkedBox(painted(100, 100, [&](wxAgg2& g) { g.drawArcThroughPoints(line[0], line[1], line[2]); })),
-                  wxRect());
+        EXPECT_EQ(
+            inkedBox(paintedRedBlue(100, 100, [&](wxAgg2& g) { g.drawArcThroughPoints(line[0], line[1], line[2]); })),
+            wxRect());
 }
 
 TEST(wxAgg2CurvesTest, InvalidContextIgnoresCurves)

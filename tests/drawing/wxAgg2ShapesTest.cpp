@@ -11,7 +11,6 @@
 
 namespace
 {
-const Rgba kClear = {0, 0, 0, 0};
 const Rgba kWhite = {255, 255, 255, 255};
 
 bool sameImages(const wxImage& a, const wxImage& b)
@@ -19,29 +18,6 @@ bool sameImages(const wxImage& a, const wxImage& b)
     return a.GetSize() == b.GetSize() &&
            std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData()) &&
            std::equal(a.GetAlpha(), a.GetAlpha() + a.GetWidth() * a.GetHeight(), b.GetAlpha());
-}
-
-RealPointArray pointsOf(const std::vector<wxRealPoint>& points)
-{
-    RealPointArray array;
-    for (const wxRealPoint& p : points)
-        array.Add(p);
-    return array;
-}
-
-// The pixels that differ from the background, as a bounding box; empty when none.
-wxRect changedBox(const wxImage& image, const Rgba& background)
-{
-    wxRect box;
-    bool any = false;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (!(pixelAt(image, x, y) == background))
-            {
-                box = any ? box.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
-                any = true;
-            }
-    return box;
 }
 }
 

@@ -13,7 +13,7 @@
 
 namespace
 {
-const char* const kRestoreError = "wxAgg::restoreState() exception - wxAggObjectStack: Stack is empty!";
+const char* const kEmptyStackError = "wxAgg::restoreState() exception - wxAggObjectStack: Stack is empty!";
 }
 
 TEST(wxAgg2StateTest, ShadowFromARadiusIsTwiceItsOffsetInMidGrey)
@@ -79,9 +79,9 @@ TEST(wxAgg2StateTest, RestoreBringsBackPenBrushAndShadowInReverseOrder)
     EXPECT_EQ(context.getPen()->getColour(), wxColour(1, 1, 1));
     EXPECT_EQ(context.getBrush()->getColour(), wxColour(5, 5, 5));
     EXPECT_FALSE(context.getShadow()->isShadow());
-    EXPECT_FALSE(log.contains(kRestoreError));
+    EXPECT_FALSE(log.contains(kEmptyStackError));
     context.restoreState();
-    EXPECT_EQ(log.count(kRestoreError), 1u);
+    EXPECT_EQ(log.count(kEmptyStackError), 1u);
 }
 
 TEST(wxAgg2StateTest, WxPenUserDashIsSolidAndItsWidthIsTakenAsItIs)

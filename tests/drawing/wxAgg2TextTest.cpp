@@ -1,8 +1,8 @@
 #include "drawing/wxAgg2.h"
 
+#include "ArialFace.h"
 #include "PixelHelpers.h"
 #include "support/TempDir.h"
-#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 
 namespace
 {
-const wxString kArial = TB_PROGRAM_DIR "/fonts/arial.ttf";
 const double kHeight = 20.0;
 
 class wxAgg2TextTest : public testing::Test

@@ -1,5 +1,6 @@
 #include "drawing/wxAggFont.h"
 
+#include "ArialFace.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 
@@ -12,9 +13,6 @@
 
 namespace
 {
-// The face the build lays out as the program's fonts/arial.ttf.
-const wxString kArial = TB_PROGRAM_DIR "/fonts/arial.ttf";
-
 class wxAggFontTest : public testing::Test
 {
 protected:

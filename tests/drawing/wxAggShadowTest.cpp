@@ -13,7 +13,6 @@
 
 namespace
 {
-const Rgba kClear = {0, 0, 0, 0};
 const agg::rgba kGrey(0.5, 0.5, 0.5, 1.0);
 
 agg::path_storage rectPath(double x, double y, double w, double h)
@@ -25,32 +24,6 @@ agg::path_storage rectPath(double x, double y, double w, double h)
     path.line_to(x, y + h);
     path.close_polygon();
     return path;
-}
-
-// The box of the pixels that differ from the background; empty when none.
-wxRect changedBox(const wxImage& image, const Rgba& background)
-{
-    wxRect box;
-    bool any = false;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (!(pixelAt(image, x, y) == background))
-            {
-                box = any ? box.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
-                any = true;
-            }
-    return box;
-}
-
-bool nearImages(const wxImage& a, const wxImage& b, int slack)
-{
-    if (a.GetSize() != b.GetSize())
-        return false;
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (!near(pixelAt(a, x, y), pixelAt(b, x, y), slack))
-                return false;
-    return true;
 }
 }
 

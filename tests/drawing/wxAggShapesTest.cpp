@@ -1,3 +1,4 @@
+#include "drawing/Pi.h"
 #include "drawing/wxAgg.h"
 
 #include "PixelHelpers.h"
@@ -14,23 +15,6 @@
 
 namespace
 {
-const double kPi = 3.141592653589793;
-const Rgba kClear = {0, 0, 0, 0};
-
-wxImage copyOf(const wxAgg& context)
-{
-    std::unique_ptr<wxImage> image(context.getImage(wxDefaultRect));
-    return *image;
-}
-
-RealPointArray pointsOf(const std::vector<wxRealPoint>& points)
-{
-    RealPointArray array;
-    for (const wxRealPoint& p : points)
-        array.Add(p);
-    return array;
-}
-
 // A fresh context of the size, painted by draw, as an image with its alpha plane.
 wxImage painted(int width, int height, const std::function<void(wxAgg&)>& draw)
 {
@@ -39,38 +23,9 @@ wxImage painted(int width, int height, const std::function<void(wxAgg&)>& draw)
     return copyOf(context);
 }
 
-// The pixels whose colour or alpha was touched, as a bounding box; empty when none.
-// With a floor, the hair-thin fringes where a mitre or a tilted butt end just touches a
-// neighbouring pixel are left out.
-wxRect inkedBox(const wxImage& image, int floor = -1)
-{
-    wxRect box;
-    bool any = false;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (floor < 0 ? !(pixelAt(image, x, y) == kClear) : image.GetAlpha(x, y) > floor)
-            {
-                box = any ? box.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
-                any = true;
-            }
-    return box;
-}
-
 bool isBlank(const wxImage& image)
 {
     return inkedBox(image).IsEmpty();
-}
-
-// Equal up to slack in every channel and the alpha plane.
-bool nearImages(const wxImage& a, const wxImage& b, int slack = 1)
-{
-    if (a.GetSize() != b.GetSize())
-        return false;
-    for (int y = 0; y < a.GetHeight(); ++y)
-        for (int x = 0; x < a.GetWidth(); ++x)
-            if (!near(pixelAt(a, x, y), pixelAt(b, x, y), slack))
-                return false;
-    return true;
 }
 
 wxImage mirroredVertically(const wxImage& image)

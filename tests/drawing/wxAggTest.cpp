@@ -14,12 +14,6 @@
 
 namespace
 {
-wxImage copyOf(const wxAgg& context)
-{
-    std::unique_ptr<wxImage> image(context.getImage(wxDefaultRect));
-    return *image;
-}
-
 void fillBox(wxAgg& context, double x1, double y1, double x2, double y2)
 {
     agg::path_storage box;

@@ -1,6 +1,7 @@
 #include "drawing/wxAgg.h"
 #include "drawing/wxAggFont.h"
 
+#include "ArialFace.h"
 #include "PixelHelpers.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -16,15 +17,7 @@
 
 namespace
 {
-const wxString kArial = TB_PROGRAM_DIR "/fonts/arial.ttf";
-
-wxImage copyOf(const wxAgg& context)
-{
-    std::unique_ptr<wxImage> image(context.getImage(wxDefaultRect));
-    return *image;
-}
-
-long inkOf(const wxImage& image)
+long alphaInkOf(const wxImage& image)
 {
     long sum = 0;
     for (int y = 0; y < image.GetHeight(); ++y)
@@ -33,7 +26,7 @@ long inkOf(const wxImage& image)
     return sum;
 }
 
-bool samePixels(const wxImage& a, const wxImage& b)
+bool samePixelsAndAlpha(const wxImage& a, const wxImage& b)
 {
     if (a.GetSize() != b.GetSize())
         return false;
@@ -71,7 +64,7 @@ TEST_F(wxAggTextTest, MissingFileLeavesFaceSizeAndWeightAlone)
     // The empty text measures the weight alone.
     EXPECT_DOUBLE_EQ(context.getTextExtent("", 0, 0, 0).width, 0.5);
     context.drawText(5, 30, "Ab", 0);
-    EXPECT_GT(inkOf(copyOf(context)), 0);
+    EXPECT_GT(alphaInkOf(copyOf(context)), 0);
 }
 
 TEST_F(wxAggTextTest, WidthZeroMeansTheHeightAndSizesAreKeptIn64ths)
@@ -122,7 +115,7 @@ TEST_F(wxAggTextTest, ExtentsAddTheWeightAndFollowTheAngle)
     EXPECT_DOUBLE_EQ(painted.width, measured.width);
     EXPECT_DOUBLE_EQ(painted.height, measured.height);
     const wxImage image = copyOf(context);
-    EXPECT_GT(inkOf(image), 0);
+    EXPECT_GT(alphaInkOf(image), 0);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
             if (image.GetAlpha(x, y))
@@ -153,15 +146,15 @@ TEST_F(wxAggTextTest, LongTextStopsAtTheRightEdge)
     ASSERT_TRUE(wide.loadFont(kArial, 20, 0, 0));
     wide.drawText(0, 40, text.Left(shown), 0);
     std::unique_ptr<wxImage> left(wide.getImage(wxRect(0, 0, width, 60)));
-    EXPECT_TRUE(samePixels(copyOf(narrow), *left));
+    EXPECT_TRUE(samePixelsAndAlpha(copyOf(narrow), *left));
 }
 
 TEST_F(wxAggTextTest, WeightsAboveOneHundredthDrawThroughTheContour)
 {
     const wxImage plain = drawn("Ag", 0.0);
-    EXPECT_TRUE(samePixels(drawn("Ag", 0.01), plain));
-    EXPECT_FALSE(samePixels(drawn("Ag", 0.02), plain));
-    EXPECT_GT(inkOf(drawn("Ag", 0.5)), inkOf(plain));
+    EXPECT_TRUE(samePixelsAndAlpha(drawn("Ag", 0.01), plain));
+    EXPECT_FALSE(samePixelsAndAlpha(drawn("Ag", 0.02), plain));
+    EXPECT_GT(alphaInkOf(drawn("Ag", 0.5)), alphaInkOf(plain));
 }
 
 TEST_F(wxAggTextTest, WithoutAFaceNothingIsDrawn)
@@ -171,7 +164,7 @@ TEST_F(wxAggTextTest, WithoutAFaceNothingIsDrawn)
     EXPECT_DOUBLE_EQ(rect.x, 5);
     EXPECT_DOUBLE_EQ(rect.width, 0);
     EXPECT_DOUBLE_EQ(rect.height, 0);
-    EXPECT_EQ(inkOf(copyOf(context)), 0);
+    EXPECT_EQ(alphaInkOf(copyOf(context)), 0);
 }
 
 TEST_F(wxAggTextTest, DrawingWithAFileLoadsItFirst)
@@ -187,14 +180,14 @@ TEST_F(wxAggTextTest, DrawingWithAFileLoadsItFirst)
     ASSERT_TRUE(loaded.loadFont(kArial, 20, 0, 20));
     const wxRealRect same = loaded.drawText(5, 40, "Hello", 0);
     EXPECT_DOUBLE_EQ(rect.width, same.width);
-    EXPECT_TRUE(samePixels(byFile, copyOf(loaded)));
+    EXPECT_TRUE(samePixelsAndAlpha(byFile, copyOf(loaded)));
 
     // The weight argument widens the glyphs but the rectangle adds only the loaded weight.
     wxAgg bold(200, 60);
     ASSERT_TRUE(bold.loadFont(kArial, 20, 0.75, 0));
     const wxRealRect boldRect = bold.drawTextWithFont(5, 40, "Hello", 20, 0.5, kArial, 0, -1);
     EXPECT_DOUBLE_EQ(boldRect.height, 20.75);
-    EXPECT_GT(inkOf(copyOf(bold)), inkOf(byFile));
+    EXPECT_GT(alphaInkOf(copyOf(bold)), alphaInkOf(byFile));
 
     wxAgg missing(200, 60);
     const wxRealRect none = missing.drawTextWithFont(5, 40, "Hello", 20, 0, "/no/such/face.ttf", 0, -1);
@@ -202,7 +195,7 @@ TEST_F(wxAggTextTest, DrawingWithAFileLoadsItFirst)
     EXPECT_DOUBLE_EQ(none.y, 40);
     EXPECT_DOUBLE_EQ(none.width, 0);
     EXPECT_DOUBLE_EQ(none.height, 0);
-    EXPECT_EQ(inkOf(copyOf(missing)), 0);
+    EXPECT_EQ(alphaInkOf(copyOf(missing)), 0);
 }
 
 TEST_F(wxAggTextTest, GlyphsAreLookedUpByCodePoint)
@@ -242,5 +235,5 @@ TEST(wxAggFontPathTest, FacesLoadFromUtf8PathsWhateverTheLocale)
     std::setlocale(LC_CTYPE, before.c_str());
     ASSERT_TRUE(loaded);
     context.drawText(5, 30, "A", 0);
-    EXPECT_GT(inkOf(copyOf(context)), 0);
+    EXPECT_GT(alphaInkOf(copyOf(context)), 0);
 }

@@ -11,14 +11,14 @@ namespace
 {
 using Bytes = EcuSimulator::Bytes;
 
-Bytes bytes(const std::string& text)
+Bytes textBytes(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
 }
 
-struct Device
+struct StoreDevice
 {
-    Device() : persona(description()), store(persona, {1, 2})
+    StoreDevice() : persona(description()), store(persona, {1, 2})
     {
         persona.installOn(ecu);
         store.installOn(ecu);
@@ -39,20 +39,20 @@ struct Device
 
 TEST(ConfigStorePersonaTest, StoresTheWorkingPagesIntoEitherTableAndLoadsThemBack)
 {
-    Device device;
+    StoreDevice device;
     device.write(0x57, 3, 0xAA);
-    device.ecu.receive(bytes("ManmcS0mbye"));
+    device.ecu.receive(textBytes("ManmcS0mbye"));
     device.write(0x57, 3, 0xBB);
-    device.ecu.receive(bytes("ManmcS1mbye"));
+    device.ecu.receive(textBytes("ManmcS1mbye"));
     EXPECT_EQ(device.store.stores(0), 1);
     EXPECT_EQ(device.store.stores(1), 1);
     EXPECT_EQ(device.store.table(0)[1][3], 0xAA);
     EXPECT_EQ(device.store.table(1)[1][3], 0xBB);
     EXPECT_EQ(device.store.table(0).size(), 2u);
 
-    device.ecu.receive(bytes("ManmcL0mbye"));
+    device.ecu.receive(textBytes("ManmcL0mbye"));
     EXPECT_EQ(device.persona.pageImage(1)[3], 0xAA);
-    device.ecu.receive(bytes("ManmcL1mbye"));
+    device.ecu.receive(textBytes("ManmcL1mbye"));
     EXPECT_EQ(device.persona.pageImage(1)[3], 0xBB);
     EXPECT_EQ(device.store.loads(0), 1);
     EXPECT_EQ(device.store.loads(1), 1);
@@ -77,7 +77,7 @@ class ConfigStoreFaultTest : public ::testing::TestWithParam<FaultCase>
 TEST_P(ConfigStoreFaultTest, ChosenWritesAreLostOrChangedForTheirCount)
 {
     const FaultCase& c = GetParam();
-    Device device;
+    StoreDevice device;
     Bytes page = device.persona.pageImage(2);
     page[7] = 0;
     device.persona.setPageImage(2, page);

@@ -291,6 +291,12 @@ struct MegatunePersona::State
         Bytes answer = pageAnswer(pageNo);
         if (takeOne(corruptPages[pageNo]) && !answer.empty())
             answer.back() ^= 0x01;
+        const auto cut = cutPages.find(pageNo);
+        if (cut != cutPages.end())
+        {
+            answer.resize(std::min(answer.size(), cut->second));
+            cutPages.erase(cut);
+        }
         ecu.sendBytes(answer);
     }
 
@@ -354,6 +360,8 @@ struct MegatunePersona::State
     int corruptSizes = 0;
     std::map<int, int> silentPages;
     std::map<int, int> corruptPages;
+    // Page number to the bytes its next answer keeps.
+    std::map<int, size_t> cutPages;
 
     std::map<std::string, int> pollCounts;
     std::map<int, int> pageReadCounts;
@@ -504,6 +512,12 @@ void MegatunePersona::corruptSizeFrames(int count)
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     m_state->corruptSizes = count;
+}
+
+void MegatunePersona::cutPage(int pageNo, size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->cutPages[pageNo] = bytes;
 }
 
 int MegatunePersona::polls(const std::string& poll) const

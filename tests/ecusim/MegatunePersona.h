@@ -109,6 +109,9 @@ public:
     void corruptRealtime(int count);
     void corruptPage(int pageNo, int count);
     void corruptSizeFrames(int count);
+    // The next read of the page is answered with only its first bytes, once: the link
+    // breaking off in the middle of the answer.
+    void cutPage(int pageNo, size_t bytes);
 
     // Requests heard, answered or not.
     int polls(const std::string& poll) const;

@@ -340,6 +340,22 @@ TEST(MegatunePersonaTest, CorruptionSpoilsTheNextAnswersOnly)
     EXPECT_TRUE(crcTrailerMatches(device.ask("r1")));
 }
 
+TEST(MegatunePersonaTest, ACutAnswerBreaksOffOnceAndOnlyForItsPage)
+{
+    Device device;
+    device.persona.setPageCheck(MegatunePersona::CRC);
+    const Bytes whole = device.persona.pageAnswer(2);
+    device.persona.cutPage(2, 70);
+    EXPECT_EQ(device.ask("r1"), device.persona.pageAnswer(1));
+    EXPECT_EQ(device.ask(Bytes{0x52}), Bytes(whole.begin(), whole.begin() + 70));
+    EXPECT_EQ(device.ask(Bytes{0x52}), whole);
+    EXPECT_EQ(device.persona.pageReads(2), 2);
+
+    // A cut beyond the answer leaves it whole.
+    device.persona.cutPage(1, 1000);
+    EXPECT_EQ(device.ask("r1"), device.persona.pageAnswer(1));
+}
+
 TEST(MegatunePersonaTest, AnswersOnlyInTheMegatuneModeAndPassesOtherBytesOn)
 {
     Device device;

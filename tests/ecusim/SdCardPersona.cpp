@@ -9,7 +9,7 @@ namespace
 const size_t kBlock = 512;
 const uint32_t kGroup = 60;
 
-bool isHex(char c)
+bool isHexChar(char c)
 {
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
@@ -130,7 +130,7 @@ std::shared_ptr<SdCardPersona::Card> SdCardPersona::install(EcuSimulator& ecu, s
         const char c = cmd[2];
         if (c == 'g' || c == 'G')
         {
-            if (cmd.size() > 3 && !isHex(cmd.back()))
+            if (cmd.size() > 3 && !isHexChar(cmd.back()))
             {
                 cmd = byte == 'm' ? "m" : "";
                 return false;

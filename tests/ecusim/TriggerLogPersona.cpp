@@ -6,7 +6,7 @@ namespace
 {
 const uint8_t kTriggerFrameType = 0x54;
 
-bool endsWith(const EcuSimulator::Bytes& bytes, const std::string& text)
+bool endsWithText(const EcuSimulator::Bytes& bytes, const std::string& text)
 {
     return bytes.size() >= text.size() &&
            std::equal(text.begin(), text.end(), bytes.end() - static_cast<long>(text.size()));
@@ -36,7 +36,7 @@ std::shared_ptr<TriggerLogPersona::State> TriggerLogPersona::install(EcuSimulato
         state->heard.push_back(command);
     };
     ecu.onText("mde40", [state, record, options](EcuSimulator& device) {
-        const bool man = endsWith(device.receivedBytes(), "Manmde40");
+        const bool man = endsWithText(device.receivedBytes(), "Manmde40");
         record(man ? "Manmde40" : "mde40");
         if (man)
             device.setMode(EcuSimulator::MODE_MAN);

@@ -27,19 +27,19 @@
 
 namespace
 {
-void collect(wxWindow* window, std::vector<wxWindow*>& out)
+void collectDescendants(wxWindow* window, std::vector<wxWindow*>& out)
 {
     for (wxWindow* child : window->GetChildren())
     {
         out.push_back(child);
-        collect(child, out);
+        collectDescendants(child, out);
     }
 }
 
 std::vector<wxWindow*> descendants(wxWindow* window)
 {
     std::vector<wxWindow*> out;
-    collect(window, out);
+    collectDescendants(window, out);
     return out;
 }
 

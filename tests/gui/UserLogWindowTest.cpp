@@ -56,6 +56,19 @@ TEST_F(UserLogWindowTest, ASubjectsTextsBecomeEntries)
     EXPECT_NE(window->ToText().Find("Download <done>"), wxNOT_FOUND);
 }
 
+TEST_F(UserLogWindowTest, ASubjectsHtmlReportIsShownFormatted)
+{
+    UserLog::getObserver()->notify(wxString("Verify config summary<br>&nbsp;&nbsp;<b>k003</b> <FONT color=\"red\">1 &lt;&gt; 2</FONT>"
+                                            "<br/>key <value> and a > b, <br"));
+    const wxString text = window->ToText();
+    EXPECT_NE(text.Find("Verify config summary\n"), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("k003 1 <> 2\n"), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("key <value> and a > b, <br"), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find("&nbsp;"), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find("<b>"), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find("FONT"), wxNOT_FOUND) << text;
+}
+
 TEST_F(UserLogWindowTest, ADestroyedWindowIsNoLongerTheTarget)
 {
     delete window;

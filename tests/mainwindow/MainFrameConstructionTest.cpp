@@ -14,6 +14,7 @@
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
 #include "gui/ConfigDownloadDirector.h"
+#include "gui/DebugPanel.h"
 #include "gui/DeviceControllerProgressBarManager.h"
 #include "gui/ErrorReportManager.h"
 #include "gui/FirmwareConfigManager.h"
@@ -21,19 +22,27 @@
 #include "gui/FrameLayoutHandler.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "gui/UserDialogManager.h"
+#include "gui/UserLogWindow.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/WidgetFactoryManager.h"
 
+#include "ecusim/ConfigStorePersona.h"
+#include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimServer.h"
+#include "ecusim/EcuSimulator.h"
+#include "ecusim/FirmwareIdentityPersona.h"
+#include "ecusim/MegatunePersona.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
+#include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/WxTestAssert.h"
 #include "support/UserLogLines.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +55,7 @@
 #include <wx/textdlg.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -97,6 +107,11 @@ protected:
     {
         wxMenuBar* bar = frame->GetMenuBar();
         return bar->GetMenu(bar->FindMenu("View"));
+    }
+    UserLogWindow* logWindow() const
+    {
+        auto* pane = dynamic_cast<DebugPanel*>(frame->getFrameLayoutHandler()->getLogPane());
+        return pane ? pane->getLogWindow() : nullptr;
     }
     wxMenu* subMenu(const wxString& label) const
     {
@@ -232,7 +247,11 @@ TEST_F(MainFrameConstructionTest, RegistryDispatcherAndToolBarObjectsInOrder)
     EXPECT_NE(dynamic_cast<FirmwareDirector*>(handlers[3]), nullptr);
     EXPECT_NE(dynamic_cast<ConfigDownloadDirector*>(handlers[4]), nullptr);
     EXPECT_EQ(handlers[5], frame->getConfigManager());
-    EXPECT_NE(frame->getConfigManager(), nullptr);
+    ASSERT_NE(frame->getConfigManager(), nullptr);
+    // The upload reports must land in the log tab the summary boxes point to.
+    ASSERT_NE(logWindow(), nullptr);
+    EXPECT_EQ(frame->getConfigManager()->getDebugSink(), static_cast<ObserverBase*>(logWindow()));
+    EXPECT_EQ(UserLog::getObserver(), static_cast<ObserverBase*>(logWindow()));
 
     std::vector<int> kinds;
     for (const auto& sent : frame->getFrameLayoutHandler()->getSentObjects())
@@ -447,6 +466,142 @@ TEST_F(MainFrameWithEcuTest, NoDeviceEventBeforeConstructionEnds)
     EXPECT_TRUE(EventPump::until([&] { return frame->getController()->isEcuConnected(); }, 30000));
 }
 
+namespace
+{
+// A K5 with a table page and the page the firmware header's ten settings live on; the first
+// three settings guard the configuration and are never written.
+constexpr int kSettingsPage = 5;
+constexpr int kSettings = 10;
+
+MegatunePersona::Description settingsPages()
+{
+    MegatunePersona::Description description;
+    description.pages = {{1, "r1", "0x57", 0, 64}, {kSettingsPage, "r5", "0x59", 1, 32}};
+    description.burnCommand = "!";
+    return description;
+}
+
+const char* kSettingsDescription = "[VORU]\n"
+                                   "page = 1, \"r1\", \"0x57\", VORU_GET_TABLEDATA, VORU_TABLE_RPM, VORU_TABLE_KPA\n"
+                                   "page = 5, \"r5\", \"0x59\", VORU_GET_CONFIG_1\n"
+                                   "voru_table = VORU_TABLE_RPM, 0, 16, \"rpm\"\n"
+                                   "voru_table = VORU_TABLE_KPA, 16, 16, \"kpa\"\n"
+                                   "voru_config = VORU_GET_CONFIG_1, 0, 32, \"config\"\n"
+                                   "qt_2_ecu_id = 1, 0\n"
+                                   "qt_2_ecu_id = 5, 1\n"
+                                   "burnCommand = \"!\"\n";
+
+std::string settingName(int i)
+{
+    const char* protection[] = {"prohibit_config", "prohibit_h", "prohibit_l"};
+    return i < 3 ? protection[i] : "k00" + std::to_string(i);
+}
+
+// The window on a pty to a K5 whose settings a configuration file can reach.
+class MainFrameUploadReportsTest : public MainFrameConstructionTest
+{
+protected:
+    MainFrameUploadReportsTest() : persona(settingsPages()), store(persona.megatune(), {1, kSettingsPage})
+    {
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
+                           kSettingsDescription);
+        std::string header = "struct config_t {\n";
+        for (int i = 0; i < kSettings; ++i)
+            header += "    uint8_t " + settingName(i) + ";\n";
+        const wxString headerPath = SimulatedK5::firmwareHeaderPath();
+        wxFileName::Mkdir(wxFileName(headerPath).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TempDir::writeText(headerPath, header + "};\n");
+        TempDir::writeText(SettingsDir::configDir() + "ConfigCriteria.xml",
+                           "<ConfigCriteria><Validate></Validate></ConfigCriteria>");
+        persona.megatune().setRealtimeCheck(MegatunePersona::CRC);
+        persona.megatune().setPageCheck(MegatunePersona::CRC);
+        persona.megatune().setRealtimeLength(100);
+        persona.installOn(ecu);
+        store.installOn(ecu);
+        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+    }
+
+    std::string settings() const
+    {
+        return "port=" + server.ptyPath() + "\ntimeout=200\npreferredBaudrate=19200\ncomm_enabled=1\n" +
+               SimulatedK5::serialSection();
+    }
+
+    // Setting i holds base + i.
+    wxString configFile(int base)
+    {
+        std::string text = std::string("#Version:") + FirmwareIdentityPersona::kEcuVersion +
+                           "\n#SerialNumber:" + FirmwareIdentityPersona::kEcuSerial + "\n";
+        char value[4];
+        for (int i = 0; i < kSettings; ++i)
+        {
+            std::snprintf(value, sizeof value, "%02X", base + i);
+            text += settingName(i) + "=" + value + "\n";
+        }
+        const wxString path = files.file(wxString::Format("upload%02X.quorcfg", base));
+        TempDir::writeText(path, text);
+        return path;
+    }
+
+    static bool idle(FirmwareConfigManager* manager)
+    {
+        return EventPump::until([manager] { return manager->getMode() == FirmwareConfigManager::MODE_IDLE; }, 30000);
+    }
+
+    // With the device link running GTK under Xvfb answers some system colours as invalid.
+    ToolkitColourAssertsIgnored colourAsserts;
+    DialogTestSupport::WhenModal<wxTextEntryDialog> nameTheEcu{[](wxTextEntryDialog* d) { d->EndModal(wxID_CANCEL); }};
+    EcuSimulator ecu;
+    EcuSimServer server{ecu};
+    ConnectionPersona persona;
+    ConfigStorePersona store;
+    TempDir files;
+};
+}
+
+TEST_F(MainFrameUploadReportsTest, UploadAndVerifyReportsAreReadableInTheLogTab)
+{
+    ASSERT_TRUE(server.openPty()) << server.error();
+    build(settings());
+    UserLogWindow* log = logWindow();
+    ASSERT_NE(log, nullptr);
+    // The window's own connection notices come first.
+    ASSERT_TRUE(EventPump::until([&] { return log->ToText().Find("has been connected on port") != wxNOT_FOUND; }, 30000));
+    EventPump::forMs(200);
+    FirmwareConfigManager* manager = frame->getConfigManager();
+    {
+        ModalRecorder boxes;
+        manager->uploadConfigFile(configFile(0x30), -1, 2);
+        ASSERT_TRUE(idle(manager));
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.shown.back().message, "Verify config was successful!");
+    }
+    EXPECT_EQ(persona.megatune().pageImage(kSettingsPage)[5], 0x35);
+    EXPECT_EQ(store.table(1)[kSettingsPage], persona.megatune().pageImage(kSettingsPage));
+    const wxString uploaded = log->ToText();
+    EXPECT_NE(uploaded.Find("-------Upload config--------\n"), wxNOT_FOUND) << uploaded;
+    EXPECT_NE(uploaded.Find("Files parsing was successful!"), wxNOT_FOUND) << uploaded;
+    EXPECT_EQ(uploaded.Find("<br"), wxNOT_FOUND) << uploaded;
+
+    // The device holds other values than this file.
+    {
+        ModalRecorder boxes;
+        manager->verifyConfigFile(configFile(0x50));
+        ASSERT_TRUE(idle(manager));
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.shown.back().caption, "Verify config failed!");
+        EXPECT_TRUE(boxes.shown.back().message.EndsWith("More details can be found in debug tab."))
+            << boxes.shown.back().message;
+    }
+    const wxString verified = log->ToText();
+    EXPECT_NE(verified.Find("Verify config summary\n"), wxNOT_FOUND) << verified;
+    EXPECT_NE(verified.Find("Verify config details\n"), wxNOT_FOUND) << verified;
+    EXPECT_NE(verified.Find("k005"), wxNOT_FOUND) << verified;
+    for (const char* markup : {"<br", "&nbsp;", "<b>", "&lt;"})
+        EXPECT_EQ(verified.Find(markup), wxNOT_FOUND) << markup << "\n" << verified;
+}
+
 TEST_F(MainFrameConstructionTest, OnlyTheConsoleBuildHasTheDevMenu)
 {
     struct Case
@@ -472,4 +627,44 @@ TEST_F(MainFrameConstructionTest, OnlyTheConsoleBuildHasTheDevMenu)
         frame = nullptr;
     }
     BuildVariant::setConsole(wasConsole);
+}
+
+TEST_F(MainFrameConstructionTest, ARecentFilesDatabaseOfRandomBytesIsKeptAsideAndTheWindowBuilt)
+{
+    // The writable tree apart from the program's, as an installed program has it.
+    TempDir writable;
+    wxSetEnv("QUORDIR_RW", writable.path());
+    DirHelper::init(DirHelper::getDir(DirHelper::DIR_PROGRAM));
+    ConfigBase::destroyConfigFiles();
+    ConfigBase::registerConfigFiles();
+    const std::function<void()> restore = [this] {
+        closeFrame();
+        wxUnsetEnv("QUORDIR_RW");
+    };
+    struct Guard
+    {
+        const std::function<void()>& done;
+        ~Guard() { done(); }
+    } guard{restore};
+
+    const wxString recent = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "recentfiles.db";
+    ASSERT_TRUE(recent.StartsWith(writable.path()));
+    std::string bytes(8192, '\0');
+    unsigned seed = 20240611u;
+    for (char& c : bytes)
+    {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 16);
+    }
+    TempDir::writeText(recent, bytes);
+
+    LogCapture log;
+    EXPECT_NO_THROW(build());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsShown());
+    const wxString copy = wxFindFirstFile(recent + "-*.bak", wxFILE);
+    ASSERT_FALSE(copy.empty());
+    EXPECT_TRUE(TempDir::readText(copy) == bytes);
+    EXPECT_EQ(log.countContaining("could not be read"), 1u);
+    EXPECT_EQ(wxFindNextFile(), wxString()) << "one copy";
 }

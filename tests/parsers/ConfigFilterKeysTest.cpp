@@ -10,7 +10,7 @@
 
 namespace
 {
-std::set<wxString> sorted(const StringSet& keys)
+std::set<wxString> keySet(const StringSet& keys)
 {
     return std::set<wxString>(keys.begin(), keys.end());
 }
@@ -30,7 +30,7 @@ TEST_P(ConfigFilterKeysTest, EachLineGivesTheTextBeforeItsFirstEquals)
 {
     StringSet keys;
     ConfigFilterKeys::addKeys(wxString::FromUTF8(GetParam().text), keys);
-    EXPECT_EQ(sorted(keys), GetParam().keys);
+    EXPECT_EQ(keySet(keys), GetParam().keys);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,11 +55,11 @@ TEST(ConfigFilterKeysFile, ReadsLatin1AndTellsAnUnreadableFile)
     TempDir::writeText(path, std::string("caf\xE9=1\nk2\n"));
     StringSet keys;
     ASSERT_TRUE(ConfigFilterKeys::readFile(path, keys));
-    EXPECT_EQ(sorted(keys), (std::set<wxString>{wxString(L"caf\u00e9"), "k2"}));
+    EXPECT_EQ(keySet(keys), (std::set<wxString>{wxString(L"caf\u00e9"), "k2"}));
 
     StringSet untouched = {"kept"};
     EXPECT_FALSE(ConfigFilterKeys::readFile(dir.file("missing.txt"), untouched));
     EXPECT_FALSE(ConfigFilterKeys::readFile(wxString(), untouched));
-    EXPECT_EQ(sorted(untouched), std::set<wxString>{"kept"});
+    EXPECT_EQ(keySet(untouched), std::set<wxString>{"kept"});
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "parsers/ConfigParserMSQ.h"
 #include "parsers/FirmwareConfigData.h"
 
+#include "ConfigDataLists.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -13,14 +14,6 @@
 namespace
 {
 const wxString kFuel = wxString(TB_TEST_DATA_DIR) + "/parsers/msq/fuel.msq";
-
-std::vector<int> row(const FirmwareConfigData::ByteTable& table, unsigned r)
-{
-    std::vector<int> out;
-    for (unsigned c = 0; c < table.getColumns(); ++c)
-        out.push_back(table.getValue(r, c));
-    return out;
-}
 } // namespace
 
 TEST(ConfigParserMSQTest, FuelTableAndTheTwoFollowingConstantsBecomeTheByteTables)

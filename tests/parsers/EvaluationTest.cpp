@@ -55,25 +55,25 @@ protected:
     Evaluation evaluation;
 };
 
-struct ValueCase
+struct ValueRow
 {
     const char* text;
     double expected;
     int errors;
 };
 
-void PrintTo(const ValueCase& c, std::ostream* os)
+void PrintTo(const ValueRow& c, std::ostream* os)
 {
     *os << testing::PrintToString(std::string(c.text));
 }
 
-class EvaluationValue : public EvaluationTest, public testing::WithParamInterface<ValueCase>
+class EvaluationValue : public EvaluationTest, public testing::WithParamInterface<ValueRow>
 {
 };
 
 TEST_P(EvaluationValue, GivesTheLastStatementThatSucceeded)
 {
-    const ValueCase& c = GetParam();
+    const ValueRow& c = GetParam();
     LogCapture log;
     EXPECT_DOUBLE_EQ(evaluation.evaluate(c.text), c.expected) << c.text;
     EXPECT_EQ(evaluation.getErrorCount(), c.errors) << c.text;
@@ -83,18 +83,18 @@ TEST_P(EvaluationValue, GivesTheLastStatementThatSucceeded)
 INSTANTIATE_TEST_SUITE_P(
     Texts, EvaluationValue,
     testing::Values(
-        ValueCase{"x << 3", 16, 0}, ValueCase{"-9 >> 1", -5, 0}, ValueCase{"7 & 3 | 8", 11, 0},
-        ValueCase{"1 < 2 < 3", 1, 0}, ValueCase{"3 > 2 > 1", 0, 0},
-        ValueCase{"x > 3 ? 10 : 20", 20, 0}, ValueCase{"x ? 10 : 20", 10, 0},
-        ValueCase{"0 ? 1 : 0 ? 2 : 3", 3, 0}, ValueCase{"1/0;x;;5", 5, 1},
-        ValueCase{"2+3*4", 14, 0}, ValueCase{"1 << 2 + 1", 8, 0}, ValueCase{"1 << 33", 2, 0},
-        ValueCase{"-1 << 31", -2147483648.0, 0}, ValueCase{"1 << -1", -2147483648.0, 0},
-        ValueCase{"6 | 1 & 9", 9, 0}, ValueCase{"5.9 & 7", 5, 0},
-        ValueCase{"x = 7", 7, 0}, ValueCase{"f(1, 2, x)", 5, 0}, ValueCase{"f(\"abc\", 1)", 4, 0},
-        ValueCase{"f(f(1,2), 3)", 6, 0}, ValueCase{"f()", 0, 1}, ValueCase{"g(1)", 0, 1},
-        ValueCase{"f(1", 0, 1}, ValueCase{"4;f()", 4, 1}, ValueCase{"(1", 0, 1},
-        ValueCase{"1 ? 2", 0, 1}, ValueCase{"2 $ 3\n 4", 4, 1}, ValueCase{"2 $ 3\n4", 0, 1}, ValueCase{"", 0, 0},
-        ValueCase{"\n\n", 0, 0}, ValueCase{"1;2\n3", 3, 0}, ValueCase{"1.5.5*2", 3, 0}));
+        ValueRow{"x << 3", 16, 0}, ValueRow{"-9 >> 1", -5, 0}, ValueRow{"7 & 3 | 8", 11, 0},
+        ValueRow{"1 < 2 < 3", 1, 0}, ValueRow{"3 > 2 > 1", 0, 0},
+        ValueRow{"x > 3 ? 10 : 20", 20, 0}, ValueRow{"x ? 10 : 20", 10, 0},
+        ValueRow{"0 ? 1 : 0 ? 2 : 3", 3, 0}, ValueRow{"1/0;x;;5", 5, 1},
+        ValueRow{"2+3*4", 14, 0}, ValueRow{"1 << 2 + 1", 8, 0}, ValueRow{"1 << 33", 2, 0},
+        ValueRow{"-1 << 31", -2147483648.0, 0}, ValueRow{"1 << -1", -2147483648.0, 0},
+        ValueRow{"6 | 1 & 9", 9, 0}, ValueRow{"5.9 & 7", 5, 0},
+        ValueRow{"x = 7", 7, 0}, ValueRow{"f(1, 2, x)", 5, 0}, ValueRow{"f(\"abc\", 1)", 4, 0},
+        ValueRow{"f(f(1,2), 3)", 6, 0}, ValueRow{"f()", 0, 1}, ValueRow{"g(1)", 0, 1},
+        ValueRow{"f(1", 0, 1}, ValueRow{"4;f()", 4, 1}, ValueRow{"(1", 0, 1},
+        ValueRow{"1 ? 2", 0, 1}, ValueRow{"2 $ 3\n 4", 4, 1}, ValueRow{"2 $ 3\n4", 0, 1}, ValueRow{"", 0, 0},
+        ValueRow{"\n\n", 0, 0}, ValueRow{"1;2\n3", 3, 0}, ValueRow{"1.5.5*2", 3, 0}));
 
 TEST_F(EvaluationTest, MissingVariableIsLoggedAndEnteredAsZero)
 {

@@ -1,5 +1,6 @@
 #include "parsers/FirmwareConfigData.h"
 
+#include "ConfigDataLists.h"
 #include "config/Symbol.h"
 #include "parsers/FirmwareConfigParser.h"
 #include "parsers/VariableDataDH.h"
@@ -14,19 +15,6 @@
 
 namespace
 {
-std::vector<wxString> list(const wxArrayString& names)
-{
-    return std::vector<wxString>(names.begin(), names.end());
-}
-
-std::vector<int> row(const FirmwareConfigData::ByteTable& table, unsigned r)
-{
-    std::vector<int> cells;
-    for (unsigned c = 0; c < table.getColumns(); ++c)
-        cells.push_back(table.getValue(r, c));
-    return cells;
-}
-
 wxArrayString cells(const char* text)
 {
     return wxSplit(text, ' ', '\0');

@@ -5,6 +5,8 @@
 #include "parsers/FirmwareConfigData.h"
 #include "parsers/MTConfigData.h"
 
+#include "ConfigDataLists.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +15,6 @@
 
 namespace
 {
-std::vector<wxString> list(const wxArrayString& names)
-{
-    return std::vector<wxString>(names.begin(), names.end());
-}
-
 std::vector<wxString> sorted(const wxArrayString& names)
 {
     std::vector<wxString> out = list(names);

@@ -1,5 +1,6 @@
 #include "parsers/FirmwareConfigParser.h"
 
+#include "ConfigDataLists.h"
 #include "parsers/FirmwareConfigData.h"
 #include "support/TestPaths.h"
 
@@ -13,19 +14,6 @@ namespace
 wxString fixture(const char* name)
 {
     return wxString(TB_TEST_DATA_DIR) + "/parsers/quorcfg/" + name;
-}
-
-std::vector<wxString> list(const wxArrayString& names)
-{
-    return std::vector<wxString>(names.begin(), names.end());
-}
-
-std::vector<int> row(const FirmwareConfigData::ByteTable& table, unsigned r)
-{
-    std::vector<int> cells;
-    for (unsigned c = 0; c < table.getColumns(); ++c)
-        cells.push_back(table.getValue(r, c));
-    return cells;
 }
 
 class FirmwareConfigParserTest : public ::testing::Test

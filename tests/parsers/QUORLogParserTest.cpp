@@ -12,7 +12,7 @@ namespace
 {
 using Rows = std::vector<std::vector<double>>;
 
-std::vector<wxString> strings(std::initializer_list<const char*> items)
+std::vector<wxString> stringsOf(std::initializer_list<const char*> items)
 {
     return std::vector<wxString>(items.begin(), items.end());
 }
@@ -55,7 +55,7 @@ protected:
 TEST_F(QUORLogParserTest, SecondLineNamesTheColumnsAndLaterLinesBecomeRows)
 {
     parse("mix.xls", "Mixture log\nTime\tRPM\tMAP\tlambda\n0.1\t2500\t95.5\t0.98\n");
-    EXPECT_EQ(names(), strings({"Time", "RPM", "MAP", "lambda"}));
+    EXPECT_EQ(names(), stringsOf({"Time", "RPM", "MAP", "lambda"}));
     EXPECT_EQ(rows(), (Rows{{0.1, 2500, 95.5, 0.98}}));
 }
 
@@ -104,7 +104,7 @@ TEST_F(QUORLogParserTest, AOneLineFileLeavesTheNamesToTheNextFile)
     EXPECT_TRUE(names().empty());
     EXPECT_TRUE(rows().empty());
     parse("b.xls", "title\nRPM\tMAP\n1000\t40\n");
-    EXPECT_EQ(names(), strings({"RPM", "MAP"}));
+    EXPECT_EQ(names(), stringsOf({"RPM", "MAP"}));
     EXPECT_EQ(rows(), (Rows{{1000, 40}}));
 }
 
@@ -115,7 +115,7 @@ TEST_F(QUORLogParserTest, NoRowIsKeptBeforeAnyFileHasNamedItsColumns)
     parse("a.xls", "title\n\n\n");
     EXPECT_TRUE(rows().empty());
     parse("b.xls", "title\nRPM\n1000\n");
-    EXPECT_EQ(names(), strings({"RPM"}));
+    EXPECT_EQ(names(), stringsOf({"RPM"}));
     EXPECT_EQ(rows(), (Rows{{1000}}));
 }
 
@@ -123,7 +123,7 @@ TEST_F(QUORLogParserTest, LaterHeadersAreNotComparedWithTheNames)
 {
     parse("a.xls", "t\nRPM\tMAP\n1\t2\n");
     parse("b.xls", "t\nlambda\tTPS\n3\t4\n");
-    EXPECT_EQ(names(), strings({"RPM", "MAP"}));
+    EXPECT_EQ(names(), stringsOf({"RPM", "MAP"}));
     EXPECT_EQ(rows(), (Rows{{1, 2}, {3, 4}}));
 }
 
@@ -135,7 +135,7 @@ TEST_F(QUORLogParserTest, ADirectoryOfLogsGivesOneSetOfNamesAndEveryFilesRows)
     TempDir::writeText(m_dir.file("notes.txt"), "x\nTime\tRPM\n9\t9\n");
     EXPECT_EQ(m_parser.parseDirectory(m_dir.path(), "*.csv"), 2);
     const QUORDataLogDesc* desc = m_parser.getLogDesc();
-    EXPECT_EQ(names(), strings({"Time", "RPM"}));
+    EXPECT_EQ(names(), stringsOf({"Time", "RPM"}));
     ASSERT_NE(desc->getFileList(), nullptr);
     ASSERT_EQ(desc->getFileList()->size(), 2u);
 

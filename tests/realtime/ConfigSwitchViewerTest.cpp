@@ -32,7 +32,7 @@ public:
     std::vector<std::unique_ptr<QuorCommand>> commands;
 };
 
-void feed(RTDataViewerBase& viewer, const std::vector<double>& values)
+void feedSwitchFrames(RTDataViewerBase& viewer, const std::vector<double>& values)
 {
     for (double value : values)
     {
@@ -50,13 +50,13 @@ TEST(ConfigSwitchViewerTest, ChangeOfTheActiveSetReadsEveryPageAgain)
     CommandSink sink;
     ConfigSwitchViewer viewer(&sink);
     LogCapture log;
-    feed(viewer, {1, 1});
+    feedSwitchFrames(viewer, {1, 1});
     EXPECT_EQ(sink.readAlls(), 0);
-    feed(viewer, {0});
+    feedSwitchFrames(viewer, {0});
     EXPECT_EQ(sink.readAlls(), 1);
     EXPECT_EQ(sink.commands.size(), 1u);
     EXPECT_EQ(log.count(kChanged + "1"), 1u) << "the previous state";
-    feed(viewer, {0, 2});
+    feedSwitchFrames(viewer, {0, 2});
     EXPECT_EQ(sink.readAlls(), 2);
     EXPECT_EQ(log.count(kChanged + "0"), 1u);
 }
@@ -67,7 +67,7 @@ TEST(ConfigSwitchViewerTest, FirstValueOnlySetsTheReference)
     {
         CommandSink sink;
         ConfigSwitchViewer viewer(&sink);
-        feed(viewer, {first});
+        feedSwitchFrames(viewer, {first});
         EXPECT_TRUE(sink.commands.empty()) << first;
         DoubleHash without;
         viewer.refresh(&without);
@@ -79,7 +79,7 @@ TEST(ConfigSwitchViewerTest, WithoutATargetTheChangeIsOnlyLogged)
 {
     ConfigSwitchViewer viewer(nullptr);
     LogCapture log;
-    feed(viewer, {0, 1});
+    feedSwitchFrames(viewer, {0, 1});
     EXPECT_EQ(log.count(kChanged + "0"), 1u);
 }
 

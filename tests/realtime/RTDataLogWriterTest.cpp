@@ -16,16 +16,17 @@ using TextLogTestSupport::golden;
 
 namespace
 {
-const std::vector<DatalogEntry> kEntries{entry("time", "Time", "float", "%.1f"), entry("secl", "SecL", "int", "%d"),
-                                         entry("gpsCaptureLine", "Capture", "int", "%d"),
-                                         entry("distanceSum", "Dist", "float", "%.2f")};
+const std::vector<DatalogEntry> kLogEntries{entry("time", "Time", "float", "%.1f"),
+                                            entry("secl", "SecL", "int", "%d"),
+                                            entry("gpsCaptureLine", "Capture", "int", "%d"),
+                                            entry("distanceSum", "Dist", "float", "%.2f")};
 
 const std::string kHeader = "#QuorTune\nTime\tSecL\tCapture\tDist\t\n";
 
 class RTDataLogWriterTest : public ::testing::Test
 {
 protected:
-    RTDataLogWriterTest() : writer(&kEntries)
+    RTDataLogWriterTest() : writer(&kLogEntries)
     {
         writer.setCaptureFlag(&captured);
         writer.setFileName(dir.file("live.txt"));
@@ -131,7 +132,7 @@ TEST_F(RTDataLogWriterTest, FlushWritesTheHeldRecordsAndKeepsThemFlushAndDropFor
 TEST_F(RTDataLogWriterTest, HeldRecordsReachTheFileWhenTheWriterGoes)
 {
     {
-        RTDataLogWriter local(&kEntries);
+        RTDataLogWriter local(&kLogEntries);
         local.setFileName(dir.file("gone.txt"));
         ASSERT_TRUE(local.open());
         DoubleHash values;

@@ -11,13 +11,13 @@
 
 namespace
 {
-const char* const kLog = "QUOR log v1\n"
-                         "time\trpm\tmap\n"
-                         "0.1\t850\t30\n"
-                         "0.2\t1200.9\n"
-                         "0.3\t70000\t31\n"
-                         "0.4\t-5\t32\n"
-                         "0.5\tfast\t33\n";
+const char* const kOddRpmLog = "QUOR log v1\n"
+                               "time\trpm\tmap\n"
+                               "0.1\t850\t30\n"
+                               "0.2\t1200.9\n"
+                               "0.3\t70000\t31\n"
+                               "0.4\t-5\t32\n"
+                               "0.5\tfast\t33\n";
 
 class RpmFromFileTest : public PanelWindow
 {
@@ -43,7 +43,7 @@ protected:
 TEST_F(RpmFromFileTest, RpmColumnOfTheCallersLogBecomesTheSpeeds)
 {
     TempDir dir;
-    TempDir::writeText(dir.file("play.csv"), kLog);
+    TempDir::writeText(dir.file("play.csv"), kOddRpmLog);
     LogCapture log;
     RpmFromFile player(panel, dir.file("play.csv"));
 
@@ -57,7 +57,7 @@ TEST_F(RpmFromFileTest, RpmColumnOfTheCallersLogBecomesTheSpeeds)
 TEST_F(RpmFromFileTest, RefreshHandsOutEachSpeedOnceAsItsLow16Bits)
 {
     TempDir dir;
-    TempDir::writeText(dir.file("play.csv"), kLog);
+    TempDir::writeText(dir.file("play.csv"), kOddRpmLog);
     RpmFromFile player(panel, dir.file("play.csv"));
     EXPECT_EQ(playAll(player, 6), (std::vector<uint16_t>{850, 4464, 65531, 0}));
 

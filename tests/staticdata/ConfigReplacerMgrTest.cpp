@@ -1,7 +1,7 @@
 #include "staticdata/ConfigReplacerMgr.h"
 
+#include "MessageListViewer.h"
 #include "common/QuorMessage.h"
-#include "common/QuorMessageViewerBase.h"
 #include "parsers/ConfigCriteriaData.h"
 #include "parsers/FirmwareConfigData.h"
 #include "parsers/FirmwareConfigDiff.h"
@@ -15,13 +15,6 @@
 
 namespace
 {
-class Viewer : public QuorMessageViewerBase
-{
-public:
-    void addMessage(const QuorMessage& message) override { messages.push_back(message); }
-    std::vector<QuorMessage> messages;
-};
-
 // The file holds a = 10 and a 2 x 12 table t whose cell k is k; the variable "half" is a / 2.
 class ConfigReplacerMgrTest : public ::testing::Test
 {
@@ -66,7 +59,7 @@ protected:
     ConfigCriteriaData criteria;
     FirmwareConfigData config;
     FirmwareConfigDiff check;
-    Viewer viewer;
+    MessageListViewer viewer;
     LogCapture log;
 };
 } // namespace

@@ -1,7 +1,7 @@
 #include "staticdata/ConfigValidatorMgr.h"
 
+#include "MessageListViewer.h"
 #include "common/QuorMessage.h"
-#include "common/QuorMessageViewerBase.h"
 #include "common/SQLiteRegistry.h"
 #include "config/OutputChannelSQL.h"
 #include "config/Symbol.h"
@@ -19,13 +19,6 @@
 
 namespace
 {
-class Viewer : public QuorMessageViewerBase
-{
-public:
-    void addMessage(const QuorMessage& message) override { messages.push_back(message); }
-    std::vector<QuorMessage> messages;
-};
-
 // Bit values the real image cannot hold (beyond the field's width), for the range test.
 class OverrideModel : public STDataModelSerial
 {
@@ -84,7 +77,7 @@ protected:
 
     MTConfigData description;
     std::unique_ptr<OverrideModel> model;
-    Viewer viewer;
+    MessageListViewer viewer;
     LogCapture log;
     int next = 0;
     int errors = 0;
@@ -278,7 +271,7 @@ protected:
     wxSQLite3Database db;
     MTConfigData description;
     std::unique_ptr<STDataModelSerial> model;
-    Viewer viewer;
+    MessageListViewer viewer;
     LogCapture log;
     int next = 0;
 };

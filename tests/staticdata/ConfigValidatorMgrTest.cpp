@@ -1,7 +1,7 @@
 #include "staticdata/ConfigValidatorMgr.h"
 
+#include "MessageListViewer.h"
 #include "common/QuorMessage.h"
-#include "common/QuorMessageViewerBase.h"
 #include "config/Symbol.h"
 #include "parsers/ConfigCriteriaData.h"
 #include "parsers/MTConfigData.h"
@@ -19,13 +19,6 @@
 namespace
 {
 const wxString kRules = wxString(TB_TEST_DATA_DIR) + "/staticdata/validator/rules.xml";
-
-class Viewer : public QuorMessageViewerBase
-{
-public:
-    void addMessage(const QuorMessage& message) override { messages.push_back(message); }
-    std::vector<QuorMessage> messages;
-};
 
 class ConfigValidatorMgrTest : public ::testing::Test
 {
@@ -54,7 +47,7 @@ protected:
     ConfigCriteriaData m_rules;
     MTConfigData m_description;
     VariableDataDH m_values;
-    Viewer m_viewer;
+    MessageListViewer m_viewer;
     LogCapture m_log;
 };
 } // namespace

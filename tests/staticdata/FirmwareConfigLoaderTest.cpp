@@ -23,22 +23,22 @@
 
 namespace
 {
-using Bytes = QuorMatrix<unsigned char>;
+using ByteMatrix = QuorMatrix<unsigned char>;
 
-const char* kHeader = "#include <stdint.h>\n"
-                      "struct config_t {\n"
-                      "    uint8_t alpha;\n"
-                      "    uint16_t m;\n"
-                      "    uint16_t wide;\n"
-                      "    uint8_t big;\n"
-                      "    uint8_t shared;\n"
-                      "};\n"
-                      "struct config_ext_t {\n"
-                      "    uint8_t beta[2];\n"
-                      "};\n"
-                      "struct config_shared_t {\n"
-                      "    uint32_t gamma;\n"
-                      "};\n";
+const char* kGlobalHeader = "#include <stdint.h>\n"
+                            "struct config_t {\n"
+                            "    uint8_t alpha;\n"
+                            "    uint16_t m;\n"
+                            "    uint16_t wide;\n"
+                            "    uint8_t big;\n"
+                            "    uint8_t shared;\n"
+                            "};\n"
+                            "struct config_ext_t {\n"
+                            "    uint8_t beta[2];\n"
+                            "};\n"
+                            "struct config_shared_t {\n"
+                            "    uint32_t gamma;\n"
+                            "};\n";
 
 // Page 5 from offset 100: "s" (4 x 3 = 12 cells), and "u" covering the byte of "shared".
 const char* kIni = "[MegaTune]\n"
@@ -47,24 +47,24 @@ const char* kIni = "[MegaTune]\n"
                    "s = array, U08, 100, [4x3], \"\", 1, 0, 0, 255, 0\n"
                    "u = array, U08, 6, [2], \"\", 1, 0, 0, 255, 0\n";
 
-Bytes row(std::initializer_list<int> values)
+ByteMatrix row(std::initializer_list<int> values)
 {
-    Bytes out(1, static_cast<unsigned>(values.size()), 0);
+    ByteMatrix out(1, static_cast<unsigned>(values.size()), 0);
     unsigned i = 0;
     for (int v : values)
         out.setValue(i++, static_cast<unsigned char>(v));
     return out;
 }
 
-Bytes rising(unsigned count, int first, int step)
+ByteMatrix rising(unsigned count, int first, int step)
 {
-    Bytes out(1, count, 0);
+    ByteMatrix out(1, count, 0);
     for (unsigned i = 0; i < count; ++i)
         out.setValue(i, static_cast<unsigned char>(first + step * static_cast<int>(i)));
     return out;
 }
 
-wxArrayString names(std::initializer_list<const char*> list)
+wxArrayString nameList(std::initializer_list<const char*> list)
 {
     wxArrayString out;
     for (const char* name : list)
@@ -72,7 +72,7 @@ wxArrayString names(std::initializer_list<const char*> list)
     return out;
 }
 
-std::vector<int> cells(const Bytes& m)
+std::vector<int> cells(const ByteMatrix& m)
 {
     std::vector<int> out;
     for (unsigned i = 0; i < m.getCount(); ++i)
@@ -89,7 +89,7 @@ protected:
         wxUnsetEnv("QUORDIR_RW");
         DirHelper::init(m_root.path());
         ConfigBase::registerConfigFiles();
-        write(DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_1.2.3/global.h", kHeader);
+        write(DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_1.2.3/global.h", kGlobalHeader);
         write(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "quorTune-k5-1.2.3.ini", kIni);
         m_dest.setVersionString("1.2.3");
         m_dest.setSerialNumber("v1.2_0042");
@@ -142,7 +142,7 @@ protected:
 
     std::vector<int> converted(const wxString& name)
     {
-        const Bytes* table = data().getConvertedTable(name);
+        const ByteMatrix* table = data().getConvertedTable(name);
         return table ? cells(*table) : std::vector<int>();
     }
 
@@ -234,7 +234,7 @@ TEST_F(FirmwareConfigLoaderTest, WhatCannotBeLoadedIsReturnedToTheCaller)
 TEST_F(FirmwareConfigLoaderTest, VersionTextWithMoreThanDigitsAndDotsPicksNoFiles)
 {
     // A header that a crafted version would reach.
-    write(DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_1.2.3 x/global.h", kHeader);
+    write(DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_1.2.3 x/global.h", kGlobalHeader);
     const wxString path = file("odd.quorcfg", "#Version:1.2.3 x\n#SerialNumber:v1_1\nalpha=07\n");
     FirmwareConfigLoader loader;
     ASSERT_TRUE(loader.parse(paths({path})));
@@ -301,7 +301,7 @@ TEST_F(FirmwareConfigLoaderTest, MsqHalvesKpaBinsOnlyForKpaScaleTwo)
         MTConfigData description;
         loader.setConfigData(&description);
         ASSERT_TRUE(loader.parse(paths({msq})));
-        const Bytes* bins = loader.getFirmwareConfigData().getTable("j_k");
+        const ByteMatrix* bins = loader.getFirmwareConfigData().getTable("j_k");
         ASSERT_NE(bins, nullptr);
         load[halve] = cells(*bins);
         // An MSQ file carries no identity: it is the destination's.
@@ -363,7 +363,7 @@ TEST_F(TableConversionTest, SharedBinsBecomeTheDescriptionsOwnBins)
     array("j", 12, 12);
     array("j_r", 12, 1);
     array("j_k", 12, 1);
-    Bytes j(12, 12, 0);
+    ByteMatrix j(12, 12, 0);
     for (unsigned i = 0; i < 144; ++i)
         j.setValue(i, static_cast<unsigned char>(i));
     data().addTable("j", j);
@@ -387,7 +387,7 @@ TEST_F(TableConversionTest, TwelveByTwelveOntoSixteenRepeatsTheEdges)
     array("j", 16, 16);
     array("j_r", 16, 1);
     array("j_k", 16, 1);
-    Bytes j(12, 12, 0);
+    ByteMatrix j(12, 12, 0);
     for (unsigned r = 0; r < 12; ++r)
         for (unsigned c = 0; c < 12; ++c)
             j.setValue(r, c, static_cast<unsigned char>(r * 12 + c));
@@ -399,7 +399,7 @@ TEST_F(TableConversionTest, TwelveByTwelveOntoSixteenRepeatsTheEdges)
     std::vector<int> bins = cells(rising(12, 10, 10));
     bins.insert(bins.end(), 4, 120);
     EXPECT_EQ(converted("j_r"), bins);
-    const Bytes* table = data().getConvertedTable("j");
+    const ByteMatrix* table = data().getConvertedTable("j");
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->getRows(), 16u);
     ASSERT_EQ(table->getColumns(), 16u);
@@ -413,7 +413,7 @@ TEST_F(TableConversionTest, SixteenOntoTwelveTakesWholeNumberBinPositions)
     array("j", 12, 12);
     array("j_r", 12, 1);
     array("j_k", 12, 1);
-    Bytes j(16, 16, 0);
+    ByteMatrix j(16, 16, 0);
     for (unsigned i = 0; i < 256; ++i)
         j.setValue(i, static_cast<unsigned char>(i));
     data().addTable("j", j);
@@ -427,7 +427,7 @@ TEST_F(TableConversionTest, SixteenOntoTwelveTakesWholeNumberBinPositions)
     for (unsigned p : picked)
         xBins.push_back(10 + 10 * static_cast<int>(p));
     EXPECT_EQ(converted("j_r"), xBins);
-    const Bytes* table = data().getConvertedTable("j");
+    const ByteMatrix* table = data().getConvertedTable("j");
     ASSERT_NE(table, nullptr);
     for (unsigned r = 0; r < 12; ++r)
         for (unsigned c = 0; c < 12; ++c)
@@ -448,7 +448,7 @@ TEST(FirmwareConfigLoaderBins, BinMatrixPicksAndRepeats)
     };
     for (const auto& c : cases)
     {
-        const std::unique_ptr<Bytes> bins(FirmwareConfigLoader::getBinMatrix(rising(c.from, 0, 1), c.to));
+        const std::unique_ptr<ByteMatrix> bins(FirmwareConfigLoader::getBinMatrix(rising(c.from, 0, 1), c.to));
         EXPECT_EQ(cells(*bins), c.picked) << c.from << " to " << c.to;
         EXPECT_EQ(bins->getRows(), 1u);
     }
@@ -459,7 +459,7 @@ TEST_F(TableConversionTest, LambdaConversionOnlyForABigLWithBothBinSymbols)
     array("l", 8, 8);
     array("l_r", 8, 1);
     array("l_k", 8, 1);
-    Bytes l(8, 8, 100);
+    ByteMatrix l(8, 8, 100);
     l.setValue(0, 0);
     l.setValue(1, 55);
     l.setValue(2, 200);
@@ -481,8 +481,8 @@ TEST_F(TableConversionTest, SmallAndBigTablesOfTheSizeLimit)
 {
     array("p", 17, 3, 0);  // 51 cells
     array("q", 13, 4, 60); // 52 cells
-    data().addTable("p", Bytes(3, 17, 7));
-    data().addTable("q", Bytes(4, 13, 8));
+    data().addTable("p", ByteMatrix(3, 17, 7));
+    data().addTable("q", ByteMatrix(4, 13, 8));
     m_loader.calculateTables();
     EXPECT_EQ(converted("p").size(), 51u) << "51 cells is small and matches";
     EXPECT_TRUE(converted("q").empty()) << "52 cells is big and has no bins";
@@ -496,12 +496,12 @@ TEST_F(TableConversionTest, BAndZHaveXBinsOnlyAndAreNotResized)
     array("b_r", 8, 1, 64);
     array("z", 8, 8, 100);
     array("z_r", 8, 1, 200);
-    data().addTable("b", Bytes(8, 8, 3));
+    data().addTable("b", ByteMatrix(8, 8, 3));
     data().addTable("b_r", rising(8, 1, 2));
-    data().addTable("z", Bytes(9, 8, 4));
+    data().addTable("z", ByteMatrix(9, 8, 4));
     data().addTable("z_r", rising(8, 1, 2));
     m_loader.calculateTables();
-    EXPECT_EQ(converted("b"), cells(Bytes(8, 8, 3)));
+    EXPECT_EQ(converted("b"), cells(ByteMatrix(8, 8, 3)));
     EXPECT_EQ(converted("b_r"), cells(rising(8, 1, 2)));
     EXPECT_EQ(data().getXBinName("b"), "b_r");
     EXPECT_TRUE(data().getYBinName("b").empty());
@@ -519,7 +519,7 @@ TEST_F(TableConversionTest, SmallMainTableOfAnotherSizeBecomesACurve)
     data().addTable("n", rising(8, 10, 10));
     data().addTable("r", rising(8, 10, 10));
     m_loader.calculateTables();
-    const std::unique_ptr<Bytes> newBins(FirmwareConfigLoader::getBinMatrix(rising(8, 10, 10), 12));
+    const std::unique_ptr<ByteMatrix> newBins(FirmwareConfigLoader::getBinMatrix(rising(8, 10, 10), 12));
     EXPECT_EQ(converted("n"), cells(*newBins)) << "a curve over its own bins gives the bins";
     EXPECT_EQ(data().getConvertedTable("n")->getRows(), 1u);
     EXPECT_TRUE(converted("n_r").empty()) << "its bins are not stored";
@@ -529,22 +529,22 @@ TEST_F(TableConversionTest, SmallMainTableOfAnotherSizeBecomesACurve)
 TEST_F(TableConversionTest, LetterAndDigitTableIsNoMainTable)
 {
     array("x1", 5, 5, 0);
-    data().addTable("x1", Bytes(5, 5, 9));
+    data().addTable("x1", ByteMatrix(5, 5, 9));
     m_loader.calculateTables();
-    EXPECT_EQ(converted("x1"), cells(Bytes(5, 5, 9)));
+    EXPECT_EQ(converted("x1"), cells(ByteMatrix(5, 5, 9)));
 
     FirmwareConfigLoader other;
     MTConfigData description;
     description.addSymbol(Symbol::newArray("x1", 6, 5, 5, 0));
     description.addSymbol(Symbol::newArray("x2", 8, 8, 5, 100));
     other.setConfigData(&description);
-    other.getFirmwareConfigData().addTable("x1", Bytes(5, 5, 9));
-    other.getFirmwareConfigData().addTable("x2", Bytes(8, 8, 9));
+    other.getFirmwareConfigData().addTable("x1", ByteMatrix(5, 5, 9));
+    other.getFirmwareConfigData().addTable("x2", ByteMatrix(8, 8, 9));
     other.getFirmwareConfigData().addTable("r", rising(8, 1, 1));
     other.calculateTables();
     EXPECT_EQ(other.getFirmwareConfigData().getConvertedTable("x1"), nullptr);
     EXPECT_EQ(other.getFirmwareConfigData().getConvertedTable("x2"), nullptr);
-    EXPECT_EQ(other.getUnconvertedTables(), names({"x1", "x2"}));
+    EXPECT_EQ(other.getUnconvertedTables(), nameList({"x1", "x2"}));
     EXPECT_TRUE(m_log.countContaining("no axis found (do not convert): x1") > 0);
     EXPECT_TRUE(m_log.countContaining("missing X bins: x2") > 0);
 }
@@ -563,7 +563,7 @@ TEST_F(TableConversionTest, OnlyConvertedTablesReachTheImage)
     EXPECT_TRUE(image.isOffsetChanged(5, 10));
     EXPECT_EQ(image.getRawData(5, 20), 0x99);
     EXPECT_FALSE(image.isOffsetChanged(5, 20));
-    EXPECT_EQ(m_loader.getUnconvertedTables(), names({"q"}));
+    EXPECT_EQ(m_loader.getUnconvertedTables(), nameList({"q"}));
 }
 
 TEST_F(TableConversionTest, PhysicalTableByFormulaOrByScaleAndTranslate)

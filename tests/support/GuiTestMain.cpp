@@ -1,8 +1,10 @@
+#include "support/TestLogTarget.h"
 #include "support/WxTestAssert.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/apptrait.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -10,10 +12,20 @@
 
 namespace
 {
+// A test that leaves no log target behind must not get the toolkit's, whose box would wait.
+class TestAppTraits : public wxGUIAppTraits
+{
+public:
+    wxLog* CreateLogTarget() override { return new TestLogTarget; }
+};
+
 class TestApp : public wxApp
 {
 public:
     bool OnInit() override { return true; }
+
+protected:
+    wxAppTraits* CreateTraits() override { return new TestAppTraits; }
 };
 }
 

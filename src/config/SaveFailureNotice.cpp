@@ -1,0 +1,49 @@
+#include "config/SaveFailureNotice.h"
+
+#include "common/Logger.h"
+#include "common/QuorMessage.h"
+#include "common/StringHelper.h"
+#include "common/UserLog.h"
+
+#include <wx/app.h>
+#include <wx/thread.h>
+
+#include <mutex>
+#include <set>
+
+namespace
+{
+std::mutex g_toldMutex;
+
+std::set<wxString>& toldFiles()
+{
+    static std::set<wxString> files;
+    return files;
+}
+
+void tellUser(const wxString& path)
+{
+    const wxString text = "Settings could not be saved to " + path +
+                          ". Changes made now will be lost when the program closes.";
+    // A catalogue-style message waits for the log window when it is not there yet.
+    UserLog::logMessage(QuorMessage(QuorMessage::MSG_ERROR, "settings_not_saved", text, StringHelper::escapeHtml(text)));
+}
+}
+
+bool SaveFailureNotice::check(bool saved, const wxString& path)
+{
+    if (saved)
+        return true;
+    Logger::log(Logger::LEVEL_ERROR, "Settings not saved: " + path);
+    {
+        std::lock_guard<std::mutex> lock(g_toldMutex);
+        if (!toldFiles().insert(path).second)
+            return false;
+    }
+    // The user log belongs to the GUI thread; a worker hands the notice over.
+    if (wxIsMainThread())
+        tellUser(path);
+    else if (wxTheApp)
+        wxTheApp->CallAfter([copy = path.Clone()] { tellUser(copy); });
+    return false;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <wx/string.h>
+
+// A settings file that could not be written: every failure goes to the program log, and the
+// user hears of each file once per run, so a full disk does not flood the message window.
+class SaveFailureNotice
+{
+public:
+    // Passes the result through; any thread may call it.
+    static bool check(bool saved, const wxString& path);
+
+private:
+    SaveFailureNotice() = delete;
+};

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Fails, naming each one, when a test of a CMake build folder has no TIMEOUT of its own: such
+# a test, once hung, waits as long as CTest lets it, which without --timeout is for ever.
+# Usage: tests/check_test_timeouts.sh BUILD_DIR [ctest options, e.g. -R Logger]
+# Placeholders of test programs that are not built (NAME_NOT_BUILT) run nothing and are left out.
+set -euo pipefail
+if [ $# -lt 1 ] || [ ! -d "$1" ]; then
+  echo "usage: $0 BUILD_DIR [ctest options]" >&2
+  exit 2
+fi
+build="$1"
+shift
+listing="$(mktemp)"
+trap 'rm -f "$listing"' EXIT
+(cd "$build" && ctest --show-only=json-v1 "$@") > "$listing"
+python3 - "$listing" <<'PY'
+import json
+import sys
+
+with open(sys.argv[1]) as f:
+    tests = json.load(f).get("tests", [])
+missing = []
+checked = 0
+for test in tests:
+    name = test.get("name", "?")
+    if name.endswith("_NOT_BUILT") and "command" not in test:
+        continue
+    checked += 1
+    timeout = next((p.get("value") for p in test.get("properties", []) if p.get("name") == "TIMEOUT"), None)
+    # 0 means no limit to CTest.
+    if timeout is None or float(timeout) <= 0:
+        missing.append(name)
+for name in missing:
+    print(f"test without a TIMEOUT: {name}", file=sys.stderr)
+if missing:
+    print(f"{len(missing)} of {checked} tests have no TIMEOUT", file=sys.stderr)
+    sys.exit(1)
+print(f"all {checked} tests have a TIMEOUT")
+PY

@@ -1,0 +1,248 @@
+#include "common/DirHelper.h"
+#include "common/RecentQuorFiles.h"
+#include "common/SQLiteRegistry.h"
+#include "config/OutputChannelSQL.h"
+#include "device/FileAnalyzeSQL.h"
+#include "editors/DialogsLayoutManager.h"
+#include "gui/ErrorReportManager.h"
+#include "gui/WorkingDirDb.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+
+#include "support/LogCapture.h"
+#include "support/ModalRecorder.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+#include "support/UserLogLines.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/wxsqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+
+namespace
+{
+// One store of the program: its file, and a use of it as the program makes it, true when
+// what was written is read back.
+struct Store
+{
+    const char* name;
+    wxString file;
+    std::function<bool()> use;
+};
+
+wxString configFile(const char* name)
+{
+    return SettingsDir::configDir() + name;
+}
+
+void ensureFile(const wxString& path)
+{
+    if (!wxFileExists(path))
+        TempDir::writeText(path, "");
+}
+
+bool useRecentFiles()
+{
+    RecentQuorFiles::setDatabaseDir(SettingsDir::configDir());
+    RecentQuorFiles::updateFile("/logs/track.quorlog", true);
+    const bool listed = RecentQuorFiles::getList(true, 10).Index("/logs/track.quorlog") != wxNOT_FOUND;
+    RecentQuorFiles::setDatabaseDir("");
+    return listed;
+}
+
+bool useWorkingDirs()
+{
+    WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+    const bool stored = WorkingDirDb::addECU(77, "race", "") && WorkingDirDb::getECUName(77, "") == "race";
+    WorkingDirDb::close();
+    return stored;
+}
+
+bool useDialogLayout()
+{
+    DialogsLayoutManager layout;
+    layout.init(wxString());
+    layout.saveLayout("Fuel", 10, 20, 300, 200, false);
+    wxPoint position;
+    wxSize size;
+    bool maximized = true;
+    return layout.loadLayout("Fuel", position, size, maximized) && position == wxPoint(10, 20) && !maximized;
+}
+
+wxString reportsFile()
+{
+    return configFile("reports.db");
+}
+
+bool useReports()
+{
+    ErrorReportManager reports;
+    if (!reports.openDatabase(reportsFile()))
+        return false;
+    wxSQLite3Database db;
+    db.Open(reportsFile());
+    db.ExecuteUpdate("INSERT INTO reports (url) VALUES ('http://reports.example/1');");
+    return db.ExecuteScalar("SELECT count(*) FROM reports;") > 0;
+}
+
+// The group manager opens both files; each is damaged in a row of its own.
+bool useGaugeGroups()
+{
+    const wxString gauges = configFile("gauges-1024x768.db");
+    const wxString groups = configFile("k5groups.db");
+    ensureFile(gauges);
+    ensureFile(groups);
+    GaugeGroupManagerSQL manager(nullptr, nullptr, nullptr, nullptr);
+    if (!manager.openDatabases(gauges, groups))
+        return false;
+    {
+        wxSQLite3Database db;
+        db.Open(groups);
+        db.ExecuteUpdate("INSERT INTO groups (name, hotkey) VALUES ('Race', 'F2');");
+    }
+    return manager.openDatabases(gauges, groups) && !manager.getGroups().empty() &&
+           manager.getGroups().front().first == "Race";
+}
+
+bool useOutputChannels()
+{
+    SQLiteRegistry::closeAll();
+    OutputChannelSQL::clearCache();
+    // A fresh file holds no channels; the question must still be answered.
+    OutputChannelSQL::getSymbols(false);
+    wxSQLite3Database* db = SQLiteRegistry::getDatabase(OutputChannelSQL::getDatabasePath());
+    const bool open = db->IsOpen();
+    if (open)
+        db->ExecuteUpdate("CREATE TABLE IF NOT EXISTS symbols (name TEXT, fullname TEXT, s_order INTEGER, dualsymbol TEXT);");
+    SQLiteRegistry::closeAll();
+    return open;
+}
+
+wxString analysedLog()
+{
+    return DirHelper::getDir(DirHelper::DIR_LOGS, true) + "track.quorlog";
+}
+
+bool useFileAnalysis()
+{
+    TempDir::writeText(analysedLog(), std::string(600, 'x'));
+    FileInfo info;
+    info.ftype = "QUORLOG file";
+    info.fw_major = 1;
+    info.rpmmax = 7200;
+    info.mapmax = 180;
+    info.trigerr = 0;
+    info.hasGPS = 0;
+    const bool stored = FileAnalyzeSQL::addData(analysedLog(), info) && FileAnalyzeSQL::isAnalyzed(analysedLog());
+    FileAnalyzeSQL::close();
+    return stored;
+}
+
+std::string randomBytes(size_t count)
+{
+    std::mt19937 random(7331);
+    std::string bytes(count, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// The store's own database, grown to many pages and then cut in half.
+std::string truncatedDatabase(const Store& store)
+{
+    if (wxFileExists(store.file))
+        wxRemoveFile(store.file);
+    if (!store.use())
+        ADD_FAILURE() << store.name << ": the store does not work on a fresh file";
+    {
+        wxSQLite3Database db;
+        db.Open(store.file);
+        db.ExecuteUpdate("CREATE TABLE filler (text TEXT);");
+        db.Begin();
+        for (int i = 0; i < 100; ++i)
+            db.ExecuteUpdate("INSERT INTO filler VALUES (printf('%.300c', 'f'));");
+        db.Commit();
+    }
+    const std::string whole = TempDir::readText(store.file);
+    return whole.substr(0, whole.size() / 2);
+}
+
+std::set<wxString> copiesOf(const wxString& file)
+{
+    wxArrayString found;
+    const wxFileName name(file);
+    wxDir::GetAllFiles(name.GetPath(), &found, name.GetFullName() + "-*.bak", wxDIR_FILES);
+    return std::set<wxString>(found.begin(), found.end());
+}
+
+class DamagedStoresTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        RecentQuorFiles::setDatabaseDir("");
+        WorkingDirDb::close();
+        FileAnalyzeSQL::close();
+        SQLiteRegistry::closeAll();
+    }
+
+    SettingsDir tree;
+};
+}
+
+TEST_F(DamagedStoresTest, EveryStoreKeepsADamagedFileAsideAndWorksOnAFreshOne)
+{
+    const Store stores[] = {
+        {"recent files", configFile("recentfiles.db"), useRecentFiles},
+        {"working folders", configFile("workingdirs.db"), useWorkingDirs},
+        {"dialog layout", configFile("dialogLayout.db"), useDialogLayout},
+        {"reports", reportsFile(), useReports},
+        {"gauges", configFile("gauges-1024x768.db"), useGaugeGroups},
+        {"gauge groups", configFile("k5groups.db"), useGaugeGroups},
+        {"output channels", OutputChannelSQL::getDatabasePath(), useOutputChannels},
+        {"file analysis", DirHelper::getDir(DirHelper::DIR_LOGS, true) + FileAnalyzeSQL::kDatabaseName,
+         useFileAnalysis},
+    };
+    for (const Store& store : stores)
+    {
+        const std::pair<const char*, std::string> damages[] = {
+            {"random bytes", randomBytes(4096)},
+            {"a real database cut in half", truncatedDatabase(store)},
+        };
+        for (const auto& damage : damages)
+        {
+            const std::string what = std::string(store.name) + ", " + damage.first;
+            TempDir::writeText(store.file, damage.second);
+            const std::set<wxString> before = copiesOf(store.file);
+            UserLogLines userLog;
+            LogCapture log;
+            ModalRecorder boxes;
+
+            bool works = false;
+            EXPECT_NO_THROW(works = store.use()) << what;
+            EXPECT_TRUE(works) << what;
+            EXPECT_NO_THROW(works = store.use()) << what;
+            EXPECT_TRUE(works) << what << ": again";
+
+            std::set<wxString> added = copiesOf(store.file);
+            for (const wxString& old : before)
+                added.erase(old);
+            ASSERT_EQ(added.size(), 1u) << what;
+            const wxString copy = *added.begin();
+            EXPECT_TRUE(TempDir::readText(copy) == damage.second) << what << ": the copy holds the old bytes";
+            const size_t told = std::count_if(userLog.lines.begin(), userLog.lines.end(),
+                                              [&](const wxString& line) { return line.Contains(copy); });
+            EXPECT_EQ(told, 1u) << what;
+            EXPECT_EQ(log.countContaining("could not be read"), 1u) << what;
+            EXPECT_TRUE(boxes.shown.empty()) << what;
+        }
+    }
+}

@@ -1,0 +1,113 @@
+#include "realtime/RT2ViewerConverter.h"
+#include "realtime/RTDataRawInputBase.h"
+
+#include "LiveDataTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+using namespace LiveDataTestSupport;
+
+namespace
+{
+// A raw input with nothing to pull: the test hands it the image itself.
+class ImageInput : public RTDataRawInputBase
+{
+public:
+    explicit ImageInput(SymbolMgr* symbols) : RTDataRawInputBase(symbols, nullptr) {}
+    int updateViewerModel() override { return 0; }
+    int getId() override { return 0; }
+};
+
+std::map<std::string, double> sorted(const DoubleHash& values)
+{
+    std::map<std::string, double> out;
+    for (const auto& entry : values)
+        out[entry.first.utf8_string()] = entry.second;
+    return out;
+}
+
+struct StoredCase
+{
+    const char* what;
+    int size;
+    bool isSigned;
+    double scale;
+    double translate;
+    // -1: not a bit field.
+    int bitLo;
+    int bitHi;
+    int bitOfs;
+    Bytes stored;
+    double expected;
+};
+}
+
+// The symbol sits at offset 1 of a page-1 frame, so the frame's bytes are the raw image too.
+TEST(RawAndLiveDecodingTest, ARawImageGivesTheValuesItsLiveFrameGives)
+{
+    const StoredCase cases[] = {
+        {"signed byte, negative", 1, true, 1.0, 0.0, -1, -1, 0, {0xFE}, -2.0},
+        {"signed byte, positive", 1, true, 1.0, 0.0, -1, -1, 0, {0x7F}, 127.0},
+        {"signed word, negative", 2, true, 1.0, 0.0, -1, -1, 0, {0xFF, 0x38}, -200.0},
+        {"signed word, lowest", 2, true, 1.0, 0.0, -1, -1, 0, {0x80, 0x00}, -32768.0},
+        {"unsigned byte", 1, false, 1.0, 0.0, -1, -1, 0, {0xFE}, 254.0},
+        {"unsigned word", 2, false, 1.0, 0.0, -1, -1, 0, {0xFF, 0x38}, 65336.0},
+        {"four bytes all set", 4, false, 1.0, 0.0, -1, -1, 0, {0xFF, 0xFF, 0xFF, 0xFF}, -1.0},
+        {"signed byte, translated then scaled", 1, true, 0.5, 10.0, -1, -1, 0, {0xFE}, 4.0},
+        {"signed word, scaled", 2, true, 0.1, 0.0, -1, -1, 0, {0xFC, 0x18}, -100.0},
+        {"unsigned byte, translated", 1, false, 1.0, -40.0, -1, -1, 0, {0x50}, 40.0},
+        {"bits 2 to 4 of a byte, plus 1", 1, false, 1.0, 0.0, 2, 4, 1, {0x5C}, 8.0},
+        {"bits 8 to 11 of a word", 2, false, 1.0, 0.0, 8, 11, 0, {0xAB, 0xCD}, 11.0},
+        {"top bit of a signed byte", 1, true, 1.0, 0.0, 7, 7, 0, {0x80}, 1.0},
+    };
+    for (const StoredCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SymbolMgr table;
+        if (c.bitLo == -1)
+            addChannel(table, "v", 1, c.size, c.scale, c.translate, c.isSigned);
+        else
+            addBitField(table, "v", 1, c.bitLo, c.bitHi, c.bitOfs)->setStorage(c.isSigned, c.size);
+        addCalculated(table, "vPlus", "{v + 1}");
+        dependencies(table);
+
+        Bytes frame{0x11};
+        frame.insert(frame.end(), c.stored.begin(), c.stored.end());
+        frame.push_back(0x22);
+
+        DoubleHash liveFull;
+        DoubleHash live;
+        live["v"] = 0.0;
+        live["vPlus"] = 0.0;
+        RT2ViewerConverter converter(&table, &liveFull);
+        converter.buildEvaluationOrder(&live);
+        converter.decodeData(frame.data(), static_cast<uint8_t>(frame.size()), &live, 1);
+
+        DoubleHash raw;
+        raw["v"] = 0.0;
+        raw["vPlus"] = 0.0;
+        ImageInput input(&table);
+        input.setValueMap(&raw);
+        input.setDataBlock(frame.data(), static_cast<uint32_t>(frame.size()));
+        input.decode(-1);
+
+        // The same image decoded as page 1 rather than as the whole description.
+        DoubleHash rawPage;
+        rawPage["v"] = 0.0;
+        rawPage["vPlus"] = 0.0;
+        ImageInput pageInput(&table);
+        pageInput.setValueMap(&rawPage);
+        pageInput.setDataBlock(frame.data(), static_cast<uint32_t>(frame.size()));
+        pageInput.decode(1);
+
+        EXPECT_DOUBLE_EQ(live["v"], c.expected);
+        EXPECT_DOUBLE_EQ(live["vPlus"], c.expected + 1);
+        EXPECT_EQ(sorted(raw), sorted(live));
+        EXPECT_EQ(sorted(rawPage), sorted(live));
+        EXPECT_EQ((*input.getFullMap())["v"], liveFull["v"]);
+    }
+}
