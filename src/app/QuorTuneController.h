@@ -37,6 +37,7 @@ class STDataIOSIPR;
 class STDataMgrFacade;
 class STDataModelSerial;
 class STDataViewerHash;
+class UserDialogBase;
 class VORUFileLogger;
 class VORUPacket;
 
@@ -106,6 +107,10 @@ public:
     void sendCommand(QuorCommand* command);
 
     wxFrame* getMainFrame() const { return m_mainFrame; }
+    // The main window's user-dialog manager, set once it exists; not owned. Only the interface,
+    // so that the controller does not depend on the manager's class.
+    void setUserDialogManager(UserDialogBase* manager) { m_userDialogManager = manager; }
+    UserDialogBase* getUserDialogManager() const { return m_userDialogManager; }
     // The settings read by the last startDevice(true) or init.
     const CommunicationConfig& getCommunicationConfig() const { return m_commConfig; }
 
@@ -200,6 +205,7 @@ private:
     wxString m_logFileName;
     int m_logVersion;
     wxFrame* m_mainFrame;
+    UserDialogBase* m_userDialogManager = nullptr;
     int m_rtInputId;
     bool m_configFromDevice;
     wxString m_configFileName;

@@ -12,7 +12,7 @@ struct SymbolRecord
     wxString type;
     wxString name;
     wxString title;
-    wxString group;
+    wxString groupName;
 };
 
 // What the symbol chooser reads of the descriptor stores. The gauge-descriptor manager, which
@@ -24,14 +24,14 @@ public:
 
     // Adds the group of every symbol the current firmware defines, each once; a sorted array
     // ends up in ascending case-sensitive order. Returns the element count.
-    virtual size_t getSymbolGroups(wxArrayString& groups) = 0;
+    virtual int getSymbolGroups(wxArrayString& groups) const = 0;
     // Appends the records of that group (the catalogue keeps them) and sorts the array by
     // title, case-insensitively. Returns the element count.
-    virtual size_t getSymbolsOfGroup(const wxString& group, std::vector<const SymbolRecord*>& records) = 0;
+    virtual int getSymbolsOfGroup(const wxString& groupName, std::vector<const SymbolRecord*>& records) const = 0;
     // The title of the symbol, or "" for a name the catalogue does not know.
-    virtual wxString getSymbolTitle(const wxString& name) = 0;
+    virtual wxString getSymbolTitle(const wxString& symbolName) const = 0;
     // The titles of the flag groups in stored order.
-    virtual wxArrayString getFlagGroupTitles() = 0;
+    virtual wxArrayString getFlagGroupTitles() const = 0;
     // Every flag name with the title of its group.
-    virtual std::map<wxString, wxString> getFlagGroupTitleByName() = 0;
+    virtual std::map<wxString, wxString> getFlagGroupTitleByName() const = 0;
 };

@@ -34,7 +34,7 @@ public:
     ~bcCheckBox() override;
 
     void DrawWidget() override;
-    virtual void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) {}
+    void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) override {}
     wxSize getBestSize() override;
     virtual wxRealRect getEmptyRect() { return wxRealRect(0, 0, 0, 0); }
 

@@ -26,7 +26,7 @@ public:
     ~bcRadioButton() override;
 
     void DrawWidget() override;
-    virtual void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) {}
+    void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) override {}
     wxSize getBestSize() override;
 
     // setChecked touches no other member of the group.

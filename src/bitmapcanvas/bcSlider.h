@@ -30,7 +30,7 @@ public:
     ~bcSlider() override = default;
 
     void DrawWidget() override;
-    virtual void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) {}
+    void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) override {}
 
     // The three setters store what they are given, refresh and post nothing.
     void SetValue(int value);

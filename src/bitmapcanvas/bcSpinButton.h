@@ -26,7 +26,7 @@ public:
     bool Create(BitmapCanvasParentBase* parent, int id, const wxPoint& position, const wxSize& size, long style);
 
     void DrawWidget() override {}
-    virtual void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) {}
+    void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) override {}
     bool AcceptsFocus() const override { return false; }
     // Reaches the arrows only; the spin button's own enabled property stays.
     void Enable(bool enable = true) override;

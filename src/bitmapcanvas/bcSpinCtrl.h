@@ -25,7 +25,7 @@ public:
                 const wxSize& size, long style, int minimum, int maximum, int initial);
 
     void DrawWidget() override {}
-    virtual void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) {}
+    void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) override {}
     bool AcceptsFocus() const override { return false; }
     // Reaches the field and the arrows; the control's own enabled property stays.
     void Enable(bool enable = true) override;

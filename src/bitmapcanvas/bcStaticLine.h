@@ -22,7 +22,7 @@ public:
                  const wxSize& size = wxDefaultSize, long style = BCSL_HORIZONTAL);
 
     void DrawWidget() override;
-    virtual void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) {}
+    void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) override {}
     bool AcceptsFocus() const override { return false; }
 
     void setLabel(const wxString& label);

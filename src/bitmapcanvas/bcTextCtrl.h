@@ -36,7 +36,7 @@ public:
     ~bcTextCtrl() override;
 
     void DrawWidget() override;
-    virtual void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) {}
+    void createFromProperties(BitmapCanvasParentBase* /*parent*/, const PropertyMap& /*properties*/) override {}
 
     // Shown at once; posts nothing.
     void setValue(const wxString& text);

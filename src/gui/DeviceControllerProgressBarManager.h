@@ -14,6 +14,7 @@ public:
     explicit DeviceControllerProgressBarManager(wxWindow* mainFrame);
 
     int getDeviceEventCount() const { return m_deviceEvents; }
+    wxWindow* getMainFrame() const { return m_mainFrame; }
 
 private:
     void OnDeviceEvent(QuorDeviceControllerEvent& event);

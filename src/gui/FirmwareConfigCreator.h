@@ -47,6 +47,7 @@ public:
     void safetyConfigSetup();
     static void fillVariables(VariableDataDH& variables, const FirmwareConfigData& config);
 
+    UserDialogManager* getDialogs() const { return m_dialogs; }
     const wxString& getReport() const { return m_report; }
     const wxArrayString& getTableSizes() const { return m_tableSizes; }
     // The seven lists of the last symbol check.

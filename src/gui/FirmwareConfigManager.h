@@ -105,6 +105,9 @@ public:
     FirmwareConfigCreator& getCreator() { return *m_creator; }
     bcProgressDialog* getProgressDialog() const { return m_progressDialog; }
     ObserverBase* getDebugSink() const { return m_debugSink; }
+    wxWindow* getMainFrame() const { return m_mainFrame; }
+    QuorDeviceControllerBase* getController() const { return m_controller; }
+    STDataModelBase* getEcuImage() const { return m_ecuImage; }
 
     // The texts of the boxes and reports, built apart so each can be checked.
     wxString uploadReportHtml() const;

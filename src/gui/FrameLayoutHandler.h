@@ -55,6 +55,10 @@ public:
     void initStartTab();
     void closeStartTab();
     wxWindow* getLogPane() const { return m_logPane; }
+    wxWindow* getWindow() const { return m_window; }
+    QuorContext* getContext() const { return m_context; }
+    RTDataMgrFacade* getRTDataMgr() const { return m_rtDataMgr; }
+    wxAuiMDIParentFrame* getMainFrame() const { return m_mainFrame; }
 
     // A tool registered for a kind gets every object sent under that kind. Not owned.
     void registerTool(int kind, SendObjectBase* tool);
@@ -70,8 +74,8 @@ private:
     void OnCommunicationEvent(CommunicationEvent& event);
 
     wxWindow* m_window;
-    QuorContext* m_context;
-    RTDataMgrFacade* m_rtDataMgr;
+    [[maybe_unused]] QuorContext* m_context;
+    [[maybe_unused]] RTDataMgrFacade* m_rtDataMgr;
     wxAuiManager* m_manager = nullptr;
     wxAuiMDIParentFrame* m_mainFrame = nullptr;
     wxMenu* m_toolBarMenu = nullptr;

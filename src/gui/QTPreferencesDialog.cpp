@@ -5,6 +5,8 @@
 #include "config/QTPreferencesBase.h"
 #include "config/QTPreferencesException.h"
 #include "config/QTPreferencesIni.h"
+#include "gui/ECUConfigPanel.h"
+#include "gui/GPSConfigDialog2.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -77,6 +79,16 @@ wxString QTPreferencesDialog::getDefinitionPath()
 void QTPreferencesDialog::registerLinkDialog(const wxString& target, LinkDialogFactory factory)
 {
     linkDialogs()[target] = std::move(factory);
+}
+
+void QTPreferencesDialog::registerProgramDialogs()
+{
+    registerLinkDialog("ECUCommunicationDialog", [](wxWindow* owner, QuorTuneController* appController) -> wxDialog* {
+        return new ECUConfigPanel(owner, appController);
+    });
+    registerLinkDialog("GPSCommunicationDialog", [](wxWindow* owner, QuorTuneController* appController) -> wxDialog* {
+        return new GPSConfigDialog2(owner, appController);
+    });
 }
 
 wxString QTPreferencesDialog::iconPath(const wxString& name)
@@ -371,10 +383,8 @@ void QTPreferencesDialog::addChoice(wxXmlNode* node, wxPanel* page, wxSizer* siz
 
     sizer->Add(control, 0, wxALL, 3);
     choices[id] = ChoiceBinding{key, control, isInt};
+    // Only a picked item reaches the store; text typed without picking one stays in the box.
     control->Bind(wxEVT_COMBOBOX, &QTPreferencesDialog::OnChoiceSelected, this);
-    // Typed text is the value of a text choice too; only an index needs a selection.
-    if (!isInt && editable)
-        control->Bind(wxEVT_TEXT, &QTPreferencesDialog::OnChoiceSelected, this);
 }
 
 void QTPreferencesDialog::addImage(wxXmlNode* node, wxPanel* page, wxSizer* sizer)

@@ -67,9 +67,11 @@ public:
     static wxWindowID getCloseId();
     // The definition file in the program's own tree, wherever the program was started from.
     static wxString getDefinitionPath();
-    // The dialogs the links open ("ECUCommunicationDialog", "GPSCommunicationDialog") belong
-    // to areas above this one; they register how they are made.
+    // How the dialog of a link target is made; a target nobody registered opens nothing.
     static void registerLinkDialog(const wxString& target, LinkDialogFactory factory);
+    // The program's own connection dialogs for "ECUCommunicationDialog" and
+    // "GPSCommunicationDialog"; the main window registers them when it sets up the store.
+    static void registerProgramDialogs();
 
     wxListbook* getBook() const { return book; }
     const std::vector<PanelEntry>& getPanels() const { return panels; }

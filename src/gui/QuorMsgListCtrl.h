@@ -36,7 +36,7 @@ public:
 private:
     void onSelected(wxListEvent& event);
 
-    UserDialogManager* m_dialogs;
+    [[maybe_unused]] UserDialogManager* m_dialogs;
     wxListCtrl* m_list = nullptr;
     wxHtmlWindow* m_detail = nullptr;
     std::vector<QuorMessage> m_messages;

@@ -72,6 +72,11 @@ public:
     void OnTimer(wxTimerEvent& event);
 
     CommandRequestBase* getCommandRequest() const { return m_commandTarget; }
+    wxWindow* getParentWindow() const { return m_parentWindow; }
+    MTConfigData* getConfigData() const { return m_configData; }
+    STDataMgrFacade* getDataMgr() const { return m_dataMgr; }
+    RTDataMgrFacade* getRTDataMgr() const { return m_rtDataMgr; }
+    GaugeDescManager* getGaugeDescManager() const { return m_gaugeDescMgr; }
     wxMenuBar* getMenuBar() const { return m_menuBar; }
     const wxString& getFirmwareVersion() const { return m_firmwareVersion; }
     int getMenuUpdateCount() const { return m_menuUpdates; }

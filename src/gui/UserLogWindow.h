@@ -27,6 +27,7 @@ public:
 
     // A clicked link is logged and, with a handler, opened by it; nothing else opens it.
     void setLinkHandler(UserDialogBase* handler) { m_linkHandler = handler; }
+    UserDialogBase* getLinkHandler() const { return m_linkHandler; }
     void OnLinkClicked(const wxHtmlLinkInfo& link) override;
 
 private:

@@ -17,6 +17,8 @@ public:
     void storeValues() override {}
     void commitValues() override {}
     wxString getName() override { return "UserMenuRefresher"; }
+    UserDialogBase* getDialogs() const { return m_dialogs; }
+    wxMenuBar* getMenuBar() const { return m_menuBar; }
 
 private:
     UserDialogBase* m_dialogs;

@@ -19,7 +19,7 @@ public:
     size_t count() const { return m_windows.size(); }
 
 private:
-    wxWindow* m_mainWindow;
+    [[maybe_unused]] wxWindow* m_mainWindow;
     std::vector<wxWeakRef<wxTopLevelWindow>> m_windows;
     std::vector<bool> m_maximised;
 };

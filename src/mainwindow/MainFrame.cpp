@@ -55,6 +55,7 @@
 #include "gui/ProgramIcon.h"
 #include "gui/ProjectManager.h"
 #include "gui/QTFilesUpdater.h"
+#include "gui/QTPreferencesDialog.h"
 #include "gui/QuorTaskBarIcon.h"
 #include "gui/Raw2HighConverterDialog.h"
 #include "gui/SDCardDirector.h"
@@ -171,6 +172,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
         QTPreferencesBase::setGlobal(store.get());
     }
     QTPreferencesBase::getGlobal()->ReadPreferences();
+    // The preferences' links open the program's own connection dialogs.
+    QTPreferencesDialog::registerProgramDialogs();
     Logger::logMessage(0, "MainFrame const" + wxString('-', 63));
 
     m_projectManager = g_projectManager;
@@ -298,6 +301,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
         logPane->setLinkHandler(m_userDialogManager);
     m_frameLayoutHandler->SendObject(23, m_userDialogManager, wxEmptyString);
     m_frameLayoutHandler->SendObject(15, m_gaugeGroupManager, wxEmptyString);
+    m_quorTuneController->setUserDialogManager(m_userDialogManager);
 
     m_userMenuRefresher = new UserMenuRefresher(m_userDialogManager, GetMenuBar());
     if (m_stDataMgr)
@@ -330,6 +334,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     if (m_rtDataMgr)
     {
         m_rtDataMgr->registerViewer(m_configSwitchState);
+        // Without its manager the viewer never asks for the symbol and never gets a value.
+        m_configSwitchState->m_manager = m_rtDataMgr;
         m_rtDataMgr->setViewersChanged();
     }
 
@@ -404,9 +410,12 @@ MainFrame::~MainFrame()
     }
     if (m_stDataMgr && m_userMenuRefresher)
         m_stDataMgr->unregisterViewer(m_userMenuRefresher);
-    if (m_rtDataMgr && m_configSwitchState)
-        m_rtDataMgr->unregisterViewer(m_configSwitchState);
+    // It takes itself off its manager, which goes with the controller.
+    delete m_configSwitchState;
+    m_configSwitchState = nullptr;
     // Off the window's handler chain before the window itself goes.
+    if (m_quorTuneController)
+        m_quorTuneController->setUserDialogManager(nullptr);
     delete m_userDialogManager;
     m_userDialogManager = nullptr;
     delete m_frameLayoutHandler;
@@ -430,7 +439,6 @@ MainFrame::~MainFrame()
                 context->setObject(entry.first, nullptr);
     }
     delete m_userMenuRefresher;
-    delete m_configSwitchState;
     delete m_sdCardDirector;
     delete m_firmwareDirector;
     delete m_configDownloadDirector;

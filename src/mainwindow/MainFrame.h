@@ -72,6 +72,14 @@ public:
     UserDialogManager* getUserDialogManager() const { return m_userDialogManager; }
     QuorTaskBarIcon* getTaskBarIcon() const { return m_TaskBarIconApp; }
     DeviceControllerProgressBarManager* getProgressBarManager() const { return m_progressBarManager; }
+    ErrorReportManager* getErrorReportManager() const { return m_errorReportManager; }
+    WidgetFactoryManager* getWidgetFactoryManager() const { return m_widgetFactoryManager; }
+    UserMenuRefresher* getUserMenuRefresher() const { return m_userMenuRefresher; }
+    ConfigSwitchState* getConfigSwitchState() const { return m_configSwitchState; }
+    ConfigDownloadDirector* getConfigDownloadDirector() const { return m_configDownloadDirector; }
+    FirmwareConfigManager* getFirmwareConfigManager() const { return m_firmwareConfigManager; }
+    FirmwareDirector* getFirmwareDirector() const { return m_firmwareDirector; }
+    SDCardDirector* getSDCardDirector() const { return m_sdCardDirector; }
     const wxString& getTrayTooltip() const { return m_trayTooltip; }
     QTFilesUpdater* getFilesUpdater() const { return m_filesUpdater; }
     FileDropRegistrator* getDropRegistrator() const { return m_dropRegistrator; }

@@ -29,6 +29,7 @@ public:
     void configUpdated();
 
     const wxString& getSymbolName() const { return m_symbolName; }
+    SymbolMgr* getSymbols() const { return m_symbols; }
     double getValue() const { return m_value; }
     bool hasValue() const { return m_hasValue; }
     bool isRequested() const { return m_requested; }

@@ -20,8 +20,8 @@ public:
     const QuorTableDesc* getVeTable() const { return m_veTable; }
 
 private:
-    RTDataMgrFacade* m_rtDataMgr;
-    STDataMgrFacade* m_stDataMgr;
-    SymbolMgr* m_symbols;
+    [[maybe_unused]] RTDataMgrFacade* m_rtDataMgr;
+    [[maybe_unused]] STDataMgrFacade* m_stDataMgr;
+    [[maybe_unused]] SymbolMgr* m_symbols;
     const QuorTableDesc* m_veTable;
 };

@@ -21,7 +21,7 @@ public:
     int getMode() const { return m_mode; }
 
 private:
-    QuorDeviceControllerBase* m_device;
+    [[maybe_unused]] QuorDeviceControllerBase* m_device;
     wxString m_path;
     TriggerLogGraph* m_graph;
     int m_mode;

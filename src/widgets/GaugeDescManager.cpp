@@ -141,16 +141,12 @@ void GaugeDescManager::getKnownSymbols(std::vector<GaugeSymbolRecord>& records) 
 
 int GaugeDescManager::getSymbolGroups(wxArrayString& groups) const
 {
-    int added = 0;
     for (const auto& entry : m_symbols)
     {
         if (isDefined(entry.first) && groups.Index(entry.second.groupName) == wxNOT_FOUND)
-        {
             groups.Add(entry.second.groupName);
-            ++added;
-        }
     }
-    return added;
+    return static_cast<int>(groups.size());
 }
 
 int GaugeDescManager::getSymbolsOfGroup(const wxString& groupName, std::vector<GaugeSymbolRecord>& records) const
@@ -163,6 +159,40 @@ int GaugeDescManager::getSymbolsOfGroup(const wxString& groupName, std::vector<G
     }
     std::stable_sort(records.begin(), records.end(), byTitle);
     return static_cast<int>(records.size());
+}
+
+int GaugeDescManager::getSymbolsOfGroup(const wxString& groupName, std::vector<const SymbolRecord*>& records) const
+{
+    for (const auto& entry : m_symbols)
+    {
+        if (entry.second.groupName == groupName && isDefined(entry.first))
+            records.push_back(&entry.second);
+    }
+    std::stable_sort(records.begin(), records.end(),
+                     [](const SymbolRecord* a, const SymbolRecord* b) { return byTitle(*a, *b); });
+    return static_cast<int>(records.size());
+}
+
+wxArrayString GaugeDescManager::getFlagGroupTitles() const
+{
+    wxArrayString titles;
+    for (const wxVariantHash& group : m_flagDescs->getGroups())
+    {
+        const auto title = group.find(wxS("title"));
+        titles.Add(title == group.end() ? wxString() : title->second.GetString());
+    }
+    return titles;
+}
+
+std::map<wxString, wxString> GaugeDescManager::getFlagGroupTitleByName() const
+{
+    std::map<wxString, wxString> titles;
+    for (const auto& [name, flag] : m_flagDescs->getDescriptors())
+    {
+        const auto title = flag.properties.find(wxS("group_title"));
+        titles[name] = title == flag.properties.end() ? wxString() : title->second.GetString();
+    }
+    return titles;
 }
 
 int GaugeDescManager::GetGaugeSettings(const wxString& /*typeName*/, int /*gaugeId*/, wxVariantHash& /*settings*/)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "bitmapcanvas/SymbolCatalogIF.h"
 #include "common/wxVariantHash.h"
 #include "drawing/ThemesHelper.h"
 #include "widgets/DescriptorItem.h"
 #include "widgets/GaugeSymbolRecord.h"
+#include "widgets/QuorFlagDescManager.h"
 #include "widgets/QUORGaugeDesc.h"
 
 #include <wx/arrstr.h>
@@ -12,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,8 +27,8 @@ class MTConfigData;
 // that links live symbols to descriptor types and titles, widget settings and the items of
 // the descriptor editor. Published as "GaugeDescManager". The store owns its descriptors
 // and items. Its database side comes with the descriptor store itself; until then it keeps
-// what it is given in memory.
-class GaugeDescManager : public wxObject
+// what it is given in memory. The symbol chooser reads its symbols and flags.
+class GaugeDescManager : public wxObject, public SymbolCatalogIF
 {
 public:
     GaugeDescManager();
@@ -52,13 +55,20 @@ public:
 
     // Empty for a symbol the table does not hold.
     wxString getSymbolType(const wxString& symbolName) const;
-    wxString getSymbolTitle(const wxString& symbolName) const;
+    wxString getSymbolTitle(const wxString& symbolName) const override;
     // Adds or replaces the symbol's entry.
     void setSymbolRecord(const GaugeSymbolRecord& record);
     // The entries of the symbols the description defines, by title without regard to case.
     void getKnownSymbols(std::vector<GaugeSymbolRecord>& records) const;
-    int getSymbolGroups(wxArrayString& groups) const;
+    int getSymbolGroups(wxArrayString& groups) const override;
     int getSymbolsOfGroup(const wxString& groupName, std::vector<GaugeSymbolRecord>& records) const;
+    // The same records as above, still the store's, appended to what the array holds.
+    int getSymbolsOfGroup(const wxString& groupName, std::vector<const SymbolRecord*>& records) const override;
+
+    // The flag descriptor store; there from construction, empty until flags are loaded.
+    QuorFlagDescManager* getFlagDescManager() const { return m_flagDescs.get(); }
+    wxArrayString getFlagGroupTitles() const override;
+    std::map<wxString, wxString> getFlagGroupTitleByName() const override;
 
     virtual int GetGaugeSettings(const wxString& typeName, int gaugeId, wxVariantHash& settings);
     virtual int SaveGaugeSettings(const wxString& typeName, int gaugeId, wxVariantHash& settings);
@@ -90,6 +100,7 @@ protected:
     int32_t m_nextAreaId = 1;
     // Kept in name order; getSymbolGroups walks it in that order.
     std::map<wxString, GaugeSymbolRecord> m_symbols;
+    std::unique_ptr<QuorFlagDescManager> m_flagDescs = std::make_unique<QuorFlagDescManager>();
 
 private:
     wxDECLARE_DYNAMIC_CLASS(GaugeDescManager);

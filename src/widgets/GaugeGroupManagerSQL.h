@@ -56,8 +56,8 @@ public:
 
 private:
     wxWindow* m_mainFrame;
-    MTConfigData* m_description;
-    LogHistoryMgr* m_logHistory;
+    [[maybe_unused]] MTConfigData* m_description;
+    [[maybe_unused]] LogHistoryMgr* m_logHistory;
     wxMenu* m_groupMenu = nullptr;
     SendObjectBase* m_toolbarSender = nullptr;
 

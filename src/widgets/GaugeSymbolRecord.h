@@ -1,12 +1,6 @@
 #pragma once
 
-#include <wx/string.h>
+#include "bitmapcanvas/SymbolCatalogIF.h"
 
-// One entry of the descriptor store's symbol table.
-struct GaugeSymbolRecord
-{
-    wxString type;
-    wxString name;
-    wxString title;
-    wxString groupName;
-};
+// One entry of the descriptor store's symbol table; the symbol chooser reads the same records.
+using GaugeSymbolRecord = SymbolRecord;

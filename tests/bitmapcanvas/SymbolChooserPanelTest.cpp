@@ -31,32 +31,32 @@ public:
         m_records.push_back({"int", name, title, group});
     }
 
-    size_t getSymbolGroups(wxArrayString& groups) override
+    int getSymbolGroups(wxArrayString& groups) const override
     {
         for (const SymbolRecord& r : m_records)
-            if (groups.Index(r.group, true) == wxNOT_FOUND)
-                groups.Add(r.group);
-        return groups.size();
+            if (groups.Index(r.groupName, true) == wxNOT_FOUND)
+                groups.Add(r.groupName);
+        return static_cast<int>(groups.size());
     }
-    size_t getSymbolsOfGroup(const wxString& group, std::vector<const SymbolRecord*>& records) override
+    int getSymbolsOfGroup(const wxString& group, std::vector<const SymbolRecord*>& records) const override
     {
         for (const SymbolRecord& r : m_records)
-            if (r.group == group)
+            if (r.groupName == group)
                 records.push_back(&r);
         std::stable_sort(records.begin(), records.end(), [](const SymbolRecord* a, const SymbolRecord* b) {
             return a->title.CmpNoCase(b->title) < 0;
         });
-        return records.size();
+        return static_cast<int>(records.size());
     }
-    wxString getSymbolTitle(const wxString& name) override
+    wxString getSymbolTitle(const wxString& name) const override
     {
         for (const SymbolRecord& r : m_records)
             if (r.name == name)
                 return r.title;
         return wxString();
     }
-    wxArrayString getFlagGroupTitles() override { return m_flagGroups; }
-    std::map<wxString, wxString> getFlagGroupTitleByName() override { return m_flags; }
+    wxArrayString getFlagGroupTitles() const override { return m_flagGroups; }
+    std::map<wxString, wxString> getFlagGroupTitleByName() const override { return m_flags; }
 
     wxArrayString m_flagGroups;
     std::map<wxString, wxString> m_flags;

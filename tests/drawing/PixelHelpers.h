@@ -45,7 +45,7 @@ inline wxImage imageOf(const wxAgg2& context)
     return image ? *image : wxImage();
 }
 
-// A copy of the old context's pixels with their alpha.
+// A copy of a wxAgg context's pixels with their alpha.
 inline wxImage copyOf(const wxAgg& context)
 {
     std::unique_ptr<wxImage> image(context.getImage(wxDefaultRect));

@@ -248,8 +248,11 @@ TEST_F(QTPreferencesDialogTest, ChoicesShowTheStoreAndWriteSelectionsIntoIt)
     EXPECT_EQ(store.getLong("index"), 1);
     select(dialog, choiceFor(dialog, "label"), 0);
     EXPECT_EQ(store.getString("label"), "a");
+    // Typing without picking an item stores nothing; the next pick stores its item's text.
     choiceFor(dialog, "fresh")->SetValue("typed by hand");
-    EXPECT_EQ(store.getString("fresh"), "typed by hand");
+    EXPECT_THROW(store.getString("fresh"), QTPreferencesException);
+    select(dialog, choiceFor(dialog, "fresh"), 0);
+    EXPECT_EQ(store.getString("fresh"), "a");
     dialog->Destroy();
 }
 

@@ -10,6 +10,7 @@
 #include "common/FirmwareUploadEvent.h"
 #include "common/FirmwareUploadedEvent.h"
 #include "common/FirmwareVerifyEvent.h"
+#include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
@@ -23,9 +24,21 @@
 #include "mainwindow/MainFrameCommands.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserLogWindow.h"
+#include "gui/SDCardDirector.h"
+#include "gui/UserMenuRefresher.h"
+#include "gui/FirmwareConfigCreator.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
+#include "editors/TableEditorFactory.h"
+#include "editors/TableEditorGL_Factory.h"
+#include "editors/UserConfigGaugeFactory.h"
+#include "realtime/ConfigSwitchState.h"
+#include "realtime/RTDataMgrFacade.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelBase.h"
+#include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryManager.h"
 
 #include "ecusim/ConfigStorePersona.h"
@@ -236,6 +249,8 @@ TEST_F(MainFrameConstructionTest, RegistryDispatcherAndToolBarObjectsInOrder)
     EXPECT_EQ(QuorContextHelper::getObject("GaugeGroupManager"), frame->getGaugeGroupManager());
     EXPECT_NE(dynamic_cast<ErrorReportManager*>(QuorContextHelper::getObject("ErrorReportManagerIF")), nullptr);
     EXPECT_NE(dynamic_cast<WidgetFactoryManager*>(QuorContextHelper::getObject("WidgetFactoryManager")), nullptr);
+    EXPECT_EQ(QuorContextHelper::getObject("ErrorReportManagerIF"), frame->getErrorReportManager());
+    EXPECT_EQ(QuorContextHelper::getObject("WidgetFactoryManager"), frame->getWidgetFactoryManager());
     EXPECT_EQ(QuorContextHelper::getObject("UserDialogBase"), frame->getUserDialogManager());
     EXPECT_TRUE(wxFileExists(DirHelper::getDir(12, true) + "errorreports" + wxFileName::GetPathSeparator() + "reports.db"));
 
@@ -246,7 +261,11 @@ TEST_F(MainFrameConstructionTest, RegistryDispatcherAndToolBarObjectsInOrder)
     EXPECT_EQ(handlers[2], frame);
     EXPECT_NE(dynamic_cast<FirmwareDirector*>(handlers[3]), nullptr);
     EXPECT_NE(dynamic_cast<ConfigDownloadDirector*>(handlers[4]), nullptr);
+    EXPECT_EQ(handlers[3], frame->getFirmwareDirector());
+    EXPECT_EQ(handlers[4], frame->getConfigDownloadDirector());
     EXPECT_EQ(handlers[5], frame->getConfigManager());
+    EXPECT_EQ(handlers[5], frame->getFirmwareConfigManager());
+    EXPECT_EQ(std::find(handlers.begin(), handlers.end(), frame->getSDCardDirector()), handlers.end());
     ASSERT_NE(frame->getConfigManager(), nullptr);
     // The upload reports must land in the log tab the summary boxes point to.
     ASSERT_NE(logWindow(), nullptr);
@@ -260,9 +279,109 @@ TEST_F(MainFrameConstructionTest, RegistryDispatcherAndToolBarObjectsInOrder)
     const auto& sent = frame->getFrameLayoutHandler()->getSentObjects();
     EXPECT_EQ(sent[0].object, frame->getInputSourceMenu());
     EXPECT_EQ(sent[1].object, controller);
+    EXPECT_EQ(sent[2].object, controller);
+    ASSERT_NE(controller->getSTDataMgr(), nullptr);
+    ASSERT_NE(controller->getSTDataMgr()->getWorkingModel(), nullptr);
+    EXPECT_EQ(sent[3].object, static_cast<wxObject*>(controller->getSTDataMgr()->getWorkingModel()));
     EXPECT_EQ(sent[4].object, &controller->getFirmwareInfo());
+    EXPECT_EQ(sent[5].object, controller->getSTDataMgr());
     EXPECT_EQ(sent[6].object, frame->getUserDialogManager());
     EXPECT_EQ(sent[7].object, frame->getGaugeGroupManager());
+}
+
+TEST_F(MainFrameConstructionTest, EveryManagerAndDirectorGetsTheWindowsOwnObjects)
+{
+    build();
+    QuorTuneController* controller = frame->getController();
+    ASSERT_NE(controller, nullptr);
+    QuorDeviceController* device = controller->getDevice();
+    ASSERT_NE(device, nullptr);
+    STDataMgrFacade* stDataMgr = controller->getSTDataMgr();
+    RTDataMgrFacade* rtDataMgr = controller->getRTDataMgrFacade();
+    ASSERT_NE(stDataMgr, nullptr);
+    ASSERT_NE(rtDataMgr, nullptr);
+    MTConfigData* description = MTConfigData::getGlobal();
+    ASSERT_NE(description, nullptr);
+    wxMenuBar* menuBar = frame->GetMenuBar();
+
+    // The device posts to the dispatcher, which starts with the controller.
+    EXPECT_EQ(device->getEventHandler(), frame->getEventDispatcher());
+    EXPECT_EQ(frame->getProgressBarManager()->getMainFrame(), frame);
+
+    FrameLayoutHandler* layout = frame->getFrameLayoutHandler();
+    EXPECT_EQ(layout->getWindow(), frame);
+    EXPECT_EQ(layout->getMainFrame(), frame);
+    EXPECT_EQ(layout->getContext(), QuorContext::getInstance());
+    EXPECT_EQ(layout->getRTDataMgr(), rtDataMgr);
+
+    GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->getMainFrame(), frame);
+    EXPECT_EQ(groups->getContext(), QuorContext::getInstance());
+    EXPECT_EQ(groups->getToolbarSender(), static_cast<SendObjectBase*>(layout));
+    ASSERT_NE(groups->m_gaugeDescManager, nullptr);
+    EXPECT_EQ(groups->m_gaugeDescManager, GaugeDescManager::getInstance());
+    EXPECT_EQ(groups->m_gaugeDescManager->getGroupManager(), static_cast<GaugeGroupManagerIF*>(groups));
+
+    // The four factories by class name; the table editor reads the global description.
+    WidgetFactoryManager* factories = frame->getWidgetFactoryManager();
+    ASSERT_NE(factories, nullptr);
+    EXPECT_EQ(factories->getFactories().size(), 4u);
+    EXPECT_NE(dynamic_cast<QuorWidgetBaseFactory*>(factories->getFactory("QuorWidgetBaseFactory")), nullptr);
+    EXPECT_NE(dynamic_cast<TableEditorGL_Factory*>(factories->getFactory("TableEditorGL_Factory")), nullptr);
+    EXPECT_NE(dynamic_cast<UserConfigGaugeFactory*>(factories->getFactory("UserConfigGaugeFactory")), nullptr);
+    auto* tables = dynamic_cast<TableEditorFactory*>(factories->getFactory("TableEditorFactory"));
+    ASSERT_NE(tables, nullptr);
+    EXPECT_EQ(tables->getConfigData(), description);
+
+    UserDialogManager* dialogs = frame->getUserDialogManager();
+    ASSERT_NE(dialogs, nullptr);
+    EXPECT_EQ(dialogs->getParentWindow(), frame);
+    EXPECT_EQ(dialogs->getConfigData(), description);
+    EXPECT_EQ(dialogs->getDataMgr(), stDataMgr);
+    EXPECT_EQ(dialogs->getRTDataMgr(), rtDataMgr);
+    EXPECT_EQ(dialogs->getCommandRequest(), static_cast<CommandRequestBase*>(device));
+    EXPECT_EQ(dialogs->getMenuBar(), menuBar);
+    EXPECT_EQ(dialogs->getGaugeDescManager(), groups->m_gaugeDescManager);
+    EXPECT_EQ(dialogs->getFirmwareVersion(), controller->getFirmwareInfoStr());
+    EXPECT_EQ(controller->getUserDialogManager(), static_cast<UserDialogBase*>(dialogs));
+    ASSERT_NE(logWindow(), nullptr);
+    EXPECT_EQ(logWindow()->getLinkHandler(), static_cast<UserDialogBase*>(dialogs));
+
+    UserMenuRefresher* refresher = frame->getUserMenuRefresher();
+    ASSERT_NE(refresher, nullptr);
+    EXPECT_EQ(refresher->getDialogs(), static_cast<UserDialogBase*>(dialogs));
+    EXPECT_EQ(refresher->getMenuBar(), menuBar);
+    const std::vector<STDataViewerBase*>& viewers = stDataMgr->getViewers();
+    EXPECT_NE(std::find(viewers.begin(), viewers.end(), refresher), viewers.end());
+
+    ConfigSwitchState* configSwitch = frame->getConfigSwitchState();
+    ASSERT_NE(configSwitch, nullptr);
+    EXPECT_EQ(configSwitch->getSymbolName(), "isConfsw");
+    EXPECT_EQ(configSwitch->getSymbols(), &description->getSymbolMgr());
+    EXPECT_TRUE(configSwitch->m_registered);
+    EXPECT_EQ(configSwitch->m_manager, static_cast<RTDataMgrBase*>(rtDataMgr));
+
+    ConfigDownloadDirector* download = frame->getConfigDownloadDirector();
+    FirmwareDirector* firmware = frame->getFirmwareDirector();
+    SDCardDirector* sdCard = frame->getSDCardDirector();
+    ASSERT_NE(download, nullptr);
+    ASSERT_NE(firmware, nullptr);
+    ASSERT_NE(sdCard, nullptr);
+    EXPECT_EQ(download->getMainFrame(), frame);
+    EXPECT_EQ(download->getDevice(), device);
+    EXPECT_EQ(firmware->getMainFrame(), frame);
+    EXPECT_EQ(firmware->getDevice(), device);
+    EXPECT_EQ(sdCard->getMainFrame(), frame);
+    EXPECT_EQ(sdCard->getDevice(), device);
+
+    FirmwareConfigManager* configs = frame->getFirmwareConfigManager();
+    ASSERT_NE(configs, nullptr);
+    EXPECT_EQ(configs->getMainFrame(), frame);
+    EXPECT_EQ(configs->getController(), static_cast<QuorDeviceControllerBase*>(device));
+    ASSERT_NE(stDataMgr->getEcuModel(), nullptr);
+    EXPECT_EQ(configs->getEcuImage(), stDataMgr->getEcuModel());
+    EXPECT_EQ(configs->getCreator().getDialogs(), dialogs);
 }
 
 TEST_F(MainFrameConstructionTest, EveryTableCommandReachesItsHandler)
