@@ -1,6 +1,11 @@
 # One function builds every area library, so no area repeats warnings, include paths or the
 # precompiled wx headers.
 set(TUNEBENCH_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # A unity source includes the test files like headers, and GCC then takes every fixture in
+  # an anonymous namespace for a type of a header; nothing is shared between the files.
+  list(APPEND TUNEBENCH_WARNINGS -Wno-subobject-linkage)
+endif()
 
 function(tunebench_warnings target)
   target_compile_options(${target} PRIVATE ${TUNEBENCH_WARNINGS})

@@ -11,6 +11,9 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/regex.h>
+#include <wx/thread.h>
+
+#include <wx/debug.h>
 
 #include <map>
 
@@ -73,6 +76,41 @@ bool ConfigFile::createIfMissing(const wxString& path)
     return false;
 }
 
+namespace
+{
+// The toolkit asserts on two kinds of line that hand-edited settings hold, a group named a
+// second time and an entry without a name, and then reads past them. Its assert box would
+// stop the program over a settings file, so while one is parsed those two become log lines.
+wxAssertHandler_t g_outerAssertHandler = nullptr;
+wxArrayString* g_parseComplaints = nullptr;
+
+void noteParseComplaint(const wxString& file, int line, const wxString& func, const wxString& cond,
+                        const wxString& msg)
+{
+    if (g_parseComplaints && file.EndsWith("fileconf.cpp") && (func == "SetLine" || func == "wxFileConfigEntry"))
+    {
+        g_parseComplaints->push_back(msg.empty() ? cond : msg);
+        return;
+    }
+    if (g_outerAssertHandler)
+        g_outerAssertHandler(file, line, func, cond, msg);
+}
+
+std::unique_ptr<wxFileConfig> parseSettings(wxMemoryInputStream& stream, wxArrayString& complaints)
+{
+    // Only the GUI thread opens settings; a worker keeps the toolkit's handling.
+    if (!wxThread::IsMain())
+        return std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    g_parseComplaints = &complaints;
+    g_outerAssertHandler = wxSetAssertHandler(noteParseComplaint);
+    auto config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    wxSetAssertHandler(g_outerAssertHandler);
+    g_outerAssertHandler = nullptr;
+    g_parseComplaints = nullptr;
+    return config;
+}
+}
+
 bool ConfigFile::open()
 {
     m_unreadable = false;
@@ -108,7 +146,10 @@ bool ConfigFile::open()
         }
     }
     wxMemoryInputStream stream(content.GetData(), content.GetDataLen());
-    m_config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    wxArrayString complaints;
+    m_config = parseSettings(stream, complaints);
+    for (const wxString& complaint : complaints)
+        Logger::log(Logger::LEVEL_WARNING, "ConfigFile::open() a line of " + m_path + " was read past: " + complaint);
     m_config->DisableAutoSave();
     return ok;
 }

@@ -98,6 +98,35 @@ TEST(ConfigFileTest, ReadsTypedValuesFromGroupsAndPaths)
     EXPECT_EQ(file.getNumberOfEntries(false), 0u);
 }
 
+TEST(ConfigFileTest, HandEditedLinesTheToolkitStumblesOverAreReadPastWithAWarning)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"a group named twice", "[a]\nx=1\n[b]\ny=2\n[a]\nz=3\n", "/a/z", "3"},
+        {"a group named again with a slash", "[a]\nx=1\n[a/]\nz=3\n", "/a/x", "1"},
+        {"an entry without a name", "=x\nport=COM2\n", "port", "COM2"},
+        {"a blank name before the sign", "  = COM2\nport=COM3\n", "port", "COM3"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        TempDir::writeText(dir.file("k5gui.cfg"), c.text);
+        LogCapture log;
+        // The test program fails on every toolkit assertion; these must not reach it.
+        ConfigFile file(dir.file("k5gui.cfg"));
+        EXPECT_EQ(file.read(c.key, ""), c.value);
+        EXPECT_GE(log.countContaining("was read past"), 1u);
+        EXPECT_TRUE(file.save()) << "a file read past its odd lines can still be saved";
+    }
+}
+
 TEST(ConfigFileTest, MissingOrUnconvertibleValuesGiveTheDefaults)
 {
     TempDir dir;
