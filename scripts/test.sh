@@ -82,8 +82,9 @@ timed "release tests" run_suite "release" "$build" "$@"
 # 2. The sanitizer build. Desktop libraries keep some allocations for the life of the process
 # and AGG shifts negative numbers inside its own headers: those are passed over by name.
 if [ ! -f "$sanitize_build/build.ninja" ]; then
+  # Line tables are all a report's stack needs; full debug information made this tree 20 GB.
   cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNEBENCH_SANITIZE=ON \
-    -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
+    -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 fi
 timed "sanitize build" cmake --build "$sanitize_build" -- -j"$jobs"
 "$root/tests/check_test_timeouts.sh" "$sanitize_build"

@@ -20,6 +20,7 @@
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
+#include "support/SettingsK5.h"
 #include "support/TempDir.h"
 #include "support/WxTestAssert.h"
 
@@ -37,33 +38,11 @@ namespace
 {
 using Code = QuorDeviceControllerEvent::Code;
 
-// A K5 with a table page and the page the firmware header's ten settings live on.
-constexpr int kSettingsPage = 5;
-constexpr int kSettings = 10;
-
-MegatunePersona::Description pages()
-{
-    MegatunePersona::Description description;
-    description.pages = {{1, "r1", "0x57", 0, 64}, {kSettingsPage, "r5", "0x59", 1, 32}};
-    description.burnCommand = "!";
-    return description;
-}
-
-const char* kDescription = "[VORU]\n"
-                           "page = 1, \"r1\", \"0x57\", VORU_GET_TABLEDATA, VORU_TABLE_RPM, VORU_TABLE_KPA\n"
-                           "page = 5, \"r5\", \"0x59\", VORU_GET_CONFIG_1\n"
-                           "voru_table = VORU_TABLE_RPM, 0, 16, \"rpm\"\n"
-                           "voru_table = VORU_TABLE_KPA, 16, 16, \"kpa\"\n"
-                           "voru_config = VORU_GET_CONFIG_1, 0, 32, \"config\"\n"
-                           "qt_2_ecu_id = 1, 0\n"
-                           "qt_2_ecu_id = 5, 1\n"
-                           "burnCommand = \"!\"\n";
-
-std::string settingName(int i)
-{
-    const char* protection[] = {"prohibit_config", "prohibit_h", "prohibit_l"};
-    return i < 3 ? protection[i] : "k00" + std::to_string(i);
-}
+using SettingsK5::kDescription;
+using SettingsK5::kSettings;
+using SettingsK5::kSettingsPage;
+using SettingsK5::pages;
+using SettingsK5::settingName;
 
 class NullSink : public ObserverBase
 {

@@ -52,6 +52,7 @@
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
+#include "support/SettingsK5.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -587,44 +588,19 @@ TEST_F(MainFrameWithEcuTest, NoDeviceEventBeforeConstructionEnds)
 
 namespace
 {
-// A K5 with a table page and the page the firmware header's ten settings live on; the first
-// three settings guard the configuration and are never written.
-constexpr int kSettingsPage = 5;
-constexpr int kSettings = 10;
-
-MegatunePersona::Description settingsPages()
-{
-    MegatunePersona::Description description;
-    description.pages = {{1, "r1", "0x57", 0, 64}, {kSettingsPage, "r5", "0x59", 1, 32}};
-    description.burnCommand = "!";
-    return description;
-}
-
-const char* kSettingsDescription = "[VORU]\n"
-                                   "page = 1, \"r1\", \"0x57\", VORU_GET_TABLEDATA, VORU_TABLE_RPM, VORU_TABLE_KPA\n"
-                                   "page = 5, \"r5\", \"0x59\", VORU_GET_CONFIG_1\n"
-                                   "voru_table = VORU_TABLE_RPM, 0, 16, \"rpm\"\n"
-                                   "voru_table = VORU_TABLE_KPA, 16, 16, \"kpa\"\n"
-                                   "voru_config = VORU_GET_CONFIG_1, 0, 32, \"config\"\n"
-                                   "qt_2_ecu_id = 1, 0\n"
-                                   "qt_2_ecu_id = 5, 1\n"
-                                   "burnCommand = \"!\"\n";
-
-std::string settingName(int i)
-{
-    const char* protection[] = {"prohibit_config", "prohibit_h", "prohibit_l"};
-    return i < 3 ? protection[i] : "k00" + std::to_string(i);
-}
+using SettingsK5::kSettings;
+using SettingsK5::kSettingsPage;
+using SettingsK5::settingName;
 
 // The window on a pty to a K5 whose settings a configuration file can reach.
 class MainFrameUploadReportsTest : public MainFrameConstructionTest
 {
 protected:
-    MainFrameUploadReportsTest() : persona(settingsPages()), store(persona.megatune(), {1, kSettingsPage})
+    MainFrameUploadReportsTest() : persona(SettingsK5::pages()), store(persona.megatune(), {1, kSettingsPage})
     {
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         TempDir::writeText(SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini",
-                           kSettingsDescription);
+                           SettingsK5::kDescription);
         std::string header = "struct config_t {\n";
         for (int i = 0; i < kSettings; ++i)
             header += "    uint8_t " + settingName(i) + ";\n";
