@@ -174,7 +174,8 @@ void RecentQuorFiles::checkTables()
     columns.Add(ColumnDesc("ftype", "VARCHAR(3)"));
     columns.Add(ColumnDesc("flastopen", "INTEGER"));
     tables["recentfiles"] = columns;
-    wxSqliteHelper::DatabaseCheckFile(databasePath(), tables, wxString());
+    // On the kept connection, which the lists read next: one open reads the file once.
+    wxSqliteHelper::DatabaseCheck(&state().connection.get(), tables, wxString());
 }
 
 void RecentQuorFiles::close()

@@ -93,9 +93,7 @@ Symbol* SymbolMgr::find(const wxString& name) const
 
 SymbolTable* SymbolMgr::findById(int recordId)
 {
-    if (recordId == 2 || recordId == 3)
-        recordId = 1;
-    const auto found = m_scalarsById.find(recordId);
+    const auto found = m_scalarsById.find(recordOf(recordId));
     return found == m_scalarsById.end() ? nullptr : &found->second;
 }
 

@@ -26,6 +26,8 @@ public:
     Symbol* find(const wxString& name) const;
     // The scalars of a record id; packets naming 2 or 3 use those of 1. Null when none.
     SymbolTable* findById(int recordId);
+    // The record whose symbols a record uses: pages 2 and 3 share those of page 1.
+    static int recordOf(int recordId) { return recordId == 2 || recordId == 3 ? 1 : recordId; }
     int getPage(const wxString& name) const;
     wxString getTypeName(const wxString& name) const;
 

@@ -134,7 +134,8 @@ void WorkingDirDb::checkTables()
     ecus.Add(ColumnDesc("serialnum", "VARCHAR(255)"));
     ecus.Add(ColumnDesc("name", "VARCHAR(255)"));
     tables["serialnumber"] = ecus;
-    wxSqliteHelper::DatabaseCheckFile(databasePath(), tables, wxString());
+    // On the kept connection: a second one would read the whole file again at every call.
+    wxSqliteHelper::DatabaseCheck(&state().connection.get(), tables, wxString());
 }
 
 void WorkingDirDb::dropTables()

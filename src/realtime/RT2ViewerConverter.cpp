@@ -28,12 +28,6 @@ const size_t kMostCheckedEntries = 1024;
 // A description that does not fit its frames would log once per symbol and frame otherwise.
 std::atomic<bool> g_outOfBoundsReported{false};
 
-// The record a page's frames belong to; 2 and 3 share the symbols of 1.
-int recordOf(int pageId)
-{
-    return pageId == 2 || pageId == 3 ? 1 : pageId;
-}
-
 // Called for every name of every frame: the length rules out nearly all names at once.
 bool isTimeName(const wxString& name)
 {
@@ -216,11 +210,11 @@ void RT2ViewerConverter::fillPage(int pageId)
 // everywhere else in the program, not that of their whole storage bytes.
 void RT2ViewerConverter::fillBitFields(PagePlan& plan, int pageId)
 {
-    const int record = recordOf(pageId);
+    const int record = SymbolMgr::recordOf(pageId);
     for (SymbolSlot& slot : plan.bits)
     {
         const Symbol& symbol = *slot.symbol;
-        if (symbol.m_isConst || recordOf(symbol.m_recordId) != record || isTimeName(symbol.m_name))
+        if (symbol.m_isConst || SymbolMgr::recordOf(symbol.m_recordId) != record || isTimeName(symbol.m_name))
             continue;
         const int offset = placeInBlock(symbol, pageId);
         double value = 0.0;

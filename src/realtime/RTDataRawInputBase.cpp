@@ -21,12 +21,6 @@ bool isBitFieldSymbol(const Symbol& symbol)
 {
     return symbol.m_expr.empty() && symbol.m_bitLo != -1;
 }
-
-// Pages 2 and 3 share the symbols of page 1.
-int recordIdOf(int pageId)
-{
-    return pageId == 2 || pageId == 3 ? 1 : pageId;
-}
 }
 
 RTDataRawInputBase::RTDataRawInputBase(SymbolMgr* symbols, DoubleHash* fullValues)
@@ -90,7 +84,7 @@ void RTDataRawInputBase::decode(int pageId)
             for (const auto& entry : m_symbols->getBitSymbols())
             {
                 const Symbol* symbol = entry.second;
-                if (symbol != nullptr && !symbol->m_isConst && recordIdOf(symbol->m_recordId) == recordIdOf(pageId))
+                if (symbol != nullptr && !symbol->m_isConst && SymbolMgr::recordOf(symbol->m_recordId) == SymbolMgr::recordOf(pageId))
                     decodeSymbol(*symbol);
             }
         }

@@ -13,6 +13,7 @@
 #include "parsers/RPNParser.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/TestPaths.h"
 
@@ -80,13 +81,8 @@ protected:
     }
     void TearDown() override
     {
-        if (QuorDeviceController* device = frame->getController()->getDevice())
-            device->stopDevice(true);
-        EventPump::forMs(20);
-        frame->Destroy();
-        for (wxWindow* w : wxTopLevelWindows)
-            w->Destroy();
-        wxTheApp->Yield(true);
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
         MTConfigData::destroyGlobal();
     }
 

@@ -50,6 +50,7 @@
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/SettingsK5.h"
@@ -92,12 +93,7 @@ protected:
     }
     void closeFrame()
     {
-        if (!frame)
-            return;
-        if (QuorDeviceController* device = frame->getController()->getDevice())
-            device->stopDevice(true);
-        EventPump::forMs(20);
-        frame->Destroy();
+        destroyMainFrame(frame);
         frame = nullptr;
         wxTheApp->Yield(true);
     }

@@ -43,6 +43,7 @@
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
@@ -109,16 +110,8 @@ protected:
     }
     void TearDown() override
     {
-        if (frame)
-        {
-            if (QuorDeviceController* device = frame->getController()->getDevice())
-                device->stopDevice(true);
-            EventPump::forMs(20);
-            frame->Destroy();
-        }
-        for (wxWindow* w : wxTopLevelWindows)
-            w->Destroy();
-        wxTheApp->Yield(true);
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
         MTConfigData::destroyGlobal();
     }
     void deviceEvent(int code, int type, const wxString& port = "/dev/pts/77")

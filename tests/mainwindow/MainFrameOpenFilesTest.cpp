@@ -28,6 +28,7 @@
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
@@ -188,13 +189,8 @@ protected:
         if (!frame)
             return;
         toolBar.reset();
-        if (QuorDeviceController* device = frame->getController()->getDevice())
-            device->stopDevice(true);
-        EventPump::forMs(20);
-        frame->Destroy();
-        for (wxWindow* w : wxTopLevelWindows)
-            w->Destroy();
-        wxTheApp->Yield(true);
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
         // Separate viewers end themselves once their frames are gone.
         EXPECT_TRUE(EventPump::until([] { return QuorTuneCore::getLiveCount() == 0; }, 5000));
         frame = nullptr;

@@ -9,6 +9,7 @@
 #include "parsers/MTConfigData.h"
 
 #include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/TestPaths.h"
@@ -85,17 +86,8 @@ protected:
     }
     void TearDown() override
     {
-        if (frame)
-        {
-            if (QuorDeviceController* device = frame->getController()->getDevice())
-                device->stopDevice(true);
-            EventPump::forMs(20);
-            frame->Destroy();
-            wxTheApp->Yield(true);
-        }
-        for (wxWindow* w : wxTopLevelWindows)
-            w->Destroy();
-        wxTheApp->Yield(true);
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
         MTConfigData::destroyGlobal();
     }
 

@@ -19,6 +19,7 @@
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
@@ -154,16 +155,8 @@ protected:
     }
     void TearDown() override
     {
-        if (frame)
-        {
-            if (QuorDeviceController* device = frame->getController()->getDevice())
-                device->stopDevice(true);
-            EventPump::forMs(20);
-            frame->Destroy();
-        }
-        for (wxWindow* w : wxTopLevelWindows)
-            w->Destroy();
-        wxTheApp->Yield(true);
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
         MTConfigData::destroyGlobal();
     }
     // Makes the log the input as the file road does, and rebuilds.
