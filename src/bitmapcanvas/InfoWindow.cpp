@@ -194,6 +194,8 @@ InfoWindow::InfoWindow(wxWindow* parent, const wxString& title, const wxString& 
 
     Move(m_x, screen.y);
     m_opacity = 0;
+    // GTK changes the opacity of a shown window only when it had one before it was shown.
+    SetTransparent(m_fade ? 0 : 255);
     Show();
     m_timer.Start(std::max(1, delay), wxTIMER_CONTINUOUS);
 }

@@ -1,6 +1,7 @@
 #include "common/Logger.h"
 
 #include "common/BuildVariant.h"
+#include "common/LogFileTarget.h"
 #include "platform/ConsoleAttribute.h"
 
 #include <wx/datetime.h>
@@ -8,12 +9,36 @@
 #include <wx/thread.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace
 {
-wxLog* g_fileTarget = nullptr;
+LogFileTarget* g_fileTarget = nullptr;
 // What worker threads log to: the file target, or the chain in front of it.
 wxLog* g_threadTarget = nullptr;
+
+// The toolkit deletes the active target at its clean-up; nothing may reach it afterwards.
+class FileTarget : public LogFileTarget
+{
+public:
+    using LogFileTarget::LogFileTarget;
+    ~FileTarget() override
+    {
+        if (g_fileTarget == this)
+        {
+            g_fileTarget = nullptr;
+            g_threadTarget = nullptr;
+        }
+    }
+};
+
+// In the console build the chain is what the toolkit deletes, and the file target outlives
+// it: its pending counts are written when the program ends. Registered at run time, so it
+// runs while the toolkit's own statics still live.
+void flushAtExit()
+{
+    Logger::flushRepeats();
+}
 
 // What initStartupLog sets in the console build; initLog replaces and deletes it.
 class StartupTarget : public wxLogStderr
@@ -40,7 +65,12 @@ void Logger::initStartupLog()
 void Logger::initLog(const wxString& path)
 {
     FILE* file = std::fopen(static_cast<const char*>(path.mb_str()), "w");
-    g_fileTarget = new wxLogStderr(file);
+    // A target replaced here may still be in a worker's hands: it is only told to finish.
+    if (g_fileTarget)
+        g_fileTarget->flushRepeats();
+    g_fileTarget = new FileTarget(file);
+    static const bool registered = std::atexit(flushAtExit) == 0;
+    (void)registered;
     // Any other target before it belongs to whoever set it.
     wxLog* previous = wxLog::SetActiveTarget(g_fileTarget);
     if (dynamic_cast<StartupTarget*>(previous))
@@ -81,6 +111,12 @@ void Logger::setConsoleColour(const wxColour& colour)
 wxLog* Logger::getFileTarget()
 {
     return g_fileTarget;
+}
+
+void Logger::flushRepeats()
+{
+    if (g_fileTarget)
+        g_fileTarget->flushRepeats();
 }
 
 void Logger::emit(int level, const wxString& text)

@@ -45,8 +45,11 @@ public:
     // Colours the next console line; the following log line restores the colour.
     static void setConsoleColour(const wxColour& colour);
 
-    // The target that writes to the file (null before initLog).
+    // The target that writes to the file (null before initLog). A line that repeats is
+    // written once and then counted, its count written with its next write a minute on.
     static wxLog* getFileTarget();
+    // Writes the repeat counts still pending to the file; it stays open for later lines.
+    static void flushRepeats();
 
 private:
     Logger() = delete;

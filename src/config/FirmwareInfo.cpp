@@ -349,6 +349,14 @@ wxString FirmwareInfo::getHeaderFile() const
         Logger::logMessage(0, "%s", "FirmwareInfo::getHeaderFile() header: " + second);
         return second;
     }
+    // With QUORDIR_RW the writable tree starts without headers; the ones that ship with the
+    // program serve until the user puts one there.
+    const wxString shipped = shippedConfigDir() + "fw_desc" + DirHelper::getSeparator() + name;
+    if (wxFileExists(shipped))
+    {
+        Logger::logMessage(0, "%s", "FirmwareInfo::getHeaderFile() header: " + shipped);
+        return shipped;
+    }
     Logger::logMessage(0, "%s", "FirmwareInfo::getHeaderFile() header NOT FOUND: " + second);
     return wxString();
 }
@@ -369,6 +377,22 @@ wxString FirmwareInfo::getIniFile() const
 {
     const wxString pattern = getIniPrefix() + getDeviceName(m_device) + "*.ini";
     return findBestVersion(DirHelper::getDir(DirHelper::DIR_CONFIG, true), pattern, '-');
+}
+
+wxString FirmwareInfo::getIniPath() const
+{
+    const wxString own = getIniFile();
+    if (!own.empty())
+        return DirHelper::getDir(DirHelper::DIR_CONFIG, true) + own;
+    const wxString pattern = getIniPrefix() + getDeviceName(m_device) + "*.ini";
+    const wxString shipped = findBestVersion(shippedConfigDir(), pattern, '-');
+    return shipped.empty() ? wxString() : shippedConfigDir() + shipped;
+}
+
+wxString FirmwareInfo::shippedConfigDir()
+{
+    const wxString program = DirHelper::getDir(DirHelper::DIR_PROGRAM, true);
+    return program.empty() ? wxString() : program + "config" + DirHelper::getSeparator();
 }
 
 void FirmwareInfo::getIniFiles(int device, wxArrayString& files)

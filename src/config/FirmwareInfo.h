@@ -81,6 +81,12 @@ public:
     wxString getDefaultConfigFile() const;
     // The description's file name alone, without its folder.
     wxString getIniFile() const;
+    // The description's whole path: the config folder's file, else, when that folder has
+    // none that fits, the one that ships with the program; empty when neither exists.
+    wxString getIniPath() const;
+    // The config folder of the program tree, whatever QUORDIR_RW says; empty before the
+    // directories are set up.
+    static wxString shippedConfigDir();
     static void getIniFiles(int device, wxArrayString& files);
     static wxString getDeviceName(int device);
     static wxString getIniPrefix();

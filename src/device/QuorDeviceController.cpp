@@ -25,6 +25,8 @@
 #include "common/CommunicationEvent.h"
 #include "common/Interruptable.h"
 #include "common/Logger.h"
+#include "common/QuorMessageHashHelper.h"
+#include "common/UserLog.h"
 #include "config/FirmwareVersion.h"
 #include "device/QuorDeviceControllerFSM.h"
 #include "device/QuorDeviceControllerState.h"
@@ -374,11 +376,17 @@ void QuorDeviceController::OnCommunicationEvent(CommunicationEvent& event)
             postEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED);
         }
         m_detectionTimer.StartOnce(m_detectionDelay);
+        noticePortCannotOpen();
         if (!m_forwardPortError)
             return;
         m_forwardPortError = false;
     }
-    else if (code == CommunicationEvent::PORT_CLOSED)
+    else
+    {
+        // Any other failure comes from a port that was open.
+        m_portOpenedSinceNotice = true;
+    }
+    if (code == CommunicationEvent::PORT_CLOSED)
     {
         m_fsm->resetToDetecting();
         forgetDevice();
@@ -390,8 +398,34 @@ void QuorDeviceController::OnCommunicationEvent(CommunicationEvent& event)
         m_eventHandler->AddPendingEvent(event);
 }
 
+void QuorDeviceController::noticePortCannotOpen()
+{
+    if (m_portOpenedSinceNotice.exchange(false))
+        m_portNoticeFor.clear();
+    const wxString port = describePort();
+    const wxString told = m_config.mode + " " + port;
+    if (told == m_portNoticeFor)
+        return;
+    m_portNoticeFor = told;
+    wxStringToStringHashMap variables;
+    variables["port"] = port;
+    UserLog::logMessage(QuorMessageHashHelper::GetQuorMsg("port_cannot_open_1", &variables));
+}
+
+wxString QuorDeviceController::describePort() const
+{
+    if (!isSerial())
+        return m_config.ip;
+    // The name the user set, and the device it stands for where that differs (COM2).
+    const char* device = m_deviceInfo.serialConfig.getDevicePath();
+    const wxString path = device ? wxString(device, *wxConvFileName) : wxString();
+    return path.empty() || path == m_config.port ? m_config.port : m_config.port + " (" + path + ")";
+}
+
 void QuorDeviceController::deviceNotFound()
 {
+    // The scan tried every rate, so the port was open.
+    m_portOpenedSinceNotice = true;
     Logger::logMessage(0, "void QuorDeviceController::deviceNotFound() in line:%d m_isFirstDetection: %d", __LINE__,
                        m_isFirstDetection ? 1 : 0);
     if (m_isFirstDetection)

@@ -12,6 +12,7 @@
 #include <wx/hashmap.h>
 #include <wx/timer.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -74,7 +75,11 @@ public:
     void registerAndStartCommunicationClient(CommunicationControllerClient* client);
     void startDetectingTimer();
     void deviceNotFound();
-    void countDeviceFound() { ++m_foundCount; }
+    void countDeviceFound()
+    {
+        ++m_foundCount;
+        m_portOpenedSinceNotice = true;
+    }
     void resetFlags();
     bool isDeviceReconnected() const;
     bool isSameDevice() const;
@@ -143,6 +148,10 @@ private:
 
     void initCommunication();
     void clearCommBase();
+    // Tells the user that the port cannot be opened: once for a port, and again only after
+    // it has opened in between or the setting names another port.
+    void noticePortCannotOpen();
+    wxString describePort() const;
     void startDetecting();
     void stopExchange();
     void forgetDevice();
@@ -172,4 +181,8 @@ private:
     bool m_pageReadFilterBound;
     // Where a mode selector may put the mode it reached.
     ECUInfo::EcuMode m_reachedMode;
+    // The port the user was last told cannot be opened (GUI thread); set from the worker
+    // when a run got the port open.
+    wxString m_portNoticeFor;
+    std::atomic<bool> m_portOpenedSinceNotice{false};
 };

@@ -12,6 +12,15 @@
 
 WidgetThemeList ThemesHelper::s_themes;
 wxString ThemesHelper::s_defaultThemeName = "Gold";
+
+namespace
+{
+// The themes live as long as the program; this frees them when it ends, before the list goes.
+struct ThemesAtExit
+{
+    ~ThemesAtExit() { ThemesHelper::releaseThemes(); }
+} s_themesAtExit;
+}
 const wxString ThemesHelper::s_themeFileName = "WidgetThemes.xml";
 
 namespace
@@ -95,7 +104,17 @@ bool ThemesHelper::loadThemes()
     const wxString dir = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
     if (!dir.empty() && !wxFileName::DirExists(dir))
         DirHelper::makePath(dir);
-    return loadThemesFrom(dir + s_themeFileName);
+    wxString path = dir + s_themeFileName;
+    if (!wxFileName::FileExists(path))
+    {
+        // A fresh writable tree has no themes of its own; the ones shipped with the program
+        // serve until the user puts a file there.
+        const wxString shipped = DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "config" +
+                                 DirHelper::getSeparator() + s_themeFileName;
+        if (wxFileName::FileExists(shipped))
+            path = shipped;
+    }
+    return loadThemesFrom(path);
 }
 
 bool ThemesHelper::loadThemesFrom(const wxString& path)

@@ -21,8 +21,9 @@ public:
     ThemesHelper() = default;
     virtual ~ThemesHelper() = default;
 
-    // Appends the themes of the config directory's theme file; false, with the list and the
-    // default name as they were, when the file is no theme file.
+    // Appends the themes of the config directory's theme file, or of the program's own copy
+    // when the writable tree has none; false, with the list and the default name as they
+    // were, when the file is no theme file.
     static bool loadThemes();
     // The same for a file anywhere.
     static bool loadThemesFrom(const wxString& path);

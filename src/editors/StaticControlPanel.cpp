@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "editors/StaticViewersController.h"
+#include "gui/FileDialogPath.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/button.h>
@@ -200,8 +201,9 @@ void StaticControlPanel::OnButton(wxCommandEvent& event)
         wxFileDialog dialog(this, "Choose a file", DirHelper::getDir(DirHelper::DIR_ECU), wxString(),
                             "QuorCfg files (*.quorcfg)|*.quorcfg|Any files (*.*)|*.*",
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() == wxID_OK)
-            m_controller->importFromFile(dialog.GetPath());
+        const wxString path = FileDialogPath::ask(dialog);
+        if (!path.empty())
+            m_controller->importFromFile(path);
         break;
     }
     case BUTTON_START_CAL:

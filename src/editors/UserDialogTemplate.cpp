@@ -77,5 +77,8 @@ void UserDialogTemplate::createControls()
     m_grid->AddGrowableCol(1);
     SetSizer(m_grid);
     SetScrollRate(0, 10);
-    FitInside();
+    // The page's minimum follows its rows, so a fitted frame shows them all; with only the
+    // scroll rate its best height would be one scroll bar's.
+    m_grid->Fit(this);
+    m_grid->SetSizeHints(this);
 }

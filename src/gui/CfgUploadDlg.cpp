@@ -1,5 +1,7 @@
 #include "gui/CfgUploadDlg.h"
 
+#include "gui/FileDialogPath.h"
+
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -35,6 +37,7 @@ void CfgUploadDlg::onBrowse(wxCommandEvent&)
     const wxFileName current(m_path->GetValue());
     wxFileDialog dialog(this, "Select config file to upload", current.GetPath(), current.GetFullName(),
                         "QuorCfg files (*.quorcfg)|*.quorcfg|All files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_OK)
-        m_path->SetValue(dialog.GetPath());
+    const wxString path = FileDialogPath::ask(dialog);
+    if (!path.empty())
+        m_path->SetValue(path);
 }

@@ -18,6 +18,7 @@
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
 #include "device/QuorDeviceControllerBase.h"
+#include "gui/FileDialogPath.h"
 #include "gui/FirmwareConfigCreator.h"
 #include "parsers/ConfigFilterKeys.h"
 #include "parsers/FirmwareConfigData.h"
@@ -219,7 +220,7 @@ wxString FirmwareConfigManager::chooseFile(const wxString& title, unsigned dirId
         return m_fileChooser(title, dir, wildcard);
     wxFileDialog dialog(nullptr, title, dir, wxString(), wildcard, wxFD_CHANGE_DIR);
     // An OK without a file is no choice.
-    return dialog.ShowModal() == wxID_OK ? dialog.GetPath() : wxString();
+    return FileDialogPath::ask(dialog);
 }
 
 void FirmwareConfigManager::upload()

@@ -3,6 +3,7 @@
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/CommunicationEvent.h"
 #include "gui/DebugPanel.h"
+#include "gui/TabChildFrame.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/aui/tabmdi.h>
@@ -46,8 +47,8 @@ void FrameLayoutHandler::initLogTab()
 {
     if (!m_mainFrame)
         return;
-    auto* tab = new wxAuiMDIChildFrame(m_mainFrame, ID_LOG_TAB, "Log", wxDefaultPosition, wxDefaultSize,
-                                       wxDEFAULT_FRAME_STYLE & ~wxCLOSE_BOX);
+    auto* tab = new TabChildFrame(m_mainFrame, ID_LOG_TAB, "Log", wxDefaultPosition, wxDefaultSize,
+                                  wxDEFAULT_FRAME_STYLE & ~wxCLOSE_BOX);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_logPane = new DebugPanel(tab, wxID_ANY);
     sizer->Add(m_logPane, 1, wxEXPAND);
@@ -60,7 +61,7 @@ void FrameLayoutHandler::initStartTab()
 {
     if (!m_mainFrame)
         return;
-    auto* tab = new wxAuiMDIChildFrame(m_mainFrame, ID_START_TAB, "Start here");
+    auto* tab = new TabChildFrame(m_mainFrame, ID_START_TAB, "Start here");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* welcome = new wxScrolledWindow(tab, wxID_ANY);
     welcome->SetScrollRate(10, 10);

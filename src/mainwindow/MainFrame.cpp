@@ -24,8 +24,10 @@
 #include "common/RecentQuorFiles.h"
 #include "common/UserLog.h"
 #include "config/ConfigFile.h"
+#include "config/ConfigMgrMainGui.h"
 #include "config/DeviceFileName.h"
 #include "config/FirmwareInfo.h"
+#include "config/MainGuiConfig.h"
 #include "config/QTPreferencesIni.h"
 #include "config/RawLogHelper.h"
 #include "config/Symbol.h"
@@ -43,6 +45,7 @@
 #include "gui/DeviceControllerProgressBarManager.h"
 #include "gui/ECUConfigPanel.h"
 #include "gui/ErrorReportManager.h"
+#include "gui/FileDialogPath.h"
 #include "gui/FileDropRegistrator.h"
 #include "gui/FileOpenDlg.h"
 #include "gui/FirmwareConfigManager.h"
@@ -98,6 +101,7 @@
 #include <wx/dir.h>
 #include <wx/dnd.h>
 #include <wx/filename.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/regex.h>
@@ -267,9 +271,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 
     m_errorReportManager = new ErrorReportManager;
     const wxString reportsDir = DirHelper::getDir(12, true) + "errorreports";
-    // Only the last level: QUOR_Files comes with the first ECU, and until then the database
-    // reports that it cannot open.
-    DirHelper::makeDir(reportsDir);
+    // QUOR_Files itself may not be there before the first ECU.
+    DirHelper::makePath(reportsDir);
     m_errorReportManager->openDatabase(reportsDir + wxFileName::GetPathSeparator() + "reports.db");
     QuorContextHelper::setObject("ErrorReportManagerIF", m_errorReportManager);
 
@@ -1103,9 +1106,9 @@ void MainFrame::openLog(const wxString& pathArg)
         const wxString start = logs.empty() ? DirHelper::getDir(1) : wxFileName(logs[0]).GetPath();
         wxFileDialog dialog(this, wxFileSelectorPromptStr, start, wxEmptyString,
                             "Log files (*.quorlog)|*.quorlog;|Any files (*.*)|*.*", wxFD_OPEN);
-        if (dialog.ShowModal() != wxID_OK)
+        path = FileDialogPath::ask(dialog);
+        if (path.empty())
             return;
-        path = dialog.GetDirectory() + wxFileName::GetPathSeparator() + dialog.GetFilename();
     }
     if (m_quorTuneController->isConnected())
     {
@@ -1375,8 +1378,11 @@ bool MainFrame::confirmExit(wxWindow* parent)
 {
     if (BuildVariant::isConsole())
         return true;
-    wxMessageDialog dialog(parent, "Are you sure you want to exit QuorTune?", "Confirm exit",
-                           wxYES_NO | wxICON_QUESTION);
+    // The toolkit's own box, not the native one: a close from outside must be able to end it.
+    wxGenericMessageDialog dialog(parent, "Are you sure you want to exit QuorTune?", "Confirm exit",
+                                  wxYES_NO | wxICON_QUESTION);
+    // Closing the box or Escape means No; without this it would take the Yes.
+    dialog.SetEscapeId(wxID_NO);
     return dialog.ShowModal() == wxID_YES;
 }
 
@@ -1388,10 +1394,28 @@ void MainFrame::OnClose(wxCloseEvent& event)
         return;
     }
     Logger::logMessage(0, "MainFrame::OnClose()");
+    saveWindowState();
     // The link's worker ends while the program still runs its event loop.
     if (m_quorTuneController && m_quorTuneController->getDevice())
         m_quorTuneController->getDevice()->stopDevice(true);
     Destroy();
+}
+
+void MainFrame::saveWindowState()
+{
+    ConfigFile* file = getConfigFile(1);
+    if (!file)
+        return;
+    MainGuiConfig state;
+    state.setRect(GetRect());
+    state.maximized = IsMaximized();
+    state.fullscreen = IsFullScreen();
+    state.deviceType = m_quorTuneController ? m_quorTuneController->getDeviceType() : -1;
+    if (m_frameLayoutHandler && m_frameLayoutHandler->getManager())
+        state.perspective = m_frameLayoutHandler->getManager()->SavePerspective();
+    if (!ConfigMgrMainGui(file).save(&state))
+        Logger::log(Logger::LEVEL_ERROR, "MainFrame::saveWindowState() the window state cannot be saved in " +
+                                             file->getFilePath());
 }
 
 void MainFrame::OnActivate(wxActivateEvent& event)
@@ -1733,8 +1757,7 @@ bool MainFrame::offerConfigUploadAfterFirmware()
         wxFileDialog dialog(this, "Select config file to upload", DirHelper::getDir(DirHelper::DIR_DEFAULT_FW_CONFIGS),
                             wxEmptyString, "QUORCFG files (*.quorcfg)|orbel*.quorcfg|All files (*.*)|*.*",
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() == wxID_OK)
-            path = dialog.GetPath();
+        path = FileDialogPath::ask(dialog);
     }
     m_bFirmwareUploaded = false;
     if (!path.empty())
@@ -1764,12 +1787,6 @@ const int kRecentCount = 10;
 wxString folderOf(const wxString& path)
 {
     return wxFileName(path).GetPath();
-}
-
-// Folder, separator and name of the file chosen in the dialog.
-wxString chosenPath(const wxFileDialog& dialog)
-{
-    return dialog.GetDirectory() + wxFileName::GetPathSeparator() + dialog.GetFilename();
 }
 
 // The path of a recent-file item "&N  path": the text after the first blank, leading blanks
@@ -1806,9 +1823,9 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
         else
             start = DirHelper::getDir(usedEcuBefore() ? 1 : 11);
         wxFileDialog dialog(this, wxFileSelectorPromptStr, start, wxEmptyString, kConfigFilter, wxFD_OPEN);
-        if (dialog.ShowModal() != wxID_OK)
+        path = FileDialogPath::ask(dialog);
+        if (path.empty())
             return;
-        path = chosenPath(dialog);
     }
     DirHelper::ensureDir(1, folderOf(path));
 
@@ -2053,8 +2070,9 @@ void MainFrame::OnFileOpenCommand(wxCommandEvent& event)
     else if (id == MF_OPEN_LOG_FRAME)
     {
         wxFileDialog dialog(this, wxFileSelectorPromptStr, DirHelper::getDir(1), wxEmptyString, kLogFilter, wxFD_OPEN);
-        if (dialog.ShowModal() == wxID_OK)
-            openLogInSeparateFrame(chosenPath(dialog));
+        const wxString path = FileDialogPath::ask(dialog);
+        if (!path.empty())
+            openLogInSeparateFrame(path);
     }
 }
 

@@ -133,6 +133,9 @@ public:
 
     // Asks whether the program may close; the console build never asks.
     static bool confirmExit(wxWindow* parent);
+    // Position, size, maximised and full-screen state and the docking layout into gui.cfg;
+    // a maximised or full-screen window keeps the geometry it had before.
+    void saveWindowState();
 
     // The command of the GUI command event that opens a log file.
     static constexpr int kCommandOpenLogFile = 8;

@@ -12,6 +12,7 @@
 
 #include <wx/file.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 wxDEFINE_EVENT(wxEVT_MTCONFIG_LOADED, wxThreadEvent);
 wxDEFINE_EVENT(wxEVT_MTCONFIG_NOT_FOUND, wxThreadEvent);
@@ -62,8 +63,8 @@ bool MTConfigHelper::parseMTConfigData(const FirmwareInfo& info, MTConfigData* d
     if (!data)
         return false;
 
-    const wxString fileName = info.getIniFile();
-    const wxString path = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + fileName;
+    const wxString path = info.getIniPath();
+    const wxString fileName = path.empty() ? wxString() : wxFileName(path).GetFullName();
     // An unreadable description counts as none: reading it would leave an empty container
     // that claims to be the firmware's description.
     const bool usable = !fileName.empty() && isReadableFile(path);
@@ -73,7 +74,7 @@ bool MTConfigHelper::parseMTConfigData(const FirmwareInfo& info, MTConfigData* d
     if (usable)
     {
         BoolHash defines = info.getOptionFlags();
-        loaded = commonParse(defines, data, fileName, info.getVersion());
+        loaded = commonParse(defines, data, path, info.getVersion());
         parseFirmwareHeader(info, data);
         const int dash = fileName.Find('-', true);
         const int dot = fileName.Find('.', true);
@@ -101,7 +102,10 @@ bool MTConfigHelper::commonParse(BoolHash& defines, MTConfigData* data, const wx
     data->clear();
     K5iniParser reader(data, &defines);
     Logger::logMessage(0, "%s", "MTConfigHelper::commonParse() inifile: " + fileName);
-    const int result = reader.parseFile(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + fileName, true);
+    // A whole path names the copy that ships with the program.
+    const wxString path =
+        wxFileName(fileName).IsAbsolute() ? fileName : DirHelper::getDir(DirHelper::DIR_CONFIG, true) + fileName;
+    const int result = reader.parseFile(path, true);
     // Nothing shows the reader's warnings, so they go to the program log.
     for (const wxString& message : reader.getMessages())
         Logger::log(Logger::LEVEL_WARNING, "MTConfigHelper::commonParse() " + message);

@@ -28,8 +28,9 @@ public:
     // Null, or the global container, loads the global description. False when no readable
     // description fits; the container then keeps what it held and is marked not loaded.
     static bool parseMTConfigData(const FirmwareInfo& info, MTConfigData* data = nullptr, bool notify = true);
-    // Reads the description file of the config folder into the emptied container, under the
-    // defines with the session parameters added. False when the file could not be read.
+    // Reads the description file of the config folder (or the file of a whole path) into the
+    // emptied container, under the defines with the session parameters added. False when the
+    // file could not be read.
     // An else or endif without its if throws ParserException, here and in parseMTConfigData.
     static bool commonParse(BoolHash& defines, MTConfigData* data, const wxString& fileName,
                             const FirmwareVersion& version);

@@ -1,6 +1,7 @@
 #include "sparktest/AudioPanel.h"
 
 #include "common/Logger.h"
+#include "gui/FileDialogPath.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "sparktest/AudioController.h"
 #include "sparktest/RpmFromFile.h"
@@ -87,9 +88,10 @@ void AudioPanel::OnFilePlayButton(wxCommandEvent&)
         wxFileDialog dialog(this, _("Open data log"), wxEmptyString, wxEmptyString,
                             _("Data logs (*.csv;*.txt)|*.csv;*.txt|All files (*.*)|*.*"),
                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-        if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
+        const wxString path = FileDialogPath::ask(dialog);
+        if (path.empty())
             return;
-        setPlaybackFile(dialog.GetPath());
+        setPlaybackFile(path);
     }
 
     m_rpmFromFile = new RpmFromFile(this, m_playbackFile);

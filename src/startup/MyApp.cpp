@@ -34,6 +34,7 @@
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -44,8 +45,9 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <clocale>
-#include <cstdio>
+#include <csignal>
 
 namespace
 {
@@ -82,6 +84,38 @@ GaugeGroupManager* gaugeGroups()
 {
     return dynamic_cast<GaugeGroupManager*>(QuorContextHelper::getObject("GaugeGroupManager"));
 }
+
+// The toolkit calls this from its event loop, not from inside the signal.
+void onTerminateSignal(int)
+{
+    if (auto* app = dynamic_cast<MyApp*>(wxTheApp))
+        app->closeFromOutside();
+}
+
+// Primary display first.
+std::vector<wxRect> displayAreas()
+{
+    std::vector<wxRect> areas;
+    const unsigned count = wxDisplay::GetCount();
+    for (unsigned i = 0; i < count; ++i)
+    {
+        const wxDisplay display(i);
+        areas.push_back(display.GetGeometry());
+        if (display.IsPrimary() && i != 0)
+            std::swap(areas.front(), areas.back());
+    }
+    if (areas.empty())
+        areas.push_back(wxRect(wxPoint(0, 0), DisplayHelper::getDisplaySize()));
+    return areas;
+}
+
+// Enough of the window on a display that its title bar can be taken with the mouse.
+bool showsOn(const wxRect& window, const wxRect& display)
+{
+    const wxRect visible = window.Intersect(display);
+    const int wanted = std::min(window.width, 100);
+    return !visible.IsEmpty() && visible.width >= wanted && window.y >= display.y && window.y < display.GetBottom() - 10;
+}
 }
 
 MyApp::MyApp()
@@ -104,6 +138,9 @@ bool MyApp::OnInit()
     m_keyTimer = new wxTimer();
     std::setlocale(LC_ALL, "C");
 
+    // Relative files on the command line mean the folder the user started us in, which
+    // stops being the current one below.
+    const wxString startDir = wxGetCwd();
     const wxArrayString args = argv.GetArguments();
     const wxString path = programPath(args);
     DirHelper::init(programDirFromPath(path));
@@ -117,6 +154,8 @@ bool MyApp::OnInit()
     Logger::initLog(logFile);
     Logger::logMessage(0, getVersionText());
     LoggerHelper::keepNewestLogFiles(10);
+    SetSignalHandler(SIGTERM, onTerminateSignal);
+    SetSignalHandler(SIGINT, onTerminateSignal);
 
     const wxString helpDir = DirHelper::getDir(DirHelper::DIR_HELP, true);
     HelpHelper::addEmbeddedBook(helpDir + "quortune.hhp");
@@ -127,13 +166,20 @@ bool MyApp::OnInit()
     // The settings code reads the display through this.
     DisplayHelper::installDisplaySize();
     MainGuiConfig layout;
-    ConfigMgrMainGui(getConfigFile(1)).load(&layout);
-    const wxSize size(layout.width, layout.height);
-    const wxPoint position = clampWindowPosition(wxPoint(layout.x, layout.y), size, DisplayHelper::getDisplaySize());
+    ConfigFile* guiConfig = getConfigFile(1);
+    ConfigMgrMainGui(guiConfig).load(&layout);
+    // A window that was maximised or full screen when it closed left no geometry behind.
+    const bool stored = guiConfig && guiConfig->hasEntry("/layout/maingui/width") &&
+                        guiConfig->hasEntry("/layout/maingui/height");
+    const wxRect place = placeMainWindow(stored, wxRect(layout.x, layout.y, layout.width, layout.height), displayAreas());
+    const wxSize size = place.GetSize();
+    const wxPoint position = place.GetPosition();
 
     wxStringToStringHashMap options;
     setWorkingDirectory(path);
-    parseCommandLine(args, options);
+    parseCommandLine(args, options, startDir);
+    for (const auto& option : options)
+        Logger::logMessage(0, "MyApp::OnInit() command line: " + option.first + " " + option.second);
 
     if (auto* catalogue = dynamic_cast<QuorMessageHashClass*>(QuorContextHelper::initObject("QuorMessageHashClass")))
         QuorMessageHashHelper::LoadMessages(*catalogue);
@@ -168,17 +214,40 @@ void MyApp::finishStartup()
 {
     delete m_splashFrame;
     m_splashFrame = nullptr;
-    // Through the main window's own close, so the windowed program still asks.
+    // Through the main window's own close, so the windowed program still asks, unless the
+    // close came from outside.
     if (m_closeRequested && m_mainFrame)
-        m_mainFrame->Close();
+    {
+        m_mainFrame->Close(m_closeForced);
+        wxWakeUpIdle();
+    }
+}
+
+void MyApp::closeFromOutside()
+{
+    Logger::logMessage(0, "MyApp::closeFromOutside() the program is asked to end");
+    m_closeRequested = true;
+    m_closeForced = true;
+    // Still starting: the last start-up step closes the window.
+    if (m_splashFrame)
+        return;
+    // A box nobody will answer must not hold the close up.
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    if (m_mainFrame)
+        m_mainFrame->Close(true);
+    else
+        ExitMainLoop();
+    // The window goes on the next idle pass, and nothing else may come to start one.
+    wxWakeUpIdle();
 }
 
 int MyApp::OnExit()
 {
     if (m_keyTimer)
         m_keyTimer->Stop();
-    std::fputs(" MyApp::OnExit() ", stdout);
-    std::fflush(stdout);
+    Logger::logMessage(0, "MyApp::OnExit()");
     ConfigBase::destroyConfigFiles();
     MTConfigData::destroyGlobal();
     delete m_keyTimer;
@@ -395,7 +464,7 @@ wxString MyApp::programDirFromPath(const wxString& programPath)
     return dir;
 }
 
-void MyApp::parseCommandLine(const wxArrayString& args, wxStringToStringHashMap& options)
+void MyApp::parseCommandLine(const wxArrayString& args, wxStringToStringHashMap& options, const wxString& baseDir)
 {
     if (args.size() < 2)
         return;
@@ -403,10 +472,47 @@ void MyApp::parseCommandLine(const wxArrayString& args, wxStringToStringHashMap&
     {
         if (args[1] == name)
         {
-            options[name] = args.size() > 2 ? args[2] : wxString();
+            wxString value = args.size() > 2 ? args[2] : wxString();
+            if (!value.empty() && !baseDir.empty())
+            {
+                wxFileName file(value);
+                if (file.IsRelative() && file.MakeAbsolute(baseDir))
+                    value = file.GetFullPath();
+            }
+            options[name] = value;
             return;
         }
     }
+}
+
+wxString MyApp::infoSwitchText(const wxArrayString& args)
+{
+    if (args.size() < 2)
+        return wxString();
+    if (args[1] == "--version")
+        return getVersionText() + "\n";
+    if (args[1] == "--help")
+        return usageText(wxFileName(args[0]).GetFullName());
+    return wxString();
+}
+
+wxString MyApp::usageText(const wxString& programName)
+{
+    const wxString name = programName.empty() ? wxString("tunebench") : programName;
+    return "Usage: " + name + " [SWITCH [FILE]]\n"
+           "\n"
+           "  -play FILE                 replay the log FILE once the main window is up\n"
+           "  -convert FILE              open the log converter on the raw log FILE\n"
+           "  -quickupload FILE          accepted for old shortcuts; does nothing\n"
+           "  -quickfirmwareupload FILE  accepted for old shortcuts; does nothing\n"
+           "  -quickconfigupload FILE    accepted for old shortcuts; does nothing\n"
+           "  --help                     print this text and exit\n"
+           "  --version                  print the version and exit\n"
+           "\n"
+           "Only the first argument is read; any other first argument is ignored. A relative\n"
+           "FILE is taken from the folder the program is started in.\n"
+           "Settings, logs and databases are kept in $QUORDIR_RW when it is set, otherwise\n"
+           "beside the program.\n";
 }
 
 wxPoint MyApp::clampWindowPosition(const wxPoint& position, const wxSize& windowSize, const wxSize& display)
@@ -421,4 +527,27 @@ wxPoint MyApp::clampWindowPosition(const wxPoint& position, const wxSize& window
     if (p.y < -windowSize.y)
         p.y = 50;
     return p;
+}
+
+wxRect MyApp::placeMainWindow(bool stored, const wxRect& storedRect, const std::vector<wxRect>& displays)
+{
+    const wxRect primary = displays.empty() ? wxRect(0, 0, kDefaultWidth, kDefaultHeight) : displays.front();
+    if (!stored || storedRect.width <= 0 || storedRect.height <= 0)
+    {
+        const wxSize size(std::min(kDefaultWidth, primary.width), std::min(kDefaultHeight, primary.height));
+        return wxRect(primary.GetPosition() + (primary.GetSize() - size) / 2, size);
+    }
+    const auto onSomeDisplay = [&displays](const wxRect& rect) {
+        return std::any_of(displays.begin(), displays.end(), [&rect](const wxRect& d) { return showsOn(rect, d); });
+    };
+    // A window on a second display stays there.
+    if (onSomeDisplay(storedRect))
+        return storedRect;
+    wxRect place(clampWindowPosition(storedRect.GetPosition(), storedRect.GetSize(), primary.GetSize()), storedRect.GetSize());
+    if (!onSomeDisplay(place))
+        place.SetPosition(primary.GetPosition() + wxPoint(50, 50));
+    // Brought back, it must fit from where it now starts.
+    place.width = std::min(place.width, primary.GetRight() + 1 - place.x);
+    place.height = std::min(place.height, primary.GetBottom() + 1 - place.y);
+    return place;
 }

@@ -5,7 +5,10 @@
 #include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/hashmap.h>
+#include <wx/gdicmn.h>
 #include <wx/stopwatch.h>
+
+#include <vector>
 
 class MainFrame;
 class wxFrame;
@@ -42,11 +45,29 @@ public:
     // The program directory for a program path: its directory part, or the current directory
     // when that begins with ".".
     static wxString programDirFromPath(const wxString& programPath);
-    // Reads the first argument after the program path; one switch at most is recognised.
-    static void parseCommandLine(const wxArrayString& args, wxStringToStringHashMap& options);
+    // Reads the first argument after the program path; one switch at most is recognised. With
+    // a base folder, a relative file after the switch is made absolute against it.
+    static void parseCommandLine(const wxArrayString& args, wxStringToStringHashMap& options,
+                                 const wxString& baseDir = wxString());
+    // The text for "--help" or "--version" as the first argument, empty for any other command
+    // line; printed before the window system is touched, so it needs no display.
+    static wxString infoSwitchText(const wxArrayString& args);
+    static wxString usageText(const wxString& programName);
     // A stored window position moved back on screen: x at or beyond the display width, y at
     // or beyond its height, or a window wholly left of or above the display, goes to 50.
     static wxPoint clampWindowPosition(const wxPoint& position, const wxSize& windowSize, const wxSize& display);
+    // The main window's first place. Without stored geometry: the default size, no larger than
+    // the primary display, centred on it. With it: kept when it shows on a display; otherwise
+    // the position clamped as above, then 50, 50 of the primary display (the first one) when
+    // it still shows on none, and the size cut to what fits from there.
+    static wxRect placeMainWindow(bool stored, const wxRect& storedRect, const std::vector<wxRect>& displays);
+
+    // Ends the program from outside (SIGTERM, SIGINT): the main window closes as if the user
+    // had closed it and confirmed.
+    void closeFromOutside();
+
+    static constexpr int kDefaultWidth = 1024;
+    static constexpr int kDefaultHeight = 768;
 
     // How long a handled key locks out the keys and menu commands it may produce again.
     static constexpr int kKeyLockMs = 500;
@@ -64,6 +85,7 @@ private:
     wxTimer* m_keyTimer = nullptr;
     wxFrame* m_splashFrame = nullptr;
     bool m_closeRequested = false;
+    bool m_closeForced = false;
     wxStopWatch m_startWatch;
 };
 

@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 
 #include "support/EventPump.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -349,6 +350,17 @@ TEST_F(InfoWindowTest, FadeOnlyAndSlideOnlyEnds)
     EXPECT_EQ(steps, ch / 2 + 1);
     EXPECT_GT(slide->getCurrentY(), m_screen.y);
     EXPECT_EQ(slide->getAppliedOpacity(), -1);
+}
+
+TEST_F(InfoWindowTest, FadingInRaisesNoToolkitComplaint)
+{
+    LogCapture log;
+    InfoWindow* w = open("Information", "fading in", INFO_WINDOW_FADE | INFO_WINDOW_SLIDE);
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 5; ++i)
+        step(w);
+    EXPECT_GT(w->getAppliedOpacity(), 0);
+    EXPECT_EQ(log.countContaining("SetTransparent"), 0u);
 }
 
 TEST_F(InfoWindowTest, FlagsZeroSlideWithoutFading)

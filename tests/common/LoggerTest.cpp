@@ -18,6 +18,14 @@ std::string firstLine(const std::string& text)
 {
     return text.substr(0, text.find('\n'));
 }
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
 }
 
 TEST(LoggerTest, InitLogOpensTheFileAndSaysSo)
@@ -118,4 +126,20 @@ TEST(LoggerTest, UnopenableFileFallsBackToStandardError)
         Logger::logMessage(0, "nowhere else to go");
     }
     EXPECT_NE(TempDir::readText(dir.file("stderr.txt")).find("nowhere else to go"), std::string::npos);
+}
+
+TEST(LoggerTest, RepeatedLinesReachTheFileOnceAndTheirCountWhenFlushed)
+{
+    TempDir dir;
+    const wxString path = dir.file("filelog-1300000001.log");
+    Logger::initLog(path);
+    for (int i = 0; i < 5; ++i)
+        Logger::log(Logger::LEVEL_ERROR, "the port cannot be opened");
+    Logger::logMessage(0, "something else");
+    std::string text = TempDir::readText(path);
+    EXPECT_EQ(occurrences(text, "the port cannot be opened"), 1u) << text;
+    EXPECT_EQ(occurrences(text, "something else"), 1u) << text;
+    Logger::flushRepeats();
+    text = TempDir::readText(path);
+    EXPECT_NE(text.find("Error: the port cannot be opened (repeated 4 times more"), std::string::npos) << text;
 }

@@ -160,3 +160,69 @@ TEST_F(FirmwareFileLookup, VersionTextCannotLeadTheHeaderPathIntoAnotherFolder)
     EXPECT_EQ(identity(1, "1/../../..").getHeaderFile(), "");
     EXPECT_EQ(identity(1, "1\\..").getHeaderFile(), "");
 }
+
+namespace
+{
+// A program tree and a writable tree apart from it, as QUORDIR_RW makes them.
+class ShippedFirmwareFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wxSetEnv("QUORDIR_RW", m_writable.path());
+        DirHelper::init(m_program.path());
+    }
+    void TearDown() override { wxUnsetEnv("QUORDIR_RW"); }
+
+    wxString shipped(const wxString& relative) const { return m_program.file("config/" + relative); }
+    static wxString own(unsigned dirId, const wxString& relative) { return DirHelper::getDir(dirId, true) + relative; }
+
+    static void put(const wxString& path)
+    {
+        DirHelper::makePath(wxFileName(path).GetPath());
+        TempDir::writeText(path, "x");
+    }
+
+    static FirmwareInfo k5(const wxString& version)
+    {
+        FirmwareInfo info;
+        info.setDevice(1);
+        info.setVersionString(version);
+        return info;
+    }
+
+    TempDir m_program;
+    TempDir m_writable;
+};
+}
+
+TEST_F(ShippedFirmwareFiles, TheProgramsCopiesServeWhileTheWritableTreeHasNone)
+{
+    ASSERT_NE(DirHelper::getDir(DirHelper::DIR_CONFIG), m_program.file("config"));
+    EXPECT_EQ(k5("1.4.0").getIniPath(), "");
+    EXPECT_EQ(k5("1.4.0").getHeaderFile(), "");
+
+    put(shipped("quorTune-k5-1.4.0.ini"));
+    put(shipped("fw_desc/firmware_1.4.0/global.h"));
+    EXPECT_EQ(k5("1.4.0").getIniFile(), "");
+    EXPECT_EQ(k5("1.4.0").getIniPath(), shipped("quorTune-k5-1.4.0.ini"));
+    EXPECT_EQ(k5("1.4.2").getIniPath(), shipped("quorTune-k5-1.4.0.ini"));
+    EXPECT_EQ(k5("1.4.0").getHeaderFile(), shipped("fw_desc/firmware_1.4.0/global.h"));
+    EXPECT_EQ(k5("1.5.0").getIniPath(), "");
+    EXPECT_EQ(k5("1.5.0").getHeaderFile(), "");
+}
+
+TEST_F(ShippedFirmwareFiles, AUsersOwnFileAlwaysWins)
+{
+    put(shipped("quorTune-k5-1.4.0.ini"));
+    put(shipped("fw_desc/firmware_1.4.0/global.h"));
+    put(own(DirHelper::DIR_CONFIG, "quorTune-k5-1.4.0.ini"));
+    put(own(DirHelper::DIR_FW_DESC, "firmware_1.4.0/global.h"));
+    EXPECT_EQ(k5("1.4.0").getIniPath(), own(DirHelper::DIR_CONFIG, "quorTune-k5-1.4.0.ini"));
+    EXPECT_EQ(k5("1.4.0").getHeaderFile(), own(DirHelper::DIR_FW_DESC, "firmware_1.4.0/global.h"));
+
+    // Even an older build of the user's beats the shipped exact version.
+    put(own(DirHelper::DIR_CONFIG, "quorTune-k5-1.4.1.ini"));
+    put(shipped("quorTune-k5-1.4.3.ini"));
+    EXPECT_EQ(k5("1.4.3").getIniPath(), own(DirHelper::DIR_CONFIG, "quorTune-k5-1.4.1.ini"));
+}

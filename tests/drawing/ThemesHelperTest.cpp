@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filefn.h>
 #include <wx/menu.h>
 
 #include <cstdlib>
@@ -95,6 +96,45 @@ TEST_F(ThemesHelperTest, TheConfigDirectoryHoldsTheThemeFile)
     unsetenv("QUORDIR_RW");
     ASSERT_EQ(ThemesHelper::s_themes.size(), 1u);
     EXPECT_EQ(ThemesHelper::s_themes[0]->m_name, "X");
+}
+
+TEST_F(ThemesHelperTest, TheProgramsOwnThemesServeAFreshWritableTree)
+{
+    TempDir program;
+    ASSERT_TRUE(wxMkdir(program.file("config")));
+    TempDir::writeText(program.file("config/WidgetThemes.xml"),
+                       "<WidgetThemes default=\"Shipped\"><Theme name=\"Shipped\"/></WidgetThemes>");
+    setenv("QUORDIR_RW", dir.path().utf8_str(), 1);
+    DirHelper::init(program.path());
+    EXPECT_TRUE(ThemesHelper::loadThemes());
+    ASSERT_EQ(ThemesHelper::s_themes.size(), 1u);
+    EXPECT_EQ(ThemesHelper::s_themes[0]->m_name, "Shipped");
+
+    // The user's own file wins once it is there.
+    ThemesHelper::releaseThemes();
+    TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + ThemesHelper::s_themeFileName,
+                       "<WidgetThemes default=\"Mine\"><Theme name=\"Mine\"/></WidgetThemes>");
+    EXPECT_TRUE(ThemesHelper::loadThemes());
+    unsetenv("QUORDIR_RW");
+    ASSERT_EQ(ThemesHelper::s_themes.size(), 1u);
+    EXPECT_EQ(ThemesHelper::s_themes[0]->m_name, "Mine");
+    EXPECT_EQ(ThemesHelper::s_defaultThemeName, "Mine");
+}
+
+TEST_F(ThemesHelperTest, TheShippedFileHoldsItsDefaultThemeWithColours)
+{
+    ASSERT_TRUE(ThemesHelper::loadThemesFrom(TB_PROGRAM_DIR "/config/WidgetThemes.xml"));
+    const WidgetThemeTable* fallback = ThemesHelper::findTheme(&ThemesHelper::s_themes, ThemesHelper::s_defaultThemeName);
+    ASSERT_NE(fallback, nullptr) << ThemesHelper::s_defaultThemeName;
+    for (const WidgetThemeTable* theme : ThemesHelper::s_themes)
+    {
+        EXPECT_TRUE(theme->m_faceBackground.IsOk()) << theme->m_name;
+        EXPECT_TRUE(theme->m_facePointer.IsOk()) << theme->m_name;
+        EXPECT_TRUE(theme->m_textValue.IsOk()) << theme->m_name;
+        EXPECT_TRUE(theme->m_textTitle.IsOk()) << theme->m_name;
+        EXPECT_GT(theme->m_borderWidth, 0.0) << theme->m_name;
+        EXPECT_FALSE(theme->m_colorDefines.empty()) << theme->m_name;
+    }
 }
 
 TEST_F(ThemesHelperTest, BorderWidthIsTheLeadingNumber)

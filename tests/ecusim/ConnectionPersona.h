@@ -49,6 +49,8 @@ public:
     void installOn(EcuSimulator& ecu);
 
     MegatunePersona& megatune() { return *m_megatune; }
+    // The firmware's identity answers; changes count when made before installOn.
+    FirmwareIdentityPersona& identity() { return m_identity; }
     // The boot loader's "S" answer.
     void setBootIdentity(const Bytes& identity) { m_bootIdentity = identity; }
 

@@ -1,19 +1,28 @@
-// Runs the ECU simulator for trying a port or a program by hand:
-//   tb_ecusim --pty            prints the slave path of a pseudo-terminal
-//   tb_ecusim --tcp [port]     prints the loopback port it listens on
-// Add --gps to start in GPS mode. It answers the detection probe with the banner of its mode
-// and runs until interrupted.
+// Runs the ECU simulator for trying a port or a program by hand (--help tells how). In ECU
+// mode it is the sample K5 firmware that ships with the program: detection, identity,
+// pages, writes, burns and moving run-time values. Prints the link first ("pty PATH" or
+// "tcp 127.0.0.1:PORT"), then a line for every burn and for changes of the frame counts.
+#include "ecusim/ConnectionPersona.h"
+#include "ecusim/EcuSimPasswordLock.h"
 #include "ecusim/EcuSimServer.h"
+#include "ecusim/EcuSimStateFile.h"
 #include "ecusim/EcuSimulator.h"
+#include "ecusim/SampleFirmwareEcu.h"
 
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
+
+#ifndef TB_SAMPLE_TREE
+#define TB_SAMPLE_TREE "resources/tree"
+#endif
 
 namespace
 {
@@ -24,10 +33,35 @@ void onSignal(int)
     g_stop = 1;
 }
 
+void printUsage(std::FILE* to)
+{
+    std::fprintf(to,
+                 "usage: tb_ecusim --pty | --tcp [port]  [--gps] [--state FILE] [--locked VALUE]\n"
+                 "                 [--samples DIR]\n"
+                 "  --pty           open a pseudo-terminal and print its path\n"
+                 "  --tcp [port]    listen on 127.0.0.1 (any free port without one) and print it\n"
+                 "  --gps           start in GPS mode\n"
+                 "  --state FILE    keep burned pages in FILE and start from it when it exists\n"
+                 "  --locked VALUE  lock the ECU with the password of VALUE, a password.txt\n"
+                 "                  number; the password is printed\n"
+                 "  --samples DIR   the resource tree with the sample firmware (default %s)\n"
+                 "  --help          this text\n"
+                 "The simulated ECU plays firmware %s: it answers the detection probe, its\n"
+                 "identity, page reads, byte writes and burns, and run-time polls. It runs until\n"
+                 "interrupted.\n",
+                 TB_SAMPLE_TREE, SampleFirmwareEcu::kVersion);
+}
+
 int usage()
 {
-    std::fprintf(stderr, "usage: tb_ecusim --pty | --tcp [port]  [--gps]\n");
+    printUsage(stderr);
     return 2;
+}
+
+void say(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 }
 
@@ -38,6 +72,10 @@ int main(int argc, char** argv)
     bool tcp = false;
     int port = 0;
     bool gps = false;
+    std::string statePath;
+    std::string samples = TB_SAMPLE_TREE;
+    bool locked = false;
+    unsigned long lockValue = 0;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--pty") == 0)
@@ -50,19 +88,82 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--gps") == 0)
             gps = true;
+        else if (std::strcmp(argv[i], "--state") == 0 && i + 1 < argc)
+            statePath = argv[++i];
+        else if (std::strcmp(argv[i], "--samples") == 0 && i + 1 < argc)
+            samples = argv[++i];
+        else if (std::strcmp(argv[i], "--locked") == 0 && i + 1 < argc)
+        {
+            char* end = nullptr;
+            lockValue = std::strtoul(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || lockValue > 0xFFFFFFFFul)
+                return usage();
+            locked = true;
+        }
+        else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+        {
+            printUsage(stdout);
+            return 0;
+        }
         else
             return usage();
     }
     if (pty == tcp)
         return usage();
 
+    SampleFirmwareEcu firmware;
+    if (!firmware.load(samples))
+    {
+        std::fprintf(stderr, "tb_ecusim: %s\n", firmware.error().c_str());
+        return 1;
+    }
+    SampleFirmwareEcu::Pages pages = firmware.defaultPages();
+    std::unique_ptr<EcuSimStateFile> state;
+    if (!statePath.empty())
+    {
+        state = std::make_unique<EcuSimStateFile>(statePath);
+        SampleFirmwareEcu::Pages burned;
+        const EcuSimStateFile::Result loaded = state->load(firmware.pageSizes(), burned);
+        if (loaded == EcuSimStateFile::LOADED)
+            pages = burned;
+        else if (loaded == EcuSimStateFile::MALFORMED)
+            std::fprintf(stderr, "tb_ecusim: state file not used, the sample pages serve: %s\n",
+                         state->error().c_str());
+    }
+
     EcuSimulator ecu;
-    if (gps)
-        ecu.setMode(EcuSimulator::MODE_GPS);
+    ConnectionPersona persona(firmware.description());
+    firmware.applyTo(persona, pages);
+    {
+        // The mode commands' defaults are logged; they are no news here.
+        wxLogNull quiet;
+        persona.installOn(ecu);
+    }
+    EcuSimStateFile* keeper = state.get();
+    int burns = 0;
+    persona.megatune().setBurnListener([keeper, &burns](const SampleFirmwareEcu::Pages& images) {
+        ++burns;
+        if (keeper && !keeper->save(images))
+            std::fprintf(stderr, "tb_ecusim: burned pages not kept: %s\n", keeper->error().c_str());
+        std::printf("burn %d%s\n", burns, keeper ? " kept" : "");
+        std::fflush(stdout);
+    });
     ecu.onText("Smxc.", [](EcuSimulator& device) {
         const std::string banner = device.mode() == EcuSimulator::MODE_GPS ? "GPSQUOR Tessard k5" : "QUOR Tessard k5";
         device.sendBytes(EcuSimulator::Bytes(banner.begin(), banner.end()));
     });
+    // Without a lock the password probe goes unanswered, as an unprotected ECU leaves it.
+    EcuSimPasswordLock lock(SampleFirmwareEcu::kSerial, static_cast<uint32_t>(lockValue));
+    if (locked)
+    {
+        lock.installOn(ecu);
+        // A locked ECU hears nothing of the run-time protocol until the password came.
+        ecu.setByteFilter([inner = persona.megatune().byteFilter(), &lock](EcuSimulator& device, uint8_t byte) {
+            return lock.isOpen() && inner(device, byte);
+        });
+    }
+    ecu.setMode(gps ? EcuSimulator::MODE_GPS : EcuSimulator::MODE_MEGATUNE);
+
     EcuSimServer server(ecu);
     if (!(pty ? server.openPty() : server.listenTcp(port)))
     {
@@ -70,10 +171,12 @@ int main(int argc, char** argv)
         return 1;
     }
     if (pty)
-        std::printf("pty %s\n", server.ptyPath().c_str());
+        say("pty " + server.ptyPath());
     else
-        std::printf("tcp 127.0.0.1:%d\n", server.tcpPort());
-    std::fflush(stdout);
+        say("tcp 127.0.0.1:" + std::to_string(server.tcpPort()));
+    say(std::string("firmware ") + SampleFirmwareEcu::kVersion + (state ? ", state " + statePath : std::string()));
+    if (locked)
+        say("password " + lock.password());
 
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);

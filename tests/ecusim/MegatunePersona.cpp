@@ -119,12 +119,20 @@ struct MegatunePersona::State
     {
         const size_t dataLength = realtimeCheck == CRC ? (realtimeLength >= 2 ? realtimeLength - 2 : 0) : realtimeLength;
         Bytes answer(dataLength);
-        for (size_t i = 0; i < dataLength; ++i)
-            answer[i] = pattern.empty() ? static_cast<uint8_t>(i) : pattern[i % pattern.size()];
-        if (dataLength > 0)
-            answer[0] = static_cast<uint8_t>(number & 0xFF);
-        if (dataLength > 1)
-            answer[1] = static_cast<uint8_t>((number >> 8) & 0xFF);
+        if (realtimeSource)
+        {
+            answer = realtimeSource(number);
+            answer.resize(dataLength);
+        }
+        else
+        {
+            for (size_t i = 0; i < dataLength; ++i)
+                answer[i] = pattern.empty() ? static_cast<uint8_t>(i) : pattern[i % pattern.size()];
+            if (dataLength > 0)
+                answer[0] = static_cast<uint8_t>(number & 0xFF);
+            if (dataLength > 1)
+                answer[1] = static_cast<uint8_t>((number >> 8) & 0xFF);
+        }
         if (realtimeCheck == CRC)
         {
             appendCrc(answer, crc(answer));
@@ -234,7 +242,11 @@ struct MegatunePersona::State
                 continue;
             tail.clear();
             if (sequence.pageNo < 0)
+            {
                 ++burnCount;
+                if (burnListener)
+                    burnListener(images);
+            }
             else
                 answerPage(ecu, sequence.pageNo);
             return true;
@@ -337,6 +349,8 @@ struct MegatunePersona::State
     }
 
     WriteFilter writeFilter;
+    BurnListener burnListener;
+    RealtimeSource realtimeSource;
 
     std::mutex mutex;
     const Description description;
@@ -385,7 +399,12 @@ MegatunePersona::MegatunePersona(const Description& description) : m_state(std::
 
 void MegatunePersona::installOn(EcuSimulator& ecu)
 {
-    ecu.setByteFilter([state = m_state](EcuSimulator& device, uint8_t byte) { return state->handle(device, byte); });
+    ecu.setByteFilter(byteFilter());
+}
+
+EcuSimulator::ByteFilter MegatunePersona::byteFilter() const
+{
+    return [state = m_state](EcuSimulator& device, uint8_t byte) { return state->handle(device, byte); };
 }
 
 void MegatunePersona::setRealtimeCheck(Check check)
@@ -416,6 +435,18 @@ MegatunePersona::Bytes MegatunePersona::realtimeAnswer(uint32_t number) const
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     return m_state->realtimeAnswer(number);
+}
+
+void MegatunePersona::setRealtimeSource(RealtimeSource source)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->realtimeSource = std::move(source);
+}
+
+void MegatunePersona::setBurnListener(BurnListener listener)
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    m_state->burnListener = std::move(listener);
 }
 
 void MegatunePersona::setPageCheck(Check check)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ public:
 
     // Takes the simulator's byte filter.
     void installOn(EcuSimulator& ecu);
+    // That filter, for putting something in front of it (a password lock).
+    EcuSimulator::ByteFilter byteFilter() const;
 
     // The real-time answer: length bytes, CRC included in the CRC check.
     void setRealtimeCheck(Check check);
@@ -84,6 +87,10 @@ public:
     void setRealtimeData(const Bytes& pattern);
     // The answer that goes out as the number-th (from 0).
     Bytes realtimeAnswer(uint32_t number) const;
+    // Gives the data bytes of the number-th answer instead of the pattern (cut or padded to
+    // the answer's data length, the answer's number not written in); empty: the pattern.
+    using RealtimeSource = std::function<Bytes(uint32_t number)>;
+    void setRealtimeSource(RealtimeSource source);
 
     void setPageCheck(Check check);
     // Starts as byte i of page p = p * 16 + i * 7; resized to the page's size.
@@ -128,6 +135,10 @@ public:
     // the writes), and it may change the value stored. Empty: every write as sent.
     using WriteFilter = std::function<bool(int pageNo, int offset, int& value)>;
     void setWriteFilter(WriteFilter filter);
+    // Told of every burn with the page images as they are then, on the simulator's thread
+    // and under the persona's lock: it must not call the persona back.
+    using BurnListener = std::function<void(const std::map<int, Bytes>& images)>;
+    void setBurnListener(BurnListener listener);
 
     // The bytes a command text stands for on this device ("." added for a dotted device).
     static Bytes commandBytes(const std::string& text, bool dotted);

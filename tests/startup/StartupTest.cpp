@@ -169,11 +169,13 @@ TEST(StartupTest, ConsoleProgramLaysOutItsTreeLogsItsBannerAndExitsCleanly)
     TempDir rw, scratch;
     const ProgramRun run = startAndClose(TB_CONSOLE_PROGRAM, withWritableRoot(rw.path()), scratch);
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find(" MyApp::OnExit() "), std::string::npos);
+    // The end goes to the log; standard output stays the user's.
+    EXPECT_EQ(run.out, "");
 
     for (const char* d : kWritableDirs)
         EXPECT_TRUE(wxDirExists(rw.file(d))) << d;
-    EXPECT_FALSE(wxDirExists(rw.file("QUOR_Files")));
+    // The error reports have their folder before any ECU brings QUOR_Files.
+    EXPECT_TRUE(wxFileExists(rw.file("QUOR_Files/errorreports/reports.db")));
 
     const wxArrayString logs = logFiles(rw.file("logs"));
     ASSERT_EQ(logs.size(), 1u);
@@ -184,6 +186,7 @@ TEST(StartupTest, ConsoleProgramLaysOutItsTreeLogsItsBannerAndExitsCleanly)
     std::getline(lines, second);
     EXPECT_NE(first.find("Logger::initLog() Finished! - " + std::string(logs[0].utf8_str())), std::string::npos) << first;
     EXPECT_TRUE(wxString(second).EndsWith("QuorTune 0.20.46 (2011.05.27)")) << second;
+    EXPECT_NE(text.find("MyApp::OnExit()"), std::string::npos);
 
     // The console build shows the same log on standard error.
     EXPECT_NE(TempDir::readText(scratch.file("stderr.txt")).find("QuorTune 0.20.46 (2011.05.27)"), std::string::npos);
@@ -201,7 +204,8 @@ TEST(StartupTest, TheStartUpStepsFollowEachOtherInTheLog)
     const std::string text = TempDir::readText(logs[0]);
     const char* const steps[] = {"Logger::initLog() Finished!", "QuorTune 0.20.46 (2011.05.27)",
                                  "ConfigMgrMainGui::load START 10", "QuorMessageHashHelper 1",
-                                 "MyApp::OnInit() after ProjectHelper::Init()", "MainFrame::OnClose()"};
+                                 "MyApp::OnInit() after ProjectHelper::Init()", "MainFrame::OnClose()",
+                                 "MyApp::OnExit()"};
     size_t at = 0;
     for (const char* step : steps)
     {
@@ -213,8 +217,8 @@ TEST(StartupTest, TheStartUpStepsFollowEachOtherInTheLog)
     EXPECT_EQ(text.find("Cannot open HTML help book"), std::string::npos) << text;
     // The settings and databases of the start-up live in the writable tree.
     EXPECT_TRUE(wxFileExists(rw.file("config/recentfiles.db")));
-    // Leaving writes nothing but the end line, after every window is gone.
-    EXPECT_TRUE(wxString(run.out).EndsWith(" MyApp::OnExit() ")) << run.out;
+    // Nothing of the start or the end on standard output.
+    EXPECT_EQ(run.out, "");
 }
 
 TEST(StartupTest, AfterTwelveStartsTheNewestTenLogsRemain)
@@ -327,11 +331,13 @@ TEST_P(CloseDuringStartUpTest, IsCarriedOutOnceTheProgramIsUp)
     int status = -2;
     ASSERT_TRUE(child.wait(30s, status)) << "the close was lost";
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(wxString(TempDir::readText(scratch.file("stdout.txt"))).EndsWith(" MyApp::OnExit() "));
+    EXPECT_EQ(TempDir::readText(scratch.file("stdout.txt")), "");
     const std::string logged = hold.logged();
     const size_t up = logged.find("MyApp::OnInit() after ProjectHelper::Init()");
     ASSERT_NE(up, std::string::npos) << logged;
-    EXPECT_NE(logged.find("MainFrame::OnClose()", up), std::string::npos) << logged;
+    const size_t closed = logged.find("MainFrame::OnClose()", up);
+    ASSERT_NE(closed, std::string::npos) << logged;
+    EXPECT_NE(logged.find("MyApp::OnExit()", closed), std::string::npos) << logged;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, CloseDuringStartUpTest,

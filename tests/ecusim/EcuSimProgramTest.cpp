@@ -1,0 +1,357 @@
+// The tb_ecusim program itself, started as a user starts it, on a real pseudo-terminal: the
+// device controller connects to the sample firmware it plays, a written and burned byte
+// survives a restart through the state file, a garbled state file is reported and left
+// alone, and the run-time answers move.
+#include "comm/BurnCommand.h"
+#include "comm/MegatuneConfig.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "comm/VORUPacket.h"
+#include "comm/WritePageCommand.h"
+#include "config/CommunicationConfig.h"
+#include "device/QuorDeviceController.h"
+#include "device/QuorTuneEventDispatcher.h"
+#include "ecusim/EcuSimStateFile.h"
+#include "ecusim/MegatunePersona.h"
+#include "ecusim/SampleFirmwareEcu.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/VORUDescriptor.h"
+#include "platform/PosixSerialPort.h"
+
+#include "device/DeviceControllerTestSupport.h"
+#include "support/ChildProcess.h"
+#include "support/EventPump.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <thread>
+
+using namespace DeviceControllerTestSupport;
+
+namespace
+{
+using Code = QuorDeviceControllerEvent::Code;
+using Bytes = MegatunePersona::Bytes;
+const int kConfigPage = 5;
+
+wxString sampleTree()
+{
+    return wxString(TB_TEST_DATA_DIR) + "/../../resources/tree";
+}
+
+// One run of the program, its output in files of the test's directory.
+class SimulatorRun
+{
+public:
+    SimulatorRun(const TempDir& dir, const std::string& statePath, int run,
+                 const std::vector<std::string>& more = std::vector<std::string>())
+        : m_out(dir.file(wxString::Format("out%d.txt", run)).ToStdString()),
+          m_err(dir.file(wxString::Format("err%d.txt", run)).ToStdString())
+    {
+        ChildProcess::Options options;
+        options.args = {"--pty", "--state", statePath};
+        options.args.insert(options.args.end(), more.begin(), more.end());
+        options.stdoutPath = m_out;
+        options.stderrPath = m_err;
+        m_process = std::make_unique<ChildProcess>(TB_ECUSIM_PROGRAM, options);
+    }
+
+    // The slave path from the first line; empty when it did not come.
+    std::string pty() { return waitForLine("pty ", 10000).substr(4); }
+
+    std::string waitForLine(const std::string& start, int ms)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do
+        {
+            const std::string text = TempDir::readText(m_out);
+            for (size_t at = 0; at < text.size();)
+            {
+                const size_t end = text.find('\n', at);
+                if (end == std::string::npos)
+                    break;
+                if (text.compare(at, start.size(), start) == 0)
+                    return text.substr(at, end - at);
+                at = end + 1;
+            }
+            EventPump::forMs(20);
+        } while (std::chrono::steady_clock::now() < until);
+        return std::string();
+    }
+
+    // SIGTERM, as a user's Ctrl-C; true when it ended by itself with status 0.
+    bool stop()
+    {
+        ::kill(m_process->pid(), SIGTERM);
+        int status = -1;
+        return m_process->wait(std::chrono::seconds(10), status) && status == 0;
+    }
+
+    std::string errors() const { return TempDir::readText(m_err); }
+
+private:
+    std::string m_out;
+    std::string m_err;
+    std::unique_ptr<ChildProcess> m_process;
+};
+
+Bytes readPage(PosixSerialPort& port, const std::string& command, size_t size)
+{
+    unsigned written = 0;
+    EXPECT_TRUE(port.write(command.data(), static_cast<unsigned>(command.size()), written));
+    Bytes answer(size + 2);
+    const int got =
+        port.readAll(reinterpret_cast<char*>(answer.data()), static_cast<unsigned>(answer.size()), 3000, true);
+    answer.resize(static_cast<size_t>(std::max(got, 0)));
+    return answer;
+}
+
+// The page as it went out, its CRC checked and taken off; empty when it was not whole.
+Bytes withoutCrc(const Bytes& answer)
+{
+    if (answer.size() < 2)
+        return Bytes();
+    const Bytes data(answer.begin(), answer.end() - 2);
+    const uint16_t crc = MegatunePersona::crc(data);
+    if (answer[answer.size() - 2] != (crc & 0xFF) || answer.back() != crc >> 8)
+        return Bytes();
+    return data;
+}
+
+class EcuSimProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sample.load(sampleTree().ToStdString())) << sample.error();
+        statePath = dir.file("state.txt").ToStdString();
+    }
+
+    std::string sampleState() const { return EcuSimStateFile::format(sample.defaultPages()); }
+
+    SampleFirmwareEcu sample;
+    TempDir dir;
+    std::string statePath;
+};
+
+// The device controller of the program on the simulator's pty, with the sample description
+// and header in the settings tree as a user's would be.
+class ControllerLink
+{
+public:
+    ControllerLink()
+    {
+        MTConfigData::createGlobal();
+        for (const char* name : {"config/quorTune-k5-1.4.0.ini", "config/fw_desc/firmware_1.4.00/global.h"})
+        {
+            const wxString target = DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + name;
+            DirHelper::makePath(wxFileName(target).GetPath());
+            wxCopyFile(sampleTree() + "/" + name, target);
+        }
+        dispatcher.addHandler(&recorder);
+    }
+    ~ControllerLink()
+    {
+        disconnect();
+        MTConfigData::destroyGlobal();
+    }
+
+    bool connect(const std::string& pty)
+    {
+        CommunicationConfig config = serialSettings(pty, 19200);
+        config.timeout = 200;
+        config.preferredBaudrate = 19200;
+        recorder.clear();
+        controller = std::make_unique<QuorDeviceController>(config);
+        controller->setEventHandler(&dispatcher);
+        controller->startDevice(0);
+        return recorder.waitFor('D', Code::QDC_EVENT_DEVICE_CONNECTED, 1, 30000);
+    }
+    void disconnect()
+    {
+        if (!controller)
+            return;
+        controller->stopDevice(true);
+        EventPump::forMs(20);
+        controller.reset();
+    }
+
+    // The bytes the connection synced of a configuration-block page.
+    Bytes configPage() const
+    {
+        for (const VORUPacket* packet : controller->getMegatuneConfig().pages)
+        {
+            if (packet->getType() == VORUDescriptor::VORU_GET_CONFIG_1)
+                return Bytes(packet->getPayload(), packet->getPayload() + packet->getLength());
+        }
+        return Bytes();
+    }
+
+    SettingsDir settings;
+    QuorTuneEventDispatcher dispatcher;
+    Recorder recorder;
+    std::unique_ptr<QuorDeviceController> controller;
+};
+}
+
+TEST(EcuSimProgramSwitches, HelpIsAnsweredAndAStrangeSwitchRefused)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {{{"--help"}, 0},
+                          {{"--pty", "--bogus"}, 2},
+                          {{}, 2},
+                          {{"--pty", "--tcp"}, 2},
+                          {{"--pty", "--locked", "12ab"}, 2}};
+    for (const Case& c : cases)
+    {
+        TempDir dir;
+        ChildProcess::Options options;
+        options.args = c.args;
+        options.stdoutPath = dir.file("out").ToStdString();
+        options.stderrPath = dir.file("err").ToStdString();
+        ChildProcess program(TB_ECUSIM_PROGRAM, options);
+        int status = -1;
+        ASSERT_TRUE(program.wait(std::chrono::seconds(10), status));
+        EXPECT_EQ(status, c.status) << c.args.size();
+        const std::string usage = TempDir::readText(c.status == 0 ? dir.file("out") : dir.file("err"));
+        EXPECT_NE(usage.find("--state FILE"), std::string::npos) << usage;
+    }
+}
+
+TEST_F(EcuSimProgramTest, ABurnedByteIsThereAfterARestartWithTheSameStateFile)
+{
+    ControllerLink link;
+    const int offset = 6; // the rev limit
+    ASSERT_EQ(sample.defaultPages().at(kConfigPage)[offset], 130);
+    {
+        SimulatorRun run(dir, statePath, 1);
+        const std::string pty = run.pty();
+        ASSERT_FALSE(pty.empty()) << run.errors();
+        ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
+        const FirmwareInfo& identity = link.controller->getDeviceInfo().firmwareInfo;
+        EXPECT_EQ(identity.getVersionString(), SampleFirmwareEcu::kReportedVersion);
+        EXPECT_EQ(link.controller->getMegatuneConfig().pageSizes.size(), 3u);
+        // No signature warning for the user: the ECU is the description's firmware.
+        EXPECT_EQ(identity.getSignature(), MTConfigData::getGlobal()->m_signature);
+        EXPECT_FALSE(MTConfigData::getGlobal()->m_signature.empty());
+        EXPECT_EQ(link.configPage(), sample.defaultPages().at(kConfigPage));
+
+        link.controller->request(new WritePageCommand(kConfigPage, offset, 140));
+        link.controller->request(new BurnCommand);
+        EXPECT_EQ(run.waitForLine("burn ", 10000), "burn 1 kept");
+        link.disconnect();
+        EXPECT_TRUE(run.stop());
+        EXPECT_EQ(run.errors().find("tb_ecusim:"), std::string::npos) << run.errors();
+    }
+    ASSERT_TRUE(wxFileExists(statePath));
+    {
+        SimulatorRun run(dir, statePath, 2);
+        const std::string pty = run.pty();
+        ASSERT_FALSE(pty.empty()) << run.errors();
+        ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
+        Bytes expected = sample.defaultPages().at(kConfigPage);
+        expected[offset] = 140;
+        EXPECT_EQ(link.configPage(), expected);
+        link.disconnect();
+        EXPECT_TRUE(run.stop());
+    }
+}
+
+TEST_F(EcuSimProgramTest, GarbledStateFileIsReportedAndTheSamplePagesServe)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+    };
+    std::string shortPage = sampleState();
+    shortPage.erase(shortPage.rfind('\n') - 2, 2);
+    std::string notHex = sampleState();
+    notHex[notHex.rfind('\n') - 1] = 'x';
+    const Case cases[] = {{"garbage", "this is no state file\n"},
+                          {"a page too short", shortPage},
+                          {"a byte that is no number", notHex},
+                          {"a page missing", "# tb_ecusim burned pages\n"},
+                          {"an unknown page", sampleState() + "page 9 1 00\n"}};
+    int run = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir::writeText(statePath, c.text);
+        SimulatorRun sim(dir, statePath, ++run);
+        const std::string pty = sim.pty();
+        ASSERT_FALSE(pty.empty()) << sim.errors();
+        EXPECT_NE(sim.errors().find("tb_ecusim: state file not used, the sample pages serve: " + statePath),
+                  std::string::npos)
+            << sim.errors();
+        PosixSerialPort port;
+        ASSERT_TRUE(port.open(pty, 19200));
+        EXPECT_EQ(withoutCrc(readPage(port, "r5", sample.defaultPages().at(kConfigPage).size())),
+                  sample.defaultPages().at(kConfigPage));
+        port.close();
+        EXPECT_TRUE(sim.stop());
+        EXPECT_EQ(TempDir::readText(statePath), c.text) << "the file waits for the next burn";
+    }
+}
+
+TEST_F(EcuSimProgramTest, RunTimeValuesMoveBetweenTwoPolls)
+{
+    SimulatorRun run(dir, statePath, 1);
+    const std::string pty = run.pty();
+    ASSERT_FALSE(pty.empty()) << run.errors();
+    PosixSerialPort port;
+    ASSERT_TRUE(port.open(pty, 19200));
+    const int rpm = sample.channelOffset("rpm");
+    ASSERT_GE(rpm, 0);
+    Bytes first;
+    for (int poll = 0; poll < 2; ++poll)
+    {
+        const Bytes data = withoutCrc(readPage(port, "D", SampleFirmwareEcu::kRealtimeLength - 2));
+        ASSERT_EQ(data.size(), SampleFirmwareEcu::kRealtimeLength - 2);
+        const int value = data[static_cast<size_t>(rpm)] << 8 | data[static_cast<size_t>(rpm) + 1];
+        EXPECT_GT(value, 500);
+        EXPECT_LT(value, 8000);
+        if (poll == 0)
+            first = data;
+        else
+            EXPECT_NE(data, first);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    // Nothing was burned: the state file is not made.
+    EXPECT_FALSE(wxFileExists(statePath));
+    port.close();
+    EXPECT_TRUE(run.stop());
+}
+
+TEST_F(EcuSimProgramTest, ALockedEcuAnswersTheProbeUntilItsPasswordComes)
+{
+    SimulatorRun run(dir, statePath, 1, {"--locked", "305419896"});
+    const std::string pty = run.pty();
+    ASSERT_FALSE(pty.empty()) << run.errors();
+    const std::string line = run.waitForLine("password ", 5000);
+    ASSERT_EQ(line.size(), std::string("password ").size() + 4) << line;
+    PosixSerialPort port;
+    ASSERT_TRUE(port.open(pty, 19200));
+    const std::string locked = "BAD pw\r\n" + std::string(SampleFirmwareEcu::kSerial);
+    const Bytes probe = readPage(port, ".", locked.size() - 2);
+    EXPECT_EQ(std::string(probe.begin(), probe.end()), locked);
+    const Bytes opened = readPage(port, line.substr(9) + ".", 2);
+    EXPECT_EQ(std::string(opened.begin(), opened.end()), "pwOK");
+    // Open now: the probe goes unanswered, as on an ECU without a lock.
+    EXPECT_TRUE(readPage(port, ".", 0).empty());
+    port.close();
+    EXPECT_TRUE(run.stop());
+}

@@ -1,0 +1,214 @@
+#include "ecusim/SampleFirmwareEcu.h"
+
+#include "config/Symbol.h"
+#include "config/SymbolMgr.h"
+#include "config/SymbolTable.h"
+#include "ecusim/FirmwareIdentityPersona.h"
+#include "parsers/FirmwareConfigData.h"
+#include "parsers/FirmwareConfigParser.h"
+#include "parsers/K5iniParser.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/ParseHeader.h"
+
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+std::string text(const wxString& s)
+{
+    return std::string(s.ToUTF8().data());
+}
+
+// Puts a value's bytes at the symbol's place, high byte first as the ECU stores them.
+bool place(SampleFirmwareEcu::Pages& pages, const Symbol& symbol, int index, uint32_t value)
+{
+    auto page = pages.find(symbol.m_pageNo);
+    const int at = symbol.getOffset() + index * symbol.m_sizeOf;
+    if (page == pages.end() || at < 0 || static_cast<size_t>(at + symbol.m_sizeOf) > page->second.size())
+        return false;
+    for (int i = 0; i < symbol.m_sizeOf; ++i)
+        page->second[static_cast<size_t>(at + i)] = static_cast<uint8_t>(value >> (8 * (symbol.m_sizeOf - 1 - i)));
+    return true;
+}
+
+double wave(double t, double period)
+{
+    return std::sin(2.0 * M_PI * t / period);
+}
+}
+
+SampleFirmwareEcu::SampleFirmwareEcu() : m_start(std::chrono::steady_clock::now()) {}
+
+bool SampleFirmwareEcu::fail(const std::string& reason)
+{
+    m_error = reason;
+    return false;
+}
+
+bool SampleFirmwareEcu::load(const std::string& resourceTree)
+{
+    // The readers talk about every line; the simulator's console is for its own lines.
+    wxLogNull quiet;
+    const wxString tree = wxString::FromUTF8(resourceTree) + "/";
+    const wxString iniPath = tree + "config/quorTune-k5-" + kVersion + ".ini";
+    MTConfigData data;
+    K5iniParser ini(&data, nullptr);
+    if (ini.parseFile(iniPath, true) != 0)
+        return fail("cannot read the description " + text(iniPath));
+    if (!ini.getMessages().empty())
+        return fail("the description " + text(iniPath) + " has faults: " + text(ini.getMessages()[0]));
+    m_signature = text(data.m_signature);
+
+    const VORUDescriptor& voru = data.m_voruDescriptor;
+    m_description = MegatunePersona::Description();
+    m_description.burnCommand = text(voru.getBurnCommand());
+    m_pages.clear();
+    for (int pageNo : voru.getPageList())
+    {
+        const size_t size = static_cast<size_t>(voru.getPageSize(pageNo));
+        m_description.pages.push_back({pageNo, text(voru.getPageReadCommand(pageNo)),
+                                       text(voru.getPageWriteCommand(pageNo)), voru.getEcuPageId(pageNo), size});
+        m_pages[pageNo] = Bytes(size, 0);
+    }
+    if (m_pages.empty())
+        return fail("the description " + text(iniPath) + " has no pages");
+
+    SymbolTable header;
+    // The table owns what the reader puts in it.
+    const std::unique_ptr<SymbolTable, void (*)(SymbolTable*)> headerOwner(&header, [](SymbolTable* table) {
+        for (auto& entry : *table)
+            delete entry.second;
+    });
+    ParseHeader headerReader(header);
+    const wxString headerPath = tree + "config/fw_desc/firmware_" + kVersion + "/global.h";
+    if (headerReader.parseFile(headerPath, true) != 0)
+        return fail("cannot read the header " + text(headerPath));
+
+    FirmwareConfigData config;
+    FirmwareConfigParser configReader(config);
+    const wxString configPath = tree + "defaultfirmwareconfigs/config_" + kVersion + ".quorcfg";
+    if (configReader.parseFile(configPath, true) != 0)
+        return fail("cannot read the default configuration " + text(configPath));
+    for (const auto& [name, value] : config.scalarValueH)
+    {
+        const Symbol* symbol = data.getSymbol(name);
+        if (!symbol)
+        {
+            const auto member = header.find(name);
+            symbol = member == header.end() ? nullptr : member->second;
+        }
+        if (!symbol || !place(m_pages, *symbol, 0, static_cast<uint32_t>(value)))
+            return fail("the default configuration's " + text(name) + " has no place on a page");
+    }
+    for (const auto& [name, table] : config.tableValueH)
+    {
+        const Symbol* symbol = data.getSymbol(name);
+        if (!symbol || !table)
+            return fail("the default configuration's table " + text(name) + " is not in the description");
+        const unsigned columns = static_cast<unsigned>(std::max(symbol->m_shape[0], 1));
+        for (unsigned row = 0; row < table->getRows(); ++row)
+        {
+            for (unsigned column = 0; column < table->getColumns() && column < columns; ++column)
+            {
+                if (!place(m_pages, *symbol, static_cast<int>(row * columns + column), table->getValue(row, column)))
+                    return fail("the default configuration's table " + text(name) + " does not fit its page");
+            }
+        }
+    }
+
+    m_channels.clear();
+    for (const auto& [name, symbol] : data.getSymbolMgr().getSymbols())
+    {
+        if (symbol->m_recordId == 1 && symbol->m_expr.empty())
+            m_channels[text(name)] = Channel{symbol->getOffset(), symbol->m_sizeOf, symbol->m_scale, symbol->m_trans};
+    }
+    return true;
+}
+
+std::map<int, size_t> SampleFirmwareEcu::pageSizes() const
+{
+    std::map<int, size_t> sizes;
+    for (const MegatunePersona::Page& page : m_description.pages)
+        sizes[page.pageNo] = page.size;
+    return sizes;
+}
+
+void SampleFirmwareEcu::applyTo(ConnectionPersona& persona, const Pages& pages) const
+{
+    FirmwareIdentityPersona& identity = persona.identity();
+    identity.setReply("mdv", FirmwareIdentityPersona::bytes(kCompilationTime));
+    identity.setReply("mdV", FirmwareIdentityPersona::bytes(std::string("V") + kReportedVersion + "\r\n"));
+    identity.setReply("mci", FirmwareIdentityPersona::bytes(kSerial));
+    std::string signature = m_signature;
+    signature.resize(26, ' ');
+    identity.setReply("Q", FirmwareIdentityPersona::bytes(signature));
+
+    MegatunePersona& megatune = persona.megatune();
+    // Firmware of this age checks both answers with a CRC.
+    megatune.setRealtimeCheck(MegatunePersona::CRC);
+    megatune.setPageCheck(MegatunePersona::CRC);
+    megatune.setRealtimeLength(kRealtimeLength);
+    for (const auto& [pageNo, image] : pages)
+        megatune.setPageImage(pageNo, image);
+    megatune.setRealtimeSource([this](uint32_t number) { return realtimeData(number); });
+}
+
+int SampleFirmwareEcu::channelOffset(const std::string& name) const
+{
+    const auto found = m_channels.find(name);
+    return found == m_channels.end() ? -1 : found->second.offset;
+}
+
+SampleFirmwareEcu::Bytes SampleFirmwareEcu::realtimeData(uint32_t number) const
+{
+    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    // Idle while it warms up, a blip of the throttle every 20 s and a pull every minute; the
+    // poll number adds a little unrest, so no two answers are alike.
+    const double blip = std::max(0.0, wave(t, 20.0));
+    const double pull = std::max(0.0, wave(t, 60.0) - 0.3) / 0.7;
+    const double tps = std::min(100.0, 1.0 + 35.0 * blip * blip + 60.0 * pull);
+    const double rpm = 850.0 + 2400.0 * blip * blip + 4800.0 * pull + static_cast<double>(number % 7) * 4.0;
+    const double clt = std::min(88.0, 20.0 + t * 0.6);
+    const double kpa = 32.0 + 0.65 * tps + rpm / 1000.0;
+    const double warm = std::max(100.0, 180.0 - clt);
+    const double ve = 40.0 + 0.55 * tps;
+    const std::map<std::string, double> values = {
+        {"secl", std::fmod(t, 256.0)},
+        {"status", 1.0},
+        {"rpm", rpm},
+        {"map", kpa},
+        {"clt", clt},
+        {"mat", 18.0 + std::min(12.0, t * 0.1)},
+        {"tps", tps},
+        {"afr", 14.7 - 0.022 * tps + 0.15 * wave(t, 1.3)},
+        {"batt", 13.8 + 0.1 * wave(t, 7.0)},
+        {"advance", 12.0 + 20.0 * std::min(1.0, rpm / 4000.0) - 0.08 * tps},
+        {"veCurr", ve},
+        {"pw", 1.0 + 9.2 * ve / 100.0 * kpa / 100.0 * warm / 100.0},
+        {"egoCorr", 100.0 + 3.0 * wave(t, 2.9)},
+        {"warmCorr", warm},
+    };
+
+    Bytes data(kRealtimeLength - 2, 0);
+    for (const auto& [name, channel] : m_channels)
+    {
+        const auto value = values.find(name);
+        if (value == values.end() || channel.offset < 0 ||
+            static_cast<size_t>(channel.offset + channel.size) > data.size())
+            continue;
+        const double scale = channel.scale == 0.0 ? 1.0 : channel.scale;
+        const double raw = std::round(value->second / scale - channel.translate);
+        const double top = std::ldexp(1.0, 8 * channel.size) - 1.0;
+        const uint32_t stored = static_cast<uint32_t>(std::min(top, std::max(0.0, raw)));
+        for (int i = 0; i < channel.size; ++i)
+        {
+            const int shift = 8 * (channel.size - 1 - i);
+            data[static_cast<size_t>(channel.offset + i)] = static_cast<uint8_t>(stored >> shift);
+        }
+    }
+    return data;
+}

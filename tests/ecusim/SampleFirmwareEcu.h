@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ecusim/ConnectionPersona.h"
+#include "ecusim/EcuSimulator.h"
+#include "ecusim/MegatunePersona.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+
+// The sample K5 firmware that ships with the program, as the simulator plays it. Pages,
+// commands and sizes come from the firmware description, the page bytes from the default
+// configuration placed by the description's and the header's symbols (all three read with
+// the program's own readers), and the run-time answers from an engine that warms up and
+// revs, encoded at the description's output-channel offsets.
+class SampleFirmwareEcu
+{
+public:
+    using Bytes = EcuSimulator::Bytes;
+    using Pages = std::map<int, Bytes>;
+
+    // The version of the files' names, and as the identity answer spells it: the K5 always
+    // sends the build with two digits.
+    static constexpr const char* kVersion = "1.4.0";
+    static constexpr const char* kReportedVersion = "1.4.00";
+    static constexpr const char* kSerial = "v2.1_u014000";
+    static constexpr const char* kCompilationTime = "2026-11-30 08:15";
+    // With its CRC.
+    static constexpr size_t kRealtimeLength = 100;
+
+    SampleFirmwareEcu();
+
+    // The resource tree the program ships (resources/tree, or a program directory). False,
+    // with the reason in error(), when a file is missing or does not fit the others.
+    bool load(const std::string& resourceTree);
+    const std::string& error() const { return m_error; }
+
+    const MegatunePersona::Description& description() const { return m_description; }
+    // The pages as the default configuration makes them.
+    const Pages& defaultPages() const { return m_pages; }
+    // Page number and size of every page, for checking a state file.
+    std::map<int, size_t> pageSizes() const;
+
+    // The identity answers, the CRC checks and the run-time answers; the pages start as
+    // given. Before the persona is installed.
+    void applyTo(ConnectionPersona& persona, const Pages& pages) const;
+
+    // The data bytes of the number-th run-time answer, without the CRC.
+    Bytes realtimeData(uint32_t number) const;
+    // The offset of an output channel of the description; -1 for none.
+    int channelOffset(const std::string& name) const;
+
+private:
+    struct Channel
+    {
+        int offset;
+        int size;
+        double scale;
+        double translate;
+    };
+
+    bool fail(const std::string& reason);
+
+    MegatunePersona::Description m_description;
+    Pages m_pages;
+    std::map<std::string, Channel> m_channels;
+    std::string m_signature;
+    std::string m_error;
+    std::chrono::steady_clock::time_point m_start;
+};

@@ -1,0 +1,288 @@
+// The first run of a new user: the program tree as it ships, a fresh writable tree and the
+// standalone simulator on a pty, as the run command starts them. The window connects, shows
+// the firmware description's menus, opens a dialog from them, and what is changed there and
+// burned is still in the ECU after the program and the simulator both restart.
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "common/DirHelper.h"
+#include "config/ConfigBase.h"
+#include "config/Symbol.h"
+#include "editors/UserDialogFrameFactory.h"
+#include "gui/DebugPanel.h"
+#include "gui/FrameLayoutHandler.h"
+#include "gui/UserDialogManager.h"
+#include "gui/UserLogWindow.h"
+#include "parsers/MTConfigData.h"
+#include "staticdata/STDataMgrFacade.h"
+
+#include "support/ChildProcess.h"
+#include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/textdlg.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A dialog of the sample firmware and one of its values.
+const wxString kMenu = "Settings";
+const wxString kItem = "Idle and fan";
+const wxString kDialogTitle = "Idle and fan";
+const wxString kSymbol = "idleRpm";
+constexpr double kChanged = 950;
+
+// Names the ECU when the window asks, as a user does on the first connection, and refuses
+// every other modal dialog, remembering its title: a first run asks nothing else.
+class FirstRunDialogs : public wxModalDialogHook
+{
+public:
+    FirstRunDialogs() { Register(); }
+    ~FirstRunDialogs() override { Unregister(); }
+
+    std::vector<wxString> unexpected;
+    int namePrompts = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog))
+        {
+            ++namePrompts;
+            name->SetValue("bench");
+            return wxID_OK;
+        }
+        unexpected.push_back(dialog->GetTitle());
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// The simulator program with its state file, its first line telling the pty.
+class Simulator
+{
+public:
+    Simulator(const wxString& stateFile, const wxString& outFile) : m_out(outFile.ToStdString())
+    {
+        ChildProcess::Options options;
+        options.args = {"--pty", "--state", stateFile.ToStdString()};
+        options.stdoutPath = m_out;
+        options.stderrPath = m_out + ".err";
+        m_process = std::make_unique<ChildProcess>(TB_ECUSIM_PROGRAM, options);
+    }
+    ~Simulator() { stop(); }
+
+    // The pty path, once the simulator printed it.
+    std::string waitForPty()
+    {
+        std::string pty;
+        EventPump::until(
+            [&] {
+                std::ifstream in(m_out);
+                std::string word;
+                if (in >> word && word == "pty")
+                    in >> pty;
+                return !pty.empty();
+            },
+            10000);
+        return pty;
+    }
+    std::string output() const
+    {
+        std::ifstream in(m_out);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void stop()
+    {
+        if (!m_process)
+            return;
+        ::kill(m_process->pid(), SIGTERM);
+        int status = 0;
+        if (!m_process->wait(std::chrono::milliseconds(5000), status))
+            m_process->kill();
+        m_process.reset();
+    }
+
+private:
+    std::string m_out;
+    std::unique_ptr<ChildProcess> m_process;
+};
+
+class FirstRunTest : public ::testing::Test
+{
+protected:
+    FirstRunTest()
+    {
+        // The shipped program tree, read only; everything written goes to a fresh tree.
+        wxSetEnv("QUORDIR_RW", writable.path());
+        DirHelper::init(TB_PROGRAM_DIR);
+        ConfigBase::registerConfigFiles();
+    }
+    ~FirstRunTest() override
+    {
+        closeFrame();
+        destroyTopLevelWindows();
+        MTConfigData::destroyGlobal();
+        ConfigBase::destroyConfigFiles();
+        wxUnsetEnv("QUORDIR_RW");
+    }
+
+    void start(const std::string& pty)
+    {
+        // What the run command writes into a tree without a port.
+        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
+                           "port=" + pty + "\ntimeout=200\n[gps]\nenabled=0\n");
+        ConfigBase::destroyConfigFiles();
+        ConfigBase::registerConfigFiles();
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
+        // As the application object does.
+        frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
+        frame->Show();
+    }
+    void closeFrame()
+    {
+        destroyMainFrame(frame);
+        frame = nullptr;
+        wxTheApp->Yield(true);
+    }
+
+    wxString logText() const
+    {
+        auto* pane = dynamic_cast<DebugPanel*>(frame->getFrameLayoutHandler()->getLogPane());
+        return pane && pane->getLogWindow() ? pane->getLogWindow()->ToText() : wxString();
+    }
+    bool connected() const
+    {
+        return frame->getController()->isEcuConnected() && logText().Find("has been connected on port") != wxNOT_FOUND;
+    }
+    // The menu of the title and the id of its item, as the user finds them in the menu bar.
+    int menuItem(const wxString& menuTitle, const wxString& label) const
+    {
+        wxMenuBar* bar = frame->GetMenuBar();
+        const int index = bar->FindMenu(menuTitle);
+        if (index == wxNOT_FOUND)
+            return wxNOT_FOUND;
+        for (wxMenuItem* item : bar->GetMenu(index)->GetMenuItems())
+            if (item->GetItemLabelText() == label)
+                return item->GetId();
+        return wxNOT_FOUND;
+    }
+    std::string menuTitles() const
+    {
+        std::string titles;
+        wxMenuBar* bar = frame->GetMenuBar();
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            titles += " \"" + bar->GetMenuLabelText(i).ToStdString() + "\"";
+        return titles;
+    }
+    static std::string windowTitles()
+    {
+        std::string titles;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w))
+                titles += " \"" + tlw->GetTitle().ToStdString() + "\"" + (tlw->IsShown() ? "" : "(hidden)");
+        return titles;
+    }
+    static wxTopLevelWindow* windowTitled(const wxString& title)
+    {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w))
+                if (tlw->GetTitle() == title && tlw->IsShown())
+                    return tlw;
+        return nullptr;
+    }
+    static wxButton* buttonLabelled(wxWindow* window, const wxString& label)
+    {
+        for (wxWindow* child : window->GetChildren())
+        {
+            if (auto* button = wxDynamicCast(child, wxButton))
+                if (button->GetLabel() == label)
+                    return button;
+            if (wxButton* found = buttonLabelled(child, label))
+                return found;
+        }
+        return nullptr;
+    }
+
+    TempDir writable;
+    TempDir scratch;
+    MainFrame* frame = nullptr;
+};
+}
+
+TEST_F(FirstRunTest, ConnectsShowsTheMenusAndKeepsABurnedValueAcrossRestarts)
+{
+    const wxString state = scratch.file("k5-state.bin");
+    const Symbol* symbol = nullptr;
+    double before = 0;
+    {
+        FirstRunDialogs dialogs;
+        Simulator simulator(state, scratch.file("sim1.out"));
+        const std::string pty = simulator.waitForPty();
+        ASSERT_FALSE(pty.empty()) << simulator.output();
+        start(pty);
+        ASSERT_TRUE(EventPump::until([&] { return connected(); }, 30000)) << logText();
+        EXPECT_EQ(dialogs.namePrompts, 1);
+
+        // The description's menus are in the bar, and one of them opens its dialog.
+        int item = wxNOT_FOUND;
+        ASSERT_TRUE(EventPump::until([&] { return (item = menuItem(kMenu, kItem)) != wxNOT_FOUND; }, 10000))
+            << menuTitles();
+        wxCommandEvent click(wxEVT_MENU, item);
+        frame->GetEventHandler()->ProcessEvent(click);
+        wxTopLevelWindow* dialog = nullptr;
+        ASSERT_TRUE(EventPump::until([&] { return (dialog = windowTitled(kDialogTitle)) != nullptr; }, 10000))
+            << windowTitles();
+
+        // A value changed in the dialog goes to the ECU and is burned there.
+        STDataMgrFacade* data = frame->getUserDialogManager()->getDataMgr();
+        symbol = MTConfigData::getGlobal()->getSymbol(kSymbol);
+        ASSERT_NE(symbol, nullptr);
+        before = static_cast<double>(data->getEcuValue(*symbol, 0, 0));
+        data->setValue(*symbol, 0, 0, kChanged);
+        data->commitCell(*symbol, 0, 0);
+        wxButton* burn = buttonLabelled(dialog, "Burn");
+        ASSERT_NE(burn, nullptr);
+        wxCommandEvent press(wxEVT_BUTTON, burn->GetId());
+        press.SetEventObject(burn);
+        burn->GetEventHandler()->ProcessEvent(press);
+        ASSERT_TRUE(EventPump::until([&] { return simulator.output().find("burn") != std::string::npos; }, 15000))
+            << simulator.output();
+        EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+        closeFrame();
+        MTConfigData::destroyGlobal();
+    }
+    ASSERT_NE(before, kChanged);
+
+    // Both start again: the ECU keeps its name and the burned value.
+    FirstRunDialogs dialogs;
+    Simulator simulator(state, scratch.file("sim2.out"));
+    const std::string pty = simulator.waitForPty();
+    ASSERT_FALSE(pty.empty()) << simulator.output();
+    start(pty);
+    ASSERT_TRUE(EventPump::until([&] { return connected(); }, 30000)) << logText();
+    EXPECT_EQ(dialogs.namePrompts, 0);
+    symbol = MTConfigData::getGlobal()->getSymbol(kSymbol);
+    ASSERT_NE(symbol, nullptr);
+    STDataMgrFacade* data = frame->getUserDialogManager()->getDataMgr();
+    ASSERT_TRUE(EventPump::until([&] { return data->getEcuValue(*symbol, 0, 0) == kChanged; }, 15000))
+        << static_cast<double>(data->getEcuValue(*symbol, 0, 0));
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}

@@ -1,0 +1,210 @@
+// Both programs started on a fresh writable tree, brought to their main window and ended from
+// outside: nothing on standard output, nothing of the toolkit's complaints on standard error,
+// and no failure of their own in the log.
+#include "support/ChildProcess.h"
+#include "support/PtyPair.h"
+#include "support/TempDir.h"
+#include "support/XWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include <csignal>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+struct Program
+{
+    const char* name;
+    const char* path;
+};
+
+void PrintTo(const Program& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
+// What a clean start never shows, and where.
+struct Forbidden
+{
+    const char* text;
+    bool inStderr;
+    bool inLog;
+};
+
+const Forbidden kForbidden[] = {
+    {"Gtk-CRITICAL", true, false},
+    {"Gtk-WARNING", true, false},
+    {"GLib-GObject-WARNING", true, false},
+    {"GLib-GObject-CRITICAL", true, false},
+    {"GLib-WARNING", true, false},
+    {"GLib-CRITICAL", true, false},
+    // The toolkit's own debug and assertion lines.
+    {"Debug: ", true, true},
+    {"assert ", true, true},
+    {"The widget theme file could not be read.", true, true},
+    {"cannot read the theme file", true, true},
+    {"no WidgetThemes root", true, true},
+    {"cannot create folder", true, true},
+    {"errorreports/reports.db: unable to open", true, true},
+};
+
+std::string newestLog(const TempDir& rw)
+{
+    wxArrayString logs;
+    if (wxDirExists(rw.file("logs")))
+        wxDir::GetAllFiles(rw.file("logs"), &logs, "filelog-*.log", wxDIR_FILES);
+    logs.Sort();
+    return logs.empty() ? std::string() : TempDir::readText(logs.Last());
+}
+
+void expectNoComplaints(const std::string& err, const std::string& log)
+{
+    for (const Forbidden& f : kForbidden)
+    {
+        if (f.inStderr)
+        {
+            EXPECT_EQ(err.find(f.text), std::string::npos) << f.text << " on standard error:\n" << err;
+        }
+        if (f.inLog)
+        {
+            EXPECT_EQ(log.find(f.text), std::string::npos) << f.text << " in the log:\n" << log;
+        }
+    }
+}
+
+// Polls until the text is in the file or the time is up.
+bool waitForText(const std::function<std::string()>& read, const std::string& text, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (read().find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+class CleanStartTest : public ::testing::TestWithParam<Program>
+{
+};
+
+TEST_P(CleanStartTest, AFreshTreeStartsAndEndsWithoutComplaints)
+{
+    TempDir rw, scratch;
+    // A port of our own that nobody answers: the program retries, and no real device is
+    // touched.
+    PtyPair port;
+    ASSERT_TRUE(port.ok());
+    ASSERT_TRUE(wxMkdir(rw.file("config")));
+    TempDir::writeText(rw.file("config/k5gui.cfg"),
+                       "port=" + port.path() + "\ntimeout=200\ncomm_enabled=1\n[gps]\nenabled=0\n"
+                       "[communication]\nmode=SERIAL\n[communication/serial]\nbaudrate=19200\n");
+
+    ChildProcess::Options options;
+    options.setEnv["QUORDIR_RW"] = std::string(rw.path().utf8_str());
+    options.setEnv["NO_AT_BRIDGE"] = "1";
+    options.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
+    options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
+    ChildProcess child(GetParam().path, options);
+    ASSERT_NE(XWindows::waitForWindow("QuorTune", child.pid(), 30s), 0u) << "no main window";
+    // Long enough for the layout, the first paints and a port retry or two.
+    std::this_thread::sleep_for(2500ms);
+
+    // Ended as a service manager ends a program: the close asks nothing, not even in the
+    // windowed program.
+    ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
+    int status = -2;
+    ASSERT_TRUE(child.wait(30s, status)) << "the program did not end on SIGTERM";
+    EXPECT_EQ(status, 0);
+
+    const std::string out = TempDir::readText(scratch.file("stdout.txt"));
+    const std::string err = TempDir::readText(scratch.file("stderr.txt"));
+    const std::string log = newestLog(rw);
+    EXPECT_EQ(out, "") << "standard output is not the program's log";
+    ASSERT_NE(log.find("MainFrame::OnClose()"), std::string::npos) << log;
+    EXPECT_NE(log.find("MyApp::OnExit()"), std::string::npos) << log;
+    expectNoComplaints(err, log);
+    EXPECT_TRUE(wxFileExists(rw.file("QUOR_Files/errorreports/reports.db")));
+    // The first window has the default size, and it is kept for the next start.
+    const std::string state = TempDir::readText(rw.file("config/gui.cfg"));
+    EXPECT_NE(state.find("width=1024\n"), std::string::npos) << state;
+    EXPECT_NE(state.find("height=768\n"), std::string::npos) << state;
+}
+
+// A question on screen that nobody will answer does not keep the program from ending.
+TEST(CleanStartEndTest, SigtermWhileTheExitQuestionIsOpenEndsTheProgram)
+{
+    TempDir rw, scratch;
+    ChildProcess::Options options;
+    options.setEnv["QUORDIR_RW"] = std::string(rw.path().utf8_str());
+    options.setEnv["NO_AT_BRIDGE"] = "1";
+    options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
+    ChildProcess child(TB_WINDOWED_PROGRAM, options);
+    const unsigned long window = XWindows::waitForWindow("QuorTune", child.pid(), 30s);
+    ASSERT_NE(window, 0u) << "no main window";
+    ASSERT_TRUE(XWindows::requestClose(window));
+    ASSERT_NE(XWindows::waitForWindow("Confirm exit", child.pid(), 10s), 0u) << "no question asked";
+
+    ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
+    int status = -2;
+    ASSERT_TRUE(child.wait(30s, status)) << "the open question held the program:\n" << newestLog(rw);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(newestLog(rw).find("MyApp::OnExit()"), std::string::npos);
+}
+
+// The run command's first start: the simulated K5 on a pty, found, read and shown, with the
+// notices and the question for the ECU's name that a first connection brings.
+TEST(CleanStartEndTest, AFirstConnectionToTheSimulatedEcuIsClean)
+{
+    TempDir rw, scratch;
+    ChildProcess::Options simOptions;
+    simOptions.args = {"--pty", "--state", std::string(scratch.file("k5-state.bin").utf8_str())};
+    const std::string simOut = std::string(scratch.file("sim.txt").utf8_str());
+    simOptions.stdoutPath = simOut;
+    ChildProcess simulator(TB_ECUSIM_PROGRAM, simOptions);
+    std::string pty;
+    ASSERT_TRUE(waitForText([&] { return TempDir::readText(simOut); }, "\n", 10s)) << "the simulator said nothing";
+    {
+        const std::string first = TempDir::readText(simOut);
+        ASSERT_EQ(first.rfind("pty ", 0), 0u) << first;
+        pty = first.substr(4, first.find('\n') - 4);
+    }
+    ASSERT_TRUE(wxMkdir(rw.file("config")));
+    TempDir::writeText(rw.file("config/k5gui.cfg"), "port=" + pty + "\ntimeout=200\n");
+
+    ChildProcess::Options options;
+    options.setEnv["QUORDIR_RW"] = std::string(rw.path().utf8_str());
+    options.setEnv["NO_AT_BRIDGE"] = "1";
+    options.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
+    options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
+    ChildProcess child(TB_WINDOWED_PROGRAM, options);
+    ASSERT_NE(XWindows::waitForWindow("QuorTune", child.pid(), 30s), 0u) << "no main window";
+    ASSERT_TRUE(waitForText([&] { return newestLog(rw); }, "DEVICE CONNECTED SUCCESSFULLY", 30s)) << newestLog(rw);
+    // The connection's notices fade in and the pages are read meanwhile.
+    std::this_thread::sleep_for(2500ms);
+
+    ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
+    int status = -2;
+    ASSERT_TRUE(child.wait(30s, status)) << "the program did not end on SIGTERM";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(TempDir::readText(scratch.file("stdout.txt")), "");
+    expectNoComplaints(TempDir::readText(scratch.file("stderr.txt")), newestLog(rw));
+    ::kill(simulator.pid(), SIGTERM);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, CleanStartTest,
+                         ::testing::Values(Program{"Windowed", TB_WINDOWED_PROGRAM},
+                                           Program{"Console", TB_CONSOLE_PROGRAM}),
+                         [](const ::testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+}

@@ -1,0 +1,462 @@
+#!/usr/bin/env python3
+"""Writes the sample K5 firmware set that ships with the program.
+
+    tools/make_k5_samples.py [RESOURCE_TREE]
+
+RESOURCE_TREE defaults to resources/tree. One layout below gives all four files, so their
+offsets cannot drift apart:
+
+    config/quorTune-k5-1.4.0.ini                      the firmware description
+    config/fw_desc/firmware_1.4.0/global.h            the configuration structure (also under
+                                                      firmware_1.4.00, the ECU's spelling)
+    defaultfirmwareconfigs/config_1.4.0.quorcfg       the default configuration
+    defaultfirmwareconfigs/k5-1.4.0-example.quorlog   a minute of a warm-up and a short drive
+
+The configuration file names its tables with one letter, as the program reads them: v (fuel),
+g (ignition), t and w (the warm-up curve's coolant and enrichment columns). Every page stays
+within 255 bytes: the ECU announces a page's size in one byte and a write carries a one-byte
+offset. Uses only the standard library and writes the same bytes on every run.
+"""
+
+import math
+import os
+import struct
+import sys
+
+VERSION = "1.4.0"
+REPORTED_VERSION = "1.4.00"
+SERIAL = "v2.1_u014000"
+SIGNATURE = "K5 sample firmware 1.4.0"
+COMPILED = "2026-11-30 08:15"
+
+# ---- layout ------------------------------------------------------------------------------
+
+TABLE_PAGE = 1
+IGNITION_PAGE = 3
+CONFIG_PAGE = 5  # the page the header's config_t lives on
+
+VE_RPM = [5, 8, 10, 13, 16, 20, 24, 29, 35, 45, 55, 65]            # x 100 rpm
+VE_KPA = [20, 30, 40, 50, 60, 70, 80, 90, 100, 120, 150, 180]      # kPa
+IGN_RPM = [5, 7, 9, 11, 13, 15, 18, 21, 25, 29, 33, 38, 44, 50, 57, 65]
+IGN_KPA = [20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 140, 160, 180]
+CLT_BINS = [0, 20, 40, 60, 80, 100, 120, 140]                      # raw: deg C + 40
+CLT_ENRICH = [180, 165, 150, 135, 122, 112, 104, 100]              # percent
+
+# The configuration page in header order: (member, raw default). Bit fields of the
+# description sit on the bytes named "...Cfg" and "...Flags".
+CONFIG_BYTES = [
+    ("prohibit_config", 0),
+    ("prohibit_h", 0),
+    ("prohibit_l", 0),
+    ("engineCfg", 0x0B),    # four cylinders, alternating injection, four-stroke
+    ("reqFuel", 92),        # 9.2 ms
+    ("injOpen", 10),        # 1.0 ms
+    ("revLimit", 130),      # 6500 rpm
+    ("idleRpm", 85),        # 850 rpm
+    ("fanOn", 135),         # 95 C
+    ("fanOff", 130),        # 90 C
+    ("crankRpm", 40),       # 400 rpm
+    ("primePulse", 35),     # 3.5 ms
+    ("triggerAngle", 60),   # degrees
+    ("triggerCfg", 0x01),   # rising edge, 60-2 wheel
+    ("stoichAfr", 147),     # 14.7
+    ("sensorCfg", 0x00),    # 250 kPa map sensor, linear throttle
+    ("tpsMin", 18),
+    ("tpsMax", 232),
+    ("accelThresh", 40),    # %/s
+    ("accelAdd", 30),       # %
+    ("egoStep", 2),         # %
+    ("egoLimit", 15),       # %
+    ("battCorr", 16),       # 0.16 ms/V
+    ("dwell", 30),          # 3.0 ms
+]
+CONFIG_SIZE = len(CONFIG_BYTES)
+CONFIG_OFFSET = {name: i for i, (name, _) in enumerate(CONFIG_BYTES)}
+
+# Page 1: the fuel table with its axes, then the warm-up curve.
+VE_R_AT, VE_K_AT, VE_AT = 0, 12, 24
+CLT_B_AT, CLT_C_AT = 168, 176
+TABLE_PAGE_SIZE = 184
+# Page 3: the ignition table, axes first.
+IGN_R_AT, IGN_K_AT, IGN_AT = 0, 16, 30
+IGNITION_PAGE_SIZE = IGN_AT + 16 * 14
+
+# The run-time answer: 98 data bytes and the CRC.
+REALTIME_LENGTH = 100
+
+
+def ve_cell(row, column):
+    """Volumetric efficiency in percent: rises with load, peaks in the mid range."""
+    load = VE_KPA[row] / 180.0
+    speed = VE_RPM[column] * 100.0
+    torque = math.exp(-((speed - 4200.0) / 2600.0) ** 2)
+    return int(round(min(110.0, 28.0 + 52.0 * load + 22.0 * torque * load)))
+
+
+def ign_cell(row, column):
+    """Spark advance, stored as twice the degrees: more with speed, less with load."""
+    speed = IGN_RPM[column] * 100.0
+    load = IGN_KPA[row]
+    advance = 10.0 + 24.0 * min(1.0, speed / 4000.0) - 14.0 * max(0.0, (load - 40.0) / 140.0)
+    return int(round(max(4.0, min(40.0, advance)) * 2))
+
+
+VE = [[ve_cell(r, c) for c in range(12)] for r in range(12)]
+IGN = [[ign_cell(r, c) for c in range(16)] for r in range(14)]
+
+
+# ---- description -------------------------------------------------------------------------
+
+def description():
+    c = CONFIG_OFFSET
+    lines = [
+        "; Sample firmware description of the K5, firmware %s." % VERSION,
+        "; Made by tools/make_k5_samples.py together with the header, the default",
+        "; configuration and the example log; edit the script, not this file.",
+        "",
+        "[MegaTune]",
+        'signature = "%s"' % SIGNATURE,
+        "",
+        "[Constants]",
+        "page = %d" % TABLE_PAGE,
+        'v_r = array, U08, %d, [12], "rpm", 100, 0, 500, 9000, 0' % VE_R_AT,
+        'v_k = array, U08, %d, [12], "kPa", 1, 0, 10, 250, 0' % VE_K_AT,
+        'v = array, U08, %d, [12x12], "%%", 1, 0, 0, 150, 0' % VE_AT,
+        't = array, U08, %d, [8], "C", 1, -40, -40, 150, 0' % CLT_B_AT,
+        'w = array, U08, %d, [8], "%%", 1, 0, 100, 250, 0' % CLT_C_AT,
+        "",
+        "page = %d" % IGNITION_PAGE,
+        'g_r = array, U08, %d, [16], "rpm", 100, 0, 500, 9000, 0' % IGN_R_AT,
+        'g_k = array, U08, %d, [14], "kPa", 1, 0, 10, 250, 0' % IGN_K_AT,
+        'g = array, U08, %d, [16x14], "deg", 0.5, 0, 0, 50, 1' % IGN_AT,
+        "",
+        "page = %d" % CONFIG_PAGE,
+        'prohibit_config = scalar, U08, %d, "", 1, 0, 0, 255, 0' % c["prohibit_config"],
+        'prohibit_h = scalar, U08, %d, "", 1, 0, 0, 255, 0' % c["prohibit_h"],
+        'prohibit_l = scalar, U08, %d, "", 1, 0, 0, 255, 0' % c["prohibit_l"],
+        'nCylinders = bits, U08, %d, [0:2], "1", "2", "3", "4", "5", "6", "8", "12"' % c["engineCfg"],
+        'injMode = bits, U08, %d, [3:4], "Simultaneous", "Alternating", "Sequential", "Off"' % c["engineCfg"],
+        'twoStroke = bits, U08, %d, [5:5], "Four-stroke", "Two-stroke"' % c["engineCfg"],
+        'reqFuel = scalar, U08, %d, "ms", 0.1, 0, 0, 25.5, 1' % c["reqFuel"],
+        'injOpen = scalar, U08, %d, "ms", 0.1, 0, 0, 5, 1' % c["injOpen"],
+        'revLimit = scalar, U08, %d, "rpm", 50, 0, 1000, 12000, 0' % c["revLimit"],
+        'idleRpm = scalar, U08, %d, "rpm", 10, 0, 500, 2000, 0' % c["idleRpm"],
+        'fanOn = scalar, U08, %d, "C", 1, -40, 0, 130, 0' % c["fanOn"],
+        'fanOff = scalar, U08, %d, "C", 1, -40, 0, 130, 0' % c["fanOff"],
+        'crankRpm = scalar, U08, %d, "rpm", 10, 0, 100, 1000, 0' % c["crankRpm"],
+        'primePulse = scalar, U08, %d, "ms", 0.1, 0, 0, 25.5, 1' % c["primePulse"],
+        'triggerAngle = scalar, U08, %d, "deg", 1, 0, 0, 180, 0' % c["triggerAngle"],
+        'triggerEdge = bits, U08, %d, [0:0], "Falling", "Rising"' % c["triggerCfg"],
+        'triggerWheel = bits, U08, %d, [1:3], "60-2", "36-1", "24-1", "12-1", "4+1", "Distributor", '
+        '"Off", "Off"' % c["triggerCfg"],
+        'stoichAfr = scalar, U08, %d, "AFR", 0.1, 0, 10, 20, 1' % c["stoichAfr"],
+        'mapSensor = bits, U08, %d, [0:1], "250 kPa", "300 kPa", "400 kPa", "115 kPa"' % c["sensorCfg"],
+        'tpsReverse = bits, U08, %d, [2:2], "Normal", "Reversed"' % c["sensorCfg"],
+        'tpsMin = scalar, U08, %d, "ADC", 1, 0, 0, 255, 0' % c["tpsMin"],
+        'tpsMax = scalar, U08, %d, "ADC", 1, 0, 0, 255, 0' % c["tpsMax"],
+        'accelThresh = scalar, U08, %d, "%%/s", 1, 0, 0, 255, 0' % c["accelThresh"],
+        'accelAdd = scalar, U08, %d, "%%", 1, 0, 0, 100, 0' % c["accelAdd"],
+        'egoStep = scalar, U08, %d, "%%", 1, 0, 0, 10, 0' % c["egoStep"],
+        'egoLimit = scalar, U08, %d, "%%", 1, 0, 0, 30, 0' % c["egoLimit"],
+        'battCorr = scalar, U08, %d, "ms/V", 0.01, 0, 0, 1, 2' % c["battCorr"],
+        'dwell = scalar, U08, %d, "ms", 0.1, 0, 1, 8, 1' % c["dwell"],
+        "; Alternating injection splits the required fuel into two pulses a cycle.",
+        'reqFuelPerSquirt = {reqFuel / 2}, {reqFuelPerSquirt * 2}, reqFuel, "ms", 1',
+        "",
+        "[Menu]",
+        "menu = Settings",
+        'subMenu = engineDialog, "Engine and injection", 0',
+        'subMenu = triggerDialog, "Trigger", 0',
+        'subMenu = sensorDialog, "Sensors", 0',
+        "subMenu = std_separator",
+        'subMenu = fanDialog, "Idle and fan", 0',
+        "menu = Tuning",
+        'subMenu = veTbl, "Fuel table (VE)", 0',
+        'subMenu = ignTbl, "Ignition advance", 0',
+        'subMenu = cltCurve, "Warm-up enrichment", 0',
+        "subMenu = std_separator",
+        'subMenu = accelDialog, "Acceleration and closed loop", 0',
+        "",
+        "[UserDefined]",
+        'dialog = engineDialog, "Engine and injection", 0',
+        'field = "Cylinders", nCylinders',
+        'field = "Injection", injMode',
+        'field = "Cycle", twoStroke',
+        'field = "Required fuel", reqFuel',
+        'field = "Per injector pulse", reqFuelPerSquirt',
+        'field = "Injector opening time", injOpen',
+        'field = "Battery correction", battCorr',
+        'field = "Priming pulse", primePulse',
+        'field = "Rev limit", revLimit',
+        'topicHelp = engineHelp',
+        'dialog = triggerDialog, "Trigger", 0',
+        'field = "Wheel", triggerWheel',
+        'field = "Edge", triggerEdge',
+        'field = "Trigger angle", triggerAngle',
+        'field = "Cranking below", crankRpm',
+        'field = "Dwell", dwell',
+        'dialog = sensorDialog, "Sensors", 0',
+        'field = "Manifold pressure sensor", mapSensor',
+        'field = "Throttle direction", tpsReverse',
+        'field = "Throttle closed", tpsMin',
+        'field = "Throttle open", tpsMax',
+        'field = "Stoichiometric ratio", stoichAfr',
+        'dialog = fanDialog, "Idle and fan", 0',
+        'field = "Idle speed", idleRpm',
+        'field = "Fan on", fanOn',
+        'field = "Fan off", fanOff',
+        'dialog = accelDialog, "Acceleration and closed loop", 0',
+        'field = "Throttle rate threshold", accelThresh',
+        'field = "Added fuel", accelAdd',
+        'field = "Closed-loop step", egoStep, {egoLimit > 0}',
+        'field = "Closed-loop limit", egoLimit',
+        "help = engineHelp",
+        'text = "Required fuel is the pulse width that fills one cylinder at 100 % VE. "',
+        'text = "The opening time is added to every pulse."',
+        "",
+        "[TableEditor]",
+        'table = veTbl, veMap, "Fuel table (VE)"',
+        "xBins = v_r, rpm",
+        "yBins = v_k, map",
+        "zBins = v",
+        "numberWidth = 3",
+        "numberPrec = 0",
+        "smallCellStep = 1",
+        "largeCellStep = 5",
+        'table = ignTbl, ignMap, "Ignition advance"',
+        "xBins = g_r, rpm",
+        "yBins = g_k, map",
+        "zBins = g",
+        "numberWidth = 4",
+        "numberPrec = 1",
+        "smallCellStep = 0.5",
+        "largeCellStep = 2",
+        "",
+        "[CurveEditor]",
+        'curve = cltCurve, "Warm-up enrichment"',
+        "topicHelp = engineHelp",
+        'columnLabel = "Coolant", "Enrichment"',
+        'xAxis = -40, 120, 9, "%.0f"',
+        'yAxis = 100, 200, 6, "%.0f"',
+        "xBins = t, clt",
+        "yBins = w",
+        "showHorizontalHelpLine",
+        "xBinsSteps = 1, 10",
+        "yBinsSteps = 1, 5",
+        "",
+        "[OutputChannels]",
+        'ochGetCommand = "D"',
+    ]
+    for name, kind, offset, units, scale, translate, low, high, digits in CHANNELS:
+        lines.append('%s = scalar, %s, %d, "%s", %s, %s, %s, %s, %d'
+                     % (name, kind, offset, units, scale, translate, low, high, digits))
+    lines += [
+        'lambda = {afr / stoichAfr}, "lean", "rich"',
+        'dutyCycle = {pw * rpm / 1200}, "low", "high"',
+        "",
+        "[Datalog]",
+        'entry = secl, "Time", int, "%d"',
+        'entry = rpm, "RPM", int, "%d"',
+        'entry = map, "MAP", int, "%d"',
+        'entry = tps, "TPS", float, "%.1f"',
+        'entry = clt, "Coolant", int, "%d"',
+        'entry = mat, "Air", int, "%d"',
+        'entry = afr, "AFR", float, "%.1f"',
+        'entry = lambda, "Lambda", float, "%.3f"',
+        'entry = advance, "Advance", float, "%.1f"',
+        'entry = pw, "Pulse width", float, "%.2f"',
+        'entry = batt, "Battery", float, "%.1f"',
+        "",
+        "[VORU]",
+        'realtime_page = "A", VORU_RT_MT_NORMAL',
+        'realtime_page = "D", VORU_RT_MT_EXT',
+        'page = %d, "r1", "0x57", VORU_GET_TABLEDATA, VORU_TABLE_RPM, VORU_TABLE_KPA, VORU_TABLE_VE, '
+        'VORU_TABLE_TEMPERATURE' % TABLE_PAGE,
+        'page = %d, "r3", "0x58", VORU_GET_TABLEDATA, VORU_TABLE_IGN' % IGNITION_PAGE,
+        'page = %d, "r5", "0x59", VORU_GET_CONFIG_1' % CONFIG_PAGE,
+        'voru_table = VORU_TABLE_RPM, %d, 12, "ve rpm"' % VE_R_AT,
+        'voru_table = VORU_TABLE_KPA, %d, 12, "ve kpa"' % VE_K_AT,
+        'voru_table = VORU_TABLE_VE, %d, 144, "ve"' % VE_AT,
+        'voru_table = VORU_TABLE_TEMPERATURE, %d, 16, "warm-up"' % CLT_B_AT,
+        'voru_table = VORU_TABLE_IGN, 0, %d, "ignition"' % IGNITION_PAGE_SIZE,
+        'voru_config = VORU_GET_CONFIG_1, 0, %d, "config"' % CONFIG_SIZE,
+        "qt_2_ecu_id = %d, 0" % TABLE_PAGE,
+        "qt_2_ecu_id = %d, 1" % IGNITION_PAGE,
+        "qt_2_ecu_id = %d, 2" % CONFIG_PAGE,
+        'burnCommand = "!"',
+    ]
+    return "\n".join(lines) + "\n"
+
+
+# name, type, offset, units, scale, translate, low, high, digits
+CHANNELS = [
+    ("secl", "U08", 0, "s", 1, 0, 0, 255, 0),
+    ("status", "U08", 1, "", 1, 0, 0, 255, 0),
+    ("rpm", "U16", 2, "rpm", 1, 0, 0, 8000, 0),
+    ("map", "U08", 4, "kPa", 1, 0, 0, 250, 0),
+    ("clt", "U08", 5, "C", 1, -40, -40, 130, 0),
+    ("mat", "U08", 6, "C", 1, -40, -40, 100, 0),
+    ("tps", "U08", 7, "%", 0.5, 0, 0, 100, 1),
+    ("afr", "U08", 8, "AFR", 0.1, 0, 10, 20, 1),
+    ("batt", "U08", 9, "V", 0.1, 0, 8, 16, 1),
+    ("advance", "U08", 10, "deg", 0.5, 0, 0, 50, 1),
+    ("veCurr", "U08", 11, "%", 1, 0, 0, 150, 0),
+    ("pw", "U16", 12, "ms", 0.001, 0, 0, 25, 2),
+    ("egoCorr", "U08", 14, "%", 1, 0, 70, 130, 0),
+    ("warmCorr", "U08", 15, "%", 1, 0, 100, 200, 0),
+]
+
+
+def header():
+    lines = [
+        "/* Configuration block of the K5 sample firmware %s, as the ECU keeps it on page %d."
+        % (VERSION, CONFIG_PAGE),
+        "   Made by tools/make_k5_samples.py; the description names the same bytes. */",
+        "",
+        "#include <stdint.h>",
+        "",
+        "struct config_t {",
+    ]
+    for name, _ in CONFIG_BYTES:
+        lines.append("    uint8_t %s;" % name)
+    lines += ["};", ""]
+    return "\n".join(lines)
+
+
+def default_config():
+    lines = [
+        "#Version:%s" % VERSION,
+        "#SerialNumber:%s" % SERIAL,
+        "#Signature:%s" % SIGNATURE,
+        "#CompilationTime:%s" % COMPILED,
+        "",
+    ]
+    for name, value in CONFIG_BYTES:
+        lines.append("%s=%02X" % (name, value))
+
+    def row(values):
+        return " ".join("%02X" % v for v in values)
+
+    for r in range(12):
+        lines.append("v[%X]=%s" % (r, row(VE[r])))
+    lines.append("v[r]=" + row(VE_RPM))
+    lines.append("v[k]=" + row(VE_KPA))
+    for r in range(14):
+        lines.append("g[%X]=%s" % (r, row(IGN[r])))
+    lines.append("g[r]=" + row(IGN_RPM))
+    lines.append("g[k]=" + row(IGN_KPA))
+    lines.append("t[0]=" + row(CLT_BINS))
+    lines.append("w[0]=" + row(CLT_ENRICH))
+    return "\n".join(lines) + "\n"
+
+
+# ---- log -----------------------------------------------------------------------------------
+
+def modbus(data):
+    crc = 0xFFFF
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+assert modbus(b"123456789") == 0x4B37
+
+
+def realtime_answer(second, rpm, kpa, clt, mat, tps, afr, advance, ve, pw_ms, warm):
+    data = bytearray(REALTIME_LENGTH - 2)
+    data[0] = int(second) & 0xFF
+    data[1] = 0x01 if rpm > 0 else 0x00
+    data[2:4] = struct.pack(">H", int(rpm))
+    data[4] = int(kpa)
+    data[5] = int(clt + 40)
+    data[6] = int(mat + 40)
+    data[7] = int(round(tps * 2))
+    data[8] = int(round(afr * 10))
+    data[9] = 138  # 13.8 V
+    data[10] = int(round(advance * 2))
+    data[11] = int(ve)
+    data[12:14] = struct.pack(">H", int(round(pw_ms * 1000)))
+    data[14] = 100
+    data[15] = int(warm)
+    return bytes(data) + struct.pack("<H", modbus(data))
+
+
+def drive(step):
+    """The engine at tenths of a second: idle warming up, then revs and a short pull."""
+    t = step / 10.0
+    clt = min(85.0, 20.0 + t * 1.1)
+    mat = 18.0 + min(12.0, t * 0.2)
+    if t < 20:
+        tps, rpm = 1.0, 1400 - 40 * t
+    elif t < 35:
+        tps = 1.0 + 40.0 * math.sin((t - 20) / 15.0 * math.pi)
+        rpm = 850 + 3200 * math.sin((t - 20) / 15.0 * math.pi)
+    elif t < 45:
+        tps, rpm = 1.0, 850 + 5 * math.sin(t)
+    else:
+        ramp = min(1.0, (t - 45) / 10.0)
+        tps = 5.0 + 80.0 * ramp
+        rpm = 900 + 5300 * ramp
+    kpa = 30 + 70 * tps / 100.0 + (rpm / 8000.0) * 8
+    afr = 14.7 - 2.2 * tps / 100.0 + 0.15 * math.sin(t * 3.1)
+    warm = max(100.0, 180.0 - clt)
+    ve = 40 + 55 * tps / 100.0
+    advance = 12 + 20 * min(1.0, rpm / 4000.0) - 8 * tps / 100.0
+    pw = 1.0 + 9.2 * ve / 100.0 * kpa / 100.0 * warm / 100.0
+    return realtime_answer(t, rpm, kpa, clt, mat, tps, afr, advance, ve, pw, warm)
+
+
+def frame(address, ptype, payload):
+    body = bytes([address, ptype, len(payload)]) + bytes(payload)
+    return bytes([0x0A]) + body + struct.pack("<H", modbus(body))
+
+
+def example_log(steps=600):
+    text = "".join(line + "\n" for line in [
+        "# Quor Log Header, 512 byte",
+        "BlockSize=512",
+        "LogVersion=2",
+        "CurrentTime=2026-12-01 17:05:00",
+        "Creator=make_k5_samples.py",
+        "Version=%s" % VERSION,
+        "SerialNumber=%s" % SERIAL,
+        "CompilationTime=%s" % COMPILED,
+        "Signature=%s" % SIGNATURE,
+    ]).encode("latin-1")
+    out = bytearray(text + bytes(512 - len(text)))
+    block = bytearray()
+    for step in range(steps):
+        packet = frame(0, 7, bytes([0, 0, 1]) + drive(step))
+        if len(block) + len(packet) > 512:
+            out += block + bytes(512 - len(block))
+            block = bytearray()
+        block += packet
+    if block:
+        out += block + bytes(512 - len(block))
+    return bytes(out)
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    mode = "wb" if isinstance(data, bytes) else "w"
+    with open(path, mode) as f:
+        f.write(data)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    tree = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources", "tree")
+    assert TABLE_PAGE_SIZE <= 255 and IGNITION_PAGE_SIZE <= 255 and CONFIG_SIZE <= 255
+    write(os.path.join(tree, "config", "quorTune-k5-%s.ini" % VERSION), description())
+    write(os.path.join(tree, "config", "fw_desc", "firmware_%s" % VERSION, "global.h"), header())
+    # The ECU spells its build with two digits, and the program looks the header up by the
+    # text the ECU sends: a connected 1.4.0 asks for this folder.
+    write(os.path.join(tree, "config", "fw_desc", "firmware_%s" % REPORTED_VERSION, "global.h"), header())
+    write(os.path.join(tree, "defaultfirmwareconfigs", "config_%s.quorcfg" % VERSION), default_config())
+    write(os.path.join(tree, "defaultfirmwareconfigs", "k5-%s-example.quorlog" % VERSION), example_log())
+
+
+if __name__ == "__main__":
+    main()
