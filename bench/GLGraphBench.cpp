@@ -40,8 +40,8 @@ void BM_GLGraphFullHistory(benchmark::State& state)
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(460, 260));
     GaugeProperties properties;
-    properties.symbolName = "rpm";
-    properties.gaugeType = 50;
+    properties.name = "rpm";
+    properties.type = 50;
     properties.x = 0;
     properties.y = 0;
     properties.width = static_cast<int>(state.range(0));

@@ -35,13 +35,13 @@ void setValues(benchmark::State& state, int gaugeType, bool changingText)
     for (int i = 0; i < kWidgets; ++i)
     {
         GaugeProperties record;
-        record.symbolName = "rpm";
-        record.gaugeType = gaugeType;
+        record.name = "rpm";
+        record.type = gaugeType;
         record.width = 200;
         record.height = 100;
         auto* widget = new Widget(frame, wxID_ANY, &groups, &descriptors, record);
         widget->setQuiet(true);
-        widget->setSymbolName(record.symbolName);
+        widget->setSymbolName(record.name);
         widget->SetSize(200, 100);
         widget->updateWidget();
         widgets.push_back(widget);

@@ -67,11 +67,11 @@ void refreshThirtyWidgets(benchmark::State& state, bool formats)
     for (int i = 0; i < kWidgets; ++i)
     {
         GaugeProperties record;
-        record.symbolName = wxString::Format("sym%d", i);
+        record.name = wxString::Format("sym%d", i);
         record.width = 100;
         record.height = 50;
         auto* widget = new BenchWidget(frame, &groups, &descriptors, record, formats);
-        widget->setSymbolName(record.symbolName);
+        widget->setSymbolName(record.name);
         manager.registerViewer(widget);
         widget->m_manager = &manager;
         widgets.push_back(widget);

@@ -1,5 +1,6 @@
-#include "widgets/DescriptorItem.h"
+#include "widgets/GDDescItem.h"
 #include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeSetIO.h"
 
 #include "FuzzSupport.h"
 
@@ -11,24 +12,28 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     initFuzzEnvironment();
+    // Type lists name gauge types; without the table every name would be unknown.
+    GaugeSetIO::registerDefaultProperties();
+    GaugeSetIO::registerGaugeTypes();
     return 0;
 }
 
-// The descriptor item file as bytes: whatever it holds, every item must carry a kind and a
-// page's or its own valid types, and a refused text must leave no items behind.
+// "GDDesc.xml" as bytes: whatever it holds, every item must carry only ids of the type table,
+// and a refused text must leave no items behind.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<DescriptorItem*> items;
-    const bool accepted = GaugeDescManager::parseDescriptorItems(text, items);
+    std::vector<GDDescItem*> items;
+    const bool accepted = GaugeDescManager::parseGDDesc(text, items);
     if (!accepted && !items.empty())
         __builtin_trap();
-    for (DescriptorItem* item : items)
+    for (GDDescItem* item : items)
     {
         if (item == nullptr)
             __builtin_trap();
-        for (size_t i = 0; i < item->validTypes.size(); ++i)
-            (void)item->validTypes[i];
+        for (size_t i = 0; i < item->valid.size(); ++i)
+            if (GaugeSetIO::typeName(item->valid[i]).empty())
+                __builtin_trap();
         delete item;
     }
     return 0;

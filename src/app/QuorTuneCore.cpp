@@ -182,19 +182,19 @@ void QuorTuneCore::Init()
     properties.y = 0;
     properties.width = kGaugeWidth;
     properties.height = kGaugeHeight;
-    properties.gaugeType = kDefaultGaugeType;
+    properties.type = kDefaultGaugeType;
     const wxVariantHash::const_iterator typeEntry = m_params.find("gaugetype");
     if (typeEntry != m_params.end() && !typeEntry->second.IsNull())
     {
         long type = kDefaultGaugeType;
         if (typeEntry->second.Convert(&type))
-            properties.gaugeType = static_cast<int>(type);
+            properties.type = static_cast<int>(type);
     }
-    properties.descriptorName = "1";
-    properties.themeName = "1";
+    properties.descriptor = "1";
+    properties.theme = "1";
     if (m_frame->AddGauge(properties) == nullptr)
     {
-        Logger::logMessage(0, "QuorTuneCore::Init() - no widget for gauge type %d", properties.gaugeType);
+        Logger::logMessage(0, "QuorTuneCore::Init() - no widget for gauge type %d", properties.type);
     }
     else
     {

@@ -103,7 +103,11 @@ std::string RawLogHelper::getHeaderBlock(const FirmwareInfo& info, int logVersio
                            static_cast<int>(block.size()), static_cast<int>(kept));
         block.resize(kept);
     }
+    // Where the text reaches the last byte, the text wins.
+    const bool lastByteFree = block.size() < static_cast<size_t>(kHeaderBlockSize);
     block.resize(kHeaderBlockSize, '\0');
+    if (!triggerLog && lastByteFree)
+        block[kHeaderBlockSize - 1] = '\n';
     return block;
 }
 

@@ -33,7 +33,8 @@ public:
     // The key=value header of a log of that format version, every line ended by "\n".
     static wxString getAsFileString(const FirmwareInfo& info, int logVersion, bool triggerLog);
     // The header as it goes into the file: ISO-8859-1, exactly kHeaderBlockSize bytes, padded
-    // with zero bytes. A version 1 log also gets its record sizes, which its reader needs.
+    // with zero bytes; a data log's block ends with a line feed like all its blocks, a trigger
+    // log's with a zero. A version 1 log also gets its record sizes, which its reader needs.
     // Text beyond the block is cut at a line end, so that no entry is read back cut short.
     static std::string getHeaderBlock(const FirmwareInfo& info, int logVersion, bool triggerLog,
                                       int dataLength = 0, int gpsDataLength = 0);

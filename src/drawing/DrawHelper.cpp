@@ -154,6 +154,21 @@ wxColour DrawHelper::parseRgba(const wxString& text)
         return wxColour(static_cast<unsigned char>(parts[0] & 0xFF), static_cast<unsigned char>(parts[1] & 0xFF),
                         static_cast<unsigned char>(parts[2] & 0xFF), static_cast<unsigned char>(parts[3] & 0xFF));
     }
+    // The toolkit takes "rgba(r, g, b, a)" in any case with a fraction as alpha, and asserts
+    // on one it cannot round: such an alpha outside 0..1 is no colour.
+    const wxString lower = text.Lower().Strip(wxString::both);
+    if (lower.StartsWith("rgba"))
+    {
+        const size_t open = lower.find('(');
+        const size_t close = lower.rfind(')');
+        if (open != wxString::npos && close != wxString::npos && close > open)
+        {
+            const wxArrayString parts = wxSplit(lower.Mid(open + 1, close - open - 1), ',', '\0');
+            double alpha = 0;
+            if (parts.size() == 4 && (!parts[3].Strip(wxString::both).ToCDouble(&alpha) || !(alpha >= 0 && alpha <= 1)))
+                return wxColour();
+        }
+    }
     wxColour colour;
     if (!text.empty() && colour.Set(text))
         return colour;

@@ -21,75 +21,61 @@ public:
     void RedrawWidget() override {}
     void render() override {}
 
-    // The table-editor interface.
-    int getRowCount() override { return 0; }
-    int getColumnCount() override { return 0; }
+    // The table-editor interface. It holds no table, so nothing differs from a reference.
+    bool setDigits(int /*width*/, int /*precision*/) override { return false; }
+    bool setSmallStep(double step) override;
+    bool setLargeStep(double step) override;
+    void setMinValue(double /*value*/) override {}
+    double getMinValue() override { return 0.0; }
+    void setMaxValue(double /*value*/) override {}
+    double getMaxValue() override { return 0.0; }
     bool setCellValue(int /*row*/, int /*column*/, double /*value*/) override { return false; }
     double getCellValue(int /*row*/, int /*column*/) override { return 0.0; }
-    void markCellUnchanged(int /*row*/, int /*column*/) override {}
-    bool setRowValue(int /*row*/, double /*value*/) override { return false; }
-    int getRowValue(int /*row*/) override { return 0; }
-    void markRowUnchanged(int /*row*/) override {}
+
+    void setColAxisMin(double /*value*/) override {}
+    double getColAxisMin() override { return 0.0; }
+    void setColAxisMax(double /*value*/) override {}
+    double getColAxisMax() override { return 0.0; }
+    bool isColAxisValueModified(int /*column*/) override { return false; }
+    QuorMatrix<double>* getColAxisValues() override { return nullptr; }
     bool setColumnValue(int /*column*/, double /*value*/) override { return false; }
-    int getColumnValue(int /*column*/) override { return 0; }
     void markColumnUnchanged(int /*column*/) override {}
+    int getColumnValue(int /*column*/) override { return 0; }
+
+    void setRowAxisMin(double /*value*/) override {}
+    double getRowAxisMin() override { return 0.0; }
+    void setRowAxisMax(double /*value*/) override {}
+    double getRowAxisMax() override { return 0.0; }
+    bool isRowAxisValueModified(int /*row*/) override { return false; }
+    QuorMatrix<double>* getRowAxisValues() override { return nullptr; }
+    bool setRowValue(int /*row*/, double /*value*/) override { return false; }
+    void markRowUnchanged(int /*row*/) override {}
+    int getRowValue(int /*row*/) override { return 0; }
+
+    void setCellValues(const QuorMatrix<double>& /*values*/) override {}
+    void setRowAxisValues(const QuorMatrix<double>& /*axis*/) override {}
+    void setColAxisValues(const QuorMatrix<double>& /*axis*/) override {}
+    int getRowCount() override { return 0; }
+    int getColumnCount() override { return 0; }
+
     void moveCursorToPosition(int* /*position*/) override {}
+    void followLoad() override {}
+    void setMarkPoint(double /*rowAxisValue*/, double /*colAxisValue*/) override {}
+    void clearMarkPoint() override {}
 
-    // The rest of what a table-editor control offers the dashboard, with the same answers.
-    bool setValueFormat(int /*width*/, int /*decimals*/) { return false; }
-    bool setSmallStep(double step);
-    bool setLargeStep(double step);
-    void setMinValue(double /*value*/) {}
-    double getMinValue() { return 0.0; }
-    void setMaxValue(double /*value*/) {}
-    double getMaxValue() { return 0.0; }
-    bool setValue(int /*row*/, int /*col*/, double /*value*/) { return false; }
-    double getValue(int /*row*/, int /*col*/) { return 0.0; }
+    bool isCellModified(int /*row*/, int /*column*/) override { return false; }
+    bool hasModifiedCells() override { return false; }
+    void acceptAllCells() override {}
+    void markCellUnchanged(int /*row*/, int /*column*/) override {}
+    bool setTableSize(int /*rows*/, int /*columns*/) override { return false; }
 
-    void setXAxisMin(double /*value*/) {}
-    double getXAxisMin() { return 0.0; }
-    void setXAxisMax(double /*value*/) {}
-    double getXAxisMax() { return 0.0; }
-    bool isXAxisValueChanged(int /*index*/) { return false; }
-    QuorMatrix<double>* getXAxisValues() { return nullptr; }
-    bool setXAxisValue(int /*index*/, double /*value*/) { return false; }
-    void acceptXAxisValue(int /*index*/) {}
-    int getXAxisValue(int /*index*/) { return 0; }
-
-    void setYAxisMin(double /*value*/) {}
-    double getYAxisMin() { return 0.0; }
-    void setYAxisMax(double /*value*/) {}
-    double getYAxisMax() { return 0.0; }
-    bool isYAxisValueChanged(int /*index*/) { return false; }
-    QuorMatrix<double>* getYAxisValues() { return nullptr; }
-    bool setYAxisValue(int /*index*/, double /*value*/) { return false; }
-    void acceptYAxisValue(int /*index*/) {}
-    int getYAxisValue(int /*index*/) { return 0; }
-
-    void setValues(QuorMatrix<double>& /*values*/) {}
-    void setYAxisValues(QuorMatrix<double>& /*values*/) {}
-    void setXAxisValues(QuorMatrix<double>& /*values*/) {}
-    int getColCount() { return 0; }
-
-    void moveCursorToPosition(const wxPoint& /*position*/) {}
-    void updateLivePosition() {}
-    void setLivePosition(double /*x*/, double /*y*/) {}
-    void clearLivePosition() {}
-
-    // Nothing is held, so nothing differs from a reference.
-    bool isCellChanged(int /*row*/, int /*col*/) { return false; }
-    bool isAnyCellChanged() { return false; }
-    void acceptAllCells() {}
-    void acceptCell(int /*row*/, int /*col*/) {}
-    bool resizeTable(int /*rows*/, int /*cols*/) { return false; }
-
-    void setLiveMarkerSource(void* /*source*/) {}
-    void setXAxisDigits(int /*digits*/) {}
-    void setYAxisDigits(int /*digits*/) {}
-    void setValueDigits(int /*digits*/) {}
-    void setTableSize(int /*rows*/, int /*cols*/) {}
-    void setLivePoint(double /*x*/, double /*y*/) {}
-    void setLiveValue(double /*value*/) {}
+    void setLoadValueEnabled(bool /*enabled*/) override {}
+    void setRowLabelDigits(int /*digits*/) override {}
+    void setColLabelDigits(int /*digits*/) override {}
+    void setValueLabelDigits(int /*digits*/) override {}
+    void setSurfaceSize(int /*rows*/, int /*columns*/) override {}
+    void setMarkXY(double /*x*/, double /*y*/) override {}
+    void setLoadValue(double /*value*/) override {}
 
     double getSmallStep() const { return m_smallStep; }
     double getLargeStep() const { return m_largeStep; }

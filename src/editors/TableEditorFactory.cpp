@@ -60,7 +60,7 @@ QuorControlBase* TableEditorFactory::CreateWidget(GaugeProperties& properties, G
 
     wxWindow* parent = carrier->m_parentWindow;
     auto* editor = new TableEditor(parent, id, groupManager, descManager, properties, !carrier->m_singleWidget);
-    editor->init(properties.symbolName, configManager, liveManager, m_description);
+    editor->init(properties.name, configManager, liveManager, m_description);
 
     StaticControlPanel* panel = nullptr;
     if (wantsControlPanel(properties))
@@ -78,6 +78,6 @@ QuorControlBase* TableEditorFactory::CreateWidget(GaugeProperties& properties, G
     Logger::logMessage(0, "%s in line:%d id :%d, table: %p", signatureName(__PRETTY_FUNCTION__), kTraceLine,
                        static_cast<int>(id), static_cast<void*>(editor));
     carrier->m_widgets[id] = editor;
-    editor->getGroupProperties().gaugeId = properties.gaugeId;
+    editor->getGroupProperties().id = properties.id;
     return editor;
 }

@@ -9,6 +9,7 @@
 #include "editors/StaticControlPanel.h"
 #include "editors/TriggerSettingsVisualPanel.h"
 #include "editors/UserDialogTemplate.h"
+#include "gui/ConfigValidator.h"
 #include "parsers/UserDialog.h"
 #include "staticdata/STDataMgrBase.h"
 

@@ -87,7 +87,7 @@ void UserDialogManager::buildMenus(wxMenuBar* menuBar, int firstPosition)
     const UserMenuList& menus = m_configData->m_userMenus;
     for (size_t i = 0; i < menus.getCount(); ++i)
     {
-        const UserMenu& userMenu = menus.getMenu(i);
+        const UserMenu& userMenu = *menus.getMenu(i);
         // The window's own menu of that title wins; it is never taken out either.
         if (menuBar->FindMenu(userMenu.name) != wxNOT_FOUND)
             continue;
@@ -140,7 +140,7 @@ void UserDialogManager::updateMenuItems(wxMenuBar* menuBar)
     const UserMenuList& menus = m_configData->m_userMenus;
     for (size_t i = 0; i < menus.getCount(); ++i)
     {
-        const UserMenu& userMenu = menus.getMenu(i);
+        const UserMenu& userMenu = *menus.getMenu(i);
         for (const UserMenuItem& item : userMenu.items)
         {
             if (item.name == kSeparator || item.condition.empty())

@@ -11,6 +11,8 @@ class UserMenuRefresher : public STDataViewerBase
 {
 public:
     UserMenuRefresher(UserDialogBase* dialogs, wxMenuBar* menuBar) : m_dialogs(dialogs), m_menuBar(menuBar) {}
+    // The one viewer that leaves its manager by itself: its owner is no viewers' controller.
+    ~UserMenuRefresher() override { detachFromDataMgr(); }
 
     void update() override;
     void requestRead() override {}

@@ -85,6 +85,7 @@
 #include "editors/UserConfigGaugeFactory.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/GaugeSetIO.h"
 #include "widgets/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryManager.h"
 #include "app/FilePlayCommander.h"
@@ -193,6 +194,9 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 
     Bind(wxEVT_INPUT, &MainFrame::OnVORUInput, this);
 
+    // Before the controller: its descriptor store turns gauge type names into ids.
+    GaugeSetIO::registerDefaultProperties();
+    GaugeSetIO::registerGaugeTypes();
     m_quorTuneController = new QuorTuneController(this);
     m_quorTuneController->init();
     m_rtDataMgr = m_quorTuneController->getRTDataMgrFacade();
@@ -411,8 +415,10 @@ MainFrame::~MainFrame()
         for (wxEvtHandler* handler : std::vector<wxEvtHandler*>(m_eventDispatcher->getHandlers()))
             m_eventDispatcher->removeHandler(handler);
     }
-    if (m_stDataMgr && m_userMenuRefresher)
-        m_stDataMgr->unregisterViewer(m_userMenuRefresher);
+    // The refresher takes itself off its manager, so it goes while the manager (the
+    // controller's) still lives.
+    delete m_userMenuRefresher;
+    m_userMenuRefresher = nullptr;
     // It takes itself off its manager, which goes with the controller.
     delete m_configSwitchState;
     m_configSwitchState = nullptr;
@@ -441,7 +447,6 @@ MainFrame::~MainFrame()
             if (entry.second && context->getObject(entry.first) == entry.second)
                 context->setObject(entry.first, nullptr);
     }
-    delete m_userMenuRefresher;
     delete m_sdCardDirector;
     delete m_firmwareDirector;
     delete m_configDownloadDirector;

@@ -189,13 +189,13 @@ double Evaluation::call()
     const auto it = m_functions.find(m_text);
     if (it == m_functions.end())
         throw Error::SyntaxError(wxString::Format("function %s not found!", m_text));
-    const std::unique_ptr<FunctionBase> function(it->second->newInstance());
+    const std::unique_ptr<FunctionBase> function(it->second->create());
     while (m_token != ')')
     {
         getToken();
         if (m_token == TOKEN_STRING)
         {
-            function->addString(m_text);
+            function->addText(m_text);
             getToken();
         }
         else
@@ -203,7 +203,7 @@ double Evaluation::call()
             function->addValue(expr(false));
         }
     }
-    const double value = function->calculate();
+    const double value = function->evaluate();
     getToken();
     return value;
 }

@@ -2,10 +2,10 @@
 
 void FunctionBase::addValue(double value)
 {
-    m_values.Add(value);
+    values.Add(value);
 }
 
-void FunctionBase::addString(const wxString& text)
+void FunctionBase::addText(const wxString& text)
 {
-    m_strings.Add(text);
+    texts.Add(text);
 }

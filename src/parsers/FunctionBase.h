@@ -13,14 +13,15 @@ public:
     FunctionBase() = default;
     virtual ~FunctionBase() = default;
 
-    virtual double calculate() = 0;
+    virtual double evaluate() = 0;
     // A new object of the same function without arguments; the caller owns it.
-    virtual FunctionBase* newInstance() = 0;
+    virtual FunctionBase* create() = 0;
 
     void addValue(double value);
-    void addString(const wxString& text);
+    void addText(const wxString& text);
 
 protected:
-    DoubleObjArray m_values;
-    wxArrayString m_strings;
+    // Both in the order the call wrote them.
+    DoubleObjArray values;
+    wxArrayString texts;
 };

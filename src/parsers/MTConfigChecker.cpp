@@ -127,7 +127,7 @@ void MTConfigChecker::checkUserMenus()
 {
     UserMenuList& menus = m_configData->m_userMenus;
     for (size_t i = 0; i < menus.getCount(); ++i)
-        checkUserMenu(menus.getMenu(i));
+        checkUserMenu(*menus.getMenu(i));
 }
 
 void MTConfigChecker::checkUserMenu(UserMenu& menu)

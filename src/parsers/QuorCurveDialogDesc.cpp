@@ -1,3 +1,3 @@
 #include "parsers/QuorCurveDialogDesc.h"
 
-wxIMPLEMENT_DYNAMIC_CLASS(QuorCurveDialogDesc, wxObject);
+wxIMPLEMENT_CLASS(QuorCurveDialogDesc, wxObject);

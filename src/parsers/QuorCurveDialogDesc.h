@@ -37,5 +37,5 @@ public:
     double yLargeStep = 0.0;
 
 private:
-    wxDECLARE_DYNAMIC_CLASS(QuorCurveDialogDesc);
+    wxDECLARE_CLASS(QuorCurveDialogDesc);
 };

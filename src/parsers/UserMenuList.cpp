@@ -25,5 +25,20 @@ void UserMenuList::addItem(const wxString& menuName, const wxString& itemName, c
         m_menus.push_back(UserMenu{menuName, {}});
         index = static_cast<int>(m_menus.size()) - 1;
     }
-    m_menus[index].items.push_back(UserMenuItem{itemName, label, number, condition});
+    m_menus[static_cast<size_t>(index)].addItem(itemName, label, number, condition);
+}
+
+void UserMenu::addItem(const wxString& itemName, const wxString& label, int number, const wxString& condition)
+{
+    items.push_back(UserMenuItem{itemName, label, number, condition});
+}
+
+UserMenuItem* UserMenu::getItem(size_t index)
+{
+    return index < items.size() ? &items[index] : nullptr;
+}
+
+const UserMenuItem* UserMenu::getItem(size_t index) const
+{
+    return index < items.size() ? &items[index] : nullptr;
 }

@@ -18,6 +18,13 @@ public:
 class UserMenu
 {
 public:
+    void addItem(const wxString& itemName, const wxString& label, int number = 0,
+                 const wxString& condition = wxString());
+    // Null when the index is not below the number of items.
+    UserMenuItem* getItem(size_t index);
+    const UserMenuItem* getItem(size_t index) const;
+    size_t getItemCount() const { return items.size(); }
+
     wxString name;
     std::vector<UserMenuItem> items;
 };
@@ -34,8 +41,9 @@ public:
     void addItem(const wxString& menuName, const wxString& itemName, const wxString& label, int number = 0,
                  const wxString& condition = wxString());
     size_t getCount() const { return m_menus.size(); }
-    UserMenu& getMenu(size_t index) { return m_menus[index]; }
-    const UserMenu& getMenu(size_t index) const { return m_menus[index]; }
+    // Null when the index is not below the number of menus.
+    UserMenu* getMenu(size_t index) { return index < m_menus.size() ? &m_menus[index] : nullptr; }
+    const UserMenu* getMenu(size_t index) const { return index < m_menus.size() ? &m_menus[index] : nullptr; }
     void clear() { m_menus.clear(); }
 
 private:

@@ -29,7 +29,7 @@ QuorControlBase* GaugeCarrierBase::AddGauge(GaugeProperties& properties)
         Logger::logMessage(0, "GaugeCarrierBase::AddGauge no widget factory manager");
         return nullptr;
     }
-    const char* name = properties.gaugeType == kUserConfigGauge ? "UserConfigGaugeFactory" : "QuorWidgetBaseFactory";
+    const char* name = properties.type == kUserConfigGauge ? "UserConfigGaugeFactory" : "QuorWidgetBaseFactory";
     WidgetFactoryBase* factory = factories->getFactory(name);
     if (factory == nullptr)
     {

@@ -7,13 +7,13 @@
 #include "parsers/MTConfigData.h"
 #include "widgets/ColoredArea.h"
 #include "widgets/GaugeGroupManager.h"
+#include "widgets/GaugeSetIO.h"
 
 #include <wx/defs.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-#include <wx/tokenzr.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -21,7 +21,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(GaugeDescManager, wxObject);
 
-const wxString GaugeDescManager::s_descriptorItemsFileName = wxS("GDDesc.xml");
+const wxString GaugeDescManager::s_gdDescFileName = wxS("GDDesc.xml");
 
 namespace
 {
@@ -29,37 +29,29 @@ bool byTitle(const GaugeSymbolRecord& a, const GaugeSymbolRecord& b)
 {
     return a.title.CmpNoCase(b.title) < 0;
 }
-// A whole decimal integer in the int range, or the default (logged).
-int readInt(const wxXmlNode* node, const char* attribute, int fallback)
+// Leading blanks, a sign and the leading digits, as atoi reads them, held to the int range;
+// text that starts with no number gives 0.
+int leadingInt(const wxString& text)
 {
-    wxString text;
-    if (!node->GetAttribute(wxString::FromAscii(attribute), &text))
-        return fallback;
-    long value = 0;
-    if (!text.Trim(true).Trim(false).ToLong(&value) || value < INT_MIN || value > INT_MAX)
+    auto at = text.begin();
+    while (at != text.end() && (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\v' || *at == '\f' || *at == '\r'))
+        ++at;
+    bool negative = false;
+    if (at != text.end() && (*at == '+' || *at == '-'))
     {
-        Logger::log(Logger::LEVEL_WARNING, wxString::Format("GaugeDescManager::parseDescriptorItems() %s=\"%s\" of \"%s\" "
-                                                            "is no whole number, taking %d",
-                                                            attribute, text, node->GetAttribute("name"), fallback));
-        return fallback;
+        negative = *at == '-';
+        ++at;
     }
-    return static_cast<int>(value);
-}
-
-// Gauge type numbers separated by ";"; what is no number is logged and left out.
-void readTypes(const wxString& text, const wxString& owner, wxArrayInt& types)
-{
-    wxStringTokenizer tokens(text, wxS(";"), wxTOKEN_STRTOK);
-    while (tokens.HasMoreTokens())
+    long long value = 0;
+    for (; at != text.end() && *at >= '0' && *at <= '9'; ++at)
     {
-        wxString token = tokens.GetNextToken().Trim(true).Trim(false);
-        long type = 0;
-        if (token.ToLong(&type) && type >= INT_MIN && type <= INT_MAX)
-            types.Add(static_cast<int>(type));
-        else
-            Logger::log(Logger::LEVEL_WARNING, wxString::Format("GaugeDescManager::parseDescriptorItems() \"%s\" in the valid "
-                                                                "types of \"%s\" is no gauge type", token, owner));
+        value = value * 10 + static_cast<long long>(static_cast<wxChar>(*at) - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
     }
+    if (negative)
+        value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 } // namespace
 
@@ -74,7 +66,7 @@ GaugeDescManager::~GaugeDescManager()
 {
     for (QUORGaugeDesc* descriptor : m_descriptors)
         delete descriptor;
-    for (DescriptorItem* item : m_descriptorItems)
+    for (GDDescItem* item : m_gdDescItems)
         delete item;
 }
 
@@ -85,10 +77,69 @@ GaugeDescManager* GaugeDescManager::getInstance()
 
 bool GaugeDescManager::initStores()
 {
-    if (ThemesHelper::loadThemes())
-        return true;
-    UserLog::logById(wxS("theme_file_error"), 1, 1);
-    return false;
+    const bool themes = ThemesHelper::loadThemes();
+    if (!themes)
+        UserLog::logById(wxS("theme_file_error"), 1, 1);
+    // Turns type names into ids: the gauge type table must be filled by now.
+    loadGDDesc();
+    createDiffGaugeStore();
+    createColumnsGaugeStore();
+    return themes;
+}
+
+namespace
+{
+TableColumnsHash profileTables()
+{
+    TableColumnsHash tables;
+    ColumnDescArray profiles;
+    profiles.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
+    profiles.Add(ColumnDesc("name", "VARCHAR(64)"));
+    profiles.Add(ColumnDesc("min_value", "FLOAT"));
+    profiles.Add(ColumnDesc("max_value", "FLOAT"));
+    tables["profiles"] = profiles;
+    ColumnDescArray symbols;
+    symbols.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
+    symbols.Add(ColumnDesc("profile_id", "INTEGER"));
+    symbols.Add(ColumnDesc("symbol_name", "VARCHAR(64)"));
+    symbols.Add(ColumnDesc("custom_symbol_title", "VARCHAR(64)"));
+    symbols.Add(ColumnDesc("color", "VARCHAR(32)"));
+    tables["symbols"] = symbols;
+    return tables;
+}
+
+void addDefaultSymbol(MultiSymbolGaugeDesc& profile, const wxString& name)
+{
+    wxVariantHash row;
+    row["id"] = wxVariant(0L);
+    row["profile_id"] = wxVariant(0L);
+    row["symbol_name"] = wxVariant(name);
+    profile.symbols.Add(row);
+}
+} // namespace
+
+void GaugeDescManager::createColumnsGaugeStore()
+{
+    wxVariantHash props;
+    props["id"] = wxVariant(0L);
+    props["name"] = wxVariant(wxS("dafault"));
+    MultiSymbolGaugeDesc profile(props);
+    addDefaultSymbol(profile, wxS("rpm"));
+    addDefaultSymbol(profile, wxS("throttle"));
+    colsGaugeDescMgr = std::make_unique<MultiSymbolGaugeDescMgr>(profile, profileTables());
+}
+
+void GaugeDescManager::createDiffGaugeStore()
+{
+    wxVariantHash props;
+    props["id"] = wxVariant(0L);
+    props["name"] = wxVariant(wxS("dafault"));
+    props["min_value"] = wxVariant(0.7);
+    props["max_value"] = wxVariant(1.3);
+    MultiSymbolGaugeDesc profile(props);
+    addDefaultSymbol(profile, wxS("lambdatarget"));
+    addDefaultSymbol(profile, wxS("lambda"));
+    diffGaugeDescMgr = std::make_unique<MultiSymbolGaugeDescMgr>(profile, profileTables());
 }
 
 bool GaugeDescManager::LoadDescriptors(int /*deviceKind*/)
@@ -176,8 +227,10 @@ int GaugeDescManager::getSymbolsOfGroup(const wxString& groupName, std::vector<c
 wxArrayString GaugeDescManager::getFlagGroupTitles() const
 {
     wxArrayString titles;
-    for (const wxVariantHash& group : m_flagDescs->getGroups())
+    const wxVariantHashArray& groups = m_flagDescs->getGroups();
+    for (size_t i = 0; i < groups.GetCount(); ++i)
     {
+        const wxVariantHash& group = groups[i];
         const auto title = group.find(wxS("title"));
         titles.Add(title == group.end() ? wxString() : title->second.GetString());
     }
@@ -232,19 +285,31 @@ short GaugeDescManager::ManageColoredArea(short code, ColoredArea* area, int /*d
     return 0;
 }
 
-const std::vector<DescriptorItem*>& GaugeDescManager::getDescriptorItems()
+const std::vector<GDDescItem*>& GaugeDescManager::getGDDescItems()
 {
-    if (!m_descriptorItemsLoaded)
-        loadDescriptorItems(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + s_descriptorItemsFileName);
-    return m_descriptorItems;
+    if (!m_gdDescLoaded)
+        loadGDDesc();
+    return m_gdDescItems;
 }
 
-bool GaugeDescManager::loadDescriptorItems(const wxString& path)
+void GaugeDescManager::loadGDDesc()
 {
-    m_descriptorItemsLoaded = true;
-    for (DescriptorItem* item : m_descriptorItems)
-        delete item;
-    m_descriptorItems.clear();
+    wxString path = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + s_gdDescFileName;
+    if (!wxFileName::FileExists(path))
+    {
+        // A fresh writable tree has no item file of its own; the shipped one serves until the
+        // user puts one there.
+        const wxString shipped = DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "config" + DirHelper::getSeparator() +
+                                 s_gdDescFileName;
+        if (wxFileName::FileExists(shipped))
+            path = shipped;
+    }
+    loadGDDesc(path);
+}
+
+bool GaugeDescManager::loadGDDesc(const wxString& path)
+{
+    m_gdDescLoaded = true;
     std::string bytes;
     bool read = false;
     if (wxFileName::FileExists(path))
@@ -260,18 +325,18 @@ bool GaugeDescManager::loadDescriptorItems(const wxString& path)
     }
     if (!read)
     {
-        Logger::log(Logger::LEVEL_WARNING, "GaugeDescManager::loadDescriptorItems() cannot read " + path);
+        Logger::logMessage(Logger::LEVEL_WARNING, "GaugeDescManager::loadGDDesc() cannot read %s", path);
         return false;
     }
-    if (!parseDescriptorItems(bytes, m_descriptorItems))
+    if (!parseGDDesc(bytes, m_gdDescItems))
     {
-        Logger::log(Logger::LEVEL_WARNING, "GaugeDescManager::loadDescriptorItems() no descriptor items in " + path);
+        Logger::logMessage(Logger::LEVEL_WARNING, "GaugeDescManager::loadGDDesc() no descriptor items in %s", path);
         return false;
     }
     return true;
 }
 
-bool GaugeDescManager::parseDescriptorItems(const std::string& bytes, std::vector<DescriptorItem*>& items)
+bool GaugeDescManager::parseGDDesc(const std::string& bytes, std::vector<GDDescItem*>& items)
 {
     wxXmlDocument document;
     {
@@ -290,28 +355,56 @@ bool GaugeDescManager::parseDescriptorItems(const std::string& bytes, std::vecto
             continue;
         const wxString pageName = page->GetAttribute(wxS("name"));
         wxArrayInt pageTypes;
-        readTypes(page->GetAttribute(wxS("valid")), pageName, pageTypes);
+        wxString pageValid;
+        if (page->GetAttribute(wxS("valid"), &pageValid))
+            GetGaugeTypesFromStr(pageValid, pageTypes, wxS(";"));
         for (const wxXmlNode* node = page->GetChildren(); node != nullptr; node = node->GetNext())
         {
             if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != wxS("DescriptorItem"))
                 continue;
-            auto* item = new DescriptorItem;
-            item->key = node->GetAttribute(wxS("name"));
+            auto* item = new GDDescItem;
+            item->name = node->GetAttribute(wxS("name"));
             item->title = node->GetAttribute(wxS("title"));
-            item->min = readInt(node, "min", 0);
-            item->max = readInt(node, "max", 0);
-            item->factor = readInt(node, "factor", 1);
+            item->type = node->GetAttribute(wxS("type"), wxS("slider"));
             item->page = pageName;
-            item->kind = node->GetAttribute(wxS("type"), wxS("slider"));
             wxString valid;
-            if (node->GetAttribute(wxS("valid"), &valid) && !valid.Trim(true).Trim(false).empty())
-                readTypes(valid, item->key, item->validTypes);
+            // Present, even empty, the item's own list stands alone.
+            if (node->GetAttribute(wxS("valid"), &valid))
+                GetGaugeTypesFromStr(valid, item->valid, wxS(";"));
             else
-                item->validTypes = pageTypes;
+                item->valid = pageTypes;
+            item->min = leadingInt(node->GetAttribute(wxS("min"), wxS("0")));
+            item->max = leadingInt(node->GetAttribute(wxS("max"), wxS("0")));
+            item->factor = leadingInt(node->GetAttribute(wxS("factor"), wxS("1")));
             items.push_back(item);
         }
     }
     return true;
+}
+
+void GaugeDescManager::GetGaugeTypesFromStr(const wxString& text, wxArrayInt& types, const wxString& separator)
+{
+    // Empty tokens between separators count; the one after a final separator does not.
+    std::vector<wxString> tokens;
+    size_t start = 0;
+    while (start < text.length())
+    {
+        const size_t at = separator.empty() ? wxString::npos : text.find(separator, start);
+        if (at == wxString::npos)
+        {
+            tokens.push_back(text.substr(start));
+            break;
+        }
+        tokens.push_back(text.substr(start, at - start));
+        start = at + separator.length();
+    }
+    for (const wxString& token : tokens)
+    {
+        const int id = GaugeSetIO::typeIdFromName(token);
+        Logger::logMessage(Logger::LEVEL_MESSAGE, "GetGaugeTypesFromStr %s id=%i", token, id);
+        if (id != -1)
+            types.Add(id);
+    }
 }
 
 void GaugeDescManager::GetTypeList(wxArrayString& types) const

@@ -3,8 +3,9 @@
 #include "bitmapcanvas/SymbolCatalogIF.h"
 #include "common/wxVariantHash.h"
 #include "drawing/ThemesHelper.h"
-#include "widgets/DescriptorItem.h"
+#include "widgets/GDDescItem.h"
 #include "widgets/GaugeSymbolRecord.h"
+#include "widgets/MultiSymbolGaugeDescMgr.h"
 #include "widgets/QuorFlagDescManager.h"
 #include "widgets/QUORGaugeDesc.h"
 
@@ -42,8 +43,8 @@ public:
     // The store registered in the program-wide registry, or null.
     static GaugeDescManager* getInstance();
 
-    // Loads the widget themes ("theme_file_error" to the user when they cannot be read);
-    // false then.
+    // Loads the widget themes ("theme_file_error" to the user when they cannot be read;
+    // false then) and the settings panel's items.
     virtual bool initStores();
     // The descriptors for the identity's device kind.
     virtual bool LoadDescriptors(int deviceKind);
@@ -68,18 +69,30 @@ public:
     // The flag descriptor store; there from construction, empty until flags are loaded.
     QuorFlagDescManager* getFlagDescManager() const { return m_flagDescs.get(); }
     wxArrayString getFlagGroupTitles() const override;
+
+    // The profile stores of the columns and the differential gauges, built empty and closed
+    // by initStores; null before.
+    void createColumnsGaugeStore();
+    void createDiffGaugeStore();
+    MultiSymbolGaugeDescMgr* getColsGaugeDescMgr() const { return colsGaugeDescMgr.get(); }
+    MultiSymbolGaugeDescMgr* getDiffGaugeDescMgr() const { return diffGaugeDescMgr.get(); }
     std::map<wxString, wxString> getFlagGroupTitleByName() const override;
 
     virtual int GetGaugeSettings(const wxString& typeName, int gaugeId, wxVariantHash& settings);
     virtual int SaveGaugeSettings(const wxString& typeName, int gaugeId, wxVariantHash& settings);
-    // The descriptor editor's items, read from the config directory's item file on first use.
-    const std::vector<DescriptorItem*>& getDescriptorItems();
-    // Replaces the items by those of the file; false, with no items, when it cannot be read.
-    bool loadDescriptorItems(const wxString& path);
-    // Appends the items of an item file's bytes; false when they are not one. Broken
-    // attributes are logged and take their defaults. The caller owns what was appended.
-    static bool parseDescriptorItems(const std::string& bytes, std::vector<DescriptorItem*>& items);
-    static const wxString s_descriptorItemsFileName;
+    // The settings panel's items: read by initStores, or from "GDDesc.xml" on first use.
+    const std::vector<GDDescItem*>& getGDDescItems();
+    // Appends the items of the config directory's "GDDesc.xml".
+    void loadGDDesc();
+    // Appends the items of an item file; false, adding nothing, when it holds none.
+    bool loadGDDesc(const wxString& path);
+    // Appends the items of an item file's bytes; false, adding nothing, when they are not
+    // one. The caller owns what was appended.
+    static bool parseGDDesc(const std::string& bytes, std::vector<GDDescItem*>& items);
+    // Appends the ids of the gauge type names in the text; names are neither trimmed nor
+    // looked up without regard to case, and what no type has is logged and left out.
+    static void GetGaugeTypesFromStr(const wxString& text, wxArrayInt& types, const wxString& separator);
+    static const wxString s_gdDescFileName;
     virtual bool SaveGaugeDescriptor(QUORGaugeDesc* descriptor);
     // Takes the descriptor over on success; false when its name is taken.
     virtual bool AddGaugeDescriptor(QUORGaugeDesc* descriptor);
@@ -94,13 +107,15 @@ protected:
 
     MTConfigData* m_configData = nullptr;
     QUORGaugeDescArray m_descriptors;
-    std::vector<DescriptorItem*> m_descriptorItems;
-    bool m_descriptorItemsLoaded = false;
+    std::vector<GDDescItem*> m_gdDescItems;
+    bool m_gdDescLoaded = false;
     // The in-memory store's next area id.
     int32_t m_nextAreaId = 1;
     // Kept in name order; getSymbolGroups walks it in that order.
     std::map<wxString, GaugeSymbolRecord> m_symbols;
     std::unique_ptr<QuorFlagDescManager> m_flagDescs = std::make_unique<QuorFlagDescManager>();
+    std::unique_ptr<MultiSymbolGaugeDescMgr> colsGaugeDescMgr;
+    std::unique_ptr<MultiSymbolGaugeDescMgr> diffGaugeDescMgr;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(GaugeDescManager);

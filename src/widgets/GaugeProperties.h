@@ -5,32 +5,36 @@
 #include <wx/string.h>
 
 // The record of one dashboard widget: where it sits, what it shows and how. Integers are -1
-// until set; the symbol is "rpm" until a record says otherwise.
+// until set; the symbol is "rpm" until a record says otherwise. A copy shares nothing with
+// its source.
 class GaugeProperties
 {
 public:
     GaugeProperties();
-    virtual ~GaugeProperties() = default;
+    virtual ~GaugeProperties();
 
-    GaugeProperties(const GaugeProperties&) = default;
-    GaugeProperties& operator=(const GaugeProperties&) = default;
+    GaugeProperties(const GaugeProperties& other);
+    GaugeProperties& operator=(const GaugeProperties& other);
 
-    // The default record the control bases start from; it lives as long as the program.
-    static GaugeProperties& defaultRecord();
-
-    int gaugeId = -1;
+    // Row id in the gauge-group database; -1 while the gauge is not stored.
+    int id = -1;
     int windowId = -1;
     int x = -1;
     int y = -1;
     int width = -1;
     int height = -1;
-    wxString symbolName;
-    wxString descriptorName;
-    int gaugeType = -1;
+    // The live symbol shown; for tables the table's name.
+    wxString name;
+    wxString descriptor;
+    int type = -1;
     wxString groupName;
-    wxString themeName;
-    wxString hotKey;
-    // "showBorder", "windowStyle", "hasTitleBar", "hasControlPanel" and whatever else a
-    // widget stores with its record.
+    int extra = -1;
+    wxString theme;
+    wxString hotkey;
+    // "showBorder", "windowStyle", "hasTitleBar", "hasControlPanel", "isCloseMenu" and
+    // whatever else a widget stores with its record.
     wxVariantHash properties;
 };
+
+// The record a widget starts from when it is built without one of its own.
+extern GaugeProperties defaultGaugeProperties;

@@ -1,6 +1,6 @@
 #include "widgets/GroupMember.h"
 
-#include "widgets/GaugeTypeNames.h"
+#include "widgets/GaugeSetIO.h"
 
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -38,7 +38,7 @@ wxMenu* GroupMember::buildAddGaugeMenu()
 {
     auto* menu = new wxMenu;
     for (int type : kGaugeTypes)
-        menu->Append(wxNewId(), gaugeTypeName(type));
+        menu->Append(wxNewId(), GaugeSetIO::typeName(type));
     return menu;
 }
 
@@ -46,7 +46,7 @@ wxMenuItem* GroupMember::appendRemoveItem(wxMenu* menu)
 {
     if (menu == nullptr)
         return nullptr;
-    return menu->Append(wxNewId(), wxString(wxS("remove")) + wxString::Format(wxS(" (id=%i)"), m_groupProperties->gaugeId));
+    return menu->Append(wxNewId(), wxString(wxS("remove")) + wxString::Format(wxS(" (id=%i)"), m_groupProperties->id));
 }
 
 wxMenuItem* GroupMember::appendSaveLayoutItem(wxMenu* menu)

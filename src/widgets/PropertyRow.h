@@ -4,7 +4,7 @@
 #include <memory>
 
 class ColoredArea;
-class DescriptorItem;
+class GDDescItem;
 class wxComboBox;
 class wxGridBagSizer;
 class wxSizer;
@@ -34,7 +34,7 @@ struct PropertyRow
     wxSlider* slider = nullptr;
     wxTextCtrl* text = nullptr;
     // The store owns the items.
-    const DescriptorItem* item = nullptr;
+    const GDDescItem* item = nullptr;
     std::unique_ptr<AreaRow> areaRow;
     bool numeric = false;
 };

@@ -1,7 +1,7 @@
 #include "widgets/QuorControlBase.h"
 
 QuorControlBase::QuorControlBase()
-    : GroupMember(nullptr, GaugeProperties::defaultRecord(), nullptr, -1)
+    : GroupMember(nullptr, defaultGaugeProperties, nullptr, -1)
     , SelectableWidgetBase(nullptr)
 {
 }

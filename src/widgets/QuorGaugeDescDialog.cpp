@@ -6,7 +6,7 @@
 #include "common/UserLog.h"
 #include "drawing/ThemesHelper.h"
 #include "widgets/ColoredArea.h"
-#include "widgets/DescriptorItem.h"
+#include "widgets/GDDescItem.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/NameDialog.h"
@@ -198,18 +198,18 @@ void QuorGaugeDescDialog::setHeader(const wxString& name)
 void QuorGaugeDescDialog::createPages()
 {
     m_notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
-    const int gaugeType = m_widget != nullptr ? m_widget->getGroupProperties().gaugeType : -1;
+    const int gaugeType = m_widget != nullptr ? m_widget->getGroupProperties().type : -1;
     wxString currentTitle;
     wxPanel* page = nullptr;
     wxGridBagSizer* grid = nullptr;
     if (m_store != nullptr && getDesc() != nullptr)
     {
-        // size_t walks a list of any length.
-        for (const DescriptorItem* item : m_store->getDescriptorItems())
+        // A full-width walk: every item of the file shows, however many it holds.
+        for (const GDDescItem* item : m_store->getGDDescItems())
         {
             if (item == nullptr)
                 continue;
-            if (!item->validTypes.empty() && item->validTypes.Index(gaugeType) == wxNOT_FOUND)
+            if (!item->valid.empty() && item->valid.Index(gaugeType) == wxNOT_FOUND)
                 continue;
             if (item->page != currentTitle)
             {
@@ -226,13 +226,13 @@ void QuorGaugeDescDialog::createPages()
             }
             if (page == nullptr)
                 continue;
-            if (item->kind == wxS("slider"))
+            if (item->type == wxS("slider"))
                 addSliderRow(item, page, grid);
-            else if (item->kind == wxS("numeric"))
+            else if (item->type == wxS("numeric"))
                 addNumericRow(item, page, grid);
-            else if (item->kind == wxS("coloredareas"))
+            else if (item->type == wxS("coloredareas"))
                 addColoredAreas(item, page, grid);
-            else if (item->kind == wxS("string"))
+            else if (item->type == wxS("string"))
                 addStringRow(item, page, grid);
         }
     }
@@ -368,15 +368,15 @@ void QuorGaugeDescDialog::refillRow(int /*rowId*/, PropertyRow* row, bool& remov
         return;
     if (row->slider != nullptr)
     {
-        row->slider->SetValue(sliderPosition(propertyDouble(descriptor, row->item->key), row->item->factor));
+        row->slider->SetValue(sliderPosition(propertyDouble(descriptor, row->item->name), row->item->factor));
         return;
     }
     if (row->text != nullptr)
     {
         if (row->numeric)
-            row->text->ChangeValue(descriptor->formatValue(propertyDouble(descriptor, row->item->key) * effectiveFactor(row->item->factor)));
+            row->text->ChangeValue(descriptor->formatValue(propertyDouble(descriptor, row->item->name) * effectiveFactor(row->item->factor)));
         else
-            row->text->ChangeValue(propertyText(descriptor, row->item->key));
+            row->text->ChangeValue(propertyText(descriptor, row->item->name));
         return;
     }
     AreaRow* areaRow = row->areaRow.get();
@@ -410,12 +410,12 @@ void QuorGaugeDescDialog::relayout(wxWindow* page, wxGridBagSizer* grid)
         m_notebook->Layout();
 }
 
-void QuorGaugeDescDialog::addSliderRow(const DescriptorItem* item, wxWindow* page, wxGridBagSizer* grid)
+void QuorGaugeDescDialog::addSliderRow(const GDDescItem* item, wxWindow* page, wxGridBagSizer* grid)
 {
     QUORGaugeDesc* descriptor = getDesc();
     const int gridRow = nextFreeRow(grid);
     placeLabel(item->title, page, grid, gridRow);
-    const int position = sliderPosition(propertyDouble(descriptor, item->key), item->factor);
+    const int position = sliderPosition(propertyDouble(descriptor, item->name), item->factor);
     const int id = wxNewId();
     auto* slider = new wxSlider(page, id, position, item->min, item->max, wxDefaultPosition, wxSize(200, -1),
                                 wxSL_HORIZONTAL | wxSL_LABELS);
@@ -431,23 +431,23 @@ void QuorGaugeDescDialog::addSliderRow(const DescriptorItem* item, wxWindow* pag
     relayout(page, grid);
 }
 
-void QuorGaugeDescDialog::addNumericRow(const DescriptorItem* item, wxWindow* page, wxGridBagSizer* grid)
+void QuorGaugeDescDialog::addNumericRow(const GDDescItem* item, wxWindow* page, wxGridBagSizer* grid)
 {
     addTextRow(item, page, grid, true);
 }
 
-void QuorGaugeDescDialog::addStringRow(const DescriptorItem* item, wxWindow* page, wxGridBagSizer* grid)
+void QuorGaugeDescDialog::addStringRow(const GDDescItem* item, wxWindow* page, wxGridBagSizer* grid)
 {
     addTextRow(item, page, grid, false);
 }
 
-void QuorGaugeDescDialog::addTextRow(const DescriptorItem* item, wxWindow* page, wxGridBagSizer* grid, bool numeric)
+void QuorGaugeDescDialog::addTextRow(const GDDescItem* item, wxWindow* page, wxGridBagSizer* grid, bool numeric)
 {
     QUORGaugeDesc* descriptor = getDesc();
     const int gridRow = nextFreeRow(grid);
     placeLabel(item->title, page, grid, gridRow);
-    const wxString value = numeric ? descriptor->formatValue(propertyDouble(descriptor, item->key) * effectiveFactor(item->factor))
-                                   : propertyText(descriptor, item->key);
+    const wxString value = numeric ? descriptor->formatValue(propertyDouble(descriptor, item->name) * effectiveFactor(item->factor))
+                                   : propertyText(descriptor, item->name);
     const int textId = wxNewId();
     wxTextCtrl* text = nullptr;
     if (numeric)
@@ -476,7 +476,7 @@ void QuorGaugeDescDialog::addTextRow(const DescriptorItem* item, wxWindow* page,
     relayout(page, grid);
 }
 
-void QuorGaugeDescDialog::addColoredAreas(const DescriptorItem* item, wxWindow* page, wxGridBagSizer* grid)
+void QuorGaugeDescDialog::addColoredAreas(const GDDescItem* item, wxWindow* page, wxGridBagSizer* grid)
 {
     const int buttonId = wxNewId();
     auto* button = new wxButton(page, buttonId, wxS("Add new area"));
@@ -498,7 +498,7 @@ void QuorGaugeDescDialog::addColoredAreas(const DescriptorItem* item, wxWindow* 
         addAreaRow(item, &descriptor->m_coloredAreas[i], page, grid);
 }
 
-void QuorGaugeDescDialog::addAreaRow(const DescriptorItem* item, ColoredArea* area, wxWindow* page, wxGridBagSizer* grid)
+void QuorGaugeDescDialog::addAreaRow(const GDDescItem* item, ColoredArea* area, wxWindow* page, wxGridBagSizer* grid)
 {
     QUORGaugeDesc* descriptor = getDesc();
     const int gridRow = nextFreeRow(grid);
@@ -572,10 +572,10 @@ void QuorGaugeDescDialog::applyRow(PropertyRow* row, bool redraw)
     if (row->text != nullptr)
     {
         if (row->numeric)
-            descriptor->m_properties[row->item->key] =
+            descriptor->m_properties[row->item->name] =
                 wxVariant(leadingNumber(row->text->GetValue()) / effectiveFactor(row->item->factor));
         else
-            descriptor->m_properties[row->item->key] = wxVariant(row->text->GetValue());
+            descriptor->m_properties[row->item->name] = wxVariant(row->text->GetValue());
     }
     else if (row->areaRow != nullptr)
     {
@@ -616,9 +616,9 @@ void QuorGaugeDescDialog::OnSliderScroll(wxScrollEvent& event)
     const PropertyRow* row = found->second.get();
     const int position = row->slider->GetValue();
     if (row->item->factor > 1)
-        descriptor->m_properties[row->item->key] = wxVariant(static_cast<double>(position) / row->item->factor);
+        descriptor->m_properties[row->item->name] = wxVariant(static_cast<double>(position) / row->item->factor);
     else
-        descriptor->m_properties[row->item->key] = wxVariant(static_cast<long>(position));
+        descriptor->m_properties[row->item->name] = wxVariant(static_cast<long>(position));
     redrawWidget();
 }
 
@@ -771,7 +771,7 @@ bool QuorGaugeDescDialog::saveAs(const wxString& name, const wxString& type)
     {
         m_widget->setDescriptorByName(name);
         if (GaugeGroupManagerIF* groups = m_store->getGroupManager())
-            groups->setGaugeDescriptor(m_widget->getGroupProperties().gaugeId, getDesc()->getName());
+            groups->setGaugeDescriptor(m_widget->getGroupProperties().id, getDesc()->getName());
     }
     return true;
 }

@@ -9,7 +9,7 @@
 #include <memory>
 
 class ColoredArea;
-class DescriptorItem;
+class GDDescItem;
 class GaugeDescManager;
 class QUORGaugeDesc;
 class QuorWidgetBase;
@@ -52,11 +52,11 @@ public:
     void setHeader(const wxString& name);
     void endDialog(int code);
 
-    void addSliderRow(const DescriptorItem* item, wxWindow* page, wxGridBagSizer* grid);
-    void addNumericRow(const DescriptorItem* item, wxWindow* page, wxGridBagSizer* grid);
-    void addStringRow(const DescriptorItem* item, wxWindow* page, wxGridBagSizer* grid);
-    void addColoredAreas(const DescriptorItem* item, wxWindow* page, wxGridBagSizer* grid);
-    void addAreaRow(const DescriptorItem* item, ColoredArea* area, wxWindow* page, wxGridBagSizer* grid);
+    void addSliderRow(const GDDescItem* item, wxWindow* page, wxGridBagSizer* grid);
+    void addNumericRow(const GDDescItem* item, wxWindow* page, wxGridBagSizer* grid);
+    void addStringRow(const GDDescItem* item, wxWindow* page, wxGridBagSizer* grid);
+    void addColoredAreas(const GDDescItem* item, wxWindow* page, wxGridBagSizer* grid);
+    void addAreaRow(const GDDescItem* item, ColoredArea* area, wxWindow* page, wxGridBagSizer* grid);
     void applyRow(PropertyRow* row, bool redraw);
     void applyAreaRow(AreaRow* row);
     void fillAreaRow(AreaRow* row);
@@ -93,7 +93,7 @@ private:
     void addButton(const wxString& label, int id, wxBoxSizer* sizer);
     void placeLabel(const wxString& title, wxWindow* page, wxGridBagSizer* grid, int gridRow);
     // Numeric and string rows differ in width, text and validator only.
-    void addTextRow(const DescriptorItem* item, wxWindow* page, wxGridBagSizer* grid, bool numeric);
+    void addTextRow(const GDDescItem* item, wxWindow* page, wxGridBagSizer* grid, bool numeric);
     // Binds every row to the current descriptor again and shows its values.
     void refillRows();
     void refillRow(int rowId, PropertyRow* row, bool& removed);

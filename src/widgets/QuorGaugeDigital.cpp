@@ -30,7 +30,7 @@ QuorGaugeDigital::QuorGaugeDigital(wxWindow* parent, wxWindowID id, GaugeGroupMa
     if (m_themes == nullptr && descManager != nullptr)
         m_themes = descManager->getWidgetThemes();
     if (m_theme == nullptr)
-        m_theme = getTheme(properties.themeName);
+        m_theme = getTheme(properties.theme);
     if (hasBitmapBorder())
         properties.height = static_cast<int>(properties.width * m_fittedHeightRatio);
     SetBackgroundStyle(wxBG_STYLE_PAINT);

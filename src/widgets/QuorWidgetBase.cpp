@@ -12,7 +12,7 @@
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
-#include "widgets/GaugeTypeNames.h"
+#include "widgets/GaugeSetIO.h"
 #include "widgets/QuorWidgetBaseEditorBase.h"
 #include "widgets/SelectableWidgetRendererAgg.h"
 #include "widgets/SizePosDialog.h"
@@ -149,7 +149,7 @@ bool QuorWidgetBase::Create(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF
         m_boundSymbolName.clear();
     }
     m_rebind = true;
-    m_gaugeTypeName = gaugeTypeName(properties.gaugeType);
+    m_gaugeTypeName = GaugeSetIO::typeName(properties.type);
     m_toolTip = new WindowTipper(this, -1, GetScreenPosition());
     // The tip counts as a child of the panel, which then leaves the keyboard to its children;
     // the widget takes its keys itself.
@@ -168,7 +168,7 @@ void QuorWidgetBase::initTheme(GaugeProperties& properties)
     if (m_themes == nullptr && m_descManager != nullptr)
         m_themes = m_descManager->getWidgetThemes();
     if (m_theme == nullptr)
-        m_theme = getTheme(properties.themeName);
+        m_theme = getTheme(properties.theme);
 }
 
 void QuorWidgetBase::focusControl()
@@ -198,9 +198,9 @@ void QuorWidgetBase::resetPeaks()
 
 void QuorWidgetBase::storeThemeName(const wxString& name)
 {
-    getGroupProperties().themeName = name;
+    getGroupProperties().theme = name;
     if (m_groupManager != nullptr)
-        m_groupManager->updateGaugeTheme(getGroupProperties().gaugeId, name);
+        m_groupManager->updateGaugeTheme(getGroupProperties().id, name);
     m_themeNameStored = 1;
 }
 
@@ -212,7 +212,7 @@ void QuorWidgetBase::refresh(DoubleHash* values)
         return;
     if (wxThread::IsMain())
     {
-        const DoubleHash::const_iterator found = values->find(getGroupProperties().symbolName);
+        const DoubleHash::const_iterator found = values->find(getGroupProperties().name);
         if (found == values->end())
             return;
         takeValue(found->second);
@@ -221,7 +221,7 @@ void QuorWidgetBase::refresh(DoubleHash* values)
     // A worker (a ring-buffer consumer) must not touch the window: leave the value and let
     // the GUI thread take it, queueing one hand-over however fast frames come.
     wxMutexLocker lock(m_pendingLock);
-    const DoubleHash::const_iterator found = values->find(getGroupProperties().symbolName);
+    const DoubleHash::const_iterator found = values->find(getGroupProperties().name);
     if (found == values->end())
         return;
     m_pendingValue = found->second;
@@ -299,7 +299,7 @@ void QuorWidgetBase::SetValueIdx(int index)
 
 wxString QuorWidgetBase::getSymbolName() const
 {
-    return getGroupProperties().symbolName;
+    return getGroupProperties().name;
 }
 
 void QuorWidgetBase::recomputeLabels()
@@ -312,7 +312,7 @@ void QuorWidgetBase::setSymbolName(const wxString& name)
 {
     {
         wxMutexLocker lock(m_pendingLock);
-        getGroupProperties().symbolName = name;
+        getGroupProperties().name = name;
     }
     if (name != m_boundSymbolName)
         m_rebind = true;
@@ -347,10 +347,10 @@ void QuorWidgetBase::setSymbolName(const wxString& name)
 
 Symbol* QuorWidgetBase::findSymbol()
 {
-    const wxString& name = getGroupProperties().symbolName;
+    const wxString& name = getGroupProperties().name;
     MTConfigData* description = m_descManager != nullptr ? m_descManager->getConfigData() : nullptr;
     Symbol* symbol = description != nullptr ? description->getSymbol(name) : nullptr;
-    if (symbol == nullptr && getGroupProperties().gaugeType != 10)
+    if (symbol == nullptr && getGroupProperties().type != 10)
     {
         wxStringToStringHashMap parameters;
         parameters[wxS("symbol")] = name;
@@ -368,7 +368,7 @@ wxString QuorWidgetBase::getTitle()
             !found->second.GetString().empty())
             return found->second.GetString();
     }
-    return m_descManager != nullptr ? m_descManager->getSymbolTitle(getGroupProperties().symbolName) : wxString();
+    return m_descManager != nullptr ? m_descManager->getSymbolTitle(getGroupProperties().name) : wxString();
 }
 
 void QuorWidgetBase::drawBackground(wxDC& dc)
@@ -422,7 +422,7 @@ bool QuorWidgetBase::isFirstDescriptorOfType()
         return true;
     if (m_descriptorList == nullptr || m_descManager == nullptr)
         return false;
-    const wxString type = m_descManager->getSymbolType(getGroupProperties().symbolName);
+    const wxString type = m_descManager->getSymbolType(getGroupProperties().name);
     for (QUORGaugeDesc* descriptor : *m_descriptorList)
     {
         if (descriptor->getType() == type)
@@ -731,10 +731,10 @@ GaugeDescManager* QuorWidgetBase::settingsStore(int gaugeId) const
 int QuorWidgetBase::loadProperties(wxVariantHash& properties)
 {
     const GaugeProperties& record = getGroupProperties();
-    if (record.gaugeId > 0)
+    if (record.id > 0)
     {
-        GaugeDescManager* store = settingsStore(record.gaugeId);
-        return store != nullptr ? store->GetGaugeSettings(m_gaugeTypeName, record.gaugeId, properties) : -1;
+        GaugeDescManager* store = settingsStore(record.id);
+        return store != nullptr ? store->GetGaugeSettings(m_gaugeTypeName, record.id, properties) : -1;
     }
     ConfigFile* settings = getConfigFile(0);
     if (settings == nullptr)
@@ -802,10 +802,10 @@ int QuorWidgetBase::loadProperties(wxVariantHash& properties)
 int QuorWidgetBase::saveProperties(wxVariantHash& properties)
 {
     const GaugeProperties& record = getGroupProperties();
-    if (record.gaugeId > 0)
+    if (record.id > 0)
     {
-        GaugeDescManager* store = settingsStore(record.gaugeId);
-        return store != nullptr ? store->SaveGaugeSettings(m_gaugeTypeName, record.gaugeId, properties) : -1;
+        GaugeDescManager* store = settingsStore(record.id);
+        return store != nullptr ? store->SaveGaugeSettings(m_gaugeTypeName, record.id, properties) : -1;
     }
     ConfigFile* settings = getConfigFile(0);
     if (settings == nullptr)
@@ -896,14 +896,14 @@ void QuorWidgetBase::buildContextMenu(wxMenu* menu)
         menu->Append(wxID_ANY, wxS("Themes"), themes);
     }
     const GaugeProperties& record = getGroupProperties();
-    if (record.gaugeId == -1)
+    if (record.id == -1)
     {
         menu->AppendSeparator();
         menu->Append(s_closeId, wxS("Close window"));
     }
     else
     {
-        const wxString hotKey = !m_memberName.empty() ? m_memberName : record.hotKey;
+        const wxString hotKey = !m_memberName.empty() ? m_memberName : record.hotkey;
         menu->SetTitle(record.groupName + wxS(" (hotkey: ") + hotKey + wxS(")"));
     }
 }
@@ -988,7 +988,7 @@ void QuorWidgetBase::appendGroupMenu(wxMenu* menu)
 {
     if (menu == nullptr)
         return;
-    const bool stored = getGroupProperties().gaugeId != -1;
+    const bool stored = getGroupProperties().id != -1;
     if (m_showThemeMenu)
         menu->AppendSeparator();
     if (!stored)
@@ -1055,10 +1055,10 @@ void QuorWidgetBase::duplicateTo(const DuplicateTarget& target)
     copy.y = position.y;
     copy.width = GetSize().GetWidth();
     copy.height = GetSize().GetHeight();
-    copy.symbolName = own.symbolName;
-    copy.gaugeType = own.gaugeType;
-    copy.themeName = m_theme != nullptr ? m_theme->m_name : getThemeName();
-    copy.descriptorName = getDescriptorName();
+    copy.name = own.name;
+    copy.type = own.type;
+    copy.theme = m_theme != nullptr ? m_theme->m_name : getThemeName();
+    copy.descriptor = getDescriptorName();
     GaugeProperties handed(copy);
     m_groupManager->createGauge(handed);
 }
@@ -1091,7 +1091,7 @@ void QuorWidgetBase::setDescriptorByName(const wxString& name)
         return;
     wxStringToStringHashMap parameters;
     parameters[wxS("descname")] = name;
-    parameters[wxS("gauge_id")] = wxString::Format(wxS("%i"), getGroupProperties().gaugeId);
+    parameters[wxS("gauge_id")] = wxString::Format(wxS("%i"), getGroupProperties().id);
     UserLog::logMessage(QuorMessageHashHelper::GetQuorMsg(wxS("gdesc_not_found_2"), &parameters), 1, 1);
     selectDescriptor(0);
 }
@@ -1104,7 +1104,7 @@ void QuorWidgetBase::OnDataMenuItem(wxCommandEvent& event)
     const wxString name = found->second;
     {
         wxMutexLocker lock(m_pendingLock);
-        getGroupProperties().symbolName = name;
+        getGroupProperties().name = name;
     }
     selectDescriptor(findDescriptorIndex(name));
     if (m_boundSymbolName != name)
@@ -1117,12 +1117,12 @@ void QuorWidgetBase::OnDataMenuItem(wxCommandEvent& event)
         m_carrierParent->SetName(name);
         m_carrierParent->Refresh(false);
     }
-    const int gaugeId = getGroupProperties().gaugeId;
+    const int gaugeId = getGroupProperties().id;
     if (m_groupManager != nullptr)
         m_groupManager->setGaugeSymbol(gaugeId, name);
-    getGroupProperties().descriptorName = getDescriptorName();
+    getGroupProperties().descriptor = getDescriptorName();
     if (m_groupManager != nullptr)
-        m_groupManager->setGaugeDescriptor(gaugeId, getGroupProperties().descriptorName);
+        m_groupManager->setGaugeDescriptor(gaugeId, getGroupProperties().descriptor);
     // No value of the new symbol has arrived yet: shown as missing, not as a reading of 0.
     m_valueValid = false;
     SetValue(0.0);
@@ -1134,9 +1134,9 @@ void QuorWidgetBase::OnDescriptorMenuItem(wxCommandEvent& event)
     selectDescriptor(found != m_descriptorMenuIds.end() ? static_cast<unsigned>(std::max(0, found->second)) : 0u);
     updateWidget();
     Refresh(false);
-    getGroupProperties().descriptorName = getDescriptorName();
+    getGroupProperties().descriptor = getDescriptorName();
     if (m_groupManager != nullptr)
-        m_groupManager->setGaugeDescriptor(getGroupProperties().gaugeId, getGroupProperties().descriptorName);
+        m_groupManager->setGaugeDescriptor(getGroupProperties().id, getGroupProperties().descriptor);
 }
 
 void QuorWidgetBase::OnModifyDescriptor(wxCommandEvent& /*event*/)

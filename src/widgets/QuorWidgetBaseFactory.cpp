@@ -93,12 +93,12 @@ QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties
     if (history == nullptr || liveManager == nullptr || carrier == nullptr)
         return nullptr;
     // Refusals come before the record is touched: a record that builds nothing stays as it was.
-    if (!isBuiltHere(properties.gaugeType))
+    if (!isBuiltHere(properties.type))
     {
-        Logger::logMessage(0, "QuorWidgetBaseFactory::CreateWidget wrong gaugetype! => type=%d ", properties.gaugeType);
+        Logger::logMessage(0, "QuorWidgetBaseFactory::CreateWidget wrong gaugetype! => type=%d ", properties.type);
         return nullptr;
     }
-    if (properties.gaugeType == 10 && configManager == nullptr)
+    if (properties.type == 10 && configManager == nullptr)
         return nullptr;
 
     const wxWindowID id = wxNewId();
@@ -108,11 +108,11 @@ QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties
 
     wxWindow* parent = carrier->m_parentWindow;
     QuorWidgetBase* widget = nullptr;
-    switch (properties.gaugeType)
+    switch (properties.type)
     {
     case 0:
         widget = new QuorGaugeAgg(parent, id, groupManager, descManager, properties);
-        carrier->m_gaugeType = properties.gaugeType;
+        carrier->m_gaugeType = properties.type;
         break;
     case 1:
         widget = new QuorGaugeDigital(parent, id, groupManager, descManager, properties);
@@ -168,15 +168,15 @@ QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties
         return nullptr;
     }
 
-    widget->getGroupProperties().gaugeId = properties.gaugeId;
+    widget->getGroupProperties().id = properties.id;
     widget->setOwnWindow(!carrier->m_parentFollows);
     carrier->m_widgets[id] = widget;
-    widget->m_memberName = properties.hotKey;
+    widget->m_memberName = properties.hotkey;
     giveEditor(widget);
     if (borderSwitchedOff(properties))
         widget->SetWindowStyleFlag(kNoBorder);
-    widget->setSymbolName(properties.symbolName);
-    widget->setDescriptorByName(properties.descriptorName);
+    widget->setSymbolName(properties.name);
+    widget->setDescriptorByName(properties.descriptor);
     liveManager->registerViewer(widget);
     widget->m_manager = liveManager;
     liveManager->setViewersChanged();

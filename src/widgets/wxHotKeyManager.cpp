@@ -147,6 +147,21 @@ wxString wxHotKeyManager::GetKeyStringsBySymbol(const wxString& symbol) const
     return joined;
 }
 
+void wxHotKeyManager::LoadHotKeys(HotKeyPairArray& pairs, const wxArrayString* exclude) const
+{
+    HotKeyPairArray loaded;
+    for (const Binding& binding : m_bindings)
+    {
+        if (exclude != nullptr && exclude->Index(binding.symbol) != wxNOT_FOUND)
+            continue;
+        loaded.push_back({binding.title.empty() ? binding.symbol : binding.title, binding.keys});
+    }
+    // Stable, so the keys of one command keep the profile's order.
+    std::stable_sort(loaded.begin(), loaded.end(),
+                     [](const HotKeyPair& a, const HotKeyPair& b) { return a.title < b.title; });
+    pairs.insert(pairs.end(), loaded.begin(), loaded.end());
+}
+
 wxBitmap* wxHotKeyManager::createHelpBitmap(const wxVariantHash& style) const
 {
     const int textHeight = static_cast<int>(std::max(4L, styleLong(style, "textHeight", 10)));

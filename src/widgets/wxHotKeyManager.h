@@ -2,6 +2,7 @@
 
 #include "common/wxVariantHash.h"
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -9,6 +10,14 @@
 class wxBitmap;
 class wxKeyEvent;
 class wxWindow;
+
+// One line of a key-binding list: what the command is called and the key that runs it.
+struct HotKeyPair
+{
+    wxString title;
+    wxString keys;
+};
+typedef std::vector<HotKeyPair> HotKeyPairArray;
 
 // The hot keys of one target (a widget class): key strings bound to command symbols. The
 // profiles live in a program-wide table filled by whoever loads them; a manager takes a copy
@@ -39,6 +48,9 @@ public:
     wxString GetKeyEventString(const wxKeyEvent& event, const wxString& strip) const;
     // Every key string bound to the symbol, joined with ", ".
     wxString GetKeyStringsBySymbol(const wxString& symbol) const;
+    // Appends one pair per bound key of the target, ordered by title (a missing title reads
+    // as the symbol), leaving out the symbols in exclude when it is given.
+    void LoadHotKeys(HotKeyPairArray& pairs, const wxArrayString* exclude = nullptr) const;
     // A picture listing the profile's keys; style keys "textHeight", "padding",
     // "borderColor", "borderWidth", "borderRadius", "textColor", "backgroundColor" (an empty
     // table gives the defaults). The caller owns the bitmap.

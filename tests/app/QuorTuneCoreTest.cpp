@@ -263,7 +263,7 @@ TEST_F(QuorTuneCoreTest, RegistryHoldsTheViewersOwnManagersAndNoUserConfigFactor
 
     // A gauge of the user-configuration type therefore finds no factory here.
     GaugeProperties userConfig;
-    userConfig.gaugeType = 14;
+    userConfig.type = 14;
     EXPECT_EQ(core->getFrame()->AddGauge(userConfig), nullptr);
     ASSERT_TRUE(closeViewer(core->getFrame(), 1));
 }

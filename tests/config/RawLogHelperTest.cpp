@@ -3,12 +3,14 @@
 #include "config/FirmwareInfo.h"
 
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/regex.h>
 #include <wx/tokenzr.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -247,5 +249,39 @@ TEST(RawLogHelperTest, HeaderBlockIsTheLatin1TextPaddedTo512Bytes)
         EXPECT_NE(block.find("Signature=K5 caf\xe9 ?\n"), std::string::npos) << "one byte per character";
         const size_t end = block.rfind('\n');
         EXPECT_EQ(block.find_first_not_of('\0', end + 1), std::string::npos) << "zero bytes after the text";
+    }
+}
+
+TEST(RawLogHelperTest, DataLogBlockEndsWithALineFeedTriggerLogBlockWithAZero)
+{
+    FirmwareInfo info;
+    info.setVersionString("1.1.87");
+    TempDir dir;
+    struct Row
+    {
+        int version;
+        bool trigger;
+        const char* lastByte;
+    };
+    const Row rows[] = {{2, false, "0a"}, {3, true, "00"}, {2, true, "00"}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(wxString::Format("version %d, trigger %d", row.version, row.trigger));
+        const std::string block = RawLogHelper::getHeaderBlock(info, row.version, row.trigger);
+        ASSERT_EQ(block.size(), 512u);
+        const wxString path = dir.file("header.bin");
+        TempDir::writeText(path, block);
+        // Read back by od, outside the code under test.
+        const std::string command = "od -An -tx1 -j511 -N1 '" + std::string(path.utf8_str()) + "'";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char out[32] = {};
+        const size_t got = fread(out, 1, sizeof(out) - 1, pipe);
+        ASSERT_EQ(pclose(pipe), 0);
+        EXPECT_EQ(wxString(out, got).Trim().Trim(false), row.lastByte);
+        // Zeros between the text and byte 511.
+        const size_t textEnd = block.find('\0');
+        ASSERT_NE(textEnd, std::string::npos);
+        EXPECT_EQ(block.find_first_not_of('\0', textEnd), row.trigger ? std::string::npos : size_t(511));
     }
 }

@@ -3,6 +3,7 @@
 #include "comm/VORUPacket.h"
 #include "common/ObserverBase.h"
 #include "config/FirmwareInfo.h"
+#include "config/RawGPSData.h"
 #include "config/RawLogHelper.h"
 
 #include "support/LogCapture.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 
 #include <algorithm>
@@ -509,4 +511,108 @@ TEST(QuorLogReaderTest, GeneratorReproducesTheCommittedFixtures)
         SCOPED_TRACE(name);
         EXPECT_TRUE(TempDir::readText(path) == TempDir::readText(fixture(name.utf8_str())));
     }
+}
+
+TEST(QuorLogReaderTest, HeaderEntriesOfTheWriterComeBackByTheReadingRules)
+{
+    struct Row
+    {
+        const char* name;
+        wxString signature;
+        // The Signature entry read back; empty: none.
+        wxString expected;
+    };
+    const Row rows[] = {
+        {"equals sign inside", "a=b", "a=b"},
+        {"two inside", "x==y", "x==y"},
+        {"ending in equals", "a=b=", "a=b"},
+        {"only an equals sign", "=", ""},
+        {"empty", "", ""},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        FirmwareInfo info;
+        info.setVersionString("1.1.87");
+        info.setSignature(row.signature);
+        const std::string block = RawLogHelper::getHeaderBlock(info, 2, false);
+        wxStringToStringHashMap header =
+            QuorLogReader::parseHeaderBytes(reinterpret_cast<const uint8_t*>(block.data()), block.size());
+        const auto it = header.find("Signature");
+        if (row.expected.empty())
+            EXPECT_TRUE(it == header.end());
+        else
+        {
+            ASSERT_TRUE(it != header.end());
+            EXPECT_EQ(it->second, row.expected);
+        }
+        EXPECT_EQ(header.count("# Quor Log Header, 512 byte"), 0u);
+        EXPECT_EQ(header["Version"], "1.1.87");
+    }
+
+    const std::string twice = "BlockSize=512\nVersion=1.1.75\nVersion=1.1.87\n";
+    wxStringToStringHashMap header =
+        QuorLogReader::parseHeaderBytes(reinterpret_cast<const uint8_t*>(twice.data()), twice.size());
+    EXPECT_EQ(header["Version"], "1.1.87") << "the later line wins";
+}
+
+TEST(QuorLogReaderTest, FileShorterThanTheHeaderBlockHasNoEntries)
+{
+    TempDir dir;
+    // A complete header text, but only 300 bytes of the block.
+    std::string text = "# Quor Log Header, 512 byte\nBlockSize=512\nLogVersion=2\nVersion=1.1.87\n";
+    text.resize(300, '\0');
+    TempDir::writeText(dir.file("short.quorlog"), text);
+    wxFFile file(dir.file("short.quorlog"), "rb");
+    ASSERT_TRUE(file.IsOpened());
+    EXPECT_TRUE(QuorLogReader::readHeaderBlock(file).empty());
+    QuorLogReader reader;
+    LogCapture log;
+    EXPECT_EQ(parse(reader, dir.file("short.quorlog")), QuorLogReader::NO_FILE_OR_HEADER);
+    EXPECT_TRUE(reader.getHeader().empty());
+}
+
+TEST(QuorLogReaderTest, Version1B512R56G14HasEightRecordsAndItsFixAt448)
+{
+    FirmwareInfo info;
+    info.setVersionString("1.1.87");
+    std::string data(512, '\0');
+    for (int k = 0; k < 8; ++k)
+        std::fill(data.begin() + 56 * k, data.begin() + 56 * (k + 1), static_cast<char>(0x10 + k));
+    // The slot after the eighth record would reach the GPS record; it is never read.
+    std::fill(data.begin() + 448, data.end(), '\x77');
+    RawGPSData gps(14);
+    std::vector<uint8_t> fix(14);
+    for (size_t i = 0; i < fix.size(); ++i)
+        fix[i] = static_cast<uint8_t>(0xA0 + i);
+    gps.setRecordIndex(3);
+    gps.setData(fix.data());
+    gps.getData(reinterpret_cast<uint8_t*>(&data[448]));
+
+    TempDir dir;
+    TempDir::writeText(dir.file("v1.quorlog"), RawLogHelper::getHeaderBlock(info, 1, false, 56, 14) + data);
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, dir.file("v1.quorlog")), 0);
+    ASSERT_EQ(reader.getVersion(), 1);
+    std::vector<int> order;
+    std::vector<uint8_t> gpsBytes;
+    VORUPacket packet;
+    while (reader.getNext(packet) == 0 && order.size() < 100)
+    {
+        const std::vector<uint8_t> payload = payloadOf(packet);
+        if (packet.getPageIndex() == QuorLogReader::kGpsPage)
+        {
+            order.push_back(-1);
+            gpsBytes.assign(payload.begin() + 3, payload.begin() + 3 + 14);
+            continue;
+        }
+        ASSERT_EQ(payload.size(), 59u);
+        EXPECT_EQ(std::vector<uint8_t>(payload.begin() + 3, payload.end()), std::vector<uint8_t>(56, payload[3]));
+        order.push_back(payload[3] - 0x10);
+    }
+    // Records at 0, 56, ..., 392; the fix goes out before the record it names.
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, -1, 3, 4, 5, 6, 7}));
+    std::vector<uint8_t> want = fix;
+    want[13] = 3;
+    EXPECT_EQ(gpsBytes, want);
 }

@@ -146,6 +146,11 @@ TEST(DrawHelperColourTest, RgbaTextsParseWithTheirLowEightBits)
     }
     for (const char* bad : {"", "no colour"})
         EXPECT_FALSE(DrawHelper::parseRgba(bad).IsOk()) << bad;
+    // The toolkit's own form, a fraction as alpha in any case; one it cannot round is no
+    // colour (it would assert).
+    EXPECT_EQ(DrawHelper::parseRgba("RGBA(255, 0, 0, 0.5)").Alpha(), wxColour("rgba(255,0,0,0.5)").Alpha());
+    for (const char* bad : {"rgbA(255, 0, 0, 1e8)", "rgba(1,2,3,-1)", "rgba(1,2,3,x)"})
+        EXPECT_FALSE(DrawHelper::parseRgba(bad).IsOk()) << bad;
 }
 
 TEST(DrawHelperColourTest, OpaqueColoursWriteInWxFormTheOthersAsRgba)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/QuorMatrix.h"
 #include "editors/TableEditorIF.h"
 
 #include <wx/panel.h>
@@ -47,12 +48,72 @@ public:
         cursorRow = position[1];
     }
 
-    bool isCellChanged(int row, int column) const
+    bool isCellModified(int row, int column) override
     {
-        return m_cells[at(row, column)] != m_cellsUnchanged[at(row, column)];
+        return inside(row, column) && m_cells[at(row, column)] != m_cellsUnchanged[at(row, column)];
     }
-    bool isRowChanged(int row) const { return m_rowAxis[size_t(row)] != m_rowUnchanged[size_t(row)]; }
-    bool isColumnChanged(int column) const { return m_columnAxis[size_t(column)] != m_columnUnchanged[size_t(column)]; }
+    bool isRowAxisValueModified(int row) override
+    {
+        return axis(m_rowAxis, row) != axis(m_rowUnchanged, row);
+    }
+    bool isColAxisValueModified(int column) override
+    {
+        return axis(m_columnAxis, column) != axis(m_columnUnchanged, column);
+    }
+
+    // The rest of the interface: plain stores, as the viewers need nothing more of it.
+    bool setDigits(int width, int precision) override
+    {
+        if (width < 1 || precision < 0)
+            return false;
+        m_digits = precision;
+        return true;
+    }
+    bool setSmallStep(double step) override { return step > 0; }
+    bool setLargeStep(double step) override { return step > 0; }
+    void setMinValue(double value) override { m_lo = value; }
+    double getMinValue() override { return m_lo; }
+    void setMaxValue(double value) override { m_hi = value; }
+    double getMaxValue() override { return m_hi; }
+    void setColAxisMin(double /*value*/) override {}
+    double getColAxisMin() override { return 0.0; }
+    void setColAxisMax(double /*value*/) override {}
+    double getColAxisMax() override { return 0.0; }
+    QuorMatrix<double>* getColAxisValues() override { return axisMatrix(m_columnAxis); }
+    void setRowAxisMin(double /*value*/) override {}
+    double getRowAxisMin() override { return 0.0; }
+    void setRowAxisMax(double /*value*/) override {}
+    double getRowAxisMax() override { return 0.0; }
+    QuorMatrix<double>* getRowAxisValues() override { return axisMatrix(m_rowAxis); }
+    void setCellValues(const QuorMatrix<double>& values) override
+    {
+        for (unsigned r = 0; r < values.getRows(); ++r)
+            for (unsigned c = 0; c < values.getColumns(); ++c)
+                setCellValue(int(r), int(c), values.getValue(r, c));
+    }
+    void setRowAxisValues(const QuorMatrix<double>& values) override
+    {
+        for (unsigned i = 0; i < values.getColumns(); ++i)
+            setRowValue(int(i), values.getValue(i));
+    }
+    void setColAxisValues(const QuorMatrix<double>& values) override
+    {
+        for (unsigned i = 0; i < values.getColumns(); ++i)
+            setColumnValue(int(i), values.getValue(i));
+    }
+    void followLoad() override {}
+    void setMarkPoint(double /*rowAxisValue*/, double /*colAxisValue*/) override {}
+    void clearMarkPoint() override {}
+    bool hasModifiedCells() override { return m_cells != m_cellsUnchanged; }
+    void acceptAllCells() override { m_cellsUnchanged = m_cells; }
+    bool setTableSize(int /*rows*/, int /*columns*/) override { return false; }
+    void setLoadValueEnabled(bool /*enabled*/) override {}
+    void setRowLabelDigits(int /*digits*/) override {}
+    void setColLabelDigits(int /*digits*/) override {}
+    void setValueLabelDigits(int /*digits*/) override {}
+    void setSurfaceSize(int /*rows*/, int /*columns*/) override {}
+    void setMarkXY(double /*x*/, double /*y*/) override {}
+    void setLoadValue(double /*value*/) override {}
 
     int cursorColumn = -1;
     int cursorRow = -1;
@@ -70,6 +131,13 @@ private:
     static int axis(const std::vector<int>& values, int index)
     {
         return index >= 0 && index < int(values.size()) ? values[size_t(index)] : 0;
+    }
+    static QuorMatrix<double>* axisMatrix(const std::vector<int>& values)
+    {
+        auto* matrix = new QuorMatrix<double>(1, unsigned(values.size()), 0.0);
+        for (size_t i = 0; i < values.size(); ++i)
+            matrix->setValue(unsigned(i), double(values[i]));
+        return matrix;
     }
     static void markAxis(const std::vector<int>& values, std::vector<int>& unchanged, int index)
     {

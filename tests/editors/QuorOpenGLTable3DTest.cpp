@@ -40,36 +40,36 @@ TEST_F(GLTable3DTest, AnswersAnEmptyTableWhateverItIsGiven)
     {
         SCOPED_TRACE(c.row);
         // A value it cannot keep is reported as not taken.
-        EXPECT_FALSE(m_table->setValue(c.row, c.col, c.value));
-        EXPECT_FALSE(m_table->setCellValue(c.row, c.col, c.value));
-        EXPECT_EQ(m_table->getValue(c.row, c.col), 0.0);
-        EXPECT_EQ(m_table->getCellValue(c.row, c.col), 0.0);
-        EXPECT_FALSE(m_table->setXAxisValue(c.row, c.value));
-        EXPECT_FALSE(m_table->setYAxisValue(c.col, c.value));
-        EXPECT_FALSE(m_table->setRowValue(c.row, c.value));
-        EXPECT_FALSE(m_table->setColumnValue(c.col, c.value));
-        EXPECT_EQ(m_table->getXAxisValue(c.row), 0);
-        EXPECT_EQ(m_table->getYAxisValue(c.col), 0);
-        EXPECT_EQ(m_table->getRowValue(c.row), 0);
-        EXPECT_EQ(m_table->getColumnValue(c.col), 0);
-        EXPECT_FALSE(m_table->isCellChanged(c.row, c.col));
+        TableEditorIF* table = m_table;
+        EXPECT_FALSE(table->setCellValue(c.row, c.col, c.value));
+        EXPECT_EQ(table->getCellValue(c.row, c.col), 0.0);
+        EXPECT_FALSE(table->setColumnValue(c.row, c.value));
+        EXPECT_FALSE(table->setRowValue(c.col, c.value));
+        EXPECT_FALSE(table->setRowValue(c.row, c.value));
+        EXPECT_FALSE(table->setColumnValue(c.col, c.value));
+        EXPECT_EQ(table->getColumnValue(c.row), 0);
+        EXPECT_EQ(table->getRowValue(c.col), 0);
+        EXPECT_EQ(table->getRowValue(c.row), 0);
+        EXPECT_EQ(table->getColumnValue(c.col), 0);
+        EXPECT_FALSE(table->isCellModified(c.row, c.col));
+        EXPECT_FALSE(table->isRowAxisValueModified(c.row));
+        EXPECT_FALSE(table->isColAxisValueModified(c.col));
     }
-    EXPECT_FALSE(m_table->resizeTable(16, 16));
-    m_table->setTableSize(12, 8);
+    EXPECT_FALSE(m_table->setTableSize(16, 16));
+    m_table->setSurfaceSize(12, 8);
     EXPECT_EQ(m_table->getRowCount(), 0);
-    EXPECT_EQ(m_table->getColCount(), 0);
     EXPECT_EQ(m_table->getColumnCount(), 0);
-    EXPECT_FALSE(m_table->setValueFormat(5, 2));
-    EXPECT_FALSE(m_table->isAnyCellChanged());
-    EXPECT_EQ(m_table->getXAxisValues(), nullptr);
-    EXPECT_EQ(m_table->getYAxisValues(), nullptr);
+    EXPECT_FALSE(m_table->setDigits(5, 2));
+    EXPECT_FALSE(m_table->hasModifiedCells());
+    EXPECT_EQ(m_table->getColAxisValues(), nullptr);
+    EXPECT_EQ(m_table->getRowAxisValues(), nullptr);
     m_table->setMinValue(-10);
     m_table->setMaxValue(10);
-    m_table->setXAxisMax(6000);
+    m_table->setColAxisMax(6000);
     EXPECT_EQ(m_table->getMinValue(), 0.0);
     EXPECT_EQ(m_table->getMaxValue(), 0.0);
-    EXPECT_EQ(m_table->getXAxisMax(), 0.0);
-    EXPECT_EQ(m_table->getYAxisMin(), 0.0);
+    EXPECT_EQ(m_table->getColAxisMax(), 0.0);
+    EXPECT_EQ(m_table->getRowAxisMin(), 0.0);
 }
 
 TEST_F(GLTable3DTest, StepsAreKeptWhateverTheirSign)

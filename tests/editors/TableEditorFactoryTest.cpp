@@ -45,9 +45,9 @@ protected:
     GaugeProperties table(const char* name, int width = 250, int height = 180)
     {
         GaugeProperties properties = record(width, height);
-        properties.gaugeType = 6;
-        properties.gaugeId = 17;
-        properties.symbolName = name;
+        properties.type = 6;
+        properties.id = 17;
+        properties.name = name;
         return properties;
     }
 
@@ -101,7 +101,7 @@ TEST_F(TableFactoryTest, EditorIsBoundSizedMappedAndTraced)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetId(), properties.windowId);
     EXPECT_EQ(m_carrier.m_widgets[properties.windowId], editor);
-    EXPECT_EQ(editor->getGroupProperties().gaugeId, 17);
+    EXPECT_EQ(editor->getGroupProperties().id, 17);
     EXPECT_EQ(editor->getTableName(), "veTable");
     EXPECT_EQ(editor->getViewersController()->getDataMgr(), &m_config);
     EXPECT_EQ(editor->getLiveManager(), &m_manager);

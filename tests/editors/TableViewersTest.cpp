@@ -81,7 +81,7 @@ TEST_F(TableViewersTest, TableRowZeroIsTheBottomGridRowBothWays)
     {
         EXPECT_DOUBLE_EQ(grid.getCellValue(1, c), c) << c;
         EXPECT_DOUBLE_EQ(grid.getCellValue(0, c), 10 + c) << c;
-        EXPECT_FALSE(grid.isCellChanged(0, c));
+        EXPECT_FALSE(grid.isCellModified(0, c));
     }
     grid.setCellValue(0, 2, 55);
     viewer.storeCell(0, 2);
@@ -106,8 +106,8 @@ TEST_F(TableViewersTest, DifferingCellShowsChangedUntilSendAndReadBack)
     controller.addViewer(&viewer);
     viewer.update();
     EXPECT_DOUBLE_EQ(grid.getCellValue(1, 1), 7);
-    EXPECT_TRUE(grid.isCellChanged(1, 1));
-    EXPECT_FALSE(grid.isCellChanged(1, 0));
+    EXPECT_TRUE(grid.isCellModified(1, 1));
+    EXPECT_FALSE(grid.isCellModified(1, 0));
 
     manager.setOnline(true);
     controller.send();
@@ -116,7 +116,7 @@ TEST_F(TableViewersTest, DifferingCellShowsChangedUntilSendAndReadBack)
     manager.refreshViewers();
     EventPump::forMs(50);
     EXPECT_DOUBLE_EQ(grid.getCellValue(1, 1), 7);
-    EXPECT_FALSE(grid.isCellChanged(1, 1));
+    EXPECT_FALSE(grid.isCellModified(1, 1));
     manager.setOnline(false);
 }
 
@@ -162,9 +162,9 @@ TEST_F(TableViewersTest, AxisHeadersFollowTheGridAndStoreOnlyWhatTheUserChanged)
     columns.update();
     // Element 0 is the bottom grid row; the edited element shows as changed.
     EXPECT_EQ(grid.getRowValue(1), 1260);
-    EXPECT_TRUE(grid.isRowChanged(1));
+    EXPECT_TRUE(grid.isRowAxisValueModified(1));
     EXPECT_EQ(grid.getRowValue(0), 1251);
-    EXPECT_FALSE(grid.isRowChanged(0));
+    EXPECT_FALSE(grid.isRowAxisValueModified(0));
     EXPECT_EQ(grid.getColumnValue(0), 1242);
     EXPECT_EQ(grid.getColumnValue(2), 1251);
 

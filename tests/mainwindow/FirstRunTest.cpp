@@ -8,6 +8,8 @@
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
 #include "config/Symbol.h"
+#include "editors/STViewerComboBox.h"
+#include "editors/STViewerTextCtrl.h"
 #include "editors/UserDialogFrameFactory.h"
 #include "gui/DebugPanel.h"
 #include "gui/FrameLayoutHandler.h"
@@ -18,6 +20,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/EventPump.h"
+#include "support/LogCapture.h"
 #include "support/MainFrameClosing.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -45,6 +48,8 @@ const wxString kMenu = "Settings";
 const wxString kItem = "Idle and fan";
 const wxString kDialogTitle = "Idle and fan";
 const wxString kSymbol = "idleRpm";
+// The field's window name is its label in the description.
+const wxString kFieldLabel = "Idle speed";
 constexpr double kChanged = 950;
 
 // Names the ECU when the window asks, as a user does on the first connection, and refuses
@@ -256,8 +261,16 @@ TEST_F(FirstRunTest, ConnectsShowsTheMenusAndKeepsABurnedValueAcrossRestarts)
         symbol = MTConfigData::getGlobal()->getSymbol(kSymbol);
         ASSERT_NE(symbol, nullptr);
         before = static_cast<double>(data->getEcuValue(*symbol, 0, 0));
-        data->setValue(*symbol, 0, 0, kChanged);
-        data->commitCell(*symbol, 0, 0);
+        // Typed into the dialog's field and applied with Enter, as a user does.
+        auto* field = dynamic_cast<STViewerTextCtrl*>(dialog->FindWindow(kFieldLabel));
+        ASSERT_NE(field, nullptr);
+        field->SetFocus();
+        field->ChangeValue(wxString::Format("%g", kChanged));
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
+        enter.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(enter);
+        ASSERT_TRUE(EventPump::until([&] { return data->getValue(*symbol, 0, 0) == kChanged; }, 5000))
+            << static_cast<double>(data->getValue(*symbol, 0, 0));
         wxButton* burn = buttonLabelled(dialog, "Burn");
         ASSERT_NE(burn, nullptr);
         wxCommandEvent press(wxEVT_BUTTON, burn->GetId());
@@ -265,6 +278,31 @@ TEST_F(FirstRunTest, ConnectsShowsTheMenusAndKeepsABurnedValueAcrossRestarts)
         burn->GetEventHandler()->ProcessEvent(press);
         ASSERT_TRUE(EventPump::until([&] { return simulator.output().find("burn") != std::string::npos; }, 15000))
             << simulator.output();
+
+        // A choice in another dialog has the main window refresh the description's menus.
+        int sensors = wxNOT_FOUND;
+        ASSERT_TRUE(EventPump::until([&] { return (sensors = menuItem(kMenu, "Sensors")) != wxNOT_FOUND; }, 10000));
+        wxCommandEvent openSensors(wxEVT_MENU, sensors);
+        frame->GetEventHandler()->ProcessEvent(openSensors);
+        wxTopLevelWindow* sensorDialog = nullptr;
+        ASSERT_TRUE(EventPump::until([&] { return (sensorDialog = windowTitled("Sensors")) != nullptr; }, 10000))
+            << windowTitles();
+        STViewerComboBox* choice = nullptr;
+        for (wxWindow* child : sensorDialog->GetChildren())
+            for (wxWindow* inner : child->GetChildren())
+                if (!choice)
+                    choice = dynamic_cast<STViewerComboBox*>(inner);
+        ASSERT_NE(choice, nullptr);
+        {
+            LogCapture log;
+            const wxString shown = choice->GetValue();
+            wxCommandEvent pick(wxEVT_COMBOBOX, choice->GetId());
+            pick.SetEventObject(choice);
+            pick.SetString(shown);
+            choice->GetEventHandler()->ProcessEvent(pick);
+            EXPECT_TRUE(EventPump::until(
+                [&] { return log.countContaining("-----MainFrame::OnRefreshUserMenu") > 0; }, 5000));
+        }
         EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
         closeFrame();
         MTConfigData::destroyGlobal();

@@ -36,7 +36,10 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
+#include "common/GeometryVariants.h"
+#include "widgets/GDDescItem.h"
 #include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeSetIO.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryManager.h"
@@ -164,6 +167,23 @@ TEST_F(MainFrameConstructionTest, ViewMenuInOrderWithBothFixedTabsChecked)
                                      "&Multi Graph profiles", "&Quor Flags descriptor editor"}));
     EXPECT_EQ(viewMenu()->FindItemByPosition(1)->GetHelp(), "Reset Toolbar Layout");
     EXPECT_EQ(viewMenu()->FindItemByPosition(13)->GetHelp(), "Clear log window");
+}
+
+TEST_F(MainFrameConstructionTest, GaugeTypesAreRegisteredBeforeTheDescriptorStoreReadsItsItems)
+{
+    // The store reads its item file while the controller starts; its type names only turn
+    // into ids when the window filled the type table first.
+    TempDir::writeText(SettingsDir::configDir() + "GDDesc.xml",
+                       "<GDDs><Page name=\"P\" valid=\"Digital;table3dhwa\"><DescriptorItem name=\"Lo\"/></Page></GDDs>");
+    build();
+    EXPECT_EQ(GaugeSetIO::typeName(50), "GraphHWA");
+    EXPECT_EQ(GaugeSetIO::typeIdFromName("UserConfigGauge"), 14);
+    EXPECT_EQ(wxSizeExFromVariant(GaugeSetIO::getDefaultProperty("size", 7)), wxSizeEx(700, 550));
+    GaugeDescManager* store = GaugeDescManager::getInstance();
+    ASSERT_NE(store, nullptr);
+    const std::vector<GDDescItem*>& items = store->getGDDescItems();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(std::vector<int>(items[0]->valid.begin(), items[0]->valid.end()), (std::vector<int>{1, 51}));
 }
 
 TEST_F(MainFrameConstructionTest, GaugeGroupSettingsChooseTheCheckedItems)

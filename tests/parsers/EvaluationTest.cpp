@@ -21,17 +21,17 @@ public:
     SumFunction() { ++s_alive; }
     ~SumFunction() override { --s_alive; }
 
-    double calculate() override
+    double evaluate() override
     {
         double sum = 0;
-        for (size_t i = 0; i < m_values.size(); ++i)
-            sum += m_values[i];
-        for (size_t i = 0; i < m_strings.size(); ++i)
-            sum += static_cast<double>(m_strings[i].length());
-        lastStrings = m_strings;
+        for (size_t i = 0; i < values.size(); ++i)
+            sum += values[i];
+        for (size_t i = 0; i < texts.size(); ++i)
+            sum += static_cast<double>(texts[i].length());
+        lastStrings = texts;
         return sum;
     }
-    FunctionBase* newInstance() override { return new SumFunction(); }
+    FunctionBase* create() override { return new SumFunction(); }
 
     static int s_alive;
     static wxArrayString lastStrings;

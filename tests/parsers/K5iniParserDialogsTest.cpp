@@ -20,7 +20,7 @@ protected:
     const UserMenu* menu(const wxString& name) const
     {
         const int index = m_data.m_userMenus.findMenu(name);
-        return index < 0 ? nullptr : &m_data.m_userMenus.getMenu(index);
+        return index < 0 ? nullptr : m_data.m_userMenus.getMenu(static_cast<size_t>(index));
     }
 
     static std::vector<wxString> itemNames(const UserMenu& menu)
@@ -50,10 +50,10 @@ protected:
 TEST_F(K5iniParserDialogsTest, MenusKeepTheOrderOfFirstAppearanceAndCollectRepeatedGroups)
 {
     ASSERT_EQ(m_data.m_userMenus.getCount(), 4u);
-    EXPECT_EQ(m_data.m_userMenus.getMenu(0).name, "default");
-    EXPECT_EQ(m_data.m_userMenus.getMenu(1).name, "Tuning");
-    EXPECT_EQ(m_data.m_userMenus.getMenu(2).name, "Tools");
-    EXPECT_EQ(m_data.m_userMenus.getMenu(3).name, "");
+    EXPECT_EQ(m_data.m_userMenus.getMenu(0)->name, "default");
+    EXPECT_EQ(m_data.m_userMenus.getMenu(1)->name, "Tuning");
+    EXPECT_EQ(m_data.m_userMenus.getMenu(2)->name, "Tools");
+    EXPECT_EQ(m_data.m_userMenus.getMenu(3)->name, "");
     EXPECT_EQ(itemNames(*menu("default")), std::vector<wxString>{"early"});
     EXPECT_EQ(itemNames(*menu("Tuning")),
               (std::vector<wxString>{"veTable", "std_separator", "ignTable", "std_separator", "lonely"}));

@@ -216,6 +216,19 @@ TEST_F(K5iniParserEditorsTest, NewCurveStartsWithoutHelpLinesAndXBinsResetReadon
     EXPECT_EQ(mat.xBinSymbol, "matBins");
 }
 
+TEST_F(K5iniParserEditorsTest, ReadonlyIsComparedExactlyAndAMissingAxisLineLeavesZeros)
+{
+    const QuorCurveDialogDesc& iat = curve("iatCorr");
+    EXPECT_EQ(iat.xBinSymbol, "iatBins");
+    EXPECT_FALSE(iat.readonly);
+    EXPECT_TRUE(iat.showHorizontalHelpLine);
+    EXPECT_FALSE(iat.showVerticalHelpLine);
+    EXPECT_DOUBLE_EQ(iat.xAxisMin, 0.0);
+    EXPECT_DOUBLE_EQ(iat.xAxisMax, 0.0);
+    EXPECT_EQ(iat.xAxisGridLines, 0);
+    EXPECT_TRUE(iat.xAxisFormat.empty());
+}
+
 TEST_F(K5iniParserEditorsTest, SuperCurveLogsItsNameOnceAndTakesCurveInAnyCase)
 {
     ASSERT_EQ(m_data.m_superCurveDescs.count("warmup"), 1u);

@@ -85,7 +85,7 @@ TEST_F(MTConfigCheckerTest, SoundDescriptionGivesAnEmptyLog)
     checker.run();
     EXPECT_EQ(logFile(), "");
     EXPECT_EQ(m_data.m_tableDescs.size(), 2u);
-    EXPECT_EQ(m_data.m_userMenus.getMenu(0).items.size(), 2u);
+    EXPECT_EQ(m_data.m_userMenus.getMenu(0)->items.size(), 2u);
     EXPECT_TRUE(log.lines().empty());
 }
 
@@ -127,8 +127,8 @@ TEST_F(MTConfigCheckerTest, TableWithoutItsConfigurationSymbolIsRemovedWithItsMe
     EXPECT_EQ(log.count("MTConfigChecker::checkTableEditors() - earse table "), 1u);
     EXPECT_EQ(m_data.m_tableDescs.count("broken"), 0u);
     EXPECT_EQ(m_destroyed, 1);
-    EXPECT_EQ(targets(m_data.m_userMenus.getMenu(0)), (std::vector<wxString>{"good", "std_separator"}));
-    EXPECT_EQ(targets(m_data.m_userMenus.getMenu(1)), (std::vector<wxString>{"curve", "dialog"}));
+    EXPECT_EQ(targets(*m_data.m_userMenus.getMenu(0)), (std::vector<wxString>{"good", "std_separator"}));
+    EXPECT_EQ(targets(*m_data.m_userMenus.getMenu(1)), (std::vector<wxString>{"curve", "dialog"}));
 }
 
 TEST_F(MTConfigCheckerTest, NamesFromTheDescriptionAreNeverFormats)

@@ -150,7 +150,7 @@ TEST_F(SampleFirmwareSet, MenusDialogsTablesAndTheCurveNameWhatExists)
     size_t items = 0;
     for (size_t i = 0; i < m_description.m_userMenus.getCount(); ++i)
     {
-        for (const UserMenuItem& item : m_description.m_userMenus.getMenu(i).items)
+        for (const UserMenuItem& item : m_description.m_userMenus.getMenu(i)->items)
         {
             ++items;
             if (item.name != "std_separator")

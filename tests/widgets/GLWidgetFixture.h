@@ -14,6 +14,7 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
+#include "widgets/GaugeSetIO.h"
 
 #include "support/EventPump.h"
 #include "support/RecordingUserLogWindow.h"
@@ -40,6 +41,9 @@ protected:
     {
         if (QuorContext::getInstance() == nullptr)
             QuorContext::createInstance();
+        // A widget keeps its settings under its type's name, which the main window registers.
+        GaugeSetIO::registerDefaultProperties();
+        GaugeSetIO::registerGaugeTypes();
         static QuorMessageHashClass* messages = [] {
             auto* created = new QuorMessageHashClass;
             QuorContextHelper::setObject("QuorMessageHashClass", created);
@@ -88,8 +92,8 @@ protected:
     GaugeProperties record(int width, int height)
     {
         GaugeProperties properties;
-        properties.symbolName = "rpm";
-        properties.gaugeType = 50;
+        properties.name = "rpm";
+        properties.type = 50;
         properties.x = 0;
         properties.y = 0;
         properties.width = width;

@@ -38,7 +38,7 @@ public:
     explicit HandingFactory(QuorControlBase* widget) : m_widget(widget) {}
     QuorControlBase* CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier) override
     {
-        askedTypes.push_back(properties.gaugeType);
+        askedTypes.push_back(properties.type);
         lastCarrier = carrier;
         return m_widget;
     }
@@ -98,7 +98,7 @@ TEST_F(GaugeCarrierFrameTest, GaugeTypeFourteenComesFromTheUserConfigFactory)
     {
         SCOPED_TRACE(row.type);
         GaugeProperties properties;
-        properties.gaugeType = row.type;
+        properties.type = row.type;
         EXPECT_EQ(frame->AddGauge(properties), row.expected);
         EXPECT_EQ(frame->getActiveWidget(), row.expected);
     }
@@ -130,7 +130,7 @@ TEST_F(GaugeCarrierFrameTest, MissingRegistryManagerOrFactoryBuildsNothing)
         SCOPED_TRACE(row.name);
         GaugeCarrierFrame* frame = makeFrame(row.registry);
         GaugeProperties properties;
-        properties.gaugeType = row.type;
+        properties.type = row.type;
         EXPECT_EQ(frame->AddGauge(properties), nullptr);
         EXPECT_EQ(frame->getActiveWidget(), nullptr);
         delete frame;
@@ -152,7 +152,7 @@ TEST_F(GaugeCarrierFrameTest, DestructionDetachesTheWidgetOnlyWhenBothFlagsAreSe
         widget.unregistered = 0;
         GaugeCarrierFrame* frame = makeFrame(&context);
         GaugeProperties properties;
-        properties.gaugeType = 7;
+        properties.type = 7;
         ASSERT_EQ(frame->AddGauge(properties), &widget);
         frame->setGroupStored(row.groupStored);
         frame->setUnregisterOnDestroy(row.unregisterOnDestroy);

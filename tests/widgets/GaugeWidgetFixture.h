@@ -12,6 +12,7 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
+#include "widgets/GaugeSetIO.h"
 #include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorWidgetBase.h"
 
@@ -39,6 +40,9 @@ protected:
     {
         if (QuorContext::getInstance() == nullptr)
             QuorContext::createInstance();
+        // A widget keeps its settings under its type's name, which the main window registers.
+        GaugeSetIO::registerDefaultProperties();
+        GaugeSetIO::registerGaugeTypes();
         if (QuorContextHelper::getObject("QuorMessageHashClass") == nullptr)
         {
             auto* messages = new QuorMessageHashClass;
@@ -118,13 +122,13 @@ protected:
     GaugeProperties record(int width, int height, int gaugeType, const char* theme = "")
     {
         GaugeProperties r;
-        r.symbolName = "rpm";
-        r.gaugeType = gaugeType;
+        r.name = "rpm";
+        r.type = gaugeType;
         r.x = 0;
         r.y = 0;
         r.width = width;
         r.height = height;
-        r.themeName = theme;
+        r.theme = theme;
         return r;
     }
 

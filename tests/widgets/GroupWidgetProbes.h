@@ -8,6 +8,7 @@
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
+#include "widgets/GaugeSetIO.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include "support/EngineGaugeDescriptors.h"
@@ -153,6 +154,9 @@ protected:
     void SetUp() override
     {
         installCatalogue();
+        // A widget keeps its settings under its type's name, which the main window registers.
+        GaugeSetIO::registerDefaultProperties();
+        GaugeSetIO::registerGaugeTypes();
         UserLog::setWindow(&m_userLog, 1);
         m_descriptors = EngineGaugeDescriptors::create(m_data);
         m_frame = new wxFrame(nullptr, wxID_ANY, frameTitle(), wxPoint(40, 40), wxSize(600, 400));
@@ -179,16 +183,16 @@ protected:
     {
         GaugeProperties record;
         record.groupName = group;
-        record.gaugeId = gaugeId;
-        record.symbolName = symbol;
-        record.gaugeType = gaugeType;
+        record.id = gaugeId;
+        record.name = symbol;
+        record.type = gaugeType;
         record.x = position.x;
         record.y = position.y;
         record.width = size.GetWidth();
         record.height = size.GetHeight();
         auto* widget = new ProbeWidget(m_carrier, id, &m_groups, m_descriptors, record);
         widget->setOwnWindow(true);
-        widget->setSymbolName(record.symbolName);
+        widget->setSymbolName(record.name);
         widget->Show();
         m_groups.addGroupMember(group, widget);
         m_widgets.push_back(widget);

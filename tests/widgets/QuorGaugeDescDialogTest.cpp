@@ -2,7 +2,8 @@
 
 #include "drawing/ThemesHelper.h"
 #include "widgets/ColoredArea.h"
-#include "widgets/DescriptorItem.h"
+#include "widgets/GDDescItem.h"
+#include "widgets/GaugeSetIO.h"
 #include "widgets/NameDialog.h"
 #include "widgets/QuorGaugeDescDialog.h"
 #include "widgets/QuorWidgetBaseEditor.h"
@@ -64,14 +65,24 @@ public:
     }
 
     std::vector<wxVariantHash> saved;
+    void dropItems()
+    {
+        for (GDDescItem* item : m_gdDescItems)
+            delete item;
+        m_gdDescItems.clear();
+        m_gdDescLoaded = true;
+    }
     // Items straight from a text, as the item file would hold them.
     void setItems(const wxString& xml)
     {
-        for (DescriptorItem* item : m_descriptorItems)
-            delete item;
-        m_descriptorItems.clear();
-        m_descriptorItemsLoaded = true;
-        ASSERT_TRUE(parseDescriptorItems(xml.ToStdString(wxConvUTF8), m_descriptorItems));
+        dropItems();
+        ASSERT_TRUE(parseGDDesc(xml.ToStdString(wxConvUTF8), m_gdDescItems));
+    }
+    // Loading appends; each widget of a test starts from the file's items alone.
+    void setItemsFromFile(const wxString& path)
+    {
+        dropItems();
+        loadGDDesc(path);
     }
 
     std::vector<wxString> added;
@@ -86,6 +97,9 @@ protected:
     void SetUp() override
     {
         installCatalogue();
+        // The item files name gauge types.
+        GaugeSetIO::registerDefaultProperties();
+        GaugeSetIO::registerGaugeTypes();
         UserLog::setWindow(&m_userLog, 1);
         ThemesHelper::releaseThemes();
         ASSERT_TRUE(ThemesHelper::loadThemesFrom(kData + "DescDialogThemes.xml"));
@@ -120,12 +134,12 @@ protected:
 
     ProbeWidget* makeWidget(const char* items, int gaugeType = 0)
     {
-        m_store->loadDescriptorItems(kData + items);
+        m_store->setItemsFromFile(kData + items);
         GaugeProperties record;
-        record.gaugeId = 12;
-        record.gaugeType = gaugeType;
-        record.symbolName = "rpm";
-        record.themeName = "Plain";
+        record.id = 12;
+        record.type = gaugeType;
+        record.name = "rpm";
+        record.theme = "Plain";
         m_widget = new ProbeWidget(m_frame, wxID_ANY, &m_groups, m_store, record);
         m_widget->setQuiet(true);
         m_widget->setSymbolName("rpm");
@@ -142,7 +156,7 @@ protected:
     PropertyRow* row(const char* key) const
     {
         for (const auto& entry : m_dialog->getRows())
-            if (entry.second->item != nullptr && entry.second->item->key == key && entry.second->areaRow == nullptr)
+            if (entry.second->item != nullptr && entry.second->item->name == key && entry.second->areaRow == nullptr)
                 return entry.second.get();
         return nullptr;
     }
@@ -244,7 +258,7 @@ TEST_F(DescDialogTest, PagesFollowTheItemsAndTheGaugeType)
         std::vector<wxString> titles;
         std::vector<size_t> rowsPerPage;
     } cases[] = {
-        // A page name that comes back opens a page again; the items valid for 1;2 are left out,
+        // A page name that comes back opens a page again; the items valid for Digital;Text are left out,
         // also the page that hands them its types; an unknown kind opens its page with no row.
         {0, {"A", "B", "A", "D"}, {2, 1, 1, 0}},
         {1, {"A", "B", "A", "C", "D"}, {2, 2, 1, 1, 0}},

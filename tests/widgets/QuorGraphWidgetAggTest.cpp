@@ -264,9 +264,9 @@ TEST_F(GraphWidgetTest, ValueWithoutALiveSymbolShowsDashes)
     ScriptedGraph* graph = makeGraph();
     push("rpm", 250);
     EXPECT_EQ(graph->valueText(), "250.0");
-    graph->getGroupProperties().symbolName.clear();
+    graph->getGroupProperties().name.clear();
     EXPECT_EQ(graph->valueText(), "---");
-    graph->getGroupProperties().symbolName = "rpm";
+    graph->getGroupProperties().name = "rpm";
     graph->m_manager = nullptr;
     EXPECT_EQ(graph->valueText(), "---");
     graph->m_manager = &m_manager;

@@ -82,12 +82,12 @@ protected:
     GaugeProperties gauge(int type, int x = 10, int y = 20, int width = 120, int height = 60)
     {
         GaugeProperties properties = record(width, height);
-        properties.gaugeType = type;
-        properties.gaugeId = 40 + type;
+        properties.type = type;
+        properties.id = 40 + type;
         properties.x = x;
         properties.y = y;
-        properties.hotKey = "F2";
-        properties.descriptorName = "defaultdesc";
+        properties.hotkey = "F2";
+        properties.descriptor = "defaultdesc";
         return properties;
     }
 
@@ -118,7 +118,7 @@ TEST_F(WidgetFactoryTest, EveryTypeIsBuiltBoundRegisteredAndMapped)
         EXPECT_EQ(widget->GetParent(), m_carrierFrame);
         ASSERT_EQ(m_carrier.m_widgets.count(properties.windowId), 1u);
         EXPECT_EQ(m_carrier.m_widgets[properties.windowId], built);
-        EXPECT_EQ(widget->getGroupProperties().gaugeId, 40 + type);
+        EXPECT_EQ(widget->getGroupProperties().id, 40 + type);
         EXPECT_EQ(widget->m_memberName, "F2");
         EXPECT_EQ(widget->getSymbolName(), "rpm");
         EXPECT_EQ(widget->m_manager, &m_manager);

@@ -102,14 +102,14 @@ protected:
     ProbeWidget* makeWidget(const char* symbol = "rpm", int gaugeType = 1, long style = -1)
     {
         GaugeProperties record;
-        record.symbolName = symbol;
-        record.gaugeType = gaugeType;
+        record.name = symbol;
+        record.type = gaugeType;
         record.width = 120;
         record.height = 60;
         if (style >= 0)
             record.properties["windowStyle"] = wxVariant(style);
         auto* widget = new ProbeWidget(m_frame, &m_groups, m_descriptors, record);
-        widget->setSymbolName(record.symbolName);
+        widget->setSymbolName(record.name);
         m_manager.registerViewer(widget);
         widget->m_manager = &m_manager;
         m_manager.setViewersChanged();
@@ -414,7 +414,7 @@ TEST_F(WidgetBaseTest, CreationHidesTheWidgetWithItsStyleAndSettings)
     EXPECT_TRUE(widget->HasFlag(wxBORDER_SUNKEN));
     EXPECT_EQ(widget->GetSize(), wxSize(120, 60));
     EXPECT_EQ(widget->getGraphicsQuality(), 1);
-    EXPECT_EQ(widget->getGroupProperties().symbolName, "rpm");
+    EXPECT_EQ(widget->getGroupProperties().name, "rpm");
     EXPECT_EQ(widget->getGroupManager(), &m_groups);
     EXPECT_NE(widget->getRenderer(), nullptr);
     EXPECT_EQ(widget->getFrameWindow(), m_frame);
@@ -439,7 +439,7 @@ TEST_F(WidgetBaseTest, ThemeNameIsStoredInTheRecord)
 {
     ProbeWidget* widget = makeWidget();
     widget->setThemeName("Night");
-    EXPECT_EQ(widget->getGroupProperties().themeName, "Night");
+    EXPECT_EQ(widget->getGroupProperties().theme, "Night");
     EXPECT_EQ(widget->isThemeNameStored(), 1);
 }
 

@@ -196,8 +196,8 @@ TEST(QuorControlBaseTest, NewControlIsUnselectedUngroupedAndItsCommandsDoNothing
     EXPECT_EQ(control->getMemberId(), -1);
     EXPECT_EQ(control->getOwner(), nullptr);
     EXPECT_EQ(control->getGroupManager(), nullptr);
-    EXPECT_EQ(control->getGroupProperties().gaugeId, -1);
-    EXPECT_EQ(control->getGroupProperties().symbolName, "rpm");
+    EXPECT_EQ(control->getGroupProperties().id, -1);
+    EXPECT_EQ(control->getGroupProperties().name, "rpm");
     EXPECT_FALSE(control->isShaped());
     EXPECT_EQ(control->GetHandle(), nullptr);
 
@@ -221,7 +221,7 @@ TEST(QuorControlBaseTest, NewControlIsUnselectedUngroupedAndItsCommandsDoNothing
 TEST(QuorControlBaseTest, GroupMemberCopiesTheRecordAnew)
 {
     GaugeProperties record;
-    record.gaugeId = 12;
+    record.id = 12;
     record.groupName = "Main";
     auto* control = new PlainControl;
     control->init(nullptr, record, nullptr, 99);
@@ -230,7 +230,7 @@ TEST(QuorControlBaseTest, GroupMemberCopiesTheRecordAnew)
     EXPECT_EQ(control->getMemberId(), 99);
     // Re-initialising from its own copy must not read what it just freed.
     control->init(nullptr, control->getGroupProperties(), nullptr, 5);
-    EXPECT_EQ(control->getGroupProperties().gaugeId, 12);
-    EXPECT_EQ(GaugeProperties::defaultRecord().gaugeId, -1);
+    EXPECT_EQ(control->getGroupProperties().id, 12);
+    EXPECT_EQ(defaultGaugeProperties.id, -1);
     delete control;
 }

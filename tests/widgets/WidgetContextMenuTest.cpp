@@ -201,7 +201,7 @@ TEST_F(ContextMenuTest, ChoosingASymbolStoresItWithItsDescriptorAndShowsNoValueY
     choose(widget, item(engine, "Manifold pressure")->GetId());
     EXPECT_EQ(widget->getSymbolName(), "map");
     EXPECT_EQ(widget->getDescriptorName(), "pressure");
-    EXPECT_EQ(widget->getGroupProperties().descriptorName, "pressure");
+    EXPECT_EQ(widget->getGroupProperties().descriptor, "pressure");
     EXPECT_EQ(m_groups.symbols, (std::vector<std::pair<int, wxString>>{{7, "map"}}));
     EXPECT_EQ(m_groups.descriptors, (std::vector<std::pair<int, wxString>>{{7, "pressure"}}));
     EXPECT_EQ(m_carrier->GetName(), "map");
@@ -227,7 +227,7 @@ TEST_F(ContextMenuTest, ChoosingAThemeAppliesAndRecordsIt)
     EXPECT_EQ(labels(themes), (std::vector<wxString>{"Dark", "Light"}));
     choose(widget, item(themes, "Light")->GetId());
     EXPECT_EQ(widget->getThemeName(), "Light");
-    EXPECT_EQ(widget->getGroupProperties().themeName, "Light");
+    EXPECT_EQ(widget->getGroupProperties().theme, "Light");
 }
 
 TEST_F(ContextMenuTest, DuplicateLandsOneFrameStepAwayWithTheWidgetsOwnSize)
@@ -236,9 +236,9 @@ TEST_F(ContextMenuTest, DuplicateLandsOneFrameStepAwayWithTheWidgetsOwnSize)
     auto* frame = new wxPanel(m_carrier, wxID_ANY, wxPoint(100, 200), wxSize(50, 40));
     GaugeProperties record;
     record.groupName = "Main";
-    record.gaugeId = 7;
-    record.gaugeType = 1;
-    record.symbolName = "map";
+    record.id = 7;
+    record.type = 1;
+    record.name = "map";
     record.width = 46;
     record.height = 36;
     auto* widget = new ProbeWidget(frame, 6005, &m_groups, m_descriptors, record);
@@ -269,11 +269,11 @@ TEST_F(ContextMenuTest, DuplicateLandsOneFrameStepAwayWithTheWidgetsOwnSize)
         EXPECT_EQ(wxPoint(copy.x, copy.y), targets[i].at);
         EXPECT_EQ(wxSize(copy.width, copy.height), wxSize(46, 36));
         EXPECT_EQ(copy.groupName, "Main");
-        EXPECT_EQ(copy.symbolName, "map");
-        EXPECT_EQ(copy.gaugeType, 1);
-        EXPECT_EQ(copy.descriptorName, "pressure 2");
-        EXPECT_EQ(copy.themeName, "Dark");
-        EXPECT_EQ(copy.gaugeId, -1);
+        EXPECT_EQ(copy.name, "map");
+        EXPECT_EQ(copy.type, 1);
+        EXPECT_EQ(copy.descriptor, "pressure 2");
+        EXPECT_EQ(copy.theme, "Dark");
+        EXPECT_EQ(copy.id, -1);
         EXPECT_EQ(copy.windowId, -1);
         EXPECT_TRUE(copy.properties.empty());
     }

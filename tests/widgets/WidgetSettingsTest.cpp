@@ -120,8 +120,8 @@ TEST_F(WidgetSettingsTest, StoredWidgetKeepsItsSettingsInTheDescriptorStore)
     RecordingStore store(&m_data);
     GaugeProperties record;
     record.groupName = "Main";
-    record.gaugeId = 12;
-    record.gaugeType = 3;
+    record.id = 12;
+    record.type = 3;
     auto* graph = new ProbeWidget(m_carrier, wxID_ANY, &m_groups, &store, record);
     wxVariantHash values = defaults();
     EXPECT_EQ(graph->saveProperties(values), 8);

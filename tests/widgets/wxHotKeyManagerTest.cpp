@@ -79,3 +79,32 @@ TEST_F(HotKeyManagerTest, KeysOfACommandAreJoinedAndPictured)
     EXPECT_TRUE(unknown.getBindings().empty());
     EXPECT_EQ(unknown.GetKeyEventString(key(WXK_F1), ""), "");
 }
+
+TEST_F(HotKeyManagerTest, LoadHotKeysListsTheTargetsPairsByTitleLeavingOutExcludedSymbols)
+{
+    wxHotKeyManager manager("wxFrame");
+    HotKeyPairArray pairs;
+    pairs.push_back({"kept", "X"});
+    manager.LoadHotKeys(pairs);
+    // Appended after what the array held; an untitled binding goes by its symbol.
+    ASSERT_EQ(pairs.size(), 5u);
+    const char* const expected[][2] = {
+        {"kept", "X"}, {"Centre", "NumPad 5"}, {"Help", "F1"}, {"Help", "Ctrl+H"}, {"TOGGLE_LINES", "Alt+Shift+L"}};
+    for (size_t i = 0; i < pairs.size(); ++i)
+    {
+        EXPECT_EQ(pairs[i].title, expected[i][0]) << i;
+        EXPECT_EQ(pairs[i].keys, expected[i][1]) << i;
+    }
+
+    wxArrayString exclude;
+    exclude.Add("TOGGLE_HELP");
+    HotKeyPairArray without;
+    manager.LoadHotKeys(without, &exclude);
+    ASSERT_EQ(without.size(), 2u);
+    EXPECT_EQ(without[0].title, "Centre");
+    EXPECT_EQ(without[1].title, "TOGGLE_LINES");
+
+    HotKeyPairArray none;
+    wxHotKeyManager("NoSuchTarget").LoadHotKeys(none);
+    EXPECT_TRUE(none.empty());
+}

@@ -1,0 +1,105 @@
+#include "BenchApp.h"
+#include "BenchSupport.h"
+
+#include "editors/TableEditor3D.h"
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/panel.h>
+
+namespace
+{
+// The view's scene rendering and its paint from the cached scene, into a memory picture:
+// what a paint event costs short of the copy to the screen.
+class BenchView : public TableEditor3D
+{
+public:
+    BenchView(wxWindow* parent)
+        : TableEditor3D(parent, nullptr, nullptr, -1, "bench", wxID_ANY, wxDefaultPosition, wxSize(800, 600))
+    {
+    }
+    void render() { renderScene(); }
+    void paintInto(wxBitmap& bitmap)
+    {
+        wxMemoryDC dc(bitmap);
+        paintView(dc);
+    }
+    void select(unsigned row, unsigned col) { m_selection.setValue(row, col, 1); }
+};
+
+struct Shown
+{
+    Shown()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(820, 640));
+        auto* panel = new wxPanel(frame);
+        view = new BenchView(panel);
+        view->setSurfaceSize(32, 32);
+        QuorMatrix<double> rows(1, 32, 0.0);
+        QuorMatrix<double> cols(1, 32, 0.0);
+        for (unsigned i = 0; i < 32; ++i)
+        {
+            rows.setValue(i, 200.0 - i * 6.0);
+            cols.setValue(i, 500.0 + i * 250.0);
+        }
+        view->setRowAxisValues(rows);
+        view->setColAxisValues(cols);
+        for (int r = 0; r < 32; ++r)
+            for (int c = 0; c < 32; ++c)
+                view->setCellValue(r, c, (r * 32 + c) % 200);
+        view->setMinValue(0.0);
+        view->setMaxValue(200.0);
+        for (unsigned i = 0; i < 8; ++i)
+            view->select(i, i);
+        view->setLoadValueEnabled(true);
+        view->setLoadValue(100.0);
+        view->setMarkXY(3000.0, 100.0);
+        frame->Show();
+        view->render();
+    }
+    ~Shown() { frame->Destroy(); }
+    wxFrame* frame = nullptr;
+    BenchView* view = nullptr;
+};
+
+void BM_TableEditor3DRenderScene32x32(benchmark::State& state)
+{
+    Shown shown;
+    for (auto _ : state)
+        shown.view->render();
+}
+BENCHMARK(BM_TableEditor3DRenderScene32x32)->Unit(benchmark::kMillisecond);
+
+// A live frame: a new operating point and a paint over the cached scene.
+void BM_TableEditor3DPaintCachedScene(benchmark::State& state)
+{
+    Shown shown;
+    wxBitmap bitmap(800, 600);
+    double x = 600;
+    double step = 37.3;
+    for (auto _ : state)
+    {
+        x += step;
+        if (x > 8000 || x < 600)
+            step = -step;
+        shown.view->setMarkXY(x, 120.0);
+        shown.view->paintInto(bitmap);
+    }
+}
+BENCHMARK(BM_TableEditor3DPaintCachedScene)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The view is a window: the GUI toolkit has to be up.
+    wxApp::SetInstance(new BenchApp());
+    if (!wxEntryStart(argc, argv))
+        return 2;
+    wxTheApp->CallOnInit();
+    const int result = runBenchmarksWithoutLog(argc, argv);
+    wxEntryCleanup();
+    return result;
+}

@@ -1,0 +1,3 @@
+#include "common/RangeList.h"
+
+const RangeList::Range RANGE_NONE(-1, -1);

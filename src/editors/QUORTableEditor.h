@@ -1,0 +1,373 @@
+#pragma once
+
+#include "common/QuorMatrix.h"
+#include "drawing/ColourArray.h"
+#include "editors/CellPosition.h"
+#include "editors/TableEditorControlBase.h"
+
+#include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/dynarray.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class EditManagerIF;
+class FocusParentSinkerBase;
+class SelectableWidgetBase;
+class wxBitmap;
+class wxDC;
+class wxHotKeyManager;
+
+// The 2D editor of one configuration table: a grid of cells under a header row of column-axis
+// values and beside a header column of row-axis values, with a cursor cell, a highlighted
+// block and locked cells. Row 0 is the top row. It reports edits to its parent as queued
+// TableEditorEvents, never by calling it.
+class QUORTableEditor : public TableEditorControlBase
+{
+public:
+    // The lock and highlight flags cover the largest table the value matrices hold.
+    static constexpr int kFlagStride = int(QuorMatrix<double>::kMaxCount);
+
+    QUORTableEditor();
+    QUORTableEditor(wxWindow* parent, EditManagerIF* editManager, wxWindowID id = wxID_ANY,
+                    const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    ~QUORTableEditor() override;
+
+    // The table-editor interface.
+    bool setDigits(int width, int precision) override;
+    bool setSmallStep(double step) override;
+    bool setLargeStep(double step) override;
+    void setMinValue(double value) override { m_minValue = value; }
+    double getMinValue() override { return m_minValue; }
+    void setMaxValue(double value) override { m_maxValue = value; }
+    double getMaxValue() override { return m_maxValue; }
+    bool setCellValue(int row, int column, double value) override;
+    double getCellValue(int row, int column) override;
+
+    void setColAxisMin(double value) override { m_colAxisMin = value; }
+    double getColAxisMin() override { return m_colAxisMin; }
+    void setColAxisMax(double value) override { m_colAxisMax = value; }
+    double getColAxisMax() override { return m_colAxisMax; }
+    bool isColAxisValueModified(int column) override;
+    // A new matrix each call; the caller deletes it.
+    QuorMatrix<double>* getColAxisValues() override;
+    bool setColumnValue(int column, double value) override;
+    void markColumnUnchanged(int column) override;
+    int getColumnValue(int column) override;
+
+    void setRowAxisMin(double value) override { m_rowAxisMin = value; }
+    double getRowAxisMin() override { return m_rowAxisMin; }
+    void setRowAxisMax(double value) override { m_rowAxisMax = value; }
+    double getRowAxisMax() override { return m_rowAxisMax; }
+    bool isRowAxisValueModified(int row) override;
+    QuorMatrix<double>* getRowAxisValues() override;
+    bool setRowValue(int row, double value) override;
+    void markRowUnchanged(int row) override;
+    int getRowValue(int row) override;
+
+    void setCellValues(const QuorMatrix<double>& values) override;
+    void setRowAxisValues(const QuorMatrix<double>& axis) override;
+    void setColAxisValues(const QuorMatrix<double>& axis) override;
+    int getRowCount() override { return m_rowCount; }
+    int getColumnCount() override { return m_colCount; }
+
+    void moveCursorToPosition(int* position) override;
+    void followLoad() override;
+    void setMarkPoint(double rowAxisValue, double colAxisValue) override;
+    void clearMarkPoint() override;
+
+    bool isCellModified(int row, int column) override;
+    bool hasModifiedCells() override;
+    void acceptAllCells() override;
+    void markCellUnchanged(int row, int column) override;
+    bool setTableSize(int rows, int columns) override;
+
+    // The 3D view's settings; the grid has none of them.
+    void setLoadValueEnabled(bool /*enabled*/) override {}
+    void setRowLabelDigits(int /*digits*/) override {}
+    void setColLabelDigits(int /*digits*/) override {}
+    void setValueLabelDigits(int /*digits*/) override {}
+    void setSurfaceSize(int /*rows*/, int /*columns*/) override {}
+    void setMarkXY(double /*x*/, double /*y*/) override {}
+    void setLoadValue(double /*value*/) override {}
+
+    void setFocusParentSink(FocusParentSinkerBase* sink) override { m_focusSink = sink; }
+
+    // Same cell count: copied by flat index. Larger source: sampled, the last target row and
+    // column taking the source's last. Smaller source: copied to the same positions.
+    static bool copyMatrixResampled(const QuorMatrix<double>& source, QuorMatrix<double>& target);
+    // Bilinear over the corners of the highlighted block's bounding box; posts code 12 even
+    // when nothing is highlighted. The caller refreshes.
+    void interpolateHighlightedCells();
+
+    // Lock and highlight flags. Locks are not tested by setCellValue, only by the commands.
+    void lockCell(int row, int column);
+    void unlockCell(int row, int column);
+    bool isCellLocked(int row, int column) const;
+    bool isCellHighlighted(int row, int column) const;
+    // Locked cells are not highlighted.
+    void highlightCell(int row, int column);
+    void unhighlightCell(int row, int column);
+    void clearHighlight();
+    // False, nothing changed, with a bound outside the table.
+    bool highlightRange(int row1, int column1, int row2, int column2);
+    void resetAnchor() { m_anchorRow = m_anchorCol = -1; }
+    bool hasHighlight() const;
+    bool isCursorValid() const;
+
+    // The single steps of the undo commands: the accepted value back into the cell.
+    void undoCell(int row, int column);
+    void undoUnlockedCells();
+    void undoHighlightedCells();
+    void clearTable();
+    // The mean of the four diagonal neighbours (0 outside the table), held to the limits.
+    bool smoothCell(int row, int column);
+    // Code 0 with the cursor cell and its value.
+    void postCursorCellEvent();
+
+    void getDigits(int* width, int* precision) const;
+    wxString getValueFormat() const;
+    float getSmallStep() const { return float(m_smallStep); }
+    float getLargeStep() const { return float(m_largeStep); }
+
+    // Display settings; none of them repaints.
+    bool setCellFont(const wxFont& font);
+    bool setHeaderFont(const wxFont& font);
+    bool setBoldFont(const wxFont& font);
+    wxFont getCellFont() const { return m_cellFont; }
+    wxFont getHeaderFont() const { return m_headerFont; }
+    wxFont getBoldFont() const { return m_boldFont; }
+    // Bold below low points, normal below high, light from high on.
+    static void setFontWeightBySize(wxFont& font, int low, int high);
+    wxSize getBestSize() const { return m_bestSize; }
+    double getColumnRowRatio() const;
+
+    void setTextColour(const wxColour& colour) { m_textColour = colour; }
+    wxColour getTextColour() const { return m_textColour; }
+    void setHeaderTextColour(const wxColour& colour) { m_headerTextColour = colour; }
+    wxColour getHeaderTextColour() const { return m_headerTextColour; }
+    void setEditTextColour(const wxColour& colour) { m_editTextColour = colour; }
+    wxColour getEditTextColour() const { return m_editTextColour; }
+    void setLockedColour(const wxColour& colour) { m_lockedColour = colour; }
+    wxColour getLockedColour() const { return m_lockedColour; }
+    void setChangedColour(const wxColour& colour) { m_changedColour = colour; }
+    wxColour getChangedColour() const { return m_changedColour; }
+    void setGridColour(const wxColour& colour) { m_gridColour = colour; }
+    wxColour getGridColour() const { return m_gridColour; }
+    void setMarkColour(const wxColour& colour) { m_markColour = colour; }
+    wxColour getMarkColour() const { return m_markColour; }
+    void setControlFillColour(const wxColour& colour) { m_fillColour = colour; }
+    wxColour getControlFillColour() const { return m_fillColour; }
+    void setCursorColour(const wxColour& colour) { m_cursorColour = colour; }
+    wxColour getCursorColour() const { return m_cursorColour; }
+    void setColourPair(const wxColour& first, const wxColour& second);
+    void getColourPair(wxColour* first, wxColour* second) const;
+
+    void prependRampColour(const wxColour& colour);
+    void appendRampColour(const wxColour& colour);
+    // An empty ramp answers the colour below the value range (red).
+    wxColour getFirstRampColour() const;
+    // Replaces the first and the last colour; a ramp of fewer than two ends up holding last.
+    void setRampEnds(const wxColour& first, const wxColour& last);
+    void getRampEnds(wxColour* first, wxColour* last) const;
+    size_t getRampSize() const { return m_colourRamp.GetCount(); }
+    wxColour getRampColour(size_t index) const;
+
+    // Geometry in client pixels at the present scroll position.
+    wxRect cellRect(int row, int column) const;
+    wxRect rowHeaderRect(int row) const;
+    wxRect columnHeaderRect(int column) const;
+    // Cells scrolled under a header band have no area, so a header point hits no cell.
+    bool cellAt(const wxPoint& point, int* row, int* column) const;
+    // Not clipped: test isInCorner first.
+    bool rowHeaderAt(const wxPoint& point, int* row) const;
+    bool columnHeaderAt(const wxPoint& point, int* column) const;
+    bool isInCorner(const wxPoint& point) const;
+    // The first row and column that show the cell; whether they differ from the present ones.
+    bool scrollPositionFor(int row, int column, int* firstRow, int* firstColumn) const;
+    bool ensureCellVisible(int row, int column);
+
+    // Cell size, header bands, grid and best size from the client size; the cursor goes to
+    // the first cell. Nothing without a row or a column.
+    void updateLayout();
+    // Point sizes and weights of the three fonts for a window of that size.
+    void updateFonts(const wxSize& size);
+    // The cell's place on the colour ramp; red below the minimum.
+    wxColour getCellColour(int row, int column);
+    void setMarkRadius(double radius);
+    // (height - 2 margin - 2) / count / factor, held to 5..9.5.
+    static double helpFontSize(int height, int count, int margin, double factor);
+    // The carrier's selection part when the parent is a panel that has one.
+    SelectableWidgetBase* getSelectableParent() const;
+
+protected:
+    void OnPaint(wxPaintEvent& event);
+    void OnErase(wxEraseEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    void OnUndoCell(wxCommandEvent& event);
+    void OnUndoAllCells(wxCommandEvent& event);
+
+    void initDefaults();
+    // The value as the display format prints it, in the C locale.
+    wxString formatValue(double value) const;
+    // Outside the table nothing is added.
+    bool addDirtyCell(int row, int column);
+    bool addPrevDirtyCell(int row, int column);
+    bool addMarkCell(int row, int column);
+    // Within the first visible index and the count; false otherwise.
+    bool addRowHeader(int row);
+    bool addColHeader(int column);
+    static bool containsCell(const CellPositionArray& cells, int row, int column);
+
+    // Everything the next paint shows, drawn into the buffer bitmap, with the repaint
+    // lists consumed; the paint handler then copies the buffer to the window.
+    void paintIntoBuffer();
+    // The colour a cell is filled with: highlight, lock or its value's ramp colour, made opaque.
+    wxColour cellFillColour(int row, int column);
+    // What a cell's text is drawn as; an image key only where the kept text image may serve.
+    struct CellText
+    {
+        wxString text;
+        wxColour foreground;
+        wxColour background;
+        wxSize size;
+        wxPoint at;
+        std::wstring imageKey;
+    };
+    CellText cellText(int row, int column);
+    // The kept image of the text, drawn now when it is new; none where it may not serve.
+    const wxBitmap* cellTextImage(const CellText& cell);
+    void paintCellFill(wxDC& dc, int row, int column);
+    void paintCellText(wxDC& dc, int row, int column);
+    void paintDirtyFills(wxDC& dc);
+    void paintDirtyTexts(wxDC& dc);
+    void paintColHeader(wxDC& dc, int column);
+    void paintRowHeader(wxDC& dc, int row);
+    void drawHeaderFrame(wxDC& dc, const wxRect& rect);
+    void paintHeaderLists(wxDC& dc);
+    void paintHelp(wxDC& dc);
+    void buildHelpBitmap(int height);
+    void clearRepaintLists();
+
+    // The operating-point marker.
+    void updateAxisBounds();
+    void updateMarkCell();
+    void drawMarker(wxDC& dc);
+    void postTableEditorEvent(int code, int row = -1, int column = -1, double value = 0.0);
+    static int flagIndex(int row, int column) { return row * kFlagStride + column; }
+    static bool insideFlags(int row, int column)
+    {
+        return row >= 0 && row < kFlagStride && column >= 0 && column < kFlagStride;
+    }
+    bool insideTable(int row, int column) const
+    {
+        return row >= 0 && row < m_rowCount && column >= 0 && column < m_colCount;
+    }
+    static bool setAxisValue(QuorMatrix<int>& axis, int index, double value);
+    static QuorMatrix<double>* axisCopy(const QuorMatrix<int>& axis);
+    static bool isAxisValueModified(const QuorMatrix<int>& axis, const QuorMatrix<int>& accepted, int index);
+
+    wxHotKeyManager* m_hotKeyManager = nullptr;
+    int m_cellFontSize = 0;
+    int m_headerFontSize = 0;
+    int m_rowCount = 0;
+    int m_colCount = 0;
+    int m_cursorRow = 0;
+    int m_cursorCol = 0;
+    int m_selectedRowLabel = -1;
+    int m_selectedColLabel = -1;
+    bool m_markSet = false;
+    double m_markY = 0.0;
+    double m_markX = 0.0;
+    int m_firstRow = 0;
+    int m_firstCol = 0;
+    int m_anchorRow = -1;
+    int m_anchorCol = -1;
+    double m_minValue = 0.0;
+    double m_maxValue = 0.0;
+    double m_rowAxisMin = 0.0;
+    double m_rowAxisMax = 0.0;
+    double m_colAxisMin = 0.0;
+    double m_colAxisMax = 0.0;
+    double m_smallStep = 0.0;
+    double m_largeStep = 0.0;
+    QuorMatrix<int> m_rowAxis{0};
+    QuorMatrix<int> m_acceptedRowAxis{0};
+    QuorMatrix<int> m_colAxis{0};
+    QuorMatrix<int> m_acceptedColAxis{0};
+    QuorMatrix<double> m_cellValues{0.0};
+    QuorMatrix<double> m_acceptedValues{0.0};
+    std::vector<bool> m_lockedCells = std::vector<bool>(size_t(kFlagStride * kFlagStride), false);
+    std::vector<bool> m_highlightedCells = std::vector<bool>(size_t(kFlagStride * kFlagStride), false);
+    int m_digitsWidth = 0;
+    int m_digitsPrecision = 0;
+    wxFont m_cellFont;
+    wxFont m_headerFont;
+    wxFont m_boldFont;
+    wxColour m_textColour;
+    wxColour m_highlightColour;
+    ColourArray m_colourRamp;
+    wxColour m_headerTextColour;
+    wxColour m_headerColour;
+    wxColour m_editTextColour;
+    wxColour m_changedColour;
+    wxColour m_lockedColour;
+    wxColour m_gridColour;
+    wxColour m_highlightTextColour;
+    wxColour m_markColour;
+    wxColour m_fillColour;
+    wxColour m_cursorColour;
+    wxColour m_pairFirstColour;
+    wxColour m_pairSecondColour;
+    double m_cellWidth = 0.0;
+    double m_cellHeight = 0.0;
+    wxRect m_gridRect;
+    wxRect m_markRect;
+    double m_originX = 0.0;
+    double m_originY = 0.0;
+    wxSize m_bestSize{0, 0};
+    CellPositionArray m_dirtyCells;
+    CellPositionArray m_prevDirtyCells;
+    CellPositionArray m_markCells;
+    CellPositionArray m_prevMarkCells;
+    CellPositionArray m_paintedCells;
+    bool m_repaintAll = false;
+    bool m_cellsDirty = false;
+    bool m_markDirty = false;
+    wxBitmap* m_bufferBitmap = nullptr;
+    wxPoint m_markPixel{-1, -1};
+    CellPosition m_markCell{-1, -1};
+    double m_markRadius = 0.0;
+    wxArrayInt m_headerRows;
+    wxArrayInt m_prevHeaderRows;
+    wxArrayInt m_headerCols;
+    wxArrayInt m_prevHeaderCols;
+    bool m_autoFollowLoad = false;
+    wxBitmap* m_helpBitmap = nullptr;
+    bool m_helpShown = false;
+    bool m_helpBitmapDirty = false;
+    double m_colAxisLowBound = 0.0;
+    double m_colAxisHighBound = 0.0;
+    double m_rowAxisFirstBound = 0.0;
+    double m_rowAxisLastBound = 0.0;
+    // Extents of cell texts in m_cellFont: a full repaint measures each distinct text once.
+    std::unordered_map<std::wstring, wxSize> m_cellTextExtents;
+    // Cell texts already drawn in m_cellFont, by text and colours: laying text out is most of a
+    // full repaint, and the same values come back with every one.
+    std::unordered_map<std::wstring, wxBitmap> m_cellTextImages;
+    // Counted for the tests: paints served and cell fills drawn.
+    unsigned long m_paintCount = 0;
+    unsigned long m_fillCount = 0;
+    FocusParentSinkerBase* m_focusSink = nullptr;
+    EditManagerIF* m_editManager = nullptr;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(QUORTableEditor);
+    wxDECLARE_EVENT_TABLE();
+};

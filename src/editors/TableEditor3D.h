@@ -1,0 +1,221 @@
+#pragma once
+
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "common/Camera3D.h"
+#include "common/Matrix4D.h"
+#include "common/Point3D.h"
+#include "common/QuorMatrix.h"
+#include "drawing/Axis3D.h"
+#include "editors/TableEditorControlBase.h"
+
+#include <wx/colour.h>
+#include <wx/string.h>
+
+class EditManagerIF;
+class FocusParentSinkerBase;
+class GaugeDescManager;
+class SelectableWidgetBase;
+class Surface3D;
+class bcLabel;
+class wxBitmap;
+class wxHotKeyManager;
+class TextItem;
+
+// A configuration table drawn by the program itself as a wireframe surface in perspective,
+// with markers for the cursor, the selected cells, the operating point and the load value,
+// optional axes and two text lines. Values and axes are kept in table order: the column axis
+// rises with the column, the row axis falls with the row. The cursor row counts from the
+// last table row. In the scene x runs along the column axis, y carries the value, z the row axis.
+class TableEditor3D : public TableEditorControlBase, public BitmapCanvasParentBase
+{
+public:
+    // Empty, for creation by class name: no surface, hot keys or settings.
+    TableEditor3D();
+    TableEditor3D(wxWindow* parent, EditManagerIF* editManager, GaugeDescManager* descStore, int gaugeId,
+                  const wxString& name, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize);
+    ~TableEditor3D() override;
+
+    // The table-editor interface. The view keeps no accepted copies: every value counts as
+    // modified, and the operations of the 2D grid alone do nothing here.
+    bool setDigits(int width, int precision) override;
+    bool setSmallStep(double step) override;
+    bool setLargeStep(double step) override;
+    void setMinValue(double value) override;
+    double getMinValue() override { return m_minValue; }
+    void setMaxValue(double value) override;
+    double getMaxValue() override { return m_maxValue; }
+    // Stored unchecked.
+    bool setCellValue(int row, int column, double value) override;
+    double getCellValue(int row, int column) override;
+
+    void setColAxisMin(double value) override { m_colAxisMin = value; }
+    double getColAxisMin() override { return m_colAxisMin; }
+    void setColAxisMax(double value) override { m_colAxisMax = value; }
+    double getColAxisMax() override { return m_colAxisMax; }
+    bool isColAxisValueModified(int column) override;
+    // The view's own axis: the caller copies it and must not delete it.
+    QuorMatrix<double>* getColAxisValues() override { return &m_colAxis; }
+    bool setColumnValue(int column, double value) override;
+    void markColumnUnchanged(int column) override;
+    // Truncated toward zero.
+    int getColumnValue(int column) override;
+
+    void setRowAxisMin(double value) override { m_rowAxisMin = value; }
+    double getRowAxisMin() override { return m_rowAxisMin; }
+    void setRowAxisMax(double value) override { m_rowAxisMax = value; }
+    double getRowAxisMax() override { return m_rowAxisMax; }
+    bool isRowAxisValueModified(int row) override;
+    QuorMatrix<double>* getRowAxisValues() override { return &m_rowAxis; }
+    bool setRowValue(int row, double value) override;
+    void markRowUnchanged(int row) override;
+    int getRowValue(int row) override;
+
+    void setCellValues(const QuorMatrix<double>& values) override;
+    void setRowAxisValues(const QuorMatrix<double>& axis) override;
+    void setColAxisValues(const QuorMatrix<double>& axis) override;
+    int getRowCount() override { return int(m_rowCount); }
+    int getColumnCount() override { return int(m_colCount); }
+
+    // position: column, then table row. Refreshes the window when the cursor moves.
+    void moveCursorToPosition(int* position) override;
+    void followLoad() override;
+    // The view takes the operating point through setMarkXY.
+    void setMarkPoint(double rowAxisValue, double colAxisValue) override;
+    void clearMarkPoint() override;
+
+    bool isCellModified(int row, int column) override;
+    bool hasModifiedCells() override;
+    void acceptAllCells() override;
+    void markCellUnchanged(int row, int column) override;
+    // The view's size comes from setSurfaceSize.
+    bool setTableSize(int rows, int columns) override;
+
+    void setLoadValueEnabled(bool enabled) override { m_loadValueEnabled = enabled; }
+    void setRowLabelDigits(int digits) override;
+    void setColLabelDigits(int digits) override;
+    void setValueLabelDigits(int digits) override;
+    // 1 to 32 rows and columns, the most the value matrices hold.
+    void setSurfaceSize(int rows, int columns) override;
+    // Clamped into the axes.
+    void setMarkXY(double x, double y) override;
+    void setLoadValue(double value) override { m_loadValue = value; }
+
+    void setFocusParentSink(FocusParentSinkerBase* sink) override { m_focusSink = sink; }
+
+protected:
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+
+    // Everything a paint shows, onto the dc; renders the cached scene first when it is stale.
+    void paintView(wxDC& dc);
+    void renderScene();
+    void computeTransform(const wxSize& size);
+    void updateHighlightedPoints(wxDC& dc, const wxSize& size);
+    void drawMarkPoint(wxDC& dc, const wxSize& size);
+    void drawAxes(wxDC& dc, const wxSize& size);
+    void drawTextLines(wxDC& dc);
+    void drawHelpHint(wxDC& dc);
+    void drawHelpOverlay(wxDC& dc);
+
+    void loadParams();
+    void saveParams();
+
+    void updateCellVertex(unsigned row, unsigned col);
+    void updateValueRange();
+    // The table rows and columns around the marked point.
+    void locateMarkPoint(unsigned& c0, unsigned& c1, unsigned& r, unsigned& r1) const;
+    void interpolateMarkPoint();
+    void moveCursorToMarkPoint();
+    void clearSelection();
+    bool cursorInside() const { return m_cursorCol < m_colCount && m_cursorRow < m_rowCount; }
+    double firstColValue() const { return m_colAxis.getValue(0); }
+    double lastColValue() const { return m_colAxis.getValue(m_colCount - 1); }
+    double firstRowValue() const { return m_rowAxis.getValue(0); }
+    double lastRowValue() const { return m_rowAxis.getValue(m_rowCount - 1); }
+    SelectableWidgetBase* getSelectableParent() const;
+
+    QuorMatrix<double> m_cellValues;
+    QuorMatrix<double> m_colAxis;
+    QuorMatrix<double> m_rowAxis;
+    QuorMatrix<unsigned char> m_selection;
+    double m_minValue = 0.0;
+    double m_maxValue = 0.0;
+    Surface3D* m_surface = nullptr;
+    wxBitmap* m_sceneBitmap = nullptr;
+    bool m_sceneDirty = false;
+    Camera3D m_camera;
+    double m_rotationX = 0.0;
+    double m_rotationY = 0.0;
+    unsigned m_rowCount = 0;
+    unsigned m_colCount = 0;
+    bool m_selectionActive = false;
+    bool m_helpShown = false;
+    Axis3D m_axes;
+    wxColour m_cursorColour;
+    wxColour m_selectionColour;
+    unsigned m_cursorCol = 0;
+    unsigned m_cursorRow = 0;
+    int m_anchorRow = 0;
+    int m_anchorCol = 0;
+    wxColour m_markColour;
+    Point3D m_markPoint;
+    double m_markX = 0.0;
+    double m_markY = 0.0;
+    double m_loadValue = 0.0;
+    double m_smallStep = 0.0;
+    double m_largeStep = 0.0;
+    Point3D m_offset;
+    Point3D m_extent;
+    Point3D m_scale;
+    double m_zoom = 0.0;
+    Matrix4D m_baseMatrix;
+    Matrix4D m_transform;
+    Point3D m_loadValuePoint;
+    bool m_loadValueEnabled = false;
+    double m_rowAxisMin = 0.0;
+    double m_rowAxisMax = 0.0;
+    double m_colAxisMin = 0.0;
+    double m_colAxisMax = 0.0;
+    double m_displayMin = 0.0;
+    double m_displayMax = 0.0;
+    int m_rowLabelDigits = 0;
+    int m_colLabelDigits = 0;
+    int m_valueLabelDigits = 0;
+    wxString m_rowLabelFormat;
+    wxString m_colLabelFormat;
+    wxString m_valueLabelFormat;
+    wxString m_name;
+    wxHotKeyManager* m_hotKeyManager = nullptr;
+    wxBitmap* m_helpBitmap = nullptr;
+    bool m_helpBitmapDirty = false;
+    Point3D m_cameraEye;
+    int m_cursorMovingMode = 0;
+    bcLabel* m_cursorLabel = nullptr;
+    bcLabel* m_markLabel = nullptr;
+    bcLabel* m_loadValueLabel = nullptr;
+    TextItem* m_cursorLabelText = nullptr;
+    TextItem* m_markLabelText = nullptr;
+    TextItem* m_loadValueLabelText = nullptr;
+    FocusParentSinkerBase* m_focusSink = nullptr;
+    int m_selectedLabelAlign = 0;
+    int m_markedLabelAlign = 0;
+    int m_labelFontSize = 0;
+    int m_labelMargin = 0;
+    int m_labelPadding = 0;
+    int m_labelWidth = 0;
+    bool m_labelsCreated = false;
+    bool m_autoFollowLoad = false;
+    GaugeDescManager* m_descStore = nullptr;
+    EditManagerIF* m_editManager = nullptr;
+    int m_gaugeId = 0;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(TableEditor3D);
+    wxDECLARE_EVENT_TABLE();
+};

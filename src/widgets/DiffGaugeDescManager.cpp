@@ -1,0 +1,129 @@
+#include "widgets/DiffGaugeDescManager.h"
+
+#include "common/ColumnDesc.h"
+#include "common/Logger.h"
+#include "common/wxSqliteHelper.h"
+
+namespace
+{
+TableColumnsHash fixedProfileTables()
+{
+    TableColumnsHash tables;
+    ColumnDescArray profiles;
+    profiles.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
+    profiles.Add(ColumnDesc("name", "VARCHAR(64)"));
+    profiles.Add(ColumnDesc("min_value", "FLOAT"));
+    profiles.Add(ColumnDesc("max_value", "FLOAT"));
+    tables["profiles"] = profiles;
+    ColumnDescArray symbols;
+    symbols.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
+    symbols.Add(ColumnDesc("profile_id", "INTEGER"));
+    symbols.Add(ColumnDesc("symbol_name", "VARCHAR(64)"));
+    symbols.Add(ColumnDesc("color", "VARCHAR(32)"));
+    tables["symbols"] = symbols;
+    return tables;
+}
+
+wxVariantHash defaultSymbolRow(const wxString& name)
+{
+    wxVariantHash row;
+    row["id"] = wxVariant(0L);
+    row["profile_id"] = wxVariant(0L);
+    row["symbol_name"] = wxVariant(name);
+    return row;
+}
+} // namespace
+
+DiffGaugeDescManager::DiffGaugeDescManager()
+    : defaultProfile(0, wxS("dafault"), 0.7, 1.3)
+{
+    defaultProfile.symbols.Add(defaultSymbolRow(wxS("lambdatarget")));
+    defaultProfile.symbols.Add(defaultSymbolRow(wxS("lambda")));
+}
+
+DiffGaugeDescManager::~DiffGaugeDescManager() = default;
+
+bool DiffGaugeDescManager::checkDatabase()
+{
+    if (!database.IsOpen())
+        return false;
+    wxSqliteHelper::DatabaseCheck(&database, fixedProfileTables(), wxString());
+    return true;
+}
+
+bool DiffGaugeDescManager::LoadFromFile(const wxString& file)
+{
+    if (database.IsOpen())
+        database.Close();
+    database.Open(file, wxString(), WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+    try
+    {
+        checkDatabase();
+    }
+    catch (const wxSQLite3Exception&)
+    {
+        database.Close();
+        throw;
+    }
+    // Read beside the old profiles, which stay whole when the file turns out bad.
+    std::map<int, DiffGaugeDesc> loaded;
+    try
+    {
+        wxSQLite3ResultSet rows = database.ExecuteQuery("select * from profiles;");
+        while (rows.NextRow())
+        {
+            DiffGaugeDesc profile(rows);
+            const int id = profile.getId();
+            wxSQLite3ResultSet symbols =
+                database.ExecuteQuery(wxString::Format("select * from symbols where profile_id=%i order by id asc;", id));
+            while (symbols.NextRow())
+            {
+                wxVariantHash symbol;
+                wxSqliteHelper::ReadRowToHash(symbols, symbol);
+                profile.symbols.Add(symbol);
+            }
+            loaded.insert_or_assign(id, profile);
+        }
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        database.Close();
+        Logger::logMessage(0, "bool DiffGaugeDescManager::LoadFromFile() in line:%d SQlite3Exception catched: %s",
+                           __LINE__, e.GetMessage());
+        return false;
+    }
+    profiles.swap(loaded);
+    fileName = file;
+    return true;
+}
+
+DiffGaugeDesc* DiffGaugeDescManager::getProfile(const wxString& name)
+{
+    for (auto& entry : profiles)
+    {
+        if (entry.second.getName() == name)
+            return &entry.second;
+    }
+    return &defaultProfile;
+}
+
+DiffGaugeDesc* DiffGaugeDescManager::getProfile(int id)
+{
+    const auto found = profiles.find(id);
+    return found == profiles.end() ? &defaultProfile : &found->second;
+}
+
+bool DiffGaugeDescManager::hasProfile(const wxString& name) const
+{
+    for (const auto& entry : profiles)
+    {
+        if (entry.second.getName() == name)
+            return true;
+    }
+    return false;
+}
+
+bool DiffGaugeDescManager::hasProfile(int id) const
+{
+    return profiles.count(id) != 0;
+}

@@ -1,0 +1,112 @@
+#include "widgets/MultiSymbolGaugeDescMgr.h"
+
+#include "common/Logger.h"
+#include "common/QuorMessage.h"
+#include "common/StringHelper.h"
+#include "common/UserLog.h"
+#include "common/wxSqliteHelper.h"
+
+MultiSymbolGaugeDescMgr::MultiSymbolGaugeDescMgr(const MultiSymbolGaugeDesc& defaultDesc,
+                                                 const TableColumnsHash& tableDefs)
+    : tables(tableDefs)
+    , defaultDescriptor(defaultDesc)
+{
+}
+
+MultiSymbolGaugeDescMgr::~MultiSymbolGaugeDescMgr() = default;
+
+bool MultiSymbolGaugeDescMgr::checkDatabase()
+{
+    if (!database.IsOpen())
+        return false;
+    wxSqliteHelper::DatabaseCheck(&database, tables, wxString());
+    return true;
+}
+
+bool MultiSymbolGaugeDescMgr::LoadFromFile(const wxString& file, const wxString& settingHint)
+{
+    if (database.IsOpen())
+        database.Close();
+    try
+    {
+        database.Open(file, wxString(), WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+    }
+    catch (const wxSQLite3Exception&)
+    {
+        Logger::logMessage(0, "MultiSymbolGaugeDescMgr::LoadFromFile exception!!");
+    }
+    if (!database.IsOpen())
+    {
+        // The log window shows HTML: the names are escaped, the line break is its own.
+        wxString text = "Database opening failed. Filename: " + file + "\nPlease check the settings in k5gui.cfg!";
+        wxString content = "Database opening failed. Filename: " + StringHelper::escapeHtml(file) +
+                           "<br>Please check the settings in k5gui.cfg!";
+        if (!settingHint.empty())
+        {
+            text += " (" + settingHint + ")";
+            content += " (" + StringHelper::escapeHtml(settingHint) + ")";
+        }
+        UserLog::logMessage(QuorMessage(QuorMessage::MSG_ERROR, "db_open_failed", text, content));
+        return false;
+    }
+    // Read beside the old profiles, which stay whole when the file turns out bad.
+    std::map<int, MultiSymbolGaugeDesc> loaded;
+    try
+    {
+        checkDatabase();
+        wxSQLite3ResultSet profiles = database.ExecuteQuery("select * from profiles;");
+        while (profiles.NextRow())
+        {
+            MultiSymbolGaugeDesc profile(profiles);
+            const int id = profile.getId();
+            wxSQLite3ResultSet rows =
+                database.ExecuteQuery(wxString::Format("select * from symbols where profile_id=%i order by id asc;", id));
+            while (rows.NextRow())
+            {
+                wxVariantHash symbol;
+                wxSqliteHelper::ReadRowToHash(rows, symbol);
+                profile.symbols.Add(symbol);
+            }
+            loaded.insert_or_assign(id, profile);
+        }
+    }
+    catch (const wxSQLite3Exception&)
+    {
+        database.Close();
+        throw;
+    }
+    descriptors.swap(loaded);
+    fileName = file;
+    return true;
+}
+
+MultiSymbolGaugeDesc* MultiSymbolGaugeDescMgr::getDescriptor(int id)
+{
+    const auto found = descriptors.find(id);
+    return found == descriptors.end() ? &defaultDescriptor : &found->second;
+}
+
+MultiSymbolGaugeDesc* MultiSymbolGaugeDescMgr::getDescriptorByName(const wxString& name)
+{
+    for (auto& entry : descriptors)
+    {
+        if (entry.second.getName() == name)
+            return &entry.second;
+    }
+    return &defaultDescriptor;
+}
+
+bool MultiSymbolGaugeDescMgr::hasDescriptorByName(const wxString& name) const
+{
+    for (const auto& entry : descriptors)
+    {
+        if (entry.second.getName() == name)
+            return true;
+    }
+    return false;
+}
+
+bool MultiSymbolGaugeDescMgr::hasDescriptor(int id) const
+{
+    return descriptors.count(id) != 0;
+}
