@@ -159,13 +159,14 @@ wxColour DrawHelper::parseRgba(const wxString& text)
     const wxString lower = text.Lower().Strip(wxString::both);
     if (lower.StartsWith("rgba"))
     {
+        // Read as the toolkit reads it: up to the first closing parenthesis.
         const size_t open = lower.find('(');
-        const size_t close = lower.rfind(')');
-        if (open != wxString::npos && close != wxString::npos && close > open)
+        const size_t close = open == wxString::npos ? wxString::npos : lower.find(')', open);
+        if (open != wxString::npos && close != wxString::npos)
         {
             const wxArrayString parts = wxSplit(lower.Mid(open + 1, close - open - 1), ',', '\0');
             double alpha = 0;
-            if (parts.size() == 4 && (!parts[3].Strip(wxString::both).ToCDouble(&alpha) || !(alpha >= 0 && alpha <= 1)))
+            if (parts.size() >= 4 && (!parts[3].Strip(wxString::both).ToCDouble(&alpha) || !(alpha >= 0 && alpha <= 1)))
                 return wxColour();
         }
     }

@@ -1,5 +1,6 @@
 #include "editors/QUORTableEditor.h"
 
+#include "common/EditManagerIF.h"
 #include "common/GridPoint.h"
 #include "common/Logger.h"
 #include "common/Math.h"
@@ -10,6 +11,7 @@
 #include "parsers/CLocaleNumber.h"
 #include "widgets/FocusParentSinkerBase.h"
 #include "widgets/SelectableWidgetBase.h"
+#include "platform/wxKeyBind.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
@@ -20,12 +22,14 @@
 #include <wx/panel.h>
 #include <wx/pen.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <locale.h>
+#include <cwctype>
 #include <string>
 
 namespace
@@ -34,8 +38,124 @@ namespace
 const int kMenuUndoCell = 2006;
 const int kMenuUndoAllCells = 2007;
 
+const int kMenuIncLarge = 2000;
+const int kMenuDecLarge = 2001;
+const int kMenuIncSmall = 2002;
+const int kMenuDecSmall = 2003;
+const int kMenuLockCells = 2004;
+const int kMenuUnlockCells = 2005;
+const int kMenuLockAllCells = 2008;
+const int kMenuUnlockAllCells = 2009;
+const int kMenuAcceptAll = 2010;
+const int kMenuImport = 2016;
+const int kMenuRemap = 2017;
+
 const int kCodeInterpolated = 12;
 const int kCodeCellChanged = 0;
+const int kCodeTableChange = 7;
+const int kCodeCellCopied = 8;
+const int kCodeUndoAll = 10;
+const int kCodeRangeChanged = 13;
+const int kCodeWrite = 14;
+const int kCodeBurn = 15;
+const int kCodeRefresh = 16;
+const int kCodeImport = 17;
+const int kCodeRemap = 18;
+const int kCodeCursorMoved = 19;
+
+const char* const kCommandNames[QUORTableEditor::kCommandCount] = {
+    "QUOR_TABLE_EDITOR_KEY_INC_SMALL",
+    "QUOR_TABLE_EDITOR_KEY_INC_LARGE",
+    "QUOR_TABLE_EDITOR_KEY_DEC_SMALL",
+    "QUOR_TABLE_EDITOR_KEY_DEC_LARGE",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_LEFT",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_RIGHT",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_UP",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_DOWN",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_COPY_LEFT",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_COPY_RIGHT",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_COPY_UP",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_COPY_DOWN",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_HIGHLIGHT_LEFT",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_HIGHLIGHT_RIGHT",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_HIGHLIGHT_UP",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_HIGHLIGHT_DOWN",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_GRID_LEFTTOP_CORNER",
+    "QUOR_TABLE_EDITOR_KEY_NAVIGATE_GRID_RIGHTBOTTOM_CORNER",
+    "QUOR_TABLE_EDITOR_KEY_LOCK_CELLS",
+    "QUOR_TABLE_EDITOR_KEY_LOCK_ALL_CELLS",
+    "QUOR_TABLE_EDITOR_KEY_UNLOCK_ALL_CELLS",
+    "QUOR_TABLE_EDITOR_KEY_INTERPOLATE_CELLS",
+    "QUOR_TABLE_EDITOR_KEY_EDIT_VALUE",
+    "QUOR_TABLE_EDITOR_KEY_HIGHLIGHT_ALL_CELLS",
+    "QUOR_TABLE_EDITOR_KEY_UNDO_CELL_MODIFICATION",
+    "QUOR_TABLE_EDITOR_KEY_UNDO_ALL_CELLS_MODIFICATION",
+    "QUOR_TABLE_EDITOR_KEY_MULTIPLY_CELLS",
+    "QUOR_TABLE_EDITOR_KEY_DIVIDE_CELLS",
+    "QUOR_TABLE_EDITOR_KEY_SELECT_LOAD",
+    "QUOR_TABLE_EDITOR_CHANGE_TABLE",
+    "QUOR_TABLE_EDITOR_WRITE_FW_CONFIG",
+    "QUOR_TABLE_EDITOR_BURN_FW_CONFIG",
+    "QUOR_TABLE_EDITOR_REFRESH_FW_CONFIG",
+    "QUOR_TABLE_EDITOR_KEY_AUTO_FOLLOW_LOAD",
+    "QUOR_TABLE_EDITOR_KEY_DISPLAY_HELP",
+};
+
+// Entries 29 to 34 have no key of their own.
+const QUORTableEditor::KeyBinding kBuiltInKeys[29] = {
+    {'E', 0}, {'R', 0}, {'W', 0}, {'Q', 0},
+    {WXK_LEFT, 0}, {WXK_RIGHT, 0}, {WXK_UP, 0}, {WXK_DOWN, 0},
+    {WXK_LEFT, wxMOD_SHIFT}, {WXK_RIGHT, wxMOD_SHIFT}, {WXK_UP, wxMOD_SHIFT}, {WXK_DOWN, wxMOD_SHIFT},
+    {WXK_LEFT, wxMOD_CONTROL}, {WXK_RIGHT, wxMOD_CONTROL}, {WXK_UP, wxMOD_CONTROL}, {WXK_DOWN, wxMOD_CONTROL},
+    {WXK_HOME, 0}, {WXK_END, 0},
+    {'L', 0}, {'L', wxMOD_CONTROL}, {'L', wxMOD_SHIFT},
+    {'I', 0}, {WXK_RETURN, 0}, {'A', wxMOD_CONTROL},
+    {'U', 0}, {'U', wxMOD_CONTROL},
+    {WXK_NUMPAD_MULTIPLY, 0}, {WXK_NUMPAD_DIVIDE, 0},
+    {WXK_SPACE, 0},
+};
+
+// The names the key texts give; the rest of the keys read as their character or "???".
+wxString keyBindingName(int keyCode)
+{
+    static const struct
+    {
+        int code;
+        const char* name;
+    } named[] = {
+        {WXK_BACK, "Backspace"},   {WXK_TAB, "Tab"},         {WXK_RETURN, "Enter"},
+        {WXK_ESCAPE, "Esc"},       {WXK_SPACE, "Space"},     {WXK_DELETE, "Del"},
+        {WXK_START, "Start"},      {WXK_CLEAR, "Clear"},     {WXK_MENU, "Menu"},
+        {WXK_PAUSE, "Pause"},      {WXK_CAPITAL, "CapsLock"}, {WXK_END, "End"},
+        {WXK_HOME, "Home"},        {WXK_LEFT, "Left"},       {WXK_UP, "Up"},
+        {WXK_RIGHT, "Right"},      {WXK_DOWN, "Down"},       {WXK_SELECT, "Select"},
+        {WXK_PRINT, "Print"},      {WXK_EXECUTE, "Executa"}, {WXK_SNAPSHOT, "Snapshot"},
+        {WXK_INSERT, "Insert"},    {WXK_HELP, "Help"},       {WXK_MULTIPLY, "Multiply"},
+        {WXK_ADD, "Add"},          {WXK_SEPARATOR, "Separator"}, {WXK_SUBTRACT, "Substract"},
+        {WXK_DECIMAL, "Decimal"},  {WXK_DIVIDE, "Divide"},   {WXK_NUMLOCK, "NumLock"},
+        {WXK_SCROLL, "Scroll"},    {WXK_PAGEUP, "PageUp"},   {WXK_PAGEDOWN, "PageDown"},
+    };
+    static const char* const keypad[] = {
+        "NUMPAD_SPACE",    "NUMPAD_TAB",      "NUMPAD_ENTER",    "NUMPAD_F1",        "NUMPAD_F2",
+        "NUMPAD_F3",       "NUMPAD_F4",       "NUMPAD_HOME",     "NUMPAD_LEFT",      "NUMPAD_UP",
+        "NUMPAD_RIGHT",    "NUMPAD_DOWN",     "NUMPAD_PAGEUP",   "NUMPAD_PAGEDOWN",  "NUMPAD_END",
+        "NUMPAD_BEGIN",    "NUMPAD_INSERT",   "NUMPAD_DELETE",   "NUMPAD_EQUAL",     "NUMPAD_MULTIPLY",
+        "NUMPAD_ADD",      "NUMPAD_SEPARATOR", "NUMPAD_SUBTRACT", "NUMPAD_DECIMAL",  "NUMPAD_DIVIDE",
+    };
+    for (const auto& entry : named)
+        if (entry.code == keyCode)
+            return wxString::FromAscii(entry.name);
+    if (keyCode >= WXK_NUMPAD0 && keyCode <= WXK_NUMPAD9)
+        return wxString::Format("NUMPAD%d", keyCode - WXK_NUMPAD0);
+    if (keyCode >= WXK_F1 && keyCode <= WXK_F24)
+        return wxString::Format("F%d", keyCode - WXK_F1 + 1);
+    // wx numbers the keypad keys in this order from its space bar on.
+    if (keyCode >= WXK_NUMPAD_SPACE && keyCode <= WXK_NUMPAD_DIVIDE)
+        return wxString::FromAscii(keypad[keyCode - WXK_NUMPAD_SPACE]);
+    if (keyCode >= 32 && keyCode <= 126)
+        return wxString(wxUniChar(keyCode));
+    return wxS("???");
+}
 
 locale_t cNumericLocale()
 {
@@ -86,6 +206,18 @@ wxBEGIN_EVENT_TABLE(QUORTableEditor, TableEditorControlBase)
     EVT_KILL_FOCUS(QUORTableEditor::OnKillFocus)
     EVT_MENU(kMenuUndoCell, QUORTableEditor::OnUndoCell)
     EVT_MENU(kMenuUndoAllCells, QUORTableEditor::OnUndoAllCells)
+    EVT_KEY_DOWN(QUORTableEditor::OnKeyDown)
+    EVT_MENU(kMenuIncLarge, QUORTableEditor::OnMenuIncLarge)
+    EVT_MENU(kMenuDecLarge, QUORTableEditor::OnMenuDecLarge)
+    EVT_MENU(kMenuIncSmall, QUORTableEditor::OnMenuIncSmall)
+    EVT_MENU(kMenuDecSmall, QUORTableEditor::OnMenuDecSmall)
+    EVT_MENU(kMenuLockCells, QUORTableEditor::OnMenuToggleLock)
+    EVT_MENU(kMenuUnlockCells, QUORTableEditor::OnMenuToggleLock)
+    EVT_MENU(kMenuLockAllCells, QUORTableEditor::OnMenuLockAll)
+    EVT_MENU(kMenuUnlockAllCells, QUORTableEditor::OnMenuUnlockAll)
+    EVT_MENU(kMenuAcceptAll, QUORTableEditor::OnMenuAcceptAll)
+    EVT_MENU(kMenuImport, QUORTableEditor::OnMenuImport)
+    EVT_MENU(kMenuRemap, QUORTableEditor::OnMenuRemap)
 wxEND_EVENT_TABLE()
 
 QUORTableEditor::QUORTableEditor() = default;
@@ -154,6 +286,12 @@ void QUORTableEditor::initDefaults()
     m_colourRamp.Add(wxColour(224, 224, 32));
     m_colourRamp.Add(wxColour(128, 64, 0));
     m_colourRamp.Add(wxColour(224, 128, 64));
+
+    for (int index = 0; index < kCommandCount; ++index)
+        m_keyBindings[index] = index < 29 ? kBuiltInKeys[index] : KeyBinding{0, 0};
+    m_commandIds.clear();
+    for (int index = 0; index < kCommandCount; ++index)
+        m_commandIds[wxString::FromAscii(kCommandNames[index]).ToStdWstring()] = index;
 }
 
 // ---- Values and axes ----
@@ -595,6 +733,11 @@ void QUORTableEditor::undoHighlightedCells()
 
 void QUORTableEditor::OnUndoCell(wxCommandEvent& /*event*/)
 {
+    undoKeyCommand();
+}
+
+void QUORTableEditor::undoKeyCommand()
+{
     if (hasHighlight())
     {
         undoHighlightedCells();
@@ -671,13 +814,14 @@ void QUORTableEditor::postCursorCellEvent()
     postTableEditorEvent(kCodeCellChanged, m_cursorRow, m_cursorCol, getCellValue(m_cursorRow, m_cursorCol));
 }
 
-void QUORTableEditor::postTableEditorEvent(int code, int row, int column, double value)
+void QUORTableEditor::postTableEditorEvent(int code, int row, int column, double value, bool flag)
 {
     wxWindow* parent = GetParent();
     if (parent == nullptr)
         return;
     // Queued, so the owner stores and sends after this control's handler has returned.
     TableEditorEvent event(code, row, column, value);
+    event.setFlag1(flag);
     parent->GetEventHandler()->AddPendingEvent(event);
 }
 
@@ -1663,4 +1807,727 @@ void QUORTableEditor::OnKillFocus(wxFocusEvent& /*event*/)
 {
     if (m_focusSink != nullptr)
         m_focusSink->onChildFocus(false);
+}
+
+// ---- Commands and key bindings ----
+
+wxString QUORTableEditor::getCommandName(int index)
+{
+    if (index < 0 || index >= kCommandCount)
+        return wxString();
+    return wxString::FromAscii(kCommandNames[index]);
+}
+
+bool QUORTableEditor::isSameKey(int first, int second)
+{
+    auto upper = [](int code) { return code >= 'a' && code <= 'z' ? code - ('a' - 'A') : code; };
+    auto isLetter = [](int code) { return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z'); };
+    if (isLetter(first) && isLetter(second))
+        return upper(first) == upper(second);
+    return first == second;
+}
+
+bool QUORTableEditor::isSameModifiers(int first, int second)
+{
+    const int counted = wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT;
+    return (first & counted) == (second & counted);
+}
+
+int QUORTableEditor::findKeyBinding(int keyCode, int modifiers) const
+{
+    for (int index = 0; index < kCommandCount; ++index)
+    {
+        const KeyBinding& binding = m_keyBindings[index];
+        if (isSameKey(binding.keyCode, keyCode) && isSameModifiers(binding.modifiers, modifiers))
+            return index;
+    }
+    return -1;
+}
+
+wxString QUORTableEditor::getKeyBindingText(unsigned index) const
+{
+    if (index >= unsigned(kCommandCount))
+        return wxString();
+    const KeyBinding& binding = m_keyBindings[index];
+    wxString text;
+    auto append = [&text](const char* part) {
+        if (!text.empty())
+            text += wxS("+");
+        text += wxString::FromAscii(part);
+    };
+    if (binding.modifiers & wxMOD_CONTROL)
+        append("Ctrl");
+    if (binding.modifiers & wxMOD_ALT)
+        append("Alt");
+    if (binding.modifiers & wxMOD_SHIFT)
+        append("Shift");
+    if (!text.empty())
+        text += wxS("+");
+    return text + keyBindingName(binding.keyCode);
+}
+
+bool QUORTableEditor::setKeyBinding(unsigned index, int keyCode, int modifiers)
+{
+    if (index >= unsigned(kCommandCount))
+        return false;
+    m_keyBindings[index] = KeyBinding{keyCode, modifiers};
+    return true;
+}
+
+int QUORTableEditor::getKeyBindingKeyCode(unsigned index) const
+{
+    return index < unsigned(kCommandCount) ? m_keyBindings[index].keyCode : 0;
+}
+
+int QUORTableEditor::getKeyBindingModifiers(unsigned index) const
+{
+    return index < unsigned(kCommandCount) ? m_keyBindings[index].modifiers : 0;
+}
+
+std::vector<wxHotKeyManager::Binding> QUORTableEditor::builtInHotKeys()
+{
+    std::vector<wxHotKeyManager::Binding> bindings;
+    for (int index = 0; index < 29; ++index)
+    {
+        const KeyBinding& key = kBuiltInKeys[index];
+        // Spelled as the manager spells a pressed key, so the profile matches it.
+        wxString name = wxHotKeyManager::GetKeyName(key.keyCode);
+        if (name.empty())
+            name = wxKeyBind::KeyCodeToString(key.keyCode);
+        int modifiers = 0;
+        if (key.modifiers & wxMOD_ALT)
+            modifiers |= wxKeyBind::MOD_ALT;
+        if (key.modifiers & wxMOD_CONTROL)
+            modifiers |= wxKeyBind::MOD_CONTROL;
+        if (key.modifiers & wxMOD_SHIFT)
+            modifiers |= wxKeyBind::MOD_SHIFT;
+        bindings.push_back({wxKeyBind::KeyModifierToString(modifiers) + name, getCommandName(index), wxString()});
+    }
+    return bindings;
+}
+
+int QUORTableEditor::commandIndex(const wxString& symbol) const
+{
+    const auto found = m_commandIds.find(symbol.ToStdWstring());
+    return found == m_commandIds.end() ? -1 : found->second;
+}
+
+// ---- Keyboard ----
+
+void QUORTableEditor::ringBell()
+{
+    ++m_bellCount;
+    wxBell();
+}
+
+bool QUORTableEditor::moveMarkByKeypad(const wxKeyEvent& event)
+{
+    const bool coarse = event.ControlDown();
+    const double d = coarse ? 10.0 : 1.0;
+    const double big = coarse ? 100.0 : 10.0;
+    double y = m_markY;
+    double x = m_markX;
+    switch (event.GetKeyCode())
+    {
+    case WXK_NUMPAD_UP: y += d; break;
+    case WXK_NUMPAD_DOWN: y -= d; break;
+    case WXK_NUMPAD_RIGHT: x += big; break;
+    case WXK_NUMPAD_LEFT: x -= big; break;
+    case WXK_NUMPAD_HOME: y += d; x -= big; break;
+    case WXK_NUMPAD_PAGEUP: y += d; x += big; break;
+    case WXK_NUMPAD_END: y -= d; x -= big; break;
+    case WXK_NUMPAD_PAGEDOWN: y -= d; x += big; break;
+    default: return false;
+    }
+    setMarkPoint(y, x);
+    return true;
+}
+
+wxString QUORTableEditor::typedValueText(int keyCode)
+{
+    if (keyCode >= WXK_NUMPAD0 && keyCode <= WXK_NUMPAD9)
+        return wxString(wxUniChar('0' + (keyCode - WXK_NUMPAD0)));
+    if (keyCode == WXK_NUMPAD_DECIMAL)
+        return wxS(".");
+    // Below the toolkit's own key codes a code is the character itself.
+    if (keyCode == '.' || (keyCode > 0 && keyCode < WXK_START && std::iswdigit(wint_t(keyCode))))
+        return wxString(wxUniChar(keyCode));
+    return wxString();
+}
+
+void QUORTableEditor::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE && GetParent() != nullptr && GetParent()->GetParent() != nullptr)
+        GetParent()->GetParent()->SetFocus();
+    moveMarkByKeypad(event);
+
+    if (m_editManager != nullptr && m_editManager->isEditMode())
+    {
+        event.Skip();
+        return;
+    }
+
+    const wxString symbol = m_hotKeyManager != nullptr ? m_hotKeyManager->GetKeyEventString(event, wxString())
+                                                       : wxString();
+    const int command = commandIndex(symbol);
+    if (command >= 0 && command != 29)
+    {
+        runCommand(command, event);
+        return;
+    }
+
+    if (event.ControlDown() || event.AltDown() || event.ShiftDown())
+        return;
+    const wxString text = typedValueText(event.GetKeyCode());
+    if (text.empty())
+    {
+        event.Skip();
+        return;
+    }
+    editCursorValue(text);
+}
+
+void QUORTableEditor::runCommand(int command, wxKeyEvent& /*event*/)
+{
+    switch (command)
+    {
+    case 0: changeBy(m_smallStep, false); break;
+    case 1: changeBy(m_largeStep, false); break;
+    case 2: changeBy(-m_smallStep, false); break;
+    case 3: changeBy(-m_largeStep, false); break;
+    case 4: case 5: case 6: case 7: moveCursor(command - 4, 0); break;
+    case 8: case 9: case 10: case 11: moveCursor(command - 8, 1); break;
+    case 12: case 13: case 14: case 15: moveCursor(command - 12, 2); break;
+    case 16:
+    case 17:
+        Freeze();
+        clearHighlight();
+        if (command == 16)
+            m_cursorRow = m_cursorCol = 0;
+        else
+        {
+            m_cursorRow = m_rowCount - 1;
+            m_cursorCol = m_colCount - 1;
+        }
+        ensureCellVisible(m_cursorRow, m_cursorCol);
+        Thaw();
+        Refresh();
+        break;
+    case 18: toggleLock(); break;
+    case 19:
+    case 20:
+        clearHighlight();
+        if (command == 19)
+            lockAllCells();
+        else
+            unlockAllCells();
+        m_repaintAll = true;
+        Refresh();
+        break;
+    case 21:
+        if (hasHighlight())
+            interpolateHighlightedCells();
+        else
+            smoothCursorCell();
+        clearHighlight();
+        Refresh();
+        break;
+    case 22: editCursorValue(wxString()); break;
+    case 23:
+        resetAnchor();
+        if (isAllHighlighted())
+            clearHighlight();
+        else
+            highlightAllCells();
+        m_repaintAll = true;
+        Refresh();
+        break;
+    case 24: undoKeyCommand(); break;
+    case 25: undoAllKeyCommand(); break;
+    case 26: multiplyCells(); break;
+    case 27: divideCells(); break;
+    case 28:
+    {
+        int row = -1;
+        int column = -1;
+        if (cellAt(m_markPixel, &row, &column) && (row != m_cursorRow || column != m_cursorCol))
+        {
+            addDirtyCell(m_cursorRow, m_cursorCol);
+            m_cursorRow = row;
+            m_cursorCol = column;
+            clearHighlight();
+            Refresh();
+        }
+        break;
+    }
+    case 30: postTableEditorEvent(kCodeWrite); break;
+    case 31: postTableEditorEvent(kCodeBurn); break;
+    case 32:
+        Logger::logMessage(0, wxString("QUOR_TABLE_EDITOR_REFRESH_FW_CONFIG"));
+        postTableEditorEvent(kCodeRefresh);
+        break;
+    case 33: m_autoFollowLoad = !m_autoFollowLoad; break;
+    case 34:
+        m_helpShown = !m_helpShown;
+        m_repaintAll = true;
+        Refresh();
+        break;
+    default: break;
+    }
+}
+
+void QUORTableEditor::undoAllKeyCommand()
+{
+    clearHighlight();
+    undoUnlockedCells();
+    m_repaintAll = true;
+    Refresh();
+    postTableEditorEvent(kCodeUndoAll);
+}
+
+void QUORTableEditor::smoothCursorCell()
+{
+    const int row = m_cursorRow;
+    const int column = m_cursorCol;
+    // Smoothing needs a neighbour on every side.
+    if (row < 1 || row > m_rowCount - 2 || column < 1 || column > m_colCount - 2 || isCellLocked(row, column))
+    {
+        ringBell();
+        return;
+    }
+    smoothCell(row, column);
+}
+
+void QUORTableEditor::editCursorValue(const wxString& initialText)
+{
+    if (!isCursorValid())
+        return;
+    if (isCellLocked(m_cursorRow, m_cursorCol))
+        ringBell();
+    else
+        openCellEditor(initialText);
+    SetFocus();
+}
+
+void QUORTableEditor::openCellEditor(const wxString& initialText)
+{
+    // Stands in for the value dialog until it exists: the text it would start from.
+    m_cellEditorText = initialText;
+    ++m_cellEditorCount;
+}
+
+void QUORTableEditor::multiplyCells()
+{
+    // The factor dialog comes with the cell editor.
+}
+
+void QUORTableEditor::divideCells()
+{
+    // The divisor dialog comes with the cell editor.
+}
+
+// ---- Flags ----
+
+void QUORTableEditor::lockAllCells()
+{
+    for (int row = 0; row < m_rowCount; ++row)
+        for (int column = 0; column < m_colCount; ++column)
+            m_lockedCells[size_t(flagIndex(row, column))] = true;
+}
+
+void QUORTableEditor::unlockAllCells()
+{
+    for (int row = 0; row < m_rowCount; ++row)
+        for (int column = 0; column < m_colCount; ++column)
+            m_lockedCells[size_t(flagIndex(row, column))] = false;
+}
+
+void QUORTableEditor::highlightRow(int row)
+{
+    if (row < 0 || row >= m_rowCount || m_colCount <= 0)
+        return;
+    for (int column = 0; column < m_colCount; ++column)
+        if (!isCellLocked(row, column))
+            m_highlightedCells[size_t(flagIndex(row, column))] = true;
+}
+
+void QUORTableEditor::unhighlightRow(int row)
+{
+    if (row < 0 || row >= m_rowCount)
+        return;
+    for (int column = 0; column < m_colCount; ++column)
+        m_highlightedCells[size_t(flagIndex(row, column))] = false;
+}
+
+bool QUORTableEditor::isRowHighlighted(int row) const
+{
+    if (row < 0 || row >= m_rowCount)
+        return true;
+    for (int column = 0; column < m_colCount; ++column)
+        if (!isCellHighlighted(row, column) && !isCellLocked(row, column))
+            return false;
+    return true;
+}
+
+void QUORTableEditor::highlightColumn(int column)
+{
+    if (column < 0 || column >= m_colCount || m_rowCount <= 0)
+        return;
+    for (int row = 0; row < m_rowCount; ++row)
+        if (!isCellLocked(row, column))
+            m_highlightedCells[size_t(flagIndex(row, column))] = true;
+}
+
+void QUORTableEditor::unhighlightColumn(int column)
+{
+    if (column < 0 || column >= m_colCount)
+        return;
+    for (int row = 0; row < m_rowCount; ++row)
+        m_highlightedCells[size_t(flagIndex(row, column))] = false;
+}
+
+bool QUORTableEditor::isColumnHighlighted(int column) const
+{
+    if (column < 0 || column >= m_colCount)
+        return true;
+    for (int row = 0; row < m_rowCount; ++row)
+        if (!isCellHighlighted(row, column) && !isCellLocked(row, column))
+            return false;
+    return true;
+}
+
+bool QUORTableEditor::isAllHighlighted() const
+{
+    for (int row = 0; row < m_rowCount; ++row)
+        if (!isRowHighlighted(row))
+            return false;
+    return true;
+}
+
+void QUORTableEditor::lockHighlightedCells()
+{
+    for (int row = 0; row < m_rowCount; ++row)
+        for (int column = 0; column < m_colCount; ++column)
+            if (isCellHighlighted(row, column))
+                lockCell(row, column);
+    clearHighlight();
+}
+
+void QUORTableEditor::highlightAllCells()
+{
+    for (int row = 0; row < m_rowCount; ++row)
+        for (int column = 0; column < m_colCount; ++column)
+            if (!isCellLocked(row, column))
+            {
+                m_highlightedCells[size_t(flagIndex(row, column))] = true;
+                addDirtyCell(row, column);
+            }
+}
+
+void QUORTableEditor::toggleLock()
+{
+    Freeze();
+    if (hasHighlight())
+        lockHighlightedCells();
+    else if (isCursorValid())
+    {
+        m_lockedCells[size_t(flagIndex(m_cursorRow, m_cursorCol))] = !isCellLocked(m_cursorRow, m_cursorCol);
+        addDirtyCell(m_cursorRow, m_cursorCol);
+    }
+    Thaw();
+    Refresh();
+}
+
+// ---- Value changes ----
+
+void QUORTableEditor::stepCursorCell(double step, bool increase)
+{
+    if (m_cursorRow < 0 || m_cursorCol < 0)
+        return;
+    if (isCellLocked(m_cursorRow, m_cursorCol))
+    {
+        ringBell();
+        return;
+    }
+    const double value = double(float(getCellValue(m_cursorRow, m_cursorCol)));
+    const double moved = double(float(value) + (increase ? float(step) : -float(step)));
+    // The limit is compared and taken in the precision the cell refuses values in: a limit
+    // narrowed to single precision can lie just outside itself, and the step would never land.
+    if (increase && value < m_maxValue)
+    {
+        Freeze();
+        setCellValue(m_cursorRow, m_cursorCol, std::min(moved, m_maxValue));
+        Thaw();
+    }
+    else if (!increase && value > m_minValue)
+    {
+        Freeze();
+        setCellValue(m_cursorRow, m_cursorCol, std::max(moved, m_minValue));
+        Thaw();
+    }
+}
+
+void QUORTableEditor::incSmall()
+{
+    stepCursorCell(m_smallStep, true);
+}
+
+void QUORTableEditor::decSmall()
+{
+    stepCursorCell(m_smallStep, false);
+}
+
+void QUORTableEditor::incLarge()
+{
+    stepCursorCell(m_largeStep, true);
+}
+
+void QUORTableEditor::decLarge()
+{
+    stepCursorCell(m_largeStep, false);
+}
+
+bool QUORTableEditor::changeCellBy(int row, int column, double delta)
+{
+    const double old = getCellValue(row, column);
+    double value = old + delta;
+    if (value > m_maxValue)
+        value = m_maxValue;
+    if (value < m_minValue)
+        value = m_minValue;
+    if (value == old || isCellLocked(row, column))
+        return false;
+    return setCellValue(row, column, value);
+}
+
+void QUORTableEditor::changeRangeBy(int row1, int column1, int row2, int column2, double delta)
+{
+    if (!insideTable(row1, column1) || !insideTable(row2, column2))
+        return;
+    if (row1 > row2)
+        std::swap(row1, row2);
+    if (column1 > column2)
+        std::swap(column1, column2);
+    for (int row = row1; row <= row2; ++row)
+        for (int column = column1; column <= column2; ++column)
+            changeCellBy(row, column, delta);
+    postTableEditorEvent(kCodeRangeChanged, 0, 0, 0.0);
+}
+
+void QUORTableEditor::changeBy(double delta, bool final)
+{
+    if (isAllHighlighted())
+        changeRangeBy(0, 0, m_rowCount - 1, m_colCount - 1, delta);
+    else if (isCellHighlighted(m_cursorRow, m_cursorCol))
+        changeRangeBy(m_anchorRow, m_anchorCol, m_cursorRow, m_cursorCol, delta);
+    else
+    {
+        if (!isCursorValid())
+            return;
+        const double old = getCellValue(m_cursorRow, m_cursorCol);
+        const double value = std::max(std::min(old + delta, m_maxValue), m_minValue);
+        if (value == old || isCellLocked(m_cursorRow, m_cursorCol))
+            return;
+        setCellValue(m_cursorRow, m_cursorCol, value);
+        postTableEditorEvent(kCodeCellChanged, m_cursorRow, m_cursorCol, getCellValue(m_cursorRow, m_cursorCol),
+                             final);
+    }
+    Refresh();
+}
+
+// ---- Table-wide and cursor commands ----
+
+void QUORTableEditor::lockAllCellsCommand()
+{
+    clearHighlight();
+    lockAllCells();
+    m_repaintAll = true;
+    Refresh();
+}
+
+void QUORTableEditor::unlockAllCellsCommand()
+{
+    clearHighlight();
+    unlockAllCells();
+    m_repaintAll = true;
+    Refresh();
+}
+
+void QUORTableEditor::acceptAllCommand()
+{
+    acceptAllCells();
+    clearHighlight();
+    m_repaintAll = true;
+    Refresh();
+}
+
+void QUORTableEditor::moveCursor(int direction, int mode)
+{
+    if (!isCursorValid())
+        return;
+    int rowStep = 0;
+    int columnStep = 0;
+    switch (direction)
+    {
+    case 0: columnStep = -1; break;
+    case 1: columnStep = 1; break;
+    case 2: rowStep = -1; break;
+    case 3: rowStep = 1; break;
+    default: return;
+    }
+    const int oldRow = m_cursorRow;
+    const int oldColumn = m_cursorCol;
+    if (!insideTable(oldRow + rowStep, oldColumn + columnStep))
+        return;
+    Freeze();
+    clearHighlight();
+    m_cursorRow = oldRow + rowStep;
+    m_cursorCol = oldColumn + columnStep;
+    if (mode == 0)
+    {
+        postTableEditorEvent(kCodeCursorMoved, m_cursorRow, m_cursorCol, 0.0);
+        resetAnchor();
+    }
+    else if (mode == 1)
+    {
+        resetAnchor();
+        if (isCellLocked(m_cursorRow, m_cursorCol))
+            ringBell();
+        else
+        {
+            const double value = getCellValue(oldRow, oldColumn);
+            setCellValue(m_cursorRow, m_cursorCol, value);
+            if (isCellModified(m_cursorRow, m_cursorCol))
+                postTableEditorEvent(kCodeCellCopied, m_cursorRow, m_cursorCol, value);
+        }
+    }
+    else if (mode == 2)
+    {
+        if (!insideTable(m_anchorRow, m_anchorCol))
+        {
+            m_anchorRow = oldRow;
+            m_anchorCol = oldColumn;
+        }
+        highlightRange(m_anchorRow, m_anchorCol, m_cursorRow, m_cursorCol);
+    }
+    addDirtyCell(m_cursorRow, m_cursorCol);
+    // One cell further shows too, so the user sees where the next step goes.
+    int aheadRow = m_cursorRow + rowStep;
+    int aheadColumn = m_cursorCol + columnStep;
+    if (!insideTable(aheadRow, aheadColumn))
+    {
+        aheadRow = m_cursorRow;
+        aheadColumn = m_cursorCol;
+    }
+    ensureCellVisible(aheadRow, aheadColumn);
+    Thaw();
+    Refresh();
+}
+
+void QUORTableEditor::multiplyCell(int row, int column, double factor)
+{
+    const double value = getCellValue(row, column) * factor;
+    if (value >= m_minValue && value <= m_maxValue)
+        setCellValue(row, column, value);
+}
+
+void QUORTableEditor::divideCell(int row, int column, double divisor)
+{
+    if (divisor == 0.0)
+        return;
+    const double value = getCellValue(row, column) / divisor;
+    if (value >= m_minValue && value <= m_maxValue)
+        setCellValue(row, column, value);
+}
+
+void QUORTableEditor::multiplyHighlighted(double factor)
+{
+    for (int row = 0; row < m_rowCount; ++row)
+        for (int column = 0; column < m_colCount; ++column)
+            if (isCellHighlighted(row, column) && !isCellLocked(row, column))
+                multiplyCell(row, column, factor);
+}
+
+void QUORTableEditor::divideHighlighted(double divisor)
+{
+    if (divisor == 0.0)
+        return;
+    for (int row = 0; row < m_rowCount; ++row)
+        for (int column = 0; column < m_colCount; ++column)
+            if (isCellHighlighted(row, column) && !isCellLocked(row, column))
+                divideCell(row, column, divisor);
+}
+
+void QUORTableEditor::copyToCursor(int row, int column)
+{
+    if (isCellLocked(m_cursorRow, m_cursorCol))
+    {
+        ringBell();
+        return;
+    }
+    const double value = getCellValue(row, column);
+    setCellValue(m_cursorRow, m_cursorCol, value);
+    if (isCellModified(m_cursorRow, m_cursorCol))
+        postTableEditorEvent(kCodeCellCopied, m_cursorRow, m_cursorCol, value);
+}
+
+void QUORTableEditor::postTableChange(wxCommandEvent& event)
+{
+    const wxString text = m_menuTexts[event.GetId()];
+    wxWindow* parent = GetParent();
+    if (parent == nullptr)
+        return;
+    TableEditorEvent change(kCodeTableChange, 0, 0, 0.0);
+    change.setText(text);
+    parent->GetEventHandler()->AddPendingEvent(change);
+}
+
+void QUORTableEditor::OnMenuIncLarge(wxCommandEvent& /*event*/)
+{
+    incLarge();
+}
+
+void QUORTableEditor::OnMenuDecLarge(wxCommandEvent& /*event*/)
+{
+    decLarge();
+}
+
+void QUORTableEditor::OnMenuIncSmall(wxCommandEvent& /*event*/)
+{
+    incSmall();
+}
+
+void QUORTableEditor::OnMenuDecSmall(wxCommandEvent& /*event*/)
+{
+    decSmall();
+}
+
+void QUORTableEditor::OnMenuToggleLock(wxCommandEvent& /*event*/)
+{
+    toggleLock();
+}
+
+void QUORTableEditor::OnMenuLockAll(wxCommandEvent& /*event*/)
+{
+    lockAllCellsCommand();
+}
+
+void QUORTableEditor::OnMenuUnlockAll(wxCommandEvent& /*event*/)
+{
+    unlockAllCellsCommand();
+}
+
+void QUORTableEditor::OnMenuAcceptAll(wxCommandEvent& /*event*/)
+{
+    acceptAllCommand();
+}
+
+void QUORTableEditor::OnMenuImport(wxCommandEvent& /*event*/)
+{
+    postTableEditorEvent(kCodeImport);
+}
+
+void QUORTableEditor::OnMenuRemap(wxCommandEvent& /*event*/)
+{
+    postTableEditorEvent(kCodeRemap);
 }

@@ -4,6 +4,7 @@
 #include "drawing/ColourArray.h"
 #include "editors/CellPosition.h"
 #include "editors/TableEditorControlBase.h"
+#include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -20,7 +21,6 @@ class FocusParentSinkerBase;
 class SelectableWidgetBase;
 class wxBitmap;
 class wxDC;
-class wxHotKeyManager;
 
 // The 2D editor of one configuration table: a grid of cells under a header row of column-axis
 // values and beside a header column of row-axis values, with a cursor cell, a highlighted
@@ -31,6 +31,16 @@ class QUORTableEditor : public TableEditorControlBase
 public:
     // The lock and highlight flags cover the largest table the value matrices hold.
     static constexpr int kFlagStride = int(QuorMatrix<double>::kMaxCount);
+    // The named keyboard commands, by index; also the hot-key symbols of this control.
+    static constexpr int kCommandCount = 35;
+
+    struct KeyBinding
+    {
+        // A wx key code, or the character's code (letters upper case).
+        int keyCode;
+        // wxMOD_ALT, wxMOD_CONTROL and wxMOD_SHIFT; the meta bit never counts.
+        int modifiers;
+    };
 
     QUORTableEditor();
     QUORTableEditor(wxWindow* parent, EditManagerIF* editManager, wxWindowID id = wxID_ANY,
@@ -129,6 +139,59 @@ public:
     // Code 0 with the cursor cell and its value.
     void postCursorCellEvent();
 
+    // The command names, the built-in keys and the text that names a key.
+    static wxString getCommandName(int index);
+    static bool isSameKey(int first, int second);
+    static bool isSameModifiers(int first, int second);
+    int findKeyBinding(int keyCode, int modifiers) const;
+    wxString getKeyBindingText(unsigned index) const;
+    bool setKeyBinding(unsigned index, int keyCode, int modifiers);
+    int getKeyBindingKeyCode(unsigned index) const;
+    int getKeyBindingModifiers(unsigned index) const;
+    // The built-in keys as a hot-key profile of this control, as a new user's store holds it.
+    static std::vector<wxHotKeyManager::Binding> builtInHotKeys();
+
+    // Flag primitives: no repaint marks, no events.
+    void lockAllCells();
+    void unlockAllCells();
+    void highlightRow(int row);
+    void unhighlightRow(int row);
+    bool isRowHighlighted(int row) const;
+    void highlightColumn(int column);
+    void unhighlightColumn(int column);
+    bool isColumnHighlighted(int column) const;
+    // Every cell highlighted or locked; true for an empty table.
+    bool isAllHighlighted() const;
+    void lockHighlightedCells();
+    void highlightAllCells();
+
+    // The step commands of the popup menu: the cursor cell, the bell when it is locked.
+    void incSmall();
+    void decSmall();
+    void incLarge();
+    void decLarge();
+    bool changeCellBy(int row, int column, double delta);
+    // Every unlocked cell of the block, then code 13; nothing with a bound outside the table.
+    void changeRangeBy(int row1, int column1, int row2, int column2, double delta);
+    // The whole table, the highlighted block from the anchor, or the cursor cell (code 0).
+    void changeBy(double delta, bool final);
+    void toggleLock();
+
+    // The table-wide popup commands.
+    void lockAllCellsCommand();
+    void unlockAllCellsCommand();
+    void acceptAllCommand();
+    // Direction 0 left, 1 right, 2 up, 3 down; mode 0 plain, 1 copy, 2 highlight.
+    void moveCursor(int direction, int mode);
+    void multiplyCell(int row, int column, double factor);
+    void divideCell(int row, int column, double divisor);
+    void multiplyHighlighted(double factor);
+    void divideHighlighted(double divisor);
+    void copyToCursor(int row, int column);
+
+    // The cell editor on the cursor cell with that initial text; the bell on a locked cell.
+    void editCursorValue(const wxString& initialText);
+
     void getDigits(int* width, int* precision) const;
     wxString getValueFormat() const;
     float getSmallStep() const { return float(m_smallStep); }
@@ -212,6 +275,37 @@ protected:
     void OnKillFocus(wxFocusEvent& event);
     void OnUndoCell(wxCommandEvent& event);
     void OnUndoAllCells(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnMenuIncLarge(wxCommandEvent& event);
+    void OnMenuDecLarge(wxCommandEvent& event);
+    void OnMenuIncSmall(wxCommandEvent& event);
+    void OnMenuDecSmall(wxCommandEvent& event);
+    void OnMenuToggleLock(wxCommandEvent& event);
+    void OnMenuLockAll(wxCommandEvent& event);
+    void OnMenuUnlockAll(wxCommandEvent& event);
+    void OnMenuAcceptAll(wxCommandEvent& event);
+    void OnMenuImport(wxCommandEvent& event);
+    void OnMenuRemap(wxCommandEvent& event);
+    // Code 7 with the text kept for the command's id.
+    void postTableChange(wxCommandEvent& event);
+
+    // The command index the symbol names; -1 for any other text.
+    int commandIndex(const wxString& symbol) const;
+    void runCommand(int command, wxKeyEvent& event);
+    // The operating point moved by a keypad navigation key; false for any other key.
+    bool moveMarkByKeypad(const wxKeyEvent& event);
+    // The typed digit or full stop that opens the cell editor; "" for any other key.
+    static wxString typedValueText(int keyCode);
+    // Between Freeze and Thaw, so the two steps of a step command repaint once.
+    void stepCursorCell(double step, bool increase);
+    void smoothCursorCell();
+    void undoKeyCommand();
+    void undoAllKeyCommand();
+    // The cell editor's stand-in until it exists: what it was opened with.
+    void openCellEditor(const wxString& initialText);
+    void multiplyCells();
+    void divideCells();
+    void ringBell();
 
     void initDefaults();
     // The value as the display format prints it, in the C locale.
@@ -259,7 +353,7 @@ protected:
     void updateAxisBounds();
     void updateMarkCell();
     void drawMarker(wxDC& dc);
-    void postTableEditorEvent(int code, int row = -1, int column = -1, double value = 0.0);
+    void postTableEditorEvent(int code, int row = -1, int column = -1, double value = 0.0, bool flag = false);
     static int flagIndex(int row, int column) { return row * kFlagStride + column; }
     static bool insideFlags(int row, int column)
     {
@@ -273,6 +367,7 @@ protected:
     static QuorMatrix<double>* axisCopy(const QuorMatrix<int>& axis);
     static bool isAxisValueModified(const QuorMatrix<int>& axis, const QuorMatrix<int>& accepted, int index);
 
+    std::unordered_map<std::wstring, int> m_commandIds;
     wxHotKeyManager* m_hotKeyManager = nullptr;
     int m_cellFontSize = 0;
     int m_headerFontSize = 0;
@@ -307,6 +402,7 @@ protected:
     std::vector<bool> m_highlightedCells = std::vector<bool>(size_t(kFlagStride * kFlagStride), false);
     int m_digitsWidth = 0;
     int m_digitsPrecision = 0;
+    KeyBinding m_keyBindings[kCommandCount] = {};
     wxFont m_cellFont;
     wxFont m_headerFont;
     wxFont m_boldFont;
@@ -348,6 +444,7 @@ protected:
     wxArrayInt m_prevHeaderRows;
     wxArrayInt m_headerCols;
     wxArrayInt m_prevHeaderCols;
+    std::unordered_map<int, wxString> m_menuTexts;
     bool m_autoFollowLoad = false;
     wxBitmap* m_helpBitmap = nullptr;
     bool m_helpShown = false;
@@ -364,6 +461,11 @@ protected:
     // Counted for the tests: paints served and cell fills drawn.
     unsigned long m_paintCount = 0;
     unsigned long m_fillCount = 0;
+    // Counted for the tests, the bell still rung: a refused edit is otherwise unseen.
+    unsigned long m_bellCount = 0;
+    // What the cell editor was last opened with, and how often.
+    wxString m_cellEditorText;
+    unsigned long m_cellEditorCount = 0;
     FocusParentSinkerBase* m_focusSink = nullptr;
     EditManagerIF* m_editManager = nullptr;
 

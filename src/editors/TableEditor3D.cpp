@@ -5,6 +5,14 @@
 #include "common/Logger.h"
 #include "common/Math.h"
 #include "common/Point4D.h"
+#include "common/TableEditorEvent.h"
+#include "common/TableFunctions.h"
+#include "common/DirHelper.h"
+#include "common/EditManagerIF.h"
+#include "config/ConfigFile.h"
+#include "bitmapcanvas/bcLabel.h"
+#include "drawing/wxAgg.h"
+#include "widgets/GaugeDescManager.h"
 #include "drawing/Marker3D.h"
 #include "drawing/Surface3D.h"
 #include "widgets/FocusParentSinkerBase.h"
@@ -16,9 +24,12 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/textdlg.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TableEditor3D, wxControl);
@@ -35,6 +46,50 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
+// The program's own value, not the library's, so the angles come out as the users know them.
+const double PI = 3.14159265;
+const double ROTATION_STEP = PI / 180.0;
+
+const char* const s_globalGroup = "/table_editor_3d";
+const char* const s_table3D = "table3D";
+
+const char* const s_alignKeys[] = {"TOP_LEFT", "TOP_RIGHT", "BOTTOM_LEFT", "BOTTOM_RIGHT"};
+const char* const s_alignTitles[] = {"Top-Left", "Top-Right", "Bottom-Left", "Bottom-Right"};
+const int s_alignFlags[] = {0, wxALIGN_RIGHT, wxALIGN_BOTTOM, wxALIGN_RIGHT | wxALIGN_BOTTOM};
+
+// Settings are written and read in the C locale whatever the user's; a text that is no
+// finite number keeps the field.
+void readNumber(ConfigFile& file, const char* key, double& field)
+{
+    wxString text;
+    double value = 0.0;
+    if (file.read(wxString(key), text) && text.ToCDouble(&value) && std::isfinite(value))
+        field = value;
+}
+
+void writeNumber(ConfigFile& file, const char* key, double value)
+{
+    file.write(wxString(key), wxString::FromCDouble(value, 6));
+}
+
+double variantDouble(const wxVariantHash& map, const char* key)
+{
+    const auto found = map.find(wxString(key));
+    double value = 0.0;
+    if (found == map.end() || found->second.IsNull() || !found->second.Convert(&value) || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
+
+bool variantBool(const wxVariantHash& map, const char* key)
+{
+    const auto found = map.find(wxString(key));
+    bool value = false;
+    if (found == map.end() || found->second.IsNull() || !found->second.Convert(&value))
+        return false;
+    return value;
+}
+
 // The scaled coordinate of an axis value; 0 when the reference end is 0.
 double scaled(double value, double reference)
 {
@@ -101,7 +156,7 @@ TableEditor3D::TableEditor3D(wxWindow* parent, EditManagerIF* editManager, Gauge
     m_camera.zoom = 1.0;
 
     m_labelFontSize = 14;
-    loadParams();
+    loadViewState();
 
     m_surface = new Surface3D();
     m_sceneBitmap = nullptr;
@@ -119,7 +174,7 @@ TableEditor3D::TableEditor3D(wxWindow* parent, EditManagerIF* editManager, Gauge
 TableEditor3D::~TableEditor3D()
 {
     if (m_surface != nullptr)
-        saveParams();
+        saveViewState();
     delete m_sceneBitmap;
     delete m_surface;
     delete m_helpBitmap;
@@ -129,16 +184,220 @@ TableEditor3D::~TableEditor3D()
     delete m_loadValueLabelText;
 }
 
-void TableEditor3D::loadParams()
+void loadViewSettings(const wxString& name, View3DSettings& settings)
 {
-    m_rotationX = -0.645772;
-    m_rotationY = 5.67232;
-    m_cameraEye = Point3D(0.0, 0.1, 1.5);
-    m_zoom = 1.0;
-    m_axes.setVisible(false);
+    ConfigFile* file = getConfigFile(0);
+    if (file == nullptr)
+        return;
+    file->setPath(wxString(s_globalGroup) + "/" + name);
+    if (file->getNumberOfEntries(false) == 0)
+        return;
+    readNumber(*file, "RotationX", settings.rotationX);
+    readNumber(*file, "RotationY", settings.rotationY);
+    readNumber(*file, "CameraEyeX", settings.cameraEyeX);
+    readNumber(*file, "CameraEyeY", settings.cameraEyeY);
+    readNumber(*file, "Zoom", settings.zoom);
+    wxString text;
+    if (file->read(wxString("ShowAxes"), text))
+        settings.showAxes = text.IsSameAs("true", false);
 }
 
-void TableEditor3D::saveParams() {}
+void saveViewSettings(const wxString& name, const View3DSettings& settings)
+{
+    ConfigFile* file = getConfigFile(0);
+    if (file == nullptr)
+        return;
+    file->setPath(wxString(s_globalGroup) + "/" + name);
+    writeNumber(*file, "RotationX", settings.rotationX);
+    writeNumber(*file, "RotationY", settings.rotationY);
+    writeNumber(*file, "CameraEyeX", settings.cameraEyeX);
+    writeNumber(*file, "CameraEyeY", settings.cameraEyeY);
+    writeNumber(*file, "Zoom", settings.zoom);
+    file->write(wxString("ShowAxes"), wxString(settings.showAxes ? "true" : "false"));
+    file->save();
+}
+
+void loadTable3DSettings(int gaugeId, GaugeDescManager* store, View3DSettings& settings)
+{
+    if (store == nullptr)
+        return;
+    wxVariantHash map;
+    if (store->GetGaugeSettings(s_table3D, gaugeId, map) < 0)
+        return;
+    settings.rotationX = variantDouble(map, "RotationX");
+    settings.rotationY = variantDouble(map, "RotationY");
+    settings.cameraEyeX = variantDouble(map, "CameraEyeX");
+    settings.cameraEyeY = variantDouble(map, "CameraEyey");
+    settings.zoom = variantDouble(map, "ZoomLevel");
+    settings.showAxes = variantBool(map, "ShowAxes");
+}
+
+void saveTable3DSettings(int gaugeId, GaugeDescManager* store, const View3DSettings& settings)
+{
+    if (store == nullptr)
+        return;
+    wxVariantHash map;
+    map["RotationX"] = wxVariant(settings.rotationX);
+    map["RotationY"] = wxVariant(settings.rotationY);
+    map["CameraEyeX"] = wxVariant(settings.cameraEyeX);
+    map["CameraEyey"] = wxVariant(settings.cameraEyeY);
+    map["ZoomLevel"] = wxVariant(settings.zoom);
+    map["ShowAxes"] = wxVariant(settings.showAxes);
+    store->SaveGaugeSettings(s_table3D, gaugeId, map);
+}
+
+int parseCursorMovingMode(const wxString& text)
+{
+    return text.IsSameAs("ABSOLUTE", false) ? ABSOLUTE : RELATIVE;
+}
+
+wxString cursorMovingModeKey(int mode)
+{
+    return mode == ABSOLUTE ? "ABSOLUTE" : "RELATIVE";
+}
+
+wxString cursorMovingModeTitle(int mode)
+{
+    return mode == ABSOLUTE ? "Absolute" : "Relative";
+}
+
+int parseLabelAlign(const wxString& text)
+{
+    for (int align = TOP_LEFT; align <= BOTTOM_RIGHT; ++align)
+        if (text.IsSameAs(s_alignKeys[align], false) || text == s_alignTitles[align])
+            return align;
+    return TOP_LEFT;
+}
+
+wxString labelAlignKey(int align)
+{
+    return s_alignKeys[align >= TOP_LEFT && align <= BOTTOM_RIGHT ? align : TOP_LEFT];
+}
+
+wxString labelAlignTitle(int align)
+{
+    return s_alignTitles[align >= TOP_LEFT && align <= BOTTOM_RIGHT ? align : TOP_LEFT];
+}
+
+wxArrayString labelAlignTitles()
+{
+    wxArrayString titles;
+    for (const char* title : s_alignTitles)
+        titles.Add(title);
+    return titles;
+}
+
+int labelAlignFlags(int align)
+{
+    return align >= TOP_LEFT && align <= BOTTOM_RIGHT ? s_alignFlags[align] : 0;
+}
+
+std::vector<int> labelFontSizes()
+{
+    std::vector<int> sizes;
+    for (int size = 8; size <= 20; ++size)
+        sizes.push_back(size);
+    return sizes;
+}
+
+wxArrayString labelFontSizeTitles()
+{
+    wxArrayString titles;
+    for (int size : labelFontSizes())
+        titles.Add(wxString::Format("%d", size));
+    return titles;
+}
+
+wxString defaultLabelFontSizeTitle()
+{
+    return "14";
+}
+
+void TableEditor3D::loadParams(View3DSettings& settings)
+{
+    ConfigFile* file = getConfigFile(0);
+    if (file == nullptr)
+        return;
+    file->setPath(s_globalGroup);
+    wxString text;
+    if (file->read(wxString("cursorMovingMode"), text))
+        settings.cursorMovingMode = parseCursorMovingMode(text);
+    else
+    {
+        Logger::logMessage(0, wxString("TableEditor3D::loadParams() - Cannot load cursorMovingMode from config! Use "
+                                       "default: RELATIVE"));
+        settings.cursorMovingMode = RELATIVE;
+    }
+    if (file->read(wxString("selectedLabelAlign"), text))
+        settings.selectedLabelAlign = parseLabelAlign(text);
+    else
+    {
+        Logger::logMessage(0, wxString("TableEditor3D::loadParams() - Cannot load selectedLabelAlign from config! "
+                                       "Use default: TOP_LEFT"));
+        settings.selectedLabelAlign = TOP_LEFT;
+    }
+    if (file->read(wxString("markedLabelAlign"), text))
+        settings.markedLabelAlign = parseLabelAlign(text);
+    else
+    {
+        Logger::logMessage(0, wxString("TableEditor3D::loadParams() - Cannot load markedLabelAlign from config! Use "
+                                       "default: TOP_LEFT"));
+        settings.markedLabelAlign = TOP_LEFT;
+    }
+    long size = 0;
+    if (file->read(wxString("labelFontSize"), text) && text.ToLong(&size, 10) && size >= INT_MIN && size <= INT_MAX)
+        settings.labelFontSize = int(size);
+    else
+        settings.labelFontSize = 14;
+}
+
+void TableEditor3D::saveParams(const View3DSettings& settings)
+{
+    ConfigFile* file = getConfigFile(0);
+    if (file == nullptr)
+        return;
+    file->setPath(s_globalGroup);
+    file->write(wxString("cursorMovingMode"), cursorMovingModeKey(settings.cursorMovingMode));
+    file->write(wxString("selectedLabelAlign"), labelAlignKey(settings.selectedLabelAlign));
+    file->write(wxString("markedLabelAlign"), labelAlignKey(settings.markedLabelAlign));
+    file->write(wxString("labelFontSize"), wxString::Format("%d", settings.labelFontSize));
+    file->save();
+}
+
+void TableEditor3D::loadViewState()
+{
+    View3DSettings settings;
+    if (m_gaugeId == -1)
+        loadViewSettings(m_name, settings);
+    else
+        loadTable3DSettings(m_gaugeId, m_descStore, settings);
+    loadParams(settings);
+    m_rotationX = settings.rotationX;
+    m_rotationY = settings.rotationY;
+    m_cameraEye.x = settings.cameraEyeX;
+    m_cameraEye.y = settings.cameraEyeY;
+    m_zoom = settings.zoom;
+    m_axes.setVisible(settings.showAxes);
+    m_cursorMovingMode = settings.cursorMovingMode;
+    m_selectedLabelAlign = labelAlignFlags(settings.selectedLabelAlign);
+    m_markedLabelAlign = labelAlignFlags(settings.markedLabelAlign);
+    m_labelFontSize = settings.labelFontSize;
+}
+
+void TableEditor3D::saveViewState()
+{
+    View3DSettings settings;
+    settings.rotationX = m_rotationX;
+    settings.rotationY = m_rotationY;
+    settings.cameraEyeX = m_cameraEye.x;
+    settings.cameraEyeY = m_cameraEye.y;
+    settings.zoom = m_zoom;
+    settings.showAxes = m_axes.isVisible();
+    if (m_gaugeId != -1)
+        saveTable3DSettings(m_gaugeId, m_descStore, settings);
+    else
+        saveViewSettings(m_name, settings);
+}
 
 bool TableEditor3D::setDigits(int /*width*/, int /*precision*/)
 {
@@ -435,14 +694,437 @@ SelectableWidgetBase* TableEditor3D::getSelectableParent() const
     return panel == nullptr ? nullptr : dynamic_cast<SelectableWidgetBase*>(panel);
 }
 
-void TableEditor3D::OnMenuCommand(wxCommandEvent& /*event*/) {}
+void TableEditor3D::postTableEvent(int code, int row, int col, double value)
+{
+    wxWindow* parent = GetParent();
+    if (parent == nullptr)
+        return;
+    TableEditorEvent event(code, row, col, value);
+    parent->GetEventHandler()->AddPendingEvent(event);
+}
+
+void TableEditor3D::rotateY(double step)
+{
+    m_rotationY += step;
+    if (m_rotationY > 2.0 * PI)
+        m_rotationY -= 2.0 * PI;
+    else if (m_rotationY < 0.0)
+        m_rotationY += 2.0 * PI;
+    m_sceneDirty = true;
+}
+
+void TableEditor3D::OnMenuCommand(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case 2004:
+        rotateY(ROTATION_STEP);
+        break;
+    case 2005:
+        rotateY(-ROTATION_STEP);
+        break;
+    case 2006:
+        m_rotationX += ROTATION_STEP;
+        m_sceneDirty = true;
+        break;
+    case 2007:
+        m_rotationX -= ROTATION_STEP;
+        m_sceneDirty = true;
+        break;
+    case 2011:
+        postTableEvent(17, 0, 0, 0.0);
+        break;
+    case 2012:
+        postTableEvent(18, 0, 0, 0.0);
+        break;
+    default:
+        break;
+    }
+    Refresh();
+}
 
 void TableEditor3D::OnKeyDown(wxKeyEvent& event)
 {
-    event.Skip();
+    if (m_editManager != nullptr && m_editManager->isEditMode())
+    {
+        event.Skip();
+        return;
+    }
+    const wxString symbol = m_hotKeyManager != nullptr ? m_hotKeyManager->GetKeyEventString(event, wxString())
+                                                       : wxString();
+    const wxString prefix = "TABLE_EDITOR_3D_";
+    const wxString action = symbol.StartsWith(prefix) ? symbol.Mid(prefix.length()) : wxString();
+    if (action == "KEY_INC_SMALL")
+        changeBy(m_smallStep);
+    else if (action == "KEY_INC_LARGE")
+        changeBy(m_largeStep);
+    else if (action == "KEY_DEC_SMALL")
+        changeBy(-m_smallStep);
+    else if (action == "KEY_DEC_LARGE")
+        changeBy(-m_largeStep);
+    else if (action == "KEY_NAVIGATE_LEFT")
+        navigate(0);
+    else if (action == "KEY_NAVIGATE_RIGHT")
+        navigate(1);
+    else if (action == "KEY_NAVIGATE_UP")
+        navigate(2);
+    else if (action == "KEY_NAVIGATE_DOWN")
+        navigate(3);
+    else if (action == "KEY_NAVIGATE_AND_HIGHLIGHT_LEFT")
+        navigateAndHighlight(0);
+    else if (action == "KEY_NAVIGATE_AND_HIGHLIGHT_RIGHT")
+        navigateAndHighlight(1);
+    else if (action == "KEY_NAVIGATE_AND_HIGHLIGHT_UP")
+        navigateAndHighlight(2);
+    else if (action == "KEY_NAVIGATE_AND_HIGHLIGHT_DOWN")
+        navigateAndHighlight(3);
+    else if (action == "KEY_HIGHLIGHT_ALL")
+        selectAll();
+    else if (action == "KEY_INTERPOLATE_HIGHLITED")
+        interpolateSelection();
+    else if (action == "KEY_ROTATE_LEFT")
+        rotateY(ROTATION_STEP);
+    else if (action == "KEY_ROTATE_RIGHT")
+        rotateY(-ROTATION_STEP);
+    else if (action == "KEY_ROTATE_UP" || action == "KEY_ROTATE_DOWN")
+    {
+        m_rotationX += action == "KEY_ROTATE_UP" ? ROTATION_STEP : -ROTATION_STEP;
+        m_sceneDirty = true;
+    }
+    else if (action == "KEY_SET_Y_RANGE_MIN")
+        askDisplayMin();
+    else if (action == "KEY_SET_Y_RANGE_MAX")
+        askDisplayMax();
+    else if (action == "KEY_SAVE_PARAMS")
+        saveViewState();
+    else if (action == "KEY_DISPLAY_HELP")
+    {
+        m_helpShown = !m_helpShown;
+        m_sceneDirty = true;
+    }
+    else if (action == "KEY_SHOW_HIDE_AXES")
+        m_axes.setVisible(!m_axes.isVisible());
+    else if (action == "KEY_SELECT_LOAD")
+        moveCursorToMarkPoint();
+    else if (action == "KEY_UNDO_ALL_CELLS_MODIFICATION")
+    {
+        Logger::logMessage(0, wxString("TableEditor3D::OnKeyDown() - TABLE_EDITOR_3D_KEY_UNDO_ALL_CELLS_MODIFICATION"));
+        postTableEvent(10, 0, 0, 0.0);
+    }
+    else if (action == "KEY_ZOOM_IN")
+    {
+        m_zoom -= 0.1;
+        if (m_zoom <= 0.5)
+            m_zoom = 0.5;
+        m_sceneDirty = true;
+    }
+    else if (action == "KEY_ZOOM_OUT")
+    {
+        m_zoom += 0.1;
+        if (m_zoom >= 1.5)
+            m_zoom = 1.5;
+        m_sceneDirty = true;
+    }
+    else if (action == "WRITE_FW_CONFIG")
+        postTableEvent(14, 0, 0, 0.0);
+    else if (action == "BURN_FW_CONFIG")
+        postTableEvent(15, 0, 0, 0.0);
+    else if (action == "REFRESH_FW_CONFIG")
+        postTableEvent(16, 0, 0, 0.0);
+    else if (action == "MOVE_CAMERA_LEFT")
+        moveEyeLeft();
+    else if (action == "MOVE_CAMERA_RIGHT")
+        moveEyeRight();
+    else if (action == "MOVE_CAMERA_UP")
+        moveEyeUp();
+    else if (action == "MOVE_CAMERA_DOWN")
+        moveEyeDown();
+    else if (action == "RESET_VIEW")
+        resetCamera();
+    else if (action == "AUTO_FOLLOW_LOAD")
+        m_autoFollowLoad = !m_autoFollowLoad;
+    // Unbound keys are consumed too: the view owns the keyboard while it has the focus.
+    Refresh();
 }
 
-void TableEditor3D::OnRightDown(wxMouseEvent& /*event*/) {}
+void TableEditor3D::OnRightDown(wxMouseEvent& event)
+{
+    if (m_editManager == nullptr || !m_editManager->isEditMode())
+        return;
+    wxMenu menu;
+    m_editManager->extendPopupMenu(&menu);
+    PopupMenu(&menu, event.GetX(), event.GetY());
+}
+
+bool TableEditor3D::moveCursor(int direction)
+{
+    const unsigned col = m_cursorCol;
+    const unsigned row = m_cursorRow;
+    switch (direction)
+    {
+    case 0:
+        if (m_cursorCol > 0)
+            --m_cursorCol;
+        break;
+    case 1:
+        if (m_cursorCol + 1 < m_colCount)
+            ++m_cursorCol;
+        break;
+    case 2:
+        if (m_cursorRow + 1 < m_rowCount)
+            ++m_cursorRow;
+        break;
+    case 3:
+        if (m_cursorRow > 0)
+            --m_cursorRow;
+        break;
+    default:
+        break;
+    }
+    return col != m_cursorCol || row != m_cursorRow;
+}
+
+bool TableEditor3D::moveCursorRelative(int direction)
+{
+    static const double offsets[] = {PI, 0.0, PI / 2.0, 3.0 * PI / 2.0};
+    if (direction < 0 || direction > 3)
+        return false;
+    double g = m_rotationY + offsets[direction];
+    if (g > 2.0 * PI)
+        g -= 2.0 * PI;
+    if (((g >= 0.0 && g < PI / 4.0) || g > 7.0 * PI / 4.0) && m_cursorCol + 1 < m_colCount)
+        ++m_cursorCol;
+    else if (g >= PI / 4.0 && g < 3.0 * PI / 4.0 && m_cursorRow + 1 < m_rowCount)
+        ++m_cursorRow;
+    else if (g >= 3.0 * PI / 4.0 && g < 5.0 * PI / 4.0 && m_cursorCol > 0)
+        --m_cursorCol;
+    else if (g >= 5.0 * PI / 4.0 && g <= 7.0 * PI / 4.0 && m_cursorRow > 0)
+        --m_cursorRow;
+    else
+        return false;
+    return true;
+}
+
+bool TableEditor3D::moveCursorByMode(int direction)
+{
+    if (m_cursorMovingMode == RELATIVE)
+        return moveCursorRelative(direction);
+    if (m_cursorMovingMode == ABSOLUTE)
+        return moveCursor(direction);
+    return false;
+}
+
+void TableEditor3D::navigate(int direction)
+{
+    clearSelection();
+    if (moveCursorByMode(direction))
+        postTableEvent(19, int(m_rowCount) - 1 - int(m_cursorRow), int(m_cursorCol), 0.0);
+}
+
+void TableEditor3D::navigateAndHighlight(int direction)
+{
+    const int row = int(m_cursorRow);
+    const int col = int(m_cursorCol);
+    moveCursorByMode(direction);
+    if (m_anchorRow < 0 || m_anchorRow >= getRowCount() || m_anchorCol < 0 || m_anchorCol >= getColumnCount())
+    {
+        m_anchorRow = row;
+        m_anchorCol = col;
+    }
+    m_selection.fill(0);
+    selectRange(m_anchorRow, m_anchorCol, int(m_cursorRow), int(m_cursorCol));
+}
+
+void TableEditor3D::selectRange(int row1, int col1, int row2, int col2)
+{
+    const int rows = int(m_rowCount);
+    const int cols = int(m_colCount);
+    for (int r = std::max(std::min(row1, row2), 0); r <= std::min(std::max(row1, row2), rows - 1); ++r)
+        for (int c = std::max(std::min(col1, col2), 0); c <= std::min(std::max(col1, col2), cols - 1); ++c)
+            m_selection.setValue(unsigned(rows - 1 - r), unsigned(c), 1);
+    m_selectionActive = true;
+}
+
+void TableEditor3D::selectAll()
+{
+    m_selection.fill(1);
+    m_anchorRow = m_anchorCol = 0;
+    if (m_rowCount > 0 && m_colCount > 0)
+    {
+        m_cursorRow = m_rowCount - 1;
+        m_cursorCol = m_colCount - 1;
+    }
+    m_selectionActive = true;
+}
+
+void TableEditor3D::addClamped(unsigned tableRow, unsigned col, double delta)
+{
+    double value = m_cellValues.getValue(tableRow, col) + delta;
+    if (value > m_displayMax)
+        value = m_displayMax;
+    if (value < m_displayMin)
+        value = m_displayMin;
+    m_cellValues.setValue(tableRow, col, value);
+}
+
+void TableEditor3D::addToCell(int row, int col, double delta)
+{
+    if (row < 0 || col < 0 || unsigned(row) >= m_rowCount || unsigned(col) >= m_colCount)
+        return;
+    addClamped(m_rowCount - 1 - unsigned(row), unsigned(col), delta);
+}
+
+void TableEditor3D::changeBy(double delta)
+{
+    if (!cursorInside())
+        return;
+    const bool anchored = m_anchorRow >= 0 && m_anchorCol >= 0 && unsigned(m_anchorRow) < m_rowCount &&
+                          unsigned(m_anchorCol) < m_colCount;
+    if (m_selectionActive && anchored)
+    {
+        const int rowLow = std::min(m_anchorRow, int(m_cursorRow));
+        const int rowHigh = std::max(m_anchorRow, int(m_cursorRow));
+        const int colLow = std::min(m_anchorCol, int(m_cursorCol));
+        const int colHigh = std::max(m_anchorCol, int(m_cursorCol));
+        for (int r = rowLow; r <= rowHigh; ++r)
+            for (int c = colLow; c <= colHigh; ++c)
+                addToCell(r, c, delta);
+        postTableEvent(13, 0, 0, 0.0);
+        m_sceneDirty = true;
+        return;
+    }
+    const int tableRow = int(m_rowCount - 1 - m_cursorRow);
+    addToCell(int(m_cursorRow), int(m_cursorCol), delta);
+    postTableEvent(0, tableRow, int(m_cursorCol), getCellValue(tableRow, int(m_cursorCol)));
+}
+
+void TableEditor3D::interpolateSelection()
+{
+    if (!m_selectionActive || m_anchorRow < 0 || m_anchorCol < 0)
+        return;
+    const int rowLow = std::min(m_anchorRow, int(m_cursorRow));
+    const int rowHigh = std::max(m_anchorRow, int(m_cursorRow));
+    const int rows = int(m_rowCount);
+    interpolateRegion(m_cellValues, m_rowAxis, m_colAxis, rows - 1 - rowHigh, std::min(m_anchorCol, int(m_cursorCol)),
+                      rows - 1 - rowLow, std::max(m_anchorCol, int(m_cursorCol)));
+    postTableEvent(13, 0, 0, 0.0);
+}
+
+void TableEditor3D::askDisplayMax()
+{
+    const wxString caption = wxString::Format("Set y-axis max value( %f, %f )", m_displayMin, m_displayMax);
+    const wxString answer = wxGetTextFromUser(wxString(), caption, wxString(), this);
+    double v = 0.0;
+    if (!answer.ToDouble(&v) || !std::isfinite(v) || !(v > m_displayMin))
+        return;
+    m_displayMax = v < m_maxValue ? v : m_maxValue;
+    updateValueRange();
+}
+
+void TableEditor3D::askDisplayMin()
+{
+    const wxString caption = wxString::Format("Set y-axis min value( %f, %f )", m_displayMin, m_displayMax);
+    const wxString answer = wxGetTextFromUser(wxString(), caption, wxString(), this);
+    double v = 0.0;
+    if (!answer.ToDouble(&v) || !std::isfinite(v) || !(v < m_displayMax))
+        return;
+    m_displayMin = v > m_minValue ? v : m_minValue;
+    updateValueRange();
+}
+
+void TableEditor3D::moveEyeLeft()
+{
+    m_cameraEye.x = std::max(m_cameraEye.x - 0.1, -0.5);
+    m_sceneDirty = true;
+}
+
+void TableEditor3D::moveEyeRight()
+{
+    m_cameraEye.x = std::min(m_cameraEye.x + 0.1, 0.5);
+    m_sceneDirty = true;
+}
+
+void TableEditor3D::moveEyeUp()
+{
+    m_cameraEye.y = std::min(m_cameraEye.y + 0.1, 1.0);
+    m_sceneDirty = true;
+}
+
+void TableEditor3D::moveEyeDown()
+{
+    m_cameraEye.y = std::max(m_cameraEye.y - 0.1, -1.0);
+    m_sceneDirty = true;
+}
+
+void TableEditor3D::resetCamera()
+{
+    m_cameraEye = Point3D(0, 0, 1.5);
+    m_zoom = 1.0;
+    m_sceneDirty = true;
+}
+
+int TableEditor3D::findAxisIndex(const QuorMatrix<double>& axis, double v, bool descending)
+{
+    const int count = int(axis.getCount());
+    if (descending)
+    {
+        for (int i = count - 1; i >= 0; --i)
+            if (axis.getValue(unsigned(i)) > v)
+                return i;
+        return -1;
+    }
+    for (int i = 0; i < count; ++i)
+        if (axis.getValue(unsigned(i)) > v)
+            return i;
+    return -1;
+}
+
+int TableEditor3D::clampIndex(int index, int count)
+{
+    return std::max(0, std::min(index, count - 1));
+}
+
+bool TableEditor3D::updateMarkPoint()
+{
+    if (m_colCount == 0 || m_rowCount == 0 || m_markX < firstColValue() || m_markX > lastColValue() ||
+        m_markY < lastRowValue() || m_markY > firstRowValue())
+        return false;
+    interpolateMarkPoint();
+    return true;
+}
+
+namespace
+{
+// The corner flags in the order the free one is looked for.
+const int s_corners[] = {0, wxALIGN_RIGHT, wxALIGN_BOTTOM, wxALIGN_RIGHT | wxALIGN_BOTTOM};
+
+int cornerOf(int flags)
+{
+    return flags & (wxALIGN_RIGHT | wxALIGN_BOTTOM);
+}
+
+int freeCorner(int first, int second)
+{
+    const int a = cornerOf(first);
+    const int b = cornerOf(second);
+    if (a != wxALIGN_RIGHT && b != wxALIGN_RIGHT)
+        return wxALIGN_RIGHT;
+    for (int corner : s_corners)
+        if (corner != a && corner != b)
+            return corner;
+    return wxALIGN_RIGHT;
+}
+}
+
+int TableEditor3D::freeLabelCorner() const
+{
+    return freeCorner(m_selectedLabelAlign, m_markedLabelAlign);
+}
+
+int TableEditor3D::helpHintAlignment() const
+{
+    return freeCorner(m_selectedLabelAlign, m_markedLabelAlign);
+}
 
 void TableEditor3D::OnSize(wxSizeEvent& /*event*/)
 {
@@ -624,6 +1306,212 @@ void TableEditor3D::drawTextLines(wxDC& dc)
         piece(wxString::Format(" ( %.2f )", m_loadValue), *wxWHITE);
 }
 
-void TableEditor3D::drawHelpHint(wxDC& /*dc*/) {}
+void TableEditor3D::drawHelpHint(wxDC& dc)
+{
+    dc.SetTextForeground(*wxWHITE);
+    const wxString symbol = "TABLE_EDITOR_3D_KEY_DISPLAY_HELP";
+    wxString text;
+    if (m_hotKeyManager != nullptr)
+        text = m_hotKeyManager->GetHotKeyTitleBySymbol(symbol) + ": " + m_hotKeyManager->GetKeyStringsBySymbol(symbol);
+    wxRect area(GetClientAreaOrigin(), GetClientSize());
+    area.Deflate(5);
+    dc.DrawLabel(text, wxNullBitmap, area, helpHintAlignment(), -1);
+}
 
-void TableEditor3D::drawHelpOverlay(wxDC& /*dc*/) {}
+void TableEditor3D::drawHelpOverlay(wxDC& dc)
+{
+    const wxSize size = GetClientSize();
+    if (m_helpBitmap == nullptr || m_helpBitmapDirty)
+        buildHelpBitmap(size.y);
+    if (m_helpBitmap == nullptr || !m_helpBitmap->IsOk())
+        return;
+    dc.DrawBitmap(*m_helpBitmap, (size.x - m_helpBitmap->GetWidth()) / 2, (size.y - m_helpBitmap->GetHeight()) / 2,
+                  false);
+}
+
+void TableEditor3D::buildHelpBitmap(int height)
+{
+    HotKeyPairArray pairs;
+    if (m_hotKeyManager != nullptr)
+        m_hotKeyManager->LoadHotKeys(pairs);
+    const size_t count = pairs.size();
+    double size = 9.5;
+    if (count > 0)
+        size = std::min(std::max((height - 22) / double(count) / 1.6, 5.0), 9.5);
+
+    const wxString fontFile = DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf";
+    double titleWidth = 0.0;
+    double keysWidth = 0.0;
+    {
+        wxAgg measure(1, 1);
+        measure.loadFont(fontFile, size, 0.0, 0.0);
+        measure.setFontSize(size);
+        for (const HotKeyPair& pair : pairs)
+        {
+            titleWidth = std::max(titleWidth, measure.getTextExtent(pair.title, 0.0, 0.0, 0.0).width);
+            keysWidth = std::max(keysWidth, measure.getTextExtent(pair.keys, 0.0, 0.0, 0.0).width);
+        }
+    }
+    const double line = 1.6 * size;
+    const int width = int(std::trunc(titleWidth + keysWidth + 40));
+    const int panelHeight = int(std::trunc(double(count) * line + 22));
+
+    wxAgg context(width, panelHeight);
+    context.loadFont(fontFile, size, 0.0, 0.0);
+    context.setFontSize(size);
+    context.clear(wxColour(0, 0, 0, 0));
+    context.setPenColour(wxColour(0, 0, 0, 255));
+    context.setBrushColour(wxColour(255, 255, 255, 200));
+    context.drawRoundedRect(1, 1, width - 4, panelHeight - 4, 10, 2);
+    context.setPenColour(wxColour(0, 0, 0, 255));
+    for (size_t i = 0; i < count; ++i)
+    {
+        const double y = 10 + double(i + 1) * line;
+        context.drawText(10, y, pairs[i].title, 0.0);
+        context.drawText(titleWidth + 20, y, pairs[i].keys, 0.0);
+    }
+    delete m_helpBitmap;
+    m_helpBitmap = context.getBitmap();
+}
+
+namespace
+{
+wxRect grown(const wxRect& rect, int padding)
+{
+    return wxRect(rect).Inflate(padding);
+}
+}
+
+void TableEditor3D::createLabels()
+{
+    const wxString font = "VeraMono.ttf";
+    auto make = [this, &font](TextItem*& item, bcLabel*& label, const wxColour& colour) {
+        delete item;
+        item = new TextItem(wxString(), 0, 0, m_labelFontSize, wxRealPoint(0, 0), colour, 0.0, 0.0, font, 0);
+        label = new bcLabel(this, -1, *item);
+    };
+    make(m_cursorLabelText, m_cursorLabel, wxColour(255, 0, 0));
+    make(m_markLabelText, m_markLabel, wxColour(0, 255, 0));
+    make(m_loadValueLabelText, m_loadValueLabel, wxColour(255, 255, 255));
+    m_labelsCreated = true;
+}
+
+namespace
+{
+void showLabel(bcLabel* label, TextItem* item, const wxString& text)
+{
+    if (label == nullptr || item == nullptr)
+        return;
+    item->m_text = text;
+    label->updateTextItem(*item);
+    label->setPropertyBool(1003, true);
+}
+
+// The label digit formats are made by the view itself ("%5.<n>f"), never taken from outside.
+wxString labelText(const wxString& colFormat, const wxString& rowFormat, const wxString& valueFormat, double col,
+                   double row, double value)
+{
+    return "[" + wxString::Format(colFormat, col) + ":" + wxString::Format(rowFormat, row) +
+           "] = " + wxString::Format(valueFormat, value);
+}
+}
+
+void TableEditor3D::updateCursorLabel()
+{
+    if (!cursorInside() || m_colLabelFormat.empty() || m_rowLabelFormat.empty() || m_valueLabelFormat.empty())
+        return;
+    const unsigned tableRow = m_rowCount - 1 - m_cursorRow;
+    showLabel(m_cursorLabel, m_cursorLabelText,
+              labelText(m_colLabelFormat, m_rowLabelFormat, m_valueLabelFormat, m_colAxis.getValue(m_cursorCol),
+                        m_rowAxis.getValue(tableRow), m_cellValues.getValue(tableRow, m_cursorCol)));
+}
+
+void TableEditor3D::updateMarkLabel()
+{
+    if (m_colLabelFormat.empty() || m_rowLabelFormat.empty() || m_valueLabelFormat.empty())
+        return;
+    showLabel(m_markLabel, m_markLabelText,
+              labelText(m_colLabelFormat, m_rowLabelFormat, m_valueLabelFormat, m_markX, m_markY, m_markPoint.y));
+}
+
+void TableEditor3D::updateLoadValueLabel()
+{
+    if (m_valueLabelFormat.empty())
+        return;
+    showLabel(m_loadValueLabel, m_loadValueLabelText, wxString::Format(m_valueLabelFormat, m_loadValue));
+}
+
+namespace
+{
+wxRect labelRect(bcLabel* label, TextItem* item, int padding)
+{
+    if (label == nullptr || item == nullptr)
+        return wxRect();
+    return grown(label->getTextItemRect(*item), padding);
+}
+}
+
+void TableEditor3D::measureLabels()
+{
+    if (!m_labelsCreated)
+        return;
+    const wxString cols = m_colLabelFormat.empty() ? wxString("%5.0f") : m_colLabelFormat;
+    const wxString rows = m_rowLabelFormat.empty() ? wxString("%5.0f") : m_rowLabelFormat;
+    const wxString values = m_valueLabelFormat.empty() ? wxString("%5.0f") : m_valueLabelFormat;
+    m_cursorLabelText->m_text = labelText(cols, rows, values, 0.0, 0.0, 0.0);
+    m_markLabelText->m_text = m_cursorLabelText->m_text;
+    m_loadValueLabelText->m_text = wxString::Format(values, 0.0);
+    const wxRect cursor = labelRect(m_cursorLabel, m_cursorLabelText, m_labelPadding);
+    const wxRect mark = labelRect(m_markLabel, m_markLabelText, m_labelPadding);
+    m_labelWidth = std::max(cursor.width, mark.width);
+    if (m_loadValueEnabled)
+        m_labelWidth += m_labelMargin + labelRect(m_loadValueLabel, m_loadValueLabelText, m_labelPadding).width;
+}
+
+void TableEditor3D::layoutCursorLabel()
+{
+    if (!m_labelsCreated)
+        return;
+    const wxSize client = GetClientSize();
+    const wxRect rect = labelRect(m_cursorLabel, m_cursorLabelText, m_labelPadding);
+    const int x = (m_selectedLabelAlign & wxALIGN_RIGHT) ? client.x - m_labelMargin - rect.width : m_labelMargin;
+    const int y = (m_selectedLabelAlign & wxALIGN_BOTTOM) ? client.y - m_labelMargin - rect.height : m_labelMargin;
+    m_cursorLabel->setPosition(wxPoint(x, y));
+}
+
+void TableEditor3D::layoutMarkLabels()
+{
+    if (!m_labelsCreated)
+        return;
+    const wxSize client = GetClientSize();
+    const wxRect mark = labelRect(m_markLabel, m_markLabelText, m_labelPadding);
+    const wxRect load = labelRect(m_loadValueLabel, m_loadValueLabelText, m_labelPadding);
+    const bool right = (m_markedLabelAlign & wxALIGN_RIGHT) != 0;
+    const int y = (m_markedLabelAlign & wxALIGN_BOTTOM) ? client.y - m_labelMargin - mark.height : m_labelMargin;
+    m_markLabel->setPosition(wxPoint(right ? client.x - m_labelMargin - m_labelWidth : m_labelMargin, y));
+    m_loadValueLabel->setPosition(
+        wxPoint(right ? client.x - m_labelMargin - load.width : 2 * m_labelMargin + mark.width, y));
+}
+
+void TableEditor3D::layoutLabels()
+{
+    if (!m_labelsCreated)
+        return;
+    const wxSize client = GetClientSize();
+    const wxRect cursor = labelRect(m_cursorLabel, m_cursorLabelText, m_labelPadding);
+    const wxRect mark = labelRect(m_markLabel, m_markLabelText, m_labelPadding);
+    const wxRect load = labelRect(m_loadValueLabel, m_loadValueLabelText, m_labelPadding);
+    const bool right = (m_selectedLabelAlign & wxALIGN_RIGHT) != 0;
+    const int x = right ? client.x - m_labelMargin - m_labelWidth : m_labelMargin;
+    const int loadX = right ? client.x - m_labelMargin - load.width : 2 * m_labelMargin + mark.width;
+    int cursorY = m_labelMargin;
+    int markY = cursor.height + 2 * m_labelMargin;
+    if (m_selectedLabelAlign & wxALIGN_BOTTOM)
+    {
+        markY = client.y - m_labelMargin - mark.height;
+        cursorY = markY - m_labelMargin - cursor.height;
+    }
+    m_cursorLabel->setPosition(wxPoint(x, cursorY));
+    m_markLabel->setPosition(wxPoint(x, markY));
+    m_loadValueLabel->setPosition(wxPoint(loadX, markY));
+}

@@ -8,8 +8,11 @@
 #include "drawing/Axis3D.h"
 #include "editors/TableEditorControlBase.h"
 
+#include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/string.h>
+
+#include <vector>
 
 class EditManagerIF;
 class FocusParentSinkerBase;
@@ -20,6 +23,61 @@ class bcLabel;
 class wxBitmap;
 class wxHotKeyManager;
 class TextItem;
+
+// How the arrow keys move the 3D view's cursor.
+enum CursorMovingMode
+{
+    RELATIVE = 0, // by the picture's turn
+    ABSOLUTE = 1  // along the table's rows and columns
+};
+
+// The corner of a 3D view label.
+enum LabelAlign
+{
+    TOP_LEFT = 0,
+    TOP_RIGHT = 1,
+    BOTTOM_LEFT = 2,
+    BOTTOM_RIGHT = 3
+};
+
+// The persistent state of a 3D view: its pose (per table or per gauge) and the global
+// presentation options.
+struct View3DSettings
+{
+    int cursorMovingMode = RELATIVE;
+    double rotationX = -0.645772;
+    double rotationY = 5.67232;
+    double cameraEyeX = 0.0;
+    double cameraEyeY = 0.1;
+    double zoom = 1.0;
+    bool showAxes = false;
+    int selectedLabelAlign = TOP_LEFT;
+    int markedLabelAlign = TOP_LEFT;
+    int labelFontSize = 14;
+};
+
+// The pose under "/table_editor_3d/<name>" of the program settings file; a missing group or
+// key, or a text that is no number, leaves the field as it is.
+void loadViewSettings(const wxString& name, View3DSettings& settings);
+// Writes the pose and saves the file.
+void saveViewSettings(const wxString& name, const View3DSettings& settings);
+// The pose in the gauge's "table3D" record of the store; left as it is without a record.
+void loadTable3DSettings(int gaugeId, GaugeDescManager* store, View3DSettings& settings);
+void saveTable3DSettings(int gaugeId, GaugeDescManager* store, const View3DSettings& settings);
+
+int parseCursorMovingMode(const wxString& text);
+wxString cursorMovingModeKey(int mode);
+wxString cursorMovingModeTitle(int mode);
+// A stored text in any case, or a display name in its exact case; TOP_LEFT otherwise.
+int parseLabelAlign(const wxString& text);
+wxString labelAlignKey(int align);
+wxString labelAlignTitle(int align);
+wxArrayString labelAlignTitles();
+// The wx alignment flags of the corner.
+int labelAlignFlags(int align);
+std::vector<int> labelFontSizes();
+wxArrayString labelFontSizeTitles();
+wxString defaultLabelFontSizeTitle();
 
 // A configuration table drawn by the program itself as a wireframe surface in perspective,
 // with markers for the cursor, the selected cells, the operating point and the load value,
@@ -103,6 +161,46 @@ public:
 
     void setFocusParentSink(FocusParentSinkerBase* sink) override { m_focusSink = sink; }
 
+    // The global options of the views, group "/table_editor_3d" of the program settings file;
+    // loadParams logs each missing option and puts its default in.
+    static void loadParams(View3DSettings& settings);
+    static void saveParams(const View3DSettings& settings);
+
+    // Overlay labels; nothing of the view shows them by itself.
+    void createLabels();
+    void updateCursorLabel();
+    void updateMarkLabel();
+    void updateLoadValueLabel();
+    void measureLabels();
+    void layoutCursorLabel();
+    void layoutMarkLabels();
+    void layoutLabels();
+
+    void setSceneDirty() { m_sceneDirty = true; }
+    void clearSceneDirty() { m_sceneDirty = false; }
+    SelectableWidgetBase* parentSelectable() const { return getSelectableParent(); }
+    int cellIndex(int row, int col) const { return row * int(m_colCount) + col; }
+    // The first index whose value exceeds v (scanning from the end when descending); -1 for none.
+    static int findAxisIndex(const QuorMatrix<double>& axis, double v, bool descending);
+    static int clampIndex(int index, int count);
+    bool updateMarkPoint();
+    // The corner neither label takes: top right when free, else the first free one.
+    int freeLabelCorner() const;
+    void moveEyeLeft();
+    void moveEyeRight();
+    void moveEyeUp();
+    void moveEyeDown();
+    void resetCamera();
+    // Direction 0 left, 1 right, 2 up, 3 down; true when the cursor moved.
+    bool moveCursor(int direction);
+    bool moveCursorRelative(int direction);
+    bool moveCursorByMode(int direction);
+    void clearAnchor() { m_anchorRow = m_anchorCol = -1; }
+    // Corners in cursor-row numbering.
+    void selectRange(int row1, int col1, int row2, int col2);
+    void selectAll();
+    void addToCell(int row, int col, double delta);
+
 protected:
     void OnMenuCommand(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -122,9 +220,23 @@ protected:
     void drawTextLines(wxDC& dc);
     void drawHelpHint(wxDC& dc);
     void drawHelpOverlay(wxDC& dc);
+    void buildHelpBitmap(int height);
+    // The corner flags of the help hint.
+    int helpHintAlignment() const;
 
-    void loadParams();
-    void saveParams();
+    // The pose from, and to, the gauge's record or the table's settings group.
+    void loadViewState();
+    void saveViewState();
+    void postTableEvent(int code, int row, int col, double value);
+    void navigate(int direction);
+    void navigateAndHighlight(int direction);
+    void changeBy(double delta);
+    void askDisplayMin();
+    void askDisplayMax();
+    void rotateY(double step);
+    void interpolateSelection();
+    // Clamped into the display range.
+    void addClamped(unsigned tableRow, unsigned col, double delta);
 
     void updateCellVertex(unsigned row, unsigned col);
     void updateValueRange();

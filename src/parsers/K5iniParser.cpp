@@ -26,6 +26,19 @@ wxString comparablePath(const wxString& path)
 }
 
 // Names are joined to the configuration directory; no ".." may lead out of it.
+// A name no file can have: a code point beyond Unicode, a lone surrogate or a NUL, which the
+// file-name conversion cannot spell (the toolkit asserts on them).
+bool isSpellableName(const wxString& name)
+{
+    for (const wxUniChar c : name)
+    {
+        const wxUint32 value = c.GetValue();
+        if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return false;
+    }
+    return true;
+}
+
 bool staysInDirectory(const wxString& name)
 {
     wxStringTokenizer parts(name, "/\\", wxTOKEN_STRTOK);
@@ -160,6 +173,12 @@ void K5iniParser::parseInclude(const Tokenizer& tokens)
     const int first = quoted.Find('"');
     const int last = quoted.Find('"', true);
     const wxString name = first == wxNOT_FOUND || last == first ? wxString() : quoted.Mid(first + 1, last - first - 1);
+    if (!isSpellableName(name))
+    {
+        Logger::log(Logger::LEVEL_WARNING, "K5iniParser::parseLine() Refused include whose name no file can have");
+        addLineMessage("Include name refused: it is no file name");
+        return;
+    }
     const wxString path = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + name;
 
     if (!staysInDirectory(name))

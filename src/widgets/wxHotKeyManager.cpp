@@ -147,6 +147,16 @@ wxString wxHotKeyManager::GetKeyStringsBySymbol(const wxString& symbol) const
     return joined;
 }
 
+wxString wxHotKeyManager::GetHotKeyTitleBySymbol(const wxString& symbol) const
+{
+    for (const Binding& binding : m_bindings)
+    {
+        if (binding.symbol == symbol)
+            return binding.title;
+    }
+    return wxString();
+}
+
 void wxHotKeyManager::LoadHotKeys(HotKeyPairArray& pairs, const wxArrayString* exclude) const
 {
     HotKeyPairArray loaded;

@@ -48,6 +48,8 @@ public:
     wxString GetKeyEventString(const wxKeyEvent& event, const wxString& strip) const;
     // Every key string bound to the symbol, joined with ", ".
     wxString GetKeyStringsBySymbol(const wxString& symbol) const;
+    // The title stored with the symbol's first binding; "" when it has none or no binding.
+    wxString GetHotKeyTitleBySymbol(const wxString& symbol) const;
     // Appends one pair per bound key of the target, ordered by title (a missing title reads
     // as the symbol), leaving out the symbols in exclude when it is given.
     void LoadHotKeys(HotKeyPairArray& pairs, const wxArrayString* exclude = nullptr) const;

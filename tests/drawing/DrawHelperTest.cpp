@@ -149,7 +149,7 @@ TEST(DrawHelperColourTest, RgbaTextsParseWithTheirLowEightBits)
     // The toolkit's own form, a fraction as alpha in any case; one it cannot round is no
     // colour (it would assert).
     EXPECT_EQ(DrawHelper::parseRgba("RGBA(255, 0, 0, 0.5)").Alpha(), wxColour("rgba(255,0,0,0.5)").Alpha());
-    for (const char* bad : {"rgbA(255, 0, 0, 1e8)", "rgba(1,2,3,-1)", "rgba(1,2,3,x)"})
+    for (const char* bad : {"rgbA(255, 0, 0, 1e8)", "rgba(1,2,3,-1)", "rgba(1,2,3,x)", "rgba(60,50,20,25333333333333)1,2,3,4)"})
         EXPECT_FALSE(DrawHelper::parseRgba(bad).IsOk()) << bad;
 }
 

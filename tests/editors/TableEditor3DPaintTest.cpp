@@ -90,7 +90,8 @@ TEST_F(TableEditor3DPaintTest, SurfaceIsAWhiteWireframeOnBlackAndGreyWhileTheHel
 
     m_view->showHelp(true);
     const wxImage grey = m_view->paintPicture();
-    EXPECT_EQ(0, countNear(grey, *wxWHITE, 100, m_below));
+    // Only the help card is light: without hot keys it is the empty 40 x 22 card.
+    EXPECT_LE(countNear(grey, *wxWHITE, 100, m_below), 40 * 22);
     EXPECT_GT(countNear(grey, wxColour(128, 128, 128), 10, m_below), 1500);
 }
 

@@ -10,6 +10,7 @@
 #include "support/RecordingUserLogWindow.h"
 
 #include <chrono>
+#include <fstream>
 #include <utility>
 #include <vector>
 
@@ -164,6 +165,17 @@ TEST_F(K5iniParserTest, IncludeNamesCannotLeaveTheConfigurationDirectory)
     EXPECT_EQ(m_messages[0],
               wxString::Format("Include outside the configuration directory refused: ../outside.ini - line : %d",
                                lineOf("include_escape.ini", "#include \"../outside.ini\"")));
+}
+
+TEST_F(K5iniParserTest, IncludeNamesNoFileCanHaveAreRefused)
+{
+    // Bytes that decode beyond Unicode: the file-name conversion cannot spell them.
+    std::ofstream(configDir().ToStdString() + "bad_name.ini", std::ios::binary)
+        << "[UserData]\nfirst = \"x\"\n#include \"\xf4\x96\x91\x97.ini\"\nlast = \"x\"\n";
+    ASSERT_EQ(read("bad_name.ini"), 0);
+    EXPECT_EQ(userData(m_data), (Pairs{{"first", "x"}, {"last", "x"}}));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_TRUE(m_messages[0].StartsWith("Include name refused: it is no file name")) << m_messages[0];
 }
 
 TEST_F(K5iniParserTest, IncludesThatLeadBackToAnOpenFileAreRefused)

@@ -108,3 +108,12 @@ TEST_F(HotKeyManagerTest, LoadHotKeysListsTheTargetsPairsByTitleLeavingOutExclud
     wxHotKeyManager("NoSuchTarget").LoadHotKeys(none);
     EXPECT_TRUE(none.empty());
 }
+
+TEST_F(HotKeyManagerTest, TitleBySymbolIsTheStoredTitleOrNothing)
+{
+    wxHotKeyManager manager("wxFrame");
+    EXPECT_EQ(manager.GetHotKeyTitleBySymbol("TOGGLE_HELP"), "Help");
+    EXPECT_EQ(manager.GetHotKeyTitleBySymbol("TOGGLE_LINES"), "") << "no title stored, not the symbol";
+    EXPECT_EQ(manager.GetHotKeyTitleBySymbol("NONE"), "");
+    EXPECT_EQ(wxHotKeyManager("NoSuchTarget").GetHotKeyTitleBySymbol("TOGGLE_HELP"), "");
+}
