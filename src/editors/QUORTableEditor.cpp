@@ -1,9 +1,12 @@
 #include "editors/QUORTableEditor.h"
 
+#include "editors/QUORCellEditorDialog.h"
+
 #include "common/EditManagerIF.h"
 #include "common/GridPoint.h"
 #include "common/Logger.h"
 #include "common/Math.h"
+#include "common/TableFunctions.h"
 #include "common/DirHelper.h"
 #include "common/TableEditorEvent.h"
 #include "drawing/DrawHelper.h"
@@ -19,6 +22,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/pen.h>
 #include <wx/settings.h>
@@ -49,6 +54,11 @@ const int kMenuUnlockAllCells = 2009;
 const int kMenuAcceptAll = 2010;
 const int kMenuImport = 2016;
 const int kMenuRemap = 2017;
+const int kMenuEditHeader = 2011;
+const int kMenuMoveHeader = 2012;
+const int kMenuInsertHeader = 2013;
+const int kMenuMultiply = 2014;
+const int kMenuDivide = 2015;
 
 const int kCodeInterpolated = 12;
 const int kCodeCellChanged = 0;
@@ -62,6 +72,12 @@ const int kCodeRefresh = 16;
 const int kCodeImport = 17;
 const int kCodeRemap = 18;
 const int kCodeCursorMoved = 19;
+const int kCodeRowEdited = 1;
+const int kCodeRowMoved = 2;
+const int kCodeRowInserted = 3;
+const int kCodeColumnEdited = 4;
+const int kCodeColumnMoved = 5;
+const int kCodeColumnInserted = 6;
 
 const char* const kCommandNames[QUORTableEditor::kCommandCount] = {
     "QUOR_TABLE_EDITOR_KEY_INC_SMALL",
@@ -218,6 +234,12 @@ wxBEGIN_EVENT_TABLE(QUORTableEditor, TableEditorControlBase)
     EVT_MENU(kMenuAcceptAll, QUORTableEditor::OnMenuAcceptAll)
     EVT_MENU(kMenuImport, QUORTableEditor::OnMenuImport)
     EVT_MENU(kMenuRemap, QUORTableEditor::OnMenuRemap)
+    EVT_MENU_RANGE(kMenuEditHeader, kMenuInsertHeader, QUORTableEditor::OnHeaderMenu)
+    EVT_MENU(kMenuMultiply, QUORTableEditor::OnMenuMultiply)
+    EVT_MENU(kMenuDivide, QUORTableEditor::OnMenuDivide)
+    EVT_LEFT_DOWN(QUORTableEditor::OnLeftDown)
+    EVT_LEFT_DCLICK(QUORTableEditor::OnLeftDClick)
+    EVT_RIGHT_DOWN(QUORTableEditor::OnRightDown)
 wxEND_EVENT_TABLE()
 
 QUORTableEditor::QUORTableEditor() = default;
@@ -2111,19 +2133,9 @@ void QUORTableEditor::editCursorValue(const wxString& initialText)
 
 void QUORTableEditor::openCellEditor(const wxString& initialText)
 {
-    // Stands in for the value dialog until it exists: the text it would start from.
     m_cellEditorText = initialText;
     ++m_cellEditorCount;
-}
-
-void QUORTableEditor::multiplyCells()
-{
-    // The factor dialog comes with the cell editor.
-}
-
-void QUORTableEditor::divideCells()
-{
-    // The divisor dialog comes with the cell editor.
+    showValueDialog(initialText);
 }
 
 // ---- Flags ----
@@ -2530,4 +2542,576 @@ void QUORTableEditor::OnMenuImport(wxCommandEvent& /*event*/)
 void QUORTableEditor::OnMenuRemap(wxCommandEvent& /*event*/)
 {
     postTableEditorEvent(kCodeRemap);
+}
+
+// ---- Value dialogs ----
+
+int QUORTableEditor::showCellDialog(QUORCellEditorDialog& dialog)
+{
+    return dialog.ShowModal();
+}
+
+wxRect QUORTableEditor::cursorCellScreenRect() const
+{
+    const wxRect rect(truncated((m_cursorCol - m_firstCol) * m_cellWidth + m_originX),
+                      truncated((m_cursorRow - m_firstRow) * m_cellHeight + m_originY), truncated(m_cellWidth),
+                      truncated(m_cellHeight));
+    return wxRect(ClientToScreen(rect.GetPosition()), rect.GetSize());
+}
+
+void QUORTableEditor::showValueDialog(const wxString& initialText)
+{
+    if (!isCursorValid())
+        return;
+    const wxString format = wxString::Format("%%.%df", m_digitsPrecision);
+    QUORCellEditorDialog dialog(wxGetActiveWindow(), float(getCellValue(m_cursorRow, m_cursorCol)), float(m_minValue),
+                                float(m_maxValue), cursorCellScreenRect(), m_boldFont, m_editTextColour, format,
+                                initialText);
+    if (showCellDialog(dialog) != wxID_OK)
+        return;
+    if (!dialog.isValueAccepted())
+    {
+        wxMessageBox("Value is incorrect or out of range", "Error", wxOK | wxICON_ERROR);
+        return;
+    }
+    const double value = double(dialog.getEnteredValue());
+    if (hasHighlight())
+    {
+        setHighlightedCellsValue(value);
+        postTableEditorEvent(kCodeRangeChanged);
+    }
+    else
+    {
+        setCellValue(m_cursorRow, m_cursorCol, value);
+        if (!isCellModified(m_cursorRow, m_cursorCol))
+            return;
+        postTableEditorEvent(kCodeCellChanged, m_cursorRow, m_cursorCol, value);
+    }
+    resetAnchor();
+    clearHighlight();
+    Refresh();
+}
+
+void QUORTableEditor::multiplyCells()
+{
+    scaleCells(false);
+}
+
+void QUORTableEditor::divideCells()
+{
+    scaleCells(true);
+}
+
+void QUORTableEditor::scaleCells(bool divide)
+{
+    if (!isCursorValid())
+        return;
+    if (!isCellLocked(m_cursorRow, m_cursorCol))
+    {
+        QUORCellEditorDialog dialog(wxGetActiveWindow(), 1.0f, -1000.0f, 1000.0f, cursorCellScreenRect(), m_boldFont,
+                                    m_editTextColour, "%.2f", wxString());
+        dialog.SetTitle(divide ? "Divide" : "Multiply");
+        if (showCellDialog(dialog) == wxID_OK)
+        {
+            if (!dialog.isValueAccepted())
+                wxMessageBox("Value is incorrect or out of range", "Error", wxOK | wxICON_ERROR);
+            else
+            {
+                const double factor = double(dialog.getEnteredValue());
+                if (hasHighlight())
+                {
+                    if (divide)
+                        divideHighlighted(factor);
+                    else
+                        multiplyHighlighted(factor);
+                    postTableEditorEvent(kCodeRangeChanged);
+                }
+                else
+                {
+                    if (divide)
+                        divideCell(m_cursorRow, m_cursorCol, factor);
+                    else
+                        multiplyCell(m_cursorRow, m_cursorCol, factor);
+                    // The factor, not the cell: owners read the cell themselves.
+                    postTableEditorEvent(kCodeCellChanged, m_cursorRow, m_cursorCol, factor);
+                }
+            }
+        }
+    }
+    resetAnchor();
+    clearHighlight();
+    Refresh();
+}
+
+void QUORTableEditor::OnMenuMultiply(wxCommandEvent& /*event*/)
+{
+    multiplyCells();
+}
+
+void QUORTableEditor::OnMenuDivide(wxCommandEvent& /*event*/)
+{
+    divideCells();
+}
+
+// ---- Axis header dialogs ----
+
+void QUORTableEditor::shiftCellStateForColumnInsert(int column)
+{
+    // The new column takes its own values as accepted, unlocked and not highlighted.
+    for (int row = 0; row < m_rowCount; ++row)
+    {
+        for (int c = m_colCount - 1; c > column + 1; --c)
+        {
+            m_acceptedValues.setValue(unsigned(row), unsigned(c), m_acceptedValues.getValue(unsigned(row), unsigned(c - 1)));
+            m_lockedCells[size_t(flagIndex(row, c))] = m_lockedCells[size_t(flagIndex(row, c - 1))];
+            m_highlightedCells[size_t(flagIndex(row, c))] = m_highlightedCells[size_t(flagIndex(row, c - 1))];
+        }
+        if (column + 1 < m_colCount)
+        {
+            m_acceptedValues.setValue(unsigned(row), unsigned(column + 1),
+                                      m_cellValues.getValue(unsigned(row), unsigned(column + 1)));
+            m_lockedCells[size_t(flagIndex(row, column + 1))] = false;
+            m_highlightedCells[size_t(flagIndex(row, column + 1))] = false;
+        }
+    }
+    for (int c = m_colCount - 1; c > column + 1; --c)
+        m_acceptedColAxis.setValue(unsigned(c), m_acceptedColAxis.getValue(unsigned(c - 1)));
+    if (column + 1 < m_colCount)
+        m_acceptedColAxis.setValue(unsigned(column + 1), m_colAxis.getValue(unsigned(column + 1)));
+}
+
+void QUORTableEditor::shiftCellStateForRowInsert(int row)
+{
+    // Rows 1 to row - 1 went one place up and the new row stands at row - 1.
+    for (int column = 0; column < m_colCount; ++column)
+    {
+        for (int r = 0; r + 1 < row; ++r)
+        {
+            m_acceptedValues.setValue(unsigned(r), unsigned(column), m_acceptedValues.getValue(unsigned(r + 1), unsigned(column)));
+            m_lockedCells[size_t(flagIndex(r, column))] = m_lockedCells[size_t(flagIndex(r + 1, column))];
+            m_highlightedCells[size_t(flagIndex(r, column))] = m_highlightedCells[size_t(flagIndex(r + 1, column))];
+        }
+        m_acceptedValues.setValue(unsigned(row - 1), unsigned(column),
+                                  m_cellValues.getValue(unsigned(row - 1), unsigned(column)));
+        m_lockedCells[size_t(flagIndex(row - 1, column))] = false;
+        m_highlightedCells[size_t(flagIndex(row - 1, column))] = false;
+    }
+    for (int r = 0; r + 1 < row; ++r)
+        m_acceptedRowAxis.setValue(unsigned(r), m_acceptedRowAxis.getValue(unsigned(r + 1)));
+    m_acceptedRowAxis.setValue(unsigned(row - 1), m_rowAxis.getValue(unsigned(row - 1)));
+}
+
+void QUORTableEditor::ShowColHeaderDialog(int command)
+{
+    const int c = m_selectedColLabel;
+    if (c < 0 || c >= m_colCount)
+        return;
+    const wxRect local(truncated((c - m_firstCol) * m_cellWidth + m_originX), 0, truncated(m_cellWidth),
+                       truncated(m_originY));
+    const wxRect rect(ClientToScreen(local.GetPosition()), local.GetSize());
+    const double value = double(m_colAxis.getValue(unsigned(c)));
+    double lower = m_colAxisMin;
+    double upper = m_colAxisMax;
+    if (command == kMenuMoveHeader)
+    {
+        if (c > 0)
+            lower = m_colAxis.getValue(unsigned(c - 1));
+        if (c < m_colCount - 1)
+            upper = m_colAxis.getValue(unsigned(c + 1));
+    }
+    else if (command == kMenuInsertHeader)
+    {
+        lower = value;
+        if (c < m_colCount - 1)
+            upper = m_colAxis.getValue(unsigned(c + 1));
+    }
+    QUORCellEditorDialog dialog(wxGetActiveWindow(), float(value), float(truncated(lower)), float(truncated(upper)),
+                                rect, m_boldFont, m_editTextColour, "%.0f", wxString());
+    if (showCellDialog(dialog) != wxID_OK)
+        return;
+    if (!dialog.isValueAccepted())
+    {
+        wxMessageBox("Value is incorrect or out of range!", "Error", wxOK | wxICON_ERROR);
+        return;
+    }
+    const int v = truncated(double(dialog.getEnteredValue()));
+    if (command == kMenuEditHeader)
+    {
+        setColumnValue(c, v);
+        postTableEditorEvent(kCodeColumnEdited, -1, c, v);
+    }
+    else if (command == kMenuMoveHeader)
+    {
+        setColumnValue(c, v);
+        interpolateColumn(m_cellValues, m_colAxis, unsigned(c));
+        postTableEditorEvent(kCodeColumnMoved, -1, c, v);
+    }
+    else if (command == kMenuInsertHeader)
+    {
+        Logger::logMessage(0, wxString("QUORTableEditor::ShowColHeaderDialog() - QUOR_TABLE_EDITOR_PM_INSERT_HEADER"));
+        if (!m_cellValues.insertColumnAfter(unsigned(c)))
+            return;
+        if (!m_colAxis.insertColumnAfter(unsigned(c)))
+        {
+            m_cellValues.resize(unsigned(m_rowCount), unsigned(m_colCount));
+            return;
+        }
+        setAxisValue(m_colAxis, c + 1, v);
+        Logger::logMessage(0, wxString("m_selectedColLabel: %d"), c);
+        Logger::logMessage(0, wxString("m_cellValues.cols(): %d"), int(m_cellValues.getColumns()));
+        interpolateColumn(m_cellValues, m_colAxis, unsigned(c + 1));
+        m_cellValues.resize(unsigned(m_rowCount), unsigned(m_colCount));
+        m_colAxis.resize(1, unsigned(m_colCount));
+        shiftCellStateForColumnInsert(c);
+        postTableEditorEvent(kCodeColumnInserted, -1, c, v);
+    }
+    else
+        return;
+    m_repaintAll = true;
+    Refresh();
+}
+
+void QUORTableEditor::ShowRowHeaderDialog(int command)
+{
+    const int r = m_selectedRowLabel;
+    if (r < 0 || r >= m_rowCount)
+        return;
+    const wxRect local(0, truncated((r - m_firstRow) * m_cellHeight + m_originY), truncated(m_originX),
+                       truncated(m_cellHeight));
+    const wxRect rect(ClientToScreen(local.GetPosition()), local.GetSize());
+    const double value = double(m_rowAxis.getValue(unsigned(r)));
+    double lower = m_rowAxisMin;
+    double upper = m_rowAxisMax;
+    if (command == kMenuMoveHeader)
+    {
+        if (r > 0)
+            upper = m_rowAxis.getValue(unsigned(r - 1));
+        if (r < m_rowCount - 1)
+            lower = m_rowAxis.getValue(unsigned(r + 1));
+    }
+    else if (command == kMenuInsertHeader)
+    {
+        lower = value;
+        if (r > 0)
+            upper = m_rowAxis.getValue(unsigned(r - 1));
+    }
+    QUORCellEditorDialog dialog(wxGetActiveWindow(), float(value), float(truncated(lower)), float(truncated(upper)),
+                                rect, m_boldFont, m_editTextColour, "%.0f", wxString());
+    if (showCellDialog(dialog) != wxID_OK)
+        return;
+    if (!dialog.isValueAccepted())
+    {
+        wxMessageBox("Value is incorrect or out of range!", "Error", wxOK | wxICON_ERROR);
+        return;
+    }
+    const double f = double(dialog.getEnteredValue());
+    if (command == kMenuEditHeader)
+    {
+        setRowValue(r, f);
+        postTableEditorEvent(kCodeRowEdited, r, -1, f);
+    }
+    else if (command == kMenuMoveHeader)
+    {
+        setRowValue(r, f);
+        interpolateRow(m_cellValues, m_rowAxis, unsigned(r));
+        postTableEditorEvent(kCodeRowMoved, r, -1, f);
+    }
+    else if (command == kMenuInsertHeader)
+    {
+        // Row 0 has no row above it to share the new row with.
+        if (r < 1)
+            return;
+        if (!m_cellValues.insertRowAfter(unsigned(r - 1)))
+            return;
+        if (!m_rowAxis.insertColumnAfter(unsigned(r - 1)))
+        {
+            m_cellValues.shiftRowsUp();
+            m_cellValues.resize(unsigned(m_rowCount), unsigned(m_colCount));
+            return;
+        }
+        setAxisValue(m_rowAxis, r, f);
+        interpolateRow(m_cellValues, m_rowAxis, unsigned(r));
+        m_cellValues.shiftRowsUp();
+        m_cellValues.resize(unsigned(m_rowCount), unsigned(m_colCount));
+        m_rowAxis.shiftColumnsLeft();
+        m_rowAxis.resize(1, unsigned(m_rowCount));
+        shiftCellStateForRowInsert(r);
+        postTableEditorEvent(kCodeRowInserted);
+    }
+    else
+        return;
+    m_repaintAll = true;
+    Refresh();
+}
+
+// ---- Mouse and popup menus ----
+
+void QUORTableEditor::showPopupMenu(wxMenu& menu, const wxPoint& at)
+{
+    PopupMenu(&menu, at);
+}
+
+void QUORTableEditor::appendHotKeyMenuItem(wxMenu* menu, int id, const wxString& symbol, const wxString& suffix)
+{
+    wxString title;
+    wxString keys;
+    if (m_hotKeyManager != nullptr)
+    {
+        title = m_hotKeyManager->GetHotKeyTitleBySymbol(symbol);
+        keys = m_hotKeyManager->GetKeyStringsBySymbol(symbol);
+    }
+    menu->Append(id, title + suffix + "\t" + keys, wxString(), wxITEM_NORMAL);
+}
+
+wxMenu* QUORTableEditor::buildCellMenu()
+{
+    auto* menu = new wxMenu;
+    const bool cursorLocked = isCellLocked(m_cursorRow, m_cursorCol);
+    appendHotKeyMenuItem(menu, kMenuMultiply, "QUOR_TABLE_EDITOR_KEY_MULTIPLY_CELLS", " ");
+    appendHotKeyMenuItem(menu, kMenuDivide, "QUOR_TABLE_EDITOR_KEY_DIVIDE_CELLS", " ");
+    menu->AppendSeparator();
+    if (!cursorLocked)
+    {
+        const std::string format = wxString::Format("%%%d.%df", m_digitsWidth, m_digitsPrecision).ToStdString();
+        const wxString large = wxString::FromAscii(formatInCLocale(format.c_str(), m_largeStep).c_str());
+        const wxString small = wxString::FromAscii(formatInCLocale(format.c_str(), m_smallStep).c_str());
+        appendHotKeyMenuItem(menu, kMenuDecLarge, "QUOR_TABLE_EDITOR_KEY_DEC_LARGE", large);
+        appendHotKeyMenuItem(menu, kMenuDecSmall, "QUOR_TABLE_EDITOR_KEY_DEC_SMALL", small);
+        appendHotKeyMenuItem(menu, kMenuIncSmall, "QUOR_TABLE_EDITOR_KEY_INC_SMALL", small);
+        appendHotKeyMenuItem(menu, kMenuIncLarge, "QUOR_TABLE_EDITOR_KEY_INC_LARGE", large);
+        menu->AppendSeparator();
+    }
+    const int lockId = hasHighlight() ? kMenuLockCells : (cursorLocked ? kMenuUnlockCells : kMenuLockCells);
+    appendHotKeyMenuItem(menu, lockId, "QUOR_TABLE_EDITOR_KEY_LOCK_CELLS", " ");
+    appendHotKeyMenuItem(menu, kMenuLockAllCells, "QUOR_TABLE_EDITOR_KEY_LOCK_ALL_CELLS", " ");
+    appendHotKeyMenuItem(menu, kMenuUnlockAllCells, "QUOR_TABLE_EDITOR_KEY_UNLOCK_ALL_CELLS", " ");
+    menu->AppendSeparator();
+    if (!cursorLocked && isCellModified(m_cursorRow, m_cursorCol))
+        appendHotKeyMenuItem(menu, kMenuUndoCell, "QUOR_TABLE_EDITOR_KEY_UNDO_CELL_MODIFICATION", " ");
+    appendHotKeyMenuItem(menu, kMenuUndoAllCells, "QUOR_TABLE_EDITOR_KEY_UNDO_ALL_CELLS_MODIFICATION", " ");
+    menu->AppendSeparator();
+    menu->Append(kMenuAcceptAll, "Accept All Changes");
+    menu->AppendSeparator();
+    menu->Append(kMenuImport, "Import");
+    menu->Append(kMenuRemap, "Remap");
+    if (m_editManager != nullptr && m_editManager->isEditMode())
+        m_editManager->extendPopupMenu(menu);
+    return menu;
+}
+
+wxMenu* QUORTableEditor::buildHeaderMenu(bool insertEnabled)
+{
+    auto* menu = new wxMenu;
+    menu->Append(kMenuEditHeader, "Edit");
+    menu->Append(kMenuMoveHeader, "Move");
+    menu->Append(kMenuInsertHeader, "Insert");
+    menu->Enable(kMenuInsertHeader, insertEnabled);
+    return menu;
+}
+
+void QUORTableEditor::OnLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    if (m_editManager != nullptr && m_editManager->isEditMode())
+        return;
+    if (wxWindow::FindFocus() != this)
+        SetFocus();
+    const wxPoint point = event.GetPosition();
+    int row = -1;
+    int column = -1;
+    if (isInCorner(point))
+        return;
+    if (rowHeaderAt(point, &row))
+    {
+        resetAnchor();
+        clearHighlight();
+        if (isRowHighlighted(row))
+            unhighlightRow(row);
+        else
+            highlightRow(row);
+        for (int c = 0; c < m_colCount; ++c)
+            addDirtyCell(row, c);
+        Refresh();
+        return;
+    }
+    if (columnHeaderAt(point, &column))
+    {
+        resetAnchor();
+        clearHighlight();
+        if (isColumnHighlighted(column))
+            unhighlightColumn(column);
+        else
+            highlightColumn(column);
+        for (int r = 0; r < m_rowCount; ++r)
+            addDirtyCell(r, column);
+        Refresh();
+        return;
+    }
+    if (!cellAt(point, &row, &column))
+        return;
+    markOldCursorCell(m_cursorRow, m_cursorCol);
+    clearHighlight();
+    m_cursorRow = row;
+    m_cursorCol = column;
+    if (event.ControlDown() && insideTable(m_anchorRow, m_anchorCol))
+        highlightRange(m_anchorRow, m_anchorCol, row, column);
+    else
+    {
+        m_anchorRow = row;
+        m_anchorCol = column;
+    }
+    ensureCellVisible(row, column);
+    addDirtyCell(row, column);
+    Refresh();
+}
+
+void QUORTableEditor::OnLeftDClick(wxMouseEvent& event)
+{
+    event.Skip();
+    if (m_editManager != nullptr && m_editManager->isEditMode())
+        return;
+    resetAnchor();
+    const wxPoint point = event.GetPosition();
+    int row = -1;
+    int column = -1;
+    if (cellAt(point, &row, &column))
+    {
+        m_cursorRow = row;
+        m_cursorCol = column;
+        ensureCellVisible(row, column);
+        addDirtyCell(row, column);
+        Refresh();
+        editCursorValue(wxString());
+    }
+    else if (isInCorner(point))
+        return;
+    else if (rowHeaderAt(point, &row))
+    {
+        m_selectedRowLabel = row;
+        m_selectedColLabel = -1;
+        clearHighlight();
+        ShowRowHeaderDialog(kMenuEditHeader);
+    }
+    else if (columnHeaderAt(point, &column))
+    {
+        m_selectedColLabel = column;
+        m_selectedRowLabel = -1;
+        clearHighlight();
+        ShowColHeaderDialog(kMenuEditHeader);
+    }
+}
+
+void QUORTableEditor::OnRightDown(wxMouseEvent& event)
+{
+    event.Skip();
+    if (wxWindow::FindFocus() != this)
+        SetFocus();
+    resetAnchor();
+    const wxPoint point = event.GetPosition();
+    int row = -1;
+    int column = -1;
+    if (cellAt(point, &row, &column))
+    {
+        markOldCursorCell(m_cursorRow, m_cursorCol);
+        m_cursorRow = row;
+        m_cursorCol = column;
+        ensureCellVisible(row, column);
+        addDirtyCell(row, column);
+        Refresh();
+        wxMenu* menu = buildCellMenu();
+        showPopupMenu(*menu, point);
+        delete menu;
+    }
+    else if (isInCorner(point))
+        return;
+    else if (rowHeaderAt(point, &row))
+    {
+        m_selectedRowLabel = row;
+        m_selectedColLabel = -1;
+        wxMenu* menu = buildHeaderMenu(row != 0);
+        showPopupMenu(*menu, point);
+        delete menu;
+    }
+    else if (columnHeaderAt(point, &column))
+    {
+        m_selectedColLabel = column;
+        m_selectedRowLabel = -1;
+        wxMenu* menu = buildHeaderMenu(column <= m_colCount - 2);
+        showPopupMenu(*menu, point);
+        delete menu;
+    }
+}
+
+void QUORTableEditor::OnHeaderMenu(wxCommandEvent& event)
+{
+    if (m_selectedColLabel == -1)
+        ShowRowHeaderDialog(event.GetId());
+    else
+        ShowColHeaderDialog(event.GetId());
+    m_selectedRowLabel = -1;
+    m_selectedColLabel = -1;
+}
+
+// ---- Spare cursor and highlight operations ----
+
+void QUORTableEditor::setHighlightedCellsValue(double value)
+{
+    for (int row = 0; row < m_rowCount; ++row)
+        for (int column = 0; column < m_colCount; ++column)
+            if (isCellHighlighted(row, column) && !isCellLocked(row, column))
+                setCellValue(row, column, value);
+}
+
+bool QUORTableEditor::canMoveCursor(int direction) const
+{
+    switch (direction)
+    {
+    case 0: return m_cursorCol > 0;
+    case 1: return m_cursorCol < m_colCount - 1;
+    case 2: return m_cursorRow > 0;
+    case 3: return m_cursorRow < m_rowCount - 1;
+    default: return false;
+    }
+}
+
+void QUORTableEditor::showCursorNeighbour(int direction)
+{
+    int row = m_cursorRow;
+    int column = m_cursorCol;
+    if (canMoveCursor(direction))
+    {
+        static const int rowSteps[] = {0, 0, -1, 1};
+        static const int columnSteps[] = {-1, 1, 0, 0};
+        row += rowSteps[direction];
+        column += columnSteps[direction];
+    }
+    ensureCellVisible(row, column);
+}
+
+void QUORTableEditor::extendHighlightTo(int row, int column)
+{
+    if (!insideTable(m_anchorRow, m_anchorCol))
+    {
+        m_anchorRow = row;
+        m_anchorCol = column;
+    }
+    highlightRange(m_anchorRow, m_anchorCol, m_cursorRow, m_cursorCol);
+}
+
+void QUORTableEditor::moveCursorToMarker()
+{
+    int row = -1;
+    int column = -1;
+    if (!cellAt(m_markPixel, &row, &column) || (row == m_cursorRow && column == m_cursorCol))
+        return;
+    addDirtyCell(m_cursorRow, m_cursorCol);
+    m_cursorRow = row;
+    m_cursorCol = column;
+    clearHighlight();
+    Refresh();
+}
+
+bool QUORTableEditor::markOldCursorCell(int row, int column)
+{
+    return addPrevDirtyCell(row, column);
 }

@@ -21,6 +21,8 @@ class FocusParentSinkerBase;
 class SelectableWidgetBase;
 class wxBitmap;
 class wxDC;
+class wxMenu;
+class QUORCellEditorDialog;
 
 // The 2D editor of one configuration table: a grid of cells under a header row of column-axis
 // values and beside a header column of row-axis values, with a cursor cell, a highlighted
@@ -191,6 +193,23 @@ public:
 
     // The cell editor on the cursor cell with that initial text; the bell on a locked cell.
     void editCursorValue(const wxString& initialText);
+    // The value dialog on the cursor cell (inside the table); the value goes to the highlighted
+    // unlocked cells, or to the cursor cell when nothing is highlighted.
+    void showValueDialog(const wxString& initialText);
+    // Factor and divisor dialogs on the cursor cell; the highlight is cleared in any case.
+    void multiplyCells();
+    void divideCells();
+    // Edit, Move or Insert (menu ids 2011 to 2013) on the picked column or row.
+    void ShowColHeaderDialog(int command);
+    void ShowRowHeaderDialog(int command);
+
+    // The mouse side's spare cursor and highlight operations.
+    void setHighlightedCellsValue(double value);
+    bool canMoveCursor(int direction) const;
+    void showCursorNeighbour(int direction);
+    void extendHighlightTo(int row, int column);
+    void moveCursorToMarker();
+    bool markOldCursorCell(int row, int column);
 
     void getDigits(int* width, int* precision) const;
     wxString getValueFormat() const;
@@ -276,6 +295,29 @@ protected:
     void OnUndoCell(wxCommandEvent& event);
     void OnUndoAllCells(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnHeaderMenu(wxCommandEvent& event);
+    void OnMenuMultiply(wxCommandEvent& event);
+    void OnMenuDivide(wxCommandEvent& event);
+
+    // The popup menus as a right click builds them; the caller owns the menu.
+    wxMenu* buildCellMenu();
+    static wxMenu* buildHeaderMenu(bool insertEnabled);
+    // Title, suffix, a tab, then the bound key strings.
+    void appendHotKeyMenuItem(wxMenu* menu, int id, const wxString& symbol, const wxString& suffix);
+    // Shows the menu at the point; its command arrives before this returns.
+    virtual void showPopupMenu(wxMenu& menu, const wxPoint& at);
+    // Shows a value dialog modally and answers its result.
+    virtual int showCellDialog(QUORCellEditorDialog& dialog);
+    // The cursor cell in screen coordinates, as the value dialogs sit under it.
+    wxRect cursorCellScreenRect() const;
+    // Both factor and divisor: the dialog, then the cells.
+    void scaleCells(bool divide);
+    // Keeps accepted values, locks and highlights with their values when a line is put in.
+    void shiftCellStateForColumnInsert(int column);
+    void shiftCellStateForRowInsert(int row);
     void OnMenuIncLarge(wxCommandEvent& event);
     void OnMenuDecLarge(wxCommandEvent& event);
     void OnMenuIncSmall(wxCommandEvent& event);
@@ -301,10 +343,8 @@ protected:
     void smoothCursorCell();
     void undoKeyCommand();
     void undoAllKeyCommand();
-    // The cell editor's stand-in until it exists: what it was opened with.
+    // Records what the cell editor is opened with, then opens it.
     void openCellEditor(const wxString& initialText);
-    void multiplyCells();
-    void divideCells();
     void ringBell();
 
     void initDefaults();

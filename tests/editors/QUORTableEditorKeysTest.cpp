@@ -1,5 +1,7 @@
 #include "QUORTableEditorKeysProbe.h"
 
+#include "support/ModalRecorder.h"
+
 #include "widgets/wxHotKeyManager.h"
 
 #include "support/EventPump.h"
@@ -34,6 +36,8 @@ protected:
     }
     void settle() { EventPump::forMs(20); }
 
+    // The cell editor a typed digit opens is answered with Cancel.
+    ModalRecorder m_modals{wxID_CANCEL};
     SwitchableEditMode m_editMode;
     wxFrame* m_frame = nullptr;
     wxPanel* m_owner = nullptr;

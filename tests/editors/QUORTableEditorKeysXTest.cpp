@@ -1,5 +1,7 @@
 #include "QUORTableEditorKeysProbe.h"
 
+#include "support/ModalRecorder.h"
+
 #include "widgets/wxHotKeyManager.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
@@ -69,6 +71,8 @@ protected:
     }
 
     CanvasProbes::PointerLock m_lock;
+    // The cell editor the digits open is answered with Cancel.
+    ModalRecorder m_modals{wxID_CANCEL};
     SwitchableEditMode m_editMode;
     wxFrame* m_frame = nullptr;
     wxPanel* m_owner = nullptr;
