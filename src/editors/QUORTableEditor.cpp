@@ -1,5 +1,6 @@
 #include "editors/QUORTableEditor.h"
 
+#include "editors/HotKeyHelpPanel.h"
 #include "editors/QUORCellEditorDialog.h"
 
 #include "common/EditManagerIF.h"
@@ -1510,47 +1511,8 @@ double QUORTableEditor::helpFontSize(int height, int count, int margin, double f
 
 void QUORTableEditor::buildHelpBitmap(int height)
 {
-    HotKeyPairArray pairs;
-    if (m_hotKeyManager != nullptr)
-        m_hotKeyManager->LoadHotKeys(pairs);
-    const size_t count = pairs.size();
-    double size = 9.5;
-    if (count > 0)
-        size = std::min(std::max((height - 22) / double(count) / 1.6, 5.0), 9.5);
-
-    const wxString fontFile = DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf";
-    double titleWidth = 0.0;
-    double keysWidth = 0.0;
-    {
-        wxAgg measure(1, 1);
-        measure.loadFont(fontFile, size, 0.0, 0.0);
-        measure.setFontSize(size);
-        for (const HotKeyPair& pair : pairs)
-        {
-            titleWidth = std::max(titleWidth, measure.getTextExtent(pair.title, 0.0, 0.0, 0.0).width);
-            keysWidth = std::max(keysWidth, measure.getTextExtent(pair.keys, 0.0, 0.0, 0.0).width);
-        }
-    }
-    const double line = 1.6 * size;
-    const int width = truncated(titleWidth + keysWidth + 40);
-    const int overlayHeight = truncated(count * line + 22);
-
-    wxAgg context(width, overlayHeight);
-    context.loadFont(fontFile, size, 0.0, 0.0);
-    context.setFontSize(size);
-    context.clear(wxColour(0, 0, 0, 0));
-    context.setPenColour(wxColour(0, 0, 0, 255));
-    context.setBrushColour(wxColour(255, 255, 255, 200));
-    context.drawRoundedRect(1, 1, width - 4, overlayHeight - 4, 10, 2);
-    context.setPenColour(wxColour(0, 0, 0, 255));
-    for (size_t i = 0; i < count; ++i)
-    {
-        const double y = (i + 1) * line + 10;
-        context.drawText(10, y, pairs[i].title, 0.0);
-        context.drawText(titleWidth + 20, y, pairs[i].keys, 0.0);
-    }
     delete m_helpBitmap;
-    m_helpBitmap = context.getBitmap();
+    m_helpBitmap = HotKeyHelpPanel::create(m_hotKeyManager, height);
 }
 
 void QUORTableEditor::setMarkRadius(double radius)

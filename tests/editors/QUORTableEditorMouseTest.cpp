@@ -162,7 +162,9 @@ protected:
     {
         // A synced move onto the pointer's own place would wait for a motion that never comes.
         if (at != m_pointer)
+        {
             ASSERT_TRUE(CanvasProbes::pointTo(m_editor, at));
+        }
         m_pointer = at;
         ASSERT_TRUE(CanvasProbes::xdotool(buttons));
         EventPump::forMs(120);
