@@ -107,6 +107,11 @@ bool SecretProtector::isProtected(const wxString& stored)
 
 wxString SecretProtector::protect(const wxString& secret, const wxString& keyFile)
 {
+    // A code point beyond Unicode or a lone surrogate has no UTF-8 form (the conversion
+    // asserts): such a text cannot be stored.
+    for (const wxUniChar c : secret)
+        if (c.GetValue() > 0x10FFFF || (c.GetValue() >= 0xD800 && c.GetValue() <= 0xDFFF))
+            return wxString();
     Key key{};
     KeyWiper wiper{key};
     if (!loadKey(keyFile, key))

@@ -303,3 +303,13 @@ TEST_F(ConfigMgrProxySettingsTest, ALinkInTheFoldersPlaceIsRefused)
     EXPECT_FALSE(wxFileExists(elsewhere + "/proxy_secret.key"));
     EXPECT_GE(log.countContaining("refused a link"), 1u);
 }
+
+TEST_F(ConfigMgrProxySettingsTest, ASecretWithoutAUtf8FormIsNotStored)
+{
+    SettingsDir dir;
+    // A code point beyond Unicode, as a damaged file can decode to.
+    wxString secret = "pass";
+    secret += wxUniChar(0x116457);
+    EXPECT_TRUE(SecretProtector::protect(secret, oldKey()).empty());
+    EXPECT_TRUE(SecretProtector::isProtected(SecretProtector::protect("pass", oldKey())));
+}
