@@ -41,24 +41,6 @@ public:
     ObserverBase* getObserver() override { return nullptr; }
 };
 
-TableColumnsHash profileTables()
-{
-    TableColumnsHash tables;
-    ColumnDescArray profiles;
-    profiles.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
-    profiles.Add(ColumnDesc("name", "VARCHAR(64)"));
-    profiles.Add(ColumnDesc("min_value", "FLOAT"));
-    profiles.Add(ColumnDesc("max_value", "FLOAT"));
-    tables["profiles"] = profiles;
-    ColumnDescArray symbols;
-    symbols.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
-    symbols.Add(ColumnDesc("profile_id", "INTEGER"));
-    symbols.Add(ColumnDesc("symbol_name", "VARCHAR(64)"));
-    symbols.Add(ColumnDesc("custom_symbol_title", "VARCHAR(64)"));
-    symbols.Add(ColumnDesc("color", "VARCHAR(32)"));
-    tables["symbols"] = symbols;
-    return tables;
-}
 
 FuzzTempDir& tempDir()
 {
@@ -100,7 +82,7 @@ void profileStore(const wxString& path)
 {
     wxVariantHash props;
     props["id"] = wxVariant(0L);
-    MultiSymbolGaugeDescMgr store{MultiSymbolGaugeDesc(props), profileTables()};
+    MultiSymbolGaugeDescMgr store{MultiSymbolGaugeDesc(props), MultiSymbolGaugeDescMgr::profileTables()};
     try
     {
         store.LoadFromFile(path, "/fuzz");

@@ -89,25 +89,6 @@ bool GaugeDescManager::initStores()
 
 namespace
 {
-TableColumnsHash profileTables()
-{
-    TableColumnsHash tables;
-    ColumnDescArray profiles;
-    profiles.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
-    profiles.Add(ColumnDesc("name", "VARCHAR(64)"));
-    profiles.Add(ColumnDesc("min_value", "FLOAT"));
-    profiles.Add(ColumnDesc("max_value", "FLOAT"));
-    tables["profiles"] = profiles;
-    ColumnDescArray symbols;
-    symbols.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
-    symbols.Add(ColumnDesc("profile_id", "INTEGER"));
-    symbols.Add(ColumnDesc("symbol_name", "VARCHAR(64)"));
-    symbols.Add(ColumnDesc("custom_symbol_title", "VARCHAR(64)"));
-    symbols.Add(ColumnDesc("color", "VARCHAR(32)"));
-    tables["symbols"] = symbols;
-    return tables;
-}
-
 void addDefaultSymbol(MultiSymbolGaugeDesc& profile, const wxString& name)
 {
     wxVariantHash row;
@@ -126,7 +107,7 @@ void GaugeDescManager::createColumnsGaugeStore()
     MultiSymbolGaugeDesc profile(props);
     addDefaultSymbol(profile, wxS("rpm"));
     addDefaultSymbol(profile, wxS("throttle"));
-    colsGaugeDescMgr = std::make_unique<MultiSymbolGaugeDescMgr>(profile, profileTables());
+    colsGaugeDescMgr = std::make_unique<MultiSymbolGaugeDescMgr>(profile, MultiSymbolGaugeDescMgr::profileTables());
 }
 
 void GaugeDescManager::createDiffGaugeStore()
@@ -139,7 +120,7 @@ void GaugeDescManager::createDiffGaugeStore()
     MultiSymbolGaugeDesc profile(props);
     addDefaultSymbol(profile, wxS("lambdatarget"));
     addDefaultSymbol(profile, wxS("lambda"));
-    diffGaugeDescMgr = std::make_unique<MultiSymbolGaugeDescMgr>(profile, profileTables());
+    diffGaugeDescMgr = std::make_unique<MultiSymbolGaugeDescMgr>(profile, MultiSymbolGaugeDescMgr::profileTables());
 }
 
 bool GaugeDescManager::LoadDescriptors(int /*deviceKind*/)

@@ -110,3 +110,22 @@ bool MultiSymbolGaugeDescMgr::hasDescriptor(int id) const
 {
     return descriptors.count(id) != 0;
 }
+
+TableColumnsHash MultiSymbolGaugeDescMgr::profileTables()
+{
+    TableColumnsHash tables;
+    ColumnDescArray profiles;
+    profiles.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
+    profiles.Add(ColumnDesc("name", "VARCHAR(64)"));
+    profiles.Add(ColumnDesc("min_value", "FLOAT"));
+    profiles.Add(ColumnDesc("max_value", "FLOAT"));
+    tables["profiles"] = profiles;
+    ColumnDescArray symbols;
+    symbols.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
+    symbols.Add(ColumnDesc("profile_id", "INTEGER"));
+    symbols.Add(ColumnDesc("symbol_name", "VARCHAR(64)"));
+    symbols.Add(ColumnDesc("custom_symbol_title", "VARCHAR(64)"));
+    symbols.Add(ColumnDesc("color", "VARCHAR(32)"));
+    tables["symbols"] = symbols;
+    return tables;
+}

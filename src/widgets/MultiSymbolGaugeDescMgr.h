@@ -18,6 +18,9 @@ public:
     MultiSymbolGaugeDescMgr(const MultiSymbolGaugeDesc& defaultDesc, const TableColumnsHash& tableDefs);
     virtual ~MultiSymbolGaugeDescMgr();
 
+    // The tables of a profile file: profiles, and their symbols with a custom title.
+    static TableColumnsHash profileTables();
+
     MultiSymbolGaugeDescMgr(const MultiSymbolGaugeDescMgr&) = delete;
     MultiSymbolGaugeDescMgr& operator=(const MultiSymbolGaugeDescMgr&) = delete;
 
