@@ -46,7 +46,7 @@
 #include "staticdata/STDataModelSerial.h"
 #include "staticdata/STDataViewerHash.h"
 #include "staticdata/logConfigPages.h"
-#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeDescManagerSQL.h"
 
 #include <wx/app.h>
 #include <wx/arrstr.h>
@@ -280,9 +280,9 @@ void QuorTuneController::initGaugeDescManager()
 {
     if (m_gaugeDescManager)
         return;
-    m_gaugeDescManager = std::make_unique<GaugeDescManager>(MTConfigData::getGlobal());
+    m_gaugeDescManager = std::make_unique<GaugeDescManagerSQL>(MTConfigData::getGlobal());
     // A theme file that cannot be read is told to the user inside; start-up goes on.
-    m_gaugeDescManager->initStores();
+    m_gaugeDescManager->init();
     registry()->setObject(m_gaugeDescManager.get());
 }
 

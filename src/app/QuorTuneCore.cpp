@@ -18,7 +18,7 @@
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 #include "widgets/GaugeCarrierFrame.h"
-#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeDescManagerSQL.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorWidgetBaseFactory.h"
@@ -122,8 +122,8 @@ void QuorTuneCore::Init()
     m_logHistory = new LogHistoryMgr(m_rtDataMgr, m_stDataMgr, &m_configData->getSymbolMgr());
     m_context->setObject("LogHistoryBase", m_logHistory);
 
-    m_gaugeDescMgr = new GaugeDescManager(m_configData);
-    m_gaugeDescMgr->initStores();
+    m_gaugeDescMgr = new GaugeDescManagerSQL(m_configData);
+    m_gaugeDescMgr->init();
 
     m_groupMenu = std::make_unique<wxMenu>();
     m_gaugeGroupMgr = new GaugeGroupManagerSQL(parent, m_groupMenu.get(), m_configData, m_logHistory);

@@ -39,6 +39,7 @@ void ControlColorContentValidator::attachControl(wxWindow* control, const wxStri
     m_changed = false;
     m_nullText = nullText;
     m_null = value == nullText || value.empty();
+    m_reference = m_null ? nullText : value;
     if (!m_control)
         return;
     m_normalFont = m_control->GetFont();
@@ -89,7 +90,8 @@ void ControlColorContentValidator::setValue(const wxString& value, bool markChan
     if (markChanged)
         m_changed = true;
     m_null = value.empty();
-    setControlValue(m_null ? m_nullText : value);
+    m_reference = m_null ? m_nullText : value;
+    setControlValue(m_reference);
     updateColour();
 }
 
@@ -112,6 +114,11 @@ void ControlColorContentValidator::resetToNull()
     m_null = true;
     m_changed = false;
     updateColour();
+}
+
+bool ControlColorContentValidator::isUnchanged() const
+{
+    return getControlValue() == m_reference;
 }
 
 bool ControlColorContentValidator::isNull() const

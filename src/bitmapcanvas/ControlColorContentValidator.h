@@ -42,6 +42,10 @@ public:
     // not stay.
     void resetToNull();
     bool isNull() const;
+    // The field still shows the value it was loaded with.
+    bool isUnchanged() const;
+    // The older name of clearChanged.
+    void clearNull(bool recolour) { clearChanged(recolour); }
 
     // The control classes route the user's edits here: the text decides null or value, then
     // setChanged. Our own writes are not edits and are ignored.
@@ -72,6 +76,8 @@ private:
     bool contentIsNull() const;
 
     bool m_null = false;
+    // What the field was loaded with: its null text while it is null.
+    wxString m_reference;
     bool m_loading = false;
     bool m_resetting = false;
 };

@@ -4,6 +4,8 @@
 #include "common/Logger.h"
 #include "common/QuorContextHelper.h"
 #include "common/UserLog.h"
+#include "config/ConfigFile.h"
+#include "config/FirmwareInfo.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/ColoredArea.h"
 #include "widgets/GaugeGroupManager.h"
@@ -14,6 +16,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
+#include <wx/wxsqlite3.h>
 #include <wx/xml/xml.h>
 
 #include <algorithm>
@@ -75,13 +78,14 @@ GaugeDescManager* GaugeDescManager::getInstance()
     return dynamic_cast<GaugeDescManager*>(QuorContextHelper::getObject(wxS("GaugeDescManager")));
 }
 
-bool GaugeDescManager::initStores()
+bool GaugeDescManager::init()
 {
     const bool themes = ThemesHelper::loadThemes();
     if (!themes)
         UserLog::logById(wxS("theme_file_error"), 1, 1);
     // Turns type names into ids: the gauge type table must be filled by now.
     loadGDDesc();
+    multiGraphDescManager = std::make_unique<MultiGraphDescManager>();
     createDiffGaugeStore();
     createColumnsGaugeStore();
     return themes;
@@ -123,9 +127,105 @@ void GaugeDescManager::createDiffGaugeStore()
     diffGaugeDescMgr = std::make_unique<MultiSymbolGaugeDescMgr>(profile, MultiSymbolGaugeDescMgr::profileTables());
 }
 
-bool GaugeDescManager::LoadDescriptors(int /*deviceKind*/)
+namespace
+{
+// Runs one store's load; a database error is logged and told to the user so that the stores
+// after it still load.
+template <typename Load>
+bool loadStore(const wxString& key, const wxString& path, Load load)
+{
+    try
+    {
+        load();
+        return true;
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(Logger::LEVEL_ERROR, "GaugeDescManager::LoadDescriptors() %s failed: %s: %s", key, path,
+                           e.GetMessage());
+        UserLog::log(2, "The file " + path + " (" + key + " in k5gui.cfg) cannot be loaded: " + e.GetMessage());
+        return false;
+    }
+}
+} // namespace
+
+bool GaugeDescManager::LoadDescriptors(int deviceKind)
+{
+    wxString group = wxS("/");
+    wxString hintGroup = wxS("/devices");
+    if (deviceKind == 1)
+        group = hintGroup = wxS("/devices/k5");
+    else if (deviceKind == 2)
+        group = hintGroup = wxS("/devices/orbel");
+    ConfigFile* config = getConfigFile(0);
+    const wxString dir = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
+    // A writable tree apart from the program's starts without these keys and files: the
+    // shipped settings name them and the shipped files are copied over on first use, so
+    // edits never reach the program's tree.
+    const wxString shippedDir = FirmwareInfo::shippedConfigDir();
+    std::unique_ptr<ConfigFile> shipped;
+    if (!shippedDir.empty() && shippedDir != dir && wxFileName::FileExists(shippedDir + "k5gui.cfg"))
+        shipped = std::make_unique<ConfigFile>(shippedDir + "k5gui.cfg");
+    auto pathOf = [&](const char* key) {
+        wxString name = config ? config->readFromGroup(group, key, wxString()) : wxString();
+        if (name.empty() && shipped)
+            name = shipped->readFromGroup(group, key, wxString());
+        const wxString path = dir + name;
+        if (!name.empty() && shipped)
+            copyDefaultFile(path, shippedDir + name);
+        return path;
+    };
+
+    Logger::logMessage(Logger::LEVEL_MESSAGE, "GaugeDescManager::LoadDescriptors() START");
+    bool loaded = true;
+    LoadDescriptors(pathOf("descriptorFile"));
+
+    const wxString profilePath = pathOf("multigraphDescFile");
+    const wxString defaultPath = pathOf("multigraphDefaultDescFile");
+    copyDefaultFile(profilePath, defaultPath);
+    if (multiGraphDescManager)
+        loaded &= loadStore("multigraphDescFile", profilePath,
+                            [&] { multiGraphDescManager->OpenDatabases(profilePath, wxString()); });
+
+    const wxString flagPath = pathOf("flagFile");
+    Logger::logMessage(Logger::LEVEL_MESSAGE, "virtual void GaugeDescManager::LoadDescriptors() in line:%d flagDescFile: %s",
+                       __LINE__, flagPath);
+    m_flagDescs->LoadDescriptorFromFile(flagPath);
+
+    const wxString diffPath = pathOf("diffGaugeFile");
+    if (diffGaugeDescMgr)
+        loaded &= loadStore("diffGaugeFile", diffPath,
+                            [&] { diffGaugeDescMgr->LoadFromFile(diffPath, hintGroup + "/diffGaugeFile"); });
+    const wxString colsPath = pathOf("colsGaugeFile");
+    if (colsGaugeDescMgr)
+        loaded &= loadStore("colsGaugeFile", colsPath,
+                            [&] { colsGaugeDescMgr->LoadFromFile(colsPath, hintGroup + "/colsGaugeFile"); });
+    return loaded;
+}
+
+bool GaugeDescManager::LoadDescriptors(const wxString& /*path*/)
+{
+    return false;
+}
+
+bool GaugeDescManager::SaveDescriptors()
 {
     return true;
+}
+
+wxString GaugeDescManager::GetStorageType() const
+{
+    return wxS("memory");
+}
+
+void GaugeDescManager::copyDefaultFile(const wxString& target, const wxString& defaultPath)
+{
+    if (wxFileName::FileExists(target) || !wxFileName::FileExists(defaultPath))
+        return;
+    wxLogNull quiet;
+    if (!wxCopyFile(defaultPath, target, true))
+        Logger::logMessage(Logger::LEVEL_WARNING, "GaugeDescManager::copyDefaultFile() cannot copy %s to %s",
+                           defaultPath, target);
 }
 
 WidgetThemeList* GaugeDescManager::getWidgetThemes() const
@@ -162,7 +262,6 @@ bool GaugeDescManager::isDefined(const wxString& symbolName) const
 
 void GaugeDescManager::getKnownSymbols(std::vector<GaugeSymbolRecord>& records) const
 {
-    records.clear();
     for (const auto& entry : m_symbols)
     {
         if (isDefined(entry.first))
@@ -183,7 +282,6 @@ int GaugeDescManager::getSymbolGroups(wxArrayString& groups) const
 
 int GaugeDescManager::getSymbolsOfGroup(const wxString& groupName, std::vector<GaugeSymbolRecord>& records) const
 {
-    records.clear();
     for (const auto& entry : m_symbols)
     {
         if (entry.second.groupName == groupName && isDefined(entry.first))
@@ -203,6 +301,20 @@ int GaugeDescManager::getSymbolsOfGroup(const wxString& groupName, std::vector<c
     std::stable_sort(records.begin(), records.end(),
                      [](const SymbolRecord* a, const SymbolRecord* b) { return byTitle(*a, *b); });
     return static_cast<int>(records.size());
+}
+
+void GaugeDescManager::getSymbolsByGroup(std::map<wxString, std::vector<const GaugeSymbolRecord*>>& groups) const
+{
+    for (const auto& entry : m_symbols)
+    {
+        if (isDefined(entry.first))
+            groups[entry.second.groupName].push_back(&entry.second);
+    }
+}
+
+int GaugeDescManager::compareSymbolTitles(const GaugeSymbolRecord* first, const GaugeSymbolRecord* second)
+{
+    return first->title.CmpNoCase(second->title);
 }
 
 wxArrayString GaugeDescManager::getFlagGroupTitles() const
@@ -405,4 +517,86 @@ void GaugeDescManager::GetTypeList(wxArrayString& types) const
         if (types.Index(entry.second.type) == wxNOT_FOUND)
             types.Add(entry.second.type);
     }
+}
+
+void GaugeDescManager::GetSymbolGroupList(wxArrayString& groups) const
+{
+    for (const auto& entry : m_symbols)
+    {
+        if (groups.Index(entry.second.groupName) == wxNOT_FOUND)
+            groups.Add(entry.second.groupName);
+    }
+}
+
+bool GaugeDescManager::AddSymbol(const wxString& name, const wxString& type, const wxString& title,
+                                 const wxString& group)
+{
+    if (m_symbols.count(name) != 0)
+        return false;
+    m_symbols[name] = GaugeSymbolRecord{type, name, title, group};
+    return true;
+}
+
+wxVariant GaugeDescManager::GetGaugeDescFieldBySymbolName(const wxString& symbolName, const wxString& column)
+{
+    const wxString type = getSymbolType(symbolName);
+    for (QUORGaugeDesc* descriptor : m_descriptors)
+    {
+        if (!type.empty() && descriptor->getType() == type)
+        {
+            const auto found = descriptor->m_properties.find(column);
+            return found == descriptor->m_properties.end() ? wxVariant() : found->second;
+        }
+    }
+    return wxVariant();
+}
+
+wxVariant GaugeDescManager::GetGaugeDescFieldByAnyField(const wxString& column, const wxVariant& value,
+                                                        const wxString& wantedColumn)
+{
+    for (QUORGaugeDesc* descriptor : m_descriptors)
+    {
+        const auto found = descriptor->m_properties.find(column);
+        if (found != descriptor->m_properties.end() && found->second.MakeString() == value.MakeString())
+        {
+            const auto wanted = descriptor->m_properties.find(wantedColumn);
+            return wanted == descriptor->m_properties.end() ? wxVariant() : wanted->second;
+        }
+    }
+    return wxVariant();
+}
+
+wxVariant GaugeDescManager::GetSymbolFieldBySymbolName(const wxString& symbolName, const wxString& column)
+{
+    const auto found = m_symbols.find(symbolName);
+    if (found == m_symbols.end())
+        return wxVariant();
+    if (column == wxS("type"))
+        return wxVariant(found->second.type);
+    if (column == wxS("name"))
+        return wxVariant(found->second.name);
+    if (column == wxS("title"))
+        return wxVariant(found->second.title);
+    return wxVariant();
+}
+
+bool GaugeDescManager::GetColoredAreasBySymbolName(const wxString& symbolName, ColoredAreaRefArray& areas)
+{
+    const wxString type = getSymbolType(symbolName);
+    for (QUORGaugeDesc* descriptor : m_descriptors)
+    {
+        if (!type.empty() && descriptor->getType() == type)
+        {
+            for (size_t i = 0; i < descriptor->m_coloredAreas.GetCount(); ++i)
+                areas.Add(descriptor->m_coloredAreas[i]);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GaugeDescManager::GetColoredAreaByAnyField(const wxString& /*column*/, const wxVariant& /*value*/,
+                                                ColoredAreaRefArray& /*areas*/)
+{
+    return false;
 }

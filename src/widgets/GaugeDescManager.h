@@ -5,6 +5,7 @@
 #include "drawing/ThemesHelper.h"
 #include "widgets/GDDescItem.h"
 #include "widgets/GaugeSymbolRecord.h"
+#include "widgets/MultiGraphDescManager.h"
 #include "widgets/MultiSymbolGaugeDescMgr.h"
 #include "widgets/QuorFlagDescManager.h"
 #include "widgets/QUORGaugeDesc.h"
@@ -26,9 +27,10 @@ class MTConfigData;
 
 // The gauge-descriptor store: the descriptors every widget chooses from, the symbol table
 // that links live symbols to descriptor types and titles, widget settings and the items of
-// the descriptor editor. Published as "GaugeDescManager". The store owns its descriptors
-// and items. Its database side comes with the descriptor store itself; until then it keeps
-// what it is given in memory. The symbol chooser reads its symbols and flags.
+// the descriptor editor. Published as "GaugeDescManager". The store owns its descriptors,
+// items and sub-stores. The program runs GaugeDescManagerSQL; this base keeps what it is
+// given in memory, which is what widget tests build on. The symbol chooser reads its
+// symbols and flags.
 class GaugeDescManager : public wxObject, public SymbolCatalogIF
 {
 public:
@@ -44,10 +46,17 @@ public:
     static GaugeDescManager* getInstance();
 
     // Loads the widget themes ("theme_file_error" to the user when they cannot be read;
-    // false then) and the settings panel's items.
-    virtual bool initStores();
-    // The descriptors for the identity's device kind.
+    // false then) and the settings panel's items, and creates the sub-stores empty and closed.
+    virtual bool init();
+    // Loads every store from the files k5gui.cfg names for the device kind. A store whose
+    // file fails is logged and told to the user, and the later stores still load; false then.
     virtual bool LoadDescriptors(int deviceKind);
+    // The descriptors and the symbol table from one descriptor database.
+    virtual bool LoadDescriptors(const wxString& path);
+    virtual bool SaveDescriptors();
+    virtual wxString GetStorageType() const;
+    // Copies the default file onto the target when only the default exists.
+    static void copyDefaultFile(const wxString& target, const wxString& defaultPath);
 
     WidgetThemeList* getWidgetThemes() const;
     MTConfigData* getConfigData() const { return m_configData; }
@@ -59,8 +68,12 @@ public:
     wxString getSymbolTitle(const wxString& symbolName) const override;
     // Adds or replaces the symbol's entry.
     void setSymbolRecord(const GaugeSymbolRecord& record);
-    // The entries of the symbols the description defines, by title without regard to case.
+    bool isKnownSymbol(const wxString& symbolName) const { return isDefined(symbolName); }
+    // Appends the entries of the symbols the description defines and sorts the whole list by
+    // title without regard to case.
     void getKnownSymbols(std::vector<GaugeSymbolRecord>& records) const;
+    void getSymbolsByGroup(std::map<wxString, std::vector<const GaugeSymbolRecord*>>& groups) const;
+    static int compareSymbolTitles(const GaugeSymbolRecord* first, const GaugeSymbolRecord* second);
     int getSymbolGroups(wxArrayString& groups) const override;
     int getSymbolsOfGroup(const wxString& groupName, std::vector<GaugeSymbolRecord>& records) const;
     // The same records as above, still the store's, appended to what the array holds.
@@ -71,16 +84,18 @@ public:
     wxArrayString getFlagGroupTitles() const override;
 
     // The profile stores of the columns and the differential gauges, built empty and closed
-    // by initStores; null before.
+    // by init; null before.
     void createColumnsGaugeStore();
     void createDiffGaugeStore();
     MultiSymbolGaugeDescMgr* getColsGaugeDescMgr() const { return colsGaugeDescMgr.get(); }
     MultiSymbolGaugeDescMgr* getDiffGaugeDescMgr() const { return diffGaugeDescMgr.get(); }
+    // The log graph's profile and theme store; null before init.
+    MultiGraphDescManager* getMultiGraphDescManager() const { return multiGraphDescManager.get(); }
     std::map<wxString, wxString> getFlagGroupTitleByName() const override;
 
     virtual int GetGaugeSettings(const wxString& typeName, int gaugeId, wxVariantHash& settings);
     virtual int SaveGaugeSettings(const wxString& typeName, int gaugeId, wxVariantHash& settings);
-    // The settings panel's items: read by initStores, or from "GDDesc.xml" on first use.
+    // The settings panel's items: read by init, or from "GDDesc.xml" on first use.
     const std::vector<GDDescItem*>& getGDDescItems();
     // Appends the items of the config directory's "GDDesc.xml".
     void loadGDDesc();
@@ -97,7 +112,21 @@ public:
     // Takes the descriptor over on success; false when its name is taken.
     virtual bool AddGaugeDescriptor(QUORGaugeDesc* descriptor);
     virtual short ManageColoredArea(short code, ColoredArea* area, int descriptorId);
-    void GetTypeList(wxArrayString& types) const;
+    virtual void GetTypeList(wxArrayString& types) const;
+    virtual void GetSymbolGroupList(wxArrayString& groups) const;
+    virtual bool AddSymbol(const wxString& name, const wxString& type, const wxString& title, const wxString& group);
+    virtual wxVariant GetGaugeDescFieldBySymbolName(const wxString& symbolName, const wxString& column);
+    virtual wxVariant GetGaugeDescFieldByAnyField(const wxString& column, const wxVariant& value,
+                                                  const wxString& wantedColumn);
+    virtual wxVariant GetSymbolFieldBySymbolName(const wxString& symbolName, const wxString& column);
+    virtual bool GetColoredAreasBySymbolName(const wxString& symbolName, ColoredAreaRefArray& areas);
+    virtual bool GetColoredAreaByAnyField(const wxString& column, const wxVariant& value, ColoredAreaRefArray& areas);
+
+    // The last database error the store recorded; 0 when none.
+    int lastErrorCode = 0;
+    wxString lastErrorMessage;
+    // The per-gauge settings database.
+    wxString settingsPath;
 
     // Set by whoever creates both; not owned.
     GaugeGroupManager* m_groupManager = nullptr;
@@ -116,6 +145,7 @@ protected:
     std::unique_ptr<QuorFlagDescManager> m_flagDescs = std::make_unique<QuorFlagDescManager>();
     std::unique_ptr<MultiSymbolGaugeDescMgr> colsGaugeDescMgr;
     std::unique_ptr<MultiSymbolGaugeDescMgr> diffGaugeDescMgr;
+    std::unique_ptr<MultiGraphDescManager> multiGraphDescManager;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(GaugeDescManager);

@@ -17,6 +17,9 @@
 #include "gui/UserLogWindow.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/QuorFlagDesc.h"
+#include "widgets/QuorFlagDescManager.h"
 
 #include "support/ChildProcess.h"
 #include "support/EventPump.h"
@@ -250,6 +253,20 @@ TEST_F(FirstRunTest, ConnectsShowsTheMenusAndKeepsABurnedValueAcrossRestarts)
         int item = wxNOT_FOUND;
         ASSERT_TRUE(EventPump::until([&] { return (item = menuItem(kMenu, kItem)) != wxNOT_FOUND; }, 10000))
             << menuTitles();
+
+        // The gauge descriptors came from the shipped files, copied into the fresh tree, and
+        // none of the stores complained.
+        GaugeDescManager* descriptors = GaugeDescManager::getInstance();
+        ASSERT_NE(descriptors, nullptr);
+        EXPECT_FALSE(descriptors->getDescriptors()->empty());
+        EXPECT_EQ(descriptors->getSymbolTitle("rpm"), "Engine speed");
+        EXPECT_EQ(descriptors->getFlagDescManager()->getFlagDesc("isRunning")->properties["title"].GetString(), "Engine");
+        for (const char* name : {"GaugeDesc.s3db", "QuorFlags.s3db", "MultiGraphDesc.db", "DiffGaugeDesc.db"})
+            EXPECT_TRUE(wxFileExists(writable.file(wxString("config/") + name))) << name;
+        for (const char* complaint : {"cannot be loaded", "cannot be opened", "could not be read",
+                                      "Database opening failed", "cannot be used"})
+            EXPECT_EQ(logText().Find(complaint), wxNOT_FOUND) << complaint << "\n" << logText();
+
         wxCommandEvent click(wxEVT_MENU, item);
         frame->GetEventHandler()->ProcessEvent(click);
         wxTopLevelWindow* dialog = nullptr;

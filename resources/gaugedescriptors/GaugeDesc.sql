@@ -1,0 +1,87 @@
+-- The gauge descriptors the program starts with: one per symbol type, their coloured
+-- ranges, and the symbols with their groups; built into config/GaugeDesc.s3db. Values are
+-- written as text, so the numeric columns carry numeric affinity.
+BEGIN TRANSACTION;
+
+CREATE TABLE descriptors (
+  id INTEGER PRIMARY KEY,
+  name VARCHAR(64) NOT NULL UNIQUE,
+  type VARCHAR(32) NOT NULL,
+  numformat VARCHAR(16) DEFAULT '%.0f',
+  Lo FLOAT DEFAULT 0,
+  Hi FLOAT DEFAULT 1000,
+  scale INTEGER DEFAULT 1,
+  MajorDiv INTEGER DEFAULT 10,
+  MinorDiv INTEGER DEFAULT 5,
+  StartAngle INTEGER DEFAULT 135,
+  EndAngle INTEGER DEFAULT 405,
+  unit VARCHAR(16),
+  VD INTEGER DEFAULT 0,
+  LD INTEGER DEFAULT 1
+);
+
+CREATE TABLE colored_areas (
+  id INTEGER PRIMARY KEY,
+  min FLOAT NOT NULL,
+  max FLOAT NOT NULL,
+  colorname VARCHAR(64),
+  desc_id INTEGER NOT NULL REFERENCES descriptors (id)
+);
+
+CREATE TABLE symbolgroups (
+  id INTEGER PRIMARY KEY,
+  title VARCHAR(64) NOT NULL UNIQUE
+);
+
+CREATE TABLE symbols (
+  name VARCHAR(64) NOT NULL UNIQUE,
+  type VARCHAR(32) NOT NULL,
+  title VARCHAR(64),
+  group_id INTEGER REFERENCES symbolgroups (id)
+);
+
+INSERT INTO descriptors (id, name, type, numformat, Lo, Hi, scale, MajorDiv, MinorDiv, unit, LD) VALUES
+  (1, 'defaultdesc', 'default', '%.0f', 0, 1000, 1, 10, 5, '', 0),
+  (2, 'rpmGauge', 'rpm', '%.0f', 0, 8000, 1000, 8, 5, 'rpm', 0),
+  (3, 'temperatureGauge', 'temperature', '%.0f', -40, 140, 1, 9, 2, '°C', 0),
+  (4, 'pressureGauge', 'pressure', '%.0f', 0, 250, 1, 5, 5, 'kPa', 0),
+  (5, 'lambdaGauge', 'lambda', '%.2f', 0.6, 1.4, 1, 8, 5, '', 2),
+  (6, 'percentGauge', 'percent', '%.0f', 0, 100, 1, 10, 2, '%', 0),
+  (7, 'voltageGauge', 'voltage', '%.1f', 8, 16, 1, 8, 2, 'V', 1),
+  (8, 'angleGauge', 'angle', '%.1f', -10, 50, 1, 6, 2, '°', 1);
+
+INSERT INTO colored_areas (min, max, colorname, desc_id) VALUES
+  (6500, 8000, 'red', 2),
+  (-40, 60, 'blue', 3),
+  (105, 140, 'red', 3),
+  (0.6, 0.85, 'red', 5),
+  (1.15, 1.4, 'yellow', 5),
+  (8, 11.5, 'red', 7),
+  (15, 16, 'red', 7);
+
+INSERT INTO symbolgroups (id, title) VALUES
+  (1, 'Engine'), (2, 'Temperatures'), (3, 'Fuel'), (4, 'Ignition'), (5, 'Electrics');
+
+INSERT INTO symbols (name, type, title, group_id) VALUES
+  ('rpm', 'rpm', 'Engine speed', 1),
+  ('throttle', 'percent', 'Throttle position', 1),
+  ('map', 'pressure', 'Manifold pressure', 1),
+  ('coolant', 'temperature', 'Coolant temperature', 2),
+  ('airtemp', 'temperature', 'Intake air temperature', 2),
+  ('lambda', 'lambda', 'Lambda', 3),
+  ('lambdatarget', 'lambda', 'Lambda target', 3),
+  ('ignition', 'angle', 'Ignition advance', 4),
+  ('battery', 'voltage', 'Battery voltage', 5),
+  ('secl', 'default', 'Seconds', 1),
+  ('tps', 'percent', 'Throttle position', 1),
+  ('clt', 'temperature', 'Coolant temperature', 2),
+  ('mat', 'temperature', 'Manifold air temperature', 2),
+  ('afr', 'default', 'Air-fuel ratio', 3),
+  ('veCurr', 'percent', 'Volumetric efficiency', 3),
+  ('egoCorr', 'percent', 'Oxygen sensor correction', 3),
+  ('warmCorr', 'percent', 'Warm-up enrichment', 3),
+  ('dutyCycle', 'percent', 'Injector duty cycle', 3),
+  ('advance', 'angle', 'Ignition advance', 4),
+  ('batt', 'voltage', 'Battery voltage', 5);
+
+COMMIT;
