@@ -7,7 +7,7 @@ packages=(
   libwxgtk3.2-dev libwxgtk-webview3.2-dev libwxsqlite3-3.2-dev libsqlite3-dev
   libboost-dev libboost-graph-dev libagg-dev libfreetype-dev libftgl-dev libgle3-dev
   libglu1-mesa-dev freeglut3-dev portaudio19-dev libportaudiocpp0 libcurl4-openssl-dev
-  nlohmann-json3-dev libssl-dev libmd-dev libx11-dev
+  nlohmann-json3-dev libssl-dev libmd-dev libx11-dev libxext-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   gcc-avr binutils-avr avr-libc
   srecord xvfb xauth xdotool fonts-liberation fonts-dseg unzip xdg-utils

@@ -5,6 +5,7 @@
 #include "common/StringHelper.h"
 #include "drawing/Pi.h"
 #include "drawing/wxHSLColor.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/arrstr.h>
 #include <wx/artprov.h>
@@ -143,6 +144,9 @@ wxBitmap missingPicture()
 
 wxColour DrawHelper::parseRgba(const wxString& text)
 {
+    // No colour has such characters, and the matcher below logs an error on them.
+    if (!UnicodeText::isEncodable(text))
+        return wxColour();
     static const wxRegEx rgba("rgba\\([ ]?([0-9]{1,3})[ ]?,[ ]?([0-9]{1,3})[ ]?,[ ]?([0-9]{1,3})[ ]?,"
                               "[ ]?([0-9]{1,3})[ ]?\\)",
                               wxRE_EXTENDED);
@@ -159,10 +163,13 @@ wxColour DrawHelper::parseRgba(const wxString& text)
     const wxString lower = text.Lower().Strip(wxString::both);
     if (lower.StartsWith("rgba"))
     {
-        // Read as the toolkit reads it: up to the first closing parenthesis.
+        // Read as the toolkit reads it: up to the first closing parenthesis, or to the end
+        // when there is none, which it reads as well.
         const size_t open = lower.find('(');
-        const size_t close = open == wxString::npos ? wxString::npos : lower.find(')', open);
-        if (open != wxString::npos && close != wxString::npos)
+        size_t close = open == wxString::npos ? wxString::npos : lower.find(')', open);
+        if (close == wxString::npos)
+            close = lower.length();
+        if (open != wxString::npos)
         {
             const wxArrayString parts = wxSplit(lower.Mid(open + 1, close - open - 1), ',', '\0');
             double alpha = 0;

@@ -1,6 +1,7 @@
 #include "parsers/CSVConverter.h"
 
 #include "common/Logger.h"
+#include "platform/UnicodeText.h"
 
 #include <clocale>
 #include <cmath>
@@ -108,31 +109,6 @@ Argument argumentOf(const std::string& format)
     return Argument::Signed;
 }
 
-// A description file may hold code points no encoding has (lone surrogates); such text is no
-// format of ours, and it must not reach a conversion that asserts on it.
-bool isEncodable(const wxString& text)
-{
-    for (const wxUniChar c : text)
-    {
-        const wxUint32 v = c.GetValue();
-        if ((v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF)
-            return false;
-    }
-    return true;
-}
-
-wxString printable(const wxString& text)
-{
-    if (isEncodable(text))
-        return text;
-    wxString out;
-    for (const wxUniChar c : text)
-    {
-        const wxUint32 v = c.GetValue();
-        out << (((v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF) ? wxUniChar(0xFFFD) : c);
-    }
-    return out;
-}
 
 void reportFormatOnce(const wxString& format, const DatalogEntry& entry, const char* replacement)
 {
@@ -143,8 +119,8 @@ void reportFormatOnce(const wxString& format, const DatalogEntry& entry, const c
     if (reported.size() >= 1000 || !reported.insert(format).second)
         return;
     Logger::logMessage(0, "%s in line:%d the format \"%s\" of column %s does not suit its type %s, written as %s",
-                       __PRETTY_FUNCTION__, __LINE__, printable(format), printable(entry.name), printable(entry.type),
-                       replacement);
+                       __PRETTY_FUNCTION__, __LINE__, UnicodeText::encodable(format), UnicodeText::encodable(entry.name),
+                       UnicodeText::encodable(entry.type), replacement);
 }
 
 // The writers call us for every record with the same few formats; checking each once per
@@ -160,7 +136,9 @@ const NumberFormat& checkedFormat(const DatalogEntry& entry, bool integer)
     if (formats.size() >= 1000)
         formats.clear();
     NumberFormat checked;
-    const bool encodable = isEncodable(entry.format);
+    // A description file may hold code points no encoding has (lone surrogates); such text is no
+    // format of ours, and it must not reach a conversion that asserts on it.
+    const bool encodable = UnicodeText::isEncodable(entry.format);
     if (encodable)
     {
         const wxScopedCharBuffer utf8 = entry.format.utf8_str();

@@ -8,6 +8,7 @@
 #include "parsers/MTConfigData.h"
 #include "parsers/ParserException.h"
 #include "parsers/Tokenizer.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -30,13 +31,7 @@ wxString comparablePath(const wxString& path)
 // file-name conversion cannot spell (the toolkit asserts on them).
 bool isSpellableName(const wxString& name)
 {
-    for (const wxUniChar c : name)
-    {
-        const wxUint32 value = c.GetValue();
-        if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-    }
-    return true;
+    return UnicodeText::isEncodable(name) && name.find(wxUniChar(0)) == wxString::npos;
 }
 
 bool staysInDirectory(const wxString& name)

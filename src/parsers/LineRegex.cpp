@@ -1,29 +1,17 @@
 #include "parsers/LineRegex.h"
 
+#include "platform/UnicodeText.h"
+
 #include <wx/log.h>
 
 namespace
 {
-bool isUnicodeScalar(wxUint32 c)
-{
-    return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
-}
-
 // Same length as the line, so that match offsets apply to the line itself.
 const wxString& matchableText(const wxString& line, wxString& copy)
 {
-    bool clean = true;
-    for (wxString::const_iterator it = line.begin(); it != line.end() && clean; ++it)
-        clean = isUnicodeScalar(static_cast<wxUint32>((*it).GetValue()));
-    if (clean)
+    if (UnicodeText::isEncodable(line))
         return line;
-    copy.clear();
-    copy.reserve(line.length());
-    for (wxString::const_iterator it = line.begin(); it != line.end(); ++it)
-    {
-        const wxUniChar c = *it;
-        copy += isUnicodeScalar(static_cast<wxUint32>(c.GetValue())) ? c : wxUniChar(0xFFFD);
-    }
+    copy = UnicodeText::encodable(line);
     return copy;
 }
 }

@@ -1,5 +1,7 @@
 #include "platform/SecretProtector.h"
 
+#include "platform/UnicodeText.h"
+
 #include <wx/base64.h>
 #include <wx/filefn.h>
 
@@ -109,9 +111,8 @@ wxString SecretProtector::protect(const wxString& secret, const wxString& keyFil
 {
     // A code point beyond Unicode or a lone surrogate has no UTF-8 form (the conversion
     // asserts): such a text cannot be stored.
-    for (const wxUniChar c : secret)
-        if (c.GetValue() > 0x10FFFF || (c.GetValue() >= 0xD800 && c.GetValue() <= 0xDFFF))
-            return wxString();
+    if (!UnicodeText::isEncodable(secret))
+        return wxString();
     Key key{};
     KeyWiper wiper{key};
     if (!loadKey(keyFile, key))

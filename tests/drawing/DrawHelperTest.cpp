@@ -146,10 +146,15 @@ TEST(DrawHelperColourTest, RgbaTextsParseWithTheirLowEightBits)
     }
     for (const char* bad : {"", "no colour"})
         EXPECT_FALSE(DrawHelper::parseRgba(bad).IsOk()) << bad;
+    // Characters no encoding has are no colour either (the matcher would log an error).
+    wxString beyond = "red";
+    beyond += wxUniChar(0x119358);
+    EXPECT_FALSE(DrawHelper::parseRgba(beyond).IsOk());
     // The toolkit's own form, a fraction as alpha in any case; one it cannot round is no
     // colour (it would assert).
     EXPECT_EQ(DrawHelper::parseRgba("RGBA(255, 0, 0, 0.5)").Alpha(), wxColour("rgba(255,0,0,0.5)").Alpha());
-    for (const char* bad : {"rgbA(255, 0, 0, 1e8)", "rgba(1,2,3,-1)", "rgba(1,2,3,x)", "rgba(60,50,20,25333333333333)1,2,3,4)"})
+    for (const char* bad : {"rgbA(255, 0, 0, 1e8)", "rgba(1,2,3,-1)", "rgba(1,2,3,x)", "rgba(60,50,20,25333333333333)1,2,3,4)",
+                            "rgba(0,20,30,\n1666666666666666666665"})
         EXPECT_FALSE(DrawHelper::parseRgba(bad).IsOk()) << bad;
 }
 
