@@ -45,7 +45,7 @@ void BM_TabTextRecords(benchmark::State& state)
         writer.setFileName(path);
         writer.open();
         for (size_t i = 0; i < perFile; ++i)
-            writer.writeRecord(records[i % records.size()], true);
+            writer.addRecord(records[i % records.size()], true);
         writer.close();
     }
     wxRemoveFile(path);

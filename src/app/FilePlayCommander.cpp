@@ -67,7 +67,7 @@ void FilePlayCommander::resetPlayer()
 void FilePlayCommander::enableTools(bool enable)
 {
     LogHistoryMgr* history = m_controller != nullptr ? m_controller->getLogHistory() : nullptr;
-    const bool on = enable && history != nullptr && history->getRecordCount(LogHistoryMgr::kAllRecords) > 0;
+    const bool on = enable && history != nullptr && history->getRecordCount(LogHistoryMgr::LHK_ALL) > 0;
     for (auto& tool : m_tools)
         tool.second.enabled = on;
 }
@@ -75,7 +75,7 @@ void FilePlayCommander::enableTools(bool enable)
 void FilePlayCommander::enablePlay(bool enable)
 {
     LogHistoryMgr* history = m_controller != nullptr ? m_controller->getLogHistory() : nullptr;
-    const bool on = enable && history != nullptr && history->getRecordCount(LogHistoryMgr::kAllRecords) > 0;
+    const bool on = enable && history != nullptr && history->getRecordCount(LogHistoryMgr::LHK_ALL) > 0;
     m_tools[TOOL_PLAY].enabled = on;
     enableRepeat(on);
 }
@@ -93,8 +93,15 @@ void FilePlayCommander::enableRepeat(bool enable)
 void FilePlayCommander::onPlayedRecord(InputEvent& event)
 {
     LogHistoryMgr* history = m_controller != nullptr ? m_controller->getLogHistory() : nullptr;
-    if (history != nullptr && m_player)
-        history->gotoRecord(event.getIndex(), true);
+    if (history == nullptr || !m_player)
+        return;
+    // The player counts stored packets; a real-time one becomes the current record, any other
+    // goes its own way, as from the ECU.
+    const int record = history->getRecordOfPacket(event.getIndex());
+    if (record >= 0)
+        history->setCursor(record, true);
+    else if (history->isFromFile())
+        history->addPacket(event.getPacket(), -1);
 }
 
 void FilePlayCommander::onPlayerStatus(GeneralEvent& event)

@@ -439,7 +439,7 @@ bool QuorTuneController::loadHistory(const wxString& path, wxStringToStringHashM
 {
     if (m_logHistory == nullptr || !wxFileName::FileExists(path))
         return false;
-    if (!m_logHistory->loadFile(path))
+    if (!m_logHistory->loadFromFile(path))
         return false;
     header = m_logHistory->getHeader();
     m_logVersion = static_cast<int>(m_logHistory->getLogVersion());
@@ -450,15 +450,14 @@ void QuorTuneController::gotoFirstRecord()
 {
     if (m_logHistory == nullptr)
         return;
-    const int first = m_logHistory->getKindIndex(QUORLogBuffer::KIND_REALTIME, 0);
-    if (first >= 0)
+    if (m_logHistory->getRecordCount(LogHistoryMgr::LHK_REALTIME) > 0)
     {
-        m_logHistory->gotoRecord(first, true);
+        m_logHistory->setCursor(0, true);
         return;
     }
-    // A log of pages only still brings its configuration.
-    for (int index = 0; m_logHistory->getPacket(index) != nullptr; ++index)
-        m_logHistory->gotoRecord(index, false);
+    // A log of pages only still brings its configuration; a loaded log is not stored again.
+    for (int index = 0; const VORUPacket* packet = m_logHistory->getPacket(index); ++index)
+        m_logHistory->addPacket(*packet, -1);
 }
 
 // ---- Input selection -----------------------------------------------------------------------
@@ -495,10 +494,10 @@ void QuorTuneController::beginInputFile(const wxString& path, QUORLogBuffer* dro
     if (m_deviceController && m_deviceController->isWorking())
         m_deviceController->stopDevice(true);
     enableGPS(false);
-    QUORLogBuffer* records = getLogRecords();
-    if (dropInto != nullptr && records != nullptr)
-        records->swap(*dropInto);
-    clearHistory();
+    if (dropInto != nullptr && m_logHistory != nullptr)
+        m_logHistory->handOverRecords(*dropInto);
+    else
+        clearHistory();
 }
 
 bool QuorTuneController::finishInputFile(const wxString& path, bool loaded, const wxStringToStringHashMap& header)
@@ -657,7 +656,7 @@ void QuorTuneController::createSymbolViewers()
         m_symbolViewers.push_back(std::move(viewer));
     }
     if (m_logHistory != nullptr)
-        m_logHistory->setDescription(&description->m_voruDescriptor);
+        m_logHistory->initConfigModel(&description->m_voruDescriptor);
 }
 
 void QuorTuneController::registerSymbolViewers()
@@ -981,7 +980,7 @@ void QuorTuneController::toggleLogging(bool start)
             info.rpmmax = result("rpmMax");
             info.mapmax = result("mapMax");
             info.trigerr = result("triggerError");
-            info.hasGPS = m_logHistory != nullptr && m_logHistory->hasGpsData() ? 1 : 0;
+            info.hasGPS = m_logHistory != nullptr && m_logHistory->hasGPS() ? 1 : 0;
             // The recording is complete without its analysis: a failure here is only logged.
             if (!FileAnalyzeSQL::addData(m_recordFileName, info))
                 logEntry(__PRETTY_FUNCTION__, __LINE__, "no analysis stored for " + m_recordFileName);
@@ -989,7 +988,7 @@ void QuorTuneController::toggleLogging(bool start)
                 m_rtDataMgr->unregisterViewer(m_analyzer.get());
             m_analyzer.reset();
         }
-        m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::kAllRecords) : 0) - 1;
+        m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::LHK_ALL) : 0) - 1;
     }
     postLogEvent(start ? 1 : 0, false);
 }
@@ -998,7 +997,7 @@ void QuorTuneController::toggleAdvancedLogging(bool start)
 {
     if (!start)
     {
-        m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::kAllRecords) : 0) - 1;
+        m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::LHK_ALL) : 0) - 1;
         m_rawLogWriter->setLogging(false);
         postLogEvent(0, false);
         return;

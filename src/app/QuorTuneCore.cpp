@@ -135,13 +135,13 @@ void QuorTuneCore::Init()
 
     // A log that cannot be read, or a description that does not fit, still opens the viewer,
     // with whatever the history and the description then hold; both are logged.
-    if (!m_logHistory->loadFile(logPath))
+    if (!m_logHistory->loadFromFile(logPath))
         Logger::logMessage(0, "QuorTuneCore::Init() - cannot load " + logPath);
     FirmwareInfo identity;
     RawLogHelper::setFirmwareInfo(identity, m_logHistory->getHeader());
     if (!MTConfigHelper::parseMTConfigData(identity, m_configData, false))
         Logger::logMessage(0, "QuorTuneCore::Init() - no description for " + identity.getVersionString());
-    m_logHistory->setDescription(&m_configData->m_voruDescriptor);
+    m_logHistory->initConfigModel(&m_configData->m_voruDescriptor);
     m_gaugeDescMgr->LoadDescriptors(identity.getDevice());
 
     // The user-configuration gauge has no factory here: the viewer shows no such gauge.
@@ -204,7 +204,7 @@ void QuorTuneCore::Init()
     }
 
     m_frame->showCarrier(true);
-    m_logHistory->resendCurrent();
+    m_logHistory->refresh();
 
     m_frame->Connect(GaugeCarrierFrame::kClosedId, wxEVT_TEXT_ENTER,
                      wxCommandEventHandler(QuorTuneCore::onFrameClosed), nullptr, this);

@@ -1,5 +1,7 @@
 #include "common/StringHelper.h"
 
+#include <climits>
+
 #include "common/UnicodeHelper.h"
 
 #include <wx/defs.h>
@@ -104,4 +106,27 @@ char* StringHelper::toCString(const wxString& text)
     std::memcpy(copy, bytes.data(), bytes.size());
     copy[bytes.size()] = '\0';
     return copy;
+}
+
+int StringHelper::leadingInt(const wxString& text)
+{
+    auto at = text.begin();
+    while (at != text.end() && (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\v' || *at == '\f' || *at == '\r'))
+        ++at;
+    bool negative = false;
+    if (at != text.end() && (*at == '+' || *at == '-'))
+    {
+        negative = *at == '-';
+        ++at;
+    }
+    long long value = 0;
+    for (; at != text.end() && *at >= '0' && *at <= '9'; ++at)
+    {
+        value = value * 10 + static_cast<long long>(wxUniChar(*at).GetValue() - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    return static_cast<int>(value > INT_MAX ? INT_MAX : value);
 }

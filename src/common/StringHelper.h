@@ -19,6 +19,9 @@ public:
     // The text with the characters HTML gives a meaning written as entities, so it always
     // shows as the text it is.
     static wxString escapeHtml(const wxString& text);
+    // The number atoi reads: leading blanks, a sign and the leading digits, held to the int
+    // range; 0 when no digit follows.
+    static int leadingInt(const wxString& text);
     // A new 8-bit copy through the C library's current conversion (the caller delete[]s it).
     // Characters that conversion cannot take go out as ISO 8859-1, or "?" beyond it, so a
     // command never turns into nothing.

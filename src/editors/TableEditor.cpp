@@ -1,43 +1,480 @@
 #include "editors/TableEditor.h"
 
 #include "common/Logger.h"
+#include "common/TableEditorEvent.h"
+#include "common/UpdateViewerEvent.h"
+#include "config/Symbol.h"
+#include "editors/QUORTableEditor.h"
+#include "editors/STViewerTable.h"
+#include "editors/STViewerTableColHeader.h"
+#include "editors/STViewerTableRowHeader.h"
+#include "editors/TableEditor3D.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/QuorTableDesc.h"
+#include "realtime/RTDataMgrBase.h"
+#include "staticdata/STDataMgrBase.h"
+#include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/SignatureName.h"
 
-TableEditor::TableEditor(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
-                         GaugeDescManager* /*descManager*/, GaugeProperties& properties, bool framed)
-    : StaticViewersController(parent),
-      m_framed(framed)
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+wxBEGIN_EVENT_TABLE(TableEditor, UserConfigGaugeBase)
+    EVT_SIZE(TableEditor::OnSize)
+    EVT_KEY_DOWN(TableEditor::OnKeyDown)
+    EVT_KEY_UP(TableEditor::OnKeyUp)
+wxEND_EVENT_TABLE()
+
+namespace
 {
-    wxPanel::Create(parent, id, wxPoint(properties.x, properties.y), wxSize(properties.width, properties.height),
-                    (framed ? wxBORDER_SIMPLE : wxBORDER_NONE) | wxTAB_TRAVERSAL);
-    GroupMember::init(this, properties, groupManager, id);
+double tableLiveValue(const wxVariantHash& values, const wxString& key)
+{
+    const wxVariantHash::const_iterator found = values.find(key);
+    double value = 0.0;
+    if (found == values.end() || found->second.IsNull() || !found->second.Convert(&value))
+        return 0.0;
+    return value;
+}
+} // namespace
+
+TableEditor::TableEditor(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
+                         GaugeDescManager* descManager, GaugeProperties& properties)
+    : UserConfigGaugeBase(parent, id, groupManager, descManager, properties),
+      m_gaugeDescManager(descManager)
+{
+    Bind(wxEVT_UPDATE_VIEWER, &TableEditor::OnUpdateViewer, this);
+    Bind(wxEVT_TABLE_EDITOR, &TableEditor::OnTableEditorEvent, this);
+    SetDropTarget(new FileDropTarget<TableEditor>(this));
+}
+
+TableEditor::~TableEditor()
+{
+    unbindTable();
 }
 
 void TableEditor::init(const wxString& tableName, STDataMgrBase* configManager, RTDataMgrBase* liveManager,
                        MTConfigData* description)
 {
-    m_tableName = tableName;
     setDataMgr(configManager);
-    m_liveManager = liveManager;
-    m_description = description;
-    SetLabel(tableName);
+    m_rtDataMgr = liveManager;
+    m_configData = description;
+    setTable(tableName);
 }
 
-bool TableEditor::isTable3D() const
+TableEditor* TableEditor::createForDialog(wxWindow* panel, const QuorTableDesc& table, STDataMgrBase* configManager,
+                                          RTDataMgrBase* liveManager, MTConfigData* description,
+                                          GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
+                                          UserDialogStepIF* dialogManager)
 {
-    return m_tableName.EndsWith(" 3D");
+    GaugeProperties properties;
+    properties.name = table.name;
+    auto* editor = new TableEditor(panel, -1, groupManager, descManager, properties);
+    editor->init(table.name, configManager, liveManager, description);
+    editor->m_dialogName = table.name;
+    editor->setDialogManager(dialogManager);
+    editor->SetInitialSize(wxSize(400, 300));
+    // Keys typed anywhere in the panel reach the table.
+    panel->Bind(wxEVT_KEY_DOWN, &TableEditor::OnKeyDown, editor);
+    if (wxSizer* sizer = panel->GetSizer())
+        sizer->Add(editor, 1, wxEXPAND);
+    return editor;
 }
 
-void TableEditor::openDialog()
+const QuorTableDesc* TableEditor::findTable(const wxString& name) const
 {
-    // The table's dialog comes with the table editors.
-    Logger::logMessage(0, "%s in line:%d no dialog yet for table %s", signatureName(__PRETTY_FUNCTION__), __LINE__,
-                       m_tableName);
+    if (m_configData == nullptr)
+        return nullptr;
+    // find, never indexing: an unknown name must not enter the description.
+    const auto found = m_configData->m_tableDescs.find(name);
+    return found == m_configData->m_tableDescs.end() ? nullptr : found->second;
 }
 
-void TableEditor::applyTheme(const WidgetThemeTable* theme)
+bool TableEditor::is3D() const
 {
-    if (theme != nullptr)
-        m_theme = theme;
+    const QuorTableDesc* table = findTable(m_tableName);
+    return table != nullptr && table->is3D;
+}
+
+wxString TableEditor::findTableByTitle(const wxString& title) const
+{
+    if (m_configData == nullptr)
+        return wxString();
+    wxString plain;
+    const bool wants3D = title.EndsWith(wxS(" 3D"), &plain);
+    if (!wants3D)
+        plain = title;
+    for (const auto& entry : m_configData->m_tableDescs)
+    {
+        if (entry.second != nullptr && entry.second->title == plain && entry.second->is3D == wants3D)
+            return entry.first;
+    }
+    return wxString();
+}
+
+TableEditorControlBase* TableEditor::createTableControl(const QuorTableDesc& table)
+{
+    if (!table.is3D)
+        return new QUORTableEditor(this, this, wxID_ANY, wxDefaultPosition, wxDefaultSize);
+    const GaugeProperties& record = getGroupProperties();
+    auto* view = new TableEditor3D(this, this, m_gaugeDescManager, record.id, record.name, wxID_ANY,
+                                   wxDefaultPosition, wxDefaultSize);
+    // No border; the keys stay the view's own rather than moving the focus through the panel.
+    view->SetWindowStyleFlag(wxBORDER_NONE | wxWANTS_CHARS);
+    return view;
+}
+
+void TableEditor::setTable(const wxString& tableName)
+{
+    m_tableName = tableName;
+    const QuorTableDesc* table = findTable(tableName);
+    if (table == nullptr)
+        return;
+    m_hasLiveValue = !table->zRTSymbol.empty();
+    const Symbol* xBins = m_configData->getSymbol(table->xSTSymbol);
+    const Symbol* yBins = m_configData->getSymbol(table->ySTSymbol);
+    const Symbol* zBins = m_configData->getSymbol(table->zSTSymbol);
+    const Symbol* xLive = m_configData->getSymbol(table->xRTSymbol);
+    const Symbol* yLive = m_configData->getSymbol(table->yRTSymbol);
+    const Symbol* zLive = m_hasLiveValue ? m_configData->getSymbol(table->zRTSymbol) : nullptr;
+    if (xBins == nullptr || yBins == nullptr || zBins == nullptr || xLive == nullptr || yLive == nullptr ||
+        (m_hasLiveValue && zLive == nullptr))
+        return;
+
+    TableEditorControlBase* control = createTableControl(*table);
+    if (control == nullptr)
+        return;
+    m_tableControl = control;
+    GetSizer()->Add(control, 1, wxEXPAND, 0);
+    setTitle(table->title);
+    // The editor stays the control's focus sink: its title bar follows the control's focus.
+    control->setFocusParentSink(this);
+    setControl(control);
+    auto* gauge = static_cast<UserConfigGaugeBase*>(this);
+    control->Bind(wxEVT_KEY_DOWN, &UserConfigGaugeBase::OnKeyDown, gauge);
+    control->Bind(wxEVT_LEFT_DOWN, &UserConfigGaugeBase::OnLeftDown, gauge);
+    control->Bind(wxEVT_LEFT_UP, &UserConfigGaugeBase::OnLeftUp, gauge);
+    control->Bind(wxEVT_MOTION, &UserConfigGaugeBase::OnMotion, gauge);
+    control->Bind(wxEVT_SET_FOCUS, &UserConfigGaugeBase::OnTitleBarSetFocus, gauge);
+    control->Bind(wxEVT_KILL_FOCUS, &UserConfigGaugeBase::OnTitleBarKillFocus, gauge);
+
+    control->setRowLabelDigits(yBins->m_digits);
+    control->setColLabelDigits(xBins->m_digits);
+    control->setValueLabelDigits(zBins->m_digits);
+    control->setLoadValueEnabled(m_hasLiveValue);
+    control->setDigits(table->numberWidth, table->numberPrec);
+    control->setSmallStep(table->smallCellStep);
+    control->setLargeStep(table->largeCellStep);
+
+    m_rowHeader = new STViewerTableRowHeader(control);
+    m_rowHeader->m_symbol = *yBins;
+    m_colHeader = new STViewerTableColHeader(control);
+    m_colHeader->m_symbol = *xBins;
+    m_tableViewer = new STViewerTable(control);
+    m_tableViewer->m_symbol = *zBins;
+    m_viewers.push_back(m_rowHeader);
+    m_viewers.push_back(m_colHeader);
+    m_viewers.push_back(m_tableViewer);
+
+    const int rows = yBins->m_shape[0];
+    const int columns = xBins->m_shape[0];
+    if (table->is3D)
+        control->setSurfaceSize(rows, columns);
+    else
+        control->setTableSize(rows, columns);
+
+    m_xRealTime = table->xRTSymbol;
+    m_yRealTime = table->yRTSymbol;
+    m_zRealTime = m_hasLiveValue ? table->zRTSymbol : wxString();
+
+    if (m_dataMgr != nullptr)
+    {
+        m_dataMgr->registerViewer(m_tableViewer);
+        m_dataMgr->registerObserver(m_tableViewer);
+        m_dataMgr->registerViewer(m_colHeader);
+        m_dataMgr->registerViewer(m_rowHeader);
+    }
+
+    control->setMinValue(zBins->m_lo);
+    control->setMaxValue(zBins->m_hi);
+    control->setRowAxisMin(yBins->m_lo);
+    control->setRowAxisMax(yBins->m_hi);
+    control->setColAxisMin(xBins->m_lo);
+    control->setColAxisMax(xBins->m_hi);
+
+    updateAll();
+
+    if (m_rtDataMgr != nullptr)
+    {
+        m_rtDataMgr->registerViewer(this);
+        m_manager = m_rtDataMgr;
+    }
+    SetLabel(table->title);
+    Layout();
+}
+
+void TableEditor::deleteControl()
+{
+    if (m_tableControl == nullptr)
+        return;
+    TableEditorControlBase* control = m_tableControl;
+    m_tableControl = nullptr;
+    setControl(nullptr);
+    control->setFocusParentSink(nullptr);
+    if (wxSizer* sizer = GetSizer())
+        sizer->Detach(control);
+    // Its bindings to this editor go with it.
+    delete control;
+}
+
+void TableEditor::unbindTable()
+{
+    for (STDataViewerBase* viewer : {static_cast<STDataViewerBase*>(m_tableViewer),
+                                     static_cast<STDataViewerBase*>(m_colHeader),
+                                     static_cast<STDataViewerBase*>(m_rowHeader)})
+    {
+        if (viewer == nullptr)
+            continue;
+        if (m_dataMgr != nullptr)
+            m_dataMgr->unregisterViewer(viewer);
+        removeViewer(viewer);
+    }
+    if (m_rtDataMgr != nullptr)
+        m_rtDataMgr->unregisterViewer(this);
+    // The names go even when the manager no longer held the editor.
+    unregisterSymbols();
+    delete m_tableViewer;
+    delete m_colHeader;
+    delete m_rowHeader;
+    m_tableViewer = nullptr;
+    m_colHeader = nullptr;
+    m_rowHeader = nullptr;
+    m_viewers.clear();
+    deleteControl();
+}
+
+void TableEditor::changeTable(const wxString& tableName)
+{
+    if (tableName == m_tableName)
+        return;
+    unbindTable();
+    setTable(tableName);
+    wxWindow* parent = GetParent();
+    if (parent != nullptr && wxString(parent->GetClassInfo()->GetClassName()) == wxS("wxFrame"))
+    {
+        if (auto* frame = wxDynamicCast(parent, wxFrame))
+        {
+            frame->SetTitle(GetLabel());
+            frame->SetName(tableName);
+        }
+    }
+    Layout();
+    GaugeProperties& record = getGroupProperties();
+    record.name = tableName;
+    // The stored layout then reopens the new table.
+    if (m_groupManager != nullptr)
+        m_groupManager->setGaugeSymbol(record.id, tableName);
+}
+
+void TableEditor::refresh(DoubleHash* values)
+{
+    if (values != nullptr)
+    {
+        const auto take = [values](const wxString& name, double& into) {
+            const DoubleHash::const_iterator found = values->find(name);
+            if (found != values->end())
+                into = found->second;
+        };
+        take(m_xRealTime, m_xValue);
+        take(m_yRealTime, m_yValue);
+        if (m_hasLiveValue)
+            take(m_zRealTime, m_zValue);
+    }
+    // The control changes on the GUI thread only.
+    UpdateViewerEvent event;
+    wxVariantHash& posted = event.getValues();
+    posted[wxS("loadVValue")] = m_yValue;
+    posted[wxS("loadHValue")] = m_xValue;
+    if (m_hasLiveValue)
+        posted[wxS("loadValue")] = m_zValue;
+    AddPendingEvent(event);
+}
+
+void TableEditor::registerSymbols()
+{
+    if (m_symbolsRegistered || m_rtDataMgr == nullptr)
+        return;
+    m_rtDataMgr->requestSymbol(m_xRealTime);
+    m_rtDataMgr->requestSymbol(m_yRealTime);
+    if (m_hasLiveValue)
+        m_rtDataMgr->requestSymbol(m_zRealTime);
+    m_symbolsRegistered = true;
+}
+
+void TableEditor::unregisterSymbols()
+{
+    if (!m_symbolsRegistered || m_rtDataMgr == nullptr)
+        return;
+    m_rtDataMgr->releaseSymbol(m_xRealTime);
+    m_rtDataMgr->releaseSymbol(m_yRealTime);
+    if (m_hasLiveValue)
+        m_rtDataMgr->releaseSymbol(m_zRealTime);
+    m_symbolsRegistered = false;
+}
+
+void TableEditor::OnUpdateViewer(UpdateViewerEvent& event)
+{
+    if (m_tableControl == nullptr)
+        return;
+    const wxVariantHash& values = event.getValues();
+    const double v = tableLiveValue(values, wxS("loadVValue"));
+    const double h = tableLiveValue(values, wxS("loadHValue"));
+    const double z = m_hasLiveValue ? tableLiveValue(values, wxS("loadValue")) : 0.0;
+    m_tableControl->setMarkPoint(v, h);
+    // The 3D view takes the column value first.
+    m_tableControl->setMarkXY(h, v);
+    m_tableControl->setLoadValue(z);
+    m_tableControl->followLoad();
+    Refresh();
+}
+
+void TableEditor::focusControl()
+{
+    if (m_tableControl != nullptr)
+        m_tableControl->SetFocus();
+}
+
+void TableEditor::setControlSize(const wxSize& size)
+{
+    if (m_tableControl != nullptr)
+        m_tableControl->SetSize(size);
+}
+
+void TableEditor::unregisterViewer()
+{
+    if (m_rtDataMgr != nullptr)
+        m_rtDataMgr->unregisterViewer(this);
+}
+
+void TableEditor::OnSize(wxSizeEvent& event)
+{
+    if (m_tableControl != nullptr)
+    {
+        m_tableControl->SetSize(GetClientSize());
+        Refresh();
+    }
+    event.Skip();
+}
+
+void TableEditor::refreshAllViewers()
+{
+    if (m_dataMgr != nullptr)
+        m_dataMgr->refreshViewers();
+}
+
+void TableEditor::OnTableEditorEvent(TableEditorEvent& event)
+{
+    // Rows and columns come in the control's display order; the viewers turn them into table rows.
+    const int row = event.getCellX();
+    const int column = event.getCellY();
+    const bool bound = m_tableViewer != nullptr && m_rowHeader != nullptr && m_colHeader != nullptr;
+    switch (event.GetId())
+    {
+    case 0:
+        if (!bound)
+            return;
+        m_tableViewer->storeCell(row, column);
+        m_tableViewer->writeCell(row, column);
+        break;
+    case 1:
+        if (!bound)
+            return;
+        m_rowHeader->storeRow(row);
+        m_rowHeader->writeRow(row);
+        break;
+    case 2:
+        if (!bound)
+            return;
+        m_rowHeader->storeRow(row);
+        m_tableViewer->storeValues();
+        break;
+    case 3:
+        if (!bound)
+            return;
+        m_rowHeader->storeValues();
+        m_tableViewer->storeValues();
+        break;
+    case 4:
+        if (!bound)
+            return;
+        m_colHeader->storeColumn(column);
+        m_colHeader->writeColumn(column);
+        break;
+    case 5:
+        if (!bound)
+            return;
+        m_colHeader->storeColumn(column);
+        m_tableViewer->storeValues();
+        break;
+    case 6:
+        if (!bound)
+            return;
+        m_colHeader->storeValues();
+        m_tableViewer->storeValues();
+        break;
+    case 7:
+        changeTable(findTableByTitle(event.getText()));
+        return;
+    case 8:
+        if (!bound)
+            return;
+        m_tableViewer->storeValues();
+        break;
+    case 10:
+        if (!bound || m_dataMgr == nullptr)
+            return;
+        m_dataMgr->revertSymbol(m_tableViewer->m_symbol);
+        m_dataMgr->revertSymbol(m_rowHeader->m_symbol);
+        m_dataMgr->revertSymbol(m_colHeader->m_symbol);
+        break;
+    case 12:
+    case 13:
+        if (!bound || m_tableControl == nullptr || !m_tableControl->hasModifiedCells())
+            return;
+        m_tableViewer->storeValues();
+        break;
+    case 14:
+        send();
+        return;
+    case 15:
+        burn();
+        return;
+    case 16:
+        StaticViewersController::refresh();
+        return;
+    case 18:
+        openMapper();
+        return;
+    default:
+        // 17 (import) comes with the table tools; 19 (dump) does nothing here; 9, 11 and the
+        // rest mean nothing to the editor.
+        return;
+    }
+    refreshAllViewers();
+}
+
+void TableEditor::OnKeyDown(wxKeyEvent& event)
+{
+    Logger::logMessage(0, wxString::Format("%s in line:%d ", signatureName("void TableEditor::OnKeyDown(wxKeyEvent&)"),
+                                           __LINE__));
+    if (m_tableControl != nullptr)
+        m_tableControl->GetEventHandler()->ProcessEvent(event);
+}
+
+void TableEditor::OnKeyUp(wxKeyEvent& event)
+{
+    Logger::logMessage(0, wxString::Format("%s in line:%d ", signatureName("void TableEditor::OnKeyUp(wxKeyEvent&)"),
+                                           __LINE__));
+    if (m_tableControl != nullptr)
+        m_tableControl->GetEventHandler()->ProcessEvent(event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editors/StaticViewersController.h"
-#include "widgets/QuorControlBase.h"
+#include "editors/UserConfigGaugeBase.h"
+#include "gui/FileDropTarget.h"
 
 #include <wx/string.h>
 
@@ -9,48 +9,128 @@ class GaugeDescManager;
 class GaugeGroupManagerIF;
 class GaugeProperties;
 class MTConfigData;
+class QuorTableDesc;
 class RTDataMgrBase;
 class STDataMgrBase;
+class STViewerTable;
+class STViewerTableColHeader;
+class STViewerTableRowHeader;
+class TableEditorControlBase;
+class TableEditorEvent;
+class UpdateViewerEvent;
+class UserDialogStepIF;
 
-// The table editor gauge: one table of the configuration image on the dashboard, with the
-// Refresh/Send/Burn commands of its viewer controller. So far the frame that binds the
-// table and runs the commands; the grid comes with the table editors.
-class TableEditor : public QuorControlBase, public StaticViewersController
+// One table of the firmware description, in the 2D grid or, for a 3D twin, in the 3D view:
+// bound to the configuration image through a row-axis, a column-axis and a cell viewer, and to
+// the live operating point through the table's live symbols. On a carrier it is a
+// user-configuration gauge; in a user dialog the frame's buttons act on its viewers.
+class TableEditor : public UserConfigGaugeBase
 {
 public:
-    // framed: a border around the editor (not for a carrier holding only it).
     TableEditor(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
-                GaugeProperties& properties, bool framed);
+                GaugeProperties& properties);
+    ~TableEditor() override;
 
-    // A name ending in " 3D" names the 3D view of a table.
+    // Keeps the managers (none is owned) and binds the table of that name.
     void init(const wxString& tableName, STDataMgrBase* configManager, RTDataMgrBase* liveManager,
               MTConfigData* description);
-    bool isTable3D() const;
+    // A new editor bound to the table, 400 x 300, in the panel's sizer when it has one, and
+    // taking the keys typed into the panel.
+    static TableEditor* createForDialog(wxWindow* panel, const QuorTableDesc& table, STDataMgrBase* configManager,
+                                        RTDataMgrBase* liveManager, MTConfigData* description,
+                                        GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
+                                        UserDialogStepIF* dialogManager);
 
-    void refreshConfig() override { refresh(); }
+    // A name the description does not hold, or a table naming a missing symbol, leaves the
+    // editor empty: no control, no viewers, no live registration, no message.
+    void setTable(const wxString& tableName);
+    // Nothing for the bound name; else rebinds, retitles a plain parent frame and has the group
+    // manager store the new name as the gauge's symbol.
+    void changeTable(const wxString& tableName);
+    // The bound table's kind; false for a name the description does not hold.
+    bool is3D() const;
+    // A title ending in " 3D" names a 3D table; the first table of that title and kind, or "".
+    wxString findTableByTitle(const wxString& title) const;
+
+    // Copies the three live values and posts them to itself: safe on any thread.
+    void refresh(DoubleHash* values) override;
+    void registerSymbols() override;
+    void unregisterSymbols() override;
+
+    void refreshConfig() override { StaticViewersController::refresh(); }
     void sendConfig() override { send(); }
     void burnConfig() override { burn(); }
-    void openDialog() override;
-    void focusControl() override { SetFocus(); }
-    void setControlSize(const wxSize& size) override { SetSize(size); }
-    void unregisterViewer() override {}
+    void openDialog() override { openLinkedView(); }
+    void focusControl() override;
+    void setControlSize(const wxSize& size) override;
+    // Off the live data before the carrier removes it.
+    void unregisterViewer() override;
 
-    wxRegion GetShape() override { return wxRegion(wxRect(wxPoint(0, 0), GetSize())); }
+    // The table tools; they do nothing yet.
+    void openMapper() override {}
+    void importFromFile(const wxString& /*path*/) override {}
+    void openLinkedView() override {}
+    bool openDroppedFile(const wxArrayString& /*filenames*/) override { return false; }
+    void extendPopupMenu(wxMenu* /*menu*/) override {}
+
+    wxRegion GetShape() override { return wxRegion(); }
     wxRegion GetBorderRegion() override { return wxRegion(); }
-    void applyTheme(const WidgetThemeTable* theme) override;
-    void storeThemeName(const wxString& name) override { m_themeName = name; }
-    // Group moves and sizes come with the user-configuration gauges.
-    void onGroupCommand(wxVariantHash& /*command*/) override {}
 
-    StaticViewersController* getViewersController() { return this; }
+    // The raised border of a gauge with a title bar.
+    bool isFramed() const { return m_titleBar != nullptr; }
     const wxString& getTableName() const { return m_tableName; }
-    RTDataMgrBase* getLiveManager() const { return m_liveManager; }
-    MTConfigData* getDescription() const { return m_description; }
-    bool isFramed() const { return m_framed; }
+    TableEditorControlBase* getTableControl() const { return m_tableControl; }
+    STViewerTableRowHeader* getRowHeader() const { return m_rowHeader; }
+    STViewerTableColHeader* getColHeader() const { return m_colHeader; }
+    STViewerTable* getTableViewer() const { return m_tableViewer; }
+    RTDataMgrBase* getLiveManager() const { return m_rtDataMgr; }
+    MTConfigData* getDescription() const { return m_configData; }
+    const wxString& getRowLiveName() const { return m_yRealTime; }
+    const wxString& getColumnLiveName() const { return m_xRealTime; }
+    const wxString& getLiveValueName() const { return m_zRealTime; }
+    bool hasLiveValue() const { return m_hasLiveValue; }
+    bool areSymbolsRegistered() const { return m_symbolsRegistered; }
+
+    void OnUpdateViewer(UpdateViewerEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnTableEditorEvent(TableEditorEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+
+protected:
+    // The grid, or the 3D view for a 3D table, as a child of the editor.
+    virtual TableEditorControlBase* createTableControl(const QuorTableDesc& table);
 
 private:
+    const QuorTableDesc* findTable(const wxString& name) const;
+    // Viewers, live registration and control go; the editor window stays.
+    void unbindTable();
+    void deleteControl();
+    void refreshAllViewers();
+
+    TableEditorControlBase* m_tableControl = nullptr;
+    STViewerTableRowHeader* m_rowHeader = nullptr;
+    STViewerTableColHeader* m_colHeader = nullptr;
+    STViewerTable* m_tableViewer = nullptr;
+    RTDataMgrBase* m_rtDataMgr = nullptr;
+    wxString m_xRealTime;
+    wxString m_yRealTime;
+    wxString m_zRealTime;
     wxString m_tableName;
-    RTDataMgrBase* m_liveManager = nullptr;
-    MTConfigData* m_description = nullptr;
-    bool m_framed;
+    double m_xValue = 0.0;
+    double m_yValue = 0.0;
+    double m_zValue = 0.0;
+    bool m_symbolsRegistered = false;
+    bool m_hasLiveValue = false;
+    GaugeDescManager* m_gaugeDescManager = nullptr;
+    MTConfigData* m_configData = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
 };
+
+// Dropped files go to the editor's import.
+template <>
+inline bool FileDropTarget<TableEditor>::OnDropFiles(wxCoord /*x*/, wxCoord /*y*/, const wxArrayString& filenames)
+{
+    return m_owner->openDroppedFile(filenames);
+}

@@ -59,15 +59,14 @@ QuorControlBase* TableEditorFactory::CreateWidget(GaugeProperties& properties, G
         properties.properties["hasTitleBar"] = true;
 
     wxWindow* parent = carrier->m_parentWindow;
-    auto* editor = new TableEditor(parent, id, groupManager, descManager, properties, !carrier->m_singleWidget);
+    auto* editor = new TableEditor(parent, id, groupManager, descManager, properties);
     editor->init(properties.name, configManager, liveManager, m_description);
 
     StaticControlPanel* panel = nullptr;
     if (wantsControlPanel(properties))
     {
-        panel = new StaticControlPanel(parent, editor->getViewersController(), configManager,
-                                       editor->isTable3D() ? kButtons3D : kButtons2D, -1, wxDefaultPosition,
-                                       wxDefaultSize, kTabTraversal);
+        panel = new StaticControlPanel(parent, editor, configManager, editor->is3D() ? kButtons3D : kButtons2D, -1,
+                                       wxDefaultPosition, wxDefaultSize, kTabTraversal);
         panel->updateButtons();
     }
     if (carrier->m_carrierWindow != nullptr)

@@ -2,7 +2,8 @@
 
 #include "widgets/WidgetFactoryBase.h"
 
-// The factory of the user-configuration gauges (gauge type 14).
+// The factory of gauge type 14, the user-configuration placeholder gauge, which it builds on
+// the carrier, enters in the carrier's widget map and adds to the carrier's shape.
 class UserConfigGaugeFactory : public WidgetFactoryBase
 {
 public:
@@ -11,7 +12,8 @@ public:
     {
     }
 
-    // Builds nothing yet: the gauges come with the table and curve editor dialogs.
+    // Null without a group manager (logged), without a live-data manager, and for a record of
+    // another type (logged; its id and window style are changed all the same).
     QuorControlBase* CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier) override;
 
 private:

@@ -1,10 +1,13 @@
 #include "editors/UserDialogFrameFactory.h"
 
 #include "common/Logger.h"
+#include "common/QuorContext.h"
 #include "common/StringObject.h"
 #include "config/FirmwareVersion.h"
 #include "editors/CheckBoxMatrixDesc.h"
 #include "editors/DialogsLayoutManager.h"
+#include "editors/StaticControlPanel.h"
+#include "editors/TableEditor.h"
 #include "editors/UserDialogFrame.h"
 #include "parsers/InterpolationWidgetDescriptor.h"
 #include "parsers/MTConfigData.h"
@@ -14,8 +17,24 @@
 #include "parsers/SuperTableDescriptor.h"
 #include "parsers/TblMapDesc.h"
 #include "parsers/UserDialog.h"
+#include "widgets/GaugeGroupManagerIF.h"
 
 #include <wx/wxsqlite3.h>
+
+namespace
+{
+using TableFrameButtons = StaticControlPanel;
+// Refresh, Send, Burn, Close, Import, "<", ">"; the 3D view has no Import; with the mapper's
+// Remap where the table asks for it.
+constexpr int kTable2DButtons =
+    TableFrameButtons::BUTTON_REFRESH | TableFrameButtons::BUTTON_SEND | TableFrameButtons::BUTTON_BURN |
+    TableFrameButtons::BUTTON_CLOSE | TableFrameButtons::BUTTON_IMPORT | TableFrameButtons::BUTTON_PREVIOUS |
+    TableFrameButtons::BUTTON_NEXT;
+constexpr int kTable3DButtons = kTable2DButtons & ~TableFrameButtons::BUTTON_IMPORT;
+constexpr int kTableMapperButtons = kTable2DButtons | TableFrameButtons::BUTTON_MAPPER;
+static_assert(kTable2DButtons == 3223 && kTable3DButtons == 3095 && kTableMapperButtons == 3255,
+              "button rows of the table frames");
+}
 
 UserDialogFrameFactory::UserDialogFrameFactory(const wxString& layoutPath)
     : m_layoutMgr(std::make_unique<DialogsLayoutManager>())
@@ -43,6 +62,28 @@ UserDialogFrame* UserDialogFrameFactory::newFrame(const UserDialogFrameServices&
     return frame;
 }
 
+UserDialogFrameIF* UserDialogFrameFactory::createTableFrame(const QuorTableDesc& table,
+                                                            const UserDialogFrameServices& services)
+{
+    // Without a description or a configuration image there is nothing to show the table of.
+    if (!services.description || !services.dataMgr)
+    {
+        Logger::logMessage(0, "%s in line:%d no description or configuration for table %s", __PRETTY_FUNCTION__,
+                           __LINE__, table.name);
+        return nullptr;
+    }
+    QuorContext* registry = QuorContext::getInstance();
+    auto* groups = registry ? dynamic_cast<GaugeGroupManagerIF*>(registry->getObject("GaugeGroupManager")) : nullptr;
+    UserDialogFrame* frame = newFrame(services, false);
+    TableEditor* editor = TableEditor::createForDialog(frame, table, services.dataMgr, services.rtDataMgr,
+                                                       services.description, groups, services.gaugeDescMgr,
+                                                       services.dialogManager);
+    frame->addControlPanel(editor, table.useTableMapper ? kTableMapperButtons
+                                                        : table.is3D ? kTable3DButtons : kTable2DButtons);
+    frame->placeAndShow(table.title);
+    return frame;
+}
+
 UserDialogFrameIF* UserDialogFrameFactory::createDialogFrame(wxObject* descriptor,
                                                              const UserDialogFrameServices& services)
 {
@@ -56,13 +97,15 @@ UserDialogFrameIF* UserDialogFrameFactory::createDialogFrame(wxObject* descripto
         frame->buildUserDialog(dialog, symbols, services.dataMgr);
         return frame;
     }
-    if (descriptor->IsKindOf(wxCLASSINFO(QuorTableDesc)) || descriptor->IsKindOf(wxCLASSINFO(SuperTableDescriptor)) ||
+    if (auto* table = wxDynamicCast(descriptor, QuorTableDesc))
+        return createTableFrame(*table, services);
+    if (descriptor->IsKindOf(wxCLASSINFO(SuperTableDescriptor)) ||
         descriptor->IsKindOf(wxCLASSINFO(QuorCurveDialogDesc)) ||
         descriptor->IsKindOf(wxCLASSINFO(SuperCurveDescriptor)) ||
         descriptor->IsKindOf(wxCLASSINFO(InterpolationWidgetDescriptor)) ||
         descriptor->IsKindOf(wxCLASSINFO(TblMapDesc)))
     {
-        // The table and curve editors do not build in a frame of their own yet.
+        // The curve editors, super tables and mappers do not build in a frame of their own yet.
         Logger::logMessage(0, "%s in line:%d no frame yet for a %s", __PRETTY_FUNCTION__, __LINE__,
                            wxString(descriptor->GetClassInfo()->GetClassName()));
         return nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 
 class DialogsLayoutManager;
+class QuorTableDesc;
 class UserDialogFrame;
 
 // Builds the user-dialog frames for the manager: the kind comes from the descriptor's class,
@@ -25,6 +26,8 @@ public:
 
 private:
     UserDialogFrame* newFrame(const UserDialogFrameServices& services, bool copyParams);
+    // The table in the grid, its 3D twin in the 3D view, with the frame's button row.
+    UserDialogFrameIF* createTableFrame(const QuorTableDesc& table, const UserDialogFrameServices& services);
 
     // Null when its database could not be opened: the frames then keep no layout.
     std::unique_ptr<DialogsLayoutManager> m_layoutMgr;

@@ -35,6 +35,8 @@
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
 #include "editors/DifferentConfigDialog.h"
+#include "editors/NewGaugeDescriptorDialog.h"
+#include "editors/QuorFlagDescEditor.h"
 #include "editors/TPSCalibrationWizard.h"
 #include "editors/WBO2CalibrationDialog.h"
 #include "gui/BootLoaderUpgradeWizard.h"
@@ -372,6 +374,12 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 
     bindCommands();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
+    // F12 anywhere in the window resets the peaks of every shown gauge group.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_F12 && m_gaugeGroupManager)
+            m_gaugeGroupManager->resetAllPeaks();
+        event.Skip();
+    });
     Bind(wxEVT_ACTIVATE, &MainFrame::OnActivate, this);
     Bind(wxEVT_CONFIG_VERIFY_FINISHED, &MainFrame::OnConfigVerifyFinished, this, 0);
     try
@@ -427,6 +435,13 @@ MainFrame::~MainFrame()
         m_quorTuneController->setUserDialogManager(nullptr);
     delete m_userDialogManager;
     m_userDialogManager = nullptr;
+    // The groups still shown close, and write their layout, while the layout they report to
+    // is there; afterwards the manager tells it nothing.
+    if (m_gaugeGroupManager)
+    {
+        m_gaugeGroupManager->hideAllGroups();
+        m_gaugeGroupManager->setToolbarSender(nullptr);
+    }
     delete m_frameLayoutHandler;
     delete m_filesUpdater;
     delete m_firmwareConfigManager;
@@ -595,6 +610,8 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnOpenQuorFilesAdvanced", &MainFrame::OnOpenQuorFilesAdvanced},
         {"OnLiveVeAnalyzer", &MainFrame::OnLiveVeAnalyzer},
         {"OnWizards", &MainFrame::OnWizards},
+        {"OnNewSymbolDescriptor", &MainFrame::OnNewSymbolDescriptor},
+        {"OnFlagsDescriptorEditor", &MainFrame::OnFlagsDescriptorEditor},
     };
     return handlers;
 }
@@ -1400,10 +1417,33 @@ void MainFrame::OnClose(wxCloseEvent& event)
     }
     Logger::logMessage(0, "MainFrame::OnClose()");
     saveWindowState();
+    saveGaugeGroups();
     // The link's worker ends while the program still runs its event loop.
     if (m_quorTuneController && m_quorTuneController->getDevice())
         m_quorTuneController->getDevice()->stopDevice(true);
     Destroy();
+}
+
+void MainFrame::saveGaugeGroups()
+{
+    if (!m_gaugeGroupManager)
+        return;
+    // The manager goes only with the window; the layout of groups still on screen is written
+    // now, while their windows are there.
+    try
+    {
+        m_gaugeGroupManager->hideAllGroups();
+    }
+    catch (const GroupManagerException& e)
+    {
+        Logger::logMessage(0, "%s in line:%d the gauge groups were not saved: %s", __PRETTY_FUNCTION__, __LINE__,
+                           e.getMessage());
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d the gauge groups were not saved: %s", __PRETTY_FUNCTION__, __LINE__,
+                           e.GetMessage());
+    }
 }
 
 void MainFrame::saveWindowState()
@@ -1586,7 +1626,7 @@ void MainFrame::rebuildOnce()
             descriptors->LoadDescriptors(device);
         initFrameLayout();
         if (history)
-            history->announceRange(true);
+            history->notifyLoaded(true);
     }
 
     wxMenuBar* bar = GetMenuBar();
@@ -1691,7 +1731,7 @@ void MainFrame::rebuildOnce()
         m_configSwitchState->configUpdated();
     Logger::logMessage(0, "MainFrame::OnFileParsed() - END");
 
-    if (!m_quorTuneController->isConnected() && history && history->getRecordCount(LogHistoryMgr::kAllRecords) != 0)
+    if (!m_quorTuneController->isConnected() && history && history->getRecordCount(LogHistoryMgr::LHK_ALL) != 0)
         if (FilePlayCommander* player = m_quorTuneController->getFilePlayCommander())
         {
             player->enablePlay(true);
@@ -2172,4 +2212,19 @@ void MainFrame::OnWizards(wxCommandEvent& event)
     }
     // No description, no ECU or another command: nothing of ours.
     event.Skip();
+}
+
+// ---- Descriptor editors ------------------------------------------------------------------
+
+void MainFrame::OnNewSymbolDescriptor(wxCommandEvent&)
+{
+    if (GaugeDescManager* descriptors = GaugeDescManager::getInstance())
+        (new NewGaugeDescriptorDialog(this, descriptors))->Show();
+}
+
+void MainFrame::OnFlagsDescriptorEditor(wxCommandEvent&)
+{
+    // The editor shows itself, or says why it cannot and closes.
+    if (GaugeDescManager* descriptors = GaugeDescManager::getInstance())
+        new QuorFlagDescEditor(this, descriptors->getFlagDescManager());
 }

@@ -136,6 +136,8 @@ public:
     // Position, size, maximised and full-screen state and the docking layout into gui.cfg;
     // a maximised or full-screen window keeps the geometry it had before.
     void saveWindowState();
+    // Hides the shown gauge groups, which writes their layout; failures are logged.
+    void saveGaugeGroups();
 
     // The command of the GUI command event that opens a log file.
     static constexpr int kCommandOpenLogFile = 8;
@@ -257,6 +259,8 @@ private:
     void openLogInSeparateFrame(const wxString& path);
     void OnLiveVeAnalyzer(wxCommandEvent& event);
     void OnWizards(wxCommandEvent& event);
+    void OnNewSymbolDescriptor(wxCommandEvent& event);
+    void OnFlagsDescriptorEditor(wxCommandEvent& event);
 
     wxStringToStringHashMap m_options;
     wxString m_programPath;

@@ -2,49 +2,53 @@
 
 #include "parsers/CSVConverter.h"
 
-InterpolateViewerData::InterpolateViewerData(const std::vector<DatalogEntry>* entries) : m_entries(entries)
+InterpolateViewerData::InterpolateViewerData(const std::vector<DatalogEntry>* columns) : m_columns(columns)
 {
 }
 
 bool InterpolateViewerData::addRecord(const DoubleHash& values)
 {
-    const DoubleHash::const_iterator key = values.find(m_keySymbol);
-    const double keyValue = key == values.end() ? 0.0 : key->second;
-    bool ready = false;
-    if (keyValue == 0.0 && !m_held.empty())
+    DoubleHash copy(values);
+    // operator[] adds a missing key as 0, so such a record closes the block like a key record.
+    const bool key = copy[m_keySymbol] == 0.0;
+    if (key)
     {
-        interpolate(values);
+        interpolate(copy);
         buildText();
-        m_held.clear();
-        ready = true;
+        m_records.clear();
     }
-    m_held.push_back(values);
-    return ready;
+    m_records.push_back(std::move(copy));
+    return key;
 }
 
-void InterpolateViewerData::interpolate(const DoubleHash& last)
+void InterpolateViewerData::interpolate(DoubleHash& keyRecord)
 {
-    const double steps = static_cast<double>(m_held.size());
-    for (const wxString& name : m_interpolated)
+    if (m_records.empty())
+        return;
+    const double steps = static_cast<double>(m_records.size());
+    for (const wxString& name : m_symbols)
     {
-        const DoubleHash::const_iterator from = m_held.front().find(name);
-        const DoubleHash::const_iterator to = last.find(name);
-        if (from == m_held.front().end() || to == last.end())
-            continue;
-        const double start = from->second;
-        const double step = (to->second - start) / steps;
-        for (size_t i = 1; i < m_held.size(); ++i)
-            m_held[i][name] = start + step * static_cast<double>(i);
+        const double start = m_records.front()[name];
+        const double step = (keyRecord[name] - start) / steps;
+        for (size_t j = 0; j < m_records.size(); ++j)
+            m_records[j][name] = start + static_cast<double>(j) * step;
     }
+}
+
+std::string InterpolateViewerData::formatRecord(const DoubleHash& record) const
+{
+    std::string line;
+    if (m_columns != nullptr)
+        CSVConverter::toLine(*m_columns, record, line);
+    return line;
 }
 
 void InterpolateViewerData::buildText()
 {
     m_text.clear();
-    for (const DoubleHash& record : m_held)
+    for (const DoubleHash& record : m_records)
     {
-        if (m_entries != nullptr)
-            CSVConverter::toLine(*m_entries, record, m_text);
+        m_text += formatRecord(record);
         m_text += '\n';
     }
 }

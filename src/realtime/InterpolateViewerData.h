@@ -16,28 +16,35 @@
 class InterpolateViewerData
 {
 public:
-    // The entries are the caller's and must outlive this buffer.
-    explicit InterpolateViewerData(const std::vector<DatalogEntry>* entries);
+    // The columns are the caller's and must outlive this buffer.
+    explicit InterpolateViewerData(const std::vector<DatalogEntry>* columns);
+    virtual ~InterpolateViewerData() = default;
 
     void setKeySymbol(const wxString& name) { m_keySymbol = name; }
     const wxString& getKeySymbol() const { return m_keySymbol; }
-    void setInterpolatedSymbols(const wxArrayString& names) { m_interpolated = names; }
-    const wxArrayString& getInterpolatedSymbols() const { return m_interpolated; }
+    // A copy is kept, so the caller's list may go.
+    void setInterpolatedSymbols(const wxArrayString& names) { m_symbols = names; }
+    const wxArrayString& getInterpolatedSymbols() const { return m_symbols; }
 
-    // Copies the record; true when the held records before it became a block of text.
+    // Copies the record. A key record (or one without the key, which counts as 0) closes
+    // the block: true, and getText holds the block's rows, none for the very first one.
     bool addRecord(const DoubleHash& values);
     // The rows of the held records as they are, without interpolation.
     void buildText();
     const std::string& getText() const { return m_text; }
-    void clear() { m_held.clear(); }
-    size_t getHeldCount() const { return m_held.size(); }
+    void clear() { m_records.clear(); }
+    size_t getHeldCount() const { return m_records.size(); }
+
+    // Spreads the listed symbols over the held records, from the first held one towards the
+    // key record, which keeps its value; a symbol missing at either end counts as 0.
+    void interpolate(DoubleHash& keyRecord);
+    // One row without its line end, each field followed by a tab, "---" for a missing value.
+    std::string formatRecord(const DoubleHash& record) const;
 
 private:
-    void interpolate(const DoubleHash& last);
-
-    const std::vector<DatalogEntry>* m_entries;
+    std::vector<DoubleHash> m_records;
     wxString m_keySymbol;
-    wxArrayString m_interpolated;
-    std::vector<DoubleHash> m_held;
+    wxArrayString m_symbols;
     std::string m_text;
+    const std::vector<DatalogEntry>* m_columns;
 };

@@ -4,21 +4,24 @@
 
 #include <wx/string.h>
 
-// A filter of the log history: its pass hands every record to writeRecord. An empty value
-// expression adds nothing to the record ("_exprvalue_"); an empty condition matches every
-// record. Declared here, beside the live-data writers that are filters, so that they need
+// What a filter pass of the log history feeds, record by record in record order. The value
+// expression's result goes into the record under "_exprvalue_" (empty: nothing added); the
+// record matches when the filter expression gives more than 0 (empty: every record
+// matches). Declared here, beside the live-data writers that are filters, so that they need
 // nothing of the log area above them.
 class LogFilter
 {
 public:
     LogFilter() = default;
+    explicit LogFilter(const wxString& filterExpression) : m_filterExpression(filterExpression) {}
     virtual ~LogFilter() = default;
 
     LogFilter(const LogFilter&) = delete;
     LogFilter& operator=(const LogFilter&) = delete;
 
-    virtual void writeRecord(DoubleHash& values, bool matched) = 0;
+    // The map is the pass's and goes after the call: a filter that keeps values copies them.
+    virtual void addRecord(const DoubleHash& values, bool matched) = 0;
 
     wxString m_valueExpression;
-    wxString m_conditionExpression;
+    wxString m_filterExpression;
 };

@@ -1,116 +1,272 @@
 #pragma once
 
+#include "common/DoubleHash.h"
+#include "config/SymbolTable.h"
 #include "realtime/LogHistoryBase.h"
 
+#include <wx/arrstr.h>
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 
 class QUORLogBuffer;
-class RTDataMgrFacade;
-class STDataMgrFacade;
-class SymbolMgr;
+class RT2ViewerConverter;
+class RTDataInputVORU;
+class STDataModelSerial;
+class Symbol;
 class VORUDescriptor;
-class VORUPacket;
 
-// The in-memory log history: the records of the current input (live from the ECU or loaded
-// from a data log) in a log buffer, and the road by which they reach the live-data manager
-// (real-time packets) and the configuration manager (page packets). The log player replays
-// its records by index, with the pause that the recording had before the next one. GUI
-// thread, except the player's reads of a history that does not change while it plays.
+// The in-memory log history: every packet of the live stream (live mode) or of a loaded log
+// (file mode) in a log buffer, the road by which packets reach the live-data manager
+// (real-time and GPS packets) and the configuration manager (page packets), and the
+// decoding of any stored record into named values with the configuration in force at that
+// moment, derived rate channels, the GPS distance and values of neighbouring records.
+//
+// The GUI thread feeds and moves it; a filter pass, the log player and workers on private
+// copies read it on their own threads. Two locks keep that safe: the history's own (its
+// decoder, configuration image and indexes) and its buffer's, which copies share; no lock
+// is held while observers, managers, viewers or filters are called.
 class LogHistoryMgr : public LogHistoryBase
 {
 public:
-    static constexpr int kAllRecords = 575;
     static constexpr int kPauseOtherFrameMs = 80;
     static constexpr int kPauseOtherRecordMs = 5;
     static constexpr int kPageSetMarker = 146;
+    // A record at least this far back in time is the base of the derived channels.
+    static constexpr double kDerivedSpan = 0.2;
 
-    // A history over a buffer it does not own; null: a history without a record buffer.
-    // It hands records to no manager.
-    explicit LogHistoryMgr(QUORLogBuffer* records = nullptr);
-    // A history with a buffer of its own that feeds the managers (not owned, null allowed).
-    LogHistoryMgr(RTDataMgrFacade* rtDataMgr, STDataMgrFacade* stDataMgr, SymbolMgr* symbols);
+    // No managers, no buffer, no decoder: what creation by class name gives.
+    LogHistoryMgr();
+    // Over a buffer it does not own, without managers.
+    explicit LogHistoryMgr(QUORLogBuffer* records);
+    // With a buffer of its own that feeds the managers (not owned, null allowed).
+    LogHistoryMgr(RTDataMgrFacade* rtDataMgr, STDataMgrFacade* stDataMgr, SymbolMgr* symbolMgr);
+    // A private copy for a worker: the source's records (shared until either side clears or
+    // loads), managers and decoder of its own, so the main history's viewers do not move.
+    explicit LogHistoryMgr(LogHistoryMgr* source);
     ~LogHistoryMgr() override;
 
     // The one registered as "LogHistoryBase"; created with the arguments and registered when
-    // there is none, and then owned by the caller.
+    // there is none. Nobody deletes it but its creator.
     static LogHistoryMgr* createInstance(RTDataMgrFacade* rtDataMgr, STDataMgrFacade* stDataMgr,
-                                         SymbolMgr* symbols);
+                                         SymbolMgr* symbolMgr);
     static LogHistoryMgr* getInstance();
+    // Histories alive with a log buffer.
+    static int getInstanceCount() { return s_instanceCount.load(); }
 
-    void setRecordBuffer(QUORLogBuffer* records) { m_records = records; }
-    QUORLogBuffer* getRecordBuffer() const { return m_records; }
+    void getRecordsAt(const std::vector<int>& indexes, LogRecordMaps& out) override;
+    void getRecordRange(int first, int last, LogRecordMaps& out) override;
+    // Empties the history and returns it to live mode; tells (-2, 0).
+    void clear() override;
+    void replayAll() override;
+    bool hasGPS() override;
+    void getGPSPoints(LogRecordMaps& out) override;
+    void getEventRecords(std::vector<int>& out, int kind) override;
+    int getFrameCount() override;
+    void getFramePackets(int frame, std::vector<const VORUPacket*>& packets, int& count) override;
+    void getFramePacketIndexes(int frame, std::vector<int>& out) override;
+    // Real-time frames of pages 1 to 3 wait the recorded step to the next record, other
+    // type-7 packets and the last record 80 ms, anything else 5 ms.
+    int playPacket(int packetIndex, const VORUPacket*& packet) override;
+    void processPacket(int packetIndex, VORUPacketProcesser* processor) override;
+    void processRecord(int index, VORUPacketProcesser* processor, int kind) override;
+    int getRecordCount(int kindMask) override;
+    // The whole pass on the caller's thread; a worker runs it in two halves, see below.
+    void processFilter(int first, int last) override;
+    void setLambdaDelay(int milliseconds) override;
+    void setCursor(int index, bool notify) override;
+    void addPacket(const VORUPacket& packet, int index) override;
+    void releaseDataManagers() override;
+    wxString getFileName() override;
+    // False when the file is missing or its header cannot be read: the history is then empty
+    // and live, and no observer is told that a log loaded.
+    bool loadFromFile(const wxString& path) override;
+    wxStringToStringHashMap getHeader() override;
+    void refresh() override;
 
-    // Empties the records, forgets the file and the current record, tells the observers.
-    void clear();
-    // False when the file is missing or its header cannot be read; the history is then empty.
-    bool loadFile(const wxString& path);
-    // The records of the path, read elsewhere, become the history's as loadFile would have
-    // made them; `records` is left with the history's previous ones. False without a record
-    // buffer. GUI thread.
+    using LogHistoryBase::notify;
+    // In file mode a record index, otherwise a percentage of the records: made current
+    // without notifying.
+    void notify(int value) override;
+
+    void purgeCache();
+    // After a firmware description is known: the configuration image over its symbols.
+    void initConfigModel(const VORUDescriptor* description);
+    void updateConfigValues();
+    void loadConfigPackets(int index);
+    const VORUPacket* getPacket(int packetIndex);
+    // The stored-packet index of a record; -1 outside.
+    int getPacketIndex(int index);
+    // The record whose packet is at the stored-packet index; -1 when it is no record.
+    int getRecordOfPacket(int packetIndex);
+    // With ok and a log: (-1, last record) and the length text; otherwise (-2, 0).
+    void notifyLoaded(bool ok);
+    void decodeRecord(int index, DoubleHash& values);
+    void computeDerivedValues(int index, DoubleHash& values);
+    int playNextPacket(const VORUPacket*& packet);
+    void replayGPS();
+    void buildDistanceIndex();
+    // The record closest in time to record index's time plus the offset; -1 off the log.
+    int findRecordAtOffset(int index, int milliseconds);
+
+    // The filter pass in two halves. On the GUI thread: shows the first record once to load
+    // its configuration, rebuilds the live-data manager's requested names and returns them.
+    DoubleHash prepareFilter(int first);
+    // On any thread: decodes the records from copies of the requested names and feeds every
+    // registered filter; calls no manager or viewer.
+    void runFilter(int first, int last, const DoubleHash& requested);
+
+    // The records of the path, read elsewhere, become the history's as loadFromFile would
+    // have made them; `records` is left empty.
     bool takeLoadedFile(const wxString& path, QUORLogBuffer& records, const wxStringToStringHashMap& header);
-    wxStringToStringHashMap getHeader() const { return m_header; }
-    // The loaded log's "LogVersion", 0 without one.
-    long getLogVersion() const;
-    bool isLoadedFromFile() const { return m_loadedFromFile; }
-
-    // Stores the packet and hands it on; index -1 for packets of no numbered record.
-    void addPacket(const VORUPacket& packet, int index);
-    // Stores the packet only: for packets that the caller routes itself.
+    // Hands the records to `into` (to be freed elsewhere) and leaves the history empty and
+    // live, telling (-2, 0); a buffer that copies share is left to them.
+    void handOverRecords(QUORLogBuffer& into);
+    // Stores the packet only, for packets that the caller routes itself.
     void storePacket(const VORUPacket& packet);
-    // Null past the last record.
-    const VORUPacket* getPacket(int index) const;
-    bool hasGpsData() const;
-    // Makes the record current and hands it to the managers; a real-time record goes with the
-    // page set in force when it came (between page-set markers). False without such a record.
-    bool gotoRecord(int index, bool notify);
-    void resendCurrent();
-    int getCurrentIndex() const { return m_currentIndex; }
-    // Keeps the page layout that the history's records follow.
-    void setDescription(const VORUDescriptor* descriptor);
-    const VORUDescriptor* getDescription() const { return m_descriptor; }
-    SymbolMgr* getSymbols() const { return m_symbols; }
 
-    // With true and records held, tells every observer the last record's index and then its
-    // time as "%.2f"; otherwise tells them -2.
-    void announceRange(bool announce);
-
-    void clearHistory() override { clear(); }
-    bool loadLogFile(const wxString& path) override { return loadFile(path); }
-    // Records of the kinds in the mask (575: all).
-    int getRecordCount(int kinds) const override;
-    bool gotoRecord(int index, int kinds) override;
-    const wxString& getFileName() const override { return m_fileName; }
-
-    // The record at the index (null past the end); the result is the pause in milliseconds
-    // before the next one: the recorded step for real-time frames of pages 1 to 3, 80 for
-    // other real-time frames, 5 for anything else or when there is no record.
-    int getRecord(int index, const VORUPacket*& record) const;
-    void setReadPosition(int index);
-    // The overall index of the n-th record of the kind, -1 without such a record.
-    int getKindIndex(int kind, int n) const;
+    // The buffer may be shared with private copies; readers of it hold no lock.
+    QUORLogBuffer* getRecordBuffer() const { return m_logBuffer; }
+    int getLogVersion() const { return m_logVersion; }
+    bool isFromFile() const { return m_fromFile; }
+    int getCursor() const { return m_cursor; }
+    int getLambdaDelay() const { return m_lambdaDelay; }
+    SymbolMgr* getSymbolMgr() const { return m_symbolMgr; }
+    RTDataMgrFacade* getRTDataMgr() const { return m_rtDataMgr; }
+    STDataMgrFacade* getSTDataMgr() const { return m_stDataMgr; }
 
     static bool isLivePacket(int type);
     static bool isPagePacket(int type);
 
 private:
-    int recordedStep(int index) const;
+    // Variable names by the record offset an expression uses them at.
+    using OffsetNames = std::unordered_map<int, wxArrayString>;
+
+    // The buffer and its lock, shared by a history and its private copies.
+    struct SharedBuffer
+    {
+        std::unique_ptr<QUORLogBuffer> owned;
+        QUORLogBuffer* buffer = nullptr;
+        std::recursive_mutex lock;
+    };
+    // The history's lock, then its buffer's.
+    class Lock
+    {
+    public:
+        explicit Lock(const LogHistoryMgr& history);
+        // Lets go of both, as before a call out of the history.
+        void unlock();
+
+    private:
+        std::unique_lock<std::recursive_mutex> m_own;
+        std::unique_lock<std::recursive_mutex> m_buffer;
+    };
+
+    static DoubleHash withRecordKeys(const DoubleHash& requested);
+    void attachBuffer(std::shared_ptr<SharedBuffer> shared);
+    // Under the history's lock: a buffer shared with copies is left to them.
+    void ownBuffer();
+    void resetState();
     void finishLoading(const wxString& path);
-    void route(const VORUPacket& packet);
+    void notifyLength();
+    int realtimeCount() const;
+    double recordTime(int index) const;
+    class DecodePass;
+    // What decoding a record gave.
+    struct Decoded
+    {
+        bool found = false;
+        // The derived channels have a base.
+        bool derived = false;
+        int gpsIndex = -1;
+        bool distanceSet = false;
+    };
+    // Under the locks; depth counts nested offset references, `referring` are the names'
+    // symbols with offset references (null: found here).
+    // Where a decode pass's map keeps the values that every record sets.
+    struct RecordSlots
+    {
+        double* time = nullptr;
+        double* index = nullptr;
+        // dt, drpm, dtps, dmap and the three rates.
+        double* derived[7] = {};
+        // Throttle, map and rpm; null when the map has no such name.
+        double* inputs[3] = {};
+    };
+    Decoded decodeLocked(int index, DoubleHash& values, int depth, const std::vector<const Symbol*>* referring,
+                         const RecordSlots* slots = nullptr);
+    void decodeInto(int index, DoubleHash& values, int depth, const std::vector<const Symbol*>* referring);
+    static void tidy(const Decoded& decoded, DoubleHash& values);
+    // False when the record has no base for the derived channels.
+    bool deriveLocked(int index, DoubleHash& values, const RecordSlots* slots = nullptr);
+    int earlierRecord(int index, double time);
+    // Throttle, map and rpm of a record read from its frame; false when only the decoder can.
+    bool directBase(const VORUPacket& packet, double base[3]);
+    void loadConfigLocked(int index);
+    void buildDistancesLocked();
+    // One map per GPS point and, per GPS packet of the log, the distance up to it.
+    void collectGPSPoints(LogRecordMaps* out, std::vector<double>* perPacketDistance);
+    const OffsetNames* offsetVariables(const wxString& expression);
+    // The symbols among the names whose expressions use other records.
+    void findReferring(const DoubleHash& values, std::vector<const Symbol*>& referring) const;
+    void forgetScanState();
 
-    std::unique_ptr<QUORLogBuffer> m_ownRecords;
-    QUORLogBuffer* m_records;
-    RTDataMgrFacade* m_rtDataMgr = nullptr;
-    STDataMgrFacade* m_stDataMgr = nullptr;
-    SymbolMgr* m_symbols = nullptr;
-    const VORUDescriptor* m_descriptor = nullptr;
+    mutable std::recursive_mutex m_lock;
+    std::shared_ptr<SharedBuffer> m_shared;
+    QUORLogBuffer* m_logBuffer = nullptr;
+
+    bool m_fromFile = false;
     wxString m_fileName;
+    std::unique_ptr<RT2ViewerConverter> m_converter;
+    // Decodes the base record of the derived channels, so the main decoder keeps its names.
+    std::unique_ptr<RT2ViewerConverter> m_derivedConverter;
+    DoubleHash m_values;
     wxStringToStringHashMap m_header;
-    bool m_loadedFromFile = false;
-    int m_currentIndex = -1;
+    int m_logVersion = 0;
+    std::unique_ptr<STDataModelSerial> m_configModel;
+    SymbolTable m_configSymbols;
+    std::map<int, std::unique_ptr<DoubleHash>> m_recordCache;
+    int m_playIndex = 0;
+    std::atomic<int> m_lambdaDelay{0};
+    int m_sentConfigIndex = -1;
+    int m_loadedConfigIndex = -1;
+    const VORUPacket* m_lastGPSPacket = nullptr;
+    std::vector<double> m_distances;
+    bool m_distancesBuilt = false;
+    bool m_hasLog = false;
+    int m_cursor = -1;
 
-    wxDECLARE_DYNAMIC_CLASS(LogHistoryMgr);
+    // A private copy's own managers.
+    std::unique_ptr<RTDataMgrFacade> m_ownRtDataMgr;
+    std::unique_ptr<RTDataInputVORU> m_ownRtInput;
+    std::unique_ptr<STDataMgrFacade> m_ownStDataMgr;
+
+    // The offsets each expression uses, scanned once.
+    std::map<wxString, std::unique_ptr<OffsetNames>> m_offsetScans;
+    // The base record's values of the derived channels.
+    DoubleHash m_derivedBase;
+    // Throttle, map and rpm as the table has them, and whether a frame's bytes give them.
+    struct BaseChannel
+    {
+        const Symbol* symbol = nullptr;
+        bool direct = false;
+    };
+    BaseChannel m_baseChannels[3];
+    uint64_t m_baseGeneration = UINT64_MAX;
+    // A search back that found no earlier record: from which record, for which time, over
+    // how many stored packets (new ones may move the times).
+    int m_noEarlierFrom = -1;
+    double m_noEarlierTime = 0.0;
+    int m_noEarlierPackets = 0;
+
+    static std::atomic<int> s_instanceCount;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(LogHistoryMgr);
 };

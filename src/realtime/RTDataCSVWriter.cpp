@@ -57,7 +57,7 @@ bool RTDataCSVWriter::open()
     return true;
 }
 
-void RTDataCSVWriter::writeRecord(DoubleHash& values, bool matched)
+void RTDataCSVWriter::addRecord(const DoubleHash& values, bool matched)
 {
     if (m_file == nullptr)
         return;

@@ -27,7 +27,7 @@ public:
     void unregisterSymbols() override;
     void SetValueIdx(int index) override {}
 
-    void writeRecord(DoubleHash& values, bool matched) override;
+    void addRecord(const DoubleHash& values, bool matched) override;
 
     void setFileName(const wxString& path) { m_path = path; }
     const wxString& getFileName() const { return m_path; }

@@ -1,8 +1,7 @@
 #include "realtime/RTDataMgrRandom.h"
 
+#include "common/PseudoRandom.h"
 #include "realtime/RTDataViewerBase.h"
-
-#include <cstdlib>
 
 wxIMPLEMENT_ABSTRACT_CLASS(RTDataMgrRandom, RTDataMgrBase);
 
@@ -19,6 +18,5 @@ RTDataMgrRandom::~RTDataMgrRandom()
 
 double RTDataMgrRandom::getValue(const wxString&)
 {
-    // The range was made for a generator of 15 bits; the C library's may give more.
-    return static_cast<double>((std::rand() & 0x7FFF) / 1000 + 10);
+    return static_cast<double>(PseudoRandom::next() / 1000 + 10);
 }

@@ -37,22 +37,16 @@ bool ThreadLogPlayer::process()
     if (!m_started.load())
     {
         m_started = true;
-        if (history != nullptr)
-        {
-            history->setReadPosition(static_cast<int>(m_position.load()));
-            m_recordCount = static_cast<unsigned>(std::max(history->getRecordCount(LogHistoryMgr::kAllRecords), 0));
-        }
-        else
-        {
-            m_recordCount = 0;
-        }
+        m_recordCount = history != nullptr
+                            ? static_cast<unsigned>(std::max(history->getRecordCount(LogHistoryMgr::LHK_ALL), 0))
+                            : 0u;
     }
     const unsigned position = m_position.load();
     if (position < m_recordCount.load())
     {
         m_position = position + 1;
         const VORUPacket* record = nullptr;
-        const int recorded = history != nullptr ? history->getRecord(static_cast<int>(position), record)
+        const int recorded = history != nullptr ? history->playPacket(static_cast<int>(position), record)
                                                 : kPauseOtherRecordMs;
         if (record == nullptr)
         {
@@ -103,7 +97,7 @@ void ThreadLogPlayer::finished()
 int ThreadLogPlayer::seek(int n)
 {
     LogHistoryMgr* history = m_history.load();
-    const int index = history != nullptr ? history->getKindIndex(1, n) : -1;
+    const int index = history != nullptr ? history->getPacketIndex(n) : -1;
     if (index < 0)
         m_position = 0;
     else if (static_cast<unsigned>(index) < m_recordCount.load())

@@ -18,7 +18,9 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
 #include "config/MainGuiConfig.h"
+#include "editors/MultiGaugeDescEditor.h"
 #include "editors/UserDialogFrameFactory.h"
+#include "gui/CustomValueGaugeSettings.h"
 #include "gui/DisplayHelper.h"
 #include "gui/HelpHelper.h"
 #include "gui/IconHelper.h"
@@ -30,6 +32,7 @@
 #include "parsers/MTConfigData.h"
 #include "platform/wxKeyBind.h"
 #include "widgets/GaugeGroupManager.h"
+#include "widgets/MultiGaugeDescEditorLauncher.h"
 
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
@@ -165,6 +168,14 @@ bool MyApp::OnInit()
     ConfigBase::registerConfigFiles();
     // The settings code reads the display through this.
     DisplayHelper::installDisplaySize();
+    // The gauges open their settings dialog through this.
+    CustomValueGaugeSettings::install();
+    // The columns and differential gauges open their profile editor through this.
+    MultiGaugeDescEditorLauncher::install([](const MultiGaugeDescEditorLauncher::Request& request) {
+        // A frame that shows itself and goes with its parent at the latest.
+        new MultiGaugeDescEditor(request.parent, request.title, request.descManager, request.store,
+                                 request.showProfileList, request.gauge, request.profileId);
+    });
     MainGuiConfig layout;
     ConfigFile* guiConfig = getConfigFile(1);
     ConfigMgrMainGui(guiConfig).load(&layout);

@@ -1,18 +1,121 @@
 #pragma once
 
+#include "common/DoubleHash.h"
+#include "common/wxVariantHash.h"
+#include "widgets/GaugeNumberFormat.h"
+#include "widgets/PendingLiveValues.h"
 #include "widgets/QuorWidgetBase.h"
 
-// The differential gauge (gauge type 8).
-// So far a plain frame that keeps its value; the drawing comes with the gauges.
+#include <wx/region.h>
+#include <wx/string.h>
+#include <wx/thread.h>
+#include <wx/timer.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class MultiSymbolGaugeDesc;
+class MultiSymbolGaugeDescMgr;
+class WidgetThemeTable;
+class wxDC;
+class wxHotKeyManager;
+class wxKeyEvent;
+class wxPaintEvent;
+class wxTimerEvent;
+
+// The differential gauge (gauge type 8): the symbols of one multi-symbol profile as rows on
+// one shared scale, each with a marker at its value, its title and its formatted value; a
+// marker past either end of the scale is pinned inside the frame in the colour "danger".
+// Values only mark the gauge dirty; a 40 ms timer repaints it.
 class DifferentialGauge : public QuorWidgetBase
 {
 public:
+    // Fixed command ids of the editor entries of the menu.
+    enum
+    {
+        ID_OPEN_EDITOR = 0,
+        ID_EDIT_PROFILE = 1
+    };
+
+    // Members only, for creation by class name: no window, no timer, no hot keys.
+    DifferentialGauge();
     DifferentialGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
                       GaugeProperties& properties);
+    ~DifferentialGauge() override;
 
-    void SetValue(double value) override;
-    void updateWidget() override;
+    DifferentialGauge(const DifferentialGauge&) = delete;
+    DifferentialGauge& operator=(const DifferentialGauge&) = delete;
+
+    void applyTheme(const WidgetThemeTable* theme) override;
+    void updateWidget() override { m_dirty = true; }
     void refreshView() override {}
+    void registerSymbols() override;
+    void unregisterSymbols() override;
+    void releaseProfileSymbols();
+    // Stores the profile's values on the GUI thread; a worker's map is taken over there.
+    void refresh(DoubleHash* values) override;
+    // The profile editor saved: titles, formats and maxima are read again at the next paint,
+    // and the symbols the profile lists now are requested.
+    void descriptorChanged() override;
+    void createWidgetMenu(wxMenu* menu) override;
     wxRegion GetShape() override;
-    wxRegion GetBorderRegion() override { return wxRegion(); }
+    wxRegion GetBorderRegion() override;
+    void SetValue(double /*value*/) override {}
+
+    // What the paint handler draws, into any context.
+    void render(wxDC& dc);
+
+    void OnPaint(wxPaintEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnRefreshTimer(wxTimerEvent& event);
+    void OnProfileSelected(wxCommandEvent& event);
+    void OnEditorMenu(wxCommandEvent& event);
+
+    // The id of the repaint timer, the same for the whole run.
+    static int getRefreshTimerId();
+
+    int getProfileId() const { return m_profileId; }
+    bool isDirty() const { return m_dirty; }
+    bool isLambdaPosition() const { return m_lambdaPosition; }
+    bool areSymbolsRequested() const { return m_symbolsRequested; }
+    const DoubleHash& getValues() const { return m_values; }
+    const DoubleHash& getRequested() const { return m_requested; }
+    size_t getAttributeCount() const { return m_symbolAttrs.size(); }
+    const std::unordered_map<int, int>& getMenuProfiles() const { return m_menuProfiles; }
+    bool isRefreshTimerRunning() const { return m_refreshTimer.IsRunning(); }
+    int getRefreshInterval() const { return m_refreshTimer.GetInterval(); }
+
+protected:
+    MultiSymbolGaugeDescMgr* profileStore() const;
+    MultiSymbolGaugeDesc* currentProfile() const;
+
+private:
+    void takeValues(const DoubleHash& values);
+    void takePendingValues();
+    // Fills the symbol's missing drawing attributes from the profile record and the store.
+    wxVariantHash& symbolAttributes(const wxVariantHash& record, const wxString& name);
+    const GaugeNumberFormat& numberFormat(const wxString& name);
+    const WidgetThemeTable& theme() const;
+    void openEditor(bool showProfileList, int profileId);
+    void releaseProfileMenuIds();
+
+    bool m_symbolsRequested = false;
+    DoubleHash m_values;
+    DoubleHash m_requested;
+    std::unordered_map<wxString, wxVariantHash, wxStringHash, wxStringEqual> m_symbolAttrs;
+    std::unordered_map<int, int> m_menuProfiles;
+    bool m_lambdaPosition = false;
+    bool m_dirty = false;
+    std::unique_ptr<wxHotKeyManager> m_hotKeys;
+    wxTimer m_refreshTimer;
+    int m_profileId = 1;
+
+    std::unordered_map<wxString, GaugeNumberFormat, wxStringHash, wxStringEqual> m_formats;
+    std::vector<int> m_boundProfileIds;
+    // A worker's values wait here for the GUI thread.
+    PendingLiveValues m_pending;
+
+    wxDECLARE_DYNAMIC_CLASS(DifferentialGauge);
+    wxDECLARE_EVENT_TABLE();
 };

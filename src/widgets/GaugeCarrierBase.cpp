@@ -4,8 +4,14 @@
 #include "common/QuorContext.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorControlBase.h"
+#include "widgets/SignatureName.h"
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
+
+#include <wx/colour.h>
+#include <wx/event.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
 
 namespace
 {
@@ -21,7 +27,27 @@ void GaugeCarrierBase::setGroupStored(bool stored)
     m_singleWidget = stored;
 }
 
-QuorControlBase* GaugeCarrierBase::AddGauge(GaugeProperties& properties)
+void GaugeCarrierBase::setFrame(wxFrame* frame)
+{
+    m_carrierWindow = frame;
+    m_parentWindow = frame;
+}
+
+void GaugeCarrierBase::setPanel(wxPanel* panel)
+{
+    m_panel = panel;
+    m_parentWindow = panel;
+}
+
+void GaugeCarrierBase::setCarrierColour(const wxColour& colour)
+{
+    if (m_parentWindow == nullptr)
+        return;
+    m_parentWindow->SetBackgroundColour(colour);
+    m_parentWindow->Refresh();
+}
+
+QuorControlBase* GaugeCarrierBase::addFromFactory(const wxString& factoryName, GaugeProperties& properties)
 {
     WidgetFactoryManager* factories = WidgetFactoryManager::fromContext(m_context);
     if (factories == nullptr)
@@ -29,17 +55,84 @@ QuorControlBase* GaugeCarrierBase::AddGauge(GaugeProperties& properties)
         Logger::logMessage(0, "GaugeCarrierBase::AddGauge no widget factory manager");
         return nullptr;
     }
-    const char* name = properties.type == kUserConfigGauge ? "UserConfigGaugeFactory" : "QuorWidgetBaseFactory";
-    WidgetFactoryBase* factory = factories->getFactory(name);
+    WidgetFactoryBase* factory = factories->getFactory(factoryName);
     if (factory == nullptr)
     {
-        Logger::logMessage(0, wxString("GaugeCarrierBase::AddGauge no factory ") + name);
+        Logger::logMessage(0, "GaugeCarrierBase::AddGauge no factory " + factoryName);
         return nullptr;
     }
     QuorControlBase* widget = factory->CreateWidget(properties, this);
     if (widget != nullptr)
         m_activeWidget = widget;
     return widget;
+}
+
+QuorControlBase* GaugeCarrierBase::AddGauge(GaugeProperties& properties)
+{
+    QuorControlBase* widget = addFromFactory(
+        properties.type == kUserConfigGauge ? "UserConfigGaugeFactory" : "QuorWidgetBaseFactory", properties);
+    if (widget != nullptr)
+        onWidgetAdded(properties);
+    return widget;
+}
+
+QuorControlBase* GaugeCarrierBase::AddQuorTable(GaugeProperties& properties)
+{
+    QuorControlBase* widget = addFromFactory("TableEditorFactory", properties);
+    if (widget == nullptr)
+        return nullptr;
+    // A table editor keeps the focus; the carrier's keys must still work while it has it.
+    connectKeys(m_parentWindow);
+    onWidgetAdded(properties);
+    return widget;
+}
+
+QuorControlBase* GaugeCarrierBase::AddQuorTableGL(GaugeProperties& properties)
+{
+    QuorControlBase* widget = addFromFactory("TableEditorGL_Factory", properties);
+    if (widget == nullptr)
+        return nullptr;
+    connectKeys(m_parentWindow);
+    onWidgetAdded(properties);
+    Logger::logMessage(0, "%s in line:%d table=%p", signatureName(__PRETTY_FUNCTION__), __LINE__,
+                       static_cast<void*>(widget));
+    return widget;
+}
+
+void GaugeCarrierBase::handleCarrierKey(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (key == WXK_ESCAPE)
+    {
+        if (m_parentWindow != nullptr && m_parentWindow->GetParent() != nullptr)
+            m_parentWindow->GetParent()->SetFocus();
+        return;
+    }
+    if (key == 'G')
+    {
+        // Taken even without a widget: nothing else acts on it here.
+        if (m_activeWidget != nullptr)
+            m_activeWidget->openDialog();
+        return;
+    }
+    if (event.AltDown() && m_activeWidget != nullptr)
+    {
+        switch (key)
+        {
+        case 'B':
+            m_activeWidget->burnConfig();
+            return;
+        case 'R':
+            m_activeWidget->refreshConfig();
+            return;
+        case 'W':
+            m_activeWidget->sendConfig();
+            return;
+        default:
+            break;
+        }
+    }
+    event.Skip();
 }
 
 void GaugeCarrierBase::unregisterWidgetIfActive()

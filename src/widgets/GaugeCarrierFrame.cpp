@@ -1,7 +1,11 @@
 #include "widgets/GaugeCarrierFrame.h"
 
 #include "common/DirHelper.h"
+#include "common/Logger.h"
 #include "config/ConfigFile.h"
+#include "drawing/ThemesHelper.h"
+#include "widgets/GaugeProperties.h"
+#include "widgets/QuorControlBase.h"
 
 #include <wx/colour.h>
 #include <wx/event.h>
@@ -16,18 +20,18 @@ GaugeCarrierFrame::GaugeCarrierFrame(wxWindow* parent, wxWindowID id, const wxSt
                                      const wxPoint& position, const wxSize& size, long style)
     : wxFrame(parent, id, title, position, size, style), GaugeCarrierBase(context)
 {
-    // The gauges are children of the frame itself; a decorated frame takes no window shape.
-    m_parentWindow = this;
-    SetBackgroundColour(*wxBLACK);
+    setFrame(this);
+    // Only a shaped frame takes its gauges' shape: the toolkit refuses a shape to any other.
+    if (!HasFlag(wxFRAME_SHAPED))
+        m_carrierWindow = nullptr;
+    SetBackgroundColour(wxColour(0, 0, 0, 255));
     setCarrierOptionA(true);
-
-    long quality = 1;
+    m_reshapable = true;
+    long quality = 0;
     if (ConfigFile* settings = getConfigFile(0))
-    {
-        if (!settings->read(wxS("/graphics_quality_factor"), wxString(wxS("1"))).ToLong(&quality))
-            quality = 1;
-    }
-    m_graphicsQuality = static_cast<int>(quality);
+        quality = settings->read(wxS("/graphics_quality_factor"), 0L);
+    m_quality = static_cast<uint8_t>(quality & 0xff);
+    m_gaugeType = -1;
 
     // On this platform the program icon is a picture file in the icons folder.
     const wxString iconPath = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorLogoIcon2.png";
@@ -41,7 +45,14 @@ GaugeCarrierFrame::GaugeCarrierFrame(wxWindow* parent, wxWindowID id, const wxSt
             SetIcon(icon);
     }
 
-    Bind(wxEVT_CLOSE_WINDOW, &GaugeCarrierFrame::onClose, this);
+    Bind(wxEVT_LEFT_DCLICK, &GaugeCarrierFrame::OnDoubleClick, this);
+    Bind(wxEVT_LEFT_DOWN, &GaugeCarrierFrame::OnLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &GaugeCarrierFrame::OnLeftDown, this);
+    Bind(wxEVT_CLOSE_WINDOW, &GaugeCarrierFrame::OnFrameClose, this);
+    Bind(wxEVT_ACTIVATE, &GaugeCarrierFrame::OnActivate, this);
+    Bind(wxEVT_KEY_DOWN, &GaugeCarrierFrame::OnKeyDown, this);
+    Bind(wxEVT_SIZE, &GaugeCarrierFrame::OnSize, this);
+    m_constructed = true;
 }
 
 GaugeCarrierFrame::~GaugeCarrierFrame()
@@ -53,15 +64,141 @@ GaugeCarrierFrame::~GaugeCarrierFrame()
         hook();
     }
     // The widgets are still alive here; their manager must not keep a viewer that goes next.
-    if (m_unregisterOnDestroy)
+    if (m_constructed && m_unregisterOnDestroy)
         unregisterWidgetIfActive();
 }
 
-void GaugeCarrierFrame::onClose(wxCloseEvent& event)
+namespace
 {
+// Binds once however often a window is connected.
+void bindKeysBelow(wxWindow* window, GaugeCarrierFrame* frame)
+{
+    window->Unbind(wxEVT_KEY_DOWN, &GaugeCarrierFrame::OnKeyDown, frame);
+    window->Bind(wxEVT_KEY_DOWN, &GaugeCarrierFrame::OnKeyDown, frame);
+    for (wxWindow* child : window->GetChildren())
+        bindKeysBelow(child, frame);
+}
+} // namespace
+
+void GaugeCarrierFrame::connectKeys(wxWindow* window)
+{
+    if (window != nullptr)
+        bindKeysBelow(window, this);
+}
+
+wxString GaugeCarrierFrame::getThemeName()
+{
+    return m_activeWidget != nullptr ? m_activeWidget->getThemeName() : ThemesHelper::s_defaultThemeName;
+}
+
+void GaugeCarrierFrame::CloseCarrier()
+{
+    Destroy();
+}
+
+void GaugeCarrierFrame::resetPeaks()
+{
+    if (m_activeWidget != nullptr)
+        m_activeWidget->resetPeaks();
+}
+
+void GaugeCarrierFrame::setFocusGauge(int windowId)
+{
+    if (windowId != -1)
+        return;
+    if (m_activeWidget != nullptr)
+        m_activeWidget->focusControl();
+    else
+        SetFocus();
+}
+
+void GaugeCarrierFrame::onGroupCommand(wxVariantHash& command)
+{
+    if (m_activeWidget != nullptr)
+        m_activeWidget->onGroupCommand(command);
+}
+
+void GaugeCarrierFrame::OnLeftDown(wxMouseEvent& event)
+{
+    wxPoint point = event.GetPosition();
+    const WidgetByIdHash::const_iterator source = m_widgets.find(event.GetId());
+    if (source != m_widgets.end() && source->second != nullptr)
+        point += source->second->GetPosition();
+    Logger::logMessage(0, "GaugeCarrierFrame::OnLeftDown(x=%i, y=%i)", point.x, point.y);
+    for (const auto& entry : m_widgets)
+    {
+        QuorControlBase* widget = entry.second;
+        if (widget == nullptr || widget->GetName() != wxS("QuorToolIconBase") || widget == event.GetEventObject())
+            continue;
+        wxRect area(wxPoint(0, 0), widget->GetSize());
+        area.Offset(widget->GetPosition());
+        if (!area.Contains(point))
+            continue;
+        Logger::logMessage(0, "match!");
+        // The icon tests its own area, so it gets the point in its own coordinates.
+        wxMouseEvent passed(event);
+        passed.SetPosition(point - widget->GetPosition());
+        passed.SetEventObject(widget);
+        passed.SetId(widget->GetId());
+        widget->GetEventHandler()->ProcessEvent(passed);
+        return;
+    }
+    event.Skip();
+}
+
+void GaugeCarrierFrame::OnDoubleClick(wxMouseEvent& /*event*/)
+{
+    Logger::logMessage(0, "GaugeCarrierFrame::OnDoubleClick() START");
+    if (!m_reshapable || !m_singleWidget || m_activeWidget == nullptr || !HasFlag(wxFRAME_SHAPED))
+        return;
+    QuorControlBase* widget = m_activeWidget;
+    widget->SetSize(GetClientSize());
+    if (widget->isShaped())
+    {
+        // The toolkit forgets a region shape once it is on the window, so an empty region
+        // would leave it there: the plain frame's shape is its whole area, kept at its size.
+        m_plain = true;
+        SetShape(wxRegion(wxRect(wxPoint(0, 0), GetSize())));
+        widget->setShaped(false);
+        SetWindowStyleFlag(GetWindowStyleFlag() | wxRESIZE_BORDER);
+    }
+    else
+    {
+        m_plain = false;
+        widget->setShaped(SetShape(widget->GetShape()));
+        SetWindowStyleFlag(GetWindowStyleFlag() & ~static_cast<long>(wxRESIZE_BORDER));
+    }
+}
+
+void GaugeCarrierFrame::OnSize(wxSizeEvent& event)
+{
+    if (m_plain)
+        SetShape(wxRegion(wxRect(wxPoint(0, 0), event.GetSize())));
+    event.Skip();
+}
+
+void GaugeCarrierFrame::OnFrameClose(wxCloseEvent& event)
+{
+    Logger::logMessage(0, "GaugeCarrierFrame::OnFrameClose");
+    // A gauge that is not stored has nothing to come back to; a stored one stays with its group.
+    const bool stored = m_activeWidget != nullptr && m_activeWidget->getGroupProperties().id != -1;
+    if (!event.CanVeto() || !stored)
+        Destroy();
+    else
+        event.Veto();
     wxCommandEvent closed(wxEVT_TEXT_ENTER, kClosedId);
     closed.SetEventObject(this);
     GetEventHandler()->AddPendingEvent(closed);
-    // The default handling destroys the frame.
+}
+
+void GaugeCarrierFrame::OnActivate(wxActivateEvent& event)
+{
+    if (m_activeWidget != nullptr && event.GetActive())
+        m_activeWidget->focusControl();
     event.Skip();
+}
+
+void GaugeCarrierFrame::OnKeyDown(wxKeyEvent& event)
+{
+    handleCarrierKey(event);
 }

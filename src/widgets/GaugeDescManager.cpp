@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/QuorContextHelper.h"
+#include "common/StringHelper.h"
 #include "common/UserLog.h"
 #include "config/ConfigFile.h"
 #include "config/FirmwareInfo.h"
@@ -31,30 +32,6 @@ namespace
 bool byTitle(const GaugeSymbolRecord& a, const GaugeSymbolRecord& b)
 {
     return a.title.CmpNoCase(b.title) < 0;
-}
-// Leading blanks, a sign and the leading digits, as atoi reads them, held to the int range;
-// text that starts with no number gives 0.
-int leadingInt(const wxString& text)
-{
-    auto at = text.begin();
-    while (at != text.end() && (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\v' || *at == '\f' || *at == '\r'))
-        ++at;
-    bool negative = false;
-    if (at != text.end() && (*at == '+' || *at == '-'))
-    {
-        negative = *at == '-';
-        ++at;
-    }
-    long long value = 0;
-    for (; at != text.end() && *at >= '0' && *at <= '9'; ++at)
-    {
-        value = value * 10 + static_cast<long long>(static_cast<wxChar>(*at) - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 } // namespace
 
@@ -466,9 +443,9 @@ bool GaugeDescManager::parseGDDesc(const std::string& bytes, std::vector<GDDescI
                 GetGaugeTypesFromStr(valid, item->valid, wxS(";"));
             else
                 item->valid = pageTypes;
-            item->min = leadingInt(node->GetAttribute(wxS("min"), wxS("0")));
-            item->max = leadingInt(node->GetAttribute(wxS("max"), wxS("0")));
-            item->factor = leadingInt(node->GetAttribute(wxS("factor"), wxS("1")));
+            item->min = StringHelper::leadingInt(node->GetAttribute(wxS("min"), wxS("0")));
+            item->max = StringHelper::leadingInt(node->GetAttribute(wxS("max"), wxS("0")));
+            item->factor = StringHelper::leadingInt(node->GetAttribute(wxS("factor"), wxS("1")));
             items.push_back(item);
         }
     }

@@ -1,38 +1,75 @@
 #include "widgets/GaugeGroupManagerSQL.h"
 
 #include "common/ColumnDesc.h"
+#include "common/FunctionTimeLogger.h"
 #include "common/GroupManagerException.h"
 #include "common/Logger.h"
+#include "common/StringHelper.h"
+#include "common/UserLog.h"
 #include "common/wxSqliteHelper.h"
 #include "config/ConfigFile.h"
+#include "config/DeviceConfigHelper.h"
+#include "config/DisplaySizeProvider.h"
+#include "parsers/MTConfigData.h"
+#include "realtime/LogHistoryMgr.h"
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/GaugeCarrierFrame.h"
+#include "widgets/GaugeProperties.h"
+#include "widgets/GaugeSetIO.h"
+#include "widgets/QuorControlBase.h"
 
+#include <wx/aui/auibook.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/window.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace
 {
-// The groups table as the group editor and the carriers expect it; older files get the
-// missing columns added.
+const int kThrottleMs = 500;
+
+// The groups file as the group editor and the carriers expect it; older files get the
+// missing columns added, their rows kept.
 TableColumnsHash groupsSchema()
 {
-    ColumnDescArray columns;
-    columns.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
-    columns.Add(ColumnDesc("name", "VARCHAR(64)"));
-    columns.Add(ColumnDesc("short_name", "VARCHAR(32)"));
-    columns.Add(ColumnDesc("hotkey", "VARCHAR(16)"));
-    columns.Add(ColumnDesc("sticked", "INTEGER(1)", wxVariant("0")));
-    columns.Add(ColumnDesc("theme", "VARCHAR(32)"));
-    columns.Add(ColumnDesc("show_on_startup", "INTEGER(1)", wxVariant("0")));
-    columns.Add(ColumnDesc("show_on_startup_offline_cfg", "INTEGER(1)", wxVariant("0")));
-    columns.Add(ColumnDesc("show_on_startup_online", "INTEGER(1)", wxVariant("0")));
-    columns.Add(ColumnDesc("floated", "INTEGER(1)", wxVariant("1")));
-    columns.Add(ColumnDesc("settofocus_gaugeid", "INTEGER", wxVariant("-1")));
+    ColumnDescArray groups;
+    groups.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
+    groups.Add(ColumnDesc("name", "VARCHAR(64)"));
+    groups.Add(ColumnDesc("short_name", "VARCHAR(32)"));
+    groups.Add(ColumnDesc("hotkey", "VARCHAR(16)"));
+    groups.Add(ColumnDesc("sticked", "INTEGER(1)", wxVariant("0")));
+    groups.Add(ColumnDesc("theme", "VARCHAR(32)"));
+    groups.Add(ColumnDesc("show_on_startup", "INTEGER(1)", wxVariant("0")));
+    groups.Add(ColumnDesc("show_on_startup_offline_cfg", "INTEGER(1)", wxVariant("0")));
+    groups.Add(ColumnDesc("show_on_startup_online", "INTEGER(1)", wxVariant("0")));
+    groups.Add(ColumnDesc("floated", "INTEGER(1)", wxVariant("1")));
+    groups.Add(ColumnDesc("settofocus_gaugeid", "INTEGER", wxVariant("-1")));
+    ColumnDescArray multigauge;
+    multigauge.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
+    multigauge.Add(ColumnDesc("gauge_id", "INTEGER"));
+    multigauge.Add(ColumnDesc("type", "VARCHAR(32)"));
+    multigauge.Add(ColumnDesc("name", "VARCHAR(32)"));
     TableColumnsHash tables;
-    tables["groups"] = columns;
+    tables["groups"] = groups;
+    tables["multigauge"] = multigauge;
     return tables;
+}
+
+// A caller's column name reaches the statement only when it is one of these.
+bool isGroupsColumn(const wxString& column)
+{
+    const TableColumnsHash schema = groupsSchema();
+    const ColumnDescArray& columns = schema.find("groups")->second;
+    const wxString bare = column.StartsWith("groups.") ? column.Mid(7) : column;
+    for (size_t i = 0; i < columns.GetCount(); ++i)
+        if (columns[i].m_name == bare)
+            return true;
+    return false;
 }
 
 // The statements are fixed texts: the mode only picks one of them.
@@ -46,50 +83,90 @@ const char* startupQuery(int mode)
     default: return nullptr;
     }
 }
+
+// A row read by column name, whatever columns the file's table has; a missing or NULL column
+// gives the default.
+class RowReader
+{
+public:
+    explicit RowReader(wxSQLite3ResultSet& rows) : m_rows(rows)
+    {
+        for (int i = 0; i < rows.GetColumnCount(); ++i)
+            m_columns[rows.GetColumnName(i)] = i;
+    }
+    int integer(const wxString& name, int defaultValue) const
+    {
+        const int at = index(name);
+        return at < 0 || m_rows.IsNull(at) ? defaultValue : m_rows.GetInt(at);
+    }
+    wxString text(const wxString& name) const
+    {
+        const int at = index(name);
+        return at < 0 || m_rows.IsNull(at) ? wxString() : m_rows.GetAsString(at);
+    }
+
+private:
+    int index(const wxString& name) const
+    {
+        const auto found = m_columns.find(name);
+        return found != m_columns.end() ? found->second : -1;
+    }
+    wxSQLite3ResultSet& m_rows;
+    std::map<wxString, int> m_columns;
+};
+
+int toDisplayUnits(int value, double ratio)
+{
+    return static_cast<int>(std::lround(value * ratio));
 }
+
+wxSize displayPixels()
+{
+    const wxSize installed = DisplaySizeProvider::get();
+    return installed.GetWidth() > 0 ? installed : wxGetDisplaySize();
+}
+} // namespace
 
 GaugeGroupManagerSQL::GaugeGroupManagerSQL(wxWindow* mainFrame, wxMenu* viewMenu, MTConfigData* description,
                                            LogHistoryMgr* logHistory)
-    : m_mainFrame(mainFrame), m_description(description), m_logHistory(logHistory)
+    : GaugeGroupManager(mainFrame, viewMenu, description), m_logHistory(logHistory)
 {
-    if (viewMenu)
-    {
-        m_groupMenu = new wxMenu;
-        viewMenu->AppendSubMenu(m_groupMenu, "Group");
-    }
 }
 
 GaugeGroupManagerSQL::~GaugeGroupManagerSQL()
 {
-    // The menu goes with the menu bar; only the handlers on the frame are ours to take back.
-    if (m_mainFrame)
-        for (const auto& item : m_groupItems)
-            m_mainFrame->Unbind(wxEVT_MENU, &GaugeGroupManagerSQL::onGroupMenu, this, item.first);
+    // The layout of what is still shown is written while the connection is open.
+    try
+    {
+        if (isDatabaseOpen())
+            hideAllGroups();
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, e.GetMessage());
+    }
+    catch (const GroupManagerException& e)
+    {
+        Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, e.getMessage());
+    }
     if (m_db && m_db->IsOpen())
         m_db->Close();
 }
 
-bool GaugeGroupManagerSQL::isMultiGroupMode()
+void GaugeGroupManagerSQL::requireOpen() const
 {
-    ConfigFile* config = getConfigFile(0);
-    const wxString mode = config ? config->read("/environment/gauge_groups_behav", wxString("multi")) : "multi";
-    return mode == "multi";
-}
-
-int GaugeGroupManagerSQL::getFloatBehaviour()
-{
-    ConfigFile* config = getConfigFile(0);
-    return config ? static_cast<int>(config->read("/environment/gauge_groups_float_behav", -1L)) : -1;
+    if (!isDatabaseOpen())
+        throw GroupManagerException(GroupManagerException::GGME_DB_NOT_FOUND, m_gaugesFile);
 }
 
 void GaugeGroupManagerSQL::clearGroupMenu()
 {
-    for (const auto& item : m_groupItems)
+    for (int id : m_groupItems)
     {
-        if (m_mainFrame)
-            m_mainFrame->Unbind(wxEVT_MENU, &GaugeGroupManagerSQL::onGroupMenu, this, item.first);
-        if (m_groupMenu && m_groupMenu->FindItem(item.first))
-            m_groupMenu->Destroy(item.first);
+        if (wxWindow* parent = m_parent.get())
+            parent->Unbind(wxEVT_MENU, &GaugeGroupManager::OnGroupMenu, static_cast<GaugeGroupManager*>(this), id);
+        if (m_groupMenu && m_groupMenu->FindItem(id))
+            m_groupMenu->Destroy(id);
     }
     m_groupItems.clear();
 }
@@ -115,13 +192,13 @@ bool GaugeGroupManagerSQL::openDatabases(const wxString& gaugesFile, const wxStr
         m_db = std::make_unique<wxSQLite3Database>();
         wxSqliteHelper::OpenStore(*m_db, gaugesFile);
         wxSqliteHelper::AttachDB(m_db.get(), "groupsdb", groupsFile);
-        m_groups.clear();
+        m_groupRows.clear();
         wxSQLite3ResultSet rows = m_db->ExecuteQuery("SELECT name, hotkey FROM groups ORDER BY name ASC;");
         while (rows.NextRow())
         {
             const wxString name = rows.IsNull(0) ? wxString() : rows.GetAsString(0);
             const wxString hotkey = rows.IsNull(1) ? wxString() : rows.GetAsString(1);
-            m_groups.emplace_back(name, hotkey);
+            m_groupRows.emplace_back(name, hotkey);
         }
     }
     catch (const wxSQLite3Exception& e)
@@ -130,16 +207,24 @@ bool GaugeGroupManagerSQL::openDatabases(const wxString& gaugesFile, const wxStr
         closeDatabase();
         return false;
     }
-    if (m_groupMenu)
-        for (const auto& group : m_groups)
-        {
-            wxString keys = group.second;
-            keys.Replace("+", " + ");
-            wxMenuItem* item = m_groupMenu->AppendCheckItem(wxID_ANY, group.first + "\t" + keys, wxEmptyString);
-            m_groupItems.emplace_back(item->GetId(), group.first);
-            if (m_mainFrame)
-                m_mainFrame->Bind(wxEVT_MENU, &GaugeGroupManagerSQL::onGroupMenu, this, item->GetId());
-        }
+    m_hotKeys.clear();
+    for (const auto& group : m_groupRows)
+    {
+        m_hotKeys[group.second] = group.first;
+        if (m_groupMenu == nullptr)
+            continue;
+        wxString keys = group.second;
+        keys.Replace("+", " + ");
+        wxMenuItem* item = m_groupMenu->AppendCheckItem(wxID_ANY, group.first + "\t" + keys, wxEmptyString);
+        m_groupItems.push_back(item->GetId());
+        if (wxWindow* parent = m_parent.get())
+            parent->Bind(wxEVT_MENU, &GaugeGroupManager::OnGroupMenu, static_cast<GaugeGroupManager*>(this),
+                         item->GetId());
+        item->Check(isGroupShown(group.first));
+    }
+    const wxSize reference = DeviceConfigHelper::parseGaugesFileSize(wxFileName(gaugesFile).GetFullName());
+    if (reference.GetWidth() > 0)
+        m_displayRefRatio = static_cast<double>(displayPixels().GetWidth()) / reference.GetWidth();
     return true;
 }
 
@@ -147,7 +232,8 @@ void GaugeGroupManagerSQL::closeDatabase()
 {
     if (m_db && m_db->IsOpen())
         m_db->Close();
-    m_groups.clear();
+    m_groupRows.clear();
+    m_hotKeys.clear();
 }
 
 bool GaugeGroupManagerSQL::isDatabaseOpen() const
@@ -157,8 +243,7 @@ bool GaugeGroupManagerSQL::isDatabaseOpen() const
 
 void GaugeGroupManagerSQL::showStartupGroup(int mode)
 {
-    if (!isDatabaseOpen())
-        throw GroupManagerException(GroupManagerException::GGME_DB_NOT_FOUND, m_gaugesFile);
+    requireOpen();
     const char* query = startupQuery(mode);
     if (!query)
         return;
@@ -169,38 +254,470 @@ void GaugeGroupManagerSQL::showStartupGroup(int mode)
             return;
         first = rows.GetAsString(0);
     }
-    if (showGroup(first) == 1)
-    {
-        const int id = groupItemId(first);
-        if (m_groupMenu && id != wxNOT_FOUND)
-            m_groupMenu->Check(id, true);
-    }
+    // Not throttled: a start-up group follows a new description, not a repeated request,
+    // and must not be refused because another group was shown just before. A shown group has
+    // its item checked already.
+    showGroup(first, false);
 }
 
-int GaugeGroupManagerSQL::groupItemId(const wxString& groupName) const
+bool GaugeGroupManagerSQL::bringPageForward(const wxString& groupName)
 {
-    for (const auto& item : m_groupItems)
-        if (item.second == groupName)
-            return item.first;
-    return wxNOT_FOUND;
-}
-
-void GaugeGroupManagerSQL::onGroupMenu(wxCommandEvent& event)
-{
-    for (const auto& item : m_groupItems)
-        if (item.first == event.GetId())
+    auto* docking = dynamic_cast<wxAuiMDIParentFrame*>(m_mainFrame);
+    wxAuiNotebook* notebook = docking != nullptr ? docking->GetNotebook() : nullptr;
+    if (notebook == nullptr)
+        return false;
+    const int selected = notebook->GetSelection();
+    if (selected != wxNOT_FOUND && notebook->GetPageText(static_cast<size_t>(selected)) == groupName)
+        return false;
+    for (size_t page = 0; page < notebook->GetPageCount(); ++page)
+        if (notebook->GetPageText(page) == groupName)
         {
-            if (isGroupShown(item.second))
-            {
-                m_openGroups.erase(std::remove(m_openGroups.begin(), m_openGroups.end(), item.second),
-                                   m_openGroups.end());
-                m_hiddenGroups.erase(item.second);
-            }
-            else
-                showGroup(item.second);
-            if (m_groupMenu)
-                m_groupMenu->Check(item.first, isGroupShown(item.second));
-            return;
+            notebook->SetSelection(page);
+            return true;
         }
-    event.Skip();
+    return false;
+}
+
+int GaugeGroupManagerSQL::showGroup(const wxString& groupName, bool throttled)
+{
+    FunctionTimeLogger timer("GaugeGroupManagerSQL::showGroup", false);
+    Logger::logMessage(0, " - new id = %i", static_cast<int>(wxNewId()));
+    Logger::logMessage(0, "GaugeGroupManagerSQL::showGroup groupName=" + groupName);
+    requireOpen();
+    const wxDateTime now = wxDateTime::UNow();
+    if (throttled && m_lastShow.IsValid() && (now - m_lastShow).GetMilliseconds() < kThrottleMs)
+    {
+        Logger::logMessage(0, "take it easy!!!");
+        return -4;
+    }
+    if (m_description == nullptr || !m_description->isLoaded())
+    {
+        // Markup of its own, so it goes as a message; the name is data and is escaped.
+        const wxString html = "<b>Unable to show gauge group: " + StringHelper::escapeHtml(groupName) +
+                              "! It has 2 reasons:</b><br></font><font>" +
+                              "<ul><li>ECU not connected and project is not selected!</li>" +
+                              "<li>ECU connected but the firmware is older than 1.0.73!</li></ul>";
+        UserLog::logMessage(QuorMessage(QuorMessage::MSG_WARNING, "gauge_group_not_shown",
+                                        "Unable to show gauge group: " + groupName, html));
+        throw GroupManagerException(GroupManagerException::GGME_DB_NOT_FOUND, wxString());
+    }
+    m_groupSwitched = groupName != m_currentGroup && !m_currentGroup.empty();
+    if (!isMultiGroupMode() && !m_currentGroup.empty() && !isSticked(m_currentGroup))
+    {
+        const wxString current = m_currentGroup;
+        const int hidden = hideGroup(current, true);
+        if (current == groupName && hidden == 1)
+        {
+            m_currentGroup.clear();
+            return -1;
+        }
+    }
+    if (isGroupShown(groupName))
+    {
+        // A docked group behind another page comes forward; otherwise showing it again hides it.
+        if (!bringPageForward(groupName))
+            hideGroup(groupName, true);
+        return -1;
+    }
+    long maxOpen = 0;
+    if (ConfigFile* settings = getConfigFile(0))
+        maxOpen = settings->read("/max_open_group", 0L);
+    if (maxOpen > 0 && static_cast<long>(m_groups.size()) >= maxOpen)
+    {
+        // The one opened longest ago among those on screen.
+        for (const wxString& open : std::vector<wxString>(m_openGroups))
+            if (isGroupShown(open))
+            {
+                hideGroup(open, true);
+                break;
+            }
+    }
+    const bool wasOpen = std::find(m_openGroups.begin(), m_openGroups.end(), groupName) != m_openGroups.end();
+    registerGroup(groupName);
+    try
+    {
+        buildGroup(groupName);
+    }
+    catch (...)
+    {
+        // A group that could not be shown is not left listed as open.
+        unregisterGroup(groupName, wasOpen);
+        throw;
+    }
+    if (throttled)
+        m_lastShow = now;
+    announceShown(groupName);
+    resetAllPeaks();
+    // The new gauges show the current record at once, not with the next one.
+    if (m_logHistory != nullptr)
+        m_logHistory->refresh();
+    return 1;
+}
+
+void GaugeGroupManagerSQL::buildGroup(const wxString& groupName)
+{
+    wxArrayString gaugesTables;
+    gaugesTables.Add("gauges");
+    wxArrayString groupsTables;
+    groupsTables.Add("groups");
+    groupsTables.Add("multigauge");
+    if (!wxSqliteHelper::CheckDbTable(gaugesTables, m_gaugesFile) ||
+        !wxSqliteHelper::CheckDbTable(groupsTables, m_groupsFile))
+        throw GroupManagerException(GroupManagerException::GGME_DB_NOT_SUITABLE, wxString());
+
+    int groupId = -1;
+    wxString hotkey;
+    bool floatedRow = false;
+    int focusId = 0;
+    {
+        wxSQLite3Statement select = m_db->PrepareStatement("SELECT * FROM groups WHERE name = ?;");
+        select.Bind(1, groupName);
+        wxSQLite3ResultSet row = select.ExecuteQuery();
+        if (!row.NextRow())
+            throw GroupManagerException(GroupManagerException::GGME_DB_EMPTY_GROUPS_DB, wxString());
+        RowReader read(row);
+        groupId = read.integer("id", -1);
+        hotkey = read.text("hotkey");
+        floatedRow = read.integer("floated", 0) != 0;
+        focusId = read.integer("settofocus_gaugeid", 0);
+    }
+    const int behaviour = getFloatBehaviour();
+    bool floating = behaviour == 0 ? true : behaviour == 1 ? false : floatedRow;
+    auto* docking = dynamic_cast<wxAuiMDIParentFrame*>(m_mainFrame);
+    if (!floating && docking == nullptr)
+    {
+        // Without a docking main window a group can only float.
+        Logger::logMessage(0, "GaugeGroupManagerSQL::showGroup no main frame to dock into");
+        floating = true;
+    }
+    Logger::logMessage(0, "isFloating=%i", floating ? 1 : 0);
+
+    GaugeCarrierAuiMDIChildFrame* docked = nullptr;
+    if (!floating)
+    {
+        docked = new GaugeCarrierAuiMDIChildFrame(docking, m_context, wxNewId(), groupName);
+        docked->setShowWidgets(true);
+        docked->setCarrierOptionA(false);
+        docked->setGroupStored(false);
+        docked->setContext(m_context);
+        // Listed at once, so that a failure below closes it with the group.
+        appendCarrier(groupName, docked);
+        wxSQLite3Statement bounds = m_db->PrepareStatement(
+            "SELECT MIN(x), MIN(y), MAX(x + width), MAX(y + height) FROM gauges WHERE group_id = ?;");
+        bounds.Bind(1, groupId);
+        wxSQLite3ResultSet box = bounds.ExecuteQuery();
+        wxPoint origin(0, 0);
+        if (box.NextRow())
+            origin = wxPoint(box.IsNull(0) ? 0 : box.GetInt(0), box.IsNull(1) ? 0 : box.GetInt(1));
+        docked->setVirtualOrigin(origin);
+        Logger::logMessage(0, "virtpos = %i,%i", origin.x, origin.y);
+    }
+    const wxPoint origin = docked != nullptr ? docked->getVirtualOrigin() : wxPoint(0, 0);
+    const wxSize display = displayPixels();
+
+    GaugeCarrierFrame* lastGaugeFrame = nullptr;
+    GaugeCarrierFrame* lastTableFrame = nullptr;
+    wxSQLite3Statement select = m_db->PrepareStatement("SELECT * FROM gauges WHERE group_id = ? ORDER BY rowid;");
+    select.Bind(1, groupId);
+    wxSQLite3ResultSet rows = select.ExecuteQuery();
+    while (rows.NextRow())
+    {
+        RowReader read(rows);
+        GaugeProperties properties;
+        properties.groupName = groupName;
+        properties.hotkey = hotkey;
+        properties.id = read.integer("id", -1);
+        properties.x = toDisplayUnits(read.integer("x", 0) - origin.x, m_displayRefRatio);
+        properties.y = toDisplayUnits(read.integer("y", 0) - origin.y, m_displayRefRatio);
+        properties.width = toDisplayUnits(read.integer("width", 0), m_displayRefRatio);
+        properties.height = toDisplayUnits(read.integer("height", 0), m_displayRefRatio);
+        properties.name = read.text("name");
+        properties.type = GaugeSetIO::typeIdFromName(read.text("type"));
+        properties.theme = read.text("theme");
+        properties.descriptor = read.text("descriptor");
+        // On the display, whatever screen the layout was made for.
+        if (display.GetWidth() < properties.x)
+            properties.x = display.GetWidth() - properties.width;
+        if (display.GetHeight() < properties.y)
+            properties.y = display.GetHeight() - properties.height;
+        if (properties.x < -properties.width)
+            properties.x = 0;
+        if (properties.y < -properties.height)
+            properties.y = 0;
+        if (properties.name == "MULTIGAUGE")
+            continue;
+        if (properties.descriptor.empty())
+            properties.descriptor = "defaultdesc";
+        if (properties.height == 0)
+            properties.height = properties.width;
+        GaugeCarrierFrame* gaugeFrame = nullptr;
+        GaugeCarrierFrame* tableFrame = nullptr;
+        const int windowId = insertGauge(properties, docked, floating, &gaugeFrame, &tableFrame);
+        if (gaugeFrame != nullptr)
+        {
+            gaugeFrame->showCarrier(true);
+            lastGaugeFrame = gaugeFrame;
+        }
+        if (tableFrame != nullptr)
+        {
+            tableFrame->showCarrier(true);
+            lastTableFrame = tableFrame;
+        }
+        if (focusId == -1)
+        {
+            focusId = -2;
+            m_focusWidgetId = windowId;
+        }
+        else if (properties.id == focusId)
+        {
+            m_focusWidgetId = windowId;
+        }
+    }
+    if (docked != nullptr)
+        docked->showCarrier(true);
+    if (docked != nullptr)
+        m_focusCarrier = docked;
+    else if (lastTableFrame != nullptr)
+        m_focusCarrier = lastTableFrame;
+    else
+        m_focusCarrier = lastGaugeFrame;
+}
+
+bool GaugeGroupManagerSQL::saveGroup(const wxString& groupName)
+{
+    forgetGoneCarriers();
+    const auto group = m_groups.find(groupName);
+    if (group == m_groups.end())
+        return false;
+    requireOpen();
+    Logger::logMessage(0, "SAVE groupName=" + groupName);
+    const std::vector<GaugeCarrierBase*> carriers = group->second;
+    beginTransaction();
+    try
+    {
+        // Prepared with the first gauge: a group without gauges writes nothing.
+        wxSQLite3Statement update;
+        bool prepared = false;
+        const auto write = [&](int x, int y, int width, int height, int id) {
+            if (!prepared)
+            {
+                update = m_db->PrepareStatement("UPDATE gauges SET x = ?, y = ?, width = ?, height = ? WHERE id = ?;");
+                prepared = true;
+            }
+            update.Reset();
+            update.Bind(1, x);
+            update.Bind(2, y);
+            update.Bind(3, width);
+            update.Bind(4, height);
+            update.Bind(5, id);
+            update.ExecuteUpdate();
+        };
+        for (GaugeCarrierBase* carrier : carriers)
+        {
+            if (carrier->isGroupStored() || carrier->getCarrierOptionA())
+            {
+                const auto recorded = m_floatCarriers.find(carrier);
+                if (recorded == m_floatCarriers.end() || carrier->m_parentWindow == nullptr)
+                    continue;
+                const wxRect frame = carrier->m_parentWindow->GetRect();
+                int width = frame.GetWidth();
+                int height = frame.GetHeight();
+                // A needle gauge is stored square.
+                if (carrier->getLastGaugeType() == 0)
+                {
+                    width += 4;
+                    height = width;
+                }
+                write(static_cast<int>(frame.GetX() / m_displayRefRatio), static_cast<int>(frame.GetY() / m_displayRefRatio),
+                      static_cast<int>(width / m_displayRefRatio), static_cast<int>(height / m_displayRefRatio),
+                      recorded->second);
+                continue;
+            }
+            const wxPoint origin = carrier->getVirtualOrigin();
+            for (const auto& entry : carrier->getIDtoControls())
+            {
+                QuorControlBase* widget = entry.second;
+                if (widget == nullptr)
+                    continue;
+                const wxRect place = widget->GetRect();
+                write(static_cast<int>(std::lround(place.GetX() / m_displayRefRatio)) + origin.x,
+                      static_cast<int>(std::lround(place.GetY() / m_displayRefRatio)) + origin.y,
+                      static_cast<int>(std::lround(place.GetWidth() / m_displayRefRatio)),
+                      static_cast<int>(std::lround(place.GetHeight() / m_displayRefRatio)),
+                      widget->getGroupProperties().id);
+            }
+        }
+        commitTransaction();
+    }
+    catch (...)
+    {
+        // Nothing half-written stays open for the next writer.
+        try
+        {
+            if (!m_db->GetAutoCommit())
+                m_db->Rollback();
+        }
+        catch (const wxSQLite3Exception& e)
+        {
+            Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, e.GetMessage());
+        }
+        throw;
+    }
+    return true;
+}
+
+bool GaugeGroupManagerSQL::isFloated(const wxString& groupName)
+{
+    requireOpen();
+    const int behaviour = getFloatBehaviour();
+    if (behaviour == 0)
+        return true;
+    if (behaviour == 1)
+        return false;
+    wxSQLite3Statement select = m_db->PrepareStatement("SELECT floated FROM groups WHERE name = ?;");
+    select.Bind(1, groupName);
+    wxSQLite3ResultSet row = select.ExecuteQuery();
+    return row.NextRow() && !row.IsNull(0) && row.GetInt(0) != 0;
+}
+
+bool GaugeGroupManagerSQL::isSticked(const wxString& groupName)
+{
+    requireOpen();
+    wxSQLite3Statement select = m_db->PrepareStatement("SELECT sticked FROM groups WHERE name = ?;");
+    select.Bind(1, groupName);
+    wxSQLite3ResultSet row = select.ExecuteQuery();
+    return row.NextRow() && !row.IsNull(0) && row.GetInt(0) != 0;
+}
+
+void GaugeGroupManagerSQL::setSticked(const wxString& groupName, bool sticked)
+{
+    requireOpen();
+    wxSQLite3Statement update = m_db->PrepareStatement("UPDATE groups SET sticked = ? WHERE name = ?;");
+    update.Bind(1, sticked ? 1 : 0);
+    update.Bind(2, groupName);
+    update.ExecuteUpdate();
+}
+
+wxString GaugeGroupManagerSQL::getHotKey(const wxString& groupName)
+{
+    requireOpen();
+    wxSQLite3Statement select = m_db->PrepareStatement("SELECT hotkey FROM groups WHERE name = ?;");
+    select.Bind(1, groupName);
+    wxSQLite3ResultSet row = select.ExecuteQuery();
+    return row.NextRow() && !row.IsNull(0) ? row.GetAsString(0) : wxString();
+}
+
+void GaugeGroupManagerSQL::setFocusGauge(const wxString& groupName, int gaugeId, int windowId)
+{
+    requireOpen();
+    wxSQLite3Statement update = m_db->PrepareStatement("UPDATE groups SET settofocus_gaugeid = ? WHERE name = ?;");
+    update.Bind(1, gaugeId);
+    update.Bind(2, groupName);
+    if (update.ExecuteUpdate() == 1)
+        m_focusWidgetId = windowId;
+}
+
+void GaugeGroupManagerSQL::loadHotKeys()
+{
+    requireOpen();
+    m_hotKeys.clear();
+    wxSQLite3ResultSet rows = m_db->ExecuteQuery("SELECT name, hotkey FROM groups ORDER BY rowid;");
+    while (rows.NextRow())
+        m_hotKeys[rows.IsNull(1) ? wxString() : rows.GetAsString(1)] = rows.IsNull(0) ? wxString() : rows.GetAsString(0);
+}
+
+void GaugeGroupManagerSQL::beginTransaction()
+{
+    requireOpen();
+    m_db->ExecuteUpdate("begin transaction");
+}
+
+void GaugeGroupManagerSQL::commitTransaction()
+{
+    requireOpen();
+    m_db->ExecuteUpdate("commit transaction");
+}
+
+GaugeGroupDesc GaugeGroupManagerSQL::getGroupWhere(const wxString& column, const wxVariant& value)
+{
+    requireOpen();
+    if (!isGroupsColumn(column))
+        throw wxSQLite3Exception(WXSQLITE_ERROR, "no such column: " + column);
+    const wxString bare = column.StartsWith("groups.") ? column.Mid(7) : column;
+    wxSQLite3Statement select =
+        m_db->PrepareStatement("SELECT * FROM groups WHERE " + wxSqliteHelper::QuoteIdentifier(bare) + " = ?;");
+    select.Bind(1, value.MakeString());
+    wxSQLite3ResultSet row = select.ExecuteQuery();
+    GaugeGroupDesc group;
+    if (!row.NextRow())
+        return group;
+    wxSqliteHelper::ReadRowToHash(row, group.properties);
+    // A NULL column is absent from the record.
+    std::vector<wxString> nulls;
+    for (const auto& entry : group.properties)
+        if (entry.second.IsNull())
+            nulls.push_back(entry.first);
+    for (const wxString& key : nulls)
+        group.properties.erase(key);
+    return group;
+}
+
+GaugeGroupDesc GaugeGroupManagerSQL::getGroupById(int id)
+{
+    return getGroupWhere("id", wxVariant(static_cast<long>(id)));
+}
+
+void GaugeGroupManagerSQL::updateGaugeColumn(int gaugeId, const char* statement, const wxString& value)
+{
+    // A gauge that is not stored has no row to change.
+    if (gaugeId < 0)
+        return;
+    requireOpen();
+    wxSQLite3Statement update = m_db->PrepareStatement(statement);
+    update.Bind(1, value);
+    update.Bind(2, gaugeId);
+    update.ExecuteUpdate();
+}
+
+void GaugeGroupManagerSQL::updateGaugeTheme(int gaugeId, const wxString& themeName)
+{
+    if (gaugeId < 0)
+        return;
+    requireOpen();
+    wxString groupTheme;
+    {
+        wxSQLite3Statement select = m_db->PrepareStatement(
+            "SELECT groups.theme FROM groups, gauges WHERE groups.id = gauges.group_id AND gauges.id = ?;");
+        select.Bind(1, gaugeId);
+        wxSQLite3ResultSet row = select.ExecuteQuery();
+        if (row.NextRow() && !row.IsNull(0))
+            groupTheme = row.GetAsString(0);
+    }
+    // The group's own theme is stored as none, so that the gauge follows the group's.
+    updateGaugeColumn(gaugeId, "UPDATE gauges SET theme = ? WHERE id = ?;",
+                      themeName == groupTheme ? wxString() : themeName);
+}
+
+void GaugeGroupManagerSQL::setGaugeSymbol(int gaugeId, const wxString& symbolName)
+{
+    updateGaugeColumn(gaugeId, "UPDATE gauges SET name = ? WHERE id = ?;", symbolName);
+}
+
+void GaugeGroupManagerSQL::setGaugeDescriptor(int gaugeId, const wxString& descriptorName)
+{
+    updateGaugeColumn(gaugeId, "UPDATE gauges SET descriptor = ? WHERE id = ?;", descriptorName);
+}
+
+void GaugeGroupManagerSQL::saveSymbolName(int gaugeId, const wxString& symbolName)
+{
+    setGaugeSymbol(gaugeId, symbolName);
+}
+
+void GaugeGroupManagerSQL::setMultiGaugeName(int id, const wxString& name)
+{
+    requireOpen();
+    wxSQLite3Statement update = m_db->PrepareStatement("UPDATE multigauge SET name = ? WHERE id = ?;");
+    update.Bind(1, name);
+    update.Bind(2, id);
+    update.ExecuteUpdate();
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "widgets/GaugeGroupDesc.h"
 #include "widgets/GaugeGroupManager.h"
+#include "widgets/SymbolNameSaverBase.h"
 
+#include <wx/datetime.h>
 #include <wx/string.h>
+#include <wx/variant.h>
 
 #include <memory>
 #include <utility>
@@ -10,27 +14,27 @@
 
 class LogHistoryMgr;
 class MTConfigData;
-class SendObjectBase;
-class wxCommandEvent;
 class wxMenu;
 class wxSQLite3Database;
 class wxWindow;
 
 // The gauge-group manager over the group store: the gauges file is the main database and
-// the groups file is attached to it as "groupsdb". It adds the "Group" submenu, one check
-// item per group, and reads the two placement settings of the environment.
-class GaugeGroupManagerSQL : public GaugeGroupManager
+// the groups file is attached to it as "groupsdb". It fills the "Group" submenu, one check
+// item per group, and the hot-key table, and shows groups from their rows.
+class GaugeGroupManagerSQL : public GaugeGroupManager, public SymbolNameSaverBase
 {
 public:
     GaugeGroupManagerSQL(wxWindow* mainFrame, wxMenu* viewMenu, MTConfigData* description,
                          LogHistoryMgr* logHistory);
+    // Hides the shown groups, which writes their layout, before the connection closes.
     ~GaugeGroupManagerSQL() override;
 
     GaugeGroupManagerSQL(const GaugeGroupManagerSQL&) = delete;
     GaugeGroupManagerSQL& operator=(const GaugeGroupManagerSQL&) = delete;
 
     // False when either path is empty or not a database file, and then no store is open; else
-    // opens both, brings the groups table up to date and reads the groups.
+    // opens both, brings the groups file's tables up to date, reads the groups into the menu
+    // and the hot keys, and takes the display ratio from a gauges file named after its size.
     bool openDatabases(const wxString& gaugesFile, const wxString& groupsFile);
     bool isDatabaseOpen() const;
     // Shows the first group (by row id) flagged for the mode: 1 online, 2 a log file, 3 a
@@ -38,39 +42,57 @@ public:
     // (GGME_DB_NOT_FOUND) while no database is open.
     void showStartupGroup(int mode);
     // The groups read by the last openDatabases, by name: name and hot key.
-    const std::vector<std::pair<wxString, wxString>>& getGroups() const { return m_groups; }
+    const std::vector<std::pair<wxString, wxString>>& getGroups() const { return m_groupRows; }
     const wxString& getGaugesFile() const { return m_gaugesFile; }
     const wxString& getGroupsFile() const { return m_groupsFile; }
+    // Display width over the gauges file's reference width; 1.0 until a file gave a size.
+    double getDisplayRefRatio() const { return m_displayRefRatio; }
 
-    // "gauge_groups_behav" of /environment: missing or "multi" is the multi-group mode.
-    static bool isMultiGroupMode();
-    // "gauge_groups_float_behav" of /environment: 0 floating, 1 attached, 2 by the group's
-    // own setting; -1 when it is missing.
-    static int getFloatBehaviour();
+    // 1 shown, -1 it was open (its page is brought forward, or it is closed), -4 asked again
+    // within 500 ms with throttled. Throws GroupManagerException when no database is open,
+    // no description is loaded, a table is missing or the group has no row.
+    int showGroup(const wxString& groupName, bool throttled = false) override;
+    // Writes the geometry of the shown group's gauges in one transaction; false when the
+    // group is not shown.
+    bool saveGroup(const wxString& groupName) override;
+    bool isFloated(const wxString& groupName) override;
+    void setFocusGauge(const wxString& groupName, int gaugeId, int windowId) override;
+    void updateGaugeTheme(int gaugeId, const wxString& themeName) override;
+    void setGaugeSymbol(int gaugeId, const wxString& symbolName) override;
+    void setGaugeDescriptor(int gaugeId, const wxString& descriptorName) override;
+    void saveSymbolName(int gaugeId, const wxString& symbolName) override;
 
-    void setMainFrame(wxWindow* frame) { m_mainFrame = frame; }
-    wxWindow* getMainFrame() const { return m_mainFrame; }
-    void setToolbarSender(SendObjectBase* sender) { m_toolbarSender = sender; }
-    SendObjectBase* getToolbarSender() const { return m_toolbarSender; }
-    wxMenu* getGroupMenu() const { return m_groupMenu; }
+    void setSticked(const wxString& groupName, bool sticked);
+    bool isSticked(const wxString& groupName);
+    wxString getHotKey(const wxString& groupName);
+    void setMultiGaugeName(int id, const wxString& name);
+    // The hot keys of every group, later rows replacing earlier ones; the menu stays.
+    void loadHotKeys();
+    void beginTransaction();
+    void commitTransaction();
+    // The first row whose column holds the value; an empty record for none. The column must
+    // be one of the groups table's, qualified by the table or not; any other name throws.
+    GaugeGroupDesc getGroupWhere(const wxString& column, const wxVariant& value);
+    GaugeGroupDesc getGroupById(int id);
 
 private:
-    wxWindow* m_mainFrame;
-    [[maybe_unused]] MTConfigData* m_description;
-    [[maybe_unused]] LogHistoryMgr* m_logHistory;
-    wxMenu* m_groupMenu = nullptr;
-    SendObjectBase* m_toolbarSender = nullptr;
-
     void clearGroupMenu();
     void closeDatabase();
-    void onGroupMenu(wxCommandEvent& event);
-    // The group menu item of the name, or wxNOT_FOUND.
-    int groupItemId(const wxString& groupName) const;
+    // Throws GroupManagerException (GGME_DB_NOT_FOUND) while the connection is not open.
+    void requireOpen() const;
+    // Selects the group's page when it has one that is not selected; false when there is none
+    // to bring forward.
+    bool bringPageForward(const wxString& groupName);
+    void buildGroup(const wxString& groupName);
+    void updateGaugeColumn(int gaugeId, const char* statement, const wxString& value);
 
+    LogHistoryMgr* m_logHistory;
     std::unique_ptr<wxSQLite3Database> m_db;
     wxString m_gaugesFile;
     wxString m_groupsFile;
-    std::vector<std::pair<wxString, wxString>> m_groups;
-    // Group menu item ids with their group names, bound on the main frame.
-    std::vector<std::pair<int, wxString>> m_groupItems;
+    std::vector<std::pair<wxString, wxString>> m_groupRows;
+    // Group menu item ids, bound on the parent.
+    std::vector<int> m_groupItems;
+    // The last show that asked to be throttled; none before the first.
+    wxDateTime m_lastShow;
 };

@@ -1,5 +1,9 @@
 #include "widgets/GroupMember.h"
 
+#include "common/GeometryVariants.h"
+#include "common/wxVariantHash.h"
+#include "widgets/GaugeGroupManagerIF.h"
+
 #include "widgets/GaugeSetIO.h"
 
 #include <wx/menu.h>
@@ -59,4 +63,18 @@ wxMenuItem* GroupMember::appendSaveLayoutItem(wxMenu* menu)
 wxMenuItem* GroupMember::createFocusItem()
 {
     return new wxMenuItem(nullptr, wxNewId(), wxS("Set focus after show group"), wxEmptyString, wxITEM_CHECK);
+}
+
+void GroupMember::sendMemberCommand(const wxString& cmd, long senderId, const wxPoint* deltaPos)
+{
+    if (m_groupManager == nullptr)
+        return;
+    wxVariantHash command;
+    command[wxS("groupname")] = getGroupProperties().groupName;
+    command[wxS("cmd")] = cmd;
+    command[wxS("sender_id")] = senderId;
+    command[wxS("target_id")] = wxS("0");
+    if (deltaPos != nullptr)
+        command[wxS("deltapos")] = wxPointExToVariant(wxPointEx(*deltaPos));
+    m_groupManager->sendGroupCommand(command);
 }

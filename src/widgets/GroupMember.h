@@ -7,6 +7,7 @@
 class GaugeGroupManagerIF;
 class wxMenu;
 class wxMenuItem;
+class wxPoint;
 class wxWindow;
 
 // A widget's membership in a gauge group: its owner window, the group manager, the id it was
@@ -29,6 +30,10 @@ public:
     wxMenuItem* appendRemoveItem(wxMenu* menu);
     wxMenuItem* appendSaveLayoutItem(wxMenu* menu);
     wxMenuItem* createFocusItem();
+
+    // Sends a command of the member's group through its manager, from the window of that id,
+    // to every member ("target_id" "0"), with the move when one is given.
+    void sendMemberCommand(const wxString& cmd, long senderId, const wxPoint* deltaPos);
 
     GaugeProperties& getGroupProperties() { return *m_groupProperties; }
     const GaugeProperties& getGroupProperties() const { return *m_groupProperties; }

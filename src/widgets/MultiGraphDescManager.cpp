@@ -1,5 +1,7 @@
 #include "widgets/MultiGraphDescManager.h"
 
+#include "common/SQLiteTransaction.h"
+
 #include "common/ColumnDesc.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
@@ -17,44 +19,6 @@ namespace
 {
 const char* const kDescFile = "MultiGraphDesc.db";
 const char* const kThemeFile = "MultiGraphTheme.db";
-
-// Begun at construction; anything not committed is rolled back when it goes, so a failing
-// statement never leaves the connection inside a transaction.
-class MultiGraphTransaction
-{
-public:
-    explicit MultiGraphTransaction(wxSQLite3Database& db)
-        : m_db(db)
-    {
-        wxSQLite3ExceptionEx::Guard(&m_db, "begin transaction", [&] { m_db.Begin(); });
-    }
-    ~MultiGraphTransaction()
-    {
-        if (m_done)
-            return;
-        try
-        {
-            if (!m_db.GetAutoCommit())
-                m_db.Rollback();
-        }
-        catch (const wxSQLite3Exception& e)
-        {
-            Logger::log(Logger::LEVEL_ERROR, "MultiGraphDescManager rollback failed: " + e.GetMessage());
-        }
-    }
-    MultiGraphTransaction(const MultiGraphTransaction&) = delete;
-    MultiGraphTransaction& operator=(const MultiGraphTransaction&) = delete;
-
-    void commit()
-    {
-        wxSQLite3ExceptionEx::Guard(&m_db, "commit", [&] { m_db.Commit(); });
-        m_done = true;
-    }
-
-private:
-    wxSQLite3Database& m_db;
-    bool m_done = false;
-};
 
 int runUpdate(wxSQLite3Database& db, const wxString& sql)
 {
@@ -407,7 +371,7 @@ MultiGraphProfile* MultiGraphDescManager::SaveAsMultiGraphDesc(int sourceId, con
     const MultiGraphProfile* source = getProfile(sourceId);
     int newId = 0;
     {
-        MultiGraphTransaction transaction(descDb);
+        SQLiteTransaction transaction(descDb);
         const wxString sql = "insert into profiles (title) values (?);";
         wxSQLite3Statement insert = prepare(descDb, sql);
         insert.Bind(1, title);
@@ -465,7 +429,7 @@ void MultiGraphDescManager::DeleteProfile(int id)
     const auto found = profiles.find(id);
     if (found == profiles.end())
         return;
-    MultiGraphTransaction transaction(descDb);
+    SQLiteTransaction transaction(descDb);
     runUpdate(descDb,
               wxString::Format("delete from symbols where node_id in (select id from nodes where profile_id=%i);", id));
     runUpdate(descDb, wxString::Format("delete from nodes where profile_id=%i;", id));
@@ -668,7 +632,7 @@ void MultiGraphDescManager::SaveMultiGraphDesc(int id)
         return;
     MultiGraphProfile* profile = getProfile(id);
     std::vector<MultiGraphIdUpdate> idUpdates;
-    MultiGraphTransaction transaction(descDb);
+    SQLiteTransaction transaction(descDb);
     for (size_t n = 0; n < profile->nodes.GetCount(); ++n)
     {
         MultiGraphNode& node = profile->nodes[n];
@@ -819,7 +783,7 @@ void MultiGraphDescManager::UpdateThemeValues(int id)
     MultiGraphTheme* theme = getTheme(id);
     if (!theme->modified)
         return;
-    MultiGraphTransaction transaction(themeDb);
+    SQLiteTransaction transaction(themeDb);
     for (const auto& entry : theme->values)
     {
         const auto property = propertyIds.find(entry.first);
@@ -838,7 +802,7 @@ MultiGraphTheme* MultiGraphDescManager::SaveAsMultiGraphTheme(int sourceId, cons
     const MultiGraphTheme* source = getTheme(sourceId);
     int newId = 0;
     {
-        MultiGraphTransaction transaction(themeDb);
+        SQLiteTransaction transaction(themeDb);
         const wxString sql = "insert into profiles (title) values (?);";
         wxSQLite3Statement insert = prepare(themeDb, sql);
         insert.Bind(1, title);
@@ -865,7 +829,7 @@ void MultiGraphDescManager::DeleteTheme(int id)
     const auto found = themes.find(id);
     if (found == themes.end())
         return;
-    MultiGraphTransaction transaction(themeDb);
+    SQLiteTransaction transaction(themeDb);
     runUpdate(themeDb, wxString::Format("delete from profiles where id=%i;", id));
     runUpdate(themeDb, wxString::Format("delete from tvalues where profile_id=%i;", id));
     transaction.commit();

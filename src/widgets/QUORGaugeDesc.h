@@ -57,6 +57,8 @@ public:
     int32_t getUnitPos();
     int32_t getValueAngle();
     int32_t getValuePos();
+    // Any property read as a real number; 0 when absent or not a number.
+    double getReal(const char* key) { return getDouble(key); }
 
     wxString getSymbolName() const { return m_symbolName; }
     void setSymbolName(const wxString& name) { m_symbolName = name; }

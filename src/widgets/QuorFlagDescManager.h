@@ -44,6 +44,8 @@ public:
 
     const wxVariantHashArray& getGroups() const { return groups; }
     const QuorFlagDescHash& getDescriptors() const { return flagDescs; }
+    // For the flag descriptor editor, which adds and removes descriptors after writing them.
+    QuorFlagDescHash& editDescriptors() { return flagDescs; }
 
 private:
     wxSQLite3Database db;

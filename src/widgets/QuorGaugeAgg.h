@@ -2,17 +2,137 @@
 
 #include "widgets/QuorWidgetBase.h"
 
-// The round pointer gauge (gauge type 0).
-// So far a plain frame that keeps its value; the drawing comes with the gauges.
+#include <wx/event.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/region.h>
+#include <wx/string.h>
+
+class wxAgg;
+class wxBitmap;
+class wxDC;
+
+// The round needle gauge (gauge type 0): a needle over a circular scale with ticks, number
+// labels, coloured zones, value, unit and title texts, and two thin peak needles. At graphics
+// quality 2 the bezel, face, zones and ticks and the centre cap are rendered anti-aliased
+// into cached bitmaps that every paint blits; at any other quality everything is drawn
+// straight onto a black background, without face, gradients or zones.
 class QuorGaugeAgg : public QuorWidgetBase
 {
 public:
+    // What the last paint put on screen, for whoever checks a gauge without reading pixels.
+    struct PaintRecord
+    {
+        int labels = 0;
+        bool value = false;
+        bool unit = false;
+        bool title = false;
+        bool titleOnArc = false;
+        wxString titleText;
+    };
+
+    // No window: Create follows.
+    QuorGaugeAgg();
     QuorGaugeAgg(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
                  GaugeProperties& properties);
+    ~QuorGaugeAgg() override;
+    QuorGaugeAgg(const QuorGaugeAgg&) = delete;
+    QuorGaugeAgg& operator=(const QuorGaugeAgg&) = delete;
 
-    void SetValue(double value) override;
+    void applyTheme(const WidgetThemeTable* theme) override;
+    // The geometry for the current size and descriptor; the cached drawings follow at the
+    // next paint.
     void updateWidget() override;
     void refreshView() override {}
+    // The disc inscribed in the window's square, moved up and left by 2.
     wxRegion GetShape() override;
-    wxRegion GetBorderRegion() override { return wxRegion(); }
+    // The bezel ring around the face.
+    wxRegion GetBorderRegion() override;
+    void SetValue(double value) override;
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    // What a paint draws, onto any DC of the widget's size.
+    void render(wxDC& dc);
+    void drawGaugeNumbers(wxDC& dc);
+
+    // Radians in window coordinates (clockwise from 3 o'clock); the value held to Lo..Hi.
+    double valueToAngle(double value);
+    // "N/A" unless the symbol is bound, provided by the live input and the value valid.
+    wxString valueText();
+    // The unit, with " x <scale>" when the scale is not 1.
+    wxString unitText();
+    // The title with its first blank turned into a line break.
+    static wxString splitTitle(const wxString& title);
+
+    int getSide() const { return m_side; }
+    int getCentreX() const { return m_centreX; }
+    int getCentreY() const { return m_centreY; }
+    double getOuterRadius() const { return m_outerRadius; }
+    double getFaceRadius() const { return m_faceRadius; }
+    double getTickInnerRadius() const { return m_tickInnerRadius; }
+    double getTickOuterRadius() const { return m_tickOuterRadius; }
+    double getCapRadius() const { return m_capRadius; }
+    bool isBackgroundDirty() const { return m_backgroundDirty; }
+    const wxBitmap* getCachedBackground() const { return m_background; }
+    const wxBitmap* getCachedCap() const { return m_cap; }
+    unsigned getBackgroundRenders() const { return m_backgroundRenders; }
+    unsigned getZonesDrawn() const { return m_zonesDrawn; }
+    unsigned getRepaintRequests() const { return m_repaintRequests; }
+    const PaintRecord& getLastPaint() const { return m_lastPaint; }
+
+private:
+    void initState();
+    void updateGeometry();
+    void renderBackground();
+    void drawZones(wxAgg& agg);
+    // Anti-aliased onto the canvas, else 1-pixel lines onto the DC.
+    void drawTicks(wxAgg* agg, wxDC* dc);
+    void drawValueText(wxDC& dc);
+    void drawUnitText(wxDC& dc);
+    void drawTitle(wxDC& dc);
+    void drawNeedles(wxDC& dc);
+    // The tip and the two base corners of a needle for the value.
+    void needlePolygon(double value, double halfWidth, wxRealPoint corners[3]);
+    // Top-left corner of a text of that extent placed by angle (degrees) and distance (percent
+    // of the face radius) from the centre.
+    wxPoint placeText(int angle, int position, const wxSize& extent) const;
+    // Radians of the scale per value unit; 0 for an empty or broken range.
+    double scaleFactor();
+    void requestRepaint();
+    const WidgetThemeTable& theme() const;
+
+    int m_side = 0;
+    int m_centreX = 0;
+    int m_centreY = 0;
+    double m_gradientAngle = 135.0;
+    double m_outerRadius = 0.0;
+    double m_faceRadius = 0.0;
+    double m_bezelRadius = 0.0;
+    double m_capRadius = 0.0;
+    double m_capInnerRadius = 0.0;
+    double m_capLeft = 0.0;
+    double m_capTop = 0.0;
+    double m_tickInnerRadius = 0.0;
+    double m_tickOuterRadius = 0.0;
+    double m_labelRadius = 0.0;
+    double m_labelHeight = 0.0;
+    double m_unitTextHeight = 0.0;
+    double m_valueTextHeight = 0.0;
+    int m_titleFontSize = 0;
+    double m_needleHalfWidth = 0.0;
+    bool m_backgroundDirty = true;
+    wxBitmap* m_background = nullptr;
+    wxBitmap* m_cap = nullptr;
+    wxRealPoint m_needle[3];
+    wxFont m_baseFont;
+    double m_lastValue = 0.0;
+    bool m_firstValue = true;
+
+    unsigned m_backgroundRenders = 0;
+    unsigned m_zonesDrawn = 0;
+    unsigned m_repaintRequests = 0;
+    PaintRecord m_lastPaint;
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -19,6 +19,7 @@
 #include "widgets/WindowHelper.h"
 
 #include <wx/bitmap.h>
+#include <wx/colour.h>
 #include <wx/dc.h>
 #include <wx/event.h>
 #include <wx/menu.h>
@@ -483,16 +484,7 @@ void QuorWidgetBase::passToCarrier(wxMouseEvent& event)
 
 void QuorWidgetBase::sendCommand(const wxString& cmd, const wxPoint* deltaPos)
 {
-    if (m_groupManager == nullptr)
-        return;
-    wxVariantHash command;
-    command[wxS("groupname")] = getGroupProperties().groupName;
-    command[wxS("cmd")] = cmd;
-    command[wxS("sender_id")] = static_cast<long>(GetId());
-    command[wxS("target_id")] = wxS("0");
-    if (deltaPos != nullptr)
-        command[wxS("deltapos")] = wxPointExToVariant(wxPointEx(*deltaPos));
-    m_groupManager->sendGroupCommand(command);
+    sendMemberCommand(cmd, GetId(), deltaPos);
 }
 
 void QuorWidgetBase::OnLeftDown(wxMouseEvent& event)
@@ -813,7 +805,17 @@ int QuorWidgetBase::saveProperties(wxVariantHash& properties)
     const wxString remembered = settings->getPath();
     settings->setPath(wxS("/") + m_gaugeTypeName + wxS("/"));
     for (const auto& entry : properties)
-        settings->write(entry.first, entry.second.MakeString());
+    {
+        // A colour variant has no text form of its own: it would be written empty.
+        if (entry.second.GetType() == wxS("wxColour"))
+        {
+            wxColour colour;
+            colour << entry.second;
+            settings->write(entry.first, colour.IsOk() ? colour.GetAsString(wxC2S_HTML_SYNTAX) : wxString());
+        }
+        else
+            settings->write(entry.first, entry.second.MakeString());
+    }
     settings->setPath(remembered);
     if (!settings->save())
     {

@@ -54,6 +54,9 @@ public:
     virtual void InitGauge() {}
     virtual void RedrawWidget() { updateWidget(); }
     virtual void createWidgetMenu(wxMenu* /*menu*/) {}
+    // A descriptor editor changed a profile of this widget's kind: the widget takes again
+    // what it read from the profile.
+    virtual void descriptorChanged() {}
 
     void focusControl() override;
     void setControlSize(const wxSize& size) override;

@@ -181,30 +181,7 @@ QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties
     widget->m_manager = liveManager;
     liveManager->setViewersChanged();
     widget->updateWidget();
-    wxRegion shape = widget->GetShape();
-    widget->Show(carrier->m_singleWidget || carrier->m_showOnCreation);
-    if (carrier->m_singleWidget)
-    {
-        const wxRect box = shape.GetBox();
-        if (parent != nullptr)
-            parent->SetSize(box.GetWidth(), box.GetHeight());
-        shape = widget->GetShape();
-        if (shape.IsOk())
-            shape.Offset(2, 2);
-        if (carrier->m_carrierWindow != nullptr)
-            carrier->m_carrierWindow->SetShape(shape);
-    }
-    else
-    {
-        // A widget without a shape yet adds nothing.
-        if (shape.IsOk())
-        {
-            shape.Offset(properties.x, properties.y);
-            carrier->m_shape.Union(shape);
-        }
-        if (carrier->m_carrierWindow != nullptr)
-            carrier->m_carrierWindow->SetShape(carrier->m_shape);
-    }
+    placeInCarrier(widget, carrier, properties);
     widget->InitGauge();
     return widget;
 }

@@ -1,3 +1,36 @@
 #include "widgets/WidgetFactoryBase.h"
 
+#include "widgets/GaugeCarrierBaseDesc.h"
+#include "widgets/GaugeProperties.h"
+#include "widgets/QuorControlBase.h"
+
+#include <wx/region.h>
+
 wxIMPLEMENT_ABSTRACT_CLASS(WidgetFactoryBase, wxObject);
+
+void WidgetFactoryBase::placeInCarrier(QuorControlBase* widget, GaugeCarrierBaseDesc* carrier,
+                                       const GaugeProperties& properties)
+{
+    wxRegion shape = widget->GetShape();
+    widget->Show(carrier->m_singleWidget || carrier->m_showOnCreation);
+    if (carrier->m_singleWidget)
+    {
+        const wxRect box = shape.GetBox();
+        if (carrier->m_parentWindow != nullptr)
+            carrier->m_parentWindow->SetSize(box.GetWidth(), box.GetHeight());
+        shape = widget->GetShape();
+        if (shape.IsOk())
+            shape.Offset(2, 2);
+        if (carrier->m_carrierWindow != nullptr)
+            carrier->m_carrierWindow->SetShape(shape);
+        return;
+    }
+    // A widget without a shape yet adds nothing.
+    if (shape.IsOk())
+    {
+        shape.Offset(properties.x, properties.y);
+        carrier->m_shape.Union(shape);
+    }
+    if (carrier->m_carrierWindow != nullptr)
+        carrier->m_carrierWindow->SetShape(carrier->m_shape);
+}

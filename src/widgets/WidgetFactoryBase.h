@@ -25,6 +25,11 @@ public:
     QuorContext* getContext() const { return m_context; }
 
 protected:
+    // Shows a new widget as its carrier wants and gives the carrier its shape: a single
+    // widget sizes the carrier's window to its own shape, others join the carrier's shape at
+    // the record's position.
+    static void placeInCarrier(QuorControlBase* widget, GaugeCarrierBaseDesc* carrier, const GaugeProperties& properties);
+
     QuorContext* m_context;
 
 private:

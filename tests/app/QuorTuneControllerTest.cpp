@@ -898,7 +898,7 @@ TEST_F(QuorTuneControllerFixture, TheHistoryHoldsEveryRecordReceivedAndFeedsBoth
     for (int i = 0; i < frames; ++i)
         receive(liveFrame(1));
     LogHistoryMgr* history = controller->getLogHistory();
-    EXPECT_EQ(history->getRecordCount(LogHistoryMgr::kAllRecords), frames + 1);
+    EXPECT_EQ(history->getRecordCount(LogHistoryMgr::LHK_ALL), frames + 1);
     EXPECT_EQ(history->getRecordCount(QUORLogBuffer::KIND_REALTIME), frames);
     EXPECT_EQ(viewer.refreshes, frames);
     EXPECT_EQ(firstBytes(controller->getWorkingModel(), 1, 3), (std::vector<uint8_t>{7, 8, 9}));
@@ -919,6 +919,8 @@ TEST_F(QuorTuneControllerFixture, GoingToARecordBringsBackThePagesInForceWhenItC
     CountingViewer viewer;
     controller->getRTDataMgrFacade()->registerViewer(&viewer);
 
+    // Records by their place among the real-time records: 0 came after the first pages, 1
+    // after the second.
     const struct
     {
         int index;
@@ -926,25 +928,24 @@ TEST_F(QuorTuneControllerFixture, GoingToARecordBringsBackThePagesInForceWhenItC
         std::vector<uint8_t> page;
         int current;
     } steps[] = {
-        {1, true, {1, 2, 3, 4}, 1},
-        {3, true, {9, 9, 9, 9}, 3},
-        {1, true, {1, 2, 3, 4}, 1},
-        {4, false, {1, 2, 3, 4}, 1},
-        {-1, false, {1, 2, 3, 4}, 1},
+        {0, true, {1, 2, 3, 4}, 0},
+        {1, true, {9, 9, 9, 9}, 1},
+        {0, true, {1, 2, 3, 4}, 0},
+        {2, false, {1, 2, 3, 4}, 0},
+        {-1, false, {1, 2, 3, 4}, 0},
     };
     int pushes = 0;
     for (const auto& step : steps)
     {
-        EXPECT_EQ(history->gotoRecord(step.index, true), step.found) << step.index;
+        history->setCursor(step.index, true);
         EXPECT_EQ(firstBytes(image, 1, 4), step.page) << step.index;
-        EXPECT_EQ(history->getCurrentIndex(), step.current) << step.index;
+        EXPECT_EQ(history->getCursor(), step.current) << step.index;
         pushes += step.found ? 1 : 0;
         EXPECT_EQ(viewer.refreshes, pushes) << step.index;
     }
-    // The second real-time record by kind is record 3; replaying stores nothing new.
-    EXPECT_TRUE(history->gotoRecord(1, static_cast<int>(QUORLogBuffer::KIND_REALTIME)));
-    EXPECT_EQ(history->getCurrentIndex(), 3);
-    EXPECT_EQ(history->getRecordCount(LogHistoryMgr::kAllRecords), 4);
+    // The second real-time record is stored packet 3; showing records stores nothing new.
+    EXPECT_EQ(history->getPacketIndex(1), 3);
+    EXPECT_EQ(history->getRecordCount(LogHistoryMgr::LHK_ALL), 4);
     controller->getRTDataMgrFacade()->unregisterViewer(&viewer);
 }
 
@@ -972,7 +973,7 @@ TEST_F(QuorTuneControllerFixture, PlaybackReplaysTheLoadedLogWithoutStoringItAga
 
     controller->selectInputFile(log);
     LogHistoryMgr* history = controller->getLogHistory();
-    ASSERT_EQ(history->getRecordCount(LogHistoryMgr::kAllRecords), 5);
+    ASSERT_EQ(history->getRecordCount(LogHistoryMgr::LHK_ALL), 5);
     EXPECT_EQ(history->getFileName(), log);
     player->enableTools(true);
     for (const int tool : {FilePlayCommander::TOOL_PLAY, FilePlayCommander::TOOL_STOP,
@@ -982,8 +983,9 @@ TEST_F(QuorTuneControllerFixture, PlaybackReplaysTheLoadedLogWithoutStoringItAga
     player->play();
     EXPECT_EQ(player->getTool(FilePlayCommander::TOOL_PLAY).state, 1);
     ASSERT_TRUE(EventPump::until([&] { return player->getTool(FilePlayCommander::TOOL_PLAY).state == 0; }, 10000));
-    EXPECT_TRUE(EventPump::until([&] { return history->getCurrentIndex() == 4; }, 2000));
-    EXPECT_EQ(history->getRecordCount(LogHistoryMgr::kAllRecords), 5);
+    // Pages 1 to 3 of the five are the log's real-time records.
+    EXPECT_TRUE(EventPump::until([&] { return history->getCursor() == 2; }, 2000));
+    EXPECT_EQ(history->getRecordCount(LogHistoryMgr::LHK_ALL), 5);
 
     player->enableTools(false);
     EXPECT_FALSE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled);

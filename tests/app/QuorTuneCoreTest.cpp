@@ -206,7 +206,7 @@ TEST_F(QuorTuneCoreTest, ViewerShowsTheGraphAndBothVersionsAndClosingEndsTheCore
     EXPECT_EQ(status->GetStatusText(2), "Config version: 1.2.31");
 
     // The log and the description of its own firmware, not the program's.
-    EXPECT_GT(core->getLogHistory()->getRecordCount(LogHistoryMgr::kAllRecords), 0);
+    EXPECT_GT(core->getLogHistory()->getRecordCount(LogHistoryMgr::LHK_ALL), 0);
     EXPECT_EQ(core->getLogHistory()->getFileName(), logA);
     EXPECT_EQ(core->getConfigData()->getVersion(), "1.2.31");
     EXPECT_NE(core->getConfigData(), MTConfigData::getGlobal());
@@ -328,7 +328,8 @@ TEST_F(QuorTuneCoreTest, TwoViewersKeepSeparateRegistriesAndCloseIndependently)
     ASSERT_TRUE(closeViewer(first->getFrame(), 2));
     ASSERT_NE(second->getFrame(), nullptr);
     EXPECT_EQ(second->getContext()->getObject("LogHistoryBase"), second->getLogHistory());
-    EXPECT_TRUE(second->getLogHistory()->gotoRecord(0, true));
+    second->getLogHistory()->setCursor(0, true);
+    EXPECT_EQ(second->getLogHistory()->getCursor(), 0);
     const int updates = second->getUserDialogMgr()->getMenuUpdateCount();
     second->getSTDataMgr()->refreshViewers();
     EXPECT_TRUE(EventPump::until([&] { return second->getUserDialogMgr()->getMenuUpdateCount() > updates; }));
@@ -358,7 +359,7 @@ TEST_F(QuorTuneCoreTest, UnreadableLogOrUnknownFirmwareStillOpensWithEmptyVersio
         ASSERT_NE(core->getFrame(), nullptr);
         EXPECT_EQ(core->getFrame()->GetStatusBar()->GetStatusText(1), row.firmwareText);
         EXPECT_EQ(core->getFrame()->GetStatusBar()->GetStatusText(2), "Config version: ");
-        EXPECT_EQ(core->getLogHistory()->getRecordCount(LogHistoryMgr::kAllRecords) > 0, row.records);
+        EXPECT_EQ(core->getLogHistory()->getRecordCount(LogHistoryMgr::LHK_ALL) > 0, row.records);
         ASSERT_TRUE(closeViewer(core->getFrame(), 1));
     }
     expectMainRegistryUntouched();

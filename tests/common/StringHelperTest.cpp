@@ -123,3 +123,18 @@ TEST(StringHelperTest, ToCStringGivesTheBytesOfTheText)
         EXPECT_EQ(std::string(copy.get()), row.bytes) << row.text;
     }
 }
+
+TEST(StringHelperTest, LeadingIntReadsAsAtoiWithinTheIntRange)
+{
+    const struct
+    {
+        const char* text;
+        int value;
+    } rows[] = {
+        {"42", 42},          {"  \t-17abc", -17}, {"+8", 8},           {"abc", 0},
+        {"", 0},             {"- 5", 0},          {"3.9", 3},          {"99999999999", 2147483647},
+        {"-99999999999", -2147483648LL}, {"2147483648", 2147483647}, {"-2147483648", -2147483648LL},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(StringHelper::leadingInt(row.text), row.value) << row.text;
+}

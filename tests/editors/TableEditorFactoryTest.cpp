@@ -9,6 +9,7 @@
 #include "widgets/GaugeCarrierBaseDesc.h"
 #include "widgets/QuorOpenGLWidget.h"
 
+#include "TableEditorDescription.h"
 #include "support/LogCapture.h"
 #include "widgets/GLWidgetFixture.h"
 
@@ -39,6 +40,8 @@ protected:
         m_carrier.m_carrierWindow = m_carrierFrame;
         m_carrier.m_parentWindow = m_carrierFrame;
         m_carrier.m_singleWidget = false;
+        // Its tables bind; names it lacks leave their editors empty.
+        TableEditorDescription::read(m_data);
         m_factory.setConfigData(&m_data);
     }
 
@@ -66,7 +69,7 @@ TEST_F(TableFactoryTest, ControlPanelButtonsFollowTheTableKind)
     {
         const char* name;
         bool import;
-    } cases[] = {{"veTable", true}, {"veTable 3D", false}};
+    } cases[] = {{"fuelTbl", true}, {"fuelMap", false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -96,19 +99,21 @@ TEST_F(TableFactoryTest, ControlPanelButtonsFollowTheTableKind)
 TEST_F(TableFactoryTest, EditorIsBoundSizedMappedAndTraced)
 {
     LogCapture log;
-    GaugeProperties properties = table("veTable", 250, 180);
+    GaugeProperties properties = table("fuelTbl", 250, 180);
     auto* editor = dynamic_cast<TableEditor*>(m_factory.CreateWidget(properties, &m_carrier));
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetId(), properties.windowId);
     EXPECT_EQ(m_carrier.m_widgets[properties.windowId], editor);
     EXPECT_EQ(editor->getGroupProperties().id, 17);
-    EXPECT_EQ(editor->getTableName(), "veTable");
-    EXPECT_EQ(editor->getViewersController()->getDataMgr(), &m_config);
+    EXPECT_EQ(editor->getTableName(), "fuelTbl");
+    EXPECT_NE(editor->getTableControl(), nullptr);
+    EXPECT_EQ(editor->getDataMgr(), &m_config);
     EXPECT_EQ(editor->getLiveManager(), &m_manager);
     EXPECT_EQ(editor->getDescription(), &m_data);
     EXPECT_TRUE(editor->isFramed());
     EXPECT_EQ(editor->GetSize(), wxSize(250, 180));
-    EXPECT_EQ(m_carrierFrame->GetTitle(), "veTable");
+    EXPECT_EQ(m_carrierFrame->GetTitle(), "Fuel table");
+    EXPECT_EQ(editor->getTitle(), "Fuel table");
     EXPECT_TRUE(properties.properties["hasTitleBar"].GetBool());
     // Absent stays absent.
     EXPECT_EQ(properties.properties.count("hasControlPanel"), 0u);
@@ -126,7 +131,7 @@ TEST_F(TableFactoryTest, SingleWidgetCarrierHoldsTheEditorAndItsPanel)
     for (bool withPanel : {false, true})
     {
         SCOPED_TRACE(withPanel);
-        GaugeProperties properties = table("veTable", 320, 240);
+        GaugeProperties properties = table("fuelTbl", 320, 240);
         properties.properties["hasTitleBar"] = false;
         if (withPanel)
             properties.properties["hasControlPanel"] = true;

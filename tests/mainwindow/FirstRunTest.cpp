@@ -8,13 +8,16 @@
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
 #include "config/Symbol.h"
+#include "editors/QUORTableEditor.h"
 #include "editors/STViewerComboBox.h"
 #include "editors/STViewerTextCtrl.h"
+#include "editors/TableEditor.h"
 #include "editors/UserDialogFrameFactory.h"
 #include "gui/DebugPanel.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserLogWindow.h"
+#include "realtime/RTDataMgrFacade.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
@@ -216,6 +219,17 @@ protected:
                     return tlw;
         return nullptr;
     }
+    static TableEditor* tableEditorIn(wxWindow* window)
+    {
+        for (wxWindow* child : window->GetChildren())
+        {
+            if (auto* editor = dynamic_cast<TableEditor*>(child))
+                return editor;
+            if (TableEditor* found = tableEditorIn(child))
+                return found;
+        }
+        return nullptr;
+    }
     static wxButton* buttonLabelled(wxWindow* window, const wxString& label)
     {
         for (wxWindow* child : window->GetChildren())
@@ -339,5 +353,51 @@ TEST_F(FirstRunTest, ConnectsShowsTheMenusAndKeepsABurnedValueAcrossRestarts)
     STDataMgrFacade* data = frame->getUserDialogManager()->getDataMgr();
     ASSERT_TRUE(EventPump::until([&] { return data->getEcuValue(*symbol, 0, 0) == kChanged; }, 15000))
         << static_cast<double>(data->getEcuValue(*symbol, 0, 0));
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(FirstRunTest, ChoosingATableFromTheMenusOpensItsEditorOnTheEcusTable)
+{
+    FirstRunDialogs dialogs;
+    Simulator simulator(scratch.file("k5-state.bin"), scratch.file("sim.out"));
+    const std::string pty = simulator.waitForPty();
+    ASSERT_FALSE(pty.empty()) << simulator.output();
+    start(pty);
+    ASSERT_TRUE(EventPump::until([&] { return connected(); }, 30000)) << logText();
+
+    int item = wxNOT_FOUND;
+    ASSERT_TRUE(EventPump::until([&] { return (item = menuItem("Tuning", "Fuel table (VE)")) != wxNOT_FOUND; }, 10000))
+        << menuTitles();
+    wxCommandEvent click(wxEVT_MENU, item);
+    frame->GetEventHandler()->ProcessEvent(click);
+    wxTopLevelWindow* window = nullptr;
+    ASSERT_TRUE(EventPump::until([&] { return (window = windowTitled("Fuel table (VE)")) != nullptr; }, 10000))
+        << windowTitles();
+    TableEditor* editor = tableEditorIn(window);
+    ASSERT_NE(editor, nullptr);
+    auto* grid = dynamic_cast<QUORTableEditor*>(editor->getTableControl());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_NE(buttonLabelled(window, "Burn"), nullptr);
+
+    // The ECU's table, its last row at the top.
+    STDataMgrFacade* data = frame->getUserDialogManager()->getDataMgr();
+    const Symbol* cells = MTConfigData::getGlobal()->getSymbol("v");
+    ASSERT_NE(cells, nullptr);
+    const int rows = cells->m_shape[1];
+    const int columns = cells->m_shape[0];
+    ASSERT_EQ(grid->getRowCount(), rows);
+    ASSERT_EQ(grid->getColumnCount(), columns);
+    const auto showsTheEcu = [&] {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (grid->getCellValue(rows - 1 - r, c) != double(data->getEcuValue(*cells, r, c)))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(EventPump::until(showsTheEcu, 10000));
+    // It follows the engine: its live names are asked for.
+    RTDataMgrFacade* live = frame->getUserDialogManager()->getRTDataMgr();
+    ASSERT_NE(live, nullptr);
+    EXPECT_TRUE(EventPump::until([&] { return live->getUseCount("rpm") > 0 && live->getUseCount("map") > 0; }, 10000));
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }

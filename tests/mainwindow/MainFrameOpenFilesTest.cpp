@@ -45,6 +45,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/wxsqlite3.h>
 
 #include <algorithm>
 #include <functional>
@@ -511,7 +512,23 @@ TEST_F(MainFrameOpenFilesTest, UnreadableLogChangesNothing)
     TempDir::writeText(path, "not a log");
     const int state = frame->getController()->getOfflineState();
     const wxString field2 = statusText(2);
-    frame->getGaugeGroupManager()->showGroup("Main");
+    // A group shown from its store, over a description taken as loaded.
+    const wxString gauges = SettingsDir::configDir() + "gauges-1280x1024.db";
+    const wxString groups = SettingsDir::configDir() + "k5groups.db";
+    {
+        wxSQLite3Database db;
+        db.Open(gauges);
+        db.ExecuteUpdate("CREATE TABLE gauges (id INTEGER PRIMARY KEY, group_id INTEGER);");
+    }
+    {
+        wxSQLite3Database db;
+        db.Open(groups);
+        db.ExecuteUpdate("CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64));");
+        db.ExecuteUpdate("INSERT INTO groups (name) VALUES ('Main');");
+    }
+    ASSERT_TRUE(frame->getGaugeGroupManager()->openDatabases(gauges, groups));
+    MTConfigData::getGlobal()->setLoaded(true);
+    ASSERT_EQ(frame->getGaugeGroupManager()->showGroup("Main"), 1);
     frame->openLog(path);
     EventPump::until([&] { return !userLog.lines.empty(); }, 10000);
     EventPump::forMs(50);

@@ -12,6 +12,7 @@
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
 #include "realtime/LogHistoryMgr.h"
+#include "widgets/GaugeCarrierFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
 #include "ecusim/EcuSimServer.h"
@@ -153,6 +154,9 @@ protected:
         // The files helper wires the window's file roads; here the no-ECU file is the config.
         frame->setConfigManager(nullptr);
     }
+    // Gauge groups are shown only over a loaded description; these files name none that is
+    // installed, so the one the input left is taken as loaded.
+    static void takeDescriptionAsLoaded() { MTConfigData::getGlobal()->setLoaded(true); }
     void TearDown() override
     {
         destroyMainFrame(frame);
@@ -169,16 +173,37 @@ protected:
         });
         ASSERT_TRUE(EventPump::until([&] { return done; }, 20000)) << path;
         ASSERT_TRUE(loaded) << path;
+        takeDescriptionAsLoaded();
         frame->RebuildGUI();
     }
-    size_t sentCount() const { return frame->getFrameLayoutHandler()->getSentObjects().size(); }
+    // The group manager's notices that a group was shown (16) or hidden (17) go the same way;
+    // they are counted apart from the objects.
+    static bool isGroupNotice(int kind) { return kind == 16 || kind == 17; }
+    size_t sentCount() const
+    {
+        size_t count = 0;
+        for (const auto& sent : frame->getFrameLayoutHandler()->getSentObjects())
+            count += isGroupNotice(sent.kind) ? 0 : 1;
+        return count;
+    }
+    size_t sentAll() const { return frame->getFrameLayoutHandler()->getSentObjects().size(); }
     std::vector<int> sentKindsSince(size_t from) const
     {
         std::vector<int> kinds;
         const auto& sent = frame->getFrameLayoutHandler()->getSentObjects();
         for (size_t i = from; i < sent.size(); ++i)
-            kinds.push_back(sent[i].kind);
+            if (!isGroupNotice(sent[i].kind))
+                kinds.push_back(sent[i].kind);
         return kinds;
+    }
+    std::vector<std::pair<int, wxString>> noticesSince(size_t from) const
+    {
+        std::vector<std::pair<int, wxString>> notices;
+        const auto& sent = frame->getFrameLayoutHandler()->getSentObjects();
+        for (size_t i = from; i < sent.size(); ++i)
+            if (isGroupNotice(sent[i].kind))
+                notices.emplace_back(sent[i].kind, sent[i].text);
+        return notices;
     }
     GaugeGroupManagerSQL* groups() const { return frame->getGaugeGroupManager(); }
     FilePlayCommander::ToolState tool(int which) const
@@ -247,12 +272,14 @@ TEST_F(MainFrameRebuildTest, LogsOfOneKindRebuildLightlyAnotherKindFully)
 {
     build();
     LogCapture log;
-    size_t before = sentCount();
+    size_t before = sentAll();
     openLog(k5Log);
     EXPECT_EQ(log.countContaining("isDeviceChanged: 1, m_prevDevice: -1, device: 1"), 1u);
     EXPECT_EQ(frame->getPrevDevice(), 1);
     EXPECT_FALSE(frame->isGaugesStartup());
     EXPECT_EQ(sentKindsSince(before), kSentKinds);
+    using Notices = std::vector<std::pair<int, wxString>>;
+    EXPECT_EQ(noticesSince(before), (Notices{{16, "K5 log"}}));
     EXPECT_EQ(groups()->getOpenGroups(), std::vector<wxString>{"K5 log"}) << "the mode-2 start-up group";
     EXPECT_EQ(log.countContaining("flag=2"), 1u);
     EXPECT_EQ(log.countContaining("MainFrame::initFrameLayout() - device: 1"), 1u);
@@ -261,9 +288,12 @@ TEST_F(MainFrameRebuildTest, LogsOfOneKindRebuildLightlyAnotherKindFully)
     // The user opens a second group; a log of the same kind keeps both and the layout.
     groups()->showGroup("K5 extra");
     before = sentCount();
+    const size_t all = sentAll();
     openLog(k5Log2);
     EXPECT_EQ(log.countContaining("isDeviceChanged: 0, m_prevDevice: 1, device: 1"), 1u);
     EXPECT_EQ(sentCount(), before) << "a light rebuild sends no objects";
+    EXPECT_EQ(noticesSince(all), (Notices{{17, "K5 extra"}, {17, "K5 log"}, {16, "K5 log"}, {16, "K5 extra"}}))
+        << "hidden and restored";
     const std::vector<wxString> both = {"K5 log", "K5 extra"};
     EXPECT_EQ(groups()->getOpenGroups(), both);
     for (const wxString& group : both)
@@ -272,11 +302,12 @@ TEST_F(MainFrameRebuildTest, LogsOfOneKindRebuildLightlyAnotherKindFully)
     EXPECT_EQ(log.countContaining("flag="), 1u) << "no start-up group the second time";
 
     // A log of the Orbel display loads its layout, forgets the groups, shows its own.
-    before = sentCount();
+    before = sentAll();
     openLog(orbelLog);
     EXPECT_EQ(log.countContaining("isDeviceChanged: 1, m_prevDevice: 1, device: 2"), 1u);
     EXPECT_EQ(frame->getPrevDevice(), 2);
     EXPECT_EQ(sentKindsSince(before), kSentKinds);
+    EXPECT_EQ(noticesSince(before), (Notices{{17, "K5 extra"}, {17, "K5 log"}, {16, "Orbel log"}}));
     EXPECT_EQ(log.countContaining("MainFrame::initFrameLayout() - device: 2"), 1u);
     EXPECT_EQ(groups()->getOpenGroups(), std::vector<wxString>{"Orbel log"});
     EXPECT_EQ(groups()->getGroupsFile(), SettingsDir::configDir() + "orbelgroups.db");
@@ -286,7 +317,7 @@ TEST_F(MainFrameRebuildTest, ConfigurationFileShowsModeThreeAndReplayFollowsTheR
 {
     build();
     openLog(k5Log);
-    ASSERT_GT(frame->getController()->getLogHistory()->getRecordCount(LogHistoryMgr::kAllRecords), 0);
+    ASSERT_GT(frame->getController()->getLogHistory()->getRecordCount(LogHistoryMgr::LHK_ALL), 0);
     for (int which : {FilePlayCommander::TOOL_PLAY, FilePlayCommander::TOOL_PLAY_SPEED, FilePlayCommander::TOOL_REPEAT})
         EXPECT_TRUE(tool(which).enabled) << which;
 
@@ -299,6 +330,7 @@ TEST_F(MainFrameRebuildTest, ConfigurationFileShowsModeThreeAndReplayFollowsTheR
     LogCapture log;
     // Another kind first, so that the start-up group is chosen for the file.
     frame->getController()->getFirmwareInfo().setSerialNumber(kOrbelSerial);
+    takeDescriptionAsLoaded();
     frame->RebuildGUI();
     EXPECT_EQ(log.countContaining("flag=3"), 1u);
     EXPECT_EQ(groups()->getOpenGroups(), std::vector<wxString>{"Orbel any"});
@@ -309,8 +341,44 @@ TEST_F(MainFrameRebuildTest, ConfigurationFileShowsModeThreeAndReplayFollowsTheR
     EXPECT_FALSE(tool(FilePlayCommander::TOOL_PLAY).enabled);
     EXPECT_FALSE(tool(FilePlayCommander::TOOL_REPEAT).enabled);
     frame->getController()->getFirmwareInfo().setSerialNumber(kK5Serial);
+    takeDescriptionAsLoaded();
     frame->RebuildGUI();
     EXPECT_EQ(groups()->getOpenGroups(), std::vector<wxString>{"K5 cfg"}) << "first flagged row of mode 3";
+}
+
+TEST_F(MainFrameRebuildTest, ClosingTheWindowWritesTheLayoutOfTheGroupsStillShown)
+{
+    {
+        wxSQLite3Database gauges;
+        gauges.Open(SettingsDir::configDir() + "gauges-1280x1024.db");
+        gauges.ExecuteUpdate("DROP TABLE gauges;");
+        gauges.ExecuteUpdate("CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x "
+                             "INTEGER, y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme "
+                             "VARCHAR(32), group_id INTEGER);");
+        // A gauge of "K5 log", the mode-2 start-up group.
+        gauges.ExecuteUpdate("INSERT INTO gauges (name, type, x, y, width, height, group_id) VALUES ('rpm', "
+                             "'Digital', 40, 30, 200, 100, 2);");
+    }
+    build();
+    openLog(k5Log);
+    ASSERT_TRUE(groups()->isGroupShown("K5 log"));
+    const std::vector<GaugeCarrierBase*>* carriers = groups()->getGroupCarriers("K5 log");
+    ASSERT_TRUE(carriers != nullptr && carriers->size() == 1u);
+    auto* gaugeFrame = dynamic_cast<GaugeCarrierFrame*>(carriers->front());
+    ASSERT_NE(gaugeFrame, nullptr);
+    gaugeFrame->Move(310, 220);
+
+    // What the window's close does for the groups before the window goes.
+    frame->saveGaugeGroups();
+    EXPECT_FALSE(groups()->isGroupShown("K5 log"));
+    destroyMainFrame(frame);
+    frame = nullptr;
+    EventPump::forMs(20);
+    wxSQLite3Database gauges;
+    gauges.Open(SettingsDir::configDir() + "gauges-1280x1024.db");
+    wxSQLite3ResultSet row = gauges.ExecuteQuery("SELECT x, y FROM gauges;");
+    ASSERT_TRUE(row.NextRow());
+    EXPECT_EQ(wxPoint(row.GetInt(0), row.GetInt(1)), wxPoint(310, 220));
 }
 
 TEST_F(MainFrameRebuildTest, UnknownDeviceAndMissingDatabasesPassSilently)

@@ -35,12 +35,12 @@ std::string writeRecords(const wxString& path)
     first["map"] = 101.3;
     first["afr"] = 14.7;
     first["clt"] = 80;
-    writer.writeRecord(first, true);
+    writer.addRecord(first, true);
     DoubleHash second;
     second["rpm"] = 2.9;
     second["afr"] = 14.7;
     second["clt"] = -40.5;
-    writer.writeRecord(second, false);
+    writer.addRecord(second, false);
     EXPECT_TRUE(writer.close());
     return TempDir::readText(path);
 }
@@ -77,7 +77,7 @@ TEST(RTDataCSVWriterTest, NoEntriesGiveTheTitleAndEmptyLines)
     ASSERT_TRUE(writer.open());
     DoubleHash values;
     values["rpm"] = 1000;
-    writer.writeRecord(values, true);
+    writer.addRecord(values, true);
     ASSERT_TRUE(writer.close());
     EXPECT_EQ(TempDir::readText(dir.file("empty.txt")), "#QuorTune\n\n\n");
 }
@@ -93,7 +93,7 @@ TEST(RTDataCSVWriterTest, BadFormatIsLoggedAndReplacedByThePlainConversion)
     DoubleHash values;
     values["rpm"] = 900.7;
     values["afr"] = 14.5;
-    writer.writeRecord(values, true);
+    writer.addRecord(values, true);
     ASSERT_TRUE(writer.close());
     EXPECT_EQ(log.countContaining("does not suit its type"), 2u);
     EXPECT_EQ(TempDir::readText(dir.file("bad.txt")), "#QuorTune\nRPM\tAFR\t\n900\t14.500000\t\n");
@@ -106,7 +106,7 @@ TEST(RTDataCSVWriterTest, OpenFailsForAFileThatCannotBeCreated)
     writer.setFileName(dir.file("missing/log.txt"));
     EXPECT_FALSE(writer.open());
     DoubleHash values;
-    writer.writeRecord(values, true);
+    writer.addRecord(values, true);
     EXPECT_TRUE(writer.close());
 }
 
@@ -122,7 +122,7 @@ TEST(RTDataCSVWriterTest, WriteFailuresReachTheCaller)
         DoubleHash values;
         values["rpm"] = 1;
         for (int i = 0; i < 2000; ++i)
-            writer.writeRecord(values, true);
+            writer.addRecord(values, true);
         EXPECT_FALSE(writer.close());
     }
 }

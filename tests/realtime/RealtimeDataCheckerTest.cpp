@@ -1,3 +1,4 @@
+#include "common/PseudoRandom.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/RTDataMgrRandom.h"
 #include "realtime/RealtimeDataChecker.h"
@@ -85,7 +86,7 @@ TEST(RealtimeDataCheckerFrameTest, LeavingTakesNoRequestOfAnotherViewer)
 TEST(RTDataMgrRandomTest, ValuesLieBetweenTenAndFortyTwo)
 {
     RTDataMgrRandom manager;
-    std::srand(1);
+    PseudoRandom::seed(1);
     double low = 100;
     double high = 0;
     for (int i = 0; i < 20000; ++i)

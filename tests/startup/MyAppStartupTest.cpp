@@ -15,6 +15,8 @@
 #include "mainwindow/MainFrame.h"
 #include "gui/ProjectManager.h"
 #include "gui/WorkingDirDb.h"
+#include "widgets/CustomValueGauge.h"
+#include "widgets/MultiGaugeDescEditorLauncher.h"
 
 #include "support/TempDir.h"
 
@@ -118,6 +120,10 @@ TEST(MyAppStartupTest, TheEarlyStepsLeftTheirServicesInPlace)
     EXPECT_TRUE(wxFileExists(IconHelper::getIconPath(IconHelper::ICON_SET_GRAVEN_BLACK, IconHelper::ICON_HOME, 16)));
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
     EXPECT_EQ(wxString::Format("%.1f", 2.5), "2.5");
+    // The custom value gauges can open their settings dialog.
+    EXPECT_TRUE(CustomValueGauge::hasSettingsRunner());
+    // So can the columns and differential gauges their profile editor.
+    EXPECT_TRUE(MultiGaugeDescEditorLauncher::isInstalled());
 }
 
 TEST(MyAppStartupTest, DirectoriesDatabasesAndSettingsFilesPointAtTheirPlaces)

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
 
 #include <cstring>
 #include <thread>
@@ -159,4 +160,30 @@ bool XWindows::requestClose(unsigned long window)
     // Once this returns the server has passed the message on to the program.
     XSync(display.d, False);
     return ok != 0;
+}
+
+std::vector<XWindows::ShapeRect> XWindows::boundingShape(unsigned long window)
+{
+    std::vector<ShapeRect> shape;
+    Display_ display;
+    int eventBase = 0;
+    int errorBase = 0;
+    if (!display.d || !XShapeQueryExtension(display.d, &eventBase, &errorBase))
+        return shape;
+    int count = 0;
+    int ordering = 0;
+    XRectangle* rectangles = XShapeGetRectangles(display.d, window, ShapeBounding, &count, &ordering);
+    for (int i = 0; i < count; ++i)
+        shape.push_back({rectangles[i].x, rectangles[i].y, rectangles[i].width, rectangles[i].height});
+    if (rectangles)
+        XFree(rectangles);
+    return shape;
+}
+
+bool XWindows::shapeContains(const std::vector<ShapeRect>& shape, int x, int y)
+{
+    for (const ShapeRect& r : shape)
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height)
+            return true;
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 // Reaches the windows of a program under test on the X display, as a window manager would.
 namespace XWindows
@@ -17,4 +18,14 @@ unsigned long waitForShownWindow(int pid, std::chrono::milliseconds timeout);
 // Asks the window to close, as the close button of its title bar does (WM_DELETE_WINDOW);
 // the message is on its way to the program when this returns.
 bool requestClose(unsigned long window);
+
+struct ShapeRect
+{
+    int x, y, width, height;
+};
+// The window's bounding shape as the X server holds it, in the window's own coordinates:
+// one rectangle of its whole size when it is not shaped, none when it cannot be read.
+std::vector<ShapeRect> boundingShape(unsigned long window);
+// Whether the pixel is inside one of the rectangles.
+bool shapeContains(const std::vector<ShapeRect>& shape, int x, int y);
 }

@@ -1,19 +1,29 @@
 #include "widgets/GaugeCarrierFrame.h"
 
 #include "common/QuorContext.h"
+#include "realtime/LogHistoryMgr.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorControlBase.h"
+#include "widgets/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
 
+#include "GaugeWidgetFixture.h"
 #include "support/EventPump.h"
+#include "support/XWindows.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <wx/region.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -28,7 +38,12 @@ public:
     void onGroupCommand(wxVariantHash&) override {}
     void applyTheme(const WidgetThemeTable*) override {}
     void storeThemeName(const wxString&) override {}
+    void refreshConfig() override { hooks.push_back("read"); }
+    void sendConfig() override { hooks.push_back("write"); }
+    void burnConfig() override { hooks.push_back("burn"); }
+    void openDialog() override { hooks.push_back("G"); }
     int unregistered = 0;
+    std::vector<std::string> hooks;
 };
 
 // Hands out one prepared widget and remembers which carrier asked.
@@ -80,9 +95,174 @@ TEST_F(GaugeCarrierFrameTest, NewFrameIsBlackWithTheFirstOptionAndTheDestruction
     EXPECT_TRUE(frame->getCarrierOptionA());
     EXPECT_TRUE(frame->getUnregisterOnDestroy());
     EXPECT_FALSE(frame->isGroupStored());
-    EXPECT_EQ(frame->getGraphicsQuality(), 1);
+    EXPECT_EQ(frame->getGraphicsQuality(), 0) << "graphics_quality_factor is not set";
+    EXPECT_TRUE(frame->m_reshapable);
+    EXPECT_EQ(frame->getLastGaugeType(), -1);
     EXPECT_EQ(frame->m_parentWindow, frame);
+    EXPECT_EQ(frame->m_carrierWindow, nullptr) << "only a shaped frame takes a shape";
     EXPECT_EQ(frame->getContext(), &context);
+    EXPECT_EQ(frame->getThemeName(), "Gold") << "without a widget";
+    delete frame;
+
+    auto* shaped = new GaugeCarrierFrame(nullptr, wxID_ANY, "shaped", &context, wxDefaultPosition, wxDefaultSize,
+                                         wxFRAME_SHAPED | wxFRAME_NO_TASKBAR);
+    EXPECT_EQ(shaped->m_carrierWindow, shaped);
+    delete shaped;
+}
+
+TEST_F(GaugeCarrierFrameTest, TablesComeFromTheirFactoriesAndTheirKeysReachTheCarrier)
+{
+    const struct
+    {
+        const char* factory;
+        QuorControlBase* (GaugeCarrierBase::*add)(GaugeProperties&);
+        bool keysConnected;
+    } cases[] = {
+        {"TableEditorFactory", &GaugeCarrierBase::AddQuorTable, true},
+        {"TableEditorGL_Factory", &GaugeCarrierBase::AddQuorTableGL, true},
+        {"QuorWidgetBaseFactory", &GaugeCarrierBase::AddGauge, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.factory);
+        GaugeCarrierFrame* frame = makeFrame(&context);
+        // A window of the frame's own, as the factories make them; the frame destroys it.
+        auto* editor = new CountingControl;
+        editor->Create(frame, wxID_ANY);
+        HandingFactory handing(editor);
+        factories.registerFactory(c.factory, &handing);
+        GaugeProperties properties;
+        properties.type = 6;
+        EXPECT_EQ((frame->*c.add)(properties), editor);
+        EXPECT_EQ(frame->getActiveWidget(), editor);
+        EXPECT_EQ(handing.askedTypes, std::vector<int>{6});
+
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = 'R';
+        key.m_altDown = true;
+        key.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(key);
+        EXPECT_EQ(editor->hooks, c.keysConnected ? std::vector<std::string>{"read"} : std::vector<std::string>{});
+        factories.registerFactory(c.factory, c.factory == std::string("QuorWidgetBaseFactory") ? &gauges : nullptr);
+        delete frame;
+    }
+}
+
+TEST_F(GaugeCarrierFrameTest, KeysGoToTheParentOrTheWidgetsHooks)
+{
+    class FocusFrame : public wxFrame
+    {
+    public:
+        FocusFrame() : wxFrame(nullptr, wxID_ANY, "owner") {}
+        void SetFocus() override { ++focused; }
+        int focused = 0;
+    };
+    auto* owner = new FocusFrame;
+    auto* frame = new GaugeCarrierFrame(owner, wxID_ANY, "keys", &context);
+    GaugeProperties properties;
+    properties.type = 7;
+    ASSERT_EQ(frame->AddGauge(properties), &widget);
+    const struct
+    {
+        int key;
+        bool alt;
+        std::vector<std::string> hooks;
+        int parentFocused;
+        bool handled;
+    } cases[] = {
+        {WXK_ESCAPE, false, {}, 1, true},
+        {'R', true, {"read"}, 0, true},
+        {'W', true, {"write"}, 0, true},
+        {'B', true, {"burn"}, 0, true},
+        {'G', false, {"G"}, 0, true},
+        {'B', false, {}, 0, false},
+        {'X', true, {}, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        widget.hooks.clear();
+        owner->focused = 0;
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.key;
+        key.m_altDown = c.alt;
+        key.SetEventObject(frame);
+        EXPECT_EQ(frame->GetEventHandler()->ProcessEvent(key), c.handled);
+        EXPECT_EQ(widget.hooks, c.hooks);
+        EXPECT_EQ(owner->focused, c.parentFocused);
+    }
+    delete frame;
+    owner->Destroy();
+}
+
+TEST_F(GaugeCarrierFrameTest, CloseDestroysAnUnstoredGaugeOrAnyOnAForcedCloseAndAlwaysTellsIt)
+{
+    const struct
+    {
+        const char* name;
+        int gaugeId;
+        bool force;
+        bool destroyed;
+    } cases[] = {
+        {"unstored, vetoable", -1, false, true},
+        {"stored, vetoable", 12, false, false},
+        {"stored, forced", 12, true, true},
+        {"unstored, forced", -1, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GaugeCarrierFrame* frame = makeFrame(&context);
+        GaugeProperties properties;
+        properties.type = 7;
+        ASSERT_EQ(frame->AddGauge(properties), &widget);
+        widget.getGroupProperties().id = c.gaugeId;
+        int notified = 0;
+        frame->Bind(wxEVT_TEXT_ENTER, [&](wxCommandEvent&) { ++notified; }, GaugeCarrierFrame::kClosedId);
+        wxWeakRef<wxFrame> alive(frame);
+        frame->Show();
+        EXPECT_EQ(frame->Close(c.force), c.destroyed);
+        EXPECT_TRUE(EventPump::until([&] { return notified > 0; }));
+        EventPump::forMs(20);
+        EXPECT_EQ(notified, 1);
+        EXPECT_EQ(alive.get() == nullptr, c.destroyed);
+        if (alive)
+            delete frame;
+    }
+}
+
+TEST_F(GaugeCarrierFrameTest, AClickInsideAToolIconReachesIt)
+{
+    GaugeCarrierFrame* frame = makeFrame(&context);
+    auto* icon = new CountingControl;
+    icon->Create(frame, wxID_ANY, wxPoint(50, 40), wxSize(30, 20), 0, "QuorToolIconBase");
+    auto* gauge = new CountingControl;
+    gauge->Create(frame, wxID_ANY, wxPoint(0, 0), wxSize(40, 40));
+    frame->getIDtoControls()[icon->GetId()] = icon;
+    frame->getIDtoControls()[gauge->GetId()] = gauge;
+    std::vector<wxPoint> reached;
+    icon->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& event) { reached.push_back(event.GetPosition()); });
+    const struct
+    {
+        wxPoint at;
+        bool hit;
+    } cases[] = {{{60, 50}, true}, {{79, 59}, true}, {{80, 50}, false}, {{5, 5}, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        reached.clear();
+        wxMouseEvent click(wxEVT_LEFT_DOWN);
+        click.SetPosition(c.at);
+        click.SetEventObject(frame);
+        click.SetId(frame->GetId());
+        const bool handled = frame->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(handled, c.hit) << "a miss passes on";
+        EXPECT_EQ(reached.size(), c.hit ? 1u : 0u);
+        if (c.hit && !reached.empty())
+        {
+            EXPECT_EQ(reached[0], c.at - wxPoint(50, 40)) << "in the icon's own coordinates";
+        }
+    }
     delete frame;
 }
 
@@ -174,4 +354,120 @@ TEST_F(GaugeCarrierFrameTest, ClosingRunsTheDestroyHookOnceAndTellsTheCloseNotif
     EventPump::forMs(20);
     EXPECT_EQ(hookRuns, 1);
     EXPECT_EQ(notified, 1);
+}
+
+namespace
+{
+// The real gauge factory over the fixture's managers, in a registry of its own.
+class ShapedCarrierTest : public GaugeWidgetFixture
+{
+protected:
+    void SetUp() override
+    {
+        GaugeWidgetFixture::SetUp();
+        m_factories.registerFactory("QuorWidgetBaseFactory", &m_factory);
+        m_factories.publish(&m_context);
+        m_context.setObject("GaugeDescManager", m_descriptors);
+        m_context.setObject("GaugeGroupManager", &m_groups);
+        m_context.setObject("RTDataMgrBase", &m_manager);
+        m_context.setObject("LogHistoryBase", &m_history);
+    }
+
+    // The frame's window shape as the X server holds it, once it differs from the one given.
+    std::vector<XWindows::ShapeRect> shapeOtherThan(unsigned long window, const std::vector<XWindows::ShapeRect>& old)
+    {
+        std::vector<XWindows::ShapeRect> shape;
+        EventPump::until(
+            [&] {
+                shape = XWindows::boundingShape(window);
+                return !shape.empty() && !sameShape(shape, old);
+            },
+            5000);
+        return shape;
+    }
+    static bool sameShape(const std::vector<XWindows::ShapeRect>& a, const std::vector<XWindows::ShapeRect>& b)
+    {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& l, const auto& r) {
+                   return l.x == r.x && l.y == r.y && l.width == r.width && l.height == r.height;
+               });
+    }
+
+    QuorContext m_context;
+    LogHistoryMgr m_history;
+    QuorWidgetBaseFactory m_factory{&m_context};
+    WidgetFactoryManager m_factories;
+};
+} // namespace
+
+TEST_F(ShapedCarrierTest, ASingleGaugeFrameTakesItsGaugesShapeAndTwoDoubleClicksBringItBack)
+{
+    auto* frame = new GaugeCarrierFrame(nullptr, wxID_ANY, "shaped carrier", &m_context, wxPoint(20, 20),
+                                        wxSize(400, 400), wxFRAME_SHAPED | wxFRAME_NO_TASKBAR);
+    frame->setGroupStored(true);
+    GaugeProperties properties = record(300, 300, 0);
+    properties.descriptor = "defaultdesc";
+    auto* gauge = dynamic_cast<QuorWidgetBase*>(frame->AddGauge(properties));
+    ASSERT_NE(gauge, nullptr);
+    m_widgets.push_back(gauge);
+    EXPECT_EQ(frame->getActiveWidget(), gauge);
+    EXPECT_EQ(frame->getLastGaugeType(), 0);
+    EXPECT_LT(frame->GetSize().GetWidth(), 300) << "the frame takes the disc's box, not the record's size";
+    EXPECT_EQ(frame->GetSize().GetWidth(), frame->GetSize().GetHeight());
+    frame->Show();
+    const unsigned long window = XWindows::waitForWindow("shaped carrier", getpid(), std::chrono::seconds(5));
+    ASSERT_NE(window, 0u);
+    std::vector<XWindows::ShapeRect> shape;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            shape = XWindows::boundingShape(window);
+            return shape.size() > 1;
+        },
+        5000));
+    // The gauge's disc moved by (2, 2) into the frame: centre (150, 150), radius 148.
+    const struct
+    {
+        int x, y;
+        bool inside;
+    } disc[] = {{150, 150, true}, {150, 2, true}, {150, 1, false}, {2, 150, true}, {1, 150, false}, {5, 5, false}};
+    for (const auto& c : disc)
+        EXPECT_EQ(XWindows::shapeContains(shape, c.x, c.y), c.inside) << c.x << "," << c.y;
+
+    const auto doubleClick = [&] {
+        wxMouseEvent click(wxEVT_LEFT_DCLICK);
+        click.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(click);
+    };
+    // The first double-click shapes the frame by the gauge itself and marks the gauge shaped.
+    doubleClick();
+    EXPECT_TRUE(gauge->isShaped());
+    const long shapedStyle = frame->GetWindowStyleFlag();
+    EXPECT_EQ(shapedStyle & wxRESIZE_BORDER, 0);
+    const std::vector<XWindows::ShapeRect> shaped = shapeOtherThan(window, shape);
+    ASSERT_GT(shaped.size(), 1u);
+
+    doubleClick();
+    EXPECT_FALSE(gauge->isShaped());
+    EXPECT_NE(frame->GetWindowStyleFlag() & wxRESIZE_BORDER, 0) << "a plain, resizable frame";
+    const std::vector<XWindows::ShapeRect> plain = shapeOtherThan(window, shaped);
+    ASSERT_EQ(plain.size(), 1u) << "one rectangle";
+    EXPECT_EQ(wxRect(plain[0].x, plain[0].y, plain[0].width, plain[0].height), wxRect(wxPoint(0, 0), frame->GetSize()));
+    doubleClick();
+    EXPECT_TRUE(gauge->isShaped());
+    EXPECT_EQ(frame->GetWindowStyleFlag(), shapedStyle);
+    EXPECT_TRUE(sameShape(shapeOtherThan(window, plain), shaped));
+
+    // Plain once more, the frame shows all of itself also when it grows.
+    doubleClick();
+    const std::vector<XWindows::ShapeRect> plainAgain = shapeOtherThan(window, shaped);
+    EXPECT_TRUE(sameShape(plainAgain, plain));
+    frame->SetSize(wxSize(360, 340));
+    EXPECT_TRUE(XWindows::shapeContains(shapeOtherThan(window, plainAgain), 359, 339));
+
+    // A frame that may not change its shape ignores double-clicks.
+    frame->setReshapable(false);
+    doubleClick();
+    EXPECT_FALSE(gauge->isShaped());
+    m_widgets.pop_back();
+    gauge->unregisterViewer();
+    frame->Destroy();
 }

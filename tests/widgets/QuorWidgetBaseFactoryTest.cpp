@@ -238,7 +238,8 @@ TEST_F(WidgetFactoryTest, MultiWidgetCarrierUnitesShapesAtRecordPositions)
     EXPECT_NE(first.windowId, second.windowId);
     EXPECT_EQ(m_carrier.m_widgets.size(), 2u);
     ASSERT_EQ(m_carrierFrame->shapes.size(), 2u);
-    EXPECT_EQ(m_carrierFrame->shapes[1].GetBox(), wxRect(10, 20, 270, 120));
+    // The custom value gauge's shape sits two pixels up and left of its window.
+    EXPECT_EQ(m_carrierFrame->shapes[1].GetBox(), wxRect(10, 20, 268, 118));
     EXPECT_EQ(m_carrierFrame->shapes[1].Contains(wxPoint(15, 25)), wxInRegion);
     EXPECT_EQ(m_carrierFrame->shapes[1].Contains(wxPoint(250, 110)), wxInRegion);
     EXPECT_EQ(m_carrierFrame->shapes[1].Contains(wxPoint(150, 110)), wxOutRegion);

@@ -1,0 +1,33 @@
+#include "common/SQLiteTransaction.h"
+
+#include "common/Logger.h"
+#include "common/wxSQLite3ExceptionEx.h"
+
+#include <wx/wxsqlite3.h>
+
+SQLiteTransaction::SQLiteTransaction(wxSQLite3Database& db)
+    : m_db(db)
+{
+    wxSQLite3ExceptionEx::Guard(&m_db, "begin transaction", [this] { m_db.Begin(); });
+}
+
+SQLiteTransaction::~SQLiteTransaction()
+{
+    if (m_done)
+        return;
+    try
+    {
+        if (!m_db.GetAutoCommit())
+            m_db.Rollback();
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::log(Logger::LEVEL_ERROR, "SQLiteTransaction: rollback failed: " + e.GetMessage());
+    }
+}
+
+void SQLiteTransaction::commit()
+{
+    wxSQLite3ExceptionEx::Guard(&m_db, "commit", [this] { m_db.Commit(); });
+    m_done = true;
+}

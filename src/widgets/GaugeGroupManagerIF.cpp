@@ -1,0 +1,3 @@
+#include "widgets/GaugeGroupManagerIF.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(GaugeGroupManagerIF, wxEvtHandler);

@@ -1,0 +1,37 @@
+#include "widgets/MultiGaugeDescEditorLauncher.h"
+
+#include "common/Logger.h"
+
+#include <utility>
+
+namespace
+{
+MultiGaugeDescEditorLauncher::Opener& profileEditorOpener()
+{
+    static MultiGaugeDescEditorLauncher::Opener opener;
+    return opener;
+}
+} // namespace
+
+void MultiGaugeDescEditorLauncher::install(Opener opener)
+{
+    profileEditorOpener() = std::move(opener);
+}
+
+bool MultiGaugeDescEditorLauncher::isInstalled()
+{
+    return static_cast<bool>(profileEditorOpener());
+}
+
+bool MultiGaugeDescEditorLauncher::open(const Request& request)
+{
+    const Opener& opener = profileEditorOpener();
+    if (!opener || request.store == nullptr)
+    {
+        Logger::logMessage(0, "%s in line:%d no profile editor for \"%s\"", __PRETTY_FUNCTION__, __LINE__,
+                           request.title);
+        return false;
+    }
+    opener(request);
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/DoubleHash.h"
+
+#include <wx/thread.h>
+
+// Live values a worker thread leaves for a widget: merged under a lock until the GUI thread
+// takes them, so a widget never touches its window off that thread and queues one hand-over
+// at a time.
+class PendingLiveValues
+{
+public:
+    // Merges the values in; true when the caller must queue the hand-over (none is queued).
+    bool add(const DoubleHash& values);
+    // Everything merged since the last take; the next add queues a hand-over again.
+    DoubleHash take();
+
+private:
+    wxMutex m_lock;
+    DoubleHash m_values;
+    bool m_queued = false;
+};

@@ -1,0 +1,116 @@
+#include "mainwindow/MainFrame.h"
+
+#include "editors/NewGaugeDescriptorDialog.h"
+#include "editors/QuorFlagDescEditor.h"
+#include "gui/WorkingDirDb.h"
+#include "mainwindow/MainFrameCommands.h"
+#include "parsers/MTConfigData.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/QuorFlagDescManager.h"
+
+#include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
+#include "support/ModalRecorder.h"
+#include "support/SettingsDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/listbox.h>
+#include <wx/menu.h>
+
+#include <vector>
+
+namespace
+{
+class MainFrameDescriptorEditorsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SettingsDir::writeFile(0, "\n[gps]\nenabled=0\n");
+        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
+        frame->Show();
+    }
+    void TearDown() override
+    {
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        MTConfigData::destroyGlobal();
+    }
+
+    void command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+    }
+
+    template <class Window>
+    std::vector<Window*> shown() const
+    {
+        std::vector<Window*> windows;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<Window*>(window))
+                if (!found->IsBeingDeleted() && found->IsShown())
+                    windows.push_back(found);
+        return windows;
+    }
+
+    SettingsDir m_settings;
+    MainFrame* frame = nullptr;
+};
+} // namespace
+
+TEST_F(MainFrameDescriptorEditorsTest, TheEditorsMenuOpensTheFlagEditorAndTheDescriptorDialog)
+{
+    const struct
+    {
+        const int* id;
+        const char* label;
+        const char* help;
+    } entries[] = {{&MF_FLAGS_DESCRIPTOR_EDITOR, "&Quor Flags descriptor editor", "Quor Flags descriptor editor"},
+                   {&MF_NEW_SYMBOL_DESCRIPTOR, "&Add new symbol descriptor", "Add new symbol descriptor"}};
+    for (const auto& entry : entries)
+    {
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(*entry.id);
+        ASSERT_NE(item, nullptr) << entry.label;
+        EXPECT_EQ(item->GetItemLabel(), entry.label);
+        EXPECT_EQ(item->GetHelp(), entry.help);
+    }
+    GaugeDescManager* descriptors = GaugeDescManager::getInstance();
+    ASSERT_NE(descriptors, nullptr);
+
+    // Before a description is loaded the flag store is empty: the editor says so, unshown.
+    {
+        ModalRecorder boxes;
+        command(MF_FLAGS_DESCRIPTOR_EDITOR);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].caption, "QuorFlag descriptor editor warning");
+        EXPECT_TRUE(shown<QuorFlagDescEditor>().empty());
+        EXPECT_EQ(frame->getLastCommandHandler(), "OnFlagsDescriptorEditor");
+    }
+
+    // With the shipped flags, each choice opens an editor of its own on the manager's store.
+    const wxString flags = SettingsDir::configDir() + "QuorFlags.s3db";
+    ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/config/QuorFlags.s3db", flags));
+    ASSERT_TRUE(descriptors->getFlagDescManager()->LoadDescriptorFromFile(flags));
+    command(MF_FLAGS_DESCRIPTOR_EDITOR);
+    command(MF_FLAGS_DESCRIPTOR_EDITOR);
+    const std::vector<QuorFlagDescEditor*> editors = shown<QuorFlagDescEditor>();
+    ASSERT_EQ(editors.size(), 2u);
+    EXPECT_EQ(editors[0]->GetParent(), frame);
+    EXPECT_NE(editors[0]->getFlagList()->FindString("isRunning", true), wxNOT_FOUND);
+
+    command(MF_NEW_SYMBOL_DESCRIPTOR);
+    const std::vector<NewGaugeDescriptorDialog*> dialogs = shown<NewGaugeDescriptorDialog>();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->GetParent(), frame);
+    EXPECT_EQ(dialogs[0]->GetTitle(), "Create symbol descriptor");
+    EXPECT_EQ(frame->getLastCommandHandler(), "OnNewSymbolDescriptor");
+    EXPECT_TRUE(MainFrame::hasHandlerBody("OnFlagsDescriptorEditor"));
+    EXPECT_TRUE(MainFrame::hasHandlerBody("OnNewSymbolDescriptor"));
+}
