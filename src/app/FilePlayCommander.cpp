@@ -1,22 +1,21 @@
 #include "app/FilePlayCommander.h"
 
 #include "app/QuorTuneController.h"
-#include "comm/InputEvent.h"
 #include "common/GeneralEvent.h"
+#include "common/SliderPosEvent.h"
+#include "gui/QuorToolBarToolBase.h"
 #include "realtime/LogHistoryMgr.h"
+#include "realtime/RTDataMgrFacade.h"
 #include "realtime/ThreadLogPlayer.h"
 
-#include <cstdint>
+#include <wx/toolbar.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(FilePlayCommander, wxEvtHandler);
 
 FilePlayCommander::FilePlayCommander(QuorTuneController* controller) : m_controller(controller)
 {
-    for (const int tool : {TOOL_PLAY, TOOL_STOP, TOOL_PLAY_SPEED, TOOL_REPEAT})
-        m_tools[tool] = ToolState();
-    m_tools[TOOL_PLAY_SPEED].state = 1;
-    Bind(wxEVT_INPUT, &FilePlayCommander::onPlayedRecord, this);
-    Bind(wxEVT_GENERAL, &FilePlayCommander::onPlayerStatus, this);
+    Bind(wxEVT_SLIDER_POS, &FilePlayCommander::OnSliderPos, this);
+    Bind(wxEVT_GENERAL, &FilePlayCommander::OnGeneralEvent, this);
 }
 
 FilePlayCommander::~FilePlayCommander()
@@ -24,89 +23,185 @@ FilePlayCommander::~FilePlayCommander()
     // The worker must not outlive the history it reads.
     if (m_player && m_player->isRunning())
         m_player->stop();
+    m_player.reset();
+    m_tools.clear();
 }
 
-FilePlayCommander::ToolState FilePlayCommander::getTool(int tool) const
+void FilePlayCommander::addTool(const wxString& key, QuorToolBarToolBase* tool)
 {
-    const auto found = m_tools.find(tool);
-    return found != m_tools.end() ? found->second : ToolState();
+    m_tools[key] = tool;
+}
+
+void FilePlayCommander::unregisterTool(QuorToolBarToolBase* tool)
+{
+    for (auto& entry : m_tools)
+        if (entry.second == tool)
+        {
+            entry.second = nullptr;
+            return;
+        }
+}
+
+void FilePlayCommander::clearTool(const wxString& key)
+{
+    const auto found = m_tools.find(key);
+    if (found != m_tools.end())
+        found->second = nullptr;
+}
+
+QuorToolBarToolBase* FilePlayCommander::getTool(const wxString& key) const
+{
+    const auto found = m_tools.find(key);
+    return found != m_tools.end() ? found->second : nullptr;
+}
+
+LogHistoryMgr* FilePlayCommander::history() const
+{
+    return m_controller != nullptr ? m_controller->getLogHistory() : nullptr;
+}
+
+bool FilePlayCommander::hasRealtimeRecords() const
+{
+    LogHistoryMgr* logHistory = history();
+    return logHistory != nullptr && logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME) != 0;
 }
 
 bool FilePlayCommander::isPlaying() const
 {
-    return m_player && m_player->isRunning();
+    return m_player && m_player->isRunning() && !m_paused;
 }
 
 void FilePlayCommander::play()
 {
-    if (!m_player)
-        resetPlayer();
-    if (!m_player || isPlaying())
-        return;
-    m_player->setSpeed(static_cast<uint8_t>(m_tools[TOOL_PLAY_SPEED].state));
-    m_player->m_repeat = m_tools[TOOL_REPEAT].state != 0;
-    m_player->start(ThreadLogPlayer::kPriority);
-    m_tools[TOOL_PLAY].state = 1;
+    if (m_player)
+    {
+        if (m_paused && m_player->isRunning())
+            m_player->Resume();
+        else
+            m_player->start(kPlayPriority);
+        m_paused = false;
+    }
+    enableStopTool(true);
 }
 
 void FilePlayCommander::pause()
 {
-    if (isPlaying())
+    if (!m_player || m_paused || !m_player->isRunning())
+        return;
+    m_player->Pause();
+    m_paused = true;
+}
+
+void FilePlayCommander::stop()
+{
+    if (m_player && m_player->isRunning())
+    {
+        // A paused thread would never see the request to end.
+        if (m_paused)
+            m_player->Resume();
         m_player->stop();
-    m_tools[TOOL_PLAY].state = 0;
+    }
+    resetPlayTool();
 }
 
 void FilePlayCommander::resetPlayer()
 {
-    pause();
-    m_player.reset();
-    LogHistoryMgr* history = m_controller != nullptr ? m_controller->getLogHistory() : nullptr;
-    m_player = std::make_unique<ThreadLogPlayer>(this, history, this);
+    if (m_player)
+    {
+        if (m_player->isRunning())
+        {
+            if (m_paused)
+                m_player->Resume();
+            m_player->stop();
+        }
+        m_player.reset();
+    }
+    resetPlayTool();
+    LogHistoryMgr* logHistory = history();
+    m_player = std::make_unique<ThreadLogPlayer>(this, logHistory, m_controller);
+    if (logHistory != nullptr && logHistory->getRTDataMgr() != nullptr)
+        m_player->setMinRefreshInterval(logHistory->getRTDataMgr()->getMinRefreshInterval());
+    if (!hasRealtimeRecords())
+    {
+        enablePlayTool(false);
+        enableStopTool(false);
+        enableSpeedTool(false);
+        enableRepeatTool(false);
+    }
+    m_paused = false;
+}
+
+void FilePlayCommander::resetPlayTool()
+{
+    if (QuorToolBarToolBase* tool = getTool("Play"))
+    {
+        tool->setToolBitmap(tool->getStateBitmap(1), true);
+        tool->setShortHelp("Play");
+        tool->applyHelp();
+    }
+    m_paused = false;
+}
+
+void FilePlayCommander::enableTool(const wxString& key, bool enable)
+{
+    QuorToolBarToolBase* tool = getTool(key);
+    if (tool != nullptr && tool->getToolBar() != nullptr)
+        tool->getToolBar()->EnableTool(tool->getToolId(), enable);
+}
+
+void FilePlayCommander::enablePlayTool(bool enable)
+{
+    if (!enable || hasRealtimeRecords())
+        enableTool("Play", enable);
+}
+
+void FilePlayCommander::enableSpeedTool(bool enable)
+{
+    if (!enable || hasRealtimeRecords())
+        enableTool("PlaySpeed", enable);
+}
+
+void FilePlayCommander::enableRepeatTool(bool enable)
+{
+    if (!enable || hasRealtimeRecords())
+        enableTool("Repeat", enable);
+}
+
+void FilePlayCommander::enableStopTool(bool enable)
+{
+    enableTool("Stop", enable);
 }
 
 void FilePlayCommander::enableTools(bool enable)
 {
-    LogHistoryMgr* history = m_controller != nullptr ? m_controller->getLogHistory() : nullptr;
-    const bool on = enable && history != nullptr && history->getRecordCount(LogHistoryMgr::LHK_ALL) > 0;
-    for (auto& tool : m_tools)
-        tool.second.enabled = on;
+    enablePlayTool(enable);
+    enableStopTool(enable);
+    enableSpeedTool(enable);
+    enableRepeatTool(enable);
 }
 
-void FilePlayCommander::enablePlay(bool enable)
+void FilePlayCommander::setSpeed(uint8_t& speed)
 {
-    LogHistoryMgr* history = m_controller != nullptr ? m_controller->getLogHistory() : nullptr;
-    const bool on = enable && history != nullptr && history->getRecordCount(LogHistoryMgr::LHK_ALL) > 0;
-    m_tools[TOOL_PLAY].enabled = on;
-    enableRepeat(on);
+    if (m_player)
+        m_player->setSpeed(speed);
 }
 
-void FilePlayCommander::enablePlaySpeed(bool enable)
+void FilePlayCommander::setRepeat(bool repeat)
 {
-    m_tools[TOOL_PLAY_SPEED].enabled = enable;
+    if (m_player)
+        m_player->m_repeat = repeat;
 }
 
-void FilePlayCommander::enableRepeat(bool enable)
+void FilePlayCommander::OnSliderPos(SliderPosEvent& event)
 {
-    m_tools[TOOL_REPEAT].enabled = enable;
-}
-
-void FilePlayCommander::onPlayedRecord(InputEvent& event)
-{
-    LogHistoryMgr* history = m_controller != nullptr ? m_controller->getLogHistory() : nullptr;
-    if (history == nullptr || !m_player)
-        return;
-    // The player counts stored packets; a real-time one becomes the current record, any other
-    // goes its own way, as from the ECU.
-    const int record = history->getRecordOfPacket(event.getIndex());
-    if (record >= 0)
-        history->setCursor(record, true);
-    else if (history->isFromFile())
-        history->addPacket(event.getPacket(), -1);
-}
-
-void FilePlayCommander::onPlayerStatus(GeneralEvent& event)
-{
+    if (m_player)
+        m_player->seek(static_cast<int>(event.getPosition()));
     event.Skip();
+}
+
+void FilePlayCommander::OnGeneralEvent(GeneralEvent& event)
+{
     if (event.getText() == "SET_STOPPED")
-        m_tools[TOOL_PLAY].state = 0;
+        resetPlayTool();
+    event.Skip();
 }

@@ -1,37 +1,27 @@
 #pragma once
 
 #include <wx/event.h>
+#include <wx/string.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 
 class GeneralEvent;
-class InputEvent;
+class LogHistoryMgr;
+class QuorToolBarToolBase;
 class QuorTuneController;
+class SliderPosEvent;
 class ThreadLogPlayer;
 
-// The commands of log playback: the player over the controller's log history and the state
-// of the playback tools (Play, Stop, PlaySpeed, Repeat), kept here by tool id until a tool
-// bar shows them. The player's records come back here and are made current in the history,
-// which hands them to the managers; they are not stored a second time. GUI thread; found in
-// the registry as "FilePlayCommander".
+// Replays the log of the controller's history through the live road (the player posts each
+// stored packet to the controller) and keeps the playback tools, known by key ("Play",
+// "Stop", "PlaySpeed", "Repeat"), in step. GUI thread; found in the registry as
+// "FilePlayCommander".
 class FilePlayCommander : public wxEvtHandler
 {
 public:
-    enum Tool
-    {
-        TOOL_PLAY,
-        TOOL_STOP,
-        TOOL_PLAY_SPEED,
-        TOOL_REPEAT
-    };
-
-    struct ToolState
-    {
-        bool enabled = false;
-        // Play: 1 while playing; PlaySpeed: the speed; Repeat: 1 when on.
-        int state = 0;
-    };
+    static constexpr int kPlayPriority = 50;
 
     // The controller is not owned and must outlive the commander.
     explicit FilePlayCommander(QuorTuneController* controller);
@@ -40,30 +30,49 @@ public:
     FilePlayCommander(const FilePlayCommander&) = delete;
     FilePlayCommander& operator=(const FilePlayCommander&) = delete;
 
+    // Tools are not owned; a gone tool leaves its key with no tool.
+    void addTool(const wxString& key, QuorToolBarToolBase* tool);
+    void unregisterTool(QuorToolBarToolBase* tool);
+    void clearTool(const wxString& key);
+    // Null for a missing key or a key whose tool is gone.
+    QuorToolBarToolBase* getTool(const wxString& key) const;
+    bool hasToolKey(const wxString& key) const { return m_tools.count(key) != 0; }
+
     void play();
-    // Stops a playing player and releases the Play tool.
+    // Holds the player's thread where it is; play resumes it.
     void pause();
-    // A new player on the controller's current log history; the old one is stopped first.
+    // Ends the replay and rewinds it.
+    void stop();
+    bool isPlaying() const;
+    bool isPaused() const { return m_paused; }
+    // A new, unstarted player over the controller's history.
     void resetPlayer();
-    // False disables the playback tools; true enables them when the history holds records.
+    void resetPlayTool();
+
+    // Enabling needs a real-time record in the history; disabling always happens.
+    void enablePlayTool(bool enable);
+    void enableSpeedTool(bool enable);
+    void enableRepeatTool(bool enable);
+    void enableStopTool(bool enable);
     void enableTools(bool enable);
-    // Play: enabling is refused while the history holds no records; Repeat follows Play.
-    void enablePlay(bool enable);
-    void enablePlaySpeed(bool enable);
-    void enableRepeat(bool enable);
+
+    void setSpeed(uint8_t& speed);
+    void setRepeat(bool repeat);
+
+    void OnSliderPos(SliderPosEvent& event);
+    void OnGeneralEvent(GeneralEvent& event);
 
     ThreadLogPlayer* getPlayer() const { return m_player.get(); }
-    const std::map<int, ToolState>& getTools() const { return m_tools; }
-    ToolState getTool(int tool) const;
-    bool isPlaying() const;
 
 private:
-    void onPlayedRecord(InputEvent& event);
-    void onPlayerStatus(GeneralEvent& event);
+    LogHistoryMgr* history() const;
+    bool hasRealtimeRecords() const;
+    void enableTool(const wxString& key, bool enable);
 
     QuorTuneController* m_controller;
     std::unique_ptr<ThreadLogPlayer> m_player;
-    std::map<int, ToolState> m_tools;
+    std::map<wxString, QuorToolBarToolBase*> m_tools;
+    bool m_paused = false;
 
     wxDECLARE_ABSTRACT_CLASS(FilePlayCommander);
 };

@@ -296,7 +296,7 @@ void QuorTuneController::startDevices()
 
 void QuorTuneController::restartDevices()
 {
-    m_filePlayCommander->pause();
+    m_filePlayCommander->stop();
     m_filePlayCommander->enableTools(false);
     if (m_deviceController)
         m_deviceController->startDevice(QuorDeviceController::FLAG_NOT_RECONNECTED);
@@ -476,7 +476,7 @@ void QuorTuneController::selectInputECU()
     logEntry(__PRETTY_FUNCTION__, __LINE__);
     cancelLoading();
     clearHistory();
-    m_filePlayCommander->pause();
+    m_filePlayCommander->stop();
     postSelectInputEvent(this, kInputEcu);
     m_rtInputId = kInputEcu;
     m_configFromDevice = true;
@@ -489,7 +489,7 @@ void QuorTuneController::selectInputECU()
 void QuorTuneController::beginInputFile(const wxString& path, QUORLogBuffer* dropInto)
 {
     cancelLoading();
-    m_filePlayCommander->pause();
+    m_filePlayCommander->stop();
     m_logFileName = path;
     if (m_deviceController && m_deviceController->isWorking())
         m_deviceController->stopDevice(true);
@@ -722,7 +722,11 @@ void QuorTuneController::OnInputEvent(InputEvent& event)
     const VORUPacket packet(event.getPacket());
     if (m_bufferTap)
         m_rawLogWriter->addPacket(packet);
-    addToHistory(packet, event.getIndex());
+    // A replayed packet counts among the stored packets; the history takes record indexes.
+    int index = event.getIndex();
+    if (index >= 0 && m_logHistory != nullptr && m_logHistory->isFromFile())
+        index = m_logHistory->getRecordOfPacket(index);
+    addToHistory(packet, index);
     if (m_mainFrame != nullptr)
         m_mainFrame->GetEventHandler()->AddPendingEvent(event);
 }

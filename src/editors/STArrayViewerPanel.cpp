@@ -62,6 +62,12 @@ void STArrayViewerPanel::update()
     }
 }
 
+void STArrayViewerPanel::requestRead()
+{
+    if (m_isOneDimensional && m_dataMgr)
+        m_dataMgr->addPageToRead(m_symbol.m_pageNo);
+}
+
 void STArrayViewerPanel::storeValues()
 {
     if (!m_isOneDimensional || !m_dataMgr)

@@ -19,7 +19,7 @@ public:
     STArrayViewerPanel(wxWindow* parent, const Symbol& symbol, const wxString& title);
 
     void update() override;
-    void requestRead() override {}
+    void requestRead() override;
     // Only the new values the user changed go to the working model.
     void storeValues() override;
     void commitValues() override;

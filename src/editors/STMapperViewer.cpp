@@ -30,6 +30,12 @@ void STMapperViewer::update()
             m_values.setValue(i, j, double(m_dataMgr->getValue(m_symbol, m_isArray ? int(i) : 0, m_isArray ? int(j) : 0)));
 }
 
+void STMapperViewer::requestRead()
+{
+    if (m_dataMgr && !m_refused)
+        m_dataMgr->addPageToRead(m_symbol.m_pageNo);
+}
+
 void STMapperViewer::storeValues()
 {
     if (!m_dataMgr || m_refused)
@@ -43,6 +49,20 @@ void STMapperViewer::storeValues()
     for (unsigned i = 0; i < m_values.getRows(); ++i)
         for (unsigned j = 0; j < m_values.getColumns(); ++j)
             m_dataMgr->setValue(m_symbol, int(i), int(j), m_values.getValue(i, j));
+}
+
+void STMapperViewer::commitValues()
+{
+    if (!m_dataMgr || m_refused)
+        return;
+    if (!m_isArray)
+    {
+        m_dataMgr->commitCell(m_symbol, 0, 0);
+        return;
+    }
+    for (unsigned i = 0; i < m_values.getRows(); ++i)
+        for (unsigned j = 0; j < m_values.getColumns(); ++j)
+            m_dataMgr->commitCell(m_symbol, int(i), int(j));
 }
 
 void STMapperViewer::remap(const QuorMatrix<double>& oldColumns, const QuorMatrix<double>& oldRows,

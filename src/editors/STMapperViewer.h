@@ -15,9 +15,10 @@ public:
     explicit STMapperViewer(const Symbol& symbol);
 
     void update() override;
-    void requestRead() override {}
+    void requestRead() override;
     void storeValues() override;
-    void commitValues() override {}
+    // Sends the stored cells when the ECU is connected.
+    void commitValues() override;
     wxString getName() override;
 
     // Each axis a one-row matrix; scalars and refused symbols are left alone.

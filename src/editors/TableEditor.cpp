@@ -1,6 +1,8 @@
 #include "editors/TableEditor.h"
 
+#include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "common/QuorMatrix.h"
 #include "common/TableEditorEvent.h"
 #include "common/UpdateViewerEvent.h"
 #include "config/Symbol.h"
@@ -8,17 +10,32 @@
 #include "editors/STViewerTable.h"
 #include "editors/STViewerTableColHeader.h"
 #include "editors/STViewerTableRowHeader.h"
+#include "editors/StaticControlPanel.h"
 #include "editors/TableEditor3D.h"
+#include "editors/TableFileImport.h"
+#include "editors/TableMapper.h"
+#include "editors/UserDialogFrameBase.h"
+#include "gui/FileDialogPath.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/QuorTableDesc.h"
+#include "parsers/TblMapDesc.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/SignatureName.h"
 
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 wxBEGIN_EVENT_TABLE(TableEditor, UserConfigGaugeBase)
     EVT_SIZE(TableEditor::OnSize)
@@ -36,6 +53,21 @@ double tableLiveValue(const wxVariantHash& values, const wxString& key)
         return 0.0;
     return value;
 }
+
+using ToolButtons = StaticControlPanel;
+// Refresh, Burn, the mapper's Remap, Close.
+constexpr int kOwnMapperButtons =
+    ToolButtons::BUTTON_REFRESH | ToolButtons::BUTTON_BURN | ToolButtons::BUTTON_REMAP | ToolButtons::BUTTON_CLOSE;
+// The linked window: Refresh, Send, Burn, Close, "<", ">", with Import for a 2D table and the
+// mapper's opener where the table asks for it.
+constexpr int kLinked3DButtons = ToolButtons::BUTTON_REFRESH | ToolButtons::BUTTON_SEND | ToolButtons::BUTTON_BURN |
+                                 ToolButtons::BUTTON_CLOSE | ToolButtons::BUTTON_PREVIOUS | ToolButtons::BUTTON_NEXT;
+constexpr int kLinked2DButtons = kLinked3DButtons | ToolButtons::BUTTON_IMPORT;
+constexpr int kLinkedMapperButtons = kLinked2DButtons | ToolButtons::BUTTON_MAPPER;
+static_assert(kOwnMapperButtons == 29 && kLinked3DButtons == 3095 && kLinked2DButtons == 3223 &&
+                  kLinkedMapperButtons == 3255,
+              "button rows of the table tools");
+
 } // namespace
 
 TableEditor::TableEditor(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
@@ -50,6 +82,7 @@ TableEditor::TableEditor(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* g
 
 TableEditor::~TableEditor()
 {
+    clearMenuTables();
     unbindTable();
 }
 
@@ -452,12 +485,14 @@ void TableEditor::OnTableEditorEvent(TableEditorEvent& event)
     case 16:
         StaticViewersController::refresh();
         return;
+    case 17:
+        openImportDialog();
+        return;
     case 18:
         openMapper();
         return;
     default:
-        // 17 (import) comes with the table tools; 19 (dump) does nothing here; 9, 11 and the
-        // rest mean nothing to the editor.
+        // 19 (dump) does nothing here; 9, 11 and the rest mean nothing to the editor.
         return;
     }
     refreshAllViewers();
@@ -477,4 +512,170 @@ void TableEditor::OnKeyUp(wxKeyEvent& event)
                                            __LINE__));
     if (m_tableControl != nullptr)
         m_tableControl->GetEventHandler()->ProcessEvent(event);
+}
+
+void TableEditor::clearMenuTables()
+{
+    for (const auto& entry : m_menuTables)
+        Unbind(wxEVT_MENU, &TableEditor::OnChangeTableMenu, this, entry.first);
+    m_menuTables.clear();
+}
+
+void TableEditor::extendPopupMenu(wxMenu* menu)
+{
+    if (menu == nullptr)
+        return;
+    clearMenuTables();
+    std::vector<wxString> titles;
+    if (const QuorTableDesc* bound = findTable(m_tableName))
+    {
+        for (const auto& entry : m_configData->m_tableDescs)
+        {
+            if (entry.second != nullptr && entry.second->is3D == bound->is3D)
+                titles.push_back(bound->is3D ? entry.second->title + " 3D" : entry.second->title);
+        }
+        std::sort(titles.begin(), titles.end());
+    }
+    const GaugeProperties& record = getGroupProperties();
+    const wxString hotKey = !m_memberName.empty() ? m_memberName : record.hotkey;
+    menu->SetTitle(record.groupName + wxS(" (hotkey: ") + hotKey + wxS(")"));
+
+    auto* tables = new wxMenu;
+    for (const wxString& title : titles)
+    {
+        const int id = wxNewId();
+        tables->Append(id, title, wxString(), wxITEM_NORMAL);
+        m_menuTables[id] = title;
+        Bind(wxEVT_MENU, &TableEditor::OnChangeTableMenu, this, id);
+    }
+    menu->Append(wxID_ANY, "Change Table To", tables);
+    menu->AppendSeparator();
+    menu->Append(wxID_ANY, "add", buildAddGaugeMenu());
+    appendRemoveItem(menu);
+    appendSaveLayoutItem(menu);
+}
+
+void TableEditor::OnChangeTableMenu(wxCommandEvent& event)
+{
+    const auto found = m_menuTables.find(event.GetId());
+    const wxString table = findTableByTitle(found == m_menuTables.end() ? wxString() : found->second);
+    // A title that names no table would leave the editor empty.
+    if (table.empty())
+        return;
+    // The control that shows the menu goes with the change: not while its popup runs.
+    CallAfter([this, table] { changeTable(table); });
+}
+
+void TableEditor::openImportDialog()
+{
+    wxFileDialog dialog(this, "Choose a file", DirHelper::getDir(DirHelper::DIR_ECU), wxString(),
+                        "QuorCfg files (*.quorcfg)|*.quorcfg|MSQ files (*.msq)|*.msq|Any files (*.*)|*.*", wxFD_OPEN);
+    const wxString path = FileDialogPath::ask(dialog);
+    if (!path.empty())
+        importFromFile(path);
+}
+
+bool TableEditor::openDroppedFile(const wxArrayString& filenames)
+{
+    if (filenames.size() != 1 || !wxFileExists(filenames[0]))
+        return false;
+    wxString extension;
+    wxFileName::SplitPath(filenames[0], nullptr, nullptr, nullptr, &extension);
+    if (extension == "quorcfg" || extension == "txt" || extension == "msq")
+        importFromFile(filenames[0]);
+    return true;
+}
+
+void TableEditor::importFromFile(const wxString& path)
+{
+    if (m_tableControl == nullptr || m_tableViewer == nullptr || m_rowHeader == nullptr || m_colHeader == nullptr)
+        return;
+    // The 3D view hands out its own axes; the grid new ones.
+    const auto taken = [this](QuorMatrix<double>* axis) {
+        if (axis != nullptr && is3D())
+            return std::make_unique<QuorMatrix<double>>(*axis);
+        return std::unique_ptr<QuorMatrix<double>>(axis);
+    };
+    const std::unique_ptr<QuorMatrix<double>> rows = taken(m_tableControl->getRowAxisValues());
+    const std::unique_ptr<QuorMatrix<double>> columns = taken(m_tableControl->getColAxisValues());
+    if (rows)
+        TableFileImport::reverseAxis(*rows);
+    TableFileImport imported =
+        TableFileImport::readFile(path, m_tableViewer->m_symbol.m_aliasName, m_rowHeader->m_symbol.m_aliasName,
+                                  m_colHeader->m_symbol.m_aliasName, rows.get(), columns.get());
+    const bool applied = applyImported(imported);
+    refreshAllViewers();
+    if (!imported.read)
+        wxMessageBox("The file " + path + " could not be imported: it cannot be read or it is not a configuration "
+                     "of this firmware.", "Import", wxOK | wxICON_WARNING, this);
+    else if (!applied)
+        wxMessageBox("The file " + path + " holds no values of the table \"" + GetLabel() + "\": nothing was changed.",
+                     "Import", wxOK | wxICON_INFORMATION, this);
+}
+
+bool TableEditor::applyImported(TableFileImport& imported)
+{
+    bool applied = false;
+    if (imported.cells)
+    {
+        m_tableControl->setCellValues(*imported.cells);
+        m_tableViewer->storeValues();
+        applied = true;
+    }
+    if (imported.rows)
+    {
+        m_tableControl->setRowAxisValues(*imported.rows);
+        m_rowHeader->storeValues();
+        applied = true;
+    }
+    if (imported.columns)
+    {
+        m_tableControl->setColAxisValues(*imported.columns);
+        m_colHeader->storeValues();
+        applied = true;
+    }
+    return applied;
+}
+
+void TableEditor::openMapper()
+{
+    if (m_tableViewer == nullptr || m_rowHeader == nullptr || m_colHeader == nullptr || m_configData == nullptr)
+        return;
+    TblMapDesc descriptor;
+    descriptor.name = GetLabel() + " mapper";
+    descriptor.ySymbol = m_rowHeader->m_symbol.m_name;
+    descriptor.yText = "Y";
+    descriptor.xSymbol = m_colHeader->m_symbol.m_name;
+    descriptor.xText = "X";
+    descriptor.tables.push_back(m_tableViewer->m_symbol.m_name);
+
+    auto* frame = new UserDialogFrameBase(this, nullptr, nullptr);
+    auto* mapper = new TableMapper(frame, descriptor, m_dataMgr, &m_configData->getSymbolMgr());
+    frame->GetSizer()->Add(mapper, 1, wxEXPAND);
+    frame->addControlPanel(mapper, kOwnMapperButtons);
+    frame->placeAndShow(descriptor.name);
+    mapper->updateAll();
+}
+
+void TableEditor::openLinkedView()
+{
+    const QuorTableDesc* bound = findTable(m_tableName);
+    if (bound == nullptr || bound->is3D || bound->pairName.empty())
+        return;
+    const QuorTableDesc* linked = findTable(bound->pairName);
+    if (linked == nullptr)
+        return;
+    auto* frame = new UserDialogFrameBase(this, nullptr, nullptr);
+    TableEditor* editor = createForDialog(frame, *linked, m_dataMgr, m_rtDataMgr, m_configData, m_groupManager,
+                                          m_gaugeDescManager, getDialogManager());
+    frame->addControlPanel(editor, linked->useTableMapper ? kLinkedMapperButtons
+                                   : linked->is3D         ? kLinked3DButtons
+                                                          : kLinked2DButtons);
+    frame->placeAndShow(linked->title);
+    if (linked->is3D)
+    {
+        frame->SetInitialSize(wxSize(600, 600));
+        frame->SetWindowStyleFlag(wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxCLOSE_BOX);
+        frame->CentreOnScreen(wxBOTH);
+    }
 }

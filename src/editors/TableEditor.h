@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+#include <map>
+
 class GaugeDescManager;
 class GaugeGroupManagerIF;
 class GaugeProperties;
@@ -16,6 +18,7 @@ class STViewerTable;
 class STViewerTableColHeader;
 class STViewerTableRowHeader;
 class TableEditorControlBase;
+class TableFileImport;
 class TableEditorEvent;
 class UpdateViewerEvent;
 class UserDialogStepIF;
@@ -66,12 +69,23 @@ public:
     // Off the live data before the carrier removes it.
     void unregisterViewer() override;
 
-    // The table tools; they do nothing yet.
-    void openMapper() override {}
-    void importFromFile(const wxString& /*path*/) override {}
-    void openLinkedView() override {}
-    bool openDroppedFile(const wxArrayString& /*filenames*/) override { return false; }
-    void extendPopupMenu(wxMenu* /*menu*/) override {}
+    // The table mapper over the bound table and its two axes, in a window of its own.
+    void openMapper() override;
+    // Cells and axes from a configuration or MSQ file: replaced where the file has the table's
+    // own column axis, else the file's cells re-sampled onto the axes shown. The user is told
+    // when the file is refused or holds nothing of the table.
+    void importFromFile(const wxString& path) override;
+    // The 3D twin of a bound 2D table in a window of its own; nothing for a 3D table.
+    void openLinkedView() override;
+    // One existing file: imported when it is a configuration, MSQ or text file, and taken.
+    bool openDroppedFile(const wxArrayString& filenames) override;
+    // The tables of the bound table's kind to switch to, then the group member's items.
+    void extendPopupMenu(wxMenu* menu) override;
+    // "Choose a file" in the configuration-files folder, then the import.
+    void openImportDialog();
+
+    void OnChangeTableMenu(wxCommandEvent& event);
+    const std::map<int, wxString>& getMenuTables() const { return m_menuTables; }
 
     wxRegion GetShape() override { return wxRegion(); }
     wxRegion GetBorderRegion() override { return wxRegion(); }
@@ -107,6 +121,9 @@ private:
     void unbindTable();
     void deleteControl();
     void refreshAllViewers();
+    void clearMenuTables();
+    // Whether the file changed anything of the table.
+    bool applyImported(TableFileImport& imported);
 
     TableEditorControlBase* m_tableControl = nullptr;
     STViewerTableRowHeader* m_rowHeader = nullptr;
@@ -124,6 +141,8 @@ private:
     bool m_hasLiveValue = false;
     GaugeDescManager* m_gaugeDescManager = nullptr;
     MTConfigData* m_configData = nullptr;
+    // Menu id to table title, for the menu shown last.
+    std::map<int, wxString> m_menuTables;
 
     wxDECLARE_EVENT_TABLE();
 };

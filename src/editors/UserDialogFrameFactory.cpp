@@ -8,6 +8,7 @@
 #include "editors/DialogsLayoutManager.h"
 #include "editors/StaticControlPanel.h"
 #include "editors/TableEditor.h"
+#include "editors/TableMapper.h"
 #include "editors/UserDialogFrame.h"
 #include "parsers/InterpolationWidgetDescriptor.h"
 #include "parsers/MTConfigData.h"
@@ -32,6 +33,12 @@ constexpr int kTable2DButtons =
     TableFrameButtons::BUTTON_NEXT;
 constexpr int kTable3DButtons = kTable2DButtons & ~TableFrameButtons::BUTTON_IMPORT;
 constexpr int kTableMapperButtons = kTable2DButtons | TableFrameButtons::BUTTON_MAPPER;
+// Refresh, Send, Burn, the mapper's Remap, Close, "<", ">".
+constexpr int kMapperDialogButtons = TableFrameButtons::BUTTON_REFRESH | TableFrameButtons::BUTTON_SEND |
+                                     TableFrameButtons::BUTTON_BURN | TableFrameButtons::BUTTON_REMAP |
+                                     TableFrameButtons::BUTTON_CLOSE | TableFrameButtons::BUTTON_PREVIOUS |
+                                     TableFrameButtons::BUTTON_NEXT;
+static_assert(kMapperDialogButtons == 3103, "button row of the mapper frame");
 static_assert(kTable2DButtons == 3223 && kTable3DButtons == 3095 && kTableMapperButtons == 3255,
               "button rows of the table frames");
 }
@@ -84,6 +91,26 @@ UserDialogFrameIF* UserDialogFrameFactory::createTableFrame(const QuorTableDesc&
     return frame;
 }
 
+UserDialogFrameIF* UserDialogFrameFactory::createMapperFrame(const TblMapDesc& mapper,
+                                                             const UserDialogFrameServices& services)
+{
+    if (!services.description || !services.dataMgr)
+    {
+        Logger::logMessage(0, "%s in line:%d no description or configuration for mapper %s", __PRETTY_FUNCTION__,
+                           __LINE__, mapper.name);
+        return nullptr;
+    }
+    UserDialogFrame* frame = newFrame(services, false);
+    auto* panel = new TableMapper(frame, mapper, services.dataMgr, &services.description->getSymbolMgr());
+    panel->m_dialogName = mapper.name;
+    panel->setDialogManager(services.dialogManager);
+    frame->GetSizer()->Add(panel, 1, wxEXPAND);
+    frame->addControlPanel(panel, kMapperDialogButtons);
+    frame->placeAndShow(mapper.name);
+    panel->updateAll();
+    return frame;
+}
+
 UserDialogFrameIF* UserDialogFrameFactory::createDialogFrame(wxObject* descriptor,
                                                              const UserDialogFrameServices& services)
 {
@@ -99,13 +126,14 @@ UserDialogFrameIF* UserDialogFrameFactory::createDialogFrame(wxObject* descripto
     }
     if (auto* table = wxDynamicCast(descriptor, QuorTableDesc))
         return createTableFrame(*table, services);
+    if (auto* mapper = wxDynamicCast(descriptor, TblMapDesc))
+        return createMapperFrame(*mapper, services);
     if (descriptor->IsKindOf(wxCLASSINFO(SuperTableDescriptor)) ||
         descriptor->IsKindOf(wxCLASSINFO(QuorCurveDialogDesc)) ||
         descriptor->IsKindOf(wxCLASSINFO(SuperCurveDescriptor)) ||
-        descriptor->IsKindOf(wxCLASSINFO(InterpolationWidgetDescriptor)) ||
-        descriptor->IsKindOf(wxCLASSINFO(TblMapDesc)))
+        descriptor->IsKindOf(wxCLASSINFO(InterpolationWidgetDescriptor)))
     {
-        // The curve editors, super tables and mappers do not build in a frame of their own yet.
+        // The curve editors and super tables do not build in a frame of their own yet.
         Logger::logMessage(0, "%s in line:%d no frame yet for a %s", __PRETTY_FUNCTION__, __LINE__,
                            wxString(descriptor->GetClassInfo()->GetClassName()));
         return nullptr;

@@ -6,6 +6,7 @@
 
 class DialogsLayoutManager;
 class QuorTableDesc;
+class TblMapDesc;
 class UserDialogFrame;
 
 // Builds the user-dialog frames for the manager: the kind comes from the descriptor's class,
@@ -28,6 +29,8 @@ private:
     UserDialogFrame* newFrame(const UserDialogFrameServices& services, bool copyParams);
     // The table in the grid, its 3D twin in the 3D view, with the frame's button row.
     UserDialogFrameIF* createTableFrame(const QuorTableDesc& table, const UserDialogFrameServices& services);
+    // Both axes and the tables laid out on them, with the mapper's Remap in the button row.
+    UserDialogFrameIF* createMapperFrame(const TblMapDesc& mapper, const UserDialogFrameServices& services);
 
     // Null when its database could not be opened: the frames then keep no layout.
     std::unique_ptr<DialogsLayoutManager> m_layoutMgr;

@@ -40,6 +40,7 @@
 #include "editors/TPSCalibrationWizard.h"
 #include "editors/WBO2CalibrationDialog.h"
 #include "gui/BootLoaderUpgradeWizard.h"
+#include "gui/CalcModelAnalyzerViewer.h"
 #include "gui/checkFirmwareHeader.h"
 #include "gui/ConfigDownloadDirector.h"
 #include "gui/ConfigValidatorBase.h"
@@ -513,6 +514,7 @@ void MainFrame::createMenuBar()
         dev->Append(MF_GAUGE_GROUP_TEST, "gauge group test");
         dev->Append(MF_WINCE_TEST, "&wince test\t");
         dev->Append(MF_WINCE_TEST_3, "wince test 3\t");
+        dev->Append(MF_CALCULATION_MODEL_ANALYSIS, "Calculation modell analysis");
         dev->Append(MF_SAVE_EEPROM_CFG, "Save EEPROM cfg");
         dev->Append(MF_LOGGER_SCREEN, "Lo&gger Screen\t");
         bar->Append(dev, "&Dev");
@@ -592,6 +594,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
     static const std::map<wxString, CommandHandler> handlers = {
         {"OnQuorTuneInfo", &MainFrame::OnQuorTuneInfo},
         {"OnSaveEepromCfg", &MainFrame::OnSaveEepromCfg},
+        {"OnCalculationModelAnalysis", &MainFrame::OnCalculationModelAnalysis},
         {"OnDevTriggerFrameCreator", &MainFrame::OnDevTriggerFrameCreator},
         {"OnExit", &MainFrame::OnExit},
         {"OnFullScreen", &MainFrame::OnFullScreen},
@@ -641,6 +644,22 @@ void MainFrame::OnQuorTuneInfo(wxCommandEvent&)
 }
 
 void MainFrame::OnSaveEepromCfg(wxCommandEvent&) {}
+
+void MainFrame::OnCalculationModelAnalysis(wxCommandEvent&)
+{
+    auto* viewer = new CalcModelAnalyzerViewer(this, "Analyzer result ");
+    viewer->setLogHistory(m_quorTuneController ? m_quorTuneController->getLogHistory() : nullptr);
+    try
+    {
+        viewer->startAnalysis();
+    }
+    catch (...)
+    {
+        // The application's handler tells what failed; a window that never shows goes.
+        viewer->Destroy();
+        throw;
+    }
+}
 
 void MainFrame::OnWinceTest(wxCommandEvent&) {}
 
@@ -1483,7 +1502,7 @@ void MainFrame::actOnOptions()
     const auto convert = m_options.find("-convert");
     if (convert != m_options.end())
     {
-        auto* converter = new Raw2HighConverterDialog(this, 0);
+        auto* converter = new Raw2HighConverterDialog(this);
         converter->addInputFile(convert->second);
         converter->CentreOnScreen(wxBOTH);
         converter->Show();
@@ -1731,12 +1750,12 @@ void MainFrame::rebuildOnce()
         m_configSwitchState->configUpdated();
     Logger::logMessage(0, "MainFrame::OnFileParsed() - END");
 
-    if (!m_quorTuneController->isConnected() && history && history->getRecordCount(LogHistoryMgr::LHK_ALL) != 0)
+    if (!m_quorTuneController->isConnected() && history && history->getRecordCount(LogHistoryMgr::LHK_REALTIME) != 0)
         if (FilePlayCommander* player = m_quorTuneController->getFilePlayCommander())
         {
-            player->enablePlay(true);
-            player->enablePlaySpeed(true);
-            player->enableRepeat(true);
+            player->enablePlayTool(true);
+            player->enableSpeedTool(true);
+            player->enableRepeatTool(true);
             player->resetPlayer();
         }
     GenerateMenu(0);

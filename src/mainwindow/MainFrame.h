@@ -200,6 +200,7 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnQuorTuneInfo(wxCommandEvent& event);
     void OnSaveEepromCfg(wxCommandEvent& event);
+    void OnCalculationModelAnalysis(wxCommandEvent& event);
     void OnDevTriggerFrameCreator(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnFullScreen(wxCommandEvent& event);

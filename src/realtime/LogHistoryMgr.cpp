@@ -136,7 +136,7 @@ LogHistoryMgr::LogHistoryMgr(LogHistoryMgr* source) : LogHistoryBase(nullptr, nu
     }
     if (m_shared)
         ++s_instanceCount;
-    m_ownRtDataMgr = std::make_unique<RTDataMgrFacade>();
+    m_ownRtDataMgr = std::make_unique<RTDataMgrFacade>(m_symbolMgr);
     m_ownRtInput = std::make_unique<RTDataInputVORU>(m_symbolMgr, &m_values);
     m_ownRtDataMgr->addInput(m_ownRtInput.get());
     m_ownRtDataMgr->selectInput(RTDataInputVORU::ID);
@@ -603,6 +603,7 @@ void LogHistoryMgr::forgetScanState()
     m_noEarlierFrom = -1;
     m_noEarlierTime = 0.0;
     m_noEarlierPackets = 0;
+    m_noEarlierBuffer = nullptr;
 }
 
 DoubleHash LogHistoryMgr::withRecordKeys(const DoubleHash& requested)
@@ -878,8 +879,10 @@ int LogHistoryMgr::earlierRecord(int index, double time)
 {
     const int packets = m_logBuffer->getRecords(LHK_ALL);
     int stop = -1;
-    // A log whose times stand still would be searched to its start for every record.
-    if (m_noEarlierFrom >= 0 && m_noEarlierTime == time && m_noEarlierPackets == packets)
+    // A log whose times stand still would be searched to its start for every record. Records
+    // are only appended, so what was searched stays searched while the buffer grows (live).
+    if (m_noEarlierFrom >= 0 && m_noEarlierTime == time && m_noEarlierBuffer == m_logBuffer &&
+        packets >= m_noEarlierPackets)
     {
         if (index <= m_noEarlierFrom)
             return -1;
@@ -893,6 +896,7 @@ int LogHistoryMgr::earlierRecord(int index, double time)
     m_noEarlierFrom = index;
     m_noEarlierTime = time;
     m_noEarlierPackets = packets;
+    m_noEarlierBuffer = m_logBuffer;
     return -1;
 }
 

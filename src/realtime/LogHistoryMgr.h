@@ -265,6 +265,7 @@ private:
     int m_noEarlierFrom = -1;
     double m_noEarlierTime = 0.0;
     int m_noEarlierPackets = 0;
+    const QUORLogBuffer* m_noEarlierBuffer = nullptr;
 
     static std::atomic<int> s_instanceCount;
 

@@ -18,6 +18,7 @@ ThreadLogPlayer::ThreadLogPlayer(wxEvtHandler* statusHandler, LogHistoryMgr* his
 
 ThreadLogPlayer::~ThreadLogPlayer()
 {
+    m_stopRequested = true;
     if (isRunning())
         ProcessBase::stop();
 }
@@ -57,7 +58,10 @@ bool ThreadLogPlayer::process()
         postPacket(*record, static_cast<int>(position));
         const int pause = pauseAfter(*record, recorded, m_speed.load(), m_minRefreshInterval.load());
         m_lastPause = pause;
-        wxMilliSleep(static_cast<unsigned long>(pause));
+        // In slices: a stop during a long gap of the log must not wait for it, or the pass
+        // would be given up on and the next start refused until the gap is over.
+        for (int slept = 0; slept < pause && !m_stopRequested.load(); slept += kSleepSliceMs)
+            wxMilliSleep(static_cast<unsigned long>(std::min(kSleepSliceMs, pause - slept)));
         return true;
     }
     if (m_repeat.load())
@@ -78,7 +82,11 @@ bool ThreadLogPlayer::process()
 void ThreadLogPlayer::stop()
 {
     if (isRunning())
+    {
+        m_stopRequested = true;
         ProcessBase::stop();
+        m_stopRequested = false;
+    }
     m_position = 0;
 }
 

@@ -20,6 +20,7 @@ public:
     static constexpr int kPauseOtherFrameMs = 80;
     static constexpr int kPauseOtherRecordMs = 5;
     static constexpr int kPriority = 50;
+    static constexpr int kSleepSliceMs = 10;
 
     // Handlers and history are not owned; the input handler may be null.
     ThreadLogPlayer(wxEvtHandler* statusHandler, LogHistoryMgr* history, wxEvtHandler* inputHandler);
@@ -64,4 +65,5 @@ private:
     std::atomic<unsigned> m_recordCount{0};
     std::atomic<int> m_minRefreshInterval{0};
     std::atomic<int> m_lastPause{-1};
+    std::atomic<bool> m_stopRequested{false};
 };

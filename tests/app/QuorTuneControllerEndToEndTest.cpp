@@ -20,6 +20,7 @@
 #include "ecusim/MegatunePersona.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/PlaybackTools.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
 
@@ -154,11 +155,14 @@ TEST_F(QuorTuneControllerEndToEndTest, StopAndRestartDriveTheDeviceController)
 
     // A restart takes the input back from log playback: its tools go off.
     FilePlayCommander* player = controller->getFilePlayCommander();
+    PlaybackToolBar tools;
+    tools.handTo(player);
+    // Stop is enabled whatever the history holds.
     player->enableTools(true);
-    ASSERT_TRUE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled);
+    ASSERT_TRUE(tools.enabled("Stop"));
     controller->restartDevices();
-    EXPECT_FALSE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled);
-    EXPECT_FALSE(player->getTool(FilePlayCommander::TOOL_REPEAT).enabled);
+    for (const char* key : {"Play", "Stop", "PlaySpeed", "Repeat"})
+        EXPECT_FALSE(tools.enabled(key)) << key;
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(controller->getDevice()->getFlags(), QuorDeviceController::FLAG_NOT_RECONNECTED);
     ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_CONNECTED, 2));

@@ -30,6 +30,7 @@
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/PlaybackTools.h"
 #include "support/PtyPair.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
@@ -967,28 +968,33 @@ TEST_F(QuorTuneControllerFixture, PlaybackReplaysTheLoadedLogWithoutStoringItAga
     identity(1, "v2.1_u4711");
     const wxString log = record(5);
     FilePlayCommander* player = controller->getFilePlayCommander();
+    PlaybackToolBar tools;
+    tools.handTo(player);
     controller->selectInputFile(files.file("missing.quorlog"));
     player->enableTools(true);
-    EXPECT_FALSE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled) << "an empty history has nothing to play";
+    EXPECT_FALSE(tools.enabled("Play")) << "an empty history has nothing to play";
 
     controller->selectInputFile(log);
     LogHistoryMgr* history = controller->getLogHistory();
     ASSERT_EQ(history->getRecordCount(LogHistoryMgr::LHK_ALL), 5);
     EXPECT_EQ(history->getFileName(), log);
+    player->resetPlayer();
     player->enableTools(true);
-    for (const int tool : {FilePlayCommander::TOOL_PLAY, FilePlayCommander::TOOL_STOP,
-                           FilePlayCommander::TOOL_PLAY_SPEED, FilePlayCommander::TOOL_REPEAT})
-        EXPECT_TRUE(player->getTool(tool).enabled) << tool;
+    for (const char* key : {"Play", "Stop", "PlaySpeed", "Repeat"})
+        EXPECT_TRUE(tools.enabled(key)) << key;
 
-    player->play();
-    EXPECT_EQ(player->getTool(FilePlayCommander::TOOL_PLAY).state, 1);
-    ASSERT_TRUE(EventPump::until([&] { return player->getTool(FilePlayCommander::TOOL_PLAY).state == 0; }, 10000));
+    // The replayed records come back to the controller, which routes them to the managers.
+    DoubleHash& values = *controller->getRTDataMgrFacade()->getValueMap();
+    values["rtidx"] = -1;
+    tools.tool("Play").click();
+    EXPECT_EQ(tools.help("Play"), "Pause");
+    ASSERT_TRUE(EventPump::until([&] { return tools.help("Play") == "Play"; }, 10000));
     // Pages 1 to 3 of the five are the log's real-time records.
-    EXPECT_TRUE(EventPump::until([&] { return history->getCursor() == 2; }, 2000));
+    EXPECT_TRUE(EventPump::until([&] { return values["rtidx"] == 2; }, 2000));
     EXPECT_EQ(history->getRecordCount(LogHistoryMgr::LHK_ALL), 5);
 
     player->enableTools(false);
-    EXPECT_FALSE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled);
+    EXPECT_FALSE(tools.enabled("Play"));
 }
 
 TEST_F(QuorTuneControllerFixture, TheGpsFollowsStartEnableAndTheInput)
@@ -1066,6 +1072,8 @@ TEST_F(QuorTuneControllerFixture, EveryOtherInputStopsPlaybackAndTurnsItsToolsOf
     const wxString config = files.file("tune.quorcfg");
     TempDir::writeText(config, "# Version: 1.2.34\n");
     FilePlayCommander* player = controller->getFilePlayCommander();
+    PlaybackToolBar tools;
+    tools.handTo(player);
 
     struct Row
     {
@@ -1075,19 +1083,26 @@ TEST_F(QuorTuneControllerFixture, EveryOtherInputStopsPlaybackAndTurnsItsToolsOf
     const std::vector<Row> rows = {
         {"ECU", [&] { controller->selectInputECU(); }},
         {"configuration file", [&] { controller->selectInputQuorCfg(config); }},
-        {"another log file", [&] { controller->selectInputFile(files.file("missing.quorlog")); }},
+        // The tools follow a log file once the main window has parsed it: a new player over
+        // the empty history turns them off.
+        {"another log file",
+         [&] {
+             controller->selectInputFile(files.file("missing.quorlog"));
+             player->resetPlayer();
+         }},
     };
     for (const Row& row : rows)
     {
         controller->selectInputFile(log);
+        player->resetPlayer();
         player->enableTools(true);
-        ASSERT_TRUE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled) << row.input;
-        player->play();
+        ASSERT_TRUE(tools.enabled("Play")) << row.input;
+        tools.tool("Play").click();
         ASSERT_TRUE(player->isPlaying()) << row.input;
         row.select();
         EXPECT_FALSE(player->isPlaying()) << row.input;
-        EXPECT_EQ(player->getTool(FilePlayCommander::TOOL_PLAY).state, 0) << row.input;
+        EXPECT_EQ(tools.help("Play"), "Play") << row.input;
         player->enableTools(true);
-        EXPECT_FALSE(player->getTool(FilePlayCommander::TOOL_PLAY).enabled) << row.input << ": the history is empty";
+        EXPECT_FALSE(tools.enabled("Play")) << row.input << ": the history is empty";
     }
 }

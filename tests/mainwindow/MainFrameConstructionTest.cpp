@@ -17,6 +17,7 @@
 #include "gui/ConfigDownloadDirector.h"
 #include "gui/DebugPanel.h"
 #include "gui/DeviceControllerProgressBarManager.h"
+#include "gui/CalcModelAnalyzerViewer.h"
 #include "gui/ErrorReportManager.h"
 #include "gui/FirmwareConfigManager.h"
 #include "gui/FirmwareDirector.h"
@@ -66,6 +67,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -734,9 +736,35 @@ TEST_F(MainFrameConstructionTest, OnlyTheConsoleBuildHasTheDevMenu)
             menus.push_back(bar->GetMenuLabel(i));
         EXPECT_EQ(menus, c.menus) << c.console;
         EXPECT_EQ(bar->FindMenuItem("Dev", "Triggerframe creator") == MF_TRIGGER_FRAME_CREATOR, c.console);
+        EXPECT_EQ(bar->FindMenuItem("Dev", "Calculation modell analysis") == MF_CALCULATION_MODEL_ANALYSIS,
+                  c.console);
         TearDown();
         frame = nullptr;
     }
+    BuildVariant::setConsole(wasConsole);
+}
+
+TEST_F(MainFrameConstructionTest, TheCalculationModelCommandOpensTheAnalyserResultWindow)
+{
+    const bool wasConsole = BuildVariant::isConsole();
+    BuildVariant::setConsole(true);
+    build();
+    wxCommandEvent command(wxEVT_MENU, MF_CALCULATION_MODEL_ANALYSIS);
+    frame->GetEventHandler()->ProcessEvent(command);
+    CalcModelAnalyzerViewer* viewer = nullptr;
+    // No log is loaded: the replay ends at once and the window shows with no symbols.
+    EXPECT_TRUE(EventPump::until([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<CalcModelAnalyzerViewer*>(w))
+                viewer = found;
+        return viewer != nullptr && viewer->IsShown();
+    }));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->GetTitle(), "Analyzer result ");
+    EXPECT_EQ(viewer->GetParent(), frame);
+    EXPECT_EQ(viewer->getSymbolChooser()->GetCount(), 0u);
+    viewer->Destroy();
+    wxTheApp->Yield(true);
     BuildVariant::setConsole(wasConsole);
 }
 

@@ -21,6 +21,7 @@
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/MainFrameClosing.h"
+#include "support/PlaybackTools.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
@@ -153,12 +154,17 @@ protected:
         frame->Show();
         // The files helper wires the window's file roads; here the no-ECU file is the config.
         frame->setConfigManager(nullptr);
+        // The playback tools, registered at the commander as the tool bar's tools register.
+        playback = std::make_unique<PlaybackToolBar>();
+        playback->handTo(frame->getController()->getFilePlayCommander());
     }
     // Gauge groups are shown only over a loaded description; these files name none that is
     // installed, so the one the input left is taken as loaded.
     static void takeDescriptionAsLoaded() { MTConfigData::getGlobal()->setLoaded(true); }
     void TearDown() override
     {
+        // The tools leave the commander before it goes with the window.
+        playback.reset();
         destroyMainFrame(frame);
         destroyTopLevelWindows();
         MTConfigData::destroyGlobal();
@@ -206,10 +212,7 @@ protected:
         return notices;
     }
     GaugeGroupManagerSQL* groups() const { return frame->getGaugeGroupManager(); }
-    FilePlayCommander::ToolState tool(int which) const
-    {
-        return frame->getController()->getFilePlayCommander()->getTool(which);
-    }
+    bool enabled(const wxString& key) const { return playback->enabled(key); }
     void firmwareUploaded()
     {
         FirmwareUploadedEvent event;
@@ -224,6 +227,7 @@ protected:
     std::string settings;
     wxString k5Log, k5Log2, orbelLog;
     MainFrame* frame = nullptr;
+    std::unique_ptr<PlaybackToolBar> playback;
 };
 }
 
@@ -317,9 +321,9 @@ TEST_F(MainFrameRebuildTest, ConfigurationFileShowsModeThreeAndReplayFollowsTheR
 {
     build();
     openLog(k5Log);
-    ASSERT_GT(frame->getController()->getLogHistory()->getRecordCount(LogHistoryMgr::LHK_ALL), 0);
-    for (int which : {FilePlayCommander::TOOL_PLAY, FilePlayCommander::TOOL_PLAY_SPEED, FilePlayCommander::TOOL_REPEAT})
-        EXPECT_TRUE(tool(which).enabled) << which;
+    ASSERT_GT(frame->getController()->getLogHistory()->getRecordCount(LogHistoryMgr::LHK_REALTIME), 0);
+    for (const char* key : {"Play", "PlaySpeed", "Repeat"})
+        EXPECT_TRUE(enabled(key)) << key;
 
     // A configuration file empties the history: the replay tools are not enabled again.
     const wxString cfg = logs.file("k5.quorcfg");
@@ -334,12 +338,13 @@ TEST_F(MainFrameRebuildTest, ConfigurationFileShowsModeThreeAndReplayFollowsTheR
     frame->RebuildGUI();
     EXPECT_EQ(log.countContaining("flag=3"), 1u);
     EXPECT_EQ(groups()->getOpenGroups(), std::vector<wxString>{"Orbel any"});
-    for (int which : {FilePlayCommander::TOOL_PLAY, FilePlayCommander::TOOL_PLAY_SPEED, FilePlayCommander::TOOL_REPEAT})
-        EXPECT_FALSE(tool(which).enabled) << which;
-    // Play is not enabled over an empty history, and Repeat follows it.
-    frame->getController()->getFilePlayCommander()->enablePlay(true);
-    EXPECT_FALSE(tool(FilePlayCommander::TOOL_PLAY).enabled);
-    EXPECT_FALSE(tool(FilePlayCommander::TOOL_REPEAT).enabled);
+    for (const char* key : {"Play", "PlaySpeed", "Repeat"})
+        EXPECT_FALSE(enabled(key)) << key;
+    // Play and Repeat are not enabled over an empty history.
+    frame->getController()->getFilePlayCommander()->enablePlayTool(true);
+    frame->getController()->getFilePlayCommander()->enableRepeatTool(true);
+    EXPECT_FALSE(enabled("Play"));
+    EXPECT_FALSE(enabled("Repeat"));
     frame->getController()->getFirmwareInfo().setSerialNumber(kK5Serial);
     takeDescriptionAsLoaded();
     frame->RebuildGUI();
@@ -371,6 +376,7 @@ TEST_F(MainFrameRebuildTest, ClosingTheWindowWritesTheLayoutOfTheGroupsStillShow
     // What the window's close does for the groups before the window goes.
     frame->saveGaugeGroups();
     EXPECT_FALSE(groups()->isGroupShown("K5 log"));
+    playback.reset();
     destroyMainFrame(frame);
     frame = nullptr;
     EventPump::forMs(20);
@@ -600,5 +606,5 @@ TEST_F(MainFrameRebuildOnlineTest, ConnectionRebuildsWithTheOnlineGroupAndLeaves
     EXPECT_EQ(log.countContaining("flag=1"), 1u);
     EXPECT_EQ(frame->getPrevDevice(), 1);
     EXPECT_EQ(groups()->getOpenGroups(), std::vector<wxString>{"K5 online"});
-    EXPECT_FALSE(tool(FilePlayCommander::TOOL_PLAY).enabled) << "online, the replay tools are left alone";
+    EXPECT_FALSE(enabled("Play")) << "online, the replay tools are left alone";
 }

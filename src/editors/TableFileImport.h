@@ -1,0 +1,29 @@
+#pragma once
+
+#include "common/QuorMatrix.h"
+
+#include <wx/string.h>
+
+#include <memory>
+
+// What a configuration or MSQ file gives one table of the description, read through the
+// configuration-file loader for the connected ECU's firmware (when one is registered). The
+// matrices are in a table editor control's order: the table's last row first.
+class TableFileImport
+{
+public:
+    // False when the file was refused: unreadable, or another device's.
+    bool read = false;
+    std::unique_ptr<QuorMatrix<double>> cells;
+    std::unique_ptr<QuorMatrix<double>> rows;
+    std::unique_ptr<QuorMatrix<double>> columns;
+
+    // Reads the file for the symbols of those aliases. A column alias with "_" takes cells and
+    // axes as the file has them; any other the file's cells re-sampled onto the shown axes (in
+    // table order), and no axis. Writes nothing; a missing part stays null.
+    static TableFileImport readFile(const wxString& path, const wxString& cellAlias, const wxString& rowAlias,
+                                    const wxString& columnAlias, const QuorMatrix<double>* shownRows,
+                                    const QuorMatrix<double>* shownColumns);
+    // An axis in the other order: the last element first.
+    static void reverseAxis(QuorMatrix<double>& axis);
+};

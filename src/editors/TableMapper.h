@@ -1,0 +1,47 @@
+#pragma once
+
+#include "editors/StaticViewersController.h"
+
+#include <wx/panel.h>
+#include <wx/string.h>
+
+class STArrayViewerPanel;
+class STDataMgrBase;
+class STMapperViewer;
+class Symbol;
+class SymbolMgr;
+class TblMapDesc;
+
+// Re-bins two axes of the configuration image and carries the tables laid out on them over
+// to the new bins: both axes side by side (current and new values), the tables' names below.
+// Remap checks the new axes, re-samples every table bilinearly and stores axes and tables in
+// the working image; Send and Burn take them to the ECU.
+class TableMapper : public wxPanel, public StaticViewersController
+{
+public:
+    // None is owned; the descriptor may go once the mapper is built.
+    TableMapper(wxWindow* parent, const TblMapDesc& descriptor, STDataMgrBase* dataMgr, SymbolMgr* symbols);
+    ~TableMapper() override;
+
+    void remap() override;
+
+    STArrayViewerPanel* getRowAxisPanel() const { return m_yPanel; }
+    STArrayViewerPanel* getColumnAxisPanel() const { return m_xPanel; }
+    const std::vector<STMapperViewer*>& getTableViewers() const { return m_tableViewers; }
+    const wxString& getTableNamesText() const { return m_tableNamesText; }
+
+private:
+    void buildGUI(const TblMapDesc& descriptor);
+    // Null, and said so in the log, for a name the description lacks.
+    STArrayViewerPanel* addAxisPanel(wxSizer* sizer, const Symbol* axis, const wxString& name,
+                                     const wxString& title);
+
+    SymbolMgr* m_symbols;
+    const Symbol* m_yAxisSymbol = nullptr;
+    const Symbol* m_xAxisSymbol = nullptr;
+    STArrayViewerPanel* m_yPanel = nullptr;
+    STArrayViewerPanel* m_xPanel = nullptr;
+    // Owned; the controller's destructor takes them off the manager first.
+    std::vector<STMapperViewer*> m_tableViewers;
+    wxString m_tableNamesText;
+};
