@@ -2,11 +2,9 @@
 
 #include "common/DirHelper.h"
 #include "common/StringHelper.h"
-#include "common/GroupManagerException.h"
 #include "common/Logger.h"
 #include "common/PseudoRandom.h"
 #include "common/RealRectArray.h"
-#include "common/UserLog.h"
 #include "config/ConfigFile.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/WidgetThemeTable.h"
@@ -22,7 +20,6 @@
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/stopwatch.h>
-#include <wx/wxsqlite3.h>
 
 #include <algorithm>
 #include <climits>
@@ -929,28 +926,7 @@ void ColumnsGauge::OnProfileSelected(wxCommandEvent& event)
     m_profileId = found->second;
     if (m_manager != nullptr)
         m_manager->setViewersChanged();
-    const wxString text = wxString::Format("%i", m_profileId);
-    getGroupProperties().descriptor = text;
-    if (m_groupManager != nullptr)
-    {
-        // The gauge shows the choice either way; only keeping it for the next start failed.
-        try
-        {
-            m_groupManager->setGaugeDescriptor(getGroupProperties().id, text);
-        }
-        catch (const GroupManagerException& e)
-        {
-            Logger::logMessage(0, "%s in line:%d profile %i not stored: %s", __PRETTY_FUNCTION__, __LINE__,
-                               m_profileId, e.getMessage());
-            UserLog::log(2, "The choice of profile could not be stored: " + e.getMessage());
-        }
-        catch (const wxSQLite3Exception& e)
-        {
-            Logger::logMessage(0, "%s in line:%d profile %i not stored: %s", __PRETTY_FUNCTION__, __LINE__,
-                               m_profileId, e.GetMessage());
-            UserLog::log(2, "The choice of profile could not be stored: " + e.GetMessage());
-        }
-    }
+    storeDescriptorChoice(wxString::Format("%i", m_profileId));
     rebuild();
 }
 

@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "common/QuorMessageHashHelper.h"
 #include "common/UserLog.h"
+#include "common/GroupManagerException.h"
 #include "config/ConfigFile.h"
 #include "drawing/ThemesHelper.h"
 #include "parsers/MTConfigData.h"
@@ -19,6 +20,7 @@
 #include "widgets/WindowHelper.h"
 
 #include <wx/bitmap.h>
+#include <wx/wxsqlite3.h>
 #include <wx/colour.h>
 #include <wx/dc.h>
 #include <wx/event.h>
@@ -1136,9 +1138,31 @@ void QuorWidgetBase::OnDescriptorMenuItem(wxCommandEvent& event)
     selectDescriptor(found != m_descriptorMenuIds.end() ? static_cast<unsigned>(std::max(0, found->second)) : 0u);
     updateWidget();
     Refresh(false);
-    getGroupProperties().descriptor = getDescriptorName();
-    if (m_groupManager != nullptr)
-        m_groupManager->setGaugeDescriptor(getGroupProperties().id, getGroupProperties().descriptor);
+    storeDescriptorChoice(getDescriptorName());
+}
+
+void QuorWidgetBase::storeDescriptorChoice(const wxString& descriptor)
+{
+    getGroupProperties().descriptor = descriptor;
+    if (m_groupManager == nullptr)
+        return;
+    // The gauge shows the choice either way; only keeping it for the next start failed.
+    try
+    {
+        m_groupManager->setGaugeDescriptor(getGroupProperties().id, descriptor);
+    }
+    catch (const GroupManagerException& e)
+    {
+        Logger::logMessage(0, "%s in line:%d descriptor %s not stored: %s", __PRETTY_FUNCTION__, __LINE__, descriptor,
+                           e.getMessage());
+        UserLog::log(2, "The choice of profile could not be stored: " + e.getMessage());
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d descriptor %s not stored: %s", __PRETTY_FUNCTION__, __LINE__, descriptor,
+                           e.GetMessage());
+        UserLog::log(2, "The choice of profile could not be stored: " + e.GetMessage());
+    }
 }
 
 void QuorWidgetBase::OnModifyDescriptor(wxCommandEvent& /*event*/)

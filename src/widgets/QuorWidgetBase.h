@@ -164,6 +164,10 @@ public:
     void setValueChoices(const wxArrayInt& gaugeIds, const std::vector<GaugeSymbolRecord>& symbols);
 
 protected:
+    // Takes the descriptor text into the gauge's record and stores it through the group
+    // manager; a store that fails is logged and told to the user, the gauge keeps the choice.
+    void storeDescriptorChoice(const wxString& descriptor);
+
     // Starts a new column of a long submenu; a seam for checking where columns break.
     virtual void breakMenuColumn(wxMenu* menu);
     // Validity by the live-value rule, then SetValue, also for an invalid value.
