@@ -153,6 +153,7 @@ RPNParser::RPNParser()
     m_cache.reserve(100);
     m_variableReports.reserve(100);
     m_otherReports.reserve(100);
+    m_stack.setDeferFaults(true);
 }
 
 RPNParser::~RPNParser() = default;
@@ -334,12 +335,18 @@ void RPNParser::InfixToRPN(TokenList& compiled)
         moveTop();
 }
 
-double RPNParser::evaluate()
+bool RPNParser::evaluate(double& result)
 {
     m_stack.clear();
+    m_stack.clearFault();
     for (const std::unique_ptr<ExpressionBase>& token : *m_current)
+    {
         token->interpret(m_stack);
-    return m_stack.pop().getNumber();
+        if (m_stack.faulted())
+            return false;
+    }
+    result = m_stack.pop().getNumber();
+    return true;
 }
 
 void RPNParser::reportOnce(Report& reports, const wxString& expression, const wxString& prefix,
@@ -369,8 +376,11 @@ bool RPNParser::calculate(const wxString& expression, double& result)
             InfixToRPN(*compiled);
             m_cache.emplace(expression, std::move(compiled));
         }
-        result = evaluate();
-        return true;
+        if (evaluate(result))
+            return true;
+        // A division by zero filed on the stack; its text is only made for a first report.
+        if (m_otherReports.find(expression) == m_otherReports.end())
+            reportOnce(m_otherReports, expression, "RPNParser::calculate() throw Exception: ", m_stack.faultMessage());
     }
     catch (const ExpError::SyntaxError& e)
     {

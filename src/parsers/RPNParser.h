@@ -62,7 +62,8 @@ private:
 
     void tokenize(const wxString& expression);
     void InfixToRPN(TokenList& compiled);
-    double evaluate();
+    // False when the evaluation stopped on a fault filed on the stack.
+    bool evaluate(double& result);
     // Scans the text and hands every variable token's name to the sink; a syntax error is
     // logged with the prefix given.
     template <typename Sink>

@@ -1,6 +1,7 @@
 #include "parsers/RPNStack.h"
 
 #include "parsers/ExpError.h"
+#include "parsers/ExpressionFvDiv.h"
 
 void RPNStack::pushString(const wxString& text)
 {
@@ -15,4 +16,9 @@ RPNStackItem RPNStack::pop()
     RPNStackItem top = std::move(m_items.back());
     m_items.pop_back();
     return top;
+}
+
+wxString RPNStack::faultMessage() const
+{
+    return m_faulted ? ExpressionFvDiv::zeroDivideMessage(m_faultLeft, m_faultRight) : wxString();
 }

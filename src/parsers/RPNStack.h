@@ -27,6 +27,26 @@ public:
     size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
 
+    // A parser evaluating every record of a log cannot afford an exception per division by
+    // zero: with faults deferred the operator files the fault here and the parser stops the
+    // evaluation after that token instead. Unset, operators throw as usual.
+    void setDeferFaults(bool defer) { m_deferFaults = defer; }
+    bool defersFaults() const { return m_deferFaults; }
+    void fileZeroDivide(double left, double right)
+    {
+        m_faulted = true;
+        m_faultLeft = left;
+        m_faultRight = right;
+    }
+    bool faulted() const { return m_faulted; }
+    // The text the operator would have thrown; formatted only when somebody reads it.
+    wxString faultMessage() const;
+    void clearFault() { m_faulted = false; }
+
 private:
     std::vector<RPNStackItem> m_items;
+    bool m_deferFaults = false;
+    bool m_faulted = false;
+    double m_faultLeft = 0.0;
+    double m_faultRight = 0.0;
 };

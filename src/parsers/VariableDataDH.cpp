@@ -12,6 +12,16 @@ VariableDataDH::~VariableDataDH()
         delete m_values;
 }
 
+void VariableDataDH::setValues(DoubleHash* values)
+{
+    if (values == m_values)
+        return;
+    if (m_ownsValues)
+        delete m_values;
+    m_values = values;
+    m_ownsValues = false;
+}
+
 bool VariableDataDH::getValue(const wxString& name, double& value, IntSet*)
 {
     const DoubleHash::const_iterator found = m_values->find(name);

@@ -19,6 +19,8 @@ public:
 
     void setValue(const wxString& name, double value);
     DoubleHash* getValues() const { return m_values; }
+    // Reads another borrowed map from now on; one of its own is released first.
+    void setValues(DoubleHash* values);
     size_t getCount() const { return m_values->size(); }
 
 private:

@@ -1481,8 +1481,8 @@ void LogHistoryMgr::runFilter(int first, int last, const DoubleHash& requested)
         return true;
     };
 
-    DoubleHash values;
-    VariableDataDH source(&values);
+    DoubleHash copy;
+    VariableDataDH source(&copy);
     RPNParser evaluator;
     evaluator.setVariableData(&source);
     for (int i = first; span > 0; ++i)
@@ -1499,9 +1499,16 @@ void LogHistoryMgr::runFilter(int first, int last, const DoubleHash& requested)
         }
         const std::unique_ptr<DoubleHash> record = std::move(ahead.front());
         ahead.pop_front();
-        for (LogFilter* filter : filters)
+        for (size_t f = 0; f < filters.size(); ++f)
         {
-            values = *record;
+            LogFilter* filter = filters[f];
+            // The last filter takes the record itself, which is dropped after it: one map
+            // copy less per record.
+            const bool lastFilter = f + 1 == filters.size();
+            if (!lastFilter)
+                copy = *record;
+            DoubleHash& values = lastFilter ? *record : copy;
+            source.setValues(&values);
             if (later != -1 && later >= first && later <= last && later <= decoded)
                 values[kKeyLambda] = lambdas[static_cast<size_t>(later - first)];
             computeDerivedValues(i, values);

@@ -121,6 +121,29 @@ TEST_P(RPNParserFailureTest, FailsAndLogsWhy)
 
 INSTANTIATE_TEST_SUITE_P(Expressions, RPNParserFailureTest, ::testing::ValuesIn(kFailureCases));
 
+TEST(RPNParserTest, ADivisionByZeroFailsTheWholeTextAndLeavesTheResultAlone)
+{
+    RPNFixtureValues fixture;
+    LogCapture log;
+    double result = -7.0;
+    // Stopped at the division: nothing after it runs.
+    EXPECT_FALSE(fixture.m_parser.calculate("a / zero + 2", result));
+    EXPECT_EQ(result, -7.0);
+    EXPECT_EQ(fixture.m_parser.calculateValue("a / zero + 2"), 0.0);
+    EXPECT_EQ(log.count("RPNParser::calculate() throw Exception: (a / zero + 2) divide by zero: 1.000000/0.000000"), 1u);
+    // Once the divisor moves off zero the same text evaluates again.
+    fixture.m_values["zero"] = 4;
+    EXPECT_TRUE(fixture.m_parser.calculate("a / zero + 2", result));
+    EXPECT_EQ(result, 2.25);
+    fixture.m_values["zero"] = 0;
+    EXPECT_FALSE(fixture.m_parser.calculate("a / zero + 2", result));
+    EXPECT_EQ(result, 2.25);
+    // The next text starts on a clean stack.
+    EXPECT_TRUE(fixture.m_parser.calculate("b * 3", result));
+    EXPECT_EQ(result, 6.0);
+    EXPECT_EQ(log.countContaining("divide by zero"), 1u);
+}
+
 TEST(RPNParserTest, SyntaxFailuresAreLoggedAtEveryCallOtherFailuresOncePerTextAndParser)
 {
     RPNFixtureValues fixture;

@@ -1,8 +1,11 @@
 #include "parsers/RPNStack.h"
 
 #include "parsers/ExpError.h"
+#include "parsers/ExpressionFvDiv.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 TEST(RPNStackItemTest, ANewItemIsTheNumberOneAndATextKeepsIt)
 {
@@ -51,4 +54,26 @@ TEST(RPNStackTest, PoppingAnEmptyStackIsAStackUnderflow)
     stack.pushNumber(2);
     stack.clear();
     EXPECT_EQ(stack.size(), 0u);
+}
+
+TEST(RPNStackTest, ADeferringStackTakesADivisionByZeroInsteadOfAThrow)
+{
+    ExpressionFvDiv divide;
+    RPNStack stack;
+    stack.setDeferFaults(true);
+    stack.pushNumber(5);
+    stack.pushNumber(-0.0);
+    EXPECT_NO_THROW(divide.interpret(stack));
+    EXPECT_TRUE(stack.faulted());
+    EXPECT_TRUE(stack.empty());
+    EXPECT_EQ(stack.faultMessage(), "divide by zero: 5.000000/-0.000000");
+    stack.clearFault();
+    EXPECT_FALSE(stack.faulted());
+    EXPECT_EQ(stack.faultMessage(), "");
+    // A NaN divisor still divides, on either kind of stack.
+    stack.pushNumber(1);
+    stack.pushNumber(std::nan(""));
+    divide.interpret(stack);
+    EXPECT_FALSE(stack.faulted());
+    EXPECT_TRUE(std::isnan(stack.pop().getNumber()));
 }

@@ -48,3 +48,25 @@ TEST(VariableDataDHTest, HoldsNoTables)
     EXPECT_TRUE(log.contains("VariableDataDH::getValue() - curve"));
     EXPECT_EQ(table.getValue(1, 1), 5.0);
 }
+
+TEST(VariableDataDHTest, ReadsAnotherMapOnceRepointed)
+{
+    VariableDataDH source;
+    source.setValue("own", 1);
+    DoubleHash first;
+    first["a"] = 2;
+    DoubleHash second;
+    second["a"] = 3;
+    double value = 0;
+    // The map it owned is released (the sanitizer run sees a leak otherwise).
+    source.setValues(&first);
+    EXPECT_FALSE(source.getValue("own", value));
+    EXPECT_TRUE(source.getValue("a", value));
+    EXPECT_EQ(value, 2);
+    source.setValues(&second);
+    EXPECT_TRUE(source.getValue("a", value));
+    EXPECT_EQ(value, 3);
+    source.setValues(&second);
+    EXPECT_EQ(source.getValues(), &second);
+    // Borrowed: neither is deleted with the source.
+}
