@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GaugeGroupManagerSQL manager(nullptr, nullptr, nullptr, nullptr);
     try
     {
-        if (!manager.openDatabases(gaugesFile(), groups))
+        if (!manager.openDatabase(gaugesFile(), groups))
             return 0;
         manager.loadHotKeys();
         for (const auto& group : manager.getGroups())

@@ -71,7 +71,7 @@ public:
     void restartDevices();
     void stopDevices();
     void startDevice(bool start) override;
-    void enableGPS(bool enable);
+    void enableGPS(bool enable) override;
     DeviceInfo getConnectionInfo() const override;
 
     bool isConnected() const;
@@ -87,7 +87,7 @@ public:
     int getOfflineState() const { return m_offlineState; }
     FirmwareInfo& getFirmwareInfo() { return m_firmwareInfo; }
     const FirmwareInfo& getPreviousFirmwareInfo() const { return m_previousFirmwareInfo; }
-    QuorDeviceController* getDevice() const { return m_deviceController.get(); }
+    QuorDeviceController* getDevice() const override { return m_deviceController.get(); }
     LogHistoryMgr* getLogHistory() const { return m_logHistory; }
     LogHistoryMgr* getLogHistory2() const { return m_logHistory; }
     Observable* getLogHistoryObservable() const;

@@ -295,6 +295,12 @@ void bcProgressDialog::ReenableOtherWindows()
     }
 }
 
+void bcProgressDialog::DisableOtherWindows()
+{
+    if ((m_style & wxPD_APP_MODAL) && m_winDisabler == nullptr)
+        m_winDisabler = new wxWindowDisabler(this);
+}
+
 wxString bcProgressDialog::formatTime(int milliseconds)
 {
     const int hours = milliseconds / 3600000;

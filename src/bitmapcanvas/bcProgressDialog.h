@@ -57,6 +57,8 @@ public:
     void setValueFormat2(const wxString& format);
     void setMessage(const wxString& message);
     void ReenableOtherWindows();
+    // An application-modal dialog that let the other windows go holds them again.
+    void DisableOtherWindows();
 
     // "h:mm:ss"; hours are not limited.
     static wxString formatTime(int milliseconds);

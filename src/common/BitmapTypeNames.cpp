@@ -71,3 +71,8 @@ int getBitmapTypeByName(const wxString& name)
     const auto it = names.find(name);
     return it == names.end() ? 0 : it->second;
 }
+
+int bitmapTypeFromName(const wxString& name)
+{
+    return getBitmapTypeByName(name);
+}

@@ -7,3 +7,5 @@
 void initBitmapTypeNames();
 // The bitmap type of an exact (case-sensitive) name; 0 (wxBITMAP_TYPE_INVALID) when unknown.
 int getBitmapTypeByName(const wxString& name);
+// The same lookup under the name the map and image loaders use.
+int bitmapTypeFromName(const wxString& name);

@@ -17,3 +17,8 @@ public:
                              wxStringToStringHashMap& values);
     static bool isUrl(const wxString& text);
 };
+
+// The byte count of a size text such as "1.5 kB", "700 MB" or "8 kb": the first number (a ","
+// or "." as its decimal point), an optional blank, an optional unit k, m, g, t or p (powers
+// of 1024, any case) and an optional "b" for bits or "B" for bytes; 0 without a number.
+double parseSizeString(const wxString& text);

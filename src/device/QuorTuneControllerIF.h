@@ -2,8 +2,11 @@
 
 #include "comm/DeviceInfo.h"
 
+class QuorDeviceController;
+
 // What the device side needs of the application controller, which sits above every area:
-// stopping and restarting the device controller, and the current connection snapshot.
+// stopping and restarting the device controller and the GPS link, the current connection
+// snapshot and the device controller itself.
 class QuorTuneControllerIF
 {
 public:
@@ -13,4 +16,8 @@ public:
     // communication is enabled; false: stops the device controller when it runs.
     virtual void startDevice(bool start) = 0;
     virtual DeviceInfo getConnectionInfo() const = 0;
+    // Starts (true) or stops the GPS receiver's link; nothing without one.
+    virtual void enableGPS(bool /*enable*/) {}
+    // The device controller, not owned; null without one.
+    virtual QuorDeviceController* getDevice() const { return nullptr; }
 };

@@ -5,6 +5,7 @@
 #include "common/StringObject.h"
 #include "config/FirmwareVersion.h"
 #include "editors/CheckBoxMatrixDesc.h"
+#include "editors/CurveEditor.h"
 #include "editors/DialogsLayoutManager.h"
 #include "editors/StaticControlPanel.h"
 #include "editors/TableEditor.h"
@@ -111,6 +112,28 @@ UserDialogFrameIF* UserDialogFrameFactory::createMapperFrame(const TblMapDesc& m
     return frame;
 }
 
+UserDialogFrameIF* UserDialogFrameFactory::createCurveFrame(const QuorCurveDialogDesc& curve,
+                                                            const UserDialogFrameServices& services)
+{
+    if (!services.description || !services.dataMgr)
+    {
+        Logger::logMessage(0, "%s in line:%d no description or configuration for curve %s", __PRETTY_FUNCTION__,
+                           __LINE__, curve.name);
+        return nullptr;
+    }
+    UserDialogFrame* frame = newFrame(services, false);
+    auto* editor = new CurveEditor(frame, &curve, &services.description->getSymbolMgr());
+    // A missing symbol leaves the editor empty; the frame still shows it with its buttons.
+    editor->init(services.dataMgr, services.rtDataMgr);
+    editor->m_dialogName = curve.name;
+    editor->setDialogManager(services.dialogManager);
+    frame->GetSizer()->Add(editor, 1, wxEXPAND);
+    frame->addControlPanel(editor, kTable2DButtons);
+    frame->placeAndShow(curve.title);
+    editor->updateAll();
+    return frame;
+}
+
 UserDialogFrameIF* UserDialogFrameFactory::createDialogFrame(wxObject* descriptor,
                                                              const UserDialogFrameServices& services)
 {
@@ -128,12 +151,13 @@ UserDialogFrameIF* UserDialogFrameFactory::createDialogFrame(wxObject* descripto
         return createTableFrame(*table, services);
     if (auto* mapper = wxDynamicCast(descriptor, TblMapDesc))
         return createMapperFrame(*mapper, services);
+    if (auto* curve = wxDynamicCast(descriptor, QuorCurveDialogDesc))
+        return createCurveFrame(*curve, services);
     if (descriptor->IsKindOf(wxCLASSINFO(SuperTableDescriptor)) ||
-        descriptor->IsKindOf(wxCLASSINFO(QuorCurveDialogDesc)) ||
         descriptor->IsKindOf(wxCLASSINFO(SuperCurveDescriptor)) ||
         descriptor->IsKindOf(wxCLASSINFO(InterpolationWidgetDescriptor)))
     {
-        // The curve editors and super tables do not build in a frame of their own yet.
+        // The super tables and curves and the interpolation widget have no frame of their own yet.
         Logger::logMessage(0, "%s in line:%d no frame yet for a %s", __PRETTY_FUNCTION__, __LINE__,
                            wxString(descriptor->GetClassInfo()->GetClassName()));
         return nullptr;

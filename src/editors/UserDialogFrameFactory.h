@@ -5,6 +5,7 @@
 #include <memory>
 
 class DialogsLayoutManager;
+class QuorCurveDialogDesc;
 class QuorTableDesc;
 class TblMapDesc;
 class UserDialogFrame;
@@ -31,6 +32,8 @@ private:
     UserDialogFrameIF* createTableFrame(const QuorTableDesc& table, const UserDialogFrameServices& services);
     // Both axes and the tables laid out on them, with the mapper's Remap in the button row.
     UserDialogFrameIF* createMapperFrame(const TblMapDesc& mapper, const UserDialogFrameServices& services);
+    // The curve's value fields and graph, with the button row of a 2D table.
+    UserDialogFrameIF* createCurveFrame(const QuorCurveDialogDesc& curve, const UserDialogFrameServices& services);
 
     // Null when its database could not be opened: the frames then keep no layout.
     std::unique_ptr<DialogsLayoutManager> m_layoutMgr;

@@ -3,7 +3,7 @@
 #include <wx/sizer.h>
 #include <wx/window.h>
 
-GPSConfigDialog2::GPSConfigDialog2(wxWindow* parent, QuorTuneController* controller)
+GPSConfigDialog2::GPSConfigDialog2(wxWindow* parent, QuorTuneControllerIF* controller)
     : wxDialog(parent, wxID_ANY, "GPS Communication settings"), m_controller(controller)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -2,16 +2,16 @@
 
 #include <wx/dialog.h>
 
-class QuorTuneController;
+class QuorTuneControllerIF;
 class wxWindow;
 
 // The "GPS Communication settings" dialog; only its frame and buttons so far.
 class GPSConfigDialog2 : public wxDialog
 {
 public:
-    GPSConfigDialog2(wxWindow* parent, QuorTuneController* controller);
-    QuorTuneController* getController() const { return m_controller; }
+    GPSConfigDialog2(wxWindow* parent, QuorTuneControllerIF* controller);
+    QuorTuneControllerIF* getController() const { return m_controller; }
 
 private:
-    QuorTuneController* m_controller;
+    QuorTuneControllerIF* m_controller;
 };

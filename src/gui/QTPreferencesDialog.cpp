@@ -83,10 +83,10 @@ void QTPreferencesDialog::registerLinkDialog(const wxString& target, LinkDialogF
 
 void QTPreferencesDialog::registerProgramDialogs()
 {
-    registerLinkDialog("ECUCommunicationDialog", [](wxWindow* owner, QuorTuneController* appController) -> wxDialog* {
+    registerLinkDialog("ECUCommunicationDialog", [](wxWindow* owner, QuorTuneControllerIF* appController) -> wxDialog* {
         return new ECUConfigPanel(owner, appController);
     });
-    registerLinkDialog("GPSCommunicationDialog", [](wxWindow* owner, QuorTuneController* appController) -> wxDialog* {
+    registerLinkDialog("GPSCommunicationDialog", [](wxWindow* owner, QuorTuneControllerIF* appController) -> wxDialog* {
         return new GPSConfigDialog2(owner, appController);
     });
 }
@@ -102,7 +102,7 @@ wxString QTPreferencesDialog::iconPath(const wxString& name)
     return dir.empty() ? wxString() : dir + name;
 }
 
-QTPreferencesDialog::QTPreferencesDialog(wxWindow* parentWindow, QuorTuneController* appController)
+QTPreferencesDialog::QTPreferencesDialog(wxWindow* parentWindow, QuorTuneControllerIF* appController)
     : parent(parentWindow),
       controller(appController),
       imageList(new wxImageList(80, 80, true, 1)),

@@ -9,7 +9,7 @@
 #include <vector>
 
 class QTPreferencesBase;
-class QuorTuneController;
+class QuorTuneControllerIF;
 class wxBitmap;
 class wxBookCtrlEvent;
 class wxComboBox;
@@ -40,9 +40,9 @@ struct ChoiceBinding
 class QTPreferencesDialog : public wxDialog
 {
 public:
-    using LinkDialogFactory = std::function<wxDialog*(wxWindow* parent, QuorTuneController* controller)>;
+    using LinkDialogFactory = std::function<wxDialog*(wxWindow* parent, QuorTuneControllerIF* controller)>;
 
-    QTPreferencesDialog(wxWindow* parent, QuorTuneController* controller);
+    QTPreferencesDialog(wxWindow* parent, QuorTuneControllerIF* controller);
     ~QTPreferencesDialog() override;
 
     bool loadDefinition();
@@ -85,7 +85,7 @@ private:
     static wxString iconPath(const wxString& name);
 
     wxWindow* parent;
-    QuorTuneController* controller;
+    QuorTuneControllerIF* controller;
     std::vector<PanelEntry> panels;
     wxImageList* imageList;
     wxListbook* book = nullptr;

@@ -39,7 +39,9 @@
 #include "editors/QuorFlagDescEditor.h"
 #include "editors/TPSCalibrationWizard.h"
 #include "editors/WBO2CalibrationDialog.h"
+#include "gui/AddECUDirDialog.h"
 #include "gui/BootLoaderUpgradeWizard.h"
+#include "gui/BootModeDialog.h"
 #include "gui/CalcModelAnalyzerViewer.h"
 #include "gui/checkFirmwareHeader.h"
 #include "gui/ConfigDownloadDirector.h"
@@ -49,7 +51,7 @@
 #include "gui/ECUConfigPanel.h"
 #include "gui/ErrorReportManager.h"
 #include "gui/FileDialogPath.h"
-#include "gui/FileDropRegistrator.h"
+#include "common/FileDropRegistrator.h"
 #include "gui/FileOpenDlg.h"
 #include "gui/FirmwareConfigManager.h"
 #include "gui/FirmwareDirector.h"
@@ -65,6 +67,7 @@
 #include "gui/QuorTaskBarIcon.h"
 #include "gui/Raw2HighConverterDialog.h"
 #include "gui/SDCardDirector.h"
+#include "gui/SelectECUFromDbDialog.h"
 #include "gui/TriggerFrameCreator.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserMenuRefresher.h"
@@ -168,7 +171,8 @@ const unsigned kVersion[3] = {0, 20, 46};
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
                      const wxStringToStringHashMap& options)
     : wxAuiMDIParentFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU),
-      m_statusTimer(this, MF_STATUS_TIMER)
+      m_statusTimer(this, MF_STATUS_TIMER),
+      m_closeRetry(this, wxWindow::NewControlId())
 {
     m_dropRegistrator = new FileDropRegistrator;
     SetDropTarget(new MainFrameDropTarget(this));
@@ -273,6 +277,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     view->Append(MF_CLEAR_LOG_WINDOW, _("&Clear log window\t"), _("Clear log window"));
 
     QuorContextHelper::setObject("GaugeGroupManager", m_gaugeGroupManager);
+    // Docked gauge carriers register their drops here; they cannot see this window's class.
+    QuorContextHelper::setObject("FileDropRegistrator", m_dropRegistrator);
     m_gaugeGroupManager->setContext(QuorContext::getInstance());
     m_gaugeGroupManager->setMainFrame(this);
 
@@ -448,6 +454,9 @@ MainFrame::~MainFrame()
     delete m_firmwareConfigManager;
     delete m_quorTuneController;
     delete m_progressBarManager;
+    if (QuorContext* context = QuorContext::getInstance())
+        if (context->getObject("FileDropRegistrator") == m_dropRegistrator)
+            context->setObject("FileDropRegistrator", nullptr);
     delete m_dropRegistrator;
 
     // The rest of what the window made; its registry entries go with it, so nobody finds a
@@ -581,6 +590,8 @@ void MainFrame::bindCommands()
     for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
         Bind(wxEVT_MENU, &MainFrame::OnCommand, this, *c->id);
     Bind(wxEVT_TIMER, &MainFrame::OnStatusTimer, this, MF_STATUS_TIMER);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { Close(m_closeRetryForce); }, m_closeRetry.GetId());
     Bind(wxEVT_QUOR_DEVICE_CONTROLLER, &MainFrame::OnDeviceEvent, this);
     Bind(wxEVT_FIRMWARE_UPLOAD, &MainFrame::OnFirmwareUploadEvent, this, 0);
     Bind(wxEVT_FIRMWARE_VERIFY, &MainFrame::OnFirmwareVerifyEvent, this, 0);
@@ -609,6 +620,9 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnResetLayout", &MainFrame::OnResetLayout},
         {"OnFirmwareUpload", &MainFrame::OnFirmwareUpload},
         {"OnBootLoaderUpgrade", &MainFrame::OnBootLoaderUpgrade},
+        {"OnEcuCommunication", &MainFrame::OnEcuCommunication},
+        {"OnAddEcusFromDirectories", &MainFrame::OnAddEcusFromDirectories},
+        {"OnSelectEcuFromDatabase", &MainFrame::OnSelectEcuFromDatabase},
         {"OnFileOpenCommand", &MainFrame::OnFileOpenCommand},
         {"OnOpenQuorFilesAdvanced", &MainFrame::OnOpenQuorFilesAdvanced},
         {"OnLiveVeAnalyzer", &MainFrame::OnLiveVeAnalyzer},
@@ -752,6 +766,7 @@ void MainFrame::OnDeviceEvent(QuorDeviceControllerEvent& event)
     }
     switch (event.GetId())
     {
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_FOUND: OnDeviceFound(event); break;
     case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_NOT_FOUND:
     case QuorDeviceControllerEvent::QDC_EVENT_CANNOT_OPEN_PORT: OnDeviceNotFound(event); break;
     case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_PROTECTED: OnDeviceProtected(event); break;
@@ -1275,6 +1290,73 @@ void MainFrame::uploadFirmware()
         m_firmwareDirector->uploadFirmware();
 }
 
+void MainFrame::OnDeviceFound(QuorDeviceControllerEvent& event)
+{
+    // No question over a window that is going.
+    if (event.getDeviceMode() != ECUInfo::Boot || IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(this))
+        return;
+    int answer = wxID_CANCEL;
+    {
+        BootModeDialog dialog(event.getFirmwareInfo(), this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxDEFAULT_DIALOG_STYLE, "dialogBox");
+        answer = dialog.ShowModal();
+    }
+    if (answer == BootModeDialog::ID_STAY)
+        updateToolMenus();
+    else if (answer == BootModeDialog::ID_LEAVE && m_quorTuneController && m_quorTuneController->getDevice())
+        m_quorTuneController->getDevice()->leaveBootMode();
+}
+
+void MainFrame::OnEcuCommunication(wxCommandEvent&)
+{
+    ECUConfigPanel dialog(this, m_quorTuneController);
+    dialog.ShowModal();
+}
+
+void MainFrame::OnAddEcusFromDirectories(wxCommandEvent&)
+{
+    AddECUDirDialog dialog(this);
+    dialog.ShowModal();
+}
+
+void MainFrame::OnSelectEcuFromDatabase(wxCommandEvent&)
+{
+    wxString selection;
+    {
+        SelectECUFromDbDialog dialog(this);
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        selection = dialog.m_selection;
+    }
+    const int dash = selection.Find('-', true);
+    if (selection.empty() || dash == wxNOT_FOUND)
+        return;
+    const wxString name = selection.Left(static_cast<size_t>(dash));
+    const wxString serial = selection.Mid(static_cast<size_t>(dash) + 1);
+    try
+    {
+        WorkingDirDb::touchECU(serial);
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        wxMessageBox(e.GetMessage(), "Database error. Check workingdirs.db", wxOK | wxICON_ERROR);
+        return;
+    }
+    // Refuses names that would not make one folder below the root; the ECU folder stays then.
+    DirHelper::setEcuDir(serial, name);
+    if (wxMenuBar* bar = GetMenuBar())
+    {
+        wxMenuItem* line = m_fileMenu ? m_fileMenu->FindItem(MF_CURRENT_ECU) : nullptr;
+        if (!line && m_fileMenu)
+            line = m_fileMenu->Insert(0, MF_CURRENT_ECU, "Current ECU: " + selection);
+        if (line)
+        {
+            line->SetItemLabel("Current ECU: " + selection);
+            bar->Enable(MF_CURRENT_ECU, false);
+        }
+    }
+}
+
 void MainFrame::OnBootLoaderUpgrade(wxCommandEvent&)
 {
     BootLoaderUpgradeWizard wizard(this, m_quorTuneController ? m_quorTuneController->getDevice() : nullptr);
@@ -1429,6 +1511,16 @@ bool MainFrame::confirmExit(wxWindow* parent)
 
 void MainFrame::OnClose(wxCloseEvent& event)
 {
+    // The connection window lets pending events run while it is updated; deleting this frame
+    // from inside that update would delete the window and the manager still on the stack.
+    if (m_progressBarManager && m_progressBarManager->isPulsing())
+    {
+        m_closeRetryForce = m_closeRetryForce || !event.CanVeto();
+        m_closeRetry.StartOnce(50);
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
     if (event.CanVeto() && !confirmExit(this))
     {
         event.Veto();
@@ -1668,7 +1760,7 @@ void MainFrame::rebuildOnce()
         const wxString groupsName = getDeviceGroupFile(settings, device);
         const wxString gaugesName = getDeviceGaugesFile(settings, device);
         // No name, no file: the manager takes that as a device without gauge groups.
-        m_gaugeGroupManager->openDatabases(gaugesName.empty() ? wxString() : configDir + gaugesName,
+        m_gaugeGroupManager->openDatabase(gaugesName.empty() ? wxString() : configDir + gaugesName,
                                            groupsName.empty() ? wxString() : configDir + groupsName);
     }
     Logger::logMessage(0, "MainFrame::OnFileParsed() - m_bGaugesStartup: %d", m_bGaugesStartup ? 1 : 0);
@@ -1714,7 +1806,7 @@ void MainFrame::rebuildOnce()
         {
             try
             {
-                m_gaugeGroupManager->showStartupGroup(flag);
+                m_gaugeGroupManager->showStartupGroups(flag);
             }
             catch (const GroupManagerException& e)
             {

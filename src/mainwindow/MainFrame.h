@@ -3,7 +3,7 @@
 #include "app/QuorTuneInfo.h"
 #include "common/wxVariantHash.h"
 #include "gui/FileDropManagerBase.h"
-#include "gui/FileDropTargetBase.h"
+#include "common/FileDropTargetBase.h"
 
 #include <wx/aui/tabmdi.h>
 #include <wx/hashmap.h>
@@ -226,6 +226,11 @@ private:
     void OnDeviceNotFound(QuorDeviceControllerEvent& event);
     void OnDeviceProtected(QuorDeviceControllerEvent& event);
     void OnDeviceCannotConnect(QuorDeviceControllerEvent& event);
+    // A device found in its boot loader: the user stays there or leaves it.
+    void OnDeviceFound(QuorDeviceControllerEvent& event);
+    void OnEcuCommunication(wxCommandEvent& event);
+    void OnAddEcusFromDirectories(wxCommandEvent& event);
+    void OnSelectEcuFromDatabase(wxCommandEvent& event);
     void OnFirmwareUpload(wxCommandEvent& event);
     void OnBootLoaderUpgrade(wxCommandEvent& event);
     void OnConfigVerified(wxCommandEvent& event);
@@ -275,6 +280,9 @@ private:
     bool m_bFirmwareUploaded = false;
     bool m_bSkipUploadHelper = false;
     wxTimer m_statusTimer;
+    // A close that came while the connection window let events run, carried out after it.
+    wxTimer m_closeRetry;
+    bool m_closeRetryForce = false;
     QuorTuneController* m_quorTuneController = nullptr;
     RTDataMgrFacade* m_rtDataMgr = nullptr;
     STDataMgrFacade* m_stDataMgr = nullptr;

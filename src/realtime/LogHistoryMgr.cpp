@@ -1089,6 +1089,11 @@ void LogHistoryMgr::setCursor(int index, bool notify)
 
 void LogHistoryMgr::refresh()
 {
+    redeliverCurrent();
+}
+
+void LogHistoryMgr::redeliverCurrent()
+{
     int cursor = -1;
     {
         Lock lock(*this);

@@ -90,6 +90,9 @@ public:
     bool loadFromFile(const wxString& path) override;
     wxStringToStringHashMap getHeader() override;
     void refresh() override;
+    // The current record, when there is one, goes to every live-data viewer again (new
+    // viewers show it at once instead of waiting for the next record).
+    void redeliverCurrent();
 
     using LogHistoryBase::notify;
     // In file mode a record index, otherwise a percentage of the records: made current

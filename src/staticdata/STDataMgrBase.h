@@ -29,6 +29,15 @@ public:
     virtual void requestReadPage() = 0;
     virtual void burn() = 0;
     virtual void refreshViewers() = 0;
+    // After an edit gesture ends: online the pages are read back from the ECU; offline only
+    // the viewers are redrawn, since a read would copy the ECU's mirror over unsent edits.
+    void readPagesOrRefresh()
+    {
+        if (isOnline())
+            requestReadPage();
+        else
+            refreshViewers();
+    }
     virtual void read() = 0;
     virtual void writeChangedBytes() = 0;
     virtual void readChangedPages() = 0;

@@ -287,15 +287,7 @@ void GaugeGroupManager::OnFrameClose(wxCloseEvent& event)
     const wxString groupName = data->getGroupName();
     if (carrier->getCarrierOptionA() || m_layoutSender == nullptr)
     {
-        const auto group = m_groups.find(groupName);
-        if (group != m_groups.end())
-            group->second.erase(std::remove(group->second.begin(), group->second.end(), carrier), group->second.end());
-        m_floatCarriers.erase(carrier);
-        m_carrierWindows.erase(carrier);
-        if (m_focusCarrier == carrier)
-            m_focusCarrier = nullptr;
-        if (m_cyclingCarrier == carrier)
-            m_cyclingCarrier = nullptr;
+        forgetCarrier(carrier);
         if (carrier->isGroupStored())
             carrier->unregisterWidgetIfActive();
         carrier->CloseCarrier();
@@ -574,6 +566,18 @@ const std::vector<GaugeCarrierBase*>* GaugeGroupManager::getGroupCarriers(const 
     forgetGoneCarriers();
     const auto found = m_groups.find(groupName);
     return found != m_groups.end() ? &found->second : nullptr;
+}
+
+void GaugeGroupManager::forgetCarrier(GaugeCarrierBase* carrier)
+{
+    for (auto& group : m_groups)
+        group.second.erase(std::remove(group.second.begin(), group.second.end(), carrier), group.second.end());
+    m_floatCarriers.erase(carrier);
+    m_carrierWindows.erase(carrier);
+    if (m_focusCarrier == carrier)
+        m_focusCarrier = nullptr;
+    if (m_cyclingCarrier == carrier)
+        m_cyclingCarrier = nullptr;
 }
 
 bool GaugeGroupManager::isGroupShown(const wxString& groupName) const

@@ -114,6 +114,8 @@ public:
     void appendCarrier(const wxString& groupName, GaugeCarrierBase* carrier);
     // The carriers of a shown group; null when it is not shown.
     const std::vector<GaugeCarrierBase*>* getGroupCarriers(const wxString& groupName);
+    // Takes a carrier that closes on its own off its group's list and every record of it.
+    void forgetCarrier(GaugeCarrierBase* carrier);
 
     void OnShowGroup(wxCommandEvent& event);
     void OnFocusTimer(wxTimerEvent& event);
@@ -152,6 +154,14 @@ public:
     {
     }
     virtual void removeGauge(GroupMemberObject* /*object*/) {}
+    // A series of gauge writes as one; nothing without a store.
+    virtual void beginTransaction() {}
+    virtual void commitTransaction() {}
+    // Drops what the open series wrote, after a failure inside it.
+    virtual void rollbackTransaction() {}
+    // Stores the record as a new row as it stands and gives it the row's id; false without a
+    // store.
+    virtual bool insertGaugeRecord(GaugeProperties& /*properties*/) { return false; }
 
     // Set by whoever creates both; not owned.
     GaugeDescManager* m_gaugeDescManager = nullptr;

@@ -2,10 +2,12 @@
 
 #include "common/ColumnDesc.h"
 #include "common/FunctionTimeLogger.h"
+#include "common/GeometryVariants.h"
 #include "common/GroupManagerException.h"
 #include "common/Logger.h"
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
+#include "common/wxSizeEx.h"
 #include "common/wxSqliteHelper.h"
 #include "config/ConfigFile.h"
 #include "config/DeviceConfigHelper.h"
@@ -16,7 +18,9 @@
 #include "widgets/GaugeCarrierFrame.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/GaugeSetIO.h"
+#include "widgets/GroupMemberObject.h"
 #include "widgets/QuorControlBase.h"
+#include "widgets/SignatureName.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/tabmdi.h>
@@ -32,6 +36,14 @@
 namespace
 {
 const int kThrottleMs = 500;
+const int kStoreExpressionGridType = 10;
+
+// The type's default symbol; the record's own where the type table has none.
+wxString defaultSymbolOf(int type, const wxString& own)
+{
+    const wxVariant symbol = GaugeSetIO::getDefaultProperty("symbol", type);
+    return symbol.IsNull() ? own : symbol.GetString();
+}
 
 // The groups file as the group editor and the carriers expect it; older files get the
 // missing columns added, their rows kept.
@@ -70,6 +82,23 @@ bool isGroupsColumn(const wxString& column)
         if (columns[i].m_name == bare)
             return true;
     return false;
+}
+
+// The gauges file's table is made by its author, never here; these are the columns a query may
+// name.
+const char* const kGaugesColumns[] = {"id", "name", "type", "x", "y", "width", "height", "descriptor", "theme",
+                                      "group_id"};
+
+// A column of either table of the join, bare or qualified by its table.
+bool isGaugesOrGroupsColumn(const wxString& column)
+{
+    if (column.StartsWith("groups."))
+        return isGroupsColumn(column);
+    const wxString bare = column.StartsWith("gauges.") ? column.Mid(7) : column;
+    for (const char* name : kGaugesColumns)
+        if (bare == name)
+            return true;
+    return !column.StartsWith("gauges.") && isGroupsColumn(column);
 }
 
 // The statements are fixed texts: the mode only picks one of them.
@@ -115,9 +144,19 @@ private:
     std::map<wxString, int> m_columns;
 };
 
+// Stored geometry is the file author's: far beyond any screen, it is held where the sums
+// below cannot overflow.
+const int kGeometryLimit = 1 << 26;
+
+int limitGeometry(double value)
+{
+    return static_cast<int>(std::max<double>(-kGeometryLimit, std::min<double>(kGeometryLimit, value)));
+}
+
 int toDisplayUnits(int value, double ratio)
 {
-    return static_cast<int>(std::lround(value * ratio));
+    // Halves away from zero.
+    return limitGeometry(std::round(limitGeometry(value) * ratio));
 }
 
 wxSize displayPixels()
@@ -171,7 +210,7 @@ void GaugeGroupManagerSQL::clearGroupMenu()
     m_groupItems.clear();
 }
 
-bool GaugeGroupManagerSQL::openDatabases(const wxString& gaugesFile, const wxString& groupsFile)
+bool GaugeGroupManagerSQL::openDatabase(const wxString& gaugesFile, const wxString& groupsFile)
 {
     clearGroupMenu();
     // A device without gauge files (no names) passes silently; named files that are missing
@@ -213,9 +252,8 @@ bool GaugeGroupManagerSQL::openDatabases(const wxString& gaugesFile, const wxStr
         m_hotKeys[group.second] = group.first;
         if (m_groupMenu == nullptr)
             continue;
-        wxString keys = group.second;
-        keys.Replace("+", " + ");
-        wxMenuItem* item = m_groupMenu->AppendCheckItem(wxID_ANY, group.first + "\t" + keys, wxEmptyString);
+        wxMenuItem* item =
+            m_groupMenu->AppendCheckItem(wxID_ANY, groupMenuLabel(group.first, group.second), wxEmptyString);
         m_groupItems.push_back(item->GetId());
         if (wxWindow* parent = m_parent.get())
             parent->Bind(wxEVT_MENU, &GaugeGroupManager::OnGroupMenu, static_cast<GaugeGroupManager*>(this),
@@ -236,12 +274,19 @@ void GaugeGroupManagerSQL::closeDatabase()
     m_hotKeys.clear();
 }
 
+wxString GaugeGroupManagerSQL::groupMenuLabel(const wxString& name, const wxString& hotKey)
+{
+    wxString keys = hotKey;
+    keys.Replace("+", " + ");
+    return name + "\t" + keys;
+}
+
 bool GaugeGroupManagerSQL::isDatabaseOpen() const
 {
     return m_db && m_db->IsOpen();
 }
 
-void GaugeGroupManagerSQL::showStartupGroup(int mode)
+void GaugeGroupManagerSQL::showStartupGroups(int mode)
 {
     requireOpen();
     const char* query = startupQuery(mode);
@@ -350,7 +395,7 @@ int GaugeGroupManagerSQL::showGroup(const wxString& groupName, bool throttled)
     resetAllPeaks();
     // The new gauges show the current record at once, not with the next one.
     if (m_logHistory != nullptr)
-        m_logHistory->refresh();
+        m_logHistory->redeliverCurrent();
     return 1;
 }
 
@@ -408,7 +453,8 @@ void GaugeGroupManagerSQL::buildGroup(const wxString& groupName)
         wxSQLite3ResultSet box = bounds.ExecuteQuery();
         wxPoint origin(0, 0);
         if (box.NextRow())
-            origin = wxPoint(box.IsNull(0) ? 0 : box.GetInt(0), box.IsNull(1) ? 0 : box.GetInt(1));
+            origin = wxPoint(box.IsNull(0) ? 0 : limitGeometry(box.GetInt(0)),
+                             box.IsNull(1) ? 0 : limitGeometry(box.GetInt(1)));
         docked->setVirtualOrigin(origin);
         Logger::logMessage(0, "virtpos = %i,%i", origin.x, origin.y);
     }
@@ -427,8 +473,8 @@ void GaugeGroupManagerSQL::buildGroup(const wxString& groupName)
         properties.groupName = groupName;
         properties.hotkey = hotkey;
         properties.id = read.integer("id", -1);
-        properties.x = toDisplayUnits(read.integer("x", 0) - origin.x, m_displayRefRatio);
-        properties.y = toDisplayUnits(read.integer("y", 0) - origin.y, m_displayRefRatio);
+        properties.x = toDisplayUnits(limitGeometry(read.integer("x", 0)) - origin.x, m_displayRefRatio);
+        properties.y = toDisplayUnits(limitGeometry(read.integer("y", 0)) - origin.y, m_displayRefRatio);
         properties.width = toDisplayUnits(read.integer("width", 0), m_displayRefRatio);
         properties.height = toDisplayUnits(read.integer("height", 0), m_displayRefRatio);
         properties.name = read.text("name");
@@ -552,15 +598,7 @@ bool GaugeGroupManagerSQL::saveGroup(const wxString& groupName)
     catch (...)
     {
         // Nothing half-written stays open for the next writer.
-        try
-        {
-            if (!m_db->GetAutoCommit())
-                m_db->Rollback();
-        }
-        catch (const wxSQLite3Exception& e)
-        {
-            Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, e.GetMessage());
-        }
+        rollbackTransaction();
         throw;
     }
     return true;
@@ -636,6 +674,19 @@ void GaugeGroupManagerSQL::commitTransaction()
 {
     requireOpen();
     m_db->ExecuteUpdate("commit transaction");
+}
+
+void GaugeGroupManagerSQL::rollbackTransaction()
+{
+    try
+    {
+        if (isDatabaseOpen() && !m_db->GetAutoCommit())
+            m_db->Rollback();
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d %s", signatureName(__PRETTY_FUNCTION__), __LINE__, e.GetMessage());
+    }
 }
 
 GaugeGroupDesc GaugeGroupManagerSQL::getGroupWhere(const wxString& column, const wxVariant& value)
@@ -720,4 +771,199 @@ void GaugeGroupManagerSQL::setMultiGaugeName(int id, const wxString& name)
     update.Bind(1, name);
     update.Bind(2, id);
     update.ExecuteUpdate();
+}
+
+void GaugeGroupManagerSQL::createGauge(GaugeProperties& properties)
+{
+    requireOpen();
+    if (properties.groupName.empty())
+        return;
+    const wxString typeName = GaugeSetIO::typeName(properties.type);
+    wxString symbol = properties.name;
+    if (symbol == "rpm")
+        symbol = defaultSymbolOf(properties.type, symbol);
+    if (typeName == "table")
+        symbol = "veTableTbl";
+    else if (typeName == "table3d")
+        symbol = "veTableMap";
+    else if (properties.type == kStoreExpressionGridType)
+        symbol = defaultSymbolOf(properties.type, symbol);
+
+    const wxVariant ratioValue = GaugeSetIO::getDefaultProperty("sideratio", properties.type);
+    const double sideRatio = ratioValue.IsNull() ? 1.0 : ratioValue.GetDouble();
+    const wxVariant sizeValue = GaugeSetIO::getDefaultProperty("size", properties.type);
+    const wxSizeEx defaultSize = sizeValue.IsNull() ? wxSizeEx(200, 200) : wxSizeExFromVariant(sizeValue);
+    wxSize size(properties.width, properties.height);
+    if (properties.width == -1 && properties.height == -1)
+        size = wxSize(defaultSize.GetWidth(), static_cast<int>(defaultSize.GetHeight() * sideRatio));
+
+    const int windowId = wxNewId();
+    const wxString theme = properties.theme.empty() ? wxString("Gold") : properties.theme;
+    const wxVariant defaultDescriptor = GaugeSetIO::getDefaultProperty("descriptor", properties.type);
+    const wxString descriptor = !properties.descriptor.empty() || defaultDescriptor.IsNull()
+                                    ? properties.descriptor
+                                    : defaultDescriptor.GetString();
+    const wxString storedType = typeName == "table3d" ? wxString("table") : typeName;
+
+    Logger::logMessage(0, "m_displayRefRatio=%0.2f", m_displayRefRatio);
+    GaugeCarrierBase* groupWindow = findGroupCarrier(properties.groupName);
+    const wxPoint origin = groupWindow != nullptr ? groupWindow->getVirtualOrigin() : wxPoint(0, 0);
+    Logger::logMessage(0, "addgauge ori y=%i", properties.y + origin.y);
+
+    // Cut toward zero: a gauge added on screen lands on the reference unit at or before it.
+    const int storedY = static_cast<int>(properties.y / m_displayRefRatio) + origin.y;
+    wxSQLite3Statement insert = m_db->PrepareStatement(
+        "INSERT INTO gauges (name, type, x, y, width, height, descriptor, theme, group_id) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, (SELECT id FROM groups WHERE name = ?));");
+    insert.Bind(1, symbol);
+    insert.Bind(2, storedType);
+    insert.Bind(3, static_cast<int>(properties.x / m_displayRefRatio) + origin.x);
+    insert.Bind(4, storedY);
+    insert.Bind(5, static_cast<int>(size.GetWidth() / m_displayRefRatio));
+    insert.Bind(6, static_cast<int>(size.GetHeight() / m_displayRefRatio));
+    insert.Bind(7, descriptor);
+    insert.Bind(8, theme);
+    insert.Bind(9, properties.groupName);
+    insert.ExecuteUpdate();
+    const int rowId = static_cast<int>(m_db->GetLastRowId().ToLong());
+    Logger::logMessage(0, "addgauge %i modded y=%i", rowId, storedY);
+
+    GaugeCarrierBase* carrier = addGauge(windowId, properties.groupName, typeName, symbol,
+                                         wxPoint(properties.x, properties.y), size, theme, descriptor, rowId);
+    if (carrier == nullptr)
+        return;
+    if (carrier->isGroupStored())
+        m_floatCarriers[carrier] = rowId;
+    carrier->showCarrier(true);
+}
+
+void GaugeGroupManagerSQL::addGaugeFromMenu(const wxString& groupName, const wxString& typeName,
+                                            const wxPoint& position)
+{
+    GaugeProperties properties = defaultGaugeProperties;
+    properties.x = position.x;
+    properties.y = position.y;
+    properties.type = GaugeSetIO::typeIdFromName(typeName);
+    properties.groupName = groupName;
+    createGauge(properties);
+}
+
+bool GaugeGroupManagerSQL::insertGaugeRecord(GaugeProperties& properties)
+{
+    requireOpen();
+    wxSQLite3Statement insert = m_db->PrepareStatement(
+        "INSERT INTO gauges (name, type, x, y, width, height, descriptor, theme, group_id) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, (SELECT id FROM groups WHERE name = ?));");
+    insert.Bind(1, properties.name);
+    insert.Bind(2, GaugeSetIO::typeName(properties.type));
+    insert.Bind(3, properties.x);
+    insert.Bind(4, properties.y);
+    insert.Bind(5, properties.width);
+    insert.Bind(6, properties.height);
+    insert.Bind(7, properties.descriptor);
+    insert.Bind(8, properties.theme);
+    insert.Bind(9, properties.groupName);
+    insert.ExecuteUpdate();
+    properties.id = static_cast<int>(m_db->GetLastRowId().ToLong());
+    return true;
+}
+
+void GaugeGroupManagerSQL::DoRemoveGauge(GaugeCarrierFrame* frame)
+{
+    requireOpen();
+    if (frame == nullptr)
+        return;
+    GaugeCarrierBase* carrier = frame;
+    const auto recorded = m_floatCarriers.find(carrier);
+    if (recorded != m_floatCarriers.end())
+    {
+        wxSQLite3Statement remove = m_db->PrepareStatement("DELETE FROM gauges WHERE id = ?;");
+        remove.Bind(1, recorded->second);
+        remove.ExecuteUpdate();
+    }
+    Logger::logMessage(0, "GaugeGroupManagerSql::DoRemoveGauge GaugeCarrierFrame");
+    m_floatCarriers.erase(carrier);
+    frame->Close(false);
+}
+
+void GaugeGroupManagerSQL::DoRemoveGauge(GaugeProperties& properties)
+{
+    requireOpen();
+    {
+        wxSQLite3Statement remove = m_db->PrepareStatement("DELETE FROM gauges WHERE id = ?;");
+        remove.Bind(1, properties.id);
+        remove.ExecuteUpdate();
+    }
+    Logger::logMessage(0, "GaugeGroupManagerSql::DoRemoveGauge GaugeProperties");
+    GaugeCarrierBase* carrier = findGroupCarrier(properties.groupName);
+    if (carrier == nullptr)
+        return;
+    if (!carrier->getCarrierOptionA())
+    {
+        carrier->CloseGauge(properties.windowId, true);
+        return;
+    }
+    forgetCarrier(carrier);
+    carrier->unregisterWidgetIfActive();
+    carrier->CloseCarrier();
+}
+
+void GaugeGroupManagerSQL::removeGauge(GroupMemberObject* object)
+{
+    if (object == nullptr)
+        return;
+    GaugeProperties properties = defaultGaugeProperties;
+    properties.groupName = object->getGroupName();
+    properties.id = object->getGaugeId();
+    properties.windowId = object->getWindowId();
+    DoRemoveGauge(properties);
+}
+
+bool GaugeGroupManagerSQL::getGaugesWhere(std::map<wxString, std::vector<wxVariantHash>>& result,
+                                          const wxString& column, const wxVariant& value)
+{
+    requireOpen();
+    std::map<wxString, std::vector<wxVariantHash>> found;
+    try
+    {
+        if (!isGaugesOrGroupsColumn(column))
+            throw wxSQLite3Exception(WXSQLITE_ERROR, "no such column: " + column);
+        const wxString table = column.Contains(".") ? column.BeforeFirst('.') : wxString();
+        const wxString bare = column.Contains(".") ? column.AfterFirst('.') : column;
+        const wxString target = table.empty() ? wxSqliteHelper::QuoteIdentifier(bare)
+                                              : table + "." + wxSqliteHelper::QuoteIdentifier(bare);
+        wxSQLite3Statement select =
+            m_db->PrepareStatement("SELECT gauges.*, groups.name AS groups_name, groups.id AS groups_id FROM gauges "
+                                   "JOIN groups ON gauges.group_id = groups.id WHERE " +
+                                   target + " = ? ORDER BY gauges.rowid;");
+        select.Bind(1, value.MakeString());
+        wxSQLite3ResultSet rows = select.ExecuteQuery();
+        while (rows.NextRow())
+        {
+            wxVariantHash row;
+            for (int i = 0; i < rows.GetColumnCount(); ++i)
+            {
+                const wxString name = rows.GetColumnName(i);
+                switch (rows.GetColumnType(i))
+                {
+                case WXSQLITE_INTEGER: row[name] = static_cast<long>(rows.GetInt64(i).ToLong()); break;
+                case WXSQLITE_FLOAT: row[name] = rows.GetDouble(i); break;
+                case WXSQLITE_TEXT: row[name] = rows.GetAsString(i); break;
+                default: break;
+                }
+            }
+            found[rows.GetAsString("groups_name")].push_back(row);
+        }
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "wrong query:" + e.GetMessage());
+        return false;
+    }
+    for (auto& group : found)
+    {
+        std::vector<wxVariantHash>& list = result[group.first];
+        list.insert(list.end(), group.second.begin(), group.second.end());
+    }
+    return true;
 }

@@ -8,10 +8,12 @@
 #include <wx/string.h>
 #include <wx/variant.h>
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class GaugeCarrierFrame;
 class LogHistoryMgr;
 class MTConfigData;
 class wxMenu;
@@ -35,16 +37,19 @@ public:
     // False when either path is empty or not a database file, and then no store is open; else
     // opens both, brings the groups file's tables up to date, reads the groups into the menu
     // and the hot keys, and takes the display ratio from a gauges file named after its size.
-    bool openDatabases(const wxString& gaugesFile, const wxString& groupsFile);
+    bool openDatabase(const wxString& gaugesFile, const wxString& groupsFile);
     bool isDatabaseOpen() const;
+    // A group's menu label: the name, a tab and the hot key with its "+" spaced out, so that
+    // the toolkit takes it for no accelerator of its own (the key filter answers hot keys).
+    static wxString groupMenuLabel(const wxString& name, const wxString& hotKey);
     // Shows the first group (by row id) flagged for the mode: 1 online, 2 a log file, 3 a
     // configuration file; other modes show nothing. Throws GroupManagerException
     // (GGME_DB_NOT_FOUND) while no database is open.
-    void showStartupGroup(int mode);
-    // The groups read by the last openDatabases, by name: name and hot key.
+    void showStartupGroups(int mode);
+    // The groups read by the last openDatabase, by name: name and hot key.
     const std::vector<std::pair<wxString, wxString>>& getGroups() const { return m_groupRows; }
-    const wxString& getGaugesFile() const { return m_gaugesFile; }
-    const wxString& getGroupsFile() const { return m_groupsFile; }
+    const wxString& getDatabaseName() const { return m_gaugesFile; }
+    const wxString& getGroupsDatabaseName() const { return m_groupsFile; }
     // Display width over the gauges file's reference width; 1.0 until a file gave a size.
     double getDisplayRefRatio() const { return m_displayRefRatio; }
 
@@ -68,12 +73,30 @@ public:
     void setMultiGaugeName(int id, const wxString& name);
     // The hot keys of every group, later rows replacing earlier ones; the menu stays.
     void loadHotKeys();
-    void beginTransaction();
-    void commitTransaction();
+    void beginTransaction() override;
+    void commitTransaction() override;
+    void rollbackTransaction() override;
     // The first row whose column holds the value; an empty record for none. The column must
     // be one of the groups table's, qualified by the table or not; any other name throws.
     GaugeGroupDesc getGroupWhere(const wxString& column, const wxVariant& value);
     GaugeGroupDesc getGroupById(int id);
+
+    // Adds a gauge to a shown group: its row (in the file's units, from the group window's
+    // origin) with the type's defaults, then its widget.
+    void createGauge(GaugeProperties& properties) override;
+    void addGaugeFromMenu(const wxString& groupName, const wxString& typeName, const wxPoint& position) override;
+    bool insertGaugeRecord(GaugeProperties& properties) override;
+    // Removes the row of a floating gauge's frame and closes the frame.
+    void DoRemoveGauge(GaugeCarrierFrame* frame);
+    // Removes the gauge's row and takes its widget, or its carrier, off the screen.
+    void DoRemoveGauge(GaugeProperties& properties);
+    void removeGauge(GroupMemberObject* object) override;
+    // The gauges whose column holds the value, with their group's "groups_name" and
+    // "groups_id", as row maps listed by group name. The column must be one of the gauges or
+    // groups table's, qualified or not; any other name, like any failing query, is logged
+    // as "wrong query:" and gives false with the result as it was.
+    bool getGaugesWhere(std::map<wxString, std::vector<wxVariantHash>>& result, const wxString& column,
+                        const wxVariant& value);
 
 private:
     void clearGroupMenu();

@@ -1,8 +1,15 @@
 #include "widgets/GaugeSetIO.h"
 
 #include "common/GeometryVariants.h"
+#include "common/Logger.h"
 #include "common/wxSizeEx.h"
+#include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
+
+#include <wx/ffile.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/xml/xml.h>
 
 
 std::map<int, wxString> GaugeSetIO::gaugeTypeTable;
@@ -106,4 +113,81 @@ void GaugeSetIO::applyNewGaugeDefaults(GaugeProperties& record)
         record.height = ratio.IsNull() ? defaults.GetHeight()
                                        : static_cast<int>(defaults.GetHeight() * ratio.GetDouble());
     }
+}
+
+namespace
+{
+int gaugeSetNumber(const wxXmlNode* node, const char* name)
+{
+    long value = -1;
+    if (!node->GetAttribute(name, wxString()).ToLong(&value))
+        return -1;
+    return static_cast<int>(value);
+}
+} // namespace
+
+bool GaugeSetIO::insertFromText(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier)
+{
+    if (manager == nullptr || carrier == nullptr)
+        return false;
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    wxMemoryInputStream input(utf8.data(), utf8.length());
+    wxXmlDocument document;
+    {
+        // A text that is no XML is an answer here, not a message box.
+        wxLogNull quiet;
+        if (utf8.length() == 0 || !document.Load(input, "UTF-8") || document.GetRoot() == nullptr ||
+            document.GetRoot()->GetName() != "GaugeSet")
+            return false;
+    }
+    const wxString groupName = manager->groupNameOfCarrier(carrier);
+    if (groupName.empty())
+        return false;
+    manager->beginTransaction();
+    try
+    {
+        for (const wxXmlNode* node = document.GetRoot()->GetChildren(); node != nullptr; node = node->GetNext())
+        {
+            if (node->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            GaugeProperties properties;
+            properties.groupName = groupName;
+            wxString type = node->GetAttribute("type", wxString());
+            if (type.StartsWith("table"))
+                type = "table";
+            Logger::logMessage(0, "import: gtype=" + type);
+            Logger::logMessage(0, "importing gauge: " + type);
+            properties.type = typeIdFromName(type);
+            properties.name = node->GetAttribute("name", wxString());
+            properties.descriptor = node->GetAttribute("descriptor", wxString());
+            properties.theme = node->GetAttribute("theme", wxString());
+            properties.x = gaugeSetNumber(node, "x");
+            properties.y = gaugeSetNumber(node, "y");
+            properties.width = gaugeSetNumber(node, "width");
+            properties.height = gaugeSetNumber(node, "height");
+            if (manager->insertGaugeRecord(properties))
+                manager->insertGauge(properties, carrier, false, nullptr, nullptr);
+        }
+    }
+    catch (...)
+    {
+        manager->rollbackTransaction();
+        throw;
+    }
+    manager->commitTransaction();
+    return true;
+}
+
+bool GaugeSetIO::importFile(const wxString& path, GaugeGroupManager* manager, GaugeCarrierBase* carrier)
+{
+    wxFFile file;
+    {
+        wxLogNull quiet;
+        if (!file.Open(path, "rb"))
+            return false;
+    }
+    wxString text;
+    if (!file.ReadAll(&text, wxConvAuto()))
+        return false;
+    return insertFromText(text, manager, carrier);
 }

@@ -5,6 +5,8 @@
 
 #include <map>
 
+class GaugeCarrierBase;
+class GaugeGroupManager;
 class GaugeProperties;
 
 // Gauge types and their defaults. In memory a type is a small id; stored files, the
@@ -32,4 +34,11 @@ public:
     // default one (always for an expression grid), its descriptor when none is set, and its
     // size when neither width nor height is set, the height scaled by the side ratio.
     static void applyNewGaugeDefaults(GaugeProperties& record);
+
+    // A gauge-set text (root "GaugeSet", one "Gauge" element a gauge) into the carrier's group:
+    // every gauge stored as a new row in one transaction, then built in the carrier. False
+    // when the text is no gauge set or the manager lists the carrier in no group.
+    static bool insertFromText(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier);
+    // insertFromText of the file's text; false when it cannot be read.
+    static bool importFile(const wxString& path, GaugeGroupManager* manager, GaugeCarrierBase* carrier);
 };

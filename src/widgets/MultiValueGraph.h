@@ -1,25 +1,241 @@
 #pragma once
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "common/DoubleHash.h"
+#include "common/wxVariantHash.h"
+#include "realtime/LogHistoryBase.h"
 #include "widgets/QuorWidgetBase.h"
 
-class LogHistoryBase;
+#include <wx/arrstr.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/region.h>
+#include <wx/timer.h>
 
-// The graph of several values over the log history (gauge type 7).
-// So far a plain frame that keeps its value; the drawing comes with the gauges.
-class MultiValueGraph : public QuorWidgetBase
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class AggToolTip;
+class GraphColumn;
+class MultiGraphProfile;
+class MultiGraphTheme;
+class MVG_ToolbarPanel;
+class NumValueBoxes;
+class UpdateViewerEvent;
+class bcButton;
+class bcLabel;
+class wxAgg;
+class wxHotKeyManager;
+class wxPaintEvent;
+class wxScrollBar;
+class wxSizeEvent;
+class wxTimerEvent;
+
+// The log graph (gauge type 7): the records of the log history as lanes of symbol curves and
+// flag bars under a time ruler. The picture lives in layer bitmaps that only the operation
+// owning a layer rebuilds; handlers never paint, they rebuild layers and set m_needsRedraw,
+// and the repaint timer refreshes at most once per tick.
+class MultiValueGraph : public QuorWidgetBase, public BitmapCanvasParentBase
 {
 public:
+    // Layer ids of m_layerBitmaps.
+    enum
+    {
+        LAYER_BACKDROP = 2,
+        LAYER_CURSOR = 3,
+        LAYER_TIME_RULER = 4,
+        LAYER_COLUMNS = 8,
+        LAYER_SUMMARY = 9,
+        LAYER_TOOL_TIP = 10
+    };
+    enum
+    {
+        ID_SCROLLBAR = 0,
+        ID_TOOLBAR_BUTTON = 1,
+        ID_REFRESH_TIMER = 2
+    };
+    static constexpr int kToolbarHeight = 28;
+
+    // For creation by class name only: no child controls.
+    MultiValueGraph();
     MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
-                    GaugeProperties& properties, LogHistoryBase* history);
+                    GaugeProperties& properties, LogHistoryBase* logHistory);
+    ~MultiValueGraph() override;
 
-    void SetValue(double value) override;
-    void updateWidget() override;
+    // The graph keeps its own multi-graph theme.
+    void applyTheme(const WidgetThemeTable* /*theme*/) override {}
+    void registerSymbols() override;
+    // Live values do not move the graph.
+    void refresh(DoubleHash* /*values*/) override {}
+    void SetValue(double /*value*/) override {}
+    void updateWidget() override {}
     void refreshView() override {}
+    void InitGauge() override;
+    // The carrier's shape is the whole client area; the border region a single pixel.
     wxRegion GetShape() override;
-    wxRegion GetBorderRegion() override { return wxRegion(); }
+    wxRegion GetBorderRegion() override;
 
-    LogHistoryBase* getLogHistory() const { return m_history; }
+    void resetView();
+    void updateLayout();
+
+    void releaseProfileSymbols();
+    void resetProfileSymbols();
+    int recordCount() const;
+    wxString previousSymbol() const;
+    wxString nextSymbol() const;
+    void rebuildColumns();
+    void clearValueBoxes();
+    void loadThemeParameters();
+    void buildMarkerBitmaps();
+    void buildHelpText();
+    void layoutChildren();
+    void layoutScrollBar();
+    void updateScrollBar();
+    void initView();
+    void initMarkerKinds();
+    int columnWidth() const;
+    int topReserve() const;
+    int bottomReserve() const;
+
+    // The names the profile requests: every symbol name, then "secl".
+    wxArrayString profileSymbolNames() const;
+
+    // Columns: rendering, placement and the curve layer.
+    // Takes over the record of every column it makes; the others stay in the array.
+    void renderColumns(LogRecordMaps& records, std::vector<GraphColumn*>* target);
+    GraphColumn* renderColumn(wxAgg& canvas, DoubleHash* record, const DoubleHash& previous);
+    void layoutColumns();
+    void dropColumnsLeftOfView();
+    void composeColumnLayer(bool relayout);
+    void shiftSelectedSymbol(int steps);
+    // The symbol's "color", else opaque black; its "overlimitcolor", else the inverse of the
+    // symbol colour with its alpha.
+    static wxColour getSymbolColour(const wxVariantHash& symbol);
+    static wxColour getOverLimitColour(const wxVariantHash& symbol);
+
+    // The toolbar's commands.
+    void onToolbarCommand(const wxString& command, const wxString& value);
+    void toggleToolbar();
+
+    MultiGraphProfile* getProfile() const;
+    MultiGraphTheme* getTheme() const;
+    wxBitmap* getLayerBitmap(int layer) const;
+    MVG_ToolbarPanel* getToolbar() const { return m_toolbar; }
+    bcButton* getToolbarButton() const { return m_toolbarButton; }
+    bcLabel* getHelpLabel() const { return m_helpLabel; }
+    wxScrollBar* getScrollBar() const { return m_scrollBar; }
+    const std::vector<GraphColumn*>& getColumns() const { return m_columns; }
+    LogHistoryBase* getLogHistory() const { return m_logHistory; }
+    const wxRect& getGraphRect() const { return m_graphRect; }
+    const wxRect& getStatusLineRect() const { return m_statusLineRect; }
+    bool isInitialized() const { return m_initialized; }
+    bool needsRedraw() const { return m_needsRedraw; }
+    bool isTimerRunning() const { return m_refreshTimer.IsRunning(); }
+
+    // What the other parts of the graph read and write by name.
+    LogHistoryBase* m_logHistory = nullptr;
+    int m_profileId = 1;
+    int m_themeId = 1;
+    int m_recordCount = -1;
+    int m_minRecordCount = 4;
+    bool m_initialized = false;
+    bool m_symbolsRequested = false;
+    std::vector<GraphColumn*> m_columns;
+    int m_magnifyRatio = 1;
+    int m_resolution = -1;
+    std::vector<std::pair<int, int>> m_magnifyHistory;
+    int m_cursorIdx = -1;
+    int m_selectionIdx = -1;
+    bool m_locked = true;
+    int m_lockedLength = 0;
+    int m_scrollBarPos = 0;
+
+    int m_cellSeparator = 0;
+    int m_captionSize = 0;
+    int m_scrollBarSize = 0;
+    int m_timeRulerBarSize = 0;
+    int m_statusBarSize = 0;
+    int m_summaryBarSize = 0;
+    int m_maxMagnify = 1;
+    int m_magnifySteps = 1;
+    double m_numberValueStroke = 0.0;
+    double m_numberValueHeight = 0.0;
+    double m_titleStroke = 0.0;
+    double m_titleHeight = 0.0;
+    double m_limitValsStroke = 0.0;
+    double m_limitValsHeight = 0.0;
+    int m_cursorWidth = 0;
+    int m_cursorSmallStep = 1;
+    int m_cursorAccel = 1;
+    int m_dataWidthLimitForVerticalLines = 0;
+    int m_minDataSize = 1;
+
+    int m_toolbarHeight = kToolbarHeight;
+    int m_sizeCursorWidth = 22;
+    wxRect m_graphRect;
+    int m_lastClientWidth = 0;
+    int m_lastClientHeight = 0;
+    int m_captionTextWidth = 0;
+    std::map<int, wxBitmap*> m_layerBitmaps;
+    std::map<wxString, NumValueBoxes*> m_valueBoxes;
+    std::map<wxString, wxRegion> m_symbolTitleRegions;
+    std::map<wxString, int16_t> m_symbolShifts;
+    std::map<long, wxVariantHash> m_symbolExtras;
+    std::map<wxString, wxVariantHash> m_symbolStats;
+    std::map<wxString, std::map<int, double>> m_statValueCache;
+    wxString m_selectedSymbol;
+    wxString m_hoverSymbol;
+    wxString m_popupSymbol;
+    uint32_t m_pointerState = 0;
+    int m_cursorId = -1;
+    int m_hoverSummaryMarker = -1;
+    std::map<int, wxRect> m_summaryMarkerRects;
+    bool m_keyZoomPending = false;
+    std::map<int, wxVariantHash> m_markers;
+    std::map<int, wxArrayInt> m_markerRecords;
+    bool m_needsRedraw = false;
+    int m_refreshPeriod = 20;
+
+protected:
+    void OnSize(wxSizeEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnToolbarButton(wxCommandEvent& event);
+    void OnUpdateViewer(UpdateViewerEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
 
 private:
-    LogHistoryBase* m_history;
+    struct ColumnPlan;
+    std::unique_ptr<ColumnPlan> makeColumnPlan();
+    GraphColumn* renderPlannedColumn(const ColumnPlan& plan, wxAgg& canvas, DoubleHash* record,
+                                     const DoubleHash& previous);
+    void loadViewSettings();
+    void saveViewSettings();
+    void setLayerBitmap(int layer, wxBitmap* bitmap);
+    // The stock cursor of m_cursorId, the default one for a negative id.
+    void showCursorById(int id);
+    void connectKeys(bool connect);
+    // The value range of the symbol, fetched once per cache lifetime from its gauge descriptor.
+    void symbolRange(const wxVariantHash& symbol, double& minValue, double& maxValue);
+
+    wxTimer m_refreshTimer;
+    wxHotKeyManager* m_hotKeyManager = nullptr;
+    AggToolTip* m_graphToolTip = nullptr;
+    MVG_ToolbarPanel* m_toolbar = nullptr;
+    bcButton* m_toolbarButton = nullptr;
+    wxScrollBar* m_scrollBar = nullptr;
+    bcLabel* m_helpLabel = nullptr;
+    bcLabel* m_timeBox = nullptr;
+    // Where the status line stands: the reserve at the bottom edge.
+    wxRect m_statusLineRect;
+    int m_statusLineMargin = 2;
+    bool m_keysConnected = false;
+    wxArrayString m_requestedSymbols;
+    wxImage m_columnImage;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(MultiValueGraph);
+    wxDECLARE_EVENT_TABLE();
 };

@@ -100,6 +100,17 @@ void wxHotKeyManager::setProfile(const wxString& target, const std::vector<Bindi
     profiles()[target] = bindings;
 }
 
+void wxHotKeyManager::setDefaultProfile(const wxString& target, const std::vector<Binding>& bindings)
+{
+    if (!hasProfile(target))
+        profiles()[target] = bindings;
+}
+
+bool wxHotKeyManager::hasProfile(const wxString& target)
+{
+    return profiles().count(target) != 0;
+}
+
 void wxHotKeyManager::clearProfiles()
 {
     profiles().clear();

@@ -63,6 +63,9 @@ public:
 
     // Replaces the profile of the target in the program-wide table (GUI thread).
     static void setProfile(const wxString& target, const std::vector<Binding>& bindings);
+    // The built-in bindings of a target, for as long as no profile of its own was loaded.
+    static void setDefaultProfile(const wxString& target, const std::vector<Binding>& bindings);
+    static bool hasProfile(const wxString& target);
     static void clearProfiles();
 
 private:

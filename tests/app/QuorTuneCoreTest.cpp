@@ -19,6 +19,7 @@
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
 
+#include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
@@ -41,6 +42,9 @@
 
 namespace
 {
+// The program sets the canvas theme up at start; the log graph's drawn buttons need it.
+::testing::Environment* const kTheme = ::testing::AddGlobalTestEnvironment(new CanvasDialogSupport::DefaultTheme);
+
 const char* const kMainNames[] = {"RTDataMgrBase", "STDataMgrBase", "LogHistoryBase", "GaugeDescManager",
                                   "GaugeGroupManager", "WidgetFactoryManager"};
 

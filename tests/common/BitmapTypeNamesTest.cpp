@@ -37,3 +37,20 @@ TEST(BitmapTypeNamesTest, InitialisingTwiceKeepsTheValues)
     initBitmapTypeNames();
     EXPECT_EQ(getBitmapTypeByName("wxBITMAP_TYPE_GIF"), 13);
 }
+
+TEST(BitmapTypeNamesTest, LoaderNameGivesTheSameValues)
+{
+    const struct
+    {
+        const char* name;
+        int value;
+    } cases[] = {
+        {"wxBITMAP_TYPE_INVALID", 0},
+        {"wxBITMAP_TYPE_GIF", 13},
+        {"wxBITMAP_TYPE_PNG", 15},
+        {"wxBITMAP_TYPE_JPEG", 17},
+        {"PNG", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bitmapTypeFromName(c.name), c.value) << c.name;
+}

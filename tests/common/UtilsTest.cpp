@@ -54,3 +54,31 @@ TEST(UtilsTest, IsUrlKnowsThreeSchemesCaseSensitively)
     for (const char* no : {"HTTP://host", "www.host.com", "file:///tmp", "", "mailto:x@y"})
         EXPECT_FALSE(Utils::isUrl(no)) << no;
 }
+
+TEST(ParseSizeStringTest, SizeTextsGiveByteCounts)
+{
+    const struct
+    {
+        const char* text;
+        double bytes;
+    } cases[] = {
+        {"1.5 kB", 1536},
+        {"2.0 kB", 2048},
+        {"1,5 MB", 1.5 * 1048576},
+        {"700M", 700 * 1048576.0},
+        {"3 GB", 3 * 1073741824.0},
+        {"2 TB", 2 * 1099511627776.0},
+        {"1 pB", 1125899906842624.0},
+        {"8 kb", 1024},
+        {"8b", 1},
+        {"512", 512},
+        {"size: 12 KB", 12288},
+        {"  4  kB", 4},
+        {"1.2.3 k", 1.2 * 1024},
+        {"no number", 0},
+        {"", 0},
+        {".", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(parseSizeString(c.text), c.bytes) << c.text;
+}

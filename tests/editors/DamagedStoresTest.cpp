@@ -101,14 +101,14 @@ bool useGaugeGroups()
     ensureFile(gauges);
     ensureFile(groups);
     GaugeGroupManagerSQL manager(nullptr, nullptr, nullptr, nullptr);
-    if (!manager.openDatabases(gauges, groups))
+    if (!manager.openDatabase(gauges, groups))
         return false;
     {
         wxSQLite3Database db;
         db.Open(groups);
         db.ExecuteUpdate("INSERT INTO groups (name, hotkey) VALUES ('Race', 'F2');");
     }
-    return manager.openDatabases(gauges, groups) && !manager.getGroups().empty() &&
+    return manager.openDatabase(gauges, groups) && !manager.getGroups().empty() &&
            manager.getGroups().front().first == "Race";
 }
 

@@ -1,6 +1,6 @@
 #include "gui/ErrorReportManager.h"
-#include "gui/FileDropRegistrator.h"
-#include "gui/FileDropTargetBase.h"
+#include "common/FileDropRegistrator.h"
+#include "common/FileDropTargetBase.h"
 #include "gui/QTFilesUpdater.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserMenuRefresher.h"

@@ -335,7 +335,7 @@ TEST_F(QTPreferencesDialogTest, LinksOpenTheirDialogsOverTheRightParent)
 {
     std::vector<std::pair<wxString, wxWindow*>> opened;
     for (const char* target : {"ECUCommunicationDialog", "GPSCommunicationDialog"})
-        QTPreferencesDialog::registerLinkDialog(target, [&opened, target](wxWindow* owner, QuorTuneController*) {
+        QTPreferencesDialog::registerLinkDialog(target, [&opened, target](wxWindow* owner, QuorTuneControllerIF*) {
             opened.emplace_back(target, owner);
             return new wxDialog(owner, wxID_ANY, target);
         });

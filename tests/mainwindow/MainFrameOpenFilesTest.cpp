@@ -526,7 +526,7 @@ TEST_F(MainFrameOpenFilesTest, UnreadableLogChangesNothing)
         db.ExecuteUpdate("CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64));");
         db.ExecuteUpdate("INSERT INTO groups (name) VALUES ('Main');");
     }
-    ASSERT_TRUE(frame->getGaugeGroupManager()->openDatabases(gauges, groups));
+    ASSERT_TRUE(frame->getGaugeGroupManager()->openDatabase(gauges, groups));
     MTConfigData::getGlobal()->setLoaded(true);
     ASSERT_EQ(frame->getGaugeGroupManager()->showGroup("Main"), 1);
     frame->openLog(path);

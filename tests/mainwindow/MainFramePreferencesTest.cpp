@@ -35,7 +35,7 @@ public:
     {
         wxString kind;
         wxWindow* parent;
-        QuorTuneController* controller;
+        QuorTuneControllerIF* controller;
     };
     std::vector<Opened> opened;
 

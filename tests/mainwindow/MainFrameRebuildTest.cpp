@@ -314,7 +314,7 @@ TEST_F(MainFrameRebuildTest, LogsOfOneKindRebuildLightlyAnotherKindFully)
     EXPECT_EQ(noticesSince(before), (Notices{{17, "K5 extra"}, {17, "K5 log"}, {16, "Orbel log"}}));
     EXPECT_EQ(log.countContaining("MainFrame::initFrameLayout() - device: 2"), 1u);
     EXPECT_EQ(groups()->getOpenGroups(), std::vector<wxString>{"Orbel log"});
-    EXPECT_EQ(groups()->getGroupsFile(), SettingsDir::configDir() + "orbelgroups.db");
+    EXPECT_EQ(groups()->getGroupsDatabaseName(), SettingsDir::configDir() + "orbelgroups.db");
 }
 
 TEST_F(MainFrameRebuildTest, ConfigurationFileShowsModeThreeAndReplayFollowsTheRecords)

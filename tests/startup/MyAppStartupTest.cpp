@@ -150,8 +150,12 @@ TEST(MyAppStartupTest, HelpBooksOpenFromTheProgramTree)
 
 TEST(MyAppStartupTest, TheSplashIsGoneOnceTheMainWindowIsUp)
 {
+    // Shaped start-up gauge frames are untitled and off the task bar too; the splash is the
+    // borderless one on its dark margin.
     for (wxWindow* w : wxTopLevelWindows)
-        EXPECT_FALSE(w->HasFlag(wxFRAME_NO_TASKBAR) && w->GetLabel().empty()) << "splash still there";
+        EXPECT_FALSE(w->HasFlag(wxFRAME_NO_TASKBAR) && w->HasFlag(wxBORDER_NONE) && w->GetLabel().empty() &&
+                     w->GetBackgroundColour() == wxColour(42, 42, 42))
+            << "splash still there: " << w->GetClassInfo()->GetClassName();
 }
 
 TEST(MyAppStartupTest, TheSplashIsTheBannerInADarkTwoPixelMargin)

@@ -1,5 +1,6 @@
 #include "widgets/QuorWidgetBaseFactory.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/QuorContext.h"
 #include "realtime/LogHistoryMgr.h"
 #include "staticdata/STDataMgrFacade.h"
@@ -60,6 +61,8 @@ protected:
     void SetUp() override
     {
         GLWidgetFixture::SetUp();
+        // The log graph's drawn buttons take their colours from the canvas theme, as in the program.
+        BitmapCanvasParentBase::initDefaultTheme();
         m_context.setObject("GaugeDescManager", m_descriptors);
         m_context.setObject("GaugeGroupManager", &m_savingGroups);
         m_context.setObject("STDataMgrBase", &m_config);

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <wx/arrstr.h>
+#include <wx/object.h>
 
 #include <vector>
 
 class FileDropTargetBase;
 
-// The drop targets of one drop manager, in the order they registered. Not owned.
-class FileDropRegistrator
+// The drop targets of one drop manager, in the order they registered. Not owned. Windows of
+// lower areas find the main window's one in the registry under "FileDropRegistrator".
+class FileDropRegistrator : public wxObject
 {
 public:
     void RegisterTarget(FileDropTargetBase* target);

@@ -1,7 +1,7 @@
-#include "gui/FileDropRegistrator.h"
+#include "common/FileDropRegistrator.h"
 
 #include "common/Logger.h"
-#include "gui/FileDropTargetBase.h"
+#include "common/FileDropTargetBase.h"
 
 #include <algorithm>
 

@@ -1,0 +1,257 @@
+#include "platform/CurlHttpClient.h"
+
+#include "platform/CurlTransferEvent.h"
+
+#include <curl/curl.h>
+
+#include <wx/event.h>
+
+#include <mutex>
+
+struct CurlHttpClient::Callbacks
+{
+    static size_t body(char* data, size_t size, size_t count, void* user)
+    {
+        auto* self = static_cast<CurlHttpClient*>(user);
+        const size_t bytes = size * count;
+        if (bytes == 0)
+            return 0;
+        // libcurl treats any other count as a write error and ends the transfer.
+        if (self->m_sink && !(*self->m_sink)(data, bytes))
+            return 0;
+        return bytes;
+    }
+
+    static int progress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow)
+    {
+        auto* self = static_cast<CurlHttpClient*>(user);
+        return self->onProgress(static_cast<double>(downTotal), static_cast<double>(downNow),
+                                static_cast<double>(upTotal), static_cast<double>(upNow))
+                   ? 0
+                   : 1;
+    }
+
+    static size_t discardHeader(char*, size_t size, size_t count, void*) { return size * count; }
+
+    static void globalInit()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    }
+};
+
+CurlHttpClient::CurlHttpClient()
+{
+    Callbacks::globalInit();
+}
+
+CurlHttpClient::~CurlHttpClient() = default;
+
+void CurlHttpClient::setCredentials(const wxString& username, const wxString& password)
+{
+    m_username = username;
+    m_password = password;
+}
+
+void CurlHttpClient::setProxy(bool use, const wxString& host, long port, const wxString& username,
+                              const wxString& password)
+{
+    m_useProxy = use;
+    m_proxyHost.clear();
+    m_proxyPort = -1;
+    m_proxyUserPwd.clear();
+    m_proxyOptionNames.clear();
+    if (!use)
+        return;
+    if (!host.empty())
+    {
+        m_proxyHost = host;
+        m_proxyOptionNames.push_back("CURLOPT_PROXY");
+    }
+    if (port > 0)
+    {
+        m_proxyPort = port;
+        m_proxyOptionNames.push_back("CURLOPT_PROXYPORT");
+    }
+    if (!username.empty() || !password.empty())
+    {
+        m_proxyUserPwd = username + ":" + password;
+        m_proxyOptionNames.push_back("CURLOPT_PROXYUSERPWD");
+    }
+}
+
+void CurlHttpClient::setTimeouts(long connectSeconds, long lowSpeedSeconds)
+{
+    m_connectTimeout = connectSeconds;
+    m_lowSpeedTime = lowSpeedSeconds;
+}
+
+void CurlHttpClient::setEvtHandler(wxEvtHandler* handler, int id, int flags)
+{
+    m_handler = handler;
+    m_eventId = id;
+    m_flags = flags;
+}
+
+void CurlHttpClient::setHeaderFunction(HeaderFunction function, void* userData)
+{
+    m_headerFunction = function;
+    m_headerData = userData;
+}
+
+void CurlHttpClient::addFormFile(const wxString& name, const wxString& path)
+{
+    m_formParts.push_back({true, name.utf8_string(), std::string(path.fn_str())});
+}
+
+void CurlHttpClient::addFormContents(const wxString& name, const wxString& value)
+{
+    m_formParts.push_back({false, name.utf8_string(), value.utf8_string()});
+}
+
+bool CurlHttpClient::get(const wxString& url, const BodySink& sink)
+{
+    return perform(url, sink, false);
+}
+
+bool CurlHttpClient::post(const wxString& url)
+{
+    m_responseBody.clear();
+    BodySink keep = [this](const char* data, size_t size) {
+        m_responseBody.append(data, size);
+        return true;
+    };
+    return perform(url, keep, true);
+}
+
+bool CurlHttpClient::onProgress(double downTotal, double downNow, double upTotal, double upNow)
+{
+    if (m_abort && m_abort->load())
+    {
+        m_aborted = true;
+        return false;
+    }
+    if (m_flags & FLAG_PROGRESS)
+    {
+        // libcurl calls this many times a second; only a change is worth an event.
+        const long long down = static_cast<long long>(downNow);
+        const long long up = static_cast<long long>(upNow);
+        if (down != m_lastDown && (down > 0 || downTotal > 0))
+            postEvent(wxEVT_CURL_DOWNLOAD, downNow, downTotal, false);
+        if (up != m_lastUp && (up > 0 || upTotal > 0))
+            postEvent(wxEVT_CURL_UPLOAD, upNow, upTotal, false);
+        m_lastDown = down;
+        m_lastUp = up;
+    }
+    return true;
+}
+
+void CurlHttpClient::postEvent(int type, double done, double total, bool ok) const
+{
+    if (!m_handler)
+        return;
+    CurlTransferEvent event(type, m_eventId);
+    event.setProgress(done, total);
+    event.setOutcome(ok, m_responseCode);
+    m_handler->AddPendingEvent(event);
+}
+
+bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isPost)
+{
+    m_responseCode = 0;
+    m_errorText.clear();
+    m_aborted = false;
+    m_lastDown = -1;
+    m_lastUp = -1;
+    m_sink = &sink;
+
+    CURL* curl = curl_easy_init();
+    if (!curl)
+    {
+        m_errorText = "cannot create a transfer";
+        m_sink = nullptr;
+        return false;
+    }
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const std::string urlText = url.utf8_string();
+    const std::string userAgent = m_userAgent.utf8_string();
+    const std::string username = m_username.utf8_string();
+    const std::string password = m_password.utf8_string();
+    const std::string proxyHost = m_proxyHost.utf8_string();
+    const std::string proxyUserPwd = m_proxyUserPwd.utf8_string();
+
+    curl_easy_setopt(curl, CURLOPT_URL, urlText.c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, m_followLocation ? 1L : 0L);
+    // Only web addresses: a redirect must not lead to file:// or another scheme.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!userAgent.empty())
+        curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    if (!username.empty() || !password.empty())
+    {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, username.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
+    }
+    if (m_useProxy)
+    {
+        if (!proxyHost.empty())
+            curl_easy_setopt(curl, CURLOPT_PROXY, proxyHost.c_str());
+        if (m_proxyPort > 0)
+            curl_easy_setopt(curl, CURLOPT_PROXYPORT, m_proxyPort);
+        if (!proxyUserPwd.empty())
+            curl_easy_setopt(curl, CURLOPT_PROXYUSERPWD, proxyUserPwd.c_str());
+    }
+    if (m_connectTimeout > 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_connectTimeout);
+    if (m_lowSpeedTime > 0)
+    {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_lowSpeedTime);
+    }
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Callbacks::body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Callbacks::progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    if (m_headerFunction)
+    {
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, m_headerFunction);
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, m_headerData);
+    }
+    else
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Callbacks::discardHeader);
+
+    curl_mime* form = nullptr;
+    if (isPost)
+    {
+        form = curl_mime_init(curl);
+        for (const FormPart& part : m_formParts)
+        {
+            curl_mimepart* mimePart = curl_mime_addpart(form);
+            curl_mime_name(mimePart, part.name.c_str());
+            if (part.isFile)
+                curl_mime_filedata(mimePart, part.value.c_str());
+            else
+                curl_mime_data(mimePart, part.value.data(), part.value.size());
+        }
+        curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
+    }
+
+    const CURLcode result = curl_easy_perform(curl);
+    long code = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    m_responseCode = code;
+    if (result != CURLE_OK)
+        m_errorText = errorBuffer[0] ? wxString::FromUTF8(errorBuffer) : wxString::FromUTF8(curl_easy_strerror(result));
+    curl_mime_free(form);
+    curl_easy_cleanup(curl);
+    m_sink = nullptr;
+    if (m_flags & FLAG_BEGIN_END)
+        postEvent(wxEVT_CURL_END_PERFORM, 0, 0, result == CURLE_OK);
+    return result == CURLE_OK;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+class wxEvtHandler;
+
+// One HTTP transfer over libcurl, driven from one thread at a time: GET into a sink, multipart
+// POST, the status of the last response, proxy and credentials. TLS peer and host checks stay
+// on. Progress and the end go to an event handler as posted CurlTransferEvents when the flags
+// ask for them; an abort flag set by another thread ends a running transfer at its next
+// progress call.
+class CurlHttpClient
+{
+public:
+    enum Flags
+    {
+        FLAG_PROGRESS = 1,
+        FLAG_BEGIN_END = 2
+    };
+
+    // Takes the bytes of the body; false stops the transfer as a write error.
+    using BodySink = std::function<bool(const char* data, size_t size)>;
+    // libcurl's header function: a block of size times count bytes and the user's pointer.
+    using HeaderFunction = size_t (*)(char* data, size_t size, size_t count, void* userData);
+
+    CurlHttpClient();
+    ~CurlHttpClient();
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+    void setFollowLocation(bool follow) { m_followLocation = follow; }
+    void setUserAgent(const wxString& userAgent) { m_userAgent = userAgent; }
+    // Empty texts send no credentials.
+    void setCredentials(const wxString& username, const wxString& password);
+    // Nothing at all is set when use is false; otherwise the host when it is not empty, the
+    // port when it is above 0, and "user:password" when either of them is not empty.
+    void setProxy(bool use, const wxString& host, long port, const wxString& username, const wxString& password);
+    // The libcurl proxy options that setProxy chose, by name ("CURLOPT_PROXYPORT", ...).
+    const std::vector<std::string>& getProxyOptionNames() const { return m_proxyOptionNames; }
+    // Seconds; 0 leaves libcurl's default. A transfer below 1 byte/s for lowSpeedSeconds ends.
+    void setTimeouts(long connectSeconds, long lowSpeedSeconds);
+    void setEvtHandler(wxEvtHandler* handler, int id, int flags);
+    void setHeaderFunction(HeaderFunction function, void* userData);
+    void setAbortFlag(const std::atomic<bool>* abort) { m_abort = abort; }
+
+    // Parts of the next post, in order.
+    void addFormFile(const wxString& name, const wxString& path);
+    void addFormContents(const wxString& name, const wxString& value);
+
+    // True when libcurl completed the transfer (any status): the whole body reached the sink.
+    bool get(const wxString& url, const BodySink& sink);
+    // Posts the parts added so far as one multipart form; the body is kept for getResponseBody.
+    bool post(const wxString& url);
+
+    // The status of the last response; 0 when none came.
+    long getResponseCode() const { return m_responseCode; }
+    const std::string& getResponseBody() const { return m_responseBody; }
+    // libcurl's text for the last failure; empty after a completed transfer.
+    const wxString& getErrorText() const { return m_errorText; }
+    bool wasAborted() const { return m_aborted; }
+
+private:
+    struct FormPart
+    {
+        bool isFile;
+        std::string name;
+        std::string value;
+    };
+
+    // libcurl's callbacks, which reach the members.
+    struct Callbacks;
+    friend struct Callbacks;
+
+    bool perform(const wxString& url, const BodySink& sink, bool isPost);
+    // False asks libcurl to abort.
+    bool onProgress(double downTotal, double downNow, double upTotal, double upNow);
+    void postEvent(int type, double done, double total, bool ok) const;
+
+    bool m_followLocation = false;
+    wxString m_userAgent;
+    wxString m_username;
+    wxString m_password;
+    bool m_useProxy = false;
+    wxString m_proxyHost;
+    long m_proxyPort = -1;
+    wxString m_proxyUserPwd;
+    std::vector<std::string> m_proxyOptionNames;
+    long m_connectTimeout = 0;
+    long m_lowSpeedTime = 0;
+    wxEvtHandler* m_handler = nullptr;
+    int m_eventId = -1;
+    int m_flags = 0;
+    HeaderFunction m_headerFunction = nullptr;
+    void* m_headerData = nullptr;
+    const std::atomic<bool>* m_abort = nullptr;
+    std::vector<FormPart> m_formParts;
+
+    const BodySink* m_sink = nullptr;
+    long m_responseCode = 0;
+    std::string m_responseBody;
+    wxString m_errorText;
+    bool m_aborted = false;
+    long long m_lastDown = -1;
+    long long m_lastUp = -1;
+};

@@ -1,0 +1,63 @@
+#include "web/HttpText.h"
+
+#include "common/URLDesc.h"
+#include "platform/CurlHttpClient.h"
+#include "web/WebTransferSetup.h"
+
+#include <wx/strconv.h>
+#include <wx/url.h>
+
+#include <memory>
+#include <string>
+
+wxString httpGetText(const URLDesc& desc)
+{
+    CurlHttpClient client;
+    applyURLDesc(client, desc, true);
+    std::string body;
+    const bool complete = client.get(desc.m_host, [&body](const char* data, size_t size) {
+        body.append(data, size);
+        return true;
+    });
+    if (!complete || client.getResponseCode() != 200)
+        return wxString();
+    return wxString::FromUTF8(body.data(), body.size());
+}
+
+wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields)
+{
+    CurlHttpClient client;
+    applyURLDesc(client, desc, true);
+    for (const auto& entry : fields)
+    {
+        wxVariant value = entry.second;
+        client.addFormContents(entry.first, value.MakeString());
+    }
+    if (!client.post(desc.m_host) || client.getResponseCode() != 200)
+        return wxString();
+    const std::string& body = client.getResponseBody();
+    return wxString::FromUTF8(body.data(), body.size());
+}
+
+wxString fetchUrlText(const wxString& url, const wxMBConv& conv)
+{
+    wxURL address(url);
+    // wx asserts on an address without a host rather than failing.
+    if (address.GetError() != wxURL_NOERR || address.GetServer().empty())
+        return wxString();
+    std::unique_ptr<wxInputStream> in(address.GetInputStream());
+    if (!in)
+        return wxString();
+    // The bytes are decoded once at the end: a character split between two reads stays whole.
+    std::string bytes;
+    char buffer[1025];
+    while (true)
+    {
+        in->Read(buffer, 1024);
+        const size_t got = in->LastRead();
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    return wxString(bytes.data(), conv, bytes.size());
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "common/wxVariantHash.h"
+
+#include <wx/string.h>
+
+class URLDesc;
+class wxMBConv;
+
+// Short server replies as text, on the calling thread. Each gives the empty text unless the
+// whole reply came with status 200.
+
+// GET of the description's address, the body read as UTF-8.
+wxString httpGetText(const URLDesc& desc);
+// The fields as a multipart form; the reply body.
+wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields);
+// Through wx's own URL stream, without proxy or credentials, the body read with the converter;
+// empty for an address it cannot open.
+wxString fetchUrlText(const wxString& url, const wxMBConv& conv);

@@ -1,0 +1,46 @@
+#include "web/WebUpdaterBase.h"
+
+#include "common/GeneralEvent.h"
+#include "web/WebUpdateRequest.h"
+
+#include <wx/event.h>
+
+WebUpdaterBase::WebUpdaterBase(wxEvtHandler* handler, const wxString& directory, int eventId)
+    : m_handler(handler), m_directory(directory), m_eventId(eventId)
+{
+}
+
+void WebUpdaterBase::endRequest()
+{
+    m_abort.abortAndWait();
+    if (isRunning())
+        ProcessBase::stop();
+}
+
+void WebUpdaterBase::runRequest(bool fileRequest)
+{
+    const WebRequestOutcome outcome = performUpdateRequest(m_requestDesc, fileRequest, m_directory, m_abort.flag());
+    if (!m_abort.isRaised() && m_handler)
+    {
+        GeneralEvent event(m_eventId);
+        event.setIntValue(outcome.code);
+        event.setText(outcome.text);
+        event.setSender(this);
+        m_handler->AddPendingEvent(event);
+    }
+    m_abort.passEnds();
+}
+
+void WebUpdaterBase::stop()
+{
+    if (isRunning())
+        m_abort.abortAndWait();
+    ProcessBase::stop();
+}
+
+void WebUpdaterBase::kill()
+{
+    if (isRunning())
+        m_abort.abortAndWait();
+    ProcessBase::kill();
+}

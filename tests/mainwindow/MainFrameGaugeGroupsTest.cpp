@@ -1,0 +1,142 @@
+#include "mainwindow/MainFrame.h"
+
+#include "common/DirHelper.h"
+#include "gui/WorkingDirDb.h"
+#include "parsers/MTConfigData.h"
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/GaugeSetIO.h"
+#include "widgets/QuorControlBase.h"
+
+#include "../widgets/SqliteShell.h"
+#include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// The real main window with a groups file and a gauges file made by the sqlite3 command;
+// groups dock by the setting.
+class MainFrameGaugeGroupsTest : public ::testing::Test
+{
+protected:
+    MainFrameGaugeGroupsTest()
+    {
+        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
+        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        gauges = SettingsDir::configDir() + "gauges-1280x1024.db";
+        groups = SettingsDir::configDir() + "k5groups.db";
+        sqliteShell(files, groups,
+                    "CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64), hotkey VARCHAR(16));"
+                    "INSERT INTO groups (name, hotkey) VALUES ('Race', 'Ctrl+F5'), ('Street', '');");
+        sqliteShell(files, gauges,
+                    "CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x INTEGER, "
+                    "y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme VARCHAR(32), "
+                    "group_id INTEGER);"
+                    "INSERT INTO gauges (name, type, x, y, width, height, group_id) VALUES "
+                    "('rpm', 'Digital', 120, 30, 100, 60, 1);");
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(800, 500), wxStringToStringHashMap());
+        frame->Show();
+        MTConfigData::getGlobal()->setLoaded(true);
+        manager = frame->getGaugeGroupManager();
+    }
+    ~MainFrameGaugeGroupsTest() override
+    {
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        MTConfigData::destroyGlobal();
+    }
+    // The items of the View menu's group submenu, by the name before the tab.
+    std::vector<wxString> groupItems() const
+    {
+        std::vector<wxString> names;
+        if (wxMenu* menu = manager->getGroupMenu())
+            for (wxMenuItem* item : menu->GetMenuItems())
+                if (item->IsCheckable())
+                    names.push_back(item->GetItemLabel().BeforeFirst('\t'));
+        return names;
+    }
+    GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
+    {
+        wxAuiNotebook* notebook = frame->GetNotebook();
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            if (notebook->GetPageText(i) == title)
+                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
+        return nullptr;
+    }
+
+    SettingsDir settings;
+    TempDir files;
+    wxString gauges;
+    wxString groups;
+    MainFrame* frame = nullptr;
+    GaugeGroupManagerSQL* manager = nullptr;
+};
+} // namespace
+
+TEST_F(MainFrameGaugeGroupsTest, GroupsOfTheStoreAreItemsOfTheViewMenuAndShowDockedInTheMainWindow)
+{
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->openDatabase(gauges, groups));
+    // The submenu hangs in the window's menu bar.
+    wxMenuItem* owner = nullptr;
+    for (wxMenuItem* item : manager->getGroupMenu()->GetMenuItems())
+        if (item->IsCheckable())
+            owner = frame->GetMenuBar()->FindItem(item->GetId());
+    EXPECT_NE(owner, nullptr);
+    EXPECT_EQ(groupItems(), (std::vector<wxString>{"Race", "Street"}));
+
+    // Through the item, as a click sends it.
+    wxMenuItem* race = nullptr;
+    for (wxMenuItem* item : manager->getGroupMenu()->GetMenuItems())
+        if (item->GetItemLabel().BeforeFirst('\t') == "Race")
+            race = item;
+    ASSERT_NE(race, nullptr);
+    race->Check(true);
+    wxCommandEvent click(wxEVT_MENU, race->GetId());
+    frame->GetEventHandler()->ProcessEvent(click);
+    ASSERT_TRUE(manager->isGroupShown("Race"));
+    GaugeCarrierAuiMDIChildFrame* carrier = page("Race");
+    ASSERT_NE(carrier, nullptr) << "a page of the main window's tabbed area";
+    ASSERT_EQ(carrier->getIDtoControls().size(), 1u);
+    EXPECT_EQ(carrier->getIDtoControls().begin()->second->GetPosition(), wxPoint(0, 0)) << "from the origin";
+
+    // Dropped on the window in edit mode, a gauge set joins the group; outside it nothing.
+    const wxString set = files.file("set.xml");
+    TempDir::writeText(set, "<?xml version=\"1.0\"?><GaugeSet><Gauge type=\"Text\" name=\"map\" x=\"5\" y=\"6\" "
+                            "width=\"70\" height=\"40\"/></GaugeSet>");
+    wxArrayString dropped;
+    dropped.Add(set);
+    frame->onDropFiles(dropped);
+    EXPECT_EQ(sqliteShell(files, gauges, "SELECT count(*) FROM gauges;"), "1\n");
+    manager->setEditMode(true);
+    frame->onDropFiles(dropped);
+    manager->setEditMode(false);
+    EXPECT_EQ(sqliteShell(files, gauges, "SELECT name, type, x, y, width, height, group_id FROM gauges WHERE id = 2;"),
+              "map|Text|5|6|70|40|1\n");
+    EXPECT_EQ(carrier->getIDtoControls().size(), 2u) << "and is built in the page";
+
+    // Closing the page hides the group and unchecks its item.
+    wxWeakRef<wxWindow> alive(carrier);
+    carrier->Close();
+    EXPECT_FALSE(manager->isGroupShown("Race"));
+    EXPECT_FALSE(race->IsChecked());
+    EXPECT_TRUE(EventPump::until([&] { return alive.get() == nullptr; }, 3000));
+    EXPECT_EQ(page("Race"), nullptr);
+    // Its drop registration went with it.
+    manager->setEditMode(true);
+    frame->onDropFiles(dropped);
+    manager->setEditMode(false);
+    EXPECT_EQ(sqliteShell(files, gauges, "SELECT count(*) FROM gauges;"), "2\n");
+}

@@ -1,0 +1,297 @@
+#include "platform/CurlHttpClient.h"
+
+#include "support/ChildProcess.h"
+#include "support/HttpTestServer.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace
+{
+struct Fetched
+{
+    bool complete;
+    long status;
+    std::string body;
+};
+
+Fetched fetch(CurlHttpClient& client, const std::string& url)
+{
+    Fetched result{false, 0, {}};
+    result.complete = client.get(wxString::FromUTF8(url), [&result](const char* data, size_t size) {
+        result.body.append(data, size);
+        return true;
+    });
+    result.status = client.getResponseCode();
+    return result;
+}
+
+size_t keepHeaders(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+}
+
+TEST(CurlHttpClientTest, CompletedAnswersKeepStatusAndBodyWhateverTheStatus)
+{
+    HttpTestServer server;
+    HttpTestServer::Response chunked = HttpTestServer::text(200, std::string(5000, 'c'));
+    chunked.chunked = true;
+    chunked.chunkSize = 700;
+    server.route("/ok", HttpTestServer::text(200, "hello"));
+    server.route("/chunked", chunked);
+    server.route("/error", HttpTestServer::text(500, "FWU_CRCFAIL\nbad"));
+    const struct
+    {
+        const char* path;
+        long status;
+        std::string body;
+    } cases[] = {
+        {"/ok", 200, "hello"},
+        {"/chunked", 200, std::string(5000, 'c')},
+        {"/error", 500, "FWU_CRCFAIL\nbad"},
+        {"/missing", 404, "not found"},
+    };
+    for (const auto& c : cases)
+    {
+        CurlHttpClient client;
+        const Fetched got = fetch(client, server.baseUrl() + c.path);
+        EXPECT_TRUE(got.complete) << c.path;
+        EXPECT_EQ(got.status, c.status) << c.path;
+        EXPECT_EQ(got.body, c.body) << c.path;
+        EXPECT_TRUE(client.getErrorText().empty()) << c.path;
+    }
+}
+
+TEST(CurlHttpClientTest, CutOrRefusedTransfersAreNotComplete)
+{
+    HttpTestServer server;
+    HttpTestServer::Response cut = HttpTestServer::text(200, "only part");
+    cut.announcedLength = 5000;
+    server.route("/cut", cut);
+    server.route("/ok", HttpTestServer::text(200, "whole body"));
+
+    CurlHttpClient client;
+    Fetched got = fetch(client, server.baseUrl() + "/cut");
+    EXPECT_FALSE(got.complete);
+    EXPECT_EQ(got.status, 200);
+    EXPECT_FALSE(client.getErrorText().empty());
+
+    // A sink that cannot keep the bytes ends the transfer as a failure.
+    const bool complete = client.get(wxString::FromUTF8(server.baseUrl() + "/ok"), [](const char*, size_t) {
+        return false;
+    });
+    EXPECT_FALSE(complete);
+
+    const std::string gone = server.baseUrl() + "/ok";
+    server.stop();
+    got = fetch(client, gone);
+    EXPECT_FALSE(got.complete);
+    EXPECT_EQ(got.status, 0);
+}
+
+TEST(CurlHttpClientTest, ProxyOptionsFollowTheUseFlagAndWhatIsGiven)
+{
+    const struct
+    {
+        bool use;
+        const char* host;
+        long port;
+        const char* user;
+        const char* password;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {false, "proxy.example", 3128, "user", "secret", {}},
+        {true, "", 8080, "", "", {"CURLOPT_PROXYPORT"}},
+        {true, "proxy.example", -1, "", "", {"CURLOPT_PROXY"}},
+        {true, "proxy.example", 0, "", "secret", {"CURLOPT_PROXY", "CURLOPT_PROXYUSERPWD"}},
+        {true, "proxy.example", 3128, "user", "", {"CURLOPT_PROXY", "CURLOPT_PROXYPORT", "CURLOPT_PROXYUSERPWD"}},
+    };
+    for (const auto& c : cases)
+    {
+        CurlHttpClient client;
+        client.setProxy(c.use, c.host, c.port, c.user, c.password);
+        EXPECT_EQ(client.getProxyOptionNames(), c.expected) << c.host << " " << c.port;
+    }
+}
+
+TEST(CurlHttpClientTest, RequestsGoThroughTheProxyWithItsCredentials)
+{
+    HttpTestServer proxy;
+    proxy.setDefault([](const HttpTestServer::Request&) { return HttpTestServer::text(200, "via proxy"); });
+    CurlHttpClient client;
+    client.setProxy(true, "127.0.0.1", proxy.port(), "puser", "ppass");
+    client.setUserAgent("agent/1");
+    const Fetched got = fetch(client, "http://update.invalid/k5update/fwupdate.php?cmd=list");
+    EXPECT_TRUE(got.complete);
+    EXPECT_EQ(got.body, "via proxy");
+    ASSERT_EQ(proxy.requestCount(), 1u);
+    const HttpTestServer::Request request = proxy.requests()[0];
+    EXPECT_EQ(request.target, "http://update.invalid/k5update/fwupdate.php?cmd=list");
+    // Basic "puser:ppass".
+    EXPECT_EQ(request.header("proxy-authorization"), "Basic cHVzZXI6cHBhc3M=");
+    EXPECT_EQ(request.header("user-agent"), "agent/1");
+}
+
+TEST(CurlHttpClientTest, HeadersOfEveryResponseReachTheHeaderFunctionAcrossRedirects)
+{
+    HttpTestServer server;
+    HttpTestServer::Response moved = HttpTestServer::text(302, "moved");
+    moved.headers.push_back({"Location", "/final"});
+    moved.headers.push_back({"X-First", "one"});
+    server.route("/start", moved);
+    HttpTestServer::Response final = HttpTestServer::text(200, "final body");
+    final.headers.push_back({"X-Second", "two"});
+    server.route("/final", final);
+
+    std::string headers;
+    CurlHttpClient client;
+    client.setHeaderFunction(&keepHeaders, &headers);
+    Fetched got = fetch(client, server.baseUrl() + "/start");
+    EXPECT_EQ(got.status, 302) << "redirects are not followed unless asked";
+
+    headers.clear();
+    client.setFollowLocation(true);
+    got = fetch(client, server.baseUrl() + "/start");
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.body, "final body");
+    EXPECT_NE(headers.find("X-First: one"), std::string::npos);
+    EXPECT_LT(headers.find("X-First: one"), headers.find("X-Second: two"));
+}
+
+TEST(CurlHttpClientTest, MultipartPostSendsFilePartsAndFieldsInOrder)
+{
+    TempDir dir;
+    const wxString path = dir.file("report.zip");
+    TempDir::writeText(path, std::string("PK\x03\x04zip bytes", 13));
+    HttpTestServer server;
+    // Credentials go only to a server that asks for them.
+    server.route("/bugreport.php", [](const HttpTestServer::Request& request) {
+        if (request.header("authorization").empty())
+        {
+            HttpTestServer::Response challenge = HttpTestServer::text(401, "who?");
+            challenge.headers.push_back({"WWW-Authenticate", "Basic realm=\"reports\""});
+            return challenge;
+        }
+        return HttpTestServer::text(200, "{\"ok\":1}");
+    });
+
+    CurlHttpClient client;
+    client.setCredentials("user", "pw");
+    client.addFormFile("uploadedfile", path);
+    client.addFormContents("status", "12");
+    EXPECT_TRUE(client.post(wxString::FromUTF8(server.baseUrl() + "/bugreport.php")));
+    EXPECT_EQ(client.getResponseCode(), 200);
+    EXPECT_EQ(client.getResponseBody(), "{\"ok\":1}");
+    ASSERT_EQ(server.requestCount(), 2u);
+    EXPECT_TRUE(server.requests()[0].header("authorization").empty());
+    const HttpTestServer::Request request = server.requests()[1];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.header("authorization"), "Basic dXNlcjpwdw==");
+    ASSERT_EQ(request.parts.size(), 2u);
+    EXPECT_EQ(request.parts[0].name, "uploadedfile");
+    EXPECT_TRUE(request.parts[0].isFile);
+    EXPECT_EQ(request.parts[0].fileName, "report.zip");
+    EXPECT_EQ(request.parts[0].data, std::string("PK\x03\x04zip bytes", 13));
+    EXPECT_EQ(request.parts[1].name, "status");
+    EXPECT_FALSE(request.parts[1].isFile);
+    EXPECT_EQ(request.parts[1].data, "12");
+}
+
+TEST(CurlHttpClientTest, AbortFlagEndsASlowTransferPromptly)
+{
+    HttpTestServer server;
+    HttpTestServer::Response slow = HttpTestServer::text(200, std::string(4000, 's'));
+    slow.chunkSize = 10;
+    slow.pauseMs = 100;
+    server.route("/slow", slow);
+
+    std::atomic<bool> abort{false};
+    CurlHttpClient client;
+    client.setAbortFlag(&abort);
+    std::thread raiser([&abort] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        abort = true;
+    });
+    const auto began = std::chrono::steady_clock::now();
+    const Fetched got = fetch(client, server.baseUrl() + "/slow");
+    const auto took = std::chrono::steady_clock::now() - began;
+    raiser.join();
+    EXPECT_FALSE(got.complete);
+    EXPECT_TRUE(client.wasAborted());
+    EXPECT_LT(got.body.size(), 4000u);
+    EXPECT_LT(took, std::chrono::seconds(5));
+}
+
+TEST(CurlHttpClientTest, LowSpeedTimeOutEndsAStalledAnswer)
+{
+    HttpTestServer server;
+    HttpTestServer::Response stalled = HttpTestServer::text(200, "ab");
+    stalled.chunkSize = 1;
+    stalled.pauseMs = 4000;
+    server.route("/stalled", stalled);
+    CurlHttpClient client;
+    client.setTimeouts(2, 1);
+    const auto began = std::chrono::steady_clock::now();
+    const Fetched got = fetch(client, server.baseUrl() + "/stalled");
+    EXPECT_FALSE(got.complete);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(3500));
+}
+
+TEST(CurlHttpClientTest, SelfSignedLocalHttpsServerIsRefused)
+{
+    TempDir dir;
+    const std::string key = dir.file("key.pem").utf8_string();
+    const std::string cert = dir.file("cert.pem").utf8_string();
+    ChildProcess::Options make;
+    make.args = {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days", "1",
+                 "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"};
+    ChildProcess maker("/usr/bin/openssl", make);
+    int status = -1;
+    ASSERT_TRUE(maker.wait(std::chrono::seconds(60), status));
+    ASSERT_EQ(status, 0);
+
+    // A free port: bound, read and released just before the server takes it.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    const int port = ntohs(address.sin_port);
+    ::close(probe);
+
+    ChildProcess::Options serve;
+    serve.args = {"s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert", cert, "-key", key, "-www",
+                  "-quiet"};
+    ChildProcess server("/usr/bin/openssl", serve);
+    const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";
+    CurlHttpClient client;
+    client.setTimeouts(5, 5);
+    Fetched got{};
+    // The server needs a moment before it listens; a refused connection is retried.
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        got = fetch(client, url);
+        if (!client.getErrorText().Contains("onnect"))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    server.kill();
+    EXPECT_FALSE(got.complete);
+    EXPECT_EQ(got.status, 0);
+    EXPECT_TRUE(got.body.empty());
+    EXPECT_TRUE(client.getErrorText().Lower().Contains("certificate")) << client.getErrorText();
+}

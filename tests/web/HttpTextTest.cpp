@@ -1,0 +1,66 @@
+#include "web/HttpText.h"
+
+#include "common/URLDesc.h"
+#include "support/HttpTestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/strconv.h>
+
+TEST(HttpTextTest, GetGivesTheBodyOfAWholeAnswerOnly)
+{
+    HttpTestServer server;
+    server.route("/list", HttpTestServer::text(200, "a.zip|1.5 kB|2011\n\xc3\xa9"));
+    HttpTestServer::Response cut = HttpTestServer::text(200, "part");
+    cut.announcedLength = 100;
+    server.route("/cut", cut);
+    const struct
+    {
+        const char* path;
+        wxString text;
+    } cases[] = {
+        {"/list", wxString::FromUTF8("a.zip|1.5 kB|2011\n\xc3\xa9")},
+        {"/missing", ""},
+        {"/cut", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(httpGetText(URLDesc(wxString::FromUTF8(server.baseUrl()) + c.path)), c.text) << c.path;
+    const wxString gone = wxString::FromUTF8(server.baseUrl()) + "/list";
+    server.stop();
+    EXPECT_EQ(httpGetText(URLDesc(gone)), "");
+}
+
+TEST(HttpTextTest, PostFormSendsEveryFieldAndGivesTheReply)
+{
+    HttpTestServer server;
+    server.route("/status.php", [](const HttpTestServer::Request& request) {
+        std::string echo;
+        for (const auto& part : request.parts)
+            echo += part.name + "=" + part.data + ";";
+        return HttpTestServer::text(200, echo);
+    });
+    wxVariantHash fields;
+    fields["key1"] = "abc";
+    fields["key2"] = 42L;
+    const wxString reply = httpPostForm(URLDesc(wxString::FromUTF8(server.baseUrl()) + "/status.php"), fields);
+    EXPECT_TRUE(reply.Contains("key1=abc;")) << reply;
+    EXPECT_TRUE(reply.Contains("key2=42;")) << reply;
+}
+
+TEST(HttpTextTest, FetchUrlTextOfAnAddressItCannotOpenIsEmpty)
+{
+    for (const char* url : {"", "not a url at all", "http://", "nosuchscheme://x/y"})
+        EXPECT_EQ(fetchUrlText(url, wxConvUTF8), "") << url;
+}
+
+TEST(HttpTextTest, FetchUrlTextDecodesTheWholeReplyEvenAcrossReadBoundaries)
+{
+    HttpTestServer server;
+    // The two bytes of the accented letter straddle the first 1024-byte read.
+    const std::string reply = std::string(1023, 'a') + "\xc3\xa9" + "z";
+    server.route("/reverse", HttpTestServer::text(200, reply));
+    const wxString text = fetchUrlText(wxString::FromUTF8(server.baseUrl()) + "/reverse?lat=47.5&lon=19.0", wxConvUTF8);
+    EXPECT_EQ(text, wxString::FromUTF8(reply.data(), reply.size()));
+    ASSERT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server.requests()[0].target, "/reverse?lat=47.5&lon=19.0");
+}

@@ -1,0 +1,110 @@
+#include "widgets/GraphColumn.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/image.h>
+
+#include <algorithm>
+
+namespace
+{
+wxImage* strip(int width, int height, const wxColour& colour)
+{
+    auto* image = new wxImage(width, height);
+    image->SetRGB(wxRect(0, 0, width, height), colour.Red(), colour.Green(), colour.Blue());
+    image->SetAlpha();
+    std::fill(image->GetAlpha(), image->GetAlpha() + width * height, colour.Alpha());
+    return image;
+}
+
+wxImage layer(int width, int height, const wxColour& colour)
+{
+    wxImage* made = strip(width, height, colour);
+    wxImage copy = *made;
+    delete made;
+    return copy;
+}
+} // namespace
+
+TEST(GraphColumnTest, StripsBlendSourceOverWithTruncatedChannels)
+{
+    struct Case
+    {
+        wxColour source;
+        wxColour below;
+        wxColour expected;
+    } cases[] = {
+        // sa = 64/255 over da = 128/255, worked by hand: a = 159, (140, 70, 119).
+        {wxColour(200, 100, 0, 64), wxColour(100, 50, 200, 128), wxColour(140, 70, 119, 159)},
+        {wxColour(10, 20, 30, 255), wxColour(0, 0, 0, 0), wxColour(10, 20, 30, 255)},
+        {wxColour(10, 20, 30, 255), wxColour(200, 200, 200, 255), wxColour(10, 20, 30, 255)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expected.GetAsString());
+        wxImage image = layer(4, 4, c.below);
+        GraphColumn column(new DoubleHash, 0, 1, 2);
+        column.setStrip("rpm", strip(1, 1, c.source), 1);
+        EXPECT_TRUE(column.compositeInto(image));
+        EXPECT_EQ(image.GetRed(2, 1), c.expected.Red());
+        EXPECT_EQ(image.GetGreen(2, 1), c.expected.Green());
+        EXPECT_EQ(image.GetBlue(2, 1), c.expected.Blue());
+        EXPECT_EQ(image.GetAlpha(2, 1), c.expected.Alpha());
+        // Nothing else moves.
+        EXPECT_EQ(image.GetAlpha(1, 1), c.below.Alpha());
+        EXPECT_EQ(image.GetAlpha(2, 2), c.below.Alpha());
+    }
+}
+
+TEST(GraphColumnTest, TransparentPixelsAndTheHiddenLeftPartAreSkipped)
+{
+    wxImage image = layer(4, 2, wxColour(0, 0, 0, 0));
+    GraphColumn column(new DoubleHash, 0, 3, -2);
+    wxImage* bar = strip(3, 1, wxColour(255, 0, 0, 255));
+    bar->SetAlpha(2, 0, 0);
+    column.setStrip("rpm", bar, 0);
+    EXPECT_TRUE(column.compositeInto(image));
+    // Of the three pixels at x -2, -1 and 0 only the last lies in view, and it is transparent.
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(image.GetAlpha(x, 0), 0) << x;
+
+    GraphColumn shown(new DoubleHash, 0, 3, -1);
+    shown.setStrip("rpm", strip(3, 1, wxColour(255, 0, 0, 255)), 1);
+    EXPECT_TRUE(shown.compositeInto(image));
+    EXPECT_EQ(image.GetAlpha(0, 1), 255);
+    EXPECT_EQ(image.GetAlpha(1, 1), 255);
+    EXPECT_EQ(image.GetAlpha(2, 1), 0);
+}
+
+TEST(GraphColumnTest, APixelOutsideTheImageEndsTheColumnWithFalse)
+{
+    struct Case
+    {
+        int x;
+        int y;
+    } cases[] = {{0, 3}, {0, -1}, {3, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.y);
+        wxImage image = layer(4, 2, wxColour(0, 0, 0, 0));
+        GraphColumn column(new DoubleHash, 0, 2, c.x);
+        column.setStrip("rpm", strip(2, 1, wxColour(255, 0, 0, 255)), c.y);
+        EXPECT_FALSE(column.compositeInto(image));
+    }
+    wxImage noAlpha(4, 2);
+    GraphColumn column(new DoubleHash, 0, 1, 0);
+    column.setStrip("rpm", strip(1, 1, wxColour(255, 0, 0, 255)), 0);
+    EXPECT_FALSE(column.compositeInto(noAlpha));
+    wxImage invalid;
+    EXPECT_FALSE(column.compositeInto(invalid));
+}
+
+TEST(GraphColumnTest, ANewStripReplacesTheOldOne)
+{
+    GraphColumn column(new DoubleHash, 5, 1, 0);
+    column.setStrip("rpm", strip(1, 1, wxColour(255, 0, 0, 255)), 3);
+    column.setStrip("rpm", strip(1, 2, wxColour(0, 255, 0, 255)), 7);
+    EXPECT_EQ(column.getStripCount(), 1u);
+    EXPECT_EQ(column.getStrip("rpm")->GetHeight(), 2);
+    EXPECT_EQ(column.getStripY("rpm"), 7);
+}
