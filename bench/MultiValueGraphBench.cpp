@@ -193,6 +193,53 @@ void BM_ComposeColumnLayer(benchmark::State& state)
     state.counters["columns"] = static_cast<double>(graph->getColumns().size());
 }
 BENCHMARK(BM_ComposeColumnLayer)->Unit(benchmark::kMillisecond);
+
+// One cursor step over a shown view with a selection: the value boxes, the summary bar, the
+// selection read-out and band, then the window painted from its layers.
+void BM_CursorStep(benchmark::State& state)
+{
+    BenchGraph bench;
+    MultiValueGraph* graph = bench.graph;
+    bench.frame->Show();
+    std::vector<int> indexes;
+    for (int i = 4999; i < 5000 + kWidth; ++i)
+        indexes.push_back(i);
+    LogRecordMaps records;
+    bench.log.getRecordsAt(indexes, records);
+    for (GraphColumn* column : graph->m_columns)
+        delete column;
+    graph->m_columns.clear();
+    graph->renderColumns(records, nullptr);
+    graph->composeColumnLayer(true);
+    graph->resetView();
+    const int middle = graph->m_columns[graph->m_columns.size() / 2]->recordIndex;
+    graph->m_cursorIdx = middle;
+    graph->m_selectionIdx = middle - 300;
+    int direction = 1;
+    // How many of the steps really reached the paint handler.
+    int paints = 0;
+    graph->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    graph->Show();
+    wxTheApp->Yield();
+    paints = 0;
+    for (auto _ : state)
+    {
+        graph->m_cursorIdx += direction;
+        direction = -direction;
+        graph->refreshValueBoxes(false, false);
+        graph->drawSummaryBar(-1);
+        graph->updateSelectionInfo();
+        graph->buildSelectionBand();
+        graph->Refresh(false);
+        graph->Update();
+    }
+    state.counters["columns"] = static_cast<double>(graph->getColumns().size());
+    state.counters["paints/step"] = static_cast<double>(paints) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CursorStep)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -332,6 +332,26 @@ void QuorTuneController::startDevice(bool start)
     m_deviceController->start(m_commConfig, 0);
 }
 
+bool QuorTuneController::isDeviceRunning() const
+{
+    return m_deviceController && m_deviceController->isWorking();
+}
+
+void QuorTuneController::connectDevice()
+{
+    if (m_filePlayCommander->isPlaying())
+        m_filePlayCommander->pause();
+    m_filePlayCommander->enableTools(false);
+    if (m_deviceController)
+        m_deviceController->startDevice(QuorDeviceController::FLAG_NOT_RECONNECTED);
+}
+
+void QuorTuneController::disconnectDevice()
+{
+    if (m_deviceController)
+        m_deviceController->stopDevice(false);
+}
+
 void QuorTuneController::enableGPS(bool enable)
 {
     if (!m_gpsController)

@@ -75,6 +75,9 @@ public:
     DeviceInfo getConnectionInfo() const override;
 
     bool isConnected() const;
+    bool isDeviceRunning() const override;
+    void connectDevice() override;
+    void disconnectDevice() override;
     bool isEcuConnected() const;
     bool isBootMode() const;
     bool isDeviceWorking() const;

@@ -20,4 +20,10 @@ public:
     virtual void enableGPS(bool /*enable*/) {}
     // The device controller, not owned; null without one.
     virtual QuorDeviceController* getDevice() const { return nullptr; }
+    // Started and not stopped since.
+    virtual bool isDeviceRunning() const { return false; }
+    // Pauses log replay, disables the replay tools and starts a fresh detection.
+    virtual void connectDevice() {}
+    // Stops the device controller loudly: it posts its stopped event.
+    virtual void disconnectDevice() {}
 };

@@ -66,6 +66,7 @@ public:
     bool dropFiles(const wxArrayString& filenames);
     bool openDroppedFile(const wxArrayString& filenames) override { return dropFiles(filenames); }
 
+    using StaticViewersController::refresh;
     // Takes the value only and posts it to itself: safe on any thread.
     void refresh(DoubleHash* values) override;
     void registerSymbols() override;

@@ -194,6 +194,6 @@ void MVG_SymbolDescChooserPanel::OpenDescEditor()
                 break;
             }
     Logger::logMessage(0, "curr_gd=%p", static_cast<void*>(current));
-    graph->openDescriptorDialog(current);
+    graph->openDescEditor(current);
     Logger::logMessage(0, "void MVG_SymbolDescChooserPanel::OpenDescEditor() in line:%d ", __LINE__);
 }

@@ -2,15 +2,26 @@
 
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/CommunicationEvent.h"
+#include "common/Logger.h"
 #include "gui/DebugPanel.h"
+#include "gui/QuorToolBarToolBase.h"
 #include "gui/TabChildFrame.h"
+#include "gui/TbTbDevices.h"
+#include "gui/TbTbECUState.h"
+#include "gui/TbTbInputSource.h"
 
+#include <wx/artprov.h>
 #include <wx/aui/framemanager.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/toolbar.h>
+#include <wx/wxsqlite3.h>
+
+#include <functional>
 
 FrameLayoutHandler::FrameLayoutHandler(wxWindow* window, QuorContext* context, RTDataMgrFacade* rtDataMgr)
     : m_window(window), m_context(context), m_rtDataMgr(rtDataMgr)
@@ -24,6 +35,7 @@ FrameLayoutHandler::FrameLayoutHandler(wxWindow* window, QuorContext* context, R
 
 FrameLayoutHandler::~FrameLayoutHandler()
 {
+    ClearToolBarTools();
     if (m_window)
         m_window->RemoveEventHandler(this);
     if (m_manager)
@@ -85,36 +97,401 @@ void FrameLayoutHandler::closeStartTab()
 void FrameLayoutHandler::registerTool(int kind, SendObjectBase* tool)
 {
     if (tool)
-        m_tools.emplace(kind, tool);
+        m_needs.push_back({nullptr, tool, kind});
+}
+
+bool FrameLayoutHandler::isPlaced(const QuorToolBarToolBase* tool) const
+{
+    const auto found = m_toolsById.find(tool->getToolId());
+    return found != m_toolsById.end() && found->second.get() == tool;
 }
 
 bool FrameLayoutHandler::SendObject(int kind, wxObject* object, const wxString& text)
 {
     m_sent.push_back({kind, object, text});
-    const auto range = m_tools.equal_range(kind);
-    for (auto it = range.first; it != range.second; ++it)
-        it->second->SendObject(kind, object, text);
+    // A receiver may add or remove tools while it takes the object.
+    const std::vector<QtbtNeedObj> needs = m_needs;
+    for (const QtbtNeedObj& need : needs)
+    {
+        if (need.code != kind || (need.tool && !isPlaced(need.tool)))
+            continue;
+        need.receiver->SendObject(kind, object, text);
+    }
     return true;
 }
 
-void FrameLayoutHandler::setToolState(int kind, int value)
+void FrameLayoutHandler::SendValue(int kind, int value)
 {
-    m_toolStates[kind] = value;
+    const std::vector<QtbtNeedObj> needs = m_needs;
+    for (const QtbtNeedObj& need : needs)
+        if (need.code == kind && need.tool && isPlaced(need.tool))
+            need.tool->SendValue(kind, value);
+}
+
+QuorToolBarToolBase* FrameLayoutHandler::getTool(int toolId) const
+{
+    const auto found = m_toolsById.find(toolId);
+    return found != m_toolsById.end() ? found->second.get() : nullptr;
+}
+
+std::vector<QuorToolBarToolBase*> FrameLayoutHandler::getTools() const
+{
+    std::vector<QuorToolBarToolBase*> tools;
+    for (const auto& entry : m_toolsById)
+        tools.push_back(entry.second.get());
+    return tools;
+}
+
+wxToolBar* FrameLayoutHandler::getToolBar(const wxString& name) const
+{
+    for (const auto& entry : m_toolBarNames)
+        if (entry.second == name)
+            return entry.first;
+    return nullptr;
+}
+
+namespace
+{
+using ToolMaker = std::function<QuorToolBarToolBase*(int toolId, const wxString& param)>;
+
+// The tools of the keys that have one; the other known keys place nothing yet.
+const std::map<wxString, ToolMaker>& layoutToolMakers()
+{
+    static const std::map<wxString, ToolMaker> makers = {
+        {"ECUState", [](int id, const wxString&) { return new TbTbECUState(id); }},
+        {"Devices", [](int id, const wxString&) { return new TbTbDevices(id); }},
+        {"InputSource", [](int id, const wxString&) { return new TbTbInputSource(id); }},
+    };
+    return makers;
+}
+}
+
+QuorToolBarToolBase* FrameLayoutHandler::createTool(wxToolBar* toolBar, const wxString& key, const wxString& param,
+                                                    int itemId)
+{
+    if (toolBar == nullptr)
+        return nullptr;
+    const auto maker = layoutToolMakers().find(key);
+    if (maker == layoutToolMakers().end())
+    {
+        Logger::logMessage(0, "FrameLayoutHandler::createTool() no tool for the key %s", key);
+        return nullptr;
+    }
+    const int toolId = wxNewId();
+    std::unique_ptr<QuorToolBarToolBase> tool(maker->second(toolId, param));
+    tool->setItemId(itemId);
+    QuorToolBarToolBase* raw = tool.get();
+    toolBar->Bind(wxEVT_COMMAND_MENU_SELECTED, &QuorToolBarToolBase::OnTool, raw, toolId);
+    toolBar->Bind(wxEVT_COMMAND_TOOL_RCLICKED, &QuorToolBarToolBase::OnToolR, raw, toolId);
+    toolBar->Bind(wxEVT_COMMAND_TOOL_ENTER, &QuorToolBarToolBase::OnToolEnter, raw, toolId);
+    // wx raises the enter event under the bar's id with the tool's id as its number.
+    toolBar->Bind(wxEVT_COMMAND_TOOL_ENTER, &QuorToolBarToolBase::onToolBarEnter, raw);
+    tool->setToolBar(toolBar);
+    tool->setToolId(toolId);
+    tool->initTool();
+    for (int code : tool->getNeeds())
+        m_needs.push_back({raw, raw, code});
+    tool->setAuiManager(m_manager);
+
+    wxBitmapBundle normal;
+    wxBitmapBundle disabled;
+    if (tool->getNormalBitmap() != nullptr && tool->getNormalBitmap()->IsOk())
+    {
+        normal = *tool->getNormalBitmap();
+        if (tool->getDisabledBitmap() != nullptr && tool->getDisabledBitmap()->IsOk())
+            disabled = *tool->getDisabledBitmap();
+    }
+    else
+        normal = wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_TOOLBAR, toolBar->GetToolBitmapSize());
+    toolBar->AddTool(toolId, key, normal, disabled, wxITEM_NORMAL, wxString(), wxString());
+    tool->applyHelp();
+    m_toolsById[toolId] = std::move(tool);
+    return raw;
+}
+
+void FrameLayoutHandler::disconnectTool(QuorToolBarToolBase* tool)
+{
+    wxToolBar* toolBar = tool->getToolBar();
+    if (toolBar == nullptr)
+        return;
+    const int toolId = tool->getToolId();
+    toolBar->Unbind(wxEVT_COMMAND_MENU_SELECTED, &QuorToolBarToolBase::OnTool, tool, toolId);
+    toolBar->Unbind(wxEVT_COMMAND_TOOL_RCLICKED, &QuorToolBarToolBase::OnToolR, tool, toolId);
+    toolBar->Unbind(wxEVT_COMMAND_TOOL_ENTER, &QuorToolBarToolBase::OnToolEnter, tool, toolId);
+    toolBar->Unbind(wxEVT_COMMAND_TOOL_ENTER, &QuorToolBarToolBase::onToolBarEnter, tool);
+}
+
+void FrameLayoutHandler::dropNeedsOf(const QuorToolBarToolBase* tool)
+{
+    m_needs.erase(std::remove_if(m_needs.begin(), m_needs.end(),
+                                 [tool](const QtbtNeedObj& need) { return need.tool == tool; }),
+                  m_needs.end());
+}
+
+void FrameLayoutHandler::ClearToolBarTools()
+{
+    for (auto& entry : m_toolsById)
+    {
+        QuorToolBarToolBase* tool = entry.second.get();
+        if (tool->getToolBar() != nullptr)
+            tool->getToolBar()->DeleteTool(tool->getToolId());
+        disconnectTool(tool);
+        dropNeedsOf(tool);
+        // Its queued event copies go with it (the handler's own queue).
+        entry.second.reset();
+        Logger::logMessage(0, "remove item: %d", entry.first);
+    }
+    m_toolsById.clear();
 }
 
 void FrameLayoutHandler::Clear()
 {
-    m_tools.clear();
-    m_toolStates.clear();
+    Logger::logMessage(0, "FrameLayoutHandler::Clear() - BEGIN");
+    ClearToolBarTools();
+    m_needs.clear();
+    for (wxToolBar* toolBar : m_toolBarList)
+    {
+        if (m_manager && m_manager->GetPane(toolBar).IsOk())
+            m_manager->DetachPane(toolBar);
+        toolBar->Destroy();
+    }
+    m_toolBarList.clear();
+    m_toolBarNames.clear();
+    if (m_manager && m_window)
+        m_manager->Update();
+    Logger::logMessage(0, "FrameLayoutHandler::Clear() - END");
+}
+
+bool FrameLayoutHandler::openLayoutStore(const wxString& path)
+{
+    m_layoutDb.reset();
+    if (path.empty() || !wxFileName::FileExists(path))
+    {
+        Logger::logMessage(0, "FrameLayoutHandler::openLayoutStore() no layout store: %s", path);
+        return false;
+    }
+    auto db = std::make_unique<wxSQLite3Database>();
+    try
+    {
+        db->Open(path);
+        // A file that is not a layout store fails here rather than half-way through a bar.
+        db->ExecuteQuery("select id, name, bitmap_size from toolbars limit 1;").Finalize();
+        db->ExecuteQuery("select id, toolbar_id, type, name, param1, size from items limit 1;").Finalize();
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "FrameLayoutHandler::openLayoutStore() %s: %s", path, e.GetMessage());
+        return false;
+    }
+    m_layoutDb = std::move(db);
+    return true;
+}
+
+bool FrameLayoutHandler::isLayoutStoreOpen() const
+{
+    return m_layoutDb && m_layoutDb->IsOpen();
+}
+
+bool FrameLayoutHandler::LoadFromSQL()
+{
+    if (!isLayoutStoreOpen() || m_window == nullptr)
+        return false;
+    struct StoredBar
+    {
+        int id;
+        wxString name;
+        int bitmapSize;
+    };
+    std::vector<StoredBar> bars;
+    try
+    {
+        wxSQLite3ResultSet rows = m_layoutDb->ExecuteQuery("select id, name, bitmap_size from toolbars order by id;");
+        while (rows.NextRow())
+            bars.push_back({rows.GetInt("id"), rows.GetAsString("name"), rows.GetInt("bitmap_size", 24)});
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "FrameLayoutHandler::LoadFromSQL() %s", e.GetMessage());
+        return false;
+    }
+    bool ok = true;
+    for (const StoredBar& bar : bars)
+    {
+        auto* toolBar = new wxToolBar(m_window, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxTB_FLAT | wxTB_NODIVIDER | wxTB_HORIZONTAL, bar.name);
+        // Sizes outside what a tool bar can show fall back to the usual one.
+        const int size = bar.bitmapSize >= 8 && bar.bitmapSize <= 256 ? bar.bitmapSize : 24;
+        toolBar->SetToolBitmapSize(wxSize(size, size));
+        m_toolBarList.push_back(toolBar);
+        m_toolBarNames[toolBar] = bar.name;
+        try
+        {
+            wxSQLite3ResultSet items =
+                m_layoutDb->ExecuteQuery(wxString::Format("select * from items where toolbar_id=%i;", bar.id));
+            while (items.NextRow())
+            {
+                const wxString type = items.GetAsString("type");
+                if (type == "Icon")
+                    createTool(toolBar, items.GetAsString("name"), items.GetAsString("param1"), items.GetInt("id"));
+                else if (type == "Separator")
+                    toolBar->AddSeparator();
+            }
+        }
+        catch (const wxSQLite3Exception& e)
+        {
+            Logger::logMessage(0, "FrameLayoutHandler::LoadFromSQL() %s", e.GetMessage());
+            ok = false;
+        }
+        toolBar->Realize();
+        if (m_manager)
+        {
+            m_manager->AddPane(toolBar, wxAuiPaneInfo().Name(bar.name).Caption(bar.name).ToolbarPane().Top()
+                                            .Row(static_cast<int>(m_toolBarList.size()) - 1)
+                                            .BestSize(toolBar->GetBestSize()));
+        }
+        SendObject(9, nullptr, wxEmptyString);
+    }
+    if (m_manager && !bars.empty())
+        m_manager->Update();
+    return ok;
+}
+
+int FrameLayoutHandler::AddToolBarIconWithParam(const wxString& toolBarName, const wxString& key,
+                                                const wxString& param)
+{
+    if (!isLayoutStoreOpen())
+        return -1;
+    try
+    {
+        wxSQLite3Statement find = m_layoutDb->PrepareStatement("select id from toolbars where name=?;");
+        find.Bind(1, toolBarName);
+        wxSQLite3ResultSet bar = find.ExecuteQuery();
+        if (!bar.NextRow())
+            return -1;
+        const int barId = bar.GetInt(0);
+        wxSQLite3Statement add =
+            m_layoutDb->PrepareStatement("insert into items (toolbar_id, type, name, param1, size) values (?, 'Icon', ?, ?, 0);");
+        add.Bind(1, barId);
+        add.Bind(2, key);
+        add.Bind(3, param);
+        add.ExecuteUpdate();
+        return static_cast<int>(m_layoutDb->GetLastRowId().ToLong());
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "SQlite3Exception catched");
+        Logger::logMessage(0, "FrameLayoutHandler::AddToolBarIconWithParam() %s", e.GetMessage());
+        return -1;
+    }
+}
+
+void FrameLayoutHandler::fitPane(wxToolBar* toolBar)
+{
+    if (!m_manager)
+        return;
+    wxAuiPaneInfo& pane = m_manager->GetPane(toolBar);
+    if (pane.IsOk())
+        pane.BestSize(toolBar->GetBestSize());
+    m_manager->Update();
+}
+
+QuorToolBarToolBase* FrameLayoutHandler::addIconToToolBar(wxToolBar* toolBar, const wxString& toolBarName,
+                                                          const wxString& key, int /*position*/,
+                                                          const wxString& param)
+{
+    if (toolBar == nullptr)
+        return nullptr;
+    const int itemId = AddToolBarIconWithParam(toolBarName, key, param);
+    if (itemId < 0)
+        return nullptr;
+    QuorToolBarToolBase* tool = createTool(toolBar, key, param, itemId);
+    toolBar->Realize();
+    SendObject(9, nullptr, wxEmptyString);
+    fitPane(toolBar);
+    return tool;
+}
+
+void FrameLayoutHandler::removeIconFromToolBar(wxToolBar* toolBar, const wxString& /*toolBarName*/, int toolId,
+                                               int itemId)
+{
+    const auto found = m_toolsById.find(toolId);
+    if (toolBar != nullptr)
+    {
+        toolBar->DeleteTool(toolId);
+        toolBar->Realize();
+        fitPane(toolBar);
+    }
+    if (found != m_toolsById.end())
+    {
+        QuorToolBarToolBase* tool = found->second.release();
+        m_toolsById.erase(found);
+        disconnectTool(tool);
+        dropNeedsOf(tool);
+        // The tool may be the one whose click asked for this: it goes once its handler has
+        // returned, and nothing queued for it runs any more.
+        tool->DeletePendingEvents();
+        tool->SetEvtHandlerEnabled(false);
+        if (wxTheApp)
+            wxTheApp->ScheduleForDestruction(tool);
+        else
+            delete tool;
+    }
+    RemoveToolBarToolFromDB(itemId);
+}
+
+bool FrameLayoutHandler::RemoveToolBarToolFromDB(int itemId)
+{
+    if (itemId == -1 || !isLayoutStoreOpen())
+        return false;
+    try
+    {
+        m_layoutDb->ExecuteUpdate(wxString::Format("delete from items where id=%i;", itemId));
+        return true;
+    }
+    catch (const wxSQLite3Exception&)
+    {
+        Logger::logMessage(0, "SQlite3Exception catched");
+        return false;
+    }
+}
+
+bool FrameLayoutHandler::SetToolBarIconParam(const wxString& param, int itemId)
+{
+    if (itemId == -1 || !isLayoutStoreOpen())
+        return false;
+    try
+    {
+        wxSQLite3Statement update = m_layoutDb->PrepareStatement("update items set param1=? where id=?;");
+        update.Bind(1, param);
+        update.Bind(2, itemId);
+        update.ExecuteUpdate();
+        return true;
+    }
+    catch (const wxSQLite3Exception&)
+    {
+        Logger::logMessage(0, "SQlite3Exception catched");
+        return false;
+    }
+}
+
+void FrameLayoutHandler::forwardToTools(const wxEvent& event)
+{
+    for (const auto& entry : m_toolsById)
+        entry.second->QueueEvent(event.Clone());
 }
 
 void FrameLayoutHandler::OnDeviceEvent(QuorDeviceControllerEvent& event)
 {
-    // The frame's own table sees the event as well.
+    // Only the copies the main window posts here go on: the originals pass this handler on
+    // their way to the window, found events outside boot mode among them.
+    if (event.GetEventObject() == this)
+        forwardToTools(event);
     event.Skip();
 }
 
 void FrameLayoutHandler::OnCommunicationEvent(CommunicationEvent& event)
 {
+    if (event.GetEventObject() == this)
+        forwardToTools(event);
     event.Skip();
 }

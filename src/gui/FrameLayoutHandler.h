@@ -6,16 +6,29 @@
 #include <wx/string.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CommunicationEvent;
 class QuorContext;
 class QuorDeviceControllerEvent;
+class QuorToolBarToolBase;
 class RTDataMgrFacade;
 class wxAuiManager;
 class wxAuiMDIParentFrame;
 class wxMenu;
+class wxSQLite3Database;
+class wxToolBar;
 class wxWindow;
+
+// One entry of the need list: a code and who gets what is handed over under it. The tool is
+// null for a receiver registered from outside the tool bars.
+struct QtbtNeedObj
+{
+    QuorToolBarToolBase* tool;
+    SendObjectBase* receiver;
+    int code;
+};
 
 // The docking layout of the main window: its docking manager, the two fixed tabs ("Log" and
 // "Start here") and the objects handed on to the tool-bar tools by kind.
@@ -60,18 +73,46 @@ public:
     RTDataMgrFacade* getRTDataMgr() const { return m_rtDataMgr; }
     wxAuiMDIParentFrame* getMainFrame() const { return m_mainFrame; }
 
-    // A tool registered for a kind gets every object sent under that kind. Not owned.
+    // A receiver registered for a kind gets every object sent under that kind. Not owned.
     void registerTool(int kind, SendObjectBase* tool);
+    // To every entry of the need list with the code, in the list's order.
     bool SendObject(int kind, wxObject* object, const wxString& text) override;
-    void setToolState(int kind, int value);
-    // Drops the layout and the tools.
+    void SendValue(int kind, int value);
+    // Destroys the tools and the tool bars; the layout store stays open.
     void Clear();
+    void ClearToolBarTools();
 
+    // The layout store of the current device kind; false (logged) when it cannot be opened.
+    bool openLayoutStore(const wxString& path);
+    bool isLayoutStoreOpen() const;
+    // Builds every stored tool bar; false without a store or on a store error (logged).
+    bool LoadFromSQL();
+    // Places the tool of the key on the bar; null for an unknown key.
+    QuorToolBarToolBase* createTool(wxToolBar* toolBar, const wxString& key, const wxString& param, int itemId);
+    // Stores an icon item under the named bar; its row id, -1 when there is no such bar.
+    int AddToolBarIconWithParam(const wxString& toolBarName, const wxString& key, const wxString& param);
+    QuorToolBarToolBase* addIconToToolBar(wxToolBar* toolBar, const wxString& toolBarName, const wxString& key,
+                                          int position, const wxString& param);
+    void removeIconFromToolBar(wxToolBar* toolBar, const wxString& toolBarName, int toolId, int itemId);
+    bool RemoveToolBarToolFromDB(int itemId);
+    bool SetToolBarIconParam(const wxString& param, int itemId);
+
+    wxToolBar* getToolBar(const wxString& name) const;
+    const std::vector<wxToolBar*>& getToolBars() const { return m_toolBarList; }
+    QuorToolBarToolBase* getTool(int toolId) const;
+    // The placed tools in the order they were placed.
+    std::vector<QuorToolBarToolBase*> getTools() const;
+    const std::vector<QtbtNeedObj>& getNeeds() const { return m_needs; }
     const std::vector<SentObject>& getSentObjects() const { return m_sent; }
 
 private:
     void OnDeviceEvent(QuorDeviceControllerEvent& event);
     void OnCommunicationEvent(CommunicationEvent& event);
+    void forwardToTools(const wxEvent& event);
+    void disconnectTool(QuorToolBarToolBase* tool);
+    void dropNeedsOf(const QuorToolBarToolBase* tool);
+    bool isPlaced(const QuorToolBarToolBase* tool) const;
+    void fitPane(wxToolBar* toolBar);
 
     wxWindow* m_window;
     [[maybe_unused]] QuorContext* m_context;
@@ -81,7 +122,11 @@ private:
     wxMenu* m_toolBarMenu = nullptr;
     wxMenu* m_fixedTabMenu = nullptr;
     wxWindow* m_logPane = nullptr;
-    std::multimap<int, SendObjectBase*> m_tools;
-    std::map<int, int> m_toolStates;
+    std::unique_ptr<wxSQLite3Database> m_layoutDb;
+    // Tool id to tool; ids from wxNewId grow, so the order is the placing order.
+    std::map<int, std::unique_ptr<QuorToolBarToolBase>> m_toolsById;
+    std::vector<QtbtNeedObj> m_needs;
+    std::vector<wxToolBar*> m_toolBarList;
+    std::map<wxToolBar*, wxString> m_toolBarNames;
     std::vector<SentObject> m_sent;
 };

@@ -1,20 +1,39 @@
 #include "gui/createFirmwareWebPanel.h"
 
-#include <wx/frame.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
+#include "config/ConfigFile.h"
+#include "gui/WebInterfacePanel.h"
+#include "web/FirmwareInstallService.h"
+#include "web/FirmwarePackChecker.h"
+#include "web/WebPanelDesc.h"
 
-wxWindow* createFirmwareWebPanel(wxWindow* parent)
+#include <wx/app.h>
+
+WebInterfacePanel* createFirmwareWebPanel(wxWindow* parent)
 {
-    auto* frame = new wxFrame(parent, wxID_ANY, "Firmware packages", wxDefaultPosition, wxSize(480, 200),
-                              wxDEFAULT_FRAME_STYLE, "FirmwareWebPanel");
-    auto* panel = new wxPanel(frame);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(panel, wxID_ANY,
-                                "Firmware packages with their header files are installed from the web tool."),
-               0, wxALL, 12);
-    panel->SetSizer(sizer);
-    frame->Show();
-    return frame;
+    WebPanelDesc desc("Firmware package downloader and installer");
+    long timeout = 15;
+    if (ConfigFile* settings = getConfigFile(0))
+    {
+        desc.baseServer = settings->read("/webservice/baseserver", wxString());
+        desc.handler = settings->read("/webservice/handler", wxString());
+        settings->read("/webservice/timeout_insec", timeout, 15L);
+    }
+    desc.timeoutSec = static_cast<int>(timeout);
+    desc.localFolder = "fw";
+    desc.categories["k5"] = "k5firmware";
+    desc.filePattern = "(orbel|k5)_firmware_[0-9]{1}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.zip$";
+    desc.actionLabels[0] = "Install Firmware";
+    desc.actionLabels[1] = "Reinstall Firmware";
+    desc.installLabel = "(Re)Install Firmware";
+    desc.statusChecker = new FirmwarePackChecker;
+    desc.installService = new FirmwareInstallService;
+    desc.uploader = nullptr;
+    desc.flags = WebPanelDesc::FLAG_DOWNLOAD;
+
+    if (!parent && wxTheApp)
+        parent = wxTheApp->GetTopWindow();
+    auto* panel = new WebInterfacePanel(parent, wxID_ANY, "webize", wxDefaultPosition, wxDefaultSize,
+                                        wxDEFAULT_FRAME_STYLE, "FirmwareWebPanel");
+    panel->init(desc);
+    return panel;
 }

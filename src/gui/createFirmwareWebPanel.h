@@ -1,7 +1,9 @@
 #pragma once
 
+class WebInterfacePanel;
 class wxWindow;
 
-// Opens the window of the firmware package downloader; until the web services exist it is a
-// plain frame that says where the packages are found. Returns the shown window.
-wxWindow* createFirmwareWebPanel(wxWindow* parent);
+// Opens the firmware package downloader and installer with the web service settings of the
+// program settings file. Without a parent the application's top window is the parent.
+// Returns the shown window, which lives until the user closes it.
+WebInterfacePanel* createFirmwareWebPanel(wxWindow* parent);

@@ -25,6 +25,7 @@
 #include "common/UserLog.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
+#include "config/DeviceConfigHelper.h"
 #include "config/DeviceFileName.h"
 #include "config/FirmwareInfo.h"
 #include "config/MainGuiConfig.h"
@@ -35,6 +36,7 @@
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
 #include "editors/DifferentConfigDialog.h"
+#include "editors/MVG_ProfilesEditor.h"
 #include "editors/NewGaugeDescriptorDialog.h"
 #include "editors/QuorFlagDescEditor.h"
 #include "editors/TPSCalibrationWizard.h"
@@ -44,6 +46,7 @@
 #include "gui/BootModeDialog.h"
 #include "gui/CalcModelAnalyzerViewer.h"
 #include "gui/checkFirmwareHeader.h"
+#include "gui/createFirmwareWebPanel.h"
 #include "gui/ConfigDownloadDirector.h"
 #include "gui/ConfigValidatorBase.h"
 #include "gui/DebugPanel.h"
@@ -57,6 +60,7 @@
 #include "gui/FirmwareDirector.h"
 #include "gui/FirmwareUpgradeWizard.h"
 #include "gui/FrameLayoutHandler.h"
+#include "gui/IconHelper.h"
 #include "gui/GPSConfigDialog2.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "gui/OpenQuorCfgDialog.h"
@@ -92,6 +96,7 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GaugeSetIO.h"
+#include "widgets/MVG_ToolbarPanel.h"
 #include "widgets/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryManager.h"
 #include "app/FilePlayCommander.h"
@@ -204,6 +209,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // Before the controller: its descriptor store turns gauge type names into ids.
     GaugeSetIO::registerDefaultProperties();
     GaugeSetIO::registerGaugeTypes();
+    // The log graph's tool bar draws with the icon sets, which live above its layer.
+    MVG_ToolbarPanel::setIconSource([](int setId, int iconId, int size) {
+        return setId < 0 ? IconHelper::getImage(iconId, size) : IconHelper::getImageOfSet(setId, iconId, size);
+    });
     m_quorTuneController = new QuorTuneController(this);
     m_quorTuneController->init();
     m_rtDataMgr = m_quorTuneController->getRTDataMgrFacade();
@@ -230,11 +239,11 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // The view menu is always built; a missing one only loses its items.
     wxMenu* view = viewMenu ? viewMenu : new wxMenu;
     view->AppendSubMenu(toolBarMenu, "ToolBars");
-    initFrameLayout();
     auto* fixedTabMenu = new wxMenu;
     m_frameLayoutHandler->setFixedTabMenu(fixedTabMenu);
     m_frameLayoutHandler->initLogTab();
     m_frameLayoutHandler->initStartTab();
+    initFrameLayout();
 
     m_frameLayoutHandler->SendObject(0, m_inputSourceMenu, wxEmptyString);
     m_frameLayoutHandler->SendObject(13, m_quorTuneController, wxEmptyString);
@@ -577,7 +586,30 @@ void MainFrame::checkCommPort()
 void MainFrame::initFrameLayout()
 {
     const int device = m_quorTuneController ? m_quorTuneController->getDeviceType() : -1;
-    Logger::logMessage(0, "MainFrame::initFrameLayout() - device: %d, file: ", device);
+    ConfigFile* config = getConfigFile(0);
+    wxString name = DeviceConfigHelper::getLayoutFile(config, device);
+    // A writable tree of its own starts without the key and the file: the shipped settings
+    // name it and the shipped store is copied over, so edits never reach the program's tree.
+    const wxString dir = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
+    const wxString shippedDir = FirmwareInfo::shippedConfigDir();
+    const bool separateTree = !shippedDir.empty() && shippedDir != dir;
+    if (name.empty() && separateTree && wxFileExists(shippedDir + "k5gui.cfg"))
+    {
+        ConfigFile shipped(shippedDir + "k5gui.cfg");
+        name = DeviceConfigHelper::getLayoutFile(&shipped, device);
+    }
+    Logger::logMessage(0, "MainFrame::initFrameLayout() - device: %d, file: %s", device, name);
+    if (name.empty() || !m_frameLayoutHandler || name.Contains("/") || name.Contains("\\"))
+        return;
+    const wxString path = dir + name;
+    if (separateTree && !wxFileExists(path) && wxFileExists(shippedDir + name))
+    {
+        wxLogNull quiet;
+        if (!wxCopyFile(shippedDir + name, path, true))
+            Logger::logMessage(0, "MainFrame::initFrameLayout() cannot copy %s", shippedDir + name);
+    }
+    if (m_frameLayoutHandler->openLayoutStore(path))
+        m_frameLayoutHandler->LoadFromSQL();
 }
 
 bool MainFrame::hasHandlerBody(const wxString& handler)
@@ -619,6 +651,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnGaugeGroupFloatBehaviour", &MainFrame::OnGaugeGroupFloatBehaviour},
         {"OnResetLayout", &MainFrame::OnResetLayout},
         {"OnFirmwareUpload", &MainFrame::OnFirmwareUpload},
+        {"OnFirmwareWebTool", &MainFrame::OnFirmwareWebTool},
         {"OnBootLoaderUpgrade", &MainFrame::OnBootLoaderUpgrade},
         {"OnEcuCommunication", &MainFrame::OnEcuCommunication},
         {"OnAddEcusFromDirectories", &MainFrame::OnAddEcusFromDirectories},
@@ -629,6 +662,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnWizards", &MainFrame::OnWizards},
         {"OnNewSymbolDescriptor", &MainFrame::OnNewSymbolDescriptor},
         {"OnFlagsDescriptorEditor", &MainFrame::OnFlagsDescriptorEditor},
+        {"OnMultiGraphProfiles", &MainFrame::OnMultiGraphProfiles},
     };
     return handlers;
 }
@@ -1030,6 +1064,7 @@ void MainFrame::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
 void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
 {
     showInformation("Device Reconnected!");
+    postToToolBars(event);
     setStatusField(2, " Online: " + lastEcuLabel());
     if (!m_stDataMgr || !m_stDataMgr->hasPendingChanges())
     {
@@ -1089,6 +1124,7 @@ void MainFrame::OnDeviceProtected(QuorDeviceControllerEvent& event)
                           "Add the serial number and its password to password.txt.";
     UserLog::log(2, text);
     InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+    postToToolBars(event);
 }
 
 void MainFrame::OnDeviceCannotConnect(QuorDeviceControllerEvent&)
@@ -1245,6 +1281,11 @@ int MainFrame::fileKindOf(const wxString& path)
     return 0;
 }
 
+void MainFrame::OnFirmwareWebTool(wxCommandEvent&)
+{
+    createFirmwareWebPanel(this);
+}
+
 void MainFrame::OnFirmwareUpload(wxCommandEvent&)
 {
     QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
@@ -1295,6 +1336,7 @@ void MainFrame::OnDeviceFound(QuorDeviceControllerEvent& event)
     // No question over a window that is going.
     if (event.getDeviceMode() != ECUInfo::Boot || IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(this))
         return;
+    postToToolBars(event);
     int answer = wxID_CANCEL;
     {
         BootModeDialog dialog(event.getFirmwareInfo(), this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -1767,8 +1809,8 @@ void MainFrame::rebuildOnce()
 
     if (m_frameLayoutHandler)
     {
-        m_frameLayoutHandler->setToolState(25, m_quorTuneController->getGpsState());
-        m_frameLayoutHandler->setToolState(26, m_quorTuneController->isGPSRunning() ? 1 : 0);
+        m_frameLayoutHandler->SendValue(25, m_quorTuneController->getGpsState());
+        m_frameLayoutHandler->SendValue(26, m_quorTuneController->isGPSRunning() ? 1 : 0);
     }
 
     if (isDeviceChanged)
@@ -2338,4 +2380,11 @@ void MainFrame::OnFlagsDescriptorEditor(wxCommandEvent&)
     // The editor shows itself, or says why it cannot and closes.
     if (GaugeDescManager* descriptors = GaugeDescManager::getInstance())
         new QuorFlagDescEditor(this, descriptors->getFlagDescManager());
+}
+
+void MainFrame::OnMultiGraphProfiles(wxCommandEvent&)
+{
+    // A new one each time; it shows itself.
+    if (GaugeDescManager* descriptors = GaugeDescManager::getInstance())
+        new MVG_ProfilesEditor(this, descriptors);
 }

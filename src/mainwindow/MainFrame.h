@@ -232,6 +232,7 @@ private:
     void OnAddEcusFromDirectories(wxCommandEvent& event);
     void OnSelectEcuFromDatabase(wxCommandEvent& event);
     void OnFirmwareUpload(wxCommandEvent& event);
+    void OnFirmwareWebTool(wxCommandEvent& event);
     void OnBootLoaderUpgrade(wxCommandEvent& event);
     void OnConfigVerified(wxCommandEvent& event);
     void updateToolMenus();
@@ -267,6 +268,7 @@ private:
     void OnWizards(wxCommandEvent& event);
     void OnNewSymbolDescriptor(wxCommandEvent& event);
     void OnFlagsDescriptorEditor(wxCommandEvent& event);
+    void OnMultiGraphProfiles(wxCommandEvent& event);
 
     wxStringToStringHashMap m_options;
     wxString m_programPath;

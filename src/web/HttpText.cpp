@@ -12,8 +12,14 @@
 
 wxString httpGetText(const URLDesc& desc)
 {
+    return httpGetText(desc, nullptr);
+}
+
+wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort)
+{
     CurlHttpClient client;
     applyURLDesc(client, desc, true);
+    client.setAbortFlag(abort);
     std::string body;
     const bool complete = client.get(desc.m_host, [&body](const char* data, size_t size) {
         body.append(data, size);

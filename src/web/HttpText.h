@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+#include <atomic>
+
 class URLDesc;
 class wxMBConv;
 
@@ -12,6 +14,8 @@ class wxMBConv;
 
 // GET of the description's address, the body read as UTF-8.
 wxString httpGetText(const URLDesc& desc);
+// The same, ended early with the empty text once another thread raises the flag.
+wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort);
 // The fields as a multipart form; the reply body.
 wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields);
 // Through wx's own URL stream, without proxy or credentials, the body read with the converter;

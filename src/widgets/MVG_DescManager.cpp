@@ -174,8 +174,8 @@ void MVG_DescManager::refreshGraph()
 {
     if (!m_graph)
         return;
-    m_graph->reloadProfile();
-    m_graph->rebuild();
+    m_graph->resetProfileSymbols();
+    m_graph->resetView();
 }
 
 MultiGraphNode* MVG_DescManager::findNode(long nodeId) const

@@ -10,9 +10,9 @@ public:
     virtual ~MVG_GraphIF() = default;
 
     // Drops the live-data requests of the profile's old symbols.
-    virtual void reloadProfile() = 0;
+    virtual void resetProfileSymbols() = 0;
     // Takes profile and theme afresh from the store and redraws.
-    virtual void rebuild() = 0;
+    virtual void resetView() = 0;
     // The graph's gauge-descriptor dialog on the descriptor; null: the graph's own.
-    virtual void openDescriptorDialog(QUORGaugeDesc* descriptor) = 0;
+    virtual void openDescEditor(QUORGaugeDesc* descriptor) = 0;
 };

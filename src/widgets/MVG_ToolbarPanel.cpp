@@ -1,97 +1,248 @@
 #include "widgets/MVG_ToolbarPanel.h"
 
+#include "bitmapcanvas/bcButton.h"
+#include "bitmapcanvas/bcWrapper.h"
+#include "common/wxRealSize.h"
+#include "drawing/DrawHelper.h"
+#include "drawing/ImageOperations.h"
 #include "widgets/MultiValueGraph.h"
 
-#include <wx/button.h>
-#include <wx/checkbox.h>
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/statline.h>
 
-MVG_ToolbarPanel::MVG_ToolbarPanel(MultiValueGraph* graph)
-    : wxPanel(graph, wxID_ANY, wxDefaultPosition, wxSize(-1, MultiValueGraph::kToolbarHeight)), m_graph(graph)
+namespace
 {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    SetSizer(row);
-    addButton("+", "deltazoom", "1");
-    addButton("-", "deltazoom", "-1");
-    addButton("1:1", "setzoom", "100");
-    m_zoomBox = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(90, -1), 0, nullptr,
-                               wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
-    row->Add(m_zoomBox, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
-    auto chosen = [this](wxCommandEvent&) { send("setzoom", m_zoomBox->GetValue()); };
-    m_zoomBox->Bind(wxEVT_COMBOBOX, chosen);
-    m_zoomBox->Bind(wxEVT_TEXT_ENTER, chosen);
-    addButton("Fit", "fittosel", wxString());
-    addButton("Markers", "openmarkersdlg", wxString());
-    m_refreshToggle = new wxCheckBox(this, wxID_ANY, "Refresh gauges");
-    row->Add(m_refreshToggle, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
-    m_refreshButton = addButton("Refresh", "refreshlockedlen", wxString());
-    addButton("Profile", "opendesceditor", wxString());
-    addButton("Theme", "openthemeeditor", wxString());
-    addButton("Search", "startsearch", wxString());
+MVG_ToolbarPanel::IconSource s_iconSource = nullptr;
+
+constexpr int kRefreshIcon = 0;
+constexpr int kSearchIcon = 4;
+constexpr int kRaisedWhiteSet = 2;
+constexpr int kIconSize = 16;
+} // namespace
+
+wxBEGIN_EVENT_TABLE(MVG_ToolbarPanel, wxPanel)
+    EVT_TEXT(MVG_ToolbarPanel::ID_ZOOM_BOX, MVG_ToolbarPanel::OnZoomBoxText)
+    EVT_BUTTON(MVG_ToolbarPanel::ID_ZOOM_IN, MVG_ToolbarPanel::OnToolButton)
+    EVT_BUTTON(MVG_ToolbarPanel::ID_ZOOM_OUT, MVG_ToolbarPanel::OnToolButton)
+    EVT_BUTTON(MVG_ToolbarPanel::ID_ZOOM_RESET, MVG_ToolbarPanel::OnToolButton)
+    EVT_BUTTON(MVG_ToolbarPanel::ID_ZOOM_TO_SELECTION, MVG_ToolbarPanel::OnToolButton)
+    EVT_BUTTON(MVG_ToolbarPanel::ID_MARKERS, MVG_ToolbarPanel::OnToolButton)
+    EVT_BUTTON(MVG_ToolbarPanel::ID_UPDATE, MVG_ToolbarPanel::OnToolButton)
+    EVT_BUTTON(MVG_ToolbarPanel::ID_DESC_EDITOR, MVG_ToolbarPanel::OnToolButton)
+    EVT_BUTTON(MVG_ToolbarPanel::ID_THEME_EDITOR, MVG_ToolbarPanel::OnToolButton)
+    EVT_BUTTON(MVG_ToolbarPanel::ID_SEARCH, MVG_ToolbarPanel::OnToolButton)
+    EVT_LEFT_UP(MVG_ToolbarPanel::OnMouse)
+    EVT_LEFT_DOWN(MVG_ToolbarPanel::OnMouse)
+    EVT_RIGHT_UP(MVG_ToolbarPanel::OnMouse)
+    EVT_RIGHT_DOWN(MVG_ToolbarPanel::OnMouse)
+    EVT_PAINT(MVG_ToolbarPanel::OnPaint)
+wxEND_EVENT_TABLE()
+
+void MVG_ToolbarPanel::setIconSource(IconSource source)
+{
+    s_iconSource = source;
 }
 
-wxButton* MVG_ToolbarPanel::addButton(const wxString& label, const wxString& command, const wxString& value)
+wxImage MVG_ToolbarPanel::iconImage(int setId, int iconId, int size)
 {
-    auto* button = new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    GetSizer()->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
-    button->Bind(wxEVT_BUTTON, [this, command, value](wxCommandEvent&) { send(command, value); });
+    if (s_iconSource != nullptr)
+    {
+        const wxImage image = s_iconSource(setId, iconId, size);
+        if (image.IsOk())
+            return image;
+    }
+    return wxArtProvider::GetBitmap(wxART_MISSING_IMAGE, wxART_OTHER, wxSize(size, size)).ConvertToImage();
+}
+
+MVG_ToolbarPanel::MVG_ToolbarPanel(MultiValueGraph* graph)
+    : wxPanel(graph, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER), m_graph(graph)
+{
+    m_commandTarget = [this](const wxString& key, const wxVariant& value) {
+        if (m_graph != nullptr)
+            m_graph->onToolbarCommand(key, value.MakeString());
+    };
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    BitmapCanvasParentBase::init(this);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+
+    // Made first, so that they lead the tab order of the native controls.
+    m_zoomInButton = new wxBitmapButton(this, ID_ZOOM_IN, DrawHelper::loadIcon("zoom16-in.png"), wxDefaultPosition,
+                                        wxDefaultSize, wxBU_AUTODRAW);
+    m_zoomOutButton = new wxBitmapButton(this, ID_ZOOM_OUT, DrawHelper::loadIcon("zoom16-out.png"), wxDefaultPosition,
+                                         wxDefaultSize, wxBU_AUTODRAW);
+    m_zoomResetButton = new wxBitmapButton(this, ID_ZOOM_RESET, DrawHelper::loadIcon("zoom16-toori.png"),
+                                           wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
+    m_zoomToSelectionButton = new wxBitmapButton(this, ID_ZOOM_TO_SELECTION, DrawHelper::loadIcon("zoom16-tosel.png"),
+                                                 wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW);
+
+    const long imageToggle = 0x455;
+    const long imageButton = 0x415;
+    const long textButton = 0x405;
+    m_refreshButton =
+        new bcButton(this, ID_REFRESH_TOGGLE, iconImage(-1, kRefreshIcon, kIconSize), wxDefaultPosition,
+                     wxDefaultSize, imageToggle);
+    wxImage raised = iconImage(kRaisedWhiteSet, kRefreshIcon, kIconSize);
+    m_refreshButton->setImage(raised, bcButton::BCB_PRESSED);
+    adjustImageLightness(raised, -0.3);
+    m_refreshButton->setImage(raised, bcButton::BCB_IMAGE_DISABLED);
+    m_refreshButton->SetToolTip("Switch on/off gauge refresh", false);
+
+    m_zoomInButton->SetToolTip("Zoom in");
+    m_zoomOutButton->SetToolTip("Zoom out");
+    m_zoomResetButton->SetToolTip("Zoom to 100%");
+    m_zoomToSelectionButton->SetToolTip("Zoom to the selection");
+
+    m_zoomBox = new wxComboBox(this, ID_ZOOM_BOX, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                               wxCB_READONLY);
+
+    sizer->Add(new bcWrapper(m_refreshButton), 0, wxALL, 2);
+    addSeparator(sizer);
+    bcButton* markers = new bcButton(this, ID_MARKERS, DrawHelper::GetImage("drawingpin-16.png"), wxDefaultPosition,
+                                     wxDefaultSize, imageButton);
+    markers->SetToolTip("Open markers settings dialog", false);
+    sizer->Add(new bcWrapper(markers), 0, wxALL, 2);
+    const wxSize markersSize = markers->getSize().GetCeil();
+    m_updateButton = new bcButton(this, ID_UPDATE, "Update", wxDefaultPosition, wxSize(-1, markersSize.GetHeight()),
+                                  textButton);
+    m_updateButton->SetToolTip("Update graph loghistory", false);
+    sizer->Add(new bcWrapper(m_updateButton), 0, wxALL, 2);
+    addSeparator(sizer);
+    addCanvasButton(sizer, ID_DESC_EDITOR, DrawHelper::GetImage("graphedit-16.png"), "Open descriptor editor");
+    addCanvasButton(sizer, ID_THEME_EDITOR, DrawHelper::GetImage("themeedit-16.png"), "Open theme editor");
+    addSeparator(sizer);
+    bcButton* search = addCanvasButton(sizer, ID_SEARCH, iconImage(-1, kSearchIcon, kIconSize), "Open search dialog");
+    search->setImage(iconImage(kRaisedWhiteSet, kSearchIcon, kIconSize), bcButton::BCB_PRESSED);
+    sizer->AddStretchSpacer(1);
+    addSeparator(sizer);
+    sizer->Add(m_zoomInButton, 0, wxALL, 2);
+    sizer->Add(m_zoomOutButton, 0, wxALL, 2);
+    sizer->Add(m_zoomResetButton, 0, wxALL, 2);
+    sizer->Add(m_zoomToSelectionButton, 0, wxALL, 2);
+    sizer->Add(m_zoomBox, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    SetSizer(sizer, true);
+}
+
+MVG_ToolbarPanel::~MVG_ToolbarPanel() = default;
+
+bcButton* MVG_ToolbarPanel::addCanvasButton(wxSizer* sizer, int id, const wxImage& image, const wxString& toolTip)
+{
+    auto* button = new bcButton(this, id, image, wxDefaultPosition, wxDefaultSize, 0x415);
+    button->SetToolTip(toolTip, false);
+    sizer->Add(new bcWrapper(button), 0, wxALL, 2);
     return button;
 }
 
-void MVG_ToolbarPanel::send(const wxString& command, const wxString& value)
+void MVG_ToolbarPanel::addSeparator(wxSizer* sizer)
 {
-    if (m_graph != nullptr)
-        m_graph->onToolbarCommand(command, value);
+    sizer->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(2, 2), wxLI_VERTICAL), 0, wxALL | wxEXPAND,
+               2);
 }
 
 wxVariant MVG_ToolbarPanel::getToolState(const wxString& key) const
 {
     if (key == "refreshgauges")
-        return wxVariant(m_refreshToggle->GetValue());
-    return wxVariant();
+        return wxVariant(m_refreshButton->isToggled());
+    return wxVariant(0L);
 }
 
 int MVG_ToolbarPanel::setToolState(const wxString& key, const wxVariant& value)
 {
-    bool flag = false;
     if (key == "refreshgauges")
     {
-        if (value.Convert(&flag))
-            m_refreshToggle->SetValue(flag);
-        return 1;
-    }
-    if (key == "enable_refresh_button")
-    {
-        if (value.Convert(&flag))
-            m_refreshButton->Enable(flag);
+        const bool on = value.GetBool();
+        if (m_refreshButton->isToggled() != on)
+            m_refreshButton->setToggled(on);
         return 1;
     }
     if (key == "zoomboxinit")
     {
+        m_settingZoomBox = true;
         m_zoomBox->Clear();
-        if (value.GetType() == "arrstring")
-        {
-            const wxArrayString choices = value.GetArrayString();
-            m_zoomBox->Append(choices);
-        }
+        const wxArrayString entries = value.GetArrayString();
+        if (!entries.empty())
+            m_zoomBox->Append(entries);
+        m_zoomBox->SetSelection(wxNOT_FOUND);
+        m_settingZoomBox = false;
         return 1;
     }
     if (key == "setzoom")
     {
-        const wxString text = value.GetString();
-        const int index = m_zoomBox->FindString(text);
+        const int index = m_zoomBox->FindString(value.GetString(), true);
+        m_settingZoomBox = true;
         if (index != wxNOT_FOUND)
             m_zoomBox->SetSelection(index);
-        else
-            m_zoomBox->SetValue(text);
+        m_settingZoomBox = false;
+        return 1;
+    }
+    if (key == "enable_refresh_button")
+    {
+        m_refreshButton->Enable(value.GetBool());
         return 1;
     }
     if (key == "setfocus_to_zoombox")
     {
-        if (value.Convert(&flag) && flag)
-            m_zoomBox->SetFocus();
+        m_zoomBox->SetFocus();
+        m_zoomBox->Popup();
         return 1;
     }
     return 0;
+}
+
+void MVG_ToolbarPanel::sendCommand(const wxString& key, const wxVariant& value, bool focus)
+{
+    if (m_commandTarget)
+        m_commandTarget(key, value);
+    if (focus)
+        focusGraph();
+}
+
+void MVG_ToolbarPanel::focusGraph()
+{
+    if (m_graph != nullptr)
+        m_graph->SetFocus();
+}
+
+void MVG_ToolbarPanel::OnToolButton(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case ID_ZOOM_IN: sendCommand("deltazoom", wxVariant(1L), true); break;
+    case ID_ZOOM_OUT: sendCommand("deltazoom", wxVariant(-1L), true); break;
+    case ID_ZOOM_RESET: sendCommand("setzoom", wxVariant(wxString("100")), true); break;
+    case ID_ZOOM_TO_SELECTION: sendCommand("fittosel", wxVariant(0L), true); break;
+    case ID_MARKERS: sendCommand("openmarkersdlg", wxVariant(0L), false); break;
+    case ID_UPDATE: sendCommand("refreshlockedlen", wxVariant(0L), true); break;
+    case ID_DESC_EDITOR: sendCommand("opendesceditor", wxVariant(0L), false); break;
+    case ID_THEME_EDITOR: sendCommand("openthemeeditor", wxVariant(0L), false); break;
+    case ID_SEARCH: sendCommand("startsearch", wxVariant(0L), false); break;
+    default: break;
+    }
+}
+
+void MVG_ToolbarPanel::OnZoomBoxText(wxCommandEvent& /*event*/)
+{
+    if (m_settingZoomBox)
+        return;
+    const int selection = m_zoomBox->GetSelection();
+    const wxString text = selection != wxNOT_FOUND ? m_zoomBox->GetString(selection) : wxString();
+    sendCommand("setzoom", wxVariant(text), true);
+}
+
+void MVG_ToolbarPanel::OnMouse(wxMouseEvent& /*event*/)
+{
+    focusGraph();
+}
+
+void MVG_ToolbarPanel::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE), wxBRUSHSTYLE_SOLID));
+    dc.Clear();
+    paint(dc);
 }

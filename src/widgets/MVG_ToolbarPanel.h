@@ -1,36 +1,88 @@
 #pragma once
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
+
+#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/string.h>
 #include <wx/variant.h>
 
-class MultiValueGraph;
-class wxButton;
-class wxCheckBox;
-class wxComboBox;
+#include <functional>
 
-// The log graph's tool bar: zoom buttons and zoom box, the refresh toggle and button, and the
-// buttons that open the graph's dialogs. Every tool reports to the graph's onToolbarCommand.
-class MVG_ToolbarPanel : public wxPanel
+class MultiValueGraph;
+class bcButton;
+class wxBitmapButton;
+class wxComboBox;
+class wxPaintEvent;
+
+// The log graph's tool bar: zoom buttons and zoom box at the right end; the gauge-refresh
+// toggle, the markers, update, editor and search buttons at the left. Every tool becomes a
+// keyed command to the graph; the graph drives the panel back through the tool states.
+class MVG_ToolbarPanel : public wxPanel, public BitmapCanvasParentBase
 {
 public:
-    explicit MVG_ToolbarPanel(MultiValueGraph* graph);
+    enum
+    {
+        ID_ZOOM_IN = 3000,
+        ID_ZOOM_OUT = 3001,
+        ID_ZOOM_RESET = 3002,
+        ID_ZOOM_TO_SELECTION = 3003,
+        ID_MARKERS = 3004,
+        ID_UPDATE = 3005,
+        ID_DESC_EDITOR = 3006,
+        ID_THEME_EDITOR = 3007,
+        ID_ZOOM_BOX = 3008,
+        ID_REFRESH_TOGGLE = 3009,
+        ID_SEARCH = 3010
+    };
 
-    // "refreshgauges": the refresh toggle (bool); any other key an empty variant.
+    // The icon of a named set (-1: the current set) at a size. The icon sets live above this
+    // layer, so the program installs the source once; without one the missing-image picture
+    // stands in.
+    using IconSource = wxImage (*)(int setId, int iconId, int size);
+    static void setIconSource(IconSource source);
+    static wxImage iconImage(int setId, int iconId, int size);
+
+    // Where the keyed commands go; the graph's tool command by default. The result is ignored.
+    using CommandTarget = std::function<void(const wxString& key, const wxVariant& value)>;
+
+    explicit MVG_ToolbarPanel(MultiValueGraph* graph);
+    ~MVG_ToolbarPanel() override;
+
+    // "refreshgauges": the refresh toggle (bool); any other key a long 0.
     wxVariant getToolState(const wxString& key) const;
-    // 1 when the key is one the tool bar knows, 0 otherwise.
+    // 1 for a key the tool bar knows, 0 (nothing changed) otherwise.
     int setToolState(const wxString& key, const wxVariant& value);
 
+    void setCommandTarget(CommandTarget target) { m_commandTarget = std::move(target); }
+
     wxComboBox* getZoomBox() const { return m_zoomBox; }
-    wxButton* getRefreshButton() const { return m_refreshButton; }
-    wxCheckBox* getRefreshToggle() const { return m_refreshToggle; }
+    bcButton* getRefreshButton() const { return m_refreshButton; }
+    bcButton* getUpdateButton() const { return m_updateButton; }
+    wxBitmapButton* getZoomInButton() const { return m_zoomInButton; }
 
 private:
-    wxButton* addButton(const wxString& label, const wxString& command, const wxString& value);
-    void send(const wxString& command, const wxString& value);
+    void sendCommand(const wxString& key, const wxVariant& value, bool focusGraph);
+    void focusGraph();
+    bcButton* addCanvasButton(wxSizer* sizer, int id, const wxImage& image, const wxString& toolTip);
+    void addSeparator(wxSizer* sizer);
 
-    MultiValueGraph* m_graph;
+    void OnToolButton(wxCommandEvent& event);
+    void OnZoomBoxText(wxCommandEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnPaint(wxPaintEvent& event);
+
+    wxBitmapButton* m_zoomInButton = nullptr;
+    wxBitmapButton* m_zoomOutButton = nullptr;
+    wxBitmapButton* m_zoomResetButton = nullptr;
+    wxBitmapButton* m_zoomToSelectionButton = nullptr;
+    bcButton* m_refreshButton = nullptr;
     wxComboBox* m_zoomBox = nullptr;
-    wxButton* m_refreshButton = nullptr;
-    wxCheckBox* m_refreshToggle = nullptr;
+    MultiValueGraph* m_graph;
+    bcButton* m_updateButton = nullptr;
+    CommandTarget m_commandTarget;
+    // Set while the graph fills or sets the zoom box: that is no choice of the user.
+    bool m_settingZoomBox = false;
+
+    wxDECLARE_EVENT_TABLE();
 };

@@ -2,8 +2,10 @@
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DoubleHash.h"
+#include "common/RangeList.h"
 #include "common/wxVariantHash.h"
 #include "realtime/LogHistoryBase.h"
+#include "widgets/MVG_GraphIF.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/arrstr.h>
@@ -18,16 +20,22 @@
 #include <utility>
 #include <vector>
 
+class AggStatusLine;
 class AggToolTip;
+class GeneralEvent;
 class GraphColumn;
 class MultiGraphProfile;
 class MultiGraphTheme;
 class MVG_ToolbarPanel;
 class NumValueBoxes;
+class QUORGaugeDesc;
 class UpdateViewerEvent;
 class bcButton;
+class bcProgressDialog;
 class bcLabel;
 class wxAgg;
+class wxAgg2;
+class wxDC;
 class wxHotKeyManager;
 class wxPaintEvent;
 class wxScrollBar;
@@ -38,7 +46,7 @@ class wxTimerEvent;
 // flag bars under a time ruler. The picture lives in layer bitmaps that only the operation
 // owning a layer rebuilds; handlers never paint, they rebuild layers and set m_needsRedraw,
 // and the repaint timer refreshes at most once per tick.
-class MultiValueGraph : public QuorWidgetBase, public BitmapCanvasParentBase
+class MultiValueGraph : public QuorWidgetBase, public BitmapCanvasParentBase, public MVG_GraphIF
 {
 public:
     // Layer ids of m_layerBitmaps.
@@ -47,6 +55,7 @@ public:
         LAYER_BACKDROP = 2,
         LAYER_CURSOR = 3,
         LAYER_TIME_RULER = 4,
+        LAYER_SELECTION = 7,
         LAYER_COLUMNS = 8,
         LAYER_SUMMARY = 9,
         LAYER_TOOL_TIP = 10
@@ -57,6 +66,15 @@ public:
         ID_TOOLBAR_BUTTON = 1,
         ID_REFRESH_TIMER = 2
     };
+    // Posted by the statistics worker once its results are stored.
+    enum
+    {
+        EVENT_STATISTICS_DONE = 5
+    };
+    // The marker x the tool tip holds while no summary-bar marker was highlighted.
+    static constexpr double kNoMarkerX = -2000.0;
+    // The tool tip's property holding the x of the highlighted summary-bar marker.
+    static constexpr int kToolTipMarkerX = 4200;
     static constexpr int kToolbarHeight = 28;
 
     // For creation by class name only: no child controls.
@@ -78,11 +96,13 @@ public:
     wxRegion GetShape() override;
     wxRegion GetBorderRegion() override;
 
-    void resetView();
+    void resetView() override;
     void updateLayout();
 
     void releaseProfileSymbols();
-    void resetProfileSymbols();
+    void resetProfileSymbols() override;
+    // The editor launch comes later: for now the request is logged.
+    void openDescEditor(QUORGaugeDesc* descriptor) override;
     int recordCount() const;
     wxString previousSymbol() const;
     wxString nextSymbol() const;
@@ -99,6 +119,55 @@ public:
     int columnWidth() const;
     int topReserve() const;
     int bottomReserve() const;
+
+    // Backdrop (lanes, titles, limits, caption, the too-few-records text) and time ruler.
+    void drawBackdrop(const wxString& select);
+    void drawTimeRuler();
+    // The time-ruler arithmetic: the tick step for a span (0: nothing to draw), the first
+    // tick, the height the vertical lines add (false for a value that does not parse) and
+    // where a label of that width stands.
+    static int timeRulerStep(int spanMs, long majorDivisions);
+    static int firstTimeRulerTick(int firstMs, int lastMs, int step, bool firstColumnRightOfZero);
+    static bool verticalLinesHeight(const wxString& setting, int lanesHeight, int& extra);
+    static double timeRulerLabelX(double x, double labelWidth, int width);
+
+    // Value boxes and the time box.
+    void updateValueBoxes(DoubleHash* record, bool positionsOnly, bool force);
+    void refreshValueBoxes(bool positionsOnly, bool force);
+    void updateTimeBox(const DoubleHash& record);
+    // "(" value unit ")", then the scale and the shift when they say something.
+    static wxString valueBoxText(const wxString& value, const wxString& unit, const wxVariantHash& symbol,
+                                 int shift);
+    // The value printed with the checked form of a stored number format; an empty format
+    // prints nothing.
+    static wxString formatNumber(const wxString& format, double value);
+
+    // Cursor, selection, summary bar and status line.
+    static wxString formatTime(int ms, bool omitZeroParts);
+    static int recordTimeMs(const DoubleHash* record);
+    static bool hasValue(const DoubleHash& record, const wxString& name);
+    void drawSummaryBar(int highlighted);
+    void makeCursorBitmap();
+    void updateSelectionInfo();
+    void updateHoverToolTip(int index);
+    void initStatusBar();
+    void initToolTipStyle();
+    GraphColumn* columnAtIndex(int index) const;
+    GraphColumn* columnAtX(int x) const;
+    GraphColumn* nearestColumnToX(int x) const;
+    GraphColumn* snapCursorToColumn();
+    // The shown column nearest to the record index: an exact match, else the nearer
+    // neighbour, the earlier on a tie; null without columns.
+    GraphColumn* nearestColumnToIndex(int index) const;
+    // Where the tool tip's pointer stands along its edge for a marker at that x.
+    static double toolTipPointerPosition(double markerX, int tipWidth, int width);
+
+    // Paint composition.
+    void buildSelectionBand();
+    void paintMarkers(wxDC& dc, int first, int last, int columnWidth);
+    void paintValueBoxes(wxDC& dc);
+    void paintSelectionBand(wxDC& dc, int first, int last, int columnWidth);
+    void paintToolTip(wxDC& dc, int height);
 
     // The names the profile requests: every symbol name, then "secl".
     wxArrayString profileSymbolNames() const;
@@ -130,7 +199,10 @@ public:
     const std::vector<GraphColumn*>& getColumns() const { return m_columns; }
     LogHistoryBase* getLogHistory() const { return m_logHistory; }
     const wxRect& getGraphRect() const { return m_graphRect; }
-    const wxRect& getStatusLineRect() const { return m_statusLineRect; }
+    wxRect getStatusLineRect() const;
+    AggStatusLine* getStatusBar() const { return m_statusBar; }
+    AggToolTip* getToolTip() const { return m_toolTip; }
+    bcLabel* getTimeBox() const { return m_timeBox; }
     bool isInitialized() const { return m_initialized; }
     bool needsRedraw() const { return m_needsRedraw; }
     bool isTimerRunning() const { return m_refreshTimer.IsRunning(); }
@@ -198,6 +270,8 @@ public:
     std::map<int, wxArrayInt> m_markerRecords;
     bool m_needsRedraw = false;
     int m_refreshPeriod = 20;
+    RangeList m_searchResults;
+    bcProgressDialog* m_statProgress = nullptr;
 
 protected:
     void OnSize(wxSizeEvent& event);
@@ -206,6 +280,7 @@ protected:
     void OnToolbarButton(wxCommandEvent& event);
     void OnUpdateViewer(UpdateViewerEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnStatisticsDone(GeneralEvent& event);
 
 private:
     struct ColumnPlan;
@@ -223,15 +298,19 @@ private:
 
     wxTimer m_refreshTimer;
     wxHotKeyManager* m_hotKeyManager = nullptr;
-    AggToolTip* m_graphToolTip = nullptr;
+    AggToolTip* m_toolTip = nullptr;
+    AggStatusLine* m_statusBar = nullptr;
     MVG_ToolbarPanel* m_toolbar = nullptr;
     bcButton* m_toolbarButton = nullptr;
     wxScrollBar* m_scrollBar = nullptr;
     bcLabel* m_helpLabel = nullptr;
     bcLabel* m_timeBox = nullptr;
-    // Where the status line stands: the reserve at the bottom edge.
-    wxRect m_statusLineRect;
-    int m_statusLineMargin = 2;
+    // The status line at the bottom edge with its margin.
+    void placeStatusBar();
+    // The theme colour, the null colour when the theme or the key is missing.
+    wxColour themeColour(const wxString& key) const;
+    // Number format and unit of the symbol, fetched once per cache lifetime.
+    void symbolFormat(const wxVariantHash& symbol, wxString& format, wxString& unit);
     bool m_keysConnected = false;
     wxArrayString m_requestedSymbols;
     wxImage m_columnImage;

@@ -171,6 +171,31 @@ TEST_F(QuorTuneControllerEndToEndTest, StopAndRestartDriveTheDeviceController)
     EXPECT_TRUE(controller->getSTDataMgr()->isOnline());
 }
 
+TEST_F(QuorTuneControllerEndToEndTest, TheDevicesToolsSwitchStopsLoudlyAndStartsAFreshDetection)
+{
+    build();
+    EXPECT_FALSE(controller->isDeviceRunning());
+    controller->startDevices();
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_CONNECTED, 1));
+    EXPECT_TRUE(controller->isDeviceRunning());
+    controller->disconnectDevice();
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_STOPPED, 1, 5000)) << "a stop the tools are told of";
+    EXPECT_FALSE(controller->isDeviceRunning());
+
+    FilePlayCommander* player = controller->getFilePlayCommander();
+    PlaybackToolBar tools;
+    tools.handTo(player);
+    player->enableTools(true);
+    ASSERT_TRUE(tools.enabled("Stop"));
+    controller->connectDevice();
+    EXPECT_TRUE(controller->isDeviceRunning());
+    for (const char* key : {"Play", "Stop", "PlaySpeed", "Repeat"})
+        EXPECT_FALSE(tools.enabled(key)) << key;
+    EXPECT_EQ(controller->getDevice()->getFlags(), QuorDeviceController::FLAG_NOT_RECONNECTED);
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_CONNECTED, 2));
+    EXPECT_EQ(seen[Code::QDC_EVENT_DEVICE_RECONNECTED], 0);
+}
+
 TEST_F(QuorTuneControllerEndToEndTest, AReconnectionKeepsTheUserEditsAndSplitsTheRecording)
 {
     build();

@@ -50,9 +50,9 @@ public:
 class RecordingGraph : public MVG_GraphIF
 {
 public:
-    void reloadProfile() override { ++reloads; }
-    void rebuild() override { ++rebuilds; }
-    void openDescriptorDialog(QUORGaugeDesc* descriptor) override { dialogs.push_back(descriptor); }
+    void resetProfileSymbols() override { ++reloads; }
+    void resetView() override { ++rebuilds; }
+    void openDescEditor(QUORGaugeDesc* descriptor) override { dialogs.push_back(descriptor); }
     int reloads = 0;
     int rebuilds = 0;
     std::vector<QUORGaugeDesc*> dialogs;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -61,13 +63,36 @@ public:
     }
     Seen seen;
 };
+
+// Answers the downloader's own message boxes (no web service settings here) and lets every
+// other modal dialog show.
+class MessageBoxes : public wxModalDialogHook
+{
+public:
+    MessageBoxes() { Register(); }
+    ~MessageBoxes() override { Unregister(); }
+    std::vector<wxString> messages;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box)
+            return wxID_NONE;
+        messages.push_back(box->GetMessage());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
 }
 
 TEST(checkFirmwareHeaderTest, OpenWebtoolOpensTheDownloaderOnce)
 {
     closeDownloaders();
+    MessageBoxes boxes;
     Answer answer(kOpenWebtoolId);
     checkFirmwareHeader("2.31.4");
+    EXPECT_EQ(boxes.messages, std::vector<wxString>{"Wrong panel descriptor!"});
     EXPECT_EQ(answer.seen.title, "Warning");
     EXPECT_FALSE(answer.seen.hasParent);
     EXPECT_EQ(answer.seen.buttons, (std::vector<wxString>{"OK", "Open webtool"}));

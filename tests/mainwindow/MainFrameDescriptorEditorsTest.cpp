@@ -1,5 +1,6 @@
 #include "mainwindow/MainFrame.h"
 
+#include "editors/MVG_ProfilesEditor.h"
 #include "editors/NewGaugeDescriptorDialog.h"
 #include "editors/QuorFlagDescEditor.h"
 #include "gui/WorkingDirDb.h"
@@ -113,4 +114,24 @@ TEST_F(MainFrameDescriptorEditorsTest, TheEditorsMenuOpensTheFlagEditorAndTheDes
     EXPECT_EQ(frame->getLastCommandHandler(), "OnNewSymbolDescriptor");
     EXPECT_TRUE(MainFrame::hasHandlerBody("OnFlagsDescriptorEditor"));
     EXPECT_TRUE(MainFrame::hasHandlerBody("OnNewSymbolDescriptor"));
+}
+
+TEST_F(MainFrameDescriptorEditorsTest, TheMultiGraphProfilesCommandOpensAProfilesEditorEachTime)
+{
+    wxMenuItem* item = frame->GetMenuBar()->FindItem(MF_MULTI_GRAPH_PROFILES);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetItemLabel(), "&Multi Graph profiles");
+    EXPECT_EQ(item->GetHelp(), "Multi Graph profiles");
+    EXPECT_TRUE(MainFrame::hasHandlerBody("OnMultiGraphProfiles"));
+
+    ModalRecorder boxes;
+    command(MF_MULTI_GRAPH_PROFILES);
+    command(MF_MULTI_GRAPH_PROFILES);
+    EventPump::forMs(20);
+    const std::vector<MVG_ProfilesEditor*> editors = shown<MVG_ProfilesEditor>();
+    ASSERT_EQ(editors.size(), 2u);
+    EXPECT_EQ(editors[0]->GetParent(), frame);
+    EXPECT_EQ(editors[0]->GetTitle(), "Multi Graph descriptor and theme profiles editor");
+    EXPECT_EQ(frame->getLastCommandHandler(), "OnMultiGraphProfiles");
+    EXPECT_TRUE(boxes.shown.empty());
 }

@@ -33,6 +33,10 @@ public:
         if (m_commander != nullptr)
             m_commander->unregisterTool(this);
     }
+    void OnTool(wxCommandEvent&) override {}
+    void OnToolR(wxCommandEvent&) override {}
+    void OnToolEnter(wxCommandEvent&) override {}
+    void initTool() override {}
     bool SendObject(int code, wxObject* object, const wxString&) override
     {
         if (code != 27)

@@ -10,7 +10,7 @@
 
 namespace
 {
-const char* const kScript = "/k5update/bootloaderupgrade.php";
+const char* const kBootScript = "/k5update/bootloaderupgrade.php";
 
 class BootloaderWebUpdaterTest : public ::testing::Test
 {
@@ -41,7 +41,7 @@ wxVariantHash session(const char* text)
 
 TEST_F(BootloaderWebUpdaterTest, RequestAddressesWithAndWithoutParameters)
 {
-    m_server.route(kScript, webFile("boot.hex", ":10000000"));
+    m_server.route(kBootScript, webFile("boot.hex", ":10000000"));
     request(wxVariantHash());
     request(session("0A1B2C"));
     ASSERT_EQ(m_server.requestCount(), 2u);
@@ -49,24 +49,24 @@ TEST_F(BootloaderWebUpdaterTest, RequestAddressesWithAndWithoutParameters)
     EXPECT_EQ(m_server.requests()[1].target, "/k5update/bootloaderupgrade.php?sessionstr=0A1B2C");
 
     BootloaderWebUpdater updater(nullptr, "", 1);
-    EXPECT_EQ(updater.getRequestDesc().m_host, wxString::FromUTF8(m_server.baseUrl()) + kScript);
+    EXPECT_EQ(updater.getRequestDesc().m_host, wxString::FromUTF8(m_server.baseUrl()) + kBootScript);
 }
 
 TEST_F(BootloaderWebUpdaterTest, ImageIsStoredUnderTheHeaderNameAndFailuresAreRelayed)
 {
-    m_server.route(kScript, webFile("k5boot_2.1.hex", ":10000000AA"));
+    m_server.route(kBootScript, webFile("k5boot_2.1.hex", ":10000000AA"));
     auto result = request(session("S"));
     EXPECT_EQ(result.id, 815);
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(result.text, m_downloads.path() + "/k5boot_2.1.hex");
     EXPECT_EQ(TempDir::readText(result.text), ":10000000AA");
 
-    m_server.route(kScript, HttpTestServer::text(200, ":10000000AA"));
+    m_server.route(kBootScript, HttpTestServer::text(200, ":10000000AA"));
     result = request(session("S"));
     EXPECT_EQ(result.code, 4);
     EXPECT_TRUE(result.text.empty());
 
-    m_server.route(kScript, HttpTestServer::text(500, "BLU_ECU_NOT_LOCKED\nThe ECU is not locked"));
+    m_server.route(kBootScript, HttpTestServer::text(500, "BLU_ECU_NOT_LOCKED\nThe ECU is not locked"));
     result = request(session("S"));
     EXPECT_EQ(result.code, 3);
     EXPECT_EQ(result.text, "BLU_ECU_NOT_LOCKED\nThe ECU is not locked");

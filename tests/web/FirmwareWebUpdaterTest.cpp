@@ -17,7 +17,7 @@
 
 namespace
 {
-const char* const kScript = "/k5update/fwupdate.php";
+const char* const kFirmwareScript = "/k5update/fwupdate.php";
 
 class FirmwareWebUpdaterTest : public ::testing::Test
 {
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(FirmwareWebUpdaterTest, ListWithoutParametersAsksForTheCommandAlone)
 {
-    m_server.route(kScript, HttpTestServer::text(200, "[{\"version\":\"1.4.0\"}]"));
+    m_server.route(kFirmwareScript, HttpTestServer::text(200, "[{\"version\":\"1.4.0\"}]"));
     const auto result = request(FirmwareWebUpdater::COMMAND_LIST);
     EXPECT_EQ(result.id, 4711);
     EXPECT_EQ(result.code, 0);
@@ -58,7 +58,7 @@ TEST_F(FirmwareWebUpdaterTest, ListWithoutParametersAsksForTheCommandAlone)
 
 TEST_F(FirmwareWebUpdaterTest, GethexJoinsEncodedParametersWithoutTrailingAmpersand)
 {
-    m_server.route(kScript, webFile("fw.zip", "PK zip"));
+    m_server.route(kFirmwareScript, webFile("fw.zip", "PK zip"));
     wxVariantHash params;
     params["sessionstr"] = "AB CD&x";
     params["version"] = "1.4.0";
@@ -111,7 +111,7 @@ TEST_F(FirmwareWebUpdaterTest, AnswersGiveResultCodesTextsAndFiles)
     };
     for (const auto& c : cases)
     {
-        m_server.route(kScript, c.answer);
+        m_server.route(kFirmwareScript, c.answer);
         const auto result = request(c.command);
         EXPECT_EQ(result.code, c.code) << c.label;
         if (c.file)
@@ -141,7 +141,7 @@ TEST_F(FirmwareWebUpdaterTest, RedirectNamingTheFileFirstGivesThatName)
     HttpTestServer::Response moved = webFile("first.zip", "moved");
     moved.status = 302;
     moved.headers.push_back({"Location", "/prepared"});
-    m_server.route(kScript, moved);
+    m_server.route(kFirmwareScript, moved);
     m_server.route("/prepared", webFile("second.zip", "PK prepared"));
     const auto result = request(FirmwareWebUpdater::COMMAND_GETHEX);
     EXPECT_EQ(result.code, 0);
@@ -153,14 +153,14 @@ TEST_F(FirmwareWebUpdaterTest, RedirectNamingTheFileFirstGivesThatName)
 TEST_F(FirmwareWebUpdaterTest, ExistingFileIsOverwrittenAndAnUnwritableOneIsAFailure)
 {
     TempDir::writeText(stored("fw.zip"), "old and much longer content");
-    m_server.route(kScript, webFile("fw.zip", "new"));
+    m_server.route(kFirmwareScript, webFile("fw.zip", "new"));
     auto result = request(FirmwareWebUpdater::COMMAND_GETHEX);
     EXPECT_EQ(result.code, 0);
     EXPECT_EQ(TempDir::readText(stored("fw.zip")), "new");
 
     // A directory in the file's place cannot be replaced by the download.
     wxMkdir(stored("blocked.zip"));
-    m_server.route(kScript, webFile("blocked.zip", "PK body"));
+    m_server.route(kFirmwareScript, webFile("blocked.zip", "PK body"));
     result = request(FirmwareWebUpdater::COMMAND_GETHEX);
     EXPECT_EQ(result.code, WEB_RESULT_WRITE_FAILED);
     EXPECT_TRUE(result.text.empty());
@@ -211,7 +211,7 @@ TEST_F(FirmwareWebUpdaterTest, StopEndsASlowAnswerPromptlyWithoutAnEvent)
     HttpTestServer::Response slow = webFile("fw.zip", std::string(4000, 'z'));
     slow.chunkSize = 10;
     slow.pauseMs = 100;
-    m_server.route(kScript, slow);
+    m_server.route(kFirmwareScript, slow);
     GeneralEventRecorder recorder;
     {
         FirmwareWebUpdater updater(&recorder, m_downloads.path() + "/");

@@ -31,9 +31,9 @@ public:
 class RecordingGraph : public MVG_GraphIF
 {
 public:
-    void reloadProfile() override { calls.push_back("reload"); }
-    void rebuild() override { calls.push_back("rebuild"); }
-    void openDescriptorDialog(QUORGaugeDesc*) override { calls.push_back("dialog"); }
+    void resetProfileSymbols() override { calls.push_back("reload"); }
+    void resetView() override { calls.push_back("rebuild"); }
+    void openDescEditor(QUORGaugeDesc*) override { calls.push_back("dialog"); }
     std::vector<std::string> calls;
 };
 

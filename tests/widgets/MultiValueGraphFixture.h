@@ -96,7 +96,8 @@ public:
     wxString fileName = "fixture.quorlog";
 };
 
-// A descriptor store whose value ranges are set per symbol name.
+// A descriptor store whose value ranges ("Hi", "Lo") are set per symbol name or descriptor id,
+// and whose other fields ("numformat", "unit", ...) per symbol name or descriptor id.
 class RangeStore : public GaugeDescManager
 {
 public:
@@ -106,6 +107,12 @@ public:
     }
     wxVariant GetGaugeDescFieldBySymbolName(const wxString& symbolName, const wxString& column) override
     {
+        if (column != "Hi" && column != "Lo")
+        {
+            ++fieldLookups;
+            const auto field = fields.find({symbolName, column});
+            return field != fields.end() ? field->second : wxVariant();
+        }
         ++rangeLookups;
         const auto found = ranges.find(symbolName);
         if (found == ranges.end())
@@ -115,6 +122,14 @@ public:
     wxVariant GetGaugeDescFieldByAnyField(const wxString& column, const wxVariant& value,
                                           const wxString& wantedColumn) override
     {
+        if (wantedColumn != "Hi" && wantedColumn != "Lo")
+        {
+            ++fieldLookups;
+            const auto field = column == "id" && value.GetType() == "long"
+                                   ? descriptorFields.find({value.GetLong(), wantedColumn})
+                                   : descriptorFields.end();
+            return field != descriptorFields.end() ? field->second : wxVariant();
+        }
         ++rangeLookups;
         const auto found = column == "id" && value.GetType() == "long" ? descriptorRanges.find(value.GetLong())
                                                                         : descriptorRanges.end();
@@ -125,6 +140,9 @@ public:
     std::map<wxString, std::pair<double, double>> ranges;
     std::map<long, std::pair<double, double>> descriptorRanges;
     int rangeLookups = 0;
+    std::map<std::pair<wxString, wxString>, wxVariant> fields;
+    std::map<std::pair<long, wxString>, wxVariant> descriptorFields;
+    int fieldLookups = 0;
 };
 
 // A shown frame, the profile and theme stores on temporary files, a settings tree and a
@@ -149,9 +167,12 @@ protected:
         // The build's fonts, which the labels load by file name.
         const wxString fonts = DirHelper::getDir(DirHelper::DIR_FONTS, true);
         DirHelper::makePath(fonts);
-        const wxString built = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/fonts/arial.ttf";
-        if (wxFileExists(built))
-            wxCopyFile(built, fonts + "arial.ttf");
+        const wxString builtFonts = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/fonts/";
+        for (const char* font : {"arial.ttf", "courbd.ttf"})
+        {
+            if (wxFileExists(builtFonts + font))
+                wxCopyFile(builtFonts + font, fonts + font);
+        }
         m_store = std::make_unique<RangeStore>(&m_data);
         m_store->getMultiGraphDescManager()->OpenDatabases(m_tmp.file("MultiGraphDesc.db"),
                                                           m_tmp.file("MultiGraphTheme.db"));

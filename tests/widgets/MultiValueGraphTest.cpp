@@ -450,13 +450,12 @@ TEST_F(MultiValueGraphTest, ToolbarKeepsItsStatesAndItsRefreshTakesTheNewLogLeng
     EXPECT_EQ(toolbar->getZoomBox()->GetCount(), 3u);
     EXPECT_EQ(toolbar->getZoomBox()->GetSelection(), 1);
     EXPECT_FALSE(toolbar->getToolState("refreshgauges").GetBool());
-    EXPECT_TRUE(toolbar->getToolState("nosuch").IsNull());
+    EXPECT_EQ(toolbar->getToolState("nosuch").GetType(), "long");
 
     // The refresh button reads the log's length again and rebuilds the view.
     m_log.fill(300);
     EXPECT_EQ(graph->m_recordCount, 200);
-    wxCommandEvent click(wxEVT_BUTTON, toolbar->getRefreshButton()->GetId());
-    click.SetEventObject(toolbar->getRefreshButton());
-    toolbar->getRefreshButton()->GetEventHandler()->ProcessEvent(click);
+    wxCommandEvent click(wxEVT_BUTTON, MVG_ToolbarPanel::ID_UPDATE);
+    toolbar->GetEventHandler()->ProcessEvent(click);
     EXPECT_EQ(graph->m_recordCount, 300);
 }

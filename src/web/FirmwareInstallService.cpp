@@ -1,0 +1,143 @@
+#include "web/FirmwareInstallService.h"
+
+#include "common/DirHelper.h"
+#include "web/WebPanelDesc.h"
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/log.h>
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// Copies the entry's data to the file; false unless the archive gave the whole entry with a
+// matching checksum and the file took every byte.
+bool unpackEntryData(wxZipInputStream& zip, const wxString& path)
+{
+    wxFFile out;
+    if (!out.Open(path, "wb"))
+        return false;
+    char buffer[16384];
+    bool written = true;
+    while (true)
+    {
+        zip.Read(buffer, sizeof(buffer));
+        const size_t got = zip.LastRead();
+        if (got == 0)
+            break;
+        if (out.Write(buffer, got) != got)
+        {
+            written = false;
+            break;
+        }
+    }
+    const bool readWhole = zip.GetLastError() == wxSTREAM_EOF;
+    return out.Close() && written && readWhole;
+}
+
+void removeStagingTree(const wxString& folder)
+{
+    if (wxDirExists(folder))
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+}
+
+bool FirmwareInstallService::isSafeEntryName(const wxString& name)
+{
+    if (name.empty() || wxFileName(name).IsAbsolute() || name.StartsWith("/") || name.StartsWith("\\"))
+        return false;
+    wxStringTokenizer steps(name, "/\\");
+    while (steps.HasMoreTokens())
+        if (steps.GetNextToken() == "..")
+            return false;
+    return true;
+}
+
+bool FirmwareInstallService::readStoredEntryName(const wxString& packagePath, wxFileOffset offset, wxString& name)
+{
+    wxFFile file;
+    if (offset < 0 || !file.Open(packagePath, "rb") || !file.Seek(offset))
+        return false;
+    unsigned char header[30];
+    if (file.Read(header, sizeof(header)) != sizeof(header) || header[0] != 'P' || header[1] != 'K' ||
+        header[2] != 3 || header[3] != 4)
+        return false;
+    const size_t length = header[26] | (header[27] << 8);
+    std::string bytes(length, '\0');
+    if (length > 0 && file.Read(&bytes[0], length) != length)
+        return false;
+    name = wxString::From8BitData(bytes.data(), bytes.size());
+    return true;
+}
+
+int FirmwareInstallService::install(const wxString& fileName, const WebPanelDesc& desc)
+{
+    // A damaged archive is a status or a result here, not a message box.
+    wxLogNull quiet;
+    if (!desc.isValid() || !isSafeEntryName(fileName))
+        return -1;
+    const wxString path = desc.packagePath(fileName);
+    if (!wxFileExists(path))
+        return -1;
+    wxFFileInputStream file(path, "rb");
+    if (!file.IsOk())
+        return -1;
+    wxZipInputStream zip(file, wxConvLocal);
+
+    const wxString root = DirHelper::getDir(DirHelper::DIR_PROJECTS, true);
+    const wxString staging = root + ".installing-" + fileName + wxFileName::GetPathSeparator();
+    removeStagingTree(staging);
+    if (!wxFileName::Mkdir(staging, 0777))
+        return -1;
+
+    // Name and whether it is a folder, in archive order.
+    std::vector<std::pair<wxString, bool>> unpacked;
+    bool complete = true;
+    while (complete)
+    {
+        std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
+        if (!entry)
+            break;
+        wxString name = entry->GetName(wxPATH_NATIVE);
+        wxString stored;
+        if (!isSafeEntryName(name) || !readStoredEntryName(path, entry->GetOffset(), stored) ||
+            !isSafeEntryName(stored))
+            continue;
+        const bool isFolder = entry->IsDir();
+        if (isFolder)
+        {
+            if (name.EndsWith(wxFileName::GetPathSeparator()))
+                name.RemoveLast();
+            complete = wxDirExists(staging + name) || wxFileName::Mkdir(staging + name, 0777);
+        }
+        else
+        {
+            // Its folder comes before it in a package; without it the package is broken.
+            complete = unpackEntryData(zip, staging + name);
+        }
+        unpacked.emplace_back(name, isFolder);
+    }
+    // An archive that ends in damaged data gives no further entry with a read error set.
+    if (zip.GetLastError() == wxSTREAM_READ_ERROR || unpacked.empty())
+        complete = false;
+
+    for (size_t i = 0; complete && i < unpacked.size(); ++i)
+    {
+        const wxString target = root + unpacked[i].first;
+        if (unpacked[i].second)
+            complete = wxDirExists(target) || wxFileName::Mkdir(target, 0777);
+        else
+            complete = wxRenameFile(staging + unpacked[i].first, target, true);
+    }
+    removeStagingTree(staging);
+    return complete ? 1 : -1;
+}

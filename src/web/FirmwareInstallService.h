@@ -1,0 +1,24 @@
+#pragma once
+
+#include "web/PackageInstallServiceBase.h"
+
+#include <wx/filefn.h>
+
+// Unpacks a firmware package into the projects directory. The archive is unpacked whole into
+// a hidden folder there first and only then moved into place, so a damaged package leaves the
+// projects directory as it was.
+class FirmwareInstallService : public PackageInstallServiceBase
+{
+public:
+    // 1 when every entry was read to its end (checksum included) and written; -1 for an
+    // invalid descriptor, a missing or unreadable package, one without entries, or any entry
+    // that could not be written. Entries that would lead outside the projects directory are
+    // skipped.
+    int install(const wxString& fileName, const WebPanelDesc& desc) override;
+
+    // A relative name without ".." steps.
+    static bool isSafeEntryName(const wxString& name);
+    // The entry name as the archive's local header at that offset spells it; the zip reader
+    // drops leading separators, which must not turn "/abs" into a name below the root.
+    static bool readStoredEntryName(const wxString& packagePath, wxFileOffset offset, wxString& name);
+};

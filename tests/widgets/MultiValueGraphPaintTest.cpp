@@ -1,0 +1,166 @@
+#include "MultiValueGraphFixture.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+const wxColour kRed(255, 0, 0);
+
+wxVariant colourVariant(const wxColour& colour)
+{
+    wxVariant value;
+    value << colour;
+    return value;
+}
+
+bool near(const wxImage& image, int x, int y, const wxColour& colour, int tolerance = 40)
+{
+    if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
+        return false;
+    return std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
+           std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
+           std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance;
+}
+
+int countNear(const wxImage& image, const wxRect& area, const wxColour& colour, int tolerance = 40)
+{
+    int count = 0;
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x)
+            count += near(image, x, y, colour, tolerance) ? 1 : 0;
+    return count;
+}
+
+// The graph window as the X server shows it, taken from the screen with ImageMagick.
+class GraphPaintTest : public MultiValueGraphFixture
+{
+protected:
+    const wxColour kBackground{255, 255, 255};
+    const wxColour kLanes{0, 200, 0};
+    const wxColour kCursor{0, 0, 255};
+    const wxColour kMarker{255, 0, 255};
+    const wxColour kSelection{255, 255, 0};
+
+    void SetUp() override
+    {
+        MultiValueGraphFixture::SetUp();
+        theme()->values["bgcolor"] = colourVariant(kBackground);
+        theme()->values["fgcolor"] = colourVariant(kLanes);
+        theme()->values["cursorcolor"] = colourVariant(kCursor);
+        theme()->values["summarybar_usermarker_color"] = colourVariant(kMarker);
+        theme()->values["selectcolor"] = colourVariant(kSelection);
+        theme()->values["cursorwidth"] = 4.0;
+    }
+
+    wxImage shoot(MultiValueGraph* graph)
+    {
+        // Widgets start hidden until their carrier shows them.
+        graph->Show();
+        EventPump::forMs(300);
+        graph->Refresh(false);
+        graph->Update();
+        EventPump::forMs(300);
+        const std::string path = m_tmp.file("shot.png").ToStdString();
+        const std::string command = "timeout 20 import -window root '" + path + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0)
+            return wxImage();
+        wxImage shot(path, wxBITMAP_TYPE_PNG);
+        const wxRect area = graph->GetScreenRect();
+        if (!shot.IsOk() || !wxRect(shot.GetSize()).Contains(area))
+            return wxImage();
+        return shot.GetSubImage(area);
+    }
+
+    // Rows of the lanes below the titles.
+    wxRect curveArea(MultiValueGraph* graph) const
+    {
+        const wxRect lanes = graph->getGraphRect();
+        return wxRect(0, lanes.y + 30, lanes.width, lanes.height - 30);
+    }
+};
+} // namespace
+
+TEST_F(GraphPaintTest, WindowComposesLanesTitlesCurvesCursorSummaryBarAndSelection)
+{
+    // A titled symbol: an untitled one has nothing to underline.
+    wxVariantHash rpm = valueSymbol("rpm", kRed);
+    rpm["customtitle"] = "Engine speed";
+    setLanes({{rpm}});
+    MultiValueGraph* graph = makeShownGraph();
+    ASSERT_TRUE(graph->isInitialized());
+    // Shown and laid out first: a relayout draws the backdrop again without a selection.
+    graph->Show();
+    EventPump::forMs(300);
+    graph->m_markerRecords[1] = wxArrayInt();
+    graph->m_markerRecords[1].Add(50);
+    graph->drawBackdrop("rpm");
+    const GraphColumn* column = graph->m_columns[graph->m_columns.size() / 2];
+    graph->m_cursorIdx = column->recordIndex;
+    graph->makeCursorBitmap();
+    graph->drawSummaryBar(-1);
+    const wxImage shot = shoot(graph);
+    ASSERT_TRUE(shot.IsOk());
+
+    const int top = graph->topReserve();
+    EXPECT_TRUE(near(shot, 300, top, kLanes)) << shot.GetRed(300, top) << "," << shot.GetGreen(300, top);
+    // The selected title is underlined in its colour.
+    const wxRect title = graph->m_symbolTitleRegions["rpm"].GetBox();
+    ASSERT_GT(title.width, 10);
+    // Five pixels under the title's baseline, the bottom of its region: a one-pixel line on a
+    // whole row shows as two half-tone rows of its colour over the white lane.
+    int tinted = 0;
+    for (int x = title.x; x < title.x + title.width; ++x)
+        for (int y = title.GetBottom() + 1; y < title.GetBottom() + 11; ++y)
+            tinted += shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 200 && shot.GetBlue(x, y) < 200 ? 1 : 0;
+    EXPECT_GT(tinted, title.width);
+    EXPECT_GT(countNear(shot, curveArea(graph), kRed), 30);
+    // The cursor bar right of its column, over the lanes.
+    const int barX = column->x + graph->columnWidth();
+    const int laneMiddle = graph->getGraphRect().y + graph->getGraphRect().height / 2;
+    EXPECT_GT(countNear(shot, wxRect(barX, laneMiddle, graph->m_cursorWidth, 1), kCursor), 0);
+    // The summary bar: its frame and the marker at a quarter of the log.
+    const int barTop = m_height - graph->bottomReserve();
+    const int barMiddle = barTop + graph->m_summaryBarSize / 2;
+    EXPECT_GT(countNear(shot, wxRect(100, barTop, 200, 1), kLanes), 150);
+    EXPECT_GT(countNear(shot, wxRect(m_width / 4 - 3, barMiddle, 5, 1), kMarker), 0);
+    EXPECT_EQ(countNear(shot, wxRect(m_width / 8, barMiddle, 20, 1), kMarker), 0);
+
+    // A selection that starts left of the view is shown from the left edge to its end.
+    const int selectionEnd = column->recordIndex;
+    graph->m_selectionIdx = 0;
+    graph->buildSelectionBand();
+    const wxImage selected = shoot(graph);
+    ASSERT_TRUE(selected.IsOk());
+    EXPECT_TRUE(near(selected, 2, laneMiddle, kSelection));
+    GraphColumn* end = graph->columnAtIndex(selectionEnd);
+    ASSERT_NE(end, nullptr);
+    EXPECT_FALSE(near(selected, end->x + graph->columnWidth() + 10, laneMiddle, kSelection));
+}
+
+TEST_F(GraphPaintTest, ACursorOutsideTheViewDrawsNoBar)
+{
+    setLanes({{valueSymbol("rpm", kRed)}});
+    MultiValueGraph* graph = makeShownGraph();
+    graph->m_cursorIdx = graph->m_columns.back()->recordIndex + 50;
+    graph->makeCursorBitmap();
+    const wxImage shot = shoot(graph);
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_EQ(countNear(shot, graph->getGraphRect(), kCursor, 60), 0);
+    EXPECT_EQ(graph->m_cursorIdx, graph->m_columns.back()->recordIndex + 50);
+}
+
+TEST_F(GraphPaintTest, WithThreeRecordsOnlyTheBackdropAndItsErrorShow)
+{
+    setLanes({{valueSymbol("rpm", kRed)}});
+    m_log.fill(3);
+    MultiValueGraph* graph = makeShownGraph();
+    EXPECT_FALSE(graph->isInitialized());
+    const wxImage shot = shoot(graph);
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_GT(countNear(shot, wxRect(0, m_height / 2 - 14, m_width, 17), kRed, 60), 50);
+    EXPECT_EQ(countNear(shot, wxRect(0, m_height / 2 + 20, m_width, 40), kRed, 60), 0);
+    // No summary bar, no status line: the footer is the backdrop's own colour.
+    const int footer = m_height - graph->bottomReserve() + graph->m_summaryBarSize / 2;
+    EXPECT_EQ(countNear(shot, wxRect(20, footer, m_width - 40, 1), kBackground, 10), m_width - 40);
+}
