@@ -242,23 +242,12 @@ void ColumnsGauge::refresh(DoubleHash* values)
 {
     if (values == nullptr)
         return;
-    if (m_groupManager != nullptr && m_groupManager->isEditMode())
-        return;
-    if (wxThread::IsMain())
-    {
-        takeValues(*values);
-        return;
-    }
-    // A worker's input: the images and the window belong to the GUI thread.
-    if (m_pending.add(*values))
-        CallAfter(&ColumnsGauge::takePendingValues);
-}
-
-void ColumnsGauge::takePendingValues()
-{
-    const DoubleHash values = m_pending.take();
-    if (!values.empty() && !(m_groupManager != nullptr && m_groupManager->isEditMode()))
-        takeValues(values);
+    // A worker's values reach the images and the window on the GUI thread; none in edit mode.
+    const auto deliver = [this](const DoubleHash& live) {
+        if (!(m_groupManager != nullptr && m_groupManager->isEditMode()))
+            takeValues(live);
+    };
+    m_pending.handOver(this, *values, deliver);
 }
 
 void ColumnsGauge::takeValues(const DoubleHash& values)

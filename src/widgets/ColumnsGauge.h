@@ -164,7 +164,6 @@ private:
     std::vector<wxString> profileSymbolNames() const;
     void prepareSymbol(const wxVariantHash& record);
     void takeValues(const DoubleHash& values);
-    void takePendingValues();
     // Whether the symbol's average moved by more than 0.001.
     bool addToHistory(SymbolState& state, double value);
     double attributeDouble(const wxString& name, int key, double fallback) const;

@@ -179,22 +179,12 @@ void DifferentialGauge::refresh(DoubleHash* values)
 {
     if (values == nullptr)
         return;
-    if (m_groupManager != nullptr && m_groupManager->isEditMode())
-        return;
-    if (wxThread::IsMain())
-    {
-        takeValues(*values);
-        return;
-    }
-    if (m_pending.add(*values))
-        CallAfter(&DifferentialGauge::takePendingValues);
-}
-
-void DifferentialGauge::takePendingValues()
-{
-    const DoubleHash values = m_pending.take();
-    if (!values.empty() && !(m_groupManager != nullptr && m_groupManager->isEditMode()))
-        takeValues(values);
+    // A worker's values reach the images and the window on the GUI thread; none in edit mode.
+    const auto deliver = [this](const DoubleHash& live) {
+        if (!(m_groupManager != nullptr && m_groupManager->isEditMode()))
+            takeValues(live);
+    };
+    m_pending.handOver(this, *values, deliver);
 }
 
 void DifferentialGauge::takeValues(const DoubleHash& values)

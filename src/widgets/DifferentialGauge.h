@@ -92,7 +92,6 @@ protected:
 
 private:
     void takeValues(const DoubleHash& values);
-    void takePendingValues();
     // Fills the symbol's missing drawing attributes from the profile record and the store.
     wxVariantHash& symbolAttributes(const wxVariantHash& record, const wxString& name);
     const GaugeNumberFormat& numberFormat(const wxString& name);

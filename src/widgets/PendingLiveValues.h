@@ -2,6 +2,7 @@
 
 #include "common/DoubleHash.h"
 
+#include <wx/event.h>
 #include <wx/thread.h>
 
 // Live values a worker thread leaves for a widget: merged under a lock until the GUI thread
@@ -14,6 +15,25 @@ public:
     bool add(const DoubleHash& values);
     // Everything merged since the last take; the next add queues a hand-over again.
     DoubleHash take();
+
+    // The live-value road of a widget: on the GUI thread the values go to deliver at once;
+    // from a worker they are merged and one hand-over is queued to the widget, which then
+    // delivers what was merged.
+    template <class Widget, class Deliver>
+    void handOver(Widget* widget, const DoubleHash& values, Deliver deliver)
+    {
+        if (wxThread::IsMain())
+        {
+            deliver(values);
+            return;
+        }
+        if (add(values))
+            widget->CallAfter([this, deliver] {
+                const DoubleHash merged = take();
+                if (!merged.empty())
+                    deliver(merged);
+            });
+    }
 
 private:
     wxMutex m_lock;
