@@ -1,5 +1,6 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
+#include "MultiValueGraphBenchData.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "realtime/LogHistoryBase.h"
@@ -24,101 +25,6 @@ namespace
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kRecords = 20000;
-const char* const kSymbols[] = {"rpm", "map", "tps", "clt", "iat", "lambda", "advance", "idle"};
-
-// A log in memory with eight channels: seven curves and one flag.
-class BenchLog : public LogHistoryBase
-{
-public:
-    BenchLog() : LogHistoryBase(nullptr, nullptr, nullptr)
-    {
-        for (int i = 0; i < kRecords; ++i)
-        {
-            DoubleHash record;
-            record["rtidx"] = i;
-            record["time"] = i * 0.05;
-            for (int s = 0; s < 7; ++s)
-                record[kSymbols[s]] = 50.0 + 45.0 * std::sin(i * 0.01 * (s + 1));
-            record["idle"] = (i / 300) % 2;
-            m_records.push_back(record);
-        }
-    }
-    void getRecordsAt(const std::vector<int>& indexes, LogRecordMaps& out) override
-    {
-        for (int index : indexes)
-        {
-            if (index >= 0 && index < kRecords)
-                out.push_back(std::make_unique<DoubleHash>(m_records[index]));
-        }
-    }
-    void getRecordRange(int, int, LogRecordMaps&) override {}
-    void clear() override {}
-    void replayAll() override {}
-    bool hasGPS() override { return false; }
-    void getGPSPoints(LogRecordMaps&) override {}
-    void getEventRecords(std::vector<int>& out, int) override { out.clear(); }
-    int getFrameCount() override { return 0; }
-    void getFramePackets(int, std::vector<const VORUPacket*>&, int& count) override { count = 0; }
-    void getFramePacketIndexes(int, std::vector<int>&) override {}
-    int playPacket(int, const VORUPacket*& packet) override
-    {
-        packet = nullptr;
-        return 0;
-    }
-    void processPacket(int, VORUPacketProcesser*) override {}
-    void processRecord(int, VORUPacketProcesser*, int) override {}
-    int getRecordCount(int kindMask) override { return (kindMask & LHK_REALTIME) != 0 ? kRecords : 0; }
-    void processFilter(int, int) override {}
-    void setLambdaDelay(int) override {}
-    void setCursor(int, bool) override {}
-    void addPacket(const VORUPacket&, int) override {}
-    void releaseDataManagers() override {}
-    wxString getFileName() override { return "bench.quorlog"; }
-    bool loadFromFile(const wxString&) override { return false; }
-    wxStringToStringHashMap getHeader() override { return wxStringToStringHashMap(); }
-    void refresh() override {}
-
-private:
-    std::vector<DoubleHash> m_records;
-};
-
-// Every symbol ranges over 0..100.
-class BenchStore : public GaugeDescManager
-{
-public:
-    BenchStore() : GaugeDescManager(nullptr)
-    {
-        multiGraphDescManager = std::make_unique<MultiGraphDescManager>();
-        auto* profile = new MultiGraphProfile;
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            MultiGraphNode node;
-            node.properties["flagdisplayratio"] = 0.25;
-            for (int s = lane * 2; s < lane * 2 + 2; ++s)
-            {
-                wxVariantHash symbol;
-                symbol["id"] = static_cast<long>(s + 1);
-                symbol["name"] = wxString(kSymbols[s]);
-                symbol["color"] = wxString("#FF8040");
-                symbol["limit_max"] = 80.0;
-                if (s == 7)
-                    symbol["type"] = wxString("flag");
-                node.symbols.Add(symbol);
-            }
-            profile->nodes.Add(node);
-        }
-        multiGraphDescManager->setProfile(profile, 1);
-        auto* theme = new MultiGraphTheme;
-        theme->values["linewidth"] = 1.5;
-        theme->values["flaglinewidth"] = 1.0;
-        theme->values["mindatasize"] = 1.0;
-        multiGraphDescManager->setTheme(theme, 1);
-    }
-    wxVariant GetGaugeDescFieldBySymbolName(const wxString&, const wxString& column) override
-    {
-        return wxVariant(column == "Hi" ? 100.0 : 0.0);
-    }
-};
 
 // A full-screen graph showing one record per pixel column.
 struct BenchGraph
@@ -142,8 +48,8 @@ struct BenchGraph
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }
-    BenchLog log;
-    BenchStore store;
+    GeneratedGraphLog log{kRecords};
+    LaneGraphStore store;
     GaugeGroupManager groups;
     wxFrame* frame = nullptr;
     MultiValueGraph* graph = nullptr;

@@ -81,6 +81,33 @@ def chip(u, v):
     return (0.3 < u < 0.7 and 0.3 < v < 0.7) or ((0.3 < u < 0.7) and any(abs(u - c) < 0.03 for c in (0.38, 0.5, 0.62)) and (0.18 < v < 0.82))
 
 
+def tick(u, v):
+    """A check mark: a short stroke down to the right, a long one up to the right."""
+    short = 0.22 < u < 0.44 and abs(v - (0.52 + (u - 0.22))) < 0.07
+    long = 0.4 <= u < 0.8 and abs(v - (0.74 - (u - 0.44) * 1.1)) < 0.07
+    return short or long
+
+
+def broken_tick(u, v):
+    return tick(u, v) and not (0.5 < u < 0.58)
+
+
+def down(u, v):
+    return (0.42 < u < 0.58 and 0.2 < v < 0.55) or (0.5 <= v < 0.8 and abs(u - 0.5) < (0.8 - v))
+
+
+def up(u, v):
+    return down(u, 1.0 - v)
+
+
+def flame(u, v):
+    return 0.2 < v < 0.8 and abs(u - 0.5) < 0.26 * math.sin(math.pi * (v - 0.2) / 0.6) ** 0.7 and not (v < 0.45 and abs(u - 0.5) < 0.06)
+
+
+def record(u, v):
+    return dot(u, v) or ring(u, v) and v > 0.5
+
+
 # name, colour, mark, has a small picture (file names of the small form)
 PICTURES = [
     ("tbEcuState48-false.png", "tbEcuState-false.png", (200, 40, 40), cross),
@@ -97,6 +124,30 @@ PICTURES = [
     ("tbInputEcu48.png", "tbInputEcu.png", (40, 150, 70), chip),
     ("tbInputHighFile48.png", "tbInputHighFile.png", (60, 90, 200), lines),
     ("tbInputRawFile48.png", "tbInputRawFile.png", (200, 100, 30), arrow),
+    ("tbIsLogging48-false.png", "tbIsLogging-false.png", (110, 110, 110), dot),
+    ("tbIsLogging48-true.png", "tbIsLogging-true.png", (210, 40, 40), dot),
+    ("tbIsLogging48-disabled.png", "tbIsLogging-disabled.png", (190, 190, 190), bar),
+    ("tbIsAdvLogging48-false.png", None, (90, 90, 140), record),
+    ("tbIsAdvLogging48-true.png", None, (200, 60, 160), record),
+    ("tbIsAdvLogging48-disabled.png", None, (185, 185, 200), bar),
+    ("tbGPS48-true.png", "tbGPS-true.png", (40, 160, 70), ring),
+    ("tbGPS48-warning.png", "tbGPS-warning.png", (220, 160, 20), ring),
+    ("tbGPS48-false.png", "tbGPS-false.png", (200, 40, 40), cross),
+    ("tbGPS48-offline.png", "tbGPS-offline.png", (120, 120, 120), ring),
+    ("check-48-grey.png", None, (130, 130, 130), tick),
+    ("check-48-gold.png", None, (210, 170, 30), tick),
+    ("check-48-green.png", None, (40, 160, 60), tick),
+    ("check-48-red.png", None, (200, 35, 35), tick),
+    ("check-48-red-broken.png", None, (150, 20, 20), broken_tick),
+    ("tbRead48-active.png", None, (40, 120, 200), down),
+    ("tbRead48-inactive.png", None, (150, 150, 150), down),
+    ("tbRead48-warning.png", None, (220, 150, 20), down),
+    ("tbWrite48-active.png", None, (40, 150, 90), up),
+    ("tbWrite48-inactive.png", None, (155, 155, 155), up),
+    ("tbWrite48-warning.png", None, (225, 140, 25), up),
+    ("tbBurn48-active.png", None, (200, 70, 30), flame),
+    ("tbBurn48-inactive.png", None, (160, 160, 160), flame),
+    ("tbBurn48-warning.png", None, (230, 170, 20), flame),
 ]
 
 

@@ -414,6 +414,11 @@ bool QuorTuneController::isAdvLogging() const
     return m_rawLogWriter->isLogging();
 }
 
+bool QuorTuneController::isAdvancedLogging() const
+{
+    return m_rawLogWriter->isLogging();
+}
+
 void QuorTuneController::sendCommand(QuorCommand* command)
 {
     if (m_deviceController)

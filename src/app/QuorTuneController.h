@@ -82,11 +82,13 @@ public:
     bool isBootMode() const;
     bool isDeviceWorking() const;
     int getDeviceType() const;
-    bool isGPSRunning() const;
+    bool isGPSRunning() const override;
     int getGpsState() const;
-    bool isLogging() const;
+    bool isLogging() const override;
     bool isAdvLogging() const;
-    int getRealtimeInputId() const { return m_rtInputId; }
+    // The writer's running flag, as isLogging: the writer is shared by both recordings.
+    bool isAdvancedLogging() const override;
+    int getRealtimeInputId() const override { return m_rtInputId; }
     int getOfflineState() const { return m_offlineState; }
     FirmwareInfo& getFirmwareInfo() { return m_firmwareInfo; }
     const FirmwareInfo& getPreviousFirmwareInfo() const { return m_previousFirmwareInfo; }
@@ -162,8 +164,8 @@ public:
     void enableRealtime();
 
     // Recording.
-    void toggleLogging(bool start);
-    void toggleAdvancedLogging(bool start);
+    void toggleLogging(bool start) override;
+    void toggleAdvancedLogging(bool start) override;
     wxString fillLogHeader(bool fromSdCard);
     void setRawLogQueueMode(bool queue);
     void logConfigPages();

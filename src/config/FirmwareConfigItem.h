@@ -2,6 +2,9 @@
 
 #include <wx/string.h>
 
+#include <memory>
+#include <vector>
+
 // One line of a project or firmware selection: the base folder, a header, a HEX file, a
 // patch, a sensor file. A relative value is taken against the parent's path, up to the root
 // line and then the program directory. Handled by pointer; the parent is not owned.
@@ -40,8 +43,11 @@ public:
     wxString parentName;
     bool active = false;
     bool validate = false;
-    bool mandatory = false;
+    bool mandatory = true;
     wxString group;
     bool closesGroup = false;
     int status = STATUS_LOADED;
 };
+
+// Records handed to a caller, who owns them.
+using FirmwareConfigItemList = std::vector<std::unique_ptr<FirmwareConfigItem>>;

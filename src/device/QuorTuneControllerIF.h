@@ -26,4 +26,14 @@ public:
     virtual void connectDevice() {}
     // Stops the device controller loudly: it posts its stopped event.
     virtual void disconnectDevice() {}
+    // Whether the GPS receiver's link runs.
+    virtual bool isGPSRunning() const { return false; }
+    // The live-data input: 12 the ECU, 7 a log file.
+    virtual int getRealtimeInputId() const { return 0; }
+    // The log writer's running flag, whichever recording started it.
+    virtual bool isLogging() const { return false; }
+    virtual bool isAdvancedLogging() const { return false; }
+    // Each posts an ECULogEvent to the controller once switched.
+    virtual void toggleLogging(bool /*start*/) {}
+    virtual void toggleAdvancedLogging(bool /*start*/) {}
 };

@@ -155,6 +155,27 @@ void wxAgg::clear(const wxColour& colour)
     std::fill(m_alphaPixels.begin(), m_alphaPixels.end(), c.a);
 }
 
+void wxAgg::clear(const wxColour& colour, const wxRect& rect)
+{
+    wxRect area = rect;
+    area.Intersect(wxRect(0, 0, m_width, m_height));
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    const agg::rgba8 c = rgbaToRgba8(colourToRgba(colour));
+    for (int row = area.y; row < area.y + area.height; ++row)
+    {
+        const size_t first = static_cast<size_t>(row) * m_width + area.x;
+        unsigned char* rgb = m_rgbPixels.data() + first * 3;
+        for (int k = 0; k < area.width; ++k)
+        {
+            rgb[k * 3] = c.r;
+            rgb[k * 3 + 1] = c.g;
+            rgb[k * 3 + 2] = c.b;
+        }
+        std::fill_n(m_alphaPixels.begin() + static_cast<std::ptrdiff_t>(first), area.width, c.a);
+    }
+}
+
 wxImage wxAgg::wrapBuffers() const
 {
     if (m_width <= 0 || m_height <= 0)
@@ -254,9 +275,19 @@ void wxAgg::fillColourRamp(agg::rgba8* table, const agg::rgba8& c1, const agg::r
 
 void wxAgg::renderRasterized(const agg::rgba& colour)
 {
-    m_rgbSolid.color(rgbaToRgba8(colour));
-    agg::render_scanlines(m_rasterizer, m_scanline, m_rgbSolid);
-    renderAlpha(colour.a);
+    // One sweep serves both buffers: the sweep costs as much as the two spans together.
+    const agg::rgba8 rgb = rgbaToRgba8(colour);
+    // Cut, not rounded, as renderAlpha.
+    const auto gray = static_cast<agg::int8u>(static_cast<long long>(255.0 * colour.a) & 0xFF);
+    const agg::gray8 alpha(gray, 255);
+    if (!m_rasterizer.rewind_scanlines())
+        return;
+    m_scanline.reset(m_rasterizer.min_x(), m_rasterizer.max_x());
+    while (m_rasterizer.sweep_scanline(m_scanline))
+    {
+        agg::render_scanline_aa_solid(m_scanline, m_rgbBase, rgb);
+        agg::render_scanline_aa_solid(m_scanline, m_alphaBase, alpha);
+    }
 }
 
 double wxAgg::getVectorTextWidth(const wxString& text, double height)
@@ -481,12 +512,11 @@ void wxAgg::drawLines(const RealPointArray& points, double width, int cap)
 
 void wxAgg::drawLine(double x1, double y1, double x2, double y2, double width, int cap)
 {
-    agg::path_storage path;
-    path.move_to(x1, y1);
-    path.line_to(x2, y2);
-    agg::conv_stroke<agg::path_storage> stroke(path);
-    setStroke(stroke, width, cap);
-    renderShape(stroke, m_penColour);
+    m_linePath.remove_all();
+    m_linePath.move_to(x1, y1);
+    m_linePath.line_to(x2, y2);
+    setStroke(m_lineStroke, width, cap);
+    renderShape(m_lineStroke, m_penColour);
 }
 
 void wxAgg::drawLine(double x1, double y1, double x2, double y2, const wxPen& pen)

@@ -7,7 +7,9 @@
 
 #include <agg_color_gray.h>
 #include <agg_color_rgba.h>
+#include <agg_conv_stroke.h>
 #include <agg_font_freetype.h>
+#include <agg_path_storage.h>
 #include <agg_pixfmt_gray.h>
 #include <agg_pixfmt_rgb.h>
 #include <agg_rasterizer_scanline_aa.h>
@@ -46,6 +48,9 @@ public:
 
     int getWidth() const { return m_width; }
     int getHeight() const { return m_height; }
+    // The pixels row by row, getWidth() a row: three bytes a pixel, and one of alpha.
+    const unsigned char* getRgbData() const { return m_rgbPixels.data(); }
+    const unsigned char* getAlphaData() const { return m_alphaPixels.data(); }
 
     void setPenColour(const wxColour& colour);
     void setBrushColour(const wxColour& colour);
@@ -59,6 +64,8 @@ public:
 
     // Every pixel and alpha byte, whatever the clip.
     void clear(const wxColour& colour);
+    // Only the pixels of the rectangle (cut to the context).
+    void clear(const wxColour& colour, const wxRect& rect);
     // The buffer with its alpha, at (0, 0).
     void blitTo(wxDC& dc) const;
     // New objects the caller owns.
@@ -181,6 +188,9 @@ private:
     AlphaSolid m_alphaSolid{m_alphaBase};
     agg::rgba m_penColour{1, 1, 1, 1};
     agg::rgba m_brushColour{1, 1, 1, 1};
+    // Kept for single lines so that their vertex blocks are allocated once, not per line.
+    agg::path_storage m_linePath;
+    agg::conv_stroke<agg::path_storage> m_lineStroke{m_linePath};
 };
 
 template <class VertexSource>

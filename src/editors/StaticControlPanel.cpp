@@ -3,7 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "editors/StaticViewersController.h"
-#include "gui/FileDialogPath.h"
+#include "common/FileDialogPath.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/button.h>

@@ -15,7 +15,7 @@
 #include "editors/TableFileImport.h"
 #include "editors/TableMapper.h"
 #include "editors/UserDialogFrameBase.h"
-#include "gui/FileDialogPath.h"
+#include "common/FileDialogPath.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/QuorTableDesc.h"
 #include "parsers/TblMapDesc.h"

@@ -106,6 +106,13 @@ void UserDialogFrameBase::addControlPanel(StaticViewersController* controller, i
     GetSizer()->Add(panel, 0, wxEXPAND, 0);
 }
 
+void UserDialogFrameBase::setController(StaticViewersController* controller)
+{
+    m_stViewersCtrl = controller;
+    if (auto* panel = dynamic_cast<StaticControlPanel*>(m_controlPanel))
+        panel->setController(controller);
+}
+
 bool UserDialogFrameBase::restoreLayout(const wxString& title)
 {
     if (!m_layoutMgr)

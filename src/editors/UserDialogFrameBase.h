@@ -30,6 +30,11 @@ public:
     void setMenuId(int menuId) override { m_menuId = menuId; }
     int getMenuId() const { return m_menuId; }
     void setViewersController(StaticViewersController* controller) { m_stViewersCtrl = controller; }
+    // The current controller, also for the buttons of the row already built.
+    void setController(StaticViewersController* controller);
+    // The frame's keys for the window and all its children; content that replaces content
+    // after the frame is shown needs it.
+    void connectKeys(wxWindow* window);
     StaticViewersController* getViewersController() const { return m_stViewersCtrl; }
     wxWindow* getControlPanel() const { return m_controlPanel; }
 
@@ -66,7 +71,6 @@ public:
     wxWindow* m_controlPanel = nullptr;
 
 private:
-    void connectKeys(wxWindow* window);
     void storeLayout();
 
     wxDECLARE_EVENT_TABLE();

@@ -7,7 +7,10 @@
 #include "editors/CheckBoxMatrixDesc.h"
 #include "editors/CurveEditor.h"
 #include "editors/DialogsLayoutManager.h"
+#include "editors/InterpolationWidget.h"
 #include "editors/StaticControlPanel.h"
+#include "editors/SuperCurveEditor.h"
+#include "editors/SuperTable.h"
 #include "editors/TableEditor.h"
 #include "editors/TableMapper.h"
 #include "editors/UserDialogFrame.h"
@@ -134,6 +137,72 @@ UserDialogFrameIF* UserDialogFrameFactory::createCurveFrame(const QuorCurveDialo
     return frame;
 }
 
+UserDialogFrameIF* UserDialogFrameFactory::keepIfShown(UserDialogFrame* frame, const wxString& name)
+{
+    if (frame->IsShown())
+        return frame;
+    // Nothing to show now would leave a hidden frame that no one can reach or close.
+    Logger::logMessage(0, "%s in line:%d nothing to show for %s", __PRETTY_FUNCTION__, __LINE__, name);
+    m_currentFrame = nullptr;
+    // Never shown: no place of it to keep.
+    frame->m_layoutMgr = nullptr;
+    frame->closeNow();
+    return nullptr;
+}
+
+UserDialogFrameIF* UserDialogFrameFactory::createSuperTableFrame(SuperTableDescriptor& superTable,
+                                                                 const UserDialogFrameServices& services)
+{
+    if (!services.description || !services.dataMgr)
+    {
+        Logger::logMessage(0, "%s in line:%d no description or configuration for super table %s",
+                           __PRETTY_FUNCTION__, __LINE__, superTable.name);
+        return nullptr;
+    }
+    QuorContext* registry = QuorContext::getInstance();
+    auto* groups = registry ? dynamic_cast<GaugeGroupManagerIF*>(registry->getObject("GaugeGroupManager")) : nullptr;
+    UserDialogFrame* frame = newFrame(services, false);
+    // The panel puts itself, its editor and the button row into the frame and shows it.
+    new SuperTable(frame, &superTable, &services.description->m_tableDescs, services.dialogManager,
+                   services.dataMgr, services.rtDataMgr, groups, services.gaugeDescMgr, services.description);
+    return keepIfShown(frame, superTable.name);
+}
+
+UserDialogFrameIF* UserDialogFrameFactory::createSuperCurveFrame(SuperCurveDescriptor& superCurve,
+                                                                 const UserDialogFrameServices& services)
+{
+    if (!services.description || !services.dataMgr)
+    {
+        Logger::logMessage(0, "%s in line:%d no description or configuration for super curve %s",
+                           __PRETTY_FUNCTION__, __LINE__, superCurve.name);
+        return nullptr;
+    }
+    UserDialogFrame* frame = newFrame(services, false);
+    new SuperCurveEditor(frame, &superCurve, &services.description->m_curveDescs, services.dialogManager,
+                         services.dataMgr, services.rtDataMgr, &services.description->getSymbolMgr());
+    return keepIfShown(frame, superCurve.name);
+}
+
+UserDialogFrameIF* UserDialogFrameFactory::createInterpolationFrame(const InterpolationWidgetDescriptor& widget,
+                                                                    const UserDialogFrameServices& services)
+{
+    if (!services.description || !services.dataMgr)
+    {
+        Logger::logMessage(0, "%s in line:%d no description or configuration for interpolation widget %s",
+                           __PRETTY_FUNCTION__, __LINE__, widget.id);
+        return nullptr;
+    }
+    UserDialogFrame* frame = newFrame(services, false);
+    auto* panel = new InterpolationWidget(frame, &widget, services.dataMgr, services.rtDataMgr,
+                                          &services.description->getSymbolMgr());
+    panel->m_dialogName = widget.id;
+    panel->setDialogManager(services.dialogManager);
+    frame->GetSizer()->Add(panel, 1, wxEXPAND);
+    frame->setController(panel);
+    frame->placeAndShow(widget.title);
+    return frame;
+}
+
 UserDialogFrameIF* UserDialogFrameFactory::createDialogFrame(wxObject* descriptor,
                                                              const UserDialogFrameServices& services)
 {
@@ -153,15 +222,12 @@ UserDialogFrameIF* UserDialogFrameFactory::createDialogFrame(wxObject* descripto
         return createMapperFrame(*mapper, services);
     if (auto* curve = wxDynamicCast(descriptor, QuorCurveDialogDesc))
         return createCurveFrame(*curve, services);
-    if (descriptor->IsKindOf(wxCLASSINFO(SuperTableDescriptor)) ||
-        descriptor->IsKindOf(wxCLASSINFO(SuperCurveDescriptor)) ||
-        descriptor->IsKindOf(wxCLASSINFO(InterpolationWidgetDescriptor)))
-    {
-        // The super tables and curves and the interpolation widget have no frame of their own yet.
-        Logger::logMessage(0, "%s in line:%d no frame yet for a %s", __PRETTY_FUNCTION__, __LINE__,
-                           wxString(descriptor->GetClassInfo()->GetClassName()));
-        return nullptr;
-    }
+    if (auto* superTable = wxDynamicCast(descriptor, SuperTableDescriptor))
+        return createSuperTableFrame(*superTable, services);
+    if (auto* superCurve = wxDynamicCast(descriptor, SuperCurveDescriptor))
+        return createSuperCurveFrame(*superCurve, services);
+    if (auto* widget = wxDynamicCast(descriptor, InterpolationWidgetDescriptor))
+        return createInterpolationFrame(*widget, services);
 
     auto* named = dynamic_cast<StringObject*>(descriptor);
     if (!named)

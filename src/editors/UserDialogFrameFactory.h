@@ -5,8 +5,11 @@
 #include <memory>
 
 class DialogsLayoutManager;
+class InterpolationWidgetDescriptor;
 class QuorCurveDialogDesc;
 class QuorTableDesc;
+class SuperCurveDescriptor;
+class SuperTableDescriptor;
 class TblMapDesc;
 class UserDialogFrame;
 
@@ -34,6 +37,14 @@ private:
     UserDialogFrameIF* createMapperFrame(const TblMapDesc& mapper, const UserDialogFrameServices& services);
     // The curve's value fields and graph, with the button row of a 2D table.
     UserDialogFrameIF* createCurveFrame(const QuorCurveDialogDesc& curve, const UserDialogFrameServices& services);
+    // The panel chooses the table or curve by the conditions, then titles and shows the frame;
+    // a frame left with nothing to show is closed and null returned.
+    UserDialogFrameIF* createSuperTableFrame(SuperTableDescriptor& superTable, const UserDialogFrameServices& services);
+    UserDialogFrameIF* createSuperCurveFrame(SuperCurveDescriptor& superCurve, const UserDialogFrameServices& services);
+    // The graph and the four fields; the fields write when they lose the focus, so no button row.
+    UserDialogFrameIF* createInterpolationFrame(const InterpolationWidgetDescriptor& widget,
+                                                const UserDialogFrameServices& services);
+    UserDialogFrameIF* keepIfShown(UserDialogFrame* frame, const wxString& name);
 
     // Null when its database could not be opened: the frames then keep no layout.
     std::unique_ptr<DialogsLayoutManager> m_layoutMgr;

@@ -47,7 +47,7 @@ void GPSCommunicationController::start()
         post(0);
         return;
     }
-    m_client = std::make_unique<GPSReceptionClient>();
+    m_client = std::make_unique<GPSReceptionClient>(m_target);
     m_driver = std::make_unique<CommunicationController2>(this, m_client.get(), m_port.get());
     m_driver->start(CommunicationController2::kPriority);
     post(1);

@@ -1,9 +1,25 @@
 #include "gps/GPSReceptionClient.h"
 
+#include "common/GPSEvent.h"
 #include "common/Logger.h"
 
 #include <chrono>
 #include <thread>
+
+GPSReceptionClient::GPSReceptionClient(wxEvtHandler* target) : m_target(target)
+{
+    setIdleSleep(kEmptyReadMs);
+}
+
+void GPSReceptionClient::post(int state)
+{
+    if (m_target == nullptr)
+        return;
+    GPSEvent event;
+    event.setState(state);
+    // From the driver's worker: queued for the target's thread.
+    m_target->QueueEvent(event.Clone());
+}
 
 void GPSReceptionClient::write(uint8_t* /*buffer*/, int& length)
 {
@@ -15,6 +31,12 @@ void GPSReceptionClient::read(uint8_t* data, int length)
     if (length <= 0 || data == nullptr)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(getIdleSleep() > 0 ? getIdleSleep() : 1));
+        // Silence counts only once a receiver has been heard.
+        if (m_state == 1 && ++m_emptyReads == kSilentReads)
+        {
+            m_state = 2;
+            post(2);
+        }
         return;
     }
     const char byte = static_cast<char>(data[0]);
@@ -51,7 +73,9 @@ void GPSReceptionClient::endLine()
     }
     m_line.clear();
     ++m_lineCount;
-    m_state = 1;
+    m_emptyReads = 0;
+    if (m_state.exchange(1) != 1)
+        post(1);
 }
 
 void GPSReceptionClient::reset()
@@ -59,6 +83,7 @@ void GPSReceptionClient::reset()
     m_line.clear();
     m_overlong = false;
     m_state = 0;
+    m_emptyReads = 0;
 }
 
 wxString GPSReceptionClient::getLastLine() const

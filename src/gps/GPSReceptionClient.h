@@ -4,22 +4,29 @@
 
 #include <wx/string.h>
 
+class wxEvtHandler;
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
 
 // Listens to a GPS receiver: gathers the bytes of each text line the receiver sends and
-// keeps the last whole one. Its state is 0 until a line came, then 1. It never sends and
-// never finishes by itself. The driver calls it on its worker thread; the queries may come
-// from any thread.
+// keeps the last whole one. Its state is 0 until a line came, then 1, and 2 once the receiver
+// fell silent for kSilentReads empty reads; each change to 1 or 2 is posted to the target as
+// a GPSEvent. It never sends and never finishes by itself. The driver calls it on its worker
+// thread; the queries may come from any thread.
 class GPSReceptionClient : public CommunicationControllerClient
 {
 public:
     // Longer than any sentence a receiver sends; a longer line is dropped as garbage.
     static constexpr size_t kMaxLineLength = 255;
 
-    GPSReceptionClient() = default;
+    static constexpr int kSilentReads = 400;
+    static constexpr int kEmptyReadMs = 5;
+
+    // The target gets the state events (queued); none without one. Not owned.
+    explicit GPSReceptionClient(wxEvtHandler* target = nullptr);
 
     void write(uint8_t* buffer, int& length) override;
     void read(uint8_t* data, int length) override;
@@ -33,6 +40,7 @@ public:
 
 private:
     void endLine();
+    void post(int state);
 
     std::string m_line;
     bool m_overlong = false;
@@ -40,4 +48,7 @@ private:
     std::string m_lastLine;
     std::atomic<int> m_state{0};
     std::atomic<unsigned> m_lineCount{0};
+    wxEvtHandler* m_target;
+    // Since the last whole line.
+    int m_emptyReads = 0;
 };

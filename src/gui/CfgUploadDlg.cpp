@@ -1,6 +1,6 @@
 #include "gui/CfgUploadDlg.h"
 
-#include "gui/FileDialogPath.h"
+#include "common/FileDialogPath.h"
 
 #include <wx/button.h>
 #include <wx/filedlg.h>

@@ -18,7 +18,7 @@
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
 #include "device/QuorDeviceControllerBase.h"
-#include "gui/FileDialogPath.h"
+#include "common/FileDialogPath.h"
 #include "gui/FirmwareConfigCreator.h"
 #include "parsers/ConfigFilterKeys.h"
 #include "parsers/FirmwareConfigData.h"

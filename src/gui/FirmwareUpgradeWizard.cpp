@@ -1,13 +1,161 @@
 #include "gui/FirmwareUpgradeWizard.h"
 
-#include <wx/sizer.h>
-#include <wx/stattext.h>
+#include "common/DirHelper.h"
+#include "common/FirmwareUploadedEvent.h"
+#include "config/FirmwareInfo.h"
+#include "config/FwDeviceTable.h"
+#include "device/QuorDeviceController.h"
+#include "drawing/wxAgg2.h"
+#include "gui/FUWDownloadFirmwareListPage.h"
+#include "gui/FUWSelectFirmwarePage.h"
+#include "gui/FUWWelcomePage.h"
 
-FirmwareUpgradeWizard::FirmwareUpgradeWizard(wxWindow* parent, QuorDeviceController* device)
-    : wxWizard(parent, wxID_ANY, "Firmware upgrade"), m_device(device), m_firstPage(new wxWizardPageSimple(this))
+#include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include <memory>
+
+wxIMPLEMENT_DYNAMIC_CLASS(FirmwareUpgradeWizard, wxWizard);
+
+FirmwareUpgradeWizard::FirmwareUpgradeWizard()
+    : m_deviceController(nullptr), m_pages{}, m_firmwareUploaded(false), m_holdsDeviceTable(false)
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(m_firstPage, wxID_ANY, "Firmware upgrade"), 0, wxALL, 8);
-    m_firstPage->SetSizer(sizer);
-    GetPageAreaSizer()->Add(m_firstPage);
+}
+
+FirmwareUpgradeWizard::FirmwareUpgradeWizard(wxWindow* parent, QuorDeviceController* deviceController)
+    : m_deviceController(deviceController), m_pages{}, m_firmwareUploaded(false), m_holdsDeviceTable(false)
+{
+    if (m_deviceController)
+    {
+        const FirmwareInfo info = *m_deviceController->getFirmwareInfo();
+        initFwDeviceTable(static_cast<int>(info.getBootFileType()));
+        // Other firmware windows may share the table; it stays filled while the wizard lives.
+        FwDeviceTable::hold();
+        m_holdsDeviceTable = true;
+    }
+
+    wxBitmap banner;
+    const wxString path = bannerPath();
+    if (wxFileExists(path))
+    {
+        wxLogNull quiet;
+        banner.LoadFile(path, wxBITMAP_TYPE_PNG);
+    }
+    Create(parent, wxID_ANY, "Firmware Upgrade Wizard", drawBannerTitle(banner), wxDefaultPosition, wxCAPTION);
+
+    auto* welcome = new FUWWelcomePage(this, m_deviceController);
+    auto* list = new FUWDownloadFirmwareListPage(this, m_deviceController, &m_descs);
+    auto* select = new FUWSelectFirmwarePage(this, m_deviceController, &m_descs, &m_selection);
+    // The download and upload steps come later; until then their places are plain pages that
+    // give the link back on cancel like the others.
+    auto* download = new wxWizardPageSimple(this);
+    auto* upload = new wxWizardPageSimple(this);
+    for (wxWizardPageSimple* page : {download, upload})
+        page->Bind(wxEVT_WIZARD_CANCEL, &FirmwareUpgradeWizard::OnWizardCancel, this);
+    m_pages[0] = welcome;
+    m_pages[1] = list;
+    m_pages[2] = select;
+    m_pages[3] = download;
+    m_pages[4] = upload;
+    welcome->Chain(list).Chain(select).Chain(download).Chain(upload);
+    GetPageAreaSizer()->Add(welcome, 0, 0, 0);
+
+    Bind(wxEVT_WIZARD_FINISHED, &FirmwareUpgradeWizard::OnWizardFinished, this);
+    Bind(wxEVT_CLOSE_WINDOW, &FirmwareUpgradeWizard::OnClose, this);
+
+    if (m_deviceController)
+        m_deviceController->stopDevice(true);
+}
+
+FirmwareUpgradeWizard::~FirmwareUpgradeWizard()
+{
+    if (m_holdsDeviceTable)
+        FwDeviceTable::release();
+}
+
+wxWizardPage* FirmwareUpgradeWizard::getPage(unsigned index) const
+{
+    return index < PAGE_COUNT ? m_pages[index] : m_pages[0];
+}
+
+wxString FirmwareUpgradeWizard::bannerPath()
+{
+    return DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quortune-banner-dlg.png";
+}
+
+wxString FirmwareUpgradeWizard::titleFontPath()
+{
+    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + "HFutura2.ttf";
+}
+
+wxBitmap FirmwareUpgradeWizard::drawBannerTitle(const wxBitmap& banner)
+{
+    if (!banner.IsOk())
+        return banner;
+    wxAgg2 context(banner);
+    if (!context.isValid())
+        return banner;
+    context.setFont(titleFontPath(), 26, 0.5, 0);
+    context.setPenColour(wxColour(192, 0, 0, 255));
+    context.drawTextGetRect("Firmware\nUpgrade", 72, 240, 270);
+    std::unique_ptr<wxBitmap> drawn(context.getBitmap(wxDefaultRect));
+    return drawn ? *drawn : banner;
+}
+
+void FirmwareUpgradeWizard::OnWizardFinished(wxWizardEvent&)
+{
+    if (!m_deviceController)
+        return;
+    if (!m_firmwareUploaded)
+    {
+        // Without a verified image the ECU waits in its boot loader and the link is stopped:
+        // looking for it again gives the user the device back as after a cancel.
+        m_deviceController->restartDetection();
+        return;
+    }
+    if (wxWindow* parent = GetParent())
+    {
+        FirmwareUploadedEvent uploaded(0);
+        parent->GetEventHandler()->AddPendingEvent(uploaded);
+    }
+    m_deviceController->startDevice(6);
+}
+
+void FirmwareUpgradeWizard::OnWizardCancel(wxWizardEvent&)
+{
+    if (m_deviceController)
+        m_deviceController->restartDetection();
+}
+
+void FirmwareUpgradeWizard::OnClose(wxCloseEvent& event)
+{
+    // A window manager may close the caption-only wizard anyway: that is the Cancel button,
+    // refused while a page keeps Cancel disabled.
+    auto* cancel = wxDynamicCast(FindWindow(wxID_CANCEL), wxButton);
+    if (event.CanVeto() && cancel && !cancel->IsEnabled())
+    {
+        event.Veto();
+        return;
+    }
+    if (wxWizardPage* page = GetCurrentPage())
+    {
+        wxWizardEvent cancelling(wxEVT_WIZARD_CANCEL, GetId(), false, page);
+        cancelling.SetEventObject(this);
+        page->GetEventHandler()->ProcessEvent(cancelling);
+        if (!cancelling.IsAllowed() && event.CanVeto())
+        {
+            event.Veto();
+            return;
+        }
+    }
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+    {
+        SetReturnCode(wxID_CANCEL);
+        Hide();
+    }
 }

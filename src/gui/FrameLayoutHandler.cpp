@@ -6,9 +6,15 @@
 #include "gui/DebugPanel.h"
 #include "gui/QuorToolBarToolBase.h"
 #include "gui/TabChildFrame.h"
+#include "gui/TbTbConfigValidate.h"
 #include "gui/TbTbDevices.h"
 #include "gui/TbTbECUState.h"
+#include "gui/TbTbGPS.h"
 #include "gui/TbTbInputSource.h"
+#include "gui/TbTbIsAdvLogging.h"
+#include "gui/TbTbIsLogging.h"
+#include "gui/TbTbStaticControl.h"
+#include "realtime/RTDataMgrFacade.h"
 
 #include <wx/artprov.h>
 #include <wx/aui/framemanager.h>
@@ -161,6 +167,11 @@ const std::map<wxString, ToolMaker>& layoutToolMakers()
         {"ECUState", [](int id, const wxString&) { return new TbTbECUState(id); }},
         {"Devices", [](int id, const wxString&) { return new TbTbDevices(id); }},
         {"InputSource", [](int id, const wxString&) { return new TbTbInputSource(id); }},
+        {"isLogging", [](int id, const wxString&) { return new TbTbIsLogging(id); }},
+        {"isAdvLogging", [](int id, const wxString&) { return new TbTbIsAdvLogging(id); }},
+        {"GPS", [](int id, const wxString&) { return new TbTbGPS(id); }},
+        {"ConfigValidate", [](int id, const wxString&) { return new TbTbConfigValidate(id); }},
+        {"StaticControl", [](int id, const wxString& param) { return new TbTbStaticControl(id, param); }},
     };
     return makers;
 }
@@ -179,6 +190,13 @@ QuorToolBarToolBase* FrameLayoutHandler::createTool(wxToolBar* toolBar, const wx
     }
     const int toolId = wxNewId();
     std::unique_ptr<QuorToolBarToolBase> tool(maker->second(toolId, param));
+    // The read, write and burn buttons also watch a live value.
+    if (auto* viewer = dynamic_cast<TbTbStaticControl*>(tool.get()); viewer != nullptr && m_rtDataMgr != nullptr)
+    {
+        m_rtDataMgr->registerViewer(viewer);
+        viewer->m_manager = m_rtDataMgr;
+        m_rtDataMgr->setViewersChanged();
+    }
     tool->setItemId(itemId);
     QuorToolBarToolBase* raw = tool.get();
     toolBar->Bind(wxEVT_COMMAND_MENU_SELECTED, &QuorToolBarToolBase::OnTool, raw, toolId);

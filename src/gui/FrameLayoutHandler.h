@@ -116,7 +116,7 @@ private:
 
     wxWindow* m_window;
     [[maybe_unused]] QuorContext* m_context;
-    [[maybe_unused]] RTDataMgrFacade* m_rtDataMgr;
+    RTDataMgrFacade* m_rtDataMgr;
     wxAuiManager* m_manager = nullptr;
     wxAuiMDIParentFrame* m_mainFrame = nullptr;
     wxMenu* m_toolBarMenu = nullptr;

@@ -10,7 +10,7 @@
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
 #include "device/QuorLogReader.h"
-#include "gui/FileDialogPath.h"
+#include "common/FileDialogPath.h"
 #include "gui/ProgramIcon.h"
 #include "gui/ProgressBarObserverWidget.h"
 #include "parsers/MTConfigData.h"

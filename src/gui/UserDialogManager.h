@@ -3,6 +3,7 @@
 #include "gui/UserDialogBase.h"
 #include "gui/UserDialogStepIF.h"
 #include "parsers/RPNParser.h"
+#include "widgets/DialogLinkTarget.h"
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
@@ -32,7 +33,7 @@ class wxWindow;
 // order; enabling items by their conditions; and after a new description closing all,
 // rebuilding the menus and reopening what was open. The frames are built by a factory of the
 // area above (setFrameFactory); without one no dialog opens.
-class UserDialogManager : public wxEvtHandler, public UserDialogBase, public UserDialogStepIF
+class UserDialogManager : public wxEvtHandler, public UserDialogBase, public UserDialogStepIF, public DialogLinkTarget
 {
 public:
     // firstMenuPosition -1 means 2, after the main window's own first menus.
@@ -47,7 +48,7 @@ public:
 
     // The address is the dialog's name, the target its parameters.
     void openLink(const wxString& address, const wxString& target) override;
-    void showDialogByName(const wxString& name, const wxString& parameters);
+    void showDialogByName(const wxString& name, const wxString& parameters) override;
     void updateMenuItems(wxMenuBar* menuBar) override;
     void unActivate(int menuId) override;
     void changeToPreviousDialog(const wxString& dialogName) override;

@@ -35,12 +35,15 @@
 #include "config/SymbolMgr.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "editors/CalibrationWBO2.h"
 #include "editors/DifferentConfigDialog.h"
+#include "editors/GaugeCarrierAdvFrame.h"
 #include "editors/MVG_ProfilesEditor.h"
 #include "editors/NewGaugeDescriptorDialog.h"
 #include "editors/QuorFlagDescEditor.h"
 #include "editors/TPSCalibrationWizard.h"
 #include "editors/WBO2CalibrationDialog.h"
+#include "editors/STDataViewerCalibration.h"
 #include "gui/AddECUDirDialog.h"
 #include "gui/BootLoaderUpgradeWizard.h"
 #include "gui/BootModeDialog.h"
@@ -53,7 +56,7 @@
 #include "gui/DeviceControllerProgressBarManager.h"
 #include "gui/ECUConfigPanel.h"
 #include "gui/ErrorReportManager.h"
-#include "gui/FileDialogPath.h"
+#include "common/FileDialogPath.h"
 #include "common/FileDropRegistrator.h"
 #include "gui/FileOpenDlg.h"
 #include "gui/FirmwareConfigManager.h"
@@ -94,6 +97,7 @@
 #include "editors/TableEditorGL_Factory.h"
 #include "editors/UserConfigGaugeFactory.h"
 #include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupEditor.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GaugeSetIO.h"
 #include "widgets/MVG_ToolbarPanel.h"
@@ -421,6 +425,14 @@ MainFrame::~MainFrame()
     if (wxAuiMDIClientWindow* client = GetClientWindow())
         while (client->GetPageCount() > 0)
             delete client->GetPage(0);
+    // The calibration windows take their gauges and calibration off the live data, which goes
+    // before the base class destroys child windows.
+    std::vector<wxWindow*> calibrationFrames;
+    for (wxWindow* child : GetChildren())
+        if (dynamic_cast<GaugeCarrierAdvFrame*>(child) != nullptr)
+            calibrationFrames.push_back(child);
+    for (wxWindow* child : calibrationFrames)
+        delete child;
     if (m_TaskBarIconApp)
     {
         m_TaskBarIconApp->RemoveIcon();
@@ -660,6 +672,8 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnOpenQuorFilesAdvanced", &MainFrame::OnOpenQuorFilesAdvanced},
         {"OnLiveVeAnalyzer", &MainFrame::OnLiveVeAnalyzer},
         {"OnWizards", &MainFrame::OnWizards},
+        {"OnGaugeGroupsEditor", &MainFrame::OnGaugeGroupsEditor},
+        {"OnAdvFrame", &MainFrame::OnAdvFrame},
         {"OnNewSymbolDescriptor", &MainFrame::OnNewSymbolDescriptor},
         {"OnFlagsDescriptorEditor", &MainFrame::OnFlagsDescriptorEditor},
         {"OnMultiGraphProfiles", &MainFrame::OnMultiGraphProfiles},
@@ -1324,7 +1338,7 @@ void MainFrame::uploadFirmware()
     if (bootType == 4 || bootType == 5)
     {
         FirmwareUpgradeWizard wizard(this, device);
-        wizard.RunWizard(wizard.getFirstPage());
+        wizard.RunWizard(wizard.getPage(0));
         return;
     }
     if (m_firmwareDirector)
@@ -2365,6 +2379,67 @@ void MainFrame::OnWizards(wxCommandEvent& event)
     }
     // No description, no ECU or another command: nothing of ours.
     event.Skip();
+}
+
+void MainFrame::OnGaugeGroupsEditor(wxCommandEvent&)
+{
+    // The window lives until it is closed.
+    auto* editor = new GaugeGroupEditor(this, m_gaugeGroupManager);
+    editor->createControls();
+    editor->Show();
+}
+
+void MainFrame::OnAdvFrame(wxCommandEvent& event)
+{
+    const bool wbo2 = event.GetId() == MF_WBO2_CALIBRATION;
+    const wxString dialogName = wbo2 ? "widebandCalibration" : "TPSCalibration";
+    const wxString gaugeSymbol = wbo2 ? "stallO2" : "tpsADC";
+    const wxString descriptor = wbo2 ? "wbo2Cal" : "adc255Gauge";
+    const wxString calibrationSymbol = "wbo2_calibration";
+    MTConfigData* description = MTConfigData::getGlobal();
+    UserDialog* dialog = description != nullptr ? description->m_userDialogs.findDialog(dialogName) : nullptr;
+    if (dialog == nullptr)
+    {
+        Logger::logMessage(0, "%s%s", "MainFrame::OnAdvFrame() dialogname not found: ", static_cast<const char*>(dialogName.utf8_str()));
+        return;
+    }
+    Symbol* symbol = nullptr;
+    if (wbo2)
+    {
+        symbol = description->getSymbol(calibrationSymbol);
+        if (symbol == nullptr)
+        {
+            Logger::logMessage(0, "%s%s", "MainFrame::OnAdvFrame() SYMBOL not found: ",
+                               static_cast<const char*>(calibrationSymbol.utf8_str()));
+            return;
+        }
+    }
+    Logger::logMessage(0, "%s%s", "MainFrame::OnAdvFrame() create frame: GaugeCarrierAdvFrame: ",
+                       static_cast<const char*>(dialogName.utf8_str()));
+    auto* frame = new GaugeCarrierAdvFrame(this, wxID_ANY, dialog->m_title, wxPoint(10, 10), 1, wxDEFAULT_FRAME_STYLE);
+    frame->setRTDataMgr(m_rtDataMgr);
+    frame->setSTDataMgr(m_stDataMgr);
+    Logger::logMessage(0, "MainFrame::OnAdvFrame() GaugeCarrierAdvFrame craeted!!!!!!!");
+    if (wbo2)
+    {
+        auto* calibration = new CalibrationWBO2;
+        calibration->setCommandRequest(m_quorTuneController ? m_quorTuneController->getDevice() : nullptr);
+        frame->setCalibration(calibration);
+        frame->addCalibrationViewer(calibrationSymbol, new STDataViewerCalibration(*symbol));
+    }
+    frame->addDialogPanel(dialog, &description->getSymbolMgr());
+    GaugeProperties gauge;
+    gauge.id = -1;
+    gauge.x = 0;
+    gauge.y = 0;
+    gauge.width = 220;
+    gauge.height = 220;
+    gauge.name = gaugeSymbol;
+    gauge.type = 0;
+    gauge.descriptor = descriptor;
+    gauge.properties["showBorder"] = false;
+    frame->addGaugePanel(gauge);
+    frame->Show();
 }
 
 // ---- Descriptor editors ------------------------------------------------------------------

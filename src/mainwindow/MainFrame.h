@@ -266,6 +266,9 @@ private:
     void openLogInSeparateFrame(const wxString& path);
     void OnLiveVeAnalyzer(wxCommandEvent& event);
     void OnWizards(wxCommandEvent& event);
+    void OnGaugeGroupsEditor(wxCommandEvent& event);
+    // The calibration windows: a dialog of the description beside its live gauge.
+    void OnAdvFrame(wxCommandEvent& event);
     void OnNewSymbolDescriptor(wxCommandEvent& event);
     void OnFlagsDescriptorEditor(wxCommandEvent& event);
     void OnMultiGraphProfiles(wxCommandEvent& event);

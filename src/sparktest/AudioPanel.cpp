@@ -1,7 +1,7 @@
 #include "sparktest/AudioPanel.h"
 
 #include "common/Logger.h"
-#include "gui/FileDialogPath.h"
+#include "common/FileDialogPath.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "sparktest/AudioController.h"
 #include "sparktest/RpmFromFile.h"

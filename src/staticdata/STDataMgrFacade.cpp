@@ -8,6 +8,7 @@
 #include "staticdata/STDataViewerBase.h"
 #include "staticdata/SymbolCells.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -244,9 +245,12 @@ void STDataMgrFacade::postRefresh()
 
 void STDataMgrFacade::onControlEvent(QuorControlEvent& /*event*/)
 {
+    // An update may delete viewers and register others (an editor switching its table): walk
+    // a copy, and visit only those still registered when their turn comes.
     const std::vector<STDataViewerBase*> viewers = m_viewers;
     for (STDataViewerBase* viewer : viewers)
-        viewer->update();
+        if (std::find(m_viewers.begin(), m_viewers.end(), viewer) != m_viewers.end())
+            viewer->update();
 }
 
 void STDataMgrFacade::resetInput()

@@ -3,50 +3,59 @@
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/button.h>
-#include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/variant.h>
 
 FontSizePanel::FontSizePanel(QuorWidgetBase* widget, FontSizeTable* sizes, int defaultSize)
-    : wxFrame(widget, wxID_ANY, wxS("Set font sizes"))
+    : wxFrame(widget, wxID_ANY, wxS("Set font sizes"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE)
     , m_widget(widget)
     , m_sizes(sizes)
     , m_defaultSize(defaultSize)
 {
-    auto* panel = new wxPanel(this);
-    auto* rows = new wxFlexGridSizer(2, wxSize(6, 4));
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    ClearBackground();
+
+    auto* rows = new wxFlexGridSizer(2);
     rows->AddGrowableCol(1);
     if (m_sizes != nullptr)
     {
         for (auto& entry : *m_sizes)
         {
             long size = defaultSize;
-            if (!entry.second[wxS("value")].IsNull())
-                entry.second[wxS("value")].Convert(&size);
-            const wxString title =
-                entry.second[wxS("title")].IsNull() ? entry.first : entry.second[wxS("title")].GetString();
-            rows->Add(new wxStaticText(panel, wxID_ANY, title), 0, wxALIGN_CENTER_VERTICAL);
-            auto* slider = new wxSlider(panel, wxID_ANY, static_cast<int>(size), 4, 72, wxDefaultPosition,
-                                        wxSize(200, -1), wxSL_HORIZONTAL | wxSL_LABELS);
-            slider->Bind(wxEVT_SLIDER, &FontSizePanel::OnSlider, this);
-            m_sliders[entry.first] = slider;
-            rows->Add(slider, 1, wxEXPAND);
+            const auto value = entry.second.find(wxS("value"));
+            if (value != entry.second.end() && !value->second.IsNull())
+                value->second.Convert(&size);
+            const auto title = entry.second.find(wxS("title"));
+            const wxString label =
+                title == entry.second.end() || title->second.IsNull() ? wxString() : title->second.MakeString();
+            rows->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+            const int id = wxWindow::NewControlId();
+            auto* slider = new wxSlider(this, id, static_cast<int>(size), kMinSize, kMaxSize, wxDefaultPosition,
+                                        wxSize(300, -1), wxSL_HORIZONTAL | wxSL_AUTOTICKS | wxSL_LABELS);
+            for (const wxEventTypeTag<wxScrollEvent>& type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_LINEUP,
+                                           wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
+                                           wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE})
+                Bind(type, &FontSizePanel::OnSlider, this, id);
+            m_sliderNames[id] = entry.first;
+            rows->Add(slider, 0, wxEXPAND | wxALL, 5);
         }
     }
+
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* reset = new wxButton(panel, wxID_ANY, wxS("Reset to default"));
-    auto* close = new wxButton(panel, wxID_ANY, wxS("Close"));
-    reset->Bind(wxEVT_BUTTON, &FontSizePanel::OnReset, this);
-    close->Bind(wxEVT_BUTTON, &FontSizePanel::OnClose, this);
-    buttons->Add(reset, 0, wxRIGHT, 6);
-    buttons->Add(close);
+    buttons->Add(new wxButton(this, ID_RESET, wxS("Reset to default")), 0, wxALL, 5);
+    buttons->Add(new wxButton(this, ID_CLOSE, wxS("Close")), 0, wxALL, 5);
+    Bind(wxEVT_BUTTON, &FontSizePanel::OnButton, this, ID_RESET);
+    Bind(wxEVT_BUTTON, &FontSizePanel::OnButton, this, ID_CLOSE);
+
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(rows, 1, wxEXPAND | wxALL, 8);
-    column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
-    panel->SetSizer(column);
+    column->Add(rows, 1, wxEXPAND | wxALL, 5);
+    column->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
+    SetSizer(column);
     column->SetSizeHints(this);
+    CentreOnParent(wxBOTH);
 }
 
 void FontSizePanel::detach()
@@ -57,8 +66,12 @@ void FontSizePanel::detach()
 
 wxSlider* FontSizePanel::getSlider(const wxString& key) const
 {
-    const auto found = m_sliders.find(key);
-    return found == m_sliders.end() ? nullptr : found->second;
+    for (const auto& entry : m_sliderNames)
+    {
+        if (entry.second == key)
+            return wxDynamicCast(FindWindow(entry.first), wxSlider);
+    }
+    return nullptr;
 }
 
 void FontSizePanel::setSize(const wxString& key, int size)
@@ -70,43 +83,39 @@ void FontSizePanel::setSize(const wxString& key, int size)
         return;
     found->second[wxS("value")] = wxVariant(static_cast<long>(size));
     if (m_widget != nullptr)
-        m_widget->RedrawWidget();
+        m_widget->descriptorChanged();
 }
 
 void FontSizePanel::resetToDefault()
 {
-    for (auto& entry : m_sliders)
+    for (const auto& entry : m_sliderNames)
     {
-        entry.second->SetValue(m_defaultSize);
-        if (m_sizes != nullptr)
-        {
-            const auto found = m_sizes->find(entry.first);
-            if (found != m_sizes->end())
-                found->second[wxS("value")] = wxVariant(static_cast<long>(m_defaultSize));
-        }
+        auto* slider = wxDynamicCast(FindWindow(entry.first), wxSlider);
+        if (slider == nullptr)
+            continue;
+        slider->SetValue(m_defaultSize);
+        if (m_sizes == nullptr)
+            continue;
+        const auto found = m_sizes->find(entry.second);
+        if (found != m_sizes->end())
+            found->second[wxS("value")] = wxVariant(static_cast<long>(m_defaultSize));
     }
     if (m_widget != nullptr)
-        m_widget->RedrawWidget();
+        m_widget->descriptorChanged();
 }
 
-void FontSizePanel::OnSlider(wxCommandEvent& event)
+void FontSizePanel::OnSlider(wxScrollEvent& event)
 {
-    for (const auto& entry : m_sliders)
-    {
-        if (entry.second == event.GetEventObject())
-        {
-            setSize(entry.first, entry.second->GetValue());
-            return;
-        }
-    }
+    const auto found = m_sliderNames.find(event.GetId());
+    if (found == m_sliderNames.end())
+        return;
+    setSize(found->second, event.GetPosition());
 }
 
-void FontSizePanel::OnReset(wxCommandEvent& /*event*/)
+void FontSizePanel::OnButton(wxCommandEvent& event)
 {
-    resetToDefault();
-}
-
-void FontSizePanel::OnClose(wxCommandEvent& /*event*/)
-{
-    Close(true);
+    if (event.GetId() == ID_CLOSE)
+        Close(false);
+    else if (event.GetId() == ID_RESET)
+        resetToDefault();
 }

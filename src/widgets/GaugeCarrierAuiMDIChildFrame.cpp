@@ -3,20 +3,29 @@
 #include "bitmapcanvas/InfoPanel.h"
 #include "bitmapcanvas/InfoPanelRegistry.h"
 #include "common/DirHelper.h"
+#include "common/FileDialogPath.h"
 #include "common/FileDropRegistrator.h"
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
+#include "config/DisplaySizeProvider.h"
+#include "drawing/ThemesHelper.h"
 #include "staticdata/STDataViewerBase.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeSetIO.h"
+#include "widgets/GroupMemberObject.h"
 #include "widgets/QuorControlBase.h"
 #include "widgets/SignatureName.h"
 
+#include <wx/clipbrd.h>
 #include <wx/colour.h>
+#include <wx/dataobj.h>
 #include <wx/dcbuffer.h>
 #include <wx/event.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include <vector>
@@ -38,6 +47,52 @@ std::vector<QuorControlBase*> dockedWidgetsOf(const WidgetByIdHash& widgets)
         if (entry.second != nullptr)
             list.push_back(entry.second);
     return list;
+}
+
+// The add-gauge submenu: label and gauge type name.
+const char* const kAddGaugeEntries[][2] = {
+    {"QuorGauge", "QuorGauge"},
+    {"Digital", "Digital"},
+    {"Text", "Text"},
+    {"Flag", "Flag"},
+    {"Graph", "Graph"},
+    {"Graph (GL)", "GraphHWA"},
+    {"ArcBar", "ArcBar"},
+    {"Differ", "Differ"},
+    {"ColumnsGauge", "ColumnsGauge"},
+    {"Multi Graph", "MultiGraph"},
+    {"Table", "table"},
+    {"Table 3D", "table3d"},
+    {"Expression Grid", "ExpressionGrid"},
+    {"GPS Compass", "Compass"},
+    {"GPS route", "GPS route"},
+    {"Custom expression", "CustomValue"},
+};
+
+// Texts this short cannot hold a gauge set.
+const size_t kShortestGaugeSetText = 41;
+
+std::function<wxDateTime()>& exportClock()
+{
+    static std::function<wxDateTime()> clock;
+    return clock;
+}
+
+// The clipboard's text; false when it cannot be opened or holds none. Closed on every path.
+bool readClipboardText(wxString& text)
+{
+    if (wxTheClipboard == nullptr || !wxTheClipboard->Open())
+        return false;
+    bool found = false;
+    if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT))
+    {
+        wxTextDataObject data;
+        found = wxTheClipboard->GetData(data);
+        if (found)
+            text = data.GetText();
+    }
+    wxTheClipboard->Close();
+    return found;
 }
 
 void bindDockedKeys(wxWindow* window, GaugeCarrierAuiMDIChildFrame* carrier)
@@ -87,6 +142,8 @@ GaugeCarrierAuiMDIChildFrame::GaugeCarrierAuiMDIChildFrame(wxAuiMDIParentFrame* 
     m_area->Bind(wxEVT_LEFT_DOWN, &GaugeCarrierAuiMDIChildFrame::OnLeftDown, this);
     m_area->Bind(wxEVT_LEFT_UP, &GaugeCarrierAuiMDIChildFrame::OnLeftUp, this);
     m_area->Bind(wxEVT_MOTION, &GaugeCarrierAuiMDIChildFrame::OnMotion, this);
+    m_area->Bind(wxEVT_RIGHT_DOWN, &GaugeCarrierAuiMDIChildFrame::OnRightDown, this);
+    Bind(wxEVT_MENU, &GaugeCarrierAuiMDIChildFrame::OnMenuCommand, this, 0, 9);
     m_area->Bind(wxEVT_PAINT, &GaugeCarrierAuiMDIChildFrame::OnPaint, this);
     m_area->Bind(wxEVT_LEAVE_WINDOW, &GaugeCarrierAuiMDIChildFrame::OnLeaveWindow, this);
     for (const wxEventTypeTag<wxScrollWinEvent>& type :
@@ -101,6 +158,7 @@ GaugeCarrierAuiMDIChildFrame::~GaugeCarrierAuiMDIChildFrame()
     if (m_dropManager != nullptr && m_context != nullptr &&
         m_context->getObject("FileDropRegistrator") == m_dropManager)
         m_dropManager->UnregisterTarget(this);
+    releaseMenuBindings();
     delete m_addGaugePos;
 }
 
@@ -285,7 +343,7 @@ bool GaugeCarrierAuiMDIChildFrame::DropFiles(const wxArrayString& files)
         return false;
     for (const wxString& path : files)
         if (wxFileName::FileExists(path))
-            GaugeSetIO::importFile(path, m_groupManager, this);
+            GaugeSetIO::importGaugeSetFile(path, m_groupManager, this);
     return true;
 }
 
@@ -319,7 +377,7 @@ void GaugeCarrierAuiMDIChildFrame::OnKeyDown(wxKeyEvent& event)
         }
         return;
     }
-    event.Skip();
+    OnEditModeKey(event);
 }
 
 void GaugeCarrierAuiMDIChildFrame::OnLeftDown(wxMouseEvent& event)
@@ -386,4 +444,355 @@ void GaugeCarrierAuiMDIChildFrame::OnPaint(wxPaintEvent& /*event*/)
         dc.SetPen(wxPen(wxColour(255, 0, 0), 2, wxPENSTYLE_LONG_DASH));
         dc.DrawRectangle(m_lassoStart.x, m_lassoStart.y, mouse.x - m_lassoStart.x, mouse.y - m_lassoStart.y);
     }
+}
+
+void GaugeCarrierAuiMDIChildFrame::selectAll()
+{
+    if (!isEditMode())
+        return;
+    wxVariantHash command;
+    command["groupname"] = m_groupName;
+    command["cmd"] = wxString("gauge_select");
+    for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
+    {
+        command["target_id"] = static_cast<long>(widget->GetId());
+        widget->onGroupCommand(command);
+    }
+    m_area->Refresh(false);
+}
+
+bool GaugeCarrierAuiMDIChildFrame::hasSelection() const
+{
+    for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
+        if (widget->isSelected())
+            return true;
+    return false;
+}
+
+void GaugeCarrierAuiMDIChildFrame::deleteSelected(bool ask)
+{
+    GaugePropertiesArray gauges;
+    for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
+        if (widget->isSelected())
+        {
+            GaugeProperties copy = widget->getGroupProperties();
+            // The store closes the gauge by this id; any other id would close the carrier.
+            copy.windowId = widget->GetId();
+            copy.groupName = m_groupName;
+            gauges.Add(copy);
+        }
+    if (gauges.GetCount() == 0 || m_groupManager == nullptr)
+        return;
+    if (ask)
+    {
+        wxString question = "Do you really want to delete the selected ";
+        if (gauges.GetCount() == 1)
+            question += "gauge?";
+        else
+            question += wxString::Format("%i gauges?", static_cast<int>(gauges.GetCount()));
+        if (wxMessageBox(question, "Confirm", wxYES_NO | wxICON_QUESTION, this) != wxYES)
+            return;
+    }
+    m_groupManager->beginTransaction();
+    for (size_t i = 0; i < gauges.GetCount(); ++i)
+        m_groupManager->DoRemoveGauge(gauges[i]);
+    m_groupManager->commitTransaction();
+}
+
+void GaugeCarrierAuiMDIChildFrame::collectGaugeProperties(GaugePropertiesArray& array, bool selectedOnly) const
+{
+    for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
+    {
+        if (selectedOnly && !widget->isSelected())
+            continue;
+        GaugeProperties copy = widget->getGroupProperties();
+        const wxRect place = widget->GetRect();
+        copy.x = place.x;
+        copy.y = place.y;
+        copy.width = place.width;
+        copy.height = place.height;
+        array.Add(copy);
+    }
+}
+
+void GaugeCarrierAuiMDIChildFrame::copyGauges()
+{
+    if (wxTheClipboard == nullptr || !wxTheClipboard->Open())
+        return;
+    GaugePropertiesArray gauges;
+    collectGaugeProperties(gauges, true);
+    wxTheClipboard->SetData(new wxTextDataObject(GaugeSetIO::exportGaugeSet(gauges)));
+    wxTheClipboard->Close();
+}
+
+bool GaugeCarrierAuiMDIChildFrame::canPaste()
+{
+    wxString text;
+    if (!readClipboardText(text))
+        return false;
+    return isPastableText(text);
+}
+
+bool GaugeCarrierAuiMDIChildFrame::isPastableText(const wxString& text)
+{
+    return !text.empty() && text.length() > kShortestGaugeSetText && GaugeSetIO::isGaugeSet(text);
+}
+
+void GaugeCarrierAuiMDIChildFrame::pasteGauges()
+{
+    wxString text;
+    if (readClipboardText(text))
+        GaugeSetIO::importGaugeSet(text, m_groupManager, this);
+}
+
+void GaugeCarrierAuiMDIChildFrame::applyThemeToGauges(const wxString& themeName, bool selectedOnly)
+{
+    for (QuorControlBase* widget : dockedWidgetsOf(m_widgets))
+        if (!selectedOnly || widget->isSelected())
+            widget->setTheme(themeName);
+}
+
+void GaugeCarrierAuiMDIChildFrame::releaseMenuBindings()
+{
+    for (int id : m_addGaugeIds)
+        Unbind(wxEVT_MENU, &GaugeGroupManagerIF::OnAddGaugeMenu, static_cast<GaugeGroupManagerIF*>(m_groupManager),
+               id, id);
+    for (int id : m_themeAllIds)
+        Disconnect(id, wxEVT_MENU, wxCommandEventHandler(GaugeCarrierAuiMDIChildFrame::OnThemeAll));
+    for (int id : m_themeSelectedIds)
+        Disconnect(id, wxEVT_MENU, wxCommandEventHandler(GaugeCarrierAuiMDIChildFrame::OnThemeSelected));
+    m_addGaugeIds.clear();
+    m_themeAllIds.clear();
+    m_themeSelectedIds.clear();
+}
+
+void GaugeCarrierAuiMDIChildFrame::appendAddGaugeMenu(wxMenu* menu)
+{
+    auto* gauges = new wxMenu;
+    for (const auto& entry : kAddGaugeEntries)
+    {
+        const int id = wxNewId();
+        gauges->Append(id, entry[0]);
+        if (m_groupManager == nullptr)
+            continue;
+        // The position is read when the entry is chosen: the click that opened this menu.
+        Bind(wxEVT_MENU, &GaugeGroupManagerIF::OnAddGaugeMenu, static_cast<GaugeGroupManagerIF*>(m_groupManager), id,
+             id, new GroupMemberObject(this, m_groupName, entry[1], -1, -1, m_addGaugePos));
+        m_addGaugeIds.push_back(id);
+    }
+    menu->AppendSubMenu(gauges, "Add new gauge");
+}
+
+void GaugeCarrierAuiMDIChildFrame::appendExportMenu(wxMenu* menu)
+{
+    auto* targets = new wxMenu;
+    targets->Append(CARRIER_CMD_EXPORT_ALL, "All");
+    if (isEditMode())
+        targets->Append(CARRIER_CMD_EXPORT_SELECTED, "Selected only")->Enable(hasSelection());
+    menu->AppendSubMenu(targets, "Export gauges to file");
+}
+
+void GaugeCarrierAuiMDIChildFrame::appendClipboardItems(wxMenu* menu)
+{
+    menu->Append(CARRIER_CMD_COPY, "Copy\tCtrl+C")->Enable(hasSelection());
+    menu->Append(CARRIER_CMD_PASTE, "Paste\tCtrl+V")->Enable(canPaste());
+}
+
+void GaugeCarrierAuiMDIChildFrame::appendThemeMenu(wxMenu* menu, bool selectedOnly)
+{
+    const wxObjectEventFunction handler = selectedOnly
+                                              ? wxCommandEventHandler(GaugeCarrierAuiMDIChildFrame::OnThemeSelected)
+                                              : wxCommandEventHandler(GaugeCarrierAuiMDIChildFrame::OnThemeAll);
+    wxMenu* themes = ThemesHelper::createThemesMenu(&ThemesHelper::s_themes, this, handler, nullptr,
+                                                    "USE_CHECK_ITEM", wxString());
+    std::vector<int>& ids = selectedOnly ? m_themeSelectedIds : m_themeAllIds;
+    for (wxMenuItem* item : themes->GetMenuItems())
+        ids.push_back(item->GetId());
+    wxMenuItem* entry =
+        menu->AppendSubMenu(themes, wxString("Set theme for ") + (selectedOnly ? "selected gauge" : "all gauge in group"));
+    if (selectedOnly)
+        entry->Enable(hasSelection());
+}
+
+wxMenu* GaugeCarrierAuiMDIChildFrame::buildContextMenu(const wxPoint& position)
+{
+    if (!isEditMode())
+        return nullptr;
+    *m_addGaugePos = position;
+    // Only the entries of the open menu can be chosen; the earlier ones would pile up.
+    releaseMenuBindings();
+    auto* menu = new wxMenu;
+    appendAddGaugeMenu(menu);
+    menu->AppendSeparator();
+    menu->Append(CARRIER_CMD_SELECT_ALL, "Select all\tCtrl+A");
+    const bool selection = hasSelection();
+    menu->Append(CARRIER_CMD_DELETE_SELECTED, "Delete selected\tDelete")->Enable(selection);
+    menu->Append(CARRIER_CMD_DELETE_SELECTED_NO_ASK, "Delete selected (no ask)\tShift+Delete")->Enable(selection);
+    menu->AppendSeparator();
+    appendExportMenu(menu);
+    menu->Append(CARRIER_CMD_IMPORT, "Import gauges from file");
+    menu->AppendSeparator();
+    appendClipboardItems(menu);
+    menu->AppendSeparator();
+    appendThemeMenu(menu, true);
+    appendThemeMenu(menu, false);
+    menu->AppendSeparator();
+    menu->Append(CARRIER_CMD_SAVE_LAYOUT, "Save gauges layout\tCtrl+S");
+    return menu;
+}
+
+void GaugeCarrierAuiMDIChildFrame::OnRightDown(wxMouseEvent& event)
+{
+    wxMenu* menu = buildContextMenu(event.GetPosition());
+    if (menu == nullptr)
+        return;
+    PopupMenu(menu, ScreenToClient(wxGetMousePosition()));
+    delete menu;
+}
+
+void GaugeCarrierAuiMDIChildFrame::OnEditModeKey(wxKeyEvent& event)
+{
+    event.Skip();
+    if (!isEditMode())
+        return;
+    const int key = event.GetKeyCode();
+    if (event.ControlDown())
+    {
+        if (key == 'A')
+            selectAll();
+        else if (key == 'C')
+            copyGauges();
+        else if (key == 'S')
+        {
+            if (m_groupManager != nullptr)
+                m_groupManager->saveGroup(m_groupName);
+        }
+        else if (key == 'V')
+            pasteGauges();
+        return;
+    }
+    if (key == WXK_DELETE)
+        deleteSelected(!event.ShiftDown());
+}
+
+void GaugeCarrierAuiMDIChildFrame::OnMenuCommand(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case CARRIER_CMD_EXPORT_ALL:
+        exportFromDialog(false);
+        break;
+    case CARRIER_CMD_EXPORT_SELECTED:
+        exportFromDialog(true);
+        break;
+    case CARRIER_CMD_IMPORT:
+        importFromDialog();
+        break;
+    case CARRIER_CMD_COPY:
+        copyGauges();
+        break;
+    case CARRIER_CMD_PASTE:
+        pasteGauges();
+        break;
+    case CARRIER_CMD_SAVE_LAYOUT:
+        if (m_groupManager != nullptr)
+            m_groupManager->saveGroup(m_groupName);
+        break;
+    case CARRIER_CMD_SELECT_ALL:
+        selectAll();
+        break;
+    case CARRIER_CMD_DELETE_SELECTED:
+        deleteSelected(true);
+        break;
+    case CARRIER_CMD_DELETE_SELECTED_NO_ASK:
+        deleteSelected(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void GaugeCarrierAuiMDIChildFrame::applyThemeFromMenu(wxCommandEvent& event, bool selectedOnly)
+{
+    auto* menu = dynamic_cast<wxMenu*>(event.GetEventObject());
+    wxMenuItem* item = menu != nullptr ? menu->FindItem(event.GetId()) : nullptr;
+    if (item != nullptr)
+        applyThemeToGauges(item->GetItemLabelText(), selectedOnly);
+}
+
+void GaugeCarrierAuiMDIChildFrame::OnThemeAll(wxCommandEvent& event)
+{
+    applyThemeFromMenu(event, false);
+}
+
+void GaugeCarrierAuiMDIChildFrame::OnThemeSelected(wxCommandEvent& event)
+{
+    applyThemeFromMenu(event, true);
+}
+
+void GaugeCarrierAuiMDIChildFrame::setClock(std::function<wxDateTime()> clock)
+{
+    exportClock() = std::move(clock);
+}
+
+wxString GaugeCarrierAuiMDIChildFrame::proposedExportName(const wxString& groupName, const wxSize& display,
+                                                          const wxDateTime& when)
+{
+    wxString group = groupName;
+    group.Replace("/", "_");
+    group.Replace("\\", "_");
+    wxString name = "Gauges-";
+    name += group;
+    name += wxString::Format("-%ix%i-", display.GetWidth(), display.GetHeight());
+    name += wxString::Format("%i.%.2i.%.2i", when.GetYear(), static_cast<int>(when.GetMonth()) + 1,
+                             static_cast<int>(when.GetDay()));
+    name += wxString::Format("-%.2i.%.2i.%.2i", static_cast<int>(when.GetHour()), static_cast<int>(when.GetMinute()),
+                             static_cast<int>(when.GetSecond()));
+    return name + ".xml";
+}
+
+bool GaugeCarrierAuiMDIChildFrame::exportGauges(const wxString& path, bool selectedOnly)
+{
+    GaugePropertiesArray gauges;
+    collectGaugeProperties(gauges, selectedOnly);
+    if (!GaugeSetIO::exportGaugeSetFile(gauges, path))
+    {
+        wxMessageBox("The gauges could not be written to " + path, "Export gauges", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    return true;
+}
+
+bool GaugeCarrierAuiMDIChildFrame::importGauges(const wxString& path)
+{
+    if (!GaugeSetIO::importGaugeSetFile(path, m_groupManager, this))
+    {
+        wxMessageBox("No gauges could be imported from " + path, "Import gauges", wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    return true;
+}
+
+void GaugeCarrierAuiMDIChildFrame::exportFromDialog(bool selectedOnly)
+{
+    wxSize display = DisplaySizeProvider::get();
+    if (display.GetWidth() <= 0 || display.GetHeight() <= 0)
+        display = wxGetDisplaySize();
+    const wxDateTime now = exportClock() ? exportClock()() : wxDateTime::Now();
+    // An existing file is replaced only when the user agrees.
+    wxFileDialog dialog(this, "Save to file", DirHelper::getDir(DirHelper::DIR_ECU_ROOT, true),
+                        proposedExportName(GetTitle(), display, now), "XML files (*.xml)|*.xml",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    const wxString path = FileDialogPath::ask(dialog);
+    if (!path.empty())
+        exportGauges(path, selectedOnly);
+}
+
+void GaugeCarrierAuiMDIChildFrame::importFromDialog()
+{
+    wxFileDialog dialog(this, "Load from file", DirHelper::getDir(DirHelper::DIR_ECU_ROOT, true), wxString(),
+                        "XML files (*.xml)|*.xml", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString path = FileDialogPath::ask(dialog);
+    if (!path.empty())
+        importGauges(path);
 }

@@ -3,13 +3,21 @@
 #include "common/FileDropTargetBase.h"
 #include "widgets/GaugeCarrierBase.h"
 
+#include "widgets/GaugePropertiesArray.h"
+
 #include <wx/aui/tabmdi.h>
+#include <wx/datetime.h>
 #include <wx/scrolwin.h>
+
+#include <functional>
+#include <vector>
 
 class FileDropRegistrator;
 class GaugeGroupManager;
 class wxCloseEvent;
+class wxCommandEvent;
 class wxKeyEvent;
+class wxMenu;
 class wxMouseEvent;
 class wxPaintEvent;
 class wxScrollWinEvent;
@@ -29,6 +37,17 @@ public:
     // The name the one edit-mode help panel of all docked carriers is registered under.
     static const char* const kHelpPanelName;
     static const int kScrollUnit = 10;
+
+    // The fixed commands of the edit-mode menu; ids 0 to 9 reach OnMenuCommand.
+    static const int CARRIER_CMD_EXPORT_ALL = 0;
+    static const int CARRIER_CMD_EXPORT_SELECTED = 1;
+    static const int CARRIER_CMD_IMPORT = 2;
+    static const int CARRIER_CMD_COPY = 3;
+    static const int CARRIER_CMD_PASTE = 4;
+    static const int CARRIER_CMD_SAVE_LAYOUT = 5;
+    static const int CARRIER_CMD_SELECT_ALL = 6;
+    static const int CARRIER_CMD_DELETE_SELECTED = 7;
+    static const int CARRIER_CMD_DELETE_SELECTED_NO_ASK = 8;
 
     // The title is the group's name; the manager and the drop registry are found in the
     // context.
@@ -64,6 +83,44 @@ public:
     // edit mode.
     void finishLasso();
 
+    // Edit mode only: every widget of the group is selected.
+    void selectAll();
+    bool hasSelection() const;
+    // The selected gauges leave the store in one transaction, after a question when asked
+    // for; nothing is asked without a selection.
+    void deleteSelected(bool ask);
+    // The selected gauges as gauge-set text on the clipboard.
+    void copyGauges();
+    // The clipboard holds a gauge-set text.
+    bool canPaste();
+    // What canPaste asks of the clipboard's text: a gauge set longer than 41 characters.
+    static bool isPastableText(const wxString& text);
+    // The clipboard's gauge set becomes new gauges of this group.
+    void pasteGauges();
+    // Copies of the widgets' records with their current place and size in the carrier.
+    void collectGaugeProperties(GaugePropertiesArray& array, bool selectedOnly) const;
+    void applyThemeToGauges(const wxString& themeName, bool selectedOnly);
+
+    // The edit-mode menu for a right click at the position; null outside edit mode. The
+    // add-gauge and theme entries of an earlier menu are unbound. The caller owns the menu.
+    wxMenu* buildContextMenu(const wxPoint& position);
+    void appendAddGaugeMenu(wxMenu* menu);
+    void appendExportMenu(wxMenu* menu);
+    void appendClipboardItems(wxMenu* menu);
+    void appendThemeMenu(wxMenu* menu, bool selectedOnly);
+
+    // "Gauges-<group>-<W>x<H>-<date>-<time>.xml"; separators in the group name become "_"
+    // so that the name stays one file name.
+    static wxString proposedExportName(const wxString& groupName, const wxSize& display, const wxDateTime& when);
+    // The clock of the proposed names; an empty function restores the local clock.
+    static void setClock(std::function<wxDateTime()> clock);
+    // Writes the gauges to the file; false, with the reason shown to the user, when the file
+    // could not be written.
+    bool exportGauges(const wxString& path, bool selectedOnly);
+    // Reads the file's gauge set into the group; false, shown to the user, when nothing could
+    // be imported.
+    bool importGauges(const wxString& path);
+
     const wxString& getGroupName() const { return m_groupName; }
     const wxPoint& getLassoStart() const { return m_lassoStart; }
     wxPoint* getAddGaugePosition() const { return m_addGaugePos; }
@@ -80,8 +137,19 @@ public:
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    // Reached with the keys OnKeyDown passed on; always skips them further.
+    void OnEditModeKey(wxKeyEvent& event);
+    void OnMenuCommand(wxCommandEvent& event);
+    void OnThemeAll(wxCommandEvent& event);
+    void OnThemeSelected(wxCommandEvent& event);
 
 private:
+    void exportFromDialog(bool selectedOnly);
+    void importFromDialog();
+    void applyThemeFromMenu(wxCommandEvent& event, bool selectedOnly);
+    void releaseMenuBindings();
+
     void OnLeaveWindow(wxMouseEvent& event);
     void OnScroll(wxScrollWinEvent& event);
     bool isEditMode() const;
@@ -94,4 +162,8 @@ private:
     wxPoint m_lassoStart;
     FileDropRegistrator* m_dropManager = nullptr;
     GaugeGroupManager* m_groupManager = nullptr;
+    // The run-time bindings of the last context menu, released by the next one.
+    std::vector<int> m_addGaugeIds;
+    std::vector<int> m_themeAllIds;
+    std::vector<int> m_themeSelectedIds;
 };

@@ -154,6 +154,8 @@ public:
     {
     }
     virtual void removeGauge(GroupMemberObject* /*object*/) {}
+    // Removes the gauge's stored row and takes its widget off the screen; the store does it.
+    virtual void DoRemoveGauge(GaugeProperties& /*properties*/) {}
     // A series of gauge writes as one; nothing without a store.
     virtual void beginTransaction() {}
     virtual void commitTransaction() {}

@@ -166,6 +166,12 @@ wxSize displayPixels()
 }
 } // namespace
 
+wxIMPLEMENT_DYNAMIC_CLASS(GaugeGroupManagerSQL, GaugeGroupManager);
+
+GaugeGroupManagerSQL::GaugeGroupManagerSQL() : GaugeGroupManagerSQL(nullptr, nullptr, nullptr, nullptr)
+{
+}
+
 GaugeGroupManagerSQL::GaugeGroupManagerSQL(wxWindow* mainFrame, wxMenu* viewMenu, MTConfigData* description,
                                            LogHistoryMgr* logHistory)
     : GaugeGroupManager(mainFrame, viewMenu, description), m_logHistory(logHistory)
@@ -759,9 +765,10 @@ void GaugeGroupManagerSQL::setGaugeDescriptor(int gaugeId, const wxString& descr
     updateGaugeColumn(gaugeId, "UPDATE gauges SET descriptor = ? WHERE id = ?;", descriptorName);
 }
 
-void GaugeGroupManagerSQL::saveSymbolName(int gaugeId, const wxString& symbolName)
+bool GaugeGroupManagerSQL::SaveSymbol(int gaugeId, const wxString& symbolName)
 {
     setGaugeSymbol(gaugeId, symbolName);
+    return true;
 }
 
 void GaugeGroupManagerSQL::setMultiGaugeName(int id, const wxString& name)

@@ -26,6 +26,8 @@ class wxWindow;
 class GaugeGroupManagerSQL : public GaugeGroupManager, public SymbolNameSaverBase
 {
 public:
+    // An empty manager with nothing attached and no database, for creation by class name.
+    GaugeGroupManagerSQL();
     GaugeGroupManagerSQL(wxWindow* mainFrame, wxMenu* viewMenu, MTConfigData* description,
                          LogHistoryMgr* logHistory);
     // Hides the shown groups, which writes their layout, before the connection closes.
@@ -65,7 +67,7 @@ public:
     void updateGaugeTheme(int gaugeId, const wxString& themeName) override;
     void setGaugeSymbol(int gaugeId, const wxString& symbolName) override;
     void setGaugeDescriptor(int gaugeId, const wxString& descriptorName) override;
-    void saveSymbolName(int gaugeId, const wxString& symbolName) override;
+    bool SaveSymbol(int gaugeId, const wxString& symbolName) override;
 
     void setSticked(const wxString& groupName, bool sticked);
     bool isSticked(const wxString& groupName);
@@ -89,7 +91,7 @@ public:
     // Removes the row of a floating gauge's frame and closes the frame.
     void DoRemoveGauge(GaugeCarrierFrame* frame);
     // Removes the gauge's row and takes its widget, or its carrier, off the screen.
-    void DoRemoveGauge(GaugeProperties& properties);
+    void DoRemoveGauge(GaugeProperties& properties) override;
     void removeGauge(GroupMemberObject* object) override;
     // The gauges whose column holds the value, with their group's "groups_name" and
     // "groups_id", as row maps listed by group name. The column must be one of the gauges or
@@ -118,4 +120,6 @@ private:
     std::vector<int> m_groupItems;
     // The last show that asked to be throttled; none before the first.
     wxDateTime m_lastShow;
+
+    wxDECLARE_DYNAMIC_CLASS(GaugeGroupManagerSQL);
 };

@@ -1,15 +1,21 @@
 #include "widgets/GaugeSetIO.h"
 
+#include "common/FileHelper.h"
 #include "common/GeometryVariants.h"
 #include "common/Logger.h"
+#include "common/QuorVersion.h"
 #include "common/wxSizeEx.h"
+#include "widgets/GaugeCarrierBase.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
 
+#include <wx/datetime.h>
 #include <wx/ffile.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
+
+#include <climits>
 
 
 std::map<int, wxString> GaugeSetIO::gaugeTypeTable;
@@ -117,32 +123,146 @@ void GaugeSetIO::applyNewGaugeDefaults(GaugeProperties& record)
 
 namespace
 {
+const char* const kGaugeSetRoot = "GaugeSet";
+
+// A decimal number as atoi reads one (blanks, a sign, the leading digits), held to the int
+// range instead of overflowing; 0 for a missing attribute or one without digits.
 int gaugeSetNumber(const wxXmlNode* node, const char* name)
 {
-    long value = -1;
-    if (!node->GetAttribute(name, wxString()).ToLong(&value))
-        return -1;
-    return static_cast<int>(value);
+    const wxString text = node->GetAttribute(name, wxString());
+    size_t at = 0;
+    while (at < text.length() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+        ++at;
+    bool negative = false;
+    if (at < text.length() && (text[at] == '+' || text[at] == '-'))
+    {
+        negative = text[at] == '-';
+        ++at;
+    }
+    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    long long value = 0;
+    for (; at < text.length() && text[at] >= '0' && text[at] <= '9'; ++at)
+    {
+        value = value * 10 + (static_cast<int>(text[at].GetValue()) - '0');
+        if (value > limit)
+            value = limit;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+// False, quietly, for a text that is no XML or whose root is not exactly "GaugeSet".
+bool loadGaugeSet(const wxString& text, wxXmlDocument& document)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    if (utf8.length() == 0)
+        return false;
+    wxMemoryInputStream input(utf8.data(), utf8.length());
+    // A text that is no XML is an answer here, not a message box.
+    wxLogNull quiet;
+    return document.Load(input, "UTF-8") && document.GetRoot() != nullptr &&
+           document.GetRoot()->GetName() == kGaugeSetRoot;
+}
+
+GaugeProperties readGaugeRecord(const wxXmlNode* node, const wxString& groupName)
+{
+    GaugeProperties properties;
+    wxString type = node->GetAttribute("type", wxString());
+    Logger::logMessage(0, "import: gtype=%s", type);
+    // Tables of every kind come back as the 2-D table.
+    if (type.StartsWith("table"))
+        type = "table";
+    properties.type = GaugeSetIO::typeIdFromName(type);
+    properties.name = node->GetAttribute("name", wxString());
+    properties.descriptor = node->GetAttribute("descriptor", wxString());
+    properties.theme = node->GetAttribute("theme", wxString());
+    properties.x = gaugeSetNumber(node, "x");
+    properties.y = gaugeSetNumber(node, "y");
+    properties.width = gaugeSetNumber(node, "width");
+    properties.height = gaugeSetNumber(node, "height");
+    properties.groupName = groupName;
+    Logger::logMessage(0, "importing gauge: %s", type);
+    return properties;
+}
+
+void addGaugeAttributes(wxXmlNode* node, const GaugeProperties& record)
+{
+    node->AddAttribute("type", GaugeSetIO::typeName(record.type));
+    node->AddAttribute("name", record.name);
+    node->AddAttribute("descriptor", record.descriptor);
+    node->AddAttribute("theme", record.theme);
+    node->AddAttribute("x", wxString::Format("%i", record.x));
+    node->AddAttribute("y", wxString::Format("%i", record.y));
+    node->AddAttribute("width", wxString::Format("%i", record.width));
+    node->AddAttribute("height", wxString::Format("%i", record.height));
+}
+
+// The document's UTF-8 bytes, declaration first, one space of indent per level.
+wxMemoryBuffer gaugeSetBytes(const GaugePropertiesArray& gauges)
+{
+    wxXmlDocument document;
+    document.SetVersion("1.0");
+    document.SetFileEncoding("UTF-8");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, kGaugeSetRoot);
+    root->AddAttribute("program", wxString::Format("%s %s.%s.%s", QuorVersion::kProductName, QuorVersion::kYear,
+                                                   QuorVersion::kMonth, QuorVersion::kDay));
+    root->AddAttribute("ver_major", wxString::Format("%u", QuorVersion::kMajor));
+    root->AddAttribute("ver_minor", wxString::Format("%u", QuorVersion::kMinor));
+    root->AddAttribute("ver_build", wxString::Format("%u", QuorVersion::kBuild));
+    root->AddAttribute("exporting_time", wxDateTime::Now().Format("%Y-%m-%d %H:%M:%S"));
+    document.SetRoot(root);
+    // Each record goes in front of the ones before it: the last record is the first element.
+    for (size_t i = 0; i < gauges.GetCount(); ++i)
+    {
+        auto* node = new wxXmlNode(wxXML_ELEMENT_NODE, "Gauge");
+        addGaugeAttributes(node, gauges[i]);
+        if (root->GetChildren() == nullptr)
+            root->AddChild(node);
+        else
+            root->InsertChild(node, root->GetChildren());
+    }
+    wxMemoryOutputStream output;
+    document.Save(output, 1);
+    wxMemoryBuffer bytes;
+    const size_t length = output.GetLength();
+    output.CopyTo(bytes.GetWriteBuf(length), length);
+    bytes.UngetWriteBuf(length);
+    return bytes;
 }
 } // namespace
 
-bool GaugeSetIO::insertFromText(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier)
+wxString GaugeSetIO::exportGaugeSet(const GaugePropertiesArray& gauges)
+{
+    const wxMemoryBuffer bytes = gaugeSetBytes(gauges);
+    return wxString::FromUTF8(static_cast<const char*>(bytes.GetData()), bytes.GetDataLen());
+}
+
+bool GaugeSetIO::exportGaugeSetFile(const GaugePropertiesArray& gauges, const wxString& path)
+{
+    const wxMemoryBuffer bytes = gaugeSetBytes(gauges);
+    wxString reason;
+    if (FileHelper::writeAtomically(path, bytes.GetData(), bytes.GetDataLen(), &reason))
+        return true;
+    Logger::logMessage(0, "GaugeSetIO::exportGaugeSetFile %s", reason);
+    return false;
+}
+
+bool GaugeSetIO::isGaugeSet(const wxString& text)
+{
+    wxXmlDocument document;
+    return loadGaugeSet(text, document);
+}
+
+bool GaugeSetIO::importGaugeSet(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier)
 {
     if (manager == nullptr || carrier == nullptr)
         return false;
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    wxMemoryInputStream input(utf8.data(), utf8.length());
     wxXmlDocument document;
-    {
-        // A text that is no XML is an answer here, not a message box.
-        wxLogNull quiet;
-        if (utf8.length() == 0 || !document.Load(input, "UTF-8") || document.GetRoot() == nullptr ||
-            document.GetRoot()->GetName() != "GaugeSet")
-            return false;
-    }
+    if (!loadGaugeSet(text, document))
+        return false;
     const wxString groupName = manager->groupNameOfCarrier(carrier);
     if (groupName.empty())
         return false;
+    const bool floating = carrier->getCarrierOptionA();
     manager->beginTransaction();
     try
     {
@@ -150,27 +270,20 @@ bool GaugeSetIO::insertFromText(const wxString& text, GaugeGroupManager* manager
         {
             if (node->GetType() != wxXML_ELEMENT_NODE)
                 continue;
-            GaugeProperties properties;
-            properties.groupName = groupName;
-            wxString type = node->GetAttribute("type", wxString());
-            if (type.StartsWith("table"))
-                type = "table";
-            Logger::logMessage(0, "import: gtype=" + type);
-            Logger::logMessage(0, "importing gauge: " + type);
-            properties.type = typeIdFromName(type);
-            properties.name = node->GetAttribute("name", wxString());
-            properties.descriptor = node->GetAttribute("descriptor", wxString());
-            properties.theme = node->GetAttribute("theme", wxString());
-            properties.x = gaugeSetNumber(node, "x");
-            properties.y = gaugeSetNumber(node, "y");
-            properties.width = gaugeSetNumber(node, "width");
-            properties.height = gaugeSetNumber(node, "height");
+            GaugeProperties properties = readGaugeRecord(node, groupName);
+            // A row of no known type could never be shown, only carried along.
+            if (properties.type == -1)
+            {
+                Logger::logMessage(0, "import: unknown gauge type skipped: %s", node->GetAttribute("type", wxString()));
+                continue;
+            }
             if (manager->insertGaugeRecord(properties))
-                manager->insertGauge(properties, carrier, false, nullptr, nullptr);
+                manager->insertGauge(properties, carrier, floating, nullptr, nullptr);
         }
     }
     catch (...)
     {
+        // Nothing of a failed import stays half stored.
         manager->rollbackTransaction();
         throw;
     }
@@ -178,7 +291,7 @@ bool GaugeSetIO::insertFromText(const wxString& text, GaugeGroupManager* manager
     return true;
 }
 
-bool GaugeSetIO::importFile(const wxString& path, GaugeGroupManager* manager, GaugeCarrierBase* carrier)
+bool GaugeSetIO::importGaugeSetFile(const wxString& path, GaugeGroupManager* manager, GaugeCarrierBase* carrier)
 {
     wxFFile file;
     {
@@ -186,8 +299,9 @@ bool GaugeSetIO::importFile(const wxString& path, GaugeGroupManager* manager, Ga
         if (!file.Open(path, "rb"))
             return false;
     }
+    // UTF-8, or what a leading byte-order mark names; wxConvAuto drops the mark.
     wxString text;
     if (!file.ReadAll(&text, wxConvAuto()))
         return false;
-    return insertFromText(text, manager, carrier);
+    return importGaugeSet(text, manager, carrier);
 }

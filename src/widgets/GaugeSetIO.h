@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/GaugePropertiesArray.h"
+
 #include <wx/string.h>
 #include <wx/variant.h>
 
@@ -11,7 +13,8 @@ class GaugeProperties;
 
 // Gauge types and their defaults. In memory a type is a small id; stored files, the
 // gauge-group database and menus carry its name. Both tables start empty and are filled
-// once by the main window before anything turns a type name into an id.
+// once by the main window before anything turns a type name into an id. A carrier's gauges
+// travel between groups, files and the clipboard as gauge-set XML.
 class GaugeSetIO
 {
 public:
@@ -35,10 +38,21 @@ public:
     // size when neither width nor height is set, the height scaled by the side ratio.
     static void applyNewGaugeDefaults(GaugeProperties& record);
 
-    // A gauge-set text (root "GaugeSet", one "Gauge" element a gauge) into the carrier's group:
-    // every gauge stored as a new row in one transaction, then built in the carrier. False
-    // when the text is no gauge set or the manager lists the carrier in no group.
-    static bool insertFromText(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier);
-    // insertFromText of the file's text; false when it cannot be read.
-    static bool importFile(const wxString& path, GaugeGroupManager* manager, GaugeCarrierBase* carrier);
+    // The gauge-set text (root "GaugeSet", one "Gauge" element a record, the last record
+    // first) as UTF-8 XML with a one-space indent.
+    static wxString exportGaugeSet(const GaugePropertiesArray& gauges);
+    // exportGaugeSet written to the file through a temporary file beside it, so that a
+    // failed write leaves the old file whole; false when the file was not written.
+    static bool exportGaugeSetFile(const GaugePropertiesArray& gauges, const wxString& path);
+    // True when the text parses as XML and its root is named exactly "GaugeSet".
+    static bool isGaugeSet(const wxString& text);
+
+    // A gauge-set text into the carrier's group: every gauge stored as a new row in one
+    // transaction, then built in the carrier. False when the text is no gauge set or the
+    // manager lists the carrier in no group; a failing store rolls the transaction back and
+    // its GroupManagerException goes on to the caller.
+    static bool importGaugeSet(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier);
+    // importGaugeSet of the file's text (UTF-8, or what a leading byte-order mark names);
+    // false when it cannot be read.
+    static bool importGaugeSetFile(const wxString& path, GaugeGroupManager* manager, GaugeCarrierBase* carrier);
 };

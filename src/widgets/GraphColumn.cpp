@@ -1,5 +1,7 @@
 #include "widgets/GraphColumn.h"
 
+#include <memory>
+
 GraphColumn::GraphColumn(DoubleHash* record_, int recordIndex_, int width_, int x_)
     : x(x_), recordIndex(recordIndex_), width(width_), record(record_)
 {
@@ -10,23 +12,91 @@ GraphColumn::~GraphColumn()
     delete record;
 }
 
-void GraphColumn::setStrip(const wxString& name, wxImage* image, int y)
+void GraphColumn::reserve(size_t strips, size_t pixels)
 {
-    Strip& strip = m_strips[name];
-    strip.image.reset(image);
-    strip.y = y;
+    m_strips.reserve(strips);
+    m_pixels.reserve(pixels * 4);
 }
 
-const wxImage* GraphColumn::getStrip(const wxString& name) const
+void GraphColumn::setStrip(const wxString& name, int y, int stripWidth, int stripHeight, const unsigned char* rgb,
+                           const unsigned char* alpha)
 {
-    const auto found = m_strips.find(name);
-    return found != m_strips.end() ? found->second.image.get() : nullptr;
+    Strip* strip = nullptr;
+    for (Strip& held : m_strips)
+    {
+        if (held.name == name)
+            strip = &held;
+    }
+    if (strip == nullptr)
+    {
+        m_strips.emplace_back();
+        strip = &m_strips.back();
+        strip->name = name;
+    }
+    // A replaced strip's pixels stay unused in the buffer: columns are short-lived.
+    const size_t count = stripWidth > 0 && stripHeight > 0 ? static_cast<size_t>(stripWidth) * stripHeight : 0;
+    strip->y = y;
+    strip->width = count > 0 ? stripWidth : 0;
+    strip->height = count > 0 ? stripHeight : 0;
+    strip->offset = m_pixels.size();
+    m_pixels.resize(m_pixels.size() + count * 4);
+    unsigned char* out = m_pixels.data() + strip->offset;
+    for (size_t i = 0; i < count; ++i)
+    {
+        out[i * 4] = rgb[i * 3];
+        out[i * 4 + 1] = rgb[i * 3 + 1];
+        out[i * 4 + 2] = rgb[i * 3 + 2];
+        out[i * 4 + 3] = alpha != nullptr ? alpha[i] : 255;
+    }
+}
+
+void GraphColumn::setStrip(const wxString& name, wxImage* image, int y)
+{
+    const std::unique_ptr<wxImage> owned(image);
+    if (owned == nullptr || !owned->IsOk())
+    {
+        setStrip(name, y, 0, 0, nullptr, nullptr);
+        return;
+    }
+    setStrip(name, y, owned->GetWidth(), owned->GetHeight(), owned->GetData(),
+             owned->HasAlpha() ? owned->GetAlpha() : nullptr);
+}
+
+const GraphColumn::Strip* GraphColumn::findStrip(const wxString& name) const
+{
+    for (const Strip& strip : m_strips)
+    {
+        if (strip.name == name)
+            return &strip;
+    }
+    return nullptr;
+}
+
+wxImage GraphColumn::getStrip(const wxString& name) const
+{
+    const Strip* strip = findStrip(name);
+    if (strip == nullptr || strip->width <= 0 || strip->height <= 0)
+        return wxImage();
+    wxImage image(strip->width, strip->height, false);
+    image.SetAlpha();
+    const unsigned char* in = m_pixels.data() + strip->offset;
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    const size_t count = static_cast<size_t>(strip->width) * strip->height;
+    for (size_t i = 0; i < count; ++i)
+    {
+        rgb[i * 3] = in[i * 4];
+        rgb[i * 3 + 1] = in[i * 4 + 1];
+        rgb[i * 3 + 2] = in[i * 4 + 2];
+        alpha[i] = in[i * 4 + 3];
+    }
+    return image;
 }
 
 int GraphColumn::getStripY(const wxString& name) const
 {
-    const auto found = m_strips.find(name);
-    return found != m_strips.end() ? found->second.y : 0;
+    const Strip* strip = findStrip(name);
+    return strip != nullptr ? strip->y : 0;
 }
 
 bool GraphColumn::compositeInto(wxImage& image) const
@@ -38,23 +108,17 @@ bool GraphColumn::compositeInto(wxImage& image) const
     unsigned char* rgb = image.GetData();
     unsigned char* alpha = image.GetAlpha();
     const double inv255 = 0.00392156862745098;
-    for (const auto& entry : m_strips)
+    for (const Strip& strip : m_strips)
     {
-        const wxImage* strip = entry.second.image.get();
-        if (strip == nullptr || !strip->IsOk())
-            continue;
-        const int top = entry.second.y;
-        const int stripWidth = strip->GetWidth();
-        const int stripHeight = strip->GetHeight();
-        const unsigned char* srgb = strip->GetData();
-        const unsigned char* salpha = strip->GetAlpha();
-        for (int j = 0; j < stripHeight; ++j)
+        const int top = strip.y;
+        const unsigned char* pixels = m_pixels.data() + strip.offset;
+        for (int j = 0; j < strip.height; ++j)
         {
             // The hidden part of a column cut by the left edge is passed over.
-            for (int k = x < 0 ? -x : 0; k < stripWidth; ++k)
+            for (int k = x < 0 ? -x : 0; k < strip.width; ++k)
             {
-                const size_t source = static_cast<size_t>(j) * stripWidth + k;
-                const unsigned sourceAlpha = salpha != nullptr ? salpha[source] : 255;
+                const unsigned char* source = pixels + (static_cast<size_t>(j) * strip.width + k) * 4;
+                const unsigned sourceAlpha = source[3];
                 if (sourceAlpha == 0)
                     continue;
                 const long position = static_cast<long>(x + k) + static_cast<long>(imageWidth) * (top + j);
@@ -64,9 +128,9 @@ bool GraphColumn::compositeInto(wxImage& image) const
                 if (sourceAlpha == 255)
                 {
                     // sa is exactly 1 here, so the blend below gives the strip pixel unchanged.
-                    rgb[position * 3] = srgb[source * 3];
-                    rgb[position * 3 + 1] = srgb[source * 3 + 1];
-                    rgb[position * 3 + 2] = srgb[source * 3 + 2];
+                    rgb[position * 3] = source[0];
+                    rgb[position * 3 + 1] = source[1];
+                    rgb[position * 3 + 2] = source[2];
                     alpha[position] = 255;
                     continue;
                 }
@@ -75,7 +139,7 @@ bool GraphColumn::compositeInto(wxImage& image) const
                 const double outAlpha = sa + da * (1.0 - sa);
                 for (int c = 0; c < 3; ++c)
                 {
-                    const double blended = (sa * srgb[source * 3 + c] + (1.0 - sa) * da * rgb[position * 3 + c]) / outAlpha;
+                    const double blended = (sa * source[c] + (1.0 - sa) * da * rgb[position * 3 + c]) / outAlpha;
                     rgb[position * 3 + c] = static_cast<unsigned char>(blended);
                 }
                 alpha[position] = static_cast<unsigned char>(outAlpha * 255.0);

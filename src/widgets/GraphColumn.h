@@ -5,12 +5,14 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-#include <map>
-#include <memory>
+#include <cstddef>
+#include <vector>
 
 // One shown record of the log graph: the decoded record and, per symbol, the small strip
-// image drawn for it against the record before it, with the strip's top edge in the curve
-// layer. Scrolling only moves columns; their strips are drawn once.
+// drawn for it against the record before it, with the strip's top edge in the curve layer.
+// Scrolling only moves columns; their strips are drawn once. The strips' pixels share one
+// buffer per column: a page scroll makes thousands of strips, and one allocation each made
+// storing them cost a third of the drawing.
 class GraphColumn
 {
 public:
@@ -19,13 +21,21 @@ public:
     GraphColumn(const GraphColumn&) = delete;
     GraphColumn& operator=(const GraphColumn&) = delete;
 
-    // Takes the image over; a strip the symbol had goes.
+    // Room for this many strips of this many pixels, so that filling the column reallocates
+    // nothing.
+    void reserve(size_t strips, size_t pixels);
+    // Copies the strip from row-major buffers of width x height pixels (rgb three bytes a
+    // pixel, alpha one; no alpha is opaque); a strip the symbol had goes.
+    void setStrip(const wxString& name, int y, int width, int height, const unsigned char* rgb,
+                  const unsigned char* alpha);
+    // The same from an image, which the column takes over.
     void setStrip(const wxString& name, wxImage* image, int y);
     // Source-over blend of every strip into the image; false when the image cannot take the
     // blend or a strip pixel would fall outside it (the remaining strips are left out).
     bool compositeInto(wxImage& image) const;
 
-    const wxImage* getStrip(const wxString& name) const;
+    // A copy of the symbol's strip; an invalid image when it has none.
+    wxImage getStrip(const wxString& name) const;
     int getStripY(const wxString& name) const;
     size_t getStripCount() const { return m_strips.size(); }
 
@@ -35,11 +45,18 @@ public:
     DoubleHash* record = nullptr;
 
 private:
-    // A strip and the y of its top edge in the curve layer.
+    // A strip, the y of its top edge in the curve layer and where its pixels start in
+    // m_pixels (four bytes a pixel: red, green, blue, alpha).
     struct Strip
     {
+        wxString name;
         int y = 0;
-        std::unique_ptr<wxImage> image;
+        int width = 0;
+        int height = 0;
+        size_t offset = 0;
     };
-    std::map<wxString, Strip> m_strips;
+    const Strip* findStrip(const wxString& name) const;
+
+    std::vector<Strip> m_strips;
+    std::vector<unsigned char> m_pixels;
 };

@@ -3,16 +3,28 @@
 #include "common/GeometryVariants.h"
 #include "common/wxVariantHash.h"
 #include "widgets/GaugeGroupManagerIF.h"
-
-#include "widgets/GaugeSetIO.h"
+#include "widgets/GroupMemberObject.h"
 
 #include <wx/menu.h>
 #include <wx/utils.h>
 
 namespace
 {
-const int kGaugeTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 50, 51};
-}
+struct GroupAddItem
+{
+    const char* label;
+    const char* typeName;
+};
+
+// The expression grid, the user configuration gauge and the 3-D GL table are not offered.
+const GroupAddItem kGroupAddItems[] = {
+    {"QuorGauge", "QuorGauge"},   {"Digital", "Digital"},   {"Text", "Text"},
+    {"Flag", "Flag"},             {"Graph", "Graph"},       {"Graph (GL)", "GraphHWA"},
+    {"ArcBar", "ArcBar"},         {"ColumnsGauge", "ColumnsGauge"}, {"Differ", "Differ"},
+    {"Multi Graph", "MultiGraph"}, {"Table", "table"},      {"Table 3D", "table3d"},
+    {"Compass", "Compass"},       {"GPS route", "GPS route"}, {"Custom expression", "CustomValue"},
+};
+} // namespace
 
 GroupMember::GroupMember(wxWindow* owner, const GaugeProperties& properties, GaugeGroupManagerIF* manager, int id)
     : m_owner(owner)
@@ -38,31 +50,65 @@ void GroupMember::init(wxWindow* owner, const GaugeProperties& properties, Gauge
     m_groupProperties = copy;
 }
 
+void GroupMember::connectItem(int id, void (GaugeGroupManagerIF::*handler)(wxCommandEvent&),
+                              const wxString& typeName, bool withData)
+{
+    if (m_owner == nullptr || m_groupManager == nullptr)
+        return;
+    // The window's event table deletes the data with the connection.
+    GroupMemberObject* data = withData ? new GroupMemberObject(m_owner, m_groupProperties->groupName, typeName,
+                                                               m_groupProperties->id, m_memberId)
+                                       : nullptr;
+    m_owner->Bind(wxEVT_MENU, handler, m_groupManager, id, id, data);
+}
+
 wxMenu* GroupMember::buildAddGaugeMenu()
 {
     auto* menu = new wxMenu;
-    for (int type : kGaugeTypes)
-        menu->Append(wxNewId(), GaugeSetIO::typeName(type));
+    for (const GroupAddItem& item : kGroupAddItems)
+    {
+        const int id = wxNewId();
+        menu->Append(id, wxString::FromAscii(item.label));
+        connectItem(id, &GaugeGroupManagerIF::OnAddGaugeMenu, wxString::FromAscii(item.typeName), true);
+    }
     return menu;
+}
+
+wxMenuItem* GroupMember::createAddItem()
+{
+    const int id = wxNewId();
+    auto* item = new wxMenuItem(nullptr, id, wxS("add"));
+    connectItem(id, &GaugeGroupManagerIF::OnAddGaugeMenu, wxString(), true);
+    return item;
 }
 
 wxMenuItem* GroupMember::appendRemoveItem(wxMenu* menu)
 {
     if (menu == nullptr)
         return nullptr;
-    return menu->Append(wxNewId(), wxString(wxS("remove")) + wxString::Format(wxS(" (id=%i)"), m_groupProperties->id));
+    const int id = wxNewId();
+    wxMenuItem* item =
+        menu->Append(id, wxString(wxS("remove")) + wxString::Format(wxS(" (id=%i)"), m_groupProperties->id));
+    connectItem(id, &GaugeGroupManagerIF::OnRemoveGaugeMenu, wxString(), true);
+    return item;
 }
 
 wxMenuItem* GroupMember::appendSaveLayoutItem(wxMenu* menu)
 {
     if (menu == nullptr)
         return nullptr;
-    return menu->Append(wxNewId(), wxS("save gauges layout"));
+    const int id = wxNewId();
+    wxMenuItem* item = menu->Append(id, wxS("save gauges layout"));
+    connectItem(id, &GaugeGroupManagerIF::OnSaveLayout, wxString(), false);
+    return item;
 }
 
 wxMenuItem* GroupMember::createFocusItem()
 {
-    return new wxMenuItem(nullptr, wxNewId(), wxS("Set focus after show group"), wxEmptyString, wxITEM_CHECK);
+    const int id = wxNewId();
+    auto* item = new wxMenuItem(nullptr, id, wxS("Set focus after show group"), wxEmptyString, wxITEM_CHECK);
+    connectItem(id, &GaugeGroupManagerIF::OnSetFocusAfterShow, wxString(), true);
+    return item;
 }
 
 void GroupMember::sendMemberCommand(const wxString& cmd, long senderId, const wxPoint* deltaPos)

@@ -5,6 +5,7 @@
 #include <wx/string.h>
 
 class GaugeGroupManagerIF;
+class wxCommandEvent;
 class wxMenu;
 class wxMenuItem;
 class wxPoint;
@@ -24,11 +25,18 @@ public:
     // Copies the record anew.
     void init(wxWindow* owner, const GaugeProperties& properties, GaugeGroupManagerIF* manager, int id);
 
-    // The items the widget menu shows in edit mode. The group manager acts on them once the
-    // gauge groups can add, remove and save gauges.
+    // The items of the widget menu for a gauge the group manager placed. Each takes a fresh
+    // id and is connected on the owner window to the manager's handler, with a
+    // GroupMemberObject that the connection owns; without an owner or a manager the items
+    // are made but lead nowhere.
+
+    // The "add" submenu: one item per gauge kind that can be added.
     wxMenu* buildAddGaugeMenu();
+    // A lone "add" item that names no type.
+    wxMenuItem* createAddItem();
     wxMenuItem* appendRemoveItem(wxMenu* menu);
     wxMenuItem* appendSaveLayoutItem(wxMenu* menu);
+    // The "Set focus after show group" check item, in no menu yet.
     wxMenuItem* createFocusItem();
 
     // Sends a command of the member's group through its manager, from the window of that id,
@@ -49,4 +57,9 @@ protected:
     GaugeGroupManagerIF* m_groupManager;
     int m_memberId;
     GaugeProperties* m_groupProperties;
+
+private:
+    // Connects the id on the owner window to the manager's handler, with the command's data.
+    void connectItem(int id, void (GaugeGroupManagerIF::*handler)(wxCommandEvent&), const wxString& typeName,
+                     bool withData);
 };

@@ -6,6 +6,7 @@
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcProgressDialog.h"
+#include "common/BuildVariant.h"
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
@@ -15,8 +16,10 @@
 #include "drawing/DrawHelper.h"
 #include "drawing/wxAgg.h"
 #include "drawing/wxAgg2.h"
+#include "platform/wxKeyBind.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/GraphColumn.h"
 #include "widgets/MVG_ToolbarPanel.h"
@@ -29,6 +32,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/scrolbar.h>
+#include <wx/stopwatch.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +48,19 @@ wxBEGIN_EVENT_TABLE(MultiValueGraph, QuorWidgetBase)
     EVT_PAINT(MultiValueGraph::OnPaint)
     EVT_TIMER(MultiValueGraph::ID_REFRESH_TIMER, MultiValueGraph::OnTimer)
     EVT_BUTTON(MultiValueGraph::ID_TOOLBAR_BUTTON, MultiValueGraph::OnToolbarButton)
+    EVT_KEY_UP(MultiValueGraph::OnKeyUp)
+    EVT_MOTION(MultiValueGraph::OnMotion)
+    EVT_LEFT_DOWN(MultiValueGraph::OnLeftDown)
+    EVT_LEFT_UP(MultiValueGraph::OnLeftUp)
+    EVT_LEAVE_WINDOW(MultiValueGraph::OnLeaveWindow)
+    EVT_ENTER_WINDOW(MultiValueGraph::OnEnterWindow)
+    EVT_COMMAND_SCROLL_TOP(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+    EVT_COMMAND_SCROLL_BOTTOM(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+    EVT_COMMAND_SCROLL_LINEUP(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+    EVT_COMMAND_SCROLL_LINEDOWN(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+    EVT_COMMAND_SCROLL_PAGEUP(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+    EVT_COMMAND_SCROLL_PAGEDOWN(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+    EVT_COMMAND_SCROLL_THUMBRELEASE(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
 wxEND_EVENT_TABLE()
 
 namespace
@@ -656,57 +673,38 @@ void MultiValueGraph::initView()
     const int count = recordCount();
     if (m_logHistory == nullptr || count < m_minRecordCount)
         return;
-    const int width = GetClientSize().GetWidth();
+    // A stored view (a resolution of 0 counts as none), centred on the stored cursor.
+    if (m_resolution >= 1 && m_magnifyRatio >= 1)
+    {
+        setMagnifyZoom(m_magnifyRatio, m_resolution, true);
+        return;
+    }
+    const int visible = visibleColumnCount();
+    int step = count / (visible + 1);
+    if (step < 1)
+    {
+        // Rounded down: a wider column would push the first records out of view.
+        const double ratio = std::floor(static_cast<double>(visible + 1) / count * std::max(m_minDataSize, 1));
+        m_magnifyRatio = std::min(std::max(static_cast<int>(ratio), 1), std::max(m_maxMagnify, 1));
+        step = 1;
+    }
     std::vector<int> indexes;
-    // A stored view (a resolution of 0 counts as none): centred on the stored cursor.
-    const bool stored = m_resolution >= 1 && m_magnifyRatio >= 1;
-    if (stored)
-    {
-        const int span = (width / columnWidth() + 1) * m_resolution;
-        int end = static_cast<int>(span * 0.5) + m_cursorIdx;
-        int first = end - span;
-        const int last = count - 1;
-        if (first < m_resolution)
-        {
-            first = m_resolution;
-            end = m_resolution + span;
-        }
-        if (end > last)
-        {
-            first = last - span;
-            end = last;
-        }
-        first = std::max(std::min(first, last), m_resolution);
-        end = std::max(std::min(end, last), first);
-        for (int index = first - m_resolution; index <= end; index += m_resolution)
-            indexes.push_back(index);
-    }
-    else
-    {
-        const int visible = width / columnWidth();
-        int step = count / (visible + 1);
-        if (step < 1)
-        {
-            // Rounded down: a wider column would push the first records out of view.
-            const double ratio = std::floor(static_cast<double>(visible + 1) / count * m_minDataSize);
-            m_magnifyRatio = std::min(std::max(static_cast<int>(ratio), 1), std::max(m_maxMagnify, 1));
-            step = 1;
-        }
-        for (int index = 0; index < count; index += step)
-            indexes.push_back(index);
-        m_resolution = step;
-    }
+    for (int index = 0; index < count; index += step)
+        indexes.push_back(index);
     LogRecordMaps records;
     m_logHistory->getRecordsAt(indexes, records);
     if (records.size() < 2)
         return;
+    m_resolution = step;
     for (GraphColumn* column : m_columns)
         delete column;
     m_columns.clear();
     renderColumns(records, nullptr);
     composeColumnLayer(true);
-    if (!stored)
-        m_cursorIdx = count / 2;
+    m_cursorIdx = count / 2;
+    snapCursorToColumn();
+    if (m_statusBar != nullptr)
+        m_statusBar->setItemText("magnify", magnifyText());
     updateScrollBar();
 }
 
@@ -745,7 +743,7 @@ void MultiValueGraph::updateLayout()
     refreshValueBoxes(true, true);
     const wxSize client = GetClientSize();
     placeStatusBar();
-    composeColumnLayer(true);
+    adjustColumnsToWidth();
     // The new width moves every column, the ticks and the summary positions with them.
     drawTimeRuler();
     drawSummaryBar(-1);
@@ -755,6 +753,8 @@ void MultiValueGraph::updateLayout()
                              (client.GetHeight() - static_cast<int>(std::ceil(help.height))) / 2);
     layoutChildren();
     m_needsRedraw = true;
+    initZoomBox();
+    updateZoomBox();
     m_lastClientWidth = client.GetWidth();
     m_lastClientHeight = client.GetHeight();
     const int top = topReserve();
@@ -806,12 +806,6 @@ void MultiValueGraph::connectKeys(bool connect)
         Unbind(wxEVT_CHAR, &MultiValueGraph::OnKeyDown, this);
     }
     m_keysConnected = connect;
-}
-
-void MultiValueGraph::OnKeyDown(wxKeyEvent& event)
-{
-    // The key commands come with the graph's navigation.
-    event.Skip();
 }
 
 void MultiValueGraph::renderColumns(LogRecordMaps& records, std::vector<GraphColumn*>* target)
@@ -894,7 +888,7 @@ void MultiValueGraph::symbolRange(const wxVariantHash& symbol, double& minValue,
 std::unique_ptr<MultiValueGraph::ColumnPlan> MultiValueGraph::makeColumnPlan()
 {
     auto plan = std::make_unique<ColumnPlan>();
-    const MultiGraphTheme empty;
+    static const MultiGraphTheme empty;
     const MultiGraphTheme* held = getTheme();
     const MultiGraphTheme& theme = held != nullptr ? *held : empty;
     plan->columnWidth = columnWidth();
@@ -954,6 +948,12 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
     const auto rtidx = record->find("rtidx");
     const int recordIndex = rtidx != record->end() ? static_cast<int>(std::trunc(rtidx->second)) : 0;
     auto* column = new GraphColumn(record, recordIndex, cw, 0);
+    size_t symbolCount = 0;
+    for (const ColumnPlan::Lane& lane : plan.lanes)
+        symbolCount += lane.symbols.size();
+    // Most strips are a few rows high; a steep segment takes more and grows the buffer once.
+    column->reserve(symbolCount, symbolCount * static_cast<size_t>(cw) * 8);
+    const wxRect callersClip = canvas.getClip();
     const double lineWidth = plan.lineWidth;
     const double flagWidth = plan.flagWidth;
     for (size_t laneIndex = 0; laneIndex < plan.lanes.size(); ++laneIndex)
@@ -986,7 +986,10 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
                 const int stripHeight = static_cast<int>(std::ceil(flagWidth + 2));
                 if (stripHeight <= 0)
                     continue;
-                canvas.clear(wxColour(0, 0, 0, 0));
+                // Only the strip's rows are read back, so only they are cleared and drawn.
+                const wxRect flagStrip(0, 0, cw, stripHeight);
+                canvas.clear(wxColour(0, 0, 0, 0), flagStrip);
+                canvas.setClip(flagStrip);
                 canvas.setPenColour(symbol.colour);
                 if (start < x1)
                 {
@@ -998,8 +1001,8 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
                     canvas.setBrushColour(symbol.colour);
                     canvas.fillCircle(x1, stripHeight * 0.5, flagWidth * 0.5);
                 }
-                column->setStrip(symbol.name, canvas.getImage(wxRect(0, 0, cw, stripHeight)),
-                                 static_cast<int>(std::trunc(yFlag)) + symbol.shift);
+                storeStrip(*column, symbol.name, canvas, cw, stripHeight,
+                           static_cast<int>(std::trunc(yFlag)) + symbol.shift);
                 continue;
             }
 
@@ -1037,7 +1040,9 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
             // The canvas row 0 is the clipped strip's top, so a segment reaching far out of the
             // lane keeps its visible part however tall its band is.
             const double dy = -(top + strip.y);
-            canvas.clear(wxColour(0, 0, 0, 0));
+            const wxRect drawn(0, 0, cw, strip.height);
+            canvas.clear(wxColour(0, 0, 0, 0), drawn);
+            canvas.setClip(drawn);
             Point segStart = lowPoint;
             Point segEnd = highPoint;
             auto draw = [&](const Point& a, const Point& b) { canvas.drawLine(a.x, a.y + dy, b.x, b.y + dy, lineWidth, 1); };
@@ -1065,11 +1070,24 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
             }
             canvas.setPenColour(symbol.colour);
             draw(segStart, segEnd);
-            column->setStrip(symbol.name, canvas.getImage(wxRect(0, 0, cw, strip.height)),
-                             top + m_cellSeparator + symbol.shift + strip.y);
+            storeStrip(*column, symbol.name, canvas, cw, strip.height, top + m_cellSeparator + symbol.shift + strip.y);
         }
     }
+    canvas.setClip(callersClip);
     return column;
+}
+
+void MultiValueGraph::storeStrip(GraphColumn& column, const wxString& name, const wxAgg& canvas, int cw, int height,
+                                 int y)
+{
+    // The strip is the canvas's top rows; they lie one after another when the canvas is as
+    // wide as a column.
+    if (canvas.getWidth() == cw && height <= canvas.getHeight())
+    {
+        column.setStrip(name, y, cw, height, canvas.getRgbData(), canvas.getAlphaData());
+        return;
+    }
+    column.setStrip(name, canvas.getImage(wxRect(0, 0, cw, height)), y);
 }
 
 wxColour MultiValueGraph::getSymbolColour(const wxVariantHash& symbol)
@@ -1172,22 +1190,6 @@ void MultiValueGraph::toggleToolbar()
         buildSelectionBand();
     }
     m_needsRedraw = true;
-}
-
-void MultiValueGraph::onToolbarCommand(const wxString& command, const wxString& /*value*/)
-{
-    if (command == "refreshlockedlen" && m_logHistory != nullptr)
-    {
-        m_recordCount = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
-        resetView();
-        return;
-    }
-    Logger::logMessage(0, "MultiValueGraph: tool bar command %s not handled", command);
-}
-
-void MultiValueGraph::OnToolbarButton(wxCommandEvent& /*event*/)
-{
-    toggleToolbar();
 }
 
 void MultiValueGraph::OnUpdateViewer(UpdateViewerEvent& /*event*/) {}
@@ -2204,4 +2206,1199 @@ void MultiValueGraph::OnPaint(wxPaintEvent& /*event*/)
     }
     paint(dc);
     drawBackground(dc);
+}
+
+namespace
+{
+bool graphNavFlag(const wxVariantHash& map, const char* key, bool fallback)
+{
+    const auto found = map.find(key);
+    bool value = fallback;
+    if (found == map.end() || found->second.IsNull() || !found->second.Convert(&value))
+        return fallback;
+    return value;
+}
+
+wxString graphNavText(const wxVariantHash& map, const char* key)
+{
+    const auto found = map.find(key);
+    if (found == map.end() || found->second.IsNull())
+        return wxString();
+    return found->second.MakeString();
+}
+
+bool graphNavEditMode(GaugeGroupManagerIF* manager)
+{
+    return manager != nullptr && manager->isEditMode();
+}
+
+// The decimal number at the start of the text; false when there is none.
+bool graphNavLeadingNumber(const wxString& text, long& number)
+{
+    const std::string bytes = text.ToStdString();
+    const char* begin = bytes.c_str();
+    char* end = nullptr;
+    number = std::strtol(begin, &end, 10);
+    return end != begin;
+}
+} // namespace
+
+// ---- Magnify, zoom and scrolling ----
+
+int MultiValueGraph::firstVisibleIndex() const
+{
+    return m_columns.empty() ? -1 : m_columns.front()->recordIndex;
+}
+
+int MultiValueGraph::lastVisibleIndex() const
+{
+    return m_columns.empty() ? -1 : m_columns.back()->recordIndex;
+}
+
+int MultiValueGraph::visibleColumnCount() const
+{
+    // A graph narrower than one column still shows one.
+    const int cw = std::max(columnWidth(), 1);
+    return std::max(GetClientSize().GetWidth() / cw, 1);
+}
+
+int MultiValueGraph::viewSpan() const
+{
+    return (visibleColumnCount() + 1) * std::max(m_resolution, 1);
+}
+
+int MultiValueGraph::startViewEnd() const
+{
+    // A span's worth of columns from the log's start would push its first records out to the
+    // left; ending here keeps record m_resolution in the first shown column.
+    const int r = std::max(m_resolution, 1);
+    return r + (visibleColumnCount() - 1) * r;
+}
+
+wxString MultiValueGraph::magnifyText() const
+{
+    return wxString::Format("Magnify: %i%%, Zoom: 1/%i", m_magnifyRatio * 100, m_resolution);
+}
+
+void MultiValueGraph::fetchRecords(int from, int to, LogRecordMaps& records)
+{
+    if (m_logHistory == nullptr)
+        return;
+    const int step = std::max(m_resolution, 1);
+    const int last = recordCount() - 1;
+    std::vector<int> indexes;
+    for (int index = from - step; index <= std::min(to, last); index += step)
+    {
+        if (index >= 0)
+            indexes.push_back(index);
+    }
+    if (!indexes.empty())
+        m_logHistory->getRecordsAt(indexes, records);
+}
+
+void MultiValueGraph::deleteAllColumns()
+{
+    for (GraphColumn* column : m_columns)
+        delete column;
+    m_columns.clear();
+}
+
+void MultiValueGraph::replaceColumns(int from, int to)
+{
+    LogRecordMaps records;
+    fetchRecords(from, to, records);
+    deleteAllColumns();
+    renderColumns(records, nullptr);
+}
+
+// The records stepping down from the first column's predecessor to from, in ascending order,
+// with the predecessor of the lowest: new columns in front keep the spacing of the others.
+static void graphNavIndexesBefore(int first, int from, int step, std::vector<int>& indexes)
+{
+    int index = first - step;
+    for (; index >= from; index -= step)
+        indexes.push_back(index);
+    if (index >= 0 && !indexes.empty())
+        indexes.push_back(index);
+    std::reverse(indexes.begin(), indexes.end());
+}
+
+bool MultiValueGraph::setMagnifyZoom(int magnify, int resolution, bool remember)
+{
+    const int count = recordCount();
+    if (count < m_minRecordCount)
+        return false;
+    const int width = GetClientSize().GetWidth();
+    const int minData = std::max(m_minDataSize, 1);
+    const int c = width / minData;
+    const int rmax = static_cast<int>(std::ceil(static_cast<double>(count) / (c + 1)));
+    m_resolution = std::max(std::min(resolution, rmax), 1);
+    m_magnifyRatio = std::max(std::min(magnify, m_maxMagnify), 1);
+
+    const int span = viewSpan();
+    int end = 0;
+    if (hasSelection())
+    {
+        const int lo = std::min(m_selectionIdx, m_cursorIdx);
+        const int hi = std::max(m_selectionIdx, m_cursorIdx);
+        end = (span - (hi - lo)) / 2 + hi;
+    }
+    else
+        end = static_cast<int>(span * 0.5) + m_cursorIdx;
+    int start = end - span;
+    const int last = count - 1;
+    if (start < m_resolution)
+    {
+        start = m_resolution;
+        end = startViewEnd();
+    }
+    if (end > last)
+    {
+        start = last - span;
+        end = last;
+    }
+    if (start > last)
+        start = last;
+    if (start < m_resolution)
+        start = m_resolution;
+    if (end > last)
+        end = last;
+    if (end < start)
+        end = start;
+
+    replaceColumns(start, end);
+    composeColumnLayer(true);
+    dropColumnsLeftOfView();
+    snapCursorToColumn();
+    if (m_selectionIdx != -1 && m_selectionIdx >= start && m_selectionIdx <= end)
+    {
+        if (GraphColumn* column = nearestColumnToIndex(m_selectionIdx))
+            m_selectionIdx = column->recordIndex;
+    }
+    buildSelectionBand();
+    updateSelectionInfo();
+    updateScrollBar();
+    if (m_statusBar != nullptr)
+        m_statusBar->setItemText("magnify", magnifyText());
+    drawTimeRuler();
+    m_keyZoomPending = true;
+    updateZoomBox();
+    if (remember)
+        m_magnifyHistory.emplace_back(m_magnifyRatio, m_resolution);
+    return true;
+}
+
+bool MultiValueGraph::stepMagnify(int delta)
+{
+    int magnify = m_magnifyRatio + delta;
+    int resolution = m_resolution;
+    if (magnify < 1 || m_resolution > 1)
+    {
+        magnify = 1;
+        resolution = std::max(m_resolution - delta, 1);
+    }
+    return setMagnifyZoom(magnify, resolution, true);
+}
+
+bool MultiValueGraph::scaleMagnify(double factor)
+{
+    if (factor <= 0.0)
+        return false;
+    double magnify = m_magnifyRatio * factor;
+    double resolution = m_resolution;
+    if (magnify < 1 || m_resolution > 1)
+    {
+        magnify = 1;
+        resolution = m_resolution / factor;
+    }
+    return setMagnifyZoom(static_cast<int>(magnify), std::max(static_cast<int>(resolution), 1), true);
+}
+
+bool MultiValueGraph::magnifyPrevious()
+{
+    if (m_magnifyHistory.size() < 2)
+        return false;
+    const std::pair<int, int> below = m_magnifyHistory[m_magnifyHistory.size() - 2];
+    m_magnifyHistory.pop_back();
+    return setMagnifyZoom(below.first, below.second, false);
+}
+
+bool MultiValueGraph::fitToRange(int a, int b)
+{
+    const int count = recordCount();
+    if (count < m_minRecordCount)
+        return false;
+    if (static_cast<unsigned>(a) >= static_cast<unsigned>(count) ||
+        static_cast<unsigned>(b) >= static_cast<unsigned>(count) || a == b)
+        return false;
+    const int width = GetClientSize().GetWidth();
+    int lo = std::min(a, b);
+    int hi = std::max(a, b);
+    const int fewest = static_cast<int>(std::ceil(static_cast<double>(width) / std::max(m_maxMagnify, 1)));
+    if (hi - lo + 1 < fewest)
+    {
+        lo = lo + (hi - lo + 1) / 2 - fewest / 2;
+        hi = lo + fewest;
+    }
+    const int n = hi - lo + 1;
+    const int minData = std::max(m_minDataSize, 1);
+    const int fitting = std::max(width / minData, 1);
+    int magnify = 1;
+    int resolution = 1;
+    if (static_cast<long long>(minData) * n > width)
+    {
+        // Rounded up: a truncated resolution would leave the range's ends out of view.
+        resolution = (n + fitting - 1) / fitting;
+        magnify = minData;
+    }
+    else
+        magnify = fitting / n;
+    setMagnifyZoom(magnify, resolution, true);
+    return true;
+}
+
+std::pair<int, int> MultiValueGraph::fitAllMagnifyZoom() const
+{
+    const int z = static_cast<int>(std::ceil(static_cast<double>(recordCount()) / (visibleColumnCount() + 1)));
+    return {1, z + 1};
+}
+
+void MultiValueGraph::moveCursorBy(int steps, bool extendSelection)
+{
+    const int count = recordCount();
+    if (count < m_minRecordCount)
+        return;
+    const int r = std::max(m_resolution, 1);
+    const int old = m_cursorIdx;
+    const int delta = steps * r;
+    const int first = firstVisibleIndex();
+    const int last = lastVisibleIndex();
+    const int span = viewSpan();
+    const int margin = static_cast<int>(span * 0.05);
+    const bool outside = (old < first && old > r) || (old > last && old < count - 1);
+
+    m_cursorIdx = old + delta;
+    const bool atStart = r + span >= last;
+    const bool atEnd = count - r <= last;
+    const bool nearLeft = m_cursorIdx < first + margin;
+    const bool nearRight = m_cursorIdx > last - margin;
+
+    enum class Move
+    {
+        None,
+        Left,
+        Right,
+        Recentre
+    } move = Move::None;
+    if (outside)
+        move = Move::Recentre;
+    else
+    {
+        if (m_cursorIdx <= r)
+            m_cursorIdx = r;
+        else if (m_cursorIdx > count - 1)
+            // No record stands at the record count itself.
+            m_cursorIdx = last - r;
+        if (atStart && !nearRight)
+            move = Move::None;
+        else if (atEnd)
+            move = nearLeft ? Move::Left : Move::None;
+        else
+            move = nearLeft ? Move::Left : (nearRight ? Move::Right : Move::None);
+    }
+
+    const auto clampView = [&](int& newStart, int& newEnd) {
+        newStart = std::max(std::min(newStart, count - 1), r);
+        newEnd = std::max(std::min(newEnd, count - 1), newStart);
+        m_cursorIdx = std::max(std::min(m_cursorIdx, newEnd), newStart);
+    };
+
+    if (move == Move::Left)
+    {
+        m_cursorIdx = old + delta;
+        int newEnd = last - 4 * margin;
+        int amount = 4 * margin;
+        if (newEnd < span)
+        {
+            amount = last - span - 1;
+            newEnd = span + 1;
+        }
+        int newStart = newEnd - span;
+        if (r > amount)
+            return;
+        clampView(newStart, newEnd);
+        std::vector<int> indexes;
+        graphNavIndexesBefore(first, newStart, r, indexes);
+        LogRecordMaps records;
+        if (indexes.size() >= 2 && m_logHistory != nullptr)
+            m_logHistory->getRecordsAt(indexes, records);
+        std::vector<GraphColumn*> fresh;
+        renderColumns(records, &fresh);
+        while (!m_columns.empty() && m_columns.back()->recordIndex > newEnd)
+        {
+            delete m_columns.back();
+            m_columns.pop_back();
+        }
+        m_columns.insert(m_columns.begin(), fresh.begin(), fresh.end());
+    }
+    else if (move == Move::Right)
+    {
+        m_cursorIdx = old + delta;
+        int newEnd = last + 4 * margin;
+        int amount = 4 * margin;
+        if (newEnd >= count)
+        {
+            amount = count - last - 1;
+            newEnd = count - 1;
+        }
+        int newStart = newEnd - span;
+        if (r > amount)
+            return;
+        clampView(newStart, newEnd);
+        LogRecordMaps records;
+        fetchRecords(last + r, newEnd, records);
+        std::vector<GraphColumn*> fresh;
+        renderColumns(records, &fresh);
+        size_t below = 0;
+        while (below < m_columns.size() && m_columns[below]->recordIndex < newStart)
+            delete m_columns[below++];
+        m_columns.erase(m_columns.begin(), m_columns.begin() + static_cast<long>(below));
+        m_columns.insert(m_columns.end(), fresh.begin(), fresh.end());
+    }
+    else if (move == Move::Recentre)
+    {
+        const int half = span / 2;
+        m_cursorIdx = std::max(std::min(m_cursorIdx, count - half - 1), half);
+        snapCursorToColumn();
+        int newStart = m_cursorIdx - half;
+        int newEnd = newStart + span;
+        clampView(newStart, newEnd);
+        replaceColumns(newStart, newEnd);
+    }
+
+    layoutColumns();
+    dropColumnsLeftOfView();
+    // The cursor never stands on a record whose column fell off the left edge.
+    if (!m_columns.empty() && m_cursorIdx < firstVisibleIndex())
+        m_cursorIdx = firstVisibleIndex();
+    snapCursorToColumn();
+    if (!extendSelection)
+        m_selectionIdx = -1;
+    m_keyZoomPending = true;
+    buildSelectionBand();
+    updateSelectionInfo();
+    refreshValueBoxes(false, false);
+    updateScrollBar();
+    drawSummaryBar(-1);
+    if (move != Move::None)
+    {
+        drawTimeRuler();
+        composeColumnLayer(false);
+    }
+}
+
+void MultiValueGraph::jumpCursorTo(int index)
+{
+    const int count = recordCount();
+    if (count < m_minRecordCount)
+        return;
+    const int r = std::max(m_resolution, 1);
+    const int d = index - m_cursorIdx;
+    m_cursorIdx = index;
+    const int first = firstVisibleIndex();
+    const int last = lastVisibleIndex();
+    const int width = r * (visibleColumnCount() + 1);
+    int start = 0;
+    int end = 0;
+    if (last + d <= count - 1)
+    {
+        start = first + d;
+        end = last + d;
+    }
+    else
+    {
+        start = count - 1 - width;
+        end = count - 1;
+    }
+    if (start < r)
+    {
+        start = r;
+        end = startViewEnd();
+    }
+    // A log shorter than the view ends it early.
+    end = std::min(end, count - 1);
+    m_cursorIdx = std::max(std::min(m_cursorIdx, end), start);
+    replaceColumns(start, end);
+    composeColumnLayer(true);
+    if (GraphColumn* column = snapCursorToColumn())
+        updateValueBoxes(column->record, false, true);
+    updateScrollBar();
+    drawTimeRuler();
+    drawSummaryBar(-1);
+    m_keyZoomPending = true;
+}
+
+bool MultiValueGraph::scrollTo(int target)
+{
+    const int count = recordCount();
+    const int first = firstVisibleIndex();
+    if (count < m_minRecordCount || target == first)
+        return false;
+    const int r = std::max(m_resolution, 1);
+    const int last = lastVisibleIndex();
+    if (std::abs(target - first) < r)
+        target = target < first ? first - r : first + r;
+    target = std::min(target, count - 1 - (last - first));
+    target = std::max(target, r);
+    replaceColumns(target, last + (target - first));
+    composeColumnLayer(true);
+    drawTimeRuler();
+    updateScrollBar();
+    return true;
+}
+
+void MultiValueGraph::adjustColumnsToWidth()
+{
+    const int count = recordCount();
+    if (count < m_minRecordCount)
+        return;
+    const int r = std::max(m_resolution, 1);
+    const int first = firstVisibleIndex();
+    const int last = lastVisibleIndex();
+    const int need = viewSpan();
+    const int have = last - first + r;
+    int wantStart = last - need;
+    if (have < need && !m_columns.empty())
+    {
+        wantStart = std::max(std::min(std::max(wantStart, r), count - 1), r);
+        LogRecordMaps records;
+        std::vector<GraphColumn*> fresh;
+        if (first - r <= wantStart)
+        {
+            const int from = std::max(std::min(last + r, count - 1), r);
+            int to = std::max(std::min(last + r + (need - have), count - 1), from);
+            // No more than the width holds, or the first columns would fall off the left edge.
+            to = std::min(to, first + (visibleColumnCount() - 1) * r);
+            // At the log's end nothing follows the last column.
+            if (from > last && to >= from)
+            {
+                fetchRecords(from, to, records);
+                renderColumns(records, &fresh);
+                m_columns.insert(m_columns.end(), fresh.begin(), fresh.end());
+            }
+        }
+        else
+        {
+            std::vector<int> indexes;
+            graphNavIndexesBefore(first, wantStart, r, indexes);
+            if (indexes.size() >= 2 && m_logHistory != nullptr)
+                m_logHistory->getRecordsAt(indexes, records);
+            renderColumns(records, &fresh);
+            m_columns.insert(m_columns.begin(), fresh.begin(), fresh.end());
+        }
+    }
+    else if (have > need)
+    {
+        size_t below = 0;
+        while (below < m_columns.size() && m_columns[below]->recordIndex < last - need)
+            delete m_columns[below++];
+        m_columns.erase(m_columns.begin(), m_columns.begin() + static_cast<long>(below));
+    }
+    if (GetClientSize().GetHeight() != m_lastClientHeight)
+        rebuildColumns();
+    composeColumnLayer(true);
+}
+
+void MultiValueGraph::initZoomBox()
+{
+    wxArrayString entries;
+    for (int n = m_maxMagnify; n >= 1; --n)
+        entries.Add(wxString::Format("%i%%", n * 100));
+    const int fitting = GetClientSize().GetWidth() / std::max(m_minDataSize, 1) + 1;
+    const int largest = static_cast<int>(std::ceil(static_cast<double>(recordCount()) / fitting));
+    for (int i = 2; i <= largest; ++i)
+        entries.Add(wxString::Format("1/%i", i));
+    m_toolbar->setToolState("zoomboxinit", wxVariant(entries));
+}
+
+void MultiValueGraph::updateZoomBox()
+{
+    const wxString text = m_resolution > 1 ? wxString::Format("1/%i", m_resolution)
+                                           : wxString::Format("%i%%", m_magnifyRatio * 100);
+    m_toolbar->setToolState("setzoom", wxVariant(text));
+}
+
+void MultiValueGraph::OnScroll(wxScrollEvent& event)
+{
+    if (scrollTo(event.GetPosition()))
+    {
+        m_needsRedraw = true;
+        SetFocus();
+    }
+}
+
+void MultiValueGraph::OnSearchResultSelected(GeneralEvent& event)
+{
+    const wxVariantHash& values = event.getValues();
+    const auto start = values.find("start_idx");
+    if (start == values.end() || values.find("end_idx") == values.end())
+        return;
+    long index = 0;
+    if (!start->second.Convert(&index))
+        return;
+    m_selectionIdx = -1;
+    jumpCursorTo(static_cast<int>(index));
+    m_needsRedraw = true;
+}
+
+// ---- Pointer ----
+
+void MultiValueGraph::setStockCursor(int id)
+{
+    m_cursorId = id;
+    showCursorById(id);
+}
+
+wxString MultiValueGraph::symbolTitleAt(const wxPoint& point) const
+{
+    for (const auto& entry : m_symbolTitleRegions)
+    {
+        if (entry.second.Contains(point) == wxInRegion)
+            return entry.first;
+    }
+    return wxString();
+}
+
+void MultiValueGraph::updatePointerState(const wxPoint& point)
+{
+    const bool inGraph = point.x >= m_graphRect.x && point.x <= m_graphRect.x + m_graphRect.width - 1 &&
+                         point.y >= m_graphRect.y && point.y <= m_graphRect.y + m_graphRect.height - 1;
+    int shape = -2;
+    if (inGraph)
+    {
+        m_pointerState |= MGCS_OVER_GRAPH;
+        shape = wxCURSOR_IBEAM;
+    }
+    else
+        m_pointerState = 0;
+
+    if ((m_pointerState & MGCS_OVER_GRAPH) != 0 && hasSelection() && (m_pointerState & MGCS_IN_SELECT) == 0)
+    {
+        const GraphColumn* farEnd = columnAtIndex(m_selectionIdx);
+        const GraphColumn* cursorEnd = columnAtIndex(m_cursorIdx);
+        const int sx = farEnd != nullptr ? farEnd->x : -1;
+        const int cx = cursorEnd != nullptr ? cursorEnd->x : -1;
+        const int zone = m_sizeCursorWidth / 2;
+        if ((m_pointerState & MGCS_IN_SELECT_RESIZE_START) == 0)
+        {
+            if (sx <= point.x && point.x <= sx + zone)
+                m_pointerState |= MGCS_OVER_SELECT_RESIZE_START;
+            else
+                m_pointerState &= ~MGCS_OVER_SELECT_RESIZE_START;
+        }
+        if ((m_pointerState & MGCS_IN_SELECT_RESIZE_CURRENT) == 0)
+        {
+            if (cx <= point.x && point.x <= cx + zone)
+                m_pointerState |= MGCS_OVER_SELECT_RESIZE_CURRENT;
+            else
+                m_pointerState &= ~MGCS_OVER_SELECT_RESIZE_CURRENT;
+        }
+        if ((m_pointerState & (MGCS_OVER_SELECT_RESIZE_START | MGCS_OVER_SELECT_RESIZE_CURRENT)) != 0)
+            shape = wxCURSOR_SIZEWE;
+    }
+
+    if ((m_pointerState & MGCS_OVER_HELPPANEL) == 0)
+    {
+        const wxString title = symbolTitleAt(point);
+        if (!title.empty())
+        {
+            m_hoverSymbol = title;
+            shape = wxCURSOR_HAND;
+            m_pointerState |= MGCS_OVER_SYMBOL_TITLE;
+        }
+        else
+            m_pointerState &= ~MGCS_OVER_SYMBOL_TITLE;
+    }
+
+    const int bottom = m_graphRect.y + m_graphRect.height - 1;
+    if (bottom + m_cellSeparator < point.y && point.y <= bottom + m_cellSeparator + m_summaryBarSize)
+    {
+        m_pointerState |= MGCS_OVER_SUMMARY_BAR;
+        shape = wxCURSOR_CROSS;
+    }
+    else
+        m_pointerState &= ~MGCS_OVER_SUMMARY_BAR;
+
+    // The marker highlight ends whenever the pointer is over no marker, wherever it went.
+    bool overMarker = false;
+    if ((m_pointerState & MGCS_OVER_SUMMARY_BAR) != 0)
+    {
+        for (const auto& entry : m_summaryMarkerRects)
+        {
+            const wxRect& rect = entry.second;
+            if (point.x >= rect.x && point.x <= rect.x + rect.width && point.y >= rect.y &&
+                point.y <= rect.y + rect.height)
+            {
+                shape = wxCURSOR_HAND;
+                m_hoverSummaryMarker = entry.first;
+                overMarker = true;
+                break;
+            }
+        }
+    }
+    if (overMarker)
+        m_pointerState |= MGCS_OVER_SUMMARY_MARKER;
+    else
+        m_pointerState &= ~MGCS_OVER_SUMMARY_MARKER;
+    if (shape != m_cursorId)
+        setStockCursor(shape);
+}
+
+void MultiValueGraph::seekLogToCursor()
+{
+    if (m_logHistory == nullptr || !m_toolbar->getToolState("refreshgauges").GetBool())
+        return;
+    if (!m_logHistory->getFileName().empty())
+        m_logHistory->setCursor(m_cursorIdx, true);
+}
+
+void MultiValueGraph::setCursorAtX(int x, bool anchorSelection, bool seekLog)
+{
+    GraphColumn* column = nearestColumnToX(x);
+    if (column == nullptr)
+        return;
+    m_cursorIdx = column->recordIndex;
+    updateValueBoxes(column->record, false, false);
+    buildSelectionBand();
+    if (anchorSelection)
+        m_selectionIdx = m_cursorIdx;
+    updateSelectionInfo();
+    m_needsRedraw = true;
+    if (seekLog)
+        seekLogToCursor();
+    drawSummaryBar(-1);
+}
+
+void MultiValueGraph::selectSymbol(const wxString& name)
+{
+    drawBackdrop(name);
+    m_needsRedraw = true;
+}
+
+void MultiValueGraph::OnEnterWindow(wxMouseEvent& event)
+{
+    m_pointerState = 0;
+    event.Skip();
+}
+
+void MultiValueGraph::OnLeaveWindow(wxMouseEvent& event)
+{
+    m_pointerState = 0;
+    setStockCursor(-5);
+    event.Skip();
+}
+
+void MultiValueGraph::OnMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    if (recordCount() < m_minRecordCount)
+        return;
+    if (graphNavEditMode(m_groupManager))
+    {
+        setStockCursor(-4);
+        return;
+    }
+    const wxPoint point = event.GetPosition();
+    updatePointerState(point);
+    if ((m_pointerState & MGCS_IN_SELECT) != 0)
+    {
+        setCursorAtX(point.x, false, false);
+        return;
+    }
+    const auto followEnd = [this] {
+        buildSelectionBand();
+        updateSelectionInfo();
+        drawSummaryBar(-1);
+        m_needsRedraw = true;
+    };
+    if ((m_pointerState & MGCS_IN_SELECT_RESIZE_START) != 0)
+    {
+        if (GraphColumn* column = columnAtX(point.x))
+            m_selectionIdx = column->recordIndex;
+        followEnd();
+    }
+    if ((m_pointerState & MGCS_IN_SELECT_RESIZE_CURRENT) != 0)
+    {
+        if (GraphColumn* column = columnAtX(point.x))
+        {
+            m_cursorIdx = column->recordIndex;
+            updateValueBoxes(column->record, false, false);
+        }
+        followEnd();
+    }
+    if ((m_pointerState & MGCS_OVER_SUMMARY_MARKER) != 0)
+    {
+        drawSummaryBar(m_hoverSummaryMarker);
+        updateHoverToolTip(m_hoverSummaryMarker);
+        m_needsRedraw = true;
+    }
+    else if (m_hoverSummaryMarker != -1)
+    {
+        m_hoverSummaryMarker = -1;
+        drawSummaryBar(-1);
+        updateHoverToolTip(-1);
+        m_needsRedraw = true;
+    }
+}
+
+void MultiValueGraph::OnLeftDown(wxMouseEvent& event)
+{
+    event.Skip();
+    if (recordCount() < m_minRecordCount || graphNavEditMode(m_groupManager))
+        return;
+    SetFocus();
+    const wxPoint point = event.GetPosition();
+    m_mouseDownX = point.x;
+    m_mouseDownY = point.y;
+    if ((m_pointerState & MGCS_OVER_HELPPANEL) != 0)
+        return;
+    if ((m_pointerState & MGCS_OVER_SYMBOL_TITLE) != 0)
+    {
+        Logger::logMessage(0, "m_hoverSymbol=%s", m_hoverSymbol);
+        selectSymbol(m_hoverSymbol);
+        return;
+    }
+    if ((m_pointerState & MGCS_OVER_GRAPH) != 0)
+    {
+        if ((m_pointerState & MGCS_OVER_SELECT_RESIZE_START) != 0)
+            m_pointerState |= MGCS_IN_SELECT_RESIZE_START;
+        else if ((m_pointerState & MGCS_OVER_SELECT_RESIZE_CURRENT) != 0)
+            m_pointerState |= MGCS_IN_SELECT_RESIZE_CURRENT;
+        else if (event.ShiftDown())
+            setCursorAtX(point.x, false, true);
+        else if ((m_pointerState & MGCS_IN_SELECT) == 0)
+        {
+            m_selectionIdx = -1;
+            setCursorAtX(point.x, true, true);
+            m_pointerState |= MGCS_IN_SELECT;
+        }
+    }
+    if ((m_pointerState & MGCS_OVER_SUMMARY_BAR) != 0)
+    {
+        int target = 0;
+        if ((m_pointerState & MGCS_OVER_SUMMARY_MARKER) != 0)
+            target = m_hoverSummaryMarker;
+        else
+        {
+            m_selectionIdx = -1;
+            const int width = std::max(GetClientSize().GetWidth(), 1);
+            target = static_cast<int>(recordCount() * (static_cast<double>(point.x) / width));
+            m_cursorIdx = target;
+            seekLogToCursor();
+            drawSummaryBar(-1);
+        }
+        scrollTo(target - (lastVisibleIndex() - firstVisibleIndex()) / 2);
+        m_needsRedraw = true;
+    }
+}
+
+void MultiValueGraph::OnLeftUp(wxMouseEvent& event)
+{
+    if (recordCount() < m_minRecordCount || graphNavEditMode(m_groupManager))
+    {
+        event.Skip();
+        return;
+    }
+    const int x = event.GetPosition().x;
+    if ((m_pointerState & MGCS_OVER_GRAPH) != 0)
+    {
+        if ((m_pointerState & MGCS_OVER_SELECT_RESIZE_START) != 0)
+            m_pointerState &= ~MGCS_IN_SELECT_RESIZE_START;
+        else if ((m_pointerState & MGCS_OVER_SELECT_RESIZE_CURRENT) != 0)
+            m_pointerState &= ~MGCS_IN_SELECT_RESIZE_CURRENT;
+        else if (event.ShiftDown() || (m_pointerState & MGCS_IN_SELECT) != 0)
+            setCursorAtX(x, false, true);
+    }
+    // Every release ends whatever drag runs, with Shift held too.
+    m_pointerState &= ~(MGCS_IN_SELECT | MGCS_IN_SELECT_RESIZE_START | MGCS_IN_SELECT_RESIZE_CURRENT);
+    m_mouseDownX = -1;
+    m_mouseDownY = -1;
+}
+
+// ---- Keys and toolbar ----
+
+void MultiValueGraph::OnKeyDown(wxKeyEvent& event)
+{
+    if (graphNavEditMode(m_groupManager))
+    {
+        event.Skip();
+        return;
+    }
+    if (BuildVariant::isConsole() && event.GetKeyCode() == 71)
+    {
+        Logger::logMessage(0, "start");
+        const wxStopWatch watch;
+        for (int i = 0; i < 1000; ++i)
+            buildSelectionBand();
+        Logger::logMessage(0, "time: %i", static_cast<int>(watch.Time()));
+    }
+    const wxString selText = m_hotKeyManager->GetKeyStringsBySymbol("MG_SELECT_GLOBAL_MODIFIER");
+    const wxString modText = wxKeyBind::KeyModifierToString(wxKeyBind::GetKeyModifier(event));
+    // Without a bound select modifier no key selects.
+    const bool select = !selText.empty() && modText.Contains(selText);
+    const wxString command = m_hotKeyManager->GetKeyEventString(event, selText);
+    if (select && m_selectionIdx == -1)
+        m_selectionIdx = m_cursorIdx;
+    if (!runKeyCommand(command, select))
+        event.Skip();
+}
+
+bool MultiValueGraph::runKeyCommand(const wxString& command, bool select)
+{
+    if (command.empty())
+        return false;
+    const int count = recordCount();
+    const int first = firstVisibleIndex();
+    const int last = lastVisibleIndex();
+    bool repaint = true;
+    if (command.StartsWith("MG_MOVE_CURSOR_"))
+    {
+        const int fast = m_cursorAccel * m_cursorSmallStep;
+        const wxString move = command.Mid(15);
+        const bool known = move == "SIMPLE_LEFT" || move == "SIMPLE_RIGHT" || move == "FAST_LEFT" ||
+                           move == "FAST_RIGHT" || move == "START" || move == "END" || move == "PAGE_LEFT" ||
+                           move == "PAGE_RIGHT" || move == "GRAPH_START" || move == "GRAPH_END";
+        if (!known)
+            return false;
+        if (!m_locked)
+            return true;
+        if (move == "SIMPLE_LEFT")
+            moveCursorBy(-m_cursorSmallStep, select);
+        else if (move == "SIMPLE_RIGHT")
+            moveCursorBy(m_cursorSmallStep, select);
+        else if (move == "FAST_LEFT")
+            moveCursorBy(-fast, select);
+        else if (move == "FAST_RIGHT")
+            moveCursorBy(fast, select);
+        else if (move == "START")
+            moveCursorBy(first - m_cursorIdx, select);
+        else if (move == "END")
+            moveCursorBy(last - m_cursorIdx - m_resolution, select);
+        else if (move == "PAGE_LEFT")
+            jumpCursorTo(m_cursorIdx - (last - first));
+        else if (move == "PAGE_RIGHT")
+            jumpCursorTo(m_cursorIdx + (last - first));
+        else if (move == "GRAPH_START")
+            jumpCursorTo(m_resolution);
+        else
+            jumpCursorTo(count - 1);
+    }
+    else if (command == "MG_MAGNIFY_PLUS" || command == "MG_MAGNIFY_MINUS")
+    {
+        if (stepMagnify(command == "MG_MAGNIFY_PLUS" ? m_magnifySteps : -m_magnifySteps))
+            updateScrollBar();
+        else
+            repaint = false;
+    }
+    else if (command == "MG_SHOW_MAGNIFY_BOX" || command == "MG_PLAY_PAUSE_LOG")
+    {
+    }
+    else if (command == "MG_MAGNIFY_ALL")
+    {
+        const std::pair<int, int> all = fitAllMagnifyZoom();
+        setMagnifyZoom(all.first, all.second, true);
+    }
+    else if (command == "MG_MAGNIFY_PREVIOUS")
+        repaint = magnifyPrevious();
+    else if (command == "MG_MAGNIFY_SELECTION")
+    {
+        if (m_selectionIdx == -1)
+            repaint = false;
+        else
+            fitToRange(m_selectionIdx, m_cursorIdx);
+    }
+    else if (command == "MG_JUMP_TO_ZOOM_BOX")
+    {
+        m_toolbar->setToolState("setfocus_to_zoombox", wxVariant(true));
+        repaint = false;
+    }
+    else if (command == "MG_MAGNIFY_PLUS_FAST")
+        scaleMagnify(2.0);
+    else if (command == "MG_MAGNIFY_MINUS_FAST")
+        scaleMagnify(0.5);
+    else if (command == "MG_SYMBOL_MAGNIFY_PLUS" || command == "MG_SYMBOL_MAGNIFY_MINUS")
+    {
+        if (m_selectedSymbol.empty())
+            repaint = false;
+        else if (count >= m_minRecordCount)
+        {
+            const double step = command == "MG_SYMBOL_MAGNIFY_PLUS" ? 0.2 : -0.2;
+            setSymbolScale(m_selectedSymbol, getSymbolScale(m_selectedSymbol) + step);
+            refreshSymbols();
+        }
+    }
+    else if (command == "MG_SYMBOL_MAGNIFY_RESET")
+    {
+        if (m_selectedSymbol.empty())
+            repaint = false;
+        else
+        {
+            setSymbolScale(m_selectedSymbol, 1.0);
+            refreshSymbols();
+        }
+    }
+    else if (command == "MG_SYMBOL_MAGNIFY_RESET_ALL")
+    {
+        setSymbolScale(wxString(), 1.0);
+        refreshSymbols();
+    }
+    else if (command == "MG_SYMBOL_OFFSET_PLUS" || command == "MG_SYMBOL_OFFSET_MINUS" ||
+             command == "MG_SYMBOL_OFFSET_RESET")
+    {
+        if (m_selectedSymbol.empty())
+            repaint = false;
+        else if (command == "MG_SYMBOL_OFFSET_PLUS")
+            shiftSelectedSymbol(-1);
+        else if (command == "MG_SYMBOL_OFFSET_MINUS")
+            shiftSelectedSymbol(1);
+        else
+        {
+            m_symbolShifts[m_selectedSymbol] = 0;
+            refreshSymbols();
+        }
+    }
+    else if (command == "MG_SYMBOL_OFFSET_RESET_ALL")
+    {
+        for (auto& shift : m_symbolShifts)
+            shift.second = 0;
+        refreshSymbols();
+    }
+    else if (command == "MG_HELP")
+    {
+        const wxRealSize size = m_helpLabel->getSize();
+        m_helpLabel->setPosition(m_graphRect.x + (m_graphRect.width - static_cast<int>(std::ceil(size.width))) / 2,
+                                 m_graphRect.y + (m_graphRect.height - static_cast<int>(std::ceil(size.height))) / 2);
+        m_helpLabel->Show(!m_helpLabel->IsShown());
+    }
+    else if (command == "MG_SHOW_HIDE_TOOLBAR")
+        toggleToolbar();
+    else if (command == "MG_TAB_SELECT_SYMBOLS" || command == "MG_TAB_SELECT_SYMBOLS_PREV")
+    {
+        const wxString name = command == "MG_TAB_SELECT_SYMBOLS" ? nextSymbol() : previousSymbol();
+        if (!name.empty())
+            selectSymbol(name);
+    }
+    else if (command == "MG_JUMP_PREV_MARKER")
+        jumpToMarker(false);
+    else if (command == "MG_JUMP_NEXT_MARKER")
+        jumpToMarker(true);
+    else if (command == "MG_OPEN_DESC_EDITOR_ALL" || command == "MG_OPEN_DESC_EDITOR_SELECTED_NODE" ||
+             command == "MG_OPEN_DESC_EDITOR_SELECTED_SYMBOL")
+        openDescEditor(nullptr);
+    else if (command == "MG_MARKER_SETTINGS_DIALOG")
+        repaint = openMarkerSettings();
+    else if (command == "MG_OPEN_SEARCH_DLG")
+        searchInLog(wxString());
+    else if (command == "MG_CLEAR_SEARCH_RESULT")
+    {
+        m_searchResults.Empty();
+        drawSummaryBar(-1);
+    }
+    else if (command == "MG_LOCK_UNLOCK")
+    {
+        if (!m_locked)
+            m_lockedLength = count;
+        m_locked = !m_locked;
+    }
+    else
+        return false;
+    if (repaint)
+        m_needsRedraw = true;
+    return true;
+}
+
+void MultiValueGraph::OnKeyUp(wxKeyEvent& event)
+{
+    if (m_keyZoomPending)
+    {
+        seekLogToCursor();
+        m_keyZoomPending = false;
+    }
+    event.Skip();
+}
+
+void MultiValueGraph::refreshSymbols()
+{
+    rebuildColumns();
+    refreshValueBoxes(false, true);
+    composeColumnLayer(true);
+}
+
+void MultiValueGraph::jumpToMarker(bool forward)
+{
+    std::vector<int> records;
+    for (const auto& kind : m_markerRecords)
+    {
+        const auto settings = m_markers.find(kind.first);
+        if (settings == m_markers.end() || !graphNavFlag(settings->second, "show", false))
+            continue;
+        records.insert(records.end(), kind.second.begin(), kind.second.end());
+    }
+    if (records.empty())
+        return;
+    std::sort(records.begin(), records.end());
+    int target = 0;
+    if (forward)
+    {
+        const auto after = std::upper_bound(records.begin(), records.end(), m_cursorIdx);
+        target = after != records.end() ? *after : records.front();
+    }
+    else
+    {
+        const auto atOrAfter = std::lower_bound(records.begin(), records.end(), m_cursorIdx);
+        target = atOrAfter != records.begin() ? *(atOrAfter - 1) : records.back();
+    }
+    m_selectionIdx = -1;
+    jumpCursorTo(target);
+}
+
+void MultiValueGraph::setSymbolScale(const wxString& name, double scale)
+{
+    MultiGraphProfile* profile = getProfile();
+    if (profile == nullptr)
+        return;
+    for (size_t n = 0; n < profile->nodes.size(); ++n)
+    {
+        MultiGraphNode& node = profile->nodes[n];
+        for (size_t s = 0; s < node.symbols.size(); ++s)
+        {
+            wxVariantHash& symbol = node.symbols[s];
+            if (!name.empty() && graphNavText(symbol, "name") != name)
+                continue;
+            if (std::fabs(scale - 1.0) < 0.001)
+                symbol.erase("scale");
+            else
+                symbol["scale"] = scale;
+            if (!name.empty())
+                return;
+        }
+    }
+}
+
+double MultiValueGraph::getSymbolScale(const wxString& name) const
+{
+    MultiGraphProfile* profile = getProfile();
+    if (profile == nullptr)
+        return 0.0;
+    for (size_t n = 0; n < profile->nodes.size(); ++n)
+    {
+        const MultiGraphNode& node = profile->nodes[n];
+        for (size_t s = 0; s < node.symbols.size(); ++s)
+        {
+            const wxVariantHash& symbol = node.symbols[s];
+            if (graphNavText(symbol, "name") != name)
+                continue;
+            const auto found = symbol.find("scale");
+            double scale = 1.0;
+            if (found == symbol.end() || found->second.IsNull() || !found->second.Convert(&scale))
+                return 1.0;
+            return scale;
+        }
+    }
+    return 0.0;
+}
+
+bool MultiValueGraph::onToolbarCommand(const wxString& command, const wxString& value)
+{
+    if (command == "setzoom")
+    {
+        int magnify = 1;
+        int resolution = 1;
+        long number = 0;
+        const int slash = value.Find('/');
+        const bool parsed = slash != wxNOT_FOUND ? graphNavLeadingNumber(value.Mid(slash + 1), number)
+                                                 : graphNavLeadingNumber(value, number);
+        if (!parsed || number == -1)
+        {
+            Logger::logMessage(0, "MultiValueGraph: zoom text %s refused", value);
+            return false;
+        }
+        if (slash != wxNOT_FOUND)
+            resolution = static_cast<int>(number);
+        else
+            magnify = static_cast<int>(number / 100);
+        setMagnifyZoom(magnify, resolution, true);
+        m_needsRedraw = true;
+        return true;
+    }
+    if (command == "deltazoom")
+    {
+        long delta = 0;
+        if (!graphNavLeadingNumber(value, delta))
+            return false;
+        stepMagnify(static_cast<int>(delta));
+        m_needsRedraw = true;
+        return true;
+    }
+    if (command == "fittosel")
+    {
+        if (m_selectionIdx == -1)
+            return false;
+        fitToRange(m_selectionIdx, m_cursorIdx);
+        m_needsRedraw = true;
+        return true;
+    }
+    if (command == "openmarkersdlg")
+    {
+        openMarkerSettings();
+        return true;
+    }
+    if (command == "opendesceditor")
+    {
+        openDescEditor(nullptr);
+        return true;
+    }
+    if (command == "openthemeeditor")
+    {
+        openThemeEditor();
+        return true;
+    }
+    if (command == "refreshlockedlen")
+    {
+        if (m_logHistory != nullptr)
+            m_recordCount = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
+        resetView();
+        return true;
+    }
+    if (command == "startsearch")
+    {
+        searchInLog(wxString());
+        return true;
+    }
+    Logger::logMessage(0, "MultiValueGraph: tool bar command %s not handled", command);
+    return false;
+}
+
+void MultiValueGraph::OnToolbarButton(wxCommandEvent& /*event*/)
+{
+    toggleToolbar();
+    m_needsRedraw = true;
+    SetFocus();
+}
+
+// The dialogs these open come later: for now the request is logged.
+bool MultiValueGraph::openMarkerSettings()
+{
+    Logger::logMessage(0, "MultiValueGraph: marker settings requested");
+    return false;
+}
+
+void MultiValueGraph::searchInLog(const wxString& symbol)
+{
+    Logger::logMessage(0, "MultiValueGraph: search in the log requested for '%s'", symbol);
+}
+
+void MultiValueGraph::openThemeEditor()
+{
+    Logger::logMessage(0, "MultiValueGraph: theme editor requested");
 }

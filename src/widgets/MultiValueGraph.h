@@ -185,9 +185,64 @@ public:
     static wxColour getSymbolColour(const wxVariantHash& symbol);
     static wxColour getOverLimitColour(const wxVariantHash& symbol);
 
-    // The toolbar's commands.
-    void onToolbarCommand(const wxString& command, const wxString& value);
+    // The toolbar's commands: true when the command was known and acted on.
+    bool onToolbarCommand(const wxString& command, const wxString& value);
     void toggleToolbar();
+
+    // Pointer state word.
+    enum : uint32_t
+    {
+        MGCS_OVER_SYMBOL_TITLE = 0x1,
+        MGCS_OVER_GRAPH = 0x2,
+        MGCS_OVER_HELPPANEL = 0x4,
+        MGCS_OVER_SELECTION = 0x8,
+        MGCS_OVER_SELECT_RESIZE_START = 0x10,
+        MGCS_OVER_SELECT_RESIZE_CURRENT = 0x20,
+        MGCS_OVER_SUMMARY_BAR = 0x40,
+        MGCS_IN_SELECT = 0x80,
+        MGCS_IN_SELECT_RESIZE_START = 0x100,
+        MGCS_IN_SELECT_RESIZE_CURRENT = 0x200,
+        MGCS_IN_SELECT_MOVE = 0x400,
+        MGCS_OVER_SUMMARY_MARKER = 0x800
+    };
+
+    // Navigation: magnify, zoom, scrolling and the cursor.
+    bool setMagnifyZoom(int magnify, int resolution, bool remember);
+    bool stepMagnify(int delta);
+    bool scaleMagnify(double factor);
+    bool fitToRange(int a, int b);
+    std::pair<int, int> fitAllMagnifyZoom() const;
+    // Back to the view below the top of the history; false with fewer than two entries.
+    bool magnifyPrevious();
+    void moveCursorBy(int steps, bool extendSelection);
+    void jumpCursorTo(int index);
+    bool scrollTo(int first);
+    void adjustColumnsToWidth();
+    void updateZoomBox();
+    void initZoomBox();
+    int firstVisibleIndex() const;
+    int lastVisibleIndex() const;
+    // Columns that fit the width (at least one) and the records they span with one more.
+    int visibleColumnCount() const;
+    int viewSpan() const;
+    // The last record of a view that starts at the log's start.
+    int startViewEnd() const;
+    // What the status line says about magnify and zoom.
+    wxString magnifyText() const;
+    bool hasSelection() const { return m_selectionIdx != -1 && m_selectionIdx != m_cursorIdx; }
+
+    // Pointer handling.
+    void updatePointerState(const wxPoint& point);
+    wxString symbolTitleAt(const wxPoint& point) const;
+    void setCursorAtX(int x, bool anchorSelection, bool seekLog);
+    void setStockCursor(int id);
+
+    // Key commands, markers and symbol scale.
+    void jumpToMarker(bool forward);
+    void setSymbolScale(const wxString& name, double scale);
+    double getSymbolScale(const wxString& name) const;
+    // The command bound to the key, run as a key press would run it; false when unknown.
+    bool runKeyCommand(const wxString& command, bool select);
 
     MultiGraphProfile* getProfile() const;
     MultiGraphTheme* getTheme() const;
@@ -280,15 +335,40 @@ protected:
     void OnToolbarButton(wxCommandEvent& event);
     void OnUpdateViewer(UpdateViewerEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
     void OnStatisticsDone(GeneralEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
+    void OnEnterWindow(wxMouseEvent& event);
+    void OnScroll(wxScrollEvent& event);
+    void OnSearchResultSelected(GeneralEvent& event);
 
 private:
     struct ColumnPlan;
     std::unique_ptr<ColumnPlan> makeColumnPlan();
     GraphColumn* renderPlannedColumn(const ColumnPlan& plan, wxAgg& canvas, DoubleHash* record,
                                      const DoubleHash& previous);
+    // The canvas's top rows of the column's width as the symbol's strip at y.
+    static void storeStrip(GraphColumn& column, const wxString& name, const wxAgg& canvas, int cw, int height, int y);
     void loadViewSettings();
     void saveViewSettings();
+    // The records from..to (to included) at the resolution's step, with the predecessor of
+    // from; indexes outside the log are left out.
+    void fetchRecords(int from, int to, LogRecordMaps& records);
+    // Every column replaced by those rendered for the records from..to.
+    void replaceColumns(int from, int to);
+    void deleteAllColumns();
+    // The log history follows the cursor when the toolbar's toggle asks for it.
+    void seekLogToCursor();
+    void selectSymbol(const wxString& name);
+    // The symbol refresh after a scale or shift change.
+    void refreshSymbols();
+    // True when the markers were changed (the dialog ended with OK).
+    bool openMarkerSettings();
+    void searchInLog(const wxString& symbol);
+    void openThemeEditor();
     void setLayerBitmap(int layer, wxBitmap* bitmap);
     // The stock cursor of m_cursorId, the default one for a negative id.
     void showCursorById(int id);

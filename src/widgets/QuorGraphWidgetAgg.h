@@ -35,6 +35,8 @@ public:
     void updateWidget() override;
     void refreshView() override {}
     void RedrawWidget() override;
+    // The font-size frame changed a size in the table.
+    void descriptorChanged() override { RedrawWidget(); }
     wxRegion GetShape() override;
     wxRegion GetBorderRegion() override;
     void SetValue(double value) override;

@@ -50,6 +50,8 @@ public:
     void updateWidget() override { m_widget->updateWidget(); }
     void refreshView() override { m_widget->refreshView(); }
     void RedrawWidget() override { m_widget->RedrawWidget(); }
+    // The font-size frame changed a size in the wrapped widget's table.
+    void descriptorChanged() override { m_widget->RedrawWidget(); }
     wxRegion GetShape() override { return m_widget->GetShape(); }
     wxRegion GetBorderRegion() override { return m_widget->GetBorderRegion(); }
     void SetValue(double value) override { m_widget->SetValue(value); }

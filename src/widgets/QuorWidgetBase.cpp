@@ -300,6 +300,12 @@ void QuorWidgetBase::SetValueIdx(int index)
     Refresh(false);
 }
 
+void QuorWidgetBase::renameSymbol(const wxString& name)
+{
+    wxMutexLocker lock(m_pendingLock);
+    getGroupProperties().name = name;
+}
+
 wxString QuorWidgetBase::getSymbolName() const
 {
     return getGroupProperties().name;

@@ -174,6 +174,8 @@ protected:
     void takeValue(double value);
     // On the GUI thread: the newest value a worker left.
     void takePendingValue();
+    // Only the name, under the lock a worker's refresh reads it with; no descriptor lookup.
+    void renameSymbol(const wxString& name);
     // Every concrete SetValue stores its argument here.
     double m_value = 0.0;
 

@@ -7,5 +7,6 @@ class SymbolNameSaverBase
 {
 public:
     virtual ~SymbolNameSaverBase() = default;
-    virtual void saveSymbolName(int gaugeId, const wxString& symbolName) = 0;
+    // Whether it was stored; callers that cannot act on a failure may ignore it.
+    virtual bool SaveSymbol(int gaugeId, const wxString& symbolName) = 0;
 };

@@ -700,6 +700,31 @@ TEST_F(QuorTuneControllerFixture, RecordingStartsAndStopsAreAnnounced)
     EXPECT_EQ(controller->getAnalyzer(), nullptr);
 }
 
+TEST_F(QuorTuneControllerFixture, BothRunningFlagsAreTheOneWriterWhicheverRecordingStartedIt)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    QuorTuneControllerIF* tools = controller.get();
+    const struct
+    {
+        void (QuorTuneController::*toggle)(bool);
+        bool start;
+        bool running;
+    } steps[] = {
+        {&QuorTuneController::toggleLogging, true, true},          {&QuorTuneController::toggleLogging, false, false},
+        {&QuorTuneController::toggleAdvancedLogging, true, true},  {&QuorTuneController::toggleLogging, false, false},
+        {&QuorTuneController::toggleAdvancedLogging, true, true},  {&QuorTuneController::toggleAdvancedLogging, false, false},
+    };
+    int index = 0;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(index++);
+        (controller.get()->*step.toggle)(step.start);
+        EXPECT_EQ(tools->isLogging(), step.running);
+        EXPECT_EQ(tools->isAdvancedLogging(), step.running);
+    }
+}
+
 TEST_F(QuorTuneControllerFixture, ANormalRecordingHasAnAnalyzerOnlyWhileItRuns)
 {
     build();

@@ -70,6 +70,60 @@ TEST(wxAggTest, ClearSetsEveryPixelAndAlphaIgnoringTheClip)
             ASSERT_EQ(pixelAt(image, x, y), (Rgba{10, 20, 30, 128})) << x << "," << y;
 }
 
+TEST(wxAggTest, ClearingARectangleLeavesEverythingOutsideIt)
+{
+    struct Case
+    {
+        wxRect rect;
+        wxRect cleared; // what of it lies on the 8x6 context
+    };
+    const Case cases[] = {
+        {wxRect(2, 1, 3, 2), wxRect(2, 1, 3, 2)},
+        {wxRect(-3, -2, 5, 4), wxRect(0, 0, 2, 2)},
+        {wxRect(6, 4, 10, 10), wxRect(6, 4, 2, 2)},
+        {wxRect(20, 20, 3, 3), wxRect()},
+        {wxRect(1, 1, 0, 4), wxRect()},
+    };
+    for (const Case& c : cases)
+    {
+        wxAgg context(8, 6);
+        context.clear(wxColour(1, 2, 3, 4));
+        context.clear(wxColour(10, 20, 30, 128), c.rect);
+        const wxImage image = copyOf(context);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+            {
+                const Rgba expected = c.cleared.Contains(x, y) ? Rgba{10, 20, 30, 128} : Rgba{1, 2, 3, 4};
+                ASSERT_EQ(pixelAt(image, x, y), expected) << c.rect.x << "," << c.rect.y << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(wxAggTest, ALineDrawnAfterOthersLooksLikeOneOnAFreshContext)
+{
+    // Lines share their path and stroke inside the context: nothing of an earlier line's
+    // width, cap or vertices may stay with the next one.
+    struct Line
+    {
+        double x1, y1, x2, y2, width;
+        int cap;
+    };
+    const Line lines[] = {{2, 2, 30, 20, 5.0, 2}, {5, 25, 25, 5, 1.0, 0}, {16, 16, 16, 16, 3.0, 2}, {0, 10, 31, 10, 2.5, 1}};
+    wxAgg reused(32, 32);
+    for (const Line& line : lines)
+    {
+        wxAgg fresh(32, 32);
+        fresh.drawLine(line.x1, line.y1, line.x2, line.y2, line.width, line.cap);
+        reused.clear(wxColour(0, 0, 0, 0));
+        reused.drawLine(line.x1, line.y1, line.x2, line.y2, line.width, line.cap);
+        const wxImage a = copyOf(fresh);
+        const wxImage b = copyOf(reused);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(pixelAt(b, x, y), pixelAt(a, x, y)) << "width " << line.width << " at " << x << "," << y;
+    }
+}
+
 TEST(wxAggTest, AnOpaqueFillRaisesTheAlphaInsideOnly)
 {
     wxAgg context(30, 30);

@@ -1,11 +1,14 @@
 #include "gps/GPSReceptionClient.h"
 
+#include "common/GPSEvent.h"
+#include "support/EventPump.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -72,4 +75,36 @@ TEST(GPSReceptionClientTest, ItNeverSendsNorFinishesAndAResetForgetsTheState)
     // An empty read is an idle pass, not a byte.
     client.read(nullptr, 0);
     EXPECT_EQ(client.getLineCount(), 1u);
+}
+
+TEST(GPSReceptionClientTest, TheTargetHearsAReceiverComeAndFallSilent)
+{
+    wxEvtHandler target;
+    std::vector<int> states;
+    target.Bind(wxEVT_GPS, [&](GPSEvent& event) { states.push_back(event.getState()); });
+    GPSReceptionClient client(&target);
+    EXPECT_EQ(client.getIdleSleep(), GPSReceptionClient::kEmptyReadMs);
+    client.setIdleSleep(1);
+    auto emptyReads = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            client.read(nullptr, 0);
+    };
+    // Nothing heard yet: silence is no news.
+    emptyReads(GPSReceptionClient::kSilentReads + 5);
+    feed(client, "$GPGGA,1\r\n$GPRMC,2\r\n");
+    EXPECT_EQ(client.getState(), 1);
+    emptyReads(GPSReceptionClient::kSilentReads - 1);
+    EXPECT_EQ(client.getState(), 1) << "one read short";
+    // A sentence starts the count again.
+    feed(client, "$GPRMC,3\r\n");
+    emptyReads(GPSReceptionClient::kSilentReads - 1);
+    EXPECT_EQ(client.getState(), 1);
+    emptyReads(1);
+    EXPECT_EQ(client.getState(), 2);
+    emptyReads(GPSReceptionClient::kSilentReads);
+    feed(client, "$GPRMC,4\r\n");
+    EXPECT_EQ(client.getState(), 1);
+    ASSERT_TRUE(EventPump::until([&] { return states.size() >= 3; }, 3000));
+    EventPump::forMs(20);
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 1}));
 }

@@ -8,6 +8,8 @@
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
 #include "config/Symbol.h"
+#include "editors/InterpolationWidget.h"
+#include "editors/InterpolationWidgetTextCtrl.h"
 #include "editors/QUORTableEditor.h"
 #include "editors/STViewerComboBox.h"
 #include "editors/STViewerTextCtrl.h"
@@ -20,6 +22,7 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
+#include "widgets/AggGraphControl.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/QuorFlagDesc.h"
 #include "widgets/QuorFlagDescManager.h"
@@ -399,5 +402,49 @@ TEST_F(FirstRunTest, ChoosingATableFromTheMenusOpensItsEditorOnTheEcusTable)
     RTDataMgrFacade* live = frame->getUserDialogManager()->getRTDataMgr();
     ASSERT_NE(live, nullptr);
     EXPECT_TRUE(EventPump::until([&] { return live->getUseCount("rpm") > 0 && live->getUseCount("map") > 0; }, 10000));
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(FirstRunTest, ChoosingTheThrottleLineFromTheMenusShowsTheEcusCalibration)
+{
+    FirstRunDialogs dialogs;
+    Simulator simulator(scratch.file("k5-state.bin"), scratch.file("sim.out"));
+    const std::string pty = simulator.waitForPty();
+    ASSERT_FALSE(pty.empty()) << simulator.output();
+    start(pty);
+    ASSERT_TRUE(EventPump::until([&] { return connected(); }, 30000)) << logText();
+
+    int item = wxNOT_FOUND;
+    ASSERT_TRUE(EventPump::until(
+        [&] { return (item = menuItem("Settings", "Throttle calibration line")) != wxNOT_FOUND; }, 10000))
+        << menuTitles();
+    wxCommandEvent click(wxEVT_MENU, item);
+    frame->GetEventHandler()->ProcessEvent(click);
+    wxTopLevelWindow* window = nullptr;
+    ASSERT_TRUE(EventPump::until([&] { return (window = windowTitled("Throttle calibration line")) != nullptr; },
+                                 10000))
+        << windowTitles();
+    InterpolationWidget* widget = nullptr;
+    for (wxWindow* child : window->GetChildren())
+        if (auto* found = dynamic_cast<InterpolationWidget*>(child))
+            widget = found;
+    ASSERT_NE(widget, nullptr);
+
+    // The closed and open readings are the ECU's, editable; the percentages fixed.
+    STDataMgrFacade* data = frame->getUserDialogManager()->getDataMgr();
+    const Symbol* closed = MTConfigData::getGlobal()->getSymbol("tpsMin");
+    const Symbol* open = MTConfigData::getGlobal()->getSymbol("tpsMax");
+    ASSERT_TRUE(closed && open);
+    const wxString closedText = wxString::Format("%.0f", double(data->getEcuValue(*closed, 0, 0)));
+    const wxString openText = wxString::Format("%.0f", double(data->getEcuValue(*open, 0, 0)));
+    EXPECT_TRUE(EventPump::until(
+        [&] { return widget->getField(0)->GetValue() == closedText && widget->getField(1)->GetValue() == openText; },
+        10000))
+        << widget->getField(0)->GetValue() << " " << widget->getField(1)->GetValue();
+    EXPECT_TRUE(widget->getField(0)->IsEnabled());
+    EXPECT_EQ(widget->getField(2)->GetValue(), "0");
+    EXPECT_EQ(widget->getField(3)->GetValue(), "100");
+    EXPECT_FALSE(widget->getField(3)->IsEnabled());
+    EXPECT_EQ(widget->getGraph()->m_points.size(), 2u);
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }

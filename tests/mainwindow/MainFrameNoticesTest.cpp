@@ -1,6 +1,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
@@ -105,6 +106,8 @@ protected:
         SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        // The program sets the drawn widgets' theme at start, before its window exists.
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), options);
         frame->Show();
     }

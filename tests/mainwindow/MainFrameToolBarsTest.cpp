@@ -3,14 +3,28 @@
 #include "app/QuorTuneController.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "comm/QuorDeviceControllerEvent.h"
+#include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
+#include "config/QTPreferencesBase.h"
+#include "config/Symbol.h"
+#include "device/QuorLogReader.h"
 #include "gui/BootModeDialog.h"
 #include "gui/FrameLayoutHandler.h"
+#include "gui/TbTbConfigValidate.h"
 #include "gui/TbTbDevices.h"
 #include "gui/TbTbECUState.h"
+#include "gui/TbTbGPS.h"
 #include "gui/TbTbInputSource.h"
+#include "gui/TbTbIsAdvLogging.h"
+#include "gui/TbTbIsLogging.h"
+#include "gui/TbTbStaticControl.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
+#include "realtime/LogHistoryMgr.h"
+#include "realtime/RTDataMgrFacade.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelSerial.h"
+#include "staticdata/STDataViewerBase.h"
 
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimPasswordLock.h"
@@ -20,10 +34,13 @@
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/MainFrameClosing.h"
+#include "support/ModalRecorder.h"
+#include "support/PtyPair.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/ToolIcons.h"
 #include "support/WxTestAssert.h"
 
 #include <gtest/gtest.h>
@@ -58,15 +75,6 @@ void writeLogOf(const wxString& path, const std::string& serial)
     out << header << fixture.substr(512);
 }
 
-wxImage iconAt(const char* name, int size)
-{
-    wxLogNull quiet;
-    wxImage image(DirHelper::getDir(DirHelper::DIR_ICONS, true) + name, wxBITMAP_TYPE_PNG);
-    if (image.IsOk() && image.GetWidth() != size)
-        image.Rescale(size, size, wxIMAGE_QUALITY_BICUBIC);
-    return image;
-}
-
 class MainFrameToolBarsTest : public ::testing::Test
 {
 protected:
@@ -78,6 +86,7 @@ protected:
         wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxArrayString files;
         wxDir::GetAllFiles(wxString(TB_PROGRAM_DIR) + "/graphics/icons", &files, "tb*.png", wxDIR_FILES);
+        wxDir::GetAllFiles(wxString(TB_PROGRAM_DIR) + "/graphics/icons", &files, "check-48-*.png", wxDIR_FILES);
         for (const wxString& file : files)
             wxCopyFile(file, icons + wxFileName(file).GetFullName());
         const wxString config = SettingsDir::configDir();
@@ -91,10 +100,10 @@ protected:
         destroyTopLevelWindows();
         MTConfigData::destroyGlobal();
     }
-    void build(const std::string& extra = "")
+    void build(const std::string& extra = "", const std::string& gps = "enabled=0")
     {
         SettingsDir::writeFile(0, "layoutFile=ToolbarLayout-k5.s3db\n" + extra +
-                                      "\n[gps]\nenabled=0\n"
+                                      "\n[gps]\n" + gps + "\n"
                                       "[devices/k5]\nlayoutFile=ToolbarLayout-k5.s3db\n"
                                       "[devices/orbel]\nlayoutFile=ToolbarLayout-orbel.s3db\n");
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
@@ -117,7 +126,7 @@ protected:
             return false;
         wxToolBar* bar = placed->getToolBar();
         const wxImage shown = bar->FindById(placed->getToolId())->GetNormalBitmap().ConvertToImage();
-        const wxImage expected = iconAt(picture, bar->GetToolBitmapSize().GetWidth());
+        const wxImage expected = toolIconAt(picture, bar->GetToolBitmapSize().GetWidth());
         return shown.IsOk() && expected.IsOk() && shown.GetSize() == expected.GetSize() &&
                std::memcmp(shown.GetData(), expected.GetData(), size_t(shown.GetWidth()) * shown.GetHeight() * 3) == 0;
     }
@@ -162,6 +171,25 @@ protected:
         ASSERT_TRUE(devices && input && tool<TbTbECUState>());
         EXPECT_EQ(devices->getController(), static_cast<QuorTuneControllerIF*>(frame->getController()));
         EXPECT_EQ(input->getInputMenu(), frame->getInputSourceMenu());
+        QuorTuneController* controller = frame->getController();
+        auto* asInterface = static_cast<QuorTuneControllerIF*>(controller);
+        ASSERT_TRUE(tool<TbTbIsLogging>() && tool<TbTbIsAdvLogging>() && tool<TbTbGPS>() && tool<TbTbConfigValidate>());
+        EXPECT_EQ(tool<TbTbIsLogging>()->getController(), asInterface);
+        EXPECT_EQ(tool<TbTbIsAdvLogging>()->getController(), asInterface);
+        EXPECT_EQ(tool<TbTbGPS>()->getController(), asInterface);
+        auto* validate = tool<TbTbConfigValidate>();
+        EXPECT_EQ(validate->getModel(), static_cast<STDataModelBase*>(controller->getWorkingModel()));
+        EXPECT_EQ(validate->getFirmwareInfo(), &controller->getFirmwareInfo());
+        EXPECT_NE(validate->getUserDialogManager(), nullptr);
+        std::vector<wxString> operations;
+        for (QuorToolBarToolBase* placed : layout()->getTools())
+            if (auto* button = dynamic_cast<TbTbStaticControl*>(placed))
+            {
+                operations.push_back(button->getOperation());
+                EXPECT_EQ(button->getDataMgr(), controller->getSTDataMgr());
+                EXPECT_EQ(button->m_manager, controller->getRTDataMgrFacade());
+            }
+        EXPECT_EQ(operations, (std::vector<wxString>{"Read", "Write", "Burn"}));
     }
 
     ToolkitColourAssertsIgnored colourAsserts;
@@ -180,7 +208,9 @@ TEST_F(MainFrameToolBarsTest, StartUpPlacesTheStoredToolsAndHandsThemTheirObject
     std::vector<wxString> placed;
     for (QuorToolBarToolBase* t : layout()->getTools())
         placed.push_back(t->getToolBar()->FindById(t->getToolId())->GetLabel());
-    EXPECT_EQ(placed, (std::vector<wxString>{"ECUState", "Devices", "InputSource"})) << "the stored order";
+    EXPECT_EQ(placed, (std::vector<wxString>{"ECUState", "Devices", "InputSource", "StaticControl", "StaticControl",
+                                             "StaticControl", "ConfigValidate", "isLogging", "isAdvLogging", "GPS"}))
+        << "the stored order";
     EXPECT_EQ(main->GetToolByPos(0)->GetLabel(), "ECUState");
 
     EXPECT_EQ(sentSince(0), kHandOvers);
@@ -208,6 +238,13 @@ TEST_F(MainFrameToolBarsTest, ADeviceTypeRebuildPlacesNewToolsAndHandsEverything
     build();
     const wxString orbelLog = logs.file("orbel.quorlog");
     writeLogOf(orbelLog, "r3100_a");
+    // A check that could not run leaves the broken mark on the old tool.
+    {
+        ModalRecorder boxes;
+        click(tool<TbTbConfigValidate>());
+        EXPECT_EQ(boxes.shown.size(), 1u) << "no firmware version yet";
+    }
+    ASSERT_TRUE(shows(tool<TbTbConfigValidate>(), "check-48-red-broken.png"));
     const std::vector<QuorToolBarToolBase*> before = layout()->getTools();
     const int oldId = before.front()->getToolId();
     const size_t sent = layout()->getSentObjects().size();
@@ -222,10 +259,11 @@ TEST_F(MainFrameToolBarsTest, ADeviceTypeRebuildPlacesNewToolsAndHandsEverything
 
     EXPECT_EQ(log.count(wxString::Format("remove item: %d", oldId)), 1u);
     EXPECT_EQ(layout()->getTool(oldId), nullptr);
-    EXPECT_EQ(layout()->getTools().size(), 3u);
+    EXPECT_EQ(layout()->getTools().size(), 10u);
     EXPECT_EQ(sentSince(sent), kRebuildHandOvers);
     checkHandedOver();
     EXPECT_TRUE(shows(tool<TbTbDevices>(), "tbDeviceNone_48.png")) << "a new tool starts over";
+    EXPECT_TRUE(shows(tool<TbTbConfigValidate>(), "check-48-grey.png"));
 }
 
 namespace
@@ -307,4 +345,254 @@ TEST_F(MainFrameToolBarsPersonaTest, ThePasswordLockShowsLockedAndTheDeviceByIts
     EXPECT_TRUE(EventPump::until([&] { return shows(tool<TbTbECUState>(), "tbEcuState48-locked.png"); }, 30000));
     EXPECT_EQ(devicesHelp(), "Device: K5");
     EXPECT_TRUE(shows(tool<TbTbDevices>(), "tbDeviceK5_48.png"));
+}
+
+namespace
+{
+// Stands in for an open editor of one configuration byte: a write has it commit its cell.
+class OneCellEditor : public STDataViewerBase
+{
+public:
+    explicit OneCellEditor(const Symbol& cell) : m_cell(cell) {}
+    ~OneCellEditor() override { detachFromDataMgr(); }
+    void update() override {}
+    void requestRead() override {}
+    void storeValues() override {}
+    void commitValues() override { m_dataMgr->commitCell(m_cell, 0, 0); }
+
+private:
+    const Symbol& m_cell;
+};
+
+// Every packet of a recorded log, whatever its kind; -1 when the file does not read.
+int packetsIn(const wxString& path)
+{
+    QuorLogReader reader;
+    if (!reader.open(path) || reader.ParseHeader() < 0)
+        return -1;
+    reader.seekToData();
+    int count = 0;
+    VORUPacket packet;
+    while (reader.getNext(packet) >= 0 && count < 1000000)
+        ++count;
+    return count;
+}
+
+wxString helpOf(QuorToolBarToolBase* placed)
+{
+    return placed ? placed->getToolBar()->GetToolShortHelp(placed->getToolId()) : wxString();
+}
+
+bool enabledOf(QuorToolBarToolBase* placed)
+{
+    return placed && placed->getToolBar()->GetToolEnabled(placed->getToolId());
+}
+} // namespace
+
+TEST_F(MainFrameToolBarsWithEcuTest, TheReadWriteAndBurnButtonsMoveTheSimulatedK5sConfiguration)
+{
+    ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
+    build(k5.portLines() + SimulatedK5::serialSection());
+    QuorTuneController* controller = frame->getController();
+    STDataMgrFacade* manager = controller->getSTDataMgr();
+    ASSERT_TRUE(EventPump::until([&] { return manager->isConnected() && manager->isOnline(); }, 30000));
+    // The buttons of the bars as they stand after the connection's rebuild.
+    auto button = [&](const char* operation) -> TbTbStaticControl* {
+        for (QuorToolBarToolBase* placed : layout()->getTools())
+            if (auto* b = dynamic_cast<TbTbStaticControl*>(placed); b && b->getOperation() == operation)
+                return b;
+        return nullptr;
+    };
+    auto refreshed = [&] {
+        manager->postRefresh();
+        EventPump::forMs(50);
+    };
+    refreshed();
+    ASSERT_TRUE(button("Read") && button("Write") && button("Burn"));
+    EXPECT_TRUE(shows(button("Write"), "tbWrite48-active.png"));
+
+    const std::unique_ptr<Symbol> cell(Symbol::newConstant("cell", 2, 5));
+    OneCellEditor editor(*cell);
+    manager->registerViewer(&editor);
+    const uint8_t ecuByte = k5.persona.megatune().pageImage(2)[5];
+    const uint8_t edited = static_cast<uint8_t>(ecuByte + 7);
+    manager->setRawValue(*cell, 0, 0, edited);
+    refreshed();
+    EXPECT_TRUE(shows(button("Write"), "tbWrite48-warning.png"));
+    EXPECT_TRUE(shows(button("Burn"), "tbBurn48-warning.png"));
+    EXPECT_TRUE(shows(button("Read"), "tbRead48-active.png"));
+
+    click(button("Write"));
+    ASSERT_TRUE(EventPump::until([&] { return !k5.persona.megatune().writes().empty(); }, 10000));
+    const std::vector<MegatunePersona::Write> writes = k5.persona.megatune().writes();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].pageNo, 2);
+    EXPECT_EQ(writes[0].offset, 5);
+    EXPECT_EQ(writes[0].value, edited);
+    EXPECT_EQ(k5.persona.megatune().burns(), 0);
+    EventPump::forMs(50);
+    EXPECT_TRUE(shows(button("Write"), "tbWrite48-active.png")) << "written";
+    EXPECT_TRUE(shows(button("Burn"), "tbBurn48-warning.png")) << "not burned";
+
+    click(button("Burn"));
+    ASSERT_TRUE(EventPump::until([&] { return k5.persona.megatune().burns() == 1; }, 10000));
+    EventPump::forMs(50);
+    EXPECT_TRUE(shows(button("Burn"), "tbBurn48-active.png"));
+
+    // Link lost: the ECU's bookkeeping cannot move, the mirror still can.
+    k5.persona.megatune().silencePolls(MegatunePersona::kAlways);
+    ASSERT_TRUE(EventPump::until([&] { return !manager->isOnline(); }, 20000));
+    refreshed();
+    EXPECT_FALSE(enabledOf(button("Write")));
+    EXPECT_FALSE(enabledOf(button("Burn")));
+    EXPECT_TRUE(shows(button("Write"), "tbWrite48-inactive.png"));
+    EXPECT_TRUE(shows(button("Burn"), "tbBurn48-inactive.png"));
+    EXPECT_TRUE(enabledOf(button("Read")));
+    manager->unregisterViewer(&editor);
+}
+
+TEST_F(MainFrameToolBarsWithEcuTest, TheLoggingToolsRecordTheSimulatedK5AndExcludeEachOther)
+{
+    ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
+    build(k5.portLines() + SimulatedK5::serialSection());
+    QuorTuneController* controller = frame->getController();
+    ASSERT_TRUE(EventPump::until([&] { return shows(tool<TbTbECUState>(), "tbEcuState48-rt.png"); }, 30000));
+    controller->enableRealtime();
+    EventPump::forMs(50);
+    auto* raw = tool<TbTbIsLogging>();
+    auto* advanced = tool<TbTbIsAdvLogging>();
+    ASSERT_TRUE(raw && advanced);
+    EXPECT_EQ(helpOf(raw), "Logging is Off");
+
+    click(raw);
+    EXPECT_TRUE(controller->isLogging());
+    const wxString file = controller->getRecordFileName();
+    EXPECT_TRUE(file.EndsWith(".quorlog")) << file;
+    ASSERT_TRUE(EventPump::until([&] { return helpOf(advanced) == "Disabled because normal log is activated"; }, 5000));
+    EXPECT_FALSE(enabledOf(advanced));
+    EXPECT_EQ(helpOf(raw), "Logging is On");
+    EXPECT_TRUE(shows(raw, "tbIsLogging48-true.png"));
+    // The header, the configuration pages, then the packets as they come.
+    ASSERT_TRUE(EventPump::until([&] { return wxFileExists(file) && wxFileName::GetSize(file) > 512; }, 10000));
+    const wxULongLong first = wxFileName::GetSize(file);
+    EXPECT_TRUE(EventPump::until([&] { return wxFileName::GetSize(file) > first; }, 10000)) << "the log grows";
+
+    click(raw);
+    EXPECT_FALSE(controller->isLogging());
+    ASSERT_TRUE(EventPump::until([&] { return helpOf(raw) == "Logging is Off"; }, 5000));
+    EXPECT_EQ(helpOf(advanced), "Logging is OFF");
+    EXPECT_TRUE(enabledOf(raw));
+    EXPECT_TRUE(enabledOf(advanced));
+    const wxULongLong closed = wxFileName::GetSize(file);
+    EventPump::forMs(300);
+    EXPECT_EQ(wxFileName::GetSize(file), closed) << "closed";
+
+    // The advanced log switched on and off disables and enables the raw tool.
+    click(advanced);
+    EXPECT_TRUE(controller->isAdvancedLogging());
+    ASSERT_TRUE(EventPump::until([&] { return helpOf(advanced) == "Logging is ON"; }, 5000));
+    EXPECT_EQ(helpOf(raw), "Disabled because advanced logging is activated");
+    EXPECT_FALSE(enabledOf(raw));
+    // The controller stops a log by itself: both follow.
+    controller->toggleAdvancedLogging(false);
+    ASSERT_TRUE(EventPump::until([&] { return helpOf(advanced) == "Logging is OFF"; }, 5000));
+    EXPECT_EQ(helpOf(raw), "Logging is Off");
+    EXPECT_TRUE(enabledOf(raw));
+}
+
+TEST_F(MainFrameToolBarsWithEcuTest, TheAdvancedLogWritesOutTheHistoryAsItsSettingSays)
+{
+    ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
+    build(k5.portLines() + SimulatedK5::serialSection());
+    QuorTuneController* controller = frame->getController();
+    ASSERT_TRUE(EventPump::until([&] { return shows(tool<TbTbECUState>(), "tbEcuState48-rt.png"); }, 30000));
+    controller->enableRealtime();
+    LogHistoryMgr* history = controller->getLogHistory();
+    ASSERT_NE(history, nullptr);
+    auto historyPackets = [&](int from) {
+        int count = 0;
+        while (history->getPacket(from + count) != nullptr)
+            ++count;
+        return count;
+    };
+    ASSERT_TRUE(EventPump::until([&] { return historyPackets(0) >= 5; }, 20000));
+
+    // Switched on and off again in one go, so that no live packet comes in between: the
+    // file holds the header, the configuration pages and what the setting takes of the history.
+    auto recordOnce = [&](long setting, int& expectedFromHistory) {
+        QTPreferencesBase::getGlobal()->setLong("quorlogpreferences", setting);
+        const int from = setting == 1 ? 0 : controller->getLastSavedRecord() + 1;
+        expectedFromHistory = setting == 1 || setting == 2 ? historyPackets(from) : 0;
+        click(tool<TbTbIsAdvLogging>());
+        const wxString file = controller->getRecordFileName();
+        controller->toggleAdvancedLogging(false);
+        return packetsIn(file);
+    };
+    int none = 0;
+    const int pagesOnly = recordOnce(3, none);
+    ASSERT_GT(pagesOnly, 0) << "the configuration pages";
+
+    int full = 0;
+    const int withFull = recordOnce(1, full);
+    EXPECT_GE(full, 5);
+    EXPECT_EQ(withFull - pagesOnly, full) << "the whole history first";
+
+    // More records after the last saved index; only those go.
+    const int saved = controller->getLastSavedRecord();
+    ASSERT_TRUE(EventPump::until([&] { return historyPackets(saved + 1) >= 3; }, 20000));
+    int unsaved = 0;
+    const int withUnsaved = recordOnce(2, unsaved);
+    EXPECT_GE(unsaved, 3);
+    EXPECT_LT(unsaved, historyPackets(0));
+    EXPECT_EQ(withUnsaved - pagesOnly, unsaved);
+
+    // The tools followed every switch and end off.
+    ASSERT_TRUE(EventPump::until([&] { return helpOf(tool<TbTbIsAdvLogging>()) == "Logging is OFF"; }, 5000));
+    EXPECT_TRUE(enabledOf(tool<TbTbIsLogging>()));
+}
+
+TEST_F(MainFrameToolBarsTest, TheGpsToolFollowsAReceiverOnItsPortAndClicksSwitchIt)
+{
+    PtyPair receiver;
+    ASSERT_TRUE(receiver.ok());
+    build("", "port=" + receiver.path() + "\nbaudrate=9600\nenabled=1");
+    QuorTuneController* controller = frame->getController();
+    auto* gps = tool<TbTbGPS>();
+    ASSERT_NE(gps, nullptr);
+    ASSERT_EQ(controller->getRealtimeInputId(), 12);
+    auto help = [&] { return helpOf(tool<TbTbGPS>()); };
+    if (controller->isGPSRunning())
+        click(gps);
+    ASSERT_TRUE(EventPump::until([&] { return !controller->isGPSRunning() && help() == "GPS Disabled!"; }, 5000));
+    EXPECT_TRUE(shows(gps, "tbGPS48-offline.png"));
+
+    click(gps);
+    EXPECT_TRUE(controller->isGPSRunning());
+    EXPECT_TRUE(EventPump::until([&] { return help() == "GPS not found!"; }, 5000)) << "the start event";
+    EXPECT_TRUE(shows(gps, "tbGPS48-false.png"));
+    const std::string sentence = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
+    ASSERT_TRUE(receiver.send(sentence));
+    EXPECT_TRUE(EventPump::until([&] { return help() == "GPS Connected!"; }, 5000));
+    EXPECT_TRUE(shows(gps, "tbGPS48-true.png"));
+    // Silent for 400 empty reads.
+    EXPECT_TRUE(EventPump::until([&] { return help() == "No GPS Data!"; }, 20000));
+    EXPECT_TRUE(shows(gps, "tbGPS48-warning.png"));
+
+    click(gps);
+    EXPECT_FALSE(controller->isGPSRunning());
+    EXPECT_TRUE(EventPump::until([&] { return help() == "GPS Disabled!"; }, 5000));
+    EXPECT_TRUE(shows(gps, "tbGPS48-offline.png"));
+}
+
+TEST_F(MainFrameToolBarsTest, WithoutAGpsPortTheGpsToolStaysDisabled)
+{
+    build();
+    QuorTuneController* controller = frame->getController();
+    auto* gps = tool<TbTbGPS>();
+    ASSERT_NE(gps, nullptr);
+    click(gps);
+    EventPump::forMs(200);
+    EXPECT_FALSE(controller->isGPSRunning());
+    EXPECT_EQ(helpOf(gps), "GPS Disabled!");
+    EXPECT_TRUE(shows(gps, "tbGPS48-offline.png"));
 }

@@ -129,3 +129,55 @@ TEST(QuorControlEventTest, ClonesAndIsCreatableByName)
     EXPECT_EQ(static_cast<wxEvent*>(dynamic_cast<QuorControlEvent*>(made.get()))->GetEventType(),
               QUOR_CONTROL_EVENT);
 }
+
+namespace
+{
+// A viewer that takes others out of the manager when it updates, as an editor that switches
+// its content does.
+class SwitchingViewer : public STDataViewerBase
+{
+public:
+    void update() override
+    {
+        ++updates;
+        if (onUpdate)
+            onUpdate();
+    }
+    void requestRead() override {}
+    void storeValues() override {}
+    void commitValues() override {}
+
+    std::function<void()> onUpdate;
+    int updates = 0;
+};
+}
+
+TEST_F(STDataMgrFacadeRefreshTest, RefreshSkipsViewersUnregisteredDuringItAndVisitsTheRestOnce)
+{
+    SwitchingViewer switching;
+    CountingViewer removed;
+    CountingViewer kept;
+    CountingViewer added;
+    manager.registerViewer(&switching);
+    manager.registerViewer(&removed);
+    manager.registerViewer(&kept);
+    switching.onUpdate = [&] {
+        manager.unregisterViewer(&removed);
+        manager.registerViewer(&added);
+    };
+    manager.refreshViewers();
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(switching.updates, 1);
+    EXPECT_EQ(removed.updates, 0);
+    EXPECT_EQ(kept.updates, 1);
+    // Registered during the walk: its owner updates it; the next refresh does.
+    EXPECT_EQ(added.updates, 0);
+    switching.onUpdate = nullptr;
+    manager.refreshViewers();
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(added.updates, 1);
+    EXPECT_EQ(kept.updates, 2);
+    for (STDataViewerBase* viewer : {static_cast<STDataViewerBase*>(&switching), static_cast<STDataViewerBase*>(&kept),
+                                     static_cast<STDataViewerBase*>(&added)})
+        manager.unregisterViewer(viewer);
+}

@@ -6,6 +6,7 @@
 #include "common/QuorContext.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
+#include "widgets/GaugeSetIO.h"
 #include "widgets/QuorControlBase.h"
 
 #include "support/EventPump.h"
@@ -82,6 +83,8 @@ class GaugeCarrierAuiMDIChildFrameTest : public ::testing::Test
 protected:
     GaugeCarrierAuiMDIChildFrameTest()
     {
+        // As the main window does first: an import keeps only gauges of a known type.
+        GaugeSetIO::registerGaugeTypes();
         context.setObject("GaugeGroupManager", &manager);
         context.setObject("FileDropRegistrator", &drops);
         parent = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "docking", wxPoint(0, 0), wxSize(600, 400));

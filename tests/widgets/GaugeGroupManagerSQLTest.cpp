@@ -629,7 +629,7 @@ TEST_F(GaugeGroupManagerSQLTest, GaugeSymbolsThemesAndDescriptorsGoToTheirRows)
     EXPECT_EQ(files.gaugesSql("SELECT name, descriptor, theme FROM gauges;"), "map's|pressure|Gold\n");
     manager->updateGaugeTheme(1, "Dark");
     EXPECT_EQ(files.gaugesSql("SELECT theme FROM gauges;"), "\n") << "the group's own theme is stored as none";
-    manager->saveSymbolName(1, "tps");
+    manager->SaveSymbol(1, "tps");
     EXPECT_EQ(files.gaugesSql("SELECT name FROM gauges;"), "tps\n");
     // A gauge that is not stored has no row.
     manager->setGaugeSymbol(-1, "lost");

@@ -105,6 +105,42 @@ TEST(GraphColumnTest, ANewStripReplacesTheOldOne)
     column.setStrip("rpm", strip(1, 1, wxColour(255, 0, 0, 255)), 3);
     column.setStrip("rpm", strip(1, 2, wxColour(0, 255, 0, 255)), 7);
     EXPECT_EQ(column.getStripCount(), 1u);
-    EXPECT_EQ(column.getStrip("rpm")->GetHeight(), 2);
+    EXPECT_EQ(column.getStrip("rpm").GetHeight(), 2);
     EXPECT_EQ(column.getStripY("rpm"), 7);
+}
+
+TEST(GraphColumnTest, StripsOfOneColumnKeepTheirOwnPixelsAfterReplacement)
+{
+    // The strips share one buffer: a replaced strip must not leave its pixels visible nor
+    // disturb its neighbours.
+    GraphColumn column(new DoubleHash, 5, 2, 0);
+    column.reserve(1, 1);
+    column.setStrip("rpm", strip(2, 1, wxColour(255, 0, 0, 255)), 0);
+    column.setStrip("map", strip(2, 2, wxColour(0, 0, 255, 128)), 2);
+    column.setStrip("rpm", strip(2, 1, wxColour(0, 255, 0, 255)), 1);
+    wxImage image = layer(2, 4, wxColour(0, 0, 0, 0));
+    ASSERT_TRUE(column.compositeInto(image));
+    const struct
+    {
+        int y;
+        wxColour colour;
+    } rows[] = {{0, wxColour(0, 0, 0, 0)}, {1, wxColour(0, 255, 0, 255)}, {2, wxColour(0, 0, 255, 128)},
+                {3, wxColour(0, 0, 255, 128)}};
+    for (const auto& row : rows)
+        for (int x = 0; x < 2; ++x)
+        {
+            EXPECT_EQ(image.GetAlpha(x, row.y), row.colour.Alpha()) << x << "," << row.y;
+            if (row.colour.Alpha() != 0)
+            {
+                EXPECT_EQ(wxColour(image.GetRed(x, row.y), image.GetGreen(x, row.y), image.GetBlue(x, row.y)),
+                          wxColour(row.colour.Red(), row.colour.Green(), row.colour.Blue()))
+                    << x << "," << row.y;
+            }
+        }
+    const wxImage copy = column.getStrip("map");
+    ASSERT_TRUE(copy.IsOk());
+    EXPECT_EQ(copy.GetSize(), wxSize(2, 2));
+    EXPECT_EQ(copy.GetAlpha(1, 1), 128);
+    EXPECT_EQ(copy.GetBlue(1, 1), 255);
+    EXPECT_FALSE(column.getStrip("tps").IsOk());
 }

@@ -115,7 +115,7 @@ TEST_F(GraphColumnsTest, SegmentsOutsideTheRangeAreLeftOutOrClippedAtTheLaneTop)
     // From the middle to twice the maximum: the strip starts at the lane top.
     renderPairs(graph, {values({{"rpm", 50}}, 10), values({{"rpm", 200}}, 11)});
     const GraphColumn* column = graph->getColumns()[0];
-    ASSERT_NE(column->getStrip("rpm"), nullptr);
+    ASSERT_TRUE(column->getStrip("rpm").IsOk());
     EXPECT_EQ(column->getStripY("rpm"), graph->m_cellSeparator);
     const Painted p = painted(layer8(graph));
     EXPECT_EQ(p.minRow, graph->m_cellSeparator);

@@ -84,7 +84,7 @@ public:
     }
     void processFilter(int, int) override {}
     void setLambdaDelay(int) override {}
-    void setCursor(int, bool) override {}
+    void setCursor(int index, bool) override { cursorSeeks.push_back(index); }
     void addPacket(const VORUPacket&, int) override {}
     void releaseDataManagers() override {}
     wxString getFileName() override { return fileName; }
@@ -94,6 +94,8 @@ public:
 
     std::vector<DoubleHash> records;
     wxString fileName = "fixture.quorlog";
+    // Every record the history was moved to, in order.
+    std::vector<int> cursorSeeks;
 };
 
 // A descriptor store whose value ranges ("Hi", "Lo") are set per symbol name or descriptor id,

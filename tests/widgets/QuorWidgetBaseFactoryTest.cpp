@@ -29,7 +29,7 @@ const long kNoBorder = 0x00200000;
 class SavingGroups : public GaugeGroupManager, public SymbolNameSaverBase
 {
 public:
-    void saveSymbolName(int, const wxString&) override {}
+    bool SaveSymbol(int, const wxString&) override { return true; }
 };
 
 // A carrier frame that remembers the shapes it was given.

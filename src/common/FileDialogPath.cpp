@@ -1,4 +1,4 @@
-#include "gui/FileDialogPath.h"
+#include "common/FileDialogPath.h"
 
 #include <wx/filedlg.h>
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "config/FirmwareVersion.h"
+
+#include <wx/string.h>
+
+#include <map>
+#include <vector>
+
+class FwPath;
+
+// Installed firmware folders by device key, in the order they were registered. The lists
+// do not own the records: whoever builds the catalogue frees them (clearFwPathHash).
+using FwPathHash = std::map<wxString, std::vector<FwPath*>>;
+
+// One installed firmware folder below the projects directory.
+class FwPath
+{
+public:
+    // Fills the record from a folder name of the projects directory and, when a catalogue
+    // is given, files it there under its device. False (record unchanged) for a name that
+    // is no firmware folder of a known device or that could leave the projects directory.
+    bool AddFirmwareDir(const wxString& folderName, FwPathHash* hash);
+
+    FirmwareVersion m_version;
+    wxString m_versionText;
+    // Both end with the separator; the 16x14 folder is empty when there is no second build.
+    wxString m_folder;
+    wxString m_folder16x14;
+    // 1 two builds, 0 one build, -1 a device without table variants.
+    signed char m_has16x14 = 0;
+    wxString m_fileName;
+    wxString m_device;
+    bool m_use16x14 = false;
+};
+
+// Deletes every record of the catalogue and empties it.
+void clearFwPathHash(FwPathHash& hash);

@@ -1,0 +1,285 @@
+#include "gui/FUWDownloadFirmwareListPage.h"
+
+#include "bitmapcanvas/bcParentPanel.h"
+#include "bitmapcanvas/bcProgressBar.h"
+#include "bitmapcanvas/bcWrapper.h"
+#include "common/DirHelper.h"
+#include "common/FileDialogPath.h"
+#include "common/GeneralEvent.h"
+#include "device/QuorDeviceController.h"
+#include "web/FirmwareDescJSONLoader.h"
+#include "web/FirmwareWebUpdater.h"
+#include "web/FirmwaresAndPatchesDescs.h"
+#include "web/WebUpdateRequest.h"
+
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/convauto.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textfile.h>
+
+const int FUWDownloadFirmwareListPage::ID_LIST_RESULT = wxNewId();
+const int FUWDownloadFirmwareListPage::ID_COPY_BUTTON = wxNewId();
+const int FUWDownloadFirmwareListPage::ID_OPEN_BUTTON = wxNewId();
+
+namespace
+{
+wxBitmap loadListPageIcon(const wxString& name)
+{
+    wxBitmap bitmap;
+    const wxString path = DirHelper::getDir(DirHelper::DIR_ICONS, true) + name;
+    if (wxFileExists(path))
+    {
+        wxLogNull quiet;
+        bitmap.LoadFile(path, wxBITMAP_TYPE_PNG);
+    }
+    return bitmap;
+}
+}
+
+FUWDownloadFirmwareListPage::FUWDownloadFirmwareListPage(wxWizard* parent, QuorDeviceController* deviceController,
+                                                         FirmwaresAndPatchesDescs* descs)
+    : wxWizardPageSimple(parent),
+      m_webUpdater(new FirmwareWebUpdater(this, DirHelper::getDir(DirHelper::DIR_WEBCACHE, true))),
+      m_deviceController(deviceController),
+      m_descs(descs),
+      m_okBitmap(loadListPageIcon("ul-ok-l.png")),
+      m_errorBitmap(loadListPageIcon("ul-error-l.png"))
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_titleText = new wxStaticText(this, wxID_ANY, "Downloading progress");
+    wxFont titleFont = m_titleText->GetFont();
+    titleFont.SetWeight(wxFONTWEIGHT_BOLD);
+    titleFont.SetPointSize(12);
+    m_titleText->SetFont(titleFont);
+    sizer->Add(m_titleText, 0, wxEXPAND | wxALL, 3);
+    sizer->Add(10, 10, 0, 0);
+
+    auto* steps = new wxFlexGridSizer(3, 2, 6, 6);
+    m_downloadIcon = new wxStaticBitmap(this, wxID_ANY, m_okBitmap);
+    m_downloadIcon->Hide();
+    m_downloadText = new wxStaticText(this, wxID_ANY, "Downloading available firmwares and patches");
+    m_checkIcon = new wxStaticBitmap(this, wxID_ANY, m_okBitmap);
+    m_checkIcon->Hide();
+    m_checkText = new wxStaticText(this, wxID_ANY, "Checking available firmwares and patches");
+    m_checkText->Hide();
+    steps->Add(m_downloadIcon);
+    steps->Add(m_downloadText);
+    steps->Add(m_checkIcon);
+    steps->Add(m_checkText);
+    steps->AddStretchSpacer(1);
+
+    m_linkPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* linkSizer = new wxBoxSizer(wxVERTICAL);
+    m_linkErrorText = new wxStaticText(m_linkPanel, wxID_ANY, wxString());
+    m_linkHintText =
+        new wxStaticText(m_linkPanel, wxID_ANY, "You can download the new bootloader manually with this link.");
+    m_linkUrlText = new wxStaticText(m_linkPanel, wxID_ANY, wxString());
+    for (wxStaticText* text : {m_linkErrorText, m_linkHintText, m_linkUrlText})
+        linkSizer->Add(text, 1, wxEXPAND | wxALL, 5);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_copyButton = new wxButton(m_linkPanel, ID_COPY_BUTTON, "Copy URL to clipboard");
+    m_openButton = new wxButton(m_linkPanel, ID_OPEN_BUTTON, "Open");
+    buttons->Add(m_copyButton, 0, wxALL, 3);
+    buttons->Add(m_openButton, 0, wxALL, 3);
+    linkSizer->Add(buttons, 1, wxEXPAND | wxALL, 5);
+    m_linkPanel->SetSizer(linkSizer);
+    m_linkPanel->Hide();
+    steps->Add(m_linkPanel, 0, wxEXPAND | wxALL, 5);
+    sizer->Add(steps, 0, wxEXPAND, 0);
+    sizer->Add(10, 10, 0, 0);
+
+    auto* barPanel = new bcParentPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    auto* barSizer = new wxBoxSizer(wxVERTICAL);
+    m_progressBar = new bcProgressBar(barPanel, wxID_ANY, wxDefaultPosition, wxSize(-1, 20), BCPB_ANIMATED);
+    m_progressBar->setPropertyString(bcProgressBar::PROP_FORMAT, "%0.1f %%", true);
+    barSizer->Add(new bcWrapper(m_progressBar), 1, wxEXPAND | wxALL, 5);
+    barPanel->SetSizer(barSizer);
+    sizer->Add(barPanel, 0, wxEXPAND | wxALL, 3);
+    sizer->AddStretchSpacer(1);
+    m_hintText = new wxStaticText(this, wxID_ANY, wxString());
+    m_hintText->Hide();
+    sizer->Add(m_hintText, 0, wxEXPAND | wxALL, 3);
+    SetSizerAndFit(sizer);
+
+    Bind(wxEVT_GENERAL, &FUWDownloadFirmwareListPage::OnListDownloaded, this, ID_LIST_RESULT);
+    Bind(wxEVT_WIZARD_PAGE_SHOWN, &FUWDownloadFirmwareListPage::OnPageShown, this);
+    Bind(wxEVT_WIZARD_CANCEL, &FUWDownloadFirmwareListPage::OnWizardCancel, this);
+    Bind(wxEVT_BUTTON, &FUWDownloadFirmwareListPage::OnOpenButton, this, ID_OPEN_BUTTON);
+    Bind(wxEVT_BUTTON, &FUWDownloadFirmwareListPage::OnCopyButton, this, ID_COPY_BUTTON);
+}
+
+FUWDownloadFirmwareListPage::~FUWDownloadFirmwareListPage()
+{
+    // Ends a running request and waits for it: nothing may reach a page that is gone.
+    delete m_webUpdater;
+}
+
+void FUWDownloadFirmwareListPage::OnListDownloaded(GeneralEvent& event)
+{
+    if (event.getIntValue() == WEB_RESULT_OK)
+        onListDownloadSucceeded(event.getText());
+    else
+        onListDownloadFailed(event.getIntValue());
+}
+
+void FUWDownloadFirmwareListPage::OnPageShown(wxWizardEvent&)
+{
+    enableButton(wxID_BACKWARD, false);
+    enableButton(wxID_FORWARD, false);
+    m_progressBar->startTimer();
+    m_webUpdater->startRequest(wxVariantHash(), ID_LIST_RESULT, FirmwareWebUpdater::COMMAND_LIST);
+}
+
+void FUWDownloadFirmwareListPage::OnWizardCancel(wxWizardEvent&)
+{
+    if (m_deviceController)
+        m_deviceController->restartDetection();
+}
+
+void FUWDownloadFirmwareListPage::onListDownloadSucceeded(const wxString& text)
+{
+    m_downloadText->SetLabel("Downloading list of available firmwares succeeded.");
+    setBold(m_downloadText);
+    m_downloadIcon->SetBitmap(m_okBitmap);
+    m_downloadIcon->Show();
+    m_checkText->Show();
+    loadList(text);
+    stopProgress();
+    setBold(m_checkText);
+    if (!m_descs->firmwares.empty())
+    {
+        m_checkText->SetLabel("Checking firmware list succeeded.");
+        m_checkIcon->SetBitmap(m_okBitmap);
+        m_checkIcon->Show();
+        m_hintText->SetLabel("Click Next to continue");
+        m_hintText->Show();
+        enableButton(wxID_FORWARD, true);
+    }
+    else
+    {
+        m_checkText->SetLabel("No firmware is available.");
+        m_checkIcon->SetBitmap(m_errorBitmap);
+        m_checkIcon->Show();
+        m_hintText->SetLabel("Click Finish");
+        m_hintText->Show();
+        labelCancel("Finish");
+    }
+    Layout();
+}
+
+void FUWDownloadFirmwareListPage::onListDownloadFailed(int code)
+{
+    stopProgress();
+    m_downloadText->SetLabel("Downloading list of available firmwares failed.");
+    setBold(m_downloadText);
+    m_downloadIcon->SetBitmap(m_errorBitmap);
+    m_downloadIcon->Show();
+    m_linkErrorText->SetLabelText(getResponseText(code));
+    m_linkUrlText->SetLabelText(getManualLink());
+    m_linkPanel->Show();
+    Layout();
+}
+
+void FUWDownloadFirmwareListPage::OnOpenButton(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, wxFileSelectorPromptStr, DirHelper::getDir(DirHelper::DIR_WEBCACHE), wxString(),
+                        "Any files (*.*)|*.*", wxFD_OPEN);
+    const wxString path = FileDialogPath::ask(dialog);
+    if (!path.empty())
+        openListFile(path);
+}
+
+bool FUWDownloadFirmwareListPage::openListFile(const wxString& path)
+{
+    wxTextFile file;
+    {
+        wxLogNull quiet;
+        if (!wxFileExists(path) || !file.Open(path, wxConvAuto()))
+            return false;
+    }
+    m_linkPanel->Hide();
+    // The list is one line of JSON; what follows it is not read.
+    const wxString line = file.GetLineCount() > 0 ? file.GetFirstLine() : wxString();
+    file.Close();
+    loadList(line);
+    setBold(m_checkText);
+    if (!m_descs->firmwares.empty())
+    {
+        m_checkText->SetLabel("Opening and Checking firmware list succeeded.");
+        m_checkText->Show();
+        m_checkIcon->SetBitmap(m_okBitmap);
+        m_checkIcon->Show();
+        m_hintText->SetLabel("Click Next to continue");
+        m_hintText->Show();
+        enableButton(wxID_FORWARD, true);
+        labelCancel("Cancel");
+    }
+    else
+    {
+        m_checkText->SetLabel("No firmware is available.");
+        m_checkText->Show();
+        m_checkIcon->SetBitmap(m_errorBitmap);
+        m_checkIcon->Show();
+        m_hintText->SetLabel("Click Finish");
+        m_hintText->Show();
+        labelCancel("Finish");
+        m_linkPanel->Show();
+    }
+    Layout();
+    return true;
+}
+
+void FUWDownloadFirmwareListPage::OnCopyButton(wxCommandEvent&)
+{
+    if (!wxTheClipboard->Open())
+        return;
+    wxTheClipboard->SetData(new wxTextDataObject(getManualLink()));
+    wxTheClipboard->Close();
+}
+
+wxString FUWDownloadFirmwareListPage::getManualLink() const
+{
+    return m_webUpdater->getRequestDesc().m_host + "&file";
+}
+
+void FUWDownloadFirmwareListPage::loadList(const wxString& text)
+{
+    m_descs->clear();
+    FirmwareDescJSONLoader::load(text, *m_descs);
+}
+
+void FUWDownloadFirmwareListPage::stopProgress()
+{
+    m_progressBar->stopTimer();
+    m_progressBar->Hide();
+}
+
+void FUWDownloadFirmwareListPage::setBold(wxStaticText* text)
+{
+    wxFont font = text->GetFont();
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    text->SetFont(font);
+}
+
+void FUWDownloadFirmwareListPage::enableButton(int id, bool enable)
+{
+    if (wxWindow* button = GetParent() ? GetParent()->FindWindow(id) : nullptr)
+        button->Enable(enable);
+}
+
+void FUWDownloadFirmwareListPage::labelCancel(const wxString& label)
+{
+    if (wxWindow* button = GetParent() ? GetParent()->FindWindow(wxID_CANCEL) : nullptr)
+    {
+        button->SetLabel(label);
+        button->Enable(true);
+    }
+}

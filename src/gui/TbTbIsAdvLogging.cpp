@@ -1,0 +1,130 @@
+#include "gui/TbTbIsAdvLogging.h"
+
+#include "common/ECULogEvent.h"
+#include "common/Logger.h"
+#include "config/QTPreferencesBase.h"
+#include "device/QuorTuneControllerIF.h"
+
+#include <wx/msgdlg.h>
+#include <wx/toolbar.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TbTbIsAdvLogging, QuorToolBarToolBase);
+
+namespace
+{
+const int kAdvLogControllerCode = 13;
+}
+
+TbTbIsAdvLogging::TbTbIsAdvLogging(int toolId) : QuorToolBarToolBase(toolId)
+{
+    addStateFiles(STATE_OFF, "tbIsAdvLogging48-false.png");
+    addStateFiles(STATE_ON, "tbIsAdvLogging48-true.png");
+    addStateFiles(STATE_DISABLED, "tbIsAdvLogging48-disabled.png");
+}
+
+TbTbIsAdvLogging::~TbTbIsAdvLogging()
+{
+    detach();
+}
+
+void TbTbIsAdvLogging::detach()
+{
+    if (m_eventSource != nullptr)
+        m_eventSource->Unbind(wxEVT_ECU_LOG, &TbTbIsAdvLogging::OnECULogEvent, this);
+    m_eventSource = nullptr;
+}
+
+void TbTbIsAdvLogging::initTool()
+{
+    loadStateBitmaps();
+    setInitialBitmaps(getStateBitmap(STATE_OFF), nullptr);
+    addNeed(kAdvLogControllerCode);
+    setShortHelp("Logging is OFF");
+    setLongHelp("Advanced log ON/OFF");
+}
+
+bool TbTbIsAdvLogging::SendObject(int code, wxObject* object, const wxString&)
+{
+    if (code != kAdvLogControllerCode)
+        return true;
+    detach();
+    m_QuorTuneController = dynamic_cast<QuorTuneControllerIF*>(object);
+    wxEvtHandler* source = dynamic_cast<wxEvtHandler*>(object);
+    if (m_QuorTuneController == nullptr || source == nullptr)
+    {
+        m_QuorTuneController = nullptr;
+        Logger::logMessage(0, locationLine(__PRETTY_FUNCTION__, __LINE__) + "dynamic_cast failed");
+        return false;
+    }
+    m_eventSource = source;
+    m_eventSource->Bind(wxEVT_ECU_LOG, &TbTbIsAdvLogging::OnECULogEvent, this);
+    wxBitmap* disabled = getStateBitmap(STATE_DISABLED);
+    if (getToolBar() != nullptr && disabled != nullptr && disabled->IsOk())
+        getToolBar()->SetToolDisabledBitmap(getToolId(), *disabled);
+    return true;
+}
+
+void TbTbIsAdvLogging::OnTool(wxCommandEvent&)
+{
+    if (m_QuorTuneController == nullptr)
+    {
+        Logger::logMessage(0, locationLine(__PRETTY_FUNCTION__, __LINE__) + "QuorTuneController is NULL");
+        return;
+    }
+    m_QuorTuneController->toggleAdvancedLogging(!m_QuorTuneController->isAdvancedLogging());
+}
+
+wxString TbTbIsAdvLogging::settingText(long preference)
+{
+    wxString text = "Current setting is '";
+    switch (preference)
+    {
+    case 1:
+        text += "Save the full buffer to log'\n"
+                "In this case all data recorded since you have started QuorTune, will be written out.\n"
+                "WARNING: It may result huge logfiles";
+        break;
+    case 2:
+        text += "Save buffer only from last saved index'\n"
+                "In this case only the unsaved buffer will be written out.";
+        break;
+    default:
+        text += "Save log only when ECU Log icon is ON'\n"
+                "In this case this button acts like the normal LOG button:\n"
+                "log will be saved only when the button state is ON";
+        break;
+    }
+    return text;
+}
+
+void TbTbIsAdvLogging::OnToolR(wxCommandEvent&)
+{
+    const QTPreferencesBase* preferences = QTPreferencesBase::getGlobal();
+    const long preference = preferences != nullptr ? preferences->getLong("quorlogpreferences", 0) : 0;
+    wxMessageBox(settingText(preference), "Information", wxOK | wxICON_INFORMATION, nullptr);
+}
+
+void TbTbIsAdvLogging::OnECULogEvent(ECULogEvent& event)
+{
+    wxToolBar* toolBar = getToolBar();
+    if (event.getState() != 1)
+    {
+        setShortHelp("Logging is OFF");
+        setToolBitmap(getStateBitmap(STATE_OFF), true);
+        if (toolBar != nullptr)
+            toolBar->EnableTool(getToolId(), true);
+    }
+    else if (event.isAdvanced())
+    {
+        setShortHelp("Logging is ON");
+        setToolBitmap(getStateBitmap(STATE_ON), true);
+    }
+    else
+    {
+        setShortHelp("Disabled because normal log is activated");
+        if (toolBar != nullptr)
+            toolBar->EnableTool(getToolId(), false);
+    }
+    applyHelp();
+    event.Skip();
+}

@@ -1,0 +1,126 @@
+#include "gui/TbTbIsLogging.h"
+
+#include "common/ECULogEvent.h"
+#include "common/Logger.h"
+#include "device/QuorTuneControllerIF.h"
+#include "gui/WorkingDirDb.h"
+
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TbTbIsLogging, QuorToolBarToolBase);
+
+namespace
+{
+const int kRawLogControllerCode = 13;
+}
+
+TbTbIsLogging::TbTbIsLogging(int toolId) : QuorToolBarToolBase(toolId)
+{
+    addStateFiles(STATE_OFF, "tbIsLogging48-false.png", "tbIsLogging-false.png");
+    addStateFiles(STATE_ON, "tbIsLogging48-true.png", "tbIsLogging-true.png");
+    addStateFiles(STATE_DISABLED, "tbIsLogging48-disabled.png", "tbIsLogging-disabled.png");
+}
+
+TbTbIsLogging::~TbTbIsLogging()
+{
+    detach();
+}
+
+void TbTbIsLogging::detach()
+{
+    if (m_eventSource != nullptr)
+        m_eventSource->Unbind(wxEVT_ECU_LOG, &TbTbIsLogging::OnECULogEvent, this);
+    m_eventSource = nullptr;
+}
+
+void TbTbIsLogging::initTool()
+{
+    loadStateBitmaps();
+    setInitialBitmaps(getStateBitmap(STATE_OFF), nullptr);
+    addNeed(kRawLogControllerCode);
+    setShortHelp("Logging is Off");
+    setLongHelp("On/Off the raw log");
+}
+
+bool TbTbIsLogging::SendObject(int code, wxObject* object, const wxString&)
+{
+    if (code != kRawLogControllerCode)
+        return true;
+    // A controller handed over again replaces the first; its events stop reaching this tool.
+    detach();
+    m_QuorTuneController = dynamic_cast<QuorTuneControllerIF*>(object);
+    wxEvtHandler* source = dynamic_cast<wxEvtHandler*>(object);
+    if (m_QuorTuneController == nullptr || source == nullptr)
+    {
+        m_QuorTuneController = nullptr;
+        Logger::logMessage(0, "TbTbIsLogging::SendObject() dynamic_cast failed!");
+        return false;
+    }
+    m_eventSource = source;
+    m_eventSource->Bind(wxEVT_ECU_LOG, &TbTbIsLogging::OnECULogEvent, this);
+    wxBitmap* disabled = getStateBitmap(STATE_DISABLED);
+    if (getToolBar() != nullptr && disabled != nullptr && disabled->IsOk())
+        getToolBar()->SetToolDisabledBitmap(getToolId(), *disabled);
+    return true;
+}
+
+void TbTbIsLogging::OnTool(wxCommandEvent&)
+{
+    if (m_QuorTuneController == nullptr)
+    {
+        Logger::logMessage(0, "TbTbIsLogging::OnTool m_QuorTuneController is NULL");
+        return;
+    }
+    // Against the writer, not the picture: the picture waits for the controller's event.
+    m_QuorTuneController->toggleLogging(!m_QuorTuneController->isLogging());
+}
+
+wxString TbTbIsLogging::informationText(const wxString& workingDir)
+{
+    return "Current working directory is " + workingDir +
+           "\n\nIn File menu you can change it. QUOR logfiles are sorted into different directories based on the "
+           "used ECUs";
+}
+
+void TbTbIsLogging::OnToolR(wxCommandEvent&)
+{
+    wxDialog dialog(nullptr, wxID_ANY, "Information about logging", wxDefaultPosition, wxDefaultSize,
+                    wxDEFAULT_DIALOG_STYLE);
+    auto* text = new wxTextCtrl(&dialog, wxID_ANY, informationText(WorkingDirDb::getLastPath()), wxDefaultPosition,
+                                wxSize(300, 120), wxTE_MULTILINE | wxTE_READONLY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(text, 1, wxEXPAND | wxALL, 10);
+    dialog.SetSizer(sizer);
+    sizer->Fit(&dialog);
+    sizer->SetSizeHints(&dialog);
+    dialog.ShowModal();
+}
+
+void TbTbIsLogging::OnECULogEvent(ECULogEvent& event)
+{
+    wxToolBar* toolBar = getToolBar();
+    if (event.getState() == 1 && event.isAdvanced())
+    {
+        setShortHelp("Disabled because advanced logging is activated");
+        if (toolBar != nullptr)
+            toolBar->EnableTool(getToolId(), false);
+    }
+    else if (event.getState() == 1)
+    {
+        setShortHelp("Logging is On");
+        setToolBitmap(getStateBitmap(STATE_ON), true);
+    }
+    else
+    {
+        setShortHelp("Logging is Off");
+        setToolBitmap(getStateBitmap(STATE_OFF), true);
+        if (toolBar != nullptr)
+            toolBar->EnableTool(getToolId(), true);
+    }
+    applyHelp();
+    // The other logging tool listens to the same controller.
+    event.Skip();
+}

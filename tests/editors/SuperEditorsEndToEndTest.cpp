@@ -1,0 +1,175 @@
+#include "editors/SuperTable.h"
+
+#include "editors/InterpolationWidget.h"
+#include "editors/InterpolationWidgetTextCtrl.h"
+#include "editors/StaticControlPanel.h"
+#include "editors/TableEditor.h"
+#include "editors/UserDialogFrame.h"
+#include "editors/UserDialogFrameFactory.h"
+#include "gui/UserDialogStepIF.h"
+#include "realtime/RTDataMgrFacade.h"
+#include "widgets/AggGraphControl.h"
+
+#include "SuperEditorsDescription.h"
+#include "ecusim/ConnectionPersona.h"
+#include "ecusim/MegatunePersona.h"
+#include "support/EventPump.h"
+#include "support/K5PageLink.h"
+#include "support/ModalRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+using namespace SuperEditorsDescription;
+
+namespace
+{
+class NoEndToEndSteps : public UserDialogStepIF
+{
+public:
+    void changeToPreviousDialog(const wxString&) override {}
+    void changeToNextDialog(const wxString&) override {}
+    bool hasNextDialog(const wxString&) override { return false; }
+    bool hasPreviousDialog(const wxString&) override { return false; }
+};
+
+// The dialogs over the simulated K5 on a pty, the real device controller and configuration
+// image between them. The cell page holds offset % 50, the axis page zeros.
+class SuperEditorsEndToEndTest : public ::testing::Test
+{
+protected:
+    SuperEditorsEndToEndTest() : factory(dir.file("dialogLayout.db"))
+    {
+        SuperEditorsDescription::read(data);
+        MegatunePersona::Bytes cells(64);
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i] = uint8_t(i % 50);
+        persona.megatune().setPageImage(kCellPage, cells);
+        link.openImage(data.getSymbolMgr().getSymbols());
+        main = new wxFrame(nullptr, wxID_ANY, "main window");
+        services.parent = main;
+        services.dialogManager = &steps;
+        services.description = &data;
+        services.dataMgr = link.manager.get();
+        services.rtDataMgr = &live;
+    }
+    ~SuperEditorsEndToEndTest() override
+    {
+        if (frame)
+            frame->closeNow();
+        main->Destroy();
+        link.stop();
+    }
+    void refreshOnce()
+    {
+        bool done = false;
+        link.manager->refreshViewers();
+        wxTheApp->CallAfter([&] { done = true; });
+        EventPump::until([&] { return done; }, 3000);
+    }
+    void set(const char* symbol, int row, int column, double value)
+    {
+        link.manager->setValue(*data.getSymbol(symbol), row, column, value);
+    }
+    UserDialogFrame* open(wxObject* descriptor)
+    {
+        UserDialogFrameIF* made = factory.createDialogFrame(descriptor, services);
+        frame = made ? dynamic_cast<UserDialogFrame*>(made) : nullptr;
+        return frame;
+    }
+
+    ModalRecorder modals;
+    TempDir dir;
+    MTConfigData data;
+    K5PageLink link;
+    ConnectionPersona& persona = link.k5.persona;
+    RTDataMgrFacade live;
+    UserDialogFrameFactory factory;
+    NoEndToEndSteps steps;
+    UserDialogFrameServices services;
+    wxFrame* main = nullptr;
+    UserDialogFrame* frame = nullptr;
+};
+} // namespace
+
+TEST_F(SuperEditorsEndToEndTest, SendAfterSwitchingBackWritesOnlyTheTableShown)
+{
+    ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
+    set("selA", 0, 0, 1);
+    set("selB", 0, 0, 0);
+    ASSERT_NE(open(data.m_superTableDescs.at("sel")), nullptr);
+    SuperTable* panel = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* found = dynamic_cast<SuperTable*>(child))
+            panel = found;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->getTableEditor()->getTableName(), "aTbl");
+
+    // a -> b -> a, with one unsent cell in each table's working values.
+    set("selA", 0, 0, 0);
+    refreshOnce();
+    ASSERT_EQ(panel->getTableEditor()->getTableName(), "cTbl");
+    set("selB", 0, 0, 1);
+    refreshOnce();
+    ASSERT_EQ(panel->getTableEditor()->getTableName(), "bTbl");
+    set("cellsB", 0, 0, 111);
+    set("selA", 0, 0, 1);
+    set("cellsA", 0, 1, 77);
+    refreshOnce();
+    ASSERT_EQ(panel->getTableEditor()->getTableName(), "aTbl");
+    ASSERT_TRUE(persona.megatune().writes().empty());
+
+    // The one button row, on the table now shown.
+    int rows = 0;
+    for (wxWindow* child : frame->GetChildren())
+        rows += dynamic_cast<StaticControlPanel*>(child) != nullptr;
+    ASSERT_EQ(rows, 1);
+    wxCommandEvent send(wxEVT_BUTTON, StaticControlPanel::BUTTON_SEND);
+    frame->getControlPanel()->GetEventHandler()->ProcessEvent(send);
+    ASSERT_TRUE(EventPump::until([&] { return !persona.megatune().writes().empty(); }, 10000));
+    EventPump::forMs(300);
+    const std::vector<MegatunePersona::Write> writes = persona.megatune().writes();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].pageNo, kCellPage);
+    EXPECT_EQ(writes[0].offset, kCellsAOffset + 1);
+    EXPECT_EQ(writes[0].value, 77);
+    EXPECT_TRUE(modals.shown.empty());
+}
+
+TEST_F(SuperEditorsEndToEndTest, EditedInterpolationFieldIsWrittenWhenItLosesTheFocus)
+{
+    ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
+    const int ecuY0 = persona.megatune().pageImage(kAxisPage).at(size_t(kY0Offset));
+    ASSERT_NE(ecuY0, 42);
+    ASSERT_NE(open(data.m_interpolationWidgets.at("editable")), nullptr);
+    InterpolationWidget* widget = nullptr;
+    for (wxWindow* child : frame->GetChildren())
+        if (auto* found = dynamic_cast<InterpolationWidget*>(child))
+            widget = found;
+    ASSERT_NE(widget, nullptr);
+    InterpolationWidgetTextCtrl* y0 = widget->getField(2);
+    ASSERT_TRUE(EventPump::until([&] { return y0->GetValue() == wxString::Format("%d", ecuY0); }, 5000))
+        << y0->GetValue();
+
+    y0->ChangeValue("42");
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, y0->GetId());
+    lost.SetEventObject(y0);
+    y0->GetEventHandler()->ProcessEvent(lost);
+    ASSERT_TRUE(EventPump::until([&] { return !persona.megatune().writes().empty(); }, 10000));
+    EventPump::forMs(200);
+    const std::vector<MegatunePersona::Write> writes = persona.megatune().writes();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].pageNo, kAxisPage);
+    EXPECT_EQ(writes[0].offset, kY0Offset);
+    EXPECT_EQ(writes[0].value, 42);
+    EXPECT_EQ(y0->GetValue(), "42");
+    // The graph follows the field.
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            const auto& points = widget->getGraph()->m_points;
+            return points.size() == 2 && (points[0].second == 42 || points[1].second == 42);
+        },
+        3000));
+    EXPECT_TRUE(modals.shown.empty());
+}

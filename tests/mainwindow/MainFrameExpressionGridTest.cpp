@@ -1,0 +1,151 @@
+#include "mainwindow/MainFrame.h"
+
+#include "common/DirHelper.h"
+#include "common/QuorContextHelper.h"
+#include "editors/UserDialogFrame.h"
+#include "editors/UserDialogFrameFactory.h"
+#include "gui/UserDialogManager.h"
+#include "gui/WorkingDirDb.h"
+#include "parsers/K5iniParser.h"
+#include "parsers/MTConfigData.h"
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/QuorExpressionGridWidget.h"
+
+#include "../widgets/SqliteShell.h"
+#include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+
+#include <string>
+
+namespace
+{
+// The shipped sample description with two grids: "status" links its first cell to the sample's
+// engine dialog with the identifiers a and b.
+constexpr const char* kGrids = "\n[ExpressionGrid]\n"
+                               "name = status, \"Engine status\"\n"
+                               "row = \"Engine\", \"${rpm} rpm\"\n"
+                               "link = 0, 0, engineDialog, a, b\n"
+                               "name = second, \"Second grid\"\n"
+                               "row = \"x\", \"${map}\", \"y\"\n";
+
+// The real main window showing a stored group with one expression grid, over files made by
+// the sqlite3 command; the description is read into the window's own global one and the
+// dialog frames come from the editors' factory, as the program sets them up.
+class MainFrameExpressionGridTest : public ::testing::Test
+{
+protected:
+    MainFrameExpressionGridTest()
+    {
+        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
+        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        gauges = SettingsDir::configDir() + "gauges-1280x1024.db";
+        groups = SettingsDir::configDir() + "k5groups.db";
+        sqliteShell(files, groups,
+                    "CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64), hotkey VARCHAR(16));"
+                    "INSERT INTO groups (name, hotkey) VALUES ('Race', 'Ctrl+F5');");
+        sqliteShell(files, gauges,
+                    "CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x INTEGER, "
+                    "y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme VARCHAR(32), "
+                    "group_id INTEGER);"
+                    "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
+                    "(7, 'status', 'ExpressionGrid', 10, 10, 300, 120, 1);");
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(800, 500), wxStringToStringHashMap());
+        frame->Show();
+        frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory(files.file("dialogLayout.db")));
+        const std::string sample =
+            TempDir::readText(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+        const wxString path = files.file("grids.ini");
+        TempDir::writeText(path, sample + kGrids);
+        K5iniParser reader(MTConfigData::getGlobal(), nullptr);
+        reader.parseFile(path, true);
+        MTConfigData::getGlobal()->setLoaded(true);
+        // The window takes the description in as after every parse: the dialogs' menus.
+        frame->RebuildGUI();
+        manager = frame->getGaugeGroupManager();
+    }
+    ~MainFrameExpressionGridTest() override
+    {
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        WorkingDirDb::close();
+        MTConfigData::destroyGlobal();
+    }
+
+    QuorExpressionGridWidget* shownGrid()
+    {
+        wxAuiNotebook* notebook = frame->GetNotebook();
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+        {
+            auto* carrier = dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
+            if (carrier == nullptr || notebook->GetPageText(i) != "Race" || carrier->getIDtoControls().size() != 1)
+                continue;
+            return dynamic_cast<QuorExpressionGridWidget*>(carrier->getIDtoControls().begin()->second);
+        }
+        return nullptr;
+    }
+
+    SettingsDir settings;
+    TempDir files;
+    wxString gauges;
+    wxString groups;
+    MainFrame* frame = nullptr;
+    GaugeGroupManagerSQL* manager = nullptr;
+};
+} // namespace
+
+TEST_F(MainFrameExpressionGridTest, AGridOfAShownGroupChangesGridsAndOpensItsDialog)
+{
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(MTConfigData::getGlobal()->findExpressionGrid("status"), nullptr);
+    ASSERT_TRUE(manager->openDatabase(gauges, groups));
+    ASSERT_EQ(manager->showGroup("Race"), 1);
+    QuorExpressionGridWidget* grid = shownGrid();
+    ASSERT_NE(grid, nullptr) << "the factory builds an expression grid for the row";
+    EXPECT_NE(grid->getDataMgr(), nullptr) << "attached to the window's configuration manager";
+    EXPECT_GE(grid->getUpdateCount(), 1);
+    ASSERT_EQ(grid->getColumns(), 2u);
+    EXPECT_EQ(grid->getCell(0, 1).text, "N/A");
+
+    // The link of the first cell: the real user-dialog manager opens the sample's dialog with
+    // the two names.
+    UserDialogManager* dialogs = frame->getUserDialogManager();
+    const int menuId = dialogs->getMenuId("engineDialog");
+    ASSERT_NE(menuId, -1);
+    const wxRect cell = grid->getCell(0, 0).rect;
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.m_x = cell.x + cell.width / 2;
+    click.m_y = cell.y + cell.height / 2;
+    click.SetEventObject(grid);
+    grid->GetEventHandler()->ProcessEvent(click);
+    auto* opened = dynamic_cast<UserDialogFrame*>(dialogs->getOpenFrame(menuId));
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(opened->m_dialogParams.size(), 2u);
+    EXPECT_EQ(opened->m_dialogParams[0], "a");
+    EXPECT_EQ(opened->m_dialogParams[1], "b");
+
+    // "Change To" lists the other grid; choosing it stores the name in the gauges file.
+    std::unique_ptr<wxMenu> menu(grid->createContextMenu());
+    int secondId = -1;
+    for (const auto& entry : grid->getMenuGrids())
+        if (entry.second == "second")
+            secondId = entry.first;
+    ASSERT_NE(secondId, -1);
+    EXPECT_EQ(grid->getMenuGrids().size(), 1u);
+    wxCommandEvent chosen(wxEVT_COMMAND_MENU_SELECTED, secondId);
+    grid->GetEventHandler()->ProcessEvent(chosen);
+    grid->releaseMenuIds();
+    EXPECT_EQ(grid->getSymbolName(), "second");
+    EXPECT_EQ(grid->getColumns(), 3u);
+    EXPECT_EQ(sqliteShell(files, gauges, "SELECT id, name, type FROM gauges;"), "7|second|ExpressionGrid\n");
+}

@@ -1,0 +1,118 @@
+#include "mainwindow/MainFrame.h"
+
+#include "common/DirHelper.h"
+#include "common/QuorContextHelper.h"
+#include "gui/WorkingDirDb.h"
+#include "parsers/MTConfigData.h"
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/QuorFlagDescManager.h"
+#include "widgets/QuorFlagStateDesc.h"
+#include "widgets/QuorFlagWidget.h"
+
+#include "../widgets/SqliteShell.h"
+#include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+
+namespace
+{
+// The real main window showing a stored group with one flag gauge, over files made by the
+// sqlite3 command; the flags are put into the window's own descriptor store.
+class MainFrameFlagGaugeTest : public ::testing::Test
+{
+protected:
+    MainFrameFlagGaugeTest()
+    {
+        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
+        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        gauges = SettingsDir::configDir() + "gauges-1280x1024.db";
+        groups = SettingsDir::configDir() + "k5groups.db";
+        sqliteShell(files, groups,
+                    "CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64), hotkey VARCHAR(16));"
+                    "INSERT INTO groups (name, hotkey) VALUES ('Race', 'Ctrl+F5');");
+        sqliteShell(files, gauges,
+                    "CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x INTEGER, "
+                    "y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme VARCHAR(32), "
+                    "group_id INTEGER);"
+                    "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
+                    "(5, 'isRunning', 'Flag', 10, 10, 200, 50, 1);");
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(800, 500), wxStringToStringHashMap());
+        frame->Show();
+        MTConfigData::getGlobal()->setLoaded(true);
+        manager = frame->getGaugeGroupManager();
+        auto* descriptors = static_cast<GaugeDescManager*>(QuorContextHelper::getObject("GaugeDescManager"));
+        flags = descriptors != nullptr ? descriptors->getFlagDescManager() : nullptr;
+    }
+    ~MainFrameFlagGaugeTest() override
+    {
+        if (flags != nullptr)
+            flags->clear();
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        MTConfigData::destroyGlobal();
+    }
+
+    void addFlag(const char* name, const char* title, long id, const char* zeroText)
+    {
+        flags->addFlag(name, "Engine");
+        QuorFlagDesc& desc = flags->editDescriptors()[name];
+        desc.properties["id"] = wxVariant(id);
+        desc.properties["title"] = wxVariant(wxString(title));
+        desc.states[0] = QuorFlagStateDesc(0, zeroText);
+    }
+
+    SettingsDir settings;
+    TempDir files;
+    wxString gauges;
+    wxString groups;
+    MainFrame* frame = nullptr;
+    GaugeGroupManagerSQL* manager = nullptr;
+    QuorFlagDescManager* flags = nullptr;
+};
+} // namespace
+
+TEST_F(MainFrameFlagGaugeTest, AFlagChosenInTheMenuOfAShownGroupLandsInTheGaugesTable)
+{
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(flags, nullptr) << "the window registers its descriptor store";
+    flags->addGroup("Engine");
+    addFlag("isRunning", "Running", 1, "Stopped");
+    addFlag("launch", "Launch", 2, "off");
+    ASSERT_TRUE(manager->openDatabase(gauges, groups));
+    ASSERT_EQ(manager->showGroup("Race"), 1);
+    wxAuiNotebook* notebook = frame->GetNotebook();
+    GaugeCarrierAuiMDIChildFrame* carrier = nullptr;
+    for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+        if (notebook->GetPageText(i) == "Race")
+            carrier = dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
+    ASSERT_NE(carrier, nullptr);
+    ASSERT_EQ(carrier->getIDtoControls().size(), 1u);
+    auto* flag = dynamic_cast<QuorFlagWidget*>(carrier->getIDtoControls().begin()->second);
+    ASSERT_NE(flag, nullptr) << "the factory builds a flag gauge for the row";
+    EXPECT_EQ(flag->getSymbolNameSaver(), static_cast<SymbolNameSaverBase*>(manager));
+    EXPECT_EQ(flag->GetSize().GetHeight(), 50);
+    EXPECT_EQ(flag->getCurrentState()->getText(), "N/A");
+
+    wxMenu menu;
+    flag->buildFlagMenu(&menu);
+    EXPECT_EQ(menu.GetTitle(), "Race") << "a stored gauge";
+    wxMenu* engine = menu.FindItemByPosition(0)->GetSubMenu()->FindItemByPosition(0)->GetSubMenu();
+    ASSERT_EQ(engine->GetMenuItemCount(), 2u);
+    wxMenuItem* launch = engine->FindItemByPosition(0);
+    ASSERT_EQ(launch->GetItemLabel(), "Launch");
+    EXPECT_TRUE(engine->FindItemByPosition(1)->IsChecked());
+    wxCommandEvent choose(wxEVT_COMMAND_MENU_SELECTED, launch->GetId());
+    flag->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_EQ(flag->getFlagName(), "launch");
+    EXPECT_EQ(sqliteShell(files, gauges, "SELECT id, name, type FROM gauges;"), "5|launch|Flag\n");
+}

@@ -1,0 +1,173 @@
+#include "mainwindow/MainFrame.h"
+
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "common/DirHelper.h"
+#include "gui/WorkingDirDb.h"
+#include "parsers/MTConfigData.h"
+#include "platform/wxKeyBind.h"
+#include "realtime/LogHistoryMgr.h"
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/MVG_ToolbarPanel.h"
+#include "widgets/MultiValueGraph.h"
+#include "widgets/wxHotKeyManager.h"
+
+#include "../widgets/SqliteShell.h"
+#include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
+#include "support/ModalRecorder.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/bmpbuttn.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+
+namespace
+{
+MultiValueGraph* findGraph(wxWindow* window)
+{
+    if (auto* graph = wxDynamicCast(window, MultiValueGraph))
+        return graph;
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (MultiValueGraph* graph = findGraph(child))
+            return graph;
+    }
+    return nullptr;
+}
+
+// The real main window with a group holding the log graph, the log read by the window's own
+// reader, and the graph's keys from a test profile.
+class MainFrameLogGraphTest : public ::testing::Test
+{
+protected:
+    MainFrameLogGraphTest()
+    {
+        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
+        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        // The canvas look the program installs at its start.
+        BitmapCanvasParentBase::initDefaultTheme();
+        gauges = SettingsDir::configDir() + "gauges-1280x1024.db";
+        groups = SettingsDir::configDir() + "k5groups.db";
+        sqliteShell(files, groups,
+                    "CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64), hotkey VARCHAR(16));"
+                    "INSERT INTO groups (name, hotkey) VALUES ('Log', '');");
+        sqliteShell(files, gauges,
+                    "CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x INTEGER, "
+                    "y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme VARCHAR(32), "
+                    "group_id INTEGER);"
+                    "INSERT INTO gauges (name, type, x, y, width, height, descriptor, theme, group_id) VALUES "
+                    "('graph', 'MultiGraph', 0, 0, 600, 360, '1', '1', 1);");
+        std::vector<wxHotKeyManager::Binding> keys = {
+            {"Ctrl+" + wxKeyBind::KeyCodeToString('A'), "MG_MAGNIFY_PLUS", wxString()},
+            {"Ctrl+" + wxKeyBind::KeyCodeToString('B'), "MG_MAGNIFY_MINUS", wxString()},
+            {wxKeyBind::KeyCodeToString(WXK_RIGHT), "MG_MOVE_CURSOR_SIMPLE_RIGHT", wxString()},
+        };
+        wxHotKeyManager::setProfile("MultiValueGraph", keys);
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(900, 600), wxStringToStringHashMap());
+        frame->Show();
+        MTConfigData::getGlobal()->setLoaded(true);
+        manager = frame->getGaugeGroupManager();
+    }
+    ~MainFrameLogGraphTest() override
+    {
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        MTConfigData::destroyGlobal();
+        wxHotKeyManager::clearProfiles();
+    }
+
+    void showGroup(const wxString& name)
+    {
+        for (wxMenuItem* item : manager->getGroupMenu()->GetMenuItems())
+        {
+            if (item->GetItemLabel().BeforeFirst('\t') != name)
+                continue;
+            item->Check(true);
+            wxCommandEvent click(wxEVT_MENU, item->GetId());
+            frame->GetEventHandler()->ProcessEvent(click);
+        }
+    }
+
+    static bool pressKey(MultiValueGraph* graph, int code, bool control)
+    {
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = code;
+        down.SetControlDown(control);
+        down.SetEventObject(graph);
+        graph->GetEventHandler()->ProcessEvent(down);
+        wxKeyEvent up(wxEVT_KEY_UP);
+        up.m_keyCode = code;
+        up.SetEventObject(graph);
+        graph->GetEventHandler()->ProcessEvent(up);
+        return !down.GetSkipped();
+    }
+
+    SettingsDir settings;
+    TempDir files;
+    ModalRecorder modals{wxID_CANCEL};
+    wxString gauges;
+    wxString groups;
+    MainFrame* frame = nullptr;
+    GaugeGroupManagerSQL* manager = nullptr;
+};
+} // namespace
+
+TEST_F(MainFrameLogGraphTest, OpenedLogIsZoomedInTheShownGraphByKeyAndToolbar)
+{
+    ASSERT_NE(manager, nullptr);
+    const wxString log = files.file("drive.quorlog");
+    ASSERT_TRUE(wxCopyFile(wxString(TB_TEST_DATA_DIR) + "/device/v2_40_blocks.quorlog", log));
+    frame->openLog(log);
+    // The log is read on a worker; the window rebuilds itself once it is in.
+    ASSERT_TRUE(EventPump::until(
+        [] {
+            LogHistoryMgr* history = LogHistoryMgr::getInstance();
+            return history != nullptr && history->getRecordCount(LogHistoryBase::LHK_REALTIME) >= 4;
+        },
+        5000));
+    EventPump::forMs(300);
+    // A log read anew gives the window a fresh set of groups.
+    manager = frame->getGaugeGroupManager();
+    ASSERT_NE(manager, nullptr);
+    // The log carries no description; the groups need one loaded, as a project gives it.
+    MTConfigData::getGlobal()->setLoaded(true);
+    ASSERT_TRUE(manager->openDatabase(gauges, groups));
+    showGroup("Log");
+    ASSERT_TRUE(manager->isGroupShown("Log"));
+    MultiValueGraph* graph = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            graph = findGraph(frame);
+            return graph != nullptr && graph->isInitialized();
+        },
+        5000))
+        << "the graph over the opened log";
+    ASSERT_GE(graph->recordCount(), graph->m_minRecordCount);
+    ASSERT_FALSE(graph->getColumns().empty());
+
+    // The key of the profile: one step more magnify, then back.
+    graph->setMagnifyZoom(1, 1, true);
+    EXPECT_TRUE(pressKey(graph, 'A', true));
+    EXPECT_EQ(graph->m_magnifyRatio, std::min(2, graph->m_maxMagnify));
+    EXPECT_TRUE(pressKey(graph, 'B', true));
+    EXPECT_EQ(graph->m_magnifyRatio, 1);
+    EXPECT_EQ(graph->m_magnifyHistory.size(), 3u);
+
+    // The toolbar's zoom-in button, as its click reaches the toolbar.
+    wxBitmapButton* zoomIn = graph->getToolbar()->getZoomInButton();
+    ASSERT_NE(zoomIn, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, zoomIn->GetId());
+    click.SetEventObject(zoomIn);
+    zoomIn->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(graph->m_magnifyRatio, std::min(2, graph->m_maxMagnify));
+    EXPECT_EQ(graph->m_magnifyHistory.size(), 4u);
+    EXPECT_TRUE(modals.shown.empty());
+}

@@ -1,0 +1,659 @@
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+
+#include "common/QuorContext.h"
+#include "common/UserLog.h"
+#include "config/DisplaySizeProvider.h"
+#include "drawing/ThemesHelper.h"
+#include "drawing/WidgetThemeTable.h"
+#include "parsers/MTConfigData.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/GaugeProperties.h"
+#include "widgets/GaugeSetIO.h"
+#include "widgets/QuorWidgetBase.h"
+#include "widgets/WidgetFactoryBase.h"
+#include "widgets/WidgetFactoryManager.h"
+
+#include "SqliteShell.h"
+#include "support/EventPump.h"
+#include "support/ModalRecorder.h"
+#include "support/RecordingUserLogWindow.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/tabmdi.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A widget of the real base, so that selection and themes behave as in the program.
+class EditProbe : public QuorWidgetBase
+{
+public:
+    EditProbe(wxWindow* parent, GaugeGroupManagerIF* manager, GaugeProperties& record)
+        : QuorWidgetBase(parent, wxID_ANY, manager, nullptr, record)
+    {
+        // The program's factories hand every widget the theme list.
+        m_themes = &ThemesHelper::s_themes;
+    }
+    void SetValue(double value) override { m_value = value; }
+    void updateWidget() override {}
+    void refreshView() override {}
+    wxRegion GetShape() override { return wxRegion(wxRect(wxPoint(0, 0), GetSize())); }
+    wxRegion GetBorderRegion() override { return wxRegion(); }
+    void applyTheme(const WidgetThemeTable* theme) override
+    {
+        applied.push_back(theme != nullptr ? theme->m_name : wxString());
+        QuorWidgetBase::applyTheme(theme);
+    }
+    std::vector<wxString> applied;
+};
+
+class ProbeFactory : public WidgetFactoryBase
+{
+public:
+    QuorControlBase* CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier) override
+    {
+        types.push_back(properties.type);
+        auto* widget = new EditProbe(carrier->m_parentWindow, manager, properties);
+        widget->SetSize(properties.x, properties.y, properties.width, properties.height);
+        carrier->m_widgets[widget->GetId()] = widget;
+        carrier->m_gaugeType = properties.type;
+        return widget;
+    }
+    GaugeGroupManagerIF* manager = nullptr;
+    std::vector<int> types;
+};
+
+// The store as the program has it, with the order of its transaction calls written down.
+class TracingStore : public GaugeGroupManagerSQL
+{
+public:
+    using GaugeGroupManagerSQL::GaugeGroupManagerSQL;
+    void beginTransaction() override
+    {
+        trace.push_back("begin");
+        GaugeGroupManagerSQL::beginTransaction();
+    }
+    void commitTransaction() override
+    {
+        trace.push_back("commit");
+        GaugeGroupManagerSQL::commitTransaction();
+    }
+    void DoRemoveGauge(GaugeProperties& properties) override
+    {
+        trace.push_back("remove " + std::to_string(properties.id));
+        GaugeGroupManagerSQL::DoRemoveGauge(properties);
+    }
+    std::vector<std::string> trace;
+};
+
+// Answers file dialogs with Cancel and message boxes with the given answer, keeping what each
+// would have shown.
+class DialogRecorder : public wxModalDialogHook
+{
+public:
+    explicit DialogRecorder(int answer = wxID_YES) : m_answer(answer) { Register(); }
+    ~DialogRecorder() override { Unregister(); }
+    struct FileDialogSeen
+    {
+        wxString message, directory, name, wildcard;
+        long style;
+    };
+    std::vector<FileDialogSeen> files;
+    std::vector<ModalRecorder::Shown> boxes;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* file = dynamic_cast<wxFileDialog*>(dialog))
+        {
+            files.push_back({file->GetMessage(), file->GetDirectory(), file->GetFilename(), file->GetWildcard(),
+                             file->GetWindowStyle()});
+            return wxID_CANCEL;
+        }
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+            boxes.push_back({box->GetMessage(), box->GetTitle(), box->GetMessageDialogStyle()});
+        return m_answer;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    int m_answer;
+};
+
+// The clipboard through the xclip command, so that what the carrier puts there or reads is
+// seen by another program.
+void setClipboardWithXclip(const std::string& text)
+{
+    if (FILE* pipe = popen("xclip -selection clipboard -i 2>/dev/null", "w"))
+    {
+        std::fwrite(text.data(), 1, text.size(), pipe);
+        pclose(pipe);
+    }
+    EventPump::forMs(50);
+}
+
+// Read in the background while events are pumped: the clipboard's owner may be this program.
+std::string clipboardByXclip(const TempDir& dir)
+{
+    const std::string out(dir.file("clipboard.txt").utf8_str());
+    const std::string done(dir.file("clipboard.done").utf8_str());
+    wxRemoveFile(done);
+    const std::string command =
+        "(xclip -selection clipboard -o > '" + out + "' 2>/dev/null; touch '" + done + "') &";
+    if (std::system(command.c_str()) != 0)
+        return std::string();
+    EventPump::until([&] { return wxFileExists(done); }, 5000);
+    return TempDir::readText(out);
+}
+
+class DockedCarrierEditModeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GaugeSetIO::registerDefaultProperties();
+        GaugeSetIO::registerGaugeTypes();
+        for (const char* name : {"Dark", "Light"})
+        {
+            auto* theme = new WidgetThemeTable;
+            theme->m_name = name;
+            ThemesHelper::s_themes.push_back(theme);
+        }
+        DisplaySizeProvider::set([] { return wxSize(1280, 1024); });
+        UserLog::setWindow(&userLog, 1);
+        gauges = dir.file("gauges-1280x1024.db");
+        groups = dir.file("k5groups.db");
+        sqliteShell(dir, gauges,
+                    "CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x INTEGER, "
+                    "y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme VARCHAR(32), group_id "
+                    "INTEGER);"
+                    "INSERT INTO gauges (id, name, type, x, y, width, height, theme, group_id) VALUES "
+                    "(1, 'rpm', 'Digital', 0, 0, 100, 60, 'Dark', 1),"
+                    "(2, 'map', 'Digital', 200, 0, 100, 60, 'Dark', 1),"
+                    "(3, 'tps', 'Text', 0, 150, 100, 60, 'Dark', 1);");
+        sqliteShell(dir, groups,
+                    "CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64), hotkey "
+                    "VARCHAR(16));"
+                    "INSERT INTO groups (name, hotkey) VALUES ('Race', '');");
+        SettingsDir::settings()->write("/environment/gauge_groups_float_behav", 1L);
+        description.setLoaded(true);
+        factories.registerFactory("QuorWidgetBaseFactory", &factory);
+        factories.publish(&context);
+        docking = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(900, 700));
+        docking->Show();
+        view = new wxMenu;
+        store = new TracingStore(docking, view, &description, nullptr);
+        store->setContext(&context);
+        store->setMainFrame(docking);
+        context.setObject("GaugeGroupManager", store);
+        factory.manager = store;
+        ASSERT_TRUE(store->openDatabase(gauges, groups));
+        ASSERT_EQ(store->showGroup("Race"), 1);
+        carrier = dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(store->findGroupCarrier("Race"));
+        ASSERT_NE(carrier, nullptr);
+        EventPump::forMs(50);
+    }
+    void TearDown() override
+    {
+        GaugeCarrierAuiMDIChildFrame::setClock({});
+        if (store != nullptr)
+        {
+            store->setEditMode(false);
+            store->closeAllGroups();
+        }
+        delete store;
+        delete view;
+        docking->Destroy();
+        EventPump::forMs(20);
+        UserLog::clearWindow();
+        DisplaySizeProvider::set({});
+        ThemesHelper::releaseThemes();
+    }
+
+    // The carrier's widgets by stored row id.
+    std::map<int, QuorControlBase*> widgets() const
+    {
+        std::map<int, QuorControlBase*> found;
+        for (const auto& entry : carrier->getIDtoControls())
+            found[entry.second->getGroupProperties().id] = entry.second;
+        return found;
+    }
+    std::vector<int> selectedIds() const
+    {
+        std::vector<int> ids;
+        for (const auto& entry : widgets())
+            if (entry.second->isSelected())
+                ids.push_back(entry.first);
+        return ids;
+    }
+    std::string rows(const std::string& sql) const { return sqliteShell(dir, gauges, sql); }
+    // A press and release of the left button at two points of the scrolled area, the pointer
+    // really there (the lasso reads it).
+    void drag(const wxPoint& from, const wxPoint& to, bool shift)
+    {
+        wxWindow* area = carrier->getScrollArea();
+        wxUIActionSimulator pointer;
+        pointer.MouseMove(area->ClientToScreen(from));
+        EventPump::until([&] { return wxGetMousePosition() == area->ClientToScreen(from); }, 1000);
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetPosition(from);
+        down.m_shiftDown = shift;
+        down.m_leftDown = true;
+        carrier->OnLeftDown(down);
+        pointer.MouseMove(area->ClientToScreen(to));
+        EventPump::until([&] { return wxGetMousePosition() == area->ClientToScreen(to); }, 1000);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(to);
+        carrier->OnLeftUp(up);
+    }
+    void key(int code, bool ctrl = false, bool shift = false)
+    {
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = code;
+        press.m_controlDown = ctrl;
+        press.m_shiftDown = shift;
+        press.SetEventObject(carrier->getScrollArea());
+        carrier->getScrollArea()->GetEventHandler()->ProcessEvent(press);
+    }
+    void select(const std::vector<int>& ids)
+    {
+        carrier->deselectAll();
+        const std::map<int, QuorControlBase*> all = widgets();
+        for (int id : ids)
+        {
+            wxVariantHash command;
+            command["groupname"] = wxString("Race");
+            command["cmd"] = wxString("gauge_select");
+            command["target_id"] = static_cast<long>(all.at(id)->GetId());
+            all.at(id)->onGroupCommand(command);
+        }
+    }
+    static wxMenuItem* item(wxMenu* menu, const wxString& label)
+    {
+        for (wxMenuItem* entry : menu->GetMenuItems())
+            if (entry->GetItemLabel() == label)
+                return entry;
+        return nullptr;
+    }
+    void command(int id, wxObject* sender = nullptr)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(sender);
+        carrier->GetEventHandler()->ProcessEvent(event);
+    }
+
+    RecordingUserLogWindow userLog;
+    SettingsDir settings;
+    TempDir dir;
+    wxString gauges;
+    wxString groups;
+    MTConfigData description;
+    QuorContext context;
+    ProbeFactory factory;
+    WidgetFactoryManager factories;
+    wxAuiMDIParentFrame* docking = nullptr;
+    wxMenu* view = nullptr;
+    TracingStore* store = nullptr;
+    GaugeCarrierAuiMDIChildFrame* carrier = nullptr;
+};
+} // namespace
+
+TEST_F(DockedCarrierEditModeTest, LassoAddsWithShiftAndAClickWithoutDragClears)
+{
+    store->setEditMode(true);
+    ASSERT_EQ(widgets().size(), 3u);
+    // Widgets: 1 at (0, 0), 2 at (200, 0), 3 at (0, 150), each 100 by 60.
+    drag(wxPoint(50, 30), wxPoint(120, 80), false);
+    EXPECT_EQ(selectedIds(), (std::vector<int>{1}));
+
+    drag(wxPoint(250, 100), wxPoint(180, 40), true);
+    EXPECT_EQ(selectedIds(), (std::vector<int>{1, 2})) << "Shift keeps the selection, the lasso adds";
+
+    drag(wxPoint(50, 170), wxPoint(50, 300), true);
+    EXPECT_EQ(selectedIds(), (std::vector<int>{1, 2})) << "a lasso of no width selects nothing";
+
+    drag(wxPoint(60, 180), wxPoint(60, 180), false);
+    EXPECT_TRUE(selectedIds().empty()) << "a click without drag clears and selects nothing";
+    EXPECT_EQ(carrier->getLassoStart(), wxDefaultPosition);
+}
+
+TEST_F(DockedCarrierEditModeTest, DeleteAsksByCountAndRemovesTheRowsInOneTransaction)
+{
+    store->setEditMode(true);
+    const struct
+    {
+        std::vector<int> selected;
+        bool shift;
+        int answer;
+        const char* question;
+        std::vector<int> left;
+    } cases[] = {
+        {{}, false, wxID_YES, nullptr, {1, 2, 3}},
+        {{2}, false, wxID_NO, "Do you really want to delete the selected gauge?", {1, 2, 3}},
+        {{2}, true, wxID_NO, nullptr, {1, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.selected.size());
+        store->trace.clear();
+        select(c.selected);
+        DialogRecorder boxes(c.answer);
+        key(WXK_DELETE, false, c.shift);
+        if (c.question == nullptr)
+            EXPECT_TRUE(boxes.boxes.empty());
+        else
+        {
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].message, c.question);
+            EXPECT_EQ(boxes.boxes[0].caption, "Confirm");
+            EXPECT_TRUE(boxes.boxes[0].style & wxICON_QUESTION);
+            EXPECT_TRUE(boxes.boxes[0].style & wxYES_NO);
+        }
+        std::vector<int> left;
+        for (const auto& entry : widgets())
+            left.push_back(entry.first);
+        EXPECT_EQ(left, c.left);
+    }
+    EXPECT_EQ(rows("SELECT id FROM gauges ORDER BY id;"), "1\n3\n");
+
+    // Three gauges: the count in the question, then every row in one transaction.
+    sqliteShell(dir, gauges, "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
+                             "(7, 'clt', 'Digital', 300, 150, 50, 50, 1);");
+    store->hideGroup("Race", true);
+    ASSERT_EQ(store->showGroup("Race"), 1);
+    carrier = dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(store->findGroupCarrier("Race"));
+    ASSERT_NE(carrier, nullptr);
+    store->setEditMode(true);
+    key('A', true);
+    ASSERT_EQ(selectedIds(), (std::vector<int>{1, 3, 7}));
+    store->trace.clear();
+    DialogRecorder yes(wxID_YES);
+    key(WXK_DELETE);
+    ASSERT_EQ(yes.boxes.size(), 1u);
+    EXPECT_EQ(yes.boxes[0].message, "Do you really want to delete the selected 3 gauges?");
+    ASSERT_EQ(store->trace.size(), 5u);
+    EXPECT_EQ(store->trace.front(), "begin");
+    EXPECT_EQ(store->trace.back(), "commit");
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "0\n");
+    EXPECT_TRUE(widgets().empty());
+    EXPECT_EQ(store->findGroupCarrier("Race"), carrier) << "the carrier stays";
+}
+
+TEST_F(DockedCarrierEditModeTest, MenuOnlyInEditModeWithSelectionEntriesDisabledWithoutSelection)
+{
+    EXPECT_EQ(carrier->buildContextMenu(wxPoint(10, 10)), nullptr) << "no menu outside edit mode";
+    store->setEditMode(true);
+    setClipboardWithXclip("plain text");
+    for (bool selection : {false, true})
+    {
+        SCOPED_TRACE(selection);
+        select(selection ? std::vector<int>{1} : std::vector<int>{});
+        std::unique_ptr<wxMenu> menu(carrier->buildContextMenu(wxPoint(10, 10)));
+        ASSERT_NE(menu, nullptr);
+        std::vector<wxString> labels;
+        for (wxMenuItem* entry : menu->GetMenuItems())
+            labels.push_back(entry->IsSeparator() ? wxString("-") : entry->GetItemLabel());
+        const std::vector<wxString> expected = {"Add new gauge",
+                                                "-",
+                                                "Select all\tCtrl+A",
+                                                "Delete selected\tDelete",
+                                                "Delete selected (no ask)\tShift+Delete",
+                                                "-",
+                                                "Export gauges to file",
+                                                "Import gauges from file",
+                                                "-",
+                                                "Copy\tCtrl+C",
+                                                "Paste\tCtrl+V",
+                                                "-",
+                                                "Set theme for selected gauge",
+                                                "Set theme for all gauge in group",
+                                                "-",
+                                                "Save gauges layout\tCtrl+S"};
+        EXPECT_EQ(labels, expected);
+        for (const char* label : {"Delete selected\tDelete", "Delete selected (no ask)\tShift+Delete", "Copy\tCtrl+C",
+                                  "Set theme for selected gauge"})
+            EXPECT_EQ(item(menu.get(), label)->IsEnabled(), selection) << label;
+        for (const char* label : {"Select all\tCtrl+A", "Import gauges from file", "Set theme for all gauge in group",
+                                  "Save gauges layout\tCtrl+S", "Export gauges to file"})
+            EXPECT_TRUE(item(menu.get(), label)->IsEnabled()) << label;
+        EXPECT_FALSE(item(menu.get(), "Paste\tCtrl+V")->IsEnabled()) << "no gauge set on the clipboard";
+        wxMenu* exports = item(menu.get(), "Export gauges to file")->GetSubMenu();
+        ASSERT_NE(exports, nullptr);
+        ASSERT_EQ(exports->GetMenuItemCount(), 2u);
+        EXPECT_TRUE(item(exports, "All")->IsEnabled());
+        EXPECT_EQ(item(exports, "Selected only")->IsEnabled(), selection);
+    }
+}
+
+TEST_F(DockedCarrierEditModeTest, AddEntriesStoreTheirTypeAtTheClickAndEarlierMenusAreReleased)
+{
+    store->setEditMode(true);
+    const struct
+    {
+        const char* label;
+        const char* type;
+    } cases[] = {{"Graph (GL)", "GraphHWA"}, {"GPS Compass", "Compass"}, {"Custom expression", "CustomValue"}};
+    int x = 300;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::unique_ptr<wxMenu> menu(carrier->buildContextMenu(wxPoint(x, 200)));
+        wxMenu* add = item(menu.get(), "Add new gauge")->GetSubMenu();
+        ASSERT_NE(add, nullptr);
+        EXPECT_EQ(add->GetMenuItemCount(), 16u);
+        wxMenuItem* entry = item(add, c.label);
+        ASSERT_NE(entry, nullptr);
+        command(entry->GetId());
+        EXPECT_EQ(rows("SELECT type, x, y FROM gauges WHERE id > 3 ORDER BY id DESC LIMIT 1;"),
+                  std::string(c.type) + "|" + std::to_string(x) + "|200\n");
+        x += 50;
+    }
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "6\n");
+
+    // The entries of an earlier menu no longer add anything once a new menu was built.
+    std::unique_ptr<wxMenu> first(carrier->buildContextMenu(wxPoint(10, 300)));
+    const int oldId = item(item(first.get(), "Add new gauge")->GetSubMenu(), "Text")->GetId();
+    std::unique_ptr<wxMenu> second(carrier->buildContextMenu(wxPoint(20, 300)));
+    command(oldId);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "6\n");
+    command(item(item(second.get(), "Add new gauge")->GetSubMenu(), "Text")->GetId());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "7\n");
+}
+
+TEST_F(DockedCarrierEditModeTest, ClipboardCopiesAsGaugeSetTextAndPastesOnlyALongGaugeSet)
+{
+    store->setEditMode(true);
+    std::string exact = "<GaugeSet></GaugeSet>";
+    exact.insert(exact.find("</GaugeSet>"), 41 - exact.size(), ' ');
+    ASSERT_EQ(exact.size(), 41u);
+    const struct
+    {
+        std::string text;
+        bool paste;
+    } cases[] = {
+        {exact, false},
+        {" " + exact, true},
+        {"<?xml version=\"1.0\"?><Layout><Gauge type=\"Text\" name=\"x\"/></Layout>", false},
+        {"this is not a gauge set and it is longer than forty one characters", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        setClipboardWithXclip(c.text);
+        EXPECT_EQ(carrier->canPaste(), c.paste);
+        std::unique_ptr<wxMenu> menu(carrier->buildContextMenu(wxPoint(0, 0)));
+        EXPECT_EQ(item(menu.get(), "Paste\tCtrl+V")->IsEnabled(), c.paste);
+        key('V', true);
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "3\n") << "nothing to insert";
+    }
+
+    // Ctrl+C puts the two selected gauges, at their places in the carrier, where another
+    // program reads them; Ctrl+V adds them as new gauges on top of the old ones.
+    select({1, 3});
+    key('C', true);
+    const std::string copied = clipboardByXclip(dir);
+    EXPECT_NE(copied.find("GaugeSet"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("name=\"rpm\""), std::string::npos);
+    EXPECT_NE(copied.find("name=\"tps\""), std::string::npos);
+    EXPECT_EQ(copied.find("name=\"map\""), std::string::npos);
+    EXPECT_TRUE(carrier->canPaste());
+    key('V', true);
+    EXPECT_EQ(rows("SELECT name, x, y, width, height FROM gauges WHERE id > 3 ORDER BY name;"),
+              "rpm|0|0|100|60\ntps|0|150|100|60\n");
+    EXPECT_EQ(widgets().size(), 5u);
+}
+
+TEST_F(DockedCarrierEditModeTest, KeysSelectAllAndSaveOnlyInEditMode)
+{
+    key('A', true);
+    EXPECT_TRUE(selectedIds().empty()) << "outside edit mode";
+    store->setEditMode(true);
+    key('A', true);
+    EXPECT_EQ(selectedIds(), (std::vector<int>{1, 2, 3}));
+
+    widgets().at(2)->SetSize(250, 40, 120, 70);
+    key('S', true);
+    EXPECT_EQ(rows("SELECT x, y, width, height FROM gauges WHERE id = 2;"), "250|40|120|70\n");
+
+    // Select all from the menu command as well; leaving edit mode clears the selection.
+    carrier->deselectAll();
+    command(GaugeCarrierAuiMDIChildFrame::CARRIER_CMD_SELECT_ALL);
+    EXPECT_EQ(selectedIds().size(), 3u);
+    store->setEditMode(false);
+    EXPECT_TRUE(selectedIds().empty());
+}
+
+TEST_F(DockedCarrierEditModeTest, ChosenThemeIsAppliedAndStoredForSelectedOrAllGauges)
+{
+    store->setEditMode(true);
+    select({2});
+    std::unique_ptr<wxMenu> menu(carrier->buildContextMenu(wxPoint(0, 0)));
+    wxMenu* selected = item(menu.get(), "Set theme for selected gauge")->GetSubMenu();
+    wxMenu* all = item(menu.get(), "Set theme for all gauge in group")->GetSubMenu();
+    ASSERT_NE(selected, nullptr);
+    ASSERT_NE(all, nullptr);
+    for (wxMenuItem* entry : selected->GetMenuItems())
+        EXPECT_FALSE(entry->IsChecked()) << "check items, none checked";
+
+    command(item(selected, "Light")->GetId(), selected);
+    EXPECT_EQ(rows("SELECT id, theme FROM gauges ORDER BY id;"), "1|Dark\n2|Light\n3|Dark\n");
+    EXPECT_EQ(dynamic_cast<EditProbe*>(widgets().at(2))->applied.back(), "Light");
+    EXPECT_TRUE(dynamic_cast<EditProbe*>(widgets().at(1))->applied.empty() ||
+                dynamic_cast<EditProbe*>(widgets().at(1))->applied.back() != "Light");
+
+    command(item(all, "Light")->GetId(), all);
+    EXPECT_EQ(rows("SELECT DISTINCT theme FROM gauges;"), "Light\n");
+}
+
+TEST_F(DockedCarrierEditModeTest, ProposedExportNamesPadTheClockAndKeepTheGroupName)
+{
+    const struct
+    {
+        const char* group;
+        wxSize display;
+        wxDateTime when;
+        const char* expected;
+    } cases[] = {
+        {"Race", wxSize(1920, 1080), wxDateTime(17, wxDateTime::Dec, 2026, 9, 5, 7),
+         "Gauges-Race-1920x1080-2026.12.17-09.05.07.xml"},
+        {"Race", wxSize(1280, 1024), wxDateTime(5, wxDateTime::Jan, 2026, 7, 3, 9),
+         "Gauges-Race-1280x1024-2026.01.05-07.03.09.xml"},
+        {"50% load", wxSize(800, 600), wxDateTime(31, wxDateTime::Oct, 999, 23, 59, 59),
+         "Gauges-50% load-800x600-999.10.31-23.59.59.xml"},
+        {"a/b\\c", wxSize(800, 600), wxDateTime(1, wxDateTime::Feb, 2027, 0, 0, 0),
+         "Gauges-a_b_c-800x600-2027.02.01-00.00.00.xml"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GaugeCarrierAuiMDIChildFrame::proposedExportName(c.group, c.display, c.when), c.expected);
+
+    // The dialog of the menu command: the clock and the display of the moment, a question
+    // before a file is replaced; Cancel writes nothing.
+    DisplaySizeProvider::set([] { return wxSize(1920, 1080); });
+    GaugeCarrierAuiMDIChildFrame::setClock([] { return wxDateTime(17, wxDateTime::Dec, 2026, 9, 5, 7); });
+    store->setEditMode(true);
+    DialogRecorder dialogs;
+    command(GaugeCarrierAuiMDIChildFrame::CARRIER_CMD_EXPORT_ALL);
+    command(GaugeCarrierAuiMDIChildFrame::CARRIER_CMD_IMPORT);
+    ASSERT_EQ(dialogs.files.size(), 2u);
+    EXPECT_EQ(dialogs.files[0].message, "Save to file");
+    EXPECT_EQ(dialogs.files[0].name, "Gauges-Race-1920x1080-2026.12.17-09.05.07.xml");
+    EXPECT_EQ(dialogs.files[0].wildcard, "XML files (*.xml)|*.xml");
+    EXPECT_TRUE(dialogs.files[0].style & wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(dialogs.files[1].message, "Load from file");
+    EXPECT_EQ(dialogs.files[1].name, "");
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "3\n");
+}
+
+TEST_F(DockedCarrierEditModeTest, ExportHoldsThePlacesAfterScrollingAndImportingItDoublesTheGroup)
+{
+    store->setEditMode(true);
+    carrier->GetParent()->SetSize(wxSize(150, 120));
+    docking->SetSize(wxSize(200, 160));
+    EventPump::forMs(50);
+    carrier->updateScrollArea();
+    carrier->getScrollArea()->Scroll(3, 2);
+    EventPump::forMs(50);
+    const wxPoint moved = widgets().at(2)->GetPosition();
+    ASSERT_NE(moved, wxPoint(200, 0)) << "the view scrolled";
+
+    const wxString path = dir.file("race.xml");
+    ASSERT_TRUE(carrier->exportGauges(path, false));
+    const std::string check = "xmllint --noout '" + std::string(path.utf8_str()) + "' 2>&1";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+    std::string text = TempDir::readText(path);
+    const std::string mapElement = text.substr(text.find("name=\"map\""), 200);
+    EXPECT_NE(mapElement.find("x=\"" + std::to_string(moved.x) + "\""), std::string::npos) << text;
+    EXPECT_NE(mapElement.find("y=\"" + std::to_string(moved.y) + "\""), std::string::npos) << text;
+
+    ASSERT_TRUE(carrier->importGauges(path));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "6\n");
+    EXPECT_EQ(rows("SELECT name, x, y FROM gauges WHERE id > 3 AND name = 'map';"),
+              "map|" + std::to_string(moved.x) + "|" + std::to_string(moved.y) + "\n");
+    EXPECT_EQ(widgets().size(), 6u);
+
+    // Selected only writes the one selected gauge.
+    select({3});
+    ASSERT_TRUE(carrier->exportGauges(dir.file("one.xml"), true));
+    text = TempDir::readText(dir.file("one.xml"));
+    EXPECT_NE(text.find("name=\"tps\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("name=\"tps\""), text.rfind("name=\"")) << "only that one";
+}
+
+TEST_F(DockedCarrierEditModeTest, FailedExportsAndImportsAreShown)
+{
+    store->setEditMode(true);
+    TempDir::writeText(dir.file("notes.xml"), "<?xml version=\"1.0\"?><Notes/>");
+    const struct
+    {
+        bool exporting;
+        wxString path;
+    } cases[] = {
+        {true, dir.file("missing/race.xml")},
+        {false, dir.file("absent.xml")},
+        {false, dir.file("notes.xml")},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        DialogRecorder boxes(wxID_OK);
+        EXPECT_FALSE(c.exporting ? carrier->exportGauges(c.path, false) : carrier->importGauges(c.path));
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_NE(boxes.boxes[0].message.Find(c.path), wxNOT_FOUND);
+        EXPECT_TRUE(boxes.boxes[0].style & wxICON_ERROR);
+    }
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM gauges;"), "3\n");
+}
