@@ -283,8 +283,9 @@ void GaugeCarrierAuiMDIChildFrame::updateScrollArea()
         else if (place.GetWidth() != 0 && place.GetHeight() != 0)
             area.Union(place);
     }
-    const int x = area.GetLeft() < 0 ? -area.GetLeft() / kScrollUnit : 0;
-    const int y = area.GetTop() < 0 ? -area.GetTop() / kScrollUnit : 0;
+    // Wide: an imported place may lie at the very end of the int range.
+    const int x = area.GetLeft() < 0 ? static_cast<int>(-static_cast<long long>(area.GetLeft()) / kScrollUnit) : 0;
+    const int y = area.GetTop() < 0 ? static_cast<int>(-static_cast<long long>(area.GetTop()) / kScrollUnit) : 0;
     m_area->SetScrollbars(kScrollUnit, kScrollUnit, area.GetWidth() / kScrollUnit, area.GetHeight() / kScrollUnit, x,
                           y, true);
     m_area->Refresh(false);
