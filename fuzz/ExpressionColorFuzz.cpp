@@ -5,6 +5,7 @@
 // hexadecimal digits, a scale with other than the one step, a colour other than that of the
 // stored text, or a memory error is a finding.
 #include "common/DirHelper.h"
+#include "platform/UnicodeText.h"
 #include "rtdatastat/ExpressionSQL.h"
 
 #include "FuzzSupport.h"
@@ -67,6 +68,9 @@ void checkStoredStep(const uint8_t* data, size_t size, bool asText)
     db.ExecuteUpdate("DELETE FROM expression_colors;");
     wxSQLite3Statement insert = db.PrepareStatement("INSERT INTO expression_colors VALUES (1, ?, ?);");
     const wxString text = wxString::FromUTF8(reinterpret_cast<const char*>(data), size);
+    // A stored text is UTF-8: characters that have no UTF-8 form never reach the table.
+    if (asText && !UnicodeText::isEncodable(text))
+        return;
     if (asText)
     {
         insert.Bind(1, text);

@@ -114,7 +114,8 @@ LayoutFuzzWorld& world()
 
 const std::set<wxString>& placingKeys()
 {
-    static const std::set<wxString> keys = {"ECUState", "Devices", "InputSource"};
+    static const std::set<wxString> keys = {"ECUState", "Devices",        "InputSource", "isLogging",
+                                            "isAdvLogging", "GPS", "ConfigValidate", "StaticControl"};
     return keys;
 }
 
