@@ -91,6 +91,7 @@ public:
     int getRealtimeInputId() const override { return m_rtInputId; }
     int getOfflineState() const { return m_offlineState; }
     FirmwareInfo& getFirmwareInfo() { return m_firmwareInfo; }
+    const FirmwareInfo* getFirmwareIdentity() const override { return &m_firmwareInfo; }
     const FirmwareInfo& getPreviousFirmwareInfo() const { return m_previousFirmwareInfo; }
     QuorDeviceController* getDevice() const override { return m_deviceController.get(); }
     LogHistoryMgr* getLogHistory() const { return m_logHistory; }
@@ -120,8 +121,8 @@ public:
     const CommunicationConfig& getCommunicationConfig() const { return m_commConfig; }
 
     // Input selection.
-    void selectInputECU();
-    void selectInputFile(const wxString& path);
+    void selectInputECU() override;
+    void selectInputFile(const wxString& path) override;
     // Makes the log the input as the form above does, but reads its records on a worker
     // while a progress dialog shows how far it is, and calls `done` on the GUI thread at the
     // end (false when it could not be read), always later from the event loop. A reading

@@ -36,4 +36,10 @@ public:
     // Each posts an ECULogEvent to the controller once switched.
     virtual void toggleLogging(bool /*start*/) {}
     virtual void toggleAdvancedLogging(bool /*start*/) {}
+    // The connected ECU as the live-data source, then the device started.
+    virtual void selectInputECU() {}
+    // The log file as the live-data source (offline replay).
+    virtual void selectInputFile(const wxString& /*path*/) {}
+    // The controller's own firmware identity, not owned; null without one.
+    virtual const FirmwareInfo* getFirmwareIdentity() const { return nullptr; }
 };

@@ -1,21 +1,165 @@
 #include "gui/ConfigDownloadDirector.h"
 
+#include "comm/InputEvent.h"
+#include "comm/VORUPacket.h"
+#include "common/CommunicationEvent.h"
+#include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "common/UserLog.h"
+#include "config/ConfigFile.h"
+#include "config/FirmwareInfo.h"
+#include "config/RawLogHelper.h"
+#include "device/ConfigDownloadController.h"
+#include "device/QuorDeviceController.h"
+#include "gui/ConfigSaver2.h"
 
+#include <wx/dirdlg.h>
+#include <wx/filefn.h>
+#include <wx/msgdlg.h>
 #include <wx/window.h>
 
 wxDEFINE_EVENT(wxEVT_CONFIG_DOWNLOADED, wxCommandEvent);
 wxDEFINE_EVENT(wxEVT_CONFIG_DOWNLOAD_FAILED, wxCommandEvent);
 
-ConfigDownloadDirector::ConfigDownloadDirector(wxWindow* mainFrame, QuorDeviceController* device)
-    : m_mainFrame(mainFrame), m_device(device)
+namespace
 {
+const uint8_t kDownloadEndPacketType = 143;
+const char* const kDialogPathsGroup = "/dialogpaths";
+const char* const kDownloadFolderKey = "configdownload_fw";
 }
 
-void ConfigDownloadDirector::saveDeviceConfig(bool ask)
+ConfigDownloadDirector::ConfigDownloadDirector(wxWindow* mainFrame, QuorDeviceController* device)
+    : m_mainFrame(mainFrame),
+      m_device(device),
+      m_downloadController(new ConfigDownloadController()),
+      m_saver(new ConfigSaver2())
 {
-    Logger::logMessage(0, "ConfigDownloadDirector::saveDeviceConfig() ask %d: not available in this build", ask ? 1 : 0);
-    downloadFailed("the config download is not available in this build");
+    // The saver's handler is bound last and so runs first: the file is written before the
+    // end packet reaches onInputEvent.
+    Bind(wxEVT_INPUT, &ConfigDownloadDirector::onInputEvent, this);
+    Bind(wxEVT_INPUT, &ConfigSaver2::onInputEvent, m_saver);
+}
+
+ConfigDownloadDirector::~ConfigDownloadDirector()
+{
+    disconnectCommunicationEvents();
+    Unbind(wxEVT_INPUT, &ConfigSaver2::onInputEvent, m_saver);
+    Unbind(wxEVT_INPUT, &ConfigDownloadDirector::onInputEvent, this);
+    delete m_downloadController;
+    delete m_saver;
+}
+
+bool ConfigDownloadDirector::canSaveDeviceConfig() const
+{
+    return m_device && m_device->isConnected() && m_device->isK5Device();
+}
+
+void ConfigDownloadDirector::showEcuNotDetected()
+{
+    UserLog::logById("ecu_not_found_1", 5, 0);
+    wxMessageBox("ECU is not detected!", wxMessageBoxCaptionStr, wxOK | wxCENTRE, m_mainFrame);
+}
+
+void ConfigDownloadDirector::chooseTargetDirectory(wxString& folder)
+{
+    ConfigFile* gui = getConfigFile(1);
+    const wxString start = gui ? gui->readFromGroup(kDialogPathsGroup, kDownloadFolderKey, folder) : folder;
+    wxDirDialog dialog(m_mainFrame, wxDirSelectorPromptStr, start);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
+        return;
+    folder = dialog.GetPath();
+    if (!folder.EndsWith(DirHelper::getSeparator()))
+        folder += DirHelper::getSeparator();
+    if (gui)
+    {
+        gui->writeToGroup(kDialogPathsGroup, kDownloadFolderKey, folder);
+        gui->save();
+    }
+}
+
+void ConfigDownloadDirector::saveDeviceConfig(bool chooseFolder)
+{
+    if (!canSaveDeviceConfig())
+    {
+        showEcuNotDetected();
+        return;
+    }
+    wxString folder = DirHelper::getDir(DirHelper::DIR_ECU, true);
+    if (chooseFolder)
+        chooseTargetDirectory(folder);
+    const FirmwareInfo identity = *m_device->getFirmwareInfo();
+    m_currentFileName = DirHelper::makeDatedFileName(identity.getSerialNumber() + ".quorcfg", folder, true, true);
+    const wxString header = RawLogHelper::getAsFileString(identity);
+    Logger::logMessage(0, "void ConfigDownloadDirector::saveDeviceConfig() file: %s", m_currentFileName);
+    Logger::logMessage(0, "void ConfigDownloadDirector::saveDeviceConfig() header: %s", header);
+    // Checked before the connection is stopped: a folder nobody can write loses nothing.
+    if (!m_saver->open(m_currentFileName, header))
+    {
+        wxMessageBox("Config download failed!\n" + m_currentFileName + " cannot be written.", "Error",
+                     wxOK | wxICON_ERROR, m_mainFrame);
+        downloadFailed("the file cannot be written: " + m_currentFileName);
+        return;
+    }
+    m_device->stopDevice(true);
+    m_downloadController->setDeviceController(m_device);
+    m_downloadController->setEventHandler(this);
+    connectCommunicationEvents();
+    m_downloadController->start();
+}
+
+void ConfigDownloadDirector::connectCommunicationEvents()
+{
+    if (m_communicationConnected)
+        return;
+    m_communicationConnected = true;
+    Bind(wxEVT_COMMUNICATION, &ConfigDownloadDirector::onCommunicationEvent, this);
+}
+
+void ConfigDownloadDirector::disconnectCommunicationEvents()
+{
+    if (!m_communicationConnected)
+        return;
+    m_communicationConnected = false;
+    Unbind(wxEVT_COMMUNICATION, &ConfigDownloadDirector::onCommunicationEvent, this);
+}
+
+void ConfigDownloadDirector::onInputEvent(InputEvent& event)
+{
+    event.Skip();
+    if (event.getPacket().getType() != kDownloadEndPacketType || !m_communicationConnected)
+        return;
+    disconnectCommunicationEvents();
+    // The saver has had the end packet: the file exists only when it could write it.
+    if (!wxFileExists(m_currentFileName))
+    {
+        wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
+        downloadFailed("the file could not be saved: " + m_currentFileName);
+        if (m_device)
+            m_device->restartDetection();
+        return;
+    }
+    wxMessageBox("Config download completed successfully!\n" + m_currentFileName, "Information",
+                 wxOK | wxICON_INFORMATION, m_mainFrame);
+    if (m_mainFrame)
+    {
+        wxCommandEvent done(wxEVT_CONFIG_DOWNLOADED, -1);
+        m_mainFrame->GetEventHandler()->AddPendingEvent(done);
+    }
+}
+
+void ConfigDownloadDirector::onCommunicationEvent(CommunicationEvent& event)
+{
+    event.Skip();
+    if (!m_communicationConnected)
+        return;
+    Logger::logMessage(0, "void ConfigDownloadDirector::onCommunicationEvent() %s", event.getTypeName());
+    disconnectCommunicationEvents();
+    m_saver->close();
+    m_saver->removeFile();
+    wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);
+    downloadFailed(event.getTypeName());
+    if (event.GetId() == CommunicationEvent::TIMEOUT && m_device)
+        m_device->onConnectionLost();
 }
 
 void ConfigDownloadDirector::downloadFailed(const wxString& reason)

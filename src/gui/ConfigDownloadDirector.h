@@ -1,7 +1,12 @@
 #pragma once
 
 #include <wx/event.h>
+#include <wx/string.h>
 
+class CommunicationEvent;
+class ConfigDownloadController;
+class ConfigSaver2;
+class InputEvent;
 class QuorDeviceController;
 class wxWindow;
 
@@ -10,21 +15,44 @@ wxDECLARE_EVENT(wxEVT_CONFIG_DOWNLOADED, wxCommandEvent);
 // Posted to the main window when a download has failed; the event's string is the reason.
 wxDECLARE_EVENT(wxEVT_CONFIG_DOWNLOAD_FAILED, wxCommandEvent);
 
-// Downloads the ECU's configuration into a file. Not built yet beyond its place among the
-// dispatcher's handlers: a download request cannot be served and is reported as failed, so
-// nobody waits for a file that never comes.
+// Saves the configuration the connected K5 holds into a new dated "<serial>-....quorcfg" file:
+// stops the device controller quietly, lets a ConfigDownloadController fetch the lines and a
+// ConfigSaver2 write them, and tells the main window how it ended. Listens to communication
+// events only while a download runs. GUI thread only.
 class ConfigDownloadDirector : public wxEvtHandler
 {
 public:
     ConfigDownloadDirector(wxWindow* mainFrame, QuorDeviceController* device);
-    // With ask set the user chooses the file.
-    void saveDeviceConfig(bool ask);
+    ~ConfigDownloadDirector() override;
+
+    ConfigDownloadDirector(const ConfigDownloadDirector&) = delete;
+    ConfigDownloadDirector& operator=(const ConfigDownloadDirector&) = delete;
+
+    // With chooseFolder set the user picks the folder first; a cancelled choice keeps the default.
+    void saveDeviceConfig(bool chooseFolder);
+    bool canSaveDeviceConfig() const;
     // Tells the main window that the download ended without a file.
     void downloadFailed(const wxString& reason);
+
     wxWindow* getMainFrame() const { return m_mainFrame; }
     QuorDeviceController* getDevice() const { return m_device; }
+    const wxString& getCurrentFileName() const { return m_currentFileName; }
+    bool isDownloading() const { return m_communicationConnected; }
+    ConfigSaver2* getSaver() const { return m_saver; }
+
+    void onInputEvent(InputEvent& event);
+    void onCommunicationEvent(CommunicationEvent& event);
 
 private:
+    void chooseTargetDirectory(wxString& folder);
+    void showEcuNotDetected();
+    void connectCommunicationEvents();
+    void disconnectCommunicationEvents();
+
     wxWindow* m_mainFrame;
     QuorDeviceController* m_device;
+    ConfigDownloadController* m_downloadController;
+    ConfigSaver2* m_saver;
+    wxString m_currentFileName;
+    bool m_communicationConnected = false;
 };

@@ -1,18 +1,493 @@
 #include "gui/FirmwareDirector.h"
 
+#include "bitmapcanvas/bcProgressDialog.h"
+#include "comm/ECUInfo.h"
+#include "common/CommunicationEvent.h"
+#include "common/DirHelper.h"
+#include "common/FirmwareUploadEvent.h"
+#include "common/FirmwareUploadedEvent.h"
+#include "common/FirmwareVerifyEvent.h"
 #include "common/Logger.h"
+#include "common/UserLog.h"
+#include "config/BootFileType.h"
+#include "config/FirmwareInfo.h"
+#include "device/FirmwareVerifyController.h"
+#include "device/QuorDeviceController.h"
+#include "gui/SimpleFwDlg.h"
+#include "parsers/FirmwareData.h"
+#include "parsers/IHexParser.h"
+
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/window.h>
+
+namespace
+{
+enum UploadCode
+{
+    UPLOAD_ERASING = 2,
+    UPLOAD_PAGE_ACCEPTED = 6,
+    UPLOAD_FINISHED = 7,
+    UPLOAD_IGNORED = 8
+};
+
+enum VerifyCode
+{
+    VERIFY_PAGE = 1,
+    VERIFY_PATCH_PAGE = 2,
+    VERIFY_FAILED = 3,
+    VERIFY_SUCCEEDED = 4
+};
+
+const int kFirmwareProgressStyle = wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME |
+                                   wxPD_SMOOTH;
+
+// The image of a HEX file, or null when it cannot be read.
+std::unique_ptr<FirmwareData> parseHexFile(const wxString& path, int deviceType)
+{
+    IHexParser parser(deviceType);
+    if (parser.parseFile(path, true) != 0)
+    {
+        delete parser.getFirmwareData();
+        return nullptr;
+    }
+    return std::unique_ptr<FirmwareData>(parser.getFirmwareData());
+}
+}
 
 FirmwareDirector::FirmwareDirector(wxWindow* mainFrame, QuorDeviceController* device)
     : m_mainFrame(mainFrame), m_device(device)
 {
+    m_stopWatch.Start();
 }
 
-void FirmwareDirector::uploadFirmware()
+FirmwareDirector::~FirmwareDirector()
 {
-    Logger::logMessage(0, "FirmwareDirector::uploadFirmware(): not available in this build");
+    disconnectCommunicationEvents();
+    disconnectUploadEvents();
+    disconnectVerifyEvents();
+    destroyProgressDialog();
+    delete m_controller;
 }
 
-void FirmwareDirector::verifyFirmware()
+wxArrayString FirmwareDirector::getPatchFiles(const FirmwareConfigItemList& items)
 {
-    Logger::logMessage(0, "FirmwareDirector::verifyFirmware(): not available in this build");
+    wxArrayString paths;
+    for (const auto& item : items)
+        if (item && item->type == "firmware_patch" && item->active)
+            paths.Add(item->getAbsolutePath());
+    return paths;
+}
+
+wxString FirmwareDirector::getFirmwarePath(const FirmwareConfigItemList& items)
+{
+    for (const auto& item : items)
+        if (item && item->type == "firmware")
+            return item->getAbsolutePath();
+    return wxString();
+}
+
+wxString FirmwareDirector::markerFileName(int bootFileType)
+{
+    switch (bootFileType)
+    {
+    case BOOT_CHEX: return "markerword_erase.chex";
+    case BOOT_CHEX2: return "markerword_erase.chex2";
+    case BOOT_UHEX:
+    case BOOT_VHEX: return "markerword_erase.uhex";
+    default: return wxString();
+    }
+}
+
+bool FirmwareDirector::canVerify() const
+{
+    if (!m_device || !(m_device->isConnected() || m_device->isBootMode()))
+        return false;
+    return m_device->isK5Device() || m_device->isOrbelDevice();
+}
+
+void FirmwareDirector::showEcuNotDetected()
+{
+    UserLog::logById("ecu_not_found_1", 5, 0);
+    wxMessageBox("ECU is not detected!", wxMessageBoxCaptionStr, wxOK | wxCENTRE, m_mainFrame);
+}
+
+int FirmwareDirector::addPatchFiles(const FirmwareConfigItemList& items, FirmwareData& image)
+{
+    m_missingPatches.Clear();
+    const int bootFileType = m_device ? static_cast<int>(m_device->getFirmwareInfo()->getBootFileType()) : -1;
+    const int deviceType = m_device ? m_device->getDeviceType() : 1;
+    for (wxString path : getPatchFiles(items))
+    {
+        if (bootFileType == BOOT_UHEX)
+        {
+            wxFileName name(path);
+            name.SetExt("u" + name.GetExt());
+            path = name.GetFullPath();
+        }
+        Logger::logMessage(0, "Patch file: " + path);
+        std::unique_ptr<FirmwareData> patch = parseHexFile(path, deviceType);
+        if (!patch)
+        {
+            Logger::logMessage(0, "Warning: Patch File not found:" + path + "!");
+            m_missingPatches.Add(path);
+            continue;
+        }
+        image.addPatch(*patch);
+    }
+    return static_cast<int>(m_missingPatches.size());
+}
+
+bool FirmwareDirector::confirmMissingPatches(const wxString& caption)
+{
+    if (m_missingPatches.empty())
+        return true;
+    wxString text = "These patch files cannot be read:\n";
+    for (const wxString& path : m_missingPatches)
+        text += path + "\n";
+    text += "\nGo on without them?";
+    return wxMessageBox(text, caption, wxYES_NO | wxICON_WARNING | wxCENTRE, m_mainFrame) == wxYES;
+}
+
+std::unique_ptr<FirmwareData> FirmwareDirector::selectFirmware(const Project* project, bool upload)
+{
+    const FirmwareInfo identity = m_device ? *m_device->getFirmwareInfo() : FirmwareInfo();
+    FirmwareConfigItemList items;
+    {
+        SimpleFwDlg dialog(m_mainFrame, upload, identity);
+        if (project)
+            dialog.FillDlg(project);
+        else
+            dialog.setDeviceInfo(identity);
+        if (dialog.ShowModal() != wxID_OK)
+            return nullptr;
+        dialog.getFirmwareItems(items);
+    }
+    const wxString path = getFirmwarePath(items);
+    Logger::logMessage(0, "hexfile: " + path);
+    const int deviceType = m_device ? m_device->getDeviceType() : 1;
+    std::unique_ptr<FirmwareData> image = parseHexFile(path, deviceType);
+    const wxString caption = upload ? "Upload Firmware" : "Verify Firmware";
+    if (!image)
+    {
+        Logger::logMessage(0, "Error: hex File does not exist!");
+        wxMessageBox("File not found!\n" + path, caption, wxOK | wxICON_ERROR | wxCENTRE, m_mainFrame);
+        return nullptr;
+    }
+    addPatchFiles(items, *image);
+    // What is flashed or compared never changes behind the user's back.
+    if (!confirmMissingPatches(caption))
+        return nullptr;
+    return image;
+}
+
+void FirmwareDirector::uploadFirmware(const Project* project)
+{
+    Logger::logMessage(0, "void FirmwareDirector::uploadFirmware() project: %d", project ? 1 : 0);
+    if (m_controller)
+        return;
+    m_upload = true;
+    m_foundPatches.clear();
+    std::unique_ptr<FirmwareData> image = selectFirmware(project, true);
+    if (!image)
+        return;
+    m_firmware = std::move(image);
+
+    const int bootFileType = m_device ? static_cast<int>(m_device->getFirmwareInfo()->getBootFileType()) : -1;
+    const wxString markerName = markerFileName(bootFileType);
+    const wxString markerPath = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw" + DirHelper::getSeparator() +
+                                markerName;
+    Logger::logMessage(0, "Boot file type: " + ECUInfo::bootFileTypeToString(bootFileType));
+    if (!markerName.empty())
+    {
+        m_marker = parseHexFile(markerPath, m_device ? m_device->getDeviceType() : 1);
+        if (m_marker)
+        {
+            Logger::logMessage(0, "Marker file: " + markerPath);
+            m_marker->logPages();
+            m_markerStep = true;
+            startUpload(m_marker.get());
+            return;
+        }
+        Logger::logMessage(0, "Error: hex File does not exist: " + markerPath);
+        // The boot loader would keep the old marker word: the user decides.
+        if (wxMessageBox("The marker file cannot be read:\n" + markerPath + "\n\nUpload the firmware without it?",
+                         "Upload Firmware", wxYES_NO | wxICON_WARNING | wxCENTRE, m_mainFrame) != wxYES)
+        {
+            m_firmware.reset();
+            return;
+        }
+    }
+    m_markerStep = false;
+    startUpload(m_firmware.get());
+}
+
+void FirmwareDirector::verifyFirmware(const Project* project)
+{
+    if (m_controller)
+        return;
+    m_upload = false;
+    m_foundPatches.clear();
+    if (!canVerify())
+    {
+        showEcuNotDetected();
+        return;
+    }
+    std::unique_ptr<FirmwareData> image = selectFirmware(project, false);
+    if (!image)
+        return;
+    m_firmware = std::move(image);
+    startVerify(m_firmware.get());
+}
+
+void FirmwareDirector::createProgressDialog(bool upload, int pageCount)
+{
+    destroyProgressDialog();
+    const wxString device = ECUInfo::deviceTypeToString(m_device ? m_device->getDeviceType() : 1);
+    const wxString title =
+        "ECU ( " + device + (upload ? " ) flash upload progress!" : " ) flash verify progress!");
+    m_progressDialog = new bcProgressDialog(title, "Page index: ", pageCount, m_mainFrame, kFirmwareProgressStyle, 200);
+}
+
+void FirmwareDirector::destroyProgressDialog()
+{
+    if (!m_progressDialog)
+        return;
+    bcProgressDialog* dialog = m_progressDialog;
+    m_progressDialog = nullptr;
+    dialog->Destroy();
+}
+
+void FirmwareDirector::newController()
+{
+    delete m_controller;
+    m_controller = new FirmwareVerifyController(m_device, this);
+}
+
+void FirmwareDirector::startUpload(FirmwareData* image)
+{
+    if (m_device)
+        m_device->stopDevice(true);
+    newController();
+    connectCommunicationEvents();
+    connectUploadEvents();
+    if (m_mainFrame)
+    {
+        FirmwareUploadEvent started(0);
+        m_mainFrame->GetEventHandler()->AddPendingEvent(started);
+    }
+    if (!m_markerStep)
+        createProgressDialog(true, static_cast<int>(image->getPageCount()));
+    m_controller->upload(image);
+}
+
+void FirmwareDirector::startVerify(FirmwareData* image)
+{
+    if (m_device)
+        m_device->stopDevice(true);
+    newController();
+    connectCommunicationEvents();
+    connectVerifyEvents();
+    createProgressDialog(false, static_cast<int>(image->getPageCount()));
+    m_stopWatch.Start();
+    m_controller->verify(image);
+    if (m_mainFrame)
+    {
+        FirmwareVerifyEvent started(0);
+        started.setMessage(wxString());
+        m_mainFrame->GetEventHandler()->AddPendingEvent(started);
+    }
+}
+
+void FirmwareDirector::onUploadErasing(FirmwareUploadEvent&)
+{
+    if (m_progressDialog)
+        m_progressDialog->Pulse("Erasing pages... ");
+}
+
+void FirmwareDirector::onUploadProgress(FirmwareUploadEvent& event)
+{
+    if (m_progressDialog)
+        m_progressDialog->Update(event.getPageIndex(),
+                                 wxString::Format("Page index: %d / %d", event.getPageIndex(), event.getPageCount()));
+}
+
+void FirmwareDirector::onUploadFinished(FirmwareUploadEvent&)
+{
+    if (m_progressDialog)
+    {
+        destroyProgressDialog();
+        endUpload();
+        startVerify(m_firmware.get());
+        return;
+    }
+    if (m_markerStep)
+    {
+        m_markerStep = false;
+        endUpload();
+        startUpload(m_firmware.get());
+    }
+}
+
+void FirmwareDirector::onUploadIgnored(FirmwareUploadEvent&)
+{
+}
+
+void FirmwareDirector::onVerifyProgress(FirmwareVerifyEvent& event)
+{
+    if (event.GetId() == VERIFY_PATCH_PAGE)
+        m_foundPatches.insert(event.getMessage());
+    if (m_stopWatch.Time() < kVerifyUpdateIntervalMs && event.getPageIndex() != 0)
+        return;
+    m_stopWatch.Start();
+    if (m_progressDialog)
+        m_progressDialog->Update(event.getPageIndex(),
+                                 wxString::Format("Page index: %d / %d", event.getPageIndex(), event.getPageCount()));
+}
+
+void FirmwareDirector::onVerifySucceeded(FirmwareVerifyEvent& event)
+{
+    // Pages the verifier passed over make it no clean verify.
+    if (event.getDifferences() > 0)
+    {
+        Logger::logMessage(0, "void FirmwareDirector::onVerifySucceeded() %d pages differ", event.getDifferences());
+        m_foundPatches.clear();
+        onVerifyFailed(event);
+        return;
+    }
+    destroyProgressDialog();
+    wxString text = "Firmware verify was successful!";
+    if (!m_foundPatches.empty())
+    {
+        text += "\n\nFound patches:\n";
+        for (const wxString& name : m_foundPatches)
+            text += name + "\n";
+    }
+    m_foundPatches.clear();
+    wxMessageDialog box(m_mainFrame, text, "Firmware verify", wxOK | wxICON_INFORMATION);
+    box.ShowModal();
+    endVerify();
+    restartDevice(m_upload);
+}
+
+void FirmwareDirector::onVerifyFailed(FirmwareVerifyEvent&)
+{
+    destroyProgressDialog();
+    wxMessageDialog box(m_mainFrame, "Firmware verify was failed!", "Firmware verify", wxOK | wxICON_ERROR);
+    box.ShowModal();
+    endVerify();
+    restartDevice(false);
+}
+
+void FirmwareDirector::restartDevice(bool uploaded)
+{
+    if (!m_device)
+        return;
+    if (!m_upload)
+    {
+        m_device->restartDetection();
+        return;
+    }
+    m_device->startDevice(6);
+    if (uploaded && m_mainFrame)
+    {
+        FirmwareUploadedEvent done;
+        m_mainFrame->GetEventHandler()->AddPendingEvent(done);
+    }
+}
+
+void FirmwareDirector::onCommunicationEvent(CommunicationEvent& event)
+{
+    event.Skip();
+    if (!m_communicationConnected)
+        return;
+    Logger::logMessage(0, "void FirmwareDirector::onCommunicationEvent() %s", event.getTypeName());
+    disconnectCommunicationEvents();
+    disconnectVerifyEvents();
+    disconnectUploadEvents();
+    delete m_controller;
+    m_controller = nullptr;
+    m_firmware.reset();
+    m_markerStep = false;
+    destroyProgressDialog();
+    wxMessageBox(m_upload ? "Firmware upload failed." : "Firmware verify failed.", "Communication Error",
+                 wxOK | wxICON_ERROR, m_mainFrame);
+    if (event.GetId() == CommunicationEvent::TIMEOUT && m_device)
+        m_device->onConnectionLost();
+}
+
+void FirmwareDirector::endUpload()
+{
+    disconnectCommunicationEvents();
+    disconnectUploadEvents();
+}
+
+void FirmwareDirector::endVerify()
+{
+    disconnectCommunicationEvents();
+    disconnectVerifyEvents();
+    delete m_controller;
+    m_controller = nullptr;
+    m_firmware.reset();
+}
+
+void FirmwareDirector::connectCommunicationEvents()
+{
+    if (m_communicationConnected)
+        return;
+    m_communicationConnected = true;
+    Bind(wxEVT_COMMUNICATION, &FirmwareDirector::onCommunicationEvent, this);
+}
+
+void FirmwareDirector::disconnectCommunicationEvents()
+{
+    if (!m_communicationConnected)
+        return;
+    m_communicationConnected = false;
+    Unbind(wxEVT_COMMUNICATION, &FirmwareDirector::onCommunicationEvent, this);
+}
+
+void FirmwareDirector::connectUploadEvents()
+{
+    if (m_uploadConnected)
+        return;
+    m_uploadConnected = true;
+    Bind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadErasing, this, UPLOAD_ERASING);
+    Bind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadProgress, this, UPLOAD_PAGE_ACCEPTED);
+    Bind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadFinished, this, UPLOAD_FINISHED);
+    Bind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadIgnored, this, UPLOAD_IGNORED);
+}
+
+void FirmwareDirector::disconnectUploadEvents()
+{
+    if (!m_uploadConnected)
+        return;
+    m_uploadConnected = false;
+    Unbind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadErasing, this, UPLOAD_ERASING);
+    Unbind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadProgress, this, UPLOAD_PAGE_ACCEPTED);
+    Unbind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadFinished, this, UPLOAD_FINISHED);
+    Unbind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadIgnored, this, UPLOAD_IGNORED);
+}
+
+void FirmwareDirector::connectVerifyEvents()
+{
+    if (m_verifyConnected)
+        return;
+    m_verifyConnected = true;
+    Bind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyProgress, this, VERIFY_PAGE);
+    Bind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyProgress, this, VERIFY_PATCH_PAGE);
+    Bind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifySucceeded, this, VERIFY_SUCCEEDED);
+    Bind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyFailed, this, VERIFY_FAILED);
+}
+
+void FirmwareDirector::disconnectVerifyEvents()
+{
+    if (!m_verifyConnected)
+        return;
+    m_verifyConnected = false;
+    Unbind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyProgress, this, VERIFY_PAGE);
+    Unbind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyProgress, this, VERIFY_PATCH_PAGE);
+    Unbind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifySucceeded, this, VERIFY_SUCCEEDED);
+    Unbind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyFailed, this, VERIFY_FAILED);
 }

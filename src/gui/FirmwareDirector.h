@@ -1,23 +1,101 @@
 #pragma once
 
-#include <wx/event.h>
+#include "config/FirmwareConfigItem.h"
 
+#include <wx/arrstr.h>
+#include <wx/event.h>
+#include <wx/stopwatch.h>
+
+#include <memory>
+#include <set>
+
+class CommunicationEvent;
+class FirmwareData;
+class FirmwareUploadEvent;
+class FirmwareVerifyController;
+class FirmwareVerifyEvent;
+class Project;
 class QuorDeviceController;
+class bcProgressDialog;
 class wxWindow;
 
-// Firmware upload and verification against Intel HEX files. Not built yet beyond its place
-// among the dispatcher's handlers; requests are only logged.
+// Writes a firmware image from an Intel HEX file with its patches into the ECU's flash and
+// verifies it, or only verifies the flash. Each step runs through a FirmwareVerifyController
+// (boot mode, then the boot loader's uploader or verifier); marker kinds get the marker image
+// first. Listens to communication events only while a step runs. GUI thread only.
 class FirmwareDirector : public wxEvtHandler
 {
 public:
+    static constexpr long kVerifyUpdateIntervalMs = 100;
+
     FirmwareDirector(wxWindow* mainFrame, QuorDeviceController* device);
-    bool isUploading() const { return false; }
-    void uploadFirmware();
-    void verifyFirmware();
+    ~FirmwareDirector() override;
+
+    FirmwareDirector(const FirmwareDirector&) = delete;
+    FirmwareDirector& operator=(const FirmwareDirector&) = delete;
+
+    bool isUploading() const { return m_upload && m_controller; }
+    void uploadFirmware(const Project* project = nullptr);
+    void verifyFirmware(const Project* project = nullptr);
+    // Lays the readable active patches of the items over the image; returns how many of them
+    // could not be read (their paths in getMissingPatches).
+    int addPatchFiles(const FirmwareConfigItemList& items, FirmwareData& image);
+
+    static wxArrayString getPatchFiles(const FirmwareConfigItemList& items);
+    static wxString getFirmwarePath(const FirmwareConfigItemList& items);
+    // The marker image's file for a boot file kind; empty for kinds without one.
+    static wxString markerFileName(int bootFileType);
+    bool canVerify() const;
+
     wxWindow* getMainFrame() const { return m_mainFrame; }
     QuorDeviceController* getDevice() const { return m_device; }
+    bcProgressDialog* getProgressDialog() const { return m_progressDialog; }
+    bool isMarkerStep() const { return m_markerStep; }
+    bool isBusy() const { return m_controller != nullptr; }
+    const std::set<wxString>& getFoundPatches() const { return m_foundPatches; }
+    const wxArrayString& getMissingPatches() const { return m_missingPatches; }
+
+    void onUploadErasing(FirmwareUploadEvent& event);
+    void onUploadProgress(FirmwareUploadEvent& event);
+    void onUploadFinished(FirmwareUploadEvent& event);
+    void onUploadIgnored(FirmwareUploadEvent& event);
+    void onVerifyProgress(FirmwareVerifyEvent& event);
+    void onVerifySucceeded(FirmwareVerifyEvent& event);
+    void onVerifyFailed(FirmwareVerifyEvent& event);
+    void onCommunicationEvent(CommunicationEvent& event);
 
 private:
+    // The dialog's selection parsed with its patches; null (reported) when nothing is to run.
+    std::unique_ptr<FirmwareData> selectFirmware(const Project* project, bool upload);
+    bool confirmMissingPatches(const wxString& caption);
+    void showEcuNotDetected();
+    void connectCommunicationEvents();
+    void disconnectCommunicationEvents();
+    void connectUploadEvents();
+    void disconnectUploadEvents();
+    void connectVerifyEvents();
+    void disconnectVerifyEvents();
+    void endUpload();
+    void endVerify();
+    void createProgressDialog(bool upload, int pageCount);
+    void destroyProgressDialog();
+    void newController();
+    void startUpload(FirmwareData* image);
+    void startVerify(FirmwareData* image);
+    void restartDevice(bool uploaded);
+
     wxWindow* m_mainFrame;
     QuorDeviceController* m_device;
+    FirmwareVerifyController* m_controller = nullptr;
+    std::unique_ptr<FirmwareData> m_firmware;
+    std::unique_ptr<FirmwareData> m_marker;
+    bcProgressDialog* m_progressDialog = nullptr;
+    std::set<wxString> m_foundPatches;
+    wxArrayString m_missingPatches;
+    wxStopWatch m_stopWatch;
+    bool m_upload = false;
+    bool m_markerStep = false;
+    bool m_communicationConnected = false;
+    bool m_uploadConnected = false;
+    bool m_verifyConnected = false;
 };

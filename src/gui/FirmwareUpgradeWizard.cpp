@@ -7,7 +7,9 @@
 #include "device/QuorDeviceController.h"
 #include "drawing/wxAgg2.h"
 #include "gui/FUWDownloadFirmwareListPage.h"
+#include "gui/FUWDownloadFirmwarePage.h"
 #include "gui/FUWSelectFirmwarePage.h"
+#include "gui/FUWUploadFirmwarePage.h"
 #include "gui/FUWWelcomePage.h"
 
 #include <wx/button.h>
@@ -49,12 +51,8 @@ FirmwareUpgradeWizard::FirmwareUpgradeWizard(wxWindow* parent, QuorDeviceControl
     auto* welcome = new FUWWelcomePage(this, m_deviceController);
     auto* list = new FUWDownloadFirmwareListPage(this, m_deviceController, &m_descs);
     auto* select = new FUWSelectFirmwarePage(this, m_deviceController, &m_descs, &m_selection);
-    // The download and upload steps come later; until then their places are plain pages that
-    // give the link back on cancel like the others.
-    auto* download = new wxWizardPageSimple(this);
-    auto* upload = new wxWizardPageSimple(this);
-    for (wxWizardPageSimple* page : {download, upload})
-        page->Bind(wxEVT_WIZARD_CANCEL, &FirmwareUpgradeWizard::OnWizardCancel, this);
+    auto* download = new FUWDownloadFirmwarePage(this, m_deviceController, &m_firmwareFile, &m_selection);
+    auto* upload = new FUWUploadFirmwarePage(this, m_deviceController, &m_firmwareFile);
     m_pages[0] = welcome;
     m_pages[1] = list;
     m_pages[2] = select;
@@ -122,12 +120,6 @@ void FirmwareUpgradeWizard::OnWizardFinished(wxWizardEvent&)
         parent->GetEventHandler()->AddPendingEvent(uploaded);
     }
     m_deviceController->startDevice(6);
-}
-
-void FirmwareUpgradeWizard::OnWizardCancel(wxWizardEvent&)
-{
-    if (m_deviceController)
-        m_deviceController->restartDetection();
 }
 
 void FirmwareUpgradeWizard::OnClose(wxCloseEvent& event)

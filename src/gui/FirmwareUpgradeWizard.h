@@ -44,7 +44,6 @@ public:
     static wxBitmap drawBannerTitle(const wxBitmap& banner);
 
 private:
-    void OnWizardCancel(wxWizardEvent& event);
     void OnClose(wxCloseEvent& event);
 
     QuorDeviceController* m_deviceController;

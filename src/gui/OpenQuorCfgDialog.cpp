@@ -1,16 +1,19 @@
 #include "gui/OpenQuorCfgDialog.h"
 
+#include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statline.h>
 #include <wx/stattext.h>
 
-OpenQuorCfgDialog::OpenQuorCfgDialog(wxWindow* parent, wxWindowID id, const wxString& title, int choiceMask,
+OpenQuorCfgDialog::OpenQuorCfgDialog(wxWindow* parent, wxWindowID id, const wxString& /*title*/, int choiceMask,
                                      const wxPoint& position, const wxSize& size, long style, const wxString& name)
-    : wxDialog(parent, id, title, position, size, style, name)
+    : wxDialog(parent, id, "Open QuorCfg", position, size, style, name)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, wxID_ANY, "ECU is connected. Please, choose an option."), 0, wxALL, 10);
     SetSizer(sizer);
+    m_row = new wxBoxSizer(wxHORIZONTAL);
     if (choiceMask & CHOICE_UPLOAD)
         addChoice(ANSWER_UPLOAD, "Config upload");
     if (choiceMask & CHOICE_ADVANCED_AND_VERIFY)
@@ -21,18 +24,51 @@ OpenQuorCfgDialog::OpenQuorCfgDialog(wxWindow* parent, wxWindowID id, const wxSt
     if (choiceMask & CHOICE_GO_OFFLINE)
         addChoice(ANSWER_GO_OFFLINE, "Go offline");
     if (choiceMask & CHOICE_CANCEL)
+    {
+        // Cancel at the right end of the row.
+        m_row->AddStretchSpacer(1);
         addChoice(ANSWER_CANCEL, "Cancel");
-    sizer->SetSizeHints(this);
-    CentreOnParent();
+    }
+
+    auto* header = new wxBoxSizer(wxHORIZONTAL);
+    header->Add(new wxStaticBitmap(this, wxID_ANY,
+                                   wxArtProvider::GetIcon(wxART_WARNING, wxART_MESSAGE_BOX, wxDefaultSize)),
+                0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    auto* text = new wxStaticText(this, wxID_ANY, "ECU is connected. Please, choose an option.");
+    wxFont font = text->GetFont();
+    font.SetPointSize(12);
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    text->SetFont(font);
+    header->Add(text, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+
+    sizer->Add(header, 0, 0, 0);
+    sizer->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
+               wxEXPAND | wxALL, 5);
+    sizer->Add(m_row, 0, wxEXPAND, 0);
+    SetInitialSize(wxDefaultSize);
+    Bind(wxEVT_BUTTON, &OpenQuorCfgDialog::OnButton, this, ANSWER_UPLOAD, ANSWER_CANCEL);
+    // Only the title bar closes a dialog without buttons; that is no answer of the table.
+    SetEscapeId(wxID_NONE);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+        if (IsModal())
+            EndModal(wxID_CANCEL);
+        else
+            Hide();
+    });
 }
 
 void OpenQuorCfgDialog::addChoice(int answer, const wxString& label)
 {
-    auto* button = new wxButton(this, wxID_ANY, label);
-    GetSizer()->Add(button, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+    // The button's id is its answer.
+    auto* button = new wxButton(this, answer, label);
+    m_row->Add(button, 0, wxALL, 5);
     m_buttons.push_back(button);
     m_answers.push_back(answer);
-    button->Bind(wxEVT_BUTTON, [this, answer](wxCommandEvent&) { EndModal(answer); });
+}
+
+void OpenQuorCfgDialog::OnButton(wxCommandEvent& event)
+{
+    EndModal(event.GetId());
 }
 
 int OpenQuorCfgDialog::answerOf(const wxWindow* button) const

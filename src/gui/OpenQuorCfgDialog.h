@@ -4,10 +4,12 @@
 
 #include <vector>
 
+class wxBoxSizer;
 class wxButton;
 
-// Asks what to do with a configuration file while a device is connected. The modal answer
-// is the chosen action; closing the window answers wxID_CANCEL.
+// Asks what to do with a configuration file while a device is connected. Each button's id is
+// its answer, which ShowModal returns; closing the window answers wxID_CANCEL. The caption is
+// always "Open QuorCfg".
 class OpenQuorCfgDialog : public wxDialog
 {
 public:
@@ -40,7 +42,9 @@ public:
 
 private:
     void addChoice(int answer, const wxString& label);
+    void OnButton(wxCommandEvent& event);
 
+    wxBoxSizer* m_row = nullptr;
     std::vector<wxButton*> m_buttons;
     std::vector<int> m_answers;
 };

@@ -23,5 +23,7 @@ public:
     wxButton* getButton(int answer) const;
 
 private:
+    void OnButton(wxCommandEvent& event);
+
     wxButton* m_buttons[3] = {nullptr, nullptr, nullptr};
 };

@@ -1,5 +1,7 @@
 #include "gui/WindowReg.h"
 
+#include "common/Logger.h"
+
 void WindowReg::registerWindow(wxTopLevelWindow* window)
 {
     if (!window)
@@ -14,9 +16,41 @@ void WindowReg::recordStates()
         m_maximised[i] = m_windows[i] && m_windows[i]->IsMaximized();
 }
 
+void WindowReg::record(wxWindow* window)
+{
+    m_list.emplace_back(window);
+    m_shown.push_back(window->IsShown());
+    for (wxWindow* child : window->GetChildren())
+        record(child);
+}
+
+void WindowReg::UpdateList()
+{
+    Logger::logMessage(0, "WindowReg::UpdateList");
+    m_list.clear();
+    m_shown.clear();
+    if (m_mainWindow)
+        record(m_mainWindow);
+    Logger::logMessage(0, "m_WindowArray.GetCount() = %i", static_cast<int>(m_list.size()));
+}
+
+void WindowReg::Minimize()
+{
+    // Weak references: a window destroyed since the list was made is passed over.
+    for (const auto& window : m_list)
+        if (window)
+            window->Hide();
+}
+
 void WindowReg::Maximize()
 {
+    Logger::logMessage(0, "WindowReg::Maximize() START");
+    int cycle = 0;
+    for (size_t i = 0; i < m_list.size(); ++i, ++cycle)
+        if (m_shown[i] && m_list[i])
+            m_list[i]->Show();
     for (size_t i = 0; i < m_windows.size(); ++i)
         if (m_maximised[i] && m_windows[i])
             m_windows[i]->Maximize(true);
+    Logger::logMessage(0, "WindowReg::Maximize() END cycle=%i", cycle);
 }

@@ -5,8 +5,10 @@
 
 #include <vector>
 
-// Remembers which of the program's windows were maximised, to maximise them again after the
-// main window comes back from the tray.
+// The program's windows: the main window and every window below it, recorded with their
+// shown state so that they can all be hidden and brought back, and the registered top-level
+// windows that were maximised, to maximise them again after the main window comes back from
+// the tray.
 class WindowReg
 {
 public:
@@ -15,11 +17,22 @@ public:
     void registerWindow(wxTopLevelWindow* window);
     // Records the current maximised state of every registered window.
     void recordStates();
+    // Records the main window and every window below it, depth first, with its shown state.
+    void UpdateList();
+    // Hides every recorded window, in list order.
+    void Minimize();
+    // Shows again the recorded windows that were shown, then maximises again the registered
+    // windows that were maximised.
     void Maximize();
     size_t count() const { return m_windows.size(); }
+    size_t listCount() const { return m_list.size(); }
 
 private:
-    [[maybe_unused]] wxWindow* m_mainWindow;
+    void record(wxWindow* window);
+
+    wxWindow* m_mainWindow;
     std::vector<wxWeakRef<wxTopLevelWindow>> m_windows;
     std::vector<bool> m_maximised;
+    std::vector<wxWeakRef<wxWindow>> m_list;
+    std::vector<bool> m_shown;
 };

@@ -38,6 +38,7 @@
 #include "editors/CalibrationWBO2.h"
 #include "editors/DifferentConfigDialog.h"
 #include "editors/GaugeCarrierAdvFrame.h"
+#include "editors/MVG_EditorLauncher.h"
 #include "editors/MVG_ProfilesEditor.h"
 #include "editors/NewGaugeDescriptorDialog.h"
 #include "editors/QuorFlagDescEditor.h"
@@ -67,10 +68,12 @@
 #include "gui/GPSConfigDialog2.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "gui/OpenQuorCfgDialog.h"
+#include "gui/PasswordProtectionDialog.h"
 #include "gui/ProgramIcon.h"
 #include "gui/ProjectManager.h"
 #include "gui/QTFilesUpdater.h"
 #include "gui/QTPreferencesDialog.h"
+#include "gui/QuorAboutDialog.h"
 #include "gui/QuorTaskBarIcon.h"
 #include "gui/Raw2HighConverterDialog.h"
 #include "gui/SDCardDirector.h"
@@ -320,6 +323,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
         m_widgetFactoryManager->registerFactory(new UserConfigGaugeFactory(context));
     }
     QuorContextHelper::setObject(m_widgetFactoryManager);
+    // The log graphs open their editors through it.
+    QuorContextHelper::setObject("MVG_EditorLauncherIF", &MVG_EditorLauncher::instance());
 
     m_userDialogManager = new UserDialogManager(this, MTConfigData::getGlobal(), m_stDataMgr, m_rtDataMgr,
                                                 device, GetMenuBar(), m_gaugeGroupManager->m_gaugeDescManager,
@@ -648,6 +653,8 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
 {
     static const std::map<wxString, CommandHandler> handlers = {
         {"OnQuorTuneInfo", &MainFrame::OnQuorTuneInfo},
+        {"OnPasswordProtection", &MainFrame::OnPasswordProtection},
+        {"OnAbout", &MainFrame::OnAbout},
         {"OnSaveEepromCfg", &MainFrame::OnSaveEepromCfg},
         {"OnCalculationModelAnalysis", &MainFrame::OnCalculationModelAnalysis},
         {"OnDevTriggerFrameCreator", &MainFrame::OnDevTriggerFrameCreator},
@@ -700,9 +707,26 @@ void MainFrame::OnCommand(wxCommandEvent& event)
     (this->*found->second)(event);
 }
 
+void MainFrame::OnPasswordProtection(wxCommandEvent&)
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    const int serial =
+        m_quorTuneController ? m_quorTuneController->getFirmwareInfo().getSerialNumberValue() : 0;
+    PasswordProtectionDialog dialog(this, m_stDataMgr, description ? &description->getSymbolMgr() : nullptr,
+                                    wxString::Format("%06d", serial));
+    dialog.ShowModal();
+}
+
 void MainFrame::OnQuorTuneInfo(wxCommandEvent&)
 {
     wxMessageBox(m_quorTuneInfo.getInfoText(), wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+}
+
+// The box shows itself modally from its constructor.
+void MainFrame::OnAbout(wxCommandEvent&)
+{
+    QuorAboutDialog* about = new QuorAboutDialog();
+    about->Destroy();
 }
 
 void MainFrame::OnSaveEepromCfg(wxCommandEvent&) {}
@@ -2094,7 +2118,7 @@ void MainFrame::OnOpenQuorCfg(const wxString& path)
         return;
     }
     const int mask = device->isOrbelDevice() ? 13 : 15;
-    OpenQuorCfgDialog dialog(this, wxID_ANY, "Open config", mask, wxDefaultPosition, wxDefaultSize,
+    OpenQuorCfgDialog dialog(this, wxID_ANY, wxEmptyString, mask, wxDefaultPosition, wxDefaultSize,
                              wxDEFAULT_DIALOG_STYLE, "dialogBox");
     const int answer = dialog.ShowModal();
     // The managers ask for the file themselves when they get no path.

@@ -199,6 +199,8 @@ private:
     void bindCommands();
     void OnCommand(wxCommandEvent& event);
     void OnQuorTuneInfo(wxCommandEvent& event);
+    void OnPasswordProtection(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
     void OnSaveEepromCfg(wxCommandEvent& event);
     void OnCalculationModelAnalysis(wxCommandEvent& event);
     void OnDevTriggerFrameCreator(wxCommandEvent& event);

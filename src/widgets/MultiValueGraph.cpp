@@ -5,10 +5,13 @@
 #include "bitmapcanvas/TextItem.h"
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcLabel.h"
+#include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "common/BuildVariant.h"
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
+#include "common/QuorContext.h"
+#include "common/ThreadProcessFunc.h"
 #include "common/Logger.h"
 #include "common/UpdateViewerEvent.h"
 #include "common/UserLog.h"
@@ -22,15 +25,19 @@
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/GraphColumn.h"
+#include "widgets/MVG_EditorLauncherIF.h"
+#include "widgets/MarkerSettingsDialog.h"
 #include "widgets/MVG_ToolbarPanel.h"
 #include "widgets/MultiGraphDescManager.h"
 #include "widgets/MultiGraphProfile.h"
 #include "widgets/MultiGraphTheme.h"
+#include "widgets/NamedWindows.h"
 #include "widgets/NumValueBoxes.h"
 #include "widgets/QUORGaugeDesc.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/menu.h>
 #include <wx/scrolbar.h>
 #include <wx/stopwatch.h>
 
@@ -54,6 +61,10 @@ wxBEGIN_EVENT_TABLE(MultiValueGraph, QuorWidgetBase)
     EVT_LEFT_UP(MultiValueGraph::OnLeftUp)
     EVT_LEAVE_WINDOW(MultiValueGraph::OnLeaveWindow)
     EVT_ENTER_WINDOW(MultiValueGraph::OnEnterWindow)
+    EVT_RIGHT_DOWN(MultiValueGraph::OnRightDown)
+    EVT_SET_FOCUS(MultiValueGraph::OnSetFocus)
+    EVT_MENU_RANGE(MultiValueGraph::MVG_MENU_ID_DESC_EDITOR_PROFILE, MultiValueGraph::MVG_MENU_ID_LAST,
+                   MultiValueGraph::OnPopupMenuCommand)
     EVT_COMMAND_SCROLL_TOP(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
     EVT_COMMAND_SCROLL_BOTTOM(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
     EVT_COMMAND_SCROLL_LINEUP(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
@@ -207,6 +218,7 @@ MultiValueGraph::MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupMana
     BitmapCanvasParentBase::init(this);
     Bind(wxEVT_UPDATE_VIEWER, &MultiValueGraph::OnUpdateViewer, this);
     Bind(wxEVT_GENERAL, &MultiValueGraph::OnStatisticsDone, this, EVENT_STATISTICS_DONE);
+    Bind(wxEVT_GENERAL, &MultiValueGraph::OnSymbolStatResult, this, EVENT_SYMBOL_STAT_RESULT);
     m_sizeCursorWidth = 22;
     setQuiet(true);
     Logger::logMessage(0, "MultiValueGraph::MultiValueGraph() in line:%d m_sizeCursorWidth=%i", __LINE__,
@@ -257,6 +269,16 @@ MultiValueGraph::MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupMana
 MultiValueGraph::~MultiValueGraph()
 {
     m_refreshTimer.Stop();
+    // The pass reads the history and its own record: it must be over before they go.
+    for (int wait = 0; m_statWorker != nullptr && m_statWorker->isRunning() && wait < 5000; ++wait)
+        wxMilliSleep(1);
+    if (m_statWorker != nullptr && m_statWorker->isRunning())
+        m_statWorker->stop();
+    m_statQueue.clear();
+    if (m_statProgress != nullptr)
+        m_statProgress->Destroy();
+    m_statProgress = nullptr;
+    disconnectMenuItems();
     connectKeys(false);
     if (m_toolbar != nullptr)
         saveViewSettings();
@@ -1231,8 +1253,12 @@ wxColour MultiValueGraph::themeColour(const wxString& key) const
 
 void MultiValueGraph::openDescEditor(QUORGaugeDesc* descriptor)
 {
-    Logger::logMessage(0, "MultiValueGraph: descriptor editor requested for %s",
-                       descriptor != nullptr ? descriptor->getName() : wxString("the graph"));
+    if (descriptor != nullptr)
+    {
+        Logger::logMessage(0, "MultiValueGraph: descriptor editor requested for %s", descriptor->getName());
+        return;
+    }
+    openDescEditor(static_cast<int>(MVG_DESC_EDITOR_ALL));
 }
 
 // ---- Backdrop and time ruler ----
@@ -1679,7 +1705,8 @@ void MultiValueGraph::updateTimeBox(const DoubleHash& record)
 
 void MultiValueGraph::OnStatisticsDone(GeneralEvent& /*event*/)
 {
-    if (m_statProgress != nullptr)
+    finishStatPass();
+    if (m_statProgress != nullptr && !statisticsBusy())
         m_statProgress->Show(false);
     refreshValueBoxes(false, true);
     m_needsRedraw = true;
@@ -3192,9 +3219,12 @@ bool MultiValueGraph::runKeyCommand(const wxString& command, bool select)
         jumpToMarker(false);
     else if (command == "MG_JUMP_NEXT_MARKER")
         jumpToMarker(true);
-    else if (command == "MG_OPEN_DESC_EDITOR_ALL" || command == "MG_OPEN_DESC_EDITOR_SELECTED_NODE" ||
-             command == "MG_OPEN_DESC_EDITOR_SELECTED_SYMBOL")
-        openDescEditor(nullptr);
+    else if (command == "MG_OPEN_DESC_EDITOR_ALL")
+        openDescEditor(static_cast<int>(MVG_DESC_EDITOR_ALL));
+    else if (command == "MG_OPEN_DESC_EDITOR_SELECTED_NODE")
+        openDescEditor(static_cast<int>(MVG_DESC_EDITOR_NODE));
+    else if (command == "MG_OPEN_DESC_EDITOR_SELECTED_SYMBOL")
+        openDescEditor(static_cast<int>(MVG_DESC_EDITOR_SYMBOL));
     else if (command == "MG_MARKER_SETTINGS_DIALOG")
         repaint = openMarkerSettings();
     else if (command == "MG_OPEN_SEARCH_DLG")
@@ -3386,11 +3416,13 @@ void MultiValueGraph::OnToolbarButton(wxCommandEvent& /*event*/)
     SetFocus();
 }
 
-// The dialogs these open come later: for now the request is logged.
 bool MultiValueGraph::openMarkerSettings()
 {
-    Logger::logMessage(0, "MultiValueGraph: marker settings requested");
-    return false;
+    MarkerSettingsDialog dialog(this, m_markers);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    dialog.applyTo(m_markers);
+    return true;
 }
 
 void MultiValueGraph::searchInLog(const wxString& symbol)
@@ -3398,7 +3430,753 @@ void MultiValueGraph::searchInLog(const wxString& symbol)
     Logger::logMessage(0, "MultiValueGraph: search in the log requested for '%s'", symbol);
 }
 
+
+// ---- Popup menu and editor launch ----
+
+void MultiValueGraph::connectMenuItem(wxMenu* /*menu*/, int id, void (MultiValueGraph::*handler)(wxCommandEvent&))
+{
+    Bind(wxEVT_MENU, handler, this, id);
+    m_menuConnections.emplace_back(id, handler);
+}
+
+void MultiValueGraph::disconnectMenuItems()
+{
+    for (const auto& connection : m_menuConnections)
+        Unbind(wxEVT_MENU, connection.second, this, connection.first);
+    m_menuConnections.clear();
+}
+
+wxVariantHash* MultiValueGraph::findProfileSymbol(const wxString& name) const
+{
+    MultiGraphProfile* profile = getProfile();
+    if (profile == nullptr)
+        return nullptr;
+    for (size_t n = 0; n < profile->nodes.GetCount(); ++n)
+    {
+        wxVariantHashArray& symbols = profile->nodes[n].symbols;
+        for (size_t i = 0; i < symbols.GetCount(); ++i)
+        {
+            const auto found = symbols[i].find("name");
+            if (found != symbols[i].end() && !found->second.IsNull() && found->second.MakeString() == name)
+                return &symbols[i];
+        }
+    }
+    return nullptr;
+}
+
+wxVariantHash MultiValueGraph::getSymbolExtras(const wxString& name)
+{
+    const wxVariantHash* symbol = findProfileSymbol(name);
+    if (symbol == nullptr)
+        return wxVariantHash();
+    return m_symbolExtras[readLong(*symbol, "id", 0)];
+}
+
+void MultiValueGraph::OnRightDown(wxMouseEvent& event)
+{
+    if (graphNavEditMode(m_groupManager))
+    {
+        event.Skip();
+        return;
+    }
+    wxMenu menu;
+    fillPopupMenu(&menu);
+    PopupMenu(&menu);
+    // The chosen command has been handled; the ids of this menu never come again.
+    disconnectMenuItems();
+}
+
+void MultiValueGraph::fillPopupMenu(wxMenu* menu)
+{
+    disconnectMenuItems();
+    const bool overTitle = (m_pointerState & MGCS_OVER_SYMBOL_TITLE) != 0;
+    if (overTitle)
+    {
+        menu->AppendSubMenu(createSymbolMenu(), "Select symbol");
+        menu->AppendSubMenu(createSymbolDescMenu(), "Select symbol descriptor");
+        menu->AppendSeparator();
+    }
+    MultiGraphDescManager* store = m_descManager != nullptr ? m_descManager->getMultiGraphDescManager() : nullptr;
+
+    m_profileMenuIds.clear();
+    auto* profiles = new wxMenu;
+    wxVariantHashArray list;
+    if (store != nullptr)
+        store->getProfileList(list);
+    for (size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const int id = wxNewId();
+        const int profileId = static_cast<int>(readLong(list[i], "id", 0));
+        wxMenuItem* item = profiles->AppendRadioItem(id, readText(list[i], "title"));
+        if (profileId == m_profileId)
+            item->Check(true);
+        connectMenuItem(profiles, id, &MultiValueGraph::OnPopupMenuSelectProfile);
+        m_profileMenuIds[id] = profileId;
+    }
+    menu->AppendSubMenu(profiles, "Profiles");
+
+    m_themeMenuIds.clear();
+    auto* themes = new wxMenu;
+    list.Clear();
+    if (store != nullptr)
+        store->getThemeList(list);
+    for (size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const int id = wxNewId();
+        const int themeId = static_cast<int>(readLong(list[i], "id", 0));
+        wxMenuItem* item = themes->AppendRadioItem(id, readText(list[i], "title"));
+        if (themeId == m_themeId)
+            item->Check(true);
+        connectMenuItem(themes, id, &MultiValueGraph::OnPopupMenuSelectTheme);
+        m_themeMenuIds[id] = themeId;
+    }
+    menu->AppendSubMenu(themes, "Themes");
+
+    auto* editors = new wxMenu;
+    editors->Append(MVG_MENU_ID_DESC_EDITOR_PROFILE, "Open descriptor editor with the current profile");
+    editors->Append(MVG_MENU_ID_DESC_EDITOR_NODE, "Open descriptor editor with the selected node");
+    editors->Append(MVG_MENU_ID_DESC_EDITOR_SYMBOL, "Open descriptor editor with the selected symbol");
+    editors->AppendSeparator();
+    editors->Append(MVG_MENU_ID_THEME_EDITOR, "Open theme editor with the current profile");
+    menu->AppendSubMenu(editors, "Editors");
+
+    if (overTitle)
+    {
+        const wxString title = readText(getSymbolExtras(m_popupSymbol), "e_title");
+        menu->AppendSeparator();
+        menu->Append(MVG_MENU_ID_SEARCH_SYMBOL, "Search for " + title);
+        auto* stats = new wxMenu;
+        if (hasSelection())
+            stats->Append(MVG_MENU_ID_STAT_SELECTED, "In selected");
+        stats->Append(MVG_MENU_ID_STAT_VISIBLE, "In visible screen");
+        stats->Append(MVG_MENU_ID_STAT_WHOLE_LOG, "In whole log");
+        menu->AppendSubMenu(stats, "Statistics for " + title);
+    }
+    menu->Append(MVG_MENU_ID_STAT_ALL_SYMBOLS, "Stat for all symbols in whole log");
+    menu->AppendSeparator();
+
+    auto* markers = new wxMenu;
+    for (auto& kind : m_markers)
+    {
+        const int id = wxNewId();
+        kind.second["popupMenuID"] = static_cast<long>(id);
+        wxMenuItem* item = markers->AppendCheckItem(id, readText(kind.second, "title"));
+        item->Check(readFlag(kind.second, "show", true));
+        connectMenuItem(markers, id, &MultiValueGraph::OnPopupMenuShowMarker);
+    }
+    menu->AppendSubMenu(markers, "Markers");
+    menu->AppendSeparator();
+
+    auto* scrollBar = new wxMenu;
+    wxMenuItem* caption = scrollBar->AppendRadioItem(MVG_MENU_ID_SCROLLBAR_CAPTION, "Caption");
+    wxMenuItem* footer = scrollBar->AppendRadioItem(MVG_MENU_ID_SCROLLBAR_FOOTER, "Footer");
+    if (m_scrollBarPos == 0)
+        caption->Check(true);
+    else if (m_scrollBarPos == 1)
+        footer->Check(true);
+    menu->AppendSubMenu(scrollBar, "Scrollbar position");
+}
+
+namespace
+{
+// The menu that takes the next item of a group: GTK shows no column breaks, so each run of
+// the column size goes into a submenu of its own, labelled by its first and last item.
+class MenuColumns
+{
+public:
+    MenuColumns(wxMenu* group, size_t count) : m_group(group), m_split(count > MultiValueGraph::kMenuColumnItems) {}
+
+    wxMenu* menuFor(size_t index, const std::vector<wxString>& labels)
+    {
+        if (!m_split)
+            return m_group;
+        if (index % MultiValueGraph::kMenuColumnItems == 0)
+        {
+            const size_t last = std::min(labels.size(), index + MultiValueGraph::kMenuColumnItems) - 1;
+            m_column = new wxMenu;
+            m_group->AppendSubMenu(m_column, labels[index] + " - " + labels[last]);
+        }
+        return m_column;
+    }
+
+private:
+    wxMenu* m_group;
+    bool m_split;
+    wxMenu* m_column = nullptr;
+};
+}
+
+wxMenu* MultiValueGraph::createSymbolMenu()
+{
+    m_popupSymbol = symbolTitleAt(ScreenToClient(wxGetMousePosition()));
+    m_symbolMenuIds.clear();
+    auto* menu = new wxMenu;
+    wxMenuItem* current = nullptr;
+    if (m_descManager != nullptr)
+    {
+        wxArrayString groups;
+        m_descManager->getSymbolGroups(groups);
+        groups.Sort();
+        for (const wxString& group : groups)
+        {
+            std::vector<GaugeSymbolRecord> symbols;
+            m_descManager->getSymbolsOfGroup(group, symbols);
+            std::vector<wxString> labels;
+            for (const GaugeSymbolRecord& symbol : symbols)
+                labels.push_back(symbol.title);
+            auto* sub = new wxMenu;
+            MenuColumns columns(sub, symbols.size());
+            for (size_t j = 0; j < symbols.size(); ++j)
+            {
+                const int id = wxNewId();
+                wxMenuItem* item = columns.menuFor(j, labels)->AppendCheckItem(id, symbols[j].title);
+                m_symbolMenuIds[id] = symbols[j].name;
+                if (symbols[j].name == m_popupSymbol)
+                    current = item;
+                connectMenuItem(sub, id, &MultiValueGraph::OnPopupMenuSelectSymbol);
+            }
+            menu->AppendSubMenu(sub, group);
+        }
+        auto* flags = new wxMenu;
+        QuorFlagDescManager* flagStore = m_descManager->getFlagDescManager();
+        if (flagStore != nullptr)
+        {
+            std::map<wxString, std::vector<wxString>> byGroup;
+            std::vector<wxString> groupTitles;
+            for (size_t i = 0; i < flagStore->getGroups().GetCount(); ++i)
+            {
+                groupTitles.push_back(readText(flagStore->getGroups()[i], "title"));
+                byGroup[groupTitles.back()];
+            }
+            std::vector<std::pair<wxString, wxString>> names;
+            for (const auto& flag : flagStore->getDescriptors())
+                names.emplace_back(flag.first, readText(flag.second.properties, "group_title"));
+            std::sort(names.begin(), names.end());
+            for (const auto& flag : names)
+            {
+                const auto group = byGroup.find(flag.second);
+                if (group != byGroup.end())
+                    group->second.push_back(flag.first);
+            }
+            for (const wxString& title : groupTitles)
+            {
+                auto* sub = new wxMenu;
+                const std::vector<wxString>& members = byGroup[title];
+                MenuColumns columns(sub, members.size());
+                for (size_t j = 0; j < members.size(); ++j)
+                {
+                    const int id = wxNewId();
+                    wxMenuItem* item = columns.menuFor(j, members)->AppendCheckItem(id, members[j]);
+                    m_symbolMenuIds[id] = members[j];
+                    if (members[j] == m_popupSymbol)
+                        current = item;
+                    connectMenuItem(sub, id, &MultiValueGraph::OnPopupMenuSelectSymbol);
+                }
+                // Two flag groups of one title show once.
+                byGroup[title].clear();
+                flags->AppendSubMenu(sub, title);
+            }
+        }
+        menu->AppendSubMenu(flags, "Flags");
+    }
+    if (current != nullptr)
+        current->Check(true);
+    return menu;
+}
+
+wxMenu* MultiValueGraph::createSymbolDescMenu()
+{
+    m_popupSymbol = symbolTitleAt(ScreenToClient(wxGetMousePosition()));
+    m_symbolDescMenuIds.clear();
+    auto* menu = new wxMenu;
+    if (m_descManager == nullptr)
+        return menu;
+    const wxString type = m_descManager->getSymbolType(m_popupSymbol);
+    const wxVariantHash* entry = findProfileSymbol(m_popupSymbol);
+    const long current = entry != nullptr ? readLong(*entry, "gaugedesc_id", -1) : -1;
+    for (QUORGaugeDesc* descriptor : *m_descManager->getDescriptors())
+    {
+        if (descriptor == nullptr || descriptor->getType() != type)
+            continue;
+        const int id = wxNewId();
+        const long descriptorId = static_cast<long>(descriptor->getReal("id"));
+        wxMenuItem* item = menu->AppendRadioItem(id, descriptor->getName());
+        m_symbolDescMenuIds[id] = descriptorId;
+        if (entry != nullptr && entry->find("gaugedesc_id") != entry->end() && descriptorId == current)
+            item->Check(true);
+        connectMenuItem(menu, id, &MultiValueGraph::OnPopupMenuSelectSymbolDesc);
+    }
+    return menu;
+}
+
+void MultiValueGraph::OnPopupMenuSelectProfile(wxCommandEvent& event)
+{
+    const auto found = m_profileMenuIds.find(event.GetId());
+    if (found == m_profileMenuIds.end() || found->second == m_profileId)
+        return;
+    releaseProfileSymbols();
+    m_profileId = found->second;
+    m_symbolsRequested = false;
+    if (m_manager != nullptr)
+    {
+        m_manager->setViewersChanged();
+        m_manager->purgeViewers();
+    }
+    const wxString text = wxString::Format("%i", m_profileId);
+    getGroupProperties().descriptor = text;
+    if (m_groupManager != nullptr)
+    {
+        try
+        {
+            m_groupManager->setGaugeDescriptor(getGroupProperties().id, text);
+        }
+        catch (const std::exception& error)
+        {
+            Logger::logMessage(0, "MultiValueGraph::OnPopupMenuSelectProfile() in line:%d %s", __LINE__,
+                               error.what());
+        }
+    }
+    resetView();
+}
+
+void MultiValueGraph::OnPopupMenuSelectTheme(wxCommandEvent& event)
+{
+    const auto found = m_themeMenuIds.find(event.GetId());
+    if (found == m_themeMenuIds.end() || found->second == m_themeId)
+        return;
+    m_themeId = found->second;
+    const wxString text = wxString::Format("%i", m_themeId);
+    getGroupProperties().theme = text;
+    if (m_groupManager != nullptr)
+    {
+        try
+        {
+            m_groupManager->updateGaugeTheme(getGroupProperties().id, text);
+        }
+        catch (const std::exception& error)
+        {
+            Logger::logMessage(0, "MultiValueGraph::OnPopupMenuSelectTheme() in line:%d %s", __LINE__, error.what());
+        }
+    }
+    resetView();
+}
+
+void MultiValueGraph::OnPopupMenuSelectSymbol(wxCommandEvent& event)
+{
+    const auto found = m_symbolMenuIds.find(event.GetId());
+    if (found == m_symbolMenuIds.end() || found->second == m_popupSymbol)
+        return;
+    wxVariantHash* entry = findProfileSymbol(m_popupSymbol);
+    if (entry == nullptr)
+        return;
+    releaseProfileSymbols();
+    (*entry)["name"] = found->second;
+    entry->erase("gaugedesc_id");
+    if (MultiGraphDescManager* store = m_descManager->getMultiGraphDescManager())
+        store->UpdateSymbol(*entry);
+    m_symbolsRequested = false;
+    if (m_manager != nullptr)
+    {
+        m_manager->setViewersChanged();
+        m_manager->purgeViewers();
+    }
+    resetView();
+}
+
+void MultiValueGraph::OnPopupMenuSelectSymbolDesc(wxCommandEvent& event)
+{
+    const auto found = m_symbolDescMenuIds.find(event.GetId());
+    if (found == m_symbolDescMenuIds.end())
+    {
+        Logger::logMessage(0, "MultiValueGraph::OnPopupMenuSelectSymbolDesc() in line:%d symbol id not found. menuid=%i",
+                           __LINE__, event.GetId());
+        return;
+    }
+    wxVariantHash* entry = findProfileSymbol(m_popupSymbol);
+    if (entry == nullptr)
+        return;
+    (*entry)["gaugedesc_id"] = found->second;
+    if (MultiGraphDescManager* store = m_descManager->getMultiGraphDescManager())
+        store->UpdateSymbol(*entry);
+    resetView();
+}
+
+void MultiValueGraph::OnPopupMenuShowMarker(wxCommandEvent& event)
+{
+    for (auto& kind : m_markers)
+    {
+        if (readLong(kind.second, "popupMenuID", -1) == event.GetId())
+        {
+            kind.second["show"] = event.IsChecked();
+            m_needsRedraw = true;
+            return;
+        }
+    }
+}
+
+void MultiValueGraph::OnPopupMenuCommand(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case MVG_MENU_ID_DESC_EDITOR_PROFILE:
+        openDescEditor(static_cast<int>(MVG_DESC_EDITOR_ALL));
+        break;
+    case MVG_MENU_ID_DESC_EDITOR_NODE:
+        openDescEditor(static_cast<int>(MVG_DESC_EDITOR_NODE));
+        break;
+    case MVG_MENU_ID_DESC_EDITOR_SYMBOL:
+        openDescEditor(static_cast<int>(MVG_DESC_EDITOR_SYMBOL));
+        break;
+    case MVG_MENU_ID_THEME_EDITOR:
+        openThemeEditor();
+        break;
+    case MVG_MENU_ID_SEARCH_SYMBOL:
+        searchInLog(m_popupSymbol);
+        break;
+    case MVG_MENU_ID_STAT_SELECTED:
+        startSymbolStat(static_cast<unsigned>(std::min(m_cursorIdx, m_selectionIdx)),
+                        static_cast<unsigned>(std::max(m_cursorIdx, m_selectionIdx)), "In selected:");
+        break;
+    case MVG_MENU_ID_STAT_VISIBLE:
+        startSymbolStat(static_cast<unsigned>(firstVisibleIndex()), static_cast<unsigned>(lastVisibleIndex()),
+                        "In visible screen:");
+        break;
+    case MVG_MENU_ID_STAT_WHOLE_LOG:
+        startSymbolStat(0, static_cast<unsigned>(recordCount() - 1), "In whole log:");
+        break;
+    case MVG_MENU_ID_STAT_ALL_SYMBOLS:
+        startAllSymbolStat();
+        break;
+    case MVG_MENU_ID_SCROLLBAR_CAPTION:
+        m_scrollBarPos = 0;
+        resetView();
+        break;
+    case MVG_MENU_ID_SCROLLBAR_FOOTER:
+        m_scrollBarPos = 1;
+        resetView();
+        break;
+    default:
+        break;
+    }
+}
+
+void MultiValueGraph::openDescEditor(int scope)
+{
+    if (wxWindow* open = findNamedWindow(kDescEditorName))
+    {
+        open->SetFocus();
+        return;
+    }
+    QuorContext* context = QuorContext::getInstance();
+    auto* launcher =
+        dynamic_cast<MVG_EditorLauncherIF*>(context != nullptr ? context->getObject("MVG_EditorLauncherIF") : nullptr);
+    if (launcher == nullptr)
+    {
+        Logger::logMessage(0, "MultiValueGraph::openDescEditor() in line:%d no editor launcher", __LINE__);
+        return;
+    }
+    long nodeId = 0;
+    long symbolId = 0;
+    if (const wxVariantHash* entry = findProfileSymbol(m_hoverSymbol))
+    {
+        if (scope == MVG_DESC_EDITOR_NODE || scope == MVG_DESC_EDITOR_SYMBOL)
+            nodeId = readLong(*entry, "node_id", 0);
+        if (scope == MVG_DESC_EDITOR_SYMBOL)
+            symbolId = readLong(*entry, "id", 0);
+    }
+    wxWindow* editor = launcher->openDescEditor(this, m_descManager, m_profileId, nodeId, symbolId, this);
+    registerNamedWindow(kDescEditorName, editor);
+}
+
 void MultiValueGraph::openThemeEditor()
 {
-    Logger::logMessage(0, "MultiValueGraph: theme editor requested");
+    if (wxWindow* open = findNamedWindow(kThemeEditorName))
+    {
+        open->SetFocus();
+        return;
+    }
+    QuorContext* context = QuorContext::getInstance();
+    auto* launcher =
+        dynamic_cast<MVG_EditorLauncherIF*>(context != nullptr ? context->getObject("MVG_EditorLauncherIF") : nullptr);
+    if (launcher == nullptr)
+    {
+        Logger::logMessage(0, "MultiValueGraph::openThemeEditor() in line:%d no editor launcher", __LINE__);
+        return;
+    }
+    registerNamedWindow(kThemeEditorName, launcher->openThemeEditor(this, m_descManager, m_themeId, this));
+}
+
+void MultiValueGraph::OnSetFocus(wxFocusEvent& /*event*/)
+{
+    Logger::logMessage(0, "MultiValueGraph::OnSetFocus() in line:%d", __LINE__);
+}
+
+// ---- Statistics ----
+//
+// One pass at a time: a request while one runs waits in the queue. The worker reads the
+// history and its own pass record only; the graph's cache and figures change on the GUI
+// thread when the pass's event arrives.
+
+namespace
+{
+// Minimum, maximum and sum over the values present; none present leaves count 0.
+struct StatFigures
+{
+    int count = 0;
+    double minValue = 0.0;
+    double maxValue = 0.0;
+    double sum = 0.0;
+
+    void add(double value)
+    {
+        if (count == 0 || value < minValue)
+            minValue = value;
+        if (count == 0 || value > maxValue)
+            maxValue = value;
+        sum += value;
+        ++count;
+    }
+    void storeInto(wxVariantHash& record) const
+    {
+        record["min"] = minValue;
+        record["max"] = maxValue;
+        record["avg"] = sum / count;
+    }
+};
+}
+
+bool MultiValueGraph::statisticsBusy() const
+{
+    return m_statPass != nullptr || !m_statQueue.empty();
+}
+
+void MultiValueGraph::checkStatCacheOrigin()
+{
+    if (m_logHistory == nullptr)
+        return;
+    const wxString name = m_logHistory->getFileName();
+    const int count = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
+    if (name != m_statLogName || count < m_statLogCount)
+    {
+        m_statValueCache.clear();
+        m_symbolStats.clear();
+    }
+    m_statLogName = name;
+    m_statLogCount = count;
+}
+
+bool MultiValueGraph::startSymbolStat(unsigned int first, unsigned int last, const wxString& explain)
+{
+    const unsigned int count = static_cast<unsigned int>(std::max(recordCount(), 0));
+    if (!(first < count && last < count) || m_logHistory == nullptr)
+        return false;
+    auto pass = std::make_unique<StatPass>();
+    pass->request["startidx"] = static_cast<long>(first);
+    pass->request["endidx"] = static_cast<long>(last);
+    pass->request["target_symbol"] = m_popupSymbol;
+    pass->request["explainmsg"] = explain;
+    pass->recordCount = static_cast<int>(count);
+    runStatPass(std::move(pass));
+    return true;
+}
+
+void MultiValueGraph::startAllSymbolStat()
+{
+    auto pass = std::make_unique<StatPass>();
+    pass->allSymbols = true;
+    pass->recordCount = std::max(recordCount(), 0);
+    runStatPass(std::move(pass));
+}
+
+void MultiValueGraph::runStatPass(std::unique_ptr<StatPass> pass)
+{
+    if (m_statProgress == nullptr)
+    {
+        m_statProgress = new bcProgressDialog("Symbol statistics", "Calculating...", 100, nullptr, 1030, 200);
+        m_statProgress->Pulse(wxString());
+    }
+    wxString message = "Calculating stat...";
+    if (!pass->allSymbols)
+        message = wxString::Format("Calculating stat...\n(%i to %i)", static_cast<int>(readLong(pass->request, "startidx", 0)),
+                                   static_cast<int>(readLong(pass->request, "endidx", 0)));
+    m_statQueue.push_back(std::move(pass));
+    // The pulse yields to events, so an ending pass may be handled here: the dialog is up
+    // before this pass starts, and only the end of the last pass hides it.
+    m_statProgress->Pulse(message);
+    m_statProgress->Show(true);
+    startNextStatPass();
+}
+
+void MultiValueGraph::startNextStatPass()
+{
+    if (m_statPass != nullptr || m_statQueue.empty())
+        return;
+    checkStatCacheOrigin();
+    m_statPass = std::move(m_statQueue.front());
+    m_statQueue.erase(m_statQueue.begin());
+    // The worker sees a copy of what the cache holds, never the cache itself.
+    if (m_statPass->allSymbols)
+        m_statPass->known = m_statValueCache;
+    else
+    {
+        const wxString target = readText(m_statPass->request, "target_symbol");
+        const auto cached = m_statValueCache.find(target);
+        m_statPass->known[target] = cached != m_statValueCache.end() ? cached->second : std::map<int, double>();
+    }
+    m_statWorker = std::make_unique<ThreadProcessFunc<MultiValueGraph>>(
+        this, m_statPass->allSymbols ? &MultiValueGraph::calcAllSymbolStat : &MultiValueGraph::calcSymbolStat,
+        m_statPass->request);
+    m_statWorker->start(50);
+}
+
+bool MultiValueGraph::calcSymbolStat(wxVariantHash& request)
+{
+    StatPass& pass = *m_statPass;
+    wxVariantHash result = request;
+    const long first = readLong(request, "startidx", 0);
+    const long last = readLong(request, "endidx", -1);
+    const wxString target = readText(request, "target_symbol");
+    const std::map<int, double>& known = pass.known[target];
+    Logger::logMessage(0, "%s valueIdx size=%i", target, static_cast<int>(known.size()));
+    std::vector<int> missing;
+    for (long i = first; i <= last; ++i)
+        if (known.find(static_cast<int>(i)) == known.end())
+            missing.push_back(static_cast<int>(i));
+    if (!missing.empty())
+    {
+        LogRecordMaps records;
+        m_logHistory->getRecordsAt(missing, records);
+        for (const auto& record : records)
+        {
+            if (record == nullptr || !hasValue(*record, target) || !hasValue(*record, "rtidx"))
+                continue;
+            const int index = static_cast<int>((*record)["rtidx"]);
+            for (const auto& value : *record)
+                pass.fetched[value.first][index] = value.second;
+        }
+    }
+    const std::map<int, double>& fetched = pass.fetched[target];
+    StatFigures figures;
+    for (long i = first; i <= last; ++i)
+    {
+        const int index = static_cast<int>(i);
+        const auto cached = known.find(index);
+        if (cached != known.end())
+            figures.add(cached->second);
+        else
+        {
+            const auto value = fetched.find(index);
+            if (value != fetched.end())
+                figures.add(value->second);
+        }
+    }
+    Logger::logMessage(0, "cnt=%i", figures.count);
+    if (figures.count > 0)
+    {
+        figures.storeInto(result);
+        result["code"] = wxString("OK");
+    }
+    else
+        result["code"] = wxString("NODATA");
+    GeneralEvent event(EVENT_SYMBOL_STAT_RESULT);
+    event.setValues(result);
+    wxQueueEvent(this, event.Clone());
+    return false;
+}
+
+bool MultiValueGraph::calcAllSymbolStat(wxVariantHash& request)
+{
+    StatPass& pass = *m_statPass;
+    const int count = pass.recordCount;
+    if (m_logHistory != nullptr && count > 0)
+    {
+        LogRecordMaps records;
+        m_logHistory->getRecordRange(0, count - 1, records);
+        for (const auto& record : records)
+        {
+            if (record == nullptr || !hasValue(*record, "rtidx"))
+                continue;
+            const int index = static_cast<int>((*record)["rtidx"]);
+            for (const auto& value : *record)
+                pass.fetched[value.first][index] = value.second;
+        }
+    }
+    // The values of this log win over older cached ones of the same index.
+    std::map<wxString, std::map<int, double>> values = pass.known;
+    for (const auto& name : pass.fetched)
+        for (const auto& value : name.second)
+            values[name.first][value.first] = value.second;
+    for (const auto& name : values)
+    {
+        StatFigures figures;
+        for (int i = 0; i < count; ++i)
+        {
+            const auto value = name.second.find(i);
+            if (value != name.second.end())
+                figures.add(value->second);
+        }
+        if (figures.count > 0)
+            figures.storeInto(pass.figures[name.first]);
+    }
+    GeneralEvent event(EVENT_STATISTICS_DONE);
+    event.setValues(request);
+    wxQueueEvent(this, event.Clone());
+    return false;
+}
+
+void MultiValueGraph::finishStatPass()
+{
+    if (m_statPass == nullptr)
+        return;
+    // The worker posts as its last act; its thread is gone a moment later.
+    for (int wait = 0; m_statWorker != nullptr && m_statWorker->isRunning() && wait < 5000; ++wait)
+        wxMilliSleep(1);
+    if (m_statWorker != nullptr && m_statWorker->isRunning())
+        m_statWorker->stop();
+    m_statWorker.reset();
+    for (const auto& name : m_statPass->fetched)
+        for (const auto& value : name.second)
+            m_statValueCache[name.first][value.first] = value.second;
+    if (m_statPass->allSymbols)
+    {
+        m_symbolStats.clear();
+        for (const auto& figures : m_statPass->figures)
+            m_symbolStats[figures.first] = figures.second;
+    }
+    m_statPass.reset();
+    startNextStatPass();
+}
+
+wxString MultiValueGraph::symbolStatMessage(const wxVariantHash& result)
+{
+    const wxString target = readText(result, "target_symbol");
+    const wxVariantHash extras = getSymbolExtras(target);
+    const wxString format = readText(extras, "e_numformat");
+    const wxString unit = readText(extras, "e_symbolunit");
+    const wxString explain = readText(result, "explainmsg");
+    if (readText(result, "code") != "OK")
+        return explain + "\n\nNo values of the symbol in this range.";
+    double maxValue = 0.0;
+    double minValue = 0.0;
+    double average = 0.0;
+    readDouble(result, "max", maxValue);
+    readDouble(result, "min", minValue);
+    readDouble(result, "avg", average);
+    // Each figure through the checked format: a stored format is never handed to printf as is.
+    return explain + "\n\nMaximum value:\t" + formatNumber(format, maxValue) + " " + unit + "\nMinimum value:\t" +
+           formatNumber(format, minValue) + " " + unit + "\nAverage value:\t" + formatNumber(format, average) + " " +
+           unit;
+}
+
+void MultiValueGraph::OnSymbolStatResult(GeneralEvent& event)
+{
+    finishStatPass();
+    if (m_statProgress != nullptr && !statisticsBusy())
+        m_statProgress->Show(false);
+    const wxVariantHash& result = event.getValues();
+    const wxString title = readText(getSymbolExtras(readText(result, "target_symbol")), "e_title");
+    auto* dialog = new bcMessageDialog(this, symbolStatMessage(result), "Statistics for " + title);
+    dialog->createControls(2052, Int2wxVariantHashArray());
+    dialog->Show(true);
+    ++m_statResultsShown;
 }

@@ -41,6 +41,9 @@ class wxPaintEvent;
 class wxScrollBar;
 class wxSizeEvent;
 class wxTimerEvent;
+class wxMenu;
+template <typename T>
+class ThreadProcessFunc;
 
 // The log graph (gauge type 7): the records of the log history as lanes of symbol curves and
 // flag bars under a time ruler. The picture lives in layer bitmaps that only the operation
@@ -69,8 +72,36 @@ public:
     // Posted by the statistics worker once its results are stored.
     enum
     {
+        EVENT_SYMBOL_STAT_RESULT = 4,
         EVENT_STATISTICS_DONE = 5
     };
+    // Fixed ids of the popup menu; the items of the stores get fresh ids per build.
+    enum
+    {
+        MVG_MENU_ID_DESC_EDITOR_PROFILE = 6,
+        MVG_MENU_ID_DESC_EDITOR_NODE = 7,
+        MVG_MENU_ID_DESC_EDITOR_SYMBOL = 8,
+        MVG_MENU_ID_THEME_EDITOR = 9,
+        MVG_MENU_ID_SEARCH_SYMBOL = 10,
+        MVG_MENU_ID_STAT_SELECTED = 11,
+        MVG_MENU_ID_STAT_VISIBLE = 12,
+        MVG_MENU_ID_STAT_WHOLE_LOG = 13,
+        MVG_MENU_ID_STAT_ALL_SYMBOLS = 14,
+        MVG_MENU_ID_SCROLLBAR_CAPTION = 15,
+        MVG_MENU_ID_SCROLLBAR_FOOTER = 16,
+        MVG_MENU_ID_LAST = 17
+    };
+    // What the descriptor editor shows.
+    enum
+    {
+        MVG_DESC_EDITOR_ALL = 0,
+        MVG_DESC_EDITOR_NODE = 1,
+        MVG_DESC_EDITOR_SYMBOL = 2
+    };
+    // GTK menus cannot break into columns, so longer groups are split into submenus.
+    static constexpr int kMenuColumnItems = 20;
+    static constexpr const char* kDescEditorName = "MultiValueGraphDescEditor_Inner";
+    static constexpr const char* kThemeEditorName = "MultiValueGraphThemeEditor_Inner";
     // The marker x the tool tip holds while no summary-bar marker was highlighted.
     static constexpr double kNoMarkerX = -2000.0;
     // The tool tip's property holding the x of the highlighted summary-bar marker.
@@ -103,6 +134,33 @@ public:
     void resetProfileSymbols() override;
     // The editor launch comes later: for now the request is logged.
     void openDescEditor(QUORGaugeDesc* descriptor) override;
+    void openDescEditor(int scope);
+    void openThemeEditor();
+
+    // Popup menu.
+    void fillPopupMenu(wxMenu* menu);
+    wxMenu* createSymbolMenu();
+    wxMenu* createSymbolDescMenu();
+    wxVariantHash* findProfileSymbol(const wxString& name) const;
+    // The symbol's extras; a fresh empty record for a name the profile does not list.
+    wxVariantHash getSymbolExtras(const wxString& name);
+
+    // Statistics: false when the range was refused.
+    bool startSymbolStat(unsigned int first, unsigned int last, const wxString& explain);
+    void startAllSymbolStat();
+    bool calcSymbolStat(wxVariantHash& request);
+    bool calcAllSymbolStat(wxVariantHash& request);
+    // True while a pass runs or waits.
+    bool statisticsBusy() const;
+    // The text of a single-symbol result, as the message shows it.
+    wxString symbolStatMessage(const wxVariantHash& result);
+    // Ran once for each result (tests wait on it).
+    int m_statResultsShown = 0;
+    // The menu ids of the last popup build.
+    std::map<int, int> m_profileMenuIds;
+    std::map<int, int> m_themeMenuIds;
+    std::map<int, wxString> m_symbolMenuIds;
+    std::map<int, long> m_symbolDescMenuIds;
     int recordCount() const;
     wxString previousSymbol() const;
     wxString nextSymbol() const;
@@ -344,6 +402,20 @@ protected:
     void OnEnterWindow(wxMouseEvent& event);
     void OnScroll(wxScrollEvent& event);
     void OnSearchResultSelected(GeneralEvent& event);
+public:
+    void OnRightDown(wxMouseEvent& event);
+    void OnPopupMenuCommand(wxCommandEvent& event);
+    void OnPopupMenuSelectProfile(wxCommandEvent& event);
+    void OnPopupMenuSelectTheme(wxCommandEvent& event);
+    void OnPopupMenuSelectSymbol(wxCommandEvent& event);
+    void OnPopupMenuSelectSymbolDesc(wxCommandEvent& event);
+    void OnPopupMenuShowMarker(wxCommandEvent& event);
+    void OnSymbolStatResult(GeneralEvent& event);
+    // True when the markers were changed (the dialog ended with OK).
+    bool openMarkerSettings();
+
+protected:
+    void OnSetFocus(wxFocusEvent& event);
 
 private:
     struct ColumnPlan;
@@ -365,10 +437,31 @@ private:
     void selectSymbol(const wxString& name);
     // The symbol refresh after a scale or shift change.
     void refreshSymbols();
-    // True when the markers were changed (the dialog ended with OK).
-    bool openMarkerSettings();
     void searchInLog(const wxString& symbol);
-    void openThemeEditor();
+    // What one statistics pass reads and fills; the worker touches nothing else of the graph.
+    struct StatPass
+    {
+        wxVariantHash request;
+        bool allSymbols = false;
+        int recordCount = 0;
+        std::map<wxString, std::map<int, double>> known;
+        std::map<wxString, std::map<int, double>> fetched;
+        std::map<wxString, wxVariantHash> figures;
+    };
+    void runStatPass(std::unique_ptr<StatPass> pass);
+    void startNextStatPass();
+    // Merges the ended pass's values on the GUI thread and starts a waiting one.
+    void finishStatPass();
+    // Forgets cached values when the history was cleared or another log was loaded.
+    void checkStatCacheOrigin();
+    void connectMenuItem(wxMenu* menu, int id, void (MultiValueGraph::*handler)(wxCommandEvent&));
+    void disconnectMenuItems();
+    std::unique_ptr<ThreadProcessFunc<MultiValueGraph>> m_statWorker;
+    std::unique_ptr<StatPass> m_statPass;
+    std::vector<std::unique_ptr<StatPass>> m_statQueue;
+    wxString m_statLogName;
+    int m_statLogCount = -1;
+    std::vector<std::pair<int, void (MultiValueGraph::*)(wxCommandEvent&)>> m_menuConnections;
     void setLayerBitmap(int layer, wxBitmap* bitmap);
     // The stock cursor of m_cursorId, the default one for a negative id.
     void showCursorById(int id);

@@ -28,7 +28,7 @@ public:
     bool take(EcuSimulator& ecu, uint8_t byte)
     {
         if (ecu.mode() != EcuSimulator::MODE_BOOT)
-            return false;
+            return m_script.otherModes ? m_script.otherModes(ecu, byte) : false;
         std::lock_guard<std::mutex> lock(m_state->mutex);
         switch (m_phase)
         {

@@ -41,6 +41,9 @@ public:
         std::map<unsigned, Bytes> addressAnswers;
         // Answers to "Dll"/"DCC" at an address instead of the flash's checksum.
         std::map<unsigned, uint32_t> checksumAnswers;
+        // Takes the bytes outside Boot mode (the run-time firmware's own filter), so the
+        // device keeps answering as before it entered its boot loader.
+        EcuSimulator::ByteFilter otherModes;
     };
 
     struct State

@@ -1,5 +1,7 @@
 #include "ecusim/SessionPersona.h"
 
+#include <algorithm>
+
 std::string SessionPersona::sessionOf(const std::string& serial, char lockFlag)
 {
     std::string text = "v1.2ab" + serial.substr(0, 6);
@@ -11,15 +13,24 @@ std::string SessionPersona::sessionOf(const std::string& serial, char lockFlag)
 
 std::shared_ptr<SessionPersona::Counters> SessionPersona::install(EcuSimulator& ecu, const Answers& answers)
 {
+    return install(ecu, answers, {});
+}
+
+std::shared_ptr<SessionPersona::Counters> SessionPersona::install(EcuSimulator& ecu, const Answers& answers,
+                                                                  const std::vector<std::string>& laterSessions)
+{
     auto counters = std::make_shared<Counters>();
     ecu.onText("mx2", [counters](EcuSimulator& device) {
         ++counters->mx2;
         device.setMode(EcuSimulator::MODE_BOOT);
     });
-    ecu.onText("sK", [counters, answers](EcuSimulator& device) {
-        ++counters->sessionRequests;
-        if (!answers.session.empty())
-            device.sendBytes(Bytes(answers.session.begin(), answers.session.end()));
+    ecu.onText("sK", [counters, answers, laterSessions](EcuSimulator& device) {
+        const int request = counters->sessionRequests++;
+        std::string session = answers.session;
+        if (request > 0 && !laterSessions.empty())
+            session = laterSessions[std::min<size_t>(request - 1, laterSessions.size() - 1)];
+        if (!session.empty())
+            device.sendBytes(Bytes(session.begin(), session.end()));
     });
     ecu.onText("DzP", [counters, answers](EcuSimulator& device) {
         ++counters->zeroPageRequests;

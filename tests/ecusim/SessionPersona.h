@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The boot loader's side of the upgrade wizards, installed on an EcuSimulator: "mx2" takes
 // the device into its boot loader (which then answers "S" as BootLoaderPersona sets it up),
@@ -36,4 +37,8 @@ public:
 
     // Replaces what the simulator answered to the three commands before.
     static std::shared_ptr<Counters> install(EcuSimulator& ecu, const Answers& answers);
+    // The same with other answers to the second, third, ... "sK" (the last one for all later
+    // requests): an ECU restarted between two requests.
+    static std::shared_ptr<Counters> install(EcuSimulator& ecu, const Answers& answers,
+                                             const std::vector<std::string>& laterSessions);
 };

@@ -9,6 +9,7 @@
 
 #include "FirmwareWizardTestSupport.h"
 #include "support/EventPump.h"
+#include "support/ModalRecorder.h"
 #include "support/HttpTestServer.h"
 #include "support/SettingsDir.h"
 #include "support/TestPaths.h"
@@ -197,9 +198,13 @@ TEST_P(CancelOnPage, RestartsDetectionAndTellsTheMainWindowNothing)
     bool ran = true;
     wxTimer answer;
     answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (GetParam() > 0)
-            w->ShowPage(w->getPage(GetParam()));
-        EventPump::forMs(20);
+        {
+            // The upload page finds no image here and says so in a box.
+            ModalRecorder boxes;
+            if (GetParam() > 0)
+                w->ShowPage(w->getPage(GetParam()));
+            EventPump::forMs(20);
+        }
         wxButton* cancel = wizardButton(w, wxID_CANCEL);
         ASSERT_NE(cancel, nullptr);
         cancel->Enable();

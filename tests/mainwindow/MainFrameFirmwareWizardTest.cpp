@@ -7,10 +7,18 @@
 #include "config/BootFileType.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "comm/FirmwareUploader.h"
+#include "comm/TxData.h"
+#include "gui/CfgUploadDlg.h"
+#include "gui/FUWDownloadFirmwarePage.h"
+#include "gui/FUWUploadFirmwarePage.h"
 #include "gui/FirmwareUpgradeWizard.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
 
+#include "comm/SelectorTestSupport.h"
+#include "ecusim/BootLoaderPagePersona.h"
+#include "ecusim/SessionPersona.h"
 #include "support/CancelEvery.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
@@ -18,6 +26,8 @@
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
+#include "support/TempDir.h"
+#include "web/PackageZip.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +36,9 @@
 #include <wx/textdlg.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,5 +115,98 @@ TEST_F(MainFrameFirmwareWizardTest, WizardTakesTheLinkAndCancelLetsTheK5Reconnec
         << "detection runs again after Cancel";
     EXPECT_EQ(count(Code::QDC_EVENT_START_RESUMING), 1);
     EXPECT_EQ(count(Code::QDC_EVENT_STOPPED), 0);
+    k5.server.stop();
+}
+
+namespace
+{
+// An Intel HEX image of whole pages from srec_cat, behind the session line the server writes.
+std::string sessionImage(const std::string& session, const std::string& folder)
+{
+    const std::string binary = folder + "/image.bin";
+    const std::string hex = folder + "/image.hex";
+    {
+        std::ofstream out(binary, std::ios::binary);
+        for (unsigned i = 0; i < 3 * 256; ++i)
+            out.put(static_cast<char>(i * 5 + 1));
+    }
+    if (std::system(("srec_cat '" + binary + "' -binary -o '" + hex + "' -intel").c_str()) != 0)
+        return std::string();
+    std::ifstream in(hex, std::ios::binary);
+    return "#" + session + "\n" + std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}
+
+TEST_F(MainFrameFirmwareWizardTest, FullUpgradeThroughTheWizardReportsTheUploadAndTheK5Reconnects)
+{
+    SimulatedK5::installFirmwareHeader();
+    SimulatedK5 k5;
+    const std::string session = SessionPersona::sessionOf("123456", 'L');
+    SessionPersona::install(k5.ecu, {session, {}});
+    BootLoaderPagePersona::Script script;
+    const TxData guard = FirmwareUploader::readMarkerGuard(nullptr);
+    script.markerGuard = EcuSimulator::Bytes(guard.data, guard.data + guard.len);
+    script.otherModes = k5.persona.megatune().byteFilter();
+    auto flash = BootLoaderPagePersona::install(k5.ecu, script);
+    k5.ecu.answerModeCommands(SelectorTestSupport::bootEntry(), SelectorTestSupport::altBootEntry());
+    ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
+    TempDir files;
+    const std::string image = sessionImage(session, files.path().ToStdString());
+    ASSERT_FALSE(image.empty()) << "srec_cat";
+    server.route("/k5update/fwupdate.php", [&](const HttpTestServer::Request& request) {
+        if (request.query.find("cmd=list") != std::string::npos)
+            return HttpTestServer::text(200, "{\"firmwares\":[{\"version\":\"1.1.55\"}],\"matfactors\":[],"
+                                             "\"coolants\":[]}");
+        HttpTestServer::Response response;
+        response.headers.push_back({"Content-Disposition", "attachment; filename=\"k5_fw_1.1.55.zip\""});
+        response.body = PackageZip::bytesOf({{"quor.hex", image}});
+        return response;
+    });
+    CancelEvery<wxTextEntryDialog> names;
+    CancelEvery<bcMessageDialog> notices;
+    build(k5.portLines() + SimulatedK5::serialSection());
+    ASSERT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
+    QuorDeviceController* device = frame->getController()->getDevice();
+    ASSERT_NE(device, nullptr);
+    device->getFirmwareInfo()->setBootFileType(BOOT_SHEX);
+
+    CancelEvery<CfgUploadDlg> offers;
+    bool verified = false;
+    bool succeeded = false;
+    DialogTestSupport::WhenModal<FirmwareUpgradeWizard> run([&](FirmwareUpgradeWizard* wizard) {
+        auto* next = wxDynamicCast(wizard->FindWindow(wxID_FORWARD), wxButton);
+        ASSERT_NE(next, nullptr);
+        auto* download = dynamic_cast<FUWDownloadFirmwarePage*>(wizard->getPage(3));
+        auto* upload = dynamic_cast<FUWUploadFirmwarePage*>(wizard->getPage(4));
+        ASSERT_TRUE(download && upload);
+        // Welcome, the offer from the server, the choice of version.
+        for (unsigned page = 1; page <= 3; ++page)
+        {
+            ASSERT_TRUE(EventPump::until([&] { return next->IsEnabled(); }, 30000)) << "page " << page - 1;
+            DialogTestSupport::click(next);
+            ASSERT_EQ(wizard->GetCurrentPage(), wizard->getPage(page));
+        }
+        verified = EventPump::until([&] { return download->isVerified(); }, 60000);
+        ASSERT_TRUE(verified) << download->getSessionText()->GetLabel() << " / "
+                              << download->getDownloadText()->GetLabel() << " / "
+                              << download->getVerifyText()->GetLabel();
+        DialogTestSupport::click(next);
+        ASSERT_EQ(wizard->GetCurrentPage(), upload);
+        succeeded = EventPump::until([&] { return upload->getState() == FUWUploadFirmwarePage::STATE_SUCCEEDED; },
+                                     60000);
+        ASSERT_TRUE(succeeded) << upload->getStatusText()->GetLabel();
+        EXPECT_TRUE(wizard->isFirmwareUploaded());
+        // The new firmware starts after the boot loader is left.
+        k5.ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+        DialogTestSupport::click(next);
+    });
+    frame->uploadFirmware();
+    ASSERT_TRUE(verified);
+    ASSERT_TRUE(succeeded);
+    EXPECT_EQ(flash->flashPages().size(), 3u);
+    EXPECT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) >= 2; }, 60000))
+        << "the K5 is found again after Finish";
+    // The reported upload makes the main window offer a configuration for the new firmware.
+    EXPECT_TRUE(EventPump::until([&] { return offers.count >= 1; }, 20000));
     k5.server.stop();
 }

@@ -110,6 +110,53 @@ protected:
         return !down.GetSkipped();
     }
 
+    // The shipped log opened by the window and the group holding the graph shown over it.
+    MultiValueGraph* openGraphOverLog()
+    {
+        const wxString log = files.file("drive.quorlog");
+        if (!wxCopyFile(wxString(TB_TEST_DATA_DIR) + "/device/v2_40_blocks.quorlog", log))
+            return nullptr;
+        frame->openLog(log);
+        EventPump::until(
+            [] {
+                LogHistoryMgr* history = LogHistoryMgr::getInstance();
+                return history != nullptr && history->getRecordCount(LogHistoryBase::LHK_REALTIME) >= 4;
+            },
+            5000);
+        EventPump::forMs(300);
+        manager = frame->getGaugeGroupManager();
+        if (manager == nullptr)
+            return nullptr;
+        MTConfigData::getGlobal()->setLoaded(true);
+        if (!manager->openDatabase(gauges, groups))
+            return nullptr;
+        showGroup("Log");
+        MultiValueGraph* graph = nullptr;
+        EventPump::until(
+            [&] {
+                graph = findGraph(frame);
+                return graph != nullptr && graph->isInitialized();
+            },
+            5000);
+        return graph != nullptr && graph->isInitialized() ? graph : nullptr;
+    }
+
+    static wxMenuItem* itemNamed(const wxMenu* menu, const wxString& label)
+    {
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (!item->IsSeparator() && item->GetItemLabelText() == label)
+                return item;
+        return nullptr;
+    }
+
+    static void choose(MultiValueGraph* graph, int id, bool checked)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetInt(checked ? 1 : 0);
+        event.SetEventObject(graph);
+        graph->GetEventHandler()->ProcessEvent(event);
+    }
+
     SettingsDir settings;
     TempDir files;
     ModalRecorder modals{wxID_CANCEL};
@@ -170,4 +217,42 @@ TEST_F(MainFrameLogGraphTest, OpenedLogIsZoomedInTheShownGraphByKeyAndToolbar)
     EXPECT_EQ(graph->m_magnifyRatio, std::min(2, graph->m_maxMagnify));
     EXPECT_EQ(graph->m_magnifyHistory.size(), 4u);
     EXPECT_TRUE(modals.shown.empty());
+}
+
+TEST_F(MainFrameLogGraphTest, PopupMenuOfTheShownGraphSwitchesMarkersAndOpensOneEditor)
+{
+    ASSERT_NE(manager, nullptr);
+    MultiValueGraph* graph = openGraphOverLog();
+    ASSERT_NE(graph, nullptr) << "the graph over the opened log";
+
+    graph->m_pointerState = 0;
+    wxMenu menu;
+    graph->fillPopupMenu(&menu);
+    wxMenuItem* markers = itemNamed(&menu, "Markers");
+    ASSERT_NE(markers, nullptr);
+    wxMenuItem* user = itemNamed(markers->GetSubMenu(), "User marker");
+    ASSERT_NE(user, nullptr);
+    EXPECT_TRUE(user->IsChecked());
+    choose(graph, user->GetId(), false);
+    EXPECT_FALSE(graph->m_markers[1]["show"].GetBool());
+
+    // The dialog shows the kinds as they are now; Cancel keeps them.
+    const size_t before = modals.shown.size();
+    EXPECT_FALSE(graph->openMarkerSettings());
+    ASSERT_EQ(modals.shown.size(), before + 1);
+    EXPECT_EQ(modals.shown.back().caption, "Show or hide markers:");
+    EXPECT_FALSE(graph->m_markers[1]["show"].GetBool());
+
+    // The window's own launcher makes the editor; a second request finds it open.
+    const auto editors = [] {
+        int count = 0;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->GetLabel().StartsWith("Multi Graph Desc editor for profile: ") && !window->IsBeingDeleted())
+                ++count;
+        return count;
+    };
+    choose(graph, MultiValueGraph::MVG_MENU_ID_DESC_EDITOR_PROFILE, false);
+    EXPECT_EQ(editors(), 1);
+    choose(graph, MultiValueGraph::MVG_MENU_ID_DESC_EDITOR_SYMBOL, false);
+    EXPECT_EQ(editors(), 1);
 }

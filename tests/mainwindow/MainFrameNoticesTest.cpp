@@ -24,6 +24,7 @@
 #include "gui/FirmwareUpgradeWizard.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/GPSConfigDialog2.h"
+#include "gui/SimpleFwDlg.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "gui/Raw2HighConverterDialog.h"
 #include "gui/WorkingDirDb.h"
@@ -364,16 +365,22 @@ TEST_F(MainFrameNoticesTest, BootLoaderKindChoosesWizardOrHexUpload)
     {
         identity->setBootFileType(static_cast<BootFileType>(kind));
         int wizards = 0;
+        int selections = 0;
         LogCapture log;
         {
             DialogTestSupport::WhenModal<FirmwareUpgradeWizard> answer([&](FirmwareUpgradeWizard* w) {
                 ++wizards;
                 w->EndModal(wxID_CANCEL);
             });
+            DialogTestSupport::WhenModal<SimpleFwDlg> cancel([&](SimpleFwDlg* d) {
+                ++selections;
+                d->EndModal(wxID_CANCEL);
+            });
             frame->uploadFirmware();
         }
         const bool wizard = kind == 4 || kind == 5;
         EXPECT_EQ(wizards, wizard ? 1 : 0) << kind;
+        EXPECT_EQ(selections, wizard ? 0 : 1) << kind;
         EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), wizard ? 0u : 1u) << kind;
         EXPECT_EQ(log.countContaining(wxString::Format("bootType: %d", kind)), 1u) << kind;
     }
@@ -856,6 +863,8 @@ TEST_F(MainFrameFirmwareUploadTest, SimulatedK5ConnectsAndUploadWaitsForTheDownl
         [&] { return userLog->has("ECU (K5) has been connected on port: " + server.ptyPath()); }, 5000));
 
     LogCapture log;
+    // The download's and the upload's windows are answered at once.
+    ModalRecorder answers(wxID_CANCEL);
     // Without the firmware's installed header the image cannot be saved here, so the
     // download comes first.
     wxRemoveFile(headerPath());
@@ -866,6 +875,11 @@ TEST_F(MainFrameFirmwareUploadTest, SimulatedK5ConnectsAndUploadWaitsForTheDownl
     EXPECT_FALSE(frame->isSaveDeviceConfigPending());
     EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), 1u);
 
+    // The download stopped the link: connected again first.
+    k5.ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+    QuorDeviceController* device = frame->getController()->getDevice();
+    device->restartDetection();
+    ASSERT_TRUE(EventPump::until([&] { return device->isConnected(); }, 30000));
     // A download that completes after a disconnection starts no upload.
     firmwareUpload();
     EXPECT_TRUE(frame->isSaveDeviceConfigPending());
@@ -879,11 +893,12 @@ TEST_F(MainFrameFirmwareUploadTest, AFailedDownloadClearsThePendingUpload)
 {
     connect();
     LogCapture log;
+    ModalRecorder answers;
     wxRemoveFile(headerPath());
     firmwareUpload();
     EXPECT_TRUE(frame->isSaveDeviceConfigPending());
-    // The download director cannot produce the file and says so.
-    ASSERT_TRUE(EventPump::until([&] { return !frame->isSaveDeviceConfigPending(); }, 5000));
+    // The simulated ECU holds no configuration text: the download fails and says so.
+    ASSERT_TRUE(EventPump::until([&] { return !frame->isSaveDeviceConfigPending(); }, 30000));
     EXPECT_TRUE(userLog->has("Config download failed!\nThe firmware upload does not follow."));
     EXPECT_NE(InfoWindow::findOpen("Config download failed!\nThe firmware upload does not follow.", 35), nullptr);
     // A download that completes later belongs to nobody's upload.
@@ -896,6 +911,7 @@ TEST_F(MainFrameFirmwareUploadTest, SavedLocallyTheUploadGoesStraightOn)
     connect();
     ASSERT_TRUE(MTConfigData::getGlobal() && MTConfigData::getGlobal()->isLoaded());
     LogCapture log;
+    ModalRecorder answers(wxID_CANCEL);
     firmwareUpload();
     EXPECT_FALSE(frame->isSaveDeviceConfigPending());
     EXPECT_EQ(log.countContaining("FirmwareDirector::uploadFirmware()"), 1u);

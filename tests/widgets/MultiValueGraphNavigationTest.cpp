@@ -8,6 +8,8 @@
 #include "widgets/MVG_ToolbarPanel.h"
 #include "widgets/wxHotKeyManager.h"
 
+#include "support/ModalRecorder.h"
+
 #include <wx/combobox.h>
 
 #include <functional>
@@ -265,6 +267,8 @@ TEST_F(GraphNavigationTest, SetzoomTakesTheBoxTextAndRefusesMinusOne)
 
 TEST_F(GraphNavigationTest, ToolbarCommandsSayWhetherTheyActed)
 {
+    // The marker dialog is answered at once.
+    ModalRecorder modals(wxID_CANCEL);
     MultiValueGraph* graph = graphOver(5000);
     graph->setMagnifyZoom(1, 3, true);
     struct Row
@@ -466,6 +470,8 @@ TEST_F(GraphNavigationTest, FitToRangeShowsTheRangeAndRefusesEmptyOrOutsideOnes)
 
 TEST_F(GraphNavigationTest, EveryCommandDoesItsEffect)
 {
+    // The marker dialog is answered at once.
+    ModalRecorder modals(wxID_CANCEL);
     MultiValueGraph* graph = graphOver(5000);
     graph->setMagnifyZoom(1, 1, true);
     struct Row
@@ -565,7 +571,7 @@ TEST_F(GraphNavigationTest, EveryCommandDoesItsEffect)
         {"MG_OPEN_DESC_EDITOR_ALL", true, [] {}, [] {}},
         {"MG_OPEN_DESC_EDITOR_SELECTED_NODE", true, [] {}, [] {}},
         {"MG_OPEN_DESC_EDITOR_SELECTED_SYMBOL", true, [] {}, [] {}},
-        // No marker dialog yet: it counts as cancelled.
+        // The dialog is cancelled: nothing to repaint.
         {"MG_MARKER_SETTINGS_DIALOG", false, [] {}, [] {}},
         {"MG_OPEN_SEARCH_DLG", true, [] {}, [] {}},
         {"MG_CLEAR_SEARCH_RESULT", true,

@@ -1,0 +1,52 @@
+#include "device/ExchangeHandOver.h"
+
+#include "comm/CommunicationController2.h"
+#include "device/QuorDeviceControllerBase.h"
+
+ExchangeHandOver::ExchangeHandOver(QuorDeviceControllerBase* controller) : m_controller(controller), m_timer(this)
+{
+    Bind(wxEVT_TIMER, &ExchangeHandOver::OnPoll, this);
+}
+
+ExchangeHandOver::~ExchangeHandOver()
+{
+    m_timer.Stop();
+}
+
+void ExchangeHandOver::whenIdle(const std::function<void()>& step)
+{
+    if (!driverBusy())
+    {
+        m_timer.Stop();
+        m_step = nullptr;
+        if (step)
+            step();
+        return;
+    }
+    m_step = step;
+    if (!m_timer.IsRunning())
+        m_timer.Start(kPollMs);
+}
+
+void ExchangeHandOver::cancel()
+{
+    m_timer.Stop();
+    m_step = nullptr;
+}
+
+bool ExchangeHandOver::driverBusy() const
+{
+    const CommunicationController2* driver = m_controller ? m_controller->getCommunicationController() : nullptr;
+    return driver && driver->isRunning();
+}
+
+void ExchangeHandOver::OnPoll(wxTimerEvent&)
+{
+    if (driverBusy())
+        return;
+    m_timer.Stop();
+    std::function<void()> step;
+    step.swap(m_step);
+    if (step)
+        step();
+}

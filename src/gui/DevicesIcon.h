@@ -1,0 +1,55 @@
+#pragma once
+
+#include "gui/QuorToolIconBase.h"
+
+#include <map>
+
+class ProcessBase;
+class QuorDeviceControllerEvent;
+class wxBitmapLayer;
+
+// A light naming the device kind found on the ECU link ("K5", "ORB", "BRANE") or "N/A" in
+// red or white; a click starts or stops the worker process it was given.
+class DevicesIcon : public QuorToolIconBase
+{
+public:
+    enum State
+    {
+        NA_RED = 0,
+        NA_WHITE = 1,
+        BRANE = 2,
+        K5 = 3,
+        ORB = 4
+    };
+
+    DevicesIcon(wxWindow* parent, wxWindowID id, const wxString& bitmapDir, wxPoint position,
+                wxEvtHandler* eventSource, ProcessBase* process);
+    ~DevicesIcon() override;
+
+    void initBitmap() override;
+    // States outside 0 to 4 are ignored.
+    void setState(int state);
+    void setDeviceKind(int kind);
+    int getState() const { return m_state; }
+    wxBitmapLayer* getStateBitmap(int state, bool pressed) const;
+
+    void OnCannotOpenPort(QuorDeviceControllerEvent& event);
+    void OnDeviceNotFound(QuorDeviceControllerEvent& event);
+    void OnDeviceConnected(QuorDeviceControllerEvent& event);
+    void OnDeviceDisconnected(QuorDeviceControllerEvent& event);
+    void OnStopped(QuorDeviceControllerEvent& event);
+    void OnResumed(QuorDeviceControllerEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+
+private:
+    void showState(bool pressed = false);
+
+    std::map<int, wxBitmapLayer*> m_bitmaps;
+    std::map<int, wxBitmapLayer*> m_downBitmaps;
+    int m_state = 0;
+    ProcessBase* m_process = nullptr;
+    wxEvtHandler* m_eventSource = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,455 @@
+#include "gui/FUWDownloadFirmwarePage.h"
+
+#include "bitmapcanvas/bcParentPanel.h"
+#include "bitmapcanvas/bcProgressBar.h"
+#include "bitmapcanvas/bcWrapper.h"
+#include "comm/CommunicationController2.h"
+#include "comm/ECUInfo.h"
+#include "comm/FirmwareUpgradeClient.h"
+#include "common/DirHelper.h"
+#include "common/FileDialogPath.h"
+#include "common/GeneralEvent.h"
+#include "common/Logger.h"
+#include "device/DeviceModeSelectorHelper.h"
+#include "device/ExchangeHandOver.h"
+#include "device/QuorDeviceController.h"
+#include "web/FirmwarePackageUnpacker.h"
+#include "web/FirmwareWebUpdater.h"
+#include "web/WebUpdateRequest.h"
+
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+const int FUWDownloadFirmwarePage::ID_MODE_RESULT = wxNewId();
+const int FUWDownloadFirmwarePage::ID_SESSION_RESULT = wxNewId();
+const int FUWDownloadFirmwarePage::ID_VERIFY_RESULT = wxNewId();
+const int FUWDownloadFirmwarePage::ID_DOWNLOAD_RESULT = wxNewId();
+const int FUWDownloadFirmwarePage::ID_COPY_BUTTON = wxNewId();
+const int FUWDownloadFirmwarePage::ID_OPEN_BUTTON = wxNewId();
+
+namespace
+{
+wxBitmap loadDownloadPageIcon(const wxString& name)
+{
+    wxBitmap bitmap;
+    const wxString path = DirHelper::getDir(DirHelper::DIR_ICONS, true) + name;
+    if (wxFileExists(path))
+    {
+        wxLogNull quiet;
+        bitmap.LoadFile(path, wxBITMAP_TYPE_PNG);
+    }
+    return bitmap;
+}
+
+wxString sessionOfEvent(GeneralEvent& event)
+{
+    wxVariantHash& values = event.getValues();
+    const auto found = values.find("session");
+    return found == values.end() ? wxString() : found->second.GetString();
+}
+}
+
+FUWDownloadFirmwarePage::FUWDownloadFirmwarePage(wxWizard* parent, QuorDeviceController* deviceController,
+                                                 wxString* firmwareFile, wxVariantHash* selection)
+    : wxWizardPageSimple(parent),
+      m_deviceController(deviceController),
+      m_handOver(new ExchangeHandOver(deviceController)),
+      m_modeSelector(new DeviceModeSelectorHelper(this, ID_MODE_RESULT, deviceController)),
+      m_webUpdater(new FirmwareWebUpdater(this, DirHelper::getDir(DirHelper::DIR_WEBCACHE, true))),
+      m_firmwareFile(firmwareFile),
+      m_selection(selection),
+      m_verified(false),
+      m_installedClient(nullptr),
+      m_okBitmap(loadDownloadPageIcon("ul-ok-l.png")),
+      m_errorBitmap(loadDownloadPageIcon("ul-error-l.png"))
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_titleText = new wxStaticText(this, wxID_ANY, "Downloading progress");
+    wxFont titleFont = m_titleText->GetFont();
+    titleFont.SetWeight(wxFONTWEIGHT_BOLD);
+    titleFont.SetPointSize(12);
+    m_titleText->SetFont(titleFont);
+    sizer->Add(m_titleText, 0, wxEXPAND | wxALL, 3);
+    sizer->Add(10, 10, 0, 0);
+
+    auto* steps = new wxFlexGridSizer(4, 2, 10, 10);
+    m_sessionIcon = new wxStaticBitmap(this, wxID_ANY, m_okBitmap);
+    m_sessionText = new wxStaticText(this, wxID_ANY, "Generating session key");
+    m_downloadIcon = new wxStaticBitmap(this, wxID_ANY, m_okBitmap);
+    m_downloadText = new wxStaticText(this, wxID_ANY, "Downloading firmware");
+    m_verifyIcon = new wxStaticBitmap(this, wxID_ANY, m_okBitmap);
+    m_verifyText = new wxStaticText(this, wxID_ANY, "Verifying session key");
+    for (wxWindow* hidden : {static_cast<wxWindow*>(m_sessionIcon), static_cast<wxWindow*>(m_downloadIcon),
+                             static_cast<wxWindow*>(m_verifyIcon), static_cast<wxWindow*>(m_downloadText),
+                             static_cast<wxWindow*>(m_verifyText)})
+        hidden->Hide();
+    steps->Add(m_sessionIcon, 0, wxALIGN_CENTER);
+    steps->Add(m_sessionText, 0, wxALIGN_CENTER_VERTICAL);
+    steps->Add(m_downloadIcon, 0, wxALIGN_CENTER);
+    steps->Add(m_downloadText, 0, wxALIGN_CENTER_VERTICAL);
+    steps->Add(m_verifyIcon, 0, wxALIGN_CENTER);
+    steps->Add(m_verifyText, 0, wxALIGN_CENTER_VERTICAL);
+    steps->AddStretchSpacer(1);
+
+    m_linkPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    auto* linkSizer = new wxBoxSizer(wxVERTICAL);
+    m_linkErrorText = new wxStaticText(m_linkPanel, wxID_ANY, wxString());
+    m_linkHintText =
+        new wxStaticText(m_linkPanel, wxID_ANY, "You can download the new bootloader manually with this link.");
+    m_linkUrlText = new wxStaticText(m_linkPanel, wxID_ANY, wxString());
+    for (wxStaticText* text : {m_linkErrorText, m_linkHintText, m_linkUrlText})
+        linkSizer->Add(text, 1, wxEXPAND | wxALL, 3);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_copyButton = new wxButton(m_linkPanel, ID_COPY_BUTTON, "Copy URL to clipboard");
+    m_openButton = new wxButton(m_linkPanel, ID_OPEN_BUTTON, "Open");
+    buttons->Add(m_copyButton, 0, wxALL, 3);
+    buttons->Add(m_openButton, 0, wxALL, 3);
+    linkSizer->Add(buttons, 0, wxEXPAND | wxALL, 3);
+    m_linkPanel->SetSizer(linkSizer);
+    m_linkPanel->Hide();
+    steps->Add(m_linkPanel, 1, wxEXPAND | wxALL, 5);
+    sizer->Add(steps, 0, wxEXPAND, 0);
+    sizer->Add(10, 10, 0, 0);
+
+    auto* barPanel = new bcParentPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    auto* barSizer = new wxBoxSizer(wxVERTICAL);
+    m_progressBar = new bcProgressBar(barPanel, wxID_ANY, wxDefaultPosition, wxSize(-1, 20), BCPB_ANIMATED);
+    m_progressBar->setPropertyString(bcProgressBar::PROP_FORMAT, "%0.1f %%", true);
+    barSizer->Add(new bcWrapper(m_progressBar), 1, wxEXPAND | wxALL, 5);
+    barPanel->SetSizer(barSizer);
+    sizer->Add(barPanel, 0, wxEXPAND | wxALL, 3);
+    sizer->AddStretchSpacer(1);
+    m_hintText = new wxStaticText(this, wxID_ANY, wxString());
+    m_hintText->Hide();
+    sizer->Add(m_hintText, 0, wxEXPAND | wxALL, 3);
+    SetSizerAndFit(sizer);
+
+    Bind(wxEVT_GENERAL, &FUWDownloadFirmwarePage::OnBootModeResult, this, ID_MODE_RESULT);
+    Bind(wxEVT_GENERAL, &FUWDownloadFirmwarePage::OnGenerateSessionFirst, this, ID_SESSION_RESULT);
+    Bind(wxEVT_GENERAL, &FUWDownloadFirmwarePage::OnVerifySession, this, ID_VERIFY_RESULT);
+    Bind(wxEVT_GENERAL, &FUWDownloadFirmwarePage::OnFirmwareDownloaded, this, ID_DOWNLOAD_RESULT);
+    Bind(wxEVT_WIZARD_PAGE_SHOWN, &FUWDownloadFirmwarePage::OnPageShown, this);
+    Bind(wxEVT_WIZARD_PAGE_CHANGING, &FUWDownloadFirmwarePage::OnPageChanging, this);
+    Bind(wxEVT_WIZARD_CANCEL, &FUWDownloadFirmwarePage::OnWizardCancel, this);
+    Bind(wxEVT_BUTTON, &FUWDownloadFirmwarePage::OnOpenButton, this, ID_OPEN_BUTTON);
+    Bind(wxEVT_BUTTON, &FUWDownloadFirmwarePage::OnCopyButton, this, ID_COPY_BUTTON);
+}
+
+FUWDownloadFirmwarePage::~FUWDownloadFirmwarePage()
+{
+    // Ends a running request and waits for it: nothing may reach a page that is gone.
+    delete m_webUpdater;
+    delete m_handOver;
+    // A client of ours still installed reports to this page or its mode selector.
+    if (m_deviceController && m_installedClient && m_deviceController->getCommunicationClient() == m_installedClient)
+    {
+        if (CommunicationController2* driver = m_deviceController->getCommunicationController())
+            driver->stop();
+        m_deviceController->setCommunicationClient(nullptr);
+    }
+    delete m_modeSelector;
+}
+
+void FUWDownloadFirmwarePage::OnPageShown(wxWizardEvent&)
+{
+    if (wxWindow* back = wizardButton(wxID_BACKWARD))
+        back->Disable();
+    if (wxWindow* next = wizardButton(wxID_FORWARD))
+        next->Disable();
+    m_progressBar->startTimer();
+    selectBootMode();
+    m_verified = false;
+}
+
+void FUWDownloadFirmwarePage::OnPageChanging(wxWizardEvent& event)
+{
+    if (m_verified)
+    {
+        // The upload page replaces the finished verify client.
+        m_installedClient = nullptr;
+        event.Skip();
+        return;
+    }
+    event.Veto();
+    // Only the way forward restarts; Back is disabled on this page.
+    if (!event.GetDirection())
+        return;
+    startSteps();
+}
+
+void FUWDownloadFirmwarePage::startSteps()
+{
+    m_progressBar->startTimer();
+    m_progressBar->Show(true);
+    m_sessionText->SetLabel("Generating session key");
+    setWeight(m_sessionText, wxFONTWEIGHT_NORMAL);
+    for (wxStaticBitmap* icon : {m_sessionIcon, m_downloadIcon, m_verifyIcon})
+    {
+        icon->SetBitmap(m_okBitmap);
+        icon->Hide();
+    }
+    m_downloadText->SetLabel("Downloading firmware");
+    setWeight(m_downloadText, wxFONTWEIGHT_NORMAL);
+    m_downloadText->Hide();
+    m_verifyText->SetLabel("Verifying session key");
+    setWeight(m_verifyText, wxFONTWEIGHT_NORMAL);
+    m_verifyText->Hide();
+    Layout();
+    selectBootMode();
+    m_verified = false;
+}
+
+void FUWDownloadFirmwarePage::OnWizardCancel(wxWizardEvent&)
+{
+    m_handOver->cancel();
+    // Detection replaces the client: a request still running ends first.
+    if (m_deviceController && m_installedClient && m_deviceController->getCommunicationClient() == m_installedClient)
+    {
+        if (CommunicationController2* driver = m_deviceController->getCommunicationController())
+            driver->stop();
+    }
+    m_installedClient = nullptr;
+    if (m_deviceController)
+        m_deviceController->restartDetection();
+}
+
+void FUWDownloadFirmwarePage::OnBootModeResult(GeneralEvent& event)
+{
+    if (event.getText() == "RESULT_OK")
+        startSessionRequest(ID_SESSION_RESULT);
+    else
+        showCommError();
+}
+
+void FUWDownloadFirmwarePage::selectBootMode()
+{
+    m_handOver->whenIdle([this] {
+        m_modeSelector->selectMode(ECUInfo::Boot);
+        if (m_deviceController)
+            m_installedClient = m_deviceController->getCommunicationClient();
+    });
+}
+
+void FUWDownloadFirmwarePage::startSessionRequest(int eventId)
+{
+    m_handOver->whenIdle([this, eventId] {
+        if (!m_deviceController)
+            return;
+        m_installedClient = new FirmwareUpgradeClient(this, eventId, 1);
+        m_deviceController->setCommunicationClient(m_installedClient);
+        m_deviceController->startCommunication();
+    });
+}
+
+void FUWDownloadFirmwarePage::showCommError()
+{
+    stopProgress();
+    m_sessionText->SetLabel("Comm error.");
+    setWeight(m_sessionText, wxFONTWEIGHT_BOLD);
+    m_sessionIcon->SetBitmap(m_errorBitmap);
+    m_sessionIcon->Show();
+    if (wxWindow* next = wizardButton(wxID_FORWARD))
+    {
+        next->SetLabel("Try again");
+        next->Enable();
+    }
+    Layout();
+}
+
+void FUWDownloadFirmwarePage::OnGenerateSessionFirst(GeneralEvent& event)
+{
+    if (event.getText() == "RESULT_OK")
+    {
+        onSessionGenerated(event);
+        return;
+    }
+    Logger::logMessage(0, "void FUWDownloadFirmwarePage::OnGenerateSessionFirst() in line:%d ", __LINE__);
+    onSessionGenerationFailed();
+}
+
+void FUWDownloadFirmwarePage::onSessionGenerated(GeneralEvent& event)
+{
+    m_sessionText->SetLabel("Generating session key succeeded.");
+    setWeight(m_sessionText, wxFONTWEIGHT_BOLD);
+    m_sessionIcon->Show();
+    m_downloadText->Show();
+    Layout();
+    m_session = sessionOfEvent(event);
+    (*m_selection)["sessionstr"] = wxVariant(m_session);
+    m_webUpdater->startRequest(*m_selection, ID_DOWNLOAD_RESULT, FirmwareWebUpdater::COMMAND_GETHEX);
+}
+
+void FUWDownloadFirmwarePage::onSessionGenerationFailed()
+{
+    stopProgress();
+    m_sessionText->SetLabel("Generating session key failed.");
+    setWeight(m_sessionText, wxFONTWEIGHT_BOLD);
+    m_sessionIcon->SetBitmap(m_errorBitmap);
+    m_sessionIcon->Show();
+    Layout();
+}
+
+void FUWDownloadFirmwarePage::OnFirmwareDownloaded(GeneralEvent& event)
+{
+    if (event.getIntValue() == WEB_RESULT_OK)
+        onDownloadSucceeded(event.getText());
+    else
+        onDownloadFailed(event.getIntValue());
+}
+
+void FUWDownloadFirmwarePage::onDownloadSucceeded(const wxString& path)
+{
+    m_downloadText->SetLabel("Downloading firmware succeeded.");
+    setWeight(m_downloadText, wxFONTWEIGHT_BOLD);
+    m_downloadIcon->Show();
+    m_verifyText->Show();
+    Layout();
+    unpackFirmwarePackage(path);
+    startSessionRequest(ID_VERIFY_RESULT);
+}
+
+void FUWDownloadFirmwarePage::onDownloadFailed(int code)
+{
+    stopProgress();
+    m_downloadText->SetLabel("Downloading firmware failed.");
+    setWeight(m_downloadText, wxFONTWEIGHT_BOLD);
+    m_downloadIcon->SetBitmap(m_errorBitmap);
+    m_downloadIcon->Show();
+    m_linkErrorText->SetLabelText(getResponseText(code));
+    m_linkUrlText->SetLabelText(getManualLink());
+    m_linkPanel->Show();
+    Layout();
+}
+
+void FUWDownloadFirmwarePage::unpackFirmwarePackage(const wxString& path)
+{
+    const wxString name = FirmwarePackageUnpacker::folderNameOf(path);
+    if (name.empty())
+    {
+        // No folder of its own: the image path names nothing, so the verify fails.
+        Logger::logMessage(0, "void FUWDownloadFirmwarePage::unpackFirmwarePackage() in line:%d refused: %s",
+                           __LINE__, path);
+        m_firmwareFile->clear();
+        return;
+    }
+    const wxString folder =
+        DirHelper::getDir(DirHelper::DIR_WEBCACHE, true) + name + wxFileName::GetPathSeparator();
+    {
+        wxLogNull quiet;
+        wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+    }
+    *m_firmwareFile = folder + "quor.hex";
+    if (FirmwarePackageUnpacker::unpack(path, folder) < 0)
+    {
+        Logger::logMessage(0, "void FUWDownloadFirmwarePage::unpackFirmwarePackage() in line:%d too large: %s",
+                           __LINE__, path);
+        // What an earlier package left there must not pass for this one.
+        wxRemoveFile(*m_firmwareFile);
+    }
+}
+
+void FUWDownloadFirmwarePage::OnVerifySession(GeneralEvent& event)
+{
+    const bool verified = event.getText() == "RESULT_OK" && !m_session.empty() &&
+                          sessionOfEvent(event) == m_session &&
+                          FirmwarePackageUnpacker::imageCarriesSession(*m_firmwareFile, m_session);
+    if (verified)
+        onVerifySucceeded();
+    else
+        onVerifyFailed();
+}
+
+void FUWDownloadFirmwarePage::onVerifyFailed()
+{
+    stopProgress();
+    m_verifyText->SetLabel("Verifying session key failed.");
+    setWeight(m_verifyText, wxFONTWEIGHT_BOLD);
+    m_verifyIcon->SetBitmap(m_errorBitmap);
+    m_verifyIcon->Show();
+    m_hintText->SetLabel("Click Try again to continue");
+    m_hintText->Show();
+    if (wxWindow* next = wizardButton(wxID_FORWARD))
+    {
+        next->SetLabel("Try again");
+        next->Enable();
+    }
+    Layout();
+}
+
+void FUWDownloadFirmwarePage::onVerifySucceeded()
+{
+    stopProgress();
+    m_verifyText->SetLabel("Verifying session key succeeded.");
+    setWeight(m_verifyText, wxFONTWEIGHT_BOLD);
+    m_verifyIcon->Show();
+    m_hintText->SetLabel("Click Next to continue");
+    m_hintText->Show();
+    if (wxWindow* next = wizardButton(wxID_FORWARD))
+    {
+        next->SetLabel("Next");
+        next->Enable();
+    }
+    Layout();
+    m_verified = true;
+}
+
+void FUWDownloadFirmwarePage::OnOpenButton(wxCommandEvent&)
+{
+    wxFileDialog dialog(this, wxFileSelectorPromptStr, DirHelper::getDir(DirHelper::DIR_WEBCACHE), wxString(),
+                        "Any files (*.*)|*.*", wxFD_OPEN);
+    const wxString path = FileDialogPath::ask(dialog);
+    if (!path.empty())
+        openPackage(path);
+}
+
+void FUWDownloadFirmwarePage::openPackage(const wxString& path)
+{
+    m_downloadIcon->SetBitmap(m_okBitmap);
+    m_downloadText->SetLabel("Select firmware succeeded.");
+    m_downloadText->Show();
+    m_verifyText->Show();
+    m_linkPanel->Hide();
+    Layout();
+    unpackFirmwarePackage(path);
+    startSessionRequest(ID_VERIFY_RESULT);
+}
+
+void FUWDownloadFirmwarePage::OnCopyButton(wxCommandEvent&)
+{
+    if (!wxTheClipboard->Open())
+        return;
+    wxTheClipboard->SetData(new wxTextDataObject(getManualLink()));
+    wxTheClipboard->Close();
+}
+
+wxString FUWDownloadFirmwarePage::getManualLink() const
+{
+    return m_webUpdater->getRequestDesc().m_host;
+}
+
+void FUWDownloadFirmwarePage::stopProgress()
+{
+    m_progressBar->stopTimer();
+    m_progressBar->Hide();
+}
+
+void FUWDownloadFirmwarePage::setWeight(wxStaticText* text, wxFontWeight weight)
+{
+    wxFont font = text->GetFont();
+    font.SetWeight(weight);
+    text->SetFont(font);
+}
+
+wxWindow* FUWDownloadFirmwarePage::wizardButton(int id) const
+{
+    return GetParent() ? GetParent()->FindWindow(id) : nullptr;
+}

@@ -1,0 +1,174 @@
+#include "gui/StateIcon.h"
+
+#include "common/ECUCommEvent.h"
+#include "common/ECUEvent.h"
+#include "common/GPSCommEvent.h"
+#include "common/GPSEvent.h"
+#include "common/Logger.h"
+#include "device/QuorTuneControllerIF.h"
+#include "drawing/wxBitmapLayer.h"
+#include "gui/LayerHandler.h"
+
+#include <wx/dcmemory.h>
+#include <wx/log.h>
+
+wxBEGIN_EVENT_TABLE(StateIcon, QuorToolIconBase)
+    EVT_LEFT_DOWN(StateIcon::OnLeftDown)
+    EVT_LEFT_UP(StateIcon::OnLeftUp)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+const char* const stateIconFiles[] = {"state-red", "state-green", "state-yellow", "state-white"};
+}
+
+StateIcon::StateIcon(wxWindow* parent, wxWindowID id, const wxString& bitmapDir, const wxString& name,
+                     wxPoint position)
+    : QuorToolIconBase(parent, id, bitmapDir, position, "state-white.png", wxSize(100, 100), wxNO_BORDER)
+{
+    m_label = name.AfterLast('.');
+    Logger::logMessage(0, "StateIcon ctor name = " + m_label);
+    wxLogNull quiet;
+    for (int state = RED; state <= WHITE; ++state)
+    {
+        const wxString base = bitmapDir + stateIconFiles[state];
+        m_bitmaps[state] = new wxBitmapLayer(0, base + ".png", m_label, wxBITMAP_TYPE_PNG);
+        m_downBitmaps[state] = new wxBitmapLayer(0, base + "-down.png", m_label, wxBITMAP_TYPE_PNG);
+    }
+    wxMemoryDC dc;
+    for (int state = RED; state <= WHITE; ++state)
+    {
+        drawLabel(dc, m_bitmaps[state], wxPoint(0, 0));
+        drawLabel(dc, m_downBitmaps[state], wxPoint(1, 1));
+    }
+}
+
+StateIcon::~StateIcon()
+{
+    disconnect();
+    for (auto& entry : m_bitmaps)
+        delete entry.second;
+    for (auto& entry : m_downBitmaps)
+        delete entry.second;
+}
+
+void StateIcon::disconnect()
+{
+    if (!m_sourceHandler)
+        return;
+    m_sourceHandler->Unbind(wxEVT_ECU, &StateIcon::OnEcuEvent, this);
+    m_sourceHandler->Unbind(wxEVT_ECU_COMM, &StateIcon::OnEcuCommEvent, this);
+    m_sourceHandler->Unbind(wxEVT_GPS, &StateIcon::OnGpsEvent, this);
+    m_sourceHandler->Unbind(wxEVT_GPS_COMM, &StateIcon::OnGpsCommEvent, this);
+    m_sourceHandler = nullptr;
+}
+
+void StateIcon::setEventSource(QuorTuneControllerIF* source)
+{
+    // A second source replaces the first rather than leaving handlers behind on it.
+    disconnect();
+    m_source = source;
+    m_sourceHandler = dynamic_cast<wxEvtHandler*>(source);
+    if (!m_sourceHandler)
+        return;
+    if (m_label == "GPS")
+    {
+        m_sourceHandler->Bind(wxEVT_GPS, &StateIcon::OnGpsEvent, this);
+        m_sourceHandler->Bind(wxEVT_GPS_COMM, &StateIcon::OnGpsCommEvent, this);
+    }
+    else if (m_label == "ECU" || m_label == "AIM")
+    {
+        m_sourceHandler->Bind(wxEVT_ECU, &StateIcon::OnEcuEvent, this);
+        m_sourceHandler->Bind(wxEVT_ECU_COMM, &StateIcon::OnEcuCommEvent, this);
+    }
+    else
+    {
+        m_sourceHandler = nullptr;
+    }
+}
+
+void StateIcon::initBitmap()
+{
+    setBitmap(m_bitmaps[RED]);
+    m_state = RED;
+}
+
+wxBitmapLayer* StateIcon::getStateBitmap(int state, bool pressed) const
+{
+    const auto& bitmaps = pressed ? m_downBitmaps : m_bitmaps;
+    const auto found = bitmaps.find(state);
+    return found != bitmaps.end() ? found->second : nullptr;
+}
+
+void StateIcon::showState(bool pressed)
+{
+    if (wxBitmapLayer* bitmap = getStateBitmap(m_state, pressed))
+        m_layerHandler->setLayer(bitmap);
+    Refresh(false);
+}
+
+void StateIcon::updateEcuState()
+{
+    if (m_ecuCommState == 0)
+        m_state = WHITE;
+    else
+        m_state = (m_ecuState == 1 || m_ecuState == 3) ? GREEN : RED;
+    showState();
+}
+
+void StateIcon::updateGpsState()
+{
+    if (m_gpsCommState == 0)
+        m_state = WHITE;
+    else if (m_gpsState == 0)
+        m_state = RED;
+    else if (m_gpsState == 1)
+        m_state = GREEN;
+    else if (m_gpsState == 2 || m_gpsState == 3)
+        m_state = YELLOW;
+    showState();
+}
+
+void StateIcon::OnEcuEvent(ECUEvent& event)
+{
+    m_ecuState = event.getState();
+    updateEcuState();
+    event.Skip();
+}
+
+void StateIcon::OnEcuCommEvent(ECUCommEvent& event)
+{
+    m_ecuCommState = event.getState();
+    updateEcuState();
+    event.Skip();
+}
+
+void StateIcon::OnGpsEvent(GPSEvent& event)
+{
+    m_gpsState = event.getState();
+    updateGpsState();
+    event.Skip();
+}
+
+void StateIcon::OnGpsCommEvent(GPSCommEvent& event)
+{
+    m_gpsCommState = event.getState();
+    updateGpsState();
+    event.Skip();
+}
+
+void StateIcon::OnLeftDown(wxMouseEvent&)
+{
+    showState(true);
+}
+
+void StateIcon::OnLeftUp(wxMouseEvent&)
+{
+    showState(false);
+    if (!m_source)
+        return;
+    if (m_label == "GPS")
+        m_source->enableGPS(!m_source->isGPSRunning());
+    else if (m_label == "ECU")
+        m_source->startDevice(!m_source->isDeviceRunning());
+}
