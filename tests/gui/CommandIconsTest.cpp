@@ -36,7 +36,7 @@ namespace
 {
 const wxColour kNormal(0, 0, 200), kPressed(0, 0, 90);
 
-class Controller : public wxEvtHandler, public QuorTuneControllerIF
+class IconController : public wxEvtHandler, public QuorTuneControllerIF
 {
 public:
     void startDevice(bool start) override { calls.push_back(start ? "start" : "stop"); }
@@ -131,7 +131,7 @@ protected:
     SettingsDir settings;
     PictureDir pictures;
     IconFrame window;
-    Controller controller;
+    IconController controller;
 };
 }
 
@@ -429,7 +429,7 @@ TEST_F(SelectInputTest, EcuEventsShowTheConnectionUntilTheNextRefresh)
 
     // The controller's other handlers still see the events.
     int after = 0;
-    Controller source;
+    IconController source;
     SelectInputIcon second(window.frame, wxID_ANY, pictures.path(), wxPoint(0, 0), &manager);
     source.Bind(wxEVT_ECU, [&](ECUEvent& event) { ++after; event.Skip(); });
     source.Bind(wxEVT_GPS, [&](GPSEvent& event) { ++after; event.Skip(); });

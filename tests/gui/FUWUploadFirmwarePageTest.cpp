@@ -34,9 +34,9 @@ using namespace FirmwarePagesBench;
 
 namespace
 {
-const int kOkWidth = 6;
-const int kErrorWidth = 7;
-const int kRunMs = 60000;
+const int kUploadOkWidth = 6;
+const int kUploadErrorWidth = 7;
+const int kUploadRunMs = 60000;
 
 // Every progress report that reaches a page, seen before the page handles it.
 class ProgressRecorder : public wxEventFilter
@@ -74,8 +74,8 @@ protected:
     UploadPageTest() : frame(new wxFrame(nullptr, wxID_ANY, "main"))
     {
         wxInitAllImageHandlers();
-        writeIcon("ul-ok-m.png", kOkWidth);
-        writeIcon("ul-error-m.png", kErrorWidth);
+        writeIcon("ul-ok-m.png", kUploadOkWidth);
+        writeIcon("ul-error-m.png", kUploadErrorWidth);
         writeIcon("ul-ok-l.png", 8);
         writeIcon("ul-error-l.png", 9);
         getConfigFile(0)->write("/updates/updateserver", wxString::FromUTF8(server.baseUrl()));
@@ -119,7 +119,7 @@ protected:
         PackageZip::write(path, image);
         return path;
     }
-    bool waitForOutcome(int ms = kRunMs)
+    bool waitForOutcome(int ms = kUploadRunMs)
     {
         return EventPump::until(
             [this] {
@@ -142,7 +142,7 @@ protected:
         EXPECT_EQ(page->getStatusText()->GetLabel(), "Upload firmware failed.");
         EXPECT_EQ(page->getStatusText()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
         EXPECT_TRUE(page->getStatusIcon()->IsShown());
-        EXPECT_EQ(page->getStatusIcon()->GetBitmap().GetWidth(), kErrorWidth);
+        EXPECT_EQ(page->getStatusIcon()->GetBitmap().GetWidth(), kUploadErrorWidth);
         EXPECT_EQ(page->getHintText()->GetLabel(), "Click Finish");
         EXPECT_FALSE(page->getProgressBar()->isShown());
         EXPECT_TRUE(page->getPageIndexText()->IsShown()) << "the last progress line stays";
@@ -183,7 +183,7 @@ TEST_F(UploadPageTest, FullRunFromTheSessionToAVerifiedUploadAndFinish)
     EXPECT_EQ(link->device.stops, std::vector<bool>{true});
     wizard->Show();
     wizard->ShowPage(download);
-    ASSERT_TRUE(EventPump::until([&] { return download->isVerified() && !link->device.isRunning(); }, kRunMs));
+    ASSERT_TRUE(EventPump::until([&] { return download->isVerified() && !link->device.isRunning(); }, kUploadRunMs));
     click(wizard, wxID_FORWARD);
     ASSERT_EQ(wizard->GetCurrentPage(), page);
     ASSERT_TRUE(waitForOutcome());
@@ -191,7 +191,7 @@ TEST_F(UploadPageTest, FullRunFromTheSessionToAVerifiedUploadAndFinish)
     EXPECT_EQ(page->getState(), FUWUploadFirmwarePage::STATE_SUCCEEDED);
     EXPECT_EQ(page->getStatusText()->GetLabel(), "Upload firmware succeeded.");
     EXPECT_EQ(page->getStatusText()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
-    EXPECT_EQ(page->getStatusIcon()->GetBitmap().GetWidth(), kOkWidth);
+    EXPECT_EQ(page->getStatusIcon()->GetBitmap().GetWidth(), kUploadOkWidth);
     EXPECT_TRUE(page->getStatusIcon()->IsShown());
     EXPECT_EQ(page->getHintText()->GetLabel(), "Click Finish");
     EXPECT_FALSE(page->getPageIndexText()->IsShown());
@@ -318,7 +318,7 @@ TEST_P(PortFailureCase, AnyCommunicationEventDuringTheUploadEndsInTheFailedState
     const PortFailureRow row = GetParam();
     showAlone(writeImage(30), BootLoaderPagePersona::Script());
     ASSERT_TRUE(EventPump::until([this] { return page->getPageIndexText()->GetLabel().StartsWith("Page index: 2"); },
-                                 kRunMs));
+                                 kUploadRunMs));
     CommunicationEvent failure(row.code);
     if (row.viaController)
         link->device.ProcessEvent(failure);

@@ -29,7 +29,7 @@
 
 namespace
 {
-::testing::Environment* const kTheme = ::testing::AddGlobalTestEnvironment(new CanvasDialogSupport::DefaultTheme);
+::testing::Environment* const kDirectorTheme = ::testing::AddGlobalTestEnvironment(new CanvasDialogSupport::DefaultTheme);
 
 // Two data bytes at the address, then the end record.
 std::string hexAt(unsigned address, uint8_t a, uint8_t b)
