@@ -157,6 +157,8 @@ void FUWUploadFirmwarePage::uploadFirmware()
         wxLogNull quiet;
         result = parser->parseFile(*m_firmwareFile, true);
     }
+    // The image is the caller's whatever the parse gave.
+    std::unique_ptr<FirmwareData> image(parser->getFirmwareData());
     if (result != 0)
     {
         Logger::logMessage(0, "void FUWUploadFirmwarePage::uploadFirmware() Error: hex File does not exist!");
@@ -165,7 +167,7 @@ void FUWUploadFirmwarePage::uploadFirmware()
         showFailed();
         return;
     }
-    m_firmwareData.reset(parser->getFirmwareData());
+    m_firmwareData = std::move(image);
     if (!m_deviceController)
         return;
     m_state = STATE_UPLOADING;

@@ -18,6 +18,7 @@
 #include <wx/menu.h>
 #include <wx/wxsqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -452,8 +453,10 @@ TEST_F(MultiValueGraphPopupTest, OneEditorOfEachKindServesAllGraphs)
     ASSERT_EQ(launcher.descCalls.size(), 3u);
     EXPECT_EQ(launcher.descCalls[2].nodeId, 0);
     EXPECT_EQ(launcher.descCalls[2].symbolId, 0);
+    // Only the frames still alive: an address is compared, never read.
     for (wxFrame* frame : launcher.frames)
-        if (wxWindow::FindWindowById(frame->GetId()) == frame)
+        if (std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), frame) != wxTopLevelWindows.end() &&
+            !frame->IsBeingDeleted())
             frame->Destroy();
     EventPump::forMs(20);
 }
