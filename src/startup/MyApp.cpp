@@ -38,6 +38,7 @@
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -227,11 +228,16 @@ void MyApp::finishStartup()
     m_splashFrame = nullptr;
     // Through the main window's own close, so the windowed program still asks, unless the
     // close came from outside.
-    if (m_closeRequested && m_mainFrame)
+    if (!m_closeRequested || !m_mainFrame)
+        return;
+    // The window may already ask its exit question, and this may run inside that loop.
+    if (m_closeForced)
     {
-        m_mainFrame->Close(m_closeForced);
-        wxWakeUpIdle();
+        closeOnceNoBoxStands();
+        return;
     }
+    m_mainFrame->Close(false);
+    wxWakeUpIdle();
 }
 
 void MyApp::closeFromOutside()
@@ -242,10 +248,33 @@ void MyApp::closeFromOutside()
     // Still starting: the last start-up step closes the window.
     if (m_splashFrame)
         return;
+    closeOnceNoBoxStands();
+}
+
+void MyApp::closeOnceNoBoxStands()
+{
     // A box nobody will answer must not hold the close up.
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal())
             dialog->EndModal(wxID_CANCEL);
+    // An ended box still stands on the stack of its own loop, often as a child of the window:
+    // the window goes only once that loop has returned, or its deletion frees the box.
+    // A loop that is no box (an open popup menu) is not waited for long.
+    wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    if (active && active != GetMainLoop())
+    {
+        if (!m_waitingForBox)
+        {
+            m_waitingForBox = true;
+            m_boxWait.Start();
+        }
+        if (m_boxWait.Time() < kBoxWaitMs)
+        {
+            CallAfter(&MyApp::closeOnceNoBoxStands);
+            return;
+        }
+    }
+    m_waitingForBox = false;
     if (m_mainFrame)
         m_mainFrame->Close(true);
     else

@@ -72,7 +72,12 @@ public:
     // How long a handled key locks out the keys and menu commands it may produce again.
     static constexpr int kKeyLockMs = 500;
 
+    // How long an outside close waits for an ended box's loop to return.
+    static constexpr long kBoxWaitMs = 2000;
+
 private:
+    // Ends the open boxes and closes the main window once their loops have returned.
+    void closeOnceNoBoxStands();
     template <class Work>
     void runGuarded(Work&& work) const;
     // The last step of the start-up, from the event loop: takes the splash away and carries
@@ -86,6 +91,9 @@ private:
     wxFrame* m_splashFrame = nullptr;
     bool m_closeRequested = false;
     bool m_closeForced = false;
+    // Started when an outside close first waits for a box's loop to return.
+    wxStopWatch m_boxWait;
+    bool m_waitingForBox = false;
     wxStopWatch m_startWatch;
 };
 

@@ -159,8 +159,9 @@ TEST(CleanStartEndTest, SigtermWhileTheExitQuestionIsOpenEndsTheProgram)
     ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
     int status = -2;
     ASSERT_TRUE(child.wait(30s, status)) << "the open question held the program:\n" << newestLog(rw);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(newestLog(rw).find("MyApp::OnExit()"), std::string::npos);
+    const std::string err = TempDir::readText(scratch.file("stderr.txt"));
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_NE(newestLog(rw).find("MyApp::OnExit()"), std::string::npos) << newestLog(rw) << err;
 }
 
 // The run command's first start: the simulated K5 on a pty, found, read and shown, with the
