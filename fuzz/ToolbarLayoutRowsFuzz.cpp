@@ -114,8 +114,10 @@ LayoutFuzzWorld& world()
 
 const std::set<wxString>& placingKeys()
 {
-    static const std::set<wxString> keys = {"ECUState", "Devices",        "InputSource", "isLogging",
-                                            "isAdvLogging", "GPS", "ConfigValidate", "StaticControl"};
+    static const std::set<wxString> keys = {"ECUState",   "Devices", "InputSource", "isLogging",     "isAdvLogging",
+                                            "GPS",        "ConfigValidate", "StaticControl", "SerialMode", "Play",
+                                            "Stop",       "Pause",   "PlaySpeed",   "Repeat",        "EditMode",
+                                            "GaugeGroup"};
     return keys;
 }
 

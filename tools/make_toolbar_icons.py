@@ -108,6 +108,42 @@ def record(u, v):
     return dot(u, v) or ring(u, v) and v > 0.5
 
 
+def plain(u, v):
+    return False
+
+
+def play(u, v):
+    return 0.32 < u < 0.74 and abs(v - 0.5) < (0.74 - u) * 0.62
+
+
+def pause_bars(u, v):
+    return (0.3 < u < 0.43 or 0.57 < u < 0.7) and 0.28 < v < 0.72
+
+
+def square(u, v):
+    return 0.3 < u < 0.7 and 0.3 < v < 0.7
+
+
+def chevrons(count):
+    """Count play triangles side by side: the speed factor at a glance."""
+    def mark(u, v):
+        width = 0.56 / count
+        for i in range(count):
+            left = 0.22 + i * width
+            if left < u < left + width * 0.9 and abs(v - 0.5) < (left + width * 0.9 - u) * 0.9:
+                return True
+        return False
+    return mark
+
+
+def pencil(u, v):
+    return abs(u - (1.0 - v)) < 0.08 and 0.22 < u < 0.78
+
+
+def plug(u, v):
+    return (0.4 < u < 0.6 and 0.2 < v < 0.8) or (0.28 < u < 0.72 and 0.38 < v < 0.56)
+
+
 # name, colour, mark, has a small picture (file names of the small form)
 PICTURES = [
     ("tbEcuState48-false.png", "tbEcuState-false.png", (200, 40, 40), cross),
@@ -148,6 +184,26 @@ PICTURES = [
     ("tbBurn48-active.png", None, (200, 70, 30), flame),
     ("tbBurn48-inactive.png", None, (160, 160, 160), flame),
     ("tbBurn48-warning.png", None, (230, 170, 20), flame),
+    # Gauge-group icons carry their group's name drawn at run time: plain plates, lit and dark.
+    ("tbGaugeGroup48-on.png", None, (235, 190, 60), plain),
+    ("tbGaugeGroup48-off.png", None, (70, 70, 80), plain),
+    ("tbEditMode48-on.png", None, (220, 110, 30), pencil),
+    ("tbEditMode48-on-w.png", None, (245, 200, 120), pencil),
+    ("tbEditMode48-off.png", None, (120, 120, 120), pencil),
+    ("tbPlayActive48.png", None, (40, 160, 70), play),
+    ("tbPlayInactive48.png", None, (160, 160, 160), play),
+    ("tbPauseActive48.png", None, (40, 120, 200), pause_bars),
+    ("tbPauseInactive48.png", None, (165, 165, 165), pause_bars),
+    ("tbStopActive48.png", None, (200, 50, 40), square),
+    ("tbStopInactive48.png", None, (150, 150, 150), square),
+    ("tbPlaySpeedInactive48.png", None, (155, 155, 155), chevrons(1)),
+    ("tbPlaySpeed148.png", None, (60, 140, 190), chevrons(1)),
+    ("tbPlaySpeed248.png", None, (60, 120, 200), chevrons(2)),
+    ("tbPlaySpeed448.png", None, (60, 90, 210), chevrons(3)),
+    ("tbRepeatInactive48.png", None, (150, 150, 150), ring),
+    ("tbRepeatActive48.png", None, (40, 150, 120), ring),
+    ("tbSerialModeOn48.png", "tbSerialModeOn.png", (40, 160, 70), plug),
+    ("tbSerialModeOff48.png", "tbSerialModeOff.png", (130, 130, 130), plug),
 ]
 
 

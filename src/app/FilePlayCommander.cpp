@@ -78,7 +78,11 @@ void FilePlayCommander::play()
         if (m_paused && m_player->isRunning())
             m_player->Resume();
         else
+        {
             m_player->start(kPlayPriority);
+            // A start resets the player, repeat flag included.
+            m_player->m_repeat = m_repeat;
+        }
         m_paused = false;
     }
     enableStopTool(true);
@@ -121,6 +125,9 @@ void FilePlayCommander::resetPlayer()
     m_player = std::make_unique<ThreadLogPlayer>(this, logHistory, m_controller);
     if (logHistory != nullptr && logHistory->getRTDataMgr() != nullptr)
         m_player->setMinRefreshInterval(logHistory->getRTDataMgr()->getMinRefreshInterval());
+    // The speed and repeat tools keep showing what was chosen; the new log plays that way.
+    m_player->setSpeed(m_speed);
+    m_player->m_repeat = m_repeat;
     if (!hasRealtimeRecords())
     {
         enablePlayTool(false);
@@ -180,14 +187,16 @@ void FilePlayCommander::enableTools(bool enable)
     enableRepeatTool(enable);
 }
 
-void FilePlayCommander::setSpeed(uint8_t& speed)
+void FilePlayCommander::setSpeed(uint8_t speed)
 {
+    m_speed = (speed == 1 || speed == 2 || speed == 4) ? speed : 1;
     if (m_player)
-        m_player->setSpeed(speed);
+        m_player->setSpeed(m_speed);
 }
 
 void FilePlayCommander::setRepeat(bool repeat)
 {
+    m_repeat = repeat;
     if (m_player)
         m_player->m_repeat = repeat;
 }

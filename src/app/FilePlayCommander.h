@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/FilePlayCommanderIF.h"
+
 #include <wx/event.h>
 #include <wx/string.h>
 
@@ -18,7 +20,7 @@ class ThreadLogPlayer;
 // stored packet to the controller) and keeps the playback tools, known by key ("Play",
 // "Stop", "PlaySpeed", "Repeat"), in step. GUI thread; found in the registry as
 // "FilePlayCommander".
-class FilePlayCommander : public wxEvtHandler
+class FilePlayCommander : public wxEvtHandler, public FilePlayCommanderIF
 {
 public:
     static constexpr int kPlayPriority = 50;
@@ -31,19 +33,21 @@ public:
     FilePlayCommander& operator=(const FilePlayCommander&) = delete;
 
     // Tools are not owned; a gone tool leaves its key with no tool.
-    void addTool(const wxString& key, QuorToolBarToolBase* tool);
-    void unregisterTool(QuorToolBarToolBase* tool);
+    void addTool(const wxString& key, QuorToolBarToolBase* tool) override;
+    void unregisterTool(QuorToolBarToolBase* tool) override;
     void clearTool(const wxString& key);
     // Null for a missing key or a key whose tool is gone.
     QuorToolBarToolBase* getTool(const wxString& key) const;
     bool hasToolKey(const wxString& key) const { return m_tools.count(key) != 0; }
 
-    void play();
+    void play() override;
     // Holds the player's thread where it is; play resumes it.
     void pause();
+    // The tool bar's name for pause.
+    void suspend() override { pause(); }
     // Ends the replay and rewinds it.
-    void stop();
-    bool isPlaying() const;
+    void stop() override;
+    bool isPlaying() const override;
     bool isPaused() const { return m_paused; }
     // A new, unstarted player over the controller's history.
     void resetPlayer();
@@ -56,8 +60,11 @@ public:
     void enableStopTool(bool enable);
     void enableTools(bool enable);
 
-    void setSpeed(uint8_t& speed);
-    void setRepeat(bool repeat);
+    // Kept, and handed to every player made from now on as well.
+    void setSpeed(uint8_t speed) override;
+    void setRepeat(bool repeat) override;
+    uint8_t getSpeed() const { return m_speed; }
+    bool getRepeat() const { return m_repeat; }
 
     void OnSliderPos(SliderPosEvent& event);
     void OnGeneralEvent(GeneralEvent& event);
@@ -73,6 +80,8 @@ private:
     std::unique_ptr<ThreadLogPlayer> m_player;
     std::map<wxString, QuorToolBarToolBase*> m_tools;
     bool m_paused = false;
+    uint8_t m_speed = 1;
+    bool m_repeat = false;
 
     wxDECLARE_ABSTRACT_CLASS(FilePlayCommander);
 };

@@ -1,13 +1,135 @@
 #include "gui/BootLoaderUpgradeWizard.h"
 
-#include <wx/sizer.h>
-#include <wx/stattext.h>
+#include "common/DirHelper.h"
+#include "common/GeneralEvent.h"
+#include "common/Logger.h"
+#include "device/QuorDeviceController.h"
+#include "drawing/wxAgg2.h"
+#include "gui/CheckDevicePage.h"
+#include "gui/SessionPage.h"
+#include "gui/UploadBootLoaderPage.h"
+#include "gui/WelcomePage.h"
+#include "gui/HelpHelper.h"
 
-BootLoaderUpgradeWizard::BootLoaderUpgradeWizard(wxWindow* parent, QuorDeviceController* device)
-    : wxWizard(parent, wxID_ANY, "Boot loader upgrade"), m_device(device), m_firstPage(new wxWizardPageSimple(this))
+#include <wx/button.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include <memory>
+
+wxIMPLEMENT_DYNAMIC_CLASS(BootLoaderUpgradeWizard, wxWizard);
+
+BootLoaderUpgradeWizard::BootLoaderUpgradeWizard() : m_deviceController(nullptr), m_pages{}, m_restartDevice(false) {}
+
+BootLoaderUpgradeWizard::BootLoaderUpgradeWizard(wxWindow* parent, QuorDeviceController* deviceController)
+    : m_deviceController(deviceController), m_pages{}, m_restartDevice(false)
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(m_firstPage, wxID_ANY, "Boot loader upgrade"), 0, wxALL, 8);
-    m_firstPage->SetSizer(sizer);
-    GetPageAreaSizer()->Add(m_firstPage);
+    wxBitmap banner;
+    const wxString path = bannerPath();
+    if (wxFileExists(path))
+    {
+        wxLogNull quiet;
+        banner.LoadFile(path, wxBITMAP_TYPE_PNG);
+    }
+    SetExtraStyle(GetExtraStyle() | wxWIZARD_EX_HELPBUTTON);
+    Create(parent, wxID_ANY, "BootLoader Upgrade Wizard", drawBannerTitle(banner), wxDefaultPosition, wxCAPTION);
+
+    auto* welcome = new WelcomePage(this, m_deviceController);
+    auto* check = new CheckDevicePage(this, m_deviceController);
+    auto* session = new SessionPage(this, m_deviceController, &m_bootloaderFile);
+    auto* upload = new UploadBootLoaderPage(this, m_deviceController, &m_bootloaderFile);
+    m_pages[0] = welcome;
+    m_pages[1] = check;
+    m_pages[2] = session;
+    m_pages[3] = upload;
+    welcome->Chain(check).Chain(session).Chain(upload);
+    GetPageAreaSizer()->Add(welcome, 0, 0, 0);
+
+    Bind(wxEVT_WIZARD_FINISHED, &BootLoaderUpgradeWizard::OnWizardFinished, this);
+    Bind(wxEVT_WIZARD_HELP, &BootLoaderUpgradeWizard::OnWizardHelp, this);
+    Bind(wxEVT_GENERAL, &BootLoaderUpgradeWizard::OnGeneralEvent, this);
+    Bind(wxEVT_CLOSE_WINDOW, &BootLoaderUpgradeWizard::OnClose, this);
+
+    // The welcome page has read the identity of the last connection by now.
+    if (m_deviceController)
+        m_deviceController->stopDevice(true);
+}
+
+wxWizardPage* BootLoaderUpgradeWizard::getPage(unsigned index) const
+{
+    return index < PAGE_COUNT ? m_pages[index] : m_pages[0];
+}
+
+wxString BootLoaderUpgradeWizard::bannerPath()
+{
+    return DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quortune-banner-dlg2.png";
+}
+
+wxString BootLoaderUpgradeWizard::titleFontPath()
+{
+    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + "HFutura2.ttf";
+}
+
+wxBitmap BootLoaderUpgradeWizard::drawBannerTitle(const wxBitmap& banner)
+{
+    if (!banner.IsOk())
+        return banner;
+    wxAgg2 context(banner);
+    if (!context.isValid())
+        return banner;
+    context.setFont(titleFontPath(), 26, 0.5, 0);
+    context.setPenColour(wxColour(255, 255, 255, 255));
+    context.drawTextGetRect("BootLoader\nUpgrade", 72, 240, 270);
+    context.setPenColour(wxColour(190, 0, 0, 255));
+    context.drawTextGetRect("BootLoader\nUpgrade", 73, 241, 270);
+    std::unique_ptr<wxBitmap> drawn(context.getBitmap(wxDefaultRect));
+    return drawn ? *drawn : banner;
+}
+
+void BootLoaderUpgradeWizard::OnGeneralEvent(GeneralEvent&)
+{
+    Logger::logMessage(0, "void BootLoaderUpgradeWizard::OnGeneralEvent(GeneralEvent&) in line:%d ", __LINE__);
+}
+
+void BootLoaderUpgradeWizard::OnWizardFinished(wxWizardEvent&)
+{
+    if (m_restartDevice && m_deviceController)
+        m_deviceController->startDevice(6);
+}
+
+void BootLoaderUpgradeWizard::OnWizardHelp(wxWizardEvent&)
+{
+    HelpHelper::displayHelp("Bootloader Upgrade");
+}
+
+void BootLoaderUpgradeWizard::OnClose(wxCloseEvent& event)
+{
+    // A window manager may close the caption-only wizard anyway: that is the Cancel button,
+    // refused while a page keeps Cancel disabled.
+    auto* cancel = wxDynamicCast(FindWindow(wxID_CANCEL), wxButton);
+    if (event.CanVeto() && cancel && !cancel->IsEnabled())
+    {
+        event.Veto();
+        return;
+    }
+    if (wxWizardPage* page = GetCurrentPage())
+    {
+        wxWizardEvent cancelling(wxEVT_WIZARD_CANCEL, GetId(), false, page);
+        cancelling.SetEventObject(this);
+        page->GetEventHandler()->ProcessEvent(cancelling);
+        if (!cancelling.IsAllowed() && event.CanVeto())
+        {
+            event.Veto();
+            return;
+        }
+    }
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    else
+    {
+        SetReturnCode(wxID_CANCEL);
+        Hide();
+    }
 }

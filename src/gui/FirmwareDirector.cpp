@@ -68,6 +68,8 @@ FirmwareDirector::~FirmwareDirector()
     disconnectUploadEvents();
     disconnectVerifyEvents();
     destroyProgressDialog();
+    for (bcProgressDialog* dialog : m_endedDialogs)
+        dialog->Destroy();
     delete m_controller;
 }
 
@@ -256,7 +258,30 @@ void FirmwareDirector::destroyProgressDialog()
         return;
     bcProgressDialog* dialog = m_progressDialog;
     m_progressDialog = nullptr;
+    // An update that let this event run is still inside the window: it goes when that returns.
+    if (m_runningUpdates > 0)
+    {
+        dialog->Show(false);
+        m_endedDialogs.push_back(dialog);
+        return;
+    }
     dialog->Destroy();
+}
+
+void FirmwareDirector::showProgress(int value, const wxString& text, bool pulse)
+{
+    if (!m_progressDialog)
+        return;
+    ++m_runningUpdates;
+    if (pulse)
+        m_progressDialog->Pulse(text);
+    else
+        m_progressDialog->Update(value, text);
+    if (--m_runningUpdates > 0)
+        return;
+    for (bcProgressDialog* dialog : m_endedDialogs)
+        dialog->Destroy();
+    m_endedDialogs.clear();
 }
 
 void FirmwareDirector::newController()
@@ -302,15 +327,13 @@ void FirmwareDirector::startVerify(FirmwareData* image)
 
 void FirmwareDirector::onUploadErasing(FirmwareUploadEvent&)
 {
-    if (m_progressDialog)
-        m_progressDialog->Pulse("Erasing pages... ");
+    showProgress(0, "Erasing pages... ", true);
 }
 
 void FirmwareDirector::onUploadProgress(FirmwareUploadEvent& event)
 {
-    if (m_progressDialog)
-        m_progressDialog->Update(event.getPageIndex(),
-                                 wxString::Format("Page index: %d / %d", event.getPageIndex(), event.getPageCount()));
+    showProgress(event.getPageIndex(),
+                 wxString::Format("Page index: %d / %d", event.getPageIndex(), event.getPageCount()), false);
 }
 
 void FirmwareDirector::onUploadFinished(FirmwareUploadEvent&)
@@ -341,9 +364,8 @@ void FirmwareDirector::onVerifyProgress(FirmwareVerifyEvent& event)
     if (m_stopWatch.Time() < kVerifyUpdateIntervalMs && event.getPageIndex() != 0)
         return;
     m_stopWatch.Start();
-    if (m_progressDialog)
-        m_progressDialog->Update(event.getPageIndex(),
-                                 wxString::Format("Page index: %d / %d", event.getPageIndex(), event.getPageCount()));
+    showProgress(event.getPageIndex(),
+                 wxString::Format("Page index: %d / %d", event.getPageIndex(), event.getPageCount()), false);
 }
 
 void FirmwareDirector::onVerifySucceeded(FirmwareVerifyEvent& event)

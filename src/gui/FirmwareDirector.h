@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 class CommunicationEvent;
 class FirmwareData;
@@ -79,6 +80,8 @@ private:
     void endVerify();
     void createProgressDialog(bool upload, int pageCount);
     void destroyProgressDialog();
+    // Updates or pulses the window; pending events run meanwhile and may end the step.
+    void showProgress(int value, const wxString& text, bool pulse);
     void newController();
     void startUpload(FirmwareData* image);
     void startVerify(FirmwareData* image);
@@ -90,6 +93,9 @@ private:
     std::unique_ptr<FirmwareData> m_firmware;
     std::unique_ptr<FirmwareData> m_marker;
     bcProgressDialog* m_progressDialog = nullptr;
+    // Windows ended while an update of a window was still running; destroyed once none runs.
+    std::vector<bcProgressDialog*> m_endedDialogs;
+    int m_runningUpdates = 0;
     std::set<wxString> m_foundPatches;
     wxArrayString m_missingPatches;
     wxStopWatch m_stopWatch;

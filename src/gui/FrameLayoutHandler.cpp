@@ -9,11 +9,19 @@
 #include "gui/TbTbConfigValidate.h"
 #include "gui/TbTbDevices.h"
 #include "gui/TbTbECUState.h"
+#include "gui/TbTbEditMode.h"
 #include "gui/TbTbGPS.h"
+#include "gui/TbTbGaugeGroup.h"
 #include "gui/TbTbInputSource.h"
 #include "gui/TbTbIsAdvLogging.h"
 #include "gui/TbTbIsLogging.h"
+#include "gui/TbTbLogPlaySpeed.h"
+#include "gui/TbTbLogRepeat.h"
+#include "gui/TbTbPause.h"
+#include "gui/TbTbPlay.h"
+#include "gui/TbTbSerialMode.h"
 #include "gui/TbTbStaticControl.h"
+#include "gui/TbTbStop.h"
 #include "realtime/RTDataMgrFacade.h"
 
 #include <wx/artprov.h>
@@ -158,20 +166,41 @@ wxToolBar* FrameLayoutHandler::getToolBar(const wxString& name) const
 
 namespace
 {
-using ToolMaker = std::function<QuorToolBarToolBase*(int toolId, const wxString& param)>;
+using ToolMaker = std::function<QuorToolBarToolBase*(FrameLayoutHandler* handler, int toolId, const wxString& param)>;
 
-// The tools of the keys that have one; the other known keys place nothing yet.
+// A gauge-group icon's parameter is its group's row id; anything else is no group (0).
+long groupIdOf(const wxString& param)
+{
+    long id = 0;
+    return param.ToLong(&id, 10) ? id : 0;
+}
+
+// The tools of the keys that have one; any other key places nothing.
 const std::map<wxString, ToolMaker>& layoutToolMakers()
 {
     static const std::map<wxString, ToolMaker> makers = {
-        {"ECUState", [](int id, const wxString&) { return new TbTbECUState(id); }},
-        {"Devices", [](int id, const wxString&) { return new TbTbDevices(id); }},
-        {"InputSource", [](int id, const wxString&) { return new TbTbInputSource(id); }},
-        {"isLogging", [](int id, const wxString&) { return new TbTbIsLogging(id); }},
-        {"isAdvLogging", [](int id, const wxString&) { return new TbTbIsAdvLogging(id); }},
-        {"GPS", [](int id, const wxString&) { return new TbTbGPS(id); }},
-        {"ConfigValidate", [](int id, const wxString&) { return new TbTbConfigValidate(id); }},
-        {"StaticControl", [](int id, const wxString& param) { return new TbTbStaticControl(id, param); }},
+        {"ECUState", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbECUState(id); }},
+        {"Devices", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbDevices(id); }},
+        {"InputSource", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbInputSource(id); }},
+        {"isLogging", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbIsLogging(id); }},
+        {"isAdvLogging", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbIsAdvLogging(id); }},
+        {"GPS", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbGPS(id); }},
+        {"ConfigValidate", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbConfigValidate(id); }},
+        {"StaticControl",
+         [](FrameLayoutHandler*, int id, const wxString& param) { return new TbTbStaticControl(id, param); }},
+        {"SerialMode", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbSerialMode(id); }},
+        {"Play", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbPlay(id); }},
+        {"Stop", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbStop(id); }},
+        {"Pause", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbPause(id); }},
+        {"PlaySpeed", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbLogPlaySpeed(id); }},
+        {"Repeat", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbLogRepeat(id); }},
+        {"EditMode", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbEditMode(id); }},
+        {"GaugeGroup",
+         [](FrameLayoutHandler* handler, int id, const wxString& param) {
+             auto* tool = new TbTbGaugeGroup(id, handler);
+             tool->setGroupId(groupIdOf(param));
+             return tool;
+         }},
     };
     return makers;
 }
@@ -189,7 +218,7 @@ QuorToolBarToolBase* FrameLayoutHandler::createTool(wxToolBar* toolBar, const wx
         return nullptr;
     }
     const int toolId = wxNewId();
-    std::unique_ptr<QuorToolBarToolBase> tool(maker->second(toolId, param));
+    std::unique_ptr<QuorToolBarToolBase> tool(maker->second(this, toolId, param));
     // The read, write and burn buttons also watch a live value.
     if (auto* viewer = dynamic_cast<TbTbStaticControl*>(tool.get()); viewer != nullptr && m_rtDataMgr != nullptr)
     {

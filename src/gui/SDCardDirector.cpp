@@ -1,13 +1,176 @@
 #include "gui/SDCardDirector.h"
 
+#include "comm/SDCardEvent.h"
 #include "common/Logger.h"
+#include "common/QuorContextHelper.h"
+#include "config/FirmwareInfo.h"
+#include "config/FirmwareVersion.h"
+#include "device/QuorDeviceControllerBase.h"
+#include "device/SDCardController.h"
 
-SDCardDirector::SDCardDirector(wxWindow* mainFrame, QuorDeviceController* device)
-    : m_mainFrame(mainFrame), m_device(device)
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+
+#include <cstdint>
+
+SDCardDirector::SDCardDirector(wxWindow* mainFrame, QuorDeviceControllerBase* device)
+    : m_device(device), m_controller(new SDCardController(device, this)), m_mainFrame(mainFrame)
 {
+    Bind(wxEVT_SD_CARD, &SDCardDirector::onSDCardEvent, this);
 }
 
-void SDCardDirector::runCommand(int command)
+SDCardDirector::~SDCardDirector()
 {
-    Logger::logMessage(0, "SDCardDirector::runCommand() %d: not available in this build", command);
+    Unbind(wxEVT_SD_CARD, &SDCardDirector::onSDCardEvent, this);
+    hideProgress();
+    delete m_controller;
+}
+
+void SDCardDirector::stopDevice()
+{
+    if (m_device)
+        m_device->stopDevice(true);
+}
+
+void SDCardDirector::restart()
+{
+    if (m_device)
+        m_device->restartDetection();
+}
+
+void SDCardDirector::startLog()
+{
+    stopDevice();
+    m_pending = PENDING_START;
+    // Reads block 0 first: the firmware version that wrote the card.
+    m_controller->checkCardVersion();
+}
+
+void SDCardDirector::stopLog()
+{
+    m_pending = PENDING_STOP_OR_ERASE;
+    stopDevice();
+    m_controller->stopLog();
+}
+
+void SDCardDirector::eraseCard()
+{
+    m_pending = PENDING_STOP_OR_ERASE;
+    stopDevice();
+    m_controller->eraseCard();
+}
+
+// The window exists only while a command waits: an application-modal progress window
+// keeps every other window disabled for as long as it exists, shown or not.
+void SDCardDirector::showProgress(int value, const wxString& message)
+{
+    if (!m_progress)
+    {
+        m_progress = new wxProgressDialog(wxEmptyString, wxEmptyString, 100, m_mainFrame,
+                                          wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+        m_progress->SetSize(wxSize(250, 140));
+    }
+    if (!m_progress->IsShown())
+        m_progress->Show();
+    m_progress->Update(value < 0 ? 0 : (value > 100 ? 100 : value), message);
+}
+
+void SDCardDirector::hideProgress()
+{
+    if (!m_progress)
+        return;
+    m_progress->Hide();
+    m_progress->Destroy();
+    m_progress = nullptr;
+}
+
+bool SDCardDirector::checkFirmwareVersion(const wxString& cardVersion, int cardPackedVersion)
+{
+    const auto* info = dynamic_cast<FirmwareInfo*>(QuorContextHelper::getObject("FirmwareInfo"));
+    if (!info)
+        return wxMessageBox("Could not obtain firmware version. Continue?", "Warning", wxYES_NO | wxICON_ERROR,
+                            nullptr) == wxYES;
+    const wxString& ecuText = info->getVersionString();
+    // By number: as text "1.1.100" sorts before "1.1.87".
+    if (!(FirmwareVersion(ecuText) >= FirmwareVersion(1, 1, 87)))
+        return true;
+    uint32_t ecuPacked = 0;
+    info->getPackedVersion(ecuPacked);
+    // The card writes its version as decimal digits, the ECU's packed word is bit fields:
+    // the same firmware also shows as the same three numbers.
+    if (cardPackedVersion == 0 || cardVersion == "0.0.0" || static_cast<uint32_t>(cardPackedVersion) == ecuPacked ||
+        FirmwareVersion(cardVersion) == info->getVersion())
+        return true;
+    const wxString warning =
+        "SD Card firmware version (" + cardVersion + wxString::Format(", %d)", cardPackedVersion) +
+        " and K5 firmware version (" + ecuText + wxString::Format(", %d)", static_cast<int>(ecuPacked)) +
+        " are different\n\nStart logging may corrupt your existing data on the SD Card!\n\n" +
+        "It is recommended to save all data from SD Card first and then erase the card\n" +
+        "NOTE: saving data from SD Card before firmware upgrade is always recommended\n\n" +
+        "Would you like to continue and start logging?";
+    return wxMessageBox(warning, "Warning", wxYES_NO | wxICON_WARNING, nullptr) == wxYES;
+}
+
+void SDCardDirector::onSDCardEvent(SDCardEvent& event)
+{
+    switch (event.getResult())
+    {
+    case 0:
+        hideProgress();
+        wxMessageBox("SDCard - Timeout", "Timeout!", wxOK | wxICON_ERROR, nullptr);
+        restart();
+        break;
+    case 10:
+        hideProgress();
+        wxMessageBox("SDCard - Communication failed", "ERROR!", wxOK | wxICON_ERROR, nullptr);
+        restart();
+        break;
+    case 11:
+        hideProgress();
+        wxMessageBox("SDCard - Startlog failed", "Error", wxOK | wxICON_ERROR, nullptr);
+        restart();
+        break;
+    case 12:
+        showProgress(event.getIntValue(), "SDCard startlog. Waiting...");
+        break;
+    case 13:
+        hideProgress();
+        wxMessageBox("SDCard - Logging started", "Info", wxOK | wxICON_INFORMATION, nullptr);
+        restart();
+        break;
+    case 14:
+        hideProgress();
+        wxMessageBox("SDCard - Stoplog failed", "Error", wxOK | wxICON_ERROR, nullptr);
+        restart();
+        break;
+    case 15:
+        wxMessageBox("SDCard - Logging stopped", "Info", wxOK | wxICON_INFORMATION, nullptr);
+        restart();
+        break;
+    case 16:
+        showProgress(event.getIntValue(), "Checking SD card");
+        break;
+    case 18:
+        hideProgress();
+        wxMessageBox("SDCard - SDCard empty", "Info", wxOK | wxICON_INFORMATION, nullptr);
+        restart();
+        break;
+    case 19:
+        hideProgress();
+        wxMessageBox("SDCard - Erase failed", "Error", wxOK | wxICON_ERROR, nullptr);
+        restart();
+        break;
+    case 21:
+        stopDevice();
+        if (!checkFirmwareVersion(event.getText(), event.getIntValue()) || m_pending != PENDING_START)
+        {
+            restart();
+            break;
+        }
+        Logger::logMessage(0, "%s in line:%d ", __PRETTY_FUNCTION__, __LINE__);
+        m_controller->startLog();
+        break;
+    default:
+        break;
+    }
 }

@@ -10,6 +10,9 @@
 #include "comm/ECUInfo.h"
 #include "comm/InputEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
+#include "comm/CommunicationBase.h"
+#include "comm/SDImageHandler.h"
+#include "comm/SerialHelper.h"
 #include "common/BuildVariant.h"
 #include "common/DirHelper.h"
 #include "common/FirmwareUploadEvent.h"
@@ -76,7 +79,10 @@
 #include "gui/QuorAboutDialog.h"
 #include "gui/QuorTaskBarIcon.h"
 #include "gui/Raw2HighConverterDialog.h"
+#include "gui/SDCardDialog.h"
 #include "gui/SDCardDirector.h"
+#include "gui/SDCardSaveDialog.h"
+#include "gui/SFloodDialog.h"
 #include "gui/SelectECUFromDbDialog.h"
 #include "gui/TriggerFrameCreator.h"
 #include "gui/UserDialogManager.h"
@@ -86,6 +92,7 @@
 #include "bitmapcanvas/QuorCommandEventTypes.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/MTConfigHelper.h"
+#include "realtime/SFloodProcess.h"
 #include "realtime/ConfigSwitchState.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "rtdatastat/RTLiveAnalyzer.h"
@@ -534,6 +541,8 @@ void MainFrame::createMenuBar()
     bar->Append(new wxMenu, "&View");
     m_toolsMenu = new wxMenu;
     auto* firmware = new wxMenu;
+    firmware->Append(MF_FIRMWARE_UPLOAD, "Firmware upload");
+    firmware->Append(MF_FIRMWARE_VERIFY, "Firmware verify");
     firmware->Append(MF_CONFIG_UPLOAD, "Config upload");
     firmware->Append(MF_FILTERED_CONFIG_UPLOAD, "Filtered config upload");
     firmware->Append(MF_CONFIG_VERIFY, "Config verify");
@@ -670,6 +679,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnGaugeGroupFloatBehaviour", &MainFrame::OnGaugeGroupFloatBehaviour},
         {"OnResetLayout", &MainFrame::OnResetLayout},
         {"OnFirmwareUpload", &MainFrame::OnFirmwareUpload},
+        {"OnFirmwareVerify", &MainFrame::OnFirmwareVerify},
         {"OnFirmwareWebTool", &MainFrame::OnFirmwareWebTool},
         {"OnBootLoaderUpgrade", &MainFrame::OnBootLoaderUpgrade},
         {"OnEcuCommunication", &MainFrame::OnEcuCommunication},
@@ -684,6 +694,8 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnNewSymbolDescriptor", &MainFrame::OnNewSymbolDescriptor},
         {"OnFlagsDescriptorEditor", &MainFrame::OnFlagsDescriptorEditor},
         {"OnMultiGraphProfiles", &MainFrame::OnMultiGraphProfiles},
+        {"OnSdCard", &MainFrame::OnSdCard},
+        {"OnOrbelEmergencyRevival", &MainFrame::OnOrbelEmergencyRevival},
     };
     return handlers;
 }
@@ -1354,6 +1366,13 @@ void MainFrame::OnFirmwareUpload(wxCommandEvent&)
         m_configDownloadDirector->saveDeviceConfig(false);
 }
 
+// The director checks the connection itself.
+void MainFrame::OnFirmwareVerify(wxCommandEvent&)
+{
+    if (m_firmwareDirector)
+        m_firmwareDirector->verifyFirmware();
+}
+
 void MainFrame::uploadFirmware()
 {
     QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
@@ -1440,7 +1459,7 @@ void MainFrame::OnSelectEcuFromDatabase(wxCommandEvent&)
 void MainFrame::OnBootLoaderUpgrade(wxCommandEvent&)
 {
     BootLoaderUpgradeWizard wizard(this, m_quorTuneController ? m_quorTuneController->getDevice() : nullptr);
-    wizard.RunWizard(wizard.getFirstPage());
+    wizard.RunWizard(wizard.getPage(0));
 }
 
 void MainFrame::OnConfigVerified(wxCommandEvent&)
@@ -2486,4 +2505,122 @@ void MainFrame::OnMultiGraphProfiles(wxCommandEvent&)
     // A new one each time; it shows itself.
     if (GaugeDescManager* descriptors = GaugeDescManager::getInstance())
         new MVG_ProfilesEditor(this, descriptors);
+}
+
+void MainFrame::OnSdCard(wxCommandEvent& event)
+{
+    if (event.GetId() == MF_SD_SEARCH)
+        searchSdFiles();
+    else if (event.GetId() == MF_SD_OPEN_IMAGE)
+        openSdImageFile();
+    else if (event.GetId() == MF_SD_CARD_READER)
+        saveSdCardImage();
+    else if (event.GetId() == MF_SD_LOG_START || event.GetId() == MF_SD_LOG_STOP || event.GetId() == MF_SD_LOG_ERASE)
+    {
+        if (!m_sdCardDirector || !m_quorTuneController || !m_quorTuneController->isConnected())
+        {
+            UserLog::logById("ecu_not_found_1");
+            wxMessageBox("ECU is not detected!", wxMessageBoxCaptionStr, wxOK, this);
+        }
+        else if (event.GetId() == MF_SD_LOG_START)
+            m_sdCardDirector->startLog();
+        else if (event.GetId() == MF_SD_LOG_STOP)
+            m_sdCardDirector->stopLog();
+        else
+            m_sdCardDirector->eraseCard();
+    }
+    else
+        Logger::logMessage(0, "MainFrame::OnSdCard(): not available in this build");
+}
+
+void MainFrame::searchSdFiles()
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    if (!description || !description->isLoaded())
+    {
+        wxMessageBox("No config file loaded!", wxMessageBoxCaptionStr, wxOK, this);
+        return;
+    }
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    if (!device || !m_quorTuneController->isConnected())
+    {
+        UserLog::logById("ecu_not_found_1");
+        wxMessageBox("ECU is not detected!", wxMessageBoxCaptionStr, wxOK, this);
+        return;
+    }
+    // The dialog destroys itself when it closes.
+    auto* dialog = new SDCardDialog(this, &m_quorTuneController->getFirmwareInfo(),
+                                    m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, description, device);
+    dialog->ShowModal();
+}
+
+void MainFrame::openSdImageFile()
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    if (!description || !description->isLoaded())
+    {
+        wxMessageBox("No config file loaded!", wxMessageBoxCaptionStr, wxOK, this);
+        return;
+    }
+    wxFileDialog chooser(this, "Choose SD Card image file", DirHelper::getDir(DirHelper::DIR_ECU), wxEmptyString,
+                         "All files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    const wxString path = FileDialogPath::ask(chooser);
+    if (!path.empty())
+        openSdCardImage(path);
+}
+
+void MainFrame::saveSdCardImage()
+{
+    wxString path;
+    {
+        SDCardSaveDialog saver(this);
+        if (saver.ShowModal() != 1)
+            return;
+        path = saver.getImagePath();
+    }
+    openSdCardImage(path);
+}
+
+void MainFrame::openSdCardImage(const wxString& path)
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    if (!description || !description->isLoaded())
+    {
+        wxMessageBox("No config file loaded!", wxMessageBoxCaptionStr, wxOK, this);
+        return;
+    }
+    auto* handler = new SDImageHandler(path);
+    if (handler->getImageSize() < 0)
+    {
+        delete handler;
+        wxMessageBox("Cannot read the SD Card image file:\n" + path, "Error", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    // The dialog destroys itself when it closes.
+    auto* dialog = new SDCardDialog(this, m_quorTuneController ? &m_quorTuneController->getFirmwareInfo() : nullptr,
+                                    m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, description, handler);
+    dialog->ShowModal();
+}
+
+void MainFrame::OnOrbelEmergencyRevival(wxCommandEvent&)
+{
+    // The flood needs the ECU port to itself.
+    if (m_quorTuneController)
+        m_quorTuneController->startDevice(false);
+    CommunicationBase* port = SerialHelper::getECUComm();
+    if (port)
+    {
+        port->setBaudRate(SFloodProcess::kBaudRate);
+        SFloodProcess process(port);
+        {
+            SFloodDialog dialog(this, &process);
+            process.addObserver(&dialog);
+            dialog.ShowModal();
+            process.removeObserver(&dialog);
+            // A flood the dialog left running ends before the device starts again.
+            process.stop();
+        }
+    }
+    if (m_quorTuneController)
+        m_quorTuneController->startDevice(true);
 }

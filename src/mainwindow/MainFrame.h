@@ -234,6 +234,7 @@ private:
     void OnAddEcusFromDirectories(wxCommandEvent& event);
     void OnSelectEcuFromDatabase(wxCommandEvent& event);
     void OnFirmwareUpload(wxCommandEvent& event);
+    void OnFirmwareVerify(wxCommandEvent& event);
     void OnFirmwareWebTool(wxCommandEvent& event);
     void OnBootLoaderUpgrade(wxCommandEvent& event);
     void OnConfigVerified(wxCommandEvent& event);
@@ -274,6 +275,17 @@ private:
     void OnNewSymbolDescriptor(wxCommandEvent& event);
     void OnFlagsDescriptorEditor(wxCommandEvent& event);
     void OnMultiGraphProfiles(wxCommandEvent& event);
+    // The SD-card entries of the Tools menu share this handler name.
+    void OnSdCard(wxCommandEvent& event);
+    // The SD-card overview over the connected ECU, or over a card image the user chooses.
+    void searchSdFiles();
+    void openSdImageFile();
+    // "SD Card Reader": saves the card of a card reader into an image file, then opens the
+    // overview over that image.
+    void saveSdCardImage();
+    void openSdCardImage(const wxString& path);
+    // Catches a device whose firmware no longer starts in its boot loader.
+    void OnOrbelEmergencyRevival(wxCommandEvent& event);
 
     wxStringToStringHashMap m_options;
     wxString m_programPath;

@@ -7,6 +7,7 @@
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcProgressDialog.h"
+#include "bitmapcanvas/SearchResultDialog.h"
 #include "common/BuildVariant.h"
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
@@ -16,6 +17,7 @@
 #include "common/UpdateViewerEvent.h"
 #include "common/UserLog.h"
 #include "common/wxRealRect.h"
+#include "config/ConfigFile.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/wxAgg.h"
 #include "drawing/wxAgg2.h"
@@ -34,6 +36,7 @@
 #include "widgets/NamedWindows.h"
 #include "widgets/NumValueBoxes.h"
 #include "widgets/QUORGaugeDesc.h"
+#include "widgets/SearchDialog.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/dcbuffer.h>
@@ -3427,7 +3430,36 @@ bool MultiValueGraph::openMarkerSettings()
 
 void MultiValueGraph::searchInLog(const wxString& symbol)
 {
-    Logger::logMessage(0, "MultiValueGraph: search in the log requested for '%s'", symbol);
+    ConfigFile* settings = getConfigFile(0);
+    wxArrayString history;
+    loadHistory("/MultiGraph", history, settings);
+    wxArrayString names;
+    if (MultiGraphProfile* profile = getProfile())
+        profile->getSymbolNames(names);
+
+    SearchDialog dialog(this, m_logHistory, "Search in log with expression...", history, names);
+    if (!symbol.empty())
+        dialog.setExpression(symbol);
+    if (m_selectionIdx != m_cursorIdx)
+        dialog.setRange(RangeList::Range(std::min(m_selectionIdx, m_cursorIdx), std::max(m_selectionIdx, m_cursorIdx)));
+    if (dialog.ShowModal() != SearchDialog::SEARCH_DLG_FOUND)
+    {
+        SetFocus();
+        return;
+    }
+    m_searchResults.Empty();
+    for (size_t i = 0; i < dialog.m_foundRanges.GetCount(); ++i)
+        m_searchResults.Add(dialog.m_foundRanges[i]);
+    saveHistory("/MultiGraph", dialog.m_expressions, settings);
+    drawSummaryBar(-1);
+    m_needsRedraw = true;
+    if (m_searchResults.IsEmpty())
+        return;
+    const int id = wxWindow::NewControlId();
+    auto* results = new SearchResultDialog(this, id, m_searchResults, "Search result");
+    Bind(wxEVT_GENERAL, &MultiValueGraph::OnSearchResultSelected, this, id);
+    results->m_target = this;
+    results->Show();
 }
 
 

@@ -1,6 +1,8 @@
 #include "ecusim/BootLoaderPagePersona.h"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace
 {
@@ -29,6 +31,9 @@ public:
     {
         if (ecu.mode() != EcuSimulator::MODE_BOOT)
             return m_script.otherModes ? m_script.otherModes(ecu, byte) : false;
+        // Outside the lock, so that the test can read the state meanwhile.
+        if (m_phase == IDLE && byte == 'e' && m_script.eraseDelayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_script.eraseDelayMs));
         std::lock_guard<std::mutex> lock(m_state->mutex);
         switch (m_phase)
         {
@@ -49,6 +54,9 @@ public:
             return true;
         case D_SECOND:
             dSecond(ecu, byte);
+            return true;
+        case D_ZERO:
+            zeroPage(ecu, byte);
             return true;
         case GUARD:
             m_collected.push_back(byte);
@@ -72,6 +80,7 @@ private:
         ADDRESS_LOW,
         D_FIRST,
         D_SECOND,
+        D_ZERO,
         GUARD,
         PAGE_DATA
     };
@@ -127,6 +136,11 @@ private:
             m_phase = D_SECOND;
             return;
         }
+        if (byte == 'z')
+        {
+            m_phase = D_ZERO;
+            return;
+        }
         if (!m_script.markerGuard.empty() && byte == m_script.markerGuard[0])
         {
             m_collected.assign(1, byte);
@@ -158,6 +172,19 @@ private:
         answerChecksum(ecu);
     }
 
+    void zeroPage(EcuSimulator& ecu, uint8_t byte)
+    {
+        m_phase = IDLE;
+        if (byte != 'P')
+        {
+            m_state->commands.push_back("Dbad");
+            return;
+        }
+        m_state->commands.push_back("DzP");
+        if (!m_script.zeroPageAnswer.empty())
+            ecu.sendBytes(m_script.zeroPageAnswer);
+    }
+
     unsigned pageOfAddress() const
     {
         if (m_crypto && m_script.cryptoByPageNumber)
@@ -178,6 +205,8 @@ private:
 
     void answerChecksum(EcuSimulator& ecu)
     {
+        if (++m_state->checksumRequests == m_script.silentChecksum)
+            return;
         const auto scripted = m_script.checksumAnswers.find(m_address);
         const uint32_t sum = scripted != m_script.checksumAnswers.end() ? scripted->second : flashChecksum(pageOfAddress());
         ecu.sendBytes({static_cast<uint8_t>(sum >> 24), static_cast<uint8_t>(sum >> 16), static_cast<uint8_t>(sum >> 8),

@@ -14,7 +14,9 @@
 // 'A' and a 16-bit address (CR), "Dkk" or "Dcc" with a page's bytes and its 4-byte checksum
 // (CR, or 'N' when the checksum is wrong), "Dll" or "DCC" (the page's checksum, most
 // significant byte first), and 'D' with the marker guard (the erase of the marker page 503,
-// answered with 'n' as often as the script says, then CR). Every other byte goes on to the
+// answered with 'n' as often as the script says, then CR), and the zero-page command "DzP"
+// (answered as the script says; SessionPersona's "DzP" never sees it in Boot mode, since 'D'
+// is taken here). Every other byte goes on to the
 // simulator's text handlers ('S', "E.", "Smxc."), except that 'D' always belongs to this
 // persona. The flash is kept by page number.
 class BootLoaderPagePersona
@@ -35,8 +37,14 @@ public:
         int markerRefusals = 0;
         // False: 'e' is never answered.
         bool answerErase = true;
+        // The erase's CR comes this many milliseconds late, as a real flash takes its time.
+        int eraseDelayMs = 0;
+        // The checksum request ("Dll"/"DCC", counted from 1) left unanswered; 0 none.
+        int silentChecksum = 0;
         // The page write (counted from 1) answered with 'N'; 0 none.
         int rejectWrite = 0;
+        // The answer to the zero-page command "DzP"; empty sends nothing.
+        Bytes zeroPageAnswer{0x0D};
         // Answers to 'A' of an address instead of CR.
         std::map<unsigned, Bytes> addressAnswers;
         // Answers to "Dll"/"DCC" at an address instead of the flash's checksum.
@@ -53,9 +61,10 @@ public:
         std::map<unsigned, Bytes> flash;
         std::map<unsigned, uint32_t> checksums;
         // The commands in order: "e", "E", "A0100", "Dkk", "Dcc", "Dll", "DCC", "Dguard",
-        // "Dbad" (a wrong guard).
+        // "DzP", "Dbad" (a wrong guard).
         std::vector<std::string> commands;
         int pageWrites = 0;
+        int checksumRequests = 0;
         int markerErases = 0;
         int erases = 0;
 

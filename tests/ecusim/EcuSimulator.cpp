@@ -168,6 +168,12 @@ void EcuSimulator::setByteFilter(ByteFilter filter)
     m_byteFilter = std::move(filter);
 }
 
+EcuSimulator::ByteFilter EcuSimulator::byteFilter() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_byteFilter;
+}
+
 void EcuSimulator::setOutputListener(std::function<void()> listener)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);

@@ -65,6 +65,8 @@ public:
     void onText(const std::string& text, TextHandler handler);
     // One filter at a time; an empty one removes it.
     void setByteFilter(ByteFilter filter);
+    // The filter installed, so that a persona can put its own in front of it.
+    ByteFilter byteFilter() const;
     // Told whenever output has been queued (a server wakes its writer with it).
     void setOutputListener(std::function<void()> listener);
 

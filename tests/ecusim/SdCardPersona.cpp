@@ -115,8 +115,14 @@ SdCardPersona::Bytes SdCardPersona::blockOf(const Card& card, uint32_t block)
 
 std::shared_ptr<SdCardPersona::Card> SdCardPersona::install(EcuSimulator& ecu, std::shared_ptr<Card> card)
 {
+    return install(ecu, std::move(card), EcuSimulator::ByteFilter());
+}
+
+std::shared_ptr<SdCardPersona::Card> SdCardPersona::install(EcuSimulator& ecu, std::shared_ptr<Card> card,
+                                                            EcuSimulator::ByteFilter next)
+{
     auto pending = std::make_shared<std::string>();
-    ecu.setByteFilter([card, pending](EcuSimulator& device, uint8_t byte) {
+    const EcuSimulator::ByteFilter own = [card, pending](EcuSimulator& device, uint8_t byte) {
         std::string& cmd = *pending;
         cmd.push_back(static_cast<char>(byte));
         // Resynchronise on anything that cannot continue a command.
@@ -184,6 +190,11 @@ std::shared_ptr<SdCardPersona::Card> SdCardPersona::install(EcuSimulator& ecu, s
         if (!out.empty())
             device.sendBytes(out);
         return false;
+    };
+    // The card only listens; every byte also reaches the filter of the device around it.
+    ecu.setByteFilter([own, next](EcuSimulator& device, uint8_t byte) {
+        const bool taken = own(device, byte);
+        return taken || (next && next(device, byte));
     });
     return card;
 }

@@ -59,4 +59,7 @@ public:
     static Bytes blockOf(const Card& card, uint32_t block);
 
     static std::shared_ptr<Card> install(EcuSimulator& ecu, std::shared_ptr<Card> card = std::make_shared<Card>());
+    // On a device that has a byte filter of its own (the K5's): the card hears every byte and
+    // then hands it on to that filter.
+    static std::shared_ptr<Card> install(EcuSimulator& ecu, std::shared_ptr<Card> card, EcuSimulator::ByteFilter next);
 };

@@ -222,7 +222,7 @@ TEST_F(ToolBarLayoutTest, UnknownKeysPlaceNothingAndKnownOnesGetTheirHelp)
 {
     wxToolBar* toolBar = bar(24);
     LogCapture log;
-    for (const char* key : {"NoSuchTool", "", "ecustate", "Play"})
+    for (const char* key : {"NoSuchTool", "", "ecustate", "play"})
         EXPECT_EQ(layout->createTool(toolBar, key, "", 1), nullptr) << key;
     EXPECT_EQ(toolBar->GetToolsCount(), 0u);
     EXPECT_TRUE(layout->getNeeds().empty());

@@ -10,9 +10,14 @@
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/MVG_ToolbarPanel.h"
 #include "widgets/MultiValueGraph.h"
+#include "widgets/SearchDialog.h"
 #include "widgets/wxHotKeyManager.h"
+#include "bitmapcanvas/SearchResultDialog.h"
+#include "config/ConfigFile.h"
+#include "widgets/MultiGraphProfile.h"
 
 #include "../widgets/SqliteShell.h"
+#include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
@@ -27,6 +32,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/combobox.h>
 
 namespace
 {
@@ -255,4 +261,81 @@ TEST_F(MainFrameLogGraphTest, PopupMenuOfTheShownGraphSwitchesMarkersAndOpensOne
     EXPECT_EQ(editors(), 1);
     choose(graph, MultiValueGraph::MVG_MENU_ID_DESC_EDITOR_SYMBOL, false);
     EXPECT_EQ(editors(), 1);
+}
+
+namespace
+{
+// Lets the search dialog come up for real and answers any other box at once.
+class ShowSearchDialog : public wxModalDialogHook
+{
+public:
+    ShowSearchDialog() { Register(); }
+    ~ShowSearchDialog() override { Unregister(); }
+    std::vector<wxString> others;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<SearchDialog*>(dialog) != nullptr)
+            return wxID_NONE;
+        others.push_back(dialog->GetTitle());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+} // namespace
+
+TEST_F(MainFrameLogGraphTest, SearchForASymbolFromThePopupMarksTheHitsAndOpensTheirList)
+{
+    ASSERT_NE(manager, nullptr);
+    MultiValueGraph* graph = openGraphOverLog();
+    ASSERT_NE(graph, nullptr) << "the graph over the opened log";
+    wxArrayString names;
+    ASSERT_NE(graph->getProfile(), nullptr);
+    graph->getProfile()->getSymbolNames(names);
+    // The window's profile store may hold no lanes yet; any name stands for a symbol then.
+    const wxString name = names.IsEmpty() ? wxString("rpm") : names[0];
+
+    // The pointer over the symbol's title, as a right click finds it.
+    graph->m_symbolTitleRegions.clear();
+    graph->m_symbolTitleRegions[name] = wxRegion(-20000, -20000, 40000, 40000);
+    graph->m_pointerState |= MultiValueGraph::MGCS_OVER_SYMBOL_TITLE;
+    graph->m_hoverSymbol = name;
+    graph->m_popupSymbol = name;
+    wxMenu menu;
+    graph->fillPopupMenu(&menu);
+    wxMenuItem* item = menu.FindItem(MultiValueGraph::MVG_MENU_ID_SEARCH_SYMBOL);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->GetItemLabelText().StartsWith("Search for "));
+
+    modals.Unregister();
+    ShowSearchDialog hook;
+    wxString preset;
+    DialogTestSupport::WhenModal<SearchDialog> answer([&](SearchDialog* dialog) {
+        auto* box = wxDynamicCast(dialog->FindWindow(SearchDialog::SEARCH_DLG_ID_EXPRESSION), wxComboBox);
+        preset = box->GetValue();
+        // Holds for every record.
+        box->ChangeValue("1");
+        DialogTestSupport::press(*dialog, SearchDialog::SEARCH_DLG_ID_SEARCH);
+    });
+    choose(graph, item->GetId(), true);
+    modals.Register();
+
+    EXPECT_EQ(preset, name);
+    EXPECT_TRUE(hook.others.empty());
+    const int records = graph->recordCount();
+    ASSERT_EQ(graph->m_searchResults.GetCount(), 1u);
+    EXPECT_EQ(graph->m_searchResults[0].begin, 0);
+    EXPECT_EQ(graph->m_searchResults[0].end, records);
+    int windows = 0;
+    for (wxWindow* child : graph->GetChildren())
+        if (auto* list = dynamic_cast<SearchResultDialog*>(child))
+        {
+            ++windows;
+            EXPECT_EQ(list->getItemText(0, 1), wxString::Format("%i", records));
+        }
+    EXPECT_EQ(windows, 1);
+    ConfigFile* file = SettingsDir::settings();
+    file->setPath("/MultiGraph");
+    EXPECT_EQ(file->read("history", wxString()), "1");
 }

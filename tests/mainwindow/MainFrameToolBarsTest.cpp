@@ -1,11 +1,13 @@
 #include "mainwindow/MainFrame.h"
 
+#include "app/FilePlayCommander.h"
 #include "app/QuorTuneController.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/VORUPacket.h"
 #include "common/DirHelper.h"
 #include "config/QTPreferencesBase.h"
+#include "common/QuorGUICommandEvent.h"
 #include "config/Symbol.h"
 #include "device/QuorLogReader.h"
 #include "gui/BootModeDialog.h"
@@ -13,13 +15,23 @@
 #include "gui/TbTbConfigValidate.h"
 #include "gui/TbTbDevices.h"
 #include "gui/TbTbECUState.h"
+#include "gui/TbTbEditMode.h"
 #include "gui/TbTbGPS.h"
+#include "gui/TbTbGaugeGroup.h"
 #include "gui/TbTbInputSource.h"
 #include "gui/TbTbIsAdvLogging.h"
 #include "gui/TbTbIsLogging.h"
+#include "gui/TbTbLogPlaySpeed.h"
+#include "gui/TbTbLogRepeat.h"
+#include "gui/TbTbPause.h"
+#include "gui/TbTbPlay.h"
+#include "gui/TbTbSerialMode.h"
 #include "gui/TbTbStaticControl.h"
+#include "gui/TbTbStop.h"
 #include "gui/WorkingDirDb.h"
+#include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"
+#include "widgets/GaugeGroupManagerSQL.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
@@ -208,8 +220,10 @@ TEST_F(MainFrameToolBarsTest, StartUpPlacesTheStoredToolsAndHandsThemTheirObject
     std::vector<wxString> placed;
     for (QuorToolBarToolBase* t : layout()->getTools())
         placed.push_back(t->getToolBar()->FindById(t->getToolId())->GetLabel());
-    EXPECT_EQ(placed, (std::vector<wxString>{"ECUState", "Devices", "InputSource", "StaticControl", "StaticControl",
-                                             "StaticControl", "ConfigValidate", "isLogging", "isAdvLogging", "GPS"}))
+    EXPECT_EQ(placed, (std::vector<wxString>{"ECUState", "Devices", "InputSource", "SerialMode", "StaticControl",
+                                             "StaticControl", "StaticControl", "ConfigValidate", "isLogging",
+                                             "isAdvLogging", "Play", "Pause", "Stop", "PlaySpeed", "Repeat", "GPS",
+                                             "EditMode", "GaugeGroup", "GaugeGroup", "GaugeGroup", "GaugeGroup"}))
         << "the stored order";
     EXPECT_EQ(main->GetToolByPos(0)->GetLabel(), "ECUState");
 
@@ -259,7 +273,7 @@ TEST_F(MainFrameToolBarsTest, ADeviceTypeRebuildPlacesNewToolsAndHandsEverything
 
     EXPECT_EQ(log.count(wxString::Format("remove item: %d", oldId)), 1u);
     EXPECT_EQ(layout()->getTool(oldId), nullptr);
-    EXPECT_EQ(layout()->getTools().size(), 10u);
+    EXPECT_EQ(layout()->getTools().size(), 21u);
     EXPECT_EQ(sentSince(sent), kRebuildHandOvers);
     checkHandedOver();
     EXPECT_TRUE(shows(tool<TbTbDevices>(), "tbDeviceNone_48.png")) << "a new tool starts over";
@@ -595,4 +609,57 @@ TEST_F(MainFrameToolBarsTest, WithoutAGpsPortTheGpsToolStaysDisabled)
     EXPECT_FALSE(controller->isGPSRunning());
     EXPECT_EQ(helpOf(gps), "GPS Disabled!");
     EXPECT_TRUE(shows(gps, "tbGPS48-offline.png"));
+}
+
+TEST_F(MainFrameToolBarsTest, TheModeGroupAndReplayToolsGetTheirPartnersFromTheRunningWindow)
+{
+    build();
+    auto* editMode = tool<TbTbEditMode>();
+    auto* serialMode = tool<TbTbSerialMode>();
+    auto* pause = tool<TbTbPause>();
+    ASSERT_TRUE(editMode && serialMode && pause);
+    GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
+    EXPECT_EQ(editMode->getManager(), static_cast<GaugeGroupManagerIF*>(groups));
+    click(editMode);
+    EXPECT_TRUE(groups->isEditMode());
+    click(editMode);
+    EXPECT_FALSE(groups->isEditMode());
+    size_t icons = 0;
+    for (QuorToolBarToolBase* placed : layout()->getTools())
+        if (auto* icon = dynamic_cast<TbTbGaugeGroup*>(placed))
+        {
+            ++icons;
+            EXPECT_EQ(icon->getManager(), groups);
+            EXPECT_EQ(icon->getMenu()->GetMenuItemCount(), 6u);
+        }
+    EXPECT_EQ(icons, 4u);
+    EXPECT_FALSE(pause->getToolBar()->GetToolEnabled(pause->getToolId())) << "disabled at every realised bar";
+
+    // Only the controller comes for the online/offline tool: no process, no link events.
+    EXPECT_EQ(serialMode->getEventSource(), static_cast<wxEvtHandler*>(frame->getController()));
+    EXPECT_EQ(serialMode->getProcess(), nullptr);
+    EXPECT_EQ(serialMode->getMenu(), nullptr);
+    click(serialMode);
+    EXPECT_TRUE(shows(serialMode, "tbSerialModeOn48.png"));
+    EXPECT_EQ(serialMode->getToolBar()->GetToolShortHelp(serialMode->getToolId()), "Set offline");
+
+    // A log opened as the input hands the replay commander over.
+    const wxString path = logs.file("run.quorlog");
+    wxCopyFile(TB_TEST_DATA_DIR "/device/v2_40_blocks.quorlog", path);
+    QuorGUICommandEvent open(8);
+    open.setVariant(wxVariant(path));
+    frame->GetEventHandler()->ProcessEvent(open);
+    ASSERT_TRUE(EventPump::until([&] { return frame->getInputSourceMenu()->IsChecked(MF_OPEN_LOG); }, 10000));
+    FilePlayCommander* commander = frame->getController()->getFilePlayCommander();
+    auto* play = tool<TbTbPlay>();
+    auto* speed = tool<TbTbLogPlaySpeed>();
+    ASSERT_TRUE(play && speed && tool<TbTbStop>() && tool<TbTbLogRepeat>());
+    ASSERT_TRUE(EventPump::until([&] { return play->getCommander() != nullptr; }, 10000));
+    EXPECT_EQ(commander->getTool("Play"), play);
+    EXPECT_EQ(commander->getTool("Stop"), tool<TbTbStop>());
+    EXPECT_EQ(commander->getTool("PlaySpeed"), speed);
+    EXPECT_EQ(commander->getTool("Repeat"), tool<TbTbLogRepeat>());
+    click(speed);
+    EXPECT_EQ(commander->getSpeed(), 2);
+    EXPECT_EQ(speed->getToolBar()->GetToolShortHelp(speed->getToolId()), "Playing with speed x2");
 }

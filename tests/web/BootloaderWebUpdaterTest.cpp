@@ -52,6 +52,14 @@ TEST_F(BootloaderWebUpdaterTest, RequestAddressesWithAndWithoutParameters)
     EXPECT_EQ(updater.getRequestDesc().m_host, wxString::FromUTF8(m_server.baseUrl()) + kBootScript);
 }
 
+TEST_F(BootloaderWebUpdaterTest, SessionCharactersThatWouldCutTheRequestArePercentEncoded)
+{
+    m_server.route(kBootScript, webFile("boot.hex", ":10000000"));
+    request(session("v1.2 a&b=c#d!"));
+    ASSERT_EQ(m_server.requestCount(), 1u);
+    EXPECT_EQ(m_server.requests()[0].target, "/k5update/bootloaderupgrade.php?sessionstr=v1.2%20a%26b%3Dc%23d%21");
+}
+
 TEST_F(BootloaderWebUpdaterTest, ImageIsStoredUnderTheHeaderNameAndFailuresAreRelayed)
 {
     m_server.route(kBootScript, webFile("k5boot_2.1.hex", ":10000000AA"));

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "gui/QuorToolBarToolBase.h"
+
+#include <wx/weakref.h>
+
+#include <cstdint>
+
+class FilePlayCommanderIF;
+
+// Steps the replay speed through x1, x2 and x4, one step a click.
+class TbTbLogPlaySpeed : public QuorToolBarToolBase
+{
+public:
+    enum State
+    {
+        STATE_INACTIVE = 0,
+        STATE_X1 = 1,
+        STATE_X2 = 2,
+        STATE_X4 = 3
+    };
+
+    explicit TbTbLogPlaySpeed(int toolId = -1);
+    ~TbTbLogPlaySpeed() override;
+
+    void OnTool(wxCommandEvent& event) override;
+    void OnToolR(wxCommandEvent&) override {}
+    void OnToolEnter(wxCommandEvent&) override {}
+    void initTool() override;
+    bool SendObject(int code, wxObject* object, const wxString& text) override;
+
+    FilePlayCommanderIF* getCommander() const;
+    uint8_t getSpeed() const { return m_speed; }
+
+private:
+    FilePlayCommanderIF* m_commander = nullptr;
+    wxWeakRef<wxEvtHandler> m_commanderObject;
+    uint8_t m_speed = 1;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbLogPlaySpeed);
+};

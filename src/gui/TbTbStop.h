@@ -1,0 +1,35 @@
+#pragma once
+
+#include "gui/QuorToolBarToolBase.h"
+
+#include <wx/weakref.h>
+
+class FilePlayCommanderIF;
+
+// Stops the replay of the loaded log and rewinds it; the commander resets the play tool.
+class TbTbStop : public QuorToolBarToolBase
+{
+public:
+    enum State
+    {
+        STATE_INACTIVE = 0,
+        STATE_ACTIVE = 1
+    };
+
+    explicit TbTbStop(int toolId = -1);
+    ~TbTbStop() override;
+
+    void OnTool(wxCommandEvent& event) override;
+    void OnToolR(wxCommandEvent&) override {}
+    void OnToolEnter(wxCommandEvent&) override {}
+    void initTool() override;
+    bool SendObject(int code, wxObject* object, const wxString& text) override;
+
+    FilePlayCommanderIF* getCommander() const;
+
+private:
+    FilePlayCommanderIF* m_commander = nullptr;
+    wxWeakRef<wxEvtHandler> m_commanderObject;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbStop);
+};

@@ -1,0 +1,174 @@
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "bitmapcanvas/bcMessageDialog.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "common/DirHelper.h"
+#include "config/BootFileType.h"
+#include "device/QuorDeviceController.h"
+#include "device/QuorTuneEventDispatcher.h"
+#include "gui/BootLoaderUpgradeWizard.h"
+#include "gui/CheckDevicePage.h"
+#include "gui/WorkingDirDb.h"
+#include "mainwindow/MainFrameCommands.h"
+#include "parsers/MTConfigData.h"
+
+#include "ecusim/BootLoaderPersona.h"
+#include "ecusim/SessionPersona.h"
+#include "support/CancelEvery.h"
+#include "support/DialogTestSupport.h"
+#include "support/EventPump.h"
+#include "support/HttpTestServer.h"
+#include "support/MainFrameClosing.h"
+#include "support/SettingsDir.h"
+#include "support/SimulatedK5.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+using Code = QuorDeviceControllerEvent::Code;
+
+class MainFrameBootLoaderWizardTest : public ::testing::Test
+{
+protected:
+    void build(const std::string& settings)
+    {
+        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n[updates]\nupdateserver=" + server.baseUrl() + "\n");
+        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
+        frame->Show();
+        frame->getEventDispatcher()->addHandler(&watcher);
+        watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
+            codes.push_back(event.GetId());
+        });
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->getEventDispatcher()->removeHandler(&watcher);
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        WorkingDirDb::close();
+        MTConfigData::destroyGlobal();
+    }
+    int count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+
+    // The main window's boot-loader upgrade command, as its menu sends it.
+    void runCommand()
+    {
+        for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
+            if (std::strcmp(c->handler, "OnBootLoaderUpgrade") == 0)
+            {
+                wxCommandEvent event(wxEVT_MENU, *c->id);
+                event.SetEventObject(frame);
+                frame->ProcessWindowEvent(event);
+                return;
+            }
+        ADD_FAILURE() << "no boot-loader upgrade command";
+    }
+
+    // The connected simulated K5 whose boot loader takes part in an upgrade.
+    void connect(SimulatedK5& k5)
+    {
+        ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
+        build(k5.portLines() + SimulatedK5::serialSection());
+        ASSERT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
+        ASSERT_NE(frame->getController()->getDevice(), nullptr);
+    }
+
+    SettingsDir dir;
+    HttpTestServer server;
+    MainFrame* frame = nullptr;
+    wxEvtHandler watcher;
+    std::vector<int> codes;
+};
+
+// The K5's boot loader as the upgrade needs it: "mx2", the session, and version 80 for "S" in
+// Boot mode (the run-time firmware's answer to "S" stays).
+void addBootLoaderParts(SimulatedK5& k5)
+{
+    SessionPersona::install(k5.ecu, {SessionPersona::sessionOf("123456", 'L'), "\r"});
+    const EcuSimulator::Bytes options = k5.persona.identity().reply("S");
+    const EcuSimulator::Bytes boot = BootLoaderPersona::ecuIdentity('P', "v1.2_s123456");
+    k5.ecu.onText("S", [options, boot](EcuSimulator& device) {
+        device.sendBytes(device.mode() == EcuSimulator::MODE_BOOT ? boot : options);
+    });
+}
+}
+
+TEST_F(MainFrameBootLoaderWizardTest, TheCommandOpensTheWizardQuietlyAndCancelLetsTheK5Reconnect)
+{
+    SimulatedK5::installFirmwareHeader();
+    SimulatedK5 k5;
+    CancelEvery<wxTextEntryDialog> names;
+    CancelEvery<bcMessageDialog> notices;
+    connect(k5);
+
+    int shown = 0;
+    bool stoppedNotice = true;
+    DialogTestSupport::WhenModal<BootLoaderUpgradeWizard> cancel([&](BootLoaderUpgradeWizard* wizard) {
+        ++shown;
+        EventPump::forMs(50);
+        stoppedNotice = count(Code::QDC_EVENT_STOPPED) > 0;
+        EXPECT_EQ(wizard->GetTitle(), "BootLoader Upgrade Wizard");
+        EXPECT_EQ(wizard->GetCurrentPage(), wizard->getPage(0));
+        EXPECT_NE(wizard->FindWindow(wxID_HELP), nullptr);
+        auto* button = wxDynamicCast(wizard->FindWindow(wxID_CANCEL), wxButton);
+        ASSERT_NE(button, nullptr);
+        DialogTestSupport::click(button);
+    });
+    runCommand();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(stoppedNotice) << "the link is taken quietly";
+    EXPECT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_RESUMED) == 1; }, 60000))
+        << "detection runs again after Cancel";
+    EXPECT_EQ(count(Code::QDC_EVENT_STOPPED), 0);
+    k5.server.stop();
+}
+
+TEST_F(MainFrameBootLoaderWizardTest, TheDeviceCheckRunsOnTheMainWindowsLinkAndCancelGivesItBack)
+{
+    SimulatedK5::installFirmwareHeader();
+    SimulatedK5 k5;
+    addBootLoaderParts(k5);
+    CancelEvery<wxTextEntryDialog> names;
+    CancelEvery<bcMessageDialog> notices;
+    connect(k5);
+    frame->getController()->getDevice()->getFirmwareInfo()->setBootFileType(BOOT_SHEX);
+
+    wxString outcome;
+    bool reachedBootLoader = false;
+    DialogTestSupport::WhenModal<BootLoaderUpgradeWizard> run([&](BootLoaderUpgradeWizard* wizard) {
+        auto* next = wxDynamicCast(wizard->FindWindow(wxID_FORWARD), wxButton);
+        auto* cancel = wxDynamicCast(wizard->FindWindow(wxID_CANCEL), wxButton);
+        ASSERT_TRUE(next && cancel);
+        DialogTestSupport::click(next);
+        auto* check = dynamic_cast<CheckDevicePage*>(wizard->getPage(1));
+        EXPECT_EQ(wizard->GetCurrentPage(), check);
+        EventPump::until([&] { return cancel->IsEnabled(); }, 60000);
+        outcome = check->getStatusText()->GetLabel();
+        EXPECT_TRUE(next->IsEnabled());
+        reachedBootLoader = k5.ecu.mode() == EcuSimulator::MODE_BOOT;
+        // The user powers the ECU off and on before leaving: it starts its firmware again.
+        k5.ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+        DialogTestSupport::click(cancel);
+    });
+    runCommand();
+    EXPECT_EQ(outcome, "Firmware is capable for bootloader upgrade: OK");
+    EXPECT_TRUE(reachedBootLoader);
+    EXPECT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_RESUMED) == 1; }, 60000))
+        << "detection runs again after Cancel";
+    EXPECT_EQ(count(Code::QDC_EVENT_STOPPED), 0);
+    k5.server.stop();
+}

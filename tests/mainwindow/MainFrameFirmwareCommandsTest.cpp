@@ -1,0 +1,200 @@
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "bitmapcanvas/bcMessageDialog.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "common/DirHelper.h"
+#include "config/FwDeviceTable.h"
+#include "device/QuorDeviceController.h"
+#include "device/QuorTuneEventDispatcher.h"
+#include "gui/BootModeDialog.h"
+#include "gui/CfgUploadDlg.h"
+#include "gui/SimpleFwDlg.h"
+#include "gui/WorkingDirDb.h"
+#include "mainwindow/MainFrameCommands.h"
+#include "parsers/MTConfigData.h"
+
+#include "ecusim/BootLoaderPagePersona.h"
+#include "ecusim/ConfigTextPersona.h"
+#include "ecusim/FirmwareIdentityPersona.h"
+#include "support/CancelEvery.h"
+#include "support/DialogTestSupport.h"
+#include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
+#include "support/SettingsDir.h"
+#include "support/SimulatedK5.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Code = QuorDeviceControllerEvent::Code;
+using Bytes = EcuSimulator::Bytes;
+
+// Answers every message box with OK and remembers its text.
+class AnsweredBoxes : public wxModalDialogHook
+{
+public:
+    AnsweredBoxes() { Register(); }
+    ~AnsweredBoxes() override { Unregister(); }
+    std::vector<std::string> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box)
+            return wxID_NONE;
+        shown.push_back(box->GetMessage().ToStdString());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// srec_cat's Intel HEX of whole pages from the address: the firmware's four or the marker's one.
+std::string pagesHex(const wxString& folder, unsigned pages, unsigned address)
+{
+    const std::string binary = (folder + "/image.bin").ToStdString();
+    const std::string hex = (folder + "/image.hex").ToStdString();
+    {
+        std::ofstream out(binary, std::ios::binary | std::ios::trunc);
+        for (unsigned i = 0; i < pages * 256; ++i)
+            out.put(static_cast<char>(i * 13 + 5));
+    }
+    const std::string offset = " -offset " + std::to_string(address);
+    if (std::system(("srec_cat '" + binary + "' -binary" + offset + " -o '" + hex + "' -intel").c_str()) != 0)
+        return std::string();
+    return TempDir::readText(hex);
+}
+
+class MainFrameFirmwareCommandsTest : public ::testing::Test
+{
+protected:
+    void build(const std::string& settings)
+    {
+        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
+        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
+        frame->Show();
+        frame->getEventDispatcher()->addHandler(&watcher);
+        watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
+            codes.push_back(event.GetId());
+        });
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->getEventDispatcher()->removeHandler(&watcher);
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        WorkingDirDb::close();
+        MTConfigData::destroyGlobal();
+    }
+    int count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+
+    // The command of the menu bar's entry, as a click on it sends it.
+    void choose(int id, const char* label)
+    {
+        wxMenuItem* item = frame->GetMenuBar() ? frame->GetMenuBar()->FindItem(id) : nullptr;
+        ASSERT_NE(item, nullptr) << label;
+        EXPECT_EQ(item->GetItemLabelText(), label);
+        wxCommandEvent click(wxEVT_MENU, id);
+        click.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(click);
+    }
+
+    SettingsDir dir;
+    MainFrame* frame = nullptr;
+    wxEvtHandler watcher;
+    std::vector<int> codes;
+};
+} // namespace
+
+TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5sBootLoader)
+{
+    SimulatedK5::installFirmwareHeader();
+    // The window keeps the ECU's configuration before an upload: saved from its image, or
+    // else downloaded from the ECU's configuration text.
+    std::shared_ptr<ConfigTextPersona::Counters> config;
+    SimulatedK5 k5([&](EcuSimulator& ecu) {
+        config = ConfigTextPersona::install(ecu, {ConfigTextPersona::linesOf({"a=1"}), ""});
+    });
+    BootLoaderPagePersona::Script script;
+    script.otherModes = k5.persona.megatune().byteFilter();
+    auto flash = BootLoaderPagePersona::install(k5.ecu, script);
+    ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
+
+    // The ECU's firmware in the projects folder, as the selection offers it for its boot kind.
+    FwDeviceTable::table().clear();
+    TempDir scratch;
+    const std::string image = pagesHex(scratch.path(), 4, 0);
+    ASSERT_FALSE(image.empty()) << "srec_cat";
+    // The K5 of the simulator has boot kind 3: the marker image of its page 503 goes first.
+    const wxString markerDir = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw";
+    wxFileName::Mkdir(markerDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    TempDir::writeText(markerDir + DirHelper::getSeparator() + "markerword_erase.uhex",
+                       pagesHex(scratch.path(), 1, 503 * 256));
+    const wxString firmwareDir = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_" +
+                                 FirmwareIdentityPersona::kEcuVersion + DirHelper::getSeparator();
+    wxFileName::Mkdir(firmwareDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    for (const char* name : {"quor.hex", "quor.uhex"})
+        TempDir::writeText(firmwareDir + name, image);
+
+    // The questions of a first connection in a fresh tree, of a boot loader found, and the
+    // configuration offered after an upload.
+    CancelEvery<wxTextEntryDialog> names;
+    CancelEvery<bcMessageDialog> notices;
+    CancelEvery<BootModeDialog> bootQuestions;
+    CancelEvery<CfgUploadDlg> offers;
+    AnsweredBoxes boxes;
+    build(k5.portLines() + SimulatedK5::serialSection());
+    ASSERT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
+
+    std::vector<wxString> titles;
+    {
+        DialogTestSupport::WhenModal<SimpleFwDlg> accept([&](SimpleFwDlg* dialog) {
+            titles.push_back(dialog->GetTitle());
+            dialog->EndModal(wxID_OK);
+        });
+        ASSERT_NO_FATAL_FAILURE(choose(MF_FIRMWARE_UPLOAD, "Firmware upload"));
+        ASSERT_TRUE(EventPump::until([&] { return !boxes.shown.empty(); }, 60000)) << "no report of the upload";
+    }
+    EXPECT_EQ(titles, (std::vector<wxString>{"Firmware upload"}));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0], "Firmware verify was successful!");
+    EXPECT_EQ(flash->flashPages().size(), 4u);
+    EXPECT_EQ(flash->pageWrites, 5);
+    EXPECT_EQ(flash->commandList().at(1), "AFB80") << "the marker page first";
+    // The reported upload makes the main window offer a configuration for the new firmware,
+    // once the K5 is back from its boot loader.
+    EXPECT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) >= 2; }, 60000));
+    EXPECT_TRUE(EventPump::until([&] { return offers.count >= 1; }, 20000));
+
+    {
+        DialogTestSupport::WhenModal<SimpleFwDlg> accept([&](SimpleFwDlg* dialog) {
+            titles.push_back(dialog->GetTitle());
+            dialog->EndModal(wxID_OK);
+        });
+        ASSERT_NO_FATAL_FAILURE(choose(MF_FIRMWARE_VERIFY, "Firmware verify"));
+        ASSERT_TRUE(EventPump::until([&] { return boxes.shown.size() >= 2; }, 60000)) << "no report of the verify";
+    }
+    EXPECT_EQ(titles, (std::vector<wxString>{"Firmware upload", "Firmware verify"}));
+    EXPECT_EQ(boxes.shown[1], "Firmware verify was successful!");
+    EXPECT_EQ(flash->pageWrites, 5) << "a verify writes nothing";
+    k5.server.stop();
+}

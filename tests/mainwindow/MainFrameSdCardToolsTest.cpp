@@ -1,0 +1,191 @@
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "bitmapcanvas/bcMessageDialog.h"
+#include "comm/CommunicationBase.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "comm/SDCardFileDownloader.h"
+#include "comm/SerialHelper.h"
+#include "common/DirHelper.h"
+#include "device/QuorDeviceController.h"
+#include "device/QuorTuneEventDispatcher.h"
+#include "gui/SDCardDialog.h"
+#include "gui/SDCardSaveDialog.h"
+#include "gui/SFloodDialog.h"
+#include "gui/WorkingDirDb.h"
+#include "mainwindow/MainFrameCommands.h"
+#include "parsers/MTConfigData.h"
+#include "realtime/SFloodProcess.h"
+
+#include "ecusim/SdCardPersona.h"
+#include "support/CancelEvery.h"
+#include "support/DialogTestSupport.h"
+#include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
+#include "support/SettingsDir.h"
+#include "support/SimulatedK5.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/textdlg.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Code = QuorDeviceControllerEvent::Code;
+
+// Answers the message boxes with OK and remembers them; other dialogs run.
+class BoxAnswerer : public wxModalDialogHook
+{
+public:
+    BoxAnswerer() { Register(); }
+    ~BoxAnswerer() override { Unregister(); }
+    std::vector<wxString> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box)
+            return wxID_NONE;
+        shown.push_back(box->GetMessage());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class MainFrameSdCardToolsTest : public ::testing::Test
+{
+protected:
+    MainFrameSdCardToolsTest() { SDCardFileDownloader::resetListCache(); }
+
+    void build(const std::string& settings)
+    {
+        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
+        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
+        frame->Show();
+        frame->getEventDispatcher()->addHandler(&watcher);
+        watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
+            codes.push_back(event.GetId());
+        });
+    }
+    // The simulated K5 with its SD card, connected.
+    void connectK5()
+    {
+        SimulatedK5::installFirmwareHeader();
+        // The card hears its commands first; the run-time protocol gets the other bytes.
+        k5 = std::make_unique<SimulatedK5>([this](EcuSimulator& ecu) {
+            const EcuSimulator::ByteFilter pages = ecu.byteFilter();
+            card = SdCardPersona::install(ecu);
+            const EcuSimulator::ByteFilter sd = ecu.byteFilter();
+            ecu.setByteFilter([pages, sd](EcuSimulator& device, uint8_t byte) {
+                return sd(device, byte) || (pages && pages(device, byte));
+            });
+        });
+        ASSERT_TRUE(k5->server.openPty()) << k5->server.error();
+        build(k5->portLines() + SimulatedK5::serialSection());
+        ASSERT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->getEventDispatcher()->removeHandler(&watcher);
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        if (k5)
+            k5->server.stop();
+        WorkingDirDb::close();
+        MTConfigData::destroyGlobal();
+        SDCardFileDownloader::resetListCache();
+    }
+    void command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+    int count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+
+    SettingsDir dir;
+    CancelEvery<wxTextEntryDialog> names;
+    CancelEvery<bcMessageDialog> notices;
+    std::unique_ptr<SimulatedK5> k5;
+    std::shared_ptr<SdCardPersona::Card> card;
+    MainFrame* frame = nullptr;
+    wxEvtHandler watcher;
+    std::vector<int> codes;
+};
+}
+
+TEST_F(MainFrameSdCardToolsTest, StopOfTheCardsLoggingTakesTheLinkQuietlyAndGivesItBack)
+{
+    connectK5();
+    card->logging = true;
+    BoxAnswerer boxes;
+    command(MF_SD_LOG_STOP);
+    ASSERT_TRUE(EventPump::until([&] { return !boxes.shown.empty(); }, 60000));
+    EXPECT_EQ(boxes.shown, std::vector<wxString>{"SDCard - Logging stopped"});
+    EXPECT_FALSE(card->logging);
+    EXPECT_EQ(count(Code::QDC_EVENT_STOPPED), 0) << "the link is taken quietly";
+    // Detection runs again and finds the same ECU.
+    EXPECT_TRUE(EventPump::until(
+        [&] { return count(Code::QDC_EVENT_RESUMED) + count(Code::QDC_EVENT_DEVICE_CONNECTED) >= 2; }, 60000));
+}
+
+TEST_F(MainFrameSdCardToolsTest, CardLogCommandsWithoutAConnectedEcuSaySo)
+{
+    build("comm_enabled=0");
+    for (int id : {MF_SD_LOG_START, MF_SD_LOG_STOP, MF_SD_LOG_ERASE})
+    {
+        BoxAnswerer boxes;
+        command(id);
+        EXPECT_EQ(boxes.shown, std::vector<wxString>{"ECU is not detected!"}) << id;
+    }
+}
+
+TEST_F(MainFrameSdCardToolsTest, CardReaderOpensTheImageSavingAndCloseOpensNothingMore)
+{
+    build("comm_enabled=0");
+    int saving = 0;
+    DialogTestSupport::WhenModal<SDCardSaveDialog> close([&](SDCardSaveDialog* dialog) {
+        ++saving;
+        EXPECT_EQ(dialog->GetTitle(), "SD Card - Save image");
+        DialogTestSupport::press(*dialog, SDCardSaveDialog::ID_CLOSE_DIALOG);
+    });
+    command(MF_SD_CARD_READER);
+    EXPECT_EQ(saving, 1);
+    EventPump::forMs(50);
+    for (wxWindow* window : wxTopLevelWindows)
+        EXPECT_EQ(dynamic_cast<SDCardDialog*>(window), nullptr);
+}
+
+TEST_F(MainFrameSdCardToolsTest, RevivalStopsTheDeviceFloodsAt19200AndStartsItAgain)
+{
+    connectK5();
+    int shown = 0;
+    int stoppedWhileShown = 0;
+    int rateWhileShown = 0;
+    DialogTestSupport::WhenModal<SFloodDialog> close([&](SFloodDialog* dialog) {
+        ++shown;
+        EventPump::forMs(50);
+        stoppedWhileShown = count(Code::QDC_EVENT_STOPPED);
+        rateWhileShown = SerialHelper::getECUComm()->getBaudRate();
+        EXPECT_EQ(dialog->getStatus(), "Status: Stopped");
+        DialogTestSupport::press(*dialog, SFloodDialog::ID_CLOSE);
+    });
+    const int startedBefore = count(Code::QDC_EVENT_STARTED);
+    command(MF_ORBEL_EMERGENCY_REVIVAL);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(stoppedWhileShown, 1) << "the device is stopped with its notice";
+    EXPECT_EQ(rateWhileShown, SFloodProcess::kBaudRate);
+    EXPECT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_STARTED) > startedBefore; }, 10000));
+}
