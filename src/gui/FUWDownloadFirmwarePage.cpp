@@ -1,8 +1,6 @@
 #include "gui/FUWDownloadFirmwarePage.h"
 
-#include "bitmapcanvas/bcParentPanel.h"
 #include "bitmapcanvas/bcProgressBar.h"
-#include "bitmapcanvas/bcWrapper.h"
 #include "comm/CommunicationController2.h"
 #include "comm/ECUInfo.h"
 #include "comm/FirmwareUpgradeClient.h"
@@ -13,6 +11,8 @@
 #include "device/DeviceModeSelectorHelper.h"
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
+#include "gui/ManualLinkPanel.h"
+#include "gui/WizardProgressBar.h"
 #include "web/FirmwarePackageUnpacker.h"
 #include "web/FirmwareWebUpdater.h"
 #include "web/WebUpdateRequest.h"
@@ -100,33 +100,18 @@ FUWDownloadFirmwarePage::FUWDownloadFirmwarePage(wxWizard* parent, QuorDeviceCon
     steps->Add(m_verifyText, 0, wxALIGN_CENTER_VERTICAL);
     steps->AddStretchSpacer(1);
 
-    m_linkPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
-    auto* linkSizer = new wxBoxSizer(wxVERTICAL);
-    m_linkErrorText = new wxStaticText(m_linkPanel, wxID_ANY, wxString());
-    m_linkHintText =
-        new wxStaticText(m_linkPanel, wxID_ANY, "You can download the new bootloader manually with this link.");
-    m_linkUrlText = new wxStaticText(m_linkPanel, wxID_ANY, wxString());
-    for (wxStaticText* text : {m_linkErrorText, m_linkHintText, m_linkUrlText})
-        linkSizer->Add(text, 1, wxEXPAND | wxALL, 3);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_copyButton = new wxButton(m_linkPanel, ID_COPY_BUTTON, "Copy URL to clipboard");
-    m_openButton = new wxButton(m_linkPanel, ID_OPEN_BUTTON, "Open");
-    buttons->Add(m_copyButton, 0, wxALL, 3);
-    buttons->Add(m_openButton, 0, wxALL, 3);
-    linkSizer->Add(buttons, 0, wxEXPAND | wxALL, 3);
-    m_linkPanel->SetSizer(linkSizer);
-    m_linkPanel->Hide();
+    auto* linkPanel = new ManualLinkPanel(this, ID_COPY_BUTTON, ID_OPEN_BUTTON, 3, 0);
+    m_linkPanel = linkPanel;
+    m_linkErrorText = linkPanel->getErrorText();
+    m_linkHintText = linkPanel->getHintText();
+    m_linkUrlText = linkPanel->getUrlText();
+    m_copyButton = linkPanel->getCopyButton();
+    m_openButton = linkPanel->getOpenButton();
     steps->Add(m_linkPanel, 1, wxEXPAND | wxALL, 5);
     sizer->Add(steps, 0, wxEXPAND, 0);
     sizer->Add(10, 10, 0, 0);
 
-    auto* barPanel = new bcParentPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-    auto* barSizer = new wxBoxSizer(wxVERTICAL);
-    m_progressBar = new bcProgressBar(barPanel, wxID_ANY, wxDefaultPosition, wxSize(-1, 20), BCPB_ANIMATED);
-    m_progressBar->setPropertyString(bcProgressBar::PROP_FORMAT, "%0.1f %%", true);
-    barSizer->Add(new bcWrapper(m_progressBar), 1, wxEXPAND | wxALL, 5);
-    barPanel->SetSizer(barSizer);
-    sizer->Add(barPanel, 0, wxEXPAND | wxALL, 3);
+    m_progressBar = WizardProgressBar::add(this, sizer, 5);
     sizer->AddStretchSpacer(1);
     m_hintText = new wxStaticText(this, wxID_ANY, wxString());
     m_hintText->Hide();

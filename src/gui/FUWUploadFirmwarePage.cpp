@@ -1,8 +1,6 @@
 #include "gui/FUWUploadFirmwarePage.h"
 
-#include "bitmapcanvas/bcParentPanel.h"
 #include "bitmapcanvas/bcProgressBar.h"
-#include "bitmapcanvas/bcWrapper.h"
 #include "comm/CommunicationController2.h"
 #include "comm/FirmwareUploader.h"
 #include "comm/FirmwareVerifier.h"
@@ -15,6 +13,7 @@
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
 #include "gui/FirmwareUpgradeWizard.h"
+#include "gui/WizardProgressBar.h"
 #include "parsers/FirmwareData.h"
 #include "parsers/IHexParser.h"
 
@@ -76,13 +75,7 @@ FUWUploadFirmwarePage::FUWUploadFirmwarePage(wxWizard* parent, QuorDeviceControl
     sizer->Add(grid, 0, wxEXPAND, 0);
     sizer->Add(10, 10, 0, 0);
 
-    auto* barPanel = new bcParentPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-    auto* barSizer = new wxBoxSizer(wxVERTICAL);
-    m_progressBar = new bcProgressBar(barPanel, wxID_ANY, wxDefaultPosition, wxSize(-1, 20), BCPB_ANIMATED);
-    m_progressBar->setPropertyString(bcProgressBar::PROP_FORMAT, "%0.1f %%", true);
-    barSizer->Add(new bcWrapper(m_progressBar), 1, wxEXPAND | wxALL, 5);
-    barPanel->SetSizer(barSizer);
-    sizer->Add(barPanel, 0, wxEXPAND | wxALL, 3);
+    m_progressBar = WizardProgressBar::add(this, sizer, 5);
     sizer->AddStretchSpacer(1);
     m_hintText = new wxStaticText(this, wxID_ANY, wxString());
     m_hintText->Hide();

@@ -14,6 +14,7 @@
 #include "common/QuorMessageHashHelper.h"
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
+#include "gui/WizardProgressBar.h"
 #include "web/BootloaderWebUpdater.h"
 #include "web/FirmwarePackageUnpacker.h"
 #include "web/WebUpdateRequest.h"
@@ -92,13 +93,7 @@ SessionPage::SessionPage(wxWizard* parent, QuorDeviceController* deviceControlle
     m_sizer = new wxBoxSizer(wxVERTICAL);
     m_sizer->Add(sessionLabel(this, ID_TITLE_TEXT, "Generate Session...", 14), 0, wxEXPAND | wxALL, 3);
     m_sizer->Add(5, 5, 0, 0);
-    auto* barPanel = new bcParentPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-    auto* barSizer = new wxBoxSizer(wxVERTICAL);
-    m_progressBar = new bcProgressBar(barPanel, wxID_ANY, wxDefaultPosition, wxSize(-1, 20), BCPB_ANIMATED);
-    m_progressBar->setPropertyString(bcProgressBar::PROP_FORMAT, "%0.1f %%", true);
-    barSizer->Add(new bcWrapper(m_progressBar), 1, wxEXPAND, 0);
-    barPanel->SetSizer(barSizer);
-    m_sizer->Add(barPanel, 0, wxEXPAND | wxALL, 3);
+    m_progressBar = WizardProgressBar::add(this, m_sizer, 0);
     SetSizerAndFit(m_sizer);
     m_progressBar->startTimer();
     m_webUpdater = new BootloaderWebUpdater(this, DirHelper::getDir(DirHelper::DIR_WEBCACHE, true), ID_DOWNLOAD_RESULT);

@@ -1,18 +1,13 @@
 #include "gui/TbTbLogPlaySpeed.h"
 
-#include "common/Logger.h"
 #include "gui/FilePlayCommanderIF.h"
+#include "gui/FilePlayCommanderLink.h"
 
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbLogPlaySpeed, QuorToolBarToolBase);
 
-namespace
-{
-const int kSpeedCommanderCode = 27;
-}
-
-TbTbLogPlaySpeed::TbTbLogPlaySpeed(int toolId) : QuorToolBarToolBase(toolId)
+TbTbLogPlaySpeed::TbTbLogPlaySpeed(int toolId) : QuorToolBarToolBase(toolId), m_commander(this)
 {
     addStateFiles(STATE_INACTIVE, "tbPlaySpeedInactive48.png");
     addStateFiles(STATE_X1, "tbPlaySpeed148.png");
@@ -20,15 +15,9 @@ TbTbLogPlaySpeed::TbTbLogPlaySpeed(int toolId) : QuorToolBarToolBase(toolId)
     addStateFiles(STATE_X4, "tbPlaySpeed448.png");
 }
 
-TbTbLogPlaySpeed::~TbTbLogPlaySpeed()
-{
-    if (FilePlayCommanderIF* commander = getCommander())
-        commander->unregisterTool(this);
-}
-
 FilePlayCommanderIF* TbTbLogPlaySpeed::getCommander() const
 {
-    return m_commanderObject != nullptr ? m_commander : nullptr;
+    return m_commander.get();
 }
 
 void TbTbLogPlaySpeed::initTool()
@@ -37,24 +26,15 @@ void TbTbLogPlaySpeed::initTool()
     setInitialBitmaps(getStateBitmap(STATE_X1), getStateBitmap(STATE_INACTIVE));
     setShortHelp("Replay log speed");
     setLongHelp("Replay log speed");
-    addNeed(kSpeedCommanderCode);
+    addNeed(FilePlayCommanderLink::kCommanderCode);
 }
 
 bool TbTbLogPlaySpeed::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code != kSpeedCommanderCode)
+    if (code != FilePlayCommanderLink::kCommanderCode)
         return true;
-    m_commander = dynamic_cast<FilePlayCommanderIF*>(object);
-    m_commanderObject = dynamic_cast<wxEvtHandler*>(object);
-    if (getCommander() == nullptr)
-    {
-        m_commander = nullptr;
-        Logger::logMessage(0, locationLine(__PRETTY_FUNCTION__, __LINE__) + "Cannot cast to FilePlayCommander");
+    if (!m_commander.take(object, "PlaySpeed", locationLine(__PRETTY_FUNCTION__, __LINE__)))
         return false;
-    }
-    m_commander->addTool("PlaySpeed", this);
-    if (getToolBar() != nullptr)
-        getToolBar()->EnableTool(getToolId(), false);
     setToolBitmap(getStateBitmap(STATE_X1), true);
     return true;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "gui/FilePlayCommanderLink.h"
 #include "gui/QuorToolBarToolBase.h"
-
-#include <wx/weakref.h>
 
 #include <cstdint>
 
@@ -21,7 +20,6 @@ public:
     };
 
     explicit TbTbLogPlaySpeed(int toolId = -1);
-    ~TbTbLogPlaySpeed() override;
 
     void OnTool(wxCommandEvent& event) override;
     void OnToolR(wxCommandEvent&) override {}
@@ -33,8 +31,7 @@ public:
     uint8_t getSpeed() const { return m_speed; }
 
 private:
-    FilePlayCommanderIF* m_commander = nullptr;
-    wxWeakRef<wxEvtHandler> m_commanderObject;
+    FilePlayCommanderLink m_commander;
     uint8_t m_speed = 1;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbLogPlaySpeed);

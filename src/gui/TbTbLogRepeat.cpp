@@ -1,32 +1,21 @@
 #include "gui/TbTbLogRepeat.h"
 
-#include "common/Logger.h"
 #include "gui/FilePlayCommanderIF.h"
+#include "gui/FilePlayCommanderLink.h"
 
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbLogRepeat, QuorToolBarToolBase);
 
-namespace
-{
-const int kRepeatCommanderCode = 27;
-}
-
-TbTbLogRepeat::TbTbLogRepeat(int toolId) : QuorToolBarToolBase(toolId)
+TbTbLogRepeat::TbTbLogRepeat(int toolId) : QuorToolBarToolBase(toolId), m_commander(this)
 {
     addStateFiles(STATE_OFF, "tbRepeatInactive48.png");
     addStateFiles(STATE_ON, "tbRepeatActive48.png");
 }
 
-TbTbLogRepeat::~TbTbLogRepeat()
-{
-    if (FilePlayCommanderIF* commander = getCommander())
-        commander->unregisterTool(this);
-}
-
 FilePlayCommanderIF* TbTbLogRepeat::getCommander() const
 {
-    return m_commanderObject != nullptr ? m_commander : nullptr;
+    return m_commander.get();
 }
 
 void TbTbLogRepeat::initTool()
@@ -35,24 +24,15 @@ void TbTbLogRepeat::initTool()
     setInitialBitmaps(getStateBitmap(STATE_OFF), getStateBitmap(STATE_OFF));
     setShortHelp("Repeat on/off");
     setLongHelp("Repeat on/off");
-    addNeed(kRepeatCommanderCode);
+    addNeed(FilePlayCommanderLink::kCommanderCode);
 }
 
 bool TbTbLogRepeat::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code != kRepeatCommanderCode)
+    if (code != FilePlayCommanderLink::kCommanderCode)
         return true;
-    m_commander = dynamic_cast<FilePlayCommanderIF*>(object);
-    m_commanderObject = dynamic_cast<wxEvtHandler*>(object);
-    if (getCommander() == nullptr)
-    {
-        m_commander = nullptr;
-        Logger::logMessage(0, locationLine(__PRETTY_FUNCTION__, __LINE__) + "Cannot cast to FilePlayCommander");
+    if (!m_commander.take(object, "Repeat", locationLine(__PRETTY_FUNCTION__, __LINE__)))
         return false;
-    }
-    m_commander->addTool("Repeat", this);
-    if (getToolBar() != nullptr)
-        getToolBar()->EnableTool(getToolId(), false);
     setToolBitmap(getStateBitmap(STATE_OFF), true);
     return true;
 }

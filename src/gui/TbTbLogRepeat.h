@@ -1,8 +1,7 @@
 #pragma once
 
+#include "gui/FilePlayCommanderLink.h"
 #include "gui/QuorToolBarToolBase.h"
-
-#include <wx/weakref.h>
 
 class FilePlayCommanderIF;
 
@@ -17,7 +16,6 @@ public:
     };
 
     explicit TbTbLogRepeat(int toolId = -1);
-    ~TbTbLogRepeat() override;
 
     void OnTool(wxCommandEvent& event) override;
     void OnToolR(wxCommandEvent&) override {}
@@ -29,8 +27,7 @@ public:
     bool isRepeat() const { return m_repeat; }
 
 private:
-    FilePlayCommanderIF* m_commander = nullptr;
-    wxWeakRef<wxEvtHandler> m_commanderObject;
+    FilePlayCommanderLink m_commander;
     bool m_repeat = false;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbLogRepeat);

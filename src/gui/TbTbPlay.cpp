@@ -1,18 +1,13 @@
 #include "gui/TbTbPlay.h"
 
-#include "common/Logger.h"
 #include "gui/FilePlayCommanderIF.h"
+#include "gui/FilePlayCommanderLink.h"
 
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbPlay, QuorToolBarToolBase);
 
-namespace
-{
-const int kPlayCommanderCode = 27;
-}
-
-TbTbPlay::TbTbPlay(int toolId) : QuorToolBarToolBase(toolId)
+TbTbPlay::TbTbPlay(int toolId) : QuorToolBarToolBase(toolId), m_commander(this)
 {
     addStateFiles(STATE_PLAY, "tbPlayActive48.png");
     addStateFiles(STATE_PLAY_INACTIVE, "tbPlayInactive48.png");
@@ -20,15 +15,9 @@ TbTbPlay::TbTbPlay(int toolId) : QuorToolBarToolBase(toolId)
     addStateFiles(STATE_PAUSE_INACTIVE, "tbPauseInactive48.png");
 }
 
-TbTbPlay::~TbTbPlay()
-{
-    if (FilePlayCommanderIF* commander = getCommander())
-        commander->unregisterTool(this);
-}
-
 FilePlayCommanderIF* TbTbPlay::getCommander() const
 {
-    return m_commanderObject != nullptr ? m_commander : nullptr;
+    return m_commander.get();
 }
 
 void TbTbPlay::initTool()
@@ -37,24 +26,15 @@ void TbTbPlay::initTool()
     setInitialBitmaps(getStateBitmap(STATE_PLAY), getStateBitmap(STATE_PLAY_INACTIVE));
     setShortHelp("Play");
     setLongHelp("On/Off play log");
-    addNeed(kPlayCommanderCode);
+    addNeed(FilePlayCommanderLink::kCommanderCode);
 }
 
 bool TbTbPlay::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code != kPlayCommanderCode)
+    if (code != FilePlayCommanderLink::kCommanderCode)
         return true;
-    m_commander = dynamic_cast<FilePlayCommanderIF*>(object);
-    m_commanderObject = dynamic_cast<wxEvtHandler*>(object);
-    if (getCommander() == nullptr)
-    {
-        m_commander = nullptr;
-        Logger::logMessage(0, locationLine(__PRETTY_FUNCTION__, __LINE__) + "Cannot cast to FilePlayCommander");
+    if (!m_commander.take(object, "Play", locationLine(__PRETTY_FUNCTION__, __LINE__)))
         return false;
-    }
-    m_commander->addTool("Play", this);
-    if (getToolBar() != nullptr)
-        getToolBar()->EnableTool(getToolId(), false);
     setToolBitmap(getStateBitmap(STATE_PLAY), true);
     return true;
 }

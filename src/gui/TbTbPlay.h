@@ -1,8 +1,7 @@
 #pragma once
 
+#include "gui/FilePlayCommanderLink.h"
 #include "gui/QuorToolBarToolBase.h"
-
-#include <wx/weakref.h>
 
 class FilePlayCommanderIF;
 
@@ -20,7 +19,6 @@ public:
     };
 
     explicit TbTbPlay(int toolId = -1);
-    ~TbTbPlay() override;
 
     void OnTool(wxCommandEvent& event) override;
     void OnToolR(wxCommandEvent&) override {}
@@ -32,9 +30,7 @@ public:
     FilePlayCommanderIF* getCommander() const;
 
 private:
-    FilePlayCommanderIF* m_commander = nullptr;
-    // Cleared by wx should the commander go before the tool.
-    wxWeakRef<wxEvtHandler> m_commanderObject;
+    FilePlayCommanderLink m_commander;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbPlay);
 };

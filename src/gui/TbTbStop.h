@@ -1,8 +1,7 @@
 #pragma once
 
+#include "gui/FilePlayCommanderLink.h"
 #include "gui/QuorToolBarToolBase.h"
-
-#include <wx/weakref.h>
 
 class FilePlayCommanderIF;
 
@@ -17,7 +16,6 @@ public:
     };
 
     explicit TbTbStop(int toolId = -1);
-    ~TbTbStop() override;
 
     void OnTool(wxCommandEvent& event) override;
     void OnToolR(wxCommandEvent&) override {}
@@ -28,8 +26,7 @@ public:
     FilePlayCommanderIF* getCommander() const;
 
 private:
-    FilePlayCommanderIF* m_commander = nullptr;
-    wxWeakRef<wxEvtHandler> m_commanderObject;
+    FilePlayCommanderLink m_commander;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbStop);
 };

@@ -1,8 +1,6 @@
 #include "gui/UploadBootLoaderPage.h"
 
-#include "bitmapcanvas/bcParentPanel.h"
 #include "bitmapcanvas/bcProgressBar.h"
-#include "bitmapcanvas/bcWrapper.h"
 #include "comm/BootLoaderUpgradeClient.h"
 #include "comm/CommunicationController2.h"
 #include "comm/FirmwareUploader.h"
@@ -13,6 +11,7 @@
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
 #include "gui/BootLoaderUpgradeWizard.h"
+#include "gui/WizardProgressBar.h"
 #include "parsers/FirmwareData.h"
 #include "parsers/IHexParser.h"
 
@@ -46,13 +45,7 @@ UploadBootLoaderPage::UploadBootLoaderPage(wxWizard* parent, QuorDeviceControlle
     m_statusText->SetFont(font);
     sizer->Add(m_statusText, 0, wxEXPAND | wxALL, 3);
     sizer->Add(5, 5, 0, 0);
-    auto* barPanel = new bcParentPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-    auto* barSizer = new wxBoxSizer(wxVERTICAL);
-    m_progressBar = new bcProgressBar(barPanel, wxID_ANY, wxDefaultPosition, wxSize(-1, 20), BCPB_ANIMATED);
-    m_progressBar->setPropertyString(bcProgressBar::PROP_FORMAT, "%0.1f %%", true);
-    barSizer->Add(new bcWrapper(m_progressBar), 1, wxEXPAND, 0);
-    barPanel->SetSizer(barSizer);
-    sizer->Add(barPanel, 0, wxEXPAND | wxALL, 3);
+    m_progressBar = WizardProgressBar::add(this, sizer, 0);
     // A write cut off halfway may leave the ECU without a working boot loader.
     sizer->Add(new wxStaticText(this, wxID_ANY, "Please don't turn off the ECU."), 0, wxEXPAND | wxALL, 3);
     m_hintText = new wxStaticText(this, wxID_ANY, wxString());
