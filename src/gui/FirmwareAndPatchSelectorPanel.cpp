@@ -17,7 +17,6 @@ const int FirmwareAndPatchSelectorPanel::ID_VERSION_CHOICE = wxNewId();
 FirmwareAndPatchSelectorPanel::FirmwareAndPatchSelectorPanel(wxWindow* parent, wxWindowID id,
                                                              const FirmwaresAndPatchesDescs* descs)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
-      m_descs(descs),
       m_airPatches(std::make_unique<PatchManagger>()),
       m_coolantPatches(std::make_unique<PatchManagger>())
 {

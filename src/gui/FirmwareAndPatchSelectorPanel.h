@@ -39,7 +39,6 @@ public:
 private:
     void addGroupLabel(const wxString& text);
 
-    const FirmwaresAndPatchesDescs* m_descs;
     FirmwareVersionHash m_featureVersions;
     wxComboBox* m_versionChoice;
     wxComboBox* m_typeChoice;

@@ -44,6 +44,8 @@ bool unpackEntryData(wxZipInputStream& zip, const wxString& path)
     return out.Close() && written && readWhole;
 }
 
+const char* const kStagingPrefix = ".installing-";
+
 void removeStagingTree(const wxString& folder)
 {
     if (wxDirExists(folder))
@@ -94,7 +96,7 @@ int FirmwareInstallService::install(const wxString& fileName, const WebPanelDesc
     wxZipInputStream zip(file, wxConvLocal);
 
     const wxString root = DirHelper::getDir(DirHelper::DIR_PROJECTS, true);
-    const wxString staging = root + ".installing-" + fileName + wxFileName::GetPathSeparator();
+    const wxString staging = root + kStagingPrefix + fileName + wxFileName::GetPathSeparator();
     removeStagingTree(staging);
     if (!wxFileName::Mkdir(staging, 0777))
         return -1;
@@ -109,8 +111,10 @@ int FirmwareInstallService::install(const wxString& fileName, const WebPanelDesc
             break;
         wxString name = entry->GetName(wxPATH_NATIVE);
         wxString stored;
-        if (!isSafeEntryName(name) || !readStoredEntryName(path, entry->GetOffset(), stored) ||
-            !isSafeEntryName(stored))
+        // The staging prefix is ours: such an entry would land in, or be removed with, the
+        // staging tree.
+        if (!isSafeEntryName(name) || name.StartsWith(kStagingPrefix) ||
+            !readStoredEntryName(path, entry->GetOffset(), stored) || !isSafeEntryName(stored))
             continue;
         const bool isFolder = entry->IsDir();
         if (isFolder)

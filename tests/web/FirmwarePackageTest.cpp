@@ -179,6 +179,20 @@ TEST_F(FirmwarePackageTest, EntriesLeadingOutsideTheProjectsAreWrittenNowhere)
     EXPECT_EQ(treeBelow(projects()), std::vector<std::string>{"k5_firmware_1.1.3/a"});
 }
 
+// The unpacking folder's name is the installer's own: an entry under it would be written into
+// that folder, or moved onto it and removed with it, while the install reads as done.
+TEST_F(FirmwarePackageTest, EntriesUnderTheUnpackingFoldersNameAreLeftOut)
+{
+    put("k5_firmware_1.1.4.zip", PackageZip::bytesOf({{"k5_firmware_1.1.4/", ""},
+                                                      {".installing-k5_firmware_1.1.4.zip/", ""},
+                                                      {".installing-k5_firmware_1.1.4.zip/x", "lost"},
+                                                      {".installing-other", "stray"},
+                                                      {"k5_firmware_1.1.4/a", "kept"}}));
+    EXPECT_EQ(m_installer.install("k5_firmware_1.1.4.zip", m_desc), 1);
+    EXPECT_EQ(treeBelow(projects()), std::vector<std::string>{"k5_firmware_1.1.4/a"});
+    EXPECT_EQ(m_checker.getStatus("k5_firmware_1.1.4.zip", m_desc), "Installed");
+}
+
 TEST_F(FirmwarePackageTest, DamagedPackageInstallsNothingAndSaysSo)
 {
     std::string bytes = PackageZip::bytesOf({{"k5_firmware_1.1.4/", ""}, {"k5_firmware_1.1.4/quor.hex", "PAYLOAD-DATA"}},
