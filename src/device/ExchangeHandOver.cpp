@@ -34,6 +34,22 @@ void ExchangeHandOver::cancel()
     m_step = nullptr;
 }
 
+void ExchangeHandOver::stopClient(CommunicationControllerClient* installed)
+{
+    if (!m_controller || !installed || m_controller->getCommunicationClient() != installed)
+        return;
+    if (CommunicationController2* driver = m_controller->getCommunicationController())
+        driver->stop();
+}
+
+void ExchangeHandOver::releaseClient(CommunicationControllerClient* installed)
+{
+    if (!m_controller || !installed || m_controller->getCommunicationClient() != installed)
+        return;
+    stopClient(installed);
+    m_controller->setCommunicationClient(nullptr);
+}
+
 bool ExchangeHandOver::driverBusy() const
 {
     const CommunicationController2* driver = m_controller ? m_controller->getCommunicationController() : nullptr;

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class CommunicationControllerClient;
 class QuorDeviceControllerBase;
 
 // Runs a step that installs the next client on the device controller only once the exchange
@@ -25,6 +26,12 @@ public:
     // Forgets a step still waiting.
     void cancel();
     bool isWaiting() const { return static_cast<bool>(m_step); }
+
+    // A client the caller installed, when it is still the controller's: the driver stops, so
+    // that nothing the client reports reaches its owner any more.
+    void stopClient(CommunicationControllerClient* installed);
+    // As stopClient, and the controller forgets it: for an owner that goes with its client.
+    void releaseClient(CommunicationControllerClient* installed);
 
 private:
     bool driverBusy() const;

@@ -1,7 +1,6 @@
 #include "gui/CheckDevicePage.h"
 
 #include "comm/BootLoaderUpgradeClient.h"
-#include "comm/CommunicationController2.h"
 #include "comm/DeviceModeSelector.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
@@ -46,14 +45,9 @@ CheckDevicePage::CheckDevicePage(wxWizard* parent, QuorDeviceController* deviceC
 
 CheckDevicePage::~CheckDevicePage()
 {
-    delete m_handOver;
     // A client of ours still installed reports to this page.
-    if (m_deviceController && m_installedClient && m_deviceController->getCommunicationClient() == m_installedClient)
-    {
-        if (CommunicationController2* driver = m_deviceController->getCommunicationController())
-            driver->stop();
-        m_deviceController->setCommunicationClient(nullptr);
-    }
+    m_handOver->releaseClient(m_installedClient);
+    delete m_handOver;
 }
 
 void CheckDevicePage::OnPageShown(wxWizardEvent&)
@@ -169,11 +163,7 @@ void CheckDevicePage::OnCancel(wxWizardEvent&)
 {
     m_handOver->cancel();
     // Detection replaces the client: a step still running ends first.
-    if (m_deviceController && m_installedClient && m_deviceController->getCommunicationClient() == m_installedClient)
-    {
-        if (CommunicationController2* driver = m_deviceController->getCommunicationController())
-            driver->stop();
-    }
+    m_handOver->stopClient(m_installedClient);
     m_installedClient = nullptr;
     if (m_deviceController)
         m_deviceController->restartDetection();

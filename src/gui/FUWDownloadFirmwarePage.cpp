@@ -1,7 +1,6 @@
 #include "gui/FUWDownloadFirmwarePage.h"
 
 #include "bitmapcanvas/bcProgressBar.h"
-#include "comm/CommunicationController2.h"
 #include "comm/ECUInfo.h"
 #include "comm/FirmwareUpgradeClient.h"
 #include "common/DirHelper.h"
@@ -133,14 +132,9 @@ FUWDownloadFirmwarePage::~FUWDownloadFirmwarePage()
 {
     // Ends a running request and waits for it: nothing may reach a page that is gone.
     delete m_webUpdater;
-    delete m_handOver;
     // A client of ours still installed reports to this page or its mode selector.
-    if (m_deviceController && m_installedClient && m_deviceController->getCommunicationClient() == m_installedClient)
-    {
-        if (CommunicationController2* driver = m_deviceController->getCommunicationController())
-            driver->stop();
-        m_deviceController->setCommunicationClient(nullptr);
-    }
+    m_handOver->releaseClient(m_installedClient);
+    delete m_handOver;
     delete m_modeSelector;
 }
 
@@ -197,11 +191,7 @@ void FUWDownloadFirmwarePage::OnWizardCancel(wxWizardEvent&)
 {
     m_handOver->cancel();
     // Detection replaces the client: a request still running ends first.
-    if (m_deviceController && m_installedClient && m_deviceController->getCommunicationClient() == m_installedClient)
-    {
-        if (CommunicationController2* driver = m_deviceController->getCommunicationController())
-            driver->stop();
-    }
+    m_handOver->stopClient(m_installedClient);
     m_installedClient = nullptr;
     if (m_deviceController)
         m_deviceController->restartDetection();

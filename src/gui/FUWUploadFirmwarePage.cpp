@@ -1,7 +1,6 @@
 #include "gui/FUWUploadFirmwarePage.h"
 
 #include "bitmapcanvas/bcProgressBar.h"
-#include "comm/CommunicationController2.h"
 #include "comm/FirmwareUploader.h"
 #include "comm/FirmwareVerifier.h"
 #include "common/CommunicationEvent.h"
@@ -93,15 +92,10 @@ FUWUploadFirmwarePage::FUWUploadFirmwarePage(wxWizard* parent, QuorDeviceControl
 FUWUploadFirmwarePage::~FUWUploadFirmwarePage()
 {
     watchPort(false);
-    delete m_handOver;
     // The clients refer to the image and report to this page: a client of ours still
     // installed goes first.
-    if (m_deviceController && m_installedClient && m_deviceController->getCommunicationClient() == m_installedClient)
-    {
-        if (CommunicationController2* driver = m_deviceController->getCommunicationController())
-            driver->stop();
-        m_deviceController->setCommunicationClient(nullptr);
-    }
+    m_handOver->releaseClient(m_installedClient);
+    delete m_handOver;
 }
 
 void FUWUploadFirmwarePage::OnPageShown(wxWizardEvent&)
@@ -131,12 +125,8 @@ void FUWUploadFirmwarePage::OnPageChanging(wxWizardEvent& event)
 
 void FUWUploadFirmwarePage::letGoOfClient(bool stopIt)
 {
-    if (stopIt && m_deviceController && m_installedClient &&
-        m_deviceController->getCommunicationClient() == m_installedClient)
-    {
-        if (CommunicationController2* driver = m_deviceController->getCommunicationController())
-            driver->stop();
-    }
+    if (stopIt)
+        m_handOver->stopClient(m_installedClient);
     m_installedClient = nullptr;
 }
 

@@ -6,7 +6,6 @@
 #include "bitmapcanvas/bcProgressBar.h"
 #include "bitmapcanvas/bcWrapper.h"
 #include "comm/BootLoaderUpgradeClient.h"
-#include "comm/CommunicationController2.h"
 #include "common/DirHelper.h"
 #include "common/FileDialogPath.h"
 #include "common/GeneralEvent.h"
@@ -110,13 +109,8 @@ SessionPage::~SessionPage()
 {
     // Ends a running download and waits for it: nothing may reach a page that is gone.
     delete m_webUpdater;
+    m_handOver->releaseClient(m_installedClient);
     delete m_handOver;
-    if (m_deviceController && m_installedClient && m_deviceController->getCommunicationClient() == m_installedClient)
-    {
-        if (CommunicationController2* driver = m_deviceController->getCommunicationController())
-            driver->stop();
-        m_deviceController->setCommunicationClient(nullptr);
-    }
 }
 
 wxString SessionPage::moreInfoAddress()
@@ -341,11 +335,7 @@ void SessionPage::OnCopyButton(wxCommandEvent&)
 void SessionPage::OnCancel(wxWizardEvent&)
 {
     m_handOver->cancel();
-    if (m_deviceController && m_installedClient && m_deviceController->getCommunicationClient() == m_installedClient)
-    {
-        if (CommunicationController2* driver = m_deviceController->getCommunicationController())
-            driver->stop();
-    }
+    m_handOver->stopClient(m_installedClient);
     m_installedClient = nullptr;
     if (m_deviceController)
         m_deviceController->restartDetection();

@@ -2,7 +2,6 @@
 
 #include "bitmapcanvas/bcProgressBar.h"
 #include "comm/BootLoaderUpgradeClient.h"
-#include "comm/CommunicationController2.h"
 #include "comm/FirmwareUploader.h"
 #include "common/FirmwareUploadEvent.h"
 #include "common/GeneralEvent.h"
@@ -63,15 +62,10 @@ UploadBootLoaderPage::UploadBootLoaderPage(wxWizard* parent, QuorDeviceControlle
 
 UploadBootLoaderPage::~UploadBootLoaderPage()
 {
-    delete m_handOver;
     // The uploader reads the image and reports to this page: a client of ours still
     // installed stops before either goes.
-    if (m_deviceController && m_installedClient && m_deviceController->getCommunicationClient() == m_installedClient)
-    {
-        if (CommunicationController2* driver = m_deviceController->getCommunicationController())
-            driver->stop();
-        m_deviceController->setCommunicationClient(nullptr);
-    }
+    m_handOver->releaseClient(m_installedClient);
+    delete m_handOver;
 }
 
 void UploadBootLoaderPage::prepareImage(FirmwareData& image)

@@ -87,3 +87,37 @@ TEST(ExchangeHandOverTest, AnIdleDriverRunsTheStepAtOnceAndCancelDropsAWaitingOn
     withoutController.whenIdle([&] { ++ran; });
     EXPECT_EQ(ran, 2);
 }
+
+// A page that goes stops its own client and takes it off the controller; a client that is no
+// longer the controller's is left alone, whoever installed the one now there.
+TEST(ExchangeHandOverTest, ReleaseStopsAndRemovesOnlyTheClientStillInstalled)
+{
+    SelectorTestSupport::EcuLink link(EcuSimulator::MODE_BOOT, 0, 115200);
+    ASSERT_TRUE(link.started);
+    LinkController controller(link.port.get(), ECUInfo::Boot);
+    ExchangeHandOver handOver(&controller);
+    auto* ours = new HeldClient;
+    controller.setCommunicationClient(ours);
+    controller.startCommunication();
+    ASSERT_TRUE(EventPump::until([&] { return controller.isRunning(); }, 2000));
+
+    HeldClient stranger;
+    handOver.releaseClient(&stranger);
+    handOver.stopClient(&stranger);
+    handOver.releaseClient(nullptr);
+    EventPump::forMs(50);
+    EXPECT_TRUE(controller.isRunning()) << "another client's owner stops nothing";
+    EXPECT_EQ(controller.getCommunicationClient(), ours);
+
+    handOver.stopClient(ours);
+    EXPECT_FALSE(controller.isRunning());
+    EXPECT_EQ(controller.getCommunicationClient(), ours) << "a stop keeps the client installed";
+
+    handOver.releaseClient(ours);
+    EXPECT_EQ(controller.getCommunicationClient(), nullptr);
+
+    ExchangeHandOver withoutController(nullptr);
+    HeldClient alone;
+    withoutController.stopClient(&alone);
+    withoutController.releaseClient(&alone);
+}
