@@ -7,6 +7,7 @@
 #include "common/DirHelper.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/QuorToolBarToolBase.h"
+#include "platform/UnicodeText.h"
 
 #include "FuzzSupport.h"
 
@@ -167,9 +168,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fields.resize(3);
             const wxString type = wxString::FromUTF8(fields[0].c_str());
             const wxString key = wxString::FromUTF8(fields[1].c_str());
+            const wxString param = wxString::FromUTF8(fields[2].c_str());
+            // A stored text is UTF-8: characters that have no UTF-8 form never reach the table.
+            if (!UnicodeText::isEncodable(type) || !UnicodeText::isEncodable(key) ||
+                !UnicodeText::isEncodable(param))
+                continue;
             insert.Bind(1, type);
             insert.Bind(2, key);
-            insert.Bind(3, wxString::FromUTF8(fields[2].c_str()));
+            insert.Bind(3, param);
             insert.ExecuteUpdate();
             insert.Reset();
             if (type == "Icon" && placingKeys().count(key))
