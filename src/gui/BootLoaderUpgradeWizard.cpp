@@ -10,6 +10,7 @@
 #include "gui/UploadBootLoaderPage.h"
 #include "gui/WelcomePage.h"
 #include "gui/HelpHelper.h"
+#include "gui/WizardHelper.h"
 
 #include <wx/button.h>
 #include <wx/filefn.h>
@@ -106,30 +107,5 @@ void BootLoaderUpgradeWizard::OnWizardHelp(wxWizardEvent&)
 
 void BootLoaderUpgradeWizard::OnClose(wxCloseEvent& event)
 {
-    // A window manager may close the caption-only wizard anyway: that is the Cancel button,
-    // refused while a page keeps Cancel disabled.
-    auto* cancel = wxDynamicCast(FindWindow(wxID_CANCEL), wxButton);
-    if (event.CanVeto() && cancel && !cancel->IsEnabled())
-    {
-        event.Veto();
-        return;
-    }
-    if (wxWizardPage* page = GetCurrentPage())
-    {
-        wxWizardEvent cancelling(wxEVT_WIZARD_CANCEL, GetId(), false, page);
-        cancelling.SetEventObject(this);
-        page->GetEventHandler()->ProcessEvent(cancelling);
-        if (!cancelling.IsAllowed() && event.CanVeto())
-        {
-            event.Veto();
-            return;
-        }
-    }
-    if (IsModal())
-        EndModal(wxID_CANCEL);
-    else
-    {
-        SetReturnCode(wxID_CANCEL);
-        Hide();
-    }
+    WizardHelper::closeAsCancel(*this, event);
 }

@@ -6,6 +6,7 @@
 #include "common/GeneralEvent.h"
 #include "device/QuorDeviceController.h"
 #include "gui/ManualLinkPanel.h"
+#include "gui/WizardHelper.h"
 #include "gui/WizardProgressBar.h"
 #include "web/FirmwareDescJSONLoader.h"
 #include "web/FirmwareWebUpdater.h"
@@ -29,29 +30,14 @@ const int FUWDownloadFirmwareListPage::ID_LIST_RESULT = wxNewId();
 const int FUWDownloadFirmwareListPage::ID_COPY_BUTTON = wxNewId();
 const int FUWDownloadFirmwareListPage::ID_OPEN_BUTTON = wxNewId();
 
-namespace
-{
-wxBitmap loadListPageIcon(const wxString& name)
-{
-    wxBitmap bitmap;
-    const wxString path = DirHelper::getDir(DirHelper::DIR_ICONS, true) + name;
-    if (wxFileExists(path))
-    {
-        wxLogNull quiet;
-        bitmap.LoadFile(path, wxBITMAP_TYPE_PNG);
-    }
-    return bitmap;
-}
-}
-
 FUWDownloadFirmwareListPage::FUWDownloadFirmwareListPage(wxWizard* parent, QuorDeviceController* deviceController,
                                                          FirmwaresAndPatchesDescs* descs)
     : wxWizardPageSimple(parent),
       m_webUpdater(new FirmwareWebUpdater(this, DirHelper::getDir(DirHelper::DIR_WEBCACHE, true))),
       m_deviceController(deviceController),
       m_descs(descs),
-      m_okBitmap(loadListPageIcon("ul-ok-l.png")),
-      m_errorBitmap(loadListPageIcon("ul-error-l.png"))
+      m_okBitmap(WizardHelper::loadPageIcon("ul-ok-l.png")),
+      m_errorBitmap(WizardHelper::loadPageIcon("ul-error-l.png"))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_titleText = new wxStaticText(this, wxID_ANY, "Downloading progress");

@@ -11,6 +11,7 @@
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
 #include "gui/ManualLinkPanel.h"
+#include "gui/WizardHelper.h"
 #include "gui/WizardProgressBar.h"
 #include "web/FirmwarePackageUnpacker.h"
 #include "web/FirmwareWebUpdater.h"
@@ -37,18 +38,6 @@ const int FUWDownloadFirmwarePage::ID_OPEN_BUTTON = wxNewId();
 
 namespace
 {
-wxBitmap loadDownloadPageIcon(const wxString& name)
-{
-    wxBitmap bitmap;
-    const wxString path = DirHelper::getDir(DirHelper::DIR_ICONS, true) + name;
-    if (wxFileExists(path))
-    {
-        wxLogNull quiet;
-        bitmap.LoadFile(path, wxBITMAP_TYPE_PNG);
-    }
-    return bitmap;
-}
-
 wxString sessionOfEvent(GeneralEvent& event)
 {
     wxVariantHash& values = event.getValues();
@@ -68,8 +57,8 @@ FUWDownloadFirmwarePage::FUWDownloadFirmwarePage(wxWizard* parent, QuorDeviceCon
       m_selection(selection),
       m_verified(false),
       m_installedClient(nullptr),
-      m_okBitmap(loadDownloadPageIcon("ul-ok-l.png")),
-      m_errorBitmap(loadDownloadPageIcon("ul-error-l.png"))
+      m_okBitmap(WizardHelper::loadPageIcon("ul-ok-l.png")),
+      m_errorBitmap(WizardHelper::loadPageIcon("ul-error-l.png"))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_titleText = new wxStaticText(this, wxID_ANY, "Downloading progress");

@@ -12,6 +12,7 @@
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
 #include "gui/FirmwareUpgradeWizard.h"
+#include "gui/WizardHelper.h"
 #include "gui/WizardProgressBar.h"
 #include "parsers/FirmwareData.h"
 #include "parsers/IHexParser.h"
@@ -24,21 +25,6 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
-namespace
-{
-wxBitmap loadUploadPageIcon(const wxString& name)
-{
-    wxBitmap bitmap;
-    const wxString path = DirHelper::getDir(DirHelper::DIR_ICONS, true) + name;
-    if (wxFileExists(path))
-    {
-        wxLogNull quiet;
-        bitmap.LoadFile(path, wxBITMAP_TYPE_PNG);
-    }
-    return bitmap;
-}
-}
-
 FUWUploadFirmwarePage::FUWUploadFirmwarePage(wxWizard* parent, QuorDeviceController* deviceController,
                                              wxString* firmwareFile)
     : wxWizardPageSimple(parent),
@@ -49,8 +35,8 @@ FUWUploadFirmwarePage::FUWUploadFirmwarePage(wxWizard* parent, QuorDeviceControl
       m_state(STATE_BUILT),
       m_watchingPort(false),
       m_portFailed(false),
-      m_okBitmap(loadUploadPageIcon("ul-ok-m.png")),
-      m_errorBitmap(loadUploadPageIcon("ul-error-m.png"))
+      m_okBitmap(WizardHelper::loadPageIcon("ul-ok-m.png")),
+      m_errorBitmap(WizardHelper::loadPageIcon("ul-error-m.png"))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* title = new wxStaticText(this, wxID_ANY, "Uploading progress");
