@@ -73,26 +73,50 @@ run_suite() {
   passed_total=$((passed_total + ${total:-0}))
 }
 
+# On CI (CI=true) the three trees must fit the disk together with the cache: each is removed
+# once its suite has passed, and the first one's programs carry no debug information, which
+# alone took most of its size. A developer's trees stay for the next run.
+on_ci=false
+[ "${CI:-}" = "true" ] && on_ci=true
+prune() {
+  if $on_ci; then
+    echo "== removing $1, its suite has passed"
+    rm -rf "$1"
+  fi
+}
+disk_left() {
+  df -h --output=avail "$root" | tail -n 1 | tr -d ' '
+}
+
 # 1. The ordinary build.
+if $on_ci && [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug
+fi
 TUNEBENCH_BUILD_DIR="$build" timed "release build" "$root/scripts/build.sh"
+echo "== disk left after the release build: $(disk_left)"
 # A test without a time-out of its own could wait for ever under a plain ctest.
 "$root/tests/check_test_timeouts.sh" "$build"
 timed "release tests" run_suite "release" "$build" "$@"
+prune "$build"
 
 # 2. The sanitizer build. Desktop libraries keep some allocations for the life of the process
 # and AGG shifts negative numbers inside its own headers: those are passed over by name.
 if [ ! -f "$sanitize_build/build.ninja" ]; then
   # Line tables are all a report's stack needs; full debug information made this tree 20 GB.
+  # They are stored compressed, which the sanitizers' symbolizer reads as they are.
   cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNEBENCH_SANITIZE=ON \
-    -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
+    -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_C_FLAGS_DEBUG="-g1 -gz" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g1 -gz" -DCMAKE_EXE_LINKER_FLAGS=-gz
 fi
 timed "sanitize build" cmake --build "$sanitize_build" -- -j"$jobs"
+echo "== disk left after the sanitize build: $(disk_left)"
 "$root/tests/check_test_timeouts.sh" "$sanitize_build"
 supp="$root/tests/sanitizers"
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1" \
 LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp" \
   timed "sanitize tests" run_suite "sanitize" "$sanitize_build" "$@"
+prune "$sanitize_build"
 
 # 3. The fuzz targets.
 if [ $# -eq 0 ]; then

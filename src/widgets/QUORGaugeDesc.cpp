@@ -270,8 +270,12 @@ void QUORGaugeDesc::buildScaleLabels()
     if ((end - start) / step > kMaxScaleLabels || start + step == start)
         return;
     const int decimals = std::clamp(static_cast<int>(getLD()), 0, kMaxLabelDecimals);
-    for (double v = start; end >= v; v = v + step)
-        m_scaleLabels.Add(wxString::Format("%.*f", decimals, v));
+    // Each mark is counted from the start: adding the step again and again rounds at every
+    // sum, and a step close to the bounds' precision then gives more marks than divisions.
+    // The small allowance keeps the last mark where the division leaves it just short.
+    const long marks = static_cast<long>(std::floor((end - start) / step + 1e-9));
+    for (long i = 0; i <= marks; ++i)
+        m_scaleLabels.Add(wxString::Format("%.*f", decimals, start + static_cast<double>(i) * step));
 }
 
 wxString QUORGaugeDesc::toString()

@@ -166,6 +166,20 @@ TEST(QUORGaugeDescTest, ScalesWithoutAUsableStepGiveNoLabels)
     }
 }
 
+TEST(QUORGaugeDescTest, AStepNearTheBoundsPrecisionGivesOneLabelPerDivision)
+{
+    // Here the step is a little over one unit in the last place of the bounds: summed mark by
+    // mark it rounded down every time and gave over 10000 labels for 9471 divisions.
+    QUORGaugeDesc d;
+    d.setLo(4.460149039716012e+43);
+    d.setHi(4.460149039722414e+43);
+    d.m_properties["scale"] = wxVariant(320L);
+    d.setMajorDiv(9472);
+    d.setLD(0);
+    d.buildScaleLabels();
+    EXPECT_EQ(d.m_scaleLabels.GetCount(), 9472u);
+}
+
 TEST(QUORGaugeDescTest, LabelDecimalsOutsidePrintfRangeStayPrintable)
 {
     QUORGaugeDesc d;
