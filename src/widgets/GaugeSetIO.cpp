@@ -5,6 +5,7 @@
 #include "common/Logger.h"
 #include "common/QuorVersion.h"
 #include "common/wxSizeEx.h"
+#include "platform/UnicodeText.h"
 #include "widgets/GaugeCarrierBase.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
@@ -153,6 +154,9 @@ int gaugeSetNumber(const wxXmlNode* node, const char* name)
 // False, quietly, for a text that is no XML or whose root is not exactly "GaugeSet".
 bool loadGaugeSet(const wxString& text, wxXmlDocument& document)
 {
+    // Another program's clipboard text can hold values that UTF-8 cannot carry.
+    if (!UnicodeText::isEncodable(text))
+        return false;
     const wxScopedCharBuffer utf8 = text.utf8_str();
     if (utf8.length() == 0)
         return false;

@@ -255,6 +255,8 @@ TEST_F(GaugeSetImportTest, WhatIsNoGaugeSetIsRefusedAndStoresNothing)
         {"GaugeSet", false},
         {"", false},
         {"<GaugeSet/><GaugeSet/>", false},
+        // The toolkit reads this as one value past U+10FFFF, which has no UTF-8 form.
+        {"\xF4\xB8\x9E\x8A<GaugeSet/>", false},
     };
     userLog.m_lines.clear();
     for (const auto& c : cases)
