@@ -12,7 +12,7 @@ packages=(
   gcc-avr binutils-avr avr-libc
   srecord xvfb xauth xdotool fonts-liberation fonts-dseg unzip xdg-utils
   python3 python3-crcmod tcl libxml2-utils locales imagemagick xclip
-  clang libclang-rt-14-dev lld
+  clang libclang-rt-14-dev lld gdb
 )
 
 missing=()

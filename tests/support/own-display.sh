@@ -13,18 +13,32 @@ done
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tb-display.XXXXXX")
 server=
-cleanup() {
-  if [[ -n $server ]]; then
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
+program=
+# Ends a process: TERM, then KILL when it is still there after $2 tenths of a second.
+end_process() {
+  local pid=$1 tenths=$2 what=$3
+  kill "$pid" 2>/dev/null || return 0
+  for ((i = 0; i < tenths; ++i)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "own-display.sh: $what did not end on TERM; killed" >&2
+    kill -KILL "$pid" 2>/dev/null || true
   fi
+  wait "$pid" 2>/dev/null || true
+}
+cleanup() {
+  [[ -n $program ]] && end_process "$program" 20 "the test program"
+  [[ -n $server ]] && end_process "$server" 50 "the X server"
   rm -rf "$dir"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 mkfifo "$dir/number"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/number" 2>"$dir/server.log" &
+# The server's own output goes to its log: it must not hold the test's output open.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/number" >"$dir/server.log" 2>&1 &
 server=$!
 number=
 # The server writes its number once it takes connections; a server that cannot start closes
@@ -35,6 +49,24 @@ if ! read -r -t 20 number <"$dir/number" || [[ -z $number ]]; then
   exit 1
 fi
 export DISPLAY=":$number"
+
+# A test that still runs shortly before CTest's time-out shows where its threads stand, so a
+# rare hang leaves a trace in the log, and is then ended.
+watch_seconds=${TUNEBENCH_OWN_DISPLAY_WATCH:-270}
+"$@" &
+program=$!
+for ((waited = 0; waited < watch_seconds * 10; ++waited)); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$program" 2>/dev/null; then
+  echo "own-display.sh: the test program still runs after $watch_seconds s; its threads:" >&2
+  if command -v gdb >/dev/null 2>&1; then
+    timeout 60 gdb -p "$program" -batch -nx -ex "thread apply all bt" </dev/null >&2 2>&1 || true
+  fi
+  end_process "$program" 20 "the test program"
+fi
 status=0
-"$@" || status=$?
+wait "$program" || status=$?
+program=
 exit "$status"
