@@ -14,12 +14,14 @@ done
 dir=$(mktemp -d "${TMPDIR:-/tmp}/tb-display.XXXXXX")
 server=
 program=
-# Ends a process: TERM, then KILL when it is still there after $2 tenths of a second.
+# Ends a process: TERM, sent again every half second, then KILL when it is still there after
+# $2 tenths of a second. The X server can take a TERM in the instant before it goes to sleep
+# and then sleep on for minutes; the next TERM wakes it.
 end_process() {
-  local pid=$1 tenths=$2 what=$3
-  kill "$pid" 2>/dev/null || return 0
+  local pid=$1 tenths=$2 what=$3 i
   for ((i = 0; i < tenths; ++i)); do
     kill -0 "$pid" 2>/dev/null || break
+    ((i % 5 == 0)) && kill "$pid" 2>/dev/null
     sleep 0.1
   done
   if kill -0 "$pid" 2>/dev/null; then
