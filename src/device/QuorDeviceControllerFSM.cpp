@@ -98,6 +98,8 @@ void QuorDeviceControllerFSM::changeState(QuorDeviceControllerState* state)
     // A state handing itself over again must not be freed.
     if (state == m_state)
         return;
+    m_connected = dynamic_cast<Connected*>(state) != nullptr;
+    m_bootMode = dynamic_cast<BootMode*>(state) != nullptr;
     delete m_state;
     m_state = state;
 }
@@ -116,12 +118,12 @@ void QuorDeviceControllerFSM::resume(bool rereadPages)
 
 bool QuorDeviceControllerFSM::isConnected() const
 {
-    return dynamic_cast<Connected*>(m_state) != nullptr;
+    return m_connected;
 }
 
 bool QuorDeviceControllerFSM::isBootMode() const
 {
-    return dynamic_cast<BootMode*>(m_state) != nullptr;
+    return m_bootMode;
 }
 
 void QuorDeviceControllerFSM::setDeviceType(int type)

@@ -14,6 +14,7 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+#include <atomic>
 #include <cstddef>
 
 class FirmwareInfo;
@@ -119,5 +120,9 @@ public:
 
 private:
     QuorDeviceControllerState* m_state;
+    // What the current state is, for the GUI thread: the states change on the worker thread,
+    // which frees the old state, so the queries never look at the state itself.
+    std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_bootMode{false};
     QuorDeviceController* m_controller;
 };

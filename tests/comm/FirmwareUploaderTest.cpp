@@ -128,7 +128,9 @@ struct Upload
     bool run(FirmwareData& image, int bootFileType, int ms = 60000)
     {
         FirmwareUploader uploader(&recorder, &recorder, &image, bootFileType);
-        uploader.m_timeout = 2000;
+        // Only the runs that end on an answer use this run: a fully loaded machine has held
+        // the simulator back for over 2 s in the middle of 400 pages.
+        uploader.m_timeout = 6000;
         uploader.m_interWriteDelay = 0;
         const bool ended = link.started && link.runWithItsTimeout(uploader, ms);
         finalStep = uploader.getStep();

@@ -22,9 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace DeviceControllerTestSupport;
@@ -199,6 +201,34 @@ TEST_F(QuorDeviceControllerFSMTest, ConnectedAndBootModeQueriesFollowTheState)
         EXPECT_FALSE(controller->isConnected());
         EXPECT_FALSE(controller->isBootMode());
     }
+}
+
+TEST_F(QuorDeviceControllerFSMTest, TheGuiThreadAsksWhileTheWorkerChangesStates)
+{
+    // A lost link changes the state on the worker thread while the window asks whether the
+    // ECU is connected: the question never reads a state the worker is freeing (the
+    // sanitizer build shows it).
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 20000; ++i)
+        {
+            fsm().changeState(i % 3 == 0 ? static_cast<QuorDeviceControllerState*>(new BootMode(&fsm()))
+                                         : new Connected(&fsm()));
+            fsm().resetToDetecting();
+        }
+        done = true;
+    });
+    long asked = 0;
+    while (!done)
+    {
+        asked += fsm().isConnected() ? 1 : 0;
+        asked += fsm().isBootMode() ? 1 : 0;
+        asked += 1;
+    }
+    worker.join();
+    EXPECT_GT(asked, 0);
+    EXPECT_FALSE(fsm().isConnected());
+    EXPECT_FALSE(fsm().isBootMode());
 }
 
 TEST_F(QuorDeviceControllerFSMTest, CallBacksReachTheCurrentStateWithTheirArguments)

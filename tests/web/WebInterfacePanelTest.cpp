@@ -22,6 +22,7 @@
 #include <wx/combobox.h>
 #include <wx/filefn.h>
 #include <wx/listctrl.h>
+#include <wx/stopwatch.h>
 
 #include <atomic>
 #include <chrono>
@@ -389,6 +390,10 @@ TEST_F(WebInterfacePanelTest, ProgressNoticesArePacedAndUnbounded)
     EXPECT_EQ(m_panel->getFilePercent(), 0);
 
     select(m_panel->getWebList(), 0);
+    // Runs from before the panel's last shown notice (or the start) to after the next notice:
+    // when it reads under 20 ms, the panel's own interval was shorter still. A loaded machine
+    // can make a notice meant to come too soon come late, and then it may show.
+    wxStopWatch sinceLast;
     ASSERT_TRUE(m_panel->startDownload());
     bcProgressDialog* dialog = m_panel->getDownloadProgress();
     ASSERT_NE(dialog, nullptr);
@@ -397,11 +402,13 @@ TEST_F(WebInterfacePanelTest, ProgressNoticesArePacedAndUnbounded)
         long currDone, currAll, totalDone, totalAll;
         int waitMs;
         int file, batch;
+        // What a notice meant to come too soon shows when it came late after all.
+        int lateFile, lateBatch;
     } notices[] = {
-        {50, 100, 10, 100, 0, 0, 0},      // right after the start: too soon
-        {300, 200, 1, 3, 30, 150, 33},    // no upper bound; rounded
-        {10, 100, 10, 100, 0, 150, 33},   // under 20 ms after the last: unchanged
-        {1, 8, 5, 0, 30, 13, 0},          // 12.5 rounds away from zero; no total shows 0
+        {50, 100, 10, 100, 0, 0, 0, 50, 10},      // right after the start: too soon
+        {300, 200, 1, 3, 30, 150, 33, 150, 33},   // no upper bound; rounded
+        {10, 100, 10, 100, 0, 150, 33, 10, 10},   // under 20 ms after the last: unchanged
+        {1, 8, 5, 0, 30, 13, 0, 13, 0},           // 12.5 rounds away from zero; no total shows 0
     };
     for (const Notice& n : notices)
     {
@@ -412,9 +419,17 @@ TEST_F(WebInterfacePanelTest, ProgressNoticesArePacedAndUnbounded)
         record["total_transmitted"] = n.totalDone;
         record["total_all"] = n.totalAll;
         record["curr_url"] = wxString("http://x/k5_firmware_1.2.1.zip");
+        const int before = m_panel->getFilePercent();
+        wxStopWatch thisNotice;
         m_panel->notify(record);
-        EXPECT_EQ(m_panel->getFilePercent(), n.file) << n.currDone << "/" << n.currAll;
-        EXPECT_EQ(m_panel->getBatchPercent(), n.batch) << n.totalDone << "/" << n.totalAll;
+        const bool surelySoon = sinceLast.Time() <= 19;
+        // Every notice of the table that shows changes the file's figure.
+        const bool shown = m_panel->getFilePercent() != before;
+        const bool late = !surelySoon && n.waitMs == 0 && shown;
+        EXPECT_EQ(m_panel->getFilePercent(), late ? n.lateFile : n.file) << n.currDone << "/" << n.currAll;
+        EXPECT_EQ(m_panel->getBatchPercent(), late ? n.lateBatch : n.batch) << n.totalDone << "/" << n.totalAll;
+        if (shown)
+            sinceLast = thisNotice;
     }
     EXPECT_EQ(dialog->getValue(), 13);
     EXPECT_EQ(dialog->getMessage(), "Downloading: http://x/k5_firmware_1.2.1.zip");
