@@ -26,20 +26,6 @@ TbTbGPS::TbTbGPS(int toolId) : QuorToolBarToolBase(toolId)
     addStateFiles(STATE_DISABLED, "tbGPS48-offline.png", "tbGPS-offline.png");
 }
 
-TbTbGPS::~TbTbGPS()
-{
-    detach();
-}
-
-void TbTbGPS::detach()
-{
-    if (m_eventSource == nullptr)
-        return;
-    m_eventSource->Unbind(wxEVT_GPS, &TbTbGPS::OnGPSEvent, this);
-    m_eventSource->Unbind(wxEVT_GPS_COMM, &TbTbGPS::OnGPSCommEvent, this);
-    m_eventSource = nullptr;
-}
-
 void TbTbGPS::initTool()
 {
     loadStateBitmaps();
@@ -56,18 +42,10 @@ bool TbTbGPS::SendObject(int code, wxObject* object, const wxString&)
     if (code != kGpsControllerCode)
         return true;
     Logger::logMessage(0, "TbTbGPS::SendObject() - id == TN_QuorController");
-    detach();
-    m_QuorTuneController = dynamic_cast<QuorTuneControllerIF*>(object);
-    wxEvtHandler* source = dynamic_cast<wxEvtHandler*>(object);
-    if (m_QuorTuneController == nullptr || source == nullptr)
-    {
-        m_QuorTuneController = nullptr;
-        Logger::logMessage(0, "TbTbGPS::SendObject() dynamic_cast failed!");
+    if (!m_controller.take(object, "TbTbGPS::SendObject() dynamic_cast failed!"))
         return false;
-    }
-    m_eventSource = source;
-    m_eventSource->Bind(wxEVT_GPS, &TbTbGPS::OnGPSEvent, this);
-    m_eventSource->Bind(wxEVT_GPS_COMM, &TbTbGPS::OnGPSCommEvent, this);
+    m_controller.bind(wxEVT_GPS, &TbTbGPS::OnGPSEvent, this);
+    m_controller.bind(wxEVT_GPS_COMM, &TbTbGPS::OnGPSCommEvent, this);
     return true;
 }
 
@@ -132,10 +110,11 @@ void TbTbGPS::show()
 
 void TbTbGPS::OnTool(wxCommandEvent&)
 {
-    if (m_QuorTuneController == nullptr || m_QuorTuneController->getRealtimeInputId() != kEcuInput)
+    QuorTuneControllerIF* controller = m_controller.get();
+    if (controller == nullptr || controller->getRealtimeInputId() != kEcuInput)
         return;
     // The picture follows the controller's events, not this click.
-    m_QuorTuneController->enableGPS(!m_QuorTuneController->isGPSRunning());
+    controller->enableGPS(!controller->isGPSRunning());
 }
 
 void TbTbGPS::OnToolR(wxCommandEvent&)

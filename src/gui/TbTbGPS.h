@@ -1,8 +1,7 @@
 #pragma once
 
 #include "gui/QuorToolBarToolBase.h"
-
-#include <wx/weakref.h>
+#include "gui/TuneControllerLink.h"
 
 class GPSCommEvent;
 class GPSEvent;
@@ -22,7 +21,6 @@ public:
     };
 
     explicit TbTbGPS(int toolId = -1);
-    ~TbTbGPS() override;
 
     void OnTool(wxCommandEvent& event) override;
     void OnToolR(wxCommandEvent& event) override;
@@ -36,16 +34,12 @@ public:
     // Picture and tooltip from the two states.
     void show();
 
-    QuorTuneControllerIF* getController() const { return m_QuorTuneController; }
+    QuorTuneControllerIF* getController() const { return m_controller.get(); }
     int getGpsState() const { return m_gpsState; }
     int getGpsCommState() const { return m_gpsCommState; }
 
 private:
-    void detach();
-
-    QuorTuneControllerIF* m_QuorTuneController = nullptr;
-    // The same object as the event source; cleared by wx should the controller go first.
-    wxWeakRef<wxEvtHandler> m_eventSource;
+    TuneControllerLink m_controller;
     // 0 no receiver, 1 sentences arrive, 2 silent.
     int m_gpsState = 0;
     // 0 reception off, anything else on.

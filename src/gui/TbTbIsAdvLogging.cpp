@@ -22,18 +22,6 @@ TbTbIsAdvLogging::TbTbIsAdvLogging(int toolId) : QuorToolBarToolBase(toolId)
     addStateFiles(STATE_DISABLED, "tbIsAdvLogging48-disabled.png");
 }
 
-TbTbIsAdvLogging::~TbTbIsAdvLogging()
-{
-    detach();
-}
-
-void TbTbIsAdvLogging::detach()
-{
-    if (m_eventSource != nullptr)
-        m_eventSource->Unbind(wxEVT_ECU_LOG, &TbTbIsAdvLogging::OnECULogEvent, this);
-    m_eventSource = nullptr;
-}
-
 void TbTbIsAdvLogging::initTool()
 {
     loadStateBitmaps();
@@ -47,17 +35,9 @@ bool TbTbIsAdvLogging::SendObject(int code, wxObject* object, const wxString&)
 {
     if (code != kAdvLogControllerCode)
         return true;
-    detach();
-    m_QuorTuneController = dynamic_cast<QuorTuneControllerIF*>(object);
-    wxEvtHandler* source = dynamic_cast<wxEvtHandler*>(object);
-    if (m_QuorTuneController == nullptr || source == nullptr)
-    {
-        m_QuorTuneController = nullptr;
-        Logger::logMessage(0, locationLine(__PRETTY_FUNCTION__, __LINE__) + "dynamic_cast failed");
+    if (!m_controller.take(object, locationLine(__PRETTY_FUNCTION__, __LINE__) + "dynamic_cast failed"))
         return false;
-    }
-    m_eventSource = source;
-    m_eventSource->Bind(wxEVT_ECU_LOG, &TbTbIsAdvLogging::OnECULogEvent, this);
+    m_controller.bind(wxEVT_ECU_LOG, &TbTbIsAdvLogging::OnECULogEvent, this);
     wxBitmap* disabled = getStateBitmap(STATE_DISABLED);
     if (getToolBar() != nullptr && disabled != nullptr && disabled->IsOk())
         getToolBar()->SetToolDisabledBitmap(getToolId(), *disabled);
@@ -66,12 +46,13 @@ bool TbTbIsAdvLogging::SendObject(int code, wxObject* object, const wxString&)
 
 void TbTbIsAdvLogging::OnTool(wxCommandEvent&)
 {
-    if (m_QuorTuneController == nullptr)
+    QuorTuneControllerIF* controller = m_controller.get();
+    if (controller == nullptr)
     {
         Logger::logMessage(0, locationLine(__PRETTY_FUNCTION__, __LINE__) + "QuorTuneController is NULL");
         return;
     }
-    m_QuorTuneController->toggleAdvancedLogging(!m_QuorTuneController->isAdvancedLogging());
+    controller->toggleAdvancedLogging(!controller->isAdvancedLogging());
 }
 
 wxString TbTbIsAdvLogging::settingText(long preference)

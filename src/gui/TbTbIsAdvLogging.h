@@ -1,8 +1,7 @@
 #pragma once
 
 #include "gui/QuorToolBarToolBase.h"
-
-#include <wx/weakref.h>
+#include "gui/TuneControllerLink.h"
 
 class ECULogEvent;
 class QuorTuneControllerIF;
@@ -20,7 +19,6 @@ public:
     };
 
     explicit TbTbIsAdvLogging(int toolId = -1);
-    ~TbTbIsAdvLogging() override;
 
     void OnTool(wxCommandEvent& event) override;
     void OnToolR(wxCommandEvent& event) override;
@@ -30,16 +28,12 @@ public:
 
     void OnECULogEvent(ECULogEvent& event);
 
-    QuorTuneControllerIF* getController() const { return m_QuorTuneController; }
+    QuorTuneControllerIF* getController() const { return m_controller.get(); }
     // The setting message for a stored "quorlogpreferences" value.
     static wxString settingText(long preference);
 
 private:
-    void detach();
-
-    QuorTuneControllerIF* m_QuorTuneController = nullptr;
-    // The same object as the event source; cleared by wx should the controller go first.
-    wxWeakRef<wxEvtHandler> m_eventSource;
+    TuneControllerLink m_controller;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbIsAdvLogging);
 };

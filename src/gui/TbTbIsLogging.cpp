@@ -24,18 +24,6 @@ TbTbIsLogging::TbTbIsLogging(int toolId) : QuorToolBarToolBase(toolId)
     addStateFiles(STATE_DISABLED, "tbIsLogging48-disabled.png", "tbIsLogging-disabled.png");
 }
 
-TbTbIsLogging::~TbTbIsLogging()
-{
-    detach();
-}
-
-void TbTbIsLogging::detach()
-{
-    if (m_eventSource != nullptr)
-        m_eventSource->Unbind(wxEVT_ECU_LOG, &TbTbIsLogging::OnECULogEvent, this);
-    m_eventSource = nullptr;
-}
-
 void TbTbIsLogging::initTool()
 {
     loadStateBitmaps();
@@ -50,17 +38,9 @@ bool TbTbIsLogging::SendObject(int code, wxObject* object, const wxString&)
     if (code != kRawLogControllerCode)
         return true;
     // A controller handed over again replaces the first; its events stop reaching this tool.
-    detach();
-    m_QuorTuneController = dynamic_cast<QuorTuneControllerIF*>(object);
-    wxEvtHandler* source = dynamic_cast<wxEvtHandler*>(object);
-    if (m_QuorTuneController == nullptr || source == nullptr)
-    {
-        m_QuorTuneController = nullptr;
-        Logger::logMessage(0, "TbTbIsLogging::SendObject() dynamic_cast failed!");
+    if (!m_controller.take(object, "TbTbIsLogging::SendObject() dynamic_cast failed!"))
         return false;
-    }
-    m_eventSource = source;
-    m_eventSource->Bind(wxEVT_ECU_LOG, &TbTbIsLogging::OnECULogEvent, this);
+    m_controller.bind(wxEVT_ECU_LOG, &TbTbIsLogging::OnECULogEvent, this);
     wxBitmap* disabled = getStateBitmap(STATE_DISABLED);
     if (getToolBar() != nullptr && disabled != nullptr && disabled->IsOk())
         getToolBar()->SetToolDisabledBitmap(getToolId(), *disabled);
@@ -69,13 +49,14 @@ bool TbTbIsLogging::SendObject(int code, wxObject* object, const wxString&)
 
 void TbTbIsLogging::OnTool(wxCommandEvent&)
 {
-    if (m_QuorTuneController == nullptr)
+    QuorTuneControllerIF* controller = m_controller.get();
+    if (controller == nullptr)
     {
         Logger::logMessage(0, "TbTbIsLogging::OnTool m_QuorTuneController is NULL");
         return;
     }
     // Against the writer, not the picture: the picture waits for the controller's event.
-    m_QuorTuneController->toggleLogging(!m_QuorTuneController->isLogging());
+    controller->toggleLogging(!controller->isLogging());
 }
 
 wxString TbTbIsLogging::informationText(const wxString& workingDir)

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "gui/QuorToolBarToolBase.h"
-
-#include <wx/weakref.h>
+#include "gui/TuneControllerLink.h"
 
 class ECULogEvent;
 class QuorTuneControllerIF;
@@ -20,7 +19,6 @@ public:
     };
 
     explicit TbTbIsLogging(int toolId = -1);
-    ~TbTbIsLogging() override;
 
     void OnTool(wxCommandEvent& event) override;
     void OnToolR(wxCommandEvent& event) override;
@@ -30,18 +28,13 @@ public:
 
     void OnECULogEvent(ECULogEvent& event);
 
-    QuorTuneControllerIF* getController() const { return m_QuorTuneController; }
+    QuorTuneControllerIF* getController() const { return m_controller.get(); }
     // The information dialog's text for a working directory.
     static wxString informationText(const wxString& workingDir);
 
 private:
-    void detach();
-
     // Only its interface: the application controller lives in an area above this one.
-    QuorTuneControllerIF* m_QuorTuneController = nullptr;
-    // The same object as the event source the log events come from.
-    // The same object as the event source; cleared by wx should the controller go first.
-    wxWeakRef<wxEvtHandler> m_eventSource;
+    TuneControllerLink m_controller;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbIsLogging);
 };
