@@ -392,6 +392,9 @@ TEST_F(SDCardDialogTest, TimeOutWhileSearchingClosesAndWhileDownloadingResets)
     click(dialog->getDownloadPanel()->getSaveChecked());
     ASSERT_TRUE(EventPump::until([&] { return dialog->getStage() == SDCardDialog::STAGE_DOWNLOADING; }, 5000));
     device->stopWorker();
+    // Progress the worker posted before it stopped is handed on to the dialog in a second
+    // step, which would land after the time-out below.
+    EventPump::forMs(100);
     dialog->getDownloadPanel()->getOverallProgress()->SetValue(40, false);
     SDCardEvent timeout(0);
     timeout.setResult(0);
