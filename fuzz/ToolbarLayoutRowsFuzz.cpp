@@ -99,8 +99,17 @@ LayoutFuzzWorld& world()
         static char name[] = "tb_fuzz_toolbar_layout_rows";
         static char* argv[] = {name, nullptr};
         wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        if (!wxEntryStart(argc, argv))
+        {
+            const char* display = std::getenv("DISPLAY");
+            std::fprintf(stderr, "the toolkit did not start on display %s\n", display ? display : "(none)");
             std::abort();
+        }
+        if (!wxTheApp->CallOnInit())
+        {
+            std::fprintf(stderr, "the application did not initialise\n");
+            std::abort();
+        }
         wxSetAssertHandler(abortOnWxAssert);
         wxLog::EnableLogging(false);
         // No icons directory: every tool falls back to the missing-image picture.
