@@ -1,6 +1,7 @@
 #include "common/DirHelper.h"
 
 #include "common/Logger.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
@@ -160,7 +161,9 @@ bool DirHelper::isSafeFolderName(const wxString& name)
         return false;
     for (wxUniChar c : name)
     {
-        if (c == '/' || c == '\\' || c.GetValue() < 0x20 || c.GetValue() == 0x7f)
+        // A value that is no character has no form in a path.
+        if (c == '/' || c == '\\' || c.GetValue() < 0x20 || c.GetValue() == 0x7f ||
+            !UnicodeText::isScalarValue(c.GetValue()))
             return false;
     }
     return true;

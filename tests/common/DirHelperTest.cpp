@@ -369,4 +369,7 @@ TEST(DirHelperFolderNameTest, OnlyNamesOfOnePlainFolderPass)
     for (const Case& c : cases)
         EXPECT_EQ(DirHelper::isSafeFolderName(c.name), c.safe) << c.name;
     EXPECT_FALSE(DirHelper::isSafeFolderName(wxString("nul") + wxUniChar(0) + "x"));
+    // What the toolkit reads from F4 90 8D 9D: one value past U+10FFFF, which no path holds.
+    EXPECT_FALSE(DirHelper::isSafeFolderName(wxString::FromUTF8("#firmware_\xF4\x90\x8D\x9D" "el_1")));
+    EXPECT_FALSE(DirHelper::isSafeFolderName(wxString("k5_") + wxUniChar(0xD800)));
 }
