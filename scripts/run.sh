@@ -70,11 +70,14 @@ fi
 
 mkdir -p "$simdir"
 simlog="$simdir/simulator.log"
+# Made here, not by the background start's own redirection, which may come after the first look.
+: > "$simlog"
 "$build/bin/tb_ecusim" --pty --state "$simdir/k5-state.bin" > "$simlog" 2>&1 &
 sim=$!
 trap 'kill "$sim" 2> /dev/null || true; wait "$sim" 2> /dev/null || true' EXIT
 pty=""
-for _ in $(seq 50); do
+# A loaded machine can take seconds to start it.
+for _ in $(seq 150); do
   pty="$(awk '/^pty /{ print $2; exit }' "$simlog")"
   [ -n "$pty" ] && break
   kill -0 "$sim" 2> /dev/null || break
