@@ -34,9 +34,14 @@ void ExchangeHandOver::cancel()
     m_step = nullptr;
 }
 
+bool ExchangeHandOver::stillInstalled(CommunicationControllerClient* installed) const
+{
+    return m_controller && installed && m_controller->getCommunicationClient() == installed;
+}
+
 void ExchangeHandOver::stopClient(CommunicationControllerClient* installed)
 {
-    if (!m_controller || !installed || m_controller->getCommunicationClient() != installed)
+    if (!stillInstalled(installed))
         return;
     if (CommunicationController2* driver = m_controller->getCommunicationController())
         driver->stop();
@@ -44,7 +49,7 @@ void ExchangeHandOver::stopClient(CommunicationControllerClient* installed)
 
 void ExchangeHandOver::releaseClient(CommunicationControllerClient* installed)
 {
-    if (!m_controller || !installed || m_controller->getCommunicationClient() != installed)
+    if (!stillInstalled(installed))
         return;
     stopClient(installed);
     m_controller->setCommunicationClient(nullptr);

@@ -34,6 +34,7 @@ public:
     void releaseClient(CommunicationControllerClient* installed);
 
 private:
+    bool stillInstalled(CommunicationControllerClient* installed) const;
     bool driverBusy() const;
     void OnPoll(wxTimerEvent& event);
 

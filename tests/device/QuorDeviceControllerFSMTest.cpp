@@ -208,8 +208,12 @@ TEST_F(QuorDeviceControllerFSMTest, TheGuiThreadAsksWhileTheWorkerChangesStates)
     // A lost link changes the state on the worker thread while the window asks whether the
     // ECU is connected: the question never reads a state the worker is freeing (the
     // sanitizer build shows it).
+    std::atomic<bool> asking{false};
     std::atomic<bool> done{false};
     std::thread worker([&] {
+        // The changes start once the questions do, so the two surely overlap.
+        while (!asking)
+            std::this_thread::yield();
         for (int i = 0; i < 20000; ++i)
         {
             fsm().changeState(i % 3 == 0 ? static_cast<QuorDeviceControllerState*>(new BootMode(&fsm()))
@@ -221,9 +225,10 @@ TEST_F(QuorDeviceControllerFSMTest, TheGuiThreadAsksWhileTheWorkerChangesStates)
     long asked = 0;
     while (!done)
     {
-        asked += fsm().isConnected() ? 1 : 0;
-        asked += fsm().isBootMode() ? 1 : 0;
-        asked += 1;
+        (void)fsm().isConnected();
+        (void)fsm().isBootMode();
+        ++asked;
+        asking = true;
     }
     worker.join();
     EXPECT_GT(asked, 0);
