@@ -516,13 +516,25 @@ void QuorTuneController::beginInputFile(const wxString& path, QUORLogBuffer* dro
     cancelLoading();
     m_filePlayCommander->stop();
     m_logFileName = path;
-    if (m_deviceController && m_deviceController->isWorking())
-        m_deviceController->stopDevice(true);
-    enableGPS(false);
+    leaveEcuInput();
     if (dropInto != nullptr && m_logHistory != nullptr)
         m_logHistory->handOverRecords(*dropInto);
     else
         clearHistory();
+}
+
+void QuorTuneController::leaveEcuInput()
+{
+    if (m_deviceController && m_deviceController->isWorking())
+        m_deviceController->stopDevice(true);
+    enableGPS(false);
+    // The device is stopped without a notice: the manager must not go on sending and
+    // burning to it, and what the file brings is no edit of the ECU's.
+    if (m_stController)
+    {
+        m_stController->setConnected(false);
+        m_stController->setOnline(false);
+    }
 }
 
 bool QuorTuneController::finishInputFile(const wxString& path, bool loaded, const wxStringToStringHashMap& header)
@@ -537,6 +549,7 @@ bool QuorTuneController::finishInputFile(const wxString& path, bool loaded, cons
     MTConfigHelper::parseMTConfigData(m_firmwareInfo, MTConfigData::getGlobal(), true);
     if (m_stController)
         m_stController->resetInput();
+    m_workingFromOtherInput = true;
     gotoFirstRecord();
     Logger::logMessage(0, "QuorTuneController::selectInputFile thread started");
     postSelectInputEvent(this, kInputLogFile);
@@ -602,9 +615,7 @@ void QuorTuneController::selectInputQuorCfg(const wxString& path)
     m_logFileName.clear();
     m_filePlayCommander->resetPlayer();
     m_filePlayCommander->enableTools(false);
-    if (m_deviceController && m_deviceController->isWorking())
-        m_deviceController->stopDevice(true);
-    enableGPS(false);
+    leaveEcuInput();
     clearHistory();
     Logger::logMessage(0, "QuorTuneController::selectInputQuorCfg() - device: %d", getDeviceType());
     m_configFromDevice = false;
@@ -613,6 +624,7 @@ void QuorTuneController::selectInputQuorCfg(const wxString& path)
     {
         // The pages the file does not hold must not keep the previous input's bytes.
         m_stController->resetInput();
+        m_workingFromOtherInput = true;
         FirmwareConfigLoader loader;
         loader.setDestinationFwInfo(&m_firmwareInfo);
         loader.setConfigData(MTConfigData::getGlobal());
@@ -806,6 +818,13 @@ void QuorTuneController::OnDeviceConnected(QuorDeviceControllerEvent& event)
     m_previousFirmwareInfo = m_firmwareInfo;
     m_firmwareInfo = *m_deviceController->getFirmwareInfo();
     m_stController->setConnected(true);
+    takeDevicePages();
+    restartRecordingInNewFile();
+    m_stController->refreshViewers();
+}
+
+void QuorTuneController::takeDevicePages()
+{
     // Bytes the user changed offline survive the ECU's pages when the same firmware came
     // back: they stay in the working model and become the differences to write back.
     const STDataPageOffsets edits = m_stController->getOfflineEdits();
@@ -831,8 +850,7 @@ void QuorTuneController::OnDeviceConnected(QuorDeviceControllerEvent& event)
         m_stController->setOnline(true);
         feedDevicePages();
     }
-    restartRecordingInNewFile();
-    m_stController->refreshViewers();
+    m_workingFromOtherInput = false;
 }
 
 void QuorTuneController::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
@@ -850,11 +868,24 @@ void QuorTuneController::OnDeviceReconnected(QuorDeviceControllerEvent& event)
     event.Skip();
     if (!m_ready)
         return;
+    m_previousFirmwareInfo = m_firmwareInfo;
     m_firmwareInfo = *m_deviceController->getFirmwareInfo();
     logEntry(__PRETTY_FUNCTION__, __LINE__, m_firmwareInfo.getVersionString());
-    m_mirrorOnly = true;
-    feedPages(false);
-    m_mirrorOnly = false;
+    if (m_workingFromOtherInput)
+    {
+        // The same ECU after a log or a configuration file was the input: the working model
+        // holds that file's values (or none), not edits of this ECU's, and keeping them would
+        // show every cell as changed and have the next Burn write them. The ECU's pages go
+        // in as on a connection.
+        m_stController->setConnected(true);
+        takeDevicePages();
+    }
+    else
+    {
+        m_mirrorOnly = true;
+        feedPages(false);
+        m_mirrorOnly = false;
+    }
     restartRecordingInNewFile();
     m_stController->setConnected(true);
     m_stController->setOnline(true);
@@ -889,6 +920,7 @@ void QuorTuneController::OnDeviceResumed(QuorDeviceControllerEvent& event)
              wxString::Format("pages.GetCount(): %d",
                               static_cast<int>(m_deviceController->getMegatuneConfig().pages.GetCount())));
     feedPages(false);
+    m_workingFromOtherInput = false;
     restartRecordingInNewFile();
     m_stController->refreshViewers();
     m_deviceController->refreshMegatuneClient();

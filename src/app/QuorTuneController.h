@@ -196,6 +196,10 @@ private:
     bool loadHistory(const wxString& path, wxStringToStringHashMap& header);
     void gotoFirstRecord();
     void feedPages(bool withMarkers);
+    // The device's pages into both models, as a connection takes them.
+    void takeDevicePages();
+    // Stops the ECU and GPS for a file input and takes the configuration manager offline.
+    void leaveEcuInput();
     void restartRecordingInNewFile();
     void postLogEvent(int state, bool advanced);
     bool isReady() const { return m_ready; }
@@ -242,6 +246,9 @@ private:
     CommunicationConfig m_commConfig;
     // Page packets update only the ECU mirror while set (a reconnection).
     bool m_mirrorOnly;
+    // Set while the working model holds what a log or a configuration file brought since the
+    // ECU's pages went in last.
+    bool m_workingFromOtherInput = false;
     // Device events and packets are taken only between the end of init and the start of
     // the destructor.
     bool m_ready;

@@ -1,0 +1,322 @@
+// Switching the window's input between the ECU, a log and a configuration file, as a user
+// does with the menu and the tool bar, against the simulated K5 playing the shipped sample
+// firmware: no value may come back marked as changed, and a Burn afterwards writes nothing.
+#include "mainwindow/MainFrame.h"
+#include "mainwindow/MainFrameCommands.h"
+
+#include "app/QuorTuneController.h"
+#include "bitmapcanvas/bcMessageDialog.h"
+#include "common/DirHelper.h"
+#include "config/ConfigBase.h"
+#include "config/Symbol.h"
+#include "editors/QUORTableEditor.h"
+#include "editors/STViewerTextCtrl.h"
+#include "editors/TableEditor.h"
+#include "editors/UserDialogFrameFactory.h"
+#include "gui/OpenQuorCfgDialog.h"
+#include "gui/UserDialogManager.h"
+#include "parsers/MTConfigData.h"
+#include "staticdata/STDataMgrFacade.h"
+
+#include "ecusim/ConnectionPersona.h"
+#include "ecusim/EcuSimServer.h"
+#include "ecusim/EcuSimulator.h"
+#include "ecusim/MegatunePersona.h"
+#include "ecusim/SampleFirmwareEcu.h"
+#include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Answers what the switches ask: the ECU's name on its first connection, Yes to opening a
+// log while online, "Go offline" for a configuration file while online, the file dialog with
+// the file the test chose. Anything else is refused
+// and remembered, so an unexpected question fails the test.
+class SwitchDialogs : public wxModalDialogHook
+{
+public:
+    SwitchDialogs() { Register(); }
+    ~SwitchDialogs() override { Unregister(); }
+
+    wxString nextFile;
+    std::vector<wxString> unexpected;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog))
+        {
+            name->SetValue("bench");
+            return wxID_OK;
+        }
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+        {
+            if (nextFile.empty())
+                return wxID_CANCEL;
+            files->SetPath(nextFile);
+            nextFile.clear();
+            EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
+            return wxID_OK;
+        }
+        if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
+            if (box->getMessage().StartsWith("ECU is online!"))
+                return wxYES;
+        // A configuration file while the ECU is connected: opened offline.
+        if (dynamic_cast<OpenQuorCfgDialog*>(dialog))
+            return OpenQuorCfgDialog::ANSWER_GO_OFFLINE;
+        unexpected.push_back(dialog->GetTitle());
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+class InputSwitchTest : public ::testing::Test
+{
+protected:
+    InputSwitchTest()
+    {
+        // The shipped program tree, read only; everything written goes to a fresh tree.
+        wxSetEnv("QUORDIR_RW", writable.path());
+        DirHelper::init(TB_PROGRAM_DIR);
+        ConfigBase::registerConfigFiles();
+        loaded = firmware.load(TB_PROGRAM_DIR);
+        if (!loaded)
+            return;
+        persona = std::make_unique<ConnectionPersona>(firmware.description());
+        firmware.applyTo(*persona, firmware.defaultPages());
+        persona->installOn(ecu);
+        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+        opened = server.openPty();
+    }
+    ~InputSwitchTest() override
+    {
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        wxTheApp->Yield(true);
+        server.stop();
+        MTConfigData::destroyGlobal();
+        ConfigBase::destroyConfigFiles();
+        wxUnsetEnv("QUORDIR_RW");
+    }
+
+    void start()
+    {
+        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
+                           "port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nenabled=0\n");
+        ConfigBase::destroyConfigFiles();
+        ConfigBase::registerConfigFiles();
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
+        frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
+        frame->Show();
+    }
+
+    STDataMgrFacade* data() const { return frame->getUserDialogManager()->getDataMgr(); }
+    bool online() const
+    {
+        return frame->getController()->isEcuConnected() && frame->getController()->getOfflineState() == 0 &&
+               data()->isOnline() && !data()->isSyncing();
+    }
+    void command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+    // The menu item of the description's menus, as the user finds it in the menu bar.
+    int menuItem(const wxString& menuTitle, const wxString& label) const
+    {
+        wxMenuBar* bar = frame->GetMenuBar();
+        const int index = bar->FindMenu(menuTitle);
+        if (index == wxNOT_FOUND)
+            return wxNOT_FOUND;
+        for (wxMenuItem* item : bar->GetMenu(index)->GetMenuItems())
+            if (item->GetItemLabelText() == label)
+                return item->GetId();
+        return wxNOT_FOUND;
+    }
+    static wxTopLevelWindow* windowTitled(const wxString& title)
+    {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w))
+                if (tlw->GetTitle() == title && tlw->IsShown())
+                    return tlw;
+        return nullptr;
+    }
+    wxTopLevelWindow* openDialog(const wxString& menuTitle, const wxString& label)
+    {
+        int item = wxNOT_FOUND;
+        if (!EventPump::until([&] { return (item = menuItem(menuTitle, label)) != wxNOT_FOUND; }, 10000))
+            return nullptr;
+        command(item);
+        wxTopLevelWindow* window = nullptr;
+        EventPump::until([&] { return (window = windowTitled(label)) != nullptr; }, 10000);
+        return window;
+    }
+    template <class T>
+    static T* childOf(wxWindow* window)
+    {
+        for (wxWindow* child : window->GetChildren())
+        {
+            if (auto* found = dynamic_cast<T*>(child))
+                return found;
+            if (T* inner = childOf<T>(child))
+                return inner;
+        }
+        return nullptr;
+    }
+    template <class T>
+    static void collect(wxWindow* window, std::vector<T*>& found)
+    {
+        for (wxWindow* child : window->GetChildren())
+        {
+            if (auto* one = dynamic_cast<T*>(child))
+                found.push_back(one);
+            collect(child, found);
+        }
+    }
+    static wxButton* buttonLabelled(wxWindow* window, const wxString& label)
+    {
+        std::vector<wxButton*> buttons;
+        collect(window, buttons);
+        for (wxButton* button : buttons)
+            if (button->GetLabel() == label)
+                return button;
+        return nullptr;
+    }
+    static void press(wxButton* button)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+
+    // Every cell of the fuel table's grid shows what the ECU holds.
+    bool fuelGridShowsTheEcu() const
+    {
+        wxTopLevelWindow* window = windowTitled("Fuel table (VE)");
+        TableEditor* editor = window ? childOf<TableEditor>(window) : nullptr;
+        auto* grid = editor ? dynamic_cast<QUORTableEditor*>(editor->getTableControl()) : nullptr;
+        if (grid == nullptr)
+            return false;
+        const Symbol* cells = MTConfigData::getGlobal()->getSymbol("v");
+        if (cells == nullptr)
+            return false;
+        const int rows = cells->m_shape[1];
+        const int columns = cells->m_shape[0];
+        if (grid->getRowCount() != rows || grid->getColumnCount() != columns)
+            return false;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (grid->getCellValue(rows - 1 - r, c) != double(data()->getEcuValue(*cells, r, c)))
+                    return false;
+        return true;
+    }
+    // Each text field of the dialog shows its symbol's ECU value, and nothing is changed.
+    std::string fieldsDifferingFromTheEcu(wxWindow* dialog) const
+    {
+        std::vector<STViewerTextCtrl*> fields;
+        collect(dialog, fields);
+        std::string differing;
+        for (STViewerTextCtrl* field : fields)
+        {
+            const wxString shown = field->GetValue();
+            field->update();
+            if (field->GetValue() != shown)
+                differing += " " + field->GetName().ToStdString() + " (" + shown.ToStdString() + " shown)";
+        }
+        return differing;
+    }
+    std::string changedCells() const
+    {
+        std::string names;
+        for (const auto& marks : {data()->getChangedCells(), data()->getSentCells()})
+            for (const auto& symbol : marks)
+                names += " " + symbol.first.ToStdString();
+        return names;
+    }
+
+    TempDir writable;
+    SampleFirmwareEcu firmware;
+    bool loaded = false;
+    bool opened = false;
+    EcuSimulator ecu;
+    EcuSimServer server{ecu};
+    std::unique_ptr<ConnectionPersona> persona;
+    MainFrame* frame = nullptr;
+};
+}
+
+TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    SwitchDialogs dialogs;
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_NE(openDialog("Tuning", "Fuel table (VE)"), nullptr);
+    ASSERT_NE(openDialog("Settings", "Engine and injection"), nullptr);
+    ASSERT_TRUE(EventPump::until([&] { return fuelGridShowsTheEcu(); }, 10000));
+    EXPECT_EQ(changedCells(), "");
+
+    const wxString log = wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+    const wxString config = wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    struct Road
+    {
+        const char* name;
+        int command;
+        wxString file;
+        int offlineState;
+    } roads[] = {
+        {"log by the file menu", MF_OPEN_LOG, log, 1},
+        {"configuration by the input menu", MF_OPEN_CONFIG, config, 2},
+        {"log again", MF_OPEN_LOG, log, 1},
+    };
+    for (const Road& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        dialogs.nextFile = road.file;
+        command(road.command);
+        ASSERT_TRUE(
+            EventPump::until([&] { return frame->getController()->getOfflineState() == road.offlineState; }, 15000));
+        EventPump::forMs(300);
+        EXPECT_EQ(changedCells(), "") << "nothing was changed by the user";
+
+        // The ECU again, by the input-source menu (the tool bar's input tool pops up the same).
+        command(MF_INPUT_ECU);
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        EXPECT_TRUE(EventPump::until([&] { return fuelGridShowsTheEcu(); }, 10000));
+        EventPump::forMs(300);
+        EXPECT_EQ(changedCells(), "");
+        // The rebuild for the new input closes the dialogs and opens them again.
+        wxTopLevelWindow* engine = windowTitled("Engine and injection");
+        ASSERT_NE(engine, nullptr);
+        EXPECT_EQ(fieldsDifferingFromTheEcu(engine), "");
+    }
+
+    // Burn has nothing to write.
+    const size_t writesBefore = persona->megatune().writes().size();
+    const int burnsBefore = persona->megatune().burns();
+    wxTopLevelWindow* fuel = windowTitled("Fuel table (VE)");
+    ASSERT_NE(fuel, nullptr);
+    wxButton* burn = buttonLabelled(fuel, "Burn");
+    ASSERT_NE(burn, nullptr);
+    press(burn);
+    EXPECT_TRUE(EventPump::until([&] { return persona->megatune().burns() > burnsBefore; }, 10000));
+    EventPump::forMs(300);
+    EXPECT_EQ(persona->megatune().writes().size(), writesBefore);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
