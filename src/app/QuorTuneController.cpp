@@ -630,9 +630,11 @@ void QuorTuneController::selectInputQuorCfg(const wxString& path)
         loader.setConfigData(MTConfigData::getGlobal());
         wxArrayString paths;
         paths.Add(path);
-        if (!loader.parse(paths))
+        const bool parsed = loader.parse(paths);
+        if (!parsed)
             Logger::logMessage(0, "QuorTuneController::selectInputQuorCfg() - cannot read " + path);
         loader.load(m_ecuModel.get());
+        m_stController->setHasConfiguration(parsed);
         m_ecuModel->copyTo(*m_workingModel);
         const FirmwareInfo& fileInfo = loader.getFirmwareInfo();
         if (!fileInfo.getVersionString().empty())

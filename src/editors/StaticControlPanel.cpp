@@ -12,6 +12,7 @@
 #include <wx/font.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -106,6 +107,13 @@ void StaticControlPanel::createButtons(int flags)
     sizer->SetSizeHints(this);
 }
 
+void StaticControlPanel::update()
+{
+    updateButtons();
+    if (m_presenceListener && m_dataMgr)
+        m_presenceListener(m_dataMgr->hasConfiguration());
+}
+
 void StaticControlPanel::updateButtons()
 {
     m_refreshTimer.Stop();
@@ -123,6 +131,21 @@ void StaticControlPanel::updateButtons()
         setButtonHighlight(BUTTON_SEND, false);
         setButtonHighlight(BUTTON_BURN, false);
     }
+}
+
+void StaticControlPanel::showNotice(const wxString& text)
+{
+    if (m_notice == nullptr)
+    {
+        if (text.empty())
+            return;
+        m_notice = new wxStaticText(this, wxID_ANY, wxString());
+        GetSizer()->Insert(0, m_notice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 8);
+    }
+    m_notice->SetLabel(text);
+    m_notice->Show(!text.empty());
+    GetSizer()->Layout();
+    SetInitialSize(wxDefaultSize);
 }
 
 void StaticControlPanel::enableButton(int id, bool enable)

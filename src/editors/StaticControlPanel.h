@@ -8,8 +8,11 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include <functional>
+
 class StaticViewersController;
 class STDataMgrBase;
+class wxStaticText;
 
 // The button row at the foot of a dialog that edits configuration values. Which buttons it
 // has is a set of flags; each button's id is its flag. As a viewer of the configuration
@@ -44,8 +47,11 @@ public:
                 wxWindowID id = wxID_ANY, const wxPoint& position = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
 
-    // The data manager's refresh of its viewers brings the buttons up to date.
-    void update() override { updateButtons(); }
+    // The data manager's refresh of its viewers brings the buttons up to date, and tells the
+    // owner whether there is a configuration to show.
+    void update() override;
+    using PresenceListener = std::function<void(bool hasConfiguration)>;
+    void setPresenceListener(PresenceListener listener) { m_presenceListener = std::move(listener); }
     // Refresh on; Send and Burn on only while connected and online, red while there is
     // something to send or burn. Owners call it once the panel is built.
     void updateButtons();
@@ -54,6 +60,8 @@ public:
     void commitValues() override {}
     wxString getName() override { return "StaticControlPanel"; }
 
+    // A line of text before the buttons; empty hides it.
+    void showNotice(const wxString& text);
     void enableButton(int id, bool enable);
     void enableSendBurn(bool enable);
     void setController(StaticViewersController* controller) { m_controller = controller; }
@@ -68,6 +76,8 @@ private:
     void OnRefreshTimeout(wxTimerEvent& event);
 
     StaticViewersController* m_controller = nullptr;
+    PresenceListener m_presenceListener;
+    wxStaticText* m_notice = nullptr;
     // A read the ECU never answers, or one lost with the link, brings no refresh; without
     // this the user could never ask again from this panel.
     wxTimer m_refreshTimer;

@@ -102,8 +102,28 @@ void UserDialogFrameBase::addControlPanel(StaticViewersController* controller, i
     auto* panel = new StaticControlPanel(this, controller, controller ? controller->getDataMgr() : nullptr, buttons,
                                          kControlPanelId, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     m_controlPanel = panel;
-    panel->update();
     GetSizer()->Add(panel, 0, wxEXPAND, 0);
+    panel->setPresenceListener([this](bool hasConfiguration) { showConfiguration(hasConfiguration); });
+    panel->update();
+}
+
+void UserDialogFrameBase::showConfiguration(bool present)
+{
+    auto* panel = dynamic_cast<StaticControlPanel*>(m_controlPanel);
+    if (panel == nullptr || m_showsNoConfiguration == !present)
+        return;
+    m_showsNoConfiguration = !present;
+    // The content's values are zeros then: the notice in the button row stands for them.
+    for (wxSizerItem* item : GetSizer()->GetChildren())
+        if (item->GetWindow() != m_controlPanel)
+            item->Show(present);
+    panel->showNotice(present ? wxString() : noConfigurationText());
+    Layout();
+}
+
+wxString UserDialogFrameBase::noConfigurationText()
+{
+    return "No configuration is loaded: the input holds none.\nConnect the ECU or open a configuration file.";
 }
 
 void UserDialogFrameBase::setController(StaticViewersController* controller)

@@ -62,6 +62,11 @@ public:
 
     // The one window id that every frame's button row has.
     static int controlPanelId();
+    // What the frame shows in place of its content while there is no configuration.
+    static wxString noConfigurationText();
+    // The content, or the notice in its place; the button row stays.
+    void showConfiguration(bool present);
+    bool showsNoConfiguration() const { return m_showsNoConfiguration; }
 
     ConfigValidator* m_configValidator;
     // Not owned (part of the content); none until a builder sets it.
@@ -72,6 +77,8 @@ public:
 
 private:
     void storeLayout();
+
+    bool m_showsNoConfiguration = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -75,6 +75,11 @@ public:
     const std::vector<STDataViewerBase*>& getObservers() const { return m_observers; }
     const std::set<int>& getPagesToRead() const { return m_pagesToRead; }
 
+    // False while no input has brought a configuration (a log without pages, a file that could
+    // not be read, no ECU yet): the models then hold zeros, which no window may show as values.
+    bool hasConfiguration() const { return m_hasConfiguration; }
+    void setHasConfiguration(bool has) { m_hasConfiguration = has; }
+
     bool isConnected() const { return m_connected; }
     bool isOnline() const { return m_online; }
     bool isSyncing() const { return m_syncing; }
@@ -89,6 +94,7 @@ protected:
     bool m_connected = false;
     bool m_online = false;
     bool m_syncing = false;
+    bool m_hasConfiguration = false;
     std::set<int> m_pagesToRead;
 
     wxDECLARE_ABSTRACT_CLASS(STDataMgrBase);

@@ -262,6 +262,7 @@ void STDataMgrFacade::resetInput()
     if (m_ecu != nullptr)
         m_ecu->reset();
     m_offlineEdits.clear();
+    m_hasConfiguration = false;
     // A transfer cut off by the change of input would otherwise silence every viewer.
     s_refreshGateOpen = true;
 }
@@ -283,6 +284,8 @@ void STDataMgrFacade::dropEqualCells()
 
 void STDataMgrFacade::processPacket(const VORUPacket& packet)
 {
+    if (packet.getType() != kTransferMarker)
+        m_hasConfiguration = true;
     if (m_ecu != nullptr)
         m_ecu->processPacket(packet, nullptr);
     if (m_syncing)

@@ -7,11 +7,13 @@
 #include "app/QuorTuneController.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "common/DirHelper.h"
+#include "gui/WorkingDirDb.h"
 #include "config/ConfigBase.h"
 #include "config/Symbol.h"
 #include "editors/QUORTableEditor.h"
 #include "editors/STViewerTextCtrl.h"
 #include "editors/TableEditor.h"
+#include "editors/UserDialogFrameBase.h"
 #include "editors/UserDialogFrameFactory.h"
 #include "gui/OpenQuorCfgDialog.h"
 #include "gui/UserDialogManager.h"
@@ -120,6 +122,8 @@ protected:
                            "port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nenabled=0\n");
         ConfigBase::destroyConfigFiles();
         ConfigBase::registerConfigFiles();
+        // The ECU database of this test's tree, also when one process runs both tests.
+        WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
         frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
         frame->Show();
@@ -294,6 +298,16 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
             EventPump::until([&] { return frame->getController()->getOfflineState() == road.offlineState; }, 15000));
         EventPump::forMs(300);
         EXPECT_EQ(changedCells(), "") << "nothing was changed by the user";
+        // The example log carries no configuration: the windows say so instead of showing
+        // zeros. The configuration file shows its own values.
+        const bool none = road.offlineState == 1;
+        for (const char* title : {"Fuel table (VE)", "Engine and injection"})
+        {
+            auto* window = dynamic_cast<UserDialogFrameBase*>(windowTitled(title));
+            ASSERT_NE(window, nullptr) << title;
+            EXPECT_EQ(window->showsNoConfiguration(), none) << title;
+        }
+        EXPECT_EQ(data()->hasConfiguration(), !none);
 
         // The ECU again, by the input-source menu (the tool bar's input tool pops up the same).
         command(MF_INPUT_ECU);
@@ -305,6 +319,7 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
         wxTopLevelWindow* engine = windowTitled("Engine and injection");
         ASSERT_NE(engine, nullptr);
         EXPECT_EQ(fieldsDifferingFromTheEcu(engine), "");
+        EXPECT_FALSE(dynamic_cast<UserDialogFrameBase*>(engine)->showsNoConfiguration());
     }
 
     // Burn has nothing to write.
@@ -318,5 +333,71 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
     EXPECT_TRUE(EventPump::until([&] { return persona->megatune().burns() > burnsBefore; }, 10000));
     EventPump::forMs(300);
     EXPECT_EQ(persona->megatune().writes().size(), writesBefore);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(InputSwitchTest, ALogWithItsConfigurationShowsItAndABurnWritesOnlyWhatTheUserChanged)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    SwitchDialogs dialogs;
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+
+    // A recording of the ECU carries its configuration pages.
+    QuorTuneController* controller = frame->getController();
+    controller->toggleLogging(true);
+    EventPump::forMs(1000);
+    controller->toggleLogging(false);
+    const wxString recorded = controller->getRecordFileName();
+    ASSERT_TRUE(wxFileExists(recorded)) << recorded;
+
+    ASSERT_NE(openDialog("Tuning", "Fuel table (VE)"), nullptr);
+    dialogs.nextFile = recorded;
+    command(MF_OPEN_LOG);
+    ASSERT_TRUE(EventPump::until([&] { return controller->getOfflineState() == 1; }, 15000));
+    EventPump::forMs(300);
+    auto* fuel = dynamic_cast<UserDialogFrameBase*>(windowTitled("Fuel table (VE)"));
+    ASSERT_NE(fuel, nullptr);
+    EXPECT_FALSE(fuel->showsNoConfiguration());
+    // The log's pages are the ECU's as they were: the table is the ECU's, not zeros.
+    const Symbol* cells = MTConfigData::getGlobal()->getSymbol("v");
+    ASSERT_NE(cells, nullptr);
+    EXPECT_NE(double(data()->getValue(*cells, 0, 0)), 0.0);
+    EXPECT_TRUE(fuelGridShowsTheEcu());
+    EXPECT_EQ(changedCells(), "");
+
+    // Back on the ECU, one value typed into a dialog and burned: only its bytes go out.
+    command(MF_INPUT_ECU);
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    wxTopLevelWindow* idle = openDialog("Settings", "Idle and fan");
+    ASSERT_NE(idle, nullptr);
+    const Symbol* idleRpm = MTConfigData::getGlobal()->getSymbol("idleRpm");
+    ASSERT_NE(idleRpm, nullptr);
+    const double before = double(data()->getEcuValue(*idleRpm, 0, 0));
+    const double typed = before + 50;
+    const size_t writesBefore = persona->megatune().writes().size();
+    auto* field = dynamic_cast<STViewerTextCtrl*>(idle->FindWindow("Idle speed"));
+    ASSERT_NE(field, nullptr);
+    field->SetFocus();
+    field->ChangeValue(wxString::Format("%g", typed));
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
+    enter.SetEventObject(field);
+    field->GetEventHandler()->ProcessEvent(enter);
+    const int burnsBefore = persona->megatune().burns();
+    wxButton* burn = buttonLabelled(idle, "Burn");
+    ASSERT_NE(burn, nullptr);
+    press(burn);
+    ASSERT_TRUE(EventPump::until([&] { return persona->megatune().burns() > burnsBefore; }, 10000));
+    EventPump::forMs(300);
+    const std::vector<MegatunePersona::Write> writes = persona->megatune().writes();
+    ASSERT_GT(writes.size(), writesBefore);
+    const int first = idleRpm->m_offset;
+    for (size_t i = writesBefore; i < writes.size(); ++i)
+    {
+        EXPECT_GE(writes[i].offset, first) << i;
+        EXPECT_LT(writes[i].offset, first + idleRpm->m_sizeOf) << i;
+    }
+    EXPECT_TRUE(EventPump::until([&] { return double(data()->getEcuValue(*idleRpm, 0, 0)) == typed; }, 5000));
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }

@@ -212,6 +212,17 @@ TEST_F(STDataMgrFacadeTest, ResetInputEmptiesBothModelsAndEveryMark)
     EXPECT_TRUE(STDataMgrFacade::isRefreshGateOpen());
 }
 
+TEST_F(STDataMgrFacadeTest, AConfigurationIsHeldOnceAPageCameAndUntilTheInputChanges)
+{
+    EXPECT_FALSE(manager.hasConfiguration()) << "nothing came yet";
+    manager.processPacket(marker(2));
+    EXPECT_FALSE(manager.hasConfiguration()) << "a transfer marker is no page";
+    manager.processPacket(block(0xAA));
+    EXPECT_TRUE(manager.hasConfiguration());
+    manager.resetInput();
+    EXPECT_FALSE(manager.hasConfiguration());
+}
+
 TEST_F(STDataMgrFacadeTest, SendAllHasEveryViewerStoreThenCommit)
 {
     LogCapture log;
