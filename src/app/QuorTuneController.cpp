@@ -716,6 +716,9 @@ bool QuorTuneController::exportMsq(wxString& path)
         wxFileName name(source);
         name.SetExt("msq");
         path = name.GetFullPath();
+        // Beside a shipped file it would land in the program's tree.
+        if (DirHelper::isInProgramTree(path))
+            path = DirHelper::makeDatedFileName(name.GetFullName(), DirHelper::getEcuSaveDir(true), true, true);
     }
     else
     {
@@ -724,7 +727,7 @@ bool QuorTuneController::exportMsq(wxString& path)
         const wxString name = DeviceFileName::checked(m_firmwareInfo.getSerialNumber() + ".msq");
         if (name.empty())
             return false;
-        path = DirHelper::makeDatedFileName(name, DirHelper::getDir(1, true), true, true);
+        path = DirHelper::makeDatedFileName(name, DirHelper::getEcuSaveDir(true), true, true);
     }
     MTConfigData* description = MTConfigData::getGlobal();
     if (description == nullptr || !m_workingModel)
@@ -976,7 +979,7 @@ wxString QuorTuneController::fillLogHeader(bool fromSdCard)
     // A serial number unfit for a file name loses its place in the name, not the recording.
     if (base.empty())
         base = recordingDeviceName(device) + "-.quorlog";
-    const wxString directory = DirHelper::getDir(1, true);
+    const wxString directory = DirHelper::getEcuSaveDir(true);
     if (!wxFileName::DirExists(directory))
         Logger::logMessage(0, "QuorTuneController::fillLogHeader() - no folder " + directory);
     const wxString fileName = DirHelper::makeDatedFileName(base, directory, true, true);

@@ -8,8 +8,14 @@ QuorTuneInfo::QuorTuneInfo() : QuorTuneInfo(wxGetUTCTimeMillis().GetValue())
 {
 }
 
-QuorTuneInfo::QuorTuneInfo(int64_t startMs) : m_startMs(startMs), m_rtPackets(0), m_crcErrors(0), m_timeouts(0)
+QuorTuneInfo::QuorTuneInfo(int64_t startMs) : m_startMs(startMs), m_counts(std::make_shared<RealtimeStatistics>())
 {
+}
+
+void QuorTuneInfo::setStatistics(std::shared_ptr<RealtimeStatistics> statistics)
+{
+    if (statistics)
+        m_counts = std::move(statistics);
 }
 
 void QuorTuneInfo::countPacket(int type)
@@ -39,11 +45,13 @@ wxString QuorTuneInfo::getInfoText(int64_t elapsedMs) const
     const wxTimeSpan elapsed = wxTimeSpan::Milliseconds(elapsedMs);
     const uint64_t seconds = static_cast<uint64_t>(elapsedMs) / 1000u;
     // Within the first second there is no whole second to divide by yet.
-    const unsigned frequency = seconds == 0 ? 0u : static_cast<unsigned>(m_rtPackets / seconds);
+    // One reading of each count: the worker may add between two.
+    const unsigned packets = getRtPackets();
+    const unsigned frequency = seconds == 0 ? 0u : static_cast<unsigned>(packets / seconds);
     wxString text = "Elapsed time: " + elapsed.Format("%H:%M:%S") + "\n";
-    text += wxString::Format("Received RT packets: %d \n", static_cast<int>(m_rtPackets));
+    text += wxString::Format("Received RT packets: %d \n", static_cast<int>(packets));
     text += wxString::Format("Average update frequency: %d\n", static_cast<int>(frequency));
-    text += wxString::Format("RT CRC errors: %d\n", static_cast<int>(m_crcErrors));
-    text += wxString::Format("RT timedout packets: %d\n", static_cast<int>(m_timeouts));
+    text += wxString::Format("RT CRC errors: %d\n", static_cast<int>(getCrcErrors()));
+    text += wxString::Format("RT timedout packets: %d\n", static_cast<int>(getTimeouts()));
     return text;
 }

@@ -480,6 +480,8 @@ void Megatune::waitRealtime()
         m_state = FINISHED;
         return;
     }
+    if (m_statistics)
+        m_statistics->addTimeout();
     postEmpty(REALTIME_TIMEOUT);
     m_timer.start(nonNegative(m_config.timeout));
 }
@@ -506,6 +508,8 @@ void Megatune::completeFrame()
     m_rxBuffer[0] = 0;
     m_rxBuffer[1] = 0;
     m_rxBuffer[2] = static_cast<uint8_t>(m_config.realtimePacketId);
+    if (m_statistics)
+        m_statistics->addPacket();
     postPacket(VORUPacket(0, REALTIME_FRAME, static_cast<uint8_t>(m_config.realtimeLength + kRxHeaderSize), m_rxBuffer));
     m_rxDataLength = 0;
     m_timeoutCount = 0;
@@ -520,6 +524,8 @@ void Megatune::completeFrame()
 
 void Megatune::realtimeCrcError()
 {
+    if (m_statistics)
+        m_statistics->addCrcError();
     postEmpty(REALTIME_CRC_ERROR);
     Logger::logMessage(0, "%s in line:%d CRC ERROR m_crc: %4X, m_rxCrc: %04X", __PRETTY_FUNCTION__, __LINE__,
                        unsigned(m_crc), unsigned(m_rxCrc));

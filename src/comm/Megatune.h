@@ -4,6 +4,7 @@
 #include "comm/MegatuneConfig.h"
 #include "comm/PageRequest.h"
 #include "comm/QuorCommand.h"
+#include "comm/RealtimeStatistics.h"
 #include "comm/TxData.h"
 
 #include <wx/thread.h>
@@ -84,6 +85,9 @@ public:
 
     // Turns real-time polling on; nothing turns it off again.
     void enableRealtime();
+    // Where the frames, CRC errors and time-outs are counted as they happen; set before the
+    // client starts.
+    void setStatistics(std::shared_ptr<RealtimeStatistics> statistics) { m_statistics = std::move(statistics); }
     void request(QuorCommand* command) override;
     // False, with the command released, for what this client would refuse to send: a byte
     // write beyond one offset byte or without a write command, a burn without bytes, a page
@@ -169,4 +173,5 @@ private:
     int32_t m_crcErrorSecond = 0;
     int32_t m_crcErrorCount = 0;
     int64_t m_startTime = 0;
+    std::shared_ptr<RealtimeStatistics> m_statistics;
 };

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -58,6 +59,58 @@ std::map<unsigned, wxString>& table()
     return dirs;
 }
 
+namespace fs = std::filesystem;
+
+// What init laid out: the two roots, the shipped folders and the last ECU folder that may
+// take files.
+struct Trees
+{
+    fs::path program;
+    fs::path writable;
+    std::vector<fs::path> shipped;
+    wxString ecuSaveDir;
+};
+
+Trees& trees()
+{
+    static Trees t;
+    return t;
+}
+
+// Absolute, with links resolved as far as the path exists, and without a trailing separator.
+fs::path normalised(const wxString& path)
+{
+    std::error_code error;
+    fs::path p(path.fn_str().data());
+    const fs::path absolute = fs::absolute(p, error);
+    if (!error)
+        p = absolute;
+    const fs::path canonical = fs::weakly_canonical(p, error);
+    if (!error)
+        p = canonical;
+    p = p.lexically_normal();
+    if (p.has_relative_path() && p.filename().empty())
+        p = p.parent_path();
+    return p;
+}
+
+// The number of levels of the folder when the path lies in it or is it, else 0.
+size_t depthWithin(const fs::path& path, const fs::path& folder)
+{
+    if (folder.empty())
+        return 0;
+    size_t levels = 0;
+    auto at = path.begin();
+    for (const fs::path& part : folder)
+    {
+        if (at == path.end() || *at != part)
+            return 0;
+        ++at;
+        ++levels;
+    }
+    return levels;
+}
+
 wxString writableRoot(const wxString& programDir)
 {
     wxString root;
@@ -97,6 +150,10 @@ void DirHelper::init(const wxString& programDir)
     const wxString rwRoot = writableRoot(programDir);
     auto& dirs = table();
     dirs.clear();
+    Trees& t = trees();
+    t = Trees();
+    t.program = normalised(programDir);
+    t.writable = normalised(rwRoot);
     for (const DirSpec& spec : kLayout)
     {
         wxString path = spec.writable ? rwRoot : programDir;
@@ -107,7 +164,10 @@ void DirHelper::init(const wxString& programDir)
             path += separator() + wxString::FromUTF8(part);
         }
         dirs[spec.id] = path;
+        if (!spec.writable && spec.id != DIR_PROGRAM)
+            t.shipped.push_back(normalised(path));
     }
+    t.ecuSaveDir = dirs[DIR_ECU];
     for (const auto& entry : dirs)
     {
         if (entry.first == DIR_ECU || entry.first == DIR_ECU_ROOT)
@@ -135,8 +195,39 @@ void DirHelper::ensureDir(unsigned id, const wxString& path)
 {
     if (path.empty())
         return;
-    if (dirExists(path) || createFolder(path, path))
-        table()[id] = path;
+    if (!dirExists(path) && !createFolder(path, path))
+        return;
+    table()[id] = path;
+    if (id == DIR_ECU && !isInProgramTree(path))
+        trees().ecuSaveDir = path;
+}
+
+wxString DirHelper::getEcuSaveDir(bool withSeparator)
+{
+    wxString dir = getDir(DIR_ECU);
+    if (dir.empty() || isInProgramTree(dir))
+        dir = trees().ecuSaveDir;
+    if (dir.empty())
+        return wxString();
+    return withSeparator ? dir + separator() : dir;
+}
+
+bool DirHelper::isInProgramTree(const wxString& path)
+{
+    const Trees& t = trees();
+    if (path.empty() || t.program.empty())
+        return false;
+    const fs::path p = normalised(path);
+    if (t.program != t.writable)
+    {
+        // The deeper of the two roots decides: either may lie inside the other.
+        const size_t program = depthWithin(p, t.program);
+        return program > 0 && program >= depthWithin(p, t.writable);
+    }
+    for (const fs::path& folder : t.shipped)
+        if (depthWithin(p, folder) > 0)
+            return true;
+    return false;
 }
 
 void DirHelper::setEcuDir(const wxString& serialNumber, const wxString& ecuName)

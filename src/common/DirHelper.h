@@ -41,6 +41,14 @@ public:
     static wxString getSeparator();
     // Registers the path under the id if the directory exists or can be created.
     static void ensureDir(unsigned id, const wxString& path);
+    // The folder that files made for the ECU are written to: the working folder (id 1) while
+    // it lies outside the program's own tree, else the last ECU folder that did (at first
+    // QUOR_Files of the writable tree). Opening a shipped file moves the working folder into
+    // the program's tree; nothing may be written there.
+    static wxString getEcuSaveDir(bool withSeparator = false);
+    // Whether the path lies in the program's own, read-only tree: below the program folder
+    // but outside the writable tree, or, when both trees are one, in a shipped folder.
+    static bool isInProgramTree(const wxString& path);
     // Points id 1 at <id 12>/<ecuName>-<serial> and creates it; an empty name or serial
     // changes nothing.
     static void setEcuDir(const wxString& serialNumber, const wxString& ecuName);

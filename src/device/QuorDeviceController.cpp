@@ -578,7 +578,9 @@ VORUDescriptor* QuorDeviceController::getDescriptor() const
 
 Megatune* QuorDeviceController::makeMegatune()
 {
-    return new Megatune(m_fsm, this, m_megatuneConfig, getDescriptor());
+    auto* client = new Megatune(m_fsm, this, m_megatuneConfig, getDescriptor());
+    client->setStatistics(m_statistics);
+    return client;
 }
 
 void QuorDeviceController::checkPassword()

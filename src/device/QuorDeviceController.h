@@ -3,6 +3,7 @@
 #include "comm/DeviceInfo.h"
 #include "comm/ECUInfo.h"
 #include "comm/MegatuneConfig.h"
+#include "comm/RealtimeStatistics.h"
 #include "config/CommunicationConfig.h"
 #include "device/QuorDeviceControllerBase.h"
 #include "device/VoruPacketReceiver.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class CommunicationEvent;
 class InputEvent;
@@ -65,6 +67,8 @@ public:
     bool tryRequest(QuorCommand* command) override;
 
     void start(const CommunicationConfig& config, int flags);
+    // The counts of every run-time client this controller starts, for its whole life.
+    const std::shared_ptr<RealtimeStatistics>& getRealtimeStatistics() const { return m_statistics; }
     bool isBootMode() const;
     bool isWorking() const { return m_isWorking; }
     // Keeps the current device record as that of the last connection.
@@ -170,6 +174,7 @@ private:
     QuorDeviceControllerFSM* m_fsm;
     DeviceInfo m_prevDeviceInfo;
     MegatuneConfig m_megatuneConfig;
+    const std::shared_ptr<RealtimeStatistics> m_statistics = std::make_shared<RealtimeStatistics>();
     bool m_isFirstDetection;
     bool m_isWorking;
     bool m_forwardPortError;

@@ -84,7 +84,7 @@ void ConfigDownloadDirector::saveDeviceConfig(bool chooseFolder)
         showEcuNotDetected();
         return;
     }
-    wxString folder = DirHelper::getDir(DirHelper::DIR_ECU, true);
+    wxString folder = DirHelper::getEcuSaveDir(true);
     if (chooseFolder)
         chooseTargetDirectory(folder);
     const FirmwareInfo identity = *m_device->getFirmwareInfo();

@@ -355,7 +355,7 @@ void SDCardDialog::fileDownloaded(const SDCardEvent& event)
     m_downloadPanel->enableControls(true);
     const wxString message =
         m_savedCount == 1 ? wxString("1 log has been created") : wxString::Format("%d logs have been created", m_savedCount);
-    SDCardResultDialog result(this, message, DirHelper::getDir(DirHelper::DIR_ECU));
+    SDCardResultDialog result(this, message, DirHelper::getEcuSaveDir());
     result.ShowModal();
 }
 

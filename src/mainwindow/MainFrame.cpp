@@ -229,6 +229,9 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     });
     m_quorTuneController = new QuorTuneController(this);
     m_quorTuneController->init();
+    // Counted by the run-time client as the answers come, not from the packets passed on.
+    if (QuorDeviceController* device = m_quorTuneController->getDevice())
+        m_quorTuneInfo.setStatistics(device->getRealtimeStatistics());
     m_rtDataMgr = m_quorTuneController->getRTDataMgrFacade();
     m_stDataMgr = m_quorTuneController->getSTDataMgr();
 
@@ -1041,7 +1044,7 @@ bool MainFrame::saveConfigLocally(bool report)
     if (name.empty())
         return fail("Detected firmware version can not name a file!",
                     "Can't save config: the firmware version can not name a file!");
-    const wxString folder = DirHelper::getDir(DirHelper::DIR_ECU, true);
+    const wxString folder = DirHelper::getEcuSaveDir(true);
     DirHelper::makePath(folder);
     const wxString path = DirHelper::makeDatedFileName(name, folder, true, true);
     if (!STDataIOQuorCfg(*image).saveTo(RawLogHelper::getAsFileString(info), scalars, symbols, path,
@@ -1054,7 +1057,7 @@ bool MainFrame::saveConfigLocally(bool report)
         return false;
     }
     m_lastSavedConfig = path;
-    showInformation("Config file has been saved");
+    showInformation("Config file has been saved\n" + path);
     Logger::logMessage(0, "%s", "Config has been saved as " + path);
     return true;
 }

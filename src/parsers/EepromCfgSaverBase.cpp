@@ -101,7 +101,7 @@ wxString EepromCfgSaverBase::saveConfig()
 
 wxString EepromCfgSaverBase::makeFileName(const wxDateTime& time)
 {
-    return DirHelper::getDir(1, true) + "eepromcfg_" + time.Format("%Y.%m.%d_%H.%M.%S") +
+    return DirHelper::getEcuSaveDir(true) + "eepromcfg_" + time.Format("%Y.%m.%d_%H.%M.%S") +
            ".quorcfg2";
 }
 
@@ -165,7 +165,7 @@ wxString EepromCfgSaverBase::writeConfig(const SymbolTable& symbols)
         text += line + "\r\n";
     }
 
-    DirHelper::makePath(DirHelper::getDir(1));
+    DirHelper::makePath(DirHelper::getEcuSaveDir());
     const wxScopedCharBuffer bytes = text.utf8_str();
     wxString reason;
     if (!FileHelper::writeAtomically(path, bytes.data(), bytes.length(), &reason))
@@ -178,7 +178,7 @@ wxString EepromCfgSaverBase::writeConfig(const SymbolTable& symbols)
     }
     UserLog::log(4, "Config has been saved to: " + path);
     if (m_listener != nullptr)
-        m_listener->showMessage("Config has been saved. See log for details", "Information",
+        m_listener->showMessage("Config has been saved. See log for details\n" + path, "Information",
                                 false);
     return path;
 }

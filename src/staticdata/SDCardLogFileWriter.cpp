@@ -75,7 +75,7 @@ wxString SDCardLogFileWriter::baseName() const
 
 wxString SDCardLogFileWriter::pathFor(const wxString& suffix, const wxString& siblingSuffix) const
 {
-    const wxString directory = DirHelper::getDir(DirHelper::DIR_ECU, true);
+    const wxString directory = DirHelper::getEcuSaveDir(true);
     if (directory.empty())
         return wxString();
     wxString path = DirHelper::makeDatedFileName(baseName() + suffix, directory, true, true);

@@ -6,6 +6,7 @@
 #include "comm/MegatuneSyncer.h"
 #include "comm/MegatuneSyncerListener.h"
 #include "comm/QuorDeviceControllerEvent.h"
+#include "comm/RealtimeStatistics.h"
 #include "comm/ReadAllPageCommand.h"
 #include "comm/TimeoutListener.h"
 #include "comm/VORUPacket.h"
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -442,6 +444,47 @@ TEST_P(MegatuneCrcEndToEndTest, BadRealtimeFramesAreReportedAndNeverPosted)
         EXPECT_EQ(answer, persona.realtimeAnswer(static_cast<uint32_t>(number)));
     }
     EXPECT_EQ(outcome.timeouts, 0);
+}
+
+// The client's counts against the simulator's own: every answer sent is a frame or a CRC
+// error, every silence the reported time-outs.
+TEST_P(MegatuneCrcEndToEndTest, StatisticsCountWhatTheEcuSent)
+{
+    ASSERT_TRUE(sync());
+    ASSERT_EQ(outcome.synced, 1);
+    // Shorter than the byte at which the next poll may leave: one answer on the line at a
+    // time, so no answer behind a bad one is drained unread and each one sent is judged.
+    persona.setRealtimeLength(24);
+    MegatuneConfig copy(record);
+    copy.realtimeLength = 24;
+    Megatune client(&outcome, &target, copy, &voru);
+    const auto statistics = std::make_shared<RealtimeStatistics>();
+    client.setStatistics(statistics);
+    StopsDriver stops{link.driver};
+    const int before = persona.realtimeAnswers();
+    client.enableRealtime();
+    start(client);
+    ASSERT_TRUE(EventPump::until([&] { return statistics->getPackets() >= 10; }, 10000));
+    persona.corruptRealtime(2);
+    ASSERT_TRUE(EventPump::until([&] { return statistics->getCrcErrors() >= 2; }, 10000));
+    const unsigned afterErrors = statistics->getPackets();
+    ASSERT_TRUE(EventPump::until([&] { return statistics->getPackets() >= afterErrors + 10; }, 10000));
+    persona.silencePolls(MegatunePersona::kAlways);
+    ASSERT_TRUE(EventPump::until([this] { return !link.driver.isRunning(); }, 10000));
+    EventPump::forMs(20);
+
+    EXPECT_EQ(persona.corruptedRealtimeAnswers(), 2);
+    EXPECT_EQ(statistics->getCrcErrors(), 2u);
+    EXPECT_EQ(static_cast<int>(statistics->getPackets()),
+              persona.realtimeAnswers() - before - persona.corruptedRealtimeAnswers());
+    // One poll went unanswered: rterrorcount 3 time-outs reported, the fourth ends the client.
+    EXPECT_EQ(persona.silencedPolls(), 1);
+    EXPECT_EQ(statistics->getTimeouts(), 3u);
+    EXPECT_EQ(outcome.timeouts, 1);
+    // The counts are those of the packets the client posted.
+    EXPECT_EQ(target.count(Megatune::REALTIME_FRAME), static_cast<int>(statistics->getPackets()));
+    EXPECT_EQ(target.count(Megatune::REALTIME_CRC_ERROR), 2);
+    EXPECT_EQ(target.count(Megatune::REALTIME_TIMEOUT), 3);
 }
 
 TEST_P(MegatuneCrcEndToEndTest, BadPageCrcEndsTheRunTimeClientWithNothingOfThePage)

@@ -373,3 +373,75 @@ TEST(DirHelperFolderNameTest, OnlyNamesOfOnePlainFolderPass)
     EXPECT_FALSE(DirHelper::isSafeFolderName(wxString::FromUTF8("#firmware_\xF4\x90\x8D\x9D" "el_1")));
     EXPECT_FALSE(DirHelper::isSafeFolderName(wxString("k5_") + wxUniChar(0xD800)));
 }
+
+TEST_F(DirHelperTest, TheProgramTreeIsWhatLiesOutsideTheWritableTree)
+{
+    // Apart, as an installed program has them; and one tree, as a developer's build has it.
+    struct Case
+    {
+        bool apart;
+        const char* path; // below the program directory unless it starts with "rw:"
+        bool inProgram;
+    };
+    const Case cases[] = {
+        {true, "", true},
+        {true, "defaultfirmwareconfigs/config_1.4.00.quorcfg", true},
+        {true, "QUOR_Files/x.quorcfg", true},
+        {true, "defaultfirmwareconfigs/../graphics", true},
+        {true, "rw:", false},
+        {true, "rw:QUOR_Files/x.quorcfg", false},
+        {false, "defaultfirmwareconfigs", true},
+        {false, "defaultfirmwareconfigs/", true},
+        {false, "defaultfirmwareconfigs/sub/config.quorcfg", true},
+        {false, "config/defaultstatements/a.txt", true},
+        {false, "QUOR_Files/x.quorcfg", false},
+        {false, "config/gui.cfg", false},
+        {false, "", false},
+        {false, "defaultfirmwareconfigs/../QUOR_Files", false},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.apart)
+            env.set(writable.path());
+        else
+            env.unset();
+        DirHelper::init(program.path());
+        const wxString text = wxString::FromUTF8(c.path);
+        const wxString path = text.StartsWith("rw:") ? writable.file(text.Mid(3)) : program.file(text);
+        EXPECT_EQ(DirHelper::isInProgramTree(path), c.inProgram) << c.path << " apart " << c.apart;
+    }
+    EXPECT_FALSE(DirHelper::isInProgramTree(""));
+}
+
+TEST_F(DirHelperTest, TheWritableTreeInsideTheProgramDirectoryIsStillWritable)
+{
+    env.set(program.file("rw"));
+    DirHelper::init(program.path());
+    EXPECT_FALSE(DirHelper::isInProgramTree(program.file("rw/QUOR_Files")));
+    EXPECT_TRUE(DirHelper::isInProgramTree(program.file("rwx")));
+    EXPECT_TRUE(DirHelper::isInProgramTree(program.file("defaultfirmwareconfigs")));
+}
+
+TEST_F(DirHelperTest, FilesForTheEcuNeverGoIntoTheProgramTree)
+{
+    env.set(writable.path());
+    DirHelper::init(program.path());
+    EXPECT_EQ(DirHelper::getEcuSaveDir(), writable.file("QUOR_Files"));
+    EXPECT_EQ(DirHelper::getEcuSaveDir(true), writable.file("QUOR_Files/"));
+
+    // A shipped configuration opened: the working folder follows it, the saves do not.
+    const wxString shipped = DirHelper::getDir(DirHelper::DIR_DEFAULT_FW_CONFIGS);
+    DirHelper::ensureDir(DirHelper::DIR_ECU, shipped);
+    EXPECT_EQ(DirHelper::getDir(DirHelper::DIR_ECU), shipped);
+    EXPECT_EQ(DirHelper::getEcuSaveDir(), writable.file("QUOR_Files"));
+
+    // The ECU's own folder, then a folder of the user's: each takes the saves in turn.
+    DirHelper::ensureDir(DirHelper::DIR_ECU_ROOT, writable.path());
+    DirHelper::setEcuDir("1234", "Track car");
+    EXPECT_EQ(DirHelper::getEcuSaveDir(), writable.file("Track car-1234"));
+    DirHelper::ensureDir(DirHelper::DIR_ECU, shipped);
+    EXPECT_EQ(DirHelper::getEcuSaveDir(), writable.file("Track car-1234"));
+    TempDir elsewhere;
+    DirHelper::ensureDir(DirHelper::DIR_ECU, elsewhere.path());
+    EXPECT_EQ(DirHelper::getEcuSaveDir(), elsewhere.path());
+}

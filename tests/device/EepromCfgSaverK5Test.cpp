@@ -156,7 +156,7 @@ TEST_F(EepromCfgSaverK5Test, FullDownloadWritesTheConfigWithTheFirmwareIdentity)
     EXPECT_EQ(m_listener.progress.size(), 18u);
     EXPECT_EQ(m_listener.progress.back(), 100);
     EXPECT_EQ(m_listener.messages,
-              (std::vector<wxString>{"Information: Config has been saved. See log for details"}));
+              (std::vector<wxString>{"Information: Config has been saved. See log for details\n" + files[0]}));
     EXPECT_TRUE(userLogHas(4, "Config has been saved to: " + files[0]));
     EXPECT_EQ(m_tune.calls, (std::vector<bool>{false, true}));
 }

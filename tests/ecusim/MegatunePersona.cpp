@@ -286,11 +286,19 @@ struct MegatunePersona::State
 
     bool answerPoll(EcuSimulator& ecu, const std::string& poll)
     {
-        if (!answered[poll] || takeOne(silentPolls))
+        if (!answered[poll])
             return false;
+        if (takeOne(silentPolls))
+        {
+            ++silencedPollCount;
+            return false;
+        }
         Bytes answer = realtimeAnswer(realtimeSent++);
         if (takeOne(corruptRt) && !answer.empty())
+        {
             answer.back() ^= 0x01;
+            ++corruptedSent;
+        }
         ecu.sendBytes(answer);
         return true;
     }
@@ -381,6 +389,8 @@ struct MegatunePersona::State
     std::map<int, int> pageReadCounts;
     int sizeRequestCount = 0;
     uint32_t realtimeSent = 0;
+    int corruptedSent = 0;
+    int silencedPollCount = 0;
     std::vector<Write> writes;
     int refused = 0;
     int burnCount = 0;
@@ -575,6 +585,18 @@ int MegatunePersona::realtimeAnswers() const
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);
     return static_cast<int>(m_state->realtimeSent);
+}
+
+int MegatunePersona::corruptedRealtimeAnswers() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->corruptedSent;
+}
+
+int MegatunePersona::silencedPolls() const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->silencedPollCount;
 }
 
 std::vector<MegatunePersona::Write> MegatunePersona::writes() const

@@ -124,8 +124,12 @@ public:
     int polls(const std::string& poll) const;
     int pageReads(int pageNo) const;
     int sizeRequests() const;
-    // Real-time answers sent.
+    // Real-time answers sent, corrupted ones among them.
     int realtimeAnswers() const;
+    // Of those, the ones sent with a wrong last byte.
+    int corruptedRealtimeAnswers() const;
+    // Polls left unanswered because they were silenced.
+    int silencedPolls() const;
     // Writes stored in a page image, in order; writes outside a page are refused and counted.
     std::vector<Write> writes() const;
     int refusedWrites() const;

@@ -718,6 +718,18 @@ protected:
         wxFileName::Mkdir(wxFileName(headerFor(version)).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         TempDir::writeText(headerFor(version), "#define QUOR_HEADER 1\n");
     }
+    // The notice of a save, whatever path it names.
+    static InfoWindow* saveNotice()
+    {
+        for (wxWindow* w : wxTopLevelWindows)
+        {
+            auto* info = dynamic_cast<InfoWindow*>(w);
+            if (info && info->getKind() == InfoWindow::kindOf(131) && info->getMessageText() &&
+                info->getMessageText()->GetLabel().StartsWith("Config file has been saved"))
+                return info;
+        }
+        return nullptr;
+    }
     static size_t filesIn(const wxString& folder)
     {
         wxArrayString files;
@@ -760,7 +772,7 @@ TEST_F(MainFrameSaveConfigTest, FailuresAreReportedOnlyWhenAsked)
             EXPECT_FALSE(frame->saveConfigLocally(report)) << c.version;
             EXPECT_EQ(log.countContaining(c.logLine), 1u) << c.version;
             EXPECT_EQ(InfoWindow::findOpen(c.notice, 35) != nullptr, report) << c.version << report;
-            EXPECT_EQ(InfoWindow::findOpen("Config file has been saved", 131), nullptr);
+            EXPECT_EQ(saveNotice(), nullptr);
         }
         for (wxWindow* w : wxTopLevelWindows)
             if (dynamic_cast<InfoWindow*>(w))
@@ -793,7 +805,7 @@ TEST_F(MainFrameSaveConfigTest, SavesTheEcuImageWithItsIdentityAndNeverLeavesAHa
     EXPECT_TRUE(text.Contains("# SerialNumber: v2.1_u012345\n")) << text;
     EXPECT_TRUE(text.Contains("# Version: 1.2.34\n")) << text;
     EXPECT_TRUE(text.Contains("\nidle=2A\n")) << text;
-    EXPECT_NE(InfoWindow::findOpen("Config file has been saved", 131), nullptr);
+    EXPECT_NE(InfoWindow::findOpen("Config file has been saved\n" + path, 131), nullptr);
     EXPECT_EQ(log.countContaining("Config has been saved as " + path), 1u);
     EXPECT_EQ(filesIn(folder), 1u) << "no temporary file stays behind";
 

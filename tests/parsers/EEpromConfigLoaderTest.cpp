@@ -86,7 +86,7 @@ TEST_F(EEpromConfigLoaderTest, FullDumpBecomesATimeNamedConfigFile)
     EXPECT_EQ(listener.results, (std::vector<bool>{true}));
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(listener.messages,
-              (std::vector<wxString>{"Information: Config has been saved. See log for details"}));
+              (std::vector<wxString>{"Information: Config has been saved. See log for details\n" + files[0]}));
     EXPECT_EQ(listener.shown, 1);
     EXPECT_EQ(listener.ended, 1);
 
