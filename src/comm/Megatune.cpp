@@ -22,6 +22,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -72,6 +73,14 @@ Megatune::Megatune(TimeoutListener* listener, wxEvtHandler* target, const Megatu
     const std::vector<uint8_t> poll = latin1Bytes(m_config.realtimeCommand);
     if (static_cast<int>(poll.size()) <= kSendBufferSize)
         m_pollData = TxData(poll.data(), static_cast<int32_t>(poll.size()));
+    // A serial line carries ten bits a byte: polls sent faster than the answers fit on it
+    // only pile frames up where the line does not limit them (a pseudo-terminal, a USB
+    // device that ignores the rate).
+    if (m_config.lineBaudRate > 0 && m_config.realtimeLength > 0)
+        m_pollInterval = std::chrono::microseconds(static_cast<int64_t>(m_config.realtimeLength) * 10 * 1000000 /
+                                                   m_config.lineBaudRate);
+    // The first poll leaves at once and starts the grid.
+    m_nextPoll = PollClock::now();
     if (!realtimeLengthUsable())
         Logger::logMessage(0, "%s in line:%d realtimeLength: %d, realtimeCommand of %d bytes: real-time polling refused",
                            __PRETTY_FUNCTION__, __LINE__, m_config.realtimeLength, static_cast<int>(poll.size()));
@@ -222,6 +231,13 @@ void Megatune::write(uint8_t* buffer, int& length)
     }
     if (m_realtimeEnabled)
     {
+        if (!pollDue())
+        {
+            // The rest of the answer on the line is still read; the next poll waits.
+            if (m_outstandingPolls > 0)
+                m_state = WAIT_RT;
+            return;
+        }
         m_expectedRxSize = m_config.realtimeLength;
         m_txData = m_pollData;
         if (m_txData.len > 0)
@@ -710,6 +726,19 @@ bool Megatune::setTxData(const TxData& data)
         return false;
     }
     m_txData = data;
+    return true;
+}
+
+bool Megatune::pollDue()
+{
+    if (m_pollInterval.count() <= 0)
+        return true;
+    const PollClock::time_point now = PollClock::now();
+    if (now < m_nextPoll)
+        return false;
+    // Slots on a fixed grid: a poll that left late lets the next one leave early, at most one
+    // interval's worth, so a jittery line keeps its full rate.
+    m_nextPoll = std::max(m_nextPoll, now - m_pollInterval) + m_pollInterval;
     return true;
 }
 

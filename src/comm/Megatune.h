@@ -10,6 +10,7 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -26,8 +27,9 @@ using QuorCommandList = std::deque<std::unique_ptr<QuorCommand>>;
 using PageRequestList = std::deque<std::unique_ptr<PageRequest>>;
 
 // The client of the connected ECU: polls the real-time data, executes the queued commands
-// between two polls and reads pages on request. Every answer leaves as a VORU packet posted
-// to the target. It ends by itself only when the ECU stops answering or answers garbage, and
+// between two polls and reads pages on request. On a serial line a poll leaves no sooner
+// than the line could have carried the answer before it. Every answer leaves as a VORU
+// packet posted to the target. It ends by itself only when the ECU stops answering or answers garbage, and
 // then tells its listener.
 //
 // request and enableRealtime may come from any thread; everything else runs on the exchange
@@ -144,6 +146,10 @@ private:
     // False (logged) when the bytes do not fit the send buffer.
     bool setTxData(const TxData& data);
     void idleSleep();
+    // True when the next real-time poll may leave now; it then takes its slot.
+    bool pollDue();
+
+    using PollClock = std::chrono::steady_clock;
 
     MegatuneConfig m_config;
     VORUDescriptor* m_descriptor;
@@ -174,4 +180,7 @@ private:
     int32_t m_crcErrorCount = 0;
     int64_t m_startTime = 0;
     std::shared_ptr<RealtimeStatistics> m_statistics;
+    // The line time of one answer at the line's rate; 0: no pacing.
+    std::chrono::microseconds m_pollInterval{0};
+    PollClock::time_point m_nextPoll{};
 };

@@ -13,7 +13,7 @@ MegatuneConfig::MegatuneConfig(const MegatuneConfig& other)
       realtimeCommand(other.realtimeCommand), realtimeLength(other.realtimeLength),
       realtimePacketId(other.realtimePacketId), pageSizes(other.pageSizes), pageCrcs(other.pageCrcs),
       pageCount(other.pageCount), timeout(other.timeout), interWriteDelay(other.interWriteDelay),
-      rterrorcount(other.rterrorcount)
+      rterrorcount(other.rterrorcount), lineBaudRate(other.lineBaudRate)
 {
     pages.DeleteContents(true);
     copyPages(other.pages);
@@ -40,6 +40,7 @@ MegatuneConfig& MegatuneConfig::operator=(const MegatuneConfig& other)
     timeout = other.timeout;
     interWriteDelay = other.interWriteDelay;
     rterrorcount = other.rterrorcount;
+    lineBaudRate = other.lineBaudRate;
     pages.Clear();
     copyPages(other.pages);
     pageCount = other.pageCount;

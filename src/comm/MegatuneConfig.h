@@ -61,6 +61,8 @@ public:
     int32_t timeout = 10;
     int32_t interWriteDelay = 0;
     int32_t rterrorcount = 3;
+    // Bits per second of the serial line the ECU answers on; 0 for a link without one (TCP).
+    int32_t lineBaudRate = 0;
 
 private:
     void copyPages(const VORUPacketList& from);

@@ -578,6 +578,8 @@ VORUDescriptor* QuorDeviceController::getDescriptor() const
 
 Megatune* QuorDeviceController::makeMegatune()
 {
+    // The rate the line runs at now, after detection and any rate change.
+    m_megatuneConfig.lineBaudRate = isSerial() && m_commBase != nullptr ? m_commBase->getBaudRate() : 0;
     auto* client = new Megatune(m_fsm, this, m_megatuneConfig, getDescriptor());
     client->setStatistics(m_statistics);
     return client;

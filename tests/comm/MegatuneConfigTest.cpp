@@ -33,6 +33,7 @@ TEST(MegatuneConfigTest, DefaultsMatchTheConnectionSettingsDefaults)
     EXPECT_EQ(10, config.timeout);
     EXPECT_EQ(0, config.interWriteDelay);
     EXPECT_EQ(3, config.rterrorcount);
+    EXPECT_EQ(0, config.lineBaudRate);
     EXPECT_EQ(0, config.pageCount);
     EXPECT_TRUE(config.pages.IsEmpty());
 }
@@ -47,6 +48,7 @@ TEST(MegatuneConfigTest, CopiesOwnCopiesOfThePagePackets)
     original.pageSizes[1] = 258;
     original.pageCrcs[1] = 0xBEEF;
     original.realtimeCommand = "D";
+    original.lineBaudRate = 19200;
 
     auto copy = std::make_unique<MegatuneConfig>(original);
     MegatuneConfig assigned;
@@ -64,6 +66,7 @@ TEST(MegatuneConfigTest, CopiesOwnCopiesOfThePagePackets)
         EXPECT_EQ(258, config->pageSizes.at(1));
         EXPECT_EQ(0xBEEFu, config->pageCrcs.at(1));
         EXPECT_EQ("D", config->realtimeCommand);
+        EXPECT_EQ(19200, config->lineBaudRate);
     }
     for (const VORUPacket* p : copy->pages)
         for (const VORUPacket* q : original.pages)

@@ -262,6 +262,41 @@ TEST_F(MegatuneTest, PipelinedPollingKeepsAtMostTwoPollsOutstanding)
     EXPECT_EQ(recorder.count(144), 0u);
 }
 
+// At 300 baud a 100-byte answer takes 3.3 s on the line: the poll that would leave at its 33rd
+// byte waits, and the rest of the answer in flight is still read.
+TEST_F(MegatuneTest, OnASerialLineTheNextPollWaitsForTheLineTimeOfAnAnswer)
+{
+    MegatuneConfig config = k5Config();
+    config.lineBaudRate = 300;
+    make(config);
+    answerAll(config);
+    client->enableRealtime();
+    ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 1; }, 200));
+    line->until([] { return false; }, 200);
+    EXPECT_EQ(driver().writes(), std::vector<Bytes>{text("D")});
+    EXPECT_EQ(recorder.count(7), 1u);
+    EXPECT_EQ(payloadOf(recorder.ofType(7).front()).size(), 103u);
+    EXPECT_EQ(client->getOutstandingPolls(), 0);
+    EXPECT_EQ(client->getState(), Megatune::IDLE);
+    EXPECT_EQ(recorder.count(144), 0u);
+}
+
+// A fast line's pacing only spaces the polls: the frames keep coming.
+TEST_F(MegatuneTest, PacedPollingGoesOnAtTheLineRate)
+{
+    MegatuneConfig config = k5Config();
+    config.lineBaudRate = 115200;
+    make(config);
+    answerAll(config);
+    client->enableRealtime();
+    ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 5; }));
+    EXPECT_LE(line->maxOutstanding, 2);
+    EXPECT_EQ(recorder.count(144), 0u);
+    const std::vector<VORUPacket> frames = recorder.ofType(7);
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(payloadOf(frames[i])[3], answer(100, false, uint8_t(i))[0]) << "frame " << i;
+}
+
 TEST_F(MegatuneTest, CrcFrameCoversBytes1To98)
 {
     const Bytes good = answer(100, true);

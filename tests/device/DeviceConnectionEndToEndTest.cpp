@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -205,6 +206,28 @@ INSTANTIATE_TEST_SUITE_P(Links, DeviceConnectionLinkTest, ::testing::Values(Link
                          [](const ::testing::TestParamInfo<Link>& info) {
                              return info.param == Link::Pty ? std::string("Pty") : std::string("Tcp");
                          });
+
+// A pseudo-terminal carries any number of bytes a second; the program still asks for no more
+// frames than the 19200-baud line it set up could bring, or every frame piles up in memory.
+TEST_P(DeviceConnectionLinkTest, RealtimePollsKeepToTheLineRate)
+{
+    ASSERT_TRUE(start(0, 19200, GetParam())) << server.error();
+    ASSERT_TRUE(connected()) << recorder.sequence();
+    const bool serial = GetParam() == Link::Pty;
+    EXPECT_EQ(controller->getMegatuneConfig().lineBaudRate, serial ? 19200 : 0);
+    if (!serial)
+        return;
+    controller->refreshMegatuneClient();
+    ASSERT_TRUE(EventPump::until([&] { return persona.megatune().realtimeAnswers() > 0; }, 5000));
+    const int before = persona.megatune().realtimeAnswers();
+    const auto started = std::chrono::steady_clock::now();
+    EventPump::forMs(1000);
+    const int answers = persona.megatune().realtimeAnswers() - before;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // 100-byte answers at ten bits a byte: 19.2 a second, and one more poll in flight.
+    EXPECT_LE(answers, static_cast<int>(seconds * 19.2) + 2) << "in " << seconds << " s";
+    EXPECT_GT(answers, 0);
+}
 
 TEST_F(DeviceConnectionEndToEndTest, NonPreferredRateIsChangedFirst)
 {
