@@ -33,6 +33,7 @@
 #include "support/MainFrameClosing.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -186,64 +187,17 @@ protected:
     {
         return frame->getController()->isEcuConnected() && logText().Find("has been connected on port") != wxNOT_FOUND;
     }
-    // The menu of the title and the id of its item, as the user finds them in the menu bar.
     int menuItem(const wxString& menuTitle, const wxString& label) const
     {
-        wxMenuBar* bar = frame->GetMenuBar();
-        const int index = bar->FindMenu(menuTitle);
-        if (index == wxNOT_FOUND)
-            return wxNOT_FOUND;
-        for (wxMenuItem* item : bar->GetMenu(index)->GetMenuItems())
-            if (item->GetItemLabelText() == label)
-                return item->GetId();
-        return wxNOT_FOUND;
+        return WindowLookup::menuItem(frame, menuTitle, label);
     }
-    std::string menuTitles() const
-    {
-        std::string titles;
-        wxMenuBar* bar = frame->GetMenuBar();
-        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-            titles += " \"" + bar->GetMenuLabelText(i).ToStdString() + "\"";
-        return titles;
-    }
-    static std::string windowTitles()
-    {
-        std::string titles;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w))
-                titles += " \"" + tlw->GetTitle().ToStdString() + "\"" + (tlw->IsShown() ? "" : "(hidden)");
-        return titles;
-    }
-    static wxTopLevelWindow* windowTitled(const wxString& title)
-    {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w))
-                if (tlw->GetTitle() == title && tlw->IsShown())
-                    return tlw;
-        return nullptr;
-    }
-    static TableEditor* tableEditorIn(wxWindow* window)
-    {
-        for (wxWindow* child : window->GetChildren())
-        {
-            if (auto* editor = dynamic_cast<TableEditor*>(child))
-                return editor;
-            if (TableEditor* found = tableEditorIn(child))
-                return found;
-        }
-        return nullptr;
-    }
+    std::string menuTitles() const { return WindowLookup::menuTitles(frame); }
+    static std::string windowTitles() { return WindowLookup::windowTitles(); }
+    static wxTopLevelWindow* windowTitled(const wxString& title) { return WindowLookup::windowTitled(title); }
+    static TableEditor* tableEditorIn(wxWindow* window) { return WindowLookup::childOf<TableEditor>(window); }
     static wxButton* buttonLabelled(wxWindow* window, const wxString& label)
     {
-        for (wxWindow* child : window->GetChildren())
-        {
-            if (auto* button = wxDynamicCast(child, wxButton))
-                if (button->GetLabel() == label)
-                    return button;
-            if (wxButton* found = buttonLabelled(child, label))
-                return found;
-        }
-        return nullptr;
+        return WindowLookup::buttonLabelled(window, label);
     }
 
     TempDir writable;

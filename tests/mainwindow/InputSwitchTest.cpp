@@ -29,6 +29,7 @@
 #include "support/MainFrameClosing.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -140,26 +141,11 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         frame->GetEventHandler()->ProcessEvent(event);
     }
-    // The menu item of the description's menus, as the user finds it in the menu bar.
     int menuItem(const wxString& menuTitle, const wxString& label) const
     {
-        wxMenuBar* bar = frame->GetMenuBar();
-        const int index = bar->FindMenu(menuTitle);
-        if (index == wxNOT_FOUND)
-            return wxNOT_FOUND;
-        for (wxMenuItem* item : bar->GetMenu(index)->GetMenuItems())
-            if (item->GetItemLabelText() == label)
-                return item->GetId();
-        return wxNOT_FOUND;
+        return WindowLookup::menuItem(frame, menuTitle, label);
     }
-    static wxTopLevelWindow* windowTitled(const wxString& title)
-    {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w))
-                if (tlw->GetTitle() == title && tlw->IsShown())
-                    return tlw;
-        return nullptr;
-    }
+    static wxTopLevelWindow* windowTitled(const wxString& title) { return WindowLookup::windowTitled(title); }
     wxTopLevelWindow* openDialog(const wxString& menuTitle, const wxString& label)
     {
         int item = wxNOT_FOUND;
@@ -170,49 +156,11 @@ protected:
         EventPump::until([&] { return (window = windowTitled(label)) != nullptr; }, 10000);
         return window;
     }
-    template <class T>
-    static T* childOf(wxWindow* window)
-    {
-        for (wxWindow* child : window->GetChildren())
-        {
-            if (auto* found = dynamic_cast<T*>(child))
-                return found;
-            if (T* inner = childOf<T>(child))
-                return inner;
-        }
-        return nullptr;
-    }
-    template <class T>
-    static void collect(wxWindow* window, std::vector<T*>& found)
-    {
-        for (wxWindow* child : window->GetChildren())
-        {
-            if (auto* one = dynamic_cast<T*>(child))
-                found.push_back(one);
-            collect(child, found);
-        }
-    }
-    static wxButton* buttonLabelled(wxWindow* window, const wxString& label)
-    {
-        std::vector<wxButton*> buttons;
-        collect(window, buttons);
-        for (wxButton* button : buttons)
-            if (button->GetLabel() == label)
-                return button;
-        return nullptr;
-    }
-    static void press(wxButton* button)
-    {
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
-
     // Every cell of the fuel table's grid shows what the ECU holds.
     bool fuelGridShowsTheEcu() const
     {
         wxTopLevelWindow* window = windowTitled("Fuel table (VE)");
-        TableEditor* editor = window ? childOf<TableEditor>(window) : nullptr;
+        TableEditor* editor = window ? WindowLookup::childOf<TableEditor>(window) : nullptr;
         auto* grid = editor ? dynamic_cast<QUORTableEditor*>(editor->getTableControl()) : nullptr;
         if (grid == nullptr)
             return false;
@@ -233,7 +181,7 @@ protected:
     std::string fieldsDifferingFromTheEcu(wxWindow* dialog) const
     {
         std::vector<STViewerTextCtrl*> fields;
-        collect(dialog, fields);
+        WindowLookup::collect(dialog, fields);
         std::string differing;
         for (STViewerTextCtrl* field : fields)
         {
@@ -327,9 +275,9 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
     const int burnsBefore = persona->megatune().burns();
     wxTopLevelWindow* fuel = windowTitled("Fuel table (VE)");
     ASSERT_NE(fuel, nullptr);
-    wxButton* burn = buttonLabelled(fuel, "Burn");
+    wxButton* burn = WindowLookup::buttonLabelled(fuel, "Burn");
     ASSERT_NE(burn, nullptr);
-    press(burn);
+    WindowLookup::press(burn);
     EXPECT_TRUE(EventPump::until([&] { return persona->megatune().burns() > burnsBefore; }, 10000));
     EventPump::forMs(300);
     EXPECT_EQ(persona->megatune().writes().size(), writesBefore);
@@ -385,9 +333,9 @@ TEST_F(InputSwitchTest, ALogWithItsConfigurationShowsItAndABurnWritesOnlyWhatThe
     enter.SetEventObject(field);
     field->GetEventHandler()->ProcessEvent(enter);
     const int burnsBefore = persona->megatune().burns();
-    wxButton* burn = buttonLabelled(idle, "Burn");
+    wxButton* burn = WindowLookup::buttonLabelled(idle, "Burn");
     ASSERT_NE(burn, nullptr);
-    press(burn);
+    WindowLookup::press(burn);
     ASSERT_TRUE(EventPump::until([&] { return persona->megatune().burns() > burnsBefore; }, 10000));
     EventPump::forMs(300);
     const std::vector<MegatunePersona::Write> writes = persona->megatune().writes();
