@@ -7,8 +7,8 @@ RESOURCE_TREE defaults to resources/tree. One layout below gives all four files,
 offsets cannot drift apart:
 
     config/quorTune-k5-1.4.0.ini                      the firmware description
-    config/fw_desc/firmware_1.4.0/global.h            the configuration structure (also under
-                                                      firmware_1.4.00, the ECU's spelling)
+    config/fw_desc/firmware_1.4.0/global.h            the configuration structure (the ECU's
+                                                      "1.4.00" finds it by its numbers)
     defaultfirmwareconfigs/config_1.4.0.quorcfg       the default configuration
     defaultfirmwareconfigs/k5-1.4.0-example.quorlog   a minute of a warm-up and a short drive
 
@@ -24,7 +24,6 @@ import struct
 import sys
 
 VERSION = "1.4.0"
-REPORTED_VERSION = "1.4.00"
 SERIAL = "v2.1_u014000"
 SIGNATURE = "K5 sample firmware 1.4.0"
 COMPILED = "2026-11-30 08:15"
@@ -469,9 +468,6 @@ def main():
     assert TABLE_PAGE_SIZE <= 255 and IGNITION_PAGE_SIZE <= 255 and CONFIG_SIZE <= 255
     write(os.path.join(tree, "config", "quorTune-k5-%s.ini" % VERSION), description())
     write(os.path.join(tree, "config", "fw_desc", "firmware_%s" % VERSION, "global.h"), header())
-    # The ECU spells its build with two digits, and the program looks the header up by the
-    # text the ECU sends: a connected 1.4.0 asks for this folder.
-    write(os.path.join(tree, "config", "fw_desc", "firmware_%s" % REPORTED_VERSION, "global.h"), header())
     write(os.path.join(tree, "defaultfirmwareconfigs", "config_%s.quorcfg" % VERSION), default_config())
     write(os.path.join(tree, "defaultfirmwareconfigs", "k5-%s-example.quorlog" % VERSION), example_log())
 

@@ -329,6 +329,39 @@ void FirmwareInfo::updateSignatureFlags()
     m_optionFlags["HIGHBOOST"] = hasKpaRange2();
 }
 
+namespace
+{
+// The description folder of the version in the folder: its own spelling first, then any
+// folder whose version reads as the same numbers ("1.4.00" and "1.4.0"), so one header
+// serves both the ECU's spelling and the file's.
+wxString headerIn(const wxString& folder, const wxString& prefix, const wxString& version)
+{
+    const wxString separator = DirHelper::getSeparator();
+    const wxString exact = folder + prefix + version + separator + "global.h";
+    if (wxFileExists(exact))
+        return exact;
+    // Only a version of numbers compares as numbers: "" or "abc" would read as 0.0.0.
+    if (version.empty() || !wxIsdigit(version[0]) || !wxDir::Exists(folder))
+        return wxString();
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return wxString();
+    const FirmwareVersion wanted(version);
+    wxString name;
+    for (bool more = dir.GetFirst(&name, prefix + "*", wxDIR_DIRS); more; more = dir.GetNext(&name))
+    {
+        const wxString candidate = name.Mid(prefix.length());
+        if (candidate.empty() || !wxIsdigit(candidate[0]) || !isPlainName(candidate) ||
+            FirmwareVersion(candidate) != wanted)
+            continue;
+        const wxString header = folder + name + separator + "global.h";
+        if (wxFileExists(header))
+            return header;
+    }
+    return wxString();
+}
+}
+
 wxString FirmwareInfo::getHeaderFile() const
 {
     if (!isPlainName(m_version))
@@ -336,28 +369,23 @@ wxString FirmwareInfo::getHeaderFile() const
         Logger::logMessage(0, "%s", "FirmwareInfo::getHeaderFile() version is not a plain name: " + m_version);
         return wxString();
     }
-    const wxString name = (m_device == 2 ? "orbel_" : "firmware_") + m_version + DirHelper::getSeparator() + "global.h";
-    const wxString first = DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + name;
-    if (wxFileExists(first))
-    {
-        Logger::logMessage(0, "%s", "FirmwareInfo::getHeaderFile() header: " + first);
-        return first;
-    }
-    const wxString second = DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + name;
-    if (wxFileExists(second))
-    {
-        Logger::logMessage(0, "%s", "FirmwareInfo::getHeaderFile() header: " + second);
-        return second;
-    }
+    const wxString prefix = m_device == 2 ? "orbel_" : "firmware_";
     // With QUORDIR_RW the writable tree starts without headers; the ones that ship with the
     // program serve until the user puts one there.
-    const wxString shipped = shippedConfigDir() + "fw_desc" + DirHelper::getSeparator() + name;
-    if (wxFileExists(shipped))
+    const wxString folders[] = {DirHelper::getDir(DirHelper::DIR_PROJECTS, true),
+                                DirHelper::getDir(DirHelper::DIR_FW_DESC, true),
+                                shippedConfigDir() + "fw_desc" + DirHelper::getSeparator()};
+    for (const wxString& folder : folders)
     {
-        Logger::logMessage(0, "%s", "FirmwareInfo::getHeaderFile() header: " + shipped);
-        return shipped;
+        const wxString header = headerIn(folder, prefix, m_version);
+        if (!header.empty())
+        {
+            Logger::logMessage(0, "%s", "FirmwareInfo::getHeaderFile() header: " + header);
+            return header;
+        }
     }
-    Logger::logMessage(0, "%s", "FirmwareInfo::getHeaderFile() header NOT FOUND: " + second);
+    Logger::logMessage(0, "%s", "FirmwareInfo::getHeaderFile() header NOT FOUND: " + folders[1] + prefix + m_version +
+                                    DirHelper::getSeparator() + "global.h");
     return wxString();
 }
 

@@ -16,8 +16,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(STDataMgrFacade, STDataMgrBase);
 
-bool STDataMgrFacade::s_refreshGateOpen = true;
-
 namespace
 {
 constexpr int kTransferMarker = 146;
@@ -56,7 +54,7 @@ void STDataMgrFacade::setOnline(bool online)
 {
     m_online = online;
     if (!online)
-        s_refreshGateOpen = true;
+        m_refreshGateOpen = true;
 }
 
 void STDataMgrFacade::markChanged(const Symbol& symbol, int row, int column)
@@ -264,7 +262,7 @@ void STDataMgrFacade::resetInput()
     m_offlineEdits.clear();
     m_hasConfiguration = false;
     // A transfer cut off by the change of input would otherwise silence every viewer.
-    s_refreshGateOpen = true;
+    m_refreshGateOpen = true;
 }
 
 void STDataMgrFacade::dropEqualCells()
@@ -310,10 +308,10 @@ void STDataMgrFacade::processPacket(const VORUPacket& packet)
     {
         const int phase = packet.getPayload()[0];
         if (phase == kTransferBegins)
-            s_refreshGateOpen = false;
+            m_refreshGateOpen = false;
         else if (phase == kTransferEnded)
-            s_refreshGateOpen = true;
+            m_refreshGateOpen = true;
     }
-    if (s_refreshGateOpen)
+    if (m_refreshGateOpen)
         postRefresh();
 }

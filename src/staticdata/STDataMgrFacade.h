@@ -46,8 +46,9 @@ public:
     void setSyncing(bool syncing) { m_syncing = syncing; }
 
     const STDataPageOffsets& getOfflineEdits() const { return m_offlineEdits; }
-    // Shared by every manager: closed while a page transfer runs.
-    static bool isRefreshGateOpen() { return s_refreshGateOpen; }
+    // Closed while a page transfer into this manager runs; another manager's transfer (a
+    // separate log viewer's) leaves it as it is.
+    bool isRefreshGateOpen() const { return m_refreshGateOpen; }
 
 private:
     void onControlEvent(QuorControlEvent& event);
@@ -58,7 +59,7 @@ private:
     STDataIOBase* m_io = nullptr;
     STDataPageOffsets m_offlineEdits;
 
-    static bool s_refreshGateOpen;
+    bool m_refreshGateOpen = true;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(STDataMgrFacade);
 };

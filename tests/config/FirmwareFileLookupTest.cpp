@@ -151,6 +151,35 @@ TEST_F(FirmwareFileLookup, HeaderComesFromTheProjectsFolderFirst)
     EXPECT_EQ(identity(3, "3.0.1").getHeaderFile(), DirHelper::getDir(DirHelper::DIR_PROJECTS, true) + "firmware_3.0.1/global.h");
 }
 
+TEST_F(FirmwareFileLookup, HeaderOfTheSameVersionNumbersIsFoundWhateverItsSpelling)
+{
+    // The K5 sends its build with two digits; the header folder may spell it with one.
+    touchAll(DirHelper::DIR_FW_DESC, {"firmware_1.4.0/global.h", "firmware_2.1.07/global.h", "firmware_abc/global.h",
+                                      "firmware_3.0.1/global.h", "firmware_3.0.01/global.h"});
+    const wxString folder = DirHelper::getDir(DirHelper::DIR_FW_DESC, true);
+    struct Case
+    {
+        const char* version;
+        const char* found;
+    } cases[] = {
+        {"1.4.00", "firmware_1.4.0/global.h"},
+        {"1.4.0", "firmware_1.4.0/global.h"},
+        {"2.1.7", "firmware_2.1.07/global.h"},
+        // The exact spelling wins over another folder of the same numbers.
+        {"3.0.01", "firmware_3.0.01/global.h"},
+        {"1.4.1", ""},
+        {"abc", "firmware_abc/global.h"},
+        // Text that is no version matches no folder by numbers: not even "abc", read as 0.0.0.
+        {"xyz", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+    {
+        const wxString expected = *c.found ? folder + c.found : wxString();
+        EXPECT_EQ(identity(1, c.version).getHeaderFile(), expected) << c.version;
+    }
+}
+
 TEST_F(FirmwareFileLookup, VersionTextCannotLeadTheHeaderPathIntoAnotherFolder)
 {
     // A header planted outside the projects tree, reachable only by climbing out of it.

@@ -151,7 +151,7 @@ public:
     ControllerLink()
     {
         MTConfigData::createGlobal();
-        for (const char* name : {"config/quorTune-k5-1.4.0.ini", "config/fw_desc/firmware_1.4.00/global.h"})
+        for (const char* name : {"config/quorTune-k5-1.4.0.ini", "config/fw_desc/firmware_1.4.0/global.h"})
         {
             const wxString target = DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + name;
             DirHelper::makePath(wxFileName(target).GetPath());

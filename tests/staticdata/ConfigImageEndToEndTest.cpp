@@ -121,7 +121,7 @@ TEST_F(ConfigImageEndToEndTest, EveryPageSyncsIntoBothModelsWithOneRefresh)
     // A synced page is no edit.
     EXPECT_EQ(working->countChangedBytes(), 0);
     EXPECT_FALSE(manager->hasPendingChanges());
-    EXPECT_TRUE(STDataMgrFacade::isRefreshGateOpen());
+    EXPECT_TRUE(manager->isRefreshGateOpen());
     EXPECT_EQ(double(manager->getValue(near, 0, 0)), double(wordAt(persona.megatune().pageImage(2), 10)));
 }
 

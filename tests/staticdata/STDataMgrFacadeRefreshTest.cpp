@@ -40,7 +40,7 @@ TEST_F(STDataMgrFacadeRefreshTest, ARefreshRunsLaterFromTheEventLoop)
 
 TEST_F(STDataMgrFacadeRefreshTest, APageTransferRefreshesOnceAtItsEnd)
 {
-    EXPECT_TRUE(STDataMgrFacade::isRefreshGateOpen());
+    EXPECT_TRUE(manager.isRefreshGateOpen());
     manager.processPacket(block(1));
     EXPECT_EQ(refreshes(), 1);
 
@@ -49,7 +49,7 @@ TEST_F(STDataMgrFacadeRefreshTest, APageTransferRefreshesOnceAtItsEnd)
     manager.processPacket(block(2));
     manager.processPacket(block(3));
     EXPECT_EQ(refreshes(), 0);
-    EXPECT_FALSE(STDataMgrFacade::isRefreshGateOpen());
+    EXPECT_FALSE(manager.isRefreshGateOpen());
     manager.processPacket(marker(3));
     EXPECT_EQ(refreshes(), 1);
     EXPECT_EQ(working.getRawData(2, 0), 3);
@@ -75,19 +75,20 @@ TEST_F(STDataMgrFacadeRefreshTest, ALostEndMarkerDoesNotSilenceTheViewers)
     EXPECT_EQ(refreshes(), 1);
 }
 
-TEST_F(STDataMgrFacadeRefreshTest, TheGateIsSharedByEveryManager)
+TEST_F(STDataMgrFacadeRefreshTest, EachManagerHasItsOwnGate)
 {
+    // A separate log viewer's transfer must not silence the main window's viewers.
     STDataMgrFacade other;
     CountingViewer otherViewer;
     other.registerViewer(&otherViewer);
     manager.processPacket(marker(2));
-    other.processPacket(block(1));
-    wxTheApp->ProcessPendingEvents();
-    EXPECT_EQ(otherViewer.updates, 0);
-    manager.processPacket(marker(3));
+    EXPECT_FALSE(manager.isRefreshGateOpen());
+    EXPECT_TRUE(other.isRefreshGateOpen());
     other.processPacket(block(1));
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(otherViewer.updates, 1);
+    manager.processPacket(marker(3));
+    EXPECT_TRUE(manager.isRefreshGateOpen());
     other.unregisterViewer(&otherViewer);
 }
 
@@ -95,7 +96,7 @@ TEST_F(STDataMgrFacadeRefreshTest, SyncingRefreshesForEveryPacketAndLeavesTheGat
 {
     manager.setSyncing(true);
     manager.processPacket(marker(2));
-    EXPECT_TRUE(STDataMgrFacade::isRefreshGateOpen());
+    EXPECT_TRUE(manager.isRefreshGateOpen());
     manager.processPacket(block(4));
     EXPECT_EQ(refreshes(), 2);
     EXPECT_EQ(working.getRawData(2, 0), 0);

@@ -209,7 +209,7 @@ TEST_F(STDataMgrFacadeTest, ResetInputEmptiesBothModelsAndEveryMark)
     EXPECT_TRUE(manager.getOfflineEdits().empty());
     EXPECT_EQ(ecu.getRawData(2, 0), 0);
     EXPECT_EQ(working.getRawData(2, 11), 0);
-    EXPECT_TRUE(STDataMgrFacade::isRefreshGateOpen());
+    EXPECT_TRUE(manager.isRefreshGateOpen());
 }
 
 TEST_F(STDataMgrFacadeTest, AConfigurationIsHeldOnceAPageCameAndUntilTheInputChanges)

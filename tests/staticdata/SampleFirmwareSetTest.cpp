@@ -36,8 +36,6 @@ namespace
 const char* const kVersion = "1.4.0";
 const char* const kIni = "config/quorTune-k5-1.4.0.ini";
 const char* const kHeader = "config/fw_desc/firmware_1.4.0/global.h";
-// The ECU sends its build with two digits; the header is looked up by that text.
-const char* const kReportedHeader = "config/fw_desc/firmware_1.4.00/global.h";
 const char* const kConfig = "defaultfirmwareconfigs/config_1.4.0.quorcfg";
 const char* const kLog = "defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
 const int kConfigPage = 5;
@@ -305,7 +303,7 @@ TEST(SampleFirmwareFiles, GeneratorReproducesTheShippedFiles)
     const std::string script = (wxString(TB_TEST_DATA_DIR) + "/../../tools/make_k5_samples.py").ToStdString();
     const std::string command = "/usr/bin/python3 '" + script + "' '" + dir.path().ToStdString() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* name : {kIni, kHeader, kReportedHeader, kConfig, kLog})
+    for (const char* name : {kIni, kHeader, kConfig, kLog})
     {
         SCOPED_TRACE(name);
         EXPECT_TRUE(TempDir::readText(dir.file(name)) == TempDir::readText(source(name)));
@@ -321,7 +319,7 @@ class ShippedSampleSet : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* name : {kIni, kHeader, kReportedHeader, kConfig, kLog})
+        for (const char* name : {kIni, kHeader, kConfig, kLog})
         {
             const wxString target = m_program.file(name);
             DirHelper::makePath(wxFileName(target).GetPath());
@@ -351,9 +349,10 @@ TEST_F(ShippedSampleSet, AConnectedEcuFindsEveryFileOfItsFirmware)
     connected.setDevice(1);
     connected.setVersionString("1.4.00");
     EXPECT_TRUE(wxFileName(connected.getIniPath()).SameAs(m_program.file(kIni)));
-    EXPECT_TRUE(wxFileName(connected.getHeaderFile()).SameAs(m_program.file(kReportedHeader)));
+    // The ECU sends its build with two digits: the one shipped header serves it.
+    EXPECT_TRUE(wxFileName(connected.getHeaderFile()).SameAs(m_program.file(kHeader)));
     EXPECT_TRUE(wxFileName(connected.getDefaultConfigFile()).SameAs(m_program.file(kConfig)));
-    EXPECT_TRUE(TempDir::readText(source(kReportedHeader)) == TempDir::readText(source(kHeader)));
+    EXPECT_FALSE(wxDirExists(source("config/fw_desc/firmware_1.4.00"))) << "shipped once";
 }
 
 TEST_F(ShippedSampleSet, DefaultConfigurationGivesEveryByteOfTheDescriptionAValue)
