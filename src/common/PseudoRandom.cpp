@@ -18,6 +18,11 @@ void PseudoRandom::seed(uint32_t value)
     s_pseudoRandomState.store(value);
 }
 
+int PseudoRandom::firstAfterSeed(uint32_t value)
+{
+    return static_cast<int>((pseudoRandomStep(value) >> 16) & 0x7FFFu);
+}
+
 int PseudoRandom::next()
 {
     uint32_t state = s_pseudoRandomState.load();

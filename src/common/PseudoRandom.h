@@ -16,4 +16,7 @@ public:
     static void seed(uint32_t value);
     // The next number of the sequence, 0 to MAX_VALUE.
     static int next();
+    // The first number of the sequence seeded with the value, leaving the shared sequence
+    // where it is.
+    static int firstAfterSeed(uint32_t value);
 };

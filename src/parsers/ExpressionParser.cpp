@@ -1,6 +1,7 @@
 #include "parsers/ExpressionParser.h"
 
 #include "common/Logger.h"
+#include "common/PseudoRandom.h"
 #include "parsers/CLocaleNumber.h"
 
 #include <algorithm>
@@ -104,7 +105,8 @@ double fnAbs(double x)
     return static_cast<double>(std::llabs(static_cast<long long>(truncatedInt32(x))));
 }
 
-// Reseeded with the calendar second on every call, so calls within one second agree.
+// Drawn afresh from the calendar second on every call, so calls within one second agree;
+// the program's shared sequence (and the C library's generator) are left alone.
 double fnRandom(double x)
 {
     if (std::isnan(x))
@@ -112,8 +114,11 @@ double fnRandom(double x)
     const long long n = std::llabs(static_cast<long long>(truncatedInt32(x)));
     if (n == 0)
         return kNaN;
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-    return static_cast<double>(std::rand() % n);
+    // Two 15-bit draws make 30 bits, so a large bound still reaches its whole range.
+    const uint32_t second = static_cast<uint32_t>(std::time(nullptr));
+    const long long drawn = (static_cast<long long>(PseudoRandom::firstAfterSeed(second)) << 15) |
+                            PseudoRandom::firstAfterSeed(second ^ 0x9E3779B9u);
+    return static_cast<double>(drawn % n);
 }
 
 double fnMin(double a, double b)

@@ -42,6 +42,14 @@ TEST(PseudoRandomTest, ReseedingRepeatsTheSequenceAndEveryNumberHasFifteenBits)
     EXPECT_EQ(*std::max_element(first.begin(), first.end()), PseudoRandom::MAX_VALUE);
 }
 
+TEST(PseudoRandomTest, TheFirstNumberAfterASeedLeavesTheSharedSequenceAlone)
+{
+    PseudoRandom::seed(42);
+    EXPECT_EQ(PseudoRandom::firstAfterSeed(1), 41);
+    EXPECT_EQ(PseudoRandom::firstAfterSeed(42), 175);
+    EXPECT_EQ(draw(2), (std::vector<int>{175, 400}));
+}
+
 TEST(PseudoRandomTest, ThreadsDrawingAtOnceShareOneSequenceWithoutRepeats)
 {
     PseudoRandom::seed(7);

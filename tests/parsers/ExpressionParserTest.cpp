@@ -1,12 +1,15 @@
 #include "parsers/ExpressionParser.h"
 
+#include "common/PseudoRandom.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -451,6 +454,19 @@ TEST(ExpressionParserTest, RandomNumbersStayBelowTheirBoundAndRepeatWithinASecon
             break;
         }
     }
+    // The program's shared sequence is not reseeded by the expressions.
+    PseudoRandom::seed(42);
+    parser.parse("rnd(10)", false, true);
+    EXPECT_EQ(PseudoRandom::next(), 175);
+    // A bound past 15 bits is reached across its range.
+    bool past15Bits = false;
+    for (int attempt = 0; attempt < 3 && !past15Bits; ++attempt)
+    {
+        past15Bits = parser.parse("rnd(1000000000)", false, true) > 32767;
+        if (!past15Bits)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    }
+    EXPECT_TRUE(past15Bits);
     EXPECT_TRUE(std::isnan(parser.parse("rnd(0)", false, true)));
     EXPECT_TRUE(std::isnan(parser.parse("rnd(0.5)", false, true)));
 }
