@@ -2456,24 +2456,37 @@ void QUORTableEditor::postTableChange(wxCommandEvent& event)
     parent->GetEventHandler()->AddPendingEvent(change);
 }
 
+void QUORTableEditor::stepFromMenu(double step, bool increase)
+{
+    if (!isCursorValid())
+        return;
+    const double before = getCellValue(m_cursorRow, m_cursorCol);
+    stepCursorCell(step, increase);
+    const double after = getCellValue(m_cursorRow, m_cursorCol);
+    // As a step key does: the owner stores and sends the cell, or the change stays on screen.
+    if (after != before)
+        postTableEditorEvent(kCodeCellChanged, m_cursorRow, m_cursorCol, after);
+    Refresh();
+}
+
 void QUORTableEditor::OnMenuIncLarge(wxCommandEvent& /*event*/)
 {
-    incLarge();
+    stepFromMenu(m_largeStep, true);
 }
 
 void QUORTableEditor::OnMenuDecLarge(wxCommandEvent& /*event*/)
 {
-    decLarge();
+    stepFromMenu(m_largeStep, false);
 }
 
 void QUORTableEditor::OnMenuIncSmall(wxCommandEvent& /*event*/)
 {
-    incSmall();
+    stepFromMenu(m_smallStep, true);
 }
 
 void QUORTableEditor::OnMenuDecSmall(wxCommandEvent& /*event*/)
 {
-    decSmall();
+    stepFromMenu(m_smallStep, false);
 }
 
 void QUORTableEditor::OnMenuToggleLock(wxCommandEvent& /*event*/)

@@ -394,6 +394,8 @@ protected:
     void updateMarkCell();
     void drawMarker(wxDC& dc);
     void postTableEditorEvent(int code, int row = -1, int column = -1, double value = 0.0, bool flag = false);
+    // A popup step of the cursor cell, told to the owner like a step key.
+    void stepFromMenu(double step, bool increase);
     static int flagIndex(int row, int column) { return row * kFlagStride + column; }
     static bool insideFlags(int row, int column)
     {

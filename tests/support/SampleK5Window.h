@@ -1,0 +1,162 @@
+#pragma once
+
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "common/DirHelper.h"
+#include "config/ConfigBase.h"
+#include "config/Symbol.h"
+#include "editors/QUORTableEditor.h"
+#include "editors/STViewerTextCtrl.h"
+#include "editors/TableEditor.h"
+#include "editors/UserDialogFrameFactory.h"
+#include "gui/UserDialogManager.h"
+#include "gui/WorkingDirDb.h"
+#include "parsers/MTConfigData.h"
+#include "staticdata/STDataMgrFacade.h"
+
+#include "ecusim/ConnectionPersona.h"
+#include "ecusim/EcuSimServer.h"
+#include "ecusim/EcuSimulator.h"
+#include "ecusim/MegatunePersona.h"
+#include "ecusim/SampleFirmwareEcu.h"
+#include "support/EventPump.h"
+#include "support/MainFrameClosing.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+#include "support/WindowLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// The running main window on the shipped program tree and a fresh writable tree, against the
+// simulated K5 of the shipped sample firmware on a pty, in this process so that a test can
+// read what the ECU heard. The fuel table and the dialogs are the sample description's.
+class SampleK5Window : public ::testing::Test
+{
+protected:
+    SampleK5Window()
+    {
+        // The shipped program tree, read only; everything written goes to a fresh tree.
+        wxSetEnv("QUORDIR_RW", writable.path());
+        DirHelper::init(TB_PROGRAM_DIR);
+        ConfigBase::registerConfigFiles();
+        loaded = firmware.load(TB_PROGRAM_DIR);
+        if (!loaded)
+            return;
+        persona = std::make_unique<ConnectionPersona>(firmware.description());
+        firmware.applyTo(*persona, firmware.defaultPages());
+        persona->installOn(ecu);
+        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+        opened = server.openPty();
+    }
+    ~SampleK5Window() override
+    {
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        wxTheApp->Yield(true);
+        server.stop();
+        MTConfigData::destroyGlobal();
+        ConfigBase::destroyConfigFiles();
+        wxUnsetEnv("QUORDIR_RW");
+    }
+
+    void start()
+    {
+        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
+                           "port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nenabled=0\n");
+        ConfigBase::destroyConfigFiles();
+        ConfigBase::registerConfigFiles();
+        // The ECU database of this test's tree, also when one process runs both tests.
+        WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
+        frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
+        frame->Show();
+    }
+
+    STDataMgrFacade* data() const { return frame->getUserDialogManager()->getDataMgr(); }
+    bool online() const
+    {
+        return frame->getController()->isEcuConnected() && frame->getController()->getOfflineState() == 0 &&
+               data()->isOnline() && !data()->isSyncing();
+    }
+    void command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+    int menuItem(const wxString& menuTitle, const wxString& label) const
+    {
+        return WindowLookup::menuItem(frame, menuTitle, label);
+    }
+    static wxTopLevelWindow* windowTitled(const wxString& title) { return WindowLookup::windowTitled(title); }
+    wxTopLevelWindow* openDialog(const wxString& menuTitle, const wxString& label)
+    {
+        int item = wxNOT_FOUND;
+        if (!EventPump::until([&] { return (item = menuItem(menuTitle, label)) != wxNOT_FOUND; }, 10000))
+            return nullptr;
+        command(item);
+        wxTopLevelWindow* window = nullptr;
+        EventPump::until([&] { return (window = windowTitled(label)) != nullptr; }, 10000);
+        return window;
+    }
+    // Every cell of the fuel table's grid shows what the ECU holds.
+    bool fuelGridShowsTheEcu() const
+    {
+        wxTopLevelWindow* window = windowTitled("Fuel table (VE)");
+        TableEditor* editor = window ? WindowLookup::childOf<TableEditor>(window) : nullptr;
+        auto* grid = editor ? dynamic_cast<QUORTableEditor*>(editor->getTableControl()) : nullptr;
+        if (grid == nullptr)
+            return false;
+        const Symbol* cells = MTConfigData::getGlobal()->getSymbol("v");
+        if (cells == nullptr)
+            return false;
+        const int rows = cells->m_shape[1];
+        const int columns = cells->m_shape[0];
+        if (grid->getRowCount() != rows || grid->getColumnCount() != columns)
+            return false;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (grid->getCellValue(rows - 1 - r, c) != double(data()->getEcuValue(*cells, r, c)))
+                    return false;
+        return true;
+    }
+    // Each text field of the dialog shows its symbol's ECU value, and nothing is changed.
+    std::string fieldsDifferingFromTheEcu(wxWindow* dialog) const
+    {
+        std::vector<STViewerTextCtrl*> fields;
+        WindowLookup::collect(dialog, fields);
+        std::string differing;
+        for (STViewerTextCtrl* field : fields)
+        {
+            const wxString shown = field->GetValue();
+            field->update();
+            if (field->GetValue() != shown)
+                differing += " " + field->GetName().ToStdString() + " (" + shown.ToStdString() + " shown)";
+        }
+        return differing;
+    }
+    std::string changedCells() const
+    {
+        std::string names;
+        for (const auto& marks : {data()->getChangedCells(), data()->getSentCells()})
+            for (const auto& symbol : marks)
+                names += " " + symbol.first.ToStdString();
+        return names;
+    }
+
+    TempDir writable;
+    SampleFirmwareEcu firmware;
+    bool loaded = false;
+    bool opened = false;
+    EcuSimulator ecu;
+    EcuSimServer server{ecu};
+    std::unique_ptr<ConnectionPersona> persona;
+    MainFrame* frame = nullptr;
+};
+
