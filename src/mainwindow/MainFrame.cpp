@@ -846,7 +846,6 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnTorqueConfig", &MainFrame::OnTorqueConfig},
         {"OnFirmwareParameters", &MainFrame::OnFirmwareParameters},
         {"OnConfigDownload", &MainFrame::OnConfigDownload},
-        {"OnAudiConfigUpload", &MainFrame::OnAudiConfigUpload},
     };
     return handlers;
 }
@@ -2316,6 +2315,14 @@ void MainFrame::OnOpenQuorCfg(const wxString& path)
     }
 }
 
+void MainFrame::disposeLater(wxMenuItem* item)
+{
+    // The item chosen may be among them: its menu is still sending the command when a recent
+    // file opened from it rebuilds the menus.
+    if (item)
+        CallAfter([item] { delete item; });
+}
+
 void MainFrame::GenerateMenu(int which)
 {
     if (which != 0 || !m_fileMenu)
@@ -2354,7 +2361,7 @@ void MainFrame::GenerateMenu(int which)
         {
             if (!item->IsSeparator() && !item->GetSubMenu())
                 enabled[item->GetId()] = item->IsEnabled();
-            m_fileMenu->Destroy(item);
+            disposeLater(m_fileMenu->Remove(item));
         }
         else
             foreign.push_back(m_fileMenu->Remove(item));
@@ -2403,7 +2410,7 @@ void MainFrame::updateRecentMenus(int flags)
         {
             wxMenuItem* item = kind.menu->FindItemByPosition(0);
             Unbind(wxEVT_MENU, kind.handler, this, item->GetId());
-            kind.menu->Destroy(item);
+            disposeLater(kind.menu->Remove(item));
         }
         // A copy: the store's list changes under a later call.
         const wxArrayString files = RecentQuorFiles::getList(kind.isLog, kRecentCount);
@@ -2872,9 +2879,4 @@ void MainFrame::OnConfigDownload(wxCommandEvent& event)
 {
     if (m_configDownloadDirector)
         m_configDownloadDirector->saveDeviceConfig(event.GetId() == MF_CONFIG_DOWNLOAD_TO);
-}
-
-void MainFrame::OnAudiConfigUpload(wxCommandEvent&)
-{
-    uploadProjectConfigs();
 }

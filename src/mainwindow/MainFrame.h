@@ -44,6 +44,7 @@ class wxActivateEvent;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxMenu;
+class wxMenuItem;
 
 // The main window: tabbed child frames in its client area, and the owner of the program's
 // long-lived objects, which its constructor creates and wires in a fixed order.
@@ -207,6 +208,8 @@ private:
     wxString infoText(int id) const;
     // The information lines say what is current again.
     void updateInfoItems();
+    // Deletes a removed menu item (and its submenu) once the current event is done.
+    void disposeLater(wxMenuItem* item);
     wxMenu* findViewMenu();
     void buildStatusBar();
     void checkCommPort();
@@ -312,7 +315,6 @@ private:
     void OnFirmwareParameters(wxCommandEvent& event);
     // Into the ECU's folder, or into a file the user chooses.
     void OnConfigDownload(wxCommandEvent& event);
-    void OnAudiConfigUpload(wxCommandEvent& event);
 
     wxStringToStringHashMap m_options;
     wxString m_programPath;

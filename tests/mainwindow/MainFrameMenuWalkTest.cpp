@@ -37,9 +37,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/framemanager.h>
+#include <wx/aui/tabmdi.h>
 #include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
+#include <wx/progdlg.h>
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
 #include <wx/weakref.h>
@@ -85,6 +89,10 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// The layout handler's fixed-tab items are check marks that switch nothing yet; they are no
+// rows of the window's command table.
+const int kSilentOfOthers[] = {FrameLayoutHandler::ID_LOG_TAB_ITEM, FrameLayoutHandler::ID_START_TAB_ITEM};
+
 // One menu item as the user finds it.
 struct Item
 {
@@ -120,6 +128,7 @@ struct Snapshot
     size_t markers = 0;
     bool logEmpty = false;
     int toolBarsShown = 0;
+    int panes = 0;
     std::set<wxString> files;
 };
 
@@ -214,6 +223,14 @@ protected:
         s.markers = log.countContaining("MainFrame::OnGaugeGroupTest()") + log.countContaining("auipane(");
         s.logEmpty = logWindow() && logWindow()->ToText().Trim().empty();
         s.toolBarsShown = toolBarsShown();
+        if (wxAuiManager* manager = frame->getFrameLayoutHandler()->getManager())
+        {
+            wxAuiPaneInfoArray& all = manager->GetAllPanes();
+            for (size_t i = 0; i < all.GetCount(); ++i)
+                s.panes += all[i].IsShown() ? 1 : 0;
+        }
+        if (wxAuiMDIClientWindow* client = frame->GetClientWindow())
+            s.panes += static_cast<int>(client->GetPageCount()) * 100;
         wxArrayString files;
         wxDir::GetAllFiles(writable.path(), &files);
         s.files.insert(files.begin(), files.end());
@@ -245,6 +262,8 @@ protected:
             what += " log cleared";
         if (now.toolBarsShown > before.toolBarsShown)
             what += " tool bars";
+        if (now.panes != before.panes)
+            what += " panes or tabs";
         for (const wxString& file : now.files)
             if (!before.files.count(file))
             {
@@ -288,18 +307,57 @@ protected:
         menu->SendEvent(id, checked);
     }
 
+    // A window that shows work in progress belongs to who does the work, which takes it
+    // away when done; nobody else may close it.
+    static bool isBusyWindow(wxWindow* w)
+    {
+        const wxString title = w->GetLabel();
+        return dynamic_cast<wxGenericProgressDialog*>(w) != nullptr || title == "QuorTune init" ||
+               title == "Download config in progress!";
+    }
+
     // Closes what the item opened and puts the window back, so the next item starts alike.
     void tidy()
     {
-        for (wxWindow* w : std::vector<wxWindow*>(wxTopLevelWindows.begin(), wxTopLevelWindows.end()))
-            if (w != frame.get() && w->IsShown() && !before.windows.count(w))
-                w->Destroy();
+        const auto opened = [&] {
+            std::vector<wxWindow*> windows;
+            for (wxWindow* w : wxTopLevelWindows)
+                if (w != frame.get() && w->IsShown() && !w->IsBeingDeleted() && !before.windows.count(w))
+                    windows.push_back(w);
+            return windows;
+        };
+        for (wxWindow* w : opened())
+            if (!isBusyWindow(w))
+                // As the user closes it: its owner hears of it.
+                w->Close(true);
         wxTheApp->Yield(true);
+        EventPump::until(
+            [&] {
+                for (wxWindow* w : opened())
+                    if (isBusyWindow(w))
+                        return false;
+                return true;
+            },
+            30000);
         if (frame && frame->IsFullScreen())
             frame->applyFullScreen(false);
         if (frame)
             frame->SetSize(wxRect(20, 20, 1000, 700));
         EventPump::forMs(50);
+    }
+
+    // The item at the path now, or none.
+    Item current(const wxString& path) const
+    {
+        std::vector<Item> items;
+        wxMenuBar* bar = frame->GetMenuBar();
+        for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+            collect(bar->GetMenu(i), bar->GetMenuLabelText(i), items);
+        collect(frame->getInputSourceMenu(), "input source", items);
+        for (const Item& item : items)
+            if (item.path == path)
+                return item;
+        return {wxID_NONE, path};
     }
 
     // Chooses every enabled item and expects an effect; a disabled one must be a command that
@@ -332,31 +390,53 @@ protected:
                 continue;
             if (needOnline)
                 EventPump::until([&] { return online(); }, 30000);
-            wxMenuItem* found = frame->GetMenuBar()->FindItem(item.id);
+            // The description's menus are made again with new ids by a rebuild.
+            const Item now = current(item.path);
+            wxMenuItem* found = frame->GetMenuBar()->FindItem(now.id);
             if (!found)
-                found = frame->getInputSourceMenu()->FindItem(item.id);
+                found = frame->getInputSourceMenu()->FindItem(now.id);
             ASSERT_NE(found, nullptr) << "the item went away";
-            const MainFrameCommand* row = MainFrameCommands::find(item.id);
+            const int id = found->GetId();
+            const MainFrameCommand* row = MainFrameCommands::find(id);
             if (!found->IsEnabled())
             {
                 // Information lines, and commands that cannot act in this state.
                 if (row)
+                {
                     EXPECT_FALSE(frame->isCommandAvailable(*row)) << "disabled although it can act";
+                }
                 disabled.push_back(item.path);
                 continue;
             }
-            ASSERT_NE(row, nullptr) << "an enabled item of the window's own is a command";
-            EXPECT_TRUE(MainFrame::isRowShown(*row));
+            // Items of others (tool bars, fixed tabs, gauge groups, recent files) have no row.
+            if (row)
+            {
+                EXPECT_TRUE(MainFrame::isRowShown(*row));
+            }
+            if (std::find(std::begin(kSilentOfOthers), std::end(kSilentOfOthers), id) != std::end(kSilentOfOthers))
+            {
+                silent.push_back(item.path);
+                continue;
+            }
             if (found->GetKind() == wxITEM_RADIO && found->IsChecked())
             {
                 // The current choice of a radio group is what the group already shows.
-                current.push_back(item.path);
+                currentChoices.push_back(item.path);
                 continue;
             }
-            prepare(item.id);
+            if (item.path.Contains("Recent log files") &&
+                frame->getQuorStatusBar()->GetStatusText(2) == " Log: " + wxFileName(item.path).GetName())
+            {
+                // The log that is open already.
+                currentChoices.push_back(item.path);
+                continue;
+            }
+            // Where a crash happened, in the test's output.
+            std::cerr << "choosing " << phase << ": " << item.path << std::endl;
+            prepare(id);
             before = snapshot();
             const wxWeakRef<MainFrame> window(frame.get());
-            choose(item.id);
+            choose(id);
             std::string effect;
             const bool seen = EventPump::until(
                 [&] {
@@ -369,21 +449,34 @@ protected:
             if (!window)
             {
                 // Exit in the console build: the window closed.
-                EXPECT_EQ(item.id, MF_EXIT);
+                EXPECT_EQ(id, MF_EXIT);
                 frame.Release();
                 break;
             }
             EXPECT_TRUE(seen) << "\"" << item.path << "\" shows nothing";
             effects.push_back(item.path.ToStdString() + ":" + effect);
+            // A check item is set back as it was.
+            if (found->GetKind() == wxITEM_CHECK)
+                choose(id);
             tidy();
         }
     }
 
     // Opens the shipped example log as the input, as the File menu does.
+    // A copy of it first, so that the recent logs hold one that is not open.
     void openExampleLog()
     {
-        frame->openLog(wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog");
-        ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000));
+        const wxString example = wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+        const wxString copy = writable.path() + "/other-example.quorlog";
+        ASSERT_TRUE(wxCopyFile(example, copy));
+        for (const wxString& path : {copy, example})
+        {
+            frame->openLog(path);
+            const wxString shown = " Log: " + wxFileName(path).GetName();
+            ASSERT_TRUE(EventPump::until([&] { return frame->getQuorStatusBar()->GetStatusText(2) == shown; }, 15000))
+                << frame->getQuorStatusBar()->GetStatusText(2);
+        }
+        ASSERT_EQ(frame->getController()->getOfflineState(), 1);
         EventPump::forMs(300);
     }
 
@@ -426,7 +519,8 @@ protected:
     bool exitHeld = false;
     bool wasConsole = BuildVariant::isConsole();
     std::vector<wxString> disabled;
-    std::vector<wxString> current;
+    std::vector<wxString> currentChoices;
+    std::vector<wxString> silent;
     std::vector<std::string> effects;
 };
 }
@@ -440,4 +534,32 @@ TEST_F(MainFrameMenuWalkTest, EveryItemOfTheWindowedBuildShowsSomething)
 TEST_F(MainFrameMenuWalkTest, EveryItemOfTheConsoleBuildShowsSomething)
 {
     walkBothStates(true);
+}
+
+TEST_F(MainFrameMenuWalkTest, EcuCommandsAreEnabledOnlyWhileTheEcuIsConnected)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    start(false);
+    const int ecuCommands[] = {MF_CONFIG_UPLOAD, MF_FILTERED_CONFIG_UPLOAD, MF_CONFIG_VERIFY, MF_CONFIG_DOWNLOAD,
+                               MF_CONFIG_DOWNLOAD_TO, MF_SD_SEARCH, MF_SD_LOG_START, MF_SD_LOG_STOP, MF_SD_LOG_ERASE};
+    const auto all = [&](bool enabled) {
+        for (int id : ecuCommands)
+        {
+            wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+            if (!item || item->IsEnabled() != enabled)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    EXPECT_TRUE(EventPump::until([&] { return all(true); }, 5000));
+    // Commands that need no ECU stay as they are.
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(MF_FIRMWARE_UPLOAD));
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(MF_SD_OPEN_IMAGE));
+
+    // The ECU goes away: the link reports it lost, and the commands go grey.
+    server.stop();
+    EXPECT_TRUE(EventPump::until([&] { return all(false); }, 30000));
+    EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(MF_FIRMWARE_UPLOAD));
 }
