@@ -154,6 +154,18 @@ bool HelpHelper::displayHelp(const wxString& topic)
     return mainController().Display(topic);
 }
 
+wxString HelpHelper::topicPage(const wxString& topic)
+{
+    wxHtmlHelpData* data = mainController().GetHelpData();
+    if (!data || topic.empty())
+        return wxString();
+    for (const wxHtmlHelpDataItems* items : {&data->GetContentsArray(), &data->GetIndexArray()})
+        for (size_t i = 0; i < items->GetCount(); ++i)
+            if ((*items)[i].name.IsSameAs(topic, false))
+                return (*items)[i].GetFullPath();
+    return wxString();
+}
+
 bool HelpHelper::toggleContextHelp(wxWindow* owner, const wxString& topic)
 {
     const wxString title = owner->GetLabel() + " Help";

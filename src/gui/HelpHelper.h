@@ -21,6 +21,9 @@ public:
     // Shows the page with the title or index keyword in the main help frame; false when no
     // book knows it.
     static bool displayHelp(const wxString& topic);
+    // The address of the page with the title or index keyword in the main help books, or ""
+    // when no book knows it.
+    static wxString topicPage(const wxString& topic);
 
     // Opens the context-help frame beside the owner at the topic (true), or closes the open one
     // (false).

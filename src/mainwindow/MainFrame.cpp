@@ -55,6 +55,9 @@
 #include "gui/checkFirmwareHeader.h"
 #include "gui/createFirmwareWebPanel.h"
 #include "gui/ConfigDownloadDirector.h"
+#include "gui/ConfigPages.h"
+#include "gui/HelpHelper.h"
+#include "gui/UserLogWindow.h"
 #include "gui/ConfigValidatorBase.h"
 #include "gui/DebugPanel.h"
 #include "gui/DeviceControllerProgressBarManager.h"
@@ -107,6 +110,7 @@
 #include "editors/TableEditorGL_Factory.h"
 #include "editors/UserConfigGaugeFactory.h"
 #include "widgets/GaugeDescManager.h"
+#include "widgets/showHelpFrame.h"
 #include "widgets/GaugeGroupEditor.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GaugeSetIO.h"
@@ -255,7 +259,6 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_frameLayoutHandler->setToolBarMenu(toolBarMenu);
     // The view menu is always built; a missing one only loses its items.
     wxMenu* view = viewMenu ? viewMenu : new wxMenu;
-    view->AppendSubMenu(toolBarMenu, "ToolBars");
     auto* fixedTabMenu = new wxMenu;
     m_frameLayoutHandler->setFixedTabMenu(fixedTabMenu);
     m_frameLayoutHandler->initLogTab();
@@ -269,38 +272,26 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_frameLayoutHandler->SendObject(22, &m_quorTuneController->getFirmwareInfo(), wxEmptyString);
     m_frameLayoutHandler->SendObject(24, m_stDataMgr, wxEmptyString);
 
-    view->Append(MF_RESET_TOOLBAR_LAYOUT, "Reset &Toolbar Layout", "Reset Toolbar Layout");
-    view->AppendSubMenu(fixedTabMenu, "Fixed tabs");
-    view->AppendSeparator();
-    view->Append(MF_FULL_SCREEN, "Full screen\tShift-F11", "Full screen");
-    view->AppendSeparator();
-    view->AppendCheckItem(MF_SINGLE_GAUGE_GROUP_MODE, "Single gauge-group mode");
-    auto* floatMenu = new wxMenu;
-    floatMenu->AppendRadioItem(MF_GAUGE_GROUPS_FLOATING, "Floating over the mainframe");
-    floatMenu->AppendRadioItem(MF_GAUGE_GROUPS_ATTACHED, "Attach within the mainframe");
-    floatMenu->AppendRadioItem(MF_GAUGE_GROUPS_BY_GROUP, "Dependig on the group settings");
-    view->AppendSubMenu(floatMenu, "Gauge group layout behaviour");
+    appendMenuRows(view, "View", [&](wxMenu* menu, const MainFrameCommand& row) {
+        const wxString name = row.label;
+        if (name == "ToolBars")
+            menu->AppendSubMenu(toolBarMenu, name);
+        else if (name == "Fixed tabs")
+            menu->AppendSubMenu(fixedTabMenu, name);
+        else if (name == "Group")
+            // Its constructor appends the "Group" submenu.
+            m_gaugeGroupManager = new GaugeGroupManagerSQL(this, menu, MTConfigData::getGlobal(),
+                                                           m_quorTuneController->getLogHistory());
+    });
+    if (!m_gaugeGroupManager)
+        m_gaugeGroupManager = new GaugeGroupManagerSQL(this, view, MTConfigData::getGlobal(),
+                                                       m_quorTuneController->getLogHistory());
     const int floatIds[3] = {MF_GAUGE_GROUPS_FLOATING, MF_GAUGE_GROUPS_ATTACHED, MF_GAUGE_GROUPS_BY_GROUP};
     const int floatBehaviour = GaugeGroupManagerSQL::getFloatBehaviour();
-    if (floatBehaviour >= 0 && floatBehaviour <= 2)
-        floatMenu->Check(floatIds[floatBehaviour], true);
-    if (!GaugeGroupManagerSQL::isMultiGroupMode())
+    if (floatBehaviour >= 0 && floatBehaviour <= 2 && view->FindItem(floatIds[floatBehaviour]))
+        view->Check(floatIds[floatBehaviour], true);
+    if (!GaugeGroupManagerSQL::isMultiGroupMode() && view->FindItem(MF_SINGLE_GAUGE_GROUP_MODE))
         view->Check(MF_SINGLE_GAUGE_GROUP_MODE, true);
-
-    auto* editors = new wxMenu;
-    editors->Append(MF_GAUGE_GROUPS_EDITOR, "&Gauge Groups Editor", "Gauge Groups Editor");
-    editors->Append(MF_NEW_SYMBOL_DESCRIPTOR, "&Add new symbol descriptor", "Add new symbol descriptor");
-    editors->AppendSeparator();
-    editors->Append(MF_MULTI_GRAPH_PROFILES, "&Multi Graph profiles", "Multi Graph profiles");
-    editors->Append(MF_FLAGS_DESCRIPTOR_EDITOR, "&Quor Flags descriptor editor", "Quor Flags descriptor editor");
-    view->AppendSubMenu(editors, "Editors");
-    view->AppendSeparator();
-
-    m_gaugeGroupManager = new GaugeGroupManagerSQL(this, view, MTConfigData::getGlobal(),
-                                                   m_quorTuneController->getLogHistory());
-    view->AppendSeparator();
-    view->Append(MF_RESET_LAYOUT, "&Reset Layout", "Reset Layout");
-    view->Append(MF_CLEAR_LOG_WINDOW, _("&Clear log window\t"), _("Clear log window"));
 
     QuorContextHelper::setObject("GaugeGroupManager", m_gaugeGroupManager);
     // Docked gauge carriers register their drops here; they cannot see this window's class.
@@ -432,6 +423,9 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // The ECU names live beside the recent files unless the start-up chose a place.
     if (WorkingDirDb::getDatabaseDir().empty())
         WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+    // The menus were built before both stores were open.
+    updateRecentMenus(3);
+    updateInfoItems();
 }
 
 MainFrame::~MainFrame()
@@ -532,49 +526,195 @@ void MainFrame::createMenuBar()
 {
     auto* bar = new wxMenuBar;
     m_fileMenu = new wxMenu;
-    m_fileMenu->Append(MF_OPEN_LOG, "Open Log file");
-    m_fileMenu->Append(MF_OPEN_LOG_FRAME, "Open Log file to separated frame");
-    m_fileMenu->Append(MF_OPEN_CONFIG, "&Open Config file");
-    m_fileMenu->Append(MF_SAVE_CONFIG, "&Save Config file");
-    m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(MF_QUORTUNE_INFO, "QuorTuneInfo");
-    m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(MF_EXIT, "Exit");
     bar->Append(m_fileMenu, "File");
+    // Filled by the constructor, around the objects that put their own items into it.
     bar->Append(new wxMenu, "&View");
     m_toolsMenu = new wxMenu;
-    auto* firmware = new wxMenu;
-    firmware->Append(MF_FIRMWARE_UPLOAD, "Firmware upload");
-    firmware->Append(MF_FIRMWARE_VERIFY, "Firmware verify");
-    firmware->Append(MF_CONFIG_UPLOAD, "Config upload");
-    firmware->Append(MF_FILTERED_CONFIG_UPLOAD, "Filtered config upload");
-    firmware->Append(MF_CONFIG_VERIFY, "Config verify");
-    m_toolsMenu->AppendSubMenu(firmware, "Firmware");
     bar->Append(m_toolsMenu, "&Tools");
-    auto* preferences = new wxMenu;
-    preferences->Append(MF_ECU_COMMUNICATION, "E&CU Communication\t");
-    bar->Append(preferences, "&Preferences");
-    if (BuildVariant::isConsole())
+    struct Fixed
     {
-        auto* dev = new wxMenu;
-        dev->Append(MF_TRIGGER_FRAME_CREATOR, "Triggerframe creator");
-        dev->Append(MF_GAUGE_GROUP_TEST, "gauge group test");
-        dev->Append(MF_WINCE_TEST, "&wince test\t");
-        dev->Append(MF_WINCE_TEST_3, "wince test 3\t");
-        dev->Append(MF_CALCULATION_MODEL_ANALYSIS, "Calculation modell analysis");
-        dev->Append(MF_SAVE_EEPROM_CFG, "Save EEPROM cfg");
-        dev->Append(MF_LOGGER_SCREEN, "Lo&gger Screen\t");
-        bar->Append(dev, "&Dev");
+        const char* path;
+        const char* title;
+    };
+    std::vector<Fixed> fixed = {{"Preferences", "&Preferences"}};
+    if (BuildVariant::isConsole())
+        fixed.push_back({"Dev", "&Dev"});
+    fixed.push_back({"Help", "&Help"});
+    for (const Fixed& menu : fixed)
+    {
+        auto* items = new wxMenu;
+        appendMenuRows(items, menu.path, MenuSlot());
+        bar->Append(items, menu.title);
     }
-    auto* help = new wxMenu;
-    help->Append(MF_ABOUT, "&About");
-    bar->Append(help, "&Help");
 
+    // Not on the menu bar: the tool bar's input tool pops it up. The ECU first, then the
+    // files, whose commands are the File menu's.
     m_inputSourceMenu = new wxMenu;
-    m_inputSourceMenu->AppendRadioItem(MF_INPUT_ECU, "&ECU");
-    m_inputSourceMenu->AppendRadioItem(MF_OPEN_LOG, "&QuorLog");
-    m_inputSourceMenu->AppendRadioItem(MF_OPEN_CONFIG, "&QuorCfg");
+    for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
+        if (c->isCommand() && c->menu == wxString(MainFrameCommands::kInputSourceMenu))
+            m_inputSourceMenu->AppendRadioItem(*c->id, wxGetTranslation(c->label));
+    for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
+        if (c->isCommand() && c->menu2 == wxString(MainFrameCommands::kInputSourceMenu))
+            m_inputSourceMenu->AppendRadioItem(*c->id, wxGetTranslation(c->label2));
     SetMenuBar(bar);
+    GenerateMenu(0);
+    updateToolMenus();
+}
+
+namespace
+{
+// Commands whose handler exists and does nothing on purpose.
+bool isInertHandler(const wxString& handler)
+{
+    return handler == "OnSaveEepromCfg" || handler == "OnWinceTest" || handler == "OnWinceTest3";
+}
+}
+
+bool MainFrame::isRowShown(const MainFrameCommand& row)
+{
+    if (!row.isCommand() || row.menu[0] == '\0')
+        return false;
+    // A working copy updates its files through its source control: the item says so.
+    if (*row.id == MF_UPDATE_FILES && DirHelper::isSvnCheckout())
+        return true;
+    return hasHandlerBody(row.handler) && !isInertHandler(row.handler);
+}
+
+bool MainFrame::isCommandAvailable(const MainFrameCommand& row) const
+{
+    if (!row.isCommand())
+        return false;
+    const int id = *row.id;
+    if (id == MF_UPDATE_FILES && DirHelper::isSvnCheckout())
+        return false;
+    const bool connected = m_quorTuneController && m_quorTuneController->isConnected();
+    if ((row.flags & MainFrameCommand::NEEDS_ECU) && !connected)
+        return false;
+    MTConfigData* description = MTConfigData::getGlobal();
+    const bool loaded = description && description->isLoaded();
+    if (id == MF_WBO2_CALIBRATION)
+        return loaded && description->m_userDialogs.findDialog("widebandCalibration") &&
+               description->getSymbol("wbo2_calibration");
+    if (id == MF_TPS_CALIBRATION)
+        return loaded && description->m_userDialogs.findDialog("TPSCalibration");
+    if (id == MF_TPS_CALIBRATION_WIZARD || id == MF_WBO2_CALIBRATION_NEW)
+        return loaded && m_quorTuneController && m_quorTuneController->isEcuConnected();
+    if (id == MF_LIVE_VE_ANALYZER)
+    {
+        if (wxWindow::FindWindowByName(RTLiveAnalyzer::kWindowName))
+            return true;
+        if (!loaded || !m_stDataMgr)
+            return false;
+        // The analyser runs over one of the VE tables; without both it cannot start.
+        const bool byThrottle = description->getSymbol("alphan") ||
+                                (description->getSymbol("hybrid_rpm_a") && description->getSymbol("hybrid_rpm_m"));
+        const auto has = [&](const char* name) {
+            const auto table = description->m_tableDescs.find(name);
+            return table != description->m_tableDescs.end() && table->second;
+        };
+        return byThrottle && (has("veTableTblTPS") || has("veTableTbl"));
+    }
+    return true;
+}
+
+void MainFrame::appendMenuRows(wxMenu* menu, const wxString& path, const MenuSlot& slot)
+{
+    // A separator goes in only before an item that is shown, never first or twice.
+    bool separate = false;
+    const auto place = [&] {
+        if (separate && menu->GetMenuItemCount() > 0 &&
+            !menu->FindItemByPosition(menu->GetMenuItemCount() - 1)->IsSeparator())
+            menu->AppendSeparator();
+        separate = false;
+    };
+    std::vector<wxString> submenus;
+    for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
+    {
+        const MainFrameCommand& row = *c;
+        wxString label;
+        if (path == row.menu)
+            label = row.label;
+        else if (path == row.menu2)
+            label = row.label2;
+        else
+        {
+            wxString rest;
+            if (!wxString(row.menu).StartsWith(path + "/", &rest))
+                continue;
+            const wxString name = rest.BeforeFirst('/');
+            if (std::find(submenus.begin(), submenus.end(), name) != submenus.end())
+                continue;
+            submenus.push_back(name);
+            if (row.flags & MainFrameCommand::SEPARATOR_BEFORE)
+                separate = true;
+            auto* submenu = new wxMenu;
+            appendMenuRows(submenu, path + "/" + name, slot);
+            if (submenu->GetMenuItemCount() == 0)
+            {
+                delete submenu;
+                continue;
+            }
+            place();
+            menu->AppendSubMenu(submenu, wxGetTranslation(name));
+            continue;
+        }
+        if (row.flags & MainFrameCommand::SEPARATOR_BEFORE)
+            separate = true;
+        if (row.kind == MainFrameCommand::SLOT)
+        {
+            place();
+            if (slot)
+                slot(menu, row);
+            continue;
+        }
+        if (row.kind == MainFrameCommand::INFO)
+        {
+            place();
+            wxString info = infoText(*row.id);
+            // A path is no mnemonic.
+            info.Replace("&", "&&");
+            menu->Append(*row.id, wxGetTranslation(label) + info)->Enable(false);
+            continue;
+        }
+        if (!isRowShown(row))
+            continue;
+        place();
+        const wxString help = row.help[0] != '\0' ? wxGetTranslation(row.help) : wxString();
+        wxItemKind kind = wxITEM_NORMAL;
+        if (row.kind == MainFrameCommand::CHECK)
+            kind = wxITEM_CHECK;
+        else if (row.kind == MainFrameCommand::RADIO)
+            kind = wxITEM_RADIO;
+        if (*row.id == MF_UPDATE_FILES && DirHelper::isSvnCheckout())
+            menu->Append(*row.id, wxGetTranslation("Update files manually (Disabled because of SVN)"), help)
+                ->Enable(false);
+        else
+            menu->Append(*row.id, wxGetTranslation(label), help, kind);
+    }
+}
+
+wxString MainFrame::infoText(int id) const
+{
+    if (id == MF_CURRENT_ECU)
+        return lastEcuLabel();
+    // The folder that holds the ECUs' folders.
+    return id == MF_CURRENT_WORKING_DIR ? DirHelper::getDir(DirHelper::DIR_ECU_ROOT) : wxString();
+}
+
+void MainFrame::updateInfoItems()
+{
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar)
+        return;
+    for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
+        if (c->kind == MainFrameCommand::INFO)
+            if (wxMenuItem* item = bar->FindItem(*c->id))
+            {
+                wxString info = infoText(*c->id);
+                info.Replace("&", "&&");
+                item->SetItemLabel(wxGetTranslation(c->label) + info);
+                item->Enable(false);
+            }
 }
 
 wxMenu* MainFrame::findViewMenu()
@@ -649,7 +789,8 @@ bool MainFrame::hasHandlerBody(const wxString& handler)
 void MainFrame::bindCommands()
 {
     for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
-        Bind(wxEVT_MENU, &MainFrame::OnCommand, this, *c->id);
+        if (c->isCommand())
+            Bind(wxEVT_MENU, &MainFrame::OnCommand, this, *c->id);
     Bind(wxEVT_TIMER, &MainFrame::OnStatusTimer, this, MF_STATUS_TIMER);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { Close(m_closeRetryForce); }, m_closeRetry.GetId());
@@ -699,6 +840,15 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnMultiGraphProfiles", &MainFrame::OnMultiGraphProfiles},
         {"OnSdCard", &MainFrame::OnSdCard},
         {"OnOrbelEmergencyRevival", &MainFrame::OnOrbelEmergencyRevival},
+        {"OnHelp", &MainFrame::OnHelp},
+        {"OnPreferences", &MainFrame::OnPreferences},
+        {"OnClearLogWindow", &MainFrame::OnClearLogWindow},
+        {"OnToolbarLayout", &MainFrame::OnToolbarLayout},
+        {"OnGpsCommunication", &MainFrame::OnGpsCommunication},
+        {"OnEnvironmentConfig", &MainFrame::OnEnvironmentConfig},
+        {"OnTorqueConfig", &MainFrame::OnTorqueConfig},
+        {"OnFirmwareParameters", &MainFrame::OnFirmwareParameters},
+        {"OnConfigDownload", &MainFrame::OnConfigDownload},
     };
     return handlers;
 }
@@ -922,11 +1072,17 @@ void MainFrame::setStatusField(int field, const wxString& text)
 
 void MainFrame::updateToolMenus()
 {
-    const bool connected = m_quorTuneController && m_quorTuneController->isConnected();
-    if (wxMenuBar* bar = GetMenuBar())
-        for (int id : {MF_CONFIG_UPLOAD, MF_FILTERED_CONFIG_UPLOAD, MF_CONFIG_VERIFY})
-            if (bar->FindItem(id))
-                bar->Enable(id, connected);
+    // The rows do not change while the program runs: the menu is built once, its commands
+    // follow the state.
+    if (m_toolsMenu && m_toolsMenu->GetMenuItemCount() == 0)
+        appendMenuRows(m_toolsMenu, "Tools", MenuSlot());
+    wxMenuBar* bar = GetMenuBar();
+    if (!bar)
+        return;
+    for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
+        if (c->isCommand() && c->menu != wxString(MainFrameCommands::kInputSourceMenu) && *c->id != MF_PASSWORD_PROTECTION)
+            if (wxMenuItem* item = bar->FindItem(*c->id))
+                item->Enable(isCommandAvailable(*c));
 }
 
 bool MainFrame::isValidEcuName(const wxString& name)
@@ -952,6 +1108,7 @@ void MainFrame::updateEcuWorkingDir(const QuorDeviceControllerEvent& event)
         Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
         UserLog::log(2, text);
     }
+    updateInfoItems();
 }
 
 void MainFrame::recordEcu(const QuorDeviceControllerEvent& event)
@@ -1446,17 +1603,7 @@ void MainFrame::OnSelectEcuFromDatabase(wxCommandEvent&)
     }
     // Refuses names that would not make one folder below the root; the ECU folder stays then.
     DirHelper::setEcuDir(serial, name);
-    if (wxMenuBar* bar = GetMenuBar())
-    {
-        wxMenuItem* line = m_fileMenu ? m_fileMenu->FindItem(MF_CURRENT_ECU) : nullptr;
-        if (!line && m_fileMenu)
-            line = m_fileMenu->Insert(0, MF_CURRENT_ECU, "Current ECU: " + selection);
-        if (line)
-        {
-            line->SetItemLabel("Current ECU: " + selection);
-            bar->Enable(MF_CURRENT_ECU, false);
-        }
-    }
+    updateInfoItems();
 }
 
 void MainFrame::OnBootLoaderUpgrade(wxCommandEvent&)
@@ -2171,6 +2318,14 @@ void MainFrame::OnOpenQuorCfg(const wxString& path)
     }
 }
 
+void MainFrame::disposeLater(wxMenuItem* item)
+{
+    // The item chosen may be among them: its menu is still sending the command when a recent
+    // file opened from it rebuilds the menus.
+    if (item)
+        CallAfter([item] { delete item; });
+}
+
 void MainFrame::GenerateMenu(int which)
 {
     if (which != 0 || !m_fileMenu)
@@ -2183,36 +2338,53 @@ void MainFrame::GenerateMenu(int which)
                 Unbind(wxEVT_MENU, &MainFrame::OnSelectRecentConfig, this, item->GetId());
             }
     // Items that others put into the File menu stay; only ours are built again.
-    const int own[] = {MF_OPEN_LOG, MF_OPEN_LOG_FRAME, MF_OPEN_CONFIG, MF_OPEN_FILES_ADVANCED,
-                       MF_SAVE_CONFIG, MF_QUORTUNE_INFO, MF_EXIT};
+    const auto ours = [this](wxMenuItem* item) {
+        if (item->IsSeparator())
+            return true;
+        if (wxMenu* submenu = item->GetSubMenu())
+        {
+            if (submenu == m_recentLogMenu || submenu == m_recentConfigMenu)
+                return true;
+            // Our submenus hold our rows only.
+            for (wxMenuItem* inner : submenu->GetMenuItems())
+                if (inner->IsSeparator() || MainFrameCommands::find(inner->GetId()) || inner->GetId() == MF_CURRENT_WORKING_DIR)
+                    return true;
+            return false;
+        }
+        return MainFrameCommands::find(item->GetId()) != nullptr || item->GetId() == MF_CURRENT_ECU ||
+               item->GetId() == MF_CURRENT_WORKING_DIR;
+    };
     std::vector<wxMenuItem*> foreign;
+    // A command disabled for the device (password protection) stays so in the new menu.
+    std::map<int, bool> enabled;
     while (m_fileMenu->GetMenuItemCount() > 0)
     {
         wxMenuItem* item = m_fileMenu->FindItemByPosition(0);
-        const bool ours = item->IsSeparator() || std::find(std::begin(own), std::end(own), item->GetId()) != std::end(own) ||
-                          (item->GetSubMenu() &&
-                           (item->GetSubMenu() == m_recentLogMenu || item->GetSubMenu() == m_recentConfigMenu));
-        if (ours)
-            m_fileMenu->Destroy(item);
+        if (ours(item))
+        {
+            if (!item->IsSeparator() && !item->GetSubMenu())
+                enabled[item->GetId()] = item->IsEnabled();
+            disposeLater(m_fileMenu->Remove(item));
+        }
         else
             foreign.push_back(m_fileMenu->Remove(item));
     }
     m_recentLogMenu = new wxMenu;
     m_recentConfigMenu = new wxMenu;
-    m_fileMenu->Append(MF_OPEN_LOG, "Open Log file");
-    m_fileMenu->Append(MF_OPEN_LOG_FRAME, "Open Log file to separated frame");
-    m_fileMenu->Append(MF_OPEN_CONFIG, "&Open Config file");
-    m_fileMenu->Append(MF_OPEN_FILES_ADVANCED, "Open Quor files advanced");
-    m_fileMenu->Append(MF_SAVE_CONFIG, "&Save Config file");
-    for (wxMenuItem* item : foreign)
-        m_fileMenu->Append(item);
-    m_fileMenu->AppendSeparator();
-    m_fileMenu->AppendSubMenu(m_recentLogMenu, "Recent log files");
-    m_fileMenu->AppendSubMenu(m_recentConfigMenu, "Recent config files");
-    m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(MF_QUORTUNE_INFO, "QuorTuneInfo");
-    m_fileMenu->AppendSeparator();
-    m_fileMenu->Append(MF_EXIT, "Exit");
+    appendMenuRows(m_fileMenu, "File", [&](wxMenu* menu, const MainFrameCommand& row) {
+        const wxString name = row.label;
+        if (name == "Recent log files")
+            menu->AppendSubMenu(m_recentLogMenu, wxGetTranslation(name));
+        else if (name == "Recent config files")
+            menu->AppendSubMenu(m_recentConfigMenu, wxGetTranslation(name));
+    });
+    // Foreign items go before the closing Exit.
+    const size_t exitAt = m_fileMenu->GetMenuItemCount() >= 2 ? m_fileMenu->GetMenuItemCount() - 2 : 0;
+    for (size_t i = 0; i < foreign.size(); ++i)
+        m_fileMenu->Insert(exitAt + i, foreign[i]);
+    for (const auto& state : enabled)
+        if (wxMenuItem* item = m_fileMenu->FindItem(state.first); item && state.first != MF_CURRENT_ECU)
+            item->Enable(state.second);
     updateRecentMenus(3);
 }
 
@@ -2241,7 +2413,7 @@ void MainFrame::updateRecentMenus(int flags)
         {
             wxMenuItem* item = kind.menu->FindItemByPosition(0);
             Unbind(wxEVT_MENU, kind.handler, this, item->GetId());
-            kind.menu->Destroy(item);
+            disposeLater(kind.menu->Remove(item));
         }
         // A copy: the store's list changes under a later call.
         const wxArrayString files = RecentQuorFiles::getList(kind.isLog, kRecentCount);
@@ -2626,4 +2798,88 @@ void MainFrame::OnOrbelEmergencyRevival(wxCommandEvent&)
     }
     if (m_quorTuneController)
         m_quorTuneController->startDevice(true);
+}
+
+void MainFrame::OnHelp(wxCommandEvent&)
+{
+    const wxString topic = "Intro";
+    const wxString page = HelpHelper::topicPage(topic);
+    if (page.empty())
+    {
+        Logger::logMessage(0, "%s", "MainFrame::OnHelp() no help page for the topic " + topic);
+        wxMessageBox("The help has no page \"" + topic + "\".", "Help", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    wxFrame* help = showHelpFrame(page);
+    help->Centre(wxBOTH);
+    help->Show();
+}
+
+void MainFrame::OnPreferences(wxCommandEvent&)
+{
+    QTPreferencesDialog dialog(this, m_quorTuneController);
+    dialog.ShowModal();
+}
+
+void MainFrame::OnClearLogWindow(wxCommandEvent&)
+{
+    if (auto* pane = dynamic_cast<DebugPanel*>(m_frameLayoutHandler ? m_frameLayoutHandler->getLogPane() : nullptr))
+        if (UserLogWindow* log = pane->getLogWindow())
+            log->clear();
+}
+
+void MainFrame::OnToolbarLayout(wxCommandEvent& event)
+{
+    wxAuiManager* manager = m_frameLayoutHandler ? m_frameLayoutHandler->getManager() : nullptr;
+    if (!manager)
+        return;
+    if (event.GetId() == MF_PRINT_TOOLBAR_LAYOUT)
+    {
+        const wxAuiPaneInfoArray& panes = manager->GetAllPanes();
+        for (size_t i = 0; i < panes.GetCount(); ++i)
+        {
+            const wxAuiPaneInfo& pane = panes[i];
+            Logger::logMessage(0, "%s", "auipane(" + pane.name + "):" +
+                                            wxString::Format("x=%i,y=%i,w=%i,h=%i\n", pane.rect.x, pane.rect.y,
+                                                             pane.rect.width, pane.rect.height));
+        }
+        return;
+    }
+    // Every tool bar docked and shown at the top again, one row each as the layout made them.
+    int row = 0;
+    for (wxToolBar* toolBar : m_frameLayoutHandler->getToolBars())
+    {
+        wxAuiPaneInfo& pane = manager->GetPane(toolBar);
+        if (pane.IsOk())
+            pane.ToolbarPane().Top().Dock().Row(row).Position(0).Show();
+        ++row;
+    }
+    manager->Update();
+}
+
+void MainFrame::OnGpsCommunication(wxCommandEvent&)
+{
+    GPSConfigDialog2 dialog(this, m_quorTuneController);
+    dialog.ShowModal();
+}
+
+void MainFrame::OnEnvironmentConfig(wxCommandEvent&)
+{
+    showEnvironmentConfigDialog(this);
+}
+
+void MainFrame::OnTorqueConfig(wxCommandEvent&)
+{
+    showTorqueConfigDialog(this);
+}
+
+void MainFrame::OnFirmwareParameters(wxCommandEvent&)
+{
+    showParametersConfigDialog(this, m_quorTuneController ? &m_quorTuneController->getFirmwareInfo() : nullptr);
+}
+
+void MainFrame::OnConfigDownload(wxCommandEvent& event)
+{
+    if (m_configDownloadDirector)
+        m_configDownloadDirector->saveDeviceConfig(event.GetId() == MF_CONFIG_DOWNLOAD_TO);
 }

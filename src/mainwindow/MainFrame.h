@@ -9,8 +9,10 @@
 #include <wx/hashmap.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <map>
 
+struct MainFrameCommand;
 class bcStatusBar;
 class ConfigDownloadDirector;
 class ConfigSwitchState;
@@ -42,6 +44,7 @@ class wxActivateEvent;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxMenu;
+class wxMenuItem;
 
 // The main window: tabbed child frames in its client area, and the owner of the program's
 // long-lived objects, which its constructor creates and wires in a fixed order.
@@ -91,6 +94,11 @@ public:
     const wxString& getLastCommandHandler() const { return m_lastCommandHandler; }
     // The command table's handler names that have a body in this build.
     static bool hasHandlerBody(const wxString& handler);
+    // Whether the row's item is in the menus: its handler does something in this build.
+    static bool isRowShown(const MainFrameCommand& row);
+    // Whether the command can act now: ECU commands need a connection, some tools parts of
+    // the firmware description.
+    bool isCommandAvailable(const MainFrameCommand& row) const;
 
     // The program version the tray tooltip shows.
     static wxString versionText();
@@ -192,6 +200,16 @@ private:
     // The command table's handler names that have a body, with their members.
     static const std::map<wxString, CommandHandler>& handlerTable();
     void createMenuBar();
+    // Puts a slot row's items into the menu.
+    using MenuSlot = std::function<void(wxMenu*, const MainFrameCommand&)>;
+    // Appends the rows of the menu path in table order, each submenu where its first row is.
+    void appendMenuRows(wxMenu* menu, const wxString& path, const MenuSlot& slot);
+    // What an information row shows after its label.
+    wxString infoText(int id) const;
+    // The information lines say what is current again.
+    void updateInfoItems();
+    // Deletes a removed menu item (and its submenu) once the current event is done.
+    void disposeLater(wxMenuItem* item);
     wxMenu* findViewMenu();
     void buildStatusBar();
     void checkCommPort();
@@ -286,6 +304,17 @@ private:
     void openSdCardImage(const wxString& path);
     // Catches a device whose firmware no longer starts in its boot loader.
     void OnOrbelEmergencyRevival(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
+    void OnClearLogWindow(wxCommandEvent& event);
+    // Reset or print, by the command.
+    void OnToolbarLayout(wxCommandEvent& event);
+    void OnGpsCommunication(wxCommandEvent& event);
+    void OnEnvironmentConfig(wxCommandEvent& event);
+    void OnTorqueConfig(wxCommandEvent& event);
+    void OnFirmwareParameters(wxCommandEvent& event);
+    // Into the ECU's folder, or into a file the user chooses.
+    void OnConfigDownload(wxCommandEvent& event);
 
     wxStringToStringHashMap m_options;
     wxString m_programPath;

@@ -3,6 +3,8 @@
 #include <wx/utils.h>
 #include <wx/windowid.h>
 
+const char* const MainFrameCommands::kInputSourceMenu = "input-source menu";
+
 // Defined in this order, in this unit, before the table that points at them.
 const int MF_SAVE_CONFIG = wxNewId();
 const int MF_QUORTUNE_INFO = wxNewId();
@@ -96,6 +98,7 @@ const int MF_SHARING_CENTER = wxNewId();
 const int MF_PREVIOUS_REPORTS = wxNewId();
 const int MF_ABOUT = wxNewId();
 const int MF_BOOTLOADER_UPGRADE = wxNewId();
+const int MF_PREFERENCES_DIALOG = wxNewId();
 const int MF_CURRENT_WORKING_DIR = wxNewId();
 const int MF_CURRENT_ECU = wxNewId();
 const int MF_LOGGER_SCREEN = wxNewId();
@@ -103,34 +106,52 @@ const int MF_STATUS_TIMER = wxNewId();
 
 namespace
 {
+using C = MainFrameCommand;
+constexpr int SEP = C::SEPARATOR_BEFORE;
+constexpr int ECU = C::NEEDS_ECU;
+
+// The menus in their order. View follows the order its menu shows; File, Tools, Preferences,
+// Dev and Help the command order.
 const MainFrameCommand kCommands[] = {
     {&MF_SAVE_CONFIG, "MF_SAVE_CONFIG", "File", "&Save Config file", "OnSaveQuorCfg"},
     {&MF_QUORTUNE_INFO, "MF_QUORTUNE_INFO", "File", "QuorTuneInfo", "OnQuorTuneInfo"},
     {&MF_FIRMWARE_INFO, "MF_FIRMWARE_INFO", "File", "&Firmware Info\t", "OnFirmwareInfo"},
     {&MF_FIRMWARE_PARAMETERS, "MF_FIRMWARE_PARAMETERS", "File", "&Firmware Parameters\t", "OnFirmwareParameters"},
     {&MF_PASSWORD_PROTECTION, "MF_PASSWORD_PROTECTION", "File", "&Password Protection\t", "OnPasswordProtection"},
-    {&MF_OPEN_LOG, "MF_OPEN_LOG", "File", "Open Log file", "OnFileOpenCommand"},
+    {&MF_OPEN_LOG, "MF_OPEN_LOG", "File", "Open Log file", "OnFileOpenCommand", "", C::COMMAND, 0,
+     "input-source menu", "&QuorLog"},
     {&MF_OPEN_LOG_FRAME, "MF_OPEN_LOG_FRAME", "File", "Open Log file to separated frame", "OnFileOpenCommand"},
-    {&MF_OPEN_CONFIG, "MF_OPEN_CONFIG", "File", "&Open Config file", "OnFileOpenCommand"},
+    {&MF_OPEN_CONFIG, "MF_OPEN_CONFIG", "File", "&Open Config file", "OnFileOpenCommand", "", C::COMMAND, 0,
+     "input-source menu", "&QuorCfg"},
     {&MF_INPUT_ECU, "MF_INPUT_ECU", "input-source menu", "&ECU", "OnFileOpenCommand"},
     {&MF_OPEN_FILES_ADVANCED, "MF_OPEN_FILES_ADVANCED", "File", "Open Quor files advanced", "OnOpenQuorFilesAdvanced"},
     {&MF_UPLOAD_ADVANCED, "MF_UPLOAD_ADVANCED", "File", "&Upload Advanced (to table A and B)", "OnUploadAdvanced"},
+    {nullptr, "", "File", "Recent log files", "", "", C::SLOT, SEP},
+    {nullptr, "", "File", "Recent config files", "", "", C::SLOT},
+    {&MF_CURRENT_ECU, "MF_CURRENT_ECU", "File", "Current ECU: ", "", "", C::INFO, SEP},
+    {&MF_CURRENT_WORKING_DIR, "MF_CURRENT_WORKING_DIR", "File/Default working directory settings",
+     "Current working directory:", "", "", C::INFO},
     {&MF_SET_DEFAULT_WORKING_DIR, "MF_SET_DEFAULT_WORKING_DIR", "File/Default working directory settings", "Set &default working directory...", "OnSetDefaultWorkingDir"},
     {&MF_ADD_ECUS_FROM_DIRECTORIES, "MF_ADD_ECUS_FROM_DIRECTORIES", "File", "Add ECUs from directories to database...", "OnAddEcusFromDirectories"},
     {&MF_SELECT_ECU_FROM_DATABASE, "MF_SELECT_ECU_FROM_DATABASE", "File", "Select ECU from database...", "OnSelectEcuFromDatabase"},
-    {&MF_EXIT, "MF_EXIT", "File", "Exit", "OnExit"},
-    {&MF_SINGLE_GAUGE_GROUP_MODE, "MF_SINGLE_GAUGE_GROUP_MODE", "View", "Single gauge-group mode", "OnGaugeGroupMode"},
-    {&MF_GAUGE_GROUPS_FLOATING, "MF_GAUGE_GROUPS_FLOATING", "View", "Floating over the mainframe", "OnGaugeGroupFloatBehaviour"},
-    {&MF_GAUGE_GROUPS_ATTACHED, "MF_GAUGE_GROUPS_ATTACHED", "View", "Attach within the mainframe", "OnGaugeGroupFloatBehaviour"},
-    {&MF_GAUGE_GROUPS_BY_GROUP, "MF_GAUGE_GROUPS_BY_GROUP", "View", "Dependig on the group settings", "OnGaugeGroupFloatBehaviour"},
-    {&MF_GAUGE_GROUPS_EDITOR, "MF_GAUGE_GROUPS_EDITOR", "View", "&Gauge Groups Editor", "OnGaugeGroupsEditor"},
-    {&MF_NEW_SYMBOL_DESCRIPTOR, "MF_NEW_SYMBOL_DESCRIPTOR", "View", "&Add new symbol descriptor", "OnNewSymbolDescriptor"},
-    {&MF_MULTI_GRAPH_PROFILES, "MF_MULTI_GRAPH_PROFILES", "View", "&Multi Graph profiles", "OnMultiGraphProfiles"},
-    {&MF_FLAGS_DESCRIPTOR_EDITOR, "MF_FLAGS_DESCRIPTOR_EDITOR", "View", "&Quor Flags descriptor editor", "OnFlagsDescriptorEditor"},
-    {&MF_RESET_LAYOUT, "MF_RESET_LAYOUT", "View", "&Reset Layout", "OnResetLayout"},
-    {&MF_CLEAR_LOG_WINDOW, "MF_CLEAR_LOG_WINDOW", "View", "&Clear log window\t", "OnClearLogWindow"},
-    {&MF_RESET_TOOLBAR_LAYOUT, "MF_RESET_TOOLBAR_LAYOUT", "View", "Reset &Toolbar Layout", "OnToolbarLayout"},
-    {&MF_FULL_SCREEN, "MF_FULL_SCREEN", "View", "Full screen\tShift-F11", "OnFullScreen"},
+    {&MF_EXIT, "MF_EXIT", "File", "Exit", "OnExit", "", C::COMMAND, SEP},
+
+    {nullptr, "", "View", "ToolBars", "", "", C::SLOT},
+    {&MF_RESET_TOOLBAR_LAYOUT, "MF_RESET_TOOLBAR_LAYOUT", "View", "Reset &Toolbar Layout", "OnToolbarLayout", "Reset Toolbar Layout"},
+    {nullptr, "", "View", "Fixed tabs", "", "", C::SLOT},
+    {&MF_FULL_SCREEN, "MF_FULL_SCREEN", "View", "Full screen\tShift-F11", "OnFullScreen", "Full screen", C::COMMAND, SEP},
+    {&MF_SINGLE_GAUGE_GROUP_MODE, "MF_SINGLE_GAUGE_GROUP_MODE", "View", "Single gauge-group mode", "OnGaugeGroupMode", "", C::CHECK, SEP},
+    {&MF_GAUGE_GROUPS_FLOATING, "MF_GAUGE_GROUPS_FLOATING", "View/Gauge group layout behaviour", "Floating over the mainframe", "OnGaugeGroupFloatBehaviour", "", C::RADIO},
+    {&MF_GAUGE_GROUPS_ATTACHED, "MF_GAUGE_GROUPS_ATTACHED", "View/Gauge group layout behaviour", "Attach within the mainframe", "OnGaugeGroupFloatBehaviour", "", C::RADIO},
+    {&MF_GAUGE_GROUPS_BY_GROUP, "MF_GAUGE_GROUPS_BY_GROUP", "View/Gauge group layout behaviour", "Dependig on the group settings", "OnGaugeGroupFloatBehaviour", "", C::RADIO},
+    {&MF_GAUGE_GROUPS_EDITOR, "MF_GAUGE_GROUPS_EDITOR", "View/Editors", "&Gauge Groups Editor", "OnGaugeGroupsEditor", "Gauge Groups Editor"},
+    {&MF_NEW_SYMBOL_DESCRIPTOR, "MF_NEW_SYMBOL_DESCRIPTOR", "View/Editors", "&Add new symbol descriptor", "OnNewSymbolDescriptor", "Add new symbol descriptor"},
+    {&MF_MULTI_GRAPH_PROFILES, "MF_MULTI_GRAPH_PROFILES", "View/Editors", "&Multi Graph profiles", "OnMultiGraphProfiles", "Multi Graph profiles", C::COMMAND, SEP},
+    {&MF_FLAGS_DESCRIPTOR_EDITOR, "MF_FLAGS_DESCRIPTOR_EDITOR", "View/Editors", "&Quor Flags descriptor editor", "OnFlagsDescriptorEditor", "Quor Flags descriptor editor"},
+    {nullptr, "", "View", "Group", "", "", C::SLOT, SEP},
+    {&MF_RESET_LAYOUT, "MF_RESET_LAYOUT", "View", "&Reset Layout", "OnResetLayout", "Reset Layout", C::COMMAND, SEP},
+    {&MF_CLEAR_LOG_WINDOW, "MF_CLEAR_LOG_WINDOW", "View", "&Clear log window\t", "OnClearLogWindow", "Clear log window"},
+
     {&MF_TOGGLE_LOGGING, "MF_TOGGLE_LOGGING", "Tools", "&Start new quorlog\tAlt+L", "OnToggleLogging"},
     {&MF_ADD_LOG_MARKER, "MF_ADD_LOG_MARKER", "Tools", "&Add marker to quorlog\tAlt+K", "OnAddLogMarker"},
     {&MF_LOG_CSV_CONVERTER, "MF_LOG_CSV_CONVERTER", "Tools", "&QuorLog to csv Converter\t", "OnLogToCsvConverter"},
@@ -141,38 +162,41 @@ const MainFrameCommand kCommands[] = {
     {&MF_VE_TUNE_BY_STATISTICS, "MF_VE_TUNE_BY_STATISTICS", "Tools", "VE Tune by statistics", "OnRealtimeStatistics"},
     {&MF_LIVE_VE_ANALYZER, "MF_LIVE_VE_ANALYZER", "Tools", "Live VE analyzer", "OnLiveVeAnalyzer"},
     {&MF_WBO2_CALIBRATION, "MF_WBO2_CALIBRATION", "Tools", "WBO2 Calibration", "OnAdvFrame"},
-    {&MF_WBO2_CALIBRATION_NEW, "MF_WBO2_CALIBRATION_NEW", "Tools", "WBO2 Calibration (new)", "OnWizards"},
+    {&MF_WBO2_CALIBRATION_NEW, "MF_WBO2_CALIBRATION_NEW", "Tools", "WBO2 Calibration (new)", "OnWizards", "", C::COMMAND, ECU},
     {&MF_TPS_CALIBRATION, "MF_TPS_CALIBRATION", "Tools", "TPS Calibration", "OnAdvFrame"},
-    {&MF_TPS_CALIBRATION_WIZARD, "MF_TPS_CALIBRATION_WIZARD", "Tools", "TPS Calibration Wizard", "OnWizards"},
+    {&MF_TPS_CALIBRATION_WIZARD, "MF_TPS_CALIBRATION_WIZARD", "Tools", "TPS Calibration Wizard", "OnWizards", "", C::COMMAND, ECU},
     {&MF_IGNITION_LOCK, "MF_IGNITION_LOCK", "Tools", "Ignition Lock", "OnIgnitionLock"},
     {&MF_IAC_LOCK, "MF_IAC_LOCK", "Tools", "IAC Lock", "OnIacLock"},
     {&MF_IAC_CONTROL, "MF_IAC_CONTROL", "Tools", "IAC Control", "OnIacControl"},
     {&MF_TACHOMETER_LOCK, "MF_TACHOMETER_LOCK", "Tools", "Tachometer Lock", "OnTachometerLock"},
-    {&MF_SD_SEARCH, "MF_SD_SEARCH", "Tools/SD Card log", "Search SD files", "OnSdCard"},
+    {&MF_SD_SEARCH, "MF_SD_SEARCH", "Tools/SD Card log", "Search SD files", "OnSdCard", "", C::COMMAND, ECU},
     {&MF_SD_OPEN_IMAGE, "MF_SD_OPEN_IMAGE", "Tools/SD Card log", "Open image file", "OnSdCard"},
     {&MF_SD_CARD_READER, "MF_SD_CARD_READER", "Tools/SD Card log", "SD Card Reader", "OnSdCard"},
-    {&MF_SD_LOG_START, "MF_SD_LOG_START", "Tools/SD Card log", "Start", "OnSdCard"},
-    {&MF_SD_LOG_STOP, "MF_SD_LOG_STOP", "Tools/SD Card log", "Stop", "OnSdCard"},
-    {&MF_SD_LOG_ERASE, "MF_SD_LOG_ERASE", "Tools/SD Card log", "Erase", "OnSdCard"},
+    {&MF_SD_LOG_START, "MF_SD_LOG_START", "Tools/SD Card log", "Start", "OnSdCard", "", C::COMMAND, ECU},
+    {&MF_SD_LOG_STOP, "MF_SD_LOG_STOP", "Tools/SD Card log", "Stop", "OnSdCard", "", C::COMMAND, ECU},
+    {&MF_SD_LOG_ERASE, "MF_SD_LOG_ERASE", "Tools/SD Card log", "Erase", "OnSdCard", "", C::COMMAND, ECU},
     {&MF_PLAY_TRIGGER, "MF_PLAY_TRIGGER", "Tools", "&Play Trigger\t", "OnSoundConfig"},
     {&MF_GENERATE_TRIGGER_WAV, "MF_GENERATE_TRIGGER_WAV", "Tools", "&Generate Trigger waw\t", "OnGenTrigger"},
     {&MF_TRIGGER_LOG, "MF_TRIGGER_LOG", "Tools", "Analyze/record trigger log", "OnTriggerLog"},
     {&MF_FIRMWARE_UPLOAD, "MF_FIRMWARE_UPLOAD", "Tools/Firmware", "Firmware upload", "OnFirmwareUpload"},
     {&MF_FIRMWARE_VERIFY, "MF_FIRMWARE_VERIFY", "Tools/Firmware", "Firmware verify", "OnFirmwareVerify"},
-    {&MF_CONFIG_UPLOAD, "MF_CONFIG_UPLOAD", "Tools/Firmware", "Config upload", "OnConfigUpload"},
-    {&MF_FILTERED_CONFIG_UPLOAD, "MF_FILTERED_CONFIG_UPLOAD", "Tools/Firmware", "Filtered config upload", "OnFilteredConfigUpload"},
-    {&MF_AUDI_CONFIG_OPEN, "MF_AUDI_CONFIG_OPEN", "Tools/Firmware/Audi config upload", "Open...", "OnAudiConfigUpload"},
-    {&MF_CONFIG_VERIFY, "MF_CONFIG_VERIFY", "Tools/Firmware", "Config verify", "OnConfigVerify"},
-    {&MF_CONFIG_DOWNLOAD, "MF_CONFIG_DOWNLOAD", "Tools/Firmware", "Config Download", "OnConfigDownload"},
-    {&MF_CONFIG_DOWNLOAD_TO, "MF_CONFIG_DOWNLOAD_TO", "Tools/Firmware", "Config Download To", "OnConfigDownload"},
+    {&MF_CONFIG_UPLOAD, "MF_CONFIG_UPLOAD", "Tools/Firmware", "Config upload", "OnConfigUpload", "", C::COMMAND, ECU},
+    {&MF_FILTERED_CONFIG_UPLOAD, "MF_FILTERED_CONFIG_UPLOAD", "Tools/Firmware", "Filtered config upload", "OnFilteredConfigUpload", "", C::COMMAND, ECU},
+    {&MF_AUDI_CONFIG_OPEN, "MF_AUDI_CONFIG_OPEN", "Tools/Firmware/Audi config upload", "Open...", "OnAudiConfigUpload", "", C::COMMAND, ECU},
+    {&MF_CONFIG_VERIFY, "MF_CONFIG_VERIFY", "Tools/Firmware", "Config verify", "OnConfigVerify", "", C::COMMAND, ECU},
+    {&MF_CONFIG_DOWNLOAD, "MF_CONFIG_DOWNLOAD", "Tools/Firmware", "Config Download", "OnConfigDownload", "", C::COMMAND, ECU},
+    {&MF_CONFIG_DOWNLOAD_TO, "MF_CONFIG_DOWNLOAD_TO", "Tools/Firmware", "Config Download To", "OnConfigDownload", "", C::COMMAND, ECU},
     {&MF_FIRMWARE_WEB_TOOL, "MF_FIRMWARE_WEB_TOOL", "Tools/Firmware", "Firmware &web tool\t", "OnFirmwareWebTool"},
     {&MF_ORBEL_EMERGENCY_REVIVAL, "MF_ORBEL_EMERGENCY_REVIVAL", "Tools/Firmware", "Orbel emergency revival", "OnOrbelEmergencyRevival"},
+
     {&MF_ECU_COMMUNICATION, "MF_ECU_COMMUNICATION", "Preferences", "E&CU Communication\t", "OnEcuCommunication"},
     {&MF_GPS_COMMUNICATION, "MF_GPS_COMMUNICATION", "Preferences", "GPS Communication", "OnGpsCommunication"},
     {&MF_ENVIRONMENT_CONFIG, "MF_ENVIRONMENT_CONFIG", "Preferences", "&Environment Config\t", "OnEnvironmentConfig"},
     {&MF_TABLE_EDITOR_3D_PREFERENCES, "MF_TABLE_EDITOR_3D_PREFERENCES", "Preferences", "&TableEditor3D Preferences\t", "OnTableEditor3DPreferences"},
     {&MF_AUTO_UPDATE_SETTINGS, "MF_AUTO_UPDATE_SETTINGS", "Preferences", "Automatic updates settings", "OnFilesUpdate"},
     {&MF_UPDATE_FILES, "MF_UPDATE_FILES", "Preferences", "Update files manually", "OnFilesUpdate"},
+    {&MF_PREFERENCES_DIALOG, "MF_PREFERENCES_DIALOG", "Preferences", "QuorTune Preferences...", "OnPreferences", "", C::COMMAND, SEP},
+
     {&MF_TRIGGER_FRAME_CREATOR, "MF_TRIGGER_FRAME_CREATOR", "Dev", "Triggerframe creator", "OnDevTriggerFrameCreator"},
     {&MF_TRIGGERCALC_TEST, "MF_TRIGGERCALC_TEST", "Dev", "&Triggercalc Test\t", "OnTriggerCalcTest"},
     {&MF_CALCULATION_MODEL_ANALYSIS, "MF_CALCULATION_MODEL_ANALYSIS", "Dev", "Calculation modell analysis", "OnCalculationModelAnalysis"},
@@ -190,6 +214,8 @@ const MainFrameCommand kCommands[] = {
     {&MF_RACE_ANALYZER, "MF_RACE_ANALYZER", "Dev", "&Race Analizer\t", "OnRaceAnalyzer"},
     {&MF_CONFIG_CHECKER_TEST, "MF_CONFIG_CHECKER_TEST", "Dev", "ConfigChecker test", "OnConfigCheckerTest"},
     {&MF_PRINT_TOOLBAR_LAYOUT, "MF_PRINT_TOOLBAR_LAYOUT", "Dev", "Print &Toolbar Layout", "OnToolbarLayout"},
+    {&MF_LOGGER_SCREEN, "MF_LOGGER_SCREEN", "Dev", "Lo&gger Screen\t", ""},
+
     {&MF_HELP_TOPICS, "MF_HELP_TOPICS", "Help", "&Help Topics\tF1", "OnHelp"},
     {&MF_ERROR_REPORTING, "MF_ERROR_REPORTING", "Help", "&Error reporting", "OnErrorReports"},
     {&MF_SHARING_CENTER, "MF_SHARING_CENTER", "Help", "Quor &Sharing Center", "OnErrorReports"},
@@ -217,7 +243,7 @@ size_t MainFrameCommands::count()
 const MainFrameCommand* MainFrameCommands::find(int id)
 {
     for (const MainFrameCommand* c = begin(); c != end(); ++c)
-        if (*c->id == id)
+        if (c->isCommand() && *c->id == id)
             return c;
     return nullptr;
 }

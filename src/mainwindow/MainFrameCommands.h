@@ -95,21 +95,52 @@ extern const int MF_SHARING_CENTER;
 extern const int MF_PREVIOUS_REPORTS;
 extern const int MF_ABOUT;
 extern const int MF_BOOTLOADER_UPGRADE;
+extern const int MF_PREFERENCES_DIALOG;
 // Items and a timer without a command of their own in the table below.
 extern const int MF_CURRENT_WORKING_DIR;
 extern const int MF_CURRENT_ECU;
 extern const int MF_LOGGER_SCREEN;
 extern const int MF_STATUS_TIMER;
 
-// One command of the main window: where its menu item sits, its label (before translation;
-// a tab separates the accelerator) and the name of the handler it reaches.
+// One row of the main window's menus: a command, or an item that is no command (an
+// information line, or a place where other code puts its items). The menus are built from
+// these rows in their order.
 struct MainFrameCommand
 {
+    enum Kind
+    {
+        COMMAND,
+        CHECK,
+        RADIO,
+        // A disabled line: the label followed by what the window fills in.
+        INFO,
+        // Where the window puts items that are not in this table (id null).
+        SLOT
+    };
+    enum Flags
+    {
+        SEPARATOR_BEFORE = 1,
+        // Can only be chosen while an ECU is connected.
+        NEEDS_ECU = 2
+    };
+
+    // Null for a slot.
     const int* id;
     const char* idName;
+    // Menu path, "/" between a menu and its submenus; "" for a command without an item.
     const char* menu;
+    // Before translation; a tab separates the accelerator.
     const char* label;
+    // "" for a row that is no command.
     const char* handler;
+    const char* help = "";
+    Kind kind = COMMAND;
+    int flags = 0;
+    // A second item of the same command.
+    const char* menu2 = "";
+    const char* label2 = "";
+
+    bool isCommand() const { return id != nullptr && kind != INFO && kind != SLOT; }
 };
 
 namespace MainFrameCommands
@@ -119,4 +150,6 @@ const MainFrameCommand* end();
 size_t count();
 // Null for an id that is not a table command.
 const MainFrameCommand* find(int id);
+// The menu of the input source: the ECU, a log, a configuration file.
+extern const char* const kInputSourceMenu;
 }

@@ -1,15 +1,20 @@
 #include "widgets/showHelpFrame.h"
 
-#include <wx/frame.h>
+#include "common/Logger.h"
+
 #include <wx/filename.h>
-#include <wx/html/htmlwin.h>
+#include <wx/filesys.h>
+#include <wx/frame.h>
+#include <wx/webview.h>
 
 wxFrame* showHelpFrame(const wxString& pagePath)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("Help"), wxDefaultPosition, wxDefaultSize,
                               wxDEFAULT_FRAME_STYLE);
-    // A plain HTML view: the flag help pages are simple local pages.
-    auto* page = new wxHtmlWindow(frame, wxID_ANY);
-    page->LoadFile(wxFileName(pagePath));
+    // A path becomes a file address; an address (a page with its anchor) is taken as it is.
+    const bool isUrl = pagePath.StartsWith("file:") || pagePath.StartsWith("http:") || pagePath.StartsWith("https:");
+    const wxString url = isUrl ? pagePath : wxFileSystem::FileNameToURL(wxFileName(pagePath));
+    if (!wxWebView::New(frame, wxID_ANY, url))
+        Logger::logMessage(0, "showHelpFrame(): no browser view available");
     return frame;
 }

@@ -415,6 +415,9 @@ TEST_F(MainFrameConstructionTest, EveryTableCommandReachesItsHandler)
     size_t driven = 0;
     for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
     {
+        // Information lines and the places of others' items are no commands.
+        if (!c->isCommand())
+            continue;
         if (std::find(std::begin(modal), std::end(modal), wxString(c->handler)) != std::end(modal))
             continue;
         wxCommandEvent event(wxEVT_MENU, *c->id);
@@ -427,7 +430,8 @@ TEST_F(MainFrameConstructionTest, EveryTableCommandReachesItsHandler)
 
     std::vector<int> ids;
     for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)
-        ids.push_back(*c->id);
+        if (c->isCommand())
+            ids.push_back(*c->id);
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "every command has its own id";
 

@@ -182,7 +182,7 @@ TEST_F(MainFrameEcuDialogsTest, AddingDirectoriesRegistersTheCheckedOnes)
     });
     command(MF_ADD_ECUS_FROM_DIRECTORIES);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].message.StartsWith("1 directory added, 0 directory removed"));
+    EXPECT_TRUE(boxes.shown[0].message.StartsWith("1 directory added, 0 directory removed")) << boxes.shown[0].message;
     EXPECT_EQ(WorkingDirDb::getECUName("77"), "found");
 }
 

@@ -892,8 +892,10 @@ TEST_F(MainFrameOpenFilesTest, FileMenuRebuildKeepsItsItemsAndTheTenNewest)
     {
         SCOPED_TRACE(pass);
         frame->GenerateMenu(0);
-        for (int id : {MF_OPEN_LOG, MF_OPEN_LOG_FRAME, MF_OPEN_CONFIG, MF_OPEN_FILES_ADVANCED, MF_SAVE_CONFIG,
-                       MF_QUORTUNE_INFO, MF_EXIT, foreignId})
+        // "&Save Config file" waits for its handler and is not shown before.
+        EXPECT_EQ(fileMenu->FindItem(MF_SAVE_CONFIG) != nullptr, MainFrame::hasHandlerBody("OnSaveQuorCfg"));
+        for (int id : {MF_OPEN_LOG, MF_OPEN_LOG_FRAME, MF_OPEN_CONFIG, MF_OPEN_FILES_ADVANCED, MF_QUORTUNE_INFO,
+                       MF_EXIT, foreignId})
         {
             size_t found = 0;
             for (wxMenuItem* item : fileMenu->GetMenuItems())
