@@ -14,7 +14,6 @@
 #include "support/HttpTestServer.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
-#include "support/TempDir.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
