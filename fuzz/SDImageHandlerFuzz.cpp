@@ -81,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (handler.getLastUsedBlock() < 256)
         __builtin_trap();
     const SDFileEntryArray list = SDCardFileDownloader::getCachedList();
+    // However long the image, the directory stops at its bound.
+    if (list.size() > SDImageHandler::kMaxDirectoryEntries)
+        __builtin_trap();
     Target target(image.size());
     handler.setEventTarget(&target);
     for (size_t i = 0; i < list.size() && i < 4; ++i)

@@ -67,6 +67,16 @@ FirmwareUploader::FirmwareUploader(FirmwareUploaderListener* listener, TimeoutLi
         m_step = STEP_FAILED;
         return;
     }
+    // Refused before the erase: found on its way, such a page would stop the upload halfway.
+    const int unreachable = m_image->firstPageBeyondBootReach();
+    if (unreachable >= 0)
+    {
+        Logger::logMessage(0, "%s in line:%d page %d has address %llu beyond the boot loader's reach: nothing is sent",
+                           __PRETTY_FUNCTION__, __LINE__, unreachable,
+                           static_cast<unsigned long long>(m_image->getBootAddress(static_cast<unsigned>(unreachable))));
+        m_step = STEP_FAILED;
+        return;
+    }
     m_pageIndex = m_image->isAscending() ? 0 : static_cast<int>(m_image->getPageCount()) - 1;
 
     if (m_image->getDeviceType() == 1 && m_image->hasErasePreamble())

@@ -2,6 +2,7 @@
 
 #include "comm/SDCardEvent.h"
 #include "comm/SDCardFileDownloader.h"
+#include "common/Logger.h"
 #include "common/QuorContextHelper.h"
 #include "config/FirmwareInfo.h"
 #include "config/FirmwareVersion.h"
@@ -186,11 +187,12 @@ void SDImageHandler::send(SDCardEvent& event, bool atOnce)
         m_target->AddPendingEvent(event);
 }
 
-void SDImageHandler::postListResult(int value, const SDFileEntryArray* entries)
+void SDImageHandler::postListResult(int value, const SDFileEntryArray* entries, const wxString& warning)
 {
     SDCardEvent event(0);
     event.setResult(2);
     event.setIntValue(value);
+    event.setText(warning);
     if (entries)
         event.setEntries(*entries);
     send(event, false);
@@ -223,10 +225,20 @@ void SDImageHandler::scanDirectory()
 
     uint8_t format = 0;
     uint8_t data[kBlock];
+    wxString warning;
     for (uint32_t i = 0; i < kBlockLimit; ++i)
     {
         if (!readBlockData(i, data, kBlock) || SDCardFileDownloader::isBlockBlank(data, kBlock))
             break;
+        if (i == kDirectoryBlocks)
+        {
+            warning = wxString::Format("The directory of this SD card image does not end before block %u, where "
+                                       "the logs begin.\nOnly the %u entries of its first %u blocks are listed; "
+                                       "the image may be damaged.",
+                                       kDirectoryBlocks, static_cast<unsigned>(m_firstBlocks.size()), kDirectoryBlocks);
+            Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, warning);
+            break;
+        }
         if (i == 0)
         {
             if (!SDCardFileDownloader::hasMarker(data))
@@ -260,7 +272,7 @@ void SDImageHandler::scanDirectory()
     if (m_firstBlocks.empty())
     {
         SDCardFileDownloader::stampListTime();
-        postListResult(-1, nullptr);
+        postListResult(-1, nullptr, warning);
         return;
     }
     SDFileEntryArray list;
@@ -294,7 +306,7 @@ void SDImageHandler::scanDirectory()
     }
     SDCardFileDownloader::setCachedList(list);
     SDCardFileDownloader::stampListTime();
-    postListResult(0, &list);
+    postListResult(0, &list, warning);
 }
 
 void SDImageHandler::summarizeLog(const SDFileEntry& entry)

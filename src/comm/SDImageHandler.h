@@ -18,7 +18,9 @@ class wxEvtHandler;
 // and 9 extraction). Progress goes to the target at once, results are queued. GUI thread only.
 //
 // Block numbers end at 2^23 (4 GiB, also the range of a directory entry) and at the end of
-// the image; blocks beyond either read as zeros.
+// the image; blocks beyond either read as zeros. The directory is read from its first
+// kDirectoryBlocks blocks only; a directory that runs on is cut there, with a warning in the
+// listing's text.
 class SDImageHandler : public Interruptable
 {
 public:
@@ -27,6 +29,11 @@ public:
     // A block as readBlocks hands it out: the data and two 0xFF check bytes.
     static constexpr uint32_t kSlotSize = 514;
     static constexpr int kSampleSize = 69;
+    // The card's logs begin at block 256, so a real directory lies in the blocks before it:
+    // at most 256 x 168 = 43008 entries of the smallest kind. Without a bound a crafted image
+    // of 4 GiB would name over a thousand million.
+    static constexpr uint32_t kDirectoryBlocks = 256;
+    static constexpr size_t kMaxDirectoryEntries = kDirectoryBlocks * ((kBlockSize - 8) / 3);
 
     explicit SDImageHandler(const wxString& imagePath);
     virtual ~SDImageHandler();
@@ -62,7 +69,7 @@ private:
     // Blocks of the image that can be read in full, at most kBlockLimit.
     uint32_t readableBlocks() const;
     void send(SDCardEvent& event, bool atOnce);
-    void postListResult(int value, const SDFileEntryArray* entries);
+    void postListResult(int value, const SDFileEntryArray* entries, const wxString& warning = wxString());
     void checkCardVersion(const uint8_t* block0);
 
     wxEvtHandler* m_target = nullptr;

@@ -201,6 +201,9 @@ void SDCardDialog::onSDCardEvent(SDCardEvent& event)
         }
         relayout();
         m_stage = STAGE_IDLE;
+        // An image reader that had to cut the directory says so; the list shows what it read.
+        if (!event.getText().empty())
+            wxMessageBox(event.getText(), "SD Card image", wxOK | wxICON_WARNING, nullptr);
         break;
     case 3:
         saveNext();

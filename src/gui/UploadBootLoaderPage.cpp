@@ -79,11 +79,60 @@ void UploadBootLoaderPage::OnPageShown(wxWizardEvent&)
 {
     enableButton(wxID_BACKWARD, false);
     enableButton(wxID_FORWARD, false);
+    // The image is read and checked before the ECU hears anything of the upgrade: an image
+    // refused after the zero-page step would leave the boot loader half done.
+    if (!loadImage())
+    {
+        showFailed();
+        return;
+    }
     m_state = STATE_ZERO_PAGE;
     m_handOver->whenIdle([this] {
         if (m_deviceController)
             install(new BootLoaderUpgradeClient(this, ID_ZERO_PAGE_RESULT, BootLoaderUpgradeClient::MODE_ZERO_PAGE, 1));
     });
+}
+
+bool UploadBootLoaderPage::loadImage()
+{
+    const int deviceType = m_deviceController ? m_deviceController->getDeviceType() : 1;
+    IHexParser parser(deviceType);
+    int result = 0;
+    {
+        wxLogNull quiet;
+        result = parser.parseFile(*m_bootloaderFile, true);
+    }
+    // The image is ours whatever the parse gave.
+    std::unique_ptr<FirmwareData> image(parser.getFirmwareData());
+    if (result != 0)
+    {
+        Logger::logMessage(0, "bool UploadBootLoaderPage::loadImage() in line:%d Error: hex File does not exist!",
+                           __LINE__);
+        wxMessageBox("File not found!\n" + *m_bootloaderFile, "Upload bootloader", wxOK | wxCENTRE | wxICON_ERROR,
+                     this);
+        return false;
+    }
+    if (!image || image->getPageCount() == 0)
+    {
+        // Nothing to write: the uploader would fail on its first step anyway.
+        Logger::logMessage(0, "bool UploadBootLoaderPage::loadImage() in line:%d no pages", __LINE__);
+        return false;
+    }
+    prepareImage(*image);
+    const int unreachable = image->firstPageBeyondBootReach();
+    if (unreachable >= 0)
+    {
+        const wxString text = wxString::Format("Page %d of the boot loader image lies beyond the addresses the boot "
+                                               "loader's page command can reach.\nThe image was not written; nothing "
+                                               "was sent to the ECU.\n",
+                                               unreachable) +
+                              *m_bootloaderFile;
+        Logger::logMessage(0, "bool UploadBootLoaderPage::loadImage() in line:%d %s", __LINE__, text);
+        wxMessageBox(text, "Upload bootloader", wxOK | wxCENTRE | wxICON_ERROR, this);
+        return false;
+    }
+    m_firmwareData = std::move(image);
+    return true;
 }
 
 void UploadBootLoaderPage::install(CommunicationControllerClient* client)
@@ -107,36 +156,6 @@ void UploadBootLoaderPage::OnUploadZeroPage(GeneralEvent& event)
     Logger::logMessage(0, "void UploadBootLoaderPage::OnUploadZeroPage(GeneralEvent&) in line:%d ", __LINE__);
     Logger::logMessage(0, "void UploadBootLoaderPage::OnUploadZeroPage(GeneralEvent&) in line:%d %s", __LINE__,
                        *m_bootloaderFile);
-    const int deviceType = m_deviceController ? m_deviceController->getDeviceType() : 1;
-    IHexParser parser(deviceType);
-    int result = 0;
-    {
-        wxLogNull quiet;
-        result = parser.parseFile(*m_bootloaderFile, true);
-    }
-    // The image is ours whatever the parse gave.
-    std::unique_ptr<FirmwareData> image(parser.getFirmwareData());
-    if (result != 0)
-    {
-        Logger::logMessage(0,
-                           "void UploadBootLoaderPage::OnUploadZeroPage(GeneralEvent&) in line:%d Error: hex File "
-                           "does not exist!",
-                           __LINE__);
-        wxMessageBox("File not found!\n" + *m_bootloaderFile, "Upload bootloader", wxOK | wxCENTRE | wxICON_ERROR,
-                     this);
-        showFailed();
-        return;
-    }
-    if (!image || image->getPageCount() == 0)
-    {
-        // Nothing to write: the uploader would fail on its first step anyway.
-        Logger::logMessage(0, "void UploadBootLoaderPage::OnUploadZeroPage(GeneralEvent&) in line:%d no pages",
-                           __LINE__);
-        showFailed();
-        return;
-    }
-    prepareImage(*image);
-    m_firmwareData = std::move(image);
     m_state = STATE_UPLOADING;
     // The zero-page client has reported from inside the worker.
     m_handOver->whenIdle([this] {

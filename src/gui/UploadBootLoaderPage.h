@@ -17,8 +17,8 @@ class GeneralEvent;
 class QuorDeviceController;
 class wxStaticText;
 
-// The boot-loader upgrade wizard's last page: the zero-page step, then the pages of the
-// boot-loader image from the top down. The uploader reports on the exchange driver's worker;
+// The boot-loader upgrade wizard's last page: the image read and checked, the zero-page step,
+// then the pages of the boot-loader image from the top down. The uploader reports on the exchange driver's worker;
 // the page only posts those reports to itself.
 class UploadBootLoaderPage : public wxWizardPageSimple, public TimeoutListener, public FirmwareUploaderListener
 {
@@ -58,6 +58,9 @@ public:
     static void prepareImage(FirmwareData& image);
 
 private:
+    // Parses and prepares the image; false, with the user told why when it is the file or a
+    // page beyond the boot loader's reach, when it cannot be written.
+    bool loadImage();
     void OnUploadFailed(GeneralEvent& event);
     void showFailed();
     void install(CommunicationControllerClient* client);

@@ -179,6 +179,19 @@ bool FirmwareData::isPageInRange(int page)
     return false;
 }
 
+int FirmwareData::firstPageBeyondBootReach() const
+{
+    const bool open = m_firstPage == -1 && m_lastPage == -1;
+    for (unsigned int page : m_pageSet)
+    {
+        const long long number = page;
+        const bool inRange = open || (m_firstPage <= number && number <= m_lastPage);
+        if (inRange && getBootAddress(page) > kMaxBootAddress)
+            return static_cast<int>(page);
+    }
+    return -1;
+}
+
 void FirmwareData::setPageRange(int firstPage, int lastPage)
 {
     m_firstPage = firstPage;

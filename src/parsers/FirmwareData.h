@@ -51,6 +51,9 @@ public:
         return (static_cast<uint64_t>(page) * getPageSize()) / 2;
     }
     static constexpr uint64_t kMaxBootAddress = 0xFFFF;
+    // The lowest page of the allowed range whose boot address does not fit, or -1 when all fit;
+    // an uploader asks before it sends anything, so that no upload stops halfway at such a page.
+    int firstPageBeyondBootReach() const;
     // "Intel HEX", "Crypto CHEX" or "Unknown".
     wxString getTypeName() const;
 

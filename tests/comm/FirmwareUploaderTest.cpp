@@ -317,31 +317,44 @@ TEST_F(FirmwareUploaderTest, AnImageWithoutPagesFailsAtOnce)
     EXPECT_EQ(recorder.timeouts, 1);
 }
 
-TEST_F(FirmwareUploaderTest, AddressesBeyondSixteenBitsAreRefused)
+TEST_F(FirmwareUploaderTest, AddressesBeyondSixteenBitsAreRefusedBeforeAnythingIsSent)
 {
-    // The boot loader range as the wizard used to set it: page 512 is word address 65536.
+    struct Row
+    {
+        const char* name;
+        bool ascending;
+        bool erase;
+    };
+    // Page 512 is word address 65536, which the command would carry as page 0's. Whether it
+    // would come first or last, with or without the erase, nothing at all goes out.
+    for (const Row& row : {Row{"descending", false, false}, Row{"ascending", true, false}, Row{"erased first", true, true}})
+    {
+        auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, {511, 512});
+        image->setErasePreamble(row.erase);
+        image->setAscending(row.ascending);
+        image->setPageRange(504, 512);
+        Recorder recorder;
+        LogCapture log;
+        FirmwareUploader uploader(&recorder, &recorder, image.get(), kBootHex);
+        PassDriver driver(uploader);
+        EXPECT_FALSE(driver.pass()) << row.name;
+        EXPECT_TRUE(driver.sent().empty()) << row.name;
+        EXPECT_TRUE(recorder.codes().empty()) << row.name;
+        EXPECT_EQ(recorder.timeouts, 1) << row.name;
+        EXPECT_EQ(log.countContaining("page 512 has address 65536 beyond the boot loader's reach"), 1u) << row.name;
+    }
+
+    // Outside the allowed range the page is skipped as always, so it does not count.
     auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, {511, 512});
     image->setErasePreamble(false);
-    image->setPageRange(504, 512);
+    image->setPageRange(504, 511);
+    EXPECT_EQ(image->firstPageBeyondBootReach(), -1);
     Recorder recorder;
     FirmwareUploader uploader(&recorder, &recorder, image.get(), kBootHex);
-    uploader.m_timeout = 50;
     PassDriver driver(uploader);
-    LogCapture log;
     driver.pass();
     driver.pass();
     EXPECT_EQ(driver.writes().back(), (Bytes{'A', 0xFF, 0x80}));
-    driver.pass('\r');
-    for (int i = 0; i < 257; ++i)
-        driver.pass();
-    driver.pass('\r');
-    EXPECT_FALSE(driver.pass());
-    for (const Bytes& write : driver.writes())
-        EXPECT_FALSE(write.size() == 3 && write[0] == 'A' && write[1] == 0 && write[2] == 0) << "never page 0";
-    EXPECT_EQ(recorder.count(6), 1);
-    EXPECT_EQ(recorder.count(7), 0);
-    EXPECT_EQ(recorder.timeouts, 1);
-    EXPECT_EQ(log.countContaining("beyond the boot loader's reach"), 1u);
 }
 
 TEST_F(FirmwareUploaderTest, UploadsOverThePty)

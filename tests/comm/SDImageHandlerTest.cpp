@@ -7,6 +7,7 @@
 #include "config/FirmwareInfo.h"
 
 #include "SdCardTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,48 @@ TEST_F(ImageFixture, DirectoryGoesOnInTheNextBlockAfterAZeroFirstBlock)
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].m_firstBlock, 30u);
     EXPECT_EQ(list[0].m_kind, 2);
+}
+
+TEST_F(ImageFixture, DirectoryIsReadFromItsFirst256BlocksOnly)
+{
+    struct Row
+    {
+        uint32_t directoryBlocks;
+        bool cut;
+    };
+    // All 256 blocks ahead of the logs in use is still a whole directory; a 257th is not.
+    const Row rows[] = {{256, false}, {257, true}, {300, true}};
+    const size_t perBlock = 168;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.directoryBlocks);
+        ImageBuilder builder(0);
+        for (uint32_t b = 0; b < row.directoryBlocks; ++b)
+        {
+            std::vector<Bytes> entries;
+            for (size_t i = 0; i < perBlock; ++i)
+                entries.push_back(entry(1, uint32_t(1000 + 2 * (b * perBlock + i))));
+            builder.block(b, directoryBlock(10187, 1, entries));
+        }
+        builder.block(row.directoryBlocks, Bytes(kBlock, 0));
+        target.events.clear();
+        LogCapture log;
+        SDImageHandler handler(write(builder));
+        const SDCardEvent* result = scan(handler);
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->getIntValue(), 0);
+        // Each log ends where the next begins; the last one read starts past the card's data.
+        const size_t read = SDImageHandler::kDirectoryBlocks * perBlock;
+        ASSERT_EQ(SDImageHandler::kMaxDirectoryEntries, read);
+        const SDFileEntryArray list = result->getEntries();
+        ASSERT_EQ(list.size(), read - 1);
+        EXPECT_EQ(list[read - 2].m_firstBlock, 1000 + 2 * (read - 2));
+        const wxString warning = "The directory of this SD card image does not end before block 256, where the logs "
+                                 "begin.\nOnly the 43008 entries of its first 256 blocks are listed; the image may be "
+                                 "damaged.";
+        EXPECT_EQ(result->getText(), row.cut ? warning : wxString());
+        EXPECT_EQ(log.countContaining(warning), row.cut ? 1u : 0u);
+    }
 }
 
 TEST_F(ImageFixture, OneBlockLogsAreNotListedTwoBlockLogsAre)

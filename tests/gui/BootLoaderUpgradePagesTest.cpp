@@ -693,6 +693,9 @@ protected:
         auto* page = new UploadBootLoaderPage(plain, &link->device, &bootloaderFile);
         plain->GetPageAreaSizer()->Add(page);
         plain->Show();
+        // The session page leaves Cancel as it is; off here, it is seen to come back.
+        if (cancelOff)
+            button(plain, wxID_CANCEL)->Disable();
         plain->ShowPage(page);
         return page;
     }
@@ -723,6 +726,7 @@ protected:
         return addresses;
     }
     wxString bootloaderFile;
+    bool cancelOff = false;
 };
 
 std::string addressOf(unsigned page)
@@ -806,9 +810,8 @@ TEST_P(UploadFailure, EndsInAFailedLineWithCancelEnabled)
     if (fault == 'E')
         path.clear();
     ModalRecorder boxes;
+    cancelOff = true;
     auto* page = showAlone(path, script);
-    // The session page leaves Cancel as it is; this page has disabled it here to see it come back.
-    button(plain, wxID_CANCEL)->Disable();
     ASSERT_TRUE(waitForEnd(page));
     EXPECT_EQ(page->getState(), UploadBootLoaderPage::STATE_FAILED);
     EXPECT_EQ(page->getStatusText()->GetLabel(), "Uploading bootloader - FAILED");
@@ -835,6 +838,55 @@ INSTANTIATE_TEST_SUITE_P(Faults, UploadFailure,
                                            FailureRow{"zero page unanswered", 'S'},
                                            FailureRow{"page address unanswered", 'U'},
                                            FailureRow{"image without pages", 'N'}, FailureRow{"no path", 'E'}));
+
+TEST_F(UploadPage, AnImageWithPage512IsRefusedBeforeTheEcuHearsAnythingAndOneUpTo511IsWritten)
+{
+    struct Row
+    {
+        unsigned lastPage;
+        bool written;
+    };
+    // Page 512 is word address 65536: the 16-bit command would write it over page 0.
+    for (const Row& row : {Row{511, true}, Row{512, false}})
+    {
+        SCOPED_TRACE(row.lastPage);
+        ModalRecorder boxes;
+        auto* page = showAlone(writeImage(504, row.lastPage), BootLoaderPagePersona::Script());
+        ASSERT_TRUE(waitForEnd(page));
+        const std::vector<std::string> commands = link->pages->commandList();
+        if (row.written)
+        {
+            EXPECT_EQ(page->getState(), UploadBootLoaderPage::STATE_DONE);
+            EXPECT_EQ(link->pages->flashPages().size(), 8u);
+            ASSERT_FALSE(commands.empty());
+            EXPECT_EQ(commands[0], "DzP");
+            EXPECT_TRUE(boxes.shown.empty());
+        }
+        else
+        {
+            EXPECT_EQ(page->getState(), UploadBootLoaderPage::STATE_FAILED);
+            EXPECT_EQ(page->getStatusText()->GetLabel(), "Uploading bootloader - FAILED");
+            EXPECT_TRUE(enabled(wxID_CANCEL));
+            EXPECT_FALSE(enabled(wxID_FORWARD));
+            EXPECT_TRUE(commands.empty()) << "not even the zero-page step";
+            EXPECT_TRUE(link->pages->flashPages().empty());
+            ASSERT_EQ(boxes.shown.size(), 1u);
+            EXPECT_TRUE(boxes.shown[0].message.StartsWith(
+                "Page 512 of the boot loader image lies beyond the addresses the boot loader's page command can "
+                "reach.\nThe image was not written; nothing was sent to the ECU.\n"))
+                << boxes.shown[0].message;
+            EXPECT_TRUE(boxes.shown[0].message.EndsWith("k5boot.shex"));
+            EXPECT_EQ(boxes.shown[0].caption, "Upload bootloader");
+            EXPECT_TRUE(boxes.shown[0].style & wxICON_ERROR);
+        }
+        // As the fixture ends, before the next row connects anew.
+        link->device.stopLink();
+        plain->Hide();
+        delete plain;
+        plain = nullptr;
+        link.reset();
+    }
+}
 
 TEST_F(UploadPage, ClosingWhileThePagesGoStopsTheUploaderFirst)
 {

@@ -14,7 +14,6 @@
 #include "support/HttpTestServer.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
-#include "support/TempDir.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -199,25 +198,10 @@ TEST_F(BootLoaderUpgradeWizardTest, MissingBannerOrFontStillOpens)
     EXPECT_NE(wizard->getPage(3), nullptr);
 }
 
-TEST_F(BootLoaderUpgradeWizardTest, HelpOpensTheBootloaderUpgradeTopic)
+TEST_F(BootLoaderUpgradeWizardTest, HelpOpensTheBootloaderUpgradeTopicOfTheShippedHelp)
 {
-    // One book for the process: the help keeps the books it was given.
-    static TempDir book;
-    static const bool added = [] {
-        TempDir::writeText(book.path() + "/boot.hhp",
-                           "[OPTIONS]\nContents file=boot.hhc\nTitle=Boot\nDefault topic=other.htm\n\n[FILES]\nboot.htm\n"
-                           "other.htm\n");
-        TempDir::writeText(book.path() + "/boot.hhc",
-                           "<html><body><ul>"
-                           "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Other\">"
-                           "<param name=\"Local\" value=\"other.htm\"></object>"
-                           "<li><object type=\"text/sitemap\"><param name=\"Name\" value=\"Bootloader Upgrade\">"
-                           "<param name=\"Local\" value=\"boot.htm\"></object>"
-                           "</ul></body></html>");
-        TempDir::writeText(book.path() + "/boot.htm", "<html><head><title>Bootloader Upgrade</title></head><body>x</body></html>");
-        TempDir::writeText(book.path() + "/other.htm", "<html><head><title>Other</title></head><body>y</body></html>");
-        return HelpHelper::addMainBook(book.path() + "/boot.hhp");
-    }();
+    // The book the program adds at start-up, once for the process: the help keeps its books.
+    static const bool added = HelpHelper::addBook(wxString(TB_PROGRAM_DIR) + "/help2/quortune.hhp");
     ASSERT_TRUE(added);
 
     BootLoaderUpgradeWizard* w = open();
@@ -227,8 +211,9 @@ TEST_F(BootLoaderUpgradeWizardTest, HelpOpensTheBootloaderUpgradeTopic)
     ASSERT_TRUE(EventPump::until([] { return openHelpFrame() != nullptr; }, 10000));
     wxHtmlWindow* page = openHelpFrame()->GetHelpWindow()->GetHtmlWindow();
     // The topic's page, not the book's default one.
-    EXPECT_TRUE(EventPump::until([page] { return page->GetOpenedPage().EndsWith("boot.htm"); }, 10000))
+    EXPECT_TRUE(EventPump::until([page] { return page->GetOpenedPage().EndsWith("htmls/bootloader.html"); }, 10000))
         << page->GetOpenedPage();
+    EXPECT_EQ(page->GetOpenedPageTitle(), "Bootloader Upgrade");
     openHelpFrame()->Destroy();
     EventPump::forMs(20);
 }

@@ -582,6 +582,33 @@ TEST_F(SDCardDialogTest, ImageFileIsListedAndSavedWithRescanOff)
     EXPECT_TRUE(EventPump::until([&] { return !dialog; }, 2000));
 }
 
+TEST_F(SDCardDialogTest, ImageWhoseDirectoryRunsIntoTheLogsIsListedUpToTheBoundWithAWarning)
+{
+    // 300 directory blocks: two logs, then entries that all name block 284, which only the last
+    // one read lists.
+    const std::vector<Bytes> fillers(168, entry(1, 284));
+    std::vector<Bytes> first = {entry(1, 256), entry(1, 260)};
+    first.insert(first.end(), fillers.begin(), fillers.end() - 2);
+    ImageBuilder image(0);
+    image.block(0, directoryBlock(10187, 1, first));
+    for (uint32_t n = 1; n < 300; ++n)
+        image.block(n, directoryBlock(10187, 1, fillers));
+    image.block(300, Bytes(kBlock, 0));
+    TempDir dir;
+    const wxString path = dir.file("card.raw");
+    writeFile(std::string(path.utf8_str()), image.build());
+    dialog = new SDCardDialog(nullptr, &info, nullptr, nullptr, new SDImageHandler(path));
+    dialog->Show();
+    ASSERT_TRUE(listed(5000));
+    EXPECT_EQ(3u, dialog->getDownloadPanel()->getFileList()->GetCount());
+    ASSERT_TRUE(EventPump::until([&] { return !answers.boxes.empty(); }, 5000));
+    ASSERT_EQ(1u, answers.boxes.size());
+    EXPECT_TRUE(answers.boxes[0].StartsWith("The directory of this SD card image does not end before block 256"))
+        << answers.boxes[0];
+    EXPECT_TRUE(answers.boxes[0].Contains("Only the 43008 entries of its first 256 blocks are listed"))
+        << answers.boxes[0];
+}
+
 TEST_F(SDCardDialogTest, FramedRecordingGivesALogAndATriggerLogOfOneName)
 {
     ImageBuilder image;

@@ -154,6 +154,41 @@ TEST(FirmwareDataTest, PageSizesRangesAndTypeNames)
     }
 }
 
+TEST(FirmwareDataTest, TheLowestPageInRangeBeyondTheSixteenBitAddressIsFound)
+{
+    struct Row
+    {
+        const char* name;
+        int device;
+        int format;
+        int first;
+        int last;
+        std::vector<unsigned> pages;
+        int expected;
+    };
+    // Word addresses: page x page size / 2; a K5 Crypto CHEX image addresses by page number.
+    const Row rows[] = {
+        {"boot loader pages just fitting", 1, FirmwareData::FORMAT_INTEL_HEX, 504, 512, {511, 504, 510}, -1},
+        {"boot loader image with page 512", 1, FirmwareData::FORMAT_INTEL_HEX, 504, 512, {512, 511, 504}, 512},
+        {"lowest of several", 1, FirmwareData::FORMAT_INTEL_HEX, -1, -1, {600, 513, 20}, 513},
+        {"page 512 outside the range", 1, FirmwareData::FORMAT_INTEL_HEX, 504, 511, {511, 512}, -1},
+        {"crypto image by page number", 1, FirmwareData::FORMAT_CRYPTO_CHEX, 504, 512, {512}, -1},
+        {"128-byte pages up to 1023", 2, FirmwareData::FORMAT_INTEL_HEX, -1, -1, {1023}, -1},
+        {"128-byte page 1024", 2, FirmwareData::FORMAT_INTEL_HEX, -1, -1, {1023, 1024}, 1024},
+        {"no pages", 1, FirmwareData::FORMAT_INTEL_HEX, 504, 512, {}, -1},
+    };
+    const unsigned char byte = 0x5A;
+    for (const Row& row : rows)
+    {
+        FirmwareData image(row.device);
+        image.setFormatKind(row.format);
+        image.setPageRange(row.first, row.last);
+        for (unsigned page : row.pages)
+            image.setPageData(page, 0, &byte, 1);
+        EXPECT_EQ(image.firstPageBeyondBootReach(), row.expected) << row.name;
+    }
+}
+
 TEST(FirmwareDataTest, PageChecksums)
 {
     struct Case
