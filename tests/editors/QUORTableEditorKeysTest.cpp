@@ -232,8 +232,14 @@ TEST_F(TableEditorKeysTest, PopupStepsRingOnALockedCellAndStopAtTheLimits)
     m_editor->popupCommand(2005);
     EXPECT_FALSE(m_editor->isCellLocked(0, 0));
     settle();
-    // The popup steps report nothing.
-    EXPECT_TRUE(m_events.empty());
+    // A popup step that moved the cell is told to the owner as a step key's is (code 0, the
+    // new value); one at a limit or on a locked cell tells nothing.
+    ASSERT_EQ(m_events.size(), 2u);
+    EXPECT_EQ(m_events[0].code, 0);
+    EXPECT_EQ(m_events[0].row, 0);
+    EXPECT_DOUBLE_EQ(m_events[0].value, 200.0);
+    EXPECT_EQ(m_events[1].code, 0);
+    EXPECT_DOUBLE_EQ(m_events[1].value, 199.9);
 }
 
 TEST_F(TableEditorKeysTest, AStepReachesALimitSinglePrecisionCannotHold)
