@@ -44,11 +44,16 @@ FrameLayoutHandler::FrameLayoutHandler(wxWindow* window, QuorContext* context, R
     m_manager->SetFlags(200);
     Bind(wxEVT_QUOR_DEVICE_CONTROLLER, &FrameLayoutHandler::OnDeviceEvent, this);
     Bind(wxEVT_COMMUNICATION, &FrameLayoutHandler::OnCommunicationEvent, this);
+    // The window's menu commands pass through this handler first.
+    Bind(wxEVT_MENU, &FrameLayoutHandler::OnFixedTabItem, this, ID_START_TAB_ITEM, ID_LOG_TAB_ITEM);
     window->PushEventHandler(this);
 }
 
 FrameLayoutHandler::~FrameLayoutHandler()
 {
+    if (m_mainFrame)
+        if (wxWindow* tab = m_mainFrame->FindWindow(ID_START_TAB))
+            tab->Unbind(wxEVT_DESTROY, &FrameLayoutHandler::OnStartTabDestroyed, this);
     ClearToolBarTools();
     if (m_window)
         m_window->RemoveEventHandler(this);
@@ -87,7 +92,16 @@ void FrameLayoutHandler::initStartTab()
 {
     if (!m_mainFrame)
         return;
+    createStartTab();
+    if (m_fixedTabMenu)
+        m_fixedTabMenu->AppendCheckItem(ID_START_TAB_ITEM, "Start here")->Check(true);
+}
+
+void FrameLayoutHandler::createStartTab()
+{
     auto* tab = new TabChildFrame(m_mainFrame, ID_START_TAB, "Start here");
+    // Closed by its tab's box or by a command: the menu item follows.
+    tab->Bind(wxEVT_DESTROY, &FrameLayoutHandler::OnStartTabDestroyed, this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* welcome = new wxScrolledWindow(tab, wxID_ANY);
     welcome->SetScrollRate(10, 10);
@@ -96,8 +110,63 @@ void FrameLayoutHandler::initStartTab()
     welcome->SetSizer(inner);
     sizer->Add(welcome, 1, wxEXPAND);
     tab->SetSizer(sizer);
-    if (m_fixedTabMenu)
-        m_fixedTabMenu->AppendCheckItem(ID_START_TAB_ITEM, "Start here")->Check(true);
+}
+
+void FrameLayoutHandler::OnStartTabDestroyed(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    // The window's own end takes its menus with it.
+    if (m_mainFrame && !m_mainFrame->IsBeingDeleted() && event.GetWindow() != nullptr && event.GetWindow()->GetId() == ID_START_TAB)
+        checkFixedTabItem(ID_START_TAB_ITEM, false);
+}
+
+void FrameLayoutHandler::checkFixedTabItem(int id, bool checked)
+{
+    if (m_fixedTabMenu == nullptr)
+        return;
+    if (wxMenuItem* item = m_fixedTabMenu->FindItem(id))
+        item->Check(checked);
+}
+
+bool FrameLayoutHandler::isFixedTabShown(int tabId) const
+{
+    if (!m_mainFrame || !m_mainFrame->GetClientWindow())
+        return false;
+    wxWindow* tab = m_mainFrame->FindWindow(tabId);
+    return tab != nullptr && m_mainFrame->GetClientWindow()->GetPageIndex(tab) != wxNOT_FOUND;
+}
+
+void FrameLayoutHandler::OnFixedTabItem(wxCommandEvent& event)
+{
+    if (!m_mainFrame || !m_mainFrame->GetClientWindow())
+        return;
+    const bool show = event.IsChecked();
+    wxAuiMDIClientWindow* tabs = m_mainFrame->GetClientWindow();
+    if (event.GetId() == ID_START_TAB_ITEM)
+    {
+        wxWindow* tab = m_mainFrame->FindWindow(ID_START_TAB);
+        if (show && tab == nullptr)
+            createStartTab();
+        else if (!show && tab != nullptr)
+            tab->Close(true);
+        checkFixedTabItem(ID_START_TAB_ITEM, show);
+        return;
+    }
+    // The log pane keeps the session's lines: its tab leaves the tabs and comes back whole.
+    auto* log = dynamic_cast<wxAuiMDIChildFrame*>(m_mainFrame->FindWindow(ID_LOG_TAB));
+    if (log == nullptr)
+        return;
+    const int index = tabs->GetPageIndex(log);
+    if (!show && index != wxNOT_FOUND)
+    {
+        tabs->RemovePage(static_cast<size_t>(index));
+        log->Hide();
+    }
+    else if (show && index == wxNOT_FOUND)
+    {
+        tabs->AddPage(log, log->GetTitle(), true);
+    }
+    checkFixedTabItem(ID_LOG_TAB_ITEM, show);
 }
 
 void FrameLayoutHandler::closeStartTab()

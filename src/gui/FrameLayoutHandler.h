@@ -67,6 +67,8 @@ public:
     void initLogTab();
     void initStartTab();
     void closeStartTab();
+    // Whether the fixed tab (ID_START_TAB, ID_LOG_TAB) stands among the window's tabs.
+    bool isFixedTabShown(int tabId) const;
     wxWindow* getLogPane() const { return m_logPane; }
     wxWindow* getWindow() const { return m_window; }
     QuorContext* getContext() const { return m_context; }
@@ -108,6 +110,12 @@ public:
 private:
     void OnDeviceEvent(QuorDeviceControllerEvent& event);
     void OnCommunicationEvent(CommunicationEvent& event);
+    // The "Fixed tabs" check items: the "Start here" tab is closed or made again, the log's
+    // tab taken out of the tabs or put back.
+    void OnFixedTabItem(wxCommandEvent& event);
+    void createStartTab();
+    void OnStartTabDestroyed(wxWindowDestroyEvent& event);
+    void checkFixedTabItem(int id, bool checked);
     void forwardToTools(const wxEvent& event);
     void disconnectTool(QuorToolBarToolBase* tool);
     void dropNeedsOf(const QuorToolBarToolBase* tool);

@@ -171,6 +171,43 @@ TEST_F(MainFrameConstructionTest, ViewMenuInOrderWithBothFixedTabsChecked)
     EXPECT_EQ(viewMenu()->FindItemByPosition(13)->GetHelp(), "Clear log window");
 }
 
+TEST_F(MainFrameConstructionTest, FixedTabItemsTakeTheirTabsAwayAndBringThemBack)
+{
+    build();
+    FrameLayoutHandler* layout = frame->getFrameLayoutHandler();
+    wxMenu* tabs = subMenu("Fixed tabs");
+    ASSERT_NE(tabs, nullptr);
+    const auto toggle = [&](int id) {
+        wxMenuItem* item = tabs->FindItem(id);
+        item->Check(!item->IsChecked());
+        tabs->SendEvent(id, item->IsChecked() ? 1 : 0);
+        wxTheApp->Yield(true);
+    };
+    wxWindow* logPane = layout->getLogPane();
+    logWindow()->addMessage(0, "kept across the switch", 0, 0);
+    ASSERT_TRUE(layout->isFixedTabShown(FrameLayoutHandler::ID_LOG_TAB));
+
+    // The log's tab leaves the tabs with its lines and comes back with them.
+    toggle(29003);
+    EXPECT_FALSE(layout->isFixedTabShown(FrameLayoutHandler::ID_LOG_TAB));
+    EXPECT_FALSE(tabs->IsChecked(29003));
+    toggle(29003);
+    EXPECT_TRUE(layout->isFixedTabShown(FrameLayoutHandler::ID_LOG_TAB));
+    EXPECT_EQ(layout->getLogPane(), logPane);
+    EXPECT_NE(logWindow()->ToText().Find("kept across the switch"), wxNOT_FOUND);
+
+    // "Start here" is closed and made again; closed by a command, its item follows.
+    toggle(29002);
+    EXPECT_EQ(frame->FindWindow(FrameLayoutHandler::ID_START_TAB), nullptr);
+    toggle(29002);
+    EXPECT_TRUE(layout->isFixedTabShown(FrameLayoutHandler::ID_START_TAB));
+    EXPECT_TRUE(tabs->IsChecked(29002));
+    layout->closeStartTab();
+    wxTheApp->Yield(true);
+    EXPECT_EQ(frame->FindWindow(FrameLayoutHandler::ID_START_TAB), nullptr);
+    EXPECT_FALSE(tabs->IsChecked(29002));
+}
+
 TEST_F(MainFrameConstructionTest, GaugeTypesAreRegisteredBeforeTheDescriptorStoreReadsItsItems)
 {
     // The store reads its item file while the controller starts; its type names only turn

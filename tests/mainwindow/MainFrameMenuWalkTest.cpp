@@ -89,10 +89,6 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-// The layout handler's fixed-tab items are check marks that switch nothing yet; they are no
-// rows of the window's command table.
-const int kSilentOfOthers[] = {FrameLayoutHandler::ID_LOG_TAB_ITEM, FrameLayoutHandler::ID_START_TAB_ITEM};
-
 // One menu item as the user finds it.
 struct Item
 {
@@ -413,11 +409,6 @@ protected:
             {
                 EXPECT_TRUE(MainFrame::isRowShown(*row));
             }
-            if (std::find(std::begin(kSilentOfOthers), std::end(kSilentOfOthers), id) != std::end(kSilentOfOthers))
-            {
-                silent.push_back(item.path);
-                continue;
-            }
             if (found->GetKind() == wxITEM_RADIO && found->IsChecked())
             {
                 // The current choice of a radio group is what the group already shows.
@@ -520,7 +511,6 @@ protected:
     bool wasConsole = BuildVariant::isConsole();
     std::vector<wxString> disabled;
     std::vector<wxString> currentChoices;
-    std::vector<wxString> silent;
     std::vector<std::string> effects;
 };
 }
