@@ -526,7 +526,7 @@ TEST_F(MainFrameMenuWalkTest, EveryItemOfTheConsoleBuildShowsSomething)
     walkBothStates(true);
 }
 
-TEST_F(MainFrameMenuWalkTest, EcuCommandsAreEnabledOnlyWhileTheEcuIsConnected)
+TEST_F(MainFrameMenuWalkTest, EcuCommandsFollowTheEcuAsItGoesAndComesBack)
 {
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(opened) << server.error();
@@ -548,8 +548,14 @@ TEST_F(MainFrameMenuWalkTest, EcuCommandsAreEnabledOnlyWhileTheEcuIsConnected)
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(MF_FIRMWARE_UPLOAD));
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(MF_SD_OPEN_IMAGE));
 
-    // The ECU goes away: the link reports it lost, and the commands go grey.
-    server.stop();
+    // The ECU goes away (it hears nothing at a rate no host uses): the link reports it lost,
+    // and the commands go grey.
+    ecu.setBaudRate(1);
     EXPECT_TRUE(EventPump::until([&] { return all(false); }, 30000));
     EXPECT_TRUE(frame->GetMenuBar()->IsEnabled(MF_FIRMWARE_UPLOAD));
+
+    // It comes back: the link finds it again, and so do the commands.
+    ecu.setBaudRate(0);
+    EXPECT_TRUE(EventPump::until([&] { return online(); }, 60000));
+    EXPECT_TRUE(EventPump::until([&] { return all(true); }, 5000));
 }
