@@ -11,32 +11,20 @@
 
 #include <wx/button.h>
 #include <wx/filedlg.h>
-#include <wx/modalhook.h>
-#include <wx/textdlg.h>
 
 namespace
 {
 // Answers what the switches ask: the ECU's name on its first connection, Yes to opening a
 // log while online, "Go offline" for a configuration file while online, the file dialog with
-// the file the test chose. Anything else is refused
-// and remembered, so an unexpected question fails the test.
-class SwitchDialogs : public wxModalDialogHook
+// the file the test chose.
+class SwitchDialogs : public NameTheEcuHook
 {
 public:
-    SwitchDialogs() { Register(); }
-    ~SwitchDialogs() override { Unregister(); }
-
     wxString nextFile;
-    std::vector<wxString> unexpected;
 
 protected:
-    int Enter(wxDialog* dialog) override
+    int answer(wxDialog* dialog) override
     {
-        if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog))
-        {
-            name->SetValue("bench");
-            return wxID_OK;
-        }
         if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
         {
             if (nextFile.empty())
@@ -52,10 +40,8 @@ protected:
         // A configuration file while the ECU is connected: opened offline.
         if (dynamic_cast<OpenQuorCfgDialog*>(dialog))
             return OpenQuorCfgDialog::ANSWER_GO_OFFLINE;
-        unexpected.push_back(dialog->GetTitle());
-        return wxID_CANCEL;
+        return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
 };
 
 using InputSwitchTest = SampleK5Window;

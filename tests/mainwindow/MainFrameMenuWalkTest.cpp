@@ -32,6 +32,7 @@
 #include "support/LogCapture.h"
 #include "support/MainFrameClosing.h"
 #include "support/TempDir.h"
+#include "support/SampleK5Window.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -128,55 +129,24 @@ struct Snapshot
     std::set<wxString> files;
 };
 
-class MainFrameMenuWalkTest : public ::testing::Test
+class MainFrameMenuWalkTest : public SampleK5Window
 {
 protected:
     MainFrameMenuWalkTest()
     {
-        wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
-        ConfigBase::registerConfigFiles();
-        loaded = firmware.load(TB_PROGRAM_DIR);
-        if (!loaded)
-            return;
-        persona = std::make_unique<ConnectionPersona>(firmware.description());
-        firmware.applyTo(*persona, firmware.defaultPages());
-        persona->installOn(ecu);
-        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
-        opened = server.openPty();
         // The program's start-up adds the help books.
         HelpHelper::addBook(DirHelper::getDir(DirHelper::DIR_HELP, true) + "../help2/quortune.hhp");
     }
     ~MainFrameMenuWalkTest() override
     {
-        destroyMainFrame(frame.get());
-        destroyTopLevelWindows();
-        wxTheApp->Yield(true);
-        server.stop();
-        MTConfigData::destroyGlobal();
-        ConfigBase::destroyConfigFiles();
-        wxUnsetEnv("QUORDIR_RW");
+        closeWindows();
         BuildVariant::setConsole(wasConsole);
     }
 
     void start(bool console)
     {
         BuildVariant::setConsole(console);
-        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
-                           "port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nenabled=0\n");
-        ConfigBase::destroyConfigFiles();
-        ConfigBase::registerConfigFiles();
-        WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
-        frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
-        frame->Show();
-    }
-
-    bool online() const
-    {
-        STDataMgrFacade* data = frame->getUserDialogManager()->getDataMgr();
-        return frame->getController()->isEcuConnected() && frame->getController()->getOfflineState() == 0 &&
-               data->isOnline() && !data->isSyncing();
+        SampleK5Window::start();
     }
 
     UserLogWindow* logWindow() const
@@ -496,14 +466,6 @@ protected:
         exitHeld = false;
     }
 
-    TempDir writable;
-    SampleFirmwareEcu firmware;
-    bool loaded = false;
-    bool opened = false;
-    EcuSimulator ecu;
-    EcuSimServer server{ecu};
-    std::unique_ptr<ConnectionPersona> persona;
-    wxWeakRef<MainFrame> frame;
     WalkDialogs dialogs;
     LogCapture log;
     Snapshot before;

@@ -6,36 +6,12 @@
 #include "support/SampleK5Window.h"
 
 #include <wx/button.h>
-#include <wx/modalhook.h>
-#include <wx/textdlg.h>
 
 #include <vector>
 
 namespace
 {
 using TableGridPopupEcuTest = SampleK5Window;
-
-// Names the ECU on its first connection and refuses anything else, remembering its title.
-class NameTheEcu : public wxModalDialogHook
-{
-public:
-    NameTheEcu() { Register(); }
-    ~NameTheEcu() override { Unregister(); }
-    std::vector<wxString> unexpected;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog))
-        {
-            name->SetValue("bench");
-            return wxID_OK;
-        }
-        unexpected.push_back(dialog->GetTitle());
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 // The ids of the popup's step entries.
 constexpr int kIncreaseLarge = 2000;
@@ -46,7 +22,7 @@ TEST_F(TableGridPopupEcuTest, AStepFromThePopupReachesTheEcuAndIsBurned)
 {
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(opened) << server.error();
-    NameTheEcu dialogs;
+    NameTheEcuHook dialogs;
     start();
     ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
     wxTopLevelWindow* fuel = openDialog("Tuning", "Fuel table (VE)");

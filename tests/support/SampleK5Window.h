@@ -29,10 +29,43 @@
 #include <gtest/gtest.h>
 
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/textdlg.h>
+#include <wx/weakref.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+// Names the ECU on its first connection, as a user does, and hands every other modal dialog
+// to answer(); what that refuses (wxID_NONE) is cancelled and its title remembered, so an
+// unexpected question fails the test.
+class NameTheEcuHook : public wxModalDialogHook
+{
+public:
+    NameTheEcuHook() { Register(); }
+    ~NameTheEcuHook() override { Unregister(); }
+
+    std::vector<wxString> unexpected;
+
+protected:
+    virtual int answer(wxDialog* /*dialog*/) { return wxID_NONE; }
+
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog))
+        {
+            name->SetValue("bench");
+            return wxID_OK;
+        }
+        const int answered = answer(dialog);
+        if (answered != wxID_NONE)
+            return answered;
+        unexpected.push_back(dialog->GetTitle());
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
 
 // The running main window on the shipped program tree and a fresh writable tree, against the
 // simulated K5 of the shipped sample firmware on a pty, in this process so that a test can
@@ -57,13 +90,20 @@ protected:
     }
     ~SampleK5Window() override
     {
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        wxTheApp->Yield(true);
+        closeWindows();
         server.stop();
         MTConfigData::destroyGlobal();
         ConfigBase::destroyConfigFiles();
         wxUnsetEnv("QUORDIR_RW");
+    }
+
+    // The window and every other top-level window; a fixture whose members answer the
+    // window's questions closes them in its own destructor, while those members still live.
+    void closeWindows()
+    {
+        destroyMainFrame(frame.get());
+        destroyTopLevelWindows();
+        wxTheApp->Yield(true);
     }
 
     void start()
@@ -92,7 +132,7 @@ protected:
     }
     int menuItem(const wxString& menuTitle, const wxString& label) const
     {
-        return WindowLookup::menuItem(frame, menuTitle, label);
+        return WindowLookup::menuItem(frame.get(), menuTitle, label);
     }
     static wxTopLevelWindow* windowTitled(const wxString& title) { return WindowLookup::windowTitled(title); }
     wxTopLevelWindow* openDialog(const wxString& menuTitle, const wxString& label)
@@ -157,6 +197,7 @@ protected:
     EcuSimulator ecu;
     EcuSimServer server{ecu};
     std::unique_ptr<ConnectionPersona> persona;
-    MainFrame* frame = nullptr;
+    // Weak: a test may close the window itself (Exit in the console build).
+    wxWeakRef<MainFrame> frame;
 };
 
