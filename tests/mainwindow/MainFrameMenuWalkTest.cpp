@@ -363,6 +363,8 @@ protected:
                 found = frame->getInputSourceMenu()->FindItem(now.id);
             ASSERT_NE(found, nullptr) << "the item went away";
             const int id = found->GetId();
+            // The choice may rebuild the menu and free the item (a recent file opened).
+            const bool isCheck = found->GetKind() == wxITEM_CHECK;
             const MainFrameCommand* row = MainFrameCommands::find(id);
             if (!found->IsEnabled())
             {
@@ -417,7 +419,7 @@ protected:
             EXPECT_TRUE(seen) << "\"" << item.path << "\" shows nothing";
             effects.push_back(item.path.ToStdString() + ":" + effect);
             // A check item is set back as it was.
-            if (found->GetKind() == wxITEM_CHECK)
+            if (isCheck)
                 choose(id);
             tidy();
         }
