@@ -119,6 +119,14 @@ void UserDialogFrameBase::showConfiguration(bool present)
             item->Show(present);
     panel->showNotice(present ? wxString() : noConfigurationText());
     Layout();
+    // A frame placed while only the notice showed is too small for the content that returns.
+    if (present)
+    {
+        const wxSize fitting = GetSizer()->ComputeFittingWindowSize(this);
+        const wxSize now = GetSize();
+        if (now.x < fitting.x || now.y < fitting.y)
+            SetSize(wxSize(std::max(now.x, fitting.x), std::max(now.y, fitting.y)));
+    }
 }
 
 wxString UserDialogFrameBase::noConfigurationText()

@@ -103,6 +103,10 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
         ASSERT_NE(engine, nullptr);
         EXPECT_EQ(fieldsDifferingFromTheEcu(engine), "");
         EXPECT_FALSE(dynamic_cast<UserDialogFrameBase*>(engine)->showsNoConfiguration());
+        // Placed while only the notice showed, the frame grows back to hold its content.
+        const wxSize fitting = engine->GetSizer()->ComputeFittingWindowSize(engine);
+        EXPECT_GE(engine->GetSize().x, fitting.x);
+        EXPECT_GE(engine->GetSize().y, fitting.y);
     }
 
     // Burn has nothing to write.
