@@ -670,10 +670,7 @@ void MainFrame::appendMenuRows(wxMenu* menu, const wxString& path, const MenuSlo
         if (row.kind == MainFrameCommand::INFO)
         {
             place();
-            wxString info = infoText(*row.id);
-            // A path is no mnemonic.
-            info.Replace("&", "&&");
-            menu->Append(*row.id, wxGetTranslation(label) + info)->Enable(false);
+            menu->Append(*row.id, infoLabel(row))->Enable(false);
             continue;
         }
         if (!isRowShown(row))
@@ -693,12 +690,17 @@ void MainFrame::appendMenuRows(wxMenu* menu, const wxString& path, const MenuSlo
     }
 }
 
-wxString MainFrame::infoText(int id) const
+wxString MainFrame::infoLabel(const MainFrameCommand& row) const
 {
-    if (id == MF_CURRENT_ECU)
-        return lastEcuLabel();
-    // The folder that holds the ECUs' folders.
-    return id == MF_CURRENT_WORKING_DIR ? DirHelper::getDir(DirHelper::DIR_ECU_ROOT) : wxString();
+    wxString info;
+    if (*row.id == MF_CURRENT_ECU)
+        info = lastEcuLabel();
+    else if (*row.id == MF_CURRENT_WORKING_DIR)
+        // The folder that holds the ECUs' folders.
+        info = DirHelper::getDir(DirHelper::DIR_ECU_ROOT);
+    // A path is no mnemonic.
+    info.Replace("&", "&&");
+    return wxGetTranslation(row.label) + info;
 }
 
 void MainFrame::updateInfoItems()
@@ -710,9 +712,7 @@ void MainFrame::updateInfoItems()
         if (c->kind == MainFrameCommand::INFO)
             if (wxMenuItem* item = bar->FindItem(*c->id))
             {
-                wxString info = infoText(*c->id);
-                info.Replace("&", "&&");
-                item->SetItemLabel(wxGetTranslation(c->label) + info);
+                item->SetItemLabel(infoLabel(*c));
                 item->Enable(false);
             }
 }

@@ -204,8 +204,8 @@ private:
     using MenuSlot = std::function<void(wxMenu*, const MainFrameCommand&)>;
     // Appends the rows of the menu path in table order, each submenu where its first row is.
     void appendMenuRows(wxMenu* menu, const wxString& path, const MenuSlot& slot);
-    // What an information row shows after its label.
-    wxString infoText(int id) const;
+    // An information line: its label and what it tells now (the ECU, the folder of the ECUs).
+    wxString infoLabel(const MainFrameCommand& row) const;
     // The information lines say what is current again.
     void updateInfoItems();
     // Deletes a removed menu item (and its submenu) once the current event is done.
