@@ -18,6 +18,7 @@
 #include "platform/wxKeyBind.h"
 #include "widgets/wxHotKeyManager.h"
 
+#include <wx/accel.h>
 #include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/dcbuffer.h>
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <locale.h>
 #include <cwctype>
+#include <memory>
 #include <string>
 
 namespace
@@ -116,6 +118,46 @@ const char* const kCommandNames[QUORTableEditor::kCommandCount] = {
     "QUOR_TABLE_EDITOR_REFRESH_FW_CONFIG",
     "QUOR_TABLE_EDITOR_KEY_AUTO_FOLLOW_LOAD",
     "QUOR_TABLE_EDITOR_KEY_DISPLAY_HELP",
+};
+
+// What the user reads for each command, in the popup menu and the help overlay; the step
+// entries get the step after the title.
+const char* const kCommandTitles[QUORTableEditor::kCommandCount] = {
+    "Raise by the small step",
+    "Raise by the large step",
+    "Lower by the small step",
+    "Lower by the large step",
+    "Cursor one column left",
+    "Cursor one column right",
+    "Cursor one row up",
+    "Cursor one row down",
+    "Move left and copy",
+    "Move right and copy",
+    "Move up and copy",
+    "Move down and copy",
+    "Move left and highlight",
+    "Move right and highlight",
+    "Move up and highlight",
+    "Move down and highlight",
+    "Cursor to the top-left cell",
+    "Cursor to the bottom-right cell",
+    "Lock the highlight or toggle the cell's lock",
+    "Lock every cell",
+    "Unlock every cell",
+    "Interpolate the highlight or smooth the cell",
+    "Edit the cell's value",
+    "Highlight every cell or clear the highlight",
+    "Undo the changes of the highlight or the cell",
+    "Undo the changes of every unlocked cell",
+    "Multiply cells",
+    "Divide cells",
+    "Cursor to the operating point",
+    "Change table",
+    "Write the table to the ECU",
+    "Burn the ECU's configuration",
+    "Read the table from the ECU again",
+    "Cursor follows the operating point",
+    "Show or hide the key list",
 };
 
 // Entries 29 to 34 have no key of their own.
@@ -241,6 +283,8 @@ wxBEGIN_EVENT_TABLE(QUORTableEditor, TableEditorControlBase)
     EVT_LEFT_DOWN(QUORTableEditor::OnLeftDown)
     EVT_LEFT_DCLICK(QUORTableEditor::OnLeftDClick)
     EVT_RIGHT_DOWN(QUORTableEditor::OnRightDown)
+    EVT_MOTION(QUORTableEditor::OnMotion)
+    EVT_LEFT_UP(QUORTableEditor::OnLeftUp)
 wxEND_EVENT_TABLE()
 
 QUORTableEditor::QUORTableEditor() = default;
@@ -256,7 +300,9 @@ QUORTableEditor::QUORTableEditor(wxWindow* parent, EditManagerIF* editManager, w
     initDefaults();
     m_selectedRowLabel = m_selectedColLabel = -1;
     m_rowAxisMin = m_rowAxisMax = m_colAxisMin = m_colAxisMax = 0.0;
-    // The window's run-time class name is the hot-key target.
+    // The window's run-time class name is the hot-key target; a tree without a profile of
+    // its own gets the built-in keys.
+    wxHotKeyManager::setDefaultProfile(GetClassInfo()->GetClassName(), defaultHotKeys());
     m_hotKeyManager = new wxHotKeyManager(this);
     // Every pixel comes from the kept image: the toolkit must not clear the window first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -761,11 +807,14 @@ void QUORTableEditor::OnUndoCell(wxCommandEvent& /*event*/)
 
 void QUORTableEditor::undoKeyCommand()
 {
+    // The owner hears of the values put back, as of any other edit: left out, the working
+    // configuration would keep, write and save what the grid no longer shows.
     if (hasHighlight())
     {
         undoHighlightedCells();
         clearHighlight();
         Refresh(false);
+        postTableEditorEvent(kCodeRangeChanged, 0, 0, 0.0);
         return;
     }
     if (isCursorValid() && isCellModified(m_cursorRow, m_cursorCol))
@@ -773,15 +822,14 @@ void QUORTableEditor::undoKeyCommand()
         undoCell(m_cursorRow, m_cursorCol);
         addDirtyCell(m_cursorRow, m_cursorCol);
         Refresh(false);
+        postTableEditorEvent(kCodeCellChanged, m_cursorRow, m_cursorCol, getCellValue(m_cursorRow, m_cursorCol));
     }
 }
 
 void QUORTableEditor::OnUndoAllCells(wxCommandEvent& /*event*/)
 {
-    clearHighlight();
-    undoUnlockedCells();
-    m_repaintAll = true;
-    Refresh(false);
+    // The same as the key, whose report makes the owner put the table back too.
+    undoAllKeyCommand();
 }
 
 void QUORTableEditor::interpolateHighlightedCells()
@@ -971,7 +1019,10 @@ void QUORTableEditor::updateLayout()
     m_gridRect = wxRect(truncated(m_cellWidth), truncated(m_cellHeight), truncated(m_colCount * m_cellWidth),
                         truncated(m_rowCount * m_cellHeight));
     m_bestSize = wxSize(truncated(m_gridRect.width + m_cellWidth) + 2, truncated(m_gridRect.height + m_cellHeight) + 2);
-    m_cursorRow = m_cursorCol = 0;
+    // The window resizes whenever the frame around it lays out again (an edit sent to the ECU
+    // does that): the cursor stays on the user's cell. setTableSize puts it on the first.
+    if (!isCursorValid())
+        m_cursorRow = m_cursorCol = 0;
     m_markRadius = (std::min(m_cellWidth, m_cellHeight) - 2) * 0.5;
     m_markRect = m_gridRect;
     m_markRect.Deflate(truncated(m_markRadius));
@@ -1868,24 +1919,74 @@ int QUORTableEditor::getKeyBindingModifiers(unsigned index) const
     return index < unsigned(kCommandCount) ? m_keyBindings[index].modifiers : 0;
 }
 
+namespace
+{
+// Spelled as the manager spells a pressed key, so the profile matches it.
+wxString hotKeyString(const QUORTableEditor::KeyBinding& key)
+{
+    wxString name = wxHotKeyManager::GetKeyName(key.keyCode);
+    if (name.empty())
+        name = wxKeyBind::KeyCodeToString(key.keyCode);
+    int modifiers = 0;
+    if (key.modifiers & wxMOD_ALT)
+        modifiers |= wxKeyBind::MOD_ALT;
+    if (key.modifiers & wxMOD_CONTROL)
+        modifiers |= wxKeyBind::MOD_CONTROL;
+    if (key.modifiers & wxMOD_SHIFT)
+        modifiers |= wxKeyBind::MOD_SHIFT;
+    return wxKeyBind::KeyModifierToString(modifiers) + name;
+}
+} // namespace
+
+wxString QUORTableEditor::getCommandTitle(int index)
+{
+    if (index < 0 || index >= kCommandCount)
+        return wxString();
+    return wxString::FromAscii(kCommandTitles[index]);
+}
+
 std::vector<wxHotKeyManager::Binding> QUORTableEditor::builtInHotKeys()
 {
     std::vector<wxHotKeyManager::Binding> bindings;
     for (int index = 0; index < 29; ++index)
+        bindings.push_back({hotKeyString(kBuiltInKeys[index]), getCommandName(index), getCommandTitle(index)});
+    return bindings;
+}
+
+std::vector<wxHotKeyManager::Binding> QUORTableEditor::defaultHotKeys()
+{
+    // The commands without a key of their own get the keys a user tries first, and the
+    // steps, the undo and the editor the usual second keys; the change-table command does
+    // nothing here and stays unbound.
+    static const struct
     {
-        const KeyBinding& key = kBuiltInKeys[index];
-        // Spelled as the manager spells a pressed key, so the profile matches it.
-        wxString name = wxHotKeyManager::GetKeyName(key.keyCode);
-        if (name.empty())
-            name = wxKeyBind::KeyCodeToString(key.keyCode);
-        int modifiers = 0;
-        if (key.modifiers & wxMOD_ALT)
-            modifiers |= wxKeyBind::MOD_ALT;
-        if (key.modifiers & wxMOD_CONTROL)
-            modifiers |= wxKeyBind::MOD_CONTROL;
-        if (key.modifiers & wxMOD_SHIFT)
-            modifiers |= wxKeyBind::MOD_SHIFT;
-        bindings.push_back({wxKeyBind::KeyModifierToString(modifiers) + name, getCommandName(index), wxString()});
+        int command;
+        KeyBinding key;
+    } extra[] = {
+        {0, {'+', 0}},
+        {0, {'=', wxMOD_SHIFT}},
+        {0, {WXK_NUMPAD_ADD, 0}},
+        {2, {'-', 0}},
+        {2, {WXK_NUMPAD_SUBTRACT, 0}},
+        {22, {WXK_NUMPAD_ENTER, 0}},
+        {24, {'Z', wxMOD_CONTROL}},
+        {30, {WXK_RETURN, wxMOD_CONTROL}},
+        {31, {'B', wxMOD_CONTROL}},
+        {32, {WXK_F5, 0}},
+        {33, {'F', 0}},
+        {34, {WXK_F1, 0}},
+    };
+    std::vector<wxHotKeyManager::Binding> bindings = builtInHotKeys();
+    for (const auto& entry : extra)
+    {
+        const wxHotKeyManager::Binding binding{hotKeyString(entry.key), getCommandName(entry.command),
+                                               getCommandTitle(entry.command)};
+        // After the command's own key, so its key reads first in the menu.
+        auto after = bindings.end();
+        for (auto it = bindings.begin(); it != bindings.end(); ++it)
+            if (it->symbol == binding.symbol)
+                after = it + 1;
+        bindings.insert(after, binding);
     }
     return bindings;
 }
@@ -2079,7 +2180,10 @@ void QUORTableEditor::smoothCursorCell()
         ringBell();
         return;
     }
-    smoothCell(row, column);
+    // Reported like a step of the cell, so the value is stored and sent.
+    const double before = getCellValue(row, column);
+    if (smoothCell(row, column) && getCellValue(row, column) != before)
+        postTableEditorEvent(kCodeCellChanged, row, column, getCellValue(row, column));
 }
 
 void QUORTableEditor::editCursorValue(const wxString& initialText)
@@ -2835,7 +2939,15 @@ void QUORTableEditor::appendHotKeyMenuItem(wxMenu* menu, int id, const wxString&
         title = m_hotKeyManager->GetHotKeyTitleBySymbol(symbol);
         keys = m_hotKeyManager->GetKeyStringsBySymbol(symbol);
     }
-    menu->Append(id, title + suffix + "\t" + keys, wxString(), wxITEM_NORMAL);
+    wxString text = title + suffix;
+    // The toolkit shows the text after the tab only as the one shortcut it reads there, and
+    // drops or misreads the rest (a second key, the keypad names): those keys go in the text.
+    const std::unique_ptr<wxAcceleratorEntry> shortcut(wxAcceleratorEntry::Create("\t" + keys));
+    if (keys.empty() || (shortcut && shortcut->ToString() == keys))
+        text += "\t" + keys;
+    else
+        text += (text.EndsWith(" ") ? "(" : " (") + keys + ")";
+    menu->Append(id, text, wxString(), wxITEM_NORMAL);
 }
 
 wxMenu* QUORTableEditor::buildCellMenu()
@@ -2928,16 +3040,50 @@ void QUORTableEditor::OnLeftDown(wxMouseEvent& event)
     clearHighlight();
     m_cursorRow = row;
     m_cursorCol = column;
-    if (event.ControlDown() && insideTable(m_anchorRow, m_anchorCol))
+    // Shift extends the block as Ctrl does, as in most grids.
+    if ((event.ControlDown() || event.ShiftDown()) && insideTable(m_anchorRow, m_anchorCol))
         highlightRange(m_anchorRow, m_anchorCol, row, column);
     else
     {
         m_anchorRow = row;
         m_anchorCol = column;
     }
+    m_dragging = true;
     ensureCellVisible(row, column);
     addDirtyCell(row, column);
     Refresh();
+}
+
+void QUORTableEditor::OnMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    if (!m_dragging || !event.LeftIsDown())
+    {
+        m_dragging = false;
+        return;
+    }
+    if (m_editManager != nullptr && m_editManager->isEditMode())
+        return;
+    int row = -1;
+    int column = -1;
+    if (!cellAt(event.GetPosition(), &row, &column) || (row == m_cursorRow && column == m_cursorCol) ||
+        !insideTable(m_anchorRow, m_anchorCol))
+        return;
+    // The block from the cell the button went down on to the cell under the pointer.
+    markOldCursorCell(m_cursorRow, m_cursorCol);
+    clearHighlight();
+    m_cursorRow = row;
+    m_cursorCol = column;
+    highlightRange(m_anchorRow, m_anchorCol, row, column);
+    ensureCellVisible(row, column);
+    addDirtyCell(row, column);
+    Refresh();
+}
+
+void QUORTableEditor::OnLeftUp(wxMouseEvent& event)
+{
+    event.Skip();
+    m_dragging = false;
 }
 
 void QUORTableEditor::OnLeftDClick(wxMouseEvent& event)

@@ -150,8 +150,13 @@ public:
     bool setKeyBinding(unsigned index, int keyCode, int modifiers);
     int getKeyBindingKeyCode(unsigned index) const;
     int getKeyBindingModifiers(unsigned index) const;
-    // The built-in keys as a hot-key profile of this control, as a new user's store holds it.
+    // What the popup menu and the key list call the command; "" outside the commands.
+    static wxString getCommandTitle(int index);
+    // The built-in keys of the commands 0 to 28 as hot-key bindings, with their titles.
     static std::vector<wxHotKeyManager::Binding> builtInHotKeys();
+    // The profile a tree without one of its own uses: the built-in keys, keys for the
+    // commands that have none, and the usual second keys of the steps, undo and edit.
+    static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
 
     // Flag primitives: no repaint marks, no events.
     void lockAllCells();
@@ -273,8 +278,8 @@ public:
     bool scrollPositionFor(int row, int column, int* firstRow, int* firstColumn) const;
     bool ensureCellVisible(int row, int column);
 
-    // Cell size, header bands, grid and best size from the client size; the cursor goes to
-    // the first cell. Nothing without a row or a column.
+    // Cell size, header bands, grid and best size from the client size; a cursor outside the
+    // table goes to the first cell. Nothing without a row or a column.
     void updateLayout();
     // Point sizes and weights of the three fonts for a window of that size.
     void updateFonts(const wxSize& size);
@@ -298,6 +303,9 @@ protected:
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
+    // Dragging with the left button held highlights from the cell it went down on.
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
     void OnHeaderMenu(wxCommandEvent& event);
     void OnMenuMultiply(wxCommandEvent& event);
     void OnMenuDivide(wxCommandEvent& event);
@@ -510,6 +518,8 @@ protected:
     unsigned long m_cellEditorCount = 0;
     FocusParentSinkerBase* m_focusSink = nullptr;
     EditManagerIF* m_editManager = nullptr;
+    // The left button went down on a cell and is still held.
+    bool m_dragging = false;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(QUORTableEditor);

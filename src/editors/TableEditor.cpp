@@ -472,7 +472,9 @@ void TableEditor::OnTableEditorEvent(TableEditorEvent& event)
         break;
     case 12:
     case 13:
-        if (!bound || m_tableControl == nullptr || !m_tableControl->hasModifiedCells())
+        // Also when no cell differs from the ECU any more: an undo of a block puts the
+        // working values back to the ECU's.
+        if (!bound || m_tableControl == nullptr)
             return;
         m_tableViewer->storeValues();
         break;

@@ -158,7 +158,8 @@ TEST_F(TableEditorKeysTest, TheBuiltInProfileResolvesEachBuiltInKey)
 
 TEST_F(TableEditorKeysTest, WithoutAProfileOnlyDigitsAndLettersPassOrOpen)
 {
-    wxHotKeyManager::clearProfiles();
+    // The tree's own profile binds nothing, so the built-in keys do not stand in.
+    wxHotKeyManager::setProfile("QUORTableEditor", {});
     auto* bare = new KeysProbedEditor(m_owner, &m_editMode);
     ASSERT_TRUE(bare->setTableSize(2, 2));
     wxKeyEvent step = keyEvent('E', 0);
@@ -169,6 +170,7 @@ TEST_F(TableEditorKeysTest, WithoutAProfileOnlyDigitsAndLettersPassOrOpen)
     EXPECT_TRUE(m_events.empty());
     EXPECT_EQ(bare->editorText(), ".");
     bare->Destroy();
+    wxHotKeyManager::clearProfiles();
 }
 
 TEST_F(TableEditorKeysTest, HighlightRangeChecksItsBounds)

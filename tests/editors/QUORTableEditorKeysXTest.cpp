@@ -329,9 +329,13 @@ TEST_F(TableEditorKeysXTest, RequestsToTheOwnerAndUndoAll)
     EXPECT_DOUBLE_EQ(m_editor->getCellValue(0, 0), 0.0);
     EXPECT_DOUBLE_EQ(m_editor->getCellValue(1, 1), 40.0);
 
-    // Undo of the cursor cell alone, then of the highlight.
+    // Undo of the cursor cell alone, told to the owner as a change of that cell.
     ASSERT_TRUE(m_editor->setCellValue(0, 0, 30.0));
     press("u");
     EXPECT_DOUBLE_EQ(m_editor->getCellValue(0, 0), 0.0);
-    EXPECT_EQ(m_events.size(), 1u);
+    ASSERT_EQ(m_events.size(), 2u);
+    EXPECT_EQ(m_events[1].code, 0);
+    EXPECT_EQ(m_events[1].row, 0);
+    EXPECT_EQ(m_events[1].col, 0);
+    EXPECT_DOUBLE_EQ(m_events[1].value, 0.0);
 }

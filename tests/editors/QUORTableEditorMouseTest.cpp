@@ -424,7 +424,8 @@ TEST_F(TableEditorMouseTest, EntryTextsAreTitleSuffixTabAndKeysWithStepsInTheVal
         EXPECT_EQ(e.help, "") << e.id;
     }
     const std::vector<std::pair<int, wxString>> expected = {
-        {2014, "Multiply \tCtrl+M, Alt+M"},
+        // Two keys are more than the shortcut column shows: they are part of the text.
+        {2014, "Multiply (Ctrl+M, Alt+M)"},
         // No title and no key: the menu keeps no empty shortcut text.
         {2015, " "},
         {2001, "Down 12.50\tF"},

@@ -181,16 +181,24 @@ TEST_F(TableEditorPaintTest, LayoutFollowsTheClientSizeAndIgnoresNarrowWindows)
     EXPECT_EQ(m_editor->cursorRow(), 5);
     EXPECT_EQ(m_editor->cursorCol(), 7);
 
+    // A resize keeps the cursor on its cell: the frame lays out again after every edit.
     m_editor->SetSize(0, 0, 150, 150);
     EventPump::forMs(20);
     EXPECT_DOUBLE_EQ(m_editor->cellWidth(), 150.0 / 17);
-    EXPECT_EQ(m_editor->cursorRow(), 0);
-    EXPECT_EQ(m_editor->cursorCol(), 0);
+    EXPECT_EQ(m_editor->cursorRow(), 5);
+    EXPECT_EQ(m_editor->cursorCol(), 7);
 
     m_editor->placeCursor(3, 3);
     m_editor->SetSize(0, 0, 170, 150);
     EventPump::forMs(20);
     EXPECT_DOUBLE_EQ(m_editor->cellWidth(), 10.0);
+    EXPECT_EQ(m_editor->cursorRow(), 3);
+    EXPECT_EQ(m_editor->cursorCol(), 3);
+
+    // Only a cursor outside the table goes back to the first cell.
+    m_editor->placeCursor(14, 2);
+    m_editor->SetSize(0, 0, 180, 150);
+    EventPump::forMs(20);
     EXPECT_EQ(m_editor->cursorRow(), 0);
     EXPECT_EQ(m_editor->cursorCol(), 0);
 }
@@ -371,6 +379,8 @@ TEST_F(TableEditorPaintTest, OneChangedCellRepaintsOnlyItselfAndNothingIsErased)
 
 TEST_F(TableEditorPaintTest, HelpWithoutBindingsIsAnEmptyFrameInTheMiddle)
 {
+    // A profile of the tree's own that binds nothing, in place of the built-in keys.
+    wxHotKeyManager::setProfile("QUORTableEditor", {});
     make(3, 4, 200, 160);
     m_editor->showHelp(true);
     ASSERT_TRUE(m_editor->paintNow());

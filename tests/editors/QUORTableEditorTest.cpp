@@ -534,8 +534,11 @@ TEST_F(TableEditorTest, PopupUndoAllRestoresUnlockedCellsOnly)
     EXPECT_EQ(m_editor->getCellValue(1, 0), 3.0);
     EXPECT_EQ(m_editor->getCellValue(1, 1), 4.0);
     EXPECT_FALSE(m_editor->hasHighlight());
+    // As the key does: the owner puts its table back too.
+    ASSERT_TRUE(EventPump::until([this] { return !m_events.empty(); }, 2000));
     EventPump::forMs(50);
-    EXPECT_TRUE(m_events.empty());
+    ASSERT_EQ(m_events.size(), 1u);
+    EXPECT_EQ(m_events[0].code, 10);
 }
 
 TEST_F(TableEditorTest, PopupUndoCellRestoresTheHighlightedBlockLockedOrNotElseTheCursorCell)
@@ -559,8 +562,16 @@ TEST_F(TableEditorTest, PopupUndoCellRestoresTheHighlightedBlockLockedOrNotElseT
     m_editor->popupCommand(kPopupUndoCell);
     EXPECT_EQ(m_editor->getCellValue(1, 0), 3.0);
     EXPECT_EQ(m_editor->getCellValue(1, 1), 14.0);
+    // The owner hears of both, so its working values follow: the block as a range, the
+    // cursor cell with its value put back.
+    ASSERT_TRUE(EventPump::until([this] { return m_events.size() >= 2; }, 2000));
     EventPump::forMs(50);
-    EXPECT_TRUE(m_events.empty());
+    ASSERT_EQ(m_events.size(), 2u);
+    EXPECT_EQ(m_events[0].code, 13);
+    EXPECT_EQ(m_events[1].code, 0);
+    EXPECT_EQ(m_events[1].row, 1);
+    EXPECT_EQ(m_events[1].col, 0);
+    EXPECT_DOUBLE_EQ(m_events[1].value, 3.0);
 }
 
 TEST_F(TableEditorTest, MoveCursorToPositionIgnoresCellsOutsideAndTheCursorCell)

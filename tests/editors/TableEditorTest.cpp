@@ -387,20 +387,20 @@ TEST_F(TableEditorTest, UndoAllPutsCellsAndBothAxesBackToTheEcuMirror)
     delete editor;
 }
 
-TEST_F(TableEditorTest, ChangedCellNotificationsStoreOnlyWhenTheControlReportsChanges)
+TEST_F(TableEditorTest, ChangedCellNotificationsStoreTheGridsCells)
 {
     for (int id : {12, 13})
     {
         SCOPED_TRACE(id);
         auto* grid = makeEditor<TableEditor>("fuelTbl");
         TableEditorControlBase* control = grid->getTableControl();
-        // A value the grid counts as unchanged is not stored.
+        // Also a value the grid counts as unchanged: a block put back by an undo must leave
+        // the working values as the grid shows them.
         control->setCellValue(0, 0, 55);
         control->markCellUnchanged(0, 0);
         ASSERT_FALSE(control->hasModifiedCells());
         post(grid, id);
-        EventPump::forMs(50);
-        EXPECT_DOUBLE_EQ(value(cells(), 11, 0), 110);
+        ASSERT_TRUE(EventPump::until([&] { return value(cells(), 11, 0) == 55; }, 3000));
         control->setCellValue(0, 1, 56);
         post(grid, id);
         ASSERT_TRUE(EventPump::until([&] { return value(cells(), 11, 1) == 56; }, 3000));

@@ -1,0 +1,439 @@
+// The fuel table's grid on the running main window against the simulated K5, driven through X
+// as a user drives it: every key of a fresh tree's profile, Shift+click and dragging, the value
+// editor opened with Enter, and the popup menu's entries.
+#include "editors/QUORCellEditorDialog.h"
+#include "editors/QUORTableEditor.h"
+#include "editors/TableEditor.h"
+
+#include "bitmapcanvas/CanvasProbes.h"
+#include "support/SampleK5Window.h"
+
+#include <wx/menu.h>
+#include <wx/timer.h>
+
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The grid's cursor, which it keeps to itself.
+struct CursorPeek : QUORTableEditor
+{
+    static int row(const QUORTableEditor& grid) { return grid.*(&CursorPeek::m_cursorRow); }
+    static int column(const QUORTableEditor& grid) { return grid.*(&CursorPeek::m_cursorCol); }
+};
+
+// Lets the value editor show, as a user sees it, and cancels it should nobody type into it;
+// every other question goes to the window's hook.
+class ShowTheCellEditor : public NameTheEcuHook
+{
+public:
+    ShowTheCellEditor()
+    {
+        m_guard.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (m_shown != nullptr && m_shown->IsModal())
+            {
+                unanswered = true;
+                m_shown->EndModal(wxID_CANCEL);
+            }
+        });
+    }
+
+    int shown = 0;
+    bool unanswered = false;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* editor = dynamic_cast<QUORCellEditorDialog*>(dialog))
+        {
+            ++shown;
+            m_shown = editor;
+            m_guard.StartOnce(10000);
+            return wxID_NONE;
+        }
+        return NameTheEcuHook::Enter(dialog);
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        if (dialog == m_shown)
+        {
+            m_guard.Stop();
+            m_shown = nullptr;
+        }
+    }
+
+private:
+    wxTimer m_guard;
+    wxDialog* m_shown = nullptr;
+};
+
+class TableGridKeysEcuTest : public SampleK5Window
+{
+protected:
+    // The fuel table open and online, its grid focused by a click on the cell.
+    void openFuelTable(int row, int column)
+    {
+        ASSERT_TRUE(loaded) << firmware.error();
+        ASSERT_TRUE(opened) << server.error();
+        start();
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        fuel = dynamic_cast<wxFrame*>(openDialog("Tuning", "Fuel table (VE)"));
+        ASSERT_NE(fuel, nullptr);
+        ASSERT_TRUE(EventPump::until([&] { return fuelGridShowsTheEcu(); }, 10000));
+        grid = dynamic_cast<QUORTableEditor*>(WindowLookup::childOf<TableEditor>(fuel)->getTableControl());
+        ASSERT_NE(grid, nullptr);
+        cells = MTConfigData::getGlobal()->getSymbol("v");
+        ASSERT_NE(cells, nullptr);
+        fuel->Raise();
+        ASSERT_TRUE(EventPump::until([&] { return grid->IsShownOnScreen(); }, 5000));
+        EventPump::forMs(200);
+        ASSERT_TRUE(CanvasProbes::focusFrame(fuel));
+        click(row, column);
+        ASSERT_TRUE(EventPump::until([&] { return wxWindow::FindFocus() == grid; }, 3000));
+        ASSERT_EQ(cursor(), (Cell{row, column}));
+    }
+
+    struct Cell
+    {
+        int row;
+        int column;
+        bool operator==(const Cell& other) const { return row == other.row && column == other.column; }
+    };
+    Cell cursor() const { return {CursorPeek::row(*grid), CursorPeek::column(*grid)}; }
+    wxPoint centre(int row, int column) const
+    {
+        const wxRect rect = grid->cellRect(row, column);
+        return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    }
+    void click(int row, int column, const std::string& modifier = std::string())
+    {
+        ASSERT_TRUE(CanvasProbes::pointTo(grid, centre(row, column)));
+        const std::string down = modifier.empty() ? std::string() : "keydown " + modifier + " ";
+        const std::string up = modifier.empty() ? std::string() : " keyup " + modifier;
+        ASSERT_TRUE(CanvasProbes::xdotool(down + "click 1" + up));
+        EventPump::forMs(150);
+    }
+    void press(const std::string& keys)
+    {
+        ASSERT_TRUE(CanvasProbes::key(keys));
+        EventPump::forMs(150);
+    }
+    // The grid shows the table's last row at the top.
+    int tableRow(int gridRow) const { return grid->getRowCount() - 1 - gridRow; }
+    double ecuValue(int gridRow, int column) const
+    {
+        return double(data()->getEcuValue(*cells, tableRow(gridRow), column));
+    }
+    double workingValue(int gridRow, int column) const
+    {
+        return double(data()->getValue(*cells, tableRow(gridRow), column));
+    }
+    // Whether the ECU's mirror came to hold what the cell shows.
+    bool ecuFollows(int gridRow, int column) const
+    {
+        return EventPump::until([&] { return ecuValue(gridRow, column) == grid->getCellValue(gridRow, column); },
+                                5000);
+    }
+    std::vector<Cell> highlighted() const
+    {
+        std::vector<Cell> found;
+        for (int r = 0; r < grid->getRowCount(); ++r)
+            for (int c = 0; c < grid->getColumnCount(); ++c)
+                if (grid->isCellHighlighted(r, c))
+                    found.push_back({r, c});
+        return found;
+    }
+    static std::vector<Cell> block(int row1, int column1, int row2, int column2)
+    {
+        std::vector<Cell> found;
+        for (int r = row1; r <= row2; ++r)
+            for (int c = column1; c <= column2; ++c)
+                found.push_back({r, c});
+        return found;
+    }
+
+    CanvasProbes::PointerLock pointer;
+    wxFrame* fuel = nullptr;
+    QUORTableEditor* grid = nullptr;
+    const Symbol* cells = nullptr;
+};
+} // namespace
+
+TEST_F(TableGridKeysEcuTest, CursorKeysMoveTheCursorAndEveryStepKeyIsSentToTheEcu)
+{
+    ShowTheCellEditor dialogs;
+    openFuelTable(5, 5);
+    if (HasFatalFailure())
+        return;
+    const int last = grid->getRowCount() - 1;
+    const int lastColumn = grid->getColumnCount() - 1;
+    const struct
+    {
+        const char* keys;
+        Cell to;
+    } moves[] = {
+        {"Right", {5, 6}}, {"Down", {6, 6}}, {"Left", {6, 5}}, {"Up", {5, 5}},
+        {"End", {last, lastColumn}}, {"Home", {0, 0}},
+    };
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE(move.keys);
+        press(move.keys);
+        EXPECT_EQ(cursor(), move.to) << cursor().row << "," << cursor().column;
+    }
+
+    click(5, 5);
+    ASSERT_EQ(cursor(), (Cell{5, 5}));
+    // Away from the limits, so that every step changes the cell.
+    ASSERT_GT(grid->getCellValue(5, 5), 20.0);
+    ASSERT_LT(grid->getCellValue(5, 5), grid->getMaxValue() - 20.0);
+    const struct
+    {
+        const char* keys;
+        double by;
+    } steps[] = {
+        {"e", 1},     {"w", -1},         {"r", 5},      {"q", -5},
+        {"plus", 1},  {"minus", -1},     {"KP_Add", 1}, {"KP_Subtract", -1},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.keys);
+        const double before = grid->getCellValue(5, 5);
+        const size_t writes = persona->megatune().writes().size();
+        press(step.keys);
+        EXPECT_DOUBLE_EQ(grid->getCellValue(5, 5), before + step.by);
+        EXPECT_EQ(cursor(), (Cell{5, 5}));
+        EXPECT_TRUE(ecuFollows(5, 5)) << ecuValue(5, 5);
+        EXPECT_GT(persona->megatune().writes().size(), writes);
+    }
+
+    // Smoothing: the cell takes the mean of its diagonal neighbours and that is sent too.
+    press("r r");
+    const double mean = ((grid->getCellValue(4, 4) + grid->getCellValue(4, 6)) / 2 +
+                         (grid->getCellValue(6, 4) + grid->getCellValue(6, 6)) / 2) / 2;
+    ASSERT_NE(std::round(mean), grid->getCellValue(5, 5));
+    press("i");
+    EXPECT_DOUBLE_EQ(grid->getCellValue(5, 5), std::round(mean));
+    EXPECT_TRUE(ecuFollows(5, 5)) << ecuValue(5, 5);
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(TableGridKeysEcuTest, EnterEditsTheCursorCellAndTheCursorStaysOnIt)
+{
+    ShowTheCellEditor dialogs;
+    openFuelTable(7, 3);
+    if (HasFatalFailure())
+        return;
+    const double wanted = grid->getCellValue(7, 3) == 42.0 ? 43.0 : 42.0;
+    for (const char* enter : {"Return", "KP_Enter"})
+    {
+        SCOPED_TRACE(enter);
+        const double value = wanted + (std::string(enter) == "Return" ? 0.0 : 1.0);
+        const int shown = dialogs.shown;
+        // The editor runs its own loop: the typing is queued before the key that opens it.
+        const std::string typing = "(sleep 1; xdotool type --delay 50 " + std::to_string(int(value)) +
+                                   "; xdotool key Return) >/dev/null 2>&1 &";
+        ASSERT_EQ(std::system(typing.c_str()), 0);
+        press(enter);
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.shown > shown; }, 5000));
+        EXPECT_TRUE(EventPump::until([&] { return grid->getCellValue(7, 3) == value; }, 8000))
+            << grid->getCellValue(7, 3);
+        EXPECT_FALSE(dialogs.unanswered);
+        EXPECT_TRUE(ecuFollows(7, 3)) << ecuValue(7, 3);
+        // Whatever the window does after the value arrived, the cursor is where it was.
+        EventPump::forMs(500);
+        EXPECT_EQ(cursor(), (Cell{7, 3})) << cursor().row << "," << cursor().column;
+        // The next key acts on the edited cell.
+        press("e");
+        EXPECT_DOUBLE_EQ(grid->getCellValue(7, 3), value + 1);
+        EXPECT_TRUE(ecuFollows(7, 3)) << ecuValue(7, 3);
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(TableGridKeysEcuTest, ShiftClickAndDragSelectABlockThatStepsUndoAndTheWriteKeyAct)
+{
+    ShowTheCellEditor dialogs;
+    openFuelTable(2, 2);
+    if (HasFatalFailure())
+        return;
+    // Shift+click grows the block from the clicked cell; so does Ctrl+click.
+    click(4, 5, "shift");
+    EXPECT_EQ(cursor(), (Cell{4, 5}));
+    EXPECT_EQ(highlighted().size(), block(2, 2, 4, 5).size());
+    click(3, 3, "ctrl");
+    EXPECT_EQ(highlighted().size(), block(2, 2, 3, 3).size());
+
+    // A drag from one cell to another highlights the block between them.
+    ASSERT_TRUE(CanvasProbes::pointTo(grid, centre(6, 1)));
+    ASSERT_TRUE(CanvasProbes::xdotool("mousedown 1"));
+    EventPump::forMs(100);
+    ASSERT_TRUE(CanvasProbes::pointTo(grid, centre(7, 2)));
+    ASSERT_TRUE(CanvasProbes::pointTo(grid, centre(8, 3)));
+    ASSERT_TRUE(CanvasProbes::xdotool("mouseup 1"));
+    EventPump::forMs(150);
+    const std::vector<Cell> dragged = block(6, 1, 8, 3);
+    ASSERT_EQ(highlighted().size(), dragged.size());
+    for (const Cell& cell : dragged)
+        EXPECT_TRUE(grid->isCellHighlighted(cell.row, cell.column)) << cell.row << "," << cell.column;
+    EXPECT_EQ(cursor(), (Cell{8, 3}));
+    // Moving on without the button selects nothing more.
+    ASSERT_TRUE(CanvasProbes::pointTo(grid, centre(10, 6)));
+    EXPECT_EQ(highlighted().size(), dragged.size());
+
+    // A step acts on the whole block; it is stored, and sent with the write key.
+    std::vector<double> before;
+    for (const Cell& cell : dragged)
+        before.push_back(grid->getCellValue(cell.row, cell.column));
+    for (const char* undo : {"u", "ctrl+z"})
+    {
+        SCOPED_TRACE(undo);
+        press("e");
+        for (size_t i = 0; i < dragged.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ(grid->getCellValue(dragged[i].row, dragged[i].column), before[i] + 1);
+            EXPECT_DOUBLE_EQ(workingValue(dragged[i].row, dragged[i].column), before[i] + 1);
+        }
+        // Undo puts the block back, in the grid and in the working values alike.
+        press(undo);
+        for (size_t i = 0; i < dragged.size(); ++i)
+        {
+            EXPECT_DOUBLE_EQ(grid->getCellValue(dragged[i].row, dragged[i].column), before[i]);
+            EXPECT_TRUE(EventPump::until(
+                [&] { return workingValue(dragged[i].row, dragged[i].column) == before[i]; }, 3000));
+        }
+        EXPECT_TRUE(highlighted().empty());
+        EXPECT_EQ(changedCells(), "");
+        // The block again for the next round.
+        ASSERT_TRUE(CanvasProbes::pointTo(grid, centre(6, 1)));
+        ASSERT_TRUE(CanvasProbes::xdotool("mousedown 1"));
+        ASSERT_TRUE(CanvasProbes::pointTo(grid, centre(8, 3)));
+        ASSERT_TRUE(CanvasProbes::xdotool("mouseup 1"));
+        EventPump::forMs(150);
+        ASSERT_EQ(highlighted().size(), dragged.size());
+    }
+
+    press("e");
+    const size_t writes = persona->megatune().writes().size();
+    press("ctrl+Return");
+    for (size_t i = 0; i < dragged.size(); ++i)
+        EXPECT_TRUE(EventPump::until([&] { return ecuValue(dragged[i].row, dragged[i].column) == before[i] + 1; },
+                                     5000))
+            << dragged[i].row << "," << dragged[i].column;
+    EXPECT_GT(persona->megatune().writes().size(), writes);
+    const int burns = persona->megatune().burns();
+    press("ctrl+b");
+    EXPECT_TRUE(EventPump::until([&] { return persona->megatune().burns() > burns; }, 10000));
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(TableGridKeysEcuTest, LockHighlightCopyMovesInterpolationAndUndoAllByKey)
+{
+    ShowTheCellEditor dialogs;
+    openFuelTable(3, 3);
+    if (HasFatalFailure())
+        return;
+    // Ctrl+arrows highlight from the cell left behind.
+    press("ctrl+Right ctrl+Right ctrl+Down ctrl+Down");
+    EXPECT_EQ(cursor(), (Cell{5, 5}));
+    const std::vector<Cell> square = block(3, 3, 5, 5);
+    EXPECT_EQ(highlighted().size(), square.size());
+
+    // Interpolation over the block: the centre takes the bilinear value of the corners.
+    const double centre = grid->getCellValue(4, 4);
+    press("i");
+    EXPECT_TRUE(highlighted().empty());
+    const auto axis = [&](bool columns, int index) {
+        return double(columns ? grid->getColumnValue(index) : grid->getRowValue(index));
+    };
+    const double fx = (axis(true, 4) - axis(true, 3)) / (axis(true, 5) - axis(true, 3));
+    const double fy = (axis(false, 4) - axis(false, 3)) / (axis(false, 5) - axis(false, 3));
+    const double top = grid->getCellValue(3, 3) + fx * (grid->getCellValue(3, 5) - grid->getCellValue(3, 3));
+    const double bottom = grid->getCellValue(5, 3) + fx * (grid->getCellValue(5, 5) - grid->getCellValue(5, 3));
+    const double expected = std::round(top + fy * (bottom - top));
+    EXPECT_NEAR(grid->getCellValue(4, 4), expected, 1.0) << "was " << centre;
+    EXPECT_TRUE(EventPump::until([&] { return workingValue(4, 4) == grid->getCellValue(4, 4); }, 3000));
+
+    // Ctrl+U puts every cell back to the ECU's values.
+    press("ctrl+u");
+    EXPECT_TRUE(EventPump::until([&] { return fuelGridShowsTheEcu() && changedCells().empty(); }, 5000))
+        << changedCells();
+
+    // L locks the cursor cell: steps leave it; Shift+L unlocks every cell again.
+    const double held = grid->getCellValue(5, 5);
+    press("l e");
+    EXPECT_TRUE(grid->isCellLocked(5, 5));
+    EXPECT_DOUBLE_EQ(grid->getCellValue(5, 5), held);
+    press("shift+l e");
+    EXPECT_FALSE(grid->isCellLocked(5, 5));
+    EXPECT_DOUBLE_EQ(grid->getCellValue(5, 5), held + 1);
+    EXPECT_TRUE(ecuFollows(5, 5));
+    // Ctrl+L locks them all.
+    press("ctrl+l");
+    EXPECT_TRUE(grid->isCellLocked(0, 0) && grid->isCellLocked(11, 11));
+    press("shift+l");
+
+    // Shift+Right copies the value left behind into the next cell; it is stored.
+    press("shift+Right");
+    EXPECT_EQ(cursor(), (Cell{5, 6}));
+    EXPECT_DOUBLE_EQ(grid->getCellValue(5, 6), held + 1);
+    EXPECT_TRUE(EventPump::until([&] { return workingValue(5, 6) == held + 1; }, 3000));
+
+    // Ctrl+A highlights every cell, and again clears it.
+    press("ctrl+a");
+    EXPECT_EQ(highlighted().size(), size_t(grid->getRowCount() * grid->getColumnCount()));
+    press("ctrl+a");
+    EXPECT_TRUE(highlighted().empty());
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(TableGridKeysEcuTest, EveryPopupEntryShowsItsTitleAndItsKeys)
+{
+    ShowTheCellEditor dialogs;
+    openFuelTable(4, 4);
+    if (HasFatalFailure())
+        return;
+    // The cell menu as a right click on a changed cell builds it, every entry present.
+    press("ctrl+Right");
+    press("e");
+    std::vector<wxString> entries;
+    grid->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        // The menu is open now; its items are read, then it is closed unchosen.
+        if (wxMenu* menu = event.GetMenu())
+            for (wxMenuItem* item : menu->GetMenuItems())
+                if (!item->IsSeparator())
+                    entries.push_back(item->GetItemLabel());
+        grid->CallAfter([] { CanvasProbes::xdotool("key Escape"); });
+    });
+    ASSERT_TRUE(CanvasProbes::pointTo(grid, centre(4, 5)));
+    ASSERT_TRUE(CanvasProbes::xdotool("click 3"));
+    ASSERT_TRUE(EventPump::until([&] { return !entries.empty(); }, 5000));
+    EventPump::forMs(200);
+
+    // A single key the toolkit can show stands in the shortcut column; any other keys are
+    // part of the text, as the toolkit would drop or misread them there.
+    const char* const wanted[] = {
+        "Multiply cells (NumPad Multiply)",
+        "Divide cells (NumPad Divide)",
+        "Lower by the large step  5\tQ",
+        "Lower by the small step  1 (W, -, NumPad Subtract)",
+        "Raise by the small step  1 (E, +, Shift+=, NumPad Add)",
+        "Raise by the large step  5\tR",
+        "Lock the highlight or toggle the cell's lock \tL",
+        "Lock every cell \tCtrl+L",
+        "Unlock every cell \tShift+L",
+        "Undo the changes of the highlight or the cell (U, Ctrl+Z)",
+        "Undo the changes of every unlocked cell \tCtrl+U",
+        "Accept All Changes",
+        "Import",
+        "Remap",
+    };
+    ASSERT_EQ(entries.size(), std::size(wanted));
+    for (size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(entries[i], wanted[i]) << i;
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
