@@ -339,6 +339,49 @@ TEST_F(TableEditorMouseTest, CtrlClickRightAfterADoubleClickMakesTheAnchor)
     EXPECT_EQ(m_editor->anchorCol(), 3);
 }
 
+TEST_F(TableEditorMouseTest, ADragHighlightsFromThePressedCellAndSkipsLockedCells)
+{
+    m_editor->lockCell(2, 2);
+    // Down on one cell, through another, up on a third: the block from the first to the last.
+    const auto drag = [this](const wxPoint& from, const wxPoint& through, const wxPoint& to) {
+        mouse(from, "mousedown 1");
+        ASSERT_TRUE(CanvasProbes::pointTo(m_editor, through));
+        ASSERT_TRUE(CanvasProbes::pointTo(m_editor, to));
+        m_pointer = to;
+        mouse(to, "mouseup 1");
+    };
+    drag(cell(1, 1), cell(2, 3), cell(3, 4));
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 6; ++c)
+            EXPECT_EQ(m_editor->isCellHighlighted(r, c), r >= 1 && r <= 3 && c >= 1 && c <= 4 && !(r == 2 && c == 2))
+                << r << "," << c;
+    EXPECT_EQ(m_editor->cursorRow(), 3);
+    EXPECT_EQ(m_editor->cursorCol(), 4);
+    EXPECT_EQ(m_editor->anchorRow(), 1);
+    EXPECT_EQ(m_editor->anchorCol(), 1);
+
+    // Back onto the pressed cell the block shrinks to it; the pointer moving on with the
+    // button up changes nothing.
+    drag(cell(4, 4), cell(5, 5), cell(4, 4));
+    expectHighlight(4, 4, 4, 4);
+    ASSERT_TRUE(CanvasProbes::pointTo(m_editor, cell(0, 0)));
+    expectHighlight(4, 4, 4, 4);
+    EXPECT_EQ(m_editor->cursorRow(), 4);
+
+    // Shift + click grows the block from the anchor as Ctrl + click does.
+    leftClick(cell(0, 0));
+    mouse(cell(1, 3), "keydown shift click 1 keyup shift");
+    expectHighlight(0, 0, 1, 3);
+
+    // In edit mode a drag selects nothing.
+    m_ownerIF.editing = true;
+    leftClick(cell(5, 0));
+    drag(cell(5, 0), cell(4, 1), cell(3, 2));
+    expectHighlight(0, 0, 1, 3);
+    m_ownerIF.editing = false;
+    EXPECT_TRUE(m_modals.shown.empty());
+}
+
 TEST_F(TableEditorMouseTest, ARightClickKeepsTheBlockForTheMenuCommand)
 {
     leftClick(cell(1, 1));
