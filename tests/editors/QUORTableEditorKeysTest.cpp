@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <map>
 #include <vector>
 
 namespace
@@ -153,6 +154,49 @@ TEST_F(TableEditorKeysTest, TheBuiltInProfileResolvesEachBuiltInKey)
                                           m_editor->getKeyBindingModifiers(unsigned(index)));
         EXPECT_EQ(manager.GetKeyEventString(event, wxString()), QUORTableEditor::getCommandName(index));
     }
+    wxHotKeyManager::clearProfiles();
+}
+
+TEST_F(TableEditorKeysTest, AFreshTreesProfileBindsEveryActingCommandOnceTitledAndKeysNoTwoCommands)
+{
+    // What a control made on a tree without a profile of its own works with.
+    wxHotKeyManager::clearProfiles();
+    auto* fresh = new KeysProbedEditor(m_owner, &m_editMode);
+    wxHotKeyManager manager("QUORTableEditor");
+    fresh->Destroy();
+    const auto& bindings = manager.getBindings();
+    std::map<wxString, wxString> commandOfKey;
+    std::map<wxString, wxString> symbolOfTitle;
+    for (const auto& binding : bindings)
+    {
+        SCOPED_TRACE(binding.keys.ToStdString());
+        EXPECT_FALSE(binding.keys.empty());
+        // One key string for two commands would leave one of them unreachable.
+        const auto key = commandOfKey.emplace(binding.keys, binding.symbol);
+        EXPECT_TRUE(key.second) << "also " << key.first->second;
+        // The key editor picks commands by title.
+        const auto title = symbolOfTitle.emplace(binding.title, binding.symbol);
+        EXPECT_EQ(title.first->second, binding.symbol);
+        EXPECT_GE(m_editor->command(binding.symbol), 0);
+    }
+    for (int index = 0; index < QUORTableEditor::kCommandCount; ++index)
+    {
+        const wxString symbol = QUORTableEditor::getCommandName(index);
+        SCOPED_TRACE(symbol.ToStdString());
+        // The change-table command does nothing in this control, so it takes no key.
+        EXPECT_EQ(manager.GetKeyStringsBySymbol(symbol).empty(), index == 29);
+        EXPECT_EQ(manager.GetHotKeyTitleBySymbol(symbol).empty(), index == 29);
+    }
+    // The built-in keys come first of their commands, as the menu shows them.
+    EXPECT_EQ(manager.GetKeyStringsBySymbol("QUOR_TABLE_EDITOR_KEY_INC_SMALL"), "E, +, Shift+=, NumPad Add");
+    EXPECT_EQ(manager.GetKeyStringsBySymbol("QUOR_TABLE_EDITOR_KEY_UNDO_CELL_MODIFICATION"), "U, Ctrl+Z");
+    EXPECT_EQ(manager.GetKeyStringsBySymbol("QUOR_TABLE_EDITOR_KEY_EDIT_VALUE"), "Enter, NumPad Enter");
+
+    // A profile the tree has of its own stays as it is.
+    wxHotKeyManager::setProfile("QUORTableEditor", {{"X", "QUOR_TABLE_EDITOR_KEY_INC_SMALL", "Up"}});
+    auto* own = new KeysProbedEditor(m_owner, &m_editMode);
+    EXPECT_EQ(wxHotKeyManager("QUORTableEditor").getBindings().size(), 1u);
+    own->Destroy();
     wxHotKeyManager::clearProfiles();
 }
 

@@ -18,11 +18,14 @@
 
 namespace
 {
-// The grid's cursor, which it keeps to itself.
+// What the grid keeps to itself: its cursor, the toggles of two keys, the operating point.
 struct CursorPeek : QUORTableEditor
 {
     static int row(const QUORTableEditor& grid) { return grid.*(&CursorPeek::m_cursorRow); }
     static int column(const QUORTableEditor& grid) { return grid.*(&CursorPeek::m_cursorCol); }
+    static bool helpShown(const QUORTableEditor& grid) { return grid.*(&CursorPeek::m_helpShown); }
+    static bool followsLoad(const QUORTableEditor& grid) { return grid.*(&CursorPeek::m_autoFollowLoad); }
+    static wxPoint markPixel(const QUORTableEditor& grid) { return grid.*(&CursorPeek::m_markPixel); }
 };
 
 // Lets the value editor show, as a user sees it, and cancels it should nobody type into it;
@@ -43,6 +46,7 @@ public:
 
     int shown = 0;
     bool unanswered = false;
+    bool open() const { return m_shown != nullptr; }
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -130,6 +134,20 @@ protected:
     double workingValue(int gridRow, int column) const
     {
         return double(data()->getValue(*cells, tableRow(gridRow), column));
+    }
+    // Types the text and Enter into the value dialog the keys open: it runs its own loop, so
+    // the typing is queued first.
+    void pressAndAnswer(const std::string& keys, const std::string& text, ShowTheCellEditor& dialogs)
+    {
+        const int shown = dialogs.shown;
+        const std::string typing =
+            "(sleep 1; xdotool type --delay 50 " + text + "; xdotool key Return) >/dev/null 2>&1 &";
+        ASSERT_EQ(std::system(typing.c_str()), 0);
+        press(keys);
+        ASSERT_TRUE(EventPump::until([&] { return dialogs.shown > shown; }, 5000));
+        ASSERT_TRUE(EventPump::until([&] { return !dialogs.open(); }, 8000));
+        EventPump::forMs(200);
+        EXPECT_FALSE(dialogs.unanswered);
     }
     // Whether the ECU's mirror came to hold what the cell shows.
     bool ecuFollows(int gridRow, int column) const
@@ -232,16 +250,9 @@ TEST_F(TableGridKeysEcuTest, EnterEditsTheCursorCellAndTheCursorStaysOnIt)
     {
         SCOPED_TRACE(enter);
         const double value = wanted + (std::string(enter) == "Return" ? 0.0 : 1.0);
-        const int shown = dialogs.shown;
-        // The editor runs its own loop: the typing is queued before the key that opens it.
-        const std::string typing = "(sleep 1; xdotool type --delay 50 " + std::to_string(int(value)) +
-                                   "; xdotool key Return) >/dev/null 2>&1 &";
-        ASSERT_EQ(std::system(typing.c_str()), 0);
-        press(enter);
-        ASSERT_TRUE(EventPump::until([&] { return dialogs.shown > shown; }, 5000));
+        pressAndAnswer(enter, std::to_string(int(value)), dialogs);
         EXPECT_TRUE(EventPump::until([&] { return grid->getCellValue(7, 3) == value; }, 8000))
             << grid->getCellValue(7, 3);
-        EXPECT_FALSE(dialogs.unanswered);
         EXPECT_TRUE(ecuFollows(7, 3)) << ecuValue(7, 3);
         // Whatever the window does after the value arrived, the cursor is where it was.
         EventPump::forMs(500);
@@ -435,5 +446,56 @@ TEST_F(TableGridKeysEcuTest, EveryPopupEntryShowsItsTitleAndItsKeys)
     ASSERT_EQ(entries.size(), std::size(wanted));
     for (size_t i = 0; i < entries.size(); ++i)
         EXPECT_EQ(entries[i], wanted[i]) << i;
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(TableGridKeysEcuTest, MultiplyDivideOperatingPointRefreshHelpFollowAndEscapeByKey)
+{
+    ShowTheCellEditor dialogs;
+    openFuelTable(6, 6);
+    if (HasFatalFailure())
+        return;
+    // The keypad's * and / ask for a factor and a divisor; the result is sent like a step.
+    const double value = grid->getCellValue(6, 6);
+    ASSERT_LE(value * 2, grid->getMaxValue());
+    pressAndAnswer("KP_Multiply", "2", dialogs);
+    EXPECT_DOUBLE_EQ(grid->getCellValue(6, 6), value * 2);
+    EXPECT_TRUE(ecuFollows(6, 6)) << ecuValue(6, 6);
+    pressAndAnswer("KP_Divide", "2", dialogs);
+    EXPECT_DOUBLE_EQ(grid->getCellValue(6, 6), value);
+    EXPECT_TRUE(ecuFollows(6, 6)) << ecuValue(6, 6);
+
+    // F5 reads the table from the ECU again.
+    const int reads = persona->megatune().pageReads(cells->m_pageNo);
+    press("F5");
+    EXPECT_TRUE(EventPump::until([&] { return persona->megatune().pageReads(cells->m_pageNo) > reads; }, 10000));
+
+    // Space puts the cursor on the cell under the operating point, which the ECU's live data
+    // place; F has the cursor follow it.
+    int row = -1;
+    int column = -1;
+    ASSERT_TRUE(EventPump::until(
+        [&] { return grid->cellAt(CursorPeek::markPixel(*grid), &row, &column) && !(cursor() == Cell{row, column}); },
+        10000));
+    press("space");
+    ASSERT_TRUE(grid->cellAt(CursorPeek::markPixel(*grid), &row, &column));
+    EXPECT_EQ(cursor(), (Cell{row, column}));
+    press("f");
+    EXPECT_TRUE(CursorPeek::followsLoad(*grid));
+    press("f");
+    EXPECT_FALSE(CursorPeek::followsLoad(*grid));
+
+    // F1 shows the key list over the grid and hides it again.
+    press("F1");
+    EXPECT_TRUE(CursorPeek::helpShown(*grid));
+    press("F1");
+    EXPECT_FALSE(CursorPeek::helpShown(*grid));
+
+    // Escape hands the keyboard to the window around the grid: a step key then does nothing.
+    press("Escape");
+    EXPECT_NE(wxWindow::FindFocus(), grid);
+    const double held = grid->getCellValue(CursorPeek::row(*grid), CursorPeek::column(*grid));
+    press("e");
+    EXPECT_DOUBLE_EQ(grid->getCellValue(CursorPeek::row(*grid), CursorPeek::column(*grid)), held);
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
