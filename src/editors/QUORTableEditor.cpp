@@ -1956,8 +1956,8 @@ std::vector<wxHotKeyManager::Binding> QUORTableEditor::builtInHotKeys()
 std::vector<wxHotKeyManager::Binding> QUORTableEditor::defaultHotKeys()
 {
     // The commands without a key of their own get the keys a user tries first, and the
-    // steps, the undo and the editor the usual second keys; the change-table command does
-    // nothing here and stays unbound.
+    // steps and the undo the usual second keys; the change-table command does nothing here
+    // and stays unbound.
     static const struct
     {
         int command;
@@ -1968,7 +1968,6 @@ std::vector<wxHotKeyManager::Binding> QUORTableEditor::defaultHotKeys()
         {0, {WXK_NUMPAD_ADD, 0}},
         {2, {'-', 0}},
         {2, {WXK_NUMPAD_SUBTRACT, 0}},
-        {22, {WXK_NUMPAD_ENTER, 0}},
         {24, {'Z', wxMOD_CONTROL}},
         {30, {WXK_RETURN, wxMOD_CONTROL}},
         {31, {'B', wxMOD_CONTROL}},

@@ -155,7 +155,7 @@ public:
     // The built-in keys of the commands 0 to 28 as hot-key bindings, with their titles.
     static std::vector<wxHotKeyManager::Binding> builtInHotKeys();
     // The profile a tree without one of its own uses: the built-in keys, keys for the
-    // commands that have none, and the usual second keys of the steps, undo and edit.
+    // commands that have none, and the usual second keys of the small steps and the undo.
     static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
 
     // Flag primitives: no repaint marks, no events.

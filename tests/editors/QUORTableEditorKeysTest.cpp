@@ -190,7 +190,7 @@ TEST_F(TableEditorKeysTest, AFreshTreesProfileBindsEveryActingCommandOnceTitledA
     // The built-in keys come first of their commands, as the menu shows them.
     EXPECT_EQ(manager.GetKeyStringsBySymbol("QUOR_TABLE_EDITOR_KEY_INC_SMALL"), "E, +, Shift+=, NumPad Add");
     EXPECT_EQ(manager.GetKeyStringsBySymbol("QUOR_TABLE_EDITOR_KEY_UNDO_CELL_MODIFICATION"), "U, Ctrl+Z");
-    EXPECT_EQ(manager.GetKeyStringsBySymbol("QUOR_TABLE_EDITOR_KEY_EDIT_VALUE"), "Enter, NumPad Enter");
+    EXPECT_EQ(manager.GetKeyStringsBySymbol("QUOR_TABLE_EDITOR_KEY_EDIT_VALUE"), "Enter");
 
     // A profile the tree has of its own stays as it is.
     wxHotKeyManager::setProfile("QUORTableEditor", {{"X", "QUOR_TABLE_EDITOR_KEY_INC_SMALL", "Up"}});

@@ -245,12 +245,12 @@ TEST_F(TableGridKeysEcuTest, EnterEditsTheCursorCellAndTheCursorStaysOnIt)
     openFuelTable(7, 3);
     if (HasFatalFailure())
         return;
+    // Twice, the second time from the cell the first edit left the cursor on.
     const double wanted = grid->getCellValue(7, 3) == 42.0 ? 43.0 : 42.0;
-    for (const char* enter : {"Return", "KP_Enter"})
+    for (const double value : {wanted, wanted + 3})
     {
-        SCOPED_TRACE(enter);
-        const double value = wanted + (std::string(enter) == "Return" ? 0.0 : 1.0);
-        pressAndAnswer(enter, std::to_string(int(value)), dialogs);
+        SCOPED_TRACE(value);
+        pressAndAnswer("Return", std::to_string(int(value)), dialogs);
         EXPECT_TRUE(EventPump::until([&] { return grid->getCellValue(7, 3) == value; }, 8000))
             << grid->getCellValue(7, 3);
         EXPECT_TRUE(ecuFollows(7, 3)) << ecuValue(7, 3);
