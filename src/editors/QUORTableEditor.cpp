@@ -2998,6 +2998,7 @@ wxMenu* QUORTableEditor::buildHeaderMenu(bool insertEnabled)
 void QUORTableEditor::OnLeftDown(wxMouseEvent& event)
 {
     event.Skip();
+    m_dragging = false;
     if (m_editManager != nullptr && m_editManager->isEditMode())
         return;
     if (wxWindow::FindFocus() != this)
