@@ -200,7 +200,8 @@ TEST_F(TableGridKeysEcuTest, CursorKeysMoveTheCursorAndEveryStepKeyIsSentToTheEc
     {
         SCOPED_TRACE(move.keys);
         press(move.keys);
-        EXPECT_EQ(cursor(), move.to) << cursor().row << "," << cursor().column;
+        EXPECT_TRUE(EventPump::until([&] { return cursor() == move.to; }, 3000))
+            << cursor().row << "," << cursor().column;
     }
 
     click(5, 5);
@@ -222,19 +223,23 @@ TEST_F(TableGridKeysEcuTest, CursorKeysMoveTheCursorAndEveryStepKeyIsSentToTheEc
         const double before = grid->getCellValue(5, 5);
         const size_t writes = persona->megatune().writes().size();
         press(step.keys);
-        EXPECT_DOUBLE_EQ(grid->getCellValue(5, 5), before + step.by);
+        EXPECT_TRUE(EventPump::until([&] { return grid->getCellValue(5, 5) == before + step.by; }, 3000))
+            << grid->getCellValue(5, 5) << " from " << before;
         EXPECT_EQ(cursor(), (Cell{5, 5}));
         EXPECT_TRUE(ecuFollows(5, 5)) << ecuValue(5, 5);
         EXPECT_GT(persona->megatune().writes().size(), writes);
     }
 
     // Smoothing: the cell takes the mean of its diagonal neighbours and that is sent too.
+    const double stepped = grid->getCellValue(5, 5) + 10;
     press("r r");
+    ASSERT_TRUE(EventPump::until([&] { return grid->getCellValue(5, 5) == stepped; }, 3000));
     const double mean = ((grid->getCellValue(4, 4) + grid->getCellValue(4, 6)) / 2 +
                          (grid->getCellValue(6, 4) + grid->getCellValue(6, 6)) / 2) / 2;
     ASSERT_NE(std::round(mean), grid->getCellValue(5, 5));
     press("i");
-    EXPECT_DOUBLE_EQ(grid->getCellValue(5, 5), std::round(mean));
+    EXPECT_TRUE(EventPump::until([&] { return grid->getCellValue(5, 5) == std::round(mean); }, 3000))
+        << grid->getCellValue(5, 5) << " for " << mean;
     EXPECT_TRUE(ecuFollows(5, 5)) << ecuValue(5, 5);
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
@@ -259,7 +264,7 @@ TEST_F(TableGridKeysEcuTest, EnterEditsTheCursorCellAndTheCursorStaysOnIt)
         EXPECT_EQ(cursor(), (Cell{7, 3})) << cursor().row << "," << cursor().column;
         // The next key acts on the edited cell.
         press("e");
-        EXPECT_DOUBLE_EQ(grid->getCellValue(7, 3), value + 1);
+        EXPECT_TRUE(EventPump::until([&] { return grid->getCellValue(7, 3) == value + 1; }, 3000));
         EXPECT_TRUE(ecuFollows(7, 3)) << ecuValue(7, 3);
     }
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
@@ -477,9 +482,16 @@ TEST_F(TableGridKeysEcuTest, MultiplyDivideOperatingPointRefreshHelpFollowAndEsc
     ASSERT_TRUE(EventPump::until(
         [&] { return grid->cellAt(CursorPeek::markPixel(*grid), &row, &column) && !(cursor() == Cell{row, column}); },
         10000));
+    // The point moves with the engine: where it stood when the key arrived is what counts.
+    Cell underThePoint{-1, -1};
+    grid->Bind(wxEVT_KEY_DOWN, [&](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_SPACE)
+            grid->cellAt(CursorPeek::markPixel(*grid), &underThePoint.row, &underThePoint.column);
+        event.Skip();
+    });
     press("space");
-    ASSERT_TRUE(grid->cellAt(CursorPeek::markPixel(*grid), &row, &column));
-    EXPECT_EQ(cursor(), (Cell{row, column}));
+    ASSERT_NE(underThePoint.row, -1);
+    EXPECT_EQ(cursor(), underThePoint);
     press("f");
     EXPECT_TRUE(CursorPeek::followsLoad(*grid));
     press("f");
