@@ -224,6 +224,31 @@ TEST_F(TableSurfaceEcuTest, EachSurfaceOfTheMenuShowsItsTableAndItsStepKeysReach
         }
         EXPECT_TRUE(showsTheEcu(grid, data(), editor));
 
+        // A step of a selected block is stored at once and goes to the ECU with Send.
+        const double left = double(data()->getEcuValue(cells, 0, 1));
+        const double right = double(data()->getEcuValue(cells, 0, 2));
+        ASSERT_TRUE(CanvasProbes::key("ctrl+Right"));
+        ASSERT_TRUE(CanvasProbes::key("e"));
+        EXPECT_TRUE(EventPump::until(
+            [&] {
+                return std::fabs(double(data()->getValue(cells, 0, 1)) - (left + t.small)) < 1e-9 &&
+                       std::fabs(double(data()->getValue(cells, 0, 2)) - (right + t.small)) < 1e-9;
+            },
+            5000));
+        EXPECT_TRUE(EventPump::until(
+            [&] { return std::fabs(grid->getCellValue(view->getRowCount() - 1, 2) - (right + t.small)) < 1e-9; }, 5000));
+        EXPECT_EQ(double(data()->getValue(cells, 0, 0)), double(data()->getEcuValue(cells, 0, 0)))
+            << "a cell outside the block stays";
+        const size_t writes = persona->megatune().writes().size();
+        ASSERT_TRUE(CanvasProbes::key("alt+w"));
+        EXPECT_TRUE(EventPump::until(
+            [&] {
+                return std::fabs(double(data()->getEcuValue(cells, 0, 1)) - (left + t.small)) < 1e-9 &&
+                       std::fabs(double(data()->getEcuValue(cells, 0, 2)) - (right + t.small)) < 1e-9;
+            },
+            5000));
+        EXPECT_GT(persona->megatune().writes().size(), writes);
+
         const int burns = persona->megatune().burns();
         ASSERT_TRUE(CanvasProbes::key("alt+b"));
         EXPECT_TRUE(EventPump::until([&] { return persona->megatune().burns() > burns; }, 10000));
