@@ -1,6 +1,7 @@
 // The tables' 3D views in the running main window against the simulated K5 of the shipped
-// sample firmware: reached from the Tuning menu and with G from the grid, they show the ECU's
-// table, and their step keys, typed through X, store, send and burn like the grid's.
+// sample firmware: reached from the Tuning menu and with G from the grid, they show and draw
+// the ECU's table; their keys, typed through X, step cells that are stored, sent and burned
+// like the grid's, show the key card, and turn the picture for the next time.
 #include "editors/QUORTableEditor.h"
 #include "editors/STViewerTable.h"
 #include "editors/STViewerTableColHeader.h"
@@ -10,7 +11,6 @@
 
 #include "bitmapcanvas/CanvasProbes.h"
 #include "support/SampleK5Window.h"
-
 
 #include <dlfcn.h>
 
@@ -259,7 +259,7 @@ TEST_F(TableSurfaceEcuTest, EachSurfaceOfTheMenuShowsItsTableAndItsStepKeysReach
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
-TEST_F(TableSurfaceEcuTest, GOnTheGridOpensTheSurfaceOfItsTableWhoseHelpKeyShowsTheKeys)
+TEST_F(TableSurfaceEcuTest, GOnTheGridOpensTheSurfaceOfItsTableWhoseKeysShowHelpAndTurnItForGood)
 {
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(opened) << server.error();
@@ -298,5 +298,20 @@ TEST_F(TableSurfaceEcuTest, GOnTheGridOpensTheSurfaceOfItsTableWhoseHelpKeyShows
     ASSERT_TRUE(CanvasProbes::key("h"));
     EventPump::forMs(200);
     EXPECT_LT(litPixels(view), plain + 2000);
+
+    // Turned three steps to the left, the view keeps its pose in the writable tree's settings
+    // when its window closes.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(CanvasProbes::key("shift+Left"));
+    wxButton* close = WindowLookup::buttonLabelled(window, "Close");
+    ASSERT_NE(close, nullptr);
+    WindowLookup::press(close);
+    EXPECT_TRUE(EventPump::until([&] { return windowHolding<TableEditor3D>("veMap") == nullptr; }, 5000));
+    EventPump::forMs(100);
+    const std::string settings = TempDir::readText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg");
+    const size_t group = settings.find("[table_editor_3d/veMap]\n");
+    ASSERT_NE(group, std::string::npos) << settings;
+    // From the turn of a fresh tree, 5.67232, three steps of pi / 180.
+    EXPECT_NE(settings.find("\nRotationY=5.724680\n", group), std::string::npos) << settings;
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
