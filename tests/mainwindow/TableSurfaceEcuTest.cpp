@@ -163,7 +163,7 @@ TEST_F(TableSurfaceEcuTest, EachSurfaceOfTheMenuShowsItsTableAndItsStepKeysReach
         double small;
         double large;
     } tables[] = {
-        {"Fuel table (VE)", "Fuel table (VE) 3D", "veTbl", "veMap", 1.0, 5.0},
+        {"Fuel table (VE)", "Fuel table (VE) 3D", "veTableTbl", "veTableMap", 1.0, 5.0},
         {"Ignition advance", "Ignition advance 3D", "ignTbl", "ignMap", 0.5, 2.0},
     };
     for (const auto& t : tables)
@@ -275,7 +275,7 @@ TEST_F(TableSurfaceEcuTest, GOnTheGridOpensTheSurfaceOfItsTableWhoseKeysShowHelp
     ASSERT_TRUE(focusOn(gridWindow, grid));
     ASSERT_TRUE(CanvasProbes::key("g"));
     wxTopLevelWindow* window = nullptr;
-    ASSERT_TRUE(EventPump::until([&] { return (window = windowHolding<TableEditor3D>("veMap")) != nullptr; }, 10000))
+    ASSERT_TRUE(EventPump::until([&] { return (window = windowHolding<TableEditor3D>("veTableMap")) != nullptr; }, 10000))
         << WindowLookup::windowTitles();
     auto* view = controlIn<TableEditor3D>(window);
     ASSERT_NE(view, nullptr);
@@ -306,10 +306,10 @@ TEST_F(TableSurfaceEcuTest, GOnTheGridOpensTheSurfaceOfItsTableWhoseKeysShowHelp
     wxButton* close = WindowLookup::buttonLabelled(window, "Close");
     ASSERT_NE(close, nullptr);
     WindowLookup::press(close);
-    EXPECT_TRUE(EventPump::until([&] { return windowHolding<TableEditor3D>("veMap") == nullptr; }, 5000));
+    EXPECT_TRUE(EventPump::until([&] { return windowHolding<TableEditor3D>("veTableMap") == nullptr; }, 5000));
     EventPump::forMs(100);
     const std::string settings = TempDir::readText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg");
-    const size_t group = settings.find("[table_editor_3d/veMap]\n");
+    const size_t group = settings.find("[table_editor_3d/veTableMap]\n");
     ASSERT_NE(group, std::string::npos) << settings;
     // From the turn of a fresh tree, 5.67232, three steps of pi / 180.
     EXPECT_NE(settings.find("\nRotationY=5.724680\n", group), std::string::npos) << settings;
