@@ -74,15 +74,14 @@ unsigned long xWindowOf(wxWindow* window)
     return gdkWindow != nullptr && windowId != nullptr ? windowId(gdkWindow) : 0;
 }
 
-// The keyboard to the control, as a click on its window would give it.
+// The keyboard to the window, as a window manager gives it on a click on the title bar; the
+// table control of the window must then have it without being clicked.
 bool focusOn(wxTopLevelWindow* window, wxWindow* control)
 {
     window->Raise();
     const unsigned long id = xWindowOf(window);
     if (id == 0 || !CanvasProbes::xdotool("windowfocus --sync " + std::to_string(id)))
         return false;
-    EventPump::forMs(50);
-    control->SetFocus();
     return EventPump::until([&] { return control->HasFocus(); }, 2000);
 }
 
