@@ -28,6 +28,7 @@ public:
         paintView(dc);
     }
     void select(unsigned row, unsigned col) { m_selection.setValue(row, col, 1); }
+    void helpCard(int height) { buildHelpBitmap(height); }
 };
 
 struct Shown
@@ -90,6 +91,15 @@ void BM_TableEditor3DPaintCachedScene(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TableEditor3DPaintCachedScene)->Unit(benchmark::kMicrosecond);
+
+// The card of the built-in keys, rendered when the help is first shown and after a resize.
+void BM_TableEditor3DHelpCardBuiltInKeys(benchmark::State& state)
+{
+    Shown shown;
+    for (auto _ : state)
+        shown.view->helpCard(600);
+}
+BENCHMARK(BM_TableEditor3DHelpCardBuiltInKeys)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -19,6 +19,7 @@
 #include "drawing/Surface3D.h"
 #include "widgets/FocusParentSinkerBase.h"
 #include "widgets/SelectableWidgetBase.h"
+#include "platform/wxKeyBind.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
@@ -97,6 +98,64 @@ double scaled(double value, double reference)
 {
     return reference == 0.0 ? 0.0 : value / reference;
 }
+
+wxString bindingKeys(int keyCode, int modifiers)
+{
+    wxString name = wxHotKeyManager::GetKeyName(keyCode);
+    if (name.empty())
+        name = wxKeyBind::KeyCodeToString(keyCode);
+    return wxKeyBind::KeyModifierToString(modifiers) + name;
+}
+}
+
+std::vector<wxHotKeyManager::Binding> TableEditor3D::defaultHotKeys()
+{
+    const int ctrl = wxKeyBind::MOD_CONTROL;
+    const int shift = wxKeyBind::MOD_SHIFT;
+    const int alt = wxKeyBind::MOD_ALT;
+    const wxString p = "TABLE_EDITOR_3D_";
+    // The value steps are the grid's keys, so a table edits alike in both views; turning takes
+    // Shift with the arrows, the camera Alt. G, PageUp and PageDown stay the dialog frame's.
+    return {
+        {bindingKeys('E', 0), p + "KEY_INC_SMALL", "Increase value"},
+        {bindingKeys('R', 0), p + "KEY_INC_LARGE", "Increase value (large step)"},
+        {bindingKeys('W', 0), p + "KEY_DEC_SMALL", "Decrease value"},
+        {bindingKeys('Q', 0), p + "KEY_DEC_LARGE", "Decrease value (large step)"},
+        {bindingKeys(WXK_LEFT, 0), p + "KEY_NAVIGATE_LEFT", "Cursor left"},
+        {bindingKeys(WXK_RIGHT, 0), p + "KEY_NAVIGATE_RIGHT", "Cursor right"},
+        {bindingKeys(WXK_UP, 0), p + "KEY_NAVIGATE_UP", "Cursor up"},
+        {bindingKeys(WXK_DOWN, 0), p + "KEY_NAVIGATE_DOWN", "Cursor down"},
+        {bindingKeys(WXK_LEFT, ctrl), p + "KEY_NAVIGATE_AND_HIGHLIGHT_LEFT", "Select left"},
+        {bindingKeys(WXK_RIGHT, ctrl), p + "KEY_NAVIGATE_AND_HIGHLIGHT_RIGHT", "Select right"},
+        {bindingKeys(WXK_UP, ctrl), p + "KEY_NAVIGATE_AND_HIGHLIGHT_UP", "Select up"},
+        {bindingKeys(WXK_DOWN, ctrl), p + "KEY_NAVIGATE_AND_HIGHLIGHT_DOWN", "Select down"},
+        {bindingKeys('A', ctrl), p + "KEY_HIGHLIGHT_ALL", "Select all cells"},
+        {bindingKeys('I', 0), p + "KEY_INTERPOLATE_HIGHLITED", "Interpolate selection"},
+        {bindingKeys(WXK_LEFT, shift), p + "KEY_ROTATE_LEFT", "Turn left"},
+        {bindingKeys(WXK_RIGHT, shift), p + "KEY_ROTATE_RIGHT", "Turn right"},
+        {bindingKeys(WXK_UP, shift), p + "KEY_ROTATE_UP", "Tilt up"},
+        {bindingKeys(WXK_DOWN, shift), p + "KEY_ROTATE_DOWN", "Tilt down"},
+        {bindingKeys('Z', 0), p + "KEY_ZOOM_IN", "Zoom in"},
+        {bindingKeys(WXK_NUMPAD_ADD, 0), p + "KEY_ZOOM_IN", "Zoom in"},
+        {bindingKeys('Z', shift), p + "KEY_ZOOM_OUT", "Zoom out"},
+        {bindingKeys(WXK_NUMPAD_SUBTRACT, 0), p + "KEY_ZOOM_OUT", "Zoom out"},
+        {bindingKeys(WXK_LEFT, alt), p + "MOVE_CAMERA_LEFT", "Move camera left"},
+        {bindingKeys(WXK_RIGHT, alt), p + "MOVE_CAMERA_RIGHT", "Move camera right"},
+        {bindingKeys(WXK_UP, alt), p + "MOVE_CAMERA_UP", "Move camera up"},
+        {bindingKeys(WXK_DOWN, alt), p + "MOVE_CAMERA_DOWN", "Move camera down"},
+        {bindingKeys(WXK_HOME, 0), p + "RESET_VIEW", "Reset view"},
+        {bindingKeys('N', 0), p + "KEY_SET_Y_RANGE_MIN", "Set lowest value shown"},
+        {bindingKeys('M', 0), p + "KEY_SET_Y_RANGE_MAX", "Set highest value shown"},
+        {bindingKeys('X', 0), p + "KEY_SHOW_HIDE_AXES", "Show or hide axes"},
+        {bindingKeys('S', ctrl), p + "KEY_SAVE_PARAMS", "Save view"},
+        {bindingKeys('H', 0), p + "KEY_DISPLAY_HELP", "Help"},
+        {bindingKeys(WXK_SPACE, 0), p + "KEY_SELECT_LOAD", "Cursor to operating point"},
+        {bindingKeys('F', 0), p + "AUTO_FOLLOW_LOAD", "Follow operating point"},
+        {bindingKeys('U', ctrl), p + "KEY_UNDO_ALL_CELLS_MODIFICATION", "Undo all changes"},
+        {bindingKeys('W', alt), p + "WRITE_FW_CONFIG", "Send to ECU"},
+        {bindingKeys('B', alt), p + "BURN_FW_CONFIG", "Burn to ECU"},
+        {bindingKeys('R', alt), p + "REFRESH_FW_CONFIG", "Refresh from ECU"},
+    };
 }
 
 TableEditor3D::TableEditor3D() = default;
@@ -111,7 +170,9 @@ TableEditor3D::TableEditor3D(wxWindow* parent, EditManagerIF* editManager, Gauge
     init(this);
     // Every pixel comes from the view's own drawing.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    // The window's run-time class name is the hot-key target.
+    // The window's run-time class name is the hot-key target; its built-in keys serve until a
+    // profile of its own is loaded.
+    wxHotKeyManager::setDefaultProfile("TableEditor3D", defaultHotKeys());
     m_hotKeyManager = new wxHotKeyManager(this);
 
     m_rowCount = m_colCount = 0;

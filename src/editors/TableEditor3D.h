@@ -7,6 +7,7 @@
 #include "common/QuorMatrix.h"
 #include "drawing/Axis3D.h"
 #include "editors/TableEditorControlBase.h"
+#include "widgets/wxHotKeyManager.h"
 
 #include <wx/arrstr.h>
 #include <wx/colour.h>
@@ -21,7 +22,6 @@ class SelectableWidgetBase;
 class Surface3D;
 class bcLabel;
 class wxBitmap;
-class wxHotKeyManager;
 class TextItem;
 
 // How the arrow keys move the 3D view's cursor.
@@ -160,6 +160,9 @@ public:
     void setLoadValue(double value) override { m_loadValue = value; }
 
     void setFocusParentSink(FocusParentSinkerBase* sink) override { m_focusSink = sink; }
+
+    // The built-in key of every command, with its title.
+    static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
 
     // The global options of the views, group "/table_editor_3d" of the program settings file;
     // loadParams logs each missing option and puts its default in.

@@ -17,7 +17,11 @@
 #include <wx/panel.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace
@@ -84,7 +88,13 @@ public:
     }
     unsigned row() const { return m_cursorRow; }
     unsigned col() const { return m_cursorCol; }
+    double rotationX() const { return m_rotationX; }
     double rotationY() const { return m_rotationY; }
+    double cameraX() const { return m_cameraEye.x; }
+    double cameraY() const { return m_cameraEye.y; }
+    bool axesShown() const { return m_axes.isVisible(); }
+    bool helpShown() const { return m_helpShown; }
+    bool following() const { return m_autoFollowLoad; }
     double zoom() const { return m_zoom; }
     double displayMax() const { return m_displayMax; }
     bool active() const { return m_selectionActive; }
@@ -402,4 +412,143 @@ TEST_F(TableEditor3DKeysTest, TheSaveKeyAndTheDestructionWriteThePose)
     View3DSettings after;
     loadViewSettings("keys", after);
     EXPECT_DOUBLE_EQ(after.rotationY, 2.5);
+}
+
+// What a key can change of a view, read before and after it.
+struct ViewState
+{
+    unsigned row, col;
+    double rotationX, rotationY, zoom, cameraX, cameraY;
+    bool axes, help, following, selecting;
+    int selected;
+    double cell;
+
+    static ViewState of(const View& v)
+    {
+        return {v.row(), v.col(), v.rotationX(), v.rotationY(), v.zoom(), v.cameraX(), v.cameraY(), v.axesShown(),
+                v.helpShown(), v.following(), v.active(), v.selectedCount(),
+                // The cell under the cursor, in table rows.
+                const_cast<View&>(v).getCellValue(2 - int(v.row()), int(v.col()))};
+    }
+};
+
+TEST_F(TableEditor3DKeysTest, BuiltInKeysRunTheirCommandsWhereNoProfileIsLoaded)
+{
+    wxHotKeyManager::clearProfiles();
+    auto* view = new View(m_panel, &m_edit);
+    view->setSurfaceSize(3, 4);
+    view->setMinValue(0.0);
+    view->setMaxValue(100.0);
+    view->setColAxisValues(*m_view->getColAxisValues());
+    view->setRowAxisValues(*m_view->getRowAxisValues());
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            view->setCellValue(r, c, 10.0 * r + c);
+    view->setMode(ABSOLUTE);
+    view->SetFocus();
+    EventPump::forMs(50);
+    ASSERT_TRUE(view->HasFocus());
+
+    using Check = std::function<bool(const ViewState& before, const ViewState& after)>;
+    const double step = PI / 180;
+    const struct
+    {
+        const char* xkey;
+        Check changed;
+        int code; // the event posted, -1 for none
+    } cases[] = {
+        {"Right", [](const ViewState& b, const ViewState& a) { return a.col == b.col + 1; }, 19},
+        {"Up", [](const ViewState& b, const ViewState& a) { return a.row == b.row + 1; }, 19},
+        {"Down", [](const ViewState& b, const ViewState& a) { return a.row + 1 == b.row; }, 19},
+        {"Left", [](const ViewState& b, const ViewState& a) { return a.col + 1 == b.col; }, 19},
+        {"e", [](const ViewState& b, const ViewState& a) { return a.cell == b.cell + 1.0; }, 0},
+        {"r", [](const ViewState& b, const ViewState& a) { return a.cell == b.cell + 10.0; }, 0},
+        {"w", [](const ViewState& b, const ViewState& a) { return a.cell == b.cell - 1.0; }, 0},
+        {"q", [](const ViewState& b, const ViewState& a) { return a.cell == b.cell - 10.0; }, 0},
+        {"ctrl+Right", [](const ViewState&, const ViewState& a) { return a.selecting && a.selected == 2; }, -1},
+        {"ctrl+Up", [](const ViewState&, const ViewState& a) { return a.selecting && a.selected == 4; }, -1},
+        {"ctrl+Left", [](const ViewState&, const ViewState& a) { return a.selecting && a.selected == 2; }, -1},
+        {"ctrl+Down", [](const ViewState&, const ViewState& a) { return a.selecting && a.selected == 1; }, -1},
+        {"ctrl+a", [](const ViewState&, const ViewState& a) { return a.selected == 12 && a.col == 3 && a.row == 2; },
+         -1},
+        {"i", [](const ViewState& b, const ViewState& a) { return a.selected == b.selected; }, 13},
+        {"shift+Left", [&](const ViewState& b, const ViewState& a) { return std::fabs(a.rotationY - b.rotationY - step) < 1e-9; }, -1},
+        {"shift+Right", [&](const ViewState& b, const ViewState& a) { return std::fabs(a.rotationY - b.rotationY + step) < 1e-9; }, -1},
+        {"shift+Up", [&](const ViewState& b, const ViewState& a) { return std::fabs(a.rotationX - b.rotationX - step) < 1e-9; }, -1},
+        {"shift+Down", [&](const ViewState& b, const ViewState& a) { return std::fabs(a.rotationX - b.rotationX + step) < 1e-9; }, -1},
+        {"z", [](const ViewState& b, const ViewState& a) { return std::fabs(a.zoom - b.zoom + 0.1) < 1e-9; }, -1},
+        {"shift+z", [](const ViewState& b, const ViewState& a) { return std::fabs(a.zoom - b.zoom - 0.1) < 1e-9; }, -1},
+        {"KP_Add", [](const ViewState& b, const ViewState& a) { return std::fabs(a.zoom - b.zoom + 0.1) < 1e-9; }, -1},
+        {"KP_Subtract", [](const ViewState& b, const ViewState& a) { return std::fabs(a.zoom - b.zoom - 0.1) < 1e-9; }, -1},
+        {"alt+Left", [](const ViewState& b, const ViewState& a) { return std::fabs(a.cameraX - b.cameraX + 0.1) < 1e-9; }, -1},
+        {"alt+Right", [](const ViewState& b, const ViewState& a) { return std::fabs(a.cameraX - b.cameraX - 0.1) < 1e-9; }, -1},
+        {"alt+Up", [](const ViewState& b, const ViewState& a) { return std::fabs(a.cameraY - b.cameraY - 0.1) < 1e-9; }, -1},
+        {"alt+Down", [](const ViewState& b, const ViewState& a) { return std::fabs(a.cameraY - b.cameraY + 0.1) < 1e-9; }, -1},
+        {"Home", [](const ViewState&, const ViewState& a) { return a.cameraX == 0.0 && a.cameraY == 0.0 && a.zoom == 1.0; }, -1},
+        {"x", [](const ViewState& b, const ViewState& a) { return a.axes != b.axes; }, -1},
+        {"h", [](const ViewState& b, const ViewState& a) { return a.help != b.help; }, -1},
+        {"h", [](const ViewState& b, const ViewState& a) { return a.help != b.help; }, -1},
+        {"f", [](const ViewState& b, const ViewState& a) { return a.following != b.following; }, -1},
+        {"space", [](const ViewState&, const ViewState& a) { return !a.selecting && a.selected == 0; }, -1},
+        {"ctrl+u", [](const ViewState&, const ViewState&) { return true; }, 10},
+        {"alt+w", [](const ViewState&, const ViewState&) { return true; }, 14},
+        {"alt+b", [](const ViewState&, const ViewState&) { return true; }, 15},
+        {"alt+r", [](const ViewState&, const ViewState&) { return true; }, 16},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.xkey);
+        const ViewState before = ViewState::of(*view);
+        press(c.xkey);
+        EXPECT_TRUE(c.changed(before, ViewState::of(*view)));
+        EXPECT_EQ(codes(), c.code < 0 ? std::vector<int>() : std::vector<int>{c.code});
+    }
+
+    // The range dialogs and the save key.
+    {
+        TextAnswer answer("50");
+        press("m");
+        press("n");
+        ASSERT_EQ(answer.captions.size(), 2u);
+        EXPECT_EQ(answer.captions[0].substr(0, 20), "Set y-axis max value");
+        EXPECT_EQ(answer.captions[1].substr(0, 20), "Set y-axis min value");
+    }
+    view->setPose(1.75, 1.0);
+    press("ctrl+s");
+    ConfigBase::destroyConfigFiles();
+    ConfigBase::registerConfigFiles();
+    View3DSettings saved;
+    loadViewSettings("keys", saved);
+    EXPECT_DOUBLE_EQ(saved.rotationY, 1.75);
+}
+
+TEST(TableEditor3DBuiltInKeys, EveryCommandHasATitledKeyNoOtherCommandAndNoWindowAroundTakes)
+{
+    const char* const commands[] = {
+        "KEY_INC_SMALL", "KEY_INC_LARGE", "KEY_DEC_SMALL", "KEY_DEC_LARGE", "KEY_NAVIGATE_LEFT",
+        "KEY_NAVIGATE_RIGHT", "KEY_NAVIGATE_UP", "KEY_NAVIGATE_DOWN", "KEY_NAVIGATE_AND_HIGHLIGHT_LEFT",
+        "KEY_NAVIGATE_AND_HIGHLIGHT_RIGHT", "KEY_NAVIGATE_AND_HIGHLIGHT_UP", "KEY_NAVIGATE_AND_HIGHLIGHT_DOWN",
+        "KEY_HIGHLIGHT_ALL", "KEY_INTERPOLATE_HIGHLITED", "KEY_ROTATE_LEFT", "KEY_ROTATE_RIGHT", "KEY_ROTATE_UP",
+        "KEY_ROTATE_DOWN", "KEY_SET_Y_RANGE_MIN", "KEY_SET_Y_RANGE_MAX", "KEY_SAVE_PARAMS", "KEY_DISPLAY_HELP",
+        "KEY_SHOW_HIDE_AXES", "KEY_SELECT_LOAD", "KEY_UNDO_ALL_CELLS_MODIFICATION", "KEY_ZOOM_IN", "KEY_ZOOM_OUT",
+        "WRITE_FW_CONFIG", "BURN_FW_CONFIG", "REFRESH_FW_CONFIG", "MOVE_CAMERA_LEFT", "MOVE_CAMERA_RIGHT",
+        "MOVE_CAMERA_UP", "MOVE_CAMERA_DOWN", "RESET_VIEW", "AUTO_FOLLOW_LOAD",
+    };
+    const std::vector<wxHotKeyManager::Binding> keys = TableEditor3D::defaultHotKeys();
+    std::set<wxString> bound;
+    for (const auto& binding : keys)
+    {
+        SCOPED_TRACE(binding.symbol);
+        EXPECT_FALSE(binding.title.empty());
+        EXPECT_TRUE(bound.insert(binding.keys).second) << binding.keys << " runs two commands";
+        // The user-dialog frame and the gauge carrier act on these before the view sees them.
+        for (const char* taken : {"G", "PageUp", "PageDown", "Esc", "F1", "Alt+C"})
+            EXPECT_NE(binding.keys, taken);
+    }
+    for (const char* command : commands)
+    {
+        const wxString symbol = wxString("TABLE_EDITOR_3D_") + command;
+        EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [&](const auto& b) { return b.symbol == symbol; }))
+            << symbol;
+    }
 }

@@ -1,6 +1,7 @@
 #include "TableEditor3DProbe.h"
 
 #include "common/QuorMatrix.h"
+#include "widgets/wxHotKeyManager.h"
 
 #include "support/LogCapture.h"
 #include "support/ShownPanelTest.h"
@@ -43,12 +44,14 @@ int countNear(const wxImage& image, const wxColour& colour, int tolerance, int t
     return count;
 }
 
-// A 16 x 12 table: columns 500..8000, rows 120 down to 10, values rising to the far corner.
+// A 16 x 12 table: columns 500..8000, rows 120 down to 10, values rising to the far corner;
+// a profile without keys, so the help card is the empty one.
 class TableEditor3DPaintTest : public ShownPanelTest
 {
 protected:
     void SetUp() override
     {
+        wxHotKeyManager::setProfile("TableEditor3D", {});
         ShownPanelTest::SetUp();
         m_frame->SetClientSize(500, 400);
         m_view = new TableEditor3DProbe(m_panel, wxSize(480, 380));
@@ -72,6 +75,12 @@ protected:
         wxMemoryDC probe;
         m_textHeight = probe.GetTextExtent("(TEST)").y;
         m_below = 5 + 2 * m_textHeight + 2;
+    }
+
+    void TearDown() override
+    {
+        ShownPanelTest::TearDown();
+        wxHotKeyManager::clearProfiles();
     }
 
     TableEditor3DProbe* m_view = nullptr;

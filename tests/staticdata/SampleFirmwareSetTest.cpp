@@ -11,6 +11,8 @@
 #include "parsers/K5iniParser.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/ParseHeader.h"
+#include "parsers/QuorTableDesc.h"
+#include "parsers/UserMenuList.h"
 #include "staticdata/FirmwareConfigLoader.h"
 #include "staticdata/STDataModelSerial.h"
 #include "support/LogCapture.h"
@@ -179,13 +181,30 @@ TEST_F(SampleFirmwareSet, MenusDialogsTablesAndTheCurveNameWhatExists)
     struct Shape
     {
         const char* table;
+        const char* twin;
         int columns, rows;
     };
-    for (const Shape& shape : {Shape{"veTbl", 12, 12}, Shape{"ignTbl", 16, 14}})
+    // The fuel table's names are those a new "table" or "table3d" gauge takes.
+    for (const Shape& shape : {Shape{"veTableTbl", "veTableMap", 12, 12}, Shape{"ignTbl", "ignMap", 16, 14}})
     {
         SCOPED_TRACE(shape.table);
         ASSERT_EQ(m_description.m_tableDescs.count(shape.table), 1u);
         const QuorTableDesc& table = *m_description.m_tableDescs.at(shape.table);
+        // Its 3D view shows the same cells over the same axes, and a menu offers both.
+        ASSERT_EQ(m_description.m_tableDescs.count(shape.twin), 1u);
+        const QuorTableDesc& twin = *m_description.m_tableDescs.at(shape.twin);
+        EXPECT_FALSE(table.is3D);
+        EXPECT_TRUE(twin.is3D);
+        EXPECT_EQ(twin.title, table.title);
+        EXPECT_EQ(twin.zSTSymbol, table.zSTSymbol);
+        EXPECT_EQ(twin.xSTSymbol, table.xSTSymbol);
+        EXPECT_EQ(twin.ySTSymbol, table.ySTSymbol);
+        std::set<wxString> offered;
+        for (size_t m = 0; m < m_description.m_userMenus.getCount(); ++m)
+            for (const UserMenuItem& item : m_description.m_userMenus.getMenu(m)->items)
+                offered.insert(item.name);
+        EXPECT_EQ(offered.count(shape.table), 1u);
+        EXPECT_EQ(offered.count(shape.twin), 1u);
         const Symbol* cells = m_description.getSymbol(table.zSTSymbol);
         const Symbol* x = m_description.getSymbol(table.xSTSymbol);
         const Symbol* y = m_description.getSymbol(table.ySTSymbol);
