@@ -12,6 +12,14 @@ offsets cannot drift apart:
     defaultfirmwareconfigs/config_1.4.0.quorcfg       the default configuration
     defaultfirmwareconfigs/k5-1.4.0-example.quorlog   a minute of a warm-up and a short drive
 
+and the installed firmware package of the same version, as Tools > Firmware offers it:
+
+    quorprojects/firmware_1.4.0/quorTune-k5-1.4.0.ini the description and the header again,
+    quorprojects/firmware_1.4.0/global.h              beside the image they belong to
+    quorprojects/firmware_1.4.0/quor.uhex             the firmware image (Intel HEX; the
+                                                      ECU's "v..._u" serial asks for .uhex)
+    config/fw/markerword_erase.uhex                   the marker page that goes first
+
 The configuration file names its tables with one letter, as the program reads them: v (fuel),
 g (ignition), t and w (the warm-up curve's coolant and enrichment columns). Every page stays
 within 255 bytes: the ECU announces a page's size in one byte and a write carries a one-byte
@@ -459,6 +467,57 @@ def example_log(steps=600):
     return bytes(out)
 
 
+# ---- firmware package -----------------------------------------------------------------------
+
+PAGE_SIZE = 256
+IMAGE_PAGES = 32        # 8 KB of code from address 0
+MARKER_PAGE = 503       # the last page the K5's loader takes
+
+
+def image_page(page):
+    """Stand-in code bytes: the signature at the reset vector, then a pattern that differs on
+    every page, so a page written to the wrong place shows."""
+    data = bytearray(PAGE_SIZE)
+    state = (page * 2654435761 + 0x5A17) & 0xFFFFFFFF
+    for i in range(PAGE_SIZE):
+        state = (state * 1103515245 + 12345) & 0xFFFFFFFF
+        data[i] = (state >> 16) & 0xFF
+    if page == 0:
+        tag = SIGNATURE.encode("latin-1")
+        data[16:16 + len(tag)] = tag
+    return bytes(data)
+
+
+def hex_record(address, rtype, payload):
+    body = bytes([len(payload), (address >> 8) & 0xFF, address & 0xFF, rtype]) + payload
+    return ":" + body.hex().upper() + "%02X" % ((-sum(body)) & 0xFF)
+
+
+def intel_hex(pages):
+    """Intel HEX of whole pages, 16 data bytes a record, with the upper address records a
+    page above 64 KB needs."""
+    lines = []
+    upper = 0
+    for page, data in pages:
+        for offset in range(0, len(data), 16):
+            address = page * PAGE_SIZE + offset
+            if address >> 16 != upper:
+                upper = address >> 16
+                lines.append(hex_record(0, 4, bytes([upper >> 8, upper & 0xFF])))
+            lines.append(hex_record(address & 0xFFFF, 0, data[offset:offset + 16]))
+    lines.append(hex_record(0, 1, b""))
+    return "\n".join(lines) + "\n"
+
+
+def firmware_image():
+    return intel_hex([(p, image_page(p)) for p in range(IMAGE_PAGES)])
+
+
+def marker_image():
+    # The marker page erased: the boot loader starts the new firmware only once it is blank.
+    return intel_hex([(MARKER_PAGE, bytes([0xFF]) * PAGE_SIZE)])
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     mode = "wb" if isinstance(data, bytes) else "w"
@@ -474,6 +533,11 @@ def main():
     write(os.path.join(tree, "config", "fw_desc", "firmware_%s" % VERSION, "global.h"), header())
     write(os.path.join(tree, "defaultfirmwareconfigs", "config_%s.quorcfg" % VERSION), default_config())
     write(os.path.join(tree, "defaultfirmwareconfigs", "k5-%s-example.quorlog" % VERSION), example_log())
+    package = os.path.join(tree, "quorprojects", "firmware_%s" % VERSION)
+    write(os.path.join(package, "quorTune-k5-%s.ini" % VERSION), description())
+    write(os.path.join(package, "global.h"), header())
+    write(os.path.join(package, "quor.uhex"), firmware_image())
+    write(os.path.join(tree, "config", "fw", "markerword_erase.uhex"), marker_image())
 
 
 if __name__ == "__main__":

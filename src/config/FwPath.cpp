@@ -7,12 +7,32 @@
 
 bool FwPath::AddFirmwareDir(const wxString& folderName, FwPathHash* hash)
 {
+    return AddFirmwareDir(folderName, hash, DirHelper::getDir(DirHelper::DIR_PROJECTS, true));
+}
+
+wxArrayString FwPath::catalogueRoots()
+{
+    wxArrayString roots;
+    const wxString own = DirHelper::getDir(DirHelper::DIR_PROJECTS, true);
+    if (!own.empty())
+        roots.Add(own);
+    const wxString program = DirHelper::getDir(DirHelper::DIR_PROGRAM, true);
+    if (program.empty())
+        return roots;
+    const wxString shipped = program + "quorprojects" + DirHelper::getSeparator();
+    // Without QUORDIR_RW both are one folder, whatever the spelling of the two paths.
+    if (own.empty() || !wxFileName::DirName(own).SameAs(wxFileName::DirName(shipped)))
+        roots.Add(shipped);
+    return roots;
+}
+
+bool FwPath::AddFirmwareDir(const wxString& folderName, FwPathHash* hash, const wxString& projects)
+{
     // The name becomes part of paths that must stay inside the projects directory.
     if (!DirHelper::isSafeFolderName(folderName))
         return false;
     const wxString k5Prefix = FwDeviceTable::getString("k5", "dir_prefix");
     const wxString orbelPrefix = FwDeviceTable::getString("orbel", "dir_prefix");
-    const wxString projects = DirHelper::getDir(DirHelper::DIR_PROJECTS, true);
     const wxString separator = DirHelper::getSeparator();
 
     // An empty prefix (table not filled) would take every folder for firmware.

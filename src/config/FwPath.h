@@ -2,6 +2,7 @@
 
 #include "config/FirmwareVersion.h"
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include <map>
@@ -21,6 +22,13 @@ public:
     // is given, files it there under its device. False (record unchanged) for a name that
     // is no firmware folder of a known device or that could leave the projects directory.
     bool AddFirmwareDir(const wxString& folderName, FwPathHash* hash);
+    // The same for a folder below the given projects directory (ending with the separator).
+    bool AddFirmwareDir(const wxString& folderName, FwPathHash* hash, const wxString& projects);
+
+    // The projects directory of the writable tree, then the one that ships beside the
+    // program when that is another folder: the firmware packages installed with the program
+    // serve until the user installs one of the same name.
+    static wxArrayString catalogueRoots();
 
     FirmwareVersion m_version;
     wxString m_versionText;

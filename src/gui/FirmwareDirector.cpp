@@ -198,8 +198,12 @@ void FirmwareDirector::uploadFirmware(const Project* project)
 
     const int bootFileType = m_device ? static_cast<int>(m_device->getFirmwareInfo()->getBootFileType()) : -1;
     const wxString markerName = markerFileName(bootFileType);
-    const wxString markerPath = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw" + DirHelper::getSeparator() +
-                                markerName;
+    wxString markerPath = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw" + DirHelper::getSeparator() +
+                          markerName;
+    // A fresh writable tree has none of its own: the one that ships with the program serves.
+    const wxString shippedMarker = FirmwareInfo::shippedConfigDir() + "fw" + DirHelper::getSeparator() + markerName;
+    if (!markerName.empty() && !wxFileName::FileExists(markerPath) && wxFileName::FileExists(shippedMarker))
+        markerPath = shippedMarker;
     Logger::logMessage(0, "Boot file type: " + ECUInfo::bootFileTypeToString(bootFileType));
     if (!markerName.empty())
     {

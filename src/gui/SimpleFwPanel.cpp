@@ -158,23 +158,33 @@ void SimpleFwPanel::FillDlg(const Project* project)
 
 void SimpleFwPanel::scanCatalogue()
 {
-    const wxString projects = DirHelper::getDir(DirHelper::DIR_PROJECTS);
-    if (projects.empty() || !wxDir::Exists(projects))
-        return;
-    wxDir dir(projects);
-    if (!dir.IsOpened())
-        return;
-    wxArrayString names;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name))
-        names.Add(name);
-    // The listing's order is the file system's; the catalogue keeps a stable one.
-    names.Sort();
-    for (const wxString& folder : names)
+    wxArrayString taken;
+    for (const wxString& root : FwPath::catalogueRoots())
     {
-        auto* entry = new FwPath;
-        if (!entry->AddFirmwareDir(folder, &m_catalogue))
-            delete entry;
+        if (!wxDir::Exists(root))
+            continue;
+        wxDir dir(root);
+        if (!dir.IsOpened())
+            continue;
+        wxArrayString names;
+        wxString name;
+        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name))
+            names.Add(name);
+        // The listing's order is the file system's; the catalogue keeps a stable one.
+        names.Sort();
+        for (const wxString& folder : names)
+        {
+            // The user's own folder of a name hides the shipped one.
+            if (taken.Index(folder) != wxNOT_FOUND)
+                continue;
+            auto* entry = new FwPath;
+            if (!entry->AddFirmwareDir(folder, &m_catalogue, root))
+            {
+                delete entry;
+                continue;
+            }
+            taken.Add(folder);
+        }
     }
 }
 

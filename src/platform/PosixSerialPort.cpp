@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -86,6 +87,14 @@ bool PosixSerialPort::open(const wxString& devicePath, int baud)
     const int fd = ::open(devicePath.fn_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return fail(devicePath + ": " + wxString::FromUTF8(std::strerror(errno)));
+    // The exclusive mark below does not hold for the superuser: without this lock a second
+    // program run as root would write into a line in use, say in the middle of a firmware
+    // upload. Checked before the line's settings are touched.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+    {
+        ::close(fd);
+        return fail(devicePath + " is in use by another program");
+    }
 
     termios settings{};
     bool ok = ::tcgetattr(fd, &settings) == 0;

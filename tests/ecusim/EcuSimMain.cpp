@@ -2,6 +2,7 @@
 // mode it is the sample K5 firmware that ships with the program: detection, identity,
 // pages, writes, burns and moving run-time values. Prints the link first ("pty PATH" or
 // "tcp 127.0.0.1:PORT"), then a line for every burn and for changes of the frame counts.
+#include "ecusim/BootLoaderPagePersona.h"
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/EcuSimPasswordLock.h"
 #include "ecusim/EcuSimServer.h"
@@ -47,8 +48,8 @@ void printUsage(std::FILE* to)
                  "  --samples DIR   the resource tree with the sample firmware (default %s)\n"
                  "  --help          this text\n"
                  "The simulated ECU plays firmware %s: it answers the detection probe, its\n"
-                 "identity, page reads, byte writes and burns, and run-time polls. It runs until\n"
-                 "interrupted.\n",
+                 "identity, page reads, byte writes and burns, and run-time polls; its boot\n"
+                 "loader takes and checks firmware pages. It runs until interrupted.\n",
                  TB_SAMPLE_TREE, SampleFirmwareEcu::kVersion);
 }
 
@@ -154,14 +155,19 @@ int main(int argc, char** argv)
     });
     // Without a lock the password probe goes unanswered, as an unprotected ECU leaves it.
     EcuSimPasswordLock lock(SampleFirmwareEcu::kSerial, static_cast<uint32_t>(lockValue));
+    // A locked ECU hears nothing of the run-time protocol until the password came.
     if (locked)
-    {
         lock.installOn(ecu);
-        // A locked ECU hears nothing of the run-time protocol until the password came.
-        ecu.setByteFilter([inner = persona.megatune().byteFilter(), &lock](EcuSimulator& device, uint8_t byte) {
+    // The K5's boot loader behind the run-time firmware, so Tools > Firmware can upload and
+    // verify an image; the flash lives as long as the run.
+    BootLoaderPagePersona::Script loader;
+    if (locked)
+        loader.otherModes = [inner = persona.megatune().byteFilter(), &lock](EcuSimulator& device, uint8_t byte) {
             return lock.isOpen() && inner(device, byte);
-        });
-    }
+        };
+    else
+        loader.otherModes = persona.megatune().byteFilter();
+    BootLoaderPagePersona::install(ecu, loader);
     ecu.setMode(gps ? EcuSimulator::MODE_GPS : EcuSimulator::MODE_MEGATUNE);
 
     EcuSimServer server(ecu);

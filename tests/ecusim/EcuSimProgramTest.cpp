@@ -3,6 +3,7 @@
 // survives a restart through the state file, a garbled state file is reported and left
 // alone, and the run-time answers move.
 #include "comm/BurnCommand.h"
+#include "comm/DeviceModeSelector.h"
 #include "comm/MegatuneConfig.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/VORUPacket.h"
@@ -10,6 +11,7 @@
 #include "config/CommunicationConfig.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "ecusim/BootLoaderPagePersona.h"
 #include "ecusim/EcuSimStateFile.h"
 #include "ecusim/MegatunePersona.h"
 #include "ecusim/SampleFirmwareEcu.h"
@@ -332,6 +334,53 @@ TEST_F(EcuSimProgramTest, RunTimeValuesMoveBetweenTwoPolls)
     }
     // Nothing was burned: the state file is not made.
     EXPECT_FALSE(wxFileExists(statePath));
+    port.close();
+    EXPECT_TRUE(run.stop());
+}
+
+TEST_F(EcuSimProgramTest, ItsBootLoaderTakesAPageAndGivesTheLinkBack)
+{
+    SimulatorRun run(dir, statePath, 1);
+    const std::string pty = run.pty();
+    ASSERT_FALSE(pty.empty()) << run.errors();
+    PosixSerialPort port;
+    ASSERT_TRUE(port.open(pty, 19200));
+    const auto exchange = [&port](const Bytes& sent, size_t size) {
+        unsigned written = 0;
+        EXPECT_TRUE(port.write(reinterpret_cast<const char*>(sent.data()), static_cast<unsigned>(sent.size()), written));
+        Bytes answer(size);
+        const int got =
+            port.readAll(reinterpret_cast<char*>(answer.data()), static_cast<unsigned>(answer.size()), 3000, true);
+        answer.resize(static_cast<size_t>(std::max(got, 0)));
+        return answer;
+    };
+    const TxData boot = DeviceModeSelector::readBootEntryCommand(nullptr, false);
+    const std::string entry = "Man" + std::string(boot.data, boot.data + boot.len);
+    // Whatever the firmware says on its way into the loader.
+    exchange(Bytes(entry.begin(), entry.end()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    char said[256];
+    port.readAll(said, sizeof(said), 100, true);
+
+    // Page 2 of the K5: word address 0x0100, its bytes and their checksum.
+    Bytes page(256);
+    for (size_t i = 0; i < page.size(); ++i)
+        page[i] = static_cast<uint8_t>(i * 5 + 1);
+    const uint32_t sum = BootLoaderPagePersona::checksumOf(page, BootLoaderPagePersona::seedOf(1, 2, 256));
+    EXPECT_EQ(exchange({'A', 0x01, 0x00}, 1), Bytes{0x0D});
+    Bytes write{'D', 'k', 'k'};
+    write.insert(write.end(), page.begin(), page.end());
+    for (int shift : {24, 16, 8, 0})
+        write.push_back(static_cast<uint8_t>(sum >> shift));
+    EXPECT_EQ(exchange(write, 1), Bytes{0x0D});
+    EXPECT_EQ(exchange({'A', 0x01, 0x00}, 1), Bytes{0x0D});
+    EXPECT_EQ(exchange({'D', 'l', 'l'}, 4), (Bytes{static_cast<uint8_t>(sum >> 24), static_cast<uint8_t>(sum >> 16),
+                                                   static_cast<uint8_t>(sum >> 8), static_cast<uint8_t>(sum)}));
+
+    // Out of its loader the run-time firmware answers again.
+    exchange({'E', '.'}, 0);
+    const Bytes data = withoutCrc(readPage(port, "D", SampleFirmwareEcu::kRealtimeLength - 2));
+    EXPECT_EQ(data.size(), SampleFirmwareEcu::kRealtimeLength - 2);
     port.close();
     EXPECT_TRUE(run.stop());
 }

@@ -2,6 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "config/BootFileType.h"
+#include "config/ConfigBase.h"
 #include "config/FwDeviceTable.h"
 #include "gui/PatchUiDesc.h"
 #include "gui/Project.h"
@@ -421,4 +422,57 @@ TEST_F(SimpleFwDlgTest, WebToolClosingRescansWithoutRepeats)
     EXPECT_EQ(comboEntries(panel().getTypeCombo()), (std::vector<wxString>{"non-PS2", "PS2"}));
     EXPECT_EQ(panel().getCatalogue().at("k5").size(), 7u);
     EXPECT_EQ(panel().getCatalogue().at("orbel").size(), 1u);
+}
+
+// The program tree's own firmware folders beside a writable tree elsewhere (QUORDIR_RW).
+TEST(SimpleFwDlgTwoTrees, ShippedFirmwareServesUntilTheUserInstallsOneOfTheSameName)
+{
+    TempDir program;
+    TempDir writable;
+    wxSetEnv("QUORDIR_RW", writable.path());
+    DirHelper::init(program.path());
+    ConfigBase::registerConfigFiles();
+    FwDeviceTable::table().clear();
+    const wxString sep = DirHelper::getSeparator();
+    const wxString shipped = DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + "quorprojects" + sep;
+    const wxString own = DirHelper::getDir(DirHelper::DIR_PROJECTS, true);
+    ASSERT_NE(shipped, own);
+    for (const wxString& file : {shipped + "firmware_1.1.52/quor.hex", shipped + "firmware_1.1.52/my_make.16x14/quor.hex",
+                                 shipped + "firmware_1.1.60/quor.hex", own + "firmware_1.1.52/quor.hex"})
+    {
+        ASSERT_TRUE(wxFileName::Mkdir(wxFileName(file).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        TempDir::writeText(file, kHexImage);
+    }
+    {
+        SimpleFwDlg dialog(nullptr, true, ecu("1.1.52"));
+        dialog.setDeviceInfo(ecu("1.1.52"));
+        SimpleFwPanel& panel = *dialog.getPanel();
+        EXPECT_EQ(comboEntries(panel.getVersionCombo()), (std::vector<wxString>{"1.1.60", "1.1.52"}));
+        struct Row
+        {
+            const char* version;
+            std::vector<wxString> types;
+            wxString base;
+        };
+        // The user's 1.1.52 has one build; the shipped one with two is not offered.
+        for (const Row& row : {Row{"1.1.52", {"PS2"}, own + "firmware_1.1.52" + sep},
+                               Row{"1.1.60", {"PS2"}, shipped + "firmware_1.1.60" + sep}})
+        {
+            SCOPED_TRACE(row.version);
+            const int index = panel.getVersionCombo()->FindString(row.version, true);
+            ASSERT_NE(index, wxNOT_FOUND);
+            panel.getVersionCombo()->SetSelection(index);
+            wxCommandEvent chosen(wxEVT_COMBOBOX, SimpleFwPanel::ID_FW_VERSION);
+            chosen.SetEventObject(panel.getVersionCombo());
+            panel.GetEventHandler()->ProcessEvent(chosen);
+            EXPECT_EQ(comboEntries(panel.getTypeCombo()), row.types);
+            FirmwareConfigItemList list;
+            dialog.getFirmwareItems(list);
+            ASSERT_GE(list.size(), 2u);
+            EXPECT_EQ(list[0]->value, row.base);
+            EXPECT_EQ(list[1]->getAbsolutePath(), row.base + "quor.hex");
+        }
+    }
+    ConfigBase::destroyConfigFiles();
+    wxUnsetEnv("QUORDIR_RW");
 }

@@ -186,11 +186,17 @@ TEST_F(PosixSerialPortTest, ClosedLineDoesNothingAndOpensAgain)
 
 TEST_F(PosixSerialPortTest, SecondOpenOfAnOpenLineIsRefused)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser may open an exclusive terminal twice";
+    // Also for the superuser, whom the terminal's exclusive mark does not stop; the line
+    // keeps the rate its first user set.
     PosixSerialPort second;
-    EXPECT_FALSE(second.open(pty.path(), 19200));
+    EXPECT_FALSE(second.open(pty.path(), 9600));
     EXPECT_FALSE(second.getLastError().empty());
+    EXPECT_FALSE(second.isOpen());
+    EXPECT_EQ(pty.lineBaudRate(), 19200);
+    // Free again once the first one lets go.
+    port.close();
+    EXPECT_TRUE(second.open(pty.path(), 9600)) << second.getLastError();
+    EXPECT_EQ(pty.lineBaudRate(), 9600);
 }
 
 TEST_F(PosixSerialPortTest, VanishedDeviceFailsReadsAndWritesAndCannotBeReopened)

@@ -8,6 +8,8 @@
 #include "device/QuorLogReader.h"
 #include "parsers/FirmwareConfigData.h"
 #include "parsers/FirmwareConfigParser.h"
+#include "parsers/FirmwareData.h"
+#include "parsers/IHexParser.h"
 #include "parsers/K5iniParser.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/ParseHeader.h"
@@ -40,6 +42,11 @@ const char* const kIni = "config/quorTune-k5-1.4.0.ini";
 const char* const kHeader = "config/fw_desc/firmware_1.4.0/global.h";
 const char* const kConfig = "defaultfirmwareconfigs/config_1.4.0.quorcfg";
 const char* const kLog = "defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+// The installed firmware package of the same version and the marker page that goes first.
+const char* const kPackageIni = "quorprojects/firmware_1.4.0/quorTune-k5-1.4.0.ini";
+const char* const kPackageHeader = "quorprojects/firmware_1.4.0/global.h";
+const char* const kImage = "quorprojects/firmware_1.4.0/quor.uhex";
+const char* const kMarker = "config/fw/markerword_erase.uhex";
 const int kConfigPage = 5;
 
 wxString source(const wxString& relative)
@@ -316,13 +323,40 @@ TEST_F(SampleFirmwareSet, ExampleLogHoldsAMinuteOfMovingValues)
     EXPECT_TRUE(problems(m_log).empty()) << problems(m_log)[0];
 }
 
+TEST_F(SampleFirmwareSet, FirmwarePackageHoldsTheSameFilesAndAnImageTheK5Takes)
+{
+    EXPECT_TRUE(TempDir::readText(source(kPackageIni)) == TempDir::readText(source(kIni)));
+    EXPECT_TRUE(TempDir::readText(source(kPackageHeader)) == TempDir::readText(source(kHeader)));
+
+    const auto read = [](const char* name) {
+        IHexParser parser(1);
+        EXPECT_EQ(parser.parseFile(source(name), true), 0) << name;
+        return std::unique_ptr<FirmwareData>(parser.getFirmwareData());
+    };
+    // The firmware below the marker page, every page its own bytes.
+    const std::unique_ptr<FirmwareData> image = read(kImage);
+    ASSERT_GT(image->getPageCount(), 1u);
+    std::set<std::vector<unsigned char>> distinct;
+    for (unsigned page : image->getPageNumbers())
+    {
+        EXPECT_LT(page, FirmwareData::kMarkerPage);
+        distinct.insert(*image->getPage(page));
+    }
+    EXPECT_EQ(distinct.size(), image->getPageCount());
+    // The marker image is the marker page, blank.
+    const std::unique_ptr<FirmwareData> marker = read(kMarker);
+    ASSERT_EQ(marker->getPageNumbers(), std::vector<unsigned>{FirmwareData::kMarkerPage});
+    EXPECT_TRUE(*marker->getPage(FirmwareData::kMarkerPage) == std::vector<unsigned char>(256, 0xFF));
+    EXPECT_TRUE(problems(m_log).empty()) << problems(m_log)[0];
+}
+
 TEST(SampleFirmwareFiles, GeneratorReproducesTheShippedFiles)
 {
     TempDir dir;
     const std::string script = (wxString(TB_TEST_DATA_DIR) + "/../../tools/make_k5_samples.py").ToStdString();
     const std::string command = "/usr/bin/python3 '" + script + "' '" + dir.path().ToStdString() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* name : {kIni, kHeader, kConfig, kLog})
+    for (const char* name : {kIni, kHeader, kConfig, kLog, kPackageIni, kPackageHeader, kImage, kMarker})
     {
         SCOPED_TRACE(name);
         EXPECT_TRUE(TempDir::readText(dir.file(name)) == TempDir::readText(source(name)));

@@ -1,0 +1,175 @@
+// The firmware package that ships with the program, uploaded from the menu of the running
+// main window into the simulated K5 of the sample firmware, on a fresh writable tree.
+#include "gui/CfgUploadDlg.h"
+#include "gui/SimpleFwDlg.h"
+#include "gui/SimpleFwPanel.h"
+
+#include "ecusim/BootLoaderPagePersona.h"
+#include "support/ComboEntries.h"
+#include "support/SampleK5Window.h"
+
+#include <wx/combobox.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+namespace
+{
+using MainFrameFirmwarePackageTest = SampleK5Window;
+using Bytes = EcuSimulator::Bytes;
+using Flash = std::map<unsigned, Bytes>;
+
+const unsigned kPageSize = 256;
+
+// The pages an Intel HEX file fills, read here on its own terms (data and upper address
+// records, checksums checked); bytes no record gives stay erased. Empty when a record is bad.
+Flash pagesOfHex(const std::string& path)
+{
+    std::ifstream in(path);
+    Flash pages;
+    unsigned upper = 0;
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        if (line[0] != ':' || line.size() < 11 || line.size() % 2 == 0)
+            return Flash();
+        Bytes record;
+        for (size_t i = 1; i + 1 < line.size(); i += 2)
+            record.push_back(static_cast<uint8_t>(std::strtoul(line.substr(i, 2).c_str(), nullptr, 16)));
+        unsigned sum = 0;
+        for (uint8_t byte : record)
+            sum += byte;
+        if ((sum & 0xFF) != 0 || record.size() != record[0] + 5u)
+            return Flash();
+        const unsigned address = (record[1] << 8) | record[2];
+        if (record[3] == 4)
+            upper = (record[4] << 8) | record[5];
+        if (record[3] != 0)
+            continue;
+        for (unsigned i = 0; i < record[0]; ++i)
+        {
+            const unsigned at = (upper << 16) + address + i;
+            Bytes& page = pages.emplace(at / kPageSize, Bytes(kPageSize, 0xFF)).first->second;
+            page[at % kPageSize] = record[4 + i];
+        }
+    }
+    return pages;
+}
+
+// The chosen menu's entry below one of its submenus.
+int submenuItem(wxFrame* frame, const wxString& menuTitle, const wxString& submenu, const wxString& label)
+{
+    wxMenuBar* bar = frame->GetMenuBar();
+    const int index = bar ? bar->FindMenu(menuTitle) : wxNOT_FOUND;
+    if (index == wxNOT_FOUND)
+        return wxNOT_FOUND;
+    for (wxMenuItem* item : bar->GetMenu(index)->GetMenuItems())
+    {
+        if (item->GetItemLabelText() != submenu || !item->GetSubMenu())
+            continue;
+        for (wxMenuItem* entry : item->GetSubMenu()->GetMenuItems())
+            if (entry->GetItemLabelText() == label)
+                return entry->GetId();
+    }
+    return wxNOT_FOUND;
+}
+
+// Chooses the entry as a user does: the list's choice and its event.
+void choose(wxComboBox* combo, const wxString& text)
+{
+    const int index = combo->FindString(text, true);
+    ASSERT_NE(index, wxNOT_FOUND) << text;
+    combo->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
+    chosen.SetEventObject(combo);
+    chosen.SetInt(index);
+    chosen.SetString(text);
+    combo->GetEventHandler()->ProcessEvent(chosen);
+}
+
+// Every dialog the upload shows, in order. The firmware choice takes the shipped package,
+// message boxes are read and confirmed, the configuration offered afterwards is declined.
+class UploadDialogs : public NameTheEcuHook
+{
+public:
+    std::vector<std::vector<wxString>> lists;
+    std::vector<wxString> boxes;
+    std::vector<wxString> titles;
+    int offers = 0;
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        titles.push_back(dialog->GetTitle());
+        if (auto* choice = dynamic_cast<SimpleFwDlg*>(dialog))
+        {
+            SimpleFwPanel* panel = choice->getPanel();
+            lists = {comboEntries(panel->getDeviceCombo()), comboEntries(panel->getVersionCombo()),
+                     comboEntries(panel->getTypeCombo())};
+            choose(panel->getDeviceCombo(), "k5");
+            choose(panel->getVersionCombo(), SampleFirmwareEcu::kVersion);
+            choose(panel->getTypeCombo(), "PS2");
+            return wxID_OK;
+        }
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+        {
+            boxes.push_back(box->GetMessage());
+            return wxID_OK;
+        }
+        if (dynamic_cast<CfgUploadDlg*>(dialog))
+        {
+            ++offers;
+            return wxID_CANCEL;
+        }
+        return wxID_NONE;
+    }
+};
+} // namespace
+
+TEST_F(MainFrameFirmwarePackageTest, TheShippedPackageIsOfferedUploadedAndVerified)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    const Flash image = pagesOfHex(std::string(TB_PROGRAM_DIR) + "/quorprojects/firmware_" +
+                                   SampleFirmwareEcu::kVersion + "/quor.uhex");
+    const Flash marker = pagesOfHex(std::string(TB_PROGRAM_DIR) + "/config/fw/markerword_erase.uhex");
+    ASSERT_FALSE(image.empty());
+    ASSERT_EQ(marker.size(), 1u);
+    // The K5's boot loader behind its run-time firmware: the same ECU answers as before
+    // until it is switched into its loader.
+    BootLoaderPagePersona::Script script;
+    script.otherModes = persona->megatune().byteFilter();
+    auto flash = BootLoaderPagePersona::install(ecu, script);
+
+    UploadDialogs dialogs;
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    const int upload = submenuItem(frame.get(), "Tools", "Firmware", "Firmware upload");
+    ASSERT_NE(upload, wxNOT_FOUND);
+    command(upload);
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 120000)) << "no report of the upload";
+
+    // Device, version and type of the package, one of each.
+    EXPECT_EQ(dialogs.lists, (std::vector<std::vector<wxString>>{{"k5"}, {SampleFirmwareEcu::kVersion}, {"PS2"}}));
+    EXPECT_EQ(dialogs.boxes, std::vector<wxString>{"Firmware verify was successful!"});
+    // The marker page first, then the image: the flash holds exactly the image, since its
+    // upload begins with the erase of the whole flash.
+    const std::vector<std::string> commands = flash->commandList();
+    ASSERT_GE(commands.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 5),
+              (std::vector<std::string>{"e", "AFB80", "Dkk", "e", "A0000"}));
+    EXPECT_TRUE(flash->flashPages() == image) << flash->flashPages().size() << " pages in the flash";
+    EXPECT_EQ(flash->pageWrites, static_cast<int>(image.size() + marker.size()));
+
+    // The K5 comes back from its loader, and the window offers a configuration for it.
+    EXPECT_TRUE(EventPump::until([&] { return dialogs.offers > 0; }, 60000));
+    EXPECT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    EXPECT_EQ(dialogs.unexpected, std::vector<wxString>());
+}
