@@ -176,6 +176,44 @@ private:
 
 namespace
 {
+// A gauge layout store of the device: its path in the writable tree, or empty when the device
+// has none. A writable tree of its own starts without the keys and the stores: the shipped
+// settings name them and the shipped store is copied in on its first start, never over a
+// store the user already has, so the user's groups survive every later start.
+wxString gaugeLayoutStore(ConfigFile* settings, int device, bool gaugesFile)
+{
+    auto nameIn = [&](ConfigFile* file) {
+        return gaugesFile ? getDeviceGaugesFile(file, device) : getDeviceGroupFile(file, device);
+    };
+    wxString name = nameIn(settings);
+    const wxString dir = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
+    const wxString shippedDir = FirmwareInfo::shippedConfigDir();
+    const bool separateTree = !shippedDir.empty() && shippedDir != dir;
+    if (name.empty() && separateTree && wxFileExists(shippedDir + "k5gui.cfg"))
+    {
+        ConfigFile shipped(shippedDir + "k5gui.cfg");
+        name = nameIn(&shipped);
+    }
+    if (name.empty() || name.Contains("/") || name.Contains("\\"))
+        return wxString();
+    const wxString path = dir + name;
+    if (separateTree && !wxFileExists(path) && wxFileExists(shippedDir + name))
+    {
+        // Through a side file, so that a copy cut short leaves no half store behind.
+        const wxString partial = path + ".new";
+        wxLogNull quiet;
+        if (!wxCopyFile(shippedDir + name, partial, true) || !wxRenameFile(partial, path, false))
+        {
+            wxRemoveFile(partial);
+            Logger::logMessage(0, "%s", "gaugeLayoutStore() cannot copy " + shippedDir + name + " to " + path);
+        }
+    }
+    return path;
+}
+} // namespace
+
+namespace
+{
 // Hands files dropped on the main window to its drop manager.
 class MainFrameDropTarget : public wxFileDropTarget
 {
@@ -2005,12 +2043,9 @@ void MainFrame::rebuildOnce()
     if (m_gaugeGroupManager)
     {
         ConfigFile* settings = getConfigFile(0);
-        const wxString configDir = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
-        const wxString groupsName = getDeviceGroupFile(settings, device);
-        const wxString gaugesName = getDeviceGaugesFile(settings, device);
         // No name, no file: the manager takes that as a device without gauge groups.
-        m_gaugeGroupManager->openDatabase(gaugesName.empty() ? wxString() : configDir + gaugesName,
-                                           groupsName.empty() ? wxString() : configDir + groupsName);
+        m_gaugeGroupManager->openDatabase(gaugeLayoutStore(settings, device, true),
+                                           gaugeLayoutStore(settings, device, false));
     }
     Logger::logMessage(0, "MainFrame::OnFileParsed() - m_bGaugesStartup: %d", m_bGaugesStartup ? 1 : 0);
 
