@@ -42,10 +42,11 @@ DESCRIPTORS = {
 
 # name, short name, hot key, show when online / with a log / with a configuration file.
 # The first group is the start-up group of every mode; the others are chosen from the menu.
+# No hot keys: the user gives them in the group editor, so none takes a key the user has.
 GROUPS = [
-    ("Engine", "ENG", "Ctrl+1", True),
-    ("Log review", "LOG", "Ctrl+2", False),
-    ("Warm-up", "WRM", "Ctrl+3", False),
+    ("Engine", "ENG", "", True),
+    ("Log review", "LOG", "", False),
+    ("Warm-up", "WRM", "", False),
 ]
 
 # group, type, channel (or the graph's profile), x, y, width, height.

@@ -22,8 +22,8 @@ CREATE TABLE multigauge (
   name VARCHAR(32)
 );
 
-INSERT INTO groups (id, name, short_name, hotkey, sticked, theme, show_on_startup, show_on_startup_offline_cfg, show_on_startup_online, floated, settofocus_gaugeid) VALUES (1, 'Engine', 'ENG', 'Ctrl+1', 0, 'Gold', 1, 1, 1, 0, -1);
-INSERT INTO groups (id, name, short_name, hotkey, sticked, theme, show_on_startup, show_on_startup_offline_cfg, show_on_startup_online, floated, settofocus_gaugeid) VALUES (2, 'Log review', 'LOG', 'Ctrl+2', 0, 'Gold', 0, 0, 0, 0, -1);
-INSERT INTO groups (id, name, short_name, hotkey, sticked, theme, show_on_startup, show_on_startup_offline_cfg, show_on_startup_online, floated, settofocus_gaugeid) VALUES (3, 'Warm-up', 'WRM', 'Ctrl+3', 0, 'Gold', 0, 0, 0, 0, -1);
+INSERT INTO groups (id, name, short_name, hotkey, sticked, theme, show_on_startup, show_on_startup_offline_cfg, show_on_startup_online, floated, settofocus_gaugeid) VALUES (1, 'Engine', 'ENG', '', 0, 'Gold', 1, 1, 1, 0, -1);
+INSERT INTO groups (id, name, short_name, hotkey, sticked, theme, show_on_startup, show_on_startup_offline_cfg, show_on_startup_online, floated, settofocus_gaugeid) VALUES (2, 'Log review', 'LOG', '', 0, 'Gold', 0, 0, 0, 0, -1);
+INSERT INTO groups (id, name, short_name, hotkey, sticked, theme, show_on_startup, show_on_startup_offline_cfg, show_on_startup_online, floated, settofocus_gaugeid) VALUES (3, 'Warm-up', 'WRM', '', 0, 'Gold', 0, 0, 0, 0, -1);
 
 COMMIT;

@@ -470,8 +470,22 @@ MainFrame::~MainFrame()
 {
     // The tabs go while their notebook and the layout still exist.
     if (wxAuiMDIClientWindow* client = GetClientWindow())
+    {
         while (client->GetPageCount() > 0)
             delete client->GetPage(0);
+        // A tab closed just before (a gauge group hidden as the window closes) waits, off the
+        // notebook, for the pending deletions, which may come after this window: it goes now,
+        // while its notebook is whole.
+        std::vector<wxWindow*> closedTabs;
+        for (wxWindow* child : client->GetChildren())
+            if (dynamic_cast<wxAuiMDIChildFrame*>(child) != nullptr)
+                closedTabs.push_back(child);
+        for (wxWindow* tab : closedTabs)
+        {
+            wxPendingDelete.DeleteObject(tab);
+            delete tab;
+        }
+    }
     // The calibration windows take their gauges and calibration off the live data, which goes
     // before the base class destroys child windows.
     std::vector<wxWindow*> calibrationFrames;

@@ -412,3 +412,35 @@ TEST_F(ShippedGaugeGroupsTest, AFirstStartCreatesTheStoresAndALaterStartKeepsThe
         EXPECT_NE(symbolOf(gauge), "lambda");
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
+
+TEST_F(ShippedGaugeGroupsTest, AGroupPageClosedAsTheWindowGoesGoesWithIt)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    wxWeakRef<wxWindow> carrier(page("Engine"));
+    ASSERT_TRUE(carrier);
+    // The window is on its way out when the group's page closes: the page then waits for the
+    // pending deletions behind the window.
+    destroyMainFrame(frame.get());
+    carrier->Close();
+    wxTheApp->Yield(true);
+    EventPump::until([&] { return !frame && !carrier; }, 3000);
+    EXPECT_FALSE(frame);
+    EXPECT_FALSE(carrier);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST(ShippedGaugeLayoutText, TheScriptWritesTheShippedStatementsAgain)
+{
+    TempDir dir;
+    const std::string script = (wxString(TB_TEST_DATA_DIR) + "/../../tools/make_gauge_layout.py").ToStdString();
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + dir.path().ToStdString() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char* name : {"k5groups.sql", "gauges-1280x1024.sql"})
+    {
+        SCOPED_TRACE(name);
+        const wxString shipped = wxString(TB_TEST_DATA_DIR) + "/../../resources/gaugelayout/" + name;
+        ASSERT_TRUE(wxFileExists(shipped));
+        EXPECT_TRUE(TempDir::readText(dir.file(name)) == TempDir::readText(shipped));
+    }
+}
