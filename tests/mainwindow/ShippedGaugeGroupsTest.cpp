@@ -8,6 +8,7 @@
 #include "gui/DisplayHelper.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/TbTbEditMode.h"
+#include "gui/TbTbGaugeGroup.h"
 #include "realtime/LogHistoryMgr.h"
 #include "widgets/ArcBarGauge.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
@@ -222,6 +223,34 @@ TEST_F(ShippedGaugeGroupsTest, ViewGroupListsTheShippedGroupsAndChoosingOneShows
             return false;
         },
         10000));
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, TheGaugeGroupsToolBarIconsStandForTheShippedGroupsAndShowThem)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    std::map<wxString, TbTbGaugeGroup*> icons;
+    for (QuorToolBarToolBase* tool : frame->getFrameLayoutHandler()->getTools())
+        if (auto* icon = dynamic_cast<TbTbGaugeGroup*>(tool))
+            if (!icon->getGroupDesc().getName().empty())
+                icons[icon->getGroupDesc().getName()] = icon;
+    ASSERT_EQ(icons.size(), 3u);
+    for (const char* name : {"Engine", "Log review", "Warm-up"})
+    {
+        ASSERT_EQ(icons.count(name), 1u) << name;
+        EXPECT_EQ(icons[name]->getShortHelp(), wxString(name) + "\nHotkey: None");
+    }
+    // A click on the icon shows its group; with its page in front, the next one hides it.
+    EventPump::forMs(600);
+    wxCommandEvent click(wxEVT_MENU);
+    icons["Warm-up"]->OnTool(click);
+    ASSERT_TRUE(EventPump::until([&] { return page("Warm-up") != nullptr; }, 5000));
+    wxAuiNotebook* notebook = frame->GetNotebook();
+    notebook->SetSelection(static_cast<size_t>(notebook->GetPageIndex(page("Warm-up"))));
+    EventPump::forMs(600);
+    icons["Warm-up"]->OnTool(click);
+    EXPECT_TRUE(EventPump::until([&] { return page("Warm-up") == nullptr; }, 5000));
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
