@@ -199,6 +199,23 @@ TEST_F(ShippedGaugeGroupsTest, TheStartupGroupShowsTheSimulatorsValuesOnNeedleBa
         }
     }
     EXPECT_NE(WindowLookup::childOf<MultiValueGraph>(page("Engine")), nullptr) << "the log graph of the layout";
+
+    // The engine speeds up: both engine-speed gauges follow.
+    SampleFirmwareEcu::Bytes faster = persona->megatune().realtimeAnswer(0);
+    faster.resize(SampleFirmwareEcu::kRealtimeLength - 2);
+    const int rpmAt = firmware.channelOffset("rpm");
+    faster[rpmAt] = 4500 >> 8;
+    faster[rpmAt + 1] = 4500 & 0xFF;
+    persona->megatune().setRealtimeSource([faster](uint32_t) { return faster; });
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            int following = 0;
+            for (QuorWidgetBase* one : gaugesOf("Engine"))
+                if (symbolOf(one) == "rpm" && std::fabs(one->getValue() - 4500) < 1e-6)
+                    ++following;
+            return following == 2;
+        },
+        10000));
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
