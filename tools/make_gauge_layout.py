@@ -51,24 +51,25 @@ GROUPS = [
 
 # group, type, channel (or the graph's profile), x, y, width, height.
 GAUGES = [
-    ("Engine", "QuorGauge", "rpm", 0, 0, 230, 230),
-    ("Engine", "QuorGauge", "map", 240, 0, 230, 230),
-    ("Engine", "ArcBar", "clt", 480, 0, 300, 100),
-    ("Engine", "ArcBar", "tps", 480, 120, 300, 100),
-    ("Engine", "Digital", "lambda", 790, 0, 180, 100),
-    ("Engine", "Digital", "rpm", 790, 120, 180, 100),
+    ("Engine", "QuorGauge", "rpm", 0, 0, 220, 220),
+    ("Engine", "QuorGauge", "map", 230, 0, 220, 220),
+    ("Engine", "ArcBar", "clt", 460, 0, 270, 100),
+    ("Engine", "ArcBar", "tps", 460, 120, 270, 100),
+    # The digital gauge keeps 2:1 (its theme's frame) and its digits fill the height.
+    ("Engine", "Digital", "lambda", 740, 0, 220, 110),
+    ("Engine", "Digital", "map", 740, 120, 220, 110),
     # The log graph: the log opened in the main window, or the live data, over time.
-    ("Engine", "MultiGraph", "graph", 0, 240, 970, 330),
-    ("Log review", "MultiGraph", "graph", 0, 0, 970, 480),
-    ("Log review", "Digital", "rpm", 0, 490, 180, 90),
-    ("Log review", "Digital", "map", 190, 490, 180, 90),
-    ("Log review", "Digital", "tps", 380, 490, 180, 90),
-    ("Log review", "Digital", "lambda", 570, 490, 180, 90),
-    ("Warm-up", "QuorGauge", "clt", 0, 0, 230, 230),
-    ("Warm-up", "QuorGauge", "mat", 240, 0, 230, 230),
-    ("Warm-up", "ArcBar", "warmCorr", 480, 0, 300, 100),
-    ("Warm-up", "ArcBar", "egoCorr", 480, 120, 300, 100),
-    ("Warm-up", "Digital", "batt", 790, 0, 180, 100),
+    ("Engine", "MultiGraph", "graph", 0, 240, 980, 340),
+    ("Log review", "MultiGraph", "graph", 0, 0, 980, 480),
+    ("Log review", "Digital", "map", 0, 490, 220, 110),
+    ("Log review", "Digital", "tps", 230, 490, 220, 110),
+    ("Log review", "Digital", "lambda", 460, 490, 220, 110),
+    ("Log review", "Digital", "clt", 690, 490, 220, 110),
+    ("Warm-up", "QuorGauge", "clt", 0, 0, 220, 220),
+    ("Warm-up", "QuorGauge", "mat", 230, 0, 220, 220),
+    ("Warm-up", "ArcBar", "warmCorr", 460, 0, 270, 100),
+    ("Warm-up", "ArcBar", "egoCorr", 460, 120, 270, 100),
+    ("Warm-up", "Digital", "batt", 740, 0, 220, 110),
 ]
 
 

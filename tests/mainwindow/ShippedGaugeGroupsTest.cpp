@@ -168,7 +168,7 @@ TEST_F(ShippedGaugeGroupsTest, TheStartupGroupShowsTheSimulatorsValuesOnNeedleBa
         double value;
     } expected[] = {
         {"needle", "rpm", 3120}, {"needle", "map", 96},        {"bar", "clt", 80},
-        {"bar", "tps", 42.5},    {"digital", "lambda", lambda}, {"digital", "rpm", 3120},
+        {"bar", "tps", 42.5},    {"digital", "lambda", lambda}, {"digital", "map", 96},
     };
     const auto kindOf = [](QuorWidgetBase* gauge) -> std::string {
         if (dynamic_cast<QuorGaugeAgg*>(gauge))
@@ -200,20 +200,24 @@ TEST_F(ShippedGaugeGroupsTest, TheStartupGroupShowsTheSimulatorsValuesOnNeedleBa
     }
     EXPECT_NE(WindowLookup::childOf<MultiValueGraph>(page("Engine")), nullptr) << "the log graph of the layout";
 
-    // The engine speeds up: both engine-speed gauges follow.
+    // The engine speeds up: the engine-speed needle and the pressure digits follow.
     SampleFirmwareEcu::Bytes faster = persona->megatune().realtimeAnswer(0);
     faster.resize(SampleFirmwareEcu::kRealtimeLength - 2);
     const int rpmAt = firmware.channelOffset("rpm");
     faster[rpmAt] = 4500 >> 8;
     faster[rpmAt + 1] = 4500 & 0xFF;
+    faster[firmware.channelOffset("map")] = 120;
     persona->megatune().setRealtimeSource([faster](uint32_t) { return faster; });
     EXPECT_TRUE(EventPump::until(
         [&] {
-            int following = 0;
+            bool needle = false;
+            bool digits = false;
             for (QuorWidgetBase* one : gaugesOf("Engine"))
-                if (symbolOf(one) == "rpm" && std::fabs(one->getValue() - 4500) < 1e-6)
-                    ++following;
-            return following == 2;
+            {
+                needle |= kindOf(one) == "needle" && symbolOf(one) == "rpm" && std::fabs(one->getValue() - 4500) < 1e-6;
+                digits |= kindOf(one) == "digital" && symbolOf(one) == "map" && std::fabs(one->getValue() - 120) < 1e-6;
+            }
+            return needle && digits;
         },
         10000));
     EXPECT_TRUE(dialogs.unexpected.empty());
@@ -403,18 +407,19 @@ TEST_F(ShippedGaugeGroupsTest, AnExampleLogOpenedInTheWindowShowsInTheLogGraphAn
     FilePlayCommander* player = frame->getController()->getFilePlayCommander();
     ASSERT_NE(player, nullptr);
     player->play();
+    // The needle may still hold the ECU's last value until the first played record.
     std::set<long> seen;
     EventPump::until(
         [&] {
             for (QuorWidgetBase* gauge : gaugesOf("Engine"))
-                if (dynamic_cast<QuorGaugeAgg*>(gauge) && symbolOf(gauge) == "rpm")
+                if (dynamic_cast<QuorGaugeAgg*>(gauge) && symbolOf(gauge) == "rpm" &&
+                    std::lround(gauge->getValue()) != 3120)
                     seen.insert(std::lround(gauge->getValue()));
             return seen.size() >= 3;
         },
         10000);
     player->stop();
-    EXPECT_GE(seen.size(), 3u) << "the needle moved with the playback";
-    EXPECT_EQ(seen.count(3120), 0u) << "the values came from the log, not the ECU";
+    EXPECT_GE(seen.size(), 3u) << "the needle moved with the played log";
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
