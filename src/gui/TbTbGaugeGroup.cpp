@@ -93,7 +93,9 @@ void TbTbGaugeGroup::attachManager(GaugeGroupManager* manager)
     if (manager == nullptr)
         return;
     GaugeGroupDesc group;
-    if (auto* store = dynamic_cast<GaugeGroupManagerSQL*>(manager))
+    // Before a device names its stores (the window's first layout) there is nothing to find.
+    auto* store = dynamic_cast<GaugeGroupManagerSQL*>(manager);
+    if (store != nullptr && store->isDatabaseOpen())
         guardedGroupCall("attachManager", [&] {
             if (m_groupId >= 0)
                 group = store->getGroupById(static_cast<int>(m_groupId));
@@ -221,7 +223,8 @@ void TbTbGaugeGroup::buildMenu()
     m_menu->AppendSubMenu(m_groupsSubMenu, "Select a group", wxEmptyString);
     m_menu->AppendSeparator();
     wxMenuItem* stick = m_menu->AppendCheckItem(m_stickId, "Stick the group", wxEmptyString);
-    if (auto* store = dynamic_cast<GaugeGroupManagerSQL*>(m_gaugeGroupManager))
+    auto* store = dynamic_cast<GaugeGroupManagerSQL*>(m_gaugeGroupManager);
+    if (store != nullptr && store->isDatabaseOpen())
         guardedGroupCall("buildMenu", [&] { stick->Check(store->isSticked(name)); });
     m_menu->AppendSeparator();
     m_menu->Append(m_addIconId, "Add new icon", wxEmptyString);

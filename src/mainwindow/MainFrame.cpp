@@ -176,6 +176,44 @@ private:
 
 namespace
 {
+// A gauge layout store of the device: its path in the writable tree, or empty when the device
+// has none. A writable tree of its own starts without the keys and the stores: the shipped
+// settings name them and the shipped store is copied in on its first start, never over a
+// store the user already has, so the user's groups survive every later start.
+wxString gaugeLayoutStore(ConfigFile* settings, int device, bool gaugesFile)
+{
+    auto nameIn = [&](ConfigFile* file) {
+        return gaugesFile ? getDeviceGaugesFile(file, device) : getDeviceGroupFile(file, device);
+    };
+    wxString name = nameIn(settings);
+    const wxString dir = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
+    const wxString shippedDir = FirmwareInfo::shippedConfigDir();
+    const bool separateTree = !shippedDir.empty() && shippedDir != dir;
+    if (name.empty() && separateTree && wxFileExists(shippedDir + "k5gui.cfg"))
+    {
+        ConfigFile shipped(shippedDir + "k5gui.cfg");
+        name = nameIn(&shipped);
+    }
+    if (name.empty() || name.Contains("/") || name.Contains("\\"))
+        return wxString();
+    const wxString path = dir + name;
+    if (separateTree && !wxFileExists(path) && wxFileExists(shippedDir + name))
+    {
+        // Through a side file, so that a copy cut short leaves no half store behind.
+        const wxString partial = path + ".new";
+        wxLogNull quiet;
+        if (!wxCopyFile(shippedDir + name, partial, true) || !wxRenameFile(partial, path, false))
+        {
+            wxRemoveFile(partial);
+            Logger::logMessage(0, "%s", "gaugeLayoutStore() cannot copy " + shippedDir + name + " to " + path);
+        }
+    }
+    return path;
+}
+} // namespace
+
+namespace
+{
 // Hands files dropped on the main window to its drop manager.
 class MainFrameDropTarget : public wxFileDropTarget
 {
@@ -432,8 +470,22 @@ MainFrame::~MainFrame()
 {
     // The tabs go while their notebook and the layout still exist.
     if (wxAuiMDIClientWindow* client = GetClientWindow())
+    {
         while (client->GetPageCount() > 0)
             delete client->GetPage(0);
+        // A tab closed just before (a gauge group hidden as the window closes) waits, off the
+        // notebook, for the pending deletions, which may come after this window: it goes now,
+        // while its notebook is whole.
+        std::vector<wxWindow*> closedTabs;
+        for (wxWindow* child : client->GetChildren())
+            if (dynamic_cast<wxAuiMDIChildFrame*>(child) != nullptr)
+                closedTabs.push_back(child);
+        for (wxWindow* tab : closedTabs)
+        {
+            wxPendingDelete.DeleteObject(tab);
+            delete tab;
+        }
+    }
     // The calibration windows take their gauges and calibration off the live data, which goes
     // before the base class destroys child windows.
     std::vector<wxWindow*> calibrationFrames;
@@ -2005,12 +2057,9 @@ void MainFrame::rebuildOnce()
     if (m_gaugeGroupManager)
     {
         ConfigFile* settings = getConfigFile(0);
-        const wxString configDir = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
-        const wxString groupsName = getDeviceGroupFile(settings, device);
-        const wxString gaugesName = getDeviceGaugesFile(settings, device);
         // No name, no file: the manager takes that as a device without gauge groups.
-        m_gaugeGroupManager->openDatabase(gaugesName.empty() ? wxString() : configDir + gaugesName,
-                                           groupsName.empty() ? wxString() : configDir + groupsName);
+        m_gaugeGroupManager->openDatabase(gaugeLayoutStore(settings, device, true),
+                                           gaugeLayoutStore(settings, device, false));
     }
     Logger::logMessage(0, "MainFrame::OnFileParsed() - m_bGaugesStartup: %d", m_bGaugesStartup ? 1 : 0);
 

@@ -9,6 +9,7 @@
 #include "widgets/MultiGaugeDescEditorLauncher.h"
 #include "widgets/MultiSymbolGaugeDesc.h"
 #include "widgets/MultiSymbolGaugeDescMgr.h"
+#include "platform/wxKeyBind.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/dcbuffer.h>
@@ -91,7 +92,13 @@ DifferentialGauge::DifferentialGauge(wxWindow* parent, wxWindowID id, GaugeGroup
     setQuiet(true);
     m_lambdaPosition = false;
     m_refreshTimer.Start(40, wxTIMER_CONTINUOUS);
+    wxHotKeyManager::setDefaultProfile(wxS("DifferentialGauge"), defaultHotKeys());
     m_hotKeys = std::make_unique<wxHotKeyManager>(this);
+}
+
+std::vector<wxHotKeyManager::Binding> DifferentialGauge::defaultHotKeys()
+{
+    return {{wxKeyBind::KeyCodeToString('L'), wxS("DF_TOGGLE_LAMBDA_POSITION"), wxS("Toggle lambda position")}};
 }
 
 DifferentialGauge::~DifferentialGauge()

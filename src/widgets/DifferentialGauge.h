@@ -5,6 +5,7 @@
 #include "widgets/GaugeNumberFormat.h"
 #include "widgets/PendingLiveValues.h"
 #include "widgets/QuorWidgetBase.h"
+#include "widgets/wxHotKeyManager.h"
 
 #include <wx/region.h>
 #include <wx/string.h>
@@ -19,7 +20,6 @@ class MultiSymbolGaugeDesc;
 class MultiSymbolGaugeDescMgr;
 class WidgetThemeTable;
 class wxDC;
-class wxHotKeyManager;
 class wxKeyEvent;
 class wxPaintEvent;
 class wxTimerEvent;
@@ -74,6 +74,8 @@ public:
 
     // The id of the repaint timer, the same for the whole run.
     static int getRefreshTimerId();
+    // The keys the gauge has until a hot-key profile of its own is loaded.
+    static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
 
     int getProfileId() const { return m_profileId; }
     bool isDirty() const { return m_dirty; }

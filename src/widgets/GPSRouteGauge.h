@@ -1,6 +1,10 @@
 #pragma once
 
 #include "widgets/QuorWidgetBase.h"
+#include "widgets/wxHotKeyManager.h"
+
+#include <memory>
+#include <vector>
 
 class LogHistoryBase;
 
@@ -11,6 +15,7 @@ class GPSRouteGauge : public QuorWidgetBase
 public:
     GPSRouteGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
                   GaugeProperties& properties, LogHistoryBase* history);
+    ~GPSRouteGauge() override;
 
     void SetValue(double value) override;
     void updateWidget() override;
@@ -19,7 +24,14 @@ public:
     wxRegion GetBorderRegion() override { return wxRegion(); }
 
     LogHistoryBase* getLogHistory() const { return m_history; }
+    // The keys the gauge has until a hot-key profile of its own is loaded.
+    static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
+    // The command the key event runs; "" for a key bound to none.
+    wxString commandOf(const wxKeyEvent& event) const;
 
 private:
+    void OnKeyDown(wxKeyEvent& event);
+
     LogHistoryBase* m_history;
+    std::unique_ptr<wxHotKeyManager> m_hotKeys;
 };

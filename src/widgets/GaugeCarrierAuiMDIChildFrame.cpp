@@ -104,15 +104,25 @@ void bindDockedKeys(wxWindow* window, GaugeCarrierAuiMDIChildFrame* carrier)
 }
 } // namespace
 
+#ifdef __WXGTK__
+void GaugeCarrierAuiMDIChildFrame::GTKHandleRealized()
+{
+    // A page of the tabbed area is a plain child window here, not a top-level one: the frame's
+    // own step would treat it as a GTK window (a GTK critical on every group shown).
+    wxWindow::GTKHandleRealized();
+}
+#endif
+
 GaugeCarrierAuiMDIChildFrame::GaugeCarrierAuiMDIChildFrame(wxAuiMDIParentFrame* parent, QuorContext* context,
                                                            wxWindowID id, const wxString& title)
-    : wxAuiMDIChildFrame(parent, id, title, wxDefaultPosition, wxDefaultSize,
-                         wxVSCROLL | wxHSCROLL | wxSUNKEN_BORDER),
-      GaugeCarrierBase(context),
+    : GaugeCarrierBase(context),
       m_groupName(title),
       m_addGaugePos(new wxPoint(0, 0)),
       m_lassoStart(wxDefaultPosition)
 {
+    // Made here rather than by the base's constructor, so that the realize step below is ours.
+    wxAuiMDIChildFrame::Create(parent, id, title, wxDefaultPosition, wxDefaultSize,
+                               wxVSCROLL | wxHSCROLL | wxSUNKEN_BORDER);
     m_area = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxVSCROLL | wxHSCROLL | wxWANTS_CHARS);
     m_area->SetSize(GetClientSize());

@@ -54,6 +54,9 @@ public:
     GaugeCarrierAuiMDIChildFrame(wxAuiMDIParentFrame* parent, QuorContext* context, wxWindowID id,
                                  const wxString& title);
     ~GaugeCarrierAuiMDIChildFrame() override;
+#ifdef __WXGTK__
+    void GTKHandleRealized() override;
+#endif
 
     void connectKeys(wxWindow* window) override;
     wxString getThemeName() override { return wxString(); }

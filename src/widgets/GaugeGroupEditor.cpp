@@ -77,6 +77,13 @@ GaugeGroupEditor::GaugeGroupEditor(wxWindow* parent, GaugeGroupManagerIF* manage
     Bind(wxEVT_COMBOBOX, &GaugeGroupEditor::OnGroupSelected, this, ID_GROUP_LIST);
     Bind(wxEVT_BUTTON, &GaugeGroupEditor::OnButton, this, ID_SAVE, ID_DUPLICATE);
     Bind(wxEVT_CLOSE_WINDOW, &GaugeGroupEditor::OnClose, this);
+    // Escape leaves the window as it leaves a dialog; unsaved edits are still asked about.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+            Close();
+        else
+            event.Skip();
+    });
 }
 
 GaugeGroupEditor::~GaugeGroupEditor()

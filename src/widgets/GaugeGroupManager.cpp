@@ -7,6 +7,8 @@
 #include "common/QuorMessageHashHelper.h"
 #include "common/UserLog.h"
 #include "config/ConfigFile.h"
+#include "config/FirmwareInfo.h"
+#include "common/DirHelper.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeCarrierFrame.h"
 #include "widgets/GaugeProperties.h"
@@ -14,6 +16,7 @@
 #include "widgets/GroupMemberObject.h"
 #include "widgets/QuorControlBase.h"
 
+#include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
@@ -732,6 +735,18 @@ bool GaugeGroupManager::isMultiGroupMode()
 
 int GaugeGroupManager::getFloatBehaviour()
 {
+    const wxString key = "/environment/gauge_groups_float_behav";
     ConfigFile* config = getConfigFile(0);
-    return config ? static_cast<int>(config->read("/environment/gauge_groups_float_behav", 0L)) : 0;
+    if (config && config->hasEntry(key))
+        return static_cast<int>(config->read(key, 0L));
+    // Until the user chooses, a writable tree of its own follows the shipped settings, as it
+    // does for the stores they name.
+    const wxString shippedDir = FirmwareInfo::shippedConfigDir();
+    const wxString own = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
+    if (!shippedDir.empty() && shippedDir != own && wxFileExists(shippedDir + "k5gui.cfg"))
+    {
+        ConfigFile shipped(shippedDir + "k5gui.cfg");
+        return static_cast<int>(shipped.read(key, 0L));
+    }
+    return 0;
 }

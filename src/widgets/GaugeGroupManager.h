@@ -130,7 +130,8 @@ public:
 
     // "gauge_groups_behav" of /environment: missing or "multi" is the multi-group mode.
     static bool isMultiGroupMode();
-    // "gauge_groups_float_behav" of /environment: 0 (also when missing) every group floats,
+    // "gauge_groups_float_behav" of /environment (the shipped settings' while the user has
+    // chosen none): 0 (also when missing) every group floats,
     // 1 none does, 2 each group's own setting decides.
     static int getFloatBehaviour();
 

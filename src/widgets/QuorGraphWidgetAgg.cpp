@@ -7,6 +7,7 @@
 #include "drawing/wxAgg2.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
+#include "platform/wxKeyBind.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
@@ -69,6 +70,20 @@ long readLong(wxVariantHash& values, const wxString& key)
 }
 } // namespace
 
+std::vector<wxHotKeyManager::Binding> QuorGraphWidgetAgg::defaultHotKeys()
+{
+    const wxString ctrl = wxKeyBind::KeyModifierToString(wxKeyBind::MOD_CONTROL);
+    return {
+        {wxKeyBind::KeyCodeToString(WXK_F1), wxS("TOGGLE_HELP"), wxS("Show or hide the key help")},
+        {wxKeyBind::KeyCodeToString('L'), wxS("TOGGLE_LINES"), wxS("Show or hide the division lines")},
+        {wxKeyBind::KeyCodeToString('V'), wxS("TOGGLE_LINEVALUES"), wxS("Show or hide the line values")},
+        {wxKeyBind::KeyCodeToString('M'), wxS("TOGGLE_MARKER"), wxS("Show or hide the marker line")},
+        {ctrl + wxKeyBind::KeyCodeToString('M'), wxS("SET_MARKER_LINE_POS"), wxS("Set the marker line position")},
+        {wxKeyBind::KeyCodeToString('H'), wxS("SET_HISTORY_LENGTH"), wxS("Set the history length")},
+        {wxKeyBind::KeyCodeToString('F'), wxS("SET_FONT_SIZES"), wxS("Set the font sizes")},
+    };
+}
+
 QuorGraphWidgetAgg::QuorGraphWidgetAgg() : m_timer(this, wxNewId()) {}
 
 QuorGraphWidgetAgg::QuorGraphWidgetAgg(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
@@ -77,6 +92,7 @@ QuorGraphWidgetAgg::QuorGraphWidgetAgg(wxWindow* parent, wxWindowID id, GaugeGro
     , m_timer(this, wxNewId())
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    wxHotKeyManager::setDefaultProfile(wxS("QuorGraphWidgetAgg"), defaultHotKeys());
     m_hotKeyManager = new wxHotKeyManager(this);
     Bind(wxEVT_TIMER, &QuorGraphWidgetAgg::OnTimer, this, m_timer.GetId());
     loadSettings();

@@ -3,6 +3,7 @@
 #include "common/DoubleObjArray.h"
 #include "widgets/FontSizePanel.h"
 #include "widgets/QuorWidgetBase.h"
+#include "widgets/wxHotKeyManager.h"
 
 #include <wx/event.h>
 #include <wx/region.h>
@@ -25,6 +26,9 @@ class wxHotKeyManager;
 class QuorGraphWidgetAgg : public QuorWidgetBase
 {
 public:
+    // The keys of both graph gauges until a hot-key profile of their own is loaded.
+    static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
+
     // Members only, for creation by class name.
     QuorGraphWidgetAgg();
     QuorGraphWidgetAgg(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,

@@ -56,6 +56,10 @@ const Forbidden kForbidden[] = {
     {"no WidgetThemes root", true, true},
     {"cannot create folder", true, true},
     {"errorreports/reports.db: unable to open", true, true},
+    // The shipped gauge groups are found, and one of them shown, on a fresh tree.
+    {"The database file is not found!", true, true},
+    {"no start-up group", true, true},
+    {"File not found! ", true, true},
 };
 
 std::string newestLog(const TempDir& rw)

@@ -530,6 +530,30 @@ TEST_F(DifferentialGaugeTest, EveryKeyMarksTheGaugeDirtyAndGoesOnAndItsCommandFl
     }
 }
 
+TEST_F(DifferentialGaugeTest, WithoutALoadedProfileLTogglesTheLambdaPositionUnderItsTitle)
+{
+    wxHotKeyManager::clearProfiles();
+    DifferentialGauge* gauge = make();
+    wxHotKeyManager keys(wxS("DifferentialGauge"));
+    EXPECT_EQ(keys.GetHotKeyTitleBySymbol("DF_TOGGLE_LAMBDA_POSITION"), "Toggle lambda position");
+    const struct
+    {
+        int key;
+        bool control;
+        bool flipped;
+    } presses[] = {{'L', false, true}, {'K', false, true}, {'L', true, true}, {'L', false, false}};
+    for (const auto& press : presses)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = press.key;
+        event.m_controlDown = press.control;
+        event.SetEventObject(gauge);
+        gauge->GetEventHandler()->ProcessEvent(event);
+        EXPECT_TRUE(event.GetSkipped()) << press.key;
+        EXPECT_EQ(gauge->isLambdaPosition(), press.flipped) << press.key << (press.control ? " with Ctrl" : "");
+    }
+}
+
 TEST_F(DifferentialGaugeTest, ValuesFromAWorkerAreTakenOnTheGuiThread)
 {
     DifferentialGauge* gauge = make();

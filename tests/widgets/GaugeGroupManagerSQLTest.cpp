@@ -5,6 +5,8 @@
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashClass.h"
 #include "common/UserLog.h"
+#include "common/DirHelper.h"
+#include "config/ConfigBase.h"
 #include "config/DisplaySizeProvider.h"
 #include "parsers/MTConfigData.h"
 #include "comm/SendObjectBase.h"
@@ -30,6 +32,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/wxsqlite3.h>
@@ -1099,4 +1102,40 @@ TEST_F(GaugeGroupManagerSQLTest, AGroupWithoutAFocusGaugeLeavesTheFocusWhereItWa
     ASSERT_EQ(manager->showGroup("Race", false), 1);
     EXPECT_EQ(manager->getFocusWidgetId(), 777);
     manager->closeAllGroups();
+}
+
+TEST(GaugeGroupFloatSetting, AWritableTreeOfItsOwnFollowsTheShippedChoiceUntilTheUserMakesOne)
+{
+    TempDir program;
+    TempDir writable;
+    ASSERT_TRUE(wxFileName::Mkdir(program.file("config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFileName::Mkdir(writable.file("config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const struct
+    {
+        const char* shipped;  // nullptr: no shipped settings file
+        const char* own;
+        int behaviour;
+    } cases[] = {
+        {"[environment]\ngauge_groups_float_behav=2\n", "port=COM2\n", 2},
+        {"[environment]\ngauge_groups_float_behav=2\n", "[environment]\ngauge_groups_float_behav=1\n", 1},
+        {"[environment]\ngauge_groups_float_behav=2\n", "[environment]\ngauge_groups_float_behav=0\n", 0},
+        {"port=COM2\n", "port=COM2\n", 0},
+        {nullptr, "port=COM2\n", 0},
+    };
+    wxSetEnv("QUORDIR_RW", writable.path());
+    DirHelper::init(program.path());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.shipped ? c.shipped : "(none)") + " / " + c.own);
+        if (c.shipped)
+            TempDir::writeText(program.file("config/k5gui.cfg"), c.shipped);
+        else
+            wxRemoveFile(program.file("config/k5gui.cfg"));
+        TempDir::writeText(writable.file("config/k5gui.cfg"), c.own);
+        ConfigBase::destroyConfigFiles();
+        ConfigBase::registerConfigFiles();
+        EXPECT_EQ(GaugeGroupManager::getFloatBehaviour(), c.behaviour);
+    }
+    ConfigBase::destroyConfigFiles();
+    wxUnsetEnv("QUORDIR_RW");
 }

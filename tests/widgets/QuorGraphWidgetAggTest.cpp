@@ -392,6 +392,38 @@ TEST_F(GraphWidgetTest, FontSizeEditorWritesTheTableAndLetsGoOfAClosedGraph)
     open->Destroy();
 }
 
+TEST_F(GraphWidgetTest, WithoutALoadedProfileTheBuiltInKeysRunEveryCommand)
+{
+    wxHotKeyManager::clearProfiles();
+    ScriptedGraph* graph = makeGraph();
+    graph->RedrawWidget();
+    struct Case
+    {
+        int code;
+        bool (QuorGraphWidgetAgg::*flag)() const;
+    };
+    const Case toggles[] = {{'L', &QuorGraphWidgetAgg::isShowLines},
+                            {'V', &QuorGraphWidgetAgg::isShowLinesValues},
+                            {'M', &QuorGraphWidgetAgg::isShowMarker},
+                            {WXK_F1, &QuorGraphWidgetAgg::isHelpShown}};
+    for (const Case& c : toggles)
+    {
+        SCOPED_TRACE(c.code);
+        const bool before = (graph->*c.flag)();
+        EXPECT_FALSE(press(graph, c.code));
+        EXPECT_NE((graph->*c.flag)(), before);
+    }
+    EXPECT_NE(graph->helpHintText().Find("F1"), wxNOT_FOUND);
+    // The commands that ask something have keys and titles too.
+    wxHotKeyManager keys(wxS("QuorGraphWidgetAgg"));
+    for (const char* command : {"SET_MARKER_LINE_POS", "SET_HISTORY_LENGTH", "SET_FONT_SIZES", "TOGGLE_HELP",
+                                "TOGGLE_LINES", "TOGGLE_LINEVALUES", "TOGGLE_MARKER"})
+    {
+        EXPECT_FALSE(keys.GetKeyStringsBySymbol(command).empty()) << command;
+        EXPECT_FALSE(keys.GetHotKeyTitleBySymbol(command).empty()) << command;
+    }
+}
+
 TEST_F(GraphWidgetTest, UnboundKeysAndEditModeReachTheBase)
 {
     ScriptedGraph* graph = makeGraph();

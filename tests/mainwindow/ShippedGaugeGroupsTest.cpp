@@ -1,0 +1,497 @@
+// The gauge groups the program ships, as a new user meets them: on a fresh writable tree the
+// running window against the simulated K5 shows the start-up group, lists the shipped groups,
+// adds and removes gauges through the edit-mode menu, opens the group editor and shows an
+// opened log in the log graph of the shipped layout.
+#include "app/FilePlayCommander.h"
+#include "bitmapcanvas/bcMessageDialog.h"
+#include "config/DisplaySizeProvider.h"
+#include "gui/DisplayHelper.h"
+#include "gui/FrameLayoutHandler.h"
+#include "gui/TbTbEditMode.h"
+#include "gui/TbTbGaugeGroup.h"
+#include "realtime/LogHistoryMgr.h"
+#include "widgets/ArcBarGauge.h"
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/GaugeGroupEditor.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+#include "widgets/GroupMember.h"
+#include "widgets/GaugeProperties.h"
+#include "widgets/MultiValueGraph.h"
+#include "widgets/QuorGaugeAgg.h"
+#include "widgets/QuorGaugeDigital.h"
+#include "widgets/QuorWidgetBase.h"
+
+#include "../widgets/SqliteShell.h"
+#include "support/SampleK5Window.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/combobox.h>
+#include <wx/filefn.h>
+#include <wx/msgdlg.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Answers the online question of opening a log with Yes, besides naming the ECU.
+class OpenLogWhileOnline : public NameTheEcuHook
+{
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<bcMessageDialog*>(dialog);
+        return box && box->getMessage().StartsWith("ECU is online!") ? wxYES : wxID_NONE;
+    }
+};
+
+class ShippedGaugeGroupsTest : public SampleK5Window
+{
+protected:
+    // The program learns the screen's size at its start; the gauges file is chosen by it.
+    ShippedGaugeGroupsTest() { DisplayHelper::installDisplaySize(); }
+    ~ShippedGaugeGroupsTest() override { DisplaySizeProvider::set(DisplaySizeProvider::Lookup()); }
+
+    // One real-time answer over and over, so that the gauges settle on known values.
+    void freezeEngine()
+    {
+        SampleFirmwareEcu::Bytes data(SampleFirmwareEcu::kRealtimeLength - 2, 0);
+        const auto put = [&](const char* name, int value, int size) {
+            const int at = firmware.channelOffset(name);
+            ASSERT_GE(at, 0) << name;
+            if (size == 2)
+            {
+                data[at] = static_cast<uint8_t>(value >> 8);
+                data[at + 1] = static_cast<uint8_t>(value & 0xFF);
+            }
+            else
+                data[at] = static_cast<uint8_t>(value);
+        };
+        put("rpm", 3120, 2);
+        put("map", 96, 1);
+        put("clt", 120, 1);     // 80 C
+        put("tps", 85, 1);      // 42.5 %
+        put("afr", 132, 1);     // 13.2
+        put("mat", 70, 1);      // 30 C
+        put("batt", 138, 1);    // 13.8 V
+        put("warmCorr", 104, 1);
+        put("egoCorr", 97, 1);
+        persona->megatune().setRealtimeSource([data](uint32_t) { return data; });
+    }
+
+    wxString configFile(const wxString& name) const { return DirHelper::getDir(DirHelper::DIR_CONFIG, true) + name; }
+    GaugeGroupManagerSQL* manager() const { return frame->getGaugeGroupManager(); }
+
+    GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
+    {
+        wxAuiNotebook* notebook = frame->GetNotebook();
+        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
+            if (notebook->GetPageText(i) == title)
+                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
+        return nullptr;
+    }
+    // The gauges of a shown group's page.
+    std::vector<QuorWidgetBase*> gaugesOf(const wxString& group) const
+    {
+        std::vector<QuorWidgetBase*> gauges;
+        if (GaugeCarrierAuiMDIChildFrame* carrier = page(group))
+            WindowLookup::collect(carrier, gauges);
+        return gauges;
+    }
+    static wxString symbolOf(QuorWidgetBase* gauge)
+    {
+        auto* member = dynamic_cast<GroupMember*>(gauge);
+        return member ? member->getGroupProperties().name : wxString();
+    }
+    std::vector<wxString> groupItems() const
+    {
+        std::vector<wxString> names;
+        if (wxMenu* menu = manager()->getGroupMenu())
+            for (wxMenuItem* item : menu->GetMenuItems())
+                if (item->IsCheckable())
+                    names.push_back(item->GetItemLabel().BeforeFirst('\t'));
+        return names;
+    }
+    // The group's item of View > Group chosen, as a click sends it.
+    bool chooseGroup(const wxString& name)
+    {
+        for (wxMenuItem* item : manager()->getGroupMenu()->GetMenuItems())
+        {
+            if (!item->IsCheckable() || item->GetItemLabel().BeforeFirst('\t') != name)
+                continue;
+            item->Check(true);
+            command(item->GetId());
+            return true;
+        }
+        return false;
+    }
+    std::string store(const std::string& sql) const { return sqliteShell(files, configFile("gauges-1280x1024.db"), sql); }
+    // The main tool bar's edit-mode tool pressed.
+    void toggleEditMode()
+    {
+        TbTbEditMode* tool = nullptr;
+        for (QuorToolBarToolBase* one : frame->getFrameLayoutHandler()->getTools())
+            if (auto* mode = dynamic_cast<TbTbEditMode*>(one))
+                tool = mode;
+        ASSERT_NE(tool, nullptr) << "the edit-mode tool of the main tool bar";
+        wxCommandEvent press(wxEVT_MENU);
+        tool->OnTool(press);
+    }
+    // Started against the frozen engine and online, with the start-up group shown.
+    void startOnline()
+    {
+        ASSERT_TRUE(loaded) << firmware.error();
+        ASSERT_TRUE(opened) << server.error();
+        freezeEngine();
+        start();
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        ASSERT_TRUE(EventPump::until([&] { return page("Engine") != nullptr; }, 10000))
+            << "the start-up group as a page of the main window";
+    }
+
+    TempDir files;
+};
+} // namespace
+
+TEST_F(ShippedGaugeGroupsTest, TheStartupGroupShowsTheSimulatorsValuesOnNeedleBarAndDigitalGauges)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    const double lambda = 13.2 / 14.7;
+    const struct
+    {
+        const char* kind;
+        const char* symbol;
+        double value;
+    } expected[] = {
+        {"needle", "rpm", 3120}, {"needle", "map", 96},        {"bar", "clt", 80},
+        {"bar", "tps", 42.5},    {"digital", "lambda", lambda}, {"digital", "map", 96},
+    };
+    const auto kindOf = [](QuorWidgetBase* gauge) -> std::string {
+        if (dynamic_cast<QuorGaugeAgg*>(gauge))
+            return "needle";
+        if (dynamic_cast<ArcBarGauge*>(gauge))
+            return "bar";
+        if (dynamic_cast<QuorGaugeDigital*>(gauge))
+            return "digital";
+        return "other";
+    };
+    for (const auto& gauge : expected)
+    {
+        SCOPED_TRACE(std::string(gauge.kind) + " " + gauge.symbol);
+        QuorWidgetBase* shown = nullptr;
+        const bool settled = EventPump::until(
+            [&] {
+                for (QuorWidgetBase* one : gaugesOf("Engine"))
+                    if (kindOf(one) == gauge.kind && symbolOf(one) == gauge.symbol &&
+                        std::fabs(one->getValue() - gauge.value) < 1e-6 + std::fabs(gauge.value) * 1e-4)
+                        shown = one;
+                return shown != nullptr;
+            },
+            10000);
+        EXPECT_TRUE(settled);
+        if (shown)
+        {
+            EXPECT_TRUE(shown->IsShownOnScreen());
+        }
+    }
+    EXPECT_NE(WindowLookup::childOf<MultiValueGraph>(page("Engine")), nullptr) << "the log graph of the layout";
+
+    // The engine speeds up: the engine-speed needle and the pressure digits follow.
+    SampleFirmwareEcu::Bytes faster = persona->megatune().realtimeAnswer(0);
+    faster.resize(SampleFirmwareEcu::kRealtimeLength - 2);
+    const int rpmAt = firmware.channelOffset("rpm");
+    faster[rpmAt] = 4500 >> 8;
+    faster[rpmAt + 1] = 4500 & 0xFF;
+    faster[firmware.channelOffset("map")] = 120;
+    persona->megatune().setRealtimeSource([faster](uint32_t) { return faster; });
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            bool needle = false;
+            bool digits = false;
+            for (QuorWidgetBase* one : gaugesOf("Engine"))
+            {
+                needle |= kindOf(one) == "needle" && symbolOf(one) == "rpm" && std::fabs(one->getValue() - 4500) < 1e-6;
+                digits |= kindOf(one) == "digital" && symbolOf(one) == "map" && std::fabs(one->getValue() - 120) < 1e-6;
+            }
+            return needle && digits;
+        },
+        10000));
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, ViewGroupListsTheShippedGroupsAndChoosingOneShowsIt)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    EXPECT_EQ(groupItems(), (std::vector<wxString>{"Engine", "Log review", "Warm-up"}));
+    ASSERT_TRUE(chooseGroup("Warm-up"));
+    ASSERT_TRUE(EventPump::until([&] { return page("Warm-up") != nullptr; }, 5000));
+    EXPECT_EQ(manager()->getCurrentGroup(), "Warm-up");
+    std::set<wxString> symbols;
+    for (QuorWidgetBase* gauge : gaugesOf("Warm-up"))
+        symbols.insert(symbolOf(gauge));
+    EXPECT_EQ(symbols, (std::set<wxString>{"clt", "mat", "warmCorr", "egoCorr", "batt"}));
+    // The coolant needle of that group follows the engine too.
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            for (QuorWidgetBase* gauge : gaugesOf("Warm-up"))
+                if (symbolOf(gauge) == "clt" && std::fabs(gauge->getValue() - 80) < 1e-6)
+                    return true;
+            return false;
+        },
+        10000));
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, TheGaugeGroupsToolBarIconsStandForTheShippedGroupsAndShowThem)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    std::map<wxString, TbTbGaugeGroup*> icons;
+    for (QuorToolBarToolBase* tool : frame->getFrameLayoutHandler()->getTools())
+        if (auto* icon = dynamic_cast<TbTbGaugeGroup*>(tool))
+            if (!icon->getGroupDesc().getName().empty())
+                icons[icon->getGroupDesc().getName()] = icon;
+    ASSERT_EQ(icons.size(), 3u);
+    for (const char* name : {"Engine", "Log review", "Warm-up"})
+    {
+        ASSERT_EQ(icons.count(name), 1u) << name;
+        EXPECT_EQ(icons[name]->getShortHelp(), wxString(name) + "\nHotkey: None");
+    }
+    // A click on the icon shows its group; with its page in front, the next one hides it.
+    EventPump::forMs(600);
+    wxCommandEvent click(wxEVT_MENU);
+    icons["Warm-up"]->OnTool(click);
+    ASSERT_TRUE(EventPump::until([&] { return page("Warm-up") != nullptr; }, 5000));
+    wxAuiNotebook* notebook = frame->GetNotebook();
+    notebook->SetSelection(static_cast<size_t>(notebook->GetPageIndex(page("Warm-up"))));
+    EventPump::forMs(600);
+    icons["Warm-up"]->OnTool(click);
+    EXPECT_TRUE(EventPump::until([&] { return page("Warm-up") == nullptr; }, 5000));
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, TheEditModeMenuAddsAndRemovesAGaugeOfEveryType)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(carrier->buildContextMenu(wxPoint(5, 5)), nullptr) << "no menu outside edit mode";
+    toggleEditMode();
+    ASSERT_TRUE(manager()->isEditMode());
+
+    const std::string rowsBefore = store("SELECT count(*) FROM gauges;");
+    // The entries of the menu's "Add new gauge" submenu; only those of the menu built last can
+    // be chosen, as only one menu is open at a time.
+    std::unique_ptr<wxMenu> menu;
+    const auto addEntries = [&] {
+        menu.reset(carrier->buildContextMenu(wxPoint(40, 600)));
+        std::vector<std::pair<wxString, int>> entries;
+        for (wxMenuItem* item : menu ? menu->GetMenuItems() : wxMenuItemList())
+            if (item->GetItemLabelText() == "Add new gauge")
+                for (wxMenuItem* entry : item->GetSubMenu()->GetMenuItems())
+                    entries.emplace_back(entry->GetItemLabelText(), entry->GetId());
+        return entries;
+    };
+    const std::vector<std::pair<wxString, int>> entries = addEntries();
+    ASSERT_EQ(entries.size(), 16u);
+
+    // The stored type of each entry; a 3D table is stored as a table.
+    const std::map<wxString, wxString> storedType = {
+        {"QuorGauge", "QuorGauge"}, {"Digital", "Digital"},       {"Text", "Text"},
+        {"Flag", "Flag"},           {"Graph", "Graph"},           {"Graph (GL)", "GraphHWA"},
+        {"ArcBar", "ArcBar"},       {"Differ", "Differ"},         {"ColumnsGauge", "ColumnsGauge"},
+        {"Multi Graph", "MultiGraph"}, {"Table", "table"},        {"Table 3D", "table"},
+        {"Expression Grid", "ExpressionGrid"}, {"GPS Compass", "Compass"}, {"GPS route", "GPS route"},
+        {"Custom expression", "CustomValue"},
+    };
+    for (const auto& entry : entries)
+    {
+        SCOPED_TRACE(entry.first.ToStdString());
+        const size_t before = carrier->getIDtoControls().size();
+        int id = wxNOT_FOUND;
+        for (const auto& shown : addEntries())
+            if (shown.first == entry.first)
+                id = shown.second;
+        ASSERT_NE(id, wxNOT_FOUND);
+        wxCommandEvent choice(wxEVT_MENU, id);
+        choice.SetEventObject(carrier);
+        carrier->GetEventHandler()->ProcessEvent(choice);
+        ASSERT_EQ(carrier->getIDtoControls().size(), before + 1) << "a widget in the page";
+        EXPECT_EQ(store("SELECT type FROM gauges ORDER BY id DESC LIMIT 1;"), storedType.at(entry.first) + "\n");
+
+        // The new gauge selected and deleted through the menu, without the question.
+        int newest = -1;
+        for (const auto& held : carrier->getIDtoControls())
+            newest = std::max(newest, held.first);
+        wxVariantHash select;
+        select["groupname"] = wxVariant(wxString("Engine"));
+        select["cmd"] = wxVariant(wxString("gauge_select"));
+        select["target_id"] = wxVariant(static_cast<long>(newest));
+        carrier->onGroupCommand(select);
+        std::unique_ptr<wxMenu> again(carrier->buildContextMenu(wxPoint(40, 600)));
+        ASSERT_NE(again, nullptr);
+        wxMenuItem* remove = again->FindItem(GaugeCarrierAuiMDIChildFrame::CARRIER_CMD_DELETE_SELECTED_NO_ASK);
+        ASSERT_NE(remove, nullptr);
+        ASSERT_TRUE(remove->IsEnabled()) << "the new gauge is selected";
+        wxCommandEvent removal(wxEVT_MENU, GaugeCarrierAuiMDIChildFrame::CARRIER_CMD_DELETE_SELECTED_NO_ASK);
+        carrier->GetEventHandler()->ProcessEvent(removal);
+        EXPECT_TRUE(EventPump::until([&] { return carrier->getIDtoControls().size() == before; }, 3000));
+        EXPECT_EQ(store("SELECT count(*) FROM gauges;"), rowsBefore);
+    }
+    toggleEditMode();
+    EXPECT_FALSE(manager()->isEditMode());
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, TheGroupEditorListsTheShippedGroupsAndEscapeClosesIt)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    const int item = menuItem("View", "Editors");
+    ASSERT_NE(item, wxNOT_FOUND);
+    wxMenuItem* editors = frame->GetMenuBar()->FindItem(item);
+    ASSERT_NE(editors, nullptr);
+    ASSERT_NE(editors->GetSubMenu(), nullptr);
+    int open = wxNOT_FOUND;
+    for (wxMenuItem* entry : editors->GetSubMenu()->GetMenuItems())
+        if (entry->GetItemLabelText() == "Gauge Groups Editor")
+            open = entry->GetId();
+    ASSERT_NE(open, wxNOT_FOUND);
+    command(open);
+    GaugeGroupEditor* editor = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] { return (editor = dynamic_cast<GaugeGroupEditor*>(windowTitled("GaugeGroups Editor"))) != nullptr; },
+        5000));
+    ASSERT_NE(editor->getGroupList(), nullptr);
+    std::vector<wxString> names;
+    for (unsigned i = 0; i < editor->getGroupList()->GetCount(); ++i)
+        names.push_back(editor->getGroupList()->GetString(i));
+    EXPECT_EQ(names, (std::vector<wxString>{"Engine", "Log review", "Warm-up"}));
+
+    wxWeakRef<wxWindow> alive(editor);
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(editor->getGroupList());
+    editor->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_TRUE(EventPump::until([&] { return alive.get() == nullptr; }, 3000)) << "Escape closes the editor";
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, AnExampleLogOpenedInTheWindowShowsInTheLogGraphAndDrivesTheGauges)
+{
+    OpenLogWhileOnline dialogs;
+    startOnline();
+    const wxString log = files.file("example.quorlog");
+    ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    frame->openLog(log);
+    ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000))
+        << "the log is the input";
+    MultiValueGraph* graph = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            graph = page("Engine") ? WindowLookup::childOf<MultiValueGraph>(page("Engine")) : nullptr;
+            return graph != nullptr && graph->isInitialized() && graph->recordCount() >= 500;
+        },
+        10000))
+        << "the log in the graph of the shipped layout";
+    EXPECT_FALSE(graph->getColumns().empty());
+    EXPECT_TRUE(graph->IsShownOnScreen());
+
+    // Played back, the log moves the engine-speed needle through values the frozen engine never had.
+    FilePlayCommander* player = frame->getController()->getFilePlayCommander();
+    ASSERT_NE(player, nullptr);
+    player->play();
+    // The needle may still hold the ECU's last value until the first played record.
+    std::set<long> seen;
+    EventPump::until(
+        [&] {
+            for (QuorWidgetBase* gauge : gaugesOf("Engine"))
+                if (dynamic_cast<QuorGaugeAgg*>(gauge) && symbolOf(gauge) == "rpm" &&
+                    std::lround(gauge->getValue()) != 3120)
+                    seen.insert(std::lround(gauge->getValue()));
+            return seen.size() >= 3;
+        },
+        10000);
+    player->stop();
+    EXPECT_GE(seen.size(), 3u) << "the needle moved with the played log";
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, AFirstStartCreatesTheStoresAndALaterStartKeepsTheUsersChanges)
+{
+    NameTheEcuHook dialogs;
+    EXPECT_FALSE(wxFileExists(configFile("k5groups.db")));
+    EXPECT_FALSE(wxFileExists(configFile("gauges-1280x1024.db")));
+    startOnline();
+    EXPECT_TRUE(wxFileExists(configFile("k5groups.db")));
+    EXPECT_TRUE(wxFileExists(configFile("gauges-1280x1024.db")));
+    EXPECT_EQ(store("SELECT count(*) FROM gauges WHERE group_id = 1;"), "7\n");
+
+    // The user removes the lambda gauge of the start-up group.
+    GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
+    ASSERT_NE(carrier, nullptr);
+    toggleEditMode();
+    int lambdaId = -1;
+    for (const auto& held : carrier->getIDtoControls())
+        if (auto* gauge = dynamic_cast<QuorWidgetBase*>(held.second))
+            if (symbolOf(gauge) == "lambda")
+                lambdaId = held.first;
+    ASSERT_NE(lambdaId, -1);
+    wxVariantHash select;
+    select["groupname"] = wxVariant(wxString("Engine"));
+    select["cmd"] = wxVariant(wxString("gauge_select"));
+    select["target_id"] = wxVariant(static_cast<long>(lambdaId));
+    carrier->onGroupCommand(select);
+    wxCommandEvent removal(wxEVT_MENU, GaugeCarrierAuiMDIChildFrame::CARRIER_CMD_DELETE_SELECTED_NO_ASK);
+    carrier->GetEventHandler()->ProcessEvent(removal);
+    toggleEditMode();
+    ASSERT_EQ(store("SELECT count(*) FROM gauges WHERE name = 'lambda' AND group_id = 1;"), "0\n");
+
+    // Started again on the same tree, the group comes back without it.
+    closeWindows();
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(EventPump::until([&] { return page("Engine") != nullptr; }, 10000));
+    EXPECT_EQ(store("SELECT count(*) FROM gauges WHERE group_id = 1;"), "6\n");
+    for (QuorWidgetBase* gauge : gaugesOf("Engine"))
+        EXPECT_NE(symbolOf(gauge), "lambda");
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, AGroupPageClosedAsTheWindowGoesGoesWithIt)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    wxWeakRef<wxWindow> carrier(page("Engine"));
+    ASSERT_TRUE(carrier);
+    // The window is on its way out when the group's page closes: the page then waits for the
+    // pending deletions behind the window.
+    destroyMainFrame(frame.get());
+    carrier->Close();
+    wxTheApp->Yield(true);
+    EventPump::until([&] { return !frame && !carrier; }, 3000);
+    EXPECT_FALSE(frame);
+    EXPECT_FALSE(carrier);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST(ShippedGaugeLayoutText, TheScriptWritesTheShippedStatementsAgain)
+{
+    TempDir dir;
+    const std::string script = (wxString(TB_TEST_DATA_DIR) + "/../../tools/make_gauge_layout.py").ToStdString();
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + dir.path().ToStdString() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char* name : {"k5groups.sql", "gauges-1280x1024.sql"})
+    {
+        SCOPED_TRACE(name);
+        const wxString shipped = wxString(TB_TEST_DATA_DIR) + "/../../resources/gaugelayout/" + name;
+        ASSERT_TRUE(wxFileExists(shipped));
+        EXPECT_TRUE(TempDir::readText(dir.file(name)) == TempDir::readText(shipped));
+    }
+}
