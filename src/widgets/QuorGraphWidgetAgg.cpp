@@ -5,6 +5,7 @@
 #include "common/wxRealRect.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg2.h"
+#include "platform/wxKeyBind.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/wxHotKeyManager.h"
@@ -71,12 +72,33 @@ long readLong(wxVariantHash& values, const wxString& key)
 
 QuorGraphWidgetAgg::QuorGraphWidgetAgg() : m_timer(this, wxNewId()) {}
 
+std::vector<wxHotKeyManager::Binding> QuorGraphWidgetAgg::defaultHotKeys()
+{
+    const auto keys = [](int keyCode, int modifiers) {
+        wxString name = wxHotKeyManager::GetKeyName(keyCode);
+        if (name.empty())
+            name = wxKeyBind::KeyCodeToString(keyCode);
+        return wxKeyBind::KeyModifierToString(modifiers) + name;
+    };
+    // Not G: the carrier of a gauge opens its dialog with it.
+    return {
+        {keys('P', 0), "SET_MARKER_LINE_POS", "Set the marker line position"},
+        {keys('L', 0), "TOGGLE_LINES", "Show/hide the grid lines"},
+        {keys('V', 0), "TOGGLE_LINEVALUES", "Show/hide the grid line values"},
+        {keys('M', 0), "TOGGLE_MARKER", "Show/hide the marker line"},
+        {keys('H', 0), "SET_HISTORY_LENGTH", "Set the history length"},
+        {keys('F', 0), "SET_FONT_SIZES", "Font sizes"},
+        {keys(WXK_F1, 0), "TOGGLE_HELP", "Show/hide help"},
+    };
+}
+
 QuorGraphWidgetAgg::QuorGraphWidgetAgg(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
                                        GaugeDescManager* descManager, GaugeProperties& properties)
     : QuorWidgetBase(parent, id, groupManager, descManager, properties)
     , m_timer(this, wxNewId())
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    wxHotKeyManager::setDefaultProfile("QuorGraphWidgetAgg", defaultHotKeys());
     m_hotKeyManager = new wxHotKeyManager(this);
     Bind(wxEVT_TIMER, &QuorGraphWidgetAgg::OnTimer, this, m_timer.GetId());
     loadSettings();

@@ -3,6 +3,7 @@
 #include "common/DoubleObjArray.h"
 #include "widgets/FontSizePanel.h"
 #include "widgets/QuorWidgetBase.h"
+#include "widgets/wxHotKeyManager.h"
 
 #include <wx/event.h>
 #include <wx/region.h>
@@ -15,7 +16,6 @@
 
 class wxBitmap;
 class wxDC;
-class wxHotKeyManager;
 
 // The scrolling value graph: the recent history of one live value as a line from right to
 // left, newest at the right edge, over the descriptor's range, with range and grid lines,
@@ -30,6 +30,10 @@ public:
     QuorGraphWidgetAgg(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
                        GaugeDescManager* descManager, GaugeProperties& properties);
     ~QuorGraphWidgetAgg() override;
+
+    // The key bindings of a fresh tree, for both graph widgets, for as long as no profile of
+    // the target was loaded.
+    static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
 
     void applyTheme(const WidgetThemeTable* theme) override;
     void updateWidget() override;

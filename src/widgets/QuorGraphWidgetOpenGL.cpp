@@ -9,6 +9,7 @@
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/QUORGaugeDesc.h"
 #include "widgets/SignatureName.h"
+#include "widgets/QuorGraphWidgetAgg.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
@@ -79,6 +80,8 @@ QuorGraphWidgetOpenGL::QuorGraphWidgetOpenGL(wxWindow* parent, wxWindowID id, co
     m_owner->Bind(wxEVT_KEY_DOWN, &QuorGraphWidgetOpenGL::OnKeyDown, this);
     // The drawer sets GL state as it is made, and wx 3.2 gives the canvas a context only once
     // it is shown: it is made at the first paint (createDrawer), with the context current.
+    // The Agg graph's profile serves this graph too.
+    wxHotKeyManager::setDefaultProfile("QuorGraphWidgetAgg", QuorGraphWidgetAgg::defaultHotKeys());
     m_hotKeyManager = new wxHotKeyManager(wxString("QuorGraphWidgetAgg"));
     m_initialised = true;
 }

@@ -284,6 +284,30 @@ TEST_F(GLGraphTest, KeysReachTheGraphFromCanvasAndAdapter)
     wxHotKeyManager::clearProfiles();
 }
 
+TEST_F(GLGraphTest, InAFreshTreeTheAggGraphsKeysDriveTheOpenGLGraph)
+{
+    wxHotKeyManager::clearProfiles();
+    GraphAdapter* adapter = makeGraph();
+    const struct
+    {
+        int code;
+        bool (QuorGraphWidgetOpenGL::*state)() const;
+    } cases[] = {{'L', &QuorGraphWidgetOpenGL::getShowLines},
+                 {'V', &QuorGraphWidgetOpenGL::getShowLinesValues},
+                 {WXK_F1, &QuorGraphWidgetOpenGL::isHelpShown}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        const bool before = (m_graph->*c.state)();
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.code;
+        key.SetEventObject(adapter);
+        adapter->GetEventHandler()->ProcessEvent(key);
+        EXPECT_NE((m_graph->*c.state)(), before);
+    }
+    wxHotKeyManager::clearProfiles();
+}
+
 TEST_F(GLGraphTest, ValueTextShowsTheClampedValueOfAnAvailableSymbol)
 {
     GraphAdapter* adapter = makeGraph();
