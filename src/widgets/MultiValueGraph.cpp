@@ -43,6 +43,7 @@
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
 #include <wx/stopwatch.h>
+#include <wx/thread.h>
 
 #include <algorithm>
 #include <cmath>
@@ -2739,9 +2740,10 @@ void MultiValueGraph::followRecord(int index)
     const int first = firstVisibleIndex();
     const int last = lastVisibleIndex();
     const bool cursorShown = m_cursorIdx >= first && m_cursorIdx <= last;
-    if (cursorShown && index > m_cursorIdx && index <= last + (last - first) / 2)
+    if (cursorShown && index > m_cursorIdx && index <= last)
     {
-        // Forward by whole columns, so that the view scrolls on ahead of the cursor.
+        // Forward by whole columns within the view, which scrolls on ahead of the cursor as
+        // it nears the right edge.
         const int steps = (index - m_cursorIdx) / r;
         if (steps > 0)
             moveCursorBy(steps, false);
@@ -2766,7 +2768,8 @@ void MultiValueGraph::followRecord(int index)
 
 void MultiValueGraph::refresh(DoubleHash* values)
 {
-    if (values == nullptr || !m_initialized || m_logHistory == nullptr)
+    // The ring-buffer inputs push from their own threads; the view is the GUI thread's.
+    if (values == nullptr || !m_initialized || m_logHistory == nullptr || !wxThread::IsMain())
         return;
     const auto found = values->find("rtidx");
     if (found == values->end())

@@ -3,6 +3,7 @@
 // its own playback, and resized up to a maximised frame.
 #include "bitmapcanvas/AggStatusLine.h"
 #include "bitmapcanvas/bcLabel.h"
+#include "comm/VORUPacket.h"
 #include "platform/wxKeyBind.h"
 #include "realtime/LogHistoryMgr.h"
 #include "widgets/GaugeCarrierFrame.h"
@@ -466,4 +467,30 @@ TEST_F(LogGraphFrameTest, PlaybackMovesTheCursorTheViewAndTheLogAndSpacePausesIt
     EventPump::forMs(400);
     EXPECT_EQ(graph->m_cursorIdx, paused);
     EXPECT_EQ(history->getCursor(), paused);
+}
+
+TEST_F(LogGraphFrameTest, ARecordReplayedIntoTheLiveDataMovesTheGraphThere)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    ASSERT_NE(openExampleLog(), nullptr) << WindowLookup::windowTitles();
+    auto* history = dynamic_cast<LogHistoryMgr*>(graph->getLogHistory());
+    ASSERT_NE(history, nullptr);
+    // The road of a replay: the player's packet handed back to the history with its record.
+    const auto replay = [&](int record) {
+        const VORUPacket* packet = nullptr;
+        history->playPacket(history->getPacketIndex(record), packet);
+        ASSERT_NE(packet, nullptr);
+        history->addPacket(*packet, record);
+    };
+    ASSERT_TRUE(press(WXK_HOME, wxKeyBind::MOD_CONTROL));
+    replay(10);
+    for (int record : {11, 12, 40, 550, 5})
+    {
+        SCOPED_TRACE(record);
+        replay(record);
+        EXPECT_EQ(graph->m_cursorIdx, record);
+        EXPECT_GE(record, graph->firstVisibleIndex());
+        EXPECT_LE(record, graph->lastVisibleIndex());
+    }
 }
