@@ -53,9 +53,10 @@ public:
     // Appends one pair per bound key of the target, ordered by title (a missing title reads
     // as the symbol), leaving out the symbols in exclude when it is given.
     void LoadHotKeys(HotKeyPairArray& pairs, const wxArrayString* exclude = nullptr) const;
-    // A picture listing the profile's keys; style keys "textHeight", "padding",
-    // "borderColor", "borderWidth", "borderRadius", "textColor", "backgroundColor" (an empty
-    // table gives the defaults). The caller owns the bitmap.
+    // A picture listing the profile's keys, titles on the left and key strings on the right,
+    // one row per binding ordered by title, in a rounded box; style keys "fontFile",
+    // "textHeight", "padding", "borderColor", "borderWidth", "borderRadius", "textColor",
+    // "backgroundColor" (an empty table gives the defaults). The caller owns the bitmap.
     wxBitmap* createHelpBitmap(const wxVariantHash& style) const;
 
     const wxString& getTarget() const { return m_target; }
