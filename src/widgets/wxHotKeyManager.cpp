@@ -5,9 +5,11 @@
 #include "drawing/VariantToString.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggBrush.h"
+#include "opengl/OpenGLDrawer.h"
 #include "platform/wxKeyBind.h"
 
 #include <wx/bitmap.h>
+#include <wx/brush.h>
 #include <wx/colour.h>
 #include <wx/defs.h>
 #include <wx/event.h>
@@ -252,4 +254,50 @@ wxBitmap* wxHotKeyManager::createHelpBitmap(const wxVariantHash& style) const
     }
     const wxRect covered = label.GetEnclosingRect().Intersect(wxRect(0, 0, canvasSize, canvasSize));
     return canvas.getBitmap(covered);
+}
+
+void wxHotKeyManager::drawHelpPanel(OpenGLDrawer& drawer, double centreX, double centreY,
+                                    const wxVariantHash& style) const
+{
+    HotKeyPairArray rows;
+    LoadHotKeys(rows, nullptr);
+    drawer.pushFont();
+    const wxString font = styleText(style, "fontFile", DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf");
+    const long textHeight = std::max(styleLong(style, "textHeight", 10), 1L);
+    const double padding = styleDouble(style, "padding", 2.0);
+    const double border = styleDouble(style, "borderWidth", 2.0);
+    const double radius = styleDouble(style, "borderRadius", 3.0);
+    const wxColour borderColour = styleColour(style, "borderColor", wxColour(0, 0, 0, 255));
+    const wxColour textColour = styleColour(style, "textColor", wxColour(0, 0, 0, 255));
+    const wxColour background = styleColour(style, "backgroundColor", wxColour(255, 255, 255, 200));
+
+    drawer.loadTTFFont(font, static_cast<unsigned int>(textHeight), OpenGLDrawer::FONT_POLYGON);
+    const double unit = drawer.getFontLineHeight();
+    double titles = 0.0;
+    double keys = 0.0;
+    for (const HotKeyPair& row : rows)
+    {
+        titles = std::max(titles, drawer.getTextExtent(row.title).width);
+        keys = std::max(keys, drawer.getTextExtent(row.keys).width);
+    }
+    const double width = titles + keys + 10.0 * padding + 6.0 * border;
+    const double height = static_cast<double>(rows.size()) * unit + 6.0 * padding + 6.0 * border;
+    const double left = centreX - width / 2.0;
+    const double top = centreY - height / 2.0;
+    wxRealRect frame(wxRealRect(left, top, width, height).GetEnclosingRect());
+    frame.Inflate(border / 2.0, border / 2.0);
+
+    drawer.setColour(borderColour);
+    drawer.setLineWidth(static_cast<float>(border));
+    drawer.setBrushColour(background);
+    drawer.setBrushStyle(wxBRUSHSTYLE_SOLID);
+    drawer.drawRadiusRectangle(frame, radius);
+    drawer.setColour(textColour);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const double y = top + border + padding + static_cast<double>(i + 1) * unit * 1.15;
+        drawer.drawText(rows[i].title, left + border + padding, y);
+        drawer.drawText(rows[i].keys, left + border + 3.0 * padding + titles, y);
+    }
+    drawer.popFont();
 }

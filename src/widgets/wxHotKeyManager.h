@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class OpenGLDrawer;
 class wxBitmap;
 class wxKeyEvent;
 class wxWindow;
@@ -58,6 +59,9 @@ public:
     // "textHeight", "padding", "borderColor", "borderWidth", "borderRadius", "textColor",
     // "backgroundColor" (an empty table gives the defaults). The caller owns the bitmap.
     wxBitmap* createHelpBitmap(const wxVariantHash& style) const;
+    // The same panel drawn straight into the drawer's scene, centred on (centreX, centreY),
+    // its text 10 high unless the style says otherwise; the drawer's font is put back.
+    void drawHelpPanel(OpenGLDrawer& drawer, double centreX, double centreY, const wxVariantHash& style) const;
 
     const wxString& getTarget() const { return m_target; }
     const std::vector<Binding>& getBindings() const { return m_bindings; }
