@@ -3484,7 +3484,9 @@ std::vector<wxHotKeyManager::Binding> MultiValueGraph::defaultHotKeys()
         {graphKeys(WXK_SPACE), "MG_PLAY_PAUSE_LOG", "Play/pause the log"},
         {graphKeys('T'), "MG_SHOW_HIDE_TOOLBAR", "Show/hide the toolbar"},
         {graphKeys(WXK_TAB), "MG_TAB_SELECT_SYMBOLS", "Select the next symbol"},
-        {graphKeys(WXK_TAB, ctrl), "MG_TAB_SELECT_SYMBOLS_PREV", "Select the previous symbol"},
+        {graphKeys('N', ctrl), "MG_TAB_SELECT_SYMBOLS", "Select the next symbol"},
+        // Ctrl+Tab turns the window's pages before any window sees it.
+        {graphKeys('P', ctrl), "MG_TAB_SELECT_SYMBOLS_PREV", "Select the previous symbol"},
         {graphKeys(WXK_PAGEUP, ctrl), "MG_JUMP_PREV_MARKER", "Previous marker"},
         {graphKeys(WXK_PAGEDOWN, ctrl), "MG_JUMP_NEXT_MARKER", "Next marker"},
         {graphKeys('E'), "MG_OPEN_DESC_EDITOR_ALL", "Descriptor editor"},
