@@ -43,6 +43,7 @@
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
 #include <wx/stopwatch.h>
+#include <wx/thread.h>
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,8 @@ wxBEGIN_EVENT_TABLE(MultiValueGraph, QuorWidgetBase)
     EVT_SIZE(MultiValueGraph::OnSize)
     EVT_PAINT(MultiValueGraph::OnPaint)
     EVT_TIMER(MultiValueGraph::ID_REFRESH_TIMER, MultiValueGraph::OnTimer)
+    EVT_TIMER(MultiValueGraph::ID_PLAY_TIMER, MultiValueGraph::OnPlayTimer)
+    EVT_MOUSEWHEEL(MultiValueGraph::OnMouseWheel)
     EVT_BUTTON(MultiValueGraph::ID_TOOLBAR_BUTTON, MultiValueGraph::OnToolbarButton)
     EVT_KEY_UP(MultiValueGraph::OnKeyUp)
     EVT_MOTION(MultiValueGraph::OnMotion)
@@ -207,7 +210,7 @@ struct MultiValueGraph::ColumnPlan
     std::vector<Lane> lanes;
 };
 
-MultiValueGraph::MultiValueGraph() : m_refreshTimer(this, ID_REFRESH_TIMER)
+MultiValueGraph::MultiValueGraph() : m_refreshTimer(this, ID_REFRESH_TIMER), m_playTimer(this, ID_PLAY_TIMER)
 {
     for (int layer = 1; layer <= 10; ++layer)
         m_layerBitmaps[layer] = nullptr;
@@ -215,7 +218,9 @@ MultiValueGraph::MultiValueGraph() : m_refreshTimer(this, ID_REFRESH_TIMER)
 
 MultiValueGraph::MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
                                  GaugeDescManager* descManager, GaugeProperties& properties, LogHistoryBase* logHistory)
-    : QuorWidgetBase(parent, id, groupManager, descManager, properties), m_refreshTimer(this, ID_REFRESH_TIMER)
+    : QuorWidgetBase(parent, id, groupManager, descManager, properties),
+      m_refreshTimer(this, ID_REFRESH_TIMER),
+      m_playTimer(this, ID_PLAY_TIMER)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     BitmapCanvasParentBase::init(this);
@@ -241,6 +246,7 @@ MultiValueGraph::MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupMana
     m_recordCount = -1;
     m_scrollBarPos = 0;
 
+    wxHotKeyManager::setDefaultProfile("MultiValueGraph", defaultHotKeys());
     m_hotKeyManager = new wxHotKeyManager(this);
     m_statusBar = new AggStatusLine();
     m_statusBar->setOwner(this);
@@ -272,6 +278,7 @@ MultiValueGraph::MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupMana
 MultiValueGraph::~MultiValueGraph()
 {
     m_refreshTimer.Stop();
+    m_playTimer.Stop();
     // The pass reads the history and its own record: it must be over before they go.
     for (int wait = 0; m_statWorker != nullptr && m_statWorker->isRunning() && wait < 5000; ++wait)
         wxMilliSleep(1);
@@ -653,6 +660,7 @@ void MultiValueGraph::InitGauge()
     if (m_logHistory == nullptr)
         return;
     m_recordCount = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
+    m_liveIndexKnown = false;
     initStatusBar();
     drawBackdrop(wxString());
     layoutChildren();
@@ -702,14 +710,17 @@ void MultiValueGraph::initView()
     if (m_resolution >= 1 && m_magnifyRatio >= 1)
     {
         setMagnifyZoom(m_magnifyRatio, m_resolution, true);
+        // Stored for a wider log or a narrower window, it may not fill this one.
+        fillWidthWithShortLog();
         return;
     }
     const int visible = visibleColumnCount();
     int step = count / (visible + 1);
     if (step < 1)
     {
-        // Rounded down: a wider column would push the first records out of view.
-        const double ratio = std::floor(static_cast<double>(visible + 1) / count * std::max(m_minDataSize, 1));
+        // Rounded up: the log fills the width, and what the widened columns push out on the
+        // left is a scroll away.
+        const double ratio = std::ceil(static_cast<double>(visible + 1) / count * std::max(m_minDataSize, 1));
         m_magnifyRatio = std::min(std::max(static_cast<int>(ratio), 1), std::max(m_maxMagnify, 1));
         step = 1;
     }
@@ -2687,6 +2698,167 @@ bool MultiValueGraph::scrollTo(int target)
     return true;
 }
 
+void MultiValueGraph::OnMouseWheel(wxMouseEvent& event)
+{
+    const int rotation = event.GetWheelRotation();
+    if (recordCount() < m_minRecordCount || graphNavEditMode(m_groupManager) || rotation == 0 || m_columns.empty())
+    {
+        event.Skip();
+        return;
+    }
+    // Towards the user, or to the right on a horizontal wheel, is later in the log.
+    const bool horizontal = event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL;
+    const bool forward = horizontal ? rotation > 0 : rotation < 0;
+    const int delta = std::max(event.GetWheelDelta(), 1);
+    const int notches = std::max(std::abs(rotation) / delta, 1);
+    if (event.ControlDown() && !horizontal)
+    {
+        // Away from the user zooms in.
+        for (int i = 0; i < notches; ++i)
+            stepMagnify(forward ? -m_magnifySteps : m_magnifySteps);
+        updateScrollBar();
+    }
+    else
+    {
+        // A tenth of the shown records per notch; scrollTo moves at least one column.
+        const int first = firstVisibleIndex();
+        const int step = std::max((lastVisibleIndex() - first) / 10, 1) * notches;
+        if (!scrollTo(forward ? first + step : first - step))
+            return;
+        buildSelectionBand();
+        drawSummaryBar(-1);
+    }
+    m_needsRedraw = true;
+}
+
+void MultiValueGraph::followRecord(int index)
+{
+    const int count = recordCount();
+    if (count < m_minRecordCount || index < 0 || index >= count || index == m_cursorIdx || m_columns.empty())
+        return;
+    const int r = std::max(m_resolution, 1);
+    const int first = firstVisibleIndex();
+    const int last = lastVisibleIndex();
+    const bool cursorShown = m_cursorIdx >= first && m_cursorIdx <= last;
+    if (cursorShown && index > m_cursorIdx && index <= last)
+    {
+        // Forward by whole columns within the view, which scrolls on ahead of the cursor as
+        // it nears the right edge.
+        const int steps = (index - m_cursorIdx) / r;
+        if (steps > 0)
+            moveCursorBy(steps, false);
+    }
+    else
+    {
+        if (index < first || index > last)
+            scrollTo(index - (last - first) / 2);
+        m_selectionIdx = -1;
+        m_cursorIdx = index;
+        if (GraphColumn* column = snapCursorToColumn())
+            updateValueBoxes(column->record, false, true);
+        buildSelectionBand();
+        updateSelectionInfo();
+        drawSummaryBar(-1);
+        updateScrollBar();
+    }
+    // The history is where the replay put it, or the replay moves it itself.
+    m_keyZoomPending = false;
+    m_needsRedraw = true;
+}
+
+void MultiValueGraph::refresh(DoubleHash* values)
+{
+    // The ring-buffer inputs push from their own threads; the view is the GUI thread's.
+    if (values == nullptr || !m_initialized || m_logHistory == nullptr || !wxThread::IsMain())
+        return;
+    const auto found = values->find("rtidx");
+    if (found == values->end())
+        return;
+    const int index = static_cast<int>(found->second);
+    // Moving the cursor here leaves the value; only a replayed record changes it. What it
+    // holds when the graph starts may be left from an earlier input.
+    const bool known = m_liveIndexKnown;
+    m_liveIndexKnown = true;
+    if (!known || index == m_lastLiveIndex)
+    {
+        m_lastLiveIndex = index;
+        return;
+    }
+    m_lastLiveIndex = index;
+    if (!isPlaying() && !m_logHistory->getFileName().empty())
+        followRecord(index);
+}
+
+void MultiValueGraph::togglePlayback()
+{
+    if (isPlaying())
+    {
+        m_playTimer.Stop();
+        return;
+    }
+    const int count = recordCount();
+    if (count < m_minRecordCount || m_columns.empty())
+        return;
+    const int r = std::max(m_resolution, 1);
+    // At the end of the log a replay starts again at its start.
+    if (m_cursorIdx + r > count - 1 || m_cursorIdx < 0)
+    {
+        followRecord(r);
+        seekLogToCursor();
+    }
+    schedulePlayStep();
+}
+
+void MultiValueGraph::schedulePlayStep()
+{
+    const int count = recordCount();
+    const int next = m_cursorIdx + std::max(m_resolution, 1);
+    if (m_logHistory == nullptr || next > count - 1)
+        return;
+    const std::unique_ptr<DoubleHash> now = m_logHistory->getRecord(m_cursorIdx);
+    const std::unique_ptr<DoubleHash> then = m_logHistory->getRecord(next);
+    const int recorded = recordTimeMs(then.get()) - recordTimeMs(now.get());
+    // Never faster than the graph repaints.
+    m_playTimer.StartOnce(std::max(recorded, m_refreshPeriod));
+}
+
+void MultiValueGraph::OnPlayTimer(wxTimerEvent& /*event*/)
+{
+    const int next = m_cursorIdx + std::max(m_resolution, 1);
+    if (next > recordCount() - 1)
+        return;
+    followRecord(next);
+    seekLogToCursor();
+    schedulePlayStep();
+}
+
+bool MultiValueGraph::fillWidthWithShortLog()
+{
+    const int count = recordCount();
+    if (count < m_minRecordCount || m_columns.empty() || m_columns.front()->x <= 0)
+        return false;
+    const int r = std::max(m_resolution, 1);
+    // Records still to be shown at either end: the view is not at the log's size yet.
+    if (firstVisibleIndex() - r >= r || lastVisibleIndex() + r <= count - 1)
+        return false;
+    const int width = GetClientSize().GetWidth();
+    const int minSize = std::max(m_minDataSize, 1);
+    int magnify = m_magnifyRatio;
+    int resolution = r;
+    if (resolution > 1)
+    {
+        // As many columns as the width holds at the current column width, or more.
+        const int wanted = (width + columnWidth() - 1) / std::max(columnWidth(), 1);
+        resolution = std::max((count - 1) / std::max(wanted, 1), 1);
+    }
+    if (resolution == 1 && (count - 1) * std::max(magnify, minSize) < width)
+        magnify = (width + count - 2) / (count - 1);
+    magnify = std::min(std::max(magnify, 1), std::max(m_maxMagnify, 1));
+    if (magnify == m_magnifyRatio && resolution == r)
+        return false;
+    return setMagnifyZoom(magnify, resolution, true);
+}
+
 void MultiValueGraph::adjustColumnsToWidth()
 {
     const int count = recordCount();
@@ -2737,6 +2909,8 @@ void MultiValueGraph::adjustColumnsToWidth()
     if (GetClientSize().GetHeight() != m_lastClientHeight)
         rebuildColumns();
     composeColumnLayer(true);
+    // A log that the grown width shows whole does not fill it at its old column width.
+    fillWidthWithShortLog();
 }
 
 void MultiValueGraph::initZoomBox()
@@ -3130,9 +3304,11 @@ bool MultiValueGraph::runKeyCommand(const wxString& command, bool select)
         else
             repaint = false;
     }
-    else if (command == "MG_SHOW_MAGNIFY_BOX" || command == "MG_PLAY_PAUSE_LOG")
+    else if (command == "MG_SHOW_MAGNIFY_BOX")
     {
     }
+    else if (command == "MG_PLAY_PAUSE_LOG")
+        togglePlayback();
     else if (command == "MG_MAGNIFY_ALL")
     {
         const std::pair<int, int> all = fitAllMagnifyZoom();
@@ -3248,6 +3424,81 @@ bool MultiValueGraph::runKeyCommand(const wxString& command, bool select)
     if (repaint)
         m_needsRedraw = true;
     return true;
+}
+
+namespace
+{
+// A key string as a key event builds it.
+wxString graphKeys(int keyCode, int modifiers = 0)
+{
+    wxString name = wxHotKeyManager::GetKeyName(keyCode);
+    if (name.empty())
+        name = wxKeyBind::KeyCodeToString(keyCode);
+    return wxKeyBind::KeyModifierToString(modifiers) + name;
+}
+} // namespace
+
+std::vector<wxHotKeyManager::Binding> MultiValueGraph::defaultHotKeys()
+{
+    const int ctrl = wxKeyBind::MOD_CONTROL;
+    const int alt = wxKeyBind::MOD_ALT;
+    // Shift is the select modifier: it is taken out of every key before the lookup, so no
+    // other command may need it.
+    return {
+        {graphKeys(WXK_LEFT), "MG_MOVE_CURSOR_SIMPLE_LEFT", "Cursor left"},
+        {graphKeys(WXK_NUMPAD_LEFT), "MG_MOVE_CURSOR_SIMPLE_LEFT", "Cursor left"},
+        {graphKeys(WXK_RIGHT), "MG_MOVE_CURSOR_SIMPLE_RIGHT", "Cursor right"},
+        {graphKeys(WXK_NUMPAD_RIGHT), "MG_MOVE_CURSOR_SIMPLE_RIGHT", "Cursor right"},
+        {graphKeys(WXK_LEFT, ctrl), "MG_MOVE_CURSOR_FAST_LEFT", "Cursor left fast"},
+        {graphKeys(WXK_RIGHT, ctrl), "MG_MOVE_CURSOR_FAST_RIGHT", "Cursor right fast"},
+        {graphKeys(WXK_HOME), "MG_MOVE_CURSOR_START", "Cursor to the first shown record"},
+        {graphKeys(WXK_END), "MG_MOVE_CURSOR_END", "Cursor to the last shown record"},
+        {graphKeys(WXK_PAGEUP), "MG_MOVE_CURSOR_PAGE_LEFT", "Page left"},
+        {graphKeys(WXK_NUMPAD_PAGEUP), "MG_MOVE_CURSOR_PAGE_LEFT", "Page left"},
+        {graphKeys(WXK_PAGEDOWN), "MG_MOVE_CURSOR_PAGE_RIGHT", "Page right"},
+        {graphKeys(WXK_NUMPAD_PAGEDOWN), "MG_MOVE_CURSOR_PAGE_RIGHT", "Page right"},
+        {graphKeys(WXK_HOME, ctrl), "MG_MOVE_CURSOR_GRAPH_START", "Cursor to the start of the log"},
+        {graphKeys(WXK_END, ctrl), "MG_MOVE_CURSOR_GRAPH_END", "Cursor to the end of the log"},
+        {graphKeys(WXK_UP), "MG_MAGNIFY_PLUS", "Zoom in"},
+        {graphKeys('+'), "MG_MAGNIFY_PLUS", "Zoom in"},
+        {graphKeys(WXK_NUMPAD_ADD), "MG_MAGNIFY_PLUS", "Zoom in"},
+        {graphKeys(WXK_DOWN), "MG_MAGNIFY_MINUS", "Zoom out"},
+        {graphKeys('-'), "MG_MAGNIFY_MINUS", "Zoom out"},
+        {graphKeys(WXK_NUMPAD_SUBTRACT), "MG_MAGNIFY_MINUS", "Zoom out"},
+        {graphKeys(WXK_UP, ctrl), "MG_MAGNIFY_PLUS_FAST", "Zoom in fast"},
+        {graphKeys(WXK_DOWN, ctrl), "MG_MAGNIFY_MINUS_FAST", "Zoom out fast"},
+        {graphKeys('M'), "MG_SHOW_MAGNIFY_BOX", "Show the zoom"},
+        {graphKeys('A'), "MG_MAGNIFY_ALL", "Zoom to the whole log"},
+        {graphKeys(WXK_BACK), "MG_MAGNIFY_PREVIOUS", "Previous zoom"},
+        {graphKeys('S'), "MG_MAGNIFY_SELECTION", "Zoom to the selection"},
+        {graphKeys('Z'), "MG_JUMP_TO_ZOOM_BOX", "Go to the zoom box"},
+        {graphKeys(WXK_UP, alt), "MG_SYMBOL_MAGNIFY_PLUS", "Scale the selected symbol up"},
+        {graphKeys(WXK_DOWN, alt), "MG_SYMBOL_MAGNIFY_MINUS", "Scale the selected symbol down"},
+        {graphKeys(WXK_HOME, alt), "MG_SYMBOL_MAGNIFY_RESET", "Reset the selected symbol's scale"},
+        {graphKeys(WXK_HOME, ctrl | alt), "MG_SYMBOL_MAGNIFY_RESET_ALL", "Reset every symbol's scale"},
+        {graphKeys(WXK_PAGEUP, alt), "MG_SYMBOL_OFFSET_PLUS", "Move the selected symbol up"},
+        {graphKeys(WXK_PAGEDOWN, alt), "MG_SYMBOL_OFFSET_MINUS", "Move the selected symbol down"},
+        {graphKeys(WXK_END, alt), "MG_SYMBOL_OFFSET_RESET", "Reset the selected symbol's offset"},
+        {graphKeys(WXK_END, ctrl | alt), "MG_SYMBOL_OFFSET_RESET_ALL", "Reset every symbol's offset"},
+        {graphKeys(WXK_F1), "MG_HELP", "Show/hide help"},
+        {graphKeys(WXK_SPACE), "MG_PLAY_PAUSE_LOG", "Play/pause the log"},
+        {graphKeys('T'), "MG_SHOW_HIDE_TOOLBAR", "Show/hide the toolbar"},
+        {graphKeys(WXK_TAB), "MG_TAB_SELECT_SYMBOLS", "Select the next symbol"},
+        {graphKeys('N', ctrl), "MG_TAB_SELECT_SYMBOLS", "Select the next symbol"},
+        // Ctrl+Tab turns the window's pages before any window sees it.
+        {graphKeys('P', ctrl), "MG_TAB_SELECT_SYMBOLS_PREV", "Select the previous symbol"},
+        {graphKeys(WXK_PAGEUP, ctrl), "MG_JUMP_PREV_MARKER", "Previous marker"},
+        {graphKeys(WXK_PAGEDOWN, ctrl), "MG_JUMP_NEXT_MARKER", "Next marker"},
+        {graphKeys('E'), "MG_OPEN_DESC_EDITOR_ALL", "Descriptor editor"},
+        {graphKeys('E', ctrl), "MG_OPEN_DESC_EDITOR_SELECTED_NODE", "Descriptor editor on the selected node"},
+        {graphKeys('E', ctrl | alt), "MG_OPEN_DESC_EDITOR_SELECTED_SYMBOL", "Descriptor editor on the selected symbol"},
+        {graphKeys('K'), "MG_MARKER_SETTINGS_DIALOG", "Marker settings"},
+        {graphKeys('F', ctrl), "MG_OPEN_SEARCH_DLG", "Search in the log"},
+        {graphKeys(WXK_DELETE), "MG_CLEAR_SEARCH_RESULT", "Clear the search result"},
+        {graphKeys('L'), "MG_LOCK_UNLOCK", "Lock/unlock the cursor keys"},
+        {wxKeyBind::KeyModifierToString(wxKeyBind::MOD_SHIFT), "MG_SELECT_GLOBAL_MODIFIER",
+         "Select while held with a cursor key"},
+    };
 }
 
 void MultiValueGraph::OnKeyUp(wxKeyEvent& event)

@@ -7,6 +7,7 @@
 #include "realtime/LogHistoryBase.h"
 #include "widgets/MVG_GraphIF.h"
 #include "widgets/QuorWidgetBase.h"
+#include "widgets/wxHotKeyManager.h"
 
 #include <wx/arrstr.h>
 #include <wx/gdicmn.h>
@@ -36,7 +37,6 @@ class bcLabel;
 class wxAgg;
 class wxAgg2;
 class wxDC;
-class wxHotKeyManager;
 class wxPaintEvent;
 class wxScrollBar;
 class wxSizeEvent;
@@ -67,7 +67,9 @@ public:
     {
         ID_SCROLLBAR = 0,
         ID_TOOLBAR_BUTTON = 1,
-        ID_REFRESH_TIMER = 2
+        ID_REFRESH_TIMER = 2,
+        // Steps the graph's own replay of its log.
+        ID_PLAY_TIMER = 3
     };
     // Posted by the statistics worker once its results are stored.
     enum
@@ -117,8 +119,9 @@ public:
     // The graph keeps its own multi-graph theme.
     void applyTheme(const WidgetThemeTable* /*theme*/) override {}
     void registerSymbols() override;
-    // Live values do not move the graph.
-    void refresh(DoubleHash* /*values*/) override {}
+    // Live values do not move the graph; a record replayed into the live data (its "rtidx"
+    // changed while a log file is loaded) moves the cursor there.
+    void refresh(DoubleHash* values) override;
     void SetValue(double /*value*/) override {}
     void updateWidget() override {}
     void refreshView() override {}
@@ -301,6 +304,18 @@ public:
     double getSymbolScale(const wxString& name) const;
     // The command bound to the key, run as a key press would run it; false when unknown.
     bool runKeyCommand(const wxString& command, bool select);
+    // The key bindings of a fresh tree, for as long as no profile of the target was loaded.
+    static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
+
+    // Playback: the graph's own replay steps the cursor through the log at its recorded
+    // pace; a replay from elsewhere is followed.
+    void togglePlayback();
+    bool isPlaying() const { return m_playTimer.IsRunning(); }
+    // Puts the cursor on the record and scrolls the view so that it shows it.
+    void followRecord(int index);
+    // When the whole log is shown and still leaves room at the left, wider columns or a finer
+    // resolution make it fill the width; true when the view was changed.
+    bool fillWidthWithShortLog();
 
     MultiGraphProfile* getProfile() const;
     MultiGraphTheme* getTheme() const;
@@ -401,6 +416,8 @@ protected:
     void OnLeaveWindow(wxMouseEvent& event);
     void OnEnterWindow(wxMouseEvent& event);
     void OnScroll(wxScrollEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnPlayTimer(wxTimerEvent& event);
     void OnSearchResultSelected(GeneralEvent& event);
 public:
     void OnRightDown(wxMouseEvent& event);
@@ -470,6 +487,12 @@ private:
     void symbolRange(const wxVariantHash& symbol, double& minValue, double& maxValue);
 
     wxTimer m_refreshTimer;
+    wxTimer m_playTimer;
+    // The last "rtidx" the live data carried, so that only a change of it is followed.
+    int m_lastLiveIndex = -1;
+    bool m_liveIndexKnown = false;
+    // Waits for the time between the cursor's record and the next column's.
+    void schedulePlayStep();
     wxHotKeyManager* m_hotKeyManager = nullptr;
     AggToolTip* m_toolTip = nullptr;
     AggStatusLine* m_statusBar = nullptr;

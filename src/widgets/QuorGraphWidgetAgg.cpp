@@ -5,9 +5,9 @@
 #include "common/wxRealRect.h"
 #include "drawing/WidgetThemeTable.h"
 #include "drawing/wxAgg2.h"
+#include "platform/wxKeyBind.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
-#include "platform/wxKeyBind.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
@@ -70,21 +70,27 @@ long readLong(wxVariantHash& values, const wxString& key)
 }
 } // namespace
 
+QuorGraphWidgetAgg::QuorGraphWidgetAgg() : m_timer(this, wxNewId()) {}
+
 std::vector<wxHotKeyManager::Binding> QuorGraphWidgetAgg::defaultHotKeys()
 {
-    const wxString ctrl = wxKeyBind::KeyModifierToString(wxKeyBind::MOD_CONTROL);
+    const auto keys = [](int keyCode, int modifiers) {
+        wxString name = wxHotKeyManager::GetKeyName(keyCode);
+        if (name.empty())
+            name = wxKeyBind::KeyCodeToString(keyCode);
+        return wxKeyBind::KeyModifierToString(modifiers) + name;
+    };
+    // Not G: the carrier of a gauge opens its dialog with it.
     return {
-        {wxKeyBind::KeyCodeToString(WXK_F1), wxS("TOGGLE_HELP"), wxS("Show or hide the key help")},
-        {wxKeyBind::KeyCodeToString('L'), wxS("TOGGLE_LINES"), wxS("Show or hide the division lines")},
-        {wxKeyBind::KeyCodeToString('V'), wxS("TOGGLE_LINEVALUES"), wxS("Show or hide the line values")},
-        {wxKeyBind::KeyCodeToString('M'), wxS("TOGGLE_MARKER"), wxS("Show or hide the marker line")},
-        {ctrl + wxKeyBind::KeyCodeToString('M'), wxS("SET_MARKER_LINE_POS"), wxS("Set the marker line position")},
-        {wxKeyBind::KeyCodeToString('H'), wxS("SET_HISTORY_LENGTH"), wxS("Set the history length")},
-        {wxKeyBind::KeyCodeToString('F'), wxS("SET_FONT_SIZES"), wxS("Set the font sizes")},
+        {keys('P', 0), "SET_MARKER_LINE_POS", "Set the marker line position"},
+        {keys('L', 0), "TOGGLE_LINES", "Show/hide the grid lines"},
+        {keys('V', 0), "TOGGLE_LINEVALUES", "Show/hide the grid line values"},
+        {keys('M', 0), "TOGGLE_MARKER", "Show/hide the marker line"},
+        {keys('H', 0), "SET_HISTORY_LENGTH", "Set the history length"},
+        {keys('F', 0), "SET_FONT_SIZES", "Font sizes"},
+        {keys(WXK_F1, 0), "TOGGLE_HELP", "Show/hide help"},
     };
 }
-
-QuorGraphWidgetAgg::QuorGraphWidgetAgg() : m_timer(this, wxNewId()) {}
 
 QuorGraphWidgetAgg::QuorGraphWidgetAgg(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
                                        GaugeDescManager* descManager, GaugeProperties& properties)
@@ -92,7 +98,7 @@ QuorGraphWidgetAgg::QuorGraphWidgetAgg(wxWindow* parent, wxWindowID id, GaugeGro
     , m_timer(this, wxNewId())
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    wxHotKeyManager::setDefaultProfile(wxS("QuorGraphWidgetAgg"), defaultHotKeys());
+    wxHotKeyManager::setDefaultProfile("QuorGraphWidgetAgg", defaultHotKeys());
     m_hotKeyManager = new wxHotKeyManager(this);
     Bind(wxEVT_TIMER, &QuorGraphWidgetAgg::OnTimer, this, m_timer.GetId());
     loadSettings();

@@ -16,7 +16,6 @@
 
 class wxBitmap;
 class wxDC;
-class wxHotKeyManager;
 
 // The scrolling value graph: the recent history of one live value as a line from right to
 // left, newest at the right edge, over the descriptor's range, with range and grid lines,
@@ -26,14 +25,15 @@ class wxHotKeyManager;
 class QuorGraphWidgetAgg : public QuorWidgetBase
 {
 public:
-    // The keys of both graph gauges until a hot-key profile of their own is loaded.
-    static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
-
     // Members only, for creation by class name.
     QuorGraphWidgetAgg();
     QuorGraphWidgetAgg(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
                        GaugeDescManager* descManager, GaugeProperties& properties);
     ~QuorGraphWidgetAgg() override;
+
+    // The key bindings of a fresh tree, for both graph widgets, for as long as no profile of
+    // the target was loaded.
+    static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
 
     void applyTheme(const WidgetThemeTable* theme) override;
     void updateWidget() override;

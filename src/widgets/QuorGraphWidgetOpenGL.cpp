@@ -80,8 +80,8 @@ QuorGraphWidgetOpenGL::QuorGraphWidgetOpenGL(wxWindow* parent, wxWindowID id, co
     m_owner->Bind(wxEVT_KEY_DOWN, &QuorGraphWidgetOpenGL::OnKeyDown, this);
     // The drawer sets GL state as it is made, and wx 3.2 gives the canvas a context only once
     // it is shown: it is made at the first paint (createDrawer), with the context current.
-    // The same keys as the other graph gauge, under its target.
-    wxHotKeyManager::setDefaultProfile(wxS("QuorGraphWidgetAgg"), QuorGraphWidgetAgg::defaultHotKeys());
+    // The Agg graph's profile serves this graph too.
+    wxHotKeyManager::setDefaultProfile("QuorGraphWidgetAgg", QuorGraphWidgetAgg::defaultHotKeys());
     m_hotKeyManager = new wxHotKeyManager(wxString("QuorGraphWidgetAgg"));
     m_initialised = true;
 }
@@ -328,15 +328,9 @@ void QuorGraphWidgetOpenGL::render()
         drawTickLabels();
     drawUnit();
     const wxSize client = GetClientSize();
+    // Drawn anew on every paint: the panel follows the profile as it is now.
     if (m_helpShown && m_hotKeyManager != nullptr)
-    {
-        // Made for this paint only: the picture follows the profile as it is now.
-        wxBitmap* help = m_hotKeyManager->createHelpBitmap(wxVariantHash());
-        if (help != nullptr && help->IsOk())
-            m_drawer->drawBitmap(*help, wxPoint((client.GetWidth() - help->GetWidth()) / 2,
-                                                (client.GetHeight() - help->GetHeight()) / 2));
-        delete help;
-    }
+        m_hotKeyManager->drawHelpPanel(*m_drawer, client.GetWidth() / 2.0, client.GetHeight() / 2.0, wxVariantHash());
     if (m_owner->isSelected() && m_owner->getSelectionShape() != nullptr && m_owner->getSelectionShape()->IsOk())
         m_drawer->drawBitmap(*m_owner->getSelectionShape(), wxPoint(0, 0));
 }

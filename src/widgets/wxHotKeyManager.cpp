@@ -1,15 +1,18 @@
 #include "widgets/wxHotKeyManager.h"
 
+#include "common/DirHelper.h"
+#include "common/wxRealRect.h"
+#include "drawing/VariantToString.h"
+#include "drawing/wxAgg2.h"
+#include "drawing/wxAggBrush.h"
+#include "opengl/OpenGLDrawer.h"
 #include "platform/wxKeyBind.h"
 
 #include <wx/bitmap.h>
 #include <wx/brush.h>
 #include <wx/colour.h>
-#include <wx/dcmemory.h>
 #include <wx/defs.h>
 #include <wx/event.h>
-#include <wx/font.h>
-#include <wx/pen.h>
 #include <wx/variant.h>
 #include <wx/window.h>
 
@@ -57,6 +60,23 @@ std::map<wxString, std::vector<wxHotKeyManager::Binding>>& profiles()
     return table;
 }
 
+double styleDouble(const wxVariantHash& style, const char* key, double fallback)
+{
+    const auto found = style.find(wxString::FromAscii(key));
+    double value = fallback;
+    if (found == style.end() || found->second.IsNull() || !found->second.Convert(&value))
+        return fallback;
+    return value;
+}
+
+wxString styleText(const wxVariantHash& style, const char* key, const wxString& fallback)
+{
+    const auto found = style.find(wxString::FromAscii(key));
+    if (found == style.end() || found->second.IsNull() || found->second.GetString().empty())
+        return fallback;
+    return found->second.GetString();
+}
+
 long styleLong(const wxVariantHash& style, const char* key, long fallback)
 {
     const auto found = style.find(wxString::FromAscii(key));
@@ -71,6 +91,11 @@ wxColour styleColour(const wxVariantHash& style, const char* key, const wxColour
     const auto found = style.find(wxString::FromAscii(key));
     if (found == style.end() || found->second.IsNull())
         return fallback;
+    if (found->second.GetType() == "wxColour")
+    {
+        const wxColour held = wxColourFromVariant(found->second);
+        return held.IsOk() ? held : fallback;
+    }
     const wxColour colour(found->second.GetString());
     return colour.IsOk() ? colour : fallback;
 }
@@ -185,58 +210,94 @@ void wxHotKeyManager::LoadHotKeys(HotKeyPairArray& pairs, const wxArrayString* e
 
 wxBitmap* wxHotKeyManager::createHelpBitmap(const wxVariantHash& style) const
 {
-    const int textHeight = static_cast<int>(std::max(4L, styleLong(style, "textHeight", 10)));
-    const int padding = static_cast<int>(std::max(0L, styleLong(style, "padding", 8)));
-    const int borderWidth = static_cast<int>(std::max(0L, styleLong(style, "borderWidth", 1)));
-    const int radius = static_cast<int>(std::max(0L, styleLong(style, "borderRadius", 4)));
-    const wxColour border = styleColour(style, "borderColor", wxColour(200, 200, 200));
-    const wxColour text = styleColour(style, "textColor", wxColour(255, 255, 255));
-    const wxColour background = styleColour(style, "backgroundColor", wxColour(40, 40, 40));
+    HotKeyPairArray rows;
+    LoadHotKeys(rows, nullptr);
+    // Never beyond this canvas, however many rows there are.
+    const int canvasSize = 1042;
+    wxAgg2 canvas(canvasSize, canvasSize, wxColour(0, 0, 0, 0));
+    const wxString font = styleText(style, "fontFile", DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf");
+    const double textHeight = static_cast<double>(styleLong(style, "textHeight", 12));
+    const double padding = styleDouble(style, "padding", 2.0);
+    const double border = styleDouble(style, "borderWidth", 2.0);
+    const double radius = styleDouble(style, "borderRadius", 3.0);
+    const wxColour borderColour = styleColour(style, "borderColor", wxColour(0, 0, 0, 255));
+    const wxColour textColour = styleColour(style, "textColor", wxColour(0, 0, 0, 255));
+    const wxColour background = styleColour(style, "backgroundColor", wxColour(255, 255, 255, 200));
 
-    // One line per command, the keys of a command together.
-    std::vector<wxString> lines;
-    lines.push_back(wxS("Hot keys"));
-    std::vector<wxString> seen;
-    for (const Binding& binding : m_bindings)
+    canvas.setFont(font, textHeight, 0.0, 0.0);
+    const double unit = textHeight;
+    double titles = 0.0;
+    double keys = 0.0;
+    for (const HotKeyPair& row : rows)
     {
-        if (std::find(seen.begin(), seen.end(), binding.symbol) != seen.end())
-            continue;
-        seen.push_back(binding.symbol);
-        const wxString& title = binding.title.empty() ? binding.symbol : binding.title;
-        lines.push_back(title + wxS(": ") + GetKeyStringsBySymbol(binding.symbol));
+        titles = std::max(titles, canvas.getTextExtent(row.title, 0.0, 0.0, 0.0).width);
+        keys = std::max(keys, canvas.getTextExtent(row.keys, 0.0, 0.0, 0.0).width);
     }
+    // The label around the two columns, grown by the margins; its corner stands at (0, 0).
+    const double width = titles + keys + 10.0 * padding + 6.0 * border;
+    const double height = static_cast<double>(rows.size()) * unit + 6.0 * padding + 6.0 * border;
+    const wxRealRect label(0.0, 0.0, width, height);
+    wxRealRect frame(label.GetEnclosingRect());
+    frame.Inflate(border / 2.0, border / 2.0);
 
-    wxFont font(wxFontInfo(textHeight).Family(wxFONTFAMILY_SWISS));
-    wxBitmap measureBitmap(1, 1);
-    wxMemoryDC measure(measureBitmap);
-    measure.SetFont(font);
-    int width = 0;
-    int lineHeight = 0;
-    for (const wxString& line : lines)
+    canvas.setPenColour(borderColour);
+    canvas.setPenWidth(border);
+    canvas.setBrushColour(background);
+    canvas.getBrush()->setStyle(wxAggBrush::STYLE_SOLID);
+    canvas.drawRoundedRect(frame, radius);
+    canvas.setPenColour(textColour);
+    for (size_t i = 0; i < rows.size(); ++i)
     {
-        const wxSize extent = measure.GetTextExtent(line);
-        width = std::max(width, extent.GetWidth());
-        lineHeight = std::max(lineHeight, extent.GetHeight());
+        const double y = border + padding + static_cast<double>(i + 1) * unit * 1.15;
+        canvas.drawTextGetRect(rows[i].title, border + padding, y, 0.0);
+        canvas.drawTextGetRect(rows[i].keys, border + 3.0 * padding + titles, y, 0.0);
     }
-    measure.SelectObject(wxNullBitmap);
+    const wxRect covered = label.GetEnclosingRect().Intersect(wxRect(0, 0, canvasSize, canvasSize));
+    return canvas.getBitmap(covered);
+}
 
-    const int pictureWidth = width + 2 * (padding + borderWidth);
-    const int pictureHeight = lineHeight * static_cast<int>(lines.size()) + 2 * (padding + borderWidth);
-    auto* picture = new wxBitmap(pictureWidth, pictureHeight);
-    wxMemoryDC dc(*picture);
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    dc.SetBrush(wxBrush(background));
-    dc.SetPen(borderWidth > 0 ? wxPen(border, borderWidth) : *wxTRANSPARENT_PEN);
-    dc.DrawRoundedRectangle(0, 0, pictureWidth, pictureHeight, radius);
-    dc.SetFont(font);
-    dc.SetTextForeground(text);
-    int y = padding + borderWidth;
-    for (const wxString& line : lines)
+void wxHotKeyManager::drawHelpPanel(OpenGLDrawer& drawer, double centreX, double centreY,
+                                    const wxVariantHash& style) const
+{
+    HotKeyPairArray rows;
+    LoadHotKeys(rows, nullptr);
+    drawer.pushFont();
+    const wxString font = styleText(style, "fontFile", DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf");
+    const long textHeight = std::max(styleLong(style, "textHeight", 10), 1L);
+    const double padding = styleDouble(style, "padding", 2.0);
+    const double border = styleDouble(style, "borderWidth", 2.0);
+    const double radius = styleDouble(style, "borderRadius", 3.0);
+    const wxColour borderColour = styleColour(style, "borderColor", wxColour(0, 0, 0, 255));
+    const wxColour textColour = styleColour(style, "textColor", wxColour(0, 0, 0, 255));
+    const wxColour background = styleColour(style, "backgroundColor", wxColour(255, 255, 255, 200));
+
+    drawer.loadTTFFont(font, static_cast<unsigned int>(textHeight), OpenGLDrawer::FONT_POLYGON);
+    const double unit = drawer.getFontLineHeight();
+    double titles = 0.0;
+    double keys = 0.0;
+    for (const HotKeyPair& row : rows)
     {
-        dc.DrawText(line, padding + borderWidth, y);
-        y += lineHeight;
+        titles = std::max(titles, drawer.getTextExtent(row.title).width);
+        keys = std::max(keys, drawer.getTextExtent(row.keys).width);
     }
-    dc.SelectObject(wxNullBitmap);
-    return picture;
+    const double width = titles + keys + 10.0 * padding + 6.0 * border;
+    const double height = static_cast<double>(rows.size()) * unit + 6.0 * padding + 6.0 * border;
+    const double left = centreX - width / 2.0;
+    const double top = centreY - height / 2.0;
+    wxRealRect frame(wxRealRect(left, top, width, height).GetEnclosingRect());
+    frame.Inflate(border / 2.0, border / 2.0);
+
+    drawer.setColour(borderColour);
+    drawer.setLineWidth(static_cast<float>(border));
+    drawer.setBrushColour(background);
+    drawer.setBrushStyle(wxBRUSHSTYLE_SOLID);
+    drawer.drawRadiusRectangle(frame, radius);
+    drawer.setColour(textColour);
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const double y = top + border + padding + static_cast<double>(i + 1) * unit * 1.15;
+        drawer.drawText(rows[i].title, left + border + padding, y);
+        drawer.drawText(rows[i].keys, left + border + 3.0 * padding + titles, y);
+    }
+    drawer.popFont();
 }

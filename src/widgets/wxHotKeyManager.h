@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class OpenGLDrawer;
 class wxBitmap;
 class wxKeyEvent;
 class wxWindow;
@@ -53,10 +54,14 @@ public:
     // Appends one pair per bound key of the target, ordered by title (a missing title reads
     // as the symbol), leaving out the symbols in exclude when it is given.
     void LoadHotKeys(HotKeyPairArray& pairs, const wxArrayString* exclude = nullptr) const;
-    // A picture listing the profile's keys; style keys "textHeight", "padding",
-    // "borderColor", "borderWidth", "borderRadius", "textColor", "backgroundColor" (an empty
-    // table gives the defaults). The caller owns the bitmap.
+    // A picture listing the profile's keys, titles on the left and key strings on the right,
+    // one row per binding ordered by title, in a rounded box; style keys "fontFile",
+    // "textHeight", "padding", "borderColor", "borderWidth", "borderRadius", "textColor",
+    // "backgroundColor" (an empty table gives the defaults). The caller owns the bitmap.
     wxBitmap* createHelpBitmap(const wxVariantHash& style) const;
+    // The same panel drawn straight into the drawer's scene, centred on (centreX, centreY),
+    // its text 10 high unless the style says otherwise; the drawer's font is put back.
+    void drawHelpPanel(OpenGLDrawer& drawer, double centreX, double centreY, const wxVariantHash& style) const;
 
     const wxString& getTarget() const { return m_target; }
     const std::vector<Binding>& getBindings() const { return m_bindings; }

@@ -1,5 +1,8 @@
 #include "mainwindow/MainFrame.h"
 
+#include "app/FilePlayCommander.h"
+#include "app/QuorTuneController.h"
+
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "gui/WorkingDirDb.h"
@@ -338,4 +341,24 @@ TEST_F(MainFrameLogGraphTest, SearchForASymbolFromThePopupMarksTheHitsAndOpensTh
     ConfigFile* file = SettingsDir::settings();
     file->setPath("/MultiGraph");
     EXPECT_EQ(file->read("history", wxString()), "1");
+}
+
+TEST_F(MainFrameLogGraphTest, TheWindowsReplayOfTheOpenedLogMovesTheShownGraph)
+{
+    ASSERT_NE(manager, nullptr);
+    MultiValueGraph* graph = openGraphOverLog();
+    ASSERT_NE(graph, nullptr) << "the graph over the opened log";
+    FilePlayCommander* commander = frame->getController()->getFilePlayCommander();
+    ASSERT_NE(commander, nullptr);
+    graph->jumpCursorTo(graph->m_resolution);
+    // The first push tells the graph where the live data stands; the replay moves it on.
+    const int start = graph->m_cursorIdx;
+    commander->resetPlayer();
+    commander->play();
+    EXPECT_TRUE(EventPump::until([&] { return graph->m_cursorIdx > start + 2; }, 10000))
+        << "cursor stayed at " << graph->m_cursorIdx;
+    EXPECT_GE(graph->m_cursorIdx, graph->firstVisibleIndex());
+    EXPECT_LE(graph->m_cursorIdx, graph->lastVisibleIndex());
+    commander->stop();
+    EXPECT_TRUE(modals.shown.empty());
 }

@@ -12,7 +12,9 @@
 
 #include <wx/combobox.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace
@@ -808,3 +810,202 @@ TEST_F(GraphNavigationTest, EnteringOrLeavingTheWindowClearsTheStateWord)
     }
 }
 } // namespace
+
+TEST_F(GraphNavigationTest, BuiltInProfileBindsEveryCommandWithATitleAndLeavesShiftToSelecting)
+{
+    const std::vector<wxHotKeyManager::Binding> defaults = MultiValueGraph::defaultHotKeys();
+    const wxString shift = wxKeyBind::KeyModifierToString(wxKeyBind::MOD_SHIFT);
+    std::map<wxString, wxString> commandOfKey;
+    for (const wxHotKeyManager::Binding& binding : defaults)
+    {
+        SCOPED_TRACE(binding.symbol.ToStdString());
+        EXPECT_FALSE(binding.title.empty());
+        EXPECT_FALSE(binding.keys.empty());
+        // The select modifier is taken out of every key before the lookup.
+        if (binding.symbol != "MG_SELECT_GLOBAL_MODIFIER")
+        {
+            EXPECT_EQ(binding.keys.Find(shift), wxNOT_FOUND) << binding.keys;
+        }
+        const auto known = commandOfKey.find(binding.keys);
+        if (known != commandOfKey.end())
+        {
+            EXPECT_EQ(known->second, binding.symbol) << binding.keys << " is bound twice";
+        }
+        commandOfKey[binding.keys] = binding.symbol;
+    }
+    std::vector<std::string> commands = {"MG_SELECT_GLOBAL_MODIFIER"};
+    for (const KeyOf& key : kKeys)
+        commands.push_back(key.command);
+    for (const std::string& command : commands)
+    {
+        const bool bound = std::any_of(defaults.begin(), defaults.end(),
+                                       [&](const wxHotKeyManager::Binding& b) { return b.symbol == command; });
+        EXPECT_TRUE(bound) << command;
+    }
+
+    // A graph made before any profile is loaded brings these.
+    wxHotKeyManager::clearProfiles();
+    MultiValueGraph* graph = graphOver(200);
+    EXPECT_TRUE(wxHotKeyManager::hasProfile("MultiValueGraph"));
+    graph->jumpCursorTo(100);
+    const int cursor = graph->m_cursorIdx;
+    EXPECT_TRUE(sendKey(graph, wxEVT_KEY_DOWN, WXK_RIGHT, 0, true));
+    EXPECT_EQ(graph->m_cursorIdx, cursor + 1);
+    EXPECT_EQ(graph->m_selectionIdx, cursor) << "Shift held with the key selects";
+}
+
+TEST_F(GraphNavigationTest, AReplayedRecordMovesTheCursorOnlyWhenItChangesInALoadedLog)
+{
+    MultiValueGraph* graph = graphOver(5000);
+    graph->setMagnifyZoom(2, 1, true);
+    graph->jumpCursorTo(1000);
+    const auto played = [&](int index) {
+        DoubleHash values;
+        values["rtidx"] = index;
+        graph->refresh(&values);
+    };
+    // What the live data holds when the graph starts is left from before.
+    played(3000);
+    EXPECT_EQ(graph->m_cursorIdx, 1000);
+    struct Step
+    {
+        const char* what;
+        int played;
+    } steps[] = {
+        {"the next record", 1001},
+        {"a few records on", 1005},
+        {"far on, out of view", 4000},
+        {"back to the start", 2},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        played(step.played);
+        EXPECT_EQ(graph->m_cursorIdx, step.played);
+        EXPECT_GE(graph->m_cursorIdx, graph->firstVisibleIndex());
+        EXPECT_LE(graph->m_cursorIdx, graph->lastVisibleIndex());
+    }
+    // The graph's own moves leave the live record as it was: pushed again, it moves nothing.
+    graph->jumpCursorTo(1200);
+    played(2);
+    EXPECT_EQ(graph->m_cursorIdx, 1200);
+    // Live data: no file, nothing followed.
+    m_log.fileName.clear();
+    played(3000);
+    EXPECT_EQ(graph->m_cursorIdx, 1200);
+}
+
+TEST_F(GraphNavigationTest, OwnPlaybackStepsAtTheRecordedPaceAndSeeksTheLog)
+{
+    MultiValueGraph* graph = graphOver(200);
+    graph->setMagnifyZoom(2, 1, true);
+    graph->jumpCursorTo(190);
+    m_log.cursorSeeks.clear();
+    ASSERT_TRUE(press(graph, "MG_PLAY_PAUSE_LOG"));
+    EXPECT_TRUE(graph->isPlaying());
+    // 0.1 s between records: the end of the log in about a second, and the replay stops.
+    ASSERT_TRUE(EventPump::until([&] { return graph->m_cursorIdx == 199; }, 5000));
+    EXPECT_TRUE(EventPump::until([&] { return !graph->isPlaying(); }, 1000));
+    EXPECT_EQ(m_log.cursorSeeks.back(), 199);
+    for (size_t i = 1; i < m_log.cursorSeeks.size(); ++i)
+        EXPECT_EQ(m_log.cursorSeeks[i], m_log.cursorSeeks[i - 1] + 1);
+    EXPECT_EQ(graph->lastVisibleIndex(), 199);
+
+    // At the end a new replay starts at the log's start; a second press pauses it.
+    ASSERT_TRUE(press(graph, "MG_PLAY_PAUSE_LOG"));
+    EXPECT_EQ(graph->m_cursorIdx, 1);
+    EXPECT_EQ(graph->firstVisibleIndex(), 1);
+    ASSERT_TRUE(EventPump::until([&] { return graph->m_cursorIdx >= 3; }, 3000));
+    ASSERT_TRUE(press(graph, "MG_PLAY_PAUSE_LOG"));
+    EXPECT_FALSE(graph->isPlaying());
+    const int paused = graph->m_cursorIdx;
+    EventPump::forMs(300);
+    EXPECT_EQ(graph->m_cursorIdx, paused);
+}
+
+TEST_F(GraphNavigationTest, WheelScrollsTheViewAndWithCtrlZooms)
+{
+    MultiValueGraph* graph = graphOver(5000);
+    graph->setMagnifyZoom(2, 1, true);
+    graph->jumpCursorTo(2000);
+    const int cursor = graph->m_cursorIdx;
+    const auto wheel = [&](int rotation, bool control, wxMouseWheelAxis axis) {
+        wxMouseEvent event(wxEVT_MOUSEWHEEL);
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        event.m_wheelAxis = axis;
+        event.SetControlDown(control);
+        event.SetPosition(wxPoint(100, 200));
+        event.SetEventObject(graph);
+        graph->GetEventHandler()->ProcessEvent(event);
+    };
+    const int span = graph->lastVisibleIndex() - graph->firstVisibleIndex();
+    struct Turn
+    {
+        const char* what;
+        int rotation;
+        bool control;
+        wxMouseWheelAxis axis;
+        int firstMoves;
+        std::pair<int, int> zoom;
+    } turns[] = {
+        {"towards the user: later", -120, false, wxMOUSE_WHEEL_VERTICAL, span / 10, {2, 1}},
+        {"away: earlier", 120, false, wxMOUSE_WHEEL_VERTICAL, -(span / 10), {2, 1}},
+        {"two notches at once", -240, false, wxMOUSE_WHEEL_VERTICAL, 2 * (span / 10), {2, 1}},
+        {"horizontal to the right: later", 120, false, wxMOUSE_WHEEL_HORIZONTAL, span / 10, {2, 1}},
+        {"with Ctrl away: zoom in", 120, true, wxMOUSE_WHEEL_VERTICAL, 0, {3, 1}},
+        {"with Ctrl towards: zoom out", -120, true, wxMOUSE_WHEEL_VERTICAL, 0, {2, 1}},
+    };
+    for (const Turn& turn : turns)
+    {
+        SCOPED_TRACE(turn.what);
+        const int first = graph->firstVisibleIndex();
+        wheel(turn.rotation, turn.control, turn.axis);
+        if (!turn.control)
+        {
+            EXPECT_EQ(graph->firstVisibleIndex() - first, turn.firstMoves);
+        }
+        EXPECT_EQ(zoom(graph), turn.zoom);
+        EXPECT_EQ(graph->m_cursorIdx, cursor) << "the wheel leaves the cursor";
+        EXPECT_TRUE(graph->needsRedraw());
+    }
+    // In edit mode the wheel goes on to the default handling.
+    m_groups.setEditMode(true);
+    const int first = graph->firstVisibleIndex();
+    wheel(-120, false, wxMOUSE_WHEEL_VERTICAL);
+    EXPECT_EQ(graph->firstVisibleIndex(), first);
+    m_groups.setEditMode(false);
+}
+
+TEST_F(GraphNavigationTest, AShortLogThatNoLongerFillsTheGrownWidthGetsWiderColumns)
+{
+    struct Row
+    {
+        const char* what;
+        int records;
+        int width;
+        int resolution;
+    } rows[] = {
+        {"fewer records than pixels", 300, 900, 1},
+        {"shown at a coarse resolution", 3000, 900, 4},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        MultiValueGraph* graph = graphOver(row.records);
+        graph->m_maxMagnify = 16;
+        graph->SetSize(0, 0, 500, m_height);
+        graph->updateLayout();
+        graph->setMagnifyZoom(1, row.resolution, true);
+        graph->SetSize(0, 0, row.width, m_height);
+        graph->updateLayout();
+        const auto& columns = graph->getColumns();
+        ASSERT_FALSE(columns.empty());
+        EXPECT_LE(columns.front()->x, 0) << "the columns reach the left edge";
+        EXPECT_EQ(columns.back()->x + graph->columnWidth(), row.width);
+        EXPECT_EQ(graph->m_magnifyHistory.back(), zoom(graph)) << "the new view is the current one";
+        expectEvenSteps(graph);
+        graph->Destroy();
+        EventPump::forMs(5);
+    }
+}

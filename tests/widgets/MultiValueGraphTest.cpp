@@ -126,7 +126,7 @@ TEST_F(MultiValueGraphTest, ProfileSymbolsAreRequestedOnceAndRenewedAfterAProfil
     graph->unregisterViewer();
 }
 
-TEST_F(MultiValueGraphTest, WithoutStoredSettingsTheToolbarShowsAndTheWholeLogIsFitted)
+TEST_F(MultiValueGraphTest, WithoutStoredSettingsTheToolbarShowsAndTheLogFillsTheWidth)
 {
     MultiValueGraph* graph = makeShownGraph();
     EXPECT_TRUE(graph->getToolbar()->IsShown());
@@ -135,15 +135,19 @@ TEST_F(MultiValueGraphTest, WithoutStoredSettingsTheToolbarShowsAndTheWholeLogIs
     EXPECT_EQ(graph->getToolbarButton()->getLabel(), "Close toolbar");
     EXPECT_TRUE(graph->isTimerRunning());
 
-    // Every step-th record shown, the last column near the end of the log and all columns in view.
+    // A log shorter than the width in pixels: the narrowest columns with which its records
+    // fill the width, the view ending at the log's end and the rest a scroll away.
     const auto& columns = graph->getColumns();
     ASSERT_GE(columns.size(), 2u);
-    const int step = graph->m_resolution;
-    EXPECT_GE(step, 1);
-    EXPECT_EQ(columns.front()->recordIndex, step);
-    EXPECT_GT(columns.back()->recordIndex, 200 - 1 - step);
-    EXPECT_GE(columns.front()->x, 0);
-    EXPECT_EQ(columns.back()->x + graph->columnWidth(), graph->GetClientSize().GetWidth());
+    const int width = graph->GetClientSize().GetWidth();
+    const int cw = graph->columnWidth();
+    EXPECT_EQ(graph->m_resolution, 1);
+    EXPECT_GE((200 - 1) * cw, width);
+    EXPECT_LT((200 - 1) * (cw - 1), width);
+    EXPECT_EQ(columns.back()->recordIndex, 200 - 1);
+    EXPECT_LE(columns.front()->x, 0);
+    EXPECT_GT(columns.front()->x, -cw);
+    EXPECT_EQ(columns.back()->x + cw, width);
 }
 
 TEST_F(MultiValueGraphTest, StoredMagnifyIsLimitedToTheThemeRange)

@@ -14,6 +14,7 @@
 #include <wx/toplevel.h>
 
 #include <deque>
+#include <functional>
 
 namespace
 {
@@ -511,4 +512,42 @@ TEST_F(GraphWidgetTest, ShapeIsTheSizeGrownAndMoved)
     EXPECT_TRUE(graph->GetBorderRegion().IsEmpty());
     EXPECT_STREQ(graph->GetClassInfo()->GetClassName(), L"QuorGraphWidgetAgg");
     EXPECT_EQ(graph->getHotKeyManager()->getTarget(), "QuorGraphWidgetAgg");
+}
+
+TEST_F(GraphWidgetTest, InAFreshTreeTheBuiltInKeysRunEveryCommand)
+{
+    // No profile loaded: the graph brings its own.
+    wxHotKeyManager::clearProfiles();
+    ScriptedGraph* graph = makeGraph();
+    graph->markerAnswers = {"999.5"};
+    graph->lengthAnswers = {50};
+    const auto flag = [](bool (QuorGraphWidgetAgg::*read)() const) {
+        return [read](ScriptedGraph* g) { return wxString::Format("%d", (g->*read)() ? 1 : 0); };
+    };
+    struct Case
+    {
+        const char* command;
+        int code;
+        std::function<wxString(ScriptedGraph*)> state;
+    } cases[] = {
+        {"SET_MARKER_LINE_POS", 'P', [](ScriptedGraph* g) { return wxString::Format("%g", g->getMarkerValue()); }},
+        {"TOGGLE_LINES", 'L', flag(&QuorGraphWidgetAgg::isShowLines)},
+        {"TOGGLE_LINEVALUES", 'V', flag(&QuorGraphWidgetAgg::isShowLinesValues)},
+        {"TOGGLE_MARKER", 'M', flag(&QuorGraphWidgetAgg::isShowMarker)},
+        {"SET_HISTORY_LENGTH", 'H', [](ScriptedGraph* g) { return wxString::Format("%u", g->getHistoryLengthBase()); }},
+        {"SET_FONT_SIZES", 'F', [](ScriptedGraph* g) { return wxString::Format("%zu", g->getFontPanels().size()); }},
+        {"TOGGLE_HELP", WXK_F1, flag(&QuorGraphWidgetAgg::isHelpShown)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.command);
+        EXPECT_FALSE(graph->getHotKeyManager()->GetHotKeyTitleBySymbol(c.command).empty());
+        const wxString before = c.state(graph);
+        EXPECT_FALSE(press(graph, c.code)) << "the key is the command's";
+        EXPECT_NE(c.state(graph), before);
+    }
+    EXPECT_TRUE(graph->helpHintText().EndsWith("F1"));
+    for (const auto& panel : graph->getFontPanels())
+        if (panel)
+            panel->Destroy();
 }

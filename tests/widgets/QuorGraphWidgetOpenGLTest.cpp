@@ -284,6 +284,50 @@ TEST_F(GLGraphTest, KeysReachTheGraphFromCanvasAndAdapter)
     wxHotKeyManager::clearProfiles();
 }
 
+TEST_F(GLGraphTest, InAFreshTreeTheAggGraphsKeysDriveTheOpenGLGraph)
+{
+    wxHotKeyManager::clearProfiles();
+    GraphAdapter* adapter = makeGraph();
+    const struct
+    {
+        int code;
+        bool (QuorGraphWidgetOpenGL::*state)() const;
+    } cases[] = {{'L', &QuorGraphWidgetOpenGL::getShowLines},
+                 {'V', &QuorGraphWidgetOpenGL::getShowLinesValues},
+                 {WXK_F1, &QuorGraphWidgetOpenGL::isHelpShown}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        const bool before = (m_graph->*c.state)();
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = c.code;
+        key.SetEventObject(adapter);
+        adapter->GetEventHandler()->ProcessEvent(key);
+        EXPECT_NE((m_graph->*c.state)(), before);
+    }
+    // The help panel, drawn into the scene: a light box in the middle listing the keys.
+    ASSERT_TRUE(m_graph->isHelpShown());
+    const auto light = [](const wxImage& image) {
+        int count = 0;
+        const int cx = image.GetWidth() / 2;
+        const int cy = image.GetHeight() / 2;
+        for (int x = cx - 20; x <= cx + 20; ++x)
+            for (int y = cy - 5; y <= cy + 5; ++y)
+                count += image.GetRed(x, y) > 180 && image.GetGreen(x, y) > 180 && image.GetBlue(x, y) > 180 ? 1 : 0;
+        return count;
+    };
+    const wxImage shown = paint(m_graph);
+    ASSERT_TRUE(shown.IsOk());
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_F1;
+    key.SetEventObject(adapter);
+    adapter->GetEventHandler()->ProcessEvent(key);
+    const wxImage hidden = paint(m_graph);
+    ASSERT_TRUE(hidden.IsOk());
+    EXPECT_GT(light(shown), light(hidden) + 100);
+    wxHotKeyManager::clearProfiles();
+}
+
 TEST_F(GLGraphTest, ValueTextShowsTheClampedValueOfAnAvailableSymbol)
 {
     GraphAdapter* adapter = makeGraph();

@@ -1,12 +1,20 @@
 #include "widgets/wxHotKeyManager.h"
 
+#include "common/wxRealRect.h"
+#include "drawing/wxAgg2.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
 #include <wx/event.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/stdpaths.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -116,4 +124,51 @@ TEST_F(HotKeyManagerTest, TitleBySymbolIsTheStoredTitleOrNothing)
     EXPECT_EQ(manager.GetHotKeyTitleBySymbol("TOGGLE_LINES"), "") << "no title stored, not the symbol";
     EXPECT_EQ(manager.GetHotKeyTitleBySymbol("NONE"), "");
     EXPECT_EQ(wxHotKeyManager("NoSuchTarget").GetHotKeyTitleBySymbol("TOGGLE_HELP"), "");
+}
+
+TEST_F(HotKeyManagerTest, HelpPictureHoldsTitlesBesideTheirKeysInsideTheMargins)
+{
+    // The build's font, which the picture loads by file name.
+    const wxString font = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + "/fonts/arial.ttf";
+    ASSERT_TRUE(wxFileExists(font)) << font;
+    wxVariantHash style;
+    style["fontFile"] = font;
+    wxAgg2 measure(10, 10, wxColour(0, 0, 0, 0));
+    measure.setFont(font, 12, 0.0, 0.0);
+    const auto widthOf = [&](const char* text) { return measure.getTextExtent(text, 0.0, 0.0, 0.0).width; };
+
+    struct Case
+    {
+        const char* target;
+        std::vector<wxHotKeyManager::Binding> bindings;
+        double titles;
+        double keys;
+    } cases[] = {
+        {"Empty", {}, 0.0, 0.0},
+        {"One", {{"F1", "TOGGLE_HELP", "Show/hide help"}}, widthOf("Show/hide help"), widthOf("F1")},
+        {"Two",
+         {{"Ctrl+Right", "RIGHT", "Right"}, {"F1", "TOGGLE_HELP", "Show/hide help"}},
+         std::max(widthOf("Right"), widthOf("Show/hide help")),
+         std::max(widthOf("Ctrl+Right"), widthOf("F1"))},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.target);
+        wxHotKeyManager::setProfile(c.target, c.bindings);
+        wxHotKeyManager manager{wxString(c.target)};
+        std::unique_ptr<wxBitmap> picture(manager.createHelpBitmap(style));
+        ASSERT_TRUE(picture && picture->IsOk());
+        // Ten paddings and six borders across, six and six down, one text height a row.
+        const wxRealRect label(0.0, 0.0, c.titles + c.keys + 10 * 2.0 + 6 * 2.0,
+                               static_cast<double>(c.bindings.size()) * 12 + 6 * 2.0 + 6 * 2.0);
+        EXPECT_EQ(picture->GetSize(), label.GetEnclosingRect().GetSize());
+        // The box is filled with the half-transparent white; its border lies on the edge.
+        const wxImage image = picture->ConvertToImage();
+        ASSERT_TRUE(image.HasAlpha());
+        const int cx = image.GetWidth() / 2;
+        const int cy = image.GetHeight() - 4;
+        EXPECT_GE(image.GetRed(cx, cy), 240);
+        EXPECT_EQ(image.GetRed(cx, cy), image.GetBlue(cx, cy));
+        EXPECT_NEAR(image.GetAlpha(cx, cy), 200, 2);
+    }
 }
