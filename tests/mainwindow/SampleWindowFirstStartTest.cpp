@@ -206,8 +206,10 @@ TEST_F(SampleWindowFirstStartTest, EveryToolOfTheShippedToolBarsShowsAPictureAnd
             wxString longHelp = tool->GetLongHelp();
             const std::string where = bar->GetName().ToStdString() + " tool " + std::to_string(i) + " \"" +
                                       tool->GetShortHelp().ToStdString() + "\"";
-            const bool groupIcon = dynamic_cast<TbTbGaugeGroup*>(tool->GetClientData()) != nullptr ||
-                                   tool->GetLongHelp().StartsWith("Show/hide");
+            bool groupIcon = false;
+            for (QuorToolBarToolBase* placed : layout->getTools())
+                if (placed->getToolBar() == bar && placed->getToolId() == tool->GetId())
+                    groupIcon = dynamic_cast<TbTbGaugeGroup*>(placed) != nullptr;
             // A group's icon carries its group's name; it can only once the groups are shipped.
             if (groupIcon && !groupsShipped)
                 continue;
