@@ -1363,7 +1363,8 @@ void MainFrame::OnCommunicationError(CommunicationEvent& event)
                              " cannot be opened.\nThe program keeps trying and connects as soon as it can.\n"
                              "Check the cable and the port in the connection settings.",
                          INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 5000, 1);
-    setStatusField(2, " Offline: ");
+    // The status bar is left alone: a link that was up has been reported gone before this, and
+    // without one it shows offline already.
     m_bValidateOnConnect = true;
     updateToolMenus();
 }
