@@ -17,6 +17,7 @@
 
 #include "support/LogCapture.h"
 #include "support/SampleK5Window.h"
+#include "support/ToolIcons.h"
 
 #include <wx/image.h>
 #include <wx/toolbar.h>
@@ -103,8 +104,8 @@ TEST_F(SampleWindowFirstStartTest, ACurveValueTypedAndEnteredIsStoredAndSentToTh
 
         dialog->Raise();
         field->SetFocus();
-        EventPump::until([&] { return field->HasFocus(); }, 2000);
-        if (c.realKeys && field->HasFocus())
+        ASSERT_TRUE(EventPump::until([&] { return field->HasFocus(); }, 2000)) << "the field took no focus";
+        if (c.realKeys)
         {
             field->SelectAll();
             wxUIActionSimulator keys;
@@ -193,6 +194,10 @@ TEST_F(SampleWindowFirstStartTest, EveryToolOfTheShippedToolBarsShowsAPictureAnd
     GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
     const bool groupsShipped = groups != nullptr && groups->getGroupMenu() != nullptr &&
                                groups->getGroupMenu()->GetMenuItemCount() > 0;
+    // The blank square of a group icon without its group's name is no picture.
+    const wxImage blank = toolIconAt("tbGaugeGroup48-off.png", 24);
+    ASSERT_TRUE(blank.IsOk());
+    ASSERT_FALSE(showsAPicture(wxBitmap(blank)));
     int tools = 0;
     for (wxToolBar* bar : layout->getToolBars())
     {
