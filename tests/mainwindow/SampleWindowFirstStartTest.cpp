@@ -9,7 +9,9 @@
 #include "common/QuorMessageHashHelper.h"
 #include "editors/CurveEditor.h"
 #include "editors/STArrayViewerTextCtrl.h"
+#include "config/DisplaySizeProvider.h"
 #include "gui/DebugPanel.h"
+#include "gui/DisplayHelper.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/TbTbGaugeGroup.h"
 #include "gui/UserLogWindow.h"
@@ -30,6 +32,11 @@ namespace
 class SampleWindowFirstStartTest : public SampleK5Window
 {
 protected:
+    // The program learns the screen's size at its start; the shipped gauge groups are chosen
+    // by it.
+    SampleWindowFirstStartTest() { DisplayHelper::installDisplaySize(); }
+    ~SampleWindowFirstStartTest() override { DisplaySizeProvider::set(DisplaySizeProvider::Lookup()); }
+
     void startOnline()
     {
         ASSERT_TRUE(loaded && opened);
