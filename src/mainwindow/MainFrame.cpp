@@ -1350,10 +1350,10 @@ void MainFrame::OnDeviceCannotConnect(QuorDeviceControllerEvent&)
 void MainFrame::OnCommunicationError(CommunicationEvent& event)
 {
     event.Skip();
-    // A firmware upload waiting for the configuration's download does not follow a failure.
-    m_bSaveDeviceConfigPending = false;
     if (event.GetId() != CommunicationEvent::CANNOT_OPEN_PORT)
         return;
+    // A firmware upload waiting for the configuration's download does not follow.
+    m_bSaveDeviceConfigPending = false;
     // The device controller hands this on once for each start, not for every retry; the
     // Log tab holds the longer explanation.
     QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
