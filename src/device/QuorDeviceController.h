@@ -89,6 +89,8 @@ public:
     bool isSameDevice() const;
     bool isSameBaudrate() const;
     bool isSerial() const;
+    // The port as the user set it, with the device it stands for where that differs.
+    wxString describePort() const;
     bool shouldLeaveBootMode() const { return (m_flags & FLAG_LEAVE_BOOT_MODE) != 0; }
     bool differsFromPreferredBaudRate() const;
     // Switches the real-time polling on when the run-time client is the active one.
@@ -155,7 +157,6 @@ private:
     // Tells the user that the port cannot be opened: once for a port, and again only after
     // it has opened in between or the setting names another port.
     void noticePortCannotOpen();
-    wxString describePort() const;
     void startDetecting();
     void stopExchange();
     void forgetDevice();

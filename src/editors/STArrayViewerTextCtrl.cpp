@@ -13,6 +13,7 @@
 #include <string>
 
 wxBEGIN_EVENT_TABLE(STArrayViewerTextCtrl, wxTextCtrl)
+    EVT_TEXT_ENTER(wxID_ANY, STArrayViewerTextCtrl::OnEnter)
     EVT_KILL_FOCUS(STArrayViewerTextCtrl::OnKillFocus)
     EVT_SET_FOCUS(STArrayViewerTextCtrl::OnSetFocus)
     EVT_KEY_DOWN(STArrayViewerTextCtrl::OnKeyDown)
@@ -33,7 +34,8 @@ locale_t fieldCLocale()
 STArrayViewerTextCtrl::STArrayViewerTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value,
                                              const wxPoint& pos, const wxSize& size, long style,
                                              const wxValidator& validator, const wxString& name)
-    : wxTextCtrl(parent, id, value, pos, size, style, validator, name)
+    // Enter applies the value as in the dialogs' fields, so the field must see it.
+    : wxTextCtrl(parent, id, value, pos, size, style | wxTE_PROCESS_ENTER, validator, name)
 {
 }
 
@@ -142,33 +144,41 @@ void STArrayViewerTextCtrl::stepValue(double delta)
         m_owner->updateGraph();
 }
 
-void STArrayViewerTextCtrl::OnKillFocus(wxFocusEvent& event)
+void STArrayViewerTextCtrl::applyTyped()
 {
     double typed = 0.0;
     const wxString text = GetValue();
-    if (parseNumber(text, typed))
-    {
-        if (m_dataMgr != nullptr)
-        {
-            const double working = double(m_dataMgr->getValue(m_symbol, getRow(), getColumn()));
-            // The shown text of an untouched field is the working value rounded to its digits.
-            const bool same = typed == working || text == formatted(working);
-            if (!same)
-            {
-                const double kept = limited(typed);
-                if (kept != typed)
-                    ChangeValue(formatted(kept));
-                storeValues();
-                commitValues();
-                m_dataMgr->refreshViewers();
-            }
-        }
-    }
-    else
+    if (!parseNumber(text, typed))
     {
         Logger::logMessage(0, "%s", "STArrayViewerTextCtrl::OnKillFocus() - invalid value");
         update();
+        return;
     }
+    if (m_dataMgr == nullptr)
+        return;
+    const double working = double(m_dataMgr->getValue(m_symbol, getRow(), getColumn()));
+    // The shown text of an untouched field is the working value rounded to its digits.
+    if (typed == working || text == formatted(working))
+        return;
+    const double kept = limited(typed);
+    if (kept != typed)
+        ChangeValue(formatted(kept));
+    storeValues();
+    commitValues();
+    m_dataMgr->refreshViewers();
+}
+
+void STArrayViewerTextCtrl::OnEnter(wxCommandEvent& /*event*/)
+{
+    applyTyped();
+    // On to the next field, as in the dialogs; leaving this one finds nothing more to apply.
+    if (!IsBeingDeleted())
+        Navigate(wxNavigationKeyEvent::IsForward);
+}
+
+void STArrayViewerTextCtrl::OnKillFocus(wxFocusEvent& event)
+{
+    applyTyped();
     SetBackgroundColour(*wxWHITE);
     Refresh();
     // The native field needs the event too, or GTK keeps its caret.

@@ -11,8 +11,8 @@ class wxHotKeyManager;
 
 // One value field of a curve: a one-line field bound to one cell of an array symbol. It shows
 // the working value with the symbol's decimals (red while it differs from the ECU's), applies
-// a typed value when the focus leaves, steps it by the owner's hot keys and keeps the owner's
-// graph in step with its text.
+// a typed value on Enter or when the focus leaves, steps it by the owner's hot keys and keeps
+// the owner's graph in step with its text.
 class STArrayViewerTextCtrl : public wxTextCtrl, public STDataViewerBase
 {
 public:
@@ -61,6 +61,10 @@ private:
     double limited(double value) const;
     wxString formatted(double value) const;
 
+    // A typed number into the working image and to the ECU; other text brings the value back.
+    void applyTyped();
+
+    void OnEnter(wxCommandEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnKeyDown(wxKeyEvent& event);

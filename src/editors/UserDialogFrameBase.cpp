@@ -171,6 +171,15 @@ bool UserDialogFrameBase::restoreLayout(const wxString& title)
             size = wxDefaultSize;
     }
 
+    // A frame stored smaller than its content, shrunk by hand or stored by an older layout,
+    // would hide rows: it opens at least as large as a first opening fits it.
+    if (size != wxDefaultSize && sizer)
+    {
+        const wxSize fitting = sizer->ComputeFittingWindowSize(this);
+        size.SetWidth(std::max(size.GetWidth(), fitting.GetWidth()));
+        size.SetHeight(std::max(size.GetHeight(), fitting.GetHeight()));
+    }
+
     Move(position);
     if (size == wxDefaultSize)
         SetInitialSize(wxDefaultSize);

@@ -103,7 +103,8 @@ void FrameLayoutHandler::createStartTab()
     // Closed by its tab's box or by a command: the menu item follows.
     tab->Bind(wxEVT_DESTROY, &FrameLayoutHandler::OnStartTabDestroyed, this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* welcome = new wxScrolledWindow(tab, wxID_ANY);
+    // Never smaller than its scroll bars, even before the tab first lays it out.
+    auto* welcome = new wxScrolledWindow(tab, wxID_ANY, wxDefaultPosition, TabChildFrame::kMinContentSize);
     welcome->SetScrollRate(10, 10);
     auto* inner = new wxBoxSizer(wxVERTICAL);
     inner->Add(new wxStaticText(welcome, wxID_ANY, "Start here"), 0, wxALL, 8);

@@ -9,8 +9,10 @@ const wxSize TabChildFrame::kMinContentSize(120, 120);
 
 TabChildFrame::TabChildFrame(wxAuiMDIParentFrame* parent, wxWindowID id, const wxString& title,
                              const wxPoint& position, const wxSize& size, long style)
-    : wxAuiMDIChildFrame(parent, id, title, position, size, style)
 {
+    // Made here rather than by the base's constructor, whose realize step on an already
+    // realized parent (a tab opened again from the View menu) would still be the frame's.
+    wxAuiMDIChildFrame::Create(parent, id, title, position, size, style);
 }
 
 bool TabChildFrame::Layout()

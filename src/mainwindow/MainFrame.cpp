@@ -14,6 +14,7 @@
 #include "comm/SDImageHandler.h"
 #include "comm/SerialHelper.h"
 #include "common/BuildVariant.h"
+#include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "common/FirmwareUploadEvent.h"
 #include "common/FirmwareUploadedEvent.h"
@@ -847,6 +848,7 @@ void MainFrame::bindCommands()
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { Close(m_closeRetryForce); }, m_closeRetry.GetId());
     Bind(wxEVT_QUOR_DEVICE_CONTROLLER, &MainFrame::OnDeviceEvent, this);
+    Bind(wxEVT_COMMUNICATION, &MainFrame::OnCommunicationError, this);
     Bind(wxEVT_FIRMWARE_UPLOAD, &MainFrame::OnFirmwareUploadEvent, this, 0);
     Bind(wxEVT_FIRMWARE_VERIFY, &MainFrame::OnFirmwareVerifyEvent, this, 0);
     Bind(wxEVT_FIRMWARE_UPLOADED, &MainFrame::OnFirmwareUploaded, this);
@@ -1395,6 +1397,28 @@ void MainFrame::OnDeviceCannotConnect(QuorDeviceControllerEvent&)
                           "( On orbel try Tools/Firmware/Orbel emergency revival )";
     UserLog::log(2, text);
     InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+}
+
+void MainFrame::OnCommunicationError(CommunicationEvent& event)
+{
+    event.Skip();
+    if (event.GetId() != CommunicationEvent::CANNOT_OPEN_PORT)
+        return;
+    // A firmware upload waiting for the configuration's download does not follow.
+    m_bSaveDeviceConfigPending = false;
+    // The device controller hands this on once for each start, not for every retry; the
+    // Log tab holds the longer explanation.
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    const wxString port = device ? device->describePort() : wxString();
+    InfoWindow::showInfo(nullptr, "Warning",
+                         "Cannot Open Port!\nThe port " + port +
+                             " cannot be opened.\nThe program keeps trying and connects as soon as it can.\n"
+                             "Check the cable and the port in the connection settings.",
+                         INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 5000, 1);
+    // The status bar is left alone: a link that was up has been reported gone before this, and
+    // without one it shows offline already.
+    m_bValidateOnConnect = true;
+    updateToolMenus();
 }
 
 void MainFrame::OnGUICommand(QuorGUICommandEvent& event)

@@ -14,6 +14,7 @@
 
 struct MainFrameCommand;
 class bcStatusBar;
+class CommunicationEvent;
 class ConfigDownloadDirector;
 class ConfigSwitchState;
 class DeviceControllerProgressBarManager;
@@ -246,6 +247,8 @@ private:
     void OnDeviceNotFound(QuorDeviceControllerEvent& event);
     void OnDeviceProtected(QuorDeviceControllerEvent& event);
     void OnDeviceCannotConnect(QuorDeviceControllerEvent& event);
+    // Port failures: a port that cannot be opened is told in a notice, once for each start.
+    void OnCommunicationError(CommunicationEvent& event);
     // A device found in its boot loader: the user stays there or leaves it.
     void OnDeviceFound(QuorDeviceControllerEvent& event);
     void OnEcuCommunication(wxCommandEvent& event);

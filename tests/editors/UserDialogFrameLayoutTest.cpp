@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include <wx/display.h>
@@ -135,26 +137,35 @@ TEST_F(UserDialogFrameLayoutTest, NeverOpenedDialogIsFittedAndCentred)
 
 TEST_F(UserDialogFrameLayoutTest, StoredLayoutReturnsUnlessTooLowForTheRows)
 {
-    // Ten rows want 10 x 25.39 x 0.7 = 177.7 pixels.
+    // Ten rows want 10 x 25.39 x 0.7 = 177.7 pixels by the rough check; a stored size that
+    // passes it still never makes the frame smaller than its content fits.
     const struct
     {
+        int width;
         int height;
         bool sizeKept;
-    } rows[] = {{240, true}, {178, true}, {177, false}, {120, false}};
+    } rows[] = {{900, 700, true}, {330, 700, true}, {900, 240, true}, {330, 178, true}, {330, 177, false},
+                {330, 120, false}};
     auto dialog = dialogWithRows("idle", "Idle control", 10);
     for (const auto& row : rows)
     {
-        SCOPED_TRACE(row.height);
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
         RawDb(m_path).exec("DELETE FROM layout; INSERT INTO layout (name, xpos, ypos, width, height, maximized) "
-                           "VALUES ('Idle control', 40, 30, 330, " + std::to_string(row.height) + ", 0)");
+                           "VALUES ('Idle control', 40, 30, " + std::to_string(row.width) + ", " +
+                           std::to_string(row.height) + ", 0)");
         auto* frame = new UserDialogFrame(m_main, nullptr, &m_manager, &m_store);
         frame->buildUserDialog(dialog.get(), nullptr, nullptr);
         EventPump::forMs(50);
         EXPECT_EQ(frame->GetPosition(), wxPoint(40, 30));
+        const wxSize fitted = frame->GetSizer()->ComputeFittingWindowSize(frame);
+        ASSERT_LT(fitted.x, 900);
+        ASSERT_LT(fitted.y, 700);
         if (row.sizeKept)
-            EXPECT_EQ(frame->GetSize(), wxSize(330, row.height));
+            EXPECT_EQ(frame->GetSize(), wxSize(std::max(row.width, fitted.x), std::max(row.height, fitted.y)));
         else
             EXPECT_EQ(frame->GetSize(), frame->GetBestSize());
+        // Every row inside the frame.
+        EXPECT_GE(frame->GetClientSize().y, frame->GetSizer()->GetMinSize().y);
         // Keep the store from recording this run's size over the next row.
         frame->m_layoutMgr = nullptr;
         destroyAndWait(frame);

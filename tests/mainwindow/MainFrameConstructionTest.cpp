@@ -59,6 +59,7 @@
 #include "support/SettingsDir.h"
 #include "support/SettingsK5.h"
 #include "support/SimulatedK5.h"
+#include "support/StderrToFile.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/WxTestAssert.h"
@@ -196,10 +197,19 @@ TEST_F(MainFrameConstructionTest, FixedTabItemsTakeTheirTabsAwayAndBringThemBack
     EXPECT_EQ(layout->getLogPane(), logPane);
     EXPECT_NE(logWindow()->ToText().Find("kept across the switch"), wxNOT_FOUND);
 
-    // "Start here" is closed and made again; closed by a command, its item follows.
-    toggle(29002);
-    EXPECT_EQ(frame->FindWindow(FrameLayoutHandler::ID_START_TAB), nullptr);
-    toggle(29002);
+    // "Start here" is closed and made again, inside the realized window, without a complaint
+    // of the toolkit about a tab taken for a top-level window; closed by a command, its item
+    // follows.
+    TempDir scratch;
+    {
+        StderrToFile err(scratch.file("stderr.txt"));
+        toggle(29002);
+        EXPECT_EQ(frame->FindWindow(FrameLayoutHandler::ID_START_TAB), nullptr);
+        toggle(29002);
+    }
+    const std::string err = TempDir::readText(scratch.file("stderr.txt"));
+    for (const char* complaint : {"Gtk-CRITICAL", "GLib-GObject-WARNING"})
+        EXPECT_EQ(err.find(complaint), std::string::npos) << err;
     EXPECT_TRUE(layout->isFixedTabShown(FrameLayoutHandler::ID_START_TAB));
     EXPECT_TRUE(tabs->IsChecked(29002));
     layout->closeStartTab();

@@ -223,7 +223,7 @@ TEST_F(MainFrameToolBarsTest, StartUpPlacesTheStoredToolsAndHandsThemTheirObject
     EXPECT_EQ(placed, (std::vector<wxString>{"ECUState", "Devices", "InputSource", "SerialMode", "StaticControl",
                                              "StaticControl", "StaticControl", "ConfigValidate", "isLogging",
                                              "isAdvLogging", "Play", "Pause", "Stop", "PlaySpeed", "Repeat", "GPS",
-                                             "EditMode", "GaugeGroup", "GaugeGroup", "GaugeGroup", "GaugeGroup"}))
+                                             "EditMode", "GaugeGroup", "GaugeGroup", "GaugeGroup"}))
         << "the stored order";
     EXPECT_EQ(main->GetToolByPos(0)->GetLabel(), "ECUState");
 
@@ -273,7 +273,7 @@ TEST_F(MainFrameToolBarsTest, ADeviceTypeRebuildPlacesNewToolsAndHandsEverything
 
     EXPECT_EQ(log.count(wxString::Format("remove item: %d", oldId)), 1u);
     EXPECT_EQ(layout()->getTool(oldId), nullptr);
-    EXPECT_EQ(layout()->getTools().size(), 21u);
+    EXPECT_EQ(layout()->getTools().size(), 20u);
     EXPECT_EQ(sentSince(sent), kRebuildHandOvers);
     checkHandedOver();
     EXPECT_TRUE(shows(tool<TbTbDevices>(), "tbDeviceNone_48.png")) << "a new tool starts over";
@@ -632,7 +632,7 @@ TEST_F(MainFrameToolBarsTest, TheModeGroupAndReplayToolsGetTheirPartnersFromTheR
             EXPECT_EQ(icon->getManager(), groups);
             EXPECT_EQ(icon->getMenu()->GetMenuItemCount(), 6u);
         }
-    EXPECT_EQ(icons, 4u);
+    EXPECT_EQ(icons, 3u);
     EXPECT_FALSE(pause->getToolBar()->GetToolEnabled(pause->getToolId())) << "disabled at every realised bar";
 
     // Only the controller comes for the online/offline tool: no process, no link events.

@@ -1,8 +1,14 @@
 // Both programs started on a fresh writable tree, brought to their main window and ended from
 // outside: nothing on standard output, nothing of the toolkit's complaints on standard error,
-// and no failure of their own in the log.
+// and no failure of their own in the log. The running window then opens every dialog of the
+// sample firmware's menus, and the toolkit has nothing to complain about there either.
+#include "bitmapcanvas/bcMessageDialog.h"
+#include "parsers/UserMenuList.h"
+
 #include "support/ChildProcess.h"
 #include "support/PtyPair.h"
+#include "support/SampleK5Window.h"
+#include "support/StderrToFile.h"
 #include "support/TempDir.h"
 #include "support/XWindows.h"
 
@@ -11,8 +17,11 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -206,6 +215,111 @@ TEST(CleanStartEndTest, AFirstConnectionToTheSimulatedEcuIsClean)
     EXPECT_EQ(TempDir::readText(scratch.file("stdout.txt")), "");
     expectNoComplaints(TempDir::readText(scratch.file("stderr.txt")), newestLog(rw));
     ::kill(simulator.pid(), SIGTERM);
+}
+
+// The toolkit's lines of a standard error text, for a failure message.
+std::string toolkitLines(const std::string& err)
+{
+    std::istringstream in(err);
+    std::string line, lines;
+    while (std::getline(in, line))
+        if (line.find("Gtk-") != std::string::npos || line.find("GLib-") != std::string::npos)
+            lines += line + "\n";
+    return lines;
+}
+
+// Names the ECU and opens a log while the ECU is online, as the user asks it to.
+class OpenTheLogToo : public NameTheEcuHook
+{
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<bcMessageDialog*>(dialog);
+        return box && box->getMessage().StartsWith("ECU is online!") ? wxYES : wxID_NONE;
+    }
+};
+
+class CleanStartDialogsTest : public SampleK5Window
+{
+protected:
+    // Chooses every entry of the description's menus once: each opens a window, which is
+    // given time to lay out, paint and fill, and is closed again.
+    void openEveryDialog(const std::string& state)
+    {
+        const UserMenuList& menus = MTConfigData::getGlobal()->m_userMenus;
+        ASSERT_GT(menus.getCount(), 0u);
+        for (size_t m = 0; m < menus.getCount(); ++m)
+        {
+            const UserMenu* menu = menus.getMenu(m);
+            for (const UserMenuItem& entry : menu->items)
+            {
+                if (entry.name == "std_separator")
+                    continue;
+                SCOPED_TRACE(state + ": " + (menu->name + " > " + entry.label).ToStdString());
+                int item = wxNOT_FOUND;
+                ASSERT_TRUE(EventPump::until([&] { return (item = menuItem(menu->name, entry.label)) != wxNOT_FOUND; },
+                                             10000));
+                std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+                command(item);
+                wxWindow* shown = nullptr;
+                EXPECT_TRUE(EventPump::until(
+                    [&] {
+                        for (wxWindow* w : wxTopLevelWindows)
+                            if (!before.count(w) && w->IsShown() && !w->IsBeingDeleted())
+                                shown = w;
+                        return shown != nullptr;
+                    },
+                    10000))
+                    << "no window opened";
+                if (shown == nullptr)
+                    continue;
+                ++windowsOpened;
+                EventPump::forMs(400);
+                shown->Close(true);
+                EventPump::until(
+                    [&] {
+                        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), shown) ==
+                               wxTopLevelWindows.end();
+                    },
+                    5000);
+            }
+        }
+    }
+
+    size_t windowsOpened = 0;
+};
+
+// Every entry of the sample description's menus, chosen on the running window connected to
+// the simulated K5 and again with the example log as the input: each opens its window, and
+// none makes the toolkit complain.
+TEST_F(CleanStartDialogsTest, EveryDialogOfTheSampleMenusOpensWithoutComplaints)
+{
+    ASSERT_TRUE(loaded && opened);
+    TempDir scratch;
+    OpenTheLogToo modals;
+    {
+        StderrToFile err(scratch.file("stderr.txt"));
+        start();
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the simulated K5 was not found";
+        EventPump::forMs(500);
+        openEveryDialog("connected");
+        frame->openLog(wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog");
+        ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000));
+        EventPump::forMs(500);
+        openEveryDialog("log open");
+        closeWindows();
+    }
+    EXPECT_GE(windowsOpened, 10u);
+    const std::string err = TempDir::readText(scratch.file("stderr.txt"));
+    // The toolkit's own complaints; the window's log goes to standard error here as well.
+    for (const Forbidden& f : kForbidden)
+    {
+        if (f.inStderr && std::string(f.text).rfind("G", 0) == 0)
+        {
+            EXPECT_EQ(err.find(f.text), std::string::npos) << f.text << " on standard error:\n" << toolkitLines(err);
+        }
+    }
+    EXPECT_TRUE(modals.unexpected.empty()) << modals.unexpected.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, CleanStartTest,
