@@ -10,6 +10,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <unistd.h>
@@ -236,7 +237,7 @@ inline bool key(const std::string& name)
 }
 
 // Gives the frame's X window the keyboard focus, as a window manager would on a click.
-inline bool focusFrame(wxFrame* frame)
+inline bool focusFrame(wxTopLevelWindow* frame)
 {
     const unsigned long id = XWindows::waitForWindow(frame->GetTitle().ToStdString(), getpid(),
                                                      std::chrono::milliseconds(2000));

@@ -17,6 +17,7 @@
 #include "gui/UserLogWindow.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
+#include "bitmapcanvas/CanvasProbes.h"
 #include "support/LogCapture.h"
 #include "support/SampleK5Window.h"
 #include "support/ToolIcons.h"
@@ -110,6 +111,8 @@ TEST_F(SampleWindowFirstStartTest, ACurveValueTypedAndEnteredIsStoredAndSentToTh
         const size_t writesBefore = persona->megatune().writes().size();
 
         dialog->Raise();
+        // No window manager gives the dialog the keyboard, and typed keys go where X has it.
+        ASSERT_TRUE(CanvasProbes::focusFrame(dialog));
         field->SetFocus();
         ASSERT_TRUE(EventPump::until([&] { return field->HasFocus(); }, 2000)) << "the field took no focus";
         if (c.realKeys)
