@@ -60,10 +60,12 @@ std::map<wxString, std::vector<wxHotKeyManager::Binding>>& profiles()
     return table;
 }
 
-double styleDouble(const wxVariantHash& style, const char* key, double fallback)
+// A number of the style, or the fallback when it is missing or no number of that kind.
+template <class Number>
+Number styleNumber(const wxVariantHash& style, const char* key, Number fallback)
 {
     const auto found = style.find(wxString::FromAscii(key));
-    double value = fallback;
+    Number value = fallback;
     if (found == style.end() || found->second.IsNull() || !found->second.Convert(&value))
         return fallback;
     return value;
@@ -75,15 +77,6 @@ wxString styleText(const wxVariantHash& style, const char* key, const wxString& 
     if (found == style.end() || found->second.IsNull() || found->second.GetString().empty())
         return fallback;
     return found->second.GetString();
-}
-
-long styleLong(const wxVariantHash& style, const char* key, long fallback)
-{
-    const auto found = style.find(wxString::FromAscii(key));
-    long value = fallback;
-    if (found == style.end() || found->second.IsNull() || !found->second.Convert(&value))
-        return fallback;
-    return value;
 }
 
 wxColour styleColour(const wxVariantHash& style, const char* key, const wxColour& fallback)
@@ -216,10 +209,10 @@ wxBitmap* wxHotKeyManager::createHelpBitmap(const wxVariantHash& style) const
     const int canvasSize = 1042;
     wxAgg2 canvas(canvasSize, canvasSize, wxColour(0, 0, 0, 0));
     const wxString font = styleText(style, "fontFile", DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf");
-    const double textHeight = static_cast<double>(styleLong(style, "textHeight", 12));
-    const double padding = styleDouble(style, "padding", 2.0);
-    const double border = styleDouble(style, "borderWidth", 2.0);
-    const double radius = styleDouble(style, "borderRadius", 3.0);
+    const double textHeight = static_cast<double>(styleNumber<long>(style, "textHeight", 12));
+    const double padding = styleNumber<double>(style, "padding", 2.0);
+    const double border = styleNumber<double>(style, "borderWidth", 2.0);
+    const double radius = styleNumber<double>(style, "borderRadius", 3.0);
     const wxColour borderColour = styleColour(style, "borderColor", wxColour(0, 0, 0, 255));
     const wxColour textColour = styleColour(style, "textColor", wxColour(0, 0, 0, 255));
     const wxColour background = styleColour(style, "backgroundColor", wxColour(255, 255, 255, 200));
@@ -263,10 +256,10 @@ void wxHotKeyManager::drawHelpPanel(OpenGLDrawer& drawer, double centreX, double
     LoadHotKeys(rows, nullptr);
     drawer.pushFont();
     const wxString font = styleText(style, "fontFile", DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf");
-    const long textHeight = std::max(styleLong(style, "textHeight", 10), 1L);
-    const double padding = styleDouble(style, "padding", 2.0);
-    const double border = styleDouble(style, "borderWidth", 2.0);
-    const double radius = styleDouble(style, "borderRadius", 3.0);
+    const long textHeight = std::max(styleNumber<long>(style, "textHeight", 10), 1L);
+    const double padding = styleNumber<double>(style, "padding", 2.0);
+    const double border = styleNumber<double>(style, "borderWidth", 2.0);
+    const double radius = styleNumber<double>(style, "borderRadius", 3.0);
     const wxColour borderColour = styleColour(style, "borderColor", wxColour(0, 0, 0, 255));
     const wxColour textColour = styleColour(style, "textColor", wxColour(0, 0, 0, 255));
     const wxColour background = styleColour(style, "backgroundColor", wxColour(255, 255, 255, 200));
