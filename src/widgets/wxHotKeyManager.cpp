@@ -92,6 +92,32 @@ wxColour styleColour(const wxVariantHash& style, const char* key, const wxColour
     const wxColour colour(found->second.GetString());
     return colour.IsOk() ? colour : fallback;
 }
+// The help panel's look; both renderers take the same keys and defaults but the text height.
+struct HelpStyle
+{
+    wxString font;
+    long textHeight;
+    double padding;
+    double border;
+    double radius;
+    wxColour borderColour;
+    wxColour textColour;
+    wxColour background;
+};
+
+HelpStyle readHelpStyle(const wxVariantHash& style, long defaultTextHeight)
+{
+    HelpStyle look;
+    look.font = styleText(style, "fontFile", DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf");
+    look.textHeight = styleNumber<long>(style, "textHeight", defaultTextHeight);
+    look.padding = styleNumber<double>(style, "padding", 2.0);
+    look.border = styleNumber<double>(style, "borderWidth", 2.0);
+    look.radius = styleNumber<double>(style, "borderRadius", 3.0);
+    look.borderColour = styleColour(style, "borderColor", wxColour(0, 0, 0, 255));
+    look.textColour = styleColour(style, "textColor", wxColour(0, 0, 0, 255));
+    look.background = styleColour(style, "backgroundColor", wxColour(255, 255, 255, 200));
+    return look;
+}
 } // namespace
 
 wxHotKeyManager::wxHotKeyManager(wxWindow* window)
@@ -208,17 +234,10 @@ wxBitmap* wxHotKeyManager::createHelpBitmap(const wxVariantHash& style) const
     // Never beyond this canvas, however many rows there are.
     const int canvasSize = 1042;
     wxAgg2 canvas(canvasSize, canvasSize, wxColour(0, 0, 0, 0));
-    const wxString font = styleText(style, "fontFile", DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf");
-    const double textHeight = static_cast<double>(styleNumber<long>(style, "textHeight", 12));
-    const double padding = styleNumber<double>(style, "padding", 2.0);
-    const double border = styleNumber<double>(style, "borderWidth", 2.0);
-    const double radius = styleNumber<double>(style, "borderRadius", 3.0);
-    const wxColour borderColour = styleColour(style, "borderColor", wxColour(0, 0, 0, 255));
-    const wxColour textColour = styleColour(style, "textColor", wxColour(0, 0, 0, 255));
-    const wxColour background = styleColour(style, "backgroundColor", wxColour(255, 255, 255, 200));
+    const HelpStyle look = readHelpStyle(style, 12);
 
-    canvas.setFont(font, textHeight, 0.0, 0.0);
-    const double unit = textHeight;
+    canvas.setFont(look.font, static_cast<double>(look.textHeight), 0.0, 0.0);
+    const double unit = static_cast<double>(look.textHeight);
     double titles = 0.0;
     double keys = 0.0;
     for (const HotKeyPair& row : rows)
@@ -227,23 +246,23 @@ wxBitmap* wxHotKeyManager::createHelpBitmap(const wxVariantHash& style) const
         keys = std::max(keys, canvas.getTextExtent(row.keys, 0.0, 0.0, 0.0).width);
     }
     // The label around the two columns, grown by the margins; its corner stands at (0, 0).
-    const double width = titles + keys + 10.0 * padding + 6.0 * border;
-    const double height = static_cast<double>(rows.size()) * unit + 6.0 * padding + 6.0 * border;
+    const double width = titles + keys + 10.0 * look.padding + 6.0 * look.border;
+    const double height = static_cast<double>(rows.size()) * unit + 6.0 * look.padding + 6.0 * look.border;
     const wxRealRect label(0.0, 0.0, width, height);
     wxRealRect frame(label.GetEnclosingRect());
-    frame.Inflate(border / 2.0, border / 2.0);
+    frame.Inflate(look.border / 2.0, look.border / 2.0);
 
-    canvas.setPenColour(borderColour);
-    canvas.setPenWidth(border);
-    canvas.setBrushColour(background);
+    canvas.setPenColour(look.borderColour);
+    canvas.setPenWidth(look.border);
+    canvas.setBrushColour(look.background);
     canvas.getBrush()->setStyle(wxAggBrush::STYLE_SOLID);
-    canvas.drawRoundedRect(frame, radius);
-    canvas.setPenColour(textColour);
+    canvas.drawRoundedRect(frame, look.radius);
+    canvas.setPenColour(look.textColour);
     for (size_t i = 0; i < rows.size(); ++i)
     {
-        const double y = border + padding + static_cast<double>(i + 1) * unit * 1.15;
-        canvas.drawTextGetRect(rows[i].title, border + padding, y, 0.0);
-        canvas.drawTextGetRect(rows[i].keys, border + 3.0 * padding + titles, y, 0.0);
+        const double y = look.border + look.padding + static_cast<double>(i + 1) * unit * 1.15;
+        canvas.drawTextGetRect(rows[i].title, look.border + look.padding, y, 0.0);
+        canvas.drawTextGetRect(rows[i].keys, look.border + 3.0 * look.padding + titles, y, 0.0);
     }
     const wxRect covered = label.GetEnclosingRect().Intersect(wxRect(0, 0, canvasSize, canvasSize));
     return canvas.getBitmap(covered);
@@ -255,16 +274,9 @@ void wxHotKeyManager::drawHelpPanel(OpenGLDrawer& drawer, double centreX, double
     HotKeyPairArray rows;
     LoadHotKeys(rows, nullptr);
     drawer.pushFont();
-    const wxString font = styleText(style, "fontFile", DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf");
-    const long textHeight = std::max(styleNumber<long>(style, "textHeight", 10), 1L);
-    const double padding = styleNumber<double>(style, "padding", 2.0);
-    const double border = styleNumber<double>(style, "borderWidth", 2.0);
-    const double radius = styleNumber<double>(style, "borderRadius", 3.0);
-    const wxColour borderColour = styleColour(style, "borderColor", wxColour(0, 0, 0, 255));
-    const wxColour textColour = styleColour(style, "textColor", wxColour(0, 0, 0, 255));
-    const wxColour background = styleColour(style, "backgroundColor", wxColour(255, 255, 255, 200));
+    const HelpStyle look = readHelpStyle(style, 10);
 
-    drawer.loadTTFFont(font, static_cast<unsigned int>(textHeight), OpenGLDrawer::FONT_POLYGON);
+    drawer.loadTTFFont(look.font, static_cast<unsigned int>(std::max(look.textHeight, 1L)), OpenGLDrawer::FONT_POLYGON);
     const double unit = drawer.getFontLineHeight();
     double titles = 0.0;
     double keys = 0.0;
@@ -273,24 +285,24 @@ void wxHotKeyManager::drawHelpPanel(OpenGLDrawer& drawer, double centreX, double
         titles = std::max(titles, drawer.getTextExtent(row.title).width);
         keys = std::max(keys, drawer.getTextExtent(row.keys).width);
     }
-    const double width = titles + keys + 10.0 * padding + 6.0 * border;
-    const double height = static_cast<double>(rows.size()) * unit + 6.0 * padding + 6.0 * border;
+    const double width = titles + keys + 10.0 * look.padding + 6.0 * look.border;
+    const double height = static_cast<double>(rows.size()) * unit + 6.0 * look.padding + 6.0 * look.border;
     const double left = centreX - width / 2.0;
     const double top = centreY - height / 2.0;
     wxRealRect frame(wxRealRect(left, top, width, height).GetEnclosingRect());
-    frame.Inflate(border / 2.0, border / 2.0);
+    frame.Inflate(look.border / 2.0, look.border / 2.0);
 
-    drawer.setColour(borderColour);
-    drawer.setLineWidth(static_cast<float>(border));
-    drawer.setBrushColour(background);
+    drawer.setColour(look.borderColour);
+    drawer.setLineWidth(static_cast<float>(look.border));
+    drawer.setBrushColour(look.background);
     drawer.setBrushStyle(wxBRUSHSTYLE_SOLID);
-    drawer.drawRadiusRectangle(frame, radius);
-    drawer.setColour(textColour);
+    drawer.drawRadiusRectangle(frame, look.radius);
+    drawer.setColour(look.textColour);
     for (size_t i = 0; i < rows.size(); ++i)
     {
-        const double y = top + border + padding + static_cast<double>(i + 1) * unit * 1.15;
-        drawer.drawText(rows[i].title, left + border + padding, y);
-        drawer.drawText(rows[i].keys, left + border + 3.0 * padding + titles, y);
+        const double y = top + look.border + look.padding + static_cast<double>(i + 1) * unit * 1.15;
+        drawer.drawText(rows[i].title, left + look.border + look.padding, y);
+        drawer.drawText(rows[i].keys, left + look.border + 3.0 * look.padding + titles, y);
     }
     drawer.popFont();
 }
