@@ -156,23 +156,32 @@ void SimpleFwPanel::FillDlg(const Project* project)
     m_coolantPatches.createRows(this, m_patchGrid, &m_coolantPatchFiles, project);
 }
 
+namespace
+{
+// The names of a folder's entries of the kind, by name: the listing's order is the file
+// system's, and the lists keep a stable one. None when the folder cannot be read.
+wxArrayString sortedEntries(const wxString& path, int kind)
+{
+    wxArrayString names;
+    if (!wxDir::Exists(path))
+        return names;
+    wxDir dir(path);
+    if (!dir.IsOpened())
+        return names;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, kind); more; more = dir.GetNext(&name))
+        names.Add(name);
+    names.Sort();
+    return names;
+}
+} // namespace
+
 void SimpleFwPanel::scanCatalogue()
 {
     wxArrayString taken;
     for (const wxString& root : FwPath::catalogueRoots())
     {
-        if (!wxDir::Exists(root))
-            continue;
-        wxDir dir(root);
-        if (!dir.IsOpened())
-            continue;
-        wxArrayString names;
-        wxString name;
-        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name))
-            names.Add(name);
-        // The listing's order is the file system's; the catalogue keeps a stable one.
-        names.Sort();
-        for (const wxString& folder : names)
+        for (const wxString& folder : sortedEntries(root, wxDIR_DIRS))
         {
             // The user's own folder of a name hides the shipped one.
             if (taken.Index(folder) != wxNOT_FOUND)
@@ -199,17 +208,7 @@ void SimpleFwPanel::ScanFirmwareFolders()
 void SimpleFwPanel::LoadPatchFiles(const wxString& folder, const wxString& prefix, PatchFileList& files)
 {
     const wxString path = DirHelper::getDir(DirHelper::DIR_PROGRAM, true) + folder;
-    if (!wxDir::Exists(path))
-        return;
-    wxDir dir(path);
-    if (!dir.IsOpened())
-        return;
-    wxArrayString names;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
-        names.Add(name);
-    names.Sort();
-    for (const wxString& fileName : names)
+    for (const wxString& fileName : sortedEntries(path, wxDIR_FILES))
     {
         if (!fileName.StartsWith(prefix))
             continue;
