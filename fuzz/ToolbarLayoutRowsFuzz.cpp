@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,13 +35,46 @@ namespace
 {
 pid_t g_layoutFuzzServer = 0;
 
+// The server can take a TERM in the instant before it goes to sleep and sleep on: the TERM
+// goes again every half second, and a KILL after five.
 void stopLayoutFuzzServer()
 {
-    if (g_layoutFuzzServer > 0)
+    if (g_layoutFuzzServer <= 0)
+        return;
+    for (int tenths = 0; tenths < 50; ++tenths)
     {
-        kill(g_layoutFuzzServer, SIGTERM);
-        waitpid(g_layoutFuzzServer, nullptr, 0);
+        if (tenths % 5 == 0)
+            kill(g_layoutFuzzServer, SIGTERM);
+        if (waitpid(g_layoutFuzzServer, nullptr, WNOHANG) == g_layoutFuzzServer)
+            return;
+        usleep(100000);
     }
+    kill(g_layoutFuzzServer, SIGKILL);
+    while (waitpid(g_layoutFuzzServer, nullptr, 0) < 0 && errno == EINTR)
+    {
+    }
+}
+
+// The display number up to its line end. The server writes the number and the line end
+// apart and gives up if the pipe is closed between them, so the pipe stays open until the
+// line end is in. A read cut by a signal goes on; end of file without a line means the
+// server never started.
+std::string readDisplayNumber(int fd)
+{
+    std::string text;
+    char c = 0;
+    for (;;)
+    {
+        const ssize_t got = read(fd, &c, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0 || c == '\n')
+            break;
+        text += c;
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
 }
 
 // An Xvfb that picks its own display number and tells it on a pipe.
@@ -68,18 +102,14 @@ void ensureDisplay()
         _exit(127);
     }
     close(fds[1]);
-    char number[16] = {};
-    ssize_t got = read(fds[0], number, sizeof number - 1);
+    std::atexit(stopLayoutFuzzServer);
+    const std::string digits = readDisplayNumber(fds[0]);
     close(fds[0]);
-    if (got <= 0)
+    if (digits.empty())
     {
         std::fprintf(stderr, "no X server for the tool bar\n");
         std::abort();
     }
-    std::atexit(stopLayoutFuzzServer);
-    std::string digits(number, static_cast<size_t>(got));
-    while (!digits.empty() && (digits.back() == '\n' || digits.back() == ' '))
-        digits.pop_back();
     setenv("DISPLAY", (":" + digits).c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
 }
@@ -150,6 +180,14 @@ extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\n"
            "leak:libgobject-2.0.so\nleak:libpango\nleak:libcairo.so\n";
+}
+
+// The server and the toolkit start before libFuzzer arms its timers: on a loaded machine the
+// start alone can outlast an input's time-out, and the alarm would cut the wait for the server.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    world();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

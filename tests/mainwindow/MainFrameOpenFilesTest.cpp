@@ -912,12 +912,18 @@ TEST_F(MainFrameOpenFilesTest, FileMenuRebuildKeepsItsItemsAndTheTenNewest)
                     << submenu->FindItemByPosition(i)->GetItemLabel();
         }
     }
-    // An item of the rebuilt submenu still opens its file.
-    const wxString log = logFile("log03.quorlog");
-    menuCommand(itemIdFor(frame->getRecentLogMenu(), log));
-    EventPump::until([&] { return statusText(2) == " Log: log03"; }, 10000);
+    // An item of the rebuilt submenu still opens its file: the last one it shows. The store
+    // times a file to the second, and files recorded within one second have no order among
+    // them, so which of the older files made the ten depends on when the seconds turned.
+    wxMenuItem* last = frame->getRecentLogMenu()->FindItemByPosition(9);
+    const wxString shown = wxMenuItem::GetLabelText(last->GetItemLabel()).AfterFirst(' ').Trim(false);
+    const wxString log = logFile(wxFileName(shown).GetFullName());
+    ASSERT_EQ(log, shown);
+    menuCommand(last->GetId());
+    const wxString status = " Log: " + wxFileName(log).GetName();
+    EventPump::until([&] { return statusText(2) == status; }, 10000);
     EXPECT_EQ(frame->getController()->getOfflineState(), 1);
-    EXPECT_EQ(statusText(2), " Log: log03");
+    EXPECT_EQ(statusText(2), status);
 }
 
 TEST_F(MainFrameOpenFilesTest, EcuItemMakesTheEcuTheInputAgain)
