@@ -66,13 +66,6 @@ long curveHashLong(const wxVariantHash& values, const char* key, bool& found)
     return value;
 }
 
-wxString bindingKeys(int keyCode, int modifiers)
-{
-    wxString name = wxHotKeyManager::GetKeyName(keyCode);
-    if (name.empty())
-        name = wxKeyBind::KeyCodeToString(keyCode);
-    return wxKeyBind::KeyModifierToString(modifiers) + name;
-}
 } // namespace
 
 bool CurveEditor::isCommand(const wxString& symbol)
@@ -87,14 +80,14 @@ std::vector<wxHotKeyManager::Binding> CurveEditor::defaultHotKeys()
 {
     const int ctrl = wxKeyBind::MOD_CONTROL;
     return {
-        {bindingKeys(WXK_UP, 0), kIncSmall, "Increase value"},
-        {bindingKeys(WXK_PAGEUP, 0), kIncLarge, "Increase value (large step)"},
-        {bindingKeys(WXK_DOWN, 0), kDecSmall, "Decrease value"},
-        {bindingKeys(WXK_PAGEDOWN, 0), kDecLarge, "Decrease value (large step)"},
-        {bindingKeys(WXK_LEFT, ctrl), kMoveLeft, "Move point left"},
-        {bindingKeys(WXK_RIGHT, ctrl), kMoveRight, "Move point right"},
-        {bindingKeys(WXK_UP, ctrl), kMoveUp, "Move point up"},
-        {bindingKeys(WXK_DOWN, ctrl), kMoveDown, "Move point down"},
+        {wxHotKeyManager::KeyString(WXK_UP, 0), kIncSmall, "Increase value"},
+        {wxHotKeyManager::KeyString(WXK_PAGEUP, 0), kIncLarge, "Increase value (large step)"},
+        {wxHotKeyManager::KeyString(WXK_DOWN, 0), kDecSmall, "Decrease value"},
+        {wxHotKeyManager::KeyString(WXK_PAGEDOWN, 0), kDecLarge, "Decrease value (large step)"},
+        {wxHotKeyManager::KeyString(WXK_LEFT, ctrl), kMoveLeft, "Move point left"},
+        {wxHotKeyManager::KeyString(WXK_RIGHT, ctrl), kMoveRight, "Move point right"},
+        {wxHotKeyManager::KeyString(WXK_UP, ctrl), kMoveUp, "Move point up"},
+        {wxHotKeyManager::KeyString(WXK_DOWN, ctrl), kMoveDown, "Move point down"},
     };
 }
 

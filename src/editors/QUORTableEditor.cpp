@@ -1924,9 +1924,6 @@ namespace
 // Spelled as the manager spells a pressed key, so the profile matches it.
 wxString hotKeyString(const QUORTableEditor::KeyBinding& key)
 {
-    wxString name = wxHotKeyManager::GetKeyName(key.keyCode);
-    if (name.empty())
-        name = wxKeyBind::KeyCodeToString(key.keyCode);
     int modifiers = 0;
     if (key.modifiers & wxMOD_ALT)
         modifiers |= wxKeyBind::MOD_ALT;
@@ -1934,7 +1931,7 @@ wxString hotKeyString(const QUORTableEditor::KeyBinding& key)
         modifiers |= wxKeyBind::MOD_CONTROL;
     if (key.modifiers & wxMOD_SHIFT)
         modifiers |= wxKeyBind::MOD_SHIFT;
-    return wxKeyBind::KeyModifierToString(modifiers) + name;
+    return wxHotKeyManager::KeyString(key.keyCode, modifiers);
 }
 } // namespace
 

@@ -98,14 +98,6 @@ double scaled(double value, double reference)
 {
     return reference == 0.0 ? 0.0 : value / reference;
 }
-
-wxString bindingKeys(int keyCode, int modifiers)
-{
-    wxString name = wxHotKeyManager::GetKeyName(keyCode);
-    if (name.empty())
-        name = wxKeyBind::KeyCodeToString(keyCode);
-    return wxKeyBind::KeyModifierToString(modifiers) + name;
-}
 }
 
 std::vector<wxHotKeyManager::Binding> TableEditor3D::defaultHotKeys()
@@ -117,44 +109,44 @@ std::vector<wxHotKeyManager::Binding> TableEditor3D::defaultHotKeys()
     // The value steps are the grid's keys, so a table edits alike in both views; turning takes
     // Shift with the arrows, the camera Alt. G, PageUp and PageDown stay the dialog frame's.
     return {
-        {bindingKeys('E', 0), p + "KEY_INC_SMALL", "Increase value"},
-        {bindingKeys('R', 0), p + "KEY_INC_LARGE", "Increase value (large step)"},
-        {bindingKeys('W', 0), p + "KEY_DEC_SMALL", "Decrease value"},
-        {bindingKeys('Q', 0), p + "KEY_DEC_LARGE", "Decrease value (large step)"},
-        {bindingKeys(WXK_LEFT, 0), p + "KEY_NAVIGATE_LEFT", "Cursor left"},
-        {bindingKeys(WXK_RIGHT, 0), p + "KEY_NAVIGATE_RIGHT", "Cursor right"},
-        {bindingKeys(WXK_UP, 0), p + "KEY_NAVIGATE_UP", "Cursor up"},
-        {bindingKeys(WXK_DOWN, 0), p + "KEY_NAVIGATE_DOWN", "Cursor down"},
-        {bindingKeys(WXK_LEFT, ctrl), p + "KEY_NAVIGATE_AND_HIGHLIGHT_LEFT", "Select left"},
-        {bindingKeys(WXK_RIGHT, ctrl), p + "KEY_NAVIGATE_AND_HIGHLIGHT_RIGHT", "Select right"},
-        {bindingKeys(WXK_UP, ctrl), p + "KEY_NAVIGATE_AND_HIGHLIGHT_UP", "Select up"},
-        {bindingKeys(WXK_DOWN, ctrl), p + "KEY_NAVIGATE_AND_HIGHLIGHT_DOWN", "Select down"},
-        {bindingKeys('A', ctrl), p + "KEY_HIGHLIGHT_ALL", "Select all cells"},
-        {bindingKeys('I', 0), p + "KEY_INTERPOLATE_HIGHLITED", "Interpolate selection"},
-        {bindingKeys(WXK_LEFT, shift), p + "KEY_ROTATE_LEFT", "Turn left"},
-        {bindingKeys(WXK_RIGHT, shift), p + "KEY_ROTATE_RIGHT", "Turn right"},
-        {bindingKeys(WXK_UP, shift), p + "KEY_ROTATE_UP", "Tilt up"},
-        {bindingKeys(WXK_DOWN, shift), p + "KEY_ROTATE_DOWN", "Tilt down"},
-        {bindingKeys('Z', 0), p + "KEY_ZOOM_IN", "Zoom in"},
-        {bindingKeys(WXK_NUMPAD_ADD, 0), p + "KEY_ZOOM_IN", "Zoom in"},
-        {bindingKeys('Z', shift), p + "KEY_ZOOM_OUT", "Zoom out"},
-        {bindingKeys(WXK_NUMPAD_SUBTRACT, 0), p + "KEY_ZOOM_OUT", "Zoom out"},
-        {bindingKeys(WXK_LEFT, alt), p + "MOVE_CAMERA_LEFT", "Move camera left"},
-        {bindingKeys(WXK_RIGHT, alt), p + "MOVE_CAMERA_RIGHT", "Move camera right"},
-        {bindingKeys(WXK_UP, alt), p + "MOVE_CAMERA_UP", "Move camera up"},
-        {bindingKeys(WXK_DOWN, alt), p + "MOVE_CAMERA_DOWN", "Move camera down"},
-        {bindingKeys(WXK_HOME, 0), p + "RESET_VIEW", "Reset view"},
-        {bindingKeys('N', 0), p + "KEY_SET_Y_RANGE_MIN", "Set lowest value shown"},
-        {bindingKeys('M', 0), p + "KEY_SET_Y_RANGE_MAX", "Set highest value shown"},
-        {bindingKeys('X', 0), p + "KEY_SHOW_HIDE_AXES", "Show or hide axes"},
-        {bindingKeys('S', ctrl), p + "KEY_SAVE_PARAMS", "Save view"},
-        {bindingKeys('H', 0), p + "KEY_DISPLAY_HELP", "Help"},
-        {bindingKeys(WXK_SPACE, 0), p + "KEY_SELECT_LOAD", "Cursor to operating point"},
-        {bindingKeys('F', 0), p + "AUTO_FOLLOW_LOAD", "Follow operating point"},
-        {bindingKeys('U', ctrl), p + "KEY_UNDO_ALL_CELLS_MODIFICATION", "Undo all changes"},
-        {bindingKeys('W', alt), p + "WRITE_FW_CONFIG", "Send to ECU"},
-        {bindingKeys('B', alt), p + "BURN_FW_CONFIG", "Burn to ECU"},
-        {bindingKeys('R', alt), p + "REFRESH_FW_CONFIG", "Refresh from ECU"},
+        {wxHotKeyManager::KeyString('E', 0), p + "KEY_INC_SMALL", "Increase value"},
+        {wxHotKeyManager::KeyString('R', 0), p + "KEY_INC_LARGE", "Increase value (large step)"},
+        {wxHotKeyManager::KeyString('W', 0), p + "KEY_DEC_SMALL", "Decrease value"},
+        {wxHotKeyManager::KeyString('Q', 0), p + "KEY_DEC_LARGE", "Decrease value (large step)"},
+        {wxHotKeyManager::KeyString(WXK_LEFT, 0), p + "KEY_NAVIGATE_LEFT", "Cursor left"},
+        {wxHotKeyManager::KeyString(WXK_RIGHT, 0), p + "KEY_NAVIGATE_RIGHT", "Cursor right"},
+        {wxHotKeyManager::KeyString(WXK_UP, 0), p + "KEY_NAVIGATE_UP", "Cursor up"},
+        {wxHotKeyManager::KeyString(WXK_DOWN, 0), p + "KEY_NAVIGATE_DOWN", "Cursor down"},
+        {wxHotKeyManager::KeyString(WXK_LEFT, ctrl), p + "KEY_NAVIGATE_AND_HIGHLIGHT_LEFT", "Select left"},
+        {wxHotKeyManager::KeyString(WXK_RIGHT, ctrl), p + "KEY_NAVIGATE_AND_HIGHLIGHT_RIGHT", "Select right"},
+        {wxHotKeyManager::KeyString(WXK_UP, ctrl), p + "KEY_NAVIGATE_AND_HIGHLIGHT_UP", "Select up"},
+        {wxHotKeyManager::KeyString(WXK_DOWN, ctrl), p + "KEY_NAVIGATE_AND_HIGHLIGHT_DOWN", "Select down"},
+        {wxHotKeyManager::KeyString('A', ctrl), p + "KEY_HIGHLIGHT_ALL", "Select all cells"},
+        {wxHotKeyManager::KeyString('I', 0), p + "KEY_INTERPOLATE_HIGHLITED", "Interpolate selection"},
+        {wxHotKeyManager::KeyString(WXK_LEFT, shift), p + "KEY_ROTATE_LEFT", "Turn left"},
+        {wxHotKeyManager::KeyString(WXK_RIGHT, shift), p + "KEY_ROTATE_RIGHT", "Turn right"},
+        {wxHotKeyManager::KeyString(WXK_UP, shift), p + "KEY_ROTATE_UP", "Tilt up"},
+        {wxHotKeyManager::KeyString(WXK_DOWN, shift), p + "KEY_ROTATE_DOWN", "Tilt down"},
+        {wxHotKeyManager::KeyString('Z', 0), p + "KEY_ZOOM_IN", "Zoom in"},
+        {wxHotKeyManager::KeyString(WXK_NUMPAD_ADD, 0), p + "KEY_ZOOM_IN", "Zoom in"},
+        {wxHotKeyManager::KeyString('Z', shift), p + "KEY_ZOOM_OUT", "Zoom out"},
+        {wxHotKeyManager::KeyString(WXK_NUMPAD_SUBTRACT, 0), p + "KEY_ZOOM_OUT", "Zoom out"},
+        {wxHotKeyManager::KeyString(WXK_LEFT, alt), p + "MOVE_CAMERA_LEFT", "Move camera left"},
+        {wxHotKeyManager::KeyString(WXK_RIGHT, alt), p + "MOVE_CAMERA_RIGHT", "Move camera right"},
+        {wxHotKeyManager::KeyString(WXK_UP, alt), p + "MOVE_CAMERA_UP", "Move camera up"},
+        {wxHotKeyManager::KeyString(WXK_DOWN, alt), p + "MOVE_CAMERA_DOWN", "Move camera down"},
+        {wxHotKeyManager::KeyString(WXK_HOME, 0), p + "RESET_VIEW", "Reset view"},
+        {wxHotKeyManager::KeyString('N', 0), p + "KEY_SET_Y_RANGE_MIN", "Set lowest value shown"},
+        {wxHotKeyManager::KeyString('M', 0), p + "KEY_SET_Y_RANGE_MAX", "Set highest value shown"},
+        {wxHotKeyManager::KeyString('X', 0), p + "KEY_SHOW_HIDE_AXES", "Show or hide axes"},
+        {wxHotKeyManager::KeyString('S', ctrl), p + "KEY_SAVE_PARAMS", "Save view"},
+        {wxHotKeyManager::KeyString('H', 0), p + "KEY_DISPLAY_HELP", "Help"},
+        {wxHotKeyManager::KeyString(WXK_SPACE, 0), p + "KEY_SELECT_LOAD", "Cursor to operating point"},
+        {wxHotKeyManager::KeyString('F', 0), p + "AUTO_FOLLOW_LOAD", "Follow operating point"},
+        {wxHotKeyManager::KeyString('U', ctrl), p + "KEY_UNDO_ALL_CELLS_MODIFICATION", "Undo all changes"},
+        {wxHotKeyManager::KeyString('W', alt), p + "WRITE_FW_CONFIG", "Send to ECU"},
+        {wxHotKeyManager::KeyString('B', alt), p + "BURN_FW_CONFIG", "Burn to ECU"},
+        {wxHotKeyManager::KeyString('R', alt), p + "REFRESH_FW_CONFIG", "Refresh from ECU"},
     };
 }
 

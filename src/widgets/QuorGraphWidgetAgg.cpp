@@ -74,12 +74,7 @@ QuorGraphWidgetAgg::QuorGraphWidgetAgg() : m_timer(this, wxNewId()) {}
 
 std::vector<wxHotKeyManager::Binding> QuorGraphWidgetAgg::defaultHotKeys()
 {
-    const auto keys = [](int keyCode, int modifiers) {
-        wxString name = wxHotKeyManager::GetKeyName(keyCode);
-        if (name.empty())
-            name = wxKeyBind::KeyCodeToString(keyCode);
-        return wxKeyBind::KeyModifierToString(modifiers) + name;
-    };
+    const auto keys = [](int keyCode, int modifiers) { return wxHotKeyManager::KeyString(keyCode, modifiers); };
     // Not G: the carrier of a gauge opens its dialog with it.
     return {
         {keys('P', 0), "SET_MARKER_LINE_POS", "Set the marker line position"},

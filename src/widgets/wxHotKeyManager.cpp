@@ -165,12 +165,17 @@ wxString wxHotKeyManager::BuildKeyString(const wxKeyEvent& event)
     const int code = event.GetKeyCode();
     if (code == WXK_SHIFT || code == WXK_ALT || code == WXK_CONTROL || code == WXK_NONE)
         return wxString();
-    wxString name = GetKeyName(code);
+    return KeyString(code, wxKeyBind::GetKeyModifier(event));
+}
+
+wxString wxHotKeyManager::KeyString(int keyCode, int modifiers)
+{
+    wxString name = GetKeyName(keyCode);
     if (name.empty())
-        name = wxKeyBind::KeyCodeToString(code);
+        name = wxKeyBind::KeyCodeToString(keyCode);
     if (name.empty())
         return wxString();
-    return wxKeyBind::KeyModifierToString(wxKeyBind::GetKeyModifier(event)) + name;
+    return wxKeyBind::KeyModifierToString(modifiers) + name;
 }
 
 wxString wxHotKeyManager::GetKeyEventString(const wxKeyEvent& event, const wxString& strip) const

@@ -43,6 +43,9 @@ public:
     static wxString GetKeyName(int keyCode);
     // Modifier names and key name of the event; "" for a modifier pressed alone.
     static wxString BuildKeyString(const wxKeyEvent& event);
+    // The key string a press of the key code with the keybinder's modifier set builds, for
+    // bindings written in code; "" for a key without a name.
+    static wxString KeyString(int keyCode, int modifiers = 0);
 
     // The command bound to the event's key string (strip removed from it first when not
     // empty); "" when none is.
