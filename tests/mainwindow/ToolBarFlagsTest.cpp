@@ -14,6 +14,8 @@
 #include <wx/toolbar.h>
 #include <wx/wxsqlite3.h>
 
+#include <atomic>
+#include <memory>
 #include <vector>
 
 namespace
@@ -69,6 +71,25 @@ protected:
         start();
         ASSERT_TRUE(EventPump::until([&] { return online(); }, 20000));
         ASSERT_TRUE(EventPump::until([&] { return !mainBarFlags().empty(); }, 5000));
+    }
+
+    // Chooses the flag by its title in the flag's "Select symbol" menu, as a click does.
+    static bool choose(QuorFlagWidget* flag, const wxString& title)
+    {
+        wxMenu menu;
+        flag->buildFlagMenu(&menu);
+        wxMenu* select = menu.FindItemByPosition(0)->GetSubMenu();
+        int id = wxNOT_FOUND;
+        for (wxMenuItem* group : select->GetMenuItems())
+            if (group->GetSubMenu() != nullptr)
+                for (wxMenuItem* item : group->GetSubMenu()->GetMenuItems())
+                    if (item->GetItemLabel() == title)
+                        id = item->GetId();
+        if (id == wxNOT_FOUND)
+            return false;
+        wxCommandEvent chosen(wxEVT_COMMAND_MENU_SELECTED, id);
+        flag->GetEventHandler()->ProcessEvent(chosen);
+        return true;
     }
 
     static wxMenuItem* lastItem(wxMenu& menu)
@@ -131,19 +152,7 @@ TEST_F(ToolBarFlagsTest, AnotherFlagChosenInTheMenuIsStoredAndItsWidthLaysTheBar
 
     QuorFlagWidget* flag = mainBarFlags().front();
     const int before = flag->GetSize().GetWidth();
-    wxMenu menu;
-    flag->buildFlagMenu(&menu);
-    wxMenu* select = menu.FindItemByPosition(0)->GetSubMenu();
-    ASSERT_NE(select, nullptr);
-    int launch = wxNOT_FOUND;
-    for (wxMenuItem* group : select->GetMenuItems())
-        if (group->GetSubMenu() != nullptr)
-            for (wxMenuItem* item : group->GetSubMenu()->GetMenuItems())
-                if (item->GetItemLabel() == "Launch control")
-                    launch = item->GetId();
-    ASSERT_NE(launch, wxNOT_FOUND);
-    wxCommandEvent choose(wxEVT_COMMAND_MENU_SELECTED, launch);
-    flag->GetEventHandler()->ProcessEvent(choose);
+    ASSERT_TRUE(choose(flag, "Launch control"));
 
     EXPECT_EQ(flag->getFlagName(), "launchControl");
     const int after = flag->GetSize().GetWidth();
@@ -158,4 +167,36 @@ TEST_F(ToolBarFlagsTest, AnotherFlagChosenInTheMenuIsStoredAndItsWidthLaysTheBar
     EXPECT_TRUE(layout()->getFlags().empty());
     EXPECT_FALSE(layout()->SaveSymbol(flagId, "isRunning"));
     EXPECT_EQ(storedFlags(), (std::vector<std::pair<wxString, int>>{{"launchControl", after}}));
+}
+
+TEST_F(ToolBarFlagsTest, AFlagSwitchedToALiveChannelShowsTheEcusStates)
+{
+    ASSERT_TRUE(loaded && opened);
+    const int at = firmware.channelOffset("status");
+    ASSERT_GE(at, 0);
+    auto status = std::make_shared<std::atomic<int>>(1);
+    persona->megatune().setRealtimeSource([status, at](uint32_t) {
+        SampleFirmwareEcu::Bytes data(SampleFirmwareEcu::kRealtimeLength - 2, 0);
+        data[static_cast<size_t>(at)] = static_cast<uint8_t>(status->load());
+        return data;
+    });
+    startOnline();
+    QuorFlagDescManager* store = GaugeDescManager::getInstance()->getFlagDescManager();
+    ASSERT_NE(store, nullptr);
+    store->addFlag("status", "Engine");
+    QuorFlagDesc& desc = store->editDescriptors()["status"];
+    desc.properties["id"] = wxVariant(78L);
+    desc.properties["title"] = wxVariant(wxString("ECU status"));
+    desc.states[0] = QuorFlagStateDesc(0, "idle");
+    desc.states[1] = QuorFlagStateDesc(1, "cranking");
+
+    QuorFlagWidget* flag = mainBarFlags().front();
+    ASSERT_TRUE(choose(flag, "ECU status"));
+    const auto shows = [&](const char* text) {
+        return EventPump::until(
+            [&] { return flag->getCurrentState() != nullptr && flag->getCurrentState()->getText() == text; }, 10000);
+    };
+    EXPECT_TRUE(shows("cranking"));
+    status->store(0);
+    EXPECT_TRUE(shows("idle"));
 }
