@@ -3,6 +3,7 @@
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/CommunicationEvent.h"
 #include "common/Logger.h"
+#include "common/QuorContext.h"
 #include "gui/DebugPanel.h"
 #include "gui/QuorToolBarToolBase.h"
 #include "gui/TabChildFrame.h"
@@ -22,7 +23,6 @@
 #include "gui/TbTbSerialMode.h"
 #include "gui/TbTbStaticControl.h"
 #include "gui/TbTbStop.h"
-#include "common/QuorContext.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
@@ -30,9 +30,9 @@
 #include "widgets/QuorFlagWidget.h"
 
 #include <wx/artprov.h>
-#include <wx/control.h>
 #include <wx/aui/framemanager.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/control.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
