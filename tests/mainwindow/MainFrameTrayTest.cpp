@@ -37,9 +37,6 @@ protected:
         ASSERT_TRUE(EventPump::until([&] { return online(); }, 20000));
         fuel = openDialog("Tuning", "Fuel table (VE)");
         idle = openDialog("Settings", "Idle and fan");
-        // The dialog manager's navigation after an opening comes a moment later and shows
-        // the window again; what the user does next comes after it.
-        EventPump::until([] { return false; }, 600);
     }
 
     wxWeakRef<wxTopLevelWindow> fuel;
@@ -74,6 +71,10 @@ TEST_F(MainFrameTrayTest, TheTrayRestoreBringsBackWhatWasShownAndMaximisesAgain)
     openTwoDialogs();
     ASSERT_TRUE(fuel && idle);
     idle->Hide();
+    // Hidden before the toolkit had mapped it, the map still to come shows it again; the user
+    // would hide it once more.
+    if (EventPump::until([&] { return idle->IsShown(); }, 1000))
+        idle->Hide();
     fuel->Maximize(true);
     EventPump::until([&] { return fuel->IsMaximized(); }, 2000);
     const bool fuelMaximised = fuel->IsMaximized();
