@@ -2,8 +2,8 @@
 // item row, read back by the layout handler's loader, which places a tool through createTool
 // for every "Icon" row with a key it knows and skips the rest. The tool bar is a real one,
 // so the run brings up an X server of its own when it has no display. Every known key gives
-// exactly one placed tool labelled with its key, unknown keys place nothing, and clearing
-// leaves neither tools nor needs behind.
+// exactly one placed tool labelled with its key, unknown keys place nothing, every "Flag" row
+// one flag whatever its name, and clearing leaves neither tools, flags nor needs behind.
 #include "common/DirHelper.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/QuorToolBarToolBase.h"
@@ -197,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const wxString path = fuzzTempPath("layout.s3db");
     std::remove(path.utf8_str());
     size_t expected = 0;
+    size_t expectedFlags = 0;
     {
         wxSQLite3Database db;
         db.Open(path);
@@ -227,6 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             insert.Reset();
             if (type == "Icon" && placingKeys().count(key))
                 ++expected;
+            if (type == "Flag")
+                ++expectedFlags;
         }
         db.Commit();
     }
@@ -234,12 +237,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzCheck(w.layout->LoadFromSQL());
     const std::vector<QuorToolBarToolBase*> tools = w.layout->getTools();
     fuzzCheck(tools.size() == expected);
+    fuzzCheck(w.layout->getFlags().size() == expectedFlags);
     for (QuorToolBarToolBase* tool : tools)
     {
         wxToolBarToolBase* item = tool->getToolBar()->FindById(tool->getToolId());
         fuzzCheck(item != nullptr && placingKeys().count(item->GetLabel()) == 1);
     }
     w.layout->Clear();
-    fuzzCheck(w.layout->getTools().empty() && w.layout->getNeeds().empty() && w.layout->getToolBars().empty());
+    fuzzCheck(w.layout->getTools().empty() && w.layout->getNeeds().empty() && w.layout->getToolBars().empty() &&
+              w.layout->getFlags().empty());
     return 0;
 }

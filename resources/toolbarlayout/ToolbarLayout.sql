@@ -1,6 +1,7 @@
--- The tool bars the program starts with: the main bar with every tool key but the gauge group's,
--- and the bar of the gauge-group icons, one for each shipped group. Icon items name their tool
--- by key; param1 is the tool's parameter (for a gauge-group icon the id of its group).
+-- The tool bars the program starts with: the main bar with every tool key but the gauge group's
+-- and a flag, and the bar of the gauge-group icons, one for each shipped group. Icon items name
+-- their tool by key; param1 is the tool's parameter (for a gauge-group icon the id of its group).
+-- Flag items name the flag they show; size is the flag's width.
 CREATE TABLE toolbars (
   id INTEGER PRIMARY KEY,
   name TEXT NOT NULL UNIQUE,
@@ -37,6 +38,8 @@ INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (1, 'Icon', 'Rep
 INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (1, 'Separator', '', '', 0);
 INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (1, 'Icon', 'GPS', '', 0);
 INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (1, 'Icon', 'EditMode', '', 0);
+INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (1, 'Separator', '', '', 0);
+INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (1, 'Flag', 'isRunning', '', 100);
 INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (2, 'Icon', 'GaugeGroup', '1', 0);
 INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (2, 'Icon', 'GaugeGroup', '2', 0);
 INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (2, 'Icon', 'GaugeGroup', '3', 0);

@@ -3,6 +3,7 @@
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/CommunicationEvent.h"
 #include "common/Logger.h"
+#include "common/QuorContext.h"
 #include "gui/DebugPanel.h"
 #include "gui/QuorToolBarToolBase.h"
 #include "gui/TabChildFrame.h"
@@ -23,10 +24,15 @@
 #include "gui/TbTbStaticControl.h"
 #include "gui/TbTbStop.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupManagerIF.h"
+#include "widgets/GaugeProperties.h"
+#include "widgets/QuorFlagWidget.h"
 
 #include <wx/artprov.h>
 #include <wx/aui/framemanager.h>
 #include <wx/aui/tabmdi.h>
+#include <wx/control.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
@@ -36,6 +42,8 @@
 #include <wx/wxsqlite3.h>
 
 #include <functional>
+
+const int FrameLayoutHandler::ID_ADD_FLAG = wxNewId();
 
 FrameLayoutHandler::FrameLayoutHandler(wxWindow* window, QuorContext* context, RTDataMgrFacade* rtDataMgr)
     : m_window(window), m_context(context), m_rtDataMgr(rtDataMgr)
@@ -54,6 +62,8 @@ FrameLayoutHandler::~FrameLayoutHandler()
     if (m_mainFrame)
         if (wxWindow* tab = m_mainFrame->FindWindow(ID_START_TAB))
             tab->Unbind(wxEVT_DESTROY, &FrameLayoutHandler::OnStartTabDestroyed, this);
+    // The bars and their flags go with the window, after the live data stopped reaching them.
+    releaseFlags();
     ClearToolBarTools();
     if (m_window)
         m_window->RemoveEventHandler(this);
@@ -365,6 +375,7 @@ void FrameLayoutHandler::Clear()
 {
     Logger::logMessage(0, "FrameLayoutHandler::Clear() - BEGIN");
     ClearToolBarTools();
+    releaseFlags();
     m_needs.clear();
     for (wxToolBar* toolBar : m_toolBarList)
     {
@@ -452,6 +463,8 @@ bool FrameLayoutHandler::LoadFromSQL()
                     createTool(toolBar, items.GetAsString("name"), items.GetAsString("param1"), items.GetInt("id"));
                 else if (type == "Separator")
                     toolBar->AddSeparator();
+                else if (type == "Flag")
+                    placeFlag(toolBar, items.GetAsString("name"), items.GetInt("size"), items.GetInt("id"));
             }
         }
         catch (const wxSQLite3Exception& e)
@@ -476,6 +489,12 @@ bool FrameLayoutHandler::LoadFromSQL()
 int FrameLayoutHandler::AddToolBarIconWithParam(const wxString& toolBarName, const wxString& key,
                                                 const wxString& param)
 {
+    return addItemRow(toolBarName, "Icon", key, param, 0);
+}
+
+int FrameLayoutHandler::addItemRow(const wxString& toolBarName, const wxString& type, const wxString& name,
+                                   const wxString& param, int size)
+{
     if (!isLayoutStoreOpen())
         return -1;
     try
@@ -487,19 +506,145 @@ int FrameLayoutHandler::AddToolBarIconWithParam(const wxString& toolBarName, con
             return -1;
         const int barId = bar.GetInt(0);
         wxSQLite3Statement add =
-            m_layoutDb->PrepareStatement("insert into items (toolbar_id, type, name, param1, size) values (?, 'Icon', ?, ?, 0);");
+            m_layoutDb->PrepareStatement("insert into items (toolbar_id, type, name, param1, size) values (?, ?, ?, ?, ?);");
         add.Bind(1, barId);
-        add.Bind(2, key);
-        add.Bind(3, param);
+        add.Bind(2, type);
+        add.Bind(3, name);
+        add.Bind(4, param);
+        add.Bind(5, size);
         add.ExecuteUpdate();
         return static_cast<int>(m_layoutDb->GetLastRowId().ToLong());
     }
     catch (const wxSQLite3Exception& e)
     {
         Logger::logMessage(0, "SQlite3Exception catched");
-        Logger::logMessage(0, "FrameLayoutHandler::AddToolBarIconWithParam() %s", e.GetMessage());
+        Logger::logMessage(0, "FrameLayoutHandler::addItemRow() %s", e.GetMessage());
         return -1;
     }
+}
+
+QuorFlagWidget* FrameLayoutHandler::placeFlag(wxToolBar* toolBar, const wxString& flagName, int width, int itemId)
+{
+    if (toolBar == nullptr)
+        return nullptr;
+    const int toolId = wxNewId();
+    GaugeProperties properties;
+    properties.name = flagName;
+    // A stored width a bar cannot hold falls back to the usual one.
+    properties.width = width >= 8 && width <= 2000 ? width : kDefaultFlagWidth;
+    properties.id = toolId;
+    auto* groups = m_context != nullptr ? dynamic_cast<GaugeGroupManagerIF*>(m_context->getObject("GaugeGroupManager"))
+                                        : nullptr;
+    // A bar holds controls only: the flag sits in a bare one of its size.
+    auto* host = new wxControl(toolBar, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    auto* widget = new QuorFlagWidget(host, toolId, groups, GaugeDescManager::getInstance(), properties);
+    widget->setSymbolName(flagName);
+    widget->getGroupProperties().id = toolId;
+    widget->setSymbolNameSaver(this);
+    widget->setLayoutUpdater(this);
+    widget->setMenuExtender(this);
+    widget->Bind(
+        wxEVT_MENU, [this, toolId](wxCommandEvent&) { addFlagCopy(toolId); }, ID_ADD_FLAG);
+    if (m_rtDataMgr != nullptr)
+    {
+        m_rtDataMgr->registerViewer(widget);
+        widget->m_manager = m_rtDataMgr;
+        m_rtDataMgr->setViewersChanged();
+    }
+    widget->InitGauge();
+    widget->Show();
+    widget->Move(0, 0);
+    host->SetMinSize(widget->GetSize());
+    host->SetSize(widget->GetSize());
+    toolBar->AddControl(host, flagName);
+    m_flags[toolId] = {widget, host, toolBar, itemId};
+    return widget;
+}
+
+QuorFlagWidget* FrameLayoutHandler::addFlagCopy(int flagId)
+{
+    const auto found = m_flags.find(flagId);
+    if (found == m_flags.end())
+        return nullptr;
+    const PlacedFlag source = found->second;
+    const auto name = m_toolBarNames.find(source.toolBar);
+    if (name == m_toolBarNames.end())
+        return nullptr;
+    const wxString flagName = source.widget->getFlagName();
+    const int width = source.widget->GetSize().GetWidth();
+    const int itemId = addItemRow(name->second, "Flag", flagName, wxEmptyString, width);
+    if (itemId < 0)
+        return nullptr;
+    QuorFlagWidget* copy = placeFlag(source.toolBar, flagName, width, itemId);
+    source.toolBar->Realize();
+    SendObject(9, nullptr, wxEmptyString);
+    fitPane(source.toolBar);
+    return copy;
+}
+
+bool FrameLayoutHandler::SaveSymbol(int gaugeId, const wxString& symbolName)
+{
+    const auto found = m_flags.find(gaugeId);
+    if (found == m_flags.end() || found->second.itemId == -1 || !isLayoutStoreOpen())
+        return false;
+    try
+    {
+        wxSQLite3Statement update = m_layoutDb->PrepareStatement("update items set name=? where id=?;");
+        update.Bind(1, symbolName);
+        update.Bind(2, found->second.itemId);
+        update.ExecuteUpdate();
+        return true;
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "SQlite3Exception catched");
+        Logger::logMessage(0, "FrameLayoutHandler::SaveSymbol() %s", e.GetMessage());
+        return false;
+    }
+}
+
+void FrameLayoutHandler::UpdateLayout(wxVariantHash& changes)
+{
+    const auto sender = changes.find("sender_id");
+    if (sender == changes.end())
+        return;
+    const auto found = m_flags.find(static_cast<int>(sender->second.GetLong()));
+    if (found == m_flags.end())
+        return;
+    const PlacedFlag& flag = found->second;
+    flag.host->SetMinSize(flag.widget->GetSize());
+    flag.host->SetSize(flag.widget->GetSize());
+    flag.toolBar->Realize();
+    fitPane(flag.toolBar);
+    if (flag.itemId == -1 || !isLayoutStoreOpen())
+        return;
+    try
+    {
+        wxSQLite3Statement update = m_layoutDb->PrepareStatement("update items set size=? where id=?;");
+        update.Bind(1, flag.widget->GetSize().GetWidth());
+        update.Bind(2, flag.itemId);
+        update.ExecuteUpdate();
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "SQlite3Exception catched");
+        Logger::logMessage(0, "FrameLayoutHandler::UpdateLayout() %s", e.GetMessage());
+    }
+}
+
+void FrameLayoutHandler::extendMenu(wxMenu* menu, wxObject* /*target*/)
+{
+    if (menu == nullptr)
+        return;
+    menu->AppendSeparator();
+    menu->Append(ID_ADD_FLAG, "Add a new flag", wxEmptyString);
+}
+
+void FrameLayoutHandler::releaseFlags()
+{
+    for (auto& entry : m_flags)
+        entry.second.widget->unregisterViewer();
+    m_flags.clear();
 }
 
 void FrameLayoutHandler::fitPane(wxToolBar* toolBar)

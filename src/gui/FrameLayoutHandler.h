@@ -1,6 +1,9 @@
 #pragma once
 
 #include "comm/SendObjectBase.h"
+#include "common/MenuExtendsHandlerBase.h"
+#include "widgets/LayoutUpdaterBase.h"
+#include "widgets/SymbolNameSaverBase.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -12,9 +15,11 @@
 class CommunicationEvent;
 class QuorContext;
 class QuorDeviceControllerEvent;
+class QuorFlagWidget;
 class QuorToolBarToolBase;
 class RTDataMgrFacade;
 class wxAuiManager;
+class wxControl;
 class wxAuiMDIParentFrame;
 class wxMenu;
 class wxSQLite3Database;
@@ -31,10 +36,29 @@ struct QtbtNeedObj
 };
 
 // The docking layout of the main window: its docking manager, the two fixed tabs ("Log" and
-// "Start here") and the objects handed on to the tool-bar tools by kind.
-class FrameLayoutHandler : public wxEvtHandler, public SendObjectBase
+// "Start here"), the objects handed on to the tool-bar tools by kind, and the flag widgets
+// that sit in tool bars, whose flag, size and copies it keeps in the layout store.
+class FrameLayoutHandler : public wxEvtHandler,
+                           public SymbolNameSaverBase,
+                           public LayoutUpdaterBase,
+                           public SendObjectBase,
+                           public MenuExtendsHandlerBase
 {
 public:
+    // The entry a flag of a tool bar adds to its menu.
+    static const int ID_ADD_FLAG;
+    // The width of a stored flag without one of its own.
+    static constexpr int kDefaultFlagWidth = 100;
+
+    // A flag widget of a tool bar, by its id there.
+    struct PlacedFlag
+    {
+        QuorFlagWidget* widget;
+        wxControl* host;
+        wxToolBar* toolBar;
+        int itemId;
+    };
+
     // Ids of the fixed tabs and of their check items in the fixed-tab menu.
     enum
     {
@@ -99,6 +123,19 @@ public:
     bool RemoveToolBarToolFromDB(int itemId);
     bool SetToolBarIconParam(const wxString& param, int itemId);
 
+    // Puts a flag widget showing the flag on the bar, the store's row itemId behind it.
+    QuorFlagWidget* placeFlag(wxToolBar* toolBar, const wxString& flagName, int width, int itemId);
+    // Stores a copy of the flag with that id in its bar and puts it at the bar's end; null
+    // when there is no such flag or the store refuses the row.
+    QuorFlagWidget* addFlagCopy(int flagId);
+    // The flag chosen in a flag's menu is kept in its row.
+    bool SaveSymbol(int gaugeId, const wxString& symbolName) override;
+    // A flag that changed its size: its bar is laid out again and the new width stored.
+    void UpdateLayout(wxVariantHash& changes) override;
+    // A flag's menu gets "Add a new flag".
+    void extendMenu(wxMenu* menu, wxObject* target) override;
+    const std::map<int, PlacedFlag>& getFlags() const { return m_flags; }
+
     wxToolBar* getToolBar(const wxString& name) const;
     const std::vector<wxToolBar*>& getToolBars() const { return m_toolBarList; }
     QuorToolBarToolBase* getTool(int toolId) const;
@@ -120,10 +157,15 @@ private:
     void disconnectTool(QuorToolBarToolBase* tool);
     void dropNeedsOf(const QuorToolBarToolBase* tool);
     bool isPlaced(const QuorToolBarToolBase* tool) const;
+    // The row of a new item under the named bar; -1 without the bar or on a store error.
+    int addItemRow(const wxString& toolBarName, const wxString& type, const wxString& name, const wxString& param,
+                   int size);
+    // Takes the flags off the live data before their bars go.
+    void releaseFlags();
     void fitPane(wxToolBar* toolBar);
 
     wxWindow* m_window;
-    [[maybe_unused]] QuorContext* m_context;
+    QuorContext* m_context;
     RTDataMgrFacade* m_rtDataMgr;
     wxAuiManager* m_manager = nullptr;
     wxAuiMDIParentFrame* m_mainFrame = nullptr;
@@ -137,4 +179,5 @@ private:
     std::vector<wxToolBar*> m_toolBarList;
     std::map<wxToolBar*, wxString> m_toolBarNames;
     std::vector<SentObject> m_sent;
+    std::map<int, PlacedFlag> m_flags;
 };

@@ -2,12 +2,31 @@
 
 #include "common/Logger.h"
 
+#include <cstddef>
+
 void WindowReg::registerWindow(wxTopLevelWindow* window)
 {
     if (!window)
         return;
+    // Windows come and go between two hides; their dead entries would pile up.
+    for (size_t i = m_windows.size(); i-- > 0;)
+        if (!m_windows[i])
+        {
+            m_windows.erase(m_windows.begin() + static_cast<std::ptrdiff_t>(i));
+            m_maximised.erase(m_maximised.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    if (isRegistered(window))
+        return;
     m_windows.emplace_back(window);
     m_maximised.push_back(window->IsMaximized());
+}
+
+bool WindowReg::isRegistered(const wxTopLevelWindow* window) const
+{
+    for (const auto& entry : m_windows)
+        if (entry && entry.get() == window)
+            return true;
+    return false;
 }
 
 void WindowReg::recordStates()
@@ -27,6 +46,8 @@ void WindowReg::record(wxWindow* window)
 void WindowReg::UpdateList()
 {
     Logger::logMessage(0, "WindowReg::UpdateList");
+    // The maximised states go with the shown states: both are what a later Maximize restores.
+    recordStates();
     m_list.clear();
     m_shown.clear();
     if (m_mainWindow)

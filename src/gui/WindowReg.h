@@ -14,7 +14,9 @@ class WindowReg
 public:
     explicit WindowReg(wxWindow* mainWindow) : m_mainWindow(mainWindow) {}
 
+    // A window registered again keeps its one entry; windows gone since are dropped.
     void registerWindow(wxTopLevelWindow* window);
+    bool isRegistered(const wxTopLevelWindow* window) const;
     // Records the current maximised state of every registered window.
     void recordStates();
     // Records the main window and every window below it, depth first, with its shown state.

@@ -255,6 +255,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     Logger::logMessage(0, "MainFrame  40");
 
     m_windowReg = new WindowReg(this);
+    m_windowReg->registerWindow(this);
     ProgramIcon::apply(this);
     buildStatusBar();
     checkCommPort();
@@ -446,6 +447,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
         event.Skip();
     });
     Bind(wxEVT_ACTIVATE, &MainFrame::OnActivate, this);
+    Bind(wxEVT_ICONIZE, &MainFrame::OnIconize, this);
     Bind(wxEVT_CONFIG_VERIFY_FINISHED, &MainFrame::OnConfigVerifyFinished, this, 0);
     try
     {
@@ -1897,6 +1899,46 @@ void MainFrame::saveWindowState()
     if (!ConfigMgrMainGui(file).save(&state))
         Logger::log(Logger::LEVEL_ERROR, "MainFrame::saveWindowState() the window state cannot be saved in " +
                                              file->getFilePath());
+}
+
+bool MainFrame::isInTray() const
+{
+    // The toolkit takes an icon even where no tray shows it (a bare X server).
+    return m_TaskBarIconApp != nullptr && m_TaskBarIconApp->IsIconInstalled() && wxTaskBarIcon::IsAvailable();
+}
+
+bool MainFrame::hideToTray()
+{
+    if (!isInTray() || m_windowReg == nullptr)
+    {
+        Logger::logMessage(0, "MainFrame::hideToTray() - no tray icon, nothing is hidden");
+        return false;
+    }
+    // Every top-level window of the program, so that the restore maximises again those that were.
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        auto* topLevel = dynamic_cast<wxTopLevelWindow*>(window);
+        if (topLevel == nullptr || topLevel->IsBeingDeleted())
+            continue;
+        for (wxWindow* up = topLevel; up != nullptr; up = up->GetParent())
+            if (up == this)
+            {
+                m_windowReg->registerWindow(topLevel);
+                break;
+            }
+    }
+    m_windowReg->UpdateList();
+    m_windowReg->Minimize();
+    return true;
+}
+
+void MainFrame::OnIconize(wxIconizeEvent& event)
+{
+    // Minimised with a tray icon, the program leaves the task bar for the tray; without one
+    // it stays an ordinary minimised window, the only way back the user has.
+    if (event.IsIconized() && isInTray())
+        hideToTray();
+    event.Skip();
 }
 
 void MainFrame::OnActivate(wxActivateEvent& event)

@@ -42,6 +42,7 @@ class UserMenuRefresher;
 class WidgetFactoryManager;
 class WindowReg;
 class wxActivateEvent;
+class wxIconizeEvent;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxMenu;
@@ -75,6 +76,13 @@ public:
     GaugeGroupManagerSQL* getGaugeGroupManager() const { return m_gaugeGroupManager; }
     UserDialogManager* getUserDialogManager() const { return m_userDialogManager; }
     QuorTaskBarIcon* getTaskBarIcon() const { return m_TaskBarIconApp; }
+    WindowReg* getWindowReg() const { return m_windowReg; }
+    // Whether the tray shows the program's icon, so that a hidden program can come back.
+    bool isInTray() const;
+    // Hides the main window and every window below it, remembering which were shown and
+    // which maximised; the tray's "Restore" and the activation after it bring them back.
+    // Without a tray icon nothing is hidden and false is returned.
+    bool hideToTray();
     DeviceControllerProgressBarManager* getProgressBarManager() const { return m_progressBarManager; }
     ErrorReportManager* getErrorReportManager() const { return m_errorReportManager; }
     WidgetFactoryManager* getWidgetFactoryManager() const { return m_widgetFactoryManager; }
@@ -274,6 +282,7 @@ private:
     void OnStatusTimer(wxTimerEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnActivate(wxActivateEvent& event);
+    void OnIconize(wxIconizeEvent& event);
     void OnConfigVerifyFinished(wxCommandEvent& event);
     void actOnOptions();
     // Rebuild, step 19: the configuration upload that follows a firmware upload; false when

@@ -6,6 +6,7 @@
 #include "gui/TbTbDevices.h"
 #include "gui/TbTbECUState.h"
 #include "gui/TbTbInputSource.h"
+#include "widgets/QuorFlagWidget.h"
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -429,4 +430,60 @@ TEST_F(ToolBarLayoutTest, TheBarsEnterEventReachesTheEnteredToolOnce)
         tool.onToolBarEnter(event);
         EXPECT_EQ(tool.enters, c.enters) << c.id << " " << c.number;
     }
+}
+
+TEST_F(ToolBarLayoutTest, FlagRowsBecomeFlagsOfTheirWidthAndWidthsNoBarHoldsFallBack)
+{
+    // Without a descriptor store or live data, as a store read before the window is complete.
+    const wxString path = store("INSERT INTO toolbars VALUES (1, 'Main', 16);"
+                                "INSERT INTO items (toolbar_id, type, name, size) VALUES (1, 'Flag', 'isRunning', 120);"
+                                "INSERT INTO items (toolbar_id, type, name, size) VALUES (1, 'Flag', '', 0);"
+                                "INSERT INTO items (toolbar_id, type, name, size) VALUES (1, 'Flag', 'a', -5);"
+                                "INSERT INTO items (toolbar_id, type, name, size) VALUES (1, 'Flag', 'b', 100000);"
+                                "INSERT INTO items (toolbar_id, type, name, size) VALUES (1, 'Icon', 'Devices', 0);");
+    ASSERT_TRUE(layout->openLayoutStore(path));
+    ASSERT_TRUE(layout->LoadFromSQL());
+    wxToolBar* main = layout->getToolBar("Main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->GetToolsCount(), 5u);
+    EXPECT_EQ(layout->getTools().size(), 1u) << "flags are no tools";
+    struct Expected
+    {
+        int itemId;
+        int width;
+    };
+    const std::vector<Expected> expected{{1, 120}, {2, 100}, {3, 100}, {4, 100}};
+    ASSERT_EQ(layout->getFlags().size(), expected.size());
+    size_t i = 0;
+    for (const auto& entry : layout->getFlags())
+    {
+        const FrameLayoutHandler::PlacedFlag& flag = entry.second;
+        EXPECT_EQ(flag.itemId, expected[i].itemId);
+        EXPECT_EQ(flag.widget->GetSize(), wxSize(expected[i].width, expected[i].width / 4)) << "row " << i;
+        EXPECT_TRUE(main->GetToolByPos(static_cast<int>(i))->IsControl());
+        EXPECT_EQ(main->GetToolByPos(static_cast<int>(i))->GetControl(), flag.host);
+        EXPECT_EQ(flag.widget->getSymbolNameSaver(), static_cast<SymbolNameSaverBase*>(layout.get()));
+        EXPECT_EQ(flag.widget->getLayoutUpdater(), static_cast<LayoutUpdaterBase*>(layout.get()));
+        ++i;
+    }
+
+    // Names and sizes reach only the row of their own flag; an unknown id stores nothing.
+    const int first = layout->getFlags().begin()->first;
+    EXPECT_TRUE(layout->SaveSymbol(first, "it's \"quoted\""));
+    EXPECT_FALSE(layout->SaveSymbol(-1, "nothing"));
+    wxVariantHash unknown;
+    unknown["sender_id"] = wxVariant(-1L);
+    layout->UpdateLayout(unknown);
+    wxVariantHash noSender;
+    layout->UpdateLayout(noSender);
+    {
+        wxSQLite3Database db;
+        db.Open(path);
+        EXPECT_EQ(db.ExecuteScalar("select count(*) from items where name='it''s \"quoted\"' and id=1;"), 1);
+        EXPECT_EQ(db.ExecuteScalar("select count(*) from items where type='Flag' and name='';"), 1);
+    }
+
+    layout->Clear();
+    EXPECT_TRUE(layout->getFlags().empty());
+    EXPECT_EQ(layout->addFlagCopy(first), nullptr) << "a flag that is gone has no copy";
 }
