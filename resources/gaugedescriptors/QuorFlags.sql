@@ -32,11 +32,15 @@ CREATE TABLE states (
 
 INSERT INTO groups (id, title) VALUES (1, 'Engine');
 
+-- "status" is the sample K5's status byte, whose low bit is set while the engine turns.
 INSERT INTO flags (id, name, title, autosize, group_id) VALUES
-  (1, 'isRunning', 'Engine', 0, 1);
+  (1, 'isRunning', 'Engine', 0, 1),
+  (2, 'status', 'ECU status', 0, 1);
 
 INSERT INTO states (flag_id, value, text, fgcolor, bgcolor, fgcolor2, bgcolor2, flash_time_ms) VALUES
   (1, 0, 'Stopped', '#FFFFFF', '#808080', NULL, NULL, 0),
-  (1, 1, 'Running', '#000000', '#00C000', NULL, NULL, 0);
+  (1, 1, 'Running', '#000000', '#00C000', NULL, NULL, 0),
+  (2, 0, 'Stopped', '#FFFFFF', '#808080', NULL, NULL, 0),
+  (2, 1, 'Running', '#000000', '#00C000', NULL, NULL, 0);
 
 COMMIT;

@@ -39,7 +39,7 @@ INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (1, 'Separator',
 INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (1, 'Icon', 'GPS', '', 0);
 INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (1, 'Icon', 'EditMode', '', 0);
 INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (1, 'Separator', '', '', 0);
-INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (1, 'Flag', 'isRunning', '', 100);
+INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (1, 'Flag', 'status', '', 100);
 INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (2, 'Icon', 'GaugeGroup', '1', 0);
 INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (2, 'Icon', 'GaugeGroup', '2', 0);
 INSERT INTO items (toolbar_id, type, name, param1, size) VALUES (2, 'Icon', 'GaugeGroup', '3', 0);

@@ -153,7 +153,10 @@ bool QuorWidgetBase::Create(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF
     }
     m_rebind = true;
     m_gaugeTypeName = GaugeSetIO::typeName(properties.type);
-    m_toolTip = new WindowTipper(this, -1, GetScreenPosition());
+    // A widget made before its window is shown (a tool-bar flag) has no place on the screen
+    // yet; the tip takes the widget's place whenever it shows.
+    wxWindow* top = wxGetTopLevelParent(this);
+    m_toolTip = new WindowTipper(this, -1, top != nullptr && top->IsShown() ? GetScreenPosition() : wxDefaultPosition);
     // The tip counts as a child of the panel, which then leaves the keyboard to its children;
     // the widget takes its keys itself.
     SetCanFocus(true);

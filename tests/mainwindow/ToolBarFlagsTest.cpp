@@ -106,10 +106,11 @@ TEST_F(ToolBarFlagsTest, TheMainBarShowsTheShippedFlagWhoseMenuAddsCopiesKeptFor
     std::vector<QuorFlagWidget*> flags = mainBarFlags();
     ASSERT_EQ(flags.size(), 1u);
     QuorFlagWidget* flag = flags.front();
-    EXPECT_EQ(flag->getFlagName(), "isRunning");
+    EXPECT_EQ(flag->getFlagName(), "status");
     EXPECT_EQ(flag->GetSize(), wxSize(100, 25)) << "the stored width, a quarter of it high";
-    EXPECT_NE(flag->getCurrentState(), nullptr);
-    EXPECT_EQ(flag->getCurrentState()->getText(), "N/A") << "the sample firmware sends no such channel";
+    EXPECT_TRUE(EventPump::until(
+        [&] { return flag->getCurrentState() != nullptr && flag->getCurrentState()->getText() == "Running"; }, 10000))
+        << "the sample engine turns";
     EXPECT_NE(flag->m_manager, nullptr) << "on the live data";
 
     wxMenu menu;
@@ -124,11 +125,11 @@ TEST_F(ToolBarFlagsTest, TheMainBarShowsTheShippedFlagWhoseMenuAddsCopiesKeptFor
     flag->GetEventHandler()->ProcessEvent(add);
     flags = mainBarFlags();
     ASSERT_EQ(flags.size(), 2u) << "the copy at the bar's end";
-    EXPECT_EQ(flags.back()->getFlagName(), "isRunning");
+    EXPECT_EQ(flags.back()->getFlagName(), "status");
     EXPECT_EQ(flags.back()->GetSize(), flag->GetSize());
     const wxAuiPaneInfo& pane = layout()->getManager()->GetPane(layout()->getToolBar("Main"));
     EXPECT_EQ(pane.best_size, layout()->getToolBar("Main")->GetBestSize()) << "the pane takes the wider bar";
-    EXPECT_EQ(storedFlags(), (std::vector<std::pair<wxString, int>>{{"isRunning", 100}, {"isRunning", 100}}));
+    EXPECT_EQ(storedFlags(), (std::vector<std::pair<wxString, int>>{{"status", 100}, {"status", 100}}));
 
     // The copy comes back with the window.
     closeWindows();
@@ -169,7 +170,7 @@ TEST_F(ToolBarFlagsTest, AnotherFlagChosenInTheMenuIsStoredAndItsWidthLaysTheBar
     EXPECT_EQ(storedFlags(), (std::vector<std::pair<wxString, int>>{{"launchControl", after}}));
 }
 
-TEST_F(ToolBarFlagsTest, AFlagSwitchedToALiveChannelShowsTheEcusStates)
+TEST_F(ToolBarFlagsTest, TheShippedFlagShowsTheEcusStatesAndAnotherChosenLeavesThem)
 {
     ASSERT_TRUE(loaded && opened);
     const int at = firmware.channelOffset("status");
@@ -181,22 +182,18 @@ TEST_F(ToolBarFlagsTest, AFlagSwitchedToALiveChannelShowsTheEcusStates)
         return data;
     });
     startOnline();
-    QuorFlagDescManager* store = GaugeDescManager::getInstance()->getFlagDescManager();
-    ASSERT_NE(store, nullptr);
-    store->addFlag("status", "Engine");
-    QuorFlagDesc& desc = store->editDescriptors()["status"];
-    desc.properties["id"] = wxVariant(78L);
-    desc.properties["title"] = wxVariant(wxString("ECU status"));
-    desc.states[0] = QuorFlagStateDesc(0, "idle");
-    desc.states[1] = QuorFlagStateDesc(1, "cranking");
-
     QuorFlagWidget* flag = mainBarFlags().front();
-    ASSERT_TRUE(choose(flag, "ECU status"));
     const auto shows = [&](const char* text) {
         return EventPump::until(
             [&] { return flag->getCurrentState() != nullptr && flag->getCurrentState()->getText() == text; }, 10000);
     };
-    EXPECT_TRUE(shows("cranking"));
+    EXPECT_TRUE(shows("Running"));
     status->store(0);
-    EXPECT_TRUE(shows("idle"));
+    EXPECT_TRUE(shows("Stopped"));
+    status->store(1);
+    EXPECT_TRUE(shows("Running"));
+
+    // The other shipped flag can take its place from the menu.
+    ASSERT_TRUE(choose(flag, "Engine"));
+    EXPECT_EQ(flag->getFlagName(), "isRunning");
 }
