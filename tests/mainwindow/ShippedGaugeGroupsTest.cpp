@@ -9,14 +9,17 @@
 #include "gui/FrameLayoutHandler.h"
 #include "gui/TbTbEditMode.h"
 #include "gui/TbTbGaugeGroup.h"
+#include "mainwindow/MainFrameCommands.h"
 #include "realtime/LogHistoryMgr.h"
 #include "widgets/ArcBarGauge.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/GaugeCarrierFrame.h"
 #include "widgets/GaugeGroupEditor.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GroupMember.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/MultiValueGraph.h"
+#include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorGaugeAgg.h"
 #include "widgets/QuorGaugeDigital.h"
 #include "widgets/QuorWidgetBase.h"
@@ -478,6 +481,138 @@ TEST_F(ShippedGaugeGroupsTest, AGroupPageClosedAsTheWindowGoesGoesWithIt)
     EventPump::until([&] { return !frame && !carrier; }, 3000);
     EXPECT_FALSE(frame);
     EXPECT_FALSE(carrier);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, TheLogGraphsMenuOpensItsProfileEditorOnce)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    auto* graph = WindowLookup::childOf<MultiValueGraph>(page("Engine"));
+    ASSERT_NE(graph, nullptr);
+    wxMenu menu;
+    graph->fillPopupMenu(&menu);
+    wxMenuItem* entry = menu.FindItem(MultiValueGraph::MVG_MENU_ID_DESC_EDITOR_PROFILE);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetItemLabelText(), "Open descriptor editor with the current profile");
+    const auto editors = [] {
+        std::vector<wxWindow*> found;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->GetLabel().StartsWith("Multi Graph Desc editor for profile: ") && !window->IsBeingDeleted())
+                found.push_back(window);
+        return found;
+    };
+    const auto choose = [&] {
+        wxCommandEvent event(wxEVT_MENU, entry->GetId());
+        event.SetEventObject(graph);
+        graph->GetEventHandler()->ProcessEvent(event);
+    };
+    choose();
+    ASSERT_TRUE(EventPump::until([&] { return editors().size() == 1; }, 5000)) << "the profile editor opened";
+    EXPECT_TRUE(editors().front()->IsShown());
+    // Asked again, the open editor comes to the front instead of a second one.
+    choose();
+    EventPump::forMs(200);
+    EXPECT_EQ(editors().size(), 1u);
+    wxWeakRef<wxWindow> editor(editors().front());
+    editor->Close(true);
+    EXPECT_TRUE(EventPump::until([&] { return !editor; }, 3000));
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, AChangedDescriptorLaysTheNeedleAndTheBarOutAgain)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    ArcBarGauge* bar = nullptr;
+    QuorGaugeAgg* needle = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            for (QuorWidgetBase* gauge : gaugesOf("Engine"))
+            {
+                if (symbolOf(gauge) == "clt" && std::fabs(gauge->getValue() - 80) < 1e-6)
+                    bar = dynamic_cast<ArcBarGauge*>(gauge);
+                if (symbolOf(gauge) == "rpm")
+                    needle = dynamic_cast<QuorGaugeAgg*>(gauge);
+            }
+            return bar != nullptr && needle != nullptr && !needle->isBackgroundDirty();
+        },
+        10000))
+        << "the coolant bar at 80 and the painted engine-speed needle";
+    QUORGaugeDesc* descriptor = bar->getDescriptor();
+    ASSERT_NE(descriptor, nullptr);
+    const wxVariant format = descriptor->m_properties["numformat"];
+
+    // What an editor does after a save: the descriptor changes, then the widget hears of it.
+    const unsigned layouts = bar->getLayoutCount();
+    const wxString before = bar->getValueText();
+    descriptor->m_properties["numformat"] = wxVariant(wxString("%.2f"));
+    bar->descriptorChanged();
+    EXPECT_EQ(bar->getLayoutCount(), layouts + 1);
+    EXPECT_EQ(bar->getValueText(), "80.00") << "was " << before;
+
+    needle->descriptorChanged();
+    EXPECT_TRUE(needle->isBackgroundDirty()) << "the needle's geometry taken again";
+    EXPECT_TRUE(EventPump::until([&] { return !needle->isBackgroundDirty(); }, 5000)) << "and painted";
+
+    descriptor->m_properties["numformat"] = format;
+    bar->descriptorChanged();
+    EXPECT_EQ(bar->getValueText(), before);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, AFloatingGroupsFirstFrameTakesTheKeysItsGaugesPassOn)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    command(MF_GAUGE_GROUPS_FLOATING);
+    ASSERT_TRUE(chooseGroup("Warm-up"));
+    const auto frames = [&] {
+        std::vector<GaugeCarrierFrame*> found;
+        if (const std::vector<GaugeCarrierBase*>* carriers = manager()->getGroupCarriers("Warm-up"))
+            for (GaugeCarrierBase* carrier : *carriers)
+                if (auto* one = dynamic_cast<GaugeCarrierFrame*>(carrier))
+                    found.push_back(one);
+        return found;
+    };
+    ASSERT_TRUE(EventPump::until([&] { return frames().size() == 5; }, 5000)) << "a frame per gauge";
+    std::vector<GaugeCarrierFrame*> shown = frames();
+    EXPECT_EQ(manager()->getGroupHandler("Warm-up"), shown[0]->GetEventHandler());
+
+    // In edit mode a key the gauge does not use reaches the group's first frame.
+    std::map<GaugeCarrierFrame*, int> heard;
+    for (GaugeCarrierFrame* one : shown)
+        one->Bind(wxEVT_KEY_DOWN, [&heard, one](wxKeyEvent& event) {
+            heard[one] += event.GetKeyCode() == 'Q' ? 1 : 0;
+            event.Skip();
+        });
+    toggleEditMode();
+    const auto pressQ = [](GaugeCarrierFrame* carrier) {
+        auto* gauge = dynamic_cast<QuorWidgetBase*>(carrier->getActiveWidget());
+        ASSERT_NE(gauge, nullptr);
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = 'Q';
+        key.SetEventObject(gauge);
+        gauge->GetEventHandler()->ProcessEvent(key);
+    };
+    pressQ(shown[2]);
+    EXPECT_TRUE(EventPump::until([&] { return heard[shown[0]] == 1; }, 3000));
+    EXPECT_EQ(heard[shown[2]], 0);
+
+    // That frame gone, the next one takes its place.
+    wxWeakRef<wxWindow> first(shown[0]);
+    shown[0]->Destroy();
+    ASSERT_TRUE(EventPump::until([&] { return !first; }, 3000));
+    shown = frames();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(manager()->getGroupHandler("Warm-up"), shown[0]->GetEventHandler());
+    pressQ(shown[2]);
+    EXPECT_TRUE(EventPump::until([&] { return heard[shown[0]] == 1; }, 3000));
+    toggleEditMode();
+
+    // Hidden, the group has no handler left.
+    manager()->hideGroup("Warm-up", true);
+    EXPECT_EQ(manager()->getGroupHandler("Warm-up"), nullptr);
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 

@@ -99,7 +99,7 @@ TEST_F(GaugeCarrierFrameTest, NewFrameIsBlackWithTheFirstOptionAndTheDestruction
     EXPECT_TRUE(frame->m_reshapable);
     EXPECT_EQ(frame->getLastGaugeType(), -1);
     EXPECT_EQ(frame->m_parentWindow, frame);
-    EXPECT_EQ(frame->m_carrierWindow, nullptr) << "only a shaped frame takes a shape";
+    EXPECT_EQ(frame->m_carrierWindow, frame) << "a captioned frame is its carrier window too";
     EXPECT_EQ(frame->getContext(), &context);
     EXPECT_EQ(frame->getThemeName(), "Gold") << "without a widget";
     delete frame;
