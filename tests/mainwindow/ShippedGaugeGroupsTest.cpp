@@ -352,6 +352,44 @@ TEST_F(ShippedGaugeGroupsTest, TheEditModeMenuAddsAndRemovesAGaugeOfEveryType)
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
+TEST_F(ShippedGaugeGroupsTest, AGaugeAddedFromTheEditModeMenuTakesItsTypesSymbolDescriptorAndSize)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
+    ASSERT_NE(carrier, nullptr);
+    toggleEditMode();
+    const struct
+    {
+        const char* entry;
+        const char* stored;
+    } cases[] = {
+        {"QuorGauge", "rpm|defaultdesc|200|200\n"},      {"Flag", "isRunning|defaultdesc|200|50\n"},
+        {"Differ", "lambda|1|200|50\n"},                 {"ArcBar", "rpm|defaultdesc|300|100\n"},
+        {"ColumnsGauge", "rpm|1|50|400\n"},              {"Multi Graph", "rpm|1|700|550\n"},
+        {"Expression Grid", "BoostTarget|defaultdesc|200|200\n"}, {"GPS Compass", "course|defaultdesc|200|200\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        std::unique_ptr<wxMenu> menu(carrier->buildContextMenu(wxPoint(40, 600)));
+        ASSERT_NE(menu, nullptr);
+        int id = wxNOT_FOUND;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (item->GetItemLabelText() == "Add new gauge")
+                for (wxMenuItem* entry : item->GetSubMenu()->GetMenuItems())
+                    if (entry->GetItemLabelText() == c.entry)
+                        id = entry->GetId();
+        ASSERT_NE(id, wxNOT_FOUND);
+        wxCommandEvent choice(wxEVT_MENU, id);
+        choice.SetEventObject(carrier);
+        carrier->GetEventHandler()->ProcessEvent(choice);
+        EXPECT_EQ(store("SELECT name, descriptor, width, height FROM gauges ORDER BY id DESC LIMIT 1;"), c.stored);
+    }
+    toggleEditMode();
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
 TEST_F(ShippedGaugeGroupsTest, TheGroupEditorListsTheShippedGroupsAndEscapeClosesIt)
 {
     NameTheEcuHook dialogs;
