@@ -654,6 +654,51 @@ TEST_F(ShippedGaugeGroupsTest, AFloatingGroupsFirstFrameTakesTheKeysItsGaugesPas
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
+TEST_F(ShippedGaugeGroupsTest, ATableAddedToAFloatingGroupGetsACaptionedFrameTitledByTheTable)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    command(MF_GAUGE_GROUPS_FLOATING);
+    ASSERT_TRUE(chooseGroup("Warm-up"));
+    const auto frames = [&] {
+        std::vector<GaugeCarrierFrame*> found;
+        if (const std::vector<GaugeCarrierBase*>* carriers = manager()->getGroupCarriers("Warm-up"))
+            for (GaugeCarrierBase* carrier : *carriers)
+                if (auto* one = dynamic_cast<GaugeCarrierFrame*>(carrier))
+                    found.push_back(one);
+        return found;
+    };
+    ASSERT_TRUE(EventPump::until([&] { return frames().size() == 5; }, 5000));
+    auto* gauge = dynamic_cast<QuorWidgetBase*>(frames().front()->getActiveWidget());
+    ASSERT_NE(gauge, nullptr);
+
+    // The gauge's own menu in edit mode: add > Table.
+    toggleEditMode();
+    std::unique_ptr<wxMenu> menu(gauge->createContextMenu());
+    ASSERT_NE(menu, nullptr);
+    int table = wxNOT_FOUND;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (item->GetItemLabelText() == "add" && item->GetSubMenu() != nullptr)
+            for (wxMenuItem* entry : item->GetSubMenu()->GetMenuItems())
+                if (entry->GetItemLabelText() == "Table")
+                    table = entry->GetId();
+    ASSERT_NE(table, wxNOT_FOUND);
+    wxCommandEvent choice(wxEVT_MENU, table);
+    choice.SetEventObject(gauge);
+    gauge->GetEventHandler()->ProcessEvent(choice);
+    gauge->releaseMenuIds();
+    menu.reset();
+
+    ASSERT_TRUE(EventPump::until([&] { return frames().size() == 6; }, 5000)) << "a frame of its own";
+    GaugeCarrierFrame* added = frames().back();
+    EXPECT_FALSE(added->HasFlag(wxFRAME_SHAPED)) << "a captioned frame";
+    EXPECT_EQ(added->m_carrierWindow, added);
+    EXPECT_EQ(added->GetTitle(), "Fuel table (VE)");
+    EXPECT_TRUE(added->IsShown());
+    toggleEditMode();
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
 TEST(ShippedGaugeLayoutText, TheScriptWritesTheShippedStatementsAgain)
 {
     TempDir dir;
