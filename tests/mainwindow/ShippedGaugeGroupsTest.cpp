@@ -390,6 +390,42 @@ TEST_F(ShippedGaugeGroupsTest, AGaugeAddedFromTheEditModeMenuTakesItsTypesSymbol
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
+TEST_F(ShippedGaugeGroupsTest, TheStartupGroupsPageScrollsOverItsGaugesInStepsOfTenPixels)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    // A window smaller than the group's layout.
+    frame->SetSize(wxSize(520, 420));
+    EventPump::forMs(300);
+    GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
+    ASSERT_NE(carrier, nullptr);
+    wxScrolledWindow* area = carrier->getScrollArea();
+    ASSERT_GT(area->GetScrollLines(wxVERTICAL), 0) << "the gauges reach below the page";
+    ASSERT_GT(area->GetScrollLines(wxHORIZONTAL), 0) << "and beyond its right edge";
+    const std::vector<QuorWidgetBase*> gauges = gaugesOf("Engine");
+    ASSERT_FALSE(gauges.empty());
+    std::vector<wxPoint> before;
+    for (QuorWidgetBase* gauge : gauges)
+        before.push_back(gauge->GetPosition());
+
+    // A step down and one to the right by the scroll bars move every gauge by ten pixels.
+    for (const int orientation : {wxVERTICAL, wxHORIZONTAL})
+    {
+        wxScrollWinEvent step(wxEVT_SCROLLWIN_LINEDOWN, 0, orientation);
+        step.SetEventObject(area);
+        area->GetEventHandler()->ProcessEvent(step);
+    }
+    EXPECT_EQ(area->GetViewStart(), wxPoint(1, 1));
+    for (size_t i = 0; i < gauges.size(); ++i)
+        EXPECT_EQ(gauges[i]->GetPosition(), before[i] - wxPoint(10, 10)) << symbolOf(gauges[i]);
+
+    // The layout written back is the unscrolled one.
+    const std::string stored = store("SELECT x, y FROM gauges WHERE group_id = 1 ORDER BY id;");
+    ASSERT_TRUE(manager()->saveGroup("Engine"));
+    EXPECT_EQ(store("SELECT x, y FROM gauges WHERE group_id = 1 ORDER BY id;"), stored);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
 TEST_F(ShippedGaugeGroupsTest, TheGroupEditorListsTheShippedGroupsAndEscapeClosesIt)
 {
     NameTheEcuHook dialogs;
