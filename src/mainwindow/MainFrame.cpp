@@ -110,6 +110,7 @@
 #include "editors/ConfigSwitchAdvancedUploadDialog.h"
 #include "editors/TableEditorGL_Factory.h"
 #include "editors/UserConfigGaugeFactory.h"
+#include "widgets/GaugeCarrierFrame.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/showHelpFrame.h"
 #include "widgets/GaugeGroupEditor.h"
@@ -533,6 +534,17 @@ MainFrame::~MainFrame()
     {
         m_gaugeGroupManager->hideAllGroups();
         m_gaugeGroupManager->setToolbarSender(nullptr);
+    }
+    // The hidden groups' frames wait for their deletion, which the base class would run after
+    // the live and configuration data they leave went with the controller: they go now.
+    std::vector<wxWindow*> gaugeFrames;
+    for (wxWindow* child : GetChildren())
+        if (dynamic_cast<GaugeCarrierFrame*>(child) != nullptr)
+            gaugeFrames.push_back(child);
+    for (wxWindow* child : gaugeFrames)
+    {
+        wxPendingDelete.DeleteObject(child);
+        delete child;
     }
     delete m_frameLayoutHandler;
     delete m_filesUpdater;

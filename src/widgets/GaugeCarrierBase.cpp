@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "common/QuorContext.h"
+#include "realtime/RTDataViewerBase.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorControlBase.h"
 #include "widgets/SignatureName.h"
@@ -137,6 +138,12 @@ void GaugeCarrierBase::handleCarrierKey(wxKeyEvent& event)
 
 void GaugeCarrierBase::unregisterWidgetIfActive()
 {
-    if (m_singleWidget && m_activeWidget != nullptr)
-        m_activeWidget->unregisterViewer();
+    if (!m_singleWidget || m_activeWidget == nullptr)
+        return;
+    // A viewer taken off already (its group was hidden) is left alone: its manager may be
+    // gone since, as when the main window's live data goes before the frames it leaves.
+    const auto* viewer = dynamic_cast<const RTDataViewerBase*>(m_activeWidget);
+    if (viewer != nullptr && !viewer->m_registered)
+        return;
+    m_activeWidget->unregisterViewer();
 }

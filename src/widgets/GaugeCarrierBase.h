@@ -71,7 +71,8 @@ public:
     virtual QuorControlBase* AddQuorTable(GaugeProperties& properties);
     // A 3D table from "TableEditorGL_Factory"; the carrier's keys then reach it too.
     virtual QuorControlBase* AddQuorTableGL(GaugeProperties& properties);
-    // Takes the active widget off its live-data manager, for a carrier of one widget only.
+    // Takes the active widget off its live-data manager, for a carrier of one widget only,
+    // once: a live-data viewer no longer registered is not asked again.
     void unregisterWidgetIfActive();
 
     QuorControlBase* getActiveWidget() const { return m_activeWidget; }

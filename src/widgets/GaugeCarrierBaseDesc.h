@@ -20,7 +20,7 @@ public:
     GaugeCarrierBaseDesc() = default;
     virtual ~GaugeCarrierBaseDesc() = default;
 
-    // Null for carriers that are not frames.
+    // The carrier's frame, of any kind; null for carriers that are not frames.
     wxTopLevelWindow* m_carrierWindow = nullptr;
     // The carrier as a panel; null for frames.
     wxPanel* m_panel = nullptr;
@@ -36,9 +36,11 @@ public:
     bool m_singleWidget = false;
     // The parent window moves and sizes for the widget.
     bool m_parentFollows = true;
-    bool m_showOnCreation = true;
-    // Widgets built here get a control panel; a carrier with one closes on its own.
-    bool m_carrierOptionA = false;
+    // Widgets are shown as they are built; creators that want it say so.
+    bool m_showOnCreation = false;
+    // Widgets built here get a control panel, unless the creator switches it off; a carrier
+    // with one closes on its own.
+    bool m_carrierOptionA = true;
     // A double-click may switch the frame between its widget's shape and a plain frame.
     bool m_reshapable = false;
     // Drawing quality of the carrier; written by the carriers, read by nobody yet.

@@ -20,10 +20,8 @@ GaugeCarrierFrame::GaugeCarrierFrame(wxWindow* parent, wxWindowID id, const wxSt
                                      const wxPoint& position, const wxSize& size, long style)
     : wxFrame(parent, id, title, position, size, style), GaugeCarrierBase(context)
 {
+    // Every kind, captioned ones too: the table factories title the frame through it.
     setFrame(this);
-    // Only a shaped frame takes its gauges' shape: the toolkit refuses a shape to any other.
-    if (!HasFlag(wxFRAME_SHAPED))
-        m_carrierWindow = nullptr;
     SetBackgroundColour(wxColour(0, 0, 0, 255));
     setCarrierOptionA(true);
     m_reshapable = true;

@@ -250,6 +250,8 @@ wxWindow* GaugeGroupManager::getGroupWindow(const wxString& groupName)
 
 wxEvtHandler* GaugeGroupManager::getGroupHandler(const wxString& groupName)
 {
+    // A frame that went takes its place as the group's handler with it.
+    forgetGoneCarriers();
     const auto found = m_groupHandlers.find(groupName);
     if (found != m_groupHandlers.end())
         return found->second;
@@ -322,10 +324,49 @@ void GaugeGroupManager::removeGroupMember(QuorControlBase* member)
 
 void GaugeGroupManager::setGroupHandler(const wxString& groupName, wxEvtHandler* handler)
 {
+    m_frameHandlers.erase(groupName);
     if (handler == nullptr)
         m_groupHandlers.erase(groupName);
     else
         m_groupHandlers[groupName] = handler;
+}
+
+void GaugeGroupManager::followFirstFrame(const wxString& groupName)
+{
+    const bool chosenHere = m_frameHandlers.count(groupName) != 0;
+    if (!chosenHere && m_groupHandlers.count(groupName) != 0)
+        return;
+    wxWindow* first = nullptr;
+    const auto found = m_groups.find(groupName);
+    if (found != m_groups.end())
+    {
+        for (GaugeCarrierBase* carrier : found->second)
+        {
+            // A docked group's window is its handler already.
+            if (!carrier->isGroupStored())
+            {
+                first = nullptr;
+                break;
+            }
+            if (first == nullptr && isCarrierAlive(carrier) && carrier->m_parentWindow != nullptr)
+                first = carrier->m_parentWindow;
+        }
+    }
+    if (first == nullptr)
+    {
+        if (chosenHere)
+            setGroupHandler(groupName, nullptr);
+        return;
+    }
+    setGroupHandler(groupName, first->GetEventHandler());
+    m_frameHandlers.insert(groupName);
+}
+
+void GaugeGroupManager::followFirstFrames()
+{
+    const std::set<wxString> names = m_frameHandlers;
+    for (const wxString& name : names)
+        followFirstFrame(name);
 }
 
 GaugeCarrierFrame* GaugeGroupManager::makeFloatingFrame(const wxString& groupName, int windowId, const wxString& title,
@@ -337,6 +378,7 @@ GaugeCarrierFrame* GaugeGroupManager::makeFloatingFrame(const wxString& groupNam
     frame->setGroupStored(true);
     m_floatCarriers[frame] = gaugeId;
     appendCarrier(groupName, frame);
+    followFirstFrame(groupName);
     return frame;
 }
 
@@ -495,6 +537,7 @@ int GaugeGroupManager::hideGroup(const wxString& groupName, bool forget)
         m_floatCarriers.erase(carrier);
         m_carrierWindows.erase(carrier);
     }
+    followFirstFrame(groupName);
     if (m_layoutSender != nullptr)
         m_layoutSender->SendObject(kGroupHiddenCode, nullptr, groupName);
     checkGroupItem(groupName, false);
@@ -581,6 +624,7 @@ void GaugeGroupManager::forgetCarrier(GaugeCarrierBase* carrier)
         m_focusCarrier = nullptr;
     if (m_cyclingCarrier == carrier)
         m_cyclingCarrier = nullptr;
+    followFirstFrames();
 }
 
 bool GaugeGroupManager::isGroupShown(const wxString& groupName) const
@@ -632,6 +676,7 @@ void GaugeGroupManager::unregisterGroup(const wxString& groupName, bool wasOpen)
                 m_cyclingCarrier = nullptr;
         }
     }
+    followFirstFrame(groupName);
     if (!wasOpen)
         m_openGroups.erase(std::remove(m_openGroups.begin(), m_openGroups.end(), groupName), m_openGroups.end());
 }
@@ -682,6 +727,7 @@ void GaugeGroupManager::forgetGoneCarriers()
         m_focusCarrier = nullptr;
     if (isGone(m_cyclingCarrier))
         m_cyclingCarrier = nullptr;
+    followFirstFrames();
 }
 
 void GaugeGroupManager::OnShowGroup(wxCommandEvent& event)

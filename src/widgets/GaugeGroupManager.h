@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <vector>
 
 class GaugeCarrierBase;
@@ -79,6 +80,8 @@ public:
     // member is entered once per group; not owned; removed before it goes.
     virtual void addGroupMember(const wxString& groupName, QuorControlBase* member);
     virtual void removeGroupMember(QuorControlBase* member);
+    // Where the keys of the group's widgets go that they do not use themselves; null goes
+    // back to the group's window. A floating group's first frame is set here by the manager.
     void setGroupHandler(const wxString& groupName, wxEvtHandler* handler);
 
     // Adds one gauge to a shown group: a frame of its own when the group floats (a captioned
@@ -213,8 +216,15 @@ protected:
 private:
     void init(wxMenu* viewMenu);
 
+    // Points a floating group's handler at its first frame still there, or drops it; a
+    // handler an owner set stays.
+    void followFirstFrame(const wxString& groupName);
+    void followFirstFrames();
+
     // A carrier's window, to learn when it went.
     std::map<GaugeCarrierBase*, wxWeakRef<wxWindow>> m_carrierWindows;
+    // The groups whose handler is a frame the manager chose.
+    std::set<wxString> m_frameHandlers;
 
     wxDECLARE_DYNAMIC_CLASS(GaugeGroupManager);
 };

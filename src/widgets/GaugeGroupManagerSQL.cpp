@@ -26,6 +26,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
 #include <wx/window.h>
 #include <wx/wxsqlite3.h>
 
@@ -36,14 +37,6 @@
 namespace
 {
 const int kThrottleMs = 500;
-const int kStoreExpressionGridType = 10;
-
-// The type's default symbol; the record's own where the type table has none.
-wxString defaultSymbolOf(int type, const wxString& own)
-{
-    const wxVariant symbol = GaugeSetIO::getDefaultProperty("symbol", type);
-    return symbol.IsNull() ? own : symbol.GetString();
-}
 
 // The groups file as the group editor and the carriers expect it; older files get the
 // missing columns added, their rows kept.
@@ -586,12 +579,17 @@ bool GaugeGroupManagerSQL::saveGroup(const wxString& groupName)
                 continue;
             }
             const wxPoint origin = carrier->getVirtualOrigin();
+            // A page scrolled away from its start shows its gauges moved; the layout is kept
+            // where they stand unscrolled.
+            const auto* scrolled = dynamic_cast<const wxScrollHelper*>(carrier->m_parentWindow);
             for (const auto& entry : carrier->getIDtoControls())
             {
                 QuorControlBase* widget = entry.second;
                 if (widget == nullptr)
                     continue;
-                const wxRect place = widget->GetRect();
+                wxRect place = widget->GetRect();
+                if (scrolled != nullptr)
+                    place.SetPosition(scrolled->CalcUnscrolledPosition(place.GetPosition()));
                 write(static_cast<int>(std::lround(place.GetX() / m_displayRefRatio)) + origin.x,
                       static_cast<int>(std::lround(place.GetY() / m_displayRefRatio)) + origin.y,
                       static_cast<int>(std::lround(place.GetWidth() / m_displayRefRatio)),
@@ -786,30 +784,19 @@ void GaugeGroupManagerSQL::createGauge(GaugeProperties& properties)
     if (properties.groupName.empty())
         return;
     const wxString typeName = GaugeSetIO::typeName(properties.type);
-    wxString symbol = properties.name;
-    if (symbol == "rpm")
-        symbol = defaultSymbolOf(properties.type, symbol);
+    // The type's symbol, descriptor and size where the record still has the defaults.
+    GaugeProperties record = properties;
+    GaugeSetIO::applyNewGaugeDefaults(record);
+    wxString symbol = record.name;
     if (typeName == "table")
         symbol = "veTableTbl";
     else if (typeName == "table3d")
         symbol = "veTableMap";
-    else if (properties.type == kStoreExpressionGridType)
-        symbol = defaultSymbolOf(properties.type, symbol);
-
-    const wxVariant ratioValue = GaugeSetIO::getDefaultProperty("sideratio", properties.type);
-    const double sideRatio = ratioValue.IsNull() ? 1.0 : ratioValue.GetDouble();
-    const wxVariant sizeValue = GaugeSetIO::getDefaultProperty("size", properties.type);
-    const wxSizeEx defaultSize = sizeValue.IsNull() ? wxSizeEx(200, 200) : wxSizeExFromVariant(sizeValue);
-    wxSize size(properties.width, properties.height);
-    if (properties.width == -1 && properties.height == -1)
-        size = wxSize(defaultSize.GetWidth(), static_cast<int>(defaultSize.GetHeight() * sideRatio));
+    const wxSize size(record.width, record.height);
 
     const int windowId = wxNewId();
     const wxString theme = properties.theme.empty() ? wxString("Gold") : properties.theme;
-    const wxVariant defaultDescriptor = GaugeSetIO::getDefaultProperty("descriptor", properties.type);
-    const wxString descriptor = !properties.descriptor.empty() || defaultDescriptor.IsNull()
-                                    ? properties.descriptor
-                                    : defaultDescriptor.GetString();
+    const wxString descriptor = record.descriptor;
     const wxString storedType = typeName == "table3d" ? wxString("table") : typeName;
 
     Logger::logMessage(0, "m_displayRefRatio=%0.2f", m_displayRefRatio);

@@ -302,7 +302,11 @@ void QuorGaugeDescDialog::OnButton(wxCommandEvent& event)
             Logger::logMessage(0, "%s in line:%d %s", signatureName(__PRETTY_FUNCTION__), __LINE__, text);
             UserLog::log(QuorMessage::MSG_ERROR, escapeHtml(text), 1, 1);
         }
-        redrawWidget();
+        // Saved or not, the widget is laid out for what the dialog left in its descriptor.
+        if (descriptor != nullptr)
+            descriptor->buildScaleLabels();
+        if (m_widget != nullptr)
+            m_widget->descriptorChanged();
         endDialog(wxID_OK);
         break;
     case ID_CANCEL:

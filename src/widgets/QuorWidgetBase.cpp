@@ -1141,6 +1141,12 @@ void QuorWidgetBase::OnDataMenuItem(wxCommandEvent& event)
     SetValue(0.0);
 }
 
+void QuorWidgetBase::descriptorChanged()
+{
+    updateWidget();
+    Refresh(false);
+}
+
 void QuorWidgetBase::OnDescriptorMenuItem(wxCommandEvent& event)
 {
     const auto found = m_descriptorMenuIds.find(event.GetId());

@@ -55,8 +55,8 @@ public:
     virtual void RedrawWidget() { updateWidget(); }
     virtual void createWidgetMenu(wxMenu* /*menu*/) {}
     // A descriptor editor changed a profile of this widget's kind: the widget takes again
-    // what it read from the profile.
-    virtual void descriptorChanged() {}
+    // what it read from the profile. Laid out again and repainted unless a kind knows better.
+    virtual void descriptorChanged();
 
     void focusControl() override;
     void setControlSize(const wxSize& size) override;

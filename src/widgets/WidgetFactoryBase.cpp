@@ -5,8 +5,19 @@
 #include "widgets/QuorControlBase.h"
 
 #include <wx/region.h>
+#include <wx/toplevel.h>
 
 wxIMPLEMENT_ABSTRACT_CLASS(WidgetFactoryBase, wxObject);
+
+namespace
+{
+// The toolkit refuses a shape to a frame not made shaped; a captioned frame keeps its outline.
+void shapeCarrierWindow(wxTopLevelWindow* window, const wxRegion& shape)
+{
+    if (window != nullptr && window->HasFlag(wxFRAME_SHAPED))
+        window->SetShape(shape);
+}
+} // namespace
 
 void WidgetFactoryBase::placeInCarrier(QuorControlBase* widget, GaugeCarrierBaseDesc* carrier,
                                        const GaugeProperties& properties)
@@ -21,8 +32,7 @@ void WidgetFactoryBase::placeInCarrier(QuorControlBase* widget, GaugeCarrierBase
         shape = widget->GetShape();
         if (shape.IsOk())
             shape.Offset(2, 2);
-        if (carrier->m_carrierWindow != nullptr)
-            carrier->m_carrierWindow->SetShape(shape);
+        shapeCarrierWindow(carrier->m_carrierWindow, shape);
         return;
     }
     // A widget without a shape yet adds nothing.
@@ -31,6 +41,5 @@ void WidgetFactoryBase::placeInCarrier(QuorControlBase* widget, GaugeCarrierBase
         shape.Offset(properties.x, properties.y);
         carrier->m_shape.Union(shape);
     }
-    if (carrier->m_carrierWindow != nullptr)
-        carrier->m_carrierWindow->SetShape(carrier->m_shape);
+    shapeCarrierWindow(carrier->m_carrierWindow, carrier->m_shape);
 }

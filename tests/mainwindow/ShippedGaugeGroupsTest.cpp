@@ -9,14 +9,17 @@
 #include "gui/FrameLayoutHandler.h"
 #include "gui/TbTbEditMode.h"
 #include "gui/TbTbGaugeGroup.h"
+#include "mainwindow/MainFrameCommands.h"
 #include "realtime/LogHistoryMgr.h"
 #include "widgets/ArcBarGauge.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/GaugeCarrierFrame.h"
 #include "widgets/GaugeGroupEditor.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GroupMember.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/MultiValueGraph.h"
+#include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorGaugeAgg.h"
 #include "widgets/QuorGaugeDigital.h"
 #include "widgets/QuorWidgetBase.h"
@@ -349,6 +352,80 @@ TEST_F(ShippedGaugeGroupsTest, TheEditModeMenuAddsAndRemovesAGaugeOfEveryType)
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
+TEST_F(ShippedGaugeGroupsTest, AGaugeAddedFromTheEditModeMenuTakesItsTypesSymbolDescriptorAndSize)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
+    ASSERT_NE(carrier, nullptr);
+    toggleEditMode();
+    const struct
+    {
+        const char* entry;
+        const char* stored;
+    } cases[] = {
+        {"QuorGauge", "rpm|defaultdesc|200|200\n"},      {"Flag", "isRunning|defaultdesc|200|50\n"},
+        {"Differ", "lambda|1|200|50\n"},                 {"ArcBar", "rpm|defaultdesc|300|100\n"},
+        {"ColumnsGauge", "rpm|1|50|400\n"},              {"Multi Graph", "rpm|1|700|550\n"},
+        {"Expression Grid", "BoostTarget|defaultdesc|200|200\n"}, {"GPS Compass", "course|defaultdesc|200|200\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.entry);
+        std::unique_ptr<wxMenu> menu(carrier->buildContextMenu(wxPoint(40, 600)));
+        ASSERT_NE(menu, nullptr);
+        int id = wxNOT_FOUND;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (item->GetItemLabelText() == "Add new gauge")
+                for (wxMenuItem* entry : item->GetSubMenu()->GetMenuItems())
+                    if (entry->GetItemLabelText() == c.entry)
+                        id = entry->GetId();
+        ASSERT_NE(id, wxNOT_FOUND);
+        wxCommandEvent choice(wxEVT_MENU, id);
+        choice.SetEventObject(carrier);
+        carrier->GetEventHandler()->ProcessEvent(choice);
+        EXPECT_EQ(store("SELECT name, descriptor, width, height FROM gauges ORDER BY id DESC LIMIT 1;"), c.stored);
+    }
+    toggleEditMode();
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, TheStartupGroupsPageScrollsOverItsGaugesInStepsOfTenPixels)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    // A window smaller than the group's layout.
+    frame->SetSize(wxSize(520, 420));
+    EventPump::forMs(300);
+    GaugeCarrierAuiMDIChildFrame* carrier = page("Engine");
+    ASSERT_NE(carrier, nullptr);
+    wxScrolledWindow* area = carrier->getScrollArea();
+    ASSERT_GT(area->GetScrollLines(wxVERTICAL), 0) << "the gauges reach below the page";
+    ASSERT_GT(area->GetScrollLines(wxHORIZONTAL), 0) << "and beyond its right edge";
+    const std::vector<QuorWidgetBase*> gauges = gaugesOf("Engine");
+    ASSERT_FALSE(gauges.empty());
+    std::vector<wxPoint> before;
+    for (QuorWidgetBase* gauge : gauges)
+        before.push_back(gauge->GetPosition());
+
+    // A step down and one to the right by the scroll bars move every gauge by ten pixels.
+    for (const int orientation : {wxVERTICAL, wxHORIZONTAL})
+    {
+        wxScrollWinEvent step(wxEVT_SCROLLWIN_LINEDOWN, 0, orientation);
+        step.SetEventObject(area);
+        area->GetEventHandler()->ProcessEvent(step);
+    }
+    EXPECT_EQ(area->GetViewStart(), wxPoint(1, 1));
+    for (size_t i = 0; i < gauges.size(); ++i)
+        EXPECT_EQ(gauges[i]->GetPosition(), before[i] - wxPoint(10, 10)) << symbolOf(gauges[i]);
+
+    // The layout written back is the unscrolled one.
+    const std::string stored = store("SELECT x, y FROM gauges WHERE group_id = 1 ORDER BY id;");
+    ASSERT_TRUE(manager()->saveGroup("Engine"));
+    EXPECT_EQ(store("SELECT x, y FROM gauges WHERE group_id = 1 ORDER BY id;"), stored);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
 TEST_F(ShippedGaugeGroupsTest, TheGroupEditorListsTheShippedGroupsAndEscapeClosesIt)
 {
     NameTheEcuHook dialogs;
@@ -478,6 +555,183 @@ TEST_F(ShippedGaugeGroupsTest, AGroupPageClosedAsTheWindowGoesGoesWithIt)
     EventPump::until([&] { return !frame && !carrier; }, 3000);
     EXPECT_FALSE(frame);
     EXPECT_FALSE(carrier);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, TheLogGraphsMenuOpensItsProfileEditorOnce)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    auto* graph = WindowLookup::childOf<MultiValueGraph>(page("Engine"));
+    ASSERT_NE(graph, nullptr);
+    wxMenu menu;
+    graph->fillPopupMenu(&menu);
+    wxMenuItem* entry = menu.FindItem(MultiValueGraph::MVG_MENU_ID_DESC_EDITOR_PROFILE);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetItemLabelText(), "Open descriptor editor with the current profile");
+    const auto editors = [] {
+        std::vector<wxWindow*> found;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->GetLabel().StartsWith("Multi Graph Desc editor for profile: ") && !window->IsBeingDeleted())
+                found.push_back(window);
+        return found;
+    };
+    const auto choose = [&] {
+        wxCommandEvent event(wxEVT_MENU, entry->GetId());
+        event.SetEventObject(graph);
+        graph->GetEventHandler()->ProcessEvent(event);
+    };
+    choose();
+    ASSERT_TRUE(EventPump::until([&] { return editors().size() == 1; }, 5000)) << "the profile editor opened";
+    EXPECT_TRUE(editors().front()->IsShown());
+    // Asked again, the open editor comes to the front instead of a second one.
+    choose();
+    EventPump::forMs(200);
+    EXPECT_EQ(editors().size(), 1u);
+    wxWeakRef<wxWindow> editor(editors().front());
+    editor->Close(true);
+    EXPECT_TRUE(EventPump::until([&] { return !editor; }, 3000));
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, AChangedDescriptorLaysTheNeedleAndTheBarOutAgain)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    ArcBarGauge* bar = nullptr;
+    QuorGaugeAgg* needle = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            for (QuorWidgetBase* gauge : gaugesOf("Engine"))
+            {
+                if (symbolOf(gauge) == "clt" && std::fabs(gauge->getValue() - 80) < 1e-6)
+                    bar = dynamic_cast<ArcBarGauge*>(gauge);
+                if (symbolOf(gauge) == "rpm")
+                    needle = dynamic_cast<QuorGaugeAgg*>(gauge);
+            }
+            return bar != nullptr && needle != nullptr && !needle->isBackgroundDirty();
+        },
+        10000))
+        << "the coolant bar at 80 and the painted engine-speed needle";
+    QUORGaugeDesc* descriptor = bar->getDescriptor();
+    ASSERT_NE(descriptor, nullptr);
+    const wxVariant format = descriptor->m_properties["numformat"];
+
+    // What an editor does after a save: the descriptor changes, then the widget hears of it.
+    const unsigned layouts = bar->getLayoutCount();
+    const wxString before = bar->getValueText();
+    descriptor->m_properties["numformat"] = wxVariant(wxString("%.2f"));
+    bar->descriptorChanged();
+    EXPECT_EQ(bar->getLayoutCount(), layouts + 1);
+    EXPECT_EQ(bar->getValueText(), "80.00") << "was " << before;
+
+    needle->descriptorChanged();
+    EXPECT_TRUE(needle->isBackgroundDirty()) << "the needle's geometry taken again";
+    EXPECT_TRUE(EventPump::until([&] { return !needle->isBackgroundDirty(); }, 5000)) << "and painted";
+
+    descriptor->m_properties["numformat"] = format;
+    bar->descriptorChanged();
+    EXPECT_EQ(bar->getValueText(), before);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, AFloatingGroupsFirstFrameTakesTheKeysItsGaugesPassOn)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    command(MF_GAUGE_GROUPS_FLOATING);
+    ASSERT_TRUE(chooseGroup("Warm-up"));
+    const auto frames = [&] {
+        std::vector<GaugeCarrierFrame*> found;
+        if (const std::vector<GaugeCarrierBase*>* carriers = manager()->getGroupCarriers("Warm-up"))
+            for (GaugeCarrierBase* carrier : *carriers)
+                if (auto* one = dynamic_cast<GaugeCarrierFrame*>(carrier))
+                    found.push_back(one);
+        return found;
+    };
+    ASSERT_TRUE(EventPump::until([&] { return frames().size() == 5; }, 5000)) << "a frame per gauge";
+    std::vector<GaugeCarrierFrame*> shown = frames();
+    EXPECT_EQ(manager()->getGroupHandler("Warm-up"), shown[0]->GetEventHandler());
+
+    // In edit mode a key the gauge does not use reaches the group's first frame.
+    std::map<GaugeCarrierFrame*, int> heard;
+    for (GaugeCarrierFrame* one : shown)
+        one->Bind(wxEVT_KEY_DOWN, [&heard, one](wxKeyEvent& event) {
+            heard[one] += event.GetKeyCode() == 'Q' ? 1 : 0;
+            event.Skip();
+        });
+    toggleEditMode();
+    const auto pressQ = [](GaugeCarrierFrame* carrier) {
+        auto* gauge = dynamic_cast<QuorWidgetBase*>(carrier->getActiveWidget());
+        ASSERT_NE(gauge, nullptr);
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = 'Q';
+        key.SetEventObject(gauge);
+        gauge->GetEventHandler()->ProcessEvent(key);
+    };
+    pressQ(shown[2]);
+    EXPECT_TRUE(EventPump::until([&] { return heard[shown[0]] == 1; }, 3000));
+    EXPECT_EQ(heard[shown[2]], 0);
+
+    // That frame gone, the next one takes its place.
+    wxWeakRef<wxWindow> first(shown[0]);
+    shown[0]->Destroy();
+    ASSERT_TRUE(EventPump::until([&] { return !first; }, 3000));
+    shown = frames();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(manager()->getGroupHandler("Warm-up"), shown[0]->GetEventHandler());
+    pressQ(shown[2]);
+    EXPECT_TRUE(EventPump::until([&] { return heard[shown[0]] == 1; }, 3000));
+    toggleEditMode();
+
+    // Hidden, the group has no handler left.
+    manager()->hideGroup("Warm-up", true);
+    EXPECT_EQ(manager()->getGroupHandler("Warm-up"), nullptr);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(ShippedGaugeGroupsTest, ATableAddedToAFloatingGroupGetsACaptionedFrameTitledByTheTable)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    command(MF_GAUGE_GROUPS_FLOATING);
+    ASSERT_TRUE(chooseGroup("Warm-up"));
+    const auto frames = [&] {
+        std::vector<GaugeCarrierFrame*> found;
+        if (const std::vector<GaugeCarrierBase*>* carriers = manager()->getGroupCarriers("Warm-up"))
+            for (GaugeCarrierBase* carrier : *carriers)
+                if (auto* one = dynamic_cast<GaugeCarrierFrame*>(carrier))
+                    found.push_back(one);
+        return found;
+    };
+    ASSERT_TRUE(EventPump::until([&] { return frames().size() == 5; }, 5000));
+    auto* gauge = dynamic_cast<QuorWidgetBase*>(frames().front()->getActiveWidget());
+    ASSERT_NE(gauge, nullptr);
+
+    // The gauge's own menu in edit mode: add > Table.
+    toggleEditMode();
+    std::unique_ptr<wxMenu> menu(gauge->createContextMenu());
+    ASSERT_NE(menu, nullptr);
+    int table = wxNOT_FOUND;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (item->GetItemLabelText() == "add" && item->GetSubMenu() != nullptr)
+            for (wxMenuItem* entry : item->GetSubMenu()->GetMenuItems())
+                if (entry->GetItemLabelText() == "Table")
+                    table = entry->GetId();
+    ASSERT_NE(table, wxNOT_FOUND);
+    wxCommandEvent choice(wxEVT_MENU, table);
+    choice.SetEventObject(gauge);
+    gauge->GetEventHandler()->ProcessEvent(choice);
+    gauge->releaseMenuIds();
+    menu.reset();
+
+    ASSERT_TRUE(EventPump::until([&] { return frames().size() == 6; }, 5000)) << "a frame of its own";
+    GaugeCarrierFrame* added = frames().back();
+    EXPECT_FALSE(added->HasFlag(wxFRAME_SHAPED)) << "a captioned frame";
+    EXPECT_EQ(added->m_carrierWindow, added);
+    EXPECT_EQ(added->GetTitle(), "Fuel table (VE)");
+    EXPECT_TRUE(added->IsShown());
+    toggleEditMode();
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 

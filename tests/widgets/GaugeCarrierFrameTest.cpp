@@ -2,6 +2,7 @@
 
 #include "common/QuorContext.h"
 #include "realtime/LogHistoryMgr.h"
+#include "realtime/RTDataViewerBase.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorControlBase.h"
 #include "widgets/QuorWidgetBaseFactory.h"
@@ -44,6 +45,22 @@ public:
     void openDialog() override { hooks.push_back("G"); }
     int unregistered = 0;
     std::vector<std::string> hooks;
+};
+
+// A widget on live data: taken off, it is no longer registered, as its manager leaves it.
+class ViewerControl : public CountingControl, public RTDataViewerBase
+{
+public:
+    void unregisterViewer() override
+    {
+        ++unregistered;
+        m_registered = false;
+    }
+    void reserved() override {}
+    void refresh(DoubleHash* /*values*/) override {}
+    void registerSymbols() override {}
+    void unregisterSymbols() override {}
+    void SetValueIdx(int /*index*/) override {}
 };
 
 // Hands out one prepared widget and remembers which carrier asked.
@@ -99,7 +116,7 @@ TEST_F(GaugeCarrierFrameTest, NewFrameIsBlackWithTheFirstOptionAndTheDestruction
     EXPECT_TRUE(frame->m_reshapable);
     EXPECT_EQ(frame->getLastGaugeType(), -1);
     EXPECT_EQ(frame->m_parentWindow, frame);
-    EXPECT_EQ(frame->m_carrierWindow, nullptr) << "only a shaped frame takes a shape";
+    EXPECT_EQ(frame->m_carrierWindow, frame) << "a captioned frame is its carrier window too";
     EXPECT_EQ(frame->getContext(), &context);
     EXPECT_EQ(frame->getThemeName(), "Gold") << "without a widget";
     delete frame;
@@ -338,6 +355,39 @@ TEST_F(GaugeCarrierFrameTest, DestructionDetachesTheWidgetOnlyWhenBothFlagsAreSe
         frame->setUnregisterOnDestroy(row.unregisterOnDestroy);
         delete frame;
         EXPECT_EQ(widget.unregistered, row.expected);
+    }
+}
+
+TEST_F(GaugeCarrierFrameTest, AViewerTakenOffWhenItsGroupHidIsNotAskedAgainAsTheFrameGoes)
+{
+    // Hiding a group takes each frame's viewer off the live data, then the frame waits for its
+    // deletion, which may come after the live-data manager went with the main window.
+    const struct
+    {
+        const char* when;
+        bool hiddenFirst;
+        int expected;
+    } cases[] = {{"hidden, then destroyed", true, 1}, {"destroyed while registered", false, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.when);
+        ViewerControl viewer;
+        viewer.m_registered = true;
+        HandingFactory handing(&viewer);
+        QuorContext registry;
+        WidgetFactoryManager own;
+        own.registerFactory("QuorWidgetBaseFactory", &handing);
+        own.publish(&registry);
+        GaugeCarrierFrame* frame = makeFrame(&registry);
+        GaugeProperties properties;
+        properties.type = 0;
+        ASSERT_EQ(frame->AddGauge(properties), &viewer);
+        frame->setGroupStored(true);
+        if (c.hiddenFirst)
+            frame->unregisterWidgetIfActive();
+        delete frame;
+        EXPECT_EQ(viewer.unregistered, c.expected);
+        EXPECT_FALSE(viewer.m_registered);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/GaugeCarrierPanel.h"
 
 #include "widgets/QuorWidgetBase.h"
+#include "widgets/WidgetFactoryBase.h"
 
 #include "GaugeWidgetFixture.h"
 
@@ -34,6 +35,20 @@ public:
     int burns = 0;
 };
 
+// What every factory does with a widget it made, on its own.
+class PlacingFactory : public WidgetFactoryBase
+{
+public:
+    QuorControlBase* CreateWidget(GaugeProperties& /*properties*/, GaugeCarrierBaseDesc* /*carrier*/) override
+    {
+        return nullptr;
+    }
+    static void place(QuorControlBase* widget, GaugeCarrierBaseDesc* carrier, const GaugeProperties& properties)
+    {
+        placeInCarrier(widget, carrier, properties);
+    }
+};
+
 class GaugeCarrierPanelTest : public GaugeWidgetFixture
 {
 protected:
@@ -62,6 +77,37 @@ TEST_F(GaugeCarrierPanelTest, NewPanelIsABlackSunkenCarrierThatNeverReshapes)
     EXPECT_EQ(panel->getLastGaugeType(), -1);
     EXPECT_EQ(panel->getCarrierName(), "Gauges");
     EXPECT_EQ(panel->getThemeName(), "");
+}
+
+TEST_F(GaugeCarrierPanelTest, ACarriersWidgetsWaitHiddenWithAControlPanelUntilItsCreatorSaysOtherwise)
+{
+    const struct
+    {
+        const char* creator;
+        bool showWidgets;
+        bool singleGauge;
+        bool shown;
+    } cases[] = {
+        {"says nothing", false, false, false},
+        {"shows widgets", true, false, true},
+        {"holds one gauge", false, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.creator);
+        // The record as a factory receives it from a carrier that has not set it yet.
+        GaugeCarrierBaseDesc carrier;
+        carrier.m_parentWindow = m_frame;
+        EXPECT_TRUE(carrier.m_carrierOptionA) << "widgets get a control panel unless switched off";
+        if (c.showWidgets)
+            carrier.m_showOnCreation = true;
+        carrier.m_singleWidget = c.singleGauge;
+        GaugeProperties properties = record(60, 40, 1);
+        auto* probe = new ValueProbe(m_frame, &m_groups, m_descriptors, properties);
+        PlacingFactory::place(probe, &carrier, properties);
+        EXPECT_EQ(probe->IsShown(), c.shown);
+        probe->Destroy();
+    }
 }
 
 TEST_F(GaugeCarrierPanelTest, ClosedGaugeLeavesTheListAndTheLiveData)
