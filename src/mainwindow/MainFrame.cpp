@@ -1179,7 +1179,8 @@ void MainFrame::OnSelectInput(SelectInputEvent& event)
     const int code = event.getInputCode();
     // A log, read or not, was read with the link stopped quietly: the tools must not go on
     // showing it up.
-    if (code != QuorTuneController::kInputEcu && m_quorTuneController && !m_quorTuneController->isDeviceRunning())
+    if (code != QuorTuneController::kInputEcu && m_ecuLinked && m_quorTuneController &&
+        !m_quorTuneController->isDeviceRunning())
         postToToolBars(stoppedDeviceEvent());
     int tool = -1;
     int item = wxID_NONE;

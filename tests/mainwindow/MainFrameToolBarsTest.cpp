@@ -641,13 +641,13 @@ TEST_F(MainFrameToolBarsTest, TheModeGroupAndReplayToolsGetTheirPartnersFromTheR
     EXPECT_EQ(icons, 4u);
     EXPECT_FALSE(pause->getToolBar()->GetToolEnabled(pause->getToolId())) << "disabled at every realised bar";
 
-    // Only the controller comes for the online/offline tool: no process, no link events.
+    // The online/offline tool gets the controller, the link and its menu; with no ECU on
+    // the link it shows offline and offers to go online.
     EXPECT_EQ(serialMode->getEventSource(), static_cast<wxEvtHandler*>(frame->getController()));
-    EXPECT_EQ(serialMode->getProcess(), nullptr);
-    EXPECT_EQ(serialMode->getMenu(), nullptr);
-    click(serialMode);
-    EXPECT_TRUE(shows(serialMode, "tbSerialModeOn48.png"));
-    EXPECT_EQ(serialMode->getToolBar()->GetToolShortHelp(serialMode->getToolId()), "Set offline");
+    EXPECT_NE(serialMode->getProcess(), nullptr);
+    EXPECT_EQ(serialMode->getMenu(), frame->getLinkMenu());
+    EXPECT_TRUE(EventPump::until([&] { return shows(serialMode, "tbSerialModeOff48.png"); }, 3000));
+    EXPECT_EQ(serialMode->getToolBar()->GetToolShortHelp(serialMode->getToolId()), "Set online");
 
     // A log opened as the input hands the replay commander over.
     const wxString path = logs.file("run.quorlog");
