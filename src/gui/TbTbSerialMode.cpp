@@ -5,6 +5,7 @@
 #include "common/ProcessBase.h"
 
 #include <wx/menu.h>
+#include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbSerialMode, QuorToolBarToolBase);
 
@@ -100,6 +101,12 @@ void TbTbSerialMode::OnTool(wxCommandEvent&)
     else
         m_process->start(kProcessPriority);
     applyHelp();
+}
+
+void TbTbSerialMode::OnToolR(wxCommandEvent&)
+{
+    if (m_menu != nullptr && getToolBar() != nullptr)
+        getToolBar()->PopupMenu(m_menu);
 }
 
 void TbTbSerialMode::OnEcuCommEvent(ECUCommEvent& event)

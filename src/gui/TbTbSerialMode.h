@@ -26,7 +26,8 @@ public:
     ~TbTbSerialMode() override;
 
     void OnTool(wxCommandEvent& event) override;
-    void OnToolR(wxCommandEvent&) override {}
+    // Pops the "Online"/"Offline" menu up over the tool bar, when there is one.
+    void OnToolR(wxCommandEvent& event) override;
     void OnToolEnter(wxCommandEvent&) override {}
     void initTool() override;
     bool SendObject(int code, wxObject* object, const wxString& text) override;

@@ -1,5 +1,6 @@
 #include "mainwindow/MainFrame.h"
 
+#include "app/EcuLinkProcess.h"
 #include "app/QuorTuneController.h"
 #include "app/QuorTuneCore.h"
 #include "bitmapcanvas/InfoWindow.h"
@@ -16,6 +17,7 @@
 #include "common/BuildVariant.h"
 #include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
+#include "common/ECUCommEvent.h"
 #include "common/FirmwareUploadEvent.h"
 #include "common/FirmwareUploadedEvent.h"
 #include "common/FirmwareVerifyEvent.h"
@@ -26,6 +28,7 @@
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashHelper.h"
 #include "common/RecentQuorFiles.h"
+#include "common/SelectInputEvent.h"
 #include "common/UserLog.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
@@ -71,6 +74,7 @@
 #include "gui/FirmwareDirector.h"
 #include "gui/FirmwareUpgradeWizard.h"
 #include "gui/FrameLayoutHandler.h"
+#include "gui/TbTbSerialMode.h"
 #include "gui/IconHelper.h"
 #include "gui/GPSConfigDialog2.h"
 #include "mainwindow/MainFrameCommands.h"
@@ -279,6 +283,17 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
         m_quorTuneInfo.setStatistics(device->getRealtimeStatistics());
     m_rtDataMgr = m_quorTuneController->getRTDataMgrFacade();
     m_stDataMgr = m_quorTuneController->getSTDataMgr();
+    m_quorTuneController->Bind(wxEVT_SELECT_INPUT, &MainFrame::OnSelectInput, this);
+    m_linkProcess = std::make_unique<EcuLinkProcess>(*m_quorTuneController);
+    m_linkMenu = std::make_unique<wxMenu>();
+    m_onlineItemId = wxWindow::NewControlId();
+    m_offlineItemId = wxWindow::NewControlId();
+    m_linkMenu->AppendCheckItem(m_onlineItemId, "Online");
+    m_linkMenu->AppendCheckItem(m_offlineItemId, "Offline");
+    m_linkMenu->Check(m_offlineItemId, true);
+    // The button pops the menu up over its tool bar, whose commands come up to the window.
+    Bind(wxEVT_MENU, &MainFrame::OnLinkMenu, this, m_onlineItemId);
+    Bind(wxEVT_MENU, &MainFrame::OnLinkMenu, this, m_offlineItemId);
 
     wxMenu* viewMenu = findViewMenu();
     if (!viewMenu)
@@ -309,6 +324,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_frameLayoutHandler->SendObject(0, m_inputSourceMenu, wxEmptyString);
     m_frameLayoutHandler->SendObject(13, m_quorTuneController, wxEmptyString);
     m_frameLayoutHandler->SendObject(18, m_quorTuneController, wxEmptyString);
+    handOverLinkTools();
     m_frameLayoutHandler->SendObject(21, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
     m_frameLayoutHandler->SendObject(22, &m_quorTuneController->getFirmwareInfo(), wxEmptyString);
     m_frameLayoutHandler->SendObject(24, m_stDataMgr, wxEmptyString);
@@ -862,7 +878,7 @@ void MainFrame::bindCommands()
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { Close(m_closeRetryForce); }, m_closeRetry.GetId());
     Bind(wxEVT_QUOR_DEVICE_CONTROLLER, &MainFrame::OnDeviceEvent, this);
-    Bind(wxEVT_COMMUNICATION, &MainFrame::OnCommunicationError, this);
+    Bind(wxEVT_COMMUNICATION, &MainFrame::OnCommunicationEvent, this);
     Bind(wxEVT_FIRMWARE_UPLOAD, &MainFrame::OnFirmwareUploadEvent, this, 0);
     Bind(wxEVT_FIRMWARE_VERIFY, &MainFrame::OnFirmwareVerifyEvent, this, 0);
     Bind(wxEVT_FIRMWARE_UPLOADED, &MainFrame::OnFirmwareUploaded, this);
@@ -1092,6 +1108,15 @@ void showInformation(const wxString& text)
 {
     InfoWindow::showInfo(nullptr, "Information", text, 131, 1000, 1);
 }
+
+// A stopped device with default contents, for the device tools once a file is the input.
+QuorDeviceControllerEvent stoppedDeviceEvent()
+{
+    QuorDeviceControllerEvent stopped(QuorDeviceControllerEvent::QDC_EVENT_STOPPED);
+    stopped.setPageCount(-1);
+    stopped.setPageIndex(-1);
+    return stopped;
+}
 }
 
 void MainFrame::postToToolBars(const wxEvent& event)
@@ -1101,6 +1126,98 @@ void MainFrame::postToToolBars(const wxEvent& event)
     wxEvent* copy = event.Clone();
     copy->SetEventObject(m_frameLayoutHandler);
     m_frameLayoutHandler->QueueEvent(copy);
+    if (event.GetEventType() != wxEVT_QUOR_DEVICE_CONTROLLER)
+        return;
+    // The link is up from a connection until the device is lost or stopped; the other
+    // notices (a device found in its boot loader, a locked one) leave it as it was.
+    switch (event.GetId())
+    {
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED:
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_RECONNECTED:
+    case QuorDeviceControllerEvent::QDC_EVENT_RESUMED: reportEcuLink(true); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED:
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_NOT_FOUND:
+    case QuorDeviceControllerEvent::QDC_EVENT_CANNOT_OPEN_PORT:
+    case QuorDeviceControllerEvent::QDC_EVENT_STOPPED: reportEcuLink(false); break;
+    default: break;
+    }
+}
+
+void MainFrame::OnCommunicationEvent(CommunicationEvent& event)
+{
+    event.Skip();
+    // The copy handed to the tool bars comes back along the window's handler chain.
+    if (m_frameLayoutHandler && event.GetEventObject() == m_frameLayoutHandler)
+        return;
+    postToToolBars(event);
+    OnCommunicationError(event);
+}
+
+void MainFrame::handOverLinkTools()
+{
+    if (!m_frameLayoutHandler)
+        return;
+    m_frameLayoutHandler->SendObject(7, m_linkMenu.get(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(19, m_linkProcess.get(), wxEmptyString);
+    // New tools start as online; they are told the link as it is.
+    reportEcuLink(m_ecuLinked);
+}
+
+void MainFrame::reportEcuLink(bool linked)
+{
+    m_ecuLinked = linked;
+    if (m_linkProcess)
+        m_linkProcess->setLinked(linked);
+    // The button's tooltip says what a click does; its picture follows the event.
+    if (m_frameLayoutHandler)
+        m_frameLayoutHandler->SendObject(8, nullptr, linked ? "Set offline" : "Set online");
+    if (m_quorTuneController)
+        m_quorTuneController->QueueEvent(new ECUCommEvent(0, linked ? 1 : 0));
+}
+
+void MainFrame::OnLinkMenu(wxCommandEvent& event)
+{
+    if (!m_linkProcess)
+        return;
+    if (event.GetId() == m_onlineItemId && !m_ecuLinked)
+        m_linkProcess->start(TbTbSerialMode::kProcessPriority);
+    else if (event.GetId() == m_offlineItemId)
+        m_linkProcess->stop();
+    // The marks show the link, not the choice: they move when the link does.
+    m_linkMenu->Check(m_onlineItemId, m_ecuLinked);
+    m_linkMenu->Check(m_offlineItemId, !m_ecuLinked);
+}
+
+void MainFrame::OnSelectInput(SelectInputEvent& event)
+{
+    event.Skip();
+    const int code = event.getInputCode();
+    // A log, read or not, was read with the link stopped quietly: the tools must not go on
+    // showing it up.
+    if (code != QuorTuneController::kInputEcu && m_ecuLinked && m_quorTuneController &&
+        !m_quorTuneController->isDeviceRunning())
+        postToToolBars(stoppedDeviceEvent());
+    int tool = -1;
+    int item = wxID_NONE;
+    switch (code)
+    {
+    case QuorTuneController::kInputEcu:
+        tool = 4;
+        item = MF_INPUT_ECU;
+        break;
+    case QuorTuneController::kInputLogFile:
+        tool = 3;
+        item = MF_OPEN_LOG;
+        break;
+    default:
+        // A log that could not be read leaves the input as it was.
+        Logger::logMessage(0, "%s in line:%d input code %d", __PRETTY_FUNCTION__, __LINE__, code);
+        return;
+    }
+    if (m_frameLayoutHandler)
+        m_frameLayoutHandler->SendObject(tool, nullptr, wxEmptyString);
+    if (m_inputSourceMenu && m_inputSourceMenu->FindItem(item))
+        m_inputSourceMenu->Check(item, true);
 }
 
 wxString MainFrame::lastEcuLabel() const
@@ -1475,17 +1592,6 @@ void MainFrame::OnGUICommand(QuorGUICommandEvent& event)
     }
 }
 
-namespace
-{
-// A stopped device with default contents, for the device tools once a file is the input.
-QuorDeviceControllerEvent stoppedDeviceEvent()
-{
-    QuorDeviceControllerEvent stopped(QuorDeviceControllerEvent::QDC_EVENT_STOPPED);
-    stopped.setPageCount(-1);
-    stopped.setPageIndex(-1);
-    return stopped;
-}
-}
 
 void MainFrame::openLog(const wxString& pathArg)
 {
@@ -1549,7 +1655,6 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
         m_gaugeGroupManager->hideAllGroups();
     if (m_frameLayoutHandler)
     {
-        m_frameLayoutHandler->SendObject(3, nullptr, wxEmptyString);
         m_frameLayoutHandler->SendObject(10, nullptr, wxEmptyString);
         m_frameLayoutHandler->SendObject(27, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
     }
@@ -1562,9 +1667,8 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
     setStatusField(2, " Log: " + wxFileName(path).GetName());
     setStatusField(1, wxString());
     setStatusField(4, "N/A");
+    // The input tool and the input menu follow the controller's notice of the new input.
     postToToolBars(stoppedDeviceEvent());
-    if (m_inputSourceMenu && m_inputSourceMenu->FindItem(MF_OPEN_LOG))
-        m_inputSourceMenu->Check(MF_OPEN_LOG, true);
     if (m_quorTuneController->getDeviceType() == 1)
         showValidationSummary();
 }
@@ -2156,6 +2260,7 @@ void MainFrame::rebuildOnce()
             m_frameLayoutHandler->SendObject(13, m_quorTuneController, wxEmptyString);
             m_frameLayoutHandler->SendObject(27, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
             m_frameLayoutHandler->SendObject(18, m_quorTuneController, wxEmptyString);
+            handOverLinkTools();
             m_frameLayoutHandler->SendObject(21, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr,
                                              wxEmptyString);
             m_frameLayoutHandler->SendObject(22, &firmware, wxEmptyString);
@@ -2619,10 +2724,9 @@ void MainFrame::OnFileOpenCommand(wxCommandEvent& event)
         OnOpenQuorCfg("showdialog");
     else if (id == MF_INPUT_ECU)
     {
+        // The input tool follows the controller's notice of the new input.
         if (m_quorTuneController)
             m_quorTuneController->selectInputECU();
-        if (m_frameLayoutHandler)
-            m_frameLayoutHandler->SendObject(4, nullptr, wxEmptyString);
     }
     else if (id == MF_OPEN_LOG_FRAME)
     {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 struct MainFrameCommand;
 class bcStatusBar;
@@ -18,6 +19,7 @@ class CommunicationEvent;
 class ConfigDownloadDirector;
 class ConfigSwitchState;
 class DeviceControllerProgressBarManager;
+class EcuLinkProcess;
 class ErrorReportManager;
 class FileDropRegistrator;
 class FirmwareConfigManager;
@@ -35,6 +37,7 @@ class QuorTuneEventDispatcher;
 class TriggerLogGraph;
 class TriggerLogManager;
 class RTDataMgrFacade;
+class SelectInputEvent;
 class SDCardDirector;
 class STDataMgrFacade;
 class UserDialogManager;
@@ -97,6 +100,7 @@ public:
     FileDropRegistrator* getDropRegistrator() const { return m_dropRegistrator; }
     bcStatusBar* getQuorStatusBar() const { return m_statusBar; }
     wxMenu* getInputSourceMenu() const { return m_inputSourceMenu; }
+    wxMenu* getLinkMenu() const { return m_linkMenu.get(); }
     wxTimer& getStatusTimer() { return m_statusTimer; }
     bool isFirmwareUploaded() const { return m_bFirmwareUploaded; }
     // The handler name of the last table command run, for the record.
@@ -274,6 +278,17 @@ private:
     // Whether an ECU has been connected before; false when the ECU database cannot be read.
     static bool usedEcuBefore();
     void postToToolBars(const wxEvent& event);
+    // The online/offline button's partners: its menu, the link as a process, and the link's
+    // state as it stands now.
+    void handOverLinkTools();
+    // Port failures the device controller passes on go on to the tool bars.
+    void OnCommunicationEvent(CommunicationEvent& event);
+    // Tells the tools whether the ECU link is up, through the controller they listen on.
+    void reportEcuLink(bool linked);
+    void OnLinkMenu(wxCommandEvent& event);
+    // The input the controller selected, whoever asked for it: the input tool and the
+    // input menu follow.
+    void OnSelectInput(SelectInputEvent& event);
     wxString lastEcuLabel() const;
     void OnVORUInput(InputEvent& event);
     void OnConfigDownloaded(wxCommandEvent& event);
@@ -380,6 +395,12 @@ private:
     wxMenu* m_fileMenu = nullptr;
     wxMenu* m_toolsMenu = nullptr;
     wxMenu* m_inputSourceMenu = nullptr;
+    // "Online" and "Offline", kept in step by the online/offline button.
+    std::unique_ptr<wxMenu> m_linkMenu;
+    std::unique_ptr<EcuLinkProcess> m_linkProcess;
+    bool m_ecuLinked = false;
+    int m_onlineItemId = wxID_NONE;
+    int m_offlineItemId = wxID_NONE;
     wxString m_lastCommandHandler;
     wxMenu* m_recentLogMenu = nullptr;
     wxMenu* m_recentConfigMenu = nullptr;

@@ -10,6 +10,7 @@
 #include "common/FirmwareUploadEvent.h"
 #include "common/FirmwareUploadedEvent.h"
 #include "common/FirmwareVerifyEvent.h"
+#include "common/ProcessBase.h"
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
 #include "device/QuorDeviceController.h"
@@ -341,18 +342,24 @@ TEST_F(MainFrameConstructionTest, RegistryDispatcherAndToolBarObjectsInOrder)
     std::vector<int> kinds;
     for (const auto& sent : frame->getFrameLayoutHandler()->getSentObjects())
         kinds.push_back(sent.kind);
-    EXPECT_EQ(kinds, (std::vector<int>{0, 13, 18, 21, 22, 24, 23, 15}));
+    EXPECT_EQ(kinds, (std::vector<int>{0, 13, 18, 7, 19, 8, 21, 22, 24, 23, 15}));
     const auto& sent = frame->getFrameLayoutHandler()->getSentObjects();
+    ASSERT_EQ(sent.size(), 11u);
     EXPECT_EQ(sent[0].object, frame->getInputSourceMenu());
     EXPECT_EQ(sent[1].object, controller);
     EXPECT_EQ(sent[2].object, controller);
+    // The online/offline button's menu, the link, and its tooltip for the link as it is.
+    EXPECT_EQ(sent[3].object, frame->getLinkMenu());
+    EXPECT_NE(dynamic_cast<ProcessBase*>(sent[4].object), nullptr);
+    EXPECT_EQ(sent[5].object, nullptr);
+    EXPECT_EQ(sent[5].text, "Set online");
     ASSERT_NE(controller->getSTDataMgr(), nullptr);
     ASSERT_NE(controller->getSTDataMgr()->getWorkingModel(), nullptr);
-    EXPECT_EQ(sent[3].object, static_cast<wxObject*>(controller->getSTDataMgr()->getWorkingModel()));
-    EXPECT_EQ(sent[4].object, &controller->getFirmwareInfo());
-    EXPECT_EQ(sent[5].object, controller->getSTDataMgr());
-    EXPECT_EQ(sent[6].object, frame->getUserDialogManager());
-    EXPECT_EQ(sent[7].object, frame->getGaugeGroupManager());
+    EXPECT_EQ(sent[6].object, static_cast<wxObject*>(controller->getSTDataMgr()->getWorkingModel()));
+    EXPECT_EQ(sent[7].object, &controller->getFirmwareInfo());
+    EXPECT_EQ(sent[8].object, controller->getSTDataMgr());
+    EXPECT_EQ(sent[9].object, frame->getUserDialogManager());
+    EXPECT_EQ(sent[10].object, frame->getGaugeGroupManager());
 }
 
 TEST_F(MainFrameConstructionTest, EveryManagerAndDirectorGetsTheWindowsOwnObjects)

@@ -934,10 +934,16 @@ TEST_F(MainFrameOpenFilesTest, EcuItemMakesTheEcuTheInputAgain)
     const size_t sentBefore = frame->getFrameLayoutHandler()->getSentObjects().size();
     menuCommand(MF_INPUT_ECU);
     EXPECT_EQ(frame->getController()->getOfflineState(), 0);
-    const std::vector<FrameLayoutHandler::SentObject>& sentNow = frame->getFrameLayoutHandler()->getSentObjects();
-    ASSERT_GT(sentNow.size(), sentBefore);
-    EXPECT_EQ(sentNow.back().kind, 4);
-    EXPECT_EQ(sentNow.back().object, nullptr);
+    // The input tool hears of the ECU once the controller's notice of the new input arrives.
+    const auto sentEcuSource = [&] {
+        const std::vector<FrameLayoutHandler::SentObject>& sentNow = frame->getFrameLayoutHandler()->getSentObjects();
+        for (size_t i = sentBefore; i < sentNow.size(); ++i)
+            if (sentNow[i].kind == 4 && sentNow[i].object == nullptr)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(EventPump::until(sentEcuSource, 5000));
+    EXPECT_TRUE(frame->getInputSourceMenu()->IsChecked(MF_INPUT_ECU));
 }
 
 TEST_F(MainFrameOpenFilesTest, WindowGoneBeforeTheLogIsRead)

@@ -54,7 +54,7 @@ const char* const kK5Serial = "v0012345_u";
 const char* const kOrbelSerial = "r3100_a";
 
 // The objects a full rebuild hands to the tool-bar tools, by kind, in this order.
-const std::vector<int> kSentKinds = {0, 13, 27, 18, 21, 22, 24, 23, 15};
+const std::vector<int> kSentKinds = {0, 13, 27, 18, 7, 19, 21, 22, 24, 23, 15};
 
 // A groups database: name, then the start-up flags online, log, configuration.
 void writeGroups(const wxString& path, const std::vector<std::pair<std::string, std::vector<int>>>& groups)
@@ -185,11 +185,14 @@ protected:
     // The group manager's notices that a group was shown (16) or hidden (17) go the same way;
     // they are counted apart from the objects.
     static bool isGroupNotice(int kind) { return kind == 16 || kind == 17; }
+    // So do the notices of the input (3, 4) and of the link's state (8), which follow the
+    // controller rather than the rebuild.
+    static bool isStateNotice(int kind) { return kind == 3 || kind == 4 || kind == 8; }
     size_t sentCount() const
     {
         size_t count = 0;
         for (const auto& sent : frame->getFrameLayoutHandler()->getSentObjects())
-            count += isGroupNotice(sent.kind) ? 0 : 1;
+            count += isGroupNotice(sent.kind) || isStateNotice(sent.kind) ? 0 : 1;
         return count;
     }
     size_t sentAll() const { return frame->getFrameLayoutHandler()->getSentObjects().size(); }
@@ -198,7 +201,7 @@ protected:
         std::vector<int> kinds;
         const auto& sent = frame->getFrameLayoutHandler()->getSentObjects();
         for (size_t i = from; i < sent.size(); ++i)
-            if (!isGroupNotice(sent[i].kind))
+            if (!isGroupNotice(sent[i].kind) && !isStateNotice(sent[i].kind))
                 kinds.push_back(sent[i].kind);
         return kinds;
     }

@@ -72,8 +72,8 @@
 
 namespace
 {
-const std::vector<int> kHandOvers = {0, 13, 18, 21, 22, 24, 23, 15};
-const std::vector<int> kRebuildHandOvers = {0, 13, 27, 18, 21, 22, 24, 23, 15};
+const std::vector<int> kHandOvers = {0, 13, 18, 7, 19, 21, 22, 24, 23, 15};
+const std::vector<int> kRebuildHandOvers = {0, 13, 27, 18, 7, 19, 21, 22, 24, 23, 15};
 
 // A recorded log whose header names the serial number: the fixture's records behind it.
 void writeLogOf(const wxString& path, const std::string& serial)
@@ -148,7 +148,7 @@ protected:
         const auto& sent = layout()->getSentObjects();
         for (size_t i = from; i < sent.size(); ++i)
             if (sent[i].kind != 9 && sent[i].kind != 16 && sent[i].kind != 17 && sent[i].kind != 10 &&
-                sent[i].kind != 3)
+                sent[i].kind != 3 && sent[i].kind != 4 && sent[i].kind != 8)
                 kinds.push_back(sent[i].kind);
         return kinds;
     }
@@ -189,6 +189,12 @@ protected:
         EXPECT_EQ(tool<TbTbIsLogging>()->getController(), asInterface);
         EXPECT_EQ(tool<TbTbIsAdvLogging>()->getController(), asInterface);
         EXPECT_EQ(tool<TbTbGPS>()->getController(), asInterface);
+        // The online/offline button: the controller it listens on, its menu and the link.
+        auto* serial = tool<TbTbSerialMode>();
+        ASSERT_NE(serial, nullptr);
+        EXPECT_EQ(serial->getEventSource(), static_cast<wxEvtHandler*>(controller));
+        EXPECT_EQ(serial->getMenu(), frame->getLinkMenu());
+        EXPECT_NE(serial->getProcess(), nullptr);
         auto* validate = tool<TbTbConfigValidate>();
         EXPECT_EQ(validate->getModel(), static_cast<STDataModelBase*>(controller->getWorkingModel()));
         EXPECT_EQ(validate->getFirmwareInfo(), &controller->getFirmwareInfo());
@@ -635,13 +641,13 @@ TEST_F(MainFrameToolBarsTest, TheModeGroupAndReplayToolsGetTheirPartnersFromTheR
     EXPECT_EQ(icons, 3u);
     EXPECT_FALSE(pause->getToolBar()->GetToolEnabled(pause->getToolId())) << "disabled at every realised bar";
 
-    // Only the controller comes for the online/offline tool: no process, no link events.
+    // The online/offline tool gets the controller, the link and its menu; with no ECU on
+    // the link it shows offline and offers to go online.
     EXPECT_EQ(serialMode->getEventSource(), static_cast<wxEvtHandler*>(frame->getController()));
-    EXPECT_EQ(serialMode->getProcess(), nullptr);
-    EXPECT_EQ(serialMode->getMenu(), nullptr);
-    click(serialMode);
-    EXPECT_TRUE(shows(serialMode, "tbSerialModeOn48.png"));
-    EXPECT_EQ(serialMode->getToolBar()->GetToolShortHelp(serialMode->getToolId()), "Set offline");
+    EXPECT_NE(serialMode->getProcess(), nullptr);
+    EXPECT_EQ(serialMode->getMenu(), frame->getLinkMenu());
+    EXPECT_TRUE(EventPump::until([&] { return shows(serialMode, "tbSerialModeOff48.png"); }, 3000));
+    EXPECT_EQ(serialMode->getToolBar()->GetToolShortHelp(serialMode->getToolId()), "Set online");
 
     // A log opened as the input hands the replay commander over.
     const wxString path = logs.file("run.quorlog");
