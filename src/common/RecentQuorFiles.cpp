@@ -54,8 +54,9 @@ void readList(wxSQLite3Database* db, bool isLog, wxArrayString& list)
         return;
     try
     {
+        // Times are whole seconds; a file recorded later in the same second has the later row.
         wxSQLite3ResultSet rows = db->ExecuteQuery(wxString::Format(
-            "SELECT * FROM recentfiles WHERE ftype='%s' ORDER BY flastopen DESC LIMIT 0, %d", kindOf(isLog),
+            "SELECT * FROM recentfiles WHERE ftype='%s' ORDER BY flastopen DESC, rowid DESC LIMIT 0, %d", kindOf(isLog),
             state().listCount));
         while (rows.NextRow())
             list.Add(rows.GetString("fname", wxString()));

@@ -97,6 +97,21 @@ TEST_F(RecentQuorFilesTest, OpeningAFileAgainMovesItToTheTopWithoutASecondRow)
     EXPECT_EQ(list(true), (std::vector<wxString>{"/logs/a.quorlog", "/logs/b.quorlog"}));
 }
 
+TEST_F(RecentQuorFilesTest, FilesOpenedWithinOneSecondListNewestFirst)
+{
+    // Recorded as one second: the list still shows them in the order they were opened.
+    addRow("/logs/old.quorlog", "log", 1000);
+    for (const char* path : {"/logs/a.quorlog", "/logs/b.quorlog", "/logs/c.quorlog"})
+        addRow(path, "log", 2000);
+    RecentQuorFiles::refreshList(RecentQuorFiles::LIST_LOG);
+    EXPECT_EQ(list(true), (std::vector<wxString>{"/logs/c.quorlog", "/logs/b.quorlog", "/logs/a.quorlog",
+                                                 "/logs/old.quorlog"}));
+    // Opened again in that second, the first comes back to the top.
+    sql("INSERT OR REPLACE INTO recentfiles (fname, ftype, flastopen) VALUES ('/logs/a.quorlog', 'log', 2000)");
+    RecentQuorFiles::refreshList(RecentQuorFiles::LIST_LOG);
+    EXPECT_EQ(list(true).front(), "/logs/a.quorlog");
+}
+
 TEST_F(RecentQuorFilesTest, APathKeepsOneRowWhateverItsKind)
 {
     RecentQuorFiles::updateFile("/files/both", true);
