@@ -75,6 +75,20 @@ class RunScriptTest(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
+    def simulators(self):
+        """The processes still running the simulator on this tree's state file."""
+        state = os.path.join(self.rw, 'simulator', 'k5-state.bin')
+        found = []
+        for pid in filter(str.isdigit, os.listdir('/proc')):
+            try:
+                with open('/proc/%s/cmdline' % pid, 'rb') as f:
+                    args = f.read().split(b'\0')
+            except OSError:
+                continue
+            if state.encode() in args:
+                found.append(int(pid))
+        return found
+
     def run_script(self, *args):
         env = dict(os.environ, QUORDIR_RW=self.rw, TUNEBENCH_BUILD_DIR=self.build)
         result = subprocess.run(['bash', self.script, *args], env=env, capture_output=True, text=True,
@@ -89,7 +103,8 @@ class RunScriptTest(unittest.TestCase):
         self.assertTrue(report['port'].startswith('/dev/pts/'), report)
         self.assertIn('QUOR', report['answer'])
         self.assertIn('timeout=200', report['settings'].splitlines())
-        self.assertFalse(os.path.exists(report['port']), 'the simulator outlived the program')
+        # By its process: the pty's number may already be another test's.
+        self.assertEqual(self.simulators(), [], 'the simulator outlived the program')
         self.assertIn(report['port'], result.stdout)
 
     def test_the_port_the_script_wrote_is_replaced_on_the_next_start(self):
