@@ -43,6 +43,12 @@ protected:
         ASSERT_TRUE(loaded && opened);
         start();
         ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the simulated K5 was not found";
+        // The start-up group comes once the ECU is found, and its page takes the keyboard as it
+        // shows: a test that types waits for it.
+        GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
+        ASSERT_NE(groups, nullptr);
+        ASSERT_TRUE(EventPump::until([&] { return groups->isGroupShown("Engine"); }, 10000));
+        EventPump::forMs(300);
     }
     // The window as start() makes it, with the port set to this path.
     void startOnPort(const wxString& port)
