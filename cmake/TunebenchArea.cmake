@@ -20,6 +20,10 @@ if(TUNEBENCH_USE_PCH)
     target_link_libraries(tb_pch_${kind} PUBLIC tb_wx_${kind})
     target_precompile_headers(tb_pch_${kind} PUBLIC "${CMAKE_CURRENT_LIST_DIR}/tunebench_pch_${kind}.h")
     tunebench_warnings(tb_pch_${kind})
+    # Code for a shared library is position-independent, and so must be the header image it reuses.
+    if(TUNEBENCH_SHARED_AREAS)
+      set_target_properties(tb_pch_${kind} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    endif()
   endforeach()
 endif()
 
@@ -31,12 +35,13 @@ function(tunebench_pch target kind)
 endfunction()
 
 # tunebench_area(name SOURCES ... USES area... LIBS extra... [GUI])
-#   Builds src/<name> as the static library tb_<name>. USES names lower areas; LIBS adds packages.
+#   Builds src/<name> as the library tb_<name>, static unless TUNEBENCH_SHARED_AREAS.
+#   USES names lower areas; LIBS adds packages.
 #   Non-GUI areas link wxBase only.
 function(tunebench_area name)
   cmake_parse_arguments(A "GUI" "" "SOURCES;USES;LIBS" ${ARGN})
   set(target tb_${name})
-  add_library(${target} STATIC ${A_SOURCES})
+  add_library(${target} ${TUNEBENCH_LIBRARY_KIND} ${A_SOURCES})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   foreach(u IN LISTS A_USES)
     target_link_libraries(${target} PUBLIC tb_${u})
@@ -47,6 +52,11 @@ function(tunebench_area name)
     set(kind base)
   endif()
   target_link_libraries(${target} PUBLIC tb_wx_${kind} ${A_LIBS} Threads::Threads)
+  if(TUNEBENCH_SHARED_AREAS AND NOT A_GUI)
+    # wxBase declares the command events, but the GUI library holds their code. A static area
+    # leaves out the objects that send them when a program needs none; a shared one keeps all.
+    target_link_libraries(${target} PRIVATE ${wxWidgets_LIBRARIES})
+  endif()
   tunebench_pch(${target} ${kind})
   tunebench_warnings(${target})
 endfunction()

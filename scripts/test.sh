@@ -103,10 +103,13 @@ prune "$build"
 # and AGG shifts negative numbers inside its own headers: those are passed over by name.
 if [ ! -f "$sanitize_build/build.ninja" ]; then
   # Line tables are all a report's stack needs; full debug information made this tree 20 GB.
-  # They are stored compressed, which the sanitizers' symbolizer reads as they are.
+  # They are stored compressed, which the sanitizers' symbolizer reads as they are. The areas
+  # are shared libraries here: a copy of their instrumented code in each test program made
+  # this tree 45 GB, against 4.3 GB with one copy.
   cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNEBENCH_SANITIZE=ON \
+    -DTUNEBENCH_SHARED_AREAS=ON \
     -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_C_FLAGS_DEBUG="-g1 -gz" \
-    -DCMAKE_CXX_FLAGS_DEBUG="-g1 -gz" -DCMAKE_EXE_LINKER_FLAGS=-gz
+    -DCMAKE_CXX_FLAGS_DEBUG="-g1 -gz" -DCMAKE_EXE_LINKER_FLAGS=-gz -DCMAKE_SHARED_LINKER_FLAGS=-gz
 fi
 timed "sanitize build" cmake --build "$sanitize_build" -- -j"$jobs"
 echo "== disk left after the sanitize build: $(disk_left)"

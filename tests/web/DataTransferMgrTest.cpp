@@ -194,6 +194,17 @@ TEST_F(DataTransferMgrTest, UploadBatchMovesThroughEveryItemAndEnds)
     ProgressEventRecorder recorder;
     wxCurlUploader uploader(&recorder);
     m_manager.m_uploader = &uploader;
+    // The manager outlives this body and leaves the uploader in its destructor: it must let go
+    // of it while it is still there, or it reads a dead stack object.
+    struct Release
+    {
+        DataTransferMgr& manager;
+        ~Release()
+        {
+            manager.m_uploader->removeObserver(&manager);
+            manager.m_uploader = nullptr;
+        }
+    } release{m_manager};
     m_manager.addItem(at("/up"), "fw/A");
     m_manager.addItem(at("/up"), "fw/B");
     EXPECT_TRUE(m_manager.start(DataTransferMgr::DIRECTION_UPLOAD));
