@@ -88,6 +88,16 @@ protected:
     wxString configFile(const wxString& name) const { return DirHelper::getDir(DirHelper::DIR_CONFIG, true) + name; }
     GaugeGroupManagerSQL* manager() const { return frame->getGaugeGroupManager(); }
 
+    // The frames of a floating group.
+    std::vector<GaugeCarrierFrame*> framesOf(const wxString& group) const
+    {
+        std::vector<GaugeCarrierFrame*> found;
+        if (const std::vector<GaugeCarrierBase*>* carriers = manager()->getGroupCarriers(group))
+            for (GaugeCarrierBase* carrier : *carriers)
+                if (auto* one = dynamic_cast<GaugeCarrierFrame*>(carrier))
+                    found.push_back(one);
+        return found;
+    }
     GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
     {
         wxAuiNotebook* notebook = frame->GetNotebook();
@@ -641,14 +651,7 @@ TEST_F(ShippedGaugeGroupsTest, AFloatingGroupsFirstFrameTakesTheKeysItsGaugesPas
     startOnline();
     command(MF_GAUGE_GROUPS_FLOATING);
     ASSERT_TRUE(chooseGroup("Warm-up"));
-    const auto frames = [&] {
-        std::vector<GaugeCarrierFrame*> found;
-        if (const std::vector<GaugeCarrierBase*>* carriers = manager()->getGroupCarriers("Warm-up"))
-            for (GaugeCarrierBase* carrier : *carriers)
-                if (auto* one = dynamic_cast<GaugeCarrierFrame*>(carrier))
-                    found.push_back(one);
-        return found;
-    };
+    const auto frames = [&] { return framesOf("Warm-up"); };
     ASSERT_TRUE(EventPump::until([&] { return frames().size() == 5; }, 5000)) << "a frame per gauge";
     std::vector<GaugeCarrierFrame*> shown = frames();
     EXPECT_EQ(manager()->getGroupHandler("Warm-up"), shown[0]->GetEventHandler());
@@ -696,14 +699,7 @@ TEST_F(ShippedGaugeGroupsTest, ATableAddedToAFloatingGroupGetsACaptionedFrameTit
     startOnline();
     command(MF_GAUGE_GROUPS_FLOATING);
     ASSERT_TRUE(chooseGroup("Warm-up"));
-    const auto frames = [&] {
-        std::vector<GaugeCarrierFrame*> found;
-        if (const std::vector<GaugeCarrierBase*>* carriers = manager()->getGroupCarriers("Warm-up"))
-            for (GaugeCarrierBase* carrier : *carriers)
-                if (auto* one = dynamic_cast<GaugeCarrierFrame*>(carrier))
-                    found.push_back(one);
-        return found;
-    };
+    const auto frames = [&] { return framesOf("Warm-up"); };
     ASSERT_TRUE(EventPump::until([&] { return frames().size() == 5; }, 5000));
     auto* gauge = dynamic_cast<QuorWidgetBase*>(frames().front()->getActiveWidget());
     ASSERT_NE(gauge, nullptr);
