@@ -40,17 +40,6 @@
 
 namespace
 {
-// Answers the online question of opening a log with Yes, besides naming the ECU.
-class OpenLogWhileOnline : public NameTheEcuHook
-{
-protected:
-    int answer(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<bcMessageDialog*>(dialog);
-        return box && box->getMessage().StartsWith("ECU is online!") ? wxYES : wxID_NONE;
-    }
-};
-
 class ShippedGaugeGroupsTest : public SampleK5Window
 {
 protected:
@@ -472,7 +461,7 @@ TEST_F(ShippedGaugeGroupsTest, TheGroupEditorListsTheShippedGroupsAndEscapeClose
 
 TEST_F(ShippedGaugeGroupsTest, AnExampleLogOpenedInTheWindowShowsInTheLogGraphAndDrivesTheGauges)
 {
-    OpenLogWhileOnline dialogs;
+    OpenLogWhileOnlineHook dialogs;
     startOnline();
     const wxString log = files.file("example.quorlog");
     ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));

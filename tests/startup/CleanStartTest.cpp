@@ -228,17 +228,6 @@ std::string toolkitLines(const std::string& err)
     return lines;
 }
 
-// Names the ECU and opens a log while the ECU is online, as the user asks it to.
-class OpenTheLogToo : public NameTheEcuHook
-{
-protected:
-    int answer(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<bcMessageDialog*>(dialog);
-        return box && box->getMessage().StartsWith("ECU is online!") ? wxYES : wxID_NONE;
-    }
-};
-
 class CleanStartDialogsTest : public SampleK5Window
 {
 protected:
@@ -296,7 +285,7 @@ TEST_F(CleanStartDialogsTest, EveryDialogOfTheSampleMenusOpensWithoutComplaints)
 {
     ASSERT_TRUE(loaded && opened);
     TempDir scratch;
-    OpenTheLogToo modals;
+    OpenLogWhileOnlineHook modals;
     {
         StderrToFile err(scratch.file("stderr.txt"));
         start();

@@ -3,6 +3,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/bcMessageDialog.h"
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
 #include "config/Symbol.h"
@@ -65,6 +66,17 @@ protected:
         return wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
+};
+
+// Names the ECU and answers Yes to opening a log while the ECU is online.
+class OpenLogWhileOnlineHook : public NameTheEcuHook
+{
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<bcMessageDialog*>(dialog);
+        return box && box->getMessage().StartsWith("ECU is online!") ? wxYES : wxID_NONE;
+    }
 };
 
 // The running main window on the shipped program tree and a fresh writable tree, against the
