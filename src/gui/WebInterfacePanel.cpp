@@ -107,7 +107,7 @@ void finishWebWorker(ProcessBase* worker, TransferAbort* abort, int waitMs)
 WebInterfacePanel::WebInterfacePanel(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                                      const wxSize& size, long style, const wxString& name)
     : wxFrame(parent, id, title, pos, size, style | wxSTAY_ON_TOP, name),
-      m_timeoutTimer(this, ID_TIMEOUT_TIMER)
+      m_timeoutTimer(this, ID_TIMEOUT_TIMER), m_cancelTimer(this, ID_CANCEL_TIMER)
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     ClearBackground();
@@ -124,6 +124,8 @@ WebInterfacePanel::WebInterfacePanel(wxWindow* parent, wxWindowID id, const wxSt
         Bind(wxEVT_BUTTON, &WebInterfacePanel::OnButton, this, button);
     Bind(wxEVT_MENU, &WebInterfacePanel::OnInstallMenu, this, ID_INSTALL_MENU);
     Bind(wxEVT_TIMER, &WebInterfacePanel::OnTimer, this, ID_TIMEOUT_TIMER);
+    Bind(wxEVT_TIMER, &WebInterfacePanel::OnCancelTimer, this, ID_CANCEL_TIMER);
+    Bind(wxEVT_TEXT_ENTER, &WebInterfacePanel::OnAddressReply, this, ID_ADDRESS_REPLY);
     Bind(wxEVT_CLOSE_WINDOW, &WebInterfacePanel::OnClose, this);
     Bind(wxEVT_TEXT_ENTER, &WebInterfacePanel::OnListEvent, this, ID_LIST_REPLY, ID_LIST_START);
     Bind(wxEVT_TEXT_ENTER, &WebInterfacePanel::OnInstallStep, this, ID_INSTALL_STEP, ID_INSTALL_DONE);
@@ -134,6 +136,7 @@ WebInterfacePanel::WebInterfacePanel(wxWindow* parent, wxWindowID id, const wxSt
 WebInterfacePanel::~WebInterfacePanel()
 {
     m_timeoutTimer.Stop();
+    m_cancelTimer.Stop();
     // No worker pass may outlive the members it reads.
     finishWebWorker(m_listFetcher.get(), &m_listAbort, 5000);
     finishWebWorker(m_requestWorker.get(), &m_requestAbort, 5000);
@@ -308,7 +311,8 @@ bool WebInterfacePanel::fetchList()
     const wxString url = m_fetchDesc.m_host;
     postToSelf(ID_LIST_START, url);
     Logger::logMessage(0, "WebInterfacePanel download list from: %s", url);
-    const wxString body = httpGetText(m_fetchDesc, m_listAbort.flag());
+    // The panel's own time-out speaks first; the limit ends the worker all the same.
+    const wxString body = httpGetText(m_fetchDesc, m_listAbort.flag(), m_desc.timeoutSec + 5);
     // An aborted fetch delivers nothing: the time-out has spoken for it.
     if (!m_listAbort.isRaised())
         postToSelf(ID_LIST_REPLY, body);
@@ -574,33 +578,80 @@ std::vector<long> WebInterfacePanel::selectedRows(wxListCtrl* list)
 bool WebInterfacePanel::fetchRequestText(wxVariantHash&)
 {
     m_requestAbort.passBegins();
-    const wxString body = httpGetText(m_requestDesc, m_requestAbort.flag());
+    const wxString body = httpGetText(m_requestDesc, m_requestAbort.flag(), m_desc.timeoutSec);
     if (!m_requestAbort.isRaised())
-        m_requestBody = body;
+        postToSelf(ID_ADDRESS_REPLY, body);
     m_requestAbort.passEnds();
     return false;
 }
 
-wxString WebInterfacePanel::requestText(const wxString& url)
+void WebInterfacePanel::requestAddress(const wxString& url, int direction)
 {
+    // A cancelled request that has not returned yet ends within a poll of its transfer.
     finishWebWorker(m_requestWorker.get(), &m_requestAbort, 5000);
     m_requestDesc = serverDesc(url);
-    m_requestBody.clear();
     m_requestAbort.clear();
+    m_addressDirection = direction;
     m_requestWorker = std::make_unique<ThreadProcessFunc<WebInterfacePanel>>(
         this, &WebInterfacePanel::fetchRequestText, wxVariantHash());
     m_requestWorker->start(50);
-    wxStopWatch watch;
-    while (m_requestWorker->isRunning() && watch.Time() < static_cast<long>(m_desc.timeoutSec) * 1000)
-        wxMilliSleep(2);
-    if (m_requestWorker->isRunning())
+}
+
+void WebInterfacePanel::OnAddressReply(wxCommandEvent& event)
+{
+    const int direction = m_addressDirection;
+    // A cancelled request's late answer is not taken.
+    if (direction == 0)
+        return;
+    m_addressDirection = 0;
+    const wxString address = event.GetString();
+    if (address.empty())
     {
-        // The worker ends at its transfer's next progress call; the next request or the
-        // panel's end waits for it, the GUI does not.
-        m_requestAbort.abortAndWait(0);
-        return wxString();
+        m_failures.Add("The server (" + m_desc.baseServer + "/" + m_desc.handler + ") gave no " +
+                       (direction == DataTransferMgr::DIRECTION_DOWNLOAD ? "download" : "upload") +
+                       " address; maybe it is offline or too slow.");
+        postToSelf(ID_TRANSFERS_DONE);
+        return;
     }
-    return m_requestBody;
+    beginTransfers(direction, address);
+}
+
+bool WebInterfacePanel::beginTransfers(int direction, const wxString& address)
+{
+    m_transferMgr->clearItems();
+    const URLDesc settings = serverDesc(wxString());
+    for (const wxString& name : m_pendingNames)
+    {
+        URLDesc item = direction == DataTransferMgr::DIRECTION_DOWNLOAD ? settings : URLDesc(address);
+        if (direction == DataTransferMgr::DIRECTION_DOWNLOAD)
+            item.m_host = address + "/" + name;
+        m_transferMgr->addItem(item, m_desc.localFolder + "/" + name);
+    }
+    m_pendingNames.Clear();
+    return m_transferMgr->start(direction);
+}
+
+void WebInterfacePanel::OnCancelTimer(wxTimerEvent&)
+{
+    if (!m_downloadProgress)
+    {
+        m_cancelTimer.Stop();
+        return;
+    }
+    if (!m_downloadProgress->m_cancelled || m_cancelRequested)
+        return;
+    m_cancelRequested = true;
+    if (m_addressDirection != 0)
+    {
+        // The worker sees the flag within a poll; the GUI does not wait for it.
+        m_addressDirection = 0;
+        m_requestAbort.abortAndWait(0);
+        m_failures.Add("The download was cancelled.");
+        postToSelf(ID_TRANSFERS_DONE);
+        return;
+    }
+    if (m_transferMgr)
+        m_transferMgr->cancel();
 }
 
 void WebInterfacePanel::disableForTransfer()
@@ -608,44 +659,43 @@ void WebInterfacePanel::disableForTransfer()
     m_deviceChoice->Disable();
     m_webList->Disable();
     m_downloadedFiles.Clear();
+    m_failures.Clear();
+    m_cancelRequested = false;
     if (m_downloadButton)
         m_downloadButton->Disable();
     if (m_uploadButton)
         m_uploadButton->Disable();
+    if (m_installButton)
+        m_installButton->Disable();
 }
 
 bool WebInterfacePanel::startDownload()
 {
     const std::vector<long> rows = selectedRows(m_webList);
     // Nothing to move: the controls stay as they are.
-    if (rows.empty() || !m_transferMgr)
+    if (rows.empty() || !m_transferMgr || m_addressDirection != 0)
         return false;
-    URLDesc settings = serverDesc(wxString());
-    const wxString base = m_desc.handler.empty()
-                              ? m_desc.baseServer
-                              : requestText(m_desc.baseServer + "/" + m_desc.handler + "?command=url&type=" +
-                                            currentTypeKey());
     double total = 0;
-    m_transferMgr->clearItems();
+    wxArrayString names;
     for (long row : rows)
     {
         const wxString name = getItemText(m_webList, row, COL_NAME);
         if (!PackageListReader::isSafeName(name))
             continue;
         total += parseSizeString(getItemText(m_webList, row, COL_SIZE));
-        URLDesc item = settings;
-        item.m_host = base + "/" + name;
-        m_transferMgr->addItem(item, m_desc.localFolder + "/" + name);
+        names.Add(name);
     }
-    if (m_transferMgr->getItemCount() == 0)
+    if (names.empty())
         return false;
     disableForTransfer();
+    m_pendingNames = names;
+    m_transferMgr->clearItems();
     m_transferMgr->m_totalBytes = total >= INT_MAX ? INT_MAX : static_cast<int>(total);
     if (!m_downloadProgress)
     {
+        // Not application-modal: the main window stays usable, and closing it ends the transfer.
         m_downloadProgress = new bcProgressDialog("Download", "Install", 100, nullptr,
-                                                  wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | BCPD_SECOND_BAR,
-                                                  400);
+                                                  wxPD_CAN_ABORT | wxPD_AUTO_HIDE | BCPD_SECOND_BAR, 400);
         wxSafeYield(m_downloadProgress);
         m_downloadProgress->SetRange2(100);
         m_downloadProgress->Show();
@@ -653,25 +703,30 @@ bool WebInterfacePanel::startDownload()
         m_downloadProgress->setValueFormat2("%0.1f %%");
         m_progressWatch.Start();
     }
+    m_cancelTimer.Start(kCancelPollMs);
     m_lastItemFailed = false;
-    return m_transferMgr->start(DataTransferMgr::DIRECTION_DOWNLOAD);
+    if (m_desc.handler.empty())
+        return beginTransfers(DataTransferMgr::DIRECTION_DOWNLOAD, m_desc.baseServer);
+    requestAddress(m_desc.baseServer + "/" + m_desc.handler + "?command=url&type=" + currentTypeKey(),
+                   DataTransferMgr::DIRECTION_DOWNLOAD);
+    return true;
 }
 
 bool WebInterfacePanel::startUpload()
 {
     const std::vector<long> rows = selectedRows(m_localList);
-    if (rows.empty() || !m_transferMgr)
+    if (rows.empty() || !m_transferMgr || m_addressDirection != 0)
         return false;
     // Without one the batch ends at once and the controls come back with its end.
     m_transferMgr->m_uploader = m_desc.uploader;
-    // The address comes from the server as it stands; no uploader is configured in the program.
-    const wxString uploadUrl =
-        requestText(m_desc.baseServer + "/" + m_desc.handler + "?command=path&type=" + currentTypeKey());
-    m_transferMgr->clearItems();
-    for (long row : rows)
-        m_transferMgr->addItem(URLDesc(uploadUrl), m_desc.localFolder + "/" + getItemText(m_localList, row, COL_NAME));
     disableForTransfer();
-    return m_transferMgr->start(DataTransferMgr::DIRECTION_UPLOAD);
+    m_pendingNames.Clear();
+    for (long row : rows)
+        m_pendingNames.Add(getItemText(m_localList, row, COL_NAME));
+    // The address comes from the server as it stands; no uploader is configured in the program.
+    requestAddress(m_desc.baseServer + "/" + m_desc.handler + "?command=path&type=" + currentTypeKey(),
+                   DataTransferMgr::DIRECTION_UPLOAD);
+    return true;
 }
 
 void WebInterfacePanel::notify(int value)
@@ -693,6 +748,12 @@ void WebInterfacePanel::notify(wxVariantHash& values)
     {
         // The end of one item; its path follows.
         m_lastItemFailed = values.find("result") != values.end() && webPanelNumber(values, "result") == 0;
+        if (m_lastItemFailed)
+        {
+            const wxString error = webPanelText(values, "error");
+            m_failures.Add(webPanelText(values, "url").AfterLast('/') + ": " +
+                           (error.empty() ? wxString("The transfer failed.") : error));
+        }
         return;
     }
     if (!m_downloadProgress || m_progressWatch.Time() <= 19 || m_updatingProgress)
@@ -724,8 +785,11 @@ void WebInterfacePanel::OnTransfersDone(wxCommandEvent&)
         m_transfersDoneLater = true;
         return;
     }
+    m_cancelTimer.Stop();
     m_deviceChoice->Enable();
     m_webList->Enable();
+    if (m_installButton)
+        m_installButton->Enable();
     if (m_desc.flags & WebPanelDesc::FLAG_DOWNLOAD)
     {
         if (m_downloadButton)
@@ -743,6 +807,9 @@ void WebInterfacePanel::OnTransfersDone(wxCommandEvent&)
         m_downloadProgress->Destroy();
         m_downloadProgress = nullptr;
     }
+    if (!m_failures.empty())
+        wxMessageBox("Not everything was downloaded:\n" + wxJoin(m_failures, '\n', 0), "Download",
+                     wxOK | wxICON_ERROR, this);
     m_installQueue.Clear();
     if (m_autoInstall->GetValue())
         for (const wxString& path : m_downloadedFiles)

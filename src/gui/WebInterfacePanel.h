@@ -50,8 +50,13 @@ public:
         ID_AUTO_INSTALL = 1012,
         ID_TRANSFERS_DONE = 1013,
         ID_INSTALL_STEP = 1015,
-        ID_INSTALL_DONE = 1016
+        ID_INSTALL_DONE = 1016,
+        ID_ADDRESS_REPLY = 1017,
+        ID_CANCEL_TIMER = 1018
     };
+
+    // How often the download dialog's Cancel is looked at.
+    static const int kCancelPollMs = 50;
 
     enum Columns
     {
@@ -97,6 +102,8 @@ public:
     void refreshLocalList();
     void addLocalFile(const wxString& path);
     void fitNameColumns();
+    // Both ask the server for the address on a worker and return at once; the transfers start
+    // when the answer comes.
     bool startDownload();
     bool startUpload();
     // Always true: a path that cannot be taken is skipped.
@@ -133,6 +140,10 @@ public:
     const wxArrayString& getDownloadedFiles() const { return m_downloadedFiles; }
     const wxArrayString& getInstallQueue() const { return m_installQueue; }
     bool isListFetchRunning() const { return m_fetchRunning; }
+    // The server is being asked for a download or upload address.
+    bool isAddressRequestRunning() const { return m_addressDirection != 0; }
+    // Why each item of the running or last download batch failed, "name: reason".
+    const wxArrayString& getTransferFailures() const { return m_failures; }
     // The values of the last download progress update: file and batch percentages.
     int getFilePercent() const { return m_filePercent; }
     int getBatchPercent() const { return m_batchPercent; }
@@ -149,15 +160,20 @@ private:
     void OnInstallStep(wxCommandEvent& event);
     void OnAutoInstallClick(wxCommandEvent& event);
     void OnTransfersDone(wxCommandEvent& event);
+    void OnAddressReply(wxCommandEvent& event);
+    void OnCancelTimer(wxTimerEvent& event);
     void OnSize(wxSizeEvent& event);
 
     wxString typeKey(const wxString& category) const;
     wxString currentTypeKey() const;
     // The request address with the proxy settings of the program settings file.
     static URLDesc serverDesc(const wxString& url);
-    // A GET on a worker that the GUI waits for at most timeoutSec; empty on failure.
-    wxString requestText(const wxString& url);
+    // A GET on a worker, limited to timeoutSec, whose body comes back as ID_ADDRESS_REPLY;
+    // the direction says what the address is for.
+    void requestAddress(const wxString& url, int direction);
     bool fetchRequestText(wxVariantHash& parameters);
+    // Hands the pending names to the transfer manager below the address and starts it.
+    bool beginTransfers(int direction, const wxString& address);
     void disableForTransfer();
     void postToSelf(int id, const wxString& text = wxString());
     static std::vector<long> selectedRows(wxListCtrl* list);
@@ -191,8 +207,14 @@ private:
     bool m_fetchRunning = false;
     std::unique_ptr<ThreadProcessFunc<WebInterfacePanel>> m_requestWorker;
     URLDesc m_requestDesc;
-    wxString m_requestBody;
     TransferAbort m_requestAbort;
+    // The transfer direction whose address is awaited; 0 when none is.
+    int m_addressDirection = 0;
+    // The package names of the batch that waits for its address.
+    wxArrayString m_pendingNames;
+    wxArrayString m_failures;
+    wxTimer m_cancelTimer;
+    bool m_cancelRequested = false;
     // A failed download hands over its path too; that file is not installed.
     bool m_lastItemFailed = false;
     int m_filePercent = 0;

@@ -33,6 +33,26 @@ struct CurlHttpClient::Callbacks
 
     static size_t discardHeader(char*, size_t size, size_t count, void*) { return size * count; }
 
+    static Failure failureOf(CURLcode result, bool aborted)
+    {
+        switch (result)
+        {
+        case CURLE_OK: return FAILURE_NONE;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_CONNECT: return FAILURE_CONNECT;
+        case CURLE_OPERATION_TIMEDOUT: return FAILURE_TIMEOUT;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_GOT_NOTHING: return FAILURE_CUT;
+        case CURLE_TOO_MANY_REDIRECTS: return FAILURE_TOO_MANY_REDIRECTS;
+        case CURLE_WRITE_ERROR: return FAILURE_WRITE;
+        case CURLE_ABORTED_BY_CALLBACK: return aborted ? FAILURE_ABORTED : FAILURE_OTHER;
+        default: return FAILURE_OTHER;
+        }
+    }
+
     static void globalInit()
     {
         static std::once_flag once;
@@ -80,10 +100,11 @@ void CurlHttpClient::setProxy(bool use, const wxString& host, long port, const w
     }
 }
 
-void CurlHttpClient::setTimeouts(long connectSeconds, long lowSpeedSeconds)
+void CurlHttpClient::setTimeouts(long connectSeconds, long lowSpeedSeconds, long totalSeconds)
 {
     m_connectTimeout = connectSeconds;
     m_lowSpeedTime = lowSpeedSeconds;
+    m_totalTimeout = totalSeconds;
 }
 
 void CurlHttpClient::setEvtHandler(wxEvtHandler* handler, int id, int flags)
@@ -156,11 +177,51 @@ void CurlHttpClient::postEvent(int type, double done, double total, bool ok) con
     m_handler->AddPendingEvent(event);
 }
 
+int CurlHttpClient::run(void* handle)
+{
+    CURL* curl = static_cast<CURL*>(handle);
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+        return static_cast<int>(curl_easy_perform(curl));
+    curl_multi_add_handle(multi, curl);
+    // libcurl calls the progress function only about once a second while nothing arrives; the
+    // abort flag is read between short waits instead, so a cancel is never that late.
+    CURLcode result = CURLE_OK;
+    while (true)
+    {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0)
+        {
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+                if (message->msg == CURLMSG_DONE)
+                    result = message->data.result;
+            break;
+        }
+        if (m_abort && m_abort->load())
+        {
+            m_aborted = true;
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, kAbortPollMs, nullptr);
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return static_cast<int>(result);
+}
+
 bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isPost)
 {
     m_responseCode = 0;
     m_errorText.clear();
     m_aborted = false;
+    m_failure = FAILURE_NONE;
     m_lastDown = -1;
     m_lastUp = -1;
     m_sink = &sink;
@@ -184,6 +245,8 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, m_followLocation ? 1L : 0L);
+    // A redirect loop would otherwise run as fast as the server answers.
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     // Only web addresses: a redirect must not lead to file:// or another scheme.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -210,9 +273,11 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_connectTimeout);
     if (m_lowSpeedTime > 0)
     {
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_lowSpeedTime);
     }
+    if (m_totalTimeout > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, m_totalTimeout);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Callbacks::body);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -242,10 +307,11 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
         curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
     }
 
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = static_cast<CURLcode>(run(curl));
     long code = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     m_responseCode = code;
+    m_failure = Callbacks::failureOf(result, m_aborted);
     if (result != CURLE_OK)
         m_errorText = errorBuffer[0] ? wxString::FromUTF8(errorBuffer) : wxString::FromUTF8(curl_easy_strerror(result));
     curl_mime_free(form);

@@ -13,8 +13,9 @@ class wxEvtHandler;
 // One HTTP transfer over libcurl, driven from one thread at a time: GET into a sink, multipart
 // POST, the status of the last response, proxy and credentials. TLS peer and host checks stay
 // on. Progress and the end go to an event handler as posted CurlTransferEvents when the flags
-// ask for them; an abort flag set by another thread ends a running transfer at its next
-// progress call.
+// ask for them; an abort flag set by another thread ends a running transfer within about
+// kAbortPollMs, also while the server sends nothing. At most kMaxRedirects redirections are
+// followed.
 class CurlHttpClient
 {
 public:
@@ -23,6 +24,28 @@ public:
         FLAG_PROGRESS = 1,
         FLAG_BEGIN_END = 2
     };
+
+    // Why the last transfer did not complete.
+    enum Failure
+    {
+        FAILURE_NONE = 0,
+        // No connection: the host is unknown, refuses or does not answer.
+        FAILURE_CONNECT,
+        // A time limit or the low-speed limit ended it.
+        FAILURE_TIMEOUT,
+        // The answer stopped before its end, or the server closed without one.
+        FAILURE_CUT,
+        FAILURE_TOO_MANY_REDIRECTS,
+        FAILURE_ABORTED,
+        // The sink refused the bytes.
+        FAILURE_WRITE,
+        FAILURE_OTHER
+    };
+
+    static const long kMaxRedirects = 10;
+    // Below this rate for the low-speed time a transfer ends.
+    static const long kLowSpeedBytesPerSecond = 10;
+    static const int kAbortPollMs = 100;
 
     // Takes the bytes of the body; false stops the transfer as a write error.
     using BodySink = std::function<bool(const char* data, size_t size)>;
@@ -43,8 +66,9 @@ public:
     void setProxy(bool use, const wxString& host, long port, const wxString& username, const wxString& password);
     // The libcurl proxy options that setProxy chose, by name ("CURLOPT_PROXYPORT", ...).
     const std::vector<std::string>& getProxyOptionNames() const { return m_proxyOptionNames; }
-    // Seconds; 0 leaves libcurl's default. A transfer below 1 byte/s for lowSpeedSeconds ends.
-    void setTimeouts(long connectSeconds, long lowSpeedSeconds);
+    // Seconds; 0 leaves libcurl's default (no limit). A transfer below kLowSpeedBytesPerSecond
+    // for lowSpeedSeconds ends; totalSeconds bounds the whole transfer, redirects included.
+    void setTimeouts(long connectSeconds, long lowSpeedSeconds, long totalSeconds = 0);
     void setEvtHandler(wxEvtHandler* handler, int id, int flags);
     void setHeaderFunction(HeaderFunction function, void* userData);
     void setAbortFlag(const std::atomic<bool>* abort) { m_abort = abort; }
@@ -64,6 +88,7 @@ public:
     // libcurl's text for the last failure; empty after a completed transfer.
     const wxString& getErrorText() const { return m_errorText; }
     bool wasAborted() const { return m_aborted; }
+    Failure getFailure() const { return m_failure; }
 
 private:
     struct FormPart
@@ -78,6 +103,8 @@ private:
     friend struct Callbacks;
 
     bool perform(const wxString& url, const BodySink& sink, bool isPost);
+    // Runs the prepared easy handle to its end or the abort; libcurl's result code.
+    int run(void* handle);
     // False asks libcurl to abort.
     bool onProgress(double downTotal, double downNow, double upTotal, double upNow);
     void postEvent(int type, double done, double total, bool ok) const;
@@ -93,6 +120,7 @@ private:
     std::vector<std::string> m_proxyOptionNames;
     long m_connectTimeout = 0;
     long m_lowSpeedTime = 0;
+    long m_totalTimeout = 0;
     wxEvtHandler* m_handler = nullptr;
     int m_eventId = -1;
     int m_flags = 0;
@@ -106,6 +134,7 @@ private:
     std::string m_responseBody;
     wxString m_errorText;
     bool m_aborted = false;
+    Failure m_failure = FAILURE_NONE;
     long long m_lastDown = -1;
     long long m_lastUp = -1;
 };

@@ -57,6 +57,7 @@ bool DataTransferMgr::start(int direction)
 {
     Logger::logMessage(0, "dir=%i", direction);
     m_direction = direction;
+    m_cancelled = false;
     m_doneBytes = 0;
     m_currentBytes = 0;
     m_progress.clear();
@@ -115,6 +116,16 @@ bool DataTransferMgr::startUpload(wxUint16 index)
     return m_uploader->upload(files, m_urls[index].m_host, wxVariantHash());
 }
 
+void DataTransferMgr::cancel()
+{
+    if (m_urls.empty())
+        return;
+    m_cancelled = true;
+    for (auto& process : m_processes)
+        if (process->isEndPending())
+            process->cancel();
+}
+
 void DataTransferMgr::releaseFinishedProcesses()
 {
     m_processes.erase(std::remove_if(m_processes.begin(), m_processes.end(),
@@ -153,12 +164,17 @@ void DataTransferMgr::notify(wxVariantHash& record)
         // A producer that does not say counts as a success.
         ended["result"] = record.count("result") ? transferRecordLong(record, "result") : 1L;
         ended["url"] = url;
+        const wxString error = transferRecordText(record, "error");
+        if (!error.empty())
+            ended["error"] = error;
         for (size_t i = 0; i < m_observers.size(); ++i)
         {
             wxVariantHash copy = ended;
             m_observers[i]->notify(copy);
         }
         removeItem(index);
+        if (m_cancelled)
+            clearItems();
         if (m_urls.empty())
             tellBatchDone();
         else

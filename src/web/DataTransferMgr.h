@@ -17,8 +17,8 @@ class FileUploaderProviderBase;
 // Runs a batch of transfers one after another, last item first, between the items' URLs and
 // files below the web cache. Its observers hear, on the GUI thread: batch-progress records
 // ("total_transmitted", "total_all", "curr_all", "curr_transmitted", "curr_url"), each item's
-// end ("cmd" 1, "idx", "result", "url"), each finished file's path, and notify(1) when the
-// batch is done. Used from the GUI thread only.
+// end ("cmd" 1, "idx", "result", "url" and, for a failure that says why, "error"), each
+// finished file's path, and notify(1) when the batch is done. Used from the GUI thread only.
 class DataTransferMgr : public ObserverBase, public Observable
 {
 public:
@@ -42,6 +42,10 @@ public:
     bool startNext();
     bool startDownload(wxUint16 index);
     bool startUpload(wxUint16 index);
+    // Ends the running download without waiting for it; its end, reported as a failure, ends
+    // the batch, and the items not yet started are dropped.
+    void cancel();
+    bool isCancelled() const { return m_cancelled; }
 
     using ObserverBase::notify;
     void notify(int value) override {}
@@ -67,6 +71,7 @@ private:
     int m_doneBytes = 0;
     int m_currentBytes = 0;
     int m_direction = 0;
+    bool m_cancelled = false;
     Int2wxVariantHashHash m_progress;
     std::vector<std::unique_ptr<DownloadProcess>> m_processes;
 };

@@ -48,12 +48,16 @@ bool DownloadProcess::process()
 
 bool DownloadProcess::transfer()
 {
+    m_failureText.clear();
     m_outputPath = m_useTempFile ? m_targetPath + ".tmp" : m_targetPath;
     wxFFile file(m_outputPath, "wb");
     if (!file.IsOpened())
+    {
+        m_failureText = "The file " + m_outputPath + " cannot be written.";
         return false;
+    }
     CurlHttpClient client;
-    applyURLDesc(client, m_desc, true);
+    applyURLDesc(client, m_desc, true, WEB_TRANSFER_FILE);
     client.setAbortFlag(m_abort.flag());
     client.setEvtHandler(this, wxID_ANY, CurlHttpClient::FLAG_PROGRESS | CurlHttpClient::FLAG_BEGIN_END);
     bool written = true;
@@ -63,9 +67,20 @@ bool DownloadProcess::transfer()
     });
     const bool closed = file.Close();
     // A 404 page or a body cut short is no download.
-    const bool succeeded = complete && written && closed && client.getResponseCode() == 200;
+    bool succeeded = complete && written && closed && client.getResponseCode() == 200;
+    if (!written || (complete && !closed))
+        m_failureText = "The file " + m_outputPath + " cannot be written.";
+    else if (!succeeded)
+        m_failureText = describeTransferFailure(client);
     if (m_useTempFile && succeeded)
-        return wxRenameFile(m_outputPath, m_targetPath, true);
+    {
+        succeeded = wxRenameFile(m_outputPath, m_targetPath, true);
+        if (!succeeded)
+            m_failureText = "The file " + m_targetPath + " cannot be replaced.";
+    }
+    // Nothing of a failed body stays behind, also when no end is reported any more.
+    if (m_useTempFile && !succeeded && wxFileExists(m_outputPath))
+        wxRemoveFile(m_outputPath);
     return succeeded;
 }
 
@@ -105,6 +120,8 @@ void DownloadProcess::reportEnd()
     record["cmd"] = 1L;
     record["idx"] = static_cast<long>(m_index);
     record["result"] = m_succeeded ? 1L : 0L;
+    if (!m_succeeded)
+        record["error"] = m_failureText;
     for (size_t i = 0; i < m_observers.size(); ++i)
     {
         wxVariantHash copy = record;
@@ -120,6 +137,12 @@ void DownloadProcess::stop()
     if (isRunning())
         m_abort.abortAndWait();
     ProcessBase::stop();
+}
+
+void DownloadProcess::cancel()
+{
+    if (isRunning())
+        m_abort.abortAndWait(0);
 }
 
 void DownloadProcess::kill()

@@ -17,8 +17,15 @@ wxString httpGetText(const URLDesc& desc)
 
 wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort)
 {
+    return httpGetText(desc, abort, 0);
+}
+
+wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort, long limitSeconds)
+{
     CurlHttpClient client;
-    applyURLDesc(client, desc, true);
+    applyURLDesc(client, desc, true, WEB_TRANSFER_TEXT);
+    if (limitSeconds > 0)
+        client.setTimeouts(kWebConnectTimeoutSeconds, kWebLowSpeedSeconds, limitSeconds);
     client.setAbortFlag(abort);
     std::string body;
     const bool complete = client.get(desc.m_host, [&body](const char* data, size_t size) {
@@ -33,7 +40,7 @@ wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort)
 wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields)
 {
     CurlHttpClient client;
-    applyURLDesc(client, desc, true);
+    applyURLDesc(client, desc, true, WEB_TRANSFER_TEXT);
     for (const auto& entry : fields)
     {
         wxVariant value = entry.second;

@@ -16,6 +16,8 @@ class wxMBConv;
 wxString httpGetText(const URLDesc& desc);
 // The same, ended early with the empty text once another thread raises the flag.
 wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort);
+// The same within limitSeconds for the whole reply (the settings' limit for 0).
+wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort, long limitSeconds);
 // The fields as a multipart form; the reply body.
 wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields);
 // Through wx's own URL stream, without proxy or credentials, the body read with the converter;

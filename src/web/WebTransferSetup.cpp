@@ -1,16 +1,45 @@
 #include "web/WebTransferSetup.h"
 
 #include "common/URLDesc.h"
+#include "config/ConfigFile.h"
 #include "platform/CurlHttpClient.h"
 
-void applyURLDesc(CurlHttpClient& client, const URLDesc& desc, bool withCredentials)
+void applyURLDesc(CurlHttpClient& client, const URLDesc& desc, bool withCredentials, WebTransferKind kind)
 {
     client.setFollowLocation(true);
-    client.setTimeouts(kWebConnectTimeoutSeconds, kWebLowSpeedSeconds);
+    client.setTimeouts(kWebConnectTimeoutSeconds, kWebLowSpeedSeconds,
+                       kind == WEB_TRANSFER_FILE ? kWebFileTimeoutSeconds : webTextTimeoutSeconds());
     if (withCredentials)
         client.setCredentials(desc.m_username, desc.m_password);
     client.setProxy(desc.m_isUseProxy, desc.m_proxyHost, desc.m_proxyPort, desc.m_proxyUsername,
                     desc.m_proxyPassword);
+}
+
+long webTextTimeoutSeconds()
+{
+    long seconds = kWebTextTimeoutSeconds;
+    if (ConfigFile* file = getConfigFile(0))
+        file->read("/webservice/timeout_insec", seconds, kWebTextTimeoutSeconds);
+    return seconds > 0 ? seconds : kWebTextTimeoutSeconds;
+}
+
+wxString describeTransferFailure(const CurlHttpClient& client)
+{
+    const wxString detail = client.getErrorText().empty() ? wxString() : " (" + client.getErrorText() + ")";
+    switch (client.getFailure())
+    {
+    case CurlHttpClient::FAILURE_NONE:
+        if (client.getResponseCode() == 200)
+            return wxString();
+        return wxString::Format("The server answered with status %ld.", client.getResponseCode());
+    case CurlHttpClient::FAILURE_CONNECT: return "The server cannot be reached" + detail + ".";
+    case CurlHttpClient::FAILURE_TIMEOUT: return "The transfer timed out" + detail + ".";
+    case CurlHttpClient::FAILURE_CUT: return "The transfer was cut off before its end" + detail + ".";
+    case CurlHttpClient::FAILURE_TOO_MANY_REDIRECTS: return "The server redirected too many times.";
+    case CurlHttpClient::FAILURE_ABORTED: return "The transfer was cancelled.";
+    case CurlHttpClient::FAILURE_WRITE: return "The file cannot be written.";
+    default: return "The transfer failed" + detail + ".";
+    }
 }
 
 wxString describeForLog(const URLDesc& desc)

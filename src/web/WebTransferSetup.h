@@ -7,11 +7,29 @@ class URLDesc;
 
 // Every transfer gives up on a server that does not answer or stops sending.
 const long kWebConnectTimeoutSeconds = 30;
-const long kWebLowSpeedSeconds = 60;
+const long kWebLowSpeedSeconds = 15;
+// The whole of a short reply, when the settings give no "/webservice/timeout_insec"; a file
+// may take longer.
+const long kWebTextTimeoutSeconds = 15;
+const long kWebFileTimeoutSeconds = 1800;
 
-// Follows redirections, sets the time-outs, the description's proxy when it asks for one and,
-// with the flag, the server's credentials.
-void applyURLDesc(CurlHttpClient& client, const URLDesc& desc, bool withCredentials);
+enum WebTransferKind
+{
+    // A list or another short reply.
+    WEB_TRANSFER_TEXT,
+    // A package, an image or an upload.
+    WEB_TRANSFER_FILE
+};
+
+// Follows redirections, sets the time-outs of the kind, the description's proxy when it asks
+// for one and, with the flag, the server's credentials.
+void applyURLDesc(CurlHttpClient& client, const URLDesc& desc, bool withCredentials, WebTransferKind kind);
+// "/webservice/timeout_insec" of the program settings, else kWebTextTimeoutSeconds.
+long webTextTimeoutSeconds();
+// Why the client's last transfer gave no whole answer with status 200, for the user: the server
+// unreachable, its status, cut off, too many redirections, timed out or cancelled; empty for a
+// whole answer with 200.
+wxString describeTransferFailure(const CurlHttpClient& client);
 // "Host=<url>" with the user name, proxy use, proxy host, proxy user name and port; never a
 // password.
 wxString describeForLog(const URLDesc& desc);

@@ -183,7 +183,7 @@ WebRequestOutcome performUpdateRequest(const URLDesc& desc, bool expectFile, con
                                        const std::atomic<bool>* abort)
 {
     CurlHttpClient client;
-    applyURLDesc(client, desc, false);
+    applyURLDesc(client, desc, false, expectFile ? WEB_TRANSFER_FILE : WEB_TRANSFER_TEXT);
     client.setUserAgent(makeUserAgent());
     client.setAbortFlag(abort);
     wxString headers;

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -294,4 +295,91 @@ TEST(CurlHttpClientTest, SelfSignedLocalHttpsServerIsRefused)
     EXPECT_EQ(got.status, 0);
     EXPECT_TRUE(got.body.empty());
     EXPECT_TRUE(client.getErrorText().Lower().Contains("certificate")) << client.getErrorText();
+}
+
+TEST(CurlHttpClientTest, LimitsEndAnswersThatWouldNeverEnd)
+{
+    HttpTestServer server;
+    // One byte a second: above nothing, but far under any useful rate.
+    HttpTestServer::Response drip = HttpTestServer::text(200, std::string(60, 'd'));
+    drip.chunkSize = 1;
+    drip.pauseMs = 1000;
+    server.route("/drip", drip);
+    HttpTestServer::Response silent = HttpTestServer::text(200, "x");
+    silent.announcedLength = 5000;
+    silent.holdMs = 30000;
+    server.route("/silent", silent);
+    HttpTestServer::Response loop = HttpTestServer::text(302, "again");
+    loop.headers.push_back({"Location", "/loop"});
+    server.route("/loop", loop);
+    HttpTestServer::Response cut = HttpTestServer::text(200, "part");
+    cut.announcedLength = 5000;
+    server.route("/cut", cut);
+    const struct
+    {
+        const char* path;
+        long lowSpeedSeconds;
+        long totalSeconds;
+        CurlHttpClient::Failure failure;
+        int withinMs;
+    } cases[] = {
+        {"/drip", 2, 0, CurlHttpClient::FAILURE_TIMEOUT, 5000},
+        {"/silent", 0, 2, CurlHttpClient::FAILURE_TIMEOUT, 4000},
+        {"/loop", 0, 0, CurlHttpClient::FAILURE_TOO_MANY_REDIRECTS, 4000},
+        {"/cut", 0, 0, CurlHttpClient::FAILURE_CUT, 4000},
+    };
+    for (const auto& c : cases)
+    {
+        const size_t before = server.requestCount();
+        CurlHttpClient client;
+        client.setFollowLocation(true);
+        client.setTimeouts(5, c.lowSpeedSeconds, c.totalSeconds);
+        const auto began = std::chrono::steady_clock::now();
+        const Fetched got = fetch(client, server.baseUrl() + c.path);
+        const auto took = std::chrono::steady_clock::now() - began;
+        EXPECT_FALSE(got.complete) << c.path;
+        EXPECT_EQ(client.getFailure(), c.failure) << c.path << ": " << client.getErrorText();
+        EXPECT_LT(took, std::chrono::milliseconds(c.withinMs)) << c.path;
+        EXPECT_FALSE(client.wasAborted()) << c.path;
+        // The first request and at most ten redirections.
+        EXPECT_LE(server.requestCount() - before, 1u + CurlHttpClient::kMaxRedirects) << c.path;
+    }
+
+    server.stop();
+    CurlHttpClient client;
+    EXPECT_FALSE(fetch(client, server.baseUrl() + "/cut").complete);
+    EXPECT_EQ(client.getFailure(), CurlHttpClient::FAILURE_CONNECT) << client.getErrorText();
+}
+
+TEST(CurlHttpClientTest, AbortEndsAStalledTransferWithinASecond)
+{
+    HttpTestServer server;
+    HttpTestServer::Response silent = HttpTestServer::text(200, "");
+    silent.announcedLength = 5000;
+    silent.holdMs = 30000;
+    server.route("/silent", silent);
+    HttpTestServer::Response drip = HttpTestServer::text(200, std::string(60, 'd'));
+    drip.chunkSize = 1;
+    drip.pauseMs = 1000;
+    server.route("/drip", drip);
+    for (const char* path : {"/silent", "/drip"})
+    {
+        std::atomic<bool> abort{false};
+        CurlHttpClient client;
+        client.setAbortFlag(&abort);
+        std::chrono::steady_clock::time_point raised;
+        const size_t before = server.requestCount();
+        std::thread raiser([&] {
+            server.waitForRequests(before + 1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            raised = std::chrono::steady_clock::now();
+            abort = true;
+        });
+        const Fetched got = fetch(client, server.baseUrl() + path);
+        const auto ended = std::chrono::steady_clock::now();
+        raiser.join();
+        EXPECT_FALSE(got.complete) << path;
+        EXPECT_EQ(client.getFailure(), CurlHttpClient::FAILURE_ABORTED) << path;
+        EXPECT_LT(ended - raised, std::chrono::seconds(1)) << path;
+    }
 }

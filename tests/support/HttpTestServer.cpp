@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -246,15 +247,27 @@ void HttpTestServer::acceptLoop()
     }
 }
 
-bool HttpTestServer::pause(int ms) const
+bool HttpTestServer::pause(int ms, int socket) const
 {
     for (int waited = 0; waited < ms; waited += 5)
     {
-        if (m_stopping)
+        if (m_stopping || (socket >= 0 && peerClosed(socket)))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return !m_stopping;
+}
+
+bool HttpTestServer::peerClosed(int socket)
+{
+    pollfd waiting{socket, POLLIN, 0};
+    if (::poll(&waiting, 1, 0) <= 0)
+        return false;
+    if (waiting.revents & (POLLHUP | POLLERR))
+        return true;
+    char byte;
+    const ssize_t n = ::recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 bool HttpTestServer::sendAll(int socket, const std::string& data)
@@ -386,7 +399,7 @@ void HttpTestServer::serve(int socket)
             for (size_t at = 0; sending && at < response.body.size(); at += step)
             {
                 if (at > 0 && response.pauseMs > 0)
-                    sending = pause(response.pauseMs);
+                    sending = pause(response.pauseMs, socket);
                 const std::string piece = response.body.substr(at, step);
                 if (sending && response.chunked)
                 {
@@ -399,6 +412,8 @@ void HttpTestServer::serve(int socket)
             }
             if (sending && response.chunked)
                 sendAll(socket, "0\r\n\r\n");
+            if (sending && response.holdMs > 0)
+                pause(response.holdMs, socket);
         }
     }
     ::shutdown(socket, SHUT_RDWR);

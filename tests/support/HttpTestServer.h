@@ -55,6 +55,9 @@ public:
         size_t announcedLength = 0;
         // Sends nothing at all and closes, a server that dies mid-request.
         bool dropConnection = false;
+        // After the body the connection stays open this long, or until the client goes: with
+        // announcedLength, a size announced and never sent.
+        int holdMs = 0;
     };
 
     using Handler = std::function<Response(const Request&)>;
@@ -89,7 +92,9 @@ private:
     void acceptLoop();
     void serve(int socket);
     bool sendAll(int socket, const std::string& data);
-    bool pause(int ms) const;
+    // False once the server stops or the client has closed the socket.
+    bool pause(int ms, int socket = -1) const;
+    static bool peerClosed(int socket);
 
     int m_listener = -1;
     int m_port = 0;

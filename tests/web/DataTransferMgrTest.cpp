@@ -12,6 +12,8 @@
 
 #include <wx/filefn.h>
 
+#include <chrono>
+
 namespace
 {
 long numberOf(const wxVariantHash& record, const char* key)
@@ -153,16 +155,21 @@ TEST_F(DataTransferMgrTest, FailedTransfersKeepTheTargetLeaveNoTemporaryAndRepor
     cut.announcedLength = 9000;
     HttpTestServer::Response dropped;
     dropped.dropConnection = true;
+    HttpTestServer::Response loop = HttpTestServer::text(302, "again");
+    loop.headers.push_back({"Location", "/P"});
     const struct
     {
         const char* label;
         HttpTestServer::Response answer;
         bool serverGone;
+        // What the end record says about why.
+        const char* why;
     } cases[] = {
-        {"404 page", HttpTestServer::text(404, "<html>not here</html>"), false},
-        {"cut connection", cut, false},
-        {"no answer", dropped, false},
-        {"server gone", HttpTestServer::text(200, "unused"), true},
+        {"404 page", HttpTestServer::text(404, "<html>not here</html>"), false, "status 404"},
+        {"cut connection", cut, false, "cut off"},
+        {"no answer", dropped, false, "cut off"},
+        {"server gone", HttpTestServer::text(200, "unused"), true, "cannot be reached"},
+        {"redirect loop", loop, false, "redirected too many times"},
     };
     for (const auto& c : cases)
     {
@@ -182,8 +189,52 @@ TEST_F(DataTransferMgrTest, FailedTransfersKeepTheTargetLeaveNoTemporaryAndRepor
         const auto ends = observer.ends();
         ASSERT_EQ(ends.size(), 1u) << c.label;
         EXPECT_EQ(numberOf(ends[0], "result"), 0) << c.label;
+        const auto error = ends[0].find("error");
+        ASSERT_NE(error, ends[0].end()) << c.label;
+        EXPECT_TRUE(error->second.GetString().Contains(c.why)) << c.label << ": " << error->second.GetString();
         manager.removeObserver(&observer);
     }
+}
+
+TEST_F(DataTransferMgrTest, CancelEndsAStalledDownloadAndTheBatchWithinASecond)
+{
+    HttpTestServer::Response silent = HttpTestServer::text(200, "first bytes");
+    silent.announcedLength = 100000;
+    silent.holdMs = 30000;
+    m_server.route("/R", silent);
+    m_server.route("/Q", HttpTestServer::text(200, "body of Q"));
+    TempDir::writeText(cached("R"), "installed package");
+    add("Q");
+    add("R");
+    ASSERT_TRUE(m_manager.start(DataTransferMgr::DIRECTION_DOWNLOAD));
+    ASSERT_TRUE(m_server.waitForRequests(1));
+    // Part of the body is on disk by now.
+    ASSERT_TRUE(EventPump::until([] { return wxFileExists(cached("R") + ".tmp"); }));
+    const auto cancelled = std::chrono::steady_clock::now();
+    m_manager.cancel();
+    EXPECT_TRUE(m_manager.isCancelled());
+    ASSERT_TRUE(waitForBatchEnd(5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - cancelled, std::chrono::seconds(1));
+    const auto ends = m_observer.ends();
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(numberOf(ends[0], "result"), 0);
+    wxVariantHash end = ends[0];
+    EXPECT_EQ(end["error"].GetString(), "The transfer was cancelled.");
+    // The item not yet started is dropped, the target kept, the part removed.
+    EXPECT_EQ(m_server.requestCount(), 1u);
+    EXPECT_EQ(m_manager.getItemCount(), 0u);
+    EXPECT_EQ(TempDir::readText(cached("R")), "installed package");
+    EXPECT_FALSE(wxFileExists(cached("R") + ".tmp"));
+    EXPECT_FALSE(wxFileExists(cached("Q")));
+    EXPECT_TRUE(EventPump::until([this] { return m_server.activeConnections() == 0; }, 1000));
+
+    // The next batch runs as usual.
+    m_observer.notices.clear();
+    add("Q");
+    ASSERT_TRUE(m_manager.start(DataTransferMgr::DIRECTION_DOWNLOAD));
+    ASSERT_TRUE(waitForBatchEnd());
+    EXPECT_FALSE(m_manager.isCancelled());
+    EXPECT_EQ(TempDir::readText(cached("Q")), "body of Q");
 }
 
 TEST_F(DataTransferMgrTest, UploadBatchMovesThroughEveryItemAndEnds)

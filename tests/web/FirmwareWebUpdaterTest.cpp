@@ -201,7 +201,7 @@ TEST_F(FirmwareWebUpdaterTest, ProxyOptionsComeFromTheSettingsOnlyWhenUseIsOn)
         const URLDesc desc = updater.getRequestDesc();
         EXPECT_EQ(file->getPath(), "/webservice") << "other readers keep their group";
         CurlHttpClient client;
-        applyURLDesc(client, desc, false);
+        applyURLDesc(client, desc, false, WEB_TRANSFER_TEXT);
         EXPECT_EQ(client.getProxyOptionNames(), c.options) << c.use << c.host << c.port;
     }
 }

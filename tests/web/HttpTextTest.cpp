@@ -1,11 +1,16 @@
 #include "web/HttpText.h"
 
 #include "common/URLDesc.h"
+#include "config/ConfigBase.h"
 #include "support/HttpTestServer.h"
+#include "support/SettingsDir.h"
+#include "web/WebTransferSetup.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/strconv.h>
+
+#include <chrono>
 
 TEST(HttpTextTest, GetGivesTheBodyOfAWholeAnswerOnly)
 {
@@ -63,4 +68,29 @@ TEST(HttpTextTest, FetchUrlTextDecodesTheWholeReplyEvenAcrossReadBoundaries)
     EXPECT_EQ(text, wxString::FromUTF8(reply.data(), reply.size()));
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests()[0].target, "/reverse?lat=47.5&lon=19.0");
+}
+
+TEST(HttpTextTest, ShortRepliesEndWithinTheConfiguredTimeOut)
+{
+    SettingsDir settings;
+    SettingsDir::writeFile(0, "[webservice]\ntimeout_insec=1\n");
+    ConfigBase::destroyConfigFiles();
+    ConfigBase::registerConfigFiles();
+    ASSERT_EQ(webTextTimeoutSeconds(), 1);
+    HttpTestServer server;
+    // A size announced and never sent, and a drip that stays above nothing.
+    HttpTestServer::Response silent = HttpTestServer::text(200, "k5");
+    silent.announcedLength = 1000;
+    silent.holdMs = 20000;
+    server.route("/silent", silent);
+    HttpTestServer::Response drip = HttpTestServer::text(200, std::string(100, 'd'));
+    drip.chunkSize = 5;
+    drip.pauseMs = 100;
+    server.route("/drip", drip);
+    for (const char* path : {"/silent", "/drip"})
+    {
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(httpGetText(URLDesc(wxString::FromUTF8(server.baseUrl()) + path)), "") << path;
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(3000)) << path;
+    }
 }
