@@ -5,6 +5,7 @@
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
 #include "web/DownloadProcess.h"
+#include "web/WebTransferSetup.h"
 #include "web/wxCurlUploader.h"
 #include "WebEventRecorders.h"
 
@@ -235,6 +236,37 @@ TEST_F(DataTransferMgrTest, CancelEndsAStalledDownloadAndTheBatchWithinASecond)
     ASSERT_TRUE(waitForBatchEnd());
     EXPECT_FALSE(m_manager.isCancelled());
     EXPECT_EQ(TempDir::readText(cached("Q")), "body of Q");
+}
+
+TEST_F(DataTransferMgrTest, DownloadsThatNeverEndAreEndedByTheLowSpeedLimit)
+{
+    // One byte a second, and a size announced and never sent: both stay under the limit.
+    HttpTestServer::Response drip = HttpTestServer::text(200, std::string(200, 'd'));
+    drip.chunkSize = 1;
+    drip.pauseMs = 1000;
+    HttpTestServer::Response silent = HttpTestServer::text(200, "PK");
+    silent.announcedLength = 100000;
+    silent.holdMs = 60000;
+    m_server.route("/Q", drip);
+    m_server.route("/R", silent);
+    TempDir::writeText(cached("Q"), "installed package");
+    add("Q");
+    add("R");
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_manager.start(DataTransferMgr::DIRECTION_DOWNLOAD));
+    // They run one after the other.
+    ASSERT_TRUE(waitForBatchEnd(2 * (kWebLowSpeedSeconds + 5) * 1000));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2 * (kWebLowSpeedSeconds + 3)));
+    const auto ends = m_observer.ends();
+    ASSERT_EQ(ends.size(), 2u);
+    for (wxVariantHash end : ends)
+    {
+        EXPECT_EQ(numberOf(end, "result"), 0);
+        EXPECT_TRUE(end["error"].GetString().StartsWith("The transfer timed out")) << end["error"].GetString();
+    }
+    EXPECT_EQ(TempDir::readText(cached("Q")), "installed package");
+    for (const char* name : {"Q.tmp", "R", "R.tmp"})
+        EXPECT_FALSE(wxFileExists(cached(name))) << name;
 }
 
 TEST_F(DataTransferMgrTest, UploadBatchMovesThroughEveryItemAndEnds)
