@@ -688,6 +688,7 @@ bool WebInterfacePanel::startDownload()
     if (names.empty())
         return false;
     disableForTransfer();
+    m_batchDirection = DataTransferMgr::DIRECTION_DOWNLOAD;
     m_pendingNames = names;
     m_transferMgr->clearItems();
     m_transferMgr->m_totalBytes = total >= INT_MAX ? INT_MAX : static_cast<int>(total);
@@ -720,6 +721,7 @@ bool WebInterfacePanel::startUpload()
     // Without one the batch ends at once and the controls come back with its end.
     m_transferMgr->m_uploader = m_desc.uploader;
     disableForTransfer();
+    m_batchDirection = DataTransferMgr::DIRECTION_UPLOAD;
     m_pendingNames.Clear();
     for (long row : rows)
         m_pendingNames.Add(getItemText(m_localList, row, COL_NAME));
@@ -808,8 +810,12 @@ void WebInterfacePanel::OnTransfersDone(wxCommandEvent&)
         m_downloadProgress = nullptr;
     }
     if (!m_failures.empty())
-        wxMessageBox("Not everything was downloaded:\n" + wxJoin(m_failures, '\n', 0), "Download",
-                     wxOK | wxICON_ERROR, this);
+    {
+        const bool upload = m_batchDirection == DataTransferMgr::DIRECTION_UPLOAD;
+        wxMessageBox((upload ? "Not everything was uploaded:\n" : "Not everything was downloaded:\n") +
+                         wxJoin(m_failures, '\n', 0),
+                     upload ? "Upload" : "Download", wxOK | wxICON_ERROR, this);
+    }
     m_installQueue.Clear();
     if (m_autoInstall->GetValue())
         for (const wxString& path : m_downloadedFiles)

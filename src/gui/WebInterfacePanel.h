@@ -210,6 +210,8 @@ private:
     TransferAbort m_requestAbort;
     // The transfer direction whose address is awaited; 0 when none is.
     int m_addressDirection = 0;
+    // The direction of the running or last batch.
+    int m_batchDirection = 0;
     // The package names of the batch that waits for its address.
     wxArrayString m_pendingNames;
     wxArrayString m_failures;

@@ -601,4 +601,7 @@ TEST_F(WebInterfacePanelTest, SilentUrlRequestHoldsTheGuiNoLongerThanTheTimeOut)
     // Without a base address the transfer fails and the batch ends.
     EXPECT_TRUE(EventPump::until([this] { return m_panel->getDownloadProgress() == nullptr; }, 10000));
     EXPECT_TRUE(m_panel->getDownloadButton()->IsEnabled());
+    ASSERT_EQ(m_boxes.shown.size(), 1u);
+    EXPECT_EQ(m_boxes.shown[0].message, "Not everything was downloaded:\nThe server (" + base() +
+                                            "/list.php) gave no download address; maybe it is offline or too slow.");
 }
