@@ -56,7 +56,7 @@ public:
     };
 
     // How often the download dialog's Cancel is looked at.
-    static const int kCancelPollMs = 50;
+    static constexpr int kCancelPollMs = 50;
 
     enum Columns
     {

@@ -42,10 +42,10 @@ public:
         FAILURE_OTHER
     };
 
-    static const long kMaxRedirects = 10;
+    static constexpr long kMaxRedirects = 10;
     // Below this rate for the low-speed time a transfer ends.
-    static const long kLowSpeedBytesPerSecond = 10;
-    static const int kAbortPollMs = 100;
+    static constexpr long kLowSpeedBytesPerSecond = 10;
+    static constexpr int kAbortPollMs = 100;
 
     // Takes the bytes of the body; false stops the transfer as a write error.
     using BodySink = std::function<bool(const char* data, size_t size)>;

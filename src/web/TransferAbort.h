@@ -3,8 +3,8 @@
 #include <atomic>
 
 // The way a worker that sits in an HTTP transfer is ended: the owner raises the flag, which
-// the transfer reads at its next progress call, and waits for the pass to return. A thread is
-// never killed inside libcurl.
+// the transfer reads within a fraction of a second even while nothing arrives, and waits for
+// the pass to return. A thread is never killed inside libcurl.
 class TransferAbort
 {
 public:
