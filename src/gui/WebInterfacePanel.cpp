@@ -9,6 +9,7 @@
 #include "config/ConfigMgrProxySettings.h"
 #include "gui/FileDropTarget.h"
 #include "gui/ProgramIcon.h"
+#include "platform/AddressText.h"
 #include "web/DataTransferMgr.h"
 #include "web/FileUploaderProviderBase.h"
 #include "web/HttpText.h"
@@ -191,8 +192,8 @@ void WebInterfacePanel::init(const WebPanelDesc& desc)
                                           wxALIGN_CENTRE_HORIZONTAL);
     webHeading->SetFont(headingFont);
     localHeading->SetFont(headingFont);
-    auto* serverText = new wxStaticText(this, wxID_ANY, m_desc.baseServer, wxDefaultPosition, wxDefaultSize,
-                                        wxALIGN_CENTRE_HORIZONTAL);
+    auto* serverText = new wxStaticText(this, wxID_ANY, AddressText::withoutUserInfo(m_desc.baseServer),
+                                        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     auto* folderText = new wxStaticText(this, wxID_ANY, m_desc.localPath(), wxDefaultPosition, wxDefaultSize,
                                         wxALIGN_CENTRE_HORIZONTAL);
     m_loadingText = new wxStaticText(this, wxID_ANY, "Loading from the server...", wxDefaultPosition,
@@ -305,7 +306,8 @@ void WebInterfacePanel::startListFetch()
 bool WebInterfacePanel::fetchList()
 {
     m_listAbort.passBegins();
-    const wxString url = m_fetchDesc.m_host;
+    // What the log and the Log tab show; the request itself keeps the credentials.
+    const wxString url = AddressText::withoutUserInfo(m_fetchDesc.m_host);
     postToSelf(ID_LIST_START, url);
     Logger::logMessage(0, "WebInterfacePanel download list from: %s", url);
     const wxString body = httpGetText(m_fetchDesc, m_listAbort.flag());
@@ -331,7 +333,7 @@ void WebInterfacePanel::OnListEvent(wxCommandEvent& event)
     const wxString body = event.GetString();
     if (body.empty())
     {
-        wxMessageBox("The server (" + m_desc.baseServer + "/" + m_desc.handler +
+        wxMessageBox("The server (" + AddressText::withoutUserInfo(m_desc.baseServer) + "/" + m_desc.handler +
                          ") is not available.\nMaybe the server is offline, or this computer is not "
                          "connected to the internet.",
                      "Error", wxOK | wxICON_ERROR, nullptr);
@@ -353,7 +355,9 @@ void WebInterfacePanel::OnTimer(wxTimerEvent&)
     // The transfer sees the flag at its next progress call; the GUI does not wait for it.
     m_listAbort.abortAndWait(0);
     showLoadingText(false);
-    wxMessageBox("The server (" + m_desc.baseServer + "/" + m_desc.handler + ") is timed out.", "Error",
+    wxMessageBox("The server (" + AddressText::withoutUserInfo(m_desc.baseServer) + "/" + m_desc.handler +
+                     ") is timed out.",
+                 "Error",
                  wxOK | wxICON_ERROR, nullptr);
 }
 
@@ -703,7 +707,8 @@ void WebInterfacePanel::notify(wxVariantHash& values)
     // The update lets pending events run, the end of the batch among them, which must not take
     // the dialog away under it.
     m_updatingProgress = true;
-    m_downloadProgress->UpdateBoth(m_filePercent, m_batchPercent, "Downloading: " + webPanelText(values, "curr_url"));
+    m_downloadProgress->UpdateBoth(m_filePercent, m_batchPercent,
+                                   "Downloading: " + AddressText::withoutUserInfo(webPanelText(values, "curr_url")));
     m_updatingProgress = false;
     m_progressWatch.Start();
     if (m_transfersDoneLater)

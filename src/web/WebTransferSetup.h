@@ -13,5 +13,5 @@ const long kWebLowSpeedSeconds = 60;
 // with the flag, the server's credentials.
 void applyURLDesc(CurlHttpClient& client, const URLDesc& desc, bool withCredentials);
 // "Host=<url>" with the user name, proxy use, proxy host, proxy user name and port; never a
-// password.
+// password, and the addresses without their user info.
 wxString describeForLog(const URLDesc& desc);
