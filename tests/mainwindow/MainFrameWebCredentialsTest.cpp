@@ -2,6 +2,7 @@
 // or whose proxy, carries credentials: the requests use them, while the program log, the Log
 // tab, the panel and its boxes never show them, and a proxy password found in clear text is
 // on disk only in its protected form once the program has read it.
+#include "bitmapcanvas/bcProgressDialog.h"
 #include "common/Logger.h"
 #include "gui/DebugPanel.h"
 #include "gui/FrameLayoutHandler.h"
@@ -15,11 +16,13 @@
 #include <gtest/gtest.h>
 
 #include <wx/base64.h>
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -207,4 +210,58 @@ TEST_F(MainFrameWebCredentialsTest, AClearProxyPasswordIsStoredProtectedOnceRead
     const std::string log = fileLog();
     EXPECT_EQ(log.find("clear-proxy-pw"), std::string::npos) << log;
     EXPECT_EQ(logTab().Find("clear-proxy-pw"), wxNOT_FOUND);
+}
+
+TEST_F(MainFrameWebCredentialsTest, ADownloadFromAnAddressWithCredentialsIsLoggedWithoutThem)
+{
+    ASSERT_TRUE(loaded && opened);
+    const std::string files = "http://user:secret@127.0.0.1:" + std::to_string(web.port()) + "/files";
+    // The server hands out a download address that carries credentials of its own.
+    web.route("/fw.php", [&files](const HttpTestServer::Request& request) {
+        return HttpTestServer::text(200, request.query == "command=url&type=k5firmware" ? files : kList);
+    });
+    // Slow enough for the progress dialog to show what it downloads.
+    HttpTestServer::Response package = HttpTestServer::text(200, std::string(1024, 'z'));
+    package.chunkSize = 64;
+    package.pauseMs = 40;
+    web.route("/files/k5_firmware_1.2.3.zip", package);
+    start("[webservice]\nbaseserver=http://127.0.0.1:" + std::to_string(web.port()) +
+          "\nhandler=fw.php\nauto_install=0\n");
+
+    ModalRecorder boxes;
+    WebInterfacePanel* panel = openWebTool();
+    ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles();
+    ASSERT_TRUE(fetchEnds(panel));
+    ASSERT_EQ(panel->getWebList()->GetItemCount(), 1);
+    panel->getWebList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxButton* download = WindowLookup::buttonLabelled(panel, "Download");
+    ASSERT_NE(download, nullptr);
+    WindowLookup::press(download);
+    std::vector<wxString> progress;
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            if (bcProgressDialog* dialog = panel->getDownloadProgress())
+                if (progress.empty() || progress.back() != dialog->getMessage())
+                    progress.push_back(dialog->getMessage());
+            return web.requestCount() == 3u && panel->getDownloadProgress() == nullptr;
+        },
+        20000));
+    const wxString shownFile = "Downloading: http://127.0.0.1:" + std::to_string(web.port()) +
+                               "/files/k5_firmware_1.2.3.zip";
+    EXPECT_TRUE(std::find(progress.begin(), progress.end(), shownFile) != progress.end()) << shownFile;
+    for (const wxString& message : progress)
+        EXPECT_EQ(message.Find("secret"), wxNOT_FOUND) << message;
+    const HttpTestServer::Request fetched = web.requests().back();
+    EXPECT_EQ(fetched.target, "/files/k5_firmware_1.2.3.zip");
+    EXPECT_EQ(fetched.header("authorization"), basicAuth("user:secret"));
+
+    const std::string log = fileLog();
+    EXPECT_NE(log.find("DownloadProcess process link=Host=http://127.0.0.1:" + std::to_string(web.port()) +
+                       "/files/k5_firmware_1.2.3.zip"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("secret"), std::string::npos) << log;
+    EXPECT_EQ(logTab().Find("secret"), wxNOT_FOUND) << logTab();
+    for (const ModalRecorder::Shown& box : boxes.shown)
+        EXPECT_EQ(box.message.Find("secret"), wxNOT_FOUND) << box.message;
 }
