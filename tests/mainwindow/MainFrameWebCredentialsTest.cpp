@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+
 namespace
 {
 const char kList[] = "k5_firmware_1.2.3.zip|1024|2011-05-27\n";
