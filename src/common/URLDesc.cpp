@@ -1,5 +1,7 @@
 #include "common/URLDesc.h"
 
+#include "platform/AddressText.h"
+
 wxIMPLEMENT_DYNAMIC_CLASS(URLDesc, wxObject);
 
 namespace
@@ -11,28 +13,6 @@ wxString masked(const wxString& password)
 {
     return password.empty() ? wxString() : wxString(kPasswordMask);
 }
-
-// An address may carry credentials of its own ("scheme://user:password@server/..."); the
-// password there is masked too.
-wxString maskedAddress(const wxString& address)
-{
-    const size_t schemeEnd = address.find("://");
-    if (schemeEnd == wxString::npos)
-        return address;
-    const size_t authorityStart = schemeEnd + 3;
-    size_t authorityEnd = address.find_first_of("/?#", authorityStart);
-    if (authorityEnd == wxString::npos)
-        authorityEnd = address.length();
-    const wxString authority = address.substr(authorityStart, authorityEnd - authorityStart);
-    const size_t at = authority.rfind('@');
-    if (at == wxString::npos)
-        return address;
-    const size_t colon = authority.find(':');
-    if (colon == wxString::npos || colon > at)
-        return address;
-    return address.substr(0, authorityStart + colon + 1) + masked(authority.substr(colon + 1, at - colon - 1)) +
-           address.substr(authorityStart + at);
-}
 }
 
 URLDesc::URLDesc(const wxString& host) : m_host(host)
@@ -41,14 +21,14 @@ URLDesc::URLDesc(const wxString& host) : m_host(host)
 
 wxString URLDesc::toString(bool includeEmpty) const
 {
-    wxString text = "Host=" + maskedAddress(m_host);
+    wxString text = "Host=" + AddressText::withoutUserInfo(m_host);
     if (!m_username.empty() || includeEmpty)
         text += ",Username=" + m_username;
     if (!m_password.empty() || includeEmpty)
         text += ",Password=" + masked(m_password);
     text += wxString::Format(",IsUseProxy=%i", m_isUseProxy ? 1 : 0);
     if (!m_proxyHost.empty() || includeEmpty)
-        text += ",ProxyHost=" + m_proxyHost;
+        text += ",ProxyHost=" + AddressText::withoutUserInfo(m_proxyHost);
     if (!m_proxyUsername.empty() || includeEmpty)
         text += ",ProxyUsername=" + m_proxyUsername;
     if (!m_proxyPassword.empty() || includeEmpty)

@@ -13,7 +13,8 @@ class URLDesc : public wxObject
 public:
     explicit URLDesc(const wxString& host = wxString());
 
-    // One line for the program log; passwords are masked, never written.
+    // One line for the program log: passwords are masked, never written, and the addresses
+    // lose their user info.
     wxString toString(bool includeEmpty = false) const;
 
     wxString m_host;

@@ -8,6 +8,7 @@
 #include "platform/SecretProtector.h"
 
 #include <wx/filename.h>
+#include <wx/thread.h>
 
 namespace
 {
@@ -76,11 +77,17 @@ void ConfigMgrProxySettings::load(wxObject* record)
         return;
     }
     desc->m_proxyPassword = stored;
-    if (stored.empty())
+    // The settings file is the GUI thread's; a read elsewhere leaves the rewrite to the next one.
+    if (stored.empty() || !wxIsMainThread())
         return;
     const wxString protectedForm = protectPassword(stored);
-    if (!protectedForm.empty())
-        m_configFile->write("password", protectedForm);
+    if (protectedForm.empty())
+        return;
+    // Saved at once: the clear text must not wait on disk for some later save of the file.
+    m_configFile->write("password", protectedForm);
+    if (!m_configFile->save())
+        Logger::logMessage(0, "ConfigMgrProxySettings::load() the proxy password cannot be stored protected in " +
+                                  m_configFile->getFilePath());
 }
 
 bool ConfigMgrProxySettings::save(wxObject*)

@@ -4,8 +4,8 @@
 
 // The HTTP proxy of the web transfers, from "/webservice/proxy_settings" of k5gui.cfg, into
 // the proxy fields of a URLDesc. The password is kept protected in the file (see
-// SecretProtector); a clear-text one found there is taken as it is and replaced in memory by
-// its protected form, so the next save of the file no longer holds it.
+// SecretProtector); a clear-text one found there is taken as it is and replaced by its
+// protected form, and the file is saved at once so the clear text is gone from the disk.
 class ConfigMgrProxySettings : public ConfigMgrBase
 {
 public:

@@ -8,6 +8,7 @@
 #include "gui/ManualLinkPanel.h"
 #include "gui/WizardHelper.h"
 #include "gui/WizardProgressBar.h"
+#include "platform/AddressText.h"
 #include "web/FirmwareDescJSONLoader.h"
 #include "web/FirmwareWebUpdater.h"
 #include "web/FirmwaresAndPatchesDescs.h"
@@ -218,7 +219,7 @@ void FUWDownloadFirmwareListPage::OnCopyButton(wxCommandEvent&)
 
 wxString FUWDownloadFirmwareListPage::getManualLink() const
 {
-    return m_webUpdater->getRequestDesc().m_host + "&file";
+    return AddressText::withoutUserInfo(m_webUpdater->getRequestDesc().m_host) + "&file";
 }
 
 void FUWDownloadFirmwareListPage::loadList(const wxString& text)

@@ -13,6 +13,7 @@
 #include "gui/ManualLinkPanel.h"
 #include "gui/WizardHelper.h"
 #include "gui/WizardProgressBar.h"
+#include "platform/AddressText.h"
 #include "web/FirmwarePackageUnpacker.h"
 #include "web/FirmwareWebUpdater.h"
 #include "web/WebUpdateRequest.h"
@@ -397,7 +398,7 @@ void FUWDownloadFirmwarePage::OnCopyButton(wxCommandEvent&)
 
 wxString FUWDownloadFirmwarePage::getManualLink() const
 {
-    return m_webUpdater->getRequestDesc().m_host;
+    return AddressText::withoutUserInfo(m_webUpdater->getRequestDesc().m_host);
 }
 
 void FUWDownloadFirmwarePage::stopProgress()

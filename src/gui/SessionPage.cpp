@@ -14,6 +14,7 @@
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
 #include "gui/WizardProgressBar.h"
+#include "platform/AddressText.h"
 #include "web/BootloaderWebUpdater.h"
 #include "web/FirmwarePackageUnpacker.h"
 #include "web/WebUpdateRequest.h"
@@ -208,7 +209,7 @@ void SessionPage::OnWebUpdater(GeneralEvent& event)
 {
     const int code = event.getIntValue();
     Logger::logMessage(0, "void SessionPage::OnWebUpdater(GeneralEvent&) in line:%d %s %s", __LINE__,
-                       m_webUpdater->getRequestDesc().m_host, getResponseText(code));
+                       AddressText::withoutUserInfo(m_webUpdater->getRequestDesc().m_host), getResponseText(code));
     m_progressBar->stopTimer();
     if (code == WEB_RESULT_OK)
     {
@@ -276,7 +277,8 @@ void SessionPage::showManualOffer(int code)
     m_sizer->Add(sessionLabel(this, wxID_ANY, getResponseText(code)), 0, wxEXPAND | wxALL, 3);
     m_sizer->Add(sessionLabel(this, wxID_ANY, "You can download the new bootloader manually with this link."), 0,
                  wxEXPAND | wxALL, 3);
-    m_sizer->Add(sessionLabel(this, ID_URL_TEXT, m_webUpdater->getRequestDesc().m_host), 0, wxEXPAND | wxALL, 3);
+    const wxString link = AddressText::withoutUserInfo(m_webUpdater->getRequestDesc().m_host);
+    m_sizer->Add(sessionLabel(this, ID_URL_TEXT, link), 0, wxEXPAND | wxALL, 3);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxButton(this, ID_COPY_BUTTON, "Copy URL to clipboard"), 0, wxALL, 3);
     row->Add(new wxButton(this, ID_OPEN_BUTTON, "Open"), 0, wxALL, 3);

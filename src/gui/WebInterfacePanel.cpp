@@ -9,6 +9,7 @@
 #include "config/ConfigMgrProxySettings.h"
 #include "gui/FileDropTarget.h"
 #include "gui/ProgramIcon.h"
+#include "platform/AddressText.h"
 #include "web/DataTransferMgr.h"
 #include "web/FileUploaderProviderBase.h"
 #include "web/HttpText.h"
@@ -194,8 +195,8 @@ void WebInterfacePanel::init(const WebPanelDesc& desc)
                                           wxALIGN_CENTRE_HORIZONTAL);
     webHeading->SetFont(headingFont);
     localHeading->SetFont(headingFont);
-    auto* serverText = new wxStaticText(this, wxID_ANY, m_desc.baseServer, wxDefaultPosition, wxDefaultSize,
-                                        wxALIGN_CENTRE_HORIZONTAL);
+    auto* serverText = new wxStaticText(this, wxID_ANY, AddressText::withoutUserInfo(m_desc.baseServer),
+                                        wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
     auto* folderText = new wxStaticText(this, wxID_ANY, m_desc.localPath(), wxDefaultPosition, wxDefaultSize,
                                         wxALIGN_CENTRE_HORIZONTAL);
     m_loadingText = new wxStaticText(this, wxID_ANY, "Loading from the server...", wxDefaultPosition,
@@ -308,7 +309,8 @@ void WebInterfacePanel::startListFetch()
 bool WebInterfacePanel::fetchList()
 {
     m_listAbort.passBegins();
-    const wxString url = m_fetchDesc.m_host;
+    // What the log and the Log tab show; the request itself keeps the credentials.
+    const wxString url = AddressText::withoutUserInfo(m_fetchDesc.m_host);
     postToSelf(ID_LIST_START, url);
     Logger::logMessage(0, "WebInterfacePanel download list from: %s", url);
     // The panel's own time-out speaks first; the limit ends the worker all the same.
@@ -335,7 +337,7 @@ void WebInterfacePanel::OnListEvent(wxCommandEvent& event)
     const wxString body = event.GetString();
     if (body.empty())
     {
-        wxMessageBox("The server (" + m_desc.baseServer + "/" + m_desc.handler +
+        wxMessageBox("The server (" + AddressText::withoutUserInfo(m_desc.baseServer) + "/" + m_desc.handler +
                          ") is not available.\nMaybe the server is offline, or this computer is not "
                          "connected to the internet.",
                      "Error", wxOK | wxICON_ERROR, nullptr);
@@ -357,7 +359,9 @@ void WebInterfacePanel::OnTimer(wxTimerEvent&)
     // The transfer sees the flag at its next progress call; the GUI does not wait for it.
     m_listAbort.abortAndWait(0);
     showLoadingText(false);
-    wxMessageBox("The server (" + m_desc.baseServer + "/" + m_desc.handler + ") is timed out.", "Error",
+    wxMessageBox("The server (" + AddressText::withoutUserInfo(m_desc.baseServer) + "/" + m_desc.handler +
+                     ") is timed out.",
+                 "Error",
                  wxOK | wxICON_ERROR, nullptr);
 }
 
@@ -607,7 +611,7 @@ void WebInterfacePanel::OnAddressReply(wxCommandEvent& event)
     const wxString address = event.GetString();
     if (address.empty())
     {
-        m_failures.Add("The server (" + m_desc.baseServer + "/" + m_desc.handler + ") gave no " +
+        m_failures.Add("The server (" + AddressText::withoutUserInfo(m_desc.baseServer) + "/" + m_desc.handler + ") gave no " +
                        (direction == DataTransferMgr::DIRECTION_DOWNLOAD ? "download" : "upload") +
                        " address; maybe it is offline or too slow.");
         postToSelf(ID_TRANSFERS_DONE);
@@ -753,7 +757,7 @@ void WebInterfacePanel::notify(wxVariantHash& values)
         if (m_lastItemFailed)
         {
             const wxString error = webPanelText(values, "error");
-            m_failures.Add(webPanelText(values, "url").AfterLast('/') + ": " +
+            m_failures.Add(AddressText::withoutUserInfo(webPanelText(values, "url")).AfterLast('/') + ": " +
                            (error.empty() ? wxString("The transfer failed.") : error));
         }
         return;
@@ -766,7 +770,8 @@ void WebInterfacePanel::notify(wxVariantHash& values)
     // The update lets pending events run, the end of the batch among them, which must not take
     // the dialog away under it.
     m_updatingProgress = true;
-    m_downloadProgress->UpdateBoth(m_filePercent, m_batchPercent, "Downloading: " + webPanelText(values, "curr_url"));
+    m_downloadProgress->UpdateBoth(m_filePercent, m_batchPercent,
+                                   "Downloading: " + AddressText::withoutUserInfo(webPanelText(values, "curr_url")));
     m_updatingProgress = false;
     m_progressWatch.Start();
     if (m_transfersDoneLater)

@@ -1,5 +1,6 @@
 #include "platform/CurlHttpClient.h"
 
+#include "platform/AddressText.h"
 #include "platform/CurlTransferEvent.h"
 
 #include <curl/curl.h>
@@ -313,7 +314,9 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     m_responseCode = code;
     m_failure = Callbacks::failureOf(result, m_aborted);
     if (result != CURLE_OK)
-        m_errorText = errorBuffer[0] ? wxString::FromUTF8(errorBuffer) : wxString::FromUTF8(curl_easy_strerror(result));
+        // libcurl may quote the address; its user info stays out of every text shown or logged.
+        m_errorText = AddressText::withoutUserInfo(errorBuffer[0] ? wxString::FromUTF8(errorBuffer)
+                                                                  : wxString::FromUTF8(curl_easy_strerror(result)));
     curl_mime_free(form);
     curl_easy_cleanup(curl);
     m_sink = nullptr;

@@ -2,6 +2,7 @@
 
 #include "common/URLDesc.h"
 #include "config/ConfigFile.h"
+#include "platform/AddressText.h"
 #include "platform/CurlHttpClient.h"
 
 void applyURLDesc(CurlHttpClient& client, const URLDesc& desc, bool withCredentials, WebTransferKind kind)
@@ -44,23 +45,12 @@ wxString describeTransferFailure(const CurlHttpClient& client)
 
 wxString describeForLog(const URLDesc& desc)
 {
-    // A password inside the address ("http://user:secret@host/") is masked too.
-    wxString host = desc.m_host;
-    const size_t scheme = host.find("://");
-    const size_t at = host.find('@');
-    if (scheme != wxString::npos && at != wxString::npos && at > scheme)
-    {
-        const size_t colon = host.find(':', scheme + 3);
-        const size_t slash = host.find('/', scheme + 3);
-        if (colon != wxString::npos && colon < at && (slash == wxString::npos || slash > at))
-            host = host.substr(0, colon + 1) + "***" + host.substr(at);
-    }
-    wxString text = "Host=" + host;
+    wxString text = "Host=" + AddressText::withoutUserInfo(desc.m_host);
     if (!desc.m_username.empty())
         text += ",Username=" + desc.m_username;
     text += wxString::Format(",IsUseProxy=%i", desc.m_isUseProxy ? 1 : 0);
     if (!desc.m_proxyHost.empty())
-        text += ",ProxyHost=" + desc.m_proxyHost;
+        text += ",ProxyHost=" + AddressText::withoutUserInfo(desc.m_proxyHost);
     if (!desc.m_proxyUsername.empty())
         text += ",ProxyUsername=" + desc.m_proxyUsername;
     if (desc.m_proxyPort > 0)

@@ -31,5 +31,5 @@ long webTextTimeoutSeconds();
 // whole answer with 200.
 wxString describeTransferFailure(const CurlHttpClient& client);
 // "Host=<url>" with the user name, proxy use, proxy host, proxy user name and port; never a
-// password.
+// password, and the addresses without their user info.
 wxString describeForLog(const URLDesc& desc);

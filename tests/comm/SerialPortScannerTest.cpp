@@ -9,7 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,19 +58,52 @@ public:
     std::vector<int> communication;
 };
 
+// The process that holds the exclusive lock of a serial line on the device (0: none). Every
+// port of the program locks its line before it writes to it.
+pid_t lineHolder(dev_t device, ino_t inode)
+{
+    std::ifstream locks("/proc/locks");
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%lu", major(device), minor(device),
+                  static_cast<unsigned long>(inode));
+    for (std::string line; std::getline(locks, line);)
+    {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, where;
+        long pid = 0;
+        // Waiters are listed as "n: -> FLOCK ...": they hold nothing.
+        if (fields >> number >> kind >> mode >> access >> pid >> where && kind == "FLOCK" && where == wanted)
+            return static_cast<pid_t>(pid);
+    }
+    return 0;
+}
+
 // An ECU on a pseudo-terminal that answers the probe with its banner at one rate only
-// (0: never), and counts the probes.
+// (0: never), and counts the probes that came from this test. The pty's number may have been
+// another program's a moment ago, and that program may still try its old port: a probe
+// written while another process holds the line is not this test's.
 class EcuOnPty
 {
 public:
     explicit EcuOnPty(int answeringRate, const std::string& banner = "QUOR Tessard k5") : server(ecu)
     {
         ecu.onText("Smxc.", [this, answeringRate, banner](EcuSimulator& device) {
+            const pid_t holder = lineHolder(m_device, m_inode);
+            if (holder != 0 && holder != ::getpid())
+            {
+                ++foreignProbes;
+                return;
+            }
             ++probes;
             if (answeringRate != 0 && server.lineBaudRate() == answeringRate)
                 device.sendBytes(EcuSimulator::Bytes(banner.begin(), banner.end()));
         });
         started = server.openPty();
+        // This test's own pty, known by the node it opened rather than by its number.
+        struct stat info {};
+        started = started && ::stat(server.ptyPath().c_str(), &info) == 0;
+        m_device = info.st_dev;
+        m_inode = info.st_ino;
     }
 
     wxString path() const { return server.ptyPath(); }
@@ -71,7 +111,12 @@ public:
     EcuSimulator ecu;
     EcuSimServer server;
     std::atomic<int> probes{0};
+    std::atomic<int> foreignProbes{0};
     bool started = false;
+
+private:
+    std::atomic<dev_t> m_device{0};
+    std::atomic<ino_t> m_inode{0};
 };
 
 wxArrayInt rateArray(std::initializer_list<int> list)

@@ -82,7 +82,7 @@ TEST(URLDescTest, PasswordsAreMaskedWithoutRevealingTheirLength)
     EXPECT_TRUE(full.Contains("ProxyUsername=puser")) << full;
 }
 
-TEST(URLDescTest, PasswordInsideTheAddressIsMaskedToo)
+TEST(URLDescTest, CredentialsInsideTheAddressAreLeftOut)
 {
     const struct
     {
@@ -90,10 +90,10 @@ TEST(URLDescTest, PasswordInsideTheAddressIsMaskedToo)
         const char* shown;
     } cases[] = {
         {"http://example.com/a?b=c", "http://example.com/a?b=c"},
-        {"http://user@example.com/", "http://user@example.com/"},
-        {"ftp://user:secret@example.com/file", "ftp://user:********@example.com/file"},
-        {"https://user:p@ss:w@example.com:8080/x?y=z", "https://user:********@example.com:8080/x?y=z"},
-        {"http://user:@example.com", "http://user:@example.com"},
+        {"http://user@example.com/", "http://example.com/"},
+        {"ftp://user:secret@example.com/file", "ftp://example.com/file"},
+        {"https://user:p@ss:w@example.com:8080/x?y=z", "https://example.com:8080/x?y=z"},
+        {"http://user:@example.com", "http://example.com"},
         {"http://example.com/path?mail=a:b@c", "http://example.com/path?mail=a:b@c"},
         {"not a url", "not a url"},
     };

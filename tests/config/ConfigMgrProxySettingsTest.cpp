@@ -2,6 +2,7 @@
 
 #include "common/URLDesc.h"
 #include "config/AudioConfig.h"
+#include "config/ConfigBase.h"
 #include "platform/SecretProtector.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
@@ -150,17 +151,39 @@ TEST_F(ConfigMgrProxySettingsTest, TheKeyIsASeparateOwnerOnlyFile)
     EXPECT_NE(ConfigMgrProxySettings::protectPassword("pw"), ConfigMgrProxySettings::protectPassword("pw"));
 }
 
-TEST_F(ConfigMgrProxySettingsTest, AClearTextPasswordLoadsAndIsSavedProtectedNextTime)
+TEST_F(ConfigMgrProxySettingsTest, AClearTextPasswordLoadsAndIsStoredProtectedAtOnce)
+{
+    SettingsDir dir;
+    writeProxy(dir, "use_proxy=1\nhost=proxy.lan\npassword=plain-secret\n[other]\nkept=1\n");
+    LogCapture log;
+    EXPECT_EQ(loaded(dir).m_proxyPassword, "plain-secret");
+    // On disk without any save of the program's own.
+    const std::string text = dir.fileText(0);
+    EXPECT_EQ(text.find("plain-secret"), std::string::npos) << text;
+    EXPECT_NE(text.find("password=aesgcm1:"), std::string::npos) << text;
+    EXPECT_NE(text.find("host=proxy.lan"), std::string::npos) << text;
+    EXPECT_NE(text.find("kept=1"), std::string::npos) << text;
+    EXPECT_EQ(loaded(dir).m_proxyPassword, "plain-secret");
+    // A fresh read of the file, as the next start makes it, gives the same password.
+    ConfigBase::destroyConfigFiles();
+    ConfigBase::registerConfigFiles();
+    EXPECT_EQ(loaded(dir).m_proxyPassword, "plain-secret");
+    EXPECT_EQ(dir.fileText(0), text);
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.text.Find("plain-secret"), wxNOT_FOUND) << line.text;
+}
+
+TEST_F(ConfigMgrProxySettingsTest, AClearTextPasswordThatCannotBeStoredProtectedStillLoads)
 {
     SettingsDir dir;
     writeProxy(dir, "password=plain-secret\n");
+    // No private folder for the key: the password works, the file is left as it was.
+    ASSERT_TRUE(wxFileName::Mkdir(m_home.file("xdg"), 0700, wxPATH_MKDIR_FULL));
+    TempDir::writeText(privateFolder(), "not a folder");
+    const std::string before = dir.fileText(0);
     LogCapture log;
     EXPECT_EQ(loaded(dir).m_proxyPassword, "plain-secret");
-    ASSERT_TRUE(dir.settings()->save());
-    const std::string text = dir.fileText(0);
-    EXPECT_EQ(text.find("plain-secret"), std::string::npos);
-    EXPECT_NE(text.find("password=aesgcm1:"), std::string::npos);
-    EXPECT_EQ(loaded(dir).m_proxyPassword, "plain-secret");
+    EXPECT_EQ(dir.fileText(0), before);
     for (const auto& line : log.lines())
         EXPECT_EQ(line.text.Find("plain-secret"), wxNOT_FOUND) << line.text;
 }

@@ -44,7 +44,17 @@ if port and port.startswith('/dev/pts/'):
             data += os.read(fd, 64)
     os.close(fd)
     answer = data.decode('latin-1')
-json.dump({'argv': sys.argv[1:], 'settings': text, 'port': port, 'answer': answer},
+# The simulator processes of this tree while the program runs, by their state file.
+state = os.path.join(rw, 'simulator', 'k5-state.bin').encode()
+simulators = []
+for pid in filter(str.isdigit, os.listdir('/proc')):
+    try:
+        with open('/proc/%s/cmdline' % pid, 'rb') as f:
+            if state in f.read().split(b'\0'):
+                simulators.append(int(pid))
+    except OSError:
+        pass
+json.dump({'argv': sys.argv[1:], 'settings': text, 'port': port, 'answer': answer, 'simulators': simulators},
           open(os.path.join(rw, 'report.json'), 'w'))
 '''
 
@@ -75,18 +85,19 @@ class RunScriptTest(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
-    def simulators(self):
-        """The processes still running the simulator on this tree's state file."""
+    def simulators(self, pids=None):
+        """The processes still running the simulator on this tree's state file, among pids
+        (all processes when None). A pid given anew to another program does not count."""
         state = os.path.join(self.rw, 'simulator', 'k5-state.bin')
         found = []
-        for pid in filter(str.isdigit, os.listdir('/proc')):
+        for pid in pids if pids is not None else [int(p) for p in filter(str.isdigit, os.listdir('/proc'))]:
             try:
-                with open('/proc/%s/cmdline' % pid, 'rb') as f:
+                with open('/proc/%d/cmdline' % pid, 'rb') as f:
                     args = f.read().split(b'\0')
             except OSError:
                 continue
             if state.encode() in args:
-                found.append(int(pid))
+                found.append(pid)
         return found
 
     def run_script(self, *args):
@@ -103,8 +114,11 @@ class RunScriptTest(unittest.TestCase):
         self.assertTrue(report['port'].startswith('/dev/pts/'), report)
         self.assertIn('QUOR', report['answer'])
         self.assertIn('timeout=200', report['settings'].splitlines())
-        # By its process: the pty's number may already be another test's.
-        self.assertEqual(self.simulators(), [], 'the simulator outlived the program')
+        # By its process: the pty's number may already be another test's. The program saw the
+        # simulator's process while it ran, so the look for it afterwards can find one.
+        self.assertEqual(len(report['simulators']), 1, report)
+        self.assertEqual(self.simulators(report['simulators']), [], 'the simulator outlived the program')
+        self.assertEqual(self.simulators(), [], 'a simulator of this tree outlived the program')
         self.assertIn(report['port'], result.stdout)
 
     def test_the_port_the_script_wrote_is_replaced_on_the_next_start(self):

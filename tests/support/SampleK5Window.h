@@ -118,10 +118,11 @@ protected:
         wxTheApp->Yield(true);
     }
 
-    void start()
+    // More settings go to the end of the tree's k5gui.cfg, after its [gps] group.
+    void start(const std::string& moreSettings = std::string())
     {
         TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
-                           "port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nenabled=0\n");
+                           "port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nenabled=0\n" + moreSettings);
         ConfigBase::destroyConfigFiles();
         ConfigBase::registerConfigFiles();
         // The ECU database of this test's tree, also when one process runs both tests.

@@ -158,7 +158,9 @@ TEST(WebUpdateRequestTest, LogDescriptionNeverHoldsAPassword)
     desc.m_proxyPassword = "proxypw";
     desc.m_proxyPort = 3128;
     const wxString text = describeForLog(desc);
-    EXPECT_EQ(text, "Host=http://user:***@host.example/a%20b.zip,Username=alice,IsUseProxy=1,"
+    EXPECT_EQ(text, "Host=http://host.example/a%20b.zip,Username=alice,IsUseProxy=1,"
                     "ProxyHost=proxy.example,ProxyUsername=bob,ProxyPort=3128");
+    desc.m_proxyHost = "http://bob:proxysecret@proxy.example";
+    EXPECT_FALSE(describeForLog(desc).Contains("proxysecret")) << describeForLog(desc);
     EXPECT_EQ(describeForLog(URLDesc("http://h/x")), "Host=http://h/x,IsUseProxy=0");
 }
