@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -150,6 +151,21 @@ bool createFolder(const wxString& path, const wxString& wanted)
     return false;
 }
 
+// A folder that is not there: why its first missing level cannot be made (a read-only disk,
+// no permission), which says more than "no such file".
+int whyNotMade(const wxString& folder)
+{
+    fs::path missing(folder.fn_str().data());
+    std::error_code error;
+    while (missing.has_parent_path() && missing.parent_path() != missing &&
+           !fs::exists(missing.parent_path(), error))
+        missing = missing.parent_path();
+    if (::mkdir(missing.c_str(), 0777) != 0)
+        return errno;
+    ::rmdir(missing.c_str());
+    return ENOENT;
+}
+
 // Whether the folder takes a file: a byte written to a file of its own, which goes again. 0,
 // or the system's reason; a full disk refuses the byte, a read-only one the file.
 int probeWrite(const wxString& folder)
@@ -159,7 +175,7 @@ int probeWrite(const wxString& folder)
                              "-" + std::to_string(counter++);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return errno;
+        return errno == ENOENT ? whyNotMade(folder) : errno;
     int error = 0;
     const char byte = 0;
     ssize_t n;

@@ -868,13 +868,23 @@ void MainFrame::initFrameLayout()
     if (name.empty() || !m_frameLayoutHandler || name.Contains("/") || name.Contains("\\"))
         return;
     const wxString path = dir + name;
+    wxString store = path;
+    bool inMemory = false;
     if (separateTree && !wxFileExists(path) && wxFileExists(shippedDir + name))
     {
         wxLogNull quiet;
         if (!wxCopyFile(shippedDir + name, path, true))
+        {
             Logger::logMessage(0, "MainFrame::initFrameLayout() cannot copy %s", shippedDir + name);
+            // Half a copy would pass for an empty store at every later start. The shipped
+            // bars serve from memory until the program ends.
+            wxRemoveFile(path);
+            WriteTroubleNotice::noteFile(path, "the tool bars are not kept");
+            store = shippedDir + name;
+            inMemory = true;
+        }
     }
-    if (m_frameLayoutHandler->openLayoutStore(path))
+    if (m_frameLayoutHandler->openLayoutStore(store, inMemory))
         m_frameLayoutHandler->LoadFromSQL();
 }
 
