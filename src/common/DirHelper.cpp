@@ -1,6 +1,7 @@
 #include "common/DirHelper.h"
 
 #include "common/Logger.h"
+#include "common/WriteTroubleNotice.h"
 #include "platform/UnicodeText.h"
 
 #include <wx/datetime.h>
@@ -8,7 +9,13 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <map>
 #include <system_error>
 #include <vector>
@@ -143,6 +150,75 @@ bool createFolder(const wxString& path, const wxString& wanted)
                 "DirHelper: cannot create folder '" + wanted + "'" + where + ": " + wxString(error.message()));
     return false;
 }
+
+// A folder that is not there: why its first missing level cannot be made (a read-only disk,
+// no permission), which says more than "no such file".
+int whyNotMade(const wxString& folder)
+{
+    fs::path missing(folder.fn_str().data());
+    std::error_code error;
+    while (missing.has_parent_path() && missing.parent_path() != missing &&
+           !fs::exists(missing.parent_path(), error))
+        missing = missing.parent_path();
+    if (::mkdir(missing.c_str(), 0777) != 0)
+        return errno;
+    ::rmdir(missing.c_str());
+    return ENOENT;
+}
+
+// Whether the folder takes a file: a byte written to a file of its own, which goes again. 0,
+// or the system's reason; a full disk refuses the byte, a read-only one the file.
+int probeWrite(const wxString& folder)
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string name = std::string(folder.fn_str().data()) + "/.write-probe-" + std::to_string(::getpid()) +
+                             "-" + std::to_string(counter++);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == ENOENT ? whyNotMade(folder) : errno;
+    int error = 0;
+    const char byte = 0;
+    ssize_t n;
+    while ((n = ::write(fd, &byte, 1)) < 0 && errno == EINTR)
+        ;
+    if (n < 0)
+        error = errno;
+    else if (n == 0)
+        error = ENOSPC;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    ::unlink(name.c_str());
+    return error;
+}
+
+// Every folder of the writable tree that takes no file is noted for the start notice; when
+// none does, the tree itself is named once.
+void probeWritableTree(const std::map<unsigned, wxString>& dirs, const wxString& rwRoot)
+{
+    std::vector<std::pair<wxString, int>> failed;
+    size_t probed = 0;
+    for (const DirSpec& spec : kLayout)
+    {
+        if (!spec.writable || spec.id == DirHelper::DIR_ECU || spec.id == DirHelper::DIR_ECU_ROOT)
+            continue;
+        const wxString& folder = dirs.at(spec.id);
+        ++probed;
+        if (const int error = probeWrite(folder))
+            failed.emplace_back(folder, error);
+    }
+    if (failed.empty())
+        return;
+    for (const auto& f : failed)
+        Logger::log(Logger::LEVEL_ERROR, "DirHelper: the folder '" + f.first + "' takes no file: " +
+                                             WriteTroubleNotice::describe(f.second));
+    if (failed.size() == probed)
+    {
+        WriteTroubleNotice::noteFolder(rwRoot, failed.front().second);
+        return;
+    }
+    for (const auto& f : failed)
+        WriteTroubleNotice::noteFolder(f.first, f.second);
+}
 }
 
 void DirHelper::init(const wxString& programDir)
@@ -174,6 +250,8 @@ void DirHelper::init(const wxString& programDir)
             continue;
         makePath(entry.second);
     }
+    WriteTroubleNotice::reset();
+    probeWritableTree(dirs, rwRoot);
 }
 
 wxString DirHelper::getDir(unsigned id, bool withSeparator)

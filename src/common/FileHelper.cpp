@@ -169,7 +169,7 @@ bool FileHelper::writeAtomically(const wxString& path, const void* data, size_t 
         return failWith(reason, "no file name", 0);
     std::string target(name.data());
     int error = 0;
-    if (!followLinks(target, error))
+    if (!::followLinks(target, error))
         return failWith(reason, "cannot follow the link", error);
     // Through a link, the reason names the file that was really to be written.
     const wxString where = target != name.data() ? wxString(target.c_str(), *wxConvFileName) + ": " : wxString();
@@ -217,6 +217,18 @@ bool FileHelper::writeAtomically(const wxString& path, const void* data, size_t 
     if (!syncFolder(folderOf(target), error))
         return failWith(reason, where + "the new file is in place, but its folder cannot be flushed", error);
     return true;
+}
+
+wxString FileHelper::followLinks(const wxString& path)
+{
+    const wxCharBuffer name = path.fn_str();
+    if (!name.data() || !*name.data())
+        return wxString();
+    std::string target(name.data());
+    int error = 0;
+    if (!::followLinks(target, error))
+        return wxString();
+    return wxString(target.c_str(), *wxConvFileName);
 }
 
 void FileHelper::setWriteCall(WriteCall call)

@@ -31,6 +31,11 @@ public:
     static bool writeAtomically(const wxString& path, const void* data, size_t size,
                                 wxString* reason = nullptr);
 
+    // The file the path names once the chain of links it starts is followed: the path itself
+    // when it is no link, the missing file a dangling link names, "" for a chain that loops or
+    // cannot be read.
+    static wxString followLinks(const wxString& path);
+
     // Tests put a stand-in for write(2) here to play a full disk; nullptr puts write(2) back.
     using WriteCall = ssize_t (*)(int fd, const void* data, size_t size);
     static void setWriteCall(WriteCall call);

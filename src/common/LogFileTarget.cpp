@@ -1,6 +1,10 @@
 #include "common/LogFileTarget.h"
 
+#include "common/WriteTroubleNotice.h"
+
 #include <wx/time.h>
+
+#include <cerrno>
 
 LogFileTarget::LogFileTarget(std::FILE* file, RepeatedLineFilter filter) : m_file(file), m_filter(std::move(filter))
 {
@@ -23,6 +27,13 @@ void LogFileTarget::flushRepeats()
     writeLocked(m_filter.flush(), info);
 }
 
+void LogFileTarget::noteLossAs(const wxString& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lossPath = path.Clone();
+    m_lossNoted = false;
+}
+
 void LogFileTarget::DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -34,12 +45,31 @@ void LogFileTarget::writeLocked(const std::vector<RepeatedLineFilter::Line>& lin
     if (lines.empty())
         return;
     std::FILE* out = m_file ? m_file : stderr;
+    bool written = true;
+    int error = 0;
     for (const RepeatedLineFilter::Line& line : lines)
     {
         const wxString formatted = m_formatter.Format(static_cast<wxLogLevel>(line.level), line.text, info);
         const wxScopedCharBuffer bytes = formatted.utf8_str();
-        std::fwrite(bytes.data(), 1, bytes.length(), out);
-        std::fputc('\n', out);
+        errno = 0;
+        if (std::fwrite(bytes.data(), 1, bytes.length(), out) != bytes.length() || std::fputc('\n', out) == EOF)
+        {
+            written = false;
+            error = errno;
+        }
     }
-    std::fflush(out);
+    errno = 0;
+    if (std::fflush(out) != 0)
+    {
+        written = false;
+        error = error ? error : errno;
+    }
+    if (written || !m_file)
+        return;
+    // A later line may find room again.
+    std::clearerr(out);
+    if (m_lossPath.empty() || m_lossNoted)
+        return;
+    m_lossNoted = true;
+    WriteTroubleNotice::noteLogLost(m_lossPath, WriteTroubleNotice::describe(error ? error : EIO));
 }

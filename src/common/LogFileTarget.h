@@ -22,6 +22,9 @@ public:
 
     // Writes the counts still pending; the file stays open.
     void flushRepeats();
+    // From now on a line the file does not take is noted, once, as the loss of the log of
+    // that name (WriteTroubleNotice).
+    void noteLossAs(const wxString& path);
 
 protected:
     void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo& info) override;
@@ -34,4 +37,6 @@ private:
     RepeatedLineFilter m_filter;
     // The toolkit's default: time stamp, level, text.
     wxLogFormatter m_formatter;
+    wxString m_lossPath;
+    bool m_lossNoted = false;
 };

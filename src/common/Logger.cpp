@@ -2,12 +2,14 @@
 
 #include "common/BuildVariant.h"
 #include "common/LogFileTarget.h"
+#include "common/WriteTroubleNotice.h"
 #include "platform/ConsoleAttribute.h"
 
 #include <wx/datetime.h>
 #include <wx/log.h>
 #include <wx/thread.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -65,10 +67,15 @@ void Logger::initStartupLog()
 void Logger::initLog(const wxString& path)
 {
     FILE* file = std::fopen(static_cast<const char*>(path.mb_str()), "w");
+    const int openError = errno;
     // A target replaced here may still be in a worker's hands: it is only told to finish.
     if (g_fileTarget)
         g_fileTarget->flushRepeats();
     g_fileTarget = new FileTarget(file);
+    if (file)
+        g_fileTarget->noteLossAs(path);
+    else
+        WriteTroubleNotice::noteLogLost(path, WriteTroubleNotice::describe(openError ? openError : ENOENT));
     static const bool registered = std::atexit(flushAtExit) == 0;
     (void)registered;
     // Any other target before it belongs to whoever set it.

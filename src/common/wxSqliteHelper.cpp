@@ -6,6 +6,7 @@
 #include "common/QuorMessageHashHelper.h"
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
+#include "common/WriteTroubleNotice.h"
 #include "common/wxSQLite3ExceptionEx.h"
 
 #include <wx/convauto.h>
@@ -56,6 +57,24 @@ bool isDamage(const wxSQLite3Exception& e)
     return e.GetErrorCode() == SQLITE_NOTADB || e.GetErrorCode() == SQLITE_CORRUPT;
 }
 
+// A file the disk or the folder refuses (full, read only, no permission), as against one
+// that is damaged: told in the start notice beside the folder.
+void noteIfUnwritable(const wxSQLite3Exception& e, const wxString& path)
+{
+    switch (e.GetErrorCode() & 0xff)
+    {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        WriteTroubleNotice::noteFile(path, e.GetMessage());
+        break;
+    default:
+        break;
+    }
+}
+
 void openFile(wxSQLite3Database& db, const wxString& path)
 {
     try
@@ -65,8 +84,12 @@ void openFile(wxSQLite3Database& db, const wxString& path)
     }
     catch (const wxSQLite3Exception& e)
     {
+        noteIfUnwritable(e, path);
         throw wxSQLite3ExceptionEx(e, path, wxString());
     }
+    // SQLite opens a file it may not write for reading only, and says so only at a write.
+    if (db.IsReadOnly())
+        WriteTroubleNotice::noteFile(path, "read only");
 }
 
 // SQLite reads a file only at the first statement, and a file cut short may fail only on the
@@ -218,8 +241,9 @@ bool wxSqliteHelper::DatabaseCheck(wxSQLite3Database* db, const TableColumnsHash
         if (ownTransaction)
             execute(db, "COMMIT;");
     }
-    catch (const wxSQLite3Exception&)
+    catch (const wxSQLite3Exception& e)
     {
+        noteIfUnwritable(e, wxSQLite3ExceptionEx::DatabaseName(db));
         if (ownTransaction)
             rollbackQuietly(db);
         throw;

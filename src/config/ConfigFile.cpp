@@ -4,10 +4,12 @@
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "common/Utils.h"
+#include "common/WriteTroubleNotice.h"
 
 #include <wx/file.h>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/regex.h>
@@ -57,6 +59,20 @@ bool ConfigFile::createIfMissing(const wxString& path)
 {
     if (wxFileExists(path))
         return true;
+    // A link whose file is missing keeps the settings where it points: that file is made when
+    // its folder is there, and nothing else is ever made or replaced through it.
+    const wxString target = FileHelper::followLinks(path);
+    if (target.empty())
+    {
+        Logger::log(Logger::LEVEL_ERROR, "ConfigFile: the links of '" + path + "' lead nowhere; the settings are not kept");
+        return false;
+    }
+    if (target != path && !wxDirExists(wxFileName(target).GetPath()))
+    {
+        Logger::log(Logger::LEVEL_ERROR, "ConfigFile: '" + path + "' is a link into the missing folder of '" + target +
+                                             "'; the settings are not kept");
+        return false;
+    }
     wxFile file;
     bool created = false;
     unsigned long error = 0;
@@ -65,14 +81,16 @@ bool ConfigFile::createIfMissing(const wxString& path)
         // of the program on the same tree may have made it a moment ago, which is no error:
         // the toolkit's report of it stays quiet.
         wxLogNull quiet;
-        created = file.Create(path, false, wxS_DEFAULT);
+        created = file.Create(target, false, wxS_DEFAULT);
         error = wxSysErrorCode();
     }
     if (created)
         return file.Close();
-    if (wxFileExists(path))
+    if (wxFileExists(target))
         return true;
-    Logger::log(Logger::LEVEL_ERROR, "ConfigFile: cannot create '" + path + "': " + wxSysErrorMsgStr(error));
+    const wxString reason = wxSysErrorMsgStr(error);
+    Logger::log(Logger::LEVEL_ERROR, "ConfigFile: cannot create '" + target + "': " + reason);
+    WriteTroubleNotice::noteFile(target, reason);
     return false;
 }
 

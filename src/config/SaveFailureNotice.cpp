@@ -4,6 +4,7 @@
 #include "common/QuorMessage.h"
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
+#include "common/WriteTroubleNotice.h"
 
 #include <wx/app.h>
 #include <wx/thread.h>
@@ -35,6 +36,7 @@ bool SaveFailureNotice::check(bool saved, const wxString& path)
     if (saved)
         return true;
     Logger::log(Logger::LEVEL_ERROR, "Settings not saved: " + path);
+    WriteTroubleNotice::noteFile(path, "settings not saved");
     {
         std::lock_guard<std::mutex> lock(g_toldMutex);
         if (!toldFiles().insert(path).second)

@@ -390,7 +390,7 @@ void FrameLayoutHandler::Clear()
     Logger::logMessage(0, "FrameLayoutHandler::Clear() - END");
 }
 
-bool FrameLayoutHandler::openLayoutStore(const wxString& path)
+bool FrameLayoutHandler::openLayoutStore(const wxString& path, bool inMemory)
 {
     m_layoutDb.reset();
     if (path.empty() || !wxFileName::FileExists(path))
@@ -401,7 +401,13 @@ bool FrameLayoutHandler::openLayoutStore(const wxString& path)
     auto db = std::make_unique<wxSQLite3Database>();
     try
     {
-        db->Open(path);
+        if (inMemory)
+        {
+            db->Open(":memory:");
+            db->Restore(path);
+        }
+        else
+            db->Open(path);
         // A file that is not a layout store fails here rather than half-way through a bar.
         db->ExecuteQuery("select id, name, bitmap_size from toolbars limit 1;").Finalize();
         db->ExecuteQuery("select id, toolbar_id, type, name, param1, size from items limit 1;").Finalize();

@@ -109,7 +109,8 @@ public:
     void ClearToolBarTools();
 
     // The layout store of the current device kind; false (logged) when it cannot be opened.
-    bool openLayoutStore(const wxString& path);
+    // In memory, the file is only read: what is changed is kept until the program ends.
+    bool openLayoutStore(const wxString& path, bool inMemory = false);
     bool isLayoutStoreOpen() const;
     // Builds every stored tool bar; false without a store or on a store error (logged).
     bool LoadFromSQL();

@@ -29,7 +29,9 @@
 #include "common/QuorMessageHashHelper.h"
 #include "common/RecentQuorFiles.h"
 #include "common/SelectInputEvent.h"
+#include "common/StringHelper.h"
 #include "common/UserLog.h"
+#include "common/WriteTroubleNotice.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
 #include "config/DeviceConfigHelper.h"
@@ -154,6 +156,14 @@
 
 namespace
 {
+// A full disk or a read-only tree: the notice names the folder and says what is not kept.
+void tellWriteTrouble(const wxString& text)
+{
+    Logger::log(Logger::LEVEL_WARNING, "MainFrame: the user is told what cannot be written: " + text);
+    UserLog::log(2, StringHelper::escapeHtml(text));
+    InfoWindow::showInfo(nullptr, "Warning", text, INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 20000, 1);
+}
+
 // A notice over the window that goes away by itself.
 class TimedNotice : public wxFrame
 {
@@ -484,10 +494,14 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // The menus were built before both stores were open.
     updateRecentMenus(3);
     updateInfoItems();
+    // What the disk refused during the start is told once the window stands, in one notice;
+    // what it refuses later is told as it comes.
+    CallAfter([] { WriteTroubleNotice::setTeller(&tellWriteTrouble); });
 }
 
 MainFrame::~MainFrame()
 {
+    WriteTroubleNotice::setTeller(nullptr);
     // The tabs go while their notebook and the layout still exist.
     if (wxAuiMDIClientWindow* client = GetClientWindow())
     {
@@ -854,13 +868,23 @@ void MainFrame::initFrameLayout()
     if (name.empty() || !m_frameLayoutHandler || name.Contains("/") || name.Contains("\\"))
         return;
     const wxString path = dir + name;
+    wxString store = path;
+    bool inMemory = false;
     if (separateTree && !wxFileExists(path) && wxFileExists(shippedDir + name))
     {
         wxLogNull quiet;
         if (!wxCopyFile(shippedDir + name, path, true))
+        {
             Logger::logMessage(0, "MainFrame::initFrameLayout() cannot copy %s", shippedDir + name);
+            // Half a copy would pass for an empty store at every later start. The shipped
+            // bars serve from memory until the program ends.
+            wxRemoveFile(path);
+            WriteTroubleNotice::noteFile(path, "the tool bars are not kept");
+            store = shippedDir + name;
+            inMemory = true;
+        }
     }
-    if (m_frameLayoutHandler->openLayoutStore(path))
+    if (m_frameLayoutHandler->openLayoutStore(store, inMemory))
         m_frameLayoutHandler->LoadFromSQL();
 }
 

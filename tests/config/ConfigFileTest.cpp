@@ -377,3 +377,86 @@ TEST(ConfigFileTest, RegistryHandsOutOneStorePerFile)
     EXPECT_EQ(TempDir::readText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg"), "");
     ConfigBase::destroyConfigFiles();
 }
+
+// A settings file that is a link: the settings live in the file it names, which a first start
+// makes when its folder is there; the link itself stays, and nothing outside its target is
+// made or replaced.
+TEST(ConfigFileTest, ALinkKeepsTheSettingsInTheFileItNames)
+{
+    struct Case
+    {
+        const char* name;
+        const char* linkTo;     // relative to the link's folder, or absolute below the temp dir
+        const char* existing;   // content of the target before the start, nullptr: none
+        bool saves;
+        const char* logged;     // part of the one error line, nullptr: nothing logged
+    };
+    const Case cases[] = {
+        {"dangling link, folder there", "../elsewhere/gui.cfg", nullptr, true, nullptr},
+        {"dangling link through a second link", "hop.cfg", nullptr, true, nullptr},
+        {"link to a file", "../elsewhere/gui.cfg", "[layout]\nx=7\n", true, nullptr},
+        {"link into a missing folder", "../nowhere/gui.cfg", nullptr, false, "is a link into the missing folder"},
+        {"links in a loop", "loop.cfg", nullptr, false, "lead nowhere"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_TRUE(wxMkdir(dir.file("config")));
+        ASSERT_TRUE(wxMkdir(dir.file("elsewhere")));
+        const std::string link = dir.file("config/gui.cfg").ToStdString();
+        ASSERT_EQ(::symlink(c.linkTo, link.c_str()), 0);
+        if (std::string(c.linkTo) == "hop.cfg")
+        {
+            ASSERT_EQ(::symlink("../elsewhere/gui.cfg", dir.file("config/hop.cfg").utf8_str()), 0);
+        }
+        if (std::string(c.linkTo) == "loop.cfg")
+        {
+            ASSERT_EQ(::symlink("gui.cfg", dir.file("config/loop.cfg").utf8_str()), 0);
+        }
+        const wxString target = dir.file("elsewhere/gui.cfg");
+        if (c.existing)
+            TempDir::writeText(target, c.existing);
+
+        LogCapture capture;
+        {
+            ConfigFile file(dir.file("config/gui.cfg"));
+            if (c.existing)
+            {
+                EXPECT_EQ(file.read("/layout/x", ""), "7");
+            }
+            file.write("/layout/y", "9");
+            EXPECT_EQ(file.save(), c.saves);
+        }
+        std::vector<std::string> errors;
+        for (const auto& line : capture.lines())
+            if (line.level == wxLOG_Error && line.text.Contains("ConfigFile: "))
+                errors.push_back(line.text.ToStdString());
+        if (c.logged)
+        {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.logged), std::string::npos) << errors[0];
+        }
+        else
+        {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        }
+        struct stat st;
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+        if (c.saves)
+        {
+            const std::string text = TempDir::readText(target);
+            EXPECT_NE(text.find("y=9"), std::string::npos) << text;
+            if (c.existing)
+            {
+                EXPECT_NE(text.find("x=7"), std::string::npos) << text;
+            }
+        }
+        else
+        {
+            EXPECT_FALSE(wxFileExists(target));
+            EXPECT_FALSE(wxDirExists(dir.file("nowhere")));
+        }
+    }
+}

@@ -69,6 +69,9 @@ const Forbidden kForbidden[] = {
     {"The database file is not found!", true, true},
     {"no start-up group", true, true},
     {"File not found! ", true, true},
+    // A good disk has nothing to tell of what cannot be written.
+    {"the user is told what cannot be written", true, true},
+    {"takes no file", true, true},
 };
 
 std::string newestLog(const TempDir& rw)
