@@ -30,6 +30,7 @@
 #include "common/RecentQuorFiles.h"
 #include "common/SelectInputEvent.h"
 #include "common/UserLog.h"
+#include "common/wxSqliteHelper.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
 #include "config/DeviceConfigHelper.h"
@@ -484,10 +485,13 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // The menus were built before both stores were open.
     updateRecentMenus(3);
     updateInfoItems();
+    // Stores set aside so far, most before this window existed, are told once it shows.
+    CallAfter([] { wxSqliteHelper::SetNoticeHandler(&MainFrame::showStoreSetAsideNotice); });
 }
 
 MainFrame::~MainFrame()
 {
+    wxSqliteHelper::SetNoticeHandler(nullptr);
     // The tabs go while their notebook and the layout still exist.
     if (wxAuiMDIClientWindow* client = GetClientWindow())
     {
@@ -1885,6 +1889,12 @@ void MainFrame::showValidationNotice(int result)
         InfoWindow::showInfo(nullptr, "Validation Warning",
                              "There are too many validation warnings.\nPress 'Validate config' button for further details",
                              67, 10000, 1);
+}
+
+void MainFrame::showStoreSetAsideNotice(const wxString& text)
+{
+    // Long enough to read the two paths.
+    InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR | INFO_WINDOW_FADE | INFO_WINDOW_SLIDE, 20000, 1);
 }
 
 void MainFrame::showValidationSummary()

@@ -2,6 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "common/wxSqliteHelper.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -10,10 +11,12 @@
 CalcModelAnalyzer::CalcModelAnalyzer(const SymbolTable* symbols)
 {
     wxSQLite3Database db;
-    db.Open(getDatabasePath(), wxString(), WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
     wxArrayString names;
     try
     {
+        wxSqliteHelper::StoreShape shape;
+        shape.tables.Add("calc_symbols");
+        wxSqliteHelper::OpenStore(db, getDatabasePath(), shape);
         wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT * FROM calc_symbols");
         while (rows.NextRow())
         {
@@ -32,7 +35,8 @@ CalcModelAnalyzer::CalcModelAnalyzer(const SymbolTable* symbols)
     {
         // A missing table or a damaged row: the rows read so far are the limits.
     }
-    db.Close();
+    if (db.IsOpen())
+        db.Close();
     setSymbols(names);
 }
 

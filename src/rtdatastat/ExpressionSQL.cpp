@@ -231,7 +231,10 @@ void ExpressionSQL::checkDb()
 {
     SQLiteFileConnection& connection = expressionConnection();
     // The configuration folder is looked up each time, so a changed one gets its own file.
-    connection.setFile(getDatabasePath());
+    wxSqliteHelper::StoreShape shape;
+    shape.tables.Add("expressions");
+    shape.tables.Add("expression_colors");
+    connection.setFile(getDatabasePath(), shape);
     wxSQLite3Database& db = connection.get();
     if (!expressionTableExists(db, "expressions"))
         createExpressionTable(db, kCreateExpressions);
