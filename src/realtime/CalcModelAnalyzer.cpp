@@ -11,12 +11,12 @@
 CalcModelAnalyzer::CalcModelAnalyzer(const SymbolTable* symbols)
 {
     wxSQLite3Database db;
+    wxSqliteHelper::StoreShape shape;
+    shape.tables.Add("calc_symbols");
+    wxSqliteHelper::OpenStore(db, getDatabasePath(), shape);
     wxArrayString names;
     try
     {
-        wxSqliteHelper::StoreShape shape;
-        shape.tables.Add("calc_symbols");
-        wxSqliteHelper::OpenStore(db, getDatabasePath(), shape);
         wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT * FROM calc_symbols");
         while (rows.NextRow())
         {
@@ -35,8 +35,7 @@ CalcModelAnalyzer::CalcModelAnalyzer(const SymbolTable* symbols)
     {
         // A missing table or a damaged row: the rows read so far are the limits.
     }
-    if (db.IsOpen())
-        db.Close();
+    db.Close();
     setSymbols(names);
 }
 

@@ -227,6 +227,11 @@ wxString ExpressionSQL::getDatabasePath()
     return DirHelper::getDir(DirHelper::DIR_CONFIG, true) + kFileName;
 }
 
+void ExpressionSQL::close()
+{
+    expressionConnection().close();
+}
+
 void ExpressionSQL::checkDb()
 {
     SQLiteFileConnection& connection = expressionConnection();
