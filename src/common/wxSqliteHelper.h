@@ -30,9 +30,10 @@ public:
     // How every store opens its file: to read and write, a missing file created, a lock of
     // another program waited for a few seconds. A file that is there but is no database, or a
     // damaged one, is moved aside to SetAsideName and a fresh file opened in its place; that
-    // is logged as an error and told to the user once. Whatever else stops the open (a
-    // missing folder, no permission, a lock held too long) leaves as wxSQLite3ExceptionEx
-    // naming the file.
+    // is logged as an error and told to the user once (the log window and the notice of
+    // SetNoticeHandler). A fresh file of a store the program ships (ShippedFile) is a copy of
+    // the shipped one. Whatever else stops the open (a missing folder, no permission, a lock
+    // held too long) leaves as wxSQLite3ExceptionEx naming the file.
     static void OpenStore(wxSQLite3Database& db, const wxString& path);
 
     // What OpenStore needs to know of a store to tell a database of another program from an
@@ -44,13 +45,13 @@ public:
         // When set, a table is the store's own when it has this column (stores that name
         // their tables after what they hold).
         wxString ownColumn;
-        // The program never adds a table to this store: a file lacking any is foreign.
+        // The program never adds a table to this store: a file lacking any is foreign, and so
+        // is one without tables when a shipped copy can take its place.
         bool fixed = false;
     };
     // Every table of the schema, which grows the missing ones.
     static StoreShape ShapeOf(const TableColumnsHash& tables);
-    // As above, and a foreign file is set aside as a damaged one is. A store the program
-    // ships (ShippedFile) starts from a copy of the shipped one, missing or set aside.
+    // As above, and a foreign file is set aside as a damaged one is.
     static void OpenStore(wxSQLite3Database& db, const wxString& path, const StoreShape& shape);
     // The program's own copy of a store in the writable settings folder, by its file name;
     // empty when it ships none or the writable tree is the program's.
