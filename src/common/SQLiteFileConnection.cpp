@@ -1,6 +1,5 @@
 #include "common/SQLiteFileConnection.h"
 
-
 void SQLiteFileConnection::setFile(const wxString& path, const wxSqliteHelper::StoreShape& shape)
 {
     m_path = path;

@@ -176,13 +176,15 @@ bool columnIn(wxSQLite3Database& db, const wxString& table, const wxString& colu
 
 // A database of another program, or for a store the program never adds to, one that lacks a
 // table of it: the store cannot work on it, and writing our tables into it would mix the two.
-// A file without tables is a new one, unless a shipped copy is what a fresh one starts from.
+// A file without tables is a new one, unless it was there and a shipped copy is what a fresh
+// one starts from.
 bool isForeign(wxSQLite3Database& db, const wxString& path, const wxSqliteHelper::StoreShape& shape,
-               bool shippedCopy, wxString& why)
+               bool emptyIsForeign, wxString& why)
 {
     if (shape.tables.IsEmpty() && shape.ownColumn.empty())
         return false;
-    const char* const sql = "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\';";
+    const char* const sql =
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\';";
     try
     {
         wxArrayString present;
@@ -193,7 +195,7 @@ bool isForeign(wxSQLite3Database& db, const wxString& path, const wxSqliteHelper
         if (present.IsEmpty())
         {
             why = "it holds no tables";
-            return shape.fixed && shippedCopy;
+            return shape.fixed && emptyIsForeign;
         }
         if (shape.fixed)
         {
@@ -372,9 +374,11 @@ void wxSqliteHelper::OpenStore(wxSQLite3Database& db, const wxString& path, cons
         if (!shipped.empty() && !wxFileName::FileExists(path))
             copyShipped(path, shipped);
         const FileIdentity probed = identityOf(path);
+        // A copy that failed (a full disk) leaves an empty file made here, which is no damage.
+        const bool emptyIsForeign = !shipped.empty() && probed.exists;
         openFile(db, path);
         wxString why;
-        if (readsWhole(db, path, why) && !isForeign(db, path, shape, !shipped.empty(), why))
+        if (readsWhole(db, path, why) && !isForeign(db, path, shape, emptyIsForeign, why))
             return;
         db.Close();
         if (attempt == kOpenAttempts)
