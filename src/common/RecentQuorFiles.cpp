@@ -76,7 +76,9 @@ void RecentQuorFiles::setDatabaseDir(const wxString& dir)
     if (folder.EndsWith(DirHelper::getSeparator()))
         folder.RemoveLast();
     s.databaseDir = folder;
-    s.connection.setFile(databasePath());
+    wxSqliteHelper::StoreShape shape;
+    shape.tables.Add("recentfiles");
+    s.connection.setFile(databasePath(), shape);
     if (folder.empty())
     {
         s.logFiles.Clear();

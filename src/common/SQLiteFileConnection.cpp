@@ -1,10 +1,9 @@
 #include "common/SQLiteFileConnection.h"
 
-#include "common/wxSqliteHelper.h"
-
-void SQLiteFileConnection::setFile(const wxString& path)
+void SQLiteFileConnection::setFile(const wxString& path, const wxSqliteHelper::StoreShape& shape)
 {
     m_path = path;
+    m_shape = shape;
     if (m_db.IsOpen() && m_openedPath != path)
         close();
 }
@@ -13,7 +12,7 @@ wxSQLite3Database& SQLiteFileConnection::get()
 {
     if (!m_db.IsOpen())
     {
-        wxSqliteHelper::OpenStore(m_db, m_path);
+        wxSqliteHelper::OpenStore(m_db, m_path, m_shape);
         m_openedPath = m_path;
     }
     return m_db;

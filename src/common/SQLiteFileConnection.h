@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/wxSqliteHelper.h"
+
 #include <wx/string.h>
 #include <wx/wxsqlite3.h>
 
@@ -10,7 +12,8 @@
 class SQLiteFileConnection
 {
 public:
-    void setFile(const wxString& path);
+    // The shape tells a foreign file from one of the store's (wxSqliteHelper::OpenStore).
+    void setFile(const wxString& path, const wxSqliteHelper::StoreShape& shape = wxSqliteHelper::StoreShape());
     const wxString& getFile() const { return m_path; }
     wxSQLite3Database& get();
     void close();
@@ -18,5 +21,6 @@ public:
 private:
     wxString m_path;
     wxString m_openedPath;
+    wxSqliteHelper::StoreShape m_shape;
     wxSQLite3Database m_db;
 };

@@ -26,7 +26,7 @@ Registry& registry()
 }
 }
 
-wxSQLite3Database* SQLiteRegistry::getDatabase(const wxString& fileName)
+wxSQLite3Database* SQLiteRegistry::getDatabase(const wxString& fileName, const wxSqliteHelper::StoreShape& shape)
 {
     Registry& reg = registry();
     if (!reg.initialised)
@@ -35,13 +35,13 @@ wxSQLite3Database* SQLiteRegistry::getDatabase(const wxString& fileName)
     if (found != reg.open.end())
     {
         if (!found->second->IsOpen())
-            wxSqliteHelper::OpenStore(*found->second, fileName);
+            wxSqliteHelper::OpenStore(*found->second, fileName, shape);
         return found->second;
     }
     auto* db = new wxSQLite3Database;
     try
     {
-        wxSqliteHelper::OpenStore(*db, fileName);
+        wxSqliteHelper::OpenStore(*db, fileName, shape);
     }
     catch (const wxSQLite3Exception& e)
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/wxSqliteHelper.h"
+
 #include <wx/string.h>
 
 class wxSQLite3Database;
@@ -12,7 +14,9 @@ public:
     // Never null. Opened as wxSqliteHelper::OpenStore does, so a damaged file is replaced. A
     // file that cannot be opened gives a connection that is not open (and not kept), whose
     // first statement fails; the next request tries again.
-    static wxSQLite3Database* getDatabase(const wxString& fileName);
+    // The shape tells a foreign file from one of the store's when the file is opened.
+    static wxSQLite3Database* getDatabase(const wxString& fileName,
+                                          const wxSqliteHelper::StoreShape& shape = wxSqliteHelper::StoreShape());
     // Closes every kept connection and forgets them; pointers handed out stay valid, closed.
     static void closeAll();
     static void init();

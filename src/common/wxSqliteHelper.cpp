@@ -9,14 +9,18 @@
 #include "common/WriteTroubleNotice.h"
 #include "common/wxSQLite3ExceptionEx.h"
 
+#include <wx/app.h>
 #include <wx/convauto.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/thread.h>
 #include <wx/tokenzr.h>
 #include <wx/wxsqlite3.h>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+
+#include <vector>
 
 namespace
 {
@@ -30,13 +34,12 @@ constexpr int kOpenAttempts = 3;
 class OwnConnection
 {
 public:
-    explicit OwnConnection(const wxString& path, bool asStore)
+    OwnConnection(const wxString& path, const wxSqliteHelper::StoreShape& shape)
     {
-        if (asStore)
-        {
-            wxSqliteHelper::OpenStore(m_db, path);
-            return;
-        }
+        wxSqliteHelper::OpenStore(m_db, path, shape);
+    }
+    explicit OwnConnection(const wxString& path)
+    {
         try
         {
             m_db.Open(path);
@@ -139,7 +142,30 @@ FileIdentity identityOf(const wxString& path)
     return id;
 }
 
-void setAside(const wxString& path, const wxString& why)
+std::function<void(const wxString&)>& noticeHandler()
+{
+    static std::function<void(const wxString&)> handler;
+    return handler;
+}
+
+std::vector<wxString>& waitingNotices()
+{
+    static std::vector<wxString> notices;
+    return notices;
+}
+
+void tellUser(const wxString& text)
+{
+    // Queued until the log window is there: stores open before the main window does.
+    UserLog::logMessage(QuorMessage(QuorMessage::MSG_ERROR, "db_file_set_aside", text, StringHelper::escapeHtml(text)));
+    // The log tab is seldom in front: the user must also see it where warnings show.
+    if (noticeHandler())
+        noticeHandler()(text);
+    else
+        waitingNotices().push_back(text);
+}
+
+void setAside(const wxString& path, const wxString& why, bool shipped)
 {
     const wxString copy = wxSqliteHelper::SetAsideName(path);
     if (!wxRenameFile(path, copy, false))
@@ -147,11 +173,88 @@ void setAside(const wxString& path, const wxString& why)
         Logger::log(Logger::LEVEL_ERROR, "wxSqliteHelper::OpenStore() cannot move the damaged " + path + " aside");
         throw wxSQLite3ExceptionEx(wxSQLite3Exception(SQLITE_CORRUPT, why), path, wxString());
     }
-    const wxString text = "The database " + path + " could not be read (" + why +
-                          "); it was replaced by an empty one and the old file is kept as " + copy;
+    const wxString text = "The database " + path + " could not be read (" + why + "); it was replaced by " +
+                          (shipped ? "the one the program ships" : "an empty one") + " and the old file is kept as " +
+                          copy;
     Logger::log(Logger::LEVEL_ERROR, "wxSqliteHelper::OpenStore() " + text);
-    // Queued until the log window is there: stores open before the main window does.
-    UserLog::logMessage(QuorMessage(QuorMessage::MSG_ERROR, "db_file_set_aside", text, StringHelper::escapeHtml(text)));
+    if (wxIsMainThread() || !wxTheApp)
+        tellUser(text);
+    else
+        wxTheApp->CallAfter([copied = text.Clone()] { tellUser(copied); });
+}
+
+bool containsName(const wxArrayString& names, const wxString& name)
+{
+    return names.Index(name, false) != wxNOT_FOUND;
+}
+
+bool columnIn(wxSQLite3Database& db, const wxString& table, const wxString& column)
+{
+    wxSQLite3Statement query =
+        db.PrepareStatement("SELECT count(*) FROM pragma_table_info(?1) WHERE name = ?2 COLLATE NOCASE;");
+    query.Bind(1, table);
+    query.Bind(2, column);
+    return query.ExecuteScalar() > 0;
+}
+
+// A database of another program, or for a store the program never adds to, one that lacks a
+// table of it: the store cannot work on it, and writing our tables into it would mix the two.
+// A file without tables is a new one, unless it was there and a shipped copy is what a fresh
+// one starts from.
+bool isForeign(wxSQLite3Database& db, const wxString& path, const wxSqliteHelper::StoreShape& shape,
+               bool emptyIsForeign, wxString& why)
+{
+    if (shape.tables.IsEmpty() && shape.ownColumn.empty())
+        return false;
+    const char* const sql =
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\';";
+    try
+    {
+        wxArrayString present;
+        wxSQLite3ResultSet rows = db.ExecuteQuery(sql);
+        while (rows.NextRow())
+            present.Add(rows.GetAsString(0));
+        rows.Finalize();
+        if (present.IsEmpty())
+        {
+            why = "it holds no tables";
+            return shape.fixed && emptyIsForeign;
+        }
+        if (shape.fixed)
+        {
+            for (const wxString& table : shape.tables)
+                if (!containsName(present, table))
+                {
+                    why = "the table " + table + " is missing";
+                    return true;
+                }
+            return false;
+        }
+        for (const wxString& table : present)
+            if (containsName(shape.tables, table) || (!shape.ownColumn.empty() && columnIn(db, table, shape.ownColumn)))
+                return false;
+        why = "it holds none of the tables of this store";
+        return true;
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        if (!isDamage(e))
+            throw wxSQLite3ExceptionEx(e, path, sql);
+        why = e.GetMessage();
+        return true;
+    }
+}
+
+// Through a side file, so that a copy cut short never stands as the store.
+void copyShipped(const wxString& path, const wxString& shipped)
+{
+    const wxString partial = path + ".new";
+    wxLogNull quiet;
+    if (!wxCopyFile(shipped, partial, true) || !wxRenameFile(partial, path, false))
+    {
+        wxRemoveFile(partial);
+        Logger::log(Logger::LEVEL_ERROR, "wxSqliteHelper::OpenStore() cannot copy " + shipped + " to " + path);
+    }
 }
 
 // Ends an open transaction; a failure here must not hide the one that led to it.
@@ -253,28 +356,72 @@ bool wxSqliteHelper::DatabaseCheck(wxSQLite3Database* db, const TableColumnsHash
 
 bool wxSqliteHelper::DatabaseCheckFile(const wxString& path, const TableColumnsHash& tables, const wxString& schema)
 {
-    OwnConnection connection(path, true);
+    OwnConnection connection(path, ShapeOf(tables));
     return DatabaseCheck(connection.get(), tables, schema);
 }
 
 void wxSqliteHelper::OpenStore(wxSQLite3Database& db, const wxString& path)
 {
+    OpenStore(db, path, StoreShape());
+}
+
+wxSqliteHelper::StoreShape wxSqliteHelper::ShapeOf(const TableColumnsHash& tables)
+{
+    StoreShape shape;
+    for (const auto& entry : tables)
+        if (!entry.second.IsEmpty())
+            shape.tables.Add(entry.first);
+    return shape;
+}
+
+wxString wxSqliteHelper::ShippedFile(const wxString& path)
+{
+    const wxString program = DirHelper::getDir(DirHelper::DIR_PROGRAM, true);
+    const wxString config = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
+    if (program.empty() || config.empty())
+        return wxString();
+    const wxFileName store(path);
+    const wxFileName shipped(program + "config" + DirHelper::getSeparator() + store.GetFullName());
+    if (!wxFileName::DirName(store.GetPath()).SameAs(wxFileName::DirName(config)) || shipped.SameAs(store) ||
+        !shipped.FileExists())
+        return wxString();
+    return shipped.GetFullPath();
+}
+
+void wxSqliteHelper::OpenStore(wxSQLite3Database& db, const wxString& path, const StoreShape& shape)
+{
     if (db.IsOpen())
         db.Close();
+    const wxString shipped = ShippedFile(path);
     for (int attempt = 1;; ++attempt)
     {
+        if (!shipped.empty() && !wxFileName::FileExists(path))
+            copyShipped(path, shipped);
         const FileIdentity probed = identityOf(path);
+        // A copy that failed (a full disk) leaves an empty file made here, which is no damage.
+        const bool emptyIsForeign = !shipped.empty() && probed.exists;
         openFile(db, path);
         wxString why;
-        if (readsWhole(db, path, why))
+        if (readsWhole(db, path, why) && !isForeign(db, path, shape, emptyIsForeign, why))
             return;
         db.Close();
         if (attempt == kOpenAttempts)
             throw wxSQLite3ExceptionEx(wxSQLite3Exception(SQLITE_CORRUPT, why), path, wxString());
         // Another copy of the program may have set it aside and started afresh meanwhile.
         if (identityOf(path) == probed)
-            setAside(path, why);
+            setAside(path, why, !shipped.empty());
     }
+}
+
+void wxSqliteHelper::SetNoticeHandler(std::function<void(const wxString&)> handler)
+{
+    noticeHandler() = std::move(handler);
+    if (!noticeHandler())
+        return;
+    std::vector<wxString> waiting;
+    waiting.swap(waitingNotices());
+    for (const wxString& text : waiting)
+        noticeHandler()(text);
 }
 
 wxString wxSqliteHelper::SetAsideName(const wxString& path)
@@ -299,7 +446,7 @@ bool wxSqliteHelper::CheckDbFile(const wxString& path)
 
 bool wxSqliteHelper::IsDatabase(const wxString& path)
 {
-    OwnConnection connection(path, false);
+    OwnConnection connection(path);
     try
     {
         connection.get()->ExecuteQuery("SELECT * FROM sqlite_master WHERE type='table';");
@@ -313,7 +460,7 @@ bool wxSqliteHelper::IsDatabase(const wxString& path)
 
 bool wxSqliteHelper::CheckDbTable(const wxArrayString& tables, const wxString& path)
 {
-    OwnConnection connection(path, false);
+    OwnConnection connection(path);
     bool allThere = true;
     for (const wxString& table : tables)
     {

@@ -6,6 +6,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <functional>
+
 class wxSQLite3Database;
 class wxSQLite3ResultSet;
 
@@ -21,16 +23,44 @@ public:
     // immediate transaction, so two programs checking one file at once never collide.
     // Always true.
     static bool DatabaseCheck(wxSQLite3Database* db, const TableColumnsHash& tables, const wxString& schema);
-    // The same on a connection of its own to the file, opened by OpenStore.
+    // The same on a connection of its own to the file, opened by OpenStore with the schema's
+    // tables as the store's.
     static bool DatabaseCheckFile(const wxString& path, const TableColumnsHash& tables, const wxString& schema);
 
     // How every store opens its file: to read and write, a missing file created, a lock of
     // another program waited for a few seconds. A file that is there but is no database, or a
     // damaged one, is moved aside to SetAsideName and a fresh file opened in its place; that
-    // is logged as an error and told to the user once. Whatever else stops the open (a
-    // missing folder, no permission, a lock held too long) leaves as wxSQLite3ExceptionEx
-    // naming the file.
+    // is logged as an error and told to the user once (the log window and the notice of
+    // SetNoticeHandler). A fresh file of a store the program ships (ShippedFile) is a copy of
+    // the shipped one. Whatever else stops the open (a missing folder, no permission, a lock
+    // held too long) leaves as wxSQLite3ExceptionEx naming the file.
     static void OpenStore(wxSQLite3Database& db, const wxString& path);
+
+    // What OpenStore needs to know of a store to tell a database of another program from an
+    // older file of its own, and what a fresh file starts from.
+    struct StoreShape
+    {
+        // The store's own tables. A file holding tables, none of them these, is foreign.
+        wxArrayString tables;
+        // When set, a table is the store's own when it has this column (stores that name
+        // their tables after what they hold).
+        wxString ownColumn;
+        // The program never adds a table to this store: a file lacking any is foreign, and so
+        // is one without tables when a shipped copy can take its place.
+        bool fixed = false;
+    };
+    // Every table of the schema, which grows the missing ones.
+    static StoreShape ShapeOf(const TableColumnsHash& tables);
+    // As above, and a foreign file is set aside as a damaged one is.
+    static void OpenStore(wxSQLite3Database& db, const wxString& path, const StoreShape& shape);
+    // The program's own copy of a store in the writable settings folder, by its file name;
+    // empty when it ships none or the writable tree is the program's.
+    static wxString ShippedFile(const wxString& path);
+
+    // Where a set-aside file is told to the user besides the log window, for a notice the
+    // user sees. Files set aside while there is none wait for it; a null one ends it. GUI
+    // thread only; a worker's notice is handed to the GUI thread.
+    static void SetNoticeHandler(std::function<void(const wxString&)> handler);
     // Beside the file: its whole name, the date and time, ".bak"; a counter when that is taken.
     static wxString SetAsideName(const wxString& path);
 

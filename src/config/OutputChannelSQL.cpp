@@ -103,7 +103,11 @@ bool OutputChannelSQL::openDatabase()
         shared.missingReported = true;
         return false;
     }
-    wxSQLite3Database* db = SQLiteRegistry::getDatabase(path);
+    // A file without the channel table is no channel database; the shipped one replaces it.
+    wxSqliteHelper::StoreShape shape;
+    shape.tables.Add("symbols");
+    shape.fixed = true;
+    wxSQLite3Database* db = SQLiteRegistry::getDatabase(path, shape);
     if (!db->IsOpen())
         return false;
     shared.db = db;

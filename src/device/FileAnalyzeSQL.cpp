@@ -99,7 +99,7 @@ void FileAnalyzeSQL::checkDatabase()
 void FileAnalyzeSQL::openDatabase()
 {
     Module& m = module();
-    wxSqliteHelper::OpenStore(m.db, databasePath(m.directory));
+    wxSqliteHelper::OpenStore(m.db, databasePath(m.directory), wxSqliteHelper::ShapeOf(schema()));
 }
 
 void FileAnalyzeSQL::close()

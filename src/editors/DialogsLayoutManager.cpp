@@ -35,7 +35,9 @@ DialogsLayoutManager::~DialogsLayoutManager()
 void DialogsLayoutManager::init(const wxString& path)
 {
     m_dbPath = path.empty() ? DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "dialogLayout.db" : path;
-    wxSqliteHelper::OpenStore(m_db, m_dbPath);
+    wxSqliteHelper::StoreShape shape;
+    shape.tables.Add("layout");
+    wxSqliteHelper::OpenStore(m_db, m_dbPath, shape);
     // Another copy of the program may create it between the look and the statement.
     wxSQLite3ExceptionEx::Guard(&m_db, kCreate, [&] {
         if (!m_db.TableExists("layout"))

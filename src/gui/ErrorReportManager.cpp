@@ -17,7 +17,9 @@ bool ErrorReportManager::openDatabase(const wxString& path)
 {
     try
     {
-        wxSqliteHelper::OpenStore(*m_db, path);
+        wxSqliteHelper::StoreShape shape;
+        shape.tables.Add("reports");
+        wxSqliteHelper::OpenStore(*m_db, path, shape);
         m_db->ExecuteUpdate("CREATE TABLE IF NOT EXISTS reports (id INTEGER PRIMARY KEY, url TEXT, key TEXT, "
                             "status INTEGER, comments TEXT, attachments TEXT, time INTEGER)");
         return true;

@@ -4,6 +4,7 @@
 #include "common/CommunicationEvent.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
+#include "common/wxSqliteHelper.h"
 #include "gui/DebugPanel.h"
 #include "gui/QuorToolBarToolBase.h"
 #include "gui/TabChildFrame.h"
@@ -407,7 +408,13 @@ bool FrameLayoutHandler::openLayoutStore(const wxString& path, bool inMemory)
             db->Restore(path);
         }
         else
-            db->Open(path);
+        {
+            wxSqliteHelper::StoreShape shape;
+            shape.tables.Add("toolbars");
+            shape.tables.Add("items");
+            shape.fixed = true;
+            wxSqliteHelper::OpenStore(*db, path, shape);
+        }
         // A file that is not a layout store fails here rather than half-way through a bar.
         db->ExecuteQuery("select id, name, bitmap_size from toolbars limit 1;").Finalize();
         db->ExecuteQuery("select id, toolbar_id, type, name, param1, size from items limit 1;").Finalize();

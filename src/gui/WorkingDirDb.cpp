@@ -109,7 +109,10 @@ wxString quoteRegex(const wxString& text)
 void WorkingDirDb::setDatabaseDir(const wxString& dir)
 {
     state().databaseDir = dir;
-    state().connection.setFile(databasePath());
+    wxSqliteHelper::StoreShape shape;
+    shape.tables.Add("workingdirs");
+    shape.tables.Add("serialnumber");
+    state().connection.setFile(databasePath(), shape);
 }
 
 const wxString& WorkingDirDb::getDatabaseDir()

@@ -32,6 +32,7 @@
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
 #include "common/WriteTroubleNotice.h"
+#include "common/wxSqliteHelper.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
 #include "config/DeviceConfigHelper.h"
@@ -497,11 +498,14 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // What the disk refused during the start is told once the window stands, in one notice;
     // what it refuses later is told as it comes.
     CallAfter([] { WriteTroubleNotice::setTeller(&tellWriteTrouble); });
+    // Stores set aside so far, most before this window existed, are told once it shows.
+    CallAfter([] { wxSqliteHelper::SetNoticeHandler(&MainFrame::showStoreSetAsideNotice); });
 }
 
 MainFrame::~MainFrame()
 {
     WriteTroubleNotice::setTeller(nullptr);
+    wxSqliteHelper::SetNoticeHandler(nullptr);
     // The tabs go while their notebook and the layout still exist.
     if (wxAuiMDIClientWindow* client = GetClientWindow())
     {
@@ -1909,6 +1913,12 @@ void MainFrame::showValidationNotice(int result)
         InfoWindow::showInfo(nullptr, "Validation Warning",
                              "There are too many validation warnings.\nPress 'Validate config' button for further details",
                              67, 10000, 1);
+}
+
+void MainFrame::showStoreSetAsideNotice(const wxString& text)
+{
+    // Long enough to read the two paths.
+    InfoWindow::showInfo(nullptr, "Error", text, INFO_WINDOW_ERROR | INFO_WINDOW_FADE | INFO_WINDOW_SLIDE, 20000, 1);
 }
 
 void MainFrame::showValidationSummary()

@@ -67,6 +67,8 @@ public:
     void showValidationSummary();
     // The notice for a validation result: 2 and 3 errors, 4 and 5 warnings, others none.
     static void showValidationNotice(int result);
+    // The notice of a store file set aside as damaged: what happened and where the copy is.
+    static void showStoreSetAsideNotice(const wxString& text);
 
     // The drop target part: the main window always takes drops.
     bool acceptsDrops() override { return true; }

@@ -2,6 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "common/wxSqliteHelper.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -10,7 +11,9 @@
 CalcModelAnalyzer::CalcModelAnalyzer(const SymbolTable* symbols)
 {
     wxSQLite3Database db;
-    db.Open(getDatabasePath(), wxString(), WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+    wxSqliteHelper::StoreShape shape;
+    shape.tables.Add("calc_symbols");
+    wxSqliteHelper::OpenStore(db, getDatabasePath(), shape);
     wxArrayString names;
     try
     {

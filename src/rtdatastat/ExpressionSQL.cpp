@@ -227,11 +227,19 @@ wxString ExpressionSQL::getDatabasePath()
     return DirHelper::getDir(DirHelper::DIR_CONFIG, true) + kFileName;
 }
 
+void ExpressionSQL::close()
+{
+    expressionConnection().close();
+}
+
 void ExpressionSQL::checkDb()
 {
     SQLiteFileConnection& connection = expressionConnection();
     // The configuration folder is looked up each time, so a changed one gets its own file.
-    connection.setFile(getDatabasePath());
+    wxSqliteHelper::StoreShape shape;
+    shape.tables.Add("expressions");
+    shape.tables.Add("expression_colors");
+    connection.setFile(getDatabasePath(), shape);
     wxSQLite3Database& db = connection.get();
     if (!expressionTableExists(db, "expressions"))
         createExpressionTable(db, kCreateExpressions);

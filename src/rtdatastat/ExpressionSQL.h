@@ -28,6 +28,8 @@ public:
     // Opens the file as every store does (a damaged one is set aside for a fresh one, the user
     // is told; a failure leaves as wxSQLite3Exception) and creates the missing tables.
     static void checkDb();
+    // Closes the store's connection; the next use opens the file again.
+    static void close();
 
     static wxString getExpressionByName(const wxString& name);
     static wxString getFilterByName(const wxString& name);

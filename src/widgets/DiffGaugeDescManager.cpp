@@ -55,7 +55,7 @@ bool DiffGaugeDescManager::LoadFromFile(const wxString& file)
 {
     if (database.IsOpen())
         database.Close();
-    database.Open(file, wxString(), WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+    wxSqliteHelper::OpenStore(database, file, wxSqliteHelper::ShapeOf(fixedProfileTables()));
     try
     {
         checkDatabase();

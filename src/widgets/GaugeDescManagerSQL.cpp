@@ -129,7 +129,10 @@ GaugeDescManagerSQL::GaugeDescManagerSQL(MTConfigData* configData)
     settingsPath = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "GaugesSettings.db";
     try
     {
-        m_settingsDb->Open(settingsPath);
+        // Its tables are named after the gauge kinds; every one keys its rows by gauge.
+        wxSqliteHelper::StoreShape shape;
+        shape.ownColumn = wxS("gauge_id");
+        wxSqliteHelper::OpenStore(*m_settingsDb, settingsPath, shape);
     }
     catch (const wxSQLite3Exception& e)
     {
@@ -186,7 +189,13 @@ bool GaugeDescManagerSQL::LoadDescriptors(const wxString& path)
     try
     {
         m_descDb = std::make_unique<wxSQLite3Database>();
-        m_descDb->Open(path);
+        // The program never adds to the descriptor tables: a file without them is no store of
+        // descriptors, and the shipped one takes its place.
+        wxSqliteHelper::StoreShape shape;
+        for (const char* table : {"descriptors", "colored_areas", "symbols", "symbolgroups"})
+            shape.tables.Add(table);
+        shape.fixed = true;
+        wxSqliteHelper::OpenStore(*m_descDb, path, shape);
         wxSQLite3ResultSet rows = m_descDb->ExecuteQuery("select * from descriptors order by name asc;");
         while (rows.NextRow())
         {

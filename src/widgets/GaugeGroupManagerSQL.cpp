@@ -228,7 +228,9 @@ bool GaugeGroupManagerSQL::openDatabase(const wxString& gaugesFile, const wxStri
         if (m_db && m_db->IsOpen())
             m_db->Close();
         m_db = std::make_unique<wxSQLite3Database>();
-        wxSqliteHelper::OpenStore(*m_db, gaugesFile);
+        wxSqliteHelper::StoreShape gauges;
+        gauges.tables.Add("gauges");
+        wxSqliteHelper::OpenStore(*m_db, gaugesFile, gauges);
         wxSqliteHelper::AttachDB(m_db.get(), "groupsdb", groupsFile);
         m_groupRows.clear();
         wxSQLite3ResultSet rows = m_db->ExecuteQuery("SELECT name, hotkey FROM groups ORDER BY name ASC;");

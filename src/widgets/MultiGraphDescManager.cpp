@@ -109,11 +109,46 @@ wxString textColumn(wxSQLite3ResultSet& row, const char* name)
     return row.IsNull(name) ? wxString() : row.GetAsString(name);
 }
 
-void openConnection(wxSQLite3Database& db, const wxString& path)
+void openConnection(wxSQLite3Database& db, const wxString& path, const TableColumnsHash& tables)
 {
     if (db.IsOpen())
         db.Close();
-    wxSqliteHelper::OpenStore(db, path);
+    wxSqliteHelper::OpenStore(db, path, wxSqliteHelper::ShapeOf(tables));
+}
+
+TableColumnsHash descTables()
+{
+    TableColumnsHash tables;
+    tables["nodes"] = columns({{"id", "INTEGER"},
+                               {"title", "VARCHAR(255)"},
+                               {"profile_id", "INTEGER"},
+                               {"ordernum", "INTEGER"},
+                               {"flagdisplayratio", "FLOAT"}});
+    tables["profiles"] = columns({{"id", "INTEGER"}, {"title", "VARCHAR(255)"}});
+    tables["symbols"] = columns({{"id", "INTEGER"},
+                                 {"name", "VARCHAR(255)"},
+                                 {"color", "VARCHAR(255)"},
+                                 {"type", "VARCHAR(255)"},
+                                 {"limit_min", "FLOAT"},
+                                 {"limit_max", "FLOAT"},
+                                 {"overlimitcolor", "VARCHAR(255)"},
+                                 {"customtitle", "VARCHAR(255)"},
+                                 {"node_id", "INTEGER"},
+                                 {"ordernum", "INTEGER"},
+                                 {"value_min", "FLOAT"},
+                                 {"value_max", "FLOAT"},
+                                 {"gaugedesc_id", "INTEGER"},
+                                 {"scale", "FLOAT"}});
+    return tables;
+}
+
+TableColumnsHash themeTables()
+{
+    TableColumnsHash tables;
+    tables["profiles"] = columns({{"id", "INTEGER"}, {"title", "VARCHAR(64)"}});
+    tables["properties"] = columns({{"id", "INTEGER"}, {"name", "VARCHAR(64)"}, {"title", "VARCHAR(64)"}});
+    tables["tvalues"] = columns({{"prop_id", "INTEGER"}, {"profile_id", "INTEGER"}, {"tvalue", "VARCHAR(32)"}});
+    return tables;
 }
 
 // The columns the table really has, so names taken from memory are never trusted as SQL.
@@ -145,9 +180,9 @@ void MultiGraphDescManager::OpenDatabases(const wxString& descPath, const wxStri
 {
     const wxString configDir = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
     descDbPath = descPath.empty() ? configDir + kDescFile : descPath;
-    openConnection(descDb, descDbPath);
+    openConnection(descDb, descDbPath, descTables());
     themeDbPath = themePath.empty() ? configDir + kThemeFile : themePath;
-    openConnection(themeDb, themeDbPath);
+    openConnection(themeDb, themeDbPath, themeTables());
     CheckMultiGraphDescDB();
     CheckMultiGraphThemeDB();
     InitSymbolFields();
@@ -157,27 +192,7 @@ void MultiGraphDescManager::OpenDatabases(const wxString& descPath, const wxStri
 
 void MultiGraphDescManager::CheckMultiGraphDescDB()
 {
-    TableColumnsHash tables;
-    tables["nodes"] = columns({{"id", "INTEGER"},
-                               {"title", "VARCHAR(255)"},
-                               {"profile_id", "INTEGER"},
-                               {"ordernum", "INTEGER"},
-                               {"flagdisplayratio", "FLOAT"}});
-    tables["profiles"] = columns({{"id", "INTEGER"}, {"title", "VARCHAR(255)"}});
-    tables["symbols"] = columns({{"id", "INTEGER"},
-                                 {"name", "VARCHAR(255)"},
-                                 {"color", "VARCHAR(255)"},
-                                 {"type", "VARCHAR(255)"},
-                                 {"limit_min", "FLOAT"},
-                                 {"limit_max", "FLOAT"},
-                                 {"overlimitcolor", "VARCHAR(255)"},
-                                 {"customtitle", "VARCHAR(255)"},
-                                 {"node_id", "INTEGER"},
-                                 {"ordernum", "INTEGER"},
-                                 {"value_min", "FLOAT"},
-                                 {"value_max", "FLOAT"},
-                                 {"gaugedesc_id", "INTEGER"},
-                                 {"scale", "FLOAT"}});
+    const TableColumnsHash tables = descTables();
     wxSqliteHelper::DatabaseCheckFile(descDbPath, tables, wxString());
 
     const int profileCount = countRows(descDb, "select count(*) from profiles;");
@@ -189,10 +204,7 @@ void MultiGraphDescManager::CheckMultiGraphDescDB()
 
 void MultiGraphDescManager::CheckMultiGraphThemeDB()
 {
-    TableColumnsHash tables;
-    tables["profiles"] = columns({{"id", "INTEGER"}, {"title", "VARCHAR(64)"}});
-    tables["properties"] = columns({{"id", "INTEGER"}, {"name", "VARCHAR(64)"}, {"title", "VARCHAR(64)"}});
-    tables["tvalues"] = columns({{"prop_id", "INTEGER"}, {"profile_id", "INTEGER"}, {"tvalue", "VARCHAR(32)"}});
+    const TableColumnsHash tables = themeTables();
     wxSqliteHelper::DatabaseCheckFile(themeDbPath, tables, wxString());
 
     const int profileCount = countRows(themeDb, "select count(*) from profiles;");

@@ -29,7 +29,7 @@ bool MultiSymbolGaugeDescMgr::LoadFromFile(const wxString& file, const wxString&
         database.Close();
     try
     {
-        database.Open(file, wxString(), WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+        wxSqliteHelper::OpenStore(database, file, wxSqliteHelper::ShapeOf(tables));
     }
     catch (const wxSQLite3Exception&)
     {

@@ -150,23 +150,6 @@ bool QuorFlagDescManager::LoadDescriptorFromFile(const wxString& path)
         Logger::logMessage(0, "%s in line:%d filepath is empty", functionName(__PRETTY_FUNCTION__), __LINE__);
         return false;
     }
-    bool isDatabase = false;
-    try
-    {
-        isDatabase = wxSqliteHelper::IsDatabase(path);
-    }
-    catch (const wxSQLite3Exception&)
-    {
-        // No database can be opened there at all; told below like a foreign file.
-    }
-    if (!isDatabase)
-    {
-        Logger::logMessage(0, "%s in line:%d no flag database can be opened at %s", functionName(__PRETTY_FUNCTION__), __LINE__,
-                           path);
-        UserLog::log(2, "The flag descriptor file " + path +
-                            " cannot be opened as a database; the flags stay as they were.");
-        return false;
-    }
     // Never two connections of this store at once, and none left on a file that failed.
     if (db.IsOpen())
         db.Close();
@@ -174,7 +157,8 @@ bool QuorFlagDescManager::LoadDescriptorFromFile(const wxString& path)
     QuorFlagDescHash loadedDescs;
     try
     {
-        db.Open(path, wxString(), WXSQLITE_OPEN_READWRITE | WXSQLITE_OPEN_CREATE);
+        // A damaged or foreign file is set aside and the shipped flags taken in its place.
+        wxSqliteHelper::OpenStore(db, path, wxSqliteHelper::ShapeOf(flagTables()));
         checkTables();
         readGroups(loadedGroups);
         readDescriptors(loadedDescs);

@@ -1,5 +1,6 @@
 #include "common/wxSqliteHelper.h"
 
+#include "common/DirHelper.h"
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashClass.h"
@@ -8,6 +9,7 @@
 #include "common/UserLog.h"
 #include "common/wxSQLite3ExceptionEx.h"
 #include "support/LogCapture.h"
+#include "support/SetAsideCopies.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -17,6 +19,8 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/regex.h>
+#include <wx/tokenzr.h>
+#include <wx/utils.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
@@ -610,4 +614,219 @@ TEST_F(DamagedStoreTest, TheSchemaCheckOfAFileSetsADamagedOneAsideToo)
     EXPECT_TRUE(db.TableExists("serialnumber"));
     EXPECT_EQ(copiesOf("store.db").size(), 1u);
     EXPECT_EQ(window.texts.size(), 1u);
+}
+
+TEST_F(DamagedStoreTest, ADatabaseOfAnotherProgramIsSetAsideOlderFilesOfTheStoreAreKept)
+{
+    wxSqliteHelper::StoreShape growing;
+    growing.tables.Add("workingdirs");
+    growing.tables.Add("serialnumber");
+    wxSqliteHelper::StoreShape byColumn;
+    byColumn.ownColumn = "gauge_id";
+    wxSqliteHelper::StoreShape fixed = growing;
+    fixed.fixed = true;
+    const struct Case
+    {
+        const char* name;
+        const wxSqliteHelper::StoreShape& shape;
+        const char* sql;
+        bool setAside;
+    } cases[] = {
+        {"only tables of another program", growing, "CREATE TABLE invoices (id INTEGER, total REAL);", true},
+        {"an older file with one of the tables", growing, "CREATE TABLE workingdirs (id INTEGER);", false},
+        {"the tables in another case", growing, "CREATE TABLE WorkingDirs (id INTEGER);", false},
+        {"a table of the store beside another", growing,
+         "CREATE TABLE invoices (id INTEGER); CREATE TABLE serialnumber (serialnum TEXT);", false},
+        {"no tables at all", growing, "", false},
+        {"a table keyed as the store keys them", byColumn, "CREATE TABLE needle (gauge_id INTEGER, colour TEXT);",
+         false},
+        {"no table keyed as the store keys them", byColumn, "CREATE TABLE invoices (id INTEGER);", true},
+        {"a store never added to, lacking a table", fixed, "CREATE TABLE workingdirs (id INTEGER);", true},
+        {"a store never added to, whole", fixed,
+         "CREATE TABLE workingdirs (id INTEGER); CREATE TABLE serialnumber (serialnum TEXT);", false},
+        // Without a shipped copy an empty file is what a fresh one is.
+        {"a store never added to, empty, nothing shipped", fixed, "", false},
+    };
+    const wxString path = dir.file("store.db");
+    for (const Case& c : cases)
+    {
+        wxRemoveFile(path);
+        {
+            wxSQLite3Database db;
+            db.Open(path);
+            wxStringTokenizer statements(c.sql, ";", wxTOKEN_STRTOK);
+            while (statements.HasMoreTokens())
+            {
+                const wxString statement = statements.GetNextToken().Trim(false);
+                if (!statement.empty())
+                    db.ExecuteUpdate(statement);
+            }
+        }
+        const std::string bytes = TempDir::readText(path);
+        const std::set<wxString> before = copiesOf("store.db");
+        window.texts.clear();
+
+        wxSQLite3Database db;
+        ASSERT_NO_THROW(wxSqliteHelper::OpenStore(db, path, c.shape)) << c.name;
+        const int tables = db.ExecuteScalar("SELECT count(*) FROM sqlite_master WHERE type = 'table';");
+        db.Close();
+        // The fresh file is the store's from now on.
+        ASSERT_NO_THROW(wxSqliteHelper::OpenStore(db, path, c.shape)) << c.name;
+        db.Close();
+
+        std::set<wxString> added = copiesOf("store.db");
+        for (const wxString& old : before)
+            added.erase(old);
+        EXPECT_EQ(added.size(), c.setAside ? 1u : 0u) << c.name;
+        EXPECT_EQ(window.texts.size(), c.setAside ? 1u : 0u) << c.name;
+        if (c.setAside && added.size() == 1)
+        {
+            EXPECT_TRUE(TempDir::readText(*added.begin()) == bytes) << c.name;
+            EXPECT_EQ(tables, 0) << c.name << ": the fresh file holds nothing of the other program";
+        }
+        else
+            EXPECT_TRUE(TempDir::readText(path) == bytes) << c.name << ": a file of the store is left as it was";
+    }
+}
+
+TEST_F(DamagedStoreTest, NoticesWaitForTheWindowThatShowsThemAndComeOnce)
+{
+    // What earlier opens left waiting goes first.
+    wxSqliteHelper::SetNoticeHandler([](const wxString&) {});
+    wxSqliteHelper::SetNoticeHandler(nullptr);
+    std::vector<wxString> shown;
+    const wxString first = dir.file("first.db");
+    const wxString second = dir.file("second.db");
+    TempDir::writeText(first, randomBytes(1024));
+    TempDir::writeText(second, randomBytes(1024));
+    wxSQLite3Database db;
+    wxSqliteHelper::OpenStore(db, first);
+    db.Close();
+    wxSqliteHelper::SetNoticeHandler([&](const wxString& text) { shown.push_back(text); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].StartsWith("The database " + first + " could not be read")) << shown[0];
+    wxSqliteHelper::OpenStore(db, second);
+    db.Close();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[1].StartsWith("The database " + second + " could not be read")) << shown[1];
+    // A handler given again has nothing left to show.
+    wxSqliteHelper::SetNoticeHandler([&](const wxString& text) { shown.push_back(text); });
+    EXPECT_EQ(shown.size(), 2u);
+    wxSqliteHelper::SetNoticeHandler(nullptr);
+    // Each went to the log window as well, once.
+    EXPECT_EQ(window.texts.size(), 2u);
+}
+
+// A store the program ships, in a writable tree apart from the program's.
+class ShippedStoreTest : public DamagedStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        DamagedStoreTest::SetUp();
+        wxSetEnv("QUORDIR_RW", writable.path());
+        DirHelper::init(program.path());
+        DirHelper::makePath(program.file("config"));
+        DirHelper::makePath(DirHelper::getDir(DirHelper::DIR_CONFIG, false));
+        wxSQLite3Database db;
+        db.Open(program.file("config/layout.s3db"));
+        db.ExecuteUpdate("CREATE TABLE toolbars (id INTEGER, name TEXT);");
+        db.ExecuteUpdate("CREATE TABLE items (id INTEGER, toolbar_id INTEGER);");
+        db.ExecuteUpdate("INSERT INTO toolbars VALUES (1, 'shipped');");
+    }
+    void TearDown() override
+    {
+        wxUnsetEnv("QUORDIR_RW");
+        DamagedStoreTest::TearDown();
+    }
+    static wxSqliteHelper::StoreShape layout()
+    {
+        wxSqliteHelper::StoreShape shape;
+        shape.tables.Add("toolbars");
+        shape.tables.Add("items");
+        shape.fixed = true;
+        return shape;
+    }
+    static wxString barNames(const wxString& path)
+    {
+        wxSQLite3Database db;
+        db.Open(path);
+        wxString names;
+        wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT name FROM toolbars ORDER BY id;");
+        while (rows.NextRow())
+            names += rows.GetAsString(0) + ";";
+        return names;
+    }
+
+    TempDir program;
+    TempDir writable;
+};
+
+TEST_F(ShippedStoreTest, AFreshFileIsACopyOfTheShippedOneAndTheUsersOwnIsKept)
+{
+    const wxString store = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "layout.s3db";
+    const wxString own = dir.file("own.s3db");
+    {
+        wxSQLite3Database db;
+        db.Open(own);
+        db.ExecuteUpdate("CREATE TABLE toolbars (id INTEGER, name TEXT);");
+        db.ExecuteUpdate("CREATE TABLE items (id INTEGER, toolbar_id INTEGER);");
+        db.ExecuteUpdate("INSERT INTO toolbars VALUES (1, 'mine'), (2, 'more');");
+    }
+    const struct Case
+    {
+        const char* name;
+        bool present;
+        std::string bytes;
+        // Run on the file after the bytes are written, when set.
+        const char* sql;
+        bool setAside;
+        const char* bars;
+    } cases[] = {
+        {"missing", false, "", nullptr, false, "shipped;"},
+        {"the user's own", true, TempDir::readText(own), nullptr, false, "mine;more;"},
+        {"random bytes", true, randomBytes(4096), nullptr, true, "shipped;"},
+        {"empty", true, "", nullptr, true, "shipped;"},
+        {"lacking a table", true, "", "CREATE TABLE toolbars (id INTEGER, name TEXT);", true, "shipped;"},
+    };
+    for (const Case& c : cases)
+    {
+        wxRemoveFile(store);
+        if (c.present)
+            TempDir::writeText(store, c.bytes);
+        if (c.sql)
+        {
+            wxSQLite3Database db;
+            db.Open(store);
+            db.ExecuteUpdate(c.sql);
+        }
+        const std::string before = c.present ? TempDir::readText(store) : std::string();
+        const wxArrayString earlier = SetAsideCopies::of(store);
+        window.texts.clear();
+
+        wxSQLite3Database db;
+        ASSERT_NO_THROW(wxSqliteHelper::OpenStore(db, store, layout())) << c.name;
+        db.Close();
+        EXPECT_EQ(barNames(store), c.bars) << c.name;
+        const wxArrayString copies = SetAsideCopies::of(store);
+        EXPECT_EQ(copies.size(), earlier.size() + (c.setAside ? 1 : 0)) << c.name;
+        EXPECT_EQ(window.texts.size(), c.setAside ? 1u : 0u) << c.name;
+        if (c.setAside && !window.texts.empty())
+        {
+            EXPECT_TRUE(window.texts[0].Contains("the one the program ships")) << window.texts[0];
+        }
+        for (const wxString& copy : copies)
+        {
+            if (earlier.Index(copy) == wxNOT_FOUND)
+            {
+                EXPECT_TRUE(TempDir::readText(copy) == before) << c.name;
+            }
+        }
+    }
+    // The program's own file is never touched, and a store elsewhere gets no copy of it.
+    EXPECT_EQ(barNames(program.file("config/layout.s3db")), "shipped;");
+    const wxString elsewhere = dir.file("layout.s3db");
+    wxSQLite3Database db;
+    wxSqliteHelper::OpenStore(db, elsewhere, layout());
+    EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM sqlite_master;"), 0);
 }

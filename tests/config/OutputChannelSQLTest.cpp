@@ -4,6 +4,7 @@
 #include "common/SQLiteRegistry.h"
 
 #include "support/LogCapture.h"
+#include "support/SetAsideCopies.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -343,7 +344,11 @@ TEST_F(OutputChannelSQLTest, FileWithoutTablesGetsNoneAndAnswersEmpty)
     EXPECT_TRUE(OutputChannelSQL::getInjGroupPins().empty());
     EXPECT_FALSE(OutputChannelSQL::getOutputType(0));
     EXPECT_EQ(OutputChannelSQL::getPin(0), "");
-    EXPECT_EQ(rowsOf(file(), "SELECT name FROM sqlite_master WHERE type = 'table';"),
+    // No channel database: kept aside whole, and no table is made in the fresh file.
+    EXPECT_TRUE(rowsOf(file(), "SELECT name FROM sqlite_master WHERE type = 'table';").empty());
+    const wxArrayString copies = SetAsideCopies::of(file());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(rowsOf(copies[0], "SELECT name FROM sqlite_master WHERE type = 'table';"),
               std::vector<std::string>{"unrelated"});
     EXPECT_GE(log.countContaining("SQlite3Exception catched"), 3u);
 }

@@ -6,6 +6,8 @@
 #include "editors/DialogsLayoutManager.h"
 #include "gui/ErrorReportManager.h"
 #include "gui/WorkingDirDb.h"
+#include "realtime/CalcModelAnalyzer.h"
+#include "rtdatastat/ExpressionSQL.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
 #include "support/LogCapture.h"
@@ -146,6 +148,35 @@ bool useFileAnalysis()
     return stored;
 }
 
+bool useExpressions()
+{
+    ExpressionSQL::close();
+    const bool stored = ExpressionSQL::saveExpression("boost", "map - 100") &&
+                        ExpressionSQL::getExpressionByName("boost") == "map - 100";
+    ExpressionSQL::close();
+    return stored;
+}
+
+// The analyzer only reads its limits; the user writes them with another tool.
+bool useCalcModel()
+{
+    SymbolTable known;
+    known["rpm"] = nullptr;
+    {
+        CalcModelAnalyzer opened(&known);
+    }
+    {
+        wxSQLite3Database db;
+        db.Open(CalcModelAnalyzer::getDatabasePath());
+        db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS calc_symbols (symbol_name TEXT, diff_limit_min REAL, "
+                         "diff_limit_max REAL);");
+        db.ExecuteUpdate("DELETE FROM calc_symbols;");
+        db.ExecuteUpdate("INSERT INTO calc_symbols VALUES ('rpm', 10, 20);");
+    }
+    CalcModelAnalyzer analyzer(&known);
+    return analyzer.m_calcSymbols.size() == 1 && analyzer.m_calcSymbols[0].symbol_name == "rpm";
+}
+
 std::string randomBytes(size_t count)
 {
     std::mt19937 random(7331);
@@ -175,6 +206,21 @@ std::string truncatedDatabase(const Store& store)
     return whole.substr(0, whole.size() / 2);
 }
 
+// A sound database of another program: none of the store's tables.
+std::string foreignDatabase(const Store& store)
+{
+    const wxString scratch = store.file + ".foreign";
+    {
+        wxSQLite3Database db;
+        db.Open(scratch);
+        db.ExecuteUpdate("CREATE TABLE invoices (id INTEGER PRIMARY KEY, customer TEXT, total REAL);");
+        db.ExecuteUpdate("INSERT INTO invoices (customer, total) VALUES ('garage', 120.5);");
+    }
+    const std::string bytes = TempDir::readText(scratch);
+    wxRemoveFile(scratch);
+    return bytes;
+}
+
 std::set<wxString> copiesOf(const wxString& file)
 {
     wxArrayString found;
@@ -192,6 +238,7 @@ protected:
         WorkingDirDb::close();
         FileAnalyzeSQL::close();
         SQLiteRegistry::closeAll();
+        ExpressionSQL::close();
     }
 
     SettingsDir tree;
@@ -210,12 +257,15 @@ TEST_F(DamagedStoresTest, EveryStoreKeepsADamagedFileAsideAndWorksOnAFreshOne)
         {"output channels", OutputChannelSQL::getDatabasePath(), useOutputChannels},
         {"file analysis", DirHelper::getDir(DirHelper::DIR_LOGS, true) + FileAnalyzeSQL::kDatabaseName,
          useFileAnalysis},
+        {"expressions and filters", ExpressionSQL::getDatabasePath(), useExpressions},
+        {"calculation model", CalcModelAnalyzer::getDatabasePath(), useCalcModel},
     };
     for (const Store& store : stores)
     {
         const std::pair<const char*, std::string> damages[] = {
             {"random bytes", randomBytes(4096)},
             {"a real database cut in half", truncatedDatabase(store)},
+            {"a database of another program", foreignDatabase(store)},
         };
         for (const auto& damage : damages)
         {

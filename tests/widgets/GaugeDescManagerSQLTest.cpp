@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/RecordingUserLogWindow.h"
+#include "support/SetAsideCopies.h"
 #include "support/SettingsDir.h"
 
 #include "common/QuorContext.h"
@@ -86,9 +87,12 @@ TEST_F(GaugeDescStoreTest, RefusesCapitalExtensionAndForeignFile)
     EXPECT_FALSE(m_userLog.m_lines.empty());
 
     const wxString foreign = SettingsDir::configDir() + "foreign.db";
-    TempDir::writeText(foreign, "this is no database at all, but it is long enough to be read as a header....");
+    const std::string text = "this is no database at all, but it is long enough to be read as a header....";
+    TempDir::writeText(foreign, text);
+    // Kept aside; the fresh file in its place holds no descriptors either.
     EXPECT_FALSE(m_store->LoadDescriptors(foreign));
-    EXPECT_EQ(TempDir::readText(foreign).substr(0, 7), "this is");
+    EXPECT_EQ(SetAsideCopies::onlyCopyOf(foreign), text);
+    EXPECT_TRUE(m_store->getDescriptors()->empty());
 }
 
 TEST_F(GaugeDescStoreTest, AddRefusesTakenNameAndCopiesAreasAsNewRows)
@@ -227,7 +231,9 @@ protected:
         for (const char* name : {"root", "k5", "orbel"})
             sqliteShell(m_tmp, dir + name + ".s3db",
                         kSchema + "INSERT INTO descriptors (id, name, type) VALUES (1, '" + name + "', 'a');");
-        sqliteShell(m_tmp, dir + "graphdefault.db", "CREATE TABLE fromdefault (x);");
+        // A profile store, marked by a table of its own.
+        sqliteShell(m_tmp, dir + "graphdefault.db",
+                    "CREATE TABLE profiles (id INTEGER, title TEXT); CREATE TABLE fromdefault (x);");
         SettingsDir::writeFile(0, "descriptorFile=root.s3db\nmultigraphDescFile=graphroot.db\n"
                                   "multigraphDefaultDescFile=graphdefault.db\nflagFile=flags.db\n"
                                   "diffGaugeFile=diff.db\ncolsGaugeFile=cols.db\n"
@@ -271,7 +277,8 @@ TEST_F(DescriptorLoadingTest, DeviceTypeChoosesTheGroup)
 TEST_F(DescriptorLoadingTest, ExistingProfileFileIsNotReplaced)
 {
     const wxString profile = SettingsDir::configDir() + "graphroot.db";
-    sqliteShell(m_tmp, profile, "CREATE TABLE mine (x);");
+    // An older file of the store, with a table of the user's beside.
+    sqliteShell(m_tmp, profile, "CREATE TABLE profiles (id INTEGER, title TEXT); CREATE TABLE mine (x);");
     m_store->LoadDescriptors(0);
     EXPECT_NE(sqliteShell(m_tmp, profile, "SELECT name FROM sqlite_master WHERE name='mine';").find("mine"),
               std::string::npos);

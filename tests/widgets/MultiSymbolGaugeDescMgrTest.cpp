@@ -4,6 +4,7 @@
 
 #include "SqliteShell.h"
 #include "support/RecordingUserLogWindow.h"
+#include "support/SetAsideCopies.h"
 #include "support/TempDir.h"
 
 #include "common/UserLog.h"
@@ -182,17 +183,10 @@ TEST_F(ProfileStoreTest, AFileThatCannotBeOpenedIsToldAndTheOldProfilesStay)
     }
 }
 
-TEST_F(ProfileStoreTest, AForeignFileRaisesTheDatabaseErrorAndKeepsWhatWasLoaded)
+TEST_F(ProfileStoreTest, ABrokenFileRaisesTheDatabaseErrorAndADamagedOneIsSetAside)
 {
     const wxString good = twoProfiles("good.db");
     ASSERT_TRUE(columns().LoadFromFile(good, wxString()));
-    const wxString foreign = m_dir.file("foreign.db");
-    TempDir::writeText(foreign, std::string(4096, 'x'));
-    EXPECT_THROW(columns().LoadFromFile(foreign, wxString()), wxSQLite3Exception);
-    EXPECT_EQ(columns().fileName, good);
-    EXPECT_EQ(columns().descriptors.size(), 2u);
-    EXPECT_EQ(TempDir::readText(foreign), std::string(4096, 'x'));
-
     // A "profiles" that is a view of nothing readable fails while the rows are read.
     const wxString broken = m_dir.file("broken.db");
     sqliteShell(m_dir, broken, "create table p (x); create view profiles as select * from p;"
@@ -200,6 +194,14 @@ TEST_F(ProfileStoreTest, AForeignFileRaisesTheDatabaseErrorAndKeepsWhatWasLoaded
     EXPECT_THROW(columns().LoadFromFile(broken, wxString()), wxSQLite3Exception);
     EXPECT_EQ(columns().fileName, good);
     EXPECT_EQ(columns().descriptors.size(), 2u);
+
+    // A file that is no database is kept aside whole, and the store starts on a fresh one.
+    const wxString foreign = m_dir.file("foreign.db");
+    TempDir::writeText(foreign, std::string(4096, 'x'));
+    EXPECT_TRUE(columns().LoadFromFile(foreign, wxString()));
+    EXPECT_EQ(SetAsideCopies::onlyCopyOf(foreign), std::string(4096, 'x'));
+    EXPECT_EQ(columns().fileName, foreign);
+    EXPECT_TRUE(columns().descriptors.empty());
 }
 
 TEST(DiffGaugeDescManager, ReadsAProfileFileWithTitlesAndDefaultsUnknownIds)
@@ -263,11 +265,14 @@ TEST(DiffGaugeDescManager, AMissingFileGetsTheFixedTablesAndABadOneKeepsTheOldPr
     EXPECT_EQ(store.fileName, file);
     EXPECT_TRUE(store.hasProfile(1));
 
-    const wxString foreign = dir.file("foreign.db");
-    TempDir::writeText(foreign, std::string(4096, 'x'));
-    EXPECT_THROW(store.LoadFromFile(foreign), wxSQLite3Exception);
-    EXPECT_EQ(store.fileName, file);
-    EXPECT_TRUE(store.hasProfile(1));
     EXPECT_THROW(store.LoadFromFile(dir.file("no/folder/x.db")), wxSQLite3Exception);
     EXPECT_TRUE(store.hasProfile(1));
+
+    // A file that is no database is kept aside whole, and the store starts on a fresh one.
+    const wxString foreign = dir.file("foreign.db");
+    TempDir::writeText(foreign, std::string(4096, 'x'));
+    EXPECT_TRUE(store.LoadFromFile(foreign));
+    EXPECT_EQ(SetAsideCopies::onlyCopyOf(foreign), std::string(4096, 'x'));
+    EXPECT_EQ(store.fileName, foreign);
+    EXPECT_FALSE(store.hasProfile(1));
 }

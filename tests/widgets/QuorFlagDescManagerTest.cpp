@@ -3,6 +3,7 @@
 #include "SqliteShell.h"
 #include "support/LogCapture.h"
 #include "support/RecordingUserLogWindow.h"
+#include "support/SetAsideCopies.h"
 #include "support/TempDir.h"
 
 #include "common/UserLog.h"
@@ -175,11 +176,6 @@ TEST_F(FlagStoreTest, AFailedLoadKeepsWhatWasLoaded)
         EXPECT_EQ(log.countContaining("bool QuorFlagDescManager::LoadDescriptorFromFile() in line:"), 1u);
         EXPECT_EQ(log.countContaining(" filepath is empty"), 1u);
     }
-    const wxString foreign = m_dir.file("foreign.db");
-    TempDir::writeText(foreign, std::string(4096, 'x'));
-    EXPECT_FALSE(m_store.LoadDescriptorFromFile(foreign));
-    EXPECT_EQ(TempDir::readText(foreign), std::string(4096, 'x'));
-
     // "groups" as a view of a dropped table fails after the connection is open.
     const wxString broken = m_dir.file("broken.db");
     sqliteShell(m_dir, broken, std::string("create table g (x); create view groups as select * from g; drop table g;"));
@@ -192,6 +188,14 @@ TEST_F(FlagStoreTest, AFailedLoadKeepsWhatWasLoaded)
     EXPECT_EQ(m_store.getFlagDesc("running"), running);
     EXPECT_EQ(running->states[1].getText(), "running");
     EXPECT_GE(m_log.m_lines.size(), 2u);
+
+    // A file that is no database is kept aside whole, and the store starts on a fresh one.
+    const wxString foreign = m_dir.file("foreign.db");
+    TempDir::writeText(foreign, std::string(4096, 'x'));
+    EXPECT_TRUE(m_store.LoadDescriptorFromFile(foreign));
+    EXPECT_EQ(SetAsideCopies::onlyCopyOf(foreign), std::string(4096, 'x'));
+    EXPECT_EQ(m_store.filePath, foreign);
+    EXPECT_EQ(m_store.groups.GetCount(), 0u);
 }
 
 TEST_F(FlagStoreTest, ASecondLoadReplacesGroupsDescriptorsAndPath)
