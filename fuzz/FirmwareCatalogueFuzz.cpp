@@ -99,8 +99,8 @@ void touch(const fs::path& file)
 
 struct Planted
 {
-    // Folder names in ASCII, and whether in the writable tree.
-    std::vector<std::pair<wxString, bool>> folders;
+    // The folders planted under names in ASCII.
+    std::vector<wxString> folders;
 };
 
 Planted plant(const CatalogueWorld& w, const std::string& text)
@@ -132,8 +132,10 @@ Planted plant(const CatalogueWorld& w, const std::string& text)
                 if (fs::create_directories(last, ignored) || fs::is_directory(last, ignored))
                 {
                     // How other bytes of a name come back from a listing depends on the locale.
-                    if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-                        planted.folders.emplace_back(wxString::FromUTF8(name.c_str()), line[0] == 'o');
+                    const bool ascii = std::all_of(name.begin(), name.end(),
+                                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+                    if (ascii)
+                        planted.folders.push_back(wxString::FromUTF8(name.c_str()));
                 }
             }
             break;
@@ -187,13 +189,10 @@ void checkCatalogue(const CatalogueWorld& w, SimpleFwPanel& panel, const Planted
         }
     }
     fuzzCheck(panel.getDeviceCombo()->GetCount() == panel.getCatalogue().size());
-    for (const auto& folder : planted.folders)
+    for (const wxString& folder : planted.folders)
     {
-        const bool firmware = folder.first.StartsWith("firmware_") || folder.first.StartsWith("orbel_");
-        if (firmware && DirHelper::isSafeFolderName(folder.first))
-            fuzzCheck(listed.count(folder.first) == 1);
-        else
-            fuzzCheck(listed.count(folder.first) == 0);
+        const bool firmware = folder.StartsWith("firmware_") || folder.StartsWith("orbel_");
+        fuzzCheck(listed.count(folder) == (firmware && DirHelper::isSafeFolderName(folder) ? 1u : 0u));
     }
 }
 

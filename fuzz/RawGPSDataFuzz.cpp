@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::vector<uint8_t> out(length + kGuard, kGuardByte);
     gps.getData(out.data());
-    fuzzCheck(std::all_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length), [](uint8_t b) { return b == 0; }));
+    fuzzCheck(std::all_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length),
+                          [](uint8_t b) { return b == 0; }));
     fuzzCheck(guardIntact(out, length));
 
     // One byte more, so that even a record of no bytes is given a real buffer.
