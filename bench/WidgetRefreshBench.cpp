@@ -4,6 +4,7 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
+#include "widgets/LiveValueText.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/app.h>
@@ -33,7 +34,7 @@ public:
         m_value = value;
         if (m_formats && m_gd != nullptr)
         {
-            const wxString text = m_gd->formatValue(value);
+            const wxString& text = m_printed.format(*m_gd, value);
             if (text != m_text)
             {
                 m_text = text;
@@ -51,6 +52,7 @@ public:
 
     bool m_formats;
     bool m_repaintPending = false;
+    LiveValueText m_printed;
     wxString m_text;
 };
 

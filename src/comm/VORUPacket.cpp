@@ -20,10 +20,7 @@ int64_t nowMilliseconds()
 
 uint16_t computeVoruCrc(const uint8_t* bytes, size_t count)
 {
-    uint16_t crc = 0xFFFF;
-    for (size_t i = 0; i < count; ++i)
-        crc = Math::crc16Update(crc, bytes[i]);
-    return crc;
+    return Math::crc16Block(0xFFFF, bytes, count);
 }
 
 bool checkPacketCrc(const uint8_t* bytes, unsigned count)
@@ -89,6 +86,12 @@ VORUPacket& VORUPacket::operator=(const VORUPacket& other)
 }
 
 VORUPacket::~VORUPacket() = default;
+
+void VORUPacket::assignFrame(const uint8_t* bytes, size_t size)
+{
+    m_bytes.assign(bytes, bytes + size);
+    m_timeout = UNSET_TIMEOUT;
+}
 
 uint16_t VORUPacket::getCrc() const
 {

@@ -30,6 +30,9 @@ public:
     // Copies the bytes and unsets the time-out; the time stamp stays.
     VORUPacket& operator=(const VORUPacket& other);
     ~VORUPacket() override;
+    // Becomes the packet framed in bytes (start byte to CRC, taken as they are), as an
+    // assignment from a packet of those bytes would, without making one.
+    void assignFrame(const uint8_t* bytes, size_t size);
 
     uint8_t getAddress() const { return m_bytes[1]; }
     uint8_t getType() const { return m_bytes[2]; }

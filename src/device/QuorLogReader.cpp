@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -351,6 +352,10 @@ int QuorLogReader::getNextFramed(VORUPacket& packet, const wchar_t* crcMessage)
         const uint8_t* block = m_block.data();
         while (m_blockPos < m_blockSize)
         {
+            if (framer.m_state == VORUPacketFramer::IDLE && takeWholeFrame(packet))
+                return OK;
+            if (m_blockPos >= m_blockSize)
+                break;
             const int at = m_blockPos++;
             const int state = framer.putByte(block[at]);
             if (state == VORUPacketFramer::PACKET_OK)
@@ -366,4 +371,30 @@ int QuorLogReader::getNextFramed(VORUPacket& packet, const wchar_t* crcMessage)
             }
         }
     }
+}
+
+bool QuorLogReader::takeWholeFrame(VORUPacket& packet)
+{
+    // What the framer would do byte by byte, for a frame that lies whole in the block and
+    // is sound: skip to the start byte, check the CRC in one pass, copy the frame once.
+    // Anything else is left to the framer, from the start byte on.
+    const uint8_t* block = m_block.data();
+    const auto* start = static_cast<const uint8_t*>(
+        std::memchr(block + m_blockPos, VORUPacket::START_BYTE, static_cast<size_t>(m_blockSize - m_blockPos)));
+    if (start == nullptr)
+    {
+        m_blockPos = m_blockSize;
+        return false;
+    }
+    m_blockPos = static_cast<int>(start - block);
+    const int left = m_blockSize - m_blockPos;
+    if (left < 6 || left < 6 + start[3])
+        return false;
+    const unsigned length = start[3];
+    const uint16_t received = static_cast<uint16_t>(start[4 + length] | (start[5 + length] << 8));
+    if (computeVoruCrc(start + 1, 3u + length) != received)
+        return false;
+    packet.assignFrame(start, 6u + length);
+    m_blockPos += 6 + static_cast<int>(length);
+    return true;
 }

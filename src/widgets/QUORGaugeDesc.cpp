@@ -6,6 +6,8 @@
 #include <wx/variant.h>
 
 #include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -19,6 +21,8 @@ constexpr double kRadiansPerDegree = 0.01745329;
 constexpr double kMaxScaleLabels = 10000.0;
 // printf precision beyond this only pads zeros.
 constexpr int kMaxLabelDecimals = 30;
+// Shared by every descriptor: a stamp names one checked format of one descriptor.
+std::atomic<uint64_t> g_lastFormatStamp{0};
 
 int32_t clampToInt32(double value)
 {
@@ -56,6 +60,52 @@ wxString printDouble(const std::string& format, double value)
     if (length < 0)
         return wxString();
     return wxString::FromUTF8(wide.data(), static_cast<size_t>(length));
+}
+
+// "%f", "%.2f", "%3.1f": a width and a precision, no flags, nothing around the conversion.
+bool readPlainFixed(const std::string& format, int& width, int& precision)
+{
+    size_t at = 0;
+    auto number = [&format, &at](int& into) {
+        into = 0;
+        const size_t start = at;
+        while (at < format.size() && format[at] >= '0' && format[at] <= '9' && at - start < 2)
+            into = into * 10 + (format[at++] - '0');
+        return at > start;
+    };
+    if (format.size() < 2 || format[at++] != '%')
+        return false;
+    // A leading 0 is the zero-padding flag.
+    if (at < format.size() && format[at] == '0')
+        return false;
+    if (!number(width))
+        width = 0;
+    precision = 6;
+    if (at < format.size() && format[at] == '.')
+    {
+        ++at;
+        if (!number(precision))
+            precision = 0;
+    }
+    return at + 1 == format.size() && format[at] == 'f' && precision <= kMaxLabelDecimals;
+}
+
+// What printf makes of a plain fixed format for a finite value, without printf: the live
+// path prints every value of every frame. The conversion rounds exactly as printf does in
+// the C locale, which the program runs in.
+wxString printPlainFixed(int width, int precision, double value)
+{
+    char buffer[128];
+    const std::to_chars_result printed =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    if (printed.ec != std::errc())
+        return wxString();
+    const int length = static_cast<int>(printed.ptr - buffer);
+    wxString text;
+    if (length < width)
+        text.assign(static_cast<size_t>(width - length), wxS(' '));
+    text.append(wxString::FromAscii(buffer, static_cast<size_t>(length)));
+    return text;
 }
 } // namespace
 
@@ -230,10 +280,12 @@ wxString QUORGaugeDesc::checkedNumFormat()
     // getNumFormat made the entry if it was missing.
     m_checkedFormatSource = m_properties[wxS("numformat")];
     m_checkedFormatValid = true;
+    m_formatStamp = ++g_lastFormatStamp;
     if (CSVConverter::isFormatSafe(text, false))
     {
         m_checkedFormat = stored;
         m_checkedFormatUtf8 = text;
+        m_plainFixed = readPlainFixed(text, m_plainWidth, m_plainPrecision);
     }
     else
     {
@@ -241,6 +293,7 @@ wxString QUORGaugeDesc::checkedNumFormat()
                            __PRETTY_FUNCTION__, __LINE__, stored, getName());
         m_checkedFormat = wxS("%.0f");
         m_checkedFormatUtf8 = "%.0f";
+        m_plainFixed = readPlainFixed(m_checkedFormatUtf8, m_plainWidth, m_plainPrecision);
     }
     return m_checkedFormat;
 }
@@ -249,7 +302,17 @@ wxString QUORGaugeDesc::formatValue(double value)
 {
     if (!isCheckedFormatCurrent())
         checkedNumFormat();
+    // A value too large for the buffer, or none at all, goes the long way.
+    if (m_plainFixed && std::isfinite(value) && std::fabs(value) < 1e60)
+        return printPlainFixed(m_plainWidth, m_plainPrecision, value);
     return printDouble(m_checkedFormatUtf8, value);
+}
+
+uint64_t QUORGaugeDesc::formatStamp()
+{
+    if (!isCheckedFormatCurrent())
+        checkedNumFormat();
+    return m_formatStamp;
 }
 
 void QUORGaugeDesc::buildScaleLabels()

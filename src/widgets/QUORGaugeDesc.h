@@ -74,6 +74,9 @@ public:
     wxString checkedNumFormat();
     // The value printed with checkedNumFormat.
     wxString formatValue(double value);
+    // Changes whenever the checked format is made again, and no two descriptors ever hand
+    // out the same number, so a text kept with it is current while the number is.
+    uint64_t formatStamp();
     void buildScaleLabels();
     wxString toString();
     ColoredArea* findColoredArea(int32_t id);
@@ -102,6 +105,11 @@ private:
     wxString m_checkedFormat;
     std::string m_checkedFormatUtf8;
     bool m_checkedFormatValid = false;
+    uint64_t m_formatStamp = 0;
+    // The checked format is "%W.Pf" and printed without printf.
+    bool m_plainFixed = false;
+    int m_plainWidth = 0;
+    int m_plainPrecision = 0;
 };
 
 // The descriptor store's list, which every widget chooses from; the store owns the entries.
