@@ -95,17 +95,18 @@ bool readPlainFixed(const std::string& format, int& width, int& precision)
 // the C locale, which the program runs in.
 wxString printPlainFixed(int width, int precision, double value)
 {
-    char buffer[128];
+    char digits[128];
     const std::to_chars_result printed =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
     if (printed.ec != std::errc())
         return wxString();
-    const int length = static_cast<int>(printed.ptr - buffer);
-    wxString text;
-    if (length < width)
-        text.assign(static_cast<size_t>(width - length), wxS(' '));
-    text.append(wxString::FromAscii(buffer, static_cast<size_t>(length)));
-    return text;
+    const int length = static_cast<int>(printed.ptr - digits);
+    // Made in one piece: the text is new on every frame of a changing value.
+    wchar_t text[sizeof digits + 100];
+    const int padding = std::max(0, width - length);
+    std::fill(text, text + padding, L' ');
+    std::copy(digits, printed.ptr, text + padding);
+    return wxString(text, static_cast<size_t>(padding + length));
 }
 } // namespace
 
