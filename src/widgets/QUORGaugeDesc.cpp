@@ -1,5 +1,6 @@
 #include "widgets/QUORGaugeDesc.h"
 
+#include "common/FixedPointText.h"
 #include "common/Logger.h"
 #include "parsers/CSVConverter.h"
 
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -90,24 +90,6 @@ bool readPlainFixed(const std::string& format, int& width, int& precision)
     return at + 1 == format.size() && format[at] == 'f' && precision <= kMaxLabelDecimals;
 }
 
-// What printf makes of a plain fixed format for a finite value, without printf: the live
-// path prints every value of every frame. The conversion rounds exactly as printf does in
-// the C locale, which the program runs in.
-wxString printPlainFixed(int width, int precision, double value)
-{
-    char digits[128];
-    const std::to_chars_result printed =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
-    if (printed.ec != std::errc())
-        return wxString();
-    const int length = static_cast<int>(printed.ptr - digits);
-    // Made in one piece: the text is new on every frame of a changing value.
-    wchar_t text[sizeof digits + 100];
-    const int padding = std::max(0, width - length);
-    std::fill(text, text + padding, L' ');
-    std::copy(digits, printed.ptr, text + padding);
-    return wxString(text, static_cast<size_t>(padding + length));
-}
 } // namespace
 
 QUORGaugeDesc::QUORGaugeDesc()
@@ -303,9 +285,9 @@ wxString QUORGaugeDesc::formatValue(double value)
 {
     if (!isCheckedFormatCurrent())
         checkedNumFormat();
-    // A value too large for the buffer, or none at all, goes the long way.
-    if (m_plainFixed && std::isfinite(value) && std::fabs(value) < 1e60)
-        return printPlainFixed(m_plainWidth, m_plainPrecision, value);
+    wxString text;
+    if (m_plainFixed && FixedPointText::print(value, m_plainWidth, m_plainPrecision, text))
+        return text;
     return printDouble(m_checkedFormatUtf8, value);
 }
 
