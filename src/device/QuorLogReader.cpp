@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -299,7 +298,7 @@ int QuorLogReader::getNextVersion1(VORUPacket& packet)
     // ParseHeader keeps R + G below B, so the record and the GPS area lie inside the block.
     const uint8_t* record = m_block.data() + m_blockPos;
     const uint8_t length = static_cast<uint8_t>(m_recordLength);
-    m_currentPacket = VORUPacket(0, Voru::REALTIME, kRealtimePage, length, record);
+    m_currentPacket.assignRealtime(0, Voru::REALTIME, kRealtimePage, length, record);
     // The last byte of the GPS area names the record the fix belongs to.
     const size_t gpsIndexAt = static_cast<size_t>(m_gpsOffset + kGpsFixSize - 1);
     const bool gpsHere =
@@ -379,9 +378,9 @@ bool QuorLogReader::takeWholeFrame(VORUPacket& packet)
     // is sound: skip to the start byte, check the CRC in one pass, copy the frame once.
     // Anything else is left to the framer, from the start byte on.
     const uint8_t* block = m_block.data();
-    const auto* start = static_cast<const uint8_t*>(
-        std::memchr(block + m_blockPos, VORUPacket::START_BYTE, static_cast<size_t>(m_blockSize - m_blockPos)));
-    if (start == nullptr)
+    const uint8_t* end = block + m_blockSize;
+    const uint8_t* start = std::find(block + m_blockPos, end, VORUPacket::START_BYTE);
+    if (start == end)
     {
         m_blockPos = m_blockSize;
         return false;

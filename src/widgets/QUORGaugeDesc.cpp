@@ -4,8 +4,6 @@
 #include "common/Logger.h"
 #include "parsers/CSVConverter.h"
 
-#include <wx/variant.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -21,8 +19,6 @@ constexpr double kRadiansPerDegree = 0.01745329;
 constexpr double kMaxScaleLabels = 10000.0;
 // printf precision beyond this only pads zeros.
 constexpr int kMaxLabelDecimals = 30;
-// Shared by every descriptor: a stamp names one checked format of one descriptor.
-std::atomic<uint64_t> g_lastFormatStamp{0};
 
 int32_t clampToInt32(double value)
 {
@@ -61,35 +57,6 @@ wxString printDouble(const std::string& format, double value)
         return wxString();
     return wxString::FromUTF8(wide.data(), static_cast<size_t>(length));
 }
-
-// "%f", "%.2f", "%3.1f": a width and a precision, no flags, nothing around the conversion.
-bool readPlainFixed(const std::string& format, int& width, int& precision)
-{
-    size_t at = 0;
-    auto number = [&format, &at](int& into) {
-        into = 0;
-        const size_t start = at;
-        while (at < format.size() && format[at] >= '0' && format[at] <= '9' && at - start < 2)
-            into = into * 10 + (format[at++] - '0');
-        return at > start;
-    };
-    if (format.size() < 2 || format[at++] != '%')
-        return false;
-    // A leading 0 is the zero-padding flag.
-    if (at < format.size() && format[at] == '0')
-        return false;
-    if (!number(width))
-        width = 0;
-    precision = 6;
-    if (at < format.size() && format[at] == '.')
-    {
-        ++at;
-        if (!number(precision))
-            precision = 0;
-    }
-    return at + 1 == format.size() && format[at] == 'f' && precision <= kMaxLabelDecimals;
-}
-
 } // namespace
 
 QUORGaugeDesc::QUORGaugeDesc()
@@ -263,12 +230,10 @@ wxString QUORGaugeDesc::checkedNumFormat()
     // getNumFormat made the entry if it was missing.
     m_checkedFormatSource = m_properties[wxS("numformat")];
     m_checkedFormatValid = true;
-    m_formatStamp = ++g_lastFormatStamp;
     if (CSVConverter::isFormatSafe(text, false))
     {
         m_checkedFormat = stored;
         m_checkedFormatUtf8 = text;
-        m_plainFixed = readPlainFixed(text, m_plainWidth, m_plainPrecision);
     }
     else
     {
@@ -276,8 +241,9 @@ wxString QUORGaugeDesc::checkedNumFormat()
                            __PRETTY_FUNCTION__, __LINE__, stored, getName());
         m_checkedFormat = wxS("%.0f");
         m_checkedFormatUtf8 = "%.0f";
-        m_plainFixed = readPlainFixed(m_checkedFormatUtf8, m_plainWidth, m_plainPrecision);
     }
+    m_plainFixed = readPlainFixed(m_checkedFormatUtf8, m_plainWidth, m_plainPrecision);
+    m_formatStamp = nextFormatStamp();
     return m_checkedFormat;
 }
 
@@ -289,6 +255,41 @@ wxString QUORGaugeDesc::formatValue(double value)
     if (m_plainFixed && FixedPointText::print(value, m_plainWidth, m_plainPrecision, text))
         return text;
     return printDouble(m_checkedFormatUtf8, value);
+}
+
+// "%f", "%.2f", "%3.1f": a width and a precision, no flags, nothing around the conversion.
+bool QUORGaugeDesc::readPlainFixed(const std::string& format, int& width, int& precision)
+{
+    size_t at = 0;
+    auto number = [&format, &at](int& into) {
+        into = 0;
+        const size_t start = at;
+        while (at < format.size() && format[at] >= '0' && format[at] <= '9' && at - start < 2)
+            into = into * 10 + (format[at++] - '0');
+        return at > start;
+    };
+    if (format.size() < 2 || format[at++] != '%')
+        return false;
+    // A leading 0 is the zero-padding flag.
+    if (at < format.size() && format[at] == '0')
+        return false;
+    if (!number(width))
+        width = 0;
+    precision = 6;
+    if (at < format.size() && format[at] == '.')
+    {
+        ++at;
+        if (!number(precision))
+            precision = 0;
+    }
+    return at + 1 == format.size() && format[at] == 'f' && precision <= kMaxLabelDecimals;
+}
+
+uint64_t QUORGaugeDesc::nextFormatStamp()
+{
+    // Shared by every descriptor: a stamp names one checked format of one descriptor.
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 uint64_t QUORGaugeDesc::formatStamp()

@@ -96,6 +96,9 @@ private:
     wxString m_title;
     // Whether the "numformat" entry is still the one last checked.
     bool isCheckedFormatCurrent() const;
+    // "%f", "%.2f", "%3.1f": a width and a precision, no flags, nothing around the conversion.
+    static bool readPlainFixed(const std::string& format, int& width, int& precision);
+    static uint64_t nextFormatStamp();
 
     // The "numformat" entry's value as last checked, and what the check made of it, so that
     // a refused format is reported once and a value is not re-checked on every frame. The
