@@ -15,7 +15,7 @@ bool FixedPointText::print(double value, int width, int precision, wxString& tex
     if (printed.ec != std::errc())
         return false;
     const int length = static_cast<int>(printed.ptr - digits);
-    // Made in one piece: the text is new for every changed value.
+    // Made at once: the text is new for every changed value.
     wchar_t wide[sizeof digits + 100];
     const int padding = std::max(0, width - length);
     std::fill(wide, wide + padding, L' ');

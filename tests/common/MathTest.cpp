@@ -79,9 +79,9 @@ TEST(MathTest, CrcOverABlockIsTheCrcOfItsSteps)
         for (size_t length = 0; length <= 40; ++length)
             for (size_t from : {size_t(0), size_t(3), size_t(250)})
             {
-                const std::string piece(bytes.begin() + static_cast<long>(from),
+                const std::string span(bytes.begin() + static_cast<long>(from),
                                         bytes.begin() + static_cast<long>(from + length));
-                EXPECT_EQ(Math::crc16Block(start, bytes.data() + from, length), modbus(piece, start))
+                EXPECT_EQ(Math::crc16Block(start, bytes.data() + from, length), modbus(span, start))
                     << "start " << start << " length " << length << " from " << from;
             }
 }
