@@ -118,7 +118,8 @@ protected:
         wxTheApp->Yield(true);
     }
 
-    void start()
+    // The options are the command line's, as "-play" with its log.
+    void start(const wxStringToStringHashMap& options = wxStringToStringHashMap())
     {
         TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
                            "port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nenabled=0\n");
@@ -126,7 +127,7 @@ protected:
         ConfigBase::registerConfigFiles();
         // The ECU database of this test's tree, also when one process runs both tests.
         WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), options);
         frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
         frame->Show();
     }
