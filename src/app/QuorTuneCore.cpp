@@ -62,8 +62,10 @@ QuorTuneCore::QuorTuneCore(const wxVariantHash& params)
       m_frame(nullptr),
       m_userDialogMgr(nullptr),
       m_menuRefresher(nullptr),
-      m_context(nullptr)
+      m_context(nullptr),
+      m_stepTimer(this)
 {
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { addGraph(); }, m_stepTimer.GetId());
     ++s_liveCores;
     s_cores.push_back(this);
 }
@@ -107,7 +109,7 @@ void QuorTuneCore::Init()
     // with whatever the history and the description then hold; both are logged.
     if (!m_logHistory->loadFromFile(m_logPath))
         Logger::logMessage(0, "QuorTuneCore::Init() - cannot load " + m_logPath);
-    buildFrame();
+    buildFrame(false);
 }
 
 void QuorTuneCore::InitOnWorker()
@@ -127,7 +129,7 @@ void QuorTuneCore::InitOnWorker()
         }
         if (!read || !m_logHistory->takeLoadedFile(m_logPath, loader.getRecords(), loader.getHeader()))
             Logger::logMessage(0, "QuorTuneCore::Init() - cannot load " + m_logPath);
-        buildFrame();
+        buildFrame(true);
         // The frame could not be made: nothing would ever end the core.
         if (m_frame == nullptr && !m_ending)
         {
@@ -190,7 +192,7 @@ bool QuorTuneCore::buildManagers()
     return true;
 }
 
-void QuorTuneCore::buildFrame()
+void QuorTuneCore::buildFrame(bool inSteps)
 {
     wxWindow* parent = m_parent.get();
     const wxString& logPath = m_logPath;
@@ -234,6 +236,23 @@ void QuorTuneCore::buildFrame()
     m_frame->SetStatusText("Firmware version: " + identity.getVersionString(), 1);
     m_frame->SetStatusText("Config version: " + m_configData->getVersion(), 2);
 
+    m_frame->Connect(GaugeCarrierFrame::kClosedId, wxEVT_TEXT_ENTER,
+                     wxCommandEventHandler(QuorTuneCore::onFrameClosed), nullptr, this);
+    m_frame->setDestroyHook([this] { onFrameGoing(); });
+    if (!inSteps)
+    {
+        addGraph();
+        return;
+    }
+    // The graph is the larger half of the work: it comes at the next turn of the event loop,
+    // so the window takes input and paints in between.
+    m_stepTimer.StartOnce(1);
+}
+
+void QuorTuneCore::addGraph()
+{
+    if (m_frame == nullptr)
+        return;
     GaugeProperties properties;
     properties.x = 0;
     properties.y = 0;
@@ -262,10 +281,6 @@ void QuorTuneCore::buildFrame()
 
     m_frame->showCarrier(true);
     m_logHistory->refresh();
-
-    m_frame->Connect(GaugeCarrierFrame::kClosedId, wxEVT_TEXT_ENTER,
-                     wxCommandEventHandler(QuorTuneCore::onFrameClosed), nullptr, this);
-    m_frame->setDestroyHook([this] { onFrameGoing(); });
 }
 
 void QuorTuneCore::onFrameClosed(wxCommandEvent& /*event*/)

@@ -4,6 +4,7 @@
 #include "common/wxVariantHash.h"
 
 #include <wx/event.h>
+#include <wx/timer.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
@@ -75,8 +76,10 @@ public:
 private:
     // The registry and the managers; false when the parameters name no parent or no log.
     bool buildManagers();
-    // Everything that needs the log: the description of its firmware and the frame.
-    void buildFrame();
+    // Everything that needs the log: the description of its firmware and the frame, then
+    // its graph, at once or at the next turn of the event loop.
+    void buildFrame(bool inSteps);
+    void addGraph();
     void onFrameGoing();
     // The user-dialog manager and the menu refresher, which lean on the frame.
     void releaseFrameHolders();
@@ -98,6 +101,7 @@ private:
     UserDialogManager* m_userDialogMgr;
     UserMenuRefresher* m_menuRefresher;
     QuorContext* m_context;
+    wxTimer m_stepTimer;
 
     // The registry refers to these only, so the core keeps them.
     std::unique_ptr<wxMenu> m_groupMenu;
