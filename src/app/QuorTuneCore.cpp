@@ -121,24 +121,26 @@ void QuorTuneCore::InitOnWorker()
         if (!m_parent || m_parent->IsBeingDeleted())
         {
             // Nobody to show the log to: the core that would have held it ends.
-            m_ending = true;
-            QuorTuneCore* core = this;
-            if (wxTheApp != nullptr)
-                wxTheApp->CallAfter([core] { delete core; });
+            endLater();
             return;
         }
         if (!read || !m_logHistory->takeLoadedFile(m_logPath, loader.getRecords(), loader.getHeader()))
             Logger::logMessage(0, "QuorTuneCore::Init() - cannot load " + m_logPath);
         buildFrame(true);
         // The frame could not be made: nothing would ever end the core.
-        if (m_frame == nullptr && !m_ending)
-        {
-            m_ending = true;
-            QuorTuneCore* core = this;
-            if (wxTheApp != nullptr)
-                wxTheApp->CallAfter([core] { delete core; });
-        }
+        if (m_frame == nullptr)
+            endLater();
     });
+}
+
+void QuorTuneCore::endLater()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    QuorTuneCore* core = this;
+    if (wxTheApp != nullptr)
+        wxTheApp->CallAfter([core] { delete core; });
 }
 
 bool QuorTuneCore::buildManagers()
@@ -294,13 +296,8 @@ void QuorTuneCore::onFrameGoing()
     // menu bar: both go while the frame can still let them go.
     releaseFrameHolders();
     m_frame = nullptr;
-    if (m_ending)
-        return;
-    m_ending = true;
     // The frame's widgets are torn down after this; the managers they point to go later.
-    QuorTuneCore* core = this;
-    if (wxTheApp != nullptr)
-        wxTheApp->CallAfter([core] { delete core; });
+    endLater();
 }
 
 void QuorTuneCore::CleanUp()

@@ -80,6 +80,8 @@ private:
     // its graph, at once or at the next turn of the event loop.
     void buildFrame(bool inSteps);
     void addGraph();
+    // Deletes the core from the event loop, once.
+    void endLater();
     void onFrameGoing();
     // The user-dialog manager and the menu refresher, which lean on the frame.
     void releaseFrameHolders();
