@@ -2794,9 +2794,11 @@ void MainFrame::openLogInSeparateFrame(const wxString& path)
     params["parent"] = wxVariant(static_cast<wxObject*>(static_cast<wxWindow*>(this)));
     params["logfile"] = path;
     auto* core = new QuorTuneCore(params);
-    core->Init();
-    // A core ends itself with its frame; one that made no frame would stay for good.
-    if (!core->getFrame())
+    // A big log takes seconds to read: the window stays live and the viewer comes once it is in.
+    core->InitOnWorker();
+    // A core ends itself with its frame, or when it cannot make one after the reading; one
+    // that is not even reading would stay for good.
+    if (core->getLogLoader() == nullptr)
     {
         Logger::logMessage(0, "%s", "MainFrame::openLogInSeparateFrame() - no viewer for " + path);
         delete core;
