@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include "device/QUORLogBuffer.h"
+#include "device/VORUFileLogger.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,8 +114,89 @@ void BM_LoadLogSynchronously(benchmark::State& state)
     state.counters["records"] = records;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * records);
 }
+
+// The shipped example log's header and packets, its real-time packets repeated until the log
+// holds the records, written by the program's own packet logger: a K5 log as a tuner has it.
+class K5Log
+{
+public:
+    explicit K5Log(int records) : m_path(wxFileName::CreateTempFileName("tb-bench-k5log"))
+    {
+        QUORLogBuffer example;
+        wxStringToStringHashMap header;
+        int version = 0;
+        example.loadLogFromFile(TB_EXAMPLE_LOG, header, version);
+        std::ifstream in(TB_EXAMPLE_LOG, std::ios::binary);
+        std::string text(512, '\0');
+        in.read(&text[0], 512);
+        text.resize(text.find('\0'));
+        VORUFileLogger logger;
+        logger.setFileName(m_path);
+        logger.setHeaderText(text);
+        logger.setLogging(true);
+        std::vector<const VORUPacket*> live;
+        for (int i = 0; const VORUPacket* packet = example.getPacket(i); ++i)
+        {
+            logger.addPacket(*packet);
+            if (packet->getType() == 7)
+                live.push_back(packet);
+        }
+        for (int written = example.getRecords(QUORLogBuffer::KIND_ALL); written < records && !live.empty(); ++written)
+            logger.addPacket(*live[static_cast<size_t>(written) % live.size()]);
+        logger.setLogging(false);
+        m_bytes = wxFileName::GetSize(m_path).GetValue();
+    }
+    ~K5Log() { wxRemoveFile(m_path); }
+    K5Log(const K5Log&) = delete;
+    K5Log& operator=(const K5Log&) = delete;
+
+    const wxString& path() const { return m_path; }
+    uint64_t bytes() const { return m_bytes; }
+
+private:
+    wxString m_path;
+    uint64_t m_bytes = 0;
+};
+
+// Freed memory goes back to the system first, so that only what is held counts.
+int64_t residentBytes()
+{
+    malloc_trim(0);
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
+    {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE);
 }
 
+// What a loaded K5 log holds in memory per record, beside what its file takes per record.
+void BM_LoadedLogBytesPerRecord(benchmark::State& state)
+{
+    static const K5Log log(recordCount());
+    double held = 0.0;
+    int records = 0;
+    for (auto _ : state)
+    {
+        const int64_t before = residentBytes();
+        QUORLogBuffer buffer;
+        wxStringToStringHashMap header;
+        int version = 0;
+        buffer.loadLogFromFile(log.path(), header, version);
+        records = buffer.getRecords(QUORLogBuffer::KIND_ALL);
+        held = static_cast<double>(residentBytes() - before);
+    }
+    state.counters["records"] = records;
+    state.counters["file_bytes_per_record"] = static_cast<double>(log.bytes()) / records;
+    state.counters["held_bytes_per_record"] = held / records;
+    state.counters["held_over_file"] = held / static_cast<double>(log.bytes());
+}
+}
+
+BENCHMARK(BM_LoadedLogBytesPerRecord)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LoadLogOnWorkerWithProgress)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_LoadLogSynchronously)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

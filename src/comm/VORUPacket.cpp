@@ -34,19 +34,20 @@ bool checkPacketCrc(const uint8_t* bytes, unsigned count)
     return computeVoruCrc(bytes, count - 2) == received;
 }
 
-VORUPacket::VORUPacket() : m_bytes(6, 0)
+VORUPacket::VORUPacket()
 {
+    resize(6);
 }
 
 VORUPacket::VORUPacket(uint8_t address, uint8_t type, uint8_t length, const uint8_t* payload, uint16_t crc)
-    : m_bytes(length + 6u, 0)
 {
-    m_bytes[0] = START_BYTE;
-    m_bytes[1] = address;
-    m_bytes[2] = type;
-    m_bytes[3] = length;
+    resize(length + 6u);
+    m_data[0] = START_BYTE;
+    m_data[1] = address;
+    m_data[2] = type;
+    m_data[3] = length;
     if (length != 0 && payload != nullptr)
-        std::copy(payload, payload + length, m_bytes.begin() + 4);
+        std::copy(payload, payload + length, m_data + 4);
     if (crc == 0)
         writeCrc();
     else
@@ -65,14 +66,14 @@ void VORUPacket::assignRealtime(uint8_t address, uint8_t type, uint8_t page, uin
         frame = MAX_PAYLOAD - REALTIME_HEADER_SIZE;
     }
     const unsigned length = frame + REALTIME_HEADER_SIZE;
-    m_bytes.assign(length + 6u, 0);
-    m_bytes[0] = START_BYTE;
-    m_bytes[1] = address;
-    m_bytes[2] = type;
-    m_bytes[3] = static_cast<uint8_t>(length);
-    m_bytes[6] = page;
+    resize(length + 6u);
+    m_data[0] = START_BYTE;
+    m_data[1] = address;
+    m_data[2] = type;
+    m_data[3] = static_cast<uint8_t>(length);
+    m_data[6] = page;
     if (frame != 0 && bytes != nullptr)
-        std::copy(bytes, bytes + frame, m_bytes.begin() + 4 + REALTIME_HEADER_SIZE);
+        std::copy(bytes, bytes + frame, m_data + 4 + REALTIME_HEADER_SIZE);
     writeCrc();
     m_timeout = UNSET_TIMEOUT;
 }
@@ -82,42 +83,94 @@ VORUPacket::VORUPacket(uint8_t address, uint8_t type, uint8_t page, uint8_t coun
     assignRealtime(address, type, page, count, bytes);
 }
 
-VORUPacket::VORUPacket(const VORUPacket& other) : wxObject(), m_bytes(other.m_bytes)
+VORUPacket::VORUPacket(StoredBytes, const uint8_t* bytes, size_t size)
+    : m_data(const_cast<uint8_t*>(bytes)), m_size(static_cast<uint32_t>(size)), m_owned(false)
 {
+}
+
+VORUPacket::VORUPacket(const VORUPacket& other) : wxObject()
+{
+    assignFrame(other.m_data, other.m_size);
 }
 
 VORUPacket& VORUPacket::operator=(const VORUPacket& other)
 {
     if (this != &other)
-        m_bytes = other.m_bytes;
+        assignFrame(other.m_data, other.m_size);
     m_timeout = UNSET_TIMEOUT;
     return *this;
 }
 
-VORUPacket::~VORUPacket() = default;
+VORUPacket::~VORUPacket()
+{
+    release();
+}
+
+void VORUPacket::release()
+{
+    if (m_owned)
+        delete[] m_data;
+    m_data = nullptr;
+    m_size = 0;
+    m_owned = true;
+}
+
+void VORUPacket::ownBytes()
+{
+    if (m_owned)
+        return;
+    uint8_t* copy = m_size == 0 ? nullptr : new uint8_t[m_size];
+    std::copy(m_data, m_data + m_size, copy);
+    m_data = copy;
+    m_owned = true;
+}
+
+void VORUPacket::resize(size_t size)
+{
+    if (!m_owned || size != m_size)
+    {
+        release();
+        m_data = size == 0 ? nullptr : new uint8_t[size];
+        m_size = static_cast<uint32_t>(size);
+    }
+    std::fill(m_data, m_data + size, uint8_t{0});
+}
 
 void VORUPacket::assignFrame(const uint8_t* bytes, size_t size)
 {
-    m_bytes.assign(bytes, bytes + size);
+    if (!m_owned || size != m_size)
+    {
+        // New bytes first: the frame may lie in the ones let go.
+        uint8_t* fresh = size == 0 ? nullptr : new uint8_t[size];
+        std::copy(bytes, bytes + size, fresh);
+        release();
+        m_data = fresh;
+        m_size = static_cast<uint32_t>(size);
+    }
+    else
+    {
+        std::copy(bytes, bytes + size, m_data);
+    }
     m_timeout = UNSET_TIMEOUT;
 }
 
 uint16_t VORUPacket::getCrc() const
 {
     const size_t at = 4u + getLength();
-    return static_cast<uint16_t>(m_bytes[at] | (m_bytes[at + 1] << 8));
+    return static_cast<uint16_t>(m_data[at] | (m_data[at + 1] << 8));
 }
 
 void VORUPacket::setCrc(uint16_t crc)
 {
+    ownBytes();
     const size_t at = 4u + getLength();
-    m_bytes[at] = static_cast<uint8_t>(crc & 0xFF);
-    m_bytes[at + 1] = static_cast<uint8_t>(crc >> 8);
+    m_data[at] = static_cast<uint8_t>(crc & 0xFF);
+    m_data[at + 1] = static_cast<uint8_t>(crc >> 8);
 }
 
 void VORUPacket::writeCrc()
 {
-    setCrc(computeVoruCrc(m_bytes.data() + 1, 3u + getLength()));
+    setCrc(computeVoruCrc(m_data + 1, 3u + getLength()));
 }
 
 int VORUPacket::getPageIndex() const
@@ -134,11 +187,11 @@ wxString VORUPacket::toHexString() const
 {
     static const char digits[] = "0123456789ABCDEF";
     wxString text;
-    text.reserve(m_bytes.size() * 2);
-    for (uint8_t b : m_bytes)
+    text.reserve(m_size * 2);
+    for (const uint8_t* b = m_data; b != m_data + m_size; ++b)
     {
-        text += digits[b >> 4];
-        text += digits[b & 0x0F];
+        text += digits[*b >> 4];
+        text += digits[*b & 0x0F];
     }
     return text;
 }

@@ -25,6 +25,12 @@ public:
                uint16_t crc = 0);
     // Real-time page packet: payload 0, 0, page, then the first count bytes of the buffer.
     VORUPacket(uint8_t address, uint8_t type, uint8_t page, uint8_t count, const uint8_t* bytes);
+    // Over bytes that a store keeps and that outlive the packet; they are never written
+    // through it. Copies and assignments of it own their bytes.
+    struct StoredBytes
+    {
+    };
+    VORUPacket(StoredBytes, const uint8_t* bytes, size_t size);
     // Copies the bytes only: time stamp and time-out start unset.
     VORUPacket(const VORUPacket& other);
     // Copies the bytes and unsets the time-out; the time stamp stays.
@@ -37,13 +43,13 @@ public:
     // as an assignment from it would, without making one.
     void assignRealtime(uint8_t address, uint8_t type, uint8_t page, uint8_t count, const uint8_t* bytes);
 
-    uint8_t getAddress() const { return m_bytes[1]; }
-    uint8_t getType() const { return m_bytes[2]; }
-    uint8_t getLength() const { return m_bytes[3]; }
+    uint8_t getAddress() const { return m_data[1]; }
+    uint8_t getType() const { return m_data[2]; }
+    uint8_t getLength() const { return m_data[3]; }
     // Null when the packet has no payload.
-    const uint8_t* getPayload() const { return getLength() == 0 ? nullptr : m_bytes.data() + 4; }
-    const uint8_t* getData() const { return m_bytes.data(); }
-    size_t getSize() const { return m_bytes.size(); }
+    const uint8_t* getPayload() const { return getLength() == 0 ? nullptr : m_data + 4; }
+    const uint8_t* getData() const { return m_data; }
+    size_t getSize() const { return m_size; }
     uint16_t getCrc() const;
     void setCrc(uint16_t crc);
 
@@ -66,8 +72,18 @@ public:
 
 private:
     void writeCrc();
+    // Bytes of its own, size of them, all 0; the old ones are let go.
+    void resize(size_t size);
+    void release();
+    // Stored bytes are never written: a change goes to a copy of them.
+    void ownBytes();
 
-    std::vector<uint8_t> m_bytes;
+    // A log keeps a million packets: a pointer and a size instead of a vector, and no heap
+    // block at all for a packet over stored bytes.
+    uint8_t* m_data = nullptr;
+    uint32_t m_size = 0;
+    // False over stored bytes.
+    bool m_owned = true;
     int64_t m_timeStamp = UNSET_TIME_STAMP;
     int32_t m_timeout = UNSET_TIMEOUT;
 

@@ -87,7 +87,7 @@ void QUORLogBuffer::swap(QUORLogBuffer& other) noexcept
     using std::swap;
     swap(m_previousLatitude, other.m_previousLatitude);
     swap(m_previousLongitude, other.m_previousLongitude);
-    swap(m_records, other.m_records);
+    m_records.swap(other.m_records);
     swap(m_cursor, other.m_cursor);
     swap(m_recordCounter, other.m_recordCounter);
     swap(m_kindLists, other.m_kindLists);
@@ -115,7 +115,7 @@ int QUORLogBuffer::addToKind(int kind, int recordIndex)
 int QUORLogBuffer::addPacket(const VORUPacket& packet)
 {
     const int recordIndex = m_recordCounter;
-    m_records.push_back(std::make_unique<VORUPacket>(packet));
+    m_records.push(packet);
     int result = 0;
     const int type = packet.getType();
     switch (type)
@@ -167,7 +167,7 @@ int QUORLogBuffer::addPacket(const VORUPacket& packet)
             if (!acceptGpsFix(packet))
             {
                 // A refused fix is not stored and costs no record index.
-                m_records.pop_back();
+                m_records.popBack();
                 return 0;
             }
             result = addToKind(KIND_GPS, recordIndex);
@@ -364,10 +364,22 @@ bool QUORLogBuffer::loadLogFromFile(const wxString& fileName, wxStringToStringHa
         }
     }
     Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - packet reading finished");
+    shrinkIndexes();
     Logger::logMessage(0, "QUORLogBuffer::loadLogFromFile - %d packet added", getRecords(KIND_ALL));
     reader.reset();
     Logger::logMessage(0, "rt count=%d", getRecords(KIND_REALTIME));
     return true;
+}
+
+void QUORLogBuffer::shrinkIndexes()
+{
+    // Grown by doubling while reading: up to half of each list was room never used.
+    for (auto* lists : {&m_kindLists, &m_pageLists, &m_typeLists})
+        for (auto& entry : *lists)
+            entry.second.shrink_to_fit();
+    m_times.shrink_to_fit();
+    m_gpsLinks.shrink_to_fit();
+    m_msTimes.shrink_to_fit();
 }
 
 const std::vector<int>* QUORLogBuffer::findKindList(int kind) const
@@ -427,7 +439,7 @@ const VORUPacket* QUORLogBuffer::getPacket(int recordIndex) const
 {
     if (recordIndex < 0 || static_cast<size_t>(recordIndex) >= m_records.size())
         return nullptr;
-    return m_records[static_cast<size_t>(recordIndex)].get();
+    return &m_records[static_cast<size_t>(recordIndex)];
 }
 
 namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/VORUPacket.h"
+#include "device/PacketStore.h"
 
 #include <wx/hashmap.h>
 #include <wx/string.h>
@@ -92,10 +93,11 @@ private:
     void enterInterpolatedTime(const VORUPacket& packet);
     void linkToGps(size_t position);
     int realtimeRecordIndex(int position) const;
+    void shrinkIndexes();
 
     double m_previousLatitude = 0.0;
     double m_previousLongitude = 0.0;
-    std::vector<std::unique_ptr<VORUPacket>> m_records;
+    PacketStore m_records;
     int32_t m_cursor = 0;
     int32_t m_recordCounter = 0;
     std::map<int, std::vector<int>> m_kindLists;
