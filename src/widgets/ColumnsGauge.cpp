@@ -115,7 +115,7 @@ ColumnsGauge::ColumnsGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF*
 ColumnsGauge::~ColumnsGauge()
 {
     m_testTimer.Stop();
-    releaseProfileMenuIds();
+    m_profileMenu.release(this, &ColumnsGauge::OnProfileSelected);
     delete m_backgroundBitmap;
     delete m_markerBitmap;
 }
@@ -867,52 +867,21 @@ void ColumnsGauge::Benchmark()
 
 void ColumnsGauge::createWidgetMenu(wxMenu* menu)
 {
-    buildProfilesMenu(menu);
-}
-
-void ColumnsGauge::releaseProfileMenuIds()
-{
-    for (int id : m_boundProfileIds)
-        Unbind(wxEVT_MENU, &ColumnsGauge::OnProfileSelected, this, id);
-    m_boundProfileIds.clear();
-}
-
-void ColumnsGauge::buildProfilesMenu(wxMenu* menu)
-{
     if (menu == nullptr)
         return;
-    auto* profiles = new wxMenu;
-    m_menuProfiles.clear();
-    // The ids of an earlier menu never come again.
-    releaseProfileMenuIds();
-    if (MultiSymbolGaugeDescMgr* store = profileStore())
-    {
-        for (const auto& entry : store->descriptors)
-        {
-            const int id = wxNewId();
-            m_menuProfiles[id] = entry.first;
-            wxMenuItem* item = profiles->AppendRadioItem(id, entry.second.getName(), wxEmptyString);
-            if (entry.first == m_profileId)
-                item->Check(true);
-            Bind(wxEVT_MENU, &ColumnsGauge::OnProfileSelected, this, id);
-            m_boundProfileIds.push_back(id);
-        }
-    }
-    profiles->AppendSeparator();
-    profiles->Append(ID_EDIT_PROFILE, wxS("Edit selected profile"));
-    profiles->Append(ID_OPEN_EDITOR, wxS("Open descriptor editor"));
-    menu->AppendSubMenu(profiles, wxS("Profiles..."));
+    m_profileMenu.build(this, &ColumnsGauge::OnProfileSelected, menu, profileStore(), m_profileId,
+                        ID_OPEN_EDITOR, ID_EDIT_PROFILE);
     menu->AppendSeparator();
     menu->Append(ID_TEST_FEED, wxS("Test1"));
 }
 
 void ColumnsGauge::OnProfileSelected(wxCommandEvent& event)
 {
-    const auto found = m_menuProfiles.find(event.GetId());
-    if (found == m_menuProfiles.end())
+    int picked = 0;
+    if (!m_profileMenu.profileFor(event.GetId(), picked))
         return;
     unregisterSymbols();
-    m_profileId = found->second;
+    m_profileId = picked;
     if (m_manager != nullptr)
         m_manager->setViewersChanged();
     storeDescriptorChoice(wxString::Format("%i", m_profileId));
