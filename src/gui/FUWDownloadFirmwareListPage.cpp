@@ -7,7 +7,6 @@
 #include "device/QuorDeviceController.h"
 #include "gui/ManualLinkPanel.h"
 #include "gui/WizardHelper.h"
-#include "gui/WizardProgressBar.h"
 #include "platform/AddressText.h"
 #include "web/FirmwareDescJSONLoader.h"
 #include "web/FirmwareWebUpdater.h"
@@ -15,7 +14,6 @@
 #include "web/WebUpdateRequest.h"
 
 #include <wx/button.h>
-#include <wx/clipbrd.h>
 #include <wx/convauto.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -74,12 +72,7 @@ FUWDownloadFirmwareListPage::FUWDownloadFirmwareListPage(wxWizard* parent, QuorD
     sizer->Add(steps, 0, wxEXPAND, 0);
     sizer->Add(10, 10, 0, 0);
 
-    m_progressBar = WizardProgressBar::add(this, sizer, 5);
-    sizer->AddStretchSpacer(1);
-    m_hintText = new wxStaticText(this, wxID_ANY, wxString());
-    m_hintText->Hide();
-    sizer->Add(m_hintText, 0, wxEXPAND | wxALL, 3);
-    SetSizerAndFit(sizer);
+    WizardHelper::addProgressFoot(this, sizer, m_progressBar, m_hintText);
 
     Bind(wxEVT_GENERAL, &FUWDownloadFirmwareListPage::OnListDownloaded, this, ID_LIST_RESULT);
     Bind(wxEVT_WIZARD_PAGE_SHOWN, &FUWDownloadFirmwareListPage::OnPageShown, this);
@@ -119,13 +112,13 @@ void FUWDownloadFirmwareListPage::OnWizardCancel(wxWizardEvent&)
 void FUWDownloadFirmwareListPage::onListDownloadSucceeded(const wxString& text)
 {
     m_downloadText->SetLabel("Downloading list of available firmwares succeeded.");
-    setBold(m_downloadText);
+    WizardHelper::setBold(m_downloadText);
     m_downloadIcon->SetBitmap(m_okBitmap);
     m_downloadIcon->Show();
     m_checkText->Show();
     loadList(text);
     stopProgress();
-    setBold(m_checkText);
+    WizardHelper::setBold(m_checkText);
     if (!m_descs->firmwares.empty())
     {
         m_checkText->SetLabel("Checking firmware list succeeded.");
@@ -151,7 +144,7 @@ void FUWDownloadFirmwareListPage::onListDownloadFailed(int code)
 {
     stopProgress();
     m_downloadText->SetLabel("Downloading list of available firmwares failed.");
-    setBold(m_downloadText);
+    WizardHelper::setBold(m_downloadText);
     m_downloadIcon->SetBitmap(m_errorBitmap);
     m_downloadIcon->Show();
     m_linkErrorText->SetLabelText(getResponseText(code));
@@ -182,7 +175,7 @@ bool FUWDownloadFirmwareListPage::openListFile(const wxString& path)
     const wxString line = file.GetLineCount() > 0 ? file.GetFirstLine() : wxString();
     file.Close();
     loadList(line);
-    setBold(m_checkText);
+    WizardHelper::setBold(m_checkText);
     if (!m_descs->firmwares.empty())
     {
         m_checkText->SetLabel("Opening and Checking firmware list succeeded.");
@@ -211,10 +204,7 @@ bool FUWDownloadFirmwareListPage::openListFile(const wxString& path)
 
 void FUWDownloadFirmwareListPage::OnCopyButton(wxCommandEvent&)
 {
-    if (!wxTheClipboard->Open())
-        return;
-    wxTheClipboard->SetData(new wxTextDataObject(getManualLink()));
-    wxTheClipboard->Close();
+    WizardHelper::copyToClipboard(getManualLink());
 }
 
 wxString FUWDownloadFirmwareListPage::getManualLink() const
@@ -234,22 +224,15 @@ void FUWDownloadFirmwareListPage::stopProgress()
     m_progressBar->Hide();
 }
 
-void FUWDownloadFirmwareListPage::setBold(wxStaticText* text)
-{
-    wxFont font = text->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    text->SetFont(font);
-}
-
 void FUWDownloadFirmwareListPage::enableButton(int id, bool enable)
 {
-    if (wxWindow* button = GetParent() ? GetParent()->FindWindow(id) : nullptr)
+    if (wxWindow* button = WizardHelper::wizardButton(this, id))
         button->Enable(enable);
 }
 
 void FUWDownloadFirmwareListPage::labelCancel(const wxString& label)
 {
-    if (wxWindow* button = GetParent() ? GetParent()->FindWindow(wxID_CANCEL) : nullptr)
+    if (wxWindow* button = WizardHelper::wizardButton(this, wxID_CANCEL))
     {
         button->SetLabel(label);
         button->Enable(true);

@@ -56,7 +56,6 @@ private:
     // Loads the text into the record emptied first, so that a second list replaces the first.
     void loadList(const wxString& text);
     void stopProgress();
-    void setBold(wxStaticText* text);
     void enableButton(int id, bool enable);
     void labelCancel(const wxString& label);
 

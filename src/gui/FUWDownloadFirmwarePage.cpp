@@ -12,14 +12,12 @@
 #include "device/QuorDeviceController.h"
 #include "gui/ManualLinkPanel.h"
 #include "gui/WizardHelper.h"
-#include "gui/WizardProgressBar.h"
 #include "platform/AddressText.h"
 #include "web/FirmwarePackageUnpacker.h"
 #include "web/FirmwareWebUpdater.h"
 #include "web/WebUpdateRequest.h"
 
 #include <wx/button.h>
-#include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -100,12 +98,7 @@ FUWDownloadFirmwarePage::FUWDownloadFirmwarePage(wxWizard* parent, QuorDeviceCon
     sizer->Add(steps, 0, wxEXPAND, 0);
     sizer->Add(10, 10, 0, 0);
 
-    m_progressBar = WizardProgressBar::add(this, sizer, 5);
-    sizer->AddStretchSpacer(1);
-    m_hintText = new wxStaticText(this, wxID_ANY, wxString());
-    m_hintText->Hide();
-    sizer->Add(m_hintText, 0, wxEXPAND | wxALL, 3);
-    SetSizerAndFit(sizer);
+    WizardHelper::addProgressFoot(this, sizer, m_progressBar, m_hintText);
 
     Bind(wxEVT_GENERAL, &FUWDownloadFirmwarePage::OnBootModeResult, this, ID_MODE_RESULT);
     Bind(wxEVT_GENERAL, &FUWDownloadFirmwarePage::OnGenerateSessionFirst, this, ID_SESSION_RESULT);
@@ -130,9 +123,9 @@ FUWDownloadFirmwarePage::~FUWDownloadFirmwarePage()
 
 void FUWDownloadFirmwarePage::OnPageShown(wxWizardEvent&)
 {
-    if (wxWindow* back = wizardButton(wxID_BACKWARD))
+    if (wxWindow* back = WizardHelper::wizardButton(this, wxID_BACKWARD))
         back->Disable();
-    if (wxWindow* next = wizardButton(wxID_FORWARD))
+    if (wxWindow* next = WizardHelper::wizardButton(this, wxID_FORWARD))
         next->Disable();
     m_progressBar->startTimer();
     selectBootMode();
@@ -222,7 +215,7 @@ void FUWDownloadFirmwarePage::showCommError()
     setWeight(m_sessionText, wxFONTWEIGHT_BOLD);
     m_sessionIcon->SetBitmap(m_errorBitmap);
     m_sessionIcon->Show();
-    if (wxWindow* next = wizardButton(wxID_FORWARD))
+    if (wxWindow* next = WizardHelper::wizardButton(this, wxID_FORWARD))
     {
         next->SetLabel("Try again");
         next->Enable();
@@ -342,7 +335,7 @@ void FUWDownloadFirmwarePage::onVerifyFailed()
     m_verifyIcon->Show();
     m_hintText->SetLabel("Click Try again to continue");
     m_hintText->Show();
-    if (wxWindow* next = wizardButton(wxID_FORWARD))
+    if (wxWindow* next = WizardHelper::wizardButton(this, wxID_FORWARD))
     {
         next->SetLabel("Try again");
         next->Enable();
@@ -358,7 +351,7 @@ void FUWDownloadFirmwarePage::onVerifySucceeded()
     m_verifyIcon->Show();
     m_hintText->SetLabel("Click Next to continue");
     m_hintText->Show();
-    if (wxWindow* next = wizardButton(wxID_FORWARD))
+    if (wxWindow* next = WizardHelper::wizardButton(this, wxID_FORWARD))
     {
         next->SetLabel("Next");
         next->Enable();
@@ -390,10 +383,7 @@ void FUWDownloadFirmwarePage::openPackage(const wxString& path)
 
 void FUWDownloadFirmwarePage::OnCopyButton(wxCommandEvent&)
 {
-    if (!wxTheClipboard->Open())
-        return;
-    wxTheClipboard->SetData(new wxTextDataObject(getManualLink()));
-    wxTheClipboard->Close();
+    WizardHelper::copyToClipboard(getManualLink());
 }
 
 wxString FUWDownloadFirmwarePage::getManualLink() const
@@ -414,7 +404,3 @@ void FUWDownloadFirmwarePage::setWeight(wxStaticText* text, wxFontWeight weight)
     text->SetFont(font);
 }
 
-wxWindow* FUWDownloadFirmwarePage::wizardButton(int id) const
-{
-    return GetParent() ? GetParent()->FindWindow(id) : nullptr;
-}

@@ -79,7 +79,6 @@ private:
     void startSteps();
     void stopProgress();
     void setWeight(wxStaticText* text, wxFontWeight weight);
-    wxWindow* wizardButton(int id) const;
 
     QuorDeviceController* m_deviceController;
     ExchangeHandOver* m_handOver;

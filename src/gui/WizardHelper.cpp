@@ -1,10 +1,15 @@
 #include "gui/WizardHelper.h"
 
+#include "bitmapcanvas/bcProgressBar.h"
 #include "common/DirHelper.h"
+#include "gui/WizardProgressBar.h"
 
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/wizard.h>
 
 void WizardHelper::closeAsCancel(wxWizard& wizard, wxCloseEvent& event)
@@ -45,4 +50,35 @@ wxBitmap WizardHelper::loadPageIcon(const wxString& name)
         bitmap.LoadFile(path, wxBITMAP_TYPE_PNG);
     }
     return bitmap;
+}
+
+void WizardHelper::addProgressFoot(wxWindow* page, wxSizer* sizer, bcProgressBar*& progressBar,
+                                   wxStaticText*& hintText)
+{
+    progressBar = WizardProgressBar::add(page, sizer, 5);
+    sizer->AddStretchSpacer(1);
+    hintText = new wxStaticText(page, wxID_ANY, wxString());
+    hintText->Hide();
+    sizer->Add(hintText, 0, wxEXPAND | wxALL, 3);
+    page->SetSizerAndFit(sizer);
+}
+
+wxWindow* WizardHelper::wizardButton(const wxWindow* page, int id)
+{
+    return page->GetParent() ? page->GetParent()->FindWindow(id) : nullptr;
+}
+
+void WizardHelper::copyToClipboard(const wxString& text)
+{
+    if (!wxTheClipboard->Open())
+        return;
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->Close();
+}
+
+void WizardHelper::setBold(wxStaticText* text)
+{
+    wxFont font = text->GetFont();
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    text->SetFont(font);
 }

@@ -3,7 +3,11 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
+class bcProgressBar;
 class wxCloseEvent;
+class wxSizer;
+class wxStaticText;
+class wxWindow;
 class wxWizard;
 
 // What the upgrade wizards and their pages share.
@@ -15,4 +19,14 @@ public:
     static void closeAsCancel(wxWizard& wizard, wxCloseEvent& event);
     // The PNG of that name in the icons directory, quietly; an empty bitmap when there is none.
     static wxBitmap loadPageIcon(const wxString& name);
+
+    // The foot of a progress page: the bar under the steps, then at the bottom a hint kept
+    // hidden until there is something to say; sizes the page to its sizer.
+    static void addProgressFoot(wxWindow* page, wxSizer* sizer, bcProgressBar*& progressBar,
+                                wxStaticText*& hintText);
+    // One of the wizard's own buttons (wxID_FORWARD, wxID_CANCEL ...) seen from its page.
+    static wxWindow* wizardButton(const wxWindow* page, int id);
+    // Puts text on the clipboard; nothing when the clipboard cannot be opened.
+    static void copyToClipboard(const wxString& text);
+    static void setBold(wxStaticText* text);
 };
