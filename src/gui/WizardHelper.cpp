@@ -2,6 +2,7 @@
 
 #include "bitmapcanvas/bcProgressBar.h"
 #include "common/DirHelper.h"
+#include "drawing/wxAgg2.h"
 #include "gui/WizardProgressBar.h"
 
 #include <wx/button.h>
@@ -11,6 +12,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/wizard.h>
+
+#include <memory>
 
 void WizardHelper::closeAsCancel(wxWizard& wizard, wxCloseEvent& event)
 {
@@ -42,8 +45,12 @@ void WizardHelper::closeAsCancel(wxWizard& wizard, wxCloseEvent& event)
 
 wxBitmap WizardHelper::loadPageIcon(const wxString& name)
 {
+    return loadPng(DirHelper::getDir(DirHelper::DIR_ICONS, true) + name);
+}
+
+wxBitmap WizardHelper::loadPng(const wxString& path)
+{
     wxBitmap bitmap;
-    const wxString path = DirHelper::getDir(DirHelper::DIR_ICONS, true) + name;
     if (wxFileExists(path))
     {
         wxLogNull quiet;
@@ -81,4 +88,27 @@ void WizardHelper::setBold(wxStaticText* text)
     wxFont font = text->GetFont();
     font.SetWeight(wxFONTWEIGHT_BOLD);
     text->SetFont(font);
+}
+
+wxString WizardHelper::bannerTitleFontPath()
+{
+    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + "HFutura2.ttf";
+}
+
+wxBitmap WizardHelper::drawBannerTitle(const wxBitmap& banner, const wxString& title,
+                                       std::initializer_list<std::pair<wxPoint, wxColour>> passes)
+{
+    if (!banner.IsOk())
+        return banner;
+    wxAgg2 context(banner);
+    if (!context.isValid())
+        return banner;
+    context.setFont(bannerTitleFontPath(), 26, 0.5, 0);
+    for (const auto& pass : passes)
+    {
+        context.setPenColour(pass.second);
+        context.drawTextGetRect(title, pass.first.x, pass.first.y, 270);
+    }
+    std::unique_ptr<wxBitmap> drawn(context.getBitmap(wxDefaultRect));
+    return drawn ? *drawn : banner;
 }
