@@ -890,15 +890,8 @@ void ColumnsGauge::OnProfileSelected(wxCommandEvent& event)
 
 void ColumnsGauge::openEditor(bool showProfileList, int profileId)
 {
-    MultiGaugeDescEditorLauncher::Request request;
-    request.parent = this;
-    request.title = wxS("Columns gauge descriptor editor");
-    request.descManager = m_descManager;
-    request.store = profileStore();
-    request.showProfileList = showProfileList;
-    request.gauge = this;
-    request.profileId = profileId;
-    MultiGaugeDescEditorLauncher::open(request);
+    MultiGaugeDescEditorLauncher::openFor(this, wxS("Columns gauge descriptor editor"), m_descManager, profileStore(), showProfileList,
+                                          profileId);
 }
 
 void ColumnsGauge::OnMenuCommand(wxCommandEvent& event)

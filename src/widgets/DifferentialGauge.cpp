@@ -446,15 +446,8 @@ void DifferentialGauge::OnProfileSelected(wxCommandEvent& event)
 
 void DifferentialGauge::openEditor(bool showProfileList, int profileId)
 {
-    MultiGaugeDescEditorLauncher::Request request;
-    request.parent = this;
-    request.title = wxS("Differential gauge descriptor editor");
-    request.descManager = m_descManager;
-    request.store = profileStore();
-    request.showProfileList = showProfileList;
-    request.gauge = this;
-    request.profileId = profileId;
-    MultiGaugeDescEditorLauncher::open(request);
+    MultiGaugeDescEditorLauncher::openFor(this, wxS("Differential gauge descriptor editor"), m_descManager, profileStore(), showProfileList,
+                                          profileId);
 }
 
 void DifferentialGauge::OnEditorMenu(wxCommandEvent& event)

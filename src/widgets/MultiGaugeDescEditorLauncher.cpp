@@ -1,6 +1,7 @@
 #include "widgets/MultiGaugeDescEditorLauncher.h"
 
 #include "common/Logger.h"
+#include "widgets/QuorWidgetBase.h"
 
 #include <utility>
 
@@ -34,4 +35,18 @@ bool MultiGaugeDescEditorLauncher::open(const Request& request)
     }
     opener(request);
     return true;
+}
+
+bool MultiGaugeDescEditorLauncher::openFor(QuorWidgetBase* gauge, const wxString& title, GaugeDescManager* descManager,
+                                           MultiSymbolGaugeDescMgr* store, bool showProfileList, int profileId)
+{
+    Request request;
+    request.parent = gauge;
+    request.title = title;
+    request.descManager = descManager;
+    request.store = store;
+    request.showProfileList = showProfileList;
+    request.gauge = gauge;
+    request.profileId = profileId;
+    return open(request);
 }
