@@ -39,13 +39,7 @@ FUWDownloadFirmwareListPage::FUWDownloadFirmwareListPage(wxWizard* parent, QuorD
       m_errorBitmap(WizardHelper::loadPageIcon("ul-error-l.png"))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_titleText = new wxStaticText(this, wxID_ANY, "Downloading progress");
-    wxFont titleFont = m_titleText->GetFont();
-    titleFont.SetWeight(wxFONTWEIGHT_BOLD);
-    titleFont.SetPointSize(12);
-    m_titleText->SetFont(titleFont);
-    sizer->Add(m_titleText, 0, wxEXPAND | wxALL, 3);
-    sizer->Add(10, 10, 0, 0);
+    m_titleText = WizardHelper::addPageTitle(this, sizer, "Downloading progress");
 
     auto* steps = new wxFlexGridSizer(3, 2, 6, 6);
     m_downloadIcon = new wxStaticBitmap(this, wxID_ANY, m_okBitmap);

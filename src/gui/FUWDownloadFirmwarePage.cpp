@@ -60,13 +60,7 @@ FUWDownloadFirmwarePage::FUWDownloadFirmwarePage(wxWizard* parent, QuorDeviceCon
       m_errorBitmap(WizardHelper::loadPageIcon("ul-error-l.png"))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_titleText = new wxStaticText(this, wxID_ANY, "Downloading progress");
-    wxFont titleFont = m_titleText->GetFont();
-    titleFont.SetWeight(wxFONTWEIGHT_BOLD);
-    titleFont.SetPointSize(12);
-    m_titleText->SetFont(titleFont);
-    sizer->Add(m_titleText, 0, wxEXPAND | wxALL, 3);
-    sizer->Add(10, 10, 0, 0);
+    m_titleText = WizardHelper::addPageTitle(this, sizer, "Downloading progress");
 
     auto* steps = new wxFlexGridSizer(4, 2, 10, 10);
     m_sessionIcon = new wxStaticBitmap(this, wxID_ANY, m_okBitmap);

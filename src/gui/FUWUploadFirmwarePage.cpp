@@ -38,13 +38,7 @@ FUWUploadFirmwarePage::FUWUploadFirmwarePage(wxWizard* parent, QuorDeviceControl
       m_errorBitmap(WizardHelper::loadPageIcon("ul-error-m.png"))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* title = new wxStaticText(this, wxID_ANY, "Uploading progress");
-    wxFont titleFont = title->GetFont();
-    titleFont.SetWeight(wxFONTWEIGHT_BOLD);
-    titleFont.SetPointSize(12);
-    title->SetFont(titleFont);
-    sizer->Add(title, 0, wxEXPAND | wxALL, 3);
-    sizer->Add(10, 10, 0, 0);
+    WizardHelper::addPageTitle(this, sizer, "Uploading progress");
 
     auto* grid = new wxFlexGridSizer(2, 3, 3);
     m_statusIcon = new wxStaticBitmap(this, wxID_ANY, m_okBitmap);

@@ -112,3 +112,15 @@ wxBitmap WizardHelper::drawBannerTitle(const wxBitmap& banner, const wxString& t
     std::unique_ptr<wxBitmap> drawn(context.getBitmap(wxDefaultRect));
     return drawn ? *drawn : banner;
 }
+
+wxStaticText* WizardHelper::addPageTitle(wxWindow* page, wxSizer* sizer, const wxString& text)
+{
+    auto* title = new wxStaticText(page, wxID_ANY, text);
+    wxFont titleFont = title->GetFont();
+    titleFont.SetWeight(wxFONTWEIGHT_BOLD);
+    titleFont.SetPointSize(12);
+    title->SetFont(titleFont);
+    sizer->Add(title, 0, wxEXPAND | wxALL, 3);
+    sizer->Add(10, 10, 0, 0);
+    return title;
+}

@@ -34,6 +34,8 @@ public:
     static wxBitmap drawBannerTitle(const wxBitmap& banner, const wxString& title,
                                     std::initializer_list<std::pair<wxPoint, wxColour>> passes);
 
+    // The bold heading at the top of a progress page, and the space under it.
+    static wxStaticText* addPageTitle(wxWindow* page, wxSizer* sizer, const wxString& text);
     // The foot of a progress page: the bar under the steps, then at the bottom a hint kept
     // hidden until there is something to say; sizes the page to its sizer.
     static void addProgressFoot(wxWindow* page, wxSizer* sizer, bcProgressBar*& progressBar,
