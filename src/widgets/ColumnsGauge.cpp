@@ -604,21 +604,30 @@ void ColumnsGauge::createBackgroundBitmap()
     m_backgroundBitmap = context.getBitmap(wxDefaultRect);
 }
 
-void ColumnsGauge::createColumnBitmaps()
+std::unique_ptr<wxAgg2> ColumnsGauge::columnContext(size_t columns, double& cw) const
 {
-    const std::vector<wxString> names = profileSymbolNames();
-    if (names.empty())
-        return;
-    const double cw = columnWidth(GetClientSize().GetWidth(), names.size(), m_margin, m_gap);
+    if (columns == 0)
+        return nullptr;
+    cw = columnWidth(GetClientSize().GetWidth(), columns, m_margin, m_gap);
     const double width = std::ceil(cw);
     const double height = std::ceil(m_columnArea.height - 2 * m_gap);
     // Negative or empty sizes: a window too small for the columns shows the frame alone.
     if (!(width > 0) || !(height > 0) || width > 1e5 || height > 1e5)
+        return nullptr;
+    auto context = std::make_unique<wxAgg2>(static_cast<int>(width), static_cast<int>(height), kColumnsTransparent);
+    context->setFont(columnsFontPath(), 0.6 * cw, 0.0, 0.0);
+    return context;
+}
+
+void ColumnsGauge::createColumnBitmaps()
+{
+    const std::vector<wxString> names = profileSymbolNames();
+    double cw = 0.0;
+    const std::unique_ptr<wxAgg2> context = columnContext(names.size(), cw);
+    if (!context)
         return;
-    wxAgg2 context(static_cast<int>(width), static_cast<int>(height), kColumnsTransparent);
-    context.setFont(columnsFontPath(), 0.6 * cw, 0.0, 0.0);
     for (size_t i = 0; i < names.size(); ++i)
-        createColumnBitmap(names[i], context, cw, i);
+        createColumnBitmap(names[i], *context, cw, i);
 }
 
 void ColumnsGauge::createColumnBitmap(const wxString& name, wxAgg2& context, double width, size_t index)
@@ -704,20 +713,15 @@ void ColumnsGauge::createMarkerBitmap()
 void ColumnsGauge::createValueTextBitmaps(bool all)
 {
     const std::vector<wxString> names = profileSymbolNames();
-    if (names.empty())
+    double cw = 0.0;
+    const std::unique_ptr<wxAgg2> context = columnContext(names.size(), cw);
+    if (!context)
         return;
-    const double cw = columnWidth(GetClientSize().GetWidth(), names.size(), m_margin, m_gap);
-    const double width = std::ceil(cw);
-    const double height = std::ceil(m_columnArea.height - 2 * m_gap);
-    if (!(width > 0) || !(height > 0) || width > 1e5 || height > 1e5)
-        return;
-    wxAgg2 context(static_cast<int>(width), static_cast<int>(height), kColumnsTransparent);
-    context.setFont(columnsFontPath(), 0.6 * cw, 0.0, 0.0);
     for (const wxString& name : names)
     {
         const wxVariant changed = getAttribute(name, ATTR_CHANGED);
         if (all || (!changed.IsNull() && changed.GetBool()))
-            createValueTextBitmap(name, context, cw);
+            createValueTextBitmap(name, *context, cw);
     }
 }
 

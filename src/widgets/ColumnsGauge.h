@@ -177,6 +177,9 @@ private:
 
     void createBackgroundBitmap();
     double fitValueFontSize(double width, wxAgg2& context);
+    // A drawing context one column in size when the window shows that many, with the columns'
+    // font; null when there is no room for them. cw is set to the column width.
+    std::unique_ptr<wxAgg2> columnContext(size_t columns, double& cw) const;
     void createColumnBitmaps();
     void createColumnBitmap(const wxString& name, wxAgg2& context, double width, size_t index);
     void createMarkerBitmap();
