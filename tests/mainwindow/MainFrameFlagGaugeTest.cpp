@@ -15,7 +15,7 @@
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
-#include "support/StoredGroupFiles.h"
+#include "support/StoredGroupsMainFrameTest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,20 +28,14 @@ namespace
 {
 // The real main window showing a stored group with one flag gauge, over files made by the
 // sqlite3 command; the flags are put into the window's own descriptor store.
-class MainFrameFlagGaugeTest : public ::testing::Test
+class MainFrameFlagGaugeTest : public StoredGroupsMainFrameTest
 {
 protected:
     MainFrameFlagGaugeTest()
     {
-        StoredGroupFiles::writeSettings();
-        gauges = StoredGroupFiles::gaugesFile();
-        groups = StoredGroupFiles::groupsFile();
-        StoredGroupFiles::writeStores(files, "('Race', 'Ctrl+F5')",
-                                      "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
-                                      "(5, 'isRunning', 'Flag', 10, 10, 200, 50, 1);");
-        frame = StoredGroupFiles::showMainFrame();
-        MTConfigData::getGlobal()->setLoaded(true);
-        manager = frame->getGaugeGroupManager();
+        showOver("('Race', 'Ctrl+F5')",
+                 "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
+                 "(5, 'isRunning', 'Flag', 10, 10, 200, 50, 1);");
         auto* descriptors = static_cast<GaugeDescManager*>(QuorContextHelper::getObject("GaugeDescManager"));
         flags = descriptors != nullptr ? descriptors->getFlagDescManager() : nullptr;
     }
@@ -49,9 +43,6 @@ protected:
     {
         if (flags != nullptr)
             flags->clear();
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        MTConfigData::destroyGlobal();
     }
 
     void addFlag(const char* name, const char* title, long id, const char* zeroText)
@@ -63,12 +54,6 @@ protected:
         desc.states[0] = QuorFlagStateDesc(0, zeroText);
     }
 
-    SettingsDir settings;
-    TempDir files;
-    wxString gauges;
-    wxString groups;
-    MainFrame* frame = nullptr;
-    GaugeGroupManagerSQL* manager = nullptr;
     QuorFlagDescManager* flags = nullptr;
 };
 } // namespace

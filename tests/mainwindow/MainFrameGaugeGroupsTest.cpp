@@ -12,7 +12,7 @@
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
-#include "support/StoredGroupFiles.h"
+#include "support/StoredGroupsMainFrameTest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -28,26 +28,14 @@ namespace
 {
 // The real main window with a groups file and a gauges file made by the sqlite3 command;
 // groups dock by the setting.
-class MainFrameGaugeGroupsTest : public ::testing::Test
+class MainFrameGaugeGroupsTest : public StoredGroupsMainFrameTest
 {
 protected:
     MainFrameGaugeGroupsTest()
     {
-        StoredGroupFiles::writeSettings();
-        gauges = StoredGroupFiles::gaugesFile();
-        groups = StoredGroupFiles::groupsFile();
-        StoredGroupFiles::writeStores(files, "('Race', 'Ctrl+F5'), ('Street', '')",
-                                      "INSERT INTO gauges (name, type, x, y, width, height, group_id) VALUES "
-                                      "('rpm', 'Digital', 120, 30, 100, 60, 1);");
-        frame = StoredGroupFiles::showMainFrame();
-        MTConfigData::getGlobal()->setLoaded(true);
-        manager = frame->getGaugeGroupManager();
-    }
-    ~MainFrameGaugeGroupsTest() override
-    {
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        MTConfigData::destroyGlobal();
+        showOver("('Race', 'Ctrl+F5'), ('Street', '')",
+                 "INSERT INTO gauges (name, type, x, y, width, height, group_id) VALUES "
+                 "('rpm', 'Digital', 120, 30, 100, 60, 1);");
     }
     // The items of the View menu's group submenu, by the name before the tab.
     std::vector<wxString> groupItems() const
@@ -59,21 +47,6 @@ protected:
                     names.push_back(item->GetItemLabel().BeforeFirst('\t'));
         return names;
     }
-    GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
-    {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == title)
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
-    }
-
-    SettingsDir settings;
-    TempDir files;
-    wxString gauges;
-    wxString groups;
-    MainFrame* frame = nullptr;
-    GaugeGroupManagerSQL* manager = nullptr;
 };
 } // namespace
 
