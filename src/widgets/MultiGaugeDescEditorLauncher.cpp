@@ -40,13 +40,5 @@ bool MultiGaugeDescEditorLauncher::open(const Request& request)
 bool MultiGaugeDescEditorLauncher::openFor(QuorWidgetBase* gauge, const wxString& title, GaugeDescManager* descManager,
                                            MultiSymbolGaugeDescMgr* store, bool showProfileList, int profileId)
 {
-    Request request;
-    request.parent = gauge;
-    request.title = title;
-    request.descManager = descManager;
-    request.store = store;
-    request.showProfileList = showProfileList;
-    request.gauge = gauge;
-    request.profileId = profileId;
-    return open(request);
+    return open(Request{gauge, title, descManager, store, showProfileList, gauge, profileId});
 }
