@@ -55,13 +55,7 @@ FUWDownloadFirmwareListPage::FUWDownloadFirmwareListPage(wxWizard* parent, QuorD
     steps->Add(m_checkText);
     steps->AddStretchSpacer(1);
 
-    auto* linkPanel = new ManualLinkPanel(this, ID_COPY_BUTTON, ID_OPEN_BUTTON, 5, 1);
-    m_linkPanel = linkPanel;
-    m_linkErrorText = linkPanel->getErrorText();
-    m_linkHintText = linkPanel->getHintText();
-    m_linkUrlText = linkPanel->getUrlText();
-    m_copyButton = linkPanel->getCopyButton();
-    m_openButton = linkPanel->getOpenButton();
+    m_linkPanel = new ManualLinkPanel(this, ID_COPY_BUTTON, ID_OPEN_BUTTON, 5, 1);
     steps->Add(m_linkPanel, 0, wxEXPAND | wxALL, 5);
     sizer->Add(steps, 0, wxEXPAND, 0);
     sizer->Add(10, 10, 0, 0);
@@ -141,9 +135,7 @@ void FUWDownloadFirmwareListPage::onListDownloadFailed(int code)
     WizardHelper::setBold(m_downloadText);
     m_downloadIcon->SetBitmap(m_errorBitmap);
     m_downloadIcon->Show();
-    m_linkErrorText->SetLabelText(getResponseText(code));
-    m_linkUrlText->SetLabelText(getManualLink());
-    m_linkPanel->Show();
+    m_linkPanel->showFailure(getResponseText(code), getManualLink());
     Layout();
 }
 

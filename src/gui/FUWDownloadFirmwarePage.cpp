@@ -81,13 +81,7 @@ FUWDownloadFirmwarePage::FUWDownloadFirmwarePage(wxWizard* parent, QuorDeviceCon
     steps->Add(m_verifyText, 0, wxALIGN_CENTER_VERTICAL);
     steps->AddStretchSpacer(1);
 
-    auto* linkPanel = new ManualLinkPanel(this, ID_COPY_BUTTON, ID_OPEN_BUTTON, 3, 0);
-    m_linkPanel = linkPanel;
-    m_linkErrorText = linkPanel->getErrorText();
-    m_linkHintText = linkPanel->getHintText();
-    m_linkUrlText = linkPanel->getUrlText();
-    m_copyButton = linkPanel->getCopyButton();
-    m_openButton = linkPanel->getOpenButton();
+    m_linkPanel = new ManualLinkPanel(this, ID_COPY_BUTTON, ID_OPEN_BUTTON, 3, 0);
     steps->Add(m_linkPanel, 1, wxEXPAND | wxALL, 5);
     sizer->Add(steps, 0, wxEXPAND, 0);
     sizer->Add(10, 10, 0, 0);
@@ -276,9 +270,7 @@ void FUWDownloadFirmwarePage::onDownloadFailed(int code)
     setWeight(m_downloadText, wxFONTWEIGHT_BOLD);
     m_downloadIcon->SetBitmap(m_errorBitmap);
     m_downloadIcon->Show();
-    m_linkErrorText->SetLabelText(getResponseText(code));
-    m_linkUrlText->SetLabelText(getManualLink());
-    m_linkPanel->Show();
+    m_linkPanel->showFailure(getResponseText(code), getManualLink());
     Layout();
 }
 
