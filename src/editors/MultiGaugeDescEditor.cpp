@@ -506,21 +506,11 @@ void MultiGaugeDescEditor::deleteSymbolLine(int buttonId)
 
     if (line->second.empty())
         return;
-    // The clicked button is among the row's windows: they go once its click is over.
-    std::vector<wxWeakRef<wxWindow>> doomed;
+    std::vector<wxWindow*> windows;
     for (const GUIDescGUIItem& item : line->second)
-        doomed.emplace_back(item.control);
-    if (wxWindow* clicked = m_linesPanel->FindWindow(buttonId))
-        doomed.emplace_back(clicked);
-    wxGridBagSizerHelper::RemoveRowOfWindow(m_grid, line->second.front().control, false);
-    for (wxWindow* window : doomed)
-        if (window)
-            window->Hide();
-    CallAfter([doomed] {
-        for (wxWindow* window : doomed)
-            if (window)
-                window->Destroy();
-    });
+        windows.push_back(item.control);
+    windows.push_back(m_linesPanel->FindWindow(buttonId));
+    wxGridBagSizerHelper::RemoveRowAfterClick(m_grid, this, line->second.front().control, windows);
     m_lines.erase(line);
     m_buttons.erase(button);
     --m_lastLineRow;

@@ -104,7 +104,7 @@ std::vector<wxHotKeyManager::Binding> DifferentialGauge::defaultHotKeys()
 DifferentialGauge::~DifferentialGauge()
 {
     m_refreshTimer.Stop();
-    releaseProfileMenuIds();
+    m_profileMenu.release(this, &DifferentialGauge::OnProfileSelected);
 }
 
 int DifferentialGauge::getRefreshTimerId()
@@ -438,47 +438,21 @@ void DifferentialGauge::OnPaint(wxPaintEvent& /*event*/)
 
 // --- menu, profiles, editor and keys ---
 
-void DifferentialGauge::releaseProfileMenuIds()
-{
-    for (int id : m_boundProfileIds)
-        Unbind(wxEVT_MENU, &DifferentialGauge::OnProfileSelected, this, id);
-    m_boundProfileIds.clear();
-}
-
 void DifferentialGauge::createWidgetMenu(wxMenu* menu)
 {
     if (menu == nullptr)
         return;
-    m_menuProfiles.clear();
-    // The ids of an earlier menu never come again.
-    releaseProfileMenuIds();
-    auto* profiles = new wxMenu;
-    if (MultiSymbolGaugeDescMgr* store = profileStore())
-    {
-        for (const auto& entry : store->descriptors)
-        {
-            const int id = wxNewId();
-            m_menuProfiles[id] = entry.first;
-            wxMenuItem* item = profiles->AppendRadioItem(id, entry.second.getName(), wxEmptyString);
-            if (entry.first == m_profileId)
-                item->Check(true);
-            Bind(wxEVT_MENU, &DifferentialGauge::OnProfileSelected, this, id);
-            m_boundProfileIds.push_back(id);
-        }
-    }
-    profiles->AppendSeparator();
-    profiles->Append(ID_EDIT_PROFILE, wxS("Edit selected profile"));
-    profiles->Append(ID_OPEN_EDITOR, wxS("Open descriptor editor"));
-    menu->AppendSubMenu(profiles, wxS("Profiles..."));
+    m_profileMenu.build(this, &DifferentialGauge::OnProfileSelected, menu, profileStore(),
+                        m_profileId, ID_OPEN_EDITOR, ID_EDIT_PROFILE);
 }
 
 void DifferentialGauge::OnProfileSelected(wxCommandEvent& event)
 {
-    const auto found = m_menuProfiles.find(event.GetId());
-    if (found == m_menuProfiles.end())
+    int picked = 0;
+    if (!m_profileMenu.profileFor(event.GetId(), picked))
         return;
     releaseProfileSymbols();
-    m_profileId = found->second;
+    m_profileId = picked;
     if (m_manager != nullptr)
         m_manager->setViewersChanged();
     storeDescriptorChoice(wxString::Format("%i", m_profileId));
@@ -487,15 +461,8 @@ void DifferentialGauge::OnProfileSelected(wxCommandEvent& event)
 
 void DifferentialGauge::openEditor(bool showProfileList, int profileId)
 {
-    MultiGaugeDescEditorLauncher::Request request;
-    request.parent = this;
-    request.title = wxS("Differential gauge descriptor editor");
-    request.descManager = m_descManager;
-    request.store = profileStore();
-    request.showProfileList = showProfileList;
-    request.gauge = this;
-    request.profileId = profileId;
-    MultiGaugeDescEditorLauncher::open(request);
+    MultiGaugeDescEditorLauncher::openFor(this, wxS("Differential gauge descriptor editor"), m_descManager, profileStore(), showProfileList,
+                                          profileId);
 }
 
 void DifferentialGauge::OnEditorMenu(wxCommandEvent& event)
