@@ -63,25 +63,6 @@ const int kMenuInsertHeader = 2013;
 const int kMenuMultiply = 2014;
 const int kMenuDivide = 2015;
 
-const int kCodeInterpolated = 12;
-const int kCodeCellChanged = 0;
-const int kCodeTableChange = 7;
-const int kCodeCellCopied = 8;
-const int kCodeUndoAll = 10;
-const int kCodeRangeChanged = 13;
-const int kCodeWrite = 14;
-const int kCodeBurn = 15;
-const int kCodeRefresh = 16;
-const int kCodeImport = 17;
-const int kCodeRemap = 18;
-const int kCodeCursorMoved = 19;
-const int kCodeRowEdited = 1;
-const int kCodeRowMoved = 2;
-const int kCodeRowInserted = 3;
-const int kCodeColumnEdited = 4;
-const int kCodeColumnMoved = 5;
-const int kCodeColumnInserted = 6;
-
 const char* const kCommandNames[QUORTableEditor::kCommandCount] = {
     "QUOR_TABLE_EDITOR_KEY_INC_SMALL",
     "QUOR_TABLE_EDITOR_KEY_INC_LARGE",
