@@ -2,17 +2,13 @@
 
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/Logger.h"
+#include "common/ToolbarCode.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gui/ECUConfigPanel.h"
 
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbDevices, QuorToolBarToolBase);
-
-namespace
-{
-const int kDevicesControllerCode = 13;
-}
 
 TbTbDevices::TbTbDevices(int toolId) : QuorToolBarToolBase(toolId)
 {
@@ -38,14 +34,14 @@ void TbTbDevices::initTool()
 {
     loadStateBitmaps();
     setInitialBitmaps(getStateBitmap(STATE_NONE), nullptr);
-    addNeed(kDevicesControllerCode);
+    addNeed(kControllerCode);
     setShortHelp("Devices");
     setLongHelp("Devices");
 }
 
 bool TbTbDevices::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code != kDevicesControllerCode)
+    if (code != kControllerCode)
         return true;
     m_QuorTuneController = dynamic_cast<QuorTuneControllerIF*>(object);
     if (m_QuorTuneController == nullptr)

@@ -30,6 +30,7 @@
 #include "common/RecentQuorFiles.h"
 #include "common/SelectInputEvent.h"
 #include "common/StringHelper.h"
+#include "common/ToolbarCode.h"
 #include "common/UserLog.h"
 #include "common/WriteTroubleNotice.h"
 #include "common/wxSqliteHelper.h"
@@ -332,13 +333,13 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_frameLayoutHandler->initStartTab();
     initFrameLayout();
 
-    m_frameLayoutHandler->SendObject(0, m_inputSourceMenu, wxEmptyString);
-    m_frameLayoutHandler->SendObject(13, m_quorTuneController, wxEmptyString);
-    m_frameLayoutHandler->SendObject(18, m_quorTuneController, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kInputMenuCode, m_inputSourceMenu, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kControllerCode, m_quorTuneController, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kEventSourceCode, m_quorTuneController, wxEmptyString);
     handOverLinkTools();
-    m_frameLayoutHandler->SendObject(21, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
-    m_frameLayoutHandler->SendObject(22, &m_quorTuneController->getFirmwareInfo(), wxEmptyString);
-    m_frameLayoutHandler->SendObject(24, m_stDataMgr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kWorkingModelCode, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kFirmwareIdentityCode, &m_quorTuneController->getFirmwareInfo(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kStaticControlManagerCode, m_stDataMgr, wxEmptyString);
 
     appendMenuRows(view, "View", [&](wxMenu* menu, const MainFrameCommand& row) {
         const wxString name = row.label;
@@ -402,8 +403,8 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     Logger::logMessage(0, "UserDialogManager test END");
     if (auto* logPane = dynamic_cast<DebugPanel*>(m_frameLayoutHandler->getLogPane()))
         logPane->setLinkHandler(m_userDialogManager);
-    m_frameLayoutHandler->SendObject(23, m_userDialogManager, wxEmptyString);
-    m_frameLayoutHandler->SendObject(15, m_gaugeGroupManager, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kUserDialogsCode, m_userDialogManager, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kGroupManagerCode, m_gaugeGroupManager, wxEmptyString);
     m_quorTuneController->setUserDialogManager(m_userDialogManager);
 
     m_userMenuRefresher = new UserMenuRefresher(m_userDialogManager, GetMenuBar());
@@ -1185,8 +1186,8 @@ void MainFrame::handOverLinkTools()
 {
     if (!m_frameLayoutHandler)
         return;
-    m_frameLayoutHandler->SendObject(7, m_linkMenu.get(), wxEmptyString);
-    m_frameLayoutHandler->SendObject(19, m_linkProcess.get(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kLinkMenuCode, m_linkMenu.get(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kLinkProcessCode, m_linkProcess.get(), wxEmptyString);
     // New tools start as online; they are told the link as it is.
     reportEcuLink(m_ecuLinked);
 }
@@ -1198,7 +1199,7 @@ void MainFrame::reportEcuLink(bool linked)
         m_linkProcess->setLinked(linked);
     // The button's tooltip says what a click does; its picture follows the event.
     if (m_frameLayoutHandler)
-        m_frameLayoutHandler->SendObject(8, nullptr, linked ? "Set offline" : "Set online");
+        m_frameLayoutHandler->SendObject(kLinkHelpTextCode, nullptr, linked ? "Set offline" : "Set online");
     if (m_quorTuneController)
         m_quorTuneController->QueueEvent(new ECUCommEvent(0, linked ? 1 : 0));
 }
@@ -1230,11 +1231,11 @@ void MainFrame::OnSelectInput(SelectInputEvent& event)
     switch (code)
     {
     case QuorTuneController::kInputEcu:
-        tool = 4;
+        tool = kInputEcuCode;
         item = MF_INPUT_ECU;
         break;
     case QuorTuneController::kInputLogFile:
-        tool = 3;
+        tool = kInputRawFileCode;
         item = MF_OPEN_LOG;
         break;
     default:
@@ -1589,30 +1590,30 @@ void MainFrame::OnGUICommand(QuorGUICommandEvent& event)
     const int posted[] = {MF_OPEN_LOG, MF_OPEN_CONFIG, MF_OPEN_FILES_ADVANCED, MF_OPEN_LOG_FRAME};
     switch (command)
     {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+    case kGuiCommandOpenLogMenu:
+    case kGuiCommandOpenConfigMenu:
+    case kGuiCommandOpenFilesMenu:
+    case kGuiCommandOpenLogFrameMenu:
     {
-        wxCommandEvent menu(wxEVT_COMMAND_MENU_SELECTED, posted[command - 1]);
+        wxCommandEvent menu(wxEVT_COMMAND_MENU_SELECTED, posted[command - kGuiCommandOpenLogMenu]);
         AddPendingEvent(menu);
         break;
     }
-    case 5:
+    case kGuiCommandEcuConfigDialog:
     {
         ECUConfigPanel dialog(this, m_quorTuneController);
         dialog.ShowModal();
         break;
     }
-    case 6:
+    case kGuiCommandGpsConfigDialog:
     {
         GPSConfigDialog2 dialog(this, m_quorTuneController);
         dialog.ShowModal();
         break;
     }
-    case 7: OnOpenQuorCfg(event.getVariant().MakeString()); break;
-    case 8: openLog(event.getVariant().MakeString()); break;
-    case 9:
+    case kGuiCommandOpenConfigFile: OnOpenQuorCfg(event.getVariant().MakeString()); break;
+    case kGuiCommandOpenLogFile: openLog(event.getVariant().MakeString()); break;
+    case kGuiCommandCloseStartTab:
         if (m_frameLayoutHandler)
             m_frameLayoutHandler->closeStartTab();
         break;
@@ -1683,8 +1684,8 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
         m_gaugeGroupManager->hideAllGroups();
     if (m_frameLayoutHandler)
     {
-        m_frameLayoutHandler->SendObject(10, nullptr, wxEmptyString);
-        m_frameLayoutHandler->SendObject(27, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
+        m_frameLayoutHandler->SendObject(kLogFileInputCode, nullptr, wxEmptyString);
+        m_frameLayoutHandler->SendObject(kFilePlayCommanderCode, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
     }
     if (m_userDialogManager)
         m_userDialogManager->updateMenuItems(GetMenuBar());
@@ -2290,17 +2291,17 @@ void MainFrame::rebuildOnce()
         m_prevDevice = device;
         if (m_frameLayoutHandler)
         {
-            m_frameLayoutHandler->SendObject(0, m_inputSourceMenu, wxEmptyString);
-            m_frameLayoutHandler->SendObject(13, m_quorTuneController, wxEmptyString);
-            m_frameLayoutHandler->SendObject(27, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
-            m_frameLayoutHandler->SendObject(18, m_quorTuneController, wxEmptyString);
+            m_frameLayoutHandler->SendObject(kInputMenuCode, m_inputSourceMenu, wxEmptyString);
+            m_frameLayoutHandler->SendObject(kControllerCode, m_quorTuneController, wxEmptyString);
+            m_frameLayoutHandler->SendObject(kFilePlayCommanderCode, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
+            m_frameLayoutHandler->SendObject(kEventSourceCode, m_quorTuneController, wxEmptyString);
             handOverLinkTools();
-            m_frameLayoutHandler->SendObject(21, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr,
+            m_frameLayoutHandler->SendObject(kWorkingModelCode, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr,
                                              wxEmptyString);
-            m_frameLayoutHandler->SendObject(22, &firmware, wxEmptyString);
-            m_frameLayoutHandler->SendObject(24, m_stDataMgr, wxEmptyString);
-            m_frameLayoutHandler->SendObject(23, m_userDialogManager, wxEmptyString);
-            m_frameLayoutHandler->SendObject(15, m_gaugeGroupManager, wxEmptyString);
+            m_frameLayoutHandler->SendObject(kFirmwareIdentityCode, &firmware, wxEmptyString);
+            m_frameLayoutHandler->SendObject(kStaticControlManagerCode, m_stDataMgr, wxEmptyString);
+            m_frameLayoutHandler->SendObject(kUserDialogsCode, m_userDialogManager, wxEmptyString);
+            m_frameLayoutHandler->SendObject(kGroupManagerCode, m_gaugeGroupManager, wxEmptyString);
         }
     }
 

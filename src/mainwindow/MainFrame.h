@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QuorTuneInfo.h"
+#include "common/QuorGUICommandEvent.h"
 #include "common/wxVariantHash.h"
 #include "gui/FileDropManagerBase.h"
 #include "common/FileDropTargetBase.h"
@@ -30,7 +31,6 @@ class InputEvent;
 class ProjectManager;
 class QTFilesUpdater;
 class QuorDeviceControllerEvent;
-class QuorGUICommandEvent;
 class QuorTaskBarIcon;
 class QuorTuneController;
 class QuorTuneEventDispatcher;
@@ -163,7 +163,7 @@ public:
     void saveGaugeGroups();
 
     // The command of the GUI command event that opens a log file.
-    static constexpr int kCommandOpenLogFile = 8;
+    static constexpr int kCommandOpenLogFile = kGuiCommandOpenLogFile;
 
     // Status-bar fields: 1 the firmware and 3 the description version (the text is not
     // used), 2 the text, 4 the live-data rate.
@@ -302,8 +302,8 @@ private:
     void OnIconize(wxIconizeEvent& event);
     void OnConfigVerifyFinished(wxCommandEvent& event);
     void actOnOptions();
-    // Rebuild, step 19: the configuration upload that follows a firmware upload; false when
-    // the user skipped it.
+    // A fresh firmware starts from a configuration the user picks, so the rebuild after a
+    // firmware upload offers to upload one; false when the user skipped it.
     bool offerConfigUploadAfterFirmware();
     void rebuildOnce();
     void OnSelectRecentLog(wxCommandEvent& event);
