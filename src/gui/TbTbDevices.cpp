@@ -1,5 +1,6 @@
 #include "gui/TbTbDevices.h"
 
+#include "comm/ECUInfo.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/Logger.h"
 #include "common/ToolbarCode.h"
@@ -76,9 +77,9 @@ void TbTbDevices::showDeviceOf(const QuorDeviceControllerEvent& event, const cha
 {
     switch (event.getDeviceType())
     {
-    case 1: show(STATE_K5, "Device: K5"); break;
-    case 2: show(STATE_ORBEL, "Device: Orbel"); break;
-    case 3: show(STATE_BRANE, "Device: BRANE"); break;
+    case ECUInfo::DEVICE_K5: show(STATE_K5, "Device: K5"); break;
+    case ECUInfo::DEVICE_ORBEL: show(STATE_ORBEL, "Device: Orbel"); break;
+    case ECUInfo::DEVICE_BRANE: show(STATE_BRANE, "Device: BRANE"); break;
     default:
         Logger::logMessage(0, locationLine(handler, line));
         applyHelp();
