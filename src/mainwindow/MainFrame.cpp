@@ -1266,14 +1266,14 @@ wxString MainFrame::lastEcuLabel() const
 
 void MainFrame::setStatusField(int field, const wxString& text)
 {
-    if (!m_statusBar || field < 1 || field > 4)
+    if (!m_statusBar || field < kStatusFirmware || field > kStatusRate)
         return;
     wxString shown;
     switch (field)
     {
-    case 1: shown = " Firmware: " + (m_quorTuneController ? m_quorTuneController->getFirmwareInfoStr() : wxString()); break;
-    case 2: shown = text; break;
-    case 3:
+    case kStatusFirmware: shown = " Firmware: " + (m_quorTuneController ? m_quorTuneController->getFirmwareInfoStr() : wxString()); break;
+    case kStatusText: shown = text; break;
+    case kStatusConfig:
     {
         MTConfigData* description = MTConfigData::getGlobal();
         shown = " Config: " + (description ? description->getVersion() : wxString());
@@ -1449,9 +1449,9 @@ void MainFrame::OnDeviceConnected(QuorDeviceControllerEvent& event)
     updateEcuWorkingDir(event);
     RebuildGUI();
     postToToolBars(event);
-    setStatusField(1, wxString());
-    setStatusField(2, " Online: " + lastEcuLabel());
-    setStatusField(3, wxString());
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusText, " Online: " + lastEcuLabel());
+    setStatusField(kStatusConfig, wxString());
     if (m_quorTuneController && m_quorTuneController->getDevice())
         m_quorTuneController->getDevice()->refreshMegatuneClient();
     if (event.getDeviceType() == 1 && m_bValidateOnConnect)
@@ -1465,9 +1465,9 @@ void MainFrame::OnDeviceResumed(QuorDeviceControllerEvent& event)
     m_imageVersion = event.getFirmwareInfo().getVersionString();
     showInformation("Device Resumed!");
     RebuildGUI();
-    setStatusField(1, wxString());
-    setStatusField(2, " Online: " + lastEcuLabel());
-    setStatusField(3, wxString());
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusText, " Online: " + lastEcuLabel());
+    setStatusField(kStatusConfig, wxString());
     postToToolBars(event);
     updateToolMenus();
 }
@@ -1480,8 +1480,8 @@ void MainFrame::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
     UserLog::log(1, "Device Disconnected!");
     InfoWindow::showInfo(nullptr, "Warning", "Device Disconnected!", 67, 1000, 1);
     postToToolBars(event);
-    setStatusField(2, " Offline: " + lastEcuLabel());
-    setStatusField(4, "N/A");
+    setStatusField(kStatusText, " Offline: " + lastEcuLabel());
+    setStatusField(kStatusRate, "N/A");
     updateToolMenus();
 }
 
@@ -1489,7 +1489,7 @@ void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
 {
     showInformation("Device Reconnected!");
     postToToolBars(event);
-    setStatusField(2, " Online: " + lastEcuLabel());
+    setStatusField(kStatusText, " Online: " + lastEcuLabel());
     if (!m_stDataMgr || !m_stDataMgr->hasPendingChanges())
     {
         updateToolMenus();
@@ -1529,8 +1529,8 @@ void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
 void MainFrame::OnDeviceStopped(QuorDeviceControllerEvent& event)
 {
     m_bValidateOnConnect = true;
-    setStatusField(2, " Offline: ");
-    setStatusField(4, "N/A");
+    setStatusField(kStatusText, " Offline: ");
+    setStatusField(kStatusRate, "N/A");
     postToToolBars(event);
     updateToolMenus();
 }
@@ -1693,9 +1693,9 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
     RecentQuorFiles::updateFile(path, true);
     updateRecentMenus(1);
     RebuildGUI();
-    setStatusField(2, " Log: " + wxFileName(path).GetName());
-    setStatusField(1, wxString());
-    setStatusField(4, "N/A");
+    setStatusField(kStatusText, " Log: " + wxFileName(path).GetName());
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusRate, "N/A");
     // The input tool and the input menu follow the controller's notice of the new input.
     postToToolBars(stoppedDeviceEvent());
     if (m_quorTuneController->getDeviceType() == 1)
@@ -1706,12 +1706,12 @@ int MainFrame::fileKindOf(const wxString& path)
 {
     const wxString extension = wxFileName(path).GetExt().Lower();
     if (extension == "quorcfg")
-        return 1;
+        return kFileConfig;
     if (extension == "quorlog")
-        return 2;
+        return kFileLog;
     if (extension == "triggerlog")
-        return 3;
-    return 0;
+        return kFileTriggerLog;
+    return kFileOther;
 }
 
 void MainFrame::OnFirmwareWebTool(wxCommandEvent&)
@@ -1887,9 +1887,9 @@ bool MainFrame::DropFiles(const wxArrayString& files)
         return false;
     switch (fileKindOf(files[0]))
     {
-    case 1: OnOpenQuorCfg(files[0]); return true;
-    case 2: openLog(files[0]); return true;
-    case 3:
+    case kFileConfig: OnOpenQuorCfg(files[0]); return true;
+    case kFileLog: openLog(files[0]); return true;
+    case kFileTriggerLog:
         Logger::logMessage(0, "MainFrame::DropFiles() trigger log %s", files[0]);
         openTriggerLog(files[0]);
         return true;
@@ -2268,7 +2268,7 @@ void MainFrame::rebuildOnce()
         m_userDialogManager->updateMenuItems(bar);
         m_userDialogManager->setFirmwareVersion(firmware.getVersionString());
     }
-    setStatusField(3, wxString());
+    setStatusField(kStatusConfig, wxString());
     m_quorTuneController->registerSymbolViewers();
 
     if (m_gaugeGroupManager)
@@ -2529,9 +2529,9 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
     RecentQuorFiles::updateFile(path, false);
     updateRecentMenus(2);
     RebuildGUI();
-    setStatusField(2, " Config: " + wxFileName(path).GetName());
-    setStatusField(1, wxString());
-    setStatusField(4, "N/A");
+    setStatusField(kStatusText, " Config: " + wxFileName(path).GetName());
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusRate, "N/A");
     postToToolBars(stoppedDeviceEvent());
     if (m_inputSourceMenu && m_inputSourceMenu->FindItem(MF_OPEN_CONFIG))
         m_inputSourceMenu->Check(MF_OPEN_CONFIG, true);
