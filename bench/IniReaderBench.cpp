@@ -6,11 +6,18 @@
 
 #include "BenchSupport.h"
 
+#include <wx/filename.h>
+
 #include <benchmark/benchmark.h>
 
 
+#include <wx/textfile.h>
+
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -63,6 +70,133 @@ std::string configuration(int lines)
     return text;
 }
 
+// A line of a copy of the shipped description under new names: the entries, dialogs,
+// editors and menu items a line defines get the copy's number, references stay.
+std::string renamedLine(const std::string& section, const std::string& line, int copy)
+{
+    const std::string suffix = "_" + std::to_string(copy);
+    const size_t equals = line.find(" = ");
+    if (line.empty() || line[0] == ';' || equals == std::string::npos)
+        return line;
+    const std::string key = line.substr(0, equals);
+    std::string value = line.substr(equals + 3);
+    // The first comma-separated item of the value, or the first two.
+    auto renameItems = [&value, &suffix](int items) {
+        size_t at = 0;
+        for (int i = 0; i < items; ++i)
+        {
+            const size_t comma = value.find(',', at);
+            const size_t itemEnd = comma == std::string::npos ? value.size() : comma;
+            value.insert(itemEnd, suffix);
+            if (comma == std::string::npos)
+                break;
+            at = itemEnd + suffix.size() + 2;
+        }
+    };
+    if (section == "Constants" || section == "OutputChannels")
+    {
+        if (key == "page" || key == "ochGetCommand")
+            return line;
+        return key + suffix + " = " + value;
+    }
+    if ((section == "Menu" && key == "subMenu" && value != "std_separator") ||
+        (section == "UserDefined" && (key == "dialog" || key == "help" || key == "topicHelp")) ||
+        (section == "TableMapper" && key == "name") ||
+        (section == "CurveEditor" && (key == "curve" || key == "topicHelp")) ||
+        (section == "InterpolationWidget" && key == "interpolationWidget"))
+        renameItems(1);
+    else if (section == "TableEditor" && key == "table")
+        renameItems(2);
+    return key + " = " + value;
+}
+
+// The shipped K5 description grown to the size of a large public one (477 KB): every
+// section but the signature and the frame layout again and again under new names, in the
+// shipped proportions.
+std::string grownShippedDescription()
+{
+    std::ifstream in(TB_SAMPLE_INI);
+    std::vector<std::pair<std::string, std::vector<std::string>>> sections{{"", {}}};
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line[0] == '[')
+            sections.emplace_back(line.substr(1, line.find(']') - 1), std::vector<std::string>{});
+        sections.back().second.push_back(line);
+    }
+    std::vector<std::string> grown(sections.size());
+    size_t total = 0;
+    for (size_t i = 0; i < sections.size(); ++i)
+        for (const std::string& each : sections[i].second)
+        {
+            grown[i] += each + "\n";
+            total += each.size() + 1;
+        }
+    const size_t target = 477 * 1024;
+    for (int copy = 1; total < target; ++copy)
+        for (size_t i = 0; i < sections.size(); ++i)
+        {
+            const std::string& name = sections[i].first;
+            if (name.empty() || name == "MegaTune" || name == "VORU")
+                continue;
+            for (size_t k = 1; k < sections[i].second.size(); ++k)
+            {
+                const std::string renamed = renamedLine(name, sections[i].second[k], copy);
+                grown[i] += renamed + "\n";
+                total += renamed.size() + 1;
+            }
+        }
+    std::string text;
+    for (const std::string& part : grown)
+        text += part;
+    return text;
+}
+
+const BenchTempFile& grownIni()
+{
+    static const BenchTempFile file(grownShippedDescription());
+    return file;
+}
+
+// The reading of the grown description into the configuration data.
+void BM_ReadGrownShippedIni(benchmark::State& state)
+{
+    const BenchTempFile& file = grownIni();
+    size_t symbols = 0;
+    for (auto _ : state)
+    {
+        MTConfigData data;
+        K5iniParser reader(&data, nullptr);
+        benchmark::DoNotOptimize(reader.parseFile(file.path(), true));
+        symbols = data.getSymbolMgr().getSymbols().size();
+        state.PauseTiming();
+        data.clear();
+        state.ResumeTiming();
+    }
+    state.counters["symbols"] = static_cast<double>(symbols);
+    state.counters["KB"] = static_cast<double>(wxFileName::GetSize(file.path()).GetValue()) / 1024.0;
+}
+
+// The reference: the same file read as lines and every line tokenized, nothing else.
+void BM_LineTokenizeGrownShippedIni(benchmark::State& state)
+{
+    const BenchTempFile& file = grownIni();
+    size_t tokens = 0;
+    for (auto _ : state)
+    {
+        wxTextFile lines;
+        lines.Open(file.path());
+        tokens = 0;
+        for (size_t i = 0; i < lines.GetLineCount(); ++i)
+        {
+            Tokenizer tokenizer;
+            tokens += static_cast<size_t>(tokenizer.tokenize(lines.GetLine(i)));
+        }
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.counters["tokens"] = static_cast<double>(tokens);
+}
+
 void BM_ReadIniDescription(benchmark::State& state)
 {
     const int entries = static_cast<int>(state.range(0));
@@ -107,6 +241,8 @@ void BM_ReadConfigurationFile(benchmark::State& state)
 }
 }
 
+BENCHMARK(BM_ReadGrownShippedIni)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineTokenizeGrownShippedIni)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIniDescription)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TokenizeIniLine);
 BENCHMARK(BM_ReadConfigurationFile)->Arg(4000)->Unit(benchmark::kMillisecond);

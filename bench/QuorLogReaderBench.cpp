@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <openssl/evp.h>
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/init.h>
@@ -147,6 +149,34 @@ void BM_ReadFramedLog(benchmark::State& state)
     readWhole(state, framedLog());
 }
 
+// The reference for the reading rate: the MD5 of the same file, read as md5sum reads it.
+void BM_Md5FramedLog(benchmark::State& state)
+{
+    const BenchLog& log = framedLog();
+    std::vector<unsigned char> chunk(32 * 1024);
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    for (auto _ : state)
+    {
+        FILE* file = std::fopen(log.path().utf8_str(), "rb");
+        if (file == nullptr)
+        {
+            state.SkipWithError("log not readable");
+            break;
+        }
+        EVP_DigestInit_ex(context, EVP_md5(), nullptr);
+        size_t got = 0;
+        while ((got = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
+            EVP_DigestUpdate(context, chunk.data(), got);
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_DigestFinal_ex(context, digest, &size);
+        std::fclose(file);
+        benchmark::DoNotOptimize(digest[0]);
+    }
+    EVP_MD_CTX_free(context);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(log.bytes()));
+}
+
 void BM_ReadRecordLog(benchmark::State& state)
 {
     readWhole(state, recordLog());
@@ -221,6 +251,7 @@ void BM_BufferLoadMillionRecordLog(benchmark::State& state)
 }
 
 BENCHMARK(BM_ReadFramedLog)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Md5FramedLog)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ReadRecordLog)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_BufferAddMillionRecords)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BufferLoadMillionRecordLog)->Unit(benchmark::kMillisecond)->Iterations(3);

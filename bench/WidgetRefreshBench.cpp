@@ -1,15 +1,22 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
+#include "comm/VORUPacket.h"
+#include "config/Symbol.h"
+#include "config/SymbolMgr.h"
+#include "parsers/MTConfigHelper.h"
+#include "realtime/RTDataInputVORU.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
+#include "widgets/LiveValueText.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,7 +40,7 @@ public:
         m_value = value;
         if (m_formats && m_gd != nullptr)
         {
-            const wxString text = m_gd->formatValue(value);
+            const wxString& text = m_printed.format(*m_gd, value);
             if (text != m_text)
             {
                 m_text = text;
@@ -51,6 +58,7 @@ public:
 
     bool m_formats;
     bool m_repaintPending = false;
+    LiveValueText m_printed;
     wxString m_text;
 };
 
@@ -105,6 +113,83 @@ void BM_RefreshThirtyWidgetsFormatting(benchmark::State& state)
     refreshThirtyWidgets(state, true);
 }
 BENCHMARK(BM_RefreshThirtyWidgetsFormatting);
+
+// The whole live path: a frame of 60 channels and 10 calculated values decoded, and 30
+// formatting widgets refreshed from it, one symbol each (20 channels and the 10 calculated
+// values). The argument is how many of the 60 channel bytes change from frame to frame.
+void BM_LiveFrameToThirtyFormattingWidgets(benchmark::State& state)
+{
+    const int kChannels = 60;
+    const int kCalculated = 10;
+    SymbolMgr table;
+    int offset = 0;
+    for (int i = 0; i < kChannels; ++i)
+    {
+        auto* symbol = new Symbol;
+        const int size = i % 3 == 0 ? 2 : 1;
+        symbol->setDefinition(wxString::Format("ch%d", i), "", false, 0, offset);
+        symbol->setScaling(i % 2 == 0 ? 0.5 : 1.0, i % 5 == 0 ? -40.0 : 0.0, 0, 0, 0);
+        symbol->setStorage(i % 7 == 0, size);
+        symbol->m_recordId = 1;
+        table.addSymbol(symbol);
+        offset += size;
+    }
+    for (int i = 0; i < kCalculated; ++i)
+    {
+        auto* symbol = new Symbol;
+        const wxString expression = i == 0 ? wxString("{ch0 + ch1}")
+                                           : wxString::Format("{calc%d * 0.5 + ch%d}", i - 1, i);
+        symbol->setExpression(wxString::Format("calc%d", i), expression);
+        table.addSymbol(symbol);
+    }
+    MTConfigHelper::buildDependencies(table);
+
+    GaugeDescManager descriptors(nullptr);
+    auto* gauge = new QUORGaugeDesc;
+    gauge->setNumFormat("%.1f");
+    descriptors.AddGaugeDescriptor(gauge);
+    GaugeGroupManager groups;
+    DoubleHash full;
+    RTDataMgrFacade manager(&table);
+    RTDataInputVORU input(&table, &full);
+    manager.setInput(&input);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    std::vector<BenchWidget*> widgets;
+    for (int i = 0; i < kWidgets; ++i)
+    {
+        GaugeProperties record;
+        record.name = i < 20 ? wxString::Format("ch%d", 3 * i) : wxString::Format("calc%d", i - 20);
+        record.width = 100;
+        record.height = 50;
+        auto* widget = new BenchWidget(frame, &groups, &descriptors, record, true);
+        widget->setSymbolName(record.name);
+        widget->m_manager = &manager;
+        manager.registerViewer(widget);
+        widgets.push_back(widget);
+    }
+
+    const int changing = static_cast<int>(state.range(0));
+    std::vector<uint8_t> bytes(static_cast<size_t>(offset));
+    std::vector<VORUPacket> frames;
+    for (int f = 0; f < 16; ++f)
+    {
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(i * 7 + (static_cast<int>(i) < changing ? f * 13 : 0));
+        frames.emplace_back(0, 7, 1, static_cast<uint8_t>(bytes.size()), bytes.data());
+    }
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        manager.onPacket(frames[next]);
+        manager.notifyViewers();
+        next = (next + 1) % frames.size();
+    }
+    benchmark::DoNotOptimize(widgets.front()->getValue());
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    manager.detachAllViewers();
+    frame->Destroy();
+}
+BENCHMARK(BM_LiveFrameToThirtyFormattingWidgets)->Arg(60)->Arg(12);
 } // namespace
 
 int main(int argc, char** argv)

@@ -9,111 +9,22 @@
 #include "gui/QuorToolBarToolBase.h"
 #include "platform/UnicodeText.h"
 
+#include "FuzzDisplay.h"
 #include "FuzzSupport.h"
 
-#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/toolbar.h>
 #include <wx/wxsqlite3.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace
 {
-pid_t g_layoutFuzzServer = 0;
-
-// The server can take a TERM in the instant before it goes to sleep and sleep on: the TERM
-// goes again every half second, and a KILL after five.
-void stopLayoutFuzzServer()
-{
-    if (g_layoutFuzzServer <= 0)
-        return;
-    for (int tenths = 0; tenths < 50; ++tenths)
-    {
-        if (tenths % 5 == 0)
-            kill(g_layoutFuzzServer, SIGTERM);
-        if (waitpid(g_layoutFuzzServer, nullptr, WNOHANG) == g_layoutFuzzServer)
-            return;
-        usleep(100000);
-    }
-    kill(g_layoutFuzzServer, SIGKILL);
-    while (waitpid(g_layoutFuzzServer, nullptr, 0) < 0 && errno == EINTR)
-    {
-    }
-}
-
-// The display number up to its line end. The server writes the number and the line end
-// apart and gives up if the pipe is closed between them, so the pipe stays open until the
-// line end is in. A read cut by a signal goes on; end of file without a line means the
-// server never started.
-std::string readDisplayNumber(int fd)
-{
-    std::string text;
-    char c = 0;
-    for (;;)
-    {
-        const ssize_t got = read(fd, &c, 1);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0 || c == '\n')
-            break;
-        text += c;
-    }
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-// An Xvfb that picks its own display number and tells it on a pipe.
-void ensureDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display)
-        return;
-    int fds[2];
-    if (pipe(fds) != 0)
-        std::abort();
-    g_layoutFuzzServer = fork();
-    if (g_layoutFuzzServer == 0)
-    {
-        // The server goes with the run however it ends, and keeps out of its output.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        const int quiet = open("/dev/null", O_RDWR);
-        dup2(quiet, 0);
-        dup2(quiet, 1);
-        dup2(quiet, 2);
-        close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::atexit(stopLayoutFuzzServer);
-    const std::string digits = readDisplayNumber(fds[0]);
-    close(fds[0]);
-    if (digits.empty())
-    {
-        std::fprintf(stderr, "no X server for the tool bar\n");
-        std::abort();
-    }
-    setenv("DISPLAY", (":" + digits).c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-}
-
 struct LayoutFuzzWorld
 {
     wxFrame* frame = nullptr;
@@ -123,25 +34,7 @@ struct LayoutFuzzWorld
 LayoutFuzzWorld& world()
 {
     static LayoutFuzzWorld made = [] {
-        ensureDisplay();
-        setenv("NO_AT_BRIDGE", "1", 1);
-        static int argc = 1;
-        static char name[] = "tb_fuzz_toolbar_layout_rows";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv))
-        {
-            const char* display = std::getenv("DISPLAY");
-            std::fprintf(stderr, "the toolkit did not start on display %s\n", display ? display : "(none)");
-            std::abort();
-        }
-        if (!wxTheApp->CallOnInit())
-        {
-            std::fprintf(stderr, "the application did not initialise\n");
-            std::abort();
-        }
-        wxSetAssertHandler(abortOnWxAssert);
-        wxLog::EnableLogging(false);
+        startFuzzToolkit("tb_fuzz_toolbar_layout_rows");
         // No icons directory: every tool falls back to the missing-image picture.
         DirHelper::init(fuzzTempPath("tree"));
         LayoutFuzzWorld w;
@@ -174,13 +67,6 @@ std::vector<std::string> splitOn(const std::string& text, char separator)
     return parts;
 }
 } // namespace
-
-// GTK's font setup keeps its caches to the end of the process; that is not the tool bar's.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\nleak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\n"
-           "leak:libgobject-2.0.so\nleak:libpango\nleak:libcairo.so\n";
-}
 
 // The server and the toolkit start before libFuzzer arms its timers: on a loaded machine the
 // start alone can outlast an input's time-out, and the alarm would cut the wait for the server.

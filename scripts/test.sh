@@ -5,10 +5,10 @@
 #      in build-sanitize/ (or $TUNEBENCH_SANITIZE_BUILD_DIR), stopping at the first report;
 #   3. the fuzz targets, built with clang in build-fuzz/ (or $TUNEBENCH_FUZZ_BUILD_DIR), each run
 #      for $TUNEBENCH_FUZZ_SECONDS (30) from its seed corpus.
-# First it checks that no area includes a later one. The second and third trees are unity
-# builds (a few large sources per target), which halves their build; the first is not, so a
-# missing include still shows there. $TUNEBENCH_JOBS sets the parallel jobs (default: one
-# per processor).
+# First it checks that no area includes a later one and that fuzz/README.md lists every fuzz
+# target. The second and third trees are unity builds (a few large sources per target), which
+# halves their build; the first is not, so a missing include still shows there.
+# $TUNEBENCH_JOBS sets the parallel jobs (default: one per processor).
 # Tests that need a display run under Xvfb. Extra arguments go to CTest in both suites
 # (`scripts/test.sh -R Logger`); the fuzz runs are left out then.
 # A test that fails is run once more (a loaded machine can keep a GUI test from reaching the
@@ -24,6 +24,7 @@ export TUNEBENCH_JOBS="$jobs"
 
 "$root/scripts/install-deps.sh"
 python3 "$root/scripts/check-layers.py" "$root/src"
+python3 "$root/scripts/check-fuzz-readme.py" "$root/fuzz"
 
 # GTK programs under test must not wait for an accessibility bus that is not there. The X
 # server is not reset when its last client goes, or a program started just then cannot connect.

@@ -19,6 +19,8 @@ constexpr int kTimerId = 1;
 constexpr int kFinishedId = 2;
 }
 
+int LogFileLoader::s_defaultShowDelayMs = LogFileLoader::kShowDelayMs;
+
 LogFileLoader::LogFileLoader() : m_timer(this, kTimerId)
 {
     Bind(wxEVT_TIMER, &LogFileLoader::OnTimer, this, kTimerId);
@@ -72,6 +74,8 @@ void LogFileLoader::start(const wxString& path, wxWindow* parent, Finished finis
         wxQueueEvent(this, event);
     });
     m_timer.Start(kPollMs);
+    if (m_showDelayMs <= 0)
+        showProgress();
 }
 
 void LogFileLoader::cancel()

@@ -56,7 +56,10 @@ public:
     int getProgress() const { return m_permille.load(); }
     // Null while no dialog is up.
     bcProgressDialog* getProgressDialog() const;
+    // 0 shows the dialog as the reading starts.
     void setShowDelay(int ms) { m_showDelayMs = ms; }
+    // For the loaders made from now on.
+    static void setDefaultShowDelay(int ms) { s_defaultShowDelayMs = ms; }
 
 private:
     void OnTimer(wxTimerEvent& event);
@@ -81,5 +84,6 @@ private:
     wxWeakRef<wxWindow> m_dialog;
     wxTimer m_timer;
     wxStopWatch m_clock;
-    int m_showDelayMs = kShowDelayMs;
+    static int s_defaultShowDelayMs;
+    int m_showDelayMs = s_defaultShowDelayMs;
 };

@@ -1,5 +1,7 @@
 #include "app/QuorTuneCore.h"
 
+#include "app/LogFileLoader.h"
+
 #include "comm/CommandRequestDummy.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
@@ -30,11 +32,14 @@
 #include <wx/textctrl.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace
 {
 std::atomic<int> s_liveCores{0};
+// Touched on the GUI thread only.
+std::vector<QuorTuneCore*> s_cores;
 
 void logCoreEntry(const char* signature, int line)
 {
@@ -57,9 +62,12 @@ QuorTuneCore::QuorTuneCore(const wxVariantHash& params)
       m_frame(nullptr),
       m_userDialogMgr(nullptr),
       m_menuRefresher(nullptr),
-      m_context(nullptr)
+      m_context(nullptr),
+      m_stepTimer(this)
 {
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { addGraph(); }, m_stepTimer.GetId());
     ++s_liveCores;
+    s_cores.push_back(this);
 }
 
 QuorTuneCore::~QuorTuneCore()
@@ -75,9 +83,12 @@ QuorTuneCore::~QuorTuneCore()
         m_frame = nullptr;
         delete frame;
     }
+    // A reading still running writes into the loader only; it goes before what it feeds.
+    m_loader.reset();
     releaseAll();
     m_params.clear();
     --s_liveCores;
+    s_cores.erase(std::remove(s_cores.begin(), s_cores.end(), this), s_cores.end());
 }
 
 int QuorTuneCore::getLiveCount()
@@ -85,21 +96,69 @@ int QuorTuneCore::getLiveCount()
     return s_liveCores;
 }
 
+std::vector<QuorTuneCore*> QuorTuneCore::getLiveCores()
+{
+    return s_cores;
+}
+
 void QuorTuneCore::Init()
+{
+    if (!buildManagers())
+        return;
+    // A log that cannot be read, or a description that does not fit, still opens the viewer,
+    // with whatever the history and the description then hold; both are logged.
+    if (!m_logHistory->loadFromFile(m_logPath))
+        Logger::logMessage(0, "QuorTuneCore::Init() - cannot load " + m_logPath);
+    buildFrame(false);
+}
+
+void QuorTuneCore::InitOnWorker()
+{
+    if (!buildManagers())
+        return;
+    m_loader = std::make_unique<LogFileLoader>();
+    m_loader->start(m_logPath, m_parent.get(), [this](LogFileLoader& loader, bool read) {
+        if (!m_parent || m_parent->IsBeingDeleted())
+        {
+            // Nobody to show the log to: the core that would have held it ends.
+            endLater();
+            return;
+        }
+        if (!read || !m_logHistory->takeLoadedFile(m_logPath, loader.getRecords(), loader.getHeader()))
+            Logger::logMessage(0, "QuorTuneCore::Init() - cannot load " + m_logPath);
+        buildFrame(true);
+        // The frame could not be made: nothing would ever end the core.
+        if (m_frame == nullptr)
+            endLater();
+    });
+}
+
+void QuorTuneCore::endLater()
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    QuorTuneCore* core = this;
+    if (wxTheApp != nullptr)
+        wxTheApp->CallAfter([core] { delete core; });
+}
+
+bool QuorTuneCore::buildManagers()
 {
     const wxVariantHash::const_iterator parentEntry = m_params.find("parent");
     if (parentEntry == m_params.end() || parentEntry->second.IsNull() ||
         !parentEntry->second.IsValueKindOf(wxCLASSINFO(wxWindow)))
-        return;
+        return false;
     auto* parent = static_cast<wxWindow*>(parentEntry->second.GetWxObjectPtr());
     if (parent == nullptr || m_context != nullptr)
-        return;
+        return false;
+    m_parent = parent;
 
     m_context = new QuorContext();
     const wxVariantHash::const_iterator logEntryIt = m_params.find("logfile");
     if (logEntryIt == m_params.end())
-        return;
-    const wxString logPath = logEntryIt->second.GetString();
+        return false;
+    m_logPath = logEntryIt->second.GetString();
 
     m_configData = new MTConfigData();
     m_values = new DoubleHash();
@@ -132,11 +191,13 @@ void QuorTuneCore::Init()
     m_gaugeGroupMgr->setContext(m_context);
     m_context->setObject("GaugeDescManager", m_gaugeDescMgr);
     m_context->setObject("GaugeGroupManager", m_gaugeGroupMgr);
+    return true;
+}
 
-    // A log that cannot be read, or a description that does not fit, still opens the viewer,
-    // with whatever the history and the description then hold; both are logged.
-    if (!m_logHistory->loadFromFile(logPath))
-        Logger::logMessage(0, "QuorTuneCore::Init() - cannot load " + logPath);
+void QuorTuneCore::buildFrame(bool inSteps)
+{
+    wxWindow* parent = m_parent.get();
+    const wxString& logPath = m_logPath;
     FirmwareInfo identity;
     RawLogHelper::setFirmwareInfo(identity, m_logHistory->getHeader());
     if (!MTConfigHelper::parseMTConfigData(identity, m_configData, false))
@@ -177,6 +238,23 @@ void QuorTuneCore::Init()
     m_frame->SetStatusText("Firmware version: " + identity.getVersionString(), 1);
     m_frame->SetStatusText("Config version: " + m_configData->getVersion(), 2);
 
+    m_frame->Connect(GaugeCarrierFrame::kClosedId, wxEVT_TEXT_ENTER,
+                     wxCommandEventHandler(QuorTuneCore::onFrameClosed), nullptr, this);
+    m_frame->setDestroyHook([this] { onFrameGoing(); });
+    if (!inSteps)
+    {
+        addGraph();
+        return;
+    }
+    // The graph is the larger half of the work: it comes at the next turn of the event loop,
+    // so the window takes input and paints in between.
+    m_stepTimer.StartOnce(1);
+}
+
+void QuorTuneCore::addGraph()
+{
+    if (m_frame == nullptr)
+        return;
     GaugeProperties properties;
     properties.x = 0;
     properties.y = 0;
@@ -205,10 +283,6 @@ void QuorTuneCore::Init()
 
     m_frame->showCarrier(true);
     m_logHistory->refresh();
-
-    m_frame->Connect(GaugeCarrierFrame::kClosedId, wxEVT_TEXT_ENTER,
-                     wxCommandEventHandler(QuorTuneCore::onFrameClosed), nullptr, this);
-    m_frame->setDestroyHook([this] { onFrameGoing(); });
 }
 
 void QuorTuneCore::onFrameClosed(wxCommandEvent& /*event*/)
@@ -222,13 +296,8 @@ void QuorTuneCore::onFrameGoing()
     // menu bar: both go while the frame can still let them go.
     releaseFrameHolders();
     m_frame = nullptr;
-    if (m_ending)
-        return;
-    m_ending = true;
     // The frame's widgets are torn down after this; the managers they point to go later.
-    QuorTuneCore* core = this;
-    if (wxTheApp != nullptr)
-        wxTheApp->CallAfter([core] { delete core; });
+    endLater();
 }
 
 void QuorTuneCore::CleanUp()

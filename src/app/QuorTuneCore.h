@@ -4,6 +4,9 @@
 #include "common/wxVariantHash.h"
 
 #include <wx/event.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include <memory>
 #include <vector>
@@ -12,6 +15,7 @@ class CommandRequestBase;
 class GaugeCarrierFrame;
 class GaugeDescManager;
 class GaugeGroupManagerSQL;
+class LogFileLoader;
 class LogHistoryMgr;
 class MTConfigData;
 class QuorContext;
@@ -42,7 +46,11 @@ public:
     QuorTuneCore(const QuorTuneCore&) = delete;
     QuorTuneCore& operator=(const QuorTuneCore&) = delete;
 
+    // Reads the log in this call and shows the frame.
     void Init();
+    // The same with the log read on a worker behind a progress display over the parent: the
+    // frame comes once the log is in. A parent gone by then ends the core.
+    void InitOnWorker();
     // Releases the description, the value map, the input, the configuration side, the log
     // history and the descriptor store.
     void CleanUp();
@@ -58,11 +66,22 @@ public:
     GaugeGroupManagerSQL* getGaugeGroupMgr() const { return m_gaugeGroupMgr; }
     UserDialogManager* getUserDialogMgr() const { return m_userDialogMgr; }
     WidgetFactoryManager* getWidgetFactoryMgr() const { return m_factoryMgr.get(); }
+    // Null unless InitOnWorker was called.
+    LogFileLoader* getLogLoader() const { return m_loader.get(); }
 
     // Cores alive in this process; a closed viewer must not leave one behind.
     static int getLiveCount();
+    static std::vector<QuorTuneCore*> getLiveCores();
 
 private:
+    // The registry and the managers; false when the parameters name no parent or no log.
+    bool buildManagers();
+    // Everything that needs the log: the description of its firmware and the frame, then
+    // its graph, at once or at the next turn of the event loop.
+    void buildFrame(bool inSteps);
+    void addGraph();
+    // Deletes the core from the event loop, once.
+    void endLater();
     void onFrameGoing();
     // The user-dialog manager and the menu refresher, which lean on the frame.
     void releaseFrameHolders();
@@ -84,11 +103,15 @@ private:
     UserDialogManager* m_userDialogMgr;
     UserMenuRefresher* m_menuRefresher;
     QuorContext* m_context;
+    wxTimer m_stepTimer;
 
     // The registry refers to these only, so the core keeps them.
     std::unique_ptr<wxMenu> m_groupMenu;
     std::vector<std::unique_ptr<WidgetFactoryBase>> m_factories;
     std::unique_ptr<WidgetFactoryManager> m_factoryMgr;
     std::unique_ptr<CommandRequestBase> m_commands;
+    std::unique_ptr<LogFileLoader> m_loader;
+    wxWeakRef<wxWindow> m_parent;
+    wxString m_logPath;
     bool m_ending = false;
 };

@@ -18,12 +18,12 @@ int64_t nowMilliseconds()
 }
 }
 
+// Eight bytes a step: every packet of a log read and every frame received is checked, and
+// the byte-at-a-time chain of table look-ups was most of what reading a log cost. The steps
+// give the CRC that Math::crc16Update gives byte by byte.
 uint16_t computeVoruCrc(const uint8_t* bytes, size_t count)
 {
-    uint16_t crc = 0xFFFF;
-    for (size_t i = 0; i < count; ++i)
-        crc = Math::crc16Update(crc, bytes[i]);
-    return crc;
+    return Math::crc16Block(0xFFFF, bytes, count);
 }
 
 bool checkPacketCrc(const uint8_t* bytes, unsigned count)
@@ -53,7 +53,7 @@ VORUPacket::VORUPacket(uint8_t address, uint8_t type, uint8_t length, const uint
         setCrc(crc);
 }
 
-VORUPacket::VORUPacket(uint8_t address, uint8_t type, uint8_t page, uint8_t count, const uint8_t* bytes)
+void VORUPacket::assignRealtime(uint8_t address, uint8_t type, uint8_t page, uint8_t count, const uint8_t* bytes)
 {
     // The header takes three bytes of the one-byte length; a longer frame would wrap it and
     // the packet would lose its tail and its CRC position.
@@ -74,6 +74,12 @@ VORUPacket::VORUPacket(uint8_t address, uint8_t type, uint8_t page, uint8_t coun
     if (frame != 0 && bytes != nullptr)
         std::copy(bytes, bytes + frame, m_bytes.begin() + 4 + REALTIME_HEADER_SIZE);
     writeCrc();
+    m_timeout = UNSET_TIMEOUT;
+}
+
+VORUPacket::VORUPacket(uint8_t address, uint8_t type, uint8_t page, uint8_t count, const uint8_t* bytes)
+{
+    assignRealtime(address, type, page, count, bytes);
 }
 
 VORUPacket::VORUPacket(const VORUPacket& other) : wxObject(), m_bytes(other.m_bytes)
@@ -89,6 +95,12 @@ VORUPacket& VORUPacket::operator=(const VORUPacket& other)
 }
 
 VORUPacket::~VORUPacket() = default;
+
+void VORUPacket::assignFrame(const uint8_t* bytes, size_t size)
+{
+    m_bytes.assign(bytes, bytes + size);
+    m_timeout = UNSET_TIMEOUT;
+}
 
 uint16_t VORUPacket::getCrc() const
 {

@@ -30,6 +30,12 @@ public:
     // Copies the bytes and unsets the time-out; the time stamp stays.
     VORUPacket& operator=(const VORUPacket& other);
     ~VORUPacket() override;
+    // Becomes the packet framed in bytes (start byte to CRC, taken as they are), as an
+    // assignment from a packet of those bytes would, without making one.
+    void assignFrame(const uint8_t* bytes, size_t size);
+    // Becomes the real-time page packet the constructor above makes of the same arguments,
+    // as an assignment from it would, without making one.
+    void assignRealtime(uint8_t address, uint8_t type, uint8_t page, uint8_t count, const uint8_t* bytes);
 
     uint8_t getAddress() const { return m_bytes[1]; }
     uint8_t getType() const { return m_bytes[2]; }

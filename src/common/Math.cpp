@@ -24,11 +24,43 @@ constexpr std::array<uint16_t, 256> makeModbusTable()
 }
 
 constexpr std::array<uint16_t, 256> kModbusTable = makeModbusTable();
+
+// Row k: what a byte does to the CRC when k more bytes follow it, so that eight bytes take
+// eight independent look-ups rather than a chain of eight.
+using SlicedTable = std::array<std::array<uint16_t, 256>, 8>;
+constexpr SlicedTable makeSlicedTable()
+{
+    SlicedTable table{};
+    table[0] = kModbusTable;
+    for (size_t k = 1; k < table.size(); ++k)
+        for (size_t value = 0; value < 256; ++value)
+        {
+            const uint16_t before = table[k - 1][value];
+            table[k][value] = static_cast<uint16_t>((before >> 8) ^ kModbusTable[before & 0xFFu]);
+        }
+    return table;
+}
+
+constexpr SlicedTable kSlicedTable = makeSlicedTable();
 }
 
 uint16_t Math::crc16Update(uint16_t crc, uint8_t byte)
 {
     return static_cast<uint16_t>((crc >> 8) ^ kModbusTable[(crc ^ byte) & 0xFFu]);
+}
+
+uint16_t Math::crc16Block(uint16_t crc, const uint8_t* bytes, size_t count)
+{
+    const SlicedTable& t = kSlicedTable;
+    for (; count >= 8; count -= 8, bytes += 8)
+    {
+        const unsigned x = crc ^ (bytes[0] | (bytes[1] << 8));
+        crc = static_cast<uint16_t>(t[7][x & 0xFFu] ^ t[6][x >> 8] ^ t[5][bytes[2]] ^ t[4][bytes[3]] ^
+                                    t[3][bytes[4]] ^ t[2][bytes[5]] ^ t[1][bytes[6]] ^ t[0][bytes[7]]);
+    }
+    for (; count > 0; --count, ++bytes)
+        crc = static_cast<uint16_t>((crc >> 8) ^ kModbusTable[(crc ^ *bytes) & 0xFFu]);
+    return crc;
 }
 
 uint16_t Math::crc16XmodemUpdate(uint16_t crc, uint8_t byte)

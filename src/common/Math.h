@@ -21,6 +21,8 @@ public:
 
     // CRC-16/MODBUS step; callers start from 0xFFFF.
     static uint16_t crc16Update(uint16_t crc, uint8_t byte);
+    // crc16Update over count bytes, eight at a time where it can.
+    static uint16_t crc16Block(uint16_t crc, const uint8_t* bytes, size_t count);
     // CRC-16/XMODEM step; callers start from 0.
     static uint16_t crc16XmodemUpdate(uint16_t crc, uint8_t byte);
 

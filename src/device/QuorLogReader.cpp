@@ -298,7 +298,7 @@ int QuorLogReader::getNextVersion1(VORUPacket& packet)
     // ParseHeader keeps R + G below B, so the record and the GPS area lie inside the block.
     const uint8_t* record = m_block.data() + m_blockPos;
     const uint8_t length = static_cast<uint8_t>(m_recordLength);
-    m_currentPacket = VORUPacket(0, Voru::REALTIME, kRealtimePage, length, record);
+    m_currentPacket.assignRealtime(0, Voru::REALTIME, kRealtimePage, length, record);
     // The last byte of the GPS area names the record the fix belongs to.
     const size_t gpsIndexAt = static_cast<size_t>(m_gpsOffset + kGpsFixSize - 1);
     const bool gpsHere =
@@ -351,6 +351,10 @@ int QuorLogReader::getNextFramed(VORUPacket& packet, const wchar_t* crcMessage)
         const uint8_t* block = m_block.data();
         while (m_blockPos < m_blockSize)
         {
+            if (framer.m_state == VORUPacketFramer::IDLE && takeWholeFrame(packet))
+                return OK;
+            if (m_blockPos >= m_blockSize)
+                break;
             const int at = m_blockPos++;
             const int state = framer.putByte(block[at]);
             if (state == VORUPacketFramer::PACKET_OK)
@@ -366,4 +370,30 @@ int QuorLogReader::getNextFramed(VORUPacket& packet, const wchar_t* crcMessage)
             }
         }
     }
+}
+
+bool QuorLogReader::takeWholeFrame(VORUPacket& packet)
+{
+    // What the framer would do byte by byte, for a frame that lies whole in the block and
+    // is sound: skip to the start byte, check the CRC in one pass, copy the frame once.
+    // Anything else is left to the framer, from the start byte on.
+    const uint8_t* block = m_block.data();
+    const uint8_t* end = block + m_blockSize;
+    const uint8_t* start = std::find(block + m_blockPos, end, VORUPacket::START_BYTE);
+    if (start == end)
+    {
+        m_blockPos = m_blockSize;
+        return false;
+    }
+    m_blockPos = static_cast<int>(start - block);
+    const int left = m_blockSize - m_blockPos;
+    if (left < 6 || left < 6 + start[3])
+        return false;
+    const unsigned length = start[3];
+    const uint16_t received = static_cast<uint16_t>(start[4 + length] | (start[5 + length] << 8));
+    if (computeVoruCrc(start + 1, 3u + length) != received)
+        return false;
+    packet.assignFrame(start, 6u + length);
+    m_blockPos += 6 + static_cast<int>(length);
+    return true;
 }

@@ -82,6 +82,9 @@ private:
     int getNextVersion2(VORUPacket& packet);
     int getNextVersion3(VORUPacket& packet);
     int getNextFramed(VORUPacket& packet, const wchar_t* crcMessage);
+    // A sound frame at or after the block position taken at once; false leaves the position
+    // on the next start byte (or at the block end) for the framer.
+    bool takeWholeFrame(VORUPacket& packet);
     void notifyProgress(wxFileOffset position, wxFileOffset length);
 
     wxStringToStringHashMap m_header;

@@ -4,6 +4,7 @@
 #include "editors/QUORCellEditorDialog.h"
 
 #include "common/EditManagerIF.h"
+#include "common/FixedPointText.h"
 #include "common/GridPoint.h"
 #include "common/Logger.h"
 #include "common/Math.h"
@@ -35,6 +36,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <locale.h>
 #include <cwctype>
 #include <memory>
@@ -353,6 +355,9 @@ wxString QUORTableEditor::getValueFormat() const
 
 wxString QUORTableEditor::formatValue(double value) const
 {
+    wxString text;
+    if (FixedPointText::print(value, m_digitsWidth, m_digitsPrecision, text))
+        return text;
     return wxString::FromAscii(formatInCLocale(getValueFormat().ToAscii(), value).c_str());
 }
 
@@ -414,8 +419,12 @@ bool QUORTableEditor::isCellModified(int row, int column)
 {
     if (!insideTable(row, column))
         return false;
-    return formatValue(m_cellValues.getValue(unsigned(row), unsigned(column))) !=
-           formatValue(m_acceptedValues.getValue(unsigned(row), unsigned(column)));
+    const double value = m_cellValues.getValue(unsigned(row), unsigned(column));
+    const double accepted = m_acceptedValues.getValue(unsigned(row), unsigned(column));
+    // The same bits print the same; most cells are as accepted.
+    if (std::memcmp(&value, &accepted, sizeof value) == 0)
+        return false;
+    return formatValue(value) != formatValue(accepted);
 }
 
 bool QUORTableEditor::hasModifiedCells()
@@ -1348,9 +1357,10 @@ void QUORTableEditor::paintCellFill(wxDC& dc, int row, int column)
         rect.x -= 1;
     if (row > 0)
         rect.y -= 1;
-    const wxColour colour = cellFillColour(row, column);
-    dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
-    dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+    // The fill alone covers what fill and outline of one colour do, without the costly
+    // outline.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(cellFillColour(row, column), wxBRUSHSTYLE_SOLID));
     dc.DrawRectangle(rect);
     ++m_fillCount;
 }
@@ -1470,28 +1480,53 @@ void QUORTableEditor::paintColHeader(wxDC& dc, int column)
 {
     const wxRect rect(truncated((column - m_firstCol) * m_cellWidth + m_originX), 0, truncated(m_cellWidth),
                       truncated(m_originY));
-    dc.DrawRectangle(rect);
+    fillHeader(dc, rect);
     drawHeaderFrame(dc, rect);
     dc.SetTextForeground(isColAxisValueModified(column) ? m_changedColour : m_textColour);
     const wxString text = wxString::Format("%d", getColumnValue(column));
-    wxCoord width = 0;
-    wxCoord height = 0;
-    dc.GetTextExtent(text, &width, &height);
-    dc.DrawText(text, rect.x + (rect.width - width) / 2, rect.y + (rect.height - height) / 2);
+    const wxSize extent = headerTextExtent(dc, text);
+    dc.DrawText(text, rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
 }
 
 void QUORTableEditor::paintRowHeader(wxDC& dc, int row)
 {
     const wxRect rect(0, truncated((row - m_firstRow) * m_cellHeight + m_originY), truncated(m_originX),
                       truncated(m_cellHeight));
-    dc.DrawRectangle(rect);
+    fillHeader(dc, rect);
     drawHeaderFrame(dc, rect);
     dc.SetTextForeground(isRowAxisValueModified(row) ? m_changedColour : m_textColour);
     const wxString text = wxString::Format("%d", getRowValue(row));
+    const wxSize extent = headerTextExtent(dc, text);
+    dc.DrawText(text, rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
+}
+
+void QUORTableEditor::fillHeader(wxDC& dc, const wxRect& rect)
+{
+    // The frame is drawn over the border, so the fill alone does, without the costly outline.
+    const wxPen previous = dc.GetPen();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(rect);
+    dc.SetPen(previous);
+}
+
+wxSize QUORTableEditor::headerTextExtent(wxDC& dc, const wxString& text)
+{
+    // Measured in the header font the DC holds; a new font measures anew.
+    if (!(m_headerExtentFont == m_headerFont))
+    {
+        m_headerTextExtents.clear();
+        m_headerExtentFont = m_headerFont;
+    }
+    const std::wstring key = text.ToStdWstring();
+    const auto found = m_headerTextExtents.find(key);
+    if (found != m_headerTextExtents.end())
+        return found->second;
+    if (m_headerTextExtents.size() > 4096)
+        m_headerTextExtents.clear();
     wxCoord width = 0;
     wxCoord height = 0;
     dc.GetTextExtent(text, &width, &height);
-    dc.DrawText(text, rect.x + (rect.width - width) / 2, rect.y + (rect.height - height) / 2);
+    return m_headerTextExtents.emplace(key, wxSize(width, height)).first->second;
 }
 
 void QUORTableEditor::drawHeaderFrame(wxDC& dc, const wxRect& rect)

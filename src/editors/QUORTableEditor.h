@@ -434,6 +434,8 @@ protected:
     void paintColHeader(wxDC& dc, int column);
     void paintRowHeader(wxDC& dc, int row);
     void drawHeaderFrame(wxDC& dc, const wxRect& rect);
+    void fillHeader(wxDC& dc, const wxRect& rect);
+    wxSize headerTextExtent(wxDC& dc, const wxString& text);
     void paintHeaderLists(wxDC& dc);
     void paintHelp(wxDC& dc);
     void buildHelpBitmap(int height);
@@ -547,6 +549,9 @@ protected:
     double m_rowAxisLastBound = 0.0;
     // Extents of cell texts in m_cellFont: a full repaint measures each distinct text once.
     std::unordered_map<std::wstring, wxSize> m_cellTextExtents;
+    // The header texts' extents in m_headerExtentFont: every full repaint measures them all.
+    std::unordered_map<std::wstring, wxSize> m_headerTextExtents;
+    wxFont m_headerExtentFont;
     // Cell texts already drawn in m_cellFont, by text and colours: laying text out is most of a
     // full repaint, and the same values come back with every one.
     std::unordered_map<std::wstring, wxBitmap> m_cellTextImages;

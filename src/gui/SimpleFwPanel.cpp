@@ -8,6 +8,7 @@
 #include "gui/ProjectManager.h"
 #include "gui/WebInterfacePanel.h"
 #include "gui/createFirmwareWebPanel.h"
+#include "platform/UnicodeText.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -212,6 +213,14 @@ void SimpleFwPanel::LoadPatchFiles(const wxString& folder, const wxString& prefi
     {
         if (!fileName.StartsWith(prefix))
             continue;
+        // The toolkit can read bytes of a name that are not UTF-8 as values that are no
+        // character; the choices built from such a name could not be shown.
+        if (!UnicodeText::isEncodable(fileName))
+        {
+            Logger::log(Logger::LEVEL_WARNING,
+                        "Passed over a patch file whose name holds bytes that are no character, in " + path);
+            continue;
+        }
         auto record = std::make_unique<PatchFileDesc>();
         if (record->initFromFile(path + DirHelper::getSeparator() + fileName, folder))
             files.push_back(std::move(record));

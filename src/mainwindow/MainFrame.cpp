@@ -256,17 +256,71 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_dropRegistrator = new FileDropRegistrator;
     SetDropTarget(new MainFrameDropTarget(this));
 
+    openPreferences();
+    buildFrameChrome();
+    createController();
+
+    wxMenu* viewMenu = findViewMenu();
+    if (!viewMenu)
+        Logger::logMessage(0, "<-----MainFrame::MainFrame() - viewMenu is NULL!!!");
+
+    QuorDeviceController* device = createEventDispatcher();
+
+    auto* toolBarMenu = new wxMenu;
+    // The view menu is always built; a missing one only loses its items.
+    wxMenu* view = viewMenu ? viewMenu : new wxMenu;
+    auto* fixedTabMenu = new wxMenu;
+    createLayoutHandler(toolBarMenu, fixedTabMenu);
+    fillViewMenu(view, toolBarMenu, fixedTabMenu);
+
+    shareGaugeGroupManager();
+    registerWidgetFactories();
+    createUserDialogs(device);
+    createTrayIcon();
+
+    m_options = options;
+    m_optionsDone = false;
+
+    const wxSize outer = GetSize();
+    const wxSize client = GetClientSize();
+    SetMinSize(wxSize(510 + outer.GetWidth() - client.GetWidth(), 33 + outer.GetHeight() - client.GetHeight()));
+
+    m_quorTuneController->startDevices();
+
+    createDirectors(device);
+
+    m_bSaveDeviceConfigPending = false;
+    m_dropRegistrator->RegisterTarget(this);
+
+    if (!DirHelper::isSvnCheckout())
     {
-        // The program's one store; a window built again (tests) replaces the previous one.
-        static std::unique_ptr<QTPreferencesBase> store;
-        store = std::make_unique<QTPreferencesIni>(QTPreferencesIni::defaultFileName());
-        QTPreferencesBase::setGlobal(store.get());
+        m_filesUpdater = new QTFilesUpdater(wxEmptyString);
+        m_filesUpdater->checkForUpdates(false);
     }
+
+    bindFrameEvents();
+    openRecentStores();
+    // What the disk refused during the start is told once the window stands, in one notice;
+    // what it refuses later is told as it comes.
+    CallAfter([] { WriteTroubleNotice::setTeller(&tellWriteTrouble); });
+    // Stores set aside so far, most before this window existed, are told once it shows.
+    CallAfter([] { wxSqliteHelper::SetNoticeHandler(&MainFrame::showStoreSetAsideNotice); });
+}
+
+void MainFrame::openPreferences()
+{
+    // The program's one store; a window built again (tests) replaces the previous one.
+    static std::unique_ptr<QTPreferencesBase> store;
+    store = std::make_unique<QTPreferencesIni>(QTPreferencesIni::defaultFileName());
+    QTPreferencesBase::setGlobal(store.get());
     QTPreferencesBase::getGlobal()->ReadPreferences();
     // The preferences' links open the program's own connection dialogs.
     QTPreferencesDialog::registerProgramDialogs();
     Logger::logMessage(0, "MainFrame const" + wxString('-', 63));
+}
 
+void MainFrame::buildFrameChrome()
+{
     m_projectManager = g_projectManager;
     createMenuBar();
     Logger::logMessage(0, "MainFrame  40");
@@ -280,7 +334,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
         m_projectManager->m_statusBar = m_statusBar;
 
     Bind(wxEVT_INPUT, &MainFrame::OnVORUInput, this);
+}
 
+void MainFrame::createController()
+{
     // Before the controller: its descriptor store turns gauge type names into ids.
     GaugeSetIO::registerDefaultProperties();
     GaugeSetIO::registerGaugeTypes();
@@ -306,11 +363,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // The button pops the menu up over its tool bar, whose commands come up to the window.
     Bind(wxEVT_MENU, &MainFrame::OnLinkMenu, this, m_onlineItemId);
     Bind(wxEVT_MENU, &MainFrame::OnLinkMenu, this, m_offlineItemId);
+}
 
-    wxMenu* viewMenu = findViewMenu();
-    if (!viewMenu)
-        Logger::logMessage(0, "<-----MainFrame::MainFrame() - viewMenu is NULL!!!");
-
+QuorDeviceController* MainFrame::createEventDispatcher()
+{
     m_progressBarManager = new DeviceControllerProgressBarManager(this);
     m_eventDispatcher = new QuorTuneEventDispatcher;
     m_eventDispatcher->addHandler(m_quorTuneController);
@@ -319,15 +375,15 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     QuorDeviceController* device = m_quorTuneController->getDevice();
     if (device)
         device->setEventHandler(m_eventDispatcher);
+    return device;
+}
 
+void MainFrame::createLayoutHandler(wxMenu* toolBarMenu, wxMenu* fixedTabMenu)
+{
     m_frameLayoutHandler = new FrameLayoutHandler(this, QuorContext::getInstance(), m_rtDataMgr);
     m_frameLayoutHandler->setMainFrame(this);
 
-    auto* toolBarMenu = new wxMenu;
     m_frameLayoutHandler->setToolBarMenu(toolBarMenu);
-    // The view menu is always built; a missing one only loses its items.
-    wxMenu* view = viewMenu ? viewMenu : new wxMenu;
-    auto* fixedTabMenu = new wxMenu;
     m_frameLayoutHandler->setFixedTabMenu(fixedTabMenu);
     m_frameLayoutHandler->initLogTab();
     m_frameLayoutHandler->initStartTab();
@@ -340,7 +396,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_frameLayoutHandler->SendObject(kWorkingModelCode, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
     m_frameLayoutHandler->SendObject(kFirmwareIdentityCode, &m_quorTuneController->getFirmwareInfo(), wxEmptyString);
     m_frameLayoutHandler->SendObject(kStaticControlManagerCode, m_stDataMgr, wxEmptyString);
+}
 
+void MainFrame::fillViewMenu(wxMenu* view, wxMenu* toolBarMenu, wxMenu* fixedTabMenu)
+{
     appendMenuRows(view, "View", [&](wxMenu* menu, const MainFrameCommand& row) {
         const wxString name = row.label;
         if (name == "ToolBars")
@@ -361,7 +420,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
         view->Check(floatIds[floatBehaviour], true);
     if (!GaugeGroupManagerSQL::isMultiGroupMode() && view->FindItem(MF_SINGLE_GAUGE_GROUP_MODE))
         view->Check(MF_SINGLE_GAUGE_GROUP_MODE, true);
+}
 
+void MainFrame::shareGaugeGroupManager()
+{
     QuorContextHelper::setObject("GaugeGroupManager", m_gaugeGroupManager);
     // Docked gauge carriers register their drops here; they cannot see this window's class.
     QuorContextHelper::setObject("FileDropRegistrator", m_dropRegistrator);
@@ -380,7 +442,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_gaugeGroupManager->m_gaugeDescManager = gaugeDescManager;
     if (gaugeDescManager)
         gaugeDescManager->m_groupManager = m_gaugeGroupManager;
+}
 
+void MainFrame::registerWidgetFactories()
+{
     m_widgetFactoryManager = new WidgetFactoryManager;
     {
         QuorContext* context = QuorContext::getInstance();
@@ -395,7 +460,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     QuorContextHelper::setObject(m_widgetFactoryManager);
     // The log graphs open their editors through it.
     QuorContextHelper::setObject("MVG_EditorLauncherIF", &MVG_EditorLauncher::instance());
+}
 
+void MainFrame::createUserDialogs(QuorDeviceController* device)
+{
     m_userDialogManager = new UserDialogManager(this, MTConfigData::getGlobal(), m_stDataMgr, m_rtDataMgr,
                                                 device, GetMenuBar(), m_gaugeGroupManager->m_gaugeDescManager,
                                                 m_quorTuneController->getFirmwareInfoStr(), -1);
@@ -410,7 +478,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_userMenuRefresher = new UserMenuRefresher(m_userDialogManager, GetMenuBar());
     if (m_stDataMgr)
         m_stDataMgr->registerViewer(m_userMenuRefresher);
+}
 
+void MainFrame::createTrayIcon()
+{
     wxIcon trayIcon;
     const wxString trayIconPath = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorlogo-icon-16.png";
     if (wxFileExists(trayIconPath))
@@ -423,16 +494,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     if (!traySet)
         Logger::logMessage(0, "MainFrame::MainFrame() - the tray icon is not shown (tray available: %d)",
                            wxTaskBarIcon::IsAvailable() ? 1 : 0);
+}
 
-    m_options = options;
-    m_optionsDone = false;
-
-    const wxSize outer = GetSize();
-    const wxSize client = GetClientSize();
-    SetMinSize(wxSize(510 + outer.GetWidth() - client.GetWidth(), 33 + outer.GetHeight() - client.GetHeight()));
-
-    m_quorTuneController->startDevices();
-
+void MainFrame::createDirectors(QuorDeviceController* device)
+{
     MTConfigData* description = MTConfigData::getGlobal();
     m_configSwitchState = new ConfigSwitchState("isConfsw", description ? &description->getSymbolMgr() : nullptr);
     if (m_rtDataMgr)
@@ -457,16 +522,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_eventDispatcher->addHandler(m_firmwareDirector);
     m_eventDispatcher->addHandler(m_configDownloadDirector);
     m_eventDispatcher->addHandler(m_firmwareConfigManager);
+}
 
-    m_bSaveDeviceConfigPending = false;
-    m_dropRegistrator->RegisterTarget(this);
-
-    if (!DirHelper::isSvnCheckout())
-    {
-        m_filesUpdater = new QTFilesUpdater(wxEmptyString);
-        m_filesUpdater->checkForUpdates(false);
-    }
-
+void MainFrame::bindFrameEvents()
+{
     bindCommands();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     // F12 anywhere in the window resets the peaks of every shown gauge group.
@@ -478,6 +537,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     Bind(wxEVT_ACTIVATE, &MainFrame::OnActivate, this);
     Bind(wxEVT_ICONIZE, &MainFrame::OnIconize, this);
     Bind(wxEVT_CONFIG_VERIFY_FINISHED, &MainFrame::OnConfigVerifyFinished, this, 0);
+}
+
+void MainFrame::openRecentStores()
+{
     try
     {
         RecentQuorFiles::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
@@ -496,11 +559,6 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // The menus were built before both stores were open.
     updateRecentMenus(3);
     updateInfoItems();
-    // What the disk refused during the start is told once the window stands, in one notice;
-    // what it refuses later is told as it comes.
-    CallAfter([] { WriteTroubleNotice::setTeller(&tellWriteTrouble); });
-    // Stores set aside so far, most before this window existed, are told once it shows.
-    CallAfter([] { wxSqliteHelper::SetNoticeHandler(&MainFrame::showStoreSetAsideNotice); });
 }
 
 MainFrame::~MainFrame()
@@ -2226,12 +2284,7 @@ void MainFrame::rebuildOnce()
 {
     if (!m_quorTuneController)
         return;
-    if (wxStatusBar* bar = GetStatusBar())
-        for (int field = 0; field < bar->GetFieldsCount(); ++field)
-            bar->SetStatusText(wxString(), field);
-
-    if (wxWindow* analyzer = wxWindow::FindWindowByName(RTLiveAnalyzer::kWindowName))
-        analyzer->Destroy();
+    clearForRebuild();
 
     const int device = m_quorTuneController->getDeviceType();
     const bool isDeviceChanged = device != m_prevDevice;
@@ -2260,14 +2313,7 @@ void MainFrame::rebuildOnce()
 
     wxMenuBar* bar = GetMenuBar();
     FirmwareInfo& firmware = m_quorTuneController->getFirmwareInfo();
-    if (m_userDialogManager && bar)
-    {
-        m_userDialogManager->closeAllDialog();
-        m_userDialogManager->removeMenus(bar);
-        m_userDialogManager->buildMenus(bar, -1);
-        m_userDialogManager->updateMenuItems(bar);
-        m_userDialogManager->setFirmwareVersion(firmware.getVersionString());
-    }
+    rebuildUserMenus(bar, firmware);
     setStatusField(kStatusConfig, wxString());
     m_quorTuneController->registerSymbolViewers();
 
@@ -2282,67 +2328,23 @@ void MainFrame::rebuildOnce()
 
     if (m_frameLayoutHandler)
     {
-        m_frameLayoutHandler->SendValue(25, m_quorTuneController->getGpsState());
-        m_frameLayoutHandler->SendValue(26, m_quorTuneController->isGPSRunning() ? 1 : 0);
+        m_frameLayoutHandler->SendValue(kGpsStateCode, m_quorTuneController->getGpsState());
+        m_frameLayoutHandler->SendValue(kGpsRunningCode, m_quorTuneController->isGPSRunning() ? 1 : 0);
     }
 
     if (isDeviceChanged)
     {
         m_prevDevice = device;
-        if (m_frameLayoutHandler)
-        {
-            m_frameLayoutHandler->SendObject(kInputMenuCode, m_inputSourceMenu, wxEmptyString);
-            m_frameLayoutHandler->SendObject(kControllerCode, m_quorTuneController, wxEmptyString);
-            m_frameLayoutHandler->SendObject(kFilePlayCommanderCode, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
-            m_frameLayoutHandler->SendObject(kEventSourceCode, m_quorTuneController, wxEmptyString);
-            handOverLinkTools();
-            m_frameLayoutHandler->SendObject(kWorkingModelCode, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr,
-                                             wxEmptyString);
-            m_frameLayoutHandler->SendObject(kFirmwareIdentityCode, &firmware, wxEmptyString);
-            m_frameLayoutHandler->SendObject(kStaticControlManagerCode, m_stDataMgr, wxEmptyString);
-            m_frameLayoutHandler->SendObject(kUserDialogsCode, m_userDialogManager, wxEmptyString);
-            m_frameLayoutHandler->SendObject(kGroupManagerCode, m_gaugeGroupManager, wxEmptyString);
-        }
+        handOverToLayoutAgain(firmware);
     }
 
     const int offline = m_quorTuneController->getOfflineState();
     Logger::logMessage(0, "m_quorTuneController->getOfflineState(): %d", offline);
 
     if (m_bGaugesStartup || isDeviceChanged)
-    {
-        int flag = 0;
-        if (m_quorTuneController->isConnected())
-            flag = 1;
-        else if (offline == 1)
-            flag = 2;
-        else if (offline == 2)
-            flag = 3;
-        Logger::logMessage(0, "flag=%i", flag);
-        if (m_gaugeGroupManager)
-        {
-            try
-            {
-                m_gaugeGroupManager->showStartupGroups(flag);
-            }
-            catch (const GroupManagerException& e)
-            {
-                // A device without gauge databases shows no group.
-                Logger::logMessage(0, "%s in line:%d no start-up group: %s", __PRETTY_FUNCTION__, __LINE__,
-                                   e.getErrorName());
-            }
-            catch (const wxSQLite3Exception& e)
-            {
-                Logger::logMessage(0, "%s in line:%d the groups database cannot be read: %s", __PRETTY_FUNCTION__,
-                                   __LINE__, e.GetMessage());
-            }
-        }
-    }
+        showStartupGaugeGroups(offline);
 
-    if (m_stDataMgr)
-        if (MTConfigData* description = MTConfigData::getGlobal())
-            for (STDataModelBase* model : {m_stDataMgr->getWorkingModel(), m_stDataMgr->getEcuModel()})
-                if (model)
-                    UserDataLoader::loadToModel(description->m_userData, description->getSymbolMgr(), *model);
+    loadUserDataToModels();
 
     if (!m_bGaugesStartup && !isDeviceChanged && m_gaugeGroupManager)
         m_gaugeGroupManager->restoreGroups();
@@ -2358,6 +2360,88 @@ void MainFrame::rebuildOnce()
         m_configSwitchState->configUpdated();
     Logger::logMessage(0, "MainFrame::OnFileParsed() - END");
 
+    enableReplayTools(history);
+    GenerateMenu(0);
+    updateToolMenus();
+}
+
+void MainFrame::clearForRebuild()
+{
+    if (wxStatusBar* bar = GetStatusBar())
+        for (int field = 0; field < bar->GetFieldsCount(); ++field)
+            bar->SetStatusText(wxString(), field);
+
+    if (wxWindow* analyzer = wxWindow::FindWindowByName(RTLiveAnalyzer::kWindowName))
+        analyzer->Destroy();
+}
+
+void MainFrame::rebuildUserMenus(wxMenuBar* bar, const FirmwareInfo& firmware)
+{
+    if (!m_userDialogManager || !bar)
+        return;
+    m_userDialogManager->closeAllDialog();
+    m_userDialogManager->removeMenus(bar);
+    m_userDialogManager->buildMenus(bar, -1);
+    m_userDialogManager->updateMenuItems(bar);
+    m_userDialogManager->setFirmwareVersion(firmware.getVersionString());
+}
+
+void MainFrame::handOverToLayoutAgain(FirmwareInfo& firmware)
+{
+    if (!m_frameLayoutHandler)
+        return;
+    m_frameLayoutHandler->SendObject(kInputMenuCode, m_inputSourceMenu, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kControllerCode, m_quorTuneController, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kFilePlayCommanderCode, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kEventSourceCode, m_quorTuneController, wxEmptyString);
+    handOverLinkTools();
+    m_frameLayoutHandler->SendObject(kWorkingModelCode, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kFirmwareIdentityCode, &firmware, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kStaticControlManagerCode, m_stDataMgr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kUserDialogsCode, m_userDialogManager, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kGroupManagerCode, m_gaugeGroupManager, wxEmptyString);
+}
+
+void MainFrame::showStartupGaugeGroups(int offline)
+{
+    int flag = 0;
+    if (m_quorTuneController->isConnected())
+        flag = 1;
+    else if (offline == 1)
+        flag = 2;
+    else if (offline == 2)
+        flag = 3;
+    Logger::logMessage(0, "flag=%i", flag);
+    if (!m_gaugeGroupManager)
+        return;
+    try
+    {
+        m_gaugeGroupManager->showStartupGroups(flag);
+    }
+    catch (const GroupManagerException& e)
+    {
+        // A device without gauge databases shows no group.
+        Logger::logMessage(0, "%s in line:%d no start-up group: %s", __PRETTY_FUNCTION__, __LINE__,
+                           e.getErrorName());
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d the groups database cannot be read: %s", __PRETTY_FUNCTION__,
+                           __LINE__, e.GetMessage());
+    }
+}
+
+void MainFrame::loadUserDataToModels()
+{
+    if (m_stDataMgr)
+        if (MTConfigData* description = MTConfigData::getGlobal())
+            for (STDataModelBase* model : {m_stDataMgr->getWorkingModel(), m_stDataMgr->getEcuModel()})
+                if (model)
+                    UserDataLoader::loadToModel(description->m_userData, description->getSymbolMgr(), *model);
+}
+
+void MainFrame::enableReplayTools(LogHistoryMgr* history)
+{
     if (!m_quorTuneController->isConnected() && history && history->getRecordCount(LogHistoryMgr::LHK_REALTIME) != 0)
         if (FilePlayCommander* player = m_quorTuneController->getFilePlayCommander())
         {
@@ -2366,8 +2450,6 @@ void MainFrame::rebuildOnce()
             player->enableRepeatTool(true);
             player->resetPlayer();
         }
-    GenerateMenu(0);
-    updateToolMenus();
 }
 
 wxString MainFrame::newestConfigFor(const wxString& folder, const wxString& serialNumber)
@@ -2795,9 +2877,11 @@ void MainFrame::openLogInSeparateFrame(const wxString& path)
     params["parent"] = wxVariant(static_cast<wxObject*>(static_cast<wxWindow*>(this)));
     params["logfile"] = path;
     auto* core = new QuorTuneCore(params);
-    core->Init();
-    // A core ends itself with its frame; one that made no frame would stay for good.
-    if (!core->getFrame())
+    // A big log takes seconds to read: the window stays live and the viewer comes once it is in.
+    core->InitOnWorker();
+    // A core ends itself with its frame, or when it cannot make one after the reading; one
+    // that is not even reading would stay for good.
+    if (core->getLogLoader() == nullptr)
     {
         Logger::logMessage(0, "%s", "MainFrame::openLogInSeparateFrame() - no viewer for " + path);
         delete core;

@@ -24,11 +24,14 @@ class EcuLinkProcess;
 class ErrorReportManager;
 class FileDropRegistrator;
 class FirmwareConfigManager;
+class FirmwareInfo;
 class FirmwareDirector;
 class FrameLayoutHandler;
 class GaugeGroupManagerSQL;
 class InputEvent;
+class LogHistoryMgr;
 class ProjectManager;
+class QuorDeviceController;
 class QTFilesUpdater;
 class QuorDeviceControllerEvent;
 class QuorTaskBarIcon;
@@ -49,6 +52,7 @@ class wxIconizeEvent;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxMenu;
+class wxMenuBar;
 class wxMenuItem;
 
 // The main window: tabbed child frames in its client area, and the owner of the program's
@@ -241,6 +245,21 @@ private:
     wxMenu* findViewMenu();
     void buildStatusBar();
     void checkCommPort();
+    // The construction steps, in the order the constructor takes them.
+    void openPreferences();
+    void buildFrameChrome();
+    void createController();
+    // Returns the device the dispatcher was handed to (none without a device).
+    QuorDeviceController* createEventDispatcher();
+    void createLayoutHandler(wxMenu* toolBarMenu, wxMenu* fixedTabMenu);
+    void fillViewMenu(wxMenu* view, wxMenu* toolBarMenu, wxMenu* fixedTabMenu);
+    void shareGaugeGroupManager();
+    void registerWidgetFactories();
+    void createUserDialogs(QuorDeviceController* device);
+    void createTrayIcon();
+    void createDirectors(QuorDeviceController* device);
+    void bindFrameEvents();
+    void openRecentStores();
     void initFrameLayout();
     void bindCommands();
     void OnCommand(wxCommandEvent& event);
@@ -319,6 +338,15 @@ private:
     // firmware upload offers to upload one; false when the user skipped it.
     bool offerConfigUploadAfterFirmware();
     void rebuildOnce();
+    // The steps of rebuildOnce that stand on their own.
+    void clearForRebuild();
+    void rebuildUserMenus(wxMenuBar* bar, const FirmwareInfo& firmware);
+    // The layout's partners again, after a device change cleared the layout.
+    void handOverToLayoutAgain(FirmwareInfo& firmware);
+    void showStartupGaugeGroups(int offline);
+    void loadUserDataToModels();
+    // A recorded log with no ECU connected can be played back.
+    void enableReplayTools(LogHistoryMgr* history);
     void OnSelectRecentLog(wxCommandEvent& event);
     void OnSelectRecentConfig(wxCommandEvent& event);
     void OnOpenQuorFilesAdvanced(wxCommandEvent& event);

@@ -34,6 +34,12 @@ bool isSpellableName(const wxString& name)
     return UnicodeText::isEncodable(name) && name.find(wxUniChar(0)) == wxString::npos;
 }
 
+// What wxString::Trim takes away: the ASCII white space.
+bool isLeadingBlank(wxUniChar c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 bool staysInDirectory(const wxString& name)
 {
     wxStringTokenizer parts(name, "/\\", wxTOKEN_STRTOK);
@@ -100,8 +106,15 @@ void K5iniParser::addLineMessage(const wxString& text)
 
 void K5iniParser::parseLine()
 {
-    wxString line = m_currentLine;
-    line.Trim(false);
+    // Most lines start in the first column and need no trimmed copy.
+    wxString trimmed;
+    const bool indented = !m_currentLine.empty() && isLeadingBlank(m_currentLine[0]);
+    if (indented)
+    {
+        trimmed = m_currentLine;
+        trimmed.Trim(false);
+    }
+    const wxString& line = indented ? trimmed : m_currentLine;
     if (line.empty() || line[0] == ';')
         return;
 

@@ -141,12 +141,31 @@ void K5iniParser::parseSymbolAlias(const Tokenizer& tokens)
 
 void K5iniParser::parseType(Symbol& symbol, const wxString& typeText) const
 {
-    std::vector<wxString> groups;
-    if (!m_priv->m_typeRegex.match(typeText, groups) || groups.size() < 3)
-        throw ParserException("Type field error!", m_lineIndex);
-    const wxString& width = groups[2];
-    const int size = width == L"08" ? 1 : width == L"16" ? 2 : width == L"24" ? 3 : 4;
-    symbol.setStorage(groups[1] == L"S", size);
+    // The first place anywhere in the text where U or S and one of the four widths follow
+    // each other; every line of a description has one, so no pattern machine for it.
+    const size_t length = typeText.length();
+    for (size_t i = 0; i + 2 < length; ++i)
+    {
+        const wxUniChar sign = typeText[i];
+        if (sign != 'U' && sign != 'S')
+            continue;
+        const wxUniChar high = typeText[i + 1];
+        const wxUniChar low = typeText[i + 2];
+        int size = 0;
+        if (high == '0' && low == '8')
+            size = 1;
+        else if (high == '1' && low == '6')
+            size = 2;
+        else if (high == '2' && low == '4')
+            size = 3;
+        else if (high == '3' && low == '2')
+            size = 4;
+        if (size == 0)
+            continue;
+        symbol.setStorage(sign == 'S', size);
+        return;
+    }
+    throw ParserException("Type field error!", m_lineIndex);
 }
 
 void K5iniParser::parseArrayShape(Symbol& symbol, const wxString& shapeText) const

@@ -7,7 +7,6 @@ K5iniParserPriv::K5iniParserPriv(MTConfigData* configData, BoolHash* condTable)
     : m_configData(configData),
       m_condTable(condTable),
       m_ownsCondTable(condTable == nullptr),
-      m_typeRegex("(U|S)(08|16|24|32)"),
       // The two-size form comes first: the engine takes the first alternative that fits,
       // not the longest, and 12x16 must not stop at 12.
       m_shapeRegex("^(Y:|X:|)(?:(\\d+)x(\\d+)|(\\d+))", true),

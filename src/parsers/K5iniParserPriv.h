@@ -64,8 +64,7 @@ public:
     // The files being read, outermost first, so that an include cannot reopen one of them.
     std::vector<wxString> m_openFiles;
 
-    // Compiled once per reading; every Constants and channel line uses them.
-    LineRegex m_typeRegex;
+    // Compiled once per reading; the array and bit-field lines use them.
     LineRegex m_shapeRegex;
     LineRegex m_bitRegex;
 };

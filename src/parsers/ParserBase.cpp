@@ -38,7 +38,7 @@ int ParserBase::parseFile(const wxString& path, bool parseLines)
     if (m_lineCount == 0)
         return 0;
     m_readPosition = 0;
-    m_currentLine = lineAt(0);
+    takeLine(0);
     while (m_readPosition < m_lineCount)
     {
         if (isInterrupted())
@@ -47,7 +47,7 @@ int ParserBase::parseFile(const wxString& path, bool parseLines)
         parseLine();
         notifyLine();
         ++m_readPosition;
-        m_currentLine = lineAt(m_readPosition);
+        takeLine(m_readPosition);
     }
     return 0;
 }
@@ -133,6 +133,18 @@ void ParserBase::closeFile()
 void ParserBase::notifyLine()
 {
     notifyObservers(m_lineIndex, static_cast<int>(m_lineCount));
+}
+
+void ParserBase::takeLine(size_t position)
+{
+    // The whole-file pass reads every line once: the line is swapped out, not copied.
+    if (position >= m_textFile.GetLineCount())
+    {
+        m_currentLine.clear();
+        return;
+    }
+    m_currentLine.clear();
+    m_currentLine.swap(m_textFile.GetLine(position));
 }
 
 wxString ParserBase::lineAt(size_t position) const

@@ -55,6 +55,8 @@ private:
     void closeFile();
     void notifyLine();
     wxString lineAt(size_t position) const;
+    // Makes the line the current one, leaving its place in the file empty.
+    void takeLine(size_t position);
 
     size_t m_readPosition;
 };

@@ -26,6 +26,9 @@ bool isTokenDigit(wxUniChar c)
 
 int Tokenizer::tokenize(const wxString& line)
 {
+    // Room for a long entry line at once: growing copies every token made so far.
+    if (m_tokens.empty())
+        m_tokens.reserve(16);
     const wxString::const_iterator end = line.end();
     wxString::const_iterator it = line.begin();
     while (it != end)
@@ -134,7 +137,12 @@ int Tokenizer::getType(size_t index) const
     return index < m_tokens.size() ? m_tokens[index].type : kNoType;
 }
 
-void Tokenizer::add(const wxString& text, int type, double value)
+void Tokenizer::add(wxString text, int type, double value)
 {
-    m_tokens.push_back(IniToken{text, type, value});
+    // Swapped in: a wxString moves by copying.
+    m_tokens.emplace_back();
+    IniToken& token = m_tokens.back();
+    token.text.swap(text);
+    token.type = type;
+    token.value = value;
 }

@@ -52,7 +52,7 @@ public:
     int getType(size_t index) const;
 
 private:
-    void add(const wxString& text, int type, double value = 0.0);
+    void add(wxString text, int type, double value = 0.0);
 
     std::vector<IniToken> m_tokens;
 };

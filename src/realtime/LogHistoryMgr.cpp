@@ -740,19 +740,20 @@ void LogHistoryMgr::getRecordsAt(const std::vector<int>& indexes, LogRecordMaps&
     DoubleHash requested;
     if (m_rtDataMgr != nullptr)
         requested = *m_rtDataMgr->getValueMap();
+    std::unique_ptr<DecodePass> pass;
     {
         Lock lock(*this);
         if (m_converter)
             m_converter->buildEvaluationOrder(&requested);
+        // A screen of the graph is two thousand records: the names' places and the symbols
+        // with offset references are found once for all of them.
+        pass = std::make_unique<DecodePass>(*this, requested);
     }
+    out.reserve(out.size() + indexes.size());
     for (const int index : indexes)
     {
-        auto values = std::make_unique<DoubleHash>(requested);
-        {
-            Lock lock(*this);
-            decodeInto(index, *values, 0, nullptr);
-        }
-        out.push_back(std::move(values));
+        Lock lock(*this);
+        out.push_back(pass->decode(index));
     }
 }
 

@@ -134,7 +134,8 @@ void RT2ViewerConverter::decodeData(const uint8_t* data, uint8_t length, DoubleH
     m_data = data;
     m_dataLength = length;
     syncSymbols();
-    syncRequested(requested);
+    if (!m_requestedChecked)
+        syncRequested(requested);
     syncFullMap();
     // Levels made before the description changed are rebuilt, not evaluated.
     if (m_levelsTaken && m_levelsGeneration != m_generation)
@@ -277,6 +278,18 @@ void RT2ViewerConverter::buildEvaluationOrder(DoubleHash* requested)
     orderCalculated();
 }
 
+bool RT2ViewerConverter::decodePacketInOrder(const VORUPacket& packet, DoubleHash* requested)
+{
+    buildEvaluationOrder(requested);
+    // Nothing runs between the two that could change the map.
+    struct Checked
+    {
+        bool& flag;
+        ~Checked() { flag = false; }
+    } checked{m_requestedChecked = true};
+    return decodePacket(packet, requested);
+}
+
 void RT2ViewerConverter::orderCalculated()
 {
     GraphNodeSet calculated;
@@ -415,7 +428,8 @@ bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name,
 void RT2ViewerConverter::decodeSingleValues(const uint8_t* payload, DoubleHash* requested)
 {
     syncSymbols();
-    syncRequested(requested);
+    if (!m_requestedChecked)
+        syncRequested(requested);
     syncFullMap();
     if (m_levelsTaken && m_levelsGeneration != m_generation)
         orderCalculated();

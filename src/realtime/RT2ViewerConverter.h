@@ -49,6 +49,8 @@ public:
     void decodeData(const uint8_t* data, uint8_t length, DoubleHash* requested, int pageId);
     // The calculated values among the requested names, with what they depend on, by level.
     void buildEvaluationOrder(DoubleHash* requested);
+    // buildEvaluationOrder, then decodePacket, the requested names checked once for both.
+    bool decodePacketInOrder(const VORUPacket& packet, DoubleHash* requested);
     // Empties the full map and the evaluator's caches.
     void reset();
 
@@ -141,6 +143,8 @@ private:
     std::vector<RequestedSlot> m_requested;
     // Bumped whenever the requested slots or the levels are rebuilt.
     uint64_t m_requestedStamp = 0;
+    // Within decodePacketInOrder: the requested names were just checked.
+    bool m_requestedChecked = false;
     uint64_t m_levelsStamp = 0;
     // Set once an order was asked for; then what the levels and the leveled flags come from.
     bool m_levelsTaken = false;

@@ -25,3 +25,10 @@ bool RTDataInputVORU::decodePacket(const VORUPacket& packet)
     DoubleHash scratch;
     return m_converter.decodePacket(packet, &scratch);
 }
+
+bool RTDataInputVORU::prepareAndDecode(const VORUPacket& packet)
+{
+    if (m_values == nullptr)
+        return decodePacket(packet);
+    return m_converter.decodePacketInOrder(packet, m_values);
+}

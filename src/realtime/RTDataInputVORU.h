@@ -34,6 +34,8 @@ public:
 
     // False when the packet was no frame or was refused (logged).
     bool decodePacket(const VORUPacket& packet);
+    // prepare and decodePacket in one.
+    bool prepareAndDecode(const VORUPacket& packet);
 
     RT2ViewerConverter& getConverter() { return m_converter; }
 

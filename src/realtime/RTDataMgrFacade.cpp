@@ -147,6 +147,5 @@ bool RTDataMgrFacade::onPacket(const VORUPacket& packet)
         return false;
     }
     purgeViewers();
-    input->prepare();
-    return input->decodePacket(packet);
+    return input->prepareAndDecode(packet);
 }

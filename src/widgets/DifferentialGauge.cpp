@@ -282,6 +282,54 @@ const GaugeNumberFormat& DifferentialGauge::numberFormat(const wxString& name)
     return found->second;
 }
 
+std::vector<wxString> DifferentialGauge::rowNames(wxDC& dc, const MultiSymbolGaugeDesc* profile, bool hasText,
+                                                 int& widest)
+{
+    std::vector<wxString> names;
+    const size_t n = profile != nullptr ? profile->symbols.GetCount() : 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const wxVariantHash& record = profile->symbols[i];
+        names.push_back(differentialText(record, "symbol_name"));
+        const wxVariantHash& attributes = symbolAttributes(record, names.back());
+        if (!hasText)
+            continue;
+        const auto maxEntry = attributes.find(wxS("symbol_maxv"));
+        const double largest = maxEntry != attributes.end() ? differentialDouble(maxEntry->second, 0.0) : 0.0;
+        widest = std::max(widest, dc.GetTextExtent(numberFormat(names.back()).format(largest)).GetWidth());
+    }
+    return names;
+}
+
+void DifferentialGauge::drawMarker(wxDC& dc, int row, double p, const wxColour& fill, int markerWidth, int rowBase,
+                                   int rowHeight)
+{
+    const int half = markerWidth / 2;
+    std::vector<wxPoint> points;
+    if (row == 0)
+    {
+        const double stem = markerWidth * 0.15 * 0.5;
+        const double middle = rowBase + rowHeight * 0.5;
+        const double corners[][2] = {{p - stem, rowBase + 1.0},       {p + stem, rowBase + 1.0},
+                                     {p + stem, middle},              {p + half, middle},
+                                     {p + half, rowBase + rowHeight - 1.0}, {p - half, rowBase + rowHeight - 1.0},
+                                     {p - half, middle},              {p - stem, middle}};
+        for (const auto& corner : corners)
+            points.emplace_back(differentialCeil(corner[0]), differentialCeil(corner[1]));
+    }
+    else
+    {
+        const double top = rowBase + row * rowHeight + 1.0;
+        const double bottom = rowBase + (row + 1) * rowHeight - 1.0;
+        const double corners[][2] = {{p - half, top}, {p + half, top}, {p + half, bottom}, {p - half, bottom}};
+        for (const auto& corner : corners)
+            points.emplace_back(differentialCeil(corner[0]), differentialCeil(corner[1]));
+    }
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));
+    dc.DrawPolygon(static_cast<int>(points.size()), points.data(), 0, 0, wxODDEVEN_RULE);
+}
+
 void DifferentialGauge::render(wxDC& dc)
 {
     const WidgetThemeTable& colours = theme();
@@ -307,19 +355,8 @@ void DifferentialGauge::render(wxDC& dc)
         dc.SetFont(font);
     }
 
-    std::vector<wxString> names;
     int widest = 0;
-    for (size_t i = 0; i < n; ++i)
-    {
-        const wxVariantHash& record = profile->symbols[i];
-        names.push_back(differentialText(record, "symbol_name"));
-        const wxVariantHash& attributes = symbolAttributes(record, names.back());
-        if (!hasText)
-            continue;
-        const auto maxEntry = attributes.find(wxS("symbol_maxv"));
-        const double largest = maxEntry != attributes.end() ? differentialDouble(maxEntry->second, 0.0) : 0.0;
-        widest = std::max(widest, dc.GetTextExtent(numberFormat(names.back()).format(largest)).GetWidth());
-    }
+    const std::vector<wxString> names = rowNames(dc, profile, hasText, widest);
 
     const int x0 = 2;
     const int y0 = 2;
@@ -375,29 +412,7 @@ void DifferentialGauge::render(wxDC& dc)
                 p = high;
                 fill = dangerColour;
             }
-            std::vector<wxPoint> points;
-            if (j == 0)
-            {
-                const double stem = markerWidth * 0.15 * 0.5;
-                const double middle = rowBase + rowHeight * 0.5;
-                const double corners[][2] = {{p - stem, rowBase + 1.0},       {p + stem, rowBase + 1.0},
-                                             {p + stem, middle},              {p + half, middle},
-                                             {p + half, rowBase + rowHeight - 1.0}, {p - half, rowBase + rowHeight - 1.0},
-                                             {p - half, middle},              {p - stem, middle}};
-                for (const auto& corner : corners)
-                    points.emplace_back(differentialCeil(corner[0]), differentialCeil(corner[1]));
-            }
-            else
-            {
-                const double top = rowBase + row * rowHeight + 1.0;
-                const double bottom = rowBase + (row + 1) * rowHeight - 1.0;
-                const double corners[][2] = {{p - half, top}, {p + half, top}, {p + half, bottom}, {p - half, bottom}};
-                for (const auto& corner : corners)
-                    points.emplace_back(differentialCeil(corner[0]), differentialCeil(corner[1]));
-            }
-            dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));
-            dc.DrawPolygon(static_cast<int>(points.size()), points.data(), 0, 0, wxODDEVEN_RULE);
+            drawMarker(dc, row, p, fill, markerWidth, rowBase, rowHeight);
         }
 
         const int textY = (row + 1) * rowHeight - static_cast<int>((rowHeight - pointSize) * 1.8);

@@ -19,6 +19,7 @@
 class MultiSymbolGaugeDesc;
 class MultiSymbolGaugeDescMgr;
 class WidgetThemeTable;
+class wxColour;
 class wxDC;
 class wxKeyEvent;
 class wxPaintEvent;
@@ -97,6 +98,10 @@ private:
     // Fills the symbol's missing drawing attributes from the profile record and the store.
     wxVariantHash& symbolAttributes(const wxVariantHash& record, const wxString& name);
     const GaugeNumberFormat& numberFormat(const wxString& name);
+    // The profile's symbol names in row order; widest grows to the widest largest value.
+    std::vector<wxString> rowNames(wxDC& dc, const MultiSymbolGaugeDesc* profile, bool hasText, int& widest);
+    // The first row's marker is the arrow, the others bars.
+    void drawMarker(wxDC& dc, int row, double p, const wxColour& fill, int markerWidth, int rowBase, int rowHeight);
     const WidgetThemeTable& theme() const;
     void openEditor(bool showProfileList, int profileId);
     void releaseProfileMenuIds();

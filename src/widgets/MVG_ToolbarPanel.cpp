@@ -15,6 +15,8 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
+#include <algorithm>
+
 namespace
 {
 MVG_ToolbarPanel::IconSource s_iconSource = nullptr;
@@ -60,8 +62,10 @@ wxImage MVG_ToolbarPanel::iconImage(int setId, int iconId, int size)
 }
 
 MVG_ToolbarPanel::MVG_ToolbarPanel(MultiValueGraph* graph)
-    : wxPanel(graph, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER), m_graph(graph)
+    : wxPanel(graph, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER), m_graph(graph),
+      m_zoomSliceTimer(this)
 {
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { appendZoomSlice(); }, m_zoomSliceTimer.GetId());
     m_commandTarget = [this](const wxString& key, const wxVariant& value) {
         if (m_graph != nullptr)
             m_graph->onToolbarCommand(key, value.MakeString());
@@ -138,6 +142,32 @@ bcButton* MVG_ToolbarPanel::addCanvasButton(wxSizer* sizer, int id, const wxImag
     return button;
 }
 
+void MVG_ToolbarPanel::appendZoomSlice()
+{
+    const unsigned count = m_zoomBox->GetCount();
+    if (count >= m_zoomEntries.size())
+        return;
+    const unsigned end = std::min<unsigned>(count + kZoomSlice, static_cast<unsigned>(m_zoomEntries.size()));
+    wxArrayString slice;
+    slice.reserve(end - count);
+    for (unsigned i = count; i < end; ++i)
+        slice.Add(m_zoomEntries[i]);
+    m_settingZoomBox = true;
+    m_zoomBox->Append(slice);
+    if (!m_pendingZoom.empty())
+    {
+        const int index = m_zoomBox->FindString(m_pendingZoom, true);
+        if (index != wxNOT_FOUND)
+        {
+            m_zoomBox->SetSelection(index);
+            m_pendingZoom.clear();
+        }
+    }
+    m_settingZoomBox = false;
+    if (end < m_zoomEntries.size() && !m_zoomSliceTimer.IsRunning())
+        m_zoomSliceTimer.StartOnce(1);
+}
+
 void MVG_ToolbarPanel::addSeparator(wxSizer* sizer)
 {
     sizer->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(2, 2), wxLI_VERTICAL), 0, wxALL | wxEXPAND,
@@ -163,20 +193,35 @@ int MVG_ToolbarPanel::setToolState(const wxString& key, const wxVariant& value)
     if (key == "zoomboxinit")
     {
         m_settingZoomBox = true;
-        m_zoomBox->Clear();
         const wxArrayString entries = value.GetArrayString();
-        if (!entries.empty())
-            m_zoomBox->Append(entries);
+        // A new width changes only the tail of the list: the entries both share stay.
+        const unsigned count = m_zoomBox->GetCount();
+        unsigned same = 0;
+        while (same < count && same < entries.size() && m_zoomBox->GetString(same) == entries[same])
+            ++same;
+        if (same == 0)
+            m_zoomBox->Clear();
+        for (unsigned i = m_zoomBox->GetCount(); i > same; --i)
+            m_zoomBox->Delete(i - 1);
+        m_zoomEntries = entries;
+        m_pendingZoom.clear();
         m_zoomBox->SetSelection(wxNOT_FOUND);
         m_settingZoomBox = false;
+        appendZoomSlice();
         return 1;
     }
     if (key == "setzoom")
     {
-        const int index = m_zoomBox->FindString(value.GetString(), true);
+        const wxString text = value.GetString();
+        const int index = m_zoomBox->FindString(text, true);
         m_settingZoomBox = true;
         if (index != wxNOT_FOUND)
+        {
             m_zoomBox->SetSelection(index);
+            m_pendingZoom.clear();
+        }
+        else if (m_zoomEntries.Index(text, true) != wxNOT_FOUND)
+            m_pendingZoom = text;
         m_settingZoomBox = false;
         return 1;
     }

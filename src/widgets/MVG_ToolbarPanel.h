@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 #include <wx/variant.h>
 
 #include <functional>
@@ -67,6 +68,9 @@ private:
     bcButton* addCanvasButton(wxSizer* sizer, int id, const wxImage& image, const wxString& toolTip);
     void addSeparator(wxSizer* sizer);
 
+    // Fills the zoom box with the entries it is to hold, one slice a call.
+    void appendZoomSlice();
+
     void OnToolButton(wxCommandEvent& event);
     void OnZoomBoxText(wxCommandEvent& event);
     void OnMouse(wxMouseEvent& event);
@@ -83,6 +87,14 @@ private:
     CommandTarget m_commandTarget;
     // Set while the graph fills or sets the zoom box: that is no choice of the user.
     bool m_settingZoomBox = false;
+    // A GTK combo box takes time in the square of its length to fill: a long zoom list goes in
+    // slices from the event loop, and a zoom set before its entry is in waits for it.
+    static constexpr unsigned kZoomSlice = 100;
+    wxArrayString m_zoomEntries;
+    wxString m_pendingZoom;
+    // A timer, not a call after: pending calls run back to back, and the window would not
+    // take input or paint between the slices.
+    wxTimer m_zoomSliceTimer;
 
     wxDECLARE_EVENT_TABLE();
 };

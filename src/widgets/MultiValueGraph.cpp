@@ -462,11 +462,12 @@ void MultiValueGraph::buildHelpText()
     if (keys.EndsWith("\n"))
         keys.RemoveLast();
     const wxColour black(0, 0, 0, 255);
+    // Stored and measured only: the size below draws the label once, with both columns.
     TextItem left(titles, 0, 0, 13.0, wxRealPoint(0, 0), black, 0.0, 0.0, "arial.ttf", 0);
-    m_helpLabel->updateTextItem(left);
+    m_helpLabel->putTextItem(left);
     const wxRect leftRect = m_helpLabel->getTextRect(0);
     TextItem right(keys, 1, 0, 13.0, wxRealPoint(leftRect.GetWidth() + 5, 0), black, 0.0, 0.0, "arial.ttf", 0);
-    m_helpLabel->updateTextItem(right);
+    m_helpLabel->putTextItem(right);
     const wxRect rightRect = m_helpLabel->getTextRect(1);
     m_helpLabel->setSize(wxSize(leftRect.GetWidth() + rightRect.GetWidth() + 15, leftRect.GetHeight() + 5));
     const wxSize client = GetClientSize();

@@ -1,11 +1,11 @@
 #include "widgets/QUORGaugeDesc.h"
 
+#include "common/FixedPointText.h"
 #include "common/Logger.h"
 #include "parsers/CSVConverter.h"
 
-#include <wx/variant.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -242,6 +242,8 @@ wxString QUORGaugeDesc::checkedNumFormat()
         m_checkedFormat = wxS("%.0f");
         m_checkedFormatUtf8 = "%.0f";
     }
+    m_plainFixed = readPlainFixed(m_checkedFormatUtf8, m_plainWidth, m_plainPrecision);
+    m_formatStamp = nextFormatStamp();
     return m_checkedFormat;
 }
 
@@ -249,7 +251,52 @@ wxString QUORGaugeDesc::formatValue(double value)
 {
     if (!isCheckedFormatCurrent())
         checkedNumFormat();
+    wxString text;
+    if (m_plainFixed && FixedPointText::print(value, m_plainWidth, m_plainPrecision, text))
+        return text;
     return printDouble(m_checkedFormatUtf8, value);
+}
+
+// "%f", "%.2f", "%3.1f": a width and a precision, no flags, nothing around the conversion.
+bool QUORGaugeDesc::readPlainFixed(const std::string& format, int& width, int& precision)
+{
+    size_t at = 0;
+    auto number = [&format, &at](int& into) {
+        into = 0;
+        const size_t start = at;
+        while (at < format.size() && format[at] >= '0' && format[at] <= '9' && at - start < 2)
+            into = into * 10 + (format[at++] - '0');
+        return at > start;
+    };
+    if (format.size() < 2 || format[at++] != '%')
+        return false;
+    // A leading 0 is the zero-padding flag.
+    if (at < format.size() && format[at] == '0')
+        return false;
+    if (!number(width))
+        width = 0;
+    precision = 6;
+    if (at < format.size() && format[at] == '.')
+    {
+        ++at;
+        if (!number(precision))
+            precision = 0;
+    }
+    return at + 1 == format.size() && format[at] == 'f' && precision <= kMaxLabelDecimals;
+}
+
+uint64_t QUORGaugeDesc::nextFormatStamp()
+{
+    // Shared by every descriptor: a stamp names one checked format of one descriptor.
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+uint64_t QUORGaugeDesc::formatStamp()
+{
+    if (!isCheckedFormatCurrent())
+        checkedNumFormat();
+    return m_formatStamp;
 }
 
 void QUORGaugeDesc::buildScaleLabels()

@@ -74,6 +74,9 @@ public:
     wxString checkedNumFormat();
     // The value printed with checkedNumFormat.
     wxString formatValue(double value);
+    // Changes whenever the checked format is made again, and no two descriptors ever hand
+    // out the same number, so a text kept with it is current while the number is.
+    uint64_t formatStamp();
     void buildScaleLabels();
     wxString toString();
     ColoredArea* findColoredArea(int32_t id);
@@ -93,6 +96,9 @@ private:
     wxString m_title;
     // Whether the "numformat" entry is still the one last checked.
     bool isCheckedFormatCurrent() const;
+    // "%f", "%.2f", "%3.1f": a width and a precision, no flags, nothing around the conversion.
+    static bool readPlainFixed(const std::string& format, int& width, int& precision);
+    static uint64_t nextFormatStamp();
 
     // The "numformat" entry's value as last checked, and what the check made of it, so that
     // a refused format is reported once and a value is not re-checked on every frame. The
@@ -102,6 +108,11 @@ private:
     wxString m_checkedFormat;
     std::string m_checkedFormatUtf8;
     bool m_checkedFormatValid = false;
+    uint64_t m_formatStamp = 0;
+    // The checked format is "%W.Pf" and printed without printf.
+    bool m_plainFixed = false;
+    int m_plainWidth = 0;
+    int m_plainPrecision = 0;
 };
 
 // The descriptor store's list, which every widget chooses from; the store owns the entries.

@@ -190,10 +190,19 @@ void QuorGaugeDigital::requestRepaint()
 void QuorGaugeDigital::SetValue(double value)
 {
     m_value = value;
-    const wxString text = m_gd != nullptr ? m_gd->formatValue(m_value) : wxString();
+    if (m_gd == nullptr)
+    {
+        if (!m_valueText.empty())
+            requestRepaint();
+        m_valueText.clear();
+        return;
+    }
+    const wxString& text = m_printed.format(*m_gd, m_value);
     if (text != m_valueText)
+    {
         requestRepaint();
-    m_valueText = text;
+        m_valueText = text;
+    }
 }
 
 bool QuorGaugeDigital::drawScaleBar()

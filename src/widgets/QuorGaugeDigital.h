@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/LiveValueText.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/event.h>
@@ -68,6 +69,7 @@ private:
 
     wxImage m_backgroundImage;
     wxString m_valueText;
+    LiveValueText m_printed;
     wxBitmap* m_barBitmap = nullptr;
     wxBitmap* m_frameBitmap = nullptr;
     int m_barX = 0;

@@ -79,10 +79,19 @@ void QuorTextWidget::renderText()
 void QuorTextWidget::SetValue(double value)
 {
     m_value = value;
-    const wxString text = (m_valueValid && m_gd != nullptr) ? m_gd->formatValue(m_value) : wxString(wxS("N/A"));
-    if (text == m_valueText)
-        return;
-    m_valueText = text;
+    if (m_valueValid && m_gd != nullptr)
+    {
+        const wxString& text = m_printed.format(*m_gd, m_value);
+        if (text == m_valueText)
+            return;
+        m_valueText = text;
+    }
+    else
+    {
+        if (m_valueText == wxS("N/A"))
+            return;
+        m_valueText = wxS("N/A");
+    }
     updateWidget();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/LiveValueText.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/event.h>
@@ -39,6 +40,7 @@ private:
     void renderText();
 
     wxString m_valueText;
+    LiveValueText m_printed;
     wxBitmap* m_rendered = nullptr;
     unsigned m_renderCount = 0;
     int m_pointSize = 0;

@@ -389,3 +389,32 @@ TEST_F(QuorTuneCoreTest, ParentGoingFirstStillEndsTheCore)
     main.reset();
     EXPECT_TRUE(EventPump::until([] { return QuorTuneCore::getLiveCount() == 0; }));
 }
+
+// Read on a worker, as the main window opens it: the viewer comes once the log is in, as Init
+// makes it; a main window closed before the log is read takes the reading core with it and
+// leaves no frame behind.
+TEST_F(QuorTuneCoreTest, ViewerReadOnAWorkerComesOnceTheLogIsInAndEndsWithAParentGoneBefore)
+{
+    auto* core = new QuorTuneCore(params(logA));
+    core->InitOnWorker();
+    ASSERT_NE(core->getLogLoader(), nullptr);
+    EXPECT_EQ(core->getFrame(), nullptr);
+    ASSERT_TRUE(EventPump::until([&] {
+        return core->getFrame() != nullptr && dynamic_cast<MultiValueGraph*>(core->getFrame()->getActiveWidget());
+    }));
+    GaugeCarrierFrame* frame = core->getFrame();
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->GetParent(), main.get());
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(1), "Firmware version: 1.2.31");
+    EXPECT_EQ(core->getLogHistory()->getFileName(), logA);
+    EXPECT_GT(core->getLogHistory()->getRecordCount(LogHistoryMgr::LHK_ALL), 0);
+    expectMainRegistryUntouched();
+    ASSERT_TRUE(closeViewer(frame, 1));
+
+    auto* orphan = new QuorTuneCore(params(logB));
+    orphan->InitOnWorker();
+    main.reset();
+    EXPECT_TRUE(EventPump::until([] { return QuorTuneCore::getLiveCount() == 0; }));
+    for (wxWindow* window : wxTopLevelWindows)
+        EXPECT_EQ(dynamic_cast<GaugeCarrierFrame*>(window), nullptr);
+}

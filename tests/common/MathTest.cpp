@@ -59,6 +59,33 @@ TEST(MathTest, CrcOverAllBytesIsContinuable)
     EXPECT_EQ(xmodem(text.substr(4), xmodem(text.substr(0, 4))), 0x31C3);
 }
 
+// The block form takes eight bytes at a time: every length around the multiples of eight,
+// every start value's low and high byte, and both table edges must give the step's result.
+TEST(MathTest, CrcOverABlockIsTheCrcOfItsSteps)
+{
+    for (const CrcCase& c : kCrcCases)
+        EXPECT_EQ(Math::crc16Block(0xFFFF, reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()), c.modbus)
+            << "length " << c.bytes.size();
+    std::vector<uint8_t> bytes(300);
+    uint32_t seed = 7;
+    for (uint8_t& b : bytes)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(seed >> 24);
+    }
+    bytes[5] = 0x00;
+    bytes[6] = 0xFF;
+    for (const uint16_t start : {uint16_t(0xFFFF), uint16_t(0x0000), uint16_t(0x12F0), uint16_t(0xA001)})
+        for (size_t length = 0; length <= 40; ++length)
+            for (size_t from : {size_t(0), size_t(3), size_t(250)})
+            {
+                const std::string span(bytes.begin() + static_cast<long>(from),
+                                        bytes.begin() + static_cast<long>(from + length));
+                EXPECT_EQ(Math::crc16Block(start, bytes.data() + from, length), modbus(span, start))
+                    << "start " << start << " length " << length << " from " << from;
+            }
+}
+
 TEST(MathTest, PacketCrcLowByteFirstAndBlockCrcHighByteFirstCheckToZero)
 {
     const std::string packet("\x0A\x01\x07\x03\x10\x20\x30", 7);

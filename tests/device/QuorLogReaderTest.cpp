@@ -1,6 +1,7 @@
 #include "device/QuorLogReader.h"
 
 #include "comm/VORUPacket.h"
+#include "comm/VORUPacketFramer.h"
 #include "common/ObserverBase.h"
 #include "config/FirmwareInfo.h"
 #include "config/RawGPSData.h"
@@ -234,6 +235,118 @@ TEST(QuorLogReaderTest, FrameStraddlingTheBlockEndIsLost)
     ASSERT_EQ(parse(reader, fixture("v2_straddle.quorlog")), 0);
     EXPECT_EQ(frameNumbers(reader), (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(log.countContaining("CRC_ER"), 0u) << "the tail in the next block is filler there";
+}
+
+// The packets the framer cuts from each data block byte by byte, the way the reader handed
+// them out before it took whole frames at once.
+std::vector<std::vector<uint8_t>> framedByByte(const wxString& path, int blockSize)
+{
+    std::vector<std::vector<uint8_t>> packets;
+    wxFFile file(path, "rb");
+    std::vector<uint8_t> block(static_cast<size_t>(blockSize));
+    file.Seek(QuorLogReader::kHeaderSize);
+    while (file.Read(block.data(), block.size()) == block.size())
+    {
+        VORUPacketFramer framer;
+        for (uint8_t b : block)
+        {
+            const int state = framer.putByte(b);
+            if (state == VORUPacketFramer::PACKET_OK)
+            {
+                const VORUPacket packet(framer.m_address, framer.m_type, framer.m_length, framer.m_payload.data(),
+                                        framer.m_receivedCrc);
+                packets.emplace_back(packet.getData(), packet.getData() + packet.getSize());
+            }
+            else if (state == VORUPacketFramer::PACKET_CRC_ERROR)
+                break;
+        }
+    }
+    return packets;
+}
+
+std::vector<std::vector<uint8_t>> readAll(QuorLogReader& reader)
+{
+    std::vector<std::vector<uint8_t>> packets;
+    VORUPacket packet;
+    while (reader.getNext(packet) == 0)
+        packets.emplace_back(packet.getData(), packet.getData() + packet.getSize());
+    return packets;
+}
+
+uint64_t fnv1a(const std::vector<std::vector<uint8_t>>& packets)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (const std::vector<uint8_t>& packet : packets)
+        for (uint8_t b : packet)
+            hash = (hash ^ b) * 1099511628211ull;
+    return hash;
+}
+
+// Noise with start bytes in it, sound frames, frames with a wrong CRC, a frame cut by the
+// block end and a length byte reaching past it: wherever a frame lies, the reader hands out
+// what the framer gives byte by byte.
+TEST(QuorLogReaderTest, FramedLogsGiveThePacketsOfTheByteFramer)
+{
+    TempDir dir;
+    const wxString noisy = dir.file("noisy.quorlog");
+    {
+        std::string bytes = RawLogHelper::getHeaderBlock(FirmwareInfo(), 2, false);
+        bytes.resize(QuorLogReader::kHeaderSize, '\0');
+        uint32_t seed = 99;
+        auto next = [&seed]() {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<uint8_t>(seed >> 24);
+        };
+        for (int b = 0; b < 400; ++b)
+        {
+            std::string block;
+            while (block.size() < 512)
+            {
+                const int kind = next() % 5;
+                if (kind == 0)
+                    block += static_cast<char>(next() % 4 == 0 ? VORUPacket::START_BYTE : next());
+                else
+                {
+                    std::vector<uint8_t> payload(next() % 60);
+                    for (uint8_t& p : payload)
+                        p = next() % 8 == 0 ? VORUPacket::START_BYTE : next();
+                    const VORUPacket packet(0, 7, static_cast<uint8_t>(payload.size()), payload.data());
+                    std::string frame(reinterpret_cast<const char*>(packet.getData()), packet.getSize());
+                    if (kind == 1)
+                        frame[frame.size() - 1] = static_cast<char>(frame[frame.size() - 1] ^ 0x40);
+                    block += frame;
+                }
+            }
+            if (b % 7 == 0)
+            {
+                // A length byte that runs past the block.
+                block.resize(505);
+                block += std::string("\x0A\x00\x07\xF0\x01\x02\x03", 7);
+            }
+            bytes += block.substr(0, 512);
+        }
+        wxFFile file(noisy, "wb");
+        ASSERT_TRUE(file.Write(bytes.data(), bytes.size()) == bytes.size());
+    }
+    const wxString example = wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/defaultfirmwareconfigs/k5-1.4.0-example.quorlog";
+    for (const wxString& path : {noisy, fixture("v2_crc_error.quorlog"), fixture("version3.quorlog"),
+                                 fixture("v2_straddle.quorlog"), example})
+    {
+        SCOPED_TRACE(path.utf8_string());
+        LogCapture log;
+        QuorLogReader reader;
+        ASSERT_EQ(parse(reader, path), 0);
+        const int blockSize = QuorLogReader::toNumber(reader.getHeaderValue("BlockSize"));
+        const auto expected = framedByByte(path, blockSize);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(readAll(reader), expected);
+    }
+    // The shipped example log read as it always was.
+    QuorLogReader reader;
+    ASSERT_EQ(parse(reader, example), 0);
+    const auto packets = readAll(reader);
+    EXPECT_EQ(packets.size(), 600u);
+    EXPECT_EQ(fnv1a(packets), 2154223039720302609ull);
 }
 
 TEST(QuorLogReaderTest, FramedPacketsKeepTheirBytes)

@@ -8,9 +8,11 @@
 #include "gui/Project.h"
 #include "gui/SimpleFwPanel.h"
 #include "gui/WebInterfacePanel.h"
+#include "platform/UnicodeText.h"
 
 #include "support/ComboEntries.h"
 #include "support/EventPump.h"
+#include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
@@ -23,7 +25,9 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -174,6 +178,24 @@ TEST_F(SimpleFwDlgTest, EachVersionOffersItsBuildsAndPatchUnits)
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->value, projects() + "orbel_1.4.0" + DirHelper::getSeparator());
     EXPECT_EQ(list[1]->value, "orbel.chex");
+}
+
+// Bytes of a name that are not UTF-8 can come back from the folder as values that are no
+// character, which no list can show: such a patch file is passed over and said so.
+TEST_F(SimpleFwDlgTest, PatchFileNamedWithBytesThatAreNoCharacterIsPassedOver)
+{
+    const std::string folder(DirHelper::getDir(DirHelper::DIR_PROGRAM, true).utf8_str());
+    for (const char* name : {"matfactor/airXfactor_2k2_\xce\xf5\x9c\x9c\x93\x8b\x99\x9e.air",
+                             "coolantfactor/cltfactor_\xf5\x9c\x9c\x93_1k.clt"})
+        std::ofstream(folder + name) << "x";
+    LogCapture log;
+    open(ecu("1.1.52")).FillDlg(nullptr);
+    EXPECT_EQ(panel().getAirPatchFiles().size(), 2u);
+    EXPECT_EQ(panel().getCoolantPatchFiles().size(), 2u);
+    for (const PatchFileList* files : {&panel().getAirPatchFiles(), &panel().getCoolantPatchFiles()})
+        for (const auto& file : *files)
+            EXPECT_TRUE(UnicodeText::isEncodable(file->m_path)) << file->m_path;
+    EXPECT_EQ(log.countContaining("Passed over a patch file whose name holds bytes that are no character"), 2u);
 }
 
 TEST_F(SimpleFwDlgTest, ConnectedEcuPreselectsItsFirmwareAndBuild)

@@ -142,6 +142,8 @@ TEST_F(K5iniParserConstantsTest, StorageTypeIsTheFirstTypeCodeAnywhereInTheText)
         {"U08", true, false, 1}, {"S08", true, true, 1},   {"U16", true, false, 2}, {"S16", true, true, 2},
         {"U24", true, false, 3}, {"S32", true, true, 4},   {"xU16y", true, false, 2}, {"S16U08", true, true, 2},
         {"X16", false, false, 1}, {"u16", false, false, 1}, {"U12", false, false, 1}, {"", false, false, 1},
+        // The first place where a sign letter and a width follow each other counts.
+        {"US16", true, true, 2},  {"SU3U24", true, false, 3}, {"S1U32", true, false, 4}, {"U0", false, false, 1},
     };
     for (const auto& c : cases)
     {

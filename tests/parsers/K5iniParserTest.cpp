@@ -9,8 +9,11 @@
 #include "support/LogCapture.h"
 #include "support/RecordingUserLogWindow.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -296,4 +299,107 @@ TEST_F(K5iniParserTest, LargeDescriptionIsReadWellUnderASecond)
 #else
     EXPECT_LT(seconds, 0.5) << "read " << entries << " entries in " << seconds << " s";
 #endif
+}
+
+namespace
+{
+// What a reading leaves behind, as text in a fixed order: every symbol with its fields,
+// the editors, menus, help texts, datalog entries, high-water marks and messages.
+class ContentPrint
+{
+public:
+    template <typename T>
+    ContentPrint& operator<<(const T& value)
+    {
+        m_out << value << '|';
+        return *this;
+    }
+    ContentPrint& operator<<(const wxString& text) { return *this << text.utf8_string(); }
+    ContentPrint& operator<<(double value)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return *this << std::to_string(bits);
+    }
+    uint64_t hash() const
+    {
+        uint64_t h = 14695981039346656037ull;
+        for (const char c : m_out.str())
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return h;
+    }
+
+private:
+    std::ostringstream m_out;
+};
+
+uint64_t contentHash(MTConfigData& data, const wxArrayString& messages)
+{
+    ContentPrint print;
+    std::vector<const Symbol*> symbols;
+    for (const auto& entry : data.getSymbolMgr().getSymbols())
+        symbols.push_back(entry.second);
+    std::sort(symbols.begin(), symbols.end(),
+              [](const Symbol* a, const Symbol* b) { return a->m_name.compare(b->m_name) < 0; });
+    for (const Symbol* s : symbols)
+    {
+        print << s->m_name << s->m_units << s->m_hiText << s->m_loText << s->m_aliasName << s->m_isConst
+              << s->m_pageNo << s->m_offset << s->m_sizeOf << s->m_signed << s->m_scale << s->m_trans << s->m_digits
+              << s->m_lo << s->m_hi << s->m_xOrder << s->m_order << s->m_shape[0] << s->m_shape[1] << s->m_bitLo
+              << s->m_bitHi << s->m_bitOfs << s->m_expr << s->m_extra1 << s->m_extra2 << s->m_recordId
+              << s->m_fromRaw << s->m_toRaw << s->m_bitExpr;
+        for (const wxString& field : s->m_bitFields)
+            print << field;
+    }
+    for (const auto& entry : data.m_editorIndex)
+        print << entry.first;
+    for (const auto& entry : data.m_tableDescs)
+        print << entry.first;
+    for (const auto& entry : data.m_curveDescs)
+        print << entry.first;
+    for (const auto& entry : data.m_menuPaths)
+        print << entry.first << entry.second;
+    for (const auto& entry : data.m_helpTexts)
+        print << entry.first << entry.second;
+    for (const DatalogEntry& entry : data.m_datalogEntries)
+        print << entry.name;
+    for (const auto& entry : data.m_pageHighWater)
+        print << entry.first << entry.second;
+    print << data.m_outputChannelHighWater << data.m_signature;
+    for (const wxString& message : messages)
+        print << message;
+    return print.hash();
+}
+} // namespace
+
+// Every fixture and the shipped description read into the same contents as the reader has
+// always made of them.
+TEST_F(K5iniParserTest, DescriptionsReadIntoTheContentsTheyAlwaysGave)
+{
+    LogCapture quiet;
+    wxArrayString files;
+    wxDir::GetAllFiles(wxString(TB_TEST_DATA_DIR) + "/parsers/ini/", &files, "*.ini", wxDIR_FILES);
+    files.Sort();
+    files.Add(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+    uint64_t combined = 0;
+    for (const wxString& file : files)
+    {
+        MTConfigData data;
+        K5iniParser reader(&data, nullptr);
+        wxArrayString messages;
+        try
+        {
+            reader.parseFile(file, true);
+        }
+        catch (const ParserException& e)
+        {
+            // A broken block ends the reading.
+            messages.Add(e.getMessage());
+        }
+        for (const wxString& message : reader.getMessages())
+            messages.Add(message);
+        combined = combined * 31 + contentHash(data, messages);
+    }
+    EXPECT_EQ(files.size(), 26u);
+    EXPECT_EQ(combined, 8813098995286180947ull);
 }

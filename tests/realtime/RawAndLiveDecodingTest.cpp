@@ -1,11 +1,23 @@
+#include "comm/VORUPacket.h"
+#include "config/SymbolMgr.h"
+#include "device/QuorLogReader.h"
+#include "parsers/K5iniParser.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/MTConfigHelper.h"
 #include "realtime/RT2ViewerConverter.h"
+#include "realtime/RTDataInputVORU.h"
+#include "realtime/RTDataMgrFacade.h"
+#include "realtime/RTDataViewerBase.h"
 #include "realtime/RTDataRawInputBase.h"
 
 #include "LiveDataTestSupport.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -110,4 +122,94 @@ TEST(RawAndLiveDecodingTest, ARawImageGivesTheValuesItsLiveFrameGives)
         EXPECT_EQ(sorted(rawPage), sorted(live));
         EXPECT_EQ((*input.getFullMap())["v"], liveFull["v"]);
     }
+}
+
+namespace
+{
+// A viewer that wants every symbol of the description.
+class EverySymbolViewer : public RTDataViewerBase
+{
+public:
+    EverySymbolViewer(RTDataMgrBase& manager, const SymbolMgr& symbols) : m_symbols(symbols) { m_manager = &manager; }
+    void reserved() override {}
+    void refresh(DoubleHash*) override {}
+    void registerSymbols() override
+    {
+        for (const auto& entry : m_symbols.getSymbols())
+            m_manager->requestSymbol(entry.first);
+    }
+    void unregisterSymbols() override {}
+    void SetValueIdx(int) override {}
+
+private:
+    const SymbolMgr& m_symbols;
+};
+
+// Names and the bits of the values, in name order.
+uint64_t valueChecksum(const DoubleHash& values, uint64_t hash)
+{
+    std::vector<std::pair<wxString, double>> sorted;
+    for (const auto& entry : values)
+        sorted.emplace_back(entry.first, entry.second);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    for (const auto& entry : sorted)
+    {
+        const wxScopedCharBuffer name = entry.first.utf8_str();
+        for (size_t i = 0; i < name.length(); ++i)
+            hash = (hash ^ static_cast<unsigned char>(name.data()[i])) * 1099511628211ull;
+        uint64_t bits = 0;
+        std::memcpy(&bits, &entry.second, sizeof bits);
+        for (int i = 0; i < 8; ++i)
+            hash = (hash ^ ((bits >> (8 * i)) & 0xFFu)) * 1099511628211ull;
+    }
+    return hash;
+}
+} // namespace
+
+// The shipped example log through the live road (the manager's onPacket) and through the
+// converter's two calls one after the other: the same values after every packet, and the
+// values the program has always decoded from it.
+TEST(RawAndLiveDecodingTest, ShippedExampleLogDecodesToTheSameValuesOnBothRoads)
+{
+    const wxString tree = wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/";
+    MTConfigData data;
+    K5iniParser parser(&data, nullptr);
+    ASSERT_EQ(parser.parseFile(tree + "config/quorTune-k5-1.4.0.ini", true), 0);
+    SymbolMgr& symbols = data.getSymbolMgr();
+    MTConfigHelper::buildDependencies(symbols);
+
+    DoubleHash liveFull;
+    RTDataMgrFacade manager(&symbols);
+    RTDataInputVORU input(&symbols, &liveFull);
+    manager.setInput(&input);
+    EverySymbolViewer viewer(manager, symbols);
+    manager.registerViewer(&viewer);
+
+    DoubleHash stepFull;
+    RT2ViewerConverter steps(&symbols, &stepFull);
+    DoubleHash stepRequested;
+
+    QuorLogReader reader;
+    reader.open(tree + "defaultfirmwareconfigs/k5-1.4.0-example.quorlog");
+    ASSERT_EQ(reader.ParseHeader(), 0);
+    VORUPacket packet;
+    uint64_t hash = 14695981039346656037ull;
+    int packets = 0;
+    while (reader.getNext(packet) == 0)
+    {
+        manager.onPacket(packet);
+        if (packets == 0)
+            stepRequested = *manager.getValueMap();
+        steps.buildEvaluationOrder(&stepRequested);
+        steps.decodePacket(packet, &stepRequested);
+        ASSERT_EQ(valueChecksum(*manager.getValueMap(), 0), valueChecksum(stepRequested, 0)) << "packet " << packets;
+        ASSERT_EQ(valueChecksum(liveFull, 0), valueChecksum(stepFull, 0)) << "packet " << packets;
+        hash = valueChecksum(stepRequested, hash);
+        ++packets;
+    }
+    EXPECT_GT(stepRequested.size(), 20u);
+    EXPECT_EQ(packets, 600);
+    EXPECT_EQ(hash, 7926779612679588217ull);
+    manager.detachAllViewers();
 }

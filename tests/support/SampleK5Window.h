@@ -118,8 +118,11 @@ protected:
         wxTheApp->Yield(true);
     }
 
+    // The options are the command line's, as "-play" with its log.
+    void start(const wxStringToStringHashMap& options) { start(std::string(), options); }
     // More settings go to the end of the tree's k5gui.cfg, after its [gps] group.
-    void start(const std::string& moreSettings = std::string())
+    void start(const std::string& moreSettings = std::string(),
+               const wxStringToStringHashMap& options = wxStringToStringHashMap())
     {
         TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
                            "port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nenabled=0\n" + moreSettings);
@@ -127,7 +130,7 @@ protected:
         ConfigBase::registerConfigFiles();
         // The ECU database of this test's tree, also when one process runs both tests.
         WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), options);
         frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
         frame->Show();
     }

@@ -166,6 +166,47 @@ TEST_F(ToolbarPanelTest, ZoomBoxIsFilledAndSetByTheGraphWithoutCommandsAndChosen
     EXPECT_EQ(m_toolbar->getZoomBox()->GetCount(), 0u);
 }
 
+// A million-record log has a zoom list of a thousand entries and more; the box ends up with
+// exactly the graph's list however it changes, and a zoom the graph set before its entry was
+// in is shown once it is, all without a command of the user's.
+TEST_F(ToolbarPanelTest, LongZoomListsEndUpWholeWithTheZoomTheGraphSet)
+{
+    const auto list = [](int magnify, int first, int last) {
+        wxArrayString zooms;
+        for (int n = magnify; n >= 1; --n)
+            zooms.Add(wxString::Format("%i%%", n * 100));
+        for (int i = first; i <= last; ++i)
+            zooms.Add(wxString::Format("1/%i", i));
+        return zooms;
+    };
+    const struct
+    {
+        const char* name;
+        wxArrayString zooms;
+        const char* zoom;
+    } cases[] = {
+        {"first fill", list(3, 2, 1300), "1/1250"},
+        {"wider window: a shorter tail", list(3, 2, 700), "1/700"},
+        {"narrower window: a longer tail", list(3, 2, 1500), "1/1499"},
+        {"another head", list(5, 2, 1400), "400%"},
+        {"the same list again", list(5, 2, 1400), "1/3"},
+        {"a short list", list(1, 2, 4), "1/4"},
+    };
+    m_sent.clear();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(m_toolbar->setToolState("zoomboxinit", wxVariant(c.zooms)), 1);
+        EXPECT_EQ(m_toolbar->setToolState("setzoom", wxVariant(c.zoom)), 1);
+        wxComboBox* box = m_toolbar->getZoomBox();
+        EXPECT_TRUE(EventPump::until([&] { return box->GetCount() == c.zooms.size(); }, 10000));
+        EventPump::forMs(20);
+        EXPECT_EQ(box->GetStrings(), c.zooms);
+        EXPECT_EQ(box->GetStringSelection(), c.zoom);
+    }
+    EXPECT_TRUE(m_sent.empty());
+}
+
 TEST_F(ToolbarPanelTest, ToolStatesKnowFiveKeysAndAnswerOthersWithALongZero)
 {
     // The graph sets the toggle from its settings first.

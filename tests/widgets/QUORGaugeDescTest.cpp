@@ -249,6 +249,32 @@ TEST(QUORGaugeDescTest, FormatValueUsesTheCheckedFormat)
     EXPECT_EQ(d.formatValue(1.0).length(), 99u);
 }
 
+// Plain fixed formats are printed without printf; they must give printf's text to the
+// character for every kind of value, and a format with anything more still goes to printf.
+TEST(QUORGaugeDescTest, FormattedValuesAreWhatPrintfPrints)
+{
+    const char* formats[] = {"%.0f", "%.1f", "%.2f", "%.3f", "%f", "%3.1f", "%2.2f", "%1.2f", "%8.3f",
+                             "%.f", "%10f", "%.12f", "%.30f", "%05.1f", "%+.1f", "%.1f kPa", "%-6.1f", "%.31f"};
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 0.5, 1.5, 2.5, -2.5, 0.05, 0.15, 0.25, 0.35, 1.005, 2.675,
+                             123.456, -123.456, 99.95, 999.9999, 1e15, 1e22, 1.23e59, -9.87e59, 1e60, 1e300,
+                             -1e300, 5e-324, 1e-7, -1e-7, 4294967296.5, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::nan(""), -std::nan("")};
+    for (const char* format : formats)
+    {
+        QUORGaugeDesc d;
+        d.setNumFormat(format);
+        for (double value : values)
+        {
+            char expected[512];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+            std::snprintf(expected, sizeof expected, d.checkedNumFormat().utf8_str(), value);
+#pragma GCC diagnostic pop
+            EXPECT_EQ(d.formatValue(value).utf8_string(), std::string(expected)) << format << " of " << value;
+        }
+    }
+}
+
 // Every way the format reaches the descriptor after a value was printed: the checked format
 // kept between values must never outlive the text it came from.
 TEST(QUORGaugeDescTest, EveryChangeOfTheFormatReachesTheNextValue)

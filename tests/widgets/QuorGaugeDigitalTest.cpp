@@ -156,6 +156,20 @@ TEST_F(DigitalGaugeTest, RepaintsOnlyWhenTheFormattedTextChanges)
     EXPECT_EQ(gauge->getValueText(), "12.3");
 }
 
+TEST_F(DigitalGaugeTest, SameValueInANewFormatRepaintsWithTheNewText)
+{
+    QualityGauge* gauge = makeGauge();
+    push("rpm", 12.34);
+    ASSERT_EQ(gauge->getValueText(), "12.3");
+    const unsigned before = gauge->getRepaintRequests();
+    m_rpm->setNumFormat("%.2f");
+    push("rpm", 12.34);
+    EXPECT_EQ(gauge->getValueText(), "12.34");
+    EXPECT_EQ(gauge->getRepaintRequests() - before, 1u);
+    push("rpm", 12.34);
+    EXPECT_EQ(gauge->getRepaintRequests() - before, 1u);
+}
+
 TEST_F(DigitalGaugeTest, InvalidValueShowsNotAvailableWithTrailingBlank)
 {
     QualityGauge* gauge = makeGauge();

@@ -68,6 +68,44 @@ TEST_F(TextWidgetTest, ValuesOfTheSameTextRenderOnce)
     EXPECT_EQ(widget->getRenderCount(), renders + 1);
 }
 
+// The printed text is kept between frames of the same value: whatever else changes, the
+// next frame shows the text the value prints to now.
+TEST_F(TextWidgetTest, SameValueAfterAChangeOfFormatOrValidityShowsItsNewText)
+{
+    QuorTextWidget* widget = makeText();
+    const struct
+    {
+        const char* change;
+        void (*apply)(QUORGaugeDesc& d);
+        double value;
+        const char* text;
+    } cases[] = {
+        {"first value", [](QUORGaugeDesc&) {}, 12.25, "12.2"},
+        {"same value", [](QUORGaugeDesc&) {}, 12.25, "12.2"},
+        {"format set", [](QUORGaugeDesc& d) { d.setNumFormat("%.3f"); }, 12.25, "12.250"},
+        {"entry written", [](QUORGaugeDesc& d) { d.m_properties["numformat"] = wxString("%.1f bar"); }, 12.25,
+         "12.2 bar"},
+        {"properties replaced",
+         [](QUORGaugeDesc& d) {
+             QUORGaugeDesc other;
+             other.setNumFormat("%5.0f");
+             d.m_properties = other.m_properties;
+         },
+         12.25, "   12"},
+        {"invalid value", [](QUORGaugeDesc&) {}, -1e6, "N/A"},
+        {"valid again", [](QUORGaugeDesc&) {}, 12.25, "   12"},
+        {"negative zero", [](QUORGaugeDesc& d) { d.setNumFormat("%.1f"); }, 0.0, "0.0"},
+        {"other zero", [](QUORGaugeDesc&) {}, -0.0, "-0.0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        c.apply(*m_rpm);
+        push("rpm", c.value);
+        EXPECT_EQ(widget->getValueText(), c.text);
+    }
+}
+
 TEST_F(TextWidgetTest, InvalidValueShowsNotAvailableAndTheNextValidOneItsDigits)
 {
     QuorTextWidget* widget = makeText();
