@@ -547,9 +547,9 @@ void ECUConfigPanel::OnDeviceFound(SerialPortScannerEvent& event)
     wxString kind;
     switch (event.getDeviceType())
     {
-    case 1: kind = "k5"; break;
-    case 2: kind = "orbel"; break;
-    case 3: kind = "brane"; break;
+    case ECUInfo::DEVICE_K5: kind = "k5"; break;
+    case ECUInfo::DEVICE_ORBEL: kind = "orbel"; break;
+    case ECUInfo::DEVICE_BRANE: kind = "brane"; break;
     default: break;
     }
     wxMessageBox("ECU (" + kind + ") connected on " + port, "ECU found", wxOK | wxICON_INFORMATION);

@@ -30,6 +30,7 @@
 #include "common/RecentQuorFiles.h"
 #include "common/SelectInputEvent.h"
 #include "common/StringHelper.h"
+#include "common/ToolbarCode.h"
 #include "common/UserLog.h"
 #include "common/WriteTroubleNotice.h"
 #include "common/wxSqliteHelper.h"
@@ -388,13 +389,13 @@ void MainFrame::createLayoutHandler(wxMenu* toolBarMenu, wxMenu* fixedTabMenu)
     m_frameLayoutHandler->initStartTab();
     initFrameLayout();
 
-    m_frameLayoutHandler->SendObject(0, m_inputSourceMenu, wxEmptyString);
-    m_frameLayoutHandler->SendObject(13, m_quorTuneController, wxEmptyString);
-    m_frameLayoutHandler->SendObject(18, m_quorTuneController, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kInputMenuCode, m_inputSourceMenu, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kControllerCode, m_quorTuneController, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kEventSourceCode, m_quorTuneController, wxEmptyString);
     handOverLinkTools();
-    m_frameLayoutHandler->SendObject(21, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
-    m_frameLayoutHandler->SendObject(22, &m_quorTuneController->getFirmwareInfo(), wxEmptyString);
-    m_frameLayoutHandler->SendObject(24, m_stDataMgr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kWorkingModelCode, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kFirmwareIdentityCode, &m_quorTuneController->getFirmwareInfo(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kStaticControlManagerCode, m_stDataMgr, wxEmptyString);
 }
 
 void MainFrame::fillViewMenu(wxMenu* view, wxMenu* toolBarMenu, wxMenu* fixedTabMenu)
@@ -470,8 +471,8 @@ void MainFrame::createUserDialogs(QuorDeviceController* device)
     Logger::logMessage(0, "UserDialogManager test END");
     if (auto* logPane = dynamic_cast<DebugPanel*>(m_frameLayoutHandler->getLogPane()))
         logPane->setLinkHandler(m_userDialogManager);
-    m_frameLayoutHandler->SendObject(23, m_userDialogManager, wxEmptyString);
-    m_frameLayoutHandler->SendObject(15, m_gaugeGroupManager, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kUserDialogsCode, m_userDialogManager, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kGroupManagerCode, m_gaugeGroupManager, wxEmptyString);
     m_quorTuneController->setUserDialogManager(m_userDialogManager);
 
     m_userMenuRefresher = new UserMenuRefresher(m_userDialogManager, GetMenuBar());
@@ -1243,8 +1244,8 @@ void MainFrame::handOverLinkTools()
 {
     if (!m_frameLayoutHandler)
         return;
-    m_frameLayoutHandler->SendObject(7, m_linkMenu.get(), wxEmptyString);
-    m_frameLayoutHandler->SendObject(19, m_linkProcess.get(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kLinkMenuCode, m_linkMenu.get(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kLinkProcessCode, m_linkProcess.get(), wxEmptyString);
     // New tools start as online; they are told the link as it is.
     reportEcuLink(m_ecuLinked);
 }
@@ -1256,7 +1257,7 @@ void MainFrame::reportEcuLink(bool linked)
         m_linkProcess->setLinked(linked);
     // The button's tooltip says what a click does; its picture follows the event.
     if (m_frameLayoutHandler)
-        m_frameLayoutHandler->SendObject(8, nullptr, linked ? "Set offline" : "Set online");
+        m_frameLayoutHandler->SendObject(kLinkHelpTextCode, nullptr, linked ? "Set offline" : "Set online");
     if (m_quorTuneController)
         m_quorTuneController->QueueEvent(new ECUCommEvent(0, linked ? 1 : 0));
 }
@@ -1288,11 +1289,11 @@ void MainFrame::OnSelectInput(SelectInputEvent& event)
     switch (code)
     {
     case QuorTuneController::kInputEcu:
-        tool = 4;
+        tool = kInputEcuCode;
         item = MF_INPUT_ECU;
         break;
     case QuorTuneController::kInputLogFile:
-        tool = 3;
+        tool = kInputRawFileCode;
         item = MF_OPEN_LOG;
         break;
     default:
@@ -1323,14 +1324,14 @@ wxString MainFrame::lastEcuLabel() const
 
 void MainFrame::setStatusField(int field, const wxString& text)
 {
-    if (!m_statusBar || field < 1 || field > 4)
+    if (!m_statusBar || field < kStatusFirmware || field > kStatusRate)
         return;
     wxString shown;
     switch (field)
     {
-    case 1: shown = " Firmware: " + (m_quorTuneController ? m_quorTuneController->getFirmwareInfoStr() : wxString()); break;
-    case 2: shown = text; break;
-    case 3:
+    case kStatusFirmware: shown = " Firmware: " + (m_quorTuneController ? m_quorTuneController->getFirmwareInfoStr() : wxString()); break;
+    case kStatusText: shown = text; break;
+    case kStatusConfig:
     {
         MTConfigData* description = MTConfigData::getGlobal();
         shown = " Config: " + (description ? description->getVersion() : wxString());
@@ -1506,9 +1507,9 @@ void MainFrame::OnDeviceConnected(QuorDeviceControllerEvent& event)
     updateEcuWorkingDir(event);
     RebuildGUI();
     postToToolBars(event);
-    setStatusField(1, wxString());
-    setStatusField(2, " Online: " + lastEcuLabel());
-    setStatusField(3, wxString());
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusText, " Online: " + lastEcuLabel());
+    setStatusField(kStatusConfig, wxString());
     if (m_quorTuneController && m_quorTuneController->getDevice())
         m_quorTuneController->getDevice()->refreshMegatuneClient();
     if (event.getDeviceType() == 1 && m_bValidateOnConnect)
@@ -1522,9 +1523,9 @@ void MainFrame::OnDeviceResumed(QuorDeviceControllerEvent& event)
     m_imageVersion = event.getFirmwareInfo().getVersionString();
     showInformation("Device Resumed!");
     RebuildGUI();
-    setStatusField(1, wxString());
-    setStatusField(2, " Online: " + lastEcuLabel());
-    setStatusField(3, wxString());
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusText, " Online: " + lastEcuLabel());
+    setStatusField(kStatusConfig, wxString());
     postToToolBars(event);
     updateToolMenus();
 }
@@ -1537,8 +1538,8 @@ void MainFrame::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
     UserLog::log(1, "Device Disconnected!");
     InfoWindow::showInfo(nullptr, "Warning", "Device Disconnected!", 67, 1000, 1);
     postToToolBars(event);
-    setStatusField(2, " Offline: " + lastEcuLabel());
-    setStatusField(4, "N/A");
+    setStatusField(kStatusText, " Offline: " + lastEcuLabel());
+    setStatusField(kStatusRate, "N/A");
     updateToolMenus();
 }
 
@@ -1546,7 +1547,7 @@ void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
 {
     showInformation("Device Reconnected!");
     postToToolBars(event);
-    setStatusField(2, " Online: " + lastEcuLabel());
+    setStatusField(kStatusText, " Online: " + lastEcuLabel());
     if (!m_stDataMgr || !m_stDataMgr->hasPendingChanges())
     {
         updateToolMenus();
@@ -1586,8 +1587,8 @@ void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
 void MainFrame::OnDeviceStopped(QuorDeviceControllerEvent& event)
 {
     m_bValidateOnConnect = true;
-    setStatusField(2, " Offline: ");
-    setStatusField(4, "N/A");
+    setStatusField(kStatusText, " Offline: ");
+    setStatusField(kStatusRate, "N/A");
     postToToolBars(event);
     updateToolMenus();
 }
@@ -1647,30 +1648,30 @@ void MainFrame::OnGUICommand(QuorGUICommandEvent& event)
     const int posted[] = {MF_OPEN_LOG, MF_OPEN_CONFIG, MF_OPEN_FILES_ADVANCED, MF_OPEN_LOG_FRAME};
     switch (command)
     {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+    case kGuiCommandOpenLogMenu:
+    case kGuiCommandOpenConfigMenu:
+    case kGuiCommandOpenFilesMenu:
+    case kGuiCommandOpenLogFrameMenu:
     {
-        wxCommandEvent menu(wxEVT_COMMAND_MENU_SELECTED, posted[command - 1]);
+        wxCommandEvent menu(wxEVT_COMMAND_MENU_SELECTED, posted[command - kGuiCommandOpenLogMenu]);
         AddPendingEvent(menu);
         break;
     }
-    case 5:
+    case kGuiCommandEcuConfigDialog:
     {
         ECUConfigPanel dialog(this, m_quorTuneController);
         dialog.ShowModal();
         break;
     }
-    case 6:
+    case kGuiCommandGpsConfigDialog:
     {
         GPSConfigDialog2 dialog(this, m_quorTuneController);
         dialog.ShowModal();
         break;
     }
-    case 7: OnOpenQuorCfg(event.getVariant().MakeString()); break;
-    case 8: openLog(event.getVariant().MakeString()); break;
-    case 9:
+    case kGuiCommandOpenConfigFile: OnOpenQuorCfg(event.getVariant().MakeString()); break;
+    case kGuiCommandOpenLogFile: openLog(event.getVariant().MakeString()); break;
+    case kGuiCommandCloseStartTab:
         if (m_frameLayoutHandler)
             m_frameLayoutHandler->closeStartTab();
         break;
@@ -1741,8 +1742,8 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
         m_gaugeGroupManager->hideAllGroups();
     if (m_frameLayoutHandler)
     {
-        m_frameLayoutHandler->SendObject(10, nullptr, wxEmptyString);
-        m_frameLayoutHandler->SendObject(27, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
+        m_frameLayoutHandler->SendObject(kLogFileInputCode, nullptr, wxEmptyString);
+        m_frameLayoutHandler->SendObject(kFilePlayCommanderCode, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
     }
     if (m_userDialogManager)
         m_userDialogManager->updateMenuItems(GetMenuBar());
@@ -1750,9 +1751,9 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
     RecentQuorFiles::updateFile(path, true);
     updateRecentMenus(1);
     RebuildGUI();
-    setStatusField(2, " Log: " + wxFileName(path).GetName());
-    setStatusField(1, wxString());
-    setStatusField(4, "N/A");
+    setStatusField(kStatusText, " Log: " + wxFileName(path).GetName());
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusRate, "N/A");
     // The input tool and the input menu follow the controller's notice of the new input.
     postToToolBars(stoppedDeviceEvent());
     if (m_quorTuneController->getDeviceType() == 1)
@@ -1763,12 +1764,12 @@ int MainFrame::fileKindOf(const wxString& path)
 {
     const wxString extension = wxFileName(path).GetExt().Lower();
     if (extension == "quorcfg")
-        return 1;
+        return kFileConfig;
     if (extension == "quorlog")
-        return 2;
+        return kFileLog;
     if (extension == "triggerlog")
-        return 3;
-    return 0;
+        return kFileTriggerLog;
+    return kFileOther;
 }
 
 void MainFrame::OnFirmwareWebTool(wxCommandEvent&)
@@ -1944,9 +1945,9 @@ bool MainFrame::DropFiles(const wxArrayString& files)
         return false;
     switch (fileKindOf(files[0]))
     {
-    case 1: OnOpenQuorCfg(files[0]); return true;
-    case 2: openLog(files[0]); return true;
-    case 3:
+    case kFileConfig: OnOpenQuorCfg(files[0]); return true;
+    case kFileLog: openLog(files[0]); return true;
+    case kFileTriggerLog:
         Logger::logMessage(0, "MainFrame::DropFiles() trigger log %s", files[0]);
         openTriggerLog(files[0]);
         return true;
@@ -2313,7 +2314,7 @@ void MainFrame::rebuildOnce()
     wxMenuBar* bar = GetMenuBar();
     FirmwareInfo& firmware = m_quorTuneController->getFirmwareInfo();
     rebuildUserMenus(bar, firmware);
-    setStatusField(3, wxString());
+    setStatusField(kStatusConfig, wxString());
     m_quorTuneController->registerSymbolViewers();
 
     if (m_gaugeGroupManager)
@@ -2327,8 +2328,8 @@ void MainFrame::rebuildOnce()
 
     if (m_frameLayoutHandler)
     {
-        m_frameLayoutHandler->SendValue(25, m_quorTuneController->getGpsState());
-        m_frameLayoutHandler->SendValue(26, m_quorTuneController->isGPSRunning() ? 1 : 0);
+        m_frameLayoutHandler->SendValue(kGpsStateCode, m_quorTuneController->getGpsState());
+        m_frameLayoutHandler->SendValue(kGpsRunningCode, m_quorTuneController->isGPSRunning() ? 1 : 0);
     }
 
     if (isDeviceChanged)
@@ -2389,16 +2390,16 @@ void MainFrame::handOverToLayoutAgain(FirmwareInfo& firmware)
 {
     if (!m_frameLayoutHandler)
         return;
-    m_frameLayoutHandler->SendObject(0, m_inputSourceMenu, wxEmptyString);
-    m_frameLayoutHandler->SendObject(13, m_quorTuneController, wxEmptyString);
-    m_frameLayoutHandler->SendObject(27, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
-    m_frameLayoutHandler->SendObject(18, m_quorTuneController, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kInputMenuCode, m_inputSourceMenu, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kControllerCode, m_quorTuneController, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kFilePlayCommanderCode, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kEventSourceCode, m_quorTuneController, wxEmptyString);
     handOverLinkTools();
-    m_frameLayoutHandler->SendObject(21, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
-    m_frameLayoutHandler->SendObject(22, &firmware, wxEmptyString);
-    m_frameLayoutHandler->SendObject(24, m_stDataMgr, wxEmptyString);
-    m_frameLayoutHandler->SendObject(23, m_userDialogManager, wxEmptyString);
-    m_frameLayoutHandler->SendObject(15, m_gaugeGroupManager, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kWorkingModelCode, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kFirmwareIdentityCode, &firmware, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kStaticControlManagerCode, m_stDataMgr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kUserDialogsCode, m_userDialogManager, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kGroupManagerCode, m_gaugeGroupManager, wxEmptyString);
 }
 
 void MainFrame::showStartupGaugeGroups(int offline)
@@ -2610,9 +2611,9 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
     RecentQuorFiles::updateFile(path, false);
     updateRecentMenus(2);
     RebuildGUI();
-    setStatusField(2, " Config: " + wxFileName(path).GetName());
-    setStatusField(1, wxString());
-    setStatusField(4, "N/A");
+    setStatusField(kStatusText, " Config: " + wxFileName(path).GetName());
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusRate, "N/A");
     postToToolBars(stoppedDeviceEvent());
     if (m_inputSourceMenu && m_inputSourceMenu->FindItem(MF_OPEN_CONFIG))
         m_inputSourceMenu->Check(MF_OPEN_CONFIG, true);

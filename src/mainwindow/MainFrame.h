@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QuorTuneInfo.h"
+#include "common/QuorGUICommandEvent.h"
 #include "common/wxVariantHash.h"
 #include "gui/FileDropManagerBase.h"
 #include "common/FileDropTargetBase.h"
@@ -33,7 +34,6 @@ class ProjectManager;
 class QuorDeviceController;
 class QTFilesUpdater;
 class QuorDeviceControllerEvent;
-class QuorGUICommandEvent;
 class QuorTaskBarIcon;
 class QuorTuneController;
 class QuorTuneEventDispatcher;
@@ -167,10 +167,17 @@ public:
     void saveGaugeGroups();
 
     // The command of the GUI command event that opens a log file.
-    static constexpr int kCommandOpenLogFile = 8;
+    static constexpr int kCommandOpenLogFile = kGuiCommandOpenLogFile;
 
-    // Status-bar fields: 1 the firmware and 3 the description version (the text is not
-    // used), 2 the text, 4 the live-data rate.
+    // Status-bar fields: the firmware and the description version (the text is not used),
+    // the text, the live-data rate.
+    enum StatusField : int
+    {
+        kStatusFirmware = 1,
+        kStatusText = 2,
+        kStatusConfig = 3,
+        kStatusRate = 4,
+    };
     void setStatusField(int field, const wxString& text);
     // The firmware upload that follows a local save or download: the upgrade wizard for the
     // boot loaders that need it, else the Intel HEX upload.
@@ -182,8 +189,14 @@ public:
     // A name for a newly seen ECU serial number: letters, digits, "-", "." and "_", and not
     // dots only (it becomes a folder name).
     static bool isValidEcuName(const wxString& name);
-    // The kind of one dropped or named file by its extension, any letter case: 1 "quorcfg",
-    // 2 "quorlog", 3 "triggerlog", 0 anything else.
+    // The kind of one dropped or named file by its extension, any letter case.
+    enum FileKind : int
+    {
+        kFileOther = 0,
+        kFileConfig = 1,     // "quorcfg"
+        kFileLog = 2,        // "quorlog"
+        kFileTriggerLog = 3, // "triggerlog"
+    };
     static int fileKindOf(const wxString& path);
     // Makes the log the input (the radio item, the tools, the status bar follow).
     void openLog(const wxString& path);
@@ -321,8 +334,8 @@ private:
     void OnIconize(wxIconizeEvent& event);
     void OnConfigVerifyFinished(wxCommandEvent& event);
     void actOnOptions();
-    // Rebuild, step 19: the configuration upload that follows a firmware upload; false when
-    // the user skipped it.
+    // A fresh firmware starts from a configuration the user picks, so the rebuild after a
+    // firmware upload offers to upload one; false when the user skipped it.
     bool offerConfigUploadAfterFirmware();
     void rebuildOnce();
     // The steps of rebuildOnce that stand on their own.
