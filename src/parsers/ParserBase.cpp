@@ -7,6 +7,9 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <string>
+
 ParserBase::ParserBase()
     : m_lineIndex(0), m_lineCount(0), m_fileList(new wxArrayString()), m_parseLines(false),
       m_firstPull(true), m_readPosition(0)
@@ -157,18 +160,25 @@ bool ParserBase::readAsciiLines(const std::vector<char>& bytes)
     // Lines end at LF, CR LF or a lone CR; the last one may have no end.
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
+    m_lines.reserve(static_cast<size_t>(std::count(begin, end, '\n')) + 1);
+    // ASCII widens byte by byte; wx would go through the locale's converter for each line.
+    std::wstring wide;
+    auto addLine = [this, &wide](const char* from, const char* to) {
+        wide.assign(from, to);
+        m_lines.emplace_back(wide.data(), wide.size());
+    };
     const char* start = begin;
     for (const char* p = begin; p != end; ++p)
     {
         if (*p != '\n' && *p != '\r')
             continue;
-        m_lines.push_back(wxString::FromAscii(start, static_cast<size_t>(p - start)));
+        addLine(start, p);
         if (*p == '\r' && p + 1 != end && p[1] == '\n')
             ++p;
         start = p + 1;
     }
     if (start != end)
-        m_lines.push_back(wxString::FromAscii(start, static_cast<size_t>(end - start)));
+        addLine(start, end);
     return true;
 }
 
