@@ -10,6 +10,7 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/LiveValueText.h"
+#include "widgets/QuorTextWidget.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/app.h>
@@ -113,6 +114,55 @@ void BM_RefreshThirtyWidgetsFormatting(benchmark::State& state)
     refreshThirtyWidgets(state, true);
 }
 BENCHMARK(BM_RefreshThirtyWidgetsFormatting);
+
+// Thirty text widgets of a shown or a hidden window (argument 1 or 0), a new value for each
+// on every frame: a hidden widget leaves the printing to its next paint.
+void BM_RefreshThirtyTextWidgets(benchmark::State& state)
+{
+    GaugeDescManager descriptors(nullptr);
+    auto* gauge = new QUORGaugeDesc;
+    gauge->setNumFormat("%.1f");
+    descriptors.AddGaugeDescriptor(gauge);
+    GaugeGroupManager groups;
+    RTDataMgrFacade manager;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
+    frame->Show(state.range(0) != 0);
+    std::vector<QuorTextWidget*> widgets;
+    for (int i = 0; i < kWidgets; ++i)
+    {
+        GaugeProperties record;
+        record.name = wxString::Format("sym%d", i);
+        record.width = 100;
+        record.height = 50;
+        auto* widget = new QuorTextWidget(frame, wxID_ANY, &groups, &descriptors, record);
+        widget->Show();
+        widget->setSymbolName(record.name);
+        manager.registerViewer(widget);
+        widget->m_manager = &manager;
+        widgets.push_back(widget);
+    }
+    manager.setViewersChanged();
+    manager.purgeViewers();
+    DoubleHash& values = *manager.getValueMap();
+    std::vector<double*> slots;
+    for (int i = 0; i < kWidgets; ++i)
+        slots.push_back(&values[wxString::Format("sym%d", i)]);
+    double v = 0;
+    for (auto _ : state)
+    {
+        for (double* slot : slots)
+            *slot = v;
+        v += 0.37;
+        manager.pushValues();
+    }
+    benchmark::DoNotOptimize(widgets.front()->getValue());
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    for (QuorTextWidget* widget : widgets)
+        widget->unregisterViewer();
+    manager.purgeViewers();
+    frame->Destroy();
+}
+BENCHMARK(BM_RefreshThirtyTextWidgets)->Arg(1)->Arg(0);
 
 // The whole live path: a frame of 60 channels and 10 calculated values decoded, and 30
 // formatting widgets refreshed from it, one symbol each (20 channels and the 10 calculated

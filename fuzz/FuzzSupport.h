@@ -17,9 +17,10 @@
 class TrapOnErrorLog : public wxLog
 {
 protected:
-    void DoLogRecord(wxLogLevel level, const wxString&, const wxLogRecordInfo&) override
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
     {
-        if (level <= wxLOG_Error)
+        // A damaged store set aside for a fresh one is the store's own answer to bad bytes.
+        if (level <= wxLOG_Error && !text.Contains("wxSqliteHelper::OpenStore() The database "))
             __builtin_trap();
     }
 };

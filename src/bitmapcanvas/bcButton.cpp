@@ -360,16 +360,8 @@ wxRealSize bcButton::getBestSize()
     return wxRealSize(width, height);
 }
 
-void bcButton::DrawWidget()
+wxRealSize bcButton::fitSize(long style, double& glow)
 {
-    const long style = getFlags();
-    const bool pressed = (m_state & BCB_PRESSED) != 0;
-    const bool enabled = IsEnabled();
-    const double margin = getPropertyDouble(PROP_MARGIN) + 1;
-    const double border = getPropertyDouble(PROP_BORDER_WIDTH);
-    double glow = 0;
-
-    // Size
     wxRealSize best = getBestSize();
     if (style & BCB_STYLE_GLOW)
     {
@@ -393,16 +385,12 @@ void bcButton::DrawWidget()
             size = wxRealSize(std::max(current.width, best.width), std::max(current.height, best.height));
     }
     setPropertyRealSize(PROP_SIZE, size, false);
-    const double width = size.width;
-    const double height = size.height;
+    return size;
+}
 
-    // Context
+wxColour bcButton::setFaceBrush(wxAgg2& context, bool pressed, bool enabled) const
+{
     double step = getPropertyDoubleOr(PROP_GRADIENT_STEP, 0.4);
-    wxAgg2 context(static_cast<int>(std::floor(width)), static_cast<int>(std::floor(height)), kTransparent);
-    if (!context.isValid())
-        return;
-
-    // Colours and the image
     const wxColour face = getPropertyColour(pressed ? PROP_TEXT : PROP_FACE);
     wxColour text = getPropertyColour(pressed ? PROP_FACE : PROP_TEXT);
     wxAggBrush* brush = context.getBrush();
@@ -410,42 +398,41 @@ void bcButton::DrawWidget()
     brush->setColour(face);
     wxHSLColor second(face);
     double lightness = second.m_l + (pressed ? step : -step);
-
-    const wxImage* image = nullptr;
-    wxImage silhouette;
-    if (hasImage())
-    {
-        const auto highlighted = m_images.find(BCB_HIGHLIGHTED);
-        const auto down = m_images.find(BCB_PRESSED);
-        if ((m_state & BCB_HIGHLIGHTED) && highlighted != m_images.end())
-            image = &highlighted->second;
-        else if (pressed && down != m_images.end())
-            image = &down->second;
-        else
-            image = &m_images.at(BCB_NORMAL);
-    }
     if (!enabled)
     {
         text = kDisabledText;
         step /= 2;
         lightness += step;
-        if (hasImage())
-        {
-            const auto disabled = m_images.find(BCB_IMAGE_DISABLED);
-            if (disabled != m_images.end())
-                image = &disabled->second;
-            else
-            {
-                silhouette = createEtchedImage(m_images.at(BCB_NORMAL), kSilhouette, 1);
-                image = &silhouette;
-            }
-        }
     }
     second.m_l = std::clamp(lightness, 0.0, 1.0);
     brush->setColour2(second.ToColour());
     brush->setGradientAngle(90.0);
+    return text;
+}
 
-    // Pen
+const wxImage* bcButton::imageForState(bool pressed, bool enabled, wxImage& silhouette) const
+{
+    if (!hasImage())
+        return nullptr;
+    if (!enabled)
+    {
+        const auto disabled = m_images.find(BCB_IMAGE_DISABLED);
+        if (disabled != m_images.end())
+            return &disabled->second;
+        silhouette = createEtchedImage(m_images.at(BCB_NORMAL), kSilhouette, 1);
+        return &silhouette;
+    }
+    const auto highlighted = m_images.find(BCB_HIGHLIGHTED);
+    const auto down = m_images.find(BCB_PRESSED);
+    if ((m_state & BCB_HIGHLIGHTED) && highlighted != m_images.end())
+        return &highlighted->second;
+    if (pressed && down != m_images.end())
+        return &down->second;
+    return &m_images.at(BCB_NORMAL);
+}
+
+void bcButton::drawFrame(wxAgg2& context, const wxRealSize& size, double border, double glow, long style)
+{
     const wxColour outline = ((m_state & BCB_HIGHLIGHTED) && (style & BCB_STYLE_HOVER))
                                  ? getPropertyColour(PROP_HOVER_OUTLINE)
                                  : getPropertyColour(PROP_OUTLINE, kDefaultOutline);
@@ -457,11 +444,11 @@ void bcButton::DrawWidget()
         pen->setStyle(wxAggPen::STYLE_TRANSPARENT);
 
     // Face
-    wxRealRect rect(border / 2, border / 2, width - border, height - border);
+    wxRealRect rect(border / 2, border / 2, size.width - border, size.height - border);
     if (style & BCB_STYLE_GLOW)
     {
         rect.Inflate(-glow, -glow);
-        if ((m_state & BCB_HIGHLIGHTED) && enabled)
+        if ((m_state & BCB_HIGHLIGHTED) && IsEnabled())
             context.setShadow(
                 wxAggBlur(0, 0, glow, toRgba(getPropertyColour(PROP_GLOW_COLOUR, kDefaultGlow))));
     }
@@ -478,31 +465,58 @@ void bcButton::DrawWidget()
         context.drawRoundedRect(rect, radius);
         pen->setStyle(wxAggPen::STYLE_SOLID);
     }
+}
 
-    // Label position
+bool bcButton::placeLabel(wxAgg2& context, const wxRealSize& size, double margin, double border, double glow,
+                          long style, double& x, double& y)
+{
+    if (!prepareFont(context))
+        return false;
+    const double width = size.width;
+    const double height = size.height;
+    const wxRealRect extent = context.getTextExtent(m_label, 0, 0, 0);
+    x = margin + border + glow;
+    if (style & BCB_STYLE_CENTRE_H)
+        x = (width - extent.width) / 2;
+    if (style & BCB_STYLE_RIGHT)
+        x = width - extent.width - margin - border;
+    y = extent.height + margin / 2 + glow;
+    if (style & BCB_STYLE_CENTRE_V)
+        y = (height - extent.height) / 2 + extent.height / 2 + margin + border;
+    if (style & BCB_STYLE_BOTTOM)
+        y = height - margin - border;
+    return true;
+}
+
+void bcButton::DrawWidget()
+{
+    const long style = getFlags();
+    const bool pressed = (m_state & BCB_PRESSED) != 0;
+    const bool enabled = IsEnabled();
+    const double margin = getPropertyDouble(PROP_MARGIN) + 1;
+    const double border = getPropertyDouble(PROP_BORDER_WIDTH);
+    double glow = 0;
+
+    const wxRealSize size = fitSize(style, glow);
+    wxAgg2 context(static_cast<int>(std::floor(size.width)), static_cast<int>(std::floor(size.height)),
+                   kTransparent);
+    if (!context.isValid())
+        return;
+
+    const wxColour text = setFaceBrush(context, pressed, enabled);
+    wxImage silhouette;
+    const wxImage* image = imageForState(pressed, enabled, silhouette);
+    drawFrame(context, size, border, glow, style);
+
     const bool labelShown = showsText();
     double x = -1;
     double y = -1;
-    if (labelShown)
-    {
-        if (!prepareFont(context))
-            return;
-        const wxRealRect extent = context.getTextExtent(m_label, 0, 0, 0);
-        x = margin + border + glow;
-        if (style & BCB_STYLE_CENTRE_H)
-            x = (width - extent.width) / 2;
-        if (style & BCB_STYLE_RIGHT)
-            x = width - extent.width - margin - border;
-        y = extent.height + margin / 2 + glow;
-        if (style & BCB_STYLE_CENTRE_V)
-            y = (height - extent.height) / 2 + extent.height / 2 + margin + border;
-        if (style & BCB_STYLE_BOTTOM)
-            y = height - margin - border;
-    }
+    if (labelShown && !placeLabel(context, size, margin, border, glow, style, x, y))
+        return;
 
     // Positions
     if (style & BCB_STYLE_NO_BORDER)
-        pen->setStyle(wxAggPen::STYLE_SOLID);
+        context.getPen()->setStyle(wxAggPen::STYLE_SOLID);
     const wxPoint label(static_cast<int>(std::ceil(x + m_textOffset.width)),
                         static_cast<int>(std::ceil(y + m_textOffset.height + (pressed ? 1 : 0))));
     const wxPoint shadow = label + wxPoint(1, 1);

@@ -110,6 +110,13 @@ private:
     void updateGroup();
     void flipLatch();
     wxString fontPath() const;
+    // Drawing steps, in the order they paint.
+    wxRealSize fitSize(long style, double& glow);
+    wxColour setFaceBrush(wxAgg2& context, bool pressed, bool enabled) const;
+    const wxImage* imageForState(bool pressed, bool enabled, wxImage& silhouette) const;
+    void drawFrame(wxAgg2& context, const wxRealSize& size, double border, double glow, long style);
+    bool placeLabel(wxAgg2& context, const wxRealSize& size, double margin, double border, double glow,
+                    long style, double& x, double& y);
 
     wxString m_label;
     int32_t m_state = 0;

@@ -261,6 +261,15 @@ void bcScrollBar::restartArrowRepeat()
     startRepeat(isRepeatRunning() ? ARROW_REPEAT_MS : FIRST_REPEAT_MS);
 }
 
+namespace
+{
+// A press now, or the button still held over a part that was already pressed.
+bool pressedOrHeld(const wxMouseEvent& event, bool mark)
+{
+    return event.GetEventType() == wxEVT_LEFT_DOWN || (mark && event.LeftIsDown());
+}
+}
+
 void bcScrollBar::OnMouse(wxMouseEvent& event)
 {
     if (!IsEnabled())
@@ -268,20 +277,33 @@ void bcScrollBar::OnMouse(wxMouseEvent& event)
         event.Skip();
         return;
     }
-    const wxEventType type = event.GetEventType();
-    const bool leftDown = type == wxEVT_LEFT_DOWN;
-    const bool leftUp = type == wxEVT_LEFT_UP;
-    const double x = event.GetX();
-    const double y = event.GetY();
-    const double t = m_buttonSize;
-    const double L = m_trackLength;
-    const bool horizontal = m_orientation == wxHORIZONTAL;
-    const double p = horizontal ? x : y;
-    const auto held = [&](bool mark) { return leftDown || (mark && event.LeftIsDown()); };
+    dropUnseenRelease(event);
 
+    // A release anywhere ends paging: the next press in the track decides its direction anew.
+    if (event.GetEventType() == wxEVT_LEFT_UP && m_paging)
+    {
+        m_paging = false;
+        m_pageDirection = 0;
+        stopRepeat();
+    }
+
+    if (mouseOnFirstArrow(event) || mouseOnSecondArrow(event) || mouseOnThumb(event) || mouseOnTrack(event))
+        return;
+
+    if (m_paging && isRepeatRunning())
+    {
+        stopRepeat();
+        m_paging = false;
+    }
+    m_pageDirection = 0;
+    event.Skip();
+}
+
+void bcScrollBar::dropUnseenRelease(const wxMouseEvent& event)
+{
     // A motion without the button means the press was released where we could not see it
     // (outside the bar): nothing may stay pressed or grabbed.
-    if (type == wxEVT_MOTION && !event.LeftIsDown() &&
+    if (event.GetEventType() == wxEVT_MOTION && !event.LeftIsDown() &&
         (m_firstArrowPressed || m_secondArrowPressed || m_dragging || m_paging))
     {
         const bool redraw = m_firstArrowPressed || m_secondArrowPressed;
@@ -291,19 +313,16 @@ void bcScrollBar::OnMouse(wxMouseEvent& event)
         if (redraw)
             refresh(true);
     }
+}
 
-    // A release anywhere ends paging: the next press in the track decides its direction anew.
-    if (leftUp && m_paging)
-    {
-        m_paging = false;
-        m_pageDirection = 0;
-        stopRepeat();
-    }
-
+bool bcScrollBar::mouseOnFirstArrow(wxMouseEvent& event)
+{
+    const bool leftUp = event.GetEventType() == wxEVT_LEFT_UP;
+    const double t = m_buttonSize;
     const wxRealRect first(0.0, 0.0, t, t);
-    if (first.Contains(x, y))
+    if (first.Contains(event.GetX(), event.GetY()))
     {
-        if (held(m_firstArrowPressed))
+        if (pressedOrHeld(event, m_firstArrowPressed))
         {
             m_firstArrowPressed = true;
             const int position = m_position - 1;
@@ -324,7 +343,7 @@ void bcScrollBar::OnMouse(wxMouseEvent& event)
             m_firstArrowPressed = false;
             refresh(true);
         }
-        return;
+        return true;
     }
     if (m_firstArrowPressed)
     {
@@ -337,11 +356,19 @@ void bcScrollBar::OnMouse(wxMouseEvent& event)
             refresh(true);
         }
     }
+    return false;
+}
 
-    const wxRealRect second = horizontal ? wxRealRect(t + L, 0.0, t, t) : wxRealRect(0.0, t + L, t, t);
-    if (second.Contains(x, y))
+bool bcScrollBar::mouseOnSecondArrow(wxMouseEvent& event)
+{
+    const bool leftUp = event.GetEventType() == wxEVT_LEFT_UP;
+    const double t = m_buttonSize;
+    const double L = m_trackLength;
+    const wxRealRect second =
+        m_orientation == wxHORIZONTAL ? wxRealRect(t + L, 0.0, t, t) : wxRealRect(0.0, t + L, t, t);
+    if (second.Contains(event.GetX(), event.GetY()))
     {
-        if (held(m_secondArrowPressed))
+        if (pressedOrHeld(event, m_secondArrowPressed))
         {
             m_secondArrowPressed = true;
             const int position = m_position + 1;
@@ -362,7 +389,7 @@ void bcScrollBar::OnMouse(wxMouseEvent& event)
             m_secondArrowPressed = false;
             refresh(true);
         }
-        return;
+        return true;
     }
     if (m_secondArrowPressed)
     {
@@ -374,28 +401,37 @@ void bcScrollBar::OnMouse(wxMouseEvent& event)
             refresh(true);
         }
     }
+    return false;
+}
 
-    if (m_thumbSize > 0 && m_thumbRect.Contains(x, y))
+bool bcScrollBar::mouseOnThumb(const wxMouseEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    const bool leftUp = type == wxEVT_LEFT_UP;
+    if (m_thumbSize > 0 && m_thumbRect.Contains(event.GetX(), event.GetY()))
     {
-        if (leftDown && !m_dragging)
+        if (type == wxEVT_LEFT_DOWN && !m_dragging)
             m_dragging = true;
         else if (leftUp)
         {
             m_dragging = false;
             post(wxEVT_SCROLL_THUMBRELEASE, m_position);
         }
-        return;
+        return true;
     }
 
     if (m_dragging)
     {
         if (type == wxEVT_MOTION && event.ButtonIsDown(wxMOUSE_BTN_ANY))
         {
+            const double t = m_buttonSize;
+            const double L = m_trackLength;
+            const double p = m_orientation == wxHORIZONTAL ? event.GetX() : event.GetY();
             const int position = L > 0.0 ? static_cast<int>(m_range * ((p - t) / L)) : 0;
             m_position = std::clamp(position, 0, lastPosition());
             post(wxEVT_SCROLL_THUMBTRACK, m_position);
             refresh(true);
-            return;
+            return true;
         }
         // A drag that ends beyond the track's end still ends.
         if (leftUp)
@@ -404,59 +440,61 @@ void bcScrollBar::OnMouse(wxMouseEvent& event)
             post(wxEVT_SCROLL_THUMBRELEASE, m_position);
         }
     }
+    return false;
+}
 
+bool bcScrollBar::mouseOnTrack(const wxMouseEvent& event)
+{
+    const double x = event.GetX();
+    const double y = event.GetY();
+    const double t = m_buttonSize;
+    const double L = m_trackLength;
+    const bool horizontal = m_orientation == wxHORIZONTAL;
+    const double p = horizontal ? x : y;
     const wxRealRect track = horizontal ? wxRealRect(t, 0.0, L, t) : wxRealRect(0.0, t, t, L);
-    if (L > 0.0 && track.Contains(x, y))
-    {
-        if (!held(m_paging))
-        {
-            stopRepeat();
-            m_pageDirection = 0;
-            return;
-        }
-        const double thumbStart = horizontal ? m_thumbRect.x : m_thumbRect.y;
-        const double thumbLength = horizontal ? m_thumbRect.width : m_thumbRect.height;
-        if (m_pageDirection == 0)
-            m_pageDirection = p < thumbStart ? 2 : 1;
-        int position = m_position;
-        if (m_pageDirection == 2)
-        {
-            if (p > thumbStart + thumbLength)
-                return;
-            position = std::max(0, m_position - m_pageSize);
-        }
-        else
-        {
-            if (thumbStart > p)
-                return;
-            position = m_position + m_pageSize;
-            if (position >= m_range)
-                position = lastPosition();
-        }
-        m_paging = true;
-        if (isRepeatRunning())
-        {
-            stopRepeat();
-            startRepeat(PAGE_REPEAT_MS);
-        }
-        else
-            startRepeat(FIRST_REPEAT_MS);
-        m_position = position;
-        if (m_pageDirection == 1)
-            post(position == lastPosition() ? wxEVT_SCROLL_BOTTOM : wxEVT_SCROLL_PAGEDOWN, position);
-        else
-            post(position == 0 ? wxEVT_SCROLL_TOP : wxEVT_SCROLL_PAGEUP, position);
-        refresh(true);
-        return;
-    }
+    if (!(L > 0.0 && track.Contains(x, y)))
+        return false;
 
-    if (m_paging && isRepeatRunning())
+    if (!pressedOrHeld(event, m_paging))
     {
         stopRepeat();
-        m_paging = false;
+        m_pageDirection = 0;
+        return true;
     }
-    m_pageDirection = 0;
-    event.Skip();
+    const double thumbStart = horizontal ? m_thumbRect.x : m_thumbRect.y;
+    const double thumbLength = horizontal ? m_thumbRect.width : m_thumbRect.height;
+    if (m_pageDirection == 0)
+        m_pageDirection = p < thumbStart ? 2 : 1;
+    int position = m_position;
+    if (m_pageDirection == 2)
+    {
+        if (p > thumbStart + thumbLength)
+            return true;
+        position = std::max(0, m_position - m_pageSize);
+    }
+    else
+    {
+        if (thumbStart > p)
+            return true;
+        position = m_position + m_pageSize;
+        if (position >= m_range)
+            position = lastPosition();
+    }
+    m_paging = true;
+    if (isRepeatRunning())
+    {
+        stopRepeat();
+        startRepeat(PAGE_REPEAT_MS);
+    }
+    else
+        startRepeat(FIRST_REPEAT_MS);
+    m_position = position;
+    if (m_pageDirection == 1)
+        post(position == lastPosition() ? wxEVT_SCROLL_BOTTOM : wxEVT_SCROLL_PAGEDOWN, position);
+    else
+        post(position == 0 ? wxEVT_SCROLL_TOP : wxEVT_SCROLL_PAGEUP, position);
+    refresh(true);
+    return true;
 }
 
 void bcScrollBar::OnTimer(wxTimerEvent&)

@@ -68,6 +68,12 @@ private:
     int lastPosition() const;
     void post(wxEventType type, int position);
     void restartArrowRepeat();
+    // Mouse handling by part of the bar; each answers whether the event is done with.
+    void dropUnseenRelease(const wxMouseEvent& event);
+    bool mouseOnFirstArrow(wxMouseEvent& event);
+    bool mouseOnSecondArrow(wxMouseEvent& event);
+    bool mouseOnThumb(const wxMouseEvent& event);
+    bool mouseOnTrack(const wxMouseEvent& event);
     void computeThumb(double& start, double& end);
 
     int m_orientation = wxHORIZONTAL;

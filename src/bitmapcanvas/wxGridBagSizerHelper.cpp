@@ -1,6 +1,7 @@
 #include "bitmapcanvas/wxGridBagSizerHelper.h"
 
 #include <wx/gbsizer.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 namespace
@@ -50,4 +51,23 @@ bool wxGridBagSizerHelper::RemoveRowOfWindow(wxGridBagSizer* sizer, wxWindow* wi
     if (!item)
         return false;
     return RemoveRow(sizer, item->GetPos().GetRow(), deleteWindows);
+}
+
+void wxGridBagSizerHelper::RemoveRowAfterClick(wxGridBagSizer* sizer, wxWindow* owner, wxWindow* rowWindow,
+                                               const std::vector<wxWindow*>& windows)
+{
+    std::vector<wxWeakRef<wxWindow>> doomed;
+    for (wxWindow* window : windows)
+        if (window != nullptr)
+            doomed.emplace_back(window);
+    if (rowWindow != nullptr)
+        RemoveRowOfWindow(sizer, rowWindow, false);
+    for (wxWindow* window : doomed)
+        if (window)
+            window->Hide();
+    owner->CallAfter([doomed] {
+        for (wxWindow* window : doomed)
+            if (window)
+                window->Destroy();
+    });
 }

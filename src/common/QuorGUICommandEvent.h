@@ -9,6 +9,23 @@ class QuorGUICommandEvent;
 
 wxDECLARE_EVENT(wxEVT_QUOR_GUI_COMMAND, QuorGUICommandEvent);
 
+// The main window's numbered commands, which other windows post; the numbers are fixed.
+enum QuorGUICommand : int
+{
+    // Run the main window's menu entry of that name, later.
+    kGuiCommandOpenLogMenu = 1,
+    kGuiCommandOpenConfigMenu = 2,
+    kGuiCommandOpenFilesMenu = 3,
+    kGuiCommandOpenLogFrameMenu = 4,
+    kGuiCommandEcuConfigDialog = 5,
+    kGuiCommandGpsConfigDialog = 6,
+    // The payload's text is the path to open.
+    kGuiCommandOpenConfigFile = 7,
+    kGuiCommandOpenLogFile = 8,
+    // A gauge group was shown: the start tab gives way.
+    kGuiCommandCloseStartTab = 9,
+};
+
 // A command for the main window, with its argument and named arguments.
 class QuorGUICommandEvent : public wxEvent
 {

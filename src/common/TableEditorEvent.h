@@ -5,6 +5,30 @@
 
 class TableEditorEvent;
 
+// What a table editor control reports to its owner, carried as the event id. The grid, the 3D
+// view and the table editor window agree on these numbers; 9 and 11 are free.
+enum TableEditorCode : int
+{
+    kCodeCellChanged = 0,
+    kCodeRowEdited = 1,
+    kCodeRowMoved = 2,
+    kCodeRowInserted = 3,
+    kCodeColumnEdited = 4,
+    kCodeColumnMoved = 5,
+    kCodeColumnInserted = 6,
+    kCodeTableChange = 7,
+    kCodeCellCopied = 8,
+    kCodeUndoAll = 10,
+    kCodeInterpolated = 12,
+    kCodeRangeChanged = 13,
+    kCodeWrite = 14,
+    kCodeBurn = 15,
+    kCodeRefresh = 16,
+    kCodeImport = 17,
+    kCodeRemap = 18,
+    kCodeCursorMoved = 19,
+};
+
 wxDECLARE_EVENT(wxEVT_TABLE_EDITOR, TableEditorEvent);
 
 // A notification of a table editor control. The id carries its notification code.

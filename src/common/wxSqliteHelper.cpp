@@ -66,10 +66,16 @@ void noteIfUnwritable(const wxSQLite3Exception& e, const wxString& path)
 {
     switch (e.GetErrorCode() & 0xff)
     {
+    case SQLITE_CANTOPEN:
+        // A store named by a setting left empty is the folder itself: a wrong name, not a
+        // disk that refuses files.
+        if (wxFileName(path).GetFullName().empty() || wxDirExists(path))
+            break;
+        WriteTroubleNotice::noteFile(path, e.GetMessage());
+        break;
     case SQLITE_FULL:
     case SQLITE_IOERR:
     case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         WriteTroubleNotice::noteFile(path, e.GetMessage());
         break;

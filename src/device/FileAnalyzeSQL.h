@@ -32,7 +32,7 @@ public:
 
 private:
     FileAnalyzeSQL() = delete;
-    // Steps 1 to 4 of every call: the module directory, the schema, the connection; the
+    // What every call needs first: the module directory, the schema, the connection; the
     // file name of the path.
     static wxString begin(const wxString& path);
 };

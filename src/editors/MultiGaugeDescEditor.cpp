@@ -506,21 +506,11 @@ void MultiGaugeDescEditor::deleteSymbolLine(int buttonId)
 
     if (line->second.empty())
         return;
-    // The clicked button is among the row's windows: they go once its click is over.
-    std::vector<wxWeakRef<wxWindow>> doomed;
+    std::vector<wxWindow*> windows;
     for (const GUIDescGUIItem& item : line->second)
-        doomed.emplace_back(item.control);
-    if (wxWindow* clicked = m_linesPanel->FindWindow(buttonId))
-        doomed.emplace_back(clicked);
-    wxGridBagSizerHelper::RemoveRowOfWindow(m_grid, line->second.front().control, false);
-    for (wxWindow* window : doomed)
-        if (window)
-            window->Hide();
-    CallAfter([doomed] {
-        for (wxWindow* window : doomed)
-            if (window)
-                window->Destroy();
-    });
+        windows.push_back(item.control);
+    windows.push_back(m_linesPanel->FindWindow(buttonId));
+    wxGridBagSizerHelper::RemoveRowAfterClick(m_grid, this, line->second.front().control, windows);
     m_lines.erase(line);
     m_buttons.erase(button);
     --m_lastLineRow;
@@ -529,28 +519,8 @@ void MultiGaugeDescEditor::deleteSymbolLine(int buttonId)
     tellGauge();
 }
 
-bool MultiGaugeDescEditor::saveProfileProperties()
+std::vector<MultiGaugeDescEditor::LineChange> MultiGaugeDescEditor::editedLines()
 {
-    int id = 0;
-    MultiSymbolGaugeDesc* profile = workingProfile();
-    if (profile == nullptr || !getWorkingProfileId(id) || m_saveButton == nullptr)
-    {
-        Logger::logMessage(0, "MultiGaugeDescEditor::saveProfileProperties() no stored profile is shown");
-        return false;
-    }
-    // An emptied name field shows its null text, which is no name.
-    if (m_nameField->m_changed && m_nameField->isNull())
-    {
-        wxMessageBox("The profile needs a name.\nNothing has been saved.", "Warning", wxOK | wxICON_WARNING, this);
-        return false;
-    }
-
-    struct LineChange
-    {
-        long lineId;
-        std::vector<std::pair<wxString, wxVariant>> columns;
-        std::vector<GUIDescGUIItem*> items;
-    };
     std::vector<LineChange> changes;
     for (auto& [lineId, bindings] : m_lines)
     {
@@ -570,10 +540,13 @@ bool MultiGaugeDescEditor::saveProfileProperties()
         if (!change.columns.empty())
             changes.push_back(std::move(change));
     }
+    return changes;
+}
 
-    // Stored with six decimals, as "%f" prints them; null for a field left empty. A field the
-    // user left alone keeps the stored value: it shows only three decimals of it.
-    wxVariant range[2];
+// Stored with six decimals, as "%f" prints them; null for a field left empty. A field the
+// user left alone keeps the stored value: it shows only three decimals of it.
+void MultiGaugeDescEditor::readRange(const MultiSymbolGaugeDesc& profile, wxVariant (&range)[2]) const
+{
     wxTextCtrlNullEx* rangeFields[2] = {m_minField, m_maxField};
     const char* rangeKeys[2] = {"min_value", "max_value"};
     for (int i = 0; i < 2; ++i)
@@ -581,7 +554,7 @@ bool MultiGaugeDescEditor::saveProfileProperties()
         double stored = 0.0;
         if (!rangeFields[i]->m_changed)
         {
-            if (profileEditorRange(profile->properties, rangeKeys[i], stored))
+            if (profileEditorRange(profile.properties, rangeKeys[i], stored))
                 range[i] = wxVariant(stored);
             continue;
         }
@@ -590,39 +563,84 @@ bool MultiGaugeDescEditor::saveProfileProperties()
         wxString::FromCDouble(profileEditorLeadingNumber(rangeFields[i]->GetValue()), 6).ToCDouble(&stored);
         range[i] = wxVariant(stored);
     }
+}
+
+void MultiGaugeDescEditor::writeProfile(const std::vector<LineChange>& changes, const wxVariant (&range)[2],
+                                        const wxString& name, const wxString& profileSql)
+{
+    SQLiteTransaction transaction(m_db);
+    for (const LineChange& change : changes)
+    {
+        wxString sql = "update symbols set ";
+        for (size_t i = 0; i < change.columns.size(); ++i)
+            sql += (i == 0 ? "" : ", ") + change.columns[i].first + "=?";
+        sql += wxString::Format(" where id=%i;", static_cast<int>(change.lineId));
+        wxSQLite3ExceptionEx::Guard(&m_db, sql, [&] {
+            wxSQLite3Statement update = m_db.PrepareStatement(sql);
+            for (size_t i = 0; i < change.columns.size(); ++i)
+                update.Bind(static_cast<int>(i) + 1, VariantToString(change.columns[i].second));
+            return update.ExecuteUpdate();
+        });
+    }
+    wxSQLite3ExceptionEx::Guard(&m_db, profileSql, [&] {
+        wxSQLite3Statement update = m_db.PrepareStatement(profileSql);
+        for (int i = 0; i < 2; ++i)
+        {
+            if (range[i].IsNull())
+                update.BindNull(i + 1);
+            else
+                update.Bind(i + 1, range[i].GetDouble());
+        }
+        update.Bind(3, name);
+        return update.ExecuteUpdate();
+    });
+    transaction.commit();
+}
+
+void MultiGaugeDescEditor::reshowRenamedProfile(const wxString& name)
+{
+    wxArrayInt selected;
+    m_profileList->GetSelections(selected);
+    if (!selected.empty())
+    {
+        std::sort(selected.begin(), selected.end());
+        // Put back in its sorted place, still selected.
+        const int position = selected[0];
+        wxVariantHash record;
+        if (const auto* data = dynamic_cast<const wxVariantHashClientData*>(m_profileList->GetClientObject(position)))
+            record = data->GetData();
+        record["name"] = wxVariant(name);
+        m_profileList->Delete(position);
+        const int placed = m_profileList->Append(name, new wxVariantHashClientData(record));
+        m_profileList->SetSelection(placed);
+    }
+}
+
+bool MultiGaugeDescEditor::saveProfileProperties()
+{
+    int id = 0;
+    MultiSymbolGaugeDesc* profile = workingProfile();
+    if (profile == nullptr || !getWorkingProfileId(id) || m_saveButton == nullptr)
+    {
+        Logger::logMessage(0, "MultiGaugeDescEditor::saveProfileProperties() no stored profile is shown");
+        return false;
+    }
+    // An emptied name field shows its null text, which is no name.
+    if (m_nameField->m_changed && m_nameField->isNull())
+    {
+        wxMessageBox("The profile needs a name.\nNothing has been saved.", "Warning", wxOK | wxICON_WARNING, this);
+        return false;
+    }
+
+    const std::vector<LineChange> changes = editedLines();
+
+    wxVariant range[2];
+    readRange(*profile, range);
     const wxString name = m_nameField->m_changed ? m_nameField->GetValue() : profile->getName();
     const wxString profileSql = wxString::Format("update profiles set min_value=?, max_value=?, name=? where id=%i;", id);
     Logger::logMessage(0, "qs=%s", profileSql);
 
-    {
-        SQLiteTransaction transaction(m_db);
-        for (const LineChange& change : changes)
-        {
-            wxString sql = "update symbols set ";
-            for (size_t i = 0; i < change.columns.size(); ++i)
-                sql += (i == 0 ? "" : ", ") + change.columns[i].first + "=?";
-            sql += wxString::Format(" where id=%i;", static_cast<int>(change.lineId));
-            wxSQLite3ExceptionEx::Guard(&m_db, sql, [&] {
-                wxSQLite3Statement update = m_db.PrepareStatement(sql);
-                for (size_t i = 0; i < change.columns.size(); ++i)
-                    update.Bind(static_cast<int>(i) + 1, VariantToString(change.columns[i].second));
-                return update.ExecuteUpdate();
-            });
-        }
-        wxSQLite3ExceptionEx::Guard(&m_db, profileSql, [&] {
-            wxSQLite3Statement update = m_db.PrepareStatement(profileSql);
-            for (int i = 0; i < 2; ++i)
-            {
-                if (range[i].IsNull())
-                    update.BindNull(i + 1);
-                else
-                    update.Bind(i + 1, range[i].GetDouble());
-            }
-            update.Bind(3, name);
-            return update.ExecuteUpdate();
-        });
-        transaction.commit();
-    }
+    writeProfile(changes, range, name, profileSql);
 
     for (const LineChange& change : changes)
     {
@@ -637,23 +655,7 @@ bool MultiGaugeDescEditor::saveProfileProperties()
     profile->setProperty("max_value", range[1]);
     profile->setProperty("name", wxVariant(name));
     if (m_nameField->m_changed)
-    {
-        wxArrayInt selected;
-        m_profileList->GetSelections(selected);
-        if (!selected.empty())
-        {
-            std::sort(selected.begin(), selected.end());
-            // Put back in its sorted place, still selected.
-            const int position = selected[0];
-            wxVariantHash record;
-            if (const auto* data = dynamic_cast<const wxVariantHashClientData*>(m_profileList->GetClientObject(position)))
-                record = data->GetData();
-            record["name"] = wxVariant(name);
-            m_profileList->Delete(position);
-            const int placed = m_profileList->Append(name, new wxVariantHashClientData(record));
-            m_profileList->SetSelection(placed);
-        }
-    }
+        reshowRenamedProfile(name);
     m_nameField->clearChanged(true);
     m_minField->clearChanged(true);
     m_maxField->clearChanged(true);

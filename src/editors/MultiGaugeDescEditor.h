@@ -10,6 +10,8 @@
 #include <wx/wxsqlite3.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 class GaugeDescManager;
 class MultiSymbolGaugeDesc;
@@ -77,6 +79,22 @@ public:
     static constexpr int ID_OK = 7;
 
 private:
+    // The edited cells of one line of the profile.
+    struct LineChange
+    {
+        long lineId;
+        std::vector<std::pair<wxString, wxVariant>> columns;
+        std::vector<GUIDescGUIItem*> items;
+    };
+    // The steps of saveProfileProperties.
+    std::vector<LineChange> editedLines();
+    void readRange(const MultiSymbolGaugeDesc& profile, wxVariant (&range)[2]) const;
+    // One transaction: the lines, then the profile's range and name.
+    void writeProfile(const std::vector<LineChange>& changes, const wxVariant (&range)[2], const wxString& name,
+                      const wxString& profileSql);
+    // The list follows a new name of the working profile.
+    void reshowRenamedProfile(const wxString& name);
+
     void addLineRow(const wxVariantHash& line, int row);
     void clearLinesPanel();
     void showPropertyFields(bool show);

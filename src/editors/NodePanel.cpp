@@ -1,6 +1,7 @@
 #include "editors/NodePanel.h"
 
 #include "bitmapcanvas/QuorCommandEventTypes.h"
+#include "editors/DescChangeRelay.h"
 #include "common/MultiValueGraphException.h"
 #include "drawing/DrawHelper.h"
 #include "editors/MVG_DescEditorIF.h"
@@ -167,18 +168,12 @@ void NodePanel::forgetSymbolPanel(long symbolId, SymbolPanel* panel)
 
 void NodePanel::notifyChange(int kind)
 {
-    wxWindow* parent = GetParent();
-    if (!parent)
-        return;
-    wxCommandEvent event(DESC_CHANGE_EVENT, 0);
-    event.SetInt(kind);
-    parent->GetEventHandler()->AddPendingEvent(event);
+    DescChangeRelay::post(this, kind);
 }
 
 void NodePanel::OnChangeEvent(wxCommandEvent& event)
 {
-    if (wxWindow* parent = GetParent())
-        parent->GetEventHandler()->AddPendingEvent(event);
+    DescChangeRelay::passUp(this, event);
 }
 
 void NodePanel::removePanel()

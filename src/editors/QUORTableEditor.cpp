@@ -65,25 +65,6 @@ const int kMenuInsertHeader = 2013;
 const int kMenuMultiply = 2014;
 const int kMenuDivide = 2015;
 
-const int kCodeInterpolated = 12;
-const int kCodeCellChanged = 0;
-const int kCodeTableChange = 7;
-const int kCodeCellCopied = 8;
-const int kCodeUndoAll = 10;
-const int kCodeRangeChanged = 13;
-const int kCodeWrite = 14;
-const int kCodeBurn = 15;
-const int kCodeRefresh = 16;
-const int kCodeImport = 17;
-const int kCodeRemap = 18;
-const int kCodeCursorMoved = 19;
-const int kCodeRowEdited = 1;
-const int kCodeRowMoved = 2;
-const int kCodeRowInserted = 3;
-const int kCodeColumnEdited = 4;
-const int kCodeColumnMoved = 5;
-const int kCodeColumnInserted = 6;
-
 const char* const kCommandNames[QUORTableEditor::kCommandCount] = {
     "QUOR_TABLE_EDITOR_KEY_INC_SMALL",
     "QUOR_TABLE_EDITOR_KEY_INC_LARGE",
@@ -162,8 +143,8 @@ const char* const kCommandTitles[QUORTableEditor::kCommandCount] = {
     "Show or hide the key list",
 };
 
-// Entries 29 to 34 have no key of their own.
-const QUORTableEditor::KeyBinding kBuiltInKeys[29] = {
+// The later entries have no key of their own.
+const QUORTableEditor::KeyBinding kBuiltInKeys[QUORTableEditor::kBuiltInKeyCount] = {
     {'E', 0}, {'R', 0}, {'W', 0}, {'Q', 0},
     {WXK_LEFT, 0}, {WXK_RIGHT, 0}, {WXK_UP, 0}, {WXK_DOWN, 0},
     {WXK_LEFT, wxMOD_SHIFT}, {WXK_RIGHT, wxMOD_SHIFT}, {WXK_UP, wxMOD_SHIFT}, {WXK_DOWN, wxMOD_SHIFT},
@@ -359,7 +340,7 @@ void QUORTableEditor::initDefaults()
     m_colourRamp.Add(wxColour(224, 128, 64));
 
     for (int index = 0; index < kCommandCount; ++index)
-        m_keyBindings[index] = index < 29 ? kBuiltInKeys[index] : KeyBinding{0, 0};
+        m_keyBindings[index] = index < kBuiltInKeyCount ? kBuiltInKeys[index] : KeyBinding{0, 0};
     m_commandIds.clear();
     for (int index = 0; index < kCommandCount; ++index)
         m_commandIds[wxString::FromAscii(kCommandNames[index]).ToStdWstring()] = index;
@@ -1980,7 +1961,7 @@ wxString QUORTableEditor::getCommandTitle(int index)
 std::vector<wxHotKeyManager::Binding> QUORTableEditor::builtInHotKeys()
 {
     std::vector<wxHotKeyManager::Binding> bindings;
-    for (int index = 0; index < 29; ++index)
+    for (int index = 0; index < kBuiltInKeyCount; ++index)
         bindings.push_back({hotKeyString(kBuiltInKeys[index]), getCommandName(index), getCommandTitle(index)});
     return bindings;
 }
@@ -2086,7 +2067,7 @@ void QUORTableEditor::OnKeyDown(wxKeyEvent& event)
     const wxString symbol = m_hotKeyManager != nullptr ? m_hotKeyManager->GetKeyEventString(event, wxString())
                                                        : wxString();
     const int command = commandIndex(symbol);
-    if (command >= 0 && command != 29)
+    if (command >= 0 && command != kCmdChangeTable)
     {
         runCommand(command, event);
         return;
@@ -2107,18 +2088,24 @@ void QUORTableEditor::runCommand(int command, wxKeyEvent& /*event*/)
 {
     switch (command)
     {
-    case 0: changeBy(m_smallStep, false); break;
-    case 1: changeBy(m_largeStep, false); break;
-    case 2: changeBy(-m_smallStep, false); break;
-    case 3: changeBy(-m_largeStep, false); break;
-    case 4: case 5: case 6: case 7: moveCursor(command - 4, 0); break;
-    case 8: case 9: case 10: case 11: moveCursor(command - 8, 1); break;
-    case 12: case 13: case 14: case 15: moveCursor(command - 12, 2); break;
-    case 16:
-    case 17:
+    case kCmdIncSmall: changeBy(m_smallStep, false); break;
+    case kCmdIncLarge: changeBy(m_largeStep, false); break;
+    case kCmdDecSmall: changeBy(-m_smallStep, false); break;
+    case kCmdDecLarge: changeBy(-m_largeStep, false); break;
+    case kCmdNavigateLeft: case kCmdNavigateRight: case kCmdNavigateUp: case kCmdNavigateDown:
+        moveCursor(command - kCmdNavigateLeft, 0);
+        break;
+    case kCmdCopyLeft: case kCmdCopyRight: case kCmdCopyUp: case kCmdCopyDown:
+        moveCursor(command - kCmdCopyLeft, 1);
+        break;
+    case kCmdHighlightLeft: case kCmdHighlightRight: case kCmdHighlightUp: case kCmdHighlightDown:
+        moveCursor(command - kCmdHighlightLeft, 2);
+        break;
+    case kCmdGridTopLeft:
+    case kCmdGridBottomRight:
         Freeze();
         clearHighlight();
-        if (command == 16)
+        if (command == kCmdGridTopLeft)
             m_cursorRow = m_cursorCol = 0;
         else
         {
@@ -2129,18 +2116,18 @@ void QUORTableEditor::runCommand(int command, wxKeyEvent& /*event*/)
         Thaw();
         Refresh();
         break;
-    case 18: toggleLock(); break;
-    case 19:
-    case 20:
+    case kCmdLockCells: toggleLock(); break;
+    case kCmdLockAllCells:
+    case kCmdUnlockAllCells:
         clearHighlight();
-        if (command == 19)
+        if (command == kCmdLockAllCells)
             lockAllCells();
         else
             unlockAllCells();
         m_repaintAll = true;
         Refresh();
         break;
-    case 21:
+    case kCmdInterpolate:
         if (hasHighlight())
             interpolateHighlightedCells();
         else
@@ -2148,8 +2135,8 @@ void QUORTableEditor::runCommand(int command, wxKeyEvent& /*event*/)
         clearHighlight();
         Refresh();
         break;
-    case 22: editCursorValue(wxString()); break;
-    case 23:
+    case kCmdEditValue: editCursorValue(wxString()); break;
+    case kCmdHighlightAll:
         resetAnchor();
         if (isAllHighlighted())
             clearHighlight();
@@ -2158,11 +2145,11 @@ void QUORTableEditor::runCommand(int command, wxKeyEvent& /*event*/)
         m_repaintAll = true;
         Refresh();
         break;
-    case 24: undoKeyCommand(); break;
-    case 25: undoAllKeyCommand(); break;
-    case 26: multiplyCells(); break;
-    case 27: divideCells(); break;
-    case 28:
+    case kCmdUndoCell: undoKeyCommand(); break;
+    case kCmdUndoAllCells: undoAllKeyCommand(); break;
+    case kCmdMultiply: multiplyCells(); break;
+    case kCmdDivide: divideCells(); break;
+    case kCmdSelectLoad:
     {
         int row = -1;
         int column = -1;
@@ -2176,14 +2163,14 @@ void QUORTableEditor::runCommand(int command, wxKeyEvent& /*event*/)
         }
         break;
     }
-    case 30: postTableEditorEvent(kCodeWrite); break;
-    case 31: postTableEditorEvent(kCodeBurn); break;
-    case 32:
+    case kCmdWrite: postTableEditorEvent(kCodeWrite); break;
+    case kCmdBurn: postTableEditorEvent(kCodeBurn); break;
+    case kCmdRefresh:
         Logger::logMessage(0, wxString("QUOR_TABLE_EDITOR_REFRESH_FW_CONFIG"));
         postTableEditorEvent(kCodeRefresh);
         break;
-    case 33: m_autoFollowLoad = !m_autoFollowLoad; break;
-    case 34:
+    case kCmdAutoFollowLoad: m_autoFollowLoad = !m_autoFollowLoad; break;
+    case kCmdDisplayHelp:
         m_helpShown = !m_helpShown;
         m_repaintAll = true;
         Refresh();

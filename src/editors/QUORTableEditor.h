@@ -33,8 +33,50 @@ class QUORTableEditor : public TableEditorControlBase
 public:
     // The lock and highlight flags cover the largest table the value matrices hold.
     static constexpr int kFlagStride = int(QuorMatrix<double>::kMaxCount);
-    // The named keyboard commands, by index; also the hot-key symbols of this control.
-    static constexpr int kCommandCount = 35;
+    // The named keyboard commands, by index; also the hot-key symbols of this control. Each
+    // arrow group runs left, right, up, down, the order moveCursor takes its direction in.
+    enum Command : int
+    {
+        kCmdIncSmall = 0,
+        kCmdIncLarge = 1,
+        kCmdDecSmall = 2,
+        kCmdDecLarge = 3,
+        kCmdNavigateLeft = 4,
+        kCmdNavigateRight = 5,
+        kCmdNavigateUp = 6,
+        kCmdNavigateDown = 7,
+        kCmdCopyLeft = 8,
+        kCmdCopyRight = 9,
+        kCmdCopyUp = 10,
+        kCmdCopyDown = 11,
+        kCmdHighlightLeft = 12,
+        kCmdHighlightRight = 13,
+        kCmdHighlightUp = 14,
+        kCmdHighlightDown = 15,
+        kCmdGridTopLeft = 16,
+        kCmdGridBottomRight = 17,
+        kCmdLockCells = 18,
+        kCmdLockAllCells = 19,
+        kCmdUnlockAllCells = 20,
+        kCmdInterpolate = 21,
+        kCmdEditValue = 22,
+        kCmdHighlightAll = 23,
+        kCmdUndoCell = 24,
+        kCmdUndoAllCells = 25,
+        kCmdMultiply = 26,
+        kCmdDivide = 27,
+        kCmdSelectLoad = 28,
+        // Handled by the owner's menu, never by this control; it takes no key.
+        kCmdChangeTable = 29,
+        kCmdWrite = 30,
+        kCmdBurn = 31,
+        kCmdRefresh = 32,
+        kCmdAutoFollowLoad = 33,
+        kCmdDisplayHelp = 34,
+    };
+    static constexpr int kCommandCount = kCmdDisplayHelp + 1;
+    // The commands before this one come with a built-in key.
+    static constexpr int kBuiltInKeyCount = kCmdChangeTable;
 
     struct KeyBinding
     {

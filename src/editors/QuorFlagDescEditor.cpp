@@ -26,7 +26,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
-#include <wx/weakref.h>
 
 #include <algorithm>
 #include <utility>
@@ -419,22 +418,12 @@ void QuorFlagDescEditor::deleteState(int buttonId)
     wxSQLite3ExceptionEx::Guard(&m_db, sql, [&] { return m_db.ExecuteUpdate(sql); });
     states.erase(state->first);
 
-    // The clicked button is among the row's windows: they go once its click is over.
-    std::vector<wxWeakRef<wxWindow>> doomed;
+    std::vector<wxWindow*> windows;
     for (const GUIDescGUIItem& item : row->second)
-        doomed.emplace_back(item.control);
-    if (wxWindow* clicked = m_statesPanel->FindWindow(buttonId))
-        doomed.emplace_back(clicked);
-    if (!row->second.empty())
-        wxGridBagSizerHelper::RemoveRowOfWindow(m_grid, row->second.front().control, false);
-    for (wxWindow* window : doomed)
-        if (window)
-            window->Hide();
-    CallAfter([doomed] {
-        for (wxWindow* window : doomed)
-            if (window)
-                window->Destroy();
-    });
+        windows.push_back(item.control);
+    windows.push_back(m_statesPanel->FindWindow(buttonId));
+    wxGridBagSizerHelper::RemoveRowAfterClick(m_grid, this, row->second.empty() ? nullptr : row->second.front().control,
+                                              windows);
 
     m_rows.erase(row);
     m_buttons.erase(button);

@@ -96,15 +96,9 @@ void STViewerCBMatrix::update()
     updateUsage(count);
 }
 
-void STViewerCBMatrix::updateUsage(int count)
+STViewerCBMatrix::ChannelCodes STViewerCBMatrix::sharedChannels() const
 {
-    double stageStart = 0;
-    const bool staging = valueOf("inj_stage2_start_tps", stageStart) && stageStart < 99.5;
-
-    int intakeMain = -1;
-    int intakeDual = -1;
-    int exhaustMain = -1;
-    int exhaustDual = -1;
+    ChannelCodes codes;
     int outType = 0;
     if (byteOf("camshaft_out_type", outType) && outType == 1)
     {
@@ -119,24 +113,21 @@ void STViewerCBMatrix::updateUsage(int count)
             if (b < 7)
                 dual = main + 16;
         };
-        camshaft("vvti_channel_names", "vvti_channel_bits", intakeMain, intakeDual);
-        camshaft("camshaft_ex_channel_names", "camshaft_ex_channel_bits", exhaustMain, exhaustDual);
-        for (int* code : {&intakeMain, &intakeDual, &exhaustMain, &exhaustDual})
+        camshaft("vvti_channel_names", "vvti_channel_bits", codes.intakeMain, codes.intakeDual);
+        camshaft("camshaft_ex_channel_names", "camshaft_ex_channel_bits", codes.exhaustMain, codes.exhaustDual);
+        for (int* code : {&codes.intakeMain, &codes.intakeDual, &codes.exhaustMain, &codes.exhaustDual})
             *code = withoutTopBit(*code);
     }
 
-    int idleMain = -1;
-    int idleDual = -1;
-    int idleNames = -1;
     int dualSol = 0;
     if (byteOf("iac_dualsol", dualSol) && dualSol == 1)
     {
-        if (!byteOf("iac_sol_channel_names", idleNames))
+        if (!byteOf("iac_sol_channel_names", codes.idleNames))
         {
-            idleNames = -1;
+            codes.idleNames = -1;
             Logger::logMessage(0, "Error: iac_sol_channel_names symbol not found!");
         }
-        else if (idleNames != 15)
+        else if (codes.idleNames != 15)
         {
             int b = 0;
             if (!byteOf("iac_sol_channel_bits_dual", b))
@@ -145,92 +136,111 @@ void STViewerCBMatrix::updateUsage(int count)
             }
             else if (b < 7)
             {
-                idleMain = idleNames + 16 * b;
-                idleDual = idleNames + 16 * b + 144;
+                codes.idleMain = codes.idleNames + 16 * b;
+                codes.idleDual = codes.idleNames + 16 * b + 144;
             }
             else
             {
-                idleMain = idleNames + 16 * b + 16;
-                idleDual = idleNames + 16 * b - 96;
+                codes.idleMain = codes.idleNames + 16 * b + 16;
+                codes.idleDual = codes.idleNames + 16 * b - 96;
             }
-            idleMain = withoutTopBit(idleMain);
-            idleDual = withoutTopBit(idleDual);
+            codes.idleMain = withoutTopBit(codes.idleMain);
+            codes.idleDual = withoutTopBit(codes.idleDual);
         }
     }
+    return codes;
+}
+
+int STViewerCBMatrix::usersOf(int code, const ChannelCodes& codes, wxString& usage) const
+{
+    const int idleMain = codes.idleMain;
+    const int idleDual = codes.idleDual;
+    const int intakeMain = codes.intakeMain;
+    const int intakeDual = codes.intakeDual;
+    const int exhaustMain = codes.exhaustMain;
+    const int exhaustDual = codes.exhaustDual;
+    int users = 0;
+    bool idleMainHere = false;
+    bool intakeMainHere = false;
+    bool exhaustMainHere = false;
+    if (idleMain != -1 || idleDual != -1)
+    {
+        if (code == idleMain)
+        {
+            users = 1;
+            usage += "Idle solenoid, ";
+            idleMainHere = true;
+        }
+        else if (code == idleDual)
+        {
+            users = 1;
+            usage += "Idle solenoid (dual), ";
+        }
+    }
+    if (intakeMain != -1)
+    {
+        if (code == intakeMain)
+        {
+            ++users;
+            usage += "Camshaft intake channel, ";
+            intakeMainHere = true;
+        }
+        if (code == intakeDual)
+        {
+            ++users;
+            usage += "Camshaft intake channel (dual), ";
+        }
+    }
+    if (exhaustMain != -1)
+    {
+        if (code == exhaustMain)
+        {
+            ++users;
+            usage += "Camshaft exhaust channel, ";
+            exhaustMainHere = true;
+        }
+        if (code == exhaustDual)
+        {
+            ++users;
+            usage += "Camshaft exhaust channel (dual), ";
+        }
+    }
+    for (const auto& record : m_outputSymbols)
+    {
+        int v = 0;
+        if (!intOf(record->name, v))
+            continue;
+        v = withoutTopBit(v);
+        if (v != code)
+            continue;
+        if ((record->name == "iac_sol_channel" && idleMainHere) ||
+            (record->name == "camshaft_ex_channel" && exhaustMainHere) ||
+            (record->name == "vvti_channel" && intakeMainHere))
+            continue;
+        ++users;
+        usage += record->fullname + ", ";
+        if ((idleMain != -1 && v == idleMain) || (idleDual != -1 && v == idleDual))
+            users += lowNibbleZero(codes.idleNames) ? 1 : 0;
+        if ((intakeMain != -1 && v == intakeMain) || (intakeDual != -1 && v == intakeDual))
+            users += int(lowNibbleZero(intakeMain)) + int(lowNibbleZero(intakeDual));
+        if ((exhaustMain != -1 && v == exhaustMain) || (exhaustDual != -1 && v == exhaustDual))
+            users += int(lowNibbleZero(exhaustMain)) + int(lowNibbleZero(exhaustDual));
+    }
+    if (!usage.empty())
+        usage.RemoveLast(2);
+    return users;
+}
+
+void STViewerCBMatrix::updateUsage(int count)
+{
+    double stageStart = 0;
+    const bool staging = valueOf("inj_stage2_start_tps", stageStart) && stageStart < 99.5;
+    const ChannelCodes codes = sharedChannels();
 
     for (int r = 0; r < 8; ++r)
     {
-        const int code = 16 * r;
-        int users = 0;
         wxString usage;
-        bool idleMainHere = false;
-        bool intakeMainHere = false;
-        bool exhaustMainHere = false;
-        if (idleMain != -1 || idleDual != -1)
-        {
-            if (code == idleMain)
-            {
-                users = 1;
-                usage += "Idle solenoid, ";
-                idleMainHere = true;
-            }
-            else if (code == idleDual)
-            {
-                users = 1;
-                usage += "Idle solenoid (dual), ";
-            }
-        }
-        if (intakeMain != -1)
-        {
-            if (code == intakeMain)
-            {
-                ++users;
-                usage += "Camshaft intake channel, ";
-                intakeMainHere = true;
-            }
-            if (code == intakeDual)
-            {
-                ++users;
-                usage += "Camshaft intake channel (dual), ";
-            }
-        }
-        if (exhaustMain != -1)
-        {
-            if (code == exhaustMain)
-            {
-                ++users;
-                usage += "Camshaft exhaust channel, ";
-                exhaustMainHere = true;
-            }
-            if (code == exhaustDual)
-            {
-                ++users;
-                usage += "Camshaft exhaust channel (dual), ";
-            }
-        }
-        for (const auto& record : m_outputSymbols)
-        {
-            int v = 0;
-            if (!intOf(record->name, v))
-                continue;
-            v = withoutTopBit(v);
-            if (v != code)
-                continue;
-            if ((record->name == "iac_sol_channel" && idleMainHere) ||
-                (record->name == "camshaft_ex_channel" && exhaustMainHere) ||
-                (record->name == "vvti_channel" && intakeMainHere))
-                continue;
-            ++users;
-            usage += record->fullname + ", ";
-            if ((idleMain != -1 && v == idleMain) || (idleDual != -1 && v == idleDual))
-                users += lowNibbleZero(idleNames) ? 1 : 0;
-            if ((intakeMain != -1 && v == intakeMain) || (intakeDual != -1 && v == intakeDual))
-                users += int(lowNibbleZero(intakeMain)) + int(lowNibbleZero(intakeDual));
-            if ((exhaustMain != -1 && v == exhaustMain) || (exhaustDual != -1 && v == exhaustDual))
-                users += int(lowNibbleZero(exhaustMain)) + int(lowNibbleZero(exhaustDual));
-        }
-        if (!usage.empty())
-            usage.RemoveLast(2);
+        const int users = usersOf(16 * r, codes, usage);
 
         const bool pastInjectors = r > count;
         const bool outsideStaging = !staging || r >= 2 * count + 2;

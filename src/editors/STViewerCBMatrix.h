@@ -32,6 +32,20 @@ private:
     bool valueOf(const wxString& name, double& value) const;
     bool intOf(const wxString& name, int& value) const;
     bool byteOf(const wxString& name, int& value) const;
+    // The output codes the camshaft and the dual idle solenoid take; -1 where none.
+    struct ChannelCodes
+    {
+        int intakeMain = -1;
+        int intakeDual = -1;
+        int exhaustMain = -1;
+        int exhaustDual = -1;
+        int idleMain = -1;
+        int idleDual = -1;
+        int idleNames = -1;
+    };
+    ChannelCodes sharedChannels() const;
+    // How many settings use the output code, their names in usage.
+    int usersOf(int code, const ChannelCodes& codes, wxString& usage) const;
     void updateUsage(int count);
 
     CheckBoxMatrixViewer* m_owner;

@@ -1,6 +1,7 @@
 #include "editors/SymbolPanel.h"
 
 #include "bitmapcanvas/QuorCommandEventTypes.h"
+#include "editors/DescChangeRelay.h"
 #include "bitmapcanvas/wxTextCtrlNullEx.h"
 #include "drawing/DrawHelper.h"
 #include "editors/MVG_SymbolChooserPanel.h"
@@ -382,16 +383,10 @@ void SymbolPanel::setTitle(const wxString& title)
 
 void SymbolPanel::notifyChange(int kind)
 {
-    wxWindow* parent = GetParent();
-    if (!parent)
-        return;
-    wxCommandEvent event(DESC_CHANGE_EVENT, 0);
-    event.SetInt(kind);
-    parent->GetEventHandler()->AddPendingEvent(event);
+    DescChangeRelay::post(this, kind);
 }
 
 void SymbolPanel::OnChangeEvent(wxCommandEvent& event)
 {
-    if (wxWindow* parent = GetParent())
-        parent->GetEventHandler()->AddPendingEvent(event);
+    DescChangeRelay::passUp(this, event);
 }

@@ -413,88 +413,88 @@ void TableEditor::OnTableEditorEvent(TableEditorEvent& event)
     const bool bound = m_tableViewer != nullptr && m_rowHeader != nullptr && m_colHeader != nullptr;
     switch (event.GetId())
     {
-    case 0:
+    case kCodeCellChanged:
         if (!bound)
             return;
         m_tableViewer->storeCell(row, column);
         m_tableViewer->writeCell(row, column);
         break;
-    case 1:
+    case kCodeRowEdited:
         if (!bound)
             return;
         m_rowHeader->storeRow(row);
         m_rowHeader->writeRow(row);
         break;
-    case 2:
+    case kCodeRowMoved:
         if (!bound)
             return;
         m_rowHeader->storeRow(row);
         m_tableViewer->storeValues();
         break;
-    case 3:
+    case kCodeRowInserted:
         if (!bound)
             return;
         m_rowHeader->storeValues();
         m_tableViewer->storeValues();
         break;
-    case 4:
+    case kCodeColumnEdited:
         if (!bound)
             return;
         m_colHeader->storeColumn(column);
         m_colHeader->writeColumn(column);
         break;
-    case 5:
+    case kCodeColumnMoved:
         if (!bound)
             return;
         m_colHeader->storeColumn(column);
         m_tableViewer->storeValues();
         break;
-    case 6:
+    case kCodeColumnInserted:
         if (!bound)
             return;
         m_colHeader->storeValues();
         m_tableViewer->storeValues();
         break;
-    case 7:
+    case kCodeTableChange:
         changeTable(findTableByTitle(event.getText()));
         return;
-    case 8:
+    case kCodeCellCopied:
         if (!bound)
             return;
         m_tableViewer->storeValues();
         break;
-    case 10:
+    case kCodeUndoAll:
         if (!bound || m_dataMgr == nullptr)
             return;
         m_dataMgr->revertSymbol(m_tableViewer->m_symbol);
         m_dataMgr->revertSymbol(m_rowHeader->m_symbol);
         m_dataMgr->revertSymbol(m_colHeader->m_symbol);
         break;
-    case 12:
-    case 13:
+    case kCodeInterpolated:
+    case kCodeRangeChanged:
         // Also when no cell differs from the ECU any more: an undo of a block puts the
         // working values back to the ECU's.
         if (!bound || m_tableControl == nullptr)
             return;
         m_tableViewer->storeValues();
         break;
-    case 14:
+    case kCodeWrite:
         send();
         return;
-    case 15:
+    case kCodeBurn:
         burn();
         return;
-    case 16:
+    case kCodeRefresh:
         StaticViewersController::refresh();
         return;
-    case 17:
+    case kCodeImport:
         openImportDialog();
         return;
-    case 18:
+    case kCodeRemap:
         openMapper();
         return;
     default:
-        // 19 (dump) does nothing here; 9, 11 and the rest mean nothing to the editor.
+        // A cursor move needs nothing here; 9, 11 and the rest mean nothing to the editor.
         return;
     }
     refreshAllViewers();

@@ -38,7 +38,7 @@
 wxIMPLEMENT_DYNAMIC_CLASS(TableEditor3D, wxControl);
 
 wxBEGIN_EVENT_TABLE(TableEditor3D, TableEditorControlBase)
-    EVT_MENU_RANGE(2000, 2012, TableEditor3D::OnMenuCommand)
+    EVT_MENU_RANGE(TableEditor3D::kMenuFirst, TableEditor3D::kMenuLast, TableEditor3D::OnMenuCommand)
     EVT_SIZE(TableEditor3D::OnSize)
     EVT_PAINT(TableEditor3D::OnPaint)
     EVT_KEY_DOWN(TableEditor3D::OnKeyDown)
@@ -772,25 +772,25 @@ void TableEditor3D::OnMenuCommand(wxCommandEvent& event)
 {
     switch (event.GetId())
     {
-    case 2004:
+    case kMenuRotateLeft:
         rotateY(ROTATION_STEP);
         break;
-    case 2005:
+    case kMenuRotateRight:
         rotateY(-ROTATION_STEP);
         break;
-    case 2006:
+    case kMenuRotateUp:
         m_rotationX += ROTATION_STEP;
         m_sceneDirty = true;
         break;
-    case 2007:
+    case kMenuRotateDown:
         m_rotationX -= ROTATION_STEP;
         m_sceneDirty = true;
         break;
-    case 2011:
-        postTableEvent(17, 0, 0, 0.0);
+    case kMenuImport:
+        postTableEvent(kCodeImport, 0, 0, 0.0);
         break;
-    case 2012:
-        postTableEvent(18, 0, 0, 0.0);
+    case kMenuRemap:
+        postTableEvent(kCodeRemap, 0, 0, 0.0);
         break;
     default:
         break;
@@ -864,7 +864,7 @@ void TableEditor3D::OnKeyDown(wxKeyEvent& event)
     else if (action == "KEY_UNDO_ALL_CELLS_MODIFICATION")
     {
         Logger::logMessage(0, wxString("TableEditor3D::OnKeyDown() - TABLE_EDITOR_3D_KEY_UNDO_ALL_CELLS_MODIFICATION"));
-        postTableEvent(10, 0, 0, 0.0);
+        postTableEvent(kCodeUndoAll, 0, 0, 0.0);
     }
     else if (action == "KEY_ZOOM_IN")
     {
@@ -881,11 +881,11 @@ void TableEditor3D::OnKeyDown(wxKeyEvent& event)
         m_sceneDirty = true;
     }
     else if (action == "WRITE_FW_CONFIG")
-        postTableEvent(14, 0, 0, 0.0);
+        postTableEvent(kCodeWrite, 0, 0, 0.0);
     else if (action == "BURN_FW_CONFIG")
-        postTableEvent(15, 0, 0, 0.0);
+        postTableEvent(kCodeBurn, 0, 0, 0.0);
     else if (action == "REFRESH_FW_CONFIG")
-        postTableEvent(16, 0, 0, 0.0);
+        postTableEvent(kCodeRefresh, 0, 0, 0.0);
     else if (action == "MOVE_CAMERA_LEFT")
         moveEyeLeft();
     else if (action == "MOVE_CAMERA_RIGHT")
@@ -973,7 +973,7 @@ void TableEditor3D::navigate(int direction)
 {
     clearSelection();
     if (moveCursorByMode(direction))
-        postTableEvent(19, int(m_rowCount) - 1 - int(m_cursorRow), int(m_cursorCol), 0.0);
+        postTableEvent(kCodeCursorMoved, int(m_rowCount) - 1 - int(m_cursorRow), int(m_cursorCol), 0.0);
 }
 
 void TableEditor3D::navigateAndHighlight(int direction)
@@ -1044,13 +1044,13 @@ void TableEditor3D::changeBy(double delta)
         for (int r = rowLow; r <= rowHigh; ++r)
             for (int c = colLow; c <= colHigh; ++c)
                 addToCell(r, c, delta);
-        postTableEvent(13, 0, 0, 0.0);
+        postTableEvent(kCodeRangeChanged, 0, 0, 0.0);
         m_sceneDirty = true;
         return;
     }
     const int tableRow = int(m_rowCount - 1 - m_cursorRow);
     addToCell(int(m_cursorRow), int(m_cursorCol), delta);
-    postTableEvent(0, tableRow, int(m_cursorCol), getCellValue(tableRow, int(m_cursorCol)));
+    postTableEvent(kCodeCellChanged, tableRow, int(m_cursorCol), getCellValue(tableRow, int(m_cursorCol)));
 }
 
 void TableEditor3D::interpolateSelection()
@@ -1062,7 +1062,7 @@ void TableEditor3D::interpolateSelection()
     const int rows = int(m_rowCount);
     interpolateRegion(m_cellValues, m_rowAxis, m_colAxis, rows - 1 - rowHigh, std::min(m_anchorCol, int(m_cursorCol)),
                       rows - 1 - rowLow, std::max(m_anchorCol, int(m_cursorCol)));
-    postTableEvent(13, 0, 0, 0.0);
+    postTableEvent(kCodeRangeChanged, 0, 0, 0.0);
 }
 
 void TableEditor3D::askDisplayMax()

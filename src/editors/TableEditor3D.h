@@ -87,6 +87,20 @@ wxString defaultLabelFontSizeTitle();
 class TableEditor3D : public TableEditorControlBase, public BitmapCanvasParentBase
 {
 public:
+    // The menu commands the view answers; a menu built for it uses these ids. The whole
+    // range from kMenuFirst to kMenuLast is routed to the view.
+    enum MenuId : int
+    {
+        kMenuFirst = 2000,
+        kMenuRotateLeft = 2004,
+        kMenuRotateRight = 2005,
+        kMenuRotateUp = 2006,
+        kMenuRotateDown = 2007,
+        kMenuImport = 2011,
+        kMenuRemap = 2012,
+        kMenuLast = 2012,
+    };
+
     // Empty, for creation by class name: no surface, hot keys or settings.
     TableEditor3D();
     TableEditor3D(wxWindow* parent, EditManagerIF* editManager, GaugeDescManager* descStore, int gaugeId,

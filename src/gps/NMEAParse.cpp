@@ -165,6 +165,142 @@ void NMEAParse::endNumber(int kind)
     endField();
 }
 
+int NMEAParse::parseSentenceId(uint8_t c, bool terminator)
+{
+    calculatedchecksum ^= c;
+    if (!terminator)
+    {
+        uint8_t recognised = kNone;
+        switch (m_fraction)
+        {
+        case 0:
+            if (c == 'G')
+                m_fraction = 1;
+            break;
+        case 1:
+            if (c == 'P')
+                m_fraction = 2;
+            break;
+        case 2:
+            if (c == 'R')
+                m_fraction = 3;
+            else if (c == 'G')
+                m_fraction = 5;
+            break;
+        case 3:
+            if (c == 'M')
+                m_fraction = 4;
+            break;
+        case 4:
+            if (c == 'C')
+                recognised = kRMC;
+            break;
+        case 5:
+            if (c == 'G')
+                m_fraction = 6;
+            break;
+        case 6:
+            if (c == 'A')
+                recognised = kGGA;
+            break;
+        default:
+            break;
+        }
+        m_recognised = recognised;
+        return TAKEN;
+    }
+    endField();
+    if (m_recognised == kRMC || m_recognised == kGGA)
+    {
+        m_table = m_recognised == kRMC ? kRmcTable : kGgaTable;
+        gpsdata.sentencetype = m_recognised;
+        return m_recognised;
+    }
+    m_table = kOtherTable;
+    return OTHER_SENTENCE;
+}
+
+int NMEAParse::parseNumberChar(int kind, uint8_t c, bool terminator)
+{
+    if (kind != 21 || !terminator)
+        calculatedchecksum ^= c;
+    m_decimals = static_cast<int8_t>(decimalsOf(kind));
+    if (terminator)
+    {
+        endNumber(kind);
+        return TAKEN;
+    }
+    if (c == '-' && (kind == 18 || kind == 19))
+    {
+        m_negative = true;
+        return TAKEN;
+    }
+    if (c != '.' && (c < '0' || c > '9'))
+        return TAKEN;
+    if (m_fraction > 0)
+    {
+        ++m_fraction;
+        if (m_fraction > m_decimals + 1)
+            return TAKEN;
+    }
+    if (c == '.')
+        m_fraction = 1;
+    else
+        appendDigit(c - '0');
+    return TAKEN;
+}
+
+int NMEAParse::parseLetterChar(int kind, uint8_t c, bool terminator)
+{
+    if (kind != 12 || !terminator)
+        calculatedchecksum ^= c;
+    if (terminator)
+    {
+        endField();
+        return TAKEN;
+    }
+    if (kind == 2)
+        gpsdata.status = static_cast<char>(c);
+    else if (kind == 4 && (c == 'N' || c == 'S'))
+        gpsdata.latitudeindicator = static_cast<char>(c);
+    else if (kind == 6 && (c == 'E' || c == 'W'))
+        gpsdata.longnitudeindicator = static_cast<char>(c);
+    else if (kind == 11 && (c == 'E' || c == 'W'))
+        gpsdata.magneticvariationdirection = static_cast<char>(c);
+    else if (kind == 12 && (c == 'N' || c == 'A' || c == 'D' || c == 'E'))
+        gpsdata.modeindicator = static_cast<char>(c);
+    else if (kind == 15 && c >= '0' && c <= '2')
+        gpsdata.positionindic = c - '0';
+    return TAKEN;
+}
+
+int NMEAParse::parseChecksumChar(uint8_t c)
+{
+    if (m_fraction == 0)
+    {
+        gpsdata.checksum = static_cast<uint8_t>(hexValue(c) << 4);
+        m_fraction = 1;
+        return TAKEN;
+    }
+    gpsdata.checksum = static_cast<uint8_t>(gpsdata.checksum + hexValue(c));
+    m_fraction = 0;
+    ++m_field;
+    gpsdata.errorbyte = gpsdata.checksum == calculatedchecksum ? 0 : 1;
+    return TAKEN;
+}
+
+int NMEAParse::skipOtherChar(uint8_t c)
+{
+    if (c == '*')
+    {
+        m_field = 3;
+        m_fraction = 0;
+    }
+    else
+        calculatedchecksum ^= c;
+    return OTHER_SENTENCE;
+}
+
 int NMEAParse::parseChar(uint8_t c)
 {
     if (c == '$')
@@ -184,58 +320,7 @@ int NMEAParse::parseChar(uint8_t c)
     switch (kind)
     {
     case 0:
-        calculatedchecksum ^= c;
-        if (!terminator)
-        {
-            uint8_t recognised = kNone;
-            switch (m_fraction)
-            {
-            case 0:
-                if (c == 'G')
-                    m_fraction = 1;
-                break;
-            case 1:
-                if (c == 'P')
-                    m_fraction = 2;
-                break;
-            case 2:
-                if (c == 'R')
-                    m_fraction = 3;
-                else if (c == 'G')
-                    m_fraction = 5;
-                break;
-            case 3:
-                if (c == 'M')
-                    m_fraction = 4;
-                break;
-            case 4:
-                if (c == 'C')
-                    recognised = kRMC;
-                break;
-            case 5:
-                if (c == 'G')
-                    m_fraction = 6;
-                break;
-            case 6:
-                if (c == 'A')
-                    recognised = kGGA;
-                break;
-            default:
-                break;
-            }
-            m_recognised = recognised;
-            return TAKEN;
-        }
-        endField();
-        if (m_recognised == kRMC || m_recognised == kGGA)
-        {
-            m_table = m_recognised == kRMC ? kRmcTable : kGgaTable;
-            gpsdata.sentencetype = m_recognised;
-            return m_recognised;
-        }
-        m_table = kOtherTable;
-        return OTHER_SENTENCE;
-
+        return parseSentenceId(c, terminator);
     case 1:
     case 3:
     case 5:
@@ -248,32 +333,7 @@ int NMEAParse::parseChar(uint8_t c)
     case 18:
     case 19:
     case 21:
-        if (kind != 21 || !terminator)
-            calculatedchecksum ^= c;
-        m_decimals = static_cast<int8_t>(decimalsOf(kind));
-        if (terminator)
-        {
-            endNumber(kind);
-            return TAKEN;
-        }
-        if (c == '-' && (kind == 18 || kind == 19))
-        {
-            m_negative = true;
-            return TAKEN;
-        }
-        if (c != '.' && (c < '0' || c > '9'))
-            return TAKEN;
-        if (m_fraction > 0)
-        {
-            ++m_fraction;
-            if (m_fraction > m_decimals + 1)
-                return TAKEN;
-        }
-        if (c == '.')
-            m_fraction = 1;
-        else
-            appendDigit(c - '0');
-        return TAKEN;
+        return parseNumberChar(kind, c, terminator);
 
     case 2:
     case 4:
@@ -283,53 +343,17 @@ int NMEAParse::parseChar(uint8_t c)
     case 15:
     case 20:
     case 22:
-        if (kind != 12 || !terminator)
-            calculatedchecksum ^= c;
-        if (terminator)
-        {
-            endField();
-            return TAKEN;
-        }
-        if (kind == 2)
-            gpsdata.status = static_cast<char>(c);
-        else if (kind == 4 && (c == 'N' || c == 'S'))
-            gpsdata.latitudeindicator = static_cast<char>(c);
-        else if (kind == 6 && (c == 'E' || c == 'W'))
-            gpsdata.longnitudeindicator = static_cast<char>(c);
-        else if (kind == 11 && (c == 'E' || c == 'W'))
-            gpsdata.magneticvariationdirection = static_cast<char>(c);
-        else if (kind == 12 && (c == 'N' || c == 'A' || c == 'D' || c == 'E'))
-            gpsdata.modeindicator = static_cast<char>(c);
-        else if (kind == 15 && c >= '0' && c <= '2')
-            gpsdata.positionindic = c - '0';
-        return TAKEN;
+        return parseLetterChar(kind, c, terminator);
 
     case 13:
-        if (m_fraction == 0)
-        {
-            gpsdata.checksum = static_cast<uint8_t>(hexValue(c) << 4);
-            m_fraction = 1;
-            return TAKEN;
-        }
-        gpsdata.checksum = static_cast<uint8_t>(gpsdata.checksum + hexValue(c));
-        m_fraction = 0;
-        ++m_field;
-        gpsdata.errorbyte = gpsdata.checksum == calculatedchecksum ? 0 : 1;
-        return TAKEN;
+        return parseChecksumChar(c);
 
     case 14:
         m_field = 0;
         return COMPLETE;
 
     case 23:
-        if (c == '*')
-        {
-            m_field = 3;
-            m_fraction = 0;
-        }
-        else
-            calculatedchecksum ^= c;
-        return OTHER_SENTENCE;
+        return skipOtherChar(c);
 
     default:
         return NO_SENTENCE;

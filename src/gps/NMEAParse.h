@@ -82,6 +82,12 @@ private:
     void endField();
     void endNumber(int kind);
     void appendDigit(int digit);
+    // One character of a field, by what the field is; each answers as parseChar does.
+    int parseSentenceId(uint8_t c, bool terminator);
+    int parseNumberChar(int kind, uint8_t c, bool terminator);
+    int parseLetterChar(int kind, uint8_t c, bool terminator);
+    int parseChecksumChar(uint8_t c);
+    int skipOtherChar(uint8_t c);
 
     uint8_t m_bin[kBinarySize] = {};
     const uint8_t* m_table;

@@ -4,7 +4,6 @@
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "device/QuorDeviceController.h"
-#include "drawing/wxAgg2.h"
 #include "gui/CheckDevicePage.h"
 #include "gui/SessionPage.h"
 #include "gui/UploadBootLoaderPage.h"
@@ -13,12 +12,9 @@
 #include "gui/WizardHelper.h"
 
 #include <wx/button.h>
-#include <wx/filefn.h>
 #include <wx/image.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
 
-#include <memory>
 
 wxIMPLEMENT_DYNAMIC_CLASS(BootLoaderUpgradeWizard, wxWizard);
 
@@ -27,13 +23,7 @@ BootLoaderUpgradeWizard::BootLoaderUpgradeWizard() : m_deviceController(nullptr)
 BootLoaderUpgradeWizard::BootLoaderUpgradeWizard(wxWindow* parent, QuorDeviceController* deviceController)
     : m_deviceController(deviceController), m_pages{}, m_restartDevice(false)
 {
-    wxBitmap banner;
-    const wxString path = bannerPath();
-    if (wxFileExists(path))
-    {
-        wxLogNull quiet;
-        banner.LoadFile(path, wxBITMAP_TYPE_PNG);
-    }
+    const wxBitmap banner = WizardHelper::loadPng(bannerPath());
     SetExtraStyle(GetExtraStyle() | wxWIZARD_EX_HELPBUTTON);
     Create(parent, wxID_ANY, "BootLoader Upgrade Wizard", drawBannerTitle(banner), wxDefaultPosition, wxCAPTION);
 
@@ -70,23 +60,15 @@ wxString BootLoaderUpgradeWizard::bannerPath()
 
 wxString BootLoaderUpgradeWizard::titleFontPath()
 {
-    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + "HFutura2.ttf";
+    return WizardHelper::bannerTitleFontPath();
 }
 
 wxBitmap BootLoaderUpgradeWizard::drawBannerTitle(const wxBitmap& banner)
 {
-    if (!banner.IsOk())
-        return banner;
-    wxAgg2 context(banner);
-    if (!context.isValid())
-        return banner;
-    context.setFont(titleFontPath(), 26, 0.5, 0);
-    context.setPenColour(wxColour(255, 255, 255, 255));
-    context.drawTextGetRect("BootLoader\nUpgrade", 72, 240, 270);
-    context.setPenColour(wxColour(190, 0, 0, 255));
-    context.drawTextGetRect("BootLoader\nUpgrade", 73, 241, 270);
-    std::unique_ptr<wxBitmap> drawn(context.getBitmap(wxDefaultRect));
-    return drawn ? *drawn : banner;
+    // A white shadow under the red title.
+    return WizardHelper::drawBannerTitle(banner, "BootLoader\nUpgrade",
+                                         {{wxPoint(72, 240), wxColour(255, 255, 255, 255)},
+                                          {wxPoint(73, 241), wxColour(190, 0, 0, 255)}});
 }
 
 void BootLoaderUpgradeWizard::OnGeneralEvent(GeneralEvent&)

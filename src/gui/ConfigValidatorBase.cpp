@@ -1,5 +1,6 @@
 #include "gui/ConfigValidatorBase.h"
 
+#include "comm/ECUInfo.h"
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashHelper.h"
 #include "common/UserLog.h"
@@ -37,9 +38,9 @@ wxString ConfigValidatorBase::criteriaFileFor(int deviceKind)
 {
     switch (deviceKind)
     {
-    case 1:
+    case ECUInfo::DEVICE_K5:
         return "ConfigCriteria.xml";
-    case 2:
+    case ECUInfo::DEVICE_ORBEL:
         return "Orbel-ConfigCriteria.xml";
     default:
         return wxString();

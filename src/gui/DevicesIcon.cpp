@@ -1,5 +1,6 @@
 #include "gui/DevicesIcon.h"
 
+#include "comm/ECUInfo.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/ProcessBase.h"
 #include "drawing/wxBitmapLayer.h"
@@ -108,13 +109,13 @@ void DevicesIcon::setDeviceKind(int kind)
 {
     switch (kind)
     {
-    case 1:
+    case ECUInfo::DEVICE_K5:
         setState(K5);
         break;
-    case 2:
+    case ECUInfo::DEVICE_ORBEL:
         setState(ORB);
         break;
-    case 3:
+    case ECUInfo::DEVICE_BRANE:
         setState(BRANE);
         break;
     default:

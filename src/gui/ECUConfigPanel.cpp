@@ -149,14 +149,8 @@ ECUConfigPanel* ECUConfigPanel::showDialog(wxWindow* parent, QuorTuneControllerI
     return dialog;
 }
 
-void ECUConfigPanel::createControls()
+wxSizer* ECUConfigPanel::createEnableBox(const CommunicationConfig& config)
 {
-    CommunicationConfig config;
-    ConfigMgrCommunication(getConfigFile(0)).load(&config);
-
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-
-    // Enable communication.
     auto* enableBox = new wxStaticBoxSizer(wxHORIZONTAL, this, "Enable communication");
     enableBox->GetStaticBox()->SetFont(boldFont(enableBox->GetStaticBox()));
     enableBox->Add(new wxStaticText(enableBox->GetStaticBox(), wxID_ANY, "Communication enabled: "), 0,
@@ -166,7 +160,12 @@ void ECUConfigPanel::createControls()
                                        switchChoices);
     m_commEnabledChoice->SetSelection(config.commEnabled != 0 ? 1 : 0);
     enableBox->Add(m_commEnabledChoice, 1, wxALL, 5);
+    return enableBox;
+}
 
+// The order the children are made in is their tab order.
+void ECUConfigPanel::createCommunicationPanel(const CommunicationConfig& config)
+{
     m_communicationPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     auto* group = new wxStaticBox(m_communicationPanel, ID_COMMUNICATION_BOX, "Communication");
     group->SetFont(boldFont(group));
@@ -175,7 +174,25 @@ void ECUConfigPanel::createControls()
     m_serialPanel = new wxPanel(m_communicationPanel, wxID_ANY);
     m_tcpPanel = new wxPanel(m_communicationPanel, wxID_ANY);
 
-    // Serial part.
+    createSerialPart(config);
+    createTcpPart(config);
+    createDetectionArea();
+
+    groupSizer->Add(m_serialRadio, 0, wxALL, 5);
+    groupSizer->Add(m_serialPanel, 0, wxEXPAND | wxALL, 5);
+    groupSizer->Add(m_tcpRadio, 0, wxALL, 5);
+    groupSizer->Add(m_tcpPanel, 0, wxEXPAND | wxALL, 5);
+    groupSizer->Add(new wxStaticLine(m_communicationPanel, wxID_ANY), 0, wxEXPAND | wxALL, 5);
+    groupSizer->Add(m_statusText, 0, wxALL, 5);
+    groupSizer->Add(m_progressBar, 0, wxEXPAND | wxALL, 5);
+    groupSizer->Add(m_detectButton, 0, wxALIGN_CENTER | wxALL, 5);
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    panelSizer->Add(groupSizer, 1, wxEXPAND);
+    m_communicationPanel->SetSizer(panelSizer);
+}
+
+void ECUConfigPanel::createSerialPart(const CommunicationConfig& config)
+{
     m_serialRadio = new wxRadioButton(m_communicationPanel, ID_SERIAL, "Serial:", wxDefaultPosition, wxDefaultSize,
                                       wxRB_GROUP);
     wxArrayString ports = listSerialPorts();
@@ -229,8 +246,10 @@ void ECUConfigPanel::createControls()
     sdLabel->SetFont(boldFont(sdLabel));
     addRow(serialColumn, sdLabel, m_sdCardBaudCombo, 0);
     m_serialPanel->SetSizer(serialColumn);
+}
 
-    // TCP part.
+void ECUConfigPanel::createTcpPart(const CommunicationConfig& config)
+{
     m_tcpRadio = new wxRadioButton(m_communicationPanel, ID_TCP, "TCP:");
     m_tcpAddressText = new wxTextCtrl(m_tcpPanel, ID_TCP_ADDRESS, config.ip);
     m_tcpTimeoutText = new wxTextCtrl(m_tcpPanel, ID_TCP_TIMEOUT, wxString::Format("%d", config.tcpTimeout));
@@ -238,8 +257,10 @@ void ECUConfigPanel::createControls()
     addRow(tcpColumn, new wxStaticText(m_tcpPanel, wxID_ANY, "IP:port"), m_tcpAddressText, 0, true);
     addRow(tcpColumn, new wxStaticText(m_tcpPanel, wxID_ANY, "Timeout"), m_tcpTimeoutText, 52);
     m_tcpPanel->SetSizer(tcpColumn);
+}
 
-    // Detection area.
+void ECUConfigPanel::createDetectionArea()
+{
     m_statusText = new wxStaticText(m_communicationPanel, wxID_ANY, "Click on Detect to detect ECU automatically");
     m_progressBar = new ProgressBar(m_communicationPanel, wxID_ANY, wxDefaultPosition, wxSize(-1, 20), wxBORDER_SUNKEN);
     m_progressBar->setFlags(ProgressBar::FLAG_CENTRE_TEXT);
@@ -247,18 +268,34 @@ void ECUConfigPanel::createControls()
     m_progressBar->setRange(0, 100, 1);
     m_progressBar->SetValue(0, false);
     m_detectButton = new wxButton(m_communicationPanel, ID_DETECT, "Detect");
+}
 
-    groupSizer->Add(m_serialRadio, 0, wxALL, 5);
-    groupSizer->Add(m_serialPanel, 0, wxEXPAND | wxALL, 5);
-    groupSizer->Add(m_tcpRadio, 0, wxALL, 5);
-    groupSizer->Add(m_tcpPanel, 0, wxEXPAND | wxALL, 5);
-    groupSizer->Add(new wxStaticLine(m_communicationPanel, wxID_ANY), 0, wxEXPAND | wxALL, 5);
-    groupSizer->Add(m_statusText, 0, wxALL, 5);
-    groupSizer->Add(m_progressBar, 0, wxEXPAND | wxALL, 5);
-    groupSizer->Add(m_detectButton, 0, wxALIGN_CENTER | wxALL, 5);
-    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
-    panelSizer->Add(groupSizer, 1, wxEXPAND);
-    m_communicationPanel->SetSizer(panelSizer);
+void ECUConfigPanel::bindControls()
+{
+    m_communicationPanel->Bind(wxEVT_RADIOBUTTON, &ECUConfigPanel::OnModeSelected, this, ID_SERIAL, ID_TCP);
+    m_communicationPanel->Bind(wxEVT_COMBOBOX, &ECUConfigPanel::OnPortSelected, this, ID_PORT);
+    m_communicationPanel->Bind(wxEVT_TEXT_ENTER, &ECUConfigPanel::OnPortSelected, this, ID_PORT);
+    m_communicationPanel->Bind(wxEVT_COMBOBOX, &ECUConfigPanel::OnPreferredBaudSelected, this, ID_PREFERRED_BAUD);
+    m_communicationPanel->Bind(wxEVT_TEXT_ENTER, &ECUConfigPanel::OnPreferredBaudSelected, this, ID_PREFERRED_BAUD);
+    for (int id : {ID_DETECT, ID_SAVE, ID_CLOSE, ID_DEVICE_LIST})
+        Bind(wxEVT_BUTTON, &ECUConfigPanel::OnButton, this, id);
+    Bind(wxEVT_CLOSE_WINDOW, &ECUConfigPanel::OnClose, this);
+    Bind(wxEVT_SERIAL_PORT_SCANNER, &ECUConfigPanel::OnDeviceFound, this, SerialPortScannerEvent::DEVICE_FOUND);
+    Bind(wxEVT_SERIAL_PORT_SCANNER, &ECUConfigPanel::OnDeviceNotFound, this, SerialPortScannerEvent::DEVICE_NOT_FOUND);
+    Bind(wxEVT_SERIAL_PORT_SCANNER, &ECUConfigPanel::OnCannotOpenPort, this, SerialPortScannerEvent::CANNOT_OPEN_PORT);
+    Bind(wxEVT_GENERAL, &ECUConfigPanel::OnTcpSearchEvent, this);
+    connectKeyDown(this);
+}
+
+void ECUConfigPanel::createControls()
+{
+    CommunicationConfig config;
+    ConfigMgrCommunication(getConfigFile(0)).load(&config);
+
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+
+    wxSizer* enableBox = createEnableBox(config);
+    createCommunicationPanel(config);
 
     m_saveButton = new wxButton(this, ID_SAVE, "Save");
     auto* closeButton = new wxButton(this, ID_CLOSE, "Close");
@@ -281,19 +318,7 @@ void ECUConfigPanel::createControls()
     SetMinSize(GetSize());
     Centre(wxBOTH);
 
-    m_communicationPanel->Bind(wxEVT_RADIOBUTTON, &ECUConfigPanel::OnModeSelected, this, ID_SERIAL, ID_TCP);
-    m_communicationPanel->Bind(wxEVT_COMBOBOX, &ECUConfigPanel::OnPortSelected, this, ID_PORT);
-    m_communicationPanel->Bind(wxEVT_TEXT_ENTER, &ECUConfigPanel::OnPortSelected, this, ID_PORT);
-    m_communicationPanel->Bind(wxEVT_COMBOBOX, &ECUConfigPanel::OnPreferredBaudSelected, this, ID_PREFERRED_BAUD);
-    m_communicationPanel->Bind(wxEVT_TEXT_ENTER, &ECUConfigPanel::OnPreferredBaudSelected, this, ID_PREFERRED_BAUD);
-    for (int id : {ID_DETECT, ID_SAVE, ID_CLOSE, ID_DEVICE_LIST})
-        Bind(wxEVT_BUTTON, &ECUConfigPanel::OnButton, this, id);
-    Bind(wxEVT_CLOSE_WINDOW, &ECUConfigPanel::OnClose, this);
-    Bind(wxEVT_SERIAL_PORT_SCANNER, &ECUConfigPanel::OnDeviceFound, this, SerialPortScannerEvent::DEVICE_FOUND);
-    Bind(wxEVT_SERIAL_PORT_SCANNER, &ECUConfigPanel::OnDeviceNotFound, this, SerialPortScannerEvent::DEVICE_NOT_FOUND);
-    Bind(wxEVT_SERIAL_PORT_SCANNER, &ECUConfigPanel::OnCannotOpenPort, this, SerialPortScannerEvent::CANNOT_OPEN_PORT);
-    Bind(wxEVT_GENERAL, &ECUConfigPanel::OnTcpSearchEvent, this);
-    connectKeyDown(this);
+    bindControls();
 
     if (config.commEnabled == 0)
         m_communicationPanel->Disable();
@@ -522,9 +547,9 @@ void ECUConfigPanel::OnDeviceFound(SerialPortScannerEvent& event)
     wxString kind;
     switch (event.getDeviceType())
     {
-    case 1: kind = "k5"; break;
-    case 2: kind = "orbel"; break;
-    case 3: kind = "brane"; break;
+    case ECUInfo::DEVICE_K5: kind = "k5"; break;
+    case ECUInfo::DEVICE_ORBEL: kind = "orbel"; break;
+    case ECUInfo::DEVICE_BRANE: kind = "brane"; break;
     default: break;
     }
     wxMessageBox("ECU (" + kind + ") connected on " + port, "ECU found", wxOK | wxICON_INFORMATION);

@@ -18,6 +18,7 @@ class wxCommandEvent;
 class wxKeyEvent;
 class wxPanel;
 class wxRadioButton;
+class wxSizer;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -79,6 +80,13 @@ public:
 
 private:
     void createControls();
+    // The parts of the dialog, made in this order.
+    wxSizer* createEnableBox(const CommunicationConfig& config);
+    void createCommunicationPanel(const CommunicationConfig& config);
+    void createSerialPart(const CommunicationConfig& config);
+    void createTcpPart(const CommunicationConfig& config);
+    void createDetectionArea();
+    void bindControls();
     void enableSettings(bool enable);
     void connectKeyDown(wxWindow* window);
     void startSearch();

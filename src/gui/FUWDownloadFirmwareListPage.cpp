@@ -7,7 +7,6 @@
 #include "device/QuorDeviceController.h"
 #include "gui/ManualLinkPanel.h"
 #include "gui/WizardHelper.h"
-#include "gui/WizardProgressBar.h"
 #include "platform/AddressText.h"
 #include "web/FirmwareDescJSONLoader.h"
 #include "web/FirmwareWebUpdater.h"
@@ -15,7 +14,6 @@
 #include "web/WebUpdateRequest.h"
 
 #include <wx/button.h>
-#include <wx/clipbrd.h>
 #include <wx/convauto.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
@@ -41,13 +39,7 @@ FUWDownloadFirmwareListPage::FUWDownloadFirmwareListPage(wxWizard* parent, QuorD
       m_errorBitmap(WizardHelper::loadPageIcon("ul-error-l.png"))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_titleText = new wxStaticText(this, wxID_ANY, "Downloading progress");
-    wxFont titleFont = m_titleText->GetFont();
-    titleFont.SetWeight(wxFONTWEIGHT_BOLD);
-    titleFont.SetPointSize(12);
-    m_titleText->SetFont(titleFont);
-    sizer->Add(m_titleText, 0, wxEXPAND | wxALL, 3);
-    sizer->Add(10, 10, 0, 0);
+    m_titleText = WizardHelper::addPageTitle(this, sizer, "Downloading progress");
 
     auto* steps = new wxFlexGridSizer(3, 2, 6, 6);
     m_downloadIcon = new wxStaticBitmap(this, wxID_ANY, m_okBitmap);
@@ -63,23 +55,12 @@ FUWDownloadFirmwareListPage::FUWDownloadFirmwareListPage(wxWizard* parent, QuorD
     steps->Add(m_checkText);
     steps->AddStretchSpacer(1);
 
-    auto* linkPanel = new ManualLinkPanel(this, ID_COPY_BUTTON, ID_OPEN_BUTTON, 5, 1);
-    m_linkPanel = linkPanel;
-    m_linkErrorText = linkPanel->getErrorText();
-    m_linkHintText = linkPanel->getHintText();
-    m_linkUrlText = linkPanel->getUrlText();
-    m_copyButton = linkPanel->getCopyButton();
-    m_openButton = linkPanel->getOpenButton();
+    m_linkPanel = new ManualLinkPanel(this, ID_COPY_BUTTON, ID_OPEN_BUTTON, 5, 1);
     steps->Add(m_linkPanel, 0, wxEXPAND | wxALL, 5);
     sizer->Add(steps, 0, wxEXPAND, 0);
     sizer->Add(10, 10, 0, 0);
 
-    m_progressBar = WizardProgressBar::add(this, sizer, 5);
-    sizer->AddStretchSpacer(1);
-    m_hintText = new wxStaticText(this, wxID_ANY, wxString());
-    m_hintText->Hide();
-    sizer->Add(m_hintText, 0, wxEXPAND | wxALL, 3);
-    SetSizerAndFit(sizer);
+    WizardHelper::addProgressFoot(this, sizer, m_progressBar, m_hintText);
 
     Bind(wxEVT_GENERAL, &FUWDownloadFirmwareListPage::OnListDownloaded, this, ID_LIST_RESULT);
     Bind(wxEVT_WIZARD_PAGE_SHOWN, &FUWDownloadFirmwareListPage::OnPageShown, this);
@@ -119,13 +100,13 @@ void FUWDownloadFirmwareListPage::OnWizardCancel(wxWizardEvent&)
 void FUWDownloadFirmwareListPage::onListDownloadSucceeded(const wxString& text)
 {
     m_downloadText->SetLabel("Downloading list of available firmwares succeeded.");
-    setBold(m_downloadText);
+    WizardHelper::setBold(m_downloadText);
     m_downloadIcon->SetBitmap(m_okBitmap);
     m_downloadIcon->Show();
     m_checkText->Show();
     loadList(text);
     stopProgress();
-    setBold(m_checkText);
+    WizardHelper::setBold(m_checkText);
     if (!m_descs->firmwares.empty())
     {
         m_checkText->SetLabel("Checking firmware list succeeded.");
@@ -151,12 +132,10 @@ void FUWDownloadFirmwareListPage::onListDownloadFailed(int code)
 {
     stopProgress();
     m_downloadText->SetLabel("Downloading list of available firmwares failed.");
-    setBold(m_downloadText);
+    WizardHelper::setBold(m_downloadText);
     m_downloadIcon->SetBitmap(m_errorBitmap);
     m_downloadIcon->Show();
-    m_linkErrorText->SetLabelText(getResponseText(code));
-    m_linkUrlText->SetLabelText(getManualLink());
-    m_linkPanel->Show();
+    m_linkPanel->showFailure(getResponseText(code), getManualLink());
     Layout();
 }
 
@@ -182,7 +161,7 @@ bool FUWDownloadFirmwareListPage::openListFile(const wxString& path)
     const wxString line = file.GetLineCount() > 0 ? file.GetFirstLine() : wxString();
     file.Close();
     loadList(line);
-    setBold(m_checkText);
+    WizardHelper::setBold(m_checkText);
     if (!m_descs->firmwares.empty())
     {
         m_checkText->SetLabel("Opening and Checking firmware list succeeded.");
@@ -211,10 +190,7 @@ bool FUWDownloadFirmwareListPage::openListFile(const wxString& path)
 
 void FUWDownloadFirmwareListPage::OnCopyButton(wxCommandEvent&)
 {
-    if (!wxTheClipboard->Open())
-        return;
-    wxTheClipboard->SetData(new wxTextDataObject(getManualLink()));
-    wxTheClipboard->Close();
+    WizardHelper::copyToClipboard(getManualLink());
 }
 
 wxString FUWDownloadFirmwareListPage::getManualLink() const
@@ -234,22 +210,15 @@ void FUWDownloadFirmwareListPage::stopProgress()
     m_progressBar->Hide();
 }
 
-void FUWDownloadFirmwareListPage::setBold(wxStaticText* text)
-{
-    wxFont font = text->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    text->SetFont(font);
-}
-
 void FUWDownloadFirmwareListPage::enableButton(int id, bool enable)
 {
-    if (wxWindow* button = GetParent() ? GetParent()->FindWindow(id) : nullptr)
+    if (wxWindow* button = WizardHelper::wizardButton(this, id))
         button->Enable(enable);
 }
 
 void FUWDownloadFirmwareListPage::labelCancel(const wxString& label)
 {
-    if (wxWindow* button = GetParent() ? GetParent()->FindWindow(wxID_CANCEL) : nullptr)
+    if (wxWindow* button = WizardHelper::wizardButton(this, wxID_CANCEL))
     {
         button->SetLabel(label);
         button->Enable(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ManualLinkPanel.h"
+
 #include <wx/bitmap.h>
 #include <wx/wizard.h>
 
@@ -43,8 +45,8 @@ public:
     wxStaticBitmap* getDownloadIcon() const { return m_downloadIcon; }
     wxStaticBitmap* getCheckIcon() const { return m_checkIcon; }
     wxPanel* getLinkPanel() const { return m_linkPanel; }
-    wxStaticText* getLinkErrorText() const { return m_linkErrorText; }
-    wxStaticText* getLinkUrlText() const { return m_linkUrlText; }
+    wxStaticText* getLinkErrorText() const { return m_linkPanel->getErrorText(); }
+    wxStaticText* getLinkUrlText() const { return m_linkPanel->getUrlText(); }
     wxStaticText* getHintText() const { return m_hintText; }
     bcProgressBar* getProgressBar() const { return m_progressBar; }
     const wxBitmap& getOkBitmap() const { return m_okBitmap; }
@@ -56,7 +58,6 @@ private:
     // Loads the text into the record emptied first, so that a second list replaces the first.
     void loadList(const wxString& text);
     void stopProgress();
-    void setBold(wxStaticText* text);
     void enableButton(int id, bool enable);
     void labelCancel(const wxString& label);
 
@@ -68,12 +69,7 @@ private:
     wxStaticText* m_checkText;
     wxStaticBitmap* m_downloadIcon;
     wxStaticBitmap* m_checkIcon;
-    wxPanel* m_linkPanel;
-    wxStaticText* m_linkErrorText;
-    wxStaticText* m_linkHintText;
-    wxStaticText* m_linkUrlText;
-    wxButton* m_copyButton;
-    wxButton* m_openButton;
+    ManualLinkPanel* m_linkPanel;
     wxStaticText* m_hintText;
     bcProgressBar* m_progressBar;
     wxBitmap m_okBitmap;

@@ -12,14 +12,12 @@
 #include "device/QuorDeviceController.h"
 #include "gui/ManualLinkPanel.h"
 #include "gui/WizardHelper.h"
-#include "gui/WizardProgressBar.h"
 #include "platform/AddressText.h"
 #include "web/FirmwarePackageUnpacker.h"
 #include "web/FirmwareWebUpdater.h"
 #include "web/WebUpdateRequest.h"
 
 #include <wx/button.h>
-#include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -62,13 +60,7 @@ FUWDownloadFirmwarePage::FUWDownloadFirmwarePage(wxWizard* parent, QuorDeviceCon
       m_errorBitmap(WizardHelper::loadPageIcon("ul-error-l.png"))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_titleText = new wxStaticText(this, wxID_ANY, "Downloading progress");
-    wxFont titleFont = m_titleText->GetFont();
-    titleFont.SetWeight(wxFONTWEIGHT_BOLD);
-    titleFont.SetPointSize(12);
-    m_titleText->SetFont(titleFont);
-    sizer->Add(m_titleText, 0, wxEXPAND | wxALL, 3);
-    sizer->Add(10, 10, 0, 0);
+    m_titleText = WizardHelper::addPageTitle(this, sizer, "Downloading progress");
 
     auto* steps = new wxFlexGridSizer(4, 2, 10, 10);
     m_sessionIcon = new wxStaticBitmap(this, wxID_ANY, m_okBitmap);
@@ -89,23 +81,12 @@ FUWDownloadFirmwarePage::FUWDownloadFirmwarePage(wxWizard* parent, QuorDeviceCon
     steps->Add(m_verifyText, 0, wxALIGN_CENTER_VERTICAL);
     steps->AddStretchSpacer(1);
 
-    auto* linkPanel = new ManualLinkPanel(this, ID_COPY_BUTTON, ID_OPEN_BUTTON, 3, 0);
-    m_linkPanel = linkPanel;
-    m_linkErrorText = linkPanel->getErrorText();
-    m_linkHintText = linkPanel->getHintText();
-    m_linkUrlText = linkPanel->getUrlText();
-    m_copyButton = linkPanel->getCopyButton();
-    m_openButton = linkPanel->getOpenButton();
+    m_linkPanel = new ManualLinkPanel(this, ID_COPY_BUTTON, ID_OPEN_BUTTON, 3, 0);
     steps->Add(m_linkPanel, 1, wxEXPAND | wxALL, 5);
     sizer->Add(steps, 0, wxEXPAND, 0);
     sizer->Add(10, 10, 0, 0);
 
-    m_progressBar = WizardProgressBar::add(this, sizer, 5);
-    sizer->AddStretchSpacer(1);
-    m_hintText = new wxStaticText(this, wxID_ANY, wxString());
-    m_hintText->Hide();
-    sizer->Add(m_hintText, 0, wxEXPAND | wxALL, 3);
-    SetSizerAndFit(sizer);
+    WizardHelper::addProgressFoot(this, sizer, m_progressBar, m_hintText);
 
     Bind(wxEVT_GENERAL, &FUWDownloadFirmwarePage::OnBootModeResult, this, ID_MODE_RESULT);
     Bind(wxEVT_GENERAL, &FUWDownloadFirmwarePage::OnGenerateSessionFirst, this, ID_SESSION_RESULT);
@@ -130,9 +111,9 @@ FUWDownloadFirmwarePage::~FUWDownloadFirmwarePage()
 
 void FUWDownloadFirmwarePage::OnPageShown(wxWizardEvent&)
 {
-    if (wxWindow* back = wizardButton(wxID_BACKWARD))
+    if (wxWindow* back = WizardHelper::wizardButton(this, wxID_BACKWARD))
         back->Disable();
-    if (wxWindow* next = wizardButton(wxID_FORWARD))
+    if (wxWindow* next = WizardHelper::wizardButton(this, wxID_FORWARD))
         next->Disable();
     m_progressBar->startTimer();
     selectBootMode();
@@ -222,7 +203,7 @@ void FUWDownloadFirmwarePage::showCommError()
     setWeight(m_sessionText, wxFONTWEIGHT_BOLD);
     m_sessionIcon->SetBitmap(m_errorBitmap);
     m_sessionIcon->Show();
-    if (wxWindow* next = wizardButton(wxID_FORWARD))
+    if (wxWindow* next = WizardHelper::wizardButton(this, wxID_FORWARD))
     {
         next->SetLabel("Try again");
         next->Enable();
@@ -289,9 +270,7 @@ void FUWDownloadFirmwarePage::onDownloadFailed(int code)
     setWeight(m_downloadText, wxFONTWEIGHT_BOLD);
     m_downloadIcon->SetBitmap(m_errorBitmap);
     m_downloadIcon->Show();
-    m_linkErrorText->SetLabelText(getResponseText(code));
-    m_linkUrlText->SetLabelText(getManualLink());
-    m_linkPanel->Show();
+    m_linkPanel->showFailure(getResponseText(code), getManualLink());
     Layout();
 }
 
@@ -342,7 +321,7 @@ void FUWDownloadFirmwarePage::onVerifyFailed()
     m_verifyIcon->Show();
     m_hintText->SetLabel("Click Try again to continue");
     m_hintText->Show();
-    if (wxWindow* next = wizardButton(wxID_FORWARD))
+    if (wxWindow* next = WizardHelper::wizardButton(this, wxID_FORWARD))
     {
         next->SetLabel("Try again");
         next->Enable();
@@ -358,7 +337,7 @@ void FUWDownloadFirmwarePage::onVerifySucceeded()
     m_verifyIcon->Show();
     m_hintText->SetLabel("Click Next to continue");
     m_hintText->Show();
-    if (wxWindow* next = wizardButton(wxID_FORWARD))
+    if (wxWindow* next = WizardHelper::wizardButton(this, wxID_FORWARD))
     {
         next->SetLabel("Next");
         next->Enable();
@@ -390,10 +369,7 @@ void FUWDownloadFirmwarePage::openPackage(const wxString& path)
 
 void FUWDownloadFirmwarePage::OnCopyButton(wxCommandEvent&)
 {
-    if (!wxTheClipboard->Open())
-        return;
-    wxTheClipboard->SetData(new wxTextDataObject(getManualLink()));
-    wxTheClipboard->Close();
+    WizardHelper::copyToClipboard(getManualLink());
 }
 
 wxString FUWDownloadFirmwarePage::getManualLink() const
@@ -414,7 +390,3 @@ void FUWDownloadFirmwarePage::setWeight(wxStaticText* text, wxFontWeight weight)
     text->SetFont(font);
 }
 
-wxWindow* FUWDownloadFirmwarePage::wizardButton(int id) const
-{
-    return GetParent() ? GetParent()->FindWindow(id) : nullptr;
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ManualLinkPanel.h"
+
 #include <wx/bitmap.h>
 #include <wx/string.h>
 #include <wx/wizard.h>
@@ -60,8 +62,8 @@ public:
     wxStaticBitmap* getDownloadIcon() const { return m_downloadIcon; }
     wxStaticBitmap* getVerifyIcon() const { return m_verifyIcon; }
     wxPanel* getLinkPanel() const { return m_linkPanel; }
-    wxStaticText* getLinkErrorText() const { return m_linkErrorText; }
-    wxStaticText* getLinkUrlText() const { return m_linkUrlText; }
+    wxStaticText* getLinkErrorText() const { return m_linkPanel->getErrorText(); }
+    wxStaticText* getLinkUrlText() const { return m_linkPanel->getUrlText(); }
     wxStaticText* getHintText() const { return m_hintText; }
     bcProgressBar* getProgressBar() const { return m_progressBar; }
 
@@ -79,7 +81,6 @@ private:
     void startSteps();
     void stopProgress();
     void setWeight(wxStaticText* text, wxFontWeight weight);
-    wxWindow* wizardButton(int id) const;
 
     QuorDeviceController* m_deviceController;
     ExchangeHandOver* m_handOver;
@@ -98,12 +99,7 @@ private:
     wxStaticBitmap* m_sessionIcon;
     wxStaticBitmap* m_downloadIcon;
     wxStaticBitmap* m_verifyIcon;
-    wxPanel* m_linkPanel;
-    wxStaticText* m_linkErrorText;
-    wxStaticText* m_linkHintText;
-    wxStaticText* m_linkUrlText;
-    wxButton* m_copyButton;
-    wxButton* m_openButton;
+    ManualLinkPanel* m_linkPanel;
     wxStaticText* m_hintText;
     bcProgressBar* m_progressBar;
     wxBitmap m_okBitmap;

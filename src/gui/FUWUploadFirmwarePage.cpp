@@ -13,7 +13,6 @@
 #include "device/QuorDeviceController.h"
 #include "gui/FirmwareUpgradeWizard.h"
 #include "gui/WizardHelper.h"
-#include "gui/WizardProgressBar.h"
 #include "parsers/FirmwareData.h"
 #include "parsers/IHexParser.h"
 
@@ -39,13 +38,7 @@ FUWUploadFirmwarePage::FUWUploadFirmwarePage(wxWizard* parent, QuorDeviceControl
       m_errorBitmap(WizardHelper::loadPageIcon("ul-error-m.png"))
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* title = new wxStaticText(this, wxID_ANY, "Uploading progress");
-    wxFont titleFont = title->GetFont();
-    titleFont.SetWeight(wxFONTWEIGHT_BOLD);
-    titleFont.SetPointSize(12);
-    title->SetFont(titleFont);
-    sizer->Add(title, 0, wxEXPAND | wxALL, 3);
-    sizer->Add(10, 10, 0, 0);
+    WizardHelper::addPageTitle(this, sizer, "Uploading progress");
 
     auto* grid = new wxFlexGridSizer(2, 3, 3);
     m_statusIcon = new wxStaticBitmap(this, wxID_ANY, m_okBitmap);
@@ -60,12 +53,7 @@ FUWUploadFirmwarePage::FUWUploadFirmwarePage(wxWizard* parent, QuorDeviceControl
     sizer->Add(grid, 0, wxEXPAND, 0);
     sizer->Add(10, 10, 0, 0);
 
-    m_progressBar = WizardProgressBar::add(this, sizer, 5);
-    sizer->AddStretchSpacer(1);
-    m_hintText = new wxStaticText(this, wxID_ANY, wxString());
-    m_hintText->Hide();
-    sizer->Add(m_hintText, 0, wxEXPAND | wxALL, 3);
-    SetSizerAndFit(sizer);
+    WizardHelper::addProgressFoot(this, sizer, m_progressBar, m_hintText);
 
     Bind(wxEVT_FIRMWARE_UPLOAD, &FUWUploadFirmwarePage::OnFirmwareUploadEvent, this);
     Bind(wxEVT_FIRMWARE_VERIFY, &FUWUploadFirmwarePage::OnFirmwareVerifyEvt, this);
@@ -242,7 +230,7 @@ void FUWUploadFirmwarePage::showSucceeded()
     // The verifier reported from inside the worker; it is done once the worker has gone.
     m_handOver->whenIdle([this] { m_installedClient = nullptr; });
     m_statusText->SetLabel("Upload firmware succeeded.");
-    setBold(m_statusText);
+    WizardHelper::setBold(m_statusText);
     m_statusIcon->Show();
     m_progressBar->stopTimer();
     m_progressBar->Hide();
@@ -267,7 +255,7 @@ void FUWUploadFirmwarePage::showFailed()
     m_progressBar->stopTimer();
     m_progressBar->Hide();
     m_statusText->SetLabel("Upload firmware failed.");
-    setBold(m_statusText);
+    WizardHelper::setBold(m_statusText);
     m_statusIcon->SetBitmap(m_errorBitmap);
     m_statusIcon->Show();
     m_hintText->SetLabel("Click Finish");
@@ -276,15 +264,8 @@ void FUWUploadFirmwarePage::showFailed()
     Layout();
 }
 
-void FUWUploadFirmwarePage::setBold(wxStaticText* text)
-{
-    wxFont font = text->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    text->SetFont(font);
-}
-
 void FUWUploadFirmwarePage::enableButton(int id, bool enable)
 {
-    if (wxWindow* button = GetParent() ? GetParent()->FindWindow(id) : nullptr)
+    if (wxWindow* button = WizardHelper::wizardButton(this, id))
         button->Enable(enable);
 }

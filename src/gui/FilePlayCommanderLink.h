@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ToolbarCode.h"
+
 #include <wx/string.h>
 #include <wx/weakref.h>
 
@@ -14,7 +16,7 @@ class FilePlayCommanderLink
 {
 public:
     // The hand-over code under which the tool bar passes the commander.
-    static constexpr int kCommanderCode = 27;
+    static constexpr int kCommanderCode = kFilePlayCommanderCode;
 
     explicit FilePlayCommanderLink(QuorToolBarToolBase* tool) : m_tool(tool) {}
     ~FilePlayCommanderLink();

@@ -1,5 +1,6 @@
 #include "gui/FirmwareConfigCreator.h"
 
+#include "comm/ECUInfo.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/UserLog.h"
@@ -110,9 +111,9 @@ bool FirmwareConfigCreator::create(const wxArrayString& files)
         return false;
     switch (m_device ? m_device->getDevice() : -1)
     {
-    case 1:
+    case ECUInfo::DEVICE_K5:
         return validateK5Config();
-    case 2:
+    case ECUInfo::DEVICE_ORBEL:
         return validateOrbelConfig();
     default:
         return false;

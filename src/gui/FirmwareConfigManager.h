@@ -124,7 +124,8 @@ private:
     };
 
     void reset();
-    // Steps 1 to 4 of every operation; false when it may not go on.
+    // What every operation checks first: the ECU's identity is taken afresh and it must be
+    // connected and described; false, the user told, when it may not go on.
     bool prepare(int mode);
     void upload();
     void createUploadData();

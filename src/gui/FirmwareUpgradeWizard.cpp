@@ -5,7 +5,6 @@
 #include "config/FirmwareInfo.h"
 #include "config/FwDeviceTable.h"
 #include "device/QuorDeviceController.h"
-#include "drawing/wxAgg2.h"
 #include "gui/FUWDownloadFirmwareListPage.h"
 #include "gui/FUWDownloadFirmwarePage.h"
 #include "gui/FUWSelectFirmwarePage.h"
@@ -14,12 +13,9 @@
 #include "gui/WizardHelper.h"
 
 #include <wx/button.h>
-#include <wx/filefn.h>
 #include <wx/image.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
 
-#include <memory>
 
 wxIMPLEMENT_DYNAMIC_CLASS(FirmwareUpgradeWizard, wxWizard);
 
@@ -40,13 +36,7 @@ FirmwareUpgradeWizard::FirmwareUpgradeWizard(wxWindow* parent, QuorDeviceControl
         m_holdsDeviceTable = true;
     }
 
-    wxBitmap banner;
-    const wxString path = bannerPath();
-    if (wxFileExists(path))
-    {
-        wxLogNull quiet;
-        banner.LoadFile(path, wxBITMAP_TYPE_PNG);
-    }
+    const wxBitmap banner = WizardHelper::loadPng(bannerPath());
     Create(parent, wxID_ANY, "Firmware Upgrade Wizard", drawBannerTitle(banner), wxDefaultPosition, wxCAPTION);
 
     auto* welcome = new FUWWelcomePage(this, m_deviceController);
@@ -87,21 +77,13 @@ wxString FirmwareUpgradeWizard::bannerPath()
 
 wxString FirmwareUpgradeWizard::titleFontPath()
 {
-    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + "HFutura2.ttf";
+    return WizardHelper::bannerTitleFontPath();
 }
 
 wxBitmap FirmwareUpgradeWizard::drawBannerTitle(const wxBitmap& banner)
 {
-    if (!banner.IsOk())
-        return banner;
-    wxAgg2 context(banner);
-    if (!context.isValid())
-        return banner;
-    context.setFont(titleFontPath(), 26, 0.5, 0);
-    context.setPenColour(wxColour(192, 0, 0, 255));
-    context.drawTextGetRect("Firmware\nUpgrade", 72, 240, 270);
-    std::unique_ptr<wxBitmap> drawn(context.getBitmap(wxDefaultRect));
-    return drawn ? *drawn : banner;
+    return WizardHelper::drawBannerTitle(banner, "Firmware\nUpgrade",
+                                         {{wxPoint(72, 240), wxColour(192, 0, 0, 255)}});
 }
 
 void FirmwareUpgradeWizard::OnWizardFinished(wxWizardEvent&)

@@ -4,6 +4,7 @@
 #include "common/CommunicationEvent.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
+#include "common/ToolbarCode.h"
 #include "common/wxSqliteHelper.h"
 #include "gui/DebugPanel.h"
 #include "gui/QuorToolBarToolBase.h"
@@ -492,7 +493,7 @@ bool FrameLayoutHandler::LoadFromSQL()
                                             .Row(static_cast<int>(m_toolBarList.size()) - 1)
                                             .BestSize(toolBar->GetBestSize()));
         }
-        SendObject(9, nullptr, wxEmptyString);
+        SendObject(kToolBarRealisedCode, nullptr, wxEmptyString);
     }
     if (m_manager && !bars.empty())
         m_manager->Update();
@@ -590,7 +591,7 @@ QuorFlagWidget* FrameLayoutHandler::addFlagCopy(int flagId)
         return nullptr;
     QuorFlagWidget* copy = placeFlag(source.toolBar, flagName, width, itemId);
     source.toolBar->Realize();
-    SendObject(9, nullptr, wxEmptyString);
+    SendObject(kToolBarRealisedCode, nullptr, wxEmptyString);
     fitPane(source.toolBar);
     return copy;
 }
@@ -681,7 +682,7 @@ QuorToolBarToolBase* FrameLayoutHandler::addIconToToolBar(wxToolBar* toolBar, co
         return nullptr;
     QuorToolBarToolBase* tool = createTool(toolBar, key, param, itemId);
     toolBar->Realize();
-    SendObject(9, nullptr, wxEmptyString);
+    SendObject(kToolBarRealisedCode, nullptr, wxEmptyString);
     fitPane(toolBar);
     return tool;
 }

@@ -22,3 +22,10 @@ ManualLinkPanel::ManualLinkPanel(wxWindow* parent, int copyId, int openId, int b
     SetSizer(sizer);
     Hide();
 }
+
+void ManualLinkPanel::showFailure(const wxString& error, const wxString& url)
+{
+    m_errorText->SetLabelText(error);
+    m_urlText->SetLabelText(url);
+    Show();
+}

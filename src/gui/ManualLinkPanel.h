@@ -19,6 +19,9 @@ public:
     wxButton* getCopyButton() const { return m_copyButton; }
     wxButton* getOpenButton() const { return m_openButton; }
 
+    // Shows the server's refusal and the address to fetch the file by hand.
+    void showFailure(const wxString& error, const wxString& url);
+
 private:
     wxStaticText* m_errorText;
     wxStaticText* m_hintText;

@@ -1,6 +1,7 @@
 #include "gui/TbTbConfigValidate.h"
 
 #include "common/Logger.h"
+#include "common/ToolbarCode.h"
 #include "config/FirmwareInfo.h"
 #include "gui/ConfigValidatorBase.h"
 #include "gui/UserDialogBase.h"
@@ -9,13 +10,6 @@
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbConfigValidate, QuorToolBarToolBase);
-
-namespace
-{
-const int kValidateModelCode = 21;
-const int kValidateFirmwareCode = 22;
-const int kValidateDialogsCode = 23;
-}
 
 TbTbConfigValidate::TbTbConfigValidate(int toolId) : QuorToolBarToolBase(toolId)
 {
@@ -30,9 +24,9 @@ void TbTbConfigValidate::initTool()
 {
     loadStateBitmaps();
     setInitialBitmaps(getStateBitmap(STATE_UNCHECKED), getStateBitmap(STATE_UNCHECKED));
-    addNeed(kValidateModelCode);
-    addNeed(kValidateFirmwareCode);
-    addNeed(kValidateDialogsCode);
+    addNeed(kWorkingModelCode);
+    addNeed(kFirmwareIdentityCode);
+    addNeed(kUserDialogsCode);
     setShortHelp("Validate Config");
     setLongHelp("Validate Config");
 }
@@ -45,17 +39,17 @@ bool TbTbConfigValidate::SendObject(int code, wxObject* object, const wxString&)
     };
     switch (code)
     {
-    case kValidateModelCode:
+    case kWorkingModelCode:
         m_stDataModel = dynamic_cast<STDataModelBase*>(object);
         if (m_stDataModel == nullptr)
             failed("STDataModelBase");
         break;
-    case kValidateFirmwareCode:
+    case kFirmwareIdentityCode:
         m_firmwareInfo = dynamic_cast<FirmwareInfo*>(object);
         if (m_firmwareInfo == nullptr)
             failed("FirmwareInfo");
         break;
-    case kValidateDialogsCode:
+    case kUserDialogsCode:
         m_userDialogManager = dynamic_cast<UserDialogBase*>(object);
         if (m_userDialogManager == nullptr)
             failed("UserDialogBase");

@@ -1,18 +1,15 @@
 #include "gui/TbTbDevices.h"
 
+#include "comm/ECUInfo.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/Logger.h"
+#include "common/ToolbarCode.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gui/ECUConfigPanel.h"
 
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbDevices, QuorToolBarToolBase);
-
-namespace
-{
-const int kDevicesControllerCode = 13;
-}
 
 TbTbDevices::TbTbDevices(int toolId) : QuorToolBarToolBase(toolId)
 {
@@ -38,14 +35,14 @@ void TbTbDevices::initTool()
 {
     loadStateBitmaps();
     setInitialBitmaps(getStateBitmap(STATE_NONE), nullptr);
-    addNeed(kDevicesControllerCode);
+    addNeed(kControllerCode);
     setShortHelp("Devices");
     setLongHelp("Devices");
 }
 
 bool TbTbDevices::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code != kDevicesControllerCode)
+    if (code != kControllerCode)
         return true;
     m_QuorTuneController = dynamic_cast<QuorTuneControllerIF*>(object);
     if (m_QuorTuneController == nullptr)
@@ -80,9 +77,9 @@ void TbTbDevices::showDeviceOf(const QuorDeviceControllerEvent& event, const cha
 {
     switch (event.getDeviceType())
     {
-    case 1: show(STATE_K5, "Device: K5"); break;
-    case 2: show(STATE_ORBEL, "Device: Orbel"); break;
-    case 3: show(STATE_BRANE, "Device: BRANE"); break;
+    case ECUInfo::DEVICE_K5: show(STATE_K5, "Device: K5"); break;
+    case ECUInfo::DEVICE_ORBEL: show(STATE_ORBEL, "Device: Orbel"); break;
+    case ECUInfo::DEVICE_BRANE: show(STATE_BRANE, "Device: BRANE"); break;
     default:
         Logger::logMessage(0, locationLine(handler, line));
         applyHelp();

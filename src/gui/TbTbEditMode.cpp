@@ -1,6 +1,7 @@
 #include "gui/TbTbEditMode.h"
 
 #include "common/Logger.h"
+#include "common/ToolbarCode.h"
 #include "widgets/GaugeGroupManagerIF.h"
 
 #include <wx/menu.h>
@@ -8,11 +9,6 @@
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbEditMode, QuorToolBarToolBase);
-
-namespace
-{
-const int kEditModeManagerCode = 15;
-}
 
 TbTbEditMode::TbTbEditMode(int toolId) : QuorToolBarToolBase(toolId), m_blinkTimer(this)
 {
@@ -37,7 +33,7 @@ void TbTbEditMode::initTool()
 {
     loadStateBitmaps();
     setInitialBitmaps(getStateBitmap(STATE_OFF), nullptr);
-    addNeed(kEditModeManagerCode);
+    addNeed(kGroupManagerCode);
     setShortHelp("Edit mode");
     setLongHelp("On/Off Edit mode");
     m_menu = std::make_unique<wxMenu>();
@@ -56,7 +52,7 @@ void TbTbEditMode::initTool()
 
 bool TbTbEditMode::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code == kEditModeManagerCode)
+    if (code == kGroupManagerCode)
         m_gaugeGroupManager = dynamic_cast<GaugeGroupManagerIF*>(object);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "common/GPSCommEvent.h"
 #include "common/GPSEvent.h"
 #include "common/Logger.h"
+#include "common/ToolbarCode.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gui/ConfigPages.h"
 
@@ -12,9 +13,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(TbTbGPS, QuorToolBarToolBase);
 
 namespace
 {
-const int kGpsControllerCode = 13;
-const int kGpsStateCode = 25;
-const int kGpsRunningCode = 26;
 const int kEcuInput = 12;
 }
 
@@ -30,7 +28,7 @@ void TbTbGPS::initTool()
 {
     loadStateBitmaps();
     setInitialBitmaps(getStateBitmap(STATE_DISABLED), nullptr);
-    addNeed(kGpsControllerCode);
+    addNeed(kControllerCode);
     addNeed(kGpsStateCode);
     addNeed(kGpsRunningCode);
     setShortHelp("GPS Disabled!");
@@ -39,7 +37,7 @@ void TbTbGPS::initTool()
 
 bool TbTbGPS::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code != kGpsControllerCode)
+    if (code != kControllerCode)
         return true;
     Logger::logMessage(0, "TbTbGPS::SendObject() - id == TN_QuorController");
     if (!m_controller.take(object, "TbTbGPS::SendObject() dynamic_cast failed!"))

@@ -2,6 +2,7 @@
 
 #include "common/GroupManagerException.h"
 #include "common/Logger.h"
+#include "common/ToolbarCode.h"
 #include "drawing/DrawHelper.h"
 #include "gui/FrameLayoutHandler.h"
 #include "widgets/GaugeGroupManagerSQL.h"
@@ -20,9 +21,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(TbTbGaugeGroup, QuorToolBarToolBase);
 
 namespace
 {
-const int kGroupManagerCode = 15;
-const int kGroupShownCode = 16;
-const int kGroupHiddenCode = 17;
 const char* const kGaugeGroupBar = "Gauge Groups";
 
 // The manager throws when its store is closed or a group cannot be shown (it has told the

@@ -1,6 +1,7 @@
 #include "gui/TbTbInputSource.h"
 
 #include "common/Logger.h"
+#include "common/ToolbarCode.h"
 
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -19,7 +20,7 @@ void TbTbInputSource::initTool()
 {
     loadStateBitmaps();
     setInitialBitmaps(getStateBitmap(STATE_ECU), nullptr);
-    for (int code = 0; code <= 4; ++code)
+    for (int code = kInputMenuCode; code <= kInputEcuCode; ++code)
         addNeed(code);
     setShortHelp("Set the Input Source");
     setLongHelp("Set the Input Source");
@@ -29,14 +30,14 @@ bool TbTbInputSource::SendObject(int code, wxObject* object, const wxString&)
 {
     switch (code)
     {
-    case 0:
+    case kInputMenuCode:
         // Anything but a menu would crash the pop-up.
         m_inputMenu = wxDynamicCast(object, wxMenu);
         break;
-    case 1: setToolBitmap(getStateBitmap(STATE_NONE), true); break;
-    case 2: setToolBitmap(getStateBitmap(STATE_HIGH_FILE), true); break;
-    case 3: setToolBitmap(getStateBitmap(STATE_RAW_FILE), true); break;
-    case 4: setToolBitmap(getStateBitmap(STATE_ECU), true); break;
+    case kInputNoneCode: setToolBitmap(getStateBitmap(STATE_NONE), true); break;
+    case kInputHighFileCode: setToolBitmap(getStateBitmap(STATE_HIGH_FILE), true); break;
+    case kInputRawFileCode: setToolBitmap(getStateBitmap(STATE_RAW_FILE), true); break;
+    case kInputEcuCode: setToolBitmap(getStateBitmap(STATE_ECU), true); break;
     default: break;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "common/ECULogEvent.h"
 #include "common/Logger.h"
+#include "common/ToolbarCode.h"
 #include "config/QTPreferencesBase.h"
 #include "device/QuorTuneControllerIF.h"
 
@@ -9,11 +10,6 @@
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbIsAdvLogging, QuorToolBarToolBase);
-
-namespace
-{
-const int kAdvLogControllerCode = 13;
-}
 
 TbTbIsAdvLogging::TbTbIsAdvLogging(int toolId) : QuorToolBarToolBase(toolId)
 {
@@ -26,14 +22,14 @@ void TbTbIsAdvLogging::initTool()
 {
     loadStateBitmaps();
     setInitialBitmaps(getStateBitmap(STATE_OFF), nullptr);
-    addNeed(kAdvLogControllerCode);
+    addNeed(kControllerCode);
     setShortHelp("Logging is OFF");
     setLongHelp("Advanced log ON/OFF");
 }
 
 bool TbTbIsAdvLogging::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code != kAdvLogControllerCode)
+    if (code != kControllerCode)
         return true;
     if (!m_controller.take(object, locationLine(__PRETTY_FUNCTION__, __LINE__) + "dynamic_cast failed"))
         return false;

@@ -2,6 +2,7 @@
 
 #include "common/ECULogEvent.h"
 #include "common/Logger.h"
+#include "common/ToolbarCode.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gui/WorkingDirDb.h"
 
@@ -11,11 +12,6 @@
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbIsLogging, QuorToolBarToolBase);
-
-namespace
-{
-const int kRawLogControllerCode = 13;
-}
 
 TbTbIsLogging::TbTbIsLogging(int toolId) : QuorToolBarToolBase(toolId)
 {
@@ -28,14 +24,14 @@ void TbTbIsLogging::initTool()
 {
     loadStateBitmaps();
     setInitialBitmaps(getStateBitmap(STATE_OFF), nullptr);
-    addNeed(kRawLogControllerCode);
+    addNeed(kControllerCode);
     setShortHelp("Logging is Off");
     setLongHelp("On/Off the raw log");
 }
 
 bool TbTbIsLogging::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code != kRawLogControllerCode)
+    if (code != kControllerCode)
         return true;
     // A controller handed over again replaces the first; its events stop reaching this tool.
     if (!m_controller.take(object, "TbTbIsLogging::SendObject() dynamic_cast failed!"))

@@ -1,13 +1,10 @@
 #include "gui/TbTbPause.h"
 
+#include "common/ToolbarCode.h"
+
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbPause, QuorToolBarToolBase);
-
-namespace
-{
-const int kToolBarRealisedCode = 9;
-}
 
 TbTbPause::TbTbPause(int toolId) : QuorToolBarToolBase(toolId)
 {

@@ -3,6 +3,7 @@
 #include "common/ECUCommEvent.h"
 #include "common/Logger.h"
 #include "common/ProcessBase.h"
+#include "common/ToolbarCode.h"
 
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -11,11 +12,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(TbTbSerialMode, QuorToolBarToolBase);
 
 namespace
 {
-const int kMenuCode = 7;
-const int kHelpTextCode = 8;
-const int kEventSourceCode = 18;
-const int kProcessCode = 19;
-
 void checkItem(wxMenu* menu, const wxString& label, bool checked)
 {
     const int id = menu->FindItem(label);
@@ -48,7 +44,7 @@ void TbTbSerialMode::detach()
 void TbTbSerialMode::initTool()
 {
     loadStateBitmaps();
-    for (int code : {kMenuCode, kHelpTextCode, kEventSourceCode, kProcessCode})
+    for (int code : {kLinkMenuCode, kLinkHelpTextCode, kEventSourceCode, kLinkProcessCode})
         addNeed(code);
     setShortHelp("Set offline");
     setLongHelp("Set serial mode: Online/offline");
@@ -59,10 +55,10 @@ bool TbTbSerialMode::SendObject(int code, wxObject* object, const wxString& text
 {
     switch (code)
     {
-    case kMenuCode:
+    case kLinkMenuCode:
         m_menu = dynamic_cast<wxMenu*>(object);
         return true;
-    case kHelpTextCode:
+    case kLinkHelpTextCode:
         setShortHelp(text);
         applyHelp();
         return true;
@@ -80,7 +76,7 @@ bool TbTbSerialMode::SendObject(int code, wxObject* object, const wxString& text
         m_eventSource->Bind(wxEVT_ECU_COMM, &TbTbSerialMode::OnEcuCommEvent, this);
         return true;
     }
-    case kProcessCode:
+    case kLinkProcessCode:
         m_process = dynamic_cast<ProcessBase*>(object);
         if (m_process == nullptr)
             Logger::logMessage(0, locationLine(__PRETTY_FUNCTION__, __LINE__) + "Cannot cast to ProcessBase");

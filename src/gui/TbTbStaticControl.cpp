@@ -1,6 +1,7 @@
 #include "gui/TbTbStaticControl.h"
 
 #include "common/Logger.h"
+#include "common/ToolbarCode.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
 
@@ -11,8 +12,6 @@ wxIMPLEMENT_DYNAMIC_CLASS(TbTbStaticControl, QuorToolBarToolBase);
 
 namespace
 {
-const int kStaticControlManagerCode = 24;
-
 struct OperationLook
 {
     const char* operation;

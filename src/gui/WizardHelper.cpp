@@ -1,11 +1,19 @@
 #include "gui/WizardHelper.h"
 
+#include "bitmapcanvas/bcProgressBar.h"
 #include "common/DirHelper.h"
+#include "drawing/wxAgg2.h"
+#include "gui/WizardProgressBar.h"
 
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/wizard.h>
+
+#include <memory>
 
 void WizardHelper::closeAsCancel(wxWizard& wizard, wxCloseEvent& event)
 {
@@ -37,12 +45,82 @@ void WizardHelper::closeAsCancel(wxWizard& wizard, wxCloseEvent& event)
 
 wxBitmap WizardHelper::loadPageIcon(const wxString& name)
 {
+    return loadPng(DirHelper::getDir(DirHelper::DIR_ICONS, true) + name);
+}
+
+wxBitmap WizardHelper::loadPng(const wxString& path)
+{
     wxBitmap bitmap;
-    const wxString path = DirHelper::getDir(DirHelper::DIR_ICONS, true) + name;
     if (wxFileExists(path))
     {
         wxLogNull quiet;
         bitmap.LoadFile(path, wxBITMAP_TYPE_PNG);
     }
     return bitmap;
+}
+
+void WizardHelper::addProgressFoot(wxWindow* page, wxSizer* sizer, bcProgressBar*& progressBar,
+                                   wxStaticText*& hintText)
+{
+    progressBar = WizardProgressBar::add(page, sizer, 5);
+    sizer->AddStretchSpacer(1);
+    hintText = new wxStaticText(page, wxID_ANY, wxString());
+    hintText->Hide();
+    sizer->Add(hintText, 0, wxEXPAND | wxALL, 3);
+    page->SetSizerAndFit(sizer);
+}
+
+wxWindow* WizardHelper::wizardButton(const wxWindow* page, int id)
+{
+    return page->GetParent() ? page->GetParent()->FindWindow(id) : nullptr;
+}
+
+void WizardHelper::copyToClipboard(const wxString& text)
+{
+    if (!wxTheClipboard->Open())
+        return;
+    wxTheClipboard->SetData(new wxTextDataObject(text));
+    wxTheClipboard->Close();
+}
+
+void WizardHelper::setBold(wxStaticText* text)
+{
+    wxFont font = text->GetFont();
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    text->SetFont(font);
+}
+
+wxString WizardHelper::bannerTitleFontPath()
+{
+    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + "HFutura2.ttf";
+}
+
+wxBitmap WizardHelper::drawBannerTitle(const wxBitmap& banner, const wxString& title,
+                                       std::initializer_list<std::pair<wxPoint, wxColour>> passes)
+{
+    if (!banner.IsOk())
+        return banner;
+    wxAgg2 context(banner);
+    if (!context.isValid())
+        return banner;
+    context.setFont(bannerTitleFontPath(), 26, 0.5, 0);
+    for (const auto& pass : passes)
+    {
+        context.setPenColour(pass.second);
+        context.drawTextGetRect(title, pass.first.x, pass.first.y, 270);
+    }
+    std::unique_ptr<wxBitmap> drawn(context.getBitmap(wxDefaultRect));
+    return drawn ? *drawn : banner;
+}
+
+wxStaticText* WizardHelper::addPageTitle(wxWindow* page, wxSizer* sizer, const wxString& text)
+{
+    auto* title = new wxStaticText(page, wxID_ANY, text);
+    wxFont titleFont = title->GetFont();
+    titleFont.SetWeight(wxFONTWEIGHT_BOLD);
+    titleFont.SetPointSize(12);
+    title->SetFont(titleFont);
+    sizer->Add(title, 0, wxEXPAND | wxALL, 3);
+    sizer->Add(10, 10, 0, 0);
+    return title;
 }

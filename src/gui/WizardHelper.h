@@ -1,9 +1,18 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/colour.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <initializer_list>
+#include <utility>
+
+class bcProgressBar;
 class wxCloseEvent;
+class wxSizer;
+class wxStaticText;
+class wxWindow;
 class wxWizard;
 
 // What the upgrade wizards and their pages share.
@@ -15,4 +24,25 @@ public:
     static void closeAsCancel(wxWizard& wizard, wxCloseEvent& event);
     // The PNG of that name in the icons directory, quietly; an empty bitmap when there is none.
     static wxBitmap loadPageIcon(const wxString& name);
+    // The PNG at path, quietly; an empty bitmap when there is none.
+    static wxBitmap loadPng(const wxString& path);
+
+    // The font the wizards' banners are titled in.
+    static wxString bannerTitleFontPath();
+    // The banner with its title drawn on it, once a pass (where the text starts, in what
+    // colour), later passes over earlier ones; the banner as it was when it cannot be drawn on.
+    static wxBitmap drawBannerTitle(const wxBitmap& banner, const wxString& title,
+                                    std::initializer_list<std::pair<wxPoint, wxColour>> passes);
+
+    // The bold heading at the top of a progress page, and the space under it.
+    static wxStaticText* addPageTitle(wxWindow* page, wxSizer* sizer, const wxString& text);
+    // The foot of a progress page: the bar under the steps, then at the bottom a hint kept
+    // hidden until there is something to say; sizes the page to its sizer.
+    static void addProgressFoot(wxWindow* page, wxSizer* sizer, bcProgressBar*& progressBar,
+                                wxStaticText*& hintText);
+    // One of the wizard's own buttons (wxID_FORWARD, wxID_CANCEL ...) seen from its page.
+    static wxWindow* wizardButton(const wxWindow* page, int id);
+    // Puts text on the clipboard; nothing when the clipboard cannot be opened.
+    static void copyToClipboard(const wxString& text);
+    static void setBold(wxStaticText* text);
 };

@@ -30,6 +30,7 @@
 #include "common/RecentQuorFiles.h"
 #include "common/SelectInputEvent.h"
 #include "common/StringHelper.h"
+#include "common/ToolbarCode.h"
 #include "common/UserLog.h"
 #include "common/WriteTroubleNotice.h"
 #include "common/wxSqliteHelper.h"
@@ -255,17 +256,71 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_dropRegistrator = new FileDropRegistrator;
     SetDropTarget(new MainFrameDropTarget(this));
 
+    openPreferences();
+    buildFrameChrome();
+    createController();
+
+    wxMenu* viewMenu = findViewMenu();
+    if (!viewMenu)
+        Logger::logMessage(0, "<-----MainFrame::MainFrame() - viewMenu is NULL!!!");
+
+    QuorDeviceController* device = createEventDispatcher();
+
+    auto* toolBarMenu = new wxMenu;
+    // The view menu is always built; a missing one only loses its items.
+    wxMenu* view = viewMenu ? viewMenu : new wxMenu;
+    auto* fixedTabMenu = new wxMenu;
+    createLayoutHandler(toolBarMenu, fixedTabMenu);
+    fillViewMenu(view, toolBarMenu, fixedTabMenu);
+
+    shareGaugeGroupManager();
+    registerWidgetFactories();
+    createUserDialogs(device);
+    createTrayIcon();
+
+    m_options = options;
+    m_optionsDone = false;
+
+    const wxSize outer = GetSize();
+    const wxSize client = GetClientSize();
+    SetMinSize(wxSize(510 + outer.GetWidth() - client.GetWidth(), 33 + outer.GetHeight() - client.GetHeight()));
+
+    m_quorTuneController->startDevices();
+
+    createDirectors(device);
+
+    m_bSaveDeviceConfigPending = false;
+    m_dropRegistrator->RegisterTarget(this);
+
+    if (!DirHelper::isSvnCheckout())
     {
-        // The program's one store; a window built again (tests) replaces the previous one.
-        static std::unique_ptr<QTPreferencesBase> store;
-        store = std::make_unique<QTPreferencesIni>(QTPreferencesIni::defaultFileName());
-        QTPreferencesBase::setGlobal(store.get());
+        m_filesUpdater = new QTFilesUpdater(wxEmptyString);
+        m_filesUpdater->checkForUpdates(false);
     }
+
+    bindFrameEvents();
+    openRecentStores();
+    // What the disk refused during the start is told once the window stands, in one notice;
+    // what it refuses later is told as it comes.
+    CallAfter([] { WriteTroubleNotice::setTeller(&tellWriteTrouble); });
+    // Stores set aside so far, most before this window existed, are told once it shows.
+    CallAfter([] { wxSqliteHelper::SetNoticeHandler(&MainFrame::showStoreSetAsideNotice); });
+}
+
+void MainFrame::openPreferences()
+{
+    // The program's one store; a window built again (tests) replaces the previous one.
+    static std::unique_ptr<QTPreferencesBase> store;
+    store = std::make_unique<QTPreferencesIni>(QTPreferencesIni::defaultFileName());
+    QTPreferencesBase::setGlobal(store.get());
     QTPreferencesBase::getGlobal()->ReadPreferences();
     // The preferences' links open the program's own connection dialogs.
     QTPreferencesDialog::registerProgramDialogs();
     Logger::logMessage(0, "MainFrame const" + wxString('-', 63));
+}
 
+void MainFrame::buildFrameChrome()
+{
     m_projectManager = g_projectManager;
     createMenuBar();
     Logger::logMessage(0, "MainFrame  40");
@@ -279,7 +334,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
         m_projectManager->m_statusBar = m_statusBar;
 
     Bind(wxEVT_INPUT, &MainFrame::OnVORUInput, this);
+}
 
+void MainFrame::createController()
+{
     // Before the controller: its descriptor store turns gauge type names into ids.
     GaugeSetIO::registerDefaultProperties();
     GaugeSetIO::registerGaugeTypes();
@@ -305,11 +363,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // The button pops the menu up over its tool bar, whose commands come up to the window.
     Bind(wxEVT_MENU, &MainFrame::OnLinkMenu, this, m_onlineItemId);
     Bind(wxEVT_MENU, &MainFrame::OnLinkMenu, this, m_offlineItemId);
+}
 
-    wxMenu* viewMenu = findViewMenu();
-    if (!viewMenu)
-        Logger::logMessage(0, "<-----MainFrame::MainFrame() - viewMenu is NULL!!!");
-
+QuorDeviceController* MainFrame::createEventDispatcher()
+{
     m_progressBarManager = new DeviceControllerProgressBarManager(this);
     m_eventDispatcher = new QuorTuneEventDispatcher;
     m_eventDispatcher->addHandler(m_quorTuneController);
@@ -318,28 +375,31 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     QuorDeviceController* device = m_quorTuneController->getDevice();
     if (device)
         device->setEventHandler(m_eventDispatcher);
+    return device;
+}
 
+void MainFrame::createLayoutHandler(wxMenu* toolBarMenu, wxMenu* fixedTabMenu)
+{
     m_frameLayoutHandler = new FrameLayoutHandler(this, QuorContext::getInstance(), m_rtDataMgr);
     m_frameLayoutHandler->setMainFrame(this);
 
-    auto* toolBarMenu = new wxMenu;
     m_frameLayoutHandler->setToolBarMenu(toolBarMenu);
-    // The view menu is always built; a missing one only loses its items.
-    wxMenu* view = viewMenu ? viewMenu : new wxMenu;
-    auto* fixedTabMenu = new wxMenu;
     m_frameLayoutHandler->setFixedTabMenu(fixedTabMenu);
     m_frameLayoutHandler->initLogTab();
     m_frameLayoutHandler->initStartTab();
     initFrameLayout();
 
-    m_frameLayoutHandler->SendObject(0, m_inputSourceMenu, wxEmptyString);
-    m_frameLayoutHandler->SendObject(13, m_quorTuneController, wxEmptyString);
-    m_frameLayoutHandler->SendObject(18, m_quorTuneController, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kInputMenuCode, m_inputSourceMenu, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kControllerCode, m_quorTuneController, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kEventSourceCode, m_quorTuneController, wxEmptyString);
     handOverLinkTools();
-    m_frameLayoutHandler->SendObject(21, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
-    m_frameLayoutHandler->SendObject(22, &m_quorTuneController->getFirmwareInfo(), wxEmptyString);
-    m_frameLayoutHandler->SendObject(24, m_stDataMgr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kWorkingModelCode, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kFirmwareIdentityCode, &m_quorTuneController->getFirmwareInfo(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kStaticControlManagerCode, m_stDataMgr, wxEmptyString);
+}
 
+void MainFrame::fillViewMenu(wxMenu* view, wxMenu* toolBarMenu, wxMenu* fixedTabMenu)
+{
     appendMenuRows(view, "View", [&](wxMenu* menu, const MainFrameCommand& row) {
         const wxString name = row.label;
         if (name == "ToolBars")
@@ -360,7 +420,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
         view->Check(floatIds[floatBehaviour], true);
     if (!GaugeGroupManagerSQL::isMultiGroupMode() && view->FindItem(MF_SINGLE_GAUGE_GROUP_MODE))
         view->Check(MF_SINGLE_GAUGE_GROUP_MODE, true);
+}
 
+void MainFrame::shareGaugeGroupManager()
+{
     QuorContextHelper::setObject("GaugeGroupManager", m_gaugeGroupManager);
     // Docked gauge carriers register their drops here; they cannot see this window's class.
     QuorContextHelper::setObject("FileDropRegistrator", m_dropRegistrator);
@@ -379,7 +442,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_gaugeGroupManager->m_gaugeDescManager = gaugeDescManager;
     if (gaugeDescManager)
         gaugeDescManager->m_groupManager = m_gaugeGroupManager;
+}
 
+void MainFrame::registerWidgetFactories()
+{
     m_widgetFactoryManager = new WidgetFactoryManager;
     {
         QuorContext* context = QuorContext::getInstance();
@@ -394,7 +460,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     QuorContextHelper::setObject(m_widgetFactoryManager);
     // The log graphs open their editors through it.
     QuorContextHelper::setObject("MVG_EditorLauncherIF", &MVG_EditorLauncher::instance());
+}
 
+void MainFrame::createUserDialogs(QuorDeviceController* device)
+{
     m_userDialogManager = new UserDialogManager(this, MTConfigData::getGlobal(), m_stDataMgr, m_rtDataMgr,
                                                 device, GetMenuBar(), m_gaugeGroupManager->m_gaugeDescManager,
                                                 m_quorTuneController->getFirmwareInfoStr(), -1);
@@ -402,14 +471,17 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     Logger::logMessage(0, "UserDialogManager test END");
     if (auto* logPane = dynamic_cast<DebugPanel*>(m_frameLayoutHandler->getLogPane()))
         logPane->setLinkHandler(m_userDialogManager);
-    m_frameLayoutHandler->SendObject(23, m_userDialogManager, wxEmptyString);
-    m_frameLayoutHandler->SendObject(15, m_gaugeGroupManager, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kUserDialogsCode, m_userDialogManager, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kGroupManagerCode, m_gaugeGroupManager, wxEmptyString);
     m_quorTuneController->setUserDialogManager(m_userDialogManager);
 
     m_userMenuRefresher = new UserMenuRefresher(m_userDialogManager, GetMenuBar());
     if (m_stDataMgr)
         m_stDataMgr->registerViewer(m_userMenuRefresher);
+}
 
+void MainFrame::createTrayIcon()
+{
     wxIcon trayIcon;
     const wxString trayIconPath = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorlogo-icon-16.png";
     if (wxFileExists(trayIconPath))
@@ -422,16 +494,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     if (!traySet)
         Logger::logMessage(0, "MainFrame::MainFrame() - the tray icon is not shown (tray available: %d)",
                            wxTaskBarIcon::IsAvailable() ? 1 : 0);
+}
 
-    m_options = options;
-    m_optionsDone = false;
-
-    const wxSize outer = GetSize();
-    const wxSize client = GetClientSize();
-    SetMinSize(wxSize(510 + outer.GetWidth() - client.GetWidth(), 33 + outer.GetHeight() - client.GetHeight()));
-
-    m_quorTuneController->startDevices();
-
+void MainFrame::createDirectors(QuorDeviceController* device)
+{
     MTConfigData* description = MTConfigData::getGlobal();
     m_configSwitchState = new ConfigSwitchState("isConfsw", description ? &description->getSymbolMgr() : nullptr);
     if (m_rtDataMgr)
@@ -456,16 +522,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     m_eventDispatcher->addHandler(m_firmwareDirector);
     m_eventDispatcher->addHandler(m_configDownloadDirector);
     m_eventDispatcher->addHandler(m_firmwareConfigManager);
+}
 
-    m_bSaveDeviceConfigPending = false;
-    m_dropRegistrator->RegisterTarget(this);
-
-    if (!DirHelper::isSvnCheckout())
-    {
-        m_filesUpdater = new QTFilesUpdater(wxEmptyString);
-        m_filesUpdater->checkForUpdates(false);
-    }
-
+void MainFrame::bindFrameEvents()
+{
     bindCommands();
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::OnClose, this);
     // F12 anywhere in the window resets the peaks of every shown gauge group.
@@ -477,6 +537,10 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     Bind(wxEVT_ACTIVATE, &MainFrame::OnActivate, this);
     Bind(wxEVT_ICONIZE, &MainFrame::OnIconize, this);
     Bind(wxEVT_CONFIG_VERIFY_FINISHED, &MainFrame::OnConfigVerifyFinished, this, 0);
+}
+
+void MainFrame::openRecentStores()
+{
     try
     {
         RecentQuorFiles::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
@@ -495,11 +559,6 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
     // The menus were built before both stores were open.
     updateRecentMenus(3);
     updateInfoItems();
-    // What the disk refused during the start is told once the window stands, in one notice;
-    // what it refuses later is told as it comes.
-    CallAfter([] { WriteTroubleNotice::setTeller(&tellWriteTrouble); });
-    // Stores set aside so far, most before this window existed, are told once it shows.
-    CallAfter([] { wxSqliteHelper::SetNoticeHandler(&MainFrame::showStoreSetAsideNotice); });
 }
 
 MainFrame::~MainFrame()
@@ -1185,8 +1244,8 @@ void MainFrame::handOverLinkTools()
 {
     if (!m_frameLayoutHandler)
         return;
-    m_frameLayoutHandler->SendObject(7, m_linkMenu.get(), wxEmptyString);
-    m_frameLayoutHandler->SendObject(19, m_linkProcess.get(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kLinkMenuCode, m_linkMenu.get(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kLinkProcessCode, m_linkProcess.get(), wxEmptyString);
     // New tools start as online; they are told the link as it is.
     reportEcuLink(m_ecuLinked);
 }
@@ -1198,7 +1257,7 @@ void MainFrame::reportEcuLink(bool linked)
         m_linkProcess->setLinked(linked);
     // The button's tooltip says what a click does; its picture follows the event.
     if (m_frameLayoutHandler)
-        m_frameLayoutHandler->SendObject(8, nullptr, linked ? "Set offline" : "Set online");
+        m_frameLayoutHandler->SendObject(kLinkHelpTextCode, nullptr, linked ? "Set offline" : "Set online");
     if (m_quorTuneController)
         m_quorTuneController->QueueEvent(new ECUCommEvent(0, linked ? 1 : 0));
 }
@@ -1230,11 +1289,11 @@ void MainFrame::OnSelectInput(SelectInputEvent& event)
     switch (code)
     {
     case QuorTuneController::kInputEcu:
-        tool = 4;
+        tool = kInputEcuCode;
         item = MF_INPUT_ECU;
         break;
     case QuorTuneController::kInputLogFile:
-        tool = 3;
+        tool = kInputRawFileCode;
         item = MF_OPEN_LOG;
         break;
     default:
@@ -1265,14 +1324,14 @@ wxString MainFrame::lastEcuLabel() const
 
 void MainFrame::setStatusField(int field, const wxString& text)
 {
-    if (!m_statusBar || field < 1 || field > 4)
+    if (!m_statusBar || field < kStatusFirmware || field > kStatusRate)
         return;
     wxString shown;
     switch (field)
     {
-    case 1: shown = " Firmware: " + (m_quorTuneController ? m_quorTuneController->getFirmwareInfoStr() : wxString()); break;
-    case 2: shown = text; break;
-    case 3:
+    case kStatusFirmware: shown = " Firmware: " + (m_quorTuneController ? m_quorTuneController->getFirmwareInfoStr() : wxString()); break;
+    case kStatusText: shown = text; break;
+    case kStatusConfig:
     {
         MTConfigData* description = MTConfigData::getGlobal();
         shown = " Config: " + (description ? description->getVersion() : wxString());
@@ -1448,9 +1507,9 @@ void MainFrame::OnDeviceConnected(QuorDeviceControllerEvent& event)
     updateEcuWorkingDir(event);
     RebuildGUI();
     postToToolBars(event);
-    setStatusField(1, wxString());
-    setStatusField(2, " Online: " + lastEcuLabel());
-    setStatusField(3, wxString());
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusText, " Online: " + lastEcuLabel());
+    setStatusField(kStatusConfig, wxString());
     if (m_quorTuneController && m_quorTuneController->getDevice())
         m_quorTuneController->getDevice()->refreshMegatuneClient();
     if (event.getDeviceType() == 1 && m_bValidateOnConnect)
@@ -1464,9 +1523,9 @@ void MainFrame::OnDeviceResumed(QuorDeviceControllerEvent& event)
     m_imageVersion = event.getFirmwareInfo().getVersionString();
     showInformation("Device Resumed!");
     RebuildGUI();
-    setStatusField(1, wxString());
-    setStatusField(2, " Online: " + lastEcuLabel());
-    setStatusField(3, wxString());
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusText, " Online: " + lastEcuLabel());
+    setStatusField(kStatusConfig, wxString());
     postToToolBars(event);
     updateToolMenus();
 }
@@ -1479,8 +1538,8 @@ void MainFrame::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
     UserLog::log(1, "Device Disconnected!");
     InfoWindow::showInfo(nullptr, "Warning", "Device Disconnected!", 67, 1000, 1);
     postToToolBars(event);
-    setStatusField(2, " Offline: " + lastEcuLabel());
-    setStatusField(4, "N/A");
+    setStatusField(kStatusText, " Offline: " + lastEcuLabel());
+    setStatusField(kStatusRate, "N/A");
     updateToolMenus();
 }
 
@@ -1488,7 +1547,7 @@ void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
 {
     showInformation("Device Reconnected!");
     postToToolBars(event);
-    setStatusField(2, " Online: " + lastEcuLabel());
+    setStatusField(kStatusText, " Online: " + lastEcuLabel());
     if (!m_stDataMgr || !m_stDataMgr->hasPendingChanges())
     {
         updateToolMenus();
@@ -1528,8 +1587,8 @@ void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
 void MainFrame::OnDeviceStopped(QuorDeviceControllerEvent& event)
 {
     m_bValidateOnConnect = true;
-    setStatusField(2, " Offline: ");
-    setStatusField(4, "N/A");
+    setStatusField(kStatusText, " Offline: ");
+    setStatusField(kStatusRate, "N/A");
     postToToolBars(event);
     updateToolMenus();
 }
@@ -1589,30 +1648,30 @@ void MainFrame::OnGUICommand(QuorGUICommandEvent& event)
     const int posted[] = {MF_OPEN_LOG, MF_OPEN_CONFIG, MF_OPEN_FILES_ADVANCED, MF_OPEN_LOG_FRAME};
     switch (command)
     {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
+    case kGuiCommandOpenLogMenu:
+    case kGuiCommandOpenConfigMenu:
+    case kGuiCommandOpenFilesMenu:
+    case kGuiCommandOpenLogFrameMenu:
     {
-        wxCommandEvent menu(wxEVT_COMMAND_MENU_SELECTED, posted[command - 1]);
+        wxCommandEvent menu(wxEVT_COMMAND_MENU_SELECTED, posted[command - kGuiCommandOpenLogMenu]);
         AddPendingEvent(menu);
         break;
     }
-    case 5:
+    case kGuiCommandEcuConfigDialog:
     {
         ECUConfigPanel dialog(this, m_quorTuneController);
         dialog.ShowModal();
         break;
     }
-    case 6:
+    case kGuiCommandGpsConfigDialog:
     {
         GPSConfigDialog2 dialog(this, m_quorTuneController);
         dialog.ShowModal();
         break;
     }
-    case 7: OnOpenQuorCfg(event.getVariant().MakeString()); break;
-    case 8: openLog(event.getVariant().MakeString()); break;
-    case 9:
+    case kGuiCommandOpenConfigFile: OnOpenQuorCfg(event.getVariant().MakeString()); break;
+    case kGuiCommandOpenLogFile: openLog(event.getVariant().MakeString()); break;
+    case kGuiCommandCloseStartTab:
         if (m_frameLayoutHandler)
             m_frameLayoutHandler->closeStartTab();
         break;
@@ -1683,8 +1742,8 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
         m_gaugeGroupManager->hideAllGroups();
     if (m_frameLayoutHandler)
     {
-        m_frameLayoutHandler->SendObject(10, nullptr, wxEmptyString);
-        m_frameLayoutHandler->SendObject(27, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
+        m_frameLayoutHandler->SendObject(kLogFileInputCode, nullptr, wxEmptyString);
+        m_frameLayoutHandler->SendObject(kFilePlayCommanderCode, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
     }
     if (m_userDialogManager)
         m_userDialogManager->updateMenuItems(GetMenuBar());
@@ -1692,9 +1751,9 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
     RecentQuorFiles::updateFile(path, true);
     updateRecentMenus(1);
     RebuildGUI();
-    setStatusField(2, " Log: " + wxFileName(path).GetName());
-    setStatusField(1, wxString());
-    setStatusField(4, "N/A");
+    setStatusField(kStatusText, " Log: " + wxFileName(path).GetName());
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusRate, "N/A");
     // The input tool and the input menu follow the controller's notice of the new input.
     postToToolBars(stoppedDeviceEvent());
     if (m_quorTuneController->getDeviceType() == 1)
@@ -1705,12 +1764,12 @@ int MainFrame::fileKindOf(const wxString& path)
 {
     const wxString extension = wxFileName(path).GetExt().Lower();
     if (extension == "quorcfg")
-        return 1;
+        return kFileConfig;
     if (extension == "quorlog")
-        return 2;
+        return kFileLog;
     if (extension == "triggerlog")
-        return 3;
-    return 0;
+        return kFileTriggerLog;
+    return kFileOther;
 }
 
 void MainFrame::OnFirmwareWebTool(wxCommandEvent&)
@@ -1886,9 +1945,9 @@ bool MainFrame::DropFiles(const wxArrayString& files)
         return false;
     switch (fileKindOf(files[0]))
     {
-    case 1: OnOpenQuorCfg(files[0]); return true;
-    case 2: openLog(files[0]); return true;
-    case 3:
+    case kFileConfig: OnOpenQuorCfg(files[0]); return true;
+    case kFileLog: openLog(files[0]); return true;
+    case kFileTriggerLog:
         Logger::logMessage(0, "MainFrame::DropFiles() trigger log %s", files[0]);
         openTriggerLog(files[0]);
         return true;
@@ -2225,12 +2284,7 @@ void MainFrame::rebuildOnce()
 {
     if (!m_quorTuneController)
         return;
-    if (wxStatusBar* bar = GetStatusBar())
-        for (int field = 0; field < bar->GetFieldsCount(); ++field)
-            bar->SetStatusText(wxString(), field);
-
-    if (wxWindow* analyzer = wxWindow::FindWindowByName(RTLiveAnalyzer::kWindowName))
-        analyzer->Destroy();
+    clearForRebuild();
 
     const int device = m_quorTuneController->getDeviceType();
     const bool isDeviceChanged = device != m_prevDevice;
@@ -2259,15 +2313,8 @@ void MainFrame::rebuildOnce()
 
     wxMenuBar* bar = GetMenuBar();
     FirmwareInfo& firmware = m_quorTuneController->getFirmwareInfo();
-    if (m_userDialogManager && bar)
-    {
-        m_userDialogManager->closeAllDialog();
-        m_userDialogManager->removeMenus(bar);
-        m_userDialogManager->buildMenus(bar, -1);
-        m_userDialogManager->updateMenuItems(bar);
-        m_userDialogManager->setFirmwareVersion(firmware.getVersionString());
-    }
-    setStatusField(3, wxString());
+    rebuildUserMenus(bar, firmware);
+    setStatusField(kStatusConfig, wxString());
     m_quorTuneController->registerSymbolViewers();
 
     if (m_gaugeGroupManager)
@@ -2281,67 +2328,23 @@ void MainFrame::rebuildOnce()
 
     if (m_frameLayoutHandler)
     {
-        m_frameLayoutHandler->SendValue(25, m_quorTuneController->getGpsState());
-        m_frameLayoutHandler->SendValue(26, m_quorTuneController->isGPSRunning() ? 1 : 0);
+        m_frameLayoutHandler->SendValue(kGpsStateCode, m_quorTuneController->getGpsState());
+        m_frameLayoutHandler->SendValue(kGpsRunningCode, m_quorTuneController->isGPSRunning() ? 1 : 0);
     }
 
     if (isDeviceChanged)
     {
         m_prevDevice = device;
-        if (m_frameLayoutHandler)
-        {
-            m_frameLayoutHandler->SendObject(0, m_inputSourceMenu, wxEmptyString);
-            m_frameLayoutHandler->SendObject(13, m_quorTuneController, wxEmptyString);
-            m_frameLayoutHandler->SendObject(27, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
-            m_frameLayoutHandler->SendObject(18, m_quorTuneController, wxEmptyString);
-            handOverLinkTools();
-            m_frameLayoutHandler->SendObject(21, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr,
-                                             wxEmptyString);
-            m_frameLayoutHandler->SendObject(22, &firmware, wxEmptyString);
-            m_frameLayoutHandler->SendObject(24, m_stDataMgr, wxEmptyString);
-            m_frameLayoutHandler->SendObject(23, m_userDialogManager, wxEmptyString);
-            m_frameLayoutHandler->SendObject(15, m_gaugeGroupManager, wxEmptyString);
-        }
+        handOverToLayoutAgain(firmware);
     }
 
     const int offline = m_quorTuneController->getOfflineState();
     Logger::logMessage(0, "m_quorTuneController->getOfflineState(): %d", offline);
 
     if (m_bGaugesStartup || isDeviceChanged)
-    {
-        int flag = 0;
-        if (m_quorTuneController->isConnected())
-            flag = 1;
-        else if (offline == 1)
-            flag = 2;
-        else if (offline == 2)
-            flag = 3;
-        Logger::logMessage(0, "flag=%i", flag);
-        if (m_gaugeGroupManager)
-        {
-            try
-            {
-                m_gaugeGroupManager->showStartupGroups(flag);
-            }
-            catch (const GroupManagerException& e)
-            {
-                // A device without gauge databases shows no group.
-                Logger::logMessage(0, "%s in line:%d no start-up group: %s", __PRETTY_FUNCTION__, __LINE__,
-                                   e.getErrorName());
-            }
-            catch (const wxSQLite3Exception& e)
-            {
-                Logger::logMessage(0, "%s in line:%d the groups database cannot be read: %s", __PRETTY_FUNCTION__,
-                                   __LINE__, e.GetMessage());
-            }
-        }
-    }
+        showStartupGaugeGroups(offline);
 
-    if (m_stDataMgr)
-        if (MTConfigData* description = MTConfigData::getGlobal())
-            for (STDataModelBase* model : {m_stDataMgr->getWorkingModel(), m_stDataMgr->getEcuModel()})
-                if (model)
-                    UserDataLoader::loadToModel(description->m_userData, description->getSymbolMgr(), *model);
+    loadUserDataToModels();
 
     if (!m_bGaugesStartup && !isDeviceChanged && m_gaugeGroupManager)
         m_gaugeGroupManager->restoreGroups();
@@ -2357,6 +2360,88 @@ void MainFrame::rebuildOnce()
         m_configSwitchState->configUpdated();
     Logger::logMessage(0, "MainFrame::OnFileParsed() - END");
 
+    enableReplayTools(history);
+    GenerateMenu(0);
+    updateToolMenus();
+}
+
+void MainFrame::clearForRebuild()
+{
+    if (wxStatusBar* bar = GetStatusBar())
+        for (int field = 0; field < bar->GetFieldsCount(); ++field)
+            bar->SetStatusText(wxString(), field);
+
+    if (wxWindow* analyzer = wxWindow::FindWindowByName(RTLiveAnalyzer::kWindowName))
+        analyzer->Destroy();
+}
+
+void MainFrame::rebuildUserMenus(wxMenuBar* bar, const FirmwareInfo& firmware)
+{
+    if (!m_userDialogManager || !bar)
+        return;
+    m_userDialogManager->closeAllDialog();
+    m_userDialogManager->removeMenus(bar);
+    m_userDialogManager->buildMenus(bar, -1);
+    m_userDialogManager->updateMenuItems(bar);
+    m_userDialogManager->setFirmwareVersion(firmware.getVersionString());
+}
+
+void MainFrame::handOverToLayoutAgain(FirmwareInfo& firmware)
+{
+    if (!m_frameLayoutHandler)
+        return;
+    m_frameLayoutHandler->SendObject(kInputMenuCode, m_inputSourceMenu, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kControllerCode, m_quorTuneController, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kFilePlayCommanderCode, m_quorTuneController->getFilePlayCommander(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kEventSourceCode, m_quorTuneController, wxEmptyString);
+    handOverLinkTools();
+    m_frameLayoutHandler->SendObject(kWorkingModelCode, m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kFirmwareIdentityCode, &firmware, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kStaticControlManagerCode, m_stDataMgr, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kUserDialogsCode, m_userDialogManager, wxEmptyString);
+    m_frameLayoutHandler->SendObject(kGroupManagerCode, m_gaugeGroupManager, wxEmptyString);
+}
+
+void MainFrame::showStartupGaugeGroups(int offline)
+{
+    int flag = 0;
+    if (m_quorTuneController->isConnected())
+        flag = 1;
+    else if (offline == 1)
+        flag = 2;
+    else if (offline == 2)
+        flag = 3;
+    Logger::logMessage(0, "flag=%i", flag);
+    if (!m_gaugeGroupManager)
+        return;
+    try
+    {
+        m_gaugeGroupManager->showStartupGroups(flag);
+    }
+    catch (const GroupManagerException& e)
+    {
+        // A device without gauge databases shows no group.
+        Logger::logMessage(0, "%s in line:%d no start-up group: %s", __PRETTY_FUNCTION__, __LINE__,
+                           e.getErrorName());
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d the groups database cannot be read: %s", __PRETTY_FUNCTION__,
+                           __LINE__, e.GetMessage());
+    }
+}
+
+void MainFrame::loadUserDataToModels()
+{
+    if (m_stDataMgr)
+        if (MTConfigData* description = MTConfigData::getGlobal())
+            for (STDataModelBase* model : {m_stDataMgr->getWorkingModel(), m_stDataMgr->getEcuModel()})
+                if (model)
+                    UserDataLoader::loadToModel(description->m_userData, description->getSymbolMgr(), *model);
+}
+
+void MainFrame::enableReplayTools(LogHistoryMgr* history)
+{
     if (!m_quorTuneController->isConnected() && history && history->getRecordCount(LogHistoryMgr::LHK_REALTIME) != 0)
         if (FilePlayCommander* player = m_quorTuneController->getFilePlayCommander())
         {
@@ -2365,8 +2450,6 @@ void MainFrame::rebuildOnce()
             player->enableRepeatTool(true);
             player->resetPlayer();
         }
-    GenerateMenu(0);
-    updateToolMenus();
 }
 
 wxString MainFrame::newestConfigFor(const wxString& folder, const wxString& serialNumber)
@@ -2528,9 +2611,9 @@ void MainFrame::openQuorCfg(const wxString& pathArg)
     RecentQuorFiles::updateFile(path, false);
     updateRecentMenus(2);
     RebuildGUI();
-    setStatusField(2, " Config: " + wxFileName(path).GetName());
-    setStatusField(1, wxString());
-    setStatusField(4, "N/A");
+    setStatusField(kStatusText, " Config: " + wxFileName(path).GetName());
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusRate, "N/A");
     postToToolBars(stoppedDeviceEvent());
     if (m_inputSourceMenu && m_inputSourceMenu->FindItem(MF_OPEN_CONFIG))
         m_inputSourceMenu->Check(MF_OPEN_CONFIG, true);

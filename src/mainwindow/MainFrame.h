@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/QuorTuneInfo.h"
+#include "common/QuorGUICommandEvent.h"
 #include "common/wxVariantHash.h"
 #include "gui/FileDropManagerBase.h"
 #include "common/FileDropTargetBase.h"
@@ -23,14 +24,16 @@ class EcuLinkProcess;
 class ErrorReportManager;
 class FileDropRegistrator;
 class FirmwareConfigManager;
+class FirmwareInfo;
 class FirmwareDirector;
 class FrameLayoutHandler;
 class GaugeGroupManagerSQL;
 class InputEvent;
+class LogHistoryMgr;
 class ProjectManager;
+class QuorDeviceController;
 class QTFilesUpdater;
 class QuorDeviceControllerEvent;
-class QuorGUICommandEvent;
 class QuorTaskBarIcon;
 class QuorTuneController;
 class QuorTuneEventDispatcher;
@@ -49,6 +52,7 @@ class wxIconizeEvent;
 class wxCloseEvent;
 class wxCommandEvent;
 class wxMenu;
+class wxMenuBar;
 class wxMenuItem;
 
 // The main window: tabbed child frames in its client area, and the owner of the program's
@@ -163,10 +167,17 @@ public:
     void saveGaugeGroups();
 
     // The command of the GUI command event that opens a log file.
-    static constexpr int kCommandOpenLogFile = 8;
+    static constexpr int kCommandOpenLogFile = kGuiCommandOpenLogFile;
 
-    // Status-bar fields: 1 the firmware and 3 the description version (the text is not
-    // used), 2 the text, 4 the live-data rate.
+    // Status-bar fields: the firmware and the description version (the text is not used),
+    // the text, the live-data rate.
+    enum StatusField : int
+    {
+        kStatusFirmware = 1,
+        kStatusText = 2,
+        kStatusConfig = 3,
+        kStatusRate = 4,
+    };
     void setStatusField(int field, const wxString& text);
     // The firmware upload that follows a local save or download: the upgrade wizard for the
     // boot loaders that need it, else the Intel HEX upload.
@@ -178,8 +189,14 @@ public:
     // A name for a newly seen ECU serial number: letters, digits, "-", "." and "_", and not
     // dots only (it becomes a folder name).
     static bool isValidEcuName(const wxString& name);
-    // The kind of one dropped or named file by its extension, any letter case: 1 "quorcfg",
-    // 2 "quorlog", 3 "triggerlog", 0 anything else.
+    // The kind of one dropped or named file by its extension, any letter case.
+    enum FileKind : int
+    {
+        kFileOther = 0,
+        kFileConfig = 1,     // "quorcfg"
+        kFileLog = 2,        // "quorlog"
+        kFileTriggerLog = 3, // "triggerlog"
+    };
     static int fileKindOf(const wxString& path);
     // Makes the log the input (the radio item, the tools, the status bar follow).
     void openLog(const wxString& path);
@@ -228,6 +245,21 @@ private:
     wxMenu* findViewMenu();
     void buildStatusBar();
     void checkCommPort();
+    // The construction steps, in the order the constructor takes them.
+    void openPreferences();
+    void buildFrameChrome();
+    void createController();
+    // Returns the device the dispatcher was handed to (none without a device).
+    QuorDeviceController* createEventDispatcher();
+    void createLayoutHandler(wxMenu* toolBarMenu, wxMenu* fixedTabMenu);
+    void fillViewMenu(wxMenu* view, wxMenu* toolBarMenu, wxMenu* fixedTabMenu);
+    void shareGaugeGroupManager();
+    void registerWidgetFactories();
+    void createUserDialogs(QuorDeviceController* device);
+    void createTrayIcon();
+    void createDirectors(QuorDeviceController* device);
+    void bindFrameEvents();
+    void openRecentStores();
     void initFrameLayout();
     void bindCommands();
     void OnCommand(wxCommandEvent& event);
@@ -302,10 +334,19 @@ private:
     void OnIconize(wxIconizeEvent& event);
     void OnConfigVerifyFinished(wxCommandEvent& event);
     void actOnOptions();
-    // Rebuild, step 19: the configuration upload that follows a firmware upload; false when
-    // the user skipped it.
+    // A fresh firmware starts from a configuration the user picks, so the rebuild after a
+    // firmware upload offers to upload one; false when the user skipped it.
     bool offerConfigUploadAfterFirmware();
     void rebuildOnce();
+    // The steps of rebuildOnce that stand on their own.
+    void clearForRebuild();
+    void rebuildUserMenus(wxMenuBar* bar, const FirmwareInfo& firmware);
+    // The layout's partners again, after a device change cleared the layout.
+    void handOverToLayoutAgain(FirmwareInfo& firmware);
+    void showStartupGaugeGroups(int offline);
+    void loadUserDataToModels();
+    // A recorded log with no ECU connected can be played back.
+    void enableReplayTools(LogHistoryMgr* history);
     void OnSelectRecentLog(wxCommandEvent& event);
     void OnSelectRecentConfig(wxCommandEvent& event);
     void OnOpenQuorFilesAdvanced(wxCommandEvent& event);

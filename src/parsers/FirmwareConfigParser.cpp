@@ -43,8 +43,7 @@ int FirmwareConfigParser::parseHeaderOnly(const wxString& path)
     while (readNextLine() == 1 && m_currentLine.StartsWith("#"))
     {
     }
-    if (m_textFile.IsOpened())
-        m_textFile.Close();
+    closeFile();
     return 0;
 }
 

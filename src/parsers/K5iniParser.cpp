@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <unordered_map>
 
 namespace
 {
@@ -99,6 +101,40 @@ void K5iniParser::fillBuiltinDialogs()
                         "orbelMainDisplay", "ledDisplayDemo", "triggerSettingsVisual"};
 }
 
+namespace
+{
+using SectionReader = void (K5iniParser::*)(const Tokenizer&);
+
+// Chosen once per section header rather than by comparing the name on every line.
+SectionReader sectionReaderFor(const wxString& section)
+{
+    static const std::unordered_map<std::wstring, SectionReader> readers{
+        {L"Params", &K5iniParser::parseParams},
+        {L"MegaTune", &K5iniParser::parseMegatune},
+        {L"Constants", &K5iniParser::parseConstants},
+        {L"Menu", &K5iniParser::parseMenu},
+        {L"TableMapper", &K5iniParser::parseTableMapper},
+        {L"TableEditor", &K5iniParser::parseTableEditor},
+        {L"SuperTable", &K5iniParser::parseSuperTable},
+        {L"CurveEditor", &K5iniParser::parseCurveEditor},
+        {L"SuperCurve", &K5iniParser::parseSuperCurveEditor},
+        {L"UserDefined", &K5iniParser::parseUserDefined},
+        {L"GPSData", &K5iniParser::parseExtraChannels},
+        {L"AIMData", &K5iniParser::parseExtraChannels},
+        {L"VORUData", &K5iniParser::parseExtraChannels},
+        {L"VORU", &K5iniParser::parseVoru},
+        {L"OutputChannels", &K5iniParser::parseOutputChannels},
+        {L"Datalog", &K5iniParser::parseDatalog},
+        {L"SymbolAlias", &K5iniParser::parseSymbolAlias},
+        {L"UserData", &K5iniParser::parseUserData},
+        {L"ExpressionGrid", &K5iniParser::parseExpressionGrid},
+        {L"InterpolationWidget", &K5iniParser::parseInterpolationWidget},
+    };
+    const auto found = readers.find(section.ToStdWstring());
+    return found == readers.end() ? nullptr : found->second;
+}
+}
+
 void K5iniParser::addLineMessage(const wxString& text)
 {
     m_priv->m_messages.Add(text + wxString::Format(" - line : %d", m_lineIndex));
@@ -153,6 +189,7 @@ void K5iniParser::parseLine()
     if (tokens.getCount() >= 1 && tokens.getType(0) == TOKEN_BRACKET)
     {
         m_priv->m_section = tokens.getText(0);
+        m_priv->m_sectionReader = sectionReaderFor(m_priv->m_section);
         if (m_priv->m_section == L"GPSData")
         {
             m_priv->m_configData->addSymbolGroup("GPSData");
@@ -240,47 +277,14 @@ void K5iniParser::parseTest(const Tokenizer& tokens)
 
 void K5iniParser::dispatch(const Tokenizer& tokens)
 {
-    // Wide literals compare without converting the literal on every line.
-    const wxString& section = m_priv->m_section;
-    if (section == L"Params")
-        parseParams(tokens);
-    else if (section == L"MegaTune")
-        parseMegatune(tokens);
-    else if (section == L"Constants")
-        parseConstants(tokens);
-    else if (section == L"Menu")
-        parseMenu(tokens);
-    else if (section == L"TableMapper")
-        parseTableMapper(tokens);
-    else if (section == L"TableEditor")
-        parseTableEditor(tokens);
-    else if (section == L"SuperTable")
-        parseSuperTable(tokens);
-    else if (section == L"CurveEditor")
-        parseCurveEditor(tokens);
-    else if (section == L"SuperCurve")
-        parseSuperCurveEditor(tokens);
-    else if (section == L"UserDefined")
-        parseUserDefined(tokens);
-    else if (section == L"GPSData" || section == L"AIMData" || section == L"VORUData")
-    {
-        if (tokens.getText(1) != L"size")
-            parseOutputChannels(tokens);
-    }
-    else if (section == L"VORU")
-        parseVoru(tokens);
-    else if (section == L"OutputChannels")
+    if (m_priv->m_sectionReader != nullptr)
+        (this->*m_priv->m_sectionReader)(tokens);
+}
+
+void K5iniParser::parseExtraChannels(const Tokenizer& tokens)
+{
+    if (tokens.getText(1) != L"size")
         parseOutputChannels(tokens);
-    else if (section == L"Datalog")
-        parseDatalog(tokens);
-    else if (section == L"SymbolAlias")
-        parseSymbolAlias(tokens);
-    else if (section == L"UserData")
-        parseUserData(tokens);
-    else if (section == L"ExpressionGrid")
-        parseExpressionGrid(tokens);
-    else if (section == L"InterpolationWidget")
-        parseInterpolationWidget(tokens);
 }
 
 void K5iniParser::parseParams(const Tokenizer& tokens)

@@ -53,6 +53,8 @@ public:
     void parseUserDefined(const Tokenizer& tokens);
     void parseExpressionGrid(const Tokenizer& tokens);
     void parseInterpolationWidget(const Tokenizer& tokens);
+    // GPS, AIM and VORU data: channels, all but their size line.
+    void parseExtraChannels(const Tokenizer& tokens);
 
     // A whole decimal number, else the offset of the symbol of that name, else -1.
     int resolveOffset(const wxString& text) const;

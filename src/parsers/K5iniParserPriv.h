@@ -10,7 +10,9 @@
 
 class CondTree;
 class ExpressionGridDescriptor;
+class K5iniParser;
 class MTConfigData;
+class Tokenizer;
 
 // The state that the reader of a description shares with the readers of the files it
 // includes: sections, pages, open conditional blocks and messages carry over between them.
@@ -38,6 +40,8 @@ public:
     bool m_ownsCondTable;
     int m_page = -1;
     wxString m_section;
+    // The reader of the lines of the current section; none for a section nobody reads.
+    void (K5iniParser::*m_sectionReader)(const Tokenizer&) = nullptr;
     CondTree* m_condTree = nullptr;
     bool m_condValue = false;
     // What the reader made of the current line. Building it costs more than reading the

@@ -3,8 +3,12 @@
 #include "common/ObserverBase.h"
 
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+
+#include <algorithm>
+#include <string>
 
 ParserBase::ParserBase()
     : m_lineIndex(0), m_lineCount(0), m_fileList(new wxArrayString()), m_parseLines(false),
@@ -34,7 +38,7 @@ int ParserBase::parseFile(const wxString& path, bool parseLines)
         ~CloseOnExit() { parser->closeFile(); }
     } closeOnExit{this};
 
-    m_lineCount = static_cast<unsigned int>(m_textFile.GetLineCount());
+    m_lineCount = static_cast<unsigned int>(m_lines.size());
     if (m_lineCount == 0)
         return 0;
     m_readPosition = 0;
@@ -73,7 +77,7 @@ int ParserBase::openFile(const wxString& path)
 
 int ParserBase::readNextLine()
 {
-    const size_t count = m_textFile.GetLineCount();
+    const size_t count = m_lines.size();
     if (m_readPosition == count)
     {
         closeFile();
@@ -120,13 +124,67 @@ bool ParserBase::readFile(const wxString& path)
         return false;
     // The caller reports an unreadable file from the result; wx would log it a second time.
     wxLogNull quiet;
-    return m_textFile.Open(path);
+    std::vector<char> bytes;
+    {
+        wxFile file;
+        if (!file.Open(path))
+            return false;
+        const wxFileOffset length = file.Length();
+        if (length < 0)
+            return false;
+        bytes.resize(static_cast<size_t>(length));
+        if (length > 0 && file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            return false;
+    }
+    if (readAsciiLines(bytes))
+        return true;
+    // Anything else is decoded as it always was: a byte order mark, UTF-8, else Latin-1.
+    wxTextFile text;
+    if (!text.Open(path))
+        return false;
+    m_lines.resize(text.GetLineCount());
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        m_lines[i].swap(text.GetLine(i));
+    return true;
+}
+
+bool ParserBase::readAsciiLines(const std::vector<char>& bytes)
+{
+    // A zero byte or any byte above 127 leaves the file to the decoder, and so does an
+    // empty file.
+    if (bytes.empty())
+        return false;
+    for (const char c : bytes)
+        if (c == 0 || static_cast<unsigned char>(c) > 127)
+            return false;
+    // Lines end at LF, CR LF or a lone CR; the last one may have no end.
+    const char* const begin = bytes.data();
+    const char* const end = begin + bytes.size();
+    m_lines.reserve(static_cast<size_t>(std::count(begin, end, '\n')) + 1);
+    // ASCII widens byte by byte; wx would go through the locale's converter for each line.
+    std::wstring wide;
+    auto addLine = [this, &wide](const char* from, const char* to) {
+        wide.assign(from, to);
+        m_lines.emplace_back(wide.data(), wide.size());
+    };
+    const char* start = begin;
+    for (const char* p = begin; p != end; ++p)
+    {
+        if (*p != '\n' && *p != '\r')
+            continue;
+        addLine(start, p);
+        if (*p == '\r' && p + 1 != end && p[1] == '\n')
+            ++p;
+        start = p + 1;
+    }
+    if (start != end)
+        addLine(start, end);
+    return true;
 }
 
 void ParserBase::closeFile()
 {
-    if (m_textFile.IsOpened())
-        m_textFile.Close();
+    m_lines.clear();
     m_readPosition = 0;
 }
 
@@ -138,18 +196,18 @@ void ParserBase::notifyLine()
 void ParserBase::takeLine(size_t position)
 {
     // The whole-file pass reads every line once: the line is swapped out, not copied.
-    if (position >= m_textFile.GetLineCount())
+    if (position >= m_lines.size())
     {
         m_currentLine.clear();
         return;
     }
     m_currentLine.clear();
-    m_currentLine.swap(m_textFile.GetLine(position));
+    m_currentLine.swap(m_lines[position]);
 }
 
 wxString ParserBase::lineAt(size_t position) const
 {
-    if (position >= m_textFile.GetLineCount())
+    if (position >= m_lines.size())
         return wxString();
-    return m_textFile.GetLine(position);
+    return m_lines[position];
 }

@@ -7,6 +7,8 @@
 #include <wx/string.h>
 #include <wx/textfile.h>
 
+#include <vector>
+
 // The base of every parser of a line-oriented text file. It reads the file into memory as
 // lines and hands them one at a time to parseLine, which keeps its results in the subclass.
 // Observers hear (line index, line count) after every line of parseFile; interrupt stops a
@@ -46,17 +48,22 @@ protected:
     wxString m_currentLine;
     wxArrayString* m_fileList;
     wxString m_fileName;
-    wxTextFile m_textFile;
     bool m_parseLines;
     bool m_firstPull;
 
+    // Drops the loaded lines.
+    void closeFile();
+
 private:
     bool readFile(const wxString& path);
-    void closeFile();
+    // Plain ASCII splits into lines without a decoder; false leaves the lines untouched
+    // for anything else.
+    bool readAsciiLines(const std::vector<char>& bytes);
     void notifyLine();
     wxString lineAt(size_t position) const;
     // Makes the line the current one, leaving its place in the file empty.
     void takeLine(size_t position);
 
     size_t m_readPosition;
+    std::vector<wxString> m_lines;
 };

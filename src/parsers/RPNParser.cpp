@@ -41,6 +41,7 @@
 #include "parsers/ExpressionVariable.h"
 #include "parsers/StringUtil.h"
 
+#include <atomic>
 #include <climits>
 #include <string>
 
@@ -148,7 +149,12 @@ void addName(Set& names, const wxString& name)
 }
 }
 
-RPNParser::RPNParser()
+namespace
+{
+std::atomic<uint64_t> g_lastEpoch{0};
+}
+
+RPNParser::RPNParser() : m_epoch(++g_lastEpoch)
 {
     m_cache.reserve(100);
     m_variableReports.reserve(100);
@@ -360,21 +366,35 @@ void RPNParser::reportOnce(Report& reports, const wxString& expression, const wx
 
 bool RPNParser::calculate(const wxString& expression, double& result)
 {
+    Compiled none;
+    return calculate(expression, none, result);
+}
+
+bool RPNParser::calculate(const wxString& expression, Compiled& held, double& result)
+{
     try
     {
-        const Cache::iterator cached = m_cache.find(expression);
-        if (cached != m_cache.end())
-        {
-            m_current = cached->second.get();
-        }
+        if (held.tokens != nullptr && held.epoch == m_epoch && held.text == expression)
+            m_current = held.tokens;
         else
         {
-            auto compiled = std::make_unique<TokenList>();
-            m_current = compiled.get();
-            // Stored before the evaluation so that a failing one removes it like any other.
-            tokenize(expression);
-            InfixToRPN(*compiled);
-            m_cache.emplace(expression, std::move(compiled));
+            const Cache::iterator cached = m_cache.find(expression);
+            if (cached != m_cache.end())
+            {
+                m_current = cached->second.get();
+            }
+            else
+            {
+                auto compiled = std::make_unique<TokenList>();
+                m_current = compiled.get();
+                // Stored before the evaluation so that a failing one removes it like any other.
+                tokenize(expression);
+                InfixToRPN(*compiled);
+                m_cache.emplace(expression, std::move(compiled));
+            }
+            held.text = expression;
+            held.tokens = m_current;
+            held.epoch = m_epoch;
         }
         if (evaluate(result))
             return true;
@@ -401,6 +421,8 @@ bool RPNParser::calculate(const wxString& expression, double& result)
     // The next call compiles the text anew, so stateful tokens start again.
     m_tokens.clear();
     m_cache.erase(expression);
+    m_epoch = ++g_lastEpoch;
+    held.tokens = nullptr;
     m_current = nullptr;
     return false;
 }

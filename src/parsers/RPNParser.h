@@ -8,6 +8,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,16 @@ class RPNParser
 public:
     using TokenList = std::vector<std::unique_ptr<ExpressionBase>>;
 
+    // A caller's hold on one text's compiled form, so that a text evaluated on every frame
+    // is not looked up by its whole text each time. Good only with the parser that filled
+    // it, while that parser has dropped no compiled text since.
+    struct Compiled
+    {
+        wxString text;
+        TokenList* tokens = nullptr;
+        uint64_t epoch = 0;
+    };
+
     RPNParser();
     RPNParser(const RPNParser&) = delete;
     RPNParser& operator=(const RPNParser&) = delete;
@@ -37,6 +48,8 @@ public:
     void setVariableData(VariableData* source);
     // False on any failure, the result then untouched.
     bool calculate(const wxString& expression, double& result);
+    // The same, through and into the caller's hold on the text.
+    bool calculate(const wxString& expression, Compiled& compiled, double& result);
     // 0 on failure.
     double calculateValue(const wxString& expression);
 
@@ -79,6 +92,8 @@ private:
     RPNStack m_stack;
     VariableData* m_source = nullptr;
     Cache m_cache;
+    // Unique among all parsers; moves on whenever a compiled text is dropped.
+    uint64_t m_epoch;
     Report m_variableReports;
     Report m_otherReports;
 };

@@ -348,7 +348,7 @@ void RT2ViewerConverter::evaluateLevels()
                 continue;
             double* entry = fullEntry(slot.full, symbol.m_name);
             double value = 0.0;
-            if (symbolValue(symbol, symbol.m_name, slot.full, value))
+            if (symbolValue(symbol, symbol.m_name, slot.full, slot.compiled, value))
                 *entry = value;
         }
     }
@@ -382,7 +382,7 @@ void RT2ViewerConverter::fillRequested()
             continue;
         }
         double value = 0.0;
-        if (symbolValue(*slot.symbol, slot.name, slot.full, value))
+        if (symbolValue(*slot.symbol, slot.name, slot.full, slot.compiled, value))
             *slot.value = value;
     }
 }
@@ -393,10 +393,12 @@ bool RT2ViewerConverter::getSymbolValue(const wxString& name, double& value)
         return false;
     const Symbol* symbol = m_symbols->find(name);
     double* full = nullptr;
-    return symbol != nullptr && symbolValue(*symbol, name, full, value);
+    RPNParser::Compiled compiled;
+    return symbol != nullptr && symbolValue(*symbol, name, full, compiled, value);
 }
 
-bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name, double*& full, double& value)
+bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name, double*& full,
+                                     RPNParser::Compiled& compiled, double& value)
 {
     if (isPlain(symbol))
     {
@@ -421,7 +423,11 @@ bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name,
         value = *full;
         return true;
     }
-    value = m_evaluator->calculateValue(symbol.m_expr);
+    // 0 on failure, as everywhere else.
+    value = 0.0;
+    double result = 0.0;
+    if (m_evaluator->calculate(symbol.m_expr, compiled, result))
+        value = result;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/DoubleHash.h"
 #include "common/GraphNode.h"
+#include "parsers/RPNParser.h"
 #include "parsers/VariableDataDH.h"
 
 #include <wx/string.h>
@@ -12,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-class RPNParser;
 class Symbol;
 class SymbolMgr;
 class VORUPacket;
@@ -86,6 +86,7 @@ private:
         Symbol* symbol;
         // The symbol's full-map entry, found on first use.
         double* full;
+        RPNParser::Compiled compiled = {};
     };
     struct PagePlan
     {
@@ -102,9 +103,11 @@ private:
         bool time;
         bool copyIn;
         bool leveled;
+        RPNParser::Compiled compiled = {};
     };
 
-    bool symbolValue(const Symbol& symbol, const wxString& name, double*& full, double& value);
+    bool symbolValue(const Symbol& symbol, const wxString& name, double*& full, RPNParser::Compiled& compiled,
+                     double& value);
     // Where the symbol's bytes start in the current block, or -1 when it has none there.
     int placeInBlock(const Symbol& symbol, int pageId) const;
     void fillPage(int pageId);

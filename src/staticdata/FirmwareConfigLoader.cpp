@@ -395,6 +395,131 @@ void FirmwareConfigLoader::notConverted(const wxString& table, const wxString& m
     m_unconvertedTables.push_back(table);
 }
 
+void FirmwareConfigLoader::convertBigTable(const SymbolTable& index, const wxString& name, const Symbol& symbol,
+                                           QuorMatrix<unsigned char>& table, unsigned needed, unsigned found,
+                                           const wxString& where)
+{
+    FirmwareConfigData& data = *m_configData;
+    const QuorMatrix<unsigned char>* xBins = getXBinTable(data, name);
+    const QuorMatrix<unsigned char>* yBins = getYBinTable(data, name);
+    if (xBins == nullptr)
+    {
+        notConverted(name, "missing X bins: " + name);
+        return;
+    }
+    if (name == "b" || name == "z")
+    {
+        convertOneAxisBigTable(index, name, symbol, table, *xBins, needed, found, where);
+        return;
+    }
+    if (yBins == nullptr)
+    {
+        notConverted(name, "missing Y bins: " + name);
+        return;
+    }
+    const Symbol xSymbol = getXBinSymbol(index, name);
+    const Symbol ySymbol = getYBinSymbol(index, name);
+    if (!xSymbol.m_found || !ySymbol.m_found)
+    {
+        notConverted(name, "missing table bins2: " + name);
+        return;
+    }
+    if (name == "l" && !m_config->useRawLambdaTable())
+    {
+        convertLambdaTable(table);
+        Logger::logMessage(0, "FirmwareConfigLoader::calculateTables() CONVERT LAMBDA");
+    }
+    if (needed == found)
+    {
+        Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload main big table: " + name + where);
+        data.setConvertedTable(symbol, table);
+        data.setConvertedTable(xSymbol, *xBins);
+        data.setConvertedTable(ySymbol, *yBins);
+    }
+    else
+    {
+        Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload Interpolate needed: " + name +
+                                        wxString::Format(" size needed:%i found:%i", static_cast<int>(needed),
+                                                         static_cast<int>(found)));
+        std::unique_ptr<QuorMatrix<unsigned char>> newX(getBinMatrix(*xBins, neededSize(xSymbol)));
+        std::unique_ptr<QuorMatrix<unsigned char>> newY(getBinMatrix(*yBins, neededSize(ySymbol)));
+        if (!remapRawTable(*xBins, *yBins, *newX, *newY, table))
+        {
+            notConverted(name, "bins cannot be re-sampled: " + name);
+            return;
+        }
+        data.setConvertedTable(symbol, table);
+        data.setConvertedTable(xSymbol, *newX);
+        data.setConvertedTable(ySymbol, *newY);
+    }
+    data.setXBinName(name, xSymbol.m_name);
+    data.setYBinName(name, ySymbol.m_name);
+}
+
+void FirmwareConfigLoader::convertOneAxisBigTable(const SymbolTable& index, const wxString& name, const Symbol& symbol,
+                                                  QuorMatrix<unsigned char>& table,
+                                                  const QuorMatrix<unsigned char>& xBins, unsigned needed,
+                                                  unsigned found, const wxString& where)
+{
+    FirmwareConfigData& data = *m_configData;
+    const Symbol xSymbol = getXBinSymbol(index, name);
+    if (!xSymbol.m_found)
+    {
+        notConverted(name, "missing table bins2: " + name);
+        return;
+    }
+    if (needed != found)
+    {
+        notConverted(name, "big \"" + name + "\"" +
+                               wxString::Format("  table different size (needed,found):%d,%d",
+                                                static_cast<int>(needed), static_cast<int>(found)));
+        return;
+    }
+    Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload  big \"" + name +
+                                    "\" table: " + name + where);
+    data.setConvertedTable(symbol, table);
+    data.setConvertedTable(xSymbol, xBins);
+    data.setXBinName(name, xSymbol.m_name);
+}
+
+void FirmwareConfigLoader::convertSmallTable(const SymbolTable& index, const wxString& name, const Symbol& symbol,
+                                             QuorMatrix<unsigned char>& table, unsigned needed, unsigned found,
+                                             const wxString& where)
+{
+    FirmwareConfigData& data = *m_configData;
+    if (needed == found)
+    {
+        Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload small table: " + name + where);
+        data.setConvertedTable(symbol, table);
+        return;
+    }
+    if (!isMainTable(name))
+    {
+        notConverted(name, "no axis found (do not convert): " + name);
+        return;
+    }
+    const QuorMatrix<unsigned char>* xBins = getXBinTable(data, name);
+    if (xBins == nullptr)
+    {
+        notConverted(name, "missing table bins (small tables): " + name);
+        return;
+    }
+    const Symbol xSymbol = getXBinSymbol(index, name);
+    if (!xSymbol.m_found)
+    {
+        notConverted(name, "missing table bins2 (small tables): " + name);
+        return;
+    }
+    Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload and convert (small table): " + name);
+    std::unique_ptr<QuorMatrix<unsigned char>> newX(getBinMatrix(*xBins, neededSize(xSymbol)));
+    if (!remapRawCurve(*xBins, *newX, table))
+    {
+        notConverted(name, "bins cannot be re-sampled: " + name);
+        return;
+    }
+    data.setConvertedTable(symbol, table);
+}
+
 void FirmwareConfigLoader::calculateTables()
 {
     m_unconvertedTables.clear();
@@ -421,112 +546,9 @@ void FirmwareConfigLoader::calculateTables()
         const wxString where = wxString::Format(" p=%i,o=%i", symbol.m_pageNo, symbol.getOffset());
 
         if (found > kSmallTableCells)
-        {
-            const QuorMatrix<unsigned char>* xBins = getXBinTable(data, name);
-            const QuorMatrix<unsigned char>* yBins = getYBinTable(data, name);
-            if (xBins == nullptr)
-            {
-                notConverted(name, "missing X bins: " + name);
-                continue;
-            }
-            if (name == "b" || name == "z")
-            {
-                const Symbol xSymbol = getXBinSymbol(index, name);
-                if (!xSymbol.m_found)
-                {
-                    notConverted(name, "missing table bins2: " + name);
-                    continue;
-                }
-                if (needed != found)
-                {
-                    notConverted(name, "big \"" + name + "\"" +
-                                           wxString::Format("  table different size (needed,found):%d,%d",
-                                                            static_cast<int>(needed), static_cast<int>(found)));
-                    continue;
-                }
-                Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload  big \"" + name +
-                                                "\" table: " + name + where);
-                data.setConvertedTable(symbol, table);
-                data.setConvertedTable(xSymbol, *xBins);
-                data.setXBinName(name, xSymbol.m_name);
-                continue;
-            }
-            if (yBins == nullptr)
-            {
-                notConverted(name, "missing Y bins: " + name);
-                continue;
-            }
-            const Symbol xSymbol = getXBinSymbol(index, name);
-            const Symbol ySymbol = getYBinSymbol(index, name);
-            if (!xSymbol.m_found || !ySymbol.m_found)
-            {
-                notConverted(name, "missing table bins2: " + name);
-                continue;
-            }
-            if (name == "l" && !m_config->useRawLambdaTable())
-            {
-                convertLambdaTable(table);
-                Logger::logMessage(0, "FirmwareConfigLoader::calculateTables() CONVERT LAMBDA");
-            }
-            if (needed == found)
-            {
-                Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload main big table: " + name + where);
-                data.setConvertedTable(symbol, table);
-                data.setConvertedTable(xSymbol, *xBins);
-                data.setConvertedTable(ySymbol, *yBins);
-            }
-            else
-            {
-                Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload Interpolate needed: " + name +
-                                                wxString::Format(" size needed:%i found:%i", static_cast<int>(needed),
-                                                                 static_cast<int>(found)));
-                std::unique_ptr<QuorMatrix<unsigned char>> newX(getBinMatrix(*xBins, neededSize(xSymbol)));
-                std::unique_ptr<QuorMatrix<unsigned char>> newY(getBinMatrix(*yBins, neededSize(ySymbol)));
-                if (!remapRawTable(*xBins, *yBins, *newX, *newY, table))
-                {
-                    notConverted(name, "bins cannot be re-sampled: " + name);
-                    continue;
-                }
-                data.setConvertedTable(symbol, table);
-                data.setConvertedTable(xSymbol, *newX);
-                data.setConvertedTable(ySymbol, *newY);
-            }
-            data.setXBinName(name, xSymbol.m_name);
-            data.setYBinName(name, ySymbol.m_name);
-            continue;
-        }
-
-        if (needed == found)
-        {
-            Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload small table: " + name + where);
-            data.setConvertedTable(symbol, table);
-            continue;
-        }
-        if (!isMainTable(name))
-        {
-            notConverted(name, "no axis found (do not convert): " + name);
-            continue;
-        }
-        const QuorMatrix<unsigned char>* xBins = getXBinTable(data, name);
-        if (xBins == nullptr)
-        {
-            notConverted(name, "missing table bins (small tables): " + name);
-            continue;
-        }
-        const Symbol xSymbol = getXBinSymbol(index, name);
-        if (!xSymbol.m_found)
-        {
-            notConverted(name, "missing table bins2 (small tables): " + name);
-            continue;
-        }
-        Logger::logMessage(0, "%s", "FirmwareConfigLoader::calculateTables() upload and convert (small table): " + name);
-        std::unique_ptr<QuorMatrix<unsigned char>> newX(getBinMatrix(*xBins, neededSize(xSymbol)));
-        if (!remapRawCurve(*xBins, *newX, table))
-        {
-            notConverted(name, "bins cannot be re-sampled: " + name);
-            continue;
-        }
-        data.setConvertedTable(symbol, table);
+            convertBigTable(index, name, symbol, table, needed, found, where);
+        else
+            convertSmallTable(index, name, symbol, table, needed, found, where);
     }
     m_unconvertedTables.Sort();
 }

@@ -78,6 +78,15 @@ private:
     void clearSymbols();
     // Logged and listed for the caller.
     void notConverted(const wxString& table, const wxString& message);
+    // One table of calculateTables, from the file's cells and bins to the description's.
+    void convertBigTable(const SymbolTable& index, const wxString& name, const Symbol& symbol,
+                         QuorMatrix<unsigned char>& table, unsigned needed, unsigned found, const wxString& where);
+    void convertOneAxisBigTable(const SymbolTable& index, const wxString& name, const Symbol& symbol,
+                                QuorMatrix<unsigned char>& table, const QuorMatrix<unsigned char>& xBins,
+                                unsigned needed, unsigned found, const wxString& where);
+    void convertSmallTable(const SymbolTable& index, const wxString& name, const Symbol& symbol,
+                           QuorMatrix<unsigned char>& table, unsigned needed, unsigned found,
+                           const wxString& where);
 
     SymbolTable m_symbols;
     FirmwareInfo m_fileInfo;

@@ -102,27 +102,10 @@ wxString linkOf(const wxString& display, const wxString& attribute)
         return "<a href='ignitionOutputsVisual'" + attribute + ">Ignition outputs visual dialog</a>";
     return "<a href='outputChannels'" + attribute + ">Output channels dialog</a>";
 }
-}
-
-wxArrayString OutputChannelChecker::findInvalidChannels(STDataModelBase& model, const SymbolTable& symbols) const
+// The channels in use, with the camshafts' dual outputs, each also listed as an item.
+void collectChannels(STDataModelBase& model, const SymbolTable& symbols, std::vector<Item>& items,
+                     ChannelMap& channels)
 {
-    wxArrayString invalid;
-    for (const auto& row : OutputChannelSQL::getSymbols(true))
-    {
-        const Symbol* symbol = findSymbol(symbols, row->name);
-        if (!symbol)
-            continue;
-        if (!OutputChannelSQL::isOutputTypeUsed(normalised(byteOf(model, *symbol))))
-            invalid.push_back(row->fullname + "|" + row->name);
-    }
-    return invalid;
-}
-
-wxArrayString OutputChannelChecker::findCollisions(STDataModelBase& model, const SymbolTable& symbols) const
-{
-    std::vector<Item> items;
-    ChannelMap channels;
-
     for (const auto& row : OutputChannelSQL::getSymbols(true))
     {
         const Symbol* symbol = findSymbol(symbols, row->name);
@@ -155,6 +138,65 @@ wxArrayString OutputChannelChecker::findCollisions(STDataModelBase& model, const
             items.push_back({"camshaft_ex_channel_dual", "Camshaft Exhaust channel (dual)"});
         }
     }
+}
+
+// Channels among the first count items that an idle-air stepper phase also drives.
+void appendStepperCollisions(STDataModelBase& model, const SymbolTable& symbols, const std::vector<Item>& items,
+                             int count, const ChannelMap& channels, wxArrayString& found)
+{
+    const Symbol* iacType = findSymbol(symbols, "iac_type");
+    if (!iacType || byteOf(model, *iacType) != 3)
+        return;
+    long steps[5] = {-1, -1, -1, -1, -1};
+    bool present[5] = {false, false, false, false, false};
+    for (int s = 1; s <= 4; ++s)
+        if (const Symbol* step = findSymbol(symbols, wxString::Format("iac_step_seq_%d", s)))
+        {
+            const auto v = static_cast<int32_t>(wholeValue(model, *step));
+            steps[s] = 16L * v + 0x36;
+            present[s] = true;
+        }
+    for (int p = 0; p < count; ++p)
+    {
+        unsigned code = 0;
+        for (const auto& entry : channels)
+            if (entry.first == items[p].key)
+                code = entry.second;
+        wxString list;
+        wxString first;
+        for (int s = 1; s <= 4; ++s)
+            if (present[s] && steps[s] == static_cast<long>(code))
+            {
+                list += wxString::Format("iac_step_seq_%d ", s);
+                if (first.empty())
+                    first = wxString::Format("iac_step_seq_%d", s);
+            }
+        if (!first.empty())
+            found.push_back(items[p].display + "|" + list + "|" + items[p].key + "|" + first);
+    }
+}
+}
+
+wxArrayString OutputChannelChecker::findInvalidChannels(STDataModelBase& model, const SymbolTable& symbols) const
+{
+    wxArrayString invalid;
+    for (const auto& row : OutputChannelSQL::getSymbols(true))
+    {
+        const Symbol* symbol = findSymbol(symbols, row->name);
+        if (!symbol)
+            continue;
+        if (!OutputChannelSQL::isOutputTypeUsed(normalised(byteOf(model, *symbol))))
+            invalid.push_back(row->fullname + "|" + row->name);
+    }
+    return invalid;
+}
+
+wxArrayString OutputChannelChecker::findCollisions(STDataModelBase& model, const SymbolTable& symbols) const
+{
+    std::vector<Item> items;
+    ChannelMap channels;
+
+    collectChannels(model, symbols, items, channels);
 
     const int k = static_cast<int>(items.size());
     const int alternateCyl = byteOrDefault(model, symbols, "alternateCyl", -1);
@@ -217,37 +259,7 @@ wxArrayString OutputChannelChecker::findCollisions(STDataModelBase& model, const
             if (static_cast<size_t>(q) < side && pairs[static_cast<size_t>(p) * side + static_cast<size_t>(q)])
                 found.push_back(items[p].display + "|" + items[q].display + "|" + items[p].key + "|" + items[q].key);
 
-    const Symbol* iacType = findSymbol(symbols, "iac_type");
-    if (iacType && byteOf(model, *iacType) == 3)
-    {
-        long steps[5] = {-1, -1, -1, -1, -1};
-        bool present[5] = {false, false, false, false, false};
-        for (int s = 1; s <= 4; ++s)
-            if (const Symbol* step = findSymbol(symbols, wxString::Format("iac_step_seq_%d", s)))
-            {
-                const auto v = static_cast<int32_t>(wholeValue(model, *step));
-                steps[s] = 16L * v + 0x36;
-                present[s] = true;
-            }
-        for (int p = 0; p < k; ++p)
-        {
-            unsigned code = 0;
-            for (const auto& entry : channels)
-                if (entry.first == items[p].key)
-                    code = entry.second;
-            wxString list;
-            wxString first;
-            for (int s = 1; s <= 4; ++s)
-                if (present[s] && steps[s] == static_cast<long>(code))
-                {
-                    list += wxString::Format("iac_step_seq_%d ", s);
-                    if (first.empty())
-                        first = wxString::Format("iac_step_seq_%d", s);
-                }
-            if (!first.empty())
-                found.push_back(items[p].display + "|" + list + "|" + items[p].key + "|" + first);
-        }
-    }
+    appendStepperCollisions(model, symbols, items, k, channels, found);
     return found;
 }
 

@@ -115,7 +115,7 @@ ColumnsGauge::ColumnsGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF*
 ColumnsGauge::~ColumnsGauge()
 {
     m_testTimer.Stop();
-    releaseProfileMenuIds();
+    m_profileMenu.release(this, &ColumnsGauge::OnProfileSelected);
     delete m_backgroundBitmap;
     delete m_markerBitmap;
 }
@@ -604,21 +604,30 @@ void ColumnsGauge::createBackgroundBitmap()
     m_backgroundBitmap = context.getBitmap(wxDefaultRect);
 }
 
-void ColumnsGauge::createColumnBitmaps()
+std::unique_ptr<wxAgg2> ColumnsGauge::columnContext(size_t columns, double& cw) const
 {
-    const std::vector<wxString> names = profileSymbolNames();
-    if (names.empty())
-        return;
-    const double cw = columnWidth(GetClientSize().GetWidth(), names.size(), m_margin, m_gap);
+    if (columns == 0)
+        return nullptr;
+    cw = columnWidth(GetClientSize().GetWidth(), columns, m_margin, m_gap);
     const double width = std::ceil(cw);
     const double height = std::ceil(m_columnArea.height - 2 * m_gap);
     // Negative or empty sizes: a window too small for the columns shows the frame alone.
     if (!(width > 0) || !(height > 0) || width > 1e5 || height > 1e5)
+        return nullptr;
+    auto context = std::make_unique<wxAgg2>(static_cast<int>(width), static_cast<int>(height), kColumnsTransparent);
+    context->setFont(columnsFontPath(), 0.6 * cw, 0.0, 0.0);
+    return context;
+}
+
+void ColumnsGauge::createColumnBitmaps()
+{
+    const std::vector<wxString> names = profileSymbolNames();
+    double cw = 0.0;
+    const std::unique_ptr<wxAgg2> context = columnContext(names.size(), cw);
+    if (!context)
         return;
-    wxAgg2 context(static_cast<int>(width), static_cast<int>(height), kColumnsTransparent);
-    context.setFont(columnsFontPath(), 0.6 * cw, 0.0, 0.0);
     for (size_t i = 0; i < names.size(); ++i)
-        createColumnBitmap(names[i], context, cw, i);
+        createColumnBitmap(names[i], *context, cw, i);
 }
 
 void ColumnsGauge::createColumnBitmap(const wxString& name, wxAgg2& context, double width, size_t index)
@@ -704,20 +713,15 @@ void ColumnsGauge::createMarkerBitmap()
 void ColumnsGauge::createValueTextBitmaps(bool all)
 {
     const std::vector<wxString> names = profileSymbolNames();
-    if (names.empty())
+    double cw = 0.0;
+    const std::unique_ptr<wxAgg2> context = columnContext(names.size(), cw);
+    if (!context)
         return;
-    const double cw = columnWidth(GetClientSize().GetWidth(), names.size(), m_margin, m_gap);
-    const double width = std::ceil(cw);
-    const double height = std::ceil(m_columnArea.height - 2 * m_gap);
-    if (!(width > 0) || !(height > 0) || width > 1e5 || height > 1e5)
-        return;
-    wxAgg2 context(static_cast<int>(width), static_cast<int>(height), kColumnsTransparent);
-    context.setFont(columnsFontPath(), 0.6 * cw, 0.0, 0.0);
     for (const wxString& name : names)
     {
         const wxVariant changed = getAttribute(name, ATTR_CHANGED);
         if (all || (!changed.IsNull() && changed.GetBool()))
-            createValueTextBitmap(name, context, cw);
+            createValueTextBitmap(name, *context, cw);
     }
 }
 
@@ -867,52 +871,21 @@ void ColumnsGauge::Benchmark()
 
 void ColumnsGauge::createWidgetMenu(wxMenu* menu)
 {
-    buildProfilesMenu(menu);
-}
-
-void ColumnsGauge::releaseProfileMenuIds()
-{
-    for (int id : m_boundProfileIds)
-        Unbind(wxEVT_MENU, &ColumnsGauge::OnProfileSelected, this, id);
-    m_boundProfileIds.clear();
-}
-
-void ColumnsGauge::buildProfilesMenu(wxMenu* menu)
-{
     if (menu == nullptr)
         return;
-    auto* profiles = new wxMenu;
-    m_menuProfiles.clear();
-    // The ids of an earlier menu never come again.
-    releaseProfileMenuIds();
-    if (MultiSymbolGaugeDescMgr* store = profileStore())
-    {
-        for (const auto& entry : store->descriptors)
-        {
-            const int id = wxNewId();
-            m_menuProfiles[id] = entry.first;
-            wxMenuItem* item = profiles->AppendRadioItem(id, entry.second.getName(), wxEmptyString);
-            if (entry.first == m_profileId)
-                item->Check(true);
-            Bind(wxEVT_MENU, &ColumnsGauge::OnProfileSelected, this, id);
-            m_boundProfileIds.push_back(id);
-        }
-    }
-    profiles->AppendSeparator();
-    profiles->Append(ID_EDIT_PROFILE, wxS("Edit selected profile"));
-    profiles->Append(ID_OPEN_EDITOR, wxS("Open descriptor editor"));
-    menu->AppendSubMenu(profiles, wxS("Profiles..."));
+    m_profileMenu.build(this, &ColumnsGauge::OnProfileSelected, menu, profileStore(), m_profileId,
+                        ID_OPEN_EDITOR, ID_EDIT_PROFILE);
     menu->AppendSeparator();
     menu->Append(ID_TEST_FEED, wxS("Test1"));
 }
 
 void ColumnsGauge::OnProfileSelected(wxCommandEvent& event)
 {
-    const auto found = m_menuProfiles.find(event.GetId());
-    if (found == m_menuProfiles.end())
+    int picked = 0;
+    if (!m_profileMenu.profileFor(event.GetId(), picked))
         return;
     unregisterSymbols();
-    m_profileId = found->second;
+    m_profileId = picked;
     if (m_manager != nullptr)
         m_manager->setViewersChanged();
     storeDescriptorChoice(wxString::Format("%i", m_profileId));
@@ -921,15 +894,8 @@ void ColumnsGauge::OnProfileSelected(wxCommandEvent& event)
 
 void ColumnsGauge::openEditor(bool showProfileList, int profileId)
 {
-    MultiGaugeDescEditorLauncher::Request request;
-    request.parent = this;
-    request.title = wxS("Columns gauge descriptor editor");
-    request.descManager = m_descManager;
-    request.store = profileStore();
-    request.showProfileList = showProfileList;
-    request.gauge = this;
-    request.profileId = profileId;
-    MultiGaugeDescEditorLauncher::open(request);
+    MultiGaugeDescEditorLauncher::openFor(this, wxS("Columns gauge descriptor editor"), m_descManager, profileStore(), showProfileList,
+                                          profileId);
 }
 
 void ColumnsGauge::OnMenuCommand(wxCommandEvent& event)

@@ -4,6 +4,7 @@
 #include "common/DoubleObjArray.h"
 #include "common/wxRealRect.h"
 #include "widgets/ColoredArea.h"
+#include "widgets/GaugeProfileMenu.h"
 #include "widgets/PendingLiveValues.h"
 #include "widgets/GaugeNumberFormat.h"
 #include "widgets/QuorWidgetBase.h"
@@ -124,7 +125,7 @@ public:
     // Null when the symbol has none.
     wxBitmap getColumnImage(const wxString& name) const;
     wxBitmap getTextImage(const wxString& name) const;
-    const std::unordered_map<int, int>& getMenuProfiles() const { return m_menuProfiles; }
+    const std::unordered_map<int, int>& getMenuProfiles() const { return m_profileMenu.profiles(); }
     bool isTestFeedRunning() const { return m_testTimer.IsRunning(); }
     int getTestFeedInterval() const { return m_testTimer.GetInterval(); }
     wxRect getVisibleColumnPart(const wxString& name);
@@ -176,6 +177,9 @@ private:
 
     void createBackgroundBitmap();
     double fitValueFontSize(double width, wxAgg2& context);
+    // A drawing context one column in size when the window shows that many, with the columns'
+    // font; null when there is no room for them. cw is set to the column width.
+    std::unique_ptr<wxAgg2> columnContext(size_t columns, double& cw) const;
     void createColumnBitmaps();
     void createColumnBitmap(const wxString& name, wxAgg2& context, double width, size_t index);
     void createMarkerBitmap();
@@ -187,8 +191,6 @@ private:
     void drawMarker(const wxString& name, wxDC& dc);
     void paintColumns(wxDC& dc, bool alwaysTextImages = false);
     void paintColumnsWithBitmaps(wxDC& dc) { paintColumns(dc, true); }
-    void buildProfilesMenu(wxMenu* menu);
-    void releaseProfileMenuIds();
     void openEditor(bool showProfileList, int profileId);
     void OnGaugeSize(wxSizeEvent& event);
 
@@ -196,7 +198,7 @@ private:
     DoubleHash m_lastValues;
     DoubleHash m_currentValues;
     int m_profileId = 0;
-    std::unordered_map<int, int> m_menuProfiles;
+    GaugeProfileMenu m_profileMenu;
     AttributeTable m_symbolAttributes;
     bool m_isUseAgg = false;
     bool m_useColumnsForAvg = false;
@@ -216,7 +218,6 @@ private:
     std::vector<wxString> m_requestedNames;
     SymbolState& symbolState(const wxString& name);
     std::unordered_map<wxString, SymbolState, wxStringHash, wxStringEqual> m_states;
-    std::vector<int> m_boundProfileIds;
     // A worker's values wait here for the GUI thread; one hand-over is queued at a time.
     PendingLiveValues m_pending;
 

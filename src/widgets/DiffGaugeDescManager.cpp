@@ -3,25 +3,13 @@
 #include "common/ColumnDesc.h"
 #include "common/Logger.h"
 #include "common/wxSqliteHelper.h"
+#include "widgets/GaugeProfileTables.h"
 
 namespace
 {
 TableColumnsHash fixedProfileTables()
 {
-    TableColumnsHash tables;
-    ColumnDescArray profiles;
-    profiles.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
-    profiles.Add(ColumnDesc("name", "VARCHAR(64)"));
-    profiles.Add(ColumnDesc("min_value", "FLOAT"));
-    profiles.Add(ColumnDesc("max_value", "FLOAT"));
-    tables["profiles"] = profiles;
-    ColumnDescArray symbols;
-    symbols.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
-    symbols.Add(ColumnDesc("profile_id", "INTEGER"));
-    symbols.Add(ColumnDesc("symbol_name", "VARCHAR(64)"));
-    symbols.Add(ColumnDesc("color", "VARCHAR(32)"));
-    tables["symbols"] = symbols;
-    return tables;
+    return GaugeProfileTables::schema(false);
 }
 
 wxVariantHash defaultSymbolRow(const wxString& name)
@@ -69,21 +57,7 @@ bool DiffGaugeDescManager::LoadFromFile(const wxString& file)
     std::map<int, DiffGaugeDesc> loaded;
     try
     {
-        wxSQLite3ResultSet rows = database.ExecuteQuery("select * from profiles;");
-        while (rows.NextRow())
-        {
-            DiffGaugeDesc profile(rows);
-            const int id = profile.getId();
-            wxSQLite3ResultSet symbols =
-                database.ExecuteQuery(wxString::Format("select * from symbols where profile_id=%i order by id asc;", id));
-            while (symbols.NextRow())
-            {
-                wxVariantHash symbol;
-                wxSqliteHelper::ReadRowToHash(symbols, symbol);
-                profile.symbols.Add(symbol);
-            }
-            loaded.insert_or_assign(id, profile);
-        }
+        loaded = GaugeProfileTables::readProfiles<DiffGaugeDesc>(database);
     }
     catch (const wxSQLite3Exception& e)
     {

@@ -104,7 +104,7 @@ std::vector<wxHotKeyManager::Binding> DifferentialGauge::defaultHotKeys()
 DifferentialGauge::~DifferentialGauge()
 {
     m_refreshTimer.Stop();
-    releaseProfileMenuIds();
+    m_profileMenu.release(this, &DifferentialGauge::OnProfileSelected);
 }
 
 int DifferentialGauge::getRefreshTimerId()
@@ -282,6 +282,54 @@ const GaugeNumberFormat& DifferentialGauge::numberFormat(const wxString& name)
     return found->second;
 }
 
+std::vector<wxString> DifferentialGauge::rowNames(wxDC& dc, const MultiSymbolGaugeDesc* profile, bool hasText,
+                                                 int& widest)
+{
+    std::vector<wxString> names;
+    const size_t n = profile != nullptr ? profile->symbols.GetCount() : 0;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const wxVariantHash& record = profile->symbols[i];
+        names.push_back(differentialText(record, "symbol_name"));
+        const wxVariantHash& attributes = symbolAttributes(record, names.back());
+        if (!hasText)
+            continue;
+        const auto maxEntry = attributes.find(wxS("symbol_maxv"));
+        const double largest = maxEntry != attributes.end() ? differentialDouble(maxEntry->second, 0.0) : 0.0;
+        widest = std::max(widest, dc.GetTextExtent(numberFormat(names.back()).format(largest)).GetWidth());
+    }
+    return names;
+}
+
+void DifferentialGauge::drawMarker(wxDC& dc, int row, double p, const wxColour& fill, int markerWidth, int rowBase,
+                                   int rowHeight)
+{
+    const int half = markerWidth / 2;
+    std::vector<wxPoint> points;
+    if (row == 0)
+    {
+        const double stem = markerWidth * 0.15 * 0.5;
+        const double middle = rowBase + rowHeight * 0.5;
+        const double corners[][2] = {{p - stem, rowBase + 1.0},       {p + stem, rowBase + 1.0},
+                                     {p + stem, middle},              {p + half, middle},
+                                     {p + half, rowBase + rowHeight - 1.0}, {p - half, rowBase + rowHeight - 1.0},
+                                     {p - half, middle},              {p - stem, middle}};
+        for (const auto& corner : corners)
+            points.emplace_back(differentialCeil(corner[0]), differentialCeil(corner[1]));
+    }
+    else
+    {
+        const double top = rowBase + row * rowHeight + 1.0;
+        const double bottom = rowBase + (row + 1) * rowHeight - 1.0;
+        const double corners[][2] = {{p - half, top}, {p + half, top}, {p + half, bottom}, {p - half, bottom}};
+        for (const auto& corner : corners)
+            points.emplace_back(differentialCeil(corner[0]), differentialCeil(corner[1]));
+    }
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));
+    dc.DrawPolygon(static_cast<int>(points.size()), points.data(), 0, 0, wxODDEVEN_RULE);
+}
+
 void DifferentialGauge::render(wxDC& dc)
 {
     const WidgetThemeTable& colours = theme();
@@ -307,19 +355,8 @@ void DifferentialGauge::render(wxDC& dc)
         dc.SetFont(font);
     }
 
-    std::vector<wxString> names;
     int widest = 0;
-    for (size_t i = 0; i < n; ++i)
-    {
-        const wxVariantHash& record = profile->symbols[i];
-        names.push_back(differentialText(record, "symbol_name"));
-        const wxVariantHash& attributes = symbolAttributes(record, names.back());
-        if (!hasText)
-            continue;
-        const auto maxEntry = attributes.find(wxS("symbol_maxv"));
-        const double largest = maxEntry != attributes.end() ? differentialDouble(maxEntry->second, 0.0) : 0.0;
-        widest = std::max(widest, dc.GetTextExtent(numberFormat(names.back()).format(largest)).GetWidth());
-    }
+    const std::vector<wxString> names = rowNames(dc, profile, hasText, widest);
 
     const int x0 = 2;
     const int y0 = 2;
@@ -375,29 +412,7 @@ void DifferentialGauge::render(wxDC& dc)
                 p = high;
                 fill = dangerColour;
             }
-            std::vector<wxPoint> points;
-            if (j == 0)
-            {
-                const double stem = markerWidth * 0.15 * 0.5;
-                const double middle = rowBase + rowHeight * 0.5;
-                const double corners[][2] = {{p - stem, rowBase + 1.0},       {p + stem, rowBase + 1.0},
-                                             {p + stem, middle},              {p + half, middle},
-                                             {p + half, rowBase + rowHeight - 1.0}, {p - half, rowBase + rowHeight - 1.0},
-                                             {p - half, middle},              {p - stem, middle}};
-                for (const auto& corner : corners)
-                    points.emplace_back(differentialCeil(corner[0]), differentialCeil(corner[1]));
-            }
-            else
-            {
-                const double top = rowBase + row * rowHeight + 1.0;
-                const double bottom = rowBase + (row + 1) * rowHeight - 1.0;
-                const double corners[][2] = {{p - half, top}, {p + half, top}, {p + half, bottom}, {p - half, bottom}};
-                for (const auto& corner : corners)
-                    points.emplace_back(differentialCeil(corner[0]), differentialCeil(corner[1]));
-            }
-            dc.SetPen(*wxTRANSPARENT_PEN);
-            dc.SetBrush(wxBrush(fill, wxBRUSHSTYLE_SOLID));
-            dc.DrawPolygon(static_cast<int>(points.size()), points.data(), 0, 0, wxODDEVEN_RULE);
+            drawMarker(dc, row, p, fill, markerWidth, rowBase, rowHeight);
         }
 
         const int textY = (row + 1) * rowHeight - static_cast<int>((rowHeight - pointSize) * 1.8);
@@ -423,47 +438,21 @@ void DifferentialGauge::OnPaint(wxPaintEvent& /*event*/)
 
 // --- menu, profiles, editor and keys ---
 
-void DifferentialGauge::releaseProfileMenuIds()
-{
-    for (int id : m_boundProfileIds)
-        Unbind(wxEVT_MENU, &DifferentialGauge::OnProfileSelected, this, id);
-    m_boundProfileIds.clear();
-}
-
 void DifferentialGauge::createWidgetMenu(wxMenu* menu)
 {
     if (menu == nullptr)
         return;
-    m_menuProfiles.clear();
-    // The ids of an earlier menu never come again.
-    releaseProfileMenuIds();
-    auto* profiles = new wxMenu;
-    if (MultiSymbolGaugeDescMgr* store = profileStore())
-    {
-        for (const auto& entry : store->descriptors)
-        {
-            const int id = wxNewId();
-            m_menuProfiles[id] = entry.first;
-            wxMenuItem* item = profiles->AppendRadioItem(id, entry.second.getName(), wxEmptyString);
-            if (entry.first == m_profileId)
-                item->Check(true);
-            Bind(wxEVT_MENU, &DifferentialGauge::OnProfileSelected, this, id);
-            m_boundProfileIds.push_back(id);
-        }
-    }
-    profiles->AppendSeparator();
-    profiles->Append(ID_EDIT_PROFILE, wxS("Edit selected profile"));
-    profiles->Append(ID_OPEN_EDITOR, wxS("Open descriptor editor"));
-    menu->AppendSubMenu(profiles, wxS("Profiles..."));
+    m_profileMenu.build(this, &DifferentialGauge::OnProfileSelected, menu, profileStore(),
+                        m_profileId, ID_OPEN_EDITOR, ID_EDIT_PROFILE);
 }
 
 void DifferentialGauge::OnProfileSelected(wxCommandEvent& event)
 {
-    const auto found = m_menuProfiles.find(event.GetId());
-    if (found == m_menuProfiles.end())
+    int picked = 0;
+    if (!m_profileMenu.profileFor(event.GetId(), picked))
         return;
     releaseProfileSymbols();
-    m_profileId = found->second;
+    m_profileId = picked;
     if (m_manager != nullptr)
         m_manager->setViewersChanged();
     storeDescriptorChoice(wxString::Format("%i", m_profileId));
@@ -472,15 +461,8 @@ void DifferentialGauge::OnProfileSelected(wxCommandEvent& event)
 
 void DifferentialGauge::openEditor(bool showProfileList, int profileId)
 {
-    MultiGaugeDescEditorLauncher::Request request;
-    request.parent = this;
-    request.title = wxS("Differential gauge descriptor editor");
-    request.descManager = m_descManager;
-    request.store = profileStore();
-    request.showProfileList = showProfileList;
-    request.gauge = this;
-    request.profileId = profileId;
-    MultiGaugeDescEditorLauncher::open(request);
+    MultiGaugeDescEditorLauncher::openFor(this, wxS("Differential gauge descriptor editor"), m_descManager, profileStore(), showProfileList,
+                                          profileId);
 }
 
 void DifferentialGauge::OnEditorMenu(wxCommandEvent& event)

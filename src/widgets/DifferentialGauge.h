@@ -3,6 +3,7 @@
 #include "common/DoubleHash.h"
 #include "common/wxVariantHash.h"
 #include "widgets/GaugeNumberFormat.h"
+#include "widgets/GaugeProfileMenu.h"
 #include "widgets/PendingLiveValues.h"
 #include "widgets/QuorWidgetBase.h"
 #include "widgets/wxHotKeyManager.h"
@@ -19,6 +20,7 @@
 class MultiSymbolGaugeDesc;
 class MultiSymbolGaugeDescMgr;
 class WidgetThemeTable;
+class wxColour;
 class wxDC;
 class wxKeyEvent;
 class wxPaintEvent;
@@ -84,7 +86,7 @@ public:
     const DoubleHash& getValues() const { return m_values; }
     const DoubleHash& getRequested() const { return m_requested; }
     size_t getAttributeCount() const { return m_symbolAttrs.size(); }
-    const std::unordered_map<int, int>& getMenuProfiles() const { return m_menuProfiles; }
+    const std::unordered_map<int, int>& getMenuProfiles() const { return m_profileMenu.profiles(); }
     bool isRefreshTimerRunning() const { return m_refreshTimer.IsRunning(); }
     int getRefreshInterval() const { return m_refreshTimer.GetInterval(); }
 
@@ -97,15 +99,18 @@ private:
     // Fills the symbol's missing drawing attributes from the profile record and the store.
     wxVariantHash& symbolAttributes(const wxVariantHash& record, const wxString& name);
     const GaugeNumberFormat& numberFormat(const wxString& name);
+    // The profile's symbol names in row order; widest grows to the widest largest value.
+    std::vector<wxString> rowNames(wxDC& dc, const MultiSymbolGaugeDesc* profile, bool hasText, int& widest);
+    // The first row's marker is the arrow, the others bars.
+    void drawMarker(wxDC& dc, int row, double p, const wxColour& fill, int markerWidth, int rowBase, int rowHeight);
     const WidgetThemeTable& theme() const;
     void openEditor(bool showProfileList, int profileId);
-    void releaseProfileMenuIds();
 
     bool m_symbolsRequested = false;
     DoubleHash m_values;
     DoubleHash m_requested;
     std::unordered_map<wxString, wxVariantHash, wxStringHash, wxStringEqual> m_symbolAttrs;
-    std::unordered_map<int, int> m_menuProfiles;
+    GaugeProfileMenu m_profileMenu;
     bool m_lambdaPosition = false;
     bool m_dirty = false;
     std::unique_ptr<wxHotKeyManager> m_hotKeys;
@@ -113,7 +118,6 @@ private:
     int m_profileId = 1;
 
     std::unordered_map<wxString, GaugeNumberFormat, wxStringHash, wxStringEqual> m_formats;
-    std::vector<int> m_boundProfileIds;
     // A worker's values wait here for the GUI thread.
     PendingLiveValues m_pending;
 

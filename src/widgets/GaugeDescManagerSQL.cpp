@@ -466,81 +466,68 @@ bool GaugeDescManagerSQL::AddSymbol(const wxString& name, const wxString& type, 
     return true;
 }
 
-wxVariant GaugeDescManagerSQL::GetGaugeDescFieldBySymbolName(const wxString& symbolName, const wxString& column)
+wxVariant GaugeDescManagerSQL::lookUpValue(const char* operation, int line, const std::function<wxString()>& makeQuery,
+                                           const wxString& bound, bool clearsLastError)
 {
     if (!isDescriptorOpen())
         return wxNullVariant;
     wxString sql;
     try
     {
-        if (!hasColumn("descriptors", column))
-            throw wxSQLite3Exception(WXSQLITE_ERROR, "no descriptor column '" + column + "'");
-        sql = "select d." + wxSqliteHelper::QuoteIdentifier(column) +
-              " from descriptors d inner join symbols s on s.type = d.type where s.name=? order by d.id limit 1;";
+        sql = makeQuery();
         wxSQLite3Statement query = m_descDb->PrepareStatement(sql);
-        query.Bind(1, symbolName);
+        query.Bind(1, bound);
         wxSQLite3ResultSet rows = query.ExecuteQuery();
-        lastErrorCode = 0;
-        lastErrorMessage.clear();
+        if (clearsLastError)
+        {
+            lastErrorCode = 0;
+            lastErrorMessage.clear();
+        }
         return rows.NextRow() ? columnValue(rows, 0) : wxVariant();
     }
     catch (const wxSQLite3Exception& e)
     {
-        logQuery("virtual wxVariant GaugeDescManagerSQL::GetGaugeDescFieldBySymbolName", __LINE__, sql, e);
+        logQuery(operation, line, sql, e);
         SetLastError(e);
         return wxNullVariant;
     }
+}
+
+wxVariant GaugeDescManagerSQL::GetGaugeDescFieldBySymbolName(const wxString& symbolName, const wxString& column)
+{
+    const auto makeQuery = [this, &column]() -> wxString {
+        if (!hasColumn("descriptors", column))
+            throw wxSQLite3Exception(WXSQLITE_ERROR, "no descriptor column '" + column + "'");
+        return "select d." + wxSqliteHelper::QuoteIdentifier(column) +
+               " from descriptors d inner join symbols s on s.type = d.type where s.name=? order by d.id limit 1;";
+    };
+    return lookUpValue("virtual wxVariant GaugeDescManagerSQL::GetGaugeDescFieldBySymbolName", __LINE__, makeQuery,
+                       symbolName, true);
 }
 
 wxVariant GaugeDescManagerSQL::GetGaugeDescFieldByAnyField(const wxString& column, const wxVariant& value,
                                                            const wxString& wantedColumn)
 {
-    if (!isDescriptorOpen())
-        return wxNullVariant;
-    wxString sql;
-    try
-    {
+    const auto makeQuery = [this, &column, &wantedColumn]() -> wxString {
         if (!hasColumn("descriptors", column) || !hasColumn("descriptors", wantedColumn))
             throw wxSQLite3Exception(WXSQLITE_ERROR, "no descriptor column '" + column + "' or '" + wantedColumn + "'");
-        sql = "select d." + wxSqliteHelper::QuoteIdentifier(wantedColumn) +
-              " from descriptors d inner join symbols s on s.type = d.type and d." +
-              wxSqliteHelper::QuoteIdentifier(column) + "=? order by d.id limit 1;";
-        wxSQLite3Statement query = m_descDb->PrepareStatement(sql);
-        query.Bind(1, valueText(value));
-        wxSQLite3ResultSet rows = query.ExecuteQuery();
-        return rows.NextRow() ? columnValue(rows, 0) : wxVariant();
-    }
-    catch (const wxSQLite3Exception& e)
-    {
-        logQuery("virtual wxVariant GaugeDescManagerSQL::GetGaugeDescFieldByAnyField", __LINE__, sql, e);
-        SetLastError(e);
-        return wxNullVariant;
-    }
+        return "select d." + wxSqliteHelper::QuoteIdentifier(wantedColumn) +
+               " from descriptors d inner join symbols s on s.type = d.type and d." +
+               wxSqliteHelper::QuoteIdentifier(column) + "=? order by d.id limit 1;";
+    };
+    return lookUpValue("virtual wxVariant GaugeDescManagerSQL::GetGaugeDescFieldByAnyField", __LINE__, makeQuery,
+                       valueText(value), false);
 }
 
 wxVariant GaugeDescManagerSQL::GetSymbolFieldBySymbolName(const wxString& symbolName, const wxString& column)
 {
-    if (!isDescriptorOpen())
-        return wxNullVariant;
-    wxString sql;
-    try
-    {
+    const auto makeQuery = [this, &column]() -> wxString {
         if (!hasColumn("symbols", column))
             throw wxSQLite3Exception(WXSQLITE_ERROR, "no symbol column '" + column + "'");
-        sql = "select " + wxSqliteHelper::QuoteIdentifier(column) + " from symbols where name=? limit 1;";
-        wxSQLite3Statement query = m_descDb->PrepareStatement(sql);
-        query.Bind(1, symbolName);
-        wxSQLite3ResultSet rows = query.ExecuteQuery();
-        lastErrorCode = 0;
-        lastErrorMessage.clear();
-        return rows.NextRow() ? columnValue(rows, 0) : wxVariant();
-    }
-    catch (const wxSQLite3Exception& e)
-    {
-        logQuery("virtual wxVariant GaugeDescManagerSQL::GetSymbolFieldBySymbolName", __LINE__, sql, e);
-        SetLastError(e);
-        return wxNullVariant;
-    }
+        return "select " + wxSqliteHelper::QuoteIdentifier(column) + " from symbols where name=? limit 1;";
+    };
+    return lookUpValue("virtual wxVariant GaugeDescManagerSQL::GetSymbolFieldBySymbolName", __LINE__, makeQuery,
+                       symbolName, true);
 }
 
 bool GaugeDescManagerSQL::GetColoredAreasBySymbolName(const wxString& symbolName, ColoredAreaRefArray& areas)

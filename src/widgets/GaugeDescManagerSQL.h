@@ -2,6 +2,7 @@
 
 #include "widgets/GaugeDescManager.h"
 
+#include <functional>
 #include <memory>
 
 class wxSQLite3Database;
@@ -56,6 +57,11 @@ private:
     bool isDescriptorOpen() const;
     // Whether the table has a column of that name; lookups only take names it has.
     bool hasColumn(const wxString& table, const wxString& column) const;
+    // One value from the store: the first column of the first row the query gives for bound,
+    // an empty value for no row, the null value (logged under operation) when the query fails.
+    // makeQuery names the statement and throws when a column it asks for is not in the store.
+    wxVariant lookUpValue(const char* operation, int line, const std::function<wxString()>& makeQuery,
+                          const wxString& bound, bool clearsLastError);
     bool writeAreas(QUORGaugeDesc* descriptor, bool insert, long descriptorId);
 
     std::unique_ptr<wxSQLite3Database> m_descDb;

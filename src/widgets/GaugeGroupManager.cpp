@@ -5,6 +5,7 @@
 #include "common/Logger.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/QuorMessageHashHelper.h"
+#include "common/ToolbarCode.h"
 #include "common/UserLog.h"
 #include "config/ConfigFile.h"
 #include "config/FirmwareInfo.h"
@@ -31,9 +32,6 @@ const int kTableType = 6;
 const int kExpressionGridType = 10;
 const int kTableGLType = 51;
 const int kFocusDelayMs = 300;
-const int kGroupShownCode = 16;
-const int kGroupHiddenCode = 17;
-const int kGroupShownCommand = 9;
 
 const long kShapedStyle = wxFRAME_SHAPED | wxFRAME_NO_TASKBAR;
 const long kTableStyle = wxDEFAULT_FRAME_STYLE & ~static_cast<long>(wxMAXIMIZE_BOX);
@@ -742,7 +740,7 @@ void GaugeGroupManager::OnShowGroup(wxCommandEvent& event)
     m_focusTimer.StartOnce(kFocusDelayMs);
     if (wxWindow* parent = m_parent.get())
     {
-        QuorGUICommandEvent shown(kGroupShownCommand);
+        QuorGUICommandEvent shown(kGuiCommandCloseStartTab);
         shown.setVariant(wxVariant(0L));
         parent->GetEventHandler()->AddPendingEvent(shown);
     }

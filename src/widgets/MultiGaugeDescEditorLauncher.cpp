@@ -1,6 +1,7 @@
 #include "widgets/MultiGaugeDescEditorLauncher.h"
 
 #include "common/Logger.h"
+#include "widgets/QuorWidgetBase.h"
 
 #include <utility>
 
@@ -34,4 +35,10 @@ bool MultiGaugeDescEditorLauncher::open(const Request& request)
     }
     opener(request);
     return true;
+}
+
+bool MultiGaugeDescEditorLauncher::openFor(QuorWidgetBase* gauge, const wxString& title, GaugeDescManager* descManager,
+                                           MultiSymbolGaugeDescMgr* store, bool showProfileList, int profileId)
+{
+    return open(Request{gauge, title, descManager, store, showProfileList, gauge, profileId});
 }

@@ -35,4 +35,7 @@ public:
     static bool isInstalled();
     // False, opening nothing, without an installed opener or without a store.
     static bool open(const Request& request);
+    // The request of a gauge for its own profiles: the gauge is the parent and is told.
+    static bool openFor(QuorWidgetBase* gauge, const wxString& title, GaugeDescManager* descManager,
+                        MultiSymbolGaugeDescMgr* store, bool showProfileList, int profileId);
 };

@@ -5,6 +5,7 @@
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
 #include "common/wxSqliteHelper.h"
+#include "widgets/GaugeProfileTables.h"
 
 MultiSymbolGaugeDescMgr::MultiSymbolGaugeDescMgr(const MultiSymbolGaugeDesc& defaultDesc,
                                                  const TableColumnsHash& tableDefs)
@@ -54,21 +55,7 @@ bool MultiSymbolGaugeDescMgr::LoadFromFile(const wxString& file, const wxString&
     try
     {
         checkDatabase();
-        wxSQLite3ResultSet profiles = database.ExecuteQuery("select * from profiles;");
-        while (profiles.NextRow())
-        {
-            MultiSymbolGaugeDesc profile(profiles);
-            const int id = profile.getId();
-            wxSQLite3ResultSet rows =
-                database.ExecuteQuery(wxString::Format("select * from symbols where profile_id=%i order by id asc;", id));
-            while (rows.NextRow())
-            {
-                wxVariantHash symbol;
-                wxSqliteHelper::ReadRowToHash(rows, symbol);
-                profile.symbols.Add(symbol);
-            }
-            loaded.insert_or_assign(id, profile);
-        }
+        loaded = GaugeProfileTables::readProfiles<MultiSymbolGaugeDesc>(database);
     }
     catch (const wxSQLite3Exception&)
     {
@@ -113,19 +100,5 @@ bool MultiSymbolGaugeDescMgr::hasDescriptor(int id) const
 
 TableColumnsHash MultiSymbolGaugeDescMgr::profileTables()
 {
-    TableColumnsHash tables;
-    ColumnDescArray profiles;
-    profiles.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
-    profiles.Add(ColumnDesc("name", "VARCHAR(64)"));
-    profiles.Add(ColumnDesc("min_value", "FLOAT"));
-    profiles.Add(ColumnDesc("max_value", "FLOAT"));
-    tables["profiles"] = profiles;
-    ColumnDescArray symbols;
-    symbols.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
-    symbols.Add(ColumnDesc("profile_id", "INTEGER"));
-    symbols.Add(ColumnDesc("symbol_name", "VARCHAR(64)"));
-    symbols.Add(ColumnDesc("custom_symbol_title", "VARCHAR(64)"));
-    symbols.Add(ColumnDesc("color", "VARCHAR(32)"));
-    tables["symbols"] = symbols;
-    return tables;
+    return GaugeProfileTables::schema(true);
 }

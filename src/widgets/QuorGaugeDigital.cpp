@@ -190,19 +190,31 @@ void QuorGaugeDigital::requestRepaint()
 void QuorGaugeDigital::SetValue(double value)
 {
     m_value = value;
-    if (m_gd == nullptr)
+    // A hidden gauge prints the value when it is drawn next.
+    if (!IsShownOnScreen())
     {
-        if (!m_valueText.empty())
-            requestRepaint();
-        m_valueText.clear();
+        m_textStale = true;
         return;
     }
-    const wxString& text = m_printed.format(*m_gd, m_value);
-    if (text != m_valueText)
-    {
+    if (takeText())
         requestRepaint();
-        m_valueText = text;
+}
+
+bool QuorGaugeDigital::takeText()
+{
+    m_textStale = false;
+    if (m_gd == nullptr)
+    {
+        if (m_valueText.empty())
+            return false;
+        m_valueText.clear();
+        return true;
     }
+    const wxString& text = m_printed.format(*m_gd, m_value);
+    if (text == m_valueText)
+        return false;
+    m_valueText = text;
+    return true;
 }
 
 bool QuorGaugeDigital::drawScaleBar()
@@ -272,6 +284,8 @@ int QuorGaugeDigital::valueGap(int points)
 
 void QuorGaugeDigital::render(wxDC& dc)
 {
+    if (m_textStale)
+        takeText();
     const WidgetThemeTable* theme = m_theme != nullptr ? m_theme : &builtInTheme();
     const wxSize size = GetSize();
     const int width = size.GetWidth();

@@ -51,6 +51,7 @@ public:
     static wxString sevenSegmentFace();
     static wxString backgroundImagePath();
 
+    // While the gauge is hidden: the text of the last value printed before it was hidden.
     const wxString& getValueText() const { return m_valueText; }
     wxRect getBarRect() const { return wxRect(m_barX, m_barY, m_barWidth, m_barHeight); }
     double getBorderUnit() const { return m_borderUnit; }
@@ -65,6 +66,8 @@ public:
 
 private:
     void requestRepaint();
+    // Prints the current value; whether the text changed.
+    bool takeText();
     wxColour namedColour(const wxString& name) const;
 
     wxImage m_backgroundImage;
@@ -77,6 +80,8 @@ private:
     int m_barWidth = 0;
     int m_barHeight = 0;
     bool m_barDirty = true;
+    // A value came while the gauge was hidden and is not printed yet.
+    bool m_textStale = false;
     double m_valueRange = 0.0;
     double m_fittedHeightRatio = 0.5;
     double m_borderUnit = 1.0;

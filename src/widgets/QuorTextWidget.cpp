@@ -79,20 +79,31 @@ void QuorTextWidget::renderText()
 void QuorTextWidget::SetValue(double value)
 {
     m_value = value;
+    // Printing is most of a text widget's work per frame: a hidden one prints at its next paint.
+    if (!IsShownOnScreen())
+    {
+        m_textStale = true;
+        return;
+    }
+    if (takeText())
+        updateWidget();
+}
+
+bool QuorTextWidget::takeText()
+{
+    m_textStale = false;
     if (m_valueValid && m_gd != nullptr)
     {
         const wxString& text = m_printed.format(*m_gd, m_value);
         if (text == m_valueText)
-            return;
+            return false;
         m_valueText = text;
+        return true;
     }
-    else
-    {
-        if (m_valueText == wxS("N/A"))
-            return;
-        m_valueText = wxS("N/A");
-    }
-    updateWidget();
+    if (m_valueText == wxS("N/A"))
+        return false;
+    m_valueText = wxS("N/A");
+    return true;
 }
 
 void QuorTextWidget::updateWidget()
@@ -108,6 +119,8 @@ void QuorTextWidget::updateWidget()
 void QuorTextWidget::OnPaint(wxPaintEvent& /*event*/)
 {
     wxAutoBufferedPaintDC dc(this);
+    if (m_textStale && takeText())
+        renderText();
     if (m_rendered != nullptr && m_rendered->IsOk())
         dc.DrawBitmap(*m_rendered, 0, 0, false);
     drawBackground(dc);

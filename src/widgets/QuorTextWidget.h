@@ -29,6 +29,7 @@ public:
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
 
+    // While the widget is hidden: the text of the last value printed before it was hidden.
     const wxString& getValueText() const { return m_valueText; }
     const wxBitmap* getRenderedBitmap() const { return m_rendered; }
     unsigned getRenderCount() const { return m_renderCount; }
@@ -38,12 +39,16 @@ public:
 
 private:
     void renderText();
+    // Prints the current value; whether the text changed.
+    bool takeText();
 
     wxString m_valueText;
     LiveValueText m_printed;
     wxBitmap* m_rendered = nullptr;
     unsigned m_renderCount = 0;
     int m_pointSize = 0;
+    // A value came while the widget was hidden and is not printed yet.
+    bool m_textStale = false;
 
     wxDECLARE_EVENT_TABLE();
 };

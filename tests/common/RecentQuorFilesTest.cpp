@@ -270,5 +270,10 @@ TEST(RecentQuorFilesRaceTest, TwoProgramsOpeningOneFreshStoreAtOnceBothRecord)
         EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM recentfiles;"), 2) << "round " << round;
     }
     EXPECT_EQ(failedRounds, 0);
+    // The sanitized build forks and opens several times slower.
+#ifdef TUNEBENCH_SANITIZED
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+#else
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+#endif
 }

@@ -1,6 +1,7 @@
 #include "common/DirHelper.h"
 #include "common/LogFileTarget.h"
 #include "common/WriteTroubleNotice.h"
+#include "common/wxSqliteHelper.h"
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -10,6 +11,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/wxsqlite3.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -153,4 +155,18 @@ TEST_F(WriteTroubleNoticeTest, TheLayoutNamesAWritableTreeThatTakesNoFile)
     wxArrayString left;
     wxDir::GetAllFiles(dir.file("rw"), &left, "*", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
     EXPECT_TRUE(left.empty()) << left[0];
+}
+
+// A store whose name a setting left empty is opened as its folder: that fails, but says
+// nothing of a disk that takes no file, since the folder takes files.
+TEST_F(WriteTroubleNoticeTest, AStoreNamedAsItsFolderIsNoWriteTrouble)
+{
+    TempDir dir;
+    for (const wxString& path : {dir.path(), dir.path() + "/"})
+    {
+        LogCapture quiet;
+        wxSQLite3Database db;
+        EXPECT_ANY_THROW(wxSqliteHelper::OpenStore(db, path)) << path;
+        EXPECT_EQ(WriteTroubleNotice::takeText(), "") << path;
+    }
 }

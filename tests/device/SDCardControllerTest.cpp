@@ -13,6 +13,7 @@
 #include "ecusim/EcuSimulator.h"
 #include "ecusim/SdCardPersona.h"
 #include "support/EventPump.h"
+#include "support/LinkedTestDevice.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 
@@ -32,40 +33,8 @@ namespace
 const int kMegatune = EcuSimulator::MODE_MEGATUNE;
 const int kMan = EcuSimulator::MODE_MAN;
 
-// The device controller's base with the link of the test: its own exchange driver on the
-// test's port, the device mode as the test says.
-class TestDevice : public QuorDeviceControllerBase
-{
-public:
-    TestDevice(CommunicationBase* port, int mode, const std::vector<int>& rates)
-    {
-        m_commBase = port;
-        m_communicationController = new CommunicationController2(&m_portEvents, nullptr, port);
-        m_deviceInfo.deviceType = 1;
-        m_deviceInfo.deviceMode = mode;
-        m_deviceInfo.serialConfig.setBaudRate(port->getBaudRate());
-        for (int r : rates)
-            m_baudrates.Add(r);
-    }
-    ~TestDevice() override
-    {
-        m_communicationController->stop();
-        delete m_communicationController;
-        delete m_client;
-    }
-
-    void startDevice(int) override {}
-    void stopDevice(bool) override {}
-    void restartDetection() override {}
-    bool isConnected() const override { return true; }
-    void changeBaudRate(size_t) override {}
-    void request(QuorCommand*) override {}
-
-    bool idle() const { return !m_communicationController->isRunning(); }
-
-private:
-    wxEvtHandler m_portEvents;
-};
+// The device controller's base with the link of the test, the device mode as the test says.
+using TestDevice = LinkedTestDevice;
 
 struct SDCardControllerTest : ::testing::Test
 {

@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -139,6 +140,56 @@ TEST_F(TableEditorKeysTest, SymbolsNameTheirCommandIndex)
     EXPECT_EQ(m_editor->command("TABLE_EDITOR_3D_KEY_ROTATE_LEFT"), -1);
     for (int index = 0; index < QUORTableEditor::kCommandCount; ++index)
         EXPECT_EQ(m_editor->command(QUORTableEditor::getCommandName(index)), index);
+}
+
+// Hot-key profiles store the symbols while the code runs commands by name: a name that no
+// longer sits at its symbol's index would run another command for the user's key.
+TEST(TableEditorCommandNamesTest, EachNamedCommandIsTheSymbolTheProfilesStore)
+{
+    const struct
+    {
+        int command;
+        const char* symbol;
+    } rows[] = {
+        {QUORTableEditor::kCmdIncSmall, "QUOR_TABLE_EDITOR_KEY_INC_SMALL"},
+        {QUORTableEditor::kCmdIncLarge, "QUOR_TABLE_EDITOR_KEY_INC_LARGE"},
+        {QUORTableEditor::kCmdDecSmall, "QUOR_TABLE_EDITOR_KEY_DEC_SMALL"},
+        {QUORTableEditor::kCmdDecLarge, "QUOR_TABLE_EDITOR_KEY_DEC_LARGE"},
+        {QUORTableEditor::kCmdNavigateLeft, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_LEFT"},
+        {QUORTableEditor::kCmdNavigateRight, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_RIGHT"},
+        {QUORTableEditor::kCmdNavigateUp, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_UP"},
+        {QUORTableEditor::kCmdNavigateDown, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_DOWN"},
+        {QUORTableEditor::kCmdCopyLeft, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_COPY_LEFT"},
+        {QUORTableEditor::kCmdCopyRight, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_COPY_RIGHT"},
+        {QUORTableEditor::kCmdCopyUp, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_COPY_UP"},
+        {QUORTableEditor::kCmdCopyDown, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_COPY_DOWN"},
+        {QUORTableEditor::kCmdHighlightLeft, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_HIGHLIGHT_LEFT"},
+        {QUORTableEditor::kCmdHighlightRight, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_HIGHLIGHT_RIGHT"},
+        {QUORTableEditor::kCmdHighlightUp, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_HIGHLIGHT_UP"},
+        {QUORTableEditor::kCmdHighlightDown, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_HIGHLIGHT_DOWN"},
+        {QUORTableEditor::kCmdGridTopLeft, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_GRID_LEFTTOP_CORNER"},
+        {QUORTableEditor::kCmdGridBottomRight, "QUOR_TABLE_EDITOR_KEY_NAVIGATE_GRID_RIGHTBOTTOM_CORNER"},
+        {QUORTableEditor::kCmdLockCells, "QUOR_TABLE_EDITOR_KEY_LOCK_CELLS"},
+        {QUORTableEditor::kCmdLockAllCells, "QUOR_TABLE_EDITOR_KEY_LOCK_ALL_CELLS"},
+        {QUORTableEditor::kCmdUnlockAllCells, "QUOR_TABLE_EDITOR_KEY_UNLOCK_ALL_CELLS"},
+        {QUORTableEditor::kCmdInterpolate, "QUOR_TABLE_EDITOR_KEY_INTERPOLATE_CELLS"},
+        {QUORTableEditor::kCmdEditValue, "QUOR_TABLE_EDITOR_KEY_EDIT_VALUE"},
+        {QUORTableEditor::kCmdHighlightAll, "QUOR_TABLE_EDITOR_KEY_HIGHLIGHT_ALL_CELLS"},
+        {QUORTableEditor::kCmdUndoCell, "QUOR_TABLE_EDITOR_KEY_UNDO_CELL_MODIFICATION"},
+        {QUORTableEditor::kCmdUndoAllCells, "QUOR_TABLE_EDITOR_KEY_UNDO_ALL_CELLS_MODIFICATION"},
+        {QUORTableEditor::kCmdMultiply, "QUOR_TABLE_EDITOR_KEY_MULTIPLY_CELLS"},
+        {QUORTableEditor::kCmdDivide, "QUOR_TABLE_EDITOR_KEY_DIVIDE_CELLS"},
+        {QUORTableEditor::kCmdSelectLoad, "QUOR_TABLE_EDITOR_KEY_SELECT_LOAD"},
+        {QUORTableEditor::kCmdChangeTable, "QUOR_TABLE_EDITOR_CHANGE_TABLE"},
+        {QUORTableEditor::kCmdWrite, "QUOR_TABLE_EDITOR_WRITE_FW_CONFIG"},
+        {QUORTableEditor::kCmdBurn, "QUOR_TABLE_EDITOR_BURN_FW_CONFIG"},
+        {QUORTableEditor::kCmdRefresh, "QUOR_TABLE_EDITOR_REFRESH_FW_CONFIG"},
+        {QUORTableEditor::kCmdAutoFollowLoad, "QUOR_TABLE_EDITOR_KEY_AUTO_FOLLOW_LOAD"},
+        {QUORTableEditor::kCmdDisplayHelp, "QUOR_TABLE_EDITOR_KEY_DISPLAY_HELP"},
+    };
+    ASSERT_EQ(std::size(rows), size_t(QUORTableEditor::kCommandCount));
+    for (const auto& row : rows)
+        EXPECT_EQ(QUORTableEditor::getCommandName(row.command), row.symbol) << row.command;
 }
 
 TEST_F(TableEditorKeysTest, TheBuiltInProfileResolvesEachBuiltInKey)

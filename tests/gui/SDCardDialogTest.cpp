@@ -23,6 +23,7 @@
 #include "ecusim/SdCardPersona.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/LinkedTestDevice.h"
 #include "support/LogCapture.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
@@ -55,42 +56,18 @@ const int kMan = EcuSimulator::MODE_MAN;
 const char* const kSerial = "v1_u_004711";
 
 // The device controller's base over the test's link, keeping what the dialog asks of it.
-class TestDevice : public QuorDeviceControllerBase
+class TestDevice : public LinkedTestDevice
 {
 public:
-    TestDevice(CommunicationBase* port, int mode, const std::vector<int>& rates)
-    {
-        m_commBase = port;
-        m_communicationController = new CommunicationController2(&m_portEvents, nullptr, port);
-        m_deviceInfo.deviceType = 1;
-        m_deviceInfo.deviceMode = mode;
-        m_deviceInfo.serialConfig.setBaudRate(port->getBaudRate());
-        for (int r : rates)
-            m_baudrates.Add(r);
-    }
-    ~TestDevice() override
-    {
-        stopWorker();
-        delete m_communicationController;
-        delete m_client;
-    }
-    void stopWorker() { m_communicationController->stop(); }
+    using LinkedTestDevice::LinkedTestDevice;
 
-    void startDevice(int) override {}
     void stopDevice(bool quiet) override { quietStops += quiet ? 1 : 0; }
     void restartDetection() override { ++restarts; }
-    bool isConnected() const override { return true; }
     void changeBaudRate(size_t rate) override { rates.push_back(static_cast<int>(rate)); }
-    void request(QuorCommand*) override {}
-
-    bool idle() const { return !m_communicationController->isRunning(); }
 
     int quietStops = 0;
     int restarts = 0;
     std::vector<int> rates;
-
-private:
-    wxEvtHandler m_portEvents;
 };
 
 // Answers every modal window at once: message boxes with OK, the result dialog with 0 as

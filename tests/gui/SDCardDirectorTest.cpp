@@ -15,6 +15,7 @@
 #include "ecusim/EcuSimulator.h"
 #include "ecusim/SdCardPersona.h"
 #include "support/EventPump.h"
+#include "support/LinkedTestDevice.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 
@@ -41,43 +42,21 @@ const int kMegatune = EcuSimulator::MODE_MEGATUNE;
 
 // The device controller's base over the test's link, counting what the director asks of it.
 // Stopping it ends a run of the exchange driver, as the real controller's stop does.
-class CountingDevice : public QuorDeviceControllerBase
+class CountingDevice : public LinkedTestDevice
 {
 public:
-    CountingDevice(CommunicationBase* port, int mode, const std::vector<int>& rates)
-    {
-        m_commBase = port;
-        m_communicationController = new CommunicationController2(&m_portEvents, nullptr, port);
-        m_deviceInfo.deviceType = 1;
-        m_deviceInfo.deviceMode = mode;
-        m_deviceInfo.serialConfig.setBaudRate(port->getBaudRate());
-        for (int r : rates)
-            m_baudrates.Add(r);
-    }
-    ~CountingDevice() override
-    {
-        m_communicationController->stop();
-        delete m_communicationController;
-        delete m_client;
-    }
+    using LinkedTestDevice::LinkedTestDevice;
 
-    void startDevice(int) override {}
     void stopDevice(bool quiet) override
     {
         ++(quiet ? quietStops : loudStops);
-        m_communicationController->stop();
+        stopWorker();
     }
     void restartDetection() override { ++restarts; }
-    bool isConnected() const override { return true; }
-    void changeBaudRate(size_t) override {}
-    void request(QuorCommand*) override {}
 
     int quietStops = 0;
     int loudStops = 0;
     int restarts = 0;
-
-private:
-    wxEvtHandler m_portEvents;
 };
 
 

@@ -7,6 +7,7 @@
 #include "ecusim/BootLoaderPersona.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
+#include "support/BootLoaderFloodLink.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"
@@ -26,36 +27,16 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// A device waiting in its boot loader on the far end of a pseudo-terminal, and the ECU port
-// at the flood's rate.
-class FloodLink
+// The boot loader's link with the flood process the dialog drives over it.
+class FloodLink : public BootLoaderFloodLink
 {
 public:
-    explicit FloodLink(const BootLoaderPersona::Answers& answers) : server(ecu)
+    explicit FloodLink(const BootLoaderPersona::Answers& answers)
+        : BootLoaderFloodLink(answers), process(std::make_unique<SFloodProcess>(port.get()))
     {
-        ecu.setMode(EcuSimulator::MODE_BOOT);
-        ecu.setBaudRate(SFloodProcess::kBaudRate);
-        BootLoaderPersona::install(ecu, answers);
-        started = server.openPty();
-        config.setPortName(server.ptyPath());
-        config.setBaudRate(SFloodProcess::kBaudRate);
-        port = std::make_unique<SerialPortHandlerSFile>(&config);
-        process = std::make_unique<SFloodProcess>(port.get());
-    }
-    ~FloodLink() { process.reset(); }
-
-    size_t requestsSeen() const
-    {
-        const EcuSimulator::Bytes bytes = ecu.receivedBytes();
-        return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), 'S'));
     }
 
-    EcuSimulator ecu;
-    EcuSimServer server;
-    SerialConfig config;
-    std::unique_ptr<SerialPortHandlerSFile> port;
     std::unique_ptr<SFloodProcess> process;
-    bool started = false;
 };
 
 BootLoaderPersona::Answers answering(const BootLoaderPersona::Bytes& identity, int ignoredRequests = 20)

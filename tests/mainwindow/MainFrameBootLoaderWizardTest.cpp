@@ -21,6 +21,7 @@
 #include "support/HttpTestServer.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/WatchedMainFrameTest.h"
 #include "support/SimulatedK5.h"
 
 #include <gtest/gtest.h>
@@ -38,31 +39,13 @@ namespace
 {
 using Code = QuorDeviceControllerEvent::Code;
 
-class MainFrameBootLoaderWizardTest : public ::testing::Test
+class MainFrameBootLoaderWizardTest : public WatchedMainFrameTest
 {
 protected:
     void build(const std::string& settings)
     {
-        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n[updates]\nupdateserver=" + server.baseUrl() + "\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
-        frame->Show();
-        frame->getEventDispatcher()->addHandler(&watcher);
-        watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
-            codes.push_back(event.GetId());
-        });
+        show(settings + "\n[gps]\nenabled=0\n[updates]\nupdateserver=" + server.baseUrl() + "\n");
     }
-    void TearDown() override
-    {
-        if (frame)
-            frame->getEventDispatcher()->removeHandler(&watcher);
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        WorkingDirDb::close();
-        MTConfigData::destroyGlobal();
-    }
-    int count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
 
     // The main window's boot-loader upgrade command, as its menu sends it.
     void runCommand()
@@ -87,11 +70,7 @@ protected:
         ASSERT_NE(frame->getController()->getDevice(), nullptr);
     }
 
-    SettingsDir dir;
     HttpTestServer server;
-    MainFrame* frame = nullptr;
-    wxEvtHandler watcher;
-    std::vector<int> codes;
 };
 
 // The K5's boot loader as the upgrade needs it: "mx2", the session, and version 80 for "S" in

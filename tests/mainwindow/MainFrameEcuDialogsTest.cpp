@@ -24,6 +24,7 @@
 #include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
+#include "support/WatchedMainFrameTest.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 
@@ -53,41 +54,18 @@ protected:
     }
 };
 
-class MainFrameEcuDialogsTest : public ::testing::Test
+class MainFrameEcuDialogsTest : public WatchedMainFrameTest
 {
 protected:
     void build(const std::string& settings = "")
     {
-        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
-        frame->Show();
-        frame->getEventDispatcher()->addHandler(&watcher);
-        watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
-            codes.push_back(event.GetId());
-        });
-    }
-    void TearDown() override
-    {
-        if (frame)
-            frame->getEventDispatcher()->removeHandler(&watcher);
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        WorkingDirDb::close();
-        MTConfigData::destroyGlobal();
+        show(settings + "\n[gps]\nenabled=0\n");
     }
     void command(int id)
     {
         wxCommandEvent click(wxEVT_MENU, id);
         frame->GetEventHandler()->ProcessEvent(click);
     }
-    int count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
-
-    SettingsDir dir;
-    MainFrame* frame = nullptr;
-    wxEvtHandler watcher;
-    std::vector<int> codes;
 };
 
 TEST_F(MainFrameEcuDialogsTest, BootLoaderAsksAndLeaveReachesMegatuneMode)

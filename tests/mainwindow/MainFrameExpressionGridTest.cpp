@@ -16,6 +16,7 @@
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/StoredGroupFiles.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -46,22 +47,13 @@ class MainFrameExpressionGridTest : public ::testing::Test
 protected:
     MainFrameExpressionGridTest()
     {
-        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        gauges = SettingsDir::configDir() + "gauges-1280x1024.db";
-        groups = SettingsDir::configDir() + "k5groups.db";
-        sqliteShell(files, groups,
-                    "CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64), hotkey VARCHAR(16));"
-                    "INSERT INTO groups (name, hotkey) VALUES ('Race', 'Ctrl+F5');");
-        sqliteShell(files, gauges,
-                    "CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x INTEGER, "
-                    "y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme VARCHAR(32), "
-                    "group_id INTEGER);"
-                    "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
-                    "(7, 'status', 'ExpressionGrid', 10, 10, 300, 120, 1);");
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(800, 500), wxStringToStringHashMap());
-        frame->Show();
+        StoredGroupFiles::writeSettings();
+        gauges = StoredGroupFiles::gaugesFile();
+        groups = StoredGroupFiles::groupsFile();
+        StoredGroupFiles::writeStores(files, "('Race', 'Ctrl+F5')",
+                                      "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
+                                      "(7, 'status', 'ExpressionGrid', 10, 10, 300, 120, 1);");
+        frame = StoredGroupFiles::showMainFrame();
         frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory(files.file("dialogLayout.db")));
         const std::string sample =
             TempDir::readText(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");

@@ -22,6 +22,7 @@
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/WatchedMainFrameTest.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 
@@ -81,31 +82,13 @@ std::string pagesHex(const wxString& folder, unsigned pages, unsigned address)
     return TempDir::readText(hex);
 }
 
-class MainFrameFirmwareCommandsTest : public ::testing::Test
+class MainFrameFirmwareCommandsTest : public WatchedMainFrameTest
 {
 protected:
     void build(const std::string& settings)
     {
-        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
-        frame->Show();
-        frame->getEventDispatcher()->addHandler(&watcher);
-        watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
-            codes.push_back(event.GetId());
-        });
+        show(settings + "\n[gps]\nenabled=0\n");
     }
-    void TearDown() override
-    {
-        if (frame)
-            frame->getEventDispatcher()->removeHandler(&watcher);
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        WorkingDirDb::close();
-        MTConfigData::destroyGlobal();
-    }
-    int count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
 
     // The command of the menu bar's entry, as a click on it sends it.
     void choose(int id, const char* label)
@@ -117,11 +100,6 @@ protected:
         click.SetEventObject(frame);
         frame->GetEventHandler()->ProcessEvent(click);
     }
-
-    SettingsDir dir;
-    MainFrame* frame = nullptr;
-    wxEvtHandler watcher;
-    std::vector<int> codes;
 };
 } // namespace
 

@@ -28,6 +28,13 @@
 
 namespace
 {
+// The window answers within this; the sanitized build runs the same code several times slower.
+#ifdef TUNEBENCH_SANITIZED
+constexpr long kLongestAnswerMs = 400;
+#else
+constexpr long kLongestAnswerMs = 100;
+#endif
+
 // The GUI thread's answer time: the largest gap between ticks of a 5 ms timer while it runs.
 class PingProbe : public wxTimer
 {
@@ -200,7 +207,7 @@ TEST_F(MainFrameFirmwareWebToolTest, FailedDownloadsSayWhyLeaveNoFileAndTheWindo
         else
             ASSERT_TRUE(EventPump::until([&] { return !boxes.shown.empty(); }, 10000)) << c.label;
         EXPECT_EQ(panel->getDownloadProgress(), nullptr) << c.label;
-        EXPECT_LT(probe.largestGapMs(), 100) << c.label;
+        EXPECT_LT(probe.largestGapMs(), kLongestAnswerMs) << c.label;
 
         ASSERT_EQ(boxes.shown.size(), 1u) << c.label;
         EXPECT_EQ(boxes.shown[0].caption, "Download") << c.label;

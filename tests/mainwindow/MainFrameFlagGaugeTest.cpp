@@ -15,6 +15,7 @@
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/StoredGroupsMainFrameTest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,29 +28,14 @@ namespace
 {
 // The real main window showing a stored group with one flag gauge, over files made by the
 // sqlite3 command; the flags are put into the window's own descriptor store.
-class MainFrameFlagGaugeTest : public ::testing::Test
+class MainFrameFlagGaugeTest : public StoredGroupsMainFrameTest
 {
 protected:
     MainFrameFlagGaugeTest()
     {
-        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        gauges = SettingsDir::configDir() + "gauges-1280x1024.db";
-        groups = SettingsDir::configDir() + "k5groups.db";
-        sqliteShell(files, groups,
-                    "CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64), hotkey VARCHAR(16));"
-                    "INSERT INTO groups (name, hotkey) VALUES ('Race', 'Ctrl+F5');");
-        sqliteShell(files, gauges,
-                    "CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x INTEGER, "
-                    "y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme VARCHAR(32), "
-                    "group_id INTEGER);"
-                    "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
-                    "(5, 'isRunning', 'Flag', 10, 10, 200, 50, 1);");
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(800, 500), wxStringToStringHashMap());
-        frame->Show();
-        MTConfigData::getGlobal()->setLoaded(true);
-        manager = frame->getGaugeGroupManager();
+        showOver("('Race', 'Ctrl+F5')",
+                 "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
+                 "(5, 'isRunning', 'Flag', 10, 10, 200, 50, 1);");
         auto* descriptors = static_cast<GaugeDescManager*>(QuorContextHelper::getObject("GaugeDescManager"));
         flags = descriptors != nullptr ? descriptors->getFlagDescManager() : nullptr;
     }
@@ -57,9 +43,6 @@ protected:
     {
         if (flags != nullptr)
             flags->clear();
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        MTConfigData::destroyGlobal();
     }
 
     void addFlag(const char* name, const char* title, long id, const char* zeroText)
@@ -71,12 +54,6 @@ protected:
         desc.states[0] = QuorFlagStateDesc(0, zeroText);
     }
 
-    SettingsDir settings;
-    TempDir files;
-    wxString gauges;
-    wxString groups;
-    MainFrame* frame = nullptr;
-    GaugeGroupManagerSQL* manager = nullptr;
     QuorFlagDescManager* flags = nullptr;
 };
 } // namespace

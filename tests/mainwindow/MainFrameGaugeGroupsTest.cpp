@@ -12,6 +12,7 @@
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/StoredGroupsMainFrameTest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -27,35 +28,14 @@ namespace
 {
 // The real main window with a groups file and a gauges file made by the sqlite3 command;
 // groups dock by the setting.
-class MainFrameGaugeGroupsTest : public ::testing::Test
+class MainFrameGaugeGroupsTest : public StoredGroupsMainFrameTest
 {
 protected:
     MainFrameGaugeGroupsTest()
     {
-        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        gauges = SettingsDir::configDir() + "gauges-1280x1024.db";
-        groups = SettingsDir::configDir() + "k5groups.db";
-        sqliteShell(files, groups,
-                    "CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64), hotkey VARCHAR(16));"
-                    "INSERT INTO groups (name, hotkey) VALUES ('Race', 'Ctrl+F5'), ('Street', '');");
-        sqliteShell(files, gauges,
-                    "CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x INTEGER, "
-                    "y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme VARCHAR(32), "
-                    "group_id INTEGER);"
-                    "INSERT INTO gauges (name, type, x, y, width, height, group_id) VALUES "
-                    "('rpm', 'Digital', 120, 30, 100, 60, 1);");
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(800, 500), wxStringToStringHashMap());
-        frame->Show();
-        MTConfigData::getGlobal()->setLoaded(true);
-        manager = frame->getGaugeGroupManager();
-    }
-    ~MainFrameGaugeGroupsTest() override
-    {
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        MTConfigData::destroyGlobal();
+        showOver("('Race', 'Ctrl+F5'), ('Street', '')",
+                 "INSERT INTO gauges (name, type, x, y, width, height, group_id) VALUES "
+                 "('rpm', 'Digital', 120, 30, 100, 60, 1);");
     }
     // The items of the View menu's group submenu, by the name before the tab.
     std::vector<wxString> groupItems() const
@@ -67,21 +47,6 @@ protected:
                     names.push_back(item->GetItemLabel().BeforeFirst('\t'));
         return names;
     }
-    GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
-    {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == title)
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
-    }
-
-    SettingsDir settings;
-    TempDir files;
-    wxString gauges;
-    wxString groups;
-    MainFrame* frame = nullptr;
-    GaugeGroupManagerSQL* manager = nullptr;
 };
 } // namespace
 

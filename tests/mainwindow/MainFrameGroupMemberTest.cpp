@@ -14,6 +14,7 @@
 #include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
+#include "support/StoredGroupFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -36,22 +37,13 @@ class MainFrameGroupMemberTest : public ::testing::Test
 protected:
     MainFrameGroupMemberTest()
     {
-        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        gauges = SettingsDir::configDir() + "gauges-1280x1024.db";
-        groups = SettingsDir::configDir() + "k5groups.db";
-        sqliteShell(files, groups,
-                    "CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64), hotkey VARCHAR(16));"
-                    "INSERT INTO groups (name, hotkey) VALUES ('Race', 'Ctrl+F5'), ('Street', '');");
-        sqliteShell(files, gauges,
-                    "CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x INTEGER, "
-                    "y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme VARCHAR(32), "
-                    "group_id INTEGER);"
-                    "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
-                    "(7, 'rpm', 'Digital', 0, 0, 100, 60, 1), (8, 'map', 'Digital', 10, 10, 80, 50, 2);");
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(800, 500), wxStringToStringHashMap());
-        frame->Show();
+        StoredGroupFiles::writeSettings();
+        gauges = StoredGroupFiles::gaugesFile();
+        groups = StoredGroupFiles::groupsFile();
+        StoredGroupFiles::writeStores(files, "('Race', 'Ctrl+F5'), ('Street', '')",
+                                      "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
+                                      "(7, 'rpm', 'Digital', 0, 0, 100, 60, 1), (8, 'map', 'Digital', 10, 10, 80, 50, 2);");
+        frame = StoredGroupFiles::showMainFrame();
         MTConfigData::getGlobal()->setLoaded(true);
         manager = frame->getGaugeGroupManager();
     }

@@ -25,6 +25,7 @@
 #include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
+#include "support/StoredGroupFiles.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -58,30 +59,21 @@ class MainFrameLogGraphTest : public ::testing::Test
 protected:
     MainFrameLogGraphTest()
     {
-        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        StoredGroupFiles::writeSettings();
         // The canvas look the program installs at its start.
         BitmapCanvasParentBase::initDefaultTheme();
-        gauges = SettingsDir::configDir() + "gauges-1280x1024.db";
-        groups = SettingsDir::configDir() + "k5groups.db";
-        sqliteShell(files, groups,
-                    "CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64), hotkey VARCHAR(16));"
-                    "INSERT INTO groups (name, hotkey) VALUES ('Log', '');");
-        sqliteShell(files, gauges,
-                    "CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x INTEGER, "
-                    "y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme VARCHAR(32), "
-                    "group_id INTEGER);"
-                    "INSERT INTO gauges (name, type, x, y, width, height, descriptor, theme, group_id) VALUES "
-                    "('graph', 'MultiGraph', 0, 0, 600, 360, '1', '1', 1);");
+        gauges = StoredGroupFiles::gaugesFile();
+        groups = StoredGroupFiles::groupsFile();
+        StoredGroupFiles::writeStores(files, "('Log', '')",
+                                      "INSERT INTO gauges (name, type, x, y, width, height, descriptor, theme, group_id) VALUES "
+                                      "('graph', 'MultiGraph', 0, 0, 600, 360, '1', '1', 1);");
         std::vector<wxHotKeyManager::Binding> keys = {
             {"Ctrl+" + wxKeyBind::KeyCodeToString('A'), "MG_MAGNIFY_PLUS", wxString()},
             {"Ctrl+" + wxKeyBind::KeyCodeToString('B'), "MG_MAGNIFY_MINUS", wxString()},
             {wxKeyBind::KeyCodeToString(WXK_RIGHT), "MG_MOVE_CURSOR_SIMPLE_RIGHT", wxString()},
         };
         wxHotKeyManager::setProfile("MultiValueGraph", keys);
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(900, 600), wxStringToStringHashMap());
-        frame->Show();
+        frame = StoredGroupFiles::showMainFrame(wxSize(900, 600));
         MTConfigData::getGlobal()->setLoaded(true);
         manager = frame->getGaugeGroupManager();
     }

@@ -52,6 +52,10 @@ protected:
         // The program log of this run, as the program opens it at its start.
         wxFileName::Mkdir(writable.file("logs"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         m_logPath = writable.file("logs/filelog-1.log");
+        // The log replaces the target before it without deleting it; a file target of an
+        // earlier test stays the log's own.
+        if (wxLog::GetActiveTarget() && wxLog::GetActiveTarget() != Logger::getFileTarget())
+            delete wxLog::SetActiveTarget(nullptr);
         Logger::initLog(m_logPath);
     }
     ~MainFrameWebCredentialsTest() override

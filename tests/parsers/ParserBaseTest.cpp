@@ -130,6 +130,8 @@ TEST_F(ParserBaseTest, EveryLineEndIsRemovedAndALastLineWithoutOneCounts)
         {"a\rb\rc", strings({"a", "b", "c"})},
         {"a\n\n  \n// x\n", strings({"a", "", "  ", "// x"})},
         {"\n", strings({""})},
+        {"a\r\r\nb\n\rc", strings({"a", "", "b", "", "c"})},
+        {"a\n\r\n", strings({"a", ""})},
     };
     for (const auto& c : cases)
     {
@@ -150,6 +152,7 @@ TEST_F(ParserBaseTest, AByteOrderMarkSelectsTheEncodingAndUtf8IsTheDefault)
     } cases[] = {
         {"plain utf-8", "t\xC3\xA9st\n"},
         {"utf-8 bom", "\xEF\xBB\xBFt\xC3\xA9st\n"},
+        {"latin-1, no valid utf-8", "t\xE9st\n"},
         {"utf-16le", std::string("\xFF\xFEt\0\xE9\0s\0t\0\n\0", 12)},
         {"utf-16be", std::string("\xFE\xFF\0t\0\xE9\0s\0t\0\n", 12)},
         {"utf-32le", std::string("\xFF\xFE\0\0t\0\0\0\xE9\0\0\0s\0\0\0t\0\0\0", 20)},

@@ -240,6 +240,43 @@ TEST(RPNParserTest, TextsAreCachedExactly)
     EXPECT_EQ(fixture.m_parser.calculateValue("sum(s)"), 3);
 }
 
+// A caller's hold on a compiled text is the same compiled text as the plain call's: state is
+// shared, a failure drops it for both, and a hold never runs another text or another
+// parser's form.
+TEST(RPNParserTest, AHoldOnACompiledTextIsTheTextItself)
+{
+    RPNFixtureValues fixture;
+    RPNParser::Compiled held;
+    double result = 0.0;
+    fixture.m_values["s"] = 1;
+    ASSERT_TRUE(fixture.m_parser.calculate("sum(s)", held, result));
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(fixture.m_parser.calculateValue("sum(s)"), 2);
+    ASSERT_TRUE(fixture.m_parser.calculate("sum(s)", held, result));
+    EXPECT_EQ(result, 3);
+
+    fixture.m_values.erase("s");
+    {
+        LogCapture log;
+        result = -7;
+        EXPECT_FALSE(fixture.m_parser.calculate("sum(s)", held, result));
+        EXPECT_EQ(result, -7);
+    }
+    fixture.m_values["s"] = 5;
+    ASSERT_TRUE(fixture.m_parser.calculate("sum(s)", held, result));
+    EXPECT_EQ(result, 5) << "started again after the failure";
+
+    ASSERT_TRUE(fixture.m_parser.calculate("s * 2", held, result));
+    EXPECT_EQ(result, 10) << "a hold given another text runs that text";
+
+    RPNFixtureValues other;
+    other.m_values["s"] = 4;
+    ASSERT_TRUE(other.m_parser.calculate("s * 2", held, result));
+    EXPECT_EQ(result, 8) << "another parser runs its own form";
+    ASSERT_TRUE(fixture.m_parser.calculate("s * 2", held, result));
+    EXPECT_EQ(result, 10);
+}
+
 TEST(RPNParserTest, AVariableWithoutSourceLogsAndFails)
 {
     RPNParser parser;

@@ -382,7 +382,8 @@ void HttpTestServer::serve(int socket)
     if (ok && handler)
     {
         const Response response = handler(request);
-        if (!response.dropConnection)
+        const bool answering = response.delayMs <= 0 || pause(response.delayMs, socket);
+        if (answering && !response.dropConnection)
         {
             std::string head = "HTTP/1.1 " + std::to_string(response.status) + " " + httpReason(response.status) +
                                "\r\nConnection: close\r\n";

@@ -58,6 +58,9 @@ public:
         // After the body the connection stays open this long, or until the client goes: with
         // announcedLength, a size announced and never sent.
         int holdMs = 0;
+        // Nothing at all is sent for this long, or until the client goes: a server that has
+        // taken the request and not begun to answer.
+        int delayMs = 0;
     };
 
     using Handler = std::function<Response(const Request&)>;

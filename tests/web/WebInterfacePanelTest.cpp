@@ -370,9 +370,9 @@ TEST_F(WebInterfacePanelTest, FailedDownloadIsNotInstalled)
 
 TEST_F(WebInterfacePanelTest, ProgressNoticesArePacedAndUnbounded)
 {
+    // The download itself says nothing while the table runs: the only notices are the table's.
     HttpTestServer::Response slow = HttpTestServer::text(200, "0123456789");
-    slow.chunkSize = 1;
-    slow.pauseMs = 3000;
+    slow.delayMs = 60000;
     m_server.route("/list.php", [this](const HttpTestServer::Request& request) {
         if (request.query == "command=url&type=k5firmware")
             return HttpTestServer::text(200, m_server.baseUrl() + "/slow");

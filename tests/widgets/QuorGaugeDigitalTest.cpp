@@ -156,6 +156,23 @@ TEST_F(DigitalGaugeTest, RepaintsOnlyWhenTheFormattedTextChanges)
     EXPECT_EQ(gauge->getValueText(), "12.3");
 }
 
+// A hidden gauge neither prints nor asks for repaints; drawn again once shown, it has the
+// newest value's text without another frame.
+TEST_F(DigitalGaugeTest, HiddenGaugePrintsNothingAndShowsTheNewestValueOnceShown)
+{
+    QualityGauge* gauge = makeGauge();
+    push("rpm", 12.34);
+    ASSERT_EQ(gauge->getValueText(), "12.3");
+    gauge->Hide();
+    const unsigned before = gauge->getRepaintRequests();
+    push("rpm", 40.0);
+    push("rpm", 56.78);
+    EXPECT_EQ(gauge->getRepaintRequests(), before);
+    EXPECT_EQ(gauge->getValueText(), "12.3");
+    gauge->Show();
+    EXPECT_TRUE(EventPump::until([&] { return gauge->getValueText() == "56.8"; }, 3000));
+}
+
 TEST_F(DigitalGaugeTest, SameValueInANewFormatRepaintsWithTheNewText)
 {
     QualityGauge* gauge = makeGauge();

@@ -4,6 +4,8 @@
 
 #include <wx/region.h>
 
+#include <algorithm>
+
 namespace
 {
 class TextWidgetTest : public GaugeWidgetFixture
@@ -118,6 +120,41 @@ TEST_F(TextWidgetTest, InvalidValueShowsNotAvailableAndTheNextValidOneItsDigits)
     {
         push("rpm", c.value);
         EXPECT_EQ(widget->getValueText(), c.text) << c.value;
+    }
+}
+
+// A hidden widget prints nothing while frames come, and its first paint once shown has the
+// text of the newest value, with no frame after the showing.
+TEST_F(TextWidgetTest, HiddenWidgetPrintsNothingAndShowsTheNewestValueOnceShown)
+{
+    const struct
+    {
+        const char* hidden;
+        bool wholeWindow;
+        double last;
+        const char* text;
+    } cases[] = {{"widget", false, 300.0, "300.0"}, {"window", true, 300.0, "300.0"},
+                 {"widget, last value invalid", false, -1e6, "N/A"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.hidden);
+        QuorTextWidget* widget = makeText();
+        push("rpm", 100.0);
+        ASSERT_EQ(widget->getValueText(), "100.0");
+        wxWindow* hidden = c.wholeWindow ? static_cast<wxWindow*>(m_frame) : widget;
+        hidden->Hide();
+        const unsigned renders = widget->getRenderCount();
+        push("rpm", 200.0);
+        push("rpm", c.last);
+        EXPECT_EQ(widget->getRenderCount(), renders);
+        EXPECT_EQ(widget->getValueText(), "100.0");
+
+        hidden->Show();
+        EXPECT_TRUE(EventPump::until([&] { return widget->getValueText() == c.text; }, 3000));
+        EXPECT_GT(widget->getRenderCount(), renders);
+        widget->unregisterViewer();
+        m_widgets.erase(std::remove(m_widgets.begin(), m_widgets.end(), widget), m_widgets.end());
+        widget->Destroy();
     }
 }
 

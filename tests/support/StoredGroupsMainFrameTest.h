@@ -1,0 +1,58 @@
+#pragma once
+
+#include "mainwindow/MainFrame.h"
+#include "parsers/MTConfigData.h"
+#include "widgets/GaugeCarrierAuiMDIChildFrame.h"
+#include "widgets/GaugeGroupManagerSQL.h"
+
+#include "support/MainFrameClosing.h"
+#include "support/SettingsDir.h"
+#include "support/StoredGroupFiles.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+
+#include <string>
+
+// The real main window over stored gauge groups (see StoredGroupFiles), its description taken
+// as loaded, and its group manager at hand; the stores are not opened yet.
+class StoredGroupsMainFrameTest : public ::testing::Test
+{
+protected:
+    ~StoredGroupsMainFrameTest() override
+    {
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        MTConfigData::destroyGlobal();
+    }
+
+    void showOver(const std::string& groupRows, const std::string& gaugeInsert)
+    {
+        StoredGroupFiles::writeSettings();
+        gauges = StoredGroupFiles::gaugesFile();
+        groups = StoredGroupFiles::groupsFile();
+        StoredGroupFiles::writeStores(files, groupRows, gaugeInsert);
+        frame = StoredGroupFiles::showMainFrame();
+        MTConfigData::getGlobal()->setLoaded(true);
+        manager = frame->getGaugeGroupManager();
+    }
+
+    // The docked page of the group of that title.
+    GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
+    {
+        wxAuiNotebook* notebook = frame->GetNotebook();
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            if (notebook->GetPageText(i) == title)
+                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
+        return nullptr;
+    }
+
+    SettingsDir settings;
+    TempDir files;
+    wxString gauges;
+    wxString groups;
+    MainFrame* frame = nullptr;
+    GaugeGroupManagerSQL* manager = nullptr;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "comm/QuorDeviceControllerEvent.h"
+#include "common/DirHelper.h"
+#include "device/QuorTuneEventDispatcher.h"
+#include "gui/WorkingDirDb.h"
+#include "mainwindow/MainFrame.h"
+#include "parsers/MTConfigData.h"
+
+#include "support/MainFrameClosing.h"
+#include "support/SettingsDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// The real main window over the settings a test writes, with the device controller's events
+// it dispatches kept in order, so a test can wait for a connection or count what came.
+class WatchedMainFrameTest : public ::testing::Test
+{
+protected:
+    // settings is the whole settings file; the working stores go beside it.
+    void show(const std::string& settings)
+    {
+        SettingsDir::writeFile(0, settings);
+        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
+        frame->Show();
+        frame->getEventDispatcher()->addHandler(&watcher);
+        watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
+            codes.push_back(event.GetId());
+        });
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->getEventDispatcher()->removeHandler(&watcher);
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        WorkingDirDb::close();
+        MTConfigData::destroyGlobal();
+    }
+    int count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+
+    SettingsDir dir;
+    MainFrame* frame = nullptr;
+    wxEvtHandler watcher;
+    std::vector<int> codes;
+};
