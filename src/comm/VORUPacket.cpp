@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
-wxIMPLEMENT_DYNAMIC_CLASS(VORUPacket, wxObject);
+// A big log holds a million of them.
+static_assert(sizeof(VORUPacket) <= 24, "a packet grew");
 
 namespace
 {
@@ -84,11 +85,11 @@ VORUPacket::VORUPacket(uint8_t address, uint8_t type, uint8_t page, uint8_t coun
 }
 
 VORUPacket::VORUPacket(StoredBytes, const uint8_t* bytes, size_t size)
-    : m_data(const_cast<uint8_t*>(bytes)), m_size(static_cast<uint32_t>(size)), m_owned(false)
+    : m_data(const_cast<uint8_t*>(bytes)), m_size(static_cast<uint16_t>(size)), m_owned(false)
 {
 }
 
-VORUPacket::VORUPacket(const VORUPacket& other) : wxObject()
+VORUPacket::VORUPacket(const VORUPacket& other)
 {
     assignFrame(other.m_data, other.m_size);
 }
@@ -131,7 +132,7 @@ void VORUPacket::resize(size_t size)
     {
         release();
         m_data = size == 0 ? nullptr : new uint8_t[size];
-        m_size = static_cast<uint32_t>(size);
+        m_size = static_cast<uint16_t>(size);
     }
     std::fill(m_data, m_data + size, uint8_t{0});
 }
@@ -145,7 +146,7 @@ void VORUPacket::assignFrame(const uint8_t* bytes, size_t size)
         std::copy(bytes, bytes + size, fresh);
         release();
         m_data = fresh;
-        m_size = static_cast<uint32_t>(size);
+        m_size = static_cast<uint16_t>(size);
     }
     else
     {

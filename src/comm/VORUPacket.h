@@ -1,6 +1,5 @@
 #pragma once
 
-#include <wx/object.h>
 #include <wx/string.h>
 
 #include <cstddef>
@@ -10,13 +9,15 @@
 // One framed ECU packet, held as its bytes: 0x0A, address, type, payload length L, L payload
 // bytes, then the CRC-16/MODBUS of address to payload, low byte first. The same bytes are the
 // record of the packet log file.
-class VORUPacket : public wxObject
+class VORUPacket
 {
 public:
     static constexpr uint8_t START_BYTE = 0x0A;
     // Real-time page packets carry 0, 0, page in front of the frame bytes.
     static constexpr unsigned REALTIME_HEADER_SIZE = 3;
     static constexpr unsigned MAX_PAYLOAD = 255;
+    // Start byte, address, type, length, the payload and the CRC.
+    static constexpr unsigned MAX_FRAME = MAX_PAYLOAD + 6;
 
     // Only a target for an assignment: 6 bytes, all 0.
     VORUPacket();
@@ -35,7 +36,7 @@ public:
     VORUPacket(const VORUPacket& other);
     // Copies the bytes and unsets the time-out; the time stamp stays.
     VORUPacket& operator=(const VORUPacket& other);
-    ~VORUPacket() override;
+    ~VORUPacket();
     // Becomes the packet framed in bytes (start byte to CRC, taken as they are), as an
     // assignment from a packet of those bytes would, without making one.
     void assignFrame(const uint8_t* bytes, size_t size);
@@ -78,16 +79,15 @@ private:
     // Stored bytes are never written: a change goes to a copy of them.
     void ownBytes();
 
-    // A log keeps a million packets: a pointer and a size instead of a vector, and no heap
-    // block at all for a packet over stored bytes.
+    // A log keeps a million packets: 24 bytes each, with no base class, a pointer and a size
+    // instead of a vector, and no heap block at all for a packet over stored bytes.
     uint8_t* m_data = nullptr;
-    uint32_t m_size = 0;
-    // False over stored bytes.
-    bool m_owned = true;
     int64_t m_timeStamp = UNSET_TIME_STAMP;
     int32_t m_timeout = UNSET_TIMEOUT;
-
-    wxDECLARE_DYNAMIC_CLASS(VORUPacket);
+    // At most MAX_FRAME: the length byte bounds every frame.
+    uint16_t m_size = 0;
+    // False over stored bytes.
+    bool m_owned = true;
 };
 
 // CRC-16/MODBUS of count bytes, from 0xFFFF.
