@@ -67,7 +67,6 @@ void QUORLogBuffer::clearbuffer()
     m_pageLists.clear();
     m_typeLists.clear();
     m_times.clear();
-    m_gpsLinks.clear();
     m_msTimes.clear();
     m_recordCounter = 0;
     m_cursor = 0;
@@ -94,7 +93,6 @@ void QUORLogBuffer::swap(QUORLogBuffer& other) noexcept
     swap(m_pageLists, other.m_pageLists);
     swap(m_typeLists, other.m_typeLists);
     swap(m_times, other.m_times);
-    swap(m_gpsLinks, other.m_gpsLinks);
     swap(m_msTimes, other.m_msTimes);
     swap(m_timeBase, other.m_timeBase);
     swap(m_timeOffset, other.m_timeOffset);
@@ -151,10 +149,9 @@ int QUORLogBuffer::addPacket(const VORUPacket& packet)
         const int page = type == Voru::OFFSET_FRAME ? static_cast<int>(Voru::OFFSET_FRAME) : packet.getPageIndex();
         if (isRealtimePage(page))
         {
-            // Page 3 too: every real-time position has a time and a GPS link of its own.
+            // Page 3 too: every real-time position has a time of its own.
             result = addToKind(KIND_REALTIME, recordIndex);
             enterInterpolatedTime(packet);
-            linkToGps(static_cast<size_t>(result));
         }
         else if (page == kGpsPage && packet.getLength() < kGpsMinPayload)
         {
@@ -183,14 +180,6 @@ int QUORLogBuffer::addPacket(const VORUPacket& packet)
     }
     ++m_recordCounter;
     return result;
-}
-
-void QUORLogBuffer::linkToGps(size_t position)
-{
-    if (position != m_gpsLinks.size())
-        return;
-    const auto gps = m_kindLists.find(KIND_GPS);
-    m_gpsLinks.push_back(gps == m_kindLists.end() ? -1 : static_cast<int>(gps->second.size()) - 1);
 }
 
 void QUORLogBuffer::enterTimeMark(const VORUPacket& packet)
@@ -378,7 +367,6 @@ void QUORLogBuffer::shrinkIndexes()
         for (auto& entry : *lists)
             entry.second.shrink_to_fit();
     m_times.shrink_to_fit();
-    m_gpsLinks.shrink_to_fit();
     m_msTimes.shrink_to_fit();
 }
 
@@ -516,9 +504,13 @@ int QUORLogBuffer::getLastConfigRecord(int realtimePosition) const
 const VORUPacket* QUORLogBuffer::getGpsRecord(int realtimePosition, int& gpsPosition) const
 {
     gpsPosition = -1;
-    if (realtimeRecordIndex(realtimePosition) < 0 || static_cast<size_t>(realtimePosition) >= m_gpsLinks.size())
+    const int recordIndex = realtimeRecordIndex(realtimePosition);
+    const std::vector<int>* fixes = findKindList(KIND_GPS);
+    if (recordIndex < 0 || fixes == nullptr)
         return nullptr;
-    const int link = m_gpsLinks[static_cast<size_t>(realtimePosition)];
+    // The last fix accepted before the record. Found, not kept: a list of links would cost
+    // 4 bytes a record of a big log, and both lists hold record indexes in arrival order.
+    const int link = static_cast<int>(std::lower_bound(fixes->begin(), fixes->end(), recordIndex) - fixes->begin()) - 1;
     const VORUPacket* fix = link < 0 ? nullptr : getRawValue(link, KIND_GPS);
     if (fix)
         gpsPosition = link;

@@ -91,7 +91,6 @@ private:
     bool acceptGpsFix(const VORUPacket& packet);
     void enterTimeMark(const VORUPacket& packet);
     void enterInterpolatedTime(const VORUPacket& packet);
-    void linkToGps(size_t position);
     int realtimeRecordIndex(int position) const;
     void shrinkIndexes();
 
@@ -105,8 +104,6 @@ private:
     std::map<int, std::vector<int>> m_typeLists;
     // One per real-time record, page 3 included.
     std::vector<double> m_times;
-    // By real-time position: the GPS position of the last fix accepted before, or -1.
-    std::vector<int> m_gpsLinks;
     std::vector<int32_t> m_msTimes;
     int32_t m_timeBase = 0;
     int32_t m_timeOffset = 0;

@@ -182,6 +182,40 @@ TEST(QUORLogBufferTest, GpsFixIsDecodedFromDegreesAndMinutes)
     EXPECT_EQ(gpsPosition, -1);
 }
 
+// Fixes back to back, a refused jump and a fix measured from the jump: each real-time record
+// links to the last fix stored before it, in the buffer that takes the records over too.
+TEST(QUORLogBufferTest, EachRealtimeRecordLinksToTheLastFixStoredBeforeIt)
+{
+    const int32_t nearby = 19030000;
+    const struct
+    {
+        bool fix;
+        int32_t latitude;
+    } sequence[] = {
+        {false, 0},        {true, 47301234}, {false, 0},        {false, 0}, {true, 47301240},
+        {true, 47301246},  {false, 0},       {true, 48001234},  {false, 0}, {true, 48001240},
+        {false, 0},
+    };
+    QUORLogBuffer buffer;
+    for (const auto& step : sequence)
+        buffer.addPacket(step.fix ? gpsFix(step.latitude, nearby) : realtime(1));
+    ASSERT_EQ(buffer.getRecords(QUORLogBuffer::KIND_GPS), 4) << "the jump is refused";
+    const int expected[] = {-1, 0, 0, 2, 2, 3};
+    QUORLogBuffer taken;
+    taken.swap(buffer);
+    for (const QUORLogBuffer* holder : {&taken, &buffer})
+        for (int position = 0; position < 6; ++position)
+        {
+            const bool held = holder == &taken;
+            const int link = held ? expected[position] : -1;
+            int gpsPosition = -5;
+            EXPECT_EQ(holder->getGpsRecord(position, gpsPosition),
+                      link < 0 ? nullptr : holder->getRawValue(link, QUORLogBuffer::KIND_GPS))
+                << position << (held ? " taken over" : " given away");
+            EXPECT_EQ(gpsPosition, link) << position;
+        }
+}
+
 TEST(QUORLogBufferTest, HaversineIsThePlainFormula)
 {
     // One degree of latitude on a sphere of 6376.5 km.
