@@ -9,7 +9,6 @@
 #include "config/ConfigFile.h"
 #include "gui/ConfirmationDialog.h"
 #include "gui/PrgDialog.h"
-#include "gui/ProgressBar.h"
 #include "gui/QTFilesMD5CheckerThread.h"
 #include "gui/QTFilesUpdaterSettings.h"
 #include "platform/Md5Digest.h"
@@ -24,9 +23,9 @@
 #include <wx/file.h>
 #include <wx/msgdlg.h>
 #include <wx/textfile.h>
-#include <wx/wfstream.h>
 
 #include <algorithm>
+#include <string>
 
 namespace
 {

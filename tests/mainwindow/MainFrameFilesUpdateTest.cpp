@@ -108,11 +108,14 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
 {
     ASSERT_TRUE(loaded && opened);
     // The first file comes whole; the second is not what the list says; the third is missing
-    // on the server; the fourth is cut off.
+    // on the server; the fourth is cut off; the fifth's folder cannot be made, a file is there.
     web.route("/getfiles.php",
               HttpTestServer::text(200, serverBase() + "/files|r8\n" + md5("good\n") + " good.ini\n" +
                                             md5("listed\n") + " wrong.ini\n" + md5("gone\n") + " gone.ini\n" +
-                                            md5("whole\n") + " cut.ini\n"));
+                                            md5("whole\n") + " cut.ini\n" + md5("deep\n") +
+                                            " blocker/deep.ini\n"));
+    web.route("/files/blocker/deep.ini", HttpTestServer::text(200, "deep\n"));
+    TempDir::writeText(programFile("blocker"), "a file where a folder should be\n");
     web.route("/files/good.ini", HttpTestServer::text(200, "good\n"));
     web.route("/files/wrong.ini", HttpTestServer::text(200, "something else\n"));
     HttpTestServer::Response cut = HttpTestServer::text(200, "who");
@@ -126,7 +129,7 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
     ASSERT_TRUE(EventPump::until(
         [&] {
             for (const Notice& n : notices.seen)
-                if (n.message.StartsWith("3 of 4 files could not be updated:"))
+                if (n.message.StartsWith("4 of 5 files could not be updated:"))
                     return true;
             return false;
         },
@@ -134,6 +137,7 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
         << notices.messages();
     ASSERT_TRUE(batchEnds());
     EXPECT_EQ(notices.count("All files have been downloaded"), 0u);
+    EXPECT_EQ(TempDir::readText(programFile("blocker")), "a file where a folder should be\n");
     EXPECT_EQ(TempDir::readText(programFile("good.ini")), "good\n");
     EXPECT_EQ(TempDir::readText(programFile("good.ini.bak")), "mine good.ini\n");
     for (const char* name : {"wrong.ini", "gone.ini", "cut.ini"})
@@ -148,12 +152,14 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
     web.route("/files/wrong.ini", HttpTestServer::text(200, "listed\n"));
     web.route("/files/gone.ini", HttpTestServer::text(200, "gone\n"));
     web.route("/files/cut.ini", HttpTestServer::text(200, "whole\n"));
+    ASSERT_TRUE(wxRemoveFile(programFile("blocker")));
     const size_t asked = web.requestCount();
     updateManually();
     ASSERT_TRUE(noticeShows("All files have been downloaded")) << notices.messages();
     ASSERT_TRUE(batchEnds());
-    // Only the three that failed.
-    EXPECT_EQ(web.requestCount(), asked + 4);
+    // Only the four that failed.
+    EXPECT_EQ(web.requestCount(), asked + 5);
+    EXPECT_EQ(TempDir::readText(programFile("blocker/deep.ini")), "deep\n");
     EXPECT_EQ(TempDir::readText(programFile("wrong.ini")), "listed\n");
     EXPECT_EQ(TempDir::readText(programFile("wrong.ini.bak")), "mine wrong.ini\n");
     EXPECT_EQ(TempDir::readText(stateFile()), "r8\n");
@@ -389,6 +395,30 @@ TEST_F(MainFrameFilesUpdateTest, TheSettingsDialogShowsAndStoresThePolicy)
     EXPECT_EQ(after.find("update=2"), std::string::npos) << after;
     // The running updater keeps what it read; the stored value counts from the next start.
     EXPECT_EQ(updater()->getPolicy(), 2);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameFilesUpdateTest, AStoredPolicyOutsideTheRangeMeansNever)
+{
+    ASSERT_TRUE(loaded && opened);
+    serve(serverBase() + "/files|r1", {{"a.ini", "a"}});
+    for (const char* stored : {"7", "-1", "3", "x"})
+    {
+        SCOPED_TRACE(stored);
+        start(updateSettings(stored));
+        EventPump::forMs(1000);
+        EXPECT_EQ(web.requestCount(), 0u);
+        ASSERT_NE(updater(), nullptr);
+        EXPECT_EQ(updater()->getPolicy(), 0);
+        int shown = -2;
+        DialogTestSupport::WhenModal<QTFilesUpdaterSettings> when([&](QTFilesUpdaterSettings* dialog) {
+            shown = dialog->getPolicyChoice()->GetSelection();
+            WindowLookup::press(buttonWithId(dialog, wxID_CANCEL));
+        });
+        command(menuItem("Preferences", "Automatic updates settings"));
+        EXPECT_EQ(shown, 0);
+        closeWindows();
+    }
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
