@@ -94,6 +94,13 @@ QTFilesUpdater::~QTFilesUpdater()
     for (auto& download : m_downloads)
         download->removeObserver(this);
     m_downloads.clear();
+    // A download that came whole but was not checked yet never takes the file's place.
+    if (m_batchRunning)
+    {
+        const wxString target = SupportFileList::localPath(m_localBase, m_currentName);
+        if (!target.empty() && wxFileExists(target + kStagedSuffix))
+            wxRemoveFile(target + kStagedSuffix);
+    }
     if (m_progressDialog)
     {
         if (m_progressDialog->IsModal())

@@ -45,12 +45,18 @@ public:
     NoticeWatch() { Start(10); }
     void Notify() override
     {
+        // By the windows alive now: a new notice may take the place of one that went.
+        std::set<void*> live;
         for (wxWindow* w : wxTopLevelWindows)
             if (auto* notice = dynamic_cast<InfoWindow*>(w))
-                if (seenWindows.insert(notice).second)
+            {
+                live.insert(notice);
+                if (!m_live.count(notice))
                     seen.push_back({static_cast<wxStaticText*>(notice->getTitleText())->GetLabel(),
                                     static_cast<wxStaticText*>(notice->getMessageText())->GetLabel(),
                                     notice->getKind()});
+            }
+        m_live.swap(live);
     }
     size_t count(const wxString& message) const
     {
@@ -75,7 +81,9 @@ public:
     }
 
     std::vector<Notice> seen;
-    std::set<void*> seenWindows;
+
+private:
+    std::set<void*> m_live;
 };
 
 // Names the ECU, lets the updater's own dialogs and the settings dialog show for real, and

@@ -226,6 +226,79 @@ TEST_F(MainFrameFilesUpdateTest, AManualCheckWithNothingToDoSaysSoAndAskingDurin
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
+TEST_F(MainFrameFilesUpdateTest, AListOfOnlyItsFirstLineSettlesAnAutomaticCheck)
+{
+    ASSERT_TRUE(loaded && opened);
+    web.route("/getfiles.php", HttpTestServer::text(200, serverBase() + "/files|r4"));
+    TempDir::writeText(stateFile(), "r3\n");
+    start(updateSettings("1"));
+    ASSERT_TRUE(EventPump::until([&] { return TempDir::readText(stateFile()) == "r4\n"; }, 10000))
+        << TempDir::readText(stateFile());
+    EXPECT_EQ(updater()->getStoredRevision(), "r4");
+
+    updateManually();
+    ASSERT_TRUE(noticeShows("No new/modified files found")) << notices.messages();
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameFilesUpdateTest, ARequestThatFailsIsToldAsNoAnswerAndSettlesNothing)
+{
+    ASSERT_TRUE(loaded && opened);
+    HttpTestServer::Response dropped;
+    dropped.dropConnection = true;
+    HttpTestServer::Response cut = HttpTestServer::text(200, serverBase() + "/files|r2\n");
+    cut.announcedLength = 200;
+    const HttpTestServer::Response replies[] = {HttpTestServer::text(500, serverBase() + "/files|r2\n"),
+                                                HttpTestServer::text(404, "not found"), dropped, cut,
+                                                HttpTestServer::text(200, "")};
+    TempDir::writeText(stateFile(), "r1\n");
+    start(updateSettings(nullptr));
+    size_t told = 0;
+    for (const HttpTestServer::Response& reply : replies)
+    {
+        SCOPED_TRACE(reply.status);
+        web.route("/getfiles.php", reply);
+        // A notice shows once while the same one is up.
+        ASSERT_TRUE(EventPump::until(
+            [] { return !InfoWindow::findOpen("No answer from the server\nPlease try later", INFO_WINDOW_WARNING); },
+            15000));
+        updateManually();
+        ASSERT_TRUE(EventPump::until(
+            [&] { return notices.count("No answer from the server\nPlease try later") > told; }, 15000))
+            << notices.messages();
+        ++told;
+        EXPECT_FALSE(updater()->isRequesting());
+    }
+    EventPump::forMs(300);
+    EXPECT_EQ(notices.count("No new/modified files found"), 0u) << notices.messages();
+    EXPECT_EQ(TempDir::readText(stateFile()), "r1\n");
+}
+
+TEST_F(MainFrameFilesUpdateTest, TheWindowClosedDuringABatchLeavesTheOldFileWhole)
+{
+    ASSERT_TRUE(loaded && opened);
+    HttpTestServer::Response slow = HttpTestServer::text(200, std::string(20000, 'n'));
+    slow.chunkSize = 200;
+    slow.pauseMs = 50;
+    web.route("/getfiles.php",
+              HttpTestServer::text(200, serverBase() + "/files|r6\n" + md5(std::string(20000, 'n')) + " slow.ini\n"));
+    web.route("/files/slow.ini", slow);
+    TempDir::writeText(programFile("slow.ini"), "mine\n");
+    DialogTestSupport::WhenModal<PrgDialog> background([&](PrgDialog* dialog) {
+        WindowLookup::press(WindowLookup::buttonLabelled(dialog, "Continue in the background"));
+    });
+    start(updateSettings("2"));
+    ASSERT_TRUE(EventPump::until([&] { return web.activeConnections() > 0 && updater()->isBatchRunning(); }, 15000));
+    EventPump::forMs(300);
+    closeWindows();
+    EXPECT_EQ(TempDir::readText(programFile("slow.ini")), "mine\n");
+    wxArrayString left;
+    wxDir::GetAllFiles(program.path(), &left, "slow.ini*", wxDIR_FILES);
+    EXPECT_EQ(left.size(), 1u) << left.size();
+    EXPECT_FALSE(wxFileExists(stateFile()));
+    EXPECT_TRUE(EventPump::until([&] { return web.activeConnections() == 0; }, 5000));
+}
+
 TEST_F(MainFrameFilesUpdateTest, NoAnswerWithinTheLimitEndsTheRequestAndALateReplyIsLost)
 {
     ASSERT_TRUE(loaded && opened);
