@@ -15,6 +15,7 @@
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
+#include <wx/strconv.h>
 
 #include <algorithm>
 
@@ -169,9 +170,13 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
 TEST_F(MainFrameFilesUpdateTest, AnAutomaticCheckOfTheSettledListShowsNothingMoreAndAManualOneComparesDigests)
 {
     ASSERT_TRUE(loaded && opened);
-    serve(serverBase() + "/files|r7", {{"changed.ini", "new\n"}});
+    serve(serverBase() + "/files|r7 \xC3\xBC", {{"changed.ini", "new\n"}});
     TempDir::writeText(programFile("changed.ini"), "old\n");
-    TempDir::writeText(stateFile(), "  r7  \n");
+    // The stored revision in UTF-16 with its mark, blanks around it and a second line: read
+    // as the same revision.
+    const wxString stored = wxString::FromUTF8("  r7 \xC3\xBC  \nsecond line\n");
+    const wxScopedCharBuffer utf16 = stored.mb_str(wxMBConvUTF16LE());
+    TempDir::writeText(stateFile(), std::string("\xFF\xFE") + std::string(utf16.data(), utf16.length()));
     start(updateSettings("2"));
 
     // The check at the start: the list's revision is the stored one.
@@ -229,12 +234,13 @@ TEST_F(MainFrameFilesUpdateTest, AManualCheckWithNothingToDoSaysSoAndAskingDurin
 TEST_F(MainFrameFilesUpdateTest, AListOfOnlyItsFirstLineSettlesAnAutomaticCheck)
 {
     ASSERT_TRUE(loaded && opened);
-    web.route("/getfiles.php", HttpTestServer::text(200, serverBase() + "/files|r4"));
+    web.route("/getfiles.php", HttpTestServer::text(200, serverBase() + "/files|r4 \xC3\xBC"));
     TempDir::writeText(stateFile(), "r3\n");
     start(updateSettings("1"));
-    ASSERT_TRUE(EventPump::until([&] { return TempDir::readText(stateFile()) == "r4\n"; }, 10000))
+    // One line in UTF-8.
+    ASSERT_TRUE(EventPump::until([&] { return TempDir::readText(stateFile()) == "r4 \xC3\xBC\n"; }, 10000))
         << TempDir::readText(stateFile());
-    EXPECT_EQ(updater()->getStoredRevision(), "r4");
+    EXPECT_EQ(updater()->getStoredRevision(), wxString::FromUTF8("r4 \xC3\xBC"));
 
     updateManually();
     ASSERT_TRUE(noticeShows("No new/modified files found")) << notices.messages();
