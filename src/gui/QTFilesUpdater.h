@@ -1,20 +1,136 @@
 #pragma once
 
-#include <wx/string.h>
+#include "common/ObserverBase.h"
+#include "common/ThreadProcess.h"
+#include "common/URLDesc.h"
+#include "web/TransferAbort.h"
 
-// Checks for newer support files. This build has no update service: a check is logged and
-// nothing is fetched.
-class QTFilesUpdater
+#include <wx/arrstr.h>
+#include <wx/event.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+class DownloadProcess;
+class GeneralEvent;
+class PrgDialog;
+class QTFilesMD5CheckerThread;
+
+// Keeps the support files in the program folder equal to the update server's copies. A check
+// asks the server for its list of files with their MD5 digests, compares the local files on a
+// worker and, as the update policy says, downloads those that are missing or differ, one
+// after the other. A downloaded file takes the place of the old one only when its digest is
+// the listed one; the old one is kept as ".bak". The list's revision is stored in
+// filesupdate.cfg once a list needed nothing, was declined for good, or its batch came down
+// whole, so that an automatic check of the same list asks nothing.
+class QTFilesUpdater : public wxEvtHandler, public ObserverBase
 {
 public:
-    explicit QTFilesUpdater(const wxString& text) : m_text(text) {}
+    // Codes of the events the updater posts to itself.
+    enum Code
+    {
+        CODE_BATCH_DONE = 1,
+        CODE_STOPPED = 2,
+        CODE_FILE_DONE = 3,
+        CODE_FILE_STARTED = 4,
+        CODE_FILE_PROGRESS = 5,
+        CODE_LIST_REPLY = 6
+    };
+    // "/updates/update": 0 never, 1 ask first, 2 without asking.
+    enum Policy
+    {
+        POLICY_NEVER = 0,
+        POLICY_CONFIRM = 1,
+        POLICY_AUTOMATIC = 2
+    };
+    static constexpr int kAnswerLimitMs = 90000;
 
-    // An automatic check (manual false) runs only when automatic updates are enabled.
+    QTFilesUpdater();
+    ~QTFilesUpdater() override;
+
+    // Starts a check; an automatic one (manual false) only when the policy is not 0. A check
+    // by the user raises policy 0 to 1 for as long as this updater lives.
     void checkForUpdates(bool manual);
-    static bool automaticUpdatesEnabled();
-    int getCheckCount() const { return m_checks; }
+
+    void OnTimeout(wxTimerEvent& event);
+    void OnGeneralEvent(GeneralEvent& event);
+    using ObserverBase::notify;
+    // Progress and end records of the download in flight, on the GUI thread.
+    void notify(wxVariantHash& record) override;
+    // The request worker's pass.
+    bool threadProcess() { return requestFileList(); }
+    bool requestFileList();
+
+    int getPolicy() const { return m_policy; }
+    const wxString& getRequestUrl() const { return m_requestUrl; }
+    const wxString& getLocalBase() const { return m_localBase; }
+    const wxString& getStoredRevision() const { return m_storedRevision; }
+    bool isRequesting() const { return m_awaitingReply; }
+    bool isChecking() const { return m_checking; }
+    bool isBatchRunning() const { return m_batchRunning; }
+    PrgDialog* getProgressDialog() const { return m_progressDialog; }
+    // Shortens the answer limit of the list request (tests).
+    void setAnswerLimitMs(int ms) { m_answerLimitMs = ms; }
+
+    static wxString stateFilePath();
 
 private:
-    wxString m_text;
-    int m_checks = 0;
+    void loadSettings();
+    void startFileCheck();
+    void onCheckFinished();
+    // Writes the state file; false when it cannot be written.
+    bool saveRevision(const wxString& revision);
+    void onListReply(const wxString& reply);
+    void startBatch();
+    void startFile();
+    void onFileDone(bool transferred, const wxString& failure);
+    // Puts the verified download in place of the file, keeping the old one as ".bak"; why
+    // not, or empty when it is in place.
+    wxString install(const wxString& target, const wxString& staged);
+    void runStopCheck();
+    void endBatch();
+    void releaseFinishedDownloads();
+    void post(int code, const wxString& text = wxString());
+
+    std::map<wxString, wxString> m_fileDigests;
+    // The digests the running batch verifies against: those its check compared.
+    std::map<wxString, wxString> m_batchDigests;
+    wxString m_requestUrl;
+    wxString m_downloadBase;
+    wxString m_localBase;
+    wxArrayString m_files;
+    int m_batchSize = 0;
+    wxString m_serverRevision;
+    // The list a digest check compared, and the list of the running batch.
+    wxString m_checkRevision;
+    wxString m_checkBase;
+    wxString m_batchRevision;
+    wxString m_batchBase;
+    wxString m_currentName;
+    wxString m_storedRevision;
+    unsigned char m_policy = POLICY_NEVER;
+    PrgDialog* m_progressDialog = nullptr;
+    int m_totalBytes = 0;
+    int m_receivedBytes = 0;
+    wxTimer m_timer;
+    int m_answerLimitMs = kAnswerLimitMs;
+    QTFilesMD5CheckerThread* m_checker = nullptr;
+    ThreadProcess<QTFilesUpdater>* m_requestWorker = nullptr;
+    TransferAbort m_requestAbort;
+    // Set before the worker starts, only read by it.
+    URLDesc m_requestDesc;
+    long m_requestLimitSeconds = 0;
+    // Each request has its ticket; a reply of an earlier one is dropped.
+    std::atomic<int> m_requestTicket{0};
+    bool m_awaitingReply = false;
+    bool m_checking = false;
+    bool m_manual = false;
+    bool m_batchRunning = false;
+    bool m_batchStopped = false;
+    wxArrayString m_failures;
+    std::vector<std::unique_ptr<DownloadProcess>> m_downloads;
 };

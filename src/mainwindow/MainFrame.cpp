@@ -87,6 +87,7 @@
 #include "gui/ProgramIcon.h"
 #include "gui/ProjectManager.h"
 #include "gui/QTFilesUpdater.h"
+#include "gui/QTFilesUpdaterSettings.h"
 #include "gui/QTPreferencesDialog.h"
 #include "gui/QuorAboutDialog.h"
 #include "gui/QuorTaskBarIcon.h"
@@ -294,7 +295,7 @@ MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSiz
 
     if (!DirHelper::isSvnCheckout())
     {
-        m_filesUpdater = new QTFilesUpdater(wxEmptyString);
+        m_filesUpdater = new QTFilesUpdater();
         m_filesUpdater->checkForUpdates(false);
     }
 
@@ -1020,6 +1021,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnTorqueConfig", &MainFrame::OnTorqueConfig},
         {"OnFirmwareParameters", &MainFrame::OnFirmwareParameters},
         {"OnConfigDownload", &MainFrame::OnConfigDownload},
+        {"OnFilesUpdate", &MainFrame::OnFilesUpdate},
     };
     return handlers;
 }
@@ -1084,6 +1086,22 @@ void MainFrame::OnCalculationModelAnalysis(wxCommandEvent&)
 }
 
 void MainFrame::OnWinceTest(wxCommandEvent&) {}
+
+void MainFrame::OnFilesUpdate(wxCommandEvent& event)
+{
+    if (event.GetId() == MF_AUTO_UPDATE_SETTINGS)
+    {
+        QTFilesUpdaterSettings settings(this);
+        settings.ShowModal();
+        return;
+    }
+    // A working copy takes its files from its source control.
+    if (event.GetId() != MF_UPDATE_FILES || DirHelper::isSvnCheckout())
+        return;
+    if (!m_filesUpdater)
+        m_filesUpdater = new QTFilesUpdater();
+    m_filesUpdater->checkForUpdates(true);
+}
 
 void MainFrame::OnWinceTest3(wxCommandEvent&) {}
 

@@ -273,6 +273,8 @@ private:
     void OnFullScreen(wxCommandEvent& event);
     void OnGaugeGroupTest(wxCommandEvent& event);
     void OnWinceTest(wxCommandEvent& event);
+    // The support files: a check by the user, or the update policy's dialog.
+    void OnFilesUpdate(wxCommandEvent& event);
     void OnWinceTest3(wxCommandEvent& event);
     void OnConfigUpload(wxCommandEvent& event);
     void OnFilteredConfigUpload(wxCommandEvent& event);

@@ -194,7 +194,7 @@ const MainFrameCommand kCommands[] = {
     {&MF_ENVIRONMENT_CONFIG, "MF_ENVIRONMENT_CONFIG", "Preferences", "&Environment Config\t", "OnEnvironmentConfig"},
     {&MF_TABLE_EDITOR_3D_PREFERENCES, "MF_TABLE_EDITOR_3D_PREFERENCES", "Preferences", "&TableEditor3D Preferences\t", "OnTableEditor3DPreferences"},
     {&MF_AUTO_UPDATE_SETTINGS, "MF_AUTO_UPDATE_SETTINGS", "Preferences", "Automatic updates settings", "OnFilesUpdate"},
-    {&MF_UPDATE_FILES, "MF_UPDATE_FILES", "Preferences", "Update files manually", "OnFilesUpdate"},
+    {&MF_UPDATE_FILES, "MF_UPDATE_FILES", "Preferences", "Update files manually", "OnFilesUpdate", "Update/restore files manually"},
     {&MF_PREFERENCES_DIALOG, "MF_PREFERENCES_DIALOG", "Preferences", "QuorTune Preferences...", "OnPreferences", "", C::COMMAND, SEP},
 
     {&MF_TRIGGER_FRAME_CREATOR, "MF_TRIGGER_FRAME_CREATOR", "Dev", "Triggerframe creator", "OnDevTriggerFrameCreator"},

@@ -4,10 +4,13 @@
 #include "config/ConfigFile.h"
 #include "platform/AddressText.h"
 #include "platform/CurlHttpClient.h"
+#include "web/WebUpdateRequest.h"
 
 void applyURLDesc(CurlHttpClient& client, const URLDesc& desc, bool withCredentials, WebTransferKind kind)
 {
     client.setFollowLocation(true);
+    // Every request says which program asks.
+    client.setUserAgent(makeUserAgent());
     client.setTimeouts(kWebConnectTimeoutSeconds, kWebLowSpeedSeconds,
                        kind == WEB_TRANSFER_FILE ? kWebFileTimeoutSeconds : webTextTimeoutSeconds());
     if (withCredentials)

@@ -21,8 +21,8 @@ enum WebTransferKind
     WEB_TRANSFER_FILE
 };
 
-// Follows redirections, sets the time-outs of the kind, the description's proxy when it asks
-// for one and, with the flag, the server's credentials.
+// Follows redirections, names the program as the user-agent, sets the time-outs of the kind,
+// the description's proxy when it asks for one and, with the flag, the server's credentials.
 void applyURLDesc(CurlHttpClient& client, const URLDesc& desc, bool withCredentials, WebTransferKind kind);
 // "/webservice/timeout_insec" of the program settings, else kWebTextTimeoutSeconds.
 long webTextTimeoutSeconds();

@@ -103,26 +103,35 @@ TEST(ErrorReportManagerTest, CreatesTheReportsTableOrLogsWhyNot)
     EXPECT_EQ(log.countContaining("cannot open"), 1u);
 }
 
-TEST(QTFilesUpdaterTest, AutomaticChecksOnlyWhenEnabled)
+TEST(QTFilesUpdaterTest, AutomaticChecksOnlyWhenThePolicyAsks)
 {
     struct Case
     {
         const char* settings;
         bool manual;
-        int checks;
+        bool asks;
+        // The policy the updater then follows.
+        int policy;
     } cases[] = {
-        {"", false, 0},
-        {"", true, 1},
-        {"[environment]\nauto_update_files=1\n", false, 1},
-        {"[environment]\nauto_update_files=0\n", false, 0},
+        {"", false, false, 0},
+        {"", true, true, 1},
+        {"[updates]\nupdate=0\n", false, false, 0},
+        {"[updates]\nupdate=1\n", false, true, 1},
+        {"[updates]\nupdate=2\n", false, true, 2},
+        {"[updates]\nupdate=7\n", false, false, 0},
+        {"[updates]\nupdate=-1\n", false, false, 0},
+        {"[updates]\nupdate=-1\n", true, true, 1},
+        // The key that once switched automatic checks on means nothing now.
+        {"[environment]\nauto_update_files=1\n", false, false, 0},
     };
     for (const Case& c : cases)
     {
         SettingsDir dir;
         SettingsDir::writeFile(0, c.settings);
-        QTFilesUpdater updater("");
+        QTFilesUpdater updater;
         updater.checkForUpdates(c.manual);
-        EXPECT_EQ(updater.getCheckCount(), c.checks) << c.settings << c.manual;
+        EXPECT_EQ(updater.isRequesting(), c.asks) << c.settings << c.manual;
+        EXPECT_EQ(updater.getPolicy(), c.policy) << c.settings << c.manual;
     }
 }
 

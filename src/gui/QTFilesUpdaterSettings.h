@@ -1,0 +1,29 @@
+#pragma once
+
+#include <wx/dialog.h>
+
+class ConfigFile;
+class wxChoice;
+
+// The "Automatic updates" dialog: which update policy the support-file updater follows, kept
+// in the program settings under "/updates/update" and saved at once on OK. An updater built
+// later takes the new policy.
+class QTFilesUpdaterSettings : public wxDialog
+{
+public:
+    explicit QTFilesUpdaterSettings(wxWindow* parent);
+
+    // The stored policy, 0 when it is missing or outside 0 to 2.
+    static int storedPolicy(ConfigFile* config);
+
+    void OnButton(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+
+    wxChoice* getPolicyChoice() const { return m_policyChoice; }
+
+private:
+    wxChoice* m_policyChoice;
+    ConfigFile* m_config;
+
+    wxDECLARE_EVENT_TABLE();
+};

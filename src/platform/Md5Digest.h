@@ -1,0 +1,19 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <atomic>
+#include <cstddef>
+
+// MD5 digests as 32 lower-case hexadecimal digits, through OpenSSL.
+class Md5Digest
+{
+public:
+    static wxString ofBytes(const void* data, size_t size);
+    // The file's digest; empty when the file cannot be read or another thread raises the flag
+    // before the end.
+    static wxString ofFile(const wxString& path, const std::atomic<bool>* abort = nullptr);
+
+private:
+    Md5Digest() = delete;
+};

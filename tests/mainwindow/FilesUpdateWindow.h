@@ -1,0 +1,244 @@
+#pragma once
+
+// The running main window with the support-file updater against the loopback server: the
+// program folder is a tree of its own whose entries link to the shipped ones, so files the
+// updater writes stay in the test, and the notices and dialogs it shows are recorded.
+#include "bitmapcanvas/InfoWindow.h"
+#include "gui/ConfirmationDialog.h"
+#include "gui/PrgDialog.h"
+#include "gui/QTFilesUpdater.h"
+#include "gui/QTFilesUpdaterSettings.h"
+#include "platform/Md5Digest.h"
+#include "web/WebUpdateRequest.h"
+
+#include "support/HttpTestServer.h"
+#include "support/SampleK5Window.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <unistd.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace FilesUpdate
+{
+struct Notice
+{
+    wxString title;
+    wxString message;
+    InfoWindow::Kind kind;
+};
+
+// Every notice that shows, once each, while it lives.
+class NoticeWatch : public wxTimer
+{
+public:
+    NoticeWatch() { Start(10); }
+    void Notify() override
+    {
+        // By the windows alive now: a new notice may take the place of one that went.
+        std::set<void*> live;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* notice = dynamic_cast<InfoWindow*>(w))
+            {
+                live.insert(notice);
+                if (!m_live.count(notice))
+                    seen.push_back({static_cast<wxStaticText*>(notice->getTitleText())->GetLabel(),
+                                    static_cast<wxStaticText*>(notice->getMessageText())->GetLabel(),
+                                    notice->getKind()});
+            }
+        m_live.swap(live);
+    }
+    size_t count(const wxString& message) const
+    {
+        size_t n = 0;
+        for (const Notice& notice : seen)
+            n += notice.message == message;
+        return n;
+    }
+    const Notice* find(const wxString& message) const
+    {
+        for (const Notice& notice : seen)
+            if (notice.message == message)
+                return &notice;
+        return nullptr;
+    }
+    std::string messages() const
+    {
+        std::string all;
+        for (const Notice& notice : seen)
+            all += " [" + notice.message.ToStdString() + "]";
+        return all;
+    }
+
+    std::vector<Notice> seen;
+
+private:
+    std::set<void*> m_live;
+};
+
+// Names the ECU, lets the updater's own dialogs and the settings dialog show for real, and
+// records every message box, answering it with OK.
+class UpdaterDialogs : public NameTheEcuHook
+{
+public:
+    struct Box
+    {
+        wxString message;
+        wxString title;
+        long style;
+    };
+    std::vector<Box> boxes;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<ConfirmationDialog*>(dialog) || dynamic_cast<PrgDialog*>(dialog) ||
+            dynamic_cast<QTFilesUpdaterSettings*>(dialog))
+            return wxID_NONE;
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+        {
+            boxes.push_back({box->GetMessage(), box->GetTitle(), box->GetMessageDialogStyle()});
+            return wxID_OK;
+        }
+        return NameTheEcuHook::Enter(dialog);
+    }
+};
+
+// A modal dialog still up after its time is a failure: it is ended and its title kept.
+class ModalWatchdog : public wxTimer
+{
+public:
+    explicit ModalWatchdog(int limitMs = 30000) : m_limitMs(limitMs) { Start(100); }
+    void Notify() override
+    {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(w))
+                if (dialog->IsModal())
+                {
+                    if ((m_since[dialog] += 100) > m_limitMs)
+                    {
+                        abandoned.push_back(dialog->GetTitle());
+                        m_since.erase(dialog);
+                        dialog->EndModal(wxID_CANCEL);
+                    }
+                    return;
+                }
+        m_since.clear();
+    }
+    std::vector<wxString> abandoned;
+
+private:
+    int m_limitMs;
+    std::map<wxDialog*, int> m_since;
+};
+
+// A file the server lists and serves.
+struct ServedFile
+{
+    std::string name;
+    std::string content;
+};
+
+inline std::string md5(const std::string& text)
+{
+    return Md5Digest::ofBytes(text.data(), text.size()).ToStdString();
+}
+
+class FilesUpdateWindow : public SampleK5Window
+{
+protected:
+    // With a ".svn" folder the program folder is a working copy.
+    explicit FilesUpdateWindow(bool workingCopy = false)
+    {
+        wxDir shipped(TB_PROGRAM_DIR);
+        wxString name;
+        for (bool more = shipped.GetFirst(&name); more; more = shipped.GetNext(&name))
+            if (symlink((wxString(TB_PROGRAM_DIR) + "/" + name).utf8_str(), program.file(name).utf8_str()) != 0)
+                ADD_FAILURE() << "cannot link " << name;
+        if (workingCopy)
+            wxMkdir(program.file(".svn"));
+        DirHelper::init(program.path());
+    }
+    ~FilesUpdateWindow() override
+    {
+        closeWindows();
+        web.stop();
+    }
+
+    std::string serverBase() const { return web.baseUrl(); }
+    // The settings of the update server and the policy, for start().
+    std::string updateSettings(const char* policy) const
+    {
+        std::string text = "[updates]\nupdateserver=" + serverBase() + "\n";
+        if (policy)
+            text += std::string("update=") + policy + "\n";
+        return text;
+    }
+    // The list at getfiles.php, and each file below /files/.
+    void serve(const std::string& firstLine, const std::vector<ServedFile>& files,
+               const std::vector<std::string>& moreLines = {})
+    {
+        std::string list = firstLine + "\n";
+        for (const ServedFile& file : files)
+            list += md5(file.content) + " " + file.name + "\n";
+        for (const std::string& line : moreLines)
+            list += line + "\n";
+        web.route("/getfiles.php", HttpTestServer::text(200, list));
+        for (const ServedFile& file : files)
+        {
+            std::string path = file.name;
+            for (size_t at = path.find(' '); at != std::string::npos; at = path.find(' '))
+                path.replace(at, 1, "%20");
+            web.route("/files/" + path, HttpTestServer::text(200, file.content));
+        }
+    }
+    std::vector<std::string> requestedPaths() const
+    {
+        std::vector<std::string> paths;
+        for (const HttpTestServer::Request& request : web.requests())
+            paths.push_back(request.target);
+        return paths;
+    }
+    wxString programFile(const wxString& relative) const
+    {
+        wxString path = relative;
+        path.Replace("/", wxString(wxFileName::GetPathSeparator()));
+        return program.file(path);
+    }
+    wxString stateFile() const { return QTFilesUpdater::stateFilePath(); }
+    QTFilesUpdater* updater() const { return frame ? frame->getFilesUpdater() : nullptr; }
+
+    // Preferences > Update files manually, as the user picks it.
+    void updateManually()
+    {
+        const int item = menuItem("Preferences", "Update files manually");
+        ASSERT_NE(item, wxNOT_FOUND) << WindowLookup::menuTitles(frame.get());
+        command(item);
+    }
+    bool batchEnds(int ms = 20000)
+    {
+        return EventPump::until([&] { return updater() && !updater()->isBatchRunning() && !updater()->isChecking(); },
+                                ms);
+    }
+    bool noticeShows(const wxString& message, int ms = 15000)
+    {
+        return EventPump::until([&] { return notices.find(message) != nullptr; }, ms);
+    }
+
+    TempDir program;
+    HttpTestServer web;
+    UpdaterDialogs dialogs;
+    NoticeWatch notices;
+    ModalWatchdog watchdog;
+};
+}

@@ -1,0 +1,522 @@
+// The support-file updater of the running main window against the loopback server, as the
+// Preferences menu reaches it: the server's list, digests compared, files fetched into the
+// program folder only when their digest is the listed one, the old file kept as ".bak", the
+// revision kept for the next start, the answer limit, the progress dialog's two buttons and
+// the update policy's dialog.
+#include "FilesUpdateWindow.h"
+
+#include "config/ConfigFile.h"
+#include "gui/HelpHelper.h"
+#include "gui/ProgressBar.h"
+
+#include "support/DialogTestSupport.h"
+
+#include <wx/choice.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+#include <wx/strconv.h>
+
+#include <algorithm>
+
+using namespace FilesUpdate;
+
+namespace
+{
+class MainFrameFilesUpdateTest : public FilesUpdateWindow
+{
+};
+
+class WorkingCopyFilesUpdateTest : public FilesUpdateWindow
+{
+protected:
+    WorkingCopyFilesUpdateTest() : FilesUpdateWindow(true) {}
+};
+
+// The stock buttons carry the platform's labels.
+wxButton* buttonWithId(wxWindow* dialog, int id)
+{
+    return wxDynamicCast(dialog->FindWindow(id), wxButton);
+}
+
+bool contains(const std::vector<std::string>& all, const std::string& one)
+{
+    return std::find(all.begin(), all.end(), one) != all.end();
+}
+}
+
+TEST_F(MainFrameFilesUpdateTest, TheCheckAtTheStartFetchesWhatDiffersIntoTheProgramFolderWithoutAsking)
+{
+    ASSERT_TRUE(loaded && opened);
+    const std::vector<ServedFile> files = {
+        {"sub/dir/a b.ini", "new file in a new folder\n"},
+        {"old.ini", "the server's old.ini\n"},
+        {"same.ini", "already here\n"},
+    };
+    // The base ends in two "/": one of them stays. Names that leave the folder are dropped.
+    serve(serverBase() + "/files//|r7", files,
+          {md5("x") + " /abs.ini", md5("x") + " ../up.ini", md5("x") + " sub/../../up2.ini"});
+    for (const ServedFile& file : files)
+        web.route("/files//" + std::string(file.name == "sub/dir/a b.ini" ? "sub/dir/a%20b.ini" : file.name),
+                  HttpTestServer::text(200, file.content));
+    TempDir::writeText(programFile("old.ini"), "my old.ini\n");
+    TempDir::writeText(programFile("old.ini.bak"), "an older backup\n");
+    TempDir::writeText(programFile("same.ini"), "already here\n");
+    // Policy 2: the check at the start downloads at once.
+    start(updateSettings("2"));
+
+    ASSERT_TRUE(noticeShows("All files have been downloaded")) << notices.messages();
+    ASSERT_TRUE(batchEnds());
+    EXPECT_EQ(notices.count("Checking for file updates..."), 1u);
+
+    EXPECT_EQ(TempDir::readText(programFile("sub/dir/a b.ini")), "new file in a new folder\n");
+    EXPECT_EQ(TempDir::readText(programFile("old.ini")), "the server's old.ini\n");
+    EXPECT_EQ(TempDir::readText(programFile("old.ini.bak")), "my old.ini\n");
+    EXPECT_EQ(TempDir::readText(programFile("same.ini")), "already here\n");
+    EXPECT_FALSE(wxFileExists(programFile("same.ini.bak")));
+    EXPECT_FALSE(wxFileExists(programFile("sub/dir/a b.ini.bak")));
+    EXPECT_FALSE(wxFileExists(program.file("../up.ini")));
+    // Nothing staged is left behind.
+    wxArrayString all;
+    wxDir::GetAllFiles(program.file("sub"), &all);
+    EXPECT_EQ(all.size(), 1u);
+    EXPECT_FALSE(wxFileExists(programFile("old.ini.download")));
+
+    // One line, the revision.
+    EXPECT_EQ(TempDir::readText(stateFile()), "r7\n");
+
+    // The list and each changed file, by GET with the program's user-agent, and nothing else.
+    const std::vector<std::string> paths = requestedPaths();
+    EXPECT_EQ(paths.size(), 3u);
+    EXPECT_TRUE(contains(paths, "/getfiles.php"));
+    EXPECT_TRUE(contains(paths, "/files//sub/dir/a%20b.ini"));
+    EXPECT_TRUE(contains(paths, "/files//old.ini"));
+    for (const HttpTestServer::Request& request : web.requests())
+    {
+        EXPECT_EQ(request.method, "GET") << request.target;
+        EXPECT_EQ(request.header("user-agent"), makeUserAgent().ToStdString()) << request.target;
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty());
+    EXPECT_TRUE(watchdog.abandoned.empty());
+
+    // Asked again by the user, nothing differs any more.
+    updateManually();
+    ASSERT_TRUE(noticeShows("No new/modified files found")) << notices.messages();
+    EXPECT_EQ(web.requestCount(), 4u);
+}
+
+TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
+{
+    ASSERT_TRUE(loaded && opened);
+    // The first file comes whole; the second is not what the list says; the third is missing
+    // on the server; the fourth is cut off; the fifth's folder cannot be made, a file is there.
+    web.route("/getfiles.php",
+              HttpTestServer::text(200, serverBase() + "/files|r8\n" + md5("good\n") + " good.ini\n" +
+                                            md5("listed\n") + " wrong.ini\n" + md5("gone\n") + " gone.ini\n" +
+                                            md5("whole\n") + " cut.ini\n" + md5("deep\n") +
+                                            " blocker/deep.ini\n"));
+    web.route("/files/blocker/deep.ini", HttpTestServer::text(200, "deep\n"));
+    TempDir::writeText(programFile("blocker"), "a file where a folder should be\n");
+    web.route("/files/good.ini", HttpTestServer::text(200, "good\n"));
+    web.route("/files/wrong.ini", HttpTestServer::text(200, "something else\n"));
+    HttpTestServer::Response cut = HttpTestServer::text(200, "who");
+    cut.announcedLength = 6;
+    web.route("/files/cut.ini", cut);
+    for (const char* name : {"good.ini", "wrong.ini", "gone.ini", "cut.ini"})
+        TempDir::writeText(programFile(name), std::string("mine ") + name + "\n");
+    TempDir::writeText(stateFile(), "r1\n");
+    start(updateSettings("2"));
+
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            for (const Notice& n : notices.seen)
+                if (n.message.StartsWith("4 of 5 files could not be updated:"))
+                    return true;
+            return false;
+        },
+        20000))
+        << notices.messages();
+    ASSERT_TRUE(batchEnds());
+    EXPECT_EQ(notices.count("All files have been downloaded"), 0u);
+    EXPECT_EQ(TempDir::readText(programFile("blocker")), "a file where a folder should be\n");
+    EXPECT_EQ(TempDir::readText(programFile("good.ini")), "good\n");
+    EXPECT_EQ(TempDir::readText(programFile("good.ini.bak")), "mine good.ini\n");
+    for (const char* name : {"wrong.ini", "gone.ini", "cut.ini"})
+    {
+        EXPECT_EQ(TempDir::readText(programFile(name)), std::string("mine ") + name + "\n") << name;
+        EXPECT_FALSE(wxFileExists(programFile(wxString(name) + ".download"))) << name;
+        EXPECT_FALSE(wxFileExists(programFile(wxString(name) + ".download.tmp"))) << name;
+    }
+    // A broken batch settles nothing: the next check tries again.
+    EXPECT_EQ(TempDir::readText(stateFile()), "r1\n");
+
+    web.route("/files/wrong.ini", HttpTestServer::text(200, "listed\n"));
+    web.route("/files/gone.ini", HttpTestServer::text(200, "gone\n"));
+    web.route("/files/cut.ini", HttpTestServer::text(200, "whole\n"));
+    ASSERT_TRUE(wxRemoveFile(programFile("blocker")));
+    const size_t asked = web.requestCount();
+    updateManually();
+    ASSERT_TRUE(noticeShows("All files have been downloaded")) << notices.messages();
+    ASSERT_TRUE(batchEnds());
+    // Only the four that failed.
+    EXPECT_EQ(web.requestCount(), asked + 5);
+    EXPECT_EQ(TempDir::readText(programFile("blocker/deep.ini")), "deep\n");
+    EXPECT_EQ(TempDir::readText(programFile("wrong.ini")), "listed\n");
+    EXPECT_EQ(TempDir::readText(programFile("wrong.ini.bak")), "mine wrong.ini\n");
+    EXPECT_EQ(TempDir::readText(stateFile()), "r8\n");
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameFilesUpdateTest, AnAutomaticCheckOfTheSettledListShowsNothingMoreAndAManualOneComparesDigests)
+{
+    ASSERT_TRUE(loaded && opened);
+    serve(serverBase() + "/files|r7 \xC3\xBC", {{"changed.ini", "new\n"}});
+    TempDir::writeText(programFile("changed.ini"), "old\n");
+    // The stored revision in UTF-16 with its mark, blanks around it and a second line: read
+    // as the same revision.
+    const wxString stored = wxString::FromUTF8("  r7 \xC3\xBC  \nsecond line\n");
+    const wxScopedCharBuffer utf16 = stored.mb_str(wxMBConvUTF16LE());
+    TempDir::writeText(stateFile(), std::string("\xFF\xFE") + std::string(utf16.data(), utf16.length()));
+    start(updateSettings("2"));
+
+    // The check at the start: the list's revision is the stored one.
+    ASSERT_TRUE(web.waitForRequests(1, 10000));
+    ASSERT_TRUE(noticeShows("Checking for file updates..."));
+    EventPump::forMs(1500);
+    // The window's own notices aside, the checking notice is all.
+    for (const Notice& notice : notices.seen)
+        EXPECT_TRUE(notice.message == "Checking for file updates..." || notice.message.StartsWith("ECU "))
+            << notice.message;
+    EXPECT_TRUE(notices.find("Checking for file updates...")->kind == InfoWindow::KIND_INFORMATION);
+    EXPECT_EQ(web.requestCount(), 1u);
+    EXPECT_EQ(TempDir::readText(programFile("changed.ini")), "old\n");
+
+    updateManually();
+    ASSERT_TRUE(noticeShows("All files have been downloaded")) << notices.messages();
+    EXPECT_EQ(TempDir::readText(programFile("changed.ini")), "new\n");
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameFilesUpdateTest, AManualCheckWithNothingToDoSaysSoAndAskingDuringTheComparisonIsRefused)
+{
+    ASSERT_TRUE(loaded && opened);
+    // The digest of the listed file is written in capitals: it still matches.
+    web.route("/getfiles.php", HttpTestServer::text(200, serverBase() + "/files|r3\n" +
+                                                             wxString(md5("same\n")).Upper().ToStdString() +
+                                                             " same.ini\n"));
+    TempDir::writeText(programFile("same.ini"), "same\n");
+    // Policy 0, as shipped.
+    start(updateSettings(nullptr));
+    EventPump::forMs(1000);
+    EXPECT_EQ(web.requestCount(), 0u);
+
+    updateManually();
+    ASSERT_TRUE(EventPump::until([&] { return updater() && updater()->isChecking(); }, 10000));
+    // While the files are compared, the user asks again.
+    updateManually();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].message, "Checking in files in progress.");
+    EXPECT_EQ(dialogs.boxes[0].title, "Information");
+    EXPECT_TRUE(dialogs.boxes[0].style & wxICON_INFORMATION);
+    EXPECT_TRUE(dialogs.boxes[0].style & wxOK);
+
+    ASSERT_TRUE(noticeShows("No new/modified files found")) << notices.messages();
+    EXPECT_EQ(notices.find("No new/modified files found")->kind, InfoWindow::KIND_INFORMATION);
+    EXPECT_EQ(web.requestCount(), 1u);
+    // A manual check with nothing to do settles nothing.
+    EXPECT_FALSE(wxFileExists(stateFile()));
+    // The user's check raised the policy for this run only.
+    EXPECT_EQ(updater()->getPolicy(), 1);
+    EXPECT_EQ(getConfigFile(0)->read("/updates/update", wxString("none")), "none");
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameFilesUpdateTest, AListOfOnlyItsFirstLineSettlesAnAutomaticCheck)
+{
+    ASSERT_TRUE(loaded && opened);
+    web.route("/getfiles.php", HttpTestServer::text(200, serverBase() + "/files|r4 \xC3\xBC"));
+    TempDir::writeText(stateFile(), "r3\n");
+    start(updateSettings("1"));
+    // One line in UTF-8.
+    ASSERT_TRUE(EventPump::until([&] { return TempDir::readText(stateFile()) == "r4 \xC3\xBC\n"; }, 10000))
+        << TempDir::readText(stateFile());
+    EXPECT_EQ(updater()->getStoredRevision(), wxString::FromUTF8("r4 \xC3\xBC"));
+
+    updateManually();
+    ASSERT_TRUE(noticeShows("No new/modified files found")) << notices.messages();
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameFilesUpdateTest, ARequestThatFailsIsToldAsNoAnswerAndSettlesNothing)
+{
+    ASSERT_TRUE(loaded && opened);
+    HttpTestServer::Response dropped;
+    dropped.dropConnection = true;
+    HttpTestServer::Response cut = HttpTestServer::text(200, serverBase() + "/files|r2\n");
+    cut.announcedLength = 200;
+    const HttpTestServer::Response replies[] = {HttpTestServer::text(500, serverBase() + "/files|r2\n"),
+                                                HttpTestServer::text(404, "not found"), dropped, cut,
+                                                HttpTestServer::text(200, "")};
+    TempDir::writeText(stateFile(), "r1\n");
+    start(updateSettings(nullptr));
+    size_t told = 0;
+    for (const HttpTestServer::Response& reply : replies)
+    {
+        SCOPED_TRACE(reply.status);
+        web.route("/getfiles.php", reply);
+        // A notice shows once while the same one is up.
+        ASSERT_TRUE(EventPump::until(
+            [] { return !InfoWindow::findOpen("No answer from the server\nPlease try later", INFO_WINDOW_WARNING); },
+            15000));
+        updateManually();
+        ASSERT_TRUE(EventPump::until(
+            [&] { return notices.count("No answer from the server\nPlease try later") > told; }, 15000))
+            << notices.messages();
+        ++told;
+        EXPECT_FALSE(updater()->isRequesting());
+    }
+    EventPump::forMs(300);
+    EXPECT_EQ(notices.count("No new/modified files found"), 0u) << notices.messages();
+    EXPECT_EQ(TempDir::readText(stateFile()), "r1\n");
+}
+
+TEST_F(MainFrameFilesUpdateTest, TheWindowClosedDuringABatchLeavesTheOldFileWhole)
+{
+    ASSERT_TRUE(loaded && opened);
+    HttpTestServer::Response slow = HttpTestServer::text(200, std::string(20000, 'n'));
+    slow.chunkSize = 200;
+    slow.pauseMs = 50;
+    web.route("/getfiles.php",
+              HttpTestServer::text(200, serverBase() + "/files|r6\n" + md5(std::string(20000, 'n')) + " slow.ini\n"));
+    web.route("/files/slow.ini", slow);
+    TempDir::writeText(programFile("slow.ini"), "mine\n");
+    DialogTestSupport::WhenModal<PrgDialog> background([&](PrgDialog* dialog) {
+        WindowLookup::press(WindowLookup::buttonLabelled(dialog, "Continue in the background"));
+    });
+    start(updateSettings("2"));
+    ASSERT_TRUE(EventPump::until([&] { return web.activeConnections() > 0 && updater()->isBatchRunning(); }, 15000));
+    EventPump::forMs(300);
+    closeWindows();
+    EXPECT_EQ(TempDir::readText(programFile("slow.ini")), "mine\n");
+    wxArrayString left;
+    wxDir::GetAllFiles(program.path(), &left, "slow.ini*", wxDIR_FILES);
+    EXPECT_EQ(left.size(), 1u) << left.size();
+    EXPECT_FALSE(wxFileExists(stateFile()));
+    EXPECT_TRUE(EventPump::until([&] { return web.activeConnections() == 0; }, 5000));
+}
+
+TEST_F(MainFrameFilesUpdateTest, NoAnswerWithinTheLimitEndsTheRequestAndALateReplyIsLost)
+{
+    ASSERT_TRUE(loaded && opened);
+    HttpTestServer::Response slow = HttpTestServer::text(200, serverBase() + "/files|r9\n");
+    slow.delayMs = 2500;
+    web.route("/getfiles.php", slow);
+    start(updateSettings(nullptr));
+    ASSERT_NE(updater(), nullptr);
+    EXPECT_EQ(updater()->isRequesting(), false);
+    updater()->setAnswerLimitMs(300);
+
+    updateManually();
+    ASSERT_TRUE(noticeShows("No answer from the server\nPlease try later", 5000)) << notices.messages();
+    EXPECT_EQ(notices.find("No answer from the server\nPlease try later")->kind, InfoWindow::KIND_WARNING);
+    EXPECT_FALSE(updater()->isRequesting());
+    // The request was ended, not left waiting.
+    EXPECT_TRUE(EventPump::until([&] { return web.activeConnections() == 0; }, 2000));
+    EventPump::forMs(3000);
+    EXPECT_EQ(notices.count("No new/modified files found"), 0u) << notices.messages();
+    EXPECT_FALSE(updater()->isChecking());
+    EXPECT_FALSE(wxFileExists(stateFile()));
+    EXPECT_EQ(web.requestCount(), 1u);
+}
+
+TEST_F(MainFrameFilesUpdateTest, StopEndsTheBatchAndContinuingInTheBackgroundBringsEveryFile)
+{
+    ASSERT_TRUE(loaded && opened);
+    const std::string big(6000, 'x');
+    std::vector<ServedFile> files = {{"a.ini", big + "a"}, {"b.ini", big + "b"}, {"c.ini", big + "c"}};
+    serve(serverBase() + "/files|r5", files);
+    for (const ServedFile& file : files)
+    {
+        HttpTestServer::Response slow = HttpTestServer::text(200, file.content);
+        slow.chunkSize = 500;
+        slow.pauseMs = 60;
+        web.route("/files/" + file.name, slow);
+    }
+    // Stop: the dialog goes with the return code -1, and the batch ends after the file in
+    // transfer.
+    int stopCode = 0;
+    double fileBarSeen = 0;
+    DialogTestSupport::WhenModal<PrgDialog> stop([&](PrgDialog* dialog) {
+        EventPump::until([&] { return (fileBarSeen = dialog->getFileBar()->getValue()) > 0; }, 5000);
+        WindowLookup::press(WindowLookup::buttonLabelled(dialog, "Stop"));
+        stopCode = dialog->GetReturnCode();
+    });
+    // The check at the start brings the dialog.
+    start(updateSettings("2"));
+    ASSERT_TRUE(noticeShows("Download aborted")) << notices.messages();
+    EXPECT_EQ(notices.find("Download aborted")->kind, InfoWindow::KIND_WARNING);
+    EXPECT_EQ(notices.find("Download aborted")->title, "Info");
+    ASSERT_TRUE(batchEnds());
+    EXPECT_EQ(stopCode, -1);
+    // The bar of the file followed the transfer, whose size came with its progress.
+    EXPECT_GT(fileBarSeen, 0);
+    EXPECT_LE(web.requestCount(), 3u);
+    EXPECT_FALSE(wxFileExists(programFile("c.ini")));
+    EXPECT_FALSE(wxFileExists(stateFile()));
+    EXPECT_EQ(notices.count("All files have been downloaded"), 0u);
+    EXPECT_EQ(updater()->getProgressDialog(), nullptr);
+
+    // Continue in the background: the dialog hides, the return code stays 0, the window is
+    // the user's again while the files come.
+    int backgroundCode = -2;
+    bool hidden = false;
+    bool windowUsable = false;
+    DialogTestSupport::WhenModal<PrgDialog> background([&](PrgDialog* dialog) {
+        WindowLookup::press(WindowLookup::buttonLabelled(dialog, "Continue in the background"));
+        backgroundCode = dialog->GetReturnCode();
+        hidden = !dialog->IsShown();
+    });
+    updateManually();
+    ASSERT_TRUE(EventPump::until([&] { return backgroundCode != -2; }, 20000));
+    EXPECT_EQ(backgroundCode, 0);
+    EXPECT_TRUE(hidden);
+    EventPump::until([&] { return (windowUsable = frame->IsEnabled()); }, 2000);
+    EXPECT_TRUE(windowUsable);
+    EXPECT_TRUE(updater()->isBatchRunning());
+    ASSERT_TRUE(noticeShows("All files have been downloaded", 30000)) << notices.messages();
+    for (const ServedFile& file : files)
+        EXPECT_EQ(TempDir::readText(programFile(file.name)), file.content) << file.name;
+    EXPECT_EQ(TempDir::readText(stateFile()), "r5\n");
+    EXPECT_TRUE(watchdog.abandoned.empty());
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameFilesUpdateTest, TheSettingsDialogShowsAndStoresThePolicy)
+{
+    ASSERT_TRUE(loaded && opened);
+    HelpHelper::addBook(DirHelper::getDir(DirHelper::DIR_HELP, true) + "../help2/quortune.hhp");
+    start(updateSettings("2"));
+    const wxString cfg = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg";
+    const int item = menuItem("Preferences", "Automatic updates settings");
+    ASSERT_NE(item, wxNOT_FOUND);
+
+    const auto show = [&](std::function<void(QTFilesUpdaterSettings*)> act) {
+        int shown = wxID_NONE;
+        DialogTestSupport::WhenModal<QTFilesUpdaterSettings> when([&](QTFilesUpdaterSettings* dialog) {
+            EXPECT_EQ(dialog->GetTitle(), "Automatic updates");
+            shown = dialog->getPolicyChoice()->GetSelection();
+            act(dialog);
+        });
+        command(item);
+        return shown;
+    };
+    const auto key = [](wxDialog* dialog, int code) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = code;
+        event.SetEventObject(dialog);
+        dialog->GetEventHandler()->ProcessEvent(event);
+    };
+
+    // Cancel and Escape write nothing, whatever was chosen.
+    const std::string before = TempDir::readText(cfg);
+    EXPECT_EQ(show([](QTFilesUpdaterSettings* dialog) {
+                  dialog->getPolicyChoice()->SetSelection(0);
+                  WindowLookup::press(buttonWithId(dialog, wxID_CANCEL));
+              }),
+              2);
+    EXPECT_EQ(show([&](QTFilesUpdaterSettings* dialog) {
+                  dialog->getPolicyChoice()->SetSelection(1);
+                  key(dialog, WXK_ESCAPE);
+              }),
+              2);
+    EXPECT_EQ(TempDir::readText(cfg), before);
+
+    // F1 opens the topic; the help of a modal dialog is modal itself and is closed here.
+    wxString page;
+    show([&](QTFilesUpdaterSettings* dialog) {
+        wxTimer* reader = new wxTimer;
+        reader->Bind(wxEVT_TIMER, [&, reader](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* help = dynamic_cast<wxHtmlHelpFrame*>(w))
+                {
+                    page = help->GetHelpWindow()->GetHtmlWindow()->GetOpenedPageTitle();
+                    if (page == "Automatic file updates (description and settings)")
+                    {
+                        reader->Stop();
+                        help->Close(true);
+                        return;
+                    }
+                }
+        });
+        reader->Start(20);
+        key(dialog, WXK_F1);
+        EventPump::until([&] { return !reader->IsRunning(); }, 10000);
+        reader->Stop();
+        delete reader;
+        WindowLookup::press(buttonWithId(dialog, wxID_CANCEL));
+    });
+    EXPECT_EQ(page, "Automatic file updates (description and settings)");
+
+    // OK after "Never update files" stores "0" on disk at once.
+    std::vector<wxString> labels;
+    EXPECT_EQ(show([&](QTFilesUpdaterSettings* dialog) {
+                  for (unsigned i = 0; i < dialog->getPolicyChoice()->GetCount(); ++i)
+                      labels.push_back(dialog->getPolicyChoice()->GetString(i));
+                  dialog->getPolicyChoice()->SetSelection(0);
+                  WindowLookup::press(buttonWithId(dialog, wxID_OK));
+              }),
+              2);
+    EXPECT_EQ(labels, (std::vector<wxString>{"Never update files", "Show confirmation dialog on update",
+                                             "Update automatically"}));
+    const std::string after = TempDir::readText(cfg);
+    EXPECT_NE(after.find("[updates]"), std::string::npos) << after;
+    EXPECT_NE(after.find("update=0\n"), std::string::npos) << after;
+    EXPECT_EQ(after.find("update=2"), std::string::npos) << after;
+    // The running updater keeps what it read; the stored value counts from the next start.
+    EXPECT_EQ(updater()->getPolicy(), 2);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameFilesUpdateTest, AStoredPolicyOutsideTheRangeMeansNever)
+{
+    ASSERT_TRUE(loaded && opened);
+    serve(serverBase() + "/files|r1", {{"a.ini", "a"}});
+    for (const char* stored : {"7", "-1", "3", "x"})
+    {
+        SCOPED_TRACE(stored);
+        start(updateSettings(stored));
+        EventPump::forMs(1000);
+        EXPECT_EQ(web.requestCount(), 0u);
+        ASSERT_NE(updater(), nullptr);
+        EXPECT_EQ(updater()->getPolicy(), 0);
+        int shown = -2;
+        DialogTestSupport::WhenModal<QTFilesUpdaterSettings> when([&](QTFilesUpdaterSettings* dialog) {
+            shown = dialog->getPolicyChoice()->GetSelection();
+            WindowLookup::press(buttonWithId(dialog, wxID_CANCEL));
+        });
+        command(menuItem("Preferences", "Automatic updates settings"));
+        EXPECT_EQ(shown, 0);
+        closeWindows();
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(WorkingCopyFilesUpdateTest, AWorkingCopyNeitherChecksNorOffersTheManualUpdate)
+{
+    ASSERT_TRUE(loaded && opened);
+    serve(serverBase() + "/files|r1", {{"a.ini", "a"}});
+    start(updateSettings("2"));
+    EXPECT_EQ(updater(), nullptr);
+    EXPECT_EQ(menuItem("Preferences", "Update files manually"), wxNOT_FOUND);
+    const int item = menuItem("Preferences", "Update files manually (Disabled because of SVN)");
+    ASSERT_NE(item, wxNOT_FOUND);
+    EXPECT_FALSE(frame->GetMenuBar()->IsEnabled(item));
+    wxMenuItem* found = frame->GetMenuBar()->FindItem(item);
+    EXPECT_EQ(found->GetHelp(), "Update/restore files manually");
+    EXPECT_NE(menuItem("Preferences", "Automatic updates settings"), wxNOT_FOUND);
+    // Chosen all the same, it does nothing.
+    command(item);
+    EventPump::forMs(1000);
+    EXPECT_EQ(web.requestCount(), 0u);
+    EXPECT_EQ(updater(), nullptr);
+}
