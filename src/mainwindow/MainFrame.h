@@ -273,6 +273,7 @@ private:
     void OnFullScreen(wxCommandEvent& event);
     void OnGaugeGroupTest(wxCommandEvent& event);
     void OnWinceTest(wxCommandEvent& event);
+    void OnWinceTest2(wxCommandEvent& event);
     void OnWinceTest3(wxCommandEvent& event);
     void OnConfigUpload(wxCommandEvent& event);
     void OnFilteredConfigUpload(wxCommandEvent& event);
