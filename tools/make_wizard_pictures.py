@@ -7,8 +7,10 @@ OUTPUT_DIR defaults to resources/tree/graphics/icons. Writes quortune-banner-dlg
 firmware wizard) and quortune-banner-dlg2.png (the boot-loader wizard), 116 x 320 pixels:
 a light vertical band, on which the wizard writes its title upwards, with a strip of the
 program's dark red along the outer edge; and ul-ok-l.png (24 px) and ul-ok-m.png (16 px),
-a green disc with a white tick, drawn like the other marks (ul-error-*). Uses only the
-standard library and writes the same bytes on every run.
+a green disc with a white tick, drawn like the other marks (ul-error-*); green_cm.png
+(16 px), the same mark for the setup wizard's saved rows. Into the graphics folder beside
+it: engine_resized.png, the setup wizard's welcome picture, an in-line four seen from the
+front of its block. Uses only the standard library and writes the same bytes on every run.
 """
 
 import os
@@ -69,6 +71,46 @@ def ok_mark(size):
     return icons.png(image)
 
 
+ENGINE_W = 300
+ENGINE_H = 170
+
+
+def engine():
+    """Four cylinders with their pistons and rods over a crankshaft, in the block's grey."""
+    block = icons.polygon((20, 40), (280, 40), (280, 120), (250, 150), (50, 150), (20, 120))
+    head = icons.rect(14, 18, 286, 40)
+    bores = [icons.rect(38 + i * 60, 46, 82 + i * 60, 112) for i in range(4)]
+    pistons = [icons.rect(40 + i * 60, 58 + (i % 3 == 0) * 22, 80 + i * 60, 78 + (i % 3 == 0) * 22)
+               for i in range(4)]
+    rods = [icons.segment(60 + i * 60, 70 + (i % 3 == 0) * 22, 60 + i * 60 + (8 if i % 2 else -8), 132, 6)
+            for i in range(4)]
+    crank = icons.segment(40, 134, 260, 134, 8)
+    pulley = icons.ring(30, 134, 14, 5)
+    shapes = [
+        (icons.glyph([head]), (0.30, 0.32, 0.36)),
+        (icons.glyph([block], bores), (0.52, 0.55, 0.60)),
+        (icons.glyph(bores), (0.16, 0.17, 0.19)),
+        (icons.glyph(pistons), (0.80, 0.80, 0.78)),
+        (icons.glyph(rods), (0.62, 0.62, 0.60)),
+        (icons.glyph([crank]), (0.40, 0.40, 0.42)),
+        (icons.glyph([pulley]), (0.55, 0.05, 0.05)),
+    ]
+    rows = []
+    samples = 3
+    for py in range(ENGINE_H):
+        row = []
+        for px in range(ENGINE_W):
+            pixel = [1.0, 1.0, 1.0]
+            for shape, colour in shapes:
+                hits = sum(shape(px + (sx + 0.5) / samples, py + (sy + 0.5) / samples)
+                           for sy in range(samples) for sx in range(samples))
+                a = hits / float(samples * samples)
+                pixel = [colour[k] * a + pixel[k] * (1 - a) for k in range(3)]
+            row.append(pixel + [1.0])
+        rows.append(row)
+    return rows
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     out = argv[1] if len(argv) > 1 else os.path.join(here, "..", "resources", "tree", "graphics", "icons")
@@ -80,6 +122,11 @@ def main(argv):
     for name, size in (("ul-ok-l.png", 24), ("ul-ok-m.png", 16)):
         with open(os.path.join(out, name), "wb") as f:
             f.write(ok_mark(size))
+    with open(os.path.join(out, "green_cm.png"), "wb") as f:
+        f.write(ok_mark(16))
+    graphics = os.path.join(out, "..")
+    with open(os.path.join(graphics, "engine_resized.png"), "wb") as f:
+        f.write(png(engine(), ENGINE_W, ENGINE_H))
     return 0
 
 

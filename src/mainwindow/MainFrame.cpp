@@ -109,6 +109,7 @@
 #include "realtime/ConfigSwitchState.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "rtdatastat/RTLiveAnalyzer.h"
+#include "setupwizard/ECUSetupWizard.h"
 #include "staticdata/STDataIOQuorCfg.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
@@ -987,6 +988,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnFullScreen", &MainFrame::OnFullScreen},
         {"OnGaugeGroupTest", &MainFrame::OnGaugeGroupTest},
         {"OnWinceTest", &MainFrame::OnWinceTest},
+        {"OnWinceTest2", &MainFrame::OnWinceTest2},
         {"OnWinceTest3", &MainFrame::OnWinceTest3},
         {"OnConfigUpload", &MainFrame::OnConfigUpload},
         {"OnFilteredConfigUpload", &MainFrame::OnFilteredConfigUpload},
@@ -1101,6 +1103,13 @@ void MainFrame::OnFilesUpdate(wxCommandEvent& event)
     if (!m_filesUpdater)
         m_filesUpdater = new QTFilesUpdater();
     m_filesUpdater->checkForUpdates(true);
+}
+
+void MainFrame::OnWinceTest2(wxCommandEvent&)
+{
+    // Whatever the wizard changes goes into the configuration image through its pages.
+    ECUSetupWizard wizard(this, m_quorTuneController ? m_quorTuneController->getSTDataMgr() : nullptr);
+    wizard.RunWizard(wizard.getPage(0));
 }
 
 void MainFrame::OnWinceTest3(wxCommandEvent&) {}

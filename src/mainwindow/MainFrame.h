@@ -275,6 +275,7 @@ private:
     void OnWinceTest(wxCommandEvent& event);
     // The support files: a check by the user, or the update policy's dialog.
     void OnFilesUpdate(wxCommandEvent& event);
+    void OnWinceTest2(wxCommandEvent& event);
     void OnWinceTest3(wxCommandEvent& event);
     void OnConfigUpload(wxCommandEvent& event);
     void OnFilteredConfigUpload(wxCommandEvent& event);

@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 #include "support/SetAsideCopies.h"
 #include "support/SettingsDir.h"
+#include "support/SqlScript.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -22,39 +23,12 @@
 
 namespace
 {
-// The sqlite3 command where there is one, so the file is made by a program other than ours;
-// the library otherwise.
-bool haveSqliteCommand()
-{
-    static const bool found = std::system("command -v sqlite3 >/dev/null 2>&1") == 0;
-    return found;
-}
-
-std::string quoted(const wxString& path)
-{
-    wxString text = path;
-    text.Replace("'", "'\\''");
-    return "'" + text.ToStdString() + "'";
-}
+using SqlScript::haveSqliteCommand;
+using SqlScript::quoted;
 
 void runSql(const wxString& database, const std::string& sql)
 {
-    if (haveSqliteCommand())
-    {
-        TempDir scratch;
-        const wxString script = scratch.file("script.sql");
-        TempDir::writeText(script, sql);
-        ASSERT_EQ(std::system(("sqlite3 -bail " + quoted(database) + " < " + quoted(script)).c_str()), 0) << sql;
-        return;
-    }
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(database.utf8_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
+    SqlScript::run(database, sql);
 }
 
 // The rows of a query, columns joined by "|", as the sqlite3 command prints them.

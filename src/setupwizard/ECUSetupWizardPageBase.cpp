@@ -1,0 +1,71 @@
+#include "setupwizard/ECUSetupWizardPageBase.h"
+
+#include "common/GeneralEvent.h"
+#include "parsers/MTConfigData.h"
+
+#include <wx/font.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/stattext.h>
+
+#include <cstdlib>
+
+const char* const ECUSetupWizardPageBase::kSend = "SEND";
+const char* const ECUSetupWizardPageBase::kBurn = "BURN";
+const char* const ECUSetupWizardPageBase::kDone = "E_DONE";
+
+ECUSetupWizardPageBase::ECUSetupWizardPageBase(wxWizard* parent) : ECUSetupWizardPageBase(parent, nullptr) {}
+
+ECUSetupWizardPageBase::ECUSetupWizardPageBase(wxWizard* parent, STDataMgrFacade* dataMgr)
+    : wxWizardPageSimple(parent), m_dataMgr(dataMgr), m_wizard(parent)
+{
+}
+
+ECUSetupWizardPageBase::~ECUSetupWizardPageBase()
+{
+    m_parameters.clear();
+}
+
+void ECUSetupWizardPageBase::setBoldFont(wxWindow* window, int pointSize)
+{
+    wxFont font = window->GetFont();
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    if (pointSize > 0)
+        font.SetPointSize(pointSize);
+    window->SetFont(font);
+}
+
+wxStaticText* ECUSetupWizardPageBase::boldLabel(wxWindow* parent, const wxString& text, int pointSize)
+{
+    auto* label = new wxStaticText(parent, wxID_ANY, text);
+    setBoldFont(label, pointSize);
+    return label;
+}
+
+long ECUSetupWizardPageBase::leadingInteger(const wxString& text)
+{
+    const std::string bytes = text.ToStdString();
+    return std::strtol(bytes.c_str(), nullptr, 10);
+}
+
+void ECUSetupWizardPageBase::postToWizard(const wxString& text, int value)
+{
+    if (m_wizard == nullptr)
+        return;
+    GeneralEvent event(0);
+    event.setText(text);
+    event.setIntValue(value);
+    m_wizard->GetEventHandler()->AddPendingEvent(event);
+}
+
+Symbol* ECUSetupWizardPageBase::findSymbol(const wxString& name)
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    return description ? description->getSymbol(name) : nullptr;
+}
+
+void ECUSetupWizardPageBase::tellNotSaved(const wxString& why)
+{
+    wxLogMessage("%s", why);
+    wxMessageBox(why, "ECU Setup Wizard", wxOK | wxICON_WARNING | wxCENTRE);
+}

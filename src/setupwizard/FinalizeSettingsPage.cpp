@@ -1,0 +1,114 @@
+#include "setupwizard/FinalizeSettingsPage.h"
+
+#include "gui/WizardHelper.h"
+#include "setupwizard/ECUSetupWizard.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+FinalizeSettingsPage::FinalizeSettingsPage(wxWizard* parent, STDataMgrFacade* dataMgr)
+    : ECUSetupWizardPageBase(parent, dataMgr)
+{
+    createControls();
+    m_ecuSetupWizard = wxDynamicCast(parent, ECUSetupWizard);
+    Bind(wxEVT_BUTTON, &FinalizeSettingsPage::OnButton, this, BUTTON_SEND, BUTTON_BACK_TRIGGER);
+}
+
+void FinalizeSettingsPage::createControls()
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(boldLabel(this, "Finalize and save settings", 14), 0, 0, 0);
+    auto* subtitle = new wxStaticText(this, wxID_ANY, "Select settings you want to save to your ECU");
+    wxFont subtitleFont = subtitle->GetFont();
+    subtitleFont.SetPointSize(12);
+    subtitle->SetFont(subtitleFont);
+    sizer->Add(subtitle, 0, wxTOP, 21);
+
+    struct Row
+    {
+        const char* group;
+        const char* box;
+        int button;
+        const char* back;
+    };
+    const Row rows[kRows] = {
+        {"Req fuel", "Save req_fuel", BUTTON_BACK_REQ_FUEL, "Go back to the req_fuel page"},
+        {"Cylinder order", "Save cylinder order", BUTTON_BACK_CYLINDER_ORDER, "Go back to the\ncylinder order page"},
+        {"Trigger", "Save trigger settings", BUTTON_BACK_TRIGGER, "Go back to the triggers page"},
+    };
+    wxCheckBox** boxes[kRows] = {&m_saveReqFuel, &m_saveCylinderOrder, &m_saveTrigger};
+    for (int i = 0; i < kRows; ++i)
+    {
+        sizer->Add(20, 20);
+        auto* box = new wxStaticBox(this, wxID_ANY, rows[i].group);
+        setBoldFont(box, 0);
+        auto* row = new wxStaticBoxSizer(box, wxHORIZONTAL);
+        *boxes[i] = new wxCheckBox(box, wxID_ANY, rows[i].box);
+        (*boxes[i])->SetValue(true);
+        row->Add(*boxes[i], 0, wxEXPAND | wxALL, 2);
+        m_doneMarks[i] = new wxStaticBitmap(box, wxID_ANY, wxNullBitmap);
+        row->Add(m_doneMarks[i], 0, 0, 0);
+        row->AddStretchSpacer(600);
+        row->Add(new wxButton(box, rows[i].button, rows[i].back), 0, wxEXPAND | wxALL, 3);
+        sizer->Add(row, 0, wxEXPAND | wxALL, 4);
+    }
+    // The ECU takes no cylinder order from the wizard: its row can be sent, but never stores.
+    m_saveCylinderOrder->Disable();
+    m_saveCylinderOrder->SetToolTip("The cylinder order is checked here but not stored in the ECU.");
+    sizer->Add(90, 90);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer(600);
+    auto* send = new wxButton(this, BUTTON_SEND, "Send", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    send->SetToolTip("Send data to ECU");
+    buttons->Add(send, 0, wxALL, 4);
+    auto* burn = new wxButton(this, BUTTON_BURN, "Burn", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    burn->SetBackgroundColour(*wxRED);
+    setBoldFont(burn, 0);
+    burn->SetToolTip("Burn data to ECU");
+    buttons->Add(burn, 0, wxALL, 4);
+    sizer->Add(buttons, 0, wxEXPAND | wxALL, 3);
+    SetSizerAndFit(sizer);
+}
+
+wxCheckBox* FinalizeSettingsPage::getSaveCheckBox(int row) const
+{
+    const wxCheckBox* const boxes[kRows] = {m_saveReqFuel, m_saveCylinderOrder, m_saveTrigger};
+    return row >= 0 && row < kRows ? const_cast<wxCheckBox*>(boxes[row]) : nullptr;
+}
+
+int FinalizeSettingsPage::pageMask() const
+{
+    int mask = 0;
+    for (int row = 0; row < kRows; ++row)
+        if (getSaveCheckBox(row)->GetValue())
+            mask |= 1 << (row + 1);
+    return mask;
+}
+
+void FinalizeSettingsPage::markDone(int row)
+{
+    if (row < 0 || row >= kRows)
+        return;
+    m_doneMarks[row]->SetBitmap(WizardHelper::loadPageIcon("green_cm.png"));
+    Layout();
+}
+
+void FinalizeSettingsPage::OnButton(wxCommandEvent& event)
+{
+    if (m_ecuSetupWizard == nullptr)
+        return;
+    const int id = event.GetId();
+    if (id == BUTTON_SEND || id == BUTTON_BURN)
+    {
+        // Posted even for no rows: the wizard then calls no page.
+        postToWizard(id == BUTTON_SEND ? kSend : kBurn, pageMask());
+        return;
+    }
+    if (wxWizardPage* page = m_ecuSetupWizard->getPage(unsigned(id - BUTTON_BACK_REQ_FUEL + 1)))
+        m_ecuSetupWizard->ShowPage(page, true);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "setupwizard/ECUSetupWizardPageBase.h"
+
+class ECUSetupWizard;
+class wxCheckBox;
+class wxStaticBitmap;
+
+// The last page: which groups of settings to send or burn, a mark on each group its page
+// reports done, and a way back to each group's page.
+class FinalizeSettingsPage : public ECUSetupWizardPageBase
+{
+public:
+    // The buttons' window ids.
+    enum Button
+    {
+        BUTTON_SEND = 0,
+        BUTTON_BURN = 1,
+        BUTTON_BACK_REQ_FUEL = 2,
+        BUTTON_BACK_CYLINDER_ORDER = 3,
+        BUTTON_BACK_TRIGGER = 4
+    };
+    static constexpr int kRows = 3;
+
+    FinalizeSettingsPage(wxWizard* parent, STDataMgrFacade* dataMgr);
+
+    bool validatePage() override { return true; }
+    void sendData() override {}
+    void burnData() override {}
+    void applyParameters() override {}
+
+    // Rows outside 0-2 change nothing.
+    void markDone(int row);
+    // Bit n + 1 for each ticked row n.
+    int pageMask() const;
+
+    wxCheckBox* getSaveCheckBox(int row) const;
+    wxStaticBitmap* getDoneMark(int row) const { return m_doneMarks[row]; }
+
+private:
+    void createControls();
+    void OnButton(wxCommandEvent& event);
+
+    wxCheckBox* m_saveReqFuel;
+    wxCheckBox* m_saveCylinderOrder;
+    wxCheckBox* m_saveTrigger;
+    wxStaticBitmap* m_doneMarks[kRows];
+    ECUSetupWizard* m_ecuSetupWizard = nullptr;
+};

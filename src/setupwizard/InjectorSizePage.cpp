@@ -1,0 +1,299 @@
+#include "setupwizard/InjectorSizePage.h"
+
+#include "config/Symbol.h"
+#include "gui/HelpHelper.h"
+#include "staticdata/STDataMgrFacade.h"
+
+#include <wx/combobox.h>
+#include <wx/generic/stattextg.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+namespace
+{
+const wxColour kValidColour(0, 160, 0);
+const wxColour kWarningColour(255, 133, 51);
+
+wxSizer* withUnit(wxWindow* parent, wxWindow* field, const wxString& unit)
+{
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(field, 0, 0, 0);
+    row->Add(new wxStaticText(parent, wxID_ANY, unit), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 3);
+    return row;
+}
+}
+
+InjectorSizePage::InjectorSizePage(wxWizard* parent, STDataMgrFacade* dataMgr)
+    : ECUSetupWizardPageBase(parent, dataMgr)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(boldLabel(this, "Calculate the base fuel multiplier\nfor the engine (Req fuel)", 14));
+
+    auto* helpRow = new wxBoxSizer(wxHORIZONTAL);
+    helpRow->Add(new wxStaticText(this, wxID_ANY, "For more information please see help: "));
+    // A window of its own, so that it gets the pointer's events.
+    auto* link = new wxGenericStaticText(this, wxID_ANY, "link");
+    link->SetForegroundColour(wxColour("#336699"));
+    wxFont linkFont = link->GetFont();
+    linkFont.SetUnderlined(true);
+    link->SetFont(linkFont);
+    helpRow->Add(link);
+    sizer->Add(helpRow, 0, wxTOP | wxBOTTOM, 10);
+
+    wxArrayString counts;
+    for (unsigned n = 1; n <= 16; ++n)
+        counts.Add(wxString::Format("%u", n));
+    m_cylindersCombo = new wxComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, -1), counts,
+                                      wxCB_READONLY | wxCB_DROPDOWN);
+    const wxTextValidator numeric(wxFILTER_NUMERIC);
+    m_displacementText =
+        new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, -1), 0, numeric);
+    m_injectorFlowText =
+        new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, -1), 0, numeric);
+    wxArrayString fuels;
+    fuels.Add("E85");
+    fuels.Add("Petrol");
+    m_fuelTypeCombo = new wxComboBox(this, wxID_ANY, "Petrol", wxDefaultPosition, wxDefaultSize, fuels,
+                                     wxCB_READONLY | wxCB_DROPDOWN);
+    auto* grid = new wxFlexGridSizer(2, 3, 3);
+    grid->Add(new wxStaticText(this, wxID_ANY, "Number of cylinders"));
+    grid->Add(m_cylindersCombo);
+    grid->Add(new wxStaticText(this, wxID_ANY, "Engine displacement"));
+    grid->Add(withUnit(this, m_displacementText, "cc"));
+    grid->Add(new wxStaticText(this, wxID_ANY, "Injector flowrate"));
+    grid->Add(withUnit(this, m_injectorFlowText, "cc/min"));
+    grid->Add(new wxStaticText(this, wxID_ANY, "Fuel type"));
+    grid->Add(m_fuelTypeCombo);
+    sizer->Add(grid, 0, wxTOP | wxBOTTOM, 5);
+
+    m_currentReqFuelLabel = new wxStaticText(this, wxID_ANY, "Currently set req_fuel = ?");
+    m_currentReqFuelLabel->Disable();
+    sizer->Add(m_currentReqFuelLabel, 0, wxTOP, 8);
+
+    auto* resultRow = new wxBoxSizer(wxHORIZONTAL);
+    resultRow->Add(boldLabel(this, "Calculated value = ", 12));
+    m_resultLabel = boldLabel(this, "- N/A -", 12);
+    m_resultLabel->SetForegroundColour(*wxRED);
+    resultRow->Add(m_resultLabel);
+    sizer->Add(resultRow, 0, wxTOP, 30);
+    SetSizerAndFit(sizer);
+
+    m_cylindersCombo->Bind(wxEVT_COMBOBOX, &InjectorSizePage::OnValueChanged, this);
+    m_fuelTypeCombo->Bind(wxEVT_COMBOBOX, &InjectorSizePage::OnValueChanged, this);
+    m_displacementText->Bind(wxEVT_TEXT, &InjectorSizePage::OnValueChanged, this);
+    m_injectorFlowText->Bind(wxEVT_TEXT, &InjectorSizePage::OnValueChanged, this);
+    link->Bind(wxEVT_LEFT_DOWN, &InjectorSizePage::OnHelpLinkClick, this);
+    link->Bind(wxEVT_ENTER_WINDOW, &InjectorSizePage::OnHelpLinkHover, this);
+    link->Bind(wxEVT_LEAVE_WINDOW, &InjectorSizePage::OnHelpLinkHover, this);
+}
+
+double InjectorSizePage::requiredFuel(long displacement, int cylinders, long flow, bool e85)
+{
+    const double factor = e85 ? 1.3 : 1.0;
+    return double(displacement) / cylinders / double(flow) * 6.49 * factor;
+}
+
+bool InjectorSizePage::validatePage()
+{
+    if (m_calculated)
+        return true;
+    wxMessageBox("Please fill all values correctly!", wxMessageBoxCaptionStr, wxOK | wxCENTRE);
+    return false;
+}
+
+void InjectorSizePage::calculate()
+{
+    m_cylinders = m_cylindersCombo->GetSelection() + 1;
+    if (m_cylinders <= 0)
+    {
+        resetResult();
+        return;
+    }
+    const long displacement = leadingInteger(m_displacementText->GetValue());
+    const long flow = leadingInteger(m_injectorFlowText->GetValue());
+    if (displacement <= 0 || flow <= 0)
+    {
+        resetResult();
+        return;
+    }
+    m_reqFuel = requiredFuel(displacement, m_cylinders, flow, m_fuelTypeCombo->GetValue() == "E85");
+    m_calculated = true;
+    const wxString text = wxString::Format("%.1f", m_reqFuel);
+    if (!isResultInRange())
+    {
+        m_resultLabel->SetLabel(text + "\n(seems to be invalid)");
+        m_resultLabel->SetForegroundColour(kWarningColour);
+        m_resultLabel->SetToolTip("req_fuel valid range: 0 - 25.5");
+    }
+    else
+    {
+        m_resultLabel->SetLabel(text);
+        m_resultLabel->SetForegroundColour(kValidColour);
+        m_resultLabel->SetToolTip(wxString());
+    }
+    Layout();
+}
+
+void InjectorSizePage::resetResult()
+{
+    m_reqFuel = -1.0;
+    m_calculated = false;
+    m_resultLabel->SetLabel("- N/A -");
+    m_resultLabel->SetForegroundColour(*wxRED);
+    m_resultLabel->SetToolTip(wxString());
+    Layout();
+}
+
+bool InjectorSizePage::isResultInRange() const
+{
+    return m_reqFuel >= 0 && m_reqFuel <= kMaxReqFuel;
+}
+
+bool InjectorSizePage::isOnline() const
+{
+    return m_dataMgr && m_dataMgr->isOnline();
+}
+
+int InjectorSizePage::storedCylinders(const Symbol& symbol, int count)
+{
+    if (symbol.m_bitFields.empty())
+        return count - 1;
+    for (size_t i = 0; i < symbol.m_bitFields.size(); ++i)
+        if (leadingInteger(symbol.m_bitFields[i]) == count)
+            return int(i);
+    return -1;
+}
+
+int InjectorSizePage::cylindersIndex(const Symbol& symbol, int stored)
+{
+    if (symbol.m_bitFields.empty())
+        return stored;
+    if (stored >= int(symbol.m_bitFields.size()))
+        return -1;
+    return int(leadingInteger(symbol.m_bitFields[size_t(stored)])) - 1;
+}
+
+void InjectorSizePage::loadFromConfig()
+{
+    // Without a configuration the image holds zeros, which are no settings of this engine.
+    if (!m_useConfig || m_dataMgr == nullptr || !m_dataMgr->hasConfiguration())
+        return;
+    if (Symbol* cylinders = findSymbol("nCylinders"))
+    {
+        const int stored = int(static_cast<long>(m_dataMgr->getValue(*cylinders, 0, 0)) & 0xFF);
+        const int index = cylindersIndex(*cylinders, stored);
+        m_cylindersCombo->SetSelection(index >= 0 && index < int(m_cylindersCombo->GetCount()) ? index
+                                                                                                 : wxNOT_FOUND);
+    }
+    if (Symbol* size = findSymbol("inj_size"))
+        m_injectorFlowText->SetValue(
+            wxString::Format("%d", int(static_cast<long>(m_dataMgr->getValue(*size, 0, 0)))));
+    if (Symbol* reqFuel = findSymbol("req_fuel"))
+        m_currentReqFuelLabel->SetLabel(
+            wxString::Format("Currently set req_fuel = %.2f", double(m_dataMgr->getValue(*reqFuel, 0, 0))));
+    Layout();
+}
+
+bool InjectorSizePage::writeToConfig()
+{
+    if (m_dataMgr == nullptr)
+        return false;
+    // The image would clip such a value to what its bytes hold: an engine would get another
+    // req_fuel than the one shown.
+    if (!m_calculated)
+    {
+        tellNotSaved("There is no req_fuel to send: fill in every value on the req_fuel page.");
+        return false;
+    }
+    if (!isResultInRange())
+    {
+        tellNotSaved(wxString::Format("req_fuel %.1f is outside its range 0 - 25.5.\nNothing was sent; "
+                                      "check the values on the req_fuel page.",
+                                      m_reqFuel));
+        return false;
+    }
+    Symbol* cylinders = findSymbol("nCylinders");
+    Symbol* size = findSymbol("inj_size");
+    Symbol* reqFuel = findSymbol("req_fuel");
+    const int count = m_cylindersCombo->GetSelection() + 1;
+    const int stored = cylinders ? storedCylinders(*cylinders, count) : 0;
+    if (stored < 0)
+    {
+        tellNotSaved(
+            wxString::Format("The firmware offers no setting for %d cylinders.\nreq_fuel and the rest were not sent.",
+                             count));
+        return false;
+    }
+    if (!cylinders && !size && !reqFuel)
+    {
+        tellNotSaved("The firmware description has no nCylinders, inj_size or req_fuel: nothing was sent.");
+        return false;
+    }
+    const auto write = [this](Symbol* symbol, double value) {
+        if (symbol == nullptr)
+            return;
+        m_dataMgr->setValue(*symbol, 0, 0, value);
+        m_dataMgr->commitCell(*symbol, 0, 0);
+    };
+    write(cylinders, stored);
+    write(size, double(leadingInteger(m_injectorFlowText->GetValue())));
+    write(reqFuel, m_reqFuel);
+    wxLogMessage("The setup wizard set %d cylinders, injector size %ld cc/min and req_fuel %.1f.", count,
+                 leadingInteger(m_injectorFlowText->GetValue()), m_reqFuel);
+    return true;
+}
+
+void InjectorSizePage::sendData()
+{
+    if (!writeToConfig())
+        return;
+    if (!isOnline())
+    {
+        tellNotSaved("The ECU is offline: req_fuel, the cylinders and the injector size were set in the "
+                     "configuration but not sent.");
+        return;
+    }
+    postDone();
+}
+
+void InjectorSizePage::burnData()
+{
+    if (m_dataMgr == nullptr || !writeToConfig())
+        return;
+    if (!isOnline())
+    {
+        tellNotSaved("The ECU is offline: req_fuel, the cylinders and the injector size were set in the "
+                     "configuration but neither sent nor burned.");
+        return;
+    }
+    m_dataMgr->burn();
+    postDone();
+}
+
+void InjectorSizePage::postDone()
+{
+    postToWizard(kDone, kIndex);
+}
+
+void InjectorSizePage::OnValueChanged(wxCommandEvent& event)
+{
+    event.Skip();
+    calculate();
+}
+
+void InjectorSizePage::OnHelpLinkClick(wxMouseEvent&)
+{
+    if (!HelpHelper::displayHelp("Engine setup"))
+        wxLogMessage("The help has no page \"Engine setup\".");
+}
+
+void InjectorSizePage::OnHelpLinkHover(wxMouseEvent& event)
+{
+    SetCursor(event.Entering() ? wxCursor(wxCURSOR_HAND) : wxCursor(wxCURSOR_ARROW));
+    event.Skip();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "setupwizard/ECUSetupWizardPageBase.h"
+
+#include <wx/event.h>
+
+class Symbol;
+class wxComboBox;
+class wxMouseEvent;
+class wxStaticText;
+class wxTextCtrl;
+
+// Calculates the required fuel from the engine's displacement, cylinders, injector flow and
+// fuel, and writes cylinders, injector size and required fuel into the configuration.
+class InjectorSizePage : public ECUSetupWizardPageBase
+{
+public:
+    static constexpr int kIndex = 1;
+    // What the configuration can hold of req_fuel; the wizard sends nothing outside it.
+    static constexpr double kMaxReqFuel = 25.5;
+
+    InjectorSizePage(wxWizard* parent, STDataMgrFacade* dataMgr);
+
+    bool validatePage() override;
+    void sendData() override;
+    void burnData() override;
+    void loadFromConfig() override;
+    void applyParameters() override {}
+
+    void calculate();
+    void resetResult();
+    // False, with nothing written, when the result cannot be stored or no symbol takes it.
+    bool writeToConfig();
+    void postDone();
+
+    static double requiredFuel(long displacement, int cylinders, long flow, bool e85);
+
+    int getCylinders() const { return m_cylinders; }
+    double getReqFuel() const { return m_reqFuel; }
+    bool isCalculated() const { return m_calculated; }
+    wxComboBox* getCylindersCombo() const { return m_cylindersCombo; }
+    wxTextCtrl* getDisplacementText() const { return m_displacementText; }
+    wxTextCtrl* getInjectorFlowText() const { return m_injectorFlowText; }
+    wxComboBox* getFuelTypeCombo() const { return m_fuelTypeCombo; }
+    wxStaticText* getCurrentReqFuelLabel() const { return m_currentReqFuelLabel; }
+    wxStaticText* getResultLabel() const { return m_resultLabel; }
+
+private:
+    bool isResultInRange() const;
+    // The stored form of a cylinder count: the index of its label where the firmware names
+    // its choices, else count - 1; -1 when the firmware has no choice for it.
+    static int storedCylinders(const Symbol& symbol, int count);
+    // The combo index of a stored cylinder value; -1 when it names no count of the list.
+    static int cylindersIndex(const Symbol& symbol, int stored);
+    bool isOnline() const;
+
+    void OnValueChanged(wxCommandEvent& event);
+    void OnHelpLinkClick(wxMouseEvent& event);
+    void OnHelpLinkHover(wxMouseEvent& event);
+
+    wxComboBox* m_cylindersCombo;
+    wxTextCtrl* m_displacementText;
+    wxTextCtrl* m_injectorFlowText;
+    wxComboBox* m_fuelTypeCombo;
+    int m_cylinders = 0;
+    wxStaticText* m_currentReqFuelLabel;
+    wxStaticText* m_resultLabel;
+    double m_reqFuel = -1.0;
+    bool m_calculated = false;
+};

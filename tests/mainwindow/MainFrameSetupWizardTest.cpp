@@ -1,0 +1,92 @@
+#include "mainwindow/MainFrame.h"
+
+#include "common/BuildVariant.h"
+#include "setupwizard/ECUSetupWelcomePage.h"
+#include "setupwizard/ECUSetupWizard.h"
+#include "setupwizard/InjectorSizePage.h"
+
+#include "support/DialogTestSupport.h"
+#include "support/SampleK5Window.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+// Names the ECU; the wizard itself shows and is driven by the test.
+class LetTheWizardShow : public NameTheEcuHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        return dynamic_cast<ECUSetupWizard*>(dialog) ? wxID_NONE : NameTheEcuHook::Enter(dialog);
+    }
+};
+
+// The console build's running window on the sample firmware's simulated K5.
+class MainFrameSetupWizardTest : public SampleK5Window
+{
+protected:
+    MainFrameSetupWizardTest() : wasConsole(BuildVariant::isConsole()) { BuildVariant::setConsole(true); }
+    ~MainFrameSetupWizardTest() override { BuildVariant::setConsole(wasConsole); }
+
+    bool wasConsole;
+    LetTheWizardShow hook;
+};
+}
+
+TEST_F(MainFrameSetupWizardTest, DevMenuOpensTheWizardOverTheImageOfTheConnectedEcu)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    const int item = menuItem("&Dev", "wince test 2");
+    ASSERT_NE(item, wxNOT_FOUND) << WindowLookup::menuTitles(frame.get());
+
+    int shown = 0;
+    wxString title;
+    bool onWelcome = false;
+    int cylinders = -1;
+    wxString current;
+    DialogTestSupport::WhenModal<ECUSetupWizard> drive([&](ECUSetupWizard* wizard) {
+        ++shown;
+        title = wizard->GetTitle();
+        onWelcome = wizard->GetCurrentPage() == wizard->getPage(0);
+        auto* welcome = dynamic_cast<ECUSetupWelcomePage*>(wizard->getPage(0));
+        welcome->getUseConfigCheckBox()->SetValue(true);
+        DialogTestSupport::click(wxDynamicCast(wizard->FindWindow(wxID_FORWARD), wxButton));
+        EventPump::forMs(50);
+        auto* injector = dynamic_cast<InjectorSizePage*>(wizard->getPage(1));
+        cylinders = injector->getCylindersCombo()->GetSelection() + 1;
+        current = injector->getCurrentReqFuelLabel()->GetLabel();
+        DialogTestSupport::click(wxDynamicCast(wizard->FindWindow(wxID_CANCEL), wxButton));
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* wizard = dynamic_cast<ECUSetupWizard*>(w))
+                if (wizard->IsModal())
+                    wizard->EndModal(wxID_ABORT);
+    });
+    guard.StartOnce(30000);
+    command(item);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(title, "ECU Setup Wizard");
+    EXPECT_TRUE(onWelcome);
+    // The sample firmware names its cylinder counts; its image holds one of them.
+    const Symbol* count = MTConfigData::getGlobal()->getSymbol("nCylinders");
+    ASSERT_NE(count, nullptr);
+    const long stored = long(data()->getValue(*count, 0, 0));
+    ASSERT_LT(size_t(stored), count->m_bitFields.size());
+    long expected = 0;
+    ASSERT_TRUE(count->m_bitFields[size_t(stored)].ToLong(&expected));
+    EXPECT_EQ(cylinders, int(expected));
+    EXPECT_EQ(current, "Currently set req_fuel = ?") << "the sample firmware has no req_fuel";
+    EXPECT_EQ(changedCells(), "") << "opening and cancelling changes nothing";
+    EXPECT_TRUE(hook.unexpected.empty());
+}

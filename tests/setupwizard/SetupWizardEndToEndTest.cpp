@@ -1,0 +1,251 @@
+#include "setupwizard/ECUSetupWizard.h"
+
+#include "parsers/K5iniParser.h"
+#include "parsers/MTConfigData.h"
+#include "setupwizard/CylinderOrderPage.h"
+#include "setupwizard/ECUSetupWelcomePage.h"
+#include "setupwizard/FinalizeSettingsPage.h"
+#include "setupwizard/FiringOrderPanel.h"
+#include "setupwizard/InjectorSizePage.h"
+
+#include "SetupWizardTestSupport.h"
+#include "ecusim/ConnectionPersona.h"
+#include "ecusim/FirmwareIdentityPersona.h"
+#include "ecusim/MegatunePersona.h"
+#include "support/K5PageLink.h"
+#include "support/SettingsDir.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+#include <memory>
+
+using namespace SetupWizardDriving;
+
+namespace
+{
+const int kPage = 2;
+const int kCylinders = 20;
+const int kInjectorSize = 22;
+const int kReqFuel = 24;
+const int kCylinderChoice = 26;
+
+const char* const kPlainCount = "nCylinders = scalar, U08, 20, \"\", 1, 0, 0, 255, 0\n";
+const char* const kNamedCount = "nCylinders = bits, U08, 26, [0:2], \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"8\", \"12\"\n";
+
+std::string descriptionOf(bool namedChoices)
+{
+    return std::string("[Constants]\npage = 2\n") + (namedChoices ? kNamedCount : kPlainCount) +
+           "inj_size = scalar, U16, 22, \"cc/min\", 1, 0, 0, 65535, 0\n"
+           "req_fuel = scalar, U08, 24, \"ms\", 0.1, 0, 0, 25.5, 1\n";
+}
+
+void read(MTConfigData& data, const wxString& path)
+{
+    K5iniParser reader(&data, nullptr);
+    reader.parseFile(path, true);
+}
+
+// The wizard over the configuration image of the simulated K5 on a pty. The description
+// holds the three values the required-fuel page writes; with named choices the cylinder
+// count is a bit field whose choices skip 7 and stop at 12, as firmware has it.
+class SetupWizardEndToEndTest : public ::testing::Test
+{
+protected:
+    explicit SetupWizardEndToEndTest(bool namedChoices = false)
+    {
+        wxInitAllImageHandlers();
+        // The K5's description gains the wizard's three values: the program reads it as it
+        // connects, and at once for the cases that stay offline.
+        const wxString ini = SettingsDir::configDir() + "quorTune-k5-" + FirmwareIdentityPersona::kEcuVersion + ".ini";
+        TempDir::writeText(ini, std::string(ConnectionPersona::kK5Description) + descriptionOf(namedChoices));
+        read(*MTConfigData::getGlobal(), ini);
+        read(data, ini);
+        // The done mark, from the shipped pictures.
+        const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
+        wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        wxCopyFile(wxString(TB_PROGRAM_DIR) + "/graphics/icons/green_cm.png", icons + "green_cm.png");
+        EXPECT_NE(data.getSymbol("req_fuel"), nullptr);
+        link.openImage(data.getSymbolMgr().getSymbols());
+
+        MegatunePersona::Bytes image = persona().pageImage(kPage);
+        image[kCylinders] = 3;
+        image[kInjectorSize] = 0;
+        image[kInjectorSize + 1] = 0;
+        image[kReqFuel] = 72;
+        image[kCylinderChoice] = 6;
+        persona().setPageImage(kPage, image);
+        frame = new wxFrame(nullptr, wxID_ANY, "main");
+        frame->Show();
+    }
+    ~SetupWizardEndToEndTest() override
+    {
+        wizard.reset();
+        frame->Destroy();
+        EventPump::forMs(10);
+        link.stop();
+    }
+
+    MegatunePersona& persona() { return link.k5.persona.megatune(); }
+    void open() { wizard = std::make_unique<ECUSetupWizard>(frame, link.manager.get()); }
+    template <class Page>
+    Page* page(unsigned index) const
+    {
+        return dynamic_cast<Page*>(wizard->getPage(index));
+    }
+    InjectorSizePage* injector() const { return page<InjectorSizePage>(1); }
+    FinalizeSettingsPage* finalize() const { return page<FinalizeSettingsPage>(4); }
+    int imageByte(int offset) { return persona().pageImage(kPage).at(size_t(offset)); }
+
+    // From the welcome page, with or without its box, to the finalize page.
+    void walkToFinalize(bool useConfig, int cylinders, const wxString& displacement, const wxString& flow)
+    {
+        tick(page<ECUSetupWelcomePage>(0)->getUseConfigCheckBox(), useConfig);
+        next(*wizard);
+        if (cylinders > 0)
+            choose(injector()->getCylindersCombo(), cylinders - 1);
+        injector()->getDisplacementText()->SetValue(displacement);
+        injector()->getInjectorFlowText()->SetValue(flow);
+        next(*wizard);
+        FiringOrderPanel* order = page<CylinderOrderPage>(2)->getFiringOrderPanel();
+        for (int row = 0; row < order->getCylinderCount(); ++row)
+            order->getOrderCombo(row)->SetSelection(row);
+        order->getFirstCylinderCombo()->SetValue("1");
+        next(*wizard);
+        next(*wizard);
+    }
+    void press(int id)
+    {
+        click(button(finalize(), id));
+        EventPump::forMs(100);
+    }
+    bool marked(int row) const { return finalize()->getDoneMark(row)->GetBitmap().IsOk(); }
+
+    // The symbols outlive the link's image.
+    MTConfigData data;
+    K5PageLink link;
+    MessageBoxes boxes;
+    wxFrame* frame;
+    std::unique_ptr<ECUSetupWizard> wizard;
+};
+
+class NamedCylinderChoices : public SetupWizardEndToEndTest
+{
+protected:
+    NamedCylinderChoices() : SetupWizardEndToEndTest(true) {}
+};
+}
+
+TEST_F(SetupWizardEndToEndTest, SendWritesTheThreeValuesAndBurnBurnsOnceMore)
+{
+    ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
+    ASSERT_TRUE(link.manager->hasConfiguration());
+    open();
+    wxString current;
+    int loadedCylinders = -1;
+    size_t writesAfterSend = 0;
+    int burnsAfterSend = -1;
+    bool marksAfterSend[3] = {};
+    ASSERT_TRUE(run(*wizard, [&] {
+        tick(page<ECUSetupWelcomePage>(0)->getUseConfigCheckBox(), true);
+        next(*wizard);
+        current = injector()->getCurrentReqFuelLabel()->GetLabel();
+        loadedCylinders = injector()->getCylindersCombo()->GetSelection() + 1;
+        back(*wizard);
+        walkToFinalize(true, 4, "1600", "440");
+        ASSERT_EQ(wizard->GetCurrentPage(), finalize());
+        press(FinalizeSettingsPage::BUTTON_SEND);
+        EventPump::until([&] { return persona().writes().size() >= 3 && marked(0); }, 10000);
+        EventPump::forMs(200);
+        writesAfterSend = persona().writes().size();
+        burnsAfterSend = persona().burns();
+        for (int row = 0; row < 3; ++row)
+            marksAfterSend[row] = marked(row);
+        finalize()->getSaveCheckBox(2)->SetValue(false);
+        press(FinalizeSettingsPage::BUTTON_BURN);
+        EventPump::until([&] { return persona().burns() > burnsAfterSend; }, 10000);
+        EventPump::forMs(200);
+    }));
+    EXPECT_EQ(current, "Currently set req_fuel = 7.20");
+    EXPECT_EQ(loadedCylinders, 4);
+    EXPECT_GE(writesAfterSend, 3u);
+    EXPECT_EQ(burnsAfterSend, 0);
+    EXPECT_EQ(imageByte(kCylinders), 3);
+    EXPECT_EQ(double(link.manager->getEcuValue(*MTConfigData::getGlobal()->getSymbol("inj_size"), 0, 0)), 440.0);
+    EXPECT_EQ(imageByte(kReqFuel), 59) << "5.9 at a scale of 0.1";
+    EXPECT_TRUE(marksAfterSend[0]);
+    EXPECT_FALSE(marksAfterSend[1]) << "the cylinder order is not stored";
+    EXPECT_FALSE(marksAfterSend[2]) << "the trigger page sends nothing";
+    EXPECT_EQ(persona().burns(), 1) << "the req_fuel row burns once";
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_FALSE(link.manager->hasPendingChanges());
+}
+
+TEST_F(SetupWizardEndToEndTest, OfflineNothingIsSentAndTheUserIsTold)
+{
+    open();
+    ASSERT_TRUE(run(*wizard, [&] {
+        walkToFinalize(false, 4, "1600", "440");
+        press(FinalizeSettingsPage::BUTTON_SEND);
+        press(FinalizeSettingsPage::BUTTON_BURN);
+    }));
+    EXPECT_TRUE(persona().writes().empty());
+    EXPECT_EQ(persona().burns(), 0);
+    EXPECT_FALSE(marked(0));
+    ASSERT_GE(boxes.texts.size(), 2u);
+    EXPECT_TRUE(boxes.texts[0].StartsWith("The ECU is offline")) << boxes.texts[0];
+    // Kept as unsent edits of the image, as any offline edit.
+    EXPECT_EQ(link.manager->getChangedCells().count("req_fuel"), 1u);
+}
+
+TEST_F(SetupWizardEndToEndTest, AReqFuelOutsideItsRangeIsNeverWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
+    open();
+    ASSERT_TRUE(run(*wizard, [&] {
+        walkToFinalize(false, 1, "5000", "100");
+        // The trigger row would burn the image as it stands.
+        finalize()->getSaveCheckBox(2)->SetValue(false);
+        press(FinalizeSettingsPage::BUTTON_SEND);
+        press(FinalizeSettingsPage::BUTTON_BURN);
+    }));
+    EventPump::forMs(200);
+    EXPECT_TRUE(persona().writes().empty());
+    EXPECT_EQ(persona().burns(), 0);
+    EXPECT_FALSE(marked(0));
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_TRUE(boxes.texts[0].StartsWith("req_fuel 324.5 is outside its range 0 - 25.5")) << boxes.texts[0];
+    EXPECT_FALSE(link.manager->hasPendingChanges());
+    EXPECT_EQ(imageByte(kReqFuel), 72);
+}
+
+TEST_F(NamedCylinderChoices, TheCountIsReadAndWrittenThroughTheFirmwaresChoices)
+{
+    ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
+    open();
+    int loaded = -1;
+    ASSERT_TRUE(run(*wizard, [&] {
+        tick(page<ECUSetupWelcomePage>(0)->getUseConfigCheckBox(), true);
+        next(*wizard);
+        loaded = injector()->getCylindersCombo()->GetSelection() + 1;
+        back(*wizard);
+        walkToFinalize(true, 7, "1600", "440");
+        press(FinalizeSettingsPage::BUTTON_SEND);
+        wizard->ShowPage(injector(), false);
+        choose(injector()->getCylindersCombo(), 11);
+        wizard->ShowPage(finalize());
+        press(FinalizeSettingsPage::BUTTON_SEND);
+        EventPump::until([&] { return marked(0); }, 10000);
+    }));
+    EXPECT_EQ(loaded, 8) << "stored choice 6 is the firmware's \"8\"";
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_TRUE(boxes.texts[0].StartsWith("The firmware offers no setting for 7 cylinders")) << boxes.texts[0];
+    EXPECT_EQ(imageByte(kCylinderChoice) & 7, 7) << "12 cylinders is choice 7";
+    EXPECT_TRUE(marked(0));
+}
