@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <set>
+#include <string_view>
 
 class K5iniParserPriv;
 class MTConfigData;
@@ -60,7 +61,9 @@ public:
     int resolveOffset(const wxString& text) const;
     // These throw ParserException for a text they cannot read.
     void parseType(Symbol& symbol, const wxString& typeText) const;
+    void parseType(Symbol& symbol, std::wstring_view typeText) const;
     void parseArrayShape(Symbol& symbol, const wxString& shapeText) const;
+    void parseArrayShape(Symbol& symbol, std::wstring_view shapeText) const;
     void parseBitField(Symbol& symbol, const Tokenizer& tokens) const;
 
     // How deep includes may nest; a cycle of differently named links to one file ends here.

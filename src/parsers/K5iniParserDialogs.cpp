@@ -8,7 +8,7 @@
 void K5iniParser::parseMenu(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"menu")
     {
         m_priv->m_currentMenu = tokens.getText(1);
@@ -26,7 +26,7 @@ void K5iniParser::parseMenu(const Tokenizer& tokens)
 void K5iniParser::parseUserDefined(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"dialog")
     {
         const wxString& name = tokens.getText(1);
@@ -55,10 +55,10 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
         data.m_userDialogs.addField(m_priv->m_currentDialog, label, symbolName, tokens.getText(3), tokens.getText(4));
         data.addSymbolDialog(m_priv->m_currentDialog, symbolName);
     }
-    else if (key.CmpNoCase(L"topicHelp") == 0)
+    else if (tokens.isSameNoCase(0, L"topicHelp"))
         data.m_userDialogs.setHelpTopic(m_priv->m_currentDialog, tokens.getText(1));
-    else if (key.CmpNoCase(L"help") == 0)
+    else if (tokens.isSameNoCase(0, L"help"))
         m_priv->m_currentHelp = tokens.getText(1);
-    else if (key.CmpNoCase(L"text") == 0)
+    else if (tokens.isSameNoCase(0, L"text"))
         data.m_helpTexts[m_priv->m_currentHelp] += tokens.getText(1);
 }

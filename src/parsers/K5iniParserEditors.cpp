@@ -41,7 +41,7 @@ QuorTableDesc* newTable(const wxString& name, const wxString& pairName, const wx
 }
 
 // Bins, number format and steps: what a 2D table shares with its 3D view.
-bool setSharedTableField(QuorTableDesc& table, const wxString& key, const Tokenizer& tokens)
+bool setSharedTableField(QuorTableDesc& table, std::wstring_view key, const Tokenizer& tokens)
 {
     if (key == L"xBins")
     {
@@ -75,7 +75,7 @@ bool setSharedTableField(QuorTableDesc& table, const wxString& key, const Tokeni
 void K5iniParser::parseTableEditor(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"table")
     {
         const wxString& name = tokens.getText(1);
@@ -108,7 +108,7 @@ void K5iniParser::parseTableEditor(const Tokenizer& tokens)
 void K5iniParser::parseTableMapper(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"name")
     {
         const wxString& name = tokens.getText(1);
@@ -142,7 +142,7 @@ void K5iniParser::parseTableMapper(const Tokenizer& tokens)
 void K5iniParser::parseSuperTable(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"supertable")
     {
         const wxString& name = tokens.getText(1);
@@ -152,7 +152,7 @@ void K5iniParser::parseSuperTable(const Tokenizer& tokens)
         indexEditor(data, name, "supertable", storeReplacing(data.m_superTableDescs, name, super));
         return;
     }
-    if (key.CmpNoCase(L"table") != 0)
+    if (!tokens.isSameNoCase(0, L"table"))
         return;
     if (SuperTableDescriptor* super = findDescriptor(data.m_superTableDescs, m_priv->m_currentSuperTable))
         super->addEntry(SuperTableEntry{tokens.getText(1), tokens.getText(2)});
@@ -161,7 +161,7 @@ void K5iniParser::parseSuperTable(const Tokenizer& tokens)
 void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"curve")
     {
         const wxString& name = tokens.getText(1);
@@ -203,7 +203,7 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
     {
         curve->xBinSymbol = tokens.getText(1);
         curve->xRealTimeName = tokens.getText(2);
-        curve->readonly = tokens.getText(3) == L"readonly";
+        curve->readonly = tokens.getView(3) == L"readonly";
     }
     else if (key == L"yBins")
     {
@@ -212,16 +212,16 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
     }
     else if (key == L"gauge")
         curve->gauge = tokens.getText(1);
-    else if (key.CmpNoCase(L"showHorizontalHelpLine") == 0)
+    else if (tokens.isSameNoCase(0, L"showHorizontalHelpLine"))
         curve->showHorizontalHelpLine = true;
-    else if (key.CmpNoCase(L"showVerticalHelpLine") == 0)
+    else if (tokens.isSameNoCase(0, L"showVerticalHelpLine"))
         curve->showVerticalHelpLine = true;
-    else if (key.CmpNoCase(L"xBinsSteps") == 0)
+    else if (tokens.isSameNoCase(0, L"xBinsSteps"))
     {
         curve->xSmallStep = tokens.getNumber(1);
         curve->xLargeStep = tokens.getNumber(2);
     }
-    else if (key.CmpNoCase(L"yBinsSteps") == 0)
+    else if (tokens.isSameNoCase(0, L"yBinsSteps"))
     {
         curve->ySmallStep = tokens.getNumber(1);
         curve->yLargeStep = tokens.getNumber(2);
@@ -231,7 +231,7 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
 void K5iniParser::parseSuperCurveEditor(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"supercurve")
     {
         const wxString& name = tokens.getText(1);
@@ -243,7 +243,7 @@ void K5iniParser::parseSuperCurveEditor(const Tokenizer& tokens)
         indexEditor(data, name, "supercurve", storeReplacing(data.m_superCurveDescs, name, super));
         return;
     }
-    if (key.CmpNoCase(L"curve") != 0)
+    if (!tokens.isSameNoCase(0, L"curve"))
         return;
     if (SuperCurveDescriptor* super = findDescriptor(data.m_superCurveDescs, m_priv->m_currentSuperCurve))
         super->addEntry(SuperCurveEntry{tokens.getText(1), tokens.getText(2)});
