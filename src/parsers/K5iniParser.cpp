@@ -143,18 +143,18 @@ void K5iniParser::addLineMessage(const wxString& text)
 void K5iniParser::parseLine()
 {
     // Most lines start in the first column and need no trimmed copy.
-    wxString trimmed;
     const bool indented = !m_currentLine.empty() && isLeadingBlank(m_currentLine[0]);
     if (indented)
     {
-        trimmed = m_currentLine;
-        trimmed.Trim(false);
+        m_trimmed = m_currentLine;
+        m_trimmed.Trim(false);
     }
-    const wxString& line = indented ? trimmed : m_currentLine;
+    const wxString& line = indented ? m_trimmed : m_currentLine;
     if (line.empty() || line[0] == ';')
         return;
 
-    Tokenizer tokens;
+    Tokenizer& tokens = m_tokens;
+    tokens.clear();
     tokens.tokenize(line);
     const bool tracing = m_priv->m_traceEnabled;
     if (tracing)

@@ -2,6 +2,7 @@
 
 #include "config/BoolHash.h"
 #include "parsers/ParserBase.h"
+#include "parsers/Tokenizer.h"
 
 #include <wx/string.h>
 
@@ -11,7 +12,6 @@
 class K5iniParserPriv;
 class MTConfigData;
 class Symbol;
-class Tokenizer;
 
 // The reader of a firmware ini description into a description container. It reads the file
 // line by line, follows includes from the configuration directory and conditional blocks,
@@ -79,4 +79,7 @@ private:
     K5iniParserPriv* m_priv;
     bool m_ownsPriv;
     std::set<wxString> m_builtinDialogs;
+    // Kept from line to line for their room.
+    Tokenizer m_tokens;
+    wxString m_trimmed;
 };

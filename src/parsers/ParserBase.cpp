@@ -142,9 +142,12 @@ bool ParserBase::readFile(const wxString& path)
     wxTextFile text;
     if (!text.Open(path))
         return false;
-    m_lines.resize(text.GetLineCount());
-    for (size_t i = 0; i < m_lines.size(); ++i)
-        m_lines[i].swap(text.GetLine(i));
+    m_lines.reserve(text.GetLineCount());
+    for (size_t i = 0; i < text.GetLineCount(); ++i)
+    {
+        const wxString& line = text.GetLine(i);
+        addLine(line.wc_str(), line.length());
+    }
     return true;
 }
 
@@ -154,36 +157,50 @@ bool ParserBase::readAsciiLines(const std::vector<char>& bytes)
     // empty file.
     if (bytes.empty())
         return false;
+    // Without an early way out, so that the check runs many bytes at a time.
+    unsigned char any = 0;
+    bool zero = false;
     for (const char c : bytes)
-        if (c == 0 || static_cast<unsigned char>(c) > 127)
-            return false;
+    {
+        any |= static_cast<unsigned char>(c);
+        zero |= c == 0;
+    }
+    if (zero || any > 127)
+        return false;
     // Lines end at LF, CR LF or a lone CR; the last one may have no end.
     const char* const begin = bytes.data();
     const char* const end = begin + bytes.size();
     m_lines.reserve(static_cast<size_t>(std::count(begin, end, '\n')) + 1);
     // ASCII widens byte by byte; wx would go through the locale's converter for each line.
-    std::wstring wide;
-    auto addLine = [this, &wide](const char* from, const char* to) {
-        wide.assign(from, to);
-        m_lines.emplace_back(wide.data(), wide.size());
-    };
-    const char* start = begin;
-    for (const char* p = begin; p != end; ++p)
+    const size_t size = bytes.size();
+    m_text.resize(size);
+    for (size_t i = 0; i < size; ++i)
+        m_text[i] = static_cast<wchar_t>(begin[i]);
+    size_t start = 0;
+    for (size_t p = 0; p != size; ++p)
     {
-        if (*p != '\n' && *p != '\r')
+        const char c = begin[p];
+        if (c > '\r' || (c != '\n' && c != '\r'))
             continue;
-        addLine(start, p);
-        if (*p == '\r' && p + 1 != end && p[1] == '\n')
+        m_lines.emplace_back(start, p - start);
+        if (c == '\r' && p + 1 != size && begin[p + 1] == '\n')
             ++p;
         start = p + 1;
     }
-    if (start != end)
-        addLine(start, end);
+    if (start != size)
+        m_lines.emplace_back(start, size - start);
     return true;
+}
+
+void ParserBase::addLine(const wchar_t* text, size_t length)
+{
+    m_lines.emplace_back(m_text.size(), length);
+    m_text.append(text, length);
 }
 
 void ParserBase::closeFile()
 {
+    m_text.clear();
     m_lines.clear();
     m_readPosition = 0;
 }
@@ -195,19 +212,17 @@ void ParserBase::notifyLine()
 
 void ParserBase::takeLine(size_t position)
 {
-    // The whole-file pass reads every line once: the line is swapped out, not copied.
     if (position >= m_lines.size())
     {
         m_currentLine.clear();
         return;
     }
-    m_currentLine.clear();
-    m_currentLine.swap(m_lines[position]);
+    m_currentLine.assign(m_text.data() + m_lines[position].first, m_lines[position].second);
 }
 
 wxString ParserBase::lineAt(size_t position) const
 {
     if (position >= m_lines.size())
         return wxString();
-    return m_lines[position];
+    return wxString(m_text.data() + m_lines[position].first, m_lines[position].second);
 }
