@@ -82,10 +82,10 @@ void K5iniParser::parseTableEditor(const Tokenizer& tokens)
         const wxString& twin = tokens.getText(2);
         const wxString& title = tokens.getText(3);
         m_priv->m_currentTable = name;
-        indexEditor(data, name, "table", storeReplacing(data.m_tableDescs, name, newTable(name, twin, title, false)));
+        indexEditor(data, name, L"table", storeReplacing(data.m_tableDescs, name, newTable(name, twin, title, false)));
         m_priv->m_currentTwin = twin;
         if (!twin.empty())
-            indexEditor(data, twin, "table3d", storeReplacing(data.m_tableDescs, twin, newTable(twin, name, title, true)));
+            indexEditor(data, twin, L"table3d", storeReplacing(data.m_tableDescs, twin, newTable(twin, name, title, true)));
         return;
     }
 
@@ -115,7 +115,7 @@ void K5iniParser::parseTableMapper(const Tokenizer& tokens)
         m_priv->m_currentTableMapper = name;
         auto* mapper = new TblMapDesc;
         mapper->name = name;
-        indexEditor(data, name, "tableMapper", storeReplacing(data.m_tableMapperDescs, name, mapper));
+        indexEditor(data, name, L"tableMapper", storeReplacing(data.m_tableMapperDescs, name, mapper));
         return;
     }
 
@@ -149,7 +149,7 @@ void K5iniParser::parseSuperTable(const Tokenizer& tokens)
         m_priv->m_currentSuperTable = name;
         auto* super = new SuperTableDescriptor;
         super->name = name;
-        indexEditor(data, name, "supertable", storeReplacing(data.m_superTableDescs, name, super));
+        indexEditor(data, name, L"supertable", storeReplacing(data.m_superTableDescs, name, super));
         return;
     }
     if (!tokens.isSameNoCase(0, L"table"))
@@ -171,7 +171,7 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
         curve->title = tokens.getText(2);
         curve->showHorizontalHelpLine = false;
         curve->showVerticalHelpLine = false;
-        indexEditor(data, name, "curve", storeReplacing(data.m_curveDescs, name, curve));
+        indexEditor(data, name, L"curve", storeReplacing(data.m_curveDescs, name, curve));
         return;
     }
 
@@ -240,7 +240,7 @@ void K5iniParser::parseSuperCurveEditor(const Tokenizer& tokens)
         m_priv->m_currentSuperCurve = name;
         auto* super = new SuperCurveDescriptor;
         super->name = name;
-        indexEditor(data, name, "supercurve", storeReplacing(data.m_superCurveDescs, name, super));
+        indexEditor(data, name, L"supercurve", storeReplacing(data.m_superCurveDescs, name, super));
         return;
     }
     if (!tokens.isSameNoCase(0, L"curve"))

@@ -171,7 +171,7 @@ void K5iniParser::parseInterpolationWidget(const Tokenizer& tokens)
         InterpolationWidgetDescriptor*& slot = data.m_interpolationWidgets[name];
         delete slot;
         slot = widget;
-        data.m_editorIndex[name].reset(new EditorEntry("interpolationWidget", widget));
+        data.m_editorIndex[name].reset(new EditorEntry(L"interpolationWidget", widget));
         return;
     }
 
