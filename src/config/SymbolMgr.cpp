@@ -117,14 +117,15 @@ void SymbolMgr::addSymbol(Symbol* symbol)
         return;
     }
     markChanged();
-    const auto existing = m_symbols.find(symbol->m_name);
-    if (existing != m_symbols.end())
+    // One lookup files a new name; a name already there keeps its key and takes the symbol.
+    const auto placed = m_symbols.emplace(symbol->m_name, symbol);
+    if (!placed.second)
     {
         wxLogMessage("%s", "Duplicate Symbol!: " + symbol->m_name);
-        if (existing->second != symbol)
-            m_displaced.push_back(existing->second);
+        if (placed.first->second != symbol)
+            m_displaced.push_back(placed.first->second);
+        placed.first->second = symbol;
     }
-    m_symbols[symbol->m_name] = symbol;
     fileByKind(symbol);
 }
 
@@ -192,7 +193,7 @@ void SymbolMgr::addConfigArraySymbolInOrder(const wxString& name, Symbol* symbol
         return;
     markChanged();
     m_configArrayList.push_back(symbol);
-    Logger::logMessage(0, "%s", "-----SymbolMgr::addConfigArraySymbolInOrder() - " + name);
+    Logger::logMessage(0, L"-----SymbolMgr::addConfigArraySymbolInOrder() - " + name);
 }
 
 void SymbolMgr::clear()

@@ -4,30 +4,37 @@ wxIMPLEMENT_DYNAMIC_CLASS(InterpolationWidgetDescriptor, wxObject);
 
 namespace
 {
-wxString kindWord(int type)
+// Wide words: the description reader logs every widget, and narrow ones go through the
+// locale's converter each time.
+const wchar_t* kindWord(int type)
 {
     switch (type)
     {
     case InterpolationPoint::NUMBER:
-        return "NUMBER";
+        return L"NUMBER";
     case InterpolationPoint::VARIABLE:
-        return "VARIABLE";
+        return L"VARIABLE";
     case InterpolationPoint::EXPRESSION:
-        return "EXPRESSION";
+        return L"EXPRESSION";
     default:
-        return "INVALID";
+        return L"INVALID";
     }
 }
 
-wxString pointLine(const wxString& name, const InterpolationPoint& point)
+void appendPointLine(wxString& text, const wchar_t* name, const InterpolationPoint& point)
 {
-    return name + ": type: " + kindWord(point.type) + ", label: " + point.label + ", value: " + point.value +
-           ", expression: " + point.expression + "\n";
+    text << name << L": type: " << kindWord(point.type) << L", label: " << point.label << L", value: "
+         << point.value << L", expression: " << point.expression << L"\n";
 }
 }
 
 wxString InterpolationWidgetDescriptor::toString() const
 {
-    return "id: " + id + "\n" + "title: " + title + "\n" + "realtime: " + realtime + "\n" + pointLine("x0", x0) +
-           pointLine("x1", x1) + pointLine("y0", y0) + pointLine("y1", y1);
+    wxString text;
+    text << L"id: " << id << L"\n" << L"title: " << title << L"\n" << L"realtime: " << realtime << L"\n";
+    appendPointLine(text, L"x0", x0);
+    appendPointLine(text, L"x1", x1);
+    appendPointLine(text, L"y0", y0);
+    appendPointLine(text, L"y1", y1);
+    return text;
 }

@@ -143,18 +143,18 @@ void K5iniParser::addLineMessage(const wxString& text)
 void K5iniParser::parseLine()
 {
     // Most lines start in the first column and need no trimmed copy.
-    wxString trimmed;
     const bool indented = !m_currentLine.empty() && isLeadingBlank(m_currentLine[0]);
     if (indented)
     {
-        trimmed = m_currentLine;
-        trimmed.Trim(false);
+        m_trimmed = m_currentLine;
+        m_trimmed.Trim(false);
     }
-    const wxString& line = indented ? trimmed : m_currentLine;
+    const wxString& line = indented ? m_trimmed : m_currentLine;
     if (line.empty() || line[0] == ';')
         return;
 
-    Tokenizer tokens;
+    Tokenizer& tokens = m_tokens;
+    tokens.clear();
     tokens.tokenize(line);
     const bool tracing = m_priv->m_traceEnabled;
     if (tracing)
@@ -164,7 +164,7 @@ void K5iniParser::parseLine()
     // happens to be one of these words stays an entry.
     if (tokens.getCount() >= 2 && tokens.getType(0) == TOKEN_DIRECTIVE)
     {
-        const wxString directive = tokens.getText(1);
+        const std::wstring_view directive = tokens.getView(1);
         if (directive == L"include")
         {
             parseInclude(tokens);
@@ -181,7 +181,7 @@ void K5iniParser::parseLine()
             if (!open)
                 throw ParserException("IF statement missing!", m_lineIndex);
             if (tracing)
-                m_priv->m_trace += directive;
+                m_priv->m_trace += tokens.getText(1);
             return;
         }
     }
@@ -283,7 +283,7 @@ void K5iniParser::dispatch(const Tokenizer& tokens)
 
 void K5iniParser::parseExtraChannels(const Tokenizer& tokens)
 {
-    if (tokens.getText(1) != L"size")
+    if (tokens.getView(1) != L"size")
         parseOutputChannels(tokens);
 }
 
@@ -301,7 +301,7 @@ void K5iniParser::parseParams(const Tokenizer& tokens)
 
 void K5iniParser::parseMegatune(const Tokenizer& tokens)
 {
-    if (tokens.getText(0) != L"signature")
+    if (tokens.getView(0) != L"signature")
         return;
     m_priv->m_configData->m_signature = tokens.getText(1);
     Logger::log(Logger::LEVEL_MESSAGE, "K5iniParser::parseMegatune() sign : " + m_priv->m_configData->m_signature);

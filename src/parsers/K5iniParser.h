@@ -2,15 +2,16 @@
 
 #include "config/BoolHash.h"
 #include "parsers/ParserBase.h"
+#include "parsers/Tokenizer.h"
 
 #include <wx/string.h>
 
 #include <set>
+#include <string_view>
 
 class K5iniParserPriv;
 class MTConfigData;
 class Symbol;
-class Tokenizer;
 
 // The reader of a firmware ini description into a description container. It reads the file
 // line by line, follows includes from the configuration directory and conditional blocks,
@@ -60,7 +61,9 @@ public:
     int resolveOffset(const wxString& text) const;
     // These throw ParserException for a text they cannot read.
     void parseType(Symbol& symbol, const wxString& typeText) const;
+    void parseType(Symbol& symbol, std::wstring_view typeText) const;
     void parseArrayShape(Symbol& symbol, const wxString& shapeText) const;
+    void parseArrayShape(Symbol& symbol, std::wstring_view shapeText) const;
     void parseBitField(Symbol& symbol, const Tokenizer& tokens) const;
 
     // How deep includes may nest; a cycle of differently named links to one file ends here.
@@ -76,4 +79,7 @@ private:
     K5iniParserPriv* m_priv;
     bool m_ownsPriv;
     std::set<wxString> m_builtinDialogs;
+    // Kept from line to line for their room.
+    Tokenizer m_tokens;
+    wxString m_trimmed;
 };

@@ -14,13 +14,13 @@
 void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    if (tokens.getText(0) == L"ochGetCommand")
+    if (tokens.getView(0) == L"ochGetCommand")
     {
         data.m_voruDescriptor.setOchGetCommand(tokens.getText(1));
         return;
     }
     const bool calculated = tokens.getType(1) == TOKEN_BRACE;
-    if (!calculated && tokens.getText(1) != L"scalar")
+    if (!calculated && tokens.getView(1) != L"scalar")
         return;
 
     std::unique_ptr<Symbol> symbol(new Symbol);
@@ -40,7 +40,7 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
         s.m_recordId = 1;
         try
         {
-            parseType(s, tokens.getText(2));
+            parseType(s, tokens.getView(2));
         }
         catch (const ParserException& e)
         {
@@ -58,7 +58,7 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
             data.m_outputChannelHighWater = static_cast<int>(std::min<int64_t>(lastByte, INT32_MAX));
     }
 
-    if (data.getSymbol(tokens.getText(0)))
+    if (data.getSymbol(s.m_name))
         addLineMessage("Duplicate symbol! : " + s.m_name);
 
     const wxString& section = m_priv->m_section;
@@ -83,31 +83,30 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
 void K5iniParser::parseVoru(const Tokenizer& tokens)
 {
     VORUDescriptor& voru = m_priv->m_configData->m_voruDescriptor;
-    const wxString key = tokens.getText(0);
-    if (key.IsSameAs(L"realtime_page", false))
+    if (tokens.isSameNoCase(0, L"realtime_page"))
     {
         voru.addRealTimePage(tokens.getText(1), tokens.getText(2));
     }
-    else if (key.IsSameAs(L"burnCommand", false))
+    else if (tokens.isSameNoCase(0, L"burnCommand"))
     {
         voru.setBurnCommand(tokens.getText(1));
     }
-    else if (key.IsSameAs(L"page", false))
+    else if (tokens.isSameNoCase(0, L"page"))
     {
         const int page = tokens.getInteger(1);
         voru.addPage(page, tokens.getText(2), tokens.getText(3), tokens.getText(4));
         for (size_t i = 5; i < tokens.getCount(); ++i)
             voru.addVORUTableToPage(page, tokens.getText(i));
     }
-    else if (key.IsSameAs(L"voru_table", false))
+    else if (tokens.isSameNoCase(0, L"voru_table"))
     {
         voru.setVORUTableInfo(tokens.getText(1), tokens.getInteger(2), tokens.getInteger(3), tokens.getText(4));
     }
-    else if (key.IsSameAs(L"voru_config", false))
+    else if (tokens.isSameNoCase(0, L"voru_config"))
     {
         voru.setVORUConfigInfo(tokens.getText(1), tokens.getInteger(2), tokens.getInteger(3), tokens.getText(4));
     }
-    else if (key.IsSameAs(L"qt_2_ecu_id", false))
+    else if (tokens.isSameNoCase(0, L"qt_2_ecu_id"))
     {
         voru.addQt2EcuId(tokens.getInteger(1), tokens.getInteger(2));
     }
@@ -115,7 +114,7 @@ void K5iniParser::parseVoru(const Tokenizer& tokens)
 
 void K5iniParser::parseDatalog(const Tokenizer& tokens)
 {
-    if (tokens.getText(0) == L"entry")
+    if (tokens.getView(0) == L"entry")
         m_priv->m_configData->addDatalogEntry(tokens.getText(1), tokens.getText(2), tokens.getText(3),
                                               tokens.getText(4));
 }

@@ -8,20 +8,128 @@
 #include "parsers/ParserException.h"
 #include "parsers/Tokenizer.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace
 {
-// A run of digits that fits an int; false for one that does not.
-bool toInt(const wxString& digits, int& value)
+// The digits at from on, as toInt reads them; from moves past them. False for no digit or a
+// value beyond an int.
+bool readDigits(std::wstring_view text, size_t& from, int& value)
 {
+    const size_t start = from;
+    int64_t number = 0;
+    for (; from < text.size() && text[from] >= '0' && text[from] <= '9'; ++from)
+    {
+        if (number <= INT_MAX)
+            number = number * 10 + (text[from] - '0');
+    }
+    value = static_cast<int>(std::min<int64_t>(number, INT_MAX));
+    return from != start && number <= INT_MAX;
+}
+
+bool isAscii(std::wstring_view text)
+{
+    for (const wchar_t c : text)
+        if (c < 0 || c > 127)
+            return false;
+    return true;
+}
+
+// A run of digits that fits an int; false for one that does not.
+bool toInt(std::wstring_view digits, int& value)
+{
+    bool ascii = !digits.empty();
+    for (const wchar_t c : digits)
+        ascii = ascii && c >= '0' && c <= '9';
+    if (ascii)
+    {
+        size_t at = 0;
+        int read = 0;
+        if (!readDigits(digits, at, read))
+            return false;
+        value = read;
+        return true;
+    }
     unsigned long number = 0;
-    if (!digits.ToULong(&number, 10) || number > static_cast<unsigned long>(INT_MAX))
+    if (!wxString(digits.data(), digits.size()).ToULong(&number, 10) || number > static_cast<unsigned long>(INT_MAX))
         return false;
     value = static_cast<int>(number);
+    return true;
+}
+
+// A plain decimal number of an int's size, read without a copy of the text; false sends
+// everything else the long way.
+bool readPlainOffset(std::wstring_view text, int& value)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    size_t at = negative ? 1 : 0;
+    if (text.size() - at > 9 || !readDigits(text, at, value) || at != text.size())
+        return false;
+    if (negative)
+        value = -value;
+    return true;
+}
+
+bool isDigit(wchar_t c)
+{
+    return c >= '0' && c <= '9';
+}
+
+size_t digitsEnd(std::wstring_view text, size_t from)
+{
+    while (from < text.size() && isDigit(text[from]))
+        ++from;
+    return from;
+}
+
+// What the shape pattern finds: groups 1 to 4 are the axis prefix, the two sizes of the
+// two-size form and the one size of the other form; a part not there stays empty.
+bool matchAsciiShape(std::wstring_view shape, std::wstring_view* groups)
+{
+    size_t at = 0;
+    const wchar_t axis = shape.empty() ? 0 : shape[0];
+    if ((axis == 'X' || axis == 'x' || axis == 'Y' || axis == 'y') && shape.size() > 2 && shape[1] == ':')
+    {
+        groups[1] = shape.substr(0, 2);
+        at = 2;
+    }
+    const size_t firstEnd = digitsEnd(shape, at);
+    if (firstEnd == at)
+        return false;
+    const std::wstring_view first = shape.substr(at, firstEnd - at);
+    const bool joined = firstEnd < shape.size() && (shape[firstEnd] == 'x' || shape[firstEnd] == 'X');
+    const size_t secondEnd = joined ? digitsEnd(shape, firstEnd + 1) : firstEnd;
+    if (secondEnd > firstEnd + 1)
+    {
+        groups[2] = first;
+        groups[3] = shape.substr(firstEnd + 1, secondEnd - firstEnd - 1);
+    }
+    else
+        groups[4] = first;
+    return true;
+}
+
+// What the bit-range pattern finds: low bit, colon, high bit, an optional plus and the
+// offset's digits, which may be none.
+bool matchAsciiBits(std::wstring_view range, std::wstring_view* groups)
+{
+    const size_t lowEnd = digitsEnd(range, 0);
+    if (lowEnd == 0 || lowEnd == range.size() || range[lowEnd] != ':')
+        return false;
+    const size_t highEnd = digitsEnd(range, lowEnd + 1);
+    if (highEnd == lowEnd + 1)
+        return false;
+    const size_t offsetStart = highEnd < range.size() && range[highEnd] == '+' ? highEnd + 1 : highEnd;
+    const size_t offsetEnd = digitsEnd(range, offsetStart);
+    groups[1] = range.substr(0, lowEnd);
+    groups[2] = range.substr(lowEnd + 1, highEnd - lowEnd - 1);
+    groups[3] = range.substr(offsetStart, offsetEnd - offsetStart);
     return true;
 }
 
@@ -33,10 +141,12 @@ int clampToInt(int64_t value)
 // The steps every stored constant starts with: its place, its units and its storage type.
 int placeConstant(const K5iniParser& reader, Symbol& s, const Tokenizer& tokens, const wxString& units)
 {
-    const int offset = reader.resolveOffset(tokens.getText(3));
+    int offset = -1;
+    if (!readPlainOffset(tokens.getView(3), offset))
+        offset = reader.resolveOffset(tokens.getText(3));
     s.setDefinition(tokens.getText(0), units, true, reader.getPriv()->m_page, offset);
     s.m_recordId = 5;
-    reader.parseType(s, tokens.getText(2));
+    reader.parseType(s, tokens.getView(2));
     return offset;
 }
 
@@ -58,14 +168,14 @@ void scaleConstant(Symbol& s, const Tokenizer& tokens, size_t first)
 void K5iniParser::parseConstants(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    if (tokens.getText(0) == L"page")
+    if (tokens.getView(0) == L"page")
     {
         m_priv->m_page = tokens.getInteger(1);
         data.m_pageHighWater[m_priv->m_page] = -1;
         return;
     }
 
-    const wxString& kind = tokens.getText(1);
+    const std::wstring_view kind = tokens.getView(1);
     const bool calculated = tokens.getType(1) == TOKEN_BRACE;
     if (!calculated && kind != L"scalar" && kind != L"array" && kind != L"bits")
         return;
@@ -88,7 +198,7 @@ void K5iniParser::parseConstants(const Tokenizer& tokens)
         else if (kind == L"array")
         {
             const int offset = placeConstant(*this, s, tokens, tokens.getText(5));
-            parseArrayShape(s, tokens.getText(4));
+            parseArrayShape(s, tokens.getView(4));
             scaleConstant(s, tokens, 6);
             lastByte = int64_t(offset) + int64_t(s.m_shape[1]) * s.m_shape[0] * s.m_sizeOf - 1;
         }
@@ -123,7 +233,7 @@ void K5iniParser::parseConstants(const Tokenizer& tokens)
         addLineMessage("Duplicate symbol! : " + s.m_name);
     data.addSymbol(symbol.release());
     if (m_priv->m_traceEnabled)
-        m_priv->m_trace += "add " + kind + " : " + s.toString();
+        m_priv->m_trace += "add " + tokens.getText(1) + " : " + s.toString();
 }
 
 void K5iniParser::parseSymbolAlias(const Tokenizer& tokens)
@@ -141,16 +251,21 @@ void K5iniParser::parseSymbolAlias(const Tokenizer& tokens)
 
 void K5iniParser::parseType(Symbol& symbol, const wxString& typeText) const
 {
+    parseType(symbol, std::wstring_view(typeText.wc_str(), typeText.length()));
+}
+
+void K5iniParser::parseType(Symbol& symbol, std::wstring_view typeText) const
+{
     // The first place anywhere in the text where U or S and one of the four widths follow
     // each other; every line of a description has one, so no pattern machine for it.
     const size_t length = typeText.length();
     for (size_t i = 0; i + 2 < length; ++i)
     {
-        const wxUniChar sign = typeText[i];
+        const wchar_t sign = typeText[i];
         if (sign != 'U' && sign != 'S')
             continue;
-        const wxUniChar high = typeText[i + 1];
-        const wxUniChar low = typeText[i + 2];
+        const wchar_t high = typeText[i + 1];
+        const wchar_t low = typeText[i + 2];
         int size = 0;
         if (high == '0' && low == '8')
             size = 1;
@@ -170,13 +285,35 @@ void K5iniParser::parseType(Symbol& symbol, const wxString& typeText) const
 
 void K5iniParser::parseArrayShape(Symbol& symbol, const wxString& shapeText) const
 {
-    wxString shape = shapeText;
-    shape.Replace(" ", "");
-    std::vector<wxString> groups;
-    if (!m_priv->m_shapeRegex.match(shape, groups) || groups.size() < 5)
-        throw ParserException("Array Shape error!", m_lineIndex);
+    parseArrayShape(symbol, std::wstring_view(shapeText.wc_str(), shapeText.length()));
+}
 
-    const wxString& prefix = groups[1];
+void K5iniParser::parseArrayShape(Symbol& symbol, std::wstring_view shapeText) const
+{
+    std::wstring_view groups[5];
+    std::wstring shape;
+    std::vector<wxString> matched;
+    if (isAscii(shapeText))
+    {
+        // Every description writes its shapes in ASCII; those are matched by hand.
+        shape.reserve(shapeText.size());
+        for (const wchar_t c : shapeText)
+            if (c != ' ')
+                shape += c;
+        if (!matchAsciiShape(shape, groups))
+            throw ParserException("Array Shape error!", m_lineIndex);
+    }
+    else
+    {
+        wxString spaceless(shapeText.data(), shapeText.size());
+        spaceless.Replace(" ", "");
+        if (!m_priv->m_shapeRegex.match(spaceless, matched) || matched.size() < 5)
+            throw ParserException("Array Shape error!", m_lineIndex);
+        for (size_t i = 0; i < 5; ++i)
+            groups[i] = std::wstring_view(matched[i].wc_str(), matched[i].length());
+    }
+
+    const std::wstring_view prefix = groups[1];
     bool xOrder = true;
     if (prefix == L"Y:")
         xOrder = false;
@@ -204,9 +341,21 @@ void K5iniParser::parseArrayShape(Symbol& symbol, const wxString& shapeText) con
 
 void K5iniParser::parseBitField(Symbol& symbol, const Tokenizer& tokens) const
 {
-    std::vector<wxString> groups;
-    if (!m_priv->m_bitRegex.match(tokens.getText(4), groups) || groups.size() < 4)
-        throw ParserException("BitField error!", m_lineIndex);
+    const std::wstring_view range = tokens.getView(4);
+    std::wstring_view groups[4];
+    std::vector<wxString> matched;
+    if (isAscii(range))
+    {
+        if (!matchAsciiBits(range, groups))
+            throw ParserException("BitField error!", m_lineIndex);
+    }
+    else
+    {
+        if (!m_priv->m_bitRegex.match(tokens.getText(4), matched) || matched.size() < 4)
+            throw ParserException("BitField error!", m_lineIndex);
+        for (size_t i = 0; i < 4; ++i)
+            groups[i] = std::wstring_view(matched[i].wc_str(), matched[i].length());
+    }
     int low = 0;
     int high = 0;
     int offset = 0;

@@ -8,7 +8,7 @@
 void K5iniParser::parseMenu(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"menu")
     {
         m_priv->m_currentMenu = tokens.getText(1);
@@ -19,14 +19,14 @@ void K5iniParser::parseMenu(const Tokenizer& tokens)
         const wxString& name = tokens.getText(1);
         const wxString& label = tokens.getText(2);
         data.m_userMenus.addItem(m_priv->m_currentMenu, name, label, tokens.getInteger(3), tokens.getText(4));
-        data.setMenuPath(name, m_priv->m_currentMenu + ":" + label);
+        data.setMenuPath(name, m_priv->m_currentMenu + L":" + label);
     }
 }
 
 void K5iniParser::parseUserDefined(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"dialog")
     {
         const wxString& name = tokens.getText(1);
@@ -38,13 +38,14 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
             descriptor = new StringObject(name);
         else
             descriptor = data.m_userDialogs.findDialog(name);
-        data.m_editorIndex[name].reset(new EditorEntry("dialog", descriptor));
+        data.m_editorIndex[name].reset(new EditorEntry(L"dialog", descriptor));
     }
     else if (key == L"field")
     {
         // A field before the first dialog has no dialog to show it in, so no dialog shows
         // its symbol either.
-        if (!data.m_userDialogs.findDialog(m_priv->m_currentDialog))
+        UserDialog* dialog = data.m_userDialogs.findDialog(m_priv->m_currentDialog);
+        if (!dialog)
             return;
         const wxString& written = tokens.getText(1);
         const int mark = written.Find('#');
@@ -52,13 +53,13 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
         if (label.empty())
             label = written;
         const wxString& symbolName = tokens.getText(2);
-        data.m_userDialogs.addField(m_priv->m_currentDialog, label, symbolName, tokens.getText(3), tokens.getText(4));
+        dialog->addField(label, symbolName, tokens.getText(3), tokens.getText(4));
         data.addSymbolDialog(m_priv->m_currentDialog, symbolName);
     }
-    else if (key.CmpNoCase(L"topicHelp") == 0)
+    else if (tokens.isSameNoCase(0, L"topicHelp"))
         data.m_userDialogs.setHelpTopic(m_priv->m_currentDialog, tokens.getText(1));
-    else if (key.CmpNoCase(L"help") == 0)
+    else if (tokens.isSameNoCase(0, L"help"))
         m_priv->m_currentHelp = tokens.getText(1);
-    else if (key.CmpNoCase(L"text") == 0)
+    else if (tokens.isSameNoCase(0, L"text"))
         data.m_helpTexts[m_priv->m_currentHelp] += tokens.getText(1);
 }

@@ -41,7 +41,7 @@ QuorTableDesc* newTable(const wxString& name, const wxString& pairName, const wx
 }
 
 // Bins, number format and steps: what a 2D table shares with its 3D view.
-bool setSharedTableField(QuorTableDesc& table, const wxString& key, const Tokenizer& tokens)
+bool setSharedTableField(QuorTableDesc& table, std::wstring_view key, const Tokenizer& tokens)
 {
     if (key == L"xBins")
     {
@@ -75,17 +75,17 @@ bool setSharedTableField(QuorTableDesc& table, const wxString& key, const Tokeni
 void K5iniParser::parseTableEditor(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"table")
     {
         const wxString& name = tokens.getText(1);
         const wxString& twin = tokens.getText(2);
         const wxString& title = tokens.getText(3);
         m_priv->m_currentTable = name;
-        indexEditor(data, name, "table", storeReplacing(data.m_tableDescs, name, newTable(name, twin, title, false)));
+        indexEditor(data, name, L"table", storeReplacing(data.m_tableDescs, name, newTable(name, twin, title, false)));
         m_priv->m_currentTwin = twin;
         if (!twin.empty())
-            indexEditor(data, twin, "table3d", storeReplacing(data.m_tableDescs, twin, newTable(twin, name, title, true)));
+            indexEditor(data, twin, L"table3d", storeReplacing(data.m_tableDescs, twin, newTable(twin, name, title, true)));
         return;
     }
 
@@ -108,14 +108,14 @@ void K5iniParser::parseTableEditor(const Tokenizer& tokens)
 void K5iniParser::parseTableMapper(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"name")
     {
         const wxString& name = tokens.getText(1);
         m_priv->m_currentTableMapper = name;
         auto* mapper = new TblMapDesc;
         mapper->name = name;
-        indexEditor(data, name, "tableMapper", storeReplacing(data.m_tableMapperDescs, name, mapper));
+        indexEditor(data, name, L"tableMapper", storeReplacing(data.m_tableMapperDescs, name, mapper));
         return;
     }
 
@@ -142,17 +142,17 @@ void K5iniParser::parseTableMapper(const Tokenizer& tokens)
 void K5iniParser::parseSuperTable(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"supertable")
     {
         const wxString& name = tokens.getText(1);
         m_priv->m_currentSuperTable = name;
         auto* super = new SuperTableDescriptor;
         super->name = name;
-        indexEditor(data, name, "supertable", storeReplacing(data.m_superTableDescs, name, super));
+        indexEditor(data, name, L"supertable", storeReplacing(data.m_superTableDescs, name, super));
         return;
     }
-    if (key.CmpNoCase(L"table") != 0)
+    if (!tokens.isSameNoCase(0, L"table"))
         return;
     if (SuperTableDescriptor* super = findDescriptor(data.m_superTableDescs, m_priv->m_currentSuperTable))
         super->addEntry(SuperTableEntry{tokens.getText(1), tokens.getText(2)});
@@ -161,7 +161,7 @@ void K5iniParser::parseSuperTable(const Tokenizer& tokens)
 void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"curve")
     {
         const wxString& name = tokens.getText(1);
@@ -171,7 +171,7 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
         curve->title = tokens.getText(2);
         curve->showHorizontalHelpLine = false;
         curve->showVerticalHelpLine = false;
-        indexEditor(data, name, "curve", storeReplacing(data.m_curveDescs, name, curve));
+        indexEditor(data, name, L"curve", storeReplacing(data.m_curveDescs, name, curve));
         return;
     }
 
@@ -203,7 +203,7 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
     {
         curve->xBinSymbol = tokens.getText(1);
         curve->xRealTimeName = tokens.getText(2);
-        curve->readonly = tokens.getText(3) == L"readonly";
+        curve->readonly = tokens.getView(3) == L"readonly";
     }
     else if (key == L"yBins")
     {
@@ -212,16 +212,16 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
     }
     else if (key == L"gauge")
         curve->gauge = tokens.getText(1);
-    else if (key.CmpNoCase(L"showHorizontalHelpLine") == 0)
+    else if (tokens.isSameNoCase(0, L"showHorizontalHelpLine"))
         curve->showHorizontalHelpLine = true;
-    else if (key.CmpNoCase(L"showVerticalHelpLine") == 0)
+    else if (tokens.isSameNoCase(0, L"showVerticalHelpLine"))
         curve->showVerticalHelpLine = true;
-    else if (key.CmpNoCase(L"xBinsSteps") == 0)
+    else if (tokens.isSameNoCase(0, L"xBinsSteps"))
     {
         curve->xSmallStep = tokens.getNumber(1);
         curve->xLargeStep = tokens.getNumber(2);
     }
-    else if (key.CmpNoCase(L"yBinsSteps") == 0)
+    else if (tokens.isSameNoCase(0, L"yBinsSteps"))
     {
         curve->ySmallStep = tokens.getNumber(1);
         curve->yLargeStep = tokens.getNumber(2);
@@ -231,7 +231,7 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
 void K5iniParser::parseSuperCurveEditor(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"supercurve")
     {
         const wxString& name = tokens.getText(1);
@@ -240,10 +240,10 @@ void K5iniParser::parseSuperCurveEditor(const Tokenizer& tokens)
         m_priv->m_currentSuperCurve = name;
         auto* super = new SuperCurveDescriptor;
         super->name = name;
-        indexEditor(data, name, "supercurve", storeReplacing(data.m_superCurveDescs, name, super));
+        indexEditor(data, name, L"supercurve", storeReplacing(data.m_superCurveDescs, name, super));
         return;
     }
-    if (key.CmpNoCase(L"curve") != 0)
+    if (!tokens.isSameNoCase(0, L"curve"))
         return;
     if (SuperCurveDescriptor* super = findDescriptor(data.m_superCurveDescs, m_priv->m_currentSuperCurve))
         super->addEntry(SuperCurveEntry{tokens.getText(1), tokens.getText(2)});

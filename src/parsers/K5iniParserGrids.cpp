@@ -10,11 +10,11 @@
 
 namespace
 {
-wxInt32 alignmentOf(const wxString& word)
+wxInt32 alignmentOf(const Tokenizer& tokens, size_t index)
 {
-    if (word.CmpNoCase(L"LEFT") == 0)
+    if (tokens.isSameNoCase(index, L"LEFT"))
         return GridCell::kLeft;
-    if (word.CmpNoCase(L"CENTER") == 0)
+    if (tokens.isSameNoCase(index, L"CENTER"))
         return GridCell::kCentre;
     return GridCell::kRight;
 }
@@ -58,7 +58,7 @@ void readPoint(InterpolationPoint& point, const Tokenizer& tokens)
 void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"name")
     {
         auto* grid = new ExpressionGridDescriptor(tokens.getText(1));
@@ -91,7 +91,7 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
         for (std::vector<GridCell>& cells : grid->cells)
         {
             cells[formatted].decimals = tokens.getInteger(2);
-            cells[formatted].alignment = alignmentOf(tokens.getText(3));
+            cells[formatted].alignment = alignmentOf(tokens, 3);
         }
     }
     else if (key == L"cell_format")
@@ -100,7 +100,7 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
             return;
         GridCell& cell = grid->cells[row][column];
         cell.decimals = tokens.getInteger(3);
-        cell.alignment = alignmentOf(tokens.getText(4));
+        cell.alignment = alignmentOf(tokens, 4);
     }
     else if (key == L"link")
     {
@@ -160,7 +160,7 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
 void K5iniParser::parseInterpolationWidget(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    const wxString& key = tokens.getText(0);
+    const std::wstring_view key = tokens.getView(0);
     if (key == L"interpolationWidget")
     {
         const wxString& name = tokens.getText(1);
@@ -171,7 +171,7 @@ void K5iniParser::parseInterpolationWidget(const Tokenizer& tokens)
         InterpolationWidgetDescriptor*& slot = data.m_interpolationWidgets[name];
         delete slot;
         slot = widget;
-        data.m_editorIndex[name].reset(new EditorEntry("interpolationWidget", widget));
+        data.m_editorIndex[name].reset(new EditorEntry(L"interpolationWidget", widget));
         return;
     }
 

@@ -8,7 +8,47 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
+
+namespace
+{
+// No zero byte and no byte above 127, tested eight bytes at a time: a word has a zero byte
+// exactly when (word - 0x01..01) & ~word & 0x80..80 is not zero.
+bool isPlainAscii(const char* text, size_t size)
+{
+    const uint64_t low = 0x0101010101010101ull;
+    const uint64_t high = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8)
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, text + i, sizeof word);
+        if ((word & high) != 0 || ((word - low) & ~word & high) != 0)
+            return false;
+    }
+    for (; i < size; ++i)
+    {
+        if (text[i] == 0 || static_cast<unsigned char>(text[i]) > 127)
+            return false;
+    }
+    return true;
+}
+
+void widenAscii(const char* from, size_t size, wchar_t* to)
+{
+    size_t i = 0;
+    // Blocks of a fixed length, which the compiler turns into vector code.
+    for (; i + 16 <= size; i += 16)
+    {
+        for (size_t k = 0; k < 16; ++k)
+            to[i + k] = static_cast<wchar_t>(from[i + k]);
+    }
+    for (; i < size; ++i)
+        to[i] = static_cast<wchar_t>(from[i]);
+}
+}
 
 ParserBase::ParserBase()
     : m_lineIndex(0), m_lineCount(0), m_fileList(new wxArrayString()), m_parseLines(false),
@@ -142,9 +182,12 @@ bool ParserBase::readFile(const wxString& path)
     wxTextFile text;
     if (!text.Open(path))
         return false;
-    m_lines.resize(text.GetLineCount());
-    for (size_t i = 0; i < m_lines.size(); ++i)
-        m_lines[i].swap(text.GetLine(i));
+    m_lines.reserve(text.GetLineCount());
+    for (size_t i = 0; i < text.GetLineCount(); ++i)
+    {
+        const wxString& line = text.GetLine(i);
+        addLine(line.wc_str(), line.length());
+    }
     return true;
 }
 
@@ -152,38 +195,50 @@ bool ParserBase::readAsciiLines(const std::vector<char>& bytes)
 {
     // A zero byte or any byte above 127 leaves the file to the decoder, and so does an
     // empty file.
-    if (bytes.empty())
+    if (bytes.empty() || !isPlainAscii(bytes.data(), bytes.size()))
         return false;
-    for (const char c : bytes)
-        if (c == 0 || static_cast<unsigned char>(c) > 127)
-            return false;
-    // Lines end at LF, CR LF or a lone CR; the last one may have no end.
     const char* const begin = bytes.data();
-    const char* const end = begin + bytes.size();
-    m_lines.reserve(static_cast<size_t>(std::count(begin, end, '\n')) + 1);
+    const size_t size = bytes.size();
     // ASCII widens byte by byte; wx would go through the locale's converter for each line.
-    std::wstring wide;
-    auto addLine = [this, &wide](const char* from, const char* to) {
-        wide.assign(from, to);
-        m_lines.emplace_back(wide.data(), wide.size());
-    };
-    const char* start = begin;
-    for (const char* p = begin; p != end; ++p)
+    m_text.resize(size);
+    widenAscii(begin, size, &m_text[0]);
+    // Lines end at LF, CR LF or a lone CR; the last one may have no end.
+    if (!std::memchr(begin, '\r', size))
     {
-        if (*p != '\n' && *p != '\r')
+        for (size_t start = 0; start != size;)
+        {
+            const void* found = std::memchr(begin + start, '\n', size - start);
+            const size_t stop = found ? static_cast<size_t>(static_cast<const char*>(found) - begin) : size;
+            m_lines.emplace_back(start, stop - start);
+            start = found ? stop + 1 : size;
+        }
+        return true;
+    }
+    size_t start = 0;
+    for (size_t p = 0; p != size; ++p)
+    {
+        const char c = begin[p];
+        if (c != '\n' && c != '\r')
             continue;
-        addLine(start, p);
-        if (*p == '\r' && p + 1 != end && p[1] == '\n')
+        m_lines.emplace_back(start, p - start);
+        if (c == '\r' && p + 1 != size && begin[p + 1] == '\n')
             ++p;
         start = p + 1;
     }
-    if (start != end)
-        addLine(start, end);
+    if (start != size)
+        m_lines.emplace_back(start, size - start);
     return true;
+}
+
+void ParserBase::addLine(const wchar_t* text, size_t length)
+{
+    m_lines.emplace_back(m_text.size(), length);
+    m_text.append(text, length);
 }
 
 void ParserBase::closeFile()
 {
+    m_text.clear();
     m_lines.clear();
     m_readPosition = 0;
 }
@@ -195,19 +250,17 @@ void ParserBase::notifyLine()
 
 void ParserBase::takeLine(size_t position)
 {
-    // The whole-file pass reads every line once: the line is swapped out, not copied.
     if (position >= m_lines.size())
     {
         m_currentLine.clear();
         return;
     }
-    m_currentLine.clear();
-    m_currentLine.swap(m_lines[position]);
+    m_currentLine.assign(m_text.data() + m_lines[position].first, m_lines[position].second);
 }
 
 wxString ParserBase::lineAt(size_t position) const
 {
     if (position >= m_lines.size())
         return wxString();
-    return m_lines[position];
+    return wxString(m_text.data() + m_lines[position].first, m_lines[position].second);
 }

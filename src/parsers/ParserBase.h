@@ -7,6 +7,8 @@
 #include <wx/string.h>
 #include <wx/textfile.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 // The base of every parser of a line-oriented text file. It reads the file into memory as
@@ -59,11 +61,15 @@ private:
     // Plain ASCII splits into lines without a decoder; false leaves the lines untouched
     // for anything else.
     bool readAsciiLines(const std::vector<char>& bytes);
+    void addLine(const wchar_t* text, size_t length);
     void notifyLine();
     wxString lineAt(size_t position) const;
-    // Makes the line the current one, leaving its place in the file empty.
+    // Makes the line the current one.
     void takeLine(size_t position);
 
     size_t m_readPosition;
-    std::vector<wxString> m_lines;
+    // The loaded text and where each line lies in it: one block instead of a string per
+    // line, and the current line reuses its room from line to line.
+    std::wstring m_text;
+    std::vector<std::pair<size_t, size_t>> m_lines;
 };

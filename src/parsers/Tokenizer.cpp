@@ -3,37 +3,67 @@
 #include "common/Logger.h"
 #include "parsers/CLocaleNumber.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 
 namespace
 {
-bool isTokenBlank(wxUniChar c)
+bool isTokenBlank(wchar_t c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool isTokenLetter(wxUniChar c)
+bool isTokenLetter(wchar_t c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool isTokenDigit(wxUniChar c)
+bool isTokenDigit(wchar_t c)
 {
     return c >= '0' && c <= '9';
+}
+
+// The number a run of digits, points and a leading minus starts with, as strtod in the "C"
+// locale reads it. The exact conversion of from_chars gives strtod's bits for every normal
+// value; strtod itself decides the rest (nothing to read, out of range, subnormal).
+double numberValue(const wchar_t* begin, const wchar_t* end)
+{
+    char ascii[64];
+    std::string longer;
+    char* text = ascii;
+    const size_t length = static_cast<size_t>(end - begin);
+    if (length >= sizeof ascii)
+    {
+        longer.resize(length);
+        text = &longer[0];
+    }
+    for (size_t i = 0; i < length; ++i)
+        text[i] = static_cast<char>(begin[i]);
+    text[length] = '\0';
+
+    double value = 0.0;
+    const std::from_chars_result read = std::from_chars(text, text + length, value);
+    if (read.ec == std::errc() && std::fpclassify(value) == FP_NORMAL)
+        return value;
+    return CLocaleNumber::readLeading(text);
 }
 }
 
 int Tokenizer::tokenize(const wxString& line)
 {
-    // Room for a long entry line at once: growing copies every token made so far.
+    // Room for a long entry line at once.
     if (m_tokens.empty())
         m_tokens.reserve(16);
-    const wxString::const_iterator end = line.end();
-    wxString::const_iterator it = line.begin();
+    const size_t base = m_text.size();
+    m_text.append(line.wc_str(), line.length());
+    const wchar_t* const first = m_text.data();
+    const wchar_t* const end = first + m_text.size();
+    const wchar_t* it = first + base;
+    auto at = [first](const wchar_t* p) { return static_cast<size_t>(p - first); };
     while (it != end)
     {
-        const wxUniChar c = *it;
+        const wchar_t c = *it;
         if (isTokenBlank(c) || c == ',' || c == '=')
         {
             ++it;
@@ -44,12 +74,12 @@ int Tokenizer::tokenize(const wxString& line)
         }
         else if (c == ':')
         {
-            add(":", TOKEN_COLON);
+            add(at(it), at(it + 1), TOKEN_COLON);
             ++it;
         }
         else if (c == '#')
         {
-            add("#", TOKEN_DIRECTIVE);
+            add(at(it), at(it + 1), TOKEN_DIRECTIVE);
             // After the mark only blanks separate words; quotes and the other marks stay.
             for (++it; it != end;)
             {
@@ -58,35 +88,34 @@ int Tokenizer::tokenize(const wxString& line)
                     ++it;
                     continue;
                 }
-                const wxString::const_iterator start = it;
+                const wchar_t* const start = it;
                 while (it != end && !isTokenBlank(*it))
                     ++it;
-                add(wxString(start, it), TOKEN_IDENTIFIER);
+                add(at(start), at(it), TOKEN_IDENTIFIER);
             }
             break;
         }
         else if (isTokenLetter(c))
         {
-            const wxString::const_iterator start = it;
+            const wchar_t* const start = it;
             while (it != end && (isTokenLetter(*it) || isTokenDigit(*it) || *it == '_'))
                 ++it;
-            add(wxString(start, it), TOKEN_IDENTIFIER);
+            add(at(start), at(it), TOKEN_IDENTIFIER);
         }
         else if (isTokenDigit(c) || c == '-')
         {
-            const wxString::const_iterator start = it;
+            const wchar_t* const start = it;
             for (++it; it != end && (isTokenDigit(*it) || *it == '.'); ++it)
             {
             }
-            const wxString text(start, it);
-            add(text, TOKEN_NUMBER, CLocaleNumber::readLeading(text));
+            add(at(start), at(it), TOKEN_NUMBER, numberValue(start, it));
         }
         else if (c == '"')
         {
-            const wxString::const_iterator start = ++it;
+            const wchar_t* const start = ++it;
             while (it != end && *it != '"')
                 ++it;
-            add(wxString(start, it), TOKEN_STRING);
+            add(at(start), at(it), TOKEN_STRING);
             if (it == end)
             {
                 Logger::log(Logger::LEVEL_MESSAGE, "Tokenizer::tokenize() Closing quote not found: " + line);
@@ -96,12 +125,12 @@ int Tokenizer::tokenize(const wxString& line)
         }
         else if (c == '[' || c == '{')
         {
-            const wxUniChar close = c == '[' ? ']' : '}';
-            const wxString::const_iterator start = ++it;
+            const wchar_t close = c == '[' ? ']' : '}';
+            const wchar_t* const start = ++it;
             while (it != end && *it != close)
                 ++it;
             // The closing mark, when there is one, is skipped as an unknown character.
-            add(wxString(start, it), c == '[' ? TOKEN_BRACKET : TOKEN_BRACE);
+            add(at(start), at(it), c == '[' ? TOKEN_BRACKET : TOKEN_BRACE);
         }
         else
         {
@@ -111,10 +140,33 @@ int Tokenizer::tokenize(const wxString& line)
     return static_cast<int>(m_tokens.size());
 }
 
-const wxString& Tokenizer::getText(size_t index) const
+void Tokenizer::clear()
 {
-    static const wxString none;
-    return index < m_tokens.size() ? m_tokens[index].text : none;
+    m_text.clear();
+    m_tokens.clear();
+}
+
+IniToken Tokenizer::getToken(size_t index) const
+{
+    const Token& token = m_tokens[index];
+    IniToken copy;
+    copy.text = getText(index);
+    copy.type = token.type;
+    copy.value = token.value;
+    return copy;
+}
+
+wxString Tokenizer::getText(size_t index) const
+{
+    const std::wstring_view text = getView(index);
+    return wxString(text.data(), text.size());
+}
+
+std::wstring_view Tokenizer::getView(size_t index) const
+{
+    if (index >= m_tokens.size())
+        return {};
+    return std::wstring_view(m_text).substr(m_tokens[index].start, m_tokens[index].length);
 }
 
 double Tokenizer::getNumber(size_t index) const
@@ -137,12 +189,20 @@ int Tokenizer::getType(size_t index) const
     return index < m_tokens.size() ? m_tokens[index].type : kNoType;
 }
 
-void Tokenizer::add(wxString text, int type, double value)
+bool Tokenizer::isSameNoCase(size_t index, const wchar_t* word) const
 {
-    // Swapped in: a wxString moves by copying.
-    m_tokens.emplace_back();
-    IniToken& token = m_tokens.back();
-    token.text.swap(text);
-    token.type = type;
-    token.value = value;
+    // Case folding keeps the length, and equal texts are equal in any case; only the rest
+    // needs the toolkit's folding, which follows the locale.
+    const std::wstring_view text = getView(index);
+    const std::wstring_view other(word);
+    if (text.size() != other.size())
+        return false;
+    if (text == other)
+        return true;
+    return getText(index).CmpNoCase(word) == 0;
+}
+
+void Tokenizer::add(size_t start, size_t end, int type, double value)
+{
+    m_tokens.push_back(Token{start, end - start, type, value});
 }

@@ -2,6 +2,8 @@
 
 #include <wx/string.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 // The kinds of token of a firmware ini line; section readers compare these numbers.
@@ -28,6 +30,9 @@ struct IniToken
 // Splits one line of a firmware ini description into typed tokens. It knows nothing about
 // sections or keys; the reader and the section readers give the tokens their meaning by
 // position. Copies are deep.
+//
+// The tokenizer keeps its own copy of the lines and each token as a place in it: a reader
+// compares most tokens and stores few, so a token's text is made only when asked for.
 class Tokenizer
 {
 public:
@@ -39,20 +44,36 @@ public:
 
     // Appends the line's tokens and returns how many the tokenizer holds afterwards.
     int tokenize(const wxString& line);
+    // Forgets every token, keeping the room for the next line.
+    void clear();
 
     size_t getCount() const { return m_tokens.size(); }
     // The index must be below getCount().
-    const IniToken& getToken(size_t index) const { return m_tokens[index]; }
+    IniToken getToken(size_t index) const;
     // The reading conventions of the section readers: a token beyond the end of the line
     // reads as the empty text, the number 0 and kNoType.
-    const wxString& getText(size_t index) const;
+    wxString getText(size_t index) const;
+    // The text without a copy; valid until the next tokenize or clear.
+    std::wstring_view getView(size_t index) const;
     double getNumber(size_t index) const;
     // The number truncated toward zero, held to the range of an int.
     int getInteger(size_t index) const;
     int getType(size_t index) const;
 
-private:
-    void add(wxString text, int type, double value = 0.0);
+    // wxString::CmpNoCase(word) == 0 for the token's text, without making the text.
+    bool isSameNoCase(size_t index, const wchar_t* word) const;
 
-    std::vector<IniToken> m_tokens;
+private:
+    struct Token
+    {
+        size_t start;
+        size_t length;
+        int type;
+        double value;
+    };
+
+    void add(size_t start, size_t end, int type, double value = 0.0);
+
+    std::wstring m_text;
+    std::vector<Token> m_tokens;
 };

@@ -109,6 +109,18 @@ TEST_F(K5iniParserConstantsTest, ArrayShapeTable)
         {"99999999999", "Array size error!", true, 0, 1, 1},
         {"99999999999x2", "Array size 1 error!", true, 0, 1, 1},
         {"2x99999999999", "Array size 2 error!", true, 0, 1, 1},
+        {"X:12", nullptr, true, 1, 12, 1},
+        {"Y:12x", nullptr, false, 1, 12, 1},
+        {"12x 3", nullptr, true, 2, 12, 3},
+        {"3x4x5", nullptr, true, 2, 3, 4},
+        {"12xx3", nullptr, true, 1, 12, 1},
+        {"007x08", nullptr, true, 2, 7, 8},
+        {"2147483647", nullptr, true, 1, 2147483647, 1},
+        {"2147483648", "Array size error!", true, 0, 1, 1},
+        {"X:", "Array Shape error!", true, 0, 1, 1},
+        {"X:a", "Array Shape error!", true, 0, 1, 1},
+        {"x12", "Array Shape error!", true, 0, 1, 1},
+        {"\t12", "Array Shape error!", true, 0, 1, 1},
     };
     for (const auto& c : cases)
     {
@@ -198,6 +210,14 @@ TEST_F(K5iniParserConstantsTest, BitRangeTable)
     } cases[] = {
         {"2:5", nullptr, 2, 5, 0},
         {"0:7+8", nullptr, 0, 7, 8},
+        {"1:23", nullptr, 1, 23, 0},
+        {"1:2+3x", nullptr, 1, 2, 3},
+        {"1:2x", nullptr, 1, 2, 0},
+        {"12:3+", nullptr, 12, 3, 0},
+        {"1:", "BitField error!", -1, -1, 0},
+        {":1", "BitField error!", -1, -1, 0},
+        {"1:+2", "BitField error!", -1, -1, 0},
+        {" 1:2", "BitField error!", -1, -1, 0},
         {"0:7+", nullptr, 0, 7, 0},
         {"3:1", nullptr, 3, 1, 0},
         {"4", "BitField error!", -1, -1, 0},
@@ -223,6 +243,70 @@ TEST_F(K5iniParserConstantsTest, BitRangeTable)
         EXPECT_EQ(s.m_bitLo, c.lo) << c.range;
         EXPECT_EQ(s.m_bitHi, c.hi) << c.range;
         EXPECT_EQ(s.m_bitOfs, c.ofs) << c.range;
+    }
+}
+
+TEST_F(K5iniParserConstantsTest, ShapesAndRangesBeyondAsciiReadAsTheyAlwaysDid)
+{
+    K5iniParser reader(&m_data, nullptr);
+    const struct
+    {
+        const char* shape;
+        const char* error;
+        int order;
+        int first;
+        int second;
+    } shapes[] = {
+        {"12x4\u00e9", nullptr, 2, 12, 4},
+        {"\u00e912x4", "Array Shape error!", 0, 1, 1},
+        // Digits of other scripts are no digits here.
+        {"\u0663x4", "Array Shape error!", 0, 1, 1},
+        {"\uff11\uff12", "Array Shape error!", 0, 1, 1},
+    };
+    for (const auto& c : shapes)
+    {
+        Symbol s;
+        try
+        {
+            reader.parseArrayShape(s, wxString::FromUTF8(c.shape));
+            EXPECT_EQ(c.error, nullptr) << c.shape;
+        }
+        catch (const ParserException& e)
+        {
+            EXPECT_EQ(e.getMessage(), wxString(c.error ? c.error : "") + " in line :0") << c.shape;
+        }
+        EXPECT_EQ(s.m_order, c.order) << c.shape;
+        EXPECT_EQ(s.m_shape[0], c.first) << c.shape;
+        EXPECT_EQ(s.m_shape[1], c.second) << c.shape;
+    }
+
+    const struct
+    {
+        const char* range;
+        const char* error;
+        int lo;
+        int hi;
+    } ranges[] = {
+        {"0:3\u00e9", nullptr, 0, 3},
+        {"\u0661:2", "BitField error!", -1, -1},
+        {"1:\uff12", "BitField error!", -1, -1},
+    };
+    for (const auto& c : ranges)
+    {
+        Tokenizer tokens;
+        tokens.tokenize(wxString::FromUTF8("f = bits, U08, 0, [") + wxString::FromUTF8(c.range) + "]");
+        Symbol s;
+        try
+        {
+            reader.parseBitField(s, tokens);
+            EXPECT_EQ(c.error, nullptr) << c.range;
+        }
+        catch (const ParserException& e)
+        {
+            EXPECT_EQ(e.getMessage(), wxString(c.error ? c.error : "") + " in line :0") << c.range;
+        }
+        EXPECT_EQ(s.m_bitLo, c.lo) << c.range;
+        EXPECT_EQ(s.m_bitHi, c.hi) << c.range;
     }
 }
 

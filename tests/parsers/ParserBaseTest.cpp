@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -163,6 +164,23 @@ TEST_F(ParserBaseTest, AByteOrderMarkSelectsTheEncodingAndUtf8IsTheDefault)
         RecordingParser parser;
         EXPECT_EQ(parser.parseFile(m_dir.file("enc.txt"), true), 0) << c.name;
         EXPECT_EQ(parser.lines(), std::vector<wxString>{expected}) << c.name;
+    }
+}
+
+TEST_F(ParserBaseTest, OneByteBeyondAsciiAnywhereSendsTheFileToTheDecoder)
+{
+    // Plain ASCII is checked in words of eight bytes: the first byte, both sides of a word
+    // edge and the bytes after the last whole word.
+    for (const size_t at : {0u, 7u, 8u, 15u, 16u, 21u, 22u})
+    {
+        std::string bytes(23, 'a');
+        bytes[at] = '\xE9';
+        TempDir::writeText(m_dir.file("latin.txt"), bytes + "\nb");
+        wxString expected(23, 'a');
+        expected[at] = wxUniChar(0xE9);
+        RecordingParser parser;
+        EXPECT_EQ(parser.parseFile(m_dir.file("latin.txt"), true), 0) << at;
+        EXPECT_EQ(parser.lines(), (std::vector<wxString>{expected, "b"})) << at;
     }
 }
 

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -114,4 +118,30 @@ TEST(TokenizerTest, SecondLineAddsToTheFirstAndCopiesAreDeep)
     EXPECT_EQ(tokenizer.getCount(), 3u);
     EXPECT_EQ(copy.getCount(), 4u);
     EXPECT_EQ(copy.getText(2), "c");
+}
+
+TEST(TokenizerTest, NumbersReadBitForBitAsStrtodReadsThem)
+{
+    // Rounding ties, the edges of the double range and texts strtod stops early in.
+    const std::string numbers[] = {
+        "0", "-0", "-0.0", "0.1", "1.", "5.5.", "1.2.3", "-", "-.", "--1", "9007199254740993",
+        "123456789012345678901234567890", "0.30000000000000004", "2.5000000000000000000000000000000000001",
+        "1" + std::string(400, '0'), "0." + std::string(400, '0') + "1", "0." + std::string(307, '0') + "22250738585072011",
+        "0." + std::string(320, '0') + "5", "0." + std::string(80, '1'), "179769313486231580793728971405303415079" +
+        std::string(270, '0'),
+    };
+    for (const std::string& number : numbers)
+    {
+        Tokenizer tokenizer;
+        tokenizer.tokenize("v = " + number);
+        ASSERT_EQ(tokenizer.getType(1), TOKEN_NUMBER) << number;
+        const std::string read = tokenizer.getText(1).ToStdString();
+        const double expected = std::strtod(read.c_str(), nullptr);
+        const double actual = tokenizer.getNumber(1);
+        uint64_t expectedBits = 0;
+        uint64_t actualBits = 0;
+        std::memcpy(&expectedBits, &expected, sizeof expected);
+        std::memcpy(&actualBits, &actual, sizeof actual);
+        EXPECT_EQ(actualBits, expectedBits) << number;
+    }
 }
