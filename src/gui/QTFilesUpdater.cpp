@@ -29,7 +29,6 @@
 
 namespace
 {
-const char* const kHelpTopic = "Automatic file updates (description and settings)";
 const char* const kNoAnswer = "No answer from the server\nPlease try later";
 // Where a download waits for its digest check before it takes the file's place.
 const char* const kStagedSuffix = ".download";
@@ -302,7 +301,7 @@ void QTFilesUpdater::onCheckFinished()
                                     wxString::Format("%d new files are available on the server\nDownload them now?", n),
                                     "Information", wxDefaultPosition, wxDefaultSize, wxYES_NO, 3,
                                     "Do not ask me again until newer updates are available");
-        question.setHelpTopic(kHelpTopic);
+        question.setHelpTopic(QTFilesUpdaterSettings::kHelpTopic);
         if (question.ShowModal() == wxID_YES)
         {
             startBatch();

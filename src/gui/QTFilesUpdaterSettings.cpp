@@ -16,8 +16,9 @@ wxEND_EVENT_TABLE()
 namespace
 {
 const char* const kPolicyKey = "/updates/update";
-const char* const kHelpTopic = "Automatic file updates (description and settings)";
 }
+
+const char* const QTFilesUpdaterSettings::kHelpTopic = "Automatic file updates (description and settings)";
 
 int QTFilesUpdaterSettings::storedPolicy(ConfigFile* config)
 {

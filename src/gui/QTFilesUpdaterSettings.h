@@ -11,6 +11,9 @@ class wxChoice;
 class QTFilesUpdaterSettings : public wxDialog
 {
 public:
+    // The help page of the updates, also offered by the updater's question.
+    static const char* const kHelpTopic;
+
     explicit QTFilesUpdaterSettings(wxWindow* parent);
 
     // The stored policy, 0 when it is missing or outside 0 to 2.
