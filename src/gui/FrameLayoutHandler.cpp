@@ -50,7 +50,7 @@ const int FrameLayoutHandler::ID_ADD_FLAG = wxNewId();
 FrameLayoutHandler::FrameLayoutHandler(wxWindow* window, QuorContext* context, RTDataMgrFacade* rtDataMgr)
     : m_window(window), m_context(context), m_rtDataMgr(rtDataMgr)
 {
-    m_manager = new wxAuiManager(window, 201);
+    m_manager = new DeferredAuiManager(window, 201);
     m_manager->SetFlags(200);
     Bind(wxEVT_QUOR_DEVICE_CONTROLLER, &FrameLayoutHandler::OnDeviceEvent, this);
     Bind(wxEVT_COMMUNICATION, &FrameLayoutHandler::OnCommunicationEvent, this);
