@@ -1,15 +1,20 @@
 #include "gui/DeferredAuiManager.h"
 
+DeferredAuiManager::DeferredAuiManager(wxWindow* managedWindow, unsigned int flags)
+    : wxAuiManager(managedWindow, flags), m_later(this)
+{
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            // Let go of its window meanwhile: nothing left to lay out.
+            if (GetManagedWindow() != nullptr)
+                Update();
+        },
+        m_later.GetId());
+}
+
 void DeferredAuiManager::updateLater()
 {
-    if (m_updatePending)
-        return;
-    m_updatePending = true;
-    // Queued on the manager itself: a manager deleted first takes the call with it.
-    CallAfter([this] {
-        m_updatePending = false;
-        // Let go of its window meanwhile: nothing left to lay out.
-        if (GetManagedWindow() != nullptr)
-            Update();
-    });
+    if (!m_later.IsRunning())
+        m_later.StartOnce(1);
 }

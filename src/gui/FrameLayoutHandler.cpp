@@ -387,8 +387,9 @@ void FrameLayoutHandler::Clear()
     }
     m_toolBarList.clear();
     m_toolBarNames.clear();
+    // Bars loaded next lay the frame out anyway; the manager keeps no part of a detached bar.
     if (m_manager && m_window)
-        m_manager->Update();
+        m_manager->updateLater();
     Logger::logMessage(0, "FrameLayoutHandler::Clear() - END");
 }
 

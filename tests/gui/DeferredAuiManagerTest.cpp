@@ -1,5 +1,5 @@
-// The frame manager's layout asked for later: every request of one turn of the event loop
-// is served by one update at the next, which sees what changed after the requests.
+// The frame manager's layout asked for later: the requests made meanwhile are served by one
+// update from the event loop, which sees what changed after them.
 #include "gui/DeferredAuiManager.h"
 
 #include "support/EventPump.h"
@@ -50,7 +50,7 @@ protected:
 };
 } // namespace
 
-TEST_F(DeferredAuiManagerTest, RequestsOfOneTurnAreServedAtTheNextWithWhatCameAfterThem)
+TEST_F(DeferredAuiManagerTest, RequestsAreServedLaterByOneUpdateWithWhatCameAfterThem)
 {
     ASSERT_FALSE(centreBelowBar());
     for (int i = 0; i < 3; ++i)
@@ -69,7 +69,7 @@ TEST_F(DeferredAuiManagerTest, RequestsOfOneTurnAreServedAtTheNextWithWhatCameAf
     EXPECT_LT(centre->GetPosition().y, kBarHeight);
 }
 
-TEST_F(DeferredAuiManagerTest, AManagerThatLetGoOrWasDeletedBeforeTheNextTurnIsNotTouched)
+TEST_F(DeferredAuiManagerTest, AManagerThatLetGoOrWasDeletedMeanwhileIsNotTouched)
 {
     // Let go of its frame: the pending update has nothing to lay out.
     manager->updateLater();
