@@ -50,7 +50,7 @@ const int FrameLayoutHandler::ID_ADD_FLAG = wxNewId();
 FrameLayoutHandler::FrameLayoutHandler(wxWindow* window, QuorContext* context, RTDataMgrFacade* rtDataMgr)
     : m_window(window), m_context(context), m_rtDataMgr(rtDataMgr)
 {
-    m_manager = new wxAuiManager(window, 201);
+    m_manager = new DeferredAuiManager(window, 201);
     m_manager->SetFlags(200);
     Bind(wxEVT_QUOR_DEVICE_CONTROLLER, &FrameLayoutHandler::OnDeviceEvent, this);
     Bind(wxEVT_COMMUNICATION, &FrameLayoutHandler::OnCommunicationEvent, this);
@@ -387,8 +387,9 @@ void FrameLayoutHandler::Clear()
     }
     m_toolBarList.clear();
     m_toolBarNames.clear();
+    // Bars loaded next lay the frame out anyway; the manager keeps no part of a detached bar.
     if (m_manager && m_window)
-        m_manager->Update();
+        m_manager->updateLater();
     Logger::logMessage(0, "FrameLayoutHandler::Clear() - END");
 }
 

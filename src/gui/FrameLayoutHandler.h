@@ -2,6 +2,7 @@
 
 #include "comm/SendObjectBase.h"
 #include "common/MenuExtendsHandlerBase.h"
+#include "gui/DeferredAuiManager.h"
 #include "widgets/LayoutUpdaterBase.h"
 #include "widgets/SymbolNameSaverBase.h"
 
@@ -18,7 +19,6 @@ class QuorDeviceControllerEvent;
 class QuorFlagWidget;
 class QuorToolBarToolBase;
 class RTDataMgrFacade;
-class wxAuiManager;
 class wxControl;
 class wxAuiMDIParentFrame;
 class wxMenu;
@@ -86,7 +86,7 @@ public:
     void setFixedTabMenu(wxMenu* menu) { m_fixedTabMenu = menu; }
     wxMenu* getToolBarMenu() const { return m_toolBarMenu; }
     wxMenu* getFixedTabMenu() const { return m_fixedTabMenu; }
-    wxAuiManager* getManager() const { return m_manager; }
+    DeferredAuiManager* getManager() const { return m_manager; }
 
     void initLogTab();
     void initStartTab();
@@ -168,7 +168,7 @@ private:
     wxWindow* m_window;
     QuorContext* m_context;
     RTDataMgrFacade* m_rtDataMgr;
-    wxAuiManager* m_manager = nullptr;
+    DeferredAuiManager* m_manager = nullptr;
     wxAuiMDIParentFrame* m_mainFrame = nullptr;
     wxMenu* m_toolBarMenu = nullptr;
     wxMenu* m_fixedTabMenu = nullptr;

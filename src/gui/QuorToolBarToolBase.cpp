@@ -1,8 +1,8 @@
 #include "gui/QuorToolBarToolBase.h"
 
 #include "common/DirHelper.h"
+#include "gui/DeferredAuiManager.h"
 
-#include <wx/aui/framemanager.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -44,7 +44,7 @@ wxBitmap* QuorToolBarToolBase::setToolBitmap(wxBitmap* bitmap, bool normal)
     else
         m_toolBar->SetToolDisabledBitmap(m_toolId, *bitmap);
     if (m_auiManager != nullptr)
-        m_auiManager->Update();
+        m_auiManager->updateLater();
     return bitmap;
 }
 

@@ -11,7 +11,7 @@
 #include <map>
 #include <memory>
 
-class wxAuiManager;
+class DeferredAuiManager;
 class wxBitmap;
 class wxToolBar;
 
@@ -47,8 +47,8 @@ public:
     void setItemId(int itemId) { m_itemId = itemId; }
     wxToolBar* getToolBar() const { return m_toolBar; }
     void setToolBar(wxToolBar* toolBar) { m_toolBar = toolBar; }
-    wxAuiManager* getAuiManager() const { return m_auiManager; }
-    void setAuiManager(wxAuiManager* manager) { m_auiManager = manager; }
+    DeferredAuiManager* getAuiManager() const { return m_auiManager; }
+    void setAuiManager(DeferredAuiManager* manager) { m_auiManager = manager; }
     wxBitmap* getNormalBitmap() const { return m_normalBitmap; }
     wxBitmap* getDisabledBitmap() const { return m_disabledBitmap; }
     const wxArrayInt& getNeeds() const { return m_neededTypes; }
@@ -59,7 +59,8 @@ public:
     // Null when the state has none.
     wxBitmap* getStateBitmap(int state) const;
     bool hasStateBitmapEntry(int state) const { return m_bitmaps.count(state) != 0; }
-    // Shows a valid picture as the item's normal (or disabled) picture; returns it as given.
+    // Shows a valid picture as the item's normal (or disabled) picture at once, the frame's
+    // layout following a moment later; returns it as given.
     wxBitmap* setToolBitmap(wxBitmap* bitmap, bool normal);
     // A state without an entry changes nothing; otherwise it becomes current, its picture
     // shown when it has one.
@@ -101,7 +102,7 @@ private:
     wxString m_longHelp;
     std::map<int, std::unique_ptr<wxBitmap>> m_bitmaps;
     std::map<int, wxArrayString> m_bitmapFiles;
-    wxAuiManager* m_auiManager = nullptr;
+    DeferredAuiManager* m_auiManager = nullptr;
     int m_state = -1;
     wxArrayInt m_neededTypes;
 
