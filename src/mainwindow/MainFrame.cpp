@@ -60,6 +60,7 @@
 #include "gui/BootLoaderUpgradeWizard.h"
 #include "gui/BootModeDialog.h"
 #include "gui/CalcModelAnalyzerViewer.h"
+#include "gui/ConfigTableChoice.h"
 #include "gui/checkFirmwareHeader.h"
 #include "gui/createFirmwareWebPanel.h"
 #include "gui/ConfigDownloadDirector.h"
@@ -2190,13 +2191,13 @@ void MainFrame::actOnOptions()
 void MainFrame::uploadConfig()
 {
     if (m_configManager)
-        m_configManager->uploadConfig(-1, 2);
+        m_configManager->uploadConfig(kConfigTableUnknown, kConfigTablesBoth);
 }
 
 void MainFrame::filteredUploadConfig()
 {
     if (m_configManager)
-        m_configManager->filteredUpload(-1, 2);
+        m_configManager->filteredUpload(kConfigTableUnknown, kConfigTablesBoth);
 }
 
 void MainFrame::verifyConfig()
@@ -2220,8 +2221,8 @@ wxString MainFrame::openConfigFile(const wxString& path, OpenConfigAction action
         m_configManager->verifyConfigFile(path);
         return path.empty() ? m_configManager->getFirstConfigFile() : path;
     }
-    const int current = action == OPEN_CONFIG_ADVANCED_UPLOAD ? configSwitchState : -1;
-    const int chosenTarget = action == OPEN_CONFIG_ADVANCED_UPLOAD ? target : 2;
+    const int current = action == OPEN_CONFIG_ADVANCED_UPLOAD ? configSwitchState : kConfigTableUnknown;
+    const int chosenTarget = action == OPEN_CONFIG_ADVANCED_UPLOAD ? target : kConfigTablesBoth;
     if (path.empty())
     {
         m_configManager->uploadConfig(current, chosenTarget);
@@ -2234,13 +2235,13 @@ wxString MainFrame::openConfigFile(const wxString& path, OpenConfigAction action
 void MainFrame::uploadProjectConfigs()
 {
     if (m_configManager)
-        m_configManager->uploadProjectConfigs(-1, 2);
+        m_configManager->uploadProjectConfigs(kConfigTableUnknown, kConfigTablesBoth);
 }
 
 void MainFrame::uploadConfigAfterFirmware(const wxString& path)
 {
     if (m_configManager)
-        m_configManager->uploadConfigFile(path, -1, 2);
+        m_configManager->uploadConfigFile(path, kConfigTableUnknown, kConfigTablesBoth);
 }
 
 void MainFrame::OnConfigVerifyFinished(wxCommandEvent& event)
