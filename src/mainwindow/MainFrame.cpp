@@ -2405,13 +2405,13 @@ void MainFrame::handOverToLayoutAgain(FirmwareInfo& firmware)
 
 void MainFrame::showStartupGaugeGroups(int offline)
 {
-    int flag = 0;
+    int flag = GaugeGroupManagerSQL::STARTUP_NONE;
     if (m_quorTuneController->isConnected())
-        flag = 1;
+        flag = GaugeGroupManagerSQL::STARTUP_ONLINE;
     else if (offline == 1)
-        flag = 2;
+        flag = GaugeGroupManagerSQL::STARTUP_LOG_FILE;
     else if (offline == 2)
-        flag = 3;
+        flag = GaugeGroupManagerSQL::STARTUP_CONFIG_FILE;
     Logger::logMessage(0, "flag=%i", flag);
     if (!m_gaugeGroupManager)
         return;
@@ -3004,7 +3004,7 @@ void MainFrame::OnAdvFrame(wxCommandEvent& event)
     gauge.width = 220;
     gauge.height = 220;
     gauge.name = gaugeSymbol;
-    gauge.type = 0;
+    gauge.type = GaugeProperties::KIND_DIAL;
     gauge.descriptor = descriptor;
     gauge.properties["showBorder"] = false;
     frame->addGaugePanel(gauge);
