@@ -105,7 +105,7 @@ void OpenGLDrawer::resetState()
     }
     glDisable(GL_POLYGON_STIPPLE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    m_textAlignment = 0;
+    m_textAlignment = TEXT_LEFT;
     m_lineSpacing = 1.0;
     m_lineLength = NO_WRAP;
 }
@@ -690,9 +690,9 @@ FTGL::TextAlignment toAlignment(int a)
 {
     switch (a)
     {
-    case 1: return FTGL::ALIGN_CENTER;
-    case 2: return FTGL::ALIGN_RIGHT;
-    case 3: return FTGL::ALIGN_JUSTIFY;
+    case OpenGLDrawer::TEXT_CENTER: return FTGL::ALIGN_CENTER;
+    case OpenGLDrawer::TEXT_RIGHT: return FTGL::ALIGN_RIGHT;
+    case OpenGLDrawer::TEXT_JUSTIFY: return FTGL::ALIGN_JUSTIFY;
     default: return FTGL::ALIGN_LEFT;
     }
 }
