@@ -9,6 +9,7 @@
 #include "common/UserLog.h"
 #include "realtime/CalcModelAnalyzer.h"
 
+#include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"
 
 #include <wx/filefn.h>
@@ -22,26 +23,8 @@
 #include <memory>
 #include <vector>
 
-extern "C" int fsync(int)
-{
-    return 0;
-}
-
-extern "C" int fdatasync(int)
-{
-    return 0;
-}
-
 namespace
 {
-class DiscardingLogWindow : public UserLogWindowBase
-{
-public:
-    void addMessage(int, const wxString&, int, int) override {}
-    void clear() override {}
-    ObserverBase* getObserver() override { return nullptr; }
-};
-
 constexpr int kRecordLimit = 6;
 const char* const kNames[] = {"rpm", "map", "tps", "clt", "afr1"};
 

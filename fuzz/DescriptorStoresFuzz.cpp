@@ -10,6 +10,7 @@
 #include "widgets/QuorFlagDescManager.h"
 #include "widgets/QuorFlagStateDesc.h"
 
+#include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"
 
 #include <wx/ffile.h>
@@ -21,27 +22,8 @@
 #include <string>
 #include <system_error>
 
-extern "C" int fsync(int)
-{
-    return 0;
-}
-
-extern "C" int fdatasync(int)
-{
-    return 0;
-}
-
 namespace
 {
-class DiscardingLogWindow : public UserLogWindowBase
-{
-public:
-    void addMessage(int, const wxString&, int, int) override {}
-    void clear() override {}
-    ObserverBase* getObserver() override { return nullptr; }
-};
-
-
 FuzzTempDir& tempDir()
 {
     static FuzzTempDir dir;

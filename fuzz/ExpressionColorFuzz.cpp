@@ -8,6 +8,7 @@
 #include "platform/UnicodeText.h"
 #include "rtdatastat/ExpressionSQL.h"
 
+#include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"
 
 #include <wx/wxsqlite3.h>
@@ -15,16 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-extern "C" int fsync(int)
-{
-    return 0;
-}
-
-extern "C" int fdatasync(int)
-{
-    return 0;
-}
 
 namespace
 {

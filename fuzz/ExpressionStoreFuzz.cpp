@@ -10,6 +10,7 @@
 #include "common/UserLog.h"
 #include "rtdatastat/ExpressionSQL.h"
 
+#include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"
 
 #include <wx/msgdlg.h>
@@ -22,27 +23,9 @@
 #include <string>
 #include <system_error>
 
-extern "C" int fsync(int)
-{
-    return 0;
-}
-
-extern "C" int fdatasync(int)
-{
-    return 0;
-}
-
 namespace
 {
 int g_boxes = 0;
-
-class DiscardingLogWindow : public UserLogWindowBase
-{
-public:
-    void addMessage(int, const wxString&, int, int) override {}
-    void clear() override {}
-    ObserverBase* getObserver() override { return nullptr; }
-};
 
 // The store keeps one connection and opens it again only for another file: the runs take
 // turns between two trees, so the file of a run is never the one still open.

@@ -9,6 +9,7 @@
 #include "widgets/ColoredArea.h"
 #include "widgets/GaugeDescManagerSQL.h"
 
+#include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"
 
 #include <wx/colour.h>
@@ -21,16 +22,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-
-extern "C" int fsync(int)
-{
-    return 0;
-}
-
-extern "C" int fdatasync(int)
-{
-    return 0;
-}
 
 namespace
 {

@@ -13,6 +13,7 @@
 #include "widgets/GaugeProperties.h"
 #include "widgets/GaugeSetIO.h"
 
+#include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"
 
 #include <wx/utils.h>
@@ -21,17 +22,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-// Every run writes two fresh files; waiting for the disk each time would leave no time to fuzz.
-extern "C" int fsync(int)
-{
-    return 0;
-}
-
-extern "C" int fdatasync(int)
-{
-    return 0;
-}
 
 namespace
 {

@@ -9,6 +9,7 @@
 #include "config/DisplaySizeProvider.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
+#include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"
 
 #include <wx/ffile.h>
@@ -20,16 +21,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-
-extern "C" int fsync(int)
-{
-    return 0;
-}
-
-extern "C" int fdatasync(int)
-{
-    return 0;
-}
 
 namespace
 {

@@ -17,6 +17,7 @@
 #include "widgets/MultiGraphDescManager.h"
 #include "widgets/MultiGraphProfile.h"
 
+#include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"
 
 #include <wx/wxsqlite3.h>
@@ -29,26 +30,8 @@
 #include <string>
 #include <system_error>
 
-extern "C" int fsync(int)
-{
-    return 0;
-}
-
-extern "C" int fdatasync(int)
-{
-    return 0;
-}
-
 namespace
 {
-class DiscardingLogWindow : public UserLogWindowBase
-{
-public:
-    void addMessage(int, const wxString&, int, int) override {}
-    void clear() override {}
-    ObserverBase* getObserver() override { return nullptr; }
-};
-
 // The descriptor store with only its graph store made, as the program's init makes it.
 class GraphStoreOwner : public GaugeDescManager
 {

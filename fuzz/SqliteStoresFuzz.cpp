@@ -14,6 +14,7 @@
 #include "device/FileAnalyzeSQL.h"
 #include "device/FileInfo.h"
 
+#include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"
 
 #include <wx/arrstr.h>
@@ -25,31 +26,8 @@
 #include <string>
 #include <system_error>
 
-// Every store commit waits for the disk twice; a fuzz run has nothing to keep safe, and
-// waiting would make it a few runs a second. This program's own definitions take the place
-// of the C library's for SQLite too.
-extern "C" int fsync(int)
-{
-    return 0;
-}
-
-extern "C" int fdatasync(int)
-{
-    return 0;
-}
-
 namespace
 {
-// Stores tell the user of a file set aside; with no window the messages would pile up for
-// the whole run.
-class DiscardingLogWindow : public UserLogWindowBase
-{
-public:
-    void addMessage(int, const wxString&, int, int) override {}
-    void clear() override {}
-    ObserverBase* getObserver() override { return nullptr; }
-};
-
 TableColumnsHash filesSchema()
 {
     ColumnDescArray columns;

@@ -2,6 +2,7 @@
 
 #include "comm/DeviceInfo.h"
 #include "common/DoubleHash.h"
+#include "common/RealtimeInputId.h"
 #include "config/CommunicationConfig.h"
 #include "config/FirmwareInfo.h"
 #include "device/QuorTuneControllerIF.h"
@@ -51,9 +52,9 @@ public:
     // Page numbers to the byte offsets that are to be written back to the ECU.
     using ConfigDifferences = std::map<int, std::set<int>>;
 
-    static constexpr int kInputEcu = 12;
-    static constexpr int kInputLogFile = 7;
-    static constexpr int kInputLoadFailed = 1;
+    static constexpr int kInputEcu = kRtInputEcu;
+    static constexpr int kInputLogFile = kRtInputLogFile;
+    static constexpr int kInputLoadFailed = kRtInputLoadFailed;
     static constexpr int kPageSetMarker = 146;
     static constexpr int kLogVersion = 2;
 

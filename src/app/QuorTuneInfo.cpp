@@ -1,5 +1,7 @@
 #include "app/QuorTuneInfo.h"
 
+#include "comm/Voru.h"
+
 #include <wx/datetime.h>
 #include <wx/longlong.h>
 #include <wx/time.h>
@@ -20,11 +22,11 @@ void QuorTuneInfo::setStatistics(std::shared_ptr<RealtimeStatistics> statistics)
 
 void QuorTuneInfo::countPacket(int type)
 {
-    if (type == 7)
+    if (type == Voru::REALTIME)
         addRtPacket();
-    else if (type == 150)
+    else if (type == Voru::REALTIME_CRC_ERROR)
         addCrcError();
-    else if (type == 144)
+    else if (type == Voru::REALTIME_TIMEOUT)
         addTimeout();
 }
 

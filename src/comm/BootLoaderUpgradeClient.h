@@ -3,6 +3,7 @@
 #include "comm/BootStateListener.h"
 #include "comm/CommunicationControllerClient.h"
 #include "comm/RegExpRecognizerFsm.h"
+#include "comm/SessionAnswer.h"
 #include "comm/TimeoutListener.h"
 
 #include <cstdint>
@@ -43,9 +44,9 @@ public:
     };
     enum Result
     {
-        RESULT_OK = 0,
-        RESULT_ERROR = 1,
-        RESULT_TIMEOUT = 2
+        RESULT_OK = SessionAnswer::RESULT_OK,
+        RESULT_ERROR = SessionAnswer::RESULT_ERROR,
+        RESULT_TIMEOUT = SessionAnswer::RESULT_TIMEOUT
     };
 
     static constexpr unsigned kShortTimeoutMs = 100;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DeviceKind.h"
+
 #include <wx/string.h>
 
 // The kinds of device the link talks to and the modes a device can be in, with the names
@@ -20,10 +22,10 @@ public:
 
     enum DeviceType
     {
-        DEVICE_K5 = 1,
-        DEVICE_ORBEL = 2,
-        DEVICE_BRANE = 3,
-        DEVICE_INIT = -2
+        DEVICE_K5 = kDeviceK5,
+        DEVICE_ORBEL = kDeviceOrbel,
+        DEVICE_BRANE = kDeviceBrane,
+        DEVICE_INIT = kDeviceInit
     };
 
     // "Boot" ... "VORU", "UNKNOWN" for any other value.

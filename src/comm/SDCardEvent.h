@@ -15,10 +15,45 @@ class SDCardEvent;
 
 wxDECLARE_EVENT(wxEVT_SD_CARD, SDCardEvent);
 
-// One step of an SD-card operation; the result code says which (0 time-out, 2 file list ready,
-// 5 download finished, 8 summary finished, 13 logging started, 17 erase progress and so on).
+// What an SD-card step reports, carried as the event's result. The card clients, the image
+// reader, the dialog and the director agree on these numbers.
+enum SDCardResult : int
+{
+    kSdTimeout = 0,
+    kSdSearching = 1,
+    kSdListReady = 2,
+    kSdSaveNext = 3,
+    kSdDownloadProgress = 4,
+    kSdDownloaded = 5,
+    kSdSummarise = 6,
+    kSdSummaryProgress = 7,
+    kSdSummaryDone = 8,
+    kSdAborted = 9,
+    kSdCommFailed = 10,
+    kSdStartLogFailed = 11,
+    kSdStartLogBusy = 12,
+    kSdLogStarted = 13,
+    kSdStopLogFailed = 14,
+    kSdLogStopped = 15,
+    kSdEraseStarted = 16,
+    kSdEraseProgress = 17,
+    kSdErased = 18,
+    kSdEraseFailed = 19,
+    kSdUnknownStatus = 20,
+    kSdCardVersion = 21,
+};
+
+// What a finished search found, carried as the integer value of kSdListReady.
+enum SDCardListOutcome : int
+{
+    kSdListFound = 0,
+    kSdListEmpty = -1,
+    kSdListNotQuor = -2,
+};
+
+// One step of an SD-card operation; the result (an SDCardResult) says which.
 //
-// A finished download (5) carries the file's bytes and a finished summary (8) its values. They
+// A finished download carries the file's bytes and a finished summary its values. They
 // travel as the event's own data, not as a raw pointer in the variant for a handler to free:
 // with two handlers that freed twice, with none it leaked. The bytes are shared, immutable, by
 // every copy of the event and freed with the last one; the summary is copied.

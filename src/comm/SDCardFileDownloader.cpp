@@ -138,19 +138,19 @@ void SDCardFileDownloader::finish()
     {
         Logger::logMessage(0, "%s in line:%d Data=%p, datasize=%d", __PRETTY_FUNCTION__, __LINE__,
                            static_cast<const void*>(m_data.data()), static_cast<int>(m_data.size()));
-        event.setResult(5);
+        event.setResult(kSdDownloaded);
         event.setFileData(std::move(m_data));
         event.setIntValue2(m_file.m_kind);
     }
     else if (m_state == Aborted)
     {
         Logger::logMessage(0, "%s in line:%d Aborted", __PRETTY_FUNCTION__, __LINE__);
-        event.setResult(9);
+        event.setResult(kSdAborted);
     }
     else
     {
         Logger::logMessage(0, "%s in line:%d Timeout", __PRETTY_FUNCTION__, __LINE__);
-        event.setResult(0);
+        event.setResult(kSdTimeout);
     }
     m_data.clear();
     m_handler->AddPendingEvent(event);
@@ -218,7 +218,7 @@ void SDCardFileDownloader::postProgress(double percent)
     if (!m_handler)
         return;
     SDCardEvent event(0);
-    event.setResult(4);
+    event.setResult(kSdDownloadProgress);
     event.setVariant(wxVariant(percent));
     m_handler->AddPendingEvent(event);
 }

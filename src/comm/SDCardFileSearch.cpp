@@ -30,7 +30,7 @@ SDCardFileSearch::SDCardFileSearch(wxEvtHandler* handler)
       m_step(1),
       m_growing(true),
       m_rxCount(0),
-      m_result(0),
+      m_result(kSdListFound),
       m_emptyReads(0),
       m_retries(0),
       m_busyCount(0),
@@ -129,13 +129,13 @@ void SDCardFileSearch::finish()
     if (m_result == -42)
     {
         Logger::logMessage(0, "%s in line:%d Timeout", __PRETTY_FUNCTION__, __LINE__);
-        post(0);
+        post(kSdTimeout);
         return;
     }
     if (m_result == -22)
     {
         Logger::logMessage(0, "%s in line:%d msd/mss failed)", __PRETTY_FUNCTION__, __LINE__);
-        post(20);
+        post(kSdUnknownStatus);
         return;
     }
     if (m_listRead)
@@ -143,7 +143,7 @@ void SDCardFileSearch::finish()
     if (!m_handler)
         return;
     SDCardEvent event(0);
-    event.setResult(2);
+    event.setResult(kSdListReady);
     event.setIntValue(m_result);
     event.setEntries(SDCardFileDownloader::getCachedList());
     m_handler->AddPendingEvent(event);
@@ -216,7 +216,7 @@ void SDCardFileSearch::getInode(uint8_t* buffer, int& length)
     sendBlock(buffer, length, m_position, false);
     Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__,
                        wxString(reinterpret_cast<const char*>(buffer), size_t(length)));
-    post(1);
+    post(kSdSearching);
 }
 
 bool SDCardFileSearch::collect(const uint8_t* data, int length)
@@ -286,7 +286,7 @@ void SDCardFileSearch::probeAnswered()
             m_position = m_lowerBound;
         --m_depth;
     }
-    post(1);
+    post(kSdSearching);
     m_retries = 0;
     if (m_depth < 0)
     {
@@ -324,7 +324,7 @@ void SDCardFileSearch::directoryAnswered()
         Logger::logMessage(0, "%s in line:%d directory block %u has no marker", __PRETTY_FUNCTION__, __LINE__,
                            m_position);
         SDCardFileDownloader::setReread(false);
-        m_result = -2;
+        m_result = kSdListNotQuor;
         m_state = STATE_ENDING;
         return;
     }
@@ -340,7 +340,7 @@ void SDCardFileSearch::directoryAnswered()
             if (m_handler)
             {
                 SDCardEvent event(0);
-                event.setResult(21);
+                event.setResult(kSdCardVersion);
                 event.setText(wxString::Format("%d.%d.%d", card.m_major, card.m_minor, card.m_build));
                 m_handler->AddPendingEvent(event);
             }
@@ -359,7 +359,7 @@ void SDCardFileSearch::directoryAnswered()
     {
         Logger::logMessage(0, "%s in line:%d unknown entry format %d", __PRETTY_FUNCTION__, __LINE__, int(format));
         SDCardFileDownloader::setReread(false);
-        m_result = -1;
+        m_result = kSdListEmpty;
         m_state = STATE_ENDING;
         return;
     }
@@ -384,7 +384,7 @@ void SDCardFileSearch::buildRecords()
 {
     if (m_firstBlocks.empty())
     {
-        m_result = -1;
+        m_result = kSdListEmpty;
         m_state = STATE_ENDING;
         return;
     }
@@ -415,7 +415,7 @@ void SDCardFileSearch::buildRecords()
         record.m_serialNumber = m_serials[i];
         list.Add(record);
     }
-    m_result = 0;
+    m_result = kSdListFound;
     SDCardFileDownloader::setCachedList(list);
     SDCardFileDownloader::setReread(false);
     m_state = STATE_ENDING;

@@ -127,17 +127,17 @@ void SDCardFileSummary::finish()
     switch (m_state.load())
     {
     case STATE_COMPLETE:
-        event.setResult(8);
+        event.setResult(kSdSummaryDone);
         event.setSummary(m_display);
         break;
     case STATE_INTERRUPTED:
-        event.setResult(9);
+        event.setResult(kSdAborted);
         break;
     case STATE_BUSY:
-        event.setResult(20);
+        event.setResult(kSdUnknownStatus);
         break;
     default:
-        event.setResult(0);
+        event.setResult(kSdTimeout);
         break;
     }
     m_handler->AddPendingEvent(event);
@@ -155,7 +155,7 @@ void SDCardFileSummary::postProgress()
         return;
     const double span = std::max(1.0, double(m_lastBlock) - double(m_firstBlock));
     SDCardEvent event(0);
-    event.setResult(7);
+    event.setResult(kSdSummaryProgress);
     event.setVariant(wxVariant((double(m_currentBlock) - double(m_firstBlock)) * 100.0 / span));
     m_handler->AddPendingEvent(event);
 }

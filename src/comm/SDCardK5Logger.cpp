@@ -171,7 +171,7 @@ void SDCardK5Logger::sendErase(uint8_t* buffer, int& length)
     Logger::logMessage(0, "%s in line:%d ERASE", __PRETTY_FUNCTION__, __LINE__);
     put(buffer, length, "msc");
     m_state = EraseWait;
-    post(16);
+    post(kSdEraseStarted);
     m_eraseWatch.Start();
 }
 
@@ -206,7 +206,7 @@ void SDCardK5Logger::checkStartStatus(uint8_t* data, int length)
         wxMilliSleep(2);
         if (m_emptyReads > kStartEmptyLimit)
         {
-            post(0);
+            post(kSdTimeout);
             m_state = TimedOut;
         }
         return;
@@ -214,22 +214,22 @@ void SDCardK5Logger::checkStartStatus(uint8_t* data, int length)
     switch (data[0])
     {
     case '1':
-        post(13);
+        post(kSdLogStarted);
         m_state = Finished;
         break;
     case '0':
-        post(10);
+        post(kSdCommFailed);
         m_state = Finished;
         break;
     case 'u':
         if (++m_startBusyCount > kStartBusyLimit)
         {
-            post(11);
+            post(kSdStartLogFailed);
             m_state = Finished;
             return;
         }
         wxMilliSleep(static_cast<unsigned long>(m_idleSleep));
-        post(12, m_startBusyCount * 100 / kStartBusyLimit);
+        post(kSdStartLogBusy, m_startBusyCount * 100 / kStartBusyLimit);
         m_state = SendStartPoll;
         break;
     default:
@@ -243,12 +243,12 @@ void SDCardK5Logger::checkStopStatus(uint8_t* data, int length)
     {
         if (m_timer.isExpired())
         {
-            post(10);
+            post(kSdCommFailed);
             m_state = Finished;
         }
         return;
     }
-    post(data[0] == '0' ? 15 : 14);
+    post(data[0] == '0' ? kSdLogStopped : kSdStopLogFailed);
     m_state = Finished;
 }
 
@@ -258,7 +258,7 @@ void SDCardK5Logger::checkEraseStatus(uint8_t* data, int length)
     {
         if (m_timer.isExpired())
         {
-            post(0);
+            post(kSdTimeout);
             m_state = TimedOut;
         }
         return;
@@ -275,7 +275,7 @@ void SDCardK5Logger::checkEraseStatus(uint8_t* data, int length)
         {
             Logger::logMessage(0, "%s in line:%d ERROR: mss still responding 'u' after 10 tries", __PRETTY_FUNCTION__,
                                __LINE__);
-            post(19);
+            post(kSdEraseFailed);
             m_state = Finished;
             return;
         }
@@ -298,7 +298,7 @@ void SDCardK5Logger::answerFailed(int retryState)
 {
     if (++m_answerRetries > kAnswerRetryLimit)
     {
-        post(0);
+        post(kSdTimeout);
         m_state = TimedOut;
         return;
     }
@@ -325,18 +325,18 @@ void SDCardK5Logger::checkGetBlock0(uint8_t* data, int length)
     }
     if (SDCardFileDownloader::isBlockBlank(m_block, SDCardFileDownloader::kBlockSize))
     {
-        post(18);
+        post(kSdErased);
         m_state = Finished;
     }
     else if (m_eraseAttempts < kEraseRepeats)
     {
-        post(17, m_eraseAttempts * 100 / kEraseRepeats);
+        post(kSdEraseProgress, m_eraseAttempts * 100 / kEraseRepeats);
         ++m_eraseAttempts;
         m_state = SendErase;
     }
     else
     {
-        post(19);
+        post(kSdEraseFailed);
         m_state = Finished;
     }
 }
@@ -357,7 +357,7 @@ void SDCardK5Logger::readVersion(uint8_t* data, int length)
         return;
     }
     const FirmwareVersion version = SDCardFileDownloader::getVersion(m_block);
-    post(21, SDCardFileDownloader::getVersionNumber(m_block),
+    post(kSdCardVersion, SDCardFileDownloader::getVersionNumber(m_block),
          wxString::Format("%d.%d.%d", version.m_major, version.m_minor, version.m_build));
     delete[] m_block;
     m_block = nullptr;

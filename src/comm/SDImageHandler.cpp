@@ -190,7 +190,7 @@ void SDImageHandler::send(SDCardEvent& event, bool atOnce)
 void SDImageHandler::postListResult(int value, const SDFileEntryArray* entries, const wxString& warning)
 {
     SDCardEvent event(0);
-    event.setResult(2);
+    event.setResult(kSdListReady);
     event.setIntValue(value);
     event.setText(warning);
     if (entries)
@@ -209,7 +209,7 @@ void SDImageHandler::checkCardVersion(const uint8_t* block0)
     if (card == info->getVersion())
         return;
     SDCardEvent event(0);
-    event.setResult(21);
+    event.setResult(kSdCardVersion);
     event.setText(wxString::Format("%d.%d.%d", card.m_major, card.m_minor, card.m_build));
     send(event, false);
 }
@@ -243,7 +243,7 @@ void SDImageHandler::scanDirectory()
         {
             if (!SDCardFileDownloader::hasMarker(data))
             {
-                postListResult(-2, nullptr);
+                postListResult(kSdListNotQuor, nullptr);
                 return;
             }
             format = SDCardFileDownloader::getDirectoryFormat(data);
@@ -253,7 +253,7 @@ void SDImageHandler::scanDirectory()
         if (size == 0)
         {
             SDCardFileDownloader::stampListTime();
-            postListResult(-1, nullptr);
+            postListResult(kSdListEmpty, nullptr);
             return;
         }
         for (size_t at = 8; at + size <= kBlock; at += size)
@@ -272,7 +272,7 @@ void SDImageHandler::scanDirectory()
     if (m_firstBlocks.empty())
     {
         SDCardFileDownloader::stampListTime();
-        postListResult(-1, nullptr, warning);
+        postListResult(kSdListEmpty, nullptr, warning);
         return;
     }
     SDFileEntryArray list;
@@ -306,7 +306,7 @@ void SDImageHandler::scanDirectory()
     }
     SDCardFileDownloader::setCachedList(list);
     SDCardFileDownloader::stampListTime();
-    postListResult(0, &list, warning);
+    postListResult(kSdListFound, &list, warning);
 }
 
 void SDImageHandler::summarizeLog(const SDFileEntry& entry)
@@ -331,7 +331,7 @@ void SDImageHandler::summarizeLog(const SDFileEntry& entry)
         ++count;
         readBlockData(static_cast<uint32_t>(b), data, kBlock);
         SDCardEvent progress(0);
-        progress.setResult(7);
+        progress.setResult(kSdSummaryProgress);
         progress.setVariant(wxVariant(static_cast<double>(b - s) * 100.0 / static_cast<double>(e - s)));
         send(progress, true);
         if (type == 2)
@@ -406,7 +406,7 @@ void SDImageHandler::summarizeLog(const SDFileEntry& entry)
         entry.m_serialNumber < 0 ? wxString("not present") : wxString::Format("%06d", entry.m_serialNumber);
 
     SDCardEvent result(0);
-    result.setResult(8);
+    result.setResult(kSdSummaryDone);
     result.setSummary(summary);
     send(result, false);
 }
@@ -431,7 +431,7 @@ void SDImageHandler::extractLog(const SDFileEntry& entry)
     for (uint32_t b = s;; ++b)
     {
         SDCardEvent progress(0);
-        progress.setResult(4);
+        progress.setResult(kSdDownloadProgress);
         progress.setVariant(wxVariant(static_cast<double>(b - s + 1) * 100.0 / static_cast<double>(span)));
         send(progress, true);
         if (readBlockData(b, data, kBlock) && SDCardFileDownloader::blockHasData(data, kUsedTestBytes))
@@ -447,11 +447,11 @@ void SDImageHandler::extractLog(const SDFileEntry& entry)
     SDCardEvent result(0);
     if (isInterrupted())
     {
-        result.setResult(9);
+        result.setResult(kSdAborted);
         send(result, false);
         return;
     }
-    result.setResult(5);
+    result.setResult(kSdDownloaded);
     result.setFileData(std::move(out));
     result.setIntValue2(entry.m_kind);
     send(result, false);

@@ -14,9 +14,9 @@ wxString resultText(int result)
 {
     switch (result)
     {
-    case 0:
+    case RESULT_OK:
         return "RESULT_OK";
-    case 2:
+    case RESULT_TIMEOUT:
         return "RESULT_TIMEOUT";
     default:
         return "RESULT_ERROR";

@@ -13,7 +13,15 @@ constexpr int kSerialStart = 6;
 constexpr int kSerialLength = 6;
 constexpr int kLockPosition = 12;
 
-// "RESULT_OK", "RESULT_ERROR" or "RESULT_TIMEOUT" for 0, 1 and 2 (anything else: ERROR).
+// How an upgrade client's session ended; both clients report it by these numbers.
+enum Result
+{
+    RESULT_OK = 0,
+    RESULT_ERROR = 1,
+    RESULT_TIMEOUT = 2
+};
+
+// "RESULT_OK", "RESULT_ERROR" or "RESULT_TIMEOUT" for a Result (anything else: ERROR).
 wxString resultText(int result);
 // Puts "session", "serial" and "locked" into the event's values, from whatever part of the
 // answer the recogniser has collected (its bytes read as ISO 8859-1).

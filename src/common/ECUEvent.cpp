@@ -5,7 +5,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(ECUEvent, wxEvent);
 
 ECUEvent::ECUEvent(int id)
     : wxEvent(id, wxEVT_ECU),
-      m_state(0)
+      m_state(kEcuNotConnected)
 {
 }
 
@@ -19,11 +19,11 @@ wxString ECUEvent::getText() const
 {
     switch (m_state)
     {
-    case 1:
+    case kEcuConnected:
         return "ECU connected!";
-    case 2:
+    case kEcuInBootMode:
         return "ECU in boot mode!";
-    case 3:
+    case kEcuInAimMode:
         return "ECU in AIM mode!";
     default:
         return "ECU not connected!";

@@ -6,7 +6,16 @@ class ECUEvent;
 
 wxDECLARE_EVENT(wxEVT_ECU, ECUEvent);
 
-// The ECU's connection state: 1 connected, 2 boot mode, 3 AiM mode, other not connected.
+// The ECU's connection state carried by an ECUEvent; any other number means not connected.
+enum EcuLinkState : int
+{
+    kEcuNotConnected = 0,
+    kEcuConnected = 1,
+    kEcuInBootMode = 2,
+    kEcuInAimMode = 3,
+};
+
+// The ECU's connection state, an EcuLinkState.
 class ECUEvent : public wxEvent
 {
 public:

@@ -121,6 +121,31 @@ bool readsWhole(wxSQLite3Database& db, const wxString& path, wxString& why)
     }
 }
 
+// The cheap check of a store that grows with use: a file cut short holds fewer bytes than its
+// header's pages. False when the file is no database or cut.
+bool holdsAllPages(wxSQLite3Database& db, const wxString& path, wxString& why)
+{
+    try
+    {
+        // The first statement rolls back a hot journal, which may change the length.
+        const long long pages = db.ExecuteScalar("PRAGMA page_count;");
+        const long long pageSize = db.ExecuteScalar("PRAGMA page_size;");
+        const wxULongLong length = wxFileName::GetSize(path);
+        if (length == wxInvalidSize || static_cast<long long>(length.GetValue()) >= pages * pageSize)
+            return true;
+        why = wxString::Format("cut short: %llu bytes of %lld pages of %lld",
+                               static_cast<unsigned long long>(length.GetValue()), pages, pageSize);
+        return false;
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        if (!isDamage(e))
+            throw wxSQLite3ExceptionEx(e, path, "PRAGMA page_count;");
+        why = e.GetMessage();
+        return false;
+    }
+}
+
 // The file as the system knows it, so a file another copy of the program has already put
 // in place is never taken for the damaged one.
 struct FileIdentity
@@ -408,7 +433,8 @@ void wxSqliteHelper::OpenStore(wxSQLite3Database& db, const wxString& path, cons
         const bool emptyIsForeign = !shipped.empty() && probed.exists;
         openFile(db, path);
         wxString why;
-        if (readsWhole(db, path, why) && !isForeign(db, path, shape, emptyIsForeign, why))
+        const bool sound = shape.growsWithUse ? holdsAllPages(db, path, why) : readsWhole(db, path, why);
+        if (sound && !isForeign(db, path, shape, emptyIsForeign, why))
             return;
         db.Close();
         if (attempt == kOpenAttempts)

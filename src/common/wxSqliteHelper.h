@@ -48,6 +48,10 @@ public:
         // The program never adds a table to this store: a file lacking any is foreign, and so
         // is one without tables when a shipped copy can take its place.
         bool fixed = false;
+        // The store grows with use and is read a part at a time: its open checks the file's
+        // length against its header instead of reading every page, which costs in proportion
+        // to its size. A cut file is still found; a page damaged inside is found when read.
+        bool growsWithUse = false;
     };
     // Every table of the schema, which grows the missing ones.
     static StoreShape ShapeOf(const TableColumnsHash& tables);

@@ -1,5 +1,6 @@
 #include "config/ConfigMgrMainGui.h"
 
+#include "common/DeviceKind.h"
 #include "common/Logger.h"
 #include "config/ConfigFile.h"
 #include "config/MainGuiConfig.h"
@@ -56,9 +57,9 @@ wxString ConfigMgrMainGui::getLayoutPath(int deviceType)
 {
     switch (deviceType)
     {
-    case 1:
+    case kDeviceK5:
         return "/layout/k5";
-    case 2:
+    case kDeviceOrbel:
         return "/layout/orbel";
     default:
         return "/layout/default";

@@ -1,5 +1,6 @@
 #include "config/DeviceConfigHelper.h"
 
+#include "common/DeviceKind.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "config/ConfigFile.h"
@@ -28,9 +29,9 @@ wxString DeviceConfigHelper::getDevicePath(int deviceType)
 {
     switch (deviceType)
     {
-    case 1:
+    case kDeviceK5:
         return "/devices/k5";
-    case 2:
+    case kDeviceOrbel:
         return "/devices/orbel";
     default:
         return "/devices";

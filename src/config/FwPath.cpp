@@ -44,11 +44,11 @@ bool FwPath::AddFirmwareDir(const wxString& folderName, FwPathHash* hash, const 
         if (!m_fileName.empty() && wxFileName::FileExists(candidate + m_fileName))
         {
             m_folder16x14 = candidate;
-            m_has16x14 = 1;
+            m_has16x14 = TWO_BUILDS;
         }
         else
         {
-            m_has16x14 = 0;
+            m_has16x14 = ONE_BUILD;
         }
         m_folder = projects + folderName + separator;
         m_versionText = folderName.Mid(k5Prefix.length());
@@ -58,7 +58,7 @@ bool FwPath::AddFirmwareDir(const wxString& folderName, FwPathHash* hash, const 
         m_device = "orbel";
         m_folder = projects + folderName + separator;
         m_fileName = FwDeviceTable::getString("orbel", "filename");
-        m_has16x14 = -1;
+        m_has16x14 = NO_TABLE_VARIANTS;
         m_versionText = folderName.Mid(orbelPrefix.length());
     }
     else

@@ -35,8 +35,14 @@ public:
     // Both end with the separator; the 16x14 folder is empty when there is no second build.
     wxString m_folder;
     wxString m_folder16x14;
-    // 1 two builds, 0 one build, -1 a device without table variants.
-    signed char m_has16x14 = 0;
+    // The table variants a firmware folder holds, as m_has16x14.
+    enum TableBuilds : signed char
+    {
+        NO_TABLE_VARIANTS = -1,
+        ONE_BUILD = 0,
+        TWO_BUILDS = 1
+    };
+    signed char m_has16x14 = ONE_BUILD;
     wxString m_fileName;
     wxString m_device;
     bool m_use16x14 = false;

@@ -99,7 +99,9 @@ void FileAnalyzeSQL::checkDatabase()
 void FileAnalyzeSQL::openDatabase()
 {
     Module& m = module();
-    wxSqliteHelper::OpenStore(m.db, databasePath(m.directory), wxSqliteHelper::ShapeOf(schema()));
+    wxSqliteHelper::StoreShape shape = wxSqliteHelper::ShapeOf(schema());
+    shape.growsWithUse = true;
+    wxSqliteHelper::OpenStore(m.db, databasePath(m.directory), shape);
 }
 
 void FileAnalyzeSQL::close()

@@ -252,6 +252,6 @@ void SDCardController::OnTimeout()
     Logger::logMessage(0, "%s in line:%d", __PRETTY_FUNCTION__, __LINE__);
     // The window waits for an answer to its task; without one it would wait for ever.
     SDCardEvent event(0);
-    event.setResult(0);
+    event.setResult(kSdTimeout);
     AddPendingEvent(event);
 }

@@ -10,13 +10,13 @@ wxColour colourOfState(int state)
 {
     switch (state)
     {
-    case 1:
+    case StatusLamp::STATE_GOOD:
         return wxColour(173, 252, 56, 224);
-    case 2:
+    case StatusLamp::STATE_FAULT:
         return wxColour(255, 0, 0, 224);
-    case 3:
+    case StatusLamp::STATE_WARNING:
         return wxColour(252, 167, 67, 224);
-    case -1:
+    case StatusLamp::STATE_DARK:
         return wxColour(0, 0, 0, 255);
     default:
         return wxColour(20, 20, 20, 224);

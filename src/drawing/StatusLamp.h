@@ -8,6 +8,16 @@ class wxAgg2;
 class StatusLamp
 {
 public:
+    // The states a caller draws; any other number is the dim "off" colour.
+    enum State : int
+    {
+        STATE_DARK = -1,
+        STATE_OFF = 0,
+        STATE_GOOD = 1,
+        STATE_FAULT = 2,
+        STATE_WARNING = 3,
+    };
+
     explicit StatusLamp(double size);
     virtual ~StatusLamp() = default;
 
@@ -21,6 +31,6 @@ public:
 
 private:
     wxAgg2* m_context = nullptr;
-    int m_state = 0;
+    int m_state = STATE_OFF;
     wxRealRect m_rect;
 };

@@ -4,6 +4,7 @@
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "bitmapcanvas/bcWrapper.h"
 #include "drawing/DrawHelper.h"
+#include "gui/ConfigTableChoice.h"
 
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -40,11 +41,11 @@ wxString CFGSW_HeadPanel::getPictureName(int pictureIndex)
 {
     switch (pictureIndex)
     {
-    case 0:
+    case kConfigTableA:
         return "cfg_switch_a.png";
-    case 1:
+    case kConfigTableB:
         return "cfg_switch_b.png";
-    case 2:
+    case kConfigTablesBoth:
         return "cfg_switch_both.png";
     default:
         return wxString();

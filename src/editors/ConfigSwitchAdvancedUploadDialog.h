@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ConfigTableChoice.h"
+
 #include <wx/dialog.h>
 #include <wx/string.h>
 
@@ -15,9 +17,9 @@ class ConfigSwitchAdvancedUploadDialog : public wxDialog
 public:
     enum UploadType
     {
-        UPLOAD_A = 0,
-        UPLOAD_B = 1,
-        UPLOAD_BOTH = 2
+        UPLOAD_A = kConfigTableA,
+        UPLOAD_B = kConfigTableB,
+        UPLOAD_BOTH = kConfigTablesBoth
     };
     enum
     {

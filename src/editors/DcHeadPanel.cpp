@@ -5,6 +5,7 @@
 #include "bitmapcanvas/bcWrapper.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "editors/DifferentConfigDialog.h"
 
 #include <wx/artprov.h>
 #include <wx/filename.h>
@@ -41,9 +42,9 @@ wxString DcHeadPanel::getPictureName(int pictureIndex)
 {
     switch (pictureIndex)
     {
-    case 0:
+    case DifferentConfigDialog::WRITE_CHANGES:
         return "laptop2ecu-a.png";
-    case 1:
+    case DifferentConfigDialog::DROP_CHANGES:
         return "laptop2ecu-b.png";
     default:
         return wxString();

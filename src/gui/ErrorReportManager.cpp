@@ -19,6 +19,7 @@ bool ErrorReportManager::openDatabase(const wxString& path)
     {
         wxSqliteHelper::StoreShape shape;
         shape.tables.Add("reports");
+        shape.growsWithUse = true;
         wxSqliteHelper::OpenStore(*m_db, path, shape);
         m_db->ExecuteUpdate("CREATE TABLE IF NOT EXISTS reports (id INTEGER PRIMARY KEY, url TEXT, key TEXT, "
                             "status INTEGER, comments TEXT, attachments TEXT, time INTEGER)");

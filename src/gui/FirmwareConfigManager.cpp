@@ -10,6 +10,7 @@
 #include "comm/ReadAllPageCommand.h"
 #include "comm/StringCommand.h"
 #include "comm/VORUPacket.h"
+#include "comm/Voru.h"
 #include "comm/WritePageCommand.h"
 #include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
@@ -19,6 +20,7 @@
 #include "common/UserLog.h"
 #include "device/QuorDeviceControllerBase.h"
 #include "common/FileDialogPath.h"
+#include "gui/ConfigTableChoice.h"
 #include "gui/FirmwareConfigCreator.h"
 #include "parsers/ConfigFilterKeys.h"
 #include "parsers/FirmwareConfigData.h"
@@ -76,8 +78,8 @@ FirmwareConfigManager::FirmwareConfigManager(wxWindow* mainFrame, QuorDeviceCont
       m_burnSteps(0),
       m_ecuImage(ecuImage),
       m_retried(false),
-      currentConfigType(-1),
-      uploadConfigType(2),
+      currentConfigType(kConfigTableUnknown),
+      uploadConfigType(kConfigTablesBoth),
       m_totalSteps(0),
       m_configByteCount(0),
       m_mode(MODE_IDLE),
@@ -101,8 +103,8 @@ wxString FirmwareConfigManager::getFirstConfigFile() const
 
 void FirmwareConfigManager::reset()
 {
-    currentConfigType = -1;
-    uploadConfigType = 2;
+    currentConfigType = kConfigTableUnknown;
+    uploadConfigType = kConfigTablesBoth;
     m_mode = MODE_IDLE;
     m_filterMode = false;
     m_configFiles.clear();
@@ -252,7 +254,7 @@ void FirmwareConfigManager::createUploadData()
     m_uploadList.clear();
     m_unwritable.clear();
     m_configByteCount = 0;
-    const bool differencesOnly = uploadConfigType == 2 || uploadConfigType == currentConfigType;
+    const bool differencesOnly = uploadConfigType == kConfigTablesBoth || uploadConfigType == currentConfigType;
     STDataModelSerial& image = m_creator->getImage();
     for (int page = 1; page < image.getPageCount(); ++page)
     {
@@ -285,17 +287,17 @@ int FirmwareConfigManager::getBurnStepCount() const
 {
     if (m_deviceType != 1)
         return 1;
-    if (uploadConfigType == 2)
+    if (uploadConfigType == kConfigTablesBoth)
         return 2;
-    return currentConfigType != -1 ? 1 : 0;
+    return currentConfigType != kConfigTableUnknown ? 1 : 0;
 }
 
 void FirmwareConfigManager::prepareLoadCommand(int current, int target)
 {
     m_pendingCommand.reset();
-    if (current == 0 && target == 1)
+    if (current == kConfigTableA && target == kConfigTableB)
         m_pendingCommand = std::make_unique<StringCommand>("ManmcL0mbye", 0, true);
-    else if (current == 1 && target == 0)
+    else if (current == kConfigTableB && target == kConfigTableA)
         m_pendingCommand = std::make_unique<StringCommand>("ManmcL1mbye", 0, true);
 }
 
@@ -342,24 +344,24 @@ void FirmwareConfigManager::requestAdvancedBurn()
     std::vector<std::pair<const char*, int>> stores;
     switch (uploadConfigType)
     {
-    case 0:
-        if (currentConfigType == 0)
+    case kConfigTableA:
+        if (currentConfigType == kConfigTableA)
             stores = {{"ManmcS0mbye", 0}};
-        else if (currentConfigType == 1)
+        else if (currentConfigType == kConfigTableB)
             stores = {{"ManmcS0mbye", fileWait}};
         else
             TRACE("Invalid currentConfigType! - %d", currentConfigType);
         break;
-    case 1:
-        if (currentConfigType == 0)
+    case kConfigTableB:
+        if (currentConfigType == kConfigTableA)
             stores = {{"ManmcS1mbye", fileWait}};
-        else if (currentConfigType == 1)
+        else if (currentConfigType == kConfigTableB)
             stores = {{"ManmcS1mbye", 0}};
         else
             TRACE("Invalid currentConfigType! - %d", currentConfigType);
         break;
-    case 2:
-        if (currentConfigType == 1)
+    case kConfigTablesBoth:
+        if (currentConfigType == kConfigTableB)
             stores = {{"ManmcS1mbye", listWait}, {"ManmcS0mbye", 0}};
         else
             stores = {{"ManmcS0mbye", listWait}, {"ManmcS1mbye", 0}};
@@ -452,16 +454,16 @@ void FirmwareConfigManager::OnInputEvent(InputEvent& event)
     const VORUPacket packet = event.getPacket();
     switch (packet.getType())
     {
-    case 1:
+    case Voru::PING:
         onAcknowledge();
         return;
-    case 5:
-    case 13:
-    case 14:
+    case Voru::TABLE_DATA:
+    case Voru::CONFIG_1:
+    case Voru::CONFIG_2:
         event.Skip();
         return;
-    case 146:
-        if (packet.getLength() > 0 && packet.getPayload()[0] == 3)
+    case Voru::PAGE_TRANSFER_STATE:
+        if (packet.getLength() > 0 && packet.getPayload()[0] == Voru::PAGE_TRANSFER_DONE)
         {
             if (m_mode == MODE_VERIFY)
             {

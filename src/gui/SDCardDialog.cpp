@@ -160,14 +160,14 @@ void SDCardDialog::onSDCardEvent(SDCardEvent& event)
         return;
     switch (event.getResult())
     {
-    case 21:
+    case kSdCardVersion:
         InfoWindow::showInfo(nullptr, "Different firmwares",
                              "K5 firmware version and SD Card\nfirmware version are different. Data may be invalid", 67,
                              5000, 1);
         break;
-    case 0:
-    case 20:
-        wxMessageBox(event.getResult() == 0 ? "Timeout. Check cables and connection then try again!"
+    case kSdTimeout:
+    case kSdUnknownStatus:
+        wxMessageBox(event.getResult() == kSdTimeout ? "Timeout. Check cables and connection then try again!"
                                             : "Unknown SD Card status!",
                      "Error", wxOK | wxICON_ERROR, nullptr);
         if (m_stage == STAGE_SEARCHING || m_stage == STAGE_IDLE)
@@ -175,7 +175,7 @@ void SDCardDialog::onSDCardEvent(SDCardEvent& event)
         else
             resetPanel();
         break;
-    case 9:
+    case kSdAborted:
         wxMessageBox("Process aborted", "Information", wxOK | wxICON_NONE, nullptr);
         m_downloadPanel->getSummaryProgress()->SetValue(0, false);
         m_downloadPanel->getCurrentLogProgress()->SetValue(0, false);
@@ -183,14 +183,14 @@ void SDCardDialog::onSDCardEvent(SDCardEvent& event)
         m_downloadPanel->enableControls(true);
         m_stage = STAGE_IDLE;
         break;
-    case 1:
+    case kSdSearching:
         if (m_searchPanel->getState() != 1)
             m_searchPanel->setState(1, -1);
         m_stage = STAGE_SEARCHING;
         break;
-    case 2:
+    case kSdListReady:
         m_searchPanel->setState(2, event.getIntValue());
-        if (event.getIntValue() == 0)
+        if (event.getIntValue() == kSdListFound)
         {
             m_downloadPanel->Show();
             m_files = event.getEntries();
@@ -205,19 +205,19 @@ void SDCardDialog::onSDCardEvent(SDCardEvent& event)
         if (!event.getText().empty())
             wxMessageBox(event.getText(), "SD Card image", wxOK | wxICON_WARNING, nullptr);
         break;
-    case 3:
+    case kSdSaveNext:
         saveNext();
         break;
-    case 4:
+    case kSdDownloadProgress:
         showProgress(event);
         break;
-    case 5:
+    case kSdDownloaded:
         fileDownloaded(event);
         break;
-    case 6:
+    case kSdSummarise:
         summarise(event.getIntValue());
         break;
-    case 7:
+    case kSdSummaryProgress:
     {
         const double percent = event.getVariant().IsNull() ? 0.0 : event.getVariant().GetDouble();
         m_downloadPanel->getSummaryProgress()->SetValue(percent, true);
@@ -225,7 +225,7 @@ void SDCardDialog::onSDCardEvent(SDCardEvent& event)
         yieldToDialog();
         break;
     }
-    case 8:
+    case kSdSummaryDone:
         m_downloadPanel->getSummaryProgress()->SetValue(100, false);
         m_downloadPanel->enableControls(true);
         m_downloadPanel->showSummary(event.getSummary());
@@ -269,7 +269,7 @@ void SDCardDialog::startSaving()
     m_downloadPanel->setTimes(0, -1);
     m_stopWatch.Start();
     m_runStart = wxDateTime::Now();
-    post(3);
+    post(kSdSaveNext);
 }
 
 void SDCardDialog::saveNext()
@@ -352,7 +352,7 @@ void SDCardDialog::fileDownloaded(const SDCardEvent& event)
     m_savePosition += m_downloadPanel->getReverseOrder()->GetValue() ? -1 : 1;
     if (m_doneCount < m_selectedCount)
     {
-        post(3);
+        post(kSdSaveNext);
         return;
     }
     m_downloadPanel->enableControls(true);
@@ -392,7 +392,7 @@ void SDCardDialog::onCreateSummary(wxCommandEvent&)
         return;
     m_files[static_cast<size_t>(row)].m_summarySamples = static_cast<int>(count);
     m_downloadPanel->enableControls(false);
-    post(6, row);
+    post(kSdSummarise, row);
 }
 
 void SDCardDialog::summarise(int index)

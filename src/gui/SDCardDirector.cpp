@@ -115,52 +115,52 @@ void SDCardDirector::onSDCardEvent(SDCardEvent& event)
 {
     switch (event.getResult())
     {
-    case 0:
+    case kSdTimeout:
         hideProgress();
         wxMessageBox("SDCard - Timeout", "Timeout!", wxOK | wxICON_ERROR, nullptr);
         restart();
         break;
-    case 10:
+    case kSdCommFailed:
         hideProgress();
         wxMessageBox("SDCard - Communication failed", "ERROR!", wxOK | wxICON_ERROR, nullptr);
         restart();
         break;
-    case 11:
+    case kSdStartLogFailed:
         hideProgress();
         wxMessageBox("SDCard - Startlog failed", "Error", wxOK | wxICON_ERROR, nullptr);
         restart();
         break;
-    case 12:
+    case kSdStartLogBusy:
         showProgress(event.getIntValue(), "SDCard startlog. Waiting...");
         break;
-    case 13:
+    case kSdLogStarted:
         hideProgress();
         wxMessageBox("SDCard - Logging started", "Info", wxOK | wxICON_INFORMATION, nullptr);
         restart();
         break;
-    case 14:
+    case kSdStopLogFailed:
         hideProgress();
         wxMessageBox("SDCard - Stoplog failed", "Error", wxOK | wxICON_ERROR, nullptr);
         restart();
         break;
-    case 15:
+    case kSdLogStopped:
         wxMessageBox("SDCard - Logging stopped", "Info", wxOK | wxICON_INFORMATION, nullptr);
         restart();
         break;
-    case 16:
+    case kSdEraseStarted:
         showProgress(event.getIntValue(), "Checking SD card");
         break;
-    case 18:
+    case kSdErased:
         hideProgress();
         wxMessageBox("SDCard - SDCard empty", "Info", wxOK | wxICON_INFORMATION, nullptr);
         restart();
         break;
-    case 19:
+    case kSdEraseFailed:
         hideProgress();
         wxMessageBox("SDCard - Erase failed", "Error", wxOK | wxICON_ERROR, nullptr);
         restart();
         break;
-    case 21:
+    case kSdCardVersion:
         stopDevice();
         if (!checkFirmwareVersion(event.getText(), event.getIntValue()) || m_pending != PENDING_START)
         {

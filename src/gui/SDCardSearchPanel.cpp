@@ -1,5 +1,6 @@
 #include "gui/SDCardSearchPanel.h"
 
+#include "comm/SDCardEvent.h"
 #include "common/DirHelper.h"
 #include "gui/SDCardDialog.h"
 
@@ -73,11 +74,11 @@ wxString SDCardSearchPanel::resultText(int result)
 {
     switch (result)
     {
-    case 0:
+    case kSdListFound:
         return "Done, please select logs from below";
-    case -1:
+    case kSdListEmpty:
         return "Card seems to be empty";
-    case -2:
+    case kSdListNotQuor:
         return "Card does not contain valid QUOR data";
     default:
         return "Unknown error";

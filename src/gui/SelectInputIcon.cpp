@@ -7,6 +7,7 @@
 #include "common/GPSCommEvent.h"
 #include "common/GPSEvent.h"
 #include "common/Logger.h"
+#include "common/RealtimeInputId.h"
 #include "device/QuorTuneControllerIF.h"
 #include "drawing/wxBitmapLayer.h"
 #include "gui/FileDialog.h"
@@ -34,8 +35,8 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-// The live-data inputs the icon knows: the signal generator's 1 and 4 and the ECU's 12 show
-// the ECU, 2 and the log player's 7 a file.
+// The live-data inputs the icon knows: the ring's and the ECU's show the ECU, a file's and the
+// log player's a file.
 enum InputShown
 {
     SHOWN_NONE,
@@ -49,15 +50,15 @@ InputShown inputShown(int id)
 {
     switch (id)
     {
-    case 0:
+    case kRtInputNone:
         return SHOWN_NONE;
-    case 1:
+    case kRtInputLoadFailed:
         return SHOWN_ECU_UNCHECKED;
-    case 4:
-    case 12:
+    case kRtInputRing:
+    case kRtInputEcu:
         return SHOWN_ECU;
-    case 2:
-    case 7:
+    case kRtInputFile:
+    case kRtInputLogFile:
         return SHOWN_FILE;
     default:
         return SHOWN_UNKNOWN;
@@ -182,7 +183,7 @@ void SelectInputIcon::setEventSource(QuorTuneControllerIF* controller)
 
 void SelectInputIcon::showEcuState()
 {
-    m_layerHandler->setLayer(m_ecuCommState != 0 && m_ecuState == 1 ? m_ecuConnected : m_ecuNotConnected);
+    m_layerHandler->setLayer(m_ecuCommState != 0 && m_ecuState == kEcuConnected ? m_ecuConnected : m_ecuNotConnected);
     Refresh(false);
 }
 

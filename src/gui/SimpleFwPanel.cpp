@@ -262,7 +262,7 @@ void SimpleFwPanel::SelectFromProject(const Project* project)
     const FirmwareConfigItemList files = ProjectManager::getProjectFiles(project, wxArrayString(1, "firmware"));
     if (files.size() < 2)
         return;
-    if (entry.m_has16x14 == -1)
+    if (entry.m_has16x14 == FwPath::NO_TABLE_VARIANTS)
     {
         m_typeCombo->Hide();
         return;
@@ -386,10 +386,10 @@ void SimpleFwPanel::FillTableCombo(FwPath* entry)
     const bool newer = atLeast(v, "tablevar");
     switch (entry->m_has16x14)
     {
-    case 1:
+    case FwPath::TWO_BUILDS:
         m_typeCombo->Append(newer ? "non-PS2" : "16X14");
         [[fallthrough]];
-    case 0:
+    case FwPath::ONE_BUILD:
         m_typeCombo->Append(newer ? "PS2" : "12X12");
         m_typeCombo->Show();
         break;

@@ -112,7 +112,7 @@ void StateIcon::updateEcuState()
     if (m_ecuCommState == 0)
         m_state = WHITE;
     else
-        m_state = (m_ecuState == 1 || m_ecuState == 3) ? GREEN : RED;
+        m_state = (m_ecuState == kEcuConnected || m_ecuState == kEcuInAimMode) ? GREEN : RED;
     showState();
 }
 

@@ -5,6 +5,7 @@
 #include "config/FirmwareInfo.h"
 #include "gui/ConfigValidatorBase.h"
 #include "gui/UserDialogBase.h"
+#include "staticdata/ConfigValidatorMgr.h"
 #include "staticdata/STDataModelBase.h"
 
 #include <wx/toolbar.h>
@@ -64,12 +65,12 @@ int TbTbConfigValidate::stateOfResult(int result)
 {
     switch (result)
     {
-    case 0: return STATE_NOT_RUN;
-    case 1: return STATE_PASSED;
-    case 2:
-    case 3: return STATE_ERRORS;
-    case 4:
-    case 5: return STATE_WARNINGS;
+    case ConfigValidatorMgr::NOT_RUN: return STATE_NOT_RUN;
+    case ConfigValidatorMgr::PASSED: return STATE_PASSED;
+    case ConfigValidatorMgr::ONE_ERROR:
+    case ConfigValidatorMgr::SEVERAL_ERRORS: return STATE_ERRORS;
+    case ConfigValidatorMgr::THREE_WARNINGS:
+    case ConfigValidatorMgr::MANY_WARNINGS: return STATE_WARNINGS;
     default: return -1;
     }
 }

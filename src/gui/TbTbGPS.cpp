@@ -3,6 +3,7 @@
 #include "common/GPSCommEvent.h"
 #include "common/GPSEvent.h"
 #include "common/Logger.h"
+#include "common/RealtimeInputId.h"
 #include "common/ToolbarCode.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gui/ConfigPages.h"
@@ -10,11 +11,6 @@
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbGPS, QuorToolBarToolBase);
-
-namespace
-{
-const int kEcuInput = 12;
-}
 
 TbTbGPS::TbTbGPS(int toolId) : QuorToolBarToolBase(toolId)
 {
@@ -109,7 +105,7 @@ void TbTbGPS::show()
 void TbTbGPS::OnTool(wxCommandEvent&)
 {
     QuorTuneControllerIF* controller = m_controller.get();
-    if (controller == nullptr || controller->getRealtimeInputId() != kEcuInput)
+    if (controller == nullptr || controller->getRealtimeInputId() != kRtInputEcu)
         return;
     // The picture follows the controller's events, not this click.
     controller->enableGPS(!controller->isGPSRunning());

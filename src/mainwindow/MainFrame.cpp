@@ -60,6 +60,7 @@
 #include "gui/BootLoaderUpgradeWizard.h"
 #include "gui/BootModeDialog.h"
 #include "gui/CalcModelAnalyzerViewer.h"
+#include "gui/ConfigTableChoice.h"
 #include "gui/checkFirmwareHeader.h"
 #include "gui/createFirmwareWebPanel.h"
 #include "gui/ConfigDownloadDirector.h"
@@ -2217,13 +2218,13 @@ void MainFrame::actOnOptions()
 void MainFrame::uploadConfig()
 {
     if (m_configManager)
-        m_configManager->uploadConfig(-1, 2);
+        m_configManager->uploadConfig(kConfigTableUnknown, kConfigTablesBoth);
 }
 
 void MainFrame::filteredUploadConfig()
 {
     if (m_configManager)
-        m_configManager->filteredUpload(-1, 2);
+        m_configManager->filteredUpload(kConfigTableUnknown, kConfigTablesBoth);
 }
 
 void MainFrame::verifyConfig()
@@ -2247,8 +2248,8 @@ wxString MainFrame::openConfigFile(const wxString& path, OpenConfigAction action
         m_configManager->verifyConfigFile(path);
         return path.empty() ? m_configManager->getFirstConfigFile() : path;
     }
-    const int current = action == OPEN_CONFIG_ADVANCED_UPLOAD ? configSwitchState : -1;
-    const int chosenTarget = action == OPEN_CONFIG_ADVANCED_UPLOAD ? target : 2;
+    const int current = action == OPEN_CONFIG_ADVANCED_UPLOAD ? configSwitchState : kConfigTableUnknown;
+    const int chosenTarget = action == OPEN_CONFIG_ADVANCED_UPLOAD ? target : kConfigTablesBoth;
     if (path.empty())
     {
         m_configManager->uploadConfig(current, chosenTarget);
@@ -2261,13 +2262,13 @@ wxString MainFrame::openConfigFile(const wxString& path, OpenConfigAction action
 void MainFrame::uploadProjectConfigs()
 {
     if (m_configManager)
-        m_configManager->uploadProjectConfigs(-1, 2);
+        m_configManager->uploadProjectConfigs(kConfigTableUnknown, kConfigTablesBoth);
 }
 
 void MainFrame::uploadConfigAfterFirmware(const wxString& path)
 {
     if (m_configManager)
-        m_configManager->uploadConfigFile(path, -1, 2);
+        m_configManager->uploadConfigFile(path, kConfigTableUnknown, kConfigTablesBoth);
 }
 
 void MainFrame::OnConfigVerifyFinished(wxCommandEvent& event)
@@ -2431,13 +2432,13 @@ void MainFrame::handOverToLayoutAgain(FirmwareInfo& firmware)
 
 void MainFrame::showStartupGaugeGroups(int offline)
 {
-    int flag = 0;
+    int flag = GaugeGroupManagerSQL::STARTUP_NONE;
     if (m_quorTuneController->isConnected())
-        flag = 1;
+        flag = GaugeGroupManagerSQL::STARTUP_ONLINE;
     else if (offline == 1)
-        flag = 2;
+        flag = GaugeGroupManagerSQL::STARTUP_LOG_FILE;
     else if (offline == 2)
-        flag = 3;
+        flag = GaugeGroupManagerSQL::STARTUP_CONFIG_FILE;
     Logger::logMessage(0, "flag=%i", flag);
     if (!m_gaugeGroupManager)
         return;
@@ -3030,7 +3031,7 @@ void MainFrame::OnAdvFrame(wxCommandEvent& event)
     gauge.width = 220;
     gauge.height = 220;
     gauge.name = gaugeSymbol;
-    gauge.type = 0;
+    gauge.type = GaugeProperties::KIND_DIAL;
     gauge.descriptor = descriptor;
     gauge.properties["showBorder"] = false;
     frame->addGaugePanel(gauge);

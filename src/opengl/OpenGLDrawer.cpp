@@ -44,12 +44,12 @@ const Stipple& stippleFor(int style)
     static const Stipple vertical = makeStipple([](int, int c) { return c % 8 == 7; });
     switch (style)
     {
-    case 111: return backward;
-    case 112: return crossed;
-    case 113: return forward;
-    case 114: return cross;
-    case 115: return horizontal;
-    case 116: return vertical;
+    case wxBRUSHSTYLE_BDIAGONAL_HATCH: return backward;
+    case wxBRUSHSTYLE_CROSSDIAG_HATCH: return crossed;
+    case wxBRUSHSTYLE_FDIAGONAL_HATCH: return forward;
+    case wxBRUSHSTYLE_CROSS_HATCH: return cross;
+    case wxBRUSHSTYLE_HORIZONTAL_HATCH: return horizontal;
+    case wxBRUSHSTYLE_VERTICAL_HATCH: return vertical;
     default: return none;
     }
 }
@@ -105,7 +105,7 @@ void OpenGLDrawer::resetState()
     }
     glDisable(GL_POLYGON_STIPPLE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    m_textAlignment = 0;
+    m_textAlignment = TEXT_LEFT;
     m_lineSpacing = 1.0;
     m_lineLength = NO_WRAP;
 }
@@ -187,7 +187,7 @@ void OpenGLDrawer::setLineWidth(float width)
 void OpenGLDrawer::setLineStyle(int style, unsigned short pattern, int factor)
 {
     m_penStyle = style;
-    if (style == 100)
+    if (style == wxPENSTYLE_SOLID)
     {
         glDisable(GL_LINE_STIPPLE);
         return;
@@ -195,12 +195,12 @@ void OpenGLDrawer::setLineStyle(int style, unsigned short pattern, int factor)
     glEnable(GL_LINE_STIPPLE);
     switch (style)
     {
-    case 101: glLineStipple(1, 0xAAAA); break;
-    case 102: glLineStipple(1, 0xFF00); break;
-    case 103: glLineStipple(1, 0xF0F0); break;
-    case 104: glLineStipple(1, 0xF2F2); break;
-    case 105: glLineStipple(factor, pattern); break;
-    case 106: glLineStipple(1, 0); break;
+    case wxPENSTYLE_DOT: glLineStipple(1, 0xAAAA); break;
+    case wxPENSTYLE_LONG_DASH: glLineStipple(1, 0xFF00); break;
+    case wxPENSTYLE_SHORT_DASH: glLineStipple(1, 0xF0F0); break;
+    case wxPENSTYLE_DOT_DASH: glLineStipple(1, 0xF2F2); break;
+    case wxPENSTYLE_USER_DASH: glLineStipple(factor, pattern); break;
+    case wxPENSTYLE_TRANSPARENT: glLineStipple(1, 0); break;
     default: glDisable(GL_LINE_STIPPLE); break;
     }
 }
@@ -222,7 +222,7 @@ void OpenGLDrawer::setPen(const wxPen& pen)
                 for (int k = 0; k < std::max(1, int(dashes[i])) && bit < 16; ++k, ++bit)
                     if (i % 2 == 0)
                         pattern = static_cast<unsigned short>(pattern | (1u << bit));
-        setLineStyle(105, count > 0 ? pattern : 0xFFFF, 1);
+        setLineStyle(wxPENSTYLE_USER_DASH, count > 0 ? pattern : 0xFFFF, 1);
         return;
     }
     setLineStyle(style, 0xFFFF, 1);
@@ -690,9 +690,9 @@ FTGL::TextAlignment toAlignment(int a)
 {
     switch (a)
     {
-    case 1: return FTGL::ALIGN_CENTER;
-    case 2: return FTGL::ALIGN_RIGHT;
-    case 3: return FTGL::ALIGN_JUSTIFY;
+    case OpenGLDrawer::TEXT_CENTER: return FTGL::ALIGN_CENTER;
+    case OpenGLDrawer::TEXT_RIGHT: return FTGL::ALIGN_RIGHT;
+    case OpenGLDrawer::TEXT_JUSTIFY: return FTGL::ALIGN_JUSTIFY;
     default: return FTGL::ALIGN_LEFT;
     }
 }

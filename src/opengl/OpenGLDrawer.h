@@ -106,6 +106,14 @@ public:
     void drawText(const wxString& text, double x, double y, double angle = 0.0);
     void drawText(double x, double y, const wxString& text, double angle = 0.0);
     wxRealSize getTextExtent(const wxString& text) const;
+    enum TextAlignment
+    {
+        TEXT_LEFT = 0,
+        TEXT_CENTER = 1,
+        TEXT_RIGHT = 2,
+        TEXT_JUSTIFY = 3
+    };
+    // A TextAlignment; any other number aligns left.
     void setTextAlignment(int alignment) { m_textAlignment = alignment; }
     int getTextAlignment() const { return m_textAlignment; }
     void setLineLength(bool wrap, double length);
@@ -160,7 +168,7 @@ private:
     std::stack<FontState> m_fontStack;
     double m_boundsMin[3] = {0, 0, 0};
     double m_boundsMax[3] = {0, 0, 0};
-    int m_textAlignment = 0;
+    int m_textAlignment = TEXT_LEFT;
     double m_lineLength = NO_WRAP;
     double m_lineSpacing = 1.0;
     unsigned char m_stipple[128] = {};

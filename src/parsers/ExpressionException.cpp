@@ -8,29 +8,29 @@ wxString catalogueText(int code)
 {
     switch (code)
     {
-    case 1:
-    case 2:
+    case ExpressionException::SYNTAX_ERROR:
+    case ExpressionException::SYNTAX_ERROR_ALT:
         return "Syntax error";
-    case 3:
+    case ExpressionException::PARENTHESIS_MISSING:
         return "Parentesis ) missing";
-    case 4:
+    case ExpressionException::EMPTY_EXPRESSION:
         return "Empty expression";
-    case 5:
-    case 6:
+    case ExpressionException::UNEXPECTED_END_ALT:
+    case ExpressionException::UNEXPECTED_END:
         return "Unexpected end of expression";
-    case 7:
+    case ExpressionException::VALUE_EXPECTED:
         return "Value expected";
-    case 101:
+    case ExpressionException::UNKNOWN_OPERATOR:
         return "Unknown operator '";
-    case 102:
+    case ExpressionException::UNKNOWN_FUNCTION:
         return "Unknown function '";
-    case 103:
+    case ExpressionException::UNKNOWN_VARIABLE:
         return "Unknown variable '";
-    case 200:
+    case ExpressionException::TOO_LONG:
         return "Too long expression, maximum number of characters exceeded";
-    case 300:
+    case ExpressionException::DEFINING_VARIABLE_FAILED:
         return "Defining variable failed";
-    case 400:
+    case ExpressionException::INTEGER_EXPECTED:
         return "Integer value expected in function";
     default:
         return wxString();
@@ -39,7 +39,8 @@ wxString catalogueText(int code)
 
 bool namesSomething(int code)
 {
-    return code == 101 || code == 102 || code == 103;
+    return code == ExpressionException::UNKNOWN_OPERATOR || code == ExpressionException::UNKNOWN_FUNCTION ||
+           code == ExpressionException::UNKNOWN_VARIABLE;
 }
 }
 

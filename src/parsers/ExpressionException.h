@@ -7,6 +7,25 @@
 class ExpressionException
 {
 public:
+    // The codes of the catalogue; the parser throws them and callers may keep the number. 2
+    // and 5 are the catalogue's second numbers of the same texts.
+    enum Code
+    {
+        SYNTAX_ERROR = 1,
+        SYNTAX_ERROR_ALT = 2,
+        PARENTHESIS_MISSING = 3,
+        EMPTY_EXPRESSION = 4,
+        UNEXPECTED_END_ALT = 5,
+        UNEXPECTED_END = 6,
+        VALUE_EXPECTED = 7,
+        UNKNOWN_OPERATOR = 101,
+        UNKNOWN_FUNCTION = 102,
+        UNKNOWN_VARIABLE = 103,
+        TOO_LONG = 200,
+        DEFINING_VARIABLE_FAILED = 300,
+        INTEGER_EXPECTED = 400
+    };
+
     // The name is ISO 8859-1 (one byte per character); null gives an empty name.
     ExpressionException(int row, int column, int code, const wxString& expression,
                         const char* name);

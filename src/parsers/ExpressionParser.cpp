@@ -233,11 +233,11 @@ double ExpressionParser::parse(const wxString& expression, bool logErrors, bool 
         m_operator = -1;
         // Also without throwErrors: a cut-off expression would evaluate to something else.
         if (m_text.size() > kMaxLength)
-            failAt(static_cast<int>(kMaxLength + 1), 200);
+            failAt(static_cast<int>(kMaxLength + 1), ExpressionException::TOO_LONG);
         m_value = 0;
         get_token();
         if (throwErrors && tokenIs(TOKEN_DELIMITER, ""))
-            fail(4);
+            fail(ExpressionException::EMPTY_EXPRESSION);
         m_value = parse_logical();
         if (throwErrors)
         {
@@ -247,10 +247,10 @@ double ExpressionParser::parse(const wxString& expression, bool logErrors, bool 
             case TOKEN_VARIABLE:
             case TOKEN_FUNCTION:
             case TOKEN_COMMA:
-                fail(6);
+                fail(ExpressionException::UNEXPECTED_END);
             case TOKEN_DELIMITER:
                 if (!m_token.empty())
-                    fail(101, m_token.c_str());
+                    fail(ExpressionException::UNKNOWN_OPERATOR, m_token.c_str());
                 break;
             default:
                 break;
@@ -342,7 +342,7 @@ void ExpressionParser::get_token()
         m_tokenKind = TOKEN_OTHER;
         m_cursor = length;
         m_token.assign(m_text, start, std::string::npos);
-        fail(1);
+        fail(ExpressionException::SYNTAX_ERROR);
     }
     m_token.assign(m_text, start, m_cursor - start);
     m_operator = get_operator_id(m_token);
@@ -458,7 +458,7 @@ double ExpressionParser::eval_variable()
 {
     double value = 0;
     if (!m_variables || !m_variables->get(m_token.c_str(), value))
-        fail(103, m_token.c_str());
+        fail(ExpressionException::UNKNOWN_VARIABLE, m_token.c_str());
     return value;
 }
 
@@ -471,7 +471,7 @@ double ExpressionParser::eval_function(const std::string& name, double value)
         args.clear();
         Logger::logMessage(0, "ExpressionParser::eval_function() - too many arguments for %s",
                            wxString(name.c_str(), wxConvISO8859_1));
-        fail(102, name.c_str());
+        fail(ExpressionException::UNKNOWN_FUNCTION, name.c_str());
     }
     double a[3] = {0, 0, 0};
     std::copy(args.begin(), args.end(), a);
@@ -576,7 +576,7 @@ double ExpressionParser::parse_group(bool forCall)
         }
     }
     if (!tokenIs(TOKEN_DELIMITER, ")"))
-        fail(3);
+        fail(ExpressionException::PARENTHESIS_MISSING);
     get_token();
     if (!forCall)
     {
@@ -608,7 +608,7 @@ double ExpressionParser::parse_number()
         get_token();
         return value;
     }
-    fail(tokenIs(TOKEN_DELIMITER, "") ? 6 : 7);
+    fail(tokenIs(TOKEN_DELIMITER, "") ? ExpressionException::UNEXPECTED_END : ExpressionException::VALUE_EXPECTED);
 }
 
 bool ExpressionParser::tokenIs(TokenKind kind, const char* text) const

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "common/RealtimeInputId.h"
 #include "realtime/ThreadBase.h"
 
 class RTDataMgrFacade;
 
-// Polls the manager's input of id 10: a second's rest when it has nothing, 6 ms when it has
+// Polls the manager's AIM input: a second's rest when it has nothing, 6 ms when it has
 // more to come, at once otherwise. Ended by stop, also during a rest.
 class AIMThread : public ThreadBase
 {
 public:
-    static constexpr int kInputId = 10;
+    static constexpr int kInputId = kRtInputAim;
     static constexpr int kIdleMs = 1000;
     static constexpr int kBusyMs = 6;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RealtimeInputId.h"
 #include "realtime/RTDataInputRingBufferSync.h"
 
 // The blocking ring input as it is filed in a manager; it keeps its own full map.
@@ -8,7 +9,7 @@ class RTDataInputRingBufferSyncNone : public RTDataInputRingBufferSync
 public:
     enum
     {
-        ID = 5
+        ID = kRtInputSyncNone
     };
 
     RTDataInputRingBufferSyncNone(RingBuffer* ring, SymbolMgr* symbols, SyncObj* sync);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RealtimeInputId.h"
 #include "realtime/RTDataInputRingBufferSync.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ class RTDataInputSignalgen : public RTDataInputRingBufferSync
 public:
     enum
     {
-        ID = 11
+        ID = kRtInputSignalgen
     };
 
     RTDataInputSignalgen(RingBuffer* ring, SymbolMgr* symbols, SyncObj* sync);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RealtimeInputId.h"
 #include "realtime/RT2ViewerConverter.h"
 #include "realtime/RTDataInputBase.h"
 
@@ -13,7 +14,7 @@ class RTDataInputVORU : public RTDataInputBase
 public:
     enum
     {
-        ID = 12
+        ID = kRtInputEcu
     };
 
     // Neither the table nor the full map is owned; a null full map gives the decoder its own.

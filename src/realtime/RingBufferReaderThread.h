@@ -1,4 +1,5 @@
 #pragma once
+#include "common/RealtimeInputId.h"
 
 #include <wx/thread.h>
 
@@ -12,7 +13,7 @@ class ThreadConditionBase;
 class RingBufferReaderThread : public wxThread
 {
 public:
-    static constexpr int kServedInputId = 4;
+    static constexpr int kServedInputId = kRtInputRing;
     static constexpr int kWaitSliceMs = 20;
 
     RingBufferReaderThread();

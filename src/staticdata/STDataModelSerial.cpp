@@ -1,6 +1,7 @@
 #include "staticdata/STDataModelSerial.h"
 
 #include "comm/VORUPacket.h"
+#include "comm/Voru.h"
 #include "common/Logger.h"
 #include "config/Symbol.h"
 #include "parsers/VORUDescriptor.h"
@@ -204,7 +205,7 @@ void STDataModelSerial::processPacket(const VORUPacket& packet, const STDataPage
         for (const int page : m_descriptor->getTablePages(type, type))
             writeFrom(page, 0, payload, length);
         return;
-    case 63:
+    case Voru::RAW_PAGE_1:
         // Two leading bytes that are no page data.
         if (length < 2)
         {

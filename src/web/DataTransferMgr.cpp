@@ -4,6 +4,7 @@
 #include "common/Logger.h"
 #include "web/DownloadProcess.h"
 #include "web/FileUploaderProviderBase.h"
+#include "web/TransferCode.h"
 
 #include <algorithm>
 
@@ -154,12 +155,12 @@ void DataTransferMgr::notify(wxVariantHash& record)
     const long data = transferRecordLong(record, "data");
     const long index = transferRecordLong(record, "idx");
     const long all = transferRecordLong(record, "all");
-    if (cmd == 1)
+    if (cmd == kTransferItemEnded)
     {
         const wxString url = transferRecordText(m_progress[static_cast<int>(index)], "url");
         // Observers learn how the item ended before the next one starts.
         wxVariantHash ended;
-        ended["cmd"] = 1L;
+        ended["cmd"] = kTransferItemEnded;
         ended["idx"] = index;
         // A producer that does not say counts as a success.
         ended["result"] = record.count("result") ? transferRecordLong(record, "result") : 1L;
@@ -180,7 +181,7 @@ void DataTransferMgr::notify(wxVariantHash& record)
         else
             startNext();
     }
-    else if (cmd == 3)
+    else if (cmd == kTransferProgress)
     {
         wxVariantHash& item = m_progress[static_cast<int>(index)];
         item["transmitted"] = data;
@@ -205,21 +206,21 @@ void DataTransferMgr::notify(int value, int kind)
 {
     switch (kind)
     {
-    case 0:
+    case kCountTotalBytes:
         m_totalBytes += value;
         break;
-    case 1:
+    case kCountItemDone:
         removeItem(value);
         if (m_urls.empty())
             tellBatchDone();
         m_doneBytes += m_currentBytes;
         m_currentBytes = 0;
         break;
-    case 2:
+    case kCountDoneBytes:
         m_doneBytes += value;
         notifyObservers(m_doneBytes, m_totalBytes);
         break;
-    case 3:
+    case kCountCurrentBytes:
         m_currentBytes = value;
         notifyObservers(m_doneBytes + value, m_totalBytes);
         break;

@@ -17,8 +17,9 @@ class FileUploaderProviderBase;
 // Runs a batch of transfers one after another, last item first, between the items' URLs and
 // files below the web cache. Its observers hear, on the GUI thread: batch-progress records
 // ("total_transmitted", "total_all", "curr_all", "curr_transmitted", "curr_url"), each item's
-// end ("cmd" 1, "idx", "result", "url" and, for a failure that says why, "error"), each
-// finished file's path, and notify(1) when the batch is done. Used from the GUI thread only.
+// end ("cmd" kTransferItemEnded, "idx", "result", "url" and, for a failure that says why,
+// "error"), each finished file's path, and notify(1) when the batch is done. Used from the GUI
+// thread only.
 class DataTransferMgr : public ObserverBase, public Observable
 {
 public:
@@ -49,12 +50,13 @@ public:
 
     using ObserverBase::notify;
     void notify(int value) override {}
+    // kind is a TransferCountKind.
     void notify(int value, int kind) override;
     void notify(const wxString& text) override;
     void notify(wxVariantHash& record) override;
     void notify(const wxString&, const wxString&, int) override {}
 
-    // Set by the caller before a download batch; a notice of kind 0 adds to it.
+    // Set by the caller before a download batch; a count of kind kCountTotalBytes adds to it.
     int m_totalBytes = 0;
     // Set by the caller before an upload batch; not owned. The manager registers itself as its
     // observer and leaves it on destruction, so the provider outlives the manager or is unset.

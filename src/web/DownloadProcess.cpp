@@ -5,6 +5,7 @@
 #include "common/wxVariantHash.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/CurlTransferEvent.h"
+#include "web/TransferCode.h"
 #include "web/WebTransferSetup.h"
 
 #include <wx/ffile.h>
@@ -93,7 +94,7 @@ void DownloadProcess::finished()
 void DownloadProcess::OnCurlDownload(CurlTransferEvent& event)
 {
     wxVariantHash record;
-    record["cmd"] = 3L;
+    record["cmd"] = kTransferProgress;
     record["idx"] = static_cast<long>(m_index);
     record["data"] = event.getTransferred();
     record["all"] = event.getTotal();
@@ -117,7 +118,7 @@ void DownloadProcess::reportEnd()
     if (m_useTempFile && wxFileExists(m_outputPath))
         wxRemoveFile(m_outputPath);
     wxVariantHash record;
-    record["cmd"] = 1L;
+    record["cmd"] = kTransferItemEnded;
     record["idx"] = static_cast<long>(m_index);
     record["result"] = m_succeeded ? 1L : 0L;
     if (!m_succeeded)

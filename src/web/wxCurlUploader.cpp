@@ -3,6 +3,7 @@
 #include "common/ObserverBase.h"
 #include "common/ProgressEvent.h"
 #include "platform/CurlHttpClient.h"
+#include "web/TransferCode.h"
 #include "web/WebTransferSetup.h"
 
 wxCurlUploader::wxCurlUploader(wxEvtHandler* handler) : FileUploaderProviderBase(handler) {}
@@ -92,7 +93,7 @@ void wxCurlUploader::finished()
 void wxCurlUploader::notifyFinished()
 {
     wxVariantHash record;
-    record["cmd"] = 1L;
+    record["cmd"] = kTransferItemEnded;
     record["idx"] = static_cast<long>(m_index);
     for (size_t i = 0; i < m_observers.size(); ++i)
     {

@@ -99,10 +99,14 @@ const char* startupQuery(int mode)
 {
     switch (mode)
     {
-    case 1: return "SELECT name FROM groups WHERE show_on_startup_online = 1 ORDER BY rowid;";
-    case 2: return "SELECT name FROM groups WHERE show_on_startup = 1 ORDER BY rowid;";
-    case 3: return "SELECT name FROM groups WHERE show_on_startup_offline_cfg = 1 ORDER BY rowid;";
-    default: return nullptr;
+    case GaugeGroupManagerSQL::STARTUP_ONLINE:
+        return "SELECT name FROM groups WHERE show_on_startup_online = 1 ORDER BY rowid;";
+    case GaugeGroupManagerSQL::STARTUP_LOG_FILE:
+        return "SELECT name FROM groups WHERE show_on_startup = 1 ORDER BY rowid;";
+    case GaugeGroupManagerSQL::STARTUP_CONFIG_FILE:
+        return "SELECT name FROM groups WHERE show_on_startup_offline_cfg = 1 ORDER BY rowid;";
+    default:
+        return nullptr;
     }
 }
 

@@ -44,9 +44,16 @@ public:
     // A group's menu label: the name, a tab and the hot key with its "+" spaced out, so that
     // the toolkit takes it for no accelerator of its own (the key filter answers hot keys).
     static wxString groupMenuLabel(const wxString& name, const wxString& hotKey);
-    // Shows the first group (by row id) flagged for the mode: 1 online, 2 a log file, 3 a
-    // configuration file; other modes show nothing. Throws GroupManagerException
-    // (GGME_DB_NOT_FOUND) while no database is open.
+    // What the program starts on, for the groups shown at its start.
+    enum StartupMode
+    {
+        STARTUP_NONE = 0,
+        STARTUP_ONLINE = 1,
+        STARTUP_LOG_FILE = 2,
+        STARTUP_CONFIG_FILE = 3
+    };
+    // Shows the first group (by row id) flagged for the mode; STARTUP_NONE and other modes
+    // show nothing. Throws GroupManagerException (GGME_DB_NOT_FOUND) while no database is open.
     void showStartupGroups(int mode);
     // The groups read by the last openDatabase, by name: name and hot key.
     const std::vector<std::pair<wxString, wxString>>& getGroups() const { return m_groupRows; }

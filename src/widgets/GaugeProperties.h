@@ -10,6 +10,25 @@
 class GaugeProperties
 {
 public:
+    // The kinds of widget a record builds, as the gauge-group stores keep them.
+    enum Kind : int
+    {
+        KIND_DIAL = 0,
+        KIND_DIGITAL = 1,
+        KIND_TEXT = 2,
+        KIND_GRAPH = 3,
+        KIND_FLAG = 4,
+        KIND_ARC_BAR = 5,
+        KIND_MULTI_VALUE_GRAPH = 7,
+        KIND_DIFFERENTIAL = 8,
+        KIND_EXPRESSION_GRID = 10,
+        KIND_GPS_COMPASS = 11,
+        KIND_GPS_ROUTE = 12,
+        KIND_COLUMNS = 13,
+        KIND_CUSTOM_VALUE = 15,
+        KIND_OPENGL_GRAPH = 50,
+    };
+
     GaugeProperties();
     virtual ~GaugeProperties();
 
@@ -26,6 +45,7 @@ public:
     // The live symbol shown; for tables the table's name.
     wxString name;
     wxString descriptor;
+    // A Kind.
     int type = -1;
     wxString groupName;
     int extra = -1;

@@ -47,8 +47,20 @@ bool isBuiltHere(int gaugeType)
 {
     switch (gaugeType)
     {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 7: case 8:
-    case 10: case 11: case 12: case 13: case 15: case 50:
+    case GaugeProperties::KIND_DIAL:
+    case GaugeProperties::KIND_DIGITAL:
+    case GaugeProperties::KIND_TEXT:
+    case GaugeProperties::KIND_GRAPH:
+    case GaugeProperties::KIND_FLAG:
+    case GaugeProperties::KIND_ARC_BAR:
+    case GaugeProperties::KIND_MULTI_VALUE_GRAPH:
+    case GaugeProperties::KIND_DIFFERENTIAL:
+    case GaugeProperties::KIND_EXPRESSION_GRID:
+    case GaugeProperties::KIND_GPS_COMPASS:
+    case GaugeProperties::KIND_GPS_ROUTE:
+    case GaugeProperties::KIND_COLUMNS:
+    case GaugeProperties::KIND_CUSTOM_VALUE:
+    case GaugeProperties::KIND_OPENGL_GRAPH:
         return true;
     default:
         return false;
@@ -98,7 +110,7 @@ QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties
         Logger::logMessage(0, "QuorWidgetBaseFactory::CreateWidget wrong gaugetype! => type=%d ", properties.type);
         return nullptr;
     }
-    if (properties.type == 10 && configManager == nullptr)
+    if (properties.type == GaugeProperties::KIND_EXPRESSION_GRID && configManager == nullptr)
         return nullptr;
 
     const wxWindowID id = wxNewId();
@@ -110,21 +122,21 @@ QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties
     QuorWidgetBase* widget = nullptr;
     switch (properties.type)
     {
-    case 0:
+    case GaugeProperties::KIND_DIAL:
         widget = new QuorGaugeAgg(parent, id, groupManager, descManager, properties);
         carrier->m_gaugeType = properties.type;
         break;
-    case 1:
+    case GaugeProperties::KIND_DIGITAL:
         widget = new QuorGaugeDigital(parent, id, groupManager, descManager, properties);
         break;
-    case 2:
+    case GaugeProperties::KIND_TEXT:
         properties.properties["windowStyle"] = kSunkenBorder;
         widget = new QuorTextWidget(parent, id, groupManager, descManager, properties);
         break;
-    case 3:
+    case GaugeProperties::KIND_GRAPH:
         widget = new QuorGraphWidgetAgg(parent, id, groupManager, descManager, properties);
         break;
-    case 4:
+    case GaugeProperties::KIND_FLAG:
     {
         properties.properties["windowStyle"] = kSunkenBorder;
         auto* flag = new QuorFlagWidget(parent, id, groupManager, descManager, properties);
@@ -132,16 +144,16 @@ QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties
         widget = flag;
         break;
     }
-    case 5:
+    case GaugeProperties::KIND_ARC_BAR:
         widget = new ArcBarGauge(parent, id, groupManager, descManager, properties);
         break;
-    case 7:
+    case GaugeProperties::KIND_MULTI_VALUE_GRAPH:
         widget = new MultiValueGraph(parent, id, groupManager, descManager, properties, history);
         break;
-    case 8:
+    case GaugeProperties::KIND_DIFFERENTIAL:
         widget = new DifferentialGauge(parent, id, groupManager, descManager, properties);
         break;
-    case 10:
+    case GaugeProperties::KIND_EXPRESSION_GRID:
     {
         auto* grid = new QuorExpressionGridWidget(parent, id, groupManager, descManager, properties);
         configManager->registerViewer(grid);
@@ -149,19 +161,19 @@ QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties
         widget = grid;
         break;
     }
-    case 11:
+    case GaugeProperties::KIND_GPS_COMPASS:
         widget = new GPSCompassGauge(parent, id, groupManager, descManager, properties);
         break;
-    case 12:
+    case GaugeProperties::KIND_GPS_ROUTE:
         widget = new GPSRouteGauge(parent, id, groupManager, descManager, properties, history);
         break;
-    case 13:
+    case GaugeProperties::KIND_COLUMNS:
         widget = new ColumnsGauge(parent, id, groupManager, descManager, properties);
         break;
-    case 15:
+    case GaugeProperties::KIND_CUSTOM_VALUE:
         widget = new CustomValueGauge(parent, id, groupManager, descManager, properties);
         break;
-    case 50:
+    case GaugeProperties::KIND_OPENGL_GRAPH:
         widget = new QuorOpenGLWidget<QuorGraphWidgetOpenGL>(parent, id, groupManager, descManager, properties);
         break;
     default:

@@ -566,6 +566,60 @@ TEST_F(DamagedStoreTest, GoodAndEmptyFilesAreOpenedAsTheyAre)
     EXPECT_TRUE(window.texts.empty());
 }
 
+// A store that grows with use is not read page by page at each open; a file cut short is
+// still set aside and a sound one, empty or full, still opened with its rows.
+TEST_F(DamagedStoreTest, AStoreThatGrowsWithUseStillFindsACutFile)
+{
+    const wxString path = dir.file("grows.db");
+    const std::string real = realDatabase(dir.file("real.db"));
+    ASSERT_GT(real.size(), 20u * 1024);
+    wxSqliteHelper::StoreShape shape;
+    shape.growsWithUse = true;
+    const struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool setAside;
+    } cases[] = {
+        {"random bytes", randomBytes(4096), true},
+        {"the header only", real.substr(0, 100), true},
+        {"cut on a page", real.substr(0, real.size() / 2 / 1024 * 1024), true},
+        {"cut inside a page", real.substr(0, real.size() / 2 + 300), true},
+        {"the last page cut by a byte", real.substr(0, real.size() - 1), true},
+        {"whole", real, false},
+        {"empty", std::string(), false},
+    };
+    for (const Case& c : cases)
+    {
+        TempDir::writeText(path, c.bytes);
+        const std::set<wxString> before = copiesOf("grows.db");
+        window.texts.clear();
+
+        wxSQLite3Database db;
+        ASSERT_NO_THROW(wxSqliteHelper::OpenStore(db, path, shape)) << c.name;
+        if (c.name == std::string("whole"))
+        {
+            EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM filler;"), 200);
+        }
+        db.Close();
+
+        std::set<wxString> added = copiesOf("grows.db");
+        for (const wxString& old : before)
+            added.erase(old);
+        ASSERT_EQ(added.size(), c.setAside ? 1u : 0u) << c.name;
+        if (c.setAside)
+        {
+            EXPECT_TRUE(TempDir::readText(*added.begin()) == c.bytes) << c.name << ": the copy holds the old bytes";
+            EXPECT_EQ(toldAbout(*added.begin()), 1u) << c.name;
+        }
+        else
+        {
+            EXPECT_TRUE(window.texts.empty()) << c.name;
+            EXPECT_TRUE(TempDir::readText(path) == c.bytes) << c.name << ": the file is left as it was";
+        }
+    }
+}
+
 TEST_F(DamagedStoreTest, ALockOfAnotherConnectionIsWaitedForNeverTakenForDamage)
 {
     const wxString path = dir.file("store.db");

@@ -6,6 +6,7 @@
 #include "common/aimChannelFilter.h"
 
 #include "ecusim/AimDashPersona.h"
+#include "support/AimDashWindow.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 
@@ -23,35 +24,7 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-// The dash window's side: packets at once (any thread), the end report posted.
-class DashWindow : public wxEvtHandler
-{
-public:
-    DashWindow()
-    {
-        Bind(wxEVT_INPUT, &DashWindow::onPacket, this);
-        Bind(wxEVT_AIM_DETECTOR, &DashWindow::onReport, this);
-    }
-
-    std::vector<Bytes> packetsSeen()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return packets;
-    }
-
-    std::mutex mutex;
-    std::vector<Bytes> packets;
-    std::vector<std::string> reports;
-
-private:
-    void onPacket(InputEvent& event)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        const VORUPacket& packet = event.getPacket();
-        packets.emplace_back(packet.getData(), packet.getData() + packet.getSize());
-    }
-    void onReport(AIMDetectorEvent& event) { reports.push_back(event.getText().ToStdString()); }
-};
+using DashWindow = AimDashWindow;
 
 void hand(AIMDetector& client, uint8_t type, const Bytes& payload)
 {

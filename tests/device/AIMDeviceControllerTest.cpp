@@ -10,6 +10,7 @@
 #include "ecusim/AimDashPersona.h"
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
+#include "support/AimDashWindow.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 
@@ -25,34 +26,7 @@ namespace
 {
 using Bytes = EcuSimulator::Bytes;
 
-class LockedDashWindow : public wxEvtHandler
-{
-public:
-    LockedDashWindow()
-    {
-        Bind(wxEVT_INPUT, &LockedDashWindow::onPacket, this);
-        Bind(wxEVT_AIM_DETECTOR, &LockedDashWindow::onReport, this);
-    }
-
-    size_t packetCount()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return packets.size();
-    }
-
-    std::mutex mutex;
-    std::vector<Bytes> packets;
-    std::vector<std::string> reports;
-
-private:
-    void onPacket(InputEvent& event)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        const VORUPacket& packet = event.getPacket();
-        packets.emplace_back(packet.getData(), packet.getData() + packet.getSize());
-    }
-    void onReport(AIMDetectorEvent& event) { reports.push_back(event.getText().ToStdString()); }
-};
+using LockedDashWindow = AimDashWindow;
 
 // A dash logger on a pseudo-terminal of its own, beside any ECU link.
 struct Dash

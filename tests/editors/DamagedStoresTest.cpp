@@ -10,22 +10,22 @@
 #include "rtdatastat/ExpressionSQL.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
+#include "support/DamagedStoreBytes.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
+#include "support/SetAsideCopies.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
 #include "support/UserLogLines.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
 #include <functional>
-#include <random>
 #include <set>
 #include <string>
 
@@ -177,56 +177,14 @@ bool useCalcModel()
     return analyzer.m_calcSymbols.size() == 1 && analyzer.m_calcSymbols[0].symbol_name == "rpm";
 }
 
-std::string randomBytes(size_t count)
-{
-    std::mt19937 random(7331);
-    std::string bytes(count, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random() & 0xFF);
-    return bytes;
-}
-
-// The store's own database, grown to many pages and then cut in half.
+// The store's own database, made by a use of it, grown to many pages and then cut in half.
 std::string truncatedDatabase(const Store& store)
 {
     if (wxFileExists(store.file))
         wxRemoveFile(store.file);
     if (!store.use())
         ADD_FAILURE() << store.name << ": the store does not work on a fresh file";
-    {
-        wxSQLite3Database db;
-        db.Open(store.file);
-        db.ExecuteUpdate("CREATE TABLE filler (text TEXT);");
-        db.Begin();
-        for (int i = 0; i < 100; ++i)
-            db.ExecuteUpdate("INSERT INTO filler VALUES (printf('%.300c', 'f'));");
-        db.Commit();
-    }
-    const std::string whole = TempDir::readText(store.file);
-    return whole.substr(0, whole.size() / 2);
-}
-
-// A sound database of another program: none of the store's tables.
-std::string foreignDatabase(const Store& store)
-{
-    const wxString scratch = store.file + ".foreign";
-    {
-        wxSQLite3Database db;
-        db.Open(scratch);
-        db.ExecuteUpdate("CREATE TABLE invoices (id INTEGER PRIMARY KEY, customer TEXT, total REAL);");
-        db.ExecuteUpdate("INSERT INTO invoices (customer, total) VALUES ('garage', 120.5);");
-    }
-    const std::string bytes = TempDir::readText(scratch);
-    wxRemoveFile(scratch);
-    return bytes;
-}
-
-std::set<wxString> copiesOf(const wxString& file)
-{
-    wxArrayString found;
-    const wxFileName name(file);
-    wxDir::GetAllFiles(name.GetPath(), &found, name.GetFullName() + "-*.bak", wxDIR_FILES);
-    return std::set<wxString>(found.begin(), found.end());
+    return DamagedStoreBytes::grownAndCutInHalf(store.file);
 }
 
 class DamagedStoresTest : public ::testing::Test
@@ -263,15 +221,15 @@ TEST_F(DamagedStoresTest, EveryStoreKeepsADamagedFileAsideAndWorksOnAFreshOne)
     for (const Store& store : stores)
     {
         const std::pair<const char*, std::string> damages[] = {
-            {"random bytes", randomBytes(4096)},
+            {"random bytes", DamagedStoreBytes::random(4096, 7331)},
             {"a real database cut in half", truncatedDatabase(store)},
-            {"a database of another program", foreignDatabase(store)},
+            {"a database of another program", DamagedStoreBytes::foreignDatabase(store.file)},
         };
         for (const auto& damage : damages)
         {
             const std::string what = std::string(store.name) + ", " + damage.first;
             TempDir::writeText(store.file, damage.second);
-            const std::set<wxString> before = copiesOf(store.file);
+            const std::set<wxString> before = SetAsideCopies::setOf(store.file);
             UserLogLines userLog;
             LogCapture log;
             ModalRecorder boxes;
@@ -282,7 +240,7 @@ TEST_F(DamagedStoresTest, EveryStoreKeepsADamagedFileAsideAndWorksOnAFreshOne)
             EXPECT_NO_THROW(works = store.use()) << what;
             EXPECT_TRUE(works) << what << ": again";
 
-            std::set<wxString> added = copiesOf(store.file);
+            std::set<wxString> added = SetAsideCopies::setOf(store.file);
             for (const wxString& old : before)
                 added.erase(old);
             ASSERT_EQ(added.size(), 1u) << what;

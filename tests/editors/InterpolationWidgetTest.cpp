@@ -8,7 +8,7 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/AggGraphControl.h"
 
-#include "SuperEditorsDescription.h"
+#include "SuperEditorsFixture.h"
 #include "support/EventPump.h"
 #include "support/K5PageLink.h"
 #include "support/LogCapture.h"
@@ -23,35 +23,13 @@ using namespace SuperEditorsDescription;
 
 namespace
 {
-class NoWidgetSteps : public UserDialogStepIF
-{
-public:
-    void changeToPreviousDialog(const wxString&) override {}
-    void changeToNextDialog(const wxString&) override {}
-    bool hasNextDialog(const wxString&) override { return false; }
-    bool hasPreviousDialog(const wxString&) override { return false; }
-};
-
-class InterpolationWidgetTest : public ::testing::Test
+class InterpolationWidgetTest : public SuperEditorsFixture
 {
 protected:
-    InterpolationWidgetTest() : factory(dir.file("dialogLayout.db"))
-    {
-        SuperEditorsDescription::read(data);
-        link.openImage(data.getSymbolMgr().getSymbols());
-        main = new wxFrame(nullptr, wxID_ANY, "main window");
-        services.parent = main;
-        services.dialogManager = &steps;
-        services.description = &data;
-        services.dataMgr = link.manager.get();
-        services.rtDataMgr = &live;
-    }
     ~InterpolationWidgetTest() override
     {
         if (frame)
             frame->closeNow();
-        main->Destroy();
-        EventPump::forMs(20);
     }
     // The frame opened and its fields filled by the deferred refresh.
     InterpolationWidget* open(const char* name)
@@ -66,25 +44,9 @@ protected:
                 return widget;
         return nullptr;
     }
-    void refreshOnce()
-    {
-        bool done = false;
-        link.manager->refreshViewers();
-        wxTheApp->CallAfter([&] { done = true; });
-        EventPump::until([&] { return done; }, 3000);
-    }
     void set(const char* symbol, double value) { link.manager->setValue(*data.getSymbol(symbol), 0, 0, value); }
     double value(const char* symbol) { return double(link.manager->getValue(*data.getSymbol(symbol), 0, 0)); }
 
-    ModalRecorder modals;
-    TempDir dir;
-    MTConfigData data;
-    K5PageLink link;
-    RTDataMgrFacade live;
-    UserDialogFrameFactory factory;
-    NoWidgetSteps steps;
-    UserDialogFrameServices services;
-    wxFrame* main = nullptr;
     UserDialogFrame* frame = nullptr;
 };
 } // namespace

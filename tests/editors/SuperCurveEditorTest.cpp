@@ -8,7 +8,7 @@
 #include "parsers/SuperCurveDescriptor.h"
 #include "realtime/RTDataMgrFacade.h"
 
-#include "SuperEditorsDescription.h"
+#include "SuperEditorsFixture.h"
 #include "support/EventPump.h"
 #include "support/K5PageLink.h"
 #include "support/LogCapture.h"
@@ -23,15 +23,6 @@ using namespace SuperEditorsDescription;
 
 namespace
 {
-class NoCurveSteps : public UserDialogStepIF
-{
-public:
-    void changeToPreviousDialog(const wxString&) override {}
-    void changeToNextDialog(const wxString&) override {}
-    bool hasNextDialog(const wxString&) override { return false; }
-    bool hasPreviousDialog(const wxString&) override { return false; }
-};
-
 SuperCurveEditor* superCurveOf(wxWindow* frame)
 {
     for (wxWindow* child : frame->GetChildren())
@@ -40,47 +31,15 @@ SuperCurveEditor* superCurveOf(wxWindow* frame)
     return nullptr;
 }
 
-class SuperCurveEditorTest : public ::testing::Test
+class SuperCurveEditorTest : public SuperEditorsFixture
 {
 protected:
-    SuperCurveEditorTest() : factory(dir.file("dialogLayout.db"))
-    {
-        SuperEditorsDescription::read(data);
-        link.openImage(data.getSymbolMgr().getSymbols());
-        main = new wxFrame(nullptr, wxID_ANY, "main window");
-        services.parent = main;
-        services.dialogManager = &steps;
-        services.description = &data;
-        services.dataMgr = link.manager.get();
-        services.rtDataMgr = &live;
-    }
-    ~SuperCurveEditorTest() override
-    {
-        main->Destroy();
-        EventPump::forMs(20);
-    }
     UserDialogFrame* open(const char* name)
     {
         UserDialogFrameIF* made = factory.createDialogFrame(data.m_superCurveDescs.at(name), services);
         return made ? dynamic_cast<UserDialogFrame*>(made) : nullptr;
     }
-    void refreshOnce()
-    {
-        bool done = false;
-        link.manager->refreshViewers();
-        wxTheApp->CallAfter([&] { done = true; });
-        EventPump::until([&] { return done; }, 3000);
-    }
 
-    ModalRecorder modals;
-    TempDir dir;
-    MTConfigData data;
-    K5PageLink link;
-    RTDataMgrFacade live;
-    UserDialogFrameFactory factory;
-    NoCurveSteps steps;
-    UserDialogFrameServices services;
-    wxFrame* main = nullptr;
 };
 } // namespace
 

@@ -10,7 +10,7 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/AggGraphControl.h"
 
-#include "SuperEditorsDescription.h"
+#include "SuperEditorsFixture.h"
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/MegatunePersona.h"
 #include "support/EventPump.h"
@@ -25,15 +25,6 @@ using namespace SuperEditorsDescription;
 
 namespace
 {
-class NoEndToEndSteps : public UserDialogStepIF
-{
-public:
-    void changeToPreviousDialog(const wxString&) override {}
-    void changeToNextDialog(const wxString&) override {}
-    bool hasNextDialog(const wxString&) override { return false; }
-    bool hasPreviousDialog(const wxString&) override { return false; }
-};
-
 // The dialogs over the simulated K5 on a pty, the real device controller and configuration
 // image between them. The cell page holds offset % 50, the axis page zeros.
 class SuperEditorsEndToEndTest : public ::testing::Test
@@ -86,7 +77,7 @@ protected:
     ConnectionPersona& persona = link.k5.persona;
     RTDataMgrFacade live;
     UserDialogFrameFactory factory;
-    NoEndToEndSteps steps;
+    NoDialogSteps steps;
     UserDialogFrameServices services;
     wxFrame* main = nullptr;
     UserDialogFrame* frame = nullptr;

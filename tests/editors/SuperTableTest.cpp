@@ -13,7 +13,7 @@
 #include "parsers/SuperTableDescriptor.h"
 #include "realtime/RTDataMgrFacade.h"
 
-#include "SuperEditorsDescription.h"
+#include "SuperEditorsFixture.h"
 #include "support/EventPump.h"
 #include "support/K5PageLink.h"
 #include "support/LogCapture.h"
@@ -31,15 +31,6 @@ using namespace SuperEditorsDescription;
 
 namespace
 {
-class NoSteps : public UserDialogStepIF
-{
-public:
-    void changeToPreviousDialog(const wxString&) override {}
-    void changeToNextDialog(const wxString&) override {}
-    bool hasNextDialog(const wxString&) override { return false; }
-    bool hasPreviousDialog(const wxString&) override { return false; }
-};
-
 template <typename T>
 int countChildren(wxWindow* parent)
 {
@@ -61,25 +52,9 @@ T* findChild(wxWindow* parent)
 
 // The super tables of the fixture description, opened by the real frame factory over an
 // offline configuration image of the simulated K5's symbols.
-class SuperTableTest : public ::testing::Test
+class SuperTableTest : public SuperEditorsFixture
 {
 protected:
-    SuperTableTest() : factory(dir.file("dialogLayout.db"))
-    {
-        SuperEditorsDescription::read(data);
-        link.openImage(data.getSymbolMgr().getSymbols());
-        main = new wxFrame(nullptr, wxID_ANY, "main window");
-        services.parent = main;
-        services.dialogManager = &steps;
-        services.description = &data;
-        services.dataMgr = link.manager.get();
-        services.rtDataMgr = &live;
-    }
-    ~SuperTableTest() override
-    {
-        main->Destroy();
-        EventPump::forMs(20);
-    }
 
     UserDialogFrame* open(const char* name)
     {
@@ -90,29 +65,12 @@ protected:
     {
         link.manager->setValue(*data.getSymbol(symbol), 0, 0, value);
     }
-    // One refresh of every viewer, as after any change of the image.
-    void refreshOnce()
-    {
-        bool done = false;
-        link.manager->refreshViewers();
-        wxTheApp->CallAfter([&] { done = true; });
-        EventPump::until([&] { return done; }, 3000);
-    }
     static wxString shown(UserDialogFrame* frame)
     {
         auto* panel = findChild<SuperTable>(frame);
         return panel && panel->getTableEditor() ? panel->getTableEditor()->getTableName() : wxString("(none)");
     }
 
-    ModalRecorder modals;
-    TempDir dir;
-    MTConfigData data;
-    K5PageLink link;
-    RTDataMgrFacade live;
-    UserDialogFrameFactory factory;
-    NoSteps steps;
-    UserDialogFrameServices services;
-    wxFrame* main = nullptr;
 };
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "gui/UserDialogStepIF.h"
 
 #include "TableEditorProbes.h"
+#include "support/NoDialogSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,6 @@ void post(TableEditor* editor, int id, int row = -1, int column = -1, double val
     TableEditorEvent event(id, row, column, value);
     editor->GetEventHandler()->AddPendingEvent(event);
 }
-
-class NoSteps : public UserDialogStepIF
-{
-public:
-    void changeToPreviousDialog(const wxString&) override {}
-    void changeToNextDialog(const wxString&) override {}
-    bool hasNextDialog(const wxString&) override { return false; }
-    bool hasPreviousDialog(const wxString&) override { return false; }
-};
 
 StaticControlPanel* panelOf(wxWindow* frame)
 {
@@ -543,7 +535,7 @@ TEST_F(TableEditorTest, GoingAwayTakesViewersAndLiveRegistrationWithIt)
 
 TEST_F(TableEditorTest, DialogEditorTakesThePanelsKeysAndSitsInItsSizer)
 {
-    NoSteps steps;
+    NoDialogSteps steps;
     auto* panel = new wxPanel(frame, wxID_ANY);
     panel->SetSizer(new wxBoxSizer(wxVERTICAL));
     const QuorTableDesc& table = *data.m_tableDescs.at("fuelTbl");

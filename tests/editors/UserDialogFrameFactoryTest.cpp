@@ -7,6 +7,7 @@
 #include "parsers/QuorTableDesc.h"
 #include "parsers/UserDialog.h"
 #include "support/EventPump.h"
+#include "support/NoDialogSteps.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +19,6 @@
 
 namespace
 {
-class NoSteps : public UserDialogStepIF
-{
-public:
-    void changeToPreviousDialog(const wxString&) override {}
-    void changeToNextDialog(const wxString&) override {}
-    bool hasNextDialog(const wxString&) override { return false; }
-    bool hasPreviousDialog(const wxString&) override { return false; }
-};
-
 class UserDialogFrameFactoryTest : public ::testing::Test
 {
 protected:
@@ -59,7 +51,7 @@ protected:
 
     TempDir m_dir;
     UserDialogFrameFactory m_factory;
-    NoSteps m_steps;
+    NoDialogSteps m_steps;
     UserDialogFrameServices m_services;
     wxFrame* m_main;
 };

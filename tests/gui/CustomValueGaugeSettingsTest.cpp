@@ -64,20 +64,7 @@ wxHtmlHelpFrame* helpFrame()
     return nullptr;
 }
 
-// Ends a modal loop that the test failed to end, so that nothing hangs.
-class ModalGuard : public wxTimer
-{
-public:
-    explicit ModalGuard(wxDialog& dialog) : m_dialog(dialog) { StartOnce(8000); }
-    void Notify() override
-    {
-        if (m_dialog.IsModal())
-            m_dialog.EndModal(wxID_ABORT);
-    }
-
-private:
-    wxDialog& m_dialog;
-};
+using DialogTestSupport::ModalGuard;
 
 // A gauge in a shown frame, the program's tree for icons and help, and the dialog over the
 // gauge's own property map.
@@ -315,7 +302,7 @@ TEST_F(CustomValueGaugeSettingsTest, SaveAndCloseEndsWithOkAndCancelWithCancel)
 {
     {
         CustomValueGaugeSettings dialog(m_gauge, &properties(), m_symbols, kThemeText);
-        ModalGuard guard(dialog);
+        ModalGuard guard(dialog, 8000, wxID_ABORT);
         const int result = DialogTestSupport::runModal(dialog, [&] {
             dialog.getTitleCtrl()->SetValue("Boost");
             dialog.getTextCtrl()->SetValue("\"%d kPa\", map");
@@ -330,7 +317,7 @@ TEST_F(CustomValueGaugeSettingsTest, SaveAndCloseEndsWithOkAndCancelWithCancel)
     EXPECT_EQ(m_applied, 0);
     {
         CustomValueGaugeSettings dialog(m_gauge, &properties(), m_symbols, kThemeText);
-        ModalGuard guard(dialog);
+        ModalGuard guard(dialog, 8000, wxID_ABORT);
         const int result = DialogTestSupport::runModal(dialog, [&] {
             dialog.getTitleCtrl()->SetValue("lost");
             DialogTestSupport::click(wxDynamicCast(dialog.FindWindow(dialog.getButtonIds()[2]), wxButton));

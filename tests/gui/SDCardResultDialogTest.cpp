@@ -33,21 +33,7 @@ std::vector<T*> descendantsOf(wxWindow* window)
     return found;
 }
 
-// Ends a modal loop that a button failed to end, so a fault fails the test instead of hanging it.
-class ModalGuard : public wxTimer
-{
-public:
-    explicit ModalGuard(wxDialog& dialog) : m_dialog(dialog) { StartOnce(5000); }
-    void Notify() override
-    {
-        if (m_dialog.IsModal())
-            m_dialog.EndModal(kStuck);
-    }
-    static constexpr int kStuck = -99;
-
-private:
-    wxDialog& m_dialog;
-};
+using DialogTestSupport::ModalGuard;
 
 class SDCardResultDialogTest : public ::testing::Test
 {
@@ -119,7 +105,7 @@ TEST_F(SDCardResultDialogTest, EitherButtonClosesWithZeroAndOnlyOpenStartsTheOpe
         m_opened.clear();
         m_openerStarts = row.openerStarts;
         SDCardResultDialog dialog(nullptr, "1 log has been created", row.folder);
-        ModalGuard guard(dialog);
+        ModalGuard guard(dialog, 5000);
         const int result = DialogTestSupport::runModal(dialog, [&] { DialogTestSupport::press(dialog, row.button); });
         EXPECT_EQ(result, 0) << row.what;
         EXPECT_EQ(m_opened, row.opened) << row.what;

@@ -36,43 +36,8 @@ namespace
 {
 using Bytes = FakeBlockDevices::Bytes;
 
-// Answers the message boxes that come up inside the dialog's modal run and lets the dialog
-// itself run.
-class BoxAnswerer : public wxModalDialogHook
-{
-public:
-    BoxAnswerer() { Register(); }
-    ~BoxAnswerer() override { Unregister(); }
-    std::vector<wxString> shown;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        shown.push_back(box->GetMessage());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
-
-// Ends a modal run that the test did not end in time, so a fault fails instead of hanging.
-class ModalGuard : public wxTimer
-{
-public:
-    ModalGuard(wxDialog& dialog, int ms) : m_dialog(dialog) { StartOnce(ms); }
-    void Notify() override
-    {
-        fired = true;
-        if (m_dialog.IsModal())
-            m_dialog.EndModal(-99);
-    }
-    bool fired = false;
-
-private:
-    wxDialog& m_dialog;
-};
+using DialogTestSupport::BoxAnswerer;
+using DialogTestSupport::ModalGuard;
 
 wxArrayString imagesIn(const wxString& folder)
 {

@@ -52,22 +52,7 @@ BootLoaderPersona::Bytes orbelIdentity()
     return BootLoaderPersona::displayIdentity('r', {'r', '2', '.', '2', 0, 'x', 'y', 'z', 0x01, 0x01, 0x11, 0x00});
 }
 
-// Ends a modal run that the test did not end in time, so a fault fails instead of hanging.
-class ModalGuard : public wxTimer
-{
-public:
-    ModalGuard(wxDialog& dialog, int ms) : m_dialog(dialog) { StartOnce(ms); }
-    void Notify() override
-    {
-        fired = true;
-        if (m_dialog.IsModal())
-            m_dialog.EndModal(-99);
-    }
-    bool fired = false;
-
-private:
-    wxDialog& m_dialog;
-};
+using DialogTestSupport::ModalGuard;
 
 class SFloodDialogTest : public ::testing::Test
 {

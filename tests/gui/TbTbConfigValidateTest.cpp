@@ -88,14 +88,7 @@ class ConfigValidateToolTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
-        wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxArrayString files;
-        wxDir::GetAllFiles(wxString(TB_PROGRAM_DIR) + "/graphics/icons", &files, "check-48-*.png", wxDIR_FILES);
-        for (const wxString& file : files)
-            wxCopyFile(file, icons + wxFileName(file).GetFullName());
+        copyProgramToolPictures("check-48-*.png");
         TempDir::writeText(SettingsDir::configDir() + "ConfigCriteria.xml", kRules);
         if (!QuorContext::getInstance())
             QuorContext::createInstance();

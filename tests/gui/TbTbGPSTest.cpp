@@ -66,14 +66,7 @@ class GpsToolTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
-        wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxArrayString files;
-        wxDir::GetAllFiles(wxString(TB_PROGRAM_DIR) + "/graphics/icons", &files, "tbGPS*.png", wxDIR_FILES);
-        for (const wxString& file : files)
-            wxCopyFile(file, icons + wxFileName(file).GetFullName());
+        copyProgramToolPictures("tbGPS*.png");
         frame = new wxFrame(nullptr, wxID_ANY, "gps tool", wxPoint(30, 30), wxSize(300, 120));
         layout = std::make_unique<FrameLayoutHandler>(frame, nullptr, nullptr);
         toolBar = new wxToolBar(frame, wxID_ANY);

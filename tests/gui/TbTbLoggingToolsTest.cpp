@@ -103,14 +103,7 @@ class LoggingToolsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
-        wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxArrayString files;
-        wxDir::GetAllFiles(wxString(TB_PROGRAM_DIR) + "/graphics/icons", &files, "tb*.png", wxDIR_FILES);
-        for (const wxString& file : files)
-            wxCopyFile(file, icons + wxFileName(file).GetFullName());
+        copyProgramToolPictures();
         frame = new wxFrame(nullptr, wxID_ANY, "logging tools", wxPoint(30, 30), wxSize(400, 120));
         layout = std::make_unique<FrameLayoutHandler>(frame, nullptr, nullptr);
         toolBar = new wxToolBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL);

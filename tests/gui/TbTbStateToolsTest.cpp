@@ -13,6 +13,7 @@
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TestPaths.h"
+#include "support/ToolIcons.h"
 
 #include <gtest/gtest.h>
 
@@ -74,15 +75,8 @@ class StateToolsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
         // The shipped tool pictures in the temporary tree.
-        const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
-        wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxArrayString files;
-        wxDir::GetAllFiles(wxString(TB_PROGRAM_DIR) + "/graphics/icons", &files, "tb*.png", wxDIR_FILES);
-        for (const wxString& file : files)
-            wxCopyFile(file, icons + wxFileName(file).GetFullName());
+        copyProgramToolPictures();
         frame = new wxFrame(nullptr, wxID_ANY, "state tools", wxPoint(30, 30), wxSize(500, 160));
         layout = std::make_unique<FrameLayoutHandler>(frame, nullptr, nullptr);
         toolBar = new wxToolBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL);

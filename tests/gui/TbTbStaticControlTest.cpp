@@ -33,15 +33,8 @@ class StaticControlTest : public ManagerFixture
 protected:
     void SetUp() override
     {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
-        wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxArrayString files;
         for (const char* pattern : {"tbRead48-*.png", "tbWrite48-*.png", "tbBurn48-*.png"})
-            wxDir::GetAllFiles(wxString(TB_PROGRAM_DIR) + "/graphics/icons", &files, pattern, wxDIR_FILES);
-        for (const wxString& file : files)
-            wxCopyFile(file, icons + wxFileName(file).GetFullName());
+            copyProgramToolPictures(pattern);
         editor.onCommit = [this] { manager.commitCell(wide, 0, 0); };
         manager.registerViewer(&editor);
 

@@ -21,27 +21,6 @@
 #include <cstring>
 #include <memory>
 
-// The program's tool pictures in the icons folder of the settings tree the test runs in.
-inline void copyProgramToolPictures()
-{
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
-    wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxArrayString files;
-    wxDir::GetAllFiles(wxString(TB_PROGRAM_DIR) + "/graphics/icons", &files, "tb*.png", wxDIR_FILES);
-    for (const wxString& file : files)
-        wxCopyFile(file, icons + wxFileName(file).GetFullName());
-}
-
-// Same size and same colours, alpha aside.
-inline bool sameImage(const wxImage& shownImage, const wxImage& expected)
-{
-    return shownImage.IsOk() && expected.IsOk() && shownImage.GetSize() == expected.GetSize() &&
-           std::memcmp(shownImage.GetData(), expected.GetData(),
-                       size_t(shownImage.GetWidth()) * shownImage.GetHeight() * 3) == 0;
-}
-
 // A real frame with one tool bar whose tools the layout handler places, over the program's
 // tool pictures: what a tool shows is read back from the bar.
 class ToolBarTestBench : public ::testing::Test

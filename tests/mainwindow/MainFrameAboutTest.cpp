@@ -6,6 +6,7 @@
 
 #include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
+#include "support/PlainMainFrameTest.h"
 #include "support/SettingsDir.h"
 
 #include <gtest/gtest.h>
@@ -14,26 +15,8 @@
 
 namespace
 {
-class MainFrameAboutTest : public ::testing::Test
+class MainFrameAboutTest : public PlainMainFrameTest
 {
-protected:
-    void SetUp() override
-    {
-        SettingsDir::writeFile(0, "\n[gps]\nenabled=0\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
-        frame->Show();
-    }
-    void TearDown() override
-    {
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        MTConfigData::destroyGlobal();
-    }
-
-    SettingsDir m_settings;
-    MainFrame* frame = nullptr;
 };
 } // namespace
 

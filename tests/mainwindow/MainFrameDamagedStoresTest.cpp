@@ -5,15 +5,15 @@
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/RecentQuorFiles.h"
 #include "common/SQLiteRegistry.h"
-#include "config/DisplaySizeProvider.h"
-#include "gui/DisplayHelper.h"
 #include "gui/FrameLayoutHandler.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/QuorFlagDesc.h"
 #include "widgets/QuorFlagDescManager.h"
 
-#include "support/SampleK5Window.h"
+#include "support/DamagedStoreBytes.h"
+#include "support/SetAsideCopies.h"
+#include "support/ShippedGroupsK5Window.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -21,7 +21,6 @@
 
 #include <functional>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 
@@ -36,54 +35,7 @@ struct Damage
 
 std::string randomBytes(const wxString&)
 {
-    std::mt19937 random(4711);
-    std::string bytes(4096, '\0');
-    for (char& c : bytes)
-        c = static_cast<char>(random() & 0xFF);
-    return bytes;
-}
-
-// The store's own file grown to many pages, so that its second half holds pages SQLite
-// needs, and then cut in half.
-std::string cutInHalf(const wxString& path)
-{
-    const wxString scratch = path + ".grow";
-    wxCopyFile(path, scratch, true);
-    {
-        wxSQLite3Database db;
-        db.Open(scratch);
-        db.ExecuteUpdate("CREATE TABLE filler (text TEXT);");
-        db.Begin();
-        for (int i = 0; i < 100; ++i)
-            db.ExecuteUpdate("INSERT INTO filler VALUES (printf('%.300c', 'f'));");
-        db.Commit();
-    }
-    const std::string whole = TempDir::readText(scratch);
-    wxRemoveFile(scratch);
-    return whole.substr(0, whole.size() / 2);
-}
-
-// A sound database that holds none of the store's tables.
-std::string foreignDatabase(const wxString& path)
-{
-    const wxString scratch = path + ".foreign";
-    {
-        wxSQLite3Database db;
-        db.Open(scratch);
-        db.ExecuteUpdate("CREATE TABLE invoices (id INTEGER PRIMARY KEY, customer TEXT, total REAL);");
-        db.ExecuteUpdate("INSERT INTO invoices (customer, total) VALUES ('garage', 120.5);");
-    }
-    const std::string bytes = TempDir::readText(scratch);
-    wxRemoveFile(scratch);
-    return bytes;
-}
-
-std::set<wxString> copiesOf(const wxString& path)
-{
-    wxArrayString found;
-    const wxFileName name(path);
-    wxDir::GetAllFiles(name.GetPath(), &found, name.GetFullName() + "-*.bak", wxDIR_FILES);
-    return std::set<wxString>(found.begin(), found.end());
+    return DamagedStoreBytes::random(4096, 4711);
 }
 
 // The notices on screen that tell of this file.
@@ -115,22 +67,9 @@ bool readsWhole(const wxString& path)
     }
 }
 
-class MainFrameDamagedStoresTest : public SampleK5Window
+class MainFrameDamagedStoresTest : public ShippedGroupsK5Window
 {
 protected:
-    // The shipped gauge groups are chosen by the screen's size, learnt at the program's start.
-    MainFrameDamagedStoresTest() { DisplayHelper::installDisplaySize(); }
-    ~MainFrameDamagedStoresTest() override { DisplaySizeProvider::set(DisplaySizeProvider::Lookup()); }
-
-    void startOnline()
-    {
-        ASSERT_TRUE(loaded && opened);
-        start();
-        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the simulated K5 was not found";
-        GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
-        ASSERT_NE(groups, nullptr);
-        ASSERT_TRUE(EventPump::until([&] { return groups->isGroupShown("Engine"); }, 10000));
-    }
     // As the program's end: the stores kept open for the whole run are closed too.
     void stop()
     {
@@ -208,8 +147,8 @@ TEST_F(MainFrameDamagedStoresTest, EveryStoreIsSetAsideToldOnceAndStartsFromWhat
 
     const Damage damages[] = {
         {"random bytes", randomBytes},
-        {"cut in half", cutInHalf},
-        {"a database of another program", foreignDatabase},
+        {"cut in half", DamagedStoreBytes::grownAndCutInHalf},
+        {"a database of another program", DamagedStoreBytes::foreignDatabase},
     };
     for (const Damage& damage : damages)
     {
@@ -221,7 +160,7 @@ TEST_F(MainFrameDamagedStoresTest, EveryStoreIsSetAsideToldOnceAndStartsFromWhat
             TempDir::writeText(store.path, good[store.path]);
             damaged[store.path] = damage.bytesFor(store.path);
             TempDir::writeText(store.path, damaged[store.path]);
-            copiesBefore[store.path] = copiesOf(store.path);
+            copiesBefore[store.path] = SetAsideCopies::setOf(store.path);
         }
 
         startOnline();
@@ -235,7 +174,7 @@ TEST_F(MainFrameDamagedStoresTest, EveryStoreIsSetAsideToldOnceAndStartsFromWhat
         for (const Store& store : stores)
         {
             SCOPED_TRACE(store.path.ToStdString());
-            std::set<wxString> added = copiesOf(store.path);
+            std::set<wxString> added = SetAsideCopies::setOf(store.path);
             for (const wxString& old : copiesBefore[store.path])
                 added.erase(old);
             ASSERT_EQ(added.size(), 1u);
@@ -250,12 +189,12 @@ TEST_F(MainFrameDamagedStoresTest, EveryStoreIsSetAsideToldOnceAndStartsFromWhat
         // The fresh stores are sound: the next start sets nothing aside and tells nothing.
         std::map<wxString, std::set<wxString>> copiesNow;
         for (const Store& store : stores)
-            copiesNow[store.path] = copiesOf(store.path);
+            copiesNow[store.path] = SetAsideCopies::setOf(store.path);
         startOnline();
         EventPump::forMs(500);
         for (const Store& store : stores)
         {
-            EXPECT_EQ(copiesOf(store.path), copiesNow[store.path]) << store.path;
+            EXPECT_EQ(SetAsideCopies::setOf(store.path), copiesNow[store.path]) << store.path;
             EXPECT_EQ(noticesNaming(store.path), 0) << store.path;
         }
         stop();

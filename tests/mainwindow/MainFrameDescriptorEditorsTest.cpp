@@ -12,6 +12,7 @@
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
+#include "support/PlainMainFrameTest.h"
 #include "support/SettingsDir.h"
 #include "support/TestPaths.h"
 
@@ -26,24 +27,9 @@
 
 namespace
 {
-class MainFrameDescriptorEditorsTest : public ::testing::Test
+class MainFrameDescriptorEditorsTest : public PlainMainFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        SettingsDir::writeFile(0, "\n[gps]\nenabled=0\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
-        frame->Show();
-    }
-    void TearDown() override
-    {
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        MTConfigData::destroyGlobal();
-    }
-
     void command(int id)
     {
         wxCommandEvent event(wxEVT_MENU, id);
@@ -61,8 +47,6 @@ protected:
         return windows;
     }
 
-    SettingsDir m_settings;
-    MainFrame* frame = nullptr;
 };
 } // namespace
 

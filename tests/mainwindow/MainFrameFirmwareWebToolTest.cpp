@@ -11,6 +11,7 @@
 #include "support/HttpTestServer.h"
 #include "support/MainFrameClosing.h"
 #include "support/ModalRecorder.h"
+#include "support/PlainMainFrameTest.h"
 #include "support/SettingsDir.h"
 #include "support/WindowLookup.h"
 
@@ -59,24 +60,13 @@ private:
     std::chrono::steady_clock::duration m_largest{};
 };
 
-class MainFrameFirmwareWebToolTest : public ::testing::Test
+class MainFrameFirmwareWebToolTest : public PlainMainFrameTest
 {
 protected:
     void SetUp() override
     {
         m_server.route("/fw.php", HttpTestServer::text(200, "k5_firmware_1.2.3.zip|1024|2011-05-27\n"));
-        SettingsDir::writeFile(0, "\n[gps]\nenabled=0\n[webservice]\nbaseserver=" + m_server.baseUrl() +
-                                      "\nhandler=fw.php\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
-        frame->Show();
-    }
-    void TearDown() override
-    {
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        MTConfigData::destroyGlobal();
+        openWindow("\n[gps]\nenabled=0\n[webservice]\nbaseserver=" + m_server.baseUrl() + "\nhandler=fw.php\n");
     }
 
     std::vector<WebInterfacePanel*> panels() const
@@ -117,9 +107,7 @@ protected:
         return DirHelper::getDir(DirHelper::DIR_WEBCACHE, true) + "fw/" + name;
     }
 
-    SettingsDir m_settings;
     HttpTestServer m_server;
-    MainFrame* frame = nullptr;
 };
 } // namespace
 

@@ -42,25 +42,7 @@ namespace
 {
 using Code = QuorDeviceControllerEvent::Code;
 
-// Answers the message boxes with OK and remembers them; other dialogs run.
-class BoxAnswerer : public wxModalDialogHook
-{
-public:
-    BoxAnswerer() { Register(); }
-    ~BoxAnswerer() override { Unregister(); }
-    std::vector<wxString> shown;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        shown.push_back(box->GetMessage());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
+using DialogTestSupport::BoxAnswerer;
 
 class MainFrameSdCardToolsTest : public ::testing::Test
 {

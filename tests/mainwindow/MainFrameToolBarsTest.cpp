@@ -92,15 +92,8 @@ class MainFrameToolBarsTest : public ::testing::Test
 protected:
     MainFrameToolBarsTest()
     {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
-        wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxArrayString files;
-        wxDir::GetAllFiles(wxString(TB_PROGRAM_DIR) + "/graphics/icons", &files, "tb*.png", wxDIR_FILES);
-        wxDir::GetAllFiles(wxString(TB_PROGRAM_DIR) + "/graphics/icons", &files, "check-48-*.png", wxDIR_FILES);
-        for (const wxString& file : files)
-            wxCopyFile(file, icons + wxFileName(file).GetFullName());
+        copyProgramToolPictures();
+        copyProgramToolPictures("check-48-*.png");
         const wxString config = SettingsDir::configDir();
         wxFileName::Mkdir(config, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         for (const char* name : {"ToolbarLayout-k5.s3db", "ToolbarLayout-orbel.s3db"})

@@ -9,9 +9,7 @@
 #include "common/QuorMessageHashHelper.h"
 #include "editors/CurveEditor.h"
 #include "editors/STArrayViewerTextCtrl.h"
-#include "config/DisplaySizeProvider.h"
 #include "gui/DebugPanel.h"
-#include "gui/DisplayHelper.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/TbTbGaugeGroup.h"
 #include "gui/UserLogWindow.h"
@@ -20,6 +18,7 @@
 #include "bitmapcanvas/CanvasProbes.h"
 #include "support/LogCapture.h"
 #include "support/SampleK5Window.h"
+#include "support/ShippedGroupsK5Window.h"
 #include "support/ToolIcons.h"
 
 #include <wx/image.h>
@@ -30,24 +29,14 @@
 
 namespace
 {
-class SampleWindowFirstStartTest : public SampleK5Window
+class SampleWindowFirstStartTest : public ShippedGroupsK5Window
 {
 protected:
-    // The program learns the screen's size at its start; the shipped gauge groups are chosen
-    // by it.
-    SampleWindowFirstStartTest() { DisplayHelper::installDisplaySize(); }
-    ~SampleWindowFirstStartTest() override { DisplaySizeProvider::set(DisplaySizeProvider::Lookup()); }
-
     void startOnline()
     {
-        ASSERT_TRUE(loaded && opened);
-        start();
-        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the simulated K5 was not found";
-        // The start-up group comes once the ECU is found, and its page takes the keyboard as it
-        // shows: a test that types waits for it.
-        GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
-        ASSERT_NE(groups, nullptr);
-        ASSERT_TRUE(EventPump::until([&] { return groups->isGroupShown("Engine"); }, 10000));
+        ShippedGroupsK5Window::startOnline();
+        // The start-up group's page takes the keyboard as it shows: a test that types waits
+        // for it.
         EventPump::forMs(300);
     }
     // The window as start() makes it, with the port set to this path.

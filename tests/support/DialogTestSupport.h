@@ -5,6 +5,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -16,6 +18,47 @@
 // Driving the program's dialogs in the GUI tests.
 namespace DialogTestSupport
 {
+// Ends a modal run that the test did not end in time, with the code given, so a fault fails
+// instead of hanging.
+class ModalGuard : public wxTimer
+{
+public:
+    static constexpr int kStuck = -99;
+
+    ModalGuard(wxDialog& dialog, int ms, int code = kStuck) : m_dialog(dialog), m_code(code) { StartOnce(ms); }
+    void Notify() override
+    {
+        fired = true;
+        if (m_dialog.IsModal())
+            m_dialog.EndModal(m_code);
+    }
+    bool fired = false;
+
+private:
+    wxDialog& m_dialog;
+    int m_code;
+};
+
+// Answers the message boxes that come up with OK and remembers them; other dialogs run.
+class BoxAnswerer : public wxModalDialogHook
+{
+public:
+    BoxAnswerer() { Register(); }
+    ~BoxAnswerer() override { Unregister(); }
+    std::vector<wxString> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (!box)
+            return wxID_NONE;
+        shown.push_back(box->GetMessage());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 // Runs the action once on the first modal dialog of the class that comes up.
 template <class Dialog = wxDialog>
 class WhenModal : public wxTimer

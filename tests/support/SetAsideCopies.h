@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/string.h>
 
+#include <set>
 #include <string>
 
 #include "support/TempDir.h"
@@ -19,6 +20,12 @@ inline wxArrayString of(const wxString& path)
     if (wxDir::Exists(name.GetPath()))
         wxDir::GetAllFiles(name.GetPath(), &found, name.GetFullName() + "-*.bak", wxDIR_FILES);
     return found;
+}
+
+inline std::set<wxString> setOf(const wxString& path)
+{
+    const wxArrayString found = of(path);
+    return std::set<wxString>(found.begin(), found.end());
 }
 
 // The bytes of the one copy, or a note that there is not exactly one.

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "common/DirHelper.h"
+#include "gui/WorkingDirDb.h"
+#include "mainwindow/MainFrame.h"
+#include "parsers/MTConfigData.h"
+
+#include "support/MainFrameClosing.h"
+#include "support/SettingsDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+#include <string>
+
+// The main window shown over a fresh settings tree, no ECU and no GPS receiver.
+class PlainMainFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { openWindow("\n[gps]\nenabled=0\n"); }
+    void TearDown() override
+    {
+        destroyMainFrame(frame);
+        destroyTopLevelWindows();
+        MTConfigData::destroyGlobal();
+    }
+    // The program's main settings file holds this text.
+    void openWindow(const std::string& mainSettings)
+    {
+        SettingsDir::writeFile(0, mainSettings);
+        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
+        frame->Show();
+    }
+
+    SettingsDir m_settings;
+    MainFrame* frame = nullptr;
+};
