@@ -44,27 +44,6 @@
 
 namespace
 {
-// Popup commands handled here; the other entries of the popup menu come with the menu.
-const int kMenuUndoCell = 2006;
-const int kMenuUndoAllCells = 2007;
-
-const int kMenuIncLarge = 2000;
-const int kMenuDecLarge = 2001;
-const int kMenuIncSmall = 2002;
-const int kMenuDecSmall = 2003;
-const int kMenuLockCells = 2004;
-const int kMenuUnlockCells = 2005;
-const int kMenuLockAllCells = 2008;
-const int kMenuUnlockAllCells = 2009;
-const int kMenuAcceptAll = 2010;
-const int kMenuImport = 2016;
-const int kMenuRemap = 2017;
-const int kMenuEditHeader = 2011;
-const int kMenuMoveHeader = 2012;
-const int kMenuInsertHeader = 2013;
-const int kMenuMultiply = 2014;
-const int kMenuDivide = 2015;
-
 const char* const kCommandNames[QUORTableEditor::kCommandCount] = {
     "QUOR_TABLE_EDITOR_KEY_INC_SMALL",
     "QUOR_TABLE_EDITOR_KEY_INC_LARGE",
@@ -205,8 +184,19 @@ locale_t cNumericLocale()
     return locale;
 }
 
-// printf in the C locale on this thread only, so a comma locale never changes a value's text.
-std::string formatInCLocale(const char* format, double value)
+// A translucent colour (GTK's tooltip fill is one) laid over the control's fill, so that a cell
+// painted again and again over its own last image keeps one colour.
+wxColour opaqueOver(const wxColour& colour, const wxColour& base)
+{
+    const int alpha = colour.Alpha();
+    if (alpha == wxALPHA_OPAQUE)
+        return colour;
+    auto mix = [alpha](int top, int bottom) { return (unsigned char)((top * alpha + bottom * (255 - alpha)) / 255); };
+    return wxColour(mix(colour.Red(), base.Red()), mix(colour.Green(), base.Green()), mix(colour.Blue(), base.Blue()));
+}
+} // namespace
+
+std::string QUORTableEditor::formatInCLocale(const char* format, double value)
 {
     const locale_t previous = uselocale(cNumericLocale());
     const int length = std::snprintf(nullptr, 0, format, value);
@@ -220,23 +210,6 @@ std::string formatInCLocale(const char* format, double value)
     uselocale(previous);
     return text;
 }
-
-int truncated(double value)
-{
-    return int(value);
-}
-
-// A translucent colour (GTK's tooltip fill is one) laid over the control's fill, so that a cell
-// painted again and again over its own last image keeps one colour.
-wxColour opaqueOver(const wxColour& colour, const wxColour& base)
-{
-    const int alpha = colour.Alpha();
-    if (alpha == wxALPHA_OPAQUE)
-        return colour;
-    auto mix = [alpha](int top, int bottom) { return (unsigned char)((top * alpha + bottom * (255 - alpha)) / 255); };
-    return wxColour(mix(colour.Red(), base.Red()), mix(colour.Green(), base.Green()), mix(colour.Blue(), base.Blue()));
-}
-} // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(QUORTableEditor, wxControl);
 
@@ -339,6 +312,11 @@ void QUORTableEditor::initDefaults()
     m_colourRamp.Add(wxColour(128, 64, 0));
     m_colourRamp.Add(wxColour(224, 128, 64));
 
+    initKeyBindings();
+}
+
+void QUORTableEditor::initKeyBindings()
+{
     for (int index = 0; index < kCommandCount; ++index)
         m_keyBindings[index] = index < kBuiltInKeyCount ? kBuiltInKeys[index] : KeyBinding{0, 0};
     m_commandIds.clear();
@@ -1096,11 +1074,8 @@ bool QUORTableEditor::isInCorner(const wxPoint& point) const
     return wxRect(0, 0, truncated(m_originX), truncated(m_originY)).Contains(point);
 }
 
-namespace
-{
-// The first index to show along one direction so that the cell [start, start + size) lies in
-// the view [viewStart, viewStart + viewSize).
-int firstShownFor(int index, int count, int first, int start, int size, int viewStart, int viewSize, double step)
+int QUORTableEditor::firstShownFor(int index, int count, int first, int start, int size, int viewStart,
+                                   int viewSize, double step)
 {
     if (index == 0)
         return 0;
@@ -1119,7 +1094,6 @@ int firstShownFor(int index, int count, int first, int start, int size, int view
         return truncated(std::min(count - viewSize / step, first + (beyond + step - 1) / step));
     return first;
 }
-} // namespace
 
 bool QUORTableEditor::scrollPositionFor(int row, int column, int* firstRow, int* firstColumn) const
 {
