@@ -1,36 +1,13 @@
+// The table editor's construction, its values and axes, the cells' flags and the display settings.
 #include "editors/QUORTableEditor.h"
 
-#include "editors/HotKeyHelpPanel.h"
-#include "editors/QUORCellEditorDialog.h"
-
-#include "common/EditManagerIF.h"
 #include "common/FixedPointText.h"
-#include "common/GridPoint.h"
 #include "common/Logger.h"
-#include "common/Math.h"
-#include "common/TableFunctions.h"
-#include "common/DirHelper.h"
 #include "common/TableEditorEvent.h"
-#include "drawing/DrawHelper.h"
-#include "drawing/wxAgg.h"
 #include "parsers/CLocaleNumber.h"
-#include "widgets/FocusParentSinkerBase.h"
-#include "widgets/SelectableWidgetBase.h"
-#include "platform/wxKeyBind.h"
 #include "widgets/wxHotKeyManager.h"
 
-#include <wx/accel.h>
-#include <wx/bitmap.h>
-#include <wx/brush.h>
-#include <wx/dcbuffer.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
-#include <wx/menu.h>
-#include <wx/msgdlg.h>
-#include <wx/panel.h>
-#include <wx/pen.h>
 #include <wx/settings.h>
-#include <wx/utils.h>
 
 #include <algorithm>
 #include <clocale>
@@ -38,8 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
-#include <cwctype>
-#include <memory>
 #include <string>
 
 namespace

@@ -1,5 +1,4 @@
-// The table editor's drawing: its geometry, the kept image painted from the repaint lists, the
-// operating-point marker and the window's own events.
+// The table editor's drawing: geometry, the kept image, the operating-point marker, window events.
 #include "editors/QUORTableEditor.h"
 
 #include "editors/HotKeyHelpPanel.h"
