@@ -538,7 +538,7 @@ void QUORTableEditor::clearHighlight()
         }
 }
 
-bool QUORTableEditor::highlightRange(int row1, int column1, int row2, int column2)
+bool QUORTableEditor::orderBlock(int& row1, int& column1, int& row2, int& column2) const
 {
     if (!insideTable(row1, column1) || !insideTable(row2, column2))
         return false;
@@ -546,6 +546,13 @@ bool QUORTableEditor::highlightRange(int row1, int column1, int row2, int column
         std::swap(row1, row2);
     if (column1 > column2)
         std::swap(column1, column2);
+    return true;
+}
+
+bool QUORTableEditor::highlightRange(int row1, int column1, int row2, int column2)
+{
+    if (!orderBlock(row1, column1, row2, column2))
+        return false;
     for (int row = row1; row <= row2; ++row)
         for (int column = column1; column <= column2; ++column)
             highlightCell(row, column);

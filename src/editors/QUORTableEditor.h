@@ -594,6 +594,11 @@ private:
 
     // The built-in keys and the command ids by symbol.
     void initKeyBindings();
+    // The value dialog under the header (client coordinates), held to whole numbers from lower to
+    // upper; false, a wrong value told, when the user cancels or gives no such value.
+    bool askHeaderValue(const wxRect& header, double value, double lower, double upper, double* entered);
+    // A block with both corners inside the table, put top-left to bottom-right; false otherwise.
+    bool orderBlock(int& row1, int& column1, int& row2, int& column2) const;
     // printf in the C locale on this thread only, so a comma locale never changes a value's text.
     static std::string formatInCLocale(const char* format, double value);
     static int truncated(double value) { return int(value); }

@@ -293,12 +293,8 @@ bool QUORTableEditor::changeCellBy(int row, int column, double delta)
 
 void QUORTableEditor::changeRangeBy(int row1, int column1, int row2, int column2, double delta)
 {
-    if (!insideTable(row1, column1) || !insideTable(row2, column2))
+    if (!orderBlock(row1, column1, row2, column2))
         return;
-    if (row1 > row2)
-        std::swap(row1, row2);
-    if (column1 > column2)
-        std::swap(column1, column2);
     for (int row = row1; row <= row2; ++row)
         for (int column = column1; column <= column2; ++column)
             changeCellBy(row, column, delta);

@@ -166,14 +166,28 @@ void QUORTableEditor::shiftCellStateForRowInsert(int row)
     m_acceptedRowAxis.setValue(unsigned(row - 1), m_rowAxis.getValue(unsigned(row - 1)));
 }
 
+bool QUORTableEditor::askHeaderValue(const wxRect& header, double value, double lower, double upper,
+                                     double* entered)
+{
+    const wxRect rect(ClientToScreen(header.GetPosition()), header.GetSize());
+    QUORCellEditorDialog dialog(wxGetActiveWindow(), float(value), float(truncated(lower)), float(truncated(upper)),
+                                rect, m_boldFont, m_editTextColour, "%.0f", wxString());
+    if (showCellDialog(dialog) != wxID_OK)
+        return false;
+    if (!dialog.isValueAccepted())
+    {
+        wxMessageBox("Value is incorrect or out of range!", "Error", wxOK | wxICON_ERROR);
+        return false;
+    }
+    *entered = double(dialog.getEnteredValue());
+    return true;
+}
+
 void QUORTableEditor::ShowColHeaderDialog(int command)
 {
     const int c = m_selectedColLabel;
     if (c < 0 || c >= m_colCount)
         return;
-    const wxRect local(truncated((c - m_firstCol) * m_cellWidth + m_originX), 0, truncated(m_cellWidth),
-                       truncated(m_originY));
-    const wxRect rect(ClientToScreen(local.GetPosition()), local.GetSize());
     const double value = double(m_colAxis.getValue(unsigned(c)));
     double lower = m_colAxisMin;
     double upper = m_colAxisMax;
@@ -190,16 +204,10 @@ void QUORTableEditor::ShowColHeaderDialog(int command)
         if (c < m_colCount - 1)
             upper = m_colAxis.getValue(unsigned(c + 1));
     }
-    QUORCellEditorDialog dialog(wxGetActiveWindow(), float(value), float(truncated(lower)), float(truncated(upper)),
-                                rect, m_boldFont, m_editTextColour, "%.0f", wxString());
-    if (showCellDialog(dialog) != wxID_OK)
+    double entered = 0.0;
+    if (!askHeaderValue(columnHeaderRect(c), value, lower, upper, &entered))
         return;
-    if (!dialog.isValueAccepted())
-    {
-        wxMessageBox("Value is incorrect or out of range!", "Error", wxOK | wxICON_ERROR);
-        return;
-    }
-    const int v = truncated(double(dialog.getEnteredValue()));
+    const int v = truncated(entered);
     if (command == kMenuEditHeader)
     {
         setColumnValue(c, v);
@@ -241,9 +249,6 @@ void QUORTableEditor::ShowRowHeaderDialog(int command)
     const int r = m_selectedRowLabel;
     if (r < 0 || r >= m_rowCount)
         return;
-    const wxRect local(0, truncated((r - m_firstRow) * m_cellHeight + m_originY), truncated(m_originX),
-                       truncated(m_cellHeight));
-    const wxRect rect(ClientToScreen(local.GetPosition()), local.GetSize());
     const double value = double(m_rowAxis.getValue(unsigned(r)));
     double lower = m_rowAxisMin;
     double upper = m_rowAxisMax;
@@ -260,16 +265,9 @@ void QUORTableEditor::ShowRowHeaderDialog(int command)
         if (r > 0)
             upper = m_rowAxis.getValue(unsigned(r - 1));
     }
-    QUORCellEditorDialog dialog(wxGetActiveWindow(), float(value), float(truncated(lower)), float(truncated(upper)),
-                                rect, m_boldFont, m_editTextColour, "%.0f", wxString());
-    if (showCellDialog(dialog) != wxID_OK)
+    double f = 0.0;
+    if (!askHeaderValue(rowHeaderRect(r), value, lower, upper, &f))
         return;
-    if (!dialog.isValueAccepted())
-    {
-        wxMessageBox("Value is incorrect or out of range!", "Error", wxOK | wxICON_ERROR);
-        return;
-    }
-    const double f = double(dialog.getEnteredValue());
     if (command == kMenuEditHeader)
     {
         setRowValue(r, f);
