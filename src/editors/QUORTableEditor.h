@@ -597,6 +597,8 @@ private:
     // The value dialog under the header (client coordinates), held to whole numbers from lower to
     // upper; false, a wrong value told, when the user cancels or gives no such value.
     bool askHeaderValue(const wxRect& header, double value, double lower, double upper, double* entered);
+    // One header cell: its fill, frame and axis value, in the changed colour when modified.
+    void paintHeader(wxDC& dc, const wxRect& rect, bool modified, int value);
     // A block with both corners inside the table, put top-left to bottom-right; false otherwise.
     bool orderBlock(int& row1, int& column1, int& row2, int& column2) const;
     // printf in the C locale on this thread only, so a comma locale never changes a value's text.

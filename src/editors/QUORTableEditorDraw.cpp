@@ -510,24 +510,20 @@ void QUORTableEditor::paintDirtyTexts(wxDC& dc)
 
 void QUORTableEditor::paintColHeader(wxDC& dc, int column)
 {
-    const wxRect rect(truncated((column - m_firstCol) * m_cellWidth + m_originX), 0, truncated(m_cellWidth),
-                      truncated(m_originY));
-    fillHeader(dc, rect);
-    drawHeaderFrame(dc, rect);
-    dc.SetTextForeground(isColAxisValueModified(column) ? m_changedColour : m_textColour);
-    const wxString text = wxString::Format("%d", getColumnValue(column));
-    const wxSize extent = headerTextExtent(dc, text);
-    dc.DrawText(text, rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
+    paintHeader(dc, columnHeaderRect(column), isColAxisValueModified(column), getColumnValue(column));
 }
 
 void QUORTableEditor::paintRowHeader(wxDC& dc, int row)
 {
-    const wxRect rect(0, truncated((row - m_firstRow) * m_cellHeight + m_originY), truncated(m_originX),
-                      truncated(m_cellHeight));
+    paintHeader(dc, rowHeaderRect(row), isRowAxisValueModified(row), getRowValue(row));
+}
+
+void QUORTableEditor::paintHeader(wxDC& dc, const wxRect& rect, bool modified, int value)
+{
     fillHeader(dc, rect);
     drawHeaderFrame(dc, rect);
-    dc.SetTextForeground(isRowAxisValueModified(row) ? m_changedColour : m_textColour);
-    const wxString text = wxString::Format("%d", getRowValue(row));
+    dc.SetTextForeground(modified ? m_changedColour : m_textColour);
+    const wxString text = wxString::Format("%d", value);
     const wxSize extent = headerTextExtent(dc, text);
     dc.DrawText(text, rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
 }
