@@ -103,28 +103,31 @@ bool QUORTableEditor::cellAt(const wxPoint& point, int* row, int* column) const
     return false;
 }
 
-bool QUORTableEditor::rowHeaderAt(const wxPoint& point, int* row) const
+namespace
 {
-    for (int r = 0; r < m_rowCount; ++r)
-        if (rowHeaderRect(r).Contains(point))
+// The first of count lines whose rectangle holds the point.
+template <class RectOf>
+bool lineAt(const wxPoint& point, int count, RectOf rectOf, int* index)
+{
+    for (int i = 0; i < count; ++i)
+        if (rectOf(i).Contains(point))
         {
-            if (row != nullptr)
-                *row = r;
+            if (index != nullptr)
+                *index = i;
             return true;
         }
     return false;
 }
+} // namespace
+
+bool QUORTableEditor::rowHeaderAt(const wxPoint& point, int* row) const
+{
+    return lineAt(point, m_rowCount, [this](int r) { return rowHeaderRect(r); }, row);
+}
 
 bool QUORTableEditor::columnHeaderAt(const wxPoint& point, int* column) const
 {
-    for (int c = 0; c < m_colCount; ++c)
-        if (columnHeaderRect(c).Contains(point))
-        {
-            if (column != nullptr)
-                *column = c;
-            return true;
-        }
-    return false;
+    return lineAt(point, m_colCount, [this](int c) { return columnHeaderRect(c); }, column);
 }
 
 bool QUORTableEditor::isInCorner(const wxPoint& point) const
