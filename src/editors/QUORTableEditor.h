@@ -569,6 +569,46 @@ protected:
     bool m_dragging = false;
 
 private:
+    // Popup commands handled here; the other entries of the popup menu come with the menu.
+    enum MenuId : int
+    {
+        kMenuIncLarge = 2000,
+        kMenuDecLarge = 2001,
+        kMenuIncSmall = 2002,
+        kMenuDecSmall = 2003,
+        kMenuLockCells = 2004,
+        kMenuUnlockCells = 2005,
+        kMenuUndoCell = 2006,
+        kMenuUndoAllCells = 2007,
+        kMenuLockAllCells = 2008,
+        kMenuUnlockAllCells = 2009,
+        kMenuAcceptAll = 2010,
+        kMenuEditHeader = 2011,
+        kMenuMoveHeader = 2012,
+        kMenuInsertHeader = 2013,
+        kMenuMultiply = 2014,
+        kMenuDivide = 2015,
+        kMenuImport = 2016,
+        kMenuRemap = 2017,
+    };
+
+    // The built-in keys and the command ids by symbol.
+    void initKeyBindings();
+    // The value dialog under the header (client coordinates), held to whole numbers from lower to
+    // upper; false, a wrong value told, when the user cancels or gives no such value.
+    bool askHeaderValue(const wxRect& header, double value, double lower, double upper, double* entered);
+    // One header cell: its fill, frame and axis value, in the changed colour when modified.
+    void paintHeader(wxDC& dc, const wxRect& rect, bool modified, int value);
+    // A block with both corners inside the table, put top-left to bottom-right; false otherwise.
+    bool orderBlock(int& row1, int& column1, int& row2, int& column2) const;
+    // printf in the C locale on this thread only, so a comma locale never changes a value's text.
+    static std::string formatInCLocale(const char* format, double value);
+    static int truncated(double value) { return int(value); }
+    // The first index to show along one direction so that the cell [start, start + size) lies in
+    // the view [viewStart, viewStart + viewSize).
+    static int firstShownFor(int index, int count, int first, int start, int size, int viewStart, int viewSize,
+                             double step);
+
     wxDECLARE_DYNAMIC_CLASS(QUORTableEditor);
     wxDECLARE_EVENT_TABLE();
 };

@@ -161,6 +161,56 @@ wxSize displayPixels()
     const wxSize installed = DisplaySizeProvider::get();
     return installed.GetWidth() > 0 ? installed : wxGetDisplaySize();
 }
+// The group's row as a group is shown from it.
+struct StoredGroup
+{
+    int id = -1;
+    wxString hotkey;
+    bool floated = false;
+    int focusId = 0;
+};
+
+StoredGroup readStoredGroup(wxSQLite3Database& db, const wxString& groupName)
+{
+    wxSQLite3Statement select = db.PrepareStatement("SELECT * FROM groups WHERE name = ?;");
+    select.Bind(1, groupName);
+    wxSQLite3ResultSet row = select.ExecuteQuery();
+    if (!row.NextRow())
+        throw GroupManagerException(GroupManagerException::GGME_DB_EMPTY_GROUPS_DB, wxString());
+    RowReader read(row);
+    StoredGroup group;
+    group.id = read.integer("id", -1);
+    group.hotkey = read.text("hotkey");
+    group.floated = read.integer("floated", 0) != 0;
+    group.focusId = read.integer("settofocus_gaugeid", 0);
+    return group;
+}
+
+// A gauge's row in display units, moved by the page's origin and held on the display, whatever
+// screen the layout was made for.
+GaugeProperties storedGaugeProperties(const RowReader& read, const wxPoint& origin, const wxSize& display,
+                                      double ratio)
+{
+    GaugeProperties properties;
+    properties.id = read.integer("id", -1);
+    properties.x = toDisplayUnits(limitGeometry(read.integer("x", 0)) - origin.x, ratio);
+    properties.y = toDisplayUnits(limitGeometry(read.integer("y", 0)) - origin.y, ratio);
+    properties.width = toDisplayUnits(read.integer("width", 0), ratio);
+    properties.height = toDisplayUnits(read.integer("height", 0), ratio);
+    properties.name = read.text("name");
+    properties.type = GaugeSetIO::typeIdFromName(read.text("type"));
+    properties.theme = read.text("theme");
+    properties.descriptor = read.text("descriptor");
+    if (display.GetWidth() < properties.x)
+        properties.x = display.GetWidth() - properties.width;
+    if (display.GetHeight() < properties.y)
+        properties.y = display.GetHeight() - properties.height;
+    if (properties.x < -properties.width)
+        properties.x = 0;
+    if (properties.y < -properties.height)
+        properties.y = 0;
+    return properties;
+}
 } // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(GaugeGroupManagerSQL, GaugeGroupManager);
@@ -404,6 +454,29 @@ int GaugeGroupManagerSQL::showGroup(const wxString& groupName, bool throttled)
     return 1;
 }
 
+GaugeCarrierAuiMDIChildFrame* GaugeGroupManagerSQL::openDockedCarrier(wxAuiMDIParentFrame* docking,
+                                                                     const wxString& groupName, int groupId)
+{
+    auto* docked = new GaugeCarrierAuiMDIChildFrame(docking, m_context, wxNewId(), groupName);
+    docked->setShowWidgets(true);
+    docked->setCarrierOptionA(false);
+    docked->setGroupStored(false);
+    docked->setContext(m_context);
+    // Listed at once, so that a failure below closes it with the group.
+    appendCarrier(groupName, docked);
+    wxSQLite3Statement bounds = m_db->PrepareStatement(
+        "SELECT MIN(x), MIN(y), MAX(x + width), MAX(y + height) FROM gauges WHERE group_id = ?;");
+    bounds.Bind(1, groupId);
+    wxSQLite3ResultSet box = bounds.ExecuteQuery();
+    wxPoint origin(0, 0);
+    if (box.NextRow())
+        origin = wxPoint(box.IsNull(0) ? 0 : limitGeometry(box.GetInt(0)),
+                         box.IsNull(1) ? 0 : limitGeometry(box.GetInt(1)));
+    docked->setVirtualOrigin(origin);
+    Logger::logMessage(0, "virtpos = %i,%i", origin.x, origin.y);
+    return docked;
+}
+
 void GaugeGroupManagerSQL::buildGroup(const wxString& groupName)
 {
     wxArrayString gaugesTables;
@@ -415,24 +488,10 @@ void GaugeGroupManagerSQL::buildGroup(const wxString& groupName)
         !wxSqliteHelper::CheckDbTable(groupsTables, m_groupsFile))
         throw GroupManagerException(GroupManagerException::GGME_DB_NOT_SUITABLE, wxString());
 
-    int groupId = -1;
-    wxString hotkey;
-    bool floatedRow = false;
-    int focusId = 0;
-    {
-        wxSQLite3Statement select = m_db->PrepareStatement("SELECT * FROM groups WHERE name = ?;");
-        select.Bind(1, groupName);
-        wxSQLite3ResultSet row = select.ExecuteQuery();
-        if (!row.NextRow())
-            throw GroupManagerException(GroupManagerException::GGME_DB_EMPTY_GROUPS_DB, wxString());
-        RowReader read(row);
-        groupId = read.integer("id", -1);
-        hotkey = read.text("hotkey");
-        floatedRow = read.integer("floated", 0) != 0;
-        focusId = read.integer("settofocus_gaugeid", 0);
-    }
+    const StoredGroup group = readStoredGroup(*m_db, groupName);
+    int focusId = group.focusId;
     const int behaviour = getFloatBehaviour();
-    bool floating = behaviour == 0 ? true : behaviour == 1 ? false : floatedRow;
+    bool floating = behaviour == 0 ? true : behaviour == 1 ? false : group.floated;
     auto* docking = dynamic_cast<wxAuiMDIParentFrame*>(m_mainFrame);
     if (!floating && docking == nullptr)
     {
@@ -442,59 +501,20 @@ void GaugeGroupManagerSQL::buildGroup(const wxString& groupName)
     }
     Logger::logMessage(0, "isFloating=%i", floating ? 1 : 0);
 
-    GaugeCarrierAuiMDIChildFrame* docked = nullptr;
-    if (!floating)
-    {
-        docked = new GaugeCarrierAuiMDIChildFrame(docking, m_context, wxNewId(), groupName);
-        docked->setShowWidgets(true);
-        docked->setCarrierOptionA(false);
-        docked->setGroupStored(false);
-        docked->setContext(m_context);
-        // Listed at once, so that a failure below closes it with the group.
-        appendCarrier(groupName, docked);
-        wxSQLite3Statement bounds = m_db->PrepareStatement(
-            "SELECT MIN(x), MIN(y), MAX(x + width), MAX(y + height) FROM gauges WHERE group_id = ?;");
-        bounds.Bind(1, groupId);
-        wxSQLite3ResultSet box = bounds.ExecuteQuery();
-        wxPoint origin(0, 0);
-        if (box.NextRow())
-            origin = wxPoint(box.IsNull(0) ? 0 : limitGeometry(box.GetInt(0)),
-                             box.IsNull(1) ? 0 : limitGeometry(box.GetInt(1)));
-        docked->setVirtualOrigin(origin);
-        Logger::logMessage(0, "virtpos = %i,%i", origin.x, origin.y);
-    }
+    GaugeCarrierAuiMDIChildFrame* docked = floating ? nullptr : openDockedCarrier(docking, groupName, group.id);
     const wxPoint origin = docked != nullptr ? docked->getVirtualOrigin() : wxPoint(0, 0);
     const wxSize display = displayPixels();
 
     GaugeCarrierFrame* lastGaugeFrame = nullptr;
     GaugeCarrierFrame* lastTableFrame = nullptr;
     wxSQLite3Statement select = m_db->PrepareStatement("SELECT * FROM gauges WHERE group_id = ? ORDER BY rowid;");
-    select.Bind(1, groupId);
+    select.Bind(1, group.id);
     wxSQLite3ResultSet rows = select.ExecuteQuery();
     while (rows.NextRow())
     {
-        RowReader read(rows);
-        GaugeProperties properties;
+        GaugeProperties properties = storedGaugeProperties(RowReader(rows), origin, display, m_displayRefRatio);
         properties.groupName = groupName;
-        properties.hotkey = hotkey;
-        properties.id = read.integer("id", -1);
-        properties.x = toDisplayUnits(limitGeometry(read.integer("x", 0)) - origin.x, m_displayRefRatio);
-        properties.y = toDisplayUnits(limitGeometry(read.integer("y", 0)) - origin.y, m_displayRefRatio);
-        properties.width = toDisplayUnits(read.integer("width", 0), m_displayRefRatio);
-        properties.height = toDisplayUnits(read.integer("height", 0), m_displayRefRatio);
-        properties.name = read.text("name");
-        properties.type = GaugeSetIO::typeIdFromName(read.text("type"));
-        properties.theme = read.text("theme");
-        properties.descriptor = read.text("descriptor");
-        // On the display, whatever screen the layout was made for.
-        if (display.GetWidth() < properties.x)
-            properties.x = display.GetWidth() - properties.width;
-        if (display.GetHeight() < properties.y)
-            properties.y = display.GetHeight() - properties.height;
-        if (properties.x < -properties.width)
-            properties.x = 0;
-        if (properties.y < -properties.height)
-            properties.y = 0;
+        properties.hotkey = group.hotkey;
         if (properties.name == "MULTIGAUGE")
             continue;
         if (properties.descriptor.empty())

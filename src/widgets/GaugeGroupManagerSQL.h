@@ -13,9 +13,11 @@
 #include <utility>
 #include <vector>
 
+class GaugeCarrierAuiMDIChildFrame;
 class GaugeCarrierFrame;
 class LogHistoryMgr;
 class MTConfigData;
+class wxAuiMDIParentFrame;
 class wxMenu;
 class wxSQLite3Database;
 class wxWindow;
@@ -116,6 +118,10 @@ private:
     // to bring forward.
     bool bringPageForward(const wxString& groupName);
     void buildGroup(const wxString& groupName);
+    // The group's page in the main window, listed with the group and its origin set from the
+    // group's gauges.
+    GaugeCarrierAuiMDIChildFrame* openDockedCarrier(wxAuiMDIParentFrame* docking, const wxString& groupName,
+                                                    int groupId);
     void updateGaugeColumn(int gaugeId, const char* statement, const wxString& value);
 
     LogHistoryMgr* m_logHistory;
