@@ -218,19 +218,19 @@ void QuorWidgetBase::refresh(DoubleHash* values)
         return;
     if (wxThread::IsMain())
     {
-        const DoubleHash::const_iterator found = values->find(getGroupProperties().name);
-        if (found == values->end())
+        const double* entry = m_liveEntry.find(*values, getGroupProperties().name);
+        if (entry == nullptr)
             return;
-        takeValue(found->second);
+        takeValue(*entry);
         return;
     }
     // A worker (a ring-buffer consumer) must not touch the window: leave the value and let
     // the GUI thread take it, queueing one hand-over however fast frames come.
     wxMutexLocker lock(m_pendingLock);
-    const DoubleHash::const_iterator found = values->find(getGroupProperties().name);
-    if (found == values->end())
+    const double* entry = m_pendingEntry.find(*values, getGroupProperties().name);
+    if (entry == nullptr)
         return;
-    m_pendingValue = found->second;
+    m_pendingValue = *entry;
     if (m_pendingPosted)
         return;
     m_pendingPosted = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DoubleHashSlot.h"
 #include "realtime/RTDataViewerBase.h"
 #include "widgets/DuplicateTarget.h"
 #include "widgets/GaugeSymbolRecord.h"
@@ -231,6 +232,9 @@ private:
     wxMutex m_pendingLock;
     double m_pendingValue = 0.0;
     bool m_pendingPosted = false;
+    // Holds on the symbol's entry in the pushed map, one for each thread that may push.
+    DoubleHashSlot m_liveEntry;
+    DoubleHashSlot m_pendingEntry;
 
     wxDECLARE_ABSTRACT_CLASS(QuorWidgetBase);
     wxDECLARE_EVENT_TABLE();
