@@ -213,9 +213,14 @@ protected:
 
 private:
     void initEmpty();
-    // The descriptor store, logged when a stored gauge has none.
-    GaugeDescManager* settingsStore(int gaugeId) const;
+    using StoreExchange = int (GaugeDescManager::*)(const wxString& typeName, int gaugeId, wxVariantHash& settings);
+    // A stored gauge (an id above 0) reads and writes its settings through the descriptor
+    // store: true for one, with the store's answer in result, -1 (logged) without a store.
+    bool exchangeWithStore(StoreExchange exchange, wxVariantHash& properties, int& result);
     void recomputeLabels();
+    // Takes the first descriptor of the type, and of the name when one is given; false when
+    // the list has none.
+    bool takeFirstDescriptor(const wxString& type, const wxString* name);
     bool isEditMode() const;
     bool hitsShape(const wxPoint& point);
     // Hands a mouse event to the carrier parent at once.
