@@ -22,22 +22,25 @@ public:
     // Drops the hold; the next find looks the name up.
     void forget();
 
-private:
-    // Names are short: an inline loop beats the library comparison.
-    bool holds(const wxString& name) const
+    // For names compared on every frame: they are short, so an inline loop beats the library
+    // comparison.
+    static bool sameName(const wxString& a, const wxString& b)
     {
-        const size_t length = name.length();
-        if (length != m_name.length())
+        const size_t length = a.length();
+        if (length != b.length())
             return false;
-        const wxStringCharType* asked = name.wx_str();
-        const wxStringCharType* held = m_name.wx_str();
+        const wxStringCharType* left = a.wx_str();
+        const wxStringCharType* right = b.wx_str();
         for (size_t i = 0; i < length; ++i)
         {
-            if (asked[i] != held[i])
+            if (left[i] != right[i])
                 return false;
         }
         return true;
     }
+
+private:
+    bool holds(const wxString& name) const { return sameName(name, m_name); }
     double* lookUp(DoubleHash& map, const wxString& name);
 
     const DoubleHash* m_map = nullptr;

@@ -1,6 +1,7 @@
 #include "realtime/RT2ViewerConverter.h"
 
 #include "comm/VORUPacket.h"
+#include "common/DoubleHashSlot.h"
 #include "common/Graph.h"
 #include "common/Logger.h"
 #include "common/Math.h"
@@ -26,21 +27,10 @@ const unsigned kSingleValueSize = 3;
 // A description that does not fit its frames would log once per symbol and frame otherwise.
 std::atomic<bool> g_outOfBoundsReported{false};
 
-// Called for every name of every frame: names are short, so an inline loop beats any
-// library comparison.
+// Called for every name of every frame.
 bool isTimeName(const wxString& name)
 {
-    const size_t length = kTimeName.length();
-    if (name.length() != length)
-        return false;
-    const wxStringCharType* left = name.wx_str();
-    const wxStringCharType* right = kTimeName.wx_str();
-    for (size_t i = 0; i < length; ++i)
-    {
-        if (left[i] != right[i])
-            return false;
-    }
-    return true;
+    return DoubleHashSlot::sameName(name, kTimeName);
 }
 
 bool isPlain(const Symbol& symbol)
