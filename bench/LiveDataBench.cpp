@@ -1,4 +1,5 @@
 #include "comm/VORUPacket.h"
+#include "common/DoubleHashSlot.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "parsers/MTConfigHelper.h"
@@ -22,20 +23,28 @@ const int kChannels = 60;
 const int kCalculated = 10;
 const int kViewers = 30;
 
-// A gauge's share of the work: a few names looked up on every push.
+// A gauge's share of the work: a few names read on every push, through holds on their
+// entries as the widgets read them, or looked up by name.
 class GaugeViewer : public RTDataViewerBase
 {
 public:
-    GaugeViewer(RTDataMgrBase& manager, std::vector<wxString> names) : m_names(std::move(names))
+    GaugeViewer(RTDataMgrBase& manager, std::vector<wxString> names, bool held)
+        : m_names(std::move(names)), m_entries(m_names.size()), m_held(held)
     {
         m_manager = &manager;
     }
     void reserved() override {}
     void refresh(DoubleHash* values) override
     {
-        for (const wxString& name : m_names)
+        for (size_t i = 0; i < m_names.size(); ++i)
         {
-            const auto found = values->find(name);
+            if (m_held)
+            {
+                if (const double* entry = m_entries[i].find(*values, m_names[i]))
+                    m_sum += *entry;
+                continue;
+            }
+            const auto found = values->find(m_names[i]);
             if (found != values->end())
                 m_sum += found->second;
         }
@@ -54,6 +63,8 @@ public:
 
 private:
     std::vector<wxString> m_names;
+    std::vector<DoubleHashSlot> m_entries;
+    bool m_held;
     bool m_requested = false;
     double m_sum = 0.0;
 };
@@ -69,7 +80,8 @@ wxString calculated(int i)
 }
 
 // 60 one- and two-byte channels of page 1 and a chain of 10 calculated values, 30 viewers
-// of two channels and one calculated value each.
+// of two channels and one calculated value each. The argument: 1 when the viewers hold
+// their entries, 0 when they look their names up on every push.
 void LiveFrameToThirtyViewers(benchmark::State& state)
 {
     SymbolMgr table;
@@ -103,7 +115,8 @@ void LiveFrameToThirtyViewers(benchmark::State& state)
     for (int i = 0; i < kViewers; ++i)
     {
         viewers.push_back(std::make_unique<GaugeViewer>(
-            manager, std::vector<wxString>{channel(2 * i), channel(2 * i + 1), calculated(i % kCalculated)}));
+            manager, std::vector<wxString>{channel(2 * i), channel(2 * i + 1), calculated(i % kCalculated)},
+            state.range(0) != 0));
         manager.registerViewer(viewers.back().get());
     }
 
@@ -127,7 +140,7 @@ void LiveFrameToThirtyViewers(benchmark::State& state)
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     manager.detachAllViewers();
 }
-BENCHMARK(LiveFrameToThirtyViewers);
+BENCHMARK(LiveFrameToThirtyViewers)->Arg(1)->Arg(0);
 }
 
 int main(int argc, char** argv)

@@ -63,28 +63,63 @@ public:
     wxString m_text;
 };
 
-void refreshThirtyWidgets(benchmark::State& state, bool formats)
+// The descriptor every bench widget prints with.
+void addTenthsDescriptor(GaugeDescManager& descriptors)
 {
-    GaugeDescManager descriptors(nullptr);
     auto* gauge = new QUORGaugeDesc;
     gauge->setNumFormat("%.1f");
     descriptors.AddGaugeDescriptor(gauge);
-    GaugeGroupManager groups;
-    RTDataMgrFacade manager;
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
-    std::vector<BenchWidget*> widgets;
+}
+
+// Thirty widgets made as the factory makes them: bound to the symbol the name function
+// gives, registered with the manager, the manager stored.
+template <typename Widget, typename Name, typename Make>
+std::vector<Widget*> makeWidgets(RTDataMgrFacade& manager, Name name, Make make)
+{
+    std::vector<Widget*> widgets;
     for (int i = 0; i < kWidgets; ++i)
     {
         GaugeProperties record;
-        record.name = wxString::Format("sym%d", i);
+        record.name = name(i);
         record.width = 100;
         record.height = 50;
-        auto* widget = new BenchWidget(frame, &groups, &descriptors, record, formats);
+        Widget* widget = make(record);
         widget->setSymbolName(record.name);
         manager.registerViewer(widget);
         widget->m_manager = &manager;
         widgets.push_back(widget);
     }
+    return widgets;
+}
+
+// After the run: the rate, then the widgets leave the manager and go with their frame.
+template <typename Widget>
+void finish(benchmark::State& state, RTDataMgrFacade& manager, const std::vector<Widget*>& widgets, wxFrame* frame)
+{
+    benchmark::DoNotOptimize(widgets.front()->getValue());
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    for (Widget* widget : widgets)
+        widget->unregisterViewer();
+    manager.purgeViewers();
+    frame->Destroy();
+}
+
+wxString benchSymbol(int i)
+{
+    return wxString::Format("sym%d", i);
+}
+
+void refreshThirtyWidgets(benchmark::State& state, bool formats)
+{
+    GaugeDescManager descriptors(nullptr);
+    addTenthsDescriptor(descriptors);
+    GaugeGroupManager groups;
+    RTDataMgrFacade manager;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
+    const std::vector<BenchWidget*> widgets =
+        makeWidgets<BenchWidget>(manager, benchSymbol, [&](GaugeProperties& record) {
+            return new BenchWidget(frame, &groups, &descriptors, record, formats);
+        });
     manager.setViewersChanged();
     manager.purgeViewers();
     DoubleHash& values = *manager.getValueMap();
@@ -95,12 +130,7 @@ void refreshThirtyWidgets(benchmark::State& state, bool formats)
         v += 0.37;
         manager.pushValues();
     }
-    benchmark::DoNotOptimize(widgets.front()->getValue());
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    for (BenchWidget* widget : widgets)
-        widget->unregisterViewer();
-    manager.purgeViewers();
-    frame->Destroy();
+    finish(state, manager, widgets, frame);
 }
 
 void BM_RefreshThirtyWidgets(benchmark::State& state)
@@ -120,33 +150,23 @@ BENCHMARK(BM_RefreshThirtyWidgetsFormatting);
 void BM_RefreshThirtyTextWidgets(benchmark::State& state)
 {
     GaugeDescManager descriptors(nullptr);
-    auto* gauge = new QUORGaugeDesc;
-    gauge->setNumFormat("%.1f");
-    descriptors.AddGaugeDescriptor(gauge);
+    addTenthsDescriptor(descriptors);
     GaugeGroupManager groups;
     RTDataMgrFacade manager;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(800, 600));
     frame->Show(state.range(0) != 0);
-    std::vector<QuorTextWidget*> widgets;
-    for (int i = 0; i < kWidgets; ++i)
-    {
-        GaugeProperties record;
-        record.name = wxString::Format("sym%d", i);
-        record.width = 100;
-        record.height = 50;
-        auto* widget = new QuorTextWidget(frame, wxID_ANY, &groups, &descriptors, record);
-        widget->Show();
-        widget->setSymbolName(record.name);
-        manager.registerViewer(widget);
-        widget->m_manager = &manager;
-        widgets.push_back(widget);
-    }
+    const std::vector<QuorTextWidget*> widgets =
+        makeWidgets<QuorTextWidget>(manager, benchSymbol, [&](GaugeProperties& record) {
+            auto* widget = new QuorTextWidget(frame, wxID_ANY, &groups, &descriptors, record);
+            widget->Show();
+            return widget;
+        });
     manager.setViewersChanged();
     manager.purgeViewers();
     DoubleHash& values = *manager.getValueMap();
     std::vector<double*> slots;
     for (int i = 0; i < kWidgets; ++i)
-        slots.push_back(&values[wxString::Format("sym%d", i)]);
+        slots.push_back(&values[benchSymbol(i)]);
     double v = 0;
     for (auto _ : state)
     {
@@ -155,12 +175,7 @@ void BM_RefreshThirtyTextWidgets(benchmark::State& state)
         v += 0.37;
         manager.pushValues();
     }
-    benchmark::DoNotOptimize(widgets.front()->getValue());
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    for (QuorTextWidget* widget : widgets)
-        widget->unregisterViewer();
-    manager.purgeViewers();
-    frame->Destroy();
+    finish(state, manager, widgets, frame);
 }
 BENCHMARK(BM_RefreshThirtyTextWidgets)->Arg(1)->Arg(0);
 
@@ -195,28 +210,20 @@ void BM_LiveFrameToThirtyFormattingWidgets(benchmark::State& state)
     MTConfigHelper::buildDependencies(table);
 
     GaugeDescManager descriptors(nullptr);
-    auto* gauge = new QUORGaugeDesc;
-    gauge->setNumFormat("%.1f");
-    descriptors.AddGaugeDescriptor(gauge);
+    addTenthsDescriptor(descriptors);
     GaugeGroupManager groups;
     DoubleHash full;
     RTDataMgrFacade manager(&table);
     RTDataInputVORU input(&table, &full);
     manager.setInput(&input);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
-    std::vector<BenchWidget*> widgets;
-    for (int i = 0; i < kWidgets; ++i)
-    {
-        GaugeProperties record;
-        record.name = i < 20 ? wxString::Format("ch%d", 3 * i) : wxString::Format("calc%d", i - 20);
-        record.width = 100;
-        record.height = 50;
-        auto* widget = new BenchWidget(frame, &groups, &descriptors, record, true);
-        widget->setSymbolName(record.name);
-        widget->m_manager = &manager;
-        manager.registerViewer(widget);
-        widgets.push_back(widget);
-    }
+    const auto channelOrCalculated = [](int i) {
+        return i < 20 ? wxString::Format("ch%d", 3 * i) : wxString::Format("calc%d", i - 20);
+    };
+    const std::vector<BenchWidget*> widgets =
+        makeWidgets<BenchWidget>(manager, channelOrCalculated, [&](GaugeProperties& record) {
+            return new BenchWidget(frame, &groups, &descriptors, record, true);
+        });
 
     const int changing = static_cast<int>(state.range(0));
     std::vector<uint8_t> bytes(static_cast<size_t>(offset));
@@ -234,10 +241,7 @@ void BM_LiveFrameToThirtyFormattingWidgets(benchmark::State& state)
         manager.notifyViewers();
         next = (next + 1) % frames.size();
     }
-    benchmark::DoNotOptimize(widgets.front()->getValue());
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    manager.detachAllViewers();
-    frame->Destroy();
+    finish(state, manager, widgets, frame);
 }
 BENCHMARK(BM_LiveFrameToThirtyFormattingWidgets)->Arg(60)->Arg(12);
 } // namespace

@@ -15,11 +15,12 @@ bool FixedPointText::print(double value, int width, int precision, wxString& tex
     if (printed.ec != std::errc())
         return false;
     const int length = static_cast<int>(printed.ptr - digits);
-    // Made at once: the text is new for every changed value.
+    // Made at once, into the storage the text already has: a live value's text is printed
+    // again for every changed value.
     wchar_t wide[sizeof digits + 100];
     const int padding = std::max(0, width - length);
     std::fill(wide, wide + padding, L' ');
     std::copy(digits, printed.ptr, wide + padding);
-    text = wxString(wide, static_cast<size_t>(padding + length));
+    text.assign(wide, static_cast<size_t>(padding + length));
     return true;
 }

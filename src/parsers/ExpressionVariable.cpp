@@ -9,7 +9,7 @@ void ExpressionVariable::interpret(RPNStack& stack)
     if (m_source)
     {
         double value = 0.0;
-        if (m_source->getValue(m_name, value, nullptr))
+        if (m_source->getHeldValue(m_name, m_hold, value))
         {
             stack.pushNumber(value);
             return;

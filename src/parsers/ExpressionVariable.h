@@ -1,11 +1,12 @@
 #pragma once
 
+#include "common/DoubleHashSlot.h"
 #include "parsers/ExpressionBase.h"
 
 class VariableData;
 
-// A name looked up in the value source at every evaluation; the source is not owned and
-// must outlive the token.
+// A name read from the value source at every evaluation, through a hold on its entry where
+// the source has one; the source is not owned and must outlive the token.
 class ExpressionVariable : public ExpressionBase
 {
 public:
@@ -20,4 +21,5 @@ public:
 private:
     VariableData* m_source;
     wxString m_name;
+    DoubleHashSlot m_hold;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DoubleHashSlot.h"
 #include "common/IntSet.h"
 #include "common/QuorMatrix.h"
 
@@ -17,4 +18,10 @@ public:
     virtual bool getValue(const wxString& name, double& value, IntSet* offsets = nullptr) = 0;
     // True when the source holds a curve or table of that name and has filled the matrix.
     virtual bool getValue(const wxString& name, QuorMatrix<double>& table) = 0;
+    // getValue without offsets for a reader that keeps a hold on the name's entry between
+    // evaluations; a source that has no entries to hold ignores the hold.
+    virtual bool getHeldValue(const wxString& name, DoubleHashSlot& /*hold*/, double& value)
+    {
+        return getValue(name, value, nullptr);
+    }
 };

@@ -31,6 +31,15 @@ bool VariableDataDH::getValue(const wxString& name, double& value, IntSet*)
     return true;
 }
 
+bool VariableDataDH::getHeldValue(const wxString& name, DoubleHashSlot& hold, double& value)
+{
+    const double* entry = hold.find(*m_values, name);
+    if (entry == nullptr)
+        return false;
+    value = *entry;
+    return true;
+}
+
 bool VariableDataDH::getValue(const wxString& name, QuorMatrix<double>&)
 {
     Logger::log(Logger::LEVEL_MESSAGE, "VariableDataDH::getValue() - " + name);

@@ -16,6 +16,7 @@ public:
     bool getValue(const wxString& name, double& value, IntSet* offsets = nullptr) override;
     // A map holds no tables: logged, false.
     bool getValue(const wxString& name, QuorMatrix<double>& table) override;
+    bool getHeldValue(const wxString& name, DoubleHashSlot& hold, double& value) override;
 
     void setValue(const wxString& name, double value);
     DoubleHash* getValues() const { return m_values; }

@@ -1,6 +1,7 @@
 #include "realtime/RT2ViewerConverter.h"
 
 #include "comm/VORUPacket.h"
+#include "common/DoubleHashSlot.h"
 #include "common/Graph.h"
 #include "common/Logger.h"
 #include "common/Math.h"
@@ -22,33 +23,14 @@ const int kLastHeaderPage = 3;
 const unsigned kHeaderSize = 3;
 const unsigned kWindowBaseSize = 4;
 const unsigned kSingleValueSize = 3;
-// Beyond this many full-map entries the entries are looked up by name on every frame.
-const size_t kMostCheckedEntries = 1024;
 
 // A description that does not fit its frames would log once per symbol and frame otherwise.
 std::atomic<bool> g_outOfBoundsReported{false};
 
-// Called for every name of every frame: the length rules out nearly all names at once.
+// Called for every name of every frame.
 bool isTimeName(const wxString& name)
 {
-    return name.length() == kTimeName.length() && name == kTimeName;
-}
-
-// Checks every key of both maps on every frame: names are short, so an inline loop beats
-// any library comparison.
-bool sameName(const wxString& a, const wxString& b)
-{
-    const size_t length = a.length();
-    if (length != b.length())
-        return false;
-    const wxStringCharType* left = a.wx_str();
-    const wxStringCharType* right = b.wx_str();
-    for (size_t i = 0; i < length; ++i)
-    {
-        if (left[i] != right[i])
-            return false;
-    }
-    return true;
+    return DoubleHashSlot::sameName(name, kTimeName);
 }
 
 bool isPlain(const Symbol& symbol)
@@ -416,8 +398,7 @@ bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name,
             if (found == m_fullValues->end())
                 return false;
             value = found->second;
-            if (!m_fullSlotsOff)
-                full = &found->second;
+            full = &found->second;
             return true;
         }
         value = *full;
@@ -479,23 +460,10 @@ void RT2ViewerConverter::syncSymbols()
 
 void RT2ViewerConverter::syncRequested(DoubleHash* requested)
 {
-    if (requested == m_requestedMap && requested->size() == m_requested.size())
-    {
-        bool same = true;
-        size_t i = 0;
-        for (auto& entry : *requested)
-        {
-            const RequestedSlot& slot = m_requested[i++];
-            if (&entry.second != slot.value || !sameName(entry.first, slot.name))
-            {
-                same = false;
-                break;
-            }
-        }
-        if (same)
-            return;
-    }
+    if (requested == m_requestedMap && requested->stamp() == m_requestedMapStamp)
+        return;
     m_requestedMap = requested;
+    m_requestedMapStamp = requested->stamp();
     m_requested.clear();
     m_requested.reserve(requested->size());
     for (auto& entry : *requested)
@@ -512,47 +480,15 @@ void RT2ViewerConverter::syncRequested(DoubleHash* requested)
 
 void RT2ViewerConverter::syncFullMap()
 {
-    if (m_fullSlotsOff)
-        return;
-    if (m_fullEntriesValid && m_fullValues->size() == m_fullEntries.size())
-    {
-        bool same = true;
-        size_t i = 0;
-        for (const auto& entry : *m_fullValues)
-        {
-            const auto& seen = m_fullEntries[i++];
-            if (&entry.second != seen.first || !sameName(entry.first, seen.second))
-            {
-                same = false;
-                break;
-            }
-        }
-        if (same)
-            return;
-    }
     // Others may have emptied or refilled the map: every entry is looked up again.
-    forgetFullEntries();
+    if (!m_fullEntriesValid || m_fullValues->stamp() != m_fullMapStamp)
+        forgetFullEntries();
 }
 
 void RT2ViewerConverter::settleFullMap()
 {
-    // Checking a map much larger than what a frame writes (one that also holds every
-    // configuration value, say) costs more than the lookups it saves.
-    if (m_fullValues->size() > kMostCheckedEntries)
-    {
-        if (!m_fullSlotsOff)
-            forgetFullEntries();
-        m_fullSlotsOff = true;
-        return;
-    }
-    m_fullSlotsOff = false;
-    // The converter only ever adds entries, so an unchanged size means unchanged entries.
-    if (m_fullEntriesValid && m_fullValues->size() == m_fullEntries.size())
-        return;
-    m_fullEntries.clear();
-    m_fullEntries.reserve(m_fullValues->size());
-    for (const auto& entry : *m_fullValues)
-        m_fullEntries.emplace_back(&entry.second, entry.first);
+    // The entries taken during the frame stand until the map next gains or loses a key.
+    m_fullMapStamp = m_fullValues->stamp();
     m_fullEntriesValid = true;
 }
 
@@ -572,7 +508,6 @@ void RT2ViewerConverter::forgetFullEntries()
     }
     for (RequestedSlot& slot : m_requested)
         slot.full = nullptr;
-    m_fullEntries.clear();
     m_fullEntriesValid = false;
 }
 
@@ -580,10 +515,8 @@ double* RT2ViewerConverter::fullEntry(double*& full, const wxString& name)
 {
     if (full != nullptr)
         return full;
-    double* entry = &(*m_fullValues)[name];
-    if (!m_fullSlotsOff)
-        full = entry;
-    return entry;
+    full = &(*m_fullValues)[name];
+    return full;
 }
 
 void RT2ViewerConverter::printViewerModell()

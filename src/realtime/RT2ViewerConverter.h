@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class Symbol;
@@ -77,10 +76,10 @@ public:
 
 private:
     // What a frame's work depends on besides its bytes, kept across frames so that names are
-    // hashed only when the description, the requested names or the full map's entries
-    // change. Symbols are only pointed to while the table's generation is the one they were
-    // taken at; full-map entries only while the map still holds exactly the entries seen
-    // after the last frame.
+    // hashed only when the description, the requested names or the full map's keys change.
+    // Symbols are only pointed to while the table's generation is the one they were taken
+    // at; entries of either map only while the map's stamp is the one seen after the last
+    // frame.
     struct SymbolSlot
     {
         Symbol* symbol;
@@ -95,7 +94,7 @@ private:
     };
     struct RequestedSlot
     {
-        // The requested map's entry, and its key to tell a reused entry from the one seen.
+        // The requested map's entry, and its key.
         double* value;
         wxString name;
         Symbol* symbol;
@@ -121,7 +120,7 @@ private:
     void syncSymbols();
     void syncRequested(DoubleHash* requested);
     void syncFullMap();
-    // After the frame's writes: remembers the full map's entries for the next check.
+    // After the frame's writes: remembers the full map's stamp for the next check.
     void settleFullMap();
     void forgetFullEntries();
     double* fullEntry(double*& full, const wxString& name);
@@ -143,6 +142,7 @@ private:
     bool m_symbolsTaken = false;
     std::map<int, PagePlan> m_pagePlans;
     DoubleHash* m_requestedMap = nullptr;
+    uint64_t m_requestedMapStamp = 0;
     std::vector<RequestedSlot> m_requested;
     // Bumped whenever the requested slots or the levels are rebuilt.
     uint64_t m_requestedStamp = 0;
@@ -155,8 +155,6 @@ private:
     uint64_t m_levelsRequestedStamp = 0;
     uint64_t m_leveledStamp = 0;
     std::vector<std::vector<SymbolSlot>> m_levelSlots;
-    std::vector<std::pair<const double*, wxString>> m_fullEntries;
+    uint64_t m_fullMapStamp = 0;
     bool m_fullEntriesValid = false;
-    // Set while the full map is too large to be checked on every frame.
-    bool m_fullSlotsOff = false;
 };

@@ -11,7 +11,7 @@ const wxString& LiveValueText::format(QUORGaugeDesc& descriptor, double value)
     const uint64_t stamp = descriptor.formatStamp();
     if (stamp == m_stamp && bits == m_valueBits)
         return m_text;
-    m_text = descriptor.formatValue(value);
+    descriptor.formatValueAtStamp(value, m_text);
     m_stamp = stamp;
     m_valueBits = bits;
     return m_text;

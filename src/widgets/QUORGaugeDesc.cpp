@@ -252,9 +252,15 @@ wxString QUORGaugeDesc::formatValue(double value)
     if (!isCheckedFormatCurrent())
         checkedNumFormat();
     wxString text;
+    formatValueAtStamp(value, text);
+    return text;
+}
+
+void QUORGaugeDesc::formatValueAtStamp(double value, wxString& text)
+{
     if (m_plainFixed && FixedPointText::print(value, m_plainWidth, m_plainPrecision, text))
-        return text;
-    return printDouble(m_checkedFormatUtf8, value);
+        return;
+    text = printDouble(m_checkedFormatUtf8, value);
 }
 
 // "%f", "%.2f", "%3.1f": a width and a precision, no flags, nothing around the conversion.

@@ -74,6 +74,9 @@ public:
     wxString checkedNumFormat();
     // The value printed with checkedNumFormat.
     wxString formatValue(double value);
+    // The same into the text, whose storage is reused, with the format that formatStamp has
+    // just checked: for a caller printing on every frame.
+    void formatValueAtStamp(double value, wxString& text);
     // Changes whenever the checked format is made again, and no two descriptors ever hand
     // out the same number, so a text kept with it is current while the number is.
     uint64_t formatStamp();

@@ -218,19 +218,19 @@ void QuorWidgetBase::refresh(DoubleHash* values)
         return;
     if (wxThread::IsMain())
     {
-        const DoubleHash::const_iterator found = values->find(getGroupProperties().name);
-        if (found == values->end())
+        const double* entry = m_liveEntry.find(*values, getGroupProperties().name);
+        if (entry == nullptr)
             return;
-        takeValue(found->second);
+        takeValue(*entry);
         return;
     }
     // A worker (a ring-buffer consumer) must not touch the window: leave the value and let
     // the GUI thread take it, queueing one hand-over however fast frames come.
     wxMutexLocker lock(m_pendingLock);
-    const DoubleHash::const_iterator found = values->find(getGroupProperties().name);
-    if (found == values->end())
+    const double* entry = m_pendingEntry.find(*values, getGroupProperties().name);
+    if (entry == nullptr)
         return;
-    m_pendingValue = found->second;
+    m_pendingValue = *entry;
     if (m_pendingPosted)
         return;
     m_pendingPosted = true;
@@ -335,26 +335,32 @@ void QuorWidgetBase::setSymbolName(const wxString& name)
         return;
     }
     const wxString type = m_descManager != nullptr ? m_descManager->getSymbolType(name) : wxString();
-    if (hasList)
-    {
-        for (size_t i = 0; i < m_descriptorList->size(); ++i)
-        {
-            QUORGaugeDesc* descriptor = (*m_descriptorList)[i];
-            if (descriptor->getType() == type)
-            {
-                m_defGaugeId = static_cast<int>(i);
-                m_gd = descriptor;
-                recomputeLabels();
-                return;
-            }
-        }
-    }
+    if (takeFirstDescriptor(type, nullptr))
+        return;
     if (m_quiet)
         return;
     UserLog::logMessage(QuorMessageHashHelper::GetQuorMsg(wxS("gdesc_not_found_1")), 1, 1);
     m_defGaugeId = 0;
     m_gd = hasList ? m_descriptorList->front() : nullptr;
     recomputeLabels();
+}
+
+bool QuorWidgetBase::takeFirstDescriptor(const wxString& type, const wxString* name)
+{
+    if (m_descriptorList == nullptr)
+        return false;
+    for (size_t i = 0; i < m_descriptorList->size(); ++i)
+    {
+        QUORGaugeDesc* descriptor = (*m_descriptorList)[i];
+        if ((name == nullptr || descriptor->getName() == *name) && descriptor->getType() == type)
+        {
+            m_defGaugeId = static_cast<int>(i);
+            m_gd = descriptor;
+            recomputeLabels();
+            return true;
+        }
+    }
+    return false;
 }
 
 Symbol* QuorWidgetBase::findSymbol()
@@ -723,22 +729,26 @@ void QuorWidgetBase::moveBy(const wxPoint& delta)
         focus->SetFocus();
 }
 
-GaugeDescManager* QuorWidgetBase::settingsStore(int gaugeId) const
+bool QuorWidgetBase::exchangeWithStore(StoreExchange exchange, wxVariantHash& properties, int& result)
 {
-    // A stored gauge keeps its settings with the descriptor store.
+    const int gaugeId = getGroupProperties().id;
+    if (gaugeId <= 0)
+        return false;
     if (m_descManager == nullptr)
+    {
         Logger::logMessage(0, "%s in line:%d no descriptor store for gauge %i", __PRETTY_FUNCTION__, __LINE__, gaugeId);
-    return m_descManager;
+        result = -1;
+        return true;
+    }
+    result = (m_descManager->*exchange)(m_gaugeTypeName, gaugeId, properties);
+    return true;
 }
 
 int QuorWidgetBase::loadProperties(wxVariantHash& properties)
 {
-    const GaugeProperties& record = getGroupProperties();
-    if (record.id > 0)
-    {
-        GaugeDescManager* store = settingsStore(record.id);
-        return store != nullptr ? store->GetGaugeSettings(m_gaugeTypeName, record.id, properties) : -1;
-    }
+    int stored = 0;
+    if (exchangeWithStore(&GaugeDescManager::GetGaugeSettings, properties, stored))
+        return stored;
     ConfigFile* settings = getConfigFile(0);
     if (settings == nullptr)
         return 0;
@@ -804,12 +814,9 @@ int QuorWidgetBase::loadProperties(wxVariantHash& properties)
 
 int QuorWidgetBase::saveProperties(wxVariantHash& properties)
 {
-    const GaugeProperties& record = getGroupProperties();
-    if (record.id > 0)
-    {
-        GaugeDescManager* store = settingsStore(record.id);
-        return store != nullptr ? store->SaveGaugeSettings(m_gaugeTypeName, record.id, properties) : -1;
-    }
+    int stored = 0;
+    if (exchangeWithStore(&GaugeDescManager::SaveGaugeSettings, properties, stored))
+        return stored;
     ConfigFile* settings = getConfigFile(0);
     if (settings == nullptr)
         return 0;
@@ -1086,20 +1093,8 @@ void QuorWidgetBase::setDescriptorByName(const wxString& name)
         return;
     }
     const wxString type = m_descManager != nullptr ? m_descManager->getSymbolType(getSymbolName()) : wxString();
-    if (m_descriptorList != nullptr)
-    {
-        for (size_t i = 0; i < m_descriptorList->size(); ++i)
-        {
-            QUORGaugeDesc* descriptor = (*m_descriptorList)[i];
-            if (descriptor->getName() == name && descriptor->getType() == type)
-            {
-                m_defGaugeId = static_cast<int>(i);
-                m_gd = descriptor;
-                recomputeLabels();
-                return;
-            }
-        }
-    }
+    if (takeFirstDescriptor(type, &name))
+        return;
     if (m_quiet)
         return;
     wxStringToStringHashMap parameters;

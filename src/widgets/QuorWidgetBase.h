@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DoubleHashSlot.h"
 #include "realtime/RTDataViewerBase.h"
 #include "widgets/DuplicateTarget.h"
 #include "widgets/GaugeSymbolRecord.h"
@@ -212,9 +213,14 @@ protected:
 
 private:
     void initEmpty();
-    // The descriptor store, logged when a stored gauge has none.
-    GaugeDescManager* settingsStore(int gaugeId) const;
+    using StoreExchange = int (GaugeDescManager::*)(const wxString& typeName, int gaugeId, wxVariantHash& settings);
+    // A stored gauge (an id above 0) reads and writes its settings through the descriptor
+    // store: true for one, with the store's answer in result, -1 (logged) without a store.
+    bool exchangeWithStore(StoreExchange exchange, wxVariantHash& properties, int& result);
     void recomputeLabels();
+    // Takes the first descriptor of the type, and of the name when one is given; false when
+    // the list has none.
+    bool takeFirstDescriptor(const wxString& type, const wxString* name);
     bool isEditMode() const;
     bool hitsShape(const wxPoint& point);
     // Hands a mouse event to the carrier parent at once.
@@ -231,6 +237,9 @@ private:
     wxMutex m_pendingLock;
     double m_pendingValue = 0.0;
     bool m_pendingPosted = false;
+    // Holds on the symbol's entry in the pushed map, one for each thread that may push.
+    DoubleHashSlot m_liveEntry;
+    DoubleHashSlot m_pendingEntry;
 
     wxDECLARE_ABSTRACT_CLASS(QuorWidgetBase);
     wxDECLARE_EVENT_TABLE();

@@ -230,6 +230,47 @@ TEST(RPNParserTest, CompiledTextsKeepTheSourceTheyWereCompiledWith)
     EXPECT_EQ(parser.calculateValue("v"), 2);
 }
 
+// A compiled text keeps a hold on each variable's entry; the map's keys change between
+// evaluations (a log filter's or the live path's), and the source may be repointed.
+TEST(RPNParserTest, AVariableTakenOutAndPutBackIsReadFromItsNewEntry)
+{
+    DoubleHash values;
+    values["a"] = 1;
+    values["b"] = 2;
+    VariableDataDH source(&values);
+    RPNParser parser;
+    parser.m_logErrors = false;
+    parser.setVariableData(&source);
+    RPNParser::Compiled held;
+    double result = 0.0;
+    ASSERT_TRUE(parser.calculate("a * 10 + b", held, result));
+    EXPECT_EQ(result, 12);
+
+    // The freed entry's memory most likely goes to one of the other names.
+    values.erase("a");
+    for (int i = 0; i < 20; ++i)
+        values[wxString::Format("x%d", i)] = -1;
+    LogCapture log;
+    result = -7;
+    EXPECT_FALSE(parser.calculate("a * 10 + b", held, result));
+    EXPECT_EQ(result, -7);
+    values["a"] = 3;
+    ASSERT_TRUE(parser.calculate("a * 10 + b", held, result));
+    EXPECT_EQ(result, 32);
+
+    DoubleHash other;
+    other["a"] = 4;
+    other["b"] = 5;
+    source.setValues(&other);
+    ASSERT_TRUE(parser.calculate("a * 10 + b", held, result));
+    EXPECT_EQ(result, 45);
+    other.clear();
+    other["b"] = 6;
+    other["a"] = 7;
+    ASSERT_TRUE(parser.calculate("a * 10 + b", held, result));
+    EXPECT_EQ(result, 76);
+}
+
 TEST(RPNParserTest, TextsAreCachedExactly)
 {
     RPNFixtureValues fixture;

@@ -50,6 +50,8 @@ public:
     wxRegion GetShape() override { return wxRegion(0, 0, 10, 10); }
     wxRegion GetBorderRegion() override { return wxRegion(); }
     void onGroupCommand(wxVariantHash&) override {}
+    // As the widgets of several symbols rename theirs.
+    using QuorWidgetBase::renameSymbol;
 
     std::vector<double> values;
     std::vector<bool> validity;
@@ -174,6 +176,44 @@ TEST_F(WidgetBaseTest, FrameWithoutTheSymbolChangesNothing)
     EXPECT_EQ(widget->values.size(), 1u);
     EXPECT_FALSE(widget->isValueValid());
     EXPECT_EQ(widget->getValue(), -1e6);
+}
+
+// Widgets keep a hold on their entry between pushes; others take names out of the map and
+// put them back, and the widget's name can change under it.
+TEST_F(WidgetBaseTest, AnEntryTakenOutAndPutBackOrARenamedSymbolIsReadAfresh)
+{
+    ProbeWidget* widget = makeWidget();
+    DoubleHash& values = *m_manager.getValueMap();
+    push("rpm", 1000.0);
+    values["map"] = 50.0;
+
+    // The freed entry's memory most likely goes to one of the other names.
+    values.erase("rpm");
+    for (int i = 0; i < 20; ++i)
+        values[wxString::Format("cfg%d", i)] = -5.0;
+    m_manager.pushValues();
+    EXPECT_EQ(widget->values.size(), 1u);
+    push("rpm", 2000.0);
+    EXPECT_EQ(widget->getValue(), 2000.0);
+
+    widget->renameSymbol("map");
+    m_manager.pushValues();
+    EXPECT_EQ(widget->getValue(), 50.0);
+    widget->renameSymbol("rpm");
+    m_manager.pushValues();
+    EXPECT_EQ(widget->getValue(), 2000.0);
+
+    // A map of its own handed to the widget, then the manager's emptied and filled again.
+    DoubleHash other;
+    other["rpm"] = 3000.0;
+    widget->refresh(&other);
+    EXPECT_EQ(widget->getValue(), 3000.0);
+    values.clear();
+    m_manager.pushValues();
+    EXPECT_EQ(widget->getValue(), 3000.0);
+    push("rpm", 4000.0);
+    EXPECT_EQ(widget->getValue(), 4000.0);
+    EXPECT_EQ(widget->values, (std::vector<double>{1000.0, 2000.0, 50.0, 2000.0, 3000.0, 4000.0}));
 }
 
 TEST_F(WidgetBaseTest, EditModeHoldsTheLastValueUntilItEnds)
