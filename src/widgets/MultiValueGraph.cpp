@@ -2252,23 +2252,6 @@ void MultiValueGraph::OnPaint(wxPaintEvent& /*event*/)
 
 namespace
 {
-bool graphNavFlag(const wxVariantHash& map, const char* key, bool fallback)
-{
-    const auto found = map.find(key);
-    bool value = fallback;
-    if (found == map.end() || found->second.IsNull() || !found->second.Convert(&value))
-        return fallback;
-    return value;
-}
-
-wxString graphNavText(const wxVariantHash& map, const char* key)
-{
-    const auto found = map.find(key);
-    if (found == map.end() || found->second.IsNull())
-        return wxString();
-    return found->second.MakeString();
-}
-
 bool graphNavEditMode(GaugeGroupManagerIF* manager)
 {
     return manager != nullptr && manager->isEditMode();
@@ -3514,7 +3497,7 @@ void MultiValueGraph::jumpToMarker(bool forward)
     for (const auto& kind : m_markerRecords)
     {
         const auto settings = m_markers.find(kind.first);
-        if (settings == m_markers.end() || !graphNavFlag(settings->second, "show", false))
+        if (settings == m_markers.end() || !readFlag(settings->second, "show", false))
             continue;
         records.insert(records.end(), kind.second.begin(), kind.second.end());
     }
@@ -3547,7 +3530,7 @@ void MultiValueGraph::setSymbolScale(const wxString& name, double scale)
         for (size_t s = 0; s < node.symbols.size(); ++s)
         {
             wxVariantHash& symbol = node.symbols[s];
-            if (!name.empty() && graphNavText(symbol, "name") != name)
+            if (!name.empty() && readText(symbol, "name") != name)
                 continue;
             if (std::fabs(scale - 1.0) < 0.001)
                 symbol.erase("scale");
@@ -3570,7 +3553,7 @@ double MultiValueGraph::getSymbolScale(const wxString& name) const
         for (size_t s = 0; s < node.symbols.size(); ++s)
         {
             const wxVariantHash& symbol = node.symbols[s];
-            if (graphNavText(symbol, "name") != name)
+            if (readText(symbol, "name") != name)
                 continue;
             const auto found = symbol.find("scale");
             double scale = 1.0;
