@@ -105,42 +105,7 @@ struct ThemeSizeFallbacks
     static constexpr long maxMagnify = 16;
     static constexpr long minDataSize = 1;
     static constexpr long magnifySteps = 1;
-    static constexpr double lineWidth = 1.0;
 };
-
-bool readDouble(const wxVariantHash& map, const char* key, double& out)
-{
-    const auto found = map.find(key);
-    if (found == map.end() || found->second.IsNull())
-        return false;
-    return found->second.Convert(&out);
-}
-
-long readLong(const wxVariantHash& map, const char* key, long fallback)
-{
-    const auto found = map.find(key);
-    long value = fallback;
-    if (found == map.end() || found->second.IsNull() || !found->second.Convert(&value))
-        return fallback;
-    return value;
-}
-
-bool readFlag(const wxVariantHash& map, const char* key, bool fallback)
-{
-    const auto found = map.find(key);
-    bool value = fallback;
-    if (found == map.end() || found->second.IsNull() || !found->second.Convert(&value))
-        return fallback;
-    return value;
-}
-
-wxString readText(const wxVariantHash& map, const char* key)
-{
-    const auto found = map.find(key);
-    if (found == map.end() || found->second.IsNull())
-        return wxString();
-    return found->second.MakeString();
-}
 
 wxColour colourOf(const wxVariantHash& map, const char* key)
 {
@@ -209,6 +174,45 @@ struct MultiValueGraph::ColumnPlan
     double flagWidth = 1.0;
     std::vector<Lane> lanes;
 };
+
+bool MultiValueGraph::readDouble(const wxVariantHash& map, const char* key, double& out)
+{
+    const auto found = map.find(key);
+    if (found == map.end() || found->second.IsNull())
+        return false;
+    return found->second.Convert(&out);
+}
+
+long MultiValueGraph::readLong(const wxVariantHash& map, const char* key, long fallback)
+{
+    const auto found = map.find(key);
+    long value = fallback;
+    if (found == map.end() || found->second.IsNull() || !found->second.Convert(&value))
+        return fallback;
+    return value;
+}
+
+bool MultiValueGraph::readFlag(const wxVariantHash& map, const char* key, bool fallback)
+{
+    const auto found = map.find(key);
+    bool value = fallback;
+    if (found == map.end() || found->second.IsNull() || !found->second.Convert(&value))
+        return fallback;
+    return value;
+}
+
+wxString MultiValueGraph::readText(const wxVariantHash& map, const char* key)
+{
+    const auto found = map.find(key);
+    if (found == map.end() || found->second.IsNull())
+        return wxString();
+    return found->second.MakeString();
+}
+
+bool MultiValueGraph::inEditMode() const
+{
+    return m_groupManager != nullptr && m_groupManager->isEditMode();
+}
 
 MultiValueGraph::MultiValueGraph() : m_refreshTimer(this, ID_REFRESH_TIMER), m_playTimer(this, ID_PLAY_TIMER)
 {
@@ -604,7 +608,7 @@ void MultiValueGraph::buildMarkerBitmaps()
     {
         wxVariantHash& settings = kind.second;
         const int width = static_cast<int>(
-            std::ceil(theme.getDouble(readText(settings, "graphwidth"), ThemeSizeFallbacks::lineWidth)));
+            std::ceil(theme.getDouble(readText(settings, "graphwidth"), kFallbackLineWidth)));
         const wxColour colour = theme.getColour(readText(settings, "graphcolor"), wxNullColour);
         settings.erase("bmp");
         if (width <= 0 || height <= 0)
@@ -930,8 +934,8 @@ std::unique_ptr<MultiValueGraph::ColumnPlan> MultiValueGraph::makeColumnPlan()
     const MultiGraphTheme& theme = held != nullptr ? *held : empty;
     plan->columnWidth = columnWidth();
     plan->lanesHeight = GetClientSize().GetHeight() - topReserve() - bottomReserve() - m_cellSeparator;
-    plan->lineWidth = theme.getDouble("linewidth", ThemeSizeFallbacks::lineWidth);
-    plan->flagWidth = theme.getDouble("flaglinewidth", ThemeSizeFallbacks::lineWidth);
+    plan->lineWidth = theme.getDouble("linewidth", kFallbackLineWidth);
+    plan->flagWidth = theme.getDouble("flaglinewidth", kFallbackLineWidth);
     MultiGraphProfile* profile = getProfile();
     const size_t nodeCount = profile != nullptr ? profile->nodes.size() : 0;
     if (nodeCount == 0 || plan->lanesHeight <= 9)
@@ -2252,11 +2256,6 @@ void MultiValueGraph::OnPaint(wxPaintEvent& /*event*/)
 
 namespace
 {
-bool graphNavEditMode(GaugeGroupManagerIF* manager)
-{
-    return manager != nullptr && manager->isEditMode();
-}
-
 // The decimal number at the start of the text; false when there is none.
 bool graphNavLeadingNumber(const wxString& text, long& number)
 {
@@ -2685,7 +2684,7 @@ bool MultiValueGraph::scrollTo(int target)
 void MultiValueGraph::OnMouseWheel(wxMouseEvent& event)
 {
     const int rotation = event.GetWheelRotation();
-    if (recordCount() < m_minRecordCount || graphNavEditMode(m_groupManager) || rotation == 0 || m_columns.empty())
+    if (recordCount() < m_minRecordCount || inEditMode() || rotation == 0 || m_columns.empty())
     {
         event.Skip();
         return;
@@ -3091,7 +3090,7 @@ void MultiValueGraph::OnMotion(wxMouseEvent& event)
     event.Skip();
     if (recordCount() < m_minRecordCount)
         return;
-    if (graphNavEditMode(m_groupManager))
+    if (inEditMode())
     {
         setStockCursor(-4);
         return;
@@ -3142,7 +3141,7 @@ void MultiValueGraph::OnMotion(wxMouseEvent& event)
 void MultiValueGraph::OnLeftDown(wxMouseEvent& event)
 {
     event.Skip();
-    if (recordCount() < m_minRecordCount || graphNavEditMode(m_groupManager))
+    if (recordCount() < m_minRecordCount || inEditMode())
         return;
     SetFocus();
     const wxPoint point = event.GetPosition();
@@ -3192,7 +3191,7 @@ void MultiValueGraph::OnLeftDown(wxMouseEvent& event)
 
 void MultiValueGraph::OnLeftUp(wxMouseEvent& event)
 {
-    if (recordCount() < m_minRecordCount || graphNavEditMode(m_groupManager))
+    if (recordCount() < m_minRecordCount || inEditMode())
     {
         event.Skip();
         return;
@@ -3217,7 +3216,7 @@ void MultiValueGraph::OnLeftUp(wxMouseEvent& event)
 
 void MultiValueGraph::OnKeyDown(wxKeyEvent& event)
 {
-    if (graphNavEditMode(m_groupManager))
+    if (inEditMode())
     {
         event.Skip();
         return;
@@ -3730,7 +3729,7 @@ wxVariantHash MultiValueGraph::getSymbolExtras(const wxString& name)
 
 void MultiValueGraph::OnRightDown(wxMouseEvent& event)
 {
-    if (graphNavEditMode(m_groupManager))
+    if (inEditMode())
     {
         event.Skip();
         return;

@@ -435,6 +435,16 @@ protected:
     void OnSetFocus(wxFocusEvent& event);
 
 private:
+    // A stored map's value by key: a missing or null value, or one that does not convert,
+    // reads as the fallback (false, an empty text).
+    static bool readDouble(const wxVariantHash& map, const char* key, double& out);
+    static long readLong(const wxVariantHash& map, const char* key, long fallback);
+    static bool readFlag(const wxVariantHash& map, const char* key, bool fallback);
+    static wxString readText(const wxVariantHash& map, const char* key);
+    // The line width of a theme without one: the shipped default theme's.
+    static constexpr double kFallbackLineWidth = 1.0;
+    // While the group is edited the graph leaves the pointer and the keys to the editor.
+    bool inEditMode() const;
     struct ColumnPlan;
     std::unique_ptr<ColumnPlan> makeColumnPlan();
     GraphColumn* renderPlannedColumn(const ColumnPlan& plan, wxAgg& canvas, DoubleHash* record,
