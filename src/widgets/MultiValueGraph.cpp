@@ -1,3 +1,4 @@
+// MultiValueGraph, split by concern: construction, settings, theme, layout and the symbols.
 #include "widgets/MultiValueGraph.h"
 
 #include "bitmapcanvas/AggStatusLine.h"
@@ -5,51 +6,29 @@
 #include "bitmapcanvas/TextItem.h"
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcLabel.h"
-#include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcProgressDialog.h"
-#include "bitmapcanvas/SearchResultDialog.h"
-#include "common/BuildVariant.h"
-#include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
-#include "common/QuorContext.h"
 #include "common/ThreadProcessFunc.h"
 #include "common/Logger.h"
 #include "common/UpdateViewerEvent.h"
-#include "common/UserLog.h"
 #include "common/wxRealRect.h"
-#include "config/ConfigFile.h"
-#include "drawing/DrawHelper.h"
 #include "drawing/wxAgg.h"
-#include "drawing/wxAgg2.h"
-#include "platform/wxKeyBind.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/GraphColumn.h"
-#include "widgets/MVG_EditorLauncherIF.h"
-#include "widgets/MarkerSettingsDialog.h"
 #include "widgets/MVG_ToolbarPanel.h"
 #include "widgets/MultiGraphDescManager.h"
 #include "widgets/MultiGraphProfile.h"
 #include "widgets/MultiGraphTheme.h"
-#include "widgets/NamedWindows.h"
 #include "widgets/NumValueBoxes.h"
-#include "widgets/QUORGaugeDesc.h"
-#include "widgets/SearchDialog.h"
 #include "widgets/wxHotKeyManager.h"
 
-#include <wx/dcbuffer.h>
-#include <wx/menu.h>
 #include <wx/scrolbar.h>
-#include <wx/stopwatch.h>
-#include <wx/thread.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <limits>
 #include <memory>
 
 wxIMPLEMENT_DYNAMIC_CLASS(MultiValueGraph, QuorWidgetBase);
