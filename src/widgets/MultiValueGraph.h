@@ -445,6 +445,18 @@ private:
     static constexpr double kFallbackLineWidth = 1.0;
     // While the group is edited the graph leaves the pointer and the keys to the editor.
     bool inEditMode() const;
+    // A key command: a cursor key does nothing while the cursor keys are unlocked; run
+    // answers whether the graph wants a repaint.
+    struct KeyCommand
+    {
+        bool movesCursor;
+        bool (*run)(MultiValueGraph& graph, bool select);
+    };
+    // Every key command by name, built once.
+    static const std::map<wxString, KeyCommand>& keyCommands();
+    // The selected symbol scaled or moved by a key; false without a selected symbol.
+    bool scaleSelectedSymbol(double step);
+    bool offsetSelectedSymbol(int steps);
     struct ColumnPlan;
     std::unique_ptr<ColumnPlan> makeColumnPlan();
     GraphColumn* renderPlannedColumn(const ColumnPlan& plan, wxAgg& canvas, DoubleHash* record,

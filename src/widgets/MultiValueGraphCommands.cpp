@@ -62,172 +62,183 @@ void MultiValueGraph::OnKeyDown(wxKeyEvent& event)
 
 bool MultiValueGraph::runKeyCommand(const wxString& command, bool select)
 {
-    if (command.empty())
+    const std::map<wxString, KeyCommand>& commands = keyCommands();
+    const auto found = commands.find(command);
+    if (found == commands.end())
         return false;
-    const int count = recordCount();
-    const int first = firstVisibleIndex();
-    const int last = lastVisibleIndex();
-    bool repaint = true;
-    if (command.StartsWith("MG_MOVE_CURSOR_"))
-    {
-        const int fast = m_cursorAccel * m_cursorSmallStep;
-        const wxString move = command.Mid(15);
-        const bool known = move == "SIMPLE_LEFT" || move == "SIMPLE_RIGHT" || move == "FAST_LEFT" ||
-                           move == "FAST_RIGHT" || move == "START" || move == "END" || move == "PAGE_LEFT" ||
-                           move == "PAGE_RIGHT" || move == "GRAPH_START" || move == "GRAPH_END";
-        if (!known)
-            return false;
-        if (!m_locked)
-            return true;
-        if (move == "SIMPLE_LEFT")
-            moveCursorBy(-m_cursorSmallStep, select);
-        else if (move == "SIMPLE_RIGHT")
-            moveCursorBy(m_cursorSmallStep, select);
-        else if (move == "FAST_LEFT")
-            moveCursorBy(-fast, select);
-        else if (move == "FAST_RIGHT")
-            moveCursorBy(fast, select);
-        else if (move == "START")
-            moveCursorBy(first - m_cursorIdx, select);
-        else if (move == "END")
-            moveCursorBy(last - m_cursorIdx - m_resolution, select);
-        else if (move == "PAGE_LEFT")
-            jumpCursorTo(m_cursorIdx - (last - first));
-        else if (move == "PAGE_RIGHT")
-            jumpCursorTo(m_cursorIdx + (last - first));
-        else if (move == "GRAPH_START")
-            jumpCursorTo(m_resolution);
-        else
-            jumpCursorTo(count - 1);
-    }
-    else if (command == "MG_MAGNIFY_PLUS" || command == "MG_MAGNIFY_MINUS")
-    {
-        if (stepMagnify(command == "MG_MAGNIFY_PLUS" ? m_magnifySteps : -m_magnifySteps))
-            updateScrollBar();
-        else
-            repaint = false;
-    }
-    else if (command == "MG_SHOW_MAGNIFY_BOX")
-    {
-    }
-    else if (command == "MG_PLAY_PAUSE_LOG")
-        togglePlayback();
-    else if (command == "MG_MAGNIFY_ALL")
-    {
-        const std::pair<int, int> all = fitAllMagnifyZoom();
-        setMagnifyZoom(all.first, all.second, true);
-    }
-    else if (command == "MG_MAGNIFY_PREVIOUS")
-        repaint = magnifyPrevious();
-    else if (command == "MG_MAGNIFY_SELECTION")
-    {
-        if (m_selectionIdx == -1)
-            repaint = false;
-        else
-            fitToRange(m_selectionIdx, m_cursorIdx);
-    }
-    else if (command == "MG_JUMP_TO_ZOOM_BOX")
-    {
-        m_toolbar->setToolState("setfocus_to_zoombox", wxVariant(true));
-        repaint = false;
-    }
-    else if (command == "MG_MAGNIFY_PLUS_FAST")
-        scaleMagnify(2.0);
-    else if (command == "MG_MAGNIFY_MINUS_FAST")
-        scaleMagnify(0.5);
-    else if (command == "MG_SYMBOL_MAGNIFY_PLUS" || command == "MG_SYMBOL_MAGNIFY_MINUS")
-    {
-        if (m_selectedSymbol.empty())
-            repaint = false;
-        else if (count >= m_minRecordCount)
-        {
-            const double step = command == "MG_SYMBOL_MAGNIFY_PLUS" ? 0.2 : -0.2;
-            setSymbolScale(m_selectedSymbol, getSymbolScale(m_selectedSymbol) + step);
-            refreshSymbols();
-        }
-    }
-    else if (command == "MG_SYMBOL_MAGNIFY_RESET")
-    {
-        if (m_selectedSymbol.empty())
-            repaint = false;
-        else
-        {
-            setSymbolScale(m_selectedSymbol, 1.0);
-            refreshSymbols();
-        }
-    }
-    else if (command == "MG_SYMBOL_MAGNIFY_RESET_ALL")
-    {
-        setSymbolScale(wxString(), 1.0);
-        refreshSymbols();
-    }
-    else if (command == "MG_SYMBOL_OFFSET_PLUS" || command == "MG_SYMBOL_OFFSET_MINUS" ||
-             command == "MG_SYMBOL_OFFSET_RESET")
-    {
-        if (m_selectedSymbol.empty())
-            repaint = false;
-        else if (command == "MG_SYMBOL_OFFSET_PLUS")
-            shiftSelectedSymbol(-1);
-        else if (command == "MG_SYMBOL_OFFSET_MINUS")
-            shiftSelectedSymbol(1);
-        else
-        {
-            m_symbolShifts[m_selectedSymbol] = 0;
-            refreshSymbols();
-        }
-    }
-    else if (command == "MG_SYMBOL_OFFSET_RESET_ALL")
-    {
-        for (auto& shift : m_symbolShifts)
-            shift.second = 0;
-        refreshSymbols();
-    }
-    else if (command == "MG_HELP")
-    {
-        const wxRealSize size = m_helpLabel->getSize();
-        m_helpLabel->setPosition(m_graphRect.x + (m_graphRect.width - static_cast<int>(std::ceil(size.width))) / 2,
-                                 m_graphRect.y + (m_graphRect.height - static_cast<int>(std::ceil(size.height))) / 2);
-        m_helpLabel->Show(!m_helpLabel->IsShown());
-    }
-    else if (command == "MG_SHOW_HIDE_TOOLBAR")
-        toggleToolbar();
-    else if (command == "MG_TAB_SELECT_SYMBOLS" || command == "MG_TAB_SELECT_SYMBOLS_PREV")
-    {
-        const wxString name = command == "MG_TAB_SELECT_SYMBOLS" ? nextSymbol() : previousSymbol();
-        if (!name.empty())
-            selectSymbol(name);
-    }
-    else if (command == "MG_JUMP_PREV_MARKER")
-        jumpToMarker(false);
-    else if (command == "MG_JUMP_NEXT_MARKER")
-        jumpToMarker(true);
-    else if (command == "MG_OPEN_DESC_EDITOR_ALL")
-        openDescEditor(static_cast<int>(MVG_DESC_EDITOR_ALL));
-    else if (command == "MG_OPEN_DESC_EDITOR_SELECTED_NODE")
-        openDescEditor(static_cast<int>(MVG_DESC_EDITOR_NODE));
-    else if (command == "MG_OPEN_DESC_EDITOR_SELECTED_SYMBOL")
-        openDescEditor(static_cast<int>(MVG_DESC_EDITOR_SYMBOL));
-    else if (command == "MG_MARKER_SETTINGS_DIALOG")
-        repaint = openMarkerSettings();
-    else if (command == "MG_OPEN_SEARCH_DLG")
-        searchInLog(wxString());
-    else if (command == "MG_CLEAR_SEARCH_RESULT")
-    {
-        m_searchResults.Empty();
-        drawSummaryBar(-1);
-    }
-    else if (command == "MG_LOCK_UNLOCK")
-    {
-        if (!m_locked)
-            m_lockedLength = count;
-        m_locked = !m_locked;
-    }
-    else
-        return false;
-    if (repaint)
+    // Unlocked, the cursor keys are taken and do nothing.
+    if (found->second.movesCursor && !m_locked)
+        return true;
+    if (found->second.run(*this, select))
         m_needsRedraw = true;
     return true;
 }
+
+bool MultiValueGraph::scaleSelectedSymbol(double step)
+{
+    if (m_selectedSymbol.empty())
+        return false;
+    if (recordCount() >= m_minRecordCount)
+    {
+        setSymbolScale(m_selectedSymbol, getSymbolScale(m_selectedSymbol) + step);
+        refreshSymbols();
+    }
+    return true;
+}
+
+bool MultiValueGraph::offsetSelectedSymbol(int steps)
+{
+    if (m_selectedSymbol.empty())
+        return false;
+    shiftSelectedSymbol(steps);
+    return true;
+}
+
+const std::map<wxString, MultiValueGraph::KeyCommand>& MultiValueGraph::keyCommands()
+{
+    using G = MultiValueGraph;
+    static const std::map<wxString, KeyCommand> commands = {
+        // The cursor keys.
+        {"MG_MOVE_CURSOR_SIMPLE_LEFT",
+         {true, [](G& g, bool select) { g.moveCursorBy(-g.m_cursorSmallStep, select); return true; }}},
+        {"MG_MOVE_CURSOR_SIMPLE_RIGHT",
+         {true, [](G& g, bool select) { g.moveCursorBy(g.m_cursorSmallStep, select); return true; }}},
+        {"MG_MOVE_CURSOR_FAST_LEFT", {true, [](G& g, bool select) {
+             g.moveCursorBy(-g.m_cursorAccel * g.m_cursorSmallStep, select);
+             return true;
+         }}},
+        {"MG_MOVE_CURSOR_FAST_RIGHT", {true, [](G& g, bool select) {
+             g.moveCursorBy(g.m_cursorAccel * g.m_cursorSmallStep, select);
+             return true;
+         }}},
+        {"MG_MOVE_CURSOR_START", {true, [](G& g, bool select) {
+             g.moveCursorBy(g.firstVisibleIndex() - g.m_cursorIdx, select);
+             return true;
+         }}},
+        {"MG_MOVE_CURSOR_END", {true, [](G& g, bool select) {
+             g.moveCursorBy(g.lastVisibleIndex() - g.m_cursorIdx - g.m_resolution, select);
+             return true;
+         }}},
+        {"MG_MOVE_CURSOR_PAGE_LEFT", {true, [](G& g, bool) {
+             g.jumpCursorTo(g.m_cursorIdx - (g.lastVisibleIndex() - g.firstVisibleIndex()));
+             return true;
+         }}},
+        {"MG_MOVE_CURSOR_PAGE_RIGHT", {true, [](G& g, bool) {
+             g.jumpCursorTo(g.m_cursorIdx + (g.lastVisibleIndex() - g.firstVisibleIndex()));
+             return true;
+         }}},
+        {"MG_MOVE_CURSOR_GRAPH_START", {true, [](G& g, bool) { g.jumpCursorTo(g.m_resolution); return true; }}},
+        {"MG_MOVE_CURSOR_GRAPH_END", {true, [](G& g, bool) { g.jumpCursorTo(g.recordCount() - 1); return true; }}},
+        // Magnify and zoom.
+        {"MG_MAGNIFY_PLUS", {false, [](G& g, bool) {
+             if (!g.stepMagnify(g.m_magnifySteps))
+                 return false;
+             g.updateScrollBar();
+             return true;
+         }}},
+        {"MG_MAGNIFY_MINUS", {false, [](G& g, bool) {
+             if (!g.stepMagnify(-g.m_magnifySteps))
+                 return false;
+             g.updateScrollBar();
+             return true;
+         }}},
+        {"MG_SHOW_MAGNIFY_BOX", {false, [](G&, bool) { return true; }}},
+        {"MG_MAGNIFY_ALL", {false, [](G& g, bool) {
+             const std::pair<int, int> all = g.fitAllMagnifyZoom();
+             g.setMagnifyZoom(all.first, all.second, true);
+             return true;
+         }}},
+        {"MG_MAGNIFY_PREVIOUS", {false, [](G& g, bool) { return g.magnifyPrevious(); }}},
+        {"MG_MAGNIFY_SELECTION", {false, [](G& g, bool) {
+             if (g.m_selectionIdx == -1)
+                 return false;
+             g.fitToRange(g.m_selectionIdx, g.m_cursorIdx);
+             return true;
+         }}},
+        {"MG_JUMP_TO_ZOOM_BOX", {false, [](G& g, bool) {
+             g.m_toolbar->setToolState("setfocus_to_zoombox", wxVariant(true));
+             return false;
+         }}},
+        {"MG_MAGNIFY_PLUS_FAST", {false, [](G& g, bool) { g.scaleMagnify(2.0); return true; }}},
+        {"MG_MAGNIFY_MINUS_FAST", {false, [](G& g, bool) { g.scaleMagnify(0.5); return true; }}},
+        // The selected symbol's scale and offset.
+        {"MG_SYMBOL_MAGNIFY_PLUS", {false, [](G& g, bool) { return g.scaleSelectedSymbol(0.2); }}},
+        {"MG_SYMBOL_MAGNIFY_MINUS", {false, [](G& g, bool) { return g.scaleSelectedSymbol(-0.2); }}},
+        {"MG_SYMBOL_MAGNIFY_RESET", {false, [](G& g, bool) {
+             if (g.m_selectedSymbol.empty())
+                 return false;
+             g.setSymbolScale(g.m_selectedSymbol, 1.0);
+             g.refreshSymbols();
+             return true;
+         }}},
+        {"MG_SYMBOL_MAGNIFY_RESET_ALL", {false, [](G& g, bool) {
+             g.setSymbolScale(wxString(), 1.0);
+             g.refreshSymbols();
+             return true;
+         }}},
+        {"MG_SYMBOL_OFFSET_PLUS", {false, [](G& g, bool) { return g.offsetSelectedSymbol(-1); }}},
+        {"MG_SYMBOL_OFFSET_MINUS", {false, [](G& g, bool) { return g.offsetSelectedSymbol(1); }}},
+        {"MG_SYMBOL_OFFSET_RESET", {false, [](G& g, bool) {
+             if (g.m_selectedSymbol.empty())
+                 return false;
+             g.m_symbolShifts[g.m_selectedSymbol] = 0;
+             g.refreshSymbols();
+             return true;
+         }}},
+        {"MG_SYMBOL_OFFSET_RESET_ALL", {false, [](G& g, bool) {
+             for (auto& shift : g.m_symbolShifts)
+                 shift.second = 0;
+             g.refreshSymbols();
+             return true;
+         }}},
+        {"MG_TAB_SELECT_SYMBOLS", {false, [](G& g, bool) {
+             const wxString name = g.nextSymbol();
+             if (!name.empty())
+                 g.selectSymbol(name);
+             return true;
+         }}},
+        {"MG_TAB_SELECT_SYMBOLS_PREV", {false, [](G& g, bool) {
+             const wxString name = g.previousSymbol();
+             if (!name.empty())
+                 g.selectSymbol(name);
+             return true;
+         }}},
+        // Playback, help, toolbar, markers, editors and search.
+        {"MG_PLAY_PAUSE_LOG", {false, [](G& g, bool) { g.togglePlayback(); return true; }}},
+        {"MG_HELP", {false, [](G& g, bool) {
+             const wxRealSize size = g.m_helpLabel->getSize();
+             const wxRect& area = g.m_graphRect;
+             g.m_helpLabel->setPosition(area.x + (area.width - static_cast<int>(std::ceil(size.width))) / 2,
+                                        area.y + (area.height - static_cast<int>(std::ceil(size.height))) / 2);
+             g.m_helpLabel->Show(!g.m_helpLabel->IsShown());
+             return true;
+         }}},
+        {"MG_SHOW_HIDE_TOOLBAR", {false, [](G& g, bool) { g.toggleToolbar(); return true; }}},
+        {"MG_JUMP_PREV_MARKER", {false, [](G& g, bool) { g.jumpToMarker(false); return true; }}},
+        {"MG_JUMP_NEXT_MARKER", {false, [](G& g, bool) { g.jumpToMarker(true); return true; }}},
+        {"MG_OPEN_DESC_EDITOR_ALL",
+         {false, [](G& g, bool) { g.openDescEditor(static_cast<int>(MVG_DESC_EDITOR_ALL)); return true; }}},
+        {"MG_OPEN_DESC_EDITOR_SELECTED_NODE",
+         {false, [](G& g, bool) { g.openDescEditor(static_cast<int>(MVG_DESC_EDITOR_NODE)); return true; }}},
+        {"MG_OPEN_DESC_EDITOR_SELECTED_SYMBOL",
+         {false, [](G& g, bool) { g.openDescEditor(static_cast<int>(MVG_DESC_EDITOR_SYMBOL)); return true; }}},
+        {"MG_MARKER_SETTINGS_DIALOG", {false, [](G& g, bool) { return g.openMarkerSettings(); }}},
+        {"MG_OPEN_SEARCH_DLG", {false, [](G& g, bool) { g.searchInLog(wxString()); return true; }}},
+        {"MG_CLEAR_SEARCH_RESULT", {false, [](G& g, bool) {
+             g.m_searchResults.Empty();
+             g.drawSummaryBar(-1);
+             return true;
+         }}},
+        {"MG_LOCK_UNLOCK", {false, [](G& g, bool) {
+             if (!g.m_locked)
+                 g.m_lockedLength = g.recordCount();
+             g.m_locked = !g.m_locked;
+             return true;
+         }}},
+    };
+    return commands;
+}
+
 
 std::vector<wxHotKeyManager::Binding> MultiValueGraph::defaultHotKeys()
 {
