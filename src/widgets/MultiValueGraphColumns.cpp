@@ -43,28 +43,135 @@ Point crossingAt(const Point& a, const Point& b, double y)
         return {a.x, y};
     return {a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
 }
+
+// What a rendering pass knows of one symbol of a lane.
+struct PlannedSymbol
+{
+    wxString name;
+    bool flag = false;
+    // Value symbols only.
+    bool hasRange = false;
+    double minValue = 0.0;
+    double maxValue = 0.0;
+    double scale = 1.0;
+    bool hasLimitMin = false;
+    double limitMin = 0.0;
+    bool hasLimitMax = false;
+    double limitMax = 0.0;
+    wxColour colour;
+    wxColour overLimit;
+    int shift = 0;
+};
+
+// A set flag's bar in the canvas's top rows, from the left edge when it was set before too;
+// the rows drawn, none when the line width leaves none.
+int drawFlagStrip(wxAgg& canvas, const wxColour& colour, int cw, double flagWidth, bool setBefore)
+{
+    const double x0 = 0.0;
+    const double x1 = cw;
+    const double start = setBefore ? x0 : x1;
+    const int stripHeight = static_cast<int>(std::ceil(flagWidth + 2));
+    if (stripHeight <= 0)
+        return 0;
+    // Only the strip's rows are read back, so only they are cleared and drawn.
+    const wxRect flagStrip(0, 0, cw, stripHeight);
+    canvas.clear(wxColour(0, 0, 0, 0), flagStrip);
+    canvas.setClip(flagStrip);
+    canvas.setPenColour(colour);
+    if (start < x1)
+    {
+        canvas.drawLine(start, stripHeight * 0.5, x1, stripHeight * 0.5, flagWidth, 2);
+    }
+    else
+    {
+        // A line without length leaves no trace: its round cap is drawn instead.
+        canvas.setBrushColour(colour);
+        canvas.fillCircle(x1, stripHeight * 0.5, flagWidth * 0.5);
+    }
+    return stripHeight;
+}
+
+// The segment from the previous value at the left edge to the current one at the right, drawn
+// into the canvas's top rows clipped to the lane, its parts beyond the symbol's limits in the
+// over-limit colour. False when none of it shows; else top is the first row of the segment's
+// band and strip the part of the band that was drawn.
+bool drawValueStrip(wxAgg& canvas, const PlannedSymbol& symbol, double cur, double prev, int cw, double laneTop,
+                    double laneBottom, double lineWidth, int& top, wxRect& strip)
+{
+    const double x0 = 0.0;
+    const double x1 = cw;
+    if (!symbol.hasRange)
+        return false;
+    const double minValue = symbol.minValue;
+    const double maxValue = symbol.maxValue;
+    const double scale = symbol.scale;
+    const double cv = cur * scale;
+    const double pv = prev * scale;
+    auto yOf = [&](double v) { return laneBottom - (laneBottom - laneTop) * (v - minValue) / (maxValue - minValue); };
+    const double yc = yOf(cv);
+    const double yp = yOf(pv);
+    if ((yc < laneTop && yp < laneTop) || (yc > laneBottom && yp > laneBottom))
+        return false;
+    const Point lowPoint = cv > pv ? Point{x0, yp} : Point{x1, yc};
+    const Point highPoint = cv > pv ? Point{x1, yc} : Point{x0, yp};
+    const double low = std::min(cv, pv);
+    const double high = std::max(cv, pv);
+
+    top = static_cast<int>(std::floor(highPoint.y - lineWidth));
+    const int bottom = static_cast<int>(std::ceil(lowPoint.y + lineWidth));
+    strip = wxRect(0, 0, cw, bottom - top + 1);
+    const int nt = static_cast<int>(std::round(laneTop));
+    const int nb = static_cast<int>(std::round(laneBottom));
+    if (laneTop > top)
+    {
+        strip.y = nt - top;
+        strip.height = bottom - nt + 1;
+    }
+    if (bottom > laneBottom)
+        strip.height = std::min(bottom, nb) - std::max(nt, top) + 1;
+    if (strip.height <= 0)
+        return false;
+    // The canvas row 0 is the clipped strip's top, so a segment reaching far out of the
+    // lane keeps its visible part however tall its band is.
+    const double dy = -(top + strip.y);
+    const wxRect drawn(0, 0, cw, strip.height);
+    canvas.clear(wxColour(0, 0, 0, 0), drawn);
+    canvas.setClip(drawn);
+    Point segStart = lowPoint;
+    Point segEnd = highPoint;
+    auto draw = [&](const Point& a, const Point& b) { canvas.drawLine(a.x, a.y + dy, b.x, b.y + dy, lineWidth, 1); };
+    if (symbol.hasLimitMin)
+    {
+        const double lmin = symbol.limitMin * scale;
+        if (lmin > low)
+        {
+            canvas.setPenColour(symbol.overLimit);
+            const Point crossing = lmin > high ? highPoint : crossingAt(lowPoint, highPoint, yOf(lmin));
+            draw(segStart, crossing);
+            segStart = crossing;
+        }
+    }
+    if (symbol.hasLimitMax)
+    {
+        const double lmax = symbol.limitMax * scale;
+        if (high > lmax)
+        {
+            canvas.setPenColour(symbol.overLimit);
+            const Point crossing = low > lmax ? lowPoint : crossingAt(lowPoint, highPoint, yOf(lmax));
+            draw(crossing, highPoint);
+            segEnd = crossing;
+        }
+    }
+    canvas.setPenColour(symbol.colour);
+    draw(segStart, segEnd);
+    return true;
+}
 } // namespace
 
 // What a rendering pass reads of the profile, the theme and the cache, taken once per pass.
 struct MultiValueGraph::ColumnPlan
 {
-    struct Symbol
-    {
-        wxString name;
-        bool flag = false;
-        // Value symbols only.
-        bool hasRange = false;
-        double minValue = 0.0;
-        double maxValue = 0.0;
-        double scale = 1.0;
-        bool hasLimitMin = false;
-        double limitMin = 0.0;
-        bool hasLimitMax = false;
-        double limitMax = 0.0;
-        wxColour colour;
-        wxColour overLimit;
-        int shift = 0;
-    };
+    using Symbol = PlannedSymbol;
     struct Lane
     {
         double flagRatio = 0.0;
@@ -263,105 +370,24 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
                 continue;
             const double cur = curFound->second;
             const double prev = prevFound->second;
-            const double x0 = 0.0;
-            const double x1 = cw;
-
             if (symbol.flag)
             {
                 ++flagCount;
                 if (std::trunc(cur) == 0.0)
                     continue;
-                const double start = std::trunc(prev) == 0.0 ? x1 : x0;
                 const double base = laneBottom - (laneBottom - laneTop) * lane.flagRatio;
                 const double yFlag = base - (flagWidth + 2) * flagCount;
-                const int stripHeight = static_cast<int>(std::ceil(flagWidth + 2));
-                if (stripHeight <= 0)
-                    continue;
-                // Only the strip's rows are read back, so only they are cleared and drawn.
-                const wxRect flagStrip(0, 0, cw, stripHeight);
-                canvas.clear(wxColour(0, 0, 0, 0), flagStrip);
-                canvas.setClip(flagStrip);
-                canvas.setPenColour(symbol.colour);
-                if (start < x1)
-                {
-                    canvas.drawLine(start, stripHeight * 0.5, x1, stripHeight * 0.5, flagWidth, 2);
-                }
-                else
-                {
-                    // A line without length leaves no trace: its round cap is drawn instead.
-                    canvas.setBrushColour(symbol.colour);
-                    canvas.fillCircle(x1, stripHeight * 0.5, flagWidth * 0.5);
-                }
-                storeStrip(*column, symbol.name, canvas, cw, stripHeight,
-                           static_cast<int>(std::trunc(yFlag)) + symbol.shift);
+                const int stripHeight = drawFlagStrip(canvas, symbol.colour, cw, flagWidth, std::trunc(prev) != 0.0);
+                if (stripHeight > 0)
+                    storeStrip(*column, symbol.name, canvas, cw, stripHeight,
+                               static_cast<int>(std::trunc(yFlag)) + symbol.shift);
                 continue;
             }
 
-            if (!symbol.hasRange)
-                continue;
-            const double minValue = symbol.minValue;
-            const double maxValue = symbol.maxValue;
-            const double scale = symbol.scale;
-            const double cv = cur * scale;
-            const double pv = prev * scale;
-            auto yOf = [&](double v) { return laneBottom - (laneBottom - laneTop) * (v - minValue) / (maxValue - minValue); };
-            const double yc = yOf(cv);
-            const double yp = yOf(pv);
-            if ((yc < laneTop && yp < laneTop) || (yc > laneBottom && yp > laneBottom))
-                continue;
-            const Point lowPoint = cv > pv ? Point{x0, yp} : Point{x1, yc};
-            const Point highPoint = cv > pv ? Point{x1, yc} : Point{x0, yp};
-            const double low = std::min(cv, pv);
-            const double high = std::max(cv, pv);
-
-            const int top = static_cast<int>(std::floor(highPoint.y - lineWidth));
-            const int bottom = static_cast<int>(std::ceil(lowPoint.y + lineWidth));
-            wxRect strip(0, 0, cw, bottom - top + 1);
-            const int nt = static_cast<int>(std::round(laneTop));
-            const int nb = static_cast<int>(std::round(laneBottom));
-            if (laneTop > top)
-            {
-                strip.y = nt - top;
-                strip.height = bottom - nt + 1;
-            }
-            if (bottom > laneBottom)
-                strip.height = std::min(bottom, nb) - std::max(nt, top) + 1;
-            if (strip.height <= 0)
-                continue;
-            // The canvas row 0 is the clipped strip's top, so a segment reaching far out of the
-            // lane keeps its visible part however tall its band is.
-            const double dy = -(top + strip.y);
-            const wxRect drawn(0, 0, cw, strip.height);
-            canvas.clear(wxColour(0, 0, 0, 0), drawn);
-            canvas.setClip(drawn);
-            Point segStart = lowPoint;
-            Point segEnd = highPoint;
-            auto draw = [&](const Point& a, const Point& b) { canvas.drawLine(a.x, a.y + dy, b.x, b.y + dy, lineWidth, 1); };
-            if (symbol.hasLimitMin)
-            {
-                const double lmin = symbol.limitMin * scale;
-                if (lmin > low)
-                {
-                    canvas.setPenColour(symbol.overLimit);
-                    const Point crossing = lmin > high ? highPoint : crossingAt(lowPoint, highPoint, yOf(lmin));
-                    draw(segStart, crossing);
-                    segStart = crossing;
-                }
-            }
-            if (symbol.hasLimitMax)
-            {
-                const double lmax = symbol.limitMax * scale;
-                if (high > lmax)
-                {
-                    canvas.setPenColour(symbol.overLimit);
-                    const Point crossing = low > lmax ? lowPoint : crossingAt(lowPoint, highPoint, yOf(lmax));
-                    draw(crossing, highPoint);
-                    segEnd = crossing;
-                }
-            }
-            canvas.setPenColour(symbol.colour);
-            draw(segStart, segEnd);
-            storeStrip(*column, symbol.name, canvas, cw, strip.height, top + m_cellSeparator + symbol.shift + strip.y);
+            int top = 0;
+            wxRect strip;
+            if (drawValueStrip(canvas, symbol, cur, prev, cw, laneTop, laneBottom, lineWidth, top, strip))
+                storeStrip(*column, symbol.name, canvas, cw, strip.height, top + m_cellSeparator + symbol.shift + strip.y);
         }
     }
     canvas.setClip(callersClip);
