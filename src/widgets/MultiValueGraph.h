@@ -457,6 +457,27 @@ private:
     // The selected symbol scaled or moved by a key; false without a selected symbol.
     bool scaleSelectedSymbol(double step);
     bool offsetSelectedSymbol(int steps);
+    // Where a cursor key found the view: the record count, the step between columns, the
+    // shown records, the records a view spans and the margin at which the view follows.
+    struct CursorStep
+    {
+        int count;
+        int r;
+        int first;
+        int last;
+        int span;
+        int margin;
+    };
+    // The view moved after the cursor by a part of its width: columns added on the side it
+    // moves to and dropped on the other; false when the log leaves less than a column.
+    bool stepViewLeft(const CursorStep& step);
+    bool stepViewRight(const CursorStep& step);
+    // The view rebuilt around a cursor that stood outside it.
+    void recentreView(const CursorStep& step);
+    // The new view kept inside the log and the cursor inside the view.
+    void clampCursorView(const CursorStep& step, int& newStart, int& newEnd);
+    // The columns placed, the cursor snapped and the layers a cursor move touches rebuilt.
+    void finishCursorMove(bool viewMoved, bool extendSelection);
     struct ColumnPlan;
     std::unique_ptr<ColumnPlan> makeColumnPlan();
     GraphColumn* renderPlannedColumn(const ColumnPlan& plan, wxAgg& canvas, DoubleHash* record,

@@ -213,6 +213,7 @@ void MultiValueGraph::moveCursorBy(int steps, bool extendSelection)
     const int span = viewSpan();
     const int margin = static_cast<int>(span * 0.05);
     const bool outside = (old < first && old > r) || (old > last && old < count - 1);
+    const CursorStep step{count, r, first, last, span, margin};
 
     m_cursorIdx = old + delta;
     const bool atStart = r + span >= last;
@@ -244,75 +245,97 @@ void MultiValueGraph::moveCursorBy(int steps, bool extendSelection)
             move = nearLeft ? Move::Left : (nearRight ? Move::Right : Move::None);
     }
 
-    const auto clampView = [&](int& newStart, int& newEnd) {
-        newStart = std::max(std::min(newStart, count - 1), r);
-        newEnd = std::max(std::min(newEnd, count - 1), newStart);
-        m_cursorIdx = std::max(std::min(m_cursorIdx, newEnd), newStart);
-    };
-
     if (move == Move::Left)
     {
         m_cursorIdx = old + delta;
-        int newEnd = last - 4 * margin;
-        int amount = 4 * margin;
-        if (newEnd < span)
-        {
-            amount = last - span - 1;
-            newEnd = span + 1;
-        }
-        int newStart = newEnd - span;
-        if (r > amount)
+        if (!stepViewLeft(step))
             return;
-        clampView(newStart, newEnd);
-        std::vector<int> indexes;
-        graphNavIndexesBefore(first, newStart, r, indexes);
-        LogRecordMaps records;
-        if (indexes.size() >= 2 && m_logHistory != nullptr)
-            m_logHistory->getRecordsAt(indexes, records);
-        std::vector<GraphColumn*> fresh;
-        renderColumns(records, &fresh);
-        while (!m_columns.empty() && m_columns.back()->recordIndex > newEnd)
-        {
-            delete m_columns.back();
-            m_columns.pop_back();
-        }
-        m_columns.insert(m_columns.begin(), fresh.begin(), fresh.end());
     }
     else if (move == Move::Right)
     {
         m_cursorIdx = old + delta;
-        int newEnd = last + 4 * margin;
-        int amount = 4 * margin;
-        if (newEnd >= count)
-        {
-            amount = count - last - 1;
-            newEnd = count - 1;
-        }
-        int newStart = newEnd - span;
-        if (r > amount)
+        if (!stepViewRight(step))
             return;
-        clampView(newStart, newEnd);
-        LogRecordMaps records;
-        fetchRecords(last + r, newEnd, records);
-        std::vector<GraphColumn*> fresh;
-        renderColumns(records, &fresh);
-        size_t below = 0;
-        while (below < m_columns.size() && m_columns[below]->recordIndex < newStart)
-            delete m_columns[below++];
-        m_columns.erase(m_columns.begin(), m_columns.begin() + static_cast<long>(below));
-        m_columns.insert(m_columns.end(), fresh.begin(), fresh.end());
     }
     else if (move == Move::Recentre)
-    {
-        const int half = span / 2;
-        m_cursorIdx = std::max(std::min(m_cursorIdx, count - half - 1), half);
-        snapCursorToColumn();
-        int newStart = m_cursorIdx - half;
-        int newEnd = newStart + span;
-        clampView(newStart, newEnd);
-        replaceColumns(newStart, newEnd);
-    }
+        recentreView(step);
+    finishCursorMove(move != Move::None, extendSelection);
+}
 
+void MultiValueGraph::clampCursorView(const CursorStep& step, int& newStart, int& newEnd)
+{
+    newStart = std::max(std::min(newStart, step.count - 1), step.r);
+    newEnd = std::max(std::min(newEnd, step.count - 1), newStart);
+    m_cursorIdx = std::max(std::min(m_cursorIdx, newEnd), newStart);
+}
+
+bool MultiValueGraph::stepViewLeft(const CursorStep& step)
+{
+    int newEnd = step.last - 4 * step.margin;
+    int amount = 4 * step.margin;
+    if (newEnd < step.span)
+    {
+        amount = step.last - step.span - 1;
+        newEnd = step.span + 1;
+    }
+    int newStart = newEnd - step.span;
+    if (step.r > amount)
+        return false;
+    clampCursorView(step, newStart, newEnd);
+    std::vector<int> indexes;
+    graphNavIndexesBefore(step.first, newStart, step.r, indexes);
+    LogRecordMaps records;
+    if (indexes.size() >= 2 && m_logHistory != nullptr)
+        m_logHistory->getRecordsAt(indexes, records);
+    std::vector<GraphColumn*> fresh;
+    renderColumns(records, &fresh);
+    while (!m_columns.empty() && m_columns.back()->recordIndex > newEnd)
+    {
+        delete m_columns.back();
+        m_columns.pop_back();
+    }
+    m_columns.insert(m_columns.begin(), fresh.begin(), fresh.end());
+    return true;
+}
+
+bool MultiValueGraph::stepViewRight(const CursorStep& step)
+{
+    int newEnd = step.last + 4 * step.margin;
+    int amount = 4 * step.margin;
+    if (newEnd >= step.count)
+    {
+        amount = step.count - step.last - 1;
+        newEnd = step.count - 1;
+    }
+    int newStart = newEnd - step.span;
+    if (step.r > amount)
+        return false;
+    clampCursorView(step, newStart, newEnd);
+    LogRecordMaps records;
+    fetchRecords(step.last + step.r, newEnd, records);
+    std::vector<GraphColumn*> fresh;
+    renderColumns(records, &fresh);
+    size_t below = 0;
+    while (below < m_columns.size() && m_columns[below]->recordIndex < newStart)
+        delete m_columns[below++];
+    m_columns.erase(m_columns.begin(), m_columns.begin() + static_cast<long>(below));
+    m_columns.insert(m_columns.end(), fresh.begin(), fresh.end());
+    return true;
+}
+
+void MultiValueGraph::recentreView(const CursorStep& step)
+{
+    const int half = step.span / 2;
+    m_cursorIdx = std::max(std::min(m_cursorIdx, step.count - half - 1), half);
+    snapCursorToColumn();
+    int newStart = m_cursorIdx - half;
+    int newEnd = newStart + step.span;
+    clampCursorView(step, newStart, newEnd);
+    replaceColumns(newStart, newEnd);
+}
+
+void MultiValueGraph::finishCursorMove(bool viewMoved, bool extendSelection)
+{
     layoutColumns();
     dropColumnsLeftOfView();
     // The cursor never stands on a record whose column fell off the left edge.
@@ -327,7 +350,7 @@ void MultiValueGraph::moveCursorBy(int steps, bool extendSelection)
     refreshValueBoxes(false, false);
     updateScrollBar();
     drawSummaryBar(-1);
-    if (move != Move::None)
+    if (viewMoved)
     {
         drawTimeRuler();
         composeColumnLayer(false);
