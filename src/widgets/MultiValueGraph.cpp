@@ -441,50 +441,50 @@ void MultiValueGraph::resetProfileSymbols()
 
 wxString MultiValueGraph::previousSymbol() const
 {
-    MultiGraphProfile* profile = getProfile();
-    if (profile == nullptr || profile->nodes.empty())
-        return wxString();
-    const wxString last = profile->getLastSymbolName();
-    if (m_selectedSymbol.empty())
-        return last;
-    bool seen = false;
-    for (size_t n = profile->nodes.size(); n-- > 0;)
-    {
-        const MultiGraphNode& node = profile->nodes[n];
-        for (size_t s = node.symbols.size(); s-- > 0;)
-        {
-            const wxString name = readText(node.symbols[s], "name");
-            if (seen)
-                return name;
-            if (name == m_selectedSymbol)
-                seen = true;
-        }
-    }
-    return last;
+    return neighbourSymbol(false);
 }
 
 wxString MultiValueGraph::nextSymbol() const
 {
+    return neighbourSymbol(true);
+}
+
+wxString MultiValueGraph::neighbourSymbol(bool forward) const
+{
     MultiGraphProfile* profile = getProfile();
     if (profile == nullptr || profile->nodes.empty())
         return wxString();
-    const wxString first = profile->getFirstSymbolName();
+    const wxString wrapped = forward ? profile->getFirstSymbolName() : profile->getLastSymbolName();
     if (m_selectedSymbol.empty())
-        return first;
-    bool seen = false;
+        return wrapped;
+    std::vector<wxString> names;
     for (size_t n = 0; n < profile->nodes.size(); ++n)
     {
         const MultiGraphNode& node = profile->nodes[n];
         for (size_t s = 0; s < node.symbols.size(); ++s)
-        {
-            const wxString name = readText(node.symbols[s], "name");
-            if (seen)
-                return name;
-            if (name == m_selectedSymbol)
-                seen = true;
-        }
+            names.push_back(readText(node.symbols[s], "name"));
     }
-    return first;
+    if (!forward)
+        std::reverse(names.begin(), names.end());
+    bool seen = false;
+    for (const wxString& name : names)
+    {
+        if (seen)
+            return name;
+        if (name == m_selectedSymbol)
+            seen = true;
+    }
+    return wrapped;
+}
+
+wxVariant MultiValueGraph::descriptorField(const wxVariantHash& symbol, const wxString& field) const
+{
+    if (m_descManager == nullptr)
+        return wxVariant();
+    const auto desc = symbol.find("gaugedesc_id");
+    if (desc != symbol.end() && !desc->second.IsNull())
+        return m_descManager->GetGaugeDescFieldByAnyField("id", wxVariant(readLong(symbol, "gaugedesc_id", 0)), field);
+    return m_descManager->GetGaugeDescFieldBySymbolName(readText(symbol, "name"), field);
 }
 
 void MultiValueGraph::clearValueBoxes()

@@ -27,6 +27,7 @@ class GeneralEvent;
 class GraphColumn;
 class MultiGraphProfile;
 class MultiGraphTheme;
+class MVG_EditorLauncherIF;
 class MVG_ToolbarPanel;
 class NumValueBoxes;
 class QUORGaugeDesc;
@@ -445,6 +446,11 @@ private:
     static constexpr double kFallbackLineWidth = 1.0;
     // While the group is edited the graph leaves the pointer and the keys to the editor.
     bool inEditMode() const;
+    // The symbol after or before the selected one through the lanes, wrapping at the ends.
+    wxString neighbourSymbol(bool forward) const;
+    // A field of the symbol's gauge descriptor, found by the descriptor's id when the symbol
+    // has one, else by the symbol's name; null without a descriptor store.
+    wxVariant descriptorField(const wxVariantHash& symbol, const wxString& field) const;
     // A key command: a cursor key does nothing while the cursor keys are unlocked; run
     // answers whether the graph wants a repaint.
     struct KeyCommand
@@ -516,6 +522,13 @@ private:
     void checkStatCacheOrigin();
     void connectMenuItem(wxMenu* menu, int id, void (MultiValueGraph::*handler)(wxCommandEvent&));
     void disconnectMenuItems();
+    // A radio item for each stored record (profiles, themes), the current one checked; ids
+    // maps the items to the records.
+    wxMenu* createStoredRecordMenu(const wxVariantHashArray& list, int current,
+                                   void (MultiValueGraph::*handler)(wxCommandEvent&), std::map<int, int>& ids);
+    // The launcher for a new editor window; null when the named one is open (it gets the
+    // focus instead) or when no launcher is registered.
+    MVG_EditorLauncherIF* launcherForEditor(const char* windowName, const char* caller);
     std::unique_ptr<ThreadProcessFunc<MultiValueGraph>> m_statWorker;
     std::unique_ptr<StatPass> m_statPass;
     std::vector<std::unique_ptr<StatPass>> m_statQueue;

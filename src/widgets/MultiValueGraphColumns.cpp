@@ -252,24 +252,8 @@ void MultiValueGraph::symbolRange(const wxVariantHash& symbol, double& minValue,
     wxVariantHash& extras = m_symbolExtras[id];
     if (extras.find("e_symbolmaxvalue") == extras.end())
     {
-        wxVariant hi;
-        wxVariant lo;
-        if (m_descManager != nullptr)
-        {
-            const auto desc = symbol.find("gaugedesc_id");
-            if (desc != symbol.end() && !desc->second.IsNull())
-            {
-                const wxVariant key(readLong(symbol, "gaugedesc_id", 0));
-                hi = m_descManager->GetGaugeDescFieldByAnyField("id", key, "Hi");
-                lo = m_descManager->GetGaugeDescFieldByAnyField("id", key, "Lo");
-            }
-            else
-            {
-                const wxString name = readText(symbol, "name");
-                hi = m_descManager->GetGaugeDescFieldBySymbolName(name, "Hi");
-                lo = m_descManager->GetGaugeDescFieldBySymbolName(name, "Lo");
-            }
-        }
+        const wxVariant hi = descriptorField(symbol, "Hi");
+        const wxVariant lo = descriptorField(symbol, "Lo");
         double high = 0.0;
         double low = 0.0;
         if (hi.IsNull() || !hi.Convert(&high))

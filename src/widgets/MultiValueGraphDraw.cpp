@@ -312,23 +312,8 @@ void MultiValueGraph::symbolFormat(const wxVariantHash& symbol, wxString& format
     if (extras.find("e_numformat") == extras.end() || extras.find("e_symbolunit") == extras.end())
     {
         const wxString name = readText(symbol, "name");
-        wxVariant storedFormat;
-        wxVariant storedUnit;
-        if (m_descManager != nullptr)
-        {
-            const auto desc = symbol.find("gaugedesc_id");
-            if (desc != symbol.end() && !desc->second.IsNull())
-            {
-                const wxVariant key(readLong(symbol, "gaugedesc_id", 0));
-                storedFormat = m_descManager->GetGaugeDescFieldByAnyField("id", key, "numformat");
-                storedUnit = m_descManager->GetGaugeDescFieldByAnyField("id", key, "unit");
-            }
-            else
-            {
-                storedFormat = m_descManager->GetGaugeDescFieldBySymbolName(name, "numformat");
-                storedUnit = m_descManager->GetGaugeDescFieldBySymbolName(name, "unit");
-            }
-        }
+        const wxVariant storedFormat = descriptorField(symbol, "numformat");
+        const wxVariant storedUnit = descriptorField(symbol, "unit");
         const wxString raw = storedFormat.IsNull() ? wxString() : storedFormat.MakeString();
         wxString checked;
         if (!raw.empty())

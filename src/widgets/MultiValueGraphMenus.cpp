@@ -69,6 +69,25 @@ void MultiValueGraph::OnRightDown(wxMouseEvent& event)
     disconnectMenuItems();
 }
 
+wxMenu* MultiValueGraph::createStoredRecordMenu(const wxVariantHashArray& list, int current,
+                                               void (MultiValueGraph::*handler)(wxCommandEvent&),
+                                               std::map<int, int>& ids)
+{
+    ids.clear();
+    auto* records = new wxMenu;
+    for (size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const int id = wxNewId();
+        const int recordId = static_cast<int>(readLong(list[i], "id", 0));
+        wxMenuItem* item = records->AppendRadioItem(id, readText(list[i], "title"));
+        if (recordId == current)
+            item->Check(true);
+        connectMenuItem(records, id, handler);
+        ids[id] = recordId;
+    }
+    return records;
+}
+
 void MultiValueGraph::fillPopupMenu(wxMenu* menu)
 {
     disconnectMenuItems();
@@ -81,39 +100,18 @@ void MultiValueGraph::fillPopupMenu(wxMenu* menu)
     }
     MultiGraphDescManager* store = m_descManager != nullptr ? m_descManager->getMultiGraphDescManager() : nullptr;
 
-    m_profileMenuIds.clear();
-    auto* profiles = new wxMenu;
     wxVariantHashArray list;
     if (store != nullptr)
         store->getProfileList(list);
-    for (size_t i = 0; i < list.GetCount(); ++i)
-    {
-        const int id = wxNewId();
-        const int profileId = static_cast<int>(readLong(list[i], "id", 0));
-        wxMenuItem* item = profiles->AppendRadioItem(id, readText(list[i], "title"));
-        if (profileId == m_profileId)
-            item->Check(true);
-        connectMenuItem(profiles, id, &MultiValueGraph::OnPopupMenuSelectProfile);
-        m_profileMenuIds[id] = profileId;
-    }
-    menu->AppendSubMenu(profiles, "Profiles");
+    menu->AppendSubMenu(
+        createStoredRecordMenu(list, m_profileId, &MultiValueGraph::OnPopupMenuSelectProfile, m_profileMenuIds),
+        "Profiles");
 
-    m_themeMenuIds.clear();
-    auto* themes = new wxMenu;
     list.Clear();
     if (store != nullptr)
         store->getThemeList(list);
-    for (size_t i = 0; i < list.GetCount(); ++i)
-    {
-        const int id = wxNewId();
-        const int themeId = static_cast<int>(readLong(list[i], "id", 0));
-        wxMenuItem* item = themes->AppendRadioItem(id, readText(list[i], "title"));
-        if (themeId == m_themeId)
-            item->Check(true);
-        connectMenuItem(themes, id, &MultiValueGraph::OnPopupMenuSelectTheme);
-        m_themeMenuIds[id] = themeId;
-    }
-    menu->AppendSubMenu(themes, "Themes");
+    menu->AppendSubMenu(createStoredRecordMenu(list, m_themeId, &MultiValueGraph::OnPopupMenuSelectTheme, m_themeMenuIds),
+                        "Themes");
 
     auto* editors = new wxMenu;
     editors->Append(MVG_MENU_ID_DESC_EDITOR_PROFILE, "Open descriptor editor with the current profile");
@@ -443,6 +441,21 @@ void MultiValueGraph::OnPopupMenuCommand(wxCommandEvent& event)
     }
 }
 
+MVG_EditorLauncherIF* MultiValueGraph::launcherForEditor(const char* windowName, const char* caller)
+{
+    if (wxWindow* open = findNamedWindow(windowName))
+    {
+        open->SetFocus();
+        return nullptr;
+    }
+    QuorContext* context = QuorContext::getInstance();
+    auto* launcher =
+        dynamic_cast<MVG_EditorLauncherIF*>(context != nullptr ? context->getObject("MVG_EditorLauncherIF") : nullptr);
+    if (launcher == nullptr)
+        Logger::logMessage(0, "MultiValueGraph::%s() in line:%d no editor launcher", caller, __LINE__);
+    return launcher;
+}
+
 void MultiValueGraph::openDescEditor(QUORGaugeDesc* descriptor)
 {
     if (descriptor != nullptr)
@@ -455,19 +468,9 @@ void MultiValueGraph::openDescEditor(QUORGaugeDesc* descriptor)
 
 void MultiValueGraph::openDescEditor(int scope)
 {
-    if (wxWindow* open = findNamedWindow(kDescEditorName))
-    {
-        open->SetFocus();
-        return;
-    }
-    QuorContext* context = QuorContext::getInstance();
-    auto* launcher =
-        dynamic_cast<MVG_EditorLauncherIF*>(context != nullptr ? context->getObject("MVG_EditorLauncherIF") : nullptr);
+    MVG_EditorLauncherIF* launcher = launcherForEditor(kDescEditorName, "openDescEditor");
     if (launcher == nullptr)
-    {
-        Logger::logMessage(0, "MultiValueGraph::openDescEditor() in line:%d no editor launcher", __LINE__);
         return;
-    }
     long nodeId = 0;
     long symbolId = 0;
     if (const wxVariantHash* entry = findProfileSymbol(m_hoverSymbol))
@@ -483,18 +486,8 @@ void MultiValueGraph::openDescEditor(int scope)
 
 void MultiValueGraph::openThemeEditor()
 {
-    if (wxWindow* open = findNamedWindow(kThemeEditorName))
-    {
-        open->SetFocus();
-        return;
-    }
-    QuorContext* context = QuorContext::getInstance();
-    auto* launcher =
-        dynamic_cast<MVG_EditorLauncherIF*>(context != nullptr ? context->getObject("MVG_EditorLauncherIF") : nullptr);
+    MVG_EditorLauncherIF* launcher = launcherForEditor(kThemeEditorName, "openThemeEditor");
     if (launcher == nullptr)
-    {
-        Logger::logMessage(0, "MultiValueGraph::openThemeEditor() in line:%d no editor launcher", __LINE__);
         return;
-    }
     registerNamedWindow(kThemeEditorName, launcher->openThemeEditor(this, m_descManager, m_themeId, this));
 }
