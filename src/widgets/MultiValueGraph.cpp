@@ -86,6 +86,16 @@ struct ThemeSizeFallbacks
     static constexpr long magnifySteps = 1;
 };
 
+template <typename T>
+T convertedOr(const wxVariantHash& map, const char* key, T fallback)
+{
+    const auto found = map.find(key);
+    T value = fallback;
+    if (found == map.end() || found->second.IsNull() || !found->second.Convert(&value))
+        return fallback;
+    return value;
+}
+
 int decimalOr1(const wxString& text)
 {
     long value = 0;
@@ -103,20 +113,12 @@ bool MultiValueGraph::readDouble(const wxVariantHash& map, const char* key, doub
 
 long MultiValueGraph::readLong(const wxVariantHash& map, const char* key, long fallback)
 {
-    const auto found = map.find(key);
-    long value = fallback;
-    if (found == map.end() || found->second.IsNull() || !found->second.Convert(&value))
-        return fallback;
-    return value;
+    return convertedOr(map, key, fallback);
 }
 
 bool MultiValueGraph::readFlag(const wxVariantHash& map, const char* key, bool fallback)
 {
-    const auto found = map.find(key);
-    bool value = fallback;
-    if (found == map.end() || found->second.IsNull() || !found->second.Convert(&value))
-        return fallback;
-    return value;
+    return convertedOr(map, key, fallback);
 }
 
 wxString MultiValueGraph::readText(const wxVariantHash& map, const char* key)
