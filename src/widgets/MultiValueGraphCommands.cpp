@@ -24,7 +24,7 @@
 namespace
 {
 // The decimal number at the start of the text; false when there is none.
-bool graphNavLeadingNumber(const wxString& text, long& number)
+bool leadingNumber(const wxString& text, long& number)
 {
     const std::string bytes = text.ToStdString();
     const char* begin = bytes.c_str();
@@ -402,8 +402,8 @@ bool MultiValueGraph::onToolbarCommand(const wxString& command, const wxString& 
         int resolution = 1;
         long number = 0;
         const int slash = value.Find('/');
-        const bool parsed = slash != wxNOT_FOUND ? graphNavLeadingNumber(value.Mid(slash + 1), number)
-                                                 : graphNavLeadingNumber(value, number);
+        const bool parsed = slash != wxNOT_FOUND ? leadingNumber(value.Mid(slash + 1), number)
+                                                 : leadingNumber(value, number);
         if (!parsed || number == -1)
         {
             Logger::logMessage(0, "MultiValueGraph: zoom text %s refused", value);
@@ -420,7 +420,7 @@ bool MultiValueGraph::onToolbarCommand(const wxString& command, const wxString& 
     if (command == "deltazoom")
     {
         long delta = 0;
-        if (!graphNavLeadingNumber(value, delta))
+        if (!leadingNumber(value, delta))
             return false;
         stepMagnify(static_cast<int>(delta));
         m_needsRedraw = true;

@@ -50,7 +50,7 @@ wxString MultiValueGraph::magnifyText() const
 
 // The records stepping down from the first column's predecessor to from, in ascending order,
 // with the predecessor of the lowest: new columns in front keep the spacing of the others.
-static void graphNavIndexesBefore(int first, int from, int step, std::vector<int>& indexes)
+static void columnIndexesBefore(int first, int from, int step, std::vector<int>& indexes)
 {
     int index = first - step;
     for (; index >= from; index -= step)
@@ -283,7 +283,7 @@ bool MultiValueGraph::stepViewLeft(const CursorStep& step)
         return false;
     clampCursorView(step, newStart, newEnd);
     std::vector<int> indexes;
-    graphNavIndexesBefore(step.first, newStart, step.r, indexes);
+    columnIndexesBefore(step.first, newStart, step.r, indexes);
     LogRecordMaps records;
     if (indexes.size() >= 2 && m_logHistory != nullptr)
         m_logHistory->getRecordsAt(indexes, records);
@@ -611,7 +611,7 @@ void MultiValueGraph::adjustColumnsToWidth()
         else
         {
             std::vector<int> indexes;
-            graphNavIndexesBefore(first, wantStart, r, indexes);
+            columnIndexesBefore(first, wantStart, r, indexes);
             if (indexes.size() >= 2 && m_logHistory != nullptr)
                 m_logHistory->getRecordsAt(indexes, records);
             renderColumns(records, &fresh);
