@@ -27,6 +27,7 @@ class GeneralEvent;
 class GraphColumn;
 class MultiGraphProfile;
 class MultiGraphTheme;
+class MVG_EditorLauncherIF;
 class MVG_ToolbarPanel;
 class NumValueBoxes;
 class QUORGaugeDesc;
@@ -435,6 +436,54 @@ protected:
     void OnSetFocus(wxFocusEvent& event);
 
 private:
+    // A stored map's value by key: a missing or null value, or one that does not convert,
+    // reads as the fallback (false, an empty text).
+    static bool readDouble(const wxVariantHash& map, const char* key, double& out);
+    static long readLong(const wxVariantHash& map, const char* key, long fallback);
+    static bool readFlag(const wxVariantHash& map, const char* key, bool fallback);
+    static wxString readText(const wxVariantHash& map, const char* key);
+    // The line width of a theme without one: the shipped default theme's.
+    static constexpr double kFallbackLineWidth = 1.0;
+    // While the group is edited the graph leaves the pointer and the keys to the editor.
+    bool inEditMode() const;
+    // The symbol after or before the selected one through the lanes, wrapping at the ends.
+    wxString neighbourSymbol(bool forward) const;
+    // A field of the symbol's gauge descriptor, found by the descriptor's id when the symbol
+    // has one, else by the symbol's name; null without a descriptor store.
+    wxVariant descriptorField(const wxVariantHash& symbol, const wxString& field) const;
+    // A key command: a cursor key does nothing while the cursor keys are unlocked; run
+    // answers whether the graph wants a repaint.
+    struct KeyCommand
+    {
+        bool movesCursor;
+        bool (*run)(MultiValueGraph& graph, bool select);
+    };
+    // Every key command by name, built once.
+    static const std::map<wxString, KeyCommand>& keyCommands();
+    // The selected symbol scaled or moved by a key; false without a selected symbol.
+    bool scaleSelectedSymbol(double step);
+    bool offsetSelectedSymbol(int steps);
+    // Where a cursor key found the view: the record count, the step between columns, the
+    // shown records, the records a view spans and the margin at which the view follows.
+    struct CursorStep
+    {
+        int count;
+        int r;
+        int first;
+        int last;
+        int span;
+        int margin;
+    };
+    // The view moved after the cursor by a part of its width: columns added on the side it
+    // moves to and dropped on the other; false when the log leaves less than a column.
+    bool stepViewLeft(const CursorStep& step);
+    bool stepViewRight(const CursorStep& step);
+    // The view rebuilt around a cursor that stood outside it.
+    void recentreView(const CursorStep& step);
+    // The new view kept inside the log and the cursor inside the view.
+    void clampCursorView(const CursorStep& step, int& newStart, int& newEnd);
+    // The columns placed, the cursor snapped and the layers a cursor move touches rebuilt.
+    void finishCursorMove(bool viewMoved, bool extendSelection);
     struct ColumnPlan;
     std::unique_ptr<ColumnPlan> makeColumnPlan();
     GraphColumn* renderPlannedColumn(const ColumnPlan& plan, wxAgg& canvas, DoubleHash* record,
@@ -473,6 +522,13 @@ private:
     void checkStatCacheOrigin();
     void connectMenuItem(wxMenu* menu, int id, void (MultiValueGraph::*handler)(wxCommandEvent&));
     void disconnectMenuItems();
+    // A radio item for each stored record (profiles, themes), the current one checked; ids
+    // maps the items to the records.
+    wxMenu* createStoredRecordMenu(const wxVariantHashArray& list, int current,
+                                   void (MultiValueGraph::*handler)(wxCommandEvent&), std::map<int, int>& ids);
+    // The launcher for a new editor window; null when the named one is open (it gets the
+    // focus instead) or when no launcher is registered.
+    MVG_EditorLauncherIF* launcherForEditor(const char* windowName, const char* caller);
     std::unique_ptr<ThreadProcessFunc<MultiValueGraph>> m_statWorker;
     std::unique_ptr<StatPass> m_statPass;
     std::vector<std::unique_ptr<StatPass>> m_statQueue;
