@@ -460,6 +460,9 @@ private:
     };
     // Every key command by name, built once.
     static const std::map<wxString, KeyCommand>& keyCommands();
+    // The two halves of that table: moving about the log, and acting on what is shown.
+    static std::map<wxString, KeyCommand> cursorAndZoomCommands();
+    static std::map<wxString, KeyCommand> symbolAndToolCommands();
     // The selected symbol scaled or moved by a key; false without a selected symbol.
     bool scaleSelectedSymbol(double step);
     bool offsetSelectedSymbol(int steps);

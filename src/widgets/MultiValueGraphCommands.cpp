@@ -96,8 +96,19 @@ bool MultiValueGraph::offsetSelectedSymbol(int steps)
 
 const std::map<wxString, MultiValueGraph::KeyCommand>& MultiValueGraph::keyCommands()
 {
+    static const std::map<wxString, KeyCommand> commands = [] {
+        std::map<wxString, KeyCommand> all = cursorAndZoomCommands();
+        const std::map<wxString, KeyCommand> rest = symbolAndToolCommands();
+        all.insert(rest.begin(), rest.end());
+        return all;
+    }();
+    return commands;
+}
+
+std::map<wxString, MultiValueGraph::KeyCommand> MultiValueGraph::cursorAndZoomCommands()
+{
     using G = MultiValueGraph;
-    static const std::map<wxString, KeyCommand> commands = {
+    return {
         // The cursor keys.
         {"MG_MOVE_CURSOR_SIMPLE_LEFT",
          {true, [](G& g, bool select) { g.moveCursorBy(-g.m_cursorSmallStep, select); return true; }}},
@@ -161,6 +172,13 @@ const std::map<wxString, MultiValueGraph::KeyCommand>& MultiValueGraph::keyComma
          }}},
         {"MG_MAGNIFY_PLUS_FAST", {false, [](G& g, bool) { g.scaleMagnify(2.0); return true; }}},
         {"MG_MAGNIFY_MINUS_FAST", {false, [](G& g, bool) { g.scaleMagnify(0.5); return true; }}},
+    };
+}
+
+std::map<wxString, MultiValueGraph::KeyCommand> MultiValueGraph::symbolAndToolCommands()
+{
+    using G = MultiValueGraph;
+    return {
         // The selected symbol's scale and offset.
         {"MG_SYMBOL_MAGNIFY_PLUS", {false, [](G& g, bool) { return g.scaleSelectedSymbol(0.2); }}},
         {"MG_SYMBOL_MAGNIFY_MINUS", {false, [](G& g, bool) { return g.scaleSelectedSymbol(-0.2); }}},
@@ -236,7 +254,6 @@ const std::map<wxString, MultiValueGraph::KeyCommand>& MultiValueGraph::keyComma
              return true;
          }}},
     };
-    return commands;
 }
 
 
