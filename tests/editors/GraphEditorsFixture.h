@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 #include <wx/modalhook.h>
+#include <wx/weakref.h>
 
 #include <deque>
 #include <string>
@@ -145,4 +146,28 @@ protected:
 
     SettingsDir m_settings;
     TempDir m_dir;
+};
+
+// The graph editors' test around one editor window of that class, closed after each test.
+template <class Editor>
+class GraphEditorWindowTest : public GraphEditorsTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_editor)
+            m_editor->Destroy();
+        EventPump::forMs(20);
+        GraphEditorsTest::TearDown();
+    }
+
+    void menu(int id, bool checked = false)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetInt(checked ? 1 : 0);
+        m_editor->GetEventHandler()->ProcessEvent(event);
+    }
+    void press(int id) { click(wxWindow::FindWindowById(id, m_editor.get())); }
+
+    wxWeakRef<Editor> m_editor;
 };

@@ -8,17 +8,9 @@
 
 namespace
 {
-class DescEditorTest : public GraphEditorsTest
+class DescEditorTest : public GraphEditorWindowTest<MVG_DescEditor>
 {
 protected:
-    void TearDown() override
-    {
-        if (m_editor)
-            m_editor->Destroy();
-        EventPump::forMs(20);
-        GraphEditorsTest::TearDown();
-    }
-
     MVG_DescEditor* open(long nodeId = 0, long symbolId = 0, wxWindow* parent = nullptr)
     {
         m_editor = new MVG_DescEditor(parent, m_store.get(), 1);
@@ -58,16 +50,6 @@ protected:
                 return item;
         throw std::runtime_error("no such field");
     }
-
-    void menu(int id, bool checked = false)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetInt(checked ? 1 : 0);
-        m_editor->GetEventHandler()->ProcessEvent(event);
-    }
-    void press(int id) { click(wxWindow::FindWindowById(id, m_editor.get())); }
-
-    wxWeakRef<MVG_DescEditor> m_editor;
 };
 
 TEST_F(DescEditorTest, FiltersChooseThePanelsAndAnAppendedLaneComesAfterThem)

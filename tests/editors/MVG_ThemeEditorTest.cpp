@@ -10,17 +10,9 @@
 
 namespace
 {
-class ThemeEditorTest : public GraphEditorsTest
+class ThemeEditorTest : public GraphEditorWindowTest<MVG_ThemeEditor>
 {
 protected:
-    void TearDown() override
-    {
-        if (m_editor)
-            m_editor->Destroy();
-        EventPump::forMs(20);
-        GraphEditorsTest::TearDown();
-    }
-
     MVG_ThemeEditor* open(long themeId = 1)
     {
         m_editor = new MVG_ThemeEditor(nullptr, m_store.get(), themeId);
@@ -49,15 +41,6 @@ protected:
         return {m_editor->getRestoreButton()->IsEnabled(), m_editor->getSaveButton()->IsEnabled(),
                 m_editor->getApplyButton()->IsEnabled()};
     }
-    void press(int id) { click(wxWindow::FindWindowById(id, m_editor.get())); }
-    void menu(int id, bool checked = false)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetInt(checked ? 1 : 0);
-        m_editor->GetEventHandler()->ProcessEvent(event);
-    }
-
-    wxWeakRef<MVG_ThemeEditor> m_editor;
 };
 
 TEST_F(ThemeEditorTest, OnlyNamesHoldingColorGetAColourButton)

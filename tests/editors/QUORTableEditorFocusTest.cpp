@@ -6,6 +6,9 @@
 #include "bitmapcanvas/CanvasProbes.h"
 #include "support/EventPump.h"
 
+#include "NoEditMode.h"
+#include "RecordingSink.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -16,18 +19,6 @@
 
 namespace
 {
-struct NoEditMode : EditManagerIF
-{
-    bool isEditMode() override { return false; }
-    void extendPopupMenu(wxMenu* /*menu*/) override {}
-};
-
-struct RecordingSink : FocusParentSinkerBase
-{
-    void onChildFocus(bool focused) override { reports.push_back(focused); }
-    std::vector<bool> reports;
-};
-
 // A shown frame with the control and a button to take the focus away, on a display of its own.
 class TableEditorFocusTest : public ::testing::Test
 {

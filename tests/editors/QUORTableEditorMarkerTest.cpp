@@ -5,6 +5,9 @@
 #include "support/EventPump.h"
 #include "support/ShownPanelTest.h"
 
+#include "NoEditMode.h"
+#include "PaintWaitingEditor.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
@@ -15,43 +18,24 @@
 
 namespace
 {
-struct NoEditMode : EditManagerIF
-{
-    bool isEditMode() override { return false; }
-    void extendPopupMenu(wxMenu* /*menu*/) override {}
-};
-
-class MarkedEditor : public QUORTableEditor
+class MarkedEditor : public PaintWaitingEditor
 {
 public:
-    using QUORTableEditor::QUORTableEditor;
+    using PaintWaitingEditor::PaintWaitingEditor;
 
-    bool paintNow()
-    {
-        const unsigned long before = m_paintCount;
-        Refresh(false);
-        Update();
-        return EventPump::until([this, before] { return m_paintCount > before; }, 3000);
-    }
-    wxColour pixel(int x, int y) const
-    {
-        const wxImage image = m_bufferBitmap->ConvertToImage();
-        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-    }
-    unsigned long paints() const { return m_paintCount; }
+    CellPosition markCell() const { return m_markCell; }
+    wxPoint markPixel() const { return m_markPixel; }
+    int markRadius() const { return int(m_markRadius); }
+    bool markDirty() const { return m_markDirty; }
     // What the editor asks for itself; windows of other tests on the same display can expose
     // it and bring paints of their own.
     void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override
     {
         ++m_refreshRequests;
-        QUORTableEditor::Refresh(eraseBackground, rect);
+        PaintWaitingEditor::Refresh(eraseBackground, rect);
     }
     unsigned long refreshRequests() const { return m_refreshRequests; }
     unsigned long m_refreshRequests = 0;
-    CellPosition markCell() const { return m_markCell; }
-    wxPoint markPixel() const { return m_markPixel; }
-    int markRadius() const { return int(m_markRadius); }
-    bool markDirty() const { return m_markDirty; }
     double colLow() const { return m_colAxisLowBound; }
     double colHigh() const { return m_colAxisHighBound; }
     double rowFirst() const { return m_rowAxisFirstBound; }

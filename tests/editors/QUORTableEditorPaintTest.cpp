@@ -9,6 +9,9 @@
 #include "support/ShownPanelTest.h"
 #include "support/TestPaths.h"
 
+#include "NoEditMode.h"
+#include "PaintWaitingEditor.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
@@ -21,32 +24,12 @@
 
 namespace
 {
-struct NoEditMode : EditManagerIF
-{
-    bool isEditMode() override { return false; }
-    void extendPopupMenu(wxMenu* /*menu*/) override {}
-};
-
 // The control with its paint buffer, layout and repaint bookkeeping in view.
-class PaintedEditor : public QUORTableEditor
+class PaintedEditor : public PaintWaitingEditor
 {
 public:
-    using QUORTableEditor::QUORTableEditor;
+    using PaintWaitingEditor::PaintWaitingEditor;
 
-    // Paints through the real window and waits for the paint to be served.
-    bool paintNow()
-    {
-        const unsigned long before = m_paintCount;
-        Refresh(false);
-        Update();
-        return EventPump::until([this, before] { return m_paintCount > before; }, 3000);
-    }
-    wxImage buffer() const { return m_bufferBitmap ? m_bufferBitmap->ConvertToImage() : wxImage(); }
-    wxColour pixel(int x, int y) const
-    {
-        const wxImage image = buffer();
-        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-    }
     void poke(int x, int y, const wxColour& colour)
     {
         wxMemoryDC dc(*m_bufferBitmap);
@@ -55,7 +38,6 @@ public:
         dc.SelectObject(wxNullBitmap);
     }
     unsigned long fills() const { return m_fillCount; }
-    unsigned long paints() const { return m_paintCount; }
     double cellWidth() const { return m_cellWidth; }
     double cellHeight() const { return m_cellHeight; }
     double originX() const { return m_originX; }

@@ -9,6 +9,9 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include "NoEditMode.h"
+#include "RecordingSink.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
@@ -25,18 +28,6 @@
 
 namespace
 {
-struct NoEditMode : EditManagerIF
-{
-    bool isEditMode() override { return false; }
-    void extendPopupMenu(wxMenu* /*menu*/) override {}
-};
-
-struct RecordingSink : FocusParentSinkerBase
-{
-    void onChildFocus(bool focused) override { reports.push_back(focused); }
-    std::vector<bool> reports;
-};
-
 struct PostedEvent
 {
     int code;

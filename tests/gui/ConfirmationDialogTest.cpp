@@ -7,6 +7,8 @@
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
+#include "HelpWindowFinders.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -25,21 +27,9 @@ namespace
 {
 const char* const kTopic = "Connecting to the ECU";
 
-wxHtmlHelpFrame* mainHelpFrame()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* frame = wxDynamicCast(window, wxHtmlHelpFrame))
-            if (!wxTheApp->IsScheduledForDestruction(frame))
-                return frame;
-    return nullptr;
-}
-
 wxCheckBox* checkBoxOf(wxWindow* dialog)
 {
-    for (wxWindow* child : dialog->GetChildren())
-        if (auto* box = wxDynamicCast(child, wxCheckBox))
-            return box;
-    return nullptr;
+    return firstChildOf<wxCheckBox>(dialog);
 }
 
 std::vector<int> buttonIdsOf(wxWindow* dialog)

@@ -5,6 +5,8 @@
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
+#include "HelpWindowFinders.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -57,21 +59,9 @@ wxString pageTitleIn(wxWindow* frame)
     return wxString();
 }
 
-wxHtmlHelpFrame* mainHelpFrame()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* frame = wxDynamicCast(window, wxHtmlHelpFrame))
-            if (!wxTheApp->IsScheduledForDestruction(frame))
-                return frame;
-    return nullptr;
-}
-
 wxWebView* webViewIn(wxWindow* frame)
 {
-    for (wxWindow* child : frame->GetChildren())
-        if (auto* view = wxDynamicCast(child, wxWebView))
-            return view;
-    return nullptr;
+    return firstChildOf<wxWebView>(frame);
 }
 
 // The text the page shows. Read by script: the packaged webview's page-text call needs a

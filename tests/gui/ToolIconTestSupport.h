@@ -3,9 +3,9 @@
 #include "drawing/wxBitmapLayer.h"
 #include "gui/LayerHandler.h"
 #include "gui/QuorToolIconBase.h"
-#include "realtime/RTDataInputBase.h"
 
 #include "support/EventPump.h"
+#include "support/InputOfId.h"
 #include "support/TempDir.h"
 
 #include <wx/dcmemory.h>
@@ -114,22 +114,6 @@ public:
 
 protected:
     void popUp(wxMenu* menu) override { popped.push_back(menu); }
-};
-
-// A live-data input that reports the id a test sets.
-class InputOfId : public RTDataInputBase
-{
-public:
-    void prepare() override {}
-    int updateViewerModel() override { return 0; }
-    int poll() override { return 0; }
-    double getValue(const wxString&) override { return 0; }
-    bool accepts(int) override { return true; }
-    bool isReady() override { return true; }
-    int getId() override { return id; }
-    void reset() override {}
-
-    int id = 0;
 };
 
 // A shown frame for the icons to sit on.

@@ -15,6 +15,7 @@
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/StoredGroupFiles.h"
+#include "support/StoredGroupsMainFrameTest.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,26 +33,21 @@ namespace
 {
 // The real main window over a groups file and a gauges file made by the sqlite3 command;
 // groups dock by the setting, and "Race" is shown as a page with its one gauge, row 7.
-class MainFrameGroupMemberTest : public ::testing::Test
+class MainFrameGroupMemberTest : public StoredGroupsMainFrameTest
 {
 protected:
     MainFrameGroupMemberTest()
     {
-        StoredGroupFiles::writeSettings();
-        gauges = StoredGroupFiles::gaugesFile();
-        groups = StoredGroupFiles::groupsFile();
-        StoredGroupFiles::writeStores(files, "('Race', 'Ctrl+F5'), ('Street', '')",
-                                      "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
-                                      "(7, 'rpm', 'Digital', 0, 0, 100, 60, 1), (8, 'map', 'Digital', 10, 10, 80, 50, 2);");
-        frame = StoredGroupFiles::showMainFrame();
-        MTConfigData::getGlobal()->setLoaded(true);
-        manager = frame->getGaugeGroupManager();
+        showOver("('Race', 'Ctrl+F5'), ('Street', '')",
+                 "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
+                 "(7, 'rpm', 'Digital', 0, 0, 100, 60, 1), (8, 'map', 'Digital', 10, 10, 80, 50, 2);");
     }
+    // The window goes while the recorder still answers its boxes.
     ~MainFrameGroupMemberTest() override
     {
         destroyMainFrame(frame);
+        frame = nullptr;
         destroyTopLevelWindows();
-        MTConfigData::destroyGlobal();
     }
     void SetUp() override
     {
@@ -59,14 +55,6 @@ protected:
         ASSERT_TRUE(manager->openDatabase(gauges, groups));
         ASSERT_EQ(manager->showGroup("Race", false), 1);
         ASSERT_NE(page("Race"), nullptr);
-    }
-    GaugeCarrierAuiMDIChildFrame* page(const wxString& title) const
-    {
-        wxAuiNotebook* notebook = frame->GetNotebook();
-        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPageText(i) == title)
-                return dynamic_cast<GaugeCarrierAuiMDIChildFrame*>(notebook->GetPage(i));
-        return nullptr;
     }
     QuorControlBase* gauge(const wxString& group, int rowId) const
     {
@@ -86,12 +74,6 @@ protected:
     std::string sql(const std::string& statement) const { return sqliteShell(files, gauges, statement); }
 
     ModalRecorder modals;
-    SettingsDir settings;
-    TempDir files;
-    wxString gauges;
-    wxString groups;
-    MainFrame* frame = nullptr;
-    GaugeGroupManagerSQL* manager = nullptr;
 };
 } // namespace
 

@@ -25,6 +25,7 @@
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
+#include "support/SerialNumberedLog.h"
 #include "support/TestPaths.h"
 #include "support/WxTestAssert.h"
 
@@ -74,19 +75,6 @@ void writeGroups(const wxString& path, const std::vector<std::pair<std::string, 
             insert.Bind(i + 2, group.second[i]);
         insert.ExecuteUpdate();
     }
-}
-
-// A recorded log of the device whose serial number the header names: the records of a
-// committed fixture behind a header of our own.
-void writeLog(const wxString& path, const std::string& serial)
-{
-    std::ifstream in(std::string(TB_TEST_DATA_DIR) + "/device/v2_40_blocks.quorlog", std::ios::binary);
-    const std::string fixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(fixture.size(), 512u);
-    std::string header = "# Quor Log Header, 512 byte\nBlockSize=512\nLogVersion=2\nSerialNumber=" + serial + "\n";
-    header.resize(512, '\0');
-    std::ofstream out(path.ToStdString(), std::ios::binary);
-    out << header << fixture.substr(512);
 }
 
 void writeConfig(const wxString& path, const std::string& serial, const wxDateTime& time)
@@ -140,9 +128,9 @@ protected:
         k5Log = logs.file("k5-a.quorlog");
         k5Log2 = logs.file("k5-b.quorlog");
         orbelLog = logs.file("orbel.quorlog");
-        writeLog(k5Log, kK5Serial);
-        writeLog(k5Log2, kK5Serial);
-        writeLog(orbelLog, kOrbelSerial);
+        writeLogOf(k5Log, kK5Serial);
+        writeLogOf(k5Log2, kK5Serial);
+        writeLogOf(orbelLog, kOrbelSerial);
     }
     // Root keys before the groups of the settings, extra groups after them.
     void build(const std::string& root = "", const std::string& groups = "")

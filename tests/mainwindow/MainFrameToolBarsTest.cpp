@@ -51,6 +51,7 @@
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
+#include "support/SerialNumberedLog.h"
 #include "support/TestPaths.h"
 #include "support/ToolIcons.h"
 #include "support/WxTestAssert.h"
@@ -74,18 +75,6 @@ namespace
 {
 const std::vector<int> kHandOvers = {0, 13, 18, 7, 19, 21, 22, 24, 23, 15};
 const std::vector<int> kRebuildHandOvers = {0, 13, 27, 18, 7, 19, 21, 22, 24, 23, 15};
-
-// A recorded log whose header names the serial number: the fixture's records behind it.
-void writeLogOf(const wxString& path, const std::string& serial)
-{
-    std::ifstream in(std::string(TB_TEST_DATA_DIR) + "/device/v2_40_blocks.quorlog", std::ios::binary);
-    const std::string fixture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(fixture.size(), 512u);
-    std::string header = "# Quor Log Header, 512 byte\nBlockSize=512\nLogVersion=2\nSerialNumber=" + serial + "\n";
-    header.resize(512, '\0');
-    std::ofstream out(path.ToStdString(), std::ios::binary);
-    out << header << fixture.substr(512);
-}
 
 class MainFrameToolBarsTest : public ::testing::Test
 {

@@ -34,14 +34,7 @@ protected:
         return gauge;
     }
 
-    static wxBitmap paint(ArcBarGauge* gauge)
-    {
-        wxBitmap bitmap(gauge->GetSize());
-        wxMemoryDC dc(bitmap);
-        gauge->render(dc);
-        dc.SelectObject(wxNullBitmap);
-        return bitmap;
-    }
+    static wxBitmap paint(ArcBarGauge* gauge) { return rendered(gauge, gauge->GetSize()); }
 
     // The middle of the segment at that value position (0 at the left end of the arc).
     static wxPoint middleOf(const ArcBarGauge* gauge, int position)

@@ -6,7 +6,11 @@
 #include "widgets/MultiSymbolGaugeDesc.h"
 #include "widgets/MultiSymbolGaugeDescMgr.h"
 
+#include "DoubleHashEntry.h"
 #include "GaugeWidgetFixture.h"
+#include "MultiSymbolProfiles.h"
+#include "ProfileMenuItems.h"
+#include "RecordingGroups.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 
@@ -25,32 +29,6 @@
 
 namespace
 {
-bool hasEntry(const DoubleHash& map, const wxString& name)
-{
-    return map.find(name) != map.end();
-}
-
-// NaN when the map has no entry.
-double entryOf(const DoubleHash& map, const wxString& name)
-{
-    const DoubleHash::const_iterator found = map.find(name);
-    return found == map.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
-}
-
-// Keeps what the gauges store of their profile choice, and can fail like a closed database.
-class RecordingGroups : public GaugeGroupManager
-{
-public:
-    void setGaugeDescriptor(int gaugeId, const wxString& text) override
-    {
-        stored.emplace_back(gaugeId, text);
-        if (fail)
-            throw GroupManagerException(GroupManagerException::GGME_DB_NOT_FOUND, "gauges.db");
-    }
-    std::vector<std::pair<int, wxString>> stored;
-    bool fail = false;
-};
-
 // Remembers the rpm values the gauge is given.
 class FeedRecordingGauge : public ColumnsGauge
 {
@@ -109,15 +87,7 @@ protected:
     MultiSymbolGaugeDesc& addProfile(int id, const char* name, std::initializer_list<const char*> symbols)
     {
         MultiSymbolGaugeDesc profile(id, name);
-        for (const char* symbol : symbols)
-        {
-            wxVariantHash row;
-            row["symbol_name"] = wxString(symbol);
-            row["custom_symbol_title"] = wxString();
-            profile.symbols.Add(row);
-        }
-        m_store->descriptors.erase(id);
-        return m_store->descriptors.emplace(id, profile).first->second;
+        return storeProfile(m_store, id, profile, symbols);
     }
 
     static void settings(long advanced, long history, long columnsForAverage)
@@ -140,22 +110,7 @@ protected:
         return gauge;
     }
 
-    static void feed(ColumnsGauge* gauge, std::initializer_list<std::pair<const char*, double>> values)
-    {
-        DoubleHash map;
-        for (const auto& value : values)
-            map[value.first] = value.second;
-        gauge->refresh(&map);
-    }
-
-    static wxBitmap paint(ColumnsGauge* gauge)
-    {
-        wxBitmap bitmap(gauge->GetClientSize());
-        wxMemoryDC dc(bitmap);
-        gauge->render(dc);
-        dc.SelectObject(wxNullBitmap);
-        return bitmap;
-    }
+    static wxBitmap paint(ColumnsGauge* gauge) { return rendered(gauge, gauge->GetClientSize()); }
 
     static int countNear(const wxImage& image, const wxRect& box, const wxColour& colour, int tolerance = 40)
     {
@@ -173,24 +128,6 @@ protected:
         const wxImage second = b.ConvertToImage();
         return first.GetSize() == second.GetSize() &&
                std::memcmp(first.GetData(), second.GetData(), static_cast<size_t>(first.GetWidth()) * first.GetHeight() * 3) == 0;
-    }
-
-    // A radio item of the profiles submenu by its label; 0 when there is none.
-    static int profileItemId(wxMenu* menu, const wxString& label)
-    {
-        for (wxMenuItem* item : menu->GetMenuItems())
-            if (item->GetSubMenu() != nullptr && item->GetItemLabelText() == "Profiles...")
-                for (wxMenuItem* entry : item->GetSubMenu()->GetMenuItems())
-                    if (entry->IsRadio() && entry->GetItemLabelText() == label)
-                        return entry->GetId();
-        return 0;
-    }
-
-    static void command(wxWindow* window, int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(window);
-        window->GetEventHandler()->ProcessEvent(event);
     }
 
     const wxColour m_background{10, 20, 30};
@@ -342,7 +279,7 @@ TEST_F(ColumnsGaugeTest, ProfileSwitchReleasesTheOldNamesRequestsTheNewAtTheNext
     EXPECT_EQ(gauge->getLastValues().size(), 2u);
 
     std::unique_ptr<wxMenu> menu(gauge->createContextMenu());
-    command(gauge, profileItemId(menu.get(), "coolant"));
+    menuCommand(gauge, profileItemId(menu.get(), "coolant"));
     EXPECT_EQ(gauge->getProfileId(), 2);
     EXPECT_EQ(m_manager.getUseCount("rpm"), 0);
     EXPECT_EQ(m_manager.getUseCount("throttle"), 0);
@@ -358,7 +295,7 @@ TEST_F(ColumnsGaugeTest, ProfileSwitchReleasesTheOldNamesRequestsTheNewAtTheNext
 
     // The profile already shown is released, requested and stored again.
     menu.reset(gauge->createContextMenu());
-    command(gauge, profileItemId(menu.get(), "coolant"));
+    menuCommand(gauge, profileItemId(menu.get(), "coolant"));
     EXPECT_EQ(m_manager.getUseCount("clt"), 0);
     m_manager.purgeViewers();
     EXPECT_EQ(m_manager.getUseCount("clt"), 1);
@@ -367,7 +304,7 @@ TEST_F(ColumnsGaugeTest, ProfileSwitchReleasesTheOldNamesRequestsTheNewAtTheNext
     // A store that cannot keep the choice still switches, and says so.
     m_recordingGroups.fail = true;
     menu.reset(gauge->createContextMenu());
-    command(gauge, profileItemId(menu.get(), "engine"));
+    menuCommand(gauge, profileItemId(menu.get(), "engine"));
     EXPECT_EQ(gauge->getProfileId(), 1);
     EXPECT_EQ(gauge->getGroupProperties().descriptor, "1");
     EXPECT_EQ(m_userLog.countContaining("could not be stored"), 1u);
@@ -596,10 +533,10 @@ TEST_F(ColumnsGaugeTest, TheMenuListsTheProfilesWithTheCurrentOneCheckedThenTheE
     const int old = profileItemId(menu.get(), "coolant");
     menu.reset(gauge->createContextMenu());
     EXPECT_EQ(gauge->getMenuProfiles().count(old), 0u);
-    command(gauge, old);
+    menuCommand(gauge, old);
     EXPECT_EQ(gauge->getProfileId(), 1);
     EXPECT_TRUE(m_recordingGroups.stored.empty());
-    command(gauge, ColumnsGauge::ID_UNUSED_COMMAND);
+    menuCommand(gauge, ColumnsGauge::ID_UNUSED_COMMAND);
     EXPECT_EQ(gauge->getProfileId(), 1);
 }
 
@@ -607,12 +544,12 @@ TEST_F(ColumnsGaugeTest, TheEditorEntriesOpenTheProfileEditorAndItsSaveRebuildsT
 {
     ColumnsGauge* gauge = make();
     // Nothing is installed: nothing opens, nothing breaks.
-    command(gauge, ColumnsGauge::ID_OPEN_EDITOR);
+    menuCommand(gauge, ColumnsGauge::ID_OPEN_EDITOR);
     std::vector<MultiGaugeDescEditorLauncher::Request> requests;
     MultiGaugeDescEditorLauncher::install(
         [&requests](const MultiGaugeDescEditorLauncher::Request& request) { requests.push_back(request); });
-    command(gauge, ColumnsGauge::ID_OPEN_EDITOR);
-    command(gauge, ColumnsGauge::ID_EDIT_PROFILE);
+    menuCommand(gauge, ColumnsGauge::ID_OPEN_EDITOR);
+    menuCommand(gauge, ColumnsGauge::ID_EDIT_PROFILE);
     ASSERT_EQ(requests.size(), 2u);
     for (const auto& request : requests)
     {
@@ -642,11 +579,11 @@ TEST_F(ColumnsGaugeTest, TheEditorEntriesOpenTheProfileEditorAndItsSaveRebuildsT
 TEST_F(ColumnsGaugeTest, TestOneFeedsTheSameSeededSequenceEveryHundredMillisecondsAfterEveryToggle)
 {
     auto* gauge = make<FeedRecordingGauge>();
-    command(gauge, ColumnsGauge::ID_TEST_FEED);
+    menuCommand(gauge, ColumnsGauge::ID_TEST_FEED);
     EXPECT_TRUE(gauge->isTestFeedRunning());
     EXPECT_EQ(gauge->getTestFeedInterval(), 100);
     ASSERT_TRUE(EventPump::until([gauge] { return gauge->fed.size() >= 2; }));
-    command(gauge, ColumnsGauge::ID_TEST_FEED);
+    menuCommand(gauge, ColumnsGauge::ID_TEST_FEED);
     EXPECT_FALSE(gauge->isTestFeedRunning());
     const std::vector<std::pair<double, double>> first(gauge->fed.begin(), gauge->fed.begin() + 2);
     // Seed 42 draws 175, 400, 17869, 30056.
@@ -655,15 +592,15 @@ TEST_F(ColumnsGaugeTest, TestOneFeedsTheSameSeededSequenceEveryHundredMillisecon
     EXPECT_TRUE(hasEntry(gauge->getCurrentValues(), "throttle"));
 
     gauge->fed.clear();
-    command(gauge, ColumnsGauge::ID_TEST_FEED);
+    menuCommand(gauge, ColumnsGauge::ID_TEST_FEED);
     ASSERT_TRUE(EventPump::until([gauge] { return gauge->fed.size() >= 2; }));
-    command(gauge, ColumnsGauge::ID_TEST_FEED);
+    menuCommand(gauge, ColumnsGauge::ID_TEST_FEED);
     const std::vector<std::pair<double, double>> again(gauge->fed.begin(), gauge->fed.begin() + 2);
     EXPECT_EQ(again, first);
 
     // Many ticks stay within the ranges the arithmetic gives.
-    command(gauge, ColumnsGauge::ID_TEST_FEED);
-    command(gauge, ColumnsGauge::ID_TEST_FEED);
+    menuCommand(gauge, ColumnsGauge::ID_TEST_FEED);
+    menuCommand(gauge, ColumnsGauge::ID_TEST_FEED);
     gauge->fed.clear();
     wxTimer timer(gauge, ColumnsGauge::ID_TEST_TIMER);
     for (int i = 0; i < 3000; ++i)

@@ -6,7 +6,11 @@
 #include "widgets/MultiSymbolGaugeDescMgr.h"
 #include "widgets/wxHotKeyManager.h"
 
+#include "DoubleHashEntry.h"
 #include "GaugeWidgetFixture.h"
+#include "MultiSymbolProfiles.h"
+#include "ProfileMenuItems.h"
+#include "RecordingGroups.h"
 
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -21,31 +25,6 @@
 
 namespace
 {
-bool hasEntry(const DoubleHash& map, const wxString& name)
-{
-    return map.find(name) != map.end();
-}
-
-// NaN when the map has no entry.
-double entryOf(const DoubleHash& map, const wxString& name)
-{
-    const DoubleHash::const_iterator found = map.find(name);
-    return found == map.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
-}
-
-class StoringGroups : public GaugeGroupManager
-{
-public:
-    void setGaugeDescriptor(int gaugeId, const wxString& text) override
-    {
-        stored.emplace_back(gaugeId, text);
-        if (fail)
-            throw GroupManagerException(GroupManagerException::GGME_DB_NOT_FOUND, "gauges.db");
-    }
-    std::vector<std::pair<int, wxString>> stored;
-    bool fail = false;
-};
-
 // Counts the repaints the gauge asks for.
 class CountingDifferentialGauge : public DifferentialGauge
 {
@@ -108,15 +87,7 @@ protected:
         MultiSymbolGaugeDesc profile(id, name);
         profile.properties["min_value"] = low;
         profile.properties["max_value"] = high;
-        for (const char* symbol : symbols)
-        {
-            wxVariantHash row;
-            row["symbol_name"] = wxString(symbol);
-            row["custom_symbol_title"] = wxString();
-            profile.symbols.Add(row);
-        }
-        m_store->descriptors.erase(id);
-        return m_store->descriptors.emplace(id, profile).first->second;
+        return storeProfile(m_store, id, profile, symbols);
     }
 
     template <class Gauge = DifferentialGauge>
@@ -128,22 +99,7 @@ protected:
         return bind(new Gauge(m_frame, wxID_ANY, &m_storingGroups, m_descriptors, r), "lam1");
     }
 
-    static void feed(DifferentialGauge* gauge, std::initializer_list<std::pair<const char*, double>> values)
-    {
-        DoubleHash map;
-        for (const auto& value : values)
-            map[value.first] = value.second;
-        gauge->refresh(&map);
-    }
-
-    static wxImage paint(DifferentialGauge* gauge)
-    {
-        wxBitmap bitmap(gauge->GetSize());
-        wxMemoryDC dc(bitmap);
-        gauge->render(dc);
-        dc.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
-    }
+    static wxImage paint(DifferentialGauge* gauge) { return rendered(gauge, gauge->GetSize()).ConvertToImage(); }
 
     static wxFont fontOf(DifferentialGauge* gauge, int points)
     {
@@ -190,23 +146,6 @@ protected:
 
     static std::unique_ptr<wxMenu> menuOf(DifferentialGauge* gauge) { return std::unique_ptr<wxMenu>(gauge->createContextMenu()); }
 
-    static int profileItemId(wxMenu* menu, const wxString& label)
-    {
-        for (wxMenuItem* item : menu->GetMenuItems())
-            if (item->GetSubMenu() != nullptr && item->GetItemLabelText() == "Profiles...")
-                for (wxMenuItem* entry : item->GetSubMenu()->GetMenuItems())
-                    if (entry->IsRadio() && entry->GetItemLabelText() == label)
-                        return entry->GetId();
-        return 0;
-    }
-
-    static void command(wxWindow* window, int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(window);
-        window->GetEventHandler()->ProcessEvent(event);
-    }
-
     // Lets the repaint timer take the dirty mark.
     static void settle(DifferentialGauge* gauge) { ASSERT_TRUE(EventPump::until([gauge] { return !gauge->isDirty(); })); }
 
@@ -214,7 +153,7 @@ protected:
     const wxColour m_value{255, 128, 0};
     const wxColour m_background{10, 20, 30};
     MultiSymbolGaugeDescMgr* m_store = nullptr;
-    StoringGroups m_storingGroups;
+    RecordingGroups m_storingGroups;
 };
 } // namespace
 
@@ -389,7 +328,7 @@ TEST_F(DifferentialGaugeTest, RequestsFollowTheProfileAndReselectingItRequestsAg
     EXPECT_EQ(m_manager.getUseCount("lam1"), 1);
 
     std::unique_ptr<wxMenu> menu = menuOf(gauge);
-    command(gauge, profileItemId(menu.get(), "twice"));
+    menuCommand(gauge, profileItemId(menu.get(), "twice"));
     EXPECT_EQ(m_manager.getUseCount("lambda"), 0);
     EXPECT_EQ(m_manager.getUseCount("lam1"), 0);
     EXPECT_TRUE(gauge->isDirty());
@@ -399,7 +338,7 @@ TEST_F(DifferentialGaugeTest, RequestsFollowTheProfileAndReselectingItRequestsAg
     EXPECT_EQ(m_storingGroups.stored[0], std::make_pair(9, wxString("3")));
 
     menu = menuOf(gauge);
-    command(gauge, profileItemId(menu.get(), "pair"));
+    menuCommand(gauge, profileItemId(menu.get(), "pair"));
     EXPECT_EQ(gauge->getProfileId(), 1);
     EXPECT_EQ(gauge->getGroupProperties().descriptor, "1");
     m_manager.purgeViewers();
@@ -409,13 +348,13 @@ TEST_F(DifferentialGaugeTest, RequestsFollowTheProfileAndReselectingItRequestsAg
     // A store that cannot keep the choice: shown anyway, and told.
     m_storingGroups.fail = true;
     menu = menuOf(gauge);
-    command(gauge, profileItemId(menu.get(), "empty"));
+    menuCommand(gauge, profileItemId(menu.get(), "empty"));
     EXPECT_EQ(gauge->getProfileId(), 2);
     EXPECT_EQ(m_userLog.countContaining("could not be stored"), 1u);
     // An id of an earlier menu does nothing.
     const int old = profileItemId(menu.get(), "pair");
     menu = menuOf(gauge);
-    command(gauge, old);
+    menuCommand(gauge, old);
     EXPECT_EQ(gauge->getProfileId(), 2);
 }
 
@@ -474,8 +413,8 @@ TEST_F(DifferentialGaugeTest, TheMenuAndItsEditorEntriesAndWhatASaveChanges)
     std::vector<MultiGaugeDescEditorLauncher::Request> requests;
     MultiGaugeDescEditorLauncher::install(
         [&requests](const MultiGaugeDescEditorLauncher::Request& request) { requests.push_back(request); });
-    command(gauge, DifferentialGauge::ID_EDIT_PROFILE);
-    command(gauge, DifferentialGauge::ID_OPEN_EDITOR);
+    menuCommand(gauge, DifferentialGauge::ID_EDIT_PROFILE);
+    menuCommand(gauge, DifferentialGauge::ID_OPEN_EDITOR);
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].title, "Differential gauge descriptor editor");
     EXPECT_FALSE(requests[0].showProfileList);

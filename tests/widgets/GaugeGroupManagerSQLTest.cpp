@@ -21,6 +21,7 @@
 
 #include "../realtime/LogHistoryTestSupport.h"
 #include "realtime/RTDataViewerBase.h"
+#include "CatalogueMessage.h"
 #include "SqliteShell.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -152,21 +153,6 @@ public:
     }
     std::vector<GaugeProperties> records;
 };
-
-void ensureMessage(const char* name, const char* content)
-{
-    if (QuorContext::getInstance() == nullptr)
-        QuorContext::createInstance();
-    auto* catalogue = dynamic_cast<QuorMessageHashClass*>(QuorContextHelper::getObject("QuorMessageHashClass"));
-    // The catalogue lives as long as the program's registry, as the program's does.
-    if (catalogue == nullptr)
-    {
-        catalogue = new QuorMessageHashClass;
-        QuorContextHelper::setObject("QuorMessageHashClass", catalogue);
-    }
-    if (catalogue->find(name) == catalogue->end())
-        catalogue->put(new QuorMessage(QuorMessage::MSG_ERROR, name, name, content));
-}
 
 class GaugeGroupManagerSQLTest : public ::testing::Test
 {

@@ -15,6 +15,7 @@
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
 
+#include "CatalogueMessage.h"
 #include "SqliteShell.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -71,21 +72,6 @@ public:
     GaugeGroupManagerIF* manager = nullptr;
     std::vector<GaugeProperties> built;
 };
-
-inline void ensureMessage(const char* name, const char* content)
-{
-    if (QuorContext::getInstance() == nullptr)
-        QuorContext::createInstance();
-    auto* catalogue = dynamic_cast<QuorMessageHashClass*>(QuorContextHelper::getObject("QuorMessageHashClass"));
-    // The catalogue lives as long as the program's registry, as the program's does.
-    if (catalogue == nullptr)
-    {
-        catalogue = new QuorMessageHashClass;
-        QuorContextHelper::setObject("QuorMessageHashClass", catalogue);
-    }
-    if (catalogue->find(name) == catalogue->end())
-        catalogue->put(new QuorMessage(QuorMessage::MSG_ERROR, name, name, content));
-}
 
 // Groups 1 "Race" and 2 "Street" with the gauges given, in a file laid out for this display.
 class Fixture : public ::testing::Test

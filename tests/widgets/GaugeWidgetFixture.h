@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DoubleHash.h"
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashClass.h"
@@ -23,11 +24,14 @@
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 // What the concrete widgets stand on: a shown frame, a description that knows "rpm" and
@@ -152,6 +156,27 @@ protected:
         m_manager.purgeViewers();
         (*m_manager.getValueMap())[name] = value;
         m_manager.pushValues();
+    }
+
+    // One frame of values straight into the widget, past the manager.
+    template <class Widget>
+    static void feed(Widget* widget, std::initializer_list<std::pair<const char*, double>> values)
+    {
+        DoubleHash map;
+        for (const auto& value : values)
+            map[value.first] = value.second;
+        widget->refresh(&map);
+    }
+
+    // What the widget draws, on a bitmap of the given size.
+    template <class Widget>
+    static wxBitmap rendered(Widget* widget, const wxSize& size)
+    {
+        wxBitmap bitmap(size);
+        wxMemoryDC dc(bitmap);
+        widget->render(dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap;
     }
 
     static wxColour pixel(const wxBitmap& bitmap, int x, int y)

@@ -4,7 +4,7 @@
 
 #include "common/QuorContext.h"
 #include "realtime/LogHistoryMgr.h"
-#include "realtime/RTDataInputBase.h"
+#include "support/InputOfId.h"
 #include "widgets/GaugeCarrierBaseDesc.h"
 #include "widgets/QuorWidgetBaseFactory.h"
 
@@ -24,17 +24,10 @@ namespace
 const double kDegree = 0.01745329;
 
 // A live input that provides only the names it was given.
-class ProvidingInput : public RTDataInputBase
+class ProvidingInput : public InputOfId
 {
 public:
-    void prepare() override {}
-    int updateViewerModel() override { return 0; }
-    int poll() override { return 0; }
-    double getValue(const wxString&) override { return 0.0; }
-    bool accepts(int) override { return true; }
-    bool isReady() override { return true; }
-    int getId() override { return 77; }
-    void reset() override {}
+    ProvidingInput() { id = 77; }
     bool isSymbolAvailable(const wxString& name) override { return provided.count(name) != 0; }
     std::set<wxString> provided{"rpm"};
 };
@@ -80,14 +73,7 @@ protected:
         return gauge;
     }
 
-    static wxBitmap paint(QuorGaugeAgg* gauge)
-    {
-        wxBitmap bitmap(gauge->GetSize());
-        wxMemoryDC dc(bitmap);
-        gauge->render(dc);
-        dc.SelectObject(wxNullBitmap);
-        return bitmap;
-    }
+    static wxBitmap paint(QuorGaugeAgg* gauge) { return rendered(gauge, gauge->GetSize()); }
 
     // The pixel at that window angle (radians, clockwise from 3 o'clock) and radius.
     static wxColour at(const wxBitmap& shown, const QuorGaugeAgg* gauge, double angle, double radius)

@@ -47,14 +47,7 @@ protected:
     }
 
     // What a paint would show.
-    static wxBitmap paint(QuorGaugeDigital* gauge)
-    {
-        wxBitmap bitmap(gauge->GetSize());
-        wxMemoryDC dc(bitmap);
-        gauge->render(dc);
-        dc.SelectObject(wxNullBitmap);
-        return bitmap;
-    }
+    static wxBitmap paint(QuorGaugeDigital* gauge) { return rendered(gauge, gauge->GetSize()); }
 
     // A layout now, whatever ran before.
     static void layOut(QuorGaugeDigital* gauge)

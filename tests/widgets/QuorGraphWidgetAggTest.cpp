@@ -6,7 +6,7 @@
 
 #include "support/LogCapture.h"
 
-#include "realtime/RTDataInputBase.h"
+#include "support/InputOfId.h"
 
 #include <wx/dcmemory.h>
 #include <wx/slider.h>
@@ -48,17 +48,10 @@ protected:
 };
 
 // The selected input behind the manager; the values come from the fixture's pushes.
-class QuietInput : public RTDataInputBase
+class QuietInput : public InputOfId
 {
 public:
-    void prepare() override {}
-    int updateViewerModel() override { return 0; }
-    int poll() override { return 0; }
-    double getValue(const wxString&) override { return 0.0; }
-    bool accepts(int) override { return true; }
-    bool isReady() override { return true; }
-    int getId() override { return 4; }
-    void reset() override {}
+    QuietInput() { id = 4; }
 };
 
 class GraphWidgetTest : public GaugeWidgetFixture
