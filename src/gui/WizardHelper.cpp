@@ -2,11 +2,13 @@
 
 #include "bitmapcanvas/bcProgressBar.h"
 #include "common/DirHelper.h"
+#include "common/FileDialogPath.h"
 #include "drawing/wxAgg2.h"
 #include "gui/WizardProgressBar.h"
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -123,4 +125,11 @@ wxStaticText* WizardHelper::addPageTitle(wxWindow* page, wxSizer* sizer, const w
     sizer->Add(title, 0, wxEXPAND | wxALL, 3);
     sizer->Add(10, 10, 0, 0);
     return title;
+}
+
+wxString WizardHelper::askWebCacheFile(wxWindow* page)
+{
+    wxFileDialog dialog(page, wxFileSelectorPromptStr, DirHelper::getDir(DirHelper::DIR_WEBCACHE), wxString(),
+                        "Any files (*.*)|*.*", wxFD_OPEN);
+    return FileDialogPath::ask(dialog);
 }

@@ -42,6 +42,8 @@ public:
                                 wxStaticText*& hintText);
     // One of the wizard's own buttons (wxID_FORWARD, wxID_CANCEL ...) seen from its page.
     static wxWindow* wizardButton(const wxWindow* page, int id);
+    // The file picked from the web cache for a manual download; empty when none was.
+    static wxString askWebCacheFile(wxWindow* page);
     // Puts text on the clipboard; nothing when the clipboard cannot be opened.
     static void copyToClipboard(const wxString& text);
     static void setBold(wxStaticText* text);
