@@ -117,13 +117,24 @@ wxBitmap WizardHelper::drawBannerTitle(const wxBitmap& banner, const wxString& t
 
 wxStaticText* WizardHelper::addPageTitle(wxWindow* page, wxSizer* sizer, const wxString& text)
 {
-    auto* title = new wxStaticText(page, wxID_ANY, text);
+    return addBoldTitle(page, sizer, wxID_ANY, text, 12, 10);
+}
+
+wxStaticText* WizardHelper::addStatusTitle(wxWindow* page, wxSizer* sizer, int id, const wxString& text)
+{
+    return addBoldTitle(page, sizer, id, text, 14, 5);
+}
+
+wxStaticText* WizardHelper::addBoldTitle(wxWindow* page, wxSizer* sizer, int id, const wxString& text, int pointSize,
+                                         int gap)
+{
+    auto* title = new wxStaticText(page, id, text);
     wxFont titleFont = title->GetFont();
     titleFont.SetWeight(wxFONTWEIGHT_BOLD);
-    titleFont.SetPointSize(12);
+    titleFont.SetPointSize(pointSize);
     title->SetFont(titleFont);
     sizer->Add(title, 0, wxEXPAND | wxALL, 3);
-    sizer->Add(10, 10, 0, 0);
+    sizer->Add(gap, gap, 0, 0);
     return title;
 }
 
