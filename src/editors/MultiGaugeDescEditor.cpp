@@ -1,8 +1,9 @@
 #include "editors/MultiGaugeDescEditor.h"
 
+#include "editors/DeleteButtonRows.h"
+
 #include "bitmapcanvas/QuorCommandEventTypes.h"
 #include "bitmapcanvas/SymbolChooserPanel.h"
-#include "bitmapcanvas/wxGridBagSizerHelper.h"
 #include "bitmapcanvas/wxTextCtrlNullEx.h"
 #include "common/Logger.h"
 #include "common/wxSQLite3ExceptionEx.h"
@@ -482,13 +483,11 @@ void MultiGaugeDescEditor::OnDeleteLine(wxCommandEvent& event)
 
 void MultiGaugeDescEditor::deleteSymbolLine(int buttonId)
 {
-    const auto button = m_buttons.find(buttonId);
-    if (button == m_buttons.end())
+    DeleteButtonRows::Buttons::iterator button;
+    DeleteButtonRows::Rows::iterator line;
+    if (!DeleteButtonRows::find(m_buttons, m_lines, buttonId, button, line))
         return;
     const long lineId = button->second;
-    const auto line = m_lines.find(lineId);
-    if (line == m_lines.end())
-        return;
     MultiSymbolGaugeDesc* profile = workingProfile();
     if (profile == nullptr)
         return;
@@ -506,14 +505,7 @@ void MultiGaugeDescEditor::deleteSymbolLine(int buttonId)
 
     if (line->second.empty())
         return;
-    std::vector<wxWindow*> windows;
-    for (const GUIDescGUIItem& item : line->second)
-        windows.push_back(item.control);
-    windows.push_back(m_linesPanel->FindWindow(buttonId));
-    wxGridBagSizerHelper::RemoveRowAfterClick(m_grid, this, line->second.front().control, windows);
-    m_lines.erase(line);
-    m_buttons.erase(button);
-    --m_lastLineRow;
+    DeleteButtonRows::remove(m_grid, this, m_linesPanel, m_lines, line, m_buttons, button, m_lastLineRow);
 
     relayoutLines();
     tellGauge();

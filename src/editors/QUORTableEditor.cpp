@@ -732,53 +732,58 @@ void QUORTableEditor::highlightRow(int row)
 {
     if (row < 0 || row >= m_rowCount || m_colCount <= 0)
         return;
-    for (int column = 0; column < m_colCount; ++column)
-        if (!isCellLocked(row, column))
-            m_highlightedCells[size_t(flagIndex(row, column))] = true;
+    markBlock(row, row, 0, m_colCount - 1, true);
 }
 
 void QUORTableEditor::unhighlightRow(int row)
 {
     if (row < 0 || row >= m_rowCount)
         return;
-    for (int column = 0; column < m_colCount; ++column)
-        m_highlightedCells[size_t(flagIndex(row, column))] = false;
+    markBlock(row, row, 0, m_colCount - 1, false);
 }
 
 bool QUORTableEditor::isRowHighlighted(int row) const
 {
     if (row < 0 || row >= m_rowCount)
         return true;
-    for (int column = 0; column < m_colCount; ++column)
-        if (!isCellHighlighted(row, column) && !isCellLocked(row, column))
-            return false;
-    return true;
+    return isBlockHighlighted(row, row, 0, m_colCount - 1);
 }
 
 void QUORTableEditor::highlightColumn(int column)
 {
     if (column < 0 || column >= m_colCount || m_rowCount <= 0)
         return;
-    for (int row = 0; row < m_rowCount; ++row)
-        if (!isCellLocked(row, column))
-            m_highlightedCells[size_t(flagIndex(row, column))] = true;
+    markBlock(0, m_rowCount - 1, column, column, true);
 }
 
 void QUORTableEditor::unhighlightColumn(int column)
 {
     if (column < 0 || column >= m_colCount)
         return;
-    for (int row = 0; row < m_rowCount; ++row)
-        m_highlightedCells[size_t(flagIndex(row, column))] = false;
+    markBlock(0, m_rowCount - 1, column, column, false);
 }
 
 bool QUORTableEditor::isColumnHighlighted(int column) const
 {
     if (column < 0 || column >= m_colCount)
         return true;
-    for (int row = 0; row < m_rowCount; ++row)
-        if (!isCellHighlighted(row, column) && !isCellLocked(row, column))
-            return false;
+    return isBlockHighlighted(0, m_rowCount - 1, column, column);
+}
+
+void QUORTableEditor::markBlock(int firstRow, int lastRow, int firstColumn, int lastColumn, bool highlighted)
+{
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            if (!highlighted || !isCellLocked(row, column))
+                m_highlightedCells[size_t(flagIndex(row, column))] = highlighted;
+}
+
+bool QUORTableEditor::isBlockHighlighted(int firstRow, int lastRow, int firstColumn, int lastColumn) const
+{
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column)
+            if (!isCellHighlighted(row, column) && !isCellLocked(row, column))
+                return false;
     return true;
 }
 

@@ -597,6 +597,11 @@ private:
     // The value dialog under the header (client coordinates), held to whole numbers from lower to
     // upper; false, a wrong value told, when the user cancels or gives no such value.
     bool askHeaderValue(const wxRect& header, double value, double lower, double upper, double* entered);
+    // Marks the unlocked cells of the block (corners inside the table) highlighted, or clears
+    // the marks of all its cells; nothing is redrawn.
+    void markBlock(int firstRow, int lastRow, int firstColumn, int lastColumn, bool highlighted);
+    // Whether every unlocked cell of the block is highlighted.
+    bool isBlockHighlighted(int firstRow, int lastRow, int firstColumn, int lastColumn) const;
     // One header cell: its fill, frame and axis value, in the changed colour when modified.
     void paintHeader(wxDC& dc, const wxRect& rect, bool modified, int value);
     // A block with both corners inside the table, put top-left to bottom-right; false otherwise.

@@ -9,6 +9,31 @@
 
 #include <wx/msgdlg.h>
 
+namespace
+{
+// The range a header's new value may take: between its neighbours when it moves, from its own
+// value to the neighbour above when a header goes in after it. A neighbour past either end of
+// the axis leaves that bound as it was.
+void boundHeader(const QuorMatrix<int>& axis, int count, int below, int above, bool move, bool insert, double value,
+                 double& lower, double& upper)
+{
+    const auto within = [count](int index) { return index >= 0 && index < count; };
+    if (move)
+    {
+        if (within(below))
+            lower = axis.getValue(unsigned(below));
+        if (within(above))
+            upper = axis.getValue(unsigned(above));
+    }
+    else if (insert)
+    {
+        lower = value;
+        if (within(above))
+            upper = axis.getValue(unsigned(above));
+    }
+}
+}
+
 // ---- Value dialogs ----
 
 int QUORTableEditor::showCellDialog(QUORCellEditorDialog& dialog)
@@ -191,19 +216,9 @@ void QUORTableEditor::ShowColHeaderDialog(int command)
     const double value = double(m_colAxis.getValue(unsigned(c)));
     double lower = m_colAxisMin;
     double upper = m_colAxisMax;
-    if (command == kMenuMoveHeader)
-    {
-        if (c > 0)
-            lower = m_colAxis.getValue(unsigned(c - 1));
-        if (c < m_colCount - 1)
-            upper = m_colAxis.getValue(unsigned(c + 1));
-    }
-    else if (command == kMenuInsertHeader)
-    {
-        lower = value;
-        if (c < m_colCount - 1)
-            upper = m_colAxis.getValue(unsigned(c + 1));
-    }
+    // Column values grow to the right.
+    boundHeader(m_colAxis, m_colCount, c - 1, c + 1, command == kMenuMoveHeader, command == kMenuInsertHeader, value,
+                lower, upper);
     double entered = 0.0;
     if (!askHeaderValue(columnHeaderRect(c), value, lower, upper, &entered))
         return;
@@ -252,19 +267,9 @@ void QUORTableEditor::ShowRowHeaderDialog(int command)
     const double value = double(m_rowAxis.getValue(unsigned(r)));
     double lower = m_rowAxisMin;
     double upper = m_rowAxisMax;
-    if (command == kMenuMoveHeader)
-    {
-        if (r > 0)
-            upper = m_rowAxis.getValue(unsigned(r - 1));
-        if (r < m_rowCount - 1)
-            lower = m_rowAxis.getValue(unsigned(r + 1));
-    }
-    else if (command == kMenuInsertHeader)
-    {
-        lower = value;
-        if (r > 0)
-            upper = m_rowAxis.getValue(unsigned(r - 1));
-    }
+    // Row values grow upwards, to the rows above.
+    boundHeader(m_rowAxis, m_rowCount, r + 1, r - 1, command == kMenuMoveHeader, command == kMenuInsertHeader, value,
+                lower, upper);
     double f = 0.0;
     if (!askHeaderValue(rowHeaderRect(r), value, lower, upper, &f))
         return;

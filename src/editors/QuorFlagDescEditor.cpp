@@ -1,9 +1,10 @@
 #include "editors/QuorFlagDescEditor.h"
 
+#include "editors/DeleteButtonRows.h"
+
 #include "bitmapcanvas/ColorSetupPanel.h"
 #include "bitmapcanvas/ControlColorContentValidator.h"
 #include "bitmapcanvas/QuorCommandEventTypes.h"
-#include "bitmapcanvas/wxGridBagSizerHelper.h"
 #include "bitmapcanvas/wxTextCtrlNullEx.h"
 #include "common/Logger.h"
 #include "common/wxSQLite3ExceptionEx.h"
@@ -397,13 +398,11 @@ void QuorFlagDescEditor::OnDeleteState(wxCommandEvent& event)
 
 void QuorFlagDescEditor::deleteState(int buttonId)
 {
-    const auto button = m_buttons.find(buttonId);
-    if (button == m_buttons.end())
+    DeleteButtonRows::Buttons::iterator button;
+    DeleteButtonRows::Rows::iterator row;
+    if (!DeleteButtonRows::find(m_buttons, m_rows, buttonId, button, row))
         return;
     const long stateId = button->second;
-    const auto row = m_rows.find(stateId);
-    if (row == m_rows.end())
-        return;
     QuorFlagDescHash& flags = m_store->editDescriptors();
     if (!m_hasShownFlag || flags.count(m_shownFlag) == 0)
         return;
@@ -418,16 +417,7 @@ void QuorFlagDescEditor::deleteState(int buttonId)
     wxSQLite3ExceptionEx::Guard(&m_db, sql, [&] { return m_db.ExecuteUpdate(sql); });
     states.erase(state->first);
 
-    std::vector<wxWindow*> windows;
-    for (const GUIDescGUIItem& item : row->second)
-        windows.push_back(item.control);
-    windows.push_back(m_statesPanel->FindWindow(buttonId));
-    wxGridBagSizerHelper::RemoveRowAfterClick(m_grid, this, row->second.empty() ? nullptr : row->second.front().control,
-                                              windows);
-
-    m_rows.erase(row);
-    m_buttons.erase(button);
-    --m_lastStateRow;
+    DeleteButtonRows::remove(m_grid, this, m_statesPanel, m_rows, row, m_buttons, button, m_lastStateRow);
     relayoutStates();
 }
 

@@ -6,6 +6,7 @@
 #include "common/Logger.h"
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
+#include "gui/WizardHelper.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -28,13 +29,7 @@ CheckDevicePage::CheckDevicePage(wxWizard* parent, QuorDeviceController* deviceC
       m_installedClient(nullptr)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_statusText = new wxStaticText(this, ID_STATUS_TEXT, "Checking Firmware Version...");
-    wxFont font = m_statusText->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    font.SetPointSize(14);
-    m_statusText->SetFont(font);
-    sizer->Add(m_statusText, 0, wxEXPAND | wxALL, 3);
-    sizer->Add(5, 5, 0, 0);
+    m_statusText = WizardHelper::addStatusTitle(this, sizer, ID_STATUS_TEXT, "Checking Firmware Version...");
     SetSizerAndFit(sizer);
 
     Bind(wxEVT_GENERAL, &CheckDevicePage::OnCheckDevice, this, ID_CHECK_RESULT);

@@ -578,6 +578,11 @@ void ECUConfigPanel::OnDeviceNotFound(SerialPortScannerEvent& event)
     if (combinations > 0)
         m_progressBar->SetValue(
             (event.getPortIndex() * event.getBaudCount() + event.getBaudIndex() + 1) * 100.0 / combinations, true);
+    followSearch(event);
+}
+
+void ECUConfigPanel::followSearch(const SerialPortScannerEvent& event)
+{
     if (event.isFinished())
     {
         delete m_serialScanner;
@@ -610,17 +615,7 @@ void ECUConfigPanel::OnCannotOpenPort(SerialPortScannerEvent& event)
     }
     if (event.getPortCount() > 0)
         m_progressBar->SetValue((event.getPortIndex() + 1) * 100.0 / event.getPortCount(), true);
-    if (event.isFinished())
-    {
-        delete m_serialScanner;
-        m_serialScanner = nullptr;
-        m_statusText->SetLabel("ECU not found");
-        enableSettings(true);
-        wxMessageBox("Could not find ECU", "Information", wxOK | wxICON_ERROR);
-        SetFocus();
-        return;
-    }
-    m_statusText->SetLabel("Trying to connect on " + event.getPortName());
+    followSearch(event);
 }
 
 void ECUConfigPanel::OnCommEnabledSelected(wxCommandEvent&)

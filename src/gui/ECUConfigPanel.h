@@ -88,6 +88,8 @@ private:
     void createDetectionArea();
     void bindControls();
     void enableSettings(bool enable);
+    // A search over every port goes on to the next, or ends without an ECU once all were tried.
+    void followSearch(const SerialPortScannerEvent& event);
     void connectKeyDown(wxWindow* window);
     void startSearch();
     void startSerialSearch();

@@ -2,7 +2,6 @@
 
 #include "bitmapcanvas/bcProgressBar.h"
 #include "common/DirHelper.h"
-#include "common/FileDialogPath.h"
 #include "common/GeneralEvent.h"
 #include "device/QuorDeviceController.h"
 #include "gui/ManualLinkPanel.h"
@@ -15,7 +14,6 @@
 
 #include <wx/button.h>
 #include <wx/convauto.h>
-#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -141,9 +139,7 @@ void FUWDownloadFirmwareListPage::onListDownloadFailed(int code)
 
 void FUWDownloadFirmwareListPage::OnOpenButton(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, wxFileSelectorPromptStr, DirHelper::getDir(DirHelper::DIR_WEBCACHE), wxString(),
-                        "Any files (*.*)|*.*", wxFD_OPEN);
-    const wxString path = FileDialogPath::ask(dialog);
+    const wxString path = WizardHelper::askWebCacheFile(this);
     if (!path.empty())
         openListFile(path);
 }

@@ -4,7 +4,6 @@
 #include "comm/ECUInfo.h"
 #include "comm/FirmwareUpgradeClient.h"
 #include "common/DirHelper.h"
-#include "common/FileDialogPath.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "device/DeviceModeSelectorHelper.h"
@@ -18,7 +17,6 @@
 #include "web/WebUpdateRequest.h"
 
 #include <wx/button.h>
-#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -348,9 +346,7 @@ void FUWDownloadFirmwarePage::onVerifySucceeded()
 
 void FUWDownloadFirmwarePage::OnOpenButton(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, wxFileSelectorPromptStr, DirHelper::getDir(DirHelper::DIR_WEBCACHE), wxString(),
-                        "Any files (*.*)|*.*", wxFD_OPEN);
-    const wxString path = FileDialogPath::ask(dialog);
+    const wxString path = WizardHelper::askWebCacheFile(this);
     if (!path.empty())
         openPackage(path);
 }

@@ -10,6 +10,7 @@
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
 #include "gui/BootLoaderUpgradeWizard.h"
+#include "gui/WizardHelper.h"
 #include "gui/WizardProgressBar.h"
 #include "parsers/FirmwareData.h"
 #include "parsers/IHexParser.h"
@@ -37,13 +38,7 @@ UploadBootLoaderPage::UploadBootLoaderPage(wxWizard* parent, QuorDeviceControlle
       m_state(STATE_BUILT)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_statusText = new wxStaticText(this, ID_STATUS_TEXT, "Uploading bootloader...");
-    wxFont font = m_statusText->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    font.SetPointSize(14);
-    m_statusText->SetFont(font);
-    sizer->Add(m_statusText, 0, wxEXPAND | wxALL, 3);
-    sizer->Add(5, 5, 0, 0);
+    m_statusText = WizardHelper::addStatusTitle(this, sizer, ID_STATUS_TEXT, "Uploading bootloader...");
     m_progressBar = WizardProgressBar::add(this, sizer, 0);
     // A write cut off halfway may leave the ECU without a working boot loader.
     sizer->Add(new wxStaticText(this, wxID_ANY, "Please don't turn off the ECU."), 0, wxEXPAND | wxALL, 3);

@@ -2,11 +2,13 @@
 
 #include "bitmapcanvas/bcProgressBar.h"
 #include "common/DirHelper.h"
+#include "common/FileDialogPath.h"
 #include "drawing/wxAgg2.h"
 #include "gui/WizardProgressBar.h"
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -115,12 +117,30 @@ wxBitmap WizardHelper::drawBannerTitle(const wxBitmap& banner, const wxString& t
 
 wxStaticText* WizardHelper::addPageTitle(wxWindow* page, wxSizer* sizer, const wxString& text)
 {
-    auto* title = new wxStaticText(page, wxID_ANY, text);
+    return addBoldTitle(page, sizer, wxID_ANY, text, 12, 10);
+}
+
+wxStaticText* WizardHelper::addStatusTitle(wxWindow* page, wxSizer* sizer, int id, const wxString& text)
+{
+    return addBoldTitle(page, sizer, id, text, 14, 5);
+}
+
+wxStaticText* WizardHelper::addBoldTitle(wxWindow* page, wxSizer* sizer, int id, const wxString& text, int pointSize,
+                                         int gap)
+{
+    auto* title = new wxStaticText(page, id, text);
     wxFont titleFont = title->GetFont();
     titleFont.SetWeight(wxFONTWEIGHT_BOLD);
-    titleFont.SetPointSize(12);
+    titleFont.SetPointSize(pointSize);
     title->SetFont(titleFont);
     sizer->Add(title, 0, wxEXPAND | wxALL, 3);
-    sizer->Add(10, 10, 0, 0);
+    sizer->Add(gap, gap, 0, 0);
     return title;
+}
+
+wxString WizardHelper::askWebCacheFile(wxWindow* page)
+{
+    wxFileDialog dialog(page, wxFileSelectorPromptStr, DirHelper::getDir(DirHelper::DIR_WEBCACHE), wxString(),
+                        "Any files (*.*)|*.*", wxFD_OPEN);
+    return FileDialogPath::ask(dialog);
 }

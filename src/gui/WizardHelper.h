@@ -36,13 +36,21 @@ public:
 
     // The bold heading at the top of a progress page, and the space under it.
     static wxStaticText* addPageTitle(wxWindow* page, wxSizer* sizer, const wxString& text);
+    // The bold status line at the top of a boot-loader page, with its id, and the space under it.
+    static wxStaticText* addStatusTitle(wxWindow* page, wxSizer* sizer, int id, const wxString& text);
     // The foot of a progress page: the bar under the steps, then at the bottom a hint kept
     // hidden until there is something to say; sizes the page to its sizer.
     static void addProgressFoot(wxWindow* page, wxSizer* sizer, bcProgressBar*& progressBar,
                                 wxStaticText*& hintText);
     // One of the wizard's own buttons (wxID_FORWARD, wxID_CANCEL ...) seen from its page.
     static wxWindow* wizardButton(const wxWindow* page, int id);
+    // The file picked from the web cache for a manual download; empty when none was.
+    static wxString askWebCacheFile(wxWindow* page);
     // Puts text on the clipboard; nothing when the clipboard cannot be opened.
     static void copyToClipboard(const wxString& text);
     static void setBold(wxStaticText* text);
+
+private:
+    static wxStaticText* addBoldTitle(wxWindow* page, wxSizer* sizer, int id, const wxString& text, int pointSize,
+                                      int gap);
 };

@@ -1,35 +1,13 @@
 #include "parsers/K5iniParser.h"
 
 #include "common/Logger.h"
+#include "parsers/IniEditorDescriptors.h"
 #include "parsers/K5iniParserPriv.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/Tokenizer.h"
 
 namespace
 {
-// A later entry of a name replaces the earlier one, which nothing else refers to once the
-// editor index entry of that name is replaced too.
-template <typename T>
-T* storeReplacing(std::map<wxString, T*>& descriptors, const wxString& name, T* descriptor)
-{
-    T*& slot = descriptors[name];
-    delete slot;
-    slot = descriptor;
-    return descriptor;
-}
-
-template <typename T>
-T* findDescriptor(const std::map<wxString, T*>& descriptors, const wxString& name)
-{
-    const auto found = descriptors.find(name);
-    return found == descriptors.end() ? nullptr : found->second;
-}
-
-void indexEditor(MTConfigData& data, const wxString& name, const wxString& kind, wxObject* descriptor)
-{
-    data.m_editorIndex[name].reset(new EditorEntry(kind, descriptor));
-}
-
 QuorTableDesc* newTable(const wxString& name, const wxString& pairName, const wxString& title, bool is3D)
 {
     auto* table = new QuorTableDesc;
@@ -81,16 +59,18 @@ void K5iniParser::parseTableEditor(const Tokenizer& tokens)
         const wxString& name = tokens.getText(1);
         const wxString& twin = tokens.getText(2);
         const wxString& title = tokens.getText(3);
-        m_priv->m_currentTable = name;
-        indexEditor(data, name, L"table", storeReplacing(data.m_tableDescs, name, newTable(name, twin, title, false)));
+        IniEditorDescriptors::start(data, data.m_tableDescs, m_priv->m_currentTable, name, L"table",
+                                    newTable(name, twin, title, false));
         m_priv->m_currentTwin = twin;
         if (!twin.empty())
-            indexEditor(data, twin, L"table3d", storeReplacing(data.m_tableDescs, twin, newTable(twin, name, title, true)));
+            IniEditorDescriptors::index(data, twin, L"table3d",
+                                        IniEditorDescriptors::storeReplacing(data.m_tableDescs, twin,
+                                                                             newTable(twin, name, title, true)));
         return;
     }
 
     // Lines before the first table of the description have nothing to fill.
-    QuorTableDesc* table = findDescriptor(data.m_tableDescs, m_priv->m_currentTable);
+    QuorTableDesc* table = IniEditorDescriptors::find(data.m_tableDescs, m_priv->m_currentTable);
     if (!table)
         return;
     if (key == L"useTableMapper")
@@ -100,7 +80,7 @@ void K5iniParser::parseTableEditor(const Tokenizer& tokens)
     }
     if (!setSharedTableField(*table, key, tokens) || m_priv->m_currentTwin.empty())
         return;
-    QuorTableDesc* twin = findDescriptor(data.m_tableDescs, m_priv->m_currentTwin);
+    QuorTableDesc* twin = IniEditorDescriptors::find(data.m_tableDescs, m_priv->m_currentTwin);
     if (twin && twin != table)
         setSharedTableField(*twin, key, tokens);
 }
@@ -112,14 +92,13 @@ void K5iniParser::parseTableMapper(const Tokenizer& tokens)
     if (key == L"name")
     {
         const wxString& name = tokens.getText(1);
-        m_priv->m_currentTableMapper = name;
-        auto* mapper = new TblMapDesc;
+        auto* mapper = IniEditorDescriptors::start(data, data.m_tableMapperDescs, m_priv->m_currentTableMapper, name,
+                                                   L"tableMapper", new TblMapDesc);
         mapper->name = name;
-        indexEditor(data, name, L"tableMapper", storeReplacing(data.m_tableMapperDescs, name, mapper));
         return;
     }
 
-    TblMapDesc* mapper = findDescriptor(data.m_tableMapperDescs, m_priv->m_currentTableMapper);
+    TblMapDesc* mapper = IniEditorDescriptors::find(data.m_tableMapperDescs, m_priv->m_currentTableMapper);
     if (!mapper)
         return;
     if (key == L"xBins")
@@ -146,15 +125,14 @@ void K5iniParser::parseSuperTable(const Tokenizer& tokens)
     if (key == L"supertable")
     {
         const wxString& name = tokens.getText(1);
-        m_priv->m_currentSuperTable = name;
-        auto* super = new SuperTableDescriptor;
+        auto* super = IniEditorDescriptors::start(data, data.m_superTableDescs, m_priv->m_currentSuperTable, name,
+                                                  L"supertable", new SuperTableDescriptor);
         super->name = name;
-        indexEditor(data, name, L"supertable", storeReplacing(data.m_superTableDescs, name, super));
         return;
     }
     if (!tokens.isSameNoCase(0, L"table"))
         return;
-    if (SuperTableDescriptor* super = findDescriptor(data.m_superTableDescs, m_priv->m_currentSuperTable))
+    if (SuperTableDescriptor* super = IniEditorDescriptors::find(data.m_superTableDescs, m_priv->m_currentSuperTable))
         super->addEntry(SuperTableEntry{tokens.getText(1), tokens.getText(2)});
 }
 
@@ -165,17 +143,16 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
     if (key == L"curve")
     {
         const wxString& name = tokens.getText(1);
-        m_priv->m_currentCurve = name;
-        auto* curve = new QuorCurveDialogDesc;
+        auto* curve = IniEditorDescriptors::start(data, data.m_curveDescs, m_priv->m_currentCurve, name, L"curve",
+                                                  new QuorCurveDialogDesc);
         curve->name = name;
         curve->title = tokens.getText(2);
         curve->showHorizontalHelpLine = false;
         curve->showVerticalHelpLine = false;
-        indexEditor(data, name, L"curve", storeReplacing(data.m_curveDescs, name, curve));
         return;
     }
 
-    QuorCurveDialogDesc* curve = findDescriptor(data.m_curveDescs, m_priv->m_currentCurve);
+    QuorCurveDialogDesc* curve = IniEditorDescriptors::find(data.m_curveDescs, m_priv->m_currentCurve);
     if (!curve)
         return;
     if (key == L"topicHelp")
@@ -237,14 +214,13 @@ void K5iniParser::parseSuperCurveEditor(const Tokenizer& tokens)
         const wxString& name = tokens.getText(1);
         Logger::log(Logger::LEVEL_MESSAGE, "void K5iniParser::parseSuperCurveEditor()" +
                                                wxString::Format(" in line:%d ", __LINE__) + name);
-        m_priv->m_currentSuperCurve = name;
-        auto* super = new SuperCurveDescriptor;
+        auto* super = IniEditorDescriptors::start(data, data.m_superCurveDescs, m_priv->m_currentSuperCurve, name,
+                                                  L"supercurve", new SuperCurveDescriptor);
         super->name = name;
-        indexEditor(data, name, L"supercurve", storeReplacing(data.m_superCurveDescs, name, super));
         return;
     }
     if (!tokens.isSameNoCase(0, L"curve"))
         return;
-    if (SuperCurveDescriptor* super = findDescriptor(data.m_superCurveDescs, m_priv->m_currentSuperCurve))
+    if (SuperCurveDescriptor* super = IniEditorDescriptors::find(data.m_superCurveDescs, m_priv->m_currentSuperCurve))
         super->addEntry(SuperCurveEntry{tokens.getText(1), tokens.getText(2)});
 }

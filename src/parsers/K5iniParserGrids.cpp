@@ -1,6 +1,7 @@
 #include "parsers/K5iniParser.h"
 
 #include "common/Logger.h"
+#include "parsers/IniEditorDescriptors.h"
 #include "parsers/K5iniParserPriv.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/Tokenizer.h"
@@ -164,14 +165,10 @@ void K5iniParser::parseInterpolationWidget(const Tokenizer& tokens)
     if (key == L"interpolationWidget")
     {
         const wxString& name = tokens.getText(1);
-        m_priv->m_currentWidget = name;
-        auto* widget = new InterpolationWidgetDescriptor;
+        auto* widget = IniEditorDescriptors::start(data, data.m_interpolationWidgets, m_priv->m_currentWidget, name,
+                                                   L"interpolationWidget", new InterpolationWidgetDescriptor);
         widget->id = name;
         widget->title = tokens.getText(2);
-        InterpolationWidgetDescriptor*& slot = data.m_interpolationWidgets[name];
-        delete slot;
-        slot = widget;
-        data.m_editorIndex[name].reset(new EditorEntry(L"interpolationWidget", widget));
         return;
     }
 

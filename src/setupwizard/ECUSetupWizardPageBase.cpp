@@ -3,9 +3,11 @@
 #include "common/GeneralEvent.h"
 #include "parsers/MTConfigData.h"
 
+#include <wx/button.h>
 #include <wx/font.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include <cstdlib>
@@ -40,6 +42,17 @@ wxStaticText* ECUSetupWizardPageBase::boldLabel(wxWindow* parent, const wxString
     auto* label = new wxStaticText(parent, wxID_ANY, text);
     setBoldFont(label, pointSize);
     return label;
+}
+
+wxButton* ECUSetupWizardPageBase::addViewHeader(wxWindow* parent, wxSizer* sizer, const wxString& title,
+                                                const wxString& switchLabel)
+{
+    auto* header = new wxBoxSizer(wxHORIZONTAL);
+    header->Add(boldLabel(parent, title, 14), 0, wxALL, 2);
+    auto* switchButton = new wxButton(parent, wxID_ANY, switchLabel);
+    header->Add(switchButton, 0, wxALL, 2);
+    sizer->Add(header, 0, 0, 0);
+    return switchButton;
 }
 
 long ECUSetupWizardPageBase::leadingInteger(const wxString& text)

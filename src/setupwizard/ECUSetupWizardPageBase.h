@@ -7,6 +7,8 @@
 
 class STDataMgrFacade;
 class Symbol;
+class wxButton;
+class wxSizer;
 class wxStaticText;
 
 // A page of the engine set-up wizard. The wizard alone calls these operations: pages never
@@ -35,6 +37,10 @@ public:
     static void setBoldFont(wxWindow* window, int pointSize);
     // A new label in the bold font, at that size when above 0.
     static wxStaticText* boldLabel(wxWindow* parent, const wxString& text, int pointSize = 0);
+    // The heading row of a cylinder-order view: its title beside the button that switches to
+    // the other view, added to sizer; the button.
+    static wxButton* addViewHeader(wxWindow* parent, wxSizer* sizer, const wxString& title,
+                                   const wxString& switchLabel);
     // The leading base-10 integer of a typed number, past blanks and one sign ("1598.7" is
     // 1598, "440,5" 440, "2x" 2); 0 when it starts with no digit.
     static long leadingInteger(const wxString& text);

@@ -24,11 +24,8 @@ void refuse(const wxString& message)
 FiringOrderPanel::FiringOrderPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* header = new wxBoxSizer(wxHORIZONTAL);
-    header->Add(ECUSetupWizardPageBase::boldLabel(this, "Set up firing order", 14), 0, wxALL, 2);
-    auto* switchButton = new wxButton(this, wxID_ANY, "Switch to Physical order view");
-    header->Add(switchButton, 0, wxALL, 2);
-    sizer->Add(header, 0, 0, 0);
+    wxButton* switchButton = ECUSetupWizardPageBase::addViewHeader(
+        this, sizer, "Set up firing order", "Switch to Physical order view");
 
     auto* grid = new wxFlexGridSizer(2, 4, 4);
     grid->Add(ECUSetupWizardPageBase::boldLabel(this, "Firing order"));

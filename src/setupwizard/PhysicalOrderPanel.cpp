@@ -70,11 +70,8 @@ void refuse(const wxString& message, long icon)
 PhysicalOrderPanel::PhysicalOrderPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* header = new wxBoxSizer(wxHORIZONTAL);
-    header->Add(ECUSetupWizardPageBase::boldLabel(this, "Physical order", 14), 0, wxALL, 2);
-    auto* switchButton = new wxButton(this, wxID_ANY, "Switch to Firing order view");
-    header->Add(switchButton, 0, wxALL, 2);
-    sizer->Add(header, 0, 0, 0);
+    wxButton* switchButton = ECUSetupWizardPageBase::addViewHeader(
+        this, sizer, "Physical order", "Switch to Firing order view");
 
     auto* grid = new wxFlexGridSizer(3, 3, 3);
     grid->AddGrowableCol(0);

@@ -142,11 +142,22 @@ bool SDCardLogFileWriter::finishLog(VORUFileLogger& logger, size_t packets)
     return true;
 }
 
-bool SDCardLogFileWriter::saveBlockLog(const uint8_t* data, size_t length)
+void SDCardLogFileWriter::startSave()
 {
     m_logPath.clear();
     m_triggerLogPath.clear();
     m_error.clear();
+}
+
+void SDCardLogFileWriter::tellSaved(const wxString& path) const
+{
+    UserLog::log(4, "SDCard log has been saved to: " + path + "\nElapsed time: " +
+                        (m_fileStart.IsValid() ? wxDateTime::Now() - m_fileStart : wxTimeSpan()).Format("%H:%M:%S"));
+}
+
+bool SDCardLogFileWriter::saveBlockLog(const uint8_t* data, size_t length)
+{
+    startSave();
     if (data == nullptr || length < kBlockSize)
         return fail("the card log holds no data");
 
@@ -185,16 +196,13 @@ bool SDCardLogFileWriter::saveBlockLog(const uint8_t* data, size_t length)
                                           static_cast<unsigned long>(skipped), static_cast<unsigned long>(kCardMaxRecordLength)));
     if (!finishLog(logger, packets))
         return false;
-    UserLog::log(4, "SDCard log has been saved to: " + path + "\nElapsed time: " +
-                        (m_fileStart.IsValid() ? wxDateTime::Now() - m_fileStart : wxTimeSpan()).Format("%H:%M:%S"));
+    tellSaved(path);
     return true;
 }
 
 bool SDCardLogFileWriter::saveFramedLog(const uint8_t* data, size_t length)
 {
-    m_logPath.clear();
-    m_triggerLogPath.clear();
-    m_error.clear();
+    startSave();
     if (data == nullptr || length < kBlockSize)
         return fail("the card log holds no data");
 
@@ -263,16 +271,13 @@ bool SDCardLogFileWriter::saveFramedLog(const uint8_t* data, size_t length)
     }
     if (!triggerWritten)
         return false;
-    UserLog::log(4, "SDCard log has been saved to: " + path + "\nElapsed time: " +
-                        (m_fileStart.IsValid() ? wxDateTime::Now() - m_fileStart : wxTimeSpan()).Format("%H:%M:%S"));
+    tellSaved(path);
     return true;
 }
 
 bool SDCardLogFileWriter::saveTriggerLog(const uint8_t* data, size_t length)
 {
-    m_logPath.clear();
-    m_triggerLogPath.clear();
-    m_error.clear();
+    startSave();
     if (data == nullptr || length == 0)
         return fail("the card log holds no data");
     const wxString path = pathFor(kCardTriggerLogSuffix, wxString());

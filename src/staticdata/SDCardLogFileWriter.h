@@ -57,6 +57,10 @@ private:
     bool writeTriggerLog(const wxString& path, const uint8_t* data, size_t length);
     bool finishLog(VORUFileLogger& logger, size_t packets);
     bool fail(const wxString& reason);
+    // A save starts with nothing saved and no error.
+    void startSave();
+    // Tells the user where the log went and how long the card took.
+    void tellSaved(const wxString& path) const;
 
     FirmwareInfo m_info;
     STDataModelSerial* m_image;

@@ -17,22 +17,12 @@ void BootloaderWebUpdater::startRequest(const wxVariantHash& params)
     if (isRunning())
         return;
     m_params = params;
-    m_requestDesc = getRequestDesc();
-    m_abort.clear();
-    // Marked here, not in the pass: a stop right after the start must wait for the pass too.
-    m_abort.passBegins();
-    start(50);
-    if (!isRunning())
-        m_abort.passEnds();
+    startWith(getRequestDesc());
 }
 
 URLDesc BootloaderWebUpdater::getRequestDesc() const
 {
-    URLDesc desc;
-    loadProxySettings(desc);
-    const wxString url = getUpdateServerBase() + "/k5update/bootloaderupgrade.php?" + joinQueryParameters(m_params);
-    desc.m_host = url.Left(url.length() - 1);
-    return desc;
+    return serverRequest(getUpdateServerBase() + "/k5update/bootloaderupgrade.php?" + joinQueryParameters(m_params));
 }
 
 wxArrayString BootloaderWebUpdater::getFailureNames()

@@ -17,6 +17,25 @@ void WebUpdaterBase::endRequest()
         ProcessBase::stop();
 }
 
+void WebUpdaterBase::startWith(const URLDesc& request)
+{
+    m_requestDesc = request;
+    m_abort.clear();
+    // Marked here, not in the pass: a stop right after the start must wait for the pass too.
+    m_abort.passBegins();
+    start(50);
+    if (!isRunning())
+        m_abort.passEnds();
+}
+
+URLDesc WebUpdaterBase::serverRequest(const wxString& url)
+{
+    URLDesc desc;
+    loadProxySettings(desc);
+    desc.m_host = url.Left(url.length() - 1);
+    return desc;
+}
+
 void WebUpdaterBase::runRequest(bool fileRequest)
 {
     const WebRequestOutcome outcome = performUpdateRequest(m_requestDesc, fileRequest, m_directory, m_abort.flag());

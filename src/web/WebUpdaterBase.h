@@ -29,6 +29,11 @@ protected:
     // For the destructors of the updaters, which must end the worker while their process()
     // still exists.
     void endRequest();
+    // Starts the worker on that request; the caller made sure none is running.
+    void startWith(const URLDesc& request);
+    // The request to that address on the update server, with the proxy settings; the address
+    // ends with the '&' the query parameters leave, which is dropped.
+    static URLDesc serverRequest(const wxString& url);
     // Runs m_requestDesc; a file request stores the answer in the directory. A stopped
     // request tells nobody: its owner is going.
     void runRequest(bool fileRequest);

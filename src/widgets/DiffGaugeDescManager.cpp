@@ -73,12 +73,8 @@ bool DiffGaugeDescManager::LoadFromFile(const wxString& file)
 
 DiffGaugeDesc* DiffGaugeDescManager::getProfile(const wxString& name)
 {
-    for (auto& entry : profiles)
-    {
-        if (entry.second.getName() == name)
-            return &entry.second;
-    }
-    return &defaultProfile;
+    DiffGaugeDesc* found = GaugeProfileTables::findByName(profiles, name);
+    return found == nullptr ? &defaultProfile : found;
 }
 
 DiffGaugeDesc* DiffGaugeDescManager::getProfile(int id)
@@ -89,12 +85,7 @@ DiffGaugeDesc* DiffGaugeDescManager::getProfile(int id)
 
 bool DiffGaugeDescManager::hasProfile(const wxString& name) const
 {
-    for (const auto& entry : profiles)
-    {
-        if (entry.second.getName() == name)
-            return true;
-    }
-    return false;
+    return GaugeProfileTables::findByName(profiles, name) != nullptr;
 }
 
 bool DiffGaugeDescManager::hasProfile(int id) const

@@ -184,14 +184,8 @@ void DifferentialGauge::releaseProfileSymbols()
 
 void DifferentialGauge::refresh(DoubleHash* values)
 {
-    if (values == nullptr)
-        return;
-    // A worker's values reach the images and the window on the GUI thread; none in edit mode.
-    const auto deliver = [this](const DoubleHash& live) {
-        if (!(m_groupManager != nullptr && m_groupManager->isEditMode()))
-            takeValues(live);
-    };
-    m_pending.handOver(this, *values, deliver);
+    // A worker's values reach the images and the window on the GUI thread.
+    m_pending.handOverOutsideEditMode(this, values, [this](const DoubleHash& live) { takeValues(live); });
 }
 
 void DifferentialGauge::takeValues(const DoubleHash& values)

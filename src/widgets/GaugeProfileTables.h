@@ -32,6 +32,17 @@ public:
         return loaded;
     }
 
+    // The first profile read of that name, by id order; null when none has it.
+    template <class Profiles>
+    static auto* findByName(Profiles& profiles, const wxString& name)
+    {
+        decltype(&profiles.begin()->second) found = nullptr;
+        for (auto& entry : profiles)
+            if (entry.second.getName() == name)
+                return &entry.second;
+        return found;
+    }
+
 private:
     static void readSymbols(wxSQLite3Database& database, int profileId, wxVariantHashArray& symbols);
 };

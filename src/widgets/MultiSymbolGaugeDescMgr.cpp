@@ -75,22 +75,13 @@ MultiSymbolGaugeDesc* MultiSymbolGaugeDescMgr::getDescriptor(int id)
 
 MultiSymbolGaugeDesc* MultiSymbolGaugeDescMgr::getDescriptorByName(const wxString& name)
 {
-    for (auto& entry : descriptors)
-    {
-        if (entry.second.getName() == name)
-            return &entry.second;
-    }
-    return &defaultDescriptor;
+    MultiSymbolGaugeDesc* found = GaugeProfileTables::findByName(descriptors, name);
+    return found == nullptr ? &defaultDescriptor : found;
 }
 
 bool MultiSymbolGaugeDescMgr::hasDescriptorByName(const wxString& name) const
 {
-    for (const auto& entry : descriptors)
-    {
-        if (entry.second.getName() == name)
-            return true;
-    }
-    return false;
+    return GaugeProfileTables::findByName(descriptors, name) != nullptr;
 }
 
 bool MultiSymbolGaugeDescMgr::hasDescriptor(int id) const

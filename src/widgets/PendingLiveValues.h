@@ -35,6 +35,21 @@ public:
             });
     }
 
+    // The same road for a gauge on a carrier: nothing is delivered while its group is being
+    // edited, and no values at all is nothing to hand over.
+    template <class Widget, class Deliver>
+    void handOverOutsideEditMode(Widget* widget, const DoubleHash* values, Deliver deliver)
+    {
+        if (values == nullptr)
+            return;
+        const auto deliverOutsideEditMode = [widget, deliver](const DoubleHash& live) {
+            auto* group = widget->getGroupManager();
+            if (!(group != nullptr && group->isEditMode()))
+                deliver(live);
+        };
+        handOver(widget, *values, deliverOutsideEditMode);
+    }
+
 private:
     wxMutex m_lock;
     DoubleHash m_values;

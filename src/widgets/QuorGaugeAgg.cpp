@@ -392,17 +392,25 @@ void QuorGaugeAgg::drawGaugeNumbers(wxDC& dc)
     }
 }
 
+void QuorGaugeAgg::useTextFont(wxDC& dc, double size, const wxColour& colour)
+{
+    wxFont font = dc.GetFont().IsOk() ? dc.GetFont() : m_baseFont;
+    font.SetPointSize(needlePoints(size));
+    dc.SetFont(font);
+    dc.SetTextForeground(needleColour(colour));
+}
+
+void QuorGaugeAgg::drawPlacedText(wxDC& dc, const wxString& text, int angle, int position)
+{
+    dc.DrawText(text, placeText(angle, position, dc.GetTextExtent(text)));
+}
+
 void QuorGaugeAgg::drawValueText(wxDC& dc)
 {
     if (m_valueTextHeight == 0.0)
         return;
-    wxFont font = dc.GetFont().IsOk() ? dc.GetFont() : m_baseFont;
-    font.SetPointSize(needlePoints(m_valueTextHeight));
-    dc.SetFont(font);
-    dc.SetTextForeground(needleColour(theme().m_textValue));
-    const wxString text = valueText();
-    const wxPoint at = placeText(m_gd->getValueAngle(), m_gd->getValuePos(), dc.GetTextExtent(text));
-    dc.DrawText(text, at);
+    useTextFont(dc, m_valueTextHeight, theme().m_textValue);
+    drawPlacedText(dc, valueText(), m_gd->getValueAngle(), m_gd->getValuePos());
     m_lastPaint.value = true;
     dc.SetFont(m_baseFont);
 }
@@ -411,13 +419,8 @@ void QuorGaugeAgg::drawUnitText(wxDC& dc)
 {
     if (m_unitTextHeight == 0.0)
         return;
-    wxFont font = dc.GetFont().IsOk() ? dc.GetFont() : m_baseFont;
-    font.SetPointSize(needlePoints(std::ceil(m_unitTextHeight)));
-    dc.SetFont(font);
-    dc.SetTextForeground(needleColour(theme().m_textSuffix));
-    const wxString text = unitText();
-    const wxPoint at = placeText(m_gd->getUnitAngle(), m_gd->getUnitPos(), dc.GetTextExtent(text));
-    dc.DrawText(text, at);
+    useTextFont(dc, std::ceil(m_unitTextHeight), theme().m_textSuffix);
+    drawPlacedText(dc, unitText(), m_gd->getUnitAngle(), m_gd->getUnitPos());
     m_lastPaint.unit = true;
     dc.SetFont(m_baseFont);
 }
@@ -426,10 +429,7 @@ void QuorGaugeAgg::drawTitle(wxDC& dc)
 {
     if (m_titleFontSize == 0)
         return;
-    wxFont font = dc.GetFont().IsOk() ? dc.GetFont() : m_baseFont;
-    font.SetPointSize(needlePoints(std::ceil(m_titleFontSize * 1.5)));
-    dc.SetFont(font);
-    dc.SetTextForeground(needleColour(theme().m_textTitle));
+    useTextFont(dc, std::ceil(m_titleFontSize * 1.5), theme().m_textTitle);
     const wxString title = getTitle();
     m_lastPaint.title = true;
     if (m_side <= kNeedleMaxSideForLines)

@@ -88,6 +88,10 @@ private:
     void drawZones(wxAgg& agg);
     // Anti-aliased onto the canvas, else 1-pixel lines onto the DC.
     void drawTicks(wxAgg* agg, wxDC* dc);
+    // The DC's font (the base font without one) at that size, and the text colour.
+    void useTextFont(wxDC& dc, double size, const wxColour& colour);
+    // One line placed by angle and distance as placeText does.
+    void drawPlacedText(wxDC& dc, const wxString& text, int angle, int position);
     void drawValueText(wxDC& dc);
     void drawUnitText(wxDC& dc);
     void drawTitle(wxDC& dc);
