@@ -95,8 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     page.getInjectorFlowText()->ChangeValue(flow);
     page.calculate();
 
-    const long cc = ECUSetupWizardPageBase::leadingInteger(displacement);
-    const long rate = ECUSetupWizardPageBase::leadingInteger(flow);
+    // What the fields hold: the toolkit may not keep every byte given (a NUL ends the text).
+    const long cc = ECUSetupWizardPageBase::leadingInteger(page.getDisplacementText()->GetValue());
+    const long rate = ECUSetupWizardPageBase::leadingInteger(page.getInjectorFlowText()->GetValue());
     const bool result = count > 0 && cc > 0 && rate > 0;
     fuzzCheck(page.isCalculated() == result);
     fuzzCheck(page.validatePage() == result);
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int row = 0; row < rows; ++row)
         order->getOrderCombo(row)->SetSelection(row);
     order->getFirstCylinderCombo()->SetValue(first);
-    const long cylinder = ECUSetupWizardPageBase::leadingInteger(first);
+    const long cylinder = ECUSetupWizardPageBase::leadingInteger(order->getFirstCylinderCombo()->GetValue());
     fuzzCheck(order->validate() == (cylinder >= 1 && cylinder <= rows));
     return 0;
 }

@@ -168,6 +168,23 @@ TEST_F(QTPreferencesIniTest, ADamagedFileIsKeptAsACopyBeforeItIsReplaced)
     EXPECT_EQ(back.getLong("other"), 2);
 }
 
+TEST_F(QTPreferencesIniTest, BytesAboveUnicodeAreReadSoThatTheFileCanBeWrittenBack)
+{
+    // F4 9A 8C 8A looks like a four-byte character but stands above U+10FFFF.
+    const std::string odd = "i;count = 3\ns;name = a\xf4\x9a\x8c\x8a" "b\n";
+    writeFile(odd);
+    QTPreferencesIni store(path());
+    store.ReadPreferences();
+    EXPECT_EQ(store.getLong("count"), 3);
+    EXPECT_EQ(store.getString("name").length(), 6u) << "one character a byte";
+    store.setLong("other", 2);
+    store.WritePreferences();
+    QTPreferencesIni back = readBack();
+    EXPECT_EQ(back.getLong("count"), 3);
+    EXPECT_EQ(back.getLong("other"), 2);
+    EXPECT_EQ(back.getString("name"), store.getString("name"));
+}
+
 TEST_F(QTPreferencesIniTest, AnUnreadableFileIsNeverOverwrittenWithoutACopy)
 {
     writeFile("i;kept = 1\n");

@@ -12,6 +12,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <climits>
 #include <memory>
 #include <ostream>
 
@@ -155,7 +156,11 @@ TEST(InjectorSizeNumbers, ReadTheLeadingIntegerAsTyped)
 {
     const std::pair<const char*, long> rows[] = {{"1598.7", 1598}, {"440,5", 440}, {" 2", 2}, {"2x", 2},
                                                  {"x2", 0},        {"", 0},         {".", 0},  {"-5", -5},
-                                                 {"+7", 7},        {"0012", 12}};
+                                                 {"+7", 7},        {"0012", 12},
+                                                 {"\t 3", 3},      {"99999999999999999999", LONG_MAX},
+                                                 {"-99999999999999999999", LONG_MIN}};
     for (const auto& row : rows)
         EXPECT_EQ(ECUSetupWizardPageBase::leadingInteger(row.first), row.second) << row.first;
+    // A character the C locale cannot convert after the digits leaves the number as it is.
+    EXPECT_EQ(ECUSetupWizardPageBase::leadingInteger(wxString::FromUTF8("1600\xd0\xa9")), 1600);
 }
