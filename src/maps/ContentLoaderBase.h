@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/wxVariantHash.h"
+
+#include <atomic>
+#include <string>
+
+class wxImage;
+class wxInputStream;
+
+// Fills one load record with the content it names and a "resultType". Loaders keep no state,
+// so one instance serves any number of passes on several workers at once.
+class ContentLoaderBase
+{
+public:
+    virtual ~ContentLoaderBase() = default;
+
+    // On a worker. The abort flag, when given, ends a running transfer; an ended load writes
+    // no result, so the record keeps the "resultType" it came with.
+    virtual int load(wxVariantHash& record, const std::atomic<bool>* abort = nullptr) = 0;
+
+    // The decoders, on the GUI thread before any worker decodes: the handler list is not
+    // guarded.
+    static void registerImageHandlers();
+
+protected:
+    // "imagetype" of the record, PNG when absent.
+    static int imageTypeOf(wxVariantHash& record);
+    // Decodes without logging from the worker; whether a valid image came out.
+    static bool decode(wxInputStream& stream, int imageType, wxImage& image);
+    static bool decode(const std::string& bytes, int imageType, wxImage& image);
+    static void storeImage(wxVariantHash& record, const wxImage& image);
+};

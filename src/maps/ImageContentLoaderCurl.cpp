@@ -1,0 +1,52 @@
+#include "maps/ImageContentLoaderCurl.h"
+
+#include "common/URLDesc.h"
+#include "platform/CurlHttpClient.h"
+#include "web/WebTransferSetup.h"
+
+#include <wx/image.h>
+
+int ImageContentLoaderCurl::load(wxVariantHash& record, const std::atomic<bool>* abort)
+{
+    const auto found = record.find("url_desc");
+    if (found == record.end())
+        return 0;
+    URLDesc desc;
+    desc << found->second;
+    const int imageType = imageTypeOf(record);
+
+    CurlHttpClient client;
+    // Tile services ask for an agent that names the program, never a browser's.
+    applyURLDesc(client, desc, !desc.m_username.empty() || !desc.m_password.empty(), WEB_TRANSFER_FILE);
+    client.setAbortFlag(abort);
+    std::string body;
+    client.get(desc.m_host, [&body](const char* data, size_t size) {
+        body.append(data, size);
+        return true;
+    });
+    // Ended from outside: no result, so the manager treats the pass as one without an answer.
+    if (client.wasAborted())
+        return 1;
+
+    const long code = client.getResponseCode();
+    long result = 4;
+    if (code == 200)
+    {
+        result = 1;
+        wxImage image;
+        if (!body.empty())
+        {
+            if (decode(body, imageType, image))
+                storeImage(record, image);
+            else
+                result = 3;
+        }
+    }
+    else if (code == 403)
+        result = 6;
+    else if (code == 404)
+        result = 2;
+    record["resultCode"] = code;
+    record["resultType"] = result;
+    return 1;
+}

@@ -1,0 +1,25 @@
+#include "maps/ImageContentLoaderFile.h"
+
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/wfstream.h>
+
+int ImageContentLoaderFile::load(wxVariantHash& record, const std::atomic<bool>*)
+{
+    const wxString path = record["filepath"].GetString();
+    const int imageType = imageTypeOf(record);
+    long result = 5;
+    if (!path.empty() && wxFileExists(path))
+    {
+        result = 3;
+        wxFileInputStream stream(path);
+        wxImage image;
+        if (stream.IsOk() && decode(stream, imageType, image))
+        {
+            storeImage(record, image);
+            result = 1;
+        }
+    }
+    record["resultType"] = result;
+    return 1;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "maps/ContentLoaderBase.h"
+
+// Reads the image at "url" through the toolkit's URL streams. Results: 1 with "image", 3 a
+// stream that does not decode, 4 a URL that cannot be opened.
+class ImageContentLoaderURL : public ContentLoaderBase
+{
+public:
+    // On the GUI thread: sockets are set up there before a worker opens one.
+    ImageContentLoaderURL();
+
+    int load(wxVariantHash& record, const std::atomic<bool>* abort = nullptr) override;
+};

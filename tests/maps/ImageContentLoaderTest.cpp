@@ -1,0 +1,276 @@
+#include "common/URLDesc.h"
+#include "maps/ImageContentLoaderCurl.h"
+#include "maps/ImageContentLoaderFile.h"
+#include "maps/ImageContentLoaderURL.h"
+#include "support/HttpTestServer.h"
+#include "support/TempDir.h"
+#include "TileFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+#include <wx/image.h>
+
+namespace
+{
+long numberOf(const wxVariantHash& record, const char* key)
+{
+    const auto it = record.find(key);
+    return it == record.end() ? -1 : it->second.GetLong();
+}
+
+bool hasImage(const wxVariantHash& record)
+{
+    const auto it = record.find("image");
+    if (it == record.end())
+        return false;
+    wxImage image;
+    image << it->second;
+    return image.IsOk() && image.GetWidth() == 16 && image.GetHeight() == 12;
+}
+
+HttpTestServer::Response picture(const char* name)
+{
+    return HttpTestServer::text(200, TileFixtures::bytes(name));
+}
+
+wxVariantHash download(const std::string& url, long imageType = -1)
+{
+    wxVariantHash record;
+    wxVariant desc;
+    desc << URLDesc(wxString::FromUTF8(url));
+    record["url_desc"] = desc;
+    if (imageType >= 0)
+        record["imagetype"] = imageType;
+    return record;
+}
+
+class ImageContentLoaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ContentLoaderBase::registerImageHandlers(); }
+    std::string at(const std::string& path) const { return m_server.baseUrl() + path; }
+
+    HttpTestServer m_server;
+    ImageContentLoaderCurl m_curl;
+};
+}
+
+TEST_F(ImageContentLoaderTest, DownloadWithoutDescriptionIsLeftUntouched)
+{
+    wxVariantHash record;
+    record["filepath"] = "ignored";
+    EXPECT_EQ(m_curl.load(record), 0);
+    EXPECT_EQ(record.size(), 1u);
+    EXPECT_EQ(m_server.requestCount(), 0u);
+}
+
+TEST_F(ImageContentLoaderTest, DownloadAnswersBecomeResultsAndCodes)
+{
+    m_server.route("/t.png", picture("tile.png"));
+    m_server.route("/t.jpg", picture("tile.jpg"));
+    m_server.route("/t.gif", picture("tile.gif"));
+    m_server.route("/cut.png", picture("truncated.png"));
+    m_server.route("/empty", HttpTestServer::text(200, ""));
+    m_server.route("/page", picture("page.html"));
+    m_server.route("/gone", HttpTestServer::text(404, "not here"));
+    m_server.route("/refused", HttpTestServer::text(403, "go away"));
+    m_server.route("/broken", HttpTestServer::text(500, "oops"));
+    HttpTestServer::Response moved;
+    moved.status = 302;
+    moved.headers.push_back({"Location", "/t.png"});
+    m_server.route("/moved", moved);
+
+    const struct
+    {
+        const char* path;
+        long imageType;
+        long resultType;
+        long resultCode;
+        bool image;
+    } cases[] = {
+        {"/t.png", wxBITMAP_TYPE_PNG, 1, 200, true},
+        // Without "imagetype" the body is read as PNG.
+        {"/t.png", -1, 1, 200, true},
+        {"/t.jpg", wxBITMAP_TYPE_JPEG, 1, 200, true},
+        {"/t.gif", wxBITMAP_TYPE_GIF, 1, 200, true},
+        {"/t.jpg", -1, 3, 200, false},
+        {"/cut.png", wxBITMAP_TYPE_PNG, 3, 200, false},
+        {"/empty", wxBITMAP_TYPE_PNG, 1, 200, false},
+        {"/page", wxBITMAP_TYPE_PNG, 3, 200, false},
+        {"/gone", wxBITMAP_TYPE_PNG, 2, 404, false},
+        {"/refused", wxBITMAP_TYPE_PNG, 6, 403, false},
+        {"/broken", wxBITMAP_TYPE_PNG, 4, 500, false},
+        {"/moved", wxBITMAP_TYPE_PNG, 1, 200, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.path) + " type " + std::to_string(c.imageType));
+        wxVariantHash record = download(at(c.path), c.imageType);
+        EXPECT_EQ(m_curl.load(record), 1);
+        EXPECT_EQ(numberOf(record, "resultType"), c.resultType);
+        EXPECT_EQ(numberOf(record, "resultCode"), c.resultCode);
+        EXPECT_EQ(hasImage(record), c.image);
+        EXPECT_EQ(record.find("image") != record.end(), c.image);
+    }
+}
+
+TEST_F(ImageContentLoaderTest, NoServerGivesTransferFailureWithoutCode)
+{
+    const std::string url = at("/t.png");
+    m_server.stop();
+    wxVariantHash record = download(url);
+    EXPECT_EQ(m_curl.load(record), 1);
+    EXPECT_EQ(numberOf(record, "resultType"), 4);
+    EXPECT_EQ(numberOf(record, "resultCode"), 0);
+}
+
+TEST_F(ImageContentLoaderTest, DownloadNamesTheProgramAsItsAgent)
+{
+    m_server.route("/t.png", picture("tile.png"));
+    wxVariantHash record = download(at("/t.png"));
+    m_curl.load(record);
+    ASSERT_EQ(m_server.requestCount(), 1u);
+    const std::string agent = m_server.requests()[0].header("user-agent");
+    EXPECT_EQ(agent.find("Mozilla"), std::string::npos) << agent;
+    EXPECT_EQ(agent.rfind("QuorTune", 0), 0u) << agent;
+}
+
+TEST_F(ImageContentLoaderTest, CredentialsGoOnlyWithAUserOrPassword)
+{
+    // Asks for credentials and serves the tile to whoever sends any.
+    m_server.route("/private.png", [](const HttpTestServer::Request& request) {
+        if (request.header("authorization").empty())
+        {
+            HttpTestServer::Response challenge = HttpTestServer::text(401, "who are you");
+            challenge.headers.push_back({"WWW-Authenticate", "Basic realm=\"tiles\""});
+            return challenge;
+        }
+        return picture("tile.png");
+    });
+    const struct
+    {
+        const char* user;
+        const char* password;
+        long resultType;
+    } cases[] = {{"", "", 4}, {"rider", "", 1}, {"", "secret", 1}, {"rider", "secret", 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.user) + ":" + c.password);
+        URLDesc desc(wxString::FromUTF8(at("/private.png")));
+        desc.m_username = c.user;
+        desc.m_password = c.password;
+        wxVariantHash record;
+        wxVariant value;
+        value << desc;
+        record["url_desc"] = value;
+        const size_t before = m_server.requestCount();
+        m_curl.load(record);
+        EXPECT_EQ(numberOf(record, "resultType"), c.resultType);
+        const auto requests = m_server.requests();
+        bool sent = false;
+        for (size_t i = before; i < requests.size(); ++i)
+            sent = sent || !requests[i].header("authorization").empty();
+        EXPECT_EQ(sent, c.resultType == 1);
+    }
+}
+
+TEST_F(ImageContentLoaderTest, ProxyIsUsedOnlyWhenAsked)
+{
+    m_server.route("/t.png", picture("tile.png"));
+    HttpTestServer proxy;
+    proxy.setDefault([](const HttpTestServer::Request&) { return picture("tile.png"); });
+    for (bool useProxy : {false, true})
+    {
+        SCOPED_TRACE(useProxy ? "proxy asked for" : "proxy filled in but not asked for");
+        URLDesc desc(wxString::FromUTF8(at("/t.png")));
+        desc.m_isUseProxy = useProxy;
+        desc.m_proxyHost = "127.0.0.1";
+        desc.m_proxyPort = proxy.port();
+        wxVariantHash record;
+        wxVariant value;
+        value << desc;
+        record["url_desc"] = value;
+        const size_t direct = m_server.requestCount();
+        const size_t viaProxy = proxy.requestCount();
+        m_curl.load(record);
+        EXPECT_EQ(numberOf(record, "resultType"), 1);
+        EXPECT_EQ(proxy.requestCount() - viaProxy, useProxy ? 1u : 0u);
+        EXPECT_EQ(m_server.requestCount() - direct, useProxy ? 0u : 1u);
+        if (useProxy)
+        {
+            EXPECT_EQ(proxy.requests().back().target, at("/t.png"));
+        }
+    }
+}
+
+TEST(ImageContentLoaderFileTest, FilesBecomeResults)
+{
+    ContentLoaderBase::registerImageHandlers();
+    TempDir dir;
+    TempDir::writeText(dir.file("empty.png"), "");
+    const struct
+    {
+        wxString path;
+        long imageType;
+        long resultType;
+    } cases[] = {
+        {TileFixtures::path("tile.png"), wxBITMAP_TYPE_PNG, 1},
+        {TileFixtures::path("tile.png"), -1, 1},
+        {TileFixtures::path("tile.jpg"), wxBITMAP_TYPE_JPEG, 1},
+        {TileFixtures::path("tile.gif"), wxBITMAP_TYPE_GIF, 1},
+        {TileFixtures::path("tile.bmp"), wxBITMAP_TYPE_BMP, 1},
+        {TileFixtures::path("truncated.png"), wxBITMAP_TYPE_PNG, 3},
+        {TileFixtures::path("page.html"), wxBITMAP_TYPE_PNG, 3},
+        {dir.file("empty.png"), wxBITMAP_TYPE_PNG, 3},
+        {dir.file("missing.png"), wxBITMAP_TYPE_PNG, 5},
+        {"", wxBITMAP_TYPE_PNG, 5},
+        // A folder is no file.
+        {dir.path(), wxBITMAP_TYPE_PNG, 5},
+    };
+    ImageContentLoaderFile loader;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path.ToStdString());
+        wxVariantHash record;
+        record["filepath"] = c.path;
+        if (c.imageType >= 0)
+            record["imagetype"] = c.imageType;
+        EXPECT_EQ(loader.load(record), 1);
+        EXPECT_EQ(numberOf(record, "resultType"), c.resultType);
+        EXPECT_EQ(hasImage(record), c.resultType == 1);
+        EXPECT_EQ(record.find("resultCode"), record.end());
+    }
+    // No "filepath" at all reads as an empty path.
+    wxVariantHash bare;
+    loader.load(bare);
+    EXPECT_EQ(numberOf(bare, "resultType"), 5);
+}
+
+TEST(ImageContentLoaderURLTest, AddressesBecomeResults)
+{
+    ContentLoaderBase::registerImageHandlers();
+    const auto fileUrl = [](const char* name) { return wxFileName::FileNameToURL(wxFileName(TileFixtures::path(name))); };
+    const struct
+    {
+        wxString url;
+        long resultType;
+    } cases[] = {
+        {fileUrl("tile.png"), 1},
+        {fileUrl("page.html"), 3},
+        {"::not an address::", 4},
+        {"", 4},
+        // Nothing listens on port 1.
+        {"http://127.0.0.1:1/tile.png", 4},
+    };
+    ImageContentLoaderURL loader;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.url.ToStdString());
+        wxVariantHash record;
+        record["url"] = c.url;
+        EXPECT_EQ(loader.load(record), 1);
+        EXPECT_EQ(numberOf(record, "resultType"), c.resultType);
+        EXPECT_EQ(hasImage(record), c.resultType == 1);
+    }
+}
