@@ -61,11 +61,12 @@ void MapTileManager::requestTile(const TileDesc& tile, bool checkPending)
 {
     if (!tile.isValid())
         return;
+    // No address is built for a tile already asked for: the gauge asks at every redraw.
+    if (checkPending && isPending(tile))
+        return;
     const wxString url = tile.getURL();
     // The templates come from the maps file: nothing but the web.
     if (!isWebAddress(url))
-        return;
-    if (checkPending && isPending(tile))
         return;
     m_pending.Add(tile);
 
