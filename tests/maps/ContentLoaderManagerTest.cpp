@@ -17,7 +17,7 @@
 namespace
 {
 // Remembers every record a pass was given, then lets another loader do the work, or holds
-// the pass until released.
+// the pass until m_allowed reaches the record's "n" (1 when it has none).
 class SpyLoader : public ContentLoaderBase
 {
 public:
@@ -35,7 +35,9 @@ public:
             result = m_inner->load(record, abort);
         else
         {
-            while (!m_release && !(abort && *abort))
+            const auto n = record.find("n");
+            const long number = n == record.end() ? 1 : n->second.GetLong();
+            while (number > m_allowed && !(abort && *abort))
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             record["resultType"] = 1L;
         }
@@ -56,7 +58,7 @@ public:
         return it == records.at(index).end() ? -1 : it->second.GetLong();
     }
 
-    std::atomic<bool> m_release{false};
+    std::atomic<long> m_allowed{0};
     std::atomic<int> m_running{0};
 
 private:
@@ -92,12 +94,22 @@ TEST(ContentLoaderManagerTest, QueuedRequestsStartInOrderAsSlotsFree)
     EventPump::forMs(100);
     EXPECT_EQ(loader.seenCount(), 2u);
     EXPECT_EQ(manager.queuedCount(), 3u);
+    // The first two start in one tick on two workers, in either order.
+    EXPECT_EQ(loader.number(0, "n") + loader.number(1, "n"), 3);
 
-    loader.m_release = true;
+    // Each freed slot takes the next record in the queue.
+    for (long done = 1; done <= 3; ++done)
+    {
+        loader.m_allowed = done;
+        ASSERT_TRUE(EventPump::until([&] { return loader.seenCount() == static_cast<size_t>(done + 2); }));
+        EventPump::forMs(50);
+        EXPECT_EQ(loader.seenCount(), static_cast<size_t>(done + 2));
+        EXPECT_EQ(loader.number(done + 1, "n"), done + 2);
+        EXPECT_EQ(loader.m_running.load(), 2);
+    }
+    loader.m_allowed = 5;
     ASSERT_TRUE(target.waitFor(5));
     ASSERT_EQ(loader.seenCount(), 5u);
-    for (size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(loader.number(i, "n"), static_cast<long>(i + 1));
     for (const auto& event : target.events)
     {
         EXPECT_EQ(event.id, 7);

@@ -110,6 +110,16 @@ TEST(TileDescTest, PathsAddressesAndExtensions)
     TileDesc untouched(9, 9, 9, &layer);
     untouched << wxVariant(5L);
     EXPECT_EQ(untouched.m_x, 9);
+
+    // Made by name, as an empty tile that nothing requests.
+    std::unique_ptr<wxObject> made(wxCreateDynamicObject("TileDesc"));
+    auto* fresh = dynamic_cast<TileDesc*>(made.get());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->m_layer, nullptr);
+    EXPECT_EQ(fresh->m_x, -1);
+    EXPECT_EQ(fresh->m_y, -1);
+    EXPECT_EQ(fresh->m_zoom, 0);
+    EXPECT_FALSE(fresh->isValid());
 }
 
 TEST(TileDescTest, EqualityComparesTemplatesAndTypesNotLayers)
