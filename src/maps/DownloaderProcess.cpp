@@ -57,10 +57,12 @@ bool DownloaderProcess::process()
     wxVariantHash work;
     {
         std::lock_guard<std::mutex> lock(m_recordLock);
+        // A pass ended before the loader answered hands over "no result", also after a
+        // restart, whose record still holds the previous answer.
+        m_record["resultType"] = 0L;
         // Shares nothing with the record, which the GUI thread may read once the pass is out.
         work = DeepCopyHelper::deepCopy(m_record);
     }
-    work["resultType"] = 0L;
     if (m_loader)
         m_loader->load(work, m_abort.flag());
     {

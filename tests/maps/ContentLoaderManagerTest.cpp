@@ -295,3 +295,30 @@ TEST(ContentLoaderManagerTest, DestroyedManagerReportsNothing)
     EXPECT_TRUE(target.events.empty());
     EXPECT_EQ(loader.seenCount(), 1u);
 }
+
+TEST(ContentLoaderManagerTest, RestartedPassThatHangsIsQueuedAgain)
+{
+    HttpTestServer server;
+    std::atomic<int> asked{0};
+    server.route("/flaky.png", [&asked](const HttpTestServer::Request&) {
+        const int n = asked++;
+        if (n == 0)
+            return HttpTestServer::text(500, "busy");
+        HttpTestServer::Response response = HttpTestServer::text(200, TileFixtures::bytes("tile.png"));
+        if (n == 1)
+            response.delayMs = 20000;
+        return response;
+    });
+    ImageContentLoaderCurl curl;
+    LoadRecorder target;
+    ContentLoaderManager manager(0, &curl, &target, 3, 10);
+    manager.m_timeout = 300;
+    manager.addRequest(download(server.baseUrl() + "/flaky.png"));
+    ASSERT_TRUE(target.waitFor(1));
+    // The hanging restart counts as a pass without an answer, not as the failed one before it.
+    ASSERT_EQ(target.events.size(), 1u);
+    EXPECT_FALSE(target.events[0].failed());
+    EXPECT_EQ(target.events[0].number("resultType"), 1);
+    EXPECT_EQ(target.events[0].number("tryCount"), 1);
+    EXPECT_EQ(server.requestCount(), 3u);
+}
