@@ -37,6 +37,7 @@ bool wxWebBrowserActiveX::LoadURL(const wxString& address)
     if (!isOpenableURL(url))
     {
         Logger::logMessage(0, "wxWebBrowserActiveX::LoadURL refused \"%s\"", logged(url));
+        showRefused(url);
         return false;
     }
     if (!m_webControl)
@@ -44,6 +45,12 @@ bool wxWebBrowserActiveX::LoadURL(const wxString& address)
     m_webControl->LoadURL(url);
     FocusBrowserControl();
     return true;
+}
+
+void wxWebBrowserActiveX::showRefused(const wxString& address)
+{
+    if (GetStatusBar())
+        SetStatusText("Not opened: " + logged(address) + " (only http, https, file and about addresses are opened)", 0);
 }
 
 void wxWebBrowserActiveX::OnTitleChange(wxWebViewEvent& event)
@@ -62,6 +69,7 @@ void wxWebBrowserActiveX::OnBeforeNavigate2(wxWebViewEvent& event)
     if (!isOpenableURL(target))
     {
         Logger::logMessage(0, "wxWebBrowserActiveX: refused to follow \"%s\"", logged(target));
+        showRefused(target);
         event.Veto();
         return;
     }

@@ -30,6 +30,9 @@ protected:
     void OnNavigateComplete2(wxWebViewEvent& event);
 
 private:
+    // Says in the status bar why nothing happens.
+    void showRefused(const wxString& address);
+
     wxWebView* m_webControl = nullptr;
     // The view opens a blank page of its own when it is made, and may report it after the
     // first real address was asked for; that page is no visit.

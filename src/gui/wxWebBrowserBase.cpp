@@ -141,8 +141,9 @@ void wxWebBrowserBase::OnAddressEnter(wxCommandEvent&)
     if (!m_addressText)
         return;
     const wxString typed = m_addressText->GetValue();
-    LoadURL(typed);
-    AddHistoryEntry(typed);
+    // An address the view refused is not recorded as visited.
+    if (LoadURL(typed))
+        AddHistoryEntry(typed);
 }
 
 void wxWebBrowserBase::OnToolButton(wxCommandEvent& event)

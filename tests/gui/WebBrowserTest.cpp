@@ -347,6 +347,16 @@ TEST_F(WebBrowserViewTest, AddressesAndLinksThatLeaveTheBrowserAreRefused)
         EXPECT_FALSE(browser->LoadURL(address)) << address;
     EXPECT_TRUE(log.contains("wxWebBrowserActiveX::LoadURL refused \"ftp://server\""));
     EXPECT_TRUE(log.contains("wxWebBrowserActiveX::LoadURL refused \"tbx-handler://run\""));
+    EXPECT_EQ(browser->GetStatusBar()->GetStatusText(0),
+              "Not opened: data://text (only http, https, file and about addresses are opened)");
+
+    // Typed into the address box, a refused address is neither recorded nor shown as open.
+    browser->getAddressText()->SetValue("ftp://server/");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, wxWebBrowserBase::ID_ADDRESS);
+    enter.SetEventObject(browser->getAddressText());
+    browser->getAddressText()->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(browser->getHistory().size(), recorded);
+    EXPECT_EQ(browser->getAddressText()->GetValue(), "ftp://server/");
 
     for (const char* id : {"mail", "script"})
         browser->getWebControl()->RunScript(wxString::Format("document.getElementById('%s').click()", id));
@@ -358,5 +368,6 @@ TEST_F(WebBrowserViewTest, AddressesAndLinksThatLeaveTheBrowserAreRefused)
     EXPECT_EQ(browser->getWebControl()->GetCurrentURL(), links);
     EXPECT_EQ(browser->GetTitle(), "Links");
     EXPECT_EQ(browser->getHistory().size(), recorded);
-    EXPECT_EQ(browser->GetStatusBar()->GetStatusText(0), "Done");
+    EXPECT_EQ(browser->GetStatusBar()->GetStatusText(0),
+              "Not opened: tbx-handler:run (only http, https, file and about addresses are opened)");
 }
