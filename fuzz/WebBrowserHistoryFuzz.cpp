@@ -4,7 +4,7 @@
 // and adds exactly "http://" when no scheme marker is left; a completion leaves its
 // normalised address as the newest entry and in the address box and removes nothing; Back,
 // Forward and Reload open only recorded addresses, and nothing with an empty history. The
-// window is real, on an X server of the run's own when there is no display.
+// window is real (its address box without the drawn buttons), on an X server of the run's own when there is no display.
 #include "gui/wxWebBrowserBase.h"
 
 #include "FuzzDisplay.h"
@@ -24,6 +24,15 @@ class RecordingBrowser : public wxWebBrowserBase
 {
 public:
     RecordingBrowser() : wxWebBrowserBase(nullptr) { InitFrame(new wxPanel(this)); }
+    // The address box alone: the drawn buttons' anti-aliasing library shifts negative numbers
+    // in its own headers, which the fuzz build's sanitizer stops at. The history rules do not
+    // depend on the buttons.
+    wxWindow* CreateNavigationBar() override
+    {
+        auto* bar = new wxPanel(this);
+        m_addressText = new wxTextCtrl(bar, ID_ADDRESS, "about:blank");
+        return bar;
+    }
     bool LoadURL(const wxString& address) override
     {
         opened.push_back(address);
@@ -39,6 +48,20 @@ void checkNormalized(const wxString& address, const wxString& normal)
         base.RemoveLast();
     const bool named = base.Contains("://") || base.Contains("file:") || base.Contains("about:");
     fuzzCheck(normal == (named ? base : "http://" + base));
+}
+
+// The toolkit decodes some byte runs to values above Unicode, which no web view or text box
+// hands over; those stand as "?".
+wxString addressText(const std::string& line)
+{
+    wxString text = wxString::FromUTF8(line.c_str(), line.size());
+    for (wxString::iterator c = text.begin(); c != text.end(); ++c)
+    {
+        const wxUint32 value = (*c).GetValue();
+        if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            *c = '?';
+    }
+    return text;
 }
 
 bool recorded(const wxArrayString& history, const wxString& address)
@@ -86,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         }
 
-        const wxString address = wxString::FromUTF8(line.c_str(), line.size());
+        const wxString address = addressText(line);
         const wxString normal = wxWebBrowserBase::NormalizeURL(address);
         checkNormalized(address, normal);
         const bool known = recorded(before, normal);
