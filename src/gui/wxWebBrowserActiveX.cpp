@@ -6,7 +6,7 @@
 
 namespace
 {
-// An address from a page can be anything; the log gets a bounded piece of it.
+// An address from a page can be anything; the log and the status bar get at most 100 characters of it.
 wxString logged(const wxString& address)
 {
     return address.length() > 100 ? address.Left(100) + "..." : address;
