@@ -796,6 +796,10 @@ TEST_F(MainFrameConstructionTest, OnlyTheConsoleBuildHasTheDevMenu)
         EXPECT_EQ(bar->FindMenuItem("Dev", "Triggerframe creator") == MF_TRIGGER_FRAME_CREATOR, c.console);
         EXPECT_EQ(bar->FindMenuItem("Dev", "Calculation modell analysis") == MF_CALCULATION_MODEL_ANALYSIS,
                   c.console);
+        // Of the three wince rows only the one that acts is shown, and only in the console build.
+        EXPECT_EQ(bar->FindMenuItem("Dev", "wince test 2") == MF_WINCE_TEST_2, c.console);
+        for (const char* inert : {"wince test", "wince test 3"})
+            EXPECT_EQ(bar->FindMenuItem("Dev", inert), wxNOT_FOUND) << inert;
         TearDown();
         frame = nullptr;
     }

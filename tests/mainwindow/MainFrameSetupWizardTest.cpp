@@ -5,6 +5,8 @@
 #include "setupwizard/ECUSetupWizard.h"
 #include "setupwizard/InjectorSizePage.h"
 
+#include "mainwindow/MainFrameCommands.h"
+
 #include "support/DialogTestSupport.h"
 #include "support/SampleK5Window.h"
 
@@ -14,6 +16,11 @@
 #include <wx/combobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wizard.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
 
 namespace
 {
@@ -88,5 +95,75 @@ TEST_F(MainFrameSetupWizardTest, DevMenuOpensTheWizardOverTheImageOfTheConnected
     EXPECT_EQ(cylinders, int(expected));
     EXPECT_EQ(current, "Currently set req_fuel = ?") << "the sample firmware has no req_fuel";
     EXPECT_EQ(changedCells(), "") << "opening and cancelling changes nothing";
+    EXPECT_TRUE(hook.unexpected.empty());
+}
+
+namespace
+{
+bool xdotool(const std::string& arguments)
+{
+    return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+}
+
+TEST_F(MainFrameSetupWizardTest, DevMenuRowOpensTheWizardModallyAndCancelByPointerClosesIt)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    const int item = menuItem("&Dev", "wince test 2");
+    ASSERT_EQ(item, MF_WINCE_TEST_2) << WindowLookup::menuTitles(frame.get());
+    const wxMenuItem* row = frame->GetMenuBar()->FindItem(item);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetItemLabelText(), "wince test 2");
+    EXPECT_EQ(row->GetHelp(), "wince test 2");
+
+    struct Seen
+    {
+        bool modal = false;
+        bool onWelcome = false;
+        bool onScreen = false;
+        bool clicked = false;
+        int cancelled = 0;
+    } seen;
+    std::thread clicker;
+    DialogTestSupport::WhenModal<ECUSetupWizard> drive([&](ECUSetupWizard* wizard) {
+        seen.modal = wizard->IsModal();
+        seen.onWelcome = wizard->GetCurrentPage() == wizard->getPage(0);
+        wizard->Bind(wxEVT_WIZARD_CANCEL, [&](wxWizardEvent& event) {
+            ++seen.cancelled;
+            event.Skip();
+        });
+        seen.onScreen = EventPump::until([wizard] { return wizard->IsShownOnScreen(); }, 5000);
+        EventPump::forMs(200);
+        wxWindow* cancel = wizard->FindWindow(wxID_CANCEL);
+        if (!cancel)
+            return;
+        const wxPoint at = cancel->ClientToScreen(wxPoint(cancel->GetSize().x / 2, cancel->GetSize().y / 2));
+        // The pointer moves while the wizard's own loop runs.
+        clicker = std::thread([&seen, at] {
+            seen.clicked = xdotool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y)) &&
+                           xdotool("click 1");
+        });
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* wizard = dynamic_cast<ECUSetupWizard*>(w))
+                if (wizard->IsModal())
+                    wizard->EndModal(wxID_ABORT);
+    });
+    guard.StartOnce(30000);
+    command(item);
+    guard.Stop();
+    if (clicker.joinable())
+        clicker.join();
+    EXPECT_TRUE(seen.modal);
+    EXPECT_TRUE(seen.onWelcome);
+    EXPECT_TRUE(seen.onScreen);
+    EXPECT_TRUE(seen.clicked);
+    EXPECT_EQ(seen.cancelled, 1) << "closed by its Cancel button, not by the guard";
+    EXPECT_EQ(changedCells(), "");
     EXPECT_TRUE(hook.unexpected.empty());
 }
