@@ -1,0 +1,201 @@
+#include "editors/TriggerGearPanel.h"
+
+#include "common/DirHelper.h"
+
+#include "support/EventPump.h"
+#include "support/ModalRecorder.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/panel.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+struct Wheel
+{
+    int teeth;
+    bool missingTooth;
+    bool singleGap;
+    int cylinders;
+    int firstTooth;
+    double tdc;
+    int special;
+};
+
+void apply(TriggerGearPanel& gear, const Wheel& wheel)
+{
+    gear.setTriggerType(wheel.missingTooth, wheel.singleGap);
+    gear.setTeeth(wheel.teeth);
+    gear.setCylinders(wheel.cylinders);
+    gear.setFirstTriggerTooth(wheel.firstTooth);
+    gear.setTdcAfterTrigger(wheel.tdc);
+    gear.setSpecialTrigger(wheel.special);
+}
+
+std::string run(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen(("timeout 20 " + command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    pclose(pipe);
+    return output;
+}
+
+class TriggerGearPanelTest : public ::testing::Test
+{
+protected:
+    TriggerGearPanelTest()
+    {
+        wxInitAllImageHandlers();
+        DirHelper::init(TB_PROGRAM_DIR);
+        frame = new wxFrame(nullptr, wxID_ANY, "wheel", wxPoint(40, 40), wxSize(320, 320));
+        // On a holder, so that the frame does not stretch it over its whole client area.
+        auto* holder = new wxPanel(frame);
+        gear = new TriggerGearPanel(holder, wxPoint(0, 0), wxSize(260, 260));
+        frame->Show();
+        EventPump::forMs(200);
+    }
+    ~TriggerGearPanelTest() override
+    {
+        frame->Destroy();
+        EventPump::forMs(10);
+    }
+
+    // The wheel as the screen shows it, from a shot of the whole display.
+    wxString shoot(const wxString& name)
+    {
+        gear->Refresh(false);
+        gear->Update();
+        EventPump::forMs(300);
+        const wxString screen = tmp.file("screen.png");
+        const wxRect area = gear->GetScreenRect();
+        run("import -window root '" + screen.ToStdString() + "'");
+        wxImage shot(screen, wxBITMAP_TYPE_PNG);
+        if (!shot.IsOk() || !wxRect(shot.GetSize()).Contains(area))
+            return wxString();
+        const wxString path = tmp.file(name + ".png");
+        shot.GetSubImage(area).SaveFile(path, wxBITMAP_TYPE_PNG);
+        return path;
+    }
+
+    ModalRecorder boxes;
+    TempDir tmp;
+    wxFrame* frame;
+    TriggerGearPanel* gear;
+};
+}
+
+TEST_F(TriggerGearPanelTest, ValidateReportsOnlyWhatTheUserCanMend)
+{
+    struct Row
+    {
+        Wheel wheel;
+        bool valid;
+        const char* box;
+    };
+    const Row rows[] = {
+        // Fresh: all -1; the special code is tested first, so nothing is told.
+        {{-1, false, false, -1, -1, -1.0, -1}, false, nullptr},
+        {{-1, false, false, -1, -1, -1.0, 0}, false, "TDC after trigger should be between 0 and 127.5"},
+        {{58, true, false, 4, 10, 127.5, 0}, true, nullptr},
+        {{58, true, false, 4, 10, 127.6, 0}, false, "TDC after trigger should be between 0 and 127.5"},
+        {{256, true, false, 4, 10, 10, 0}, false, "Number of teeth on wheel should be between 0 and 255!"},
+        {{58, true, false, 4, -1, 10, 0}, false, "First trigger tooth should be between 0 and 255!"},
+        {{58, true, false, 4, 58, 10, 0}, false, nullptr},
+        {{58, true, false, 4, 10, 10, 2}, false, nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        boxes.shown.clear();
+        apply(*gear, row.wheel);
+        EXPECT_EQ(gear->validate(true), row.valid) << row.wheel.teeth << " " << row.wheel.tdc;
+        EXPECT_EQ(gear->isValid(), row.valid);
+        ASSERT_EQ(boxes.shown.size(), row.box ? 1u : 0u) << row.wheel.teeth << " " << row.wheel.tdc;
+        if (row.box)
+        {
+            EXPECT_EQ(boxes.shown[0].message, row.box);
+            EXPECT_EQ(boxes.shown[0].caption, "Error");
+        }
+        // Quietly, as while the panel is built: the same verdict and no box.
+        boxes.shown.clear();
+        EXPECT_EQ(gear->validate(false), row.valid);
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
+TEST_F(TriggerGearPanelTest, GapsFollowTheFirstToothAndTheWheelKind)
+{
+    struct Row
+    {
+        Wheel wheel;
+        int positions;
+        std::vector<int> gaps;
+    };
+    const Row rows[] = {{{58, true, false, 4, 10, 0, 0}, 60, {11, 12}},
+                        {{58, true, false, 4, 59, 0, 0}, 60, {0, 1}},
+                        {{35, true, true, 4, 35, 0, 0}, 36, {0}},
+                        {{32, true, true, 4, 10, 0, 0}, 36, {33, 30, 15, 11}},
+                        {{24, false, false, 4, 10, 0, 0}, 12, {}}};
+    for (const Row& row : rows)
+    {
+        apply(*gear, row.wheel);
+        EXPECT_EQ(gear->gapPositions(row.positions), row.gaps) << row.wheel.teeth << " from " << row.wheel.firstTooth;
+    }
+}
+
+// Each wheel is compared with a reviewed picture of it; TB_WRITE_WHEELS=1 writes the shots in
+// their place for review instead.
+TEST_F(TriggerGearPanelTest, WheelsLookAsReviewed)
+{
+    struct Row
+    {
+        const char* name;
+        Wheel wheel;
+    };
+    const Row rows[] = {
+        // Red tooth 0 on top, grey dotted 11 and 12, blue 30 "ATT", labels 0, 50, 30, 20 and
+        // "FTT", a spiral of four arcs.
+        {"60-2_4cyl", {58, true, false, 4, 10, 10, 0}},
+        // Twelve positions: parallel-sided teeth, three cylinders in three arcs.
+        {"12-1_3cyl", {11, true, true, 3, 2, 30, 0}},
+        {"60-2_7cyl_invalid_settings", {58, true, false, 7, 10, 10, 0}},
+        {"could_not_display", {58, true, false, 4, 58, 10, 0}},
+        {"elise", {32, true, true, 4, 20, 0, 0}},
+    };
+    const bool writing = wxGetEnv("TB_WRITE_WHEELS", nullptr);
+    const std::string references = std::string(TB_TEST_DATA_DIR) + "/editors/trigger_wheel/";
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        apply(*gear, row.wheel);
+        gear->validate(false);
+        const wxString shot = shoot(row.name);
+        ASSERT_FALSE(shot.empty()) << "no screen shot";
+        const std::string reference = references + row.name + ".png";
+        if (writing)
+        {
+            wxCopyFile(shot, reference);
+            continue;
+        }
+        // Pixels that differ by more than a little, of 67600.
+        const std::string result =
+            run("compare -metric AE -fuzz 8% '" + shot.ToStdString() + "' '" + reference + "' null:");
+        const long differing = std::strtol(result.c_str(), nullptr, 10);
+        EXPECT_TRUE(!result.empty() && result[0] >= '0' && result[0] <= '9') << result;
+        EXPECT_LE(differing, 150) << result;
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
