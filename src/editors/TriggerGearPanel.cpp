@@ -179,12 +179,11 @@ void TriggerGearPanel::drawWheel(wxDC& dc, int width, int height, double hubRadi
 
     drawTeeth(context, positions, gaps, cylinders, cx, cy, wheelRadius, toothHeight);
 
-    context.saveState();
     context.setPenColour(wxColour(255, 191, 149, 180));
     context.getPen()->setWidth(2);
     const double x = cx - std::cos(kGearPi / 2) * (wheelRadius + toothHeight);
     context.drawLine(x, cy, x, cy - (wheelRadius + toothHeight) - toothHeight);
-    context.restoreState();
+    context.getPen()->setWidth(1);
 
     drawLabels(context, positions, gaps, cylinders, cx, cy, wheelRadius, toothHeight);
     drawSpiral(context, positions, cylinders, cx, cy, wheelRadius);
@@ -200,27 +199,26 @@ void TriggerGearPanel::drawTeeth(wxAgg2& context, int positions, const std::vect
     const double w = narrow ? 0.05235987755982988 : (2.0 * kGearPi / positions) * 0.25;
     const double halfPitch = (360.0 / positions) * kGearPi / 180.0 * 0.5;
     const double tdc = kGearUp - m_tdcAfterTrigger * kGearPi / 180.0;
-    // Positions J and 0 coincide; 0 comes last so its colour is the one seen.
+    // Positions J and 0 coincide; 0 comes last so its colour is the one seen. The colours are
+    // set anew for every tooth rather than saved and restored: a saved state copies the font,
+    // which loads its face again, and that was most of a paint's time.
     for (int n = positions; n >= 0; --n)
     {
         const double s = gearAngle(n, positions);
-        context.saveState();
+        wxColour colour = kGearDark;
+        int style = 0;
         if (n == 0)
-        {
-            context.getBrush()->setColour(kGearRed);
-            context.setPenColour(kGearRed);
-        }
+            colour = kGearRed;
         else if (m_missingToothWheel && gearHolds(gaps, n))
         {
-            context.getBrush()->setColour(kGearLight);
-            context.setPenColour(kGearLight);
-            context.getPen()->setStyle(2);
+            colour = kGearLight;
+            style = 2;
         }
         else if (gearHolds(cylinders, n))
-        {
-            context.getBrush()->setColour(kGearBlue);
-            context.setPenColour(kGearBlue);
-        }
+            colour = kGearBlue;
+        context.getBrush()->setColour(colour);
+        context.setPenColour(colour);
+        context.getPen()->setStyle(style);
 
         RealPointArray outline;
         const wxRealPoint p1 = gearPoint(cx, cy, wheelRadius, s - 1.5 * w);
@@ -240,21 +238,22 @@ void TriggerGearPanel::drawTeeth(wxAgg2& context, int positions, const std::vect
         }
         outline.Add(p4);
         context.drawPoints(outline, false);
-        context.restoreState();
 
         if (tdc - halfPitch <= s && s <= tdc + halfPitch)
         {
-            context.saveState();
             const wxRealPoint a = gearPoint(cx, cy, 1.08 * (wheelRadius + toothHeight), tdc - 0.03927);
             const wxRealPoint b = gearPoint(cx, cy, 1.08 * (wheelRadius + toothHeight), tdc + 0.03927);
             const wxRealPoint mark((a.x + b.x) / 2, (a.y + b.y) / 2);
             context.setPenColour(wxColour(0, 160, 0, 255));
+            context.getPen()->setStyle(0);
             context.drawLine(mark.x, mark.y, cx, cy);
             const wxRealRect extent = context.getTextExtent("TDC", 0, 0, 0);
             context.drawTextGetRect("TDC", mark.x - extent.width, mark.y, 0);
-            context.restoreState();
         }
     }
+    context.getBrush()->setColour(kGearDark);
+    context.setPenColour(kGearDark);
+    context.getPen()->setStyle(0);
 }
 
 void TriggerGearPanel::drawLabels(wxAgg2& context, int positions, const std::vector<int>& gaps,
@@ -344,7 +343,6 @@ void TriggerGearPanel::drawSpiral(wxAgg2& context, int positions, const std::vec
 
 void TriggerGearPanel::drawArrow(wxAgg2& context, double cx, double cy, double hubRadius)
 {
-    context.saveState();
     context.getPen()->setWidth(3);
     context.setPenColour(wxColour(160, 0, 0, 255));
     context.getBrush()->setStyle(1);
@@ -361,5 +359,5 @@ void TriggerGearPanel::drawArrow(wxAgg2& context, double cx, double cy, double h
     head.Add(end);
     head.Add(wxRealPoint(end.x + barb * std::cos(back - spread), end.y + barb * std::sin(back - spread)));
     context.strokePath(head, false);
-    context.restoreState();
+    context.getPen()->setWidth(1);
 }

@@ -194,6 +194,11 @@ TEST_F(TriggerSettingsPanelTest, OutOfRangeStoredSettingsAreNotToldWhileThePanel
     EXPECT_FALSE(panel->getGear()->isValid());
     EXPECT_TRUE(boxes.shown.empty()) << "only a user's change tells about it";
     EXPECT_EQ(panel->getSequenceText()->GetValue(), "");
+    // Nor when the host reloads changed configuration data.
+    ASSERT_TRUE(panel->loadFromConfig());
+    panel->updateControls();
+    panel->updateGear();
+    EXPECT_TRUE(boxes.shown.empty());
     enter(panel->getTdcText(), "127.6");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].message, "TDC after trigger should be between 0 and 127.5");
@@ -350,4 +355,29 @@ TEST_F(TriggerSettingsPanelTest, ValidationMarksTheNamedRowsWithIconAndPlainTool
         {"a\r\nb", "a\nb"}, {"a\n\nb", "a\nb"}, {"<a href=\"q\">k</a>", "k"}, {"  \n", ""}, {"", ""}};
     for (const auto& c : cleaned)
         EXPECT_EQ(TriggerSettingsPanel::cleanMessage(c.first), c.second) << c.first;
+}
+
+TEST_F(TriggerSettingsPanelTest, LeavingAFieldCountsAsAChangeOnlyWhenItWasEdited)
+{
+    Listener listener;
+    build(&listener);
+    auto leave = [](wxTextCtrl* field) {
+        wxFocusEvent event(wxEVT_KILL_FOCUS, field->GetId());
+        event.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(event);
+    };
+    leave(panel->getFirstToothText());
+    EventPump::forMs(50);
+    EXPECT_TRUE(listener.heard.empty()) << "passing through a field changes nothing";
+    panel->getFirstToothText()->ChangeValue("12");
+    leave(panel->getFirstToothText());
+    EventPump::forMs(50);
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].text, "CONTROL_CHG");
+    EXPECT_EQ(panel->getFirstTriggerTooth(), 12);
+    EXPECT_EQ(panel->getGear()->getFirstTriggerTooth(), 12);
+    EXPECT_EQ(panel->getSequenceText()->GetValue(), "12, 42");
+    leave(panel->getFirstToothText());
+    EventPump::forMs(50);
+    EXPECT_EQ(listener.heard.size(), 1u);
 }
