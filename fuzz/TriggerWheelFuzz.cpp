@@ -14,11 +14,10 @@
 #include "FuzzDisplay.h"
 #include "FuzzSupport.h"
 
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -99,8 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int cylinders = int(int8_t(data[2])) * scale;
     const int first = (data[3] - (data[0] & 0x80 ? 128 : 0)) * scale;
     const double tdc = data[4] * 0.5 + (data[5] & 1 ? -1.0 : 0.0);
-    const int width = 1 + data[6];
-    const int height = 1 + data[7];
+    const int width = 1 + data[6] * 4;
+    const int height = 1 + data[7] * 4;
 
     checkArithmetic(teeth, missing, single, cylinders, first, cam);
 
@@ -114,11 +113,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool valid = gear.validate(true);
     fuzzCheck(!valid || (special == 0 && tdc >= 0 && tdc <= 127.5 && teeth >= 0 && teeth <= 255 && first >= 0 &&
                          first < teeth));
-    wxBitmap bitmap(width, height, 32);
+    const int m = (width < height ? width : height) / 2;
+    const TriggerGearPanel::Shape shape = gear.shape(width, height, 0.75 * m, 0.09 * 0.75 * m);
+    fuzzCheck(shape.drawable == (valid && shape.positions >= 1));
+    if (shape.drawable)
     {
-        wxMemoryDC dc(bitmap);
-        const int m = (width < height ? width : height) / 2;
-        gear.drawWheel(dc, width, height, 0.35 * m, 0.75 * m, 0.09 * 0.75 * m);
+        fuzzCheck(shape.teeth.size() == size_t(shape.positions) + 1);
+        fuzzCheck(shape.labels.size() <= size_t(shape.positions));
+        fuzzCheck(shape.arcs.size() <= size_t(2LL * (cylinders > 0 ? cylinders : 0) + 2));
+        for (const TriggerGearPanel::Tooth& tooth : shape.teeth)
+            for (const wxRealPoint& point : tooth.outline)
+                fuzzCheck(std::isfinite(point.x) && std::isfinite(point.y));
+        for (const TriggerGearPanel::Arc& arc : shape.arcs)
+            fuzzCheck(arc.radius > 0 && std::isfinite(arc.start) && std::isfinite(arc.sweep));
     }
 
     const std::string text(reinterpret_cast<const char*>(data + 9), size - 9);

@@ -136,6 +136,141 @@ void TriggerGearPanel::drawMessage(const wxString& text, wxAgg2& context)
     context.drawTextGetRect(text, 10, 16, 0);
 }
 
+TriggerGearPanel::Shape TriggerGearPanel::shape(int width, int height, double wheelRadius, double toothHeight) const
+{
+    Shape shape;
+    shape.positions = TriggerWheelMath::positionCount(m_teeth, m_missingToothWheel, m_singleGap);
+    // A wheel of no positions has no angles to draw at.
+    if (!m_valid || shape.positions < 1)
+        return shape;
+    shape.drawable = true;
+    const double cx = double(width / 2);
+    const double cy = double(height / 2);
+    shape.gaps = gapPositions(shape.positions);
+    shape.cylinders = TriggerWheelMath::toothSequence(m_cylinders, shape.positions, 0, true);
+    if (!shape.cylinders.empty())
+        shape.cylinders.erase(shape.cylinders.begin());
+    addTeeth(shape, cx, cy, wheelRadius, toothHeight);
+    addLabels(shape, cx, cy, wheelRadius, toothHeight);
+    addSpiral(shape, wheelRadius);
+    return shape;
+}
+
+void TriggerGearPanel::addTeeth(Shape& shape, double cx, double cy, double wheelRadius, double toothHeight) const
+{
+    const int positions = shape.positions;
+    const bool narrow = positions <= 14;
+    const double w = narrow ? 0.05235987755982988 : (2.0 * kGearPi / positions) * 0.25;
+    const double halfPitch = (360.0 / positions) * kGearPi / 180.0 * 0.5;
+    const double tdc = kGearUp - m_tdcAfterTrigger * kGearPi / 180.0;
+    const wxRealPoint a = gearPoint(cx, cy, 1.08 * (wheelRadius + toothHeight), tdc - 0.03927);
+    const wxRealPoint b = gearPoint(cx, cy, 1.08 * (wheelRadius + toothHeight), tdc + 0.03927);
+    shape.tdcMark = wxRealPoint((a.x + b.x) / 2, (a.y + b.y) / 2);
+    // Positions J and 0 coincide; 0 comes last so its colour is the one seen.
+    for (int n = positions; n >= 0; --n)
+    {
+        Tooth tooth;
+        tooth.position = n;
+        if (n == 0)
+            tooth.kind = TOOTH_ZERO;
+        else if (m_missingToothWheel && gearHolds(shape.gaps, n))
+            tooth.kind = TOOTH_GAP;
+        else if (gearHolds(shape.cylinders, n))
+            tooth.kind = TOOTH_CYLINDER;
+        const double s = gearAngle(n, positions);
+        const wxRealPoint p1 = gearPoint(cx, cy, wheelRadius, s - 1.5 * w);
+        const wxRealPoint p4 = gearPoint(cx, cy, wheelRadius, s + 1.5 * w);
+        tooth.outline.push_back(p1);
+        if (narrow)
+        {
+            // Parallel sides: few teeth would otherwise become wedges.
+            const wxRealPoint out(toothHeight * std::cos(s), toothHeight * std::sin(s));
+            tooth.outline.push_back(p1 + out);
+            tooth.outline.push_back(p4 + out);
+        }
+        else
+        {
+            tooth.outline.push_back(gearPoint(cx, cy, wheelRadius + toothHeight, s - 0.5 * w));
+            tooth.outline.push_back(gearPoint(cx, cy, wheelRadius + toothHeight, s + 0.5 * w));
+        }
+        tooth.outline.push_back(p4);
+        tooth.tdc = tdc - halfPitch <= s && s <= tdc + halfPitch;
+        shape.teeth.push_back(tooth);
+    }
+}
+
+void TriggerGearPanel::addLabels(Shape& shape, double cx, double cy, double wheelRadius, double toothHeight) const
+{
+    const int positions = shape.positions;
+    const int q = m_firstTriggerTooth;
+    const double rho = wheelRadius + 2 * toothHeight + 1;
+    for (int i = q; i < q + positions; ++i)
+    {
+        const int k = i == q ? 0 : q - i + positions;
+        Label label;
+        label.position = i;
+        if (i == 0 || i == positions)
+            label.text = "FTT";
+        else if (gearHolds(shape.cylinders, i) || gearHolds(shape.cylinders, i - positions))
+        {
+            label.warn = gearHolds(shape.gaps, i < positions ? i : i - positions);
+            label.text = label.warn ? "ATT !" : "ATT";
+        }
+        else if (k % 10 == 0)
+            label.text = wxString::Format("%d", k);
+        else
+            continue;
+        label.anchor = gearPoint(cx, cy, rho, gearAngle(i, positions));
+        shape.labels.push_back(label);
+    }
+}
+
+void TriggerGearPanel::addSpiral(Shape& shape, double wheelRadius) const
+{
+    const int positions = shape.positions;
+    double r = 0.9 * wheelRadius;
+    if (m_cylinders == 2)
+    {
+        shape.circleRadius = r;
+        return;
+    }
+    // No cylinders would divide by zero; treated as a count that does not fit the wheel.
+    if (m_cylinders < 1 || (2LL * positions) % m_cylinders != 0)
+    {
+        shape.message = "Invalid settings";
+        return;
+    }
+    const int d = 40 / m_cylinders;
+    std::vector<int> order = shape.cylinders;
+    if (m_cylinders % 2 == 0)
+    {
+        order.push_back(0);
+        order.insert(order.end(), shape.cylinders.begin(), shape.cylinders.end());
+    }
+    double start = kGearUp;
+    double sweep = 0.0;
+    // The arcs start at the centre's coordinates 0; the drawing moves them to the wheel's centre.
+    for (int a : order)
+    {
+        const double next = kGearUp - (positions - a) * 2.0 * kGearPi / positions;
+        if (sweep == 0.0)
+            sweep = next - start;
+        if (sweep > 0.0)
+            sweep = -sweep;
+        // More cylinders than the wheel's radius has room for stop at the centre.
+        if (r <= 0.0)
+            break;
+        shape.arcs.push_back({r, start, sweep});
+        start = next;
+        shape.steps.emplace_back(gearPoint(0, 0, r, start), gearPoint(0, 0, r - d, start));
+        r -= d;
+    }
+    if (r > 0.0)
+        shape.arcs.push_back({r, start, sweep});
+    if (isEliseWheel())
+        shape.message = "ELISE trigger";
+}
+
 void TriggerGearPanel::drawWheel(wxDC& dc, int width, int height, double hubRadius, double wheelRadius,
                                  double toothHeight)
 {
@@ -144,9 +279,8 @@ void TriggerGearPanel::drawWheel(wxDC& dc, int width, int height, double hubRadi
     wxAgg2 context(width, height, wxColour(0, 0, 0, 0));
     if (!context.isValid())
         return;
-    const int positions = TriggerWheelMath::positionCount(m_teeth, m_missingToothWheel, m_singleGap);
-    // A wheel of no positions has no angles to draw at.
-    if (!m_valid || positions < 1)
+    const Shape wheel = shape(width, height, wheelRadius, toothHeight);
+    if (!wheel.drawable)
     {
         context.setFont(gearFontPath(), 18, 0, 0);
         context.setPenColour(kGearRed);
@@ -166,89 +300,51 @@ void TriggerGearPanel::drawWheel(wxDC& dc, int width, int height, double hubRadi
     context.getBrush()->setColour(wxColour(255, 255, 255, 255));
     context.setPenColour(wxColour(255, 255, 255, 255));
     context.drawCircle(cx, cy, hubRadius);
-
     context.setFont(gearFontPath(), 10, 0, 0);
-    context.getBrush()->setColour(kGearDark);
-    context.setPenColour(kGearDark);
-    context.getPen()->setStyle(0);
 
-    const std::vector<int> gaps = gapPositions(positions);
-    std::vector<int> cylinders = TriggerWheelMath::toothSequence(m_cylinders, positions, 0, true);
-    if (!cylinders.empty())
-        cylinders.erase(cylinders.begin());
-
-    drawTeeth(context, positions, gaps, cylinders, cx, cy, wheelRadius, toothHeight);
-
+    drawTeeth(context, wheel, cx, cy);
     context.setPenColour(wxColour(255, 191, 149, 180));
     context.getPen()->setWidth(2);
     const double x = cx - std::cos(kGearPi / 2) * (wheelRadius + toothHeight);
     context.drawLine(x, cy, x, cy - (wheelRadius + toothHeight) - toothHeight);
     context.getPen()->setWidth(1);
-
-    drawLabels(context, positions, gaps, cylinders, cx, cy, wheelRadius, toothHeight);
-    drawSpiral(context, positions, cylinders, cx, cy, wheelRadius);
+    drawLabels(context, wheel);
+    drawSpiral(context, wheel, cx, cy);
     drawArrow(context, cx, cy, hubRadius);
     context.blitTo(dc, 0, 0);
 }
 
-void TriggerGearPanel::drawTeeth(wxAgg2& context, int positions, const std::vector<int>& gaps,
-                                 const std::vector<int>& cylinders, double cx, double cy, double wheelRadius,
-                                 double toothHeight)
+void TriggerGearPanel::drawTeeth(wxAgg2& context, const Shape& shape, double cx, double cy)
 {
-    const bool narrow = positions <= 14;
-    const double w = narrow ? 0.05235987755982988 : (2.0 * kGearPi / positions) * 0.25;
-    const double halfPitch = (360.0 / positions) * kGearPi / 180.0 * 0.5;
-    const double tdc = kGearUp - m_tdcAfterTrigger * kGearPi / 180.0;
-    // Positions J and 0 coincide; 0 comes last so its colour is the one seen. The colours are
-    // set anew for every tooth rather than saved and restored: a saved state copies the font,
-    // which loads its face again, and that was most of a paint's time.
-    for (int n = positions; n >= 0; --n)
+    // The colours are set anew for every tooth rather than saved and restored: a saved state
+    // copies the font, which loads its face again, and that was most of a paint's time.
+    for (const Tooth& tooth : shape.teeth)
     {
-        const double s = gearAngle(n, positions);
         wxColour colour = kGearDark;
         int style = 0;
-        if (n == 0)
+        if (tooth.kind == TOOTH_ZERO)
             colour = kGearRed;
-        else if (m_missingToothWheel && gearHolds(gaps, n))
+        else if (tooth.kind == TOOTH_GAP)
         {
             colour = kGearLight;
             style = 2;
         }
-        else if (gearHolds(cylinders, n))
+        else if (tooth.kind == TOOTH_CYLINDER)
             colour = kGearBlue;
         context.getBrush()->setColour(colour);
         context.setPenColour(colour);
         context.getPen()->setStyle(style);
-
         RealPointArray outline;
-        const wxRealPoint p1 = gearPoint(cx, cy, wheelRadius, s - 1.5 * w);
-        const wxRealPoint p4 = gearPoint(cx, cy, wheelRadius, s + 1.5 * w);
-        outline.Add(p1);
-        if (narrow)
-        {
-            // Parallel sides: few teeth would otherwise become wedges.
-            const wxRealPoint out(toothHeight * std::cos(s), toothHeight * std::sin(s));
-            outline.Add(p1 + out);
-            outline.Add(p4 + out);
-        }
-        else
-        {
-            outline.Add(gearPoint(cx, cy, wheelRadius + toothHeight, s - 0.5 * w));
-            outline.Add(gearPoint(cx, cy, wheelRadius + toothHeight, s + 0.5 * w));
-        }
-        outline.Add(p4);
+        for (const wxRealPoint& point : tooth.outline)
+            outline.Add(point);
         context.drawPoints(outline, false);
-
-        if (tdc - halfPitch <= s && s <= tdc + halfPitch)
+        if (tooth.tdc)
         {
-            const wxRealPoint a = gearPoint(cx, cy, 1.08 * (wheelRadius + toothHeight), tdc - 0.03927);
-            const wxRealPoint b = gearPoint(cx, cy, 1.08 * (wheelRadius + toothHeight), tdc + 0.03927);
-            const wxRealPoint mark((a.x + b.x) / 2, (a.y + b.y) / 2);
             context.setPenColour(wxColour(0, 160, 0, 255));
             context.getPen()->setStyle(0);
-            context.drawLine(mark.x, mark.y, cx, cy);
+            context.drawLine(shape.tdcMark.x, shape.tdcMark.y, cx, cy);
             const wxRealRect extent = context.getTextExtent("TDC", 0, 0, 0);
-            context.drawTextGetRect("TDC", mark.x - extent.width, mark.y, 0);
+            context.drawTextGetRect("TDC", shape.tdcMark.x - extent.width, shape.tdcMark.y, 0);
         }
     }
     context.getBrush()->setColour(kGearDark);
@@ -256,89 +352,36 @@ void TriggerGearPanel::drawTeeth(wxAgg2& context, int positions, const std::vect
     context.getPen()->setStyle(0);
 }
 
-void TriggerGearPanel::drawLabels(wxAgg2& context, int positions, const std::vector<int>& gaps,
-                                  const std::vector<int>& cylinders, double cx, double cy, double wheelRadius,
-                                  double toothHeight)
+void TriggerGearPanel::drawLabels(wxAgg2& context, const Shape& shape)
 {
     context.setPenColour(wxColour(50, 50, 50, 255));
-    const int q = m_firstTriggerTooth;
-    for (int i = q; i < q + positions; ++i)
+    for (const Label& label : shape.labels)
     {
-        const int k = i == q ? 0 : q - i + positions;
-        wxString label;
-        bool warn = false;
-        if (i == 0 || i == positions)
-            label = "FTT";
-        else if (gearHolds(cylinders, i) || gearHolds(cylinders, i - positions))
-        {
-            // A trigger event on a missing tooth cannot be seen by the ECU.
-            warn = gearHolds(gaps, i < positions ? i : i - positions);
-            label = warn ? "ATT !" : "ATT";
-        }
-        else if (k % 10 == 0)
-            label = wxString::Format("%d", k);
-        else
-            continue;
-        if (warn)
+        if (label.warn)
         {
             context.saveState();
             context.setPenColour(wxColour(255, 0, 0));
             context.getFont()->setWeight(1.4);
         }
-        const wxRealRect extent = context.getTextExtent(label, 0, 0, 0);
-        const double u = gearAngle(i, positions);
-        const double rho = wheelRadius + 2 * toothHeight + 1;
-        context.drawTextGetRect(label, cx + rho * std::cos(u) - extent.width / 2,
-                                cy + rho * std::sin(u) + extent.height / 2, 0);
-        if (warn)
+        const wxRealRect extent = context.getTextExtent(label.text, 0, 0, 0);
+        context.drawTextGetRect(label.text, label.anchor.x - extent.width / 2, label.anchor.y + extent.height / 2, 0);
+        if (label.warn)
             context.restoreState();
     }
 }
 
-void TriggerGearPanel::drawSpiral(wxAgg2& context, int positions, const std::vector<int>& cylinders, double cx,
-                                  double cy, double wheelRadius)
+void TriggerGearPanel::drawSpiral(wxAgg2& context, const Shape& shape, double cx, double cy)
 {
     context.setPenColour(kGearBlue);
     context.getBrush()->setStyle(1);
-    double r = 0.9 * wheelRadius;
-    if (m_cylinders == 2)
-    {
-        context.drawCircle(cx, cy, r);
-        return;
-    }
-    // No cylinders would divide by zero; treated as a count that does not fit the wheel.
-    if (m_cylinders < 1 || (2LL * positions) % m_cylinders != 0)
-    {
-        drawMessage("Invalid settings", context);
-        return;
-    }
-    const int d = 40 / m_cylinders;
-    std::vector<int> order = cylinders;
-    if (m_cylinders % 2 == 0)
-    {
-        order.push_back(0);
-        order.insert(order.end(), cylinders.begin(), cylinders.end());
-    }
-    double start = kGearUp;
-    double sweep = 0.0;
-    for (int a : order)
-    {
-        const double next = kGearUp - (positions - a) * 2.0 * kGearPi / positions;
-        if (sweep == 0.0)
-            sweep = next - start;
-        if (sweep > 0.0)
-            sweep = -sweep;
-        if (r <= 0.0)
-            break;
-        context.drawArc(cx, cy, r, start, sweep);
-        start = next;
-        context.drawLine(gearPoint(cx, cy, r, start), gearPoint(cx, cy, r - d, start));
-        r -= d;
-    }
-    if (r > 0.0)
-        context.drawArc(cx, cy, r, start, sweep);
-    if (isEliseWheel())
-        drawMessage("ELISE trigger", context);
+    if (shape.circleRadius > 0.0)
+        context.drawCircle(cx, cy, shape.circleRadius);
+    for (const Arc& arc : shape.arcs)
+        context.drawArc(cx, cy, arc.radius, arc.start, arc.sweep);
+    for (const auto& step : shape.steps)
+        context.drawLine(cx + step.first.x, cy + step.first.y, cx + step.second.x, cy + step.second.y);
+    if (!shape.message.empty())
+        drawMessage(shape.message, context);
 }
 
 void TriggerGearPanel::drawArrow(wxAgg2& context, double cx, double cy, double hubRadius)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <wx/gdicmn.h>
 #include <wx/panel.h>
+#include <wx/string.h>
 
 #include <vector>
 
@@ -39,6 +41,57 @@ public:
     bool isValid() const { return m_valid; }
     bool isEliseWheel() const;
 
+    // What the picture is made of, worked out before anything is drawn.
+    enum ToothKind
+    {
+        TOOTH_PLAIN,
+        TOOTH_ZERO,
+        TOOTH_GAP,
+        TOOTH_CYLINDER
+    };
+    struct Tooth
+    {
+        int position = 0;
+        ToothKind kind = TOOTH_PLAIN;
+        std::vector<wxRealPoint> outline;
+        // The TDC mark is drawn with this tooth.
+        bool tdc = false;
+    };
+    struct Label
+    {
+        int position = 0;
+        wxString text;
+        // A trigger event on a missing tooth, which the ECU cannot see.
+        bool warn = false;
+        // The label is centred on this point.
+        wxRealPoint anchor;
+    };
+    struct Arc
+    {
+        double radius = 0;
+        double start = 0;
+        double sweep = 0;
+    };
+    struct Shape
+    {
+        // False: only "Could not display wheel!" is shown.
+        bool drawable = false;
+        int positions = 0;
+        std::vector<int> gaps;
+        std::vector<int> cylinders;
+        std::vector<Tooth> teeth;
+        wxRealPoint tdcMark;
+        std::vector<Label> labels;
+        // Two cylinders: one circle of this radius instead of arcs.
+        double circleRadius = 0;
+        std::vector<Arc> arcs;
+        // The steps inwards between the arcs.
+        std::vector<std::pair<wxRealPoint, wxRealPoint>> steps;
+        // "Invalid settings", "ELISE trigger" or nothing.
+        wxString message;
+    };
+    Shape shape(int width, int height, double wheelRadius, double toothHeight) const;
+
     // The whole picture for a window of that size, copied onto dc at (0, 0).
     void drawWheel(wxDC& dc, int width, int height, double hubRadius, double wheelRadius, double toothHeight);
     static void drawMessage(const wxString& text, wxAgg2& context);
@@ -49,12 +102,12 @@ public:
 private:
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
-    void drawTeeth(wxAgg2& context, int positions, const std::vector<int>& gaps, const std::vector<int>& cylinders,
-                   double cx, double cy, double wheelRadius, double toothHeight);
-    void drawLabels(wxAgg2& context, int positions, const std::vector<int>& gaps, const std::vector<int>& cylinders,
-                    double cx, double cy, double wheelRadius, double toothHeight);
-    void drawSpiral(wxAgg2& context, int positions, const std::vector<int>& cylinders, double cx, double cy,
-                    double wheelRadius);
+    void addTeeth(Shape& shape, double cx, double cy, double wheelRadius, double toothHeight) const;
+    void addLabels(Shape& shape, double cx, double cy, double wheelRadius, double toothHeight) const;
+    void addSpiral(Shape& shape, double wheelRadius) const;
+    static void drawTeeth(wxAgg2& context, const Shape& shape, double cx, double cy);
+    static void drawLabels(wxAgg2& context, const Shape& shape);
+    static void drawSpiral(wxAgg2& context, const Shape& shape, double cx, double cy);
     static void drawArrow(wxAgg2& context, double cx, double cy, double hubRadius);
 
     bool m_missingToothWheel = false;

@@ -15,6 +15,7 @@
 #include <wx/utils.h>
 
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <string>
 
@@ -154,6 +155,76 @@ TEST_F(TriggerGearPanelTest, GapsFollowTheFirstToothAndTheWheelKind)
         apply(*gear, row.wheel);
         EXPECT_EQ(gear->gapPositions(row.positions), row.gaps) << row.wheel.teeth << " from " << row.wheel.firstTooth;
     }
+}
+
+TEST_F(TriggerGearPanelTest, TheWorkedWheelHasItsLabelsAndFourHalfTurnArcs)
+{
+    apply(*gear, {58, true, false, 4, 10, 10, 0});
+    ASSERT_TRUE(gear->validate(false));
+    const TriggerGearPanel::Shape shape = gear->shape(260, 260, 97.5, 8.775);
+    ASSERT_TRUE(shape.drawable);
+    EXPECT_EQ(shape.positions, 60);
+    EXPECT_EQ(shape.cylinders, (std::vector<int>{30}));
+    EXPECT_EQ(shape.teeth.size(), 61u);
+    EXPECT_EQ(shape.teeth.back().position, 0) << "tooth 0 is drawn last";
+    EXPECT_EQ(shape.teeth.back().kind, TriggerGearPanel::TOOTH_ZERO);
+    EXPECT_EQ(shape.teeth[60 - 11].kind, TriggerGearPanel::TOOTH_GAP);
+    EXPECT_EQ(shape.teeth[60 - 12].kind, TriggerGearPanel::TOOTH_GAP);
+    EXPECT_EQ(shape.teeth[60 - 30].kind, TriggerGearPanel::TOOTH_CYLINDER);
+    std::map<int, wxString> labels;
+    for (const TriggerGearPanel::Label& label : shape.labels)
+        labels[label.position] = label.text;
+    EXPECT_EQ(labels, (std::map<int, wxString>{{10, "0"}, {20, "50"}, {30, "ATT"}, {40, "30"}, {50, "20"},
+                                               {60, "FTT"}}));
+    ASSERT_EQ(shape.arcs.size(), 4u);
+    for (size_t i = 0; i < shape.arcs.size(); ++i)
+    {
+        EXPECT_NEAR(shape.arcs[i].sweep, -3.14159265358979, 1e-9);
+        EXPECT_NEAR(shape.arcs[i].radius, 0.9 * 97.5 - 10.0 * double(i), 1e-9);
+    }
+    EXPECT_EQ(shape.message, "");
+    // The TDC mark sits with the tooth 10 degrees before the top.
+    int marked = 0;
+    for (const TriggerGearPanel::Tooth& tooth : shape.teeth)
+        if (tooth.tdc)
+            marked = tooth.position;
+    EXPECT_EQ(marked, 58);
+}
+
+TEST_F(TriggerGearPanelTest, SpiralsFollowTheCylinderCount)
+{
+    struct Row
+    {
+        Wheel wheel;
+        size_t arcs;
+        bool circle;
+        const char* message;
+    };
+    const Row rows[] = {
+        {{58, true, false, 3, 10, 10, 0}, 3, false, ""},
+        {{58, true, false, 2, 10, 10, 0}, 0, true, ""},
+        {{58, true, false, 7, 10, 10, 0}, 0, false, "Invalid settings"},
+        // No cylinders reach the spiral only from a broken configuration: nothing divides by 0.
+        {{58, true, false, 0, 10, 10, 0}, 0, false, "Invalid settings"},
+        {{58, true, false, -3, 10, 10, 0}, 0, false, "Invalid settings"},
+        {{32, true, true, 4, 20, 0, 0}, 4, false, "ELISE trigger"},
+    };
+    for (const Row& row : rows)
+    {
+        apply(*gear, row.wheel);
+        ASSERT_TRUE(gear->validate(false));
+        const TriggerGearPanel::Shape shape = gear->shape(260, 260, 97.5, 8.775);
+        const std::string trace = std::to_string(row.wheel.cylinders) + " cylinders";
+        EXPECT_EQ(shape.arcs.size(), row.arcs) << trace;
+        EXPECT_EQ(shape.circleRadius > 0, row.circle) << trace;
+        EXPECT_EQ(shape.message, row.message) << trace;
+    }
+    // A wheel too small for the steps inwards stops at its centre: radii 18 and 8, then none.
+    apply(*gear, {58, true, false, 4, 10, 10, 0});
+    ASSERT_TRUE(gear->validate(false));
+    const TriggerGearPanel::Shape small = gear->shape(60, 60, 20, 1.8);
+    ASSERT_EQ(small.arcs.size(), 2u);
+    EXPECT_NEAR(small.arcs[1].radius, 8.0, 1e-9);
 }
 
 // Each wheel is compared with a reviewed picture of it; TB_WRITE_WHEELS=1 writes the shots in
