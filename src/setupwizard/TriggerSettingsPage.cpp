@@ -1,14 +1,37 @@
 #include "setupwizard/TriggerSettingsPage.h"
 
+#include "editors/TriggerSettingsPanel.h"
+#include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 
+#include <wx/combobox.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+
+namespace
+{
+const SymbolTable& triggerPageSymbols()
+{
+    static const SymbolTable none;
+    MTConfigData* description = MTConfigData::getGlobal();
+    return description ? description->getSymbolMgr().getSymbols() : none;
+}
+}
 
 TriggerSettingsPage::TriggerSettingsPage(wxWizard* parent, STDataMgrFacade* dataMgr)
     : ECUSetupWizardPageBase(parent, dataMgr)
 {
-    SetSizerAndFit(new wxBoxSizer(wxVERTICAL));
+    m_panel = new TriggerSettingsPanel(this, m_dataMgr, triggerPageSymbols(), nullptr);
+    if (m_panel->isSettingsBuilt())
+        m_panel->getCylindersCombo()->Disable();
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_panel, 0, 0, 0);
+    SetSizerAndFit(sizer);
+}
+
+bool TriggerSettingsPage::validatePage()
+{
+    return m_panel->isSettingsBuilt();
 }
 
 void TriggerSettingsPage::sendData()

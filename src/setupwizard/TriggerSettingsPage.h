@@ -2,8 +2,12 @@
 
 #include "setupwizard/ECUSetupWizardPageBase.h"
 
-// The trigger settings in the engine set-up wizard. Its burn stores the whole configuration
-// as the other pages left it; its send has nothing of its own to write.
+class TriggerSettingsPanel;
+
+// The trigger settings in the engine set-up wizard: shown with the wheel and checked, never
+// written (the panel has no listener here). The cylinder count belongs to the required-fuel
+// page, so its list is shown disabled. The burn stores the whole configuration as the other
+// pages left it; the send has nothing of its own to write.
 class TriggerSettingsPage : public ECUSetupWizardPageBase
 {
 public:
@@ -11,10 +15,15 @@ public:
 
     TriggerSettingsPage(wxWizard* parent, STDataMgrFacade* dataMgr);
 
-    bool validatePage() override { return true; }
+    // Only with the trigger settings loaded; the panel says itself that there are none.
+    bool validatePage() override;
     void sendData() override;
     void burnData() override;
     void applyParameters() override {}
 
     void postDone();
+    TriggerSettingsPanel* getPanel() const { return m_panel; }
+
+private:
+    TriggerSettingsPanel* m_panel = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "mainwindow/MainFrame.h"
 
 #include "common/BuildVariant.h"
+#include "editors/TriggerSettingsPanel.h"
 #include "setupwizard/ECUSetupWelcomePage.h"
 #include "setupwizard/ECUSetupWizard.h"
 #include "setupwizard/InjectorSizePage.h"
+#include "setupwizard/TriggerSettingsPage.h"
 
 #include "mainwindow/MainFrameCommands.h"
 
@@ -164,6 +166,47 @@ TEST_F(MainFrameSetupWizardTest, DevMenuRowOpensTheWizardModallyAndCancelByPoint
     EXPECT_TRUE(seen.onScreen);
     EXPECT_TRUE(seen.clicked);
     EXPECT_EQ(seen.cancelled, 1) << "closed by its Cancel button, not by the guard";
+    EXPECT_EQ(changedCells(), "");
+    EXPECT_TRUE(hook.unexpected.empty());
+}
+
+TEST_F(MainFrameSetupWizardTest, TheTriggerPageIsReachedAndHoldsTheUserWithoutTriggerSettings)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    const int item = menuItem("&Dev", "wince test 2");
+    ASSERT_NE(item, wxNOT_FOUND);
+
+    bool reached = false;
+    bool built = true;
+    bool stayed = false;
+    DialogTestSupport::WhenModal<ECUSetupWizard> drive([&](ECUSetupWizard* wizard) {
+        auto* trigger = dynamic_cast<TriggerSettingsPage*>(wizard->getPage(TriggerSettingsPage::kIndex));
+        if (trigger == nullptr)
+            return;
+        wizard->ShowPage(trigger);
+        EventPump::forMs(50);
+        reached = wizard->GetCurrentPage() == trigger;
+        built = trigger->getPanel()->isSettingsBuilt();
+        DialogTestSupport::click(wxDynamicCast(wizard->FindWindow(wxID_FORWARD), wxButton));
+        EventPump::forMs(50);
+        stayed = wizard->GetCurrentPage() == trigger;
+        DialogTestSupport::click(wxDynamicCast(wizard->FindWindow(wxID_CANCEL), wxButton));
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* wizard = dynamic_cast<ECUSetupWizard*>(w))
+                if (wizard->IsModal())
+                    wizard->EndModal(wxID_ABORT);
+    });
+    guard.StartOnce(30000);
+    command(item);
+    EXPECT_TRUE(reached);
+    EXPECT_FALSE(built) << "the sample firmware describes no trigger settings";
+    EXPECT_TRUE(stayed) << "Next keeps the user on the page";
     EXPECT_EQ(changedCells(), "");
     EXPECT_TRUE(hook.unexpected.empty());
 }

@@ -237,8 +237,9 @@ TEST_F(ECUSetupWizardTest, NextWalksThePagesWhenTheirEntriesPass)
         next(*wizard);
         walked.push_back(wizard->getPageIndex(wizard->GetCurrentPage()));
     }));
-    EXPECT_EQ(walked, (std::vector<int>{2, 2, 3, 4}))
-        << "an empty firing order keeps the user on the cylinder page, then the trigger and finalize pages";
+    EXPECT_EQ(walked, (std::vector<int>{2, 2, 3, 3}))
+        << "an empty firing order keeps the user on the cylinder page; without trigger settings in the "
+           "configuration Next stays on the trigger page";
     EXPECT_EQ(boxes.texts, std::vector<wxString>{"Please select value for all orders"});
 }
 

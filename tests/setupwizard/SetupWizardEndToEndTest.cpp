@@ -7,6 +7,9 @@
 #include "setupwizard/FinalizeSettingsPage.h"
 #include "setupwizard/FiringOrderPanel.h"
 #include "setupwizard/InjectorSizePage.h"
+#include "setupwizard/TriggerSettingsPage.h"
+#include "editors/TriggerGearPanel.h"
+#include "editors/TriggerSettingsPanel.h"
 
 #include "SetupWizardTestSupport.h"
 #include "ecusim/ConnectionPersona.h"
@@ -18,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -35,6 +39,10 @@ const int kCylinders = 20;
 const int kInjectorSize = 22;
 const int kReqFuel = 24;
 const int kCylinderChoice = 26;
+const int kTriggerType = 40;
+const int kTdcDelay = 43;
+const int kTeeth = 44;
+const int kFirstTooth = 45;
 
 const char* const kPlainCount = "nCylinders = scalar, U08, 20, \"\", 1, 0, 0, 255, 0\n";
 const char* const kNamedCount = "nCylinders = bits, U08, 26, [0:2], \"1\", \"2\", \"3\", \"4\", \"5\", \"6\", \"8\", \"12\"\n";
@@ -43,7 +51,13 @@ std::string descriptionOf(bool namedChoices)
 {
     return std::string("[Constants]\npage = 2\n") + (namedChoices ? kNamedCount : kPlainCount) +
            "inj_size = scalar, U16, 22, \"cc/min\", 1, 0, 0, 65535, 0\n"
-           "req_fuel = scalar, U08, 24, \"ms\", 0.1, 0, 0, 25.5, 1\n";
+           "req_fuel = scalar, U08, 24, \"ms\", 0.1, 0, 0, 25.5, 1\n"
+           "primary_trig1 = bits, U08, 40, [0:1], \"Missing tooth\", \"Multi tooth\", \"Cam\", \"INVALID\"\n"
+           "primary_trig_miss = bits, U08, 41, [0:0], \"Two missing\", \"One missing\"\n"
+           "primary_trigger_sel = bits, U08, 42, [0:1], \"None\", \"INVALID\", \"Custom\", \"INVALID\"\n"
+           "ign_tdcdelay = scalar, U08, 43, \"deg\", 0.5, 0, 0, 127.5, 1\n"
+           "tooth_wheel = scalar, U08, 44, \"\", 1, 0, 0, 255, 0\n"
+           "trigger_tooth = scalar, U08, 45, \"\", 1, 0, 0, 255, 0\n";
 }
 
 void read(MTConfigData& data, const wxString& path)
@@ -80,6 +94,13 @@ protected:
         image[kInjectorSize + 1] = 0;
         image[kReqFuel] = 72;
         image[kCylinderChoice] = 6;
+        // A 60-2 wheel, TDC 10 degrees after the trigger, first trigger tooth 10.
+        image[kTriggerType] = 0;
+        image[kTriggerType + 1] = 0;
+        image[kTriggerType + 2] = 0;
+        image[kTdcDelay] = 20;
+        image[kTeeth] = 58;
+        image[kFirstTooth] = 10;
         persona().setPageImage(kPage, image);
         frame = new wxFrame(nullptr, wxID_ANY, "main");
         frame->Show();
@@ -248,4 +269,42 @@ TEST_F(NamedCylinderChoices, TheCountIsReadAndWrittenThroughTheFirmwaresChoices)
     EXPECT_TRUE(boxes.texts[0].StartsWith("The firmware offers no setting for 7 cylinders")) << boxes.texts[0];
     EXPECT_EQ(imageByte(kCylinderChoice) & 7, 7) << "12 cylinders is choice 7";
     EXPECT_TRUE(marked(0));
+}
+
+TEST_F(SetupWizardEndToEndTest, TheTriggerPageShowsTheEcusWheelAndWritesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
+    open();
+    auto* trigger = page<TriggerSettingsPage>(TriggerSettingsPage::kIndex);
+    ASSERT_NE(trigger, nullptr);
+    TriggerSettingsPanel* panel = trigger->getPanel();
+    ASSERT_TRUE(panel->isSettingsBuilt());
+    bool reachedTrigger = false;
+    bool reachedFinalize = false;
+    size_t writesOnTheTriggerPage = 1;
+    ASSERT_TRUE(run(*wizard, [&] {
+        walkToFinalize(false, 4, "1600", "440");
+        wizard->ShowPage(trigger, false);
+        reachedTrigger = wizard->GetCurrentPage() == trigger;
+        // The user edits the teeth and applies the reference table; nothing of it is stored.
+        panel->getTeethText()->SetValue("35");
+        wxCommandEvent enter(wxEVT_TEXT_ENTER, panel->getTeethText()->GetId());
+        enter.SetEventObject(panel->getTeethText());
+        panel->getTeethText()->GetEventHandler()->ProcessEvent(enter);
+        click(button(panel, TriggerSettingsPanel::ID_APPLY_REF_TABLE));
+        EventPump::forMs(200);
+        writesOnTheTriggerPage = persona().writes().size();
+        next(*wizard);
+        reachedFinalize = wizard->GetCurrentPage() == finalize();
+    }));
+    EXPECT_EQ(panel->getTeethText()->GetValue(), "35");
+    EXPECT_EQ(panel->getTdcText()->GetValue(), "10.0");
+    EXPECT_EQ(panel->getCylindersCombo()->GetSelection(), 3) << "the image holds 3, four cylinders";
+    EXPECT_FALSE(panel->getCylindersCombo()->IsEnabled()) << "the count belongs to the req_fuel page";
+    EXPECT_TRUE(reachedTrigger);
+    EXPECT_TRUE(reachedFinalize);
+    EXPECT_EQ(writesOnTheTriggerPage, 0u);
+    EXPECT_EQ(imageByte(kTeeth), 58);
+    EXPECT_EQ(link.manager->getChangedCells().count("tooth_wheel"), 0u);
+    EXPECT_TRUE(boxes.texts.empty());
 }
