@@ -1,0 +1,185 @@
+#include "rtdatastat/RTCellStatGrid.h"
+#include "rtdatastat/RTDataStatTable.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+#include <initializer_list>
+#include <limits>
+#include <tuple>
+
+namespace ba = boost::accumulators;
+
+namespace
+{
+wxArrayString labels(int n)
+{
+    wxArrayString out;
+    for (int i = 0; i < n; ++i)
+        out.Add(wxString::Format("%d", 1000 + i * 250));
+    return out;
+}
+
+DoubleObjArray doubles(std::initializer_list<double> values)
+{
+    DoubleObjArray out;
+    for (double v : values)
+        out.Add(v);
+    return out;
+}
+
+std::tuple<int, int, int> rgb(const wxColour& c)
+{
+    return {c.Red(), c.Green(), c.Blue()};
+}
+
+// A 10 x 8 grid of 500 x 300 in a frame that is never shown: geometry and colours only.
+class StatTableScale : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "scale");
+        m_table = new RTDataStatTable(m_frame, wxSize(500, 300), labels(10), labels(8), "veTable", false);
+    }
+    void TearDown() override { m_frame->Destroy(); }
+    // Mean 0 and mean 100 in two cells: the palette spreads over 0..100.
+    void rangeZeroToHundred()
+    {
+        (*m_grid.getCell(0, 0))(0.0, ba::weight = 1.0);
+        (*m_grid.getCell(7, 9))(100.0, ba::weight = 1.0);
+        m_table->setStatGrid(&m_grid);
+        m_table->computeValueRange();
+    }
+
+    wxFrame* m_frame = nullptr;
+    RTDataStatTable* m_table = nullptr;
+    RTCellStatGrid m_grid{8, 10};
+};
+} // namespace
+
+TEST_F(StatTableScale, CellsAndHitTestFollowThePanelSize)
+{
+    EXPECT_EQ(m_table->getCellWidth(), 43);
+    EXPECT_EQ(m_table->getCellHeight(), 31);
+    EXPECT_EQ(m_table->cellRect(0, 0), wxRect(46, 34, 43, 31));
+    EXPECT_EQ(m_table->cellRect(7, 9), wxRect(10 * 45 + 1, 8 * 33 + 1, 43, 31));
+
+    struct Case
+    {
+        wxPoint at;
+        bool inside;
+        int row, column;
+    };
+    const Case cases[] = {
+        {{46, 34}, true, 0, 0},
+        {{88, 64}, true, 0, 0},
+        {{90, 67}, true, 1, 1},
+        {{5 * 45 + 50, 2 * 33 + 40}, true, 2, 5},
+        {{494, 296}, true, 7, 9},
+        // Past the last column or row.
+        {{495, 100}, false, 0, 0},
+        {{100, 297}, false, 0, 0},
+        // The division truncates toward zero: only the panel's first pixel column and row lie
+        // before cell 0; the rest of the header boxes count as the first cell's.
+        {{20, 100}, true, 2, 0},
+        {{0, 100}, false, 0, 0},
+        {{100, 0}, false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        int row = -9;
+        int column = -9;
+        EXPECT_EQ(m_table->cellAt(c.at, row, column), c.inside);
+        if (c.inside)
+        {
+            EXPECT_EQ(row, c.row);
+            EXPECT_EQ(column, c.column);
+        }
+    }
+}
+
+TEST_F(StatTableScale, ThePaletteSpreadsOverTheRangeAndIsNeverReadPastItsEnd)
+{
+    rangeZeroToHundred();
+    struct Case
+    {
+        double value;
+        std::tuple<int, int, int> colour;
+    };
+    const Case cases[] = {
+        {0, {32, 64, 255}},
+        {100, {224, 128, 64}},
+        {50, {224, 224, 32}},
+        {12.5, {32, 96, 144}},
+        {-1, {255, 0, 0}},
+        // Above the range (a cell outside the count range, or its legend): the last colour.
+        {250, {224, 128, 64}},
+        {std::numeric_limits<double>::infinity(), {224, 128, 64}},
+        {std::numeric_limits<double>::quiet_NaN(), {32, 64, 255}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(rgb(m_table->cellColour(c.value)), c.colour);
+    }
+}
+
+TEST_F(StatTableScale, AnEmptyRangeTakesTheFirstColour)
+{
+    (*m_grid.getCell(3, 3))(42.0, ba::weight = 1.0);
+    m_table->setStatGrid(&m_grid);
+    m_table->computeValueRange();
+    EXPECT_EQ(rgb(m_table->cellColour(42)), std::make_tuple(32, 64, 255));
+    EXPECT_EQ(rgb(m_table->cellColour(43)), std::make_tuple(224, 128, 64));
+}
+
+TEST_F(StatTableScale, TheCountStatisticRangesOverEmptyCellsToo)
+{
+    for (int i = 0; i < 4; ++i)
+        (*m_grid.getCell(1, 1))(1.0, ba::weight = 1.0);
+    m_table->setStatGrid(&m_grid);
+    m_table->setStatistic(STAT_COUNT);
+    m_table->computeValueRange();
+    // 0 (every empty cell) to 4.
+    EXPECT_EQ(rgb(m_table->cellColour(0)), std::make_tuple(32, 64, 255));
+    EXPECT_EQ(rgb(m_table->cellColour(2)), std::make_tuple(224, 224, 32));
+    EXPECT_EQ(rgb(m_table->cellColour(4)), std::make_tuple(224, 128, 64));
+}
+
+TEST_F(StatTableScale, AColourMapBlendsBetweenItsThresholdsUntilThePaletteComesBack)
+{
+    rangeZeroToHundred();
+    m_table->setColourMap(doubles({0, 10}), doubles({255, 16711680}));
+    struct Case
+    {
+        double value;
+        std::tuple<int, int, int> colour;
+    };
+    for (const Case& c : {Case{5, {127, 0, 128}}, Case{-3, {0, 0, 255}}, Case{12, {255, 0, 0}}, Case{0, {0, 0, 255}},
+                          Case{10, {255, 0, 0}}})
+    {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(rgb(m_table->cellColour(c.value)), c.colour);
+    }
+
+    // Three thresholds: the pair around the value blends.
+    m_table->setColourMap(doubles({0, 10, 20}), doubles({0x000000, 0x00FF00, 0xFFFFFF}));
+    EXPECT_EQ(rgb(m_table->cellColour(15)), std::make_tuple(127, 255, 127));
+    EXPECT_EQ(rgb(m_table->cellColour(5)), std::make_tuple(0, 127, 0));
+
+    // A colour list shorter than its thresholds is read only as far as it goes.
+    m_table->setColourMap(doubles({0, 10, 20}), doubles({255, 16711680}));
+    EXPECT_EQ(rgb(m_table->cellColour(30)), std::make_tuple(255, 0, 0));
+    EXPECT_EQ(rgb(m_table->cellColour(5)), std::make_tuple(127, 0, 128));
+
+    m_table->setColourMap(DoubleObjArray(), DoubleObjArray());
+    for (double v : {-5.0, 0.0, 50.0, 1e9})
+        EXPECT_EQ(rgb(m_table->cellColour(v)), std::make_tuple(255, 255, 255)) << v;
+
+    m_table->setDefaultPalette();
+    EXPECT_EQ(rgb(m_table->cellColour(50)), std::make_tuple(224, 224, 32));
+    EXPECT_EQ(rgb(m_table->cellColour(0)), std::make_tuple(32, 64, 255));
+}
