@@ -5,6 +5,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
@@ -43,6 +44,8 @@ bool s_dragging = false;
 const int kLargestPointSize = 400;
 
 const wxColour kGreyText(160, 160, 160);
+// Room either side of a glyph copy for ink past its advance.
+const int kGlyphMargin = 2;
 const wxColour kSelectionFill(128, 128, 255);
 const wxColour kFixedFill(0, 128, 0);
 
@@ -450,13 +453,73 @@ int RTDataStatTable::computeCellFontSize(wxDC& dc)
     return std::min(n, fitPointSize(dc, font, m_checkedFormat.format(hi), tw, th));
 }
 
-void RTDataStatTable::drawCentred(wxDC& dc, const wxString& text, int row, int column) const
+// Where the glyphs cannot be copied (a DC without a graphics context) the text is drawn as is.
+void RTDataStatTable::drawCentred(wxDC& dc, const wxString& text, int row, int column, const wxColour& colour)
 {
-    wxCoord tw = 0;
-    wxCoord th = 0;
-    dc.GetTextExtent(text, &tw, &th);
-    dc.DrawText(text, (column + 1) * (m_cellWidth + 2) + (m_cellWidth - tw) / 2 + 1,
-                (row + 1) * (m_cellHeight + 2) + (m_cellHeight - th) / 2 + 1);
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    const int left = (column + 1) * (m_cellWidth + 2) + 1;
+    const int top = (row + 1) * (m_cellHeight + 2) + 1;
+    if (gc == nullptr)
+    {
+        wxCoord tw = 0;
+        wxCoord th = 0;
+        dc.GetTextExtent(text, &tw, &th);
+        dc.SetTextForeground(colour);
+        dc.DrawText(text, left + (m_cellWidth - tw) / 2, top + (m_cellHeight - th) / 2);
+        return;
+    }
+    int tw = 0;
+    for (const wxUniChar c : text)
+        tw += glyph(dc, c, colour).advance;
+    int x = left + (m_cellWidth - tw) / 2;
+    const int y = top + (m_cellHeight - m_lineHeight) / 2;
+    for (const wxUniChar c : text)
+    {
+        const Glyph& g = glyph(dc, c, colour);
+        gc->DrawBitmap(g.bitmap, x - kGlyphMargin, y, g.width, m_lineHeight);
+        x += g.advance;
+    }
+}
+
+const RTDataStatTable::Glyph& RTDataStatTable::glyph(wxDC& dc, wxUniChar c, const wxColour& colour)
+{
+    const auto key = std::make_pair(c.GetValue(), static_cast<wxUint32>(colour.GetRGB()));
+    const auto found = m_glyphs.find(key);
+    if (found != m_glyphs.end())
+        return found->second;
+
+    const wxString text(c);
+    wxCoord advance = 0;
+    wxCoord height = 0;
+    dc.GetTextExtent(text, &advance, &height);
+    m_lineHeight = height;
+    Glyph& g = m_glyphs[key];
+    g.advance = advance;
+    g.width = advance + 2 * kGlyphMargin;
+    // Black on white, turned into coverage: the copy then blends with any fill as the text would.
+    wxBitmap black(std::max(g.width, 1), std::max(height, 1));
+    {
+        wxMemoryDC mdc(black);
+        mdc.SetBackground(*wxWHITE_BRUSH);
+        mdc.Clear();
+        mdc.SetFont(dc.GetFont());
+        mdc.SetTextForeground(*wxBLACK);
+        mdc.DrawText(text, kGlyphMargin, 0);
+    }
+    wxImage image = black.ConvertToImage();
+    image.InitAlpha();
+    const int n = image.GetWidth() * image.GetHeight();
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    for (int i = 0; i < n; ++i)
+    {
+        alpha[i] = static_cast<unsigned char>(255 - std::min({rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]}));
+        rgb[3 * i] = colour.Red();
+        rgb[3 * i + 1] = colour.Green();
+        rgb[3 * i + 2] = colour.Blue();
+    }
+    g.bitmap = dc.GetGraphicsContext()->CreateBitmapFromImage(image);
+    return g;
 }
 
 void RTDataStatTable::drawCells(wxDC& dc)
@@ -468,6 +531,17 @@ void RTDataStatTable::drawCells(wxDC& dc)
     const bool withText = pointSize >= 1;
     if (withText)
         dc.SetFont(trialFont(pointSize, false));
+    if (pointSize != m_glyphPointSize)
+    {
+        m_glyphs.clear();
+        m_glyphPointSize = pointSize;
+    }
+
+    const auto fill = [&dc](const wxRect& rect, const wxColour& brush, const wxColour& pen) {
+        dc.SetBrush(wxBrush(brush));
+        dc.SetPen(wxPen(pen, 1, wxPENSTYLE_SOLID));
+        dc.DrawRectangle(rect);
+    };
 
     const unsigned gridColumns = m_statGrid->getColumns();
     // A grid larger than the table would be drawn over the headers' neighbours and read
@@ -485,6 +559,7 @@ void RTDataStatTable::drawCells(wxDC& dc)
             const bool inSelection = isInSelection(row, column);
             const wxRect rect = cellRect(row, column);
             wxString text;
+            wxColour textColour = *wxBLACK;
             if (n > 0 || m_statistic == STAT_COUNT)
             {
                 const double v = shownValue(*acc);
@@ -492,39 +567,32 @@ void RTDataStatTable::drawCells(wxDC& dc)
                     text = wxString::Format("%.0f", v);
                 else
                 {
-                    wxColour fill = cellColour(v);
+                    wxColour colour = cellColour(v);
                     if (fixed)
                     {
                         text = "OK";
-                        fill = kFixedFill;
+                        colour = kFixedFill;
                     }
                     else
                         text = m_checkedFormat.format(v);
                     if (inSelection)
-                        fill = kSelectionFill;
-                    dc.SetBrush(wxBrush(fill));
-                    dc.SetPen(wxPen(fill, 1, wxPENSTYLE_SOLID));
-                    dc.DrawRectangle(rect);
+                        colour = kSelectionFill;
+                    fill(rect, colour, colour);
                 }
                 if (n < m_minCount || n > m_maxCount)
                 {
-                    dc.SetTextForeground(kGreyText);
-                    dc.SetBrush(inSelection ? wxBrush(kSelectionFill) : *wxWHITE_BRUSH);
-                    dc.SetPen(*wxWHITE_PEN);
-                    dc.DrawRectangle(rect);
+                    textColour = kGreyText;
+                    fill(rect, inSelection ? kSelectionFill : *wxWHITE, *wxWHITE);
                 }
             }
             else
             {
-                dc.SetTextForeground(kGreyText);
-                dc.SetBrush(inSelection ? wxBrush(kSelectionFill) : *wxWHITE_BRUSH);
-                dc.SetPen(*wxWHITE_PEN);
-                dc.DrawRectangle(rect);
+                textColour = kGreyText;
+                fill(rect, inSelection ? kSelectionFill : *wxWHITE, *wxWHITE);
                 text = "N/A";
             }
             if (withText && !text.empty())
-                drawCentred(dc, text, row, column);
-            dc.SetTextForeground(*wxBLACK);
+                drawCentred(dc, text, row, column, textColour);
         }
     drawSelectionFrame(dc);
 }

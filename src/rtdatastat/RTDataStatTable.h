@@ -11,11 +11,14 @@
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
 #include <wx/colour.h>
+#include <wx/graphics.h>
 #include <wx/gdicmn.h>
 #include <wx/panel.h>
 #include <wx/string.h>
 
 #include <cstdint>
+#include <map>
+#include <utility>
 
 class GaugeDescManager;
 class RTCellStatGrid;
@@ -131,7 +134,16 @@ private:
     int computeCellFontSize(wxDC& dc);
     void drawCells(wxDC& dc);
     void drawSelectionFrame(wxDC& dc) const;
-    void drawCentred(wxDC& dc, const wxString& text, int row, int column) const;
+    void drawCentred(wxDC& dc, const wxString& text, int row, int column, const wxColour& colour);
+    // One character of the cell font in one colour, drawn once and then copied: a cell text
+    // drawn through the toolkit is laid out anew every time, which costs the most of a paint.
+    struct Glyph
+    {
+        wxGraphicsBitmap bitmap;
+        int advance = 0;
+        int width = 0;
+    };
+    const Glyph& glyph(wxDC& dc, wxUniChar c, const wxColour& colour);
     double shownValue(const RTCellAccumulator& acc) const;
     wxColour colourFromMap(double value) const;
     static wxColour colourFromRGB(double rgb);
@@ -177,6 +189,10 @@ private:
     wxString m_checkedFormatText;
     GaugeNumberFormat m_checkedFormat;
     wxBitmap m_buffer;
+    std::map<std::pair<wxUniChar::value_type, wxUint32>, Glyph> m_glyphs;
+    // The cell font the glyphs and the line height belong to.
+    int m_glyphPointSize = 0;
+    int m_lineHeight = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

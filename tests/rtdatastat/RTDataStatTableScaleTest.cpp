@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 
 #include <initializer_list>
 #include <limits>
@@ -182,4 +184,88 @@ TEST_F(StatTableScale, AColourMapBlendsBetweenItsThresholdsUntilThePaletteComesB
     m_table->setDefaultPalette();
     EXPECT_EQ(rgb(m_table->cellColour(50)), std::make_tuple(224, 224, 32));
     EXPECT_EQ(rgb(m_table->cellColour(0)), std::make_tuple(32, 64, 255));
+}
+
+namespace
+{
+// The paint itself, into an image of the panel's size.
+class PaintedTable : public RTDataStatTable
+{
+public:
+    using RTDataStatTable::RTDataStatTable;
+    wxImage painted()
+    {
+        wxBitmap bitmap(GetClientSize());
+        {
+            wxMemoryDC dc(bitmap);
+            paint(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+};
+
+// Pixels neither white nor the panel colour: lines and text.
+int inked(const wxImage& image, const wxColour& panel)
+{
+    int n = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            const wxColour c(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+            n += c != *wxWHITE && c != panel;
+        }
+    return n;
+}
+} // namespace
+
+TEST(StatTableSmall, APanelTooSmallForTextOrCellsPaintsWithoutIt)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "small");
+    RTCellStatGrid grid(8, 10);
+    (*grid.getCell(0, 0))(5.0, ba::weight = 1.0);
+    struct Case
+    {
+        const char* name;
+        wxSize size;
+        bool cells;
+    };
+    // 3 x 2 pixel cells take no text at any point size; 15 x 12 pixels leave no cell at all.
+    for (const Case& c : {Case{"cells without text", {60, 40}, true}, Case{"no cells", {15, 12}, false}})
+    {
+        SCOPED_TRACE(c.name);
+        auto* table = new PaintedTable(frame, c.size, labels(10), labels(8), "veTable", false);
+        table->m_formatOverride = "%.1f";
+        table->setPanelColour(*wxBLUE);
+        table->setStatGrid(&grid);
+        EXPECT_EQ(table->getCellWidth() > 0, c.cells);
+        const wxImage image = table->painted();
+        if (!c.cells)
+        {
+            EXPECT_EQ(inked(image, *wxBLUE), 0);
+        }
+        else
+        {
+            // The fill of the one cell with a sample is all there is inside it: no glyph.
+            const wxRect r = table->cellRect(0, 0);
+            const wxColour fill(image.GetRed(r.x, r.y), image.GetGreen(r.x, r.y), image.GetBlue(r.x, r.y));
+            for (int y = r.y; y < r.GetBottom(); ++y)
+                for (int x = r.x; x < r.GetRight(); ++x)
+                    EXPECT_EQ(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), fill);
+        }
+        table->Destroy();
+    }
+    frame->Destroy();
+}
+
+TEST(StatTableSmall, EmptyLabelListsGiveATableWithoutCells)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "no labels");
+    auto* table = new PaintedTable(frame, wxSize(200, 100), wxArrayString(), wxArrayString(), "veTable", false);
+    EXPECT_EQ(table->getRows(), 0);
+    EXPECT_EQ(table->getColumns(), 0);
+    table->markCellFixed(0, 0);
+    EXPECT_FALSE(table->isCellFixed(0, 0));
+    const wxImage image = table->painted();
+    EXPECT_EQ(image.GetWidth(), 200);
+    frame->Destroy();
 }
