@@ -468,3 +468,28 @@ TEST_F(StatTableWindow, InFixModeTFixesAndTheMenuOpensOnlyOverACell)
     EXPECT_EQ(m_passedOn.size(), passed);
     EXPECT_TRUE(m_modals.shown.empty());
 }
+
+// The real popup menu, answered through X while it runs its own loop: the choice comes back as
+// the user's, and a menu nobody answers is closed so that the test cannot hang.
+TEST_F(StatTableWindow, ThePopupMenuChosenThroughXReportsTheStatistic)
+{
+    ASSERT_NO_FATAL_FAILURE(open(false));
+    auto* plain = new RTDataStatTable(m_table->GetParent(), wxSize(500, 300), labels(10, 500, 500),
+                                      labels(8, 160, -20), "veTable", false);
+    m_table->Hide();
+    plain->SetPosition(wxPoint(0, 0));
+    plain->addObserver(&m_listener);
+    plain->SetFocus();
+    EventPump::forMs(200);
+    const wxRect r = plain->cellRect(1, 1);
+    ASSERT_TRUE(CanvasProbes::pointTo(plain, r.GetPosition() + r.GetSize() / 2));
+    // Down to the fifth entry and choose it; Escape afterwards in case nothing took the keys.
+    ASSERT_EQ(std::system("(sleep 0.8; xdotool key Down key Down key Down key Down key Down key Return; "
+                          "sleep 1.5; xdotool key Escape) >/dev/null 2>&1 &"),
+              0);
+    ASSERT_TRUE(CanvasProbes::xdotool("click 3"));
+    EventPump::until([this] { return !m_listener.told.empty(); }, 4000);
+    EventPump::forMs(2000);
+    EXPECT_EQ(takeTold(), (std::vector<Told>{{42, 4}}));
+    EXPECT_EQ(plain->getStatistic(), STAT_MEAN);
+}
