@@ -1,15 +1,21 @@
 #include "rtdatastat/RTCellStatGrid.h"
 #include "rtdatastat/RTDataStatTable.h"
 
+#include "common/QuorContext.h"
+#include "common/QuorContextHelper.h"
+#include "widgets/GaugeDescManager.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <limits>
 #include <tuple>
+#include <vector>
 
 namespace ba = boost::accumulators;
 
@@ -267,5 +273,90 @@ TEST(StatTableSmall, EmptyLabelListsGiveATableWithoutCells)
     EXPECT_FALSE(table->isCellFixed(0, 0));
     const wxImage image = table->painted();
     EXPECT_EQ(image.GetWidth(), 200);
+    frame->Destroy();
+}
+
+namespace
+{
+// The descriptor store as the program publishes it, answering the three fields the grid reads.
+class FormatStore : public GaugeDescManager
+{
+public:
+    wxVariant GetGaugeDescFieldBySymbolName(const wxString& symbolName, const wxString& column) override
+    {
+        asked.push_back(symbolName + "." + column);
+        if (column == "numformat")
+            return format.empty() ? wxVariant() : wxVariant(format);
+        if (column == "Lo")
+            return wxVariant(0.0);
+        if (column == "Hi")
+            return wxVariant(100.0);
+        return wxVariant();
+    }
+    wxString format;
+    std::vector<wxString> asked;
+};
+
+struct PublishedStore
+{
+    PublishedStore()
+    {
+        if (QuorContext::getInstance() == nullptr)
+            QuorContext::createInstance();
+        QuorContextHelper::setObject("GaugeDescManager", &store);
+    }
+    ~PublishedStore() { QuorContextHelper::setObject("GaugeDescManager", nullptr); }
+    FormatStore store;
+};
+
+bool inkIn(const wxImage& image, const wxRect& r)
+{
+    const wxColour fill(image.GetRed(r.x, r.y), image.GetGreen(r.x, r.y), image.GetBlue(r.x, r.y));
+    for (int y = r.y; y < r.GetBottom(); ++y)
+        for (int x = r.x; x < r.GetRight(); ++x)
+            if (wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) != fill)
+                return true;
+    return false;
+}
+} // namespace
+
+TEST(StatTableFormat, CellValuesTakeTheDescriptorFormatUnlessTheOwnerOverridesIt)
+{
+    PublishedStore published;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "formats");
+    auto* table = new PaintedTable(frame, wxSize(500, 300), labels(10), labels(8), "veTable", false);
+    RTCellStatGrid grid(8, 10);
+    (*grid.getCell(2, 2))(12.25, ba::weight = 1.0);
+    table->setStatGrid(&grid);
+
+    struct Case
+    {
+        const char* name;
+        wxString stored;
+        wxString override;
+        bool text;
+    };
+    const Case cases[] = {
+        // Without any format the value has no text; an empty cell keeps its "N/A".
+        {"none", "", "", false},
+        {"the descriptor's", "%.2f", "", true},
+        {"the owner's over none", "", "%.1f", true},
+        // A stored format that would read a text argument is not handed to printf as it is.
+        {"a refused one", "%s", "", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        published.store.format = c.stored;
+        published.store.asked.clear();
+        table->m_formatOverride = c.override;
+        const wxImage image = table->painted();
+        EXPECT_EQ(inkIn(image, table->cellRect(2, 2)), c.text);
+        EXPECT_TRUE(inkIn(image, table->cellRect(5, 5)));
+        EXPECT_NE(std::find(published.store.asked.begin(), published.store.asked.end(), "veTable.Lo"),
+                  published.store.asked.end());
+        EXPECT_NE(std::find(published.store.asked.begin(), published.store.asked.end(), "veTable.Hi"),
+                  published.store.asked.end());
+    }
     frame->Destroy();
 }

@@ -13,6 +13,7 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <string>
@@ -492,4 +493,25 @@ TEST_F(StatTableWindow, ThePopupMenuChosenThroughXReportsTheStatistic)
     EventPump::forMs(2000);
     EXPECT_EQ(takeTold(), (std::vector<Told>{{42, 4}}));
     EXPECT_EQ(plain->getStatistic(), STAT_MEAN);
+}
+
+// A cursor placed from outside does not keep the focus: the window that had it gets it back
+// once, and the next focus stays.
+TEST_F(StatTableWindow, AfterACursorMoveFromOutsideTheFocusGoesBackOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(open(false));
+    auto* other = new wxTextCtrl(m_table->GetParent(), wxID_ANY, "", wxPoint(0, 300), wxSize(100, 20));
+    other->SetFocus();
+    ASSERT_TRUE(EventPump::until([other] { return wxWindow::FindFocus() == other; }, 2000));
+
+    m_table->moveCursorToPosition(3, 1);
+    EXPECT_EQ(takeTold(), (std::vector<Told>{{21, 13}}));
+    m_table->SetFocus();
+    EventPump::forMs(200);
+    EXPECT_EQ(wxWindow::FindFocus(), other);
+
+    m_table->SetFocus();
+    EXPECT_TRUE(EventPump::until([this] { return wxWindow::FindFocus() == m_table; }, 2000));
+    EventPump::forMs(200);
+    EXPECT_EQ(wxWindow::FindFocus(), m_table);
 }
