@@ -27,3 +27,9 @@ void Observable::notifyObservers(int value, int total)
     for (size_t i = 0; i < m_observers.size(); ++i)
         m_observers[i]->notify(value, total);
 }
+
+void Observable::notifyObservers(int code, void* sender)
+{
+    for (size_t i = 0; i < m_observers.size(); ++i)
+        m_observers[i]->notify(code, sender);
+}

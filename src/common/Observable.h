@@ -21,6 +21,7 @@ protected:
     // By index: a listener may add or remove listeners while it is told.
     void notifyObservers(int value);
     void notifyObservers(int value, int total);
+    void notifyObservers(int code, void* sender);
 
     std::vector<ObserverBase*> m_observers;
 };
