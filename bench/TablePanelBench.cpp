@@ -14,10 +14,11 @@
 namespace
 {
 // A 32 x 32 int panel with headers in a shown frame, painted onto a memory DC of its size:
-// what a paint event costs short of the buffered DC's copy to the screen.
+// what a paint event costs short of the buffered DC's copy to the screen. Sizes: the
+// analyser's VE panel (500 x 260) and one filling most of a 1280 x 1024 screen.
 struct Shown
 {
-    Shown()
+    Shown(int width, int height)
     {
         DirHelper::init(TB_BENCH_PROGRAM_DIR);
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(900, 760));
@@ -29,7 +30,7 @@ struct Shown
             x.Add(500 + i * 250);
             y.Add(200 - i * 6);
         }
-        panel = new TablePanel<int>(parent, 858, 726, x, y, true, true);
+        panel = new TablePanel<int>(parent, width, height, x, y, true, true);
         panel->getWeights()->fill(20);
         for (unsigned r = 0; r < 32; ++r)
             for (unsigned c = 0; c < 32; ++c)
@@ -38,7 +39,7 @@ struct Shown
         panel->setCellFill(3, 4, wxColour(0, 180, 0));
         frame->Show();
         wxTheApp->Yield(true);
-        screen = new wxBitmap(858, 726, 24);
+        screen = new wxBitmap(width, height, 24);
         dc = new wxMemoryDC(*screen);
         panel->m_fullRedraw = true;
         panel->paintTo(*dc);
@@ -59,20 +60,20 @@ struct Shown
 
 void BM_TablePanelFullRedraw32x32(benchmark::State& state)
 {
-    Shown shown;
+    Shown shown(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state)
     {
         shown.panel->m_fullRedraw = true;
         shown.panel->paintTo(*shown.dc);
     }
 }
-BENCHMARK(BM_TablePanelFullRedraw32x32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TablePanelFullRedraw32x32)->Args({500, 260})->Args({858, 726})->Unit(benchmark::kMillisecond);
 
 // The operating point moves by a fraction of a cell: the old and the new 3 x 3 block are
 // repainted into the kept picture.
 void BM_TablePanelCursorCells(benchmark::State& state)
 {
-    Shown shown;
+    Shown shown(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int x = 2000;
     int step = 37;
     for (auto _ : state)
@@ -85,12 +86,12 @@ void BM_TablePanelCursorCells(benchmark::State& state)
         shown.panel->drawDirtyCells(picture);
     }
 }
-BENCHMARK(BM_TablePanelCursorCells)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TablePanelCursorCells)->Args({500, 260})->Args({858, 726})->Unit(benchmark::kMicrosecond);
 
 // The same, with the copy of the whole picture onto the DC that a paint adds.
 void BM_TablePanelCursorPaint(benchmark::State& state)
 {
-    Shown shown;
+    Shown shown(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     int x = 2000;
     int step = 37;
     for (auto _ : state)
@@ -102,7 +103,7 @@ void BM_TablePanelCursorPaint(benchmark::State& state)
         shown.panel->paintTo(*shown.dc);
     }
 }
-BENCHMARK(BM_TablePanelCursorPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TablePanelCursorPaint)->Args({500, 260})->Args({858, 726})->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -504,7 +504,7 @@ template <typename T>
 void TablePanelBase<T>::OnPaint(wxPaintEvent&)
 {
     wxBufferedPaintDC dc(this);
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.SetBackground(wxBrush(m_headerColour));
     dc.Clear();
     paintTo(dc);
 }
