@@ -14,7 +14,9 @@
 
 #include <cstdlib>
 
-// Counts the paints that reach the handler.
+// Counts the repaint requests and the paints that reach the handler. Other programs' windows
+// on the shared display can expose the panel at any time, so only the requests say whether
+// an operation asked for a paint.
 template <typename T>
 class CountingTablePanel : public TablePanel<T>
 {
@@ -25,7 +27,13 @@ public:
         ++paints;
         TablePanel<T>::OnPaint(event);
     }
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override
+    {
+        ++refreshes;
+        TablePanel<T>::Refresh(eraseBackground, rect);
+    }
     int paints = 0;
+    int refreshes = 0;
 };
 
 inline wxArrayInt axisOf(std::initializer_list<int> values)

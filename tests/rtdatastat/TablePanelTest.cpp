@@ -279,26 +279,26 @@ TEST_F(TablePanelTest, MinimumAndMaximumCoverEveryCell)
     EXPECT_DOUBLE_EQ(doubles->m_maxValue, 8.25);
 }
 
-TEST_F(TablePanelTest, RepaintRequestsOfNothingOrWrongAxesDoNotPaint)
+TEST_F(TablePanelTest, RepaintRequestsOfNothingOrWrongAxesAskForNoPaint)
 {
     auto* panel = makePanel<int>(true);
     show();
     ASSERT_TRUE(EventPump::until([&] { return panel->paints > 0 && !panel->m_fullRedraw; }));
-    EventPump::forMs(50);
-    const int paints = panel->paints;
+    const int refreshes = panel->refreshes;
 
     panel->refreshCells(CellIndexSet());
     panel->setAxes(axisOf({1, 2, 3}), axisOf({3, 2, 1}));
     panel->setAxes(axisOf({1, 2, 3, 4}), axisOf({2, 1}));
     panel->refreshCell(3, 0);
     panel->refreshCell(0, 4);
-    EventPump::forMs(150);
-    EXPECT_EQ(panel->paints, paints);
+    EXPECT_EQ(panel->refreshes, refreshes);
     EXPECT_TRUE(panel->m_dirtyCells.empty());
     EXPECT_FALSE(panel->m_fullRedraw);
     EXPECT_EQ(panel->m_xAxis[0], 1000);
 
+    const int paints = panel->paints;
     panel->refreshCell(2, 3);
+    EXPECT_EQ(panel->refreshes, refreshes + 1);
     EXPECT_EQ(panel->m_dirtyCells, (CellIndexSet{11}));
     ASSERT_TRUE(EventPump::until([&] { return panel->paints > paints; }));
 
