@@ -17,11 +17,11 @@
 
 namespace
 {
-const wxColour kGrey(160, 160, 160, 255);
-const wxColour kBlack(0, 0, 0, 255);
-const wxColour kClear(0, 0, 0, 0);
+const wxColour kPanelGrey(160, 160, 160, 255);
+const wxColour kPanelBlack(0, 0, 0, 255);
+const wxColour kPanelClear(0, 0, 0, 0);
 
-int floorDiv(int value, int divisor)
+int pitchFloor(int value, int divisor)
 {
     int q = value / divisor;
     if ((value % divisor != 0) && ((value < 0) != (divisor < 0)))
@@ -29,25 +29,25 @@ int floorDiv(int value, int divisor)
     return q;
 }
 
-// Row x column count + column in unsigned arithmetic, so (-1, c) and (r, -1) give indexes
-// whose row lies beyond any table.
-int cellIndex(int row, int column, int columnCount)
+// Row x column count + column in unsigned arithmetic: (-1, c) gives an index whose row lies
+// beyond any table, (r, -1) the last cell of row r - 1, which is then only drawn once more.
+int panelCellIndex(int row, int column, int columnCount)
 {
     return static_cast<int>(static_cast<unsigned>(row) * static_cast<unsigned>(columnCount) +
                             static_cast<unsigned>(column));
 }
 
-int channelBetween(int c1, int c2, double f)
+int scaleChannel(int c1, int c2, double f)
 {
     const double step = (c1 - c2) * f;
     return c1 - (std::isfinite(step) ? static_cast<int>(step) : 0);
 }
 
-wxColour between(const wxColour& c1, const wxColour& c2, double f)
+wxColour scaleBetween(const wxColour& c1, const wxColour& c2, double f)
 {
-    return wxColour(static_cast<unsigned char>(channelBetween(c1.Red(), c2.Red(), f)),
-                    static_cast<unsigned char>(channelBetween(c1.Green(), c2.Green(), f)),
-                    static_cast<unsigned char>(channelBetween(c1.Blue(), c2.Blue(), f)), 255);
+    return wxColour(static_cast<unsigned char>(scaleChannel(c1.Red(), c2.Red(), f)),
+                    static_cast<unsigned char>(scaleChannel(c1.Green(), c2.Green(), f)),
+                    static_cast<unsigned char>(scaleChannel(c1.Blue(), c2.Blue(), f)), 255);
 }
 } // namespace
 
@@ -77,9 +77,9 @@ TablePanelBase<T>::TablePanelBase(wxWindow* parent, int width, int height, const
     m_minMaxValid = false;
     m_headerColour = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     m_cellColourMatrix = new QuorMatrix<wxColour>(static_cast<unsigned>(std::max(m_rowCount, 0)),
-                                                  static_cast<unsigned>(std::max(m_columnCount, 0)), kBlack);
+                                                  static_cast<unsigned>(std::max(m_columnCount, 0)), kPanelBlack);
     for (int i = 0; i < m_rowCount * m_columnCount; ++i)
-        m_cellColourMatrix->setValue(static_cast<unsigned>(i), kBlack);
+        m_cellColourMatrix->setValue(static_cast<unsigned>(i), kPanelBlack);
     setDefaultColourScale();
     Bind(wxEVT_PAINT, [this](wxPaintEvent& event) { OnPaint(event); });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) { OnSize(event); });
@@ -229,7 +229,7 @@ void TablePanelBase<T>::setDefaultColourScale()
 template <typename T>
 void TablePanelBase<T>::setCellText(unsigned row, unsigned column, const wxString& text)
 {
-    const int index = cellIndex(static_cast<int>(row), static_cast<int>(column), m_columnCount);
+    const int index = panelCellIndex(static_cast<int>(row), static_cast<int>(column), m_columnCount);
     if (text.empty())
         m_cellTexts.erase(index);
     else
@@ -239,7 +239,7 @@ void TablePanelBase<T>::setCellText(unsigned row, unsigned column, const wxStrin
 template <typename T>
 void TablePanelBase<T>::setCellFill(unsigned row, unsigned column, const wxColour& colour)
 {
-    const int index = cellIndex(static_cast<int>(row), static_cast<int>(column), m_columnCount);
+    const int index = panelCellIndex(static_cast<int>(row), static_cast<int>(column), m_columnCount);
     if (colour == wxNullColour)
         m_cellFillColours.erase(index);
     else
@@ -344,7 +344,7 @@ void TablePanelBase<T>::setOperatingPoint(int x, int y)
 {
     CellIndexSet cells;
     for (const TableCell& cell : m_cursorCells)
-        cells.insert(cellIndex(cell.x, cell.y, m_columnCount));
+        cells.insert(panelCellIndex(cell.x, cell.y, m_columnCount));
     unsigned row = 0;
     unsigned column = 0;
     locateOperatingPoint(x, y, row, column);
@@ -359,7 +359,7 @@ void TablePanelBase<T>::setOperatingPoint(int x, int y)
     for (int i = 0; i < 9; ++i)
     {
         m_cursorCells[i] = block[i];
-        cells.insert(cellIndex(block[i].x, block[i].y, m_columnCount));
+        cells.insert(panelCellIndex(block[i].x, block[i].y, m_columnCount));
     }
     refreshCells(cells);
 }
@@ -381,7 +381,7 @@ void TablePanelBase<T>::refreshCell(unsigned row, unsigned column)
     if (row >= static_cast<unsigned>(m_rowCount) || column >= static_cast<unsigned>(m_columnCount))
         return;
     CellIndexSet cells;
-    cells.insert(cellIndex(static_cast<int>(row), static_cast<int>(column), m_columnCount));
+    cells.insert(panelCellIndex(static_cast<int>(row), static_cast<int>(column), m_columnCount));
     refreshCells(cells);
 }
 
@@ -411,8 +411,8 @@ TableCell TablePanelBase<T>::hitTest(int x, int y)
         x -= m_cellWidth + 2;
         y -= m_cellHeight + 2;
     }
-    const int column = floorDiv(x, m_cellWidth + 2);
-    const int row = floorDiv(y, m_cellHeight + 2);
+    const int column = pitchFloor(x, m_cellWidth + 2);
+    const int row = pitchFloor(y, m_cellHeight + 2);
     if (column >= 0 && column < m_columnCount && row >= 0 && row < m_rowCount)
         return TableCell{row, column};
     return NO_TABLE_CELL;
@@ -478,7 +478,7 @@ template <typename T>
 bool TablePanelBase<T>::cellLook(int row, int column, wxColour& fill, wxString& text, wxColour& textColour,
                                  bool& drawText)
 {
-    const int index = cellIndex(row, column, m_columnCount);
+    const int index = panelCellIndex(row, column, m_columnCount);
     const auto ownText = m_cellTexts.find(index);
     const wxString own = ownText != m_cellTexts.end() ? ownText->second : wxString();
     const auto ownFill = m_cellFillColours.find(index);
@@ -496,7 +496,7 @@ bool TablePanelBase<T>::cellLook(int row, int column, wxColour& fill, wxString& 
     text = !own.empty() ? own : m_noDataText;
     if (text.empty())
         drawText = false;
-    textColour = kGrey;
+    textColour = kPanelGrey;
     return false;
 }
 
@@ -532,7 +532,7 @@ void TablePanelBase<T>::paintTo(wxDC& dc)
         delete m_bitmap;
         m_bitmap = nullptr;
         delete m_agg;
-        m_agg = new wxAgg2(m_panelWidth, m_panelHeight, kClear);
+        m_agg = new wxAgg2(m_panelWidth, m_panelHeight, kPanelClear);
         if (wxAggBrush* brush = m_agg->getBrush())
             brush->setStyle(wxAggBrush::STYLE_SOLID);
         m_agg->setBrush(*wxWHITE_BRUSH);
@@ -614,7 +614,7 @@ void TablePanelBase<T>::drawHeaders()
     {
         const double x = c * (w + 2);
         drawBevel(wxRealRect(x, 0, w + 2, h + 2));
-        m_agg->setPenColour(kBlack);
+        m_agg->setPenColour(kPanelBlack);
         if (c >= 1 && c - 1 < xCount)
         {
             const wxString text = wxString::Format("%d", m_xAxis[c - 1]);
@@ -629,7 +629,7 @@ void TablePanelBase<T>::drawHeaders()
     {
         const double y = r * (h + 2);
         drawBevel(wxRealRect(0, y, w + 2, h + 2));
-        m_agg->setPenColour(kBlack);
+        m_agg->setPenColour(kPanelBlack);
         if (r - 1 < yCount)
         {
             const wxString text = wxString::Format("%d", m_yAxis[r - 1]);
@@ -664,7 +664,7 @@ void TablePanelBase<T>::drawCells()
             wxColour textColour;
             bool drawText = false;
             cellLook(r, c, fill, text, textColour, drawText);
-            m_agg->setPenColour(m_drawCellBorders ? kGrey : fill);
+            m_agg->setPenColour(m_drawCellBorders ? kPanelGrey : fill);
             m_agg->setBrushColour(fill);
             m_agg->drawRect(X, Y, w + 2, h + 2);
             if (!drawText)
@@ -685,7 +685,7 @@ void TablePanelBase<T>::drawDirtyCells(wxDC& dc)
     const int w = m_cellWidth;
     const int h = m_cellHeight;
     const int offset = headerOffset();
-    wxAgg2 cell(w + 2, h + 2, kClear);
+    wxAgg2 cell(w + 2, h + 2, kPanelClear);
     selectFace(cell, m_fontSize);
     if (wxAggBrush* brush = cell.getBrush())
         brush->setStyle(wxAggBrush::STYLE_SOLID);
@@ -697,14 +697,14 @@ void TablePanelBase<T>::drawDirtyCells(wxDC& dc)
         const unsigned column = static_cast<unsigned>(index) % columns;
         if (row >= static_cast<unsigned>(m_rowCount))
             continue;
-        const wxColour border = (current >= 0 && index == current) ? kBlack : kGrey;
+        const wxColour border = (current >= 0 && index == current) ? kPanelBlack : kPanelGrey;
         wxColour fill;
         wxString text;
         wxColour textColour;
         bool drawText = false;
         cellLook(static_cast<int>(row), static_cast<int>(column), fill, text, textColour, drawText);
         // A fill with alpha must not show the cell drawn before.
-        cell.setBackground(kClear);
+        cell.setBackground(kPanelClear);
         cell.setBrushColour(fill);
         cell.setPenColour(m_drawCellBorders ? border : fill);
         cell.drawRect(0, 0, w + 2, h + 2);
@@ -727,7 +727,7 @@ void TablePanelBase<T>::drawCursor(wxDC& dc)
         return;
     const int row = std::min(static_cast<int>(m_cursorRowPos), m_rowCount - 1);
     const int column = std::min(static_cast<int>(m_cursorColumnPos), m_columnCount - 1);
-    const int index = cellIndex(row, column, m_columnCount);
+    const int index = panelCellIndex(row, column, m_columnCount);
     const auto ownFill = m_cellFillColours.find(index);
     const T weight = m_weightMatrix != nullptr ? m_weightMatrix->getValue(row, column) : T();
     wxColour colour;
@@ -745,7 +745,7 @@ void TablePanelBase<T>::drawCursor(wxDC& dc)
     const int d = std::min(m_cellWidth, m_cellHeight);
     if (d <= 0)
         return;
-    wxAgg2 disc(d, d, kClear);
+    wxAgg2 disc(d, d, kPanelClear);
     if (wxAggBrush* brush = disc.getBrush())
         brush->setStyle(wxAggBrush::STYLE_SOLID);
     disc.setBrushColour(colour);
@@ -790,7 +790,7 @@ wxColour TablePanelBase<T>::scaleColour(double value)
     const size_t i = std::min(static_cast<size_t>(position), n - 1);
     const size_t j = std::min(i + 1, n - 1);
     const float f = position - static_cast<float>(i);
-    return between(m_scaleColours[i], m_scaleColours[j], f);
+    return scaleBetween(m_scaleColours[i], m_scaleColours[j], f);
 }
 
 template <typename T>
@@ -812,7 +812,7 @@ wxColour TablePanelBase<T>::customScaleColour(double value)
         i = k;
     }
     const double t = (value - m_scaleValues[i]) / (m_scaleValues[i + 1] - m_scaleValues[i]);
-    return between(rgbToColour(m_scaleRgb[i]), rgbToColour(m_scaleRgb[i + 1]), t);
+    return scaleBetween(rgbToColour(m_scaleRgb[i]), rgbToColour(m_scaleRgb[i + 1]), t);
 }
 
 template <typename T>
@@ -830,7 +830,7 @@ wxColour TablePanelBase<T>::rgbToColour(double rgb)
 template <typename T>
 wxColour TablePanelBase<T>::getCellColour(unsigned row, unsigned column)
 {
-    const int index = cellIndex(static_cast<int>(row), static_cast<int>(column), m_columnCount);
+    const int index = panelCellIndex(static_cast<int>(row), static_cast<int>(column), m_columnCount);
     const auto ownFill = m_cellFillColours.find(index);
     if (ownFill != m_cellFillColours.end())
         return ownFill->second;
