@@ -905,7 +905,7 @@ void wxAgg2::drawInsetShadow(int count, int alpha, const wxRect& rect, const wxC
 
 namespace
 {
-using FontManager = agg::font_cache_manager<wxAggFont::Engine>;
+using FontManager = wxAggFont::GlyphCache;
 
 // The pen walk shared by drawing and measuring. glyphStep(glyph, x, y) runs for each glyph
 // at its pen position, after kerning, with the cache's adaptors set to it; it returns false
@@ -974,7 +974,7 @@ wxRealRect wxAgg2::drawText(double x, double y, const wxString& text, double ang
     applyClip();
     wxAggFont::Engine& engine = font->getEngine();
     engine.transform(agg::trans_affine() * agg::trans_affine_rotation(angle * kPi / 180.0));
-    FontManager manager(engine);
+    FontManager& manager = font->getGlyphCache();
     using Curves = agg::conv_curve<FontManager::path_adaptor_type>;
     Curves curves(manager.path_adaptor());
     curves.approximation_scale(2.0);
@@ -1016,7 +1016,7 @@ wxRealRect wxAgg2::getPartialTextExtents(const wxString& text, RealRectArray& re
         return wxZeroRealRect;
     wxAggFont::Engine& engine = font->getEngine();
     engine.transform(agg::trans_affine() * agg::trans_affine_rotation(angle * kPi / 180.0));
-    FontManager manager(engine);
+    FontManager& manager = font->getGlyphCache();
     const double height = engine.height();
     double tallest = 0.0;
     double penX = x;
