@@ -52,6 +52,7 @@
 #include "editors/MVG_EditorLauncher.h"
 #include "editors/MVG_ProfilesEditor.h"
 #include "editors/NewGaugeDescriptorDialog.h"
+#include "editors/OutputChannelsCfg.h"
 #include "editors/QuorFlagDescEditor.h"
 #include "editors/TPSCalibrationWizard.h"
 #include "editors/WBO2CalibrationDialog.h"
@@ -985,6 +986,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnSaveEepromCfg", &MainFrame::OnSaveEepromCfg},
         {"OnCalculationModelAnalysis", &MainFrame::OnCalculationModelAnalysis},
         {"OnDevTriggerFrameCreator", &MainFrame::OnDevTriggerFrameCreator},
+        {"OnOutputChannelsConfig", &MainFrame::OnOutputChannelsConfig},
         {"OnExit", &MainFrame::OnExit},
         {"OnFullScreen", &MainFrame::OnFullScreen},
         {"OnGaugeGroupTest", &MainFrame::OnGaugeGroupTest},
@@ -1118,6 +1120,33 @@ void MainFrame::OnWinceTest3(wxCommandEvent&) {}
 void MainFrame::OnDevTriggerFrameCreator(wxCommandEvent&)
 {
     TriggerFrameCreator::run(this);
+}
+
+void MainFrame::OnOutputChannelsConfig(wxCommandEvent&)
+{
+    const wxString title = "Output channels configuration";
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* open = dynamic_cast<wxTopLevelWindow*>(window))
+            if (open->GetTitle() == title && !open->IsBeingDeleted())
+            {
+                open->Raise();
+                open->SetFocus();
+                return;
+            }
+    // Owned by this window, so the panel never outlives the configuration image it edits.
+    auto* frame = new wxFrame(this, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                              wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxRESIZE_BORDER | wxCLIP_CHILDREN);
+    MTConfigData* description = MTConfigData::getGlobal();
+    CommandRequestBase* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    auto* panel = new OutputChannelsCfg(frame, m_stDataMgr, device, description ? &description->getSymbolMgr() : nullptr,
+                                        nullptr, nullptr);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(panel, 1, wxALL | wxEXPAND, 0);
+    frame->SetSizer(sizer);
+    sizer->Fit(frame);
+    frame->Show();
+    if (m_stDataMgr)
+        m_stDataMgr->refreshViewers();
 }
 
 void MainFrame::OnExit(wxCommandEvent&)
