@@ -84,6 +84,8 @@ TEST_F(MainFrameLockToolsTest, ToolsMenuOpensTheFourLockFramesBesideTheirGauges)
 {
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(opened) << server.error();
+    for (const char* handler : {"OnIgnitionLock", "OnIacLock", "OnIacControl", "OnTachometerLock"})
+        EXPECT_TRUE(MainFrame::hasHandlerBody(handler)) << handler;
     start();
     ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
     const struct
