@@ -42,7 +42,8 @@ int RpmHistory::rate() const
     const int older = prevIndex(prevIndex(newest));
     if (m_times[newest] == m_times[older])
         return 0;
-    const double perSecond = double(m_values[newest] - m_values[older]) * 1000.0 /
+    // In real numbers: two samples far apart must not overflow the difference.
+    const double perSecond = (double(m_values[newest]) - double(m_values[older])) * 1000.0 /
                              double(m_times[newest] - m_times[older]);
     return LockCommandBuilder::saturated(perSecond);
 }

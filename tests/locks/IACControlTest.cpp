@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,14 @@ TEST(RpmHistoryTest, RateIsZeroUntilFourSamplesThenSpansThreeSamples)
     }
     EXPECT_EQ(RpmHistory::nextIndex(3), 0);
     EXPECT_EQ(RpmHistory::prevIndex(0), 3);
+
+    // Samples at the ends of the int range, as a garbled live value gives them.
+    for (int rpm : {INT_MIN, INT_MIN, INT_MAX, INT_MAX})
+    {
+        now += 1;
+        history.push(rpm);
+    }
+    EXPECT_EQ(history.rate(), INT_MAX);
 
     RpmHistory still;
     still.setClock([] { return 42L; });
