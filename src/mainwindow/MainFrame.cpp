@@ -110,6 +110,7 @@
 #include "realtime/SFloodProcess.h"
 #include "realtime/ConfigSwitchState.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "locks/IgnitionLockFrame.h"
 #include "rtdatastat/RTLiveAnalyzer.h"
 #include "setupwizard/ECUSetupWizard.h"
 #include "staticdata/STDataIOQuorCfg.h"
@@ -595,6 +596,7 @@ MainFrame::~MainFrame()
             calibrationFrames.push_back(child);
     for (wxWindow* child : calibrationFrames)
         delete child;
+    closeLockFrames();
     if (m_TaskBarIconApp)
     {
         m_TaskBarIconApp->RemoveIcon();
@@ -1012,6 +1014,10 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnWizards", &MainFrame::OnWizards},
         {"OnGaugeGroupsEditor", &MainFrame::OnGaugeGroupsEditor},
         {"OnAdvFrame", &MainFrame::OnAdvFrame},
+        {"OnIgnitionLock", &MainFrame::OnIgnitionLock},
+        {"OnIacLock", &MainFrame::OnIacLock},
+        {"OnIacControl", &MainFrame::OnIacControl},
+        {"OnTachometerLock", &MainFrame::OnTachometerLock},
         {"OnNewSymbolDescriptor", &MainFrame::OnNewSymbolDescriptor},
         {"OnFlagsDescriptorEditor", &MainFrame::OnFlagsDescriptorEditor},
         {"OnMultiGraphProfiles", &MainFrame::OnMultiGraphProfiles},
@@ -2122,6 +2128,7 @@ void MainFrame::OnClose(wxCloseEvent& event)
     Logger::logMessage(0, "MainFrame::OnClose()");
     saveWindowState();
     saveGaugeGroups();
+    closeLockFrames();
     // The link's worker ends while the program still runs its event loop.
     if (m_quorTuneController && m_quorTuneController->getDevice())
         m_quorTuneController->getDevice()->stopDevice(true);
@@ -3065,6 +3072,45 @@ void MainFrame::OnAdvFrame(wxCommandEvent& event)
     gauge.properties["showBorder"] = false;
     frame->addGaugePanel(gauge);
     frame->Show();
+}
+
+void MainFrame::OnIgnitionLock(wxCommandEvent&)
+{
+    IgnitionLockFrame::openTool(IgnitionLockFrame::TOOL_IGNITION_LOCK, this, m_rtDataMgr, lockCommands());
+}
+
+void MainFrame::OnIacLock(wxCommandEvent&)
+{
+    IgnitionLockFrame::openTool(IgnitionLockFrame::TOOL_IAC_LOCK, this, m_rtDataMgr, lockCommands());
+}
+
+void MainFrame::OnIacControl(wxCommandEvent&)
+{
+    IgnitionLockFrame::openTool(IgnitionLockFrame::TOOL_IAC_CONTROL, this, m_rtDataMgr, lockCommands());
+}
+
+void MainFrame::OnTachometerLock(wxCommandEvent&)
+{
+    IgnitionLockFrame::openTool(IgnitionLockFrame::TOOL_TACHOMETER_LOCK, this, m_rtDataMgr, lockCommands());
+}
+
+CommandRequestBase* MainFrame::lockCommands() const
+{
+    return m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+}
+
+void MainFrame::closeLockFrames()
+{
+    // Their releases go out while the link still runs.
+    std::vector<wxWindow*> lockFrames;
+    for (wxWindow* child : GetChildren())
+        if (dynamic_cast<IgnitionLockFrame*>(child) != nullptr)
+            lockFrames.push_back(child);
+    for (wxWindow* child : lockFrames)
+    {
+        wxPendingDelete.DeleteObject(child);
+        delete child;
+    }
 }
 
 // ---- Descriptor editors ------------------------------------------------------------------
