@@ -29,10 +29,8 @@ protected:
     // For dynamic creation: no window yet.
     TableEditorControlBase() = default;
 
-    double m_minValue = 0.0;
-    double m_maxValue = 0.0;
-    double m_rowAxisMin = 0.0;
-    double m_rowAxisMax = 0.0;
-    double m_colAxisMin = 0.0;
-    double m_colAxisMax = 0.0;
+    // Each limit beside its partner.
+    double m_minValue = 0.0, m_maxValue = 0.0;
+    double m_rowAxisMin = 0.0, m_rowAxisMax = 0.0;
+    double m_colAxisMin = 0.0, m_colAxisMax = 0.0;
 };
