@@ -64,6 +64,24 @@ public:
     wxString m_currentProfile;
 
 private:
+    // The measured text lines and the box around them, the arrow not counted.
+    struct BoxMetrics
+    {
+        wxArrayString lines;
+        DoubleObjArray widths;
+        double textWidth = 0.0;
+        double textHeight = 0.0;
+        double padding = 0.0;
+        double border = 0.0;
+        double margin = 0.0;
+        double arrow = 0.0;
+        long side = 0;
+        double width = 0.0;
+        double height = 0.0;
+    };
+    // What getSize and renderBitmap lay the bubble out from.
+    void measureBox(BoxMetrics& box);
+
     PropertyTable& current() { return m_profiles[m_currentProfile]; }
 
     std::map<wxString, PropertyTable> m_profiles;
