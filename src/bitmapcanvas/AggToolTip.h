@@ -69,15 +69,12 @@ private:
     {
         wxArrayString lines;
         DoubleObjArray widths;
-        double textWidth = 0.0;
-        double textHeight = 0.0;
-        double padding = 0.0;
-        double border = 0.0;
-        double margin = 0.0;
-        double arrow = 0.0;
+        // The text's extent, then the properties the box is laid out by.
+        double textWidth = 0.0, textHeight = 0.0;
+        double padding = 0.0, border = 0.0, margin = 0.0, arrow = 0.0;
         long side = 0;
-        double width = 0.0;
-        double height = 0.0;
+        // The box's own extent.
+        double width = 0.0, height = 0.0;
     };
     // What getSize and renderBitmap lay the bubble out from.
     void measureBox(BoxMetrics& box);

@@ -43,12 +43,10 @@ public:
     void setCaptureFlag(const std::atomic<bool>* flag) { m_captureFlag = flag; }
 
 private:
+    // The rebuilt time: its step, the records and "secl" changes so far, the seconds seen.
     double m_interval = 0.1;
-    unsigned m_recordCount = 0;
-    unsigned m_seclChanges = 0;
-    double m_time = 0.0;
-    double m_lastSecl = 0.0;
-    double m_currentSecl = 0.0;
+    unsigned m_recordCount = 0, m_seclChanges = 0;
+    double m_time = 0.0, m_lastSecl = 0.0, m_currentSecl = 0.0;
     int m_recordsSinceChange = 0;
     int m_captureLine = 0;
     InterpolateViewerData m_block;
