@@ -12,7 +12,7 @@
 #include "drawing/DrawHelper.h"
 #include "drawing/VariantToString.h"
 #include "common/SQLiteTransaction.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/MultiSymbolGaugeDesc.h"
 #include "widgets/MultiSymbolGaugeDescMgr.h"
