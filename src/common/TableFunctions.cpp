@@ -353,18 +353,5 @@ void dumpMatrix(const QuorMatrix<unsigned char>& matrix)
 
 void dumpMatrix(const QuorMatrix<double>& matrix)
 {
-    wxString text = wxString::Format("QuorMatrix<double>[%d][%d] dump\n", static_cast<int>(matrix.getRows()),
-                                     static_cast<int>(matrix.getColumns()));
-    for (unsigned row = 0; row < matrix.getRows(); ++row)
-    {
-        text += "\t\t";
-        for (unsigned column = 0; column < matrix.getColumns(); ++column)
-        {
-            if (column > 0)
-                text += ' ';
-            text += wxString::Format("%5.2f", matrix.getValue(row, column));
-        }
-        text += "\n";
-    }
-    wxLogMessage("%s", text);
+    QuorMatrix<double>::dump(matrix);
 }
