@@ -12,6 +12,14 @@ public:
     // notation; 0 when it holds no number.
     static double readNumber(std::istream& input);
 
+    // A number token's value; `next` makes the token after it current.
+    template <typename Next>
+    static double numberValue(double value, Next next)
+    {
+        next();
+        return value;
+    }
+
     // A named value: its own value, or, when "=" follows it, the value of the right side.
     // `next` reads the next token and gives it, `rightSide` reads an expression.
     template <typename Next, typename RightSide>

@@ -79,11 +79,7 @@ double Eval::prim(bool get)
     switch (m_token)
     {
     case TOKEN_NUMBER:
-    {
-        const double value = m_numberValue;
-        getToken();
-        return value;
-    }
+        return CalculatorLevels::numberValue(m_numberValue, [this] { getToken(); });
     case TOKEN_NAME:
     {
         const auto it = m_symbols.find(m_name);

@@ -145,11 +145,7 @@ double Evaluation::prim(bool get)
     switch (m_token)
     {
     case TOKEN_NUMBER:
-    {
-        const double value = m_numberValue;
-        getToken();
-        return value;
-    }
+        return CalculatorLevels::numberValue(m_numberValue, [this] { getToken(); });
     case TOKEN_NAME:
     {
         if (!m_variableTable)
