@@ -335,19 +335,12 @@ void OpenGLDrawer::drawLines(const RealPointArray& points, bool closed, const Co
         drawPolygon(points, colours);
         return;
     }
-    glBegin(GL_LINE_STRIP);
-    for (size_t i = 0; i < points.GetCount(); ++i)
-    {
-        if (const wxColour* c = colourAt(colours, i))
-            glColour(*c);
-        glVertex2d(points.Item(i).x, points.Item(i).y);
-    }
-    glEnd();
+    emitVertices(GL_LINE_STRIP, points, colours);
     if (!colours.IsEmpty())
         currentColour(m_penColour);
 }
 
-void OpenGLDrawer::sendVertices(unsigned int mode, const RealPointArray& points, const ColourArray& colours)
+void OpenGLDrawer::emitVertices(unsigned int mode, const RealPointArray& points, const ColourArray& colours)
 {
     glBegin(mode);
     for (size_t i = 0; i < points.GetCount(); ++i)
@@ -357,6 +350,11 @@ void OpenGLDrawer::sendVertices(unsigned int mode, const RealPointArray& points,
         glVertex2d(points.Item(i).x, points.Item(i).y);
     }
     glEnd();
+}
+
+void OpenGLDrawer::sendVertices(unsigned int mode, const RealPointArray& points, const ColourArray& colours)
+{
+    emitVertices(mode, points, colours);
     if (colours.GetCount() > 1)
         currentColour(m_penColour);
 }

@@ -153,6 +153,8 @@ private:
         int type;
     };
 
+    // The points between glBegin and glEnd, each with its colour where one is given.
+    void emitVertices(unsigned int mode, const RealPointArray& points, const ColourArray& colours);
     void sendVertices(unsigned int mode, const RealPointArray& points, const ColourArray& colours);
     void fillAndOutline(const RealPointArray& points, const ColourArray& colours);
     void currentColour(const OpenGLVector& c) const;
