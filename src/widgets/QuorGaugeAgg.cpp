@@ -409,19 +409,25 @@ void QuorGaugeAgg::drawValueText(wxDC& dc)
 {
     if (m_valueTextHeight == 0.0)
         return;
-    useTextFont(dc, m_valueTextHeight, theme().m_textValue);
-    drawPlacedText(dc, valueText(), m_gd->getValueAngle(), m_gd->getValuePos());
+    drawTextPart(dc, m_valueTextHeight, theme().m_textValue, valueText(), m_gd->getValueAngle(),
+                 m_gd->getValuePos());
     m_lastPaint.value = true;
-    dc.SetFont(m_baseFont);
 }
 
 void QuorGaugeAgg::drawUnitText(wxDC& dc)
 {
     if (m_unitTextHeight == 0.0)
         return;
-    useTextFont(dc, std::ceil(m_unitTextHeight), theme().m_textSuffix);
-    drawPlacedText(dc, unitText(), m_gd->getUnitAngle(), m_gd->getUnitPos());
+    drawTextPart(dc, std::ceil(m_unitTextHeight), theme().m_textSuffix, unitText(), m_gd->getUnitAngle(),
+                 m_gd->getUnitPos());
     m_lastPaint.unit = true;
+}
+
+void QuorGaugeAgg::drawTextPart(wxDC& dc, double size, const wxColour& colour, const wxString& text, int angle,
+                                int position)
+{
+    useTextFont(dc, size, colour);
+    drawPlacedText(dc, text, angle, position);
     dc.SetFont(m_baseFont);
 }
 

@@ -92,6 +92,8 @@ private:
     void useTextFont(wxDC& dc, double size, const wxColour& colour);
     // One line placed by angle and distance as placeText does.
     void drawPlacedText(wxDC& dc, const wxString& text, int angle, int position);
+    // One text in its font and colour, placed as drawPlacedText does; the base font after it.
+    void drawTextPart(wxDC& dc, double size, const wxColour& colour, const wxString& text, int angle, int position);
     void drawValueText(wxDC& dc);
     void drawUnitText(wxDC& dc);
     void drawTitle(wxDC& dc);
