@@ -714,13 +714,18 @@ void OpenGLDrawer::drawText(const wxString& text, double x, double y, double ang
         glScaled(1, -1, -1);
     }
     FTSimpleLayout layout;
+    setUpLayout(layout);
+    const std::wstring wide = text.ToStdWstring();
+    layout.Render(wide.c_str(), int(wide.size()), FTPoint(), FTGL::RENDER_ALL);
+    glPopMatrix();
+}
+
+void OpenGLDrawer::setUpLayout(FTSimpleLayout& layout) const
+{
     layout.SetAlignment(toAlignment(m_textAlignment));
     layout.SetFont(m_font);
     layout.SetLineLength(float(m_lineLength));
     layout.SetLineSpacing(float(m_lineSpacing));
-    const std::wstring wide = text.ToStdWstring();
-    layout.Render(wide.c_str(), int(wide.size()), FTPoint(), FTGL::RENDER_ALL);
-    glPopMatrix();
 }
 
 void OpenGLDrawer::drawText(double x, double y, const wxString& text, double angle)
@@ -733,10 +738,7 @@ wxRealSize OpenGLDrawer::getTextExtent(const wxString& text) const
     if (!m_font)
         return wxRealSize(-1, -1);
     FTSimpleLayout layout;
-    layout.SetAlignment(toAlignment(m_textAlignment));
-    layout.SetFont(m_font);
-    layout.SetLineLength(float(m_lineLength));
-    layout.SetLineSpacing(float(m_lineSpacing));
+    setUpLayout(layout);
     const std::wstring wide = text.ToStdWstring();
     const FTBBox box = layout.BBox(wide.c_str(), int(wide.size()), FTPoint());
     return wxRealSize(box.Upper().X() - box.Lower().X(), box.Upper().Y() - box.Lower().Y());
