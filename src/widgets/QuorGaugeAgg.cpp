@@ -423,6 +423,18 @@ void QuorGaugeAgg::drawUnitText(wxDC& dc)
     m_lastPaint.unit = true;
 }
 
+void QuorGaugeAgg::drawTextsAndNeedles(wxDC& dc)
+{
+    if (m_gd != nullptr)
+        drawValueText(dc);
+    drawGaugeNumbers(dc);
+    if (m_gd == nullptr)
+        return;
+    drawUnitText(dc);
+    drawTitle(dc);
+    drawNeedles(dc);
+}
+
 void QuorGaugeAgg::drawTextPart(wxDC& dc, double size, const wxColour& colour, const wxString& text, int angle,
                                 int position)
 {
@@ -513,15 +525,7 @@ void QuorGaugeAgg::render(wxDC& dc)
             dc.DrawBitmap(*m_background, 0, 0, true);
         try
         {
-            if (m_gd != nullptr)
-                drawValueText(dc);
-            drawGaugeNumbers(dc);
-            if (m_gd != nullptr)
-            {
-                drawUnitText(dc);
-                drawTitle(dc);
-                drawNeedles(dc);
-            }
+            drawTextsAndNeedles(dc);
         }
         catch (const std::bad_alloc&)
         {
@@ -535,17 +539,8 @@ void QuorGaugeAgg::render(wxDC& dc)
         if (m_backgroundDirty)
             updateGeometry();
         if (m_gd != nullptr)
-        {
             drawTicks(nullptr, &dc);
-            drawValueText(dc);
-        }
-        drawGaugeNumbers(dc);
-        if (m_gd != nullptr)
-        {
-            drawUnitText(dc);
-            drawTitle(dc);
-            drawNeedles(dc);
-        }
+        drawTextsAndNeedles(dc);
         const wxColour border = needleColour(theme().m_faceBorderB);
         const int penWidth = needleCoord(m_outerRadius - m_faceRadius);
         if (m_bezelRadius >= 1.0 && penWidth >= 1)
