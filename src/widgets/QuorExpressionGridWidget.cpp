@@ -29,6 +29,21 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
+// Runs the step on every cell; true when it changed any of them.
+template <typename Grid, typename Step>
+bool anyCellChanged(Grid& grid, unsigned rows, unsigned columns, Step step)
+{
+    bool changed = false;
+    for (unsigned r = 0; r < rows; ++r)
+        for (unsigned c = 0; c < columns; ++c)
+            if (step(grid[r][c]))
+                changed = true;
+    return changed;
+}
+} // namespace
+
+namespace
+{
 // The function's signature up to its parameter list, "()", and what follows the list.
 wxString gridSignature(const char* prettyFunction)
 {
@@ -291,17 +306,12 @@ void QuorExpressionGridWidget::update()
             m_grid[static_cast<size_t>(u)][c].disabled = enabled == 0;
         changed = true;
     }
-    for (unsigned r = 0; r < m_rows; ++r)
-    {
-        for (unsigned c = 0; c < m_cols; ++c)
-        {
-            ExpressionGridCell& cell = m_grid[r][c];
+    if (anyCellChanged(m_grid, m_rows, m_cols, [this](ExpressionGridCell& cell) {
             const bool before = cell.linkActive;
             chooseLink(cell);
-            if (cell.linkActive != before)
-                changed = true;
-        }
-    }
+            return cell.linkActive != before;
+        }))
+        changed = true;
     updateActiveTexts(changed);
     if (changed)
         requestFullRedraw();
@@ -324,17 +334,12 @@ void QuorExpressionGridWidget::setActiveText(ExpressionGridCell& cell)
 
 void QuorExpressionGridWidget::updateActiveTexts(bool& changed)
 {
-    for (unsigned r = 0; r < m_rows; ++r)
-    {
-        for (unsigned c = 0; c < m_cols; ++c)
-        {
-            ExpressionGridCell& cell = m_grid[r][c];
+    if (anyCellChanged(m_grid, m_rows, m_cols, [this](ExpressionGridCell& cell) {
             const wxString before = cell.text;
             setActiveText(cell);
-            if (cell.text != before)
-                changed = true;
-        }
-    }
+            return cell.text != before;
+        }))
+        changed = true;
 }
 
 void QuorExpressionGridWidget::chooseLink(ExpressionGridCell& cell)
