@@ -256,17 +256,25 @@ void QuorExpressionGridWidget::unregisterSymbols()
         m_manager->releaseSymbol(*it);
 }
 
+ExpressionGridCell* QuorExpressionGridWidget::placeholderCell(size_t index)
+{
+    const unsigned r = static_cast<unsigned>(m_placeholderCells[index].first);
+    const unsigned c = static_cast<unsigned>(m_placeholderCells[index].second);
+    if (r >= m_rows || c >= m_cols)
+        return nullptr;
+    return &m_grid[r][c];
+}
+
 void QuorExpressionGridWidget::refresh(DoubleHash* values)
 {
     if (m_descriptor == nullptr || values == nullptr)
         return;
     for (size_t i = 0; i < m_placeholderCells.size(); ++i)
     {
-        const unsigned r = static_cast<unsigned>(m_placeholderCells[i].first);
-        const unsigned c = static_cast<unsigned>(m_placeholderCells[i].second);
-        if (r >= m_rows || c >= m_cols)
+        ExpressionGridCell* placed = placeholderCell(i);
+        if (placed == nullptr)
             continue;
-        ExpressionGridCell& cell = m_grid[r][c];
+        ExpressionGridCell& cell = *placed;
         wxString text = cell.templateText;
         SymbolPlaceholderText::substituteSymbolValues(*values, m_cellVariables[i], text, cell.decimals);
         cell.text = text;
@@ -771,11 +779,10 @@ void QuorExpressionGridWidget::drawPlaceholderCells(wxDC& dc)
     m_placeholderExtents.resize(m_placeholderCells.size());
     for (size_t i = 0; i < m_placeholderCells.size(); ++i)
     {
-        const unsigned r = static_cast<unsigned>(m_placeholderCells[i].first);
-        const unsigned c = static_cast<unsigned>(m_placeholderCells[i].second);
-        if (r >= m_rows || c >= m_cols)
+        ExpressionGridCell* placed = placeholderCell(i);
+        if (placed == nullptr)
             continue;
-        ExpressionGridCell& cell = m_grid[r][c];
+        ExpressionGridCell& cell = *placed;
         PlaceholderExtent& measured = m_placeholderExtents[i];
         if (measured.text != cell.text)
         {
