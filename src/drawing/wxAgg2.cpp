@@ -11,6 +11,7 @@
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "drawing/AggColour.h"
+#include "drawing/AggVectorText.h"
 #include "drawing/Pi.h"
 #include "drawing/minOf.h"
 
@@ -40,6 +41,18 @@
 
 namespace
 {
+// The rectangle's outline from its top left corner, clockwise on the screen, closed.
+agg::path_storage rectanglePath(double x, double y, double width, double height)
+{
+    agg::path_storage shape;
+    shape.move_to(x, y);
+    shape.line_rel(width, 0);
+    shape.line_rel(0, height);
+    shape.line_rel(-width, 0);
+    shape.close_polygon();
+    return shape;
+}
+
 void fillPixels(std::vector<unsigned char>& pixels, const wxColour& colour)
 {
     const agg::rgba8 c = rgbaToRgba8(colourToRgba(colour));
@@ -761,12 +774,7 @@ void wxAgg2::drawRect(double x, double y, double width, double height)
 {
     if (!m_valid)
         return;
-    agg::path_storage shape;
-    shape.move_to(x, y);
-    shape.line_rel(width, 0);
-    shape.line_rel(0, height);
-    shape.line_rel(-width, 0);
-    shape.close_polygon();
+    agg::path_storage shape = rectanglePath(x, y, width, height);
     fillShape(shape, x + width / 2, y + height / 2, width / 2, height / 2, x, y, true);
 
     RealPointArray corners;
@@ -783,12 +791,7 @@ void wxAgg2::drawRotatedRect(double x, double y, double width, double height, do
         return;
     const double cx = x + width * 0.5;
     const double cy = y + height * 0.5;
-    agg::path_storage shape;
-    shape.move_to(x, y);
-    shape.line_rel(width, 0);
-    shape.line_rel(0, height);
-    shape.line_rel(-width, 0);
-    shape.close_polygon();
+    agg::path_storage shape = rectanglePath(x, y, width, height);
     agg::trans_affine turn = agg::trans_affine_translation(-cx, -cy);
     turn *= agg::trans_affine_rotation(angle * kPi / 180.0);
     turn *= agg::trans_affine_translation(cx, cy);
@@ -1266,16 +1269,10 @@ void wxAgg2::drawVectorText(const wxString& text, double x, double y, double /*r
 {
     if (!m_valid || m_pen.getStyle() == wxAggPen::STYLE_TRANSPARENT)
         return;
-    agg::gsv_text vector;
-    vector.size(height, 0.0);
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    vector.text(utf8.data() ? utf8.data() : "");
-    vector.start_point(x, y);
-    vector.flip(true);
-    agg::conv_stroke<agg::gsv_text> stroke(vector);
-    stroke.width(lineWidth);
-    m_rasterizer.reset();
-    applyClip();
-    m_rasterizer.add_path(stroke);
-    agg::render_scanlines_aa_solid(m_rasterizer, m_scanline, m_renderer, rgbaToRgba8(m_pen.getColourRgba()));
+    AggVectorText::stroke(text, x, y, height, lineWidth, [this](agg::conv_stroke<agg::gsv_text>& strokes) {
+        m_rasterizer.reset();
+        applyClip();
+        m_rasterizer.add_path(strokes);
+        agg::render_scanlines_aa_solid(m_rasterizer, m_scanline, m_renderer, rgbaToRgba8(m_pen.getColourRgba()));
+    });
 }
