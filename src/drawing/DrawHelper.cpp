@@ -14,6 +14,7 @@
 #include <wx/log.h>
 #include <wx/pen.h>
 #include <wx/regex.h>
+#include <wx/settings.h>
 #include <wx/strconv.h>
 #include <wx/tokenzr.h>
 
@@ -388,4 +389,22 @@ void DrawHelper::offsetPoints(RealPointArray& points, const wxRealPoint& offset)
         points[i].x += offset.x;
         points[i].y += offset.y;
     }
+}
+
+void DrawHelper::drawRaisedFrame(wxDC& dc, const wxRect& rect)
+{
+    const wxPen previous = dc.GetPen();
+    const int x = rect.x;
+    const int y = rect.y;
+    const int w = rect.width;
+    const int h = rect.height;
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW), 1, wxPENSTYLE_SOLID));
+    dc.DrawLine(x, y, x + w, y);
+    dc.DrawLine(x, y, x, y + h);
+    dc.DrawLine(x + w - 1, y + h - 1, x + w - 1, y);
+    dc.DrawLine(x + w - 1, y + h - 1, x, y + h - 1);
+    dc.SetPen(*wxWHITE_PEN);
+    dc.DrawLine(x + 1, y + 1, x + w - 1, y + 1);
+    dc.DrawLine(x + 1, y + 1, x + 1, y + h - 1);
+    dc.SetPen(previous);
 }

@@ -38,6 +38,9 @@ public:
     // that the text spans at least that angle; the larger font stays selected.
     static void DrawArcText(wxDC& dc, const wxString& text, const wxPoint& centre, double radius, double angle,
                             double textExpandAngle, int16_t maxTextHeight);
+    // A header box's raised edge: shadow along all four sides, a white highlight inside the
+    // top and left; the dc's pen is kept.
+    static void drawRaisedFrame(wxDC& dc, const wxRect& rect);
     // Lines at line feeds (empty ones dropped), aligned left, centred or right within the block.
     static void drawMultiLineText(wxDC& dc, const wxString& text, const wxPoint& topLeft, long alignment);
     // Capitals five pixels high, one pixel apart; a character without a glyph is a block.

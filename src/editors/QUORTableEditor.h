@@ -423,7 +423,6 @@ protected:
     void paintDirtyTexts(wxDC& dc);
     void paintColHeader(wxDC& dc, int column);
     void paintRowHeader(wxDC& dc, int row);
-    void drawHeaderFrame(wxDC& dc, const wxRect& rect);
     void fillHeader(wxDC& dc, const wxRect& rect);
     wxSize headerTextExtent(wxDC& dc, const wxString& text);
     void paintHeaderLists(wxDC& dc);

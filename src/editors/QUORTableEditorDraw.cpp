@@ -524,7 +524,7 @@ void QUORTableEditor::paintRowHeader(wxDC& dc, int row)
 void QUORTableEditor::paintHeader(wxDC& dc, const wxRect& rect, bool modified, int value)
 {
     fillHeader(dc, rect);
-    drawHeaderFrame(dc, rect);
+    DrawHelper::drawRaisedFrame(dc, rect);
     dc.SetTextForeground(modified ? m_changedColour : m_textColour);
     const wxString text = wxString::Format("%d", value);
     const wxSize extent = headerTextExtent(dc, text);
@@ -558,24 +558,6 @@ wxSize QUORTableEditor::headerTextExtent(wxDC& dc, const wxString& text)
     wxCoord height = 0;
     dc.GetTextExtent(text, &width, &height);
     return m_headerTextExtents.emplace(key, wxSize(width, height)).first->second;
-}
-
-void QUORTableEditor::drawHeaderFrame(wxDC& dc, const wxRect& rect)
-{
-    const wxPen previous = dc.GetPen();
-    const int x = rect.x;
-    const int y = rect.y;
-    const int w = rect.width;
-    const int h = rect.height;
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW), 1, wxPENSTYLE_SOLID));
-    dc.DrawLine(x, y, x + w, y);
-    dc.DrawLine(x, y, x, y + h);
-    dc.DrawLine(x + w - 1, y + h - 1, x + w - 1, y);
-    dc.DrawLine(x + w - 1, y + h - 1, x, y + h - 1);
-    dc.SetPen(*wxWHITE_PEN);
-    dc.DrawLine(x + 1, y + 1, x + w - 1, y + 1);
-    dc.DrawLine(x + 1, y + 1, x + 1, y + h - 1);
-    dc.SetPen(previous);
 }
 
 void QUORTableEditor::paintHeaderLists(wxDC& dc)

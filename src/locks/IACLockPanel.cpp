@@ -5,7 +5,6 @@
 #include "locks/IACControl.h"
 #include "locks/LockCommandBuilder.h"
 
-#include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -35,11 +34,7 @@ IACLockPanel::IACLockPanel(wxWindow* parent, CommandRequestBase* requester)
                                          "2. Stepper idle hardware settings:\n    Max/Min Steps allowed\n");
     warning->SetForegroundColour(wxColour(255, 0, 0));
     column->Add(warning, 0, wxALL | wxEXPAND, 5);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_APPLY, "Send"), 0, wxALL, 5);
-    buttons->Add(0, 0, 1, 0, 0);
-    buttons->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALL, 5);
-    column->Add(buttons, 1, wxALL | wxEXPAND, 5);
+    addSendAndClose(column);
     finishLayout(column);
 }
 

@@ -30,6 +30,15 @@ void LockPanelBase::finishLayout(wxSizer* sizer)
     sizer->SetSizeHints(this);
 }
 
+void LockPanelBase::addSendAndClose(wxSizer* column)
+{
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, wxID_APPLY, "Send"), 0, wxALL, 5);
+    buttons->Add(0, 0, 1, 0, 0);
+    buttons->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALL, 5);
+    column->Add(buttons, 1, wxALL | wxEXPAND, 5);
+}
+
 void LockPanelBase::OnKillFocus(wxFocusEvent& event)
 {
     Logger::logMessage(0, "%s::OnKillFocus()", m_logName);

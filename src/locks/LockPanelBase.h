@@ -37,6 +37,8 @@ protected:
     // The look the lock panels share: the system's button face, a vertical box that the panel
     // fits to at the end.
     void finishLayout(wxSizer* sizer);
+    // Send on the left, Close on the right: the row that ends a lock panel.
+    void addSendAndClose(wxSizer* column);
 
     const wxString m_logName;
 

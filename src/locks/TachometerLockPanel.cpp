@@ -4,7 +4,6 @@
 #include "common/Logger.h"
 #include "locks/LockCommandBuilder.h"
 
-#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -25,11 +24,7 @@ TachometerLockPanel::TachometerLockPanel(wxWindow* parent, CommandRequestBase* r
     grid->Add(m_frequency, 0, wxALL | wxEXPAND, 5);
     grid->Add(new wxStaticText(this, wxID_ANY, wxEmptyString), 0, wxALL | wxEXPAND, 5);
     column->Add(grid, 0, wxALL | wxEXPAND, 0);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_APPLY, "Send"), 0, wxALL, 5);
-    buttons->Add(0, 0, 1, 0, 0);
-    buttons->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALL, 5);
-    column->Add(buttons, 1, wxALL | wxEXPAND, 5);
+    addSendAndClose(column);
     finishLayout(column);
 }
 

@@ -1,5 +1,6 @@
 #include "rtdatastat/RTDataStatTable.h"
 
+#include "drawing/DrawHelper.h"
 #include "rtdatastat/RTCellStatGrid.h"
 #include "widgets/GaugeDescManager.h"
 
@@ -333,7 +334,7 @@ void RTDataStatTable::paint(wxDC& dc)
     const int boxH = m_cellHeight + 2;
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.SetPen(*wxWHITE_PEN);
-    drawHeaderFrame(dc, 0, 0, boxW * (m_columns + 1), boxH * (m_rows + 1));
+    DrawHelper::drawRaisedFrame(dc, wxRect(0, 0, boxW * (m_columns + 1), boxH * (m_rows + 1)));
     dc.DrawRectangle(m_cellWidth + 3, m_cellHeight + 3, m_columns * boxW - 2, m_rows * boxH - 2);
     drawHeaders(dc);
     if (m_statGrid != nullptr)
@@ -360,20 +361,6 @@ int RTDataStatTable::fitPointSize(wxDC& dc, const wxFont& font, const wxString& 
     return kLargestPointSize;
 }
 
-void RTDataStatTable::drawHeaderFrame(wxDC& dc, int x, int y, int w, int h) const
-{
-    const wxPen kept = dc.GetPen();
-    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW), 1, wxPENSTYLE_SOLID));
-    dc.DrawLine(x, y, x + w, y);
-    dc.DrawLine(x, y, x, y + h);
-    dc.DrawLine(x + w - 1, y + h - 1, x + w - 1, y);
-    dc.DrawLine(x + w - 1, y + h - 1, x, y + h - 1);
-    dc.SetPen(*wxWHITE_PEN);
-    dc.DrawLine(x + 1, y + 1, x + w - 1, y + 1);
-    dc.DrawLine(x + 1, y + 1, x + 1, y + h - 1);
-    dc.SetPen(kept);
-}
-
 void RTDataStatTable::drawHeaders(wxDC& dc)
 {
     const int w = m_cellWidth;
@@ -396,7 +383,7 @@ void RTDataStatTable::drawHeaders(wxDC& dc)
     for (int i = 0; i <= m_columns; ++i)
     {
         const int x = i * boxW;
-        drawHeaderFrame(dc, x, 0, boxW, boxH);
+        DrawHelper::drawRaisedFrame(dc, wxRect(x, 0, boxW, boxH));
         dc.SetTextForeground(*wxBLACK);
         if (i > 0 && withText)
         {
@@ -411,7 +398,7 @@ void RTDataStatTable::drawHeaders(wxDC& dc)
     for (int j = 1; j <= m_rows; ++j)
     {
         const int y = j * boxH;
-        drawHeaderFrame(dc, 0, y, boxW, boxH);
+        DrawHelper::drawRaisedFrame(dc, wxRect(0, y, boxW, boxH));
         dc.SetTextForeground(*wxBLACK);
         if (withText)
         {

@@ -129,7 +129,6 @@ private:
     // The largest point size below the first that reaches either limit; 0 when even size 1
     // does not fit.
     int fitPointSize(wxDC& dc, const wxFont& font, const wxString& text, int widthLimit, int heightLimit) const;
-    void drawHeaderFrame(wxDC& dc, int x, int y, int w, int h) const;
     void drawHeaders(wxDC& dc);
     int computeCellFontSize(wxDC& dc);
     void drawCells(wxDC& dc);
