@@ -18,6 +18,13 @@
 #include <memory>
 #include <vector>
 
+constexpr double kChartPi = 3.14159265358979323846;
+
+inline double unitRadius(double)
+{
+    return 1.0;
+}
+
 // A chart over the program's fonts folder, and the ways to read back what it drew: the
 // texts it wrote, its canvas, and the picture presented onto a memory device context.
 class StatChartFixture : public testing::Test

@@ -4,12 +4,6 @@
 
 namespace
 {
-const double kPi = 3.14159265358979323846;
-
-double unitRadius(double)
-{
-    return 1.0;
-}
 double noRadius(double)
 {
     return 0.0;
@@ -120,7 +114,7 @@ TEST_F(StatChartPlotsTest, PieSlicesFollowTheValuesWithLegendAndRim)
     const wxImage image = presented(*chart);
     const double cx = 350, cy = 350, rx = 200, ry = 200;
     auto at = [&](double degrees) {
-        const double a = degrees * kPi / 180;
+        const double a = degrees * kChartPi / 180;
         // Angles run clockwise on the screen.
         return pixelAt(image, static_cast<int>(cx + 0.6 * rx * std::cos(a)), static_cast<int>(cy + 0.6 * ry * std::sin(a)));
     };
@@ -133,7 +127,7 @@ TEST_F(StatChartPlotsTest, PieSlicesFollowTheValuesWithLegendAndRim)
     EXPECT_EQ(at(358), third);
     // The side under the first slice, 8 pixels below its top.
     EXPECT_EQ(StatChart::rimColour(wxColour(50, 150, 250)), wxColour(0, 50, 150, 255));
-    const double a = 45 * kPi / 180;
+    const double a = 45 * kChartPi / 180;
     EXPECT_EQ(pixelAt(image, static_cast<int>(cx + rx * std::cos(a)), static_cast<int>(cy + ry * std::sin(a) + 8)),
               (Rgba{0, 50, 150, 255}));
 }
@@ -171,7 +165,7 @@ TEST_F(StatChartPlotsTest, PieWithoutAColourOrAValueForEveryRowDrawsNothing)
 TEST_F(StatChartPlotsTest, PolarPlotOfTheUnitCircleHasASymmetricRangeAndRingLabels)
 {
     auto chart = makeChart(600, 600);
-    chart->drawPolar(unitRadius, 0, 2 * kPi, 100);
+    chart->drawPolar(unitRadius, 0, 2 * kChartPi, 100);
     EXPECT_EQ(chart->m_plotKind, StatChart::PLOT_POLAR);
     EXPECT_FLOAT_EQ(chart->m_xMin, -1);
     EXPECT_FLOAT_EQ(chart->m_xMax, 1);
@@ -204,7 +198,7 @@ TEST_F(StatChartPlotsTest, PolarPlotWithOneSampleOrNoRadiusDrawsNothing)
     auto chart = makeChart(400, 400);
     chart->drawPolar(unitRadius, 0, 1, 1);
     chart->drawPolar(unitRadius, 0, 1, 0);
-    chart->drawPolar(noRadius, 0, 2 * kPi, 50);
+    chart->drawPolar(noRadius, 0, 2 * kChartPi, 50);
     EXPECT_TRUE(chart->drawnTexts().empty());
     EXPECT_TRUE(inkedBox(imageOf(*chart->m_canvas)).IsEmpty());
 }

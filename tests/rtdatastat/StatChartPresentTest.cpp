@@ -4,12 +4,6 @@
 
 namespace
 {
-const double kPi = 3.14159265358979323846;
-
-double unitRadius(double)
-{
-    return 1.0;
-}
 
 class StatChartPresentTest : public StatChartFixture
 {
@@ -51,7 +45,8 @@ TEST_F(StatChartPresentTest, SelectionBandSpansTheSelectedRangeOverThePlotHeight
         double from, to;
         int inLeft, outLeft, inRight, outRight;
     };
-    for (const Case& c : {Case{0, 2, 5, 151, 148, 299, 301}, Case{2, 1, 5, 0, -1, 236, 239}})
+    // A start left of the range begins the band at the canvas's left edge, not before the plot.
+    for (const Case& c : {Case{0, 2, 5, 151, 148, 299, 301}, Case{2, 1, 5, 0, -1, 236, 239}, Case{2, 1.9, 5, 20, -1, 236, 239}})
     {
         auto chart = makeChart(600, 200);
         chart->setRange(c.xMin, 10, 0, 1);
@@ -115,7 +110,7 @@ TEST_F(StatChartPresentTest, PolarHitTestGivesDistanceAndAngle)
 {
     // W = 488 - 1.36 x 50 - 20 = 400; the centre at (268, 475).
     auto chart = makeChart(488, 1000);
-    chart->drawPolar(unitRadius, 0, 2 * kPi, 100);
+    chart->drawPolar(unitRadius, 0, 2 * kChartPi, 100);
     ASSERT_NEAR(chart->m_plotRect.width, 400, 1e-9);
     struct Case
     {
