@@ -494,7 +494,8 @@ void StatChart::addCurve(double (*fx)(double), double (*fy)(double), double t0, 
 void StatChart::drawSeries(bool rebuild, bool autoscale)
 {
     m_showInfo = true;
-    if (autoscale)
+    // Without a series there is nothing to scale to; the search's start values are no range.
+    if (autoscale && m_series.GetCount() > 0)
     {
         double xMin = kCurveSearchStart, xMax = -kCurveSearchStart;
         double yMin = kCurveSearchStart, yMax = -kCurveSearchStart;

@@ -251,6 +251,15 @@ TEST_F(StatChartPlotsTest, SeriesPlotAutoscalesRebuildsAndClampsIntoThePlot)
     EXPECT_GE(ink.GetLeft(), static_cast<int>(p.x) - 2);
     EXPECT_LE(ink.GetBottom(), static_cast<int>(p.y + p.height) + 2);
 
+    // Nothing to autoscale to keeps the caller's range.
+    auto none = makeChart(600, 400);
+    none->setRange(0, 2, 0, 1);
+    none->computeLayout();
+    none->drawSeries(true, true);
+    EXPECT_FLOAT_EQ(none->m_xMax, 2);
+    EXPECT_FLOAT_EQ(none->m_yMin, 0);
+    EXPECT_NE(findText(*none, "2"), nullptr);
+
     // An empty range draws nothing.
     auto flat = makeChart(600, 400);
     flat->computeLayout();
