@@ -4,6 +4,7 @@
 #include "support/ModalRecorder.h"
 #include "support/TempDir.h"
 
+#include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
 
@@ -272,4 +273,20 @@ TEST(AnalyzerSettingsText, FieldTextsReadFromTheirLeadingSignAndDigits)
     };
     for (const auto& c : cases)
         EXPECT_EQ(RTLiveAnalyzerSettings::textToInt(c.text), c.value) << c.text;
+}
+
+TEST_F(AnalyzerSettingsFileTest, ASaveThatCannotWriteIsLoggedAndConfirmsNothing)
+{
+    // The configuration folder replaced by a plain file: nothing can be created inside it.
+    const wxString dir = SettingsDir::configDir();
+    ASSERT_TRUE(wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE));
+    writeBytes(dir.substr(0, dir.size() - 1), "not a folder");
+    ModalRecorder boxes;
+    LogCapture log;
+    WindowLookup::press(WindowLookup::buttonLabelled(page, "Save settings"));
+    EXPECT_TRUE(boxes.shown.empty());
+    size_t errors = 0;
+    for (const auto& line : log.lines())
+        errors += line.level == wxLOG_Error;
+    EXPECT_GE(errors, 1u);
 }
