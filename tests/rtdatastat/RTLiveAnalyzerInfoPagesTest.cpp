@@ -5,6 +5,7 @@
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 #include "support/WindowLookup.h"
 
 #include <wx/filename.h>
@@ -236,4 +237,19 @@ TEST_F(AnalyzerHelpPageTest, AMissingFileShowsTheErrorInRedAndTheOtherPagesStill
     auto* stats = other.show<RTLiveAnalyzerStatPanel>();
     stats->setValue("total", "3");
     EXPECT_EQ(stats->row(0).valueText->GetLabel(), "3");
+}
+
+TEST_F(AnalyzerHelpPageTest, TheShippedPageReadsWellWithItsLinesJoined)
+{
+    const std::string shipped =
+        TempDir::readText(TB_TEST_DATA_DIR "/../../resources/tree/help2/htmls/main/tools/live_analyzer.html");
+    ASSERT_FALSE(shipped.empty());
+    writeHelp(shipped);
+    auto* page = shown.show<RTLiveAnalyzerHelpPanel>();
+    const wxString text = html(page)->ToText();
+    EXPECT_TRUE(text.Contains("VE Live Analyze")) << text;
+    EXPECT_FALSE(text.Contains("Error opening help file"));
+    // Words at line ends would run into the next line's first word.
+    EXPECT_TRUE(text.Contains("burn the configuration to the ECU")) << text;
+    EXPECT_FALSE(text.Contains("Analyzewhile")) << text;
 }
