@@ -8,9 +8,12 @@
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -57,6 +60,31 @@ public:
 
 private:
     std::string m_bytes;
+};
+
+// Bytes from memory that remember the largest read asked of them: a reader that trusted a
+// length field would ask for all of it at once.
+class WatchedBytes : public wxInputStream
+{
+public:
+    explicit WatchedBytes(std::string bytes) : m_bytes(std::move(bytes)) {}
+    size_t largestRead = 0;
+
+protected:
+    size_t OnSysRead(void* buffer, size_t size) override
+    {
+        largestRead = std::max(largestRead, size);
+        const size_t n = std::min(size, m_bytes.size() - m_at);
+        std::memcpy(buffer, m_bytes.data() + m_at, n);
+        m_at += n;
+        if (n == 0)
+            m_lasterror = wxSTREAM_EOF;
+        return n;
+    }
+
+private:
+    std::string m_bytes;
+    size_t m_at = 0;
 };
 
 class AnalyzerSettingsFileTest : public AnalyzerSettingsFixture
@@ -236,6 +264,11 @@ TEST_F(AnalyzerSettingsFileTest, AHugeHeaderLengthFailsAtTheEndOfTheFileWithoutR
     EXPECT_LT(ms.count(), 2000);
     EXPECT_EQ(values(), before);
     EXPECT_GE(log.lines().size(), 1u);
+
+    WatchedBytes watched(file);
+    EXPECT_FALSE(page->load(watched));
+    EXPECT_LE(watched.largestRead, 256u * 1024u);
+    EXPECT_EQ(values(), before);
 }
 
 TEST_F(AnalyzerSettingsFileTest, LoadingTwiceEqualsLoadingOnceAndEditedValuesRoundTrip)
