@@ -23,8 +23,9 @@ protected:
     void typeInto(wxTextCtrl* field, const std::string& keys)
     {
         field->SetFocus();
-        EventPump::until([&] { return wxWindow::FindFocus() == field; }, 2000);
-        EventPump::forMs(50);
+        ASSERT_TRUE(EventPump::until([&] { return wxWindow::FindFocus() == field; }, 2000));
+        // Keys typed before the server's own focus follows would go nowhere.
+        EventPump::forMs(100);
         ASSERT_TRUE(CanvasProbes::xdotool("type --delay 20 '" + keys + "'"));
         EventPump::forMs(150);
     }
@@ -136,4 +137,18 @@ TEST_F(AnalyzerSettingsPageTest, SaveEditLoadBringsTheSavedValuesBack)
     EXPECT_EQ(values(), expected);
     EXPECT_EQ(saved[0], 700);
     EXPECT_EQ(saved[6], 20);
+}
+
+TEST_F(AnalyzerSettingsPageTest, TabMovesThroughTheFieldsInTheirOrder)
+{
+    const auto fields = textFields();
+    for (size_t from : {size_t(0), size_t(1), size_t(6)})
+    {
+        fields[from]->SetFocus();
+        ASSERT_TRUE(EventPump::until([&] { return wxWindow::FindFocus() == fields[from]; }, 2000));
+        // The server's own focus follows a moment later; a Tab before it goes nowhere.
+        EventPump::forMs(100);
+        ASSERT_TRUE(CanvasProbes::key("Tab"));
+        EXPECT_TRUE(EventPump::until([&] { return wxWindow::FindFocus() == fields[from + 1]; }, 2000)) << from;
+    }
 }
