@@ -165,21 +165,29 @@ double AggToolTip::getArrowSize()
     return getPropertyDouble(ARROW_SIZE);
 }
 
+void AggToolTip::measureBox(BoxMetrics& box)
+{
+    box.textWidth = measureLines(box.lines, box.widths);
+    box.textHeight = getPropertyDouble(TEXT_HEIGHT);
+    box.padding = getPropertyDouble(PADDING);
+    box.border = getPropertyDouble(BORDER_WIDTH);
+    box.margin = getPropertyDouble(MARGIN);
+    box.side = getPropertyLong(ARROW_SIDE);
+    box.arrow = getArrowSize();
+    box.width = box.textWidth + 2 * box.padding + 2 * box.border;
+    box.height = 1.6 * box.textHeight * static_cast<double>(box.lines.size()) + 2 * box.padding + 2 * box.border;
+}
+
 wxSize AggToolTip::getSize()
 {
-    wxArrayString lines;
-    DoubleObjArray widths;
-    const double w = measureLines(lines, widths);
-    const double h = getPropertyDouble(TEXT_HEIGHT);
-    const double p = getPropertyDouble(PADDING);
-    const double b = getPropertyDouble(BORDER_WIDTH);
-    const double m = getPropertyDouble(MARGIN);
-    const long side = getPropertyLong(ARROW_SIDE);
-    const double a = getArrowSize();
-    const double boxW = w + 2 * p + 2 * b;
-    const double boxH = 1.6 * h * static_cast<double>(lines.size()) + 2 * p + 2 * b;
-    const int bw = static_cast<int>(std::ceil((side == 1 || side == 3) ? boxW + a : boxW) + std::ceil(2 * m));
-    const int bh = static_cast<int>(std::ceil((side == 0 || side == 2) ? boxH + a : boxH) + std::ceil(2 * m));
+    BoxMetrics box;
+    measureBox(box);
+    const long side = box.side;
+    const double a = box.arrow;
+    const int bw = static_cast<int>(std::ceil((side == 1 || side == 3) ? box.width + a : box.width) +
+                                    std::ceil(2 * box.margin));
+    const int bh = static_cast<int>(std::ceil((side == 0 || side == 2) ? box.height + a : box.height) +
+                                    std::ceil(2 * box.margin));
     return wxSize(bw, bh);
 }
 
@@ -188,18 +196,14 @@ wxBitmap* AggToolTip::renderBitmap(const wxVariant& value, int id)
     if (!value.IsNull())
         setProperty(id, value);
 
-    wxArrayString lines;
-    DoubleObjArray widths;
-    const double w = measureLines(lines, widths);
-    const double h = getPropertyDouble(TEXT_HEIGHT);
-    const double p = getPropertyDouble(PADDING);
-    const double b = getPropertyDouble(BORDER_WIDTH);
-    const double m = getPropertyDouble(MARGIN);
-    const long side = getPropertyLong(ARROW_SIDE);
+    BoxMetrics box;
+    measureBox(box);
+    const wxArrayString& lines = box.lines;
+    const DoubleObjArray& widths = box.widths;
+    const double w = box.textWidth, h = box.textHeight, p = box.padding, b = box.border, m = box.margin, a = box.arrow;
+    const long side = box.side;
     const long cornerStyle = getPropertyLong(CORNER_STYLE);
-    const double a = getArrowSize();
-    const double boxW = w + 2 * p + 2 * b;
-    const double boxH = 1.6 * h * static_cast<double>(lines.size()) + 2 * p + 2 * b;
+    const double boxW = box.width, boxH = box.height;
     const wxSize size = getSize();
 
     const double r = cornerStyle == 2 ? 0.0 : getPropertyDouble(CORNER_RADIUS);

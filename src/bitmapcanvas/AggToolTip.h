@@ -64,6 +64,21 @@ public:
     wxString m_currentProfile;
 
 private:
+    // The measured text lines and the box around them, the arrow not counted.
+    struct BoxMetrics
+    {
+        wxArrayString lines;
+        DoubleObjArray widths;
+        // The text's extent, then the properties the box is laid out by.
+        double textWidth = 0.0, textHeight = 0.0;
+        double padding = 0.0, border = 0.0, margin = 0.0, arrow = 0.0;
+        long side = 0;
+        // The box's own extent.
+        double width = 0.0, height = 0.0;
+    };
+    // What getSize and renderBitmap lay the bubble out from.
+    void measureBox(BoxMetrics& box);
+
     PropertyTable& current() { return m_profiles[m_currentProfile]; }
 
     std::map<wxString, PropertyTable> m_profiles;

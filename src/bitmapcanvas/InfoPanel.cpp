@@ -1,6 +1,7 @@
 #include "bitmapcanvas/InfoPanel.h"
 
 #include "bitmapcanvas/InfoPanelRegistry.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "common/DirHelper.h"
 
 #include <wx/filefn.h>
@@ -28,17 +29,7 @@ InfoPanel::InfoPanel(wxWindow* parent, const wxString& html, const wxString& tit
                      const wxPoint& position)
     : wxFrame(parent, id, title, wxPoint(0, 0), wxDefaultSize, wxCAPTION | wxFRAME_FLOAT_ON_PARENT, wxFrameNameStr)
 {
-    // On this platform the program icon is a picture file in the icons folder.
-    const wxString iconPath = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorLogoIcon2.png";
-    if (wxFileExists(iconPath))
-    {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxInitAllImageHandlers();
-        wxIcon icon;
-        icon.LoadFile(iconPath, wxBITMAP_TYPE_PNG);
-        if (icon.IsOk())
-            SetIcon(icon);
-    }
+    ProgramIcon::apply(this);
     m_openPosition = position;
 
     m_html = new wxHtmlWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow");

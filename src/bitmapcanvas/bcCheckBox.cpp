@@ -97,16 +97,7 @@ void bcCheckBox::DrawWidget()
         side = chars[0].height + 4;
     const wxRealRect box(2.5, 2.5, side, side, 0.001);
 
-    context.setPenColour(getPropertyColour(2002));
-    context.setPenWidth(1);
-    context.getPen()->setStyle(0);
-    const wxColour face = getPropertyColour(2000);
-    wxAggBrush* brush = context.getBrush();
-    brush->setStyle(wxAggBrush::STYLE_GRADIENT);
-    brush->setColour(face);
-    brush->setColour2(DrawHelper::adjustLightness(face, -0.3));
-    const double base = (getFlags() & BCCB_GRADIENT_REVERSED) ? 270 : 90;
-    brush->setGradientAngle(isPressed() ? base : base + 180);
+    useFace(context, (getFlags() & BCCB_GRADIENT_REVERSED) != 0);
     context.drawRect(box.x, box.y, box.width, box.height);
 
     if (isChecked())
@@ -133,13 +124,8 @@ void bcCheckBox::drawMark(wxAgg2& context, const wxRealRect& box)
     wxRealRect mark(box);
     mark.Inflate(-2, -2);
     context.getPen()->setStyle(1);
-    const wxColour colour = getPropertyColour(2018);
-    wxAggBrush* brush = context.getBrush();
-    brush->setStyle(wxAggBrush::STYLE_GRADIENT);
-    brush->setColour(colour);
-    brush->setColour2(DrawHelper::adjustLightness(colour, -0.2));
     const double base = (getFlags() & BCCB_GRADIENT_REVERSED) ? 90 : 270;
-    brush->setGradientAngle(isPressed() ? base : base + 180);
+    useGradient(context, getPropertyColour(2018), -0.2, isPressed() ? base : base + 180);
 
     const long flags = getFlags();
     RealPointArray points;

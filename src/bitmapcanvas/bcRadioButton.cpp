@@ -78,25 +78,13 @@ void bcRadioButton::DrawWidget()
     const double cx = box.x + box.width / 2;
     const double cy = box.y + box.height / 2;
 
-    context.setPenColour(getPropertyColour(2002));
-    context.setPenWidth(1);
-    context.getPen()->setStyle(0);
-    const wxColour face = getPropertyColour(2000);
-    wxAggBrush* brush = context.getBrush();
-    brush->setStyle(wxAggBrush::STYLE_GRADIENT);
-    brush->setColour(face);
-    brush->setColour2(DrawHelper::adjustLightness(face, -0.3));
-    const double base = (getFlags() & BCRB_GRADIENT_REVERSED) ? 270 : 90;
-    brush->setGradientAngle(isPressed() ? base : base + 180);
+    const double base = useFace(context, (getFlags() & BCRB_GRADIENT_REVERSED) != 0);
     context.drawCircle(cx, cy, box.width / 2);
 
     if (isChecked())
     {
         context.getPen()->setStyle(1);
-        const wxColour dot = getPropertyColour(2018);
-        brush->setColour(dot);
-        brush->setColour2(DrawHelper::adjustLightness(dot, -0.2));
-        brush->setGradientAngle(isPressed() ? base - 180 : base);
+        useGradient(context, getPropertyColour(2018), -0.2, isPressed() ? base - 180 : base);
         context.drawCircle(cx, cy, box.width / 4);
     }
     context.getPen()->setStyle(0);

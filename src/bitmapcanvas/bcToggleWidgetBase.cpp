@@ -2,6 +2,8 @@
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
+#include "drawing/DrawHelper.h"
+#include "drawing/wxAgg2.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(bcToggleWidgetBase, BitmapCanvasWidgetBase);
 
@@ -84,4 +86,23 @@ wxRealSize bcToggleWidgetBase::fitSize(long autoSizeFlag)
         setPropertyRealSize(PROP_SIZE, size);
     }
     return size;
+}
+
+double bcToggleWidgetBase::useFace(wxAgg2& context, bool reversed)
+{
+    context.setPenColour(getPropertyColour(2002));
+    context.setPenWidth(1);
+    context.getPen()->setStyle(0);
+    const double base = reversed ? 270 : 90;
+    useGradient(context, getPropertyColour(2000), -0.3, isPressed() ? base : base + 180);
+    return base;
+}
+
+void bcToggleWidgetBase::useGradient(wxAgg2& context, const wxColour& colour, double darker, double angle)
+{
+    wxAggBrush* brush = context.getBrush();
+    brush->setStyle(wxAggBrush::STYLE_GRADIENT);
+    brush->setColour(colour);
+    brush->setColour2(DrawHelper::adjustLightness(colour, darker));
+    brush->setGradientAngle(angle);
 }

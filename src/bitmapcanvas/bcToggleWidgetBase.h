@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class wxAgg2;
+
 // A drawn widget with a label that a click toggles: the check box and the radio button. A
 // click is a press on the widget and the release that follows on it; a release anywhere else
 // on the host only ends the press.
@@ -42,6 +44,11 @@ protected:
     // A click: the press has ended; the widget changes its state and tells its listeners.
     virtual void onClick() = 0;
     wxString fontPath() const;
+    // The outline pen (property 2002, one pixel, solid) and the face's gradient (property
+    // 2000); the base angle is 270 when reversed, else 90. Answers the base angle.
+    double useFace(wxAgg2& context, bool reversed);
+    // A gradient brush from the colour to a darker one, at that angle.
+    static void useGradient(wxAgg2& context, const wxColour& colour, double darker, double angle);
     // With the auto-size style bit the best size replaces the size (a missing font keeps the
     // old one, else there would be nothing to draw on); answers the size to draw.
     wxRealSize fitSize(long autoSizeFlag);

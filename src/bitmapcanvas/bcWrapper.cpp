@@ -78,15 +78,7 @@ void bcWrapper::DoSetSize(int x, int y, int width, int height, int)
         x = oldX;
     if (y == wxDefaultCoord)
         y = oldY;
-    if (width == wxDefaultCoord)
-        width = oldWidth;
-    if (height == wxDefaultCoord)
-        height = oldHeight;
-
-    if (BitmapCanvasParentBase* canvas = m_widget->getParent())
-        canvas->addDirtyRect(m_widget->getRect());
-    m_widget->setPropertyRealSize(BitmapCanvasWidgetBase::PROP_SIZE,
-                                  wxRealSize(width, height), false);
+    storeSize(width, height, oldWidth, oldHeight);
     wxRealPointEx position(x, y);
     position.tolerance = 0.001;
     m_widget->setPropertyRealPoint(BitmapCanvasWidgetBase::PROP_POSITION, position, false);
@@ -96,6 +88,17 @@ void bcWrapper::DoSetSize(int x, int y, int width, int height, int)
         m_widget->refresh(resized);
 }
 
+void bcWrapper::storeSize(int& width, int& height, int oldWidth, int oldHeight)
+{
+    if (width == wxDefaultCoord)
+        width = oldWidth;
+    if (height == wxDefaultCoord)
+        height = oldHeight;
+    if (BitmapCanvasParentBase* canvas = m_widget->getParent())
+        canvas->addDirtyRect(m_widget->getRect());
+    m_widget->setPropertyRealSize(BitmapCanvasWidgetBase::PROP_SIZE, wxRealSize(width, height), false);
+}
+
 void bcWrapper::DoSetClientSize(int width, int height)
 {
     if (!m_widget)
@@ -103,14 +106,7 @@ void bcWrapper::DoSetClientSize(int width, int height)
     int oldWidth = 0;
     int oldHeight = 0;
     DoGetSize(&oldWidth, &oldHeight);
-    if (width == wxDefaultCoord)
-        width = oldWidth;
-    if (height == wxDefaultCoord)
-        height = oldHeight;
-    if (BitmapCanvasParentBase* canvas = m_widget->getParent())
-        canvas->addDirtyRect(m_widget->getRect());
-    m_widget->setPropertyRealSize(BitmapCanvasWidgetBase::PROP_SIZE,
-                                  wxRealSize(width, height), false);
+    storeSize(width, height, oldWidth, oldHeight);
     if (width != oldWidth || height != oldHeight)
         m_widget->refresh(true);
 }

@@ -31,6 +31,9 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
+    // A size of -1 keeps the old one (as wx asks with it); the widget's old place is marked
+    // for redrawing, then the size is stored.
+    void storeSize(int& width, int& height, int oldWidth, int oldHeight);
     BitmapCanvasWidgetBase* m_widget = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(bcWrapper);

@@ -201,11 +201,8 @@ void MegatuneSyncer::waitRtLengthFirst(uint8_t* data, int length)
         storeRealtimeByte(data[0]);
         return;
     }
-    if (++m_passCount < passLimit())
-    {
-        idleSleep();
+    if (waitedAnotherPass(passLimit()))
         return;
-    }
     if (m_rxDataLength >= m_config->syncMinAnswer)
     {
         m_realtimeLength = m_rxDataLength;
@@ -244,11 +241,8 @@ void MegatuneSyncer::waitRtLengthSecond(uint8_t* data, int length)
         }
         return;
     }
-    if (++m_passCount < passLimit())
-    {
-        idleSleep();
+    if (waitedAnotherPass(passLimit()))
         return;
-    }
     SYNC_LOG(wxString::Format("TIMEOUT - m_rxDataLength: %d", m_rxDataLength));
     m_measuring = true;
     m_state = FAILED;
@@ -261,11 +255,8 @@ void MegatuneSyncer::waitRtCrc(uint8_t* data, int length)
         storeRealtimeByte(data[0]);
         return;
     }
-    if (++m_passCount < passLimit())
-    {
-        idleSleep();
+    if (waitedAnotherPass(passLimit()))
         return;
-    }
     if (m_rxDataLength < 2)
     {
         m_state = FAILED;
@@ -338,11 +329,8 @@ void MegatuneSyncer::waitSizes(uint8_t* data, int length)
             return;
         }
     }
-    if (++m_passCount < passLimit())
-    {
-        idleSleep();
+    if (waitedAnotherPass(passLimit()))
         return;
-    }
     sizesAttemptFailed();
 }
 
@@ -488,11 +476,8 @@ void MegatuneSyncer::waitPageSecond(uint8_t* data, int length)
         }
         return;
     }
-    if (++m_passCount < passLimit() + kPageExtraTimeout)
-    {
-        idleSleep();
+    if (waitedAnotherPass(passLimit() + kPageExtraTimeout))
         return;
-    }
     m_measuring = true;
     m_state = FAILED;
 }
@@ -649,6 +634,14 @@ void MegatuneSyncer::pause(uint8_t* /*data*/, int length)
 void MegatuneSyncer::idleSleep()
 {
     wxMilliSleep(static_cast<unsigned long>(std::max(m_idleSleep, 0)));
+}
+
+bool MegatuneSyncer::waitedAnotherPass(unsigned limit)
+{
+    if (++m_passCount >= limit)
+        return false;
+    idleSleep();
+    return true;
 }
 
 unsigned MegatuneSyncer::passLimit() const

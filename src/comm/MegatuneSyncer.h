@@ -106,6 +106,9 @@ private:
     void nextPage();
     void idleSleep();
     unsigned passLimit() const;
+    // Counts a pass without an answer; true, after a pause, while the count stays below the
+    // limit.
+    bool waitedAnotherPass(unsigned limit);
 
     wxEvtHandler* m_eventHandler;
     MegatuneSyncerListener* m_syncedListener;

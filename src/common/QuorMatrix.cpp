@@ -3,10 +3,13 @@
 #include <wx/log.h>
 #include <wx/string.h>
 
-template <>
-void QuorMatrix<unsigned char>::dump(const QuorMatrix<unsigned char>& matrix)
+namespace
 {
-    wxString text = wxString::Format("QuorMatrix<uint8_t>[%d][%d] dump\n", static_cast<int>(matrix.getRows()),
+// A head line naming the type and the size, then a tab-indented line a row.
+template <typename T, typename Cell>
+void dumpRows(const QuorMatrix<T>& matrix, const char* typeName, Cell cellText)
+{
+    wxString text = wxString::Format("QuorMatrix<%s>[%d][%d] dump\n", typeName, static_cast<int>(matrix.getRows()),
                                      static_cast<int>(matrix.getColumns()));
     for (unsigned row = 0; row < matrix.getRows(); ++row)
     {
@@ -15,9 +18,23 @@ void QuorMatrix<unsigned char>::dump(const QuorMatrix<unsigned char>& matrix)
         {
             if (column > 0)
                 text += ' ';
-            text += wxString::Format("%02X", static_cast<unsigned>(matrix.getValue(row, column)));
+            text += cellText(matrix.getValue(row, column));
         }
         text += "\n";
     }
     wxLogMessage("%s", text);
+}
+} // namespace
+
+template <>
+void QuorMatrix<unsigned char>::dump(const QuorMatrix<unsigned char>& matrix)
+{
+    dumpRows(matrix, "uint8_t",
+             [](unsigned char value) { return wxString::Format("%02X", static_cast<unsigned>(value)); });
+}
+
+template <>
+void QuorMatrix<double>::dump(const QuorMatrix<double>& matrix)
+{
+    dumpRows(matrix, "double", [](double value) { return wxString::Format("%5.2f", value); });
 }

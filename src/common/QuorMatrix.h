@@ -205,3 +205,5 @@ private:
 
 template <>
 void QuorMatrix<unsigned char>::dump(const QuorMatrix<unsigned char>& matrix);
+template <>
+void QuorMatrix<double>::dump(const QuorMatrix<double>& matrix);

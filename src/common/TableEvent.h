@@ -8,7 +8,8 @@ class TableEvent;
 wxDECLARE_EVENT(wxEVT_TABLE, TableEvent);
 
 // A notification of a table panel about one cell. It climbs the window tree like a command
-// event.
+// event. The cell's x is its row and y its column; kind is the code of the notification (3: a
+// right click on the cell); the value type says what the variant holds (1 a long, 2 a double).
 class TableEvent : public wxEvent
 {
 public:
@@ -39,6 +40,7 @@ public:
     };
     static const Cell s_invalidCell;
 
+    // x the row, y the column.
     TableEvent(int kind, int x, int y);
 
     // The cell, or the invalid cell (-1, -1) when either coordinate is negative.

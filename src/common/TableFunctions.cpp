@@ -144,43 +144,47 @@ double interpolateTable(const QuorMatrix<double>& xAxis, const QuorMatrix<double
     return Math::interpolateBilinear(p1, p2, p3, p4, x, y);
 }
 
-void interpolateRow(QuorMatrix<double>& table, const QuorMatrix<int>& rowAxis, unsigned row)
+namespace
 {
-    // The axis must reach the row below as well, or that breakpoint would read as 0.
-    if (row == 0 || row + 1 >= table.getRows() || row + 1 >= rowAxis.getCount())
+// A row (byRow) or a column of cells set from the lines on either side of it along its axis.
+void interpolateLine(QuorMatrix<double>& table, const QuorMatrix<int>& axis, unsigned line, bool byRow)
+{
+    const unsigned lines = byRow ? table.getRows() : table.getColumns();
+    // The axis must reach the line after as well, or that breakpoint would read as 0.
+    if (line == 0 || line + 1 >= lines || line + 1 >= axis.getCount())
     {
-        Logger::logMessage(0, "%s in line:%d row %u of %u (axis of %u) has no neighbours to interpolate from",
-                           __PRETTY_FUNCTION__, __LINE__, row, table.getRows(), rowAxis.getCount());
+        Logger::logMessage(0, "%s in line:%d %s %u of %u (axis of %u) has no neighbours to interpolate from",
+                           __PRETTY_FUNCTION__, __LINE__, byRow ? "row" : "column", line, lines, axis.getCount());
         return;
     }
-    const double before = rowAxis.getValue(row - 1);
-    const double after = rowAxis.getValue(row + 1);
-    for (unsigned column = 0; column < table.getColumns(); ++column)
+    const auto cell = [&](unsigned at, unsigned across) {
+        return byRow ? table.getValue(at, across) : table.getValue(across, at);
+    };
+    const double before = axis.getValue(line - 1);
+    const double after = axis.getValue(line + 1);
+    const unsigned crossCount = byRow ? table.getColumns() : table.getRows();
+    for (unsigned across = 0; across < crossCount; ++across)
     {
-        wxRealPoint at(rowAxis.getValue(row), 0.0);
-        if (Math::interpolateAt(wxRealPoint(before, table.getValue(row - 1, column)),
-                                wxRealPoint(after, table.getValue(row + 1, column)), at))
-            table.setValue(row, column, at.y);
+        wxRealPoint at(axis.getValue(line), 0.0);
+        if (!Math::interpolateAt(wxRealPoint(before, cell(line - 1, across)), wxRealPoint(after, cell(line + 1, across)),
+                                 at))
+            continue;
+        if (byRow)
+            table.setValue(line, across, at.y);
+        else
+            table.setValue(across, line, at.y);
     }
+}
+} // namespace
+
+void interpolateRow(QuorMatrix<double>& table, const QuorMatrix<int>& rowAxis, unsigned row)
+{
+    interpolateLine(table, rowAxis, row, true);
 }
 
 void interpolateColumn(QuorMatrix<double>& table, const QuorMatrix<int>& columnAxis, unsigned column)
 {
-    if (column == 0 || column + 1 >= table.getColumns() || column + 1 >= columnAxis.getCount())
-    {
-        Logger::logMessage(0, "%s in line:%d column %u of %u (axis of %u) has no neighbours to interpolate from",
-                           __PRETTY_FUNCTION__, __LINE__, column, table.getColumns(), columnAxis.getCount());
-        return;
-    }
-    const double before = columnAxis.getValue(column - 1);
-    const double after = columnAxis.getValue(column + 1);
-    for (unsigned row = 0; row < table.getRows(); ++row)
-    {
-        wxRealPoint at(columnAxis.getValue(column), 0.0);
-        if (Math::interpolateAt(wxRealPoint(before, table.getValue(row, column - 1)),
-                                wxRealPoint(after, table.getValue(row, column + 1)), at))
-            table.setValue(row, column, at.y);
-    }
+    interpolateLine(table, columnAxis, column, false);
 }
 
 void interpolateRegion(QuorMatrix<double>& table, const QuorMatrix<double>& yAxis, const QuorMatrix<double>& xAxis,
@@ -349,18 +353,5 @@ void dumpMatrix(const QuorMatrix<unsigned char>& matrix)
 
 void dumpMatrix(const QuorMatrix<double>& matrix)
 {
-    wxString text = wxString::Format("QuorMatrix<double>[%d][%d] dump\n", static_cast<int>(matrix.getRows()),
-                                     static_cast<int>(matrix.getColumns()));
-    for (unsigned row = 0; row < matrix.getRows(); ++row)
-    {
-        text += "\t\t";
-        for (unsigned column = 0; column < matrix.getColumns(); ++column)
-        {
-            if (column > 0)
-                text += ' ';
-            text += wxString::Format("%5.2f", matrix.getValue(row, column));
-        }
-        text += "\n";
-    }
-    wxLogMessage("%s", text);
+    QuorMatrix<double>::dump(matrix);
 }

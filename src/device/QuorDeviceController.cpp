@@ -273,6 +273,11 @@ void QuorDeviceController::postEvent(int code)
     if (!m_eventHandler)
         return;
     QuorDeviceControllerEvent event(code);
+    postWithDevice(event);
+}
+
+void QuorDeviceController::postWithDevice(QuorDeviceControllerEvent& event)
+{
     event.setDeviceType(m_deviceInfo.deviceType);
     event.setDeviceMode(m_deviceInfo.deviceMode);
     event.setFirmwareInfo(m_deviceInfo.firmwareInfo);
@@ -556,12 +561,8 @@ void QuorDeviceController::postEvent(int code, int count)
     if (!m_eventHandler)
         return;
     QuorDeviceControllerEvent event(code);
-    event.setDeviceType(m_deviceInfo.deviceType);
-    event.setDeviceMode(m_deviceInfo.deviceMode);
-    event.setFirmwareInfo(m_deviceInfo.firmwareInfo);
-    event.setSerialConfig(m_deviceInfo.serialConfig);
     event.setPageCount(count);
-    m_eventHandler->AddPendingEvent(event);
+    postWithDevice(event);
 }
 
 // --- connection phases ---

@@ -21,6 +21,7 @@
 class CommunicationEvent;
 class InputEvent;
 class Megatune;
+class QuorDeviceControllerEvent;
 class QuorDeviceControllerFSM;
 class VORUDescriptor;
 
@@ -145,6 +146,8 @@ public:
     bool isDetectionTimerRunning() const { return m_detectionTimer.IsRunning(); }
 
 private:
+    // The device record onto the event, then queued at the handler (which the caller checked).
+    void postWithDevice(QuorDeviceControllerEvent& event);
     friend class QuorDeviceControllerFSM;
 
     void OnStartEvent(wxCommandEvent& event);

@@ -10,6 +10,7 @@
 
 #include "common/wxRealRect.h"
 #include "common/wxRealSize.h"
+#include "drawing/AggVectorText.h"
 #include "drawing/Pi.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggFont.h"
@@ -249,15 +250,8 @@ void wxAgg::renderAlpha(double alpha)
 void wxAgg::drawVectorText(const wxString& text, double x, double y, double /*reserved*/, double height,
                            double lineWidth)
 {
-    agg::gsv_text vector;
-    vector.size(height, 0.0);
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    vector.text(utf8.data() ? utf8.data() : "");
-    vector.start_point(x, y);
-    vector.flip(true);
-    agg::conv_stroke<agg::gsv_text> stroke(vector);
-    stroke.width(lineWidth);
-    renderShape(stroke, m_penColour);
+    AggVectorText::stroke(text, x, y, height, lineWidth,
+                          [this](agg::conv_stroke<agg::gsv_text>& strokes) { renderShape(strokes, m_penColour); });
 }
 
 wxColour wxAgg::blendColour(const wxColour& c1, const wxColour& c2, double k)

@@ -11,6 +11,7 @@
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "drawing/AggColour.h"
+#include "drawing/AggVectorText.h"
 #include "drawing/Pi.h"
 #include "drawing/minOf.h"
 
@@ -40,6 +41,18 @@
 
 namespace
 {
+// The rectangle's outline from its top left corner, clockwise on the screen, closed.
+agg::path_storage rectanglePath(double x, double y, double width, double height)
+{
+    agg::path_storage shape;
+    shape.move_to(x, y);
+    shape.line_rel(width, 0);
+    shape.line_rel(0, height);
+    shape.line_rel(-width, 0);
+    shape.close_polygon();
+    return shape;
+}
+
 void fillPixels(std::vector<unsigned char>& pixels, const wxColour& colour)
 {
     const agg::rgba8 c = rgbaToRgba8(colourToRgba(colour));
@@ -761,12 +774,7 @@ void wxAgg2::drawRect(double x, double y, double width, double height)
 {
     if (!m_valid)
         return;
-    agg::path_storage shape;
-    shape.move_to(x, y);
-    shape.line_rel(width, 0);
-    shape.line_rel(0, height);
-    shape.line_rel(-width, 0);
-    shape.close_polygon();
+    agg::path_storage shape = rectanglePath(x, y, width, height);
     fillShape(shape, x + width / 2, y + height / 2, width / 2, height / 2, x, y, true);
 
     RealPointArray corners;
@@ -783,12 +791,7 @@ void wxAgg2::drawRotatedRect(double x, double y, double width, double height, do
         return;
     const double cx = x + width * 0.5;
     const double cy = y + height * 0.5;
-    agg::path_storage shape;
-    shape.move_to(x, y);
-    shape.line_rel(width, 0);
-    shape.line_rel(0, height);
-    shape.line_rel(-width, 0);
-    shape.close_polygon();
+    agg::path_storage shape = rectanglePath(x, y, width, height);
     agg::trans_affine turn = agg::trans_affine_translation(-cx, -cy);
     turn *= agg::trans_affine_rotation(angle * kPi / 180.0);
     turn *= agg::trans_affine_translation(cx, cy);
@@ -905,7 +908,7 @@ void wxAgg2::drawInsetShadow(int count, int alpha, const wxRect& rect, const wxC
 
 namespace
 {
-using FontManager = agg::font_cache_manager<wxAggFont::Engine>;
+using FontManager = wxAggFont::GlyphCache;
 
 // The pen walk shared by drawing and measuring. glyphStep(glyph, x, y) runs for each glyph
 // at its pen position, after kerning, with the cache's adaptors set to it; it returns false
@@ -974,7 +977,7 @@ wxRealRect wxAgg2::drawText(double x, double y, const wxString& text, double ang
     applyClip();
     wxAggFont::Engine& engine = font->getEngine();
     engine.transform(agg::trans_affine() * agg::trans_affine_rotation(angle * kPi / 180.0));
-    FontManager manager(engine);
+    FontManager& manager = font->getGlyphCache();
     using Curves = agg::conv_curve<FontManager::path_adaptor_type>;
     Curves curves(manager.path_adaptor());
     curves.approximation_scale(2.0);
@@ -1016,7 +1019,7 @@ wxRealRect wxAgg2::getPartialTextExtents(const wxString& text, RealRectArray& re
         return wxZeroRealRect;
     wxAggFont::Engine& engine = font->getEngine();
     engine.transform(agg::trans_affine() * agg::trans_affine_rotation(angle * kPi / 180.0));
-    FontManager manager(engine);
+    FontManager& manager = font->getGlyphCache();
     const double height = engine.height();
     double tallest = 0.0;
     double penX = x;
@@ -1266,16 +1269,10 @@ void wxAgg2::drawVectorText(const wxString& text, double x, double y, double /*r
 {
     if (!m_valid || m_pen.getStyle() == wxAggPen::STYLE_TRANSPARENT)
         return;
-    agg::gsv_text vector;
-    vector.size(height, 0.0);
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    vector.text(utf8.data() ? utf8.data() : "");
-    vector.start_point(x, y);
-    vector.flip(true);
-    agg::conv_stroke<agg::gsv_text> stroke(vector);
-    stroke.width(lineWidth);
-    m_rasterizer.reset();
-    applyClip();
-    m_rasterizer.add_path(stroke);
-    agg::render_scanlines_aa_solid(m_rasterizer, m_scanline, m_renderer, rgbaToRgba8(m_pen.getColourRgba()));
+    AggVectorText::stroke(text, x, y, height, lineWidth, [this](agg::conv_stroke<agg::gsv_text>& strokes) {
+        m_rasterizer.reset();
+        applyClip();
+        m_rasterizer.add_path(strokes);
+        agg::render_scanlines_aa_solid(m_rasterizer, m_scanline, m_renderer, rgbaToRgba8(m_pen.getColourRgba()));
+    });
 }

@@ -110,6 +110,14 @@ bool wxAggFont::load(const wxString& name, double height, double weight, double 
     return true;
 }
 
+wxAggFont::GlyphCache& wxAggFont::getGlyphCache()
+{
+    if (!m_glyphCache)
+        m_glyphCache = std::make_unique<GlyphCache>(m_engine);
+    m_glyphCache->reset_last_glyph();
+    return *m_glyphCache;
+}
+
 bool wxAggFont::reload()
 {
     return load(m_name, m_height, m_weight, m_width);

@@ -2,9 +2,12 @@
 
 #include "drawing/wxAggObject.h"
 
+#include <agg_font_cache_manager.h>
 #include <agg_font_freetype.h>
 
 #include <wx/string.h>
+
+#include <memory>
 
 // A TrueType face of a drawing context, loaded as outlines through AGG's FreeType engine.
 // Every font has an engine of its own; copies load the face again. Height, width and weight
@@ -47,6 +50,10 @@ public:
     void setWeight(double weight);
 
     Engine& getEngine() { return m_engine; }
+    using GlyphCache = agg::font_cache_manager<Engine>;
+    // The glyphs made so far, kept per face, size and turn of the engine, so a text need not
+    // load and hint its glyphs again.
+    GlyphCache& getGlyphCache();
 
     // Opens the outline face of the file (a UTF-8 path) into an engine and sets hinting, the
     // sizes, flipped y and the Unicode map; false, with the engine untouched, when the file
@@ -65,6 +72,8 @@ private:
     bool m_loaded = false;
     int m_tabFactor = 3;
     double m_lineSpacing = 1.0;
+    // Never copied: it works on this font's own engine.
+    std::unique_ptr<GlyphCache> m_glyphCache;
 
     wxDECLARE_DYNAMIC_CLASS(wxAggFont);
 };

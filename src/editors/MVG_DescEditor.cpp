@@ -8,7 +8,7 @@
 #include "editors/NodePanel.h"
 #include "editors/SymbolPanel.h"
 #include "gui/ConfigMgrFrameLayout.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/MVG_DescManager.h"
 #include "widgets/MVG_GraphIF.h"

@@ -4,7 +4,7 @@
 #include "common/Logger.h"
 #include "editors/MVG_DescEditor.h"
 #include "editors/MVG_ThemeEditor.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/MultiGraphDescManager.h"

@@ -8,7 +8,7 @@
 #include "editors/MVG_ProfilesEditor.h"
 #include "gui/ConfigMgrFrameLayout.h"
 #include "gui/DisplayHelper.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/MVG_GraphIF.h"
 #include "widgets/MultiGraphDescManager.h"

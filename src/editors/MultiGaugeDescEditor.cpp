@@ -1,6 +1,7 @@
 #include "editors/MultiGaugeDescEditor.h"
 
 #include "editors/DeleteButtonRows.h"
+#include "editors/DescRowsForm.h"
 
 #include "bitmapcanvas/QuorCommandEventTypes.h"
 #include "bitmapcanvas/SymbolChooserPanel.h"
@@ -11,7 +12,7 @@
 #include "drawing/DrawHelper.h"
 #include "drawing/VariantToString.h"
 #include "common/SQLiteTransaction.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/MultiSymbolGaugeDesc.h"
 #include "widgets/MultiSymbolGaugeDescMgr.h"
@@ -70,12 +71,6 @@ double profileEditorLeadingNumber(const wxString& text)
     double value = 0.0;
     const auto result = std::from_chars(bytes.data() + start, bytes.data() + bytes.size(), value);
     return result.ec == std::errc() ? value : 0.0;
-}
-
-// The user changed the cell and it does not read as it was loaded.
-bool profileEditorCellEdited(const GUIDescGUIItem& item)
-{
-    return item.isValid() && !item.isUnchanged();
 }
 } // namespace
 
@@ -283,35 +278,17 @@ void MultiGaugeDescEditor::LoadProfileProps(MultiSymbolGaugeDesc* profile)
         field->clearChanged(true);
     }
 
-    const int columns = static_cast<int>(m_fields.GetCount());
-    for (int i = 0; i < columns; ++i)
-    {
-        if (!m_fields[i].shown)
-            continue;
-        auto* label = new wxStaticText(m_linesPanel, wxID_ANY, m_fields[i].label);
-        label->SetFont(label->GetFont().Bold());
-        m_grid->Add(label, wxGBPosition(0, i), wxDefaultSpan, wxALIGN_CENTER_HORIZONTAL | wxALL, m_border);
-    }
-    m_grid->Add(new wxStaticLine(m_linesPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
-                wxGBPosition(1, 0), wxGBSpan(1, columns + 1), wxEXPAND | wxALL, m_border);
+    DescRowsForm::addHeader(m_linesPanel, m_grid, m_fields, m_border);
 
     int row = 2;
     for (size_t i = 0; i < profile->symbols.GetCount(); ++i)
         addLineRow(profile->symbols[i], row++);
 
-    wxSizer* panelSizer = m_linesPanel->GetSizer();
-    panelSizer->Add(m_grid, 0, wxEXPAND);
-    panelSizer->Add(new wxButton(m_linesPanel, ID_ADD_LINE, "Add new symbol line"), 0,
-                    wxALIGN_CENTER_HORIZONTAL | wxALL, m_border);
-    panelSizer->AddStretchSpacer();
-    panelSizer->Add(new wxStaticLine(m_linesPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-                    wxEXPAND | wxALL, m_border);
-    m_saveButton = new wxButton(m_linesPanel, ID_SAVE_PROPERTIES, "Save profile properties");
-    m_saveButton->Disable();
-    panelSizer->Add(m_saveButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, m_border);
+    m_saveButton = DescRowsForm::addFooter(m_linesPanel, m_grid, ID_ADD_LINE, "Add new symbol line",
+                                           ID_SAVE_PROPERTIES, "Save profile properties", m_border);
 
     m_linesPanel->Layout();
-    panelSizer->SetSizeHints(m_linesPanel);
+    m_linesPanel->GetSizer()->SetSizeHints(m_linesPanel);
     m_linesPanel->Show();
     fitToContents();
 }
@@ -343,11 +320,9 @@ void MultiGaugeDescEditor::addLineRow(const wxVariantHash& line, int row)
         m_grid->Add(control, wxGBPosition(row, i), wxDefaultSpan, flags, m_border);
         bindings.emplace_back(field.key, field.type, control);
     }
-    auto* button = new wxBitmapButton(m_linesPanel, wxID_ANY, DrawHelper::loadIcon("remove-16.png"), wxDefaultPosition,
-                                      wxDefaultSize, wxBU_AUTODRAW);
-    button->SetToolTip("Delete symbol");
+    wxBitmapButton* button =
+        DescRowsForm::addDeleteButton(m_linesPanel, m_grid, row, columns, "Delete symbol", m_border);
     button->Bind(wxEVT_BUTTON, &MultiGaugeDescEditor::OnDeleteLine, this);
-    m_grid->Add(button, wxGBPosition(row, columns), wxDefaultSpan, wxALL, m_border);
     m_buttons[button->GetId()] = lineId;
     m_lastLineRow = row;
 }
@@ -400,12 +375,7 @@ void MultiGaugeDescEditor::saveNewProfile()
         return;
     }
     const wxString sql = "insert into profiles (name) values (?);";
-    const int id = wxSQLite3ExceptionEx::Guard(&m_db, sql, [&] {
-        wxSQLite3Statement insert = m_db.PrepareStatement(sql);
-        insert.Bind(1, name);
-        insert.ExecuteUpdate();
-        return static_cast<int>(m_db.GetLastRowId().GetValue());
-    });
+    const int id = static_cast<int>(DescRowsForm::insertNamed(m_db, sql, name));
     m_store->descriptors.insert_or_assign(id, MultiSymbolGaugeDesc(id, name));
     wxVariantHash record;
     record["name"] = wxVariant(name);
@@ -519,15 +489,12 @@ std::vector<MultiGaugeDescEditor::LineChange> MultiGaugeDescEditor::editedLines(
         LineChange change{lineId, {}, {}};
         for (GUIDescGUIItem& item : bindings)
         {
-            if (!profileEditorCellEdited(item))
+            if (!DescRowsForm::cellEdited(item))
                 continue;
             change.columns.emplace_back(item.key, item.getValue(wxVariant()));
             change.items.push_back(&item);
         }
-        wxString sql = "update symbols set ";
-        for (size_t i = 0; i < change.columns.size(); ++i)
-            sql += (i == 0 ? "" : ", ") + change.columns[i].first + "=?";
-        sql += wxString::Format(" where id=%i;", static_cast<int>(lineId));
+        const wxString sql = DescRowsForm::updateSql("symbols", change.columns, lineId);
         Logger::logMessage(0, "isChangedState = %i, qs=%s", change.columns.empty() ? 0 : 1, sql);
         if (!change.columns.empty())
             changes.push_back(std::move(change));
@@ -563,16 +530,8 @@ void MultiGaugeDescEditor::writeProfile(const std::vector<LineChange>& changes, 
     SQLiteTransaction transaction(m_db);
     for (const LineChange& change : changes)
     {
-        wxString sql = "update symbols set ";
-        for (size_t i = 0; i < change.columns.size(); ++i)
-            sql += (i == 0 ? "" : ", ") + change.columns[i].first + "=?";
-        sql += wxString::Format(" where id=%i;", static_cast<int>(change.lineId));
-        wxSQLite3ExceptionEx::Guard(&m_db, sql, [&] {
-            wxSQLite3Statement update = m_db.PrepareStatement(sql);
-            for (size_t i = 0; i < change.columns.size(); ++i)
-                update.Bind(static_cast<int>(i) + 1, VariantToString(change.columns[i].second));
-            return update.ExecuteUpdate();
-        });
+        DescRowsForm::runUpdate(m_db, DescRowsForm::updateSql("symbols", change.columns, change.lineId),
+                                change.columns);
     }
     wxSQLite3ExceptionEx::Guard(&m_db, profileSql, [&] {
         wxSQLite3Statement update = m_db.PrepareStatement(profileSql);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/wxVariantHash.h"
+#include "editors/DescRowsForm.h"
 #include "widgets/GUIDescFieldArray.h"
 #include "widgets/GUIDescGUIItem.h"
 
@@ -83,7 +84,7 @@ private:
     struct LineChange
     {
         long lineId;
-        std::vector<std::pair<wxString, wxVariant>> columns;
+        DescRowsForm::Columns columns;
         std::vector<GUIDescGUIItem*> items;
     };
     // The steps of saveProfileProperties.

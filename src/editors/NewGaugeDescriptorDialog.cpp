@@ -3,7 +3,7 @@
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "gui/HelpHelper.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
 

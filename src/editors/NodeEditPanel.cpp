@@ -3,7 +3,7 @@
 #include "bitmapcanvas/QuorCommandEventTypes.h"
 #include "drawing/DrawHelper.h"
 #include "editors/NodePanel.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "widgets/MVG_DescManager.h"
 
 #include <wx/artprov.h>

@@ -96,16 +96,10 @@ public:
     bool setSmallStep(double step) override;
     bool setLargeStep(double step) override;
     void setMinValue(double value) override { m_minValue = value; }
-    double getMinValue() override { return m_minValue; }
     void setMaxValue(double value) override { m_maxValue = value; }
-    double getMaxValue() override { return m_maxValue; }
     bool setCellValue(int row, int column, double value) override;
     double getCellValue(int row, int column) override;
 
-    void setColAxisMin(double value) override { m_colAxisMin = value; }
-    double getColAxisMin() override { return m_colAxisMin; }
-    void setColAxisMax(double value) override { m_colAxisMax = value; }
-    double getColAxisMax() override { return m_colAxisMax; }
     bool isColAxisValueModified(int column) override;
     // A new matrix each call; the caller deletes it.
     QuorMatrix<double>* getColAxisValues() override;
@@ -113,10 +107,6 @@ public:
     void markColumnUnchanged(int column) override;
     int getColumnValue(int column) override;
 
-    void setRowAxisMin(double value) override { m_rowAxisMin = value; }
-    double getRowAxisMin() override { return m_rowAxisMin; }
-    void setRowAxisMax(double value) override { m_rowAxisMax = value; }
-    double getRowAxisMax() override { return m_rowAxisMax; }
     bool isRowAxisValueModified(int row) override;
     QuorMatrix<double>* getRowAxisValues() override;
     bool setRowValue(int row, double value) override;
@@ -478,12 +468,6 @@ protected:
     int m_firstCol = 0;
     int m_anchorRow = -1;
     int m_anchorCol = -1;
-    double m_minValue = 0.0;
-    double m_maxValue = 0.0;
-    double m_rowAxisMin = 0.0;
-    double m_rowAxisMax = 0.0;
-    double m_colAxisMin = 0.0;
-    double m_colAxisMax = 0.0;
     double m_smallStep = 0.0;
     double m_largeStep = 0.0;
     QuorMatrix<int> m_rowAxis{0};

@@ -1,6 +1,7 @@
 #include "editors/QuorFlagDescEditor.h"
 
 #include "editors/DeleteButtonRows.h"
+#include "editors/DescRowsForm.h"
 
 #include "bitmapcanvas/ColorSetupPanel.h"
 #include "bitmapcanvas/ControlColorContentValidator.h"
@@ -52,12 +53,6 @@ long flagEditorStateKey(const wxVariant& value)
     if (value.IsNull() || !value.Convert(&key))
         return 0;
     return key;
-}
-
-// The user changed the cell and it does not read as it was loaded.
-bool flagEditorCellEdited(const GUIDescGUIItem& item)
-{
-    return item.isValid() && !item.isUnchanged();
 }
 
 wxString flagEditorCellText(const GUIDescGUIItem& item)
@@ -189,18 +184,7 @@ bool QuorFlagDescEditor::showFlagStates(const wxString& name, bool skipIfShown)
     m_grid = new wxGridBagSizer(0, 0);
     m_statesPanel->Freeze();
 
-    const int columns = static_cast<int>(m_fields.GetCount());
-    for (int i = 0; i < columns; ++i)
-    {
-        const GUIDescField& field = m_fields[i];
-        if (!field.shown)
-            continue;
-        auto* label = new wxStaticText(m_statesPanel, wxID_ANY, field.label);
-        label->SetFont(label->GetFont().Bold());
-        m_grid->Add(label, wxGBPosition(0, i), wxDefaultSpan, wxALIGN_CENTER_HORIZONTAL | wxALL, m_border);
-    }
-    m_grid->Add(new wxStaticLine(m_statesPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL),
-                wxGBPosition(1, 0), wxGBSpan(1, columns + 1), wxEXPAND | wxALL, m_border);
+    DescRowsForm::addHeader(m_statesPanel, m_grid, m_fields, m_border);
 
     m_rows.clear();
     m_buttons.clear();
@@ -218,15 +202,8 @@ bool QuorFlagDescEditor::showFlagStates(const wxString& name, bool skipIfShown)
             addStateRow(states[value], row++);
     }
 
-    panelSizer->Add(m_grid, 0, wxEXPAND);
-    panelSizer->Add(new wxButton(m_statesPanel, ID_ADD_STATE, "Add new state"), 0,
-                    wxALIGN_CENTER_HORIZONTAL | wxALL, m_border);
-    panelSizer->AddStretchSpacer();
-    panelSizer->Add(new wxStaticLine(m_statesPanel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
-                    wxEXPAND | wxALL, m_border);
-    m_saveButton = new wxButton(m_statesPanel, ID_SAVE_STATES, "Save states properties");
-    m_saveButton->Disable();
-    panelSizer->Add(m_saveButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, m_border);
+    m_saveButton = DescRowsForm::addFooter(m_statesPanel, m_grid, ID_ADD_STATE, "Add new state", ID_SAVE_STATES,
+                                           "Save states properties", m_border);
 
     fitStates();
     m_statesPanel->Thaw();
@@ -264,11 +241,9 @@ void QuorFlagDescEditor::addStateRow(QuorFlagStateDesc& state, int row)
         m_grid->Add(control, wxGBPosition(row, i), wxDefaultSpan, wxALIGN_CENTER_VERTICAL | wxALL, m_border);
         bindings.emplace_back(field.key, field.type, control);
     }
-    auto* button = new wxBitmapButton(m_statesPanel, wxID_ANY, DrawHelper::loadIcon("remove-16.png"), wxDefaultPosition,
-                                      wxDefaultSize, wxBU_AUTODRAW);
-    button->SetToolTip("Delete state");
+    wxBitmapButton* button =
+        DescRowsForm::addDeleteButton(m_statesPanel, m_grid, row, columns, "Delete state", m_border);
     button->Bind(wxEVT_BUTTON, &QuorFlagDescEditor::OnDeleteState, this);
-    m_grid->Add(button, wxGBPosition(row, columns), wxDefaultSpan, wxALL, m_border);
     m_buttons[button->GetId()] = stateId;
     m_lastStateRow = row;
 }
@@ -293,12 +268,7 @@ void QuorFlagDescEditor::appendFlag()
         return;
     }
     const wxString sql = "insert into flags (name) values (?);";
-    const long id = wxSQLite3ExceptionEx::Guard(&m_db, sql, [&] {
-        wxSQLite3Statement insert = m_db.PrepareStatement(sql);
-        insert.Bind(1, name);
-        insert.ExecuteUpdate();
-        return static_cast<long>(m_db.GetLastRowId().GetValue());
-    });
+    const long id = DescRowsForm::insertNamed(m_db, sql, name);
     QuorFlagDesc desc;
     desc.properties["id"] = wxVariant(id);
     desc.properties["name"] = wxVariant(name);
@@ -464,7 +434,7 @@ bool QuorFlagDescEditor::saveStates()
     struct StateChange
     {
         long stateId;
-        std::vector<std::pair<wxString, wxVariant>> columns;
+        DescRowsForm::Columns columns;
         std::vector<GUIDescGUIItem*> items;
     };
     std::vector<StateChange> changes;
@@ -474,7 +444,7 @@ bool QuorFlagDescEditor::saveStates()
         StateChange change{stateId, {}, {}};
         for (GUIDescGUIItem& item : bindings)
         {
-            if (!flagEditorCellEdited(item))
+            if (!DescRowsForm::cellEdited(item))
                 continue;
             const wxVariant value = item.getValue(wxVariant());
             if (flagEditorCellUnreadable(item, value))
@@ -502,17 +472,9 @@ bool QuorFlagDescEditor::saveStates()
         SQLiteTransaction transaction(m_db);
         for (const StateChange& change : changes)
         {
-            wxString sql = "update states set ";
-            for (size_t i = 0; i < change.columns.size(); ++i)
-                sql += (i == 0 ? "" : ", ") + change.columns[i].first + "=?";
-            sql += wxString::Format(" where id=%i;", static_cast<int>(change.stateId));
+            const wxString sql = DescRowsForm::updateSql("states", change.columns, change.stateId);
             Logger::logMessage(0, "qs=%s", sql);
-            wxSQLite3ExceptionEx::Guard(&m_db, sql, [&] {
-                wxSQLite3Statement update = m_db.PrepareStatement(sql);
-                for (size_t i = 0; i < change.columns.size(); ++i)
-                    update.Bind(static_cast<int>(i) + 1, VariantToString(change.columns[i].second));
-                return update.ExecuteUpdate();
-            });
+            DescRowsForm::runUpdate(m_db, sql, change.columns);
         }
         transaction.commit();
     }

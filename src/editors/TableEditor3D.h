@@ -114,17 +114,11 @@ public:
     bool setSmallStep(double step) override;
     bool setLargeStep(double step) override;
     void setMinValue(double value) override;
-    double getMinValue() override { return m_minValue; }
     void setMaxValue(double value) override;
-    double getMaxValue() override { return m_maxValue; }
     // Stored unchecked.
     bool setCellValue(int row, int column, double value) override;
     double getCellValue(int row, int column) override;
 
-    void setColAxisMin(double value) override { m_colAxisMin = value; }
-    double getColAxisMin() override { return m_colAxisMin; }
-    void setColAxisMax(double value) override { m_colAxisMax = value; }
-    double getColAxisMax() override { return m_colAxisMax; }
     bool isColAxisValueModified(int column) override;
     // The view's own axis: the caller copies it and must not delete it.
     QuorMatrix<double>* getColAxisValues() override { return &m_colAxis; }
@@ -133,10 +127,6 @@ public:
     // Truncated toward zero.
     int getColumnValue(int column) override;
 
-    void setRowAxisMin(double value) override { m_rowAxisMin = value; }
-    double getRowAxisMin() override { return m_rowAxisMin; }
-    void setRowAxisMax(double value) override { m_rowAxisMax = value; }
-    double getRowAxisMax() override { return m_rowAxisMax; }
     bool isRowAxisValueModified(int row) override;
     QuorMatrix<double>* getRowAxisValues() override { return &m_rowAxis; }
     bool setRowValue(int row, double value) override;
@@ -273,8 +263,6 @@ protected:
     QuorMatrix<double> m_colAxis;
     QuorMatrix<double> m_rowAxis;
     QuorMatrix<unsigned char> m_selection;
-    double m_minValue = 0.0;
-    double m_maxValue = 0.0;
     Surface3D* m_surface = nullptr;
     wxBitmap* m_sceneBitmap = nullptr;
     bool m_sceneDirty = false;
@@ -307,10 +295,6 @@ protected:
     Matrix4D m_transform;
     Point3D m_loadValuePoint;
     bool m_loadValueEnabled = false;
-    double m_rowAxisMin = 0.0;
-    double m_rowAxisMax = 0.0;
-    double m_colAxisMin = 0.0;
-    double m_colAxisMax = 0.0;
     double m_displayMin = 0.0;
     double m_displayMax = 0.0;
     int m_rowLabelDigits = 0;

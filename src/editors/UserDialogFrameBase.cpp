@@ -6,7 +6,7 @@
 #include "editors/StaticControlPanel.h"
 #include "editors/StaticViewersController.h"
 #include "gui/HelpHelper.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "gui/UserDialogStepIF.h"
 
 #include <wx/event.h>

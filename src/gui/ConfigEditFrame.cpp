@@ -2,7 +2,7 @@
 
 #include "config/ConfigFile.h"
 #include "gui/ConfigEditPanel.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "gui/SessionSelectPanel.h"
 
 #include <wx/panel.h>

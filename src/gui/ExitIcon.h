@@ -1,28 +1,15 @@
 #pragma once
 
-#include "gui/QuorToolIconBase.h"
-
-class wxBitmapLayer;
+#include "gui/PressIconBase.h"
 
 // Closes the window it sits on when released; the window may refuse.
-class ExitIcon : public QuorToolIconBase
+class ExitIcon : public PressIconBase
 {
 public:
     ExitIcon(wxWindow* parent, wxWindowID id, const wxString& bitmapDir, wxPoint position);
-    ~ExitIcon() override;
-
-    void initBitmap() override;
-
-    wxBitmapLayer* getNormalBitmap() const { return m_normal; }
-    wxBitmapLayer* getPressedBitmap() const { return m_pressed; }
-
-    void OnLeftDown(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
 
 private:
-    wxBitmapLayer* m_normal = nullptr;
-    wxBitmapLayer* m_pressed = nullptr;
-    wxWindow* m_parent = nullptr;
+    void released() override;
 
-    wxDECLARE_EVENT_TABLE();
+    wxWindow* m_parent = nullptr;
 };

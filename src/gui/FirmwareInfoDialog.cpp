@@ -2,7 +2,7 @@
 
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

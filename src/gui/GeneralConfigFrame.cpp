@@ -4,7 +4,7 @@
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
 #include "gui/IConfigCtrl.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "gui/wxConfigComboBox.h"
 #include "gui/wxConfigTextCtrl.h"
 

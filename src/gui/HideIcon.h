@@ -1,31 +1,21 @@
 #pragma once
 
-#include "gui/QuorToolIconBase.h"
+#include "gui/PressIconBase.h"
 
-class wxBitmapLayer;
 class WindowReg;
 
 // Hides every window of its registry when released; Maximize shows them again.
-class HideIcon : public QuorToolIconBase
+class HideIcon : public PressIconBase
 {
 public:
     HideIcon(wxWindow* parent, wxWindowID id, const wxString& bitmapDir, wxPoint position);
-    ~HideIcon() override;
 
-    void initBitmap() override;
     void setWindowReg(WindowReg* registry) { m_windowReg = registry; }
     WindowReg* getWindowReg() const { return m_windowReg; }
 
-    wxBitmapLayer* getNormalBitmap() const { return m_normal; }
-    wxBitmapLayer* getPressedBitmap() const { return m_pressed; }
-
-    void OnLeftDown(wxMouseEvent& event);
-    void OnLeftUp(wxMouseEvent& event);
-
 private:
-    wxBitmapLayer* m_normal = nullptr;
-    wxBitmapLayer* m_pressed = nullptr;
-    WindowReg* m_windowReg = nullptr;
+    void pressed() override;
+    void released() override;
 
-    wxDECLARE_EVENT_TABLE();
+    WindowReg* m_windowReg = nullptr;
 };

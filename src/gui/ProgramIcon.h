@@ -1,18 +1,5 @@
 #pragma once
 
-#include <wx/icon.h>
-
-class wxTopLevelWindow;
-
-// The program's window icon, "quorLogoIcon2.png" in the icons folder.
-class ProgramIcon
-{
-public:
-    // A null icon when the file is not there.
-    static wxIcon get();
-    // Leaves the window's icon alone when there is no program icon.
-    static void apply(wxTopLevelWindow* window);
-
-private:
-    ProgramIcon() = delete;
-};
+// The program icon lives with the canvas windows, which use it too; this name still serves
+// the includes that have not moved.
+#include "bitmapcanvas/ProgramIcon.h"

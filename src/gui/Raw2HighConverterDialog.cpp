@@ -11,7 +11,7 @@
 #include "config/RawLogHelper.h"
 #include "device/QuorLogReader.h"
 #include "common/FileDialogPath.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "gui/ProgressBarObserverWidget.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/MTConfigHelper.h"

@@ -1,13 +1,12 @@
 #include "gui/TbTbLogPlaySpeed.h"
 
 #include "gui/FilePlayCommanderIF.h"
-#include "gui/FilePlayCommanderLink.h"
 
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbLogPlaySpeed, QuorToolBarToolBase);
 
-TbTbLogPlaySpeed::TbTbLogPlaySpeed(int toolId) : QuorToolBarToolBase(toolId), m_commander(this)
+TbTbLogPlaySpeed::TbTbLogPlaySpeed(int toolId) : FilePlayToolBase(toolId, "PlaySpeed", STATE_X1)
 {
     addStateFiles(STATE_INACTIVE, "tbPlaySpeedInactive48.png");
     addStateFiles(STATE_X1, "tbPlaySpeed148.png");
@@ -15,28 +14,14 @@ TbTbLogPlaySpeed::TbTbLogPlaySpeed(int toolId) : QuorToolBarToolBase(toolId), m_
     addStateFiles(STATE_X4, "tbPlaySpeed448.png");
 }
 
-FilePlayCommanderIF* TbTbLogPlaySpeed::getCommander() const
-{
-    return m_commander.get();
-}
-
 void TbTbLogPlaySpeed::initTool()
 {
-    loadStateBitmaps();
-    setInitialBitmaps(getStateBitmap(STATE_X1), getStateBitmap(STATE_INACTIVE));
-    setShortHelp("Replay log speed");
-    setLongHelp("Replay log speed");
-    addNeed(FilePlayCommanderLink::kCommanderCode);
+    initPlayTool(STATE_X1, STATE_INACTIVE, "Replay log speed", "Replay log speed");
 }
 
 bool TbTbLogPlaySpeed::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code != FilePlayCommanderLink::kCommanderCode)
-        return true;
-    if (!m_commander.take(object, "PlaySpeed", locationLine(__PRETTY_FUNCTION__, __LINE__)))
-        return false;
-    setToolBitmap(getStateBitmap(STATE_X1), true);
-    return true;
+    return takeCommander(code, object, locationLine(__PRETTY_FUNCTION__, __LINE__));
 }
 
 void TbTbLogPlaySpeed::OnTool(wxCommandEvent&)

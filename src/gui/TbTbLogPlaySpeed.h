@@ -1,14 +1,11 @@
 #pragma once
 
-#include "gui/FilePlayCommanderLink.h"
-#include "gui/QuorToolBarToolBase.h"
+#include "gui/FilePlayToolBase.h"
 
 #include <cstdint>
 
-class FilePlayCommanderIF;
-
 // Steps the replay speed through x1, x2 and x4, one step a click.
-class TbTbLogPlaySpeed : public QuorToolBarToolBase
+class TbTbLogPlaySpeed : public FilePlayToolBase
 {
 public:
     enum State
@@ -22,16 +19,12 @@ public:
     explicit TbTbLogPlaySpeed(int toolId = -1);
 
     void OnTool(wxCommandEvent& event) override;
-    void OnToolR(wxCommandEvent&) override {}
-    void OnToolEnter(wxCommandEvent&) override {}
     void initTool() override;
     bool SendObject(int code, wxObject* object, const wxString& text) override;
 
-    FilePlayCommanderIF* getCommander() const;
     uint8_t getSpeed() const { return m_speed; }
 
 private:
-    FilePlayCommanderLink m_commander;
     uint8_t m_speed = 1;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbLogPlaySpeed);

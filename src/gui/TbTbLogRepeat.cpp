@@ -1,40 +1,25 @@
 #include "gui/TbTbLogRepeat.h"
 
 #include "gui/FilePlayCommanderIF.h"
-#include "gui/FilePlayCommanderLink.h"
 
 #include <wx/toolbar.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbLogRepeat, QuorToolBarToolBase);
 
-TbTbLogRepeat::TbTbLogRepeat(int toolId) : QuorToolBarToolBase(toolId), m_commander(this)
+TbTbLogRepeat::TbTbLogRepeat(int toolId) : FilePlayToolBase(toolId, "Repeat", STATE_OFF)
 {
     addStateFiles(STATE_OFF, "tbRepeatInactive48.png");
     addStateFiles(STATE_ON, "tbRepeatActive48.png");
 }
 
-FilePlayCommanderIF* TbTbLogRepeat::getCommander() const
-{
-    return m_commander.get();
-}
-
 void TbTbLogRepeat::initTool()
 {
-    loadStateBitmaps();
-    setInitialBitmaps(getStateBitmap(STATE_OFF), getStateBitmap(STATE_OFF));
-    setShortHelp("Repeat on/off");
-    setLongHelp("Repeat on/off");
-    addNeed(FilePlayCommanderLink::kCommanderCode);
+    initPlayTool(STATE_OFF, STATE_OFF, "Repeat on/off", "Repeat on/off");
 }
 
 bool TbTbLogRepeat::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code != FilePlayCommanderLink::kCommanderCode)
-        return true;
-    if (!m_commander.take(object, "Repeat", locationLine(__PRETTY_FUNCTION__, __LINE__)))
-        return false;
-    setToolBitmap(getStateBitmap(STATE_OFF), true);
-    return true;
+    return takeCommander(code, object, locationLine(__PRETTY_FUNCTION__, __LINE__));
 }
 
 void TbTbLogRepeat::OnTool(wxCommandEvent&)

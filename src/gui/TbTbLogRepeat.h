@@ -1,12 +1,9 @@
 #pragma once
 
-#include "gui/FilePlayCommanderLink.h"
-#include "gui/QuorToolBarToolBase.h"
-
-class FilePlayCommanderIF;
+#include "gui/FilePlayToolBase.h"
 
 // Switches whether the replay starts again from the first record at the end of the log.
-class TbTbLogRepeat : public QuorToolBarToolBase
+class TbTbLogRepeat : public FilePlayToolBase
 {
 public:
     enum State
@@ -18,16 +15,12 @@ public:
     explicit TbTbLogRepeat(int toolId = -1);
 
     void OnTool(wxCommandEvent& event) override;
-    void OnToolR(wxCommandEvent&) override {}
-    void OnToolEnter(wxCommandEvent&) override {}
     void initTool() override;
     bool SendObject(int code, wxObject* object, const wxString& text) override;
 
-    FilePlayCommanderIF* getCommander() const;
     bool isRepeat() const { return m_repeat; }
 
 private:
-    FilePlayCommanderLink m_commander;
     bool m_repeat = false;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbLogRepeat);

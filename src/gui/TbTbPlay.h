@@ -1,13 +1,10 @@
 #pragma once
 
-#include "gui/FilePlayCommanderLink.h"
-#include "gui/QuorToolBarToolBase.h"
-
-class FilePlayCommanderIF;
+#include "gui/FilePlayToolBase.h"
 
 // Plays and pauses the replay of the loaded log. Its picture tells what the next click does:
 // the play picture while the replay stands, the pause picture while it runs.
-class TbTbPlay : public QuorToolBarToolBase
+class TbTbPlay : public FilePlayToolBase
 {
 public:
     enum State
@@ -21,16 +18,9 @@ public:
     explicit TbTbPlay(int toolId = -1);
 
     void OnTool(wxCommandEvent& event) override;
-    void OnToolR(wxCommandEvent&) override {}
-    void OnToolEnter(wxCommandEvent&) override {}
     void initTool() override;
     bool SendObject(int code, wxObject* object, const wxString& text) override;
 
-    // Null before one arrived, or once it has gone.
-    FilePlayCommanderIF* getCommander() const;
-
 private:
-    FilePlayCommanderLink m_commander;
-
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbPlay);
 };

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "gui/FilePlayCommanderLink.h"
-#include "gui/QuorToolBarToolBase.h"
-
-class FilePlayCommanderIF;
+#include "gui/FilePlayToolBase.h"
 
 // Stops the replay of the loaded log and rewinds it; the commander resets the play tool.
-class TbTbStop : public QuorToolBarToolBase
+class TbTbStop : public FilePlayToolBase
 {
 public:
     enum State
@@ -18,15 +15,9 @@ public:
     explicit TbTbStop(int toolId = -1);
 
     void OnTool(wxCommandEvent& event) override;
-    void OnToolR(wxCommandEvent&) override {}
-    void OnToolEnter(wxCommandEvent&) override {}
     void initTool() override;
     bool SendObject(int code, wxObject* object, const wxString& text) override;
 
-    FilePlayCommanderIF* getCommander() const;
-
 private:
-    FilePlayCommanderLink m_commander;
-
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbStop);
 };

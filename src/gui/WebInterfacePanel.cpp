@@ -8,7 +8,7 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrProxySettings.h"
 #include "gui/FileDropTarget.h"
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 #include "platform/AddressText.h"
 #include "web/DataTransferMgr.h"
 #include "web/FileUploaderProviderBase.h"

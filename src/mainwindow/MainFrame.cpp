@@ -52,6 +52,7 @@
 #include "editors/MVG_EditorLauncher.h"
 #include "editors/MVG_ProfilesEditor.h"
 #include "editors/NewGaugeDescriptorDialog.h"
+#include "editors/OutputChannelsCfg.h"
 #include "editors/QuorFlagDescEditor.h"
 #include "editors/TPSCalibrationWizard.h"
 #include "editors/WBO2CalibrationDialog.h"
@@ -109,6 +110,7 @@
 #include "realtime/SFloodProcess.h"
 #include "realtime/ConfigSwitchState.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "locks/IgnitionLockFrame.h"
 #include "rtdatastat/RTLiveAnalyzer.h"
 #include "setupwizard/ECUSetupWizard.h"
 #include "staticdata/STDataIOQuorCfg.h"
@@ -594,6 +596,7 @@ MainFrame::~MainFrame()
             calibrationFrames.push_back(child);
     for (wxWindow* child : calibrationFrames)
         delete child;
+    closeLockFrames();
     if (m_TaskBarIconApp)
     {
         m_TaskBarIconApp->RemoveIcon();
@@ -985,6 +988,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnSaveEepromCfg", &MainFrame::OnSaveEepromCfg},
         {"OnCalculationModelAnalysis", &MainFrame::OnCalculationModelAnalysis},
         {"OnDevTriggerFrameCreator", &MainFrame::OnDevTriggerFrameCreator},
+        {"OnOutputChannelsConfig", &MainFrame::OnOutputChannelsConfig},
         {"OnExit", &MainFrame::OnExit},
         {"OnFullScreen", &MainFrame::OnFullScreen},
         {"OnGaugeGroupTest", &MainFrame::OnGaugeGroupTest},
@@ -1010,6 +1014,10 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnWizards", &MainFrame::OnWizards},
         {"OnGaugeGroupsEditor", &MainFrame::OnGaugeGroupsEditor},
         {"OnAdvFrame", &MainFrame::OnAdvFrame},
+        {"OnIgnitionLock", &MainFrame::OnIgnitionLock},
+        {"OnIacLock", &MainFrame::OnIacLock},
+        {"OnIacControl", &MainFrame::OnIacControl},
+        {"OnTachometerLock", &MainFrame::OnTachometerLock},
         {"OnNewSymbolDescriptor", &MainFrame::OnNewSymbolDescriptor},
         {"OnFlagsDescriptorEditor", &MainFrame::OnFlagsDescriptorEditor},
         {"OnMultiGraphProfiles", &MainFrame::OnMultiGraphProfiles},
@@ -1118,6 +1126,33 @@ void MainFrame::OnWinceTest3(wxCommandEvent&) {}
 void MainFrame::OnDevTriggerFrameCreator(wxCommandEvent&)
 {
     TriggerFrameCreator::run(this);
+}
+
+void MainFrame::OnOutputChannelsConfig(wxCommandEvent&)
+{
+    const wxString title = "Output channels configuration";
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* open = dynamic_cast<wxTopLevelWindow*>(window))
+            if (open->GetTitle() == title && !open->IsBeingDeleted())
+            {
+                open->Raise();
+                open->SetFocus();
+                return;
+            }
+    // Owned by this window, so the panel never outlives the configuration image it edits.
+    auto* frame = new wxFrame(this, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                              wxCAPTION | wxSYSTEM_MENU | wxMINIMIZE_BOX | wxRESIZE_BORDER | wxCLIP_CHILDREN);
+    MTConfigData* description = MTConfigData::getGlobal();
+    CommandRequestBase* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    auto* panel = new OutputChannelsCfg(frame, m_stDataMgr, device, description ? &description->getSymbolMgr() : nullptr,
+                                        nullptr, nullptr);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(panel, 1, wxALL | wxEXPAND, 0);
+    frame->SetSizer(sizer);
+    sizer->Fit(frame);
+    frame->Show();
+    if (m_stDataMgr)
+        m_stDataMgr->refreshViewers();
 }
 
 void MainFrame::OnExit(wxCommandEvent&)
@@ -2093,6 +2128,7 @@ void MainFrame::OnClose(wxCloseEvent& event)
     Logger::logMessage(0, "MainFrame::OnClose()");
     saveWindowState();
     saveGaugeGroups();
+    closeLockFrames();
     // The link's worker ends while the program still runs its event loop.
     if (m_quorTuneController && m_quorTuneController->getDevice())
         m_quorTuneController->getDevice()->stopDevice(true);
@@ -3036,6 +3072,45 @@ void MainFrame::OnAdvFrame(wxCommandEvent& event)
     gauge.properties["showBorder"] = false;
     frame->addGaugePanel(gauge);
     frame->Show();
+}
+
+void MainFrame::OnIgnitionLock(wxCommandEvent&)
+{
+    IgnitionLockFrame::openTool(IgnitionLockFrame::TOOL_IGNITION_LOCK, this, m_rtDataMgr, lockCommands());
+}
+
+void MainFrame::OnIacLock(wxCommandEvent&)
+{
+    IgnitionLockFrame::openTool(IgnitionLockFrame::TOOL_IAC_LOCK, this, m_rtDataMgr, lockCommands());
+}
+
+void MainFrame::OnIacControl(wxCommandEvent&)
+{
+    IgnitionLockFrame::openTool(IgnitionLockFrame::TOOL_IAC_CONTROL, this, m_rtDataMgr, lockCommands());
+}
+
+void MainFrame::OnTachometerLock(wxCommandEvent&)
+{
+    IgnitionLockFrame::openTool(IgnitionLockFrame::TOOL_TACHOMETER_LOCK, this, m_rtDataMgr, lockCommands());
+}
+
+CommandRequestBase* MainFrame::lockCommands() const
+{
+    return m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+}
+
+void MainFrame::closeLockFrames()
+{
+    // Their releases go out while the link still runs.
+    std::vector<wxWindow*> lockFrames;
+    for (wxWindow* child : GetChildren())
+        if (dynamic_cast<IgnitionLockFrame*>(child) != nullptr)
+            lockFrames.push_back(child);
+    for (wxWindow* child : lockFrames)
+    {
+        wxPendingDelete.DeleteObject(child);
+        delete child;
+    }
 }
 
 // ---- Descriptor editors ------------------------------------------------------------------

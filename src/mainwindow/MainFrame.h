@@ -16,6 +16,7 @@
 
 struct MainFrameCommand;
 class bcStatusBar;
+class CommandRequestBase;
 class CommunicationEvent;
 class ConfigDownloadDirector;
 class ConfigSwitchState;
@@ -269,6 +270,7 @@ private:
     void OnSaveEepromCfg(wxCommandEvent& event);
     void OnCalculationModelAnalysis(wxCommandEvent& event);
     void OnDevTriggerFrameCreator(wxCommandEvent& event);
+    void OnOutputChannelsConfig(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnFullScreen(wxCommandEvent& event);
     void OnGaugeGroupTest(wxCommandEvent& event);
@@ -363,6 +365,14 @@ private:
     void OnGaugeGroupsEditor(wxCommandEvent& event);
     // The calibration windows: a dialog of the description beside its live gauge.
     void OnAdvFrame(wxCommandEvent& event);
+    // The lock tools: each opens a new lock frame over this window.
+    void OnIgnitionLock(wxCommandEvent& event);
+    void OnIacLock(wxCommandEvent& event);
+    void OnIacControl(wxCommandEvent& event);
+    void OnTachometerLock(wxCommandEvent& event);
+    // The device controller's command interface, or none.
+    CommandRequestBase* lockCommands() const;
+    void closeLockFrames();
     void OnNewSymbolDescriptor(wxCommandEvent& event);
     void OnFlagsDescriptorEditor(wxCommandEvent& event);
     void OnMultiGraphProfiles(wxCommandEvent& event);

@@ -335,19 +335,12 @@ void OpenGLDrawer::drawLines(const RealPointArray& points, bool closed, const Co
         drawPolygon(points, colours);
         return;
     }
-    glBegin(GL_LINE_STRIP);
-    for (size_t i = 0; i < points.GetCount(); ++i)
-    {
-        if (const wxColour* c = colourAt(colours, i))
-            glColour(*c);
-        glVertex2d(points.Item(i).x, points.Item(i).y);
-    }
-    glEnd();
+    emitVertices(GL_LINE_STRIP, points, colours);
     if (!colours.IsEmpty())
         currentColour(m_penColour);
 }
 
-void OpenGLDrawer::sendVertices(unsigned int mode, const RealPointArray& points, const ColourArray& colours)
+void OpenGLDrawer::emitVertices(unsigned int mode, const RealPointArray& points, const ColourArray& colours)
 {
     glBegin(mode);
     for (size_t i = 0; i < points.GetCount(); ++i)
@@ -357,6 +350,11 @@ void OpenGLDrawer::sendVertices(unsigned int mode, const RealPointArray& points,
         glVertex2d(points.Item(i).x, points.Item(i).y);
     }
     glEnd();
+}
+
+void OpenGLDrawer::sendVertices(unsigned int mode, const RealPointArray& points, const ColourArray& colours)
+{
+    emitVertices(mode, points, colours);
     if (colours.GetCount() > 1)
         currentColour(m_penColour);
 }
@@ -716,13 +714,18 @@ void OpenGLDrawer::drawText(const wxString& text, double x, double y, double ang
         glScaled(1, -1, -1);
     }
     FTSimpleLayout layout;
+    setUpLayout(layout);
+    const std::wstring wide = text.ToStdWstring();
+    layout.Render(wide.c_str(), int(wide.size()), FTPoint(), FTGL::RENDER_ALL);
+    glPopMatrix();
+}
+
+void OpenGLDrawer::setUpLayout(FTSimpleLayout& layout) const
+{
     layout.SetAlignment(toAlignment(m_textAlignment));
     layout.SetFont(m_font);
     layout.SetLineLength(float(m_lineLength));
     layout.SetLineSpacing(float(m_lineSpacing));
-    const std::wstring wide = text.ToStdWstring();
-    layout.Render(wide.c_str(), int(wide.size()), FTPoint(), FTGL::RENDER_ALL);
-    glPopMatrix();
 }
 
 void OpenGLDrawer::drawText(double x, double y, const wxString& text, double angle)
@@ -735,10 +738,7 @@ wxRealSize OpenGLDrawer::getTextExtent(const wxString& text) const
     if (!m_font)
         return wxRealSize(-1, -1);
     FTSimpleLayout layout;
-    layout.SetAlignment(toAlignment(m_textAlignment));
-    layout.SetFont(m_font);
-    layout.SetLineLength(float(m_lineLength));
-    layout.SetLineSpacing(float(m_lineSpacing));
+    setUpLayout(layout);
     const std::wstring wide = text.ToStdWstring();
     const FTBBox box = layout.BBox(wide.c_str(), int(wide.size()), FTPoint());
     return wxRealSize(box.Upper().X() - box.Lower().X(), box.Upper().Y() - box.Lower().Y());

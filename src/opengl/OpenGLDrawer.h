@@ -17,6 +17,7 @@
 #include <stack>
 
 class FTFont;
+class FTSimpleLayout;
 class GLCanvasBase;
 
 // Immediate-mode drawing on an OpenGL canvas with the vocabulary of a wx device context:
@@ -153,6 +154,10 @@ private:
         int type;
     };
 
+    // The text layout in the drawer's font, alignment, line length and spacing.
+    void setUpLayout(FTSimpleLayout& layout) const;
+    // The points between glBegin and glEnd, each with its colour where one is given.
+    void emitVertices(unsigned int mode, const RealPointArray& points, const ColourArray& colours);
     void sendVertices(unsigned int mode, const RealPointArray& points, const ColourArray& colours);
     void fillAndOutline(const RealPointArray& points, const ColourArray& colours);
     void currentColour(const OpenGLVector& c) const;

@@ -79,30 +79,18 @@ double Eval::prim(bool get)
     switch (m_token)
     {
     case TOKEN_NUMBER:
-    {
-        const double value = m_numberValue;
-        getToken();
-        return value;
-    }
+        return CalculatorLevels::numberValue(m_numberValue, [this] { getToken(); });
     case TOKEN_NAME:
     {
         const auto it = m_symbols.find(m_name);
         if (it == m_symbols.end())
             throw SyntaxError("Symbol not found: " + m_name + "\n");
-        const double value = it->second;
         // An assignment gives the value of its right side; the constants stay as they are.
-        if (getToken() == '=')
-            return expr(true);
-        return value;
+        return CalculatorLevels::namedValue(it->second, [this] { return getToken(); }, [this] { return expr(true); });
     }
     case '(':
-    {
-        const double value = expr(true);
-        if (m_token != ')')
-            throw SyntaxError("')' expected!\n");
-        getToken();
-        return value;
-    }
+        return CalculatorLevels::parenthesised<SyntaxError>(
+            m_token, [this] { return expr(true); }, [this] { getToken(); }, "')' expected!\n");
     case '-':
         return -prim(true);
     default:
@@ -123,10 +111,7 @@ double Eval::expr(bool get)
 
 double Eval::readNumber()
 {
-    std::string run;
-    while (isNumberChar(m_input.peek()))
-        run += static_cast<char>(m_input.get());
-    return CLocaleNumber::readLeading(run.c_str());
+    return CalculatorLevels::readNumber(m_input);
 }
 
 wxString Eval::readName()

@@ -145,11 +145,7 @@ double Evaluation::prim(bool get)
     switch (m_token)
     {
     case TOKEN_NUMBER:
-    {
-        const double value = m_numberValue;
-        getToken();
-        return value;
-    }
+        return CalculatorLevels::numberValue(m_numberValue, [this] { getToken(); });
     case TOKEN_NAME:
     {
         if (!m_variableTable)
@@ -161,22 +157,14 @@ double Evaluation::prim(bool get)
                                "Evaluation::prim() variable not found in hash table!!! " + m_text);
             it = m_variableTable->insert(DoubleHash::value_type(m_text, 0.0)).first;
         }
-        const double value = it->second;
         // An assignment gives the value of its right side and leaves the table as it is.
-        if (getToken() == '=')
-            return expr(true);
-        return value;
+        return CalculatorLevels::namedValue(it->second, [this] { return getToken(); }, [this] { return expr(true); });
     }
     case TOKEN_FUNCTION:
         return call();
     case '(':
-    {
-        const double value = expr(true);
-        if (m_token != ')')
-            throw Error::SyntaxError(") expected");
-        getToken();
-        return value;
-    }
+        return CalculatorLevels::parenthesised<Error::SyntaxError>(
+            m_token, [this] { return expr(true); }, [this] { getToken(); }, ") expected");
     case '-':
         return -prim(true);
     default:
@@ -283,10 +271,7 @@ wxString Evaluation::readName()
 
 double Evaluation::readNumber()
 {
-    std::string run;
-    for (int c = m_input->peek(); c == '.' || CLocaleChar::isDigit(c); c = m_input->peek())
-        run += static_cast<char>(m_input->get());
-    return CLocaleNumber::readLeading(run.c_str());
+    return CalculatorLevels::readNumber(*m_input);
 }
 
 void Evaluation::skipStatement()

@@ -708,21 +708,28 @@ void LogHistoryMgr::tidy(const Decoded& decoded, DoubleHash& values)
         values.erase(kKeyDistance);
 }
 
+std::unique_ptr<LogHistoryMgr::DecodePass>
+LogHistoryMgr::beginDecodePass(DoubleHash& requested, const std::function<bool(int)>& acceptCount)
+{
+    if (m_rtDataMgr != nullptr)
+        requested = *m_rtDataMgr->getValueMap();
+    Lock lock(*this);
+    if (m_converter)
+        m_converter->buildEvaluationOrder(&requested);
+    if (acceptCount && !acceptCount(realtimeCount()))
+        return nullptr;
+    // A screen of the graph is two thousand records: the names' places and the symbols
+    // with offset references are found once for all of them.
+    return std::make_unique<DecodePass>(*this, requested);
+}
+
 void LogHistoryMgr::getRecordRange(int first, int last, LogRecordMaps& out)
 {
     DoubleHash requested;
-    if (m_rtDataMgr != nullptr)
-        requested = *m_rtDataMgr->getValueMap();
-    std::unique_ptr<DecodePass> pass;
-    {
-        Lock lock(*this);
-        if (m_converter)
-            m_converter->buildEvaluationOrder(&requested);
-        const int count = realtimeCount();
-        if (first >= count || last >= count || first < 0 || last < first)
-            return;
-        pass = std::make_unique<DecodePass>(*this, requested);
-    }
+    const std::unique_ptr<DecodePass> pass = beginDecodePass(
+        requested, [&](int count) { return !(first >= count || last >= count || first < 0 || last < first); });
+    if (!pass)
+        return;
     const int64_t span = static_cast<int64_t>(last) - first + 1;
     out.reserve(out.size() + static_cast<size_t>(span));
     for (int i = first; i <= last; ++i)
@@ -738,17 +745,7 @@ void LogHistoryMgr::getRecordRange(int first, int last, LogRecordMaps& out)
 void LogHistoryMgr::getRecordsAt(const std::vector<int>& indexes, LogRecordMaps& out)
 {
     DoubleHash requested;
-    if (m_rtDataMgr != nullptr)
-        requested = *m_rtDataMgr->getValueMap();
-    std::unique_ptr<DecodePass> pass;
-    {
-        Lock lock(*this);
-        if (m_converter)
-            m_converter->buildEvaluationOrder(&requested);
-        // A screen of the graph is two thousand records: the names' places and the symbols
-        // with offset references are found once for all of them.
-        pass = std::make_unique<DecodePass>(*this, requested);
-    }
+    const std::unique_ptr<DecodePass> pass = beginDecodePass(requested, nullptr);
     out.reserve(out.size() + indexes.size());
     for (const int index : indexes)
     {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -182,6 +183,10 @@ private:
     int realtimeCount() const;
     double recordTime(int index) const;
     class DecodePass;
+    // Fills `requested` with the viewers' symbols in evaluation order and starts a pass over
+    // them; null when acceptCount (if given) refuses the record count. The pass reads
+    // `requested`, which must outlive it.
+    std::unique_ptr<DecodePass> beginDecodePass(DoubleHash& requested, const std::function<bool(int)>& acceptCount);
     // What decoding a record gave.
     struct Decoded
     {

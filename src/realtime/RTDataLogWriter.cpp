@@ -1,14 +1,12 @@
 #include "realtime/RTDataLogWriter.h"
 
-#include "common/Logger.h"
-#include "realtime/RTDataCSVWriter.h"
 #include "realtime/RTDataMgrBase.h"
 
 #include <wx/filename.h>
 
 #include <cmath>
 
-RTDataLogWriter::RTDataLogWriter(const std::vector<DatalogEntry>* entries) : m_entries(entries), m_block(entries)
+RTDataLogWriter::RTDataLogWriter(const std::vector<DatalogEntry>* entries) : TextLogWriterBase(entries), m_block(entries)
 {
     m_block.setKeySymbol("gpsCaptureLine");
     wxArrayString interpolated;
@@ -31,38 +29,15 @@ wxString RTDataLogWriter::getFileName() const
 
 void RTDataLogWriter::registerSymbols()
 {
-    if (m_symbolsRequested || m_manager == nullptr || m_entries == nullptr)
-        return;
-    for (const DatalogEntry& entry : *m_entries)
-        m_manager->requestSymbol(entry.name);
-    m_symbolsRequested = true;
-}
-
-void RTDataLogWriter::unregisterSymbols()
-{
-    if (!m_symbolsRequested || m_manager == nullptr || m_entries == nullptr)
-        return;
-    for (const DatalogEntry& entry : *m_entries)
-        m_manager->releaseSymbol(entry.name);
-    m_symbolsRequested = false;
+    requestEntrySymbols();
 }
 
 bool RTDataLogWriter::open()
 {
     close();
-    m_writeError = false;
     m_block.clear();
-    m_file = std::fopen(m_path.fn_str(), "wb");
-    if (m_file == nullptr)
-    {
-        Logger::logMessage(0, "%s in line:%d cannot write the text log %s", __PRETTY_FUNCTION__, __LINE__, m_path);
+    if (!openFile())
         return false;
-    }
-    if (!writeText(RTDataCSVWriter::headerText(m_entries)))
-    {
-        close();
-        return false;
-    }
     resetTime();
     return true;
 }
@@ -73,14 +48,7 @@ bool RTDataLogWriter::close()
         return !m_writeError;
     // Records after the last capture line would otherwise never reach the file.
     flushAndDrop();
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    if (!closed)
-    {
-        Logger::logMessage(0, "%s in line:%d closing the text log %s failed", __PRETTY_FUNCTION__, __LINE__, m_path);
-        m_writeError = true;
-    }
-    return !m_writeError;
+    return closeFile();
 }
 
 void RTDataLogWriter::resetTime()
@@ -158,16 +126,4 @@ bool RTDataLogWriter::flushAndDrop()
     const bool written = flush();
     m_block.clear();
     return written;
-}
-
-bool RTDataLogWriter::writeText(const std::string& text)
-{
-    if (m_file == nullptr)
-        return false;
-    if (std::fwrite(text.data(), 1, text.size(), m_file) == text.size())
-        return true;
-    if (!m_writeError)
-        Logger::logMessage(0, "%s in line:%d writing the text log %s failed", __PRETTY_FUNCTION__, __LINE__, m_path);
-    m_writeError = true;
-    return false;
 }

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "parsers/DatalogEntry.h"
 #include "realtime/InterpolateViewerData.h"
-#include "realtime/RTDataViewerBase.h"
+#include "realtime/TextLogWriterBase.h"
 
 #include <wx/string.h>
 
 #include <atomic>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 // Writes live values as a tab text log in blocks from one GPS capture record to the record
 // before the next, with a steady "time" rebuilt from the ECU's seconds counter "secl", the
 // capture line count "gpsCaptureLine" and "distanceSum" spread over each block.
-class RTDataLogWriter : public RTDataViewerBase
+class RTDataLogWriter : public TextLogWriterBase
 {
 public:
     // The entries are the caller's and must outlive the writer.
@@ -25,16 +23,13 @@ public:
     void reserved() override {}
     void refresh(DoubleHash* values) override;
     void registerSymbols() override;
-    void unregisterSymbols() override;
     void SetValueIdx(int index) override {}
 
-    void setFileName(const wxString& path) { m_path = path; }
     const wxString& getFilePath() const { return m_path; }
     wxString getFileName() const;
     bool open();
     // Writes the held records and closes; false when anything since open was not written.
     bool close();
-    bool hasWriteError() const { return m_writeError; }
 
     // The held records are written; flush keeps them held, flushAndDrop forgets them.
     bool flush();
@@ -48,21 +43,12 @@ public:
     void setCaptureFlag(const std::atomic<bool>* flag) { m_captureFlag = flag; }
 
 private:
-    bool writeText(const std::string& text);
-
+    // The rebuilt time: its step, the records and "secl" changes so far, the seconds seen.
     double m_interval = 0.1;
-    unsigned m_recordCount = 0;
-    unsigned m_seclChanges = 0;
-    double m_time = 0.0;
-    double m_lastSecl = 0.0;
-    double m_currentSecl = 0.0;
+    unsigned m_recordCount = 0, m_seclChanges = 0;
+    double m_time = 0.0, m_lastSecl = 0.0, m_currentSecl = 0.0;
     int m_recordsSinceChange = 0;
     int m_captureLine = 0;
-    std::FILE* m_file = nullptr;
-    wxString m_path;
-    const std::vector<DatalogEntry>* m_entries;
-    bool m_symbolsRequested = false;
     InterpolateViewerData m_block;
     const std::atomic<bool>* m_captureFlag = nullptr;
-    bool m_writeError = false;
 };

@@ -1,5 +1,6 @@
 #include "widgets/GaugeCarrierFrame.h"
 
+#include "bitmapcanvas/ProgramIcon.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "config/ConfigFile.h"
@@ -31,17 +32,7 @@ GaugeCarrierFrame::GaugeCarrierFrame(wxWindow* parent, wxWindowID id, const wxSt
     m_quality = static_cast<uint8_t>(quality & 0xff);
     m_gaugeType = -1;
 
-    // On this platform the program icon is a picture file in the icons folder.
-    const wxString iconPath = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorLogoIcon2.png";
-    if (wxFileExists(iconPath))
-    {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxInitAllImageHandlers();
-        wxIcon icon;
-        icon.LoadFile(iconPath, wxBITMAP_TYPE_PNG);
-        if (icon.IsOk())
-            SetIcon(icon);
-    }
+    ProgramIcon::apply(this);
 
     Bind(wxEVT_LEFT_DCLICK, &GaugeCarrierFrame::OnDoubleClick, this);
     Bind(wxEVT_LEFT_DOWN, &GaugeCarrierFrame::OnLeftDown, this);

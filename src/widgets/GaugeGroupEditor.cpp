@@ -1,5 +1,6 @@
 #include "widgets/GaugeGroupEditor.h"
 
+#include "bitmapcanvas/ProgramIcon.h"
 #include "bitmapcanvas/QuorCommandEventTypes.h"
 #include "bitmapcanvas/wxCheckBoxEx.h"
 #include "bitmapcanvas/wxComboBoxNullEx.h"
@@ -62,17 +63,7 @@ GaugeGroupEditor::GaugeGroupEditor(wxWindow* parent, GaugeGroupManagerIF* manage
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     ClearBackground();
-    // On this platform the program icon is a picture file in the icons folder.
-    const wxString iconPath = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorLogoIcon2.png";
-    if (wxFileExists(iconPath))
-    {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxInitAllImageHandlers();
-        wxIcon icon;
-        icon.LoadFile(iconPath, wxBITMAP_TYPE_PNG);
-        if (icon.IsOk())
-            SetIcon(icon);
-    }
+    ProgramIcon::apply(this);
     Bind(wxEVT_CONTENT_CHANGED, &GaugeGroupEditor::OnContentChanged, this);
     Bind(wxEVT_COMBOBOX, &GaugeGroupEditor::OnGroupSelected, this, ID_GROUP_LIST);
     Bind(wxEVT_BUTTON, &GaugeGroupEditor::OnButton, this, ID_SAVE, ID_DUPLICATE);

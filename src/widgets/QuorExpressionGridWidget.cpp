@@ -29,6 +29,21 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
+// Runs the step on every cell; true when it changed any of them.
+template <typename Grid, typename Step>
+bool anyCellChanged(Grid& grid, unsigned rows, unsigned columns, Step step)
+{
+    bool changed = false;
+    for (unsigned r = 0; r < rows; ++r)
+        for (unsigned c = 0; c < columns; ++c)
+            if (step(grid[r][c]))
+                changed = true;
+    return changed;
+}
+} // namespace
+
+namespace
+{
 // The function's signature up to its parameter list, "()", and what follows the list.
 wxString gridSignature(const char* prettyFunction)
 {
@@ -241,17 +256,25 @@ void QuorExpressionGridWidget::unregisterSymbols()
         m_manager->releaseSymbol(*it);
 }
 
+ExpressionGridCell* QuorExpressionGridWidget::placeholderCell(size_t index)
+{
+    const unsigned r = static_cast<unsigned>(m_placeholderCells[index].first);
+    const unsigned c = static_cast<unsigned>(m_placeholderCells[index].second);
+    if (r >= m_rows || c >= m_cols)
+        return nullptr;
+    return &m_grid[r][c];
+}
+
 void QuorExpressionGridWidget::refresh(DoubleHash* values)
 {
     if (m_descriptor == nullptr || values == nullptr)
         return;
     for (size_t i = 0; i < m_placeholderCells.size(); ++i)
     {
-        const unsigned r = static_cast<unsigned>(m_placeholderCells[i].first);
-        const unsigned c = static_cast<unsigned>(m_placeholderCells[i].second);
-        if (r >= m_rows || c >= m_cols)
+        ExpressionGridCell* placed = placeholderCell(i);
+        if (placed == nullptr)
             continue;
-        ExpressionGridCell& cell = m_grid[r][c];
+        ExpressionGridCell& cell = *placed;
         wxString text = cell.templateText;
         SymbolPlaceholderText::substituteSymbolValues(*values, m_cellVariables[i], text, cell.decimals);
         cell.text = text;
@@ -291,17 +314,12 @@ void QuorExpressionGridWidget::update()
             m_grid[static_cast<size_t>(u)][c].disabled = enabled == 0;
         changed = true;
     }
-    for (unsigned r = 0; r < m_rows; ++r)
-    {
-        for (unsigned c = 0; c < m_cols; ++c)
-        {
-            ExpressionGridCell& cell = m_grid[r][c];
+    if (anyCellChanged(m_grid, m_rows, m_cols, [this](ExpressionGridCell& cell) {
             const bool before = cell.linkActive;
             chooseLink(cell);
-            if (cell.linkActive != before)
-                changed = true;
-        }
-    }
+            return cell.linkActive != before;
+        }))
+        changed = true;
     updateActiveTexts(changed);
     if (changed)
         requestFullRedraw();
@@ -324,17 +342,12 @@ void QuorExpressionGridWidget::setActiveText(ExpressionGridCell& cell)
 
 void QuorExpressionGridWidget::updateActiveTexts(bool& changed)
 {
-    for (unsigned r = 0; r < m_rows; ++r)
-    {
-        for (unsigned c = 0; c < m_cols; ++c)
-        {
-            ExpressionGridCell& cell = m_grid[r][c];
+    if (anyCellChanged(m_grid, m_rows, m_cols, [this](ExpressionGridCell& cell) {
             const wxString before = cell.text;
             setActiveText(cell);
-            if (cell.text != before)
-                changed = true;
-        }
-    }
+            return cell.text != before;
+        }))
+        changed = true;
 }
 
 void QuorExpressionGridWidget::chooseLink(ExpressionGridCell& cell)
@@ -766,11 +779,10 @@ void QuorExpressionGridWidget::drawPlaceholderCells(wxDC& dc)
     m_placeholderExtents.resize(m_placeholderCells.size());
     for (size_t i = 0; i < m_placeholderCells.size(); ++i)
     {
-        const unsigned r = static_cast<unsigned>(m_placeholderCells[i].first);
-        const unsigned c = static_cast<unsigned>(m_placeholderCells[i].second);
-        if (r >= m_rows || c >= m_cols)
+        ExpressionGridCell* placed = placeholderCell(i);
+        if (placed == nullptr)
             continue;
-        ExpressionGridCell& cell = m_grid[r][c];
+        ExpressionGridCell& cell = *placed;
         PlaceholderExtent& measured = m_placeholderExtents[i];
         if (measured.text != cell.text)
         {

@@ -108,6 +108,8 @@ private:
     void computeTotals();
     void layoutCells();
     void updateActiveTexts(bool& changed);
+    // The cell of that placeholder entry; null when it lies outside the grid.
+    ExpressionGridCell* placeholderCell(size_t index);
     void setActiveText(ExpressionGridCell& cell);
     void chooseLink(ExpressionGridCell& cell);
     void markRepeatedValues();

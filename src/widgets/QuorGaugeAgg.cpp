@@ -409,19 +409,37 @@ void QuorGaugeAgg::drawValueText(wxDC& dc)
 {
     if (m_valueTextHeight == 0.0)
         return;
-    useTextFont(dc, m_valueTextHeight, theme().m_textValue);
-    drawPlacedText(dc, valueText(), m_gd->getValueAngle(), m_gd->getValuePos());
+    drawTextPart(dc, m_valueTextHeight, theme().m_textValue, valueText(), m_gd->getValueAngle(),
+                 m_gd->getValuePos());
     m_lastPaint.value = true;
-    dc.SetFont(m_baseFont);
 }
 
 void QuorGaugeAgg::drawUnitText(wxDC& dc)
 {
     if (m_unitTextHeight == 0.0)
         return;
-    useTextFont(dc, std::ceil(m_unitTextHeight), theme().m_textSuffix);
-    drawPlacedText(dc, unitText(), m_gd->getUnitAngle(), m_gd->getUnitPos());
+    drawTextPart(dc, std::ceil(m_unitTextHeight), theme().m_textSuffix, unitText(), m_gd->getUnitAngle(),
+                 m_gd->getUnitPos());
     m_lastPaint.unit = true;
+}
+
+void QuorGaugeAgg::drawTextsAndNeedles(wxDC& dc)
+{
+    if (m_gd != nullptr)
+        drawValueText(dc);
+    drawGaugeNumbers(dc);
+    if (m_gd == nullptr)
+        return;
+    drawUnitText(dc);
+    drawTitle(dc);
+    drawNeedles(dc);
+}
+
+void QuorGaugeAgg::drawTextPart(wxDC& dc, double size, const wxColour& colour, const wxString& text, int angle,
+                                int position)
+{
+    useTextFont(dc, size, colour);
+    drawPlacedText(dc, text, angle, position);
     dc.SetFont(m_baseFont);
 }
 
@@ -507,15 +525,7 @@ void QuorGaugeAgg::render(wxDC& dc)
             dc.DrawBitmap(*m_background, 0, 0, true);
         try
         {
-            if (m_gd != nullptr)
-                drawValueText(dc);
-            drawGaugeNumbers(dc);
-            if (m_gd != nullptr)
-            {
-                drawUnitText(dc);
-                drawTitle(dc);
-                drawNeedles(dc);
-            }
+            drawTextsAndNeedles(dc);
         }
         catch (const std::bad_alloc&)
         {
@@ -529,17 +539,8 @@ void QuorGaugeAgg::render(wxDC& dc)
         if (m_backgroundDirty)
             updateGeometry();
         if (m_gd != nullptr)
-        {
             drawTicks(nullptr, &dc);
-            drawValueText(dc);
-        }
-        drawGaugeNumbers(dc);
-        if (m_gd != nullptr)
-        {
-            drawUnitText(dc);
-            drawTitle(dc);
-            drawNeedles(dc);
-        }
+        drawTextsAndNeedles(dc);
         const wxColour border = needleColour(theme().m_faceBorderB);
         const int penWidth = needleCoord(m_outerRadius - m_faceRadius);
         if (m_bezelRadius >= 1.0 && penWidth >= 1)

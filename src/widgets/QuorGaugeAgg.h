@@ -92,6 +92,11 @@ private:
     void useTextFont(wxDC& dc, double size, const wxColour& colour);
     // One line placed by angle and distance as placeText does.
     void drawPlacedText(wxDC& dc, const wxString& text, int angle, int position);
+    // Over the face: the value, the numbers, the unit, the title and the needles, the parts
+    // of the descriptor only with one.
+    void drawTextsAndNeedles(wxDC& dc);
+    // One text in its font and colour, placed as drawPlacedText does; the base font after it.
+    void drawTextPart(wxDC& dc, double size, const wxColour& colour, const wxString& text, int angle, int position);
     void drawValueText(wxDC& dc);
     void drawUnitText(wxDC& dc);
     void drawTitle(wxDC& dc);

@@ -1,5 +1,7 @@
 #include "widgets/QuorGraphWidgetAgg.h"
 
+#include "widgets/GraphFontSizes.h"
+
 #include "common/Logger.h"
 #include "common/Math.h"
 #include "common/wxRealRect.h"
@@ -31,17 +33,6 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-struct FontSizeEntry
-{
-    const char* key;
-    const char* title;
-};
-
-const FontSizeEntry kFontSizes[] = {{"title", "Title"},          {"value", "Value"}, {"minval", "Minimum value"},
-                                    {"maxval", "Maximum value"}, {"ticks", "Ticks"}, {"unit", "Unit"}};
-
-constexpr long kDefaultFontSize = 10;
-
 bool readBool(wxVariantHash& values, const char* key)
 {
     const auto found = values.find(wxString::FromAscii(key));
@@ -620,7 +611,7 @@ void QuorGraphWidgetAgg::OnKeyDown(wxKeyEvent& event)
     }
     else if (command == wxS("SET_FONT_SIZES"))
     {
-        auto* panel = new FontSizePanel(this, &m_fontSizes, static_cast<int>(kDefaultFontSize));
+        auto* panel = new FontSizePanel(this, &m_fontSizes, static_cast<int>(GraphFontSizes::kDefaultSize));
         m_fontPanels.erase(std::remove_if(m_fontPanels.begin(), m_fontPanels.end(),
                                           [](const wxWeakRef<FontSizePanel>& p) { return !p; }),
                            m_fontPanels.end());
@@ -643,13 +634,7 @@ void QuorGraphWidgetAgg::OnKeyDown(wxKeyEvent& event)
 void QuorGraphWidgetAgg::loadSettings()
 {
     m_fontSizes.clear();
-    for (const FontSizeEntry& entry : kFontSizes)
-    {
-        wxVariantHash size;
-        size[wxS("value")] = wxVariant(kDefaultFontSize);
-        size[wxS("title")] = wxVariant(wxString::FromAscii(entry.title));
-        m_fontSizes[wxString::FromAscii(entry.key)] = size;
-    }
+    GraphFontSizes::fillDefaults(m_fontSizes);
     wxVariantHash stored;
     const int result = loadProperties(stored);
     // The settings file answers 0 with an empty group, which is nothing stored as well.

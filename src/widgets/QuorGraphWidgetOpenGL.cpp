@@ -1,5 +1,7 @@
 #include "widgets/QuorGraphWidgetOpenGL.h"
 
+#include "widgets/GraphFontSizes.h"
+
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/Math.h"
@@ -21,14 +23,6 @@
 
 namespace
 {
-struct FontKey
-{
-    const char* key;
-    const char* title;
-};
-const FontKey kFontKeys[] = {{"title", "Title"},          {"value", "Value"}, {"minval", "Minimum value"},
-                             {"maxval", "Maximum value"}, {"ticks", "Ticks"}, {"unit", "Unit"}};
-const int kDefaultGlFontSize = 10;
 // The numbers of the trace lines are part of their text, which log readers look for.
 const int kNoDescriptorLine = 149;
 const int kRedrawLine = 257;
@@ -105,12 +99,7 @@ QuorGraphWidgetOpenGL::~QuorGraphWidgetOpenGL()
 void QuorGraphWidgetOpenGL::loadSettings()
 {
     m_fontSizes.clear();
-    for (const FontKey& entry : kFontKeys)
-    {
-        wxVariantHash& size = m_fontSizes[entry.key];
-        size["value"] = static_cast<long>(kDefaultGlFontSize);
-        size["title"] = wxString(entry.title);
-    }
+    GraphFontSizes::fillDefaults(m_fontSizes);
     // The defaults go in typed, so that the store knows what each key holds; a key missing
     // from it keeps its default.
     wxVariantHash stored;
@@ -119,8 +108,8 @@ void QuorGraphWidgetOpenGL::loadSettings()
     stored["ShowMarker"] = false;
     stored["MakerValue"] = 0.0;
     stored["HistoryLengthBase"] = 100L;
-    for (const FontKey& entry : kFontKeys)
-        stored[entry.key] = static_cast<long>(kDefaultGlFontSize);
+    for (const char* key : GraphFontSizes::keys())
+        stored[key] = GraphFontSizes::kDefaultSize;
     if (m_owner->loadProperties(stored) < 0)
     {
         m_showLines = true;
@@ -172,10 +161,10 @@ void QuorGraphWidgetOpenGL::saveSettings()
     settings["HistoryLengthBase"] = static_cast<long>(m_historyLengthBase);
     for (auto& entry : m_fontSizes)
     {
-        long size = kDefaultGlFontSize;
+        long size = GraphFontSizes::kDefaultSize;
         const wxVariant& value = entry.second["value"];
         if (value.IsNull() || !value.Convert(&size))
-            size = kDefaultGlFontSize;
+            size = GraphFontSizes::kDefaultSize;
         settings[entry.first] = size;
     }
     m_owner->saveProperties(settings);
@@ -300,7 +289,7 @@ void QuorGraphWidgetOpenGL::setFontSize(const wxString& key)
     const auto found = m_fontSizes.find(key);
     if (found == m_fontSizes.end())
         return;
-    long size = kDefaultGlFontSize;
+    long size = GraphFontSizes::kDefaultSize;
     const wxVariant& value = found->second["value"];
     if (!value.IsNull() && value.Convert(&size))
         m_drawer->setFontSize(static_cast<double>(size));
@@ -548,7 +537,7 @@ void QuorGraphWidgetOpenGL::OnKeyDown(wxKeyEvent& event)
     }
     else if (command == "SET_FONT_SIZES")
     {
-        auto* panel = new FontSizePanel(m_owner, &m_fontSizes, kDefaultGlFontSize);
+        auto* panel = new FontSizePanel(m_owner, &m_fontSizes, static_cast<int>(GraphFontSizes::kDefaultSize));
         m_fontPanel = panel;
         panel->Show();
     }

@@ -57,6 +57,15 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
+// A stored setting of that type into the properties; a key it cannot read stays as it is.
+template <typename T>
+void readSetting(ConfigFile& settings, const wxString& name, wxVariantHash& properties)
+{
+    T value{};
+    if (settings.read(name, value))
+        properties[name] = value;
+}
+
 // Strictly above: the inputs mark a missing value with -1e6 and below.
 bool isValidLiveValue(double value)
 {
@@ -517,12 +526,8 @@ void QuorWidgetBase::OnLeftDown(wxMouseEvent& event)
         passToCarrier(moved);
         return;
     }
-    SetFocus();
-    if (!isEditMode())
-    {
-        event.Skip();
+    if (!focusForEditing(event))
         return;
-    }
     if (!HasCapture())
         CaptureMouse();
     m_mouseDownX = event.GetX();
@@ -544,6 +549,15 @@ void QuorWidgetBase::OnLeftDown(wxMouseEvent& event)
         setSelected(false);
         Refresh(false);
     }
+}
+
+bool QuorWidgetBase::focusForEditing(wxMouseEvent& event)
+{
+    SetFocus();
+    if (isEditMode())
+        return true;
+    event.Skip();
+    return false;
 }
 
 void QuorWidgetBase::OnMotion(wxMouseEvent& event)
@@ -582,12 +596,8 @@ void QuorWidgetBase::OnLeftUp(wxMouseEvent& event)
         passToCarrier(event);
         return;
     }
-    SetFocus();
-    if (!isEditMode())
-    {
-        event.Skip();
+    if (!focusForEditing(event))
         return;
-    }
     if (HasCapture())
         ReleaseMouse();
     passToCarrier(event);
@@ -777,33 +787,17 @@ int QuorWidgetBase::loadProperties(wxVariantHash& properties)
         switch (type)
         {
         case EntryBoolean:
-        {
-            bool value = false;
-            if (settings->read(name, value))
-                properties[name] = value;
+            readSetting<bool>(*settings, name, properties);
             break;
-        }
         case EntryInteger:
-        {
-            long value = 0;
-            if (settings->read(name, value))
-                properties[name] = value;
+            readSetting<long>(*settings, name, properties);
             break;
-        }
         case EntryFloat:
-        {
-            double value = 0.0;
-            if (settings->read(name, value))
-                properties[name] = value;
+            readSetting<double>(*settings, name, properties);
             break;
-        }
         case EntryString:
-        {
-            wxString value;
-            if (settings->read(name, value))
-                properties[name] = value;
+            readSetting<wxString>(*settings, name, properties);
             break;
-        }
         default:
             break;
         }

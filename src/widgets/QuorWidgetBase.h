@@ -217,6 +217,8 @@ private:
     // A stored gauge (an id above 0) reads and writes its settings through the descriptor
     // store: true for one, with the store's answer in result, -1 (logged) without a store.
     bool exchangeWithStore(StoreExchange exchange, wxVariantHash& properties, int& result);
+    // Takes the focus; false, the event skipped, outside edit mode.
+    bool focusForEditing(wxMouseEvent& event);
     void recomputeLabels();
     // Takes the first descriptor of the type, and of the name when one is given; false when
     // the list has none.

@@ -124,18 +124,8 @@ void TitleBarControl::OnLeftDown(wxMouseEvent& event)
 
 void TitleBarControl::OnMotion(wxMouseEvent& event)
 {
-    if (!isEditMode())
-    {
-        // Edit mode ended during the drag: the release would be ignored, so give the capture back now.
-        if (isDragging())
-            endDrag();
+    if (!dragGoesOn(event))
         return;
-    }
-    if (!isDragging())
-    {
-        forwardToGrandparent(event);
-        return;
-    }
     if (!event.ButtonIsDown(wxMOUSE_BTN_ANY) || !event.LeftIsDown())
         return;
     wxWindow* parent = GetParent();
@@ -148,18 +138,25 @@ void TitleBarControl::OnMotion(wxMouseEvent& event)
 void TitleBarControl::OnLeftUp(wxMouseEvent& event)
 {
     SetFocus();
+    if (dragGoesOn(event))
+        endDrag();
+}
+
+bool TitleBarControl::dragGoesOn(wxMouseEvent& event)
+{
     if (!isEditMode())
     {
+        // Edit mode ended during the drag: the release would be ignored, so give the capture back now.
         if (isDragging())
             endDrag();
-        return;
+        return false;
     }
     if (!isDragging())
     {
         forwardToGrandparent(event);
-        return;
+        return false;
     }
-    endDrag();
+    return true;
 }
 
 void TitleBarControl::OnCaptureLost(wxMouseCaptureLostEvent& /*event*/)

@@ -39,6 +39,9 @@ private:
     // The label or the strip, whichever got the event; the strip when it was no window.
     wxWindow* receiver(wxMouseEvent& event);
     void forwardToGrandparent(wxMouseEvent& event);
+    // True while a drag in edit mode goes on; otherwise a drag left over from edit mode ends,
+    // and outside a drag the event goes to the grandparent.
+    bool dragGoesOn(wxMouseEvent& event);
     // Ends a drag: gives back the capture of whichever of the two windows holds it.
     void endDrag();
 

@@ -280,3 +280,29 @@ TEST(wxAgg2FontPathTest, FacesLoadFromUtf8PathsWhateverTheLocale)
     context.drawText(5, 30, "A", 0);
     EXPECT_GT(inkOf(imageOf(context)), 0);
 }
+
+// The glyphs a font keeps between texts must not carry one angle or size into another.
+TEST_F(wxAgg2TextTest, KeptGlyphsDrawAsFreshOnesAcrossAnglesAndSizes)
+{
+    struct Step
+    {
+        double angle;
+        double size;
+    };
+    const Step steps[] = {{0, 20}, {90, 20}, {0, 20}, {0, 14}, {-30, 14}, {0, 20}};
+    for (const Step& step : steps)
+    {
+        context.setBackground(*wxBLACK);
+        context.setFontSize(step.size);
+        context.drawText(60, 60, "Ag7", step.angle);
+        wxAgg2 fresh(200, 120, *wxBLACK);
+        ASSERT_TRUE(fresh.setFont(kArial, step.size, 0, 0));
+        fresh.setPenColour(*wxWHITE);
+        fresh.drawText(60, 60, "Ag7", step.angle);
+        EXPECT_TRUE(samePixels(imageOf(context), imageOf(fresh))) << step.angle << " " << step.size;
+        const wxRealRect kept = context.getTextExtent("Ag7", step.angle, 0, 0);
+        const wxRealRect measured = fresh.getTextExtent("Ag7", step.angle, 0, 0);
+        EXPECT_DOUBLE_EQ(kept.width, measured.width) << step.angle;
+        EXPECT_DOUBLE_EQ(kept.height, measured.height) << step.angle;
+    }
+}

@@ -2,7 +2,10 @@
 #include "editors/CheckBoxMatrix.h"
 #include "editors/CheckBoxMatrixDesc.h"
 #include "editors/CheckBoxMatrixViewer.h"
+#include "editors/OutputChannelsCfg.h"
+#include "editors/StaticControlPanel.h"
 
+#include "bitmapcanvas/InfoWindow.h"
 #include "config/SymbolMgr.h"
 #include "device/QuorDeviceController.h"
 #include "staticdata/STDataMgrFacade.h"
@@ -13,12 +16,17 @@
 #include "staticdata/StaticDataTestSupport.h"
 #include "support/EventPump.h"
 #include "support/K5PageLink.h"
+#include "support/ModalRecorder.h"
+
+#include "OutputChannelsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
 #include <memory>
@@ -69,6 +77,89 @@ protected:
     std::unique_ptr<STDataMgrFacade>& manager = link.manager;
     std::unique_ptr<CheckBoxMatrixDesc> desc{CheckBoxMatrixDesc::createInjOutVisual()};
     wxFrame* frame;
+};
+
+// The output-channel panel on the same link, over the small output database: its test
+// commands and writes as the simulated K5 hears them.
+class OutputChannelsEndToEndTest : public ::testing::Test
+{
+protected:
+    OutputChannelsEndToEndTest()
+    {
+        OutputChannelsFixture::install();
+        OutputChannelsFixture::addSymbols(symbolMgr);
+        link.openImage(symbolMgr.getSymbols());
+        frame = new wxFrame(nullptr, wxID_ANY, "Output channels configuration");
+    }
+    ~OutputChannelsEndToEndTest() override
+    {
+        if (frame)
+            frame->Destroy();
+        EventPump::forMs(20);
+        link.stop();
+        symbolMgr.clear();
+        OutputChannelSQL::clearCache();
+    }
+
+    // The ECU holds the codes from offset 0 on, every other setting 0.
+    void connectWith(const std::vector<int>& rowCodes)
+    {
+        EcuSimulator::Bytes page = link.k5.persona.megatune().pageImage(1);
+        for (size_t i = 0; i < 32 && i < page.size(); ++i)
+            page[i] = i < rowCodes.size() ? uint8_t(rowCodes[i]) : 0;
+        link.k5.persona.megatune().setPageImage(1, page);
+        ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
+        panel = new OutputChannelsCfg(frame, link.manager.get(), link.device.get(), &symbolMgr, nullptr, nullptr);
+        frame->Show();
+        panel->update();
+    }
+    int ecuByte(int offset) { return int(link.k5.persona.megatune().pageImage(1).at(size_t(offset))); }
+    bool ecuHolds(int offset, int value)
+    {
+        return EventPump::until([&] { return ecuByte(offset) == value; }, 10000);
+    }
+    bool heard(size_t count)
+    {
+        return EventPump::until([&] { return tests->commands().size() >= count; }, 10000);
+    }
+    std::vector<std::string> commandsFrom(size_t first)
+    {
+        const std::vector<std::string> all = tests->commands();
+        return std::vector<std::string>(all.begin() + long(std::min(first, all.size())), all.end());
+    }
+    void testing(const wxString& mode)
+    {
+        wxComboBox* choice = panel->getTestingChoice();
+        choice->SetValue(mode);
+        wxCommandEvent event(wxEVT_COMBOBOX, choice->GetId());
+        event.SetEventObject(choice);
+        choice->GetEventHandler()->ProcessEvent(event);
+    }
+    static void toggle(wxWindow* control, bool on)
+    {
+        if (auto* button = dynamic_cast<wxToggleButton*>(control))
+        {
+            button->SetValue(on);
+            fire(button, wxEVT_TOGGLEBUTTON);
+        }
+        else if (auto* box = dynamic_cast<wxCheckBox*>(control))
+        {
+            box->SetValue(on);
+            fire(box, wxEVT_CHECKBOX);
+        }
+    }
+    static void fire(wxWindow* control, wxEventType type)
+    {
+        wxCommandEvent event(type, control->GetId());
+        event.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(event);
+    }
+
+    SymbolMgr symbolMgr;
+    std::shared_ptr<OutputTestPersona::State> tests;
+    K5PageLink link{[this](EcuSimulator& ecu) { tests = OutputTestPersona::install(ecu); }};
+    wxFrame* frame;
+    OutputChannelsCfg* panel = nullptr;
 };
 }
 
@@ -145,4 +236,108 @@ TEST_F(OutputTestsEndToEndTest, CalibrationStartAndStopReachTheEcu)
     ASSERT_TRUE(heard(2));
     EventPump::forMs(200);
     EXPECT_EQ(tests->commands(), (std::vector<std::string>{"Manmde02bye", "Manmde00bye"}));
+}
+
+TEST_F(OutputChannelsEndToEndTest, SignalsTestsAndTestingModeReachTheEcu)
+{
+    // Pump 0x25, fan disabled, boost on an output the table does not list.
+    ASSERT_NO_FATAL_FAILURE(connectWith({0x25, 255, 255, 255, 0x09}));
+    ASSERT_EQ(panel->getOutputChoice(0)->GetValue(), "Out 2 (2A) LS, EC36 pin 17");
+    ModalRecorder answers(wxID_YES);
+    testing("ON");
+    // Asked once whether the engine is stopped.
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_TRUE(answers.shown[0].message.Contains("engine stopped")) << answers.shown[0].message;
+    ASSERT_TRUE(panel->isTesting());
+    EXPECT_TRUE(panel->getTestCheck(0)->IsEnabled());
+    EXPECT_FALSE(panel->getSignalButton(0)->IsEnabled());
+    EXPECT_FALSE(panel->getTestCheck(1)->IsEnabled());
+    EXPECT_FALSE(panel->getTestCheck(4)->IsEnabled());
+    EXPECT_FALSE(panel->getControlPanel()->IsEnabled());
+
+    // Under test the function lets go of its output in the ECU.
+    toggle(panel->getTestCheck(0), true);
+    ASSERT_TRUE(ecuHolds(0, 255));
+    ASSERT_TRUE(panel->getSignalButton(0)->IsEnabled());
+    toggle(panel->getSignalButton(0), true);
+    EXPECT_EQ(panel->getSignalButton(0)->GetLabel(), "ON");
+    ASSERT_TRUE(heard(1));
+    toggle(panel->getSignalButton(0), false);
+    ASSERT_TRUE(heard(2));
+    EXPECT_EQ(tests->commands(), (std::vector<std::string>{"Manmdha5bye", "Manmdh25bye"}));
+
+    // Clearing Test with the output on switches it off before the function gets it back.
+    toggle(panel->getSignalButton(0), true);
+    ASSERT_TRUE(heard(3));
+    toggle(panel->getTestCheck(0), false);
+    ASSERT_TRUE(heard(4));
+    EXPECT_EQ(commandsFrom(2), (std::vector<std::string>{"Manmdha5bye", "Manmdh25bye"}));
+    ASSERT_TRUE(ecuHolds(0, 0x25));
+    EXPECT_FALSE(panel->getSignalButton(0)->GetValue());
+
+    // Closing in testing mode is refused with a word why.
+    answers.shown.clear();
+    EXPECT_FALSE(frame->Close());
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].message, "Please before closing this dialog\nswitch off Testing mode!");
+    EXPECT_EQ(answers.shown[0].caption, "Information");
+    EXPECT_TRUE(frame->IsShown());
+
+    // Leaving testing mode switches a running output off and writes the saved codes back.
+    toggle(panel->getTestCheck(0), true);
+    ASSERT_TRUE(ecuHolds(0, 255));
+    toggle(panel->getSignalButton(0), true);
+    ASSERT_TRUE(heard(5));
+    testing("OFF");
+    ASSERT_TRUE(heard(6));
+    EXPECT_EQ(commandsFrom(4), (std::vector<std::string>{"Manmdha5bye", "Manmdh25bye"}));
+    ASSERT_TRUE(ecuHolds(0, 0x25));
+    EXPECT_TRUE(panel->getControlPanel()->IsEnabled());
+    EXPECT_FALSE(panel->getHexField(0)->IsShown());
+    // Off while off writes nothing.
+    const size_t writes = link.k5.persona.megatune().writes().size();
+    testing("OFF");
+    EventPump::forMs(200);
+    EXPECT_EQ(link.k5.persona.megatune().writes().size(), writes);
+
+    // An inverted output is switched on by its plain code.
+    wxCheckBox* invert = panel->getInvertCheck(0);
+    invert->SetValue(true);
+    fire(invert, wxEVT_CHECKBOX);
+    ASSERT_TRUE(ecuHolds(0, 0xA5));
+    EventPump::forMs(50);
+    answers.shown.clear();
+    testing("ON");
+    EXPECT_EQ(answers.shown.size(), 1u);
+    toggle(panel->getTestCheck(0), true);
+    toggle(panel->getSignalButton(0), true);
+    ASSERT_TRUE(heard(7));
+    EXPECT_EQ(commandsFrom(6), (std::vector<std::string>{"Manmdh25bye"}));
+    testing("OFF");
+    ASSERT_TRUE(heard(8));
+    ASSERT_TRUE(ecuHolds(0, 0xA5));
+
+    // The invalid boost row is told of once the window goes.
+    ASSERT_TRUE(panel->hasInvalid());
+    EXPECT_TRUE(frame->Close());
+    frame = nullptr;
+    EventPump::forMs(50);
+    InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->getTitleText()->GetLabel(), "Output channels");
+    info->Destroy();
+}
+
+TEST_F(OutputChannelsEndToEndTest, AChoiceIsWrittenForEveryRow)
+{
+    ASSERT_NO_FATAL_FAILURE(connectWith({0x25, 255, 255, 255, 255}));
+    wxComboBox* choice = panel->getOutputChoice(1);
+    choice->SetValue("Out 3 (2A) LS, EC36 pin 18");
+    fire(choice, wxEVT_COMBOBOX);
+    ASSERT_TRUE(ecuHolds(1, 0x35));
+    EXPECT_EQ(ecuByte(0), 0x25);
+    EventPump::forMs(100);
+    // The pump's output is no longer offered to the fan, nor the fan's to the pump.
+    EXPECT_EQ(panel->getOutputChoice(0)->FindString("Out 3 (2A) LS, EC36 pin 18", true), wxNOT_FOUND);
+    EXPECT_EQ(panel->getOutputChoice(1)->FindString("Out 2 (2A) LS, EC36 pin 17", true), wxNOT_FOUND);
 }

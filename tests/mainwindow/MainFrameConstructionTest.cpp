@@ -23,6 +23,7 @@
 #include "gui/FirmwareConfigManager.h"
 #include "gui/FirmwareDirector.h"
 #include "gui/FrameLayoutHandler.h"
+#include "locks/IgnitionLockFrame.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserLogWindow.h"
@@ -481,6 +482,19 @@ TEST_F(MainFrameConstructionTest, EveryTableCommandReachesItsHandler)
         ++driven;
     }
     EXPECT_GT(driven, 80u);
+    // The four lock tools opened a frame each; closed with no ECU, each tells the user that
+    // its release did not go out.
+    std::vector<wxWindow*> lockFrames;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<IgnitionLockFrame*>(window) != nullptr)
+            lockFrames.push_back(window);
+    EXPECT_EQ(lockFrames.size(), 4u);
+    const size_t asked = fileQuestions.shown.size();
+    for (wxWindow* window : lockFrames)
+        delete window;
+    ASSERT_EQ(fileQuestions.shown.size(), asked + lockFrames.size());
+    for (size_t i = asked; i < fileQuestions.shown.size(); ++i)
+        EXPECT_TRUE(fileQuestions.shown[i].message.Contains("may still be active in the ECU"));
 
     std::vector<int> ids;
     for (const MainFrameCommand* c = MainFrameCommands::begin(); c != MainFrameCommands::end(); ++c)

@@ -8,6 +8,7 @@
 #include "parsers/Tokenizer.h"
 #include "support/LogCapture.h"
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -23,6 +24,28 @@ protected:
     wxString errorAt(const char* message, const char* line)
     {
         return wxString::Format("%s in line :%d", message, lineOf("constants.ini", line));
+    }
+
+    // The parse throws just that error (at line 0), or nothing when none is given.
+    static void expectError(const std::function<void()>& parse, const char* error, const wxString& what)
+    {
+        try
+        {
+            parse();
+            EXPECT_EQ(error, nullptr) << what;
+        }
+        catch (const ParserException& e)
+        {
+            EXPECT_EQ(e.getMessage(), wxString(error ? error : "") + " in line :0") << what;
+        }
+    }
+
+    // A "bits" line with that range into the symbol, its error checked as expectError does.
+    static void parseBitRange(K5iniParser& reader, const wxString& range, const char* error, Symbol& symbol)
+    {
+        Tokenizer tokens;
+        tokens.tokenize("f = bits, U08, 0, [" + range + "]");
+        expectError([&] { reader.parseBitField(symbol, tokens); }, error, range);
     }
 };
 }
@@ -228,18 +251,8 @@ TEST_F(K5iniParserConstantsTest, BitRangeTable)
     };
     for (const auto& c : cases)
     {
-        Tokenizer tokens;
-        tokens.tokenize(wxString("f = bits, U08, 0, [") + c.range + "]");
         Symbol s;
-        try
-        {
-            reader.parseBitField(s, tokens);
-            EXPECT_EQ(c.error, nullptr) << c.range;
-        }
-        catch (const ParserException& e)
-        {
-            EXPECT_EQ(e.getMessage(), wxString(c.error ? c.error : "") + " in line :0") << c.range;
-        }
+        parseBitRange(reader, c.range, c.error, s);
         EXPECT_EQ(s.m_bitLo, c.lo) << c.range;
         EXPECT_EQ(s.m_bitHi, c.hi) << c.range;
         EXPECT_EQ(s.m_bitOfs, c.ofs) << c.range;
@@ -266,15 +279,8 @@ TEST_F(K5iniParserConstantsTest, ShapesAndRangesBeyondAsciiReadAsTheyAlwaysDid)
     for (const auto& c : shapes)
     {
         Symbol s;
-        try
-        {
-            reader.parseArrayShape(s, wxString::FromUTF8(c.shape));
-            EXPECT_EQ(c.error, nullptr) << c.shape;
-        }
-        catch (const ParserException& e)
-        {
-            EXPECT_EQ(e.getMessage(), wxString(c.error ? c.error : "") + " in line :0") << c.shape;
-        }
+        expectError([&] { reader.parseArrayShape(s, wxString::FromUTF8(c.shape)); }, c.error,
+                    wxString::FromUTF8(c.shape));
         EXPECT_EQ(s.m_order, c.order) << c.shape;
         EXPECT_EQ(s.m_shape[0], c.first) << c.shape;
         EXPECT_EQ(s.m_shape[1], c.second) << c.shape;
@@ -293,18 +299,8 @@ TEST_F(K5iniParserConstantsTest, ShapesAndRangesBeyondAsciiReadAsTheyAlwaysDid)
     };
     for (const auto& c : ranges)
     {
-        Tokenizer tokens;
-        tokens.tokenize(wxString::FromUTF8("f = bits, U08, 0, [") + wxString::FromUTF8(c.range) + "]");
         Symbol s;
-        try
-        {
-            reader.parseBitField(s, tokens);
-            EXPECT_EQ(c.error, nullptr) << c.range;
-        }
-        catch (const ParserException& e)
-        {
-            EXPECT_EQ(e.getMessage(), wxString(c.error ? c.error : "") + " in line :0") << c.range;
-        }
+        parseBitRange(reader, wxString::FromUTF8(c.range), c.error, s);
         EXPECT_EQ(s.m_bitLo, c.lo) << c.range;
         EXPECT_EQ(s.m_bitHi, c.hi) << c.range;
     }

@@ -1,16 +1,21 @@
-#include "gui/ProgramIcon.h"
+#include "bitmapcanvas/ProgramIcon.h"
 
 #include "common/DirHelper.h"
 
 #include <wx/filefn.h>
+#include <wx/image.h>
 #include <wx/toplevel.h>
 
 wxIcon ProgramIcon::get()
 {
     const wxString path = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorLogoIcon2.png";
     wxIcon icon;
-    if (!path.empty() && wxFileExists(path))
-        icon.LoadFile(path, wxBITMAP_TYPE_PNG);
+    if (path.empty() || !wxFileExists(path))
+        return icon;
+    // A window may come up before the program has registered its picture formats.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxInitAllImageHandlers();
+    icon.LoadFile(path, wxBITMAP_TYPE_PNG);
     return icon;
 }
 

@@ -1,0 +1,142 @@
+#include "locks/IACControl.h"
+
+#include "comm/CommandRequestBase.h"
+#include "comm/StringCommand.h"
+#include "common/Logger.h"
+#include "locks/LockCommandBuilder.h"
+#include "realtime/RTDataMgrBase.h"
+
+#include <cmath>
+
+namespace
+{
+const char* const kRpm = "rpm";
+const char* const kThrottle = "throttle";
+const char* const kIacPos = "iacPos";
+const char* const kMap = "map";
+} // namespace
+
+IACControl::IACControl(RTDataMgrBase* dataMgr, CommandRequestBase* requester, bool startNow)
+    : m_dataMgr(dataMgr), m_requester(requester)
+{
+    m_symbols.Add(kRpm);
+    m_symbols.Add(kThrottle);
+    m_symbols.Add(kIacPos);
+    if (m_dataMgr != nullptr)
+        m_dataMgr->setViewersChanged();
+    if (startNow)
+        start();
+    Logger::logMessage(0, "IACControl() ctor END");
+}
+
+IACControl::~IACControl()
+{
+    unregisterSymbols();
+    if (m_dataMgr != nullptr)
+        m_dataMgr->unregisterViewer(this);
+}
+
+void IACControl::start()
+{
+    if (m_dataMgr == nullptr || m_registered)
+        return;
+    // Samples from before a pause would make a rate of the pause.
+    m_rpmHistory.clear();
+    m_remainder = 0;
+    m_dataMgr->registerViewer(this);
+    m_manager = m_dataMgr;
+    registerSymbols();
+}
+
+void IACControl::stop()
+{
+    unregisterSymbols();
+    if (m_dataMgr != nullptr)
+        m_dataMgr->unregisterViewer(this);
+}
+
+void IACControl::registerSymbols()
+{
+    if (m_symbolsRequested || m_dataMgr == nullptr)
+        return;
+    for (const wxString& name : m_symbols)
+        m_dataMgr->requestSymbol(name);
+    m_symbolsRequested = true;
+}
+
+void IACControl::unregisterSymbols()
+{
+    if (!m_symbolsRequested || m_dataMgr == nullptr)
+        return;
+    for (const wxString& name : m_symbols)
+        m_dataMgr->releaseSymbol(name);
+    m_symbolsRequested = false;
+}
+
+void IACControl::refresh(DoubleHash* values)
+{
+    if (values == nullptr)
+        return;
+    for (const wxString& name : m_symbols)
+        if (values->find(name) == values->end())
+        {
+            Logger::logMessage(0, "symbol not found: %s", name);
+            return;
+        }
+    const int rpm = LockCommandBuilder::saturated(values->find(kRpm)->second);
+    const double throttle = values->find(kThrottle)->second;
+    const auto map = values->find(kMap);
+    const int position = LockCommandBuilder::saturated(values->find(kIacPos)->second);
+    m_rpmHistory.push(rpm);
+    if (rpm < kMinRpm)
+    {
+        Logger::logMessage(0, "IACControl::refresh() no rpm");
+        return;
+    }
+    if (!(throttle <= kMaxIdleThrottle))
+    {
+        Logger::logMessage(0, "IACControl::refresh() not ide mode");
+        return;
+    }
+    // In 64 bits: a target far off must not wrap the error.
+    long long diff = (long long)rpm - m_targetRpm;
+    long long rate = m_rpmHistory.rate();
+    if (diff > 0)
+    {
+        // A firmware without "map" does not block the correction: read as 0 it would never
+        // let an engine above target come down.
+        if (map != values->end() && map->second < kMinMapForLowering)
+            return;
+        diff /= 2;
+    }
+    if (rate > 0)
+        rate /= 2;
+    const double i = double(diff) * m_integral;
+    const double d = double(rate) * m_differential;
+    const double sum = i + d + m_remainder;
+    if (!std::isfinite(sum))
+        return;
+    const double whole = std::trunc(sum);
+    m_remainder = sum - whole;
+    const int step = whole < -2.0 ? -2 : whole > 1.0 ? 1 : int(whole);
+    Logger::logMessage(0, "IACControl::refresh() diff:%i, drpm/dt:%i, i:%.2f d:%.2f r:%.4f",
+                       LockCommandBuilder::saturated(double(diff)), int(rate), i, d, m_remainder);
+    if (step == 0)
+        return;
+    const long long newPosition = (long long)position - step;
+    if (newPosition == 0)
+        return;
+    Logger::logMessage(0, "IACControl::refresh()IAC: %i", LockCommandBuilder::saturated(double(newPosition)));
+    if (newPosition < 0 || newPosition > LockCommandBuilder::kIdleAirMax)
+        return;
+    sendPosition(unsigned(newPosition));
+}
+
+void IACControl::sendPosition(unsigned position)
+{
+    wxString text;
+    if (position > unsigned(LockCommandBuilder::kIdleAirMax) || !LockCommandBuilder::idleAirText(int(position), text))
+        return;
+    if (m_requester != nullptr)
+        m_requester->request(new StringCommand(text, 0, false));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "locks/RpmHistory.h"
+#include "realtime/RTDataViewerBase.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class CommandRequestBase;
+
+// Holds the idle speed at a target from the live data: on every set of live values, while
+// the engine turns (300 rpm or more) and the throttle is closed (1 or less), it moves the
+// idle-air valve by at most one step up or two down with the idle-air lock command.
+class IACControl : public RTDataViewerBase
+{
+public:
+    // Neither is owned. Started at once when startNow is true.
+    IACControl(RTDataMgrBase* dataMgr, CommandRequestBase* requester, bool startNow);
+    ~IACControl() override;
+
+    IACControl(const IACControl&) = delete;
+    IACControl& operator=(const IACControl&) = delete;
+
+    void reserved() override {}
+    // One control step.
+    void refresh(DoubleHash* values) override;
+    // Requests "rpm", "throttle" and "iacPos" once, however often it is called.
+    void registerSymbols() override;
+    void unregisterSymbols() override;
+    void SetValueIdx(int /*index*/) override {}
+
+    // Registered for live values, with a fresh history and no remainder carried over; a
+    // controller already running stays as it is.
+    void start();
+    void stop();
+    bool isRunning() const { return m_registered; }
+
+    // Positions above 255 (negative ones too) are not sent.
+    void sendPosition(unsigned position);
+
+    void setTargetRpm(int rpm) { m_targetRpm = rpm; }
+    int getTargetRpm() const { return m_targetRpm; }
+    void setIntegral(double gain) { m_integral = gain; }
+    double getIntegral() const { return m_integral; }
+    void setDifferential(double gain) { m_differential = gain; }
+    double getDifferential() const { return m_differential; }
+    double getRemainder() const { return m_remainder; }
+    bool symbolsRequested() const { return m_symbolsRequested; }
+
+    void setClock(RpmHistory::Clock clock) { m_rpmHistory.setClock(std::move(clock)); }
+    const RpmHistory& history() const { return m_rpmHistory; }
+
+    static constexpr int kMinRpm = 300;
+    static constexpr double kMaxIdleThrottle = 1.0;
+    // Below this manifold pressure the engine is not corrected downwards.
+    static constexpr double kMinMapForLowering = 33.0;
+
+private:
+    RTDataMgrBase* m_dataMgr;
+    CommandRequestBase* m_requester;
+    RpmHistory m_rpmHistory;
+    bool m_symbolsRequested = false;
+    wxArrayString m_symbols;
+    int m_targetRpm = 1000;
+    double m_integral = 0.01;
+    double m_differential = 0.005;
+    double m_remainder = 0;
+};

@@ -1,0 +1,92 @@
+#include "locks/IACLockPanel.h"
+
+#include "comm/StringCommand.h"
+#include "common/Logger.h"
+#include "locks/IACControl.h"
+#include "locks/LockCommandBuilder.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+IACLockPanel::IACLockPanel(wxWindow* parent, CommandRequestBase* requester)
+    : LockPanelBase(parent, requester, "IACLockPanel"), m_targetRpmId(wxWindow::NewControlId())
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxStaticText(this, wxID_ANY,
+                                 "Idle Air Controller Lock Dialog\n\n To activate set 1-255\n To disable set 0 or close"),
+                0, wxALL | wxEXPAND, 5);
+    auto* grid = new wxFlexGridSizer(3, 1, 5);
+    grid->Add(new wxStaticText(this, wxID_ANY, "IAC position:"), 0, wxALL | wxEXPAND, 5);
+    m_valueText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+    grid->Add(m_valueText, 0, wxALL | wxEXPAND, 5);
+    grid->Add(new wxStaticText(this, wxID_ANY, wxEmptyString), 0, wxALL | wxEXPAND, 5);
+    grid->Add(new wxStaticText(this, wxID_ANY, "Target rpm:"), 0, wxALL | wxEXPAND, 5);
+    m_targetRpmText =
+        new wxTextCtrl(this, m_targetRpmId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+    grid->Add(m_targetRpmText, 0, wxALL | wxEXPAND, 5);
+    grid->Add(new wxStaticText(this, wxID_ANY, "1/min"), 0, wxALL | wxEXPAND, 5);
+    column->Add(grid, 0, wxALL | wxEXPAND, 0);
+    auto* warning = new wxStaticText(this, wxID_ANY,
+                                     wxString("The following settings could disable IAC lock functionality:\n\n") +
+                                         "Menu: Starting/Idle\n\n" +
+                                         "1. PWM idle hardware settings:\n    Max/Min PWM duty allowed\n\n" +
+                                         "2. Stepper idle hardware settings:\n    Max/Min Steps allowed\n");
+    warning->SetForegroundColour(wxColour(255, 0, 0));
+    column->Add(warning, 0, wxALL | wxEXPAND, 5);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, wxID_APPLY, "Send"), 0, wxALL, 5);
+    buttons->Add(0, 0, 1, 0, 0);
+    buttons->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALL, 5);
+    column->Add(buttons, 1, wxALL | wxEXPAND, 5);
+    finishLayout(column);
+}
+
+IACLockPanel::~IACLockPanel()
+{
+    Logger::logMessage(0, "IACLockPanel dtor!");
+    // The loop must not send a position after the release.
+    m_control.reset();
+    wxString text;
+    LockCommandBuilder::idleAirText(0, text);
+    Logger::logMessage(0, "IACLockPanel::OnEnter() iac. lock command: %s", text);
+    sendRelease(new StringCommand(text, 0, false), "idle-air lock");
+}
+
+void IACLockPanel::setIACControl(IACControl* control)
+{
+    m_control.reset(control);
+}
+
+bool IACLockPanel::commandRequest(int value)
+{
+    wxString text;
+    if (!LockCommandBuilder::idleAirText(value, text))
+        return false;
+    Logger::logMessage(0, "IACLockPanel::OnEnter() iac. lock command: %s", text);
+    return send(new StringCommand(text, 0, false));
+}
+
+void IACLockPanel::OnEnter(wxCommandEvent& event)
+{
+    Logger::logMessage(0, "IACLockPanel::OnEnter()");
+    int value = 0;
+    if (event.GetId() == m_targetRpmId)
+    {
+        Logger::logMessage(0, "IACLockPanel::OnEnter() target rpm");
+        if (m_control && LockCommandBuilder::readInteger(m_targetRpmText->GetValue(), value))
+            m_control->setTargetRpm(value);
+        return;
+    }
+    if (!LockCommandBuilder::readInteger(m_valueText->GetValue(), value))
+        return;
+    Logger::logMessage(0, "IACLockPanel::OnEnter() valu=%d", value);
+    if (!commandRequest(value) || !m_control)
+        return;
+    // The loop holds the speed from the position the user set, and lets go with the lock.
+    if (value == 0)
+        m_control->stop();
+    else
+        m_control->start();
+}

@@ -1,0 +1,81 @@
+#include "locks/LockPanelBase.h"
+
+#include "comm/CommandRequestBase.h"
+#include "comm/QuorCommand.h"
+#include "common/Logger.h"
+
+#include <wx/button.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/toplevel.h>
+
+LockPanelBase::LockPanelBase(wxWindow* parent, CommandRequestBase* requester, const wxString& logName)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER),
+      m_logName(logName), m_requester(requester)
+{
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    ClearBackground();
+    Bind(wxEVT_TEXT_ENTER, &LockPanelBase::OnEnter, this);
+    Bind(wxEVT_BUTTON, &LockPanelBase::OnEnter, this, wxID_APPLY);
+    Bind(wxEVT_BUTTON, &LockPanelBase::OnCloseButton, this, wxID_CLOSE);
+    Bind(wxEVT_KILL_FOCUS, &LockPanelBase::OnKillFocus, this);
+    Bind(wxEVT_KEY_DOWN, &LockPanelBase::OnKeyDown, this);
+}
+
+void LockPanelBase::finishLayout(wxSizer* sizer)
+{
+    SetSizer(sizer);
+    sizer->Fit(this);
+    sizer->SetSizeHints(this);
+}
+
+void LockPanelBase::OnKillFocus(wxFocusEvent& event)
+{
+    Logger::logMessage(0, "%s::OnKillFocus()", m_logName);
+    event.Skip();
+}
+
+void LockPanelBase::OnKeyDown(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_TAB)
+        return;
+    event.Skip();
+}
+
+void LockPanelBase::OnCloseButton(wxCommandEvent& /*event*/)
+{
+    if (wxWindow* frame = GetParent())
+        frame->Destroy();
+}
+
+bool LockPanelBase::send(QuorCommand* command)
+{
+    if (m_requester == nullptr)
+    {
+        delete command;
+        return false;
+    }
+    return m_requester->tryRequest(command);
+}
+
+wxString LockPanelBase::releaseWarningText(const wxString& what)
+{
+    return "The " + what +
+           " release could not be sent: the ECU is not connected for commands.\n"
+           "The lock may still be active in the ECU. Connect the ECU and release it again "
+           "(open the window and close it), or switch the ECU off.";
+}
+
+void LockPanelBase::sendRelease(QuorCommand* command, const wxString& what)
+{
+    if (send(command))
+        return;
+    const wxString text = releaseWarningText(what);
+    Logger::logMessage(0, "%s release not sent: %s", m_logName, text);
+    // Over the main window while it stays; this panel's frame may be on its way out.
+    wxWindow* owner = GetParent() != nullptr ? GetParent()->GetParent() : nullptr;
+    if (owner != nullptr && owner->IsBeingDeleted())
+        owner = nullptr;
+    wxMessageBox(text, "Warning", wxOK | wxICON_WARNING, owner);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <wx/panel.h>
+#include <wx/string.h>
+
+class CommandRequestBase;
+class QuorCommand;
+class wxCommandEvent;
+class wxFocusEvent;
+class wxKeyEvent;
+
+// What the lock panels share: Enter in any field and Send do the same, Close takes the lock
+// frame down, Tab is swallowed, losing the focus is only logged. A release that the device
+// controller does not send is told to the user: the lock may still hold in the ECU.
+class LockPanelBase : public wxPanel
+{
+public:
+    // The name starts the panel's log lines; the command interface is not owned, may be null.
+    LockPanelBase(wxWindow* parent, CommandRequestBase* requester, const wxString& logName);
+
+    virtual void OnEnter(wxCommandEvent& event) = 0;
+    void OnKillFocus(wxFocusEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnCloseButton(wxCommandEvent& event);
+
+    CommandRequestBase* getRequester() const { return m_requester; }
+
+    // The text of the warning when a release did not go out; what names the lock.
+    static wxString releaseWarningText(const wxString& what);
+
+protected:
+    // Hands the command over; false when it was not taken for sending (no controller, or
+    // none that takes commands).
+    bool send(QuorCommand* command);
+    // For a release: when it is not sent, the user is told in a box over the main window.
+    void sendRelease(QuorCommand* command, const wxString& what);
+    // The look the lock panels share: the system's button face, a vertical box that the panel
+    // fits to at the end.
+    void finishLayout(wxSizer* sizer);
+
+    const wxString m_logName;
+
+private:
+    CommandRequestBase* m_requester;
+};

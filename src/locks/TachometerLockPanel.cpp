@@ -1,0 +1,62 @@
+#include "locks/TachometerLockPanel.h"
+
+#include "comm/RawCommand.h"
+#include "common/Logger.h"
+#include "locks/LockCommandBuilder.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+TachometerLockPanel::TachometerLockPanel(wxWindow* parent, CommandRequestBase* requester)
+    : LockPanelBase(parent, requester, "TachometerLockPanel")
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxStaticText(this, wxID_ANY,
+                                 "Tachometer Lock Dialog\n\n To activate set 0-3900\n To disable set -1 or close"),
+                0, wxALL | wxEXPAND, 5);
+    auto* grid = new wxFlexGridSizer(3, 1, 5);
+    grid->Add(new wxStaticText(this, wxID_ANY, "Tachometer frequency:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    const wxArrayString frequencies = LockCommandBuilder::tachometerFrequencies();
+    m_frequency = new wxComboBox(this, wxID_ANY, frequencies[1], wxDefaultPosition, wxDefaultSize, frequencies,
+                                 wxCB_READONLY | wxTE_PROCESS_ENTER);
+    m_frequency->SetSelection(1);
+    grid->Add(m_frequency, 0, wxALL | wxEXPAND, 5);
+    grid->Add(new wxStaticText(this, wxID_ANY, wxEmptyString), 0, wxALL | wxEXPAND, 5);
+    column->Add(grid, 0, wxALL | wxEXPAND, 0);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(new wxButton(this, wxID_APPLY, "Send"), 0, wxALL, 5);
+    buttons->Add(0, 0, 1, 0, 0);
+    buttons->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALL, 5);
+    column->Add(buttons, 1, wxALL | wxEXPAND, 5);
+    finishLayout(column);
+}
+
+TachometerLockPanel::~TachometerLockPanel()
+{
+    TxData frame;
+    LockCommandBuilder::tachometerFrame(-1, frame);
+    Logger::logMessage(0, "TachometerLockPanel::commandRequest() tacho. val=%d", LockCommandBuilder::tachometerDivider(-1));
+    sendRelease(new RawCommand(frame), "tachometer lock");
+}
+
+bool TachometerLockPanel::commandRequest(int frequency)
+{
+    TxData frame;
+    if (!LockCommandBuilder::tachometerFrame(frequency, frame))
+        return false;
+    Logger::logMessage(0, "TachometerLockPanel::commandRequest() tacho. val=%d",
+                       LockCommandBuilder::tachometerDivider(frequency));
+    return send(new RawCommand(frame));
+}
+
+void TachometerLockPanel::OnEnter(wxCommandEvent& /*event*/)
+{
+    Logger::logMessage(0, "TachometerLockPanel::OnEnter()");
+    long frequency = 0;
+    if (!m_frequency->GetValue().ToLong(&frequency, 10) || frequency < LockCommandBuilder::kTachometerMin ||
+        frequency > LockCommandBuilder::kTachometerMax)
+        return;
+    commandRequest(int(frequency));
+}

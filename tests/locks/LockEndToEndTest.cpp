@@ -1,0 +1,151 @@
+#include "locks/IACControl.h"
+#include "locks/IACLockPanel.h"
+#include "locks/IgnitionLockFrame.h"
+#include "locks/IgnitionLockPanel.h"
+#include "locks/TachometerLockPanel.h"
+
+#include "device/QuorDeviceController.h"
+#include "realtime/RTDataMgrFacade.h"
+
+#include "ecusim/LockPersona.h"
+#include "staticdata/StaticDataTestSupport.h"
+#include "support/EventPump.h"
+#include "support/K5PageLink.h"
+#include "support/ModalRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Texts = std::vector<std::string>;
+
+// The lock panels on the real device controller, whose run-time client sends to the simulated
+// K5 on a pty; the K5 records the lock commands it hears.
+class LockEndToEndTest : public ::testing::Test
+{
+protected:
+    LockEndToEndTest() { link.openImage(symbols.table()); }
+    ~LockEndToEndTest() override { link.stop(); }
+
+    bool heard(size_t count)
+    {
+        return EventPump::until([&] { return locks->commands().size() >= count; }, 10000);
+    }
+    static void send(wxWindow* panel)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, wxID_APPLY);
+        event.SetEventObject(panel->FindWindow(wxID_APPLY));
+        panel->GetEventHandler()->ProcessEvent(event);
+    }
+    static void close(wxWindow* panel)
+    {
+        wxWeakRef<wxWindow> frame(panel->GetParent());
+        frame->Destroy();
+        EventPump::until([&] { return !frame; }, 5000);
+    }
+
+    TestSymbols symbols;
+    std::shared_ptr<LockPersona::State> locks;
+    K5PageLink link{[this](EcuSimulator& ecu) { locks = LockPersona::install(ecu); }};
+    RTDataMgrFacade manager;
+};
+} // namespace
+
+TEST(LockPersonaTest, RecognisesOnlyWholeLockTexts)
+{
+    const struct
+    {
+        const char* bytes;
+        bool found;
+    } cases[] = {
+        {"xxManmdi78mbye", true}, {"ManmdaFFmbye", true}, {"Manmdi7mbye", false},
+        {"Manmdic8mbye", false},  {"Manmdh78mbye", false}, {"Manmdi78bye", false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string bytes = c.bytes;
+        std::string text;
+        EXPECT_EQ(LockPersona::textAtEnd(EcuSimulator::Bytes(bytes.begin(), bytes.end()), text), c.found) << c.bytes;
+        if (c.found)
+        {
+            EXPECT_EQ(text, bytes.substr(bytes.size() - 12));
+        }
+    }
+}
+
+TEST_F(LockEndToEndTest, LocksAndTheirReleasesReachTheEcuExactlyOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
+    QuorDeviceController* device = link.device.get();
+    auto* iacFrame = new IgnitionLockFrame(nullptr, wxID_ANY, "IAC Lock", wxDefaultPosition, 1);
+    auto* iac = new IACLockPanel(iacFrame, device);
+    iac->setIACControl(new IACControl(&manager, device, false));
+    iacFrame->addPanel(iac);
+    auto* ignitionFrame = new IgnitionLockFrame(nullptr, wxID_ANY, "Ignition Lock", wxDefaultPosition, 1);
+    auto* ignition = new IgnitionLockPanel(ignitionFrame, device);
+    ignitionFrame->addPanel(ignition);
+    auto* tachometerFrame = new IgnitionLockFrame(nullptr, wxID_ANY, "Tachometer Lock", wxDefaultPosition, 1);
+    auto* tachometer = new TachometerLockPanel(tachometerFrame, device);
+    tachometerFrame->addPanel(tachometer);
+
+    ModalRecorder boxes;
+    iac->getValueText()->ChangeValue("120");
+    send(iac);
+    ASSERT_TRUE(heard(1));
+    close(iac);
+    ASSERT_TRUE(heard(2));
+    ignition->getValueText()->ChangeValue("10.3");
+    send(ignition);
+    ASSERT_TRUE(heard(3));
+    close(ignition);
+    ASSERT_TRUE(heard(4));
+    // The frequency shown at first.
+    send(tachometer);
+    ASSERT_TRUE(heard(5));
+    close(tachometer);
+    ASSERT_TRUE(heard(6));
+    EventPump::forMs(300);
+    EXPECT_EQ(locks->commands(), (Texts{"Manmdi78mbye", "Manmdi00mbye", "Manmda29mbye", "Manmda00mbye", "58 01 F2",
+                                        "58 00 C3"}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(LockEndToEndTest, ReleaseWithoutAConnectedDeviceIsToldNotDropped)
+{
+    // A controller that never started has no client to send with.
+    QuorDeviceController idle(DeviceControllerTestSupport::serialSettings("/nonexistent", 19200));
+    const struct
+    {
+        const char* name;
+        std::function<wxWindow*(wxWindow*)> make;
+    } cases[] = {
+        {"ignition", [&](wxWindow* frame) { return new IgnitionLockPanel(frame, &idle); }},
+        {"tachometer", [&](wxWindow* frame) { return new TachometerLockPanel(frame, &idle); }},
+        {"idle air", [&](wxWindow* frame) {
+             auto* panel = new IACLockPanel(frame, &idle);
+             panel->setIACControl(new IACControl(&manager, &idle, false));
+             return panel;
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto* frame = new IgnitionLockFrame(nullptr, wxID_ANY, c.name, wxDefaultPosition, 1);
+        wxWindow* panel = c.make(frame);
+        frame->addPanel(panel);
+        frame->Show();
+        ModalRecorder boxes;
+        close(panel);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(boxes.shown[0].message.Contains("may still be active in the ECU"));
+    }
+}

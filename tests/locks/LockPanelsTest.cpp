@@ -1,0 +1,355 @@
+#include "locks/IACControl.h"
+#include "locks/IACControlPanel.h"
+#include "locks/IACLockPanel.h"
+#include "locks/IgnitionLockFrame.h"
+#include "locks/IgnitionLockPanel.h"
+#include "locks/TachometerLockPanel.h"
+
+#include "realtime/RTDataMgrFacade.h"
+
+#include "locks/LockTestSupport.h"
+#include "support/EventPump.h"
+#include "support/LogCapture.h"
+#include "support/ModalRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+#include <wx/weakref.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using Texts = std::vector<std::string>;
+
+// Each panel in a lock frame of its own, on a real window, sending to a recorder; the frames
+// the test leaves open go at the end, with their releases.
+class LockPanelsTest : public ::testing::Test
+{
+protected:
+    ~LockPanelsTest() override
+    {
+        for (wxWeakRef<wxWindow>& frame : frames)
+            if (frame)
+                delete frame.get();
+    }
+
+    IgnitionLockFrame* newFrame(const wxString& title)
+    {
+        auto* frame = new IgnitionLockFrame(nullptr, wxID_ANY, title, wxDefaultPosition, 1);
+        frame->setViewer(&manager);
+        frames.emplace_back(frame);
+        return frame;
+    }
+    template <class Panel>
+    Panel* open(Panel* panel)
+    {
+        static_cast<IgnitionLockFrame*>(panel->GetParent())->addPanel(panel);
+        panel->GetParent()->Show();
+        return panel;
+    }
+    IACLockPanel* iacLock()
+    {
+        IgnitionLockFrame* frame = newFrame("IAC Lock");
+        auto* panel = new IACLockPanel(frame, &commands);
+        panel->setIACControl(new IACControl(&manager, &commands, false));
+        return open(panel);
+    }
+    IgnitionLockPanel* ignitionLock() { return open(new IgnitionLockPanel(newFrame("Ignition Lock"), &commands)); }
+    TachometerLockPanel* tachometerLock()
+    {
+        return open(new TachometerLockPanel(newFrame("Tachometer Lock"), &commands));
+    }
+    IACControlPanel* iacControl()
+    {
+        IgnitionLockFrame* frame = newFrame("IAC Control");
+        return open(new IACControlPanel(frame, &commands, new IACControl(&manager, &commands, false)));
+    }
+
+    static void enter(wxWindow* field)
+    {
+        wxCommandEvent event(wxEVT_TEXT_ENTER, field->GetId());
+        event.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(event);
+    }
+    static void typeAndEnter(wxTextCtrl* field, const wxString& text)
+    {
+        field->ChangeValue(text);
+        enter(field);
+    }
+    static void press(wxWindow* panel, int id)
+    {
+        auto* button = dynamic_cast<wxButton*>(panel->FindWindow(id));
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+    // Whether the panel lets a key-down go on to the toolkit.
+    static bool skipsKey(wxWindow* panel, int key)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = key;
+        event.SetEventObject(panel);
+        panel->GetEventHandler()->ProcessEvent(event);
+        return event.GetSkipped();
+    }
+    void destroy(wxWindow* panel)
+    {
+        wxWeakRef<wxWindow> frame(panel->GetParent());
+        frame->Destroy();
+        ASSERT_TRUE(EventPump::until([&] { return !frame; }, 5000));
+    }
+
+    RTDataMgrFacade manager;
+    LockCommandRecorder commands;
+    std::vector<wxWeakRef<wxWindow>> frames;
+};
+} // namespace
+
+TEST_F(LockPanelsTest, IdleAirLockSendsTypedPositionsInRangeByEnterAndSend)
+{
+    IACLockPanel* panel = iacLock();
+    const struct
+    {
+        const char* typed;
+        const char* sent;
+    } cases[] = {
+        {"120", "Manmdi78mbye"}, {"200", "ManmdiC8mbye"}, {"12.9", "Manmdi0Cmbye"}, {"0", "Manmdi00mbye"},
+        {"255", "ManmdiFFmbye"}, {"256", nullptr},        {"-1", nullptr},          {"x", nullptr},
+        {"", nullptr},           {"1e9999", nullptr},
+    };
+    for (bool byButton : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.typed) + (byButton ? " by Send" : " by Enter"));
+            commands.taken.clear();
+            panel->getValueText()->ChangeValue(c.typed);
+            if (byButton)
+                press(panel, wxID_APPLY);
+            else
+                enter(panel->getValueText());
+            EXPECT_EQ(commands.taken, c.sent ? Texts{c.sent} : Texts{});
+        }
+}
+
+TEST_F(LockPanelsTest, IdleAirLockTargetFieldSetsTheTargetAndTheLoopWaitsForTheFirstPosition)
+{
+    IACLockPanel* panel = iacLock();
+    IACControl* control = panel->getIACControl();
+    EXPECT_FALSE(control->isRunning()) << "opening the window moves nothing";
+    typeAndEnter(panel->getTargetRpmText(), "850");
+    EXPECT_EQ(control->getTargetRpm(), 850);
+    typeAndEnter(panel->getTargetRpmText(), "850.9x");
+    EXPECT_EQ(control->getTargetRpm(), 850);
+    EXPECT_TRUE(commands.taken.empty());
+    EXPECT_FALSE(control->isRunning());
+
+    panel->getValueText()->ChangeValue("120");
+    press(panel, wxID_APPLY);
+    EXPECT_EQ(commands.taken, Texts{"Manmdi78mbye"});
+    EXPECT_EQ(control->getTargetRpm(), 850) << "Send never changes the target";
+    EXPECT_TRUE(control->isRunning());
+    typeAndEnter(panel->getValueText(), "0");
+    EXPECT_FALSE(control->isRunning()) << "letting the lock go stops the loop";
+
+    // A position the device controller does not take does not start the loop.
+    commands.refuse = true;
+    typeAndEnter(panel->getValueText(), "120");
+    EXPECT_FALSE(control->isRunning());
+    commands.refuse = false;
+}
+
+TEST_F(LockPanelsTest, IgnitionLockSendsQuarterDegrees)
+{
+    IgnitionLockPanel* panel = ignitionLock();
+    const struct
+    {
+        const char* typed;
+        const char* sent;
+    } cases[] = {
+        {"10.3", "Manmda29mbye"}, {"63", "ManmdaFCmbye"}, {"63.75", "ManmdaFFmbye"}, {"-0.1", "Manmda00mbye"},
+        {"0", "Manmda00mbye"},    {"64", nullptr},        {"-1", nullptr},           {"ten", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        commands.taken.clear();
+        LogCapture log;
+        typeAndEnter(panel->getValueText(), c.typed);
+        EXPECT_EQ(commands.taken, c.sent ? Texts{c.sent} : Texts{});
+        EXPECT_TRUE(log.contains("IgnitionLockPanel::OnEnter()"));
+    }
+    commands.taken.clear();
+    panel->getValueText()->ChangeValue("10.3");
+    press(panel, wxID_APPLY);
+    EXPECT_EQ(commands.taken, Texts{"Manmda29mbye"});
+}
+
+TEST_F(LockPanelsTest, TachometerLockOffersTheFrequencyListAndSendsItsFrame)
+{
+    TachometerLockPanel* panel = tachometerLock();
+    wxComboBox* choice = panel->getFrequencyChoice();
+    EXPECT_EQ(choice->GetValue(), "16") << "the smallest frequency at first";
+    EXPECT_EQ(choice->GetCount(), 109u);
+    EXPECT_EQ(choice->GetString(0), "-1");
+    EXPECT_EQ(choice->GetString(108), "3900");
+    EXPECT_TRUE(choice->HasFlag(wxCB_READONLY));
+    const struct
+    {
+        const char* chosen;
+        const char* sent;
+    } cases[] = {{"3900", "58 01 00"}, {"16", "58 01 F2"}, {"-1", "58 00 C3"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.chosen);
+        commands.taken.clear();
+        ASSERT_TRUE(choice->SetStringSelection(c.chosen));
+        press(panel, wxID_APPLY);
+        EXPECT_EQ(commands.taken, Texts{c.sent});
+    }
+}
+
+TEST_F(LockPanelsTest, EveryPanelSwallowsTabAndReleasesOnceWhenItsFrameCloses)
+{
+    const struct
+    {
+        const char* name;
+        std::function<wxWindow*()> open;
+        const char* release;
+    } cases[] = {
+        {"IAC lock", [this] { return iacLock(); }, "Manmdi00mbye"},
+        {"ignition lock", [this] { return ignitionLock(); }, "Manmda00mbye"},
+        {"tachometer lock", [this] { return tachometerLock(); }, "58 00 C3"},
+        {"IAC control", [this] { return iacControl(); }, "Manmdi00mbye"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        commands.taken.clear();
+        wxWindow* panel = c.open();
+        EXPECT_FALSE(skipsKey(panel, WXK_TAB));
+        EXPECT_TRUE(skipsKey(panel, 'A'));
+        EXPECT_TRUE(skipsKey(panel, WXK_RETURN));
+        EXPECT_TRUE(commands.taken.empty()) << "nothing at construction";
+        ModalRecorder boxes;
+        press(panel, wxID_CLOSE);
+        wxWeakRef<wxWindow> frame(panel->GetParent());
+        ASSERT_TRUE(EventPump::until([&] { return !frame; }, 5000));
+        EXPECT_EQ(commands.taken, Texts{c.release});
+        EXPECT_TRUE(boxes.shown.empty()) << "a release that went out asks nothing";
+    }
+}
+
+TEST_F(LockPanelsTest, ReleaseThatDoesNotGoOutIsToldToTheUser)
+{
+    const struct
+    {
+        const char* name;
+        std::function<wxWindow*()> open;
+        const char* release;
+        const char* what;
+    } cases[] = {
+        {"IAC lock", [this] { return iacLock(); }, "Manmdi00mbye", "idle-air lock"},
+        {"ignition lock", [this] { return ignitionLock(); }, "Manmda00mbye", "ignition lock"},
+        {"tachometer lock", [this] { return tachometerLock(); }, "58 00 C3", "tachometer lock"},
+        {"IAC control", [this] { return iacControl(); }, "Manmdi00mbye", "idle-air lock"},
+    };
+    commands.refuse = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        commands.refused.clear();
+        wxWindow* panel = c.open();
+        ModalRecorder boxes;
+        ASSERT_NO_FATAL_FAILURE(destroy(panel));
+        EXPECT_EQ(commands.refused, Texts{c.release});
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].message, LockPanelBase::releaseWarningText(c.what));
+        EXPECT_TRUE(boxes.shown[0].message.Contains("may still be active in the ECU"));
+        EXPECT_TRUE(boxes.shown[0].style & wxICON_WARNING);
+    }
+    // The idle-air control's Stop is a release too.
+    IACControlPanel* panel = iacControl();
+    press(panel, IACControlPanel::ID_START);
+    ModalRecorder boxes;
+    press(panel, IACControlPanel::ID_STOP);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    commands.refuse = false;
+}
+
+TEST_F(LockPanelsTest, IdleAirControlStartsStopsAndTakesItsSettings)
+{
+    IACControlPanel* panel = iacControl();
+    IACControl* control = panel->getIACControl();
+    EXPECT_EQ(panel->getTargetRpmText()->GetValue(), "1000");
+    EXPECT_EQ(panel->getIntegralText()->GetValue(), "0.010");
+    EXPECT_EQ(panel->getDifferentialText()->GetValue(), "0.005");
+    EXPECT_TRUE(panel->getStartButton()->IsEnabled());
+    EXPECT_FALSE(panel->getStopButton()->IsEnabled());
+    EXPECT_FALSE(control->isRunning());
+
+    typeAndEnter(panel->getTargetRpmText(), "850");
+    typeAndEnter(panel->getIntegralText(), "0.02");
+    typeAndEnter(panel->getDifferentialText(), "-0.5");
+    EXPECT_EQ(control->getTargetRpm(), 850);
+    EXPECT_DOUBLE_EQ(control->getIntegral(), 0.02);
+    EXPECT_DOUBLE_EQ(control->getDifferential(), -0.5);
+    typeAndEnter(panel->getIntegralText(), "0.0.2");
+    EXPECT_DOUBLE_EQ(control->getIntegral(), 0.02) << "no number, no change";
+    EXPECT_TRUE(commands.taken.empty());
+
+    press(panel, IACControlPanel::ID_START);
+    EXPECT_TRUE(control->isRunning());
+    EXPECT_FALSE(panel->getStartButton()->IsEnabled());
+    EXPECT_TRUE(panel->getStopButton()->IsEnabled());
+    EXPECT_TRUE(commands.taken.empty());
+    press(panel, IACControlPanel::ID_STOP);
+    EXPECT_FALSE(control->isRunning());
+    EXPECT_TRUE(panel->getStartButton()->IsEnabled());
+    EXPECT_FALSE(panel->getStopButton()->IsEnabled());
+    EXPECT_EQ(commands.taken, Texts{"Manmdi00mbye"});
+
+    commands.taken.clear();
+    panel->getValueText()->ChangeValue("120");
+    press(panel, wxID_APPLY);
+    typeAndEnter(panel->getValueText(), "256");
+    typeAndEnter(panel->getValueText(), "");
+    EXPECT_EQ(commands.taken, Texts{"Manmdi78mbye"});
+}
+
+TEST_F(LockPanelsTest, IdleAirControlFieldsAcceptTheCharactersOfRealNumbers)
+{
+    IACControlPanel* panel = iacControl();
+    for (wxTextCtrl* field : {panel->getValueText(), panel->getTargetRpmText(), panel->getIntegralText(),
+                              panel->getDifferentialText()})
+    {
+        auto* validator = dynamic_cast<wxTextValidator*>(field->GetValidator());
+        ASSERT_NE(validator, nullptr);
+        // What a key press of each character would do: the validator lets it through (skips
+        // the event) or swallows it.
+        for (const char c : std::string("0123456789.-"))
+        {
+            wxKeyEvent key(wxEVT_CHAR);
+            key.m_keyCode = c;
+            key.m_uniChar = wxChar(c);
+            key.SetEventObject(field);
+            field->GetEventHandler()->ProcessEvent(key);
+            EXPECT_TRUE(key.GetSkipped()) << c;
+        }
+        for (const char c : std::string("ax, e"))
+        {
+            wxKeyEvent key(wxEVT_CHAR);
+            key.m_keyCode = c;
+            key.m_uniChar = wxChar(c);
+            key.SetEventObject(field);
+            field->GetEventHandler()->ProcessEvent(key);
+            EXPECT_FALSE(key.GetSkipped()) << c;
+        }
+    }
+}

@@ -1,0 +1,231 @@
+#include "locks/IACControl.h"
+#include "locks/IACControlPanel.h"
+#include "locks/IACLockPanel.h"
+#include "locks/IgnitionLockFrame.h"
+#include "locks/IgnitionLockPanel.h"
+#include "locks/TachometerLockPanel.h"
+#include "mainwindow/MainFrameCommands.h"
+#include "widgets/GaugeProperties.h"
+#include "widgets/QuorControlBase.h"
+
+#include "ecusim/LockPersona.h"
+#include "support/EventPump.h"
+#include "support/LogCapture.h"
+#include "support/ModalRecorder.h"
+#include "support/SampleK5Window.h"
+#include "support/WindowLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+using Texts = std::vector<std::string>;
+
+// The four lock tools of the running window's Tools menu, on the shipped tree, against the
+// simulated K5 that records the lock commands it hears.
+class MainFrameLockToolsTest : public SampleK5Window
+{
+protected:
+    MainFrameLockToolsTest() { locks = LockPersona::install(ecu); }
+
+    IgnitionLockFrame* openTool(const char* label)
+    {
+        wxTopLevelWindow* window = openDialog("Tools", label);
+        auto* tool = dynamic_cast<IgnitionLockFrame*>(window);
+        EXPECT_NE(tool, nullptr) << label;
+        return tool;
+    }
+    template <class Panel>
+    static Panel* panelOf(wxWindow* frame)
+    {
+        return frame ? WindowLookup::childOf<Panel>(frame) : nullptr;
+    }
+    bool heard(const Texts& commands)
+    {
+        const bool all = EventPump::until([&] { return locks->commands().size() >= commands.size(); }, 10000);
+        EventPump::forMs(200);
+        return all && locks->commands() == commands;
+    }
+    static void enter(wxTextCtrl* field, const wxString& text)
+    {
+        field->ChangeValue(text);
+        wxCommandEvent event(wxEVT_TEXT_ENTER, field->GetId());
+        event.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(event);
+    }
+    static void press(wxWindow* panel, int id)
+    {
+        wxWindow* button = panel->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+    static void closeBox(wxWindow* frame)
+    {
+        wxWeakRef<wxWindow> alive(frame);
+        frame->Close();
+        EventPump::until([&] { return !alive; }, 5000);
+    }
+
+    std::shared_ptr<LockPersona::State> locks;
+    NameTheEcuHook names;
+};
+} // namespace
+
+TEST_F(MainFrameLockToolsTest, ToolsMenuOpensTheFourLockFramesBesideTheirGauges)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    for (const char* handler : {"OnIgnitionLock", "OnIacLock", "OnIacControl", "OnTachometerLock"})
+        EXPECT_TRUE(MainFrame::hasHandlerBody(handler)) << handler;
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    const struct
+    {
+        const char* label;
+        const char* symbol;
+        const char* descriptor;
+    } tools[] = {
+        {"Ignition Lock", "spark", "sparkGauge"},
+        {"IAC Lock", "idleDC", "iacDCGauge"},
+        {"IAC Control", nullptr, nullptr},
+        {"Tachometer Lock", nullptr, nullptr},
+    };
+    for (const auto& t : tools)
+    {
+        SCOPED_TRACE(t.label);
+        IgnitionLockFrame* tool = openTool(t.label);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->GetTitle(), t.label);
+        EXPECT_EQ(tool->GetParent(), frame.get());
+        EXPECT_TRUE(tool->HasFlag(wxFRAME_FLOAT_ON_PARENT));
+        EXPECT_TRUE(tool->IsShown());
+        EXPECT_EQ(tool->getViewer(), frame->getController()->getRTDataMgrFacade());
+        auto* panel = dynamic_cast<LockPanelBase*>(tool->GetChildren().GetFirst()->GetData());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getRequester(), frame->getController()->getDevice());
+        EventPump::forMs(100);
+        if (t.symbol == nullptr)
+        {
+            EXPECT_TRUE(tool->getGauges().empty());
+            EXPECT_EQ(tool->GetClientSize(), panel->GetBestSize()) << "the frame is the panel's size";
+            continue;
+        }
+        ASSERT_EQ(tool->getGauges().size(), 1u);
+        auto* gauge = dynamic_cast<QuorControlBase*>(tool->getGauges().begin()->second);
+        ASSERT_NE(gauge, nullptr);
+        EXPECT_EQ(gauge->getGroupProperties().name, t.symbol);
+        EXPECT_EQ(gauge->getGroupProperties().descriptor, t.descriptor);
+        EXPECT_EQ(gauge->GetSize(), wxSize(220, 220));
+        wxWindow* carrier = gauge->GetParent();
+        EXPECT_GE(carrier->GetPosition().x, panel->GetRect().GetRight()) << "beside the panel";
+        EXPECT_EQ(carrier->GetPosition().y, panel->GetPosition().y);
+    }
+    EXPECT_FALSE(panelOf<IACLockPanel>(windowTitled("IAC Lock"))->getIACControl()->isRunning())
+        << "opening the IAC lock moves no valve";
+    EXPECT_FALSE(panelOf<IACControlPanel>(windowTitled("IAC Control"))->getIACControl()->isRunning());
+    EXPECT_TRUE(locks->commands().empty()) << "nothing goes out as the windows open";
+
+    // A second command opens a second frame of the kind.
+    command(menuItem("Tools", "Tachometer Lock"));
+    int tachometers = 0;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* tool = dynamic_cast<IgnitionLockFrame*>(window))
+            tachometers += tool->GetTitle() == "Tachometer Lock" && !tool->IsBeingDeleted() ? 1 : 0;
+    EXPECT_EQ(tachometers, 2);
+    std::vector<wxWeakRef<wxWindow>> open;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (dynamic_cast<IgnitionLockFrame*>(window))
+            open.emplace_back(window);
+    for (wxWeakRef<wxWindow>& tool : open)
+        if (tool)
+            closeBox(tool.get());
+    EXPECT_TRUE(heard({"Manmda00mbye", "Manmdi00mbye", "Manmdi00mbye", "58 00 C3", "58 00 C3"}))
+        << "one release each";
+}
+
+TEST_F(MainFrameLockToolsTest, LocksSentFromTheMenusFramesReachTheEcuAndCloseOnce)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ModalRecorder boxes;
+
+    IgnitionLockFrame* ignition = openTool("Ignition Lock");
+    ASSERT_NE(ignition, nullptr);
+    auto* advance = panelOf<IgnitionLockPanel>(ignition);
+    enter(advance->getValueText(), "10.3");
+    ASSERT_TRUE(heard({"Manmda29mbye"}));
+    {
+        LogCapture log;
+        closeBox(ignition);
+        ASSERT_TRUE(heard({"Manmda29mbye", "Manmda00mbye"}));
+        size_t unregistered = 0;
+        size_t released = 0;
+        for (size_t i = 0; i < log.lines().size(); ++i)
+        {
+            if (log.lines()[i].text.Contains("void IgnitionLockFrame::unregisterViewer()"))
+                unregistered = i + 1;
+            if (log.lines()[i].text.Contains("ign. lock command: Manmda00mbye"))
+                released = i + 1;
+        }
+        ASSERT_NE(unregistered, 0u);
+        EXPECT_LT(unregistered, released) << "the gauge leaves the live data before the release goes";
+    }
+
+    IgnitionLockFrame* iacLock = openTool("IAC Lock");
+    ASSERT_NE(iacLock, nullptr);
+    auto* iac = panelOf<IACLockPanel>(iacLock);
+    enter(iac->getTargetRpmText(), "850");
+    EventPump::forMs(200);
+    EXPECT_EQ(iac->getIACControl()->getTargetRpm(), 850);
+    iac->getValueText()->ChangeValue("120");
+    press(iac, wxID_APPLY);
+    ASSERT_TRUE(heard({"Manmda29mbye", "Manmda00mbye", "Manmdi78mbye"}));
+    EXPECT_TRUE(iac->getIACControl()->isRunning());
+    press(iac, wxID_CLOSE);
+    ASSERT_TRUE(heard({"Manmda29mbye", "Manmda00mbye", "Manmdi78mbye", "Manmdi00mbye"}));
+
+    IgnitionLockFrame* control = openTool("IAC Control");
+    ASSERT_NE(control, nullptr);
+    auto* controlPanel = panelOf<IACControlPanel>(control);
+    press(controlPanel, IACControlPanel::ID_START);
+    EXPECT_TRUE(controlPanel->getIACControl()->isRunning());
+    press(controlPanel, IACControlPanel::ID_STOP);
+    closeBox(control);
+
+    IgnitionLockFrame* tachometer = openTool("Tachometer Lock");
+    ASSERT_NE(tachometer, nullptr);
+    press(panelOf<TachometerLockPanel>(tachometer), wxID_APPLY);
+    closeBox(tachometer);
+    EXPECT_TRUE(heard({"Manmda29mbye", "Manmda00mbye", "Manmdi78mbye", "Manmdi00mbye", "Manmdi00mbye",
+                       "Manmdi00mbye", "58 01 F2", "58 00 C3"}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainFrameLockToolsTest, ReleaseWithTheEcuNotConnectedWarnsTheUser)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    // No ECU at the end of the line.
+    server.stop();
+    start();
+    IgnitionLockFrame* ignition = openTool("Ignition Lock");
+    ASSERT_NE(ignition, nullptr);
+    enter(panelOf<IgnitionLockPanel>(ignition)->getValueText(), "10.3");
+    ModalRecorder boxes;
+    closeBox(ignition);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Warning");
+    EXPECT_TRUE(boxes.shown[0].message.Contains("ignition lock release could not be sent"));
+    EXPECT_TRUE(boxes.shown[0].message.Contains("may still be active in the ECU"));
+    EXPECT_TRUE(names.unexpected.empty());
+}
