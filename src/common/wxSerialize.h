@@ -131,6 +131,7 @@ public:
     bool LeaveObject();
 
     bool IsOk() const;
+    bool IsWriting() const { return m_writing; }
     int GetErrorCode() const { return m_errorCode; }
     const wxString& GetErrorText() const { return m_errorText; }
     wxUint32 GetVersion() const { return m_version; }
