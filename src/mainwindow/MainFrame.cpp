@@ -56,6 +56,7 @@
 #include "editors/TPSCalibrationWizard.h"
 #include "editors/WBO2CalibrationDialog.h"
 #include "editors/STDataViewerCalibration.h"
+#include "gui/AIMTestFrame.h"
 #include "gui/AddECUDirDialog.h"
 #include "gui/BootLoaderUpgradeWizard.h"
 #include "gui/BootModeDialog.h"
@@ -985,6 +986,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnSaveEepromCfg", &MainFrame::OnSaveEepromCfg},
         {"OnCalculationModelAnalysis", &MainFrame::OnCalculationModelAnalysis},
         {"OnDevTriggerFrameCreator", &MainFrame::OnDevTriggerFrameCreator},
+        {"OnAimTest", &MainFrame::OnAimTest},
         {"OnExit", &MainFrame::OnExit},
         {"OnFullScreen", &MainFrame::OnFullScreen},
         {"OnGaugeGroupTest", &MainFrame::OnGaugeGroupTest},
@@ -1118,6 +1120,12 @@ void MainFrame::OnWinceTest3(wxCommandEvent&) {}
 void MainFrame::OnDevTriggerFrameCreator(wxCommandEvent&)
 {
     TriggerFrameCreator::run(this);
+}
+
+// Every use opens another window with a port of its own; each goes with the main window.
+void MainFrame::OnAimTest(wxCommandEvent&)
+{
+    (new AIMTestFrame(this))->Show();
 }
 
 void MainFrame::OnExit(wxCommandEvent&)

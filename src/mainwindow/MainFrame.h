@@ -269,6 +269,7 @@ private:
     void OnSaveEepromCfg(wxCommandEvent& event);
     void OnCalculationModelAnalysis(wxCommandEvent& event);
     void OnDevTriggerFrameCreator(wxCommandEvent& event);
+    void OnAimTest(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnFullScreen(wxCommandEvent& event);
     void OnGaugeGroupTest(wxCommandEvent& event);
