@@ -2,6 +2,8 @@
 
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
+#include "comm/InputEvent.h"
+#include "comm/VORUPacket.h"
 #include "device/AIMCommunicationThread.h"
 
 #include "ecusim/AimDashPersona.h"
@@ -204,6 +206,12 @@ TEST_F(AIMCommunicationConfigTest, TestOnTheDashShowsDataOnTheFirstFrameOnly)
     ASSERT_NE(nullptr, window->getTestLink());
     EXPECT_EQ(9600, window->getTestLink()->getSettings().serialBaudrate);
 
+    // A packet of another kind is no AiM data.
+    InputEvent other(0);
+    other.setPacket(VORUPacket(0, 7, 3, std::vector<uint8_t>{0, 0, 32}.data()));
+    window->GetEventHandler()->ProcessEvent(other);
+    EXPECT_TRUE(shows("aimtesting.png"));
+
     // The dash streams, as a real one does; the link ends after a moment of silence.
     wxStopWatch pace;
     ASSERT_TRUE(EventPump::until(
@@ -226,6 +234,21 @@ TEST_F(AIMCommunicationConfigTest, TestOnTheDashShowsDataOnTheFirstFrameOnly)
     EventPump::forMs(200);
     EXPECT_TRUE(shows("aimdata.png"));
     EXPECT_TRUE(boxes.shown.empty());
+
+    // Test again: the old link goes first, and only the new one can show data.
+    press("Test");
+    EXPECT_TRUE(shows("aimtesting.png"));
+    EXPECT_FALSE(test->IsEnabled());
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            if (pace.Time() >= 20)
+            {
+                dash.sendBytes(AimDashPersona::frameOf(1, 3000));
+                pace.Start();
+            }
+            return window->getStatusPicture() == "aimdata.png";
+        },
+        3000));
 }
 
 TEST_F(AIMCommunicationConfigTest, ASilentPortShowsNoDataAfterFiveSeconds)
