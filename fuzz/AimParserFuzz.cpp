@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 
+#include <wx/app.h>
 #include <wx/event.h>
 
 #include <cstddef>
@@ -47,7 +48,8 @@ std::vector<std::vector<uint8_t>> parsed(const uint8_t* data, size_t size, uint8
         parser.parse(data + at, static_cast<int>(piece));
         at += piece;
     }
-    frames.ProcessPendingEvents();
+    // Delivers everything posted, and nothing when nothing was.
+    wxTheApp->ProcessPendingEvents();
     return frames.payloads;
 }
 }
