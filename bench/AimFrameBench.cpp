@@ -1,6 +1,7 @@
 #include "comm/InputEvent.h"
 #include "comm/VORUPacket.h"
 #include "device/AIMDetector.h"
+#include "device/AIMParser.h"
 
 #include "BenchSupport.h"
 
@@ -8,6 +9,7 @@
 
 #include <wx/event.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -81,10 +83,49 @@ void BM_AimPacketsToFrames(benchmark::State& state)
     state.SetItemsProcessed(frames);
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
+
+// The frame parser over a dash stream in 64-byte reads, as a port read hands them over.
+void BM_AimParserReadsFrames(benchmark::State& state)
+{
+    const size_t frames = 1000;
+    const std::vector<uint8_t> bytes = dashStream(frames);
+    AIMParser parser(nullptr);
+    for (auto _ : state)
+    {
+        for (size_t at = 0; at < bytes.size(); at += 64)
+            parser.parse(bytes.data() + at, static_cast<int>(std::min<size_t>(64, bytes.size() - at)));
+        benchmark::DoNotOptimize(parser.getLastFrame()[3]);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * frames));
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations() * frames),
+                                                    benchmark::Counter::kIsRate);
+}
+
+// One tick of the AiM test window: fourteen channels queued and taken out frame by frame.
+void BM_AimParserTick(benchmark::State& state)
+{
+    AIMParser parser(nullptr);
+    for (int channel : {1, 5, 9, 13, 17, 21, 33, 45, 69, 97, 101, 105, 109, 113})
+        parser.m_channelValues[static_cast<uint32_t>(channel)] = channel * 100;
+    uint8_t buffer[8];
+    for (auto _ : state)
+    {
+        for (const auto& entry : parser.m_channelValues)
+        {
+            parser.queueChannelFrame(static_cast<uint8_t>(entry.first));
+            int length = 0;
+            parser.tx(buffer, &length);
+            benchmark::DoNotOptimize(buffer[4]);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 14));
+}
 }
 
 BENCHMARK(BM_AimFramesToPackets);
 BENCHMARK(BM_AimPacketsToFrames);
+BENCHMARK(BM_AimParserReadsFrames);
+BENCHMARK(BM_AimParserTick);
 
 int main(int argc, char** argv)
 {

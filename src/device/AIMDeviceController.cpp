@@ -4,6 +4,8 @@
 #include "comm/CommunicationController2.h"
 #include "comm/PortFactory.h"
 #include "comm/SerialPortHandlerSFile.h"
+#include "comm/InputEvent.h"
+#include "comm/VORUPacket.h"
 #include "common/Logger.h"
 #include "device/AIMDetector.h"
 
@@ -86,6 +88,15 @@ void AIMDeviceController::stop()
         m_driver->setCommunicationBase(nullptr);
     }
     releasePort();
+}
+
+void AIMDeviceController::sendPacket(const VORUPacket& packet)
+{
+    if (!m_clientHandler)
+        return;
+    InputEvent event(1);
+    event.setPacket(packet);
+    m_clientHandler->ProcessEvent(event);
 }
 
 void AIMDeviceController::releasePort()

@@ -8,6 +8,7 @@
 class AIMDetector;
 class CommunicationBase;
 class CommunicationController2;
+class VORUPacket;
 
 // Owns the link to an AiM dash logger on a serial port of its own, beside the ECU link: the
 // port, the AiM client and an exchange driver that runs it. GUI thread only; the client and
@@ -27,6 +28,9 @@ public:
     void start(const QuorDeviceControllerConfig& config);
     void initCommunication();
     void stop();
+    // Hands a channel-value packet (type 0x91) to the running client, which sends it as an
+    // AiM frame; nothing while no client runs.
+    void sendPacket(const VORUPacket& packet);
 
     // Where packets for the dash go; null while no client runs.
     wxEvtHandler* getClientEventHandler() const { return m_clientHandler; }

@@ -57,6 +57,7 @@
 #include "editors/TPSCalibrationWizard.h"
 #include "editors/WBO2CalibrationDialog.h"
 #include "editors/STDataViewerCalibration.h"
+#include "gui/AIMTestFrame.h"
 #include "gui/AddECUDirDialog.h"
 #include "gui/BootLoaderUpgradeWizard.h"
 #include "gui/BootModeDialog.h"
@@ -989,6 +990,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnCalculationModelAnalysis", &MainFrame::OnCalculationModelAnalysis},
         {"OnDevTriggerFrameCreator", &MainFrame::OnDevTriggerFrameCreator},
         {"OnOutputChannelsConfig", &MainFrame::OnOutputChannelsConfig},
+        {"OnAimTest", &MainFrame::OnAimTest},
         {"OnExit", &MainFrame::OnExit},
         {"OnFullScreen", &MainFrame::OnFullScreen},
         {"OnGaugeGroupTest", &MainFrame::OnGaugeGroupTest},
@@ -1153,6 +1155,12 @@ void MainFrame::OnOutputChannelsConfig(wxCommandEvent&)
     frame->Show();
     if (m_stDataMgr)
         m_stDataMgr->refreshViewers();
+}
+
+// Every use opens another window with a port of its own; each goes with the main window.
+void MainFrame::OnAimTest(wxCommandEvent&)
+{
+    (new AIMTestFrame(this))->Show();
 }
 
 void MainFrame::OnExit(wxCommandEvent&)

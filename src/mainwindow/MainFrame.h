@@ -271,6 +271,7 @@ private:
     void OnCalculationModelAnalysis(wxCommandEvent& event);
     void OnDevTriggerFrameCreator(wxCommandEvent& event);
     void OnOutputChannelsConfig(wxCommandEvent& event);
+    void OnAimTest(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnFullScreen(wxCommandEvent& event);
     void OnGaugeGroupTest(wxCommandEvent& event);

@@ -1,0 +1,306 @@
+#include "comm/SerialPortHandler.h"
+#include "common/BuildVariant.h"
+#include "device/AIMParser.h"
+#include "gui/AIMTestFrame.h"
+
+#include "ecusim/AimDashPersona.h"
+#include "support/LogCapture.h"
+#include "support/SampleK5Window.h"
+
+#include <wx/slider.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+
+namespace
+{
+using Bytes = EcuSimulator::Bytes;
+
+// A frame as the dash got it, with when the test saw it arrive.
+struct Arrival
+{
+    Bytes frame;
+    long atMs;
+};
+
+// The console build's main window on the shipped tree, and an AiM dash on a pty of its own.
+class MainFrameAimTestTest : public SampleK5Window
+{
+protected:
+    MainFrameAimTestTest() : wasConsole(BuildVariant::isConsole()), dashServer(dash)
+    {
+        BuildVariant::setConsole(true);
+        AimDashPersona::install(dash);
+        dashOpened = dashServer.openPty();
+    }
+    ~MainFrameAimTestTest() override
+    {
+        closeWindows();
+        dashServer.stop();
+        BuildVariant::setConsole(wasConsole);
+    }
+
+    AIMTestFrame* openTestWindow()
+    {
+        const int item = menuItem("&Dev", "AIM test");
+        EXPECT_NE(wxNOT_FOUND, item) << WindowLookup::menuTitles(frame.get());
+        if (item == wxNOT_FOUND)
+            return nullptr;
+        const size_t before = testWindows().size();
+        command(item);
+        std::vector<AIMTestFrame*> now = testWindows();
+        EXPECT_EQ(before + 1, now.size());
+        AIMTestFrame* opened = nullptr;
+        for (AIMTestFrame* window : now)
+            if (std::find(known.begin(), known.end(), window) == known.end())
+                opened = window;
+        known = now;
+        if (opened)
+        {
+            EXPECT_EQ("AIM Test", opened->GetTitle());
+            EXPECT_EQ(frame.get(), opened->GetParent());
+            EXPECT_TRUE(opened->IsShown());
+        }
+        return opened;
+    }
+    static std::vector<AIMTestFrame*> testWindows()
+    {
+        std::vector<AIMTestFrame*> found;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* test = dynamic_cast<AIMTestFrame*>(window))
+                found.push_back(test);
+        return found;
+    }
+    static wxTextCtrl* field(AIMTestFrame* window, int index)
+    {
+        std::vector<wxTextCtrl*> fields;
+        WindowLookup::collect(window, fields);
+        return fields.at(static_cast<size_t>(index));
+    }
+    static void pressButton(AIMTestFrame* window, const wxString& label)
+    {
+        wxButton* button = WindowLookup::buttonLabelled(window, label);
+        ASSERT_NE(nullptr, button) << label.ToStdString();
+        WindowLookup::press(button);
+    }
+    static void slide(AIMTestFrame* window, int channel, int position)
+    {
+        auto* slider = dynamic_cast<wxSlider*>(window->FindWindow(channel));
+        ASSERT_NE(nullptr, slider) << channel;
+        slider->SetValue(position);
+        wxScrollEvent event(wxEVT_SCROLL_THUMBTRACK, channel, position, wxHORIZONTAL);
+        event.SetEventObject(slider);
+        slider->GetEventHandler()->ProcessEvent(event);
+    }
+    // Aims the window at the dash: port typed, then Set.
+    void aimAtTheDash(AIMTestFrame* window, const wxString& speed = "19200")
+    {
+        field(window, 0)->SetValue(dashServer.ptyPath());
+        field(window, 1)->SetValue(speed);
+        pressButton(window, "Set");
+    }
+    // The frames that reach the dash within the time, with their arrival.
+    std::vector<Arrival> watch(int ms)
+    {
+        std::vector<Arrival> arrivals;
+        wxStopWatch clock;
+        size_t seen = dash.receivedBytes().size();
+        EventPump::until(
+            [&] {
+                const Bytes all = dash.receivedBytes();
+                for (; seen + 5 <= all.size(); seen += 5)
+                    arrivals.push_back({Bytes(all.begin() + long(seen), all.begin() + long(seen) + 5), clock.Time()});
+                return false;
+            },
+            ms);
+        return arrivals;
+    }
+
+    bool wasConsole;
+    EcuSimulator dash;
+    EcuSimServer dashServer;
+    bool dashOpened = false;
+    std::vector<AIMTestFrame*> known;
+    NameTheEcuHook hook;
+};
+
+// The longest time a call queued to the GUI thread waited to run, over the period.
+long longestGuiWait(int ms)
+{
+    long worst = 0;
+    wxStopWatch clock;
+    while (clock.Time() < ms)
+    {
+        wxStopWatch one;
+        bool done = false;
+        wxTheApp->CallAfter([&done] { done = true; });
+        EventPump::until([&done] { return done; }, 2000);
+        worst = std::max(worst, one.Time());
+    }
+    return worst;
+}
+
+const std::vector<int> kChannelOrder = {1, 5, 9, 13, 17, 21, 33, 45, 69, 97, 101, 105, 109, 113};
+
+std::vector<int> channelsOf(const std::vector<Arrival>& arrivals, size_t from, size_t count)
+{
+    std::vector<int> ids;
+    for (size_t i = from; i < from + count && i < arrivals.size(); ++i)
+        ids.push_back(arrivals[i].frame[0]);
+    return ids;
+}
+}
+
+TEST(AIMTestFrameEncoding, SliderPositionsBecomeWireValues)
+{
+    struct Case
+    {
+        int channel;
+        int position;
+        int value;
+    };
+    const Case cases[] = {
+        {1, 3000, 3000}, {13, -100, 0}, {17, 90, 1900}, {101, 500, 6000}, {97, 0, 1000},
+        {113, 3, 4},     {113, 0, 1},   {33, 18000, 18000}, {105, 850, 850},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.value, AIMTestFrame::encode(c.channel, c.position)) << c.channel << " at " << c.position;
+    ASSERT_EQ(14, AIMTestFrame::channelCount());
+    std::vector<int> ids;
+    for (int i = 0; i < AIMTestFrame::channelCount(); ++i)
+        ids.push_back(AIMTestFrame::channels()[i].channelId);
+    EXPECT_EQ(kChannelOrder, ids);
+
+    struct Speed
+    {
+        const char* text;
+        int rate;
+    };
+    for (const Speed& s : {Speed{"9600", 9600}, Speed{"96a", 19200}, Speed{"", 19200}, Speed{"a96", 19200},
+                           Speed{"0", 19200}, Speed{"-9600", 19200}, Speed{"115200", 115200}})
+        EXPECT_EQ(s.rate, AIMTestFrame::readSpeed(s.text)) << '"' << s.text << '"';
+}
+
+TEST_F(MainFrameAimTestTest, StartSendsEveryChannelEveryTwoHundredMillisecondsInIdOrder)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(dashOpened);
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    AIMTestFrame* window = openTestWindow();
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ("COM5", field(window, 0)->GetValue());
+    EXPECT_EQ("19200", field(window, 1)->GetValue());
+
+    // Set in a fresh window takes the port and sends nothing.
+    aimAtTheDash(window, "96a");
+    EXPECT_EQ(19200, window->getPortConfig().getBaudRate());
+    EXPECT_EQ(wxString(dashServer.ptyPath()), window->getPortConfig().getPortName());
+    EXPECT_FALSE(window->getTimer().IsRunning());
+    EXPECT_TRUE(watch(400).empty());
+
+    pressButton(window, "Start");
+    pressButton(window, "Start");
+    EXPECT_TRUE(window->getTimer().IsRunning());
+    EXPECT_EQ(200, window->getTimer().GetInterval());
+    std::vector<Arrival> arrivals = watch(1030);
+    // About five ticks in a second: one timer, not two.
+    ASSERT_GE(arrivals.size(), 56u);
+    EXPECT_LE(arrivals.size(), 84u);
+    EXPECT_EQ(kChannelOrder, channelsOf(arrivals, 0, 14));
+    EXPECT_EQ(kChannelOrder, channelsOf(arrivals, 14, 14));
+    // Raw 0 before any slider moves, also for temperatures and the gear.
+    EXPECT_EQ((Bytes{0x01, 0xA3, 0x00, 0x00, 0xA4}), arrivals[0].frame);
+    EXPECT_EQ((Bytes{0x71, 0xA3, 0x00, 0x00, 0x14}), arrivals[13].frame);
+    EXPECT_EQ((Bytes{0x11, 0xA3, 0x00, 0x00, 0xB4}), arrivals[4].frame);
+    // Frames are paced apart, ticks every 200 ms.
+    for (size_t i = 1; i < 14; ++i)
+        EXPECT_GE(arrivals[i].atMs - arrivals[i - 1].atMs, 8) << "frame " << i;
+    const long period = arrivals[28].atMs - arrivals[14].atMs;
+    EXPECT_GE(period, 180);
+    EXPECT_LE(period, 260);
+
+    slide(window, 1, 3000);
+    slide(window, 17, 90);
+    slide(window, 101, 500);
+    slide(window, 113, 3);
+    slide(window, 33, 18000);
+    arrivals = watch(450);
+    std::map<int, Bytes> last;
+    for (const Arrival& a : arrivals)
+        last[a.frame[0]] = a.frame;
+    EXPECT_EQ((Bytes{0x01, 0xA3, 0x0B, 0xB8, 0x67}), last[1]);
+    EXPECT_EQ((Bytes{0x11, 0xA3, 0x07, 0x6C, 0x27}), last[17]);
+    EXPECT_EQ((Bytes{0x65, 0xA3, 0x17, 0x70, 0x8F}), last[101]);
+    EXPECT_EQ((Bytes{0x71, 0xA3, 0x00, 0x04, 0x18}), last[113]);
+    EXPECT_EQ((Bytes{0x21, 0xA3, 0x46, 0x50, 0x5A}), last[33]);
+    slide(window, 1, 0);
+    arrivals = watch(450);
+    last.clear();
+    for (const Arrival& a : arrivals)
+        last[a.frame[0]] = a.frame;
+    EXPECT_EQ((Bytes{0x01, 0xA3, 0x00, 0x00, 0xA4}), last[1]);
+
+    pressButton(window, "Stop");
+    EXPECT_FALSE(window->getTimer().IsRunning());
+    watch(250);
+    EXPECT_TRUE(watch(400).empty());
+
+    // Set after Start and Stop takes the new speed and resumes.
+    aimAtTheDash(window, "9600");
+    EXPECT_EQ(9600, window->getPortConfig().getBaudRate());
+    EXPECT_TRUE(window->getTimer().IsRunning());
+    arrivals = watch(450);
+    EXPECT_GE(arrivals.size(), 14u);
+    EXPECT_EQ(9600, dashServer.lineBaudRate());
+}
+
+TEST_F(MainFrameAimTestTest, TheWindowStaysResponsiveAndLogsAFailingPortOnce)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(dashOpened);
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    AIMTestFrame* first = openTestWindow();
+    AIMTestFrame* second = openTestWindow();
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    ASSERT_NE(first, second);
+    EXPECT_NE(first->getParser(), second->getParser());
+
+    aimAtTheDash(first);
+    field(second, 0)->SetValue("COM200");
+    pressButton(second, "Set");
+    const long idle = longestGuiWait(1000);
+    LogCapture log;
+    pressButton(first, "Start");
+    pressButton(second, "Start");
+
+    // While both send, the GUI thread stays free: a tick that held it for its fourteen
+    // frames would keep it 130 ms and more.
+    const long worst = longestGuiWait(1000);
+    EXPECT_LT(worst, 100) << "the longest wait for the GUI thread, ms";
+    std::cout << "longest wait for the GUI thread: " << idle << " ms idle, " << worst
+              << " ms while two test windows send\n";
+    EXPECT_GE(dash.receivedBytes().size(), 14u * 5u * 3u);
+    wxLog::FlushActive();
+    EXPECT_EQ(1u, log.count("AIMTestFrame::OnTimer() - Serial Exception!!!"));
+
+    // A new port is a new spell.
+    pressButton(second, "Set");
+    EventPump::forMs(450);
+    wxLog::FlushActive();
+    EXPECT_EQ(2u, log.count("AIMTestFrame::OnTimer() - Serial Exception!!!"));
+
+    // Closing asks nothing and the other window keeps sending.
+    second->Close();
+    EventPump::forMs(50);
+    EXPECT_EQ(1u, testWindows().size());
+    EXPECT_TRUE(hook.unexpected.empty());
+    const size_t before = dash.receivedBytes().size();
+    EventPump::forMs(450);
+    EXPECT_GT(dash.receivedBytes().size(), before);
+}
