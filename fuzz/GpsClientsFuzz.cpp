@@ -55,7 +55,6 @@ void readingClient(const uint8_t* data, size_t size)
     GpsCommClient client(&target);
     client.setIdleSleep(0);
     client.setSilentPause(0);
-    int completed = 0;
     for (size_t i = 0; i < size; ++i)
     {
         if (data[i] == 0xFF && i + 1 < size && data[i + 1] == 0xFF)
@@ -67,8 +66,8 @@ void readingClient(const uint8_t* data, size_t size)
         uint8_t byte = data[i];
         client.read(&byte, 1);
     }
-    target.ProcessPendingEvents();
-    (void)completed;
+    while (target.HasPendingEvents())
+        target.ProcessPendingEvents();
 }
 
 void trackConverter(const uint8_t* data, size_t size)
@@ -96,7 +95,8 @@ void detector(const uint8_t* data, size_t size)
     GPSDetectorClient client(&target);
     client.setCollected(data, static_cast<int>(size));
     client.finish();
-    target.ProcessPendingEvents();
+    while (target.HasPendingEvents())
+        target.ProcessPendingEvents();
     fuzzCheck(target.verdicts == 1);
     const std::string kept(reinterpret_cast<const char*>(data), std::min<size_t>(size, GPSDetectorClient::kCapacity - 1));
     const bool gga = kept.find("$GPGGA") != std::string::npos;
