@@ -13,6 +13,7 @@
 
 #include "FuzzSupport.h"
 
+#include <wx/app.h>
 #include <wx/event.h>
 
 #include <cstddef>
@@ -66,8 +67,7 @@ void readingClient(const uint8_t* data, size_t size)
         uint8_t byte = data[i];
         client.read(&byte, 1);
     }
-    while (target.HasPendingEvents())
-        target.ProcessPendingEvents();
+    wxTheApp->ProcessPendingEvents();
 }
 
 void trackConverter(const uint8_t* data, size_t size)
@@ -95,8 +95,7 @@ void detector(const uint8_t* data, size_t size)
     GPSDetectorClient client(&target);
     client.setCollected(data, static_cast<int>(size));
     client.finish();
-    while (target.HasPendingEvents())
-        target.ProcessPendingEvents();
+    wxTheApp->ProcessPendingEvents();
     fuzzCheck(target.verdicts == 1);
     const std::string kept(reinterpret_cast<const char*>(data), std::min<size_t>(size, GPSDetectorClient::kCapacity - 1));
     const bool gga = kept.find("$GPGGA") != std::string::npos;

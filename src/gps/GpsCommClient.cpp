@@ -8,13 +8,14 @@
 
 #include <wx/thread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
 namespace
 {
-void putBig(uint8_t* out, uint32_t value, int bytes)
+void storeBigEndian(uint8_t* out, uint32_t value, int bytes)
 {
     for (int i = bytes - 1; i >= 0; --i)
     {
@@ -78,13 +79,16 @@ void GpsCommClient::pack()
     const GpsData& fix = m_parser.gpsdata;
     const int32_t latitude = fix.latitudeindicator == 'S' ? -fix.latitude : fix.latitude;
     const int32_t longitude = fix.longnitudeindicator == 'W' ? -fix.longnitude : fix.longnitude;
-    putBig(m_payload + 3, static_cast<uint32_t>(latitude), 4);
-    putBig(m_payload + 7, static_cast<uint32_t>(longitude), 4);
-    // The top bit is the no-fix flag: a height never reaches into it.
-    putBig(m_payload + 11, static_cast<uint32_t>(fix.antennaheight + 10000) & (VORU2GPSConverter::kNoFixFlag - 1), 3);
+    storeBigEndian(m_payload + 3, static_cast<uint32_t>(latitude), 4);
+    storeBigEndian(m_payload + 7, static_cast<uint32_t>(longitude), 4);
+    // The top bit is the no-fix flag: a height never reaches into it, and one the field
+    // cannot hold is held at its end rather than wrapped round.
+    const int64_t field = std::min<int64_t>(std::max<int64_t>(int64_t{fix.antennaheight} + 10000, 0),
+                                            VORU2GPSConverter::kNoFixFlag - 1);
+    storeBigEndian(m_payload + 11, static_cast<uint32_t>(field), 3);
     if (fix.sentencetype == NMEAParse::kRMC)
     {
-        putBig(m_payload + 14, fix.speed, 2);
+        storeBigEndian(m_payload + 14, fix.speed, 2);
         if (fix.status != 'A')
             m_payload[11] |= 0x80;
     }
@@ -93,10 +97,10 @@ void GpsCommClient::pack()
     const uint32_t day = date / 10000 % 100;
     const uint32_t month = date / 100 % 100;
     const uint32_t year = date % 100;
-    putBig(m_payload + 17, ((day & 0x1F) << 11) | ((month & 0x0F) << 7) | (year & 0x7F), 2);
+    storeBigEndian(m_payload + 17, ((day & 0x1F) << 11) | ((month & 0x0F) << 7) | (year & 0x7F), 2);
     const uint32_t utc = static_cast<uint32_t>(fix.UTC / 100);
     const uint32_t time = utc / 10000 % 100 * 1000 + utc / 100 % 100 * 10 + utc % 100 / 10;
-    putBig(m_payload + 19, time, 2);
+    storeBigEndian(m_payload + 19, time, 2);
 }
 
 VORUPacket GpsCommClient::buildPacket(uint8_t address) const

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -213,4 +214,35 @@ TEST(GpsCommClientTest, TheListenerHearsSentencesComeAndSilenceOnce)
     client.finish();
     ASSERT_TRUE(EventPump::until([&] { return !listener.running.empty(); }, 3000));
     EXPECT_EQ(listener.running, std::vector<int>{0});
+}
+
+TEST(GpsCommClientTest, AHeightTheFieldCannotHoldStaysAtItsEnd)
+{
+    auto gga = [](const std::string& height) {
+        const std::string body = "GPGGA,160339.000,4728.5725,N,01914.0230,E,1,07,1.1," + height + ",M,41.0,M,,0000";
+        unsigned sum = 0;
+        for (const char c : body)
+            sum ^= static_cast<uint8_t>(c);
+        char tail[8];
+        std::snprintf(tail, sizeof(tail), "*%02X\r\n", sum);
+        return "$" + body + tail;
+    };
+    const struct
+    {
+        const char* height;
+        Bytes field;
+    } cases[] = {
+        {"-999.9", {0x00, 0x00, 0x01}},
+        // Below the field's -1000 m, and far above it: never wrapped into the no-fix flag.
+        {"-1500.0", {0x00, 0x00, 0x00}},
+        {"99999999999", {0x7F, 0xFF, 0xFF}},
+    };
+    for (const auto& c : cases)
+    {
+        Listener listener;
+        GpsCommClient client(&listener.handler);
+        feed(client, gga(c.height));
+        ASSERT_TRUE(listener.packetsArrive(1)) << c.height;
+        EXPECT_EQ(slice(listener.payload(0), 11, 14), c.field) << c.height;
+    }
 }
