@@ -204,6 +204,7 @@ TEST(GPSDetectionTest, ASinglePortTest)
             EXPECT_EQ(gps.getMode(), GPSCommunicationController::MODE_IDLE) << c.name << ": back after its verdict";
         }
     }
+    EXPECT_TRUE(pty.receive(1, 100).empty()) << "a try only listens";
 }
 
 TEST(GPSDetectionTest, AnInterruptEndsOnlyASearchAndOnlyAfterTheRunningTry)
