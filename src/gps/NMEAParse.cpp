@@ -289,6 +289,26 @@ int NMEAParse::parseChecksumChar(uint8_t c)
     return TAKEN;
 }
 
+int NMEAParse::endFieldsEarly(int kind)
+{
+    // Receivers of the older form end RMC before its mode field: the checksum follows
+    // whatever field the "*" closes, and the "*" is no part of the sum.
+    const uint8_t sum = calculatedchecksum;
+    if (kind == 2 || kind == 4 || kind == 6 || kind == 11 || kind == 12 || kind == 15 || kind == 20 || kind == 22)
+        parseLetterChar(kind, '*', true);
+    else
+        parseNumberChar(kind, '*', true);
+    calculatedchecksum = sum;
+    for (int field = 0; field < kTableSize; ++field)
+        if (m_table[field] == 13)
+        {
+            m_field = static_cast<int8_t>(field);
+            break;
+        }
+    m_fraction = 0;
+    return TAKEN;
+}
+
 int NMEAParse::skipOtherChar(uint8_t c)
 {
     if (c == '*')
@@ -317,6 +337,8 @@ int NMEAParse::parseChar(uint8_t c)
     }
     const int kind = m_field >= 0 && m_field < kTableSize ? m_table[m_field] : kNone;
     const bool terminator = isTerminator(c);
+    if (c == '*' && m_table != kOtherTable && kind != kNone && kind != 0 && kind != 13 && kind != 14)
+        return endFieldsEarly(kind);
     switch (kind)
     {
     case 0:

@@ -88,6 +88,8 @@ private:
     int parseLetterChar(int kind, uint8_t c, bool terminator);
     int parseChecksumChar(uint8_t c);
     int skipOtherChar(uint8_t c);
+    // A "*" before the last field of the sentence's table.
+    int endFieldsEarly(int kind);
 
     uint8_t m_bin[kBinarySize] = {};
     const uint8_t* m_table;

@@ -6,10 +6,15 @@
 #include "comm/VORUPacket.h"
 #include "config/Symbol.h"
 #include "common/DirHelper.h"
+#include "comm/InputEvent.h"
+#include "common/GPSCommEvent.h"
+#include "common/GPSEvent.h"
 #include "device/QUORLogBuffer.h"
+#include "device/VORU2GPSConverter.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
 #include "parsers/MTConfigData.h"
+#include "realtime/LogHistoryMgr.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 
@@ -17,10 +22,12 @@
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
 #include "ecusim/FirmwareIdentityPersona.h"
+#include "ecusim/GpsReceiverPersona.h"
 #include "ecusim/MegatunePersona.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/PlaybackTools.h"
+#include "support/PtyPair.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
 
@@ -69,10 +76,11 @@ protected:
         MTConfigData::destroyGlobal();
     }
 
-    void build()
+    // gpsLines: the settings' GPS entry; GPS off by default.
+    void build(const std::string& gpsLines = "[gps]\nenabled=0\n")
     {
         ASSERT_TRUE(server.openPty()) << server.error();
-        SettingsDir::writeFile(0, k5.portLines() + SimulatedK5::serialSection() + "\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, k5.portLines() + SimulatedK5::serialSection() + "\n" + gpsLines);
         controller = std::make_unique<QuorTuneController>(nullptr);
         controller->init();
         dispatcher.addHandler(controller.get());
@@ -283,4 +291,65 @@ TEST_F(QuorTuneControllerEndToEndTest, AConnectionToAnotherFirmwareReplacesOffli
     EXPECT_TRUE(controller->hasNoConfigDifferences());
     EXPECT_TRUE(controller->getSTDataMgr()->getOfflineEdits().empty());
     EXPECT_EQ(log.countContaining("offline edits replaced by the pages of firmware 1.2.34"), 1u);
+}
+
+TEST_F(QuorTuneControllerEndToEndTest, GpsPositionsTravelWithTheEcuPacketsAndTheDataStateReachesTheListeners)
+{
+    PtyPair gpsLine;
+    ASSERT_TRUE(gpsLine.ok());
+    GpsReceiverPersona receiver([&](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
+                                [&] { return gpsLine.lineBaudRate(); }, 9600);
+    build("[gps]\nport=" + gpsLine.path() + "\nbaudrate=9600\nenabled=1\n");
+    std::vector<int> running;
+    std::vector<int> dataStates;
+    std::vector<VORUPacket> posted;
+    wxEvtHandler tool;
+    controller->Bind(wxEVT_GPS_COMM, [&](GPSCommEvent& event) {
+        running.push_back(event.getState());
+        event.Skip();
+    });
+    controller->Bind(wxEVT_GPS, [&](GPSEvent& event) {
+        dataStates.push_back(event.getState());
+        event.Skip();
+    });
+    controller->Bind(wxEVT_INPUT, [&](InputEvent& event) {
+        if (event.getPacket().getType() == VORU2GPSConverter::kType && event.getPacket().getPageIndex() == 32)
+            posted.push_back(event.getPacket());
+        event.Skip();
+    });
+    controller->startDevices();
+    ASSERT_TRUE(waitFor(Code::QDC_EVENT_DEVICE_CONNECTED, 1));
+    EXPECT_TRUE(controller->isGPSRunning());
+    const QUORLogBuffer* records = controller->getLogRecords();
+    ASSERT_TRUE(EventPump::until([&] { return records->getRecords(QUORLogBuffer::KIND_GPS) >= 4; }, 10000));
+    EXPECT_EQ(running, std::vector<int>{1});
+    ASSERT_FALSE(dataStates.empty());
+    EXPECT_EQ(dataStates[0], 1);
+    EXPECT_EQ(controller->getGpsState(), 1);
+
+    // The history's track is what the last posted packets give (it starts afresh when the
+    // ECU connects).
+    receiver.stop();
+    EventPump::forMs(100);
+    LogRecordMaps points;
+    controller->getLogHistory()->getGPSPoints(points);
+    ASSERT_GE(points.size(), 4u);
+    ASSERT_GE(posted.size(), points.size());
+    VORU2GPSConverter converter;
+    for (size_t i = posted.size() - points.size(); i < posted.size(); ++i)
+        converter.processPacket(&posted[i]);
+    const GPSPoints direct = converter.getPoints();
+    ASSERT_EQ(points.size(), direct.size());
+    for (size_t i = 0; i < points.size(); ++i)
+    {
+        EXPECT_DOUBLE_EQ((*points[i])["latitudeDec"], direct[i].latitude) << i;
+        EXPECT_DOUBLE_EQ((*points[i])["longitudeDec"], direct[i].longitude) << i;
+        EXPECT_DOUBLE_EQ((*points[i])["gpsSpeed"], direct[i].speed) << i;
+    }
+    EXPECT_NEAR(direct.back().latitude, 47.476208333, 1e-8);
+
+    controller->enableGPS(false);
+    ASSERT_TRUE(EventPump::until([&] { return running.size() >= 2; }, 3000));
+    EXPECT_EQ(running.back(), 0);
+    EXPECT_FALSE(controller->isGPSRunning());
 }

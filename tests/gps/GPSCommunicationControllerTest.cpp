@@ -112,3 +112,16 @@ TEST_F(GPSCommunicationControllerTest, AStartWhileRunningRestartsOnTheSettingsOf
     EventPump::forMs(20);
     EXPECT_EQ(states.size(), 2u);
 }
+
+TEST_F(GPSCommunicationControllerTest, WithoutAGpsEntryReceptionIsOnAtTheFirstPortAt9600)
+{
+    SettingsDir::writeFile(0, "[other]\nx=1\n");
+    GPSCommunicationController gps(&target);
+    gps.start();
+    EXPECT_EQ(gps.getSerialConfig().getPortName(), "COM1");
+    EXPECT_EQ(gps.getSerialConfig().getBaudRate(), 9600);
+    EXPECT_TRUE(gps.getSerialConfig().m_enabled);
+    // Through the port-name rule.
+    EXPECT_STREQ(gps.getSerialConfig().getDevicePath(), "/dev/ttyS0");
+    gps.shutdown();
+}

@@ -261,3 +261,31 @@ TEST(NMEAParseTest, DumpsPrintTheRecordTheVectorAndTheBuffer)
                              "20.bin value =7\n"})
         EXPECT_NE(out.find(line), std::string::npos) << line;
 }
+
+TEST(NMEAParseTest, RmcWithAndWithoutTheModeFieldCompletesWithItsChecksum)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        int32_t errorbyte;
+    } cases[] = {
+        {"with the mode field", kRmc + "\r\n", 0},
+        {"older form, no mode field", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n", 0},
+        {"older form, empty variation", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,,*11\r\n", 0},
+        {"older form, wrong checksum", "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6B\r\n", 1},
+    };
+    for (const auto& c : cases)
+    {
+        NMEAParse parser;
+        const std::vector<int> answers = feed(parser, c.text);
+        EXPECT_EQ(std::count(answers.begin(), answers.end(), 14), 1) << c.name;
+        const GpsData& d = parser.gpsdata;
+        EXPECT_EQ(d.errorbyte, c.errorbyte) << c.name;
+        EXPECT_EQ(d.sentencetype, 30) << c.name;
+        EXPECT_EQ(d.status, 'A') << c.name;
+        EXPECT_EQ(d.speed, 224) << c.name;
+        EXPECT_EQ(d.dateofposition, 2303940) << c.name;
+        EXPECT_EQ(d.latitude, 48070380) << c.name;
+    }
+}

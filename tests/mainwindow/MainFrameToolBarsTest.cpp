@@ -9,6 +9,7 @@
 #include "config/QTPreferencesBase.h"
 #include "common/QuorGUICommandEvent.h"
 #include "config/Symbol.h"
+#include "device/QUORLogBuffer.h"
 #include "device/QuorLogReader.h"
 #include "gui/BootModeDialog.h"
 #include "gui/FrameLayoutHandler.h"
@@ -576,6 +577,9 @@ TEST_F(MainFrameToolBarsTest, TheGpsToolFollowsAReceiverOnItsPortAndClicksSwitch
     ASSERT_TRUE(receiver.send(sentence));
     EXPECT_TRUE(EventPump::until([&] { return help() == "GPS Connected!"; }, 5000));
     EXPECT_TRUE(shows(gps, "tbGPS48-true.png"));
+    // The position travels as ECU packets do: into the window's history.
+    const QUORLogBuffer* records = controller->getLogRecords();
+    EXPECT_TRUE(EventPump::until([&] { return records->getRecords(QUORLogBuffer::KIND_GPS) >= 1; }, 5000));
     // Silent for 400 empty reads.
     EXPECT_TRUE(EventPump::until([&] { return help() == "No GPS Data!"; }, 20000));
     EXPECT_TRUE(shows(gps, "tbGPS48-warning.png"));

@@ -3,13 +3,18 @@
 #include "LogHistoryTestSupport.h"
 
 #include "device/QUORLogBuffer.h"
+#include "comm/InputEvent.h"
 #include "device/VORU2GPSConverter.h"
+#include "gps/GpsCommClient.h"
 #include "realtime/RTDataViewerBase.h"
 
+#include "support/EventPump.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -361,4 +366,53 @@ TEST_F(LogHistoryCursorTest, FramesAreThePacketsBetweenMarkersAndFrameZeroAllBef
     EXPECT_TRUE(indexes.empty());
     rig.history.getFramePacketIndexes(1, indexes);
     EXPECT_EQ(indexes, (std::vector<int>{1, 2}));
+}
+
+TEST_F(LogHistoryCursorTest, ALoggedReceiverGivesTheTrackItsLivePacketsGive)
+{
+    // Three sentences of a receiver, as the reading client turns them into packets.
+    auto sentence = [](const std::string& body) {
+        unsigned sum = 0;
+        for (const char c : body)
+            sum ^= static_cast<uint8_t>(c);
+        char tail[8];
+        std::snprintf(tail, sizeof(tail), "*%02X\r\n", sum);
+        return "$" + body + tail;
+    };
+    wxEvtHandler listener;
+    std::vector<VORUPacket> live;
+    listener.Bind(wxEVT_INPUT, [&](InputEvent& event) { live.push_back(event.getPacket()); });
+    GpsCommClient client(&listener);
+    const std::string text = sentence("GPGGA,160339.000,4728.5725,N,01914.0230,E,1,07,1.1,164.1,M,41.0,M,,0000") +
+                             sentence("GPRMC,160340.000,A,4728.6725,N,01914.0230,E,10.0,84.4,090715,,") +
+                             sentence("GPGGA,160350.000,4728.6725,N,01914.1230,E,1,07,1.1,170.0,M,41.0,M,,0000");
+    for (const char c : text)
+    {
+        auto byte = static_cast<uint8_t>(c);
+        client.read(&byte, 1);
+    }
+    ASSERT_TRUE(EventPump::until([&] { return live.size() >= 3; }, 3000));
+    ASSERT_EQ(live.size(), 3u);
+
+    rig.request({"rpm"});
+    load({timeMark(0), record(1000), live[0], timeMark(100), record(1001), live[1], timeMark(200), record(1002),
+          live[2]});
+    LogRecordMaps points;
+    rig.history.getGPSPoints(points);
+    VORU2GPSConverter converter;
+    for (const VORUPacket& packet : live)
+        converter.processPacket(&packet);
+    const GPSPoints direct = converter.getPoints();
+    ASSERT_EQ(points.size(), 3u);
+    ASSERT_EQ(direct.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_DOUBLE_EQ((*points[i])["latitudeDec"], direct[i].latitude) << i;
+        EXPECT_DOUBLE_EQ((*points[i])["longitudeDec"], direct[i].longitude) << i;
+        EXPECT_DOUBLE_EQ((*points[i])["gpsSpeed"], direct[i].speed) << i;
+        EXPECT_DOUBLE_EQ((*points[i])["distanceSum"], direct[i].distance) << i;
+    }
+    // A step due north, then one due east: both count.
+    EXPECT_GT(direct[1].distance, 180.0);
+    EXPECT_GT(direct[2].distance, direct[1].distance + 120.0);
 }

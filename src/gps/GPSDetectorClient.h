@@ -1,0 +1,49 @@
+#pragma once
+
+#include "comm/CommunicationControllerClient.h"
+
+#include <wx/stopwatch.h>
+
+#include <cstdint>
+
+class wxEvtHandler;
+
+// One try of a receiver search, on one port at one rate: sends nothing, collects what comes
+// until its buffer is full or its limits run out, then posts one GPSCommunicationEvent to the
+// listener: time-out, bytes without a GGA sentence, or found with the first complete
+// sentence's values. Driver's worker thread.
+class GPSDetectorClient : public CommunicationControllerClient
+{
+public:
+    enum State
+    {
+        COLLECTING = 0,
+        LIMIT_REACHED = 1,
+        BUFFER_FULL = 2
+    };
+    static constexpr int kCapacity = 256;
+    static constexpr int kMaxEmptyReads = 2500;
+    // 2.5 ms per allowed empty read.
+    static constexpr long kTimeLimitMs = kMaxEmptyReads * 5 / 2;
+
+    // The listener is not owned; null: nobody is told. The time limit starts here.
+    explicit GPSDetectorClient(wxEvtHandler* listener);
+
+    void write(uint8_t* buffer, int& length) override;
+    void read(uint8_t* data, int length) override;
+    bool isFinished() override { return m_state != COLLECTING; }
+    void finish() override;
+
+    int getState() const { return m_state; }
+    int getLength() const { return m_length; }
+    // Sets the collected bytes as if they had come (for the fuzz target and the tests).
+    void setCollected(const uint8_t* bytes, int length);
+
+private:
+    wxEvtHandler* m_listener;
+    int m_emptyReads = 0;
+    int m_length = 0;
+    int m_state = COLLECTING;
+    uint8_t m_buffer[kCapacity] = {};
+    wxStopWatch m_stopwatch;
+};

@@ -1,0 +1,281 @@
+#include "gps/GPSCommunicationController.h"
+
+#include "gps/GPSCommunicationEvent.h"
+
+#include "ecusim/GpsReceiverPersona.h"
+#include "support/EventPump.h"
+#include "support/PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/event.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// Keeps every detection event posted to it.
+struct Listener
+{
+    Listener()
+    {
+        handler.Bind(wxEVT_GPS_COMMUNICATION, [this](GPSCommunicationEvent& event) { events.push_back(event); });
+    }
+    // Until an event ends the search (found, finished, aborted, or a single test's verdict).
+    bool untilEnd(int ms)
+    {
+        return EventPump::until(
+            [&] {
+                for (const auto& e : events)
+                    if (e.code == GPSCommunicationEvent::GPS_DETECT_FOUND || e.singleTest ||
+                        e.scanState == GPSCommunicationEvent::GPS_SCAN_FINISHED ||
+                        e.scanState == GPSCommunicationEvent::GPS_SCAN_ABORTED)
+                        return true;
+                return false;
+            },
+            ms);
+    }
+    std::vector<GPSCommunicationEvent> notices() const
+    {
+        std::vector<GPSCommunicationEvent> out;
+        for (const auto& e : events)
+            if (e.scanState == GPSCommunicationEvent::GPS_SCAN_PROBING)
+                out.push_back(e);
+        return out;
+    }
+    std::vector<GPSCommunicationEvent> verdicts() const
+    {
+        std::vector<GPSCommunicationEvent> out;
+        for (const auto& e : events)
+            if (e.scanState == GPSCommunicationEvent::GPS_SCAN_NONE)
+                out.push_back(e);
+        return out;
+    }
+
+    wxEvtHandler handler;
+    std::vector<GPSCommunicationEvent> events;
+};
+
+std::unique_ptr<GpsReceiverPersona> receiverOn(PtyPair& pty, int rate)
+{
+    return std::make_unique<GpsReceiverPersona>([&pty](const GpsReceiverPersona::Bytes& b) { return pty.send(b); },
+                                                [&pty] { return pty.lineBaudRate(); }, rate);
+}
+
+wxArrayString portsOf(std::initializer_list<const PtyPair*> ptys)
+{
+    wxArrayString ports;
+    for (const PtyPair* pty : ptys)
+        ports.Add(pty->path());
+    return ports;
+}
+}
+
+TEST(GPSDetectionTest, ASearchGoesPortByPortAndFindsTheReceiverAtItsRate)
+{
+    PtyPair first;
+    PtyPair second;
+    ASSERT_TRUE(first.ok() && second.ok());
+    // Garbage at every rate on the first port; the receiver speaks 38400 on the second.
+    auto noise = receiverOn(first, 0);
+    auto receiver = receiverOn(second, 38400);
+    Listener listener;
+    GPSCommunicationController gps(&listener.handler, portsOf({&first, &second}));
+    gps.detectGPS();
+    ASSERT_TRUE(listener.untilEnd(30000));
+    EventPump::forMs(50);
+
+    const auto notices = listener.notices();
+    ASSERT_EQ(notices.size(), 14u);
+    const int rates[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+    for (size_t i = 0; i < notices.size(); ++i)
+    {
+        EXPECT_EQ(notices[i].port, (i < 8 ? first : second).path()) << i;
+        EXPECT_EQ(notices[i].baudRate, rates[i % 8]) << i;
+        EXPECT_TRUE(notices[i].scanning) << i;
+    }
+    const auto verdicts = listener.verdicts();
+    ASSERT_EQ(verdicts.size(), 14u);
+    for (size_t i = 0; i + 1 < verdicts.size(); ++i)
+    {
+        EXPECT_EQ(verdicts[i].code, GPSCommunicationEvent::GPS_DETECT_NO_GGA) << i;
+        EXPECT_DOUBLE_EQ(verdicts[i].progress, (i + 1) * 100.0 / 16) << i;
+    }
+    const GPSCommunicationEvent& found = verdicts.back();
+    EXPECT_EQ(found.code, GPSCommunicationEvent::GPS_DETECT_FOUND);
+    EXPECT_EQ(found.port, second.path());
+    EXPECT_EQ(found.baudRate, 38400);
+    EXPECT_DOUBLE_EQ(found.progress, 100.0);
+    EXPECT_FALSE(found.singleTest);
+    // The record of the first complete sentence.
+    EXPECT_EQ(found.nmea.latitude, 47285725);
+    EXPECT_EQ(found.nmea.noofsatellite, 7);
+    EXPECT_EQ(listener.events.back().code, GPSCommunicationEvent::GPS_DETECT_FOUND) << "nothing after the find";
+}
+
+TEST(GPSDetectionTest, ATimeOutGivesUpThePortAndTheProgressEndsAtAHundred)
+{
+    PtyPair first;
+    PtyPair second;
+    ASSERT_TRUE(first.ok() && second.ok());
+    auto quietAt4800 = receiverOn(first, 0);
+    quietAt4800->silentAt(4800);
+    auto noise = receiverOn(second, 0);
+    Listener listener;
+    GPSCommunicationController gps(&listener.handler, portsOf({&first, &second}));
+    gps.detectGPS();
+    ASSERT_TRUE(listener.untilEnd(40000));
+    EventPump::forMs(50);
+
+    const auto notices = listener.notices();
+    ASSERT_EQ(notices.size(), 11u) << "three rates of the first port, eight of the second";
+    EXPECT_EQ(notices[2].baudRate, 4800);
+    EXPECT_EQ(notices[3].port, second.path());
+    EXPECT_EQ(notices[3].baudRate, 1200);
+    const auto verdicts = listener.verdicts();
+    ASSERT_EQ(verdicts.size(), 11u);
+    EXPECT_EQ(verdicts[2].code, GPSCommunicationEvent::GPS_DETECT_TIMEOUT);
+    EXPECT_EQ(verdicts[2].port, first.path());
+    EXPECT_EQ(verdicts[2].baudRate, 4800);
+    EXPECT_DOUBLE_EQ(verdicts[2].progress, 8 * 100.0 / 16) << "the current rate and the five skipped";
+    EXPECT_DOUBLE_EQ(verdicts.back().progress, 100.0);
+    const GPSCommunicationEvent& end = listener.events.back();
+    EXPECT_EQ(end.scanState, GPSCommunicationEvent::GPS_SCAN_FINISHED);
+    EXPECT_EQ(end.code, GPSCommunicationEvent::GPS_DETECT_NO_GGA);
+    EXPECT_DOUBLE_EQ(end.progress, 100.0);
+}
+
+TEST(GPSDetectionTest, WithoutPortsASearchEndsAtOnce)
+{
+    Listener listener;
+    GPSCommunicationController gps(&listener.handler, wxArrayString());
+    gps.detectGPS();
+    EventPump::forMs(50);
+    ASSERT_EQ(listener.events.size(), 1u);
+    const GPSCommunicationEvent& e = listener.events[0];
+    EXPECT_EQ(e.code, GPSCommunicationEvent::GPS_DETECT_NO_PORT);
+    EXPECT_EQ(e.scanState, GPSCommunicationEvent::GPS_SCAN_ABORTED);
+    EXPECT_TRUE(e.scanning);
+    EXPECT_DOUBLE_EQ(e.progress, 100.0);
+    EXPECT_EQ(gps.getMode(), GPSCommunicationController::MODE_IDLE);
+    EXPECT_FALSE(gps.isRunning());
+}
+
+TEST(GPSDetectionTest, ASinglePortTest)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    auto receiver = receiverOn(pty, 9600);
+    wxString upper = wxString(pty.path()).Upper();
+    ASSERT_NE(upper, wxString(pty.path()));
+    const struct
+    {
+        const char* name;
+        wxString port;
+        int rate;
+        int code;
+        bool tries;
+    } cases[] = {
+        {"found, name in another case", upper, 9600, GPSCommunicationEvent::GPS_DETECT_FOUND, true},
+        {"garbage at another rate", pty.path(), 4800, GPSCommunicationEvent::GPS_DETECT_NO_GGA, true},
+        {"rate not offered", pty.path(), 4000, GPSCommunicationEvent::GPS_DETECT_BAD_BAUD, false},
+        {"port not listed", "/dev/tb-no-gps", 9600, GPSCommunicationEvent::GPS_DETECT_NO_PORT, false},
+    };
+    for (const auto& c : cases)
+    {
+        Listener listener;
+        GPSCommunicationController gps(&listener.handler, portsOf({&pty}));
+        gps.testPort(c.port, c.rate);
+        EXPECT_EQ(gps.isRunning(), c.tries) << c.name;
+        ASSERT_TRUE(listener.untilEnd(10000)) << c.name;
+        EventPump::forMs(30);
+        ASSERT_EQ(listener.events.size(), 1u) << c.name;
+        const GPSCommunicationEvent& e = listener.events[0];
+        EXPECT_EQ(e.code, c.code) << c.name;
+        EXPECT_TRUE(e.singleTest) << c.name;
+        EXPECT_FALSE(e.scanning) << c.name;
+        EXPECT_EQ(e.scanState, GPSCommunicationEvent::GPS_SCAN_NONE) << c.name;
+        EXPECT_EQ(e.baudRate, c.rate) << c.name;
+        EXPECT_EQ(e.port, c.tries ? wxString(pty.path()) : c.port) << c.name << ": the listed spelling";
+        if (c.tries)
+        {
+            EXPECT_EQ(gps.getMode(), GPSCommunicationController::MODE_IDLE) << c.name << ": back after its verdict";
+        }
+    }
+    EXPECT_TRUE(pty.receive(1, 100).empty()) << "a try only listens";
+}
+
+TEST(GPSDetectionTest, AnInterruptEndsOnlyASearchAndOnlyAfterTheRunningTry)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    auto noise = receiverOn(pty, 0);
+    Listener listener;
+    GPSCommunicationController gps(&listener.handler, portsOf({&pty}));
+    gps.interrupt();
+    EXPECT_FALSE(gps.isInterrupted()) << "idle";
+    gps.testPort(pty.path(), 1200);
+    gps.interrupt();
+    EXPECT_FALSE(gps.isInterrupted()) << "testing";
+    ASSERT_TRUE(listener.untilEnd(10000));
+    EventPump::forMs(30);
+    ASSERT_EQ(listener.events.size(), 1u);
+    EXPECT_EQ(listener.events[0].code, GPSCommunicationEvent::GPS_DETECT_NO_GGA);
+
+    listener.events.clear();
+    gps.detectGPS();
+    gps.interrupt();
+    EXPECT_TRUE(gps.isRunning()) << "the running try goes on";
+    ASSERT_TRUE(listener.untilEnd(10000));
+    EventPump::forMs(50);
+    ASSERT_EQ(listener.events.size(), 3u);
+    EXPECT_EQ(listener.events[0].scanState, GPSCommunicationEvent::GPS_SCAN_PROBING);
+    EXPECT_EQ(listener.events[1].code, GPSCommunicationEvent::GPS_DETECT_NO_GGA);
+    EXPECT_EQ(listener.events[2].scanState, GPSCommunicationEvent::GPS_SCAN_ABORTED);
+    EXPECT_DOUBLE_EQ(listener.events[2].progress, 100.0);
+}
+
+TEST(GPSDetectionTest, APortThatGoesAwayEndsItsTryLikeATimeOutAndTheSearchGoesOn)
+{
+    // Gone before its try: the driver cannot open it.
+    auto gone = std::make_unique<PtyPair>();
+    PtyPair live;
+    ASSERT_TRUE(gone->ok() && live.ok());
+    const wxString gonePath = gone->path();
+    gone->unplug();
+    auto receiver = receiverOn(live, 1200);
+    Listener listener;
+    wxArrayString ports;
+    ports.Add(gonePath);
+    ports.Add(live.path());
+    GPSCommunicationController gps(&listener.handler, ports);
+    const auto started = std::chrono::steady_clock::now();
+    gps.detectGPS();
+    ASSERT_TRUE(listener.untilEnd(10000));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3))
+        << "the failure ends the try, not its time limit";
+    const auto verdicts = listener.verdicts();
+    ASSERT_EQ(verdicts.size(), 2u);
+    EXPECT_EQ(verdicts[0].code, GPSCommunicationEvent::GPS_DETECT_TIMEOUT);
+    EXPECT_EQ(verdicts[0].port, gonePath);
+    EXPECT_DOUBLE_EQ(verdicts[0].progress, 50.0);
+    EXPECT_EQ(verdicts[1].code, GPSCommunicationEvent::GPS_DETECT_FOUND);
+    EXPECT_EQ(verdicts[1].port, live.path());
+
+    // Unplugged while its try listens: the try ends as a silent one.
+    auto pty = std::make_unique<PtyPair>();
+    ASSERT_TRUE(pty->ok());
+    listener.events.clear();
+    GPSCommunicationController single(&listener.handler, portsOf({pty.get()}));
+    single.testPort(pty->path(), 9600);
+    ASSERT_TRUE(EventPump::until([&] { return single.isRunning(); }, 2000));
+    EventPump::forMs(100);
+    pty->unplug();
+    ASSERT_TRUE(listener.untilEnd(10000));
+    EventPump::forMs(30);
+    ASSERT_EQ(listener.events.size(), 1u);
+    EXPECT_EQ(listener.events[0].code, GPSCommunicationEvent::GPS_DETECT_TIMEOUT);
+    EXPECT_EQ(single.getMode(), GPSCommunicationController::MODE_IDLE);
+}
