@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ecusim/EcuSimulator.h"
+#include "ecusim/HeardCommands.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,16 +16,8 @@
 class LockPersona
 {
 public:
-    struct State
+    struct State : HeardCommands
     {
-        std::vector<std::string> commands() const
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            return heard;
-        }
-
-        mutable std::mutex mutex;
-        std::vector<std::string> heard;
         // The tachometer bytes taken so far, while a frame is open.
         std::vector<uint8_t> open;
         bool inFrame = false;

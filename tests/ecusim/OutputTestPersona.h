@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ecusim/EcuSimulator.h"
+#include "ecusim/HeardCommands.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,17 +14,7 @@
 class OutputTestPersona
 {
 public:
-    struct State
-    {
-        std::vector<std::string> commands() const
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            return heard;
-        }
-
-        mutable std::mutex mutex;
-        std::vector<std::string> heard;
-    };
+    using State = HeardCommands;
 
     static std::shared_ptr<State> install(EcuSimulator& ecu);
     // Whether the end of the bytes is one such command; the command goes to text.

@@ -4,6 +4,7 @@
 #include "common/GPSCommEvent.h"
 #include "common/GPSEvent.h"
 #include "device/VORU2GPSConverter.h"
+#include "ecusim/GpsReceiverPersona.h"
 #include "support/EventPump.h"
 
 #include <gtest/gtest.h>
@@ -220,12 +221,7 @@ TEST(GpsCommClientTest, AHeightTheFieldCannotHoldStaysAtItsEnd)
 {
     auto gga = [](const std::string& height) {
         const std::string body = "GPGGA,160339.000,4728.5725,N,01914.0230,E,1,07,1.1," + height + ",M,41.0,M,,0000";
-        unsigned sum = 0;
-        for (const char c : body)
-            sum ^= static_cast<uint8_t>(c);
-        char tail[8];
-        std::snprintf(tail, sizeof(tail), "*%02X\r\n", sum);
-        return "$" + body + tail;
+        return GpsReceiverPersona::sentence(body);
     };
     const struct
     {

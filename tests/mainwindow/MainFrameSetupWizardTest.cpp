@@ -43,6 +43,22 @@ protected:
     MainFrameSetupWizardTest() : wasConsole(BuildVariant::isConsole()) { BuildVariant::setConsole(true); }
     ~MainFrameSetupWizardTest() override { BuildVariant::setConsole(wasConsole); }
 
+    // Runs the menu command; a wizard still modal after 30 s is ended, so the test fails
+    // instead of hanging.
+    void runGuarded(int item)
+    {
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+            for (wxWindow* w : wxTopLevelWindows)
+                if (auto* wizard = dynamic_cast<ECUSetupWizard*>(w))
+                    if (wizard->IsModal())
+                        wizard->EndModal(wxID_ABORT);
+        });
+        guard.StartOnce(30000);
+        command(item);
+        guard.Stop();
+    }
+
     bool wasConsole;
     LetTheWizardShow hook;
 };
@@ -75,15 +91,7 @@ TEST_F(MainFrameSetupWizardTest, DevMenuOpensTheWizardOverTheImageOfTheConnected
         current = injector->getCurrentReqFuelLabel()->GetLabel();
         DialogTestSupport::click(wxDynamicCast(wizard->FindWindow(wxID_CANCEL), wxButton));
     });
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* wizard = dynamic_cast<ECUSetupWizard*>(w))
-                if (wizard->IsModal())
-                    wizard->EndModal(wxID_ABORT);
-    });
-    guard.StartOnce(30000);
-    command(item);
+    runGuarded(item);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(title, "ECU Setup Wizard");
     EXPECT_TRUE(onWelcome);
@@ -149,16 +157,7 @@ TEST_F(MainFrameSetupWizardTest, DevMenuRowOpensTheWizardModallyAndCancelByPoint
                            xdotool("click 1");
         });
     });
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* wizard = dynamic_cast<ECUSetupWizard*>(w))
-                if (wizard->IsModal())
-                    wizard->EndModal(wxID_ABORT);
-    });
-    guard.StartOnce(30000);
-    command(item);
-    guard.Stop();
+    runGuarded(item);
     if (clicker.joinable())
         clicker.join();
     EXPECT_TRUE(seen.modal);
@@ -195,15 +194,7 @@ TEST_F(MainFrameSetupWizardTest, TheTriggerPageIsReachedAndHoldsTheUserWithoutTr
         stayed = wizard->GetCurrentPage() == trigger;
         DialogTestSupport::click(wxDynamicCast(wizard->FindWindow(wxID_CANCEL), wxButton));
     });
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* wizard = dynamic_cast<ECUSetupWizard*>(w))
-                if (wizard->IsModal())
-                    wizard->EndModal(wxID_ABORT);
-    });
-    guard.StartOnce(30000);
-    command(item);
+    runGuarded(item);
     EXPECT_TRUE(reached);
     EXPECT_FALSE(built) << "the sample firmware describes no trigger settings";
     EXPECT_TRUE(stayed) << "Next keeps the user on the page";

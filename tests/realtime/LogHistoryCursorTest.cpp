@@ -5,6 +5,7 @@
 #include "device/QUORLogBuffer.h"
 #include "comm/InputEvent.h"
 #include "device/VORU2GPSConverter.h"
+#include "ecusim/GpsReceiverPersona.h"
 #include "gps/GpsCommClient.h"
 #include "realtime/RTDataViewerBase.h"
 
@@ -370,22 +371,15 @@ TEST_F(LogHistoryCursorTest, FramesAreThePacketsBetweenMarkersAndFrameZeroAllBef
 
 TEST_F(LogHistoryCursorTest, ALoggedReceiverGivesTheTrackItsLivePacketsGive)
 {
-    // Three sentences of a receiver, as the reading client turns them into packets.
-    auto sentence = [](const std::string& body) {
-        unsigned sum = 0;
-        for (const char c : body)
-            sum ^= static_cast<uint8_t>(c);
-        char tail[8];
-        std::snprintf(tail, sizeof(tail), "*%02X\r\n", sum);
-        return "$" + body + tail;
-    };
     wxEvtHandler listener;
     std::vector<VORUPacket> live;
     listener.Bind(wxEVT_INPUT, [&](InputEvent& event) { live.push_back(event.getPacket()); });
     GpsCommClient client(&listener);
-    const std::string text = sentence("GPGGA,160339.000,4728.5725,N,01914.0230,E,1,07,1.1,164.1,M,41.0,M,,0000") +
-                             sentence("GPRMC,160340.000,A,4728.6725,N,01914.0230,E,10.0,84.4,090715,,") +
-                             sentence("GPGGA,160350.000,4728.6725,N,01914.1230,E,1,07,1.1,170.0,M,41.0,M,,0000");
+    // Three sentences of a receiver, as the reading client turns them into packets.
+    const std::string text =
+        GpsReceiverPersona::sentence("GPGGA,160339.000,4728.5725,N,01914.0230,E,1,07,1.1,164.1,M,41.0,M,,0000") +
+        GpsReceiverPersona::sentence("GPRMC,160340.000,A,4728.6725,N,01914.0230,E,10.0,84.4,090715,,") +
+        GpsReceiverPersona::sentence("GPGGA,160350.000,4728.6725,N,01914.1230,E,1,07,1.1,170.0,M,41.0,M,,0000");
     for (const char c : text)
     {
         auto byte = static_cast<uint8_t>(c);
