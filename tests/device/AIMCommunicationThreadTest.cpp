@@ -64,9 +64,9 @@ private:
     void onReport(AIMDetectorEvent&) { ++reports; }
 };
 
-struct Dash
+struct DashLink
 {
-    Dash() : server(dash)
+    DashLink() : server(dash)
     {
         AimDashPersona::install(dash);
         started = server.openPty();
@@ -113,7 +113,7 @@ TEST(AIMCommunicationThreadTest, SettingsRecordTakesPortAndRateWithTheLinkTiming
 
 TEST(AIMCommunicationThreadTest, StartTwiceKeepsOneControllerAndOneWorker)
 {
-    Dash dash;
+    DashLink dash;
     ASSERT_TRUE(dash.started);
     Owner owner;
     AIMCommunicationThread link(dash.settings, &owner);
@@ -139,7 +139,7 @@ TEST(AIMCommunicationThreadTest, StartTwiceKeepsOneControllerAndOneWorker)
 
 TEST(AIMCommunicationThreadTest, StopBeforeStartThenStartBuildsANewControllerFromTheRecord)
 {
-    Dash dash;
+    DashLink dash;
     ASSERT_TRUE(dash.started);
     Owner owner;
     AIMCommunicationThread link(portNamed("COM3"), &owner);
@@ -164,7 +164,7 @@ TEST(AIMCommunicationThreadTest, StopBeforeStartThenStartBuildsANewControllerFro
 
 TEST(AIMCommunicationThreadTest, FramesBothWaysThenSilenceStopsTheLinkWithATimeoutNotice)
 {
-    Dash dash;
+    DashLink dash;
     ASSERT_TRUE(dash.started);
     Owner owner;
     AIMCommunicationThread link(dash.settings, &owner);
@@ -223,7 +223,7 @@ TEST(AIMCommunicationThreadTest, APortThatCannotBeOpenedReachesTheOwner)
 
 TEST(AIMCommunicationThreadTest, DestroyingARunningLinkStopsItsWorkerFirst)
 {
-    Dash dash;
+    DashLink dash;
     ASSERT_TRUE(dash.started);
     Owner owner;
     {

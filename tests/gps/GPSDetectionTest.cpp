@@ -17,9 +17,9 @@
 namespace
 {
 // Keeps every detection event posted to it.
-struct Listener
+struct DetectionListener
 {
-    Listener()
+    DetectionListener()
     {
         handler.Bind(wxEVT_GPS_COMMUNICATION, [this](GPSCommunicationEvent& event) { events.push_back(event); });
     }
@@ -81,7 +81,7 @@ TEST(GPSDetectionTest, ASearchGoesPortByPortAndFindsTheReceiverAtItsRate)
     // Garbage at every rate on the first port; the receiver speaks 38400 on the second.
     auto noise = receiverOn(first, 0);
     auto receiver = receiverOn(second, 38400);
-    Listener listener;
+    DetectionListener listener;
     GPSCommunicationController gps(&listener.handler, portsOf({&first, &second}));
     gps.detectGPS();
     ASSERT_TRUE(listener.untilEnd(30000));
@@ -123,7 +123,7 @@ TEST(GPSDetectionTest, ATimeOutGivesUpThePortAndTheProgressEndsAtAHundred)
     auto quietAt4800 = receiverOn(first, 0);
     quietAt4800->silentAt(4800);
     auto noise = receiverOn(second, 0);
-    Listener listener;
+    DetectionListener listener;
     GPSCommunicationController gps(&listener.handler, portsOf({&first, &second}));
     gps.detectGPS();
     ASSERT_TRUE(listener.untilEnd(40000));
@@ -149,7 +149,7 @@ TEST(GPSDetectionTest, ATimeOutGivesUpThePortAndTheProgressEndsAtAHundred)
 
 TEST(GPSDetectionTest, WithoutPortsASearchEndsAtOnce)
 {
-    Listener listener;
+    DetectionListener listener;
     GPSCommunicationController gps(&listener.handler, wxArrayString());
     gps.detectGPS();
     EventPump::forMs(50);
@@ -185,7 +185,7 @@ TEST(GPSDetectionTest, ASinglePortTest)
     };
     for (const auto& c : cases)
     {
-        Listener listener;
+        DetectionListener listener;
         GPSCommunicationController gps(&listener.handler, portsOf({&pty}));
         gps.testPort(c.port, c.rate);
         EXPECT_EQ(gps.isRunning(), c.tries) << c.name;
@@ -212,7 +212,7 @@ TEST(GPSDetectionTest, AnInterruptEndsOnlyASearchAndOnlyAfterTheRunningTry)
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
     auto noise = receiverOn(pty, 0);
-    Listener listener;
+    DetectionListener listener;
     GPSCommunicationController gps(&listener.handler, portsOf({&pty}));
     gps.interrupt();
     EXPECT_FALSE(gps.isInterrupted()) << "idle";
@@ -246,7 +246,7 @@ TEST(GPSDetectionTest, APortThatGoesAwayEndsItsTryLikeATimeOutAndTheSearchGoesOn
     const wxString gonePath = gone->path();
     gone->unplug();
     auto receiver = receiverOn(live, 1200);
-    Listener listener;
+    DetectionListener listener;
     wxArrayString ports;
     ports.Add(gonePath);
     ports.Add(live.path());
