@@ -35,6 +35,10 @@ public:
     size_t seriesCount() const { return m_series.GetCount(); }
     double scale() const { return m_scale; }
     const StatChart& chart() const { return *m_chart; }
+    const RealPointArray& series(size_t i) const { return m_series[i]; }
+    const wxString& seriesLabel(size_t i) const { return m_labels[i]; }
+    const wxColour& seriesColour(size_t i) const { return m_colours[i]; }
+    const DoubleObjArray& values() const { return m_values; }
 
     double m_xMin = 0;
     double m_xMax = 0;

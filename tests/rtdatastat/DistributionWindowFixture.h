@@ -11,7 +11,6 @@
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
-#include <wx/imagpng.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
@@ -58,9 +57,6 @@ protected:
             XDestroyImage(x);
         }
         XCloseDisplay(display);
-        static int n = 0;
-        if (wxGetenv("TB_SHOTS") && (wxImage::FindHandler(wxBITMAP_TYPE_PNG) || (wxImage::AddHandler(new wxPNGHandler), true)))
-            image.SaveFile(wxString::Format("/tmp/distrib-shot-%d.png", n++), wxBITMAP_TYPE_PNG);
         return image;
     }
 
