@@ -139,7 +139,9 @@ TEST_F(RTDataStatDistributionWinTest, HistogramBarsAndCurvesOverTenToTwenty)
     for (size_t i = 0; i < starts.size(); ++i)
     {
         if (i > 0)
+        {
             EXPECT_NEAR(starts[i] - starts[i - 1], unit * 2.0 / 3.0, 1.0) << i;
+        }
         EXPECT_NEAR(widths[i], unit * 2.0 / 3.0 - 3.0, 2.0) << i;
     }
 
