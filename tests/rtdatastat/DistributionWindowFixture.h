@@ -1,0 +1,86 @@
+#pragma once
+
+#include "common/DirHelper.h"
+#include "support/EventPump.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include "../drawing/PixelHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <cstdlib>
+
+// After wx: Xlib defines names that clash with wx headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+// The program's tree for the chart's font and the logo, and what a shown window put on the
+// screen, read back from the display.
+class DistributionWindowFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wxSetEnv("QUORDIR_RW", m_writable.path());
+        DirHelper::init(TB_PROGRAM_DIR);
+    }
+    void TearDown() override { wxUnsetEnv("QUORDIR_RW"); }
+
+    // The client area after the pending paints, as X has it (no compositor).
+    static wxImage shot(wxWindow* window)
+    {
+        window->Update();
+        EventPump::forMs(150);
+        const wxPoint at = window->ClientToScreen(wxPoint(0, 0));
+        const wxSize size = window->GetClientSize();
+        wxImage image(size);
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            return image;
+        XImage* x = XGetImage(display, DefaultRootWindow(display), at.x, at.y, static_cast<unsigned>(size.x),
+                              static_cast<unsigned>(size.y), AllPlanes, ZPixmap);
+        if (x != nullptr)
+        {
+            for (int py = 0; py < size.y; ++py)
+                for (int px = 0; px < size.x; ++px)
+                {
+                    const unsigned long p = XGetPixel(x, px, py);
+                    image.SetRGB(px, py, static_cast<unsigned char>((p >> 16) & 0xff),
+                                 static_cast<unsigned char>((p >> 8) & 0xff), static_cast<unsigned char>(p & 0xff));
+                }
+            XDestroyImage(x);
+        }
+        XCloseDisplay(display);
+        return image;
+    }
+
+    static bool isColour(const wxImage& image, int x, int y, int r, int g, int b, int slack = 3)
+    {
+        return std::abs(image.GetRed(x, y) - r) <= slack && std::abs(image.GetGreen(x, y) - g) <= slack &&
+               std::abs(image.GetBlue(x, y) - b) <= slack;
+    }
+
+    // The box of the pixels that are not white; empty when all are.
+    static wxRect nonWhite(const wxImage& image)
+    {
+        wxRect box;
+        bool any = false;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (!isColour(image, x, y, 255, 255, 255, 0))
+                {
+                    box = any ? box.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
+                    any = true;
+                }
+        return box;
+    }
+
+private:
+    TempDir m_writable;
+};
