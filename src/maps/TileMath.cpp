@@ -213,6 +213,45 @@ MapView computeMapView(const wxRealRect& route, const wxSize& client, int border
     return result;
 }
 
+std::vector<wxRealPoint> trackCoordinates(const std::vector<std::unique_ptr<DoubleHash>>& points)
+{
+    std::vector<wxRealPoint> lonLat;
+    lonLat.reserve(points.size());
+    for (const auto& point : points)
+    {
+        double lat = 0, lon = 0;
+        if (point)
+        {
+            const auto la = point->find(wxS("latitudeDec"));
+            const auto lo = point->find(wxS("longitudeDec"));
+            if (la != point->end())
+                lat = la->second;
+            if (lo != point->end())
+                lon = lo->second;
+        }
+        lonLat.emplace_back(lon, lat);
+    }
+    return lonLat;
+}
+
+int nearestPoint(const std::vector<wxRealPoint>& lonLat, double lon, double lat)
+{
+    if (lonLat.size() < 2)
+        return -1;
+    double best = 542.0;
+    int nearest = -1;
+    for (size_t i = 0; i < lonLat.size(); ++i)
+    {
+        const double distance = std::fabs(lonLat[i].y - lat) + std::fabs(lonLat[i].x - lon);
+        if (distance < best)
+        {
+            best = distance;
+            nearest = static_cast<int>(i);
+        }
+    }
+    return nearest;
+}
+
 wxRect viewTileRequestRect(const wxRealRect& view, int zoom)
 {
     return degreesToTiles(view, zoom).GetEnclosingRect();

@@ -7,6 +7,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+#include <memory>
 #include <vector>
 
 class DoubleHash;
@@ -58,6 +59,13 @@ struct MapView
 // The view for the route (or the default centre and zoom without one) in a client of the size.
 MapView computeMapView(const wxRealRect& route, const wxSize& client, int border, const wxRealPointEx& defaultCentre,
                        int defaultZoom, std::vector<wxString>* log);
+
+// (longitude, latitude) of every point, a missing map or coordinate counting as 0; taken once
+// per track so that a live update does not look up names.
+std::vector<wxRealPoint> trackCoordinates(const std::vector<std::unique_ptr<DoubleHash>>& points);
+// Index of the point nearest by |dlat| + |dlon|; the earlier of equal ones; -1 with fewer than
+// two points.
+int nearestPoint(const std::vector<wxRealPoint>& lonLat, double lon, double lat);
 
 // Tiles to load for a fresh view: the enclosing rectangle, one column and row beyond the far edges.
 wxRect viewTileRequestRect(const wxRealRect& view, int zoom);

@@ -272,35 +272,14 @@ void GPSRouteGauge::notify(wxVariantHash& record)
 
 const DoubleHash* GPSRouteGauge::findNearestTrackPoint(double lon, double lat) const
 {
-    if (m_track.size() < 2)
-        return nullptr;
-    double best = 542.0;
-    const DoubleHash* nearest = nullptr;
-    for (const auto& point : m_track)
-    {
-        double plat = 0, plon = 0;
-        if (point)
-        {
-            const auto la = point->find(wxS("latitudeDec"));
-            const auto lo = point->find(wxS("longitudeDec"));
-            if (la != point->end())
-                plat = la->second;
-            if (lo != point->end())
-                plon = lo->second;
-        }
-        const double distance = std::fabs(plat - lat) + std::fabs(plon - lon);
-        if (distance < best)
-        {
-            best = distance;
-            nearest = point.get();
-        }
-    }
-    return nearest;
+    const int index = TileMath::nearestPoint(m_trackLonLat, lon, lat);
+    return index < 0 ? nullptr : m_track[static_cast<size_t>(index)].get();
 }
 
 void GPSRouteGauge::setTrackPoints(std::vector<std::unique_ptr<DoubleHash>> points)
 {
     m_track = std::move(points);
+    m_trackLonLat = TileMath::trackCoordinates(m_track);
     // Overlays of the old track are wrong for the new one.
     m_trackTiles.clear();
 }

@@ -101,6 +101,8 @@ private:
     MapServerDescArray m_mapServers;
     std::unique_ptr<MapTileManager> m_tileManager;
     std::vector<std::unique_ptr<DoubleHash>> m_track;
+    // The track's coordinates, for the search on every live update.
+    std::vector<wxRealPoint> m_trackLonLat;
     TileBitmapsByZoom m_trackTiles;
     wxRealRect m_view;
     wxRealRect m_route;

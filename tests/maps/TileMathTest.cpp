@@ -190,3 +190,24 @@ TEST(TileMathTest, TileRectanglesOfAView)
     EXPECT_EQ(wxRect(-1, -1, 2, 2), visibleTileRect(corner, 3));
 }
 } // namespace
+
+namespace
+{
+TEST(TileMathTest, NearestPointByL1DistanceTakesTheEarlierOfEqualOnes)
+{
+    std::vector<std::unique_ptr<DoubleHash>> track;
+    track.push_back(fix(47.50, 19.00));
+    track.push_back(fix(47.52, 19.04));
+    track.push_back(std::make_unique<DoubleHash>()); // no position: counts as (0, 0)
+    track.push_back(nullptr);
+    const std::vector<wxRealPoint> lonLat = trackCoordinates(track);
+    ASSERT_EQ(4u, lonLat.size());
+    EXPECT_EQ(wxRealPoint(19.04, 47.52), lonLat[1]);
+    EXPECT_EQ(wxRealPoint(0, 0), lonLat[3]);
+    struct Case { double lon; double lat; int index; };
+    for (const Case& c : {Case{19.02, 47.51, 0}, Case{19.03, 47.515, 1}, Case{0.1, 0.1, 2}, Case{-179, -85, 2}})
+        EXPECT_EQ(c.index, nearestPoint(lonLat, c.lon, c.lat)) << c.lon << "," << c.lat;
+    EXPECT_EQ(-1, nearestPoint({wxRealPoint(19, 47)}, 19, 47));
+    EXPECT_EQ(-1, nearestPoint({}, 19, 47));
+}
+} // namespace
