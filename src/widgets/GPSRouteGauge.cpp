@@ -232,37 +232,47 @@ void GPSRouteGauge::OnUpdateViewer(UpdateViewerEvent& event)
         m_position = wxDefaultRealPoint;
 }
 
-void GPSRouteGauge::notify(wxVariantHash& record)
+MapLayerDesc* GPSRouteGauge::arrivedTile(const wxVariantHash& record, MapServerDescArray& servers, TileDesc& tile,
+                                         wxImage& image)
 {
     const auto tileIt = record.find("tile");
     if (tileIt == record.end())
     {
         Logger::logMessage(0, "%s in line:%d no tile, hash size=%i", __PRETTY_FUNCTION__, __LINE__,
                            static_cast<int>(record.size()));
-        return;
+        return nullptr;
     }
     const auto imageIt = record.find("image");
     if (imageIt == record.end())
     {
         Logger::logMessage(0, "%s in line:%d no image, hash size=%i", __PRETTY_FUNCTION__, __LINE__,
                            static_cast<int>(record.size()));
-        return;
+        return nullptr;
     }
-    TileDesc tile;
+    tile = TileDesc();
     tile << tileIt->second;
-    if (tile.m_layer == nullptr)
-        return;
-    // Only a layer of our own list may be written: a record could name any address.
+    // wx reads an image out of any variant by a blind cast: check the kind first.
+    if (tile.m_layer == nullptr || imageIt->second.GetType() != "wxImage")
+        return nullptr;
+    // Only a layer of our own list may be written: the record's pointer could name any memory.
     MapLayerDesc* layer = nullptr;
-    for (size_t s = 0; s < m_mapServers.GetCount() && layer == nullptr; ++s)
-        for (size_t l = 0; l < m_mapServers[s].m_layers.GetCount(); ++l)
-            if (&m_mapServers[s].m_layers[l] == tile.m_layer)
+    for (size_t s = 0; s < servers.GetCount() && layer == nullptr; ++s)
+        for (size_t l = 0; l < servers[s].m_layers.GetCount(); ++l)
+            if (&servers[s].m_layers[l] == tile.m_layer)
                 layer = tile.m_layer;
     if (layer == nullptr)
-        return;
-    wxImage image;
+        return nullptr;
+    image = wxImage();
     image << imageIt->second;
-    if (!image.IsOk())
+    return image.IsOk() ? layer : nullptr;
+}
+
+void GPSRouteGauge::notify(wxVariantHash& record)
+{
+    TileDesc tile;
+    wxImage image;
+    MapLayerDesc* layer = arrivedTile(record, m_mapServers, tile, image);
+    if (layer == nullptr)
         return;
     layer->m_tileBitmaps[tile.m_zoom][tile.m_x][tile.m_y] = wxBitmap(image);
     const wxRect keep = m_drawnTiles == wxDefaultRect ? wxRect(tile.m_x, tile.m_y, 1, 1) : m_drawnTiles;

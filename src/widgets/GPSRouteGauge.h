@@ -16,6 +16,7 @@ class DoubleHash;
 class LogHistoryBase;
 class MapTileManager;
 class TileDesc;
+class wxImage;
 class UpdateViewerEvent;
 
 // The GPS route over the log history (gauge type 12): map tiles of the chosen map service, the
@@ -44,6 +45,10 @@ public:
     // A tile the manager loaded: record "tile" and "image".
     using ObserverBase::notify;
     void notify(wxVariantHash& record) override;
+    // The layer of ours, the tile and the image of a tile record; null (logged when a part is
+    // missing) for a record to drop. Needs no window.
+    static MapLayerDesc* arrivedTile(const wxVariantHash& record, MapServerDescArray& servers, TileDesc& tile,
+                                     wxImage& image);
 
     // By the L1 distance in degrees; none with fewer than two points, ties go to the earlier.
     const DoubleHash* findNearestTrackPoint(double lon, double lat) const;

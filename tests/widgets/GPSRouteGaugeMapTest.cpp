@@ -266,6 +266,11 @@ TEST_F(GPSRouteGaugeMapTest, ArrivingTilesAreStoredReplacedAndRepaintedOncePerTi
     EXPECT_TRUE(stranger.m_tileBitmaps.empty());
     wxVariantHash layerless = tileRecord(nullptr, 1, 1, 9, 8);
     gauge->notify(layerless);
+    // Something else than an image under "image" is dropped, not cast.
+    wxVariantHash wrongKind = tileRecord(base, 3, 3, 9, 8);
+    wrongKind["image"] = wxString("not a picture");
+    gauge->notify(wrongKind);
+    EXPECT_FALSE(GPSRouteGauge::hasTile(TileDesc(3, 3, 9, base), base->m_tileBitmaps));
 }
 
 TEST(GPSRouteGaugeCacheTest, HasTileNeedsZoomColumnAndRow)
