@@ -6,6 +6,7 @@
 #include "common/UpdateViewerEvent.h"
 #include "common/wxVariantHash.h"
 #include "config/ConfigFile.h"
+#include "drawing/wxAgg2.h"
 #include "maps/MapTileManager.h"
 #include "maps/MapsConfig.h"
 #include "maps/TileDesc.h"
@@ -15,7 +16,6 @@
 #include "realtime/RTDataMgrBase.h"
 
 #include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/wfstream.h>
 
@@ -110,20 +110,20 @@ void GPSRouteGauge::makeErrorTiles()
         int code;
         const char* text;
     } tiles[] = {{404, "Error 404\nFile not found"}, {403, "Error 403\nPermission denied"}};
+    const wxString face = DirHelper::getDir(DirHelper::DIR_FONTS, true) + "HFutura2.ttf";
     for (const auto& tile : tiles)
     {
-        wxBitmap bitmap(TileMath::TILE_SIZE, TileMath::TILE_SIZE, 24);
+        wxAgg2 canvas(TileMath::TILE_SIZE, TileMath::TILE_SIZE, wxColour(255, 255, 255, 200));
+        canvas.setPenColour(wxColour(180, 0, 0, 255));
+        if (canvas.setFont(face, 20.0, 0.0, 0.0))
         {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(wxBrush(wxColour(255, 255, 255)));
-            dc.Clear();
-            dc.SetTextForeground(wxColour(180, 0, 0));
-            dc.SetFont(wxFont(wxFontInfo(20)));
-            wxCoord w = 0, h = 0;
-            dc.GetMultiLineTextExtent(tile.text, &w, &h);
-            dc.DrawText(tile.text, (TileMath::TILE_SIZE - w) / 2, (TileMath::TILE_SIZE - h) / 2);
+            const wxRealRect extent = canvas.getTextExtent(tile.text, 0, 0, 0);
+            canvas.drawText((TileMath::TILE_SIZE - extent.width) / 2 - extent.x,
+                            (TileMath::TILE_SIZE - extent.height) / 2 - extent.y, tile.text, 0);
         }
-        m_tileManager->setErrorImage(tile.code, bitmap.ConvertToImage());
+        std::unique_ptr<wxImage> image(canvas.getImage(true));
+        if (image)
+            m_tileManager->setErrorImage(tile.code, *image);
     }
 }
 
