@@ -1,5 +1,8 @@
 #include "widgets/GPSRouteGauge.h"
 
+#include "bitmapcanvas/bcLabel.h"
+#include "bitmapcanvas/bcRadioButton.h"
+#include "bitmapcanvas/bcWrapper.h"
 #include "common/DirHelper.h"
 #include "common/DoubleHash.h"
 #include "common/Logger.h"
@@ -17,6 +20,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>
+#include <wx/sizer.h>
 #include <wx/wfstream.h>
 
 #include <algorithm>
@@ -63,13 +67,14 @@ GPSRouteGauge::GPSRouteGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerI
             readMapsConfig(stream);
     }
     m_mapServers = getMapServers();
-    if (!m_mapServers.IsEmpty())
-        m_selectedServer = m_mapServers[0].m_id;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    BitmapCanvasParentBase::init(this);
 
     m_tileManager = std::make_unique<MapTileManager>();
     m_tileManager->addObserver(this);
     makeErrorTiles();
     readDefaults();
+    buildMapServerSelector();
 
     Bind(wxEVT_KEY_DOWN, &GPSRouteGauge::OnKeyDown, this);
     Bind(wxEVT_TIMER, &GPSRouteGauge::OnTimer, this, REDRAW_TIMER_ID);
@@ -81,6 +86,8 @@ GPSRouteGauge::GPSRouteGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerI
 GPSRouteGauge::~GPSRouteGauge()
 {
     m_redrawTimer.Stop();
+    // The wrappers go with the sizer; the buttons stay the canvas's.
+    m_selectorSizer.reset();
     if (m_tileManager)
         m_tileManager->removeObserver(this);
     // Queued loads die with the manager, before the layers their tiles point at.
@@ -325,6 +332,50 @@ void GPSRouteGauge::selectMapServer(int id)
     requestRedraw();
 }
 
+void GPSRouteGauge::buildMapServerSelector()
+{
+    m_selectorSizer = std::make_unique<wxBoxSizer>(wxVERTICAL);
+    wxRect block;
+    for (size_t i = 0; i < m_mapServers.GetCount(); ++i)
+    {
+        const MapServerDesc& server = m_mapServers[i];
+        if (m_selectedServer == -1)
+            m_selectedServer = server.m_id;
+        auto* button = new bcRadioButton(this, server.m_id, server.m_title, 1, wxDefaultPosition, wxDefaultSize, 8);
+        m_selectorSizer->Add(new bcWrapper(button), 0, 0, 0);
+        Bind(wxEVT_COMMAND_RADIOBUTTON_SELECTED, &GPSRouteGauge::OnMapServerSelected, this, server.m_id);
+        if (server.m_id == m_selectedServer)
+            button->setChecked(true);
+        // Laid out at its natural size from the selector's corner, so each button has its place.
+        m_selectorSizer->SetDimension(wxPoint(55, 20), m_selectorSizer->CalcMin());
+        block = block.IsEmpty() ? button->getRect() : block.Union(button->getRect());
+        m_serverButtons.push_back(button);
+    }
+    if (m_serverButtons.empty())
+        return;
+    m_selectorSizer->SetDimension(55, 20, block.width, block.height);
+    const wxRect backdrop = wxRect(55, 20, block.width, block.height).Inflate(2);
+    m_selectorBackdrop = new bcLabel(this, -1, wxString(), backdrop.GetPosition(), backdrop.GetSize(), 16, true);
+    m_selectorBackdrop->setPropertyVariant(bcLabel::PROP_FILL, wxColour(255, 255, 255, 130), false);
+    m_selectorBackdrop->setPropertyVariant(bcLabel::PROP_BORDER_COLOUR, wxColour(0, 0, 0, 200), false);
+    m_selectorBackdrop->refresh(true);
+    m_selectorBackdrop->setZOrder(0, true);
+}
+
+void GPSRouteGauge::OnMapServerSelected(wxCommandEvent& event)
+{
+    if (event.GetId() == m_selectedServer)
+        return;
+    m_selectorSizer->SetDimension(wxPoint(55, 20), m_selectorSizer->CalcMin());
+    wxRect block;
+    for (bcRadioButton* button : m_serverButtons)
+        if (button->IsShown())
+            block = block.IsEmpty() ? button->getRect() : block.Union(button->getRect());
+    if (m_selectorBackdrop != nullptr)
+        m_selectorBackdrop->setRect(wxRealRect(block.Inflate(2)));
+    selectMapServer(event.GetId());
+}
+
 void GPSRouteGauge::requestTiles(const wxRect& tiles, bool onlyMissing)
 {
     MapServerDesc* server = findMapServer();
@@ -395,7 +446,10 @@ void GPSRouteGauge::OnPaint(wxPaintEvent& /*event*/)
     dc.Clear();
     MapServerDesc* server = findMapServer();
     if (server == nullptr || m_view == wxDefaultRealRect)
+    {
+        paint(dc);
         return;
+    }
     // The tiles the cache holds, where the view puts them; the track and pointer come on top later.
     const wxRealRect tiles = TileMath::degreesToTiles(m_view, m_zoom);
     const wxSize client = GetClientSize();
@@ -420,6 +474,7 @@ void GPSRouteGauge::OnPaint(wxPaintEvent& /*event*/)
                               static_cast<int>(std::lround(m_border + (y - tiles.y) * scaleY)), true);
             }
     }
+    paint(dc);
 }
 
 size_t GPSRouteGauge::tileCacheBytes(const TileBitmapsByZoom& cache)

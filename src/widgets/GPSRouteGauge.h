@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/ObserverBase.h"
 #include "common/wxRealPointEx.h"
 #include "common/wxRealRect.h"
@@ -18,11 +19,14 @@ class MapTileManager;
 class TileDesc;
 class wxImage;
 class UpdateViewerEvent;
+class bcLabel;
+class bcRadioButton;
+class wxBoxSizer;
 
 // The GPS route over the log history (gauge type 12): map tiles of the chosen map service, the
 // log's track and the live position. Tiles come only through the tile manager; all state lives
 // on the GUI thread, a worker's refresh only queues the position.
-class GPSRouteGauge : public QuorWidgetBase, public ObserverBase
+class GPSRouteGauge : public QuorWidgetBase, public ObserverBase, public BitmapCanvasParentBase
 {
 public:
     GPSRouteGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
@@ -61,6 +65,11 @@ public:
     void selectMapServer(int id);
     void updateMapView();
     void requestVisibleTiles();
+    // One radio button per service on the canvas, over a translucent backdrop.
+    void buildMapServerSelector();
+    void OnMapServerSelected(wxCommandEvent& event);
+    const std::vector<bcRadioButton*>& serverButtons() const { return m_serverButtons; }
+    bcLabel* selectorBackdrop() const { return m_selectorBackdrop; }
     void requestRedraw() { m_redrawRequested = true; }
 
     // Drops tiles until the cache fits the budget: other zoom levels first (farthest first),
@@ -123,4 +132,8 @@ private:
     bool m_redrawRequested = false;
     int m_repaints = 0;
     wxTimer m_redrawTimer;
+    // The canvas owns the buttons and the backdrop; the sizer holds their wrappers.
+    std::unique_ptr<wxBoxSizer> m_selectorSizer;
+    std::vector<bcRadioButton*> m_serverButtons;
+    bcLabel* m_selectorBackdrop = nullptr;
 };

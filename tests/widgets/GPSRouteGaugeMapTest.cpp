@@ -7,6 +7,8 @@
 #include "maps/MapsConfig.h"
 #include "maps/TileDesc.h"
 #include "maps/TileMath.h"
+#include "bitmapcanvas/bcLabel.h"
+#include "bitmapcanvas/bcRadioButton.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include "GaugeWidgetFixture.h"
@@ -37,7 +39,7 @@ public:
     std::vector<DoubleHash> points;
 };
 
-// Two services on a port nobody listens at, so no tile ever comes from the network.
+// Three services on a port nobody listens at, so no tile ever comes from the network.
 const char* const kMapsFile = R"(<?xml version="1.0" encoding="UTF-8"?>
 <MapsConfig>
   <MapServer title="Streets">
@@ -46,6 +48,9 @@ const char* const kMapsFile = R"(<?xml version="1.0" encoding="UTF-8"?>
   </MapServer>
   <MapServer title="Terrain">
     <Layer title="relief" server="http://127.0.0.1:9/t/%zoom/%x/%y.png" cachedir="%quordocuments%/t" imagetype="wxBITMAP_TYPE_PNG"/>
+  </MapServer>
+  <MapServer title="Satellite">
+    <Layer title="photo" server="http://127.0.0.1:9/p/%zoom/%x/%y.png" cachedir="%quordocuments%/p" imagetype="wxBITMAP_TYPE_PNG"/>
   </MapServer>
 </MapsConfig>
 )";
@@ -56,6 +61,8 @@ protected:
     void SetUp() override
     {
         GaugeWidgetFixture::SetUp();
+        // The program installs the canvas theme at start; the selector's buttons draw with it.
+        BitmapCanvasParentBase::initDefaultTheme();
         TempDir::writeText(SettingsDir::configDir() + "maps.xml", kMapsFile);
     }
     void TearDown() override
@@ -98,7 +105,7 @@ TEST_F(GPSRouteGaugeMapTest, WithoutATrackTheViewShowsTheConfiguredDefaultAndAsk
     ASSERT_NE(settings, nullptr);
     settings->write("/webservice/maps_default_level", wxString("7"));
     GPSRouteGauge* gauge = make();
-    ASSERT_EQ(gauge->mapServers().GetCount(), 2u);
+    ASSERT_EQ(gauge->mapServers().GetCount(), 3u);
     EXPECT_EQ(gauge->selectedServer(), gauge->mapServers()[0].m_id);
 
     LogCapture log;
@@ -271,6 +278,38 @@ TEST_F(GPSRouteGaugeMapTest, ArrivingTilesAreStoredReplacedAndRepaintedOncePerTi
     wrongKind["image"] = wxString("not a picture");
     gauge->notify(wrongKind);
     EXPECT_FALSE(GPSRouteGauge::hasTile(TileDesc(3, 3, 9, base), base->m_tileBitmaps));
+}
+
+TEST_F(GPSRouteGaugeMapTest, SelectorHasAButtonPerServiceOverABackdropAndSwitchesOnce)
+{
+    GPSRouteGauge* gauge = make();
+    const std::vector<bcRadioButton*>& buttons = gauge->serverButtons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(gauge->selectedServer(), gauge->mapServers()[0].m_id);
+    EXPECT_TRUE(buttons[0]->isChecked());
+    EXPECT_FALSE(buttons[1]->isChecked());
+    wxRect block = buttons[0]->getRect();
+    for (bcRadioButton* button : buttons)
+        block.Union(button->getRect());
+    EXPECT_EQ(block.GetPosition(), wxPoint(55, 20));
+    EXPECT_GT(block.height, buttons[0]->getRect().height * 2);
+    ASSERT_NE(gauge->selectorBackdrop(), nullptr);
+    EXPECT_EQ(gauge->selectorBackdrop()->getRect(), wxRect(53, 18, block.width + 4, block.height + 4));
+
+    gauge->InitGauge();
+    gauge->setDrawnTiles(TileMath::visibleTileRect(gauge->viewRect(), gauge->zoom()));
+    EventPump::forMs(60);
+    const size_t before = gauge->tileManager()->pendingCount();
+    const int photo = gauge->mapServers()[2].m_id;
+    wxCommandEvent same(wxEVT_COMMAND_RADIOBUTTON_SELECTED, gauge->mapServers()[0].m_id);
+    gauge->GetEventHandler()->ProcessEvent(same);
+    EXPECT_EQ(gauge->tileManager()->pendingCount(), before);
+    EXPECT_FALSE(gauge->redrawRequested());
+    wxCommandEvent other(wxEVT_COMMAND_RADIOBUTTON_SELECTED, photo);
+    gauge->GetEventHandler()->ProcessEvent(other);
+    EXPECT_EQ(gauge->selectedServer(), photo);
+    EXPECT_GT(gauge->tileManager()->pendingCount(), before);
+    EXPECT_TRUE(gauge->redrawRequested());
 }
 
 TEST(GPSRouteGaugeCacheTest, HasTileNeedsZoomColumnAndRow)
