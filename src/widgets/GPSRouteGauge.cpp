@@ -2,6 +2,7 @@
 
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcRadioButton.h"
+#include "bitmapcanvas/bcSlider.h"
 #include "bitmapcanvas/bcWrapper.h"
 #include "common/DirHelper.h"
 #include "common/DoubleHash.h"
@@ -74,6 +75,10 @@ GPSRouteGauge::GPSRouteGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerI
     m_tileManager->addObserver(this);
     makeErrorTiles();
     readDefaults();
+    m_zoomSlider = new bcSlider(this, 0, 1, TileMath::MAX_ZOOM, 1, 0, wxPoint(m_border + 5, m_border + 5),
+                                wxSize(35, 120));
+    m_zoomSlider->setPropertyVariant(2000, wxColour(255, 255, 255, 190), false);
+    m_zoomSlider->setPropertyLong(3, 2, false);
     buildMapServerSelector();
 
     Bind(wxEVT_KEY_DOWN, &GPSRouteGauge::OnKeyDown, this);
@@ -415,6 +420,9 @@ void GPSRouteGauge::updateMapView()
     for (const wxString& line : log)
         Logger::logMessage(0, line);
     requestTiles(TileMath::viewTileRequestRect(m_view, m_zoom), false);
+    // SetValue posts no change event, so the slider does not zoom back.
+    if (m_zoomSlider != nullptr)
+        m_zoomSlider->SetValue(m_zoom);
 }
 
 void GPSRouteGauge::requestVisibleTiles()

@@ -21,6 +21,7 @@ class wxImage;
 class UpdateViewerEvent;
 class bcLabel;
 class bcRadioButton;
+class bcSlider;
 class wxBoxSizer;
 
 // The GPS route over the log history (gauge type 12): map tiles of the chosen map service, the
@@ -70,6 +71,7 @@ public:
     void OnMapServerSelected(wxCommandEvent& event);
     const std::vector<bcRadioButton*>& serverButtons() const { return m_serverButtons; }
     bcLabel* selectorBackdrop() const { return m_selectorBackdrop; }
+    bcSlider* zoomSlider() const { return m_zoomSlider; }
     void requestRedraw() { m_redrawRequested = true; }
 
     // Drops tiles until the cache fits the budget: other zoom levels first (farthest first),
@@ -136,4 +138,5 @@ private:
     std::unique_ptr<wxBoxSizer> m_selectorSizer;
     std::vector<bcRadioButton*> m_serverButtons;
     bcLabel* m_selectorBackdrop = nullptr;
+    bcSlider* m_zoomSlider = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "maps/TileMath.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcRadioButton.h"
+#include "bitmapcanvas/bcSlider.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include "GaugeWidgetFixture.h"
@@ -111,6 +112,8 @@ TEST_F(GPSRouteGaugeMapTest, WithoutATrackTheViewShowsTheConfiguredDefaultAndAsk
     LogCapture log;
     gauge->InitGauge();
     EXPECT_EQ(gauge->zoom(), 7);
+    ASSERT_NE(gauge->zoomSlider(), nullptr);
+    EXPECT_EQ(gauge->zoomSlider()->GetValue(), 7);
     const wxRealRect tiles = TileMath::degreesToTiles(gauge->viewRect(), 7);
     EXPECT_NEAR(tiles.x + tiles.width / 2, TileMath::lonToTileX(19.040505, 7), 1e-9);
     EXPECT_NEAR(tiles.y + tiles.height / 2, TileMath::latToTileY(47.498358, 7), 1e-9);
