@@ -10,6 +10,7 @@
 
 #include <wx/timer.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -130,7 +131,8 @@ private:
     int m_defaultZoom = 10;
     wxRealPointEx m_position = wxDefaultRealPoint;
     bool m_symbolsRequested = false;
-    bool m_initialised = false;
+    // Read by a worker's refresh.
+    std::atomic<bool> m_initialised{false};
     bool m_redrawRequested = false;
     int m_repaints = 0;
     wxTimer m_redrawTimer;
