@@ -55,6 +55,7 @@
 #include "editors/OutputChannelsCfg.h"
 #include "editors/QuorFlagDescEditor.h"
 #include "editors/TPSCalibrationWizard.h"
+#include "editors/TriggerTestFrame.h"
 #include "editors/WBO2CalibrationDialog.h"
 #include "editors/STDataViewerCalibration.h"
 #include "gui/AIMTestFrame.h"
@@ -991,6 +992,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnDevTriggerFrameCreator", &MainFrame::OnDevTriggerFrameCreator},
         {"OnOutputChannelsConfig", &MainFrame::OnOutputChannelsConfig},
         {"OnAimTest", &MainFrame::OnAimTest},
+        {"OnTriggerCalcTest", &MainFrame::OnTriggerCalcTest},
         {"OnExit", &MainFrame::OnExit},
         {"OnFullScreen", &MainFrame::OnFullScreen},
         {"OnGaugeGroupTest", &MainFrame::OnGaugeGroupTest},
@@ -1161,6 +1163,12 @@ void MainFrame::OnOutputChannelsConfig(wxCommandEvent&)
 void MainFrame::OnAimTest(wxCommandEvent&)
 {
     (new AIMTestFrame(this))->Show();
+}
+
+// Every use opens another window; each goes with the main window.
+void MainFrame::OnTriggerCalcTest(wxCommandEvent&)
+{
+    TriggerTestFrame::openStandard(this);
 }
 
 void MainFrame::OnExit(wxCommandEvent&)

@@ -272,6 +272,7 @@ private:
     void OnDevTriggerFrameCreator(wxCommandEvent& event);
     void OnOutputChannelsConfig(wxCommandEvent& event);
     void OnAimTest(wxCommandEvent& event);
+    void OnTriggerCalcTest(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnFullScreen(wxCommandEvent& event);
     void OnGaugeGroupTest(wxCommandEvent& event);

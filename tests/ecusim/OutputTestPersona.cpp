@@ -16,7 +16,7 @@ bool OutputTestPersona::commandAtEnd(const EcuSimulator::Bytes& received, std::s
         return false;
     const char kind = tail[start + kStart.size()];
     const std::string digits = tail.substr(start + kStart.size() + 1, tail.size() - kEnd.size() - start - kStart.size() - 1);
-    if ((kind != 'h' && kind != 'e') || digits.empty())
+    if ((kind != 'h' && kind != 'e' && kind != 'n') || digits.empty())
         return false;
     for (char c : digits)
         if (!std::isxdigit(static_cast<unsigned char>(c)))

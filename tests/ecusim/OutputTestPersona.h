@@ -8,8 +8,8 @@
 #include <vector>
 
 // The ECU's output tests and wide-band calibration switch, installed on an EcuSimulator: it
-// records every "Manmdh<hex>bye" (an injector output test on or off) and "Manmde<digits>bye"
-// (calibration mode) heard, in order, whatever the mode. The commands have no answer. It
+// records every "Manmdh<hex>bye" (an injector output test on or off), "Manmdn<hex>bye" (an
+// ignition driver test) and "Manmde<digits>bye" (calibration mode) heard, in order, whatever the mode. The commands have no answer. It
 // takes the texts ending in a hex digit and "bye"; other personas must not.
 class OutputTestPersona
 {

@@ -2,6 +2,7 @@
 #include "editors/CheckBoxMatrix.h"
 #include "editors/CheckBoxMatrixDesc.h"
 #include "editors/CheckBoxMatrixViewer.h"
+#include "editors/IgnitionOutputPanel.h"
 #include "editors/OutputChannelsCfg.h"
 #include "editors/StaticControlPanel.h"
 
@@ -22,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
@@ -175,7 +178,8 @@ TEST(OutputTestPersonaTest, RecognisesOnlyWholeTestAndCalibrationCommands)
         {"xxManmdha0bye", true, "Manmdha0bye"}, {"Manmdh100bye", true, "Manmdh100bye"},
         {"Manmde02bye", true, "Manmde02bye"},   {"byebye", false, ""},
         {"Manmdhbye", false, ""},               {"Manmdxa0bye", false, ""},
-        {"Manmdh2 0bye", false, ""},
+        {"Manmdh2 0bye", false, ""},            {"Manmdn03bye", true, "Manmdn03bye"},
+        {"Manmdnbye", false, ""},
     };
     for (const Case& c : cases)
     {
@@ -340,4 +344,80 @@ TEST_F(OutputChannelsEndToEndTest, AChoiceIsWrittenForEveryRow)
     // The pump's output is no longer offered to the fan, nor the fan's to the pump.
     EXPECT_EQ(panel->getOutputChoice(0)->FindString("Out 3 (2A) LS, EC36 pin 18", true), wxNOT_FOUND);
     EXPECT_EQ(panel->getOutputChoice(1)->FindString("Out 2 (2A) LS, EC36 pin 17", true), wxNOT_FOUND);
+}
+
+namespace
+{
+// The ignition-output panel on the same link: the h[2] settings from offset 40 of page 1.
+class IgnitionOutputsEndToEndTest : public OutputChannelsEndToEndTest
+{
+protected:
+    static constexpr int kIgnitionOffset = 40;
+    IgnitionOutputsEndToEndTest()
+    {
+        SqlScript::run(OutputChannelSQL::getDatabasePath(), "INSERT INTO ignitionmap VALUES (5, 2, 0, 0);"
+                                                            "INSERT INTO ignitionmap VALUES (5, 3, 0, 1);"
+                                                            "INSERT INTO ignitionmap VALUES (5, 3, 1, 0);");
+        int offset = kIgnitionOffset;
+        for (const char* name : {"ign_out_dual", "ignchmax"})
+            symbolMgr.addSymbol(Symbol::newConstant(name, 1, offset++));
+        for (int i = 0; i < 8; ++i)
+            symbolMgr.addSymbol(Symbol::newConstant(wxString::Format("h2%d", i), 1, offset++));
+        for (int i = 0; i < 8; ++i)
+            symbolMgr.addSymbol(Symbol::newConstant(wxString::Format("h2d%d", i), 1, offset++));
+        link.openImage(symbolMgr.getSymbols());
+    }
+    void connectIgnition(int ignchmax, const std::vector<int>& entries)
+    {
+        EcuSimulator::Bytes page = link.k5.persona.megatune().pageImage(1);
+        for (size_t i = 0; i < 26; ++i)
+            page[i] = i < 5 ? 255 : 0;
+        page[kIgnitionOffset] = 0;
+        page[kIgnitionOffset + 1] = uint8_t(ignchmax);
+        for (size_t i = 0; i < 16; ++i)
+            page[size_t(kIgnitionOffset + 2) + i] = i < entries.size() ? uint8_t(entries[i]) : 0;
+        link.k5.persona.megatune().setPageImage(1, page);
+        ASSERT_NO_FATAL_FAILURE(link.connectOnPty());
+        ignition = new IgnitionOutputPanel(frame, link.manager.get(), &symbolMgr, link.device.get(), nullptr, nullptr);
+        frame->Show();
+        ignition->update();
+    }
+    static void choose(wxChoice* choice, const wxString& text)
+    {
+        choice->SetStringSelection(text);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetEventObject(choice);
+        event.SetInt(choice->GetSelection());
+        choice->GetEventHandler()->ProcessEvent(event);
+    }
+
+    IgnitionOutputPanel* ignition = nullptr;
+};
+}
+
+TEST_F(IgnitionOutputsEndToEndTest, DriverTestsAndChoicesReachTheEcu)
+{
+    ASSERT_NO_FATAL_FAILURE(connectIgnition(7, {0, 1}));
+    EXPECT_EQ("Out 2 (2A) LS, EC36 pin 17", ignition->getOutputChoice(0)->GetStringSelection());
+    const size_t before = tests->commands().size();
+    // Off, a click sends nothing; on, each click its driver's test once.
+    fire(ignition->getTestButton(3), wxEVT_BUTTON);
+    choose(ignition->getTestingChoice(), "ON");
+    for (int row : {3, 0, 7})
+        fire(ignition->getTestButton(row), wxEVT_BUTTON);
+    ASSERT_TRUE(heard(before + 3));
+    EXPECT_EQ((std::vector<std::string>{"Manmdn03bye", "Manmdn00bye", "Manmdn07bye"}), commandsFrom(before));
+
+    // A choice is written to the ECU as page writes: the entry, the count and the mode.
+    const size_t writes = link.k5.persona.megatune().writes().size();
+    choose(ignition->getOutputChoice(0), "Out 3 (2A) LS, EC36 pin 18");
+    ASSERT_TRUE(ecuHolds(kIgnitionOffset + 2, 1));
+    choose(ignition->getInUseChoice(), "03..00");
+    ASSERT_TRUE(ecuHolds(kIgnitionOffset + 1, 3));
+    choose(ignition->getDualChoice(), "Enabled");
+    ASSERT_TRUE(ecuHolds(kIgnitionOffset, 1));
+    EXPECT_GT(link.k5.persona.megatune().writes().size(), writes);
+    // Nothing of the dual-coil family came from the single-coil rows.
+    EXPECT_EQ(0, ecuByte(kIgnitionOffset + 10));
+    EXPECT_EQ(0, ecuByte(kIgnitionOffset + 3 + 8));
 }
