@@ -12,6 +12,7 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/RTDataViewerBase.h"
 
+#include "ControllerRelease.h"
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
@@ -63,15 +64,9 @@ protected:
     }
     ~LogHistoryEndToEndTest() override
     {
-        if (controller)
-        {
-            if (gauge.m_manager != nullptr)
-                controller->getRTDataMgrFacade()->unregisterViewer(&gauge);
-            controller->getDevice()->stopDevice(true);
-            EventPump::forMs(20);
-            dispatcher.removeHandler(controller.get());
-            controller.reset();
-        }
+        if (controller && gauge.m_manager != nullptr)
+            controller->getRTDataMgrFacade()->unregisterViewer(&gauge);
+        releaseController(controller, dispatcher);
         server.stop();
         MTConfigData::destroyGlobal();
     }

@@ -24,6 +24,7 @@
 #include "ecusim/FirmwareIdentityPersona.h"
 #include "ecusim/GpsReceiverPersona.h"
 #include "ecusim/MegatunePersona.h"
+#include "ControllerRelease.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/PlaybackTools.h"
@@ -65,13 +66,7 @@ protected:
     }
     ~QuorTuneControllerEndToEndTest() override
     {
-        if (controller)
-        {
-            controller->getDevice()->stopDevice(true);
-            EventPump::forMs(20);
-            dispatcher.removeHandler(controller.get());
-            controller.reset();
-        }
+        releaseController(controller, dispatcher);
         server.stop();
         MTConfigData::destroyGlobal();
     }

@@ -2,8 +2,7 @@
 
 #include "comm/BootStateDetector.h"
 
-#include "SelectorTestSupport.h"
-#include "UpgradeTestSupport.h"
+#include "SessionExchange.h"
 
 #include "ecusim/BootLoaderPersona.h"
 #include "ecusim/SessionPersona.h"
@@ -26,12 +25,11 @@ const int kBootLoaderEventId = 815;
 const std::string kEcuSerial = "v1.2_u123456";
 
 // The device as the wizard finds it: in Man mode, its boot loader reached with "mx2".
-struct BootLoaderExchange
+struct BootLoaderExchange : SessionExchange
 {
     BootLoaderExchange(const SessionPersona::Answers& answers, const BootLoaderPersona::Answers& loader = {})
-        : link(EcuSimulator::MODE_MAN, 0, 19200)
+        : SessionExchange(EcuSimulator::MODE_MAN, answers)
     {
-        counters = SessionPersona::install(link.ecu, answers);
         BootLoaderPersona::install(link.ecu, loader);
     }
 
@@ -40,18 +38,12 @@ struct BootLoaderExchange
         if (!link.started)
             return false;
         BootLoaderUpgradeClient client(withPage ? &page : nullptr, kBootLoaderEventId, mode, attempts);
-        if (!link.run(client))
-            return false;
+        const bool done = finish(client, withPage);
         finalStep = client.getStep();
-        return !withPage || EventPump::until([this] { return !page.results.empty(); }, 3000);
+        return done;
     }
 
     const Result& result() const { return page.results.at(0); }
-
-    EcuLink link;
-    std::shared_ptr<SessionPersona::Counters> counters;
-    ResultPage page;
-    int finalStep = -1;
 };
 }
 
@@ -82,19 +74,12 @@ TEST(BootLoaderUpgradeClientTest, ZeroPageCommandIsJudgedByItsAnswerByte)
 
 TEST(BootLoaderUpgradeClientTest, SessionReadSkipsNoiseAndReadsSerialAndLock)
 {
-    struct Case
-    {
-        const char* name;
-        std::string noise;
-        char lockFlag;
-        bool locked;
-    };
-    const Case cases[] = {
+    const UpgradeTestSupport::SessionCase cases[] = {
         {"locked", "\x05q", 'L', true},
         {"lower-case l", "", 'l', false},
         {"v then a letter first", "vv", 'U', false},
     };
-    for (const Case& c : cases)
+    for (const UpgradeTestSupport::SessionCase& c : cases)
     {
         const std::string answer = SessionPersona::sessionOf("246810", c.lockFlag);
         BootLoaderExchange exchange({c.noise + answer, ""});

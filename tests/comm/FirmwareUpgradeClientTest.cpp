@@ -1,7 +1,6 @@
 #include "comm/FirmwareUpgradeClient.h"
 
-#include "SelectorTestSupport.h"
-#include "UpgradeTestSupport.h"
+#include "SessionExchange.h"
 
 #include "ecusim/SessionPersona.h"
 #include "support/EventPump.h"
@@ -23,49 +22,33 @@ using UpgradeTestSupport::ResultPage;
 
 const int kEventId = 4711;
 
-struct Exchange
+struct Exchange : SessionExchange
 {
-    explicit Exchange(const SessionPersona::Answers& answers) : link(EcuSimulator::MODE_BOOT, 0, 19200)
-    {
-        counters = SessionPersona::install(link.ecu, answers);
-    }
+    explicit Exchange(const SessionPersona::Answers& answers) : SessionExchange(EcuSimulator::MODE_BOOT, answers) {}
 
-    // Runs a client with the grace count until its result came (or, without a page, it ended).
+    // Runs a client with the grace count.
     bool run(int graceCount, bool withPage = true)
     {
         if (!link.started)
             return false;
         FirmwareUpgradeClient client(withPage ? &page : nullptr, kEventId, graceCount);
-        if (!link.run(client))
-            return false;
+        const bool done = finish(client, withPage);
         finalStep = client.getStep();
-        return !withPage || EventPump::until([this] { return !page.results.empty(); }, 3000);
+        return done;
     }
-
-    EcuLink link;
-    std::shared_ptr<SessionPersona::Counters> counters;
-    ResultPage page;
-    int finalStep = -1;
 };
 }
 
 TEST(FirmwareUpgradeClientTest, SkipsNoiseAndHandsOnTheWholeAnswer)
 {
-    struct Case
-    {
-        const char* name;
-        std::string noise;
-        char lockFlag;
-        bool locked;
-    };
-    const Case cases[] = {
+    const UpgradeTestSupport::SessionCase cases[] = {
         {"locked after noise", "\x01z", 'L', true},
         {"lower-case l is not locked", "\r\n", 'l', false},
         {"unlocked", "", 'U', false},
         // A 'v' and a letter breaks the start; the letter is no new start.
         {"v then a letter", "vA", 'L', true},
     };
-    for (const Case& c : cases)
+    for (const UpgradeTestSupport::SessionCase& c : cases)
     {
         const std::string answer = SessionPersona::sessionOf("123456", c.lockFlag);
         ASSERT_EQ(25u, answer.size());

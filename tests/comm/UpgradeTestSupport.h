@@ -21,6 +21,15 @@ struct Result
     size_t valueCount = 0;
 };
 
+// A session answer after some noise, with the lock flag it carries and what that flag means.
+struct SessionCase
+{
+    const char* name;
+    std::string noise;
+    char lockFlag;
+    bool locked;
+};
+
 class ResultPage : public wxEvtHandler
 {
 public:

@@ -2,6 +2,8 @@
 
 #include "config/AudioConfig.h"
 #include "config/CommunicationConfig.h"
+
+#include "ConnectionDefaults.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 
@@ -57,17 +59,7 @@ TEST_F(ConfigMgrCommunicationTest, EmptyFileLoadsTheConnectionDefaults)
     CommunicationConfig config = nonDefaults();
     ConfigMgrCommunication(SettingsDir::settings()).load(&config);
 
-    EXPECT_EQ(config.mode, "SERIAL");
-    EXPECT_EQ(config.port, "COM2");
-    EXPECT_EQ(config.timeout, 10);
-    EXPECT_EQ(config.rtErrorCount, 3);
-    EXPECT_EQ(config.interWriteDelay, 0);
-    EXPECT_EQ(config.preferredBaudrate, 19200);
-    EXPECT_EQ(config.serialBaudrate, 19200);
-    EXPECT_EQ(config.firmwareUploadBaudrate, 19200);
-    EXPECT_EQ(config.sdCardBaudrate, 115200);
-    EXPECT_EQ(config.ip, "");
-    EXPECT_EQ(config.tcpTimeout, 0);
+    expectConnectionDefaults(config);
     EXPECT_EQ(config.commEnabled, 1);
     expectSame(config, CommunicationConfig());
     EXPECT_EQ(SettingsDir::fileText(0), "") << "loading writes nothing";

@@ -3,6 +3,8 @@
 #include "config/CommunicationConfig.h"
 #include "config/ConfigMgrCommunication.h"
 #include "config/QuorDeviceControllerConfig.h"
+
+#include "ConnectionDefaults.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 
@@ -24,19 +26,9 @@ TEST_F(ConfigMgrQuorDeviceControllerTest, EmptyFileLoadsTheRecordDefaults)
     config.sdCardBaudrate = 1;
     ConfigMgrQuorDeviceController(SettingsDir::settings()).load(&config);
 
-    EXPECT_EQ(config.mode, "SERIAL");
-    EXPECT_EQ(config.port, "COM2");
-    EXPECT_EQ(config.timeout, 10);
-    EXPECT_EQ(config.rtErrorCount, 3);
-    EXPECT_EQ(config.interWriteDelay, 0);
-    EXPECT_EQ(config.preferredBaudrate, 19200);
-    EXPECT_EQ(config.serialBaudrate, 19200);
-    EXPECT_EQ(config.firmwareUploadBaudrate, 19200);
-    EXPECT_EQ(config.sdCardBaudrate, 115200);
+    expectConnectionDefaults(config);
     EXPECT_EQ(config.protocol, "VORU");
     EXPECT_EQ(config.readRealtime, "VORU_RT_MT_EXT");
-    EXPECT_EQ(config.ip, "");
-    EXPECT_EQ(config.tcpTimeout, 0);
 }
 
 TEST_F(ConfigMgrQuorDeviceControllerTest, RecordIsCreatableByClassName)

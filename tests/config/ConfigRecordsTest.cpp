@@ -2,6 +2,8 @@
 #include "config/CSVConfig.h"
 #include "config/CommunicationConfig.h"
 
+#include "ConnectionDefaults.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,17 +22,7 @@ std::unique_ptr<T> createByName(const char* name)
 
 void expectCommunicationDefaults(const CommunicationConfig& c)
 {
-    EXPECT_EQ(c.mode, "SERIAL");
-    EXPECT_EQ(c.port, "COM2");
-    EXPECT_EQ(c.timeout, 10);
-    EXPECT_EQ(c.rtErrorCount, 3);
-    EXPECT_EQ(c.interWriteDelay, 0);
-    EXPECT_EQ(c.preferredBaudrate, 19200);
-    EXPECT_EQ(c.serialBaudrate, 19200);
-    EXPECT_EQ(c.firmwareUploadBaudrate, 19200);
-    EXPECT_EQ(c.sdCardBaudrate, 115200);
-    EXPECT_EQ(c.ip, "");
-    EXPECT_EQ(c.tcpTimeout, 0);
+    expectConnectionDefaults(c);
     EXPECT_EQ(c.commEnabled, 1);
 }
 }

@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -113,4 +114,32 @@ inline wxBitmap filledBitmap(int width, int height, const wxColour& colour)
     dc.Clear();
     dc.SelectObject(wxNullBitmap);
     return bitmap;
+}
+
+enum class Ink
+{
+    Red,
+    Alpha
+};
+
+// The sum of one channel over the image: how much was drawn in white on black (red) or at
+// all on a clear image (alpha).
+inline long inkOf(const wxImage& image, Ink channel = Ink::Red)
+{
+    long sum = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            sum += channel == Ink::Red ? image.GetRed(x, y) : image.GetAlpha(x, y);
+    return sum;
+}
+
+// The same size and colour bytes; withAlpha, the same alpha bytes too.
+inline bool samePixels(const wxImage& a, const wxImage& b, bool withAlpha = false)
+{
+    if (a.GetSize() != b.GetSize())
+        return false;
+    const size_t count = static_cast<size_t>(a.GetWidth()) * a.GetHeight();
+    if (!std::equal(a.GetData(), a.GetData() + count * 3, b.GetData()))
+        return false;
+    return !withAlpha || std::equal(a.GetAlpha(), a.GetAlpha() + count, b.GetAlpha());
 }

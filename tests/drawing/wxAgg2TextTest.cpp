@@ -48,22 +48,6 @@ wxImage drawn(const wxString& text, double weight, int width = 200, int height =
     return imageOf(context);
 }
 
-long inkOf(const wxImage& image)
-{
-    long sum = 0;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            sum += image.GetRed(x, y);
-    return sum;
-}
-
-bool samePixels(const wxImage& a, const wxImage& b)
-{
-    if (a.GetSize() != b.GetSize())
-        return false;
-    const size_t bytes = static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3;
-    return std::equal(a.GetData(), a.GetData() + bytes, b.GetData());
-}
 }
 
 TEST_F(wxAgg2TextTest, LinesStartAtMultiplesOfSpacingTimesHeight)
@@ -265,17 +249,10 @@ TEST_F(wxAgg2TextTest, VectorTextWidthGrowsWithTheHeight)
 TEST(wxAgg2FontPathTest, FacesLoadFromUtf8PathsWhateverTheLocale)
 {
     TempDir dir;
-    const wxString folder = dir.file(wxString::FromUTF8("schrift-\xC3\xBC"));
-    ASSERT_TRUE(wxMkdir(folder));
-    const wxString copy = folder + "/arial.ttf";
-    ASSERT_TRUE(wxCopyFile(kArial, copy));
-    // In the C locale the path has no 8-bit form of its own.
-    const std::string before = std::setlocale(LC_CTYPE, nullptr);
-    std::setlocale(LC_CTYPE, "C");
+    wxString copy;
+    ASSERT_NO_FATAL_FAILURE(copyArialToUtf8Folder(dir, copy));
     wxAgg2 context(50, 50, *wxBLACK);
-    const bool loaded = context.setFont(copy, kHeight, 0, 0);
-    std::setlocale(LC_CTYPE, before.c_str());
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(inCLocale([&] { return context.setFont(copy, kHeight, 0, 0); }));
     context.setPenColour(*wxWHITE);
     context.drawText(5, 30, "A", 0);
     EXPECT_GT(inkOf(imageOf(context)), 0);

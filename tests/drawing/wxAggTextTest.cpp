@@ -17,24 +17,6 @@
 
 namespace
 {
-long alphaInkOf(const wxImage& image)
-{
-    long sum = 0;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            sum += image.GetAlpha(x, y);
-    return sum;
-}
-
-bool samePixelsAndAlpha(const wxImage& a, const wxImage& b)
-{
-    if (a.GetSize() != b.GetSize())
-        return false;
-    const size_t count = static_cast<size_t>(a.GetWidth()) * a.GetHeight();
-    return std::equal(a.GetData(), a.GetData() + count * 3, b.GetData()) &&
-           std::equal(a.GetAlpha(), a.GetAlpha() + count, b.GetAlpha());
-}
-
 class wxAggTextTest : public testing::Test
 {
 protected:
@@ -64,7 +46,7 @@ TEST_F(wxAggTextTest, MissingFileLeavesFaceSizeAndWeightAlone)
     // The empty text measures the weight alone.
     EXPECT_DOUBLE_EQ(context.getTextExtent("", 0, 0, 0).width, 0.5);
     context.drawText(5, 30, "Ab", 0);
-    EXPECT_GT(alphaInkOf(copyOf(context)), 0);
+    EXPECT_GT(inkOf(copyOf(context), Ink::Alpha), 0);
 }
 
 TEST_F(wxAggTextTest, WidthZeroMeansTheHeightAndSizesAreKeptIn64ths)
@@ -115,7 +97,7 @@ TEST_F(wxAggTextTest, ExtentsAddTheWeightAndFollowTheAngle)
     EXPECT_DOUBLE_EQ(painted.width, measured.width);
     EXPECT_DOUBLE_EQ(painted.height, measured.height);
     const wxImage image = copyOf(context);
-    EXPECT_GT(alphaInkOf(image), 0);
+    EXPECT_GT(inkOf(image, Ink::Alpha), 0);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 200; ++x)
             if (image.GetAlpha(x, y))
@@ -146,15 +128,15 @@ TEST_F(wxAggTextTest, LongTextStopsAtTheRightEdge)
     ASSERT_TRUE(wide.loadFont(kArial, 20, 0, 0));
     wide.drawText(0, 40, text.Left(shown), 0);
     std::unique_ptr<wxImage> left(wide.getImage(wxRect(0, 0, width, 60)));
-    EXPECT_TRUE(samePixelsAndAlpha(copyOf(narrow), *left));
+    EXPECT_TRUE(samePixels(copyOf(narrow), *left, true));
 }
 
 TEST_F(wxAggTextTest, WeightsAboveOneHundredthDrawThroughTheContour)
 {
     const wxImage plain = drawn("Ag", 0.0);
-    EXPECT_TRUE(samePixelsAndAlpha(drawn("Ag", 0.01), plain));
-    EXPECT_FALSE(samePixelsAndAlpha(drawn("Ag", 0.02), plain));
-    EXPECT_GT(alphaInkOf(drawn("Ag", 0.5)), alphaInkOf(plain));
+    EXPECT_TRUE(samePixels(drawn("Ag", 0.01), plain, true));
+    EXPECT_FALSE(samePixels(drawn("Ag", 0.02), plain, true));
+    EXPECT_GT(inkOf(drawn("Ag", 0.5), Ink::Alpha), inkOf(plain, Ink::Alpha));
 }
 
 TEST_F(wxAggTextTest, WithoutAFaceNothingIsDrawn)
@@ -164,7 +146,7 @@ TEST_F(wxAggTextTest, WithoutAFaceNothingIsDrawn)
     EXPECT_DOUBLE_EQ(rect.x, 5);
     EXPECT_DOUBLE_EQ(rect.width, 0);
     EXPECT_DOUBLE_EQ(rect.height, 0);
-    EXPECT_EQ(alphaInkOf(copyOf(context)), 0);
+    EXPECT_EQ(inkOf(copyOf(context), Ink::Alpha), 0);
 }
 
 TEST_F(wxAggTextTest, DrawingWithAFileLoadsItFirst)
@@ -180,14 +162,14 @@ TEST_F(wxAggTextTest, DrawingWithAFileLoadsItFirst)
     ASSERT_TRUE(loaded.loadFont(kArial, 20, 0, 20));
     const wxRealRect same = loaded.drawText(5, 40, "Hello", 0);
     EXPECT_DOUBLE_EQ(rect.width, same.width);
-    EXPECT_TRUE(samePixelsAndAlpha(byFile, copyOf(loaded)));
+    EXPECT_TRUE(samePixels(byFile, copyOf(loaded), true));
 
     // The weight argument widens the glyphs but the rectangle adds only the loaded weight.
     wxAgg bold(200, 60);
     ASSERT_TRUE(bold.loadFont(kArial, 20, 0.75, 0));
     const wxRealRect boldRect = bold.drawTextWithFont(5, 40, "Hello", 20, 0.5, kArial, 0, -1);
     EXPECT_DOUBLE_EQ(boldRect.height, 20.75);
-    EXPECT_GT(alphaInkOf(copyOf(bold)), alphaInkOf(byFile));
+    EXPECT_GT(inkOf(copyOf(bold), Ink::Alpha), inkOf(byFile, Ink::Alpha));
 
     wxAgg missing(200, 60);
     const wxRealRect none = missing.drawTextWithFont(5, 40, "Hello", 20, 0, "/no/such/face.ttf", 0, -1);
@@ -195,7 +177,7 @@ TEST_F(wxAggTextTest, DrawingWithAFileLoadsItFirst)
     EXPECT_DOUBLE_EQ(none.y, 40);
     EXPECT_DOUBLE_EQ(none.width, 0);
     EXPECT_DOUBLE_EQ(none.height, 0);
-    EXPECT_EQ(alphaInkOf(copyOf(missing)), 0);
+    EXPECT_EQ(inkOf(copyOf(missing), Ink::Alpha), 0);
 }
 
 TEST_F(wxAggTextTest, GlyphsAreLookedUpByCodePoint)
@@ -224,16 +206,10 @@ TEST_F(wxAggTextTest, VectorTextWidthIsMinusOneWithoutStrokes)
 TEST(wxAggFontPathTest, FacesLoadFromUtf8PathsWhateverTheLocale)
 {
     TempDir dir;
-    const wxString folder = dir.file(wxString::FromUTF8("schrift-\xC3\xBC"));
-    ASSERT_TRUE(wxMkdir(folder));
-    const wxString copy = folder + "/arial.ttf";
-    ASSERT_TRUE(wxCopyFile(kArial, copy));
-    const std::string before = std::setlocale(LC_CTYPE, nullptr);
-    std::setlocale(LC_CTYPE, "C");
+    wxString copy;
+    ASSERT_NO_FATAL_FAILURE(copyArialToUtf8Folder(dir, copy));
     wxAgg context(50, 50);
-    const bool loaded = context.loadFont(copy, 20, 0, 0);
-    std::setlocale(LC_CTYPE, before.c_str());
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(inCLocale([&] { return context.loadFont(copy, 20, 0, 0); }));
     context.drawText(5, 30, "A", 0);
-    EXPECT_GT(alphaInkOf(copyOf(context)), 0);
+    EXPECT_GT(inkOf(copyOf(context), Ink::Alpha), 0);
 }

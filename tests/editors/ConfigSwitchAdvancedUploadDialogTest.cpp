@@ -3,6 +3,7 @@
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "common/DirHelper.h"
 #include "editors/CFGSW_HeadPanel.h"
+#include "HeadPictureTest.h"
 #include "support/DialogTestSupport.h"
 #include "support/ProjectPictures.h"
 #include "support/SettingsDir.h"
@@ -20,24 +21,14 @@ using DialogTestSupport::press;
 using DialogTestSupport::runModal;
 using DialogTestSupport::select;
 
-// The project's own pictures in the temporary program tree, so the head band shows the real
-// files and a test can tell them apart.
-class ConfigSwitchDialogTest : public ::testing::Test
+class ConfigSwitchDialogTest : public HeadPictureTest
 {
 protected:
-    bool samePixels(const wxImage& shown, const wxString& fileName) const
+    ConfigSwitchDialogTest()
+        : HeadPictureTest(DirHelper::DIR_ICONS, "icons/", {"cfg_switch_a.png", "cfg_switch_b.png", "cfg_switch_both.png"})
     {
-        return m_pictures.samePixels(shown, fileName);
     }
-
-    SettingsDir m_tree;
-    ProjectPictures m_pictures{DirHelper::DIR_ICONS, "icons/", {"cfg_switch_a.png", "cfg_switch_b.png", "cfg_switch_both.png"}};
 };
-
-const wxString& shownName(ConfigSwitchAdvancedUploadDialog& dialog)
-{
-    return dialog.getHeadPanel()->getShownPicture();
-}
 }
 
 TEST_F(ConfigSwitchDialogTest, OkAtOnceAnswersBothTablesWithTheirPicture)
@@ -46,8 +37,7 @@ TEST_F(ConfigSwitchDialogTest, OkAtOnceAnswersBothTablesWithTheirPicture)
     EXPECT_EQ(dialog.GetTitle(), "Upload Advanced");
     EXPECT_EQ(runModal(dialog, [&] { press(dialog, wxID_OK); }), wxID_OK);
     EXPECT_EQ(dialog.getUploadConfigType(), 2);
-    EXPECT_EQ(shownName(dialog), "cfg_switch_both.png");
-    EXPECT_TRUE(samePixels(dialog.getHeadPanel()->getBitmap()->getImage(), "cfg_switch_both.png"));
+    expectShown(dialog.getHeadPanel(), "cfg_switch_both.png");
 }
 
 TEST_F(ConfigSwitchDialogTest, EachChoiceAnswersItsTypeAndShowsItsPicture)
@@ -70,8 +60,7 @@ TEST_F(ConfigSwitchDialogTest, EachChoiceAnswersItsTypeAndShowsItsPicture)
         SCOPED_TRACE(row.picture);
         select(dialog, row.id);
         EXPECT_EQ(dialog.getUploadConfigType(), row.answer);
-        EXPECT_EQ(shownName(dialog), row.picture);
-        EXPECT_TRUE(samePixels(dialog.getHeadPanel()->getBitmap()->getImage(), row.picture));
+        expectShown(dialog.getHeadPanel(), row.picture);
     }
 }
 
@@ -104,20 +93,7 @@ TEST_F(ConfigSwitchDialogTest, SingleTableChoicesNeedAKnownSwitchState)
 
 TEST_F(ConfigSwitchDialogTest, CancelAndTheCloseBoxAnswerCancel)
 {
-    // The opener uploads only after OK; both ways out must say cancel, even with a choice made.
-    for (bool closeBox : {false, true})
-    {
-        SCOPED_TRACE(closeBox);
-        ConfigSwitchAdvancedUploadDialog dialog(nullptr, 0, wxID_ANY, "Upload Advanced");
-        select(dialog, 2000);
-        const int answer = runModal(dialog, [&] {
-            if (closeBox)
-                dialog.Close();
-            else
-                press(dialog, wxID_CANCEL);
-        });
-        EXPECT_EQ(answer, wxID_CANCEL);
-    }
+    expectWaysOutCancel<ConfigSwitchAdvancedUploadDialog>(2000, nullptr, 0, wxID_ANY, "Upload Advanced");
 }
 
 TEST(CFGSW_HeadPanelNames, PictureNamesByIndex)
@@ -132,16 +108,7 @@ TEST(CFGSW_HeadPanelNames, PictureNamesByIndex)
 TEST_F(ConfigSwitchDialogTest, ChoicesCarryTheirIdsAndLabels)
 {
     ConfigSwitchAdvancedUploadDialog dialog(nullptr, 0, wxID_ANY, "Upload Advanced");
-    const struct
-    {
-        int id;
-        const char* label;
-    } rows[] = {{2000, "Upload to A only"}, {2001, "Upload to B only"}, {2002, "Upload to A and B (recommended) "}};
-    for (const auto& row : rows)
-    {
-        auto* button = wxDynamicCast(dialog.FindWindow(row.id), wxRadioButton);
-        ASSERT_NE(button, nullptr) << row.id;
-        EXPECT_EQ(button->GetLabel(), row.label);
-    }
-    EXPECT_TRUE(wxDynamicCast(dialog.FindWindow(2002), wxRadioButton)->GetValue());
+    expectChoices(dialog,
+                  {{2000, "Upload to A only"}, {2001, "Upload to B only"}, {2002, "Upload to A and B (recommended) "}},
+                  2002);
 }

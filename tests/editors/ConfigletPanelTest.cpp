@@ -16,6 +16,7 @@
 
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/MegatunePersona.h"
+#include "RefreshProbe.h"
 #include "support/EventPump.h"
 #include "support/K5PageLink.h"
 #include "support/LogCapture.h"
@@ -97,18 +98,6 @@ std::vector<std::pair<wxString, int>> cellsOf(const ConfigletPanel* panel)
     }
     return cells;
 }
-
-// Counts the refreshes the manager hands to its viewers.
-class RefreshProbe : public STDataViewerBase
-{
-public:
-    ~RefreshProbe() override { detachFromDataMgr(); }
-    void update() override { ++updates; }
-    void requestRead() override {}
-    void storeValues() override {}
-    void commitValues() override {}
-    int updates = 0;
-};
 
 // The symbols a configlet names, on page 2 of the simulated K5: byte i of that page starts as
 // 32 + 7 i there.

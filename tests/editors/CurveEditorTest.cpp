@@ -1,4 +1,5 @@
 #include "CurveEditorProbe.h"
+#include "DescriptionsMenu.h"
 
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
@@ -597,22 +598,14 @@ TEST_F(CurveEditorTest, DialogFramesOpenTheCurveWithItsButtonRow)
 
 TEST_F(CurveEditorTest, DescriptionsMenuEntryOpensTheCurveEditor)
 {
-    TempDir layouts;
-    auto* bar = new wxMenuBar;
-    frame->SetMenuBar(bar);
-    UserDialogManager dialogs(frame, &data, &manager, nullptr, nullptr, bar, nullptr, "1.2.3", -1);
-    dialogs.setFrameFactory(new UserDialogFrameFactory(layouts.file("dialogLayout.db")));
-    const int menuId = dialogs.getMenuId("warmCurve");
-    ASSERT_NE(menuId, -1);
-    ASSERT_TRUE(bar->IsEnabled(menuId));
-    wxCommandEvent chosen(wxEVT_MENU, menuId);
-    dialogs.ProcessEvent(chosen);
-    auto* opened = dynamic_cast<UserDialogFrame*>(dialogs.getOpenFrame(menuId));
+    DescriptionsMenu menu(frame, &data, &manager, "1.2.3");
+    ASSERT_TRUE(menu.enabled("warmCurve"));
+    auto* opened = menu.choose("warmCurve");
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->GetTitle(), "Warm-up enrichment");
     auto* editor = dynamic_cast<CurveEditor*>(opened->getViewersController());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->getDialogManager(), &dialogs);
+    EXPECT_EQ(editor->getDialogManager(), &menu.dialogs);
     EXPECT_EQ(editor->getXFields().size(), 8u);
     EXPECT_TRUE(modals.shown.empty());
 }
@@ -660,17 +653,9 @@ TEST_F(CurveEditorTest, ShippedSampleCurveOpensFromItsMenu)
     STDataMgrFacade sampleManager;
     sampleManager.setWorkingModel(&sampleWorking);
     sampleManager.setEcuModel(&sampleMirror);
-    TempDir layouts;
-    auto* bar = new wxMenuBar;
-    frame->SetMenuBar(bar);
     {
-        UserDialogManager dialogs(frame, &sample, &sampleManager, nullptr, nullptr, bar, nullptr, "1.4.0", -1);
-        dialogs.setFrameFactory(new UserDialogFrameFactory(layouts.file("dialogLayout.db")));
-        const int menuId = dialogs.getMenuId("cltCurve");
-        ASSERT_NE(menuId, -1);
-        wxCommandEvent chosen(wxEVT_MENU, menuId);
-        dialogs.ProcessEvent(chosen);
-        auto* opened = dynamic_cast<UserDialogFrame*>(dialogs.getOpenFrame(menuId));
+        DescriptionsMenu menu(frame, &sample, &sampleManager, "1.4.0");
+        auto* opened = menu.choose("cltCurve");
         ASSERT_NE(opened, nullptr);
         EXPECT_EQ(opened->GetTitle(), "Warm-up enrichment");
         auto* editor = dynamic_cast<CurveEditor*>(opened->getViewersController());

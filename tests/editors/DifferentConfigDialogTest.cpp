@@ -3,6 +3,7 @@
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "common/DirHelper.h"
 #include "editors/DcHeadPanel.h"
+#include "HeadPictureTest.h"
 #include "support/DialogTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/ProjectPictures.h"
@@ -20,16 +21,10 @@ using DialogTestSupport::press;
 using DialogTestSupport::runModal;
 using DialogTestSupport::select;
 
-class DifferentConfigDialogTest : public ::testing::Test
+class DifferentConfigDialogTest : public HeadPictureTest
 {
 protected:
-    bool samePixels(const wxImage& shown, const wxString& fileName) const
-    {
-        return m_pictures.samePixels(shown, fileName);
-    }
-
-    SettingsDir m_tree;
-    ProjectPictures m_pictures{DirHelper::DIR_GRAPHICS, "", {"laptop2ecu-a.png", "laptop2ecu-b.png"}};
+    DifferentConfigDialogTest() : HeadPictureTest(DirHelper::DIR_GRAPHICS, "", {"laptop2ecu-a.png", "laptop2ecu-b.png"}) {}
 };
 }
 
@@ -39,8 +34,7 @@ TEST_F(DifferentConfigDialogTest, OkAtOnceAnswersWriteWithTheLaptopToEcuPicture)
     EXPECT_EQ(dialog.GetTitle(), "Config");
     EXPECT_EQ(runModal(dialog, [&] { press(dialog, wxID_OK); }), wxID_OK);
     EXPECT_EQ(dialog.getSelection(), 0);
-    EXPECT_EQ(dialog.getHeadPanel()->getShownPicture(), "laptop2ecu-a.png");
-    EXPECT_TRUE(samePixels(dialog.getHeadPanel()->getBitmap()->getImage(), "laptop2ecu-a.png"));
+    expectShown(dialog.getHeadPanel(), "laptop2ecu-a.png");
 }
 
 TEST_F(DifferentConfigDialogTest, EachChoiceAnswersAndSwapsThePicture)
@@ -57,26 +51,13 @@ TEST_F(DifferentConfigDialogTest, EachChoiceAnswersAndSwapsThePicture)
         SCOPED_TRACE(row.picture);
         select(dialog, row.id);
         EXPECT_EQ(dialog.getSelection(), row.answer);
-        EXPECT_EQ(dialog.getHeadPanel()->getShownPicture(), row.picture);
-        EXPECT_TRUE(samePixels(dialog.getHeadPanel()->getBitmap()->getImage(), row.picture));
+        expectShown(dialog.getHeadPanel(), row.picture);
     }
 }
 
 TEST_F(DifferentConfigDialogTest, CancelAndTheCloseBoxAnswerCancel)
 {
-    for (bool closeBox : {false, true})
-    {
-        SCOPED_TRACE(closeBox);
-        DifferentConfigDialog dialog(nullptr, wxID_ANY, "Config");
-        select(dialog, 2001);
-        const int answer = runModal(dialog, [&] {
-            if (closeBox)
-                dialog.Close();
-            else
-                press(dialog, wxID_CANCEL);
-        });
-        EXPECT_EQ(answer, wxID_CANCEL);
-    }
+    expectWaysOutCancel<DifferentConfigDialog>(2001, nullptr, wxID_ANY, "Config");
 }
 
 TEST_F(DifferentConfigDialogTest, AMissingPictureIsLoggedAndTheDialogStillAnswers)
@@ -100,16 +81,6 @@ TEST(DcHeadPanelNames, PictureNamesByIndex)
 TEST_F(DifferentConfigDialogTest, ChoicesCarryTheirIdsAndLabels)
 {
     DifferentConfigDialog dialog(nullptr, wxID_ANY, "Config");
-    const struct
-    {
-        int id;
-        const char* label;
-    } rows[] = {{2000, "Write changes to ECU(recommended) "}, {2001, "Drop changes and refresh config from ECU"}};
-    for (const auto& row : rows)
-    {
-        auto* button = wxDynamicCast(dialog.FindWindow(row.id), wxRadioButton);
-        ASSERT_NE(button, nullptr) << row.id;
-        EXPECT_EQ(button->GetLabel(), row.label);
-    }
-    EXPECT_TRUE(wxDynamicCast(dialog.FindWindow(2000), wxRadioButton)->GetValue());
+    expectChoices(dialog, {{2000, "Write changes to ECU(recommended) "}, {2001, "Drop changes and refresh config from ECU"}},
+                  2000);
 }

@@ -5,6 +5,7 @@
 #include "widgets/wxHotKeyManager.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
+#include "FocusedGrid.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 
@@ -43,13 +44,7 @@ protected:
             m_passedOn.push_back(event.GetKeyCode());
             event.Skip();
         });
-        ASSERT_TRUE(m_editor->setTableSize(6, 6));
-        m_editor->SetSize(340, 260);
-        m_frame->Show();
-        EventPump::forMs(50);
-        ASSERT_TRUE(CanvasProbes::focusFrame(m_frame));
-        m_editor->SetFocus();
-        ASSERT_TRUE(EventPump::until([this] { return wxWindow::FindFocus() == m_editor; }, 2000));
+        ASSERT_NO_FATAL_FAILURE(showFocused(m_frame, m_editor));
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "widgets/wxHotKeyManager.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
+#include "FocusedGrid.h"
 #include "support/EventPump.h"
 
 #include <gtest/gtest.h>
@@ -136,13 +137,7 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "table editor mouse", wxPoint(0, 0), wxSize(500, 400));
         m_owner = new wxPanel(m_frame);
         m_editor = new MouseProbedEditor(m_owner, &m_ownerIF, wxID_ANY, wxPoint(0, 0), wxSize(340, 260));
-        ASSERT_TRUE(m_editor->setTableSize(6, 6));
-        m_editor->SetSize(340, 260);
-        m_frame->Show();
-        EventPump::forMs(50);
-        ASSERT_TRUE(CanvasProbes::focusFrame(m_frame));
-        m_editor->SetFocus();
-        ASSERT_TRUE(EventPump::until([this] { return wxWindow::FindFocus() == m_editor; }, 2000));
+        ASSERT_NO_FATAL_FAILURE(showFocused(m_frame, m_editor));
         ASSERT_FALSE(m_editor->cellRect(5, 5).IsEmpty());
         EventPump::forMs(50);
     }

@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 
 #include "NoEditMode.h"
+#include "QUORTableEditorKeysProbe.h"
 #include "RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -38,19 +39,12 @@ struct PostedEvent
     bool flag;
 };
 
-// The control with its inner state in view: cursor, scroll position, anchor, repaint list.
-class ProbedEditor : public QUORTableEditor
+// The control with more of its inner state in view: scroll position, anchor, steps, repaint list.
+class ProbedEditor : public KeysProbedEditor
 {
 public:
-    using QUORTableEditor::QUORTableEditor;
+    using KeysProbedEditor::KeysProbedEditor;
 
-    int cursorRow() const { return m_cursorRow; }
-    int cursorCol() const { return m_cursorCol; }
-    void placeCursor(int row, int col)
-    {
-        m_cursorRow = row;
-        m_cursorCol = col;
-    }
     void scrollTo(int firstRow, int firstCol)
     {
         m_firstRow = firstRow;
@@ -63,19 +57,11 @@ public:
         m_anchorRow = row;
         m_anchorCol = col;
     }
-    int anchorRow() const { return m_anchorRow; }
-    int anchorCol() const { return m_anchorCol; }
     double smallStep() const { return m_smallStep; }
     double largeStep() const { return m_largeStep; }
     size_t dirtyCount() const { return m_dirtyCells.GetCount(); }
     void forgetDirty() { m_dirtyCells.Empty(); }
     wxString hotKeyTarget() const { return m_hotKeyManager ? m_hotKeyManager->getTarget() : wxString(); }
-    void popupCommand(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(this);
-        GetEventHandler()->ProcessEvent(event);
-    }
 };
 
 const int kPopupUndoCell = 2006;

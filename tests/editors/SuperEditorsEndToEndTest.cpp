@@ -27,37 +27,26 @@ namespace
 {
 // The dialogs over the simulated K5 on a pty, the real device controller and configuration
 // image between them. The cell page holds offset % 50, the axis page zeros.
-class SuperEditorsEndToEndTest : public ::testing::Test
+class SuperEditorsEndToEndTest : public SuperEditorsFixture
 {
 protected:
-    SuperEditorsEndToEndTest() : factory(dir.file("dialogLayout.db"))
+    SuperEditorsEndToEndTest()
+        : SuperEditorsFixture([](K5PageLink& k5Link) {
+              MegatunePersona::Bytes cells(64);
+              for (size_t i = 0; i < cells.size(); ++i)
+                  cells[i] = uint8_t(i % 50);
+              k5Link.k5.persona.megatune().setPageImage(kCellPage, cells);
+          })
     {
-        SuperEditorsDescription::read(data);
-        MegatunePersona::Bytes cells(64);
-        for (size_t i = 0; i < cells.size(); ++i)
-            cells[i] = uint8_t(i % 50);
-        persona.megatune().setPageImage(kCellPage, cells);
-        link.openImage(data.getSymbolMgr().getSymbols());
-        main = new wxFrame(nullptr, wxID_ANY, "main window");
-        services.parent = main;
-        services.dialogManager = &steps;
-        services.description = &data;
-        services.dataMgr = link.manager.get();
-        services.rtDataMgr = &live;
     }
+    // The dialog closed and the main window gone before the link stops.
     ~SuperEditorsEndToEndTest() override
     {
         if (frame)
             frame->closeNow();
         main->Destroy();
+        main = nullptr;
         link.stop();
-    }
-    void refreshOnce()
-    {
-        bool done = false;
-        link.manager->refreshViewers();
-        wxTheApp->CallAfter([&] { done = true; });
-        EventPump::until([&] { return done; }, 3000);
     }
     void set(const char* symbol, int row, int column, double value)
     {
@@ -70,16 +59,7 @@ protected:
         return frame;
     }
 
-    ModalRecorder modals;
-    TempDir dir;
-    MTConfigData data;
-    K5PageLink link;
     ConnectionPersona& persona = link.k5.persona;
-    RTDataMgrFacade live;
-    UserDialogFrameFactory factory;
-    NoDialogSteps steps;
-    UserDialogFrameServices services;
-    wxFrame* main = nullptr;
     UserDialogFrame* frame = nullptr;
 };
 } // namespace

@@ -16,14 +16,20 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <functional>
+
 // The dialogs of the fixture description, opened by the real frame factory over an offline
 // configuration image of the simulated K5's symbols, in a main window of their own.
 class SuperEditorsFixture : public ::testing::Test
 {
 protected:
-    SuperEditorsFixture() : factory(dir.file("dialogLayout.db"))
+    // beforeImage sets up the simulated K5 before the image over it is made.
+    explicit SuperEditorsFixture(const std::function<void(K5PageLink&)>& beforeImage = {})
+        : factory(dir.file("dialogLayout.db"))
     {
         SuperEditorsDescription::read(data);
+        if (beforeImage)
+            beforeImage(link);
         link.openImage(data.getSymbolMgr().getSymbols());
         main = new wxFrame(nullptr, wxID_ANY, "main window");
         services.parent = main;
@@ -34,7 +40,8 @@ protected:
     }
     ~SuperEditorsFixture() override
     {
-        main->Destroy();
+        if (main != nullptr)
+            main->Destroy();
         EventPump::forMs(20);
     }
     // The viewers filled by the deferred refresh.

@@ -6,6 +6,7 @@
 #include "editors/TableEditor3D.h"
 #include "parsers/QuorTableDesc.h"
 
+#include "ConfigImageFixture.h"
 #include "TableEditorDescription.h"
 #include "staticdata/ManagerTestSupport.h"
 #include "support/EventPump.h"
@@ -159,18 +160,13 @@ public:
 // models, page I/O over a recording receiver), the live-data manager filtered by it, and a
 // shown frame. Cells hold 10 x table row + column in both models, the axes 500 rpm and 10 kPa
 // steps.
-class TableEditorFixture : public ::testing::Test
+class TableEditorFixture : public ConfigImageFixture
 {
 protected:
     TableEditorFixture()
     {
         TableEditorDescription::read(data);
-        working = std::make_unique<STDataModelSerial>(data.getSymbolMgr().getSymbols(), &descriptor);
-        ecu = std::make_unique<STDataModelSerial>(data.getSymbolMgr().getSymbols(), &descriptor);
-        manager.setWorkingModel(working.get());
-        manager.setEcuModel(ecu.get());
-        manager.setIO(&io);
-        manager.setOnline(false);
+        makeImage();
         for (int r = 0; r < TableEditorDescription::kRows; ++r)
             for (int c = 0; c < TableEditorDescription::kColumns; ++c)
                 both(cells(), r, c, 10 * r + c);
@@ -191,16 +187,6 @@ protected:
     const Symbol& cells() const { return *data.getSymbol("fuel"); }
     const Symbol& columnAxis() const { return *data.getSymbol("rpmBins"); }
     const Symbol& rowAxis() const { return *data.getSymbol("mapBins"); }
-
-    void both(const Symbol& symbol, int row, int column, double value)
-    {
-        working->setCellValue(symbol, row, column, value);
-        ecu->setCellValue(symbol, row, column, value);
-    }
-    double value(const Symbol& symbol, int row, int column)
-    {
-        return double(manager.getValue(symbol, row, column));
-    }
 
     // A record with a title bar when asked, in the given group.
     static GaugeProperties record(const wxString& table, bool titleBar = false, const wxString& group = wxString(),
@@ -229,15 +215,6 @@ protected:
         return editor;
     }
 
-    SettingsDir settings;
-    ModalRecorder modals;
-    MTConfigData data;
-    VORUDescriptor descriptor;
-    std::unique_ptr<STDataModelSerial> working;
-    std::unique_ptr<STDataModelSerial> ecu;
-    RecordingReceiver receiver;
-    STDataIOSIPR io{receiver};
-    STDataMgrFacade manager;
     RTDataMgrFacade live{&data.getSymbolMgr()};
     wxFrame* frame = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "staticdata/STDataIOQuorCfg.h"
 #include "widgets/GaugeSetIO.h"
 
+#include "ConfigImageFixture.h"
 #include "TableEditorProbes.h"
 #include "support/LogCapture.h"
 
@@ -406,7 +407,7 @@ double bilinear(const FileTable& file, double x, double y)
     return (1 - tx) * (1 - ty) * f00 + tx * (1 - ty) * f01 + (1 - tx) * ty * f10 + tx * ty * f11;
 }
 
-class ImportTest : public ::testing::Test
+class ImportTest : public ConfigImageFixture
 {
 protected:
     ImportTest()
@@ -416,12 +417,7 @@ protected:
         TempDir::writeText(ini, kAliasedIni);
         K5iniParser reader(&data, nullptr);
         reader.parseFile(ini, true);
-        working = std::make_unique<STDataModelSerial>(data.getSymbolMgr().getSymbols(), &descriptor);
-        ecu = std::make_unique<STDataModelSerial>(data.getSymbolMgr().getSymbols(), &descriptor);
-        manager.setWorkingModel(working.get());
-        manager.setEcuModel(ecu.get());
-        manager.setIO(&io);
-        manager.setOnline(false);
+        makeImage();
         for (const char* table : {"fuel", "spark"})
             for (int r = 0; r < kRows; ++r)
                 for (int c = 0; c < kColumns; ++c)
@@ -451,13 +447,6 @@ protected:
         EventPump::forMs(10);
     }
 
-    const Symbol& symbol(const char* name) const { return *data.getSymbol(name); }
-    void both(const char* name, int row, int column, double v)
-    {
-        working->setCellValue(symbol(name), row, column, v);
-        ecu->setCellValue(symbol(name), row, column, v);
-    }
-    double value(const char* name, int row, int column) { return double(manager.getValue(symbol(name), row, column)); }
 
     TableEditor* makeEditor(const wxString& table)
     {
@@ -550,16 +539,7 @@ protected:
             ASSERT_DOUBLE_EQ(value(load, 0, i), 20.0 + 10 * i);
     }
 
-    SettingsDir settings;
-    ModalRecorder modals;
     TempDir dir;
-    MTConfigData data;
-    VORUDescriptor descriptor;
-    std::unique_ptr<STDataModelSerial> working;
-    std::unique_ptr<STDataModelSerial> ecu;
-    RecordingReceiver receiver;
-    STDataIOSIPR io{receiver};
-    STDataMgrFacade manager;
     FirmwareInfo target;
     wxFrame* frame = nullptr;
 };

@@ -11,6 +11,8 @@
 #include "parsers/MTConfigData.h"
 #include "parsers/TblMapDesc.h"
 
+#include "ConfigImageFixture.h"
+#include "DescriptionsMenu.h"
 #include "staticdata/ManagerTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -58,7 +60,7 @@ constexpr const char* kMapperIni =
 constexpr int kColumns = 4;
 constexpr int kRows = 3;
 
-class TableMapperTest : public ::testing::Test
+class TableMapperTest : public ConfigImageFixture
 {
 protected:
     TableMapperTest()
@@ -68,12 +70,7 @@ protected:
         TempDir::writeText(path, kMapperIni);
         K5iniParser reader(&data, nullptr);
         reader.parseFile(path, true);
-        working = std::make_unique<STDataModelSerial>(data.getSymbolMgr().getSymbols(), &descriptor);
-        ecu = std::make_unique<STDataModelSerial>(data.getSymbolMgr().getSymbols(), &descriptor);
-        manager.setWorkingModel(working.get());
-        manager.setEcuModel(ecu.get());
-        manager.setIO(&io);
-        manager.setOnline(false);
+        makeImage();
         for (int c = 0; c < kColumns; ++c)
             both("rpmBins", 0, c, 1000.0 * (c + 1));
         const double loads[kRows] = {20, 60, 100};
@@ -96,13 +93,6 @@ protected:
         EventPump::forMs(10);
     }
 
-    const Symbol& symbol(const char* name) const { return *data.getSymbol(name); }
-    void both(const char* name, int row, int column, double value)
-    {
-        working->setCellValue(symbol(name), row, column, value);
-        ecu->setCellValue(symbol(name), row, column, value);
-    }
-    double value(const char* name, int row, int column) { return double(manager.getValue(symbol(name), row, column)); }
     TblMapDesc& described() { return *data.m_tableMapperDescs.at("veMapper"); }
 
     TableMapper* makeMapper(const TblMapDesc& descriptor)
@@ -125,15 +115,6 @@ protected:
         return cells;
     }
 
-    SettingsDir settings;
-    ModalRecorder modals;
-    MTConfigData data;
-    VORUDescriptor descriptor;
-    std::unique_ptr<STDataModelSerial> working;
-    std::unique_ptr<STDataModelSerial> ecu;
-    RecordingReceiver receiver;
-    STDataIOSIPR io{receiver};
-    STDataMgrFacade manager;
     wxFrame* frame = nullptr;
 };
 
@@ -375,22 +356,14 @@ TEST_F(TableMapperTest, DescriptionsMapperOpensInAFrameWithItsRemapButton)
 
 TEST_F(TableMapperTest, DescriptionsMenuEntryOpensTheMapper)
 {
-    TempDir layouts;
-    auto* bar = new wxMenuBar;
-    frame->SetMenuBar(bar);
-    UserDialogManager dialogs(frame, &data, &manager, nullptr, nullptr, bar, nullptr, "1.0", -1);
-    dialogs.setFrameFactory(new UserDialogFrameFactory(layouts.file("dialogLayout.db")));
-    const int menuId = dialogs.getMenuId("veMapper");
-    ASSERT_NE(menuId, -1);
-    ASSERT_TRUE(bar->IsEnabled(menuId));
-    wxCommandEvent chosen(wxEVT_MENU, menuId);
-    dialogs.ProcessEvent(chosen);
-    auto* opened = dynamic_cast<UserDialogFrame*>(dialogs.getOpenFrame(menuId));
+    DescriptionsMenu menu(frame, &data, &manager, "1.0");
+    ASSERT_TRUE(menu.enabled("veMapper"));
+    auto* opened = menu.choose("veMapper");
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->GetTitle(), "veMapper");
     auto* mapper = dynamic_cast<TableMapper*>(opened->getViewersController());
     ASSERT_NE(mapper, nullptr);
-    EXPECT_EQ(mapper->getDialogManager(), &dialogs);
+    EXPECT_EQ(mapper->getDialogManager(), &menu.dialogs);
     EXPECT_EQ(mapper->getTableNamesText(), "fuel\nspark\ntrim");
     EXPECT_TRUE(modals.shown.empty());
 }

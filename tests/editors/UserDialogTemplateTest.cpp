@@ -16,6 +16,7 @@
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 
+#include "RefreshProbe.h"
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -61,18 +62,6 @@ public:
     int runs = 0;
     STDataModelBase* lastModel = nullptr;
     std::function<void()> onValidate;
-};
-
-// Counts the refreshes the manager hands out.
-class RefreshProbe : public STDataViewerBase
-{
-public:
-    ~RefreshProbe() override { detachFromDataMgr(); }
-    void update() override { ++updates; }
-    void requestRead() override {}
-    void storeValues() override {}
-    void commitValues() override {}
-    int updates = 0;
 };
 
 Symbol* makeScalar(const wxString& name, int offset, const wxString& units, double lo, double hi, int digits)

@@ -10,6 +10,7 @@
 #include "gui/WelcomePage.h"
 
 #include "FirmwareWizardTestSupport.h"
+#include "WizardCloseAttempts.h"
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
 #include "support/LogCapture.h"
@@ -59,17 +60,8 @@ protected:
     }
 
     // A grey banner, so that both the white and the red title show.
-    static void writeBanner()
-    {
-        wxImage banner(120, 300);
-        banner.SetRGB(wxRect(0, 0, 120, 300), 90, 90, 90);
-        ASSERT_TRUE(banner.SaveFile(BootLoaderUpgradeWizard::bannerPath(), wxBITMAP_TYPE_PNG));
-    }
-    static void installFont()
-    {
-        ASSERT_TRUE(
-            wxCopyFile(wxString(TB_PROGRAM_DIR) + "/fonts/HFutura2.ttf", BootLoaderUpgradeWizard::titleFontPath()));
-    }
+    static void writeBanner() { writeWizardBanner(BootLoaderUpgradeWizard::bannerPath(), 90); }
+    static void installFont() { installWizardTitleFont(BootLoaderUpgradeWizard::titleFontPath()); }
 
     SettingsDir settings;
     HttpTestServer server;
@@ -133,14 +125,7 @@ TEST_F(BootLoaderUpgradeWizardTest, CaptionOnlyWizardWithHelpAndFourPagesInChain
     EXPECT_NE(dynamic_cast<CheckDevicePage*>(w->getPage(1)), nullptr);
     EXPECT_NE(dynamic_cast<SessionPage*>(w->getPage(2)), nullptr);
     EXPECT_NE(dynamic_cast<UploadBootLoaderPage*>(w->getPage(3)), nullptr);
-    for (unsigned i = 0; i < 4; ++i)
-    {
-        EXPECT_EQ(w->getPage(i)->GetParent(), w) << i;
-        EXPECT_EQ(w->getPage(i)->GetPrev(), i == 0 ? nullptr : w->getPage(i - 1)) << i;
-        EXPECT_EQ(w->getPage(i)->GetNext(), i == 3 ? nullptr : w->getPage(i + 1)) << i;
-    }
-    for (unsigned past : {4u, 5u, 1000u})
-        EXPECT_EQ(w->getPage(past), w->getPage(0)) << past;
+    expectPagesInChain(w, 4u);
 }
 
 TEST_F(BootLoaderUpgradeWizardTest, OpeningStopsTheDeviceQuietlyAndTalksToNobody)
@@ -292,30 +277,9 @@ TEST_F(BootLoaderUpgradeWizardTest, FinishOfAUniversalLoaderClosesTheRunningWiza
 TEST_F(BootLoaderUpgradeWizardTest, WindowManagerCloseIsCancelUnlessCancelIsDisabled)
 {
     BootLoaderUpgradeWizard* w = open();
-    wxTimer answer;
-    int attempts = 0;
-    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxButton* cancel = wizardButton(w, wxID_CANCEL);
-        ASSERT_NE(cancel, nullptr);
-        ++attempts;
-        cancel->Enable(attempts > 1);
-        w->Close(false);
-        if (attempts == 1)
-        {
-            EXPECT_TRUE(w->IsModal()) << "refused while Cancel is disabled";
-            EXPECT_EQ(device.restarts, 0);
-            answer.StartOnce(20);
-        }
-    });
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (w->IsModal())
-            w->EndModal(wxID_ABORT);
-    });
-    answer.StartOnce(50);
-    guard.StartOnce(20000);
+    WizardCloseAttempts closes(w, device);
     EXPECT_FALSE(w->RunWizard(w->getPage(0)));
-    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(closes.attempts, 2);
     EXPECT_EQ(device.restarts, 1);
 }
 

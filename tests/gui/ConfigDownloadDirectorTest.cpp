@@ -14,6 +14,7 @@
 
 #include "ecusim/ConfigTextPersona.h"
 #include "ecusim/FirmwareIdentityPersona.h"
+#include "DirectorOnDevice.h"
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -84,7 +85,8 @@ const std::vector<std::string> kLines = {"name=k5", "rpm=7000", "", "end=1"};
 // The real device controller connected over a pseudo-terminal to the simulated K5, which
 // also holds a configuration text; the director registered with the dispatcher as the main
 // window does it.
-class ConfigDownloadDirectorTest : public ::testing::Test
+class ConfigDownloadDirectorTest : public ::testing::Test,
+                                   protected DirectorOnDevice<QuorDeviceController, ConfigDownloadDirector>
 {
 protected:
     ConfigDownloadDirectorTest()
@@ -101,24 +103,12 @@ protected:
             downloadedId = e.GetId();
         });
         frame->Bind(wxEVT_CONFIG_DOWNLOAD_FAILED, [this](wxCommandEvent&) { ++failed; });
-        watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& e) {
-            ++seen[e.GetId()];
-            e.Skip();
-        });
         ecuDir = DirHelper::getDir(DirHelper::DIR_ECU, true);
         wxFileName::Mkdir(ecuDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
     ~ConfigDownloadDirectorTest() override
     {
-        if (device)
-        {
-            device->stopDevice(true);
-            EventPump::forMs(20);
-        }
-        if (director)
-            dispatcher.removeHandler(director.get());
-        director.reset();
-        device.reset();
+        releaseDirector();
         k5.server.stop();
         frame->Destroy();
         MTConfigData::destroyGlobal();
@@ -127,17 +117,8 @@ protected:
 
     void connect()
     {
-        ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
-        CommunicationConfig config;
-        config.port = wxString::FromUTF8(k5.server.ptyPath());
-        config.timeout = 200;
-        device = std::make_unique<QuorDeviceController>(config);
-        director = std::make_unique<ConfigDownloadDirector>(frame, device.get());
-        dispatcher.addHandler(&watcher);
-        dispatcher.addHandler(director.get());
-        device->setEventHandler(&dispatcher);
-        device->startDevice(0);
-        ASSERT_TRUE(EventPump::until([this] { return seen[Code::QDC_EVENT_DEVICE_CONNECTED] >= 1; }, 30000));
+        connectDirector(k5, frame);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ASSERT_TRUE(director->canSaveDeviceConfig());
     }
 
@@ -171,11 +152,6 @@ protected:
     std::shared_ptr<ConfigTextPersona::Counters> counters;
     SimulatedK5 k5;
     wxFrame* frame;
-    QuorTuneEventDispatcher dispatcher;
-    wxEvtHandler watcher;
-    std::map<int, int> seen;
-    std::unique_ptr<QuorDeviceController> device;
-    std::unique_ptr<ConfigDownloadDirector> director;
     Answers answers;
     wxString ecuDir;
     int downloaded = 0;

@@ -20,6 +20,7 @@
 #include "parsers/MTConfigData.h"
 
 #include "ecusim/BootLoaderPagePersona.h"
+#include "DirectorOnDevice.h"
 #include "support/CanvasDialogSupport.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
@@ -228,7 +229,7 @@ const Kind kHex{"hex", "v2.1_x012345", BOOT_HEX, false, "clt"};
 // The simulated K5 on a pseudo-terminal with its boot loader's page protocol, the real device
 // controller connected to it, and the director registered with the dispatcher as the main
 // window does it.
-struct Bench
+struct Bench : DirectorOnDevice<WatchedDevice, FirmwareDirector>
 {
     Bench(const Kind& kind, BootLoaderPagePersona::Script script) : frame(new wxFrame(nullptr, wxID_ANY, "main"))
     {
@@ -242,22 +243,10 @@ struct Bench
                     [this](FirmwareUploadEvent& e) { notices.push_back('U' + std::to_string(e.GetId())); });
         frame->Bind(wxEVT_FIRMWARE_VERIFY,
                     [this](FirmwareVerifyEvent& e) { notices.push_back('V' + std::to_string(e.GetId())); });
-        watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& e) {
-            ++seen[e.GetId()];
-            e.Skip();
-        });
     }
     ~Bench()
     {
-        if (device)
-        {
-            device->stopDevice(true);
-            EventPump::forMs(20);
-        }
-        if (director)
-            dispatcher.removeHandler(director.get());
-        director.reset();
-        device.reset();
+        releaseDirector();
         k5.server.stop();
         frame->Destroy();
         EventPump::forMs(10);
@@ -265,17 +254,8 @@ struct Bench
 
     void connect()
     {
-        ASSERT_TRUE(k5.server.openPty()) << k5.server.error();
-        CommunicationConfig config;
-        config.port = wxString::FromUTF8(k5.server.ptyPath());
-        config.timeout = 200;
-        device = std::make_unique<WatchedDevice>(config);
-        director = std::make_unique<FirmwareDirector>(frame, device.get());
-        dispatcher.addHandler(&watcher);
-        dispatcher.addHandler(director.get());
-        device->setEventHandler(&dispatcher);
-        device->startDevice(0);
-        ASSERT_TRUE(EventPump::until([this] { return seen[Code::QDC_EVENT_DEVICE_CONNECTED] >= 1; }, 30000));
+        connectDirector(k5, frame);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         device->starts.clear();
     }
 
@@ -284,11 +264,6 @@ struct Bench
     SimulatedK5 k5;
     std::shared_ptr<BootLoaderPagePersona::State> flash;
     wxFrame* frame;
-    QuorTuneEventDispatcher dispatcher;
-    wxEvtHandler watcher;
-    std::map<int, int> seen;
-    std::unique_ptr<WatchedDevice> device;
-    std::unique_ptr<FirmwareDirector> director;
     int uploaded = 0;
     std::vector<std::string> notices;
 };

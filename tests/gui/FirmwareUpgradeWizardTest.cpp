@@ -8,6 +8,7 @@
 #include "gui/FUWWelcomePage.h"
 
 #include "FirmwareWizardTestSupport.h"
+#include "WizardCloseAttempts.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
 #include "support/HttpTestServer.h"
@@ -71,16 +72,8 @@ protected:
         return wizard.get();
     }
 
-    static void writeBanner()
-    {
-        wxImage banner(120, 300);
-        banner.SetRGB(wxRect(0, 0, 120, 300), 255, 255, 255);
-        ASSERT_TRUE(banner.SaveFile(FirmwareUpgradeWizard::bannerPath(), wxBITMAP_TYPE_PNG));
-    }
-    static void installFont()
-    {
-        ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/fonts/HFutura2.ttf", FirmwareUpgradeWizard::titleFontPath()));
-    }
+    static void writeBanner() { writeWizardBanner(FirmwareUpgradeWizard::bannerPath(), 255); }
+    static void installFont() { installWizardTitleFont(FirmwareUpgradeWizard::titleFontPath()); }
 
     // The box around the banner's dark red pixels (anti-aliased edges left out); empty
     // when there are none.
@@ -123,14 +116,7 @@ TEST_F(FirmwareUpgradeWizardTest, CaptionOnlyWizardOfFivePagesInChain)
     EXPECT_NE(dynamic_cast<FUWWelcomePage*>(w->getPage(0)), nullptr);
     EXPECT_NE(dynamic_cast<FUWDownloadFirmwareListPage*>(w->getPage(1)), nullptr);
     EXPECT_NE(dynamic_cast<FUWSelectFirmwarePage*>(w->getPage(2)), nullptr);
-    for (unsigned i = 0; i < 5; ++i)
-    {
-        EXPECT_EQ(w->getPage(i)->GetParent(), w) << i;
-        EXPECT_EQ(w->getPage(i)->GetPrev(), i == 0 ? nullptr : w->getPage(i - 1)) << i;
-        EXPECT_EQ(w->getPage(i)->GetNext(), i == 4 ? nullptr : w->getPage(i + 1)) << i;
-    }
-    for (unsigned past : {5u, 6u, 1000u})
-        EXPECT_EQ(w->getPage(past), w->getPage(0)) << past;
+    expectPagesInChain(w, 5u);
 }
 
 TEST_F(FirmwareUpgradeWizardTest, OpeningStopsTheDeviceQuietlyAndFollowsTheBootKind)
@@ -224,24 +210,9 @@ INSTANTIATE_TEST_SUITE_P(EveryPage, CancelOnPage, ::testing::Values(0u, 1u, 2u, 
 TEST_F(FirmwareUpgradeWizardTest, WindowManagerCloseIsCancelUnlessCancelIsDisabled)
 {
     FirmwareUpgradeWizard* w = open();
-    wxTimer answer;
-    int attempts = 0;
-    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxButton* cancel = wizardButton(w, wxID_CANCEL);
-        ASSERT_NE(cancel, nullptr);
-        ++attempts;
-        cancel->Enable(attempts > 1);
-        w->Close(false);
-        if (attempts == 1)
-        {
-            EXPECT_TRUE(w->IsModal()) << "refused while Cancel is disabled";
-            EXPECT_EQ(device.restarts, 0);
-            answer.StartOnce(20);
-        }
-    });
-    answer.StartOnce(50);
+    WizardCloseAttempts closes(w, device);
     EXPECT_FALSE(w->RunWizard(w->getPage(0)));
-    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(closes.attempts, 2);
     EXPECT_EQ(device.restarts, 1);
 }
 

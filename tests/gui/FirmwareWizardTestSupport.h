@@ -8,8 +8,14 @@
 #include "config/CommunicationConfig.h"
 #include "device/QuorDeviceController.h"
 
+#include "support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
 #include <wx/button.h>
 #include <wx/event.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
 #include <wx/wizard.h>
 
 #include <vector>
@@ -68,4 +74,32 @@ inline void clickButton(wxButton* button)
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(click);
+}
+
+// The wizard's pages, each a child of the wizard and linked to its neighbours; a number past
+// the last gives the first page.
+template <class Wizard> void expectPagesInChain(Wizard* wizard, unsigned count)
+{
+    for (unsigned i = 0; i < count; ++i)
+    {
+        EXPECT_EQ(wizard->getPage(i)->GetParent(), wizard) << i;
+        EXPECT_EQ(wizard->getPage(i)->GetPrev(), i == 0 ? nullptr : wizard->getPage(i - 1)) << i;
+        EXPECT_EQ(wizard->getPage(i)->GetNext(), i == count - 1 ? nullptr : wizard->getPage(i + 1)) << i;
+    }
+    for (unsigned past : {count, count + 1, 1000u})
+        EXPECT_EQ(wizard->getPage(past), wizard->getPage(0)) << past;
+}
+
+// A plain banner of one grey level where the wizard looks for it.
+inline void writeWizardBanner(const wxString& path, unsigned char grey)
+{
+    wxImage banner(120, 300);
+    banner.SetRGB(wxRect(0, 0, 120, 300), grey, grey, grey);
+    ASSERT_TRUE(banner.SaveFile(path, wxBITMAP_TYPE_PNG));
+}
+
+// The shipped title font where the wizard looks for it.
+inline void installWizardTitleFont(const wxString& path)
+{
+    ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/fonts/HFutura2.ttf", path));
 }

@@ -13,6 +13,7 @@
 #include "widgets/MultiValueGraph.h"
 #include "widgets/SearchDialog.h"
 
+#include "GraphKeys.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/combobox.h>
@@ -79,18 +80,8 @@ protected:
     // A key as the user presses it on the graph: down, then up; true when the graph took it.
     bool press(int code, int modifiers = 0, bool shift = false, wxEventType type = wxEVT_KEY_DOWN)
     {
-        wxKeyEvent down(type);
-        down.m_keyCode = code;
-        down.SetControlDown((modifiers & wxKeyBind::MOD_CONTROL) != 0);
-        down.SetAltDown((modifiers & wxKeyBind::MOD_ALT) != 0);
-        down.SetShiftDown(shift);
-        down.SetEventObject(graph);
-        graph->GetEventHandler()->ProcessEvent(down);
-        wxKeyEvent up(wxEVT_KEY_UP);
-        up.m_keyCode = code;
-        up.SetEventObject(graph);
-        graph->GetEventHandler()->ProcessEvent(up);
-        return !down.GetSkipped();
+        return pressOn(graph, code, (modifiers & wxKeyBind::MOD_CONTROL) != 0, (modifiers & wxKeyBind::MOD_ALT) != 0,
+                       shift, type);
     }
 
     void wheel(int rotation, bool control)

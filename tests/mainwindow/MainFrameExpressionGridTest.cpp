@@ -17,6 +17,7 @@
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/StoredGroupFiles.h"
+#include "support/StoredGroupsMainFrameTest.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -42,18 +43,13 @@ constexpr const char* kGrids = "\n[ExpressionGrid]\n"
 // The real main window showing a stored group with one expression grid, over files made by
 // the sqlite3 command; the description is read into the window's own global one and the
 // dialog frames come from the editors' factory, as the program sets them up.
-class MainFrameExpressionGridTest : public ::testing::Test
+class MainFrameExpressionGridTest : public StoredGroupsMainFrameTest
 {
 protected:
     MainFrameExpressionGridTest()
     {
-        StoredGroupFiles::writeSettings();
-        gauges = StoredGroupFiles::gaugesFile();
-        groups = StoredGroupFiles::groupsFile();
-        StoredGroupFiles::writeStores(files, "('Race', 'Ctrl+F5')",
-                                      "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
-                                      "(7, 'status', 'ExpressionGrid', 10, 10, 300, 120, 1);");
-        frame = StoredGroupFiles::showMainFrame();
+        showFrameOver("('Race', 'Ctrl+F5')", "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
+                                             "(7, 'status', 'ExpressionGrid', 10, 10, 300, 120, 1);");
         frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory(files.file("dialogLayout.db")));
         const std::string sample =
             TempDir::readText(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
@@ -65,13 +61,6 @@ protected:
         // The window takes the description in as after every parse: the dialogs' menus.
         frame->RebuildGUI();
         manager = frame->getGaugeGroupManager();
-    }
-    ~MainFrameExpressionGridTest() override
-    {
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        WorkingDirDb::close();
-        MTConfigData::destroyGlobal();
     }
 
     QuorExpressionGridWidget* shownGrid()
@@ -86,13 +75,6 @@ protected:
         }
         return nullptr;
     }
-
-    SettingsDir settings;
-    TempDir files;
-    wxString gauges;
-    wxString groups;
-    MainFrame* frame = nullptr;
-    GaugeGroupManagerSQL* manager = nullptr;
 };
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "widgets/MultiGraphProfile.h"
 
 #include "../widgets/SqliteShell.h"
+#include "GraphKeys.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
@@ -97,19 +98,7 @@ protected:
         }
     }
 
-    static bool pressKey(MultiValueGraph* graph, int code, bool control)
-    {
-        wxKeyEvent down(wxEVT_KEY_DOWN);
-        down.m_keyCode = code;
-        down.SetControlDown(control);
-        down.SetEventObject(graph);
-        graph->GetEventHandler()->ProcessEvent(down);
-        wxKeyEvent up(wxEVT_KEY_UP);
-        up.m_keyCode = code;
-        up.SetEventObject(graph);
-        graph->GetEventHandler()->ProcessEvent(up);
-        return !down.GetSkipped();
-    }
+    static bool pressKey(MultiValueGraph* graph, int code, bool control) { return pressOn(graph, code, control); }
 
     // The shipped log opened by the window and the group holding the graph shown over it.
     MultiValueGraph* openGraphOverLog()

@@ -18,6 +18,7 @@
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/WatchedMainFrameTest.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
@@ -77,32 +78,18 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-class MainFrameSdCardTest : public ::testing::Test
+class MainFrameSdCardTest : public WatchedMainFrameTest
 {
 protected:
+    // GPS off: no receiver may be looked for.
     void build(const std::string& settings = "comm_enabled=0\n")
     {
         SDCardFileDownloader::resetListCache();
-        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
-        frame->Show();
-        frame->getEventDispatcher()->addHandler(&watcher);
-        watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
-            codes.push_back(event.GetId());
-            event.Skip();
-        });
+        show(settings + "\n[gps]\nenabled=0\n");
     }
-    int count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
     void TearDown() override
     {
-        if (frame)
-            frame->getEventDispatcher()->removeHandler(&watcher);
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
-        WorkingDirDb::close();
-        MTConfigData::destroyGlobal();
+        WatchedMainFrameTest::TearDown();
         SDCardFileDownloader::resetListCache();
     }
     void command(int id)
@@ -116,11 +103,6 @@ protected:
             MTConfigData::createGlobal();
         MTConfigData::getGlobal()->setLoaded(true);
     }
-
-    SettingsDir dir;
-    MainFrame* frame = nullptr;
-    wxEvtHandler watcher;
-    std::vector<int> codes;
 };
 }
 

@@ -18,6 +18,7 @@
 #include "realtime/SFloodProcess.h"
 
 #include "ecusim/SdCardPersona.h"
+#include "support/WatchedMainFrameTest.h"
 #include "support/CancelEvery.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
@@ -44,23 +45,13 @@ using Code = QuorDeviceControllerEvent::Code;
 
 using DialogTestSupport::BoxAnswerer;
 
-class MainFrameSdCardToolsTest : public ::testing::Test
+class MainFrameSdCardToolsTest : public WatchedMainFrameTest
 {
 protected:
     MainFrameSdCardToolsTest() { SDCardFileDownloader::resetListCache(); }
 
-    void build(const std::string& settings)
-    {
-        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
-        frame->Show();
-        frame->getEventDispatcher()->addHandler(&watcher);
-        watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
-            codes.push_back(event.GetId());
-        });
-    }
+    // GPS off: no receiver may be looked for.
+    void build(const std::string& settings) { show(settings + "\n[gps]\nenabled=0\n"); }
     // The simulated K5 with its SD card, connected.
     void connectK5()
     {
@@ -80,14 +71,9 @@ protected:
     }
     void TearDown() override
     {
-        if (frame)
-            frame->getEventDispatcher()->removeHandler(&watcher);
-        destroyMainFrame(frame);
-        destroyTopLevelWindows();
+        WatchedMainFrameTest::TearDown();
         if (k5)
             k5->server.stop();
-        WorkingDirDb::close();
-        MTConfigData::destroyGlobal();
         SDCardFileDownloader::resetListCache();
     }
     void command(int id)
@@ -95,16 +81,11 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         frame->GetEventHandler()->ProcessEvent(event);
     }
-    int count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
 
-    SettingsDir dir;
     CancelEvery<wxTextEntryDialog> names;
     CancelEvery<bcMessageDialog> notices;
     std::unique_ptr<SimulatedK5> k5;
     std::shared_ptr<SdCardPersona::Card> card;
-    MainFrame* frame = nullptr;
-    wxEvtHandler watcher;
-    std::vector<int> codes;
 };
 }
 

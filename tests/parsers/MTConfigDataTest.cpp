@@ -4,6 +4,8 @@
 #include "config/Symbol.h"
 #include "config/SymbolGroup.h"
 
+#include "TableDescDefaults.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -184,12 +186,7 @@ TEST(MTConfigDataTest, ClearEmptiesTheDescriptionAndKeepsVersionAndHeaderSymbols
 TEST(MTConfigDataTest, NewDescriptorsHaveTheirDefaults)
 {
     const QuorTableDesc table;
-    EXPECT_DOUBLE_EQ(table.largeCellStep, 1.0);
-    EXPECT_DOUBLE_EQ(table.smallCellStep, 1.0);
-    EXPECT_FALSE(table.is3D);
-    EXPECT_EQ(table.numberWidth, 3);
-    EXPECT_EQ(table.numberPrec, 0);
-    EXPECT_FALSE(table.useTableMapper);
+    expectTableDescDefaults(table);
     const ExpressionGridDescriptor grid;
     EXPECT_EQ(grid.disableCol, -1);
     std::unique_ptr<wxObject> made(wxCreateDynamicObject("InterpolationWidgetDescriptor"));

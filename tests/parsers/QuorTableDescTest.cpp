@@ -1,6 +1,7 @@
 #include "parsers/QuorTableDescList.h"
 
 #include "IniFixture.h"
+#include "TableDescDefaults.h"
 
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -10,12 +11,7 @@
 TEST(QuorTableDescTest, NewDescriptorHasDefaultsAndPrintsSevenLabels)
 {
     const QuorTableDesc table;
-    EXPECT_DOUBLE_EQ(table.largeCellStep, 1.0);
-    EXPECT_DOUBLE_EQ(table.smallCellStep, 1.0);
-    EXPECT_FALSE(table.is3D);
-    EXPECT_EQ(table.numberWidth, 3);
-    EXPECT_EQ(table.numberPrec, 0);
-    EXPECT_FALSE(table.useTableMapper);
+    expectTableDescDefaults(table);
     EXPECT_EQ(table.toString(), "name: ;title: ;xSTSymbol: ;xRTSymbol: ;ySTSymbol: ;yRTSymbol: ;zSTSymbol: ;");
 }
 

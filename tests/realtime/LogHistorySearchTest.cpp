@@ -16,16 +16,6 @@
 
 namespace
 {
-using Ranges = std::vector<std::pair<int, int>>;
-
-Ranges rangesOf(const RangeList& list)
-{
-    Ranges out;
-    for (size_t i = 0; i < list.GetCount(); ++i)
-        out.emplace_back(list[i].begin, list[i].end);
-    return out;
-}
-
 // Feeds one verdict per record, '1' a match, records first, first + 1, ... in order.
 void feed(LogHistorySearch& search, const std::string& verdicts, int first = 0)
 {

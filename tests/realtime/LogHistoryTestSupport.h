@@ -3,6 +3,7 @@
 #include "LiveDataTestSupport.h"
 
 #include "comm/VORUPacket.h"
+#include "common/RangeList.h"
 #include "common/DoubleHash.h"
 #include "common/ObserverBase.h"
 #include "config/Symbol.h"
@@ -26,6 +27,16 @@
 
 // Logs, symbol tables and observers for the log history's tests, built the way the ECU and
 // the description reader make them.
+// A search's found ranges as plain pairs, for comparing with a list written in the test.
+using Ranges = std::vector<std::pair<int, int>>;
+inline Ranges rangesOf(const RangeList& list)
+{
+    Ranges out;
+    for (size_t i = 0; i < list.GetCount(); ++i)
+        out.emplace_back(list[i].begin, list[i].end);
+    return out;
+}
+
 namespace LogHistoryTestSupport
 {
 using Bytes = std::vector<uint8_t>;

@@ -64,18 +64,31 @@ public:
 };
 }
 
-TEST(SignalProducerThreadTest, StopWakesItOnAFullRingWithoutAnotherSlot)
+namespace
 {
+// A producer thread filling a ring with counted slots; its end raises a flag.
+class SignalProducerThreadTest : public ::testing::Test
+{
+protected:
+    Tracked<SignalProducerThread>* makeProducer(RingBuffer& ring)
+    {
+        return new Tracked<SignalProducerThread>(gone, &ring, &conditions, &generator);
+    }
+
     // Lines that earlier tests' threads left in the buffer are not this test's.
-    flushThreadLogs();
+    bool earlierLinesFlushed = (flushThreadLogs(), true);
     LogCapture log;
-    RingBuffer ring(16, 4096);
     SyncObj conditions;
     CountingGen generator;
-    auto gone = newFlag();
-    auto* producer = new Tracked<SignalProducerThread>(gone, &ring, &conditions, &generator);
-    ASSERT_EQ(producer->Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(producer->Run(), wxTHREAD_NO_ERROR);
+    std::shared_ptr<std::atomic<bool>> gone = newFlag();
+};
+}
+
+TEST_F(SignalProducerThreadTest, StopWakesItOnAFullRingWithoutAnotherSlot)
+{
+    RingBuffer ring(16, 4096);
+    auto* producer = makeProducer(ring);
+    ASSERT_NO_FATAL_FAILURE(startThread(producer));
     ASSERT_TRUE(waitFor([&] { return ring.isFull(); }));
     wxMilliSleep(20);
     EXPECT_EQ(generator.slots, 15);
@@ -88,19 +101,12 @@ TEST(SignalProducerThreadTest, StopWakesItOnAFullRingWithoutAnotherSlot)
     EXPECT_FALSE(log.contains("SignalProducerThread::Entry() stopped 2!"));
 }
 
-TEST(SignalProducerThreadTest, StoppedAtTheTopOfItsLoopItSaysSo)
+TEST_F(SignalProducerThreadTest, StoppedAtTheTopOfItsLoopItSaysSo)
 {
-    // Lines that earlier tests' threads left in the buffer are not this test's.
-    flushThreadLogs();
-    LogCapture log;
     RingBuffer ring(16, 64);
-    SyncObj conditions;
-    CountingGen generator;
-    auto gone = newFlag();
-    auto* producer = new Tracked<SignalProducerThread>(gone, &ring, &conditions, &generator);
+    auto* producer = makeProducer(ring);
     producer->stop();
-    ASSERT_EQ(producer->Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(producer->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_NO_FATAL_FAILURE(startThread(producer));
     ASSERT_TRUE(waitFor([&] { return gone->load(); }));
     flushThreadLogs();
     EXPECT_TRUE(log.contains("SignalProducerThread::Entry() stopped 2!"));
@@ -122,8 +128,7 @@ TEST(RBConsumerGUITest, RefreshesForEverySlotAndStopEndsItsWait)
     manager.registerViewer(&viewer);
     auto gone = newFlag();
     auto* consumer = new Tracked<RBConsumerGUI>(gone, &ring, &conditions, &manager);
-    ASSERT_EQ(consumer->Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(consumer->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_NO_FATAL_FAILURE(startThread(consumer));
     RingBufferSync producer(&ring, &conditions);
     for (uint32_t i = 0; i < 1000; ++i)
     {
@@ -146,8 +151,7 @@ TEST(RingBufferReaderThreadTest, WithoutItsFieldsItEndsAtOnce)
     LogCapture log;
     auto gone = newFlag();
     auto* reader = new Tracked<RingBufferReaderThread>(gone);
-    ASSERT_EQ(reader->Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(reader->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_NO_FATAL_FAILURE(startThread(reader));
     ASSERT_TRUE(waitFor([&] { return gone->load(); }));
     flushThreadLogs();
     EXPECT_TRUE(log.contains("RingBufferReaderThread::Entry() NOT INITIALIZED CORECTLY"));
@@ -168,8 +172,7 @@ TEST(RingBufferReaderThreadTest, ItsWaitForAnInputNobodyHasEndsOnDelete)
     reader->setManager(&manager);
     reader->setRingBuffer(&ring);
     reader->setConditions(&threadConditions);
-    ASSERT_EQ(reader->Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(reader->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_NO_FATAL_FAILURE(startThread(reader));
     wxMilliSleep(60);
     EXPECT_FALSE(gone->load()) << "input 4 never comes";
     EXPECT_FALSE(ring.isEmpty()) << "so nothing is read";
@@ -215,8 +218,7 @@ TEST(AIMThreadTest, RestsASecondOnNothingAndSixMillisecondsOnMore)
     manager.addInput(input);
     auto gone = newFlag();
     auto* poller = new Tracked<AIMThread>(gone, &manager);
-    ASSERT_EQ(poller->Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(poller->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_NO_FATAL_FAILURE(startThread(poller));
     ASSERT_TRUE(waitFor([&] {
         std::lock_guard<std::mutex> lock(input->mutex);
         return input->times.size() >= 5;
@@ -396,23 +398,37 @@ private:
 };
 }
 
-TEST(AudioPlayRecordThreadTest, ClosingTheGateStopsTheStreamBeforeParkingAndOpeningRestartsIt)
+namespace
 {
+// The player thread on a fake card over one ring of sixteen slots; its end raises a flag.
+class AudioPlayRecordThreadTest : public ::testing::Test
+{
+protected:
+    Tracked<AudioPlayRecordThread>* makePlayer()
+    {
+        auto* player = new Tracked<AudioPlayRecordThread>(gone, &ring, &conditions, nullptr, nullptr, &backend);
+        player->setStreamParameters(&parameters);
+        return player;
+    }
+
     // Lines that earlier tests' threads left in the buffer are not this test's.
-    flushThreadLogs();
+    bool earlierLinesFlushed = (flushThreadLogs(), true);
     LogCapture log;
     FakeCard card;
-    FakeBackend backend(card);
-    RingBuffer ring(16, 4096);
+    FakeBackend backend{card};
+    RingBuffer ring{16, 4096};
     SyncObj conditions;
     AudioStreamParameters parameters;
+    std::shared_ptr<std::atomic<bool>> gone = newFlag();
+};
+}
+
+TEST_F(AudioPlayRecordThreadTest, ClosingTheGateStopsTheStreamBeforeParkingAndOpeningRestartsIt)
+{
     parameters.framesPerBuffer = 1024;
-    auto gone = newFlag();
-    auto* player = new Tracked<AudioPlayRecordThread>(gone, &ring, &conditions, nullptr, nullptr, &backend);
-    player->setStreamParameters(&parameters);
+    auto* player = makePlayer();
     Feeder feeder(ring, conditions);
-    ASSERT_EQ(player->Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(player->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_NO_FATAL_FAILURE(startThread(player));
     ASSERT_TRUE(waitFor([&] { return card.written > 5; }));
     EXPECT_EQ(player->getFramesPerBuffer(), 1024u);
 
@@ -458,22 +474,11 @@ TEST(AudioPlayRecordThreadTest, ClosingTheGateStopsTheStreamBeforeParkingAndOpen
     }));
 }
 
-TEST(AudioPlayRecordThreadTest, ABufferLargerThanASlotIsRefused)
+TEST_F(AudioPlayRecordThreadTest, ABufferLargerThanASlotIsRefused)
 {
-    // Lines that earlier tests' threads left in the buffer are not this test's.
-    flushThreadLogs();
-    LogCapture log;
-    FakeCard card;
-    FakeBackend backend(card);
-    RingBuffer ring(16, 4096);
-    SyncObj conditions;
-    AudioStreamParameters parameters;
     parameters.framesPerBuffer = 1025;
-    auto gone = newFlag();
-    auto* player = new Tracked<AudioPlayRecordThread>(gone, &ring, &conditions, nullptr, nullptr, &backend);
-    player->setStreamParameters(&parameters);
-    ASSERT_EQ(player->Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(player->Run(), wxTHREAD_NO_ERROR);
+    auto* player = makePlayer();
+    ASSERT_NO_FATAL_FAILURE(startThread(player));
     ASSERT_TRUE(waitFor([&] { return gone->load(); }));
     EXPECT_TRUE(card.snapshot().empty()) << "no stream was opened";
     flushThreadLogs();
@@ -485,22 +490,11 @@ TEST(AudioPlayRecordThreadTest, ABufferLargerThanASlotIsRefused)
     }));
 }
 
-TEST(AudioPlayRecordThreadTest, AFailingCardIsLoggedAndEndsTheThread)
+TEST_F(AudioPlayRecordThreadTest, AFailingCardIsLoggedAndEndsTheThread)
 {
-    // Lines that earlier tests' threads left in the buffer are not this test's.
-    flushThreadLogs();
-    LogCapture log;
-    FakeCard card;
     card.failOpen = true;
-    FakeBackend backend(card);
-    RingBuffer ring(16, 4096);
-    SyncObj conditions;
-    AudioStreamParameters parameters;
-    auto gone = newFlag();
-    auto* player = new Tracked<AudioPlayRecordThread>(gone, &ring, &conditions, nullptr, nullptr, &backend);
-    player->setStreamParameters(&parameters);
-    ASSERT_EQ(player->Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(player->Run(), wxTHREAD_NO_ERROR);
+    auto* player = makePlayer();
+    ASSERT_NO_FATAL_FAILURE(startThread(player));
     ASSERT_TRUE(waitFor([&] { return gone->load(); }));
     flushThreadLogs();
     EXPECT_TRUE(log.contains("AudioPlayRecordThread: Exception1: no such device"));
@@ -508,13 +502,8 @@ TEST(AudioPlayRecordThreadTest, AFailingCardIsLoggedAndEndsTheThread)
     EXPECT_GE(card.scopes, 2) << "every group of calls in a scope of its own";
 }
 
-TEST(AudioPlayRecordThreadTest, RecordingFillsTheRecordRingAndAFullOneIsLogged)
+TEST_F(AudioPlayRecordThreadTest, RecordingFillsTheRecordRingAndAFullOneIsLogged)
 {
-    // Lines that earlier tests' threads left in the buffer are not this test's.
-    flushThreadLogs();
-    LogCapture log;
-    FakeCard card;
-    FakeBackend backend(card);
     RingBuffer play(16, 4096);
     RingBuffer record(2, 4096);
     SyncObj playConditions;

@@ -226,8 +226,7 @@ TEST(ThreadBaseTest, ClosingParksTheWorkerAndOpeningReleasesIt)
     LogCapture log;
     auto gone = newFlag();
     auto* worker = new GatedWorker(gone);
-    ASSERT_EQ(worker->Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(worker->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_NO_FATAL_FAILURE(startThread(worker));
     ASSERT_TRUE(waitFor([&] { return worker->passes > 3; }));
     worker->setEnable(false);
     EXPECT_TRUE(worker->isParked()) << "a closing call with waiting returns once the worker is parked";

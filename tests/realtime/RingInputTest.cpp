@@ -219,8 +219,7 @@ TEST(RingInputTest, MillionsOfSlotsThroughTheBlockingInputUnderTheConsumerThread
 
     auto gone = newFlag();
     auto* consumer = new Tracked<GUIConsumerThread>(gone, &manager);
-    ASSERT_EQ(consumer->Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(consumer->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_NO_FATAL_FAILURE(startThread(consumer));
     RingBufferSync producer(&ring, &conditions);
     for (uint32_t i = 0; i < count; ++i)
     {

@@ -102,6 +102,13 @@ private:
     std::shared_ptr<std::atomic<bool>> m_gone;
 };
 
+// The thread created and running, or a fatal failure.
+template <typename Thread> void startThread(Thread* thread)
+{
+    ASSERT_EQ(thread->Create(), wxTHREAD_NO_ERROR);
+    ASSERT_EQ(thread->Run(), wxTHREAD_NO_ERROR);
+}
+
 inline std::shared_ptr<std::atomic<bool>> newFlag()
 {
     return std::make_shared<std::atomic<bool>>(false);

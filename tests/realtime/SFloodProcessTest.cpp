@@ -195,8 +195,7 @@ TEST_F(SFloodProcessTest, ThePlainFloodStopsTheLinkAndSendsSUntilDeleted)
     DeviceSwitch controller;
     auto gone = newFlag();
     auto* flood = new Tracked<SFloodThread>(gone, &controller, link.port.get());
-    ASSERT_EQ(flood->Create(), wxTHREAD_NO_ERROR);
-    ASSERT_EQ(flood->Run(), wxTHREAD_NO_ERROR);
+    ASSERT_NO_FATAL_FAILURE(startThread(flood));
     ASSERT_TRUE(waitFor([&] { return link.requestsSeen() > 20; }));
     flood->Delete();
     ASSERT_TRUE(waitFor([&] { return gone->load(); }));

@@ -1,6 +1,7 @@
 #include "staticdata/ConfigValidatorMgr.h"
 
 #include "MessageListViewer.h"
+#include "OutputChannelsDatabase.h"
 #include "common/QuorMessage.h"
 #include "common/SQLiteRegistry.h"
 #include "config/OutputChannelSQL.h"
@@ -232,32 +233,13 @@ TEST(ConfigValidatorButtonState, FollowsTheCounts)
 
 namespace
 {
-// A real outputchannels.s3db in a temporary configuration folder: output types 0, 2, 3 and 6 exist (low nibble), 5 does not.
+// The channels database in a temporary configuration folder (types by the low nibble).
 class ConfigValidatorChannelsTest : public ::testing::Test
 {
 protected:
     ConfigValidatorChannelsTest()
     {
-        OutputChannelSQL::clearCache();
-        db.Open(OutputChannelSQL::getDatabasePath());
-        db.ExecuteUpdate("CREATE TABLE symbols (name TEXT, fullname TEXT, s_order INTEGER)");
-        db.ExecuteUpdate("CREATE TABLE output_channels (type_id INTEGER, channel_id INTEGER, name TEXT)");
-        db.ExecuteUpdate("CREATE TABLE ignitionmap (dual INTEGER, h2x INTEGER, type_id INTEGER, channel_id INTEGER)");
-        for (int type : {0, 2, 3, 6})
-            for (int channel = 0; channel < 8; ++channel)
-                db.ExecuteUpdate(wxString::Format("INSERT INTO output_channels VALUES (%d, %d, 'out')", type, channel));
-        for (int h = 0; h < 8; ++h)
-        {
-            db.ExecuteUpdate(wxString::Format("INSERT INTO ignitionmap VALUES (0, %d, 2, %d)", h, h));
-            db.ExecuteUpdate(wxString::Format("INSERT INTO ignitionmap VALUES (1, %d, 2, %d)", h, 7 - h));
-        }
         model = std::make_unique<STDataModelSerial>(description.getSymbolMgr().getSymbols(), nullptr);
-    }
-    ~ConfigValidatorChannelsTest() override
-    {
-        db.Close();
-        SQLiteRegistry::closeAll();
-        OutputChannelSQL::clearCache();
     }
     void channel(const wxString& name, const wxString& fullname, int order, int code)
     {
@@ -268,7 +250,7 @@ protected:
     }
 
     SettingsDir settings;
-    wxSQLite3Database db;
+    OutputChannelsDatabase db;
     MTConfigData description;
     std::unique_ptr<STDataModelSerial> model;
     MessageListViewer viewer;

@@ -5,6 +5,7 @@
 #include "staticdata/STDataModelSerial.h"
 #include "support/SettingsDir.h"
 
+#include "OutputChannelsDatabase.h"
 #include "StaticDataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,33 +15,13 @@
 
 namespace
 {
-// A real outputchannels.s3db in a temporary configuration folder: output types 0 (injector
-// drivers), 2 (coil drivers), 3 and 6 (stepper phases) exist; 5 does not.
+// The channels database in a temporary configuration folder, and channel symbols over a model.
 class OutputChannelCheckerTest : public ::testing::Test
 {
 protected:
     OutputChannelCheckerTest()
     {
-        OutputChannelSQL::clearCache();
-        db.Open(OutputChannelSQL::getDatabasePath());
-        db.ExecuteUpdate("CREATE TABLE symbols (name TEXT, fullname TEXT, s_order INTEGER)");
-        db.ExecuteUpdate("CREATE TABLE output_channels (type_id INTEGER, channel_id INTEGER, name TEXT)");
-        db.ExecuteUpdate("CREATE TABLE ignitionmap (dual INTEGER, h2x INTEGER, type_id INTEGER, channel_id INTEGER)");
-        for (int type : {0, 2, 3, 6})
-            for (int channel = 0; channel < 8; ++channel)
-                db.ExecuteUpdate(wxString::Format("INSERT INTO output_channels VALUES (%d, %d, 'out')", type, channel));
-        for (int h = 0; h < 8; ++h)
-        {
-            db.ExecuteUpdate(wxString::Format("INSERT INTO ignitionmap VALUES (0, %d, 2, %d)", h, h));
-            db.ExecuteUpdate(wxString::Format("INSERT INTO ignitionmap VALUES (1, %d, 2, %d)", h, 7 - h));
-        }
         model = std::make_unique<STDataModelSerial>(symbols.table(), nullptr);
-    }
-    ~OutputChannelCheckerTest() override
-    {
-        db.Close();
-        SQLiteRegistry::closeAll();
-        OutputChannelSQL::clearCache();
     }
 
     // A channel symbol in the database and in the description, holding the code.
@@ -59,7 +40,7 @@ protected:
     wxArrayString invalid() { return OutputChannelChecker().findInvalidChannels(*model, symbols.table()); }
 
     SettingsDir settings;
-    wxSQLite3Database db;
+    OutputChannelsDatabase db;
     TestSymbols symbols;
     std::unique_ptr<STDataModelSerial> model;
     int next = 0;

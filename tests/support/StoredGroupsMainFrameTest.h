@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrame.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
@@ -25,18 +26,25 @@ protected:
     {
         destroyMainFrame(frame);
         destroyTopLevelWindows();
+        // The window's working folders store stays open after it.
+        WorkingDirDb::close();
         MTConfigData::destroyGlobal();
     }
 
     void showOver(const std::string& groupRows, const std::string& gaugeInsert)
+    {
+        showFrameOver(groupRows, gaugeInsert);
+        MTConfigData::getGlobal()->setLoaded(true);
+        manager = frame->getGaugeGroupManager();
+    }
+    // The window shown over the stores, before its description is loaded.
+    void showFrameOver(const std::string& groupRows, const std::string& gaugeInsert)
     {
         StoredGroupFiles::writeSettings();
         gauges = StoredGroupFiles::gaugesFile();
         groups = StoredGroupFiles::groupsFile();
         StoredGroupFiles::writeStores(files, groupRows, gaugeInsert);
         frame = StoredGroupFiles::showMainFrame();
-        MTConfigData::getGlobal()->setLoaded(true);
-        manager = frame->getGaugeGroupManager();
     }
 
     // The docked page of the group of that title.

@@ -19,3 +19,23 @@ inline void ensureMessage(const char* name, const char* content)
     if (catalogue->find(name) == catalogue->end())
         catalogue->put(new QuorMessage(QuorMessage::MSG_ERROR, name, name, content));
 }
+
+// A catalogue of its own, made once for the test program, with the warnings a widget shows
+// for a symbol or a descriptor it cannot find.
+inline QuorMessageHashClass* installCatalogue()
+{
+    static QuorMessageHashClass* messages = [] {
+        if (QuorContext::getInstance() == nullptr)
+            QuorContext::createInstance();
+        auto* created = new QuorMessageHashClass;
+        QuorContextHelper::setObject("QuorMessageHashClass", created);
+        created->put(new QuorMessage(QuorMessage::MSG_WARNING, "symbol_not_found_1", "symbol missing",
+                                     "symbol_not_found_1: $symbol "));
+        created->put(new QuorMessage(QuorMessage::MSG_WARNING, "gdesc_not_found_1", "descriptor missing",
+                                     "gdesc_not_found_1"));
+        created->put(new QuorMessage(QuorMessage::MSG_WARNING, "gdesc_not_found_2", "descriptor missing",
+                                     "gdesc_not_found_2: $descname of $gauge_id "));
+        return created;
+    }();
+    return messages;
+}

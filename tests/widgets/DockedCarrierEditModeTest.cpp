@@ -13,6 +13,7 @@
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
 
+#include "DockedStoreTest.h"
 #include "SqliteShell.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
@@ -159,27 +160,13 @@ std::string clipboardByXclip(const TempDir& dir)
     return TempDir::readText(out);
 }
 
-class DockedCarrierEditModeTest : public ::testing::Test
+class DockedCarrierEditModeTest : public DockedStoreTest
 {
 protected:
     void SetUp() override
     {
-        GaugeSetIO::registerDefaultProperties();
-        GaugeSetIO::registerGaugeTypes();
-        for (const char* name : {"Dark", "Light"})
-        {
-            auto* theme = new WidgetThemeTable;
-            theme->m_name = name;
-            ThemesHelper::s_themes.push_back(theme);
-        }
-        DisplaySizeProvider::set([] { return wxSize(1280, 1024); });
-        UserLog::setWindow(&userLog, 1);
-        gauges = dir.file("gauges-1280x1024.db");
-        groups = dir.file("k5groups.db");
         sqliteShell(dir, gauges,
-                    "CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x INTEGER, "
-                    "y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme VARCHAR(32), group_id "
-                    "INTEGER);"
+                    DockedStoreSetUp::gaugesTable() +
                     "INSERT INTO gauges (id, name, type, x, y, width, height, theme, group_id) VALUES "
                     "(1, 'rpm', 'Digital', 0, 0, 100, 60, 'Dark', 1),"
                     "(2, 'map', 'Digital', 200, 0, 100, 60, 'Dark', 1),"
@@ -188,17 +175,8 @@ protected:
                     "CREATE TABLE groups (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(64), hotkey "
                     "VARCHAR(16));"
                     "INSERT INTO groups (name, hotkey) VALUES ('Race', '');");
-        SettingsDir::settings()->write("/environment/gauge_groups_float_behav", 1L);
-        description.setLoaded(true);
-        factories.registerFactory("QuorWidgetBaseFactory", &factory);
-        factories.publish(&context);
-        docking = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(900, 700));
-        docking->Show();
-        view = new wxMenu;
-        store = new TracingStore(docking, view, &description, nullptr);
-        store->setContext(&context);
-        store->setMainFrame(docking);
-        context.setObject("GaugeGroupManager", store);
+        showDocking(factory, wxSize(900, 700));
+        store = attach(new TracingStore(docking, view, &description, nullptr));
         factory.manager = store;
         ASSERT_TRUE(store->openDatabase(gauges, groups));
         ASSERT_EQ(store->showGroup("Race"), 1);
@@ -210,17 +188,8 @@ protected:
     {
         GaugeCarrierAuiMDIChildFrame::setClock({});
         if (store != nullptr)
-        {
             store->setEditMode(false);
-            store->closeAllGroups();
-        }
-        delete store;
-        delete view;
-        docking->Destroy();
-        EventPump::forMs(20);
-        UserLog::clearWindow();
-        DisplaySizeProvider::set({});
-        ThemesHelper::releaseThemes();
+        DockedStoreSetUp::release(store, view, docking);
     }
 
     // The carrier's widgets by stored row id.
@@ -295,17 +264,7 @@ protected:
         carrier->GetEventHandler()->ProcessEvent(event);
     }
 
-    RecordingUserLogWindow userLog;
-    SettingsDir settings;
-    TempDir dir;
-    wxString gauges;
-    wxString groups;
-    MTConfigData description;
-    QuorContext context;
     ProbeFactory factory;
-    WidgetFactoryManager factories;
-    wxAuiMDIParentFrame* docking = nullptr;
-    wxMenu* view = nullptr;
     TracingStore* store = nullptr;
     GaugeCarrierAuiMDIChildFrame* carrier = nullptr;
 };

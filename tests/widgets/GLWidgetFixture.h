@@ -16,6 +16,7 @@
 #include "widgets/GaugeProperties.h"
 #include "widgets/GaugeSetIO.h"
 
+#include "CatalogueMessage.h"
 #include "support/EventPump.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
@@ -44,16 +45,7 @@ protected:
         // A widget keeps its settings under its type's name, which the main window registers.
         GaugeSetIO::registerDefaultProperties();
         GaugeSetIO::registerGaugeTypes();
-        static QuorMessageHashClass* messages = [] {
-            auto* created = new QuorMessageHashClass;
-            QuorContextHelper::setObject("QuorMessageHashClass", created);
-            created->put(new QuorMessage(QuorMessage::MSG_WARNING, "symbol_not_found_1", "symbol missing",
-                                         "symbol_not_found_1: $symbol "));
-            created->put(new QuorMessage(QuorMessage::MSG_WARNING, "gdesc_not_found_1", "descriptor missing",
-                                         "gdesc_not_found_1"));
-            return created;
-        }();
-        (void)messages;
+        installCatalogue();
         UserLog::setWindow(&m_userLog, 1);
         const wxString fonts = DirHelper::getDir(DirHelper::DIR_FONTS, true);
         wxFileName::Mkdir(fonts, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);

@@ -18,6 +18,7 @@
 #include "widgets/WidgetFactoryManager.h"
 #include "widgets/wxTextCtrlHotKey.h"
 
+#include "DockedStoreTest.h"
 #include "SqliteShell.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
@@ -61,55 +62,25 @@ public:
     }
 };
 
-class GaugeGroupEditorTest : public ::testing::Test
+class GaugeGroupEditorTest : public DockedStoreTest
 {
 protected:
     void SetUp() override
     {
-        GaugeSetIO::registerDefaultProperties();
-        GaugeSetIO::registerGaugeTypes();
-        for (const char* name : {"Dark", "Light"})
-        {
-            auto* theme = new WidgetThemeTable;
-            theme->m_name = name;
-            ThemesHelper::s_themes.push_back(theme);
-        }
-        DisplaySizeProvider::set([] { return wxSize(1280, 1024); });
-        UserLog::setWindow(&userLog, 1);
-        gauges = dir.file("gauges-1280x1024.db");
-        groups = dir.file("k5groups.db");
         sqliteShell(dir, gauges,
-                    "CREATE TABLE gauges (id INTEGER PRIMARY KEY, name VARCHAR(32), type VARCHAR(32), x INTEGER, "
-                    "y INTEGER, width INTEGER, height INTEGER, descriptor VARCHAR(32), theme VARCHAR(32), group_id "
-                    "INTEGER, extra INTEGER DEFAULT 5);"
+                    DockedStoreSetUp::gaugesTable(", extra INTEGER DEFAULT 5") +
                     "INSERT INTO gauges (name, type, x, y, width, height, descriptor, theme, group_id, extra) VALUES "
                     "('rpm', 'Digital', 10, 20, 100, 60, 'rpmDesc', 'Dark', 2, 9),"
                     "('map', 'Text', 200, 20, 80, 40, NULL, NULL, 2, 9),"
                     "('tps', 'Text', 0, 0, 50, 50, '', '', 1, 9);");
-        SettingsDir::settings()->write("/environment/gauge_groups_float_behav", 1L);
-        description.setLoaded(true);
-        factories.registerFactory("QuorWidgetBaseFactory", &factory);
-        factories.publish(&context);
-        docking = new wxAuiMDIParentFrame(nullptr, wxID_ANY, "main", wxPoint(0, 0), wxSize(700, 500));
-        docking->Show();
-        view = new wxMenu;
-        store = new GaugeGroupManagerSQL(docking, view, &description, nullptr);
-        store->setContext(&context);
-        store->setMainFrame(docking);
-        context.setObject("GaugeGroupManager", store);
+        showDocking(factory, wxSize(700, 500));
+        store = attach(new GaugeGroupManagerSQL(docking, view, &description, nullptr));
     }
     void TearDown() override
     {
         if (editor)
             editor->Destroy();
-        store->closeAllGroups();
-        delete store;
-        delete view;
-        docking->Destroy();
-        EventPump::forMs(20);
-        UserLog::clearWindow();
-        DisplaySizeProvider::set({});
-        ThemesHelper::releaseThemes();
+        DockedStoreSetUp::release(store, view, docking);
     }
     // Alpha (id 1), Mid (id 2, two gauges) and Zeta, inserted out of order.
     void threeGroups()
@@ -162,17 +133,7 @@ protected:
     }
     bool saveEnabled() const { return editor->getSaveButton()->IsEnabled(); }
 
-    RecordingUserLogWindow userLog;
-    SettingsDir settings;
-    TempDir dir;
-    wxString gauges;
-    wxString groups;
-    MTConfigData description;
-    QuorContext context;
     PlainFactory factory;
-    WidgetFactoryManager factories;
-    wxAuiMDIParentFrame* docking = nullptr;
-    wxMenu* view = nullptr;
     GaugeGroupManagerSQL* store = nullptr;
     wxWeakRef<GaugeGroupEditor> editor;
 };

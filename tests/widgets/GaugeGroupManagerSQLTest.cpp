@@ -22,6 +22,7 @@
 #include "../realtime/LogHistoryTestSupport.h"
 #include "realtime/RTDataViewerBase.h"
 #include "CatalogueMessage.h"
+#include "RecordingSender.h"
 #include "SqliteShell.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -638,17 +639,6 @@ TEST_F(GaugeGroupManagerSQLTest, TheManagerWritesTheLayoutOfShownGroupsWhenItGoe
 
 namespace
 {
-class RecordingLayoutSender : public SendObjectBase
-{
-public:
-    bool SendObject(int code, wxObject*, const wxString& text) override
-    {
-        sent.emplace_back(code, text);
-        return true;
-    }
-    std::vector<std::pair<int, wxString>> sent;
-};
-
 // The store with a docking main window, groups shown docked by the setting.
 class DockedGroupsTest : public GaugeGroupManagerSQLTest
 {
@@ -688,7 +678,7 @@ protected:
     }
 
     wxAuiMDIParentFrame* docking;
-    RecordingLayoutSender sender;
+    RecordingSender sender;
     LogCapture log;
 };
 

@@ -18,6 +18,7 @@
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
 
+#include "RecordingSender.h"
 #include "support/EventPump.h"
 #include "support/RecordingUserLogWindow.h"
 
@@ -62,17 +63,6 @@ public:
     std::vector<int> focused;
     std::vector<bool> editModes;
     std::vector<wxString> commands;
-};
-
-class RecordingSender : public SendObjectBase
-{
-public:
-    bool SendObject(int kind, wxObject*, const wxString& text) override
-    {
-        sent.emplace_back(kind, text);
-        return true;
-    }
-    std::vector<std::pair<int, wxString>> sent;
 };
 
 // The manager with a store in memory: each shown group gets the carriers the test listed for

@@ -11,6 +11,7 @@
 #include "widgets/GaugeSetIO.h"
 #include "widgets/QuorWidgetBase.h"
 
+#include "CatalogueMessage.h"
 #include "support/EngineGaugeDescriptors.h"
 #include "support/EventPump.h"
 #include "support/RecordingUserLogWindow.h"
@@ -123,23 +124,8 @@ public:
     int focusId = -1;
 };
 
-inline void installCatalogue()
-{
-    static QuorMessageHashClass* messages = [] {
-        if (QuorContext::getInstance() == nullptr)
-            QuorContext::createInstance();
-        auto* created = new QuorMessageHashClass;
-        QuorContextHelper::setObject("QuorMessageHashClass", created);
-        created->put(new QuorMessage(QuorMessage::MSG_WARNING, "symbol_not_found_1", "symbol missing",
-                                     "symbol_not_found_1: $symbol "));
-        created->put(new QuorMessage(QuorMessage::MSG_WARNING, "gdesc_not_found_1", "descriptor missing",
-                                     "gdesc_not_found_1"));
-        created->put(new QuorMessage(QuorMessage::MSG_WARNING, "gdesc_not_found_2", "descriptor missing",
-                                     "gdesc_not_found_2: $descname of $gauge_id "));
-        return created;
-    }();
-    (void)messages;
-}
+// The widgets' own catalogue, kept under this name for the probes' users.
+using ::installCatalogue;
 
 inline QUORGaugeDesc* descriptor(const wxString& name, const wxString& type)
 {

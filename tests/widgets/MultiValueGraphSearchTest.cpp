@@ -20,15 +20,6 @@
 
 namespace
 {
-using Ranges = std::vector<std::pair<int, int>>;
-
-Ranges rangesOf(const RangeList& list)
-{
-    Ranges out;
-    for (size_t i = 0; i < list.GetCount(); ++i)
-        out.emplace_back(list[i].begin, list[i].end);
-    return out;
-}
 
 // What a search dialog showed when it came up.
 struct Seen

@@ -9,6 +9,7 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 
+#include "CatalogueMessage.h"
 #include "support/EngineGaugeDescriptors.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -59,22 +60,6 @@ public:
     std::atomic<bool> offMainThread{false};
 };
 
-QuorMessageHashClass* catalogue()
-{
-    static QuorMessageHashClass* messages = [] {
-        if (QuorContext::getInstance() == nullptr)
-            QuorContext::createInstance();
-        auto* created = new QuorMessageHashClass;
-        QuorContextHelper::setObject("QuorMessageHashClass", created);
-        created->put(new QuorMessage(QuorMessage::MSG_WARNING, "symbol_not_found_1", "symbol missing",
-                                     "symbol_not_found_1: $symbol "));
-        created->put(new QuorMessage(QuorMessage::MSG_WARNING, "gdesc_not_found_1", "descriptor missing",
-                                     "gdesc_not_found_1"));
-        return created;
-    }();
-    return messages;
-}
-
 // A widget of a shown frame bound to "rpm", with the real live-data manager, group manager
 // and descriptor store over a description that knows rpm, map and clt.
 class WidgetBaseTest : public ::testing::Test
@@ -82,7 +67,7 @@ class WidgetBaseTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        catalogue();
+        installCatalogue();
         UserLog::setWindow(&m_userLog, 1);
         m_descriptors = EngineGaugeDescriptors::create(m_data);
         m_frame = new wxFrame(nullptr, wxID_ANY, "widgets", wxDefaultPosition, wxSize(400, 300));

@@ -143,15 +143,6 @@ std::vector<wxString> listed(wxItemContainerImmutable* items)
     return out;
 }
 
-using Ranges = std::vector<std::pair<int, int>>;
-Ranges rangesOf(const RangeList& list)
-{
-    Ranges out;
-    for (size_t i = 0; i < list.GetCount(); ++i)
-        out.emplace_back(list[i].begin, list[i].end);
-    return out;
-}
-
 class SearchDialogTest : public ::testing::Test
 {
 protected:
