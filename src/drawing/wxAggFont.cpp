@@ -112,8 +112,17 @@ bool wxAggFont::load(const wxString& name, double height, double weight, double 
 
 wxAggFont::GlyphCache& wxAggFont::getGlyphCache()
 {
+    // Below the pool's 32 entries, with room for a signature or two taken while the text runs.
+    const size_t kMostSignatures = 24;
+    const std::string signature = m_engine.font_signature() ? m_engine.font_signature() : "";
+    if (m_glyphCache && m_cachedSignatures.count(signature) == 0 && m_cachedSignatures.size() >= kMostSignatures)
+    {
+        m_glyphCache.reset();
+        m_cachedSignatures.clear();
+    }
     if (!m_glyphCache)
         m_glyphCache = std::make_unique<GlyphCache>(m_engine);
+    m_cachedSignatures.insert(signature);
     m_glyphCache->reset_last_glyph();
     return *m_glyphCache;
 }

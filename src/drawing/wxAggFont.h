@@ -8,6 +8,8 @@
 #include <wx/string.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 // A TrueType face of a drawing context, loaded as outlines through AGG's FreeType engine.
 // Every font has an engine of its own; copies load the face again. Height, width and weight
@@ -74,6 +76,9 @@ private:
     double m_lineSpacing = 1.0;
     // Never copied: it works on this font's own engine.
     std::unique_ptr<GlyphCache> m_glyphCache;
+    // The engine signatures the cache holds. The cache's own pool, once full, drops its oldest
+    // entry by an overlapping memcpy; it is started afresh before it gets there.
+    std::set<std::string> m_cachedSignatures;
 
     wxDECLARE_DYNAMIC_CLASS(wxAggFont);
 };

@@ -165,7 +165,11 @@ void OutputChannelsCfg::buildGUI()
     }
     // Without rows the panel is only the notice and the (idle) testing switch.
     if (m_rows.empty())
+    {
+        SetSizer(mainSizer);
+        mainSizer->Fit(this);
         return;
+    }
 
     auto* grid = new wxFlexGridSizer(9, 0, 0);
     wxFont headerFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);

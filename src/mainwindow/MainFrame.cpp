@@ -591,11 +591,16 @@ MainFrame::~MainFrame()
         }
     }
     // The calibration windows take their gauges and calibration off the live data, which goes
-    // before the base class destroys child windows.
+    // before the base class destroys child windows; so does the output-channel window's panel.
     std::vector<wxWindow*> calibrationFrames;
     for (wxWindow* child : GetChildren())
-        if (dynamic_cast<GaugeCarrierAdvFrame*>(child) != nullptr)
+    {
+        bool holdsOutputs = false;
+        for (wxWindow* inner : child->GetChildren())
+            holdsOutputs = holdsOutputs || dynamic_cast<OutputChannelsCfg*>(inner) != nullptr;
+        if (dynamic_cast<GaugeCarrierAdvFrame*>(child) != nullptr || holdsOutputs)
             calibrationFrames.push_back(child);
+    }
     for (wxWindow* child : calibrationFrames)
         delete child;
     closeLockFrames();
