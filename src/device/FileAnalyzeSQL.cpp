@@ -4,17 +4,21 @@
 #include "common/Logger.h"
 #include "common/wxSqliteHelper.h"
 #include "device/QuorLogReader.h"
+#include "platform/FileTimes.h"
 
-#include <wx/datetime.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/regex.h>
 #include <wx/wxsqlite3.h>
+
+#include <mutex>
+#include <string>
 
 namespace
 {
+// The quick analysis writes from its worker while the browser may ask on the GUI thread.
 struct Module
 {
+    std::recursive_mutex lock;
     wxString directory;
     wxSQLite3Database db;
 };
@@ -25,39 +29,15 @@ Module& module()
     return instance;
 }
 
-TableColumnsHash schema()
-{
-    ColumnDescArray columns;
-    columns.Add(ColumnDesc("id", "INTEGER", wxVariant(), true, true));
-    columns.Add(ColumnDesc("fname", "VARCHAR(255)"));
-    columns.Add(ColumnDesc("fsize", "INTEGER"));
-    columns.Add(ColumnDesc("fdate", "INTEGER"));
-    columns.Add(ColumnDesc("ftype", "VARCHAR(255)"));
-    columns.Add(ColumnDesc("fw_major", "INTEGER"));
-    columns.Add(ColumnDesc("fw_minor", "INTEGER"));
-    columns.Add(ColumnDesc("fw_build", "INTEGER"));
-    columns.Add(ColumnDesc("rpmmax", "INTEGER"));
-    columns.Add(ColumnDesc("mapmax", "INTEGER"));
-    columns.Add(ColumnDesc("trigerr", "INTEGER"));
-    columns.Add(ColumnDesc("hasGPS", "TINYINT"));
-    columns.Add(ColumnDesc("isgpsdatechk", "TINYINT"));
-    TableColumnsHash tables;
-    tables[FileAnalyzeSQL::kTable] = columns;
-    return tables;
-}
-
-// Seconds since 1970, -1 when unknown or outside what the column holds.
+// Seconds since 1970 of the file's creation, else of its last change; -1 when unknown or
+// outside what the column holds.
 int32_t fileDate(const wxString& path)
 {
-    wxDateTime modified;
-    wxDateTime created;
-    if (!wxFileName(path).GetTimes(nullptr, &modified, &created))
+    const std::string name(path.fn_str());
+    int64_t seconds = -1;
+    if (!FileTimes::birthTime(name, seconds) && !FileTimes::modificationTime(name, seconds))
         return -1;
-    const wxDateTime& time = created.IsValid() ? created : modified;
-    if (!time.IsValid())
-        return -1;
-    const wxLongLong ticks = time.GetValue() / 1000;
-    return ticks >= 0 && ticks < 2147483647 ? static_cast<int32_t>(ticks.GetValue()) : -1;
+    return seconds >= 0 && seconds < 2147483647 ? static_cast<int32_t>(seconds) : -1;
 }
 
 void versionOf(const wxString& path, FileInfo& info)
@@ -73,13 +53,9 @@ void versionOf(const wxString& path, FileInfo& info)
     }
     Logger::logMessage(0, wxString("static bool FileAnalyzeSQL::addData") + "()" +
                               wxString::Format(" in line:%d ", __LINE__) + version);
-    unsigned long parts[3] = {0, 0, 0};
-    wxRegEx three("([0-9]+)\\.([0-9]+)\\.([0-9]+)");
-    wxRegEx two("([0-9]+)\\.([0-9]+)");
-    wxRegEx* match = three.Matches(version) ? &three : two.Matches(version) ? &two : nullptr;
-    const size_t groups = match == &three ? 3 : match == &two ? 2 : 0;
-    for (size_t i = 0; i < groups; ++i)
-        match->GetMatch(version, i + 1).ToULong(&parts[i]);
+    long parts[3] = {0, 0, 0};
+    if (!FileInfo::parseVersion(version, parts))
+        parts[0] = parts[1] = parts[2] = 0;
     info.fw_major = static_cast<uint8_t>(parts[0]);
     info.fw_minor = static_cast<uint8_t>(parts[1]);
     info.fw_build = static_cast<uint8_t>(parts[2]);
@@ -93,25 +69,29 @@ wxString FileAnalyzeSQL::databasePath(const wxString& directory)
 
 void FileAnalyzeSQL::checkDatabase()
 {
-    wxSqliteHelper::DatabaseCheckFile(databasePath(module().directory), schema(), wxString());
+    std::lock_guard<std::recursive_mutex> hold(module().lock);
+    wxSqliteHelper::DatabaseCheckFile(databasePath(module().directory), FileInfo::tableColumns(), wxString());
 }
 
 void FileAnalyzeSQL::openDatabase()
 {
     Module& m = module();
-    wxSqliteHelper::StoreShape shape = wxSqliteHelper::ShapeOf(schema());
+    std::lock_guard<std::recursive_mutex> hold(m.lock);
+    wxSqliteHelper::StoreShape shape = wxSqliteHelper::ShapeOf(FileInfo::tableColumns());
     shape.growsWithUse = true;
     wxSqliteHelper::OpenStore(m.db, databasePath(m.directory), shape);
 }
 
 void FileAnalyzeSQL::close()
 {
+    std::lock_guard<std::recursive_mutex> hold(module().lock);
     if (module().db.IsOpen())
         module().db.Close();
 }
 
 bool FileAnalyzeSQL::hasFile(const wxString& name)
 {
+    std::lock_guard<std::recursive_mutex> hold(module().lock);
     wxSQLite3Statement statement = module().db.PrepareStatement("SELECT COUNT(*) FROM files WHERE fname = ?");
     statement.Bind(1, name);
     wxSQLite3ResultSet rows = statement.ExecuteQuery();
@@ -129,6 +109,7 @@ wxString FileAnalyzeSQL::begin(const wxString& path)
 
 bool FileAnalyzeSQL::addData(const wxString& path, FileInfo info)
 {
+    std::lock_guard<std::recursive_mutex> hold(module().lock);
     try
     {
         const wxString name = begin(path);
@@ -185,6 +166,7 @@ bool FileAnalyzeSQL::addData(const wxString& path, FileInfo info)
 
 bool FileAnalyzeSQL::isAnalyzed(const wxString& path)
 {
+    std::lock_guard<std::recursive_mutex> hold(module().lock);
     try
     {
         const wxString name = begin(path);
@@ -203,6 +185,7 @@ bool FileAnalyzeSQL::isAnalyzed(const wxString& path)
 
 void FileAnalyzeSQL::setHasGPS(const wxString& path, bool hasGps)
 {
+    std::lock_guard<std::recursive_mutex> hold(module().lock);
     try
     {
         const wxString name = begin(path);

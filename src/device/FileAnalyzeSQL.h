@@ -8,12 +8,12 @@
 // errors, GPS data) into the file-details database of the log's own directory, creating the
 // database, its table and the log's row when they are missing. One connection for the whole
 // run, opened afresh by each call on the directory of its path. Every value is bound as a
-// statement parameter. One thread at a time.
+// statement parameter. Calls from several threads take turns.
 class FileAnalyzeSQL
 {
 public:
-    static constexpr const char* kDatabaseName = "quordetails.db";
-    static constexpr const char* kTable = "files";
+    static constexpr const char* kDatabaseName = FileInfo::kDatabaseName;
+    static constexpr const char* kTable = FileInfo::kTable;
 
     // Updates the log's row, or inserts a full one; false when nothing could be written (an
     // unknown type, a missing file, a database failure).

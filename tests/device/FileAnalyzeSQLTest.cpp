@@ -1,15 +1,22 @@
 #include "device/FileAnalyzeSQL.h"
 
 #include "support/LogCapture.h"
+#include "support/SqlScript.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/datetime.h>
 #include <wx/filename.h>
-#include <wx/wxsqlite3.h>
+#include <wx/utils.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -43,24 +50,8 @@ protected:
     std::vector<std::string> rows(const wxString& name, const char* columns)
     {
         FileAnalyzeSQL::close();
-        std::vector<std::string> result;
-        const wxString db = FileAnalyzeSQL::databasePath(dir.path());
-        if (!wxFileExists(db))
-            return result;
-        wxSQLite3Database connection;
-        connection.Open(db);
-        wxSQLite3Statement query =
-            connection.PrepareStatement(wxString("SELECT ") + columns + " FROM files WHERE fname = ?");
-        query.Bind(1, name);
-        wxSQLite3ResultSet set = query.ExecuteQuery();
-        while (set.NextRow())
-        {
-            std::string row;
-            for (int i = 0; i < set.GetColumnCount(); ++i)
-                row += (i ? "|" : "") + std::string(set.IsNull(i) ? "NULL" : set.GetAsString(i).ToStdString());
-            result.push_back(row);
-        }
-        return result;
+        return SqlScript::rows(FileAnalyzeSQL::databasePath(dir.path()),
+                               std::string("SELECT ") + columns + " FROM files WHERE fname = ?", name, true);
     }
 
     TempDir dir;
@@ -139,12 +130,60 @@ TEST_F(FileAnalyzeSQLTest, TheAnalysedCheckWantsAllFourFigures)
     ASSERT_TRUE(FileAnalyzeSQL::addData(path, figures(1, 2, 3, 0)));
     EXPECT_TRUE(FileAnalyzeSQL::isAnalyzed(path));
     FileAnalyzeSQL::close();
-    {
-        wxSQLite3Database db;
-        db.Open(FileAnalyzeSQL::databasePath(dir.path()));
-        db.ExecuteUpdate("UPDATE files SET trigerr = NULL");
-    }
+    SqlScript::run(FileAnalyzeSQL::databasePath(dir.path()), "UPDATE files SET trigerr = NULL;");
     EXPECT_FALSE(FileAnalyzeSQL::isAnalyzed(path));
     FileAnalyzeSQL::setHasGPS(path, true);
     EXPECT_EQ(rows("check's.quorlog", "hasGPS"), std::vector<std::string>{"1"});
+}
+
+// The date of a new row is the file's birth where the file system keeps one, else its last
+// modification, and never the inode change time, which a chmod moves.
+TEST_F(FileAnalyzeSQLTest, TheDateIsTheBirthOrTheModificationNeverTheChange)
+{
+    const wxString path = log("dated.quorlog", "1.0.0");
+    const wxDateTime past(static_cast<time_t>(1000000000));
+    ASSERT_TRUE(wxFileName(path).SetTimes(nullptr, &past, nullptr));
+    wxMilliSleep(1100);
+    ASSERT_EQ(chmod(path.fn_str(), 0600), 0);
+    struct statx times = {};
+    ASSERT_EQ(statx(AT_FDCWD, path.fn_str(), 0, STATX_BTIME | STATX_CTIME, &times), 0);
+    ASSERT_TRUE(FileAnalyzeSQL::addData(path, figures(1, 2, 3, 0)));
+    const long long stored = std::stoll(rows("dated.quorlog", "fdate").at(0));
+    if (times.stx_mask & STATX_BTIME)
+        EXPECT_EQ(stored, times.stx_btime.tv_sec);
+    else
+        EXPECT_EQ(stored, 1000000000);
+    EXPECT_NE(stored, times.stx_ctime.tv_sec);
+}
+
+// The analysis writes from its worker while the browser asks on the GUI thread: the calls
+// take turns on the one connection.
+TEST_F(FileAnalyzeSQLTest, AWriterAndAReaderOnTwoThreadsTakeTurns)
+{
+    std::vector<wxString> paths;
+    for (int i = 0; i < 20; ++i)
+        paths.push_back(log(wxString::Format("t%d.quorlog", i).c_str(), "1.0.0"));
+    TempDir other;
+    const wxString elsewhere = other.file("x.quorlog");
+    TempDir::writeText(elsewhere, std::string(600, ' '));
+    std::atomic<int> written{0};
+    std::thread writer([&] {
+        for (const wxString& path : paths)
+            written += FileAnalyzeSQL::addData(path, figures(1, 2, 3, 1)) ? 1 : 0;
+    });
+    // The reader's folder changes under the writer at every call: a shared folder or
+    // connection without turns would write into the wrong database or read the wrong row.
+    int wrong = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        FileAnalyzeSQL::isAnalyzed(paths[static_cast<size_t>(i) % paths.size()]);
+        wrong += FileAnalyzeSQL::isAnalyzed(elsewhere) ? 1 : 0;
+    }
+    writer.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(written.load(), 20);
+    for (const wxString& path : paths)
+        EXPECT_TRUE(FileAnalyzeSQL::isAnalyzed(path));
+    EXPECT_FALSE(FileAnalyzeSQL::isAnalyzed(elsewhere));
+    EXPECT_EQ(rows("x.quorlog", "id").size(), 0u);
 }

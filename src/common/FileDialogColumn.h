@@ -1,0 +1,19 @@
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+// One column of the file browser's list as its settings store keeps it.
+class FileDialogColumn
+{
+public:
+    int32_t id = 0;
+    wxString name;
+    bool visible = false;
+    int32_t order = 0;
+    // Of the list's width; the default when no width in pixels is stored.
+    float relativeWidth = 0.0f;
+    // The width the user last left the column at; 0 or less is none.
+    int32_t width = 0;
+};

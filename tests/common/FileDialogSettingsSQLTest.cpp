@@ -1,0 +1,131 @@
+#include "common/DirHelper.h"
+#include "common/FileDialogSettingsSQL.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filefn.h>
+#include <wx/utils.h>
+#include <wx/wxsqlite3.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// A fresh settings folder for the store of each test.
+class FileDialogSettingsSQLTest : public ::testing::Test
+{
+protected:
+    FileDialogSettingsSQLTest()
+    {
+        wxUnsetEnv("QUORDIR_RW");
+        DirHelper::init(root.path());
+        wxMkdir(DirHelper::getDir(DirHelper::DIR_CONFIG));
+    }
+    ~FileDialogSettingsSQLTest() override { FileDialogSettingsSQL::close(); }
+
+    static wxString file() { return DirHelper::getDir(DirHelper::DIR_CONFIG, true) + FileDialogSettingsSQL::kFileName; }
+    static void execute(const wxString& sql)
+    {
+        wxSQLite3Database db;
+        db.Open(file());
+        db.ExecuteUpdate(sql);
+    }
+    static std::vector<std::string> columnNames(bool visibleOnly)
+    {
+        std::vector<std::string> names;
+        for (const auto& column : FileDialogSettingsSQL::getColumns(visibleOnly))
+            names.push_back(column->name.ToStdString());
+        return names;
+    }
+
+    TempDir root;
+};
+
+const std::vector<std::string> kNine = {"Name",    "Size",    "Type",  "Date Modified", "Firmware Version",
+                                        "RPM Max", "MAP Max", "No.of trigger errors", "GPS data"};
+}
+
+TEST_F(FileDialogSettingsSQLTest, AMissingFileStartsWithTheNineColumnsAndNoSize)
+{
+    ASSERT_FALSE(wxFileExists(file()));
+    const auto columns = FileDialogSettingsSQL::getColumns(false);
+    ASSERT_EQ(columns.size(), 9u);
+    const float widths[] = {0.375f, 0.114f, 0.136f, 0.217f, 0.158f, 0.1f, 0.1f, 0.15f, 0.15f};
+    for (size_t i = 0; i < columns.size(); ++i)
+    {
+        EXPECT_EQ(columns[i]->name.ToStdString(), kNine[i]);
+        EXPECT_TRUE(columns[i]->visible);
+        EXPECT_EQ(columns[i]->order, static_cast<int>(i));
+        EXPECT_FLOAT_EQ(columns[i]->relativeWidth, widths[i]);
+        EXPECT_EQ(columns[i]->width, -1);
+    }
+    EXPECT_EQ(FileDialogSettingsSQL::getColumnWidths(), std::vector<int32_t>(9, -1));
+    EXPECT_EQ(FileDialogSettingsSQL::getDialogSize(), wxSize(-1, -1));
+    uint8_t column = 7;
+    bool ascending = false;
+    FileDialogSettingsSQL::getDefaultSort(column, ascending);
+    EXPECT_EQ(column, 0);
+    EXPECT_TRUE(ascending);
+}
+
+TEST_F(FileDialogSettingsSQLTest, WhatIsWrittenIsReadBack)
+{
+    FileDialogSettingsSQL::setDialogSize(wxSize(800, 600));
+    EXPECT_EQ(FileDialogSettingsSQL::getDialogSize(), wxSize(800, 600));
+    FileDialogSettingsSQL::setDefaultSort(3, false);
+    uint8_t column = 0;
+    bool ascending = true;
+    FileDialogSettingsSQL::getDefaultSort(column, ascending);
+    EXPECT_EQ(column, 3);
+    EXPECT_FALSE(ascending);
+    FileDialogSettingsSQL::setColumnWidths({{"Name", 240}, {"GPS data", 60}, {"No such", 5}});
+    FileDialogSettingsSQL::setColumnWidths({});
+    EXPECT_EQ(FileDialogSettingsSQL::getColumnWidths(), (std::vector<int32_t>{240, -1, -1, -1, -1, -1, -1, -1, 60}));
+
+    // Order -1 leaves the position; a name no row has changes nothing.
+    FileDialogSettingsSQL::setColumnVisible("Size", false);
+    FileDialogSettingsSQL::setColumnVisible("Type", true, 12);
+    FileDialogSettingsSQL::setColumnVisible("No such", false, 0);
+    std::vector<std::string> shown = {"Name", "Date Modified", "Firmware Version", "RPM Max", "MAP Max",
+                                      "No.of trigger errors", "GPS data", "Type"};
+    EXPECT_EQ(columnNames(true), shown);
+    EXPECT_EQ(FileDialogSettingsSQL::getColumns(false)[1]->order, 1);
+    EXPECT_EQ(FileDialogSettingsSQL::getColumnWidths().size(), 8u);
+
+    execute("UPDATE defaultsort SET defcol = 300");
+    FileDialogSettingsSQL::getDefaultSort(column, ascending);
+    EXPECT_EQ(column, 44);
+}
+
+TEST_F(FileDialogSettingsSQLTest, TheFileHealsItself)
+{
+    FileDialogSettingsSQL::setDialogSize(wxSize(800, 600));
+    // A table of an older program without the pixel widths.
+    execute("DROP TABLE columns");
+    execute("CREATE TABLE columns (id INTEGER PRIMARY KEY AUTOINCREMENT, name VARCHAR(255), visible TINYINT "
+            "DEFAULT '1', c_order TINYINT, colwidth DOUBLE)");
+    execute("INSERT INTO columns (name, visible, c_order, colwidth) VALUES ('Name', 1, 0, 0.5), ('Own', 1, 1, 0.2)");
+    const std::vector<int32_t> widths = FileDialogSettingsSQL::getColumnWidths();
+    ASSERT_EQ(widths.size(), 10u);
+    EXPECT_EQ(widths[0], 0);
+    EXPECT_EQ(widths[1], 0);
+    EXPECT_EQ(columnNames(false)[1], "Own");
+
+    // A column deleted by hand comes back last, shown.
+    execute("DELETE FROM columns WHERE name = 'GPS data'");
+    const auto columns = FileDialogSettingsSQL::getColumns(false);
+    EXPECT_EQ(columns.back()->name, "GPS data");
+    EXPECT_EQ(columns.back()->order, 8);
+    EXPECT_TRUE(columns.back()->visible);
+
+    // The whole file removed under the kept connection.
+    ASSERT_TRUE(wxRemoveFile(file()));
+    EXPECT_EQ(FileDialogSettingsSQL::getDialogSize(), wxSize(-1, -1));
+    FileDialogSettingsSQL::setDialogSize(wxSize(640, 480));
+    FileDialogSettingsSQL::close();
+    EXPECT_EQ(FileDialogSettingsSQL::getDialogSize(), wxSize(640, 480));
+    EXPECT_EQ(columnNames(false), kNine);
+}
