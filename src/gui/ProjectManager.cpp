@@ -1,45 +1,193 @@
 #include "gui/ProjectManager.h"
 
+#include "common/DirHelper.h"
+#include "common/Logger.h"
+#include "common/XmlHelper.h"
 #include "gui/Project.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/xml/xml.h>
+
+#include <algorithm>
 
 ProjectManager* g_projectManager = nullptr;
 
-ProjectManager::ProjectManager() = default;
+ProjectManager::ProjectManager()
+    : m_recentFile(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "RecentProjects.xml")
+{
+    Logger::logMessage(0, "%s", "ProjectManager 10");
+    loadRecentProjects();
+    Logger::logMessage(0, "%s", "ProjectManager 20");
+}
 
 ProjectManager::~ProjectManager() = default;
 
 FirmwareConfigItemList ProjectManager::getProjectFiles(const Project* project, const wxArrayString& types)
 {
-    FirmwareConfigItemList files;
     if (!project)
-        return files;
-    auto base = std::make_unique<FirmwareConfigItem>();
-    base->type = "base";
-    base->name = "Base";
-    base->value = project->getBaseFolder();
-    base->parentName = "Base";
-    base->active = base->validate = true;
-    FirmwareConfigItem* baseLine = base.get();
-    files.push_back(std::move(base));
+        return FirmwareConfigItemList();
+    wxArrayString asked = types;
+    return project->getProjectFiles(asked);
+}
 
-    for (const auto& line : project->getFiles())
+std::unique_ptr<Project> ProjectManager::getProject(const wxString& path)
+{
+    return Project::open(path);
+}
+
+wxString ProjectManager::getProjectName(const wxString& path)
+{
+    wxXmlDocument doc;
+    wxLogNull quiet;
+    if (!wxFileName::FileExists(path) || !doc.Load(path, "UTF-8") || !doc.GetRoot() ||
+        doc.GetRoot()->GetName() != Project::kRoot)
+        return wxString();
+    wxXmlNode* settings = XmlFindChild("ProjectSettings", doc.GetRoot());
+    wxXmlNode* set = settings ? XmlFindChild("set", settings) : nullptr;
+    return set ? set->GetAttribute("name", wxString()) : wxString();
+}
+
+void ProjectManager::loadRecentProjects()
+{
+    wxXmlDocument doc;
     {
-        if (!line || types.Index(line->type) == wxNOT_FOUND)
-            continue;
-        auto copy = std::make_unique<FirmwareConfigItem>(*line);
-        if (copy->type == "firmware")
-        {
-            copy->name = "Hex file";
-            copy->value = project->uses16x14() ? "my_make.16x14/quor.hex" : "quor.hex";
-            copy->parentName = "Base";
-            copy->parent = baseLine;
-        }
-        else
-        {
-            // The project's own parent pointers mean nothing in the caller's list.
-            copy->parent = nullptr;
-        }
-        files.push_back(std::move(copy));
+        wxLogNull quiet;
+        if (!wxFileName::FileExists(m_recentFile) ||
+            !doc.Load(m_recentFile, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES) || !doc.GetRoot() ||
+            doc.GetRoot()->GetName() != "RecentProjects")
+            return;
     }
-    return files;
+    for (wxXmlNode* node = doc.GetRoot()->GetChildren(); node; node = node->GetNext())
+    {
+        if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != "File")
+            continue;
+        const wxString path = node->GetAttribute("path", wxString());
+        if (getProjectName(path).empty())
+            continue;
+        Logger::logMessage(0, "%s", "filename=" + path);
+        if (std::unique_ptr<Project> project = getProject(path))
+            m_projects.push_back(std::move(project));
+    }
+}
+
+bool ProjectManager::saveRecentProjects()
+{
+    if (m_projects.empty())
+        return true;
+    wxXmlDocument doc;
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "RecentProjects");
+    doc.SetRoot(root);
+    for (size_t i = 0; i < m_projects.size(); ++i)
+    {
+        Logger::logMessage(0, "%i", static_cast<int>(i));
+        auto* file = new wxXmlNode(wxXML_ELEMENT_NODE, "File");
+        file->AddAttribute("path", m_projects[i]->getPath());
+        root->AddChild(file);
+    }
+    bool saved = false;
+    {
+        wxLogNull quiet;
+        saved = doc.Save(m_recentFile, 1);
+    }
+    if (!saved)
+        Logger::log(Logger::LEVEL_ERROR, "ProjectManager::saveRecentProjects() could not write " + m_recentFile);
+    return saved;
+}
+
+void ProjectManager::SetCurrPrj(Project* project)
+{
+    Logger::logMessage(0, "ProjectManager::SetCurrPrj p= %p", static_cast<void*>(project));
+    m_currPrj = project;
+    moveProject(project, 0);
+    Logger::logMessage(0, "%s", "ProjectManager::SetCurrPrj 2");
+    Logger::logMessage(0, "%s", "ProjectManager::SetCurrPrj 3");
+    if (project)
+    {
+        saveRecentProjects();
+        Logger::logMessage(0, "%s", "ProjectManager::SetCurrPrj 4");
+    }
+}
+
+Project* ProjectManager::addProject(const wxString& path)
+{
+    Logger::logMessage(0, "%s", "filename=" + path);
+    std::unique_ptr<Project> project = getProject(path);
+    if (!project)
+        return nullptr;
+    m_projects.push_back(std::move(project));
+    return m_projects.back().get();
+}
+
+bool ProjectManager::insertProject(const wxString& path, size_t position)
+{
+    std::unique_ptr<Project> project = getProject(path);
+    if (!project)
+        return false;
+    return insertProjectAt(std::move(project), position);
+}
+
+bool ProjectManager::insertProjectAt(std::unique_ptr<Project> project, size_t position)
+{
+    if (!project)
+        return false;
+    m_projects.insert(m_projects.begin() + static_cast<std::ptrdiff_t>(std::min(position, m_projects.size())),
+                      std::move(project));
+    return true;
+}
+
+bool ProjectManager::moveProject(Project* project, size_t position)
+{
+    const auto found = std::find_if(m_projects.begin(), m_projects.end(),
+                                    [project](const std::unique_ptr<Project>& p) { return p.get() == project; });
+    if (!project || found == m_projects.end())
+        return false;
+    std::unique_ptr<Project> moved = std::move(*found);
+    m_projects.erase(found);
+    return insertProjectAt(std::move(moved), position);
+}
+
+Project* ProjectManager::findProjectByPath(const wxString& path) const
+{
+    for (const auto& project : m_projects)
+        if (project->getPath() == path)
+            return project.get();
+    return nullptr;
+}
+
+Project* ProjectManager::findProjectByName(const wxString& name) const
+{
+    for (const auto& project : m_projects)
+        if (project->getName() == name)
+            return project.get();
+    return nullptr;
+}
+
+Project* ProjectManager::findProjectByMenuId(int id, size_t* index) const
+{
+    for (size_t i = 0; i < m_projects.size(); ++i)
+        if (m_projects[i]->getMenuId() == id)
+        {
+            if (index)
+                *index = i;
+            return m_projects[i].get();
+        }
+    return nullptr;
+}
+
+void ProjectManager::enableProjectMenus()
+{
+    for (const ProjectMenuEntry& entry : m_projectMenus)
+        for (int id : entry.ids)
+            if (entry.menu && entry.menu->FindItem(id))
+                entry.menu->Enable(id, m_currPrj != nullptr);
+}
+
+void ProjectManager::showCurrentProject()
+{
+    if (!m_statusBar || m_statusBar->GetFieldsCount() < 3)
+        return;
+    m_statusBar->SetStatusText("Project: " + (m_currPrj ? m_currPrj->getName() : wxString("none")), 2);
 }

@@ -3,24 +3,69 @@
 #include "config/FirmwareConfigItem.h"
 
 #include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <vector>
 
 class Project;
+class wxMenu;
 class wxStatusBar;
 
-// Knows which projects exist and which one is current. One lives for the whole run.
+// Commands of a menu that make sense only with a current project.
+struct ProjectMenuEntry
+{
+    wxMenu* menu = nullptr;
+    std::vector<int> ids;
+};
+
+// Knows which projects exist and which one is current. One lives for the whole run; it opens
+// the projects of "RecentProjects.xml" when made, and writes that list, current first,
+// whenever a project is made current.
 class ProjectManager
 {
 public:
     ProjectManager();
     virtual ~ProjectManager();
 
-    // New records for the caller: first the project's base folder ("base"), then the
-    // project's lines of the given types in its order. The "firmware" line is the project's
-    // image of the build it uses.
+    ProjectManager(const ProjectManager&) = delete;
+    ProjectManager& operator=(const ProjectManager&) = delete;
+
+    // New records for the caller: first the project's base folder, then the project's lines
+    // of the given types (see Project::getProjectFiles). None without a project.
     static FirmwareConfigItemList getProjectFiles(const Project* project, const wxArrayString& types);
+
+    // Opens a project file without listing it; none when unreadable or foreign.
+    static std::unique_ptr<Project> getProject(const wxString& path);
+    // The name in a project file's settings element; empty when it has none.
+    static wxString getProjectName(const wxString& path);
+
+    void loadRecentProjects();
+    // False, logged, when the file could not be written.
+    bool saveRecentProjects();
+    void SetCurrPrj(Project* project);
+    Project* getCurrPrj() const { return m_currPrj; }
+    Project* addProject(const wxString& path);
+    bool insertProject(const wxString& path, size_t position);
+    bool insertProjectAt(std::unique_ptr<Project> project, size_t position);
+    bool moveProject(Project* project, size_t position);
+    Project* findProjectByPath(const wxString& path) const;
+    Project* findProjectByName(const wxString& name) const;
+    Project* findProjectByMenuId(int id, size_t* index = nullptr) const;
+    void enableProjectMenus();
+    void showCurrentProject();
+
+    const std::vector<std::unique_ptr<Project>>& getProjects() const { return m_projects; }
+    const wxString& getRecentFile() const { return m_recentFile; }
 
     // The main window's status bar, handed over when it exists; not owned.
     wxStatusBar* m_statusBar = nullptr;
+    std::vector<ProjectMenuEntry> m_projectMenus;
+
+private:
+    Project* m_currPrj = nullptr;
+    std::vector<std::unique_ptr<Project>> m_projects;
+    wxString m_recentFile;
 };
 
 // The program's project manager, made at start-up; never destroyed before the process ends.

@@ -5,6 +5,7 @@
 #include "config/ConfigFile.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "parsers/Helper.h"
 #include "parsers/K5iniParser.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/ParseHeader.h"
@@ -22,25 +23,7 @@ namespace
 wxString g_defaultConfigFile;
 wxEvtHandler* g_eventHandler = nullptr;
 
-void readSettingsGroup(BoolHash& defines, const wxString& group)
-{
-    ConfigFile* settings = getConfigFile(0);
-    if (!settings)
-        return;
-    const wxString saved = settings->getPath();
-    settings->setPath(group);
-    wxString name;
-    long index = 0;
-    for (bool more = settings->getFirstEntry(name, index); more; more = settings->getNextEntry(name, index))
-    {
-        wxString value;
-        settings->read(name, value);
-        defines[name] = value != "0";
-    }
-    settings->setPath(saved);
-}
-
-MTConfigHelper::ProjectParamsReader g_projectParams = readSettingsGroup;
+MTConfigHelper::ProjectParamsReader g_projectParams = Helper::getProjectParams;
 
 void post(const wxEventType& type)
 {
@@ -212,5 +195,5 @@ wxEvtHandler* MTConfigHelper::getEventHandler()
 
 void MTConfigHelper::setProjectParamsReader(ProjectParamsReader reader)
 {
-    g_projectParams = reader ? reader : readSettingsGroup;
+    g_projectParams = reader ? reader : Helper::getProjectParams;
 }

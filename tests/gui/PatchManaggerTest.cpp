@@ -1,5 +1,7 @@
 #include "gui/PatchManagger.h"
 
+#include "ProjectFixture.h"
+
 #include "common/DirHelper.h"
 #include "config/ConfigFile.h"
 #include "gui/PatchUiDesc.h"
@@ -245,17 +247,16 @@ TEST_F(PatchManaggerTest, ProjectGivesARowPerPatchFileOfThisKind)
     addFile("cltfactor_2k2_1k_Celsius");
     addFile("cltfactor_2k2_3k_Celsius");
 
-    Project project;
+    TempDir folder;
+    std::string lines;
     for (const char* path : {"coolantfactor\\cltfactor_2k2_3k_Celsius.clt", "../cltfactor_2k2_1k_Celsius.clt",
                              "matfactor/airXfactor_2k2_1k.air", "coolantfactor/cltfactor_5k_5k.clt"})
-    {
-        auto line = std::make_unique<FirmwareConfigItem>();
-        line->type = "firmware_patch";
-        line->value = path;
-        project.addFile(std::move(line));
-    }
+        lines += std::string("    <File type=\"firmware_patch\" name=\"patch\" path=\"") + path + "\" active=\"1\"/>\n";
+    const std::unique_ptr<Project> project =
+        projectFromText(folder, projectXml("1.1.52", 0, "  <FirmwareFiles>\n" + lines + "  </FirmwareFiles>\n"));
+    ASSERT_TRUE(project);
     m_manager.setName("clt");
-    m_manager.createRows(m_frame, m_sizer, &m_files, &project);
+    m_manager.createRows(m_frame, m_sizer, &m_files, project.get());
     // "none" and the one file that is a coolant file of the patch folder and exists.
     ASSERT_EQ(m_manager.getRadioIds().size(), 2u);
     click(m_manager.getRadioIds()[1]);
@@ -263,7 +264,7 @@ TEST_F(PatchManaggerTest, ProjectGivesARowPerPatchFileOfThisKind)
 
     PatchManagger empty;
     empty.setName("air");
-    Project none;
-    empty.createRows(m_frame, m_sizer, &m_files, &none);
+    const std::unique_ptr<Project> none = projectFromText(folder, projectXml("1.1.52", 0, ""), "none.quorprj");
+    empty.createRows(m_frame, m_sizer, &m_files, none.get());
     EXPECT_EQ(empty.getRadioIds().size(), 1u);
 }

@@ -1,72 +1,162 @@
 #include "gui/ProjectManager.h"
 
+#include "common/DirHelper.h"
 #include "gui/Project.h"
+
+#include "ProjectFixture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/filefn.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <string>
 #include <vector>
 
 namespace
 {
-std::unique_ptr<FirmwareConfigItem> fileLine(const char* type, const char* name, const char* path)
+// A writable tree with three project files and no recent list yet.
+class ProjectManagerTest : public ::testing::Test
 {
-    auto line = std::make_unique<FirmwareConfigItem>();
-    line->type = type;
-    line->name = name;
-    line->value = path;
-    line->isFile = true;
-    return line;
-}
-
-std::vector<wxString> names(const FirmwareConfigItemList& list)
-{
-    std::vector<wxString> texts;
-    for (const auto& item : list)
-        texts.push_back(item->name);
-    return texts;
-}
-}
-
-TEST(ProjectManagerTest, ProjectFilesStartWithTheBaseAndKeepTheProjectsOrder)
-{
-    Project project;
-    project.setBaseFolder("/home/user/quorprojects/car");
-    project.addFile(fileLine("firmware_patch", "Air file", "matfactor/airXfactor_2k2_1k.air"));
-    project.addFile(fileLine("header", "Header", "global.h"));
-    project.addFile(fileLine("firmware", "Image", "anything.hex"));
-    project.addFile(fileLine("firmware_patch", "Coolant file", "coolantfactor/cltfactor_2k2_1k.clt"));
-
-    struct Row
+protected:
+    ProjectManagerTest()
     {
-        wxArrayString types;
-        std::vector<wxString> names;
-    };
-    wxArrayString both;
-    both.Add("firmware");
-    both.Add("firmware_patch");
-    const Row rows[] = {
-        {wxArrayString(1, "firmware_patch"), {"Base", "Air file", "Coolant file"}},
-        {wxArrayString(1, "firmware"), {"Base", "Hex file"}},
-        {both, {"Base", "Air file", "Hex file", "Coolant file"}},
-        {wxArrayString(1, "none"), {"Base"}},
-    };
-    for (const Row& row : rows)
-    {
-        const FirmwareConfigItemList files = ProjectManager::getProjectFiles(&project, row.types);
-        EXPECT_EQ(names(files), row.names) << row.types[0];
-        EXPECT_EQ(files[0]->type, "base");
-        EXPECT_EQ(files[0]->value, "/home/user/quorprojects/car");
+        wxUnsetEnv("QUORDIR_RW");
+        DirHelper::init(root.path());
+        wxMkdir(DirHelper::getDir(DirHelper::DIR_CONFIG));
+        for (const char* name : {"a", "b", "c"})
+            TempDir::writeText(projects.file(wxString(name) + ".quorprj"),
+                               "<QuorTuneProjectFile><ProjectSettings><set name=\"" + std::string(name) +
+                                   "\"/></ProjectSettings></QuorTuneProjectFile>");
+        TempDir::writeText(projects.file("old.quorprj"), "<QuorTuneProjectFile name=\"old\"/>");
     }
 
-    for (bool second : {false, true})
+    wxString recent() const { return DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "RecentProjects.xml"; }
+    void writeRecent(const std::vector<std::string>& names) const
     {
-        project.setUse16x14(second);
-        const FirmwareConfigItemList files = ProjectManager::getProjectFiles(&project, wxArrayString(1, "firmware"));
-        ASSERT_EQ(files.size(), 2u);
-        EXPECT_EQ(files[1]->value, second ? "my_make.16x14/quor.hex" : "quor.hex");
-        EXPECT_EQ(files[1]->parent, files[0].get());
+        std::string text = "<?xml version=\"1.0\"?>\n<RecentProjects>\n";
+        for (const std::string& name : names)
+            text += "  <File path=\"" + projects.file(name + ".quorprj").ToStdString() + "\"/>\n";
+        TempDir::writeText(recent(), text + "</RecentProjects>\n");
     }
-    // The project keeps its own lines.
-    EXPECT_EQ(project.getFiles()[2]->value, "anything.hex");
-    EXPECT_TRUE(ProjectManager::getProjectFiles(nullptr, wxArrayString(1, "firmware")).empty());
+    static std::vector<std::string> names(const ProjectManager& manager)
+    {
+        std::vector<std::string> result;
+        for (const auto& project : manager.getProjects())
+            result.push_back(project->getName().ToStdString());
+        return result;
+    }
+
+    TempDir root;
+    TempDir projects;
+};
+}
+
+TEST_F(ProjectManagerTest, TheRecentListIsReadAtTheStartAndWrittenCurrentFirst)
+{
+    {
+        ProjectManager manager;
+        EXPECT_TRUE(manager.getProjects().empty());
+        manager.SetCurrPrj(nullptr);
+        EXPECT_FALSE(wxFileExists(recent()));
+        Project* a = manager.addProject(projects.file("a.quorprj"));
+        ASSERT_TRUE(a);
+        manager.SetCurrPrj(a);
+        const std::string written = TempDir::readText(recent());
+        EXPECT_NE(written.find("<RecentProjects>\n <File path=\""), std::string::npos) << written;
+    }
+    // A project named only on its root is skipped at the start, though it opens when added;
+    // one path twice gives two projects, both written back.
+    writeRecent({"a", "old", "b", "c", "c", "missing"});
+    ProjectManager manager;
+    EXPECT_EQ(names(manager), (std::vector<std::string>{"a", "b", "c", "c"}));
+    EXPECT_EQ(manager.findProjectByPath(projects.file("c.quorprj")), manager.getProjects()[2].get());
+    Project* old = manager.addProject(projects.file("old.quorprj"));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->getName(), "old");
+    EXPECT_FALSE(manager.addProject(projects.file("missing.quorprj")));
+
+    manager.SetCurrPrj(manager.getProjects()[2].get());
+    EXPECT_EQ(names(manager), (std::vector<std::string>{"c", "a", "b", "c", "old"}));
+    EXPECT_EQ(manager.getCurrPrj()->getName(), "c");
+    const std::string written = TempDir::readText(recent());
+    std::vector<std::string> order;
+    for (size_t at = written.find("path=\""); at != std::string::npos; at = written.find("path=\"", at + 1))
+        order.push_back(written.substr(at + 6, written.find('"', at + 6) - at - 6));
+    EXPECT_EQ(order.size(), 5u);
+    EXPECT_EQ(order[0], projects.file("c.quorprj").ToStdString());
+    EXPECT_EQ(order[4], projects.file("old.quorprj").ToStdString());
+
+    // A foreign or broken recent list leaves the list empty.
+    for (const char* text : {"<Other><File path=\"x\"/></Other>", "<RecentProjects>"})
+    {
+        TempDir::writeText(recent(), text);
+        EXPECT_TRUE(ProjectManager().getProjects().empty()) << text;
+    }
+}
+
+TEST_F(ProjectManagerTest, LookupsStatusAndMenus)
+{
+    ProjectManager manager;
+    Project* a = manager.addProject(projects.file("a.quorprj"));
+    Project* b = manager.addProject(projects.file("b.quorprj"));
+    ASSERT_TRUE(a && b);
+    b->setMenuId(7001);
+    size_t index = 0;
+    EXPECT_EQ(manager.findProjectByMenuId(7001, &index), b);
+    EXPECT_EQ(index, 1u);
+    EXPECT_EQ(manager.findProjectByName("a"), a);
+    EXPECT_FALSE(manager.findProjectByName("A"));
+    EXPECT_FALSE(manager.findProjectByPath(projects.file("A.quorprj")));
+    EXPECT_TRUE(manager.moveProject(b, 0));
+    EXPECT_EQ(manager.getProjects()[0].get(), b);
+    EXPECT_TRUE(manager.insertProject(projects.file("c.quorprj"), 1));
+    EXPECT_EQ(names(manager), (std::vector<std::string>{"b", "c", "a"}));
+    EXPECT_FALSE(manager.insertProject(projects.file("missing.quorprj"), 0));
+
+    wxFrame frame(nullptr, wxID_ANY, "projects");
+    wxStatusBar* bar = frame.CreateStatusBar(3);
+    wxMenu menu;
+    menu.Append(5001, "Upload");
+    menu.Append(5002, "Verify");
+    manager.m_statusBar = bar;
+    manager.m_projectMenus.push_back({&menu, {5001, 5002, 5999}});
+    manager.showCurrentProject();
+    manager.enableProjectMenus();
+    EXPECT_EQ(bar->GetStatusText(2), "Project: none");
+    EXPECT_FALSE(menu.IsEnabled(5001));
+    manager.SetCurrPrj(a);
+    manager.showCurrentProject();
+    manager.enableProjectMenus();
+    EXPECT_EQ(bar->GetStatusText(2), "Project: a");
+    EXPECT_TRUE(menu.IsEnabled(5001) && menu.IsEnabled(5002));
+    // A bar of fewer fields is left alone.
+    wxFrame small(nullptr, wxID_ANY, "one field");
+    manager.m_statusBar = small.CreateStatusBar(1);
+    manager.showCurrentProject();
+    EXPECT_EQ(manager.m_statusBar->GetStatusText(0), "");
+}
+
+TEST_F(ProjectManagerTest, LandedCallersGetTheBaseFirst)
+{
+    const auto project =
+        projectFromText(projects, projectXml("1.1.52", 1,
+                                             "  <FirmwareFiles>\n    <File type=\"firmware_patch\" name=\"Coolant file\" "
+                                             "path=\"coolantfactor/c.clt\" active=\"1\"/>\n  </FirmwareFiles>\n"));
+    ASSERT_TRUE(project);
+    const wxArrayString types(1, "firmware");
+    const FirmwareConfigItemList hex = ProjectManager::getProjectFiles(project.get(), types);
+    ASSERT_EQ(hex.size(), 2u);
+    EXPECT_EQ(hex[0]->type, "base");
+    EXPECT_EQ(hex[1]->value, "my_make.16x14/quor.hex");
+    EXPECT_EQ(types.size(), 1u);
+    const FirmwareConfigItemList patches =
+        ProjectManager::getProjectFiles(project.get(), wxArrayString(1, "firmware_patch"));
+    ASSERT_EQ(patches.size(), 2u);
+    EXPECT_EQ(patches[1]->name, "Coolant file");
+    EXPECT_TRUE(ProjectManager::getProjectFiles(nullptr, types).empty());
 }

@@ -1,5 +1,7 @@
 #include "gui/SimpleFwDlg.h"
 
+#include "ProjectFixture.h"
+
 #include "common/DirHelper.h"
 #include "config/BootFileType.h"
 #include "config/ConfigBase.h"
@@ -319,13 +321,10 @@ TEST_F(SimpleFwDlgTest, ProjectPreselectsTheBuildItsImageLiesIn)
     for (const Row& row : {Row{"1.1.49", true, "16X14"}, Row{"1.1.49", false, "12X12"},
                            Row{"1.1.52", true, "non-PS2"}, Row{"1.1.52", false, "PS2"}})
     {
-        Project project;
-        project.setFirmwareInfo(ecu(row.version));
-        project.setUse16x14(row.use16x14);
-        auto hex = std::make_unique<FirmwareConfigItem>();
-        hex->type = "firmware";
-        project.addFile(std::move(hex));
-        open(ecu("1.0.0")).FillDlg(&project);
+        TempDir folder;
+        const std::unique_ptr<Project> project = projectFromText(folder, projectXml(row.version, row.use16x14 ? 1 : 0, ""));
+        ASSERT_TRUE(project);
+        open(ecu("1.0.0")).FillDlg(project.get());
         EXPECT_EQ(panel().getDeviceCombo()->GetValue(), "k5");
         EXPECT_EQ(panel().getVersionCombo()->GetValue(), row.version);
         EXPECT_EQ(panel().getTypeCombo()->GetValue(), row.type) << row.version << " " << row.use16x14;
@@ -333,9 +332,10 @@ TEST_F(SimpleFwDlgTest, ProjectPreselectsTheBuildItsImageLiesIn)
     }
 
     // A version text that would leave the projects directory reads as no firmware.
-    Project escaping;
-    escaping.setFirmwareInfo(ecu("../../x"));
-    open(ecu("1.0.0")).FillDlg(&escaping);
+    TempDir folder;
+    const std::unique_ptr<Project> escaping = projectFromText(folder, projectXml("../../x", 0, ""));
+    ASSERT_TRUE(escaping);
+    open(ecu("1.0.0")).FillDlg(escaping.get());
     EXPECT_TRUE(panel().getVersionCombo()->GetCount() == 0u);
 }
 

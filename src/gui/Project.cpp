@@ -1,0 +1,334 @@
+#include "gui/Project.h"
+
+#include "common/Logger.h"
+#include "common/QuorMessage.h"
+#include "common/UserLog.h"
+#include "common/XmlHelper.h"
+
+#include <wx/filename.h>
+
+#include <cstdlib>
+
+namespace
+{
+// Leading blanks and a sign allowed, the leading digits count, no digits read as 0.
+long decimal(const wxString& text)
+{
+    return std::strtol(text.utf8_str(), nullptr, 10);
+}
+
+bool flag(const wxXmlNode* node, const char* name, const char* absent)
+{
+    return decimal(node->GetAttribute(name, absent)) != 0;
+}
+
+bool isItemElement(const wxXmlNode* node)
+{
+    return node && node->GetType() == wxXML_ELEMENT_NODE;
+}
+
+wxXmlNode* nameMatch(wxXmlNode* node, const wxString& name)
+{
+    wxString value;
+    return isItemElement(node) && node->GetAttribute("name", &value) && value == name ? node : nullptr;
+}
+
+wxString separator()
+{
+    return wxString(wxFileName::GetPathSeparator());
+}
+}
+
+std::unique_ptr<Project> Project::open(const wxString& path)
+{
+    wxXmlDocument doc;
+    {
+        // A broken file is a refusal, not a message box of the XML library.
+        wxLogNull quiet;
+        if (!wxFileName::FileExists(path) || !doc.Load(path, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES) ||
+            !doc.GetRoot() || doc.GetRoot()->GetName() != kRoot)
+            return nullptr;
+    }
+    std::unique_ptr<Project> project(new Project());
+    project->m_doc = doc;
+    project->m_path = path;
+    project->readSettings();
+    Logger::logMessage(0, "%s", "ProjectManager::getProject END");
+    return project;
+}
+
+void Project::readSettings()
+{
+    wxXmlNode* root = getRoot();
+    if (!root)
+        return;
+    wxXmlNode* source = root;
+    if (wxXmlNode* settings = XmlFindChild("ProjectSettings", root))
+    {
+        source = XmlFindChild("set", settings);
+        if (!source)
+        {
+            UserLog::logMessage(
+                QuorMessage(QuorMessage::MSG_ERROR, "wrong_project_file", wxString(), "<b>Wrong project file!</b>"));
+            return;
+        }
+    }
+    m_name = source->GetAttribute("name", wxString());
+    m_firmwareInfo.setVersionString(source->GetAttribute("firmwareversion", "0.0.0"));
+    m_type = static_cast<int>(decimal(source->GetAttribute("type", "0")));
+}
+
+wxString Project::directory() const
+{
+    return wxFileName(m_path).GetPath(wxPATH_GET_VOLUME);
+}
+
+FirmwareConfigItemList Project::getProjectFiles(wxArrayString& types) const
+{
+    FirmwareConfigItemList files;
+    auto base = std::make_unique<FirmwareConfigItem>();
+    base->type = "base";
+    base->name = "Base";
+    base->value = directory();
+    base->parentName = "Base";
+    base->isFile = false;
+    base->mandatory = base->validate = base->active = true;
+    FirmwareConfigItem* baseItem = base.get();
+    files.push_back(std::move(base));
+
+    const auto synthetic = [&](const char* type, const char* name, const wxString& value) {
+        const int at = types.Index(type);
+        if (at == wxNOT_FOUND)
+            return;
+        types.RemoveAt(static_cast<size_t>(at));
+        auto item = std::make_unique<FirmwareConfigItem>();
+        item->type = type;
+        item->name = name;
+        item->value = value;
+        item->isFile = item->mandatory = item->validate = true;
+        item->active = false;
+        files.push_back(std::move(item));
+    };
+    synthetic("header", "Global header", getHeaderFile());
+    synthetic("firmware", "Hex file", m_type == 1 ? "my_make.16x14/quor.hex" : "quor.hex");
+
+    wxXmlNode* root = getRoot();
+    if (!root || root->GetName() != kRoot)
+        return files;
+    for (wxXmlNode* section = root->GetChildren(); section; section = section->GetNext())
+    {
+        if (!isItemElement(section))
+            continue;
+        for (wxXmlNode* child = section->GetChildren(); child; child = child->GetNext())
+        {
+            if (!isItemElement(child))
+                continue;
+            if (child->GetName() == "Group")
+            {
+                const wxString group = child->GetAttribute("name", wxString());
+                for (wxXmlNode* node = child->GetChildren(); node; node = node->GetNext())
+                {
+                    if (!isItemElement(node))
+                        continue;
+                    if (auto item = itemFromNode(node, types, baseItem))
+                    {
+                        item->group = group;
+                        files.push_back(std::move(item));
+                    }
+                }
+            }
+            else if (child->GetName() == "File")
+            {
+                if (auto item = itemFromNode(child, types, baseItem))
+                    files.push_back(std::move(item));
+            }
+        }
+    }
+    return files;
+}
+
+std::unique_ptr<FirmwareConfigItem> Project::itemFromNode(wxXmlNode* node, const wxArrayString& types,
+                                                          FirmwareConfigItem* base) const
+{
+    const int at = types.Index(node->GetAttribute("type", wxString()));
+    if (at == wxNOT_FOUND)
+        return nullptr;
+    auto item = std::make_unique<FirmwareConfigItem>();
+    item->name = node->GetAttribute("name", wxString());
+    item->value = node->GetAttribute("path", wxString());
+    item->parentName = node->GetAttribute("parent", wxString());
+    if (item->parentName == "Base")
+        item->parent = base;
+    item->type = types[static_cast<size_t>(at)];
+    item->active = flag(node, "active", "0");
+    item->isFile = flag(node, "isFile", "1");
+    item->mandatory = flag(node, "mandatory", "0");
+    item->validate = flag(node, "validate", "1");
+    return item;
+}
+
+wxXmlNode* Project::findItemElement(const wxString& name) const
+{
+    wxXmlNode* root = getRoot();
+    if (!root)
+        return nullptr;
+    for (wxXmlNode* section = root->GetChildren(); section; section = section->GetNext())
+    {
+        if (!isItemElement(section))
+            continue;
+        for (wxXmlNode* child = section->GetChildren(); child; child = child->GetNext())
+        {
+            if (!isItemElement(child))
+                continue;
+            if (child->GetName() == "File")
+            {
+                if (wxXmlNode* found = nameMatch(child, name))
+                    return found;
+            }
+            else if (child->GetName() == "Group")
+            {
+                for (wxXmlNode* node = child->GetChildren(); node; node = node->GetNext())
+                    if (wxXmlNode* found = nameMatch(node, name))
+                        return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+wxXmlNode* Project::sectionFor(const wxString& type)
+{
+    const wxString name = type == "firmware_patch" ? "FirmwareFiles" : "ConfigFiles";
+    wxXmlNode* root = getRoot();
+    if (wxXmlNode* section = XmlFindChild(name, root))
+        return section;
+    auto* section = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    root->AddChild(section);
+    return section;
+}
+
+bool Project::saveProject(const std::vector<FirmwareConfigItem*>& items)
+{
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const FirmwareConfigItem* item = items[i];
+        if (!item)
+            continue;
+        switch (item->status)
+        {
+        case FirmwareConfigItem::STATUS_ADDED:
+            if (i > 0 && items[i - 1])
+                addSiblingItem(*items[i - 1], *item);
+            break;
+        case FirmwareConfigItem::STATUS_DELETED: removeItem(*item); break;
+        case FirmwareConfigItem::STATUS_CHANGED: updateItem(*item); break;
+        default: break;
+        }
+    }
+    return saveFile();
+}
+
+bool Project::addSiblingItem(const FirmwareConfigItem& before, const FirmwareConfigItem& item)
+{
+    Logger::logMessage(0, "beforeitem->status = %i", before.status);
+    Logger::logMessage(0, "%s", "beforeitem->name = " + before.name + ", item->name = " + item.name);
+    wxXmlNode* found = findItemElement(before.name);
+    // Behind a line that has no element (the base, header and image lines) the new one goes
+    // into the section of its type rather than being lost.
+    wxXmlNode* parent = found ? found->GetParent() : sectionFor(item.type);
+    if (!parent)
+        return false;
+    auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, found ? found->GetName() : wxString("File"));
+    element->AddAttribute("type", item.type);
+    element->AddAttribute("name", item.name);
+    element->AddAttribute("path", item.value);
+    element->AddAttribute("parent", item.parentName);
+    element->AddAttribute("active", wxString::Format("%i", item.active ? 1 : 0));
+    parent->AddChild(element);
+    return true;
+}
+
+bool Project::removeItem(const FirmwareConfigItem& item)
+{
+    wxXmlNode* found = findItemElement(item.name);
+    if (!found || !found->GetParent())
+        return false;
+    found->GetParent()->RemoveChild(found);
+    delete found;
+    return true;
+}
+
+bool Project::updateItem(const FirmwareConfigItem& item)
+{
+    wxXmlNode* found = findItemElement(item.name);
+    if (!found)
+        return false;
+    setItemAttributes(found, item.value, item.active);
+    return true;
+}
+
+bool Project::setItemAttributes(wxXmlNode* node, const wxString& path, bool active)
+{
+    bool pathSet = false;
+    bool activeSet = false;
+    for (wxXmlAttribute* attribute = node->GetAttributes(); attribute && !(pathSet && activeSet);
+         attribute = attribute->GetNext())
+    {
+        if (!pathSet && attribute->GetName() == "path")
+        {
+            attribute->SetValue(path);
+            pathSet = true;
+        }
+        else if (!activeSet && attribute->GetName() == "active")
+        {
+            attribute->SetValue(wxString::Format("%i", active ? 1 : 0));
+            activeSet = true;
+        }
+    }
+    return pathSet && activeSet;
+}
+
+bool Project::saveFile()
+{
+    bool saved = false;
+    {
+        wxLogNull quiet;
+        saved = m_doc.Save(m_path, wxXML_NO_INDENTATION);
+    }
+    if (!saved)
+        Logger::log(Logger::LEVEL_ERROR, "Project::saveFile() could not write " + m_path);
+    return saved;
+}
+
+void Project::setFirmwareVersion(const wxString& version)
+{
+    m_firmwareInfo.setVersionString(version);
+}
+
+wxString Project::getHeaderFile() const
+{
+    return m_firmwareInfo.getHeaderFile();
+}
+
+wxArrayString Project::getActiveConfigFiles() const
+{
+    wxArrayString files;
+    wxXmlNode* root = getRoot();
+    if (!root || root->GetName() != kRoot)
+        return files;
+    const wxString folder = directory() + separator();
+    for (wxXmlNode* section = root->GetChildren(); section; section = section->GetNext())
+    {
+        if (!isItemElement(section))
+            continue;
+        for (wxXmlNode* child = section->GetChildren(); child; child = child->GetNext())
+        {
+            if (!isItemElement(child) || child->GetAttribute("type", wxString()) != "config" ||
+                child->GetAttribute("active", wxString()) != "1")
+                continue;
+            const wxString path = child->GetAttribute("path", wxString());
+            files.Add(child->GetAttribute("parent", wxString()) == "Base" ? folder + path : path);
+        }
+    }
+    return files;
+}
