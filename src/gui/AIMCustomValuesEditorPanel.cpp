@@ -16,8 +16,8 @@
 namespace
 {
 // The top row's dot list has no entry for value 2: its third entry is value 3.
-constexpr int kTopNoDotEntry = 2;
-constexpr int kTopNoDotValue = 3;
+constexpr int kEditorTopNoDotEntry = 2;
+constexpr int kEditorTopNoDotValue = 3;
 }
 
 AIMCustomValuesEditorPanel::AIMCustomValuesEditorPanel(wxWindow* parent, int isBottom, AimDisplaySettingsDb* db)
@@ -128,8 +128,8 @@ AIMCustomValues AIMCustomValuesEditorPanel::getValues() const
     values.a = m_multiplicatorText->GetValue();
     values.b = m_addText->GetValue();
     values.dot = m_dotChoice->GetSelection();
-    if (!m_isBottom && values.dot == kTopNoDotEntry)
-        values.dot = kTopNoDotValue;
+    if (!m_isBottom && values.dot == kEditorTopNoDotEntry)
+        values.dot = kEditorTopNoDotValue;
     return values;
 }
 
@@ -148,8 +148,8 @@ void AIMCustomValuesEditorPanel::setValues(const AIMCustomValues& values)
     {
         // The inverse of getValues, so that what it gave comes back as it was.
         int entry = values.dot;
-        if (!m_isBottom && entry == kTopNoDotValue)
-            entry = kTopNoDotEntry;
+        if (!m_isBottom && entry == kEditorTopNoDotValue)
+            entry = kEditorTopNoDotEntry;
         if (entry >= 0 && entry < int(m_dotChoice->GetCount()))
             m_dotChoice->SetSelection(entry);
     }

@@ -12,12 +12,12 @@ const int AIMTestButtonPanel::ID_AIM_PORT = wxNewId();
 
 namespace
 {
-const char* const kNotEnabledText = "AIM Test is not enabled\nClick on the AIM Port button\nto enable it";
-const wxSize kButtonSize(80, 25);
-constexpr long kButtonStyle = 0x405;
-constexpr long kMessageStyle = 13;
+const char* const kStripNotEnabledText = "AIM Test is not enabled\nClick on the AIM Port button\nto enable it";
+const wxSize kStripButtonSize(80, 25);
+constexpr long kStripButtonStyle = 0x405;
+constexpr long kStripMessageStyle = 13;
 // Below the last button, so that a strip given no height still shows all three.
-constexpr int kLeastHeight = 175;
+constexpr int kStripLeastHeight = 175;
 }
 
 AIMTestButtonPanel::AIMTestButtonPanel(wxWindow* parent, const wxSize& size, uint8_t initialState)
@@ -26,8 +26,8 @@ AIMTestButtonPanel::AIMTestButtonPanel(wxWindow* parent, const wxSize& size, uin
     Create(parent, wxID_ANY, wxDefaultPosition, size, wxTAB_TRAVERSAL | wxNO_BORDER, wxPanelNameStr);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     ClearBackground();
-    if (size.y < kLeastHeight)
-        SetMinSize(wxSize(size.x, kLeastHeight));
+    if (size.y < kStripLeastHeight)
+        SetMinSize(wxSize(size.x, kStripLeastHeight));
     // Clicks that are not passed on stop here: Start and Stop reach nobody while not
     // connected, rather than climbing to the display panel by themselves.
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
@@ -35,11 +35,11 @@ AIMTestButtonPanel::AIMTestButtonPanel(wxWindow* parent, const wxSize& size, uin
     Bind(wxEVT_COMMAND_BUTTON_CLICKED, &AIMTestButtonPanel::forwardClick, this, ID_AIM_PORT);
     m_handlersConnected = false;
 
-    m_startButton = new bcButton(this, ID_AIM_START, "Start AIM", wxPoint(0, 90), kButtonSize, kButtonStyle);
-    m_stopButton = new bcButton(this, ID_AIM_STOP, "Stop AIM", wxPoint(0, 120), kButtonSize, kButtonStyle);
-    m_portButton = new bcButton(this, ID_AIM_PORT, "AIM Port", wxPoint(0, 150), kButtonSize, kButtonStyle);
+    m_startButton = new bcButton(this, ID_AIM_START, "Start AIM", wxPoint(0, 90), kStripButtonSize, kStripButtonStyle);
+    m_stopButton = new bcButton(this, ID_AIM_STOP, "Stop AIM", wxPoint(0, 120), kStripButtonSize, kStripButtonStyle);
+    m_portButton = new bcButton(this, ID_AIM_PORT, "AIM Port", wxPoint(0, 150), kStripButtonSize, kStripButtonStyle);
 
-    m_message = new bcLabel(this, -1, wxString(), wxPoint(0, 0), wxSize(540, 80), kMessageStyle, true);
+    m_message = new bcLabel(this, -1, wxString(), wxPoint(0, 0), wxSize(540, 80), kStripMessageStyle, true);
     m_message->refresh(true);
 
     setTestState(initialState);
@@ -68,7 +68,7 @@ void AIMTestButtonPanel::setTestState(uint8_t state)
             Unbind(wxEVT_COMMAND_BUTTON_CLICKED, &AIMTestButtonPanel::forwardClick, this, ID_AIM_STOP);
             m_handlersConnected = false;
         }
-        m_message->setText(kNotEnabledText, 0);
+        m_message->setText(kStripNotEnabledText, 0);
         m_testState = 0;
     }
     if (state & STATE_START)

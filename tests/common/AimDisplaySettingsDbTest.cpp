@@ -225,6 +225,22 @@ TEST(AimDisplaySettingsDbTest, TheWritableCopyComesBeforeTheProgramsOwn)
     wxUnsetEnv("QUORDIR_RW");
 }
 
+// A fresh writable tree has no copy of its own: the program's serves, and nothing is copied.
+TEST(AimDisplaySettingsDbTest, AFreshWritableTreeReadsTheShippedFile)
+{
+    TempDir writable;
+    wxSetEnv("QUORDIR_RW", writable.path());
+    DirHelper::init(TB_PROGRAM_DIR);
+    EXPECT_EQ(wxFileName(wxString(TB_PROGRAM_DIR) + "/config/aimdsettings.db").GetFullPath(),
+              wxFileName(AimDisplaySettingsDb::defaultPath()).GetFullPath());
+    {
+        AimDisplaySettingsDb reader;
+        EXPECT_EQ(8u, reader.readModes(false, true).size());
+    }
+    EXPECT_FALSE(wxFileName::FileExists(writable.file("config/aimdsettings.db")));
+    wxUnsetEnv("QUORDIR_RW");
+}
+
 // The file that ships: 8 modes a list, custom modes exactly at the custom channels' places and
 // named after them, the standard and fixed kinds known by name, and channels whose numbers and
 // dot titles need no correcting.
@@ -271,6 +287,7 @@ TEST(AimDisplaySettingsDbTest, TheShippedFileFitsTheDisplaysPlaces)
 
     const auto catalogue = reader.readChannels();
     ASSERT_FALSE(catalogue.records.empty());
+    EXPECT_EQ(catalogue.records.size(), catalogue.names.size());
     EXPECT_EQ(catalogue.names.size(), catalogue.ids.size()) << "no name twice";
     for (const AIMCustomValues& record : catalogue.records)
     {

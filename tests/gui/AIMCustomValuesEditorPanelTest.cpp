@@ -3,6 +3,7 @@
 #include "common/AimDisplaySettingsDb.h"
 #include "common/ObserverBase.h"
 
+#include "bitmapcanvas/CanvasProbes.h"
 #include "support/EventPump.h"
 #include "support/SqlScript.h"
 #include "support/TempDir.h"
@@ -322,6 +323,61 @@ TEST(AIMCustomValuesEditorPanelFileTest, WithoutADatabaseTheListsAreEmptyAndNoth
         EXPECT_EQ(wxNOT_FOUND, editor->getValues().dot);
     }
     EXPECT_FALSE(wxFileExists(missing));
+    frame->Destroy();
+    EventPump::forMs(10);
+}
+}
+
+namespace
+{
+// Typed key by key through the X server: every step is held to the bounds as it comes.
+TEST(AIMCustomValuesEditorPanelKeysTest, KeysTypedIntoTheBoxesEndWithinTheBounds)
+{
+    CanvasProbes::PointerLock lock;
+    TempDir dir;
+    const wxString path = dir.file("aimdsettings.db");
+    SqlScript::run(path, kEditorRows);
+    AimDisplaySettingsDb db(path);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "custom values typed", wxPoint(40, 40), wxSize(520, 320),
+                              wxBORDER_NONE);
+    auto* editor = new AIMCustomValuesEditorPanel(frame, 1, &db);
+    Listener heard;
+    editor->addObserver(&heard);
+    frame->Show();
+    frame->Raise();
+    ASSERT_TRUE(EventPump::until([&] { return editor->IsShownOnScreen(); }, 3000));
+    EventPump::forMs(150);
+    ASSERT_TRUE(CanvasProbes::focusFrame(frame));
+
+    const struct
+    {
+        wxTextCtrl* box;
+        const char* keys;
+        const char* shown;
+    } rows[] = {
+        {editor->getChannelIdText(), "3 0 0", "255"},
+        {editor->getMultiplicatorText(), "2 period 5", "2.0"},
+        {editor->getAddText(), "minus 9 0 0 0", "-8192.0"},
+        {editor->getChannelIdText(), "1 2", "12"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.keys);
+        row.box->SetFocus();
+        row.box->Clear();
+        EventPump::forMs(50);
+        ASSERT_TRUE(CanvasProbes::key(row.keys));
+        EventPump::until([&] { return row.box->GetValue() == row.shown; }, 1000);
+        EXPECT_EQ(row.shown, row.box->GetValue());
+    }
+    // Leaving the boxes by focus told the listener which box each time.
+    editor->getConversionText()->Enable();
+    editor->getConversionText()->SetFocus();
+    EventPump::until([&] { return heard.heard.size() >= 4; }, 1000);
+    ASSERT_GE(heard.heard.size(), 4u);
+    EXPECT_EQ("left 1", heard.heard.front());
+    EXPECT_EQ(static_cast<void*>(static_cast<wxWindow*>(editor->getChannelIdText())), heard.senders.back());
+    editor->removeObserver(&heard);
     frame->Destroy();
     EventPump::forMs(10);
 }
