@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/AIMCustomValues.h"
+#include "common/AimDisplayVocabulary.h"
 #include "editors/StaticViewersController.h"
 
 #include <wx/panel.h>
@@ -20,6 +22,16 @@ public:
                     CommandRequestBase* commandTarget, UserDialogStepIF* dialogManager);
 
     StaticViewersController* getViewersController() { return &m_controller; }
+
+    // The display's vocabulary, which needs no panel.
+    static AIMCustomValues getAimValueKind(const wxString& modeName)
+    {
+        return AimDisplayVocabulary::getAimValueKind(modeName);
+    }
+    static wxString formatSegmentValue(double value, bool top, int dotPosition)
+    {
+        return AimDisplayVocabulary::formatSegmentValue(value, top, dotPosition);
+    }
 
 private:
     StaticViewersController m_controller;
