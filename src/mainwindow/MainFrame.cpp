@@ -89,6 +89,7 @@
 #include "gui/OpenQuorCfgDialog.h"
 #include "gui/PasswordProtectionDialog.h"
 #include "gui/ProgramIcon.h"
+#include "gui/ProjectHelper.h"
 #include "gui/ProjectManager.h"
 #include "gui/QTFilesUpdater.h"
 #include "gui/QTFilesUpdaterSettings.h"
@@ -328,8 +329,11 @@ void MainFrame::openPreferences()
 
 void MainFrame::buildFrameChrome()
 {
+    if (!g_projectManager)
+        ProjectHelper::Init();
     m_projectManager = g_projectManager;
     createMenuBar();
+    fillRecentProjects();
     Logger::logMessage(0, "MainFrame  40");
 
     m_windowReg = new WindowReg(this);
@@ -1041,6 +1045,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnTorqueConfig", &MainFrame::OnTorqueConfig},
         {"OnFirmwareParameters", &MainFrame::OnFirmwareParameters},
         {"OnConfigDownload", &MainFrame::OnConfigDownload},
+        {"OnAudiConfigUpload", &MainFrame::OnAudiConfigUpload},
         {"OnFilesUpdate", &MainFrame::OnFilesUpdate},
     };
     return handlers;

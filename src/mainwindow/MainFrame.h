@@ -31,6 +31,7 @@ class FrameLayoutHandler;
 class GaugeGroupManagerSQL;
 class InputEvent;
 class LogHistoryMgr;
+class Project;
 class ProjectManager;
 class QuorDeviceController;
 class QTFilesUpdater;
@@ -400,6 +401,12 @@ private:
     void OnFirmwareParameters(wxCommandEvent& event);
     // Into the ECU's folder, or into a file the user chooses.
     void OnConfigDownload(wxCommandEvent& event);
+    // A project file chosen with "Open...", or one of the recent projects listed below it:
+    // made current, shown, and its configuration files offered for upload.
+    void OnAudiConfigUpload(wxCommandEvent& event);
+    // The recent projects below "Open...", in the manager's order.
+    void fillRecentProjects();
+    void openProject(Project* project);
 
     wxStringToStringHashMap m_options;
     wxString m_programPath;
