@@ -44,6 +44,15 @@ std::string captureHeader(const wxString& version)
     return RawLogHelper::getHeaderBlock(ecuIdentity(version), 2, true);
 }
 
+// What the header builder wrote after "CurrentTime=", a date and a time.
+wxString currentTimeOf(const std::string& file)
+{
+    // The block's text ends at its first zero byte.
+    const wxString text = wxString::FromUTF8(file.substr(0, 512).c_str());
+    wxRegEx entry("\nCurrentTime=([0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2})\n", wxRE_EXTENDED);
+    return entry.Matches(text) ? entry.GetMatch(text, 1) : wxString("no time entry");
+}
+
 // A capture header as written by firmware tools whose time line has no "=".
 const std::string kColonTimeHeader = block("# Quor Trigger Log Header, 512 byte\nBlockSize=512\nLogVersion=2\n"
                                            "CurrentTime: 2011-05-27 10:11:12\nCreator=QuorTune 0.20.46 (2011.05.27)\n"
@@ -86,7 +95,7 @@ TEST_F(TriggerLogImgTest, HeaderDecidesWhereTheStreamBegins)
         bool header;
         wxString version;
         wxString serial;
-        // Empty: the header's own time; else this text.
+        // Empty: the header's own "CurrentTime" entry; else this text.
         wxString created;
         size_t rawBytes;
         std::map<int, int> counts;
@@ -128,9 +137,7 @@ TEST_F(TriggerLogImgTest, HeaderDecidesWhereTheStreamBegins)
         else if (!c.created.empty())
             EXPECT_EQ(img.m_creationTime, c.created);
         else
-            EXPECT_TRUE(wxRegEx("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$", wxRE_EXTENDED)
-                            .Matches(img.m_creationTime))
-                << img.m_creationTime;
+            EXPECT_EQ(img.m_creationTime, currentTimeOf(c.content));
     }
 }
 
