@@ -42,8 +42,8 @@ void decodeStream(const uint8_t* data, size_t size)
     TriggerFrameFSMCRC receiver;
     TriggerFrameFSM plain;
     TriggerTimeMap times;
-    int offset = 0;
-    int last = 0;
+    int64_t offset = 0;
+    int64_t last = 0;
     for (size_t i = 0; i < size; ++i)
     {
         if (receiver.putByte(data[i]))

@@ -15,15 +15,15 @@ uint16_t wordAt(const wxArrayInt& frame, size_t i)
     return static_cast<uint16_t>(256 * byteAt(frame, i) + byteAt(frame, i + 1));
 }
 
-void appendTime(int word, int& offset, int& last, DoubleArray& out)
+void appendTime(int word, int64_t& offset, int64_t& last, DoubleArray& out)
 {
-    int v = word + offset;
+    int64_t v = word + offset;
     if (last > v)
     {
         offset += 65536;
         v = word + offset;
     }
-    out.Add(v * 4.0 / 1000.0);
+    out.Add(static_cast<double>(v) * 4.0 / 1000.0);
     if (v > last)
         last = v;
 }
@@ -89,7 +89,7 @@ int TriggerFrame::lastWord() const
     return m_words.back() & 0xFFFF;
 }
 
-void TriggerFrame::appendTimes(TriggerTimeMap& times, int& offset, int& last) const
+void TriggerFrame::appendTimes(TriggerTimeMap& times, int64_t& offset, int64_t& last) const
 {
     for (int word : m_words)
         appendTime(word, offset, last, times[1]);

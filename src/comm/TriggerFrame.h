@@ -32,8 +32,9 @@ public:
     // The last data word, 0 without data words.
     int lastWord() const;
     // Adds the frame's times to the map. The timer counts 4 µs ticks in 16 bits; offset and
-    // last carry its unwrapping across frames (both 0 for a new stream).
-    void appendTimes(TriggerTimeMap& times, int& offset, int& last) const;
+    // last carry its unwrapping across frames (both 0 for a new stream); 64 bits, as a long
+    // log wraps the timer more often than an int can count.
+    void appendTimes(TriggerTimeMap& times, int64_t& offset, int64_t& last) const;
 
     // The data words, 16 bits each.
     wxArrayInt m_words;

@@ -179,8 +179,8 @@ TEST(TriggerFrameTest, LastWordIsTheLastDataWord)
 TEST(TriggerFrameTest, AppendTimesUnwrapsTheTimerAcrossWordsAndFrames)
 {
     TriggerTimeMap map;
-    int offset = 0;
-    int last = 0;
+    int64_t offset = 0;
+    int64_t last = 0;
 
     // 65000 then 100: the timer wrapped between them.
     TriggerFrame first;
@@ -209,8 +209,8 @@ TEST(TriggerFrameTest, AppendTimesUnwrapsTheTimerAcrossWordsAndFrames)
 TEST(TriggerFrameTest, AppendTimesKeepsHeaderWordsOfTypeOneOut)
 {
     TriggerTimeMap map;
-    int offset = 0;
-    int last = 0;
+    int64_t offset = 0;
+    int64_t last = 0;
     TriggerFrame frame;
     ASSERT_EQ(frame.addFrame(withCrc({0x00, 0x10, 1})), 1u);
     frame.appendTimes(map, offset, last);

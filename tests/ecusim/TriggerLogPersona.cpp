@@ -4,7 +4,8 @@
 
 namespace
 {
-const uint8_t kTriggerFrameType = 0x54;
+// Primary trigger events with the secondary trigger's time word.
+const uint8_t kTriggerFrameType = 2;
 
 bool endsWithText(const EcuSimulator::Bytes& bytes, const std::string& text)
 {
@@ -13,11 +14,22 @@ bool endsWithText(const EcuSimulator::Bytes& bytes, const std::string& text)
 }
 }
 
+uint16_t TriggerLogPersona::eventTick(int k)
+{
+    return static_cast<uint16_t>(k * kTicksBetweenEvents);
+}
+
 EcuSimulator::Bytes TriggerLogPersona::triggerFrame(int n)
 {
-    // The record counter runs through the escape and end bytes now and then.
-    return {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), 0x7E, static_cast<uint8_t>(n * 3),
-            0x7D, static_cast<uint8_t>(0x10 + n % 7), kTriggerFrameType};
+    // The timer's bytes run through the escape and end bytes now and then.
+    EcuSimulator::Bytes frame;
+    for (int k = 3 * n; k < 3 * n + 3; ++k)
+    {
+        frame.push_back(static_cast<uint8_t>(eventTick(k) >> 8));
+        frame.push_back(static_cast<uint8_t>(eventTick(k)));
+    }
+    frame.push_back(kTriggerFrameType);
+    return frame;
 }
 
 EcuSimulator::Bytes TriggerLogPersona::aimFrame(int n)

@@ -2,6 +2,7 @@
 
 #include "ecusim/EcuSimulator.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,7 +56,13 @@ public:
         std::vector<EcuSimulator::Bytes> sentFrames;
     };
 
-    // The payload of trigger frame n: a record of 6 bytes and the frame type.
+    // Ticks of the ECU's 4 µs timer from one trigger event to the next.
+    static constexpr int kTicksBetweenEvents = 7919;
+
+    // The 16-bit timer at trigger event k (from 0).
+    static uint16_t eventTick(int k);
+    // The payload of trigger frame n, type 2: the timer at primary events 3n and 3n + 1, then
+    // at secondary event 3n + 2, 16 bits each with the high byte first, then the frame type.
     static EcuSimulator::Bytes triggerFrame(int n);
     // AiM frame n: channel, 0xA3, value high, value low, checksum.
     static EcuSimulator::Bytes aimFrame(int n);
