@@ -40,7 +40,10 @@ void MainFrame::fillRecentProjects()
         }
         const wxString label =
             project->getName().empty() ? wxFileName(project->getPath()).GetName() : project->getName();
-        menu->Insert(++position, project->getMenuId(), label, project->getPath());
+        // A path that climbs with ".." is shown where it leads.
+        wxFileName shown(project->getPath());
+        shown.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+        menu->Insert(++position, project->getMenuId(), label, shown.GetFullPath());
         menu->Enable(project->getMenuId(), menu->IsEnabled(MF_AUDI_CONFIG_OPEN));
     }
 }
