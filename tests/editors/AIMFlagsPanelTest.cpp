@@ -1,10 +1,12 @@
 #include "editors/AIMFlagsPanel.h"
 
 #include "common/DirHelper.h"
+#include "drawing/ProgramFonts.h"
 #include "drawing/wxAgg2.h"
 
 #include "ScreenShots.h"
 #include "support/EventPump.h"
+#include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -224,4 +226,37 @@ TEST_F(AIMFlagsPanelTest, StripLooksAsReviewed)
     strip->setFlag(AIMFlagsPanel::AIM_FLAG_DISPLAY_MASK, 124);
     ScreenShots::expectLooksAsReviewed(ScreenShots::shoot(strip, tmp.path(), "flags_forcing"),
                                        references + "flags_forcing.png", 40);
+}
+
+// A program tree without the text face: the boxes still show, no caption or hint is drawn,
+// and the missing face is logged once however often the strip paints.
+TEST_F(AIMFlagsPanelTest, WithoutItsFaceTheStripDrawsBoxesOnlyAndLogsOnce)
+{
+    TempDir program;
+    TempDir rw;
+    wxString oldRw;
+    const bool hadRw = wxGetEnv("QUORDIR_RW", &oldRw);
+    wxSetEnv("QUORDIR_RW", rw.path());
+    DirHelper::init(program.path());
+    ProgramFonts::forgetFailures();
+    {
+        LogCapture log;
+        wxImage image;
+        for (int paint = 0; paint < 3; ++paint)
+            image = picture();
+        EXPECT_EQ(log.countContaining("cannot load the face of"), 1u);
+        EXPECT_TRUE(sameColour(image, 7, 7, kStripBlack));
+        EXPECT_EQ(countColour(image, wxRect(7, 7, 111, 16), kStripWhite), 0);
+        // Without a caption to measure, the demo box is 10 wide, and no hint follows it.
+        EXPECT_TRUE(sameColour(image, 130, 7, kStripBlack));
+        const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        for (int x = 140; x < image.GetWidth(); x += 3)
+            EXPECT_TRUE(sameColour(image, x, 18, face, 4)) << x;
+    }
+    if (hadRw)
+        wxSetEnv("QUORDIR_RW", oldRw);
+    else
+        wxUnsetEnv("QUORDIR_RW");
+    DirHelper::init(TB_PROGRAM_DIR);
+    ProgramFonts::forgetFailures();
 }
