@@ -59,7 +59,7 @@ int truncateCoordinate(double v)
     return static_cast<int>(v);
 }
 
-void addPoint(RealPointArray& points, double x, double y)
+void addSegmentPoint(RealPointArray& points, double x, double y)
 {
     points.Add(wxRealPoint(x, y));
 }
@@ -126,52 +126,52 @@ void SevenSegmentRenderer::computeGeometry()
         segment.Empty();
 
     RealPointArray& a = m_segments[0];
-    addPoint(a, e, 0);
-    addPoint(a, w - e, 0);
-    addPoint(a, w - 2 * k, t);
-    addPoint(a, 2 * k, t);
+    addSegmentPoint(a, e, 0);
+    addSegmentPoint(a, w - e, 0);
+    addSegmentPoint(a, w - 2 * k, t);
+    addSegmentPoint(a, 2 * k, t);
 
     RealPointArray& b = m_segments[1];
-    addPoint(b, w, k);
-    addPoint(b, w, m - e);
-    addPoint(b, w - e, m - k / 6);
-    addPoint(b, w - t, m - e);
-    addPoint(b, w - t, k + t);
+    addSegmentPoint(b, w, k);
+    addSegmentPoint(b, w, m - e);
+    addSegmentPoint(b, w - e, m - k / 6);
+    addSegmentPoint(b, w - t, m - e);
+    addSegmentPoint(b, w - t, k + t);
 
     RealPointArray& c = m_segments[2];
-    addPoint(c, w - t, m + e);
-    addPoint(c, w - e, m + k / 6);
-    addPoint(c, w, m + e);
-    addPoint(c, w, h - k);
-    addPoint(c, w - t, h - k - t);
+    addSegmentPoint(c, w - t, m + e);
+    addSegmentPoint(c, w - e, m + k / 6);
+    addSegmentPoint(c, w, m + e);
+    addSegmentPoint(c, w, h - k);
+    addSegmentPoint(c, w - t, h - k - t);
 
     RealPointArray& d = m_segments[3];
-    addPoint(d, 2 * k, h - t);
-    addPoint(d, w - 2 * k, h - t);
-    addPoint(d, w - e, h);
-    addPoint(d, e, h);
+    addSegmentPoint(d, 2 * k, h - t);
+    addSegmentPoint(d, w - 2 * k, h - t);
+    addSegmentPoint(d, w - e, h);
+    addSegmentPoint(d, e, h);
 
     RealPointArray& ePart = m_segments[4];
-    addPoint(ePart, 0, m + e);
-    addPoint(ePart, e, m + k / 6);
-    addPoint(ePart, t, m + e);
-    addPoint(ePart, t, h - k - t);
-    addPoint(ePart, 0, h - k);
+    addSegmentPoint(ePart, 0, m + e);
+    addSegmentPoint(ePart, e, m + k / 6);
+    addSegmentPoint(ePart, t, m + e);
+    addSegmentPoint(ePart, t, h - k - t);
+    addSegmentPoint(ePart, 0, h - k);
 
     RealPointArray& f = m_segments[5];
-    addPoint(f, 0, k);
-    addPoint(f, t, k + t);
-    addPoint(f, t, m - e);
-    addPoint(f, e, m - k / 6);
-    addPoint(f, 0, m - e);
+    addSegmentPoint(f, 0, k);
+    addSegmentPoint(f, t, k + t);
+    addSegmentPoint(f, t, m - e);
+    addSegmentPoint(f, e, m - k / 6);
+    addSegmentPoint(f, 0, m - e);
 
     RealPointArray& g = m_segments[6];
-    addPoint(g, k + t, m - e);
-    addPoint(g, w - k - t, m - e);
-    addPoint(g, w - k - e, m);
-    addPoint(g, w - k - t, m + e);
-    addPoint(g, k + t, m + e);
-    addPoint(g, k + e, m);
+    addSegmentPoint(g, k + t, m - e);
+    addSegmentPoint(g, w - k - t, m - e);
+    addSegmentPoint(g, w - k - e, m);
+    addSegmentPoint(g, w - k - t, m + e);
+    addSegmentPoint(g, k + t, m + e);
+    addSegmentPoint(g, k + e, m);
 
     // The bottom edge stays; everything above leans right.
     const double angle = m_slant / 180.0 * kSegmentPi;
@@ -234,10 +234,10 @@ void SevenSegmentRenderer::drawCode(int code, bool withDot)
     const double r = m_dot[2];
     m_context->drawCircle(cx, cy, r);
     RealPointArray square;
-    addPoint(square, cx - r, cy - r);
-    addPoint(square, cx + r, cy - r);
-    addPoint(square, cx + r, cy + r);
-    addPoint(square, cx - r, cy + r);
+    addSegmentPoint(square, cx - r, cy - r);
+    addSegmentPoint(square, cx + r, cy - r);
+    addSegmentPoint(square, cx + r, cy + r);
+    addSegmentPoint(square, cx - r, cy + r);
     storeHitPolygon(square, DOT_POLYGON);
 }
 

@@ -76,7 +76,6 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     static int previewOf(bool displayed) { return displayed ? 1 : 0; }
 
-    int m_height = 500;
     int m_selectedSlot = -1;
     int m_displayedSlot = -1;
     wxColour m_topColour;
