@@ -192,6 +192,8 @@ double SevenSegmentRenderer::slantShift(double angle, double distance)
 
 int SevenSegmentRenderer::charCode(const wxString& character)
 {
+    if (s_charCodes.empty())
+        initCharCodes();
     const auto found = s_charCodes.find(character);
     return found == s_charCodes.end() ? -1 : found->second;
 }

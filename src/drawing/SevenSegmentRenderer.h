@@ -66,7 +66,12 @@ public:
     static double slantShift(double angle, double distance);
     // The code of a one-character text, or -1.
     static int charCode(const wxString& character);
-    static const CharCodes& charCodes() { return s_charCodes; }
+    static const CharCodes& charCodes()
+    {
+        if (s_charCodes.empty())
+            initCharCodes();
+        return s_charCodes;
+    }
 
 private:
     void init();
@@ -92,7 +97,7 @@ private:
     double m_startY = 0;
     std::array<HitPolygon, HIT_POLYGON_COUNT> m_hitPolygons;
 
-    // Filled by the first renderer, which the GUI thread makes before anything is drawn.
+    // Filled by the first renderer or look-up, both on the GUI thread before anything is drawn.
     static CharCodes s_charCodes;
 };
 

@@ -124,10 +124,9 @@ TEST(SevenSegmentRendererTest, CharactersHaveTheirCodes)
                 {"6", 125},  {"7", 7},   {"8", 127}, {"9", 111}, {"-", 64},  {"a", 119}, {"A", 119},
                 {"b", 124},  {"B", 124}, {"c", 88},  {"C", 57},  {"d", 94},  {"D", 94},  {"e", 121},
                 {"E", 121},  {"f", 113}, {"F", 113}, {"U", 62},  {"u", 28}};
-    const SevenSegmentRenderer first;
     for (const auto& row : rows)
         EXPECT_EQ(SevenSegmentRenderer::charCode(row.key), row.code) << row.key;
-    // 21 characters, some in both cases; nothing else, and case counts.
+    // 21 rows, five of them a letter in both cases: 26 keys, nothing else, and case counts.
     EXPECT_EQ(SevenSegmentRenderer::charCodes().size(), 26u);
     for (const char* missing : {"x", ".", "g", "U ", "", "h"})
         EXPECT_EQ(SevenSegmentRenderer::charCode(missing), -1) << missing;

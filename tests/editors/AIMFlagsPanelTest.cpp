@@ -178,6 +178,7 @@ TEST_F(AIMFlagsPanelTest, BoxesTakeTheColoursOfTheirStates)
         {-1, 0, kStripBlack, kStripAmber, kStripWhite},
         {0, 128, kStripBlack, kStripAmber, kStripWhite},
         {0, 126, kStripBlack, kStripAmber, kStripBlack},
+        {0, 254, kStripBlack, kStripAmber, kStripBlack},
         {0, 124, kStripBlack, kStripAmber, kStripBlack},
         {0, 63, kStripBlack, kStripAmber, kStripBlack},
     };
