@@ -93,12 +93,16 @@ protected:
         return *image;
     }
 
-    int paintsAfter(const std::function<void()>& change)
+    // The paints that follow the change: waited for when one is expected, so a loaded
+    // machine gives it time; then a pause in which a stray second one would show.
+    int paintsAfter(const std::function<void()>& change, int expected)
     {
         EventPump::forMs(50);
         const int before = paints;
         change();
-        EventPump::forMs(150);
+        if (expected > 0)
+            EventPump::until([&] { return paints >= before + expected; }, 3000);
+        EventPump::forMs(200);
         return paints - before;
     }
 
@@ -207,14 +211,14 @@ TEST_F(AIMFlagsPanelTest, BoxesTakeTheColoursOfTheirStates)
 TEST_F(AIMFlagsPanelTest, EverySetFlagRepaintsAndOtherIdsShowNothing)
 {
     const wxImage before = picture();
-    EXPECT_EQ(paintsAfter([this] { strip->setFlag(7, 3); }), 1);
+    EXPECT_EQ(paintsAfter([this] { strip->setFlag(7, 3); }, 1), 1);
     EXPECT_EQ(strip->getFlag(7), 3);
     const wxImage after = picture();
     ASSERT_EQ(after.GetSize(), before.GetSize());
     EXPECT_EQ(std::memcmp(before.GetData(), after.GetData(), size_t(before.GetWidth()) * before.GetHeight() * 3), 0);
     // The same value again still repaints.
-    EXPECT_EQ(paintsAfter([this] { strip->setFlag(AIMFlagsPanel::AIM_FLAG_DISPLAY_MASK, 255); }), 1);
-    EXPECT_EQ(paintsAfter([] {}), 0);
+    EXPECT_EQ(paintsAfter([this] { strip->setFlag(AIMFlagsPanel::AIM_FLAG_DISPLAY_MASK, 255); }, 1), 1);
+    EXPECT_EQ(paintsAfter([] {}, 0), 0);
 }
 
 // The strip on the screen, new and with two digits forced, compared with reviewed pictures.

@@ -112,11 +112,15 @@ protected:
         return *image;
     }
 
-    int paintsAfter(const std::function<void()>& change)
+    // The paints that follow the change: waited for when one is expected, so a loaded
+    // machine gives it time; then a pause in which a stray second one would show.
+    int paintsAfter(const std::function<void()>& change, int expected)
     {
         EventPump::forMs(50);
         const int before = paints;
         change();
+        if (expected > 0)
+            EventPump::until([&] { return paints >= before + expected; }, 3000);
         EventPump::forMs(200);
         return paints - before;
     }
@@ -241,26 +245,24 @@ TEST_F(AIMValuesPanelTest, TextsAndUnknownFormats)
 
 TEST_F(AIMValuesPanelTest, RepaintsOnlyWhatChanges)
 {
-    EXPECT_EQ(paintsAfter([this] { preview->updateTexts(); }), 1);
-    EXPECT_EQ(paintsAfter([this] { preview->updateTexts(); }), 0);
+    EXPECT_EQ(paintsAfter([this] { preview->updateTexts(); }, 1), 1);
+    EXPECT_EQ(paintsAfter([this] { preview->updateTexts(); }, 0), 0);
     // A new value with the same digits draws nothing new.
     EXPECT_EQ(paintsAfter([this] {
                   preview->setTopValue(999.7, false);
                   preview->updateTexts();
-              }),
-              0);
+              }, 0), 0);
     EXPECT_EQ(paintsAfter([this] {
                   preview->setTopValue(998, false);
                   preview->updateTexts();
-              }),
-              1);
-    EXPECT_EQ(paintsAfter([this] { preview->setTopFormat("XX.X", true); }), 0);
-    EXPECT_EQ(paintsAfter([this] { preview->setSlots(-1, -1); }), 0);
-    EXPECT_EQ(paintsAfter([this] { preview->setSlots(2, -1); }), 1);
-    EXPECT_EQ(paintsAfter([this] { preview->setSlots(2, -1); }), 0);
-    EXPECT_EQ(paintsAfter([this] { preview->setModeLabels(0, 0, -1, -1); }), 1);
-    EXPECT_EQ(paintsAfter([this] { preview->setLedState(2, 1); }), 1);
-    EXPECT_EQ(paintsAfter([this] { preview->setLedState(6, 1); }), 0);
+              }, 1), 1);
+    EXPECT_EQ(paintsAfter([this] { preview->setTopFormat("XX.X", true); }, 0), 0);
+    EXPECT_EQ(paintsAfter([this] { preview->setSlots(-1, -1); }, 0), 0);
+    EXPECT_EQ(paintsAfter([this] { preview->setSlots(2, -1); }, 1), 1);
+    EXPECT_EQ(paintsAfter([this] { preview->setSlots(2, -1); }, 0), 0);
+    EXPECT_EQ(paintsAfter([this] { preview->setModeLabels(0, 0, -1, -1); }, 1), 1);
+    EXPECT_EQ(paintsAfter([this] { preview->setLedState(2, 1); }, 1), 1);
+    EXPECT_EQ(paintsAfter([this] { preview->setLedState(6, 1); }, 0), 0);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -397,7 +399,8 @@ TEST_F(AIMValuesPanelTest, TheSlotButtonIsHeardOnlyNearItsCentre)
     for (const auto& click : clicks)
     {
         ASSERT_TRUE(CanvasProbes::clickAt(preview, click.at));
-        EventPump::forMs(150);
+        EventPump::until([&] { return listener.heard.size() >= click.heard; }, 2000);
+        EventPump::forMs(100);
         EXPECT_EQ(listener.heard.size(), click.heard) << click.at.x << "," << click.at.y;
     }
     for (const wxString& text : listener.heard)

@@ -109,7 +109,9 @@ protected:
     {
         clicks.clear();
         EXPECT_TRUE(CanvasProbes::clickAt(display, at));
-        EventPump::forMs(120);
+        // Queued to the parent: given time on a loaded machine, and a pause for a second one.
+        EventPump::until([this] { return !clicks.empty(); }, 600);
+        EventPump::forMs(60);
         return clicks;
     }
 
