@@ -33,3 +33,9 @@ void Observable::notifyObservers(int code, void* sender)
     for (size_t i = 0; i < m_observers.size(); ++i)
         m_observers[i]->notify(code, sender);
 }
+
+void Observable::notifyObservers(const wxString& text)
+{
+    for (size_t i = 0; i < m_observers.size(); ++i)
+        m_observers[i]->notify(text);
+}

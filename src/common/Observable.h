@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/string.h>
+
 #include <vector>
 
 class ObserverBase;
@@ -22,6 +24,7 @@ protected:
     void notifyObservers(int value);
     void notifyObservers(int value, int total);
     void notifyObservers(int code, void* sender);
+    void notifyObservers(const wxString& text);
 
     std::vector<ObserverBase*> m_observers;
 };

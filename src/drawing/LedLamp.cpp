@@ -1,4 +1,4 @@
-#include "drawing/StatusLamp.h"
+#include "drawing/LedLamp.h"
 
 #include "drawing/wxAgg2.h"
 
@@ -10,13 +10,13 @@ wxColour colourOfState(int state)
 {
     switch (state)
     {
-    case StatusLamp::STATE_GOOD:
+    case LedLamp::STATE_GOOD:
         return wxColour(173, 252, 56, 224);
-    case StatusLamp::STATE_FAULT:
+    case LedLamp::STATE_FAULT:
         return wxColour(255, 0, 0, 224);
-    case StatusLamp::STATE_WARNING:
+    case LedLamp::STATE_WARNING:
         return wxColour(252, 167, 67, 224);
-    case StatusLamp::STATE_DARK:
+    case LedLamp::STATE_DARK:
         return wxColour(0, 0, 0, 255);
     default:
         return wxColour(20, 20, 20, 224);
@@ -24,11 +24,11 @@ wxColour colourOfState(int state)
 }
 }
 
-StatusLamp::StatusLamp(double size) : m_rect(0.0, 0.0, size, size)
+LedLamp::LedLamp(double size) : m_rect(0.0, 0.0, size, size)
 {
 }
 
-void StatusLamp::draw(int state, double x, double y)
+void LedLamp::draw(int state, double x, double y)
 {
     m_state = state;
     m_rect.x = x;

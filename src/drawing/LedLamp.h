@@ -5,7 +5,7 @@
 class wxAgg2;
 
 // A small square indicator whose colour follows its state alone.
-class StatusLamp
+class LedLamp
 {
 public:
     // The states a caller draws; any other number is the dim "off" colour.
@@ -18,8 +18,8 @@ public:
         STATE_WARNING = 3,
     };
 
-    explicit StatusLamp(double size);
-    virtual ~StatusLamp() = default;
+    explicit LedLamp(double size);
+    virtual ~LedLamp() = default;
 
     // Not owned; null draws nothing.
     void setContext(wxAgg2* context) { m_context = context; }

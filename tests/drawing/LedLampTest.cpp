@@ -1,4 +1,4 @@
-#include "drawing/StatusLamp.h"
+#include "drawing/LedLamp.h"
 #include "drawing/wxAgg2.h"
 
 #include "PixelHelpers.h"
@@ -32,7 +32,7 @@ const StateColour kStateColours[] = {
 struct LampOnContext
 {
     wxAgg2 context;
-    StatusLamp lamp;
+    LedLamp lamp;
 
     LampOnContext(int width, int height, const wxColour& background, double size = kDisplayLampSize)
         : context(width, height, background), lamp(size)
@@ -49,14 +49,14 @@ struct LampOnContext
 };
 }
 
-TEST(StatusLampTest, NewLampSitsAtTheOriginInStateZero)
+TEST(LedLampTest, NewLampSitsAtTheOriginInStateZero)
 {
-    const StatusLamp lamp(kDisplayLampSize);
+    const LedLamp lamp(kDisplayLampSize);
     EXPECT_EQ(lamp.getState(), 0);
     EXPECT_EQ(lamp.getRect(), wxRealRect(0, 0, kDisplayLampSize, kDisplayLampSize));
 }
 
-TEST(StatusLampTest, EachStateDrawsItsColour)
+TEST(LedLampTest, EachStateDrawsItsColour)
 {
     for (const StateColour& row : kStateColours)
     {
@@ -67,7 +67,7 @@ TEST(StatusLampTest, EachStateDrawsItsColour)
     }
 }
 
-TEST(StatusLampTest, DrawsOnlyInsideItsSquare)
+TEST(LedLampTest, DrawsOnlyInsideItsSquare)
 {
     LampOnContext drawn(40, 40, kClearColour);
     drawn.lamp.draw(1, 10, 12);
@@ -93,7 +93,7 @@ TEST(StatusLampTest, DrawsOnlyInsideItsSquare)
     EXPECT_NE(partial, 224);
 }
 
-TEST(StatusLampTest, SmallPanelLampsKeepTheirStateColour)
+TEST(LedLampTest, SmallPanelLampsKeepTheirStateColour)
 {
     LampOnContext drawn(20, 20, kClearColour, 3);
     drawn.lamp.draw(2, 5, 5);
@@ -106,7 +106,7 @@ TEST(StatusLampTest, SmallPanelLampsKeepTheirStateColour)
     EXPECT_EQ(pixelAt(image, 9, 9).a, 0);
 }
 
-TEST(StatusLampTest, BlendsOverAnOpaqueBackground)
+TEST(LedLampTest, BlendsOverAnOpaqueBackground)
 {
     LampOnContext drawn(30, 30, wxColour(255, 255, 255, 255));
     drawn.lamp.draw(2, 5, 5);
@@ -114,7 +114,7 @@ TEST(StatusLampTest, BlendsOverAnOpaqueBackground)
     EXPECT_TRUE(near(drawn.centre(), Rgba{255, 31, 31, 255}, 2)) << drawn.centre();
 }
 
-TEST(StatusLampTest, LeavesTheContextsDrawingStateAsItWas)
+TEST(LedLampTest, LeavesTheContextsDrawingStateAsItWas)
 {
     LampOnContext drawn(30, 30, kClearColour);
     drawn.context.setPenColour(wxColour(1, 2, 3, 4));
@@ -124,9 +124,9 @@ TEST(StatusLampTest, LeavesTheContextsDrawingStateAsItWas)
     EXPECT_EQ(drawn.context.getBrush()->getColour(), kClearColour);
 }
 
-TEST(StatusLampTest, WithoutAContextStoresStateAndPositionAndDrawsNothing)
+TEST(LedLampTest, WithoutAContextStoresStateAndPositionAndDrawsNothing)
 {
-    StatusLamp lamp(kDisplayLampSize);
+    LedLamp lamp(kDisplayLampSize);
     lamp.draw(2, 7.5, 3.25);
     EXPECT_EQ(lamp.getState(), 2);
     EXPECT_EQ(lamp.getRect(), wxRealRect(7.5, 3.25, kDisplayLampSize, kDisplayLampSize));
@@ -140,7 +140,7 @@ TEST(StatusLampTest, WithoutAContextStoresStateAndPositionAndDrawsNothing)
     EXPECT_EQ(pixelAt(imageOf(context), 5, 5).a, 0);
 }
 
-TEST(StatusLampTest, MovingALampKeepsItsSize)
+TEST(LedLampTest, MovingALampKeepsItsSize)
 {
     LampOnContext drawn(60, 30, kClearColour);
     drawn.lamp.draw(1, 0, 0);
@@ -151,10 +151,10 @@ TEST(StatusLampTest, MovingALampKeepsItsSize)
     EXPECT_TRUE(near(pixelAt(image, 37, 17), Rgba{255, 0, 0, 224}));
 }
 
-TEST(StatusLampTest, DrawsIntoABitmapThatShowsTheLamp)
+TEST(LedLampTest, DrawsIntoABitmapThatShowsTheLamp)
 {
     wxAgg2 context(filledBitmap(40, 40, wxColour(0, 0, 255)));
-    StatusLamp lamp(kDisplayLampSize);
+    LedLamp lamp(kDisplayLampSize);
     lamp.setContext(&context);
     lamp.draw(1, 10, 10);
     std::unique_ptr<wxBitmap> result(context.getBitmap(wxRect(-1, -1, 0, 0)));
