@@ -1,5 +1,6 @@
 #include "realtime/SignalGen.h"
 
+#include "support/MemoryStream.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -19,40 +20,6 @@
 
 namespace
 {
-// What the generator prints, kept in memory.
-class Printed
-{
-public:
-    Printed() : m_stream(open_memstream(&m_data, &m_size)) {}
-    ~Printed()
-    {
-        std::fclose(m_stream);
-        std::free(m_data);
-    }
-    Printed(const Printed&) = delete;
-    Printed& operator=(const Printed&) = delete;
-
-    FILE* stream() const { return m_stream; }
-    std::string text()
-    {
-        std::fflush(m_stream);
-        return std::string(m_data, m_size);
-    }
-    size_t count(const std::string& part)
-    {
-        const std::string all = text();
-        size_t n = 0;
-        for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1))
-            ++n;
-        return n;
-    }
-
-private:
-    char* m_data = nullptr;
-    size_t m_size = 0;
-    FILE* m_stream;
-};
-
 // Words as a command line; the generator cuts them in place, so they are copies.
 class Words
 {
@@ -135,7 +102,7 @@ protected:
     }
 
     TempDir dirs;
-    Printed printed;
+    MemoryStream printed;
     SignalGen gen;
 };
 }
@@ -233,7 +200,7 @@ TEST_F(SignalGenFileTest, BadArgumentListsStopWithTheirCodeAndWriteNothing)
     for (const auto& row : rows)
     {
         SignalGen one;
-        Printed said;
+        MemoryStream said;
         one.setMessageStream(said.stream());
         Words words(row.line);
         EXPECT_EQ(one.parseArgs(words.argc(), words.argv()), row.result) << row.line;
