@@ -14,6 +14,7 @@
 
 #include <wx/arrstr.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -226,6 +226,13 @@ TEST_F(SignalGenFileTest, ListsKeepAtMostNineHundredNinetyNineValues)
     EXPECT_EQ(printed.count("array length (check your compiler or try -O2 if bad): 999\n"), 1u);
     EXPECT_DOUBLE_EQ(list.at(0.5), 1 + 998 * 0.5);
 
+    char none[] = "---";
+    EXPECT_EQ(gen.parse_tokens(list, none, "-"), 9);
+    EXPECT_EQ(list.count, 0);
+    char word[] = "5-abc-7";
+    EXPECT_EQ(gen.parse_tokens(list, word, "-"), 7);
+    EXPECT_EQ(printed.count("bad RPM: abc\n"), 1u);
+
     char big[] = "70000";
     EXPECT_EQ(gen.parse_tokens_min2entries(list, big, "-"), 0);
     EXPECT_EQ(list.values[0], 70000 - 65536) << "kept in 16 bits";
