@@ -1,5 +1,8 @@
 #include "realtime/SignalGen.h"
 
+#include "realtime/RingBufferSync.h"
+#include "realtime/ThreadControllerAudio.h"
+
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -369,4 +372,26 @@ TEST_F(SignalGenLiveTest, AngleSpeedLevelAndFilterCarryAcrossBlocks)
     EXPECT_EQ(gen.currentAmplitude(), 0.5);
     EXPECT_GE(gen.currentAngle(), 0);
     EXPECT_LE(gen.currentAngle(), 4 * M_PI);
+}
+
+TEST_F(SignalGenLiveTest, TheSoundWorkerFillsEachSlotWithTheNextStretchOfTheWave)
+{
+    // The sound card's ring: slots of 4096 bytes, 1024 frames each, read as the card does.
+    RingBufferSync ring(16, 4096);
+    ThreadControllerAudio worker(&ring, &gen);
+    gen.setTargetRpm(3000);
+    OpenSignalGen reference;
+    ASSERT_TRUE(reference.setType("m582"));
+    reference.initBlock(1000, 1.0, 44100);
+    reference.setTargetRpm(3000);
+    for (int slot = 0; slot < 3; ++slot)
+    {
+        ASSERT_TRUE(worker.process());
+        std::vector<int16_t> expected(2 * 1024);
+        reference.fillFrames(expected.data(), 1024);
+        const auto* written = reinterpret_cast<const int16_t*>(ring.getReadSlot());
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), written)) << "slot " << slot;
+        ring.commitRead();
+    }
+    EXPECT_EQ(gen.currentRpm(), reference.currentRpm());
 }
