@@ -143,10 +143,12 @@
 #include "parsers/FirmwareConfigData.h"
 #include "gui/OrbelCfgUploadHelperDlg.h"
 #include "gui/CfgUploadDlg.h"
+#include "sparktest/SignalGenWx.h"
 
 #include <algorithm>
 #include <memory>
 #include <wx/dir.h>
+#include <wx/dirdlg.h>
 #include <wx/dnd.h>
 #include <wx/filename.h>
 #include <wx/generic/msgdlgg.h>
@@ -157,6 +159,7 @@
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 #include <wx/wxsqlite3.h>
 #include <wx/filedlg.h>
@@ -1002,6 +1005,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnOutputChannelsConfig", &MainFrame::OnOutputChannelsConfig},
         {"OnAimTest", &MainFrame::OnAimTest},
         {"OnTriggerCalcTest", &MainFrame::OnTriggerCalcTest},
+        {"OnGenTrigger", &MainFrame::OnGenTrigger},
         {"OnExit", &MainFrame::OnExit},
         {"OnFullScreen", &MainFrame::OnFullScreen},
         {"OnGaugeGroupTest", &MainFrame::OnGaugeGroupTest},
@@ -1179,6 +1183,34 @@ void MainFrame::OnAimTest(wxCommandEvent&)
 void MainFrame::OnTriggerCalcTest(wxCommandEvent&)
 {
     TriggerTestFrame::openStandard(this);
+}
+
+void MainFrame::OnGenTrigger(wxCommandEvent&)
+{
+    wxDirDialog chooser(this, "Select trigger directory", wxEmptyString, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (chooser.ShowModal() != wxID_OK || chooser.GetPath().empty())
+        return;
+    const wxString path = wxFileName(chooser.GetPath(), "trigger.ini").GetFullPath();
+    if (!wxFileExists(path))
+    {
+        wxMessageBox("There is no trigger.ini in\n" + chooser.GetPath(), "Generate Trigger waw", wxOK | wxICON_ERROR,
+                     this);
+        return;
+    }
+    UserLog::log(0, "Generating wav file... it may take a while.");
+    SignalGenWx generator;
+    {
+        wxBusyCursor busy;
+        generator.genFromTriggerFile(path);
+    }
+    // The generator only prints why it stopped; the user reads it here.
+    if (!generator.wavWritten())
+    {
+        wxMessageBox("No wav file was written from\n" + path + "\n\n" + wxString::FromUTF8(generator.lastError()),
+                     "Generate Trigger waw", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    UserLog::log(0, "Trigger wav file written: " + wxString::FromUTF8(generator.wavFilename()));
 }
 
 void MainFrame::OnExit(wxCommandEvent&)

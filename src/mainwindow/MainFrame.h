@@ -274,6 +274,8 @@ private:
     void OnOutputChannelsConfig(wxCommandEvent& event);
     void OnAimTest(wxCommandEvent& event);
     void OnTriggerCalcTest(wxCommandEvent& event);
+    // A trigger WAV file from the "trigger.ini" of a directory the user picks.
+    void OnGenTrigger(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnFullScreen(wxCommandEvent& event);
     void OnGaugeGroupTest(wxCommandEvent& event);

@@ -176,7 +176,7 @@ const MainFrameCommand kCommands[] = {
     {&MF_SD_LOG_STOP, "MF_SD_LOG_STOP", "Tools/SD Card log", "Stop", "OnSdCard", "", C::COMMAND, ECU},
     {&MF_SD_LOG_ERASE, "MF_SD_LOG_ERASE", "Tools/SD Card log", "Erase", "OnSdCard", "", C::COMMAND, ECU},
     {&MF_PLAY_TRIGGER, "MF_PLAY_TRIGGER", "Tools", "&Play Trigger\t", "OnSoundConfig"},
-    {&MF_GENERATE_TRIGGER_WAV, "MF_GENERATE_TRIGGER_WAV", "Tools", "&Generate Trigger waw\t", "OnGenTrigger"},
+    {&MF_GENERATE_TRIGGER_WAV, "MF_GENERATE_TRIGGER_WAV", "Tools", "&Generate Trigger waw\t", "OnGenTrigger", "Generate Trigger waw"},
     {&MF_TRIGGER_LOG, "MF_TRIGGER_LOG", "Tools", "Analyze/record trigger log", "OnTriggerLog"},
     {&MF_FIRMWARE_UPLOAD, "MF_FIRMWARE_UPLOAD", "Tools/Firmware", "Firmware upload", "OnFirmwareUpload"},
     {&MF_FIRMWARE_VERIFY, "MF_FIRMWARE_VERIFY", "Tools/Firmware", "Firmware verify", "OnFirmwareVerify"},
