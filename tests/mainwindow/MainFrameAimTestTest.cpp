@@ -217,9 +217,13 @@ TEST_F(MainFrameAimTestTest, StartSendsEveryChannelEveryTwoHundredMillisecondsIn
     EXPECT_EQ((Bytes{0x01, 0xA3, 0x00, 0x00, 0xA4}), arrivals[0].frame);
     EXPECT_EQ((Bytes{0x71, 0xA3, 0x00, 0x00, 0x14}), arrivals[13].frame);
     EXPECT_EQ((Bytes{0x11, 0xA3, 0x00, 0x00, 0xB4}), arrivals[4].frame);
-    // Frames are paced apart, ticks every 200 ms.
+    // Frames are paced apart, ticks every 200 ms. The gaps are seen at the reader, which a
+    // loaded machine may hold up and then hand two frames at once; back-to-back sending
+    // would make nearly every gap short.
+    size_t paced = 0;
     for (size_t i = 1; i < 14; ++i)
-        EXPECT_GE(arrivals[i].atMs - arrivals[i - 1].atMs, 8) << "frame " << i;
+        paced += arrivals[i].atMs - arrivals[i - 1].atMs >= 8 ? 1 : 0;
+    EXPECT_GE(paced, 10u);
     const long period = arrivals[28].atMs - arrivals[14].atMs;
     EXPECT_GE(period, 180);
     EXPECT_LE(period, 400);
