@@ -878,6 +878,11 @@ void GPSRouteGauge::drawMouseOverlay(wxDC& dc)
 void GPSRouteGauge::OnPaint(wxPaintEvent& /*event*/)
 {
     wxBufferedPaintDC dc(this, wxBUFFER_CLIENT_AREA);
+    render(dc);
+}
+
+void GPSRouteGauge::render(wxDC& dc)
+{
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     MapServerDesc* server = findMapServer();

@@ -102,6 +102,8 @@ public:
     void buildPointerBitmap();
     const wxBitmap* frameOverlay() const { return m_frameOverlay.get(); }
     const wxBitmap* pointerBitmap() const { return m_pointerBitmap.get(); }
+    // Everything a paint shows, from the caches only, onto the DC.
+    void render(wxDC& dc);
     // The track's overlay of one tile into the track-tile cache; false when the tile has none.
     bool renderTrackTile(const TileDesc& tile);
     void setTrackTileMargin(int margin) { m_trackTileMargin = margin; }
@@ -143,7 +145,12 @@ public:
     MapTileManager* tileManager() const { return m_tileManager.get(); }
     size_t trackSize() const { return m_track.size(); }
     const wxRealRect& viewRect() const { return m_view; }
-    void setViewRect(const wxRealRect& view) { m_view = view; }
+    // The view and its zoom as a fitted or navigated view leaves them.
+    void setView(const wxRealRect& view, int zoom)
+    {
+        m_view = view;
+        m_zoom = zoom;
+    }
     const wxRealRect& routeRect() const { return m_route; }
     int zoom() const { return m_zoom; }
     int selectedServer() const { return m_selectedServer; }
