@@ -953,10 +953,12 @@ void GPSRouteGauge::setZoom(int level, const wxPoint& anchor)
     const wxSize client = GetClientSize();
     const wxPoint at = anchor == wxDefaultPosition ? wxPoint(client.x / 2, client.y / 2) : anchor;
     // Nothing drawn yet: there is no view to zoom.
-    if (m_drawnTiles == wxDefaultRect || client.x <= 0 || client.y <= 0)
+    if (m_drawnTiles == wxDefaultRect || client.x <= 2 * m_border || client.y <= 2 * m_border)
         return;
-    const double fx = static_cast<double>(at.x) / client.x;
-    const double fy = static_cast<double>(at.y) / client.y;
+    // Fractions of the map area, as clientToTile reads a pixel, so the point under the anchor
+    // stays under it.
+    const double fx = static_cast<double>(at.x - m_border) / (client.x - 2 * m_border);
+    const double fy = static_cast<double>(at.y - m_border) / (client.y - 2 * m_border);
     const wxRealRect t = TileMath::degreesToTiles(m_view, m_zoom);
     const double lon = TileMath::tileXToLon(fx * t.width + t.x, m_zoom);
     const double lat = TileMath::tileYToLat(fy * t.height + t.y, m_zoom);
@@ -1135,8 +1137,10 @@ void GPSRouteGauge::toggleCacheInfo()
 {
     if (m_infoLabel == nullptr || !m_worker)
         return;
-    if (m_infoLabel->getFadeLevel() != 0)
+    // Shown also while it is still fading in.
+    if (m_infoShown)
     {
+        m_infoShown = false;
         m_infoLabel->startFade(false);
         if (m_worker->isRunning())
             endCacheWorker();
@@ -1144,6 +1148,7 @@ void GPSRouteGauge::toggleCacheInfo()
     }
     if (m_worker->isRunning())
     {
+        m_infoShown = true;
         m_infoLabel->startFade(true);
         return;
     }
@@ -1211,6 +1216,7 @@ void GPSRouteGauge::setInfoText(const wxString& text)
     const wxSize client = GetClientSize();
     const wxRect label = m_infoLabel->getRect();
     m_infoLabel->setPosition(wxPoint((client.x - label.width) / 2, m_border + 10));
+    m_infoShown = true;
     m_infoLabel->startFade(true);
 }
 

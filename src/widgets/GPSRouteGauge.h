@@ -256,6 +256,7 @@ private:
     bcLabel* m_helpPanel = nullptr;
     bcLabel* m_infoLabel = nullptr;
     wxString m_infoText;
+    bool m_infoShown = false;
     std::shared_ptr<CacheSizeJob> m_cacheJob;
     // Counts the passes started; a report of any other pass is dropped.
     uint32_t m_cachePass = 0;
