@@ -13,8 +13,8 @@ namespace
 {
 // The card's angles use this rounded value, the arrow the full one.
 constexpr double kCardPi = 3.1415926;
-constexpr double kPi = 3.141592653589793;
-constexpr double kRatio = 0.83;
+constexpr double kArrowPi = 3.141592653589793;
+constexpr double kCardRatio = 0.83;
 
 double cardRadians(double degrees)
 {
@@ -82,10 +82,10 @@ wxSize GPSCompassGauge::keptSize(const wxSize& requested)
 {
     int w = requested.x;
     int h = requested.y;
-    if (w > kRatio * h)
-        h = static_cast<int>(w / kRatio);
-    if (h > w / kRatio)
-        w = static_cast<int>(kRatio * h);
+    if (w > kCardRatio * h)
+        h = static_cast<int>(w / kCardRatio);
+    if (h > w / kCardRatio)
+        w = static_cast<int>(kCardRatio * h);
     return wxSize(w, h);
 }
 
@@ -124,7 +124,7 @@ wxBitmap* GPSCompassGauge::drawCard(int width, int height) const
     const double s = 0.1 * g;
     const double lh = s * 2 * 0.98 * 0.6;
     const double cx = width / 2;
-    const double cy = static_cast<int>(height / (2 / kRatio));
+    const double cy = static_cast<int>(height / (2 / kCardRatio));
     const double far = 0.98 * r;
 
     agg.fillCircleGradient(wxColour(20, 25, 14), wxColour(11, 11, 10), 90, cx, cy, r);
@@ -182,9 +182,9 @@ wxBitmap* GPSCompassGauge::drawArrow(int width, int height) const
     agg.setPenColour(green);
     agg.setBrushColour(green);
     const double cx = width / 2.0;
-    const double cy = height / (2 / kRatio);
+    const double cy = height / (2 / kCardRatio);
     const double rn = 0.59 * width / 2;
-    const double m = static_cast<int>(90.0 + m_heading) * kPi / 180.0;
+    const double m = static_cast<int>(90.0 + m_heading) * kArrowPi / 180.0;
     const wxRealPoint tip(cx - 1.1 * rn * std::cos(m), cy - 1.1 * rn * std::sin(m));
     const wxRealPoint tail(cx + 0.8 * rn * std::cos(m), cy + 0.8 * rn * std::sin(m));
     const double l = std::hypot(tip.x - tail.x, tip.y - tail.y);

@@ -45,7 +45,7 @@ constexpr int REDRAW_TIMER_ID = 1;
 constexpr int REDRAW_INTERVAL_MS = 20;
 constexpr int ZOOM_SLIDER_ID = 0;
 const wxString kLabelFont = wxS("arial.ttf");
-constexpr double kPi = 3.141592653589793;
+constexpr double kRoutePi = 3.141592653589793;
 
 wxString humanSize(const wxULongLong& bytes)
 {
@@ -1251,8 +1251,8 @@ wxString GPSRouteGauge::positionText(const wxPoint& pixel) const
     const wxRealPointEx t = TileMath::clientToTile(pixel, m_view, m_zoom, GetClientSize(), m_border);
     const double n = std::pow(2.0, m_zoom);
     const double lon = t.x / n * 360.0 - 180.0;
-    const double k = kPi - 2.0 * kPi * t.y / n;
-    const double lat = std::atan((std::exp(k) - std::exp(-k)) / 2.0) * 180.0 / kPi;
+    const double k = kRoutePi - 2.0 * kRoutePi * t.y / n;
+    const double lat = std::atan((std::exp(k) - std::exp(-k)) / 2.0) * 180.0 / kRoutePi;
     return wxString::Format("%f,%f", lon, lat);
 }
 
