@@ -1142,8 +1142,8 @@ void GPSRouteGauge::toggleCacheInfo()
     {
         m_infoShown = false;
         m_infoLabel->startFade(false);
-        if (m_worker->isRunning())
-            endCacheWorker();
+        // Also a pass that has just finished: its queued report would show the label again.
+        endCacheWorker();
         return;
     }
     if (m_worker->isRunning())
@@ -1201,9 +1201,38 @@ void GPSRouteGauge::OnCacheInfo(wxCommandEvent& event)
     for (size_t s = 0; s < m_mapServers.GetCount(); ++s)
         for (size_t l = 0; l < m_mapServers[s].m_layers.GetCount(); ++l)
             memory += estimateCacheMemory(m_mapServers[s].m_layers[l].m_tileBitmaps);
-    const wxString location = DirHelper::getDir(DirHelper::DIR_TILES, false);
+    const wxString location = cacheRoot();
     setInfoText("Cache\n - location: " + location + "\n - size: " + event.GetString() + "\n\nMemory usage: ~" +
                 humanSize(wxULongLong(static_cast<wxULongLong_t>(memory))));
+}
+
+wxString GPSRouteGauge::cacheRoot() const
+{
+    // The folder all layers cache below: the deepest one their folders share.
+    wxArrayString common;
+    bool first = true;
+    for (size_t s = 0; s < m_mapServers.GetCount(); ++s)
+        for (size_t l = 0; l < m_mapServers[s].m_layers.GetCount(); ++l)
+        {
+            const wxArrayString parts = wxFileName::DirName(m_mapServers[s].m_layers[l].m_cacheDir).GetDirs();
+            if (first)
+            {
+                common = parts;
+                first = false;
+                continue;
+            }
+            size_t same = 0;
+            while (same < common.size() && same < parts.size() && common[same] == parts[same])
+                ++same;
+            common.resize(same);
+        }
+    if (first)
+        return DirHelper::getDir(DirHelper::DIR_ECU_ROOT, false);
+    wxFileName root;
+    root.AssignDir(wxFileName::GetPathSeparator());
+    for (const wxString& part : common)
+        root.AppendDir(part);
+    return root.GetPath();
 }
 
 void GPSRouteGauge::setInfoText(const wxString& text)

@@ -128,6 +128,8 @@ public:
     bool isCacheWorkerRunning() const { return m_worker && m_worker->isRunning(); }
     // The lines the cache report's pass shows, the report itself once finished.
     const wxString& infoText() const { return m_infoText; }
+    // The deepest folder that holds every layer's tile cache, shown in the cache report.
+    wxString cacheRoot() const;
     // "%f,%f" of longitude and latitude under the client pixel.
     wxString positionText(const wxPoint& pixel) const;
     // Puts the text of the context menu's point on the clipboard; an unopenable one drops it.

@@ -2,6 +2,7 @@
 
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcSlider.h"
+#include "common/CommunicationThread.h"
 #include "maps/TileMath.h"
 
 #include "../bitmapcanvas/CanvasProbes.h"
@@ -295,10 +296,27 @@ TEST_F(GPSRouteGaugeCommandsTest, TheCacheReportCountsTheLayersAndAnEndedPassSho
     gauge->runCommand("INFO");
     ASSERT_TRUE(EventPump::until([&] { return gauge->infoText().StartsWith("Cache\n"); }, 5000));
     EXPECT_EQ(gauge->infoText(),
-              "Cache\n - location: " + DirHelper::getDir(DirHelper::DIR_TILES, false) + "\n - size: " +
+              "Cache\n - location: " + gauge->cacheRoot() + "\n - size: " +
                   wxFileName::GetHumanReadableSize(wxULongLong(1000), "Not available", 1) + "\n\nMemory usage: ~" +
                   wxFileName::GetHumanReadableSize(wxULongLong(memory), "Not available", 1));
     EXPECT_TRUE(EventPump::until([&] { return !gauge->isCacheWorkerRunning(); }, 2000));
+    // The layers of the maps file cache below the documents folder, each in a folder of its own.
+    wxFileName root = wxFileName::DirName(DirHelper::getDir(DirHelper::DIR_ECU_ROOT, false));
+    root.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    EXPECT_EQ(gauge->cacheRoot(), root.GetPath());
+}
+
+TEST_F(GPSRouteGaugeCommandsTest, AGaugeGoneDuringAPassGetsNoReport)
+{
+    GPSRouteGauge* gauge = ready();
+    gauge->toggleCacheInfo();
+    EXPECT_EQ(gauge->infoText(), "Calculating the size of directories...");
+    m_widgets.clear();
+    gauge->unregisterViewer();
+    delete gauge;
+    // A report queued for the gauge would reach freed memory here.
+    EventPump::forMs(300);
+    EXPECT_TRUE(EventPump::until([] { return CommunicationThread::getThreadCount() == 0; }, 3000));
 }
 
 TEST_F(GPSRouteGaugeCommandsTest, WithoutServersTheReportComesAtOnceWithNothing)
