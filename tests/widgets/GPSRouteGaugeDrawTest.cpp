@@ -70,6 +70,27 @@ protected:
         return wxPoint(10 + static_cast<int>(std::lround((tx - 100.3) * 256)),
                        10 + static_cast<int>(std::lround((ty - 200.4) * 256)));
     }
+    // Anti-aliasing may differ by a little; a misplaced tile or line changes thousands of pixels.
+    static void expectPicture(const wxImage& image, const char* name)
+    {
+        const TempDir dir;
+        const wxString actual = dir.path() + "/" + name;
+        ASSERT_TRUE(image.SaveFile(actual, wxBITMAP_TYPE_PNG));
+        // For reviewing a new picture before it becomes the reference.
+        if (getenv("TB_KEEP_PICTURES") != nullptr)
+            wxCopyFile(actual, wxString(getenv("TB_KEEP_PICTURES")) + "/" + name);
+        const wxString reference = wxString(TB_TEST_DATA_DIR) + "/maps/" + name;
+        ASSERT_TRUE(wxFileExists(reference)) << reference;
+        const std::string command = "compare -metric AE -fuzz 8% '" + std::string(actual.utf8_str()) + "' '" +
+                                    std::string(reference.utf8_str()) + "' null: 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[128] = {0};
+        const size_t read = fread(buffer, 1, sizeof(buffer) - 1, pipe);
+        pclose(pipe);
+        buffer[read] = 0;
+        EXPECT_LT(std::atof(buffer), 150.0) << name << ": " << buffer;
+    }
     MapLayerDesc* layer = nullptr;
 };
 } // namespace
@@ -197,19 +218,18 @@ TEST_F(GPSRouteGaugeDrawTest, TheWholeMapMatchesItsReviewedPicture)
     addTrackPoint(102.2, 201.2);
     GPSRouteGauge* gauge = shown();
     gauge->setPosition(TileMath::tileToLonLat(wxRealPointEx(101.2, 200.75), kZoom));
-    const TempDir dir;
-    const wxString actual = dir.path() + "/route.png";
-    ASSERT_TRUE(paint(gauge).SaveFile(actual, wxBITMAP_TYPE_PNG));
-    const wxString reference = wxString(TB_TEST_DATA_DIR) + "/maps/route_gauge.png";
-    ASSERT_TRUE(wxFileExists(reference)) << reference;
-    // Anti-aliasing may differ by a little; a misplaced tile or line changes thousands of pixels.
-    const std::string command = "compare -metric AE -fuzz 8% '" + std::string(actual.utf8_str()) + "' '" +
-                                std::string(reference.utf8_str()) + "' null: 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[128] = {0};
-    const size_t read = fread(buffer, 1, sizeof(buffer) - 1, pipe);
-    pclose(pipe);
-    buffer[read] = 0;
-    EXPECT_LT(std::atof(buffer), 150.0) << buffer;
+    expectPicture(paint(gauge), "route_gauge.png");
+}
+
+TEST_F(GPSRouteGaugeDrawTest, TheDebugLayersMatchTheirReviewedPicture)
+{
+    addTrackPoint(99.9, 200.9);
+    addTrackPoint(102.4, 200.95);
+    GPSRouteGauge* gauge = shown();
+    gauge->runCommand("DRAW_ALL_DEBUG_INFO");
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.m_x = 300;
+    motion.m_y = 120;
+    gauge->GetEventHandler()->ProcessEvent(motion);
+    expectPicture(paint(gauge), "route_gauge_debug.png");
 }
