@@ -102,6 +102,12 @@ void MapTileManager::setErrorImage(int resultCode, const wxImage& image)
     m_errorImages[resultCode] = image;
 }
 
+const wxImage* MapTileManager::errorImage(int resultCode) const
+{
+    const auto found = m_errorImages.find(resultCode);
+    return found == m_errorImages.end() ? nullptr : &found->second;
+}
+
 void MapTileManager::forget(const TileDesc& tile)
 {
     for (size_t i = m_pending.GetCount(); i-- > 0;)

@@ -33,7 +33,11 @@ public:
     // tile equal to one already asked for.
     void requestTile(const TileDesc& tile, bool checkPending);
     bool isPending(const TileDesc& tile) const;
+    // Forgets what was asked for; loads under way still report.
+    void clearPending() { m_pending.Empty(); }
     void setErrorImage(int resultCode, const wxImage& image);
+    // The stand-by image of the status; null when none is registered.
+    const wxImage* errorImage(int resultCode) const;
 
     void SaveTile(wxVariantHash& record);
     void OnLoadedFile(DownloadingStatusEvent& event);

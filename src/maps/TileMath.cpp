@@ -3,6 +3,7 @@
 #include "common/DoubleHash.h"
 #include "maps/TileDesc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TileMath
@@ -264,5 +265,90 @@ wxRect visibleTileRect(const wxRealRect& view, int zoom)
     const int y0 = latToTileIndexY(view.y + view.height, zoom);
     const int y1 = latToTileIndexY(view.y, zoom);
     return wxRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+bool clipSection(const wxRealRect& box, wxRealPoint& a, wxRealPoint& b)
+{
+    // Liang-Barsky: the parameter range of a + t (b - a) inside every edge.
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - box.x, box.x + box.width - a.x, a.y - box.y, box.y + box.height - a.y};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (p[i] == 0.0)
+        {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    if (t0 >= t1)
+        return false;
+    const wxRealPoint start(a.x + t0 * dx, a.y + t0 * dy);
+    b = wxRealPoint(a.x + t1 * dx, a.y + t1 * dy);
+    a = start;
+    return true;
+}
+
+std::vector<std::vector<wxRealPoint>> trackRuns(const std::vector<wxRealPoint>& lonLat,
+                                                const std::vector<bool>& hasPosition, int tileX, int tileY,
+                                                int zoom, int tileSize, int margin)
+{
+    std::vector<std::vector<wxRealPoint>> runs;
+    const size_t count = std::min(lonLat.size(), hasPosition.size());
+    size_t anchor = 0;
+    while (anchor < count && !hasPosition[anchor])
+        ++anchor;
+    if (anchor >= count)
+        return runs;
+    const wxRealRect tile(tileX, tileY, 1, 1);
+    const auto toTile = [zoom](const wxRealPoint& p) {
+        return wxRealPoint(lonToTileX(p.x, zoom), latToTileY(p.y, zoom));
+    };
+    const auto inTile = [tileX, tileY](const wxRealPoint& t) {
+        return static_cast<int>(std::floor(t.x)) == tileX && static_cast<int>(std::floor(t.y)) == tileY;
+    };
+    const auto toPixel = [&](const wxRealPoint& t) {
+        return wxRealPoint(margin + tileSize * (t.x - tileX), margin + tileSize * (t.y - tileY));
+    };
+    std::vector<wxRealPoint> run;
+    bool haveLast = false;
+    wxRealPoint lastEnd;
+    const auto closeRun = [&] {
+        if (haveLast)
+            run.push_back(lastEnd);
+        runs.push_back(std::move(run));
+        run.clear();
+    };
+    wxRealPoint ta = toTile(lonLat[anchor]);
+    for (size_t i = anchor + 1; i < count; ++i)
+    {
+        if (!hasPosition[i])
+            continue;
+        const wxRealPoint tb = toTile(lonLat[i]);
+        if (!inTile(ta) && !inTile(tb) && !run.empty())
+            closeRun();
+        if (ta.x == tb.x && ta.y == tb.y)
+            continue;
+        wxRealPoint ka = ta, kb = tb;
+        if (clipSection(tile, ka, kb))
+        {
+            run.push_back(toPixel(ka));
+            lastEnd = toPixel(kb);
+            haveLast = true;
+        }
+        ta = tb;
+    }
+    if (!run.empty())
+        closeRun();
+    return runs;
 }
 } // namespace TileMath

@@ -67,6 +67,18 @@ std::vector<wxRealPoint> trackCoordinates(const std::vector<std::unique_ptr<Doub
 // two points.
 int nearestPoint(const std::vector<wxRealPoint>& lonLat, double lon, double lat);
 
+// The part of the section from a to b inside the rectangle, in the section's own direction;
+// false when nothing of it (or a single point) is inside.
+bool clipSection(const wxRealRect& box, wxRealPoint& a, wxRealPoint& b);
+
+// The track's polylines inside the tile (tileX, tileY), in pixels of its overlay, whose tile
+// corner lies margin pixels in. The first point with a position is the first anchor; points
+// without one are skipped, equal successive points add nothing; a run ends where the track
+// leaves the tile and reaches that edge.
+std::vector<std::vector<wxRealPoint>> trackRuns(const std::vector<wxRealPoint>& lonLat,
+                                                const std::vector<bool>& hasPosition, int tileX, int tileY,
+                                                int zoom, int tileSize, int margin);
+
 // Tiles to load for a fresh view: the enclosing rectangle, one column and row beyond the far edges.
 wxRect viewTileRequestRect(const wxRealRect& view, int zoom);
 // Tiles the view touches: from the tile of the west/north edge to that of the east/south edge.

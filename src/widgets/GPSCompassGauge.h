@@ -2,17 +2,60 @@
 
 #include "widgets/QuorWidgetBase.h"
 
-// The GPS compass (gauge type 11).
-// So far a plain frame that keeps its value; the drawing comes with the gauges.
+#include <memory>
+
+class wxBitmap;
+class wxDC;
+class wxPaintEvent;
+
+// The GPS compass (gauge type 11): the heading of its symbol on a compass card with the four
+// cardinal points and a scale, an arrow and "Heading: %.1f" below. The card is drawn once per
+// size; only the arrow and the text are drawn per paint.
 class GPSCompassGauge : public QuorWidgetBase
 {
 public:
+    GPSCompassGauge();
     GPSCompassGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
                     GaugeProperties& properties);
+    ~GPSCompassGauge() override;
 
     void SetValue(double value) override;
-    void updateWidget() override;
+    void updateWidget() override {}
     void refreshView() override {}
+    void InitGauge() override;
     wxRegion GetShape() override;
-    wxRegion GetBorderRegion() override { return wxRegion(); }
+    wxRegion GetBorderRegion() override;
+    // Takes the theme and repaints; the card keeps its colours until the size changes.
+    void applyTheme(const WidgetThemeTable* theme) override;
+
+    double getHeading() const { return m_heading; }
+    // The whole degrees the arrow points at for a heading: the fraction is dropped.
+    static int pointingDegrees(double heading);
+    // The scale number at an angle of the card (screen degrees from east, clockwise).
+    static int scaleNumber(int angle);
+    // The size the widget keeps for a requested one: the short side grows to the ratio.
+    static wxSize keptSize(const wxSize& requested);
+    // Everything the paint draws, onto the DC.
+    void render(wxDC& dc);
+    int cardRenders() const { return m_cardRenders; }
+    bool isFaceDirty() const { return m_faceDirty; }
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    wxBitmap* drawCard(int width, int height) const;
+    wxBitmap* drawArrow(int width, int height) const;
+    wxColour backdropColour() const;
+    wxColour divisionColour() const;
+    wxColour valueColour() const;
+
+    double m_ratio = 0.83;
+    bool m_faceDirty = false;
+    // Shown until the first value comes.
+    double m_heading = 0.0;
+    std::unique_ptr<wxBitmap> m_faceBitmap;
+    int m_cardRenders = 0;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(GPSCompassGauge);
+    wxDECLARE_EVENT_TABLE();
 };

@@ -211,3 +211,103 @@ TEST(TileMathTest, NearestPointByL1DistanceTakesTheEarlierOfEqualOnes)
     EXPECT_EQ(-1, nearestPoint({}, 19, 47));
 }
 } // namespace
+
+namespace
+{
+// A track point given in tile units of the zoom.
+wxRealPoint atTile(double x, double y, int zoom)
+{
+    return wxRealPoint(tileXToLon(x, zoom), tileYToLat(y, zoom));
+}
+
+TEST(TileMathTest, TrackRunsOfATileFollowTheTrackInsideItOnly)
+{
+    const int z = 4;
+    const wxRealPoint none(0, 0);
+    using Runs = std::vector<std::vector<wxRealPoint>>;
+    const struct
+    {
+        const char* name;
+        std::vector<wxRealPoint> points;
+        std::vector<bool> has;
+        int tileX, margin;
+        Runs runs;
+    } cases[] = {
+        {"one point draws nothing", {atTile(5.25, 5.25, z)}, {true}, 5, 0, {}},
+        {"equal points add nothing", {atTile(5.25, 5.25, z), atTile(5.25, 5.25, z)}, {true, true}, 5, 0, {}},
+        {"a segment inside", {atTile(5.25, 5.25, z), atTile(5.75, 5.25, z)}, {true, true}, 5, 0,
+         {{{64, 64}, {192, 64}}}},
+        {"a point without coordinates is skipped",
+         {atTile(5.25, 5.25, z), none, atTile(5.75, 5.25, z)}, {true, false, true}, 5, 0, {{{64, 64}, {192, 64}}}},
+        {"a first point without coordinates is no anchor",
+         {none, atTile(5.25, 5.25, z), atTile(5.75, 5.25, z)}, {false, true, true}, 5, 0, {{{64, 64}, {192, 64}}}},
+        {"a crossing with neither end inside is clipped", {atTile(4.5, 5.5, z), atTile(6.5, 5.5, z)}, {true, true},
+         5, 0, {{{0, 128}, {256, 128}}}},
+        {"leaving: up to the edge", {atTile(5.5, 5.5, z), atTile(6.5, 5.5, z)}, {true, true}, 5, 0,
+         {{{128, 128}, {256, 128}}}},
+        {"entering: from the edge", {atTile(5.5, 5.5, z), atTile(6.5, 5.5, z)}, {true, true}, 6, 0,
+         {{{0, 128}, {128, 128}}}},
+        {"out and back in: two runs",
+         {atTile(5.5, 5.5, z), atTile(7.5, 5.5, z), atTile(7.5, 5.7, z), atTile(5.5, 5.7, z)},
+         {true, true, true, true}, 5, 0, {{{128, 128}, {256, 128}}, {{256, 179.2}, {128, 179.2}}}},
+        {"the margin moves the corner", {atTile(5.25, 5.25, z), atTile(5.75, 5.25, z)}, {true, true}, 5, 3,
+         {{{67, 67}, {195, 67}}}},
+        {"a track elsewhere", {atTile(9.25, 9.25, z), atTile(9.75, 9.25, z)}, {true, true}, 5, 0, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Runs runs = trackRuns(c.points, c.has, c.tileX, 5, z, 256, c.margin);
+        ASSERT_EQ(runs.size(), c.runs.size());
+        for (size_t r = 0; r < runs.size(); ++r)
+        {
+            ASSERT_EQ(runs[r].size(), c.runs[r].size()) << r;
+            for (size_t p = 0; p < runs[r].size(); ++p)
+            {
+                EXPECT_NEAR(runs[r][p].x, c.runs[r][p].x, 1e-6) << r << "/" << p;
+                EXPECT_NEAR(runs[r][p].y, c.runs[r][p].y, 1e-6) << r << "/" << p;
+            }
+        }
+    }
+}
+
+TEST(TileMathTest, TrackRunsJoinPointsAtZeroDegrees)
+{
+    // (0, 0) is a place like any other for the lines: the corner of tile (1, 1) at zoom 1.
+    const std::vector<wxRealPoint> points = {atTile(1.5, 1.5, 1), wxRealPoint(0, 0)};
+    const auto runs = trackRuns(points, {true, true}, 1, 1, 1, 256, 0);
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].size(), 2u);
+    EXPECT_NEAR(runs[0][1].x, 0.0, 1e-6);
+    EXPECT_NEAR(runs[0][1].y, 0.0, 1e-6);
+}
+
+TEST(TileMathTest, ClippingKeepsTheSectionsDirection)
+{
+    const wxRealRect box(0, 0, 1, 1);
+    const struct
+    {
+        wxRealPoint a, b;
+        bool inside;
+        wxRealPoint ka, kb;
+    } cases[] = {
+        {{0.5, 0.5}, {1.5, 0.5}, true, {0.5, 0.5}, {1.0, 0.5}},
+        {{1.5, 0.5}, {0.5, 0.5}, true, {1.0, 0.5}, {0.5, 0.5}},
+        {{-1, 0.25}, {2, 0.25}, true, {0, 0.25}, {1, 0.25}},
+        {{2, 2}, {3, 3}, false, {}, {}},
+        // Through a corner only: a single point is nothing to draw.
+        {{-1, 1}, {1, -1}, false, {}, {}},
+    };
+    for (const auto& c : cases)
+    {
+        wxRealPoint a = c.a, b = c.b;
+        ASSERT_EQ(clipSection(box, a, b), c.inside) << c.a.x << "," << c.a.y;
+        if (!c.inside)
+            continue;
+        EXPECT_NEAR(a.x, c.ka.x, 1e-12);
+        EXPECT_NEAR(a.y, c.ka.y, 1e-12);
+        EXPECT_NEAR(b.x, c.kb.x, 1e-12);
+        EXPECT_NEAR(b.y, c.kb.y, 1e-12);
+    }
+}
+} // namespace

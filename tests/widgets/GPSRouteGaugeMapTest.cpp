@@ -1,5 +1,6 @@
 #include "widgets/GPSRouteGauge.h"
 
+#include "common/DirHelper.h"
 #include "common/UpdateViewerEvent.h"
 #include "common/wxVariantHash.h"
 #include "config/ConfigFile.h"
@@ -12,92 +13,18 @@
 #include "bitmapcanvas/bcSlider.h"
 #include "widgets/wxHotKeyManager.h"
 
-#include "GaugeWidgetFixture.h"
-#include "MultiValueGraphFixture.h"
+#include "RouteGaugeFixture.h"
 #include "support/LogCapture.h"
+#include "support/TestPaths.h"
+
+#include <wx/filefn.h>
 
 #include <atomic>
 #include <thread>
 
 namespace
 {
-// A log whose GPS points the test sets.
-class TrackLog : public FixtureLog
-{
-public:
-    void getGPSPoints(LogRecordMaps& out) override
-    {
-        for (const DoubleHash& point : points)
-            out.push_back(std::make_unique<DoubleHash>(point));
-    }
-    void add(double lat, double lon)
-    {
-        DoubleHash point;
-        point["latitudeDec"] = lat;
-        point["longitudeDec"] = lon;
-        points.push_back(point);
-    }
-    std::vector<DoubleHash> points;
-};
-
-// Three services on a port nobody listens at, so no tile ever comes from the network.
-const char* const kMapsFile = R"(<?xml version="1.0" encoding="UTF-8"?>
-<MapsConfig>
-  <MapServer title="Streets">
-    <Layer title="base" server="http://127.0.0.1:9/s/%zoom/%x/%y.png" cachedir="%quordocuments%/s" imagetype="wxBITMAP_TYPE_PNG"/>
-    <Layer title="hidden" server="http://127.0.0.1:9/h/%zoom/%x/%y.png" cachedir="%quordocuments%/h" imagetype="wxBITMAP_TYPE_PNG" show="0"/>
-  </MapServer>
-  <MapServer title="Terrain">
-    <Layer title="relief" server="http://127.0.0.1:9/t/%zoom/%x/%y.png" cachedir="%quordocuments%/t" imagetype="wxBITMAP_TYPE_PNG"/>
-  </MapServer>
-  <MapServer title="Satellite">
-    <Layer title="photo" server="http://127.0.0.1:9/p/%zoom/%x/%y.png" cachedir="%quordocuments%/p" imagetype="wxBITMAP_TYPE_PNG"/>
-  </MapServer>
-</MapsConfig>
-)";
-
-class GPSRouteGaugeMapTest : public GaugeWidgetFixture
-{
-protected:
-    void SetUp() override
-    {
-        GaugeWidgetFixture::SetUp();
-        // The program installs the canvas theme at start; the selector's buttons draw with it.
-        BitmapCanvasParentBase::initDefaultTheme();
-        TempDir::writeText(SettingsDir::configDir() + "maps.xml", kMapsFile);
-    }
-    void TearDown() override
-    {
-        wxHotKeyManager::clearProfiles();
-        GaugeWidgetFixture::TearDown();
-    }
-    GPSRouteGauge* make()
-    {
-        GaugeProperties properties = record(532, 276, 12);
-        auto* gauge = new GPSRouteGauge(m_frame, wxID_ANY, &m_groups, m_descriptors, properties, &m_log);
-        gauge->SetSize(532, 276);
-        return bind(gauge, "rpm");
-    }
-    static wxVariantHash tileRecord(MapLayerDesc* layer, int x, int y, int zoom, int edge)
-    {
-        wxVariantHash record;
-        wxVariant tile;
-        tile << TileDesc(x, y, zoom, layer);
-        record["tile"] = tile;
-        wxVariant image;
-        image << wxImage(edge, edge);
-        record["image"] = image;
-        return record;
-    }
-    static DoubleHash position(double lat, double lon)
-    {
-        DoubleHash values;
-        values["latitudeDec"] = lat;
-        values["longitudeDec"] = lon;
-        return values;
-    }
-    TrackLog m_log;
-};
+using GPSRouteGaugeMapTest = RouteGaugeFixture;
 } // namespace
 
 TEST_F(GPSRouteGaugeMapTest, WithoutATrackTheViewShowsTheConfiguredDefaultAndAsksForEachTileOnce)
@@ -352,4 +279,91 @@ TEST(GPSRouteGaugeCacheTest, BudgetDropsOtherZoomsFirstThenFarTilesButNeverDrawn
     EXPECT_EQ(GPSRouteGauge::trimTileCache(cache, 0, 9, drawn), 3 * one);
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(cache[9].count(x), 1u) << x;
+}
+
+TEST_F(GPSRouteGaugeMapTest, ConstructionFillsTheDrawingTableAndRegistersBothErrorTiles)
+{
+    GPSRouteGauge* gauge = make();
+    const struct
+    {
+        const char* name;
+        wxColour colour;
+    } colours[] = {
+        {"pathlinecolor", wxColour(0, 0, 255, 200)}, {"pathlinehlcolor", wxColour(0, 255, 0, 200)},
+        {"pointercolor", wxColour(0, 255, 0, 200)},  {"pointercolor2", wxColour(255, 0, 0, 255)},
+        {"bordercolor", wxColour(0, 0, 0, 255)},     {"nosuchcolour", wxNullColour},
+    };
+    for (const auto& c : colours)
+        EXPECT_EQ(gauge->getColourProperty(c.name), c.colour) << c.name;
+    EXPECT_DOUBLE_EQ(gauge->getDoubleProperty("pathlinewidth"), 2.0);
+    EXPECT_DOUBLE_EQ(gauge->getDoubleProperty("pathlinehlwidth"), 6.0);
+    EXPECT_EQ(gauge->getLongProperty("pointersize"), 14);
+    EXPECT_DOUBLE_EQ(gauge->getDoubleProperty("missing"), 0.0);
+    EXPECT_EQ(gauge->getLongProperty("missing"), 0);
+    // A colour name holding something else reads as no colour.
+    gauge->drawProperties()["bordercolor"] = 3.0;
+    EXPECT_EQ(gauge->getColourProperty("bordercolor"), wxNullColour);
+
+    // Each refused tile is a white square with its dark red text in the middle.
+    for (const int code : {404, 403})
+    {
+        SCOPED_TRACE(code);
+        const wxImage* tile = gauge->tileManager()->errorImage(code);
+        ASSERT_NE(tile, nullptr);
+        ASSERT_EQ(tile->GetSize(), wxSize(256, 256));
+        EXPECT_EQ(tile->GetAlpha(2, 2), 200);
+        EXPECT_EQ(wxColour(tile->GetRed(2, 2), tile->GetGreen(2, 2), tile->GetBlue(2, 2)), *wxWHITE);
+        int red = 0, top = 256, bottom = -1;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x)
+                if (tile->GetRed(x, y) > 120 && tile->GetGreen(x, y) < 90 && tile->GetBlue(x, y) < 90)
+                {
+                    ++red;
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_GT(red, 100);
+        EXPECT_NEAR((top + bottom) / 2.0, 128.0, 12.0);
+    }
+    EXPECT_EQ(gauge->tileManager()->errorImage(500), nullptr);
+    // The two texts differ, so the two pictures do.
+    const wxImage* a = gauge->tileManager()->errorImage(404);
+    const wxImage* b = gauge->tileManager()->errorImage(403);
+    EXPECT_NE(0, memcmp(a->GetData(), b->GetData(), 256 * 256 * 3));
+
+    // The panels wait unseen, the help panel below the widget; the worker is idle.
+    ASSERT_NE(gauge->helpPanel(), nullptr);
+    ASSERT_NE(gauge->infoLabel(), nullptr);
+    EXPECT_EQ(gauge->helpPanel()->getFadeLevel(), 0);
+    EXPECT_EQ(gauge->infoLabel()->getFadeLevel(), 0);
+    EXPECT_EQ(gauge->helpPanel()->getRect().GetPosition(), wxPoint(20, 276 + 20));
+    EXPECT_FALSE(gauge->isCacheWorkerRunning());
+}
+
+TEST_F(GPSRouteGaugeMapTest, TheClassIsMadeByNameAndInitialisationIsTimedAndShowsTheHelpKey)
+{
+    wxClassInfo* info = wxClassInfo::FindClass("GPSRouteGauge");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->IsKindOf(wxCLASSINFO(QuorWidgetBase)));
+    std::unique_ptr<wxObject> made(info->CreateObject());
+    auto* bare = dynamic_cast<GPSRouteGauge*>(made.get());
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->tileManager(), nullptr);
+    EXPECT_EQ(bare->zoomSlider(), nullptr);
+    EXPECT_TRUE(bare->getChildren().empty());
+
+    GPSRouteGauge* gauge = make();
+    EXPECT_EQ(wxString(gauge->GetClassInfo()->GetClassName()), "GPSRouteGauge");
+    const size_t before = gauge->getChildren().size();
+    LogCapture log;
+    gauge->InitGauge();
+    EXPECT_EQ(log.countContaining("Execute time: "), 1u);
+    EXPECT_EQ(log.countContaining("GPSRouteGauge::InitGauge"), 1u);
+    ASSERT_EQ(gauge->getChildren().size(), before + 1);
+    auto* hint = dynamic_cast<bcLabel*>(gauge->getChildren().back());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getText(), "Help: press F1");
+    EXPECT_EQ(hint->getRect().GetPosition(), wxPoint(15, gauge->GetClientSize().y - 35));
+    ASSERT_NE(gauge->frameOverlay(), nullptr);
+    EXPECT_EQ(gauge->frameOverlay()->GetSize(), gauge->GetSize());
 }

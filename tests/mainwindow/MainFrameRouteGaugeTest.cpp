@@ -1,0 +1,73 @@
+#include "mainwindow/MainFrame.h"
+
+#include "bitmapcanvas/bcLabel.h"
+#include "common/QuorContextHelper.h"
+#include "maps/MapTileManager.h"
+#include "realtime/LogHistoryBase.h"
+#include "widgets/GPSCompassGauge.h"
+#include "widgets/GPSRouteGauge.h"
+
+#include "support/EventPump.h"
+#include "support/StoredGroupsMainFrameTest.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The real main window showing a stored group with a map gauge and a compass, as the user
+// opens the group; both come from the window's widget factory.
+class MainFrameRouteGaugeTest : public StoredGroupsMainFrameTest
+{
+protected:
+    MainFrameRouteGaugeTest()
+    {
+        showOver("('Race', 'Ctrl+F5')", "INSERT INTO gauges (id, name, type, x, y, width, height, group_id) VALUES "
+                                        "(7, 'latitudeDec', 'GPS route', 10, 10, 420, 300, 1), "
+                                        "(8, 'course', 'Compass', 440, 10, 100, 100, 1);");
+    }
+
+    template <class Gauge>
+    Gauge* shown()
+    {
+        GaugeCarrierAuiMDIChildFrame* carrier = page("Race");
+        if (carrier == nullptr)
+            return nullptr;
+        for (const auto& held : carrier->getIDtoControls())
+            if (auto* gauge = dynamic_cast<Gauge*>(held.second))
+                return gauge;
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST_F(MainFrameRouteGaugeTest, AShownGroupBuildsTheMapOnTheWindowsLogHistoryAndTheCompass)
+{
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->openDatabase(gauges, groups));
+    ASSERT_EQ(manager->showGroup("Race"), 1);
+    GPSRouteGauge* map = shown<GPSRouteGauge>();
+    ASSERT_NE(map, nullptr) << "the factory builds the map for the row";
+    auto* history = static_cast<LogHistoryBase*>(QuorContextHelper::getObject("LogHistoryBase"));
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(map->getLogHistory(), history);
+    EXPECT_TRUE(map->isInitialised());
+    // Without a track the configured default place; the shipped tree has no map services.
+    EXPECT_EQ(map->zoom(), 10);
+    EXPECT_EQ(map->trackSize(), 0u);
+    EXPECT_NE(map->tileManager()->errorImage(404), nullptr);
+    EXPECT_TRUE(map->serverButtons().empty());
+
+    // The help key of the built-in profile brings the help panel in.
+    wxKeyEvent help(wxEVT_KEY_DOWN);
+    help.m_keyCode = WXK_F1;
+    help.SetEventObject(map);
+    map->GetEventHandler()->ProcessEvent(help);
+    EXPECT_TRUE(EventPump::until([&] { return map->helpPanel()->getFadeLevel() == 100; }, 3000));
+    EventPump::forMs(100);
+
+    GPSCompassGauge* compass = shown<GPSCompassGauge>();
+    ASSERT_NE(compass, nullptr) << "and a compass for the other";
+    EXPECT_DOUBLE_EQ(compass->getHeading(), 0.0);
+    // Kept at the card's proportions.
+    EXPECT_EQ(compass->GetSize(), wxSize(100, 120));
+}
