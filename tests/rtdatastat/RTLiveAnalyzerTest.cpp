@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -671,6 +672,55 @@ TEST_F(RTLiveAnalyzerTest, TheThrottleTableNamesItsLoadTps)
         EXPECT_TRUE(analyzer->isUsable());
         close();
     }
+}
+
+TEST_F(RTLiveAnalyzerTest, TheControlPageListsTheStoreAndRecolours)
+{
+    struct Case
+    {
+        std::vector<wxString> names;
+        int selected;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{"a", "b"}, 0},
+        {{"a", "default_filter", "c"}, 1},
+        // The later of two wins; the name must match exactly.
+        {{"default_filter", "x", "default_filter"}, 2},
+        {{"Default_filter", "y"}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RTLiveAnalyzerControlPanel::defaultIndex(c.names, "default_filter"), c.selected) << c.names.size();
+
+    ExpressionSQL::saveFilter("b warm", "clt > 70");
+    ExpressionSQL::saveFilter("a fast", "rpm > 3000");
+    open();
+    // In the order of their names, the default chosen; typed text is taken as it is.
+    ASSERT_EQ(control().m_filterCombo->GetCount(), 3u);
+    EXPECT_EQ(control().m_filterCombo->GetString(0), "rpm > 3000");
+    EXPECT_EQ(control().m_filterCombo->GetString(1), "clt > 70");
+    EXPECT_EQ(control().m_filterCombo->GetString(2), "");
+    EXPECT_EQ(control().m_filterCombo->GetSelection(), 2);
+    EXPECT_TRUE(control().m_expressionCombo->HasFlag(wxCB_READONLY));
+    EXPECT_FALSE(control().m_filterCombo->HasFlag(wxCB_READONLY));
+    control().setMessage("TUNED", wxColour(0, 160, 0));
+    control().setMessage("TUNED", wxColour(250, 0, 0));
+    EXPECT_EQ(message(), "TUNED");
+    EXPECT_EQ(messageColour(), wxColour(250, 0, 0));
+    EXPECT_EQ(control().m_messageText->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(control().m_messageText->GetFont().GetPointSize(), 15);
+}
+
+TEST_F(RTLiveAnalyzerTest, AMapDeliveredOnAnotherThreadIsLeftAlone)
+{
+    open();
+    start(everySample);
+    std::thread worker([&] { feedCell(4, 4, 70); });
+    worker.join();
+    EXPECT_EQ(analyzer->m_totalCount, 0);
+    EXPECT_EQ(hits(4, 4), 0);
+    feedCell(4, 4, 70);
+    EXPECT_EQ(hits(4, 4), 1);
 }
 
 TEST_F(RTLiveAnalyzerTest, ADescriptionWithoutTheTableGivesAWindowThatDoesNotAnalyse)
