@@ -297,6 +297,19 @@ void RTLiveAnalyzer::createLayout()
     m_diffPanel->setWeights(nullptr, false);
     m_diffPanel->m_minWeight = 1;
     setDifferenceScale();
+    // Whatever a paint draws, every cell asked for so far is drawn by it.
+    m_vePanel->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        m_vePending.clear();
+        event.Skip();
+    });
+    m_countPanel->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        m_countPending.clear();
+        event.Skip();
+    });
+    m_diffPanel->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        m_diffPending.clear();
+        event.Skip();
+    });
     rightColumn->Add(m_diffPanel, 1, wxALL | wxEXPAND, 2);
     bottomRow->Add(rightColumn, 1, wxALL, 2);
     mainSizer->Add(bottomRow, 1, wxALL | wxEXPAND, 3);
@@ -554,6 +567,7 @@ void RTLiveAnalyzer::analyze(DoubleHash* values)
     {
         showCounters();
         m_vePanel->setOperatingPoint(Q, P);
+        requestRepaint(*m_vePanel, m_vePending, m_vePanel->m_dirtyCells);
         updateZoom(static_cast<unsigned>(m_lastRow), static_cast<unsigned>(m_lastCol), Q, P);
         m_stopWatch.Start();
     }
@@ -838,6 +852,15 @@ void RTLiveAnalyzer::OnSkipCell(wxCommandEvent& event)
     m_vePanel->refreshCell(r, c);
 }
 
+template <typename T>
+void RTLiveAnalyzer::requestRepaint(TablePanel<T>& panel, CellIndexSet& pending, const CellIndexSet& cells)
+{
+    // A panel keeps only the cells of its last request: those of an earlier one not painted
+    // yet go along, or they would keep their old look.
+    pending.insert(cells.begin(), cells.end());
+    panel.refreshCells(pending);
+}
+
 void RTLiveAnalyzer::showCounters()
 {
     if (m_countersShown || m_statPanel == nullptr)
@@ -853,17 +876,17 @@ void RTLiveAnalyzer::OnTimer(wxTimerEvent&)
     showCounters();
     if (!m_dirtyVeCells.empty())
     {
-        m_vePanel->refreshCells(m_dirtyVeCells);
+        requestRepaint(*m_vePanel, m_vePending, m_dirtyVeCells);
         m_dirtyVeCells.clear();
     }
     if (!m_dirtyDiffCells.empty())
     {
-        m_diffPanel->refreshCells(m_dirtyDiffCells);
+        requestRepaint(*m_diffPanel, m_diffPending, m_dirtyDiffCells);
         m_dirtyDiffCells.clear();
     }
     if (!m_dirtyCountCells.empty())
     {
-        m_countPanel->refreshCells(m_dirtyCountCells);
+        requestRepaint(*m_countPanel, m_countPending, m_dirtyCountCells);
         m_dirtyCountCells.clear();
     }
     // A cell enters the change figures once it has had a whole round of samples.

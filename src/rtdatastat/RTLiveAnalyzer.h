@@ -170,6 +170,10 @@ public:
     bool m_autoTuneConfirmed = false;
     bool m_usable = false;
     bool m_countersShown = true;
+    // Cells asked of each panel since its last paint.
+    CellIndexSet m_vePending;
+    CellIndexSet m_countPending;
+    CellIndexSet m_diffPending;
 
 private:
     void createLayout();
@@ -184,6 +188,8 @@ private:
     void startAnalysis();
     void stopAnalysis();
     void fillZoomCells(int r0, int c0);
+    template <typename T>
+    void requestRepaint(TablePanel<T>& panel, CellIndexSet& pending, const CellIndexSet& cells);
 
     // Compiled once per run of the analysis; the variable source reads the current map.
     RPNParser m_parser;

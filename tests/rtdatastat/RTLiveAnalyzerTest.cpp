@@ -552,9 +552,20 @@ TEST_F(RTLiveAnalyzerTest, TheTickRepaintsChangedCellsOnlyAndShowsTheChangeFigur
     EXPECT_TRUE(analyzer->m_dirtyVeCells.empty());
     EXPECT_TRUE(analyzer->m_dirtyCountCells.empty());
     EXPECT_TRUE(analyzer->m_dirtyDiffCells.empty());
-    EXPECT_EQ(analyzer->m_vePanel->m_dirtyCells, dirty);
+    // The VE panel may also have the operating point's cells still to paint.
+    for (int index : dirty)
+        EXPECT_EQ(analyzer->m_vePanel->m_dirtyCells.count(index), 1u) << index;
     EXPECT_EQ(analyzer->m_countPanel->m_dirtyCells, dirty);
     EXPECT_EQ(analyzer->m_diffPanel->m_dirtyCells, dirty);
+    // A later request before the paint keeps these; the paint takes them all.
+    wxMilliSleep(60);
+    const int moves = analyzer->m_outlierCount;
+    feed(9999, 100, 60);
+    ASSERT_EQ(analyzer->m_outlierCount, moves + 1);
+    for (int index : dirty)
+        EXPECT_EQ(analyzer->m_vePanel->m_dirtyCells.count(index), 1u) << index;
+    ASSERT_TRUE(EventPump::until([&] { return analyzer->m_vePending.empty(); }, 3000));
+    EXPECT_TRUE(analyzer->m_countPending.empty());
     // AutoTune off: no figures of changes, whatever changed.
     EXPECT_EQ(stat("altered"), "--");
     EXPECT_EQ(stat("avg_cellchange"), "--");
