@@ -46,22 +46,22 @@ const int RTLiveAnalyzer::RTLA_ID_SKIP_CELL = static_cast<int>(wxNewId());
 
 namespace
 {
-const wxColour kAnalyzerBlack(0, 0, 0);
-const wxColour kCollectingFill(224, 0, 0);
-const wxColour kWhite(255, 255, 255);
-const wxColour kBlueText(0, 0, 180);
-const wxColour kTooHighFill(90, 0, 0);
-const wxColour kTooHighText(250, 0, 0);
-const wxColour kCorrectedFill(180, 180, 0);
-const wxColour kTunedFill(0, 180, 0);
-const wxColour kTunedText(0, 160, 0);
-const wxColour kTunedAheadFill(135, 197, 226);
-const wxColour kNotInCentreText(80, 80, 80);
-const wxColour kVeText(160, 160, 160);
+const wxColour kLiveBlack(0, 0, 0);
+const wxColour kLiveCollectingFill(224, 0, 0);
+const wxColour kLiveWhite(255, 255, 255);
+const wxColour kLiveBlueText(0, 0, 180);
+const wxColour kLiveTooHighFill(90, 0, 0);
+const wxColour kLiveTooHighText(250, 0, 0);
+const wxColour kLiveCorrectedFill(180, 180, 0);
+const wxColour kLiveTunedFill(0, 180, 0);
+const wxColour kLiveTunedText(0, 160, 0);
+const wxColour kLiveTunedAheadFill(135, 197, 226);
+const wxColour kLiveNotInCentreText(80, 80, 80);
+const wxColour kLiveVeText(160, 160, 160);
 
 // Toward zero, as a C cast does, but defined for every double: beyond int it clamps, and what
 // is not a number gives 0 (callers test finiteness first where it matters).
-int truncToInt(long double value)
+int liveTruncToInt(long double value)
 {
     if (std::isnan(value))
         return 0;
@@ -72,7 +72,7 @@ int truncToInt(long double value)
     return static_cast<int>(value);
 }
 
-unsigned elementCount(const Symbol* symbol)
+unsigned liveElementCount(const Symbol* symbol)
 {
     if (symbol == nullptr)
         return 0;
@@ -80,13 +80,13 @@ unsigned elementCount(const Symbol* symbol)
     return static_cast<unsigned>(std::min<long long>(count, 1000));
 }
 
-int analyzerCellIndex(unsigned row, unsigned column, unsigned columns)
+int liveCellIndex(unsigned row, unsigned column, unsigned columns)
 {
     return static_cast<int>(row * columns + column);
 }
 
 // The first three values, made up past the end of a shorter axis.
-wxArrayInt firstThree(const wxArrayInt& axis)
+wxArrayInt liveFirstThree(const wxArrayInt& axis)
 {
     wxArrayInt three;
     for (size_t i = 0; i < 3; ++i)
@@ -132,8 +132,8 @@ RTLiveAnalyzer::RTLiveAnalyzer(wxWindow* parent, RTDataMgrFacade* rtDataMgr, STD
         m_yValueSymbol = find(m_tableDesc->yRTSymbol);
     }
     m_veTableSymbol = find("veTable");
-    const unsigned cols = elementCount(m_xBinsSymbol);
-    const unsigned rows = elementCount(m_yBinsSymbol);
+    const unsigned cols = liveElementCount(m_xBinsSymbol);
+    const unsigned rows = liveElementCount(m_yBinsSymbol);
     m_usable = m_xBinsSymbol && m_yBinsSymbol && m_xValueSymbol && m_yValueSymbol && m_veTableSymbol &&
                m_stDataMgr != nullptr && cols >= 3 && rows >= 3 && cols <= QuorMatrix<int>::kMaxCount &&
                rows <= QuorMatrix<int>::kMaxCount;
@@ -163,7 +163,7 @@ RTLiveAnalyzer::RTLiveAnalyzer(wxWindow* parent, RTDataMgrFacade* rtDataMgr, STD
     // The count colours follow "Min. data" as the file left it, not the page's first value.
     setCountScale();
     if (!m_usable)
-        setMessage("The firmware description lacks the VE table or its axes", kTooHighText);
+        setMessage("The firmware description lacks the VE table or its axes", kLiveTooHighText);
 
     if (m_rtDataMgr != nullptr)
         m_rtDataMgr->registerViewer(this);
@@ -242,7 +242,7 @@ void RTLiveAnalyzer::createLayout()
 
     buildAxisBounds(m_colBins, m_rowBins);
 
-    m_zoomPanel = new TablePanel<int>(this, 240, 190, firstThree(m_colBins), firstThree(m_rowBins), true, true);
+    m_zoomPanel = new TablePanel<int>(this, 240, 190, liveFirstThree(m_colBins), liveFirstThree(m_rowBins), true, true);
     m_zoomPanel->m_fixedFontSize = 14;
     m_zoomPanel->m_fullRedraw = true;
     m_zoomPanel->Refresh(false);
@@ -259,7 +259,7 @@ void RTLiveAnalyzer::createLayout()
     m_vePanel->setWeights(nullptr, false);
     for (unsigned r = 0; r < m_tableRows; ++r)
         for (unsigned c = 0; c < m_tableCols; ++c)
-            m_vePanel->setCellColour(r, c, kVeText);
+            m_vePanel->setCellColour(r, c, kLiveVeText);
     {
         DoubleObjArray values;
         DoubleObjArray colours;
@@ -327,7 +327,7 @@ void RTLiveAnalyzer::buildAxisBounds(wxArrayInt& colBins, wxArrayInt& rowBins)
     const auto bin = [this](Symbol* symbol, unsigned index, int fallback) {
         if (!m_usable || symbol == nullptr || m_stDataMgr == nullptr)
             return fallback;
-        return truncToInt(m_stDataMgr->getValue(*symbol, 0, static_cast<int>(index)));
+        return liveTruncToInt(m_stDataMgr->getValue(*symbol, 0, static_cast<int>(index)));
     };
     const unsigned rows = m_tableRows;
     const unsigned cols = m_tableCols;
@@ -365,7 +365,7 @@ void RTLiveAnalyzer::reloadFromModel()
         {
             int v = 0;
             if (m_usable)
-                v = truncToInt(m_stDataMgr->getValue(*m_veTableSymbol, static_cast<int>(m_tableRows - 1 - r),
+                v = liveTruncToInt(m_stDataMgr->getValue(*m_veTableSymbol, static_cast<int>(m_tableRows - 1 - r),
                                                      static_cast<int>(c)));
             m_proposedVe->setValue(r, c, v);
             m_modelVe->setValue(r, c, v);
@@ -488,7 +488,7 @@ void RTLiveAnalyzer::startAnalysis()
     if (!m_usable)
     {
         panel.m_liveAnalyzerToggle->SetValue(false);
-        setMessage("The firmware description lacks the VE table or its axes", kTooHighText);
+        setMessage("The firmware description lacks the VE table or its axes", kLiveTooHighText);
         return;
     }
     panel.m_liveAnalyzerToggle->SetLabel("Live Analyzer - ON");
@@ -557,7 +557,7 @@ void RTLiveAnalyzer::analyze(DoubleHash* values)
         const auto it = values->find(symbol->m_name);
         const double v = it == values->end() ? 0.0 : it->second;
         finite = finite && std::isfinite(v);
-        return truncToInt(v);
+        return liveTruncToInt(v);
     };
     bool finite = true;
     const int Q = live(m_xValueSymbol, finite);
@@ -598,12 +598,12 @@ void RTLiveAnalyzer::analyze(DoubleHash* values)
     };
     {
         const int N = m_colBins[static_cast<size_t>(O)];
-        const int lo = O == 0 ? m_colLowEdge : truncToInt(m_colBounds[static_cast<size_t>(O - 1)]);
-        const int hi = O == cols - 1 ? m_colHighEdge : truncToInt(m_colBounds[static_cast<size_t>(O)]);
+        const int lo = O == 0 ? m_colLowEdge : liveTruncToInt(m_colBounds[static_cast<size_t>(O - 1)]);
+        const int hi = O == cols - 1 ? m_colHighEdge : liveTruncToInt(m_colBounds[static_cast<size_t>(O)]);
         if (!centred(Q, N, lo, hi, m_rpmTolerancePct))
         {
             outlier();
-            setMessage("NOT IN CENTER!", kNotInCentreText);
+            setMessage("NOT IN CENTER!", kLiveNotInCentreText);
             return;
         }
     }
@@ -616,12 +616,12 @@ void RTLiveAnalyzer::analyze(DoubleHash* values)
         }
     {
         const int N = m_rowBins[static_cast<size_t>(L)];
-        const int lo = L == rows - 1 ? m_rowLowEdge : truncToInt(m_rowBounds[static_cast<size_t>(L)]);
-        const int hi = L == 0 ? m_rowHighEdge : truncToInt(m_rowBounds[static_cast<size_t>(L - 1)]);
+        const int lo = L == rows - 1 ? m_rowLowEdge : liveTruncToInt(m_rowBounds[static_cast<size_t>(L)]);
+        const int hi = L == 0 ? m_rowHighEdge : liveTruncToInt(m_rowBounds[static_cast<size_t>(L - 1)]);
         if (!centred(P, N, lo, hi, m_loadTolerancePct))
         {
             outlier();
-            setMessage("NOT IN CENTER!", kNotInCentreText);
+            setMessage("NOT IN CENTER!", kLiveNotInCentreText);
             return;
         }
     }
@@ -638,7 +638,7 @@ void RTLiveAnalyzer::analyze(DoubleHash* values)
         if (!evaluated || result == 0.0 || std::isnan(result))
         {
             ++m_filteredCount;
-            setMessage("Filter failed!", kAnalyzerBlack);
+            setMessage("Filter failed!", kLiveBlack);
             return;
         }
     }
@@ -646,7 +646,7 @@ void RTLiveAnalyzer::analyze(DoubleHash* values)
     // A value that cannot be had is no sample: a 0 in its place would pull the mean down.
     if (!m_parser.calculate(m_valueExpression, m_valueCompiled, value) || !std::isfinite(value))
     {
-        setMessage("Expression failed!", kAnalyzerBlack);
+        setMessage("Expression failed!", kLiveBlack);
         return;
     }
     addSample(O, L, value);
@@ -664,7 +664,7 @@ void RTLiveAnalyzer::addSample(int column, int row, double value)
     const unsigned c = static_cast<unsigned>(column);
     if (m_cellSkipped->getValue(r, c))
     {
-        setMessage("Cell skipped", kAnalyzerBlack);
+        setMessage("Cell skipped", kLiveBlack);
         return;
     }
     RTCellAccumulator* cell = m_cellStats->getCell(row, column);
@@ -676,15 +676,15 @@ void RTLiveAnalyzer::addSample(int column, int row, double value)
     m_hitCounts->setValue(r, c, count);
     m_countPanel->getWeights()->setValue(r, c, 1);
     m_cellNoData->setValue(r, c, false);
-    m_dirtyCountCells.insert(analyzerCellIndex(r, c, m_tableCols));
+    m_dirtyCountCells.insert(liveCellIndex(r, c, m_tableCols));
 
     const int J = minData();
     if (count < J)
     {
-        m_vePanel->setCellFill(r, c, kCollectingFill);
-        m_vePanel->setCellColour(r, c, kWhite);
-        setMessage("Collecting data", kBlueText);
-        m_dirtyVeCells.insert(analyzerCellIndex(r, c, m_tableCols));
+        m_vePanel->setCellFill(r, c, kLiveCollectingFill);
+        m_vePanel->setCellColour(r, c, kLiveWhite);
+        setMessage("Collecting data", kLiveBlueText);
+        m_dirtyVeCells.insert(liveCellIndex(r, c, m_tableCols));
         return;
     }
     if (count % J != 0)
@@ -693,29 +693,29 @@ void RTLiveAnalyzer::addSample(int column, int row, double value)
     const double mean = boost::accumulators::weighted_mean(*cell);
     if (!std::isfinite(mean))
         return;
-    const int p = truncToInt(mean);
+    const int p = liveTruncToInt(mean);
     const long long d = static_cast<long long>(p) - m_modelVe->getValue(r, c);
     if (d > m_maxIncrease || d < -static_cast<long long>(m_maxDecrease))
     {
-        m_vePanel->setCellFill(r, c, kTooHighFill);
-        setMessage("Too high difference!", kTooHighText);
+        m_vePanel->setCellFill(r, c, kLiveTooHighFill);
+        setMessage("Too high difference!", kLiveTooHighText);
     }
     else
     {
         m_cellCorrected->setValue(r, c, true);
-        m_vePanel->setCellFill(r, c, kCorrectedFill);
+        m_vePanel->setCellFill(r, c, kLiveCorrectedFill);
         m_proposedVe->setValue(r, c, p);
         const int prev = m_previousProposal->getValue(r, c);
-        const int w = truncToInt(m_precisionPct * static_cast<double>(prev) / 100.0);
+        const int w = liveTruncToInt(m_precisionPct * static_cast<double>(prev) / 100.0);
         if (w >= 0)
         {
             if (static_cast<long long>(prev) - w <= p && p <= static_cast<long long>(prev) + w)
             {
-                m_vePanel->setCellFill(r, c, kTunedFill);
-                setMessage("TUNED", kTunedText);
+                m_vePanel->setCellFill(r, c, kLiveTunedFill);
+                setMessage("TUNED", kLiveTunedText);
             }
             else
-                setMessage("Tuning in progress", kBlueText);
+                setMessage("Tuning in progress", kLiveBlueText);
         }
         m_previousProposal->setValue(r, c, p);
         if (autoTuneOn() && m_veTableSymbol != nullptr)
@@ -723,11 +723,11 @@ void RTLiveAnalyzer::addSample(int column, int row, double value)
             if (writeCell(r, c, p))
                 m_stDataMgr->refreshViewers();
             else
-                setMessage("Not written: outside the table's range", kTooHighText);
+                setMessage("Not written: outside the table's range", kLiveTooHighText);
         }
         tuneAhead(r, c);
     }
-    m_dirtyVeCells.insert(analyzerCellIndex(r, c, m_tableCols));
+    m_dirtyVeCells.insert(liveCellIndex(r, c, m_tableCols));
     updateDifference(r, c, p);
 }
 
@@ -741,11 +741,11 @@ void RTLiveAnalyzer::applyTuneAhead(unsigned row, unsigned column, double value,
         return;
     if (autoTune && m_veTableSymbol != nullptr && !writeCell(row, column, value))
         return;
-    const int v = truncToInt(value);
+    const int v = liveTruncToInt(value);
     m_modelVe->setValue(row, column, v);
     m_vePanel->setCellText(row, column, wxString::Format("%d", v));
-    m_vePanel->setCellFill(row, column, kTunedAheadFill);
-    m_dirtyVeCells.insert(analyzerCellIndex(row, column, m_tableCols));
+    m_vePanel->setCellFill(row, column, kLiveTunedAheadFill);
+    m_dirtyVeCells.insert(liveCellIndex(row, column, m_tableCols));
 }
 
 void RTLiveAnalyzer::tuneAhead(unsigned row, unsigned column)
@@ -796,10 +796,10 @@ void RTLiveAnalyzer::updateDifference(unsigned row, unsigned column, double prop
 {
     const double diff = proposal - m_modelVe->getValue(row, column);
     m_differences->setValue(row, column, diff);
-    m_diffPanel->setCellColour(row, column, diff <= -5.0 ? kWhite : kAnalyzerBlack);
+    m_diffPanel->setCellColour(row, column, diff <= -5.0 ? kLiveWhite : kLiveBlack);
     m_diffPanel->getWeights()->setValue(row, column, 1.0);
     m_diffPanel->m_valueFormat = "%.1f";
-    m_dirtyDiffCells.insert(analyzerCellIndex(row, column, m_tableCols));
+    m_dirtyDiffCells.insert(liveCellIndex(row, column, m_tableCols));
 }
 
 void RTLiveAnalyzer::OnTableEvent(TableEvent& event)
