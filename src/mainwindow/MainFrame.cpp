@@ -599,9 +599,10 @@ MainFrame::~MainFrame()
         bool holdsOutputs = false;
         for (wxWindow* inner : child->GetChildren())
             holdsOutputs = holdsOutputs || dynamic_cast<OutputChannelsCfg*>(inner) != nullptr;
-        // The analyser is a viewer of both managers, which go with the controller.
+        // The analyser is a viewer of both managers, which go with the controller; one already
+        // destroyed has left them and goes with the pending deletions.
         if (dynamic_cast<GaugeCarrierAdvFrame*>(child) != nullptr || holdsOutputs ||
-            dynamic_cast<RTLiveAnalyzer*>(child) != nullptr)
+            (dynamic_cast<RTLiveAnalyzer*>(child) != nullptr && !child->IsBeingDeleted()))
             calibrationFrames.push_back(child);
     }
     for (wxWindow* child : calibrationFrames)

@@ -212,3 +212,30 @@ TEST_F(LiveVeAnalyzerK5Test, AnAcceptedProposalReachesTheEcuAsAPageWriteAndNothi
     EXPECT_TRUE(answers.unexpected.empty());
     closeWindows();
 }
+
+// The main window closing while the analysis runs on live frames: an analyser still open goes
+// before the data it watches, one already destroyed has left it and goes afterwards.
+TEST_F(LiveVeAnalyzerK5Test, TheMainWindowClosesWhileTheAnalysisRuns)
+{
+    for (const bool destroyedFirst : {false, true})
+    {
+        SCOPED_TRACE(destroyedFirst ? "analyser destroyed first" : "analyser open");
+        AnalyzerAnswers answers;
+        start();
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        describeTheVeTable();
+        if (HasFatalFailure())
+            return;
+        RTLiveAnalyzer* analyzer = openAnalyzer();
+        ASSERT_NE(analyzer, nullptr);
+        g_engineRpm = analyzer->m_colBins[3];
+        g_engineKpa = analyzer->m_rowBins[3];
+        toggle(analyzer->m_controlPanel->m_liveAnalyzerToggle);
+        ASSERT_TRUE(EventPump::until([&] { return analyzer->m_totalCount >= 3; }, 15000));
+        if (destroyedFirst)
+            analyzer->Destroy();
+        closeWindows();
+        EXPECT_EQ(windowTitled(RTLiveAnalyzer::kWindowName), nullptr);
+        EXPECT_TRUE(answers.unexpected.empty());
+    }
+}
