@@ -206,6 +206,11 @@ double Math::interpolateBilinear(const GridPoint& p0, const GridPoint& p1, const
     return interpolateClamped(p0.y, c, p2.y, d, y);
 }
 
+double Math::extrapolate(double x1, double y1, double x2, double y2, double x)
+{
+    return y1 + (x - x1) / (x2 - x1) * (y2 - y1);
+}
+
 double Math::linearMap(double x0, double y0, double x1, double y1, double x)
 {
     return y0 + (x - x0) / (x1 - x0) * (y1 - y0);

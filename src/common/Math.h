@@ -52,6 +52,9 @@ public:
     static double interpolateBilinear(const GridPoint& p0, const GridPoint& p1, const GridPoint& p2,
                                       const GridPoint& p3, double x, double y);
     static double linearMap(double x0, double y0, double x1, double y1, double x);
+    // The line through both points at x, also beyond them; equal x1 and x2 give no finite
+    // value, which the caller must test for.
+    static double extrapolate(double x1, double y1, double x2, double y2, double x);
     // The x at which the line through both points reaches the value (not finite for a
     // horizontal or vertical line).
     static double inverseInterpolate(const wxRealPoint& p0, const wxRealPoint& p1, double value);

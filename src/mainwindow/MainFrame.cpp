@@ -598,14 +598,18 @@ MainFrame::~MainFrame()
         }
     }
     // The calibration windows take their gauges and calibration off the live data, which goes
-    // before the base class destroys child windows; so does the output-channel window's panel.
+    // before the base class destroys child windows; so do the output-channel window's panel and
+    // the VE analyser.
     std::vector<wxWindow*> calibrationFrames;
     for (wxWindow* child : GetChildren())
     {
         bool holdsOutputs = false;
         for (wxWindow* inner : child->GetChildren())
             holdsOutputs = holdsOutputs || dynamic_cast<OutputChannelsCfg*>(inner) != nullptr;
-        if (dynamic_cast<GaugeCarrierAdvFrame*>(child) != nullptr || holdsOutputs)
+        // The analyser is a viewer of both managers, which go with the controller; one already
+        // destroyed has left them and goes with the pending deletions.
+        if (dynamic_cast<GaugeCarrierAdvFrame*>(child) != nullptr || holdsOutputs ||
+            (dynamic_cast<RTLiveAnalyzer*>(child) != nullptr && !child->IsBeingDeleted()))
             calibrationFrames.push_back(child);
     }
     for (wxWindow* child : calibrationFrames)

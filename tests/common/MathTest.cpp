@@ -268,6 +268,21 @@ TEST(MathTest, LinearMapExtrapolatesAndInverseInterpolateFindsX)
     EXPECT_FALSE(std::isfinite(Math::inverseInterpolate(wxRealPoint(1, 10), wxRealPoint(3, 10), 20)));
 }
 
+TEST(MathTest, ExtrapolateFollowsTheLineBeyondBothPointsAndFailsOnEqualX)
+{
+    const struct
+    {
+        double x1, y1, x2, y2, x, expected;
+    } cases[] = {
+        {120, 60, 140, 70, 160, 80}, {140, 70, 120, 60, 160, 80}, {1000, 60, 1500, 64, 2000, 68},
+        {0, 5, 10, 5, -20, 5},       {0, 0, 10, 100, 5, 50},      {2, 8, 4, 4, 0, 12},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(Math::extrapolate(c.x1, c.y1, c.x2, c.y2, c.x), c.expected) << c.x;
+    EXPECT_FALSE(std::isfinite(Math::extrapolate(130, 60, 130, 70, 160)));
+    EXPECT_FALSE(std::isfinite(Math::extrapolate(130, 60, 130, 60, 130)));
+}
+
 TEST(MathTest, BreakpointLookupsOnAnAscendingAxis)
 {
     const std::vector<double> axis = {10, 20, 30};

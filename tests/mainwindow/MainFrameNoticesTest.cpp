@@ -596,6 +596,7 @@ TEST_F(MainFrameNoticesTest, LiveVeAnalyzerTakesTheTableOfTheLoadAxis)
         {"alphan on", 1, -1, -1, true, true, 1},
         {"alphan off", 0, 1, 1, true, true, 2},
         {"hybrid m on", -1, 0, 1, true, true, 1},
+        {"hybrid m two", -1, 0, 2, true, true, 1},
         {"hybrid a on", -1, 3, 0, true, true, 1},
         {"hybrid both off", -1, 0, 0, true, true, 2},
         {"only hybrid a", -1, 1, -1, true, true, 0},

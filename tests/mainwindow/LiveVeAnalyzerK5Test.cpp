@@ -1,0 +1,241 @@
+#include "mainwindow/MainFrame.h"
+
+#include "config/Symbol.h"
+#include "parsers/MTConfigData.h"
+#include "parsers/QuorTableDesc.h"
+#include "rtdatastat/ExpressionEditDialog.h"
+#include "rtdatastat/ExpressionPanel.h"
+#include "rtdatastat/ExpressionPage.h"
+#include "rtdatastat/FilterPage.h"
+#include "rtdatastat/RTLiveAnalyzer.h"
+#include "rtdatastat/RTLiveAnalyzerControlPanel.h"
+#include "rtdatastat/RTLiveAnalyzerSettings.h"
+#include "staticdata/STDataMgrFacade.h"
+
+#include "support/SampleK5Window.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+#include <atomic>
+
+namespace
+{
+// What the simulated engine reports: the speed and load the test sets, everything else as
+// the sample engine runs. Read on the simulator's thread.
+std::atomic<int> g_engineRpm{1500};
+std::atomic<int> g_engineKpa{100};
+
+// Names the ECU, says yes to AutoTune and takes note of the store's boxes.
+class AnalyzerAnswers : public NameTheEcuHook
+{
+public:
+    std::vector<wxString> boxes;
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (box == nullptr)
+            return wxID_NONE;
+        boxes.push_back(box->GetTitle() + ": " + box->GetMessage());
+        return box->GetTitle() == "AutoTune" ? wxID_YES : wxID_OK;
+    }
+};
+
+class LiveVeAnalyzerK5Test : public SampleK5Window
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(loaded) << firmware.error();
+        ASSERT_TRUE(opened) << server.error();
+        const int rpmAt = firmware.channelOffset("rpm");
+        const int mapAt = firmware.channelOffset("map");
+        ASSERT_GE(rpmAt, 0);
+        ASSERT_GE(mapAt, 0);
+        const SampleFirmwareEcu* engine = &firmware;
+        persona->megatune().setRealtimeSource([engine, rpmAt, mapAt](uint32_t number) {
+            SampleFirmwareEcu::Bytes data = engine->realtimeData(number);
+            const int rpm = g_engineRpm;
+            data[static_cast<size_t>(rpmAt)] = static_cast<uint8_t>(rpm >> 8);
+            data[static_cast<size_t>(rpmAt + 1)] = static_cast<uint8_t>(rpm & 0xFF);
+            data[static_cast<size_t>(mapAt)] = static_cast<uint8_t>(g_engineKpa.load());
+            return data;
+        });
+    }
+
+    // The sample description names its fuel table "v" and has no load switch: the analyser's
+    // names are given to the same bytes, the switch to a bit that reads 0 (speed-density).
+    void describeTheVeTable()
+    {
+        MTConfigData* description = MTConfigData::getGlobal();
+        const Symbol* v = description->getSymbol("v");
+        const Symbol* fourStroke = description->getSymbol("twoStroke");
+        ASSERT_NE(v, nullptr);
+        ASSERT_NE(fourStroke, nullptr);
+        ASSERT_EQ(double(data()->getValue(*fourStroke, 0, 0)), 0.0);
+        auto* ve = new Symbol(*v);
+        ve->setDefinition("veTable", v->m_units, v->m_isConst, v->m_pageNo, v->m_offset);
+        description->addSymbol(ve);
+        auto* alphan = new Symbol(*fourStroke);
+        alphan->setDefinition("alphan", "", fourStroke->m_isConst, fourStroke->m_pageNo, fourStroke->m_offset);
+        description->addSymbol(alphan);
+    }
+
+    RTLiveAnalyzer* openAnalyzer()
+    {
+        const int item = menuItem("Tools", "Live VE analyzer");
+        EXPECT_NE(item, wxNOT_FOUND);
+        command(item);
+        wxTopLevelWindow* window = nullptr;
+        EventPump::until([&] { return (window = windowTitled(RTLiveAnalyzer::kWindowName)) != nullptr; }, 10000);
+        return dynamic_cast<RTLiveAnalyzer*>(window);
+    }
+
+    static void press(wxWindow* window, int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(window->FindWindow(id));
+        window->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+    }
+    static void toggle(wxToggleButton* button)
+    {
+        button->SetValue(true);
+        wxCommandEvent event(wxEVT_TOGGLEBUTTON, button->GetId());
+        event.SetEventObject(button);
+        event.SetInt(1);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+};
+} // namespace
+
+TEST_F(LiveVeAnalyzerK5Test, AnAcceptedProposalReachesTheEcuAsAPageWriteAndNothingIsBurned)
+{
+    AnalyzerAnswers answers;
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    describeTheVeTable();
+    if (HasFatalFailure())
+        return;
+
+    // A filter and an expression saved in the store's editor are there for the analyser.
+    {
+        auto* editor = new ExpressionEditDialog();
+        editor->Show();
+        auto* filters = WindowLookup::childOf<FilterPage>(editor);
+        auto* expressions = WindowLookup::childOf<ExpressionPage>(editor);
+        auto* pages = WindowLookup::childOf<wxNotebook>(editor);
+        ASSERT_TRUE(filters && expressions && pages);
+        filters->getNameCombo()->SetValue("fast");
+        filters->getEditor()->SetValue("rpm > 2000");
+        press(editor, ID_EXPRESSION_SAVE);
+        pages->SetSelection(1);
+        expressions->getNameCombo()->SetValue("default_expression");
+        expressions->getEditor()->SetValue("veCurr");
+        press(editor, ID_EXPRESSION_SAVE);
+        editor->Destroy();
+    }
+    ASSERT_EQ(answers.boxes.size(), 2u);
+    EXPECT_EQ(answers.boxes[0], "Information: Filter has been saved as fast");
+
+    RTLiveAnalyzer* analyzer = openAnalyzer();
+    ASSERT_NE(analyzer, nullptr);
+    // Asked again, it is the same window, brought forward.
+    EXPECT_EQ(openAnalyzer(), analyzer);
+    int open = 0;
+    for (wxWindow* w : wxTopLevelWindows)
+        open += dynamic_cast<RTLiveAnalyzer*>(w) != nullptr && !w->IsBeingDeleted();
+    EXPECT_EQ(open, 1);
+    EXPECT_EQ(analyzer->getVeTable()->name, "veTableTbl");
+    // The program's logo, from the shipped tree.
+    EXPECT_TRUE(analyzer->GetIcon().IsOk());
+    ASSERT_TRUE(analyzer->isUsable());
+    ASSERT_EQ(analyzer->m_tableRows, 12u);
+    ASSERT_EQ(analyzer->m_tableCols, 12u);
+
+    RTLiveAnalyzerControlPanel& control = *analyzer->m_controlPanel;
+    EXPECT_EQ(control.m_expressionCombo->GetValue(), "veCurr");
+    ASSERT_NE(control.m_filterCombo->FindString("rpm > 2000"), wxNOT_FOUND);
+    control.m_filterCombo->SetValue("rpm > 2000");
+    RTLiveAnalyzerSettings& settings = *analyzer->m_settings;
+    settings.m_minData = 3;
+    settings.m_maxChangePos = 150;
+    settings.m_maxChangeNeg = 150;
+    toggle(control.m_autoTuneToggle);
+    EXPECT_TRUE(control.m_autoTuneToggle->GetValue());
+
+    // Display cell (row 4, column 9): the load of table row 7 and a speed the filter admits.
+    const unsigned row = 4;
+    const unsigned column = 9;
+    const int speed = analyzer->m_colBins[column];
+    ASSERT_GT(speed, 2000);
+    g_engineKpa = analyzer->m_rowBins[row];
+    // Slow at first: the filter holds every sample back.
+    g_engineRpm = 1500;
+    toggle(control.m_liveAnalyzerToggle);
+    ASSERT_TRUE(EventPump::until([&] { return analyzer->m_filteredCount >= 2; }, 15000));
+    EXPECT_EQ(analyzer->m_hitCounts->getValue(row, column), 0);
+    EXPECT_EQ(persona->megatune().writes().size(), 0u);
+
+    g_engineRpm = speed;
+    ASSERT_TRUE(EventPump::until([&] { return analyzer->m_hitCounts->getValue(row, column) >= 3; }, 15000));
+    const int proposal = analyzer->m_previousProposal->getValue(row, column);
+    ASSERT_NE(proposal, -100);
+    const Symbol* v = MTConfigData::getGlobal()->getSymbol("v");
+    const int tableRow = 12 - 1 - static_cast<int>(row);
+    const int offset = v->m_offset + tableRow * 12 + static_cast<int>(column);
+    // Later proposals may follow; each goes out as a write of this one byte.
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            for (const MegatunePersona::Write& w : persona->megatune().writes())
+                if (w.offset == offset && w.value == analyzer->m_previousProposal->getValue(row, column))
+                    return true;
+            return false;
+        },
+        10000));
+    for (const MegatunePersona::Write& w : persona->megatune().writes())
+    {
+        EXPECT_EQ(w.offset, offset);
+        EXPECT_GE(w.value, 0);
+        EXPECT_LE(w.value, 150);
+    }
+    EXPECT_EQ(double(data()->getValue(*v, tableRow, static_cast<int>(column))),
+              double(analyzer->m_previousProposal->getValue(row, column)));
+    EXPECT_EQ(persona->megatune().burns(), 0);
+    EXPECT_TRUE(answers.unexpected.empty());
+    closeWindows();
+}
+
+// The main window closing while the analysis runs on live frames: an analyser still open goes
+// before the data it watches, one already destroyed has left it and goes afterwards.
+TEST_F(LiveVeAnalyzerK5Test, TheMainWindowClosesWhileTheAnalysisRuns)
+{
+    for (const bool destroyedFirst : {false, true})
+    {
+        SCOPED_TRACE(destroyedFirst ? "analyser destroyed first" : "analyser open");
+        AnalyzerAnswers answers;
+        start();
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        describeTheVeTable();
+        if (HasFatalFailure())
+            return;
+        RTLiveAnalyzer* analyzer = openAnalyzer();
+        ASSERT_NE(analyzer, nullptr);
+        g_engineRpm = analyzer->m_colBins[3];
+        g_engineKpa = analyzer->m_rowBins[3];
+        toggle(analyzer->m_controlPanel->m_liveAnalyzerToggle);
+        ASSERT_TRUE(EventPump::until([&] { return analyzer->m_totalCount >= 3; }, 15000));
+        if (destroyedFirst)
+            analyzer->Destroy();
+        closeWindows();
+        EXPECT_EQ(windowTitled(RTLiveAnalyzer::kWindowName), nullptr);
+        EXPECT_TRUE(answers.unexpected.empty());
+    }
+}
