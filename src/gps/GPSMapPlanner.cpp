@@ -52,7 +52,7 @@ double numberOf(const wxString& text)
     return value;
 }
 
-bool parse(wxXmlDocument& document, wxInputStream& stream)
+bool parseDocument(wxXmlDocument& document, wxInputStream& stream)
 {
     if (!stream.IsOk())
         return false;
@@ -63,7 +63,7 @@ bool parse(wxXmlDocument& document, wxInputStream& stream)
 
 // A file no larger than a reply may be, read through the stream reader.
 template <typename Reader>
-wxString readFile(const wxString& fileName, Reader reader)
+wxString readBoundedFile(const wxString& fileName, Reader reader)
 {
     if (!wxFileName::FileExists(fileName))
         return wxString();
@@ -177,8 +177,10 @@ bool GPSMapPlanner::requestRoute(double fromLatitude, double fromLongitude, doub
     m_url = url;
     m_abort = false;
     m_busy = true;
+    m_passStarted = false;
     start(50);
-    if (!isRunning() && !m_inPass)
+    // A created thread stays registered until its pass has run.
+    if (!isRunning() && !m_passStarted)
     {
         // No worker came: nothing will end this download.
         m_busy = false;
@@ -190,6 +192,7 @@ bool GPSMapPlanner::requestRoute(double fromLatitude, double fromLongitude, doub
 bool GPSMapPlanner::process()
 {
     m_inPass = true;
+    m_passStarted = true;
     CurlHttpClient client;
     client.setEvtHandler(this, wxID_ANY, CurlHttpClient::FLAG_BEGIN_END);
     client.setAbortFlag(&m_abort);
@@ -279,7 +282,7 @@ void GPSMapPlanner::parseCoordinates(const wxString& text)
 wxString GPSMapPlanner::readKml(wxInputStream& stream)
 {
     wxXmlDocument document;
-    if (!parse(document, stream))
+    if (!parseDocument(document, stream))
         return wxString();
     const wxXmlNode* root = document.GetRoot();
     if (root->GetName() != "kml")
@@ -309,13 +312,13 @@ wxString GPSMapPlanner::readKml(wxInputStream& stream)
 
 wxString GPSMapPlanner::readKml(const wxString& fileName)
 {
-    return readFile(fileName, [](wxInputStream& stream) { return readKml(stream); });
+    return readBoundedFile(fileName, [](wxInputStream& stream) { return readKml(stream); });
 }
 
 wxString GPSMapPlanner::readRouteXml(wxInputStream& stream)
 {
     wxXmlDocument document;
-    if (!parse(document, stream))
+    if (!parseDocument(document, stream))
         return wxString();
     const wxXmlNode* root = document.GetRoot();
     if (root->GetName() != "response")
@@ -339,7 +342,7 @@ wxString GPSMapPlanner::readRouteXml(wxInputStream& stream)
 
 wxString GPSMapPlanner::readRouteXml(const wxString& fileName)
 {
-    return readFile(fileName, [](wxInputStream& stream) { return readRouteXml(stream); });
+    return readBoundedFile(fileName, [](wxInputStream& stream) { return readRouteXml(stream); });
 }
 
 wxString GPSMapPlanner::parseLeg(const wxXmlNode* leg)

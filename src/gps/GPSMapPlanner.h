@@ -94,4 +94,5 @@ private:
     wxString m_caFile;
     std::atomic<bool> m_abort{false};
     std::atomic<bool> m_inPass{false};
+    std::atomic<bool> m_passStarted{false};
 };

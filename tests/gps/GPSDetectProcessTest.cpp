@@ -98,7 +98,7 @@ private:
     std::vector<Told> m_told;
 };
 
-wxArrayString texts(std::initializer_list<const char*> items)
+wxArrayString textList(std::initializer_list<const char*> items)
 {
     wxArrayString out;
     for (const char* item : items)
@@ -108,17 +108,17 @@ wxArrayString texts(std::initializer_list<const char*> items)
 
 wxArrayString tenRates()
 {
-    return texts({"600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"});
+    return textList({"600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"});
 }
 
-std::unique_ptr<GpsReceiverPersona> receiverOn(PtyPair& pty, int rate)
+std::unique_ptr<GpsReceiverPersona> searchReceiverOn(PtyPair& pty, int rate)
 {
     return std::make_unique<GpsReceiverPersona>([&pty](const GpsReceiverPersona::Bytes& b) { return pty.send(b); },
                                                 [&pty] { return pty.lineBaudRate(); }, rate);
 }
 
 // Until the worker thread of the search has gone.
-bool ended(GPSDetectProcess& search, int ms = 30000)
+bool searchEnded(GPSDetectProcess& search, int ms = 30000)
 {
     return EventPump::until([&] { return !search.isRunning(); }, ms);
 }
@@ -133,17 +133,17 @@ TEST(GPSDetectProcessTest, RatesThatDoNotReadAsNumbersAreLeftOutOfTheTotal)
         unsigned total;
     };
     const Case cases[] = {
-        {texts({"COM1", "COM2"}), texts({"4800", "abc", "9600"}), 4},
-        {texts({}), tenRates(), 0},
-        {texts({"COM1"}), texts({"", "12x", " "}), 0},
-        {texts({"a", "b", "c"}), tenRates(), 30},
+        {textList({"COM1", "COM2"}), textList({"4800", "abc", "9600"}), 4},
+        {textList({}), tenRates(), 0},
+        {textList({"COM1"}), textList({"", "12x", " "}), 0},
+        {textList({"a", "b", "c"}), tenRates(), 30},
     };
     for (const Case& c : cases)
     {
         GPSDetectProcess search(c.ports, c.rates);
         EXPECT_EQ(search.getTotal(), c.total);
     }
-    GPSDetectProcess search(texts({"COM1"}), texts({"4800", "abc", "9600"}));
+    GPSDetectProcess search(textList({"COM1"}), textList({"4800", "abc", "9600"}));
     ASSERT_EQ(search.getRates().size(), 2u);
     EXPECT_EQ(search.getRates()[0], 4800);
     EXPECT_EQ(search.getRates()[1], 9600);
@@ -155,7 +155,7 @@ TEST(GPSDetectProcessTest, AnEmptyPortListSendsTheTotalAtOnce)
     GPSDetectProcess search(wxArrayString(), tenRates());
     search.addObserver(&recorder);
     search.start(50);
-    ASSERT_TRUE(ended(search, 5000));
+    ASSERT_TRUE(searchEnded(search, 5000));
     EXPECT_EQ(recorder.counts(), std::vector<int>{0});
     EXPECT_TRUE(recorder.records().empty());
 }
@@ -165,16 +165,16 @@ TEST(GPSDetectProcessTest, AReceiverAtTheFirstTryEndsTheSearchWithoutOpeningAnot
     PtyPair gps;
     PtyPair other;
     ASSERT_TRUE(gps.ok() && other.ok());
-    auto receiver = receiverOn(gps, 4800);
+    auto receiver = searchReceiverOn(gps, 4800);
     SearchRecorder recorder;
     wxArrayString ports;
     ports.Add(gps.path());
     ports.Add(other.path());
-    GPSDetectProcess search(ports, texts({"4800", "9600"}));
+    GPSDetectProcess search(ports, textList({"4800", "9600"}));
     search.setSampleWait(kTestSampleWaitMs);
     search.addObserver(&recorder);
     search.start(50);
-    ASSERT_TRUE(ended(search));
+    ASSERT_TRUE(searchEnded(search));
 
     const auto told = recorder.all();
     ASSERT_EQ(told.size(), 2u);
@@ -217,7 +217,7 @@ TEST(GPSDetectProcessTest, EachTryIsToldAndFailingPortsSkipTheirRemainingRates)
     search.setSampleWait(30);
     search.addObserver(&recorder);
     search.start(50);
-    ASSERT_TRUE(ended(search, 60000));
+    ASSERT_TRUE(searchEnded(search, 60000));
 
     const auto records = recorder.records();
     ASSERT_EQ(records.size(), 10u + 1u + 4u);

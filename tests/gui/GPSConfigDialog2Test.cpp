@@ -16,6 +16,7 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/filename.h>
 #include <wx/statbmp.h>
 
 #include <cmath>
@@ -337,4 +338,26 @@ TEST_F(GPSConfigDialog2Test, CancelEndsASearchAfterItsTryButATestRunsToItsOwnEnd
         press("Close");
     });
     EXPECT_TRUE(noise.receive(1, 100).empty()) << "nothing is written to a port";
+}
+
+TEST_F(GPSConfigDialog2Test, ASaveThatCannotBeWrittenIsToldAndTheDialogStays)
+{
+    listPorts({"COM1"});
+    bool stayed = false;
+    EXPECT_EQ(run("enabled=1\nport=COM1\nbaudrate=9600\n",
+                  [&](GPSConfigDialog2& dialog) {
+                      // Root writes into read-only folders, so the folder becomes a file.
+                      const wxString folder = DirHelper::getDir(DirHelper::DIR_CONFIG);
+                      ASSERT_TRUE(wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE));
+                      TempDir::writeText(folder, "not a folder");
+                      choose(enabled, "no");
+                      press("Save");
+                      stayed = dialog.IsModal();
+                      press("Close");
+                  }),
+              0);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(messageBoxes.shown.size(), 1u);
+    EXPECT_EQ(messageBoxes.shown[0], "The settings could not be saved.");
+    messageBoxes.shown.clear();
 }
