@@ -7,6 +7,7 @@
 
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/EventPump.h"
+#include "support/PtyLink.h"
 #include "support/PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,8 @@ TEST(GPSDetectProcessTest, AReceiverAtTheFirstTryEndsTheSearchWithoutOpeningAnot
     wxArrayString ports;
     ports.Add(gps.path());
     ports.Add(other.path());
+    // A port the search opens takes the try's rate.
+    const int otherRateBefore = other.lineBaudRate();
     GPSDetectProcess search(ports, textList({"4800", "9600"}));
     search.setSampleWait(kTestSampleWaitMs);
     search.addObserver(&recorder);
@@ -185,6 +188,7 @@ TEST(GPSDetectProcessTest, AReceiverAtTheFirstTryEndsTheSearchWithoutOpeningAnot
     EXPECT_EQ(told[0].rate, 4800);
     EXPECT_EQ(told[0].position, "Current position:\nN47.285725, E19.140230");
     EXPECT_EQ(told[1].count, 4);
+    EXPECT_EQ(other.lineBaudRate(), otherRateBefore) << "the other port was never opened";
     // Nothing went to the receiver.
     EXPECT_TRUE(gps.receive(1, 100).empty());
     EXPECT_FALSE(search.isSearching());
@@ -201,17 +205,20 @@ TEST(GPSDetectProcessTest, EachTryIsToldAndFailingPortsSkipTheirRemainingRates)
     PtyPair dying;
     ASSERT_TRUE(silent.ok() && dying.ok());
     const wxString unopenable = "/dev/ttyTB_NONE0";
+    // The third port is reached through a name that is cut after its third try, before the
+    // fourth opens it.
+    PtyLink dyingName(dying.path());
+    ASSERT_TRUE(dyingName.ok());
     SearchRecorder recorder;
-    // The second port goes away after its third try, before the fourth opens it.
     int seen = 0;
     recorder.onCount = [&](int) {
         if (++seen == 10 + 1 + 3)
-            dying.unplug();
+            dyingName.cut();
     };
     wxArrayString ports;
     ports.Add(silent.path());
     ports.Add(unopenable);
-    const wxString dyingPath = dying.path();
+    const wxString dyingPath = dyingName.path();
     ports.Add(dyingPath);
     GPSDetectProcess search(ports, tenRates());
     search.setSampleWait(30);
