@@ -89,8 +89,9 @@ public:
         const std::string portFile = file("port");
         ChildProcess::Options serve;
         serve.args = {plannerFixture("route_reply_server.py").utf8_string(), cert, key, portFile, requestLog};
+        // A name of a fixture file, or a path of the test's own.
         for (const std::string& reply : replies)
-            serve.args.push_back(plannerFixture(reply.c_str()).utf8_string());
+            serve.args.push_back(reply[0] == '/' ? reply : plannerFixture(reply.c_str()).utf8_string());
         server = std::make_unique<ChildProcess>("/usr/bin/python3", serve);
         ready = EventPump::until([&] { return wxFileName::FileExists(portFile); }, 20000);
         if (ready)
@@ -249,9 +250,17 @@ TEST(GPSMapPlannerTest, TheRequestAddressUsesTheSettingsHostAndEncodesTheQuery)
     EXPECT_TRUE(planner.buildUrl(1, 2, 3, 4).StartsWith("https://127.0.0.1:8443/directions/v0/route?"));
 }
 
-TEST(GPSMapPlannerTest, DownloadsOverHttpsEachRequestReadingOnlyItsOwnReply)
+TEST(GPSMapPlannerTest, DownloadsOverHttpsEachRequestReadingOnlyItsOwnBoundedReply)
 {
-    PlannerHttpsServer server({"reply_first.kml", "reply_second.kml"});
+    // The third reply is a valid route larger than any reply is let be.
+    TempDir files;
+    std::string huge = "<kml><Document><Placemark><GeometryCollection><LineString><coordinates>";
+    while (huge.size() <= GPSMapPlanner::kMaxReplyBytes)
+        huge += "11.500000,48.100000,0.000000 ";
+    huge += "</coordinates></LineString></GeometryCollection></Placemark></Document></kml>";
+    const std::string hugeReply = files.file("huge.kml").utf8_string();
+    TempDir::writeText(hugeReply, huge);
+    PlannerHttpsServer server({"reply_first.kml", "reply_second.kml", hugeReply});
     ASSERT_TRUE(server.ready);
     SettingsDir settings;
     SettingsDir::settings()->writeToGroup("/webservice", GPSMapPlanner::kKmlHostKey, "127.0.0.1:" + server.port);
@@ -282,8 +291,18 @@ TEST(GPSMapPlannerTest, DownloadsOverHttpsEachRequestReadingOnlyItsOwnReply)
     ASSERT_TRUE(EventPump::until([&] { return !sink.states.empty(); }, 30000));
     EXPECT_EQ(latLon(first.getPoints()), (std::vector<std::pair<double, double>>{{6, 5}}));
 
+    sink.states.clear();
+    {
+        LogCapture log;
+        ASSERT_TRUE(first.requestRoute(1, 2, 3, 4));
+        ASSERT_TRUE(EventPump::until([&] { return !sink.states.empty(); }, 30000));
+        EXPECT_EQ(sink.states, std::vector<wxString>{"XML_PARSED"});
+        EXPECT_TRUE(first.getPoints().empty());
+        EXPECT_EQ(log.countContaining("reply too large"), 1u);
+    }
+
     const auto requests = server.requests();
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0], "/maps?f=d&source=s_d&saddr=48.1000%2C11.5000&daddr=48.2000%2C11.6000&output=kml");
     EXPECT_EQ(requests[1], "/maps?f=d&source=s_d&saddr=47.0000%2C19.0000&daddr=47.5000%2C19.5000&output=kml");
 }
