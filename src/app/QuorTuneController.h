@@ -75,7 +75,7 @@ public:
     void enableGPS(bool enable) override;
     DeviceInfo getConnectionInfo() const override;
 
-    bool isConnected() const;
+    bool isConnected() const override;
     bool isDeviceRunning() const override;
     void connectDevice() override;
     void disconnectDevice() override;

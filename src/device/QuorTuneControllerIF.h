@@ -22,6 +22,8 @@ public:
     virtual QuorDeviceController* getDevice() const { return nullptr; }
     // Started and not stopped since.
     virtual bool isDeviceRunning() const { return false; }
+    // The device controller runs and reports the ECU link as up.
+    virtual bool isConnected() const { return false; }
     // Pauses log replay, disables the replay tools and starts a fresh detection.
     virtual void connectDevice() {}
     // Stops the device controller loudly: it posts its stopped event.

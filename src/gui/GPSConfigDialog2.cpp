@@ -1,13 +1,383 @@
 #include "gui/GPSConfigDialog2.h"
 
+#include "comm/SerialConfigMgr.h"
+#include "comm/SerialPorts.h"
+#include "common/DirHelper.h"
+#include "config/ConfigFile.h"
+#include "device/QuorTuneControllerIF.h"
+#include "gps/GPSCommunicationController.h"
+#include "gps/GPSCommunicationEvent.h"
+#include "gui/ProgramIcon.h"
+#include "gui/ProgressBar.h"
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/image.h>
+#include <wx/msgdlg.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/window.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+std::function<wxArrayString()>& gpsPortLister()
+{
+    static std::function<wxArrayString()> lister;
+    return lister;
+}
+
+// ddmm.mmmm times 10000 to decimal degrees, without the sign.
+double nmeaToDegrees(int32_t value)
+{
+    const double x = static_cast<uint32_t>(value) / 1000000.0;
+    const double whole = std::floor(x);
+    return whole + (x - whole) / 60.0 * 100.0;
+}
+
+long rateOf(const wxString& text)
+{
+    long rate = 0;
+    // A text that does not read as a number gives 0, which the search refuses.
+    if (!text.ToLong(&rate, 10))
+        rate = 0;
+    return rate;
+}
+}
 
 GPSConfigDialog2::GPSConfigDialog2(wxWindow* parent, QuorTuneControllerIF* controller)
-    : wxDialog(parent, wxID_ANY, "GPS Communication settings"), m_controller(controller)
+    : wxDialog(parent, wxID_ANY, "GPS Communication settings", wxDefaultPosition, wxSize(450, 220),
+               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP),
+      m_controller(controller)
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    if (wxSizer* buttons = CreateButtonSizer(wxOK | wxCANCEL))
-        sizer->Add(buttons, 0, wxEXPAND | wxALL, 8);
-    SetSizerAndFit(sizer);
+    ProgramIcon::apply(this);
+    if (m_controller)
+    {
+        m_wasConnected = m_controller->isConnected();
+        // Test and Detect may open any port, also those of the two links.
+        m_controller->startDevice(false);
+        m_controller->enableGPS(false);
+    }
+    SerialConfigMgr manager(getConfigFile(0), "/gps");
+    manager.load(&m_settings);
+    for (int rate : SerialPorts::getAllBaudRates())
+        m_rateTexts.Add(wxString::Format("%d", rate));
+    const wxString picture = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "icon_sat.png";
+    if (wxFileExists(picture))
+        m_satelliteBitmap.LoadFile(picture, wxBITMAP_TYPE_PNG);
+    createControls();
+    Bind(wxEVT_GPS_COMMUNICATION, &GPSConfigDialog2::OnGPSCommunicationEvent, this);
+}
+
+GPSConfigDialog2::~GPSConfigDialog2()
+{
+    delete m_search;
+    m_search = nullptr;
+    if (m_controller)
+    {
+        if (m_wasConnected)
+            m_controller->startDevice(true);
+        // Starts only when the stored entry says enabled.
+        m_controller->enableGPS(true);
+    }
+}
+
+bool GPSConfigDialog2::comparePortNames(const wxString& first, const wxString& second)
+{
+    if (first.length() != second.length())
+        return first.length() < second.length();
+    return first.CmpNoCase(second) < 0;
+}
+
+void GPSConfigDialog2::setPortLister(const std::function<wxArrayString()>& lister)
+{
+    gpsPortLister() = lister;
+}
+
+wxArrayString GPSConfigDialog2::listPorts()
+{
+    return gpsPortLister() ? gpsPortLister()() : SerialPorts::enumerate();
+}
+
+void GPSConfigDialog2::createControls()
+{
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "GPS Settings");
+    top->Add(box, 1, wxEXPAND | wxALL, 5);
+    wxWindow* parent = box->GetStaticBox();
+
+    auto* grid = new wxFlexGridSizer(2);
+    grid->AddGrowableCol(1, 1);
+    box->Add(grid, 5, wxEXPAND | wxALL, 5);
+
+    const wxString enabledChoices[] = {"no", "yes"};
+    grid->Add(new wxStaticText(parent, wxID_ANY, "GPS enabled:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    m_enabledCombo = new wxComboBox(parent, wxID_ANY, m_settings.m_enabled ? "yes" : "no", wxDefaultPosition,
+                                    wxDefaultSize, 2, enabledChoices, wxCB_READONLY | wxCB_DROPDOWN);
+    grid->Add(m_enabledCombo, 1, wxEXPAND | wxALL, 3);
+
+    wxArrayString listed = listPorts();
+    std::vector<wxString> names(listed.begin(), listed.end());
+    std::stable_sort(names.begin(), names.end(), comparePortNames);
+    wxArrayString ports;
+    for (const wxString& name : names)
+        ports.Add(name);
+    // Only a port the list holds exactly is shown: a "com3" beside "COM3" is not that port.
+    const wxString shownPort = ports.Index(m_settings.getPortName(), true) != wxNOT_FOUND ? m_settings.getPortName()
+                                                                                          : wxString();
+    grid->Add(new wxStaticText(parent, wxID_ANY, "COM port:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    m_portCombo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, ports,
+                                 wxCB_DROPDOWN);
+    m_portCombo->SetValue(shownPort);
+    grid->Add(m_portCombo, 1, wxEXPAND | wxALL, 3);
+
+    grid->Add(new wxStaticText(parent, wxID_ANY, "Baud rate:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    m_rateCombo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, m_rateTexts,
+                                 wxCB_READONLY | wxCB_DROPDOWN);
+    // A read-only box takes only one of its own texts.
+    const wxString storedRate = wxString::Format("%i", m_settings.getBaudRate());
+    if (m_rateTexts.Index(storedRate) != wxNOT_FOUND)
+        m_rateCombo->SetValue(storedRate);
+    grid->Add(m_rateCombo, 1, wxEXPAND | wxALL, 3);
+
+    grid->Add(10, 10);
+    m_testButton = new wxButton(parent, wxID_ANY, "Test");
+    grid->Add(m_testButton, 0, wxALL, 3);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    box->Add(column, 0, wxEXPAND | wxALL, 5);
+    m_statusText = new wxStaticText(parent, wxID_ANY, "Click on Detect to search for GPS");
+    column->Add(m_statusText, 0, wxALL, 5);
+    column->Add(new wxStaticLine(parent, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    m_progress = new ProgressBar(parent, wxID_ANY, wxDefaultPosition, wxSize(220, 20), wxBORDER_SUNKEN);
+    m_progress->setFlags(ProgressBar::FLAG_CENTRE_TEXT);
+    m_progress->setTitle("%.1f %%");
+    m_progress->setRange(0, 100, 1);
+    m_progress->SetValue(0, true);
+    column->Add(m_progress, 0, wxEXPAND | wxALL, 5);
+    m_detectButton = new wxButton(parent, wxID_ANY, "Detect");
+    column->Add(m_detectButton, 0, wxALIGN_CENTER | wxALL, 3);
+
+    auto* result = new wxBoxSizer(wxHORIZONTAL);
+    m_resultBitmap = new wxStaticBitmap(parent, wxID_ANY, wxNullBitmap, wxDefaultPosition, wxSize(32, 32));
+    result->Add(m_resultBitmap, 0, wxALL, 5);
+    m_resultText = new wxRichTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, 70),
+                                      wxRE_READONLY | wxRE_MULTILINE | wxBORDER_NONE);
+    m_resultText->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    result->Add(m_resultText, 1, wxEXPAND | wxALL, 5);
+    column->Add(result, 1, wxEXPAND | wxALL, 5);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    m_saveButton = new wxButton(parent, wxID_ANY, "Save");
+    m_closeButton = new wxButton(parent, wxID_ANY, "Close");
+    m_cancelButton = new wxButton(parent, wxID_ANY, "Cancel");
+    for (wxButton* button : {m_saveButton, m_closeButton, m_cancelButton})
+        buttons->Add(button, 0, wxALIGN_CENTER | wxALL, 3);
+    column->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
+    m_cancelButton->Disable();
+
+    SetSizer(top);
+    top->Fit(this);
+    top->SetSizeHints(this);
+    if (!m_settings.m_enabled)
+        enableLinkControls(false);
+
+    m_enabledCombo->Bind(wxEVT_COMBOBOX, &GPSConfigDialog2::OnGPSEnabledSelected, this);
+    m_testButton->Bind(wxEVT_BUTTON, &GPSConfigDialog2::OnTest, this);
+    m_detectButton->Bind(wxEVT_BUTTON, &GPSConfigDialog2::OnDetect, this);
+    m_saveButton->Bind(wxEVT_BUTTON, &GPSConfigDialog2::OnSave, this);
+    m_closeButton->Bind(wxEVT_BUTTON, &GPSConfigDialog2::OnClose, this);
+    m_cancelButton->Bind(wxEVT_BUTTON, &GPSConfigDialog2::OnCancel, this);
+}
+
+void GPSConfigDialog2::enableLinkControls(bool enable)
+{
+    for (wxWindow* window : {static_cast<wxWindow*>(m_testButton), static_cast<wxWindow*>(m_rateCombo),
+                             static_cast<wxWindow*>(m_portCombo), static_cast<wxWindow*>(m_detectButton)})
+        window->Enable(enable);
+}
+
+void GPSConfigDialog2::OnGPSEnabledSelected(wxCommandEvent&)
+{
+    enableLinkControls(m_enabledCombo->GetValue() == "yes");
+}
+
+void GPSConfigDialog2::lock(bool locked)
+{
+    for (wxWindow* window : {static_cast<wxWindow*>(m_testButton), static_cast<wxWindow*>(m_detectButton),
+                             static_cast<wxWindow*>(m_saveButton), static_cast<wxWindow*>(m_closeButton),
+                             static_cast<wxWindow*>(m_enabledCombo)})
+        window->Enable(!locked);
+    m_cancelButton->Enable(locked);
+}
+
+void GPSConfigDialog2::startSearch()
+{
+    delete m_search;
+    lock(true);
+    m_search = new GPSCommunicationController(this, listPorts());
+}
+
+void GPSConfigDialog2::OnTest(wxCommandEvent&)
+{
+    const wxString port = m_portCombo->GetValue();
+    const wxString rateText = m_rateCombo->GetValue();
+    const long rate = rateOf(rateText);
+    m_resultText->Clear();
+    m_resultBitmap->SetBitmap(wxNullBitmap);
+    m_statusText->SetLabel("Testing port " + port + ", baudrate = " + rateText);
+    startSearch();
+    m_search->testPort(port, static_cast<int>(rate));
+}
+
+void GPSConfigDialog2::OnDetect(wxCommandEvent&)
+{
+    m_progress->SetValue(0, true);
+    m_resultText->Clear();
+    m_resultBitmap->SetBitmap(wxNullBitmap);
+    startSearch();
+    m_search->detectGPS();
+}
+
+void GPSConfigDialog2::OnCancel(wxCommandEvent&)
+{
+    if (!m_search)
+        return;
+    // A search stops after the try under way; a single test runs to its own end.
+    m_search->interrupt();
+    m_resultText->SetValue("Waiting for abort...");
+}
+
+void GPSConfigDialog2::endSearch()
+{
+    m_resultBitmap->SetBitmap(wxNullBitmap);
+    lock(false);
+    delete m_search;
+    m_search = nullptr;
+}
+
+void GPSConfigDialog2::OnGPSCommunicationEvent(GPSCommunicationEvent& event)
+{
+    using Ev = GPSCommunicationEvent;
+    if (event.scanning && event.scanState >= Ev::GPS_SCAN_PROBING && event.scanState <= Ev::GPS_SCAN_ABORTED)
+    {
+        if (event.scanState == Ev::GPS_SCAN_PROBING)
+        {
+            m_statusText->SetLabel("Try to connect on port " + event.port +
+                                   wxString::Format(" with baudrate %d", event.baudRate));
+            return;
+        }
+        if (event.scanState == Ev::GPS_SCAN_FINISHED)
+        {
+            m_statusText->SetLabel("Search finished");
+            m_resultText->SetValue("GPS not found");
+        }
+        else if (event.code == Ev::GPS_DETECT_NO_PORT)
+        {
+            m_statusText->SetLabel("No serial port found");
+            m_resultText->Clear();
+        }
+        else
+        {
+            m_statusText->SetLabel("Search aborted");
+            m_resultText->SetValue("GPS not found");
+        }
+        m_progress->SetValue(event.progress, true);
+        endSearch();
+        return;
+    }
+    switch (event.code)
+    {
+    case Ev::GPS_DETECT_NO_PORT:
+    case Ev::GPS_DETECT_BAD_BAUD:
+        m_statusText->SetLabel("Portname and/or is invalid: " + event.port + wxString::Format(", %d", event.baudRate));
+        m_progress->SetValue(event.progress, true);
+        break;
+    case Ev::GPS_DETECT_TIMEOUT:
+        m_statusText->SetLabel("Can not open port " + event.port);
+        m_progress->SetValue(event.progress, true);
+        break;
+    case Ev::GPS_DETECT_NO_GGA:
+        m_statusText->SetLabel("No valid GPS data found on port " + event.port +
+                               wxString::Format(" (baudrate = %d)", event.baudRate));
+        m_progress->SetValue(event.progress, true);
+        m_resultText->Clear();
+        m_resultBitmap->SetBitmap(wxNullBitmap);
+        break;
+    case Ev::GPS_DETECT_FOUND:
+        showFound(event);
+        // The controller is gone; a single test's unlock below is already done.
+        return;
+    default:
+        break;
+    }
+    if (event.singleTest)
+        lock(false);
+}
+
+void GPSConfigDialog2::showFound(const GPSCommunicationEvent& event)
+{
+    const wxString rateText = wxString::Format("%d", event.baudRate);
+    m_statusText->SetLabel("GPS found on " + event.port + ", baudrate = " + rateText);
+    m_foundLatitude = nmeaToDegrees(event.nmea.latitude);
+    m_foundLongitude = nmeaToDegrees(event.nmea.longnitude);
+    wxString message;
+    if (event.nmea.noofsatellite > 2)
+    {
+        const char north = event.nmea.latitudeindicator ? event.nmea.latitudeindicator : ' ';
+        const char east = event.nmea.longnitudeindicator ? event.nmea.longnitudeindicator : ' ';
+        message = wxString::Format("GPS found.\n%c %.5f, %c %.5f", north, m_foundLatitude, east, m_foundLongitude);
+        if (event.nmea.latitudeindicator == 'S')
+            m_foundLatitude = -m_foundLatitude;
+        if (event.nmea.longnitudeindicator == 'W')
+            m_foundLongitude = -m_foundLongitude;
+        // The position stays here: it is shown, never sent anywhere.
+    }
+    else
+        message = "GPS found, but to few satellites in view";
+    m_resultText->SetValue(message);
+    m_portCombo->SetValue(event.port);
+    if (m_rateTexts.Index(rateText) != wxNOT_FOUND)
+        m_rateCombo->SetValue(rateText);
+    m_progress->SetValue(event.progress, true);
+    endSearch();
+    m_resultBitmap->SetBitmap(m_satelliteBitmap);
+}
+
+void GPSConfigDialog2::OnSave(wxCommandEvent&)
+{
+    m_settings.m_enabled = m_enabledCombo->GetValue() == "yes";
+    // A typed name is kept as typed; whatever opens it maps it through the port-name rule.
+    m_settings.setPortName(m_portCombo->GetValue());
+    m_settings.setBaudRate(static_cast<int>(rateOf(m_rateCombo->GetValue())));
+    SerialConfigMgr manager(getConfigFile(0), "/gps");
+    if (!manager.save(&m_settings))
+    {
+        // The dialog stays, so what the user chose is not lost.
+        wxMessageBox("The settings could not be saved.", "Error", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    EndModal(0);
+}
+
+void GPSConfigDialog2::OnClose(wxCommandEvent&)
+{
+    EndModal(0);
+}
+
+wxString GPSConfigDialog2::getStatusText() const
+{
+    return m_statusText->GetLabel();
+}
+
+wxString GPSConfigDialog2::getResultText() const
+{
+    return m_resultText->GetValue();
 }

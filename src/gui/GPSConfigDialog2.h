@@ -1,17 +1,88 @@
 #pragma once
 
+#include "comm/SerialConfig.h"
+
+#include <wx/arrstr.h>
+#include <wx/bitmap.h>
 #include <wx/dialog.h>
 
+#include <functional>
+
+class GPSCommunicationController;
+class GPSCommunicationEvent;
+class ProgressBar;
 class QuorTuneControllerIF;
+class wxButton;
+class wxComboBox;
+class wxCommandEvent;
+class wxRichTextCtrl;
+class wxStaticBitmap;
+class wxStaticText;
 class wxWindow;
 
-// The "GPS Communication settings" dialog; only its frame and buttons so far.
+// The "GPS Communication settings" dialog: GPS on or off, the receiver's port and rate, a
+// test of one port at one rate, a search of every port at every rate, and Save into "/gps"
+// of k5gui.cfg. The ECU and GPS links are stopped while it is open, so every port is free;
+// when it goes, GPS starts again (if enabled) and the ECU link when it was up.
+// Modal, on the stack; Save and Close both end with 0.
 class GPSConfigDialog2 : public wxDialog
 {
 public:
     GPSConfigDialog2(wxWindow* parent, QuorTuneControllerIF* controller);
+    ~GPSConfigDialog2() override;
+
+    // Shorter names first, then case-insensitively: COM2 before COM10.
+    static bool comparePortNames(const wxString& first, const wxString& second);
+    // Where the port list comes from (the machine's serial ports unless set); empty resets.
+    static void setPortLister(const std::function<wxArrayString()>& lister);
+    // The machine's ports as the lister gives them, in its order.
+    static wxArrayString listPorts();
+
     QuorTuneControllerIF* getController() const { return m_controller; }
+    // The status line and the result message as shown.
+    wxString getStatusText() const;
+    wxString getResultText() const;
+    GPSCommunicationController* getSearch() const { return m_search; }
+    double getFoundLatitude() const { return m_foundLatitude; }
+    double getFoundLongitude() const { return m_foundLongitude; }
+    const wxBitmap& getSatelliteBitmap() const { return m_satelliteBitmap; }
 
 private:
+    void OnGPSEnabledSelected(wxCommandEvent& event);
+    void OnTest(wxCommandEvent& event);
+    void OnDetect(wxCommandEvent& event);
+    void OnSave(wxCommandEvent& event);
+    void OnClose(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnGPSCommunicationEvent(GPSCommunicationEvent& event);
+
+    void createControls();
+    void enableLinkControls(bool enable);
+    void lock(bool locked);
+    void endSearch();
+    void showFound(const GPSCommunicationEvent& event);
+    void startSearch();
+
     QuorTuneControllerIF* m_controller;
+    // Owned; null while no test or search runs.
+    GPSCommunicationController* m_search = nullptr;
+    wxComboBox* m_portCombo = nullptr;
+    wxComboBox* m_rateCombo = nullptr;
+    wxComboBox* m_enabledCombo = nullptr;
+    SerialConfig m_settings;
+    ProgressBar* m_progress = nullptr;
+    wxStaticText* m_statusText = nullptr;
+    wxArrayString m_rateTexts;
+    wxButton* m_testButton = nullptr;
+    wxButton* m_detectButton = nullptr;
+    wxButton* m_saveButton = nullptr;
+    wxButton* m_closeButton = nullptr;
+    wxButton* m_cancelButton = nullptr;
+    wxStaticBitmap* m_resultBitmap = nullptr;
+    wxRichTextCtrl* m_resultText = nullptr;
+    wxBitmap m_satelliteBitmap;
+    bool m_wasConnected = false;
+    // Decimal degrees of the last find, north and east positive once the fix is accepted.
+    double m_foundLatitude = 0;
+    double m_foundLongitude = 0;
 };

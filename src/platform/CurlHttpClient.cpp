@@ -253,6 +253,9 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    const std::string caFile = m_caFile.utf8_string();
+    if (!caFile.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
     if (!userAgent.empty())
         curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
     if (!username.empty() || !password.empty())

@@ -59,6 +59,9 @@ public:
 
     void setFollowLocation(bool follow) { m_followLocation = follow; }
     void setUserAgent(const wxString& userAgent) { m_userAgent = userAgent; }
+    // The certificate authorities a server's certificate is checked against, as one PEM
+    // file; empty: the system's.
+    void setCaFile(const wxString& path) { m_caFile = path; }
     // Empty texts send no credentials.
     void setCredentials(const wxString& username, const wxString& password);
     // Nothing at all is set when use is false; otherwise the host when it is not empty, the
@@ -111,6 +114,7 @@ private:
 
     bool m_followLocation = false;
     wxString m_userAgent;
+    wxString m_caFile;
     wxString m_username;
     wxString m_password;
     bool m_useProxy = false;

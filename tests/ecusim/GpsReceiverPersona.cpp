@@ -8,6 +8,7 @@ GpsReceiverPersona::GpsReceiverPersona(Send send, LineRate lineRate, int rate, i
       m_lineRate(std::move(lineRate)),
       m_rate(rate),
       m_cycleMs(cycleMs),
+      m_cycle(cycle()),
       m_thread([this] { run(); })
 {
 }
@@ -36,14 +37,27 @@ std::string GpsReceiverPersona::sentence(const std::string& body)
 
 std::string GpsReceiverPersona::cycle()
 {
-    return sentence("GPGGA,160339.000,4728.5725,N,01914.0230,E,1,07,1.1,164.1,M,41.0,M,,0000") +
-           sentence("GPRMC,160339.000,A,4728.5725,N,01914.0230,E,10.0,84.4,090715,,");
+    return cycleAt("4728.5725", 'N', "01914.0230", 'E', 7);
+}
+
+std::string GpsReceiverPersona::cycleAt(const std::string& latitude, char north, const std::string& longitude,
+                                        char east, int satellites)
+{
+    char count[8];
+    std::snprintf(count, sizeof(count), "%02d", satellites);
+    const std::string position = latitude + "," + north + "," + longitude + "," + east;
+    return sentence("GPGGA,160339.000," + position + ",1," + count + ",1.1,164.1,M,41.0,M,,0000") +
+           sentence("GPRMC,160339.000,A," + position + ",10.0,84.4,090715,,");
+}
+
+void GpsReceiverPersona::setCycle(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_cycleMutex);
+    m_cycle = text;
 }
 
 void GpsReceiverPersona::run()
 {
-    const std::string text = cycle();
-    const Bytes sentences(text.begin(), text.end());
     // What a receiver sounds like at a wrong rate: bytes, but never a "$".
     Bytes garbage(64);
     for (size_t i = 0; i < garbage.size(); ++i)
@@ -51,6 +65,11 @@ void GpsReceiverPersona::run()
     while (m_running)
     {
         const int line = m_lineRate ? m_lineRate() : 0;
+        Bytes sentences;
+        {
+            std::lock_guard<std::mutex> lock(m_cycleMutex);
+            sentences.assign(m_cycle.begin(), m_cycle.end());
+        }
         if (line != m_silentRate)
             m_send(m_rate != 0 && line == m_rate ? sentences : garbage);
         std::this_thread::sleep_for(std::chrono::milliseconds(m_cycleMs));

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,11 @@ public:
     static std::string sentence(const std::string& body);
     // One cycle: 4728.5725 N, 01914.0230 E, 164.1 m, seven satellites; RMC in the older form.
     static std::string cycle();
+    // The same cycle at another fix: latitude "ddmm.mmmm", longitude "dddmm.mmmm".
+    static std::string cycleAt(const std::string& latitude, char north, const std::string& longitude, char east,
+                               int satellites);
+    // From the next cycle on the receiver sends these sentences.
+    void setCycle(const std::string& text);
 
 private:
     void run();
@@ -41,5 +47,7 @@ private:
     int m_cycleMs;
     std::atomic<int> m_silentRate{-1};
     std::atomic<bool> m_running{true};
+    std::mutex m_cycleMutex;
+    std::string m_cycle;
     std::thread m_thread;
 };

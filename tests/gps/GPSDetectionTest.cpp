@@ -4,6 +4,7 @@
 
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/EventPump.h"
+#include "support/PtyLink.h"
 #include "support/PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -239,12 +240,15 @@ TEST(GPSDetectionTest, AnInterruptEndsOnlyASearchAndOnlyAfterTheRunningTry)
 
 TEST(GPSDetectionTest, APortThatGoesAwayEndsItsTryLikeATimeOutAndTheSearchGoesOn)
 {
-    // Gone before its try: the driver cannot open it.
+    // Gone before its try: the driver cannot open it. The name is cut, not the terminal, so
+    // its number is not handed to another test's terminal that the try would then open.
     auto gone = std::make_unique<PtyPair>();
     PtyPair live;
     ASSERT_TRUE(gone->ok() && live.ok());
-    const wxString gonePath = gone->path();
-    gone->unplug();
+    PtyLink goneName(gone->path());
+    ASSERT_TRUE(goneName.ok());
+    const wxString gonePath = goneName.path();
+    goneName.cut();
     auto receiver = receiverOn(live, 1200);
     DetectionListener listener;
     wxArrayString ports;
