@@ -120,6 +120,7 @@
 #include "staticdata/STDataModelBase.h"
 #include "triggerlog/TriggerLogManager.h"
 #include "triggerlog/TriggerLogGraph.h"
+#include "rtdatastat/RTDataAquisition.h"
 #include "rtdatastat/RTDataStat.h"
 #include "editors/TableEditorFactory.h"
 #include "editors/ConfigSwitchAdvancedUploadDialog.h"
@@ -1020,6 +1021,8 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnFileOpenCommand", &MainFrame::OnFileOpenCommand},
         {"OnOpenQuorFilesAdvanced", &MainFrame::OnOpenQuorFilesAdvanced},
         {"OnLiveVeAnalyzer", &MainFrame::OnLiveVeAnalyzer},
+        {"OnRealtimeStatistics", &MainFrame::OnRealtimeStatistics},
+        {"OnDataAcquisition", &MainFrame::OnDataAcquisition},
         {"OnWizards", &MainFrame::OnWizards},
         {"OnGaugeGroupsEditor", &MainFrame::OnGaugeGroupsEditor},
         {"OnAdvFrame", &MainFrame::OnAdvFrame},
@@ -2984,9 +2987,19 @@ void MainFrame::OnLiveVeAnalyzer(wxCommandEvent&)
             open->SetFocus();
             return;
         }
+    QuorTableDesc* table = veTableDescriptor();
+    if (table == nullptr)
+        return;
+    MTConfigData* description = MTConfigData::getGlobal();
+    auto* analyzer = new RTLiveAnalyzer(this, m_rtDataMgr, m_stDataMgr, &description->getSymbolMgr(), table);
+    analyzer->Show();
+}
+
+QuorTableDesc* MainFrame::veTableDescriptor() const
+{
     MTConfigData* description = MTConfigData::getGlobal();
     if (!description || !description->isLoaded() || !m_stDataMgr)
-        return;
+        return nullptr;
     bool throttle = false;
     if (Symbol* alphan = description->getSymbol("alphan"))
         throttle = m_stDataMgr->getValue(*alphan, 0, 0) != 0;
@@ -2995,14 +3008,48 @@ void MainFrame::OnLiveVeAnalyzer(wxCommandEvent&)
         Symbol* hybridA = description->getSymbol("hybrid_rpm_a");
         Symbol* hybridM = description->getSymbol("hybrid_rpm_m");
         if (!hybridA || !hybridM)
-            return;
+            return nullptr;
         throttle = m_stDataMgr->getValue(*hybridA, 0, 0) != 0 || m_stDataMgr->getValue(*hybridM, 0, 0) != 0;
     }
     const auto table = description->m_tableDescs.find(throttle ? "veTableTblTPS" : "veTableTbl");
-    if (table == description->m_tableDescs.end() || !table->second)
+    if (table == description->m_tableDescs.end())
+        return nullptr;
+    return table->second;
+}
+
+void MainFrame::OnRealtimeStatistics(wxCommandEvent& event)
+{
+    QuorTableDesc* table = veTableDescriptor();
+    LogHistoryMgr* history = m_quorTuneController ? m_quorTuneController->getLogHistory() : nullptr;
+    if (table == nullptr || history == nullptr)
         return;
-    auto* analyzer = new RTLiveAnalyzer(this, m_rtDataMgr, m_stDataMgr, &description->getSymbolMgr(), table->second);
-    analyzer->Show();
+    auto* statistics = new RTDataStat(this, history, m_quorTuneController->getLogHistoryObservable(), table,
+                                      event.GetId() == MF_VE_TUNE_BY_STATISTICS);
+    if (RTDataMgrFacade* live = m_quorTuneController->getRTDataMgrFacade())
+    {
+        live->registerViewer(statistics);
+        statistics->m_manager = live;
+        live->setViewersChanged();
+    }
+    m_rtDataStatId = statistics->GetId();
+    statistics->Show();
+}
+
+void MainFrame::OnDataAcquisition(wxCommandEvent&)
+{
+    QuorTableDesc* table = veTableDescriptor();
+    LogHistoryMgr* history = m_quorTuneController ? m_quorTuneController->getLogHistory() : nullptr;
+    if (table == nullptr || history == nullptr)
+        return;
+    auto* acquisition = new RTDataAquisition(this, m_quorTuneController, history,
+                                             m_quorTuneController->getLogHistoryObservable(), table);
+    if (RTDataMgrFacade* live = m_quorTuneController->getRTDataMgrFacade())
+    {
+        live->registerViewer(acquisition);
+        acquisition->m_manager = live;
+        live->setViewersChanged();
+    }
+    acquisition->Show();
 }
 
 void MainFrame::OnWizards(wxCommandEvent& event)
