@@ -592,14 +592,17 @@ MainFrame::~MainFrame()
         }
     }
     // The calibration windows take their gauges and calibration off the live data, which goes
-    // before the base class destroys child windows; so does the output-channel window's panel.
+    // before the base class destroys child windows; so does the output-channel window's panel,
+    // and so do the statistics and acquisition windows, which also leave the log history.
     std::vector<wxWindow*> calibrationFrames;
     for (wxWindow* child : GetChildren())
     {
         bool holdsOutputs = false;
         for (wxWindow* inner : child->GetChildren())
             holdsOutputs = holdsOutputs || dynamic_cast<OutputChannelsCfg*>(inner) != nullptr;
-        if (dynamic_cast<GaugeCarrierAdvFrame*>(child) != nullptr || holdsOutputs)
+        const bool statistics =
+            dynamic_cast<RTDataStat*>(child) != nullptr || dynamic_cast<RTDataAquisition*>(child) != nullptr;
+        if (dynamic_cast<GaugeCarrierAdvFrame*>(child) != nullptr || holdsOutputs || statistics)
             calibrationFrames.push_back(child);
     }
     for (wxWindow* child : calibrationFrames)
@@ -788,6 +791,9 @@ bool MainFrame::isCommandAvailable(const MainFrameCommand& row) const
         };
         return byThrottle && (has("veTableTblTPS") || has("veTableTbl"));
     }
+    // The statistics windows work over the VE table on the log history.
+    if (id == MF_REALTIME_STATISTICS || id == MF_VE_TUNE_BY_STATISTICS || id == MF_DATA_ACQUISITION)
+        return veTableDescriptor(true) != nullptr && m_quorTuneController && m_quorTuneController->getLogHistory();
     return true;
 }
 
@@ -2987,7 +2993,7 @@ void MainFrame::OnLiveVeAnalyzer(wxCommandEvent&)
             open->SetFocus();
             return;
         }
-    QuorTableDesc* table = veTableDescriptor();
+    QuorTableDesc* table = veTableDescriptor(false);
     if (table == nullptr)
         return;
     MTConfigData* description = MTConfigData::getGlobal();
@@ -2995,7 +3001,7 @@ void MainFrame::OnLiveVeAnalyzer(wxCommandEvent&)
     analyzer->Show();
 }
 
-QuorTableDesc* MainFrame::veTableDescriptor() const
+QuorTableDesc* MainFrame::veTableDescriptor(bool pressureWithoutSwitch) const
 {
     MTConfigData* description = MTConfigData::getGlobal();
     if (!description || !description->isLoaded() || !m_stDataMgr)
@@ -3007,9 +3013,10 @@ QuorTableDesc* MainFrame::veTableDescriptor() const
     {
         Symbol* hybridA = description->getSymbol("hybrid_rpm_a");
         Symbol* hybridM = description->getSymbol("hybrid_rpm_m");
-        if (!hybridA || !hybridM)
+        if ((!hybridA || !hybridM) && !pressureWithoutSwitch)
             return nullptr;
-        throttle = m_stDataMgr->getValue(*hybridA, 0, 0) != 0 || m_stDataMgr->getValue(*hybridM, 0, 0) != 0;
+        throttle = hybridA && hybridM &&
+                   (m_stDataMgr->getValue(*hybridA, 0, 0) != 0 || m_stDataMgr->getValue(*hybridM, 0, 0) != 0);
     }
     const auto table = description->m_tableDescs.find(throttle ? "veTableTblTPS" : "veTableTbl");
     if (table == description->m_tableDescs.end())
@@ -3019,10 +3026,13 @@ QuorTableDesc* MainFrame::veTableDescriptor() const
 
 void MainFrame::OnRealtimeStatistics(wxCommandEvent& event)
 {
-    QuorTableDesc* table = veTableDescriptor();
+    QuorTableDesc* table = veTableDescriptor(true);
     LogHistoryMgr* history = m_quorTuneController ? m_quorTuneController->getLogHistory() : nullptr;
     if (table == nullptr || history == nullptr)
+    {
+        Logger::logMessage(0, "MainFrame::OnRealtimeStatistics(): no VE table or no log history");
         return;
+    }
     auto* statistics = new RTDataStat(this, history, m_quorTuneController->getLogHistoryObservable(), table,
                                       event.GetId() == MF_VE_TUNE_BY_STATISTICS);
     if (RTDataMgrFacade* live = m_quorTuneController->getRTDataMgrFacade())
@@ -3037,7 +3047,7 @@ void MainFrame::OnRealtimeStatistics(wxCommandEvent& event)
 
 void MainFrame::OnDataAcquisition(wxCommandEvent&)
 {
-    QuorTableDesc* table = veTableDescriptor();
+    QuorTableDesc* table = veTableDescriptor(true);
     LogHistoryMgr* history = m_quorTuneController ? m_quorTuneController->getLogHistory() : nullptr;
     if (table == nullptr || history == nullptr)
         return;

@@ -364,8 +364,9 @@ private:
     void logOpened(const wxString& path, bool loaded);
     void openLogInSeparateFrame(const wxString& path);
     void OnLiveVeAnalyzer(wxCommandEvent& event);
-    // The VE table over the load axis in use (throttle or pressure); null without one.
-    QuorTableDesc* veTableDescriptor() const;
+    // The VE table over the load axis in use (throttle or pressure); null without one. A
+    // description without the load switch has no answer unless the pressure table is taken.
+    QuorTableDesc* veTableDescriptor(bool pressureWithoutSwitch) const;
     // A new statistics window each time; "VE Tune by statistics" opens it in VE-tune mode.
     void OnRealtimeStatistics(wxCommandEvent& event);
     // A new data acquisition window over the VE table each time.

@@ -96,6 +96,17 @@ std::vector<int> binValues(STDataMgrFacade* manager, const Symbol* bins, int cou
 }
 }
 
+class RTDataStat::ProgressRelay : public ObserverBase
+{
+public:
+    explicit ProgressRelay(RTDataStat& window) : m_window(window) {}
+    using ObserverBase::notify;
+    void notify(int value) override { m_window.notify(value); }
+
+private:
+    RTDataStat& m_window;
+};
+
 RTDataStat::Axis RTDataStat::makeAxis(const std::vector<int>& bins, bool reversed)
 {
     Axis axis;
@@ -145,7 +156,8 @@ int RTDataStat::rowOf(const Axis& axis, int y)
 
 RTDataStat::RTDataStat(wxWindow* parent, LogHistoryMgr* history, Observable* historyObservers, QuorTableDesc* table,
                        bool veTuneMode)
-    : m_veTuneMode(veTuneMode), m_history(history), m_historyObservers(historyObservers), m_table(table)
+    : m_veTuneMode(veTuneMode), m_history(history), m_historyObservers(historyObservers), m_table(table),
+      m_progressRelay(std::make_unique<ProgressRelay>(*this))
 {
     if (m_history != nullptr)
         m_symbols = m_history->getSymbolMgr();
@@ -410,7 +422,7 @@ void RTDataStat::stopPass()
     if (m_history != nullptr)
         m_history->unregisterLogFilter(this);
     if (m_observingHistory && m_historyObservers != nullptr)
-        m_historyObservers->removeObserver(this);
+        m_historyObservers->removeObserver(m_progressRelay.get());
     m_observingHistory = false;
     m_collecting = false;
     m_finishPending = false;
@@ -478,7 +490,7 @@ void RTDataStat::analyzeRange(int first, int last)
     m_filterThread->addObserver(this);
     if (m_historyObservers != nullptr)
     {
-        m_historyObservers->addObserver(this);
+        m_historyObservers->addObserver(m_progressRelay.get());
         m_observingHistory = true;
     }
     m_filterThread->startFiltering();
@@ -635,7 +647,7 @@ void RTDataStat::finishPass()
     m_infoText->AppendText(wxString::Format("Dropped: %d (Filter+outliers)\nOut of Range: %d",
                                             m_dropped.sum() + m_outliers.sum(), m_outOfRange));
     if (m_observingHistory && m_historyObservers != nullptr)
-        m_historyObservers->removeObserver(this);
+        m_historyObservers->removeObserver(m_progressRelay.get());
     m_observingHistory = false;
 }
 

@@ -164,6 +164,10 @@ protected:
     virtual void popUpSymbolMenu(wxMenu* menu);
 
 private:
+    // Hears the history for the window: the history also tells record positions as a code
+    // and a number, which the window must not take for the grid's notices.
+    class ProgressRelay;
+
     void buildGUI(wxWindow* parent);
     void loadBoxes();
     void setUpAxes();
@@ -228,6 +232,7 @@ private:
     wxProgressDialog* m_progress = nullptr;
     bool m_collecting = false;
     bool m_observingHistory = false;
+    std::unique_ptr<ProgressRelay> m_progressRelay;
     // Inside the progress dialog's update, which may handle further events.
     bool m_updatingProgress = false;
     bool m_finishPending = false;
