@@ -500,8 +500,10 @@ void RTDataStat::addRecord(const DoubleHash& values, bool matched)
 {
     const int x = truncated(valueOf(values, m_xVariable));
     const int y = truncated(valueOf(values, m_yVariable));
+    // Made once: a conversion per record would cost more than sorting the record.
+    static const wxString expressionKey(kExpressionKey);
     // Taken as it is: lambda-like values must keep their fraction.
-    collectPoint(x, y, valueOf(values, kExpressionKey), matched);
+    collectPoint(x, y, valueOf(values, expressionKey), matched);
 }
 
 void RTDataStat::collectPoint(int x, int y, double value, bool accepted)
