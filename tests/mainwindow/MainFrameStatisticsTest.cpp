@@ -4,6 +4,7 @@
 #include "rtdatastat/ExpressionEditDialog.h"
 #include "rtdatastat/ExpressionPanel.h"
 #include "rtdatastat/ExpressionSQL.h"
+#include "rtdatastat/FilterPage.h"
 #include "rtdatastat/RTCellStatGrid.h"
 #include "rtdatastat/RTDataAquisition.h"
 #include "rtdatastat/RTDataStat.h"
@@ -35,13 +36,37 @@ void press(wxButton* button)
     button->GetEventHandler()->ProcessEvent(click);
 }
 
-// Answers the box the tuning shows; the other questions go to the window's hook.
+// Answers the boxes the windows show, and writes a filter into the editor dialog as a user
+// does: its name and text on the "Filters" page, then "Save" and OK. Other questions go to
+// the window's hook.
 class TuningBoxes : public NameTheEcuHook
 {
 public:
     std::vector<wxString> messages;
+    wxString editedTitle;
 
 protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* editor = dynamic_cast<ExpressionEditDialog*>(dialog))
+        {
+            editedTitle = editor->GetTitle();
+            // Inside the dialog's own loop.
+            editor->CallAfter([editor] {
+                auto* page = WindowLookup::childOf<FilterPage>(editor);
+                wxButton* save = WindowLookup::buttonLabelled(editor, "Save");
+                if (page != nullptr && save != nullptr)
+                {
+                    page->getNameCombo()->SetValue("rich");
+                    page->getEditor()->SetValue("lambda < 0.9");
+                    WindowLookup::press(save);
+                }
+                editor->EndModal(wxID_OK);
+            });
+            return wxID_NONE;
+        }
+        return NameTheEcuHook::Enter(dialog);
+    }
     int answer(wxDialog* dialog) override
     {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
@@ -49,17 +74,8 @@ protected:
             messages.push_back(box->GetMessage());
             return wxID_OK;
         }
-        if (auto* editor = dynamic_cast<ExpressionEditDialog*>(dialog))
-        {
-            editedTitle = editor->GetTitle();
-            ExpressionSQL::saveFilter("rich", "lambda < 0.9");
-            return wxID_OK;
-        }
         return wxID_NONE;
     }
-
-public:
-    wxString editedTitle;
 };
 
 template <class Window>
@@ -191,6 +207,8 @@ TEST_F(MainFrameStatisticsTest, TheNormalWindowEditsFiltersWhichTheNextPassUses)
 
     press(window->getEditButton());
     EXPECT_EQ(boxes.editedTitle, "Edit expressions and filters");
+    EXPECT_EQ(boxes.messages, std::vector<wxString>{"Filter has been saved as rich"});
+    EXPECT_EQ(ExpressionSQL::getFilterByName("rich"), "lambda < 0.9") << "in the store on the tree";
     const wxComboBox* filters = window->getFilterBox();
     EXPECT_NE(filters->FindString("lambda < 0.9"), wxNOT_FOUND) << "offered once the dialog closed";
 
@@ -204,6 +222,21 @@ TEST_F(MainFrameStatisticsTest, TheNormalWindowEditsFiltersWhichTheNextPassUses)
     EXPECT_EQ(window->m_filterExpression, "lambda < 0.9");
     ASSERT_TRUE(EventPump::until([&] { return !window->isCollecting(); }, 20000));
     EXPECT_TRUE(window->getInfoText()->GetValue().StartsWith("Total: "));
+
+    // A symbol of the menu: its own value is analysed.
+    wxMenu* menu = window->buildSymbolMenu();
+    int rpmItem = wxID_NONE;
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (window->menuSymbol(item->GetId()) == "rpm")
+            rpmItem = item->GetId();
+    ASSERT_NE(rpmItem, wxID_NONE) << "the description's rpm is offered";
+    EXPECT_EQ(window->buildSymbolMenu(), menu) << "built once";
+    wxCommandEvent chosen(wxEVT_MENU, rpmItem);
+    menu->ProcessEvent(chosen);
+    EXPECT_EQ(window->getExpressionBox()->GetValue(), "rpm");
+    EXPECT_EQ(window->getGridPanel()->m_symbolName, "rpm");
+    ASSERT_TRUE(EventPump::until([&] { return !window->isCollecting(); }, 20000));
+    EXPECT_EQ(window->m_filterExpression, "lambda < 0.9") << "the filter box still counts";
     EXPECT_TRUE(boxes.unexpected.empty());
 }
 
