@@ -468,6 +468,14 @@ void RTDataStat::analyzeRange(int first, int last)
     if (m_history == nullptr || m_history->getRecordCount(LogHistoryMgr::LHK_REALTIME) == 0)
         return;
     stopPass();
+    // A pass feeds every filter registered at the history: joining another window's pass
+    // would mix its records in, and that pass would go on calling this window once closed.
+    if (!m_history->getLogFilters().empty())
+    {
+        wxMessageBox("Another analysis of the log history is running.\nTry again when it has ended.", "Information",
+                     wxOK | wxICON_INFORMATION, this);
+        return;
+    }
     m_varianceMultiplier = leadingDouble(m_multiplierField->GetValue());
     m_firstRecord = first;
     m_lastRecord = last;

@@ -219,6 +219,36 @@ TEST(RTDataStatAnalysis, ReEvaluatingAndClosingDuringAPassLeaveNoWorkerBehind)
     }
 }
 
+TEST(RTDataStatAnalysis, ASecondWindowWaitsForTheRunningPassOfTheFirst)
+{
+    StatisticsHistoryRig rig(kRpmBins, kMapBins);
+    std::vector<StatisticsHistoryRig::Row> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({500 + i % 1500, 20 + i % 60, i % 100, 100});
+    ASSERT_TRUE(rig.load(rows));
+    RTDataStat* first = rig.openWindow(false);
+    ClosedAtEnd closeFirst{first};
+    RTDataStat* second = rig.openWindow(false);
+    ClosedAtEnd closeSecond{second};
+    ModalRecorder boxes;
+    press(first->getEvaluateButton());
+    ASSERT_TRUE(first->isCollecting());
+    press(second->getEvaluateButton());
+    EXPECT_FALSE(second->isCollecting());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].caption, "Information");
+    ASSERT_TRUE(StatisticsHistoryRig::waitForPass(first));
+    size_t collected = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            collected += first->cellValues(r, c).size();
+    EXPECT_EQ(collected + static_cast<size_t>(first->getOutOfRange()), rows.size()) << "each record once";
+    // Once it has ended the second one runs.
+    press(second->getEvaluateButton());
+    EXPECT_TRUE(StatisticsHistoryRig::waitForPass(second));
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
 class RTDataStatControlsTest : public ::testing::Test
 {
 protected:
