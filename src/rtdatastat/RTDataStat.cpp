@@ -479,7 +479,6 @@ void RTDataStat::analyzeRange(int first, int last)
     m_varianceMultiplier = leadingDouble(m_multiplierField->GetValue());
     m_firstRecord = first;
     m_lastRecord = last;
-    m_analysisStarted = true;
     m_outOfRange = 0;
     m_history->setLambdaDelay(static_cast<int>(leadingLong(m_lambdaDelayBox->GetValue())));
     RPNParser parser;

@@ -185,7 +185,6 @@ private:
     void postAnalysisEvent(int id, int value);
 
     bool m_veTuneMode;
-    bool m_analysisStarted = false;
     LogHistoryMgr* m_history;
     Observable* m_historyObservers;
     SymbolMgr* m_symbols = nullptr;

@@ -287,6 +287,10 @@ TEST_F(RTDataStatControlsTest, VeTuneModeHasItsOwnButtonsAndNoExpressionChoice)
         EXPECT_EQ(window->getRatioToggle() != nullptr, veTune);
         if (veTune)
         {
+            // No symbol menu in this mode.
+            wxMouseEvent right(wxEVT_RIGHT_DOWN);
+            window->ProcessWindowEvent(right);
+            EXPECT_EQ(window->getSymbolMenu(), nullptr);
             EXPECT_EQ(window->getTuneButton()->GetLabel(), "Tune VE Table");
             EXPECT_EQ(window->getRatioToggle()->GetLabel(), "Show VEcorr/VE ratio (in %)");
         }
