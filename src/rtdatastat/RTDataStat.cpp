@@ -29,6 +29,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
+#include <wx/utils.h>
 #include <wx/valtext.h>
 
 #include <algorithm>
@@ -49,6 +50,8 @@ const int kProgressEvent = 1;
 const int kFinishedEvent = 2;
 
 const char* const kExpressionKey = "_exprvalue_";
+// Milliseconds a stopped pass gets to leave the history.
+const int kStopPolls = 5000;
 const char* const kVeTable = "veTable";
 
 // The leading number of a text, 0 when it starts with none.
@@ -414,6 +417,16 @@ void RTDataStat::stopPass()
     ++m_pass;
     if (m_filterThread)
     {
+        // The pass ends within a record when asked; a loaded machine gets longer than the
+        // thread's own stop waits before it gives the worker up, still inside the pass.
+        if (m_filterThread->isRunning() && m_history != nullptr)
+        {
+            m_history->m_stopFilter = true;
+            for (int polls = 0; polls < kStopPolls && m_filterThread->isRunning(); ++polls)
+                wxMilliSleep(1);
+            // A pass that ended by itself never took the request.
+            m_history->m_stopFilter = false;
+        }
         // Returns once the worker has left the history's pass and told its end.
         m_filterThread->stop();
         m_filterThread->removeObserver(this);
