@@ -29,7 +29,7 @@ const int kAnalyzeId = wxNewId();
 
 const uint8_t kMarkerType = 146;
 
-int acquiredValue(const DoubleHash* values, const wxString& name)
+int acquiredAxisValue(const DoubleHash* values, const wxString& name)
 {
     const auto found = values->find(name);
     const double v = found != values->end() ? found->second : 0.0;
@@ -38,7 +38,7 @@ int acquiredValue(const DoubleHash* values, const wxString& name)
     return static_cast<int>(v);
 }
 
-std::vector<int> axisBins(STDataMgrFacade* manager, const Symbol* bins, int count)
+std::vector<int> acquisitionBins(STDataMgrFacade* manager, const Symbol* bins, int count)
 {
     std::vector<int> values;
     for (int i = 0; i < count; ++i)
@@ -86,9 +86,9 @@ RTDataAquisition::~RTDataAquisition()
 void RTDataAquisition::initAxes()
 {
     STDataMgrFacade* manager = m_history != nullptr ? m_history->getSTDataMgr() : nullptr;
-    m_xAxis = RTDataStat::makeAxis(m_xBins != nullptr ? axisBins(manager, m_xBins, m_columns) : std::vector<int>(1, 0),
+    m_xAxis = RTDataStat::makeAxis(m_xBins != nullptr ? acquisitionBins(manager, m_xBins, m_columns) : std::vector<int>(1, 0),
                                    false);
-    m_yAxis = RTDataStat::makeAxis(m_yBins != nullptr ? axisBins(manager, m_yBins, m_rows) : std::vector<int>(1, 0),
+    m_yAxis = RTDataStat::makeAxis(m_yBins != nullptr ? acquisitionBins(manager, m_yBins, m_rows) : std::vector<int>(1, 0),
                                    true);
 }
 
@@ -174,7 +174,7 @@ void RTDataAquisition::refresh(DoubleHash* values)
 {
     if (!m_acquiring || values == nullptr)
         return;
-    addSample(acquiredValue(values, m_xVariable), acquiredValue(values, m_yVariable));
+    addSample(acquiredAxisValue(values, m_xVariable), acquiredAxisValue(values, m_yVariable));
 }
 
 unsigned RTDataAquisition::getCount(int row, int column) const

@@ -55,39 +55,39 @@ const int kStopPolls = 5000;
 const char* const kVeTable = "veTable";
 
 // The leading number of a text, 0 when it starts with none.
-double leadingDouble(const wxString& text)
+double leadingNumber(const wxString& text)
 {
     const std::string plain = text.ToStdString();
     return std::strtod(plain.c_str(), nullptr);
 }
 
-long leadingLong(const wxString& text)
+long leadingInteger(const wxString& text)
 {
     const std::string plain = text.ToStdString();
     return std::strtol(plain.c_str(), nullptr, 10);
 }
 
-wxString field(const wxStringToStringHashMap& row, const char* key)
+wxString entryField(const wxStringToStringHashMap& row, const char* key)
 {
     const auto found = row.find(key);
     return found != row.end() ? found->second : wxString();
 }
 
-double valueOf(const DoubleHash& values, const wxString& name)
+double recordValue(const DoubleHash& values, const wxString& name)
 {
     const auto found = values.find(name);
     return found != values.end() ? found->second : 0.0;
 }
 
 // Toward zero into int; what lies beyond int (or is no number) cannot be in any axis range.
-int truncated(double value)
+int wholeAxisValue(double value)
 {
     if (!(value > -2147483648.0 && value < 2147483648.0))
         return value > 0 ? INT32_MAX : INT32_MIN;
     return static_cast<int>(value);
 }
 
-std::vector<int> binValues(STDataMgrFacade* manager, const Symbol* bins, int count)
+std::vector<int> configBinValues(STDataMgrFacade* manager, const Symbol* bins, int count)
 {
     std::vector<int> values;
     for (int i = 0; i < count; ++i)
@@ -324,8 +324,8 @@ void RTDataStat::loadBoxes()
     m_filterBox->Clear();
     for (const auto& row : ExpressionSQL::getExpressions(false))
     {
-        const wxString text = field(row, "expr");
-        const wxString name = field(row, "name");
+        const wxString text = entryField(row, "expr");
+        const wxString name = entryField(row, "name");
         Logger::logMessage(0, "void RTDataStat::loadBoxes() in line:%d %s", __LINE__, text);
         m_expressionBox->Append(text);
         if (name == "default_expression")
@@ -333,8 +333,8 @@ void RTDataStat::loadBoxes()
     }
     for (const auto& row : ExpressionSQL::getFilters(false))
     {
-        const wxString text = field(row, "expr");
-        const wxString name = field(row, "name");
+        const wxString text = entryField(row, "expr");
+        const wxString name = entryField(row, "name");
         Logger::logMessage(0, "void RTDataStat::loadBoxes() in line:%d %s", __LINE__, text);
         m_filterBox->Append(text);
         if (name == "default_filter")
@@ -356,11 +356,11 @@ void RTDataStat::setUpAxes()
 {
     STDataMgrFacade* manager = configManager();
     if (m_xBins != nullptr)
-        m_xAxis = makeAxis(binValues(manager, m_xBins, m_columns), false);
+        m_xAxis = makeAxis(configBinValues(manager, m_xBins, m_columns), false);
     else
         m_xAxis = makeAxis(std::vector<int>(1, 0), false);
     if (m_yBins != nullptr)
-        m_yAxis = makeAxis(binValues(manager, m_yBins, m_rows), true);
+        m_yAxis = makeAxis(configBinValues(manager, m_yBins, m_rows), true);
     else
         m_yAxis = makeAxis(std::vector<int>(1, 0), true);
 }
@@ -489,11 +489,11 @@ void RTDataStat::analyzeRange(int first, int last)
                      wxOK | wxICON_INFORMATION, this);
         return;
     }
-    m_varianceMultiplier = leadingDouble(m_multiplierField->GetValue());
+    m_varianceMultiplier = leadingNumber(m_multiplierField->GetValue());
     m_firstRecord = first;
     m_lastRecord = last;
     m_outOfRange = 0;
-    m_history->setLambdaDelay(static_cast<int>(leadingLong(m_lambdaDelayBox->GetValue())));
+    m_history->setLambdaDelay(static_cast<int>(leadingInteger(m_lambdaDelayBox->GetValue())));
     RPNParser parser;
     for (const wxString& text : {m_valueExpression, m_filterExpression})
         if (!text.empty())
@@ -518,12 +518,12 @@ void RTDataStat::analyzeRange(int first, int last)
 
 void RTDataStat::addRecord(const DoubleHash& values, bool matched)
 {
-    const int x = truncated(valueOf(values, m_xVariable));
-    const int y = truncated(valueOf(values, m_yVariable));
+    const int x = wholeAxisValue(recordValue(values, m_xVariable));
+    const int y = wholeAxisValue(recordValue(values, m_yVariable));
     // Made once: a conversion per record would cost more than sorting the record.
     static const wxString expressionKey(kExpressionKey);
     // Taken as it is: lambda-like values must keep their fraction.
-    collectPoint(x, y, valueOf(values, expressionKey), matched);
+    collectPoint(x, y, recordValue(values, expressionKey), matched);
 }
 
 void RTDataStat::collectPoint(int x, int y, double value, bool accepted)
@@ -675,34 +675,29 @@ void RTDataStat::finishPass()
 
 void RTDataStat::applyExpressionColours()
 {
-    const ExpressionSQL::ColorSteps steps = ExpressionSQL::getExpressionColor(m_valueExpression);
-    DoubleObjArray thresholds;
-    DoubleObjArray colours;
-    for (const DoubleHash& step : steps)
-    {
-        thresholds.Add(valueOf(step, "value"));
-        colours.Add(valueOf(step, "color"));
-    }
-    if (steps.empty())
-        m_gridPanel->setDefaultPalette();
-    else
-        m_gridPanel->setColourMap(thresholds, colours);
+    applyColourSteps(ExpressionSQL::getExpressionColor(m_valueExpression));
 }
 
 void RTDataStat::applyColouringType(const int& type)
 {
-    const ExpressionSQL::ColorSteps steps = ExpressionSQL::getExpressionColor(type);
+    applyColourSteps(ExpressionSQL::getExpressionColor(type));
+}
+
+void RTDataStat::applyColourSteps(const std::vector<DoubleHash>& steps)
+{
+    if (steps.empty())
+    {
+        m_gridPanel->setDefaultPalette();
+        return;
+    }
     DoubleObjArray thresholds;
     DoubleObjArray colours;
     for (const DoubleHash& step : steps)
     {
-        thresholds.Add(valueOf(step, "value"));
-        colours.Add(valueOf(step, "color"));
+        thresholds.Add(recordValue(step, "value"));
+        colours.Add(recordValue(step, "color"));
     }
-    if (steps.empty())
-        m_gridPanel->setDefaultPalette();
-    else
-        m_gridPanel->setColourMap(thresholds, colours);
+    m_gridPanel->setColourMap(thresholds, colours);
 }
 
 wxString RTDataStat::filterFromBox() const

@@ -178,6 +178,8 @@ private:
     void finishPass();
     void resetForAnalysis();
     void fillLegend(int index);
+    // The steps' values and colours as the grid's colour map; none: the default palette.
+    void applyColourSteps(const std::vector<DoubleHash>& steps);
     STDataMgrFacade* configManager() const;
     const Symbol* veTable() const;
     bool showsVeTable() const;
