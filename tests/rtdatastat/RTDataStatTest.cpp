@@ -7,6 +7,7 @@
 #include "support/ModalRecorder.h"
 
 #include <wx/button.h>
+#include <wx/wxsqlite3.h>
 #include <wx/combobox.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -247,6 +248,33 @@ TEST(RTDataStatAnalysis, ASecondWindowWaitsForTheRunningPassOfTheFirst)
     press(second->getEvaluateButton());
     EXPECT_TRUE(StatisticsHistoryRig::waitForPass(second));
     EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST(RTDataStatAnalysis, TheExpressionsScaleColoursTheGridOnceThePassHasEnded)
+{
+    StatisticsHistoryRig rig(kRpmBins, kMapBins);
+    ASSERT_TRUE(rig.load({{1000, 40, 10, 100}, {1000, 40, 12, 100}}));
+    ASSERT_TRUE(ExpressionSQL::saveExpression("thr", "throttle"));
+    {
+        wxSQLite3Database db;
+        db.Open(ExpressionSQL::getDatabasePath());
+        db.ExecuteUpdate("UPDATE expressions SET coloring_type = 7 WHERE expression_name = 'thr';");
+        db.ExecuteUpdate("INSERT INTO expression_colors VALUES (7, 0, '0000ff'), (7, 10, 'ff0000');");
+    }
+    RTDataStat* window = rig.openWindow(false);
+    ClosedAtEnd closer{window};
+    const wxColour before = window->getGridPanel()->cellColour(5);
+    window->getExpressionBox()->SetValue("throttle");
+    press(window->getEvaluateButton());
+    ASSERT_TRUE(StatisticsHistoryRig::waitForPass(window));
+    EXPECT_EQ(window->getGridPanel()->cellColour(5), wxColour(127, 0, 128));
+    EXPECT_EQ(window->getGridPanel()->cellColour(12), wxColour(255, 0, 0));
+    EXPECT_NE(before, wxColour(127, 0, 128));
+    // An expression without a scale goes back to the palette.
+    window->getExpressionBox()->SetValue("map");
+    press(window->getEvaluateButton());
+    ASSERT_TRUE(StatisticsHistoryRig::waitForPass(window));
+    EXPECT_EQ(window->getGridPanel()->cellColour(5), before);
 }
 
 class RTDataStatControlsTest : public ::testing::Test
