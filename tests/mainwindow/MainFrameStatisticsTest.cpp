@@ -146,6 +146,13 @@ TEST_F(MainFrameStatisticsTest, TuningWritesTheSelectedCellsToTheEcuAsPageWrites
     ASSERT_EQ(window->getRows(), 12);
     EXPECT_FALSE(window->getExpressionBox()->IsEnabled());
     EXPECT_FALSE(window->getEditButton()->IsEnabled());
+    EXPECT_EQ(window->getFilterBox()->GetValue(), "None");
+    ASSERT_NE(window->getTuneButton(), nullptr);
+    EXPECT_NE(window->getSelectAllButton(), nullptr);
+    EXPECT_NE(window->getRatioToggle(), nullptr);
+    press(window->getTuneButton());
+    EXPECT_EQ(boxes.messages, std::vector<wxString>{"Select cells first!"});
+    boxes.messages.clear();
 
     // Window rows 0-1 are table rows 11 and 10; 20 values each, a mean per cell.
     const int columns = window->getColumns();

@@ -3,7 +3,6 @@
 #include "comm/InputEvent.h"
 #include "rtdatastat/RTDataAquisition.h"
 
-#include "support/ChildProcess.h"
 
 #include <wx/button.h>
 #include <wx/grid.h>
