@@ -1,5 +1,6 @@
 #include "rtdatastat/RTDataStat.h"
 
+#include "common/DirHelper.h"
 #include "common/DoubleObjArray.h"
 #include "common/Logger.h"
 #include "config/Symbol.h"
@@ -19,6 +20,8 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/filefn.h>
+#include <wx/icon.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
@@ -216,6 +219,9 @@ void RTDataStat::buildGUI(wxWindow* parent)
 {
     Create(parent, wxID_ANY, m_veTuneMode ? "VE Tune by statistics" : "Real-time data statistics", wxDefaultPosition,
            wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
+    const wxString icon = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorLogoIcon2.png";
+    if (wxFileExists(icon))
+        SetIcon(wxIcon(icon, wxBITMAP_TYPE_PNG));
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../realtime/LogHistoryTestSupport.h"
+#include "realtime/LogHistoryTestSupport.h"
 
 #include "parsers/QuorTableDesc.h"
 #include "rtdatastat/ExpressionSQL.h"
