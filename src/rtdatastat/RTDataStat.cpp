@@ -419,8 +419,6 @@ void RTDataStat::getSelection(int& firstRow, int& firstColumn, int& secondRow, i
 
 void RTDataStat::stopPass()
 {
-    // New number first: whatever the old pass still posts is dropped.
-    ++m_pass;
     if (m_filterThread)
     {
         // The pass ends within a record when asked; a loaded machine gets longer than the
@@ -438,6 +436,9 @@ void RTDataStat::stopPass()
         m_filterThread->removeObserver(this);
         m_filterThread.reset();
     }
+    // A new number once the worker is gone: what the old pass posted, its end included, is
+    // dropped when it arrives.
+    ++m_pass;
     if (m_history != nullptr)
         m_history->unregisterLogFilter(this);
     if (m_observingHistory && m_historyObservers != nullptr)

@@ -189,8 +189,9 @@ TEST(RTDataStatAnalysis, RecordsAreSortedByTheirWholeAxisValues)
 TEST(RTDataStatAnalysis, ReEvaluatingAndClosingDuringAPassLeaveNoWorkerBehind)
 {
     StatisticsHistoryRig rig(kRpmBins, kMapBins);
+    // Long enough that the replaced pass's end arrives well before the new pass ends.
     std::vector<StatisticsHistoryRig::Row> rows;
-    for (int i = 0; i < 30000; ++i)
+    for (int i = 0; i < 150000; ++i)
         rows.push_back({500 + i % 1500, 20 + i % 60, i % 100, 100});
     ASSERT_TRUE(rig.load(rows));
     for (int round = 0; round < 3; ++round)
@@ -198,8 +199,12 @@ TEST(RTDataStatAnalysis, ReEvaluatingAndClosingDuringAPassLeaveNoWorkerBehind)
         RTDataStat* window = rig.openWindow(round == 2);
         window->getExpressionBox()->SetValue("throttle");
         press(window->getEvaluateButton());
-        // Again while the first pass runs: the first one's events and values must not count.
-        press(window->getEvaluateButton());
+        // Again while the first pass runs, as "(Re-)Evaluate" and as the acquisition window
+        // does: the first one's events and values must not count.
+        if (round == 0)
+            window->analyzeRange(0, -1);
+        else
+            press(window->getEvaluateButton());
         if (round == 0)
         {
             ASSERT_TRUE(StatisticsHistoryRig::waitForPass(window));
