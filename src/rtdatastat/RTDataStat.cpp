@@ -496,6 +496,8 @@ void RTDataStat::analyzeRange(int first, int last)
                      wxOK | wxICON_INFORMATION, this);
         return;
     }
+    // Every analysis starts from empty cells: a repeated one must not count its records twice.
+    resetForAnalysis();
     m_varianceMultiplier = leadingNumber(m_multiplierField->GetValue());
     m_firstRecord = first;
     m_lastRecord = last;
@@ -855,6 +857,9 @@ void RTDataStat::fillLegend(int index)
     m_currentColumn = index % m_columns;
     m_selFirstRow = m_selSecondRow = m_currentRow;
     m_selFirstColumn = m_selSecondColumn = m_currentColumn;
+    // The worker appends to the value lists until the pass has been taken in.
+    if (m_collecting)
+        return;
     const bool ratio = m_veTuneMode && m_ratioToggle != nullptr && m_ratioToggle->GetValue();
     RTCellStatGrid* grid = ratio ? m_ratioGrid.get() : m_statGrid.get();
     if (grid == nullptr)

@@ -202,9 +202,12 @@ TEST_F(RTDataAquisitionTest, AnalyzeReusesItsStatisticsWindowUntilThatCloses)
     EXPECT_EQ(first->getFirstRecord(), 2);
     EXPECT_EQ(first->getLastRecord(), 42);
     ASSERT_TRUE(StatisticsHistoryRig::waitForPass(first));
+    const size_t counted = first->cellValues(1, 1).size();
+    EXPECT_EQ(counted, 41u) << "records 2 to 42";
     click(window->getAnalyzeButton());
     EXPECT_EQ(window->getStatisticsWindow(), first);
     ASSERT_TRUE(StatisticsHistoryRig::waitForPass(first));
+    EXPECT_EQ(first->cellValues(1, 1).size(), counted) << "counted afresh, not on top";
 
     wxWeakRef<RTDataStat> closed(first);
     first->Close(true);
