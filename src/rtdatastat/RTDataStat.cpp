@@ -960,6 +960,12 @@ void RTDataStat::fixSelectedCells()
         wxMessageBox("Select cells first!", "Error", wxOK | wxICON_EXCLAMATION, this);
         return;
     }
+    // Without an expression every record was collected as 0: nothing to write into the table.
+    if (m_valueExpression.empty())
+    {
+        wxMessageBox("No expression: the cells hold no values to write.", "Error", wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
     const int tableRows = table->m_shape[1];
     int fixed = 0;
     for (int r = m_selFirstRow; r <= m_selSecondRow; ++r)

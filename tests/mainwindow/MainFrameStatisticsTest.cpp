@@ -175,6 +175,8 @@ TEST_F(MainFrameStatisticsTest, TuningWritesTheSelectedCellsToTheEcuAsPageWrites
         }
     window->computeStatistics();
     window->getGridPanel()->setStatGrid(window->getStatGrid());
+    // The values stand for those of the stored expression.
+    window->m_valueExpression = "veCurr";
     const int cells = window->getRows() * columns;
     window->notify(STATTABLE_RANGE_SELECTED, (0 * columns + 2) * cells + (1 * columns + 3));
     const size_t before = persona->megatune().writes().size();

@@ -387,7 +387,8 @@ TEST_F(RTDataStatControlsTest, TuningWritesTheMeansOfTheSelectedCellsIntoTheVeTa
     EXPECT_EQ(boxes.shown[0].caption, "Error");
     EXPECT_TRUE(rig.st.getChangedCells().empty());
 
-    // Rows 0-1, columns 2-3: (0,2) is fixed already and (1,3) has too few values.
+    // Rows 0-1, columns 2-3: (0,2) is fixed already and (1,3) has too few values; the values
+    // stand for those of an expression.
     fill(window, 0, 2, 20, 80);
     fill(window, 0, 3, 20, 81);
     fill(window, 1, 2, 20, 82);
@@ -396,10 +397,16 @@ TEST_F(RTDataStatControlsTest, TuningWritesTheMeansOfTheSelectedCellsIntoTheVeTa
     window->getGridPanel()->setStatGrid(window->getStatGrid());
     window->getGridPanel()->markCellFixed(0, 2);
     select(window, 0, 2, 1, 3);
+    // No expression: every record counted 0, which must never reach the table.
     press(window->getTuneButton());
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].message, "2 cells have been fixed");
-    EXPECT_EQ(boxes.shown[1].caption, "Information");
+    EXPECT_EQ(boxes.shown[1].caption, "Error");
+    EXPECT_TRUE(rig.st.getChangedCells().empty());
+    window->m_valueExpression = "throttle";
+    press(window->getTuneButton());
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[2].message, "2 cells have been fixed");
+    EXPECT_EQ(boxes.shown[2].caption, "Information");
     EXPECT_EQ(static_cast<double>(rig.st.getValue(*ve, 11, 3)), 81);
     EXPECT_EQ(static_cast<double>(rig.st.getValue(*ve, 10, 2)), 82);
     EXPECT_EQ(static_cast<double>(rig.st.getValue(*ve, 11, 2)), 0) << "fixed before: skipped";
@@ -470,6 +477,7 @@ TEST_F(RTDataStatControlsTest, OnlyAWindowOverTheVeTableWritesIt)
     ModalRecorder boxes;
     fill(window, 0, 0, 20, 90);
     window->computeStatistics();
+    window->m_valueExpression = "throttle";
     select(window, 0, 0, 0, 0);
     press(window->getTuneButton());
     ASSERT_EQ(boxes.shown.size(), 1u);
