@@ -121,6 +121,7 @@
 #include "staticdata/STDataModelBase.h"
 #include "triggerlog/TriggerLogManager.h"
 #include "triggerlog/TriggerLogGraph.h"
+#include "rtdatastat/RTDataAquisition.h"
 #include "rtdatastat/RTDataStat.h"
 #include "editors/TableEditorFactory.h"
 #include "editors/ConfigSwitchAdvancedUploadDialog.h"
@@ -598,8 +599,9 @@ MainFrame::~MainFrame()
         }
     }
     // The calibration windows take their gauges and calibration off the live data, which goes
-    // before the base class destroys child windows; so do the output-channel window's panel and
-    // the VE analyser.
+    // before the base class destroys child windows; so do the output-channel window's panel,
+    // the VE analyser, and the statistics and acquisition windows, which also leave the log
+    // history.
     std::vector<wxWindow*> calibrationFrames;
     for (wxWindow* child : GetChildren())
     {
@@ -608,7 +610,9 @@ MainFrame::~MainFrame()
             holdsOutputs = holdsOutputs || dynamic_cast<OutputChannelsCfg*>(inner) != nullptr;
         // The analyser is a viewer of both managers, which go with the controller; one already
         // destroyed has left them and goes with the pending deletions.
-        if (dynamic_cast<GaugeCarrierAdvFrame*>(child) != nullptr || holdsOutputs ||
+        const bool statistics =
+            dynamic_cast<RTDataStat*>(child) != nullptr || dynamic_cast<RTDataAquisition*>(child) != nullptr;
+        if (dynamic_cast<GaugeCarrierAdvFrame*>(child) != nullptr || holdsOutputs || statistics ||
             (dynamic_cast<RTLiveAnalyzer*>(child) != nullptr && !child->IsBeingDeleted()))
             calibrationFrames.push_back(child);
     }
@@ -798,6 +802,9 @@ bool MainFrame::isCommandAvailable(const MainFrameCommand& row) const
         };
         return byThrottle && (has("veTableTblTPS") || has("veTableTbl"));
     }
+    // The statistics windows work over the VE table on the log history.
+    if (id == MF_REALTIME_STATISTICS || id == MF_VE_TUNE_BY_STATISTICS || id == MF_DATA_ACQUISITION)
+        return veTableDescriptor(true) != nullptr && m_quorTuneController && m_quorTuneController->getLogHistory();
     return true;
 }
 
@@ -1032,6 +1039,8 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnFileOpenCommand", &MainFrame::OnFileOpenCommand},
         {"OnOpenQuorFilesAdvanced", &MainFrame::OnOpenQuorFilesAdvanced},
         {"OnLiveVeAnalyzer", &MainFrame::OnLiveVeAnalyzer},
+        {"OnRealtimeStatistics", &MainFrame::OnRealtimeStatistics},
+        {"OnDataAcquisition", &MainFrame::OnDataAcquisition},
         {"OnWizards", &MainFrame::OnWizards},
         {"OnGaugeGroupsEditor", &MainFrame::OnGaugeGroupsEditor},
         {"OnAdvFrame", &MainFrame::OnAdvFrame},
@@ -3025,9 +3034,19 @@ void MainFrame::OnLiveVeAnalyzer(wxCommandEvent&)
             open->SetFocus();
             return;
         }
+    QuorTableDesc* table = veTableDescriptor(false);
+    if (table == nullptr)
+        return;
+    MTConfigData* description = MTConfigData::getGlobal();
+    auto* analyzer = new RTLiveAnalyzer(this, m_rtDataMgr, m_stDataMgr, &description->getSymbolMgr(), table);
+    analyzer->Show();
+}
+
+QuorTableDesc* MainFrame::veTableDescriptor(bool pressureWithoutSwitch) const
+{
     MTConfigData* description = MTConfigData::getGlobal();
     if (!description || !description->isLoaded() || !m_stDataMgr)
-        return;
+        return nullptr;
     bool throttle = false;
     if (Symbol* alphan = description->getSymbol("alphan"))
         throttle = m_stDataMgr->getValue(*alphan, 0, 0) != 0;
@@ -3035,15 +3054,53 @@ void MainFrame::OnLiveVeAnalyzer(wxCommandEvent&)
     {
         Symbol* hybridA = description->getSymbol("hybrid_rpm_a");
         Symbol* hybridM = description->getSymbol("hybrid_rpm_m");
-        if (!hybridA || !hybridM)
-            return;
-        throttle = m_stDataMgr->getValue(*hybridA, 0, 0) != 0 || m_stDataMgr->getValue(*hybridM, 0, 0) != 0;
+        if ((!hybridA || !hybridM) && !pressureWithoutSwitch)
+            return nullptr;
+        throttle = hybridA && hybridM &&
+                   (m_stDataMgr->getValue(*hybridA, 0, 0) != 0 || m_stDataMgr->getValue(*hybridM, 0, 0) != 0);
     }
     const auto table = description->m_tableDescs.find(throttle ? "veTableTblTPS" : "veTableTbl");
-    if (table == description->m_tableDescs.end() || !table->second)
+    if (table == description->m_tableDescs.end())
+        return nullptr;
+    return table->second;
+}
+
+void MainFrame::OnRealtimeStatistics(wxCommandEvent& event)
+{
+    QuorTableDesc* table = veTableDescriptor(true);
+    LogHistoryMgr* history = m_quorTuneController ? m_quorTuneController->getLogHistory() : nullptr;
+    if (table == nullptr || history == nullptr)
+    {
+        Logger::logMessage(0, "MainFrame::OnRealtimeStatistics(): no VE table or no log history");
         return;
-    auto* analyzer = new RTLiveAnalyzer(this, m_rtDataMgr, m_stDataMgr, &description->getSymbolMgr(), table->second);
-    analyzer->Show();
+    }
+    auto* statistics = new RTDataStat(this, history, m_quorTuneController->getLogHistoryObservable(), table,
+                                      event.GetId() == MF_VE_TUNE_BY_STATISTICS);
+    if (RTDataMgrFacade* live = m_quorTuneController->getRTDataMgrFacade())
+    {
+        live->registerViewer(statistics);
+        statistics->m_manager = live;
+        live->setViewersChanged();
+    }
+    m_rtDataStatId = statistics->GetId();
+    statistics->Show();
+}
+
+void MainFrame::OnDataAcquisition(wxCommandEvent&)
+{
+    QuorTableDesc* table = veTableDescriptor(true);
+    LogHistoryMgr* history = m_quorTuneController ? m_quorTuneController->getLogHistory() : nullptr;
+    if (table == nullptr || history == nullptr)
+        return;
+    auto* acquisition = new RTDataAquisition(this, m_quorTuneController, history,
+                                             m_quorTuneController->getLogHistoryObservable(), table);
+    if (RTDataMgrFacade* live = m_quorTuneController->getRTDataMgrFacade())
+    {
+        live->registerViewer(acquisition);
+        acquisition->m_manager = live;
+        live->setViewersChanged();
+    }
+    acquisition->Show();
 }
 
 void MainFrame::OnWizards(wxCommandEvent& event)

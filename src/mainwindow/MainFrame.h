@@ -36,6 +36,7 @@ class ProjectManager;
 class QuorDeviceController;
 class QTFilesUpdater;
 class QuorDeviceControllerEvent;
+class QuorTableDesc;
 class QuorTaskBarIcon;
 class QuorTuneController;
 class QuorTuneEventDispatcher;
@@ -366,6 +367,13 @@ private:
     void logOpened(const wxString& path, bool loaded);
     void openLogInSeparateFrame(const wxString& path);
     void OnLiveVeAnalyzer(wxCommandEvent& event);
+    // The VE table over the load axis in use (throttle or pressure); null without one. A
+    // description without the load switch has no answer unless the pressure table is taken.
+    QuorTableDesc* veTableDescriptor(bool pressureWithoutSwitch) const;
+    // A new statistics window each time; "VE Tune by statistics" opens it in VE-tune mode.
+    void OnRealtimeStatistics(wxCommandEvent& event);
+    // A new data acquisition window over the VE table each time.
+    void OnDataAcquisition(wxCommandEvent& event);
     void OnWizards(wxCommandEvent& event);
     void OnGaugeGroupsEditor(wxCommandEvent& event);
     // The calibration windows: a dialog of the description beside its live gauge.

@@ -86,6 +86,7 @@ const int MF_SAVE_EEPROM_CFG = wxNewId();
 const int MF_OUTPUT_CHANNELS_CONFIG = wxNewId();
 const int MF_TRIGGER_SETTINGS_VISUAL = wxNewId();
 const int MF_REALTIME_STATISTICS = wxNewId();
+const int MF_DATA_ACQUISITION = wxNewId();
 const int MF_AIM_TEST = wxNewId();
 const int MF_GAUGE_GROUP_TEST = wxNewId();
 const int MF_TORQUE_CONFIG = wxNewId();
@@ -208,6 +209,7 @@ const MainFrameCommand kCommands[] = {
     {&MF_OUTPUT_CHANNELS_CONFIG, "MF_OUTPUT_CHANNELS_CONFIG", "Dev", "Output channels config", "OnOutputChannelsConfig"},
     {&MF_TRIGGER_SETTINGS_VISUAL, "MF_TRIGGER_SETTINGS_VISUAL", "Dev", "Trigger Settings Visual", "OnTriggerSettingsVisual"},
     {&MF_REALTIME_STATISTICS, "MF_REALTIME_STATISTICS", "Dev", "RealTime data statistics", "OnRealtimeStatistics"},
+    {&MF_DATA_ACQUISITION, "MF_DATA_ACQUISITION", "Dev", "Data aquisition", "OnDataAcquisition"},
     {&MF_AIM_TEST, "MF_AIM_TEST", "Dev", "AIM test", "OnAimTest"},
     {&MF_GAUGE_GROUP_TEST, "MF_GAUGE_GROUP_TEST", "Dev", "gauge group test", "OnGaugeGroupTest"},
     {&MF_TORQUE_CONFIG, "MF_TORQUE_CONFIG", "Dev", "&Torque config\t", "OnTorqueConfig"},

@@ -83,6 +83,7 @@ extern const int MF_SAVE_EEPROM_CFG;
 extern const int MF_OUTPUT_CHANNELS_CONFIG;
 extern const int MF_TRIGGER_SETTINGS_VISUAL;
 extern const int MF_REALTIME_STATISTICS;
+extern const int MF_DATA_ACQUISITION;
 extern const int MF_AIM_TEST;
 extern const int MF_GAUGE_GROUP_TEST;
 extern const int MF_TORQUE_CONFIG;

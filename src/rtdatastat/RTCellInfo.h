@@ -40,6 +40,8 @@ public:
     RTDataStatDistributionWin* distributionWindow() const { return m_distributionWin; }
     // The texts of the last paint, in drawing order.
     const std::vector<DrawnText>& drawnTexts() const { return m_texts; }
+    const wxColour& cellColour() const { return m_cellColour; }
+    const wxColour& textColour() const { return m_textColour; }
 
     // Written directly by the statistics window.
     bool m_fixed = false;

@@ -17,6 +17,7 @@
 #include "gui/OpenQuorCfgDialog.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
+#include "parsers/QuorTableDesc.h"
 #include "rtdatastat/RTDataStat.h"
 #include "triggerlog/TriggerLogGraph.h"
 #include "triggerlog/TriggerLogManager.h"
@@ -495,7 +496,9 @@ TEST_F(MainFrameOpenFilesTest, ConfigOpensByEveryRoad)
 TEST_F(MainFrameOpenFilesTest, OpeningALogClosesTheStatisticsWindow)
 {
     build();
-    auto* statistics = new RTDataStat(frame);
+    QuorTableDesc table;
+    auto* statistics = new RTDataStat(frame, frame->getController()->getLogHistory(),
+                                      frame->getController()->getLogHistoryObservable(), &table, false);
     statistics->Show();
     const int id = statistics->GetId();
     frame->setRtDataStatId(id);
