@@ -1,11 +1,13 @@
 // Any bytes as a project file or as the recent-projects list; the first byte chooses, modulo
 // 2. A project is opened, listed for every type, written back with every line changed, one
-// deleted and one added, and opened again; a line never comes back without the base first.
+// deleted and one added, and opened again; a line never comes back without the base first;
+// the settings editor's page model is made of it.
 // The recent list is read by a manager over a folder of the input's own project files.
 #include "common/DirHelper.h"
 #include "config/FirmwareConfigItem.h"
 #include "gui/Project.h"
 #include "gui/ProjectManager.h"
+#include "gui/ProjectSettingsFrame.h"
 
 #include "FuzzSupport.h"
 
@@ -41,6 +43,11 @@ void throughProject(const uint8_t* data, size_t size)
     FirmwareConfigItemList items = project->getProjectFiles(types);
     fuzzCheck(!items.empty() && items[0]->type == "base" && types.size() == 3);
     project->getActiveConfigFiles();
+    // The settings editor's pages: only element children, and the settings group alone
+    // never more than the whole.
+    const auto pages = ProjectSettingsFrame::pageModel(project->getRoot(), 0);
+    fuzzCheck(ProjectSettingsFrame::pageModel(project->getRoot(), ProjectSettingsFrame::MODE_SETTINGS_ONLY).size() <=
+              pages.size());
     std::vector<FirmwareConfigItem*> list;
     for (size_t i = 0; i < items.size(); ++i)
     {

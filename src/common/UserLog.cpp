@@ -1,5 +1,6 @@
 #include "common/UserLog.h"
 
+#include "common/Logger.h"
 #include "common/QuorMessageHashHelper.h"
 #include "common/StringHelper.h"
 
@@ -56,6 +57,14 @@ void UserLog::log(int kind, const wxString& text, int level, int flags)
 {
     if (g_window)
         g_window->addMessage(kind, StringHelper::escapeHtml(text), effectiveLevel(level), flags);
+}
+
+void UserLog::logHtml(int kind, const wxString& html, int level, int flags)
+{
+    if (g_window)
+        g_window->addMessage(kind, html, effectiveLevel(level), flags);
+    else
+        Logger::log(kind == 2 ? Logger::LEVEL_ERROR : Logger::LEVEL_MESSAGE, html);
 }
 
 void UserLog::logMessage(const QuorMessage& message, int level, int flags)

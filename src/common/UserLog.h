@@ -32,6 +32,9 @@ public:
 
     // A plain text: it shows as written, markup included.
     static void log(int kind, const wxString& text, int level = kDefaultLevel, int flags = 0);
+    // Mark-up the program wrote itself, any outside text in it already escaped; the program
+    // log has it when no window is there.
+    static void logHtml(int kind, const wxString& html, int level = kDefaultLevel, int flags = 0);
     // The message's long text, which is HTML.
     static void logMessage(const QuorMessage& message, int level = kDefaultLevel, int flags = 0);
     // The catalogue message of that name (the catalogue's own message for a missing name).

@@ -1,7 +1,6 @@
 #include "gui/Project.h"
 
 #include "common/Logger.h"
-#include "common/QuorMessage.h"
 #include "common/UserLog.h"
 #include "common/XmlHelper.h"
 
@@ -68,8 +67,7 @@ void Project::readSettings()
         source = XmlFindChild("set", settings);
         if (!source)
         {
-            UserLog::logMessage(
-                QuorMessage(QuorMessage::MSG_ERROR, "wrong_project_file", wxString(), "<b>Wrong project file!</b>"));
+            UserLog::logHtml(2, "<b>Wrong project file!</b>");
             return;
         }
     }

@@ -49,6 +49,8 @@ public:
     wxArrayString getActiveConfigFiles() const;
 
     const wxString& getName() const { return m_name; }
+    // The settings editor renames a project it has written.
+    void setName(const wxString& name) { m_name = name; }
     const wxString& getPath() const { return m_path; }
     int getType() const { return m_type; }
     const FirmwareInfo& getFirmwareInfo() const { return m_firmwareInfo; }
