@@ -5,8 +5,25 @@
 #include <wx/ffile.h>
 #include <wx/log.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <vector>
+
+namespace
+{
+// To the millisecond: wxFileName gives whole seconds here, and a writer appends many times a
+// second, so that bytes added in the second of the last look would wait for the next second.
+wxDateTime tailModificationTime(const wxString& path)
+{
+    struct stat st{};
+    if (::stat(path.fn_str(), &st) != 0)
+        return wxDateTime();
+    wxDateTime modified(static_cast<time_t>(st.st_mtim.tv_sec));
+    modified.SetMillisecond(static_cast<wxDateTime::wxDateTime_t>(st.st_mtim.tv_nsec / 1000000));
+    return modified;
+}
+}
 
 TriggerLogTail::TriggerLogTail(const wxString& fileName, wxEvtHandler* eventTarget)
     : TriggerLogEvt(eventTarget), m_fileName(fileName), m_path(fileName)
@@ -34,11 +51,7 @@ void TriggerLogTail::Notify()
     const wxString path = m_path.GetFullPath();
     if (!m_path.IsFileReadable())
         return;
-    wxDateTime modified;
-    {
-        wxLogNull quiet;
-        modified = m_path.GetModificationTime();
-    }
+    const wxDateTime modified = tailModificationTime(path);
     if (!modified.IsValid())
         return;
     if (m_lastModification.IsValid())

@@ -14,7 +14,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utime.h>
+#include <fcntl.h>
 
 #include <cstdio>
 #include <string>
@@ -77,10 +77,11 @@ protected:
         std::fclose(out);
         setTime(mtime);
     }
-    void setTime(long mtime)
+    // At a whole second plus the milliseconds.
+    void setTime(long mtime, long ms = 0)
     {
-        const utimbuf times{mtime, mtime};
-        ASSERT_EQ(::utime(path.utf8_str(), &times), 0);
+        const timespec times[2] = {{mtime, ms * 1000000}, {mtime, ms * 1000000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.utf8_str(), times, 0), 0);
     }
     // Posted events arrive on the event loop after the tick.
     void settle() { EventPump::forMs(30); }
@@ -149,6 +150,14 @@ TEST_F(TriggerLogTailTest, BytesWithoutALaterTimeWaitForTheNextChange)
     settle();
     const std::vector<std::pair<int, int>> all = {{1, 256}, {1, 500}, {1, 1000}, {1, 0x7E7D}};
     EXPECT_EQ(sink.frames, all);
+    EXPECT_EQ(tail.getReadPosition(), fileSize());
+
+    // Later within the same second still counts.
+    append(kTailWord500, 1001);
+    setTime(1001, 400);
+    tail.Notify();
+    settle();
+    EXPECT_EQ(sink.frames.size(), 5u);
     EXPECT_EQ(tail.getReadPosition(), fileSize());
 }
 
