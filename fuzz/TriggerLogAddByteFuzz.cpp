@@ -48,8 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ends += end ? 1 : 0;
         trailing = end ? 0 : trailing + 1;
     }
-    posted.ProcessPendingEvents();
-
     size_t counted = 0;
     size_t typed = 0;
     for (const auto& [result, count] : log.m_frameCounts)
@@ -59,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         counted += static_cast<size_t>(count);
         typed += result <= 255 ? static_cast<size_t>(count) : 0;
     }
+    // One waiting event a call; the toolkit asserts when none is left.
+    for (size_t i = 0; i < typed; ++i)
+        posted.ProcessPendingEvents();
     fuzzCheck(counted <= ends);
     fuzzCheck(posted.count == typed && posted.typed);
     fuzzCheck(log.getFrameBytes().size() == trailing);
