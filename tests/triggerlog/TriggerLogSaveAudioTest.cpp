@@ -19,7 +19,7 @@
 
 namespace
 {
-DoubleArray timesOf(std::initializer_list<double> list)
+DoubleArray audioTimes(std::initializer_list<double> list)
 {
     DoubleArray times;
     for (double t : list)
@@ -140,9 +140,9 @@ TEST_F(TriggerLogSaveAudioTest, PulsesStartAtTheirSampleAndEndWithTheLog)
         std::vector<std::pair<size_t, size_t>> pulses;
     };
     Case cases[] = {
-        {"one event at 0", timesOf({0}), timesOf({}), 1, {{0, 1}}},
-        {"0, 1, 2 ms", timesOf({0, 1, 2}), timesOf({}), 89, {{0, 40}, {45, 40}}},
-        {"0 and 0.5 ms cut the first", timesOf({0, 0.5, 3}), timesOf({}), 133, {{0, 23}, {23, 40}}},
+        {"one event at 0", audioTimes({0}), audioTimes({}), 1, {{0, 1}}},
+        {"0, 1, 2 ms", audioTimes({0, 1, 2}), audioTimes({}), 89, {{0, 40}, {45, 40}}},
+        {"0 and 0.5 ms cut the first", audioTimes({0, 0.5, 3}), audioTimes({}), 133, {{0, 23}, {23, 40}}},
     };
     for (Case& c : cases)
     {
@@ -177,8 +177,8 @@ TEST_F(TriggerLogSaveAudioTest, PulsesStartAtTheirSampleAndEndWithTheLog)
 
 TEST_F(TriggerLogSaveAudioTest, TheSecondChannelRestsAfterItsLastPulse)
 {
-    const DoubleArray first = timesOf({0, 5});
-    const DoubleArray second = timesOf({0.5});
+    const DoubleArray first = audioTimes({0, 5});
+    const DoubleArray second = audioTimes({0.5});
     TriggerLogSaveAudio audio(first, second);
     const wxString path = dir.file("two.raw");
     ASSERT_TRUE(audio.saveRaw(path));
@@ -193,7 +193,7 @@ TEST_F(TriggerLogSaveAudioTest, TheSecondChannelRestsAfterItsLastPulse)
 
 TEST_F(TriggerLogSaveAudioTest, ProgressComesEvery1001FramesRisingThen100)
 {
-    const DoubleArray first = timesOf({0, 100, 200, 299.5});
+    const DoubleArray first = audioTimes({0, 100, 200, 299.5});
     TriggerLogSaveAudio audio(first, none);
     ProgressRecorder progress;
     audio.addObserver(&progress);
@@ -217,7 +217,7 @@ TEST_F(TriggerLogSaveAudioTest, ProgressComesEvery1001FramesRisingThen100)
 
 TEST_F(TriggerLogSaveAudioTest, TheChosenNameDecidesTheKind)
 {
-    const DoubleArray first = timesOf({0});
+    const DoubleArray first = audioTimes({0});
     struct Case
     {
         const char* chosen;
@@ -247,7 +247,7 @@ TEST_F(TriggerLogSaveAudioTest, TheChosenNameDecidesTheKind)
 
 TEST_F(TriggerLogSaveAudioTest, AFailedExportSaysSoKeepsTheOldFileAndEndsTheProgress)
 {
-    const DoubleArray first = timesOf({0, 1});
+    const DoubleArray first = audioTimes({0, 1});
     TriggerLogSaveAudio audio(first, none);
     ProgressRecorder progress;
     audio.addObserver(&progress);
@@ -267,7 +267,7 @@ TEST_F(TriggerLogSaveAudioTest, AFailedExportSaysSoKeepsTheOldFileAndEndsTheProg
 TEST_F(TriggerLogSaveAudioTest, ALogTooLongForTheHeaderIsRefused)
 {
     // 2^27 frames last 3043.4 s.
-    const DoubleArray longLog = timesOf({0, 3044000.0});
+    const DoubleArray longLog = audioTimes({0, 3044000.0});
     TriggerLogSaveAudio audio(longLog, none);
     ProgressRecorder progress;
     audio.addObserver(&progress);
@@ -277,14 +277,14 @@ TEST_F(TriggerLogSaveAudioTest, ALogTooLongForTheHeaderIsRefused)
     EXPECT_FALSE(wxFileExists(dir.file("long.wav")));
     EXPECT_EQ(progress.values, (std::vector<int>{100, 100}));
 
-    const DoubleArray justFits = timesOf({3043.0 * 1000});
+    const DoubleArray justFits = audioTimes({3043.0 * 1000});
     EXPECT_LT(TriggerLogSaveAudio(justFits, none).getSampleCount(), TriggerLogSaveAudio::kMaxSampleCount);
 }
 
 TEST_F(TriggerLogSaveAudioTest, ANewFileTakesTheUmask)
 {
     const mode_t old = ::umask(027);
-    const DoubleArray first = timesOf({0});
+    const DoubleArray first = audioTimes({0});
     TriggerLogSaveAudio audio(first, none);
     const bool saved = audio.saveWav(dir.file("masked.wav"));
     ::umask(old);

@@ -60,7 +60,7 @@ private:
     void onFrame(TriggerLogEvent& event) { frames.emplace_back(event.getFrame().m_type, event.getFrame().lastWord()); }
 };
 
-void feed(TriggerLogEvt& log, const TailBytes& bytes)
+void feedBytes(TriggerLogEvt& log, const TailBytes& bytes)
 {
     for (uint8_t b : bytes)
         log.addByte(b);
@@ -237,7 +237,7 @@ TEST(TriggerLogEvtTest, AnEcuLogPostsFramesUntilItsTargetIsForgotten)
     FrameSink sink;
     TriggerLogK5 log(&sink);
     EXPECT_EQ(log.getEventTarget(), &sink);
-    feed(log, tailJoin({kTailWord256, kTailBadPair, kTailType64}));
+    feedBytes(log, tailJoin({kTailWord256, kTailBadPair, kTailType64}));
     EventPump::forMs(30);
     EXPECT_EQ(sink.frames, (std::vector<std::pair<int, int>>{{1, 256}, {64, 7}}));
     // A frame with a bad escape pair is dropped uncounted.
@@ -245,7 +245,7 @@ TEST(TriggerLogEvtTest, AnEcuLogPostsFramesUntilItsTargetIsForgotten)
 
     log.notify(0);
     EXPECT_EQ(log.getEventTarget(), nullptr);
-    feed(log, kTailWord500);
+    feedBytes(log, kTailWord500);
     EventPump::forMs(30);
     EXPECT_EQ(sink.frames.size(), 2u);
     EXPECT_EQ(log.m_frameCounts.at(1), 2) << "still decoded and counted";
@@ -255,15 +255,15 @@ TEST(TriggerLogEvtTest, ResetDropsTheFrameBeingCollected)
 {
     FrameSink sink;
     TriggerLogEvt log(&sink);
-    feed(log, TailBytes(kTailType2.begin(), kTailType2.begin() + 5));
+    feedBytes(log, TailBytes(kTailType2.begin(), kTailType2.begin() + 5));
     EXPECT_EQ(log.getFrameBytes().size(), 5u);
     log.m_frameCounts[1] = 9;
     log.reset();
     EXPECT_TRUE(log.getFrameBytes().empty());
     EXPECT_TRUE(log.m_frameCounts.empty());
     // The rest alone is no frame.
-    feed(log, TailBytes(kTailType2.begin() + 5, kTailType2.end()));
-    feed(log, kTailWord1000);
+    feedBytes(log, TailBytes(kTailType2.begin() + 5, kTailType2.end()));
+    feedBytes(log, kTailWord1000);
     EventPump::forMs(30);
     EXPECT_EQ(sink.frames, (std::vector<std::pair<int, int>>{{1, 1000}}));
     EXPECT_EQ(log.m_frameCounts, (std::map<int, int>{{1, 1}, {258, 1}}));
