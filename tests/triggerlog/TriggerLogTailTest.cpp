@@ -214,6 +214,19 @@ TEST_F(TriggerLogTailTest, AMissingOrUnreadableFileIsTriedAgainFromWhereReadingS
     EXPECT_EQ(sink.frames.back(), std::make_pair(1, 500));
 }
 
+TEST_F(TriggerLogTailTest, AReadErrorEndsTheLookWithoutMovingOn)
+{
+    // Opens and seeks like any file, but reading at offset 0 fails.
+    TriggerLogTail tail("/proc/self/mem", &sink);
+    tail.stop();
+    for (int i = 0; i < 3; ++i)
+        tail.Notify();
+    settle();
+    EXPECT_EQ(tail.getReadPosition(), 0u);
+    EXPECT_TRUE(sink.frames.empty());
+    EXPECT_EQ(captured.count(kNewData), 0u) << "no read ever succeeded, so every look is a first one";
+}
+
 TEST_F(TriggerLogTailTest, TheTimerLooksByItselfUntilStopped)
 {
     append(kTailWord256, 1000);
