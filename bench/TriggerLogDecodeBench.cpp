@@ -1,9 +1,10 @@
 // A whole trigger log decoded as a file is: a 10 MB stream (TB_BENCH_MB overrides) cut into
 // frames, each unescaped and CRC-checked, and turned into event times. The frames are what a
 // 60-2 wheel with a cam sensor gives: primary-only frames of eight events and primary +
-// secondary frames, the 4 µs timer wrapping now and then.
+// secondary frames, the 4 µs timer wrapping now and then. Also the live road: byte by byte.
 #include "comm/EscapedCrcFrame.h"
 #include "triggerlog/TriggerLog.h"
+#include "triggerlog/TriggerLogEvt.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,8 +79,24 @@ void BM_CutIntoFrames(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
 }
+
+// The same stream as it comes live, one byte at a time into the frame decoder, no window.
+void BM_AddBytesLive(benchmark::State& state)
+{
+    wxLogNull quiet;
+    const wxArrayInt stream = triggerStream(streamBytes());
+    for (auto _ : state)
+    {
+        TriggerLogEvt log(nullptr);
+        for (int byte : stream)
+            log.addByte(static_cast<uint8_t>(byte));
+        benchmark::DoNotOptimize(log.m_frameCounts);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(stream.size()));
+}
 } // namespace
 
 BENCHMARK(BM_DecodeTriggerLog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutIntoFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddBytesLive)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -122,6 +122,7 @@
 #include "triggerlog/TriggerLogManager.h"
 #include "triggerlog/TriggerLogGraph.h"
 #include "rtdatastat/RTDataAquisition.h"
+#include "triggerlog/TriggerLogSelector.h"
 #include "rtdatastat/RTDataStat.h"
 #include "editors/TableEditorFactory.h"
 #include "editors/ConfigSwitchAdvancedUploadDialog.h"
@@ -1064,6 +1065,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnConfigDownload", &MainFrame::OnConfigDownload},
         {"OnAudiConfigUpload", &MainFrame::OnAudiConfigUpload},
         {"OnFilesUpdate", &MainFrame::OnFilesUpdate},
+        {"OnTriggerLog", &MainFrame::OnTriggerLog},
     };
     return handlers;
 }
@@ -2991,8 +2993,35 @@ void MainFrame::OnFileOpenCommand(wxCommandEvent& event)
 
 void MainFrame::openTriggerLog(const wxString& path)
 {
+    showTriggerLogGraph(nullptr, path, TriggerLogManager::kModeFile);
+}
+
+void MainFrame::OnTriggerLog(wxCommandEvent&)
+{
+    int source = 0;
+    {
+        TriggerLogSelector selector(this);
+        source = selector.ShowModal();
+    }
+    if (source == TriggerLogSelector::SOURCE_K5)
+    {
+        QuorDeviceControllerBase* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+        showTriggerLogGraph(device, wxEmptyString, TriggerLogManager::kModeK5);
+    }
+    else if (source == TriggerLogSelector::SOURCE_FILE)
+    {
+        wxFileDialog dialog(this, "Open triggerlog", wxEmptyString, wxEmptyString,
+                            "Log files (*.triggerlog)|*.triggerlog;|Any files (*.*)|*.*", wxFD_OPEN);
+        const wxString path = FileDialogPath::ask(dialog);
+        if (!path.empty())
+            openTriggerLog(path);
+    }
+}
+
+void MainFrame::showTriggerLogGraph(QuorDeviceControllerBase* device, const wxString& path, int mode)
+{
     auto* graph = new TriggerLogGraph(this, nullptr, wxEmptyString);
-    auto* manager = new TriggerLogManager(nullptr, path, graph, TriggerLogManager::kModeFile);
+    auto* manager = new TriggerLogManager(device, path, graph, mode);
     graph->setManager(manager);
     manager->setOwner(this);
     // The manager lives as long as the graph it feeds.

@@ -34,6 +34,7 @@ class LogHistoryMgr;
 class Project;
 class ProjectManager;
 class QuorDeviceController;
+class QuorDeviceControllerBase;
 class QTFilesUpdater;
 class QuorDeviceControllerEvent;
 class QuorTableDesc;
@@ -363,6 +364,9 @@ private:
     void OnOpenQuorFilesAdvanced(wxCommandEvent& event);
     void OnFileOpenCommand(wxCommandEvent& event);
     void openTriggerLog(const wxString& path);
+    // The source is asked for: the ECU, or a file chosen then.
+    void OnTriggerLog(wxCommandEvent& event);
+    void showTriggerLogGraph(QuorDeviceControllerBase* device, const wxString& path, int mode);
     // The steps of openLog that follow the reading of the log.
     void logOpened(const wxString& path, bool loaded);
     void openLogInSeparateFrame(const wxString& path);
