@@ -273,6 +273,8 @@ private:
     void OnOutputChannelsConfig(wxCommandEvent& event);
     void OnAimTest(wxCommandEvent& event);
     void OnTriggerCalcTest(wxCommandEvent& event);
+    void OnRaceAnalyzer(wxCommandEvent& event);
+    void OnMixtureTableTest(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnFullScreen(wxCommandEvent& event);
     void OnGaugeGroupTest(wxCommandEvent& event);
