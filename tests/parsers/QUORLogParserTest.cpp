@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -169,4 +170,20 @@ TEST_F(QUORLogParserTest, ADirectoryOfLogsGivesOneSetOfNamesAndEveryFilesRows)
     }
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(m_parser.getLogDesc(), desc);
+}
+
+// A link back up the tree would list the same logs again at every level of the loop.
+TEST_F(QUORLogParserTest, ADirectoryWalkReadsEachLogOnceThroughLinkLoops)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.file("sub/deeper"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    TempDir::writeText(m_dir.file("run.csv"), "t\nTime\tRPM\n0\t1000\n");
+    TempDir::writeText(m_dir.file("sub/deeper/run2.csv"), "t\nTime\tRPM\n0\t2000\n");
+    ASSERT_EQ(0, symlink("..", m_dir.file("sub/deeper/up").fn_str()));
+    ASSERT_EQ(0, symlink(m_dir.path().fn_str(), m_dir.file("sub/top").fn_str()));
+    // A link to a folder outside the walk is followed.
+    TempDir elsewhere;
+    TempDir::writeText(elsewhere.file("away.csv"), "t\nTime\tRPM\n0\t3000\n");
+    ASSERT_EQ(0, symlink(elsewhere.path().fn_str(), m_dir.file("linked").fn_str()));
+    EXPECT_EQ(m_parser.parseDirectory(m_dir.path(), "*.csv"), 3);
+    EXPECT_EQ(rows().size(), 3u);
 }
