@@ -2,6 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "common/FileHelper.h"
+#include "common/FixedPointText.h"
 #include "common/Logger.h"
 #include "parsers/Helper.h"
 #include "parsers/QUORDataLogDesc.h"
@@ -15,10 +16,20 @@ namespace
 const double kRaceDropLimit = -50.0;
 const double kMinRaceSpan = 1500.0;
 const char* const kOptionalColumns[] = {"lambda", "EGT #1", "Spark"};
+
+// "%.3f" as printf writes it; a table holds a million of them.
+wxString threePlaces(double value)
+{
+    wxString text;
+    if (!FixedPointText::print(value, 0, 3, text))
+        text = wxString::Format("%.3f", value);
+    return text;
+}
 }
 
 RaceLogAnalyser::RaceLogAnalyser()
     : m_logDesc(nullptr),
+      m_timeColumn(wxNOT_FOUND),
       m_binEdges{0, 1250, 1750, 2250, 2750, 3250, 3750, 4250, 4750, 5250, 5750, 6250, 6750, 7250},
       m_carParameters(Helper::createCarParameters())
 {
@@ -31,6 +42,12 @@ RaceLogAnalyser::RaceLogAnalyser()
 RaceLogAnalyser::~RaceLogAnalyser()
 {
     m_racesCache.save();
+}
+
+void RaceLogAnalyser::setLogDesc(const QUORDataLogDesc* logDesc)
+{
+    m_logDesc = logDesc;
+    m_timeColumn = column("Time");
 }
 
 int RaceLogAnalyser::column(const wxString& name) const
@@ -99,7 +116,7 @@ void RaceLogAnalyser::findRaces()
         if (dr < dropLimit)
         {
             if (getRpmSpan(current) > kMinRaceSpan)
-                m_races.push_back(current);
+                m_races.push_back(std::move(current));
             current.assign(1, j);
             dropLimit = kRaceDropLimit;
             continue;
@@ -169,16 +186,21 @@ void RaceLogAnalyser::addRowLabels(Table& rows) const
 
 void RaceLogAnalyser::appendDashes(Table& rows)
 {
+    static const wxString dashes("--");
     for (auto& row : rows)
-        row.push_back("--");
+        row.push_back(dashes);
 }
 
 double RaceLogAnalyser::getSlope(const wxString& columnName, const Bin& bin, bool widenBefore, bool widenAfter) const
 {
+    return slopeOf(column(columnName), bin, widenBefore, widenAfter);
+}
+
+double RaceLogAnalyser::slopeOf(int columnIndex, const Bin& bin, bool widenBefore, bool widenAfter) const
+{
     if (bin.empty())
         return std::numeric_limits<double>::quiet_NaN();
-    const int columnIndex = column(columnName);
-    const int timeColumn = column("Time");
+    const int timeColumn = m_timeColumn;
     const int start = std::max(0, bin.front() - (widenBefore ? 1 : 0));
     const int end = std::min(rowCount() - 1, bin.back() + (widenAfter ? 1 : 0));
     const double t0 = value(start, timeColumn);
@@ -201,7 +223,11 @@ double RaceLogAnalyser::getSlope(const wxString& columnName, const Bin& bin, boo
 
 double RaceLogAnalyser::getAverage(const wxString& columnName, const Bin& bin) const
 {
-    const int columnIndex = column(columnName);
+    return averageOf(column(columnName), bin);
+}
+
+double RaceLogAnalyser::averageOf(int columnIndex, const Bin& bin) const
+{
     double sum = 0;
     for (const int row : bin)
         sum += value(row, columnIndex);
@@ -249,9 +275,11 @@ RaceLogAnalyser::Table RaceLogAnalyser::getRacesTable()
 
     const int timeColumn = column("Time");
     const int rpmColumn = column("RPM");
-    bool present[3];
+    const int mapColumn = column("MAP");
+    int averaged[3];
     for (int c = 0; c < 3; ++c)
-        present[c] = column(kOptionalColumns[c]) >= 0;
+        averaged[c] = column(kOptionalColumns[c]);
+    const wxString dashes("--");
     for (size_t n = 0; n < m_raceBins.size(); ++n)
     {
         const std::vector<Bin>& bins = m_raceBins[n];
@@ -280,19 +308,19 @@ RaceLogAnalyser::Table RaceLogAnalyser::getRacesTable()
                 startTime = value(bin.front(), timeColumn);
             const double raw = (value(bin.back(), rpmColumn) - value(bin.front(), rpmColumn)) /
                                (value(bin.back(), timeColumn) - value(bin.front(), timeColumn));
-            const double filtered = getSlope("RPM", bin, widenBefore, widenAfter);
-            const double avgMap = getAverage("MAP", bin);
+            const double filtered = slopeOf(rpmColumn, bin, widenBefore, widenAfter);
+            const double avgMap = averageOf(mapColumn, bin);
             counts += wxString::Format(" %d ", m);
             const double torque = getEngineTorque(getFileName(bin.front()), race, filtered);
             values[0].push_back(wxString::Format("%d", m));
-            values[1].push_back(wxString::Format("%.3f", filtered));
-            values[2].push_back(wxString::Format("%.3f", avgMap));
-            values[3].push_back(wxString::Format("%.3f", filtered / avgMap));
+            values[1].push_back(threePlaces(filtered));
+            values[2].push_back(threePlaces(avgMap));
+            values[3].push_back(threePlaces(filtered / avgMap));
             for (int c = 0; c < 3; ++c)
                 values[4 + static_cast<size_t>(c)].push_back(
-                    present[c] ? wxString::Format("%.3f", getAverage(kOptionalColumns[c], bin)) : wxString("--"));
-            values[7].push_back(wxString::Format("%.3f", torque));
-            values[8].push_back(wxString::Format("%.3f", raw));
+                    averaged[c] >= 0 ? threePlaces(averageOf(averaged[c], bin)) : dashes);
+            values[7].push_back(threePlaces(torque));
+            values[8].push_back(threePlaces(raw));
         }
         const wxString fileName = getFileName(anchor);
         values[0][0] += wxString::Format(" %d", total);

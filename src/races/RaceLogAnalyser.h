@@ -27,7 +27,7 @@ public:
     RaceLogAnalyser(const RaceLogAnalyser&) = delete;
     RaceLogAnalyser& operator=(const RaceLogAnalyser&) = delete;
 
-    void setLogDesc(const QUORDataLogDesc* logDesc) { m_logDesc = logDesc; }
+    void setLogDesc(const QUORDataLogDesc* logDesc);
     // Both append to what is there: call each once.
     void findRaces();
     void binRaces();
@@ -61,11 +61,14 @@ public:
 
 private:
     int column(const wxString& name) const;
+    double slopeOf(int columnIndex, const Bin& bin, bool widenBefore, bool widenAfter) const;
+    double averageOf(int columnIndex, const Bin& bin) const;
     // NaN for a missing column or a row too short for it.
     double value(int row, int columnIndex) const;
     int rowCount() const;
 
     const QUORDataLogDesc* m_logDesc;
+    int m_timeColumn;
     std::vector<Race> m_races;
     std::vector<int> m_binEdges;
     wxArrayString m_rowLabels;

@@ -6,10 +6,13 @@
 
 #include <climits>
 #include <memory>
+#include <set>
 
 namespace
 {
 std::unique_ptr<ConfigFile> g_racesStore;
+// The store's groups, known without asking the store: the table asks for a gear per bin.
+std::set<wxString> g_racesGroups;
 int g_racesStoreHolders = 0;
 
 bool isPlainKeyChar(unsigned char c)
@@ -17,11 +20,6 @@ bool isPlainKeyChar(unsigned char c)
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_';
 }
 
-bool hasGroup(ConfigFile& store, const wxString& group)
-{
-    const wxArrayString groups = store.getGroupNames("/");
-    return groups.Index(group, true) != wxNOT_FOUND;
-}
 }
 
 const char* const RacesCache::kFileName = "racesCache.cfg";
@@ -60,6 +58,9 @@ void RacesCache::load()
     const wxString path = getFilePath();
     ensureFile(path);
     g_racesStore = std::make_unique<ConfigFile>(path);
+    g_racesGroups.clear();
+    for (const wxString& group : g_racesStore->getGroupNames("/"))
+        g_racesGroups.insert(group);
 }
 
 bool RacesCache::save()
@@ -81,10 +82,15 @@ wxString RacesCache::getFileKey(const wxString& fileName)
     for (size_t i = 0; i < bytes.length(); ++i)
     {
         const unsigned char c = static_cast<unsigned char>(bytes.data()[i]);
+        static const char kHex[] = "0123456789ABCDEF";
         if (isPlainKeyChar(c))
+        {
             key += static_cast<char>(c);
-        else
-            key += wxString::Format("%%%02X", c);
+            continue;
+        }
+        key += '%';
+        key += kHex[c >> 4];
+        key += kHex[c & 0x0F];
     }
     return key;
 }
@@ -93,8 +99,10 @@ void RacesCache::setGear(const wxString& fileName, int race, int gear)
 {
     if (!g_racesStore)
         return;
+    const wxString group = getFileKey(fileName);
     const wxString saved = g_racesStore->getPath();
-    g_racesStore->setPath("/" + getFileKey(fileName));
+    g_racesStore->setPath("/" + group);
+    g_racesGroups.insert(group);
     g_racesStore->write(wxString::Format("%d", race), static_cast<long>(gear));
     g_racesStore->setPath(saved);
 }
@@ -105,7 +113,7 @@ int RacesCache::getGear(const wxString& fileName, int race) const
         return 1;
     const wxString group = getFileKey(fileName);
     // Selecting a missing group would make it, and the next save would write it.
-    if (!hasGroup(*g_racesStore, group))
+    if (g_racesGroups.count(group) == 0)
         return 1;
     const wxString saved = g_racesStore->getPath();
     g_racesStore->setPath("/" + group);
