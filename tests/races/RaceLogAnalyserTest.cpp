@@ -73,8 +73,6 @@ protected:
 
     SettingsDir settings;
 };
-
-const char* const kColumns[] = {"Time", "RPM", "MAP", "lambda", "EGT #1", "Spark"};
 }
 
 TEST_F(RaceLogAnalyserTest, RacesArePullsOfRisingSpeedWithOneDipForgiven)
@@ -112,7 +110,6 @@ TEST_F(RaceLogAnalyserTest, ALogWithoutTimeSpeedOrPressureHasNoRaces)
 {
     for (const char* missing : {"Time", "RPM", "MAP"})
     {
-        std::vector<const char*> names;
         RaceLogRows log({missing == std::string("Time") ? "Tme" : "Time", missing == std::string("RPM") ? "rpm" : "RPM",
                          missing == std::string("MAP") ? "Map" : "MAP"});
         addPull(log, {1000, 1100, 2000, 3000, 4000, 1000});
