@@ -59,6 +59,8 @@
 #include "editors/WBO2CalibrationDialog.h"
 #include "editors/STDataViewerCalibration.h"
 #include "gui/AIMTestFrame.h"
+#include "races/QUORMixtureViewFrame.h"
+#include "races/QUORRacesFrame.h"
 #include "gui/AddECUDirDialog.h"
 #include "gui/BootLoaderUpgradeWizard.h"
 #include "gui/BootModeDialog.h"
@@ -1018,6 +1020,8 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnAimTest", &MainFrame::OnAimTest},
         {"OnTriggerCalcTest", &MainFrame::OnTriggerCalcTest},
         {"OnGenTrigger", &MainFrame::OnGenTrigger},
+        {"OnRaceAnalyzer", &MainFrame::OnRaceAnalyzer},
+        {"OnMixtureTableTest", &MainFrame::OnMixtureTableTest},
         {"OnExit", &MainFrame::OnExit},
         {"OnFullScreen", &MainFrame::OnFullScreen},
         {"OnGaugeGroupTest", &MainFrame::OnGaugeGroupTest},
@@ -1192,6 +1196,16 @@ void MainFrame::OnOutputChannelsConfig(wxCommandEvent&)
 void MainFrame::OnAimTest(wxCommandEvent&)
 {
     (new AIMTestFrame(this))->Show();
+}
+
+void MainFrame::OnRaceAnalyzer(wxCommandEvent&)
+{
+    (new QUORRacesFrame(this, "Races Analyzer Test", wxPoint(50, 50), wxSize(450, 340)))->Show();
+}
+
+void MainFrame::OnMixtureTableTest(wxCommandEvent&)
+{
+    (new QUORMixtureViewFrame("Mixture Table View Test", wxPoint(50, 50), wxSize(450, 340)))->Show();
 }
 
 // Every use opens another window; each goes with the main window.

@@ -10,10 +10,42 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <system_error>
 
 namespace
 {
+// Lists the matching files of the folder and of every folder below it, hidden ones too, in
+// name order. A folder reached again through a link is walked once only: a link back up the
+// tree would otherwise repeat the walk at every level of the loop.
+void listMatchingFiles(const wxString& directory, const wxString& wildcard, wxArrayString& files,
+                       std::set<std::string>& walked)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(std::filesystem::path(directory.fn_str().data()), error);
+    if (error || !walked.insert(real.string()).second)
+        return;
+    wxDir folder(directory);
+    if (!folder.IsOpened())
+        return;
+    const wxString prefix = directory.EndsWith(wxFILE_SEP_PATH) ? directory : directory + wxFILE_SEP_PATH;
+    wxArrayString found;
+    wxString name;
+    for (bool more = folder.GetFirst(&name, wildcard, wxDIR_FILES | wxDIR_HIDDEN); more; more = folder.GetNext(&name))
+        found.Add(prefix + name);
+    found.Sort();
+    for (const wxString& file : found)
+        files.Add(file);
+    wxArrayString below;
+    for (bool more = folder.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); more; more = folder.GetNext(&name))
+        below.Add(prefix + name);
+    below.Sort();
+    for (const wxString& sub : below)
+        listMatchingFiles(sub, wildcard, files, walked);
+}
+
 // No zero byte and no byte above 127, tested eight bytes at a time: a word has a zero byte
 // exactly when (word - 0x01..01) & ~word & 0x80..80 is not zero.
 bool isPlainAscii(const char* text, size_t size)
@@ -101,7 +133,8 @@ int ParserBase::parseDirectory(const wxString& directory, const wxString& wildca
     {
         // A directory that cannot be read simply lists nothing.
         wxLogNull quiet;
-        wxDir::GetAllFiles(directory, m_fileList, wildcard, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        std::set<std::string> walked;
+        listMatchingFiles(directory, wildcard, *m_fileList, walked);
     }
     for (size_t i = 0; i < m_fileList->size(); ++i)
         parseFile((*m_fileList)[i], true);

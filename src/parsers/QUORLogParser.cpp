@@ -21,16 +21,16 @@ void QUORLogParser::parseLine()
     wxArrayString fields;
     Utils::tokenize(m_currentLine, "\t", fields);
     wxArrayString& names = m_logDesc.getColumnNames();
-    if (m_lineIndex == 1)
-    {
-        if (names.empty())
-            names = fields;
-        return;
-    }
+    if (m_lineIndex == 1 && names.empty())
+        names = fields;
     // Rows read before any file named its columns would not line up with the names a later
     // file brings.
     if (names.empty() || fields.size() != names.size())
         return;
+    // A column-name line stays as a row (of zeros, as its fields hold no numbers): the race
+    // analysis sees a file begin where the time falls back to it.
+    if (m_lineIndex == 1)
+        m_logDesc.getNameRows().push_back(m_logDesc.getRows().size());
     auto* row = new DoubleObjArray();
     row->Alloc(fields.size());
     for (const wxString& field : fields)

@@ -4,8 +4,9 @@
 #include "parsers/QUORDataLogDesc.h"
 
 // Reads tab-separated text logs (mixture logs "*.xls", race logs "*.csv"): line 0 of each
-// file is skipped, line 1 gives the column names when none are known yet, and every later
-// line with exactly one field per column becomes a row of doubles.
+// file is skipped, line 1 gives the column names when none are known yet, and every line
+// from line 1 on with exactly one field per column becomes a row of doubles. Each file's
+// column-name line so arrives as a row of zeros, listed among the description's name rows.
 class QUORLogParser : public ParserBase
 {
 public:

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -33,12 +34,16 @@ protected:
         return std::vector<wxString>(columns.begin(), columns.end());
     }
 
-    Rows rows()
+    // The samples: every row but those of the column-name lines.
+    Rows rows() { return allRows(true); }
+    Rows allRows(bool samplesOnly = false)
     {
         Rows out;
         const DataLogRowArray& rowArray = m_parser.getLogDesc()->getRows();
         for (size_t i = 0; i < rowArray.size(); ++i)
         {
+            if (samplesOnly && m_parser.getLogDesc()->isNameRow(i))
+                continue;
             const DoubleObjArray& row = *rowArray[i];
             out.emplace_back();
             for (size_t j = 0; j < row.size(); ++j)
@@ -57,6 +62,21 @@ TEST_F(QUORLogParserTest, SecondLineNamesTheColumnsAndLaterLinesBecomeRows)
     parse("mix.xls", "Mixture log\nTime\tRPM\tMAP\tlambda\n0.1\t2500\t95.5\t0.98\n");
     EXPECT_EQ(names(), stringsOf({"Time", "RPM", "MAP", "lambda"}));
     EXPECT_EQ(rows(), (Rows{{0.1, 2500, 95.5, 0.98}}));
+}
+
+// Each file's column-name line stays as a row of zeros where it lies, listed as a name row:
+// the race analysis sees a file begin there. A later file's header that does not fit the
+// columns is dropped like any such line.
+TEST_F(QUORLogParserTest, ColumnNameLinesStayAsMarkedRowsOfZeros)
+{
+    parse("a.csv", "t\nTime\tRPM\n1\t2\n3\t4\n");
+    parse("b.csv", "t\nTime\tRPM\tMAP\n5\t6\n");
+    parse("c.csv", "t\nTime\t2nd\n7\t8\n");
+    EXPECT_EQ(allRows(), (Rows{{0, 0}, {1, 2}, {3, 4}, {5, 6}, {0, 2}, {7, 8}}));
+    EXPECT_EQ(m_parser.getLogDesc()->getNameRows(), (std::vector<size_t>{0, 4}));
+    EXPECT_TRUE(m_parser.getLogDesc()->isNameRow(4));
+    EXPECT_FALSE(m_parser.getLogDesc()->isNameRow(3));
+    EXPECT_EQ(rows(), (Rows{{1, 2}, {3, 4}, {5, 6}, {7, 8}}));
 }
 
 TEST_F(QUORLogParserTest, LinesWithAnotherNumberOfFieldsAreSkipped)
@@ -150,4 +170,20 @@ TEST_F(QUORLogParserTest, ADirectoryOfLogsGivesOneSetOfNamesAndEveryFilesRows)
     }
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(m_parser.getLogDesc(), desc);
+}
+
+// A link back up the tree would list the same logs again at every level of the loop.
+TEST_F(QUORLogParserTest, ADirectoryWalkReadsEachLogOnceThroughLinkLoops)
+{
+    ASSERT_TRUE(wxFileName::Mkdir(m_dir.file("sub/deeper"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    TempDir::writeText(m_dir.file("run.csv"), "t\nTime\tRPM\n0\t1000\n");
+    TempDir::writeText(m_dir.file("sub/deeper/run2.csv"), "t\nTime\tRPM\n0\t2000\n");
+    ASSERT_EQ(0, symlink("..", m_dir.file("sub/deeper/up").fn_str()));
+    ASSERT_EQ(0, symlink(m_dir.path().fn_str(), m_dir.file("sub/top").fn_str()));
+    // A link to a folder outside the walk is followed.
+    TempDir elsewhere;
+    TempDir::writeText(elsewhere.file("away.csv"), "t\nTime\tRPM\n0\t3000\n");
+    ASSERT_EQ(0, symlink(elsewhere.path().fn_str(), m_dir.file("linked").fn_str()));
+    EXPECT_EQ(m_parser.parseDirectory(m_dir.path(), "*.csv"), 3);
+    EXPECT_EQ(rows().size(), 3u);
 }
