@@ -186,6 +186,14 @@ void SignalGen::deriveType(const char* code, bool foldCase)
     m_sine = !foldCase && std::strcmp(code, "sine") == 0;
 }
 
+void SignalGen::setSampleRate(int rate)
+{
+    if (rate <= 0 || rate == sampleRate)
+        return;
+    max_rpm_step = max_rpm_step * sampleRate / rate;
+    sampleRate = rate;
+}
+
 bool SignalGen::setType(const char* code)
 {
     if (!isTypeCode(code))
