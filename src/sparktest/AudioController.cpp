@@ -170,9 +170,10 @@ void AudioController::initSignalgen(const wxString& triggerType, int rpm, double
     Logger::logMessage(0, "AudioController::initSignalgen: amp: %f", amplitude);
     Logger::logMessage(0, "AudioController::initSignalgen: wxtype: " + triggerType);
     Logger::logMessage(0, "AudioController::initSignalgen: type: %s", triggerType);
-    // Only a letter and three digits reach the generator's type field.
+    // Only a letter and three digits reach the generator's type field; a zero inside the
+    // text must not cut it down to a code.
     const wxScopedCharBuffer type = triggerType.ToUTF8();
-    if (!SignalGen::isTypeCode(type.data()) || std::string(type.data()) == "sine")
+    if (type.length() != 4 || !SignalGen::isTypeCode(type.data()) || std::string(type.data()) == "sine")
         Logger::logMessage(0, "AudioController::initSignalgen: not a trigger type, the type stays");
     else
         m_signalGen.setType(type.data());

@@ -307,6 +307,9 @@ TEST_F(AudioControllerTest, RebuildLogsAndTakesOnlyTriggerCodes)
         controller.initSignalgen(wxString::FromUTF8(refused), 1000, 1000, 44100);
         EXPECT_STREQ(generator.typeCode(), "m582") << refused;
     }
+    // A zero inside the text does not cut it down to a code.
+    controller.initSignalgen(wxString::FromUTF8("m552\0", 5), 1000, 1000, 44100);
+    EXPECT_STREQ(generator.typeCode(), "m582");
     controller.initSignalgen("S362", 1000, 1000, 44100);
     EXPECT_STREQ(generator.typeCode(), "S362") << "capitals reverse the polarity and are codes";
 }
