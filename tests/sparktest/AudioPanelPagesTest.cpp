@@ -85,6 +85,9 @@ protected:
     {
         frame->Destroy();
         wxTheApp->ProcessIdle();
+        // The settings object reads its file once: a fresh one reads the new text.
+        ConfigBase::destroyConfigFiles();
+        ConfigBase::registerConfigFiles();
         settings.writeFile(0, "[audio]\n" + audioGroup);
         SetUp();
     }
@@ -168,7 +171,7 @@ TEST_F(AudioPanelPagesTest, EnterRebuildsLikeAChoiceAndOnlyCodesAreTaken)
 
     auto* hint = dynamic_cast<wxStaticText*>(
         control<wxComboBox>(panel, AudioPanel::ID_TRIGGER_TYPE)->GetParent()->GetChildren().GetLast()->GetData());
-    for (const char* text : {"s36", "s3622", "sine", "362s", "", "s3\xc3\xa42"})
+    for (const char* text : {"s36", "s3622", "sine", "362s", "", "s3\xc3\xa4" "2"})
     {
         enterType(wxString::FromUTF8(text));
         EXPECT_STREQ(generator().typeCode(), "s362") << text;
@@ -336,4 +339,21 @@ TEST_F(AudioPanelPagesTest, PulseTrainReceiverIsMadeOnceAndHandsOnPulseTrainsOnl
         EXPECT_EQ(analysis->getPulseTrainCount(), row.pulseTrains) << int(row.type);
         EXPECT_EQ(log.count("MyFrame::OnInput() - Voru::PING"), row.pings) << int(row.type);
     }
+}
+
+TEST_F(AudioPanelPagesTest, ClosingWhilePlayingStopsTheCardAndLetsTheLibraryGo)
+{
+    press(AudioPanel::ID_PLAY_BUTTON);
+    press(AudioPanel::ID_PULSE_TRAIN_BUTTON);
+    ASSERT_TRUE(backend.state->running);
+    EXPECT_EQ(backend.state->scopesOpen, 1);
+    LogCapture log;
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(log.contains("DTOR AudioPanel: START "));
+    EXPECT_FALSE(backend.state->running);
+    EXPECT_FALSE(backend.state->open);
+    EXPECT_EQ(backend.state->scopesOpen, 0);
+    // The fixture's own tear-down has nothing left to close.
+    frame = new wxFrame(nullptr, wxID_ANY, "audio");
 }
