@@ -1,8 +1,13 @@
 #pragma once
 
-#include <memory>
+#include "platform/AudioCallbackStream.h"
+#include "platform/AudioDeviceInfo.h"
 
-// What a sound stream is opened with: 16-bit interleaved samples on the default devices.
+#include <memory>
+#include <vector>
+
+// What a sound stream is opened with: 16-bit interleaved samples, on the default devices
+// unless a device index is given.
 struct AudioStreamParameters
 {
     double sampleRate = 44100.0;
@@ -10,6 +15,11 @@ struct AudioStreamParameters
     int outputChannels = 2;
     // 0: play only.
     int inputChannels = 0;
+    // -1: the system's default device of that direction.
+    int outputDevice = -1;
+    int inputDevice = -1;
+    // Seconds; negative: the device's low default.
+    double outputLatency = -1;
 };
 
 // A blocking sound stream. Failures are thrown as std::exception with a readable what().
@@ -45,4 +55,12 @@ public:
     virtual std::unique_ptr<Scope> enter() = 0;
     virtual int version() = 0;
     virtual std::unique_ptr<AudioStream> createBlockingStream() = 0;
+
+    // The library keeps itself initialised while these run. A library without them lists no
+    // device and makes no callback stream (null).
+    virtual std::vector<AudioDeviceInfo> devices() { return {}; }
+    // -1 when there is none.
+    virtual int defaultOutputDevice() { return -1; }
+    virtual int defaultInputDevice() { return -1; }
+    virtual std::unique_ptr<AudioCallbackStream> createCallbackStream() { return nullptr; }
 };

@@ -1,7 +1,10 @@
 #include "platform/PortAudioBackend.h"
 
+#include "platform/AudioError.h"
+
 #include <portaudiocpp/AutoSystem.hxx>
 #include <portaudiocpp/BlockingStream.hxx>
+#include <portaudiocpp/CFunCallbackStream.hxx>
 #include <portaudiocpp/Device.hxx>
 #include <portaudiocpp/DirectionSpecificStreamParameters.hxx>
 #include <portaudiocpp/Exception.hxx>
@@ -26,13 +29,15 @@ public:
         portaudio::DirectionSpecificStreamParameters input = portaudio::DirectionSpecificStreamParameters::null();
         if (parameters.outputChannels > 0)
         {
-            portaudio::Device& device = system.defaultOutputDevice();
+            portaudio::Device& device = parameters.outputDevice < 0 ? system.defaultOutputDevice()
+                                                                    : system.deviceByIndex(parameters.outputDevice);
             output = portaudio::DirectionSpecificStreamParameters(device, parameters.outputChannels, portaudio::INT16,
                                                                   true, device.defaultLowOutputLatency(), nullptr);
         }
         if (parameters.inputChannels > 0)
         {
-            portaudio::Device& device = system.defaultInputDevice();
+            portaudio::Device& device = parameters.inputDevice < 0 ? system.defaultInputDevice()
+                                                                   : system.deviceByIndex(parameters.inputDevice);
             input = portaudio::DirectionSpecificStreamParameters(device, parameters.inputChannels, portaudio::INT16,
                                                                  true, device.defaultLowInputLatency(), nullptr);
         }
@@ -58,6 +63,108 @@ public:
 private:
     portaudio::BlockingStream m_stream;
 };
+
+// The library's two kinds of failure as the layer's one.
+template <typename Action>
+auto translated(Action action) -> decltype(action())
+{
+    try
+    {
+        return action();
+    }
+    catch (const portaudio::PaException& failure)
+    {
+        throw AudioError(failure.paError(), failure.paErrorText());
+    }
+    catch (const portaudio::PaCppException& failure)
+    {
+        throw AudioError(paInternalError, failure.what());
+    }
+}
+
+int callbackTrampoline(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                       PaStreamCallbackFlags, void* userData);
+
+class PortAudioCallbackStream : public AudioCallbackStream
+{
+public:
+    bool isSupported(const AudioStreamParameters& parameters) override
+    {
+        return translated([&] { return streamParameters(parameters).isSupported(); });
+    }
+    void open(const AudioStreamParameters& parameters, AudioRenderCallback callback, void* context) override
+    {
+        translated([&] {
+            m_callback = callback;
+            m_context = context;
+            m_stream.open(streamParameters(parameters), &callbackTrampoline, this);
+        });
+    }
+    void start() override
+    {
+        translated([&] { m_stream.start(); });
+    }
+    void stop() override
+    {
+        translated([&] {
+            if (m_stream.isOpen() && !m_stream.isStopped())
+                m_stream.stop();
+        });
+    }
+    void close() override
+    {
+        translated([&] {
+            if (m_stream.isOpen())
+                m_stream.close();
+        });
+    }
+    bool isOpen() const override { return m_stream.isOpen(); }
+    bool isStopped() const override
+    {
+        return translated([&] { return !m_stream.isOpen() || m_stream.isStopped(); });
+    }
+
+    int render(const void* input, void* output, unsigned long frames)
+    {
+        return m_callback(m_context, input, output, frames);
+    }
+
+private:
+    static portaudio::StreamParameters streamParameters(const AudioStreamParameters& parameters)
+    {
+        portaudio::System& system = portaudio::System::instance();
+        portaudio::DirectionSpecificStreamParameters output = portaudio::DirectionSpecificStreamParameters::null();
+        portaudio::DirectionSpecificStreamParameters input = portaudio::DirectionSpecificStreamParameters::null();
+        if (parameters.outputChannels > 0)
+        {
+            portaudio::Device& device = parameters.outputDevice < 0 ? system.defaultOutputDevice()
+                                                                    : system.deviceByIndex(parameters.outputDevice);
+            const double latency =
+                parameters.outputLatency < 0 ? device.defaultLowOutputLatency() : parameters.outputLatency;
+            output = portaudio::DirectionSpecificStreamParameters(device, parameters.outputChannels, portaudio::INT16,
+                                                                  true, latency, nullptr);
+        }
+        if (parameters.inputChannels > 0)
+        {
+            portaudio::Device& device = parameters.inputDevice < 0 ? system.defaultInputDevice()
+                                                                   : system.deviceByIndex(parameters.inputDevice);
+            input = portaudio::DirectionSpecificStreamParameters(device, parameters.inputChannels, portaudio::INT16,
+                                                                 true, device.defaultLowInputLatency(), nullptr);
+        }
+        return portaudio::StreamParameters(input, output, parameters.sampleRate, parameters.framesPerBuffer,
+                                           paNoFlag);
+    }
+
+    portaudio::CFunCallbackStream m_stream;
+    AudioRenderCallback m_callback = nullptr;
+    void* m_context = nullptr;
+};
+
+int callbackTrampoline(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
+                       PaStreamCallbackFlags, void* userData)
+{
+    return static_cast<PortAudioCallbackStream*>(userData)->render(input, output, frames);
+}
 }
 
 std::unique_ptr<AudioBackend::Scope> PortAudioBackend::enter()
@@ -73,4 +180,50 @@ int PortAudioBackend::version()
 std::unique_ptr<AudioStream> PortAudioBackend::createBlockingStream()
 {
     return std::make_unique<PortAudioBlockingStream>();
+}
+
+std::vector<AudioDeviceInfo> PortAudioBackend::devices()
+{
+    return translated([] {
+        portaudio::AutoSystem keep;
+        portaudio::System& system = portaudio::System::instance();
+        std::vector<AudioDeviceInfo> list;
+        const int count = system.deviceCount();
+        for (int i = 0; i < count; ++i)
+        {
+            portaudio::Device& device = system.deviceByIndex(i);
+            AudioDeviceInfo info;
+            info.index = i;
+            info.name = device.name() != nullptr ? device.name() : "";
+            info.maxInputChannels = device.maxInputChannels();
+            info.maxOutputChannels = device.maxOutputChannels();
+            info.defaultInput = device.isSystemDefaultInputDevice();
+            info.defaultOutput = device.isSystemDefaultOutputDevice();
+            info.defaultLowInputLatency = device.defaultLowInputLatency();
+            info.defaultLowOutputLatency = device.defaultLowOutputLatency();
+            info.defaultHighInputLatency = device.defaultHighInputLatency();
+            info.defaultHighOutputLatency = device.defaultHighOutputLatency();
+            list.push_back(info);
+        }
+        return list;
+    });
+}
+
+int PortAudioBackend::defaultOutputDevice()
+{
+    portaudio::AutoSystem keep;
+    const PaDeviceIndex index = Pa_GetDefaultOutputDevice();
+    return index == paNoDevice ? -1 : index;
+}
+
+int PortAudioBackend::defaultInputDevice()
+{
+    portaudio::AutoSystem keep;
+    const PaDeviceIndex index = Pa_GetDefaultInputDevice();
+    return index == paNoDevice ? -1 : index;
+}
+
+std::unique_ptr<AudioCallbackStream> PortAudioBackend::createCallbackStream()
+{
+    return std::make_unique<PortAudioCallbackStream>();
 }

@@ -9,4 +9,8 @@ public:
     std::unique_ptr<Scope> enter() override;
     int version() override;
     std::unique_ptr<AudioStream> createBlockingStream() override;
+    std::vector<AudioDeviceInfo> devices() override;
+    int defaultOutputDevice() override;
+    int defaultInputDevice() override;
+    std::unique_ptr<AudioCallbackStream> createCallbackStream() override;
 };

@@ -1,6 +1,7 @@
 #include "realtime/RTDataInputSignalgen.h"
 
 #include "common/Logger.h"
+#include "comm/VORUPacket.h"
 #include "realtime/SignalProcessThread.h"
 
 RTDataInputSignalgen::RTDataInputSignalgen(RingBuffer* ring, SymbolMgr* symbols, SyncObj* sync)
@@ -13,6 +14,19 @@ RTDataInputSignalgen::~RTDataInputSignalgen() = default;
 double RTDataInputSignalgen::getValue(const wxString&)
 {
     return m_signalThread ? m_signalThread->getReading() : 0.0;
+}
+
+int RTDataInputSignalgen::updateViewerModel()
+{
+    if (!isActive())
+        return 0;
+    return RTDataInputRingBufferSync::updateViewerModel();
+}
+
+void RTDataInputSignalgen::processPacket(const VORUPacket& packet)
+{
+    if (m_signalThread)
+        m_signalThread->processPulseTrainseq(VORUPacket(packet));
 }
 
 void RTDataInputSignalgen::createSignalThread()

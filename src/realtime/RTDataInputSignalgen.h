@@ -6,6 +6,7 @@
 #include <memory>
 
 class SignalProcessThread;
+class VORUPacket;
 
 // The spark tester's input: ring slots of the generated signal, and for every requested name
 // the signal analysis's current reading.
@@ -21,6 +22,10 @@ public:
     ~RTDataInputSignalgen() override;
 
     double getValue(const wxString& name) override;
+    // Waits for a slot only while the input runs; a stopped one has nothing to wait for.
+    int updateViewerModel() override;
+    // A copy of a received pulse train goes to the analysis, on the caller's thread.
+    void processPacket(const VORUPacket& packet);
     bool isReady() override { return true; }
     int getId() override { return ID; }
 

@@ -22,6 +22,13 @@ void RingBufferSync::waitWhileFull()
         m_sync->getNotFull().Wait();
 }
 
+void RingBufferSync::waitWhileFullPolled(int pollMs)
+{
+    wxMutexLocker lock(m_sync->getNotFullMutex());
+    while (m_ring->isFull())
+        m_sync->getNotFull().WaitTimeout(static_cast<unsigned long>(pollMs));
+}
+
 void RingBufferSync::commitWrite()
 {
     wxMutexLocker lock(m_sync->getNotEmptyMutex());

@@ -24,6 +24,9 @@ public:
     RingBufferSync& operator=(const RingBufferSync&) = delete;
 
     void waitWhileFull();
+    // The same, but looks again every pollMs: a reader that frees slots without broadcasting
+    // (the sound card's callback takes no lock) still lets it go.
+    void waitWhileFullPolled(int pollMs);
     void commitWrite();
     void waitWhileEmpty();
     void commitRead();

@@ -186,6 +186,14 @@ void SignalGen::deriveType(const char* code, bool foldCase)
     m_sine = !foldCase && std::strcmp(code, "sine") == 0;
 }
 
+void SignalGen::setSampleRate(int rate)
+{
+    if (rate <= 0 || rate == sampleRate)
+        return;
+    max_rpm_step = max_rpm_step * sampleRate / rate;
+    sampleRate = rate;
+}
+
 bool SignalGen::setType(const char* code)
 {
     if (!isTypeCode(code))
@@ -390,8 +398,8 @@ void SignalGen::usage(const char* prog)
     static const char* const lines[] = {
         "\tmost parameters allow constant like 40 or continuous changes with 40-80-85-70 syntax\n",
         "\tspecify ALL parameters (amplitude=1000 is normal 100%)\n",
-        "\t60-2 (58+2) at 180-1740 RPM, 60 sec length, sectrig rising edge=15..30crankdeg, "
-        "amplitude=10%..100%, normaltooth=100% .. 90%-\n",
+        ("\t60-2 (58+2) at 180-1740 RPM, 60 sec length, sectrig rising edge=15..30crankdeg, "
+         "amplitude=10%..100%, normaltooth=100% .. 90%-\n"),
         "\tsignalgen m582 180-1740 60 15-30 100-1000 1000-900\n",
         "\tRev up from 140 to 3000 RPM in 4 steps, holding 200 RPM for a while, sweeping sectrig 20+-5 degree-\n",
         "\tsignalgen m582 140-200-200-3000 60 15-25-20 1000 1000\n",

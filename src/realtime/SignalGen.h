@@ -57,6 +57,9 @@ public:
     void setTargetAmplitude(double level) { target_amplitude = level; }
     void setRpmMaxClimb(double rpmPerSecond) { max_rpm_step = rpmPerSecond / sampleRate; }
     void setSecondaryTriggerPosition(double degrees) { sectrig_position = 360 - degrees; }
+    // The rate the frames are played at, keeping speed, level, angle and the climb limit per
+    // second. Only while no block is being made.
+    void setSampleRate(int rate);
     // The block generator the sound thread and the ring producer call: frameCount frames of
     // two samples each, primary first. Returns 0.
     virtual int fillFrames(int16_t* buffer, unsigned frameCount);
@@ -80,6 +83,9 @@ public:
     FILE* messageStream() const { return m_out; }
 
     const char* wavFilename() const { return wav_filename; }
+    // The live type as last set.
+    const char* typeCode() const { return type_str; }
+    double getSampleRate() const { return sampleRate; }
     // Whether the last run renamed a complete file into place, and if not, why (empty when
     // nothing failed).
     bool wavWritten() const { return m_written; }
@@ -89,6 +95,7 @@ public:
     double currentAmplitude() const { return amplitude; }
     double currentAngle() const { return angle; }
     uint16_t targetRpm() const { return target_rpm; }
+    double targetAmplitude() const { return target_amplitude; }
     double secondaryTriggerPosition() const { return sectrig_position; }
     double rpmStepLimit() const { return max_rpm_step; }
 

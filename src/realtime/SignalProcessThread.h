@@ -7,6 +7,7 @@
 
 class RTDataMgrBase;
 class RingBuffer;
+class VORUPacket;
 
 // The spark tester's analysis of the recorded signal, as far as the signal-generator input
 // needs it: the trigger type it analyses for and its current reading.
@@ -28,6 +29,11 @@ public:
     void setCounter(uint32_t counter) { m_counter = counter; }
     uint32_t getCounter() const { return m_counter.load(); }
 
+    // A received pulse train. For now it is only counted and its type kept.
+    void processPulseTrainseq(const VORUPacket& packet);
+    unsigned getPulseTrainCount() const { return m_pulseTrains.load(); }
+    int getLastPulseTrainType() const { return m_lastPulseTrainType.load(); }
+
     RingBuffer* getRing() const { return m_ring; }
     RTDataMgrBase* getManager() const { return m_manager; }
     DoubleHash* getValues() const { return m_values; }
@@ -38,4 +44,6 @@ private:
     DoubleHash* m_values;
     std::atomic<int> m_triggerType{0};
     std::atomic<uint32_t> m_counter{0};
+    std::atomic<unsigned> m_pulseTrains{0};
+    std::atomic<int> m_lastPulseTrainType{-1};
 };

@@ -24,7 +24,8 @@ bool ThreadControllerAudio::isHalted()
 
 bool ThreadControllerAudio::process()
 {
-    m_ring->waitWhileFull();
+    // The card's callback frees slots without a broadcast; a block lasts 10 ms or more.
+    m_ring->waitWhileFullPolled(kPollMs);
     if (isHalted())
         return false;
     m_generator->fillFrames(reinterpret_cast<int16_t*>(m_ring->getWriteSlot()),

@@ -12,6 +12,8 @@ class ThreadControllerAudio : public ProcessBase
 {
 public:
     static constexpr int kPriority = 50;
+    // How often a worker on a full ring looks again.
+    static constexpr int kPollMs = 3;
 
     // Neither is owned.
     ThreadControllerAudio(RingBufferSync* ring, SignalGen* generator);

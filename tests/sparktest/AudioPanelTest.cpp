@@ -159,7 +159,7 @@ TEST_F(AudioPanelTest, MissingLogRegistersAPlayerThatLeavesTheRpmAlone)
     panel->setPlaybackFile(dir.file("absent.csv"));
     pressFilePlay();
     EXPECT_EQ(manager()->getViewerCount(), 1);
-    EXPECT_EQ(push(2), (Seen{{1000, 0}, {1000, 0}}));
+    EXPECT_EQ(push(2), (Seen{{1000, 1000}, {1000, 1000}}));
 }
 
 TEST_F(AudioPanelTest, PushFromAWorkerThreadMovesTheSliderOnTheGuiThread)

@@ -3,6 +3,9 @@
 #include "sparktest/AudioController.h"
 #include "sparktest/AudioPanel.h"
 
+#include "support/FakeAudioBackend.h"
+#include "support/SettingsDir.h"
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -10,14 +13,17 @@
 
 #include <gtest/gtest.h>
 
-// An audio panel shown in a real top-level window.
+// An audio panel shown in a real top-level window, on a fake card with one playback device,
+// over settings in a temporary tree.
 class PanelWindow : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        if (backend.state->devices.empty())
+            backend.setDevices({FakeAudioBackend::device("Speakers", 0, 2)}, 0, -1);
         frame = new wxFrame(nullptr, wxID_ANY, "audio");
-        panel = new AudioPanel(frame);
+        panel = new AudioPanel(frame, &backend);
         frame->Show();
     }
     void TearDown() override
@@ -42,6 +48,8 @@ protected:
 
     AudioController* controller() const { return panel->getAudioController(); }
 
+    SettingsDir settings;
+    FakeAudioBackend backend;
     wxFrame* frame = nullptr;
     AudioPanel* panel = nullptr;
 };
