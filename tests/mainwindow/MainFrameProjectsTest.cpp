@@ -3,6 +3,7 @@
 // in the status bar and lists it below the entry, from where it is chosen again.
 #include "gui/Project.h"
 #include "gui/ProjectManager.h"
+#include "gui/Unidlg2Test.h"
 #include "mainwindow/MainFrameCommands.h"
 
 #include "support/SampleK5Window.h"
@@ -20,10 +21,17 @@ class ProjectDialogs : public NameTheEcuHook
 public:
     wxString path;
     std::vector<wxString> filters;
+    // The titles of the project's file sets shown, each cancelled.
+    std::vector<wxString> fileSets;
 
 protected:
     int answer(wxDialog* dialog) override
     {
+        if (dynamic_cast<Unidlg2Test*>(dialog))
+        {
+            fileSets.push_back(dialog->GetTitle());
+            return wxID_CANCEL;
+        }
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (files == nullptr)
             return wxID_NONE;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <wx/string.h>
+
+class wxWindow;
+
+// The directory chooser of the program's dialogs.
+class DirectorySelect
+{
+public:
+    // The chosen directory with a trailing separator, "" when cancelled. With ask set and a
+    // base directory given, the user may keep it relative to the base.
+    static wxString selectDirectory(wxWindow* parent, const wxString& message, const wxString& startPath,
+                                    const wxString& baseDir, bool ask);
+    // path relative to base when it lies inside it; otherwise path unchanged.
+    static wxString relativeInside(const wxString& path, const wxString& base);
+
+private:
+    DirectorySelect() = delete;
+};
