@@ -4,7 +4,9 @@
 #include "gui/Unidlg2Test.h"
 
 #include "common/DirHelper.h"
+#include "gui/Project.h"
 
+#include "ProjectFixture.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
@@ -19,6 +21,7 @@
 #include <wx/combobox.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -195,6 +198,23 @@ wxArrayString files(std::initializer_list<wxString> list)
     for (const wxString& text : list)
         result.Add(text);
     return result;
+}
+
+bool xdotool(const std::string& arguments)
+{
+    const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
+    const bool done = std::system(command.c_str()) == 0;
+    EventPump::forMs(100);
+    return done;
+}
+
+// A real click in the middle of the window.
+bool clickOn(wxWindow* window)
+{
+    const wxRect rect = window->GetScreenRect();
+    return xdotool("mousemove --sync " + std::to_string(rect.x + rect.width / 2) + " " +
+                   std::to_string(rect.y + rect.height / 2)) &&
+           xdotool("click 1");
 }
 
 // What the outer layout holds, top to bottom: box titles, "line" for the separator, then the
@@ -666,6 +686,77 @@ TEST_F(ConfigSetDialogTest, AFilledDialogWithAGroupIsPictured)
     const char* to = std::getenv("TB_CONFIG_SET_PICTURE");
     if (to)
     {
+        wxInitAllImageHandlers();
         EXPECT_TRUE(picture.ConvertToImage().SaveFile(to, wxBITMAP_TYPE_PNG));
     }
+}
+
+TEST_F(ConfigSetDialogTest, RealClicksUncheckAMissingFileAndConfirmTheRun)
+{
+    items({{"Main", "config", "a.txt"}, {"Spare", "config", "missing.txt"}});
+    Unidlg2Test run(nullptr, wxID_ANY);
+    run.setBoxes("config");
+    run.setItems({owned[0].get(), owned[1].get(), owned[2].get()});
+    dialog = nullptr;
+    bool okBefore = true;
+    bool okAfter = false;
+    run.CallAfter([&] {
+        EventPump::until([&] { return run.IsShownOnScreen(); }, 3000);
+        EventPump::forMs(200);
+        wxWindow* ok = wxWindow::FindWindowById(wxID_OK, &run);
+        okBefore = ok->IsEnabled();
+        clickOn(wxWindow::FindWindowByName("Spare_chkbox", &run));
+        okAfter = ok->IsEnabled();
+        clickOn(ok);
+    });
+    EXPECT_EQ(run.ShowModal(), wxID_OK);
+    EXPECT_FALSE(okBefore);
+    EXPECT_TRUE(okAfter);
+    EXPECT_FALSE(owned[2]->active);
+    EXPECT_EQ(run.getConfigFiles(), files({tree.file("a.txt")}));
+}
+
+TEST_F(ConfigSetDialogTest, TheVerifyTwinOffersTheProjectsFilesWithoutTheDownloadedOnes)
+{
+    TempDir::writeText(tree.file("one.txt"), "1");
+    const std::unique_ptr<Project> project = projectFromText(
+        tree, projectXml("9.9.9", 0,
+                         "  <ConfigFiles>\n"
+                         "    <File type=\"config\" name=\"One\" path=\"one.txt\" parent=\"Base\" active=\"1\"/>\n"
+                         "    <File type=\"config_download\" name=\"Down\" path=\"one.txt\" parent=\"Base\" active=\"1\"/>\n"
+                         "  </ConfigFiles>\n"));
+    ASSERT_TRUE(project);
+    struct Case
+    {
+        const char* kind;
+        const char* title;
+        const char* action;
+        bool confirm;
+    };
+    for (const Case& c : {Case{"config", "Verify Config Files", "Verify", true},
+                          Case{"config_upload", "Upload Config Files", "Upload", true},
+                          Case{"config", "Verify Config Files", "Verify", false}})
+    {
+        wxString title;
+        wxString action;
+        bool downShown = true;
+        Unidlg2Test::setPrepareHook([&](Unidlg2Test& shown) {
+            title = shown.GetTitle();
+            action = shown.getActionName();
+            downShown = wxWindow::FindWindowByName("Down_ctrl", &shown) != nullptr;
+            shown.CallAfter([&shown, &c] { press(buttonLabelled(&shown, c.confirm ? "OK" : "Cancel")); });
+        });
+        wxArrayString chosen;
+        wxString header = "untouched";
+        EXPECT_EQ(Unidlg2Test::chooseProjectFiles(nullptr, project.get(), c.kind, chosen, &header), c.confirm);
+        Unidlg2Test::setPrepareHook(nullptr);
+        EXPECT_EQ(title, c.title);
+        EXPECT_EQ(action, c.action);
+        EXPECT_FALSE(downShown);
+        EXPECT_EQ(chosen, c.confirm ? files({tree.file("one.txt")}) : wxArrayString());
+        // No header for that version: none is handed on.
+        EXPECT_EQ(header, c.confirm ? wxString() : wxString("untouched"));
+    }
+    wxArrayString none;
+    EXPECT_FALSE(Unidlg2Test::chooseProjectFiles(nullptr, nullptr, "config", none, nullptr));
 }

@@ -105,6 +105,8 @@ TEST_F(MainFrameProjectsTest, AProjectOpenedFromTheMenuBarBecomesCurrentAndIsLis
     command(MF_AUDI_CONFIG_OPEN);
     ASSERT_NE(g_projectManager->getCurrPrj(), nullptr);
     EXPECT_EQ(g_projectManager->getCurrPrj()->getName(), "Track car");
+    // Opened, the project's files are offered for the upload; cancelled, nothing is sent.
+    EXPECT_EQ(dialogs.fileSets, std::vector<wxString>{"Upload Config Files"});
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "Project: Track car");
     EXPECT_EQ(labels(), (std::vector<wxString>{"Open...", "Track car"}));
     const std::string recent =
