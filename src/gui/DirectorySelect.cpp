@@ -4,13 +4,35 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+namespace
+{
+DirectorySelect::Chooser& standIn()
+{
+    static DirectorySelect::Chooser chooser;
+    return chooser;
+}
+}
+
+void DirectorySelect::setChooser(Chooser chooser)
+{
+    standIn() = std::move(chooser);
+}
+
 wxString DirectorySelect::selectDirectory(wxWindow* parent, const wxString& message, const wxString& startPath,
                                           const wxString& baseDir, bool ask)
 {
-    wxDirDialog dialog(parent, message, startPath, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK || dialog.GetPath().empty())
+    wxString path;
+    if (standIn())
+        path = standIn()(parent, message, startPath);
+    else
+    {
+        wxDirDialog dialog(parent, message, startPath, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (dialog.ShowModal() == wxID_OK)
+            path = dialog.GetPath();
+    }
+    if (path.empty())
         return wxString();
-    wxString chosen = wxFileName::DirName(dialog.GetPath()).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    wxString chosen = wxFileName::DirName(path).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
     if (ask && !baseDir.empty() &&
         wxMessageBox("Keep this as a relative path?", "Question", wxYES_NO | wxICON_QUESTION, parent) == wxYES)
         chosen = relativeInside(chosen, baseDir);

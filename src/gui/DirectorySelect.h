@@ -2,6 +2,8 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 class wxWindow;
 
 // The directory chooser of the program's dialogs.
@@ -12,6 +14,10 @@ public:
     // base directory given, the user may keep it relative to the base.
     static wxString selectDirectory(wxWindow* parent, const wxString& message, const wxString& startPath,
                                     const wxString& baseDir, bool ask);
+    // Stands in for the toolkit's chooser (parent, message, start path; "" when cancelled):
+    // the GTK chooser gives its answer only when a user accepts it.
+    using Chooser = std::function<wxString(wxWindow* parent, const wxString& message, const wxString& start)>;
+    static void setChooser(Chooser chooser);
     // path relative to base when it lies inside it; otherwise path unchanged.
     static wxString relativeInside(const wxString& path, const wxString& base);
 

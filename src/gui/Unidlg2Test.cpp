@@ -257,7 +257,10 @@ void Unidlg2Test::deleteLine(size_t index, int row, const wxString& box)
         if (!line->deleted && line->box == box && line->field &&
             grid->GetItemPosition(line->field).GetRow() == row)
             deleted = line.get();
-    const int fieldId = deleted ? deleted->field->GetId() : wxID_NONE;
+    // Only a line's own row goes; the windows of anything else stay with their owners.
+    if (!deleted)
+        return;
+    const int fieldId = deleted->field->GetId();
     int shift = 1;
     for (int c = 0; c < kColumns; ++c)
     {
@@ -314,7 +317,6 @@ void Unidlg2Test::deleteLine(size_t index, int row, const wxString& box)
     wxString name;
     if (index < names.size())
         name = names[index];
-    if (deleted)
     {
         name = deleted->item->name;
         deleted->deleted = true;
