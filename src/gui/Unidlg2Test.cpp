@@ -33,7 +33,7 @@ std::function<void(Unidlg2Test&)>& prepareHook()
     return hook;
 }
 
-wxArrayString texts(std::initializer_list<const char*> list)
+wxArrayString configSetTypes(std::initializer_list<const char*> list)
 {
     wxArrayString result;
     for (const char* text : list)
@@ -108,23 +108,23 @@ void Unidlg2Test::setBoxes(const wxString& kind)
     if (kind == "config_download")
     {
         m_typeBoxes = {{"base", top}, {"config_download", second}};
-        m_types = texts({"base", "config_download"});
+        m_types = configSetTypes({"base", "config_download"});
     }
     else if (kind == "config_upload")
     {
         m_typeBoxes = {{"base", top}, {"header", top}, {"config", second}};
-        m_types = texts({"base", "header", "config_download", "config"});
+        m_types = configSetTypes({"base", "header", "config_download", "config"});
     }
     else if (kind == "config")
     {
         m_typeBoxes = {{"base", top}, {"header", top}, {"config", second}};
-        m_types = texts({"base", "header", "config"});
+        m_types = configSetTypes({"base", "header", "config"});
     }
     else if (kind == "firmware")
     {
         second = "Patch Files";
         m_typeBoxes = {{"base", top}, {"firmware", top}, {"firmware_patch", second}};
-        m_types = texts({"base", "firmware", "firmware_patch"});
+        m_types = configSetTypes({"base", "firmware", "firmware_patch"});
     }
     else
         return;
