@@ -531,6 +531,7 @@ void MainFrame::createDirectors(QuorDeviceController* device)
     m_firmwareConfigManager = new FirmwareConfigManager(this, device, m_stDataMgr ? m_stDataMgr->getEcuModel() : nullptr,
                                                         UserLog::getObserver(), m_userDialogManager);
     m_configManager = m_firmwareConfigManager;
+    installProjectDialog();
     m_firmwareDirector = new FirmwareDirector(this, device);
     m_sdCardDirector = new SDCardDirector(this, device);
 

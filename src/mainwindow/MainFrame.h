@@ -423,6 +423,8 @@ private:
     // The recent projects below "Open...", in the manager's order.
     void fillRecentProjects();
     void openProject(Project* project);
+    // The project upload chooses its files in the configuration-set dialog.
+    void installProjectDialog();
 
     wxStringToStringHashMap m_options;
     wxString m_programPath;

@@ -2,8 +2,10 @@
 
 #include "common/FileDialogPath.h"
 #include "common/Logger.h"
+#include "gui/FirmwareConfigManager.h"
 #include "gui/Project.h"
 #include "gui/ProjectManager.h"
+#include "gui/Unidlg2Test.h"
 #include "mainwindow/MainFrameCommands.h"
 
 #include <wx/filedlg.h>
@@ -81,4 +83,15 @@ void MainFrame::openProject(Project* project)
     m_projectManager->enableProjectMenus();
     fillRecentProjects();
     uploadProjectConfigs();
+}
+
+void MainFrame::installProjectDialog()
+{
+    if (!m_firmwareConfigManager)
+        return;
+    m_firmwareConfigManager->setProjectFilesChooser([this](wxWindow* parent, wxArrayString& files) {
+        wxString header;
+        return Unidlg2Test::chooseProjectFiles(parent, m_projectManager ? m_projectManager->getCurrPrj() : nullptr,
+                                               "config_upload", files, &header);
+    });
 }

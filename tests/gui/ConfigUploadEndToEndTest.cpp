@@ -1,5 +1,8 @@
 #include "gui/FirmwareConfigManager.h"
 
+#include "gui/Project.h"
+#include "gui/Unidlg2Test.h"
+
 #include "comm/InputEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/VORUPacket.h"
@@ -22,6 +25,7 @@
 #include "support/SettingsDir.h"
 #include "support/SettingsK5.h"
 #include "support/TempDir.h"
+#include "support/WindowLookup.h"
 #include "support/WxTestAssert.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +33,8 @@
 #include <wx/debug.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include <memory>
@@ -265,3 +271,103 @@ TEST_F(ConfigUploadEndToEndTest, LinkLostDuringTheUploadEndsWithItsBoxNeverWithS
     EXPECT_FALSE(manager->isBusy());
 }
 } // namespace
+
+namespace
+{
+using WindowLookup::buttonLabelled;
+using WindowLookup::press;
+
+// Lets the configuration-set dialog run for real and answers every other box with OK.
+class BoxesButTheFileSet : public wxModalDialogHook
+{
+public:
+    BoxesButTheFileSet() { Register(); }
+    ~BoxesButTheFileSet() override { Unregister(); }
+    std::vector<wxString> shown;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<Unidlg2Test*>(dialog))
+            return wxID_NONE;
+        shown.push_back(dialog->GetTitle());
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+// Settings from..to-1 of the configuration, each 0x30 + i, in a file of the folder.
+wxString settingsFile(const TempDir& dir, const char* name, int from, int to)
+{
+    std::string text = std::string("#Version:") + FirmwareIdentityPersona::kEcuVersion +
+                       "\n#SerialNumber:" + FirmwareIdentityPersona::kEcuSerial + "\n";
+    char value[4];
+    for (int i = from; i < to; ++i)
+    {
+        std::snprintf(value, sizeof value, "%02X", 0x30 + i);
+        text += settingName(i) + "=" + value + "\n";
+    }
+    TempDir::writeText(dir.file(name), text);
+    return dir.file(name);
+}
+}
+
+TEST_F(ConfigUploadEndToEndTest, TheProjectsTwoFilesChosenInTheFileSetReachTheDeviceAndCancelSendsNothing)
+{
+    ASSERT_TRUE(connect()) << server.error();
+    settingsFile(root, "one.quorcfg", 0, kSettings / 2);
+    settingsFile(root, "two.quorcfg", kSettings / 2, kSettings);
+    TempDir::writeText(root.file("car.quorprj"),
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<QuorTuneProjectFile>\n  <ProjectSettings>\n"
+                       "    <set name=\"car\" firmwareversion=\"" +
+                           std::string(FirmwareIdentityPersona::kEcuVersion) +
+                           "\" type=\"0\"/>\n  </ProjectSettings>\n"
+                       "  <ConfigFiles>\n"
+                       "    <File type=\"config\" name=\"One\" path=\"one.quorcfg\" parent=\"Base\" active=\"1\"/>\n"
+                       "    <File type=\"config\" name=\"Two\" path=\"two.quorcfg\" parent=\"Base\" active=\"1\"/>\n"
+                       "  </ConfigFiles>\n</QuorTuneProjectFile>\n");
+    std::unique_ptr<Project> project = Project::open(root.file("car.quorprj"));
+    ASSERT_TRUE(project);
+    wxString header;
+    manager->setProjectFilesChooser([&](wxWindow* parent, wxArrayString& files) {
+        return Unidlg2Test::chooseProjectFiles(parent, project.get(), "config_upload", files, &header);
+    });
+    std::vector<wxString> paths;
+    wxString answer = "Cancel";
+    wxString title;
+    Unidlg2Test::setPrepareHook([&](Unidlg2Test& dialog) {
+        dialog.CallAfter([&dialog, &paths, &answer, &title] {
+            title = dialog.GetTitle();
+            paths.clear();
+            for (const char* line : {"One_ctrl", "Two_ctrl"})
+                if (auto* field = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName(line, &dialog)))
+                    paths.push_back(field->GetValue());
+            press(buttonLabelled(&dialog, answer));
+        });
+    });
+    BoxesButTheFileSet boxes;
+    const size_t writesBefore = persona.megatune().writes().size();
+    manager->uploadProjectConfigs(-1, 2);
+    EXPECT_FALSE(manager->isBusy());
+    EXPECT_EQ(title, "Upload Config Files");
+    EXPECT_EQ(paths, (std::vector<wxString>{"one.quorcfg", "two.quorcfg"}));
+    EXPECT_EQ(persona.megatune().writes().size(), writesBefore);
+    EXPECT_TRUE(boxes.shown.empty());
+
+    answer = "OK";
+    manager->uploadProjectConfigs(-1, 2);
+    ASSERT_TRUE(finished());
+    Unidlg2Test::setPrepareHook(nullptr);
+    const MegatunePersona::Bytes page = persona.megatune().pageImage(kSettingsPage);
+    for (int i = 3; i < kSettings; ++i)
+        EXPECT_EQ(page[static_cast<size_t>(i)], 0x30 + i) << i;
+    // The write log holds the bytes of both files.
+    std::vector<int> written(kSettings, -1);
+    for (const MegatunePersona::Write& w : persona.megatune().writes())
+        if (w.pageNo == kSettingsPage && w.offset < kSettings)
+            written[static_cast<size_t>(w.offset)] = w.value;
+    for (int i = 3; i < kSettings; ++i)
+        EXPECT_EQ(written[static_cast<size_t>(i)], 0x30 + i) << i;
+    EXPECT_EQ(header, DirHelper::getDir(DirHelper::DIR_FW_DESC, true) + "firmware_" +
+                          FirmwareIdentityPersona::kEcuVersion + "/global.h");
+}

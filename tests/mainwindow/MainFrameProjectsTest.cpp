@@ -3,6 +3,7 @@
 // in the status bar and lists it below the entry, from where it is chosen again.
 #include "gui/Project.h"
 #include "gui/ProjectManager.h"
+#include "gui/Unidlg2Test.h"
 #include "mainwindow/MainFrameCommands.h"
 
 #include "support/SampleK5Window.h"
@@ -20,10 +21,17 @@ class ProjectDialogs : public NameTheEcuHook
 public:
     wxString path;
     std::vector<wxString> filters;
+    // The titles of the project's file sets shown, each cancelled.
+    std::vector<wxString> fileSets;
 
 protected:
     int answer(wxDialog* dialog) override
     {
+        if (dynamic_cast<Unidlg2Test*>(dialog))
+        {
+            fileSets.push_back(dialog->GetTitle());
+            return wxID_CANCEL;
+        }
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (files == nullptr)
             return wxID_NONE;
@@ -97,6 +105,8 @@ TEST_F(MainFrameProjectsTest, AProjectOpenedFromTheMenuBarBecomesCurrentAndIsLis
     command(MF_AUDI_CONFIG_OPEN);
     ASSERT_NE(g_projectManager->getCurrPrj(), nullptr);
     EXPECT_EQ(g_projectManager->getCurrPrj()->getName(), "Track car");
+    // Opened, the project's files are offered for the upload; cancelled, nothing is sent.
+    EXPECT_EQ(dialogs.fileSets, std::vector<wxString>{"Upload Config Files"});
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(2), "Project: Track car");
     EXPECT_EQ(labels(), (std::vector<wxString>{"Open...", "Track car"}));
     const std::string recent =
