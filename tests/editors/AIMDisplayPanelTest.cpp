@@ -14,8 +14,10 @@
 #include "gui/AIMCustomValuesEditorPanel.h"
 #include "device/AIMCommunicationThread.h"
 #include "gui/AIMTestButtonPanel.h"
+#include "realtime/RTDataInputVORU.h"
 
 #include "OrbelPanelsFixture.h"
+#include "ecusim/AimDashPersona.h"
 #include "support/LogCapture.h"
 #include "support/PtyPair.h"
 
@@ -538,4 +540,79 @@ TEST_F(AIMDisplayPanelTest, TheLiveIntervalIsPutBackWhenThePanelGoes)
     frame->Destroy();
     EventPump::until([&] { return !frame; }, 3000);
     EXPECT_EQ(live.getMinRefreshInterval(), 250);
+}
+
+TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTheEcu)
+{
+    PtyPair dash;
+    ASSERT_TRUE(dash.ok());
+    savePort(wxString(dash.path()));
+    AIMDisplayPanel::setPortLister([&] {
+        wxArrayString ports;
+        ports.Add(wxString(dash.path()));
+        return ports;
+    });
+    DoubleHash decoded;
+    RTDataInputVORU input(&m_data.getSymbolMgr(), &decoded);
+    live.setInput(&input);
+    manager.setConnected(true);
+    describe();
+    held("isAimType", 1);
+    held("egt_cal", 1);
+    held("disp_mode_t0", 2); // AIM RPM, channel 1
+    held("disp_mode_b0", 4); // AIM MAP, channel 69
+    ASSERT_NE(reopen(), nullptr);
+    press(AIMTestButtonPanel::ID_AIM_START);
+    ASSERT_TRUE(panel->isLinkRunning());
+    EXPECT_EQ(panel->getTestButtons()->getTestState(), AIMTestButtonPanel::STATE_STOP);
+
+    const std::vector<std::vector<uint8_t>> frames = {AimDashPersona::frameOf(1, 345),
+                                                      AimDashPersona::frameOf(69, 1013),
+                                                      // A channel no preview shows is held back.
+                                                      AimDashPersona::frameOf(17, 90)};
+    for (const auto& frame : frames)
+    {
+        ASSERT_TRUE(dash.send(frame));
+        EventPump::forMs(40);
+    }
+    EventPump::until([&] { return relayed.frames.size() >= 2; }, 3000);
+    EventPump::forMs(60);
+    EXPECT_EQ(relayed.frames, (std::vector<std::vector<uint8_t>>{frames[0], frames[1]}));
+    EXPECT_EQ(row(false, 0), "345");
+    EXPECT_EQ(row(false, 1), "101.3");
+
+    press(AIMTestButtonPanel::ID_AIM_STOP);
+    EXPECT_FALSE(panel->isLinkRunning());
+    EXPECT_EQ(panel->getTestButtons()->getTestState(), AIMTestButtonPanel::STATE_START);
+    live.setInput(nullptr);
+}
+
+TEST_F(AIMDisplayPanelTest, ASilentOrUnopenablePortIsToldToTheUser)
+{
+    PtyPair silent;
+    ASSERT_TRUE(silent.ok());
+    wxString port(silent.path());
+    AIMDisplayPanel::setPortLister([&] {
+        wxArrayString ports;
+        ports.Add(port);
+        return ports;
+    });
+    savePort(port);
+    ASSERT_NE(openPanel(1), nullptr);
+    press(AIMTestButtonPanel::ID_AIM_START);
+    ASSERT_TRUE(panel->isLinkRunning());
+    EventPump::until([&] { return !modals.shown.empty(); }, 5000);
+    ASSERT_EQ(modals.shown.size(), 1u);
+    EXPECT_EQ(modals.shown[0].message, "Can not open port/timeout");
+    press(AIMTestButtonPanel::ID_AIM_STOP);
+
+    // A listed port that cannot be opened stops the link and resets the buttons.
+    port = "/dev/ttyS250";
+    savePort(port);
+    press(AIMTestButtonPanel::ID_AIM_START);
+    EventPump::until([&] { return modals.shown.size() >= 2; }, 5000);
+    ASSERT_EQ(modals.shown.size(), 2u);
+    EXPECT_TRUE(modals.shown[1].message.StartsWith("Cannot open port\nIf you think the port settings should be OK"));
+    EXPECT_FALSE(panel->isLinkRunning());
+    EXPECT_EQ(panel->getTestButtons()->getTestState(), AIMTestButtonPanel::STATE_START);
 }
