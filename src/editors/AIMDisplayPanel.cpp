@@ -1038,7 +1038,8 @@ void AIMDisplayPanel::refresh(DoubleHash* values)
 
 bool AIMDisplayPanel::relayFrameOf(const VORUPacket& packet, uint8_t* frame)
 {
-    if (packet.getType() != kAimPacketType || packet.getLength() != 3 || !frame)
+    // Header, three payload bytes and the CRC: a packet that holds less is no frame.
+    if (packet.getType() != kAimPacketType || packet.getLength() != 3 || packet.getSize() < 9 || !frame)
         return false;
     if (!aimChannelFilter::passes(packet.getPayload()[0]))
         return false;

@@ -570,14 +570,23 @@ TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTh
                                                       AimDashPersona::frameOf(69, 1013),
                                                       // A channel no preview shows is held back.
                                                       AimDashPersona::frameOf(17, 90)};
-    for (const auto& frame : frames)
-    {
-        ASSERT_TRUE(dash.send(frame));
-        EventPump::forMs(40);
-    }
-    EventPump::until([&] { return relayed.frames.size() >= 2; }, 3000);
-    EventPump::forMs(60);
-    EXPECT_EQ(relayed.frames, (std::vector<std::vector<uint8_t>>{frames[0], frames[1]}));
+    // The link empties the line when it opens: the dash repeats its first frame until one
+    // comes through, as a dash does.
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            dash.send(frames[0]);
+            EventPump::forMs(30);
+            return !relayed.frames.empty();
+        },
+        5000));
+    for (const auto& frame : relayed.frames)
+        EXPECT_EQ(frame, frames[0]);
+    relayed.frames.clear();
+    ASSERT_TRUE(dash.send(frames[1]));
+    ASSERT_TRUE(dash.send(frames[2]));
+    EventPump::until([&] { return !relayed.frames.empty(); }, 3000);
+    EventPump::forMs(100);
+    EXPECT_EQ(relayed.frames, (std::vector<std::vector<uint8_t>>{frames[1]}));
     EXPECT_EQ(row(false, 0), "345");
     EXPECT_EQ(row(false, 1), "101.3");
 
