@@ -82,7 +82,7 @@ AIMCustomValues dashValues(const wxString& dotTitle)
     return values;
 }
 
-int truncated(long double value)
+int aimCellInt(long double value)
 {
     if (!std::isfinite(double(value)))
         return 0;
@@ -132,7 +132,7 @@ AIMDisplayPanel::AIMDisplayPanel(wxWindow* parent, STDataMgrBase* dataMgr, RTDat
     if (dataMgr && m_symbols)
     {
         Symbol* aimType = m_symbols->find("isAimType");
-        m_isAim = aimType ? truncated(dataMgr->getValue(*aimType, 0, 0)) == 1 : versionMajor == 0;
+        m_isAim = aimType ? aimCellInt(dataMgr->getValue(*aimType, 0, 0)) == 1 : versionMajor == 0;
         m_aimCustomNames = !m_isAim && versionMinor > 4;
     }
     initChannelTables();
@@ -349,7 +349,7 @@ bool AIMDisplayPanel::readInt(const wxString& name, int& value) const
     Symbol* symbol = findSymbol(name);
     if (!symbol || !m_dataMgr)
         return false;
-    value = truncated(m_dataMgr->getValue(*symbol, 0, 0));
+    value = aimCellInt(m_dataMgr->getValue(*symbol, 0, 0));
     return true;
 }
 
@@ -557,7 +557,7 @@ void AIMDisplayPanel::releaseCustomSymbols()
 
 wxString AIMDisplayPanel::formatEgt(double value) const
 {
-    const int n = truncated(value);
+    const int n = aimCellInt(value);
     if (value < 1000)
         return wxString::Format("%03d", n) + (m_egtUnitC ? "c" : "F");
     return wxString::Format("%04d", n);
@@ -1007,7 +1007,7 @@ void AIMDisplayPanel::refresh(DoubleHash* values)
         return;
     if (m_connectedAtStart && values->find("slotNumber") != values->end())
     {
-        const int n = truncated((*values)["slotNumber"]);
+        const int n = aimCellInt((*values)["slotNumber"]);
         // A number the display cannot show names no slot.
         if (n >= 0 && n < SLOT_COUNT && n != m_displayedSlot)
         {

@@ -84,9 +84,14 @@ protected:
 };
 }
 
-TEST_F(AIMDisplayPanelTest, TheFactoryOpensItAndAChoiceReachesTheEcuAsAByte)
+TEST_F(AIMDisplayPanelTest, TheDialogManagerOpensItAndAChoiceReachesTheEcuAsAByte)
 {
-    ASSERT_NE(openPanel(), nullptr);
+    describe();
+    held("isAimType", 1);
+    held("egt_cal", 1);
+    panel = openFromMenu<AIMDisplayPanel>("orbelMainDisplay");
+    ASSERT_NE(panel, nullptr);
+    writes();
     EXPECT_EQ(panel->GetParent()->GetLabel(), "Orbel Main Display Settings");
     EXPECT_TRUE(panel->isAim());
     toggle(3);

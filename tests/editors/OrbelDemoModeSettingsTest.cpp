@@ -19,7 +19,7 @@ protected:
 
     OrbelDemoModeSettings* openDemo()
     {
-        panel = open<OrbelDemoModeSettings>("ledDisplayDemo");
+        panel = openFromMenu<OrbelDemoModeSettings>("ledDisplayDemo");
         return panel;
     }
     void tick(int digit)

@@ -6,6 +6,8 @@
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
 #include "editors/UserDialogFrame.h"
+#include "gui/UserDialogManager.h"
+#include "parsers/EditorEntry.h"
 #include "editors/UserDialogFrameFactory.h"
 #include "parsers/MTConfigData.h"
 #include "realtime/RTDataMgrFacade.h"
@@ -81,6 +83,13 @@ protected:
     }
     ~OrbelPanelsFixture() override
     {
+        // Its frames must not outlive the managers they use.
+        if (m_dialogs)
+        {
+            m_dialogs->closeAllDialog();
+            EventPump::forMs(50);
+        }
+        m_dialogs.reset();
         for (wxWindow* frame : m_frames)
             if (frame)
                 frame->Destroy();
@@ -164,6 +173,37 @@ protected:
         return nullptr;
     }
 
+    // The same through the manager that opens the description's dialogs from their menu, as
+    // the main window has it.
+    template <class Panel>
+    Panel* openFromMenu(const char* name)
+    {
+        if (!m_dialogs)
+        {
+            for (const char* dialog : {"orbelMainDisplay", "ledDisplayDemo"})
+            {
+                m_data.m_editorIndex[dialog].reset(new EditorEntry(L"dialog", new StringObject(dialog)));
+                m_data.m_userMenus.addItem("Display", dialog, dialog);
+            }
+            m_main->SetMenuBar(new wxMenuBar);
+            m_dialogs = std::make_unique<UserDialogManager>(m_main, &m_data, &manager, &live, &relayed,
+                                                            m_main->GetMenuBar(), nullptr,
+                                                            m_services.firmwareVersion, -1);
+            // The manager owns its factory.
+            m_menuFactory = new UserDialogFrameFactory(m_dir.file("menuLayout.db"));
+            m_dialogs->setFrameFactory(m_menuFactory);
+        }
+        m_dialogs->showDialogByName(name, wxString());
+        UserDialogFrame* frame = m_menuFactory->getCurrentFrame();
+        if (!frame)
+            return nullptr;
+        EventPump::forMs(20);
+        for (wxWindow* child : frame->GetChildren())
+            if (auto* panel = dynamic_cast<Panel*>(child))
+                return panel;
+        return nullptr;
+    }
+
     static void select(wxComboBox* combo, const wxString& text)
     {
         combo->SetStringSelection(text);
@@ -229,4 +269,6 @@ protected:
     UserDialogFrameServices m_services;
     wxFrame* m_main = nullptr;
     std::vector<wxWeakRef<wxWindow>> m_frames;
+    std::unique_ptr<UserDialogManager> m_dialogs;
+    UserDialogFrameFactory* m_menuFactory = nullptr;
 };
