@@ -630,3 +630,38 @@ TEST_F(AIMDisplayPanelTest, ASilentOrUnopenablePortIsToldToTheUser)
     EXPECT_FALSE(panel->isLinkRunning());
     EXPECT_EQ(panel->getTestButtons()->getTestState(), AIMTestButtonPanel::STATE_START);
 }
+
+TEST_F(AIMDisplayPanelTest, ASlotsOwnChooserWritesItsCellAndTheSelectedSlotFollows)
+{
+    ASSERT_NE(openPanel(1), nullptr);
+    toggle(2);
+    select(panel->getSlotTopCombo(2), "AIM EGT");
+    select(panel->getSlotBottomCombo(6), "AIM Custom3");
+    EXPECT_EQ(manager.commits, (Names{"disp_mode_t2", "disp_mode_b6"}));
+    EXPECT_EQ(writes(), (std::vector<SentCommand>{{"write", kPage, offsetOf("disp_mode_t2"), 5},
+                                                  {"write", kPage, offsetOf("disp_mode_b6"), 7}}));
+    EXPECT_EQ(panel->getTopModeCombo()->GetValue(), "AIM EGT");
+    EXPECT_EQ(panel->getBottomModeCombo()->GetValue(), "RPM");
+    EXPECT_EQ(panel->getSlotBottomCombo(6)->GetSelection(), 7);
+    // The main choosers show the slot selected next.
+    toggle(6);
+    EXPECT_EQ(panel->getBottomModeCombo()->GetValue(), "AIM Custom3");
+    EXPECT_EQ(panel->customSlot(false), 3);
+    EXPECT_FALSE(panel->getSlotButton(2)->GetValue());
+    EXPECT_TRUE(panel->getSlotButton(6)->GetValue());
+}
+
+TEST_F(AIMDisplayPanelTest, TheOrbelDisplaysPreviewShowsDotPatternsWhereNoValueIs)
+{
+    m_services.firmwareVersion = "1.4.9";
+    ASSERT_NE(openPanel(0), nullptr);
+    held("disp_mode_t0", 5); // Blank.X
+    held("disp_mode_b0", 7); // Blank C3
+    held("aim_dot3", 1);
+    panel->update();
+    DoubleHash values;
+    panel->refresh(&values);
+    EXPECT_EQ(row(false, 0), "  . ");
+    // A custom channel without a multiplier shows its dot only.
+    EXPECT_EQ(row(false, 1), "  .  ");
+}
