@@ -1038,8 +1038,9 @@ void AIMDisplayPanel::refresh(DoubleHash* values)
 
 bool AIMDisplayPanel::relayFrameOf(const VORUPacket& packet, uint8_t* frame)
 {
-    // Header, three payload bytes and the CRC: a packet that holds less is no frame.
-    if (packet.getType() != kAimPacketType || packet.getLength() != 3 || packet.getSize() < 9 || !frame)
+    // Header, three payload bytes and the CRC: a packet that holds less is no frame, and its
+    // header is not read.
+    if (!frame || packet.getSize() < 9 || packet.getType() != kAimPacketType || packet.getLength() != 3)
         return false;
     if (!aimChannelFilter::passes(packet.getPayload()[0]))
         return false;
