@@ -4,6 +4,7 @@
 #include "common/DirHelper.h"
 #include "common/FileDialogSettingsSQL.h"
 #include "device/FileInfo.h"
+#include "gui/FileListCtrl.h"
 #include "gui/FileOpenDlg.h"
 
 #include <wx/app.h>

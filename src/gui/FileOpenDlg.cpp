@@ -4,6 +4,7 @@
 #include "common/FileDialogSettingsSQL.h"
 #include "device/FileOpenSQL.h"
 #include "gui/FileDialogSettingsDialog.h"
+#include "gui/FileListCtrl.h"
 #include "gui/FileOpenArtProvider.h"
 #include "gui/GPSTrackExport.h"
 #include "gui/OwnBitmapComboBox.h"
@@ -225,7 +226,7 @@ void FileOpenDlg::createControls(wxWindow* parent, const wxString& title)
     main->Add(top, 0, wxEXPAND | wxALL, 5);
 
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
-    m_list = new wxListCtrl(this, ID_LIST, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    m_list = new FileListCtrl(this, ID_LIST);
     middle->Add(m_list, 1, wxEXPAND | wxALL, 5);
     m_previewPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL);
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
@@ -338,7 +339,7 @@ void FileOpenDlg::setHeaderImage(unsigned column, int image)
 
 void FileOpenDlg::fillList(unsigned sortColumn, bool ascending)
 {
-    m_list->DeleteAllItems();
+    m_list->clearRows();
     FileInfoArray records;
     {
         FileOpenSQL details(nullptr);
@@ -361,43 +362,32 @@ void FileOpenDlg::fillList(unsigned sortColumn, bool ascending)
     }
     for (const auto& record : records)
         insertFileRow(*record);
+    m_list->showRows();
     m_list->Thaw();
     m_sortColumn = sortColumn;
     m_sortAscending = ascending;
     refillLookIn();
 }
 
-void FileOpenDlg::setCell(long row, size_t column, const wxString& text, int image)
-{
-    if (column == 0)
-        m_list->InsertItem(row, text, image);
-    else
-        m_list->SetItem(row, static_cast<int>(column), text, image);
-}
-
 void FileOpenDlg::insertFolderRow(const wxString& name)
 {
-    const long row = m_list->GetItemCount();
+    const long row = m_list->appendRow(IMAGE_FOLDER);
     for (size_t i = 0; i < m_columns.size(); ++i)
     {
         const int32_t id = m_columns[i]->id;
-        setCell(row, i, id == 1 ? name : id == 3 ? wxString("Folder") : wxString(), id == 1 ? IMAGE_FOLDER : -1);
+        m_list->setCell(row, i, id == 1 ? name : id == 3 ? wxString("Folder") : wxString());
     }
 }
 
 void FileOpenDlg::insertFileRow(const FileInfo& record)
 {
-    const long row = m_list->GetItemCount();
+    const long row = m_list->appendRow(record.ftype == "QUORLOG file" ? IMAGE_LOG : IMAGE_DOCUMENT);
     for (size_t i = 0; i < m_columns.size(); ++i)
     {
         wxString text;
-        int image = -1;
         switch (m_columns[i]->id)
         {
-        case 1:
-            text = record.fname;
-            image = record.ftype == "QUORLOG file" ? IMAGE_LOG : IMAGE_DOCUMENT;
-            break;
+        case 1: text = record.fname; break;
         case 2:
             text = wxFileName::GetHumanReadableSize(wxULongLong(static_cast<uint32_t>(record.fsize)), "N/A", 1);
             break;
@@ -414,7 +404,7 @@ void FileOpenDlg::insertFileRow(const FileInfo& record)
         case 9: text = record.hasGPS < 0 ? "N/A" : record.hasGPS == 1 ? "yes" : "no"; break;
         default: break;
         }
-        setCell(row, i, text, image);
+        m_list->setCell(row, i, text);
     }
 }
 
@@ -452,10 +442,11 @@ void FileOpenDlg::refillLookIn()
 
 void FileOpenDlg::showSearchResults(FileInfoArray& records)
 {
-    m_list->DeleteAllItems();
+    m_list->clearRows();
     m_list->Freeze();
     for (const auto& record : records)
         insertFileRow(*record);
+    m_list->showRows();
     m_list->Thaw();
     records.clear();
     refillLookIn();
@@ -465,6 +456,7 @@ void FileOpenDlg::showSearchResults(FileInfoArray& records)
 
 void FileOpenDlg::reloadColumns(FileInfoArray* records)
 {
+    m_list->clearRows();
     m_list->ClearAll();
     m_columns = FileDialogSettingsSQL::getColumns(true);
     m_relativeWidths.clear();
@@ -513,8 +505,10 @@ wxArrayString FileOpenDlg::getFileNames() const
 
 bool FileOpenDlg::selectFile(const wxString& name)
 {
-    const long row = m_list->FindItem(-1, name);
-    if (row == wxNOT_FOUND)
+    long row = 0;
+    while (row < m_list->GetItemCount() && m_list->GetItemText(row) != name)
+        ++row;
+    if (row == m_list->GetItemCount())
         return false;
     m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);

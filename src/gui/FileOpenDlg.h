@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class FileListCtrl;
 class FileOpenArtProvider;
 class OwnBitmapComboBox;
 class wxButton;
@@ -95,7 +96,7 @@ public:
     int getPleaseWaitCount() const { return m_pleaseWaitCount; }
     wxDialog* getPleaseWait() const { return m_pleaseWait; }
 
-    wxListCtrl* getList() const { return m_list; }
+    FileListCtrl* getList() const { return m_list; }
     OwnBitmapComboBox* getLookIn() const { return m_lookIn; }
     wxComboBox* getTypeBox() const { return m_typeBox; }
     wxTextCtrl* getFileNameField() const { return m_fileName; }
@@ -136,7 +137,6 @@ private:
     std::vector<int> computeColumnWidths(int width) const;
     void insertFolderRow(const wxString& name);
     void insertFileRow(const FileInfo& record);
-    void setCell(long row, size_t column, const wxString& text, int image);
     void setHeaderImage(unsigned column, int image);
     void endWith(int code);
     wxString rowLabel(long row) const;
@@ -178,7 +178,7 @@ private:
 
     OwnBitmapComboBox* m_lookIn = nullptr;
     wxToolBar* m_toolBar = nullptr;
-    wxListCtrl* m_list = nullptr;
+    FileListCtrl* m_list = nullptr;
     wxTextCtrl* m_fileName = nullptr;
     wxButton* m_openButton = nullptr;
     wxButton* m_separateButton = nullptr;

@@ -1,4 +1,5 @@
 #include "gui/FileDialogSettingsDialog.h"
+#include "gui/FileListCtrl.h"
 #include "gui/FileOpenArtProvider.h"
 #include "gui/FileOpenDlg.h"
 #include "gui/MountedVolumes.h"
@@ -646,5 +647,5 @@ TEST_F(FileBrowserTest, TenThousandRowsGoIntoTheListQuickly)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(dialog.getList()->GetItemCount(), 10000);
     std::printf("10000 rows into the list: %lld ms\n", static_cast<long long>(ms));
-    EXPECT_LT(ms, 3000) << "a loose bound for a shared machine; the goal is under 300 ms";
+    EXPECT_LT(ms, 1000) << "a loose bound for a shared machine; the goal is under 300 ms";
 }
