@@ -21,6 +21,8 @@
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/dir.h>
+#include <wx/dnd.h>
+#include <wx/frame.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -648,4 +650,108 @@ TEST_F(FileBrowserTest, TenThousandRowsGoIntoTheListQuickly)
     EXPECT_EQ(dialog.getList()->GetItemCount(), 10000);
     std::printf("10000 rows into the list: %lld ms\n", static_cast<long long>(ms));
     EXPECT_LT(ms, 1000) << "a loose bound for a shared machine; the goal is under 300 ms";
+}
+
+namespace
+{
+// A window of the program's that takes dropped files, as the main window does.
+class DropRecorder : public wxFileDropTarget
+{
+public:
+    explicit DropRecorder(wxArrayString& into) : m_into(into) {}
+    bool OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) override
+    {
+        for (const wxString& name : names)
+            m_into.Add(name);
+        return true;
+    }
+
+private:
+    wxArrayString& m_into;
+};
+
+// Plays pointer steps through xdotool one by one from a timer, so they also run inside the
+// toolkit's drag loop.
+class PointerScript : public wxTimer
+{
+public:
+    explicit PointerScript(std::vector<std::string> steps) : m_steps(std::move(steps)) { Start(80); }
+    void Notify() override
+    {
+        if (m_next >= m_steps.size())
+        {
+            Stop();
+            return;
+        }
+        const std::string command = "xdotool " + m_steps[m_next++] + " >/dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    }
+    bool done() const { return m_next >= m_steps.size(); }
+
+private:
+    std::vector<std::string> m_steps;
+    size_t m_next = 0;
+};
+
+std::string moveTo(const wxPoint& p)
+{
+    return "mousemove " + std::to_string(p.x) + " " + std::to_string(p.y);
+}
+}
+
+TEST_F(FileBrowserTest, ARealDragToAnotherWindowEndsTheDialogAndOneBackOnItKeepsIt)
+{
+    const wxString log = document("a.quorlog", "1.0.0");
+    wxArrayString dropped;
+    wxFrame target(nullptr, wxID_ANY, "target", wxPoint(0, 0), wxSize(250, 250));
+    target.SetDropTarget(new DropRecorder(dropped));
+    target.Show();
+    FileOpenDlg dialog(nullptr, "", folder, 7);
+    int drags = 0;
+    dialog.getList()->Bind(wxEVT_LIST_BEGIN_DRAG, [&](wxListEvent& e) {
+        ++drags;
+        e.Skip();
+    });
+    struct Case
+    {
+        const char* where;
+        bool toOther;
+        int code;
+    } cases[] = {{"on itself", false, DialogTestSupport::ModalGuard::kStuck}, {"on another window", true, wxID_CANCEL}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        FileDialogSettingsSQL::setDialogSize(wxSize(1, 1));
+        std::unique_ptr<PointerScript> script;
+        const int code = runModal(dialog, [&] {
+            // Beside the dialog wherever it came up.
+            const wxRect shown = dialog.GetScreenRect();
+            target.Move(shown.GetRight() + 10 + 250 < 1280 ? shown.GetRight() + 10 : shown.GetLeft() - 260, shown.y);
+            EventPump::forMs(200);
+            wxRect row;
+            dialog.getList()->GetItemRect(0, row);
+            const wxPoint start = dialog.getList()->ClientToScreen(wxPoint(row.x + 30, row.y + row.height / 2));
+            const wxPoint end = c.toOther ? target.ClientToScreen(wxPoint(150, 150))
+                                          : dialog.ClientToScreen(wxPoint(2, 2));  // the dialog's own ground
+            std::vector<std::string> steps = {moveTo(start), moveTo(start + wxPoint(1, 0)), "mousedown 1"};
+            for (int i = 1; i <= 12; ++i)
+                steps.push_back(moveTo(start + wxPoint(3 * i, 2 * i)));
+            steps.push_back(moveTo(end));
+            steps.push_back(moveTo(end + wxPoint(3, 3)));
+            steps.push_back(moveTo(end + wxPoint(5, 5)));
+            steps.push_back("mouseup 1");
+            script = std::make_unique<PointerScript>(steps);
+        });
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(drags, c.toOther ? 2 : 1);
+        ASSERT_TRUE(script && script->done());
+        ASSERT_FALSE(dialog.GetScreenRect().Intersects(target.GetScreenRect())) << "the target is not covered";
+        if (c.toOther)
+        {
+            EXPECT_EQ(dropped, wxArrayString(1, &log));
+            EXPECT_NE(settingsRows("SELECT width FROM dlgsize"), std::vector<std::string>{"1"});
+        }
+        else
+            EXPECT_TRUE(dropped.empty());
+    }
 }
