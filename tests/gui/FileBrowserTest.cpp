@@ -6,6 +6,11 @@
 #include "gui/OwnBitmapComboBox.h"
 
 #include "common/DirHelper.h"
+#include "common/QuorContext.h"
+#include "config/Symbol.h"
+#include "parsers/MTConfigData.h"
+#include "realtime/LogHistoryMgr.h"
+#include "realtime/LogHistoryTestSupport.h"
 #include "common/FileDialogSettingsSQL.h"
 #include "device/FileInfo.h"
 #include "support/DialogTestSupport.h"
@@ -32,6 +37,7 @@
 #include <wx/toolbar.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -754,4 +760,61 @@ TEST_F(FileBrowserTest, ARealDragToAnotherWindowEndsTheDialogAndOneBackOnItKeeps
         else
             EXPECT_TRUE(dropped.empty());
     }
+}
+
+namespace
+{
+// Degrees as the GPS reader packs them: whole degrees and minutes x 10000.
+int32_t browserPackedDegrees(double degrees)
+{
+    const double whole = std::floor(degrees);
+    return static_cast<int32_t>(std::lround(whole * 1000000.0 + (degrees - whole) * 60.0 * 10000.0));
+}
+
+VORUPacket browserFix(double latitude, double longitude)
+{
+    return LogHistoryTestSupport::gpsFix(browserPackedDegrees(latitude), browserPackedDegrees(longitude), 10000);
+}
+}
+
+TEST_F(FileBrowserTest, WithACourseSymbolAMissingRoutePictureIsMadeBesideTheLogOnce)
+{
+    QuorContext* context = QuorContext::getInstance() ? QuorContext::getInstance() : QuorContext::createInstance();
+    context->setObject("LogHistoryBase", nullptr);
+    std::unique_ptr<LogHistoryMgr> history(LogHistoryMgr::createInstance(nullptr, nullptr, nullptr));
+    MTConfigData* description = MTConfigData::createGlobal();
+    auto* course = new Symbol;
+    course->setExpression("course", "0");
+    description->addSymbol(course);
+    using LogHistoryTestSupport::record;
+    LogHistoryTestSupport::writeLog(folder + "lap.quorlog",
+                                    {browserFix(10.0, 10.0), record(1000), browserFix(10.0, 10.005), record(1000),
+                                     browserFix(10.005, 10.005), record(1000)});
+    LogHistoryTestSupport::writeLog(folder + "still.quorlog", {record(1000), record(1100)});
+    {
+        FileOpenDlg first(nullptr, "", folder, 7);
+        ASSERT_EQ(first.getList()->GetItemCount(), 0) << "the written logs carry no version";
+    }
+    // The details database lists the logs as a scan of versioned logs would have.
+    SqlScript::run(folder + FileInfo::kDatabaseName,
+                   "CREATE TABLE IF NOT EXISTS files (fname VARCHAR(255), fsize INTEGER, ftype VARCHAR(50), "
+                   "fdate INTEGER, fw_major TINYINT, fw_minor TINYINT, fw_build TINYINT, rpmmax INTEGER, "
+                   "mapmax INTEGER, trigerr INTEGER, hasGPS TINYINT, isgpsdatechk TINYINT);"
+                   "INSERT INTO files (fname, fsize, ftype, fdate, fw_major, fw_minor, fw_build, hasGPS) VALUES "
+                   "('lap.quorlog', 1, 'QUORLOG file', 0, 1, 0, 0, 1), "
+                   "('still.quorlog', 1, 'QUORLOG file', 0, 1, 0, 0, 1);");
+    FileOpenDlg dialog(nullptr, "", folder, 7);
+    ASSERT_TRUE(dialog.hasCourse());
+    ASSERT_TRUE(dialog.selectFile("lap.quorlog"));
+    EXPECT_TRUE(dialog.getToolBar()->GetToolEnabled(FileOpenDlg::ID_EXPORT_GPS));
+    EXPECT_TRUE(wxFileExists(folder + "lap.png"));
+    EXPECT_TRUE(dialog.getPreview()->GetBitmap().IsOk());
+    EXPECT_FALSE(wxFileExists(folder + "lap.kml")) << "the picture alone";
+    // A log without a track gives no picture and an empty preview.
+    ASSERT_TRUE(dialog.selectFile("still.quorlog"));
+    EXPECT_FALSE(wxFileExists(folder + "still.png"));
+    EXPECT_FALSE(dialog.getPreview()->GetBitmap().IsOk());
+    MTConfigData::destroyGlobal();
+    history.reset();
+    context->setObject("LogHistoryBase", nullptr);
 }
