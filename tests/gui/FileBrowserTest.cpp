@@ -13,6 +13,7 @@
 #include "realtime/LogHistoryTestSupport.h"
 #include "common/FileDialogSettingsSQL.h"
 #include "device/FileInfo.h"
+#include "editors/ScreenShots.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/SqlScript.h"
@@ -817,4 +818,21 @@ TEST_F(FileBrowserTest, WithACourseSymbolAMissingRoutePictureIsMadeBesideTheLogO
     MTConfigData::destroyGlobal();
     history.reset();
     context->setObject("LogHistoryBase", nullptr);
+}
+
+TEST_F(FileBrowserTest, TheListLooksAsReviewed)
+{
+    // Fixed names, sizes and versions; the date column is hidden, as it shows local time.
+    wxMkdir(folder + "sessions");
+    document("lap.quorlog", "1.4.0", 2048);
+    document("base.quorcfg", "1.4.0", 100);
+    document("crank.triggerlog", "1.2.7", 10);
+    FileDialogSettingsSQL::setColumnVisible("Date Modified", false);
+    FileOpenDlg dialog(nullptr, "Open QUOR related files", folder, 7);
+    dialog.Show();
+    clickHeader(dialog, 1);
+    EventPump::forMs(200);
+    const wxString shot = ScreenShots::shoot(dialog.getList(), docs.path(), "list");
+    ScreenShots::expectLooksAsReviewed(shot, std::string(TB_TEST_DATA_DIR) + "/gui/file_browser_list.png", 60);
+    dialog.Hide();
 }
