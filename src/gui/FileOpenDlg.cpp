@@ -54,9 +54,9 @@ const TypeEntry kTypeEntries[] = {{"Both config and log files (*.quorcfg, *.quor
                                   {"Only config files (*.quorcfg)", 2},
                                   {"Trigger log files (*.triggerlog)", 4}};
 
-const wxString kSeparator(wxFileName::GetPathSeparator());
+const wxString kBrowserSeparator(wxFileName::GetPathSeparator());
 
-wxBitmap art(const char* id, int size)
+wxBitmap browserArt(const char* id, int size)
 {
     return wxArtProvider::GetBitmap(id, wxART_OTHER, wxSize(size, size));
 }
@@ -140,11 +140,11 @@ wxString numberOrEmpty(int32_t value)
 FileOpenDlg::FileOpenDlg(wxWindow* parent, const wxString& title, const wxString& folder, int kinds)
     : m_folder(folder), m_kinds(kinds), m_dragEndTimer(this, kDragEndTimerId), m_images(16, 16, true)
 {
-    if (m_folder.EndsWith(kSeparator + kSeparator))
+    if (m_folder.EndsWith(kBrowserSeparator + kBrowserSeparator))
         m_folder.RemoveLast();
     // A name is appended to the folder directly.
-    if (!m_folder.empty() && !m_folder.EndsWith(kSeparator))
-        m_folder += kSeparator;
+    if (!m_folder.empty() && !m_folder.EndsWith(kBrowserSeparator))
+        m_folder += kBrowserSeparator;
     if (m_folder.empty())
         m_folder = DirHelper::getDir(DirHelper::DIR_ECU, true);
 
@@ -216,7 +216,7 @@ void FileOpenDlg::createControls(wxWindow* parent, const wxString& title)
         {ID_CLEAN, "FO_ICON_CLEAN", "Clean up database", "Clean up database", wxITEM_NORMAL}};
     for (const Tool& tool : tools)
     {
-        const wxBitmap bitmap = orEmpty(art(tool.art, 18), 18);
+        const wxBitmap bitmap = orEmpty(browserArt(tool.art, 18), 18);
         m_toolBar->AddTool(tool.id, tool.label, bitmap, greyOf(bitmap), tool.kind, tool.help, tool.help);
     }
     m_toolBar->ToggleTool(ID_SHOW_ROUTE, false);
@@ -309,12 +309,12 @@ void FileOpenDlg::setupColumns()
 {
     const std::vector<int> widths = computeColumnWidths(m_list->GetSize().GetWidth() - 4);
     m_images.RemoveAll();
-    m_images.Add(orEmpty(art("FO_QUOR_FILE", 16), 16));
-    m_images.Add(orEmpty(art("FO_ICON_DOWN", 16), 16));
-    m_images.Add(orEmpty(art("FO_ICON_UP", 16), 16));
+    m_images.Add(orEmpty(browserArt("FO_QUOR_FILE", 16), 16));
+    m_images.Add(orEmpty(browserArt("FO_ICON_DOWN", 16), 16));
+    m_images.Add(orEmpty(browserArt("FO_ICON_UP", 16), 16));
     m_images.Add(emptyBitmap(16));
-    m_images.Add(orEmpty(art("FO_QUOR_CFG", 16), 16));
-    m_images.Add(orEmpty(art("FO_FOLDER_ICON", 16), 16));
+    m_images.Add(orEmpty(browserArt("FO_QUOR_CFG", 16), 16));
+    m_images.Add(orEmpty(browserArt("FO_FOLDER_ICON", 16), 16));
     m_list->SetImageList(&m_images, wxIMAGE_LIST_SMALL);
     for (size_t i = 0; i < m_columns.size(); ++i)
     {
@@ -413,8 +413,8 @@ void FileOpenDlg::refillLookIn()
     m_lookIn->clearItems();
     m_lookInPaths.Clear();
     m_volumes = MountedVolumes::list();
-    const wxString root = kSeparator;
-    const wxBitmap folderIcon = art("FO_FOLDER_ICON", 16);
+    const wxString root = kBrowserSeparator;
+    const wxBitmap folderIcon = browserArt("FO_FOLDER_ICON", 16);
     m_lookIn->appendItem(root, folderIcon);
     m_lookInPaths.Add(root);
 
@@ -423,7 +423,7 @@ void FileOpenDlg::refillLookIn()
     const wxArrayString folders = wxFileName::DirName(m_folder).GetDirs();
     for (const wxString& folder : folders)
     {
-        path += folder + kSeparator;
+        path += folder + kBrowserSeparator;
         indents.push_back(m_lookIn->appendItem(folder, folderIcon));
         m_lookInPaths.Add(path);
     }
@@ -435,7 +435,7 @@ void FileOpenDlg::refillLookIn()
         m_lookIn->appendItem(volume.name, folderIcon);
         m_lookInPaths.Add(volume.root);
     }
-    m_lookIn->appendItem(kDefaultDirectoryEntry, art("FO_QUOR_FILE", 16));
+    m_lookIn->appendItem(kDefaultDirectoryEntry, browserArt("FO_QUOR_FILE", 16));
     m_lookInPaths.Add(DirHelper::getDir(DirHelper::DIR_ECU, true));
     m_lookIn->SetSelection(static_cast<int>(folders.size()));
 }
@@ -450,7 +450,7 @@ void FileOpenDlg::showSearchResults(FileInfoArray& records)
     m_list->Thaw();
     records.clear();
     refillLookIn();
-    m_lookIn->appendItem(kSearchResultEntry, art("FO_ICON_MAGNIFY", 14));
+    m_lookIn->appendItem(kSearchResultEntry, browserArt("FO_ICON_MAGNIFY", 14));
     m_lookIn->SetSelection(static_cast<int>(m_lookIn->GetCount()) - 1);
 }
 
@@ -739,7 +739,7 @@ void FileOpenDlg::OnItemActivated(wxListEvent& /*event*/)
     }
     if (wxDirExists(m_folder + text))
     {
-        m_folder += text + kSeparator;
+        m_folder += text + kBrowserSeparator;
         m_fileName->Clear();
         fillList(m_sortColumn, m_sortAscending);
         return;
