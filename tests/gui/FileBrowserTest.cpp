@@ -836,3 +836,18 @@ TEST_F(FileBrowserTest, TheListLooksAsReviewed)
     ScreenShots::expectLooksAsReviewed(shot, std::string(TB_TEST_DATA_DIR) + "/gui/file_browser_list.png", 60);
     dialog.Hide();
 }
+
+TEST_F(FileBrowserTest, TheEscapeKeyCancelsAndSavesTheSettings)
+{
+    FileOpenDlg dialog(nullptr, "", folder, 7);
+    FileDialogSettingsSQL::setDialogSize(wxSize(1, 1));
+    std::unique_ptr<PointerScript> script;
+    const int code = runModal(dialog, [&] {
+        const wxPoint inside = dialog.GetScreenRect().GetPosition() + wxPoint(40, 40);
+        dialog.Raise();
+        dialog.SetFocus();
+        script = std::make_unique<PointerScript>(std::vector<std::string>{moveTo(inside), "key Escape"});
+    });
+    EXPECT_EQ(code, wxID_CANCEL);
+    EXPECT_NE(settingsRows("SELECT width FROM dlgsize"), std::vector<std::string>{"1"});
+}
