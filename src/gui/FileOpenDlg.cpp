@@ -169,6 +169,8 @@ FileOpenDlg::FileOpenDlg(wxWindow* parent, const wxString& title, const wxString
 FileOpenDlg::~FileOpenDlg()
 {
     m_dragEndTimer.Stop();
+    // The image list is a member: gone before the list, which must not draw with it then.
+    m_list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
     if (m_pleaseWait)
         m_pleaseWait->Destroy();
     // Removing the provider from the stack deletes it.
