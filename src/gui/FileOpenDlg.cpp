@@ -1,85 +1,785 @@
 #include "gui/FileOpenDlg.h"
 
+#include "common/DirHelper.h"
+#include "common/FileDialogSettingsSQL.h"
+#include "device/FileOpenSQL.h"
+#include "gui/FileDialogSettingsDialog.h"
+#include "gui/FileListCtrl.h"
+#include "gui/FileOpenArtProvider.h"
+#include "gui/GPSTrackExport.h"
+#include "gui/OwnBitmapComboBox.h"
+#include "gui/ProgressBar.h"
+#include "parsers/MTConfigData.h"
+
+#include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
-#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <map>
+
+const int FileOpenDlg::ID_LOOK_IN = wxNewId();
+const int FileOpenDlg::ID_LIST = wxNewId();
+const int FileOpenDlg::ID_OPEN = wxNewId();
+const int FileOpenDlg::ID_OPEN_SEPARATE = wxNewId();
+const int FileOpenDlg::ID_CANCEL_BUTTON = wxNewId();
+const int FileOpenDlg::ID_TYPE = wxNewId();
+const int FileOpenDlg::ID_GO_UP = wxNewId();
+const int FileOpenDlg::ID_ANALYZE = wxNewId();
+const int FileOpenDlg::ID_SEARCH = wxNewId();
+const int FileOpenDlg::ID_EXPORT_GPS = wxNewId();
+const int FileOpenDlg::ID_SHOW_ROUTE = wxNewId();
+const int FileOpenDlg::ID_RENAME = wxNewId();
+const int FileOpenDlg::ID_CLEAN = wxNewId();
+
+namespace
+{
+struct TypeEntry
+{
+    const char* text;
+    int filter;
+};
+const TypeEntry kTypeEntries[] = {{"Both config and log files (*.quorcfg, *.quorlog, *.triggerlog)", 7},
+                                  {"Only log files (*.quorlog)", 1},
+                                  {"Only config files (*.quorcfg)", 2},
+                                  {"Trigger log files (*.triggerlog)", 4}};
+
+const wxString kBrowserSeparator(wxFileName::GetPathSeparator());
+
+wxBitmap browserArt(const char* id, int size)
+{
+    return wxArtProvider::GetBitmap(id, wxART_OTHER, wxSize(size, size));
+}
+
+// A fully transparent square: the place of a missing icon, and the header without an arrow.
+wxBitmap emptyBitmap(int size)
+{
+    wxImage image(size, size);
+    image.InitAlpha();
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.SetAlpha(x, y, 0);
+    return wxBitmap(image);
+}
+
+wxBitmap orEmpty(const wxBitmap& bitmap, int size)
+{
+    return bitmap.IsOk() ? bitmap : emptyBitmap(size);
+}
+
+wxBitmap greyOf(const wxBitmap& bitmap)
+{
+    return bitmap.IsOk() ? wxBitmap(bitmap.ConvertToImage().ConvertToGreyscale(0.299, 0.587, 0.114)) : bitmap;
+}
+
+// The key the details database sorts by, from a column's id.
+int sortKeyOf(int32_t columnId)
+{
+    switch (columnId)
+    {
+    case 2: return 1;
+    case 4: return 2;
+    case 3: return 3;
+    case 5: return 4;
+    case 6: return 5;
+    case 7: return 6;
+    case 8: return 7;
+    case 9: return 8;
+    default: return 0;
+    }
+}
+
+// A folder where no details can be kept still shows its documents, by name.
+FileInfoArray documentsWithoutDetails(const wxString& folder, int kinds)
+{
+    struct Kind
+    {
+        int bit;
+        const char* extension;
+        const char* type;
+    };
+    const Kind known[] = {{1, "quorlog", "QUORLOG file"}, {2, "quorcfg", "QUORCFG file"},
+                          {4, "triggerlog", "QUOR trigger log"}};
+    const bool all = kinds != 1 && kinds != 2 && kinds != 4;
+    wxArrayString names;
+    wxDir dir;
+    wxString name;
+    if (wxDir::Exists(folder) && dir.Open(folder))
+        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+            names.Add(name);
+    names.Sort();
+    FileInfoArray records;
+    for (const wxString& file : names)
+        for (const Kind& kind : known)
+            if ((all || kinds == kind.bit) && wxFileName(file).GetExt().Lower() == kind.extension)
+            {
+                auto record = std::make_unique<FileInfo>();
+                record->fname = file;
+                record->ftype = kind.type;
+                records.push_back(std::move(record));
+            }
+    return records;
+}
+
+wxString numberOrEmpty(int32_t value)
+{
+    return value < 0 ? wxString() : wxString::Format("%d", value);
+}
+}
 
 FileOpenDlg::FileOpenDlg(wxWindow* parent, const wxString& title, const wxString& folder, int kinds)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxSize(520, 400),
-               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      m_folder(folder), m_kinds(kinds)
+    : m_folder(folder), m_kinds(kinds), m_dragEndTimer(this, kDragEndTimerId), m_images(16, 16, true)
 {
-    // The folder always ends in one separator, so a name can be appended directly.
-    if (!m_folder.empty() && !wxFileName::IsPathSeparator(m_folder.Last()))
-        m_folder += wxFileName::GetPathSeparator();
+    if (m_folder.EndsWith(kBrowserSeparator + kBrowserSeparator))
+        m_folder.RemoveLast();
+    // A name is appended to the folder directly.
+    if (!m_folder.empty() && !m_folder.EndsWith(kBrowserSeparator))
+        m_folder += kBrowserSeparator;
+    if (m_folder.empty())
+        m_folder = DirHelper::getDir(DirHelper::DIR_ECU, true);
 
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, wxID_ANY, "Look in: " + m_folder), 0, wxALL, 8);
-    m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(480, 260), 0, nullptr, wxLB_SINGLE | wxLB_SORT);
-    sizer->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, wxID_OK, "&Open"), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_YES, "Open to separate frame"), 0, wxALL, 4);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALL, 4);
-    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 4);
-    SetSizer(sizer);
-    // wxID_YES ends the dialog by itself only in message boxes.
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_YES); }, wxID_YES);
-    m_list->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { EndModal(wxID_OK); });
+    m_columns = FileDialogSettingsSQL::getColumns(true);
+    for (const auto& column : m_columns)
+        m_relativeWidths.push_back(column->relativeWidth);
+    uint8_t sortColumn = 0;
+    FileDialogSettingsSQL::getDefaultSort(sortColumn, m_sortAscending);
+    m_sortColumn = sortColumn < m_columns.size() ? sortColumn : 0;
 
-    fillList();
+    m_artProvider = new FileOpenArtProvider;
+    wxArtProvider::Push(m_artProvider);
+
+    const MTConfigData* description = MTConfigData::getGlobal();
+    m_hasCourse = description && description->getSymbol("course") != nullptr;
+
+    createControls(parent, title);
     SetDropTarget(new FileDropTarget<FileOpenDlg>(this));
+    Bind(wxEVT_TIMER, &FileOpenDlg::OnTimer, this, kDragEndTimerId);
 }
 
-bool FileOpenDlg::isOfKinds(const wxString& name, int kinds)
+FileOpenDlg::~FileOpenDlg()
 {
-    const wxString extension = wxFileName(name).GetExt().Lower();
-    return ((kinds & KIND_LOGS) && extension == "quorlog") || ((kinds & KIND_CONFIGS) && extension == "quorcfg") ||
-           ((kinds & KIND_TRIGGER_LOGS) && extension == "triggerlog");
+    m_dragEndTimer.Stop();
+    // The image list is a member: gone before the list, which must not draw with it then.
+    m_list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
+    if (m_pleaseWait)
+        m_pleaseWait->Destroy();
+    // Removing the provider from the stack deletes it.
+    wxArtProvider::Delete(m_artProvider);
 }
 
-void FileOpenDlg::fillList()
+void FileOpenDlg::createControls(wxWindow* parent, const wxString& title)
 {
-    m_list->Clear();
-    if (m_folder.empty() || !wxDir::Exists(m_folder))
+    wxSize size = FileDialogSettingsSQL::getDialogSize();
+    if (size.GetWidth() == -1)
+        size.SetWidth(650);
+    if (size.GetHeight() == -1)
+        size.SetHeight(300);
+    Create(parent, wxID_ANY, title, wxDefaultPosition, size,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(new wxStaticText(this, wxID_ANY, "Look in:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_lookIn = new OwnBitmapComboBox(this, ID_LOOK_IN, wxEmptyString, wxDefaultPosition, wxSize(350, 24), 0, nullptr,
+                                     wxCB_READONLY, wxDefaultValidator, "comboBox");
+    top->Add(m_lookIn, 0, wxALL, 5);
+    refillLookIn();
+
+    m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxNO_BORDER);
+    struct Tool
+    {
+        int id;
+        const char* art;
+        const char* label;
+        const char* help;
+        wxItemKind kind;
+    };
+    const Tool tools[] = {
+        {ID_GO_UP, "FO_GO_UP_ICON", "Go to parent directory", "Go to parent directory", wxITEM_NORMAL},
+        {ID_ANALYZE, "FO_ICON_ANALYZE", "Analyze all files in current directory",
+         "Analyze all files in current directory", wxITEM_NORMAL},
+        {ID_SEARCH, "FO_ICON_SEARCH", "Search files in QUOR home directory", "Search files in QUOR home directory",
+         wxITEM_NORMAL},
+        {ID_EXPORT_GPS, "FO_ICON_GPS", "Export GPS data to XML format", "Export GPS data to XML format",
+         wxITEM_NORMAL},
+        {ID_SHOW_ROUTE, "FO_ICON_SAT", "Show GPS route", "Show GPS route (if calculated)", wxITEM_CHECK},
+        {ID_RENAME, "FO_RENAME_FILE", "Rename files by GPS data", "Rename all files by GPS data", wxITEM_NORMAL},
+        {ID_CLEAN, "FO_ICON_CLEAN", "Clean up database", "Clean up database", wxITEM_NORMAL}};
+    for (const Tool& tool : tools)
+    {
+        const wxBitmap bitmap = orEmpty(browserArt(tool.art, 18), 18);
+        m_toolBar->AddTool(tool.id, tool.label, bitmap, greyOf(bitmap), tool.kind, tool.help, tool.help);
+    }
+    m_toolBar->ToggleTool(ID_SHOW_ROUTE, false);
+    m_toolBar->Realize();
+    m_toolBar->EnableTool(ID_EXPORT_GPS, false);
+    top->Add(m_toolBar, 0, wxALL, 5);
+    main->Add(top, 0, wxEXPAND | wxALL, 5);
+
+    auto* middle = new wxBoxSizer(wxHORIZONTAL);
+    m_list = new FileListCtrl(this, ID_LIST);
+    middle->Add(m_list, 1, wxEXPAND | wxALL, 5);
+    m_previewPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL);
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    auto* previewText = new wxStaticText(m_previewPanel, wxID_ANY,
+                                         "GPS route preview (only visible when GPS data exists in logfile and the map "
+                                         "is generated already or a config/log file is opened)");
+    previewText->Wrap(200);
+    panelSizer->Add(previewText, 0, wxEXPAND, 0);
+    m_preview = new wxStaticBitmap(m_previewPanel, wxID_ANY, wxNullBitmap, wxDefaultPosition, wxSize(240, -1));
+    panelSizer->Add(m_preview, 0, wxTOP, 5);
+    m_previewPanel->SetSizer(panelSizer);
+    middle->Add(m_previewPanel, 0, wxEXPAND | wxALL, 5);
+    main->Add(middle, 1, wxEXPAND | wxALL, 5);
+
+    auto* grid = new wxFlexGridSizer(4, 0, 0);
+    grid->AddGrowableCol(1);
+    grid->Add(new wxStaticText(this, wxID_ANY, "File &name:"), 0, wxALL, 5);
+    m_fileName = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+    grid->Add(m_fileName, 1, wxEXPAND | wxALL, 5);
+    m_openButton = new wxButton(this, ID_OPEN, "&Open");
+    m_openButton->SetDefault();
+    grid->Add(m_openButton, 0, wxALL, 5);
+    m_separateButton = new wxButton(this, ID_OPEN_SEPARATE, "Open to separate frame");
+    grid->Add(m_separateButton, 0, wxALL, 5);
+    grid->Add(new wxStaticText(this, wxID_ANY, "Files of &type"), 0, wxALL, 5);
+    wxArrayString types;
+    for (const TypeEntry& entry : kTypeEntries)
+        types.Add(entry.text);
+    m_typeBox = new wxComboBox(this, ID_TYPE, wxEmptyString, wxDefaultPosition, wxDefaultSize, types,
+                               wxCB_READONLY | wxCB_DROPDOWN);
+    m_typeBox->SetSelection(0);
+    grid->Add(m_typeBox, 1, wxEXPAND | wxALL, 5);
+    m_cancelButton = new wxButton(this, ID_CANCEL_BUTTON, "Cancel");
+    grid->Add(m_cancelButton, 0, wxALL, 5);
+    grid->AddSpacer(0);
+    main->Add(grid, 0, wxEXPAND | wxALL, 5);
+    m_previewPanel->Hide();
+
+    SetSizer(main);
+    main->Fit(this);
+    // GTK's controls fit wider and taller than the default size, so the fitted size cannot
+    // be the minimum: the default and stored sizes would not apply.
+    SetMinSize(wxSize(320, 240));
+    SetSize(size);
+
+    Bind(wxEVT_SIZE, &FileOpenDlg::OnSize, this);
+    Bind(wxEVT_CLOSE_WINDOW, &FileOpenDlg::OnCloseWindow, this);
+    m_lookIn->Bind(wxEVT_COMBOBOX, &FileOpenDlg::OnLookInSelected, this);
+    m_typeBox->Bind(wxEVT_COMBOBOX, &FileOpenDlg::OnTypeSelected, this);
+    Bind(wxEVT_TOOL, &FileOpenDlg::OnGoUp, this, ID_GO_UP);
+    Bind(wxEVT_TOOL, &FileOpenDlg::OnShowRoute, this, ID_SHOW_ROUTE);
+    Bind(wxEVT_BUTTON, &FileOpenDlg::OnOpen, this, ID_OPEN);
+    Bind(wxEVT_BUTTON, &FileOpenDlg::OnOpenSeparate, this, ID_OPEN_SEPARATE);
+    Bind(wxEVT_BUTTON, &FileOpenDlg::OnCancel, this, ID_CANCEL_BUTTON);
+    m_list->Bind(wxEVT_LIST_COL_CLICK, &FileOpenDlg::OnColumnClick, this);
+    m_list->Bind(wxEVT_LIST_COL_RIGHT_CLICK, &FileOpenDlg::OnColumnRightClick, this);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, &FileOpenDlg::OnItemSelected, this);
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, &FileOpenDlg::OnItemActivated, this);
+    m_list->Bind(wxEVT_LIST_BEGIN_DRAG, &FileOpenDlg::OnBeginDrag, this);
+
+    setupColumns();
+    fillList(m_sortColumn, m_sortAscending);
+    SetEscapeId(ID_CANCEL_BUTTON);
+}
+
+std::vector<int> FileOpenDlg::computeColumnWidths(int width) const
+{
+    const std::vector<int32_t> stored = FileDialogSettingsSQL::getColumnWidths();
+    std::vector<int> widths;
+    for (size_t i = 0; i < m_columns.size(); ++i)
+    {
+        const float relative = i < m_relativeWidths.size() ? m_relativeWidths[i] : 0.0f;
+        const int fromRelative = static_cast<int>(relative * static_cast<float>(width));
+        widths.push_back(i < stored.size() && stored[i] > 0 ? stored[i] : fromRelative);
+    }
+    return widths;
+}
+
+void FileOpenDlg::setupColumns()
+{
+    const std::vector<int> widths = computeColumnWidths(m_list->GetSize().GetWidth() - 4);
+    m_images.RemoveAll();
+    m_images.Add(orEmpty(browserArt("FO_QUOR_FILE", 16), 16));
+    m_images.Add(orEmpty(browserArt("FO_ICON_DOWN", 16), 16));
+    m_images.Add(orEmpty(browserArt("FO_ICON_UP", 16), 16));
+    m_images.Add(emptyBitmap(16));
+    m_images.Add(orEmpty(browserArt("FO_QUOR_CFG", 16), 16));
+    m_images.Add(orEmpty(browserArt("FO_FOLDER_ICON", 16), 16));
+    m_list->SetImageList(&m_images, wxIMAGE_LIST_SMALL);
+    for (size_t i = 0; i < m_columns.size(); ++i)
+    {
+        const int32_t id = m_columns[i]->id;
+        const wxListColumnFormat align = id == 2 ? wxLIST_FORMAT_RIGHT : id == 9 ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_LEFT;
+        m_list->InsertColumn(static_cast<long>(i), m_columns[i]->name, align, widths[i]);
+    }
+    if (!m_columns.empty())
+        setHeaderImage(m_sortColumn, m_sortAscending ? IMAGE_SORT_UP : IMAGE_SORT_DOWN);
+    m_columnsReady = true;
+}
+
+void FileOpenDlg::setHeaderImage(unsigned column, int image)
+{
+    if (column >= m_columns.size())
         return;
-    wxDir dir(m_folder);
-    if (!dir.IsOpened())
-        return;
-    wxString name;
-    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
-        if (isOfKinds(name, m_kinds))
-            m_list->Append(name);
+    wxListItem item;
+    item.SetMask(wxLIST_MASK_IMAGE);
+    item.SetImage(image);
+    m_list->SetColumn(static_cast<int>(column), item);
 }
 
-wxString FileOpenDlg::getSelectedPath(bool withFolder) const
+void FileOpenDlg::fillList(unsigned sortColumn, bool ascending)
 {
-    const int chosen = m_list->GetSelection();
-    if (chosen == wxNOT_FOUND)
-        return wxString();
-    const wxString name = m_list->GetString(static_cast<unsigned>(chosen));
-    return withFolder ? m_folder + name : name;
+    m_list->clearRows();
+    FileInfoArray records;
+    {
+        FileOpenSQL details(nullptr);
+        details.addObserver(this);
+        details.setDirectory(m_folder);
+        const int32_t id = sortColumn < m_columns.size() ? m_columns[sortColumn]->id : 1;
+        if (details.getError().empty())
+            records = details.getFiles(m_kinds, sortKeyOf(id), ascending);
+        else
+            records = documentsWithoutDetails(m_folder, m_kinds);
+        details.removeObserver(this);
+    }
+    m_list->Freeze();
+    wxDir dir;
+    if (wxDir::Exists(m_folder) && dir.Open(m_folder))
+    {
+        wxString name;
+        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
+            insertFolderRow(name);
+    }
+    for (const auto& record : records)
+        insertFileRow(*record);
+    m_list->showRows();
+    m_list->Thaw();
+    m_sortColumn = sortColumn;
+    m_sortAscending = ascending;
+    refillLookIn();
+}
+
+void FileOpenDlg::insertFolderRow(const wxString& name)
+{
+    const long row = m_list->appendRow(IMAGE_FOLDER);
+    for (size_t i = 0; i < m_columns.size(); ++i)
+    {
+        const int32_t id = m_columns[i]->id;
+        m_list->setCell(row, i, id == 1 ? name : id == 3 ? wxString("Folder") : wxString());
+    }
+}
+
+void FileOpenDlg::insertFileRow(const FileInfo& record)
+{
+    const long row = m_list->appendRow(record.ftype == "QUORLOG file" ? IMAGE_LOG : IMAGE_DOCUMENT);
+    for (size_t i = 0; i < m_columns.size(); ++i)
+    {
+        wxString text;
+        switch (m_columns[i]->id)
+        {
+        case 1: text = record.fname; break;
+        case 2:
+            text = wxFileName::GetHumanReadableSize(wxULongLong(static_cast<uint32_t>(record.fsize)), "N/A", 1);
+            break;
+        case 3: text = record.ftype; break;
+        case 4:
+            text = wxDateTime(static_cast<time_t>(record.fdate)).Format("%Y-%m-%d") + " " +
+                   wxDateTime(static_cast<time_t>(record.fdate)).Format("%H:%M:%S");
+            break;
+        case 5: text = wxString::Format("%d.%d.%d", int(record.fw_major), int(record.fw_minor), int(record.fw_build));
+            break;
+        case 6: text = numberOrEmpty(record.rpmmax); break;
+        case 7: text = numberOrEmpty(record.mapmax); break;
+        case 8: text = numberOrEmpty(record.trigerr); break;
+        case 9: text = record.hasGPS < 0 ? "N/A" : record.hasGPS == 1 ? "yes" : "no"; break;
+        default: break;
+        }
+        m_list->setCell(row, i, text);
+    }
+}
+
+void FileOpenDlg::refillLookIn()
+{
+    m_lookIn->clearItems();
+    m_lookInPaths.Clear();
+    m_volumes = MountedVolumes::list();
+    const wxString root = kBrowserSeparator;
+    const wxBitmap folderIcon = browserArt("FO_FOLDER_ICON", 16);
+    m_lookIn->appendItem(root, folderIcon);
+    m_lookInPaths.Add(root);
+
+    std::vector<int> indents;
+    wxString path = root;
+    const wxArrayString folders = wxFileName::DirName(m_folder).GetDirs();
+    for (const wxString& folder : folders)
+    {
+        path += folder + kBrowserSeparator;
+        indents.push_back(m_lookIn->appendItem(folder, folderIcon));
+        m_lookInPaths.Add(path);
+    }
+    m_lookIn->setIndents(indents);
+    for (const MountedVolumes::Volume& volume : m_volumes)
+    {
+        if (volume.root == root)
+            continue;
+        m_lookIn->appendItem(volume.name, folderIcon);
+        m_lookInPaths.Add(volume.root);
+    }
+    m_lookIn->appendItem(kDefaultDirectoryEntry, browserArt("FO_QUOR_FILE", 16));
+    m_lookInPaths.Add(DirHelper::getDir(DirHelper::DIR_ECU, true));
+    m_lookIn->SetSelection(static_cast<int>(folders.size()));
+}
+
+void FileOpenDlg::showSearchResults(FileInfoArray& records)
+{
+    m_list->clearRows();
+    m_list->Freeze();
+    for (const auto& record : records)
+        insertFileRow(*record);
+    m_list->showRows();
+    m_list->Thaw();
+    records.clear();
+    refillLookIn();
+    m_lookIn->appendItem(kSearchResultEntry, browserArt("FO_ICON_MAGNIFY", 14));
+    m_lookIn->SetSelection(static_cast<int>(m_lookIn->GetCount()) - 1);
+}
+
+void FileOpenDlg::reloadColumns(FileInfoArray* records)
+{
+    m_list->clearRows();
+    m_list->ClearAll();
+    m_columns = FileDialogSettingsSQL::getColumns(true);
+    m_relativeWidths.clear();
+    for (const auto& column : m_columns)
+        m_relativeWidths.push_back(column->relativeWidth);
+    m_sortColumn = 0;
+    m_sortAscending = true;
+    setupColumns();
+    if (records)
+        showSearchResults(*records);
+    else
+        fillList(0, true);
+}
+
+void FileOpenDlg::saveSettings()
+{
+    FileDialogSettingsSQL::setDialogSize(GetSize());
+    FileDialogSettingsSQL::setDefaultSort(static_cast<uint8_t>(m_sortColumn), m_sortAscending);
+    std::map<wxString, int32_t> widths;
+    for (int i = 0; i < m_list->GetColumnCount(); ++i)
+    {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        m_list->GetColumn(i, item);
+        widths[item.GetText()] = m_list->GetColumnWidth(i);
+    }
+    FileDialogSettingsSQL::setColumnWidths(widths);
+}
+
+wxString FileOpenDlg::GetPath(bool full) const
+{
+    const wxString text = m_fileName->GetValue();
+    const wxFileName name(text);
+    if (!name.GetPath().empty())
+        return full ? name.GetFullPath() : name.GetFullName();
+    return full ? m_folder + text : text;
 }
 
 wxArrayString FileOpenDlg::getFileNames() const
 {
-    return m_list->GetStrings();
+    wxArrayString names;
+    for (long row = 0; row < m_list->GetItemCount(); ++row)
+        names.Add(m_list->GetItemText(row));
+    return names;
 }
 
 bool FileOpenDlg::selectFile(const wxString& name)
 {
-    const int index = m_list->FindString(name, true);
-    if (index == wxNOT_FOUND)
+    long row = 0;
+    while (row < m_list->GetItemCount() && m_list->GetItemText(row) != name)
+        ++row;
+    if (row == m_list->GetItemCount())
         return false;
-    m_list->SetSelection(index);
+    m_list->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    // The toolkit may or may not report a selection made by the program.
+    if (m_fileName->GetValue() != name)
+    {
+        wxListEvent event(wxEVT_LIST_ITEM_SELECTED, m_list->GetId());
+        event.m_itemIndex = row;
+        event.SetEventObject(m_list);
+        m_list->GetEventHandler()->ProcessEvent(event);
+    }
     return true;
+}
+
+wxString FileOpenDlg::rowLabel(long row) const
+{
+    return row >= 0 && row < m_list->GetItemCount() ? m_list->GetItemText(row, 0) : wxString();
+}
+
+void FileOpenDlg::notify(int percent)
+{
+    scanProgress(percent);
+}
+
+void FileOpenDlg::scanProgress(int percent)
+{
+    if (m_pleaseWait)
+    {
+        wxSafeYield(m_pleaseWait, true);
+        if (m_pleaseWaitBar)
+            m_pleaseWaitBar->SetValue(percent, false);
+    }
+    else
+    {
+        m_pleaseWait = new wxDialog(this, wxID_ANY, kPleaseWaitTitle, wxDefaultPosition, wxSize(300, 200),
+                                    wxCAPTION | wxSTAY_ON_TOP | wxSYSTEM_MENU | wxCLOSE_BOX);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(new wxStaticText(m_pleaseWait, wxID_ANY, "Parsing and caching of files is in progress..."), 0,
+                   wxALL, 5);
+        m_pleaseWaitBar = new ProgressBar(m_pleaseWait, wxID_ANY, wxDefaultPosition, wxSize(280, 18));
+        // Whole percentages; the bar formats its value as a double.
+        m_pleaseWaitBar->setTitle("%.0f");
+        m_pleaseWaitBar->SetValue(0, false);
+        sizer->Add(m_pleaseWaitBar, 0, wxEXPAND | wxALL, 5);
+        m_pleaseWait->SetSizerAndFit(sizer);
+        m_pleaseWait->Show();
+        ++m_pleaseWaitCount;
+    }
+    if (percent == 100)
+    {
+        m_pleaseWait->Destroy();
+        m_pleaseWait = nullptr;
+        m_pleaseWaitBar = nullptr;
+    }
+}
+
+void FileOpenDlg::OnSize(wxSizeEvent& /*event*/)
+{
+    Layout();
+    if (!m_columnsReady)
+        return;
+    const std::vector<int> widths = computeColumnWidths(m_list->GetSize().GetWidth() - 4);
+    for (size_t i = 0; i < widths.size() && static_cast<int>(i) < m_list->GetColumnCount(); ++i)
+        m_list->SetColumnWidth(static_cast<int>(i), widths[i]);
+}
+
+void FileOpenDlg::endWith(int code)
+{
+    saveSettings();
+    if (IsModal())
+        EndModal(code);
+    else
+    {
+        SetReturnCode(code);
+        Hide();
+    }
+}
+
+void FileOpenDlg::OnCloseWindow(wxCloseEvent& /*event*/)
+{
+    // The caller owns the dialog: it ends like Cancel and is never destroyed from here.
+    endWith(wxID_CANCEL);
+}
+
+void FileOpenDlg::OnLookInSelected(wxCommandEvent& /*event*/)
+{
+    const int selected = m_lookIn->GetSelection();
+    if (selected < 0 || static_cast<size_t>(selected) >= m_lookInPaths.size())
+        return;
+    m_folder = m_lookInPaths[static_cast<size_t>(selected)];
+    fillList(m_sortColumn, m_sortAscending);
+    m_fileName->Clear();
+}
+
+void FileOpenDlg::OnTypeSelected(wxCommandEvent& event)
+{
+    const int selected = m_typeBox->GetSelection();
+    if (selected < 0 || selected >= static_cast<int>(WXSIZEOF(kTypeEntries)))
+    {
+        event.Skip();
+        return;
+    }
+    m_kinds = kTypeEntries[selected].filter;
+    fillList(m_sortColumn, m_sortAscending);
+}
+
+void FileOpenDlg::OnGoUp(wxCommandEvent& /*event*/)
+{
+    wxFileName folder = wxFileName::DirName(m_folder);
+    if (folder.GetDirCount() == 0)
+        return;
+    folder.RemoveLastDir();
+    m_folder = folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
+    fillList(m_sortColumn, m_sortAscending);
+    m_fileName->Clear();
+}
+
+void FileOpenDlg::OnShowRoute(wxCommandEvent& event)
+{
+    const int state = event.GetInt();
+    if (state == 0 || state == 1)
+    {
+        m_previewPanel->Show(state == 1);
+        Layout();
+    }
+    event.Skip();
+}
+
+void FileOpenDlg::openWith(wxCommandEvent& event, int code)
+{
+    const wxString text = m_fileName->GetValue();
+    if (text.empty())
+    {
+        event.Skip();
+        return;
+    }
+    const wxFileName name(text);
+    const wxString path = name.GetFullName() == text ? m_folder + text : name.GetFullPath();
+    if (wxDirExists(path))
+    {
+        event.Skip();
+        return;
+    }
+    endWith(code);
+}
+
+void FileOpenDlg::OnOpen(wxCommandEvent& event)
+{
+    openWith(event, wxID_OK);
+}
+
+void FileOpenDlg::OnOpenSeparate(wxCommandEvent& event)
+{
+    openWith(event, wxID_YES);
+}
+
+void FileOpenDlg::OnCancel(wxCommandEvent& /*event*/)
+{
+    endWith(wxID_CANCEL);
+}
+
+void FileOpenDlg::OnColumnClick(wxListEvent& event)
+{
+    const int column = event.GetColumn();
+    if (column < 0 || static_cast<size_t>(column) >= m_columns.size())
+    {
+        event.Skip();
+        return;
+    }
+    const unsigned c = static_cast<unsigned>(column);
+    if (c == m_sortColumn)
+    {
+        const bool wasAscending = m_sortAscending;
+        fillList(c, !wasAscending);
+        setHeaderImage(c, wasAscending ? IMAGE_SORT_DOWN : IMAGE_SORT_UP);
+        return;
+    }
+    setHeaderImage(m_sortColumn, IMAGE_NO_ARROW);
+    fillList(c, true);
+    setHeaderImage(c, IMAGE_SORT_UP);
+}
+
+void FileOpenDlg::OnColumnRightClick(wxListEvent& /*event*/)
+{
+    FileDialogSettingsDialog settings(this);
+    if (settings.ShowModal() == 1)
+        reloadColumns();
+}
+
+void FileOpenDlg::OnItemSelected(wxListEvent& event)
+{
+    const wxString label = rowLabel(event.GetIndex());
+    int gpsColumn = -1;
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i]->name.Lower() == "gps data")
+            gpsColumn = static_cast<int>(i);
+    const wxString gps = gpsColumn < 0 ? wxString() : m_list->GetItemText(event.GetIndex(), gpsColumn);
+    wxBitmap route;
+    if (gps != "yes")
+        m_toolBar->EnableTool(ID_EXPORT_GPS, false);
+    else
+    {
+        m_toolBar->EnableTool(ID_EXPORT_GPS, m_hasCourse);
+        wxFileName image(m_folder + label);
+        image.SetExt("png");
+        // Only the export writes route pictures, and only beside the log.
+        if (!image.FileExists() && m_hasCourse)
+            exportGPSTrack(m_folder + label, -1);
+        if (image.FileExists())
+            route.LoadFile(image.GetFullPath(), wxBITMAP_TYPE_PNG);
+    }
+    m_preview->SetBitmap(route.IsOk() ? route : wxNullBitmap);
+    m_preview->Refresh(true);
+    Refresh(false);
+    m_fileName->SetValue(label);
+}
+
+void FileOpenDlg::OnItemActivated(wxListEvent& /*event*/)
+{
+    const wxString text = m_fileName->GetValue();
+    if (text.empty())
+        return;
+    const wxFileName name(text);
+    if (!name.GetPath().empty() && name.FileExists())
+    {
+        endWith(wxID_OK);
+        return;
+    }
+    if (wxDirExists(m_folder + text))
+    {
+        m_folder += text + kBrowserSeparator;
+        m_fileName->Clear();
+        fillList(m_sortColumn, m_sortAscending);
+        return;
+    }
+    if (wxFileExists(m_folder + text))
+        endWith(wxID_OK);
+}
+
+void FileOpenDlg::OnBeginDrag(wxListEvent& event)
+{
+    m_ownDrag = true;
+    const wxString path = m_folder + rowLabel(event.GetIndex());
+    if (!wxFileExists(path))
+    {
+        event.Skip();
+        return;
+    }
+    wxFileDataObject data;
+    data.AddFile(path);
+    wxDropSource source(data, m_list);
+    source.DoDragDrop(wxDrag_AllowMove);
+    dragReturned();
+}
+
+void FileOpenDlg::dragReturned()
+{
+    m_dragEndTimer.StartOnce(kDragEndMs);
 }
 
 bool FileOpenDlg::OnDropFiles(const wxArrayString& /*filenames*/)
 {
     m_ownDrag = false;
     return true;
+}
+
+void FileOpenDlg::OnTimer(wxTimerEvent& /*event*/)
+{
+    // The file went to another window, which opens it itself: the dialog ends as cancelled.
+    if (m_ownDrag)
+        endWith(wxID_CANCEL);
 }

@@ -2967,7 +2967,10 @@ void MainFrame::OnOpenQuorFilesAdvanced(wxCommandEvent&)
     const wxString start = logs.empty() ? DirHelper::getDir(1, true) : folderOf(logs[0]) + wxFileName::GetPathSeparator();
     FileOpenDlg dialog(this, "Open QUOR related files", start, FileOpenDlg::KIND_ALL);
     const int answer = dialog.ShowModal();
-    const wxString path = dialog.getSelectedPath(true);
+    // A cancel, the close box or a drag out of the list opens nothing.
+    if (answer != wxID_OK && answer != wxID_YES)
+        return;
+    const wxString path = dialog.GetPath(true);
     if (path.empty())
         return;
     const wxString upper = path.Upper();

@@ -6,6 +6,7 @@
 #include "bitmapcanvas/bcStatusBar.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/DirHelper.h"
+#include "common/FileDialogSettingsSQL.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/RecentQuorFiles.h"
 #include "device/QuorDeviceController.h"
@@ -210,6 +211,18 @@ protected:
         wxCopyFile(fixture("device/v2_40_blocks.quorlog"), path);
         return path;
     }
+    // The same log with a firmware version in its header, which the file browser lists by.
+    wxString versionedLogFile(const wxString& name)
+    {
+        const wxString path = logFile(name);
+        std::string bytes = TempDir::readText(path);
+        const std::string key = "Version=1.4.0\n";
+        const size_t end = bytes.find('\0');
+        if (end != std::string::npos && end + key.size() < 512)
+            bytes.replace(end, key.size(), key);
+        TempDir::writeText(path, bytes);
+        return path;
+    }
     wxString configFile(const wxString& name, const wxString& version)
     {
         const wxString path = files.file(name);
@@ -334,9 +347,16 @@ TEST(OpenQuorCfgDialogTest, MaskChoosesTheButtonsAndEachAnswers)
 
 TEST(FileOpenDlgTest, ListsTheKindsAskedForInAnyCaseAndAnswersByButton)
 {
+    // The browser's settings go to a tree of the test's own.
+    SettingsDir settings;
+    wxMkdir(SettingsDir::configDir());
     TempDir folder;
-    for (const char* name : {"a.quorlog", "B.QUORCFG", "c.TriggerLog", "d.txt", "e.quorlog.bak"})
-        TempDir::writeText(folder.file(name), "");
+    // The browser lists the documents whose header gives their version.
+    std::string header = "Version=1.0.0\n";
+    header.resize(512, ' ');
+    for (const char* name : {"a.quorlog", "c.TriggerLog", "d.txt", "e.quorlog.bak"})
+        TempDir::writeText(folder.file(name), header);
+    TempDir::writeText(folder.file("B.QUORCFG"), "# Version: 1.0.0\n");
     struct Case
     {
         int kinds;
@@ -355,26 +375,22 @@ TEST(FileOpenDlgTest, ListsTheKindsAskedForInAnyCaseAndAnswersByButton)
     }
 
     FileOpenDlg dialog(nullptr, "Open QUOR related files", folder.path(), 7);
-    EXPECT_EQ(dialog.getSelectedPath(true), "") << "nothing chosen yet";
+    EXPECT_EQ(dialog.GetPath(false), "") << "nothing chosen yet";
     EXPECT_FALSE(dialog.selectFile("d.txt"));
     ASSERT_TRUE(dialog.selectFile("a.quorlog"));
-    EXPECT_EQ(dialog.getSelectedPath(false), "a.quorlog");
-    EXPECT_EQ(dialog.getSelectedPath(true), folder.file("a.quorlog"));
-    std::vector<std::pair<int, wxString>> buttons;
-    for (wxButton* b : DialogTestSupport::buttonsOf(&dialog))
-        buttons.emplace_back(b->GetId(), b->GetLabel());
-    EXPECT_NE(std::find(buttons.begin(), buttons.end(), std::make_pair(int(wxID_OK), wxString("&Open"))), buttons.end());
-    EXPECT_NE(std::find(buttons.begin(), buttons.end(), std::make_pair(int(wxID_YES), wxString("Open to separate frame"))),
-              buttons.end());
-    for (int answer : {wxID_OK, wxID_YES})
+    EXPECT_EQ(dialog.GetPath(false), "a.quorlog");
+    EXPECT_EQ(dialog.GetPath(true), folder.file("a.quorlog"));
+    const std::pair<wxString, int> answers[] = {{"&Open", wxID_OK}, {"Open to separate frame", wxID_YES}};
+    for (const auto& answer : answers)
     {
         DialogTestSupport::WhenModal<FileOpenDlg> press([answer](FileOpenDlg* d) {
             for (wxButton* b : DialogTestSupport::buttonsOf(d))
-                if (b->GetId() == answer)
+                if (b->GetLabel() == answer.first)
                     DialogTestSupport::click(b);
         });
-        EXPECT_EQ(dialog.ShowModal(), answer);
+        EXPECT_EQ(dialog.ShowModal(), answer.second) << answer.first;
     }
+    FileDialogSettingsSQL::close();
     // Drops on the dialog still open nothing.
     dialog.m_ownDrag = true;
     EXPECT_TRUE(dialog.OnDropFiles(wxArrayString()));
@@ -671,9 +687,12 @@ TEST_F(MainFrameOpenFilesTest, DropsTakeOneExistingFileOfOurKinds)
 TEST_F(MainFrameOpenFilesTest, AdvancedBrowserRoutesByEndingAndButton)
 {
     build();
-    const wxString log = logFile("Lap.QuorLog");
+    const wxString log = versionedLogFile("Lap.QuorLog");
     const wxString trigger = files.file("Crank.TRIGGERLOG");
-    TempDir::writeText(trigger, "");
+    // The browser lists a trigger log by the version in its header.
+    std::string header = "Version=1.0.0\n";
+    header.resize(512, ' ');
+    TempDir::writeText(trigger, header);
     RecentQuorFiles::updateFile(log, true);
     struct Case
     {
