@@ -2,12 +2,16 @@
 
 #include "common/DirHelper.h"
 
+#include "BenchSupport.h"
+
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
+
+#include <functional>
 
 // The application object of the benchmarks that need the GUI toolkit. A line logged with no
 // target set goes to standard error: the toolkit's own target would keep it for a modal box
@@ -45,3 +49,18 @@ private:
     };
     wxString m_writable;
 };
+
+// The toolkit started with the application above, the benchmark's own set-up run, the
+// benchmarks run, and the toolkit ended; what a benchmark of windows needs around it.
+inline int runGuiBenchmarks(int argc, char** argv, const std::function<void()>& setUp = std::function<void()>())
+{
+    wxApp::SetInstance(new BenchApp());
+    if (!wxEntryStart(argc, argv))
+        return 2;
+    wxTheApp->CallOnInit();
+    if (setUp)
+        setUp();
+    const int result = runBenchmarksWithoutLog(argc, argv);
+    wxEntryCleanup();
+    return result;
+}

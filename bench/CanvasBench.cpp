@@ -65,11 +65,5 @@ BENCHMARK(BM_PaintPass200);
 int main(int argc, char** argv)
 {
     // Bitmaps and device contexts need the GUI toolkit up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv);
 }

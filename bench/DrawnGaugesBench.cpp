@@ -115,11 +115,5 @@ BENCHMARK(BM_ArcBarValueChangeAndPaint)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     // The gauges are windows: the GUI toolkit has to be up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv);
 }

@@ -131,11 +131,5 @@ BENCHMARK(BM_GridFrameAndRepaint)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     // The grid is a window: the GUI toolkit has to be up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv);
 }

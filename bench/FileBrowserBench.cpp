@@ -58,11 +58,5 @@ BENCHMARK(BM_FileBrowserTenThousandRows)->Arg(10000)->Unit(benchmark::kMilliseco
 int main(int argc, char** argv)
 {
     // The list is a window: the GUI toolkit has to be up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv);
 }

@@ -82,12 +82,7 @@ BENCHMARK(BM_GLGraphFullHistory)->Arg(350)->Arg(800)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    DirHelper::init(TB_BENCH_PROGRAM_DIR);
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv, [] {
+        DirHelper::init(TB_BENCH_PROGRAM_DIR);
+    });
 }

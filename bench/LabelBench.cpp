@@ -48,13 +48,8 @@ BENCHMARK(BM_AutoSizedLabelRedraw);
 int main(int argc, char** argv)
 {
     // Images need the GUI toolkit up; the labels draw with the program's theme and fonts.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    DirHelper::init(TB_BENCH_PROGRAM_DIR);
-    BitmapCanvasParentBase::initDefaultTheme(-1);
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv, [] {
+        DirHelper::init(TB_BENCH_PROGRAM_DIR);
+        BitmapCanvasParentBase::initDefaultTheme(-1);
+    });
 }

@@ -95,12 +95,7 @@ BENCHMARK(BM_DecodeCachedTile)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     // Images and timers want the GUI toolkit up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    ContentLoaderBase::registerImageHandlers();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv, [] {
+        ContentLoaderBase::registerImageHandlers();
+    });
 }

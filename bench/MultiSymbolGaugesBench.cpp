@@ -180,13 +180,8 @@ BENCHMARK(BM_DifferentialPaintEightRows)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     // The gauges are windows: the GUI toolkit has to be up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
     // The columns draw their texts in the program's font.
-    DirHelper::init(TB_BENCH_PROGRAM_DIR);
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv, [] {
+        DirHelper::init(TB_BENCH_PROGRAM_DIR);
+    });
 }

@@ -74,11 +74,5 @@ BENCHMARK(BM_DemoDisplayPaint)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     // The pictures are windows: the GUI toolkit has to be up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv);
 }

@@ -53,13 +53,8 @@ BENCHMARK(BM_UpdateSameValue);
 int main(int argc, char** argv)
 {
     // The dialog is a real window; its widgets draw with the program's theme and fonts.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    DirHelper::init(TB_BENCH_PROGRAM_DIR);
-    BitmapCanvasParentBase::initDefaultTheme(-1);
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv, [] {
+        DirHelper::init(TB_BENCH_PROGRAM_DIR);
+        BitmapCanvasParentBase::initDefaultTheme(-1);
+    });
 }

@@ -123,14 +123,9 @@ BENCHMARK(BM_TrackOverlayOfOneTile)->Arg(100000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     // The gauge is a window: the GUI toolkit has to be up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
     // As the program sets it at start: the selector's buttons draw with it.
-    BitmapCanvasParentBase::initDefaultTheme();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv, [] {
+        wxInitAllImageHandlers();
+        BitmapCanvasParentBase::initDefaultTheme();
+    });
 }

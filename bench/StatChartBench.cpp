@@ -69,11 +69,5 @@ BENCHMARK(BM_StatChartTenSeriesOfTenThousandPoints)->Unit(benchmark::kMillisecon
 int main(int argc, char** argv)
 {
     // Presenting makes wx bitmaps: the GUI toolkit has to be up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv);
 }

@@ -72,11 +72,5 @@ BENCHMARK(BM_StatTableFullRepaint32x32)->Arg(STAT_MEAN)->Arg(STAT_COUNT)->Unit(b
 int main(int argc, char** argv)
 {
     // The grid is a window: the GUI toolkit has to be up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv);
 }

@@ -202,11 +202,5 @@ BENCHMARK(BM_StatisticsWholePass)->Unit(benchmark::kMillisecond)->Iterations(2);
 int main(int argc, char** argv)
 {
     // The statistics window is a frame: the GUI toolkit has to be up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv);
 }

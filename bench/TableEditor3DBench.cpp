@@ -105,11 +105,5 @@ BENCHMARK(BM_TableEditor3DHelpCardBuiltInKeys)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     // The view is a window: the GUI toolkit has to be up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv);
 }

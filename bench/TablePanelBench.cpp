@@ -109,11 +109,5 @@ BENCHMARK(BM_TablePanelCursorPaint)->Args({500, 260})->Args({858, 726})->Unit(be
 int main(int argc, char** argv)
 {
     // The panel is a window: the GUI toolkit has to be up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv);
 }

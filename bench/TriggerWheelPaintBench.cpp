@@ -52,11 +52,5 @@ BENCHMARK(BM_TriggerWheel255TeethEightCylinders)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     // The wheel is a window: the GUI toolkit has to be up.
-    wxApp::SetInstance(new BenchApp());
-    if (!wxEntryStart(argc, argv))
-        return 2;
-    wxTheApp->CallOnInit();
-    const int result = runBenchmarksWithoutLog(argc, argv);
-    wxEntryCleanup();
-    return result;
+    return runGuiBenchmarks(argc, argv);
 }
