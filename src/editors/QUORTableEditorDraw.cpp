@@ -1,9 +1,9 @@
 // The table editor's drawing: geometry, the kept image, the operating-point marker, window events.
 #include "editors/QUORTableEditor.h"
 
-#include "editors/HotKeyHelpPanel.h"
 
 #include "drawing/DrawHelper.h"
+#include "widgets/HotKeyHelpDrawing.h"
 #include "widgets/FocusParentSinkerBase.h"
 #include "widgets/SelectableWidgetBase.h"
 
@@ -592,7 +592,14 @@ double QUORTableEditor::helpFontSize(int height, int count, int margin, double f
 void QUORTableEditor::buildHelpBitmap(int height)
 {
     delete m_helpBitmap;
-    m_helpBitmap = HotKeyHelpPanel::create(m_hotKeyManager, height);
+    m_helpBitmap = nullptr;
+    if (m_hotKeyManager == nullptr)
+        return;
+    // The same help card as the graphs draw; the height is the window's, which a card of
+    // many rows may exceed (it is then cut at the window's edges).
+    (void)height;
+    wxVariantHash style;
+    m_helpBitmap = renderHotKeyHelpPanel(*m_hotKeyManager, style);
 }
 
 void QUORTableEditor::setMarkRadius(double radius)
