@@ -17,6 +17,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <algorithm>
+#include <set>
 
 const char* const wxHotKeyManager::kHotKeysTableStatement =
     "CREATE TABLE IF NOT EXISTS [hotkeys] ([id] INTEGER  NOT NULL PRIMARY KEY AUTOINCREMENT,"
@@ -249,10 +250,17 @@ void wxHotKeyManager::ParseConfigFile(const wxString& path)
         if (!db->TableExists("hotkeys"))
             db->ExecuteUpdate(kHotKeysTableStatement);
         wxSqliteHelper::AttachDB(db, "eventsdb", m_eventsDbFile);
+        // In the order the bindings were added, so a command's keys list as the profile has them.
         wxSQLite3ResultSet rows = db->ExecuteQuery(
-            "select symbol,keystring from hotkeys inner join hotkeyevent on hotkeys.event_id=hotkeyevent.event_id;");
+            "select symbol,keystring,title from hotkeys inner join hotkeyevent on "
+            "hotkeys.event_id=hotkeyevent.event_id order by hotkeys.id;");
         while (rows.NextRow())
-            m_hotKeys[textOf(rows, 1)] = textOf(rows, 0);
+        {
+            const Binding binding{textOf(rows, 1), textOf(rows, 0), textOf(rows, 2)};
+            // A key string bound again answers with the later command.
+            m_hotKeys[binding.keys] = binding.symbol;
+            m_bindings.push_back(binding);
+        }
     }
     catch (const wxSQLite3Exception& e)
     {
@@ -272,6 +280,7 @@ void wxHotKeyManager::Reload()
         return;
     }
     m_hotKeys.clear();
+    m_bindings.clear();
     ParseConfigFile(wxString());
 }
 
@@ -304,18 +313,15 @@ wxString wxHotKeyManager::GetKeyEventString(const wxKeyEvent& event, const wxStr
 wxString wxHotKeyManager::GetKeyStringsBySymbol(const wxString& symbol) const
 {
     wxString joined;
-    if (m_fromTable)
+    std::set<wxString> listed;
+    // In the profile's order; a key string another command took answers for that one.
+    for (const Binding& binding : m_bindings)
     {
-        // In the order the table gave them.
-        for (const Binding& binding : m_bindings)
-            if (binding.symbol == symbol && m_hotKeys.at(binding.keys) == symbol)
-                joined += binding.keys + ", ";
-    }
-    else
-    {
-        for (const auto& entry : m_hotKeys)
-            if (entry.second == symbol)
-                joined += entry.first + ", ";
+        if (binding.symbol != symbol || !listed.insert(binding.keys).second)
+            continue;
+        const auto holder = m_hotKeys.find(binding.keys);
+        if (holder != m_hotKeys.end() && holder->second == symbol)
+            joined += binding.keys + ", ";
     }
     if (!joined.empty())
         joined.RemoveLast(2);

@@ -68,7 +68,7 @@ public:
     const wxString& getTarget() const { return m_target; }
     const wxString& getHotKeyDbFile() const { return m_hotkeyDbFile; }
     const wxString& getEventsDbFile() const { return m_eventsDbFile; }
-    // The bindings a test table gave the target; empty for a target read from the databases.
+    // The bindings as read, in the profile's order.
     const std::vector<Binding>& getBindings() const { return m_bindings; }
 
     // The statement that gives a profile database without bindings its table.

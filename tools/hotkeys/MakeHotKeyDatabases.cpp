@@ -126,7 +126,7 @@ std::vector<Target> installedTargets()
     };
     add("3D table view", "TableEditor3D", TableEditor3D::defaultHotKeys());
     // Every command of the 2D grid is listed, bound or not, so a profile can bind any.
-    Target grid{"Table editor", "QUORTableEditor", {}, QUORTableEditor::builtInHotKeys()};
+    Target grid{"Table editor", "QUORTableEditor", {}, QUORTableEditor::defaultHotKeys()};
     for (int index = 0; index < QUORTableEditor::kCommandCount; ++index)
         grid.commands.push_back({utf8(QUORTableEditor::getCommandName(index)), utf8(QUORTableEditor::getCommandTitle(index))});
     targets.push_back(grid);
