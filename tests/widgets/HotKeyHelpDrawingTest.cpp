@@ -8,6 +8,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 
 #include <cstdlib>
 #include <memory>
@@ -19,8 +20,22 @@ const wxString kHelpFont = TB_PROGRAM_DIR "/fonts/arial.ttf";
 // Pictures to look at by eye, when a directory is given for them.
 void keepPicture(const wxImage& image, const char* name)
 {
-    if (const char* dir = std::getenv("TB_HOTKEY_HELP_PICTURES"))
-        image.SaveFile(wxString(dir) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
+    const char* dir = std::getenv("TB_HOTKEY_HELP_PICTURES");
+    if (dir == nullptr)
+        return;
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    // On a blue ground, so the translucent parts show.
+    wxImage shown(image.GetWidth(), image.GetHeight());
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+        {
+            const int a = image.HasAlpha() ? image.GetAlpha(x, y) : 255;
+            const auto mix = [a](int over, int ground) { return static_cast<unsigned char>((over * a + ground * (255 - a)) / 255); };
+            shown.SetRGB(x, y, mix(image.GetRed(x, y), 60), mix(image.GetGreen(x, y), 120), mix(image.GetBlue(x, y), 200));
+        }
+    shown.Rescale(shown.GetWidth() * 3, shown.GetHeight() * 3, wxIMAGE_QUALITY_NEAREST)
+        .SaveFile(wxString(dir) + "/" + name + ".png", wxBITMAP_TYPE_PNG);
 }
 
 // Widths as the test says, whatever the font.
