@@ -589,15 +589,14 @@ double QUORTableEditor::helpFontSize(int height, int count, int margin, double f
     return std::min(std::max(size, 5.0), 9.5);
 }
 
-void QUORTableEditor::buildHelpBitmap(int height)
+// The same help card as the graphs draw, whatever the window's height: a card of many rows
+// is cut at the window's edges.
+void QUORTableEditor::buildHelpBitmap(int /*height*/)
 {
     delete m_helpBitmap;
     m_helpBitmap = nullptr;
     if (m_hotKeyManager == nullptr)
         return;
-    // The same help card as the graphs draw; the height is the window's, which a card of
-    // many rows may exceed (it is then cut at the window's edges).
-    (void)height;
     wxVariantHash style;
     m_helpBitmap = renderHotKeyHelpPanel(*m_hotKeyManager, style);
 }

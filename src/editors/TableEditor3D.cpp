@@ -1383,13 +1383,13 @@ void TableEditor3D::drawHelpOverlay(wxDC& dc)
                   false);
 }
 
-void TableEditor3D::buildHelpBitmap(int height)
+// The same help card as the graphs draw, whatever the view's height.
+void TableEditor3D::buildHelpBitmap(int /*height*/)
 {
     delete m_helpBitmap;
     m_helpBitmap = nullptr;
     if (m_hotKeyManager == nullptr)
         return;
-    (void)height;
     wxVariantHash style;
     m_helpBitmap = renderHotKeyHelpPanel(*m_hotKeyManager, style);
 }
