@@ -57,10 +57,14 @@ std::map<wxString, std::vector<wxHotKeyManager::Binding>>& profileTable()
 
 unsigned long s_databaseRequests = 0;
 
-wxSQLite3Database* hotKeyDatabase(const wxString& path)
+// Each hot-key file holds one table of its own, and the program adds none to it: a file
+// without it is damaged or another program's, and is set aside for the installed copy.
+wxSQLite3Database* hotKeyDatabase(const wxString& path, const char* table)
 {
     ++s_databaseRequests;
-    return SQLiteRegistry::getDatabase(path);
+    wxSqliteHelper::StoreShape shape;
+    shape.tables.Add(table);
+    return SQLiteRegistry::getDatabase(path, shape);
 }
 
 void reportMissing(const wxString& path)
@@ -195,9 +199,11 @@ void wxHotKeyManager::loadByClassName(const wxString& className)
         const wxString targetsFile = dir + "targets.db";
         if (!hotKeyFileExists(profilesFile) || !hotKeyFileExists(targetsFile))
             return;
-        wxSQLite3Database* db = hotKeyDatabase(profilesFile);
+        wxSQLite3Database* db = hotKeyDatabase(profilesFile, "profiles");
         if (db == nullptr)
             return;
+        // Opened once by itself first, so that a damaged file is set aside before it is attached.
+        hotKeyDatabase(targetsFile, "targets");
         wxSqliteHelper::AttachDB(db, "targetdb", targetsFile);
         wxSQLite3Statement query = db->PrepareStatement(
             "select filename,targets.symboltablefile from profiles inner join targets on "
@@ -244,9 +250,10 @@ void wxHotKeyManager::ParseConfigFile(const wxString& path)
     {
         if (!hotKeyFileExists(m_hotkeyDbFile) || !hotKeyFileExists(m_eventsDbFile))
             return;
-        wxSQLite3Database* db = hotKeyDatabase(m_hotkeyDbFile);
+        wxSQLite3Database* db = hotKeyDatabase(m_hotkeyDbFile, "hotkeys");
         if (db == nullptr)
             return;
+        hotKeyDatabase(m_eventsDbFile, "hotkeyevent");
         if (!db->TableExists("hotkeys"))
             db->ExecuteUpdate(kHotKeysTableStatement);
         wxSqliteHelper::AttachDB(db, "eventsdb", m_eventsDbFile);
@@ -341,7 +348,7 @@ wxString wxHotKeyManager::GetHotKeyTitleBySymbol(const wxString& symbol) const
         return wxString();
     try
     {
-        wxSQLite3Database* db = hotKeyDatabase(m_eventsDbFile);
+        wxSQLite3Database* db = hotKeyDatabase(m_eventsDbFile, "hotkeyevent");
         if (db == nullptr)
             return wxString();
         wxSQLite3Statement query = db->PrepareStatement("select title from hotkeyevent where symbol=?;");
@@ -381,7 +388,7 @@ void wxHotKeyManager::LoadHotKeys(HotKeyPairArray& pairs, const wxArrayString* e
         return;
     try
     {
-        wxSQLite3Database* db = hotKeyDatabase(m_hotkeyDbFile);
+        wxSQLite3Database* db = hotKeyDatabase(m_hotkeyDbFile, "hotkeys");
         if (db == nullptr)
             return;
         wxSqliteHelper::AttachDB(db, "eventsdb", m_eventsDbFile);
