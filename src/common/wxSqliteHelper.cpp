@@ -412,9 +412,17 @@ wxString wxSqliteHelper::ShippedFile(const wxString& path)
     if (program.empty() || config.empty())
         return wxString();
     const wxFileName store(path);
-    const wxFileName shipped(program + "config" + DirHelper::getSeparator() + store.GetFullName());
-    if (!wxFileName::DirName(store.GetPath()).SameAs(wxFileName::DirName(config)) || shipped.SameAs(store) ||
-        !shipped.FileExists())
+    const wxString sep = DirHelper::getSeparator();
+    // The settings folder and the hot-key folder below it have their installed copies at the
+    // same places in the program's tree.
+    wxFileName shipped(program + "config" + sep + store.GetFullName());
+    const wxString hotKeys = DirHelper::getDir(DirHelper::DIR_HOTKEYS, true);
+    const wxFileName folder = wxFileName::DirName(store.GetPath());
+    if (!hotKeys.empty() && folder.SameAs(wxFileName::DirName(hotKeys)))
+        shipped = wxFileName(program + "config" + sep + "hotkeys" + sep + store.GetFullName());
+    else if (!folder.SameAs(wxFileName::DirName(config)))
+        return wxString();
+    if (shipped.SameAs(store) || !shipped.FileExists())
         return wxString();
     return shipped.GetFullPath();
 }

@@ -93,7 +93,6 @@ std::vector<wxHotKeyManager::Binding> CurveEditor::defaultHotKeys()
 
 CurveEditor::CurveEditor() : StaticViewersController(nullptr, wxString())
 {
-    wxHotKeyManager::setDefaultProfile("CurveEditor", defaultHotKeys());
     m_hotKeys = std::make_unique<wxHotKeyManager>("CurveEditor");
 }
 
@@ -106,7 +105,6 @@ CurveEditor::CurveEditor(wxWindow* parent, const QuorCurveDialogDesc* descriptor
     Bind(wxEVT_UPDATE_VIEWER, &CurveEditor::OnUpdateViewer, this);
     Bind(wxEVT_GENERAL, &CurveEditor::OnGraphEvent, this);
     SetDropTarget(new FileDropTarget<CurveEditor>(this));
-    wxHotKeyManager::setDefaultProfile("CurveEditor", defaultHotKeys());
     m_hotKeys = std::make_unique<wxHotKeyManager>(this);
 }
 

@@ -86,9 +86,7 @@ QUORTableEditor::QUORTableEditor(wxWindow* parent, EditManagerIF* editManager, w
     initDefaults();
     m_selectedRowLabel = m_selectedColLabel = -1;
     m_rowAxisMin = m_rowAxisMax = m_colAxisMin = m_colAxisMax = 0.0;
-    // The window's run-time class name is the hot-key target; a tree without a profile of
-    // its own gets the built-in keys.
-    wxHotKeyManager::setDefaultProfile(GetClassInfo()->GetClassName(), defaultHotKeys());
+    // The window's run-time class name is the hot-key target.
     m_hotKeyManager = new wxHotKeyManager(this);
     // Every pixel comes from the kept image: the toolkit must not clear the window first.
     SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -1,9 +1,9 @@
 // The table editor's drawing: geometry, the kept image, the operating-point marker, window events.
 #include "editors/QUORTableEditor.h"
 
-#include "editors/HotKeyHelpPanel.h"
 
 #include "drawing/DrawHelper.h"
+#include "widgets/HotKeyHelpDrawing.h"
 #include "widgets/FocusParentSinkerBase.h"
 #include "widgets/SelectableWidgetBase.h"
 
@@ -589,10 +589,16 @@ double QUORTableEditor::helpFontSize(int height, int count, int margin, double f
     return std::min(std::max(size, 5.0), 9.5);
 }
 
-void QUORTableEditor::buildHelpBitmap(int height)
+// The same help card as the graphs draw, whatever the window's height: a card of many rows
+// is cut at the window's edges.
+void QUORTableEditor::buildHelpBitmap(int /*height*/)
 {
     delete m_helpBitmap;
-    m_helpBitmap = HotKeyHelpPanel::create(m_hotKeyManager, height);
+    m_helpBitmap = nullptr;
+    if (m_hotKeyManager == nullptr)
+        return;
+    wxVariantHash style;
+    m_helpBitmap = renderHotKeyHelpPanel(*m_hotKeyManager, style);
 }
 
 void QUORTableEditor::setMarkRadius(double radius)

@@ -1,6 +1,5 @@
 #include "editors/TableEditor3D.h"
 
-#include "editors/HotKeyHelpPanel.h"
 
 #include "bitmapcanvas/TextItem.h"
 #include "common/GridPoint.h"
@@ -20,6 +19,7 @@
 #include "widgets/FocusParentSinkerBase.h"
 #include "widgets/SelectableWidgetBase.h"
 #include "platform/wxKeyBind.h"
+#include "widgets/HotKeyHelpDrawing.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
@@ -164,7 +164,6 @@ TableEditor3D::TableEditor3D(wxWindow* parent, EditManagerIF* editManager, Gauge
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // The window's run-time class name is the hot-key target; its built-in keys serve until a
     // profile of its own is loaded.
-    wxHotKeyManager::setDefaultProfile("TableEditor3D", defaultHotKeys());
     m_hotKeyManager = new wxHotKeyManager(this);
 
     m_rowCount = m_colCount = 0;
@@ -1384,10 +1383,15 @@ void TableEditor3D::drawHelpOverlay(wxDC& dc)
                   false);
 }
 
-void TableEditor3D::buildHelpBitmap(int height)
+// The same help card as the graphs draw, whatever the view's height.
+void TableEditor3D::buildHelpBitmap(int /*height*/)
 {
     delete m_helpBitmap;
-    m_helpBitmap = HotKeyHelpPanel::create(m_hotKeyManager, height);
+    m_helpBitmap = nullptr;
+    if (m_hotKeyManager == nullptr)
+        return;
+    wxVariantHash style;
+    m_helpBitmap = renderHotKeyHelpPanel(*m_hotKeyManager, style);
 }
 
 namespace

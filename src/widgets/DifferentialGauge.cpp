@@ -92,7 +92,6 @@ DifferentialGauge::DifferentialGauge(wxWindow* parent, wxWindowID id, GaugeGroup
     setQuiet(true);
     m_lambdaPosition = false;
     m_refreshTimer.Start(40, wxTIMER_CONTINUOUS);
-    wxHotKeyManager::setDefaultProfile(wxS("DifferentialGauge"), defaultHotKeys());
     m_hotKeys = std::make_unique<wxHotKeyManager>(this);
 }
 

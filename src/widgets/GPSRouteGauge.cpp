@@ -156,7 +156,6 @@ GPSRouteGauge::GPSRouteGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerI
                 *cursor.first = wxCursor(image);
         }
     }
-    wxHotKeyManager::setDefaultProfile(wxS("GPSRouteGauge"), defaultHotKeys());
     m_hotKeys = std::make_unique<wxHotKeyManager>(this);
 
     const wxString mapsFile = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "maps.xml";
@@ -1085,7 +1084,7 @@ void GPSRouteGauge::buildHelpPanel()
     for (const HotKeyPair& pair : pairs)
     {
         titles += pair.title + "\n";
-        keys += pair.keys + "\n";
+        keys += pair.keystring + "\n";
     }
     if (!titles.empty())
         titles.RemoveLast();

@@ -170,7 +170,6 @@ MultiValueGraph::MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupMana
     m_recordCount = -1;
     m_scrollBarPos = 0;
 
-    wxHotKeyManager::setDefaultProfile("MultiValueGraph", defaultHotKeys());
     m_hotKeyManager = new wxHotKeyManager(this);
     m_statusBar = new AggStatusLine();
     m_statusBar->setOwner(this);
@@ -379,7 +378,7 @@ void MultiValueGraph::buildHelpText()
     for (const HotKeyPair& pair : pairs)
     {
         titles += pair.title + "\n";
-        keys += pair.keys + "\n";
+        keys += pair.keystring + "\n";
     }
     if (titles.EndsWith("\n"))
         titles.RemoveLast();

@@ -10,6 +10,7 @@
 #include "platform/wxKeyBind.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
+#include "widgets/HotKeyHelpDrawing.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
@@ -84,11 +85,11 @@ QuorGraphWidgetAgg::QuorGraphWidgetAgg(wxWindow* parent, wxWindowID id, GaugeGro
     , m_timer(this, wxNewId())
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    wxHotKeyManager::setDefaultProfile("QuorGraphWidgetAgg", defaultHotKeys());
     m_hotKeyManager = new wxHotKeyManager(this);
     Bind(wxEVT_TIMER, &QuorGraphWidgetAgg::OnTimer, this, m_timer.GetId());
     loadSettings();
-    m_helpPanel = m_hotKeyManager->createHelpBitmap(wxVariantHash());
+    wxVariantHash style;
+    m_helpPanel = renderHotKeyHelpPanel(*m_hotKeyManager, style);
     if (m_helpPanel != nullptr)
         Logger::logMessage(0, "m_helpPanel w=%i h=%i", m_helpPanel->GetWidth(), m_helpPanel->GetHeight());
     m_fullyConstructed = true;

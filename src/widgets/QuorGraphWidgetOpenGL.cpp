@@ -12,6 +12,7 @@
 #include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorGraphWidgetAgg.h"
 #include "widgets/SignatureName.h"
+#include "widgets/HotKeyHelpDrawing.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>
@@ -75,7 +76,6 @@ QuorGraphWidgetOpenGL::QuorGraphWidgetOpenGL(wxWindow* parent, wxWindowID id, co
     // The drawer sets GL state as it is made, and wx 3.2 gives the canvas a context only once
     // it is shown: it is made at the first paint (createDrawer), with the context current.
     // The Agg graph's profile serves this graph too.
-    wxHotKeyManager::setDefaultProfile("QuorGraphWidgetAgg", QuorGraphWidgetAgg::defaultHotKeys());
     m_hotKeyManager = new wxHotKeyManager(wxString("QuorGraphWidgetAgg"));
     m_initialised = true;
 }
@@ -319,7 +319,10 @@ void QuorGraphWidgetOpenGL::render()
     const wxSize client = GetClientSize();
     // Drawn anew on every paint: the panel follows the profile as it is now.
     if (m_helpShown && m_hotKeyManager != nullptr)
-        m_hotKeyManager->drawHelpPanel(*m_drawer, client.GetWidth() / 2.0, client.GetHeight() / 2.0, wxVariantHash());
+    {
+        wxVariantHash style;
+        drawHotKeyHelpPanel(*m_drawer, client.GetWidth() / 2.0, client.GetHeight() / 2.0, *m_hotKeyManager, style);
+    }
     if (m_owner->isSelected() && m_owner->getSelectionShape() != nullptr && m_owner->getSelectionShape()->IsOk())
         m_drawer->drawBitmap(*m_owner->getSelectionShape(), wxPoint(0, 0));
 }

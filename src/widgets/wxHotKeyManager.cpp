@@ -1,23 +1,27 @@
 #include "widgets/wxHotKeyManager.h"
 
 #include "common/DirHelper.h"
-#include "common/wxRealRect.h"
-#include "drawing/VariantToString.h"
-#include "drawing/wxAgg2.h"
-#include "drawing/wxAggBrush.h"
-#include "opengl/OpenGLDrawer.h"
+#include "common/Logger.h"
+#include "common/QuorMessageHashHelper.h"
+#include "common/SQLiteRegistry.h"
+#include "common/UserLog.h"
+#include "common/wxSqliteHelper.h"
 #include "platform/wxKeyBind.h"
 
-#include <wx/bitmap.h>
-#include <wx/brush.h>
-#include <wx/colour.h>
 #include <wx/defs.h>
 #include <wx/event.h>
-#include <wx/variant.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/window.h>
+#include <wx/wxsqlite3.h>
 
 #include <algorithm>
-#include <map>
+#include <set>
+
+const char* const wxHotKeyManager::kHotKeysTableStatement =
+    "CREATE TABLE IF NOT EXISTS [hotkeys] ([id] INTEGER  NOT NULL PRIMARY KEY AUTOINCREMENT,"
+    "[event_id] INTEGER  NULL,[keystring] VARCHAR(64)  NULL);";
 
 namespace
 {
@@ -44,7 +48,70 @@ KeyNameHash buildKeyNames()
 
 // Built with the program's static objects and only read afterwards.
 const KeyNameHash s_keyNames = buildKeyNames();
+
+std::map<wxString, std::vector<wxHotKeyManager::Binding>>& profileTable()
+{
+    static std::map<wxString, std::vector<wxHotKeyManager::Binding>> table;
+    return table;
 }
+
+unsigned long s_databaseRequests = 0;
+
+// Each hot-key file holds one table of its own, and the program adds none to it: a file
+// without it is damaged or another program's, and is set aside for the installed copy.
+wxSQLite3Database* hotKeyDatabase(const wxString& path, const char* table)
+{
+    ++s_databaseRequests;
+    wxSqliteHelper::StoreShape shape;
+    shape.tables.Add(table);
+    return SQLiteRegistry::getDatabase(path, shape);
+}
+
+void reportMissing(const wxString& path)
+{
+    wxStringToStringHashMap properties;
+    properties["filename"] = path;
+    UserLog::logMessage(QuorMessageHashHelper::GetQuorMsg("db_file_not_exists", &properties));
+}
+
+// The installed copy of a hot-key file comes into the writable directory the first time it
+// is asked for there; a side file keeps a copy cut short from standing as the database.
+void copyInstalledWhenMissing(const wxString& path)
+{
+    if (wxFileName::FileExists(path))
+        return;
+    const wxString program = DirHelper::getDir(DirHelper::DIR_PROGRAM, true);
+    if (program.empty())
+        return;
+    const wxString sep = DirHelper::getSeparator();
+    const wxFileName target(path);
+    const wxFileName installed(program + "config" + sep + "hotkeys" + sep + target.GetFullName());
+    if (installed.SameAs(target) || !installed.FileExists())
+        return;
+    const wxString partial = path + ".new";
+    wxLogNull quiet;
+    if (!wxCopyFile(installed.GetFullPath(), partial, true) || !wxRenameFile(partial, path, false))
+    {
+        wxRemoveFile(partial);
+        Logger::log(Logger::LEVEL_ERROR, "wxHotKeyManager cannot copy " + installed.GetFullPath() + " to " + path);
+    }
+}
+
+// Copied in when missing, then looked for; false (and reported) when it is not there.
+bool hotKeyFileExists(const wxString& path)
+{
+    copyInstalledWhenMissing(path);
+    if (wxFileName::FileExists(path))
+        return true;
+    reportMissing(path);
+    return false;
+}
+
+wxString textOf(wxSQLite3ResultSet& rows, int column)
+{
+    return rows.IsNull(column) ? wxString() : rows.GetAsString(column);
+}
+} // namespace
 
 wxString wxHotKeyManager::GetKeyName(int keyCode)
 {
@@ -52,120 +119,181 @@ wxString wxHotKeyManager::GetKeyName(int keyCode)
     return it == s_keyNames.end() ? wxString() : it->second;
 }
 
-namespace
-{
-std::map<wxString, std::vector<wxHotKeyManager::Binding>>& profiles()
-{
-    static std::map<wxString, std::vector<wxHotKeyManager::Binding>> table;
-    return table;
-}
-
-// A number of the style, or the fallback when it is missing or no number of that kind.
-template <class Number>
-Number styleNumber(const wxVariantHash& style, const char* key, Number fallback)
-{
-    const auto found = style.find(wxString::FromAscii(key));
-    Number value = fallback;
-    if (found == style.end() || found->second.IsNull() || !found->second.Convert(&value))
-        return fallback;
-    return value;
-}
-
-wxString styleText(const wxVariantHash& style, const char* key, const wxString& fallback)
-{
-    const auto found = style.find(wxString::FromAscii(key));
-    if (found == style.end() || found->second.IsNull() || found->second.GetString().empty())
-        return fallback;
-    return found->second.GetString();
-}
-
-wxColour styleColour(const wxVariantHash& style, const char* key, const wxColour& fallback)
-{
-    const auto found = style.find(wxString::FromAscii(key));
-    if (found == style.end() || found->second.IsNull())
-        return fallback;
-    if (found->second.GetType() == "wxColour")
-    {
-        const wxColour held = wxColourFromVariant(found->second);
-        return held.IsOk() ? held : fallback;
-    }
-    const wxColour colour(found->second.GetString());
-    return colour.IsOk() ? colour : fallback;
-}
-// The help panel's look; both renderers take the same keys and defaults but the text height.
-struct HelpStyle
-{
-    wxString font;
-    long textHeight;
-    double padding;
-    double border;
-    double radius;
-    wxColour borderColour;
-    wxColour textColour;
-    wxColour background;
-};
-
-HelpStyle readHelpStyle(const wxVariantHash& style, long defaultTextHeight)
-{
-    HelpStyle look;
-    look.font = styleText(style, "fontFile", DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf");
-    look.textHeight = styleNumber<long>(style, "textHeight", defaultTextHeight);
-    look.padding = styleNumber<double>(style, "padding", 2.0);
-    look.border = styleNumber<double>(style, "borderWidth", 2.0);
-    look.radius = styleNumber<double>(style, "borderRadius", 3.0);
-    look.borderColour = styleColour(style, "borderColor", wxColour(0, 0, 0, 255));
-    look.textColour = styleColour(style, "textColor", wxColour(0, 0, 0, 255));
-    look.background = styleColour(style, "backgroundColor", wxColour(255, 255, 255, 200));
-    return look;
-}
-} // namespace
-
 wxHotKeyManager::wxHotKeyManager(wxWindow* window)
 {
+    wxString className;
     if (window != nullptr && window->GetClassInfo() != nullptr)
-        m_target = window->GetClassInfo()->GetClassName();
-    loadProfile();
+        className = window->GetClassInfo()->GetClassName();
+    loadByClassName(className);
 }
 
-wxHotKeyManager::wxHotKeyManager(const wxString& target) : m_target(target)
+wxHotKeyManager::wxHotKeyManager(const wxString& className)
 {
-    loadProfile();
+    loadByClassName(className);
 }
 
-void wxHotKeyManager::loadProfile()
-{
-    const auto found = profiles().find(m_target);
-    if (found != profiles().end())
-        m_bindings = found->second;
-}
+wxHotKeyManager::~wxHotKeyManager() = default;
 
 void wxHotKeyManager::setProfile(const wxString& target, const std::vector<Binding>& bindings)
 {
-    profiles()[target] = bindings;
-}
-
-void wxHotKeyManager::setDefaultProfile(const wxString& target, const std::vector<Binding>& bindings)
-{
-    if (!hasProfile(target))
-        profiles()[target] = bindings;
+    profileTable()[target] = bindings;
 }
 
 bool wxHotKeyManager::hasProfile(const wxString& target)
 {
-    return profiles().count(target) != 0;
+    return profileTable().count(target) != 0;
 }
 
 void wxHotKeyManager::clearProfiles()
 {
-    profiles().clear();
+    profileTable().clear();
+}
+
+unsigned long wxHotKeyManager::databaseRequests()
+{
+    return s_databaseRequests;
+}
+
+void wxHotKeyManager::loadFromTable()
+{
+    m_fromTable = true;
+    m_bindings = profileTable()[m_target];
+    m_hotKeys.clear();
+    // The first binding of a key string answers it.
+    for (const Binding& binding : m_bindings)
+        m_hotKeys.emplace(binding.keys, binding.symbol);
+}
+
+wxString wxHotKeyManager::storedFilePath(const wxString& name, const wxString& hotKeyDir) const
+{
+    // Stored names are file names in the hot-key directory, never a way out of it.
+    if (name.empty() || name.Contains("/") || name.Contains("\\") || name.Contains(".."))
+    {
+        UserLog::log(2, "A hot-key database names the file \"" + name + "\", which is not a plain file name; it is not used.");
+        Logger::log(Logger::LEVEL_ERROR, "wxHotKeyManager refused the stored file name \"" + name + "\" of " + m_target);
+        return wxString();
+    }
+    return hotKeyDir + name;
+}
+
+void wxHotKeyManager::loadByClassName(const wxString& className)
+{
+    m_target = className;
+    m_hotkeyDbFile.clear();
+    m_eventsDbFile.clear();
+    m_hotKeys.clear();
+    m_bindings.clear();
+    m_fromTable = false;
+    if (hasProfile(className))
+    {
+        loadFromTable();
+        return;
+    }
+    const wxString dir = DirHelper::getDir(DirHelper::DIR_HOTKEYS, true);
+    // No program tree (a tool or a test without one): nothing to read.
+    if (dir.empty())
+        return;
+    try
+    {
+        const wxString profilesFile = dir + "profiles.db";
+        const wxString targetsFile = dir + "targets.db";
+        if (!hotKeyFileExists(profilesFile) || !hotKeyFileExists(targetsFile))
+            return;
+        wxSQLite3Database* db = hotKeyDatabase(profilesFile, "profiles");
+        if (db == nullptr)
+            return;
+        // Opened once by itself first, so that a damaged file is set aside before it is attached.
+        hotKeyDatabase(targetsFile, "targets");
+        wxSqliteHelper::AttachDB(db, "targetdb", targetsFile);
+        wxSQLite3Statement query = db->PrepareStatement(
+            "select filename,targets.symboltablefile from profiles inner join targets on "
+            "profiles.target_id=targets.id where targets.class_symbol=? and profiles.isuse=1;");
+        query.Bind(1, className);
+        wxSQLite3ResultSet rows = query.ExecuteQuery();
+        if (!rows.NextRow())
+        {
+            UserLog::log(2, "Cant find any hotkey profile this class.");
+            return;
+        }
+        const wxString profileName = textOf(rows, 0);
+        const wxString eventsName = textOf(rows, 1);
+        rows.Finalize();
+        const wxString events = storedFilePath(eventsName, dir);
+        const wxString profile = storedFilePath(profileName, dir);
+        if (events.empty() || profile.empty())
+            return;
+        m_eventsDbFile = events;
+        m_hotkeyDbFile = profile;
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        UserLog::log(2, e.GetMessage());
+        return;
+    }
+    catch (...)
+    {
+        Logger::logMessage(0, "%s", wxString::Format("wxHotKeyManager::loadByClassName() in line:%d something weird", __LINE__));
+        return;
+    }
+    ParseConfigFile(wxString());
+}
+
+void wxHotKeyManager::ParseConfigFile(const wxString& path)
+{
+    if (m_fromTable)
+        return;
+    if (!path.empty())
+        m_hotkeyDbFile = path;
+    if (m_hotkeyDbFile.empty() || m_eventsDbFile.empty())
+        return;
+    try
+    {
+        if (!hotKeyFileExists(m_hotkeyDbFile) || !hotKeyFileExists(m_eventsDbFile))
+            return;
+        wxSQLite3Database* db = hotKeyDatabase(m_hotkeyDbFile, "hotkeys");
+        if (db == nullptr)
+            return;
+        hotKeyDatabase(m_eventsDbFile, "hotkeyevent");
+        if (!db->TableExists("hotkeys"))
+            db->ExecuteUpdate(kHotKeysTableStatement);
+        wxSqliteHelper::AttachDB(db, "eventsdb", m_eventsDbFile);
+        // In the order the bindings were added, so a command's keys list as the profile has them.
+        wxSQLite3ResultSet rows = db->ExecuteQuery(
+            "select symbol,keystring,title from hotkeys inner join hotkeyevent on "
+            "hotkeys.event_id=hotkeyevent.event_id order by hotkeys.id;");
+        while (rows.NextRow())
+        {
+            const Binding binding{textOf(rows, 1), textOf(rows, 0), textOf(rows, 2)};
+            // A key string bound again answers with the later command.
+            m_hotKeys[binding.keys] = binding.symbol;
+            m_bindings.push_back(binding);
+        }
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        UserLog::log(2, e.GetMessage());
+    }
+    catch (...)
+    {
+        Logger::logMessage(0, "%s", wxString::Format("wxHotKeyManager::ParseConfigFile() in line:%d unknown exception caught", __LINE__));
+    }
+}
+
+void wxHotKeyManager::Reload()
+{
+    if (m_fromTable)
+    {
+        loadFromTable();
+        return;
+    }
+    m_hotKeys.clear();
+    m_bindings.clear();
+    ParseConfigFile(wxString());
 }
 
 wxString wxHotKeyManager::BuildKeyString(const wxKeyEvent& event)
 {
-    const int code = event.GetKeyCode();
-    if (code == WXK_SHIFT || code == WXK_ALT || code == WXK_CONTROL || code == WXK_NONE)
-        return wxString();
-    return KeyString(code, wxKeyBind::GetKeyModifier(event));
+    return KeyString(event.GetKeyCode(), wxKeyBind::GetKeyModifier(event));
 }
 
 wxString wxHotKeyManager::KeyString(int keyCode, int modifiers)
@@ -181,133 +309,100 @@ wxString wxHotKeyManager::KeyString(int keyCode, int modifiers)
 wxString wxHotKeyManager::GetKeyEventString(const wxKeyEvent& event, const wxString& strip) const
 {
     wxString keys = BuildKeyString(event);
-    if (!strip.empty())
-        keys.Replace(strip, wxString());
     if (keys.empty())
         return wxString();
-    for (const Binding& binding : m_bindings)
-    {
-        if (binding.keys == keys)
-            return binding.symbol;
-    }
-    return wxString();
+    if (!strip.empty())
+        keys.Replace(strip, wxString());
+    const auto found = m_hotKeys.find(keys);
+    return found == m_hotKeys.end() ? wxString() : found->second;
 }
 
 wxString wxHotKeyManager::GetKeyStringsBySymbol(const wxString& symbol) const
 {
     wxString joined;
+    std::set<wxString> listed;
+    // In the profile's order; a key string another command took answers for that one.
     for (const Binding& binding : m_bindings)
     {
-        if (binding.symbol != symbol)
+        if (binding.symbol != symbol || !listed.insert(binding.keys).second)
             continue;
-        if (!joined.empty())
-            joined += wxS(", ");
-        joined += binding.keys;
+        const auto holder = m_hotKeys.find(binding.keys);
+        if (holder != m_hotKeys.end() && holder->second == symbol)
+            joined += binding.keys + ", ";
     }
+    if (!joined.empty())
+        joined.RemoveLast(2);
     return joined;
 }
 
 wxString wxHotKeyManager::GetHotKeyTitleBySymbol(const wxString& symbol) const
 {
-    for (const Binding& binding : m_bindings)
+    if (m_fromTable)
     {
-        if (binding.symbol == symbol)
-            return binding.title;
+        for (const Binding& binding : m_bindings)
+            if (binding.symbol == symbol)
+                return binding.title;
+        return wxString();
+    }
+    if (m_eventsDbFile.empty())
+        return wxString();
+    try
+    {
+        wxSQLite3Database* db = hotKeyDatabase(m_eventsDbFile, "hotkeyevent");
+        if (db == nullptr)
+            return wxString();
+        wxSQLite3Statement query = db->PrepareStatement("select title from hotkeyevent where symbol=?;");
+        query.Bind(1, symbol);
+        wxSQLite3ResultSet rows = query.ExecuteQuery();
+        return rows.NextRow() ? textOf(rows, 0) : wxString();
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        UserLog::log(2, e.GetMessage());
+    }
+    catch (...)
+    {
+        Logger::logMessage(0, "%s", wxString::Format("wxHotKeyManager::GetHotKeyTitleBySymbol() in line:%d unknown exception caught", __LINE__));
     }
     return wxString();
 }
 
 void wxHotKeyManager::LoadHotKeys(HotKeyPairArray& pairs, const wxArrayString* exclude) const
 {
-    HotKeyPairArray loaded;
-    for (const Binding& binding : m_bindings)
+    const auto excluded = [exclude](const wxString& symbol) {
+        return exclude != nullptr && exclude->Index(symbol, true) != wxNOT_FOUND;
+    };
+    if (m_fromTable)
     {
-        if (exclude != nullptr && exclude->Index(binding.symbol) != wxNOT_FOUND)
-            continue;
-        loaded.push_back({binding.title.empty() ? binding.symbol : binding.title, binding.keys});
+        HotKeyPairArray loaded;
+        for (const Binding& binding : m_bindings)
+            if (!excluded(binding.symbol))
+                loaded.push_back({binding.title.empty() ? binding.symbol : binding.title, binding.keys});
+        // Stable, so the keys of one command keep the profile's order.
+        std::stable_sort(loaded.begin(), loaded.end(),
+                         [](const HotKeyPair& a, const HotKeyPair& b) { return a.title < b.title; });
+        pairs.insert(pairs.end(), loaded.begin(), loaded.end());
+        return;
     }
-    // Stable, so the keys of one command keep the profile's order.
-    std::stable_sort(loaded.begin(), loaded.end(),
-                     [](const HotKeyPair& a, const HotKeyPair& b) { return a.title < b.title; });
-    pairs.insert(pairs.end(), loaded.begin(), loaded.end());
-}
-
-wxBitmap* wxHotKeyManager::createHelpBitmap(const wxVariantHash& style) const
-{
-    HotKeyPairArray rows;
-    LoadHotKeys(rows, nullptr);
-    // Never beyond this canvas, however many rows there are.
-    const int canvasSize = 1042;
-    wxAgg2 canvas(canvasSize, canvasSize, wxColour(0, 0, 0, 0));
-    const HelpStyle look = readHelpStyle(style, 12);
-
-    canvas.setFont(look.font, static_cast<double>(look.textHeight), 0.0, 0.0);
-    const double unit = static_cast<double>(look.textHeight);
-    double titles = 0.0;
-    double keys = 0.0;
-    for (const HotKeyPair& row : rows)
+    if (m_hotkeyDbFile.empty() || m_eventsDbFile.empty() || !wxFileName::FileExists(m_hotkeyDbFile))
+        return;
+    try
     {
-        titles = std::max(titles, canvas.getTextExtent(row.title, 0.0, 0.0, 0.0).width);
-        keys = std::max(keys, canvas.getTextExtent(row.keys, 0.0, 0.0, 0.0).width);
+        wxSQLite3Database* db = hotKeyDatabase(m_hotkeyDbFile, "hotkeys");
+        if (db == nullptr)
+            return;
+        wxSqliteHelper::AttachDB(db, "eventsdb", m_eventsDbFile);
+        wxSQLite3ResultSet rows = db->ExecuteQuery(
+            "select symbol,title,keystring from hotkeys inner join hotkeyevent on "
+            "hotkeys.event_id=hotkeyevent.event_id order by title asc;");
+        while (rows.NextRow())
+        {
+            if (!excluded(textOf(rows, 0)))
+                pairs.push_back({textOf(rows, 1), textOf(rows, 2)});
+        }
     }
-    // The label around the two columns, grown by the margins; its corner stands at (0, 0).
-    const double width = titles + keys + 10.0 * look.padding + 6.0 * look.border;
-    const double height = static_cast<double>(rows.size()) * unit + 6.0 * look.padding + 6.0 * look.border;
-    const wxRealRect label(0.0, 0.0, width, height);
-    wxRealRect frame(label.GetEnclosingRect());
-    frame.Inflate(look.border / 2.0, look.border / 2.0);
-
-    canvas.setPenColour(look.borderColour);
-    canvas.setPenWidth(look.border);
-    canvas.setBrushColour(look.background);
-    canvas.getBrush()->setStyle(wxAggBrush::STYLE_SOLID);
-    canvas.drawRoundedRect(frame, look.radius);
-    canvas.setPenColour(look.textColour);
-    for (size_t i = 0; i < rows.size(); ++i)
+    catch (const wxSQLite3Exception& e)
     {
-        const double y = look.border + look.padding + static_cast<double>(i + 1) * unit * 1.15;
-        canvas.drawTextGetRect(rows[i].title, look.border + look.padding, y, 0.0);
-        canvas.drawTextGetRect(rows[i].keys, look.border + 3.0 * look.padding + titles, y, 0.0);
+        UserLog::log(2, e.GetMessage());
     }
-    const wxRect covered = label.GetEnclosingRect().Intersect(wxRect(0, 0, canvasSize, canvasSize));
-    return canvas.getBitmap(covered);
-}
-
-void wxHotKeyManager::drawHelpPanel(OpenGLDrawer& drawer, double centreX, double centreY,
-                                    const wxVariantHash& style) const
-{
-    HotKeyPairArray rows;
-    LoadHotKeys(rows, nullptr);
-    drawer.pushFont();
-    const HelpStyle look = readHelpStyle(style, 10);
-
-    drawer.loadTTFFont(look.font, static_cast<unsigned int>(std::max(look.textHeight, 1L)), OpenGLDrawer::FONT_POLYGON);
-    const double unit = drawer.getFontLineHeight();
-    double titles = 0.0;
-    double keys = 0.0;
-    for (const HotKeyPair& row : rows)
-    {
-        titles = std::max(titles, drawer.getTextExtent(row.title).width);
-        keys = std::max(keys, drawer.getTextExtent(row.keys).width);
-    }
-    const double width = titles + keys + 10.0 * look.padding + 6.0 * look.border;
-    const double height = static_cast<double>(rows.size()) * unit + 6.0 * look.padding + 6.0 * look.border;
-    const double left = centreX - width / 2.0;
-    const double top = centreY - height / 2.0;
-    wxRealRect frame(wxRealRect(left, top, width, height).GetEnclosingRect());
-    frame.Inflate(look.border / 2.0, look.border / 2.0);
-
-    drawer.setColour(look.borderColour);
-    drawer.setLineWidth(static_cast<float>(look.border));
-    drawer.setBrushColour(look.background);
-    drawer.setBrushStyle(wxBRUSHSTYLE_SOLID);
-    drawer.drawRadiusRectangle(frame, look.radius);
-    drawer.setColour(look.textColour);
-    for (size_t i = 0; i < rows.size(); ++i)
-    {
-        const double y = top + look.border + look.padding + static_cast<double>(i + 1) * unit * 1.15;
-        drawer.drawText(rows[i].title, left + look.border + look.padding, y);
-        drawer.drawText(rows[i].keys, left + look.border + 3.0 * look.padding + titles, y);
-    }
-    drawer.popFont();
 }

@@ -1,28 +1,26 @@
 #pragma once
 
-#include "common/wxVariantHash.h"
-
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <map>
 #include <vector>
 
-class OpenGLDrawer;
-class wxBitmap;
 class wxKeyEvent;
 class wxWindow;
 
-// One line of a key-binding list: what the command is called and the key that runs it.
+// One line of a key-binding list: what the command is called and a key that runs it.
 struct HotKeyPair
 {
     wxString title;
-    wxString keys;
+    wxString keystring;
 };
 typedef std::vector<HotKeyPair> HotKeyPairArray;
 
 // The hot keys of one target (a widget class): key strings bound to command symbols. The
-// profiles live in a program-wide table filled by whoever loads them; a manager takes a copy
-// of its target's profile when it is made.
+// bindings come from the target's profile in use in the hot-key databases (profiles.db and
+// targets.db in the hot-key directory, one events database per target, one database per
+// profile) and are read once, when the manager is made; a key event is then matched in memory.
 class wxHotKeyManager
 {
 public:
@@ -31,54 +29,69 @@ public:
         // As built from a key event: modifiers ("Ctrl+", "Alt+", "Shift+") then the key name.
         wxString keys;
         wxString symbol;
-        // What the help picture shows for the command; the symbol when empty.
+        // What the help lists show for the command; the symbol when empty.
         wxString title;
     };
 
     // The profile whose target is the window's run-time class name.
     explicit wxHotKeyManager(wxWindow* window);
-    explicit wxHotKeyManager(const wxString& target);
+    explicit wxHotKeyManager(const wxString& className);
+    virtual ~wxHotKeyManager();
+
+    // Finds the target's profile in use and reads its bindings.
+    void loadByClassName(const wxString& className);
+    // Adds the bindings of the profile database at path (the one in use when empty).
+    void ParseConfigFile(const wxString& path);
+    // Forgets the bindings and reads the profile in use again.
+    void Reload();
 
     // The name the program gives the key code (the numeric keypad); "" for any other code.
     static wxString GetKeyName(int keyCode);
-    // Modifier names and key name of the event; "" for a modifier pressed alone.
+    // Modifier text then key name of the event, a modifier key alone included ("Shift+Shift");
+    // "" for a key without a name.
     static wxString BuildKeyString(const wxKeyEvent& event);
     // The key string a press of the key code with the keybinder's modifier set builds, for
     // bindings written in code; "" for a key without a name.
     static wxString KeyString(int keyCode, int modifiers = 0);
 
-    // The command bound to the event's key string (strip removed from it first when not
-    // empty); "" when none is.
+    // The command bound to the event's key string (every strip removed from it first when
+    // not empty); "" when none is. Reads no database.
     wxString GetKeyEventString(const wxKeyEvent& event, const wxString& strip) const;
     // Every key string bound to the symbol, joined with ", ".
     wxString GetKeyStringsBySymbol(const wxString& symbol) const;
-    // The title stored with the symbol's first binding; "" when it has none or no binding.
+    // The command's title; "" when no command has the symbol.
     wxString GetHotKeyTitleBySymbol(const wxString& symbol) const;
-    // Appends one pair per bound key of the target, ordered by title (a missing title reads
-    // as the symbol), leaving out the symbols in exclude when it is given.
+    // Appends one pair per binding, ordered by title, leaving out the symbols in exclude
+    // when it is given.
     void LoadHotKeys(HotKeyPairArray& pairs, const wxArrayString* exclude = nullptr) const;
-    // A picture listing the profile's keys, titles on the left and key strings on the right,
-    // one row per binding ordered by title, in a rounded box; style keys "fontFile",
-    // "textHeight", "padding", "borderColor", "borderWidth", "borderRadius", "textColor",
-    // "backgroundColor" (an empty table gives the defaults). The caller owns the bitmap.
-    wxBitmap* createHelpBitmap(const wxVariantHash& style) const;
-    // The same panel drawn straight into the drawer's scene, centred on (centreX, centreY),
-    // its text 10 high unless the style says otherwise; the drawer's font is put back.
-    void drawHelpPanel(OpenGLDrawer& drawer, double centreX, double centreY, const wxVariantHash& style) const;
 
     const wxString& getTarget() const { return m_target; }
+    const wxString& getHotKeyDbFile() const { return m_hotkeyDbFile; }
+    const wxString& getEventsDbFile() const { return m_eventsDbFile; }
+    // The bindings as read, in the profile's order.
     const std::vector<Binding>& getBindings() const { return m_bindings; }
 
-    // Replaces the profile of the target in the program-wide table (GUI thread).
+    // The statement that gives a profile database without bindings its table.
+    static const char* const kHotKeysTableStatement;
+
+    // Test seam: a target given bindings here takes them instead of reading the databases
+    // (GUI thread).
     static void setProfile(const wxString& target, const std::vector<Binding>& bindings);
-    // The built-in bindings of a target, for as long as no profile of its own was loaded.
-    static void setDefaultProfile(const wxString& target, const std::vector<Binding>& bindings);
     static bool hasProfile(const wxString& target);
     static void clearProfiles();
+    // How many database connections the managers have asked for so far.
+    static unsigned long databaseRequests();
 
 private:
-    void loadProfile();
+    void loadFromTable();
+    // Path in the hot-key directory of a name read from a database; "" (and logged) for a
+    // name that is no bare file name.
+    wxString storedFilePath(const wxString& name, const wxString& hotKeyDir) const;
 
     wxString m_target;
+    wxString m_hotkeyDbFile;
+    wxString m_eventsDbFile;
+    std::map<wxString, wxString> m_hotKeys;
+    bool m_fromTable = false;
     std::vector<Binding> m_bindings;
 };

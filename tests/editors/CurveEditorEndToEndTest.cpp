@@ -7,11 +7,14 @@
 #include "CurveEditorDescription.h"
 #include "ecusim/ConnectionPersona.h"
 #include "ecusim/MegatunePersona.h"
+#include "support/FreshHotKeyTree.h"
 #include "support/EventPump.h"
 #include "support/K5PageLink.h"
 #include "support/ModalRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <wx/frame.h>
 
@@ -38,6 +41,8 @@ protected:
         persona.megatune().setPageImage(kPage, page);
         link.openImage(data.getSymbolMgr().getSymbols());
         frame = new wxFrame(nullptr, wxID_ANY, "Warm-up enrichment", wxPoint(20, 20), wxSize(700, 500));
+        // The editor's keys are those the program installs into the test's tree.
+        hotKeyTree = std::make_unique<FreshHotKeyTree>();
         editor = new CurveEditor(frame, data.m_curveDescs.at("warmCurve"), &data.getSymbolMgr());
         editor->init(link.manager.get(), nullptr);
         frame->Show();
@@ -47,6 +52,8 @@ protected:
         delete frame;
         link.stop();
     }
+
+    std::unique_ptr<FreshHotKeyTree> hotKeyTree;
 
     std::vector<MegatunePersona::Write> writesAt(int offset) const
     {

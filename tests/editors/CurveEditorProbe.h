@@ -14,6 +14,7 @@
 #include "bitmapcanvas/CanvasProbes.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
+#include "support/FreshHotKeyTree.h"
 #include "support/SettingsDir.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,8 @@ protected:
     }
 
     SettingsDir settings;
+    // The keys the program installs, in the settings tree.
+    FreshHotKeyTree hotKeys;
     ModalRecorder modals;
     MTConfigData data;
     std::unique_ptr<STDataModelSerial> working;

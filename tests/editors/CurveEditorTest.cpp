@@ -15,6 +15,7 @@
 #include "gui/UserDialogManager.h"
 #include "staticdata/STDataIOQuorCfg.h"
 
+#include "support/FreshHotKeyTree.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "support/TempDir.h"
@@ -166,6 +167,7 @@ TEST_F(CurveEditorTest, SequenceAxisIsMadeUpDisabledAndNeverWritten)
 
 TEST_F(CurveEditorTest, ShorterColumnGivesThePointsAndTheLongerIsStillEdited)
 {
+    FreshHotKeyTree hotKeyTree;
     CurveEditor* editor = make("shortCurve");
     EXPECT_EQ(editor->getXFields().size(), 4u);
     EXPECT_EQ(editor->getYFields().size(), 8u);
@@ -181,6 +183,7 @@ TEST_F(CurveEditorTest, ShorterColumnGivesThePointsAndTheLongerIsStillEdited)
 
 TEST_F(CurveEditorTest, ReadOnlyXRefusesTypingWhileStepsAndDragsChangeIt)
 {
+    FreshHotKeyTree hotKeyTree;
     CurveEditor* editor = make("readonlyCurve");
     STArrayViewerTextCtrl* x = editor->getXFields()[1];
     EXPECT_FALSE(x->IsEditable());
@@ -332,9 +335,8 @@ TEST_F(CurveEditorTest, DescriptionWithoutAxisOrStepLinesTakesOurDefaults)
 
 TEST_F(CurveEditorTest, DefaultProfileBindsTheEightCommands)
 {
-    wxHotKeyManager::clearProfiles();
+    FreshHotKeyTree hotKeyTree;
     CurveEditor* editor = make("warmCurve");
-    ASSERT_TRUE(wxHotKeyManager::hasProfile("CurveEditor"));
     EXPECT_EQ(editor->getHotKeys()->getTarget(), "CurveEditor");
     std::vector<wxString> symbols;
     for (const auto& binding : editor->getHotKeys()->getBindings())
@@ -355,7 +357,7 @@ TEST_F(CurveEditorTest, DefaultProfileBindsTheEightCommands)
 
 TEST_F(CurveEditorTest, MoveKeysMoveTheSelectedPointAndWriteItsRow)
 {
-    wxHotKeyManager::clearProfiles();
+    FreshHotKeyTree hotKeyTree;
     CurveEditor* editor = make("warmCurve");
     STArrayViewerTextCtrl* y = editor->getYFields()[2];
     y->SetFocus();
@@ -380,6 +382,7 @@ TEST_F(CurveEditorTest, MoveKeysMoveTheSelectedPointAndWriteItsRow)
 
 TEST_F(CurveEditorTest, OfflineKeyReleaseAndDropKeepTheUnsentEdits)
 {
+    FreshHotKeyTree hotKeyTree;
     CurveEditor* editor = make("warmCurve");
     STArrayViewerTextCtrl* y = editor->getYFields()[0];
     // A typed edit elsewhere on the same page, not sent.

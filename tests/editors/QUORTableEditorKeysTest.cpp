@@ -1,5 +1,6 @@
 #include "QUORTableEditorKeysProbe.h"
 
+#include "support/FreshHotKeyTree.h"
 #include "support/ModalRecorder.h"
 
 #include "widgets/wxHotKeyManager.h"
@@ -7,6 +8,8 @@
 #include "support/EventPump.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/filefn.h>
 
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -211,7 +214,7 @@ TEST_F(TableEditorKeysTest, TheBuiltInProfileResolvesEachBuiltInKey)
 TEST_F(TableEditorKeysTest, AFreshTreesProfileBindsEveryActingCommandOnceTitledAndKeysNoTwoCommands)
 {
     // What a control made on a tree without a profile of its own works with.
-    wxHotKeyManager::clearProfiles();
+    FreshHotKeyTree hotKeyTree;
     auto* fresh = new KeysProbedEditor(m_owner, &m_editMode);
     wxHotKeyManager manager("QUORTableEditor");
     fresh->Destroy();
@@ -234,9 +237,10 @@ TEST_F(TableEditorKeysTest, AFreshTreesProfileBindsEveryActingCommandOnceTitledA
     {
         const wxString symbol = QUORTableEditor::getCommandName(index);
         SCOPED_TRACE(symbol.ToStdString());
-        // The change-table command does nothing in this control, so it takes no key.
+        // The change-table command does nothing in this control, so it takes no key; every
+        // command has its title, so that a profile can bind it.
         EXPECT_EQ(manager.GetKeyStringsBySymbol(symbol).empty(), index == 29);
-        EXPECT_EQ(manager.GetHotKeyTitleBySymbol(symbol).empty(), index == 29);
+        EXPECT_FALSE(manager.GetHotKeyTitleBySymbol(symbol).empty());
     }
     // The built-in keys come first of their commands, as the menu shows them.
     EXPECT_EQ(manager.GetKeyStringsBySymbol("QUOR_TABLE_EDITOR_KEY_INC_SMALL"), "E, +, Shift+=, NumPad Add");
@@ -439,4 +443,34 @@ TEST_F(TableEditorKeysTest, CopyIntoTheCursorCell)
     EXPECT_EQ(m_events[0].code, 8);
     EXPECT_EQ(m_events[0].row, 1);
     EXPECT_DOUBLE_EQ(m_events[0].value, 42.0);
+}
+
+TEST_F(TableEditorKeysTest, AFreshTreeReadsTheInstalledBindingsFromTheDatabases)
+{
+    FreshHotKeyTree hotKeyTree;
+    auto* fresh = new KeysProbedEditor(m_owner, &m_editMode);
+    wxHotKeyManager manager("QUORTableEditor");
+    fresh->Destroy();
+    // Read from the copies in the writable tree, not from a table in memory.
+    EXPECT_EQ(manager.getHotKeyDbFile(), FreshHotKeyTree::hotKeyDir() + "QUORTableEditor_Default.db");
+    EXPECT_TRUE(wxFileExists(manager.getHotKeyDbFile()));
+    EXPECT_FALSE(wxHotKeyManager::hasProfile("QUORTableEditor"));
+
+    const auto installed = QUORTableEditor::defaultHotKeys();
+    const auto& read = manager.getBindings();
+    ASSERT_EQ(read.size(), installed.size());
+    for (size_t i = 0; i < read.size(); ++i)
+    {
+        SCOPED_TRACE(installed[i].keys.ToStdString());
+        EXPECT_EQ(read[i].keys, installed[i].keys);
+        EXPECT_EQ(read[i].symbol, installed[i].symbol);
+        EXPECT_EQ(read[i].title, installed[i].title);
+    }
+    // Every built-in key answers its own command.
+    for (const auto& builtIn : QUORTableEditor::builtInHotKeys())
+    {
+        SCOPED_TRACE(builtIn.keys.ToStdString());
+        EXPECT_TRUE(manager.GetKeyStringsBySymbol(builtIn.symbol).StartsWith(builtIn.keys));
+        EXPECT_EQ(manager.GetHotKeyTitleBySymbol(builtIn.symbol), builtIn.title);
+    }
 }

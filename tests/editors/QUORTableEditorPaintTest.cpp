@@ -2,6 +2,8 @@
 
 #include "common/DirHelper.h"
 #include "common/EditManagerIF.h"
+#include "common/wxRealRect.h"
+#include "drawing/wxAgg2.h"
 #include "drawing/wxAgg.h"
 #include "widgets/wxHotKeyManager.h"
 
@@ -366,16 +368,16 @@ TEST_F(TableEditorPaintTest, HelpWithoutBindingsIsAnEmptyFrameInTheMiddle)
     make(3, 4, 200, 160);
     m_editor->showHelp(true);
     ASSERT_TRUE(m_editor->paintNow());
-    ASSERT_EQ(m_editor->helpSize(), wxSize(40, 22));
-    const int left = (200 - 40) / 2;
-    const int top = (160 - 22) / 2;
-    // The outline along the top edge, translucent white inside.
-    EXPECT_TRUE(isDark(m_editor->pixel(left + 20, top + 1)));
-    const wxColour inside = m_editor->pixel(left + 20, top + 11);
+    // Ten paddings and six borders of 2 across, six and six down, and the covering pixel.
+    ASSERT_EQ(m_editor->helpSize(), wxSize(33, 25));
+    const int left = (200 - 33) / 2;
+    const int top = (160 - 25) / 2;
+    // Translucent white inside (the outline lies just outside the card's pixels).
+    const wxColour inside = m_editor->pixel(left + 16, top + 12);
     EXPECT_GT(inside.Red(), 140);
     EXPECT_GT(inside.Green(), 140);
     // Outside the overlay the cells are untouched.
-    EXPECT_EQ(m_editor->pixel(left - 3, top + 11), wxColour(32, 64, 255));
+    EXPECT_EQ(m_editor->pixel(left - 6, top + 13), wxColour(32, 64, 255));
 }
 
 TEST_F(TableEditorPaintTest, HelpSizeFollowsTheBindingsAndIsRebuiltAfterAResize)
@@ -389,43 +391,32 @@ TEST_F(TableEditorPaintTest, HelpSizeFollowsTheBindingsAndIsRebuiltAfterAResize)
     DirHelper::init(TB_PROGRAM_DIR);
     const int count = int(bindings.size());
 
-    auto expected = [&](int height) {
-        const double s = std::min(std::max((height - 22) / double(count) / 1.6, 5.0), 9.5);
-        wxAgg measure(1, 1);
-        measure.loadFont(DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf", s, 0, 0);
-        measure.setFontSize(s);
-        double w1 = 0;
-        double w2 = 0;
-        for (const auto& b : bindings)
-        {
-            w1 = std::max(w1, measure.getTextExtent(b.title, 0, 0, 0).width);
-            w2 = std::max(w2, measure.getTextExtent(b.keys, 0, 0, 0).width);
-        }
-        EXPECT_GT(w1, w2);
-        return wxSize(int(w1 + w2 + 40), int(count * (1.6 * s) + 22));
-    };
+    // The graphs' card: text 12 high, widest title and key beside each other.
+    wxAgg2 measure(10, 10, wxColour(0, 0, 0, 0));
+    measure.setFont(DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf", 12, 0, 0);
+    double w1 = 0;
+    double w2 = 0;
+    for (const auto& b : bindings)
+    {
+        w1 = std::max(w1, measure.getTextExtent(b.title, 0, 0, 0).width);
+        w2 = std::max(w2, measure.getTextExtent(b.keys, 0, 0, 0).width);
+    }
+    EXPECT_GT(w1, w2);
+    const wxSize expected = wxRealRect(0, 0, w1 + w2 + 32, count * 12 + 24).GetEnclosingRect().GetSize();
 
     make(3, 4, 400, 140);
     m_editor->showHelp(true);
     ASSERT_TRUE(m_editor->paintNow());
-    EXPECT_EQ(m_editor->helpSize(), expected(140));
+    EXPECT_EQ(m_editor->helpSize(), expected);
 
-    // Resized while shown: rebuilt at the new height by the next paint.
-    m_editor->SetSize(0, 0, 400, 120);
-    EventPump::forMs(20);
-    ASSERT_TRUE(m_editor->paintNow());
-    EXPECT_EQ(m_editor->helpSize(), expected(120));
-    EXPECT_NE(expected(120), expected(140));
-
-    // Small windows hold the text at 5 points, large ones at 9.5.
-    m_editor->SetSize(0, 0, 400, 60);
-    EventPump::forMs(20);
-    ASSERT_TRUE(m_editor->paintNow());
-    EXPECT_EQ(m_editor->helpSize().y, int(count * (1.6 * 5) + 22));
-    m_editor->SetSize(0, 0, 400, 600);
-    EventPump::forMs(20);
-    ASSERT_TRUE(m_editor->paintNow());
-    EXPECT_EQ(m_editor->helpSize().y, int(count * (1.6 * 9.5) + 22));
+    // Resized while shown: rebuilt by the next paint, the same card at any height.
+    for (int height : {120, 60, 600})
+    {
+        m_editor->SetSize(0, 0, 400, height);
+        EventPump::forMs(20);
+        ASSERT_TRUE(m_editor->paintNow());
+        EXPECT_EQ(m_editor->helpSize(), expected) << height;
+    }
 
     // Resized while hidden: the old overlay is kept for the next showing.
     m_editor->showHelp(false);
@@ -437,7 +428,7 @@ TEST_F(TableEditorPaintTest, HelpSizeFollowsTheBindingsAndIsRebuiltAfterAResize)
     m_editor->showHelp(true);
     ASSERT_TRUE(m_editor->paintNow());
     EXPECT_EQ(m_editor->helpBitmap(), kept);
-    EXPECT_EQ(m_editor->helpSize().y, int(count * (1.6 * 9.5) + 22));
+    EXPECT_EQ(m_editor->helpSize(), expected);
 }
 
 TEST(TableEditorHelpFontSize, IsHeldBetweenFiveAndNineAndAHalf)

@@ -6,6 +6,7 @@
 #include "common/TableEditorEvent.h"
 #include "widgets/wxHotKeyManager.h"
 
+#include "support/FreshHotKeyTree.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
@@ -434,7 +435,7 @@ struct ViewState
 
 TEST_F(TableEditor3DKeysTest, BuiltInKeysRunTheirCommandsWhereNoProfileIsLoaded)
 {
-    wxHotKeyManager::clearProfiles();
+    FreshHotKeyTree hotKeyTree;
     auto* view = new View(m_panel, &m_edit);
     view->setSurfaceSize(3, 4);
     view->setMinValue(0.0);

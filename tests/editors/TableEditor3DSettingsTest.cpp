@@ -363,14 +363,16 @@ std::vector<wxHotKeyManager::Binding> bindings(int count)
 }
 }
 
-TEST_F(TableEditor3DSettingsTest, HelpPanelShrinksItsFontToTheViewsHeight)
+TEST_F(TableEditor3DSettingsTest, HelpPanelIsTheGraphsCardWithARowOfTwelveForEachKey)
 {
+    // Rows 12 high, six paddings and six borders of 2 around them, whatever the view's height;
+    // the covering rectangle takes one pixel more.
     const struct
     {
         int keys;
         int height;
         int panelHeight;
-    } cases[] = {{10, 300, 174}, {20, 100, 182}, {0, 300, 22}};
+    } cases[] = {{10, 300, 145}, {20, 100, 265}, {0, 300, 25}};
     for (const auto& c : cases)
     {
         wxHotKeyManager::setProfile("TableEditor3D", c.keys == 0 ? std::vector<wxHotKeyManager::Binding>()
@@ -381,11 +383,10 @@ TEST_F(TableEditor3DSettingsTest, HelpPanelShrinksItsFontToTheViewsHeight)
         EXPECT_EQ(view.helpBitmap()->GetHeight(), c.panelHeight) << c.keys;
         if (c.keys == 0)
         {
-            EXPECT_EQ(view.helpBitmap()->GetWidth(), 40);
+            // Ten paddings and six borders across.
+            EXPECT_EQ(view.helpBitmap()->GetWidth(), 33);
         }
     }
-    // 182 high in a 100 high view: drawn from (100 - 182) / 2 = -41.
-    EXPECT_EQ((100 - 182) / 2, -41);
 }
 
 TEST_F(TableEditor3DSettingsTest, HelpHintTakesTheFirstCornerNoLabelTakes)

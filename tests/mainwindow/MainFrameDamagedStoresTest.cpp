@@ -11,6 +11,7 @@
 #include "widgets/QuorFlagDesc.h"
 #include "widgets/QuorFlagDescManager.h"
 
+#include "widgets/wxHotKeyManager.h"
 #include "support/DamagedStoreBytes.h"
 #include "support/SetAsideCopies.h"
 #include "support/ShippedGroupsK5Window.h"
@@ -112,6 +113,11 @@ TEST_F(MainFrameDamagedStoresTest, EveryStoreIsSetAsideToldOnceAndStartsFromWhat
     auto toolBars = [](MainFrame* window) { return !window->getFrameLayoutHandler()->getToolBars().empty(); };
     auto groups = [](MainFrame* window) { return window->getGaugeGroupManager()->isGroupShown("Engine"); };
     auto kept = [](MainFrame*) { return true; };
+    // The log graph's keys as the installed profile has them.
+    auto graphKeys = [](MainFrame*) {
+        return wxHotKeyManager(wxString("MultiValueGraph")).GetKeyStringsBySymbol("MG_HELP") == "F1";
+    };
+    auto hotKeyFile = [](const char* name) { return DirHelper::getDir(DirHelper::DIR_HOTKEYS, true) + name; };
     const std::vector<Store> stores = {
         {configFile("GaugeDesc.s3db"), descriptors},
         {configFile("QuorFlags.s3db"), flags},
@@ -127,6 +133,10 @@ TEST_F(MainFrameDamagedStoresTest, EveryStoreIsSetAsideToldOnceAndStartsFromWhat
         {configFile("dialogLayout.db"), kept},
         {configFile("workingdirs.db"), kept},
         {DirHelper::getDir(12, true) + "errorreports/reports.db", kept},
+        {hotKeyFile("targets.db"), graphKeys},
+        {hotKeyFile("profiles.db"), graphKeys},
+        {hotKeyFile("MultiValueGraph_events.db"), graphKeys},
+        {hotKeyFile("MultiValueGraph_Default.db"), graphKeys},
     };
     // Any store a later start makes is in the table too.
     {

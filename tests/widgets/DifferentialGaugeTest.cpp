@@ -11,6 +11,7 @@
 #include "MultiSymbolProfiles.h"
 #include "ProfileMenuItems.h"
 #include "RecordingGroups.h"
+#include "support/FreshHotKeyTree.h"
 
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -471,7 +472,7 @@ TEST_F(DifferentialGaugeTest, EveryKeyMarksTheGaugeDirtyAndGoesOnAndItsCommandFl
 
 TEST_F(DifferentialGaugeTest, WithoutALoadedProfileLTogglesTheLambdaPositionUnderItsTitle)
 {
-    wxHotKeyManager::clearProfiles();
+    FreshHotKeyTree hotKeyTree;
     DifferentialGauge* gauge = make();
     wxHotKeyManager keys(wxS("DifferentialGauge"));
     EXPECT_EQ(keys.GetHotKeyTitleBySymbol("DF_TOGGLE_LAMBDA_POSITION"), "Toggle lambda position");

@@ -14,6 +14,7 @@
 #include "widgets/wxHotKeyManager.h"
 
 #include "RouteGaugeFixture.h"
+#include "support/FreshHotKeyTree.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 
@@ -342,6 +343,7 @@ TEST_F(GPSRouteGaugeMapTest, ConstructionFillsTheDrawingTableAndRegistersBothErr
 
 TEST_F(GPSRouteGaugeMapTest, TheClassIsMadeByNameAndInitialisationIsTimedAndShowsTheHelpKey)
 {
+    FreshHotKeyTree hotKeyTree;
     wxClassInfo* info = wxClassInfo::FindClass("GPSRouteGauge");
     ASSERT_NE(info, nullptr);
     EXPECT_TRUE(info->IsKindOf(wxCLASSINFO(QuorWidgetBase)));

@@ -3,6 +3,7 @@
 #include "widgets/wxHotKeyManager.h"
 
 #include "GaugeWidgetFixture.h"
+#include "support/FreshHotKeyTree.h"
 
 #include <set>
 
@@ -35,7 +36,7 @@ protected:
 
 TEST_F(GPSRouteGaugeTest, WithoutALoadedProfileTheUsualKeysRunTheMapCommands)
 {
-    wxHotKeyManager::clearProfiles();
+    FreshHotKeyTree hotKeyTree;
     GPSRouteGauge* gauge = make();
     const struct
     {

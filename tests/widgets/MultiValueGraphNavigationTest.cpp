@@ -8,6 +8,7 @@
 #include "widgets/MVG_ToolbarPanel.h"
 #include "widgets/wxHotKeyManager.h"
 
+#include "support/FreshHotKeyTree.h"
 #include "support/ModalRecorder.h"
 
 #include <wx/combobox.h>
@@ -813,6 +814,7 @@ TEST_F(GraphNavigationTest, EnteringOrLeavingTheWindowClearsTheStateWord)
 
 TEST_F(GraphNavigationTest, BuiltInProfileBindsEveryCommandWithATitleAndLeavesShiftToSelecting)
 {
+    FreshHotKeyTree hotKeyTree;
     const std::vector<wxHotKeyManager::Binding> defaults = MultiValueGraph::defaultHotKeys();
     const wxString shift = wxKeyBind::KeyModifierToString(wxKeyBind::MOD_SHIFT);
     std::map<wxString, wxString> commandOfKey;
@@ -843,10 +845,10 @@ TEST_F(GraphNavigationTest, BuiltInProfileBindsEveryCommandWithATitleAndLeavesSh
         EXPECT_TRUE(bound) << command;
     }
 
-    // A graph made before any profile is loaded brings these.
+    // A graph made in a fresh tree reads these from the installed databases.
     wxHotKeyManager::clearProfiles();
     MultiValueGraph* graph = graphOver(200);
-    EXPECT_TRUE(wxHotKeyManager::hasProfile("MultiValueGraph"));
+    EXPECT_FALSE(wxHotKeyManager::hasProfile("MultiValueGraph"));
     graph->jumpCursorTo(100);
     const int cursor = graph->m_cursorIdx;
     EXPECT_TRUE(sendKey(graph, wxEVT_KEY_DOWN, WXK_RIGHT, 0, true));

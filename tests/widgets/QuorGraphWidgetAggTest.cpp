@@ -4,6 +4,7 @@
 
 #include "GaugeWidgetFixture.h"
 
+#include "support/FreshHotKeyTree.h"
 #include "support/LogCapture.h"
 
 #include "support/InputOfId.h"
@@ -388,7 +389,7 @@ TEST_F(GraphWidgetTest, FontSizeEditorWritesTheTableAndLetsGoOfAClosedGraph)
 
 TEST_F(GraphWidgetTest, WithoutALoadedProfileTheBuiltInKeysRunEveryCommand)
 {
-    wxHotKeyManager::clearProfiles();
+    FreshHotKeyTree hotKeyTree;
     ScriptedGraph* graph = makeGraph();
     graph->RedrawWidget();
     struct Case
@@ -510,7 +511,7 @@ TEST_F(GraphWidgetTest, ShapeIsTheSizeGrownAndMoved)
 TEST_F(GraphWidgetTest, InAFreshTreeTheBuiltInKeysRunEveryCommand)
 {
     // No profile loaded: the graph brings its own.
-    wxHotKeyManager::clearProfiles();
+    FreshHotKeyTree hotKeyTree;
     ScriptedGraph* graph = makeGraph();
     graph->markerAnswers = {"999.5"};
     graph->lengthAnswers = {50};

@@ -1,6 +1,7 @@
 #include "widgets/QuorGraphWidgetOpenGL.h"
 
 #include "GLWidgetFixture.h"
+#include "support/FreshHotKeyTree.h"
 #include "support/LogCapture.h"
 #include "widgets/wxHotKeyManager.h"
 
@@ -286,7 +287,7 @@ TEST_F(GLGraphTest, KeysReachTheGraphFromCanvasAndAdapter)
 
 TEST_F(GLGraphTest, InAFreshTreeTheAggGraphsKeysDriveTheOpenGLGraph)
 {
-    wxHotKeyManager::clearProfiles();
+    FreshHotKeyTree hotKeyTree;
     GraphAdapter* adapter = makeGraph();
     const struct
     {

@@ -1,5 +1,8 @@
 #include "widgets/wxHotKeyManager.h"
 
+#include "platform/wxKeyBind.h"
+#include "widgets/HotKeyHelpDrawing.h"
+
 #include "common/wxRealRect.h"
 #include "drawing/wxAgg2.h"
 
@@ -74,12 +77,13 @@ TEST_F(HotKeyManagerTest, KeysOfACommandAreJoinedAndPictured)
     wxHotKeyManager manager(wxString("wxFrame"));
     EXPECT_EQ(manager.GetKeyStringsBySymbol("TOGGLE_HELP"), "F1, Ctrl+H");
     EXPECT_EQ(manager.GetKeyStringsBySymbol("NONE"), "");
-    std::unique_ptr<wxBitmap> picture(manager.createHelpBitmap(wxVariantHash()));
+    wxVariantHash plain;
+    std::unique_ptr<wxBitmap> picture(renderHotKeyHelpPanel(manager, plain));
     ASSERT_TRUE(picture && picture->IsOk());
     wxVariantHash larger;
     larger["textHeight"] = wxVariant(20L);
     larger["padding"] = wxVariant(20L);
-    std::unique_ptr<wxBitmap> bigger(manager.createHelpBitmap(larger));
+    std::unique_ptr<wxBitmap> bigger(renderHotKeyHelpPanel(manager, larger));
     EXPECT_GT(bigger->GetWidth(), picture->GetWidth());
     EXPECT_GT(bigger->GetHeight(), picture->GetHeight());
 
@@ -101,7 +105,7 @@ TEST_F(HotKeyManagerTest, LoadHotKeysListsTheTargetsPairsByTitleLeavingOutExclud
     for (size_t i = 0; i < pairs.size(); ++i)
     {
         EXPECT_EQ(pairs[i].title, expected[i][0]) << i;
-        EXPECT_EQ(pairs[i].keys, expected[i][1]) << i;
+        EXPECT_EQ(pairs[i].keystring, expected[i][1]) << i;
     }
 
     wxArrayString exclude;
@@ -156,7 +160,7 @@ TEST_F(HotKeyManagerTest, HelpPictureHoldsTitlesBesideTheirKeysInsideTheMargins)
         SCOPED_TRACE(c.target);
         wxHotKeyManager::setProfile(c.target, c.bindings);
         wxHotKeyManager manager{wxString(c.target)};
-        std::unique_ptr<wxBitmap> picture(manager.createHelpBitmap(style));
+        std::unique_ptr<wxBitmap> picture(renderHotKeyHelpPanel(manager, style));
         ASSERT_TRUE(picture && picture->IsOk());
         // Ten paddings and six borders across, six and six down, one text height a row.
         const wxRealRect label(0.0, 0.0, c.titles + c.keys + 10 * 2.0 + 6 * 2.0,
@@ -171,4 +175,73 @@ TEST_F(HotKeyManagerTest, HelpPictureHoldsTitlesBesideTheirKeysInsideTheMargins)
         EXPECT_EQ(image.GetRed(cx, cy), image.GetBlue(cx, cy));
         EXPECT_NEAR(image.GetAlpha(cx, cy), 200, 2);
     }
+}
+
+TEST(HotKeyKeyStrings, KeypadCodesHaveTheProgramsNamesAndTheRestTheKeybindersText)
+{
+    const struct
+    {
+        int code;
+        const char* name;
+    } keypad[] = {
+        {324, "NumPad 0"}, {325, "NumPad 1"}, {326, "NumPad 2"}, {327, "NumPad 3"}, {328, "NumPad 4"},
+        {329, "NumPad 5"}, {330, "NumPad 6"}, {331, "NumPad 7"}, {332, "NumPad 8"}, {333, "NumPad 9"},
+        {368, "NumPad Space"}, {369, "NumPad Tab"}, {370, "NumPad Enter"}, {371, "NumPad F1"},
+        {372, "NumPad F2"}, {373, "NumPad F3"}, {374, "NumPad F4"}, {375, "NumPad Home"},
+        {376, "NumPad Left"}, {377, "NumPad Up"}, {378, "NumPad Right"}, {379, "NumPad Down"},
+        {380, "NumPad PageUp"}, {381, "NumPad PageDown"}, {382, "NumPad End"}, {383, "NumPad Begin"},
+        {384, "NumPad Insert"}, {385, "NumPad Delete"}, {386, "NumPad Equal"}, {387, "NumPad Multiply"},
+        {388, "NumPad Add"}, {389, "NumPad Separator"}, {390, "NumPad Subtract"}, {391, "NumPad Decimal"},
+        {392, "NumPad Divide"},
+    };
+    ASSERT_EQ(sizeof(keypad) / sizeof(keypad[0]), 35u);
+    for (const auto& k : keypad)
+    {
+        SCOPED_TRACE(k.code);
+        EXPECT_EQ(wxHotKeyManager::GetKeyName(k.code), k.name);
+        // Nothing stands for no modifier.
+        EXPECT_EQ(wxHotKeyManager::BuildKeyString(key(k.code)), k.name);
+        EXPECT_EQ(wxHotKeyManager::BuildKeyString(key(k.code, true)), wxString("Ctrl+") + k.name);
+    }
+    EXPECT_EQ(wxHotKeyManager::BuildKeyString(key(392, true)), "Ctrl+NumPad Divide");
+
+    // Just outside the table, and keys the table does not hold, take the keybinder's names.
+    const int outside[] = {323, 334, 367, 393, WXK_F1, 'A', WXK_TAB};
+    for (int code : outside)
+    {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(wxHotKeyManager::GetKeyName(code), "");
+        EXPECT_EQ(wxHotKeyManager::BuildKeyString(key(code)), wxKeyBind::KeyCodeToString(code));
+    }
+    EXPECT_FALSE(wxKeyBind::KeyCodeToString(323).empty());
+
+    EXPECT_EQ(wxHotKeyManager::BuildKeyString(key(WXK_TAB, false, false, true)), "Shift+Tab");
+    // A modifier key alone is a key string of its own to the manager.
+    EXPECT_EQ(wxHotKeyManager::BuildKeyString(key(WXK_SHIFT, false, false, true)), "Shift+Shift");
+    EXPECT_EQ(wxHotKeyManager::BuildKeyString(key(WXK_CONTROL, true)), "Ctrl+Ctrl");
+    // A code no table names builds nothing.
+    EXPECT_EQ(wxHotKeyManager::BuildKeyString(key(WXK_NONE)), "");
+    EXPECT_EQ(wxHotKeyManager::BuildKeyString(key(5000)), "");
+}
+
+TEST(HotKeyKeyStrings, StoredStringsMatchOnlyWithTheirExactLetterCase)
+{
+    wxHotKeyManager::setProfile("CaseProbe", {{"ctrl+h", "LOWER", ""},
+                                              {"Shift+Shift", "SHIFT_ALONE", ""},
+                                              {"NumPad 5", "CENTRE", ""},
+                                              {"numpad 6", "RIGHT", ""}});
+    wxHotKeyManager manager{wxString("CaseProbe")};
+    const struct
+    {
+        wxKeyEvent event;
+        const char* symbol;
+    } cases[] = {
+        {key('H', true), ""},
+        {key(WXK_SHIFT, false, false, true), "SHIFT_ALONE"},
+        {key(WXK_NUMPAD5), "CENTRE"},
+        {key(WXK_NUMPAD6), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(manager.GetKeyEventString(c.event, ""), c.symbol) << wxHotKeyManager::BuildKeyString(c.event);
+    wxHotKeyManager::clearProfiles();
 }
