@@ -5,6 +5,7 @@
 #include "gui/ProgressBar.h"
 
 #include "ecusim/GpsReceiverPersona.h"
+#include "GpsDialogFixture.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/ProjectPictures.h"
@@ -27,19 +28,6 @@
 
 namespace
 {
-// The application controller as the dialog sees it: which links it was told to stop and start.
-class LinkCalls : public QuorTuneControllerIF
-{
-public:
-    void startDevice(bool start) override { calls.push_back(start ? "ecu on" : "ecu off"); }
-    DeviceInfo getConnectionInfo() const override { return DeviceInfo(); }
-    void enableGPS(bool enable) override { calls.push_back(enable ? "gps on" : "gps off"); }
-    bool isConnected() const override { return connected; }
-
-    bool connected = false;
-    std::vector<std::string> calls;
-};
-
 class GPSConfigDialog2Test : public ::testing::Test
 {
 protected:
@@ -47,15 +35,7 @@ protected:
         EXPECT_TRUE(messageBoxes.shown.empty());
         GPSConfigDialog2::setPortLister({}); }
 
-    void listPorts(const std::vector<wxString>& names)
-    {
-        GPSConfigDialog2::setPortLister([names] {
-            wxArrayString ports;
-            for (const wxString& name : names)
-                ports.Add(name);
-            return ports;
-        });
-    }
+    static void listPorts(const std::vector<wxString>& names) { listGpsPorts(names); }
     // Runs the dialog over the "/gps" settings given; the script works inside its modal loop
     // and leaves it (or the guard does, which fails the test).
     int run(const std::string& gpsGroup, const std::function<void(GPSConfigDialog2&)>& script)
@@ -128,7 +108,7 @@ protected:
     ProjectPictures pictures{DirHelper::DIR_ICONS, "icons/", {"icon_sat.png"}};
     // Message boxes are answered and counted; the dialog itself runs.
     DialogTestSupport::BoxAnswerer messageBoxes;
-    LinkCalls links;
+    GpsLinkCalls links;
     wxComboBox* enabled = nullptr;
     wxComboBox* port = nullptr;
     wxComboBox* rate = nullptr;

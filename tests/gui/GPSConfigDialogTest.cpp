@@ -7,6 +7,7 @@
 
 #include "common/wxVariantHash.h"
 #include "ecusim/GpsReceiverPersona.h"
+#include "GpsDialogFixture.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -31,18 +32,6 @@ namespace
 {
 const int kDetectSampleWaitMs = 150;
 
-class DetectLinkCalls : public QuorTuneControllerIF
-{
-public:
-    void startDevice(bool start) override { calls.push_back(start ? "ecu on" : "ecu off"); }
-    DeviceInfo getConnectionInfo() const override { return DeviceInfo(); }
-    void enableGPS(bool enable) override { calls.push_back(enable ? "gps on" : "gps off"); }
-    bool isConnected() const override { return connected; }
-
-    bool connected = false;
-    std::vector<std::string> calls;
-};
-
 class GPSConfigDialogTest : public ::testing::Test
 {
 protected:
@@ -50,15 +39,7 @@ protected:
         EXPECT_TRUE(messageBoxes.shown.empty());
         GPSConfigDialog2::setPortLister({}); }
 
-    void listPorts(const std::vector<wxString>& names)
-    {
-        GPSConfigDialog2::setPortLister([names] {
-            wxArrayString ports;
-            for (const wxString& name : names)
-                ports.Add(name);
-            return ports;
-        });
-    }
+    static void listPorts(const std::vector<wxString>& names) { listGpsPorts(names); }
     int run(const std::string& gpsGroup, const std::function<void(GPSConfigDialog&)>& script)
     {
         SettingsDir::writeFile(0, "[gps]\n" + gpsGroup);
@@ -106,7 +87,7 @@ protected:
     ProjectPictures pictures{DirHelper::DIR_ICONS, "icons/", {"icon_sat.png"}};
     // Message boxes are answered and counted; the dialog itself runs.
     DialogTestSupport::BoxAnswerer messageBoxes;
-    DetectLinkCalls links;
+    GpsLinkCalls links;
     GPSConfigDialog* window = nullptr;
     wxComboBox* enabled = nullptr;
     wxComboBox* port = nullptr;

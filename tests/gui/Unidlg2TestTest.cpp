@@ -39,7 +39,7 @@ namespace
 using WindowLookup::buttonLabelled;
 using WindowLookup::press;
 
-struct ItemSpec
+struct ItemRow
 {
     const char* name;
     const char* type;
@@ -67,7 +67,7 @@ protected:
     }
 
     // Base first, pointing at the tree; every other item hangs on it.
-    void items(std::initializer_list<ItemSpec> specs)
+    void items(std::initializer_list<ItemRow> rows)
     {
         auto base = std::make_unique<FirmwareConfigItem>();
         base->name = "Base";
@@ -77,16 +77,16 @@ protected:
         base->mandatory = base->active = base->validate = true;
         baseItem = base.get();
         owned.push_back(std::move(base));
-        for (const ItemSpec& spec : specs)
+        for (const ItemRow& wanted : rows)
         {
             auto item = std::make_unique<FirmwareConfigItem>();
-            item->name = spec.name;
-            item->type = spec.type;
-            item->value = spec.value;
-            item->active = spec.active;
-            item->mandatory = spec.mandatory;
-            item->group = spec.group;
-            item->isFile = spec.isFile;
+            item->name = wanted.name;
+            item->type = wanted.type;
+            item->value = wanted.value;
+            item->active = wanted.active;
+            item->mandatory = wanted.mandatory;
+            item->group = wanted.group;
+            item->isFile = wanted.isFile;
             item->validate = true;
             item->parent = baseItem;
             item->parentName = "Base";

@@ -73,7 +73,9 @@ protected:
     {
         FILE* out = std::fopen(path.utf8_str(), "ab");
         ASSERT_NE(out, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        // An empty append only touches the time; fwrite takes no null buffer.
+        if (!bytes.empty())
+            std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
         setTime(mtime);
     }
