@@ -59,6 +59,90 @@ public:
     std::vector<std::vector<uint8_t>> frames;
 };
 
+// A user's choice of the entry in the chooser.
+inline void chooseInCombo(wxComboBox* combo, const wxString& text)
+{
+    combo->SetStringSelection(text);
+    wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
+    event.SetEventObject(combo);
+    event.SetInt(combo->GetSelection());
+    event.SetString(text);
+    combo->GetEventHandler()->ProcessEvent(event);
+}
+
+// The display's settings, one after the other from offset 0 of the page, unless left out.
+inline void addOrbelDisplaySymbols(SymbolMgr& symbols, int page, const std::vector<std::string>& without = {})
+{
+    std::vector<std::string> names = {"isAimType", "egt_cal", "max_disp_state", "disp_state", "celsius",
+                                      "display_mask"};
+    for (int i = 0; i < 8; ++i)
+        for (const char* format : {"disp_mode_t%d", "disp_mode_b%d"})
+            names.push_back(wxString::Format(format, i).ToStdString());
+    for (int k = 0; k < 5; ++k)
+        for (const char* format : {"aim_channel%d", "aim_a%d", "aim_b%d", "aim_dot%d"})
+            names.push_back(wxString::Format(format, k).ToStdString());
+    for (int i = 0; i <= 10; ++i)
+        names.push_back(wxString::Format("segment%d", i).ToStdString());
+    int offset = 0;
+    for (const std::string& name : names)
+    {
+        if (std::find(without.begin(), without.end(), name) != without.end())
+            continue;
+        Symbol* symbol = Symbol::newConstant(name, page, offset);
+        // The scaling of a custom channel takes two signed bytes in hundredths.
+        if (name.rfind("aim_a", 0) == 0 || name.rfind("aim_b", 0) == 0)
+        {
+            symbol->setStorage(true, 2);
+            symbol->setScaling(0.01, 0, 0, 0, 2);
+            offset += 2;
+        }
+        else
+            offset += 1;
+        symbols.addSymbol(symbol);
+    }
+}
+
+// The small settings database with the two displays' mode lists (custom modes at the places
+// the display keeps them), their dot positions and one channel.
+inline std::string orbelDisplaySettingsSql()
+{
+    std::string sql = "CREATE TABLE aimmodes (id INTEGER, name TEXT, iscustom INTEGER, isfixedvar INTEGER, "
+                      "isbottom INTEGER, isaim INTEGER);"
+                      "CREATE TABLE aimdotposition (isbottom INTEGER, value INTEGER, title TEXT);"
+                      "CREATE TABLE aimchannels (channelname TEXT, channelid TEXT, a TEXT, b TEXT, "
+                      "conversion TEXT, dottop TEXT, dotbottom TEXT);"
+                      "INSERT INTO aimdotposition VALUES (0, 0, 'XX.X'), (0, 1, 'X.XX'), (0, 3, 'No Dot'),"
+                      " (1, 0, 'XXX.X'), (1, 1, 'XX.XX'), (1, 2, 'X.XXX'), (1, 3, 'No Dot');"
+                      "INSERT INTO aimchannels VALUES ('EGT', '101', '0.1', '-100', 'y = x/10 - 100', "
+                      "'No Dot', 'No Dot');";
+    const struct
+    {
+        int isAim;
+        int bottom;
+        const char* names[8];
+    } lists[] = {
+        {1, 0, {"Lambda", "Afr", "AIM RPM", "AIM Custom0", "AIM Custom1", "AIM EGT", "EGT", "AIM Custom4"}},
+        {1, 1, {"RPM", "EGT", "ANALOG", "AIM RPM", "AIM MAP", "AIM EGT", "AIM Custom2", "AIM Custom3"}},
+        {0, 0, {"Lambda", "Afr", "EGT", "Blank C0", "Blank C1", "Blank.X", "ANALOG", "Blank C4"}},
+        {0, 1, {"RPM", "EGT", "ANALOG", "Lambda", "Afr", "Blank.X", "Blank C2", "Blank C3"}},
+    };
+    const char* fixed[] = {"Lambda", "Afr", "EGT", "RPM", "ANALOG"};
+    int id = 1;
+    for (const auto& list : lists)
+        for (const char* name : list.names)
+        {
+            const std::string text(name);
+            const bool custom = text.rfind("AIM Custom", 0) == 0 || text.rfind("Blank C", 0) == 0;
+            const bool isFixed = std::find_if(std::begin(fixed), std::end(fixed), [&](const char* f) {
+                                     return text == f;
+                                 }) != std::end(fixed);
+            sql += "INSERT INTO aimmodes VALUES (" + std::to_string(id++) + ", '" + text + "', " +
+                   (custom ? "1" : "0") + ", " + (isFixed ? "1" : "0") + ", " + std::to_string(list.bottom) +
+                   ", " + std::to_string(list.isAim) + ");";
+        }
+    return sql;
+}
+
 // The display's settings, each a cell of page 1, over an online image whose byte writes are
 // recorded; its own small settings database with the two displays' mode lists (custom modes
 // at the places the display keeps them); and the real dialog factory that opens the panels.
@@ -71,7 +155,7 @@ protected:
     {
         // The drawn buttons' colours, as the program sets them at its start.
         BitmapCanvasParentBase::initDefaultTheme();
-        SqlScript::run(SettingsDir::configDir() + "aimdsettings.db", settingsSql());
+        SqlScript::run(SettingsDir::configDir() + "aimdsettings.db", orbelDisplaySettingsSql());
         m_main = new wxFrame(nullptr, wxID_ANY, "main window");
         m_services.parent = m_main;
         m_services.dialogManager = &m_steps;
@@ -100,33 +184,7 @@ protected:
     // Every setting unless left out; the image starts online and all 0.
     void describe(const std::vector<std::string>& without = {})
     {
-        std::vector<std::string> names = {"isAimType", "egt_cal", "max_disp_state", "disp_state", "celsius",
-                                          "display_mask"};
-        for (int i = 0; i < 8; ++i)
-            for (const char* format : {"disp_mode_t%d", "disp_mode_b%d"})
-                names.push_back(wxString::Format(format, i).ToStdString());
-        for (int k = 0; k < 5; ++k)
-            for (const char* format : {"aim_channel%d", "aim_a%d", "aim_b%d", "aim_dot%d"})
-                names.push_back(wxString::Format(format, k).ToStdString());
-        for (int i = 0; i <= 10; ++i)
-            names.push_back(wxString::Format("segment%d", i).ToStdString());
-        int offset = 0;
-        for (const std::string& name : names)
-        {
-            if (std::find(without.begin(), without.end(), name) != without.end())
-                continue;
-            Symbol* symbol = Symbol::newConstant(name, kPage, offset);
-            // The scaling of a custom channel takes two signed bytes in hundredths.
-            if (name.rfind("aim_a", 0) == 0 || name.rfind("aim_b", 0) == 0)
-            {
-                symbol->setStorage(true, 2);
-                symbol->setScaling(0.01, 0, 0, 0, 2);
-                offset += 2;
-            }
-            else
-                offset += 1;
-            m_data.getSymbolMgr().addSymbol(symbol);
-        }
+        addOrbelDisplaySymbols(m_data.getSymbolMgr(), kPage, without);
         working = std::make_unique<STDataModelSerial>(m_data.getSymbolMgr().getSymbols(), nullptr);
         mirror = std::make_unique<STDataModelSerial>(m_data.getSymbolMgr().getSymbols(), nullptr);
         manager.setWorkingModel(working.get());
@@ -204,54 +262,7 @@ protected:
         return nullptr;
     }
 
-    static void select(wxComboBox* combo, const wxString& text)
-    {
-        combo->SetStringSelection(text);
-        wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
-        event.SetEventObject(combo);
-        event.SetInt(combo->GetSelection());
-        event.SetString(text);
-        combo->GetEventHandler()->ProcessEvent(event);
-    }
-
-    static std::string settingsSql()
-    {
-        std::string sql = "CREATE TABLE aimmodes (id INTEGER, name TEXT, iscustom INTEGER, isfixedvar INTEGER, "
-                          "isbottom INTEGER, isaim INTEGER);"
-                          "CREATE TABLE aimdotposition (isbottom INTEGER, value INTEGER, title TEXT);"
-                          "CREATE TABLE aimchannels (channelname TEXT, channelid TEXT, a TEXT, b TEXT, "
-                          "conversion TEXT, dottop TEXT, dotbottom TEXT);"
-                          "INSERT INTO aimdotposition VALUES (0, 0, 'XX.X'), (0, 1, 'X.XX'), (0, 3, 'No Dot'),"
-                          " (1, 0, 'XXX.X'), (1, 1, 'XX.XX'), (1, 2, 'X.XXX'), (1, 3, 'No Dot');"
-                          "INSERT INTO aimchannels VALUES ('EGT', '101', '0.1', '-100', 'y = x/10 - 100', "
-                          "'No Dot', 'No Dot');";
-        const struct
-        {
-            int isAim;
-            int bottom;
-            const char* names[8];
-        } lists[] = {
-            {1, 0, {"Lambda", "Afr", "AIM RPM", "AIM Custom0", "AIM Custom1", "AIM EGT", "EGT", "AIM Custom4"}},
-            {1, 1, {"RPM", "EGT", "ANALOG", "AIM RPM", "AIM MAP", "AIM EGT", "AIM Custom2", "AIM Custom3"}},
-            {0, 0, {"Lambda", "Afr", "EGT", "Blank C0", "Blank C1", "Blank.X", "ANALOG", "Blank C4"}},
-            {0, 1, {"RPM", "EGT", "ANALOG", "Lambda", "Afr", "Blank.X", "Blank C2", "Blank C3"}},
-        };
-        const char* fixed[] = {"Lambda", "Afr", "EGT", "RPM", "ANALOG"};
-        int id = 1;
-        for (const auto& list : lists)
-            for (const char* name : list.names)
-            {
-                const std::string text(name);
-                const bool custom = text.rfind("AIM Custom", 0) == 0 || text.rfind("Blank C", 0) == 0;
-                const bool isFixed = std::find_if(std::begin(fixed), std::end(fixed), [&](const char* f) {
-                                         return text == f;
-                                     }) != std::end(fixed);
-                sql += "INSERT INTO aimmodes VALUES (" + std::to_string(id++) + ", '" + text + "', " +
-                       (custom ? "1" : "0") + ", " + (isFixed ? "1" : "0") + ", " + std::to_string(list.bottom) +
-                       ", " + std::to_string(list.isAim) + ");";
-            }
-        return sql;
-    }
+    static void select(wxComboBox* combo, const wxString& text) { chooseInCombo(combo, text); }
 
     SettingsDir m_settings;
     TempDir m_dir;
