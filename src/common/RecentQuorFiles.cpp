@@ -111,6 +111,9 @@ void RecentQuorFiles::updateFile(const wxString& path, bool isLog)
     const wxString kind = kindOf(isLog);
     try
     {
+        // The insert and the trim in one commit: the disk syncs of a commit are what a user
+        // feels on the GUI thread, and the list never shows more than ten.
+        db->Begin();
         wxSQLite3Statement insert =
             db->PrepareStatement("INSERT OR REPLACE INTO recentfiles (fname, ftype, flastopen) VALUES (?, ?, ?)");
         insert.Bind(1, path);
@@ -122,18 +125,29 @@ void RecentQuorFiles::updateFile(const wxString& path, bool isLog)
             db->PrepareStatement("SELECT flastopen FROM recentfiles WHERE ftype = ? ORDER BY flastopen DESC LIMIT 9,1");
         tenth.Bind(1, kind);
         wxSQLite3ResultSet rows = tenth.ExecuteQuery();
-        if (rows.NextRow())
+        const bool full = rows.NextRow();
+        const wxLongLong oldest = full ? rows.GetInt64(0) : wxLongLong(0);
+        rows.Finalize();
+        tenth.Finalize();
+        if (full)
         {
-            const wxLongLong oldest = rows.GetInt64(0);
-            rows.Finalize();
             wxSQLite3Statement trim = db->PrepareStatement("DELETE FROM recentfiles WHERE ftype = ? AND flastopen < ?");
             trim.Bind(1, kind);
             trim.Bind(2, oldest);
             trim.ExecuteUpdate();
         }
+        db->Commit();
     }
     catch (const wxSQLite3Exception&)
     {
+        try
+        {
+            if (!db->GetAutoCommit())
+                db->Rollback();
+        }
+        catch (const wxSQLite3Exception&)
+        {
+        }
         Logger::log(Logger::LEVEL_MESSAGE, "RecentQuorFiles::updateFile() - could not update database");
         return;
     }

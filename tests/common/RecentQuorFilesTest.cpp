@@ -192,6 +192,25 @@ TEST_F(RecentQuorFilesTest, DatabaseErrorsAreLoggedAndStopTheOperation)
     EXPECT_TRUE(list(true).empty());
 }
 
+TEST_F(RecentQuorFilesTest, ARefusedTrimTakesBackTheInsertAndLeavesTheStoreUsable)
+{
+    for (long i = 0; i < 10; ++i)
+        addRow(wxString::Format("/logs/run%ld.quorlog", i), "log", 1000 + i);
+    sql("CREATE TRIGGER refuse_delete BEFORE DELETE ON recentfiles BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    {
+        LogCapture log;
+        RecentQuorFiles::updateFile("/logs/eleventh.quorlog", true);
+        EXPECT_TRUE(log.contains("RecentQuorFiles::updateFile() - could not update database"));
+    }
+    EXPECT_EQ(rows("log"), 10);
+
+    // No transaction is left open behind the failure.
+    sql("DROP TRIGGER refuse_delete");
+    RecentQuorFiles::updateFile("/logs/eleventh.quorlog", true);
+    EXPECT_EQ(rows("log"), 10);
+    EXPECT_EQ(list(true).front(), "/logs/eleventh.quorlog");
+}
+
 TEST_F(RecentQuorFilesTest, WithoutADatabaseFolderNothingIsRecorded)
 {
     RecentQuorFiles::setDatabaseDir("");
