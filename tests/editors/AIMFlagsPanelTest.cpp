@@ -4,6 +4,7 @@
 #include "drawing/ProgramFonts.h"
 #include "drawing/wxAgg2.h"
 
+#include "PaintCounter.h"
 #include "ScreenShots.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -56,7 +57,7 @@ double captionWidth(const wxString& caption)
     return context.getTextExtent(caption, 0, 0, 0).width;
 }
 
-class AIMFlagsPanelTest : public ::testing::Test
+class AIMFlagsPanelTest : public ::testing::Test, protected PaintCounter
 {
 protected:
     AIMFlagsPanelTest()
@@ -69,13 +70,9 @@ protected:
         strip = new AIMFlagsPanel(holder);
         sizer->Add(strip, 0, wxEXPAND);
         holder->SetSizer(sizer);
-        strip->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
-            ++paints;
-            e.Skip();
-        });
+        watch(strip);
         frame->Show();
-        EventPump::until([this] { return paints > 0; }, 3000);
-        EventPump::forMs(100);
+        waitFirstPaint();
     }
     ~AIMFlagsPanelTest() override
     {
@@ -84,33 +81,12 @@ protected:
     }
 
     // The strip as its paint draws it.
-    wxImage picture()
-    {
-        const wxSize size = strip->GetSize();
-        wxAgg2 context(size, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-        strip->draw(context);
-        std::unique_ptr<wxImage> image(context.getImage(false));
-        return *image;
-    }
-
-    // The paints that follow the change: waited for when one is expected, so a loaded
-    // machine gives it time; then a pause in which a stray second one would show.
-    int paintsAfter(const std::function<void()>& change, int expected)
-    {
-        EventPump::forMs(50);
-        const int before = paints;
-        change();
-        if (expected > 0)
-            EventPump::until([&] { return paints >= before + expected; }, 3000);
-        EventPump::forMs(200);
-        return paints - before;
-    }
+    wxImage picture() { return PaintCounter::picture(strip); }
 
     ModalRecorder boxes;
     TempDir tmp;
     wxFrame* frame;
     AIMFlagsPanel* strip;
-    int paints = 0;
 };
 }
 

@@ -6,6 +6,7 @@
 #include "drawing/wxAgg2.h"
 
 #include "../bitmapcanvas/CanvasProbes.h"
+#include "PaintCounter.h"
 #include "ScreenShots.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
@@ -74,7 +75,7 @@ bool sameArea(const wxImage& a, const wxImage& b, const wxRect& area)
     return samePicture(a.GetSubImage(area), b.GetSubImage(area));
 }
 
-class AIMValuesPanelTest : public ::testing::Test
+class AIMValuesPanelTest : public ::testing::Test, protected PaintCounter
 {
 protected:
     AIMValuesPanelTest()
@@ -89,13 +90,9 @@ protected:
             preview->m_topModeNames.Add(name);
         for (const char* name : {"ANALOG", "Afr", "AIM Custom"})
             preview->m_bottomModeNames.Add(name);
-        preview->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
-            ++paints;
-            e.Skip();
-        });
+        watch(preview);
         frame->Show();
-        EventPump::until([this] { return paints > 0; }, 3000);
-        EventPump::forMs(100);
+        waitFirstPaint();
     }
     ~AIMValuesPanelTest() override
     {
@@ -104,26 +101,7 @@ protected:
         EventPump::forMs(10);
     }
 
-    wxImage picture()
-    {
-        wxAgg2 context(preview->GetSize(), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-        preview->draw(context);
-        std::unique_ptr<wxImage> image(context.getImage(false));
-        return *image;
-    }
-
-    // The paints that follow the change: waited for when one is expected, so a loaded
-    // machine gives it time; then a pause in which a stray second one would show.
-    int paintsAfter(const std::function<void()>& change, int expected)
-    {
-        EventPump::forMs(50);
-        const int before = paints;
-        change();
-        if (expected > 0)
-            EventPump::until([&] { return paints >= before + expected; }, 3000);
-        EventPump::forMs(200);
-        return paints - before;
-    }
+    wxImage picture() { return PaintCounter::picture(preview); }
 
     void setRow(bool bottom, const wxString& format, double value, bool displayed)
     {
@@ -144,7 +122,6 @@ protected:
     ButtonListener listener;
     wxFrame* frame;
     AIMValuesPanel* preview;
-    int paints = 0;
 };
 }
 
