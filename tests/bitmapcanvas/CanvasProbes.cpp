@@ -29,6 +29,31 @@ wxColour CanvasProbes::screenPixelAt(const wxPoint& screen)
     return colour;
 }
 
+wxImage CanvasProbes::screenImage(wxWindow* window)
+{
+    const wxPoint at = window->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = window->GetClientSize();
+    wxImage image(size);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return image;
+    XImage* x = XGetImage(display, DefaultRootWindow(display), at.x, at.y, static_cast<unsigned>(size.x),
+                          static_cast<unsigned>(size.y), AllPlanes, ZPixmap);
+    if (x != nullptr)
+    {
+        for (int py = 0; py < size.y; ++py)
+            for (int px = 0; px < size.x; ++px)
+            {
+                const unsigned long p = XGetPixel(x, px, py);
+                image.SetRGB(px, py, static_cast<unsigned char>((p >> 16) & 0xff),
+                             static_cast<unsigned char>((p >> 8) & 0xff), static_cast<unsigned char>(p & 0xff));
+            }
+        XDestroyImage(x);
+    }
+    XCloseDisplay(display);
+    return image;
+}
+
 CanvasProbes::PointerLock::PointerLock()
 {
     const char* display = std::getenv("DISPLAY");

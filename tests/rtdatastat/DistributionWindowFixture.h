@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/DirHelper.h"
+
+#include "../bitmapcanvas/CanvasProbes.h"
 #include "support/EventPump.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -15,10 +17,6 @@
 #include <wx/window.h>
 
 #include <cstdlib>
-
-// After wx: Xlib defines names that clash with wx headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 // The program's tree for the chart's font and the logo, and what a shown window put on the
 // screen, read back from the display.
@@ -37,27 +35,7 @@ protected:
     {
         window->Update();
         EventPump::forMs(150);
-        const wxPoint at = window->ClientToScreen(wxPoint(0, 0));
-        const wxSize size = window->GetClientSize();
-        wxImage image(size);
-        Display* display = XOpenDisplay(nullptr);
-        if (display == nullptr)
-            return image;
-        XImage* x = XGetImage(display, DefaultRootWindow(display), at.x, at.y, static_cast<unsigned>(size.x),
-                              static_cast<unsigned>(size.y), AllPlanes, ZPixmap);
-        if (x != nullptr)
-        {
-            for (int py = 0; py < size.y; ++py)
-                for (int px = 0; px < size.x; ++px)
-                {
-                    const unsigned long p = XGetPixel(x, px, py);
-                    image.SetRGB(px, py, static_cast<unsigned char>((p >> 16) & 0xff),
-                                 static_cast<unsigned char>((p >> 8) & 0xff), static_cast<unsigned char>(p & 0xff));
-                }
-            XDestroyImage(x);
-        }
-        XCloseDisplay(display);
-        return image;
+        return CanvasProbes::screenImage(window);
     }
 
     static bool isColour(const wxImage& image, int x, int y, int r, int g, int b, int slack = 3)

@@ -20,9 +20,6 @@
 #include <utility>
 #include <vector>
 
-// Last: Xlib's macros clash with names in the other headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace ba = boost::accumulators;
 
@@ -93,27 +90,7 @@ wxArrayString labels(int n, int first, int step)
 // The screen under the window in one read: the pixels as X has them (no compositor).
 wxImage grab(wxWindow* window)
 {
-    const wxPoint at = window->ClientToScreen(wxPoint(0, 0));
-    const wxSize size = window->GetClientSize();
-    wxImage image(size);
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return image;
-    XImage* x = XGetImage(display, DefaultRootWindow(display), at.x, at.y, static_cast<unsigned>(size.x),
-                          static_cast<unsigned>(size.y), AllPlanes, ZPixmap);
-    if (x != nullptr)
-    {
-        for (int py = 0; py < size.y; ++py)
-            for (int px = 0; px < size.x; ++px)
-            {
-                const unsigned long p = XGetPixel(x, px, py);
-                image.SetRGB(px, py, static_cast<unsigned char>((p >> 16) & 0xff),
-                             static_cast<unsigned char>((p >> 8) & 0xff), static_cast<unsigned char>(p & 0xff));
-            }
-        XDestroyImage(x);
-    }
-    XCloseDisplay(display);
-    return image;
+    return CanvasProbes::screenImage(window);
 }
 
 wxColour pixel(const wxImage& image, const wxPoint& p)
