@@ -11,6 +11,7 @@
 #include "staticdata/STDataModelSerial.h"
 
 #include "OutputChannelsFixture.h"
+#include "staticdata/StaticDataTestSupport.h"
 #include "support/SettingsDir.h"
 #include "support/SqlScript.h"
 
@@ -83,12 +84,7 @@ protected:
             for (const std::string& name : ignitionNames())
                 symbols.addSymbol(Symbol::newConstant(name, 1, offset++));
         }
-        working = std::make_unique<STDataModelSerial>(symbols.getSymbols(), nullptr);
-        mirror = std::make_unique<STDataModelSerial>(symbols.getSymbols(), nullptr);
-        manager.setWorkingModel(working.get());
-        manager.setEcuModel(mirror.get());
-        manager.setOnline(false);
-        manager.setHasConfiguration(true);
+        makeOfflineImage(symbols.getSymbols(), working, mirror, manager);
         for (const std::string& name : OutputChannelsFixture::rowNames())
             set(name, 255);
         frame = new wxFrame(nullptr, wxID_ANY, "h[2] table - Ignition outputs");

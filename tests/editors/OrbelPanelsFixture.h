@@ -185,13 +185,9 @@ protected:
     void describe(const std::vector<std::string>& without = {})
     {
         addOrbelDisplaySymbols(m_data.getSymbolMgr(), kPage, without);
-        working = std::make_unique<STDataModelSerial>(m_data.getSymbolMgr().getSymbols(), nullptr);
-        mirror = std::make_unique<STDataModelSerial>(m_data.getSymbolMgr().getSymbols(), nullptr);
-        manager.setWorkingModel(working.get());
-        manager.setEcuModel(mirror.get());
+        makeOfflineImage(m_data.getSymbolMgr().getSymbols(), working, mirror, manager);
         manager.setIO(&io);
         manager.setOnline(true);
-        manager.setHasConfiguration(true);
     }
     // The value in both models, as if read from the ECU.
     void held(const std::string& name, double value)

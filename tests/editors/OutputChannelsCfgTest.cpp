@@ -9,6 +9,7 @@
 #include "staticdata/STDataModelSerial.h"
 
 #include "OutputChannelsFixture.h"
+#include "staticdata/StaticDataTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
@@ -43,12 +44,7 @@ protected:
     {
         OutputChannelsFixture::install();
         OutputChannelsFixture::addSymbols(symbols);
-        working = std::make_unique<STDataModelSerial>(symbols.getSymbols(), nullptr);
-        mirror = std::make_unique<STDataModelSerial>(symbols.getSymbols(), nullptr);
-        manager.setWorkingModel(working.get());
-        manager.setEcuModel(mirror.get());
-        manager.setOnline(false);
-        manager.setHasConfiguration(true);
+        makeOfflineImage(symbols.getSymbols(), working, mirror, manager);
         for (const std::string& name : OutputChannelsFixture::rowNames())
             set(name, 255);
         frame = new wxFrame(nullptr, wxID_ANY, "Output Channels");

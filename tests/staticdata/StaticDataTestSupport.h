@@ -9,6 +9,8 @@
 #include "comm/VORUPacket.h"
 #include "config/Symbol.h"
 #include "config/SymbolTable.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelSerial.h"
 
 #include <wx/string.h>
 
@@ -45,6 +47,19 @@ inline SentCommand writeOf(int page, int offset, int value)
 
 // The device controller's command entry as the configuration image sees it: it records what
 // it takes and can refuse commands, as the run-time client refuses offsets it cannot send.
+// The working model and the copy of the ECU's over the symbols, set into the manager: offline,
+// with a configuration to show.
+inline void makeOfflineImage(const SymbolTable& symbols, std::unique_ptr<STDataModelSerial>& working,
+                             std::unique_ptr<STDataModelSerial>& mirror, STDataMgrFacade& manager)
+{
+    working = std::make_unique<STDataModelSerial>(symbols, nullptr);
+    mirror = std::make_unique<STDataModelSerial>(symbols, nullptr);
+    manager.setWorkingModel(working.get());
+    manager.setEcuModel(mirror.get());
+    manager.setOnline(false);
+    manager.setHasConfiguration(true);
+}
+
 class RecordingReceiver : public CommandRequestBase
 {
 public:
