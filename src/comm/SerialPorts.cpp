@@ -2,9 +2,32 @@
 
 #include "platform/SerialPortNames.h"
 
+#include <utility>
+
+namespace
+{
+std::function<wxArrayString()>& portLister()
+{
+    static std::function<wxArrayString()> lister;
+    return lister;
+}
+}
+
 wxArrayString SerialPorts::enumerate()
 {
-    return SerialPortNames::list();
+    return portLister() ? portLister()() : SerialPortNames::list();
+}
+
+void SerialPorts::setLister(std::function<wxArrayString()> lister)
+{
+    portLister() = std::move(lister);
+}
+
+bool SerialPorts::shorterNameFirst(const wxString& first, const wxString& second)
+{
+    if (first.length() != second.length())
+        return first.length() < second.length();
+    return first.CmpNoCase(second) < 0;
 }
 
 wxArrayInt SerialPorts::getBaudRates()

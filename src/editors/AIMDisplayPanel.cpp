@@ -49,12 +49,6 @@ constexpr uint8_t kAimPacketType = 0x91;
 constexpr int kAimPage = 255;
 constexpr int kGeneralAimConfigClosed = 512;
 
-std::function<wxArrayString()>& portLister()
-{
-    static std::function<wxArrayString()> lister;
-    return lister;
-}
-
 bool startsWith(const wxString& text, const char* prefix)
 {
     return text.StartsWith(prefix);
@@ -92,11 +86,6 @@ int aimCellInt(long double value)
         return -2147483647 - 1;
     return int(value);
 }
-}
-
-void AIMDisplayPanel::setPortLister(std::function<wxArrayString()> lister)
-{
-    portLister() = std::move(lister);
 }
 
 const int AIMDisplayPanel::ID_TOP_MODE = int(wxNewId());
@@ -1098,7 +1087,7 @@ void AIMDisplayPanel::OnLinkButton(wxCommandEvent& event)
     {
         refillChannelFilter();
         reloadPortSettings();
-        const wxArrayString ports = portLister() ? portLister()() : SerialPorts::enumerate();
+        const wxArrayString ports = SerialPorts::enumerate();
         const wxString port = m_aimPortConfig.getPortName();
         if (port.empty() || ports.Index(port, true) == wxNOT_FOUND)
         {

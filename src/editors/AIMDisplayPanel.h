@@ -96,9 +96,6 @@ public:
     int customSlot(bool top) const;
     // The custom channel a mode name of the row stands for on this display, or -1.
     int customSlotOf(bool top, const wxString& modeName) const;
-    // Where "Start AIM" looks for the configured port; the machine's ports unless a test
-    // stands in. An empty function restores them.
-    static void setPortLister(std::function<wxArrayString()> lister);
 
     // For the tests and the frame.
     bool isAim() const { return m_isAim; }

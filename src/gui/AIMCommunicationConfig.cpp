@@ -33,12 +33,6 @@ const int ID_AIM_PORTLIST_TIMER = wxNewId();
 constexpr int kAimPacketType = 0x91;
 const char* const kGroup = "/aimsettings";
 
-std::function<wxArrayString()>& portLister()
-{
-    static std::function<wxArrayString()> lister;
-    return lister;
-}
-
 wxBitmap loadPicture(const wxString& name)
 {
     wxBitmap bitmap;
@@ -108,19 +102,12 @@ AIMCommunicationConfig::~AIMCommunicationConfig()
 
 bool AIMCommunicationConfig::comparePortNames(const wxString& first, const wxString& second)
 {
-    if (first.length() != second.length())
-        return first.length() < second.length();
-    return first.CmpNoCase(second) < 0;
-}
-
-void AIMCommunicationConfig::setPortLister(const std::function<wxArrayString()>& lister)
-{
-    portLister() = lister;
+    return SerialPorts::shorterNameFirst(first, second);
 }
 
 void AIMCommunicationConfig::refreshPortList()
 {
-    const wxArrayString ports = portLister() ? portLister()() : SerialPorts::enumerate();
+    const wxArrayString ports = SerialPorts::enumerate();
     std::vector<wxString> names(ports.begin(), ports.end());
     std::stable_sort(names.begin(), names.end(), comparePortNames);
     m_portNames.Clear();

@@ -32,8 +32,6 @@ public:
 
     // Shorter names first, then case-insensitively: COM2, COM9, COM10, COM11.
     static bool comparePortNames(const wxString& first, const wxString& second);
-    // Where the port list comes from (the machine's serial ports unless set); empty resets.
-    static void setPortLister(const std::function<wxArrayString()>& lister);
 
     void refreshPortList();
     void stopTest();

@@ -28,12 +28,6 @@
 
 namespace
 {
-std::function<wxArrayString()>& gpsPortLister()
-{
-    static std::function<wxArrayString()> lister;
-    return lister;
-}
-
 // ddmm.mmmm times 10000 to decimal degrees, without the sign.
 double nmeaToDegrees(int32_t value)
 {
@@ -91,19 +85,12 @@ GPSConfigDialog2::~GPSConfigDialog2()
 
 bool GPSConfigDialog2::comparePortNames(const wxString& first, const wxString& second)
 {
-    if (first.length() != second.length())
-        return first.length() < second.length();
-    return first.CmpNoCase(second) < 0;
-}
-
-void GPSConfigDialog2::setPortLister(const std::function<wxArrayString()>& lister)
-{
-    gpsPortLister() = lister;
+    return SerialPorts::shorterNameFirst(first, second);
 }
 
 wxArrayString GPSConfigDialog2::listPorts()
 {
-    return gpsPortLister() ? gpsPortLister()() : SerialPorts::enumerate();
+    return SerialPorts::enumerate();
 }
 
 void GPSConfigDialog2::createControls()

@@ -33,9 +33,7 @@ public:
 
     // Shorter names first, then case-insensitively: COM2 before COM10.
     static bool comparePortNames(const wxString& first, const wxString& second);
-    // Where the port list comes from (the machine's serial ports unless set); empty resets.
-    static void setPortLister(const std::function<wxArrayString()>& lister);
-    // The machine's ports as the lister gives them, in its order.
+    // The ports to offer, in the order the machine (or a test) lists them.
     static wxArrayString listPorts();
 
     QuorTuneControllerIF* getController() const { return m_controller; }

@@ -2,6 +2,7 @@
 // configuration image: which cells each choice commits and the bytes that reach the image's
 // link, how firmware and settings shape the panel, the custom AiM live symbols, the live
 // previews and the checks on what the AiM link passes on to the ECU.
+#include "comm/SerialPorts.h"
 #include "editors/AIMDisplayPanel.h"
 
 #include "comm/InputEvent.h"
@@ -33,7 +34,7 @@ class AIMDisplayPanelTest : public OrbelPanelsFixture
 protected:
     ~AIMDisplayPanelTest() override
     {
-        AIMDisplayPanel::setPortLister({});
+        SerialPorts::setLister({});
         aimChannelFilter::clear();
     }
 
@@ -361,7 +362,7 @@ TEST_F(AIMDisplayPanelTest, PreviewsShowDashesUntilTheLinkRunsThenTheDashValues)
     PtyPair dash;
     ASSERT_TRUE(dash.ok());
     savePort(wxString(dash.path()));
-    AIMDisplayPanel::setPortLister([&] {
+    SerialPorts::setLister([&] {
         wxArrayString ports;
         ports.Add(wxString(dash.path()));
         return ports;
@@ -442,7 +443,7 @@ TEST_F(AIMDisplayPanelTest, OnlyCheckedFramesOfTheRunningLinkGoToTheConnectedEcu
     PtyPair dash;
     ASSERT_TRUE(dash.ok());
     savePort(wxString(dash.path()));
-    AIMDisplayPanel::setPortLister([&] {
+    SerialPorts::setLister([&] {
         wxArrayString ports;
         ports.Add(wxString(dash.path()));
         return ports;
@@ -484,7 +485,7 @@ TEST_F(AIMDisplayPanelTest, OnlyCheckedFramesOfTheRunningLinkGoToTheConnectedEcu
 TEST_F(AIMDisplayPanelTest, LinkFailuresAreToldAndResetTheButtons)
 {
     savePort("COM7");
-    AIMDisplayPanel::setPortLister([] {
+    SerialPorts::setLister([] {
         wxArrayString ports;
         ports.Add("COM3");
         ports.Add("COM4");
@@ -552,7 +553,7 @@ TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTh
     PtyPair dash;
     ASSERT_TRUE(dash.ok());
     savePort(wxString(dash.path()));
-    AIMDisplayPanel::setPortLister([&] {
+    SerialPorts::setLister([&] {
         wxArrayString ports;
         ports.Add(wxString(dash.path()));
         return ports;
@@ -606,7 +607,7 @@ TEST_F(AIMDisplayPanelTest, ASilentOrUnopenablePortIsToldToTheUser)
     PtyPair silent;
     ASSERT_TRUE(silent.ok());
     wxString port(silent.path());
-    AIMDisplayPanel::setPortLister([&] {
+    SerialPorts::setLister([&] {
         wxArrayString ports;
         ports.Add(port);
         return ports;

@@ -1,5 +1,6 @@
 #include "gui/AIMCommunicationConfig.h"
 
+#include "comm/SerialPorts.h"
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
 #include "comm/InputEvent.h"
@@ -52,7 +53,7 @@ protected:
     {
         AimDashPersona::install(dash);
         opened = server.openPty();
-        AIMCommunicationConfig::setPortLister([this] {
+        SerialPorts::setLister([this] {
             wxArrayString ports;
             ports.Add(server.ptyPath());
             ports.Add(silent.path());
@@ -66,7 +67,7 @@ protected:
             window->Destroy();
         opener->Destroy();
         EventPump::forMs(10);
-        AIMCommunicationConfig::setPortLister({});
+        SerialPorts::setLister({});
         server.stop();
     }
 
@@ -363,7 +364,7 @@ TEST_F(AIMCommunicationConfigTest, ThePortListRefreshKeepsATypedName)
     open("");
     EXPECT_EQ(3u, port->GetCount());
     port->SetValue("COM99");
-    AIMCommunicationConfig::setPortLister([] {
+    SerialPorts::setLister([] {
         wxArrayString ports;
         for (const char* name : {"COM11", "COM2", "COM10", "COM9"})
             ports.Add(name);

@@ -1,5 +1,6 @@
 #include "gui/GPSConfigDialog2.h"
 
+#include "comm/SerialPorts.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gps/GPSCommunicationController.h"
 #include "gui/ProgressBar.h"
@@ -33,7 +34,7 @@ class GPSConfigDialog2Test : public ::testing::Test
 protected:
     ~GPSConfigDialog2Test() override {
         EXPECT_TRUE(messageBoxes.shown.empty());
-        GPSConfigDialog2::setPortLister({}); }
+        SerialPorts::setLister({}); }
 
     static void listPorts(const std::vector<wxString>& names) { listGpsPorts(names); }
     // Runs the dialog over the "/gps" settings given; the script works inside its modal loop

@@ -1,5 +1,6 @@
 #include "gui/GPSConfigDialog.h"
 
+#include "comm/SerialPorts.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gps/GPSDetectProcess.h"
 #include "gui/GPSConfigDialog2.h"
@@ -37,7 +38,7 @@ class GPSConfigDialogTest : public ::testing::Test
 protected:
     ~GPSConfigDialogTest() override {
         EXPECT_TRUE(messageBoxes.shown.empty());
-        GPSConfigDialog2::setPortLister({}); }
+        SerialPorts::setLister({}); }
 
     static void listPorts(const std::vector<wxString>& names) { listGpsPorts(names); }
     int run(const std::string& gpsGroup, const std::function<void(GPSConfigDialog&)>& script)

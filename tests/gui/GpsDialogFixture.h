@@ -1,5 +1,6 @@
 #pragma once
 
+#include "comm/SerialPorts.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gui/GPSConfigDialog2.h"
 
@@ -25,7 +26,7 @@ public:
 // The serial ports both GPS dialogs list, in place of the machine's.
 inline void listGpsPorts(const std::vector<wxString>& names)
 {
-    GPSConfigDialog2::setPortLister([names] {
+    SerialPorts::setLister([names] {
         wxArrayString ports;
         for (const wxString& name : names)
             ports.Add(name);

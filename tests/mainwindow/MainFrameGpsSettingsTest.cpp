@@ -2,6 +2,7 @@
 #include "gui/GPSConfigDialog2.h"
 #include "mainwindow/MainFrameCommands.h"
 
+#include "comm/SerialPorts.h"
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/DialogTestSupport.h"
 #include "support/PtyPair.h"
@@ -35,7 +36,7 @@ protected:
         receiver = std::make_unique<GpsReceiverPersona>(
             [this](const GpsReceiverPersona::Bytes& b) { return gpsLine.send(b); },
             [this] { return gpsLine.lineBaudRate(); }, 4800);
-        GPSConfigDialog2::setPortLister([this] {
+        SerialPorts::setLister([this] {
             wxArrayString ports;
             ports.Add(gpsLine.path());
             return ports;
@@ -45,7 +46,7 @@ protected:
     {
         closeWindows();
         receiver.reset();
-        GPSConfigDialog2::setPortLister({});
+        SerialPorts::setLister({});
     }
     QuorTuneController* controller() const { return frame->getController(); }
     bool linksDown() const { return !controller()->isDeviceRunning() && !controller()->isGPSRunning(); }
