@@ -572,7 +572,12 @@ void RTLiveAnalyzer::analyze(DoubleHash* values)
         m_stopWatch.Start();
     }
 
-    const auto outlier = [this]() { ++m_outlierCount; };
+    // The operating point above may have shown the counters already: this sample's count
+    // must show too.
+    const auto outlier = [this]() {
+        ++m_outlierCount;
+        m_countersShown = false;
+    };
     if (!finite || Q > m_colHighEdge || Q < m_colLowEdge || P > m_rowHighEdge || P < m_rowLowEdge ||
         (m_limitMinRpm != -1 && Q < m_limitMinRpm) || (m_limitMaxRpm != -1 && Q > m_limitMaxRpm) ||
         (m_limitMinLoad != -1 && P < m_limitMinLoad) || (m_limitMaxLoad != -1 && P > m_limitMaxLoad))
@@ -638,6 +643,7 @@ void RTLiveAnalyzer::analyze(DoubleHash* values)
         if (!evaluated || result == 0.0 || std::isnan(result))
         {
             ++m_filteredCount;
+            m_countersShown = false;
             setMessage("Filter failed!", kLiveBlack);
             return;
         }

@@ -179,6 +179,32 @@ TEST_F(RTLiveAnalyzerTest, SamplesFallIntoCellsByBoundsEdgesLimitsAndTolerance)
     EXPECT_EQ(stat("total"), wxString::Format("%zu", std::size(cases)));
 }
 
+TEST_F(RTLiveAnalyzerTest, CountersShownWithTheOperatingPointIncludeTheSampleThatMovedIt)
+{
+    open();
+    start(countOnly);
+    stop();
+    control().m_expressionCombo->SetValue("ego");
+    for (const wxString& filter : {wxString(), wxString("rpm > 5000")})
+    {
+        if (control().m_liveAnalyzerToggle->GetValue())
+            stop();
+        start(countOnly, filter);
+        const wxString outliers = stat("outliers");
+        const wxString filtered = stat("filtered");
+        // Long enough for the operating point to move with the next sample.
+        wxMilliSleep(400);
+        if (filter.empty())
+            feed(-1, 100, 60);
+        else
+            feed(1000, 100, 60);
+        EXPECT_EQ(stat("outliers"), filter.empty() ? wxString::Format("%ld", std::stol(outliers.ToStdString()) + 1)
+                                                   : outliers);
+        EXPECT_EQ(stat("filtered"), filter.empty() ? filtered
+                                                   : wxString::Format("%ld", std::stol(filtered.ToStdString()) + 1));
+    }
+}
+
 TEST_F(RTLiveAnalyzerTest, ACellProposesEveryMinDataSamplesAndTellsItsState)
 {
     struct Case
