@@ -171,6 +171,35 @@ void OutputChannelsCfg::buildGUI()
         return;
     }
 
+    wxFlexGridSizer* grid = buildRowGrid();
+    m_scrolled->SetSizer(grid);
+    grid->FitInside(m_scrolled);
+    m_scrolled->SetMinSize(grid->GetMinSize());
+    mainSizer->Add(m_scrolled, 1, wxALL | wxEXPAND, 5);
+    m_scrolled->SetScrollRate(5, 10);
+
+    auto* pictures = new wxBoxSizer(wxHORIZONTAL);
+    auto* box18 = new wxStaticBoxSizer(wxHORIZONTAL, this, "Econoseal 18 pinout");
+    m_pinout18 = new EconosealPanel(box18->GetStaticBox(), 18, 3);
+    box18->Add(m_pinout18, 0, wxALL | wxEXPAND, 10);
+    auto* box36 = new wxStaticBoxSizer(wxHORIZONTAL, this, "Econoseal 36 pinout");
+    m_pinout36 = new EconosealPanel(box36->GetStaticBox(), 36, 3);
+    box36->Add(m_pinout36, 0, wxALL | wxEXPAND, 10);
+    pictures->Add(box18, 0, wxALL | wxEXPAND, 10);
+    pictures->Add(box36, 0, wxALL | wxEXPAND, 10);
+    mainSizer->Add(pictures, 0, wxEXPAND, 0);
+
+    m_controlPanel = new StaticControlPanel(this, &m_controller, m_dataMgr, 3095, wxID_ANY, wxDefaultPosition,
+                                            wxDefaultSize, wxTAB_TRAVERSAL);
+    m_controlPanel->updateButtons();
+    mainSizer->Add(m_controlPanel, 0, wxALL | wxEXPAND, 10);
+    SetSizer(mainSizer);
+    mainSizer->Fit(this);
+}
+
+// The header line and one line of controls per output row, on the scrolled window.
+wxFlexGridSizer* OutputChannelsCfg::buildRowGrid()
+{
     auto* grid = new wxFlexGridSizer(9, 0, 0);
     wxFont headerFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
     const char* const headers[] = {"", "Channel name", "Output type", "", "Dual?", "Inv.", "Hex", "Signal", "Test"};
@@ -246,29 +275,7 @@ void OutputChannelsCfg::buildGUI()
         m_signalIds.push_back(signal->GetId());
         m_testIds.push_back(test->GetId());
     }
-    m_scrolled->SetSizer(grid);
-    grid->FitInside(m_scrolled);
-    m_scrolled->SetMinSize(grid->GetMinSize());
-    mainSizer->Add(m_scrolled, 1, wxALL | wxEXPAND, 5);
-    m_scrolled->SetScrollRate(5, 10);
-
-    auto* pictures = new wxBoxSizer(wxHORIZONTAL);
-    auto* box18 = new wxStaticBoxSizer(wxHORIZONTAL, this, "Econoseal 18 pinout");
-    m_pinout18 = new EconosealPanel(box18->GetStaticBox(), 18, 3);
-    box18->Add(m_pinout18, 0, wxALL | wxEXPAND, 10);
-    auto* box36 = new wxStaticBoxSizer(wxHORIZONTAL, this, "Econoseal 36 pinout");
-    m_pinout36 = new EconosealPanel(box36->GetStaticBox(), 36, 3);
-    box36->Add(m_pinout36, 0, wxALL | wxEXPAND, 10);
-    pictures->Add(box18, 0, wxALL | wxEXPAND, 10);
-    pictures->Add(box36, 0, wxALL | wxEXPAND, 10);
-    mainSizer->Add(pictures, 0, wxEXPAND, 0);
-
-    m_controlPanel = new StaticControlPanel(this, &m_controller, m_dataMgr, 3095, wxID_ANY, wxDefaultPosition,
-                                            wxDefaultSize, wxTAB_TRAVERSAL);
-    m_controlPanel->updateButtons();
-    mainSizer->Add(m_controlPanel, 0, wxALL | wxEXPAND, 10);
-    SetSizer(mainSizer);
-    mainSizer->Fit(this);
+    return grid;
 }
 
 Symbol* OutputChannelsCfg::rowSymbol(size_t row) const

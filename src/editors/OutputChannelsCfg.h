@@ -95,6 +95,7 @@ private:
     void loadOutputTypes();
     void buildOutputLabels();
     void buildGUI();
+    wxFlexGridSizer* buildRowGrid();
     void enterTesting();
     void leaveTesting();
     void relayout();

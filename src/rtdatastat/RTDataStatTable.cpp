@@ -862,53 +862,7 @@ void RTDataStatTable::OnKeyDown(wxKeyEvent& event)
             m_anchorRow = m_cursorRow;
             m_anchorColumn = m_cursorColumn;
         }
-        bool moved = false;
-        switch (key)
-        {
-        case WXK_LEFT:
-            if (m_cursorColumn > 0)
-            {
-                --m_cursorColumn;
-                moved = true;
-            }
-            break;
-        case WXK_RIGHT:
-            if (m_cursorColumn < m_columns - 1)
-            {
-                ++m_cursorColumn;
-                moved = true;
-            }
-            break;
-        case WXK_UP:
-            if (m_cursorRow > 0)
-            {
-                --m_cursorRow;
-                moved = true;
-            }
-            break;
-        case WXK_DOWN:
-            if (m_cursorRow < m_rows - 1)
-            {
-                ++m_cursorRow;
-                moved = true;
-            }
-            break;
-        case WXK_HOME:
-            if (m_cursorColumn > 0 || m_cursorRow > 0)
-            {
-                m_cursorRow = m_cursorColumn = 0;
-                moved = true;
-            }
-            break;
-        default:
-            if (m_cursorRow != m_rows - 1 || m_cursorColumn != m_columns - 1)
-            {
-                m_cursorRow = m_rows - 1;
-                m_cursorColumn = m_columns - 1;
-                moved = true;
-            }
-            break;
-        }
+        const bool moved = stepCursor(key);
         if (shift)
         {
             if (moved)
@@ -935,6 +889,59 @@ void RTDataStatTable::OnKeyDown(wxKeyEvent& event)
         Refresh();
     }
     event.Skip();
+}
+
+// The cursor one cell, or to a corner, by the key; false where it stands there already.
+bool RTDataStatTable::stepCursor(int key)
+{
+    bool moved = false;
+    switch (key)
+    {
+    case WXK_LEFT:
+        if (m_cursorColumn > 0)
+        {
+            --m_cursorColumn;
+            moved = true;
+        }
+        break;
+    case WXK_RIGHT:
+        if (m_cursorColumn < m_columns - 1)
+        {
+            ++m_cursorColumn;
+            moved = true;
+        }
+        break;
+    case WXK_UP:
+        if (m_cursorRow > 0)
+        {
+            --m_cursorRow;
+            moved = true;
+        }
+        break;
+    case WXK_DOWN:
+        if (m_cursorRow < m_rows - 1)
+        {
+            ++m_cursorRow;
+            moved = true;
+        }
+        break;
+    case WXK_HOME:
+        if (m_cursorColumn > 0 || m_cursorRow > 0)
+        {
+            m_cursorRow = m_cursorColumn = 0;
+            moved = true;
+        }
+        break;
+    default:
+        if (m_cursorRow != m_rows - 1 || m_cursorColumn != m_columns - 1)
+        {
+            m_cursorRow = m_rows - 1;
+            m_cursorColumn = m_columns - 1;
+            moved = true;
+        }
+        break;
+    }
+    return moved;
 }
 
 void RTDataStatTable::OnSetFocus(wxFocusEvent& event)

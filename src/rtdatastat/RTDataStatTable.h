@@ -119,6 +119,7 @@ protected:
     void OnRightDown(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
+    bool stepCursor(int key);
     void OnSetFocus(wxFocusEvent& event);
     void OnStatisticMenu(wxCommandEvent& event);
     void OnFixSelected(wxCommandEvent& event);
