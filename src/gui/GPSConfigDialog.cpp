@@ -37,27 +37,12 @@ long decimalOf(const wxString& text)
 }
 
 GPSConfigDialog::GPSConfigDialog(wxWindow* parent, QuorTuneControllerIF* controller)
-    : wxDialog(parent, wxID_ANY, "GPS Communication settings", wxDefaultPosition, wxSize(450, 220),
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP),
-      m_controller(controller),
-      m_sampleWaitMs(GPSDetectProcess::kSampleWaitMs)
+    : GPSSettingsDialogBase(parent, controller), m_sampleWaitMs(GPSDetectProcess::kSampleWaitMs)
 {
-    ProgramIcon::apply(this);
-    if (m_controller)
-    {
-        m_wasConnected = m_controller->isConnected();
-        m_controller->startDevice(false);
-        m_controller->enableGPS(false);
-    }
-    SerialConfigMgr manager(getConfigFile(0), "/gps");
-    manager.load(&m_settings);
     for (const char* rate : {"600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"})
         m_rateTexts.Add(rate);
     if (m_rateTexts.Index(m_settings.getBaudRateString(), true) == wxNOT_FOUND)
         m_rateTexts.Add(m_settings.getBaudRateString());
-    const wxString picture = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "icon_sat.png";
-    if (wxFileExists(picture))
-        m_satelliteBitmap.LoadFile(picture, wxBITMAP_TYPE_PNG);
     createControls();
 }
 
@@ -92,101 +77,22 @@ void GPSConfigDialog::createControls()
     top->Add(box, 1, wxEXPAND | wxALL, 5);
     wxWindow* parent = box->GetStaticBox();
 
-    auto* grid = new wxFlexGridSizer(2);
-    grid->AddGrowableCol(1, 1);
-    box->Add(grid, 0, wxEXPAND | wxALL, 5);
-
-    const wxString enabledChoices[] = {"no", "yes"};
-    grid->Add(new wxStaticText(parent, wxID_ANY, "GPS enabled:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    m_enabledCombo = new wxComboBox(parent, wxID_ANY, m_settings.m_enabled ? "yes" : "no", wxDefaultPosition,
-                                    wxDefaultSize, 2, enabledChoices, wxCB_READONLY | wxCB_DROPDOWN);
-    grid->Add(m_enabledCombo, 1, wxEXPAND | wxALL, 3);
-
     wxArrayString listed;
     getComports(listed);
-    std::vector<wxString> names(listed.begin(), listed.end());
-    std::stable_sort(names.begin(), names.end(), GPSConfigDialog2::comparePortNames);
-    wxArrayString ports;
-    for (const wxString& name : names)
-        ports.Add(name);
-    grid->Add(new wxStaticText(parent, wxID_ANY, "COM port:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    m_portCombo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, ports,
-                                 wxCB_DROPDOWN);
-    m_portCombo->SetValue(m_settings.getPortName());
-    grid->Add(m_portCombo, 1, wxEXPAND | wxALL, 3);
-
-    grid->Add(new wxStaticText(parent, wxID_ANY, "Baud rate:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    m_rateCombo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, m_rateTexts,
-                                 wxCB_READONLY | wxCB_DROPDOWN);
-    m_rateCombo->SetValue(m_settings.getBaudRateString());
-    grid->Add(m_rateCombo, 1, wxEXPAND | wxALL, 3);
-
-    grid->Add(10, 10);
-    m_testButton = new wxButton(parent, wxID_ANY, "Test");
-    grid->Add(m_testButton, 0, wxALL, 3);
-
-    m_statusText = new wxStaticText(parent, wxID_ANY, "Click on Detect to search for GPS");
-    box->Add(m_statusText, 0, wxALL, 5);
-    box->Add(new wxStaticLine(parent, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
-    m_progress = new ProgressBar(parent, wxID_ANY, wxDefaultPosition, wxSize(220, 20), wxBORDER_SUNKEN);
-    m_progress->setFlags(ProgressBar::FLAG_CENTRE_TEXT);
-    m_progress->setTitle("%.1f %%");
-    m_progress->setRange(0, 100, 1);
-    m_progress->SetValue(0, true);
-    box->Add(m_progress, 0, wxEXPAND | wxALL, 5);
-    m_detectButton = new wxButton(parent, wxID_ANY, "Detect");
-    box->Add(m_detectButton, 0, wxALIGN_CENTER | wxALL, 3);
-
-    auto* result = new wxBoxSizer(wxHORIZONTAL);
-    m_resultBitmap = new wxStaticBitmap(parent, wxID_ANY, wxNullBitmap, wxDefaultPosition, wxSize(32, 32));
-    result->Add(m_resultBitmap, 0, wxALL, 5);
+    box->Add(addLinkRows(parent, sortedPorts(listed), m_settings.getPortName(), m_settings.getBaudRateString()), 0,
+             wxEXPAND | wxALL, 5);
+    addSearchRows(parent, box);
     m_resultText = new wxStaticText(parent, wxID_ANY, wxEmptyString);
-    result->Add(m_resultText, 1, wxEXPAND | wxALL, 5);
-    box->Add(result, 1, wxEXPAND | wxALL, 5);
+    box->Add(addResultRow(parent, m_resultText), 1, wxEXPAND | wxALL, 5);
+    box->Add(addButtons(parent), 0, wxALIGN_CENTER | wxALL, 5);
+    finishLayout(top);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_saveButton = new wxButton(parent, wxID_ANY, "Save");
-    m_closeButton = new wxButton(parent, wxID_ANY, "Close");
-    m_cancelButton = new wxButton(parent, wxID_ANY, "Cancel");
-    for (wxButton* button : {m_saveButton, m_closeButton, m_cancelButton})
-        buttons->Add(button, 0, wxALIGN_CENTER | wxALL, 3);
-    box->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
-    m_cancelButton->Disable();
-
-    SetSizer(top);
-    top->Fit(this);
-    top->SetSizeHints(this);
-    if (!m_settings.m_enabled)
-        enableLinkControls(false);
-
-    m_enabledCombo->Bind(wxEVT_COMBOBOX, &GPSConfigDialog::OnGPSEnabledSelected, this);
     m_detectButton->Bind(wxEVT_BUTTON, &GPSConfigDialog::OnDetect, this);
     m_saveButton->Bind(wxEVT_BUTTON, &GPSConfigDialog::OnSave, this);
     m_testButton->Bind(wxEVT_BUTTON, &GPSConfigDialog::OnTest, this);
     m_closeButton->Bind(wxEVT_BUTTON, &GPSConfigDialog::OnClose, this);
     m_cancelButton->Bind(wxEVT_BUTTON, &GPSConfigDialog::OnCancel, this);
     Bind(wxEVT_CLOSE_WINDOW, &GPSConfigDialog::OnCloseBox, this);
-}
-
-void GPSConfigDialog::enableLinkControls(bool enable)
-{
-    for (wxWindow* window : {static_cast<wxWindow*>(m_testButton), static_cast<wxWindow*>(m_rateCombo),
-                             static_cast<wxWindow*>(m_portCombo), static_cast<wxWindow*>(m_detectButton)})
-        window->Enable(enable);
-}
-
-void GPSConfigDialog::lock(bool locked)
-{
-    for (wxWindow* window : {static_cast<wxWindow*>(m_testButton), static_cast<wxWindow*>(m_detectButton),
-                             static_cast<wxWindow*>(m_saveButton), static_cast<wxWindow*>(m_closeButton),
-                             static_cast<wxWindow*>(m_enabledCombo)})
-        window->Enable(!locked);
-    m_cancelButton->Enable(locked);
-}
-
-void GPSConfigDialog::OnGPSEnabledSelected(wxCommandEvent&)
-{
-    enableLinkControls(m_enabledCombo->GetValue() == "yes");
 }
 
 void GPSConfigDialog::OnTest(wxCommandEvent&)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/SerialConfig.h"
+#include "gui/GPSSettingsDialogBase.h"
 #include "common/ObserverBase.h"
 
 #include <wx/arrstr.h>
@@ -25,7 +25,7 @@ class wxStaticText;
 // starts again when it was up, and GPS only after a find in the latest test or search that
 // was saved with GPS enabled. Modal, on the stack; Save and Close end with 0, and the close
 // box during a search cancels it first.
-class GPSConfigDialog : public wxDialog, public ObserverBase
+class GPSConfigDialog : public GPSSettingsDialogBase, public ObserverBase
 {
 public:
     GPSConfigDialog(wxWindow* parent, QuorTuneControllerIF* controller);
@@ -52,7 +52,6 @@ public:
 
 private:
     void createControls();
-    void OnGPSEnabledSelected(wxCommandEvent& event);
     void OnTest(wxCommandEvent& event);
     void OnDetect(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
@@ -64,30 +63,12 @@ private:
                       const wxString& position);
     void handleCount(unsigned serial, int count);
     void cancelSearch();
-    void enableLinkControls(bool enable);
-    void lock(bool locked);
 
-    QuorTuneControllerIF* m_controller;
-    wxComboBox* m_portCombo = nullptr;
-    wxComboBox* m_rateCombo = nullptr;
-    wxComboBox* m_enabledCombo = nullptr;
-    SerialConfig m_settings;
-    ProgressBar* m_progress = nullptr;
-    wxStaticText* m_statusText = nullptr;
-    wxArrayString m_rateTexts;
     // Owned; null when there is none.
     GPSDetectProcess* m_process = nullptr;
-    wxButton* m_testButton = nullptr;
-    wxButton* m_detectButton = nullptr;
-    wxButton* m_saveButton = nullptr;
-    wxButton* m_closeButton = nullptr;
-    wxButton* m_cancelButton = nullptr;
-    wxStaticBitmap* m_resultBitmap = nullptr;
     wxStaticText* m_resultText = nullptr;
-    wxBitmap m_satelliteBitmap;
     bool m_found = false;
     bool m_saved = false;
-    bool m_wasConnected = false;
     // From Detect until the search's end or its cancel.
     bool m_searching = false;
     // Counts processes; what a worker hands over carries the number of its own. Written on

@@ -47,25 +47,10 @@ long rateOf(const wxString& text)
 }
 
 GPSConfigDialog2::GPSConfigDialog2(wxWindow* parent, QuorTuneControllerIF* controller)
-    : wxDialog(parent, wxID_ANY, "GPS Communication settings", wxDefaultPosition, wxSize(450, 220),
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP),
-      m_controller(controller)
+    : GPSSettingsDialogBase(parent, controller)
 {
-    ProgramIcon::apply(this);
-    if (m_controller)
-    {
-        m_wasConnected = m_controller->isConnected();
-        // Test and Detect may open any port, also those of the two links.
-        m_controller->startDevice(false);
-        m_controller->enableGPS(false);
-    }
-    SerialConfigMgr manager(getConfigFile(0), "/gps");
-    manager.load(&m_settings);
     for (int rate : SerialPorts::getAllBaudRates())
         m_rateTexts.Add(wxString::Format("%d", rate));
-    const wxString picture = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "icon_sat.png";
-    if (wxFileExists(picture))
-        m_satelliteBitmap.LoadFile(picture, wxBITMAP_TYPE_PNG);
     createControls();
     Bind(wxEVT_GPS_COMMUNICATION, &GPSConfigDialog2::OnGPSCommunicationEvent, this);
 }
@@ -100,109 +85,30 @@ void GPSConfigDialog2::createControls()
     top->Add(box, 1, wxEXPAND | wxALL, 5);
     wxWindow* parent = box->GetStaticBox();
 
-    auto* grid = new wxFlexGridSizer(2);
-    grid->AddGrowableCol(1, 1);
-    box->Add(grid, 5, wxEXPAND | wxALL, 5);
-
-    const wxString enabledChoices[] = {"no", "yes"};
-    grid->Add(new wxStaticText(parent, wxID_ANY, "GPS enabled:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    m_enabledCombo = new wxComboBox(parent, wxID_ANY, m_settings.m_enabled ? "yes" : "no", wxDefaultPosition,
-                                    wxDefaultSize, 2, enabledChoices, wxCB_READONLY | wxCB_DROPDOWN);
-    grid->Add(m_enabledCombo, 1, wxEXPAND | wxALL, 3);
-
-    wxArrayString listed = listPorts();
-    std::vector<wxString> names(listed.begin(), listed.end());
-    std::stable_sort(names.begin(), names.end(), comparePortNames);
-    wxArrayString ports;
-    for (const wxString& name : names)
-        ports.Add(name);
+    const wxArrayString ports = sortedPorts(listPorts());
     // Only a port the list holds exactly is shown: a "com3" beside "COM3" is not that port.
     const wxString shownPort = ports.Index(m_settings.getPortName(), true) != wxNOT_FOUND ? m_settings.getPortName()
                                                                                           : wxString();
-    grid->Add(new wxStaticText(parent, wxID_ANY, "COM port:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    m_portCombo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, ports,
-                                 wxCB_DROPDOWN);
-    m_portCombo->SetValue(shownPort);
-    grid->Add(m_portCombo, 1, wxEXPAND | wxALL, 3);
-
-    grid->Add(new wxStaticText(parent, wxID_ANY, "Baud rate:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
-    m_rateCombo = new wxComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, m_rateTexts,
-                                 wxCB_READONLY | wxCB_DROPDOWN);
     // A read-only box takes only one of its own texts.
     const wxString storedRate = wxString::Format("%i", m_settings.getBaudRate());
-    if (m_rateTexts.Index(storedRate) != wxNOT_FOUND)
-        m_rateCombo->SetValue(storedRate);
-    grid->Add(m_rateCombo, 1, wxEXPAND | wxALL, 3);
-
-    grid->Add(10, 10);
-    m_testButton = new wxButton(parent, wxID_ANY, "Test");
-    grid->Add(m_testButton, 0, wxALL, 3);
+    const wxString shownRate = m_rateTexts.Index(storedRate) != wxNOT_FOUND ? storedRate : wxString();
+    box->Add(addLinkRows(parent, ports, shownPort, shownRate), 5, wxEXPAND | wxALL, 5);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     box->Add(column, 0, wxEXPAND | wxALL, 5);
-    m_statusText = new wxStaticText(parent, wxID_ANY, "Click on Detect to search for GPS");
-    column->Add(m_statusText, 0, wxALL, 5);
-    column->Add(new wxStaticLine(parent, wxID_ANY), 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
-    m_progress = new ProgressBar(parent, wxID_ANY, wxDefaultPosition, wxSize(220, 20), wxBORDER_SUNKEN);
-    m_progress->setFlags(ProgressBar::FLAG_CENTRE_TEXT);
-    m_progress->setTitle("%.1f %%");
-    m_progress->setRange(0, 100, 1);
-    m_progress->SetValue(0, true);
-    column->Add(m_progress, 0, wxEXPAND | wxALL, 5);
-    m_detectButton = new wxButton(parent, wxID_ANY, "Detect");
-    column->Add(m_detectButton, 0, wxALIGN_CENTER | wxALL, 3);
-
-    auto* result = new wxBoxSizer(wxHORIZONTAL);
-    m_resultBitmap = new wxStaticBitmap(parent, wxID_ANY, wxNullBitmap, wxDefaultPosition, wxSize(32, 32));
-    result->Add(m_resultBitmap, 0, wxALL, 5);
+    addSearchRows(parent, column);
     m_resultText = new wxRichTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, 70),
                                       wxRE_READONLY | wxRE_MULTILINE | wxBORDER_NONE);
     m_resultText->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    result->Add(m_resultText, 1, wxEXPAND | wxALL, 5);
-    column->Add(result, 1, wxEXPAND | wxALL, 5);
+    column->Add(addResultRow(parent, m_resultText), 1, wxEXPAND | wxALL, 5);
+    column->Add(addButtons(parent), 0, wxALIGN_CENTER | wxALL, 5);
+    finishLayout(top);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    m_saveButton = new wxButton(parent, wxID_ANY, "Save");
-    m_closeButton = new wxButton(parent, wxID_ANY, "Close");
-    m_cancelButton = new wxButton(parent, wxID_ANY, "Cancel");
-    for (wxButton* button : {m_saveButton, m_closeButton, m_cancelButton})
-        buttons->Add(button, 0, wxALIGN_CENTER | wxALL, 3);
-    column->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
-    m_cancelButton->Disable();
-
-    SetSizer(top);
-    top->Fit(this);
-    top->SetSizeHints(this);
-    if (!m_settings.m_enabled)
-        enableLinkControls(false);
-
-    m_enabledCombo->Bind(wxEVT_COMBOBOX, &GPSConfigDialog2::OnGPSEnabledSelected, this);
     m_testButton->Bind(wxEVT_BUTTON, &GPSConfigDialog2::OnTest, this);
     m_detectButton->Bind(wxEVT_BUTTON, &GPSConfigDialog2::OnDetect, this);
     m_saveButton->Bind(wxEVT_BUTTON, &GPSConfigDialog2::OnSave, this);
     m_closeButton->Bind(wxEVT_BUTTON, &GPSConfigDialog2::OnClose, this);
     m_cancelButton->Bind(wxEVT_BUTTON, &GPSConfigDialog2::OnCancel, this);
-}
-
-void GPSConfigDialog2::enableLinkControls(bool enable)
-{
-    for (wxWindow* window : {static_cast<wxWindow*>(m_testButton), static_cast<wxWindow*>(m_rateCombo),
-                             static_cast<wxWindow*>(m_portCombo), static_cast<wxWindow*>(m_detectButton)})
-        window->Enable(enable);
-}
-
-void GPSConfigDialog2::OnGPSEnabledSelected(wxCommandEvent&)
-{
-    enableLinkControls(m_enabledCombo->GetValue() == "yes");
-}
-
-void GPSConfigDialog2::lock(bool locked)
-{
-    for (wxWindow* window : {static_cast<wxWindow*>(m_testButton), static_cast<wxWindow*>(m_detectButton),
-                             static_cast<wxWindow*>(m_saveButton), static_cast<wxWindow*>(m_closeButton),
-                             static_cast<wxWindow*>(m_enabledCombo)})
-        window->Enable(!locked);
-    m_cancelButton->Enable(locked);
 }
 
 void GPSConfigDialog2::startSearch()

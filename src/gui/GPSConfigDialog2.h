@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/SerialConfig.h"
+#include "gui/GPSSettingsDialogBase.h"
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>
@@ -25,7 +25,7 @@ class wxWindow;
 // of k5gui.cfg. The ECU and GPS links are stopped while it is open, so every port is free;
 // when it goes, GPS starts again (if enabled) and the ECU link when it was up.
 // Modal, on the stack; Save and Close both end with 0.
-class GPSConfigDialog2 : public wxDialog
+class GPSConfigDialog2 : public GPSSettingsDialogBase
 {
 public:
     GPSConfigDialog2(wxWindow* parent, QuorTuneControllerIF* controller);
@@ -46,7 +46,6 @@ public:
     const wxBitmap& getSatelliteBitmap() const { return m_satelliteBitmap; }
 
 private:
-    void OnGPSEnabledSelected(wxCommandEvent& event);
     void OnTest(wxCommandEvent& event);
     void OnDetect(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
@@ -55,31 +54,13 @@ private:
     void OnGPSCommunicationEvent(GPSCommunicationEvent& event);
 
     void createControls();
-    void enableLinkControls(bool enable);
-    void lock(bool locked);
     void endSearch();
     void showFound(const GPSCommunicationEvent& event);
     void startSearch();
 
-    QuorTuneControllerIF* m_controller;
     // Owned; null while no test or search runs.
     GPSCommunicationController* m_search = nullptr;
-    wxComboBox* m_portCombo = nullptr;
-    wxComboBox* m_rateCombo = nullptr;
-    wxComboBox* m_enabledCombo = nullptr;
-    SerialConfig m_settings;
-    ProgressBar* m_progress = nullptr;
-    wxStaticText* m_statusText = nullptr;
-    wxArrayString m_rateTexts;
-    wxButton* m_testButton = nullptr;
-    wxButton* m_detectButton = nullptr;
-    wxButton* m_saveButton = nullptr;
-    wxButton* m_closeButton = nullptr;
-    wxButton* m_cancelButton = nullptr;
-    wxStaticBitmap* m_resultBitmap = nullptr;
     wxRichTextCtrl* m_resultText = nullptr;
-    wxBitmap m_satelliteBitmap;
-    bool m_wasConnected = false;
     // Decimal degrees of the last find, north and east positive once the fix is accepted.
     double m_foundLatitude = 0;
     double m_foundLongitude = 0;

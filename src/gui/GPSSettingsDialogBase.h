@@ -1,0 +1,64 @@
+#pragma once
+
+#include "comm/SerialConfig.h"
+
+#include <wx/arrstr.h>
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
+
+class ProgressBar;
+class QuorTuneControllerIF;
+class wxButton;
+class wxComboBox;
+class wxCommandEvent;
+class wxFlexGridSizer;
+class wxSizer;
+class wxStaticBitmap;
+class wxStaticText;
+
+// What the two GPS settings dialogs share: the window, the ECU and GPS links stopped while
+// it is open (every port is free for a test), the stored "/gps" settings, and the controls
+// for the link, the search and the buttons. Each dialog lays them out, binds them and decides
+// what happens to the links when it goes.
+class GPSSettingsDialogBase : public wxDialog
+{
+protected:
+    GPSSettingsDialogBase(wxWindow* parent, QuorTuneControllerIF* controller);
+
+    // Names sorted shorter first, COM2 before COM10.
+    static wxArrayString sortedPorts(const wxArrayString& listed);
+    // "GPS enabled", port, rate and Test, on a grid of two columns.
+    wxFlexGridSizer* addLinkRows(wxWindow* parent, const wxArrayString& ports, const wxString& shownPort,
+                                 const wxString& shownRate);
+    // The status line, a rule, the progress bar and Detect.
+    void addSearchRows(wxWindow* parent, wxSizer* sizer);
+    // The result picture beside the result text the dialog made.
+    wxSizer* addResultRow(wxWindow* parent, wxWindow* resultText);
+    // Save, Close and Cancel; Cancel only while a test or search runs.
+    wxSizer* addButtons(wxWindow* parent);
+    // Sizes the window to its controls and follows the enabled choice.
+    void finishLayout(wxSizer* top);
+
+    void enableLinkControls(bool enable);
+    void lock(bool locked);
+
+    QuorTuneControllerIF* m_controller;
+    wxComboBox* m_portCombo = nullptr;
+    wxComboBox* m_rateCombo = nullptr;
+    wxComboBox* m_enabledCombo = nullptr;
+    SerialConfig m_settings;
+    ProgressBar* m_progress = nullptr;
+    wxStaticText* m_statusText = nullptr;
+    wxArrayString m_rateTexts;
+    wxButton* m_testButton = nullptr;
+    wxButton* m_detectButton = nullptr;
+    wxButton* m_saveButton = nullptr;
+    wxButton* m_closeButton = nullptr;
+    wxButton* m_cancelButton = nullptr;
+    wxStaticBitmap* m_resultBitmap = nullptr;
+    wxBitmap m_satelliteBitmap;
+    bool m_wasConnected = false;
+
+private:
+    void OnGPSEnabledSelected(wxCommandEvent& event);
+};
