@@ -40,12 +40,12 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-wxString textOrEmpty(wxSQLite3ResultSet& rows, const char* column)
+wxString hotKeyText(wxSQLite3ResultSet& rows, const char* column)
 {
     return rows.IsNull(column) ? wxString() : rows.GetAsString(column);
 }
 
-wxSizer* separator(wxWindow* parent, int orientation = wxHORIZONTAL)
+wxSizer* hotKeySeparator(wxWindow* parent, int orientation = wxHORIZONTAL)
 {
     auto* group = new wxBoxSizer(orientation == wxHORIZONTAL ? wxVERTICAL : wxHORIZONTAL);
     group->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxSize(2, 2), orientation), 1,
@@ -55,11 +55,11 @@ wxSizer* separator(wxWindow* parent, int orientation = wxHORIZONTAL)
 
 // Leaves a transaction begun on the connection when a statement in it fails, so the
 // connection is not left holding it.
-class ProfileTransaction
+class HotKeyTransaction
 {
 public:
-    explicit ProfileTransaction(wxSQLite3Database& db) : m_db(db) { m_db.Begin(); }
-    ~ProfileTransaction()
+    explicit HotKeyTransaction(wxSQLite3Database& db) : m_db(db) { m_db.Begin(); }
+    ~HotKeyTransaction()
     {
         if (m_open)
         {
@@ -136,7 +136,7 @@ wxHotKeyManagerGUI::wxHotKeyManagerGUI(wxWindow* parent, const wxString& title)
     profileRow->Add(m_profiles, 0, wxALL, 5);
     m_mainGrid->Add(profileRow, row(1), both, wxALIGN_CENTER_VERTICAL);
     m_mainGrid->Add(m_currentProfile, row(2), both, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_mainGrid->Add(separator(area), row(3), both, wxEXPAND);
+    m_mainGrid->Add(hotKeySeparator(area), row(3), both, wxEXPAND);
     m_mainGrid->Add(m_heading, row(4), both, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_mainGrid->Add(new wxStaticText(area, wxID_ANY, "Commands:"), wxGBPosition(5, 0), wxDefaultSpan,
                     wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
@@ -157,9 +157,9 @@ wxHotKeyManagerGUI::wxHotKeyManagerGUI(wxWindow* parent, const wxString& title)
     shortcutColumn->Add(m_add, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_mainGrid->Add(shortcutColumn, wxGBPosition(6, 1), wxDefaultSpan, wxEXPAND);
 
-    m_mainGrid->Add(separator(area), row(7), both, wxEXPAND);
+    m_mainGrid->Add(hotKeySeparator(area), row(7), both, wxEXPAND);
     m_mainGrid->Add(m_activate, row(8), both, wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_mainGrid->Add(separator(area), row(9), both, wxEXPAND);
+    m_mainGrid->Add(hotKeySeparator(area), row(9), both, wxEXPAND);
 
     auto* tools = new wxBoxSizer(wxHORIZONTAL);
     m_innerGrid = new wxGridBagSizer(0, 0);
@@ -185,7 +185,7 @@ wxHotKeyManagerGUI::wxHotKeyManagerGUI(wxWindow* parent, const wxString& title)
     removeProfilePair->Add(new wxButton(area, ID_REMOVE_PROFILE, "Remove"), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 3);
     tools->Add(removeProfilePair, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_mainGrid->Add(tools, row(10), both, wxEXPAND);
-    m_mainGrid->Add(separator(area), row(11), both, wxEXPAND);
+    m_mainGrid->Add(hotKeySeparator(area), row(11), both, wxEXPAND);
     m_mainGrid->Add(new wxButton(area, ID_CLOSE, "Close"), row(12), both,
                     wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_mainGrid->AddGrowableCol(0);
@@ -290,14 +290,14 @@ bool wxHotKeyManagerGUI::LoadTarget(const wxString& targetTitle, int targetId)
         while (rows.NextRow())
         {
             if (first)
-                m_eventsDbFile = hotKeyPath(textOrEmpty(rows, "symboltablefile"));
+                m_eventsDbFile = hotKeyPath(hotKeyText(rows, "symboltablefile"));
             first = false;
             m_currTargetId = rows.GetInt("target_id");
-            const wxString title = textOrEmpty(rows, "title");
+            const wxString title = hotKeyText(rows, "title");
             m_profiles->Append(title);
             if (rows.GetInt("isuse") == 1)
             {
-                usedFile = hotKeyPath(textOrEmpty(rows, "filename"));
+                usedFile = hotKeyPath(hotKeyText(rows, "filename"));
                 usedTitle = title;
                 m_heading->SetLabelText("Edit profile: " + title);
                 m_currentProfile->SetLabelText("Currently used profile on " + targetTitle + ": " + title);
@@ -336,8 +336,8 @@ void wxHotKeyManagerGUI::LoadProfile(const wxString& title)
         wxSQLite3ResultSet rows = query.ExecuteQuery();
         if (rows.NextRow())
         {
-            rowTitle = textOrEmpty(rows, "title");
-            fileName = textOrEmpty(rows, "filename");
+            rowTitle = hotKeyText(rows, "title");
+            fileName = hotKeyText(rows, "filename");
             isuse = rows.GetInt("isuse");
         }
     }
@@ -407,7 +407,7 @@ void wxHotKeyManagerGUI::SetProfile()
         wxSQLite3Database store;
         openProfileStore(store);
         // Both or neither: a failure between them would leave the target without a used profile.
-        ProfileTransaction change(store);
+        HotKeyTransaction change(store);
         wxSQLite3Statement clear = store.PrepareStatement("UPDATE profiles SET isuse=0 WHERE target_id=?;");
         clear.Bind(1, m_currTargetId);
         clear.ExecuteUpdate();
@@ -446,7 +446,7 @@ void wxHotKeyManagerGUI::MakeNewProfile()
     source.Bind(1, m_profiles->GetValue());
     source.Bind(2, m_currTargetId);
     wxSQLite3ResultSet rows = source.ExecuteQuery();
-    const wxString sourceName = rows.NextRow() ? textOrEmpty(rows, "filename") : wxString();
+    const wxString sourceName = rows.NextRow() ? hotKeyText(rows, "filename") : wxString();
     rows.Finalize();
     const wxString sourcePath = hotKeyPath(sourceName);
     const wxString copyPath = hotKeyDir() + fileName;
@@ -561,7 +561,7 @@ void wxHotKeyManagerGUI::DelProfile()
         const int isuse = rows.GetInt(0);
         rows.Finalize();
         // The used mark goes to another profile with the removal, or not at all.
-        ProfileTransaction removal(store);
+        HotKeyTransaction removal(store);
         wxSQLite3Statement remove = store.PrepareStatement("DELETE FROM profiles WHERE target_id=? AND title=?;");
         remove.Bind(1, m_currTargetId);
         remove.Bind(2, title);
@@ -658,7 +658,7 @@ void wxHotKeyManagerGUI::RemoveAllShortcuts()
     const wxArrayString keys = m_shortcuts->GetStrings();
     const wxString command = m_commands->GetStringSelection();
     {
-        ProfileTransaction removal(m_db);
+        HotKeyTransaction removal(m_db);
         for (const wxString& key : keys)
         {
             wxSQLite3Statement remove = m_db.PrepareStatement(
