@@ -319,6 +319,7 @@ void wxHotKeyManagerGUI::LoadProfile(const wxString& title)
     wxString rowTitle;
     wxString fileName;
     int isuse = 0;
+    bool found = false;
     {
         wxSQLite3Database store;
         try
@@ -334,7 +335,8 @@ void wxHotKeyManagerGUI::LoadProfile(const wxString& title)
         query.Bind(1, title);
         query.Bind(2, m_currTargetId);
         wxSQLite3ResultSet rows = query.ExecuteQuery();
-        if (rows.NextRow())
+        found = rows.NextRow();
+        if (found)
         {
             rowTitle = hotKeyText(rows, "title");
             fileName = hotKeyText(rows, "filename");
@@ -342,7 +344,7 @@ void wxHotKeyManagerGUI::LoadProfile(const wxString& title)
         }
     }
     m_heading->SetLabelText("Edit profile: " + rowTitle);
-    m_activate->Enable(isuse != 1);
+    m_activate->Enable(found && isuse != 1);
     LoadFile(hotKeyPath(fileName));
 }
 
@@ -414,7 +416,9 @@ void wxHotKeyManagerGUI::SetProfile()
         wxSQLite3Statement set = store.PrepareStatement("UPDATE profiles SET isuse=1 WHERE title=? AND target_id=?;");
         set.Bind(1, title);
         set.Bind(2, m_currTargetId);
-        set.ExecuteUpdate();
+        // A profile another window removed meanwhile: the used one stays as it was.
+        if (set.ExecuteUpdate() == 0)
+            return;
         change.commit();
     }
     m_currentProfile->SetLabelText("Currently used profile on " + m_currTargetTitle + ": " + title);

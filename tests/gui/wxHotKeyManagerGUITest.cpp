@@ -396,6 +396,13 @@ TEST_F(HotKeyEditorTest, ActivatingAProfileLeavesItTheOnlyUsedOneOfItsTarget)
 
     // A manager made now reads the newly used profile.
     EXPECT_EQ(wxHotKeyManager("QuorGraphWidgetAgg").getHotKeyDbFile(), dir + "graph_alt.db");
+
+    // A profile another window removed meanwhile does not take the use from the used one.
+    chooseProfile("Default");
+    SqlScript::run(dir + "profiles.db", "DELETE FROM profiles WHERE title='Default';");
+    click(wxHotKeyManagerGUI::ID_ACTIVATE);
+    EXPECT_EQ(graphProfiles(), (std::vector<std::string>{"Alt|graph_alt.db|1"}));
+    EXPECT_EQ(labelStartingWith("Currently used"), "Currently used profile on Graph: Alt");
 }
 
 TEST_F(HotKeyEditorTest, MakeCopiesTheShownProfileUnderAFreeFileName)
