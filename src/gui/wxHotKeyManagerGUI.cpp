@@ -2,6 +2,7 @@
 
 #include "bitmapcanvas/ProgramIcon.h"
 #include "common/DirHelper.h"
+#include "common/FileDialogPath.h"
 #include "common/Logger.h"
 #include "common/wxSqliteHelper.h"
 #include "widgets/wxHotKeyManager.h"
@@ -487,9 +488,10 @@ void wxHotKeyManagerGUI::BrwProfile()
         return;
     wxFileDialog chooser(this, wxFileSelectorPromptStr, hotKeyDir(), wxEmptyString,
                          "Hotkey profile database files (*.db;*.s3db)|*.db;*.s3db", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (chooser.ShowModal() != wxID_OK)
+    const wxString path = FileDialogPath::ask(chooser);
+    if (path.empty())
         return;
-    const wxFileName chosen(chooser.GetPath());
+    const wxFileName chosen(path);
     wxTextEntryDialog titleDialog(this, "The profile's title:", wxGetTextFromUserPromptStr, wxEmptyString,
                                   wxOK | wxCANCEL | wxCENTRE);
     wxSQLite3Database store;
