@@ -1,6 +1,7 @@
-// A key bound in the hot-key editor of the running main window, typed and clicked through X
-// as a user does, against the simulated K5: the fuel table's grid opened afterwards steps the
-// cell by it and sends the step, the grid that was open before goes on ignoring it.
+// The hot-key editor of the running main window reached and used through X as a user does,
+// against the simulated K5: the Preferences menu walked by the keyboard opens it; a key typed
+// and added there steps the cell of a fuel table grid opened afterwards and sends the step,
+// while the grid that was open before goes on ignoring it.
 #include "editors/QUORTableEditor.h"
 #include "editors/TableEditor.h"
 #include "gui/wxHotKeyManagerGUI.h"
@@ -138,5 +139,58 @@ TEST_F(HotKeyEditEcuTest, AKeyAddedInTheEditorStepsTheCellOfAGridOpenedAfterward
     EXPECT_TRUE(EventPump::until([&] { return after->getCellValue(5, 5) == start + 1; }, 3000))
         << after->getCellValue(5, 5) << " from " << start;
     EXPECT_TRUE(EventPump::until([&] { return persona->megatune().writes().size() > writes; }, 5000));
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(HotKeyEditEcuTest, TheKeyboardOpensTheEditorThroughThePreferencesMenu)
+{
+    NameTheEcuHook dialogs;
+    ASSERT_TRUE(loaded) << firmware.error();
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    wxMenuBar* bar = frame->GetMenuBar();
+    wxMenu* preferences = bar->GetMenu(bar->FindMenu("Preferences"));
+    wxMenuItem* config = nullptr;
+    for (wxMenuItem* item : preferences->GetMenuItems())
+        if (item->GetItemLabelText() == "Hotkey config")
+            config = item;
+    ASSERT_TRUE(config && config->GetSubMenu());
+    const int graph = hotKeyEntry("Graph");
+    ASSERT_NE(graph, wxNOT_FOUND);
+    // The items the menus light up as the keys walk them.
+    int highlighted = wxID_NONE;
+    const auto lit = [&](wxMenuEvent& event) {
+        highlighted = event.GetMenuId();
+        event.Skip();
+    };
+    struct Listening
+    {
+        wxFrame* frame;
+        decltype(lit)& listener;
+        ~Listening() { frame->Unbind(wxEVT_MENU_HIGHLIGHT, listener); }
+    } listening{frame.get(), lit};
+    frame->Bind(wxEVT_MENU_HIGHLIGHT, lit);
+    const auto walkTo = [&](const char* key, int id) {
+        for (int step = 0; step < 40 && highlighted != id; ++step)
+        {
+            CanvasProbes::key(key);
+            EventPump::forMs(60);
+        }
+        return highlighted == id;
+    };
+    frame->Raise();
+    EventPump::forMs(300);
+    ASSERT_TRUE(CanvasProbes::focusFrame(frame.get()));
+    // Preferences by its mnemonic; its first item lights up.
+    ASSERT_TRUE(CanvasProbes::key("alt+p"));
+    EXPECT_TRUE(EventPump::until([&] { return highlighted == preferences->FindItemByPosition(0)->GetId(); }, 2000))
+        << highlighted;
+    ASSERT_TRUE(walkTo("Down", config->GetId())) << "Hotkey config was not reached";
+    ASSERT_TRUE(CanvasProbes::key("Right"));
+    EventPump::forMs(300);
+    ASSERT_TRUE(walkTo("Down", graph)) << "Graph was not reached";
+    ASSERT_TRUE(CanvasProbes::key("Return"));
+    EXPECT_TRUE(EventPump::until([&] { return windowTitled("HotKey managing for Graph") != nullptr; }, 5000))
+        << WindowLookup::windowTitles();
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
