@@ -46,10 +46,11 @@ wxString hotKeyText(wxSQLite3ResultSet& rows, const char* column)
     return rows.IsNull(column) ? wxString() : rows.GetAsString(column);
 }
 
-wxSizer* hotKeySeparator(wxWindow* parent, int orientation = wxHORIZONTAL)
+// A horizontal line filling a vertical group of its own.
+wxSizer* hotKeySeparator(wxWindow* parent)
 {
-    auto* group = new wxBoxSizer(orientation == wxHORIZONTAL ? wxVERTICAL : wxHORIZONTAL);
-    group->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxSize(2, 2), orientation), 1,
+    auto* group = new wxBoxSizer(wxVERTICAL);
+    group->Add(new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxSize(2, 2), wxLI_HORIZONTAL), 1,
                wxEXPAND | wxALL, 5);
     return group;
 }
