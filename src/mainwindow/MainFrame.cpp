@@ -96,6 +96,7 @@
 #include "gui/QTFilesUpdater.h"
 #include "gui/QTFilesUpdaterSettings.h"
 #include "gui/QTPreferencesDialog.h"
+#include "gui/wxHotKeyProfileManager.h"
 #include "gui/QuorAboutDialog.h"
 #include "gui/QuorTaskBarIcon.h"
 #include "gui/Raw2HighConverterDialog.h"
@@ -582,6 +583,9 @@ void MainFrame::openRecentStores()
 
 MainFrame::~MainFrame()
 {
+    // Off the chain before the window goes.
+    delete m_hotKeyProfileManager;
+    m_hotKeyProfileManager = nullptr;
     WriteTroubleNotice::setTeller(nullptr);
     wxSqliteHelper::SetNoticeHandler(nullptr);
     // The tabs go while their notebook and the layout still exist.
@@ -735,7 +739,11 @@ void MainFrame::createMenuBar()
     for (const Fixed& menu : fixed)
     {
         auto* items = new wxMenu;
-        appendMenuRows(items, menu.path, MenuSlot());
+        appendMenuRows(items, menu.path, [&](wxMenu* into, const MainFrameCommand& row) {
+            if (wxString(row.label) == "Hotkey config" && !m_hotKeyProfileManager)
+                // Its constructor appends the submenu.
+                m_hotKeyProfileManager = new wxHotKeyProfileManager(this, into);
+        });
         bar->Append(items, menu.title);
     }
 

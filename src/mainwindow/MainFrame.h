@@ -29,6 +29,7 @@ class FirmwareInfo;
 class FirmwareDirector;
 class FrameLayoutHandler;
 class GaugeGroupManagerSQL;
+class wxHotKeyProfileManager;
 class InputEvent;
 class LogHistoryMgr;
 class Project;
@@ -445,6 +446,8 @@ private:
     RTDataMgrFacade* m_rtDataMgr = nullptr;
     STDataMgrFacade* m_stDataMgr = nullptr;
     GaugeGroupManagerSQL* m_gaugeGroupManager = nullptr;
+    // The Preferences menu's "Hotkey config"; on the event-handler chain while the window lives.
+    wxHotKeyProfileManager* m_hotKeyProfileManager = nullptr;
     ErrorReportManager* m_errorReportManager = nullptr;
     WidgetFactoryManager* m_widgetFactoryManager = nullptr;
     QuorTaskBarIcon* m_TaskBarIconApp = nullptr;

@@ -194,7 +194,8 @@ const MainFrameCommand kCommands[] = {
     {&MF_GPS_COMMUNICATION, "MF_GPS_COMMUNICATION", "Preferences", "GPS Communication", "OnGpsCommunication"},
     {&MF_ENVIRONMENT_CONFIG, "MF_ENVIRONMENT_CONFIG", "Preferences", "&Environment Config\t", "OnEnvironmentConfig"},
     {&MF_TABLE_EDITOR_3D_PREFERENCES, "MF_TABLE_EDITOR_3D_PREFERENCES", "Preferences", "&TableEditor3D Preferences\t", "OnTableEditor3DPreferences"},
-    {&MF_AUTO_UPDATE_SETTINGS, "MF_AUTO_UPDATE_SETTINGS", "Preferences", "Automatic updates settings", "OnFilesUpdate"},
+    {nullptr, "", "Preferences", "Hotkey config", "", "", C::SLOT, SEP},
+    {&MF_AUTO_UPDATE_SETTINGS, "MF_AUTO_UPDATE_SETTINGS", "Preferences", "Automatic updates settings", "OnFilesUpdate", "", C::COMMAND, SEP},
     {&MF_UPDATE_FILES, "MF_UPDATE_FILES", "Preferences", "Update files manually", "OnFilesUpdate", "Update/restore files manually"},
     {&MF_PREFERENCES_DIALOG, "MF_PREFERENCES_DIALOG", "Preferences", "QuorTune Preferences...", "OnPreferences", "", C::COMMAND, SEP},
 

@@ -113,6 +113,12 @@ wxString textOf(wxSQLite3ResultSet& rows, int column)
 }
 } // namespace
 
+bool wxHotKeyManager::provideInstalledCopy(const wxString& path)
+{
+    copyInstalledWhenMissing(path);
+    return wxFileName::FileExists(path);
+}
+
 wxString wxHotKeyManager::GetKeyName(int keyCode)
 {
     const auto it = s_keyNames.find(keyCode);

@@ -71,6 +71,10 @@ public:
     // The bindings as read, in the profile's order.
     const std::vector<Binding>& getBindings() const { return m_bindings; }
 
+    // The installed copy of a hot-key file comes into the writable hot-key directory when the
+    // file is not there yet; whether the file is there afterwards.
+    static bool provideInstalledCopy(const wxString& path);
+
     // The statement that gives a profile database without bindings its table.
     static const char* const kHotKeysTableStatement;
 
