@@ -53,7 +53,7 @@ public:
 
 private:
     // What a pass uses: kept alive by a pass that a stop gave up waiting for.
-    struct Pass : public Interruptable
+    struct Pass final : public Interruptable
     {
         void interrupt() override { setInterrupted(); }
         wxString logPath;

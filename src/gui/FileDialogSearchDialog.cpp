@@ -121,18 +121,23 @@ wxTextCtrl* FileDialogSearchDialog::getMaxField(int row) const
 
 int32_t FileDialogSearchDialog::readNumber(const wxString& text)
 {
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    const char* p = bytes.data();
-    while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p)))
+    // Over the characters themselves: a text that has no UTF-8 form still reads.
+    auto p = text.begin();
+    const auto end = text.end();
+    const auto isBlank = [](wxUniChar c) { return c.IsAscii() && std::isspace(static_cast<int>(c.GetValue())); };
+    while (p != end && isBlank(*p))
         ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
+    if (p != end && (*p == '+' || *p == '-'))
+    {
+        negative = *p == '-';
+        ++p;
+    }
     // Kept one past the int32 range, enough to know where it is held.
     int64_t value = 0;
     const int64_t cap = int64_t(std::numeric_limits<int32_t>::max()) + 1;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        value = std::min(cap, value * 10 + (*p - '0'));
+    for (; p != end && *p >= '0' && *p <= '9'; ++p)
+        value = std::min(cap, value * 10 + static_cast<int64_t>((*p).GetValue() - '0'));
     if (negative)
         return static_cast<int32_t>(std::max<int64_t>(-value, std::numeric_limits<int32_t>::min()));
     return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));

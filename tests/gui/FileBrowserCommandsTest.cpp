@@ -32,12 +32,14 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/datectrl.h>
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/progdlg.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include <climits>
 #include <cstdlib>
@@ -111,6 +113,10 @@ protected:
         window->GetEventHandler()->ProcessEvent(event);
     }
 
+    // The program always runs in an event loop; without one, a progress window makes a loop of
+    // its own and deletes it under the yield that destroys the window.
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activeLoop{&loop};
     TempDir rw;
     TempDir docs;
     wxString folder;
@@ -225,6 +231,30 @@ TEST_F(FileBrowserCommandsTest, SearchFieldsBecomeTheCriteriaTheirRowsStandFor)
     EXPECT_EQ(fdateOf(search.buildCriteria()), std::make_pair(1583280000, -1));
     click(&search, eq[FS::ROW_DATE]);
     EXPECT_EQ(fdateOf(search.buildCriteria()), std::make_pair(-1, -1)) << "from takes the empty to";
+    // A character without a UTF-8 form ends the digits like any other.
+    EXPECT_EQ(FileDialogSearchDialog::readNumber(wxString("12") + wxUniChar(0x110000)), 12);
+}
+
+TEST_F(FileBrowserCommandsTest, SearchEndsWithOneAndCloseOrTheCloseBoxWithMinusOne)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(FileDialogSearchDialog&)> act;
+        int code;
+    };
+    const Row rows[] = {
+        {"Search", [](FileDialogSearchDialog& d) { click(&d, d.getButtonIds()[6]); }, 1},
+        {"Close", [](FileDialogSearchDialog& d) { click(&d, d.getButtonIds()[7]); }, -1},
+        {"close box", [](FileDialogSearchDialog& d) { d.Close(); }, -1},
+    };
+    for (const Row& row : rows)
+    {
+        FileDialogSearchDialog search(nullptr);
+        DialogTestSupport::ModalGuard guard(search, 5000);
+        EXPECT_EQ(DialogTestSupport::runModal(search, [&] { row.act(search); }), row.code) << row.name;
+        EXPECT_TRUE(search.getResults().empty()) << row.name;
+    }
 }
 
 TEST_F(FileBrowserCommandsTest, SearchEndsWithOneAndListsTheHitsAndCloseKeepsTheListing)
@@ -722,9 +752,24 @@ TEST_F(FileBrowserCommandsTest, GpsExportWritesTheTrackAndThePictureBesideTheLog
     LogHistoryTestSupport::writeLog(folder + "still.quorlog", {record(1000)});
     detailRows({"lap.quorlog", "still.quorlog"});
     FileOpenDlg dialog(nullptr, "", folder, 7);
+    // Each click of the tool pops the menu up; Escape closes it.
+    dialog.Show();
+    wxMenu* shownMenu = nullptr;
+    dialog.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& e) {
+        shownMenu = e.GetMenu();
+        dialog.CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+        e.Skip();
+    });
+    std::vector<wxMenu*> popped;
+    for (int click = 0; click < 2; ++click)
+    {
+        shownMenu = nullptr;
+        tool(dialog, FileOpenDlg::ID_EXPORT_GPS);
+        popped.push_back(shownMenu);
+    }
     wxMenu* menu = dialog.getGPSExportMenu();
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(dialog.getGPSExportMenu(), menu) << "made once";
+    EXPECT_EQ(popped, (std::vector<wxMenu*>{menu, menu})) << "made at the first click, then kept";
     ASSERT_EQ(menu->GetMenuItemCount(), 2u);
     EXPECT_EQ(menu->FindItemByPosition(0)->GetItemLabelText(), "Export to KML format");
     EXPECT_EQ(menu->FindItemByPosition(1)->GetItemLabelText(), "Export to GPX format");
