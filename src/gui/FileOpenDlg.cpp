@@ -1,15 +1,24 @@
 #include "gui/FileOpenDlg.h"
 
+#include "bitmapcanvas/InfoWindow.h"
 #include "common/DirHelper.h"
 #include "common/FileDialogSettingsSQL.h"
+#include "common/GeneralEvent.h"
+#include "config/FirmwareInfo.h"
+#include "config/RawLogHelper.h"
 #include "device/FileOpenSQL.h"
+#include "gui/FileDialogSearchDialog.h"
 #include "gui/FileDialogSettingsDialog.h"
+#include "gui/FileOpenDlg_GPSSearch.h"
 #include "gui/FileListCtrl.h"
 #include "gui/FileOpenArtProvider.h"
 #include "gui/GPSTrackExport.h"
 #include "gui/OwnBitmapComboBox.h"
 #include "gui/ProgressBar.h"
 #include "parsers/MTConfigData.h"
+#include "parsers/MTConfigHelper.h"
+#include "realtime/LogHistoryMgr.h"
+#include "realtime/QuickAnalyze.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -18,6 +27,9 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
@@ -26,6 +38,7 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <map>
 
 const int FileOpenDlg::ID_LOOK_IN = wxNewId();
@@ -41,6 +54,8 @@ const int FileOpenDlg::ID_EXPORT_GPS = wxNewId();
 const int FileOpenDlg::ID_SHOW_ROUTE = wxNewId();
 const int FileOpenDlg::ID_RENAME = wxNewId();
 const int FileOpenDlg::ID_CLEAN = wxNewId();
+const int FileOpenDlg::ID_EXPORT_KML = wxNewId();
+const int FileOpenDlg::ID_EXPORT_GPX = wxNewId();
 
 namespace
 {
@@ -169,6 +184,12 @@ FileOpenDlg::FileOpenDlg(wxWindow* parent, const wxString& title, const wxString
 FileOpenDlg::~FileOpenDlg()
 {
     m_dragEndTimer.Stop();
+    // The analysis tells this dialog; it ends first.
+    m_analysis.reset();
+    if (m_analysisProgress)
+        m_analysisProgress->Destroy();
+    if (m_cleanProgress)
+        m_cleanProgress->Destroy();
     // The image list is a member: gone before the list, which must not draw with it then.
     m_list->SetImageList(nullptr, wxIMAGE_LIST_SMALL);
     if (m_pleaseWait)
@@ -280,6 +301,12 @@ void FileOpenDlg::createControls(wxWindow* parent, const wxString& title)
     m_typeBox->Bind(wxEVT_COMBOBOX, &FileOpenDlg::OnTypeSelected, this);
     Bind(wxEVT_TOOL, &FileOpenDlg::OnGoUp, this, ID_GO_UP);
     Bind(wxEVT_TOOL, &FileOpenDlg::OnShowRoute, this, ID_SHOW_ROUTE);
+    Bind(wxEVT_TOOL, &FileOpenDlg::OnAnalyzeAll, this, ID_ANALYZE);
+    Bind(wxEVT_TOOL, &FileOpenDlg::OnExportGPS, this, ID_EXPORT_GPS);
+    Bind(wxEVT_TOOL, &FileOpenDlg::OnRenameByGPS, this, ID_RENAME);
+    Bind(wxEVT_TOOL, &FileOpenDlg::OnCleanDatabase, this, ID_CLEAN);
+    Bind(wxEVT_TOOL, &FileOpenDlg::OnSearch, this, ID_SEARCH);
+    Bind(wxEVT_GENERAL, &FileOpenDlg::OnGeneralEvent, this);
     Bind(wxEVT_BUTTON, &FileOpenDlg::OnOpen, this, ID_OPEN);
     Bind(wxEVT_BUTTON, &FileOpenDlg::OnOpenSeparate, this, ID_OPEN_SEPARATE);
     Bind(wxEVT_BUTTON, &FileOpenDlg::OnCancel, this, ID_CANCEL_BUTTON);
@@ -782,4 +809,184 @@ void FileOpenDlg::OnTimer(wxTimerEvent& /*event*/)
     // The file went to another window, which opens it itself: the dialog ends as cancelled.
     if (m_ownDrag)
         endWith(wxID_CANCEL);
+}
+
+wxString FileOpenDlg::folderPath() const
+{
+    wxString path = m_folder;
+    if (path.size() > 1 && (path.EndsWith("/") || path.EndsWith("\\")))
+        path.RemoveLast();
+    return path;
+}
+
+void FileOpenDlg::notify(const wxString& text)
+{
+    // The analysis may tell from its worker, and the next log replaces the analysis's own
+    // state: the step is taken from the event queue.
+    if (text == "qaFinished")
+        CallAfter(&FileOpenDlg::OnAnalysisFinished);
+}
+
+void FileOpenDlg::OnAnalyzeAll(wxCommandEvent& /*event*/)
+{
+    if (wxMessageBox("Current log file (if any opened) will be closed.\nThe analyzis may take a while", "Information",
+                     wxOK | wxCANCEL | wxICON_WARNING, this) != wxOK)
+        return;
+    {
+        FileOpenSQL details(nullptr);
+        details.setDirectory(folderPath());
+        m_analysisQueue.clear();
+        if (details.getError().empty())
+            m_analysisQueue = details.getFiles(KIND_LOGS, 0, true);
+    }
+    m_analysis.reset();
+    if (m_analysisProgress)
+        m_analysisProgress->Destroy();
+    // A range of 0 is refused by the bar; an empty queue never moves it.
+    m_analysisProgress = new wxProgressDialog("Progress", "Currently analyzed: ",
+                                              std::max(1, static_cast<int>(m_analysisQueue.size())), nullptr,
+                                              wxPD_CAN_ABORT | wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH);
+    m_analysisProgress->SetSize(450, 200);
+    m_analysisIndex = 0;
+    if (!analyseNextFrom(0))
+        endAnalysisRun();
+}
+
+bool FileOpenDlg::analyseNextFrom(size_t position)
+{
+    LogHistoryMgr* history = LogHistoryMgr::getInstance();
+    for (size_t i = position; i < m_analysisQueue.size(); ++i)
+    {
+        const wxString& name = m_analysisQueue[i]->fname;
+        const wxString path = folderPath() + kBrowserSeparator + name;
+        m_analysisProgress->Update(static_cast<int>(i), "Currently analyzed: " + name);
+        if (!FileInfo::isPlainName(name) || QuickAnalyze::isAnalyzed(path) || !wxFileExists(path))
+            continue;
+        // Without the program's history there is nothing to load the log into.
+        if (history == nullptr)
+            return false;
+        history->clear();
+        history->loadFromFile(path);
+        FirmwareInfo firmware;
+        RawLogHelper::setFirmwareInfo(firmware, history->getHeader());
+        MTConfigHelper::parseMTConfigData(firmware);
+        if (m_analysis)
+            m_analysis->setFile(history, path);
+        else
+        {
+            m_analysis = std::make_unique<QuickAnalyze>(history, path);
+            m_analysis->addObserver(this);
+        }
+        m_analysisIndex = static_cast<int>(i);
+        m_analysis->startAnalysis();
+        return true;
+    }
+    return false;
+}
+
+void FileOpenDlg::endAnalysisRun()
+{
+    m_analysisQueue.clear();
+    if (m_analysisProgress)
+    {
+        m_analysisProgress->Destroy();
+        m_analysisProgress = nullptr;
+    }
+}
+
+void FileOpenDlg::OnAnalysisFinished()
+{
+    // A report after the run ended (or of an earlier run) starts nothing.
+    if (!m_analysisProgress || m_analysisQueue.empty())
+        return;
+    ++m_analysisIndex;
+    if (!m_analysisProgress->Update(m_analysisIndex))
+    {
+        m_analysisIndex = static_cast<int>(m_analysisQueue.size());
+        endAnalysisRun();
+        return;
+    }
+    if (analyseNextFrom(static_cast<size_t>(m_analysisIndex)))
+        return;
+    endAnalysisRun();
+    InfoWindow::showInfo(nullptr, "Info", "All files have been analyzed", 131, 5000, 1);
+    reloadColumns();
+}
+
+wxMenu* FileOpenDlg::getGPSExportMenu()
+{
+    if (!m_gpsMenu)
+    {
+        m_gpsMenu = std::make_unique<wxMenu>();
+        m_gpsMenu->Append(ID_EXPORT_KML, "Export to KML format", wxEmptyString);
+        m_gpsMenu->Append(ID_EXPORT_GPX, "Export to GPX format", wxEmptyString);
+        Bind(wxEVT_MENU, &FileOpenDlg::OnExportGPSMenu, this, ID_EXPORT_KML);
+        Bind(wxEVT_MENU, &FileOpenDlg::OnExportGPSMenu, this, ID_EXPORT_GPX);
+    }
+    return m_gpsMenu.get();
+}
+
+void FileOpenDlg::OnExportGPS(wxCommandEvent& /*event*/)
+{
+    PopupMenu(getGPSExportMenu(), ScreenToClient(wxGetMousePosition()));
+}
+
+void FileOpenDlg::OnExportGPSMenu(wxCommandEvent& event)
+{
+    const wxString name = m_fileName->GetValue();
+    if (name.empty())
+        return;
+    exportGPSTrack(m_folder + name, event.GetId() == ID_EXPORT_GPX ? 1 : 0);
+}
+
+void FileOpenDlg::OnRenameByGPS(wxCommandEvent& /*event*/)
+{
+    if (wxMessageBox("If GPS data exists in a log, the QuorTune tries\nto rename the file according to the GPS date "
+                     "information.\nThis procedure may take a while.\n\nWould you like to continue?",
+                     "Information", wxYES_NO | wxICON_INFORMATION, this) != wxYES)
+        return;
+    FileOpenDlg_GPSSearch search(this, folderPath(), true);
+    search.ShowModal();
+}
+
+void FileOpenDlg::OnCleanDatabase(wxCommandEvent& /*event*/)
+{
+    FileOpenSQL details(nullptr);
+    details.setDirectory(folderPath());
+    details.m_eventHandler = this;
+    if (m_cleanProgress)
+        m_cleanProgress->Destroy();
+    m_cleanProgress = new wxProgressDialog("Database clean up", "Please wait. It may take a while...", 100, nullptr,
+                                           wxPD_APP_MODAL | wxPD_AUTO_HIDE);
+    m_cleanProgress->SetSize(280, 120);
+    wxSafeYield(m_cleanProgress, true);
+    details.cleanDatabase();
+}
+
+void FileOpenDlg::OnGeneralEvent(GeneralEvent& event)
+{
+    if (event.getText() == "CLEANDB_P")
+    {
+        if (m_cleanProgress)
+            m_cleanProgress->Pulse();
+    }
+    else if (event.getText() == "CLEANDB_D")
+    {
+        if (m_cleanProgress)
+        {
+            m_cleanProgress->Destroy();
+            m_cleanProgress = nullptr;
+        }
+    }
+}
+
+void FileOpenDlg::OnSearch(wxCommandEvent& event)
+{
+    FileDialogSearchDialog search(this);
+    if (search.ShowModal() != -1)
+    {
+        FileInfoArray results = search.getResults();
+        reloadColumns(&results);
+        event.Skip();
+    }
 }

@@ -17,6 +17,10 @@
 
 class FileListCtrl;
 class FileOpenArtProvider;
+class GeneralEvent;
+class QuickAnalyze;
+class wxMenu;
+class wxProgressDialog;
 class OwnBitmapComboBox;
 class wxButton;
 class wxComboBox;
@@ -77,8 +81,20 @@ public:
     void refillLookIn();
     void saveSettings();
 
+    using ObserverBase::notify;
     // Scan progress: 0 to 100.
     void notify(int percent) override;
+    // "qaFinished" of the analysis: the next log is taken up from the event queue.
+    void notify(const wxString& text) override;
+
+    // Analyse all: the queue of the run, the position in it, the analysis and its window.
+    size_t getAnalysisQueueSize() const { return m_analysisQueue.size(); }
+    int getAnalysisIndex() const { return m_analysisIndex; }
+    QuickAnalyze* getAnalysisProcess() const { return m_analysis.get(); }
+    wxProgressDialog* getAnalysisProgress() const { return m_analysisProgress; }
+    wxProgressDialog* getCleanProgress() const { return m_cleanProgress; }
+    // The GPS export's menu, made at its first use.
+    wxMenu* getGPSExportMenu();
 
     const wxString& getFolder() const { return m_folder; }
     int getKinds() const { return m_kinds; }
@@ -122,6 +138,8 @@ public:
     static const int ID_SHOW_ROUTE;
     static const int ID_RENAME;
     static const int ID_CLEAN;
+    static const int ID_EXPORT_KML;
+    static const int ID_EXPORT_GPX;
 
     // A drop on the dialog ends a drag of its own: the dialog stays; nothing is opened.
     bool OnDropFiles(const wxArrayString& filenames);
@@ -156,6 +174,20 @@ private:
     void OnItemActivated(wxListEvent& event);
     void OnBeginDrag(wxListEvent& event);
     void OnTimer(wxTimerEvent& event);
+    void OnAnalyzeAll(wxCommandEvent& event);
+    void OnAnalysisFinished();
+    void OnExportGPS(wxCommandEvent& event);
+    void OnExportGPSMenu(wxCommandEvent& event);
+    void OnRenameByGPS(wxCommandEvent& event);
+    void OnCleanDatabase(wxCommandEvent& event);
+    void OnGeneralEvent(GeneralEvent& event);
+    void OnSearch(wxCommandEvent& event);
+    // Loads the next log of the queue from the position on and starts its analysis; false
+    // when none is left.
+    bool analyseNextFrom(size_t position);
+    void endAnalysisRun();
+    // The current folder without its trailing separator.
+    wxString folderPath() const;
     void openWith(wxCommandEvent& event, int code);
     void scanProgress(int percent);
 
@@ -186,6 +218,13 @@ private:
     wxComboBox* m_typeBox = nullptr;
     wxPanel* m_previewPanel = nullptr;
     wxStaticBitmap* m_preview = nullptr;
+
+    std::unique_ptr<wxMenu> m_gpsMenu;
+    FileInfoArray m_analysisQueue;
+    int m_analysisIndex = 0;
+    std::unique_ptr<QuickAnalyze> m_analysis;
+    wxProgressDialog* m_analysisProgress = nullptr;
+    wxProgressDialog* m_cleanProgress = nullptr;
 };
 
 template <>

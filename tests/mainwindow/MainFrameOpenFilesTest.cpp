@@ -2,6 +2,7 @@
 
 #include "app/QuorTuneController.h"
 #include "app/QuorTuneCore.h"
+#include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
 #include "comm/QuorDeviceControllerEvent.h"
@@ -19,6 +20,8 @@
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/QuorTableDesc.h"
+#include "realtime/LogHistoryMgr.h"
+#include "realtime/QuickAnalyze.h"
 #include "rtdatastat/RTDataStat.h"
 #include "triggerlog/TriggerLogGraph.h"
 #include "triggerlog/TriggerLogManager.h"
@@ -38,6 +41,8 @@
 #include "support/UserLogLines.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/evtloop.h>
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -732,6 +737,34 @@ TEST_F(MainFrameOpenFilesTest, AdvancedBrowserRoutesByEndingAndButton)
         EXPECT_EQ(QuorTuneCore::getLiveCount() - viewers, c.viewersAdded);
         EXPECT_EQ(frame->getTriggerLogGraph() != graphBefore, c.triggerGraph);
     }
+}
+
+TEST_F(MainFrameOpenFilesTest, TheOpenCommandsBrowserAnalysesAllLogsOfItsFolderIntoTheProgramsHistory)
+{
+    build();
+    const wxString log = versionedLogFile("Lap.quorlog");
+    RecentQuorFiles::updateFile(log, true);
+    bool ended = false;
+    modals.answer([&](wxDialog* d) {
+        auto* browser = dynamic_cast<FileOpenDlg*>(d);
+        // The question before the run.
+        if (!browser)
+            return int(wxID_OK);
+        // The browser's own modal loop, which the answer stands in for.
+        wxGUIEventLoop loop;
+        wxEventLoopActivator active(&loop);
+        wxCommandEvent tool(wxEVT_TOOL, FileOpenDlg::ID_ANALYZE);
+        browser->ProcessWindowEvent(tool);
+        ended = EventPump::until([&] { return browser->getAnalysisProgress() == nullptr; }, 20000);
+        return int(wxID_CANCEL);
+    });
+    menuCommand(MF_OPEN_FILES_ADVANCED);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(modals.countMessage("Current log file (if any opened) will be closed."), 1u);
+    EXPECT_TRUE(QuickAnalyze::isAnalyzed(log));
+    EXPECT_NE(InfoWindow::findOpen("All files have been analyzed", 131), nullptr);
+    ASSERT_NE(LogHistoryMgr::getInstance(), nullptr);
+    EXPECT_EQ(LogHistoryMgr::getInstance()->getFileName(), log) << "the last analysed log stays loaded";
 }
 
 TEST_F(MainFrameOpenFilesTest, CancelledFileDialogsChangeNothing)
