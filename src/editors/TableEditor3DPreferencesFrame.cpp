@@ -65,7 +65,7 @@ void TableEditor3DPreferencesFrame::createControls()
                  0, wxALL, 5);
     row->Add(fontBox, 0, wxALL, 5);
     sizer->Add(row, 0, 0, 0);
-    sizer->Add(new wxButton(panel, wxID_SAVE, "Save"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    sizer->Add(new wxButton(panel, wxID_SAVE, "Save"), 0, wxALL, 5);
     panel->SetSizer(sizer);
     Centre(wxBOTH);
     Show();
