@@ -118,6 +118,9 @@ void TriggerSettingsVisualPanel::update()
     m_editor->loadFromConfig();
     m_editor->updateControls();
     m_editor->updateGear();
+    // The manager runs no validator of its own: the marks follow what was just shown.
+    if (m_validator && m_stDataMgr)
+        m_validator->validateModel(m_stDataMgr->getWorkingModel());
 }
 
 void TriggerSettingsVisualPanel::requestRead()
