@@ -37,8 +37,8 @@ SaveConfigErrorDialog::SaveConfigErrorDialog(wxWindow* parent, wxWindowID id, co
 
     wxStringToStringHashMap variables;
     variables["firmware_version"] = firmwareVersion;
-    const QuorMessage message =
-        QuorMessageHashHelper::GetQuorMsg(online ? "online_save_config_str" : "offline_save_config_str", &variables);
+    const QuorMessage message = online ? QuorMessageHashHelper::GetQuorMsg("online_save_config_str", &variables)
+                                       : QuorMessageHashHelper::GetQuorMsg("offline_save_config_str", &variables);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX)), 0,
              wxALL | wxALIGN_CENTER_VERTICAL, 5);

@@ -12,6 +12,7 @@
 #include "staticdata/STDataMgrFacade.h"
 
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
 namespace
@@ -76,8 +77,12 @@ void MainFrame::OnSaveQuorCfg(wxCommandEvent& event)
     {
         // No writer of the working image into a configuration file exists yet: say so
         // rather than let the command look done.
+        const wxString why = "Saving the configuration to a file is not available in this version.";
         UserLog::log(kSaveConfigError, "Can't save config!");
-        UserLog::log(kSaveConfigError, "Saving the configuration to a file is not available in this version.");
+        UserLog::log(kSaveConfigError, why);
+        wxMessageDialog box(this, why + "\n\nWith the ECU connected, Config Download keeps its configuration in a file.",
+                            "Can't save config!", wxOK | wxICON_ERROR);
+        box.ShowModal();
         return;
     }
     UserLog::log(kSaveConfigError, "Can't save config!");

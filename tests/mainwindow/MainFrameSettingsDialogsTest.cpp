@@ -24,12 +24,18 @@ class SettingsDialogsHook : public NameTheEcuHook
 public:
     int answer(wxDialog* dialog) override
     {
+        if (dialog->GetTitle() == "Can't save config!")
+        {
+            refusals.push_back(dialog->GetTitle());
+            return wxID_OK;
+        }
         if (dialog->GetTitle() != "Save Config Warning")
             return wxID_NONE;
         warnings.push_back(dialog->GetName());
         return SaveConfigErrorDialog::ID_CANCEL;
     }
     std::vector<wxString> warnings;
+    std::vector<wxString> refusals;
 };
 
 class MainFrameSettingsDialogsTest : public SampleK5Window
@@ -133,22 +139,28 @@ TEST_F(MainFrameSettingsDialogsTest, TheSaveRowTellsWhyItCannotSaveAndWarnsOnlyW
         const char* version;
         const char* second;
         size_t warnings;
+        size_t refusals;
     };
-    const Road roads[] = {{"no identity", 0, "", "Firmware version is not available!", 0},
-                          {"not supported", 1, "2.0.0", "Detected firmware version is not supported!", 0},
-                          {"no header", 1, "1.99.77", "firmware 1.99.77", 1}};
+    // The shipped tree has the header of 1.4.0 only; no writer of a configuration file exists,
+    // which the user is told in a box of its own.
+    const Road roads[] = {{"no identity", 0, "", "Firmware version is not available!", 0, 0},
+                          {"not supported", 1, "2.0.0", "Detected firmware version is not supported!", 0, 0},
+                          {"header found", 1, "1.4.0", "not available", 0, 1},
+                          {"no header", 1, "1.99.77", "firmware 1.99.77", 1, 0}};
     for (const Road& road : roads)
     {
         identity.setDevice(road.device);
         identity.setVersionString(road.version);
         log.clear();
         hook.warnings.clear();
+        hook.refusals.clear();
         command(item);
         EventPump::forMs(50);
         ASSERT_GE(log.m_lines.size(), 2u) << road.why;
         EXPECT_EQ(log.m_lines[0], std::make_pair(2, wxString("Can&#39;t save config!"))) << road.why;
         EXPECT_TRUE(log.m_lines[1].second.Contains(road.second)) << road.why << ": " << log.m_lines[1].second;
         EXPECT_EQ(hook.warnings.size(), road.warnings) << road.why;
+        EXPECT_EQ(hook.refusals.size(), road.refusals) << road.why;
     }
     EXPECT_EQ(hook.warnings, std::vector<wxString>{"dialogBox"});
     EXPECT_TRUE(hook.unexpected.empty()) << hook.unexpected.front();
