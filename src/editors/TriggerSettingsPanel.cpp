@@ -597,8 +597,7 @@ void TriggerSettingsPanel::showValidation(const std::map<wxString, wxString>& re
                 icon->SetBitmap(m_errorBitmap);
             else if (message.StartsWith("Warning"))
                 icon->SetBitmap(m_warningBitmap);
-            else
-                icon->SetBitmap(wxNullBitmap);
+            // A message of neither kind says nothing about the picture: it stays.
             icon->SetToolTip(message);
         }
         else

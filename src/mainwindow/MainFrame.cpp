@@ -1079,6 +1079,9 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnAudiConfigUpload", &MainFrame::OnAudiConfigUpload},
         {"OnFilesUpdate", &MainFrame::OnFilesUpdate},
         {"OnTriggerLog", &MainFrame::OnTriggerLog},
+        {"OnTriggerSettingsVisual", &MainFrame::OnTriggerSettingsVisual},
+        {"OnTableEditor3DPreferences", &MainFrame::OnTableEditor3DPreferences},
+        {"OnSaveQuorCfg", &MainFrame::OnSaveQuorCfg},
     };
     return handlers;
 }

@@ -275,6 +275,9 @@ private:
     void OnCalculationModelAnalysis(wxCommandEvent& event);
     void OnDevTriggerFrameCreator(wxCommandEvent& event);
     void OnOutputChannelsConfig(wxCommandEvent& event);
+    void OnTriggerSettingsVisual(wxCommandEvent& event);
+    void OnTableEditor3DPreferences(wxCommandEvent& event);
+    void OnSaveQuorCfg(wxCommandEvent& event);
     void OnAimTest(wxCommandEvent& event);
     void OnTriggerCalcTest(wxCommandEvent& event);
     // A trigger WAV file from the "trigger.ini" of a directory the user picks.

@@ -1,0 +1,102 @@
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "common/QuorMessageHashHelper.h"
+#include "common/UserLog.h"
+#include "config/FirmwareInfo.h"
+#include "editors/TableEditor3DPreferencesFrame.h"
+#include "editors/TriggerSettingsVisualPanel.h"
+#include "gui/ConfigDownloadDirector.h"
+#include "gui/SaveConfigErrorDialog.h"
+#include "parsers/MTConfigData.h"
+#include "staticdata/STDataMgrFacade.h"
+
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+namespace
+{
+// The user log's kind for an error line.
+constexpr int kSaveConfigError = 2;
+}
+
+// The settings windows of the main window: the visual trigger settings, the 3D view
+// preferences and the warning shown when a configuration cannot be saved.
+
+void MainFrame::OnTriggerSettingsVisual(wxCommandEvent&)
+{
+    const wxString title = TriggerSettingsVisualPanel::kTitle;
+    wxWindow* open = wxWindow::FindWindowByName(title);
+    if (!open)
+        open = wxWindow::FindWindowByLabel(title);
+    if (open && !open->IsBeingDeleted())
+    {
+        open->SetFocus();
+        return;
+    }
+    auto* frame = new wxFrame(this, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                              wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT);
+    MTConfigData* description = MTConfigData::getGlobal();
+    auto* panel = new TriggerSettingsVisualPanel(frame, m_stDataMgr, description ? &description->getSymbolMgr() : nullptr,
+                                                 nullptr, nullptr);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(panel, 1, wxEXPAND, 0);
+    frame->SetSizer(sizer);
+    sizer->Fit(frame);
+    sizer->SetSizeHints(frame);
+    frame->Show();
+    if (m_stDataMgr)
+        m_stDataMgr->refreshViewers();
+}
+
+void MainFrame::OnTableEditor3DPreferences(wxCommandEvent&)
+{
+    TableEditor3DPreferencesFrame::open(this);
+}
+
+void MainFrame::OnSaveQuorCfg(wxCommandEvent& event)
+{
+    if (!m_quorTuneController)
+        return;
+    FirmwareInfo& identity = m_quorTuneController->getFirmwareInfo();
+    if (identity.isEmpty())
+    {
+        UserLog::log(kSaveConfigError, "Can't save config!");
+        UserLog::log(kSaveConfigError, "Firmware version is not available!");
+        return;
+    }
+    if (!identity.isSupported())
+    {
+        UserLog::log(kSaveConfigError, "Can't save config!");
+        UserLog::log(kSaveConfigError, "Detected firmware version is not supported!");
+        return;
+    }
+    const wxString version = identity.getVersionString();
+    if (!identity.getHeaderFile().empty())
+    {
+        // No writer of the working image into a configuration file exists yet: say so
+        // rather than let the command look done.
+        const wxString why = "Saving the configuration to a file is not available in this version.";
+        UserLog::log(kSaveConfigError, "Can't save config!");
+        UserLog::log(kSaveConfigError, why);
+        wxMessageDialog box(this, why + "\n\nWith the ECU connected, Config Download keeps its configuration in a file.",
+                            "Can't save config!", wxOK | wxICON_ERROR);
+        box.ShowModal();
+        return;
+    }
+    UserLog::log(kSaveConfigError, "Can't save config!");
+    wxStringToStringHashMap variables;
+    variables["firmware_version"] = version;
+    UserLog::logMessage(QuorMessageHashHelper::GetQuorMsg("header_not_found", &variables));
+
+    SaveConfigErrorDialog dialog(this, wxID_ANY, wxString(), version, m_quorTuneController->isConnected(),
+                                 wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialogBox");
+    dialog.CentreOnScreen();
+    const int result = dialog.ShowModal();
+    if (result == SaveConfigErrorDialog::ID_WEB_TOOL)
+        OnFirmwareWebTool(event);
+    else if ((result == SaveConfigErrorDialog::ID_DOWNLOAD || result == SaveConfigErrorDialog::ID_DOWNLOAD_TO) &&
+             m_configDownloadDirector)
+        m_configDownloadDirector->saveDeviceConfig(result == SaveConfigErrorDialog::ID_DOWNLOAD_TO);
+}
