@@ -8,8 +8,8 @@
 class SignalProcessThread;
 class VORUPacket;
 
-// The spark tester's input: ring slots of the generated signal, and for every requested name
-// the signal analysis's current reading.
+// The spark tester's input: ring slots of the generated signal, pulse trains handed on to the
+// signal analysis, and for every requested name the analysis's engine speed.
 class RTDataInputSignalgen : public RTDataInputRingBufferSync
 {
 public:
@@ -36,9 +36,9 @@ public:
 
     SignalProcessThread* getSignalThread() const { return m_signalThread.get(); }
     // The last type set, also before a thread exists.
-    int getTriggerType() const { return m_pendingTriggerType; }
+    int getTriggerType() const;
 
 private:
     std::unique_ptr<SignalProcessThread> m_signalThread;
-    int m_pendingTriggerType = 0;
+    wxString m_triggerTypeName;
 };
