@@ -1,5 +1,6 @@
 #include "realtime/SignalProcessThread.h"
 
+#include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "comm/VORUPacket.h"
 #include "realtime/Histogram.h"
@@ -189,20 +190,27 @@ void SignalProcessThread::writeDump()
     }
 }
 
-bool SignalProcessThread::startDebugDump(const wxString& directory, uint64_t maxBytes)
+bool SignalProcessThread::startDebugDump(uint64_t maxBytes, const wxString& directory)
 {
     std::lock_guard<std::mutex> turn(m_entry);
     if (m_debugFile.IsOpened())
         m_debugFile.Close();
-    wxString folder = directory;
-    if (!folder.empty() && !folder.EndsWith(wxFileName::GetPathSeparator()))
+    m_debugPath.clear();
+    wxString folder = directory.empty() ? DirHelper::getDir(DirHelper::DIR_LOGS) : directory;
+    // Never the working folder by default.
+    if (folder.empty())
+    {
+        Logger::logMessage(0, L"SignalProcessThread: no logs folder for a sample dump");
+        return false;
+    }
+    if (!folder.EndsWith(wxFileName::GetPathSeparator()))
         folder += wxFileName::GetPathSeparator();
     // A fresh name, created exclusively and readable by its owner only: never a file or
     // link somebody else left there.
     m_debugPath = wxFileName::CreateTempFileName(folder + "debugwav-", &m_debugFile);
     if (m_debugPath.empty() || !m_debugFile.IsOpened())
     {
-        Logger::logMessage(0, L"SignalProcessThread: no sample dump can be made in %s", directory);
+        Logger::logMessage(0, L"SignalProcessThread: no sample dump can be made in %s", folder);
         m_debugPath.clear();
         m_debugFile.Close();
         return false;

@@ -74,9 +74,10 @@ public:
     uint32_t addRandomDiagonalPoint();
 
     // The block analysis's dump of the samples it read, for looking at with an audio tool:
-    // off unless switched on. Then it goes to a new file of its own in the folder, made
-    // exclusively, and stops at the byte bound. False (and logged) when no file can be made.
-    bool startDebugDump(const wxString& directory, uint64_t maxBytes);
+    // off unless switched on. Then it goes to a new file of its own in the folder (the logs
+    // folder unless given), made exclusively, and stops at the byte bound. False (and logged)
+    // when no file can be made.
+    bool startDebugDump(uint64_t maxBytes, const wxString& directory = wxString());
     const wxString& getDebugDumpPath() const { return m_debugPath; }
     bool isDebugDumpOpen() const { return m_debugFile.IsOpened(); }
 

@@ -8,6 +8,7 @@
 #include "realtime/TriggerDetect.h"
 
 #include "support/LogCapture.h"
+#include "support/SettingsDir.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -403,7 +407,7 @@ TEST_F(SignalProcessThreadTest, DumpGoesToAFreshOwnFileAndStopsAtItsBound)
     TempDir dir;
     const wxString planted = dir.file("debugwav.txt");
     TempDir::writeText(planted, "keep me");
-    ASSERT_TRUE(analysis.startDebugDump(dir.path(), 1000));
+    ASSERT_TRUE(analysis.startDebugDump(1000, dir.path()));
     const wxString path = analysis.getDebugDumpPath();
     EXPECT_EQ(wxFileName(path).GetPath(), dir.path());
     EXPECT_TRUE(wxFileName(path).GetFullName().StartsWith("debugwav-"));
@@ -430,10 +434,71 @@ TEST_F(SignalProcessThreadTest, DumpGoesToAFreshOwnFileAndStopsAtItsBound)
     EXPECT_EQ(TempDir::readText(planted), "keep me");
 
     // A second dump is another file; a folder that is not there gives none.
-    ASSERT_TRUE(analysis.startDebugDump(dir.path(), 1000));
+    ASSERT_TRUE(analysis.startDebugDump(1000, dir.path()));
     EXPECT_NE(analysis.getDebugDumpPath(), path);
-    EXPECT_FALSE(analysis.startDebugDump(dir.file("missing"), 1000));
+    EXPECT_FALSE(analysis.startDebugDump(1000, dir.file("missing")));
     EXPECT_FALSE(analysis.isDebugDumpOpen());
     analysis.processBlock(pair, 2, 2);
     EXPECT_EQ(TempDir::readText(path).size(), 1000u);
+}
+
+TEST_F(SignalProcessThreadTest, DumpGoesToTheLogsFolderUnlessTold)
+{
+    SettingsDir tree;
+    ASSERT_TRUE(analysis.startDebugDump(64));
+    EXPECT_EQ(wxFileName(analysis.getDebugDumpPath()).GetPath(), DirHelper::getDir(DirHelper::DIR_LOGS));
+    const int16_t pair[2] = {1, 2};
+    analysis.processBlock(pair, 1, 2);
+    EXPECT_EQ(TempDir::readText(analysis.getDebugDumpPath()).size(), 4u);
+}
+
+namespace
+{
+// Counts pushes that overlap: each one stays a moment inside the viewer.
+class OverlapViewer : public RTDataViewerBase
+{
+public:
+    void reserved() override {}
+    void refresh(DoubleHash* values) override
+    {
+        if (inside.fetch_add(1) != 0)
+            ++overlaps;
+        (*values)["seen"] += 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        --inside;
+        ++pushes;
+    }
+    void registerSymbols() override {}
+    void unregisterSymbols() override {}
+    void SetValueIdx(int) override {}
+
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<int> pushes{0};
+};
+}
+
+TEST(SignalProcessThreadTurnsTest, BlocksAndPulseTrainsNeverRunAtOnceOnOneValueMap)
+{
+    RTDataMgrFacade manager;
+    OverlapViewer viewer;
+    manager.registerViewer(&viewer);
+    SignalProcessThread analysis(nullptr, &manager, manager.getValueMap());
+    const std::vector<int16_t> wave = c004Wave(1000, 3);
+    std::atomic<bool> done{false};
+    std::thread sound([&] {
+        feedBlocks(analysis, wave);
+        done = true;
+    });
+    uint8_t seq = 0;
+    uint32_t time = 0;
+    while (!done)
+    {
+        time += 100;
+        analysis.processPulseTrainseq(pulseTrain(++seq, {{time, kSecondary}, {time + 10, 0}}));
+    }
+    sound.join();
+    EXPECT_GT(viewer.pushes.load(), 40);
+    EXPECT_EQ(viewer.overlaps.load(), 0);
+    EXPECT_EQ((*manager.getValueMap())["seen"], double(viewer.pushes.load()));
 }
