@@ -25,7 +25,8 @@ int RTDataInputSignalgen::updateViewerModel()
 
 void RTDataInputSignalgen::processPacket(const VORUPacket& packet)
 {
-    if (m_signalThread)
+    // The analysis reads any bytes as a pulse train; only pulse trains are that.
+    if (m_signalThread && packet.getType() == kPulseTrainType)
         m_signalThread->processPulseTrainseq(VORUPacket(packet));
 }
 

@@ -3,6 +3,7 @@
 #include "common/RealtimeInputId.h"
 #include "realtime/RTDataInputRingBufferSync.h"
 
+#include <cstdint>
 #include <memory>
 
 class SignalProcessThread;
@@ -24,7 +25,9 @@ public:
     double getValue(const wxString& name) override;
     // Waits for a slot only while the input runs; a stopped one has nothing to wait for.
     int updateViewerModel() override;
-    // A copy of a received pulse train goes to the analysis, on the caller's thread.
+    static constexpr uint8_t kPulseTrainType = 128;
+    // A copy of a received pulse train goes to the analysis, on the caller's thread; packets
+    // of other types are not pulse trains and go nowhere.
     void processPacket(const VORUPacket& packet);
     bool isReady() override { return true; }
     int getId() override { return ID; }
