@@ -502,3 +502,30 @@ TEST(SignalProcessThreadTurnsTest, BlocksAndPulseTrainsNeverRunAtOnceOnOneValueM
     EXPECT_EQ(viewer.overlaps.load(), 0);
     EXPECT_EQ((*manager.getValueMap())["seen"], double(viewer.pushes.load()));
 }
+
+TEST_F(SignalProcessThreadTest, TestPatternsFallOnACircleAndADiagonal)
+{
+    uint32_t counted = 0;
+    for (int i = 0; i < 200; ++i)
+    {
+        const uint32_t point = analysis.addRandomCirclePoint();
+        const double a = (point & 0xFFFF) - 128.0;
+        const double q = (point >> 16) - 360.0;
+        EXPECT_NEAR(a * a / (128 * 128) + q * q / (360 * 360), 1.0, 0.05) << a << " " << q;
+    }
+    for (int i = 0; i < 200; ++i)
+    {
+        const uint32_t point = analysis.addRandomDiagonalPoint();
+        EXPECT_NEAR(double(point >> 16), (point & 0xFFFF) * 720.0 / 256, 3.0);
+        EXPECT_LT(point & 0xFFFF, 256u);
+    }
+    for (int row = 0; row < Histogram::kRows; ++row)
+        for (int column = 0; column < Histogram::kColumns; ++column)
+            counted += analysis.histogram().count(row, column);
+    EXPECT_EQ(counted, 400u);
+
+    analysis.setRpmConstant(8388);
+    analysis.publishRpm();
+    EXPECT_EQ(value("rpm"), 6276.0);
+    EXPECT_TRUE(viewer.pushes.empty()) << "only a cycle pushes";
+}
