@@ -13,7 +13,7 @@ RTDataInputSignalgen::~RTDataInputSignalgen() = default;
 
 double RTDataInputSignalgen::getValue(const wxString&)
 {
-    return m_signalThread ? m_signalThread->getReading() : 0.0;
+    return m_signalThread ? m_signalThread->getRpm() : 0.0;
 }
 
 int RTDataInputSignalgen::updateViewerModel()
@@ -25,27 +25,28 @@ int RTDataInputSignalgen::updateViewerModel()
 
 void RTDataInputSignalgen::processPacket(const VORUPacket& packet)
 {
-    if (m_signalThread)
+    // The analysis reads any bytes as a pulse train; only pulse trains are that.
+    if (m_signalThread && packet.getType() == kPulseTrainType)
         m_signalThread->processPulseTrainseq(VORUPacket(packet));
 }
 
 void RTDataInputSignalgen::createSignalThread()
 {
     m_signalThread = std::make_unique<SignalProcessThread>(m_ring, m_manager, m_values);
-    m_signalThread->setTriggerType(m_pendingTriggerType);
+    if (!m_triggerTypeName.empty())
+        m_signalThread->setTriggerType(m_triggerTypeName);
 }
 
 void RTDataInputSignalgen::setTriggerType(const wxString& type)
 {
     Logger::logMessage(0, L"RTDataInputSignalgen: trigger type: %s", type);
-    int value = 0;
-    if (type.StartsWith("s"))
-        value = 1;
-    else if (type.StartsWith("l"))
-        value = 2;
-    // Without a thread yet, the type is handed over when one is created.
+    // Without an analysis yet, the type is handed over when one is created.
+    m_triggerTypeName = type;
     if (m_signalThread)
-        m_signalThread->setTriggerType(value);
-    m_pendingTriggerType = value;
-    Logger::logMessage(0, L"SignalProcessThread: trigger type: %s", type);
+        m_signalThread->setTriggerType(type);
+}
+
+int RTDataInputSignalgen::getTriggerType() const
+{
+    return SignalProcessThread::triggerTypeOf(m_triggerTypeName);
 }

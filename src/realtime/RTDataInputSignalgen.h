@@ -3,13 +3,14 @@
 #include "common/RealtimeInputId.h"
 #include "realtime/RTDataInputRingBufferSync.h"
 
+#include <cstdint>
 #include <memory>
 
 class SignalProcessThread;
 class VORUPacket;
 
-// The spark tester's input: ring slots of the generated signal, and for every requested name
-// the signal analysis's current reading.
+// The spark tester's input: ring slots of the generated signal, pulse trains handed on to the
+// signal analysis, and for every requested name the analysis's engine speed.
 class RTDataInputSignalgen : public RTDataInputRingBufferSync
 {
 public:
@@ -24,7 +25,9 @@ public:
     double getValue(const wxString& name) override;
     // Waits for a slot only while the input runs; a stopped one has nothing to wait for.
     int updateViewerModel() override;
-    // A copy of a received pulse train goes to the analysis, on the caller's thread.
+    static constexpr uint8_t kPulseTrainType = 128;
+    // A copy of a received pulse train goes to the analysis, on the caller's thread; packets
+    // of other types are not pulse trains and go nowhere.
     void processPacket(const VORUPacket& packet);
     bool isReady() override { return true; }
     int getId() override { return ID; }
@@ -36,9 +39,9 @@ public:
 
     SignalProcessThread* getSignalThread() const { return m_signalThread.get(); }
     // The last type set, also before a thread exists.
-    int getTriggerType() const { return m_pendingTriggerType; }
+    int getTriggerType() const;
 
 private:
     std::unique_ptr<SignalProcessThread> m_signalThread;
-    int m_pendingTriggerType = 0;
+    wxString m_triggerTypeName;
 };

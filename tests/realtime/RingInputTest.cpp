@@ -190,9 +190,9 @@ TEST(RingInputTest, TheSignalInputGivesTheReadingForEveryName)
     input->setTriggerType("long");
     input->createSignalThread();
     EXPECT_EQ(input->getSignalThread()->getTriggerType(), 2) << "a type set before the thread reaches it";
-    input->getSignalThread()->setCounter(4096);
+    input->getSignalThread()->setRpmConstant(4096);
     EXPECT_EQ(input->getValue("rpm"), 3065.0);
-    input->getSignalThread()->setCounter(100000);
+    input->getSignalThread()->setRpmConstant(100000);
     EXPECT_EQ(input->getValue("anything"), double(static_cast<uint16_t>((100000ull * 3065) >> 12)));
     ring.advanceWrite();
     EXPECT_TRUE(input->isReady());

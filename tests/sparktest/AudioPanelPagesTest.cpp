@@ -4,6 +4,8 @@
 
 #include "comm/InputEvent.h"
 #include "realtime/RTDataInputSignalgen.h"
+#include "realtime/RTDataMgrFacade.h"
+#include "realtime/RTDataViewerBase.h"
 #include "realtime/SignalProcessThread.h"
 #include "sparktest/AudioController.h"
 #include "sparktest/Main_Pulse_train.h"
@@ -339,6 +341,57 @@ TEST_F(AudioPanelPagesTest, PulseTrainReceiverIsMadeOnceAndHandsOnPulseTrainsOnl
         EXPECT_EQ(analysis->getPulseTrainCount(), row.pulseTrains) << int(row.type);
         EXPECT_EQ(log.count("MyFrame::OnInput() - Voru::PING"), row.pings) << int(row.type);
     }
+}
+
+namespace
+{
+// The values of every push the analysis makes through the controller's manager.
+class PulseTrainResultViewer : public RTDataViewerBase
+{
+public:
+    void reserved() override {}
+    void refresh(DoubleHash* values) override { pushes.push_back((*values)["rpm"]); }
+    void registerSymbols() override {}
+    void unregisterSymbols() override {}
+    void SetValueIdx(int) override {}
+
+    std::vector<double> pushes;
+};
+}
+
+TEST_F(AudioPanelPagesTest, PulseTrainsThroughTheReceiverBecomeSpeedAndPhaseForTheViewers)
+{
+    enterType("m582");
+    press(AudioPanel::ID_PULSE_TRAIN_BUTTON);
+    Main_Pulse_train* receiver = panel->getPulseTrain();
+    ASSERT_NE(receiver, nullptr);
+    RTDataMgrFacade* manager = controller()->getDataMgr();
+    PulseTrainResultViewer viewer;
+    manager->registerViewer(&viewer);
+
+    // Secondary pulses rising at 1000, 3000 and 5000, a spark rising 500 after the last fall.
+    const uint8_t entries[][4] = {{0, 0x03, 0xE8, 0x08}, {0, 0x03, 0xF2, 0x00}, {0, 0x0B, 0xB8, 0x08},
+                                  {0, 0x0B, 0xC2, 0x00}, {0, 0x13, 0x88, 0x08}, {0, 0x13, 0x92, 0x00},
+                                  {0, 0x15, 0x86, 0x04}, {0, 0x16, 0xB2, 0x00}, {0, 0x1B, 0x58, 0x08}};
+    for (uint8_t seq = 0; seq < 3; ++seq)
+    {
+        InputEvent event;
+        event.setPacket(VORUPacket(uint8_t(seq + 1), 128, 12, entries[3 * seq]));
+        receiver->ProcessEvent(event);
+    }
+    // Not a pulse train: the input keeps it from the analysis.
+    InputEvent liveData;
+    liveData.setPacket(VORUPacket(4, 144, 12, entries[0]));
+    receiver->ProcessEvent(liveData);
+    controller()->processPulseTrain(VORUPacket(5, 7, 12, entries[0]));
+
+    EXPECT_EQ(viewer.pushes, (std::vector<double>{12554, 6276, 6276, 6276})) << "a first cycle from 0, then 2000";
+    DoubleHash& values = *manager->getValueMap();
+    EXPECT_EQ(values["phase"], 180.0);
+    EXPECT_EQ(values["missing"], 0.0);
+    EXPECT_EQ(controller()->getSignalInput()->getValue("rpm"), 6276.0);
+    EXPECT_EQ(controller()->getSignalInput()->getSignalThread()->getPulseTrainCount(), 3u);
+    manager->unregisterViewer(&viewer);
 }
 
 TEST_F(AudioPanelPagesTest, ClosingWhilePlayingStopsTheCardAndLetsTheLibraryGo)
