@@ -18,11 +18,9 @@
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
-#include <vector>
 
 namespace
 {
-constexpr size_t kHeaderBlock = 512;
 // Captures started within one second share a name; past this many the capture is not saved.
 constexpr int kMaxNameCounter = 100;
 } // namespace
@@ -165,10 +163,7 @@ void TriggerLogManager::writeToFile(const void* data, size_t size, bool header)
     if (header)
     {
         const FirmwareInfo identity = m_device ? *m_device->getFirmwareInfo() : m_log->m_firmwareInfo;
-        const wxString text = RawLogHelper::getAsFileString(identity, 2, true);
-        std::vector<unsigned char> block(kHeaderBlock, 0);
-        for (size_t i = 0; i < text.length() && i < kHeaderBlock; ++i)
-            block[i] = static_cast<unsigned char>(text[i].GetValue() & 0xFF);
+        const std::string block = RawLogHelper::getHeaderBlock(identity, 2, true);
         ok = m_file.Write(block.data(), block.size()) == block.size();
     }
     if (ok && data && size > 0)

@@ -15,6 +15,9 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <wx/dcclient.h>
+
+#include <algorithm>
 #include <cmath>
 
 const char* const TriggerLogResults::kTitle = "Trigger log results";
@@ -106,7 +109,8 @@ void TriggerLogResults::addTimeLineGrid()
     const size_t S = m_secondary.size();
     Logger::logMessage(0, "TriggerLogResults::addTimeLineGrid(): prCount: %i", static_cast<int>(P));
     Logger::logMessage(0, "TriggerLogResults::addTimeLineGrid(): secCount: %i", static_cast<int>(S));
-    m_grid->CreateGrid(static_cast<int>(P + S), 6, wxGrid::wxGridSelectCells);
+    // The widths follow the labels: sized before there are rows, which a long log makes slow.
+    m_grid->CreateGrid(0, 6, wxGrid::wxGridSelectCells);
     const char* const labels[] = {"Primary Time (ms)",   "Primary Diff (ms)",   "Primary Diff Ratio",
                                   "Secondary Time (ms)", "Secondary Diff (ms)", "Comment"};
     for (int c = 0; c < 6; ++c)
@@ -114,12 +118,15 @@ void TriggerLogResults::addTimeLineGrid()
     m_gridSizer->Add(m_grid, 1, wxEXPAND | wxALL, 5);
     m_grid->SetDefaultCellAlignment(wxALIGN_RIGHT, wxALIGN_CENTRE);
     m_grid->AutoSizeColumns(true);
+    m_grid->AppendRows(static_cast<int>(P + S));
 
     // A big log fills faster without a repaint per cell.
     m_grid->BeginBatch();
     size_t i = 0, j = 0;
     double tP = 0, tS = 0, previous = 0, previousDiff = 0;
     int lastMissing = 0;
+    // A long log repeats few texts in these two columns: each is measured once.
+    std::set<wxString> ratios, comments;
     for (int r = 0; r < static_cast<int>(P + S); ++r)
     {
         if (i < P)
@@ -132,12 +139,15 @@ void TriggerLogResults::addTimeLineGrid()
             const double diff = tP - previous;
             m_grid->SetCellValue(r, 1, wxString::Format("%.3f", diff));
             const double ratio = previousDiff == 0 ? 1.0 : diff / previousDiff;
-            m_grid->SetCellValue(r, 2, wxString::Format("%.2f", ratio));
+            const wxString ratioText = wxString::Format("%.2f", ratio);
+            m_grid->SetCellValue(r, 2, ratioText);
+            ratios.insert(ratioText);
             if (ratio > 1.5)
             {
-                m_grid->SetCellValue(r, 5,
-                                     wxString::Format("MISSING TOOTH: %d, cycle=%d",
-                                                      static_cast<int>(std::floor(ratio + 0.5)) - 1, r - lastMissing));
+                const wxString comment = wxString::Format("MISSING TOOTH: %d, cycle=%d",
+                                                          static_cast<int>(std::floor(ratio + 0.5)) - 1, r - lastMissing);
+                m_grid->SetCellValue(r, 5, comment);
+                comments.insert(comment);
                 m_grid->SetCellFont(r, 5, m_grid->GetLabelFont());
                 lastMissing = r;
             }
@@ -154,8 +164,21 @@ void TriggerLogResults::addTimeLineGrid()
         }
     }
     m_grid->EndBatch();
-    m_grid->AutoSizeColumn(2, true);
-    m_grid->AutoSizeColumn(5, true);
+    fitColumn(2, ratios, m_grid->GetDefaultCellFont());
+    fitColumn(5, comments, m_grid->GetLabelFont());
+}
+
+void TriggerLogResults::fitColumn(int col, const std::set<wxString>& texts, const wxFont& font)
+{
+    wxClientDC dc(m_grid->GetGridWindow());
+    dc.SetFont(font);
+    int widest = 0;
+    for (const wxString& text : texts)
+        widest = std::max(widest, dc.GetTextExtent(text).GetWidth());
+    // The margin the grid's own sizing adds.
+    const int width = std::max(m_grid->GetColSize(col), widest + 10);
+    m_grid->SetColMinimalWidth(col, width);
+    m_grid->SetColSize(col, width);
 }
 
 bool TriggerLogResults::writeCsv(const wxString& path) const

@@ -3,9 +3,11 @@
 #include <wx/frame.h>
 #include <wx/string.h>
 
+#include <set>
 #include <vector>
 
 class TriggerLog;
+class wxFont;
 class wxGrid;
 
 // The primary and secondary trigger events of one trigger log on one time line, with the
@@ -39,6 +41,8 @@ public:
 private:
     void buildGUI();
     void addTimeLineGrid();
+    // The column at least as wide as the widest of the texts.
+    void fitColumn(int col, const std::set<wxString>& texts, const wxFont& font);
 
     wxGrid* m_grid = nullptr;
     wxSizer* m_gridSizer = nullptr;
