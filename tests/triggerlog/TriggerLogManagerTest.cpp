@@ -236,7 +236,14 @@ TEST_F(TriggerLogManagerTest, TwoStartsInOneSecondGiveTwoFilesAndAFileThatCannot
     // Unless the clock passed a second between the two, the second name has a counter.
     const wxString a = wxFileName(first).GetName(), b = wxFileName(second).GetName();
     EXPECT_TRUE(b == a + "-2" || !b.EndsWith("-2")) << a << " " << b;
+    // Closing the graph stops the capture too: the K5 is told to stop logging.
+    ASSERT_TRUE(EventPump::until([&] { return persona->logging(); }, 20000));
+    manager->handleCommand(TriggerLogManager::CMD_CLOSE);
+    EXPECT_TRUE(EventPump::until([&] { return !persona->logging(); }, 10000));
+    const std::vector<std::string> heard = persona->commands();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "mde00"), heard.end());
     manager->handleCommand(TriggerLogManager::CMD_STOP);
+    EXPECT_FALSE(manager->isWriting());
     EXPECT_TRUE(boxes.shown.empty());
 
     // A plain file where the folder should be (a read-only folder would not stop root).
@@ -347,4 +354,22 @@ TEST_F(TriggerLogManagerTest, TheResultsWindowOpensOnceAndClosesWithTheGraph)
     manager->handleCommand(TriggerLogManager::CMD_CLOSE);
     EventPump::forMs(30);
     EXPECT_EQ(resultsWindows(), 0u);
+}
+
+TEST(TriggerLogManagerNames, TheSerialNumberKeepsOnlyFileNameSafeCharacters)
+{
+    const struct
+    {
+        const char* serial;
+        const char* part;
+    } cases[] = {
+        {"K5_0042-b", "K5_0042-b"},
+        {"../../etc/x", "etcx"},
+        {"a b:c*d?e\\f", "abcdef"},
+        {"", "unknown"},
+        {"/..:", "unknown"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TriggerLogManager::serialForFileName(c.serial), c.part) << c.serial;
+    EXPECT_EQ(TriggerLogManager::serialForFileName(wxString::FromUTF8("K\xc3\xa4" "5")), "K5");
 }
