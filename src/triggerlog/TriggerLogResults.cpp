@@ -6,6 +6,7 @@
 #include "triggerlog/TriggerLog.h"
 
 #include <wx/button.h>
+#include <wx/file.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
