@@ -1,6 +1,7 @@
 #include "triggerlog/TriggerLogResults.h"
 
 #include "common/DirHelper.h"
+#include "common/FileDialogPath.h"
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "triggerlog/TriggerLog.h"
@@ -227,9 +228,10 @@ void TriggerLogResults::OnSaveTableToCsv(wxCommandEvent& event)
     const wxString name = wxFileName(m_fileName).GetName() + ".csv";
     wxFileDialog dialog(this, "Save file", DirHelper::getDir(DirHelper::DIR_ECU), name,
                         "Comma separated values (*.csv)|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
+    const wxString path = FileDialogPath::ask(dialog);
+    if (path.empty())
         return;
-    if (writeCsv(dialog.GetPath()))
+    if (writeCsv(path))
         wxMessageBox("CSV saved", wxEmptyString, wxOK | wxICON_INFORMATION);
     else
         wxMessageBox("An error occured when saving file", "Error", wxOK);
@@ -246,9 +248,9 @@ void TriggerLogResults::OnSaveTriggerLogFile(wxCommandEvent&)
     const wxFileName current(m_fileName);
     wxFileDialog dialog(this, "Save triggerlog file as...", current.GetPath(wxPATH_GET_VOLUME), current.GetName(),
                         "Triggerlog files (*.triggerlog)|*.triggerlog", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK)
+    const wxString chosen = FileDialogPath::ask(dialog);
+    if (chosen.empty())
         return;
-    const wxString chosen = dialog.GetPath();
     if (chosen == m_fileName)
     {
         Logger::logMessage(0, "Same file selected. Unsuccessful");

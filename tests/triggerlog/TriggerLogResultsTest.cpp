@@ -249,9 +249,9 @@ TEST_F(TriggerLogResultsTest, TheCsvIsNotWrittenWhenTheDialogIsCancelledAndAFail
     ResultsDialogs dialogs;
     WindowLookup::press(WindowLookup::buttonLabelled(window, "Save table to CSV"));
     EXPECT_TRUE(dialogs.boxes.empty());
-    // A folder where a plain file stands.
-    TempDir::writeText(writable.file("plain"), "x");
-    dialogs.path = writable.file("plain/table.csv");
+    // A folder of that name stands where the table should go.
+    ASSERT_TRUE(wxMkdir(writable.file("table.csv")));
+    dialogs.path = writable.file("table.csv");
     WindowLookup::press(WindowLookup::buttonLabelled(window, "Save table to CSV"));
     EXPECT_EQ(dialogs.boxes, (std::vector<wxString>{"Error|An error occured when saving file"}));
 }
