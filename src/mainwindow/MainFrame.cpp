@@ -620,7 +620,9 @@ MainFrame::~MainFrame()
         // destroyed has left them and goes with the pending deletions.
         const bool statistics =
             dynamic_cast<RTDataStat*>(child) != nullptr || dynamic_cast<RTDataAquisition*>(child) != nullptr;
-        if (dynamic_cast<GaugeCarrierAdvFrame*>(child) != nullptr || holdsOutputs || statistics ||
+        // A trigger-log graph's manager gives the device controller back as it goes.
+        const bool triggerLog = dynamic_cast<TriggerLogGraph*>(child) != nullptr && !child->IsBeingDeleted();
+        if (dynamic_cast<GaugeCarrierAdvFrame*>(child) != nullptr || holdsOutputs || statistics || triggerLog ||
             (dynamic_cast<RTLiveAnalyzer*>(child) != nullptr && !child->IsBeingDeleted()))
             calibrationFrames.push_back(child);
     }

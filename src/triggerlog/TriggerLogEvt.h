@@ -24,6 +24,8 @@ public:
     void addByte(uint8_t byte);
 
     void reset() override;
+    // Drops the bytes of an unfinished frame.
+    void clearFrame() { m_frameBytes.Clear(); }
     using ObserverBase::notify;
     // Whatever the value: the target is going, nothing is meant for it any more.
     void notify(int value) override;

@@ -1,5 +1,6 @@
 // The trigger-log command of the Tools menu on the running window with the simulated K5: the
 // source is asked for, and the answer opens a graph on the ECU or on a chosen file.
+#include "device/QuorDeviceController.h"
 #include "triggerlog/TriggerLog.h"
 #include "triggerlog/TriggerLogGraph.h"
 #include "triggerlog/TriggerLogK5.h"
@@ -119,6 +120,9 @@ TEST_F(MainFrameTriggerLogTest, TheToolsCommandAsksTheSourceAndOpensItsGraph)
             auto* ecuLog = dynamic_cast<TriggerLogK5*>(manager->getLog());
             ASSERT_NE(ecuLog, nullptr);
             EXPECT_EQ(ecuLog->getEventTarget(), graph);
+            // The graph has the link to itself: the device controller's own exchange stops, quietly.
+            EXPECT_TRUE(manager->isSourceEcu());
+            EXPECT_TRUE(EventPump::until([this] { return !frame->getController()->getDevice()->isWorking(); }, 5000));
         }
     }
 }

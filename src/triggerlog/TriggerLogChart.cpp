@@ -1,0 +1,137 @@
+#include "triggerlog/TriggerLogChart.h"
+
+#include "drawing/wxAgg2.h"
+#include "triggerlog/TriggerLogGraphColors.h"
+
+#include <algorithm>
+#include <cmath>
+
+const wxColour TriggerLogChart::kCursorColour(255, 255, 59, 143);
+
+TriggerLogChart::TriggerLogChart(wxDC* dc, wxWindow* owner) : StatChart(dc, owner)
+{
+}
+
+void TriggerLogChart::drawEvents(const TriggerTimeMap& events, double start, double end, double cursor, bool follow)
+{
+    if (events.empty() || m_canvas == nullptr)
+        return;
+    bool anyData = false;
+    for (const auto& entry : events)
+        if (entry.second.size() > 0 && entry.second[entry.second.size() - 1] > 0)
+            anyData = true;
+
+    m_xFormat = "%.3f";
+    m_yFormat = "%.3f";
+    const double span = end - start;
+    double from = start, to = end;
+    const auto secondary = events.find(2);
+    if (follow && secondary != events.end() && secondary->second.size() > 0)
+    {
+        const double t = secondary->second[secondary->second.size() - 1];
+        if (t >= start)
+        {
+            from = t - 0.8 * span;
+            to = t + 0.2 * span;
+            if (from < 0)
+            {
+                from = 0;
+                to = span;
+            }
+        }
+    }
+
+    if (!anyData)
+    {
+        m_canvas->saveState();
+        m_canvas->setPenColour(TriggerLogGraphColors::textColor);
+        m_canvas->setFontSize(54);
+        m_canvas->drawTextGetRect("No data to display", 50, 260, 0);
+        m_canvas->restoreState();
+        present();
+        return;
+    }
+
+    const bool showX = m_showXLabels, showY = m_showYLabels;
+    m_xMin = static_cast<float>(from);
+    m_xMax = static_cast<float>(to);
+    m_yMin = 0;
+    m_yMax = 6;
+    m_yDivisions = 4;
+    m_showXLabels = true;
+    m_showYLabels = false;
+    if (m_xMin == m_xMax)
+        return;
+    computeLayout();
+    drawAxes();
+
+    const double left = m_plotRect.x, top = m_plotRect.y, width = m_plotRect.width, height = m_plotRect.height;
+    const double xMin = m_xMin, xMax = m_xMax;
+    const std::vector<int>& listed = TriggerLogGraphColors::eventIds;
+    for (const auto& entry : events)
+    {
+        const int type = entry.first;
+        const DoubleArray& times = entry.second;
+        const auto colour = TriggerLogGraphColors::eventColors.find(type);
+        if (std::find(listed.begin(), listed.end(), type) == listed.end() ||
+            colour == TriggerLogGraphColors::eventColors.end())
+            continue;
+        m_canvas->setPenColour(colour->second);
+        m_canvas->setPenWidth(2);
+        const double offset = TriggerLogGraphColors::eventOffsets[type];
+        const double base = top + 0.75 * height - offset;
+        const double tickTop = top + 0.25 * height - offset;
+        double x0 = left;
+        // The times ascend: start at the first one in view.
+        const size_t n = times.size();
+        size_t i = 0;
+        {
+            size_t lo = 0, hi = n;
+            while (lo < hi)
+            {
+                const size_t mid = (lo + hi) / 2;
+                if (times[mid] < xMin)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            i = lo;
+        }
+        for (; i < n; ++i)
+        {
+            const double t = times[i];
+            if (t > xMax)
+                break;
+            const double sx = (t - xMin) * width / (xMax - xMin) + left;
+            if (std::fabs(x0 - sx) >= 1)
+            {
+                m_canvas->drawLine(x0, base, sx, base);
+                m_canvas->drawLine(sx, base, sx, tickTop);
+                x0 = sx;
+            }
+        }
+        const double last = n > 0 ? times[n - 1] : 0.0;
+        if (last >= xMax)
+            m_canvas->drawLine(x0, base, left + width, base);
+    }
+
+    const double fontWidth = m_canvas->getFontWidth();
+    int line = 0;
+    for (const auto& entry : events)
+    {
+        const auto name = TriggerLogGraphColors::eventNames.find(entry.first);
+        if (name == TriggerLogGraphColors::eventNames.end())
+            continue;
+        ++line;
+        m_canvas->setPenColour(TriggerLogGraphColors::eventColors[entry.first]);
+        m_canvas->setFontWidth(15);
+        m_canvas->drawTextGetRect(name->second + wxString::Format("(%d)", static_cast<int>(entry.second.size())),
+                                  left + 10, top + 15.0 * line, 0);
+    }
+    m_canvas->setFontWidth(fontWidth);
+    m_canvas->setPenWidth(1);
+    drawMarkerLine(cursor, kCursorColour);
+    present();
+    m_showXLabels = showX;
+    m_showYLabels = showY;
+}
