@@ -1,0 +1,239 @@
+#include "mainwindow/MainFrame.h"
+
+#include "config/Symbol.h"
+#include "editors/TPSCalibrationWizard.h"
+#include "editors/TPSCalibrationWizardFinishedPage.h"
+#include "editors/TPSCalibrationWizardMinMaxTPSPage.h"
+#include "editors/WBO2CalibrationDialog.h"
+#include "parsers/MTConfigData.h"
+
+#include "support/DialogTestSupport.h"
+#include "support/SampleK5Window.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace
+{
+// What the simulated sensors report; read on the simulator's thread.
+std::atomic<int> g_tpsAdc{120};
+// Tenths of a per cent of oxygen.
+std::atomic<int> g_o2Tenths{50};
+
+constexpr int kTpsAdcAt = 40;
+constexpr int kO2At = 41;
+
+// Names the ECU and lets the calibrations run; any other question is unexpected.
+class CalibrationsRunHook : public NameTheEcuHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (dynamic_cast<TPSCalibrationWizard*>(dialog) || dynamic_cast<WBO2CalibrationDialog*>(dialog))
+            return wxID_NONE;
+        return NameTheEcuHook::Enter(dialog);
+    }
+};
+
+class CalibrationsK5Test : public SampleK5Window
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(loaded) << firmware.error();
+        ASSERT_TRUE(opened) << server.error();
+        const int rpmAt = firmware.channelOffset("rpm");
+        ASSERT_GE(rpmAt, 0);
+        const SampleFirmwareEcu* engine = &firmware;
+        // The engine stands: the calibrations are made with it off.
+        persona->megatune().setRealtimeSource([engine, rpmAt](uint32_t number) {
+            SampleFirmwareEcu::Bytes data = engine->realtimeData(number);
+            data[static_cast<size_t>(rpmAt)] = 0;
+            data[static_cast<size_t>(rpmAt + 1)] = 0;
+            data[kTpsAdcAt] = static_cast<uint8_t>(g_tpsAdc.load());
+            data[kO2At] = static_cast<uint8_t>(g_o2Tenths.load());
+            return data;
+        });
+        for (const char* text : {"Manmde02bye", "Manmde00bye"})
+            ecu.onText(text, [this, text](EcuSimulator&) {
+                std::lock_guard<std::mutex> lock(textsMutex);
+                texts.push_back(text);
+            });
+    }
+
+    std::vector<std::string> heardTexts()
+    {
+        std::lock_guard<std::mutex> lock(textsMutex);
+        return texts;
+    }
+
+    // The sample description has neither the limits nor the sensors' channels under these
+    // names: they are given to bytes of its configuration block and of its live frame.
+    void describeTheCalibrations(bool withLow = true)
+    {
+        MTConfigData* description = MTConfigData::getGlobal();
+        const auto copy = [description](const char* from, const char* name, int offset) {
+            const Symbol* source = description->getSymbol(from);
+            ASSERT_NE(source, nullptr) << from;
+            auto* symbol = new Symbol(*source);
+            symbol->setDefinition(name, source->m_units, source->m_isConst, source->m_pageNo,
+                                  offset < 0 ? source->m_offset : offset);
+            description->addSymbol(symbol);
+        };
+        copy("tpsMax", "tps_high", -1);
+        if (withLow)
+            copy("tpsMin", "tps_low", -1);
+        copy("accelThresh", "wbo2_calibration", -1);
+        copy("map", "tpsADC", kTpsAdcAt);
+        copy("afr", "stallO2", kO2At);
+    }
+    const Symbol& symbol(const char* name) const { return *MTConfigData::getGlobal()->getSymbol(name); }
+    int ecuByte(const char* name) const
+    {
+        const Symbol& s = symbol(name);
+        return persona->megatune().pageImage(s.m_pageNo)[static_cast<size_t>(s.m_offset)];
+    }
+    std::vector<int> writesOf(const char* name) const
+    {
+        const Symbol& s = symbol(name);
+        std::vector<int> values;
+        for (const MegatunePersona::Write& w : persona->megatune().writes())
+            if (w.pageNo == s.m_pageNo && w.offset == s.m_offset)
+                values.push_back(w.value);
+        return values;
+    }
+
+    static void press(wxWindow* window, int id)
+    {
+        auto* button = dynamic_cast<wxButton*>(window->FindWindow(id));
+        ASSERT_NE(button, nullptr) << id;
+        WindowLookup::press(button);
+    }
+
+    std::mutex textsMutex;
+    std::vector<std::string> texts;
+};
+} // namespace
+
+TEST_F(CalibrationsK5Test, TheTpsWizardBurnsTheReadingsTakenLive)
+{
+    CalibrationsRunHook answers;
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    describeTheCalibrations();
+    if (HasFatalFailure())
+        return;
+    const int startHigh = ecuByte("tps_high");
+    const int startLow = ecuByte("tps_low");
+    const int item = menuItem("Tools", "TPS Calibration Wizard");
+    ASSERT_NE(item, wxNOT_FOUND);
+
+    bool ran = false;
+    {
+        DialogTestSupport::WhenModal<TPSCalibrationWizard> drive([&](TPSCalibrationWizard* wizard) {
+            ran = true;
+            DialogTestSupport::ModalGuard guard(*wizard, 60000);
+            EXPECT_EQ(wizard->GetParent(), frame);
+            press(wizard, wxID_FORWARD);
+            EXPECT_TRUE(EventPump::until([&] { return writesOf("tps_high").size() == 1 && writesOf("tps_low").size() == 1; }, 10000));
+            EXPECT_EQ(writesOf("tps_high"), std::vector<int>{255});
+            EXPECT_EQ(writesOf("tps_low"), std::vector<int>{0});
+            EXPECT_EQ(persona->megatune().burns(), 0);
+            g_tpsAdc = 231;
+            EXPECT_TRUE(EventPump::until([&] { return wizard->getReadingPage(true)->getValue() == 231; }, 10000));
+            press(wizard, wxID_FORWARD);
+            g_tpsAdc = 17;
+            EXPECT_TRUE(EventPump::until([&] { return wizard->getReadingPage(false)->getValue() == 17; }, 10000));
+            press(wizard, wxID_FORWARD);
+            TPSCalibrationWizardFinishedPage* finished = wizard->getFinishedPage();
+            EXPECT_EQ(finished->getOldHighCtrl()->GetValue(), wxString::Format("%d", startHigh));
+            EXPECT_EQ(finished->getOldLowCtrl()->GetValue(), wxString::Format("%d", startLow));
+            EXPECT_EQ(finished->getNewHighCtrl()->GetValue(), "231");
+            EXPECT_EQ(finished->getNewLowCtrl()->GetValue(), "17");
+            // Finish.
+            press(wizard, wxID_FORWARD);
+        });
+        command(item);
+    }
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(EventPump::until([&] { return persona->megatune().burns() == 1; }, 10000));
+    EXPECT_EQ(writesOf("tps_high"), (std::vector<int>{255, 231}));
+    EXPECT_EQ(writesOf("tps_low"), (std::vector<int>{0, 17}));
+    EXPECT_EQ(ecuByte("tps_high"), 231);
+    EXPECT_EQ(ecuByte("tps_low"), 17);
+    EventPump::forMs(300);
+    EXPECT_EQ(persona->megatune().burns(), 1);
+    EXPECT_TRUE(answers.unexpected.empty());
+    closeWindows();
+}
+
+TEST_F(CalibrationsK5Test, TheTpsWizardCancelledWritesTheStartValuesBack)
+{
+    CalibrationsRunHook answers;
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    describeTheCalibrations(false);
+    if (HasFatalFailure())
+        return;
+    const int startHigh = ecuByte("tps_high");
+    {
+        DialogTestSupport::WhenModal<TPSCalibrationWizard> drive([&](TPSCalibrationWizard* wizard) {
+            DialogTestSupport::ModalGuard guard(*wizard, 60000);
+            press(wizard, wxID_FORWARD);
+            EXPECT_TRUE(EventPump::until([&] { return writesOf("tps_high").size() == 1; }, 10000));
+            press(wizard, wxID_CANCEL);
+        });
+        command(menuItem("Tools", "TPS Calibration Wizard"));
+    }
+    EXPECT_TRUE(EventPump::until([&] { return writesOf("tps_high").size() == 2; }, 10000));
+    EventPump::forMs(300);
+    EXPECT_EQ(writesOf("tps_high"), (std::vector<int>{255, startHigh}));
+    EXPECT_EQ(persona->megatune().burns(), 0);
+    EXPECT_TRUE(answers.unexpected.empty());
+    closeWindows();
+}
+
+TEST_F(CalibrationsK5Test, TheWbo2DialogSwitchesTheModeAndBurnsWhenCalibrated)
+{
+    CalibrationsRunHook answers;
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    describeTheCalibrations();
+    if (HasFatalFailure())
+        return;
+    const int item = menuItem("Tools", "WBO2 Calibration (new)");
+    ASSERT_NE(item, wxNOT_FOUND);
+    bool ran = false;
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
+            ran = true;
+            DialogTestSupport::ModalGuard guard(*dialog, 60000);
+            EXPECT_EQ(dialog->getStatusText(), "Idle");
+            EXPECT_TRUE(dialog->getButton(WBO2CalibrationDialog::BUTTON_SEND)->IsEnabled());
+            g_o2Tenths = 50;
+            WindowLookup::press(dialog->getButton(WBO2CalibrationDialog::BUTTON_START));
+            EXPECT_TRUE(EventPump::until([&] { return heardTexts().size() == 1; }, 10000));
+            EXPECT_TRUE(EventPump::until([&] { return dialog->getStatusText() == "HEATING..."; }, 10000));
+            g_o2Tenths = 209;
+            EXPECT_TRUE(EventPump::until([&] { return dialog->getStatusText() == "Calibrated"; }, 20000));
+            WindowLookup::press(dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN));
+            EXPECT_TRUE(EventPump::until([&] { return persona->megatune().burns() == 1; }, 10000));
+            WindowLookup::press(dialog->getButton(WBO2CalibrationDialog::BUTTON_STOP));
+            dialog->EndModal(wxID_CANCEL);
+        });
+        command(item);
+    }
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(EventPump::until([&] { return heardTexts().size() == 3; }, 10000));
+    EventPump::forMs(300);
+    EXPECT_EQ(heardTexts(), (std::vector<std::string>{"Manmde02bye", "Manmde00bye", "Manmde00bye"}));
+    EXPECT_EQ(persona->megatune().burns(), 1);
+    EXPECT_TRUE(answers.unexpected.empty());
+    closeWindows();
+}
