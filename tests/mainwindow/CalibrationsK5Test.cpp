@@ -6,6 +6,7 @@
 #include "editors/TPSCalibrationWizardMinMaxTPSPage.h"
 #include "editors/WBO2CalibrationDialog.h"
 #include "parsers/MTConfigData.h"
+#include "widgets/GaugeCarrierPanel.h"
 
 #include "support/DialogTestSupport.h"
 #include "support/SampleK5Window.h"
@@ -13,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/statbmp.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 namespace
@@ -109,6 +112,36 @@ protected:
         return values;
     }
 
+    // The banner as shown against the picture shipped: every pixel the title changed lies in
+    // the band left of x 72 from the baseline's start upward, and is red. The number of them.
+    static int titlePixels(const wxBitmap& shown, int baselineY)
+    {
+        wxImage picture;
+        EXPECT_TRUE(picture.LoadFile(DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quortune-banner-dlg.png",
+                                     wxBITMAP_TYPE_PNG));
+        const wxImage image = shown.ConvertToImage();
+        EXPECT_EQ(image.GetSize(), picture.GetSize());
+        if (image.GetSize() != picture.GetSize())
+            return 0;
+        int changed = 0;
+        int outside = 0;
+        int notRed = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+            {
+                const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+                if (std::abs(r - picture.GetRed(x, y)) + std::abs(g - picture.GetGreen(x, y)) +
+                        std::abs(b - picture.GetBlue(x, y)) < 24)
+                    continue;
+                ++changed;
+                outside += x < 72 - 34 || x > 72 + 8 || y > baselineY + 8 || y < baselineY - 240;
+                notRed += !(r > g + 40 && r > b + 40);
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_LE(notRed, changed / 10) << "the title's pixels are red";
+        return changed;
+    }
+
     static void press(wxWindow* window, int id)
     {
         auto* button = dynamic_cast<wxButton*>(window->FindWindow(id));
@@ -140,6 +173,10 @@ TEST_F(CalibrationsK5Test, TheTpsWizardBurnsTheReadingsTakenLive)
             ran = true;
             DialogTestSupport::ModalGuard guard(*wizard, 60000);
             EXPECT_EQ(wizard->GetParent(), frame);
+            EXPECT_GT(titlePixels(wizard->GetBitmap(), 240), 300);
+            // The reading pages carry a live gauge of the raw reading through its descriptor.
+            EXPECT_NE(wizard->getReadingPage(true)->getCarrier()->getActiveWidget(), nullptr);
+            EXPECT_NE(wizard->getFinishedPage()->getCarrier()->getActiveWidget(), nullptr);
             press(wizard, wxID_FORWARD);
             EXPECT_TRUE(EventPump::until([&] { return writesOf("tps_high").size() == 1 && writesOf("tps_low").size() == 1; }, 10000));
             EXPECT_EQ(writesOf("tps_high"), std::vector<int>{255});
@@ -215,6 +252,10 @@ TEST_F(CalibrationsK5Test, TheWbo2DialogSwitchesTheModeAndBurnsWhenCalibrated)
             ran = true;
             DialogTestSupport::ModalGuard guard(*dialog, 60000);
             EXPECT_EQ(dialog->getStatusText(), "Idle");
+            auto* banner = WindowLookup::childOf<wxStaticBitmap>(dialog);
+            ASSERT_NE(banner, nullptr);
+            EXPECT_GT(titlePixels(banner->GetBitmap(), 270), 300);
+            EXPECT_NE(dialog->getCarrier()->getActiveWidget(), nullptr);
             EXPECT_TRUE(dialog->getButton(WBO2CalibrationDialog::BUTTON_SEND)->IsEnabled());
             g_o2Tenths = 50;
             WindowLookup::press(dialog->getButton(WBO2CalibrationDialog::BUTTON_START));
