@@ -19,6 +19,8 @@
 #include <wx/textctrl.h>
 
 #include <atomic>
+#include <functional>
+#include <thread>
 #include <cstdlib>
 #include <mutex>
 
@@ -142,11 +144,33 @@ protected:
         return changed;
     }
 
-    static void press(wxWindow* window, int id)
+    // A click with the real pointer in the middle of the button, while this loop runs on;
+    // true once it was clicked and what it does is done.
+    static bool click(wxWindow* button, const std::function<bool()>& done)
     {
-        auto* button = dynamic_cast<wxButton*>(window->FindWindow(id));
-        ASSERT_NE(button, nullptr) << id;
-        WindowLookup::press(button);
+        if (button == nullptr || !EventPump::until([&] { return button->IsShownOnScreen(); }, 5000))
+            return false;
+        const wxPoint at = button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+        std::atomic<bool> finished{false};
+        bool clicked = false;
+        std::thread pointer([&] {
+            // Away first: a synchronous move to where the pointer already is waits for ever.
+            clicked = xdotool("mousemove 1 1") &&
+                      xdotool("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y)) &&
+                      xdotool("click 1");
+            finished = true;
+        });
+        EventPump::until([&] { return finished.load(); }, 10000);
+        pointer.join();
+        return clicked && EventPump::until(done, 10000);
+    }
+    static bool click(wxWindow* window, int id, const std::function<bool()>& done)
+    {
+        return click(window->FindWindow(id), done);
+    }
+    static bool xdotool(const std::string& arguments)
+    {
+        return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
     }
 
     std::mutex textsMutex;
@@ -177,24 +201,24 @@ TEST_F(CalibrationsK5Test, TheTpsWizardBurnsTheReadingsTakenLive)
             // The reading pages carry a live gauge of the raw reading through its descriptor.
             EXPECT_NE(wizard->getReadingPage(true)->getCarrier()->getActiveWidget(), nullptr);
             EXPECT_NE(wizard->getFinishedPage()->getCarrier()->getActiveWidget(), nullptr);
-            press(wizard, wxID_FORWARD);
+            EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
             EXPECT_TRUE(EventPump::until([&] { return writesOf("tps_high").size() == 1 && writesOf("tps_low").size() == 1; }, 10000));
             EXPECT_EQ(writesOf("tps_high"), std::vector<int>{255});
             EXPECT_EQ(writesOf("tps_low"), std::vector<int>{0});
             EXPECT_EQ(persona->megatune().burns(), 0);
             g_tpsAdc = 231;
             EXPECT_TRUE(EventPump::until([&] { return wizard->getReadingPage(true)->getValue() == 231; }, 10000));
-            press(wizard, wxID_FORWARD);
+            EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 2; }));
             g_tpsAdc = 17;
             EXPECT_TRUE(EventPump::until([&] { return wizard->getReadingPage(false)->getValue() == 17; }, 10000));
-            press(wizard, wxID_FORWARD);
+            EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 3; }));
             TPSCalibrationWizardFinishedPage* finished = wizard->getFinishedPage();
             EXPECT_EQ(finished->getOldHighCtrl()->GetValue(), wxString::Format("%d", startHigh));
             EXPECT_EQ(finished->getOldLowCtrl()->GetValue(), wxString::Format("%d", startLow));
             EXPECT_EQ(finished->getNewHighCtrl()->GetValue(), "231");
             EXPECT_EQ(finished->getNewLowCtrl()->GetValue(), "17");
             // Finish.
-            press(wizard, wxID_FORWARD);
+            EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return !wizard->IsModal(); }));
         });
         command(item);
     }
@@ -222,9 +246,9 @@ TEST_F(CalibrationsK5Test, TheTpsWizardCancelledWritesTheStartValuesBack)
     {
         DialogTestSupport::WhenModal<TPSCalibrationWizard> drive([&](TPSCalibrationWizard* wizard) {
             DialogTestSupport::ModalGuard guard(*wizard, 60000);
-            press(wizard, wxID_FORWARD);
+            EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
             EXPECT_TRUE(EventPump::until([&] { return writesOf("tps_high").size() == 1; }, 10000));
-            press(wizard, wxID_CANCEL);
+            EXPECT_TRUE(click(wizard, wxID_CANCEL, [&] { return !wizard->IsModal(); }));
         });
         command(menuItem("Tools", "TPS Calibration Wizard"));
     }
@@ -258,14 +282,12 @@ TEST_F(CalibrationsK5Test, TheWbo2DialogSwitchesTheModeAndBurnsWhenCalibrated)
             EXPECT_NE(dialog->getCarrier()->getActiveWidget(), nullptr);
             EXPECT_TRUE(dialog->getButton(WBO2CalibrationDialog::BUTTON_SEND)->IsEnabled());
             g_o2Tenths = 50;
-            WindowLookup::press(dialog->getButton(WBO2CalibrationDialog::BUTTON_START));
-            EXPECT_TRUE(EventPump::until([&] { return heardTexts().size() == 1; }, 10000));
+            EXPECT_TRUE(click(dialog->getButton(WBO2CalibrationDialog::BUTTON_START), [&] { return heardTexts().size() == 1; }));
             EXPECT_TRUE(EventPump::until([&] { return dialog->getStatusText() == "HEATING..."; }, 10000));
             g_o2Tenths = 209;
             EXPECT_TRUE(EventPump::until([&] { return dialog->getStatusText() == "Calibrated"; }, 20000));
-            WindowLookup::press(dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN));
-            EXPECT_TRUE(EventPump::until([&] { return persona->megatune().burns() == 1; }, 10000));
-            WindowLookup::press(dialog->getButton(WBO2CalibrationDialog::BUTTON_STOP));
+            EXPECT_TRUE(click(dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN), [&] { return persona->megatune().burns() == 1; }));
+            EXPECT_TRUE(click(dialog->getButton(WBO2CalibrationDialog::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
             dialog->EndModal(wxID_CANCEL);
         });
         command(item);
