@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/msgdlg.h>
 #include <wx/statbmp.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -30,14 +31,27 @@ namespace
 std::atomic<int> g_tpsAdc{120};
 // Tenths of a per cent of oxygen.
 std::atomic<int> g_o2Tenths{50};
+std::atomic<int> g_rpm{0};
 
 constexpr int kTpsAdcAt = 40;
 constexpr int kO2At = 41;
 
-// Names the ECU and lets the calibrations run; any other question is unexpected.
+// Names the ECU, lets the calibrations run and says Yes to going on with the engine running;
+// any other question is unexpected.
 class CalibrationsRunHook : public NameTheEcuHook
 {
+public:
+    int engineQuestions = 0;
+
 protected:
+    int answer(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (box == nullptr || !box->GetMessage().StartsWith("The engine is running"))
+            return wxID_NONE;
+        ++engineQuestions;
+        return wxID_YES;
+    }
     int Enter(wxDialog* dialog) override
     {
         if (dynamic_cast<TPSCalibrationWizard*>(dialog) || dynamic_cast<WBO2CalibrationDialog*>(dialog))
@@ -56,11 +70,12 @@ protected:
         const int rpmAt = firmware.channelOffset("rpm");
         ASSERT_GE(rpmAt, 0);
         const SampleFirmwareEcu* engine = &firmware;
-        // The engine stands: the calibrations are made with it off.
+        // The engine stands unless a test runs it: the calibrations are made with it off.
+        g_rpm = 0;
         persona->megatune().setRealtimeSource([engine, rpmAt](uint32_t number) {
             SampleFirmwareEcu::Bytes data = engine->realtimeData(number);
-            data[static_cast<size_t>(rpmAt)] = 0;
-            data[static_cast<size_t>(rpmAt + 1)] = 0;
+            data[static_cast<size_t>(rpmAt)] = static_cast<uint8_t>(g_rpm.load() >> 8);
+            data[static_cast<size_t>(rpmAt + 1)] = static_cast<uint8_t>(g_rpm.load() & 0xFF);
             data[kTpsAdcAt] = static_cast<uint8_t>(g_tpsAdc.load());
             data[kO2At] = static_cast<uint8_t>(g_o2Tenths.load());
             return data;
@@ -298,5 +313,46 @@ TEST_F(CalibrationsK5Test, TheWbo2DialogSwitchesTheModeAndBurnsWhenCalibrated)
     EXPECT_EQ(heardTexts(), (std::vector<std::string>{"Manmde02bye", "Manmde00bye", "Manmde00bye"}));
     EXPECT_EQ(persona->megatune().burns(), 1);
     EXPECT_TRUE(answers.unexpected.empty());
+    closeWindows();
+}
+
+TEST_F(CalibrationsK5Test, TheAutomaticWbo2CalibrationStepsAfterTheEngineQuestion)
+{
+    CalibrationsRunHook answers;
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    describeTheCalibrations();
+    if (HasFatalFailure())
+        return;
+    const int startValue = ecuByte("wbo2_calibration");
+    ASSERT_GE(startValue, 2);
+    g_rpm = 900;
+    g_o2Tenths = 230;
+    bool ran = false;
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
+            ran = true;
+            DialogTestSupport::ModalGuard guard(*dialog, 60000);
+            EXPECT_TRUE(EventPump::until([&] { return dialog->getSpinCtrl()->GetValue() == startValue; }, 5000));
+            // The live speed has to be heard before the question can come.
+            EventPump::forMs(500);
+            EXPECT_TRUE(click(dialog->getButton(WBO2CalibrationDialog::BUTTON_AUTO), [&] { return heardTexts().size() == 1; }));
+            EXPECT_EQ(answers.engineQuestions, 1);
+            // A high average lowers the value one count a step, each step written.
+            EXPECT_TRUE(EventPump::until([&] { return writesOf("wbo2_calibration").size() >= 2; }, 20000));
+            EXPECT_TRUE(click(dialog->getButton(WBO2CalibrationDialog::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
+            dialog->EndModal(wxID_CANCEL);
+        });
+        command(menuItem("Tools", "WBO2 Calibration (new)"));
+    }
+    ASSERT_TRUE(ran);
+    const std::vector<int> steps = writesOf("wbo2_calibration");
+    ASSERT_GE(steps.size(), 2u);
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i], startValue - 1 - static_cast<int>(i)) << i;
+    EXPECT_EQ(persona->megatune().burns(), 0);
+    EXPECT_EQ(answers.engineQuestions, 1);
+    EXPECT_TRUE(answers.unexpected.empty());
+    g_rpm = 0;
     closeWindows();
 }
