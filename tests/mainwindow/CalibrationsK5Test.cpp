@@ -7,6 +7,7 @@
 #include "editors/WBO2CalibrationDialog.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeCarrierPanel.h"
+#include "widgets/GaugeDescManager.h"
 
 #include "support/DialogTestSupport.h"
 #include "support/SampleK5Window.h"
@@ -354,5 +355,36 @@ TEST_F(CalibrationsK5Test, TheAutomaticWbo2CalibrationStepsAfterTheEngineQuestio
     EXPECT_EQ(answers.engineQuestions, 1);
     EXPECT_TRUE(answers.unexpected.empty());
     g_rpm = 0;
+    closeWindows();
+}
+
+TEST_F(CalibrationsK5Test, TheWbo2DialogOpenedAndClosedSendsOneStop)
+{
+    CalibrationsRunHook answers;
+    start();
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    describeTheCalibrations();
+    if (HasFatalFailure())
+        return;
+    bool ran = false;
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
+            ran = true;
+            EventPump::forMs(300);
+            dialog->EndModal(wxID_CANCEL);
+        });
+        command(menuItem("Tools", "WBO2 Calibration (new)"));
+    }
+    ASSERT_TRUE(ran);
+    // The gauges' descriptors come with the shipped store.
+    GaugeDescManager* store = GaugeDescManager::getInstance();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetGaugeDescFieldByAnyField("name", wxVariant("adc255Gauge"), "Hi").GetDouble(), 255.0);
+    EXPECT_EQ(store->GetGaugeDescFieldByAnyField("name", wxVariant("wbo2Cal"), "Hi").GetDouble(), 25.0);
+    EXPECT_TRUE(EventPump::until([&] { return !heardTexts().empty(); }, 10000));
+    EventPump::forMs(300);
+    EXPECT_EQ(heardTexts(), std::vector<std::string>{"Manmde00bye"});
+    EXPECT_TRUE(persona->megatune().writes().empty());
+    EXPECT_TRUE(answers.unexpected.empty());
     closeWindows();
 }
