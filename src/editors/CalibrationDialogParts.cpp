@@ -43,8 +43,8 @@ bool CalibrationDialogParts::drawBanner(wxBitmap& bitmap, const wxString& title,
     return true;
 }
 
-GaugeCarrierPanel* CalibrationDialogParts::addGauge(wxWindow* parent, const wxString& symbol, const wxString& descriptor,
-                                                    int gaugeSize, int carrierSize)
+GaugeCarrierPanel* CalibrationDialogParts::addGauge(wxWindow* parent, const wxString& symbol,
+                                                    const wxString& descriptor, int gaugeSize, int carrierSize)
 {
     auto* carrier = new GaugeCarrierPanel(parent, QuorContext::getInstance(), wxID_ANY, wxString());
     carrier->setGroupStored(true);

@@ -243,7 +243,8 @@ void TPSCalibrationWizard::OnGeneralEvent(GeneralEvent& event)
     if (!online)
     {
         // Left for the restore at the end: the ECU never had these limits.
-        wxMessageBox("The ECU is offline: nothing was burned.", kTitle, wxOK | wxICON_ERROR, this);
+        wxMessageBox(burn ? "The ECU is offline: nothing was burned." : "The ECU is offline: nothing was sent.", kTitle,
+                     wxOK | wxICON_ERROR, this);
         return;
     }
     m_restoreOnExit = false;

@@ -15,9 +15,9 @@ TPSCalibrationWizardMinMaxTPSPage::TPSCalibrationWizardMinMaxTPSPage(wxWizard* w
     : wxWizardPageSimple(wizard), m_value(isMaximum ? 255 : 0)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* instruction = new wxStaticText(this, wxID_ANY,
-                                         isMaximum ? "Press and hold the throttle to the\nmaximum position and click on Next"
-                                                   : "Release the throttle to the minimum position\nand click on Next");
+    const char* const text = isMaximum ? "Press and hold the throttle to the\nmaximum position and click on Next"
+                                       : "Release the throttle to the minimum position\nand click on Next";
+    auto* instruction = new wxStaticText(this, wxID_ANY, text);
     wxFont font = instruction->GetFont();
     font.SetWeight(wxFONTWEIGHT_BOLD);
     font.SetPointSize(12);
@@ -51,6 +51,7 @@ void TPSCalibrationWizardMinMaxTPSPage::refresh(DoubleHash* values)
         return;
     const double reading = found->second;
     // Truncated toward zero; a value no integer holds keeps the last reading.
-    if (std::isfinite(reading) && reading > std::numeric_limits<int>::min() && reading < std::numeric_limits<int>::max())
+    if (std::isfinite(reading) && reading > std::numeric_limits<int>::min() &&
+        reading < std::numeric_limits<int>::max())
         m_value = static_cast<int>(reading);
 }

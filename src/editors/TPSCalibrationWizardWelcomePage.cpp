@@ -13,7 +13,8 @@ TPSCalibrationWizardWelcomePage::TPSCalibrationWizardWelcomePage(wxWizard* wizar
     title->SetFont(font);
     sizer->Add(title, 0, wxEXPAND | wxALL, 3);
     sizer->Add(5, 5);
-    sizer->Add(new wxStaticText(this, wxID_ANY, "Please do the following steps to calibrate TPS"), 0, wxEXPAND | wxALL, 3);
+    sizer->Add(new wxStaticText(this, wxID_ANY, "Please do the following steps to calibrate TPS"), 0,
+               wxEXPAND | wxALL, 3);
     sizer->Add(200, 200);
     sizer->Add(new wxStaticText(this, wxID_ANY, "Click Next to start calibration"), 0, wxEXPAND | wxALL, 3);
     SetSizer(sizer);

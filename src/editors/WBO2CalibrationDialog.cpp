@@ -103,7 +103,8 @@ void WBO2CalibrationDialog::createLayout()
 
     auto* valueRow = new wxBoxSizer(wxHORIZONTAL);
     valueRow->Add(new wxStaticText(panel, wxID_ANY, "WBO2 Calibration"), 0, wxALL, 3);
-    m_spin = new wxSpinCtrl(panel, kWbo2SpinId, wxString(), wxDefaultPosition, wxSize(50, -1), wxSP_ARROW_KEYS, 0, 255, 0);
+    m_spin = new wxSpinCtrl(panel, kWbo2SpinId, wxString(), wxDefaultPosition, wxSize(50, -1), wxSP_ARROW_KEYS, 0,
+                            255, 0);
     valueRow->Add(m_spin, 0, wxALL, 3);
     column->Add(valueRow, 0, wxALL, 3);
 

@@ -278,7 +278,8 @@ TEST_F(WBO2CalibrationDialogTest, AutomaticCalibrationStopsAtTheEndOfTheRange)
         press(WBO2CalibrationDialog::BUTTON_AUTO);
         now += 1000;
         hear(c.reading, 21);
-        EXPECT_EQ(dialog->getStatusText(), wxString::Format("Automatic calibration stopped at the end of the range (%d)", c.start));
+        EXPECT_EQ(dialog->getStatusText(),
+                  wxString::Format("Automatic calibration stopped at the end of the range (%d)", c.start));
         for (int i = 0; i < 5; ++i)
         {
             now += 1000;

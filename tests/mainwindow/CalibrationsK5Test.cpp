@@ -34,6 +34,8 @@ std::atomic<int> g_tpsAdc{120};
 std::atomic<int> g_o2Tenths{50};
 std::atomic<int> g_rpm{0};
 
+using Wbo2 = WBO2CalibrationDialog;
+
 constexpr int kTpsAdcAt = 40;
 constexpr int kO2At = 41;
 
@@ -218,7 +220,8 @@ TEST_F(CalibrationsK5Test, TheTpsWizardBurnsTheReadingsTakenLive)
             EXPECT_NE(wizard->getReadingPage(true)->getCarrier()->getActiveWidget(), nullptr);
             EXPECT_NE(wizard->getFinishedPage()->getCarrier()->getActiveWidget(), nullptr);
             EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
-            EXPECT_TRUE(EventPump::until([&] { return writesOf("tps_high").size() == 1 && writesOf("tps_low").size() == 1; }, 10000));
+            EXPECT_TRUE(EventPump::until(
+                [&] { return writesOf("tps_high").size() == 1 && writesOf("tps_low").size() == 1; }, 10000));
             EXPECT_EQ(writesOf("tps_high"), std::vector<int>{255});
             EXPECT_EQ(writesOf("tps_low"), std::vector<int>{0});
             EXPECT_EQ(persona->megatune().burns(), 0);
@@ -298,12 +301,12 @@ TEST_F(CalibrationsK5Test, TheWbo2DialogSwitchesTheModeAndBurnsWhenCalibrated)
             EXPECT_NE(dialog->getCarrier()->getActiveWidget(), nullptr);
             EXPECT_TRUE(dialog->getButton(WBO2CalibrationDialog::BUTTON_SEND)->IsEnabled());
             g_o2Tenths = 50;
-            EXPECT_TRUE(click(dialog->getButton(WBO2CalibrationDialog::BUTTON_START), [&] { return heardTexts().size() == 1; }));
+            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_START), [&] { return heardTexts().size() == 1; }));
             EXPECT_TRUE(EventPump::until([&] { return dialog->getStatusText() == "HEATING..."; }, 10000));
             g_o2Tenths = 209;
             EXPECT_TRUE(EventPump::until([&] { return dialog->getStatusText() == "Calibrated"; }, 20000));
-            EXPECT_TRUE(click(dialog->getButton(WBO2CalibrationDialog::BUTTON_BURN), [&] { return persona->megatune().burns() == 1; }));
-            EXPECT_TRUE(click(dialog->getButton(WBO2CalibrationDialog::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
+            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_BURN), [&] { return persona->megatune().burns() == 1; }));
+            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
             dialog->EndModal(wxID_CANCEL);
         });
         command(item);
@@ -337,11 +340,11 @@ TEST_F(CalibrationsK5Test, TheAutomaticWbo2CalibrationStepsAfterTheEngineQuestio
             EXPECT_TRUE(EventPump::until([&] { return dialog->getSpinCtrl()->GetValue() == startValue; }, 5000));
             // The live speed has to be heard before the question can come.
             EventPump::forMs(500);
-            EXPECT_TRUE(click(dialog->getButton(WBO2CalibrationDialog::BUTTON_AUTO), [&] { return heardTexts().size() == 1; }));
+            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 1; }));
             EXPECT_EQ(answers.engineQuestions, 1);
             // A high average lowers the value one count a step, each step written.
             EXPECT_TRUE(EventPump::until([&] { return writesOf("wbo2_calibration").size() >= 2; }, 20000));
-            EXPECT_TRUE(click(dialog->getButton(WBO2CalibrationDialog::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
+            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
             dialog->EndModal(wxID_CANCEL);
         });
         command(menuItem("Tools", "WBO2 Calibration (new)"));
