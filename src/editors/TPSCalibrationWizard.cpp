@@ -18,7 +18,7 @@
 
 namespace
 {
-const char* const kTitle = "TPS Calibration Wizard";
+const char* const kTpsWizardTitle = "TPS Calibration Wizard";
 
 // The working value of a limit truncated toward zero; the fallback for a limit the
 // description lacks.
@@ -45,12 +45,12 @@ TPSCalibrationWizard::TPSCalibrationWizard(wxWindow* parent, STDataMgrFacade* st
 {
     if (stDataMgr == nullptr || rtDataMgr == nullptr || symbols == nullptr)
     {
-        Create(parent, wxID_ANY, kTitle);
+        Create(parent, wxID_ANY, kTpsWizardTitle);
         m_pages[PAGE_WELCOME] = new wxWizardPageSimple(this);
         GetPageAreaSizer()->Add(m_pages[PAGE_WELCOME]);
         return;
     }
-    Create(parent, wxID_ANY, kTitle, CalibrationDialogParts::loadBanner("TPS Calibration", 240));
+    Create(parent, wxID_ANY, kTpsWizardTitle, CalibrationDialogParts::loadBanner("TPS Calibration", 240));
 
     m_manager = rtDataMgr;
     rtDataMgr->setViewersChanged();
@@ -148,7 +148,7 @@ bool TPSCalibrationWizard::engineStoppedOrAccepted()
                                                "Stop the engine before the throttle sensor is calibrated.\n\n"
                                                "Go on with the engine running?",
                                                m_rpm);
-    m_engineAccepted = wxMessageBox(question, kTitle, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) == wxYES;
+    m_engineAccepted = wxMessageBox(question, kTpsWizardTitle, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) == wxYES;
     return m_engineAccepted;
 }
 
@@ -167,7 +167,7 @@ void TPSCalibrationWizard::OnPageChanging(wxWizardEvent& event)
     {
         wxMessageBox("The ECU is offline: nothing was burned.\n\n"
                      "Connect the ECU and press Finish again, or Cancel to leave the limits as they were.",
-                     kTitle, wxOK | wxICON_ERROR, this);
+                     kTpsWizardTitle, wxOK | wxICON_ERROR, this);
         event.Veto();
         return;
     }
@@ -243,7 +243,7 @@ void TPSCalibrationWizard::OnGeneralEvent(GeneralEvent& event)
     if (!online)
     {
         // Left for the restore at the end: the ECU never had these limits.
-        wxMessageBox(burn ? "The ECU is offline: nothing was burned." : "The ECU is offline: nothing was sent.", kTitle,
+        wxMessageBox(burn ? "The ECU is offline: nothing was burned." : "The ECU is offline: nothing was sent.", kTpsWizardTitle,
                      wxOK | wxICON_ERROR, this);
         return;
     }

@@ -10,7 +10,7 @@
 
 namespace
 {
-wxStaticText* boldText(wxWindow* parent, const wxString& text, int pointSize)
+wxStaticText* tpsBoldText(wxWindow* parent, const wxString& text, int pointSize)
 {
     auto* label = new wxStaticText(parent, wxID_ANY, text);
     wxFont font = label->GetFont();
@@ -25,7 +25,7 @@ wxStaticText* boldText(wxWindow* parent, const wxString& text, int pointSize)
 TPSCalibrationWizardFinishedPage::TPSCalibrationWizardFinishedPage(wxWizard* wizard) : wxWizardPageSimple(wizard)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(boldText(this, "Finish calibration", 12), 0, wxALL, 5);
+    sizer->Add(tpsBoldText(this, "Finish calibration", 12), 0, wxALL, 5);
 
     wxTextValidator digits(wxFILTER_INCLUDE_CHAR_LIST);
     digits.SetCharIncludes("0123456789");
@@ -44,10 +44,10 @@ TPSCalibrationWizardFinishedPage::TPSCalibrationWizardFinishedPage(wxWizard* wiz
     grid->Add(m_newHighCtrl, 0, wxALL, 3);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 3);
     sizer->Add(2, 2);
-    sizer->Add(boldText(this, "Press Finish to burn data to the ECU or cancel to abandon changes", 0), 0, wxALL, 3);
+    sizer->Add(tpsBoldText(this, "Press Finish to burn data to the ECU or cancel to abandon changes", 0), 0, wxALL, 3);
 
     auto* test = new wxBoxSizer(wxHORIZONTAL);
-    test->Add(boldText(this, "Test settings:", 0), 0, wxALL, 5);
+    test->Add(tpsBoldText(this, "Test settings:", 0), 0, wxALL, 5);
     createGauge();
     test->Add(m_carrier, 0, wxALL, 5);
     sizer->Add(test, 0, wxEXPAND | wxALL, 3);
