@@ -48,7 +48,9 @@ INSERT INTO descriptors (id, name, type, numformat, Lo, Hi, scale, MajorDiv, Min
   (5, 'lambdaGauge', 'lambda', '%.2f', 0.6, 1.4, 1, 8, 5, '', 2),
   (6, 'percentGauge', 'percent', '%.0f', 0, 100, 1, 10, 2, '%', 0),
   (7, 'voltageGauge', 'voltage', '%.1f', 8, 16, 1, 8, 2, 'V', 1),
-  (8, 'angleGauge', 'angle', '%.1f', -10, 50, 1, 6, 2, '°', 1);
+  (8, 'angleGauge', 'angle', '%.1f', -10, 50, 1, 6, 2, '°', 1),
+  (9, 'adc255Gauge', 'adc', '%.0f', 0, 255, 1, 5, 5, '', 0),
+  (10, 'wbo2Cal', 'oxygen', '%.1f', 0, 25, 1, 5, 5, '%', 1);
 
 INSERT INTO colored_areas (min, max, colorname, desc_id) VALUES
   (6500, 8000, 'red', 2),
@@ -57,7 +59,8 @@ INSERT INTO colored_areas (min, max, colorname, desc_id) VALUES
   (0.6, 0.85, 'red', 5),
   (1.15, 1.4, 'yellow', 5),
   (8, 11.5, 'red', 7),
-  (15, 16, 'red', 7);
+  (15, 16, 'red', 7),
+  (20.81, 20.99, 'green', 10);
 
 INSERT INTO symbolgroups (id, title) VALUES
   (1, 'Engine'), (2, 'Temperatures'), (3, 'Fuel'), (4, 'Ignition'), (5, 'Electrics');
@@ -82,6 +85,8 @@ INSERT INTO symbols (name, type, title, group_id) VALUES
   ('warmCorr', 'percent', 'Warm-up enrichment', 3),
   ('dutyCycle', 'percent', 'Injector duty cycle', 3),
   ('advance', 'angle', 'Ignition advance', 4),
-  ('batt', 'voltage', 'Battery voltage', 5);
+  ('batt', 'voltage', 'Battery voltage', 5),
+  ('tpsADC', 'adc', 'Throttle sensor raw reading', 1),
+  ('stallO2', 'oxygen', 'Oxygen in free air', 3);
 
 COMMIT;

@@ -1,18 +1,292 @@
 #include "editors/TPSCalibrationWizard.h"
 
+#include "common/GeneralEvent.h"
+#include "common/Logger.h"
+#include "config/SymbolMgr.h"
+#include "editors/CalibrationDialogParts.h"
+#include "editors/TPSCalibrationWizardFinishedPage.h"
+#include "editors/TPSCalibrationWizardMinMaxTPSPage.h"
+#include "editors/TPSCalibrationWizardWelcomePage.h"
+#include "realtime/RTDataMgrFacade.h"
+#include "staticdata/STDataMgrFacade.h"
+
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+const char* const kTpsWizardTitle = "TPS Calibration Wizard";
+
+// The working value of a limit truncated toward zero; the fallback for a limit the
+// description lacks.
+long double tpsLimitValue(STDataMgrFacade* manager, const Symbol* symbol, int fallback)
+{
+    if (symbol == nullptr)
+        return fallback;
+    const long double value = manager->getValue(*symbol, 0, 0);
+    return std::isfinite(static_cast<double>(value)) ? std::trunc(value) : fallback;
+}
+
+// A limit is one byte: a model value outside it keeps its low bits, as the ECU's byte does.
+uint8_t tpsLowByte(long double value)
+{
+    if (value > 1e15L || value < -1e15L)
+        return value > 0 ? 255 : 0;
+    return static_cast<uint8_t>(static_cast<long long>(value) & 0xFF);
+}
+} // namespace
 
 TPSCalibrationWizard::TPSCalibrationWizard(wxWindow* parent, STDataMgrFacade* stDataMgr, RTDataMgrFacade* rtDataMgr,
                                            SymbolMgr* symbols)
-    : wxWizard(parent, wxID_ANY, "TPS Calibration Wizard"),
-      m_stDataMgr(stDataMgr),
-      m_rtDataMgr(rtDataMgr),
-      m_symbols(symbols),
-      m_firstPage(new wxWizardPageSimple(this))
+    : m_stDataMgr(stDataMgr), m_rtDataMgr(rtDataMgr), m_symbols(symbols)
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(m_firstPage, wxID_ANY, "TPS Calibration"), 0, wxALL, 8);
-    m_firstPage->SetSizer(sizer);
-    GetPageAreaSizer()->Add(m_firstPage);
+    if (stDataMgr == nullptr || rtDataMgr == nullptr || symbols == nullptr)
+    {
+        Create(parent, wxID_ANY, kTpsWizardTitle);
+        m_pages[PAGE_WELCOME] = new wxWizardPageSimple(this);
+        GetPageAreaSizer()->Add(m_pages[PAGE_WELCOME]);
+        return;
+    }
+    Create(parent, wxID_ANY, kTpsWizardTitle, CalibrationDialogParts::loadBanner("TPS Calibration", 240));
+
+    m_manager = rtDataMgr;
+    rtDataMgr->setViewersChanged();
+    setDataMgr(stDataMgr);
+    rtDataMgr->registerViewer(this);
+    stDataMgr->registerViewer(this);
+
+    m_pages[PAGE_WELCOME] = new TPSCalibrationWizardWelcomePage(this);
+    m_pages[PAGE_MAXIMUM] = new TPSCalibrationWizardMinMaxTPSPage(this, rtDataMgr, true);
+    m_pages[PAGE_MINIMUM] = new TPSCalibrationWizardMinMaxTPSPage(this, rtDataMgr, false);
+    m_pages[PAGE_FINISHED] = new TPSCalibrationWizardFinishedPage(this);
+    for (int i = 0; i + 1 < PAGE_COUNT; ++i)
+        wxWizardPageSimple::Chain(static_cast<wxWizardPageSimple*>(m_pages[i]),
+                                  static_cast<wxWizardPageSimple*>(m_pages[i + 1]));
+    GetPageAreaSizer()->Add(m_pages[PAGE_WELCOME]);
+
+    const long double high = tpsLimitValue(stDataMgr, symbols->find("tps_high"), 255);
+    const long double low = tpsLimitValue(stDataMgr, symbols->find("tps_low"), 0);
+    m_origHigh = tpsLowByte(high);
+    m_origLow = tpsLowByte(low);
+    getFinishedPage()->setOldValues(m_origHigh, m_origLow);
+
+    Bind(wxEVT_WIZARD_PAGE_CHANGING, &TPSCalibrationWizard::OnPageChanging, this);
+    Bind(wxEVT_WIZARD_PAGE_CHANGED, &TPSCalibrationWizard::OnPageChanged, this);
+    Bind(wxEVT_WIZARD_CANCEL, &TPSCalibrationWizard::OnWizardCancel, this);
+    Bind(wxEVT_WIZARD_FINISHED, &TPSCalibrationWizard::OnWizardFinished, this);
+    Bind(wxEVT_GENERAL, &TPSCalibrationWizard::OnGeneralEvent, this);
+    m_initialized = true;
+    m_restoreOnExit = true;
+}
+
+TPSCalibrationWizard::~TPSCalibrationWizard()
+{
+    if (!m_initialized)
+        return;
+    if (m_restoreOnExit)
+        restoreOriginalValues();
+    detachFromDataMgr();
+    m_rtDataMgr->unregisterViewer(this);
+}
+
+wxWizardPage* TPSCalibrationWizard::getPage(int index) const
+{
+    if (index < 0 || index >= PAGE_COUNT || m_pages[index] == nullptr)
+        return m_pages[PAGE_WELCOME];
+    return m_pages[index];
+}
+
+int TPSCalibrationWizard::getPageIndex() const
+{
+    wxWizardPage* shown = GetCurrentPage();
+    for (int i = 0; i < PAGE_COUNT; ++i)
+        if (shown != nullptr && m_pages[i] == shown)
+            return i;
+    return -1;
+}
+
+TPSCalibrationWizardMinMaxTPSPage* TPSCalibrationWizard::getReadingPage(bool maximum) const
+{
+    return static_cast<TPSCalibrationWizardMinMaxTPSPage*>(m_pages[maximum ? PAGE_MAXIMUM : PAGE_MINIMUM]);
+}
+
+TPSCalibrationWizardFinishedPage* TPSCalibrationWizard::getFinishedPage() const
+{
+    return static_cast<TPSCalibrationWizardFinishedPage*>(m_pages[PAGE_FINISHED]);
+}
+
+void TPSCalibrationWizard::writeLimits(int high, int low)
+{
+    if (const Symbol* symbol = m_symbols->find("tps_high"))
+    {
+        m_stDataMgr->setValue(*symbol, 0, 0, high);
+        m_stDataMgr->commitCell(*symbol, 0, 0);
+    }
+    if (const Symbol* symbol = m_symbols->find("tps_low"))
+    {
+        m_stDataMgr->setValue(*symbol, 0, 0, low);
+        m_stDataMgr->commitCell(*symbol, 0, 0);
+    }
+}
+
+void TPSCalibrationWizard::restoreOriginalValues()
+{
+    writeLimits(m_origHigh, m_origLow);
+    Logger::logMessage(0, "void TPSCalibrationWizard::restoreOriginalValues() in line:%d Original values restored",
+                       __LINE__);
+    m_stDataMgr->refreshViewers();
+}
+
+bool TPSCalibrationWizard::engineStoppedOrAccepted()
+{
+    if (m_rpm <= 0 || m_engineAccepted)
+        return true;
+    const wxString question = wxString::Format("The engine is running (%.0f rpm).\n"
+                                               "Stop the engine before the throttle sensor is calibrated.\n\n"
+                                               "Go on with the engine running?",
+                                               m_rpm);
+    m_engineAccepted = wxMessageBox(question, kTpsWizardTitle, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) == wxYES;
+    return m_engineAccepted;
+}
+
+void TPSCalibrationWizard::OnPageChanging(wxWizardEvent& event)
+{
+    // A veto counts only from an event that was handled, not skipped.
+    const int index = event.GetDirection() ? getPageIndex() : -1;
+    // Leaving the welcome page writes the open limits to the ECU.
+    if (index == PAGE_WELCOME && !engineStoppedOrAccepted())
+    {
+        event.Veto();
+        return;
+    }
+    // Finish: a burn that cannot reach the ECU must not end the run as if it had.
+    if (index == PAGE_FINISHED && !m_stDataMgr->isOnline())
+    {
+        wxMessageBox("The ECU is offline: nothing was burned.\n\n"
+                     "Connect the ECU and press Finish again, or Cancel to leave the limits as they were.",
+                     kTpsWizardTitle, wxOK | wxICON_ERROR, this);
+        event.Veto();
+        return;
+    }
+    event.Skip();
+}
+
+void TPSCalibrationWizard::OnPageChanged(wxWizardEvent& event)
+{
+    const int index = getPageIndex();
+    const bool forward = event.GetDirection();
+    if (index == PAGE_WELCOME)
+        return;
+    if (index == PAGE_MAXIMUM && forward)
+    {
+        m_readingsShown = false;
+        writeLimits(255, 0);
+        m_stDataMgr->refreshViewers();
+        return;
+    }
+    if (index == PAGE_MINIMUM && forward)
+    {
+        m_maxValue = getReadingPage(true)->getValue();
+        return;
+    }
+    if (index == PAGE_FINISHED)
+    {
+        m_minValue = getReadingPage(false)->getValue();
+        getFinishedPage()->setNewValues(m_maxValue, m_minValue, true);
+        m_readingsShown = true;
+        return;
+    }
+    event.Skip();
+}
+
+void TPSCalibrationWizard::OnWizardCancel(wxWizardEvent& event)
+{
+    restoreOriginalValues();
+    event.Skip();
+}
+
+void TPSCalibrationWizard::OnWizardFinished(wxWizardEvent& event)
+{
+    int low = 0;
+    int high = 0;
+    getFinishedPage()->getNewValues(low, high);
+    GeneralEvent burn(0);
+    burn.setText("BURN");
+    burn.getValues()["tps_high"] = wxVariant(static_cast<long>(high));
+    burn.getValues()["tps_low"] = wxVariant(static_cast<long>(low));
+    ProcessEvent(burn);
+    event.Skip();
+}
+
+void TPSCalibrationWizard::OnGeneralEvent(GeneralEvent& event)
+{
+    const wxString& text = event.getText();
+    const bool burn = text == "BURN";
+    if (!burn && text != "SEND")
+    {
+        event.Skip();
+        return;
+    }
+    for (const auto& entry : event.getValues())
+        if (const Symbol* symbol = m_symbols->find(entry.first))
+        {
+            m_stDataMgr->setValue(*symbol, 0, 0, static_cast<double>(entry.second.GetLong()));
+            m_stDataMgr->commitCell(*symbol, 0, 0);
+        }
+    const bool online = m_stDataMgr->isOnline();
+    if (burn)
+        m_stDataMgr->burn();
+    m_stDataMgr->refreshViewers();
+    if (!online)
+    {
+        // Left for the restore at the end: the ECU never had these limits.
+        wxMessageBox(burn ? "The ECU is offline: nothing was burned." : "The ECU is offline: nothing was sent.", kTpsWizardTitle,
+                     wxOK | wxICON_ERROR, this);
+        return;
+    }
+    m_restoreOnExit = false;
+}
+
+void TPSCalibrationWizard::refresh(DoubleHash* values)
+{
+    if (values == nullptr)
+        return;
+    auto found = values->find("rpm");
+    if (found != values->end())
+        m_rpm = found->second;
+}
+
+void TPSCalibrationWizard::registerSymbols()
+{
+    if (m_manager == nullptr || m_symbolsRequested)
+        return;
+    m_manager->requestSymbol("tpsADC");
+    m_manager->requestSymbol("rpm");
+    m_symbolsRequested = true;
+}
+
+void TPSCalibrationWizard::unregisterSymbols()
+{
+    if (m_manager == nullptr || !m_symbolsRequested)
+        return;
+    m_manager->releaseSymbol("tpsADC");
+    m_manager->releaseSymbol("rpm");
+    m_symbolsRequested = false;
+}
+
+void TPSCalibrationWizard::update()
+{
+    // Once the readings are in the new fields they stay: the image holds the opened limits
+    // (255 and 0) until Finish, which would otherwise burn those.
+    if (!m_initialized || m_readingsShown)
+        return;
+    const long double high = tpsLimitValue(m_stDataMgr, m_symbols->find("tps_high"), 255);
+    const long double low = tpsLimitValue(m_stDataMgr, m_symbols->find("tps_low"), 0);
+    const auto clamp = [](long double value) {
+        return static_cast<int>(std::min<long double>(255, std::max<long double>(0, value)));
+    };
+    getFinishedPage()->setNewValues(clamp(high), clamp(low), false);
 }

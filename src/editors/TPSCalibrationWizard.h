@@ -1,27 +1,91 @@
 #pragma once
 
+#include "realtime/RTDataViewerBase.h"
+#include "staticdata/STDataViewerBase.h"
+
 #include <wx/wizard.h>
 
+#include <cstdint>
+
+class GeneralEvent;
 class RTDataMgrFacade;
 class STDataMgrFacade;
 class SymbolMgr;
+class TPSCalibrationWizardFinishedPage;
+class TPSCalibrationWizardMinMaxTPSPage;
 class wxWindow;
 
-// The throttle position sensor calibration, as a wizard run from its first page. One page
-// so far; it keeps what a calibration needs for the steps still to come.
-class TPSCalibrationWizard : public wxWizard
+// The throttle position sensor calibration: takes the sensor's raw reading with the throttle
+// held open and released and burns them as the sensor's limits. Leaving the welcome page
+// opens the limits fully (sent, not burned) so the readings are not cut off; every way out
+// but Finish writes the limits of the start back.
+class TPSCalibrationWizard : public wxWizard, public RTDataViewerBase, public STDataViewerBase
 {
 public:
-    TPSCalibrationWizard(wxWindow* parent, STDataMgrFacade* stDataMgr, RTDataMgrFacade* rtDataMgr, SymbolMgr* symbols);
+    enum PageIndex
+    {
+        PAGE_WELCOME = 0,
+        PAGE_MAXIMUM = 1,
+        PAGE_MINIMUM = 2,
+        PAGE_FINISHED = 3,
+        PAGE_COUNT = 4
+    };
 
-    wxWizardPage* getFirstPage() const { return m_firstPage; }
+    TPSCalibrationWizard(wxWindow* parent, STDataMgrFacade* stDataMgr, RTDataMgrFacade* rtDataMgr, SymbolMgr* symbols);
+    ~TPSCalibrationWizard() override;
+
+    // The welcome page for an index out of range.
+    wxWizardPage* getPage(int index) const;
+    // -1 when the page shown is none of ours.
+    int getPageIndex() const;
+    void restoreOriginalValues();
+
     STDataMgrFacade* getSTDataMgr() const { return m_stDataMgr; }
     RTDataMgrFacade* getRTDataMgr() const { return m_rtDataMgr; }
     SymbolMgr* getSymbols() const { return m_symbols; }
+    TPSCalibrationWizardMinMaxTPSPage* getReadingPage(bool maximum) const;
+    TPSCalibrationWizardFinishedPage* getFinishedPage() const;
+    bool isInitialized() const { return m_initialized; }
+    int getOriginalHigh() const { return m_origHigh; }
+    int getOriginalLow() const { return m_origLow; }
+
+    // Live data: the raw reading for the pages, the engine speed for the engine check.
+    void reserved() override {}
+    void refresh(DoubleHash* values) override;
+    void registerSymbols() override;
+    void unregisterSymbols() override;
+    void SetValueIdx(int /*index*/) override {}
+
+    // Configuration image.
+    void update() override;
+    void requestRead() override {}
+    void storeValues() override {}
+    void commitValues() override {}
 
 private:
+    void OnPageChanging(wxWizardEvent& event);
+    void OnPageChanged(wxWizardEvent& event);
+    void OnWizardCancel(wxWizardEvent& event);
+    void OnWizardFinished(wxWizardEvent& event);
+    void OnGeneralEvent(GeneralEvent& event);
+    void writeLimits(int high, int low);
+    // True when the user may go on: the engine stands, or the user says so.
+    bool engineStoppedOrAccepted();
+
     STDataMgrFacade* m_stDataMgr;
     RTDataMgrFacade* m_rtDataMgr;
     SymbolMgr* m_symbols;
-    wxWizardPageSimple* m_firstPage;
+    wxWizardPage* m_pages[PAGE_COUNT] = {nullptr, nullptr, nullptr, nullptr};
+    bool m_initialized = false;
+    bool m_restoreOnExit = false;
+    uint8_t m_origHigh = 255;
+    uint8_t m_origLow = 0;
+    int m_maxValue = 255;
+    int m_minValue = 0;
+    // The new fields hold the readings: a later refresh of the image must leave them.
+    bool m_readingsShown = false;
+    // The last engine speed heard; 0 until the live data says otherwise.
+    double m_rpm = 0;
+    bool m_engineAccepted = false;
+    bool m_symbolsRequested = false;
 };

@@ -3171,7 +3171,7 @@ void MainFrame::OnWizards(wxCommandEvent& event)
     if (event.GetId() == MF_TPS_CALIBRATION_WIZARD && loaded && ecu)
     {
         TPSCalibrationWizard wizard(this, m_stDataMgr, m_rtDataMgr, &description->getSymbolMgr());
-        wizard.RunWizard(wizard.getFirstPage());
+        wizard.RunWizard(wizard.getPage(0));
         return;
     }
     if (event.GetId() == MF_WBO2_CALIBRATION_NEW && loaded && ecu)

@@ -682,8 +682,6 @@ TEST_F(MainFrameNoticesTest, WizardsAreSkippedWithoutTheEcu)
 
 TEST(WBO2CalibrationDialogTest, HeatingShowsBelowTheThresholdOnly)
 {
-    WBO2CalibrationDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
-    dialog.setHeatingThreshold(8.0);
     const struct
     {
         double value;
@@ -691,9 +689,14 @@ TEST(WBO2CalibrationDialogTest, HeatingShowsBelowTheThresholdOnly)
     } values[] = {{0.0, true}, {7.99, true}, {8.0, false}, {12.5, false}, {-1.0, true}};
     for (const auto& v : values)
     {
-        dialog.setLiveValue(v.value);
-        EXPECT_EQ(dialog.isHeating(), v.heating) << v.value;
-        EXPECT_EQ(dialog.getStatusText(), v.heating ? "HEATING..." : "") << v.value;
+        WBO2CalibrationDialog dialog(nullptr, nullptr, nullptr, nullptr, nullptr);
+        dialog.setHeatingThreshold(8.0);
+        dialog.startCalibrationMode();
+        DoubleHash live;
+        live["stallO2"] = v.value;
+        dialog.refresh(&live);
+        // A reading at or above the threshold goes to the average, which needs more.
+        EXPECT_EQ(dialog.getStatusText(), v.heating ? "HEATING..." : "Idle") << v.value;
     }
 }
 
@@ -962,7 +965,8 @@ TEST_F(MainFrameFirmwareUploadTest, CalibrationWizardsRunWithTheEcu)
     EXPECT_EQ(wizards, 1);
     EXPECT_EQ(dialogs, 1);
     EXPECT_DOUBLE_EQ(threshold, 8.0);
-    EXPECT_EQ(status, "HEATING...");
+    // Nothing runs until the user starts a calibration.
+    EXPECT_EQ(status, "Idle");
 }
 
 namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <wx/string.h>
+
+class GaugeCarrierPanel;
+class wxBitmap;
+class wxWindow;
+
+// What the calibration wizard and dialog share: the banner with its turned title and the
+// single live gauge whose context menu stays shut.
+class CalibrationDialogParts
+{
+public:
+    // "quortune-banner-dlg.png" of the icons folder with the title drawn on it in red, turned
+    // by 270 degrees with its baseline starting at (72, y); the picture as loaded when the
+    // title cannot be drawn, and an invalid bitmap when the file is missing.
+    static wxBitmap loadBanner(const wxString& title, double y);
+    // Draws the title in place; false, leaving the bitmap alone, when nothing could be drawn.
+    static bool drawBanner(wxBitmap& bitmap, const wxString& title, double y);
+    // A carrier of one needle gauge of the symbol through the descriptor, gaugeSize square,
+    // the carrier carrierSize square. Right clicks on the gauge do nothing.
+    static GaugeCarrierPanel* addGauge(wxWindow* parent, const wxString& symbol, const wxString& descriptor,
+                                       int gaugeSize, int carrierSize);
+};

@@ -1,0 +1,57 @@
+#include "editors/TPSCalibrationWizardMinMaxTPSPage.h"
+
+#include "editors/CalibrationDialogParts.h"
+#include "realtime/RTDataMgrBase.h"
+#include "widgets/GaugeCarrierPanel.h"
+
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <cmath>
+#include <limits>
+
+TPSCalibrationWizardMinMaxTPSPage::TPSCalibrationWizardMinMaxTPSPage(wxWizard* wizard, RTDataMgrBase* rtDataMgr,
+                                                                     bool isMaximum)
+    : wxWizardPageSimple(wizard), m_value(isMaximum ? 255 : 0)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    const char* const text = isMaximum ? "Press and hold the throttle to the\nmaximum position and click on Next"
+                                       : "Release the throttle to the minimum position\nand click on Next";
+    auto* instruction = new wxStaticText(this, wxID_ANY, text);
+    wxFont font = instruction->GetFont();
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    font.SetPointSize(12);
+    instruction->SetFont(font);
+    sizer->Add(instruction, 0, wxEXPAND | wxALL, 3);
+    if (rtDataMgr != nullptr)
+    {
+        m_manager = rtDataMgr;
+        rtDataMgr->setViewersChanged();
+        rtDataMgr->registerViewer(this);
+    }
+    m_carrier = CalibrationDialogParts::addGauge(this, "tpsADC", "adc255Gauge", 195, 198);
+    sizer->Add(m_carrier, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+    SetSizer(sizer);
+    sizer->Fit(this);
+}
+
+TPSCalibrationWizardMinMaxTPSPage::~TPSCalibrationWizardMinMaxTPSPage()
+{
+    m_carrier->unregisterWidgetIfActive();
+    if (m_manager != nullptr)
+        m_manager->unregisterViewer(this);
+}
+
+void TPSCalibrationWizardMinMaxTPSPage::refresh(DoubleHash* values)
+{
+    if (values == nullptr)
+        return;
+    auto found = values->find("tpsADC");
+    if (found == values->end())
+        return;
+    const double reading = found->second;
+    // Truncated toward zero; a value no integer holds keeps the last reading.
+    if (std::isfinite(reading) && reading > std::numeric_limits<int>::min() &&
+        reading < std::numeric_limits<int>::max())
+        m_value = static_cast<int>(reading);
+}
