@@ -15,6 +15,7 @@
 
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
@@ -87,6 +88,33 @@ void ConfigDownloadDirector::saveDeviceConfig(bool chooseFolder)
     wxString folder = DirHelper::getEcuSaveDir(true);
     if (chooseFolder)
         chooseTargetDirectory(folder);
+    m_targetFileName.clear();
+    startDownload(folder);
+}
+
+void ConfigDownloadDirector::saveDeviceConfigAs(const wxString& target)
+{
+    if (!canSaveDeviceConfig())
+    {
+        showEcuNotDetected();
+        return;
+    }
+    m_targetFileName = target;
+    startDownload(wxFileName(target).GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR));
+}
+
+bool ConfigDownloadDirector::moveOntoTarget()
+{
+    if (m_targetFileName.empty() || m_targetFileName == m_currentFileName)
+        return true;
+    if (!wxRenameFile(m_currentFileName, m_targetFileName, true))
+        return false;
+    m_currentFileName = m_targetFileName;
+    return true;
+}
+
+void ConfigDownloadDirector::startDownload(const wxString& folder)
+{
     const FirmwareInfo identity = *m_device->getFirmwareInfo();
     m_currentFileName = DirHelper::makeDatedFileName(identity.getSerialNumber() + ".quorcfg", folder, true, true);
     const wxString header = RawLogHelper::getAsFileString(identity);
@@ -138,6 +166,16 @@ void ConfigDownloadDirector::onInputEvent(InputEvent& event)
             m_device->restartDetection();
         return;
     }
+    if (!moveOntoTarget())
+    {
+        wxMessageBox("Config download failed!\n" + m_targetFileName + " cannot be replaced; the configuration is in " +
+                         m_currentFileName + ".",
+                     "Error", wxOK | wxICON_ERROR, m_mainFrame);
+        downloadFailed("the file cannot be replaced: " + m_targetFileName);
+        return;
+    }
+    if (!m_targetFileName.empty())
+        UserLog::logHtml(4, "Config Saved!");
     wxMessageBox("Config download completed successfully!\n" + m_currentFileName, "Information",
                  wxOK | wxICON_INFORMATION, m_mainFrame);
     if (m_mainFrame)

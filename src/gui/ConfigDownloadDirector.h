@@ -30,6 +30,9 @@ public:
 
     // With chooseFolder set the user picks the folder first; a cancelled choice keeps the default.
     void saveDeviceConfig(bool chooseFolder);
+    // The same into the given file: the download goes to a new file beside it, which replaces
+    // it only once complete, so a failed download leaves the old file as it was.
+    void saveDeviceConfigAs(const wxString& target);
     bool canSaveDeviceConfig() const;
     // Tells the main window that the download ended without a file.
     void downloadFailed(const wxString& reason);
@@ -45,6 +48,9 @@ public:
 
 private:
     void chooseTargetDirectory(wxString& folder);
+    void startDownload(const wxString& folder);
+    // Once the download is complete: the file moved onto the chosen one; false when it could not be.
+    bool moveOntoTarget();
     void showEcuNotDetected();
     void connectCommunicationEvents();
     void disconnectCommunicationEvents();
@@ -54,5 +60,7 @@ private:
     ConfigDownloadController* m_downloadController;
     ConfigSaver2* m_saver;
     wxString m_currentFileName;
+    // Empty unless the user named the file.
+    wxString m_targetFileName;
     bool m_communicationConnected = false;
 };

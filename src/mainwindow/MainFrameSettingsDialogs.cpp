@@ -1,6 +1,8 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "common/DirHelper.h"
+#include "common/FileDialogPath.h"
 #include "common/QuorMessageHashHelper.h"
 #include "common/UserLog.h"
 #include "config/FirmwareInfo.h"
@@ -11,8 +13,8 @@
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
 
+#include <wx/filedlg.h>
 #include <wx/frame.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
 namespace
@@ -75,14 +77,22 @@ void MainFrame::OnSaveQuorCfg(wxCommandEvent& event)
     const wxString version = identity.getVersionString();
     if (!identity.getHeaderFile().empty())
     {
-        // No writer of the working image into a configuration file exists yet: say so
-        // rather than let the command look done.
-        const wxString why = "Saving the configuration to a file is not available in this version.";
-        UserLog::log(kSaveConfigError, "Can't save config!");
-        UserLog::log(kSaveConfigError, why);
-        wxMessageDialog box(this, why + "\n\nWith the ECU connected, Config Download keeps its configuration in a file.",
-                            "Can't save config!", wxOK | wxICON_ERROR);
-        box.ShowModal();
+        // The configuration file is what the ECU sends: without one connected there is
+        // nothing to write.
+        if (!m_configDownloadDirector || !m_configDownloadDirector->canSaveDeviceConfig())
+        {
+            UserLog::log(kSaveConfigError, "Can't save config!");
+            UserLog::log(kSaveConfigError, "The configuration is read from the ECU: connect it first.");
+            return;
+        }
+        wxFileDialog chooser(this, "Save config", DirHelper::getEcuSaveDir(true), wxString(),
+                             "Quor config file (*.quorcfg)|*.quorcfg", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        wxString path = FileDialogPath::ask(chooser);
+        if (path.empty())
+            return;
+        if (!path.Lower().EndsWith(".quorcfg"))
+            path += ".quorcfg";
+        m_configDownloadDirector->saveDeviceConfigAs(path);
         return;
     }
     UserLog::log(kSaveConfigError, "Can't save config!");

@@ -18,6 +18,7 @@
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
@@ -263,6 +264,40 @@ TEST_F(ConfigDownloadDirectorTest, SilenceMidWayFailsLeavesNoFileAndRestartsDete
     // The lost connection sends the device controller back to its search.
     EXPECT_TRUE(EventPump::until([&] { return seen[Code::QDC_EVENT_STARTED] > searches || device->isWorking(); },
                                  15000));
+}
+
+TEST_F(ConfigDownloadDirectorTest, ANamedFileIsReplacedOnlyByACompleteDownload)
+{
+    connect();
+    const wxString target = ecuDir + "my tune.quorcfg";
+    const std::string before = "# an older configuration\nname=old\n";
+
+    // Silent after the first line: the chosen file keeps what it held, nothing is left beside it.
+    TempDir::writeText(target, before);
+    counters = ConfigTextPersona::install(k5.ecu, {ConfigTextPersona::linesOf({"name=k5"}), ""});
+    director->saveDeviceConfigAs(target);
+    ASSERT_TRUE(EventPump::until([this] { return failed > 0; }, 30000));
+    EXPECT_EQ(TempDir::readText(target), before);
+    EXPECT_EQ(filesIn(ecuDir), wxArrayString(1, &target));
+    EXPECT_TRUE(EventPump::until([this] { return device->isConnected(); }, 30000));
+
+    // Complete: the file holds the download, and only it is there.
+    counters = ConfigTextPersona::install(k5.ecu, {ConfigTextPersona::linesOf(kLines), ""});
+    answers.messages.clear();
+    RecordingUserLogWindow userLog;
+    UserLog::setWindow(&userLog, 5);
+    director->saveDeviceConfigAs(target);
+    ASSERT_TRUE(EventPump::until([this] { return downloaded > 0; }, 30000));
+    UserLog::setWindow(nullptr, 5);
+    const std::string text = TempDir::readText(target);
+    EXPECT_EQ(text.rfind("# CurrentTime: ", 0), 0u) << text;
+    ASSERT_GE(text.size(), expectedBody().size());
+    EXPECT_EQ(text.substr(text.size() - expectedBody().size()), expectedBody());
+    EXPECT_EQ(filesIn(ecuDir), wxArrayString(1, &target));
+    ASSERT_EQ(answers.messages.size(), 1u);
+    EXPECT_EQ(answers.messages[0], "Config download completed successfully!\n" + target);
+    ASSERT_FALSE(userLog.m_lines.empty());
+    EXPECT_EQ(userLog.m_lines.back(), std::make_pair(4, wxString("Config Saved!")));
 }
 
 TEST_F(ConfigDownloadDirectorTest, AnUnwritableFolderIsAFailureNeverTheSuccessBox)

@@ -24,11 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -70,12 +72,25 @@ public:
     Answers() { Register(); }
     ~Answers() override { Unregister(); }
     std::vector<wxString> boxes;
+    std::vector<wxString> fileDialogs;
+    // What a file dialog is answered with; cancelled while empty.
+    wxString savePath;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
         if (dynamic_cast<OpenQuorCfgDialog*>(dialog))
             return OpenQuorCfgDialog::ANSWER_CANCEL;
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+        {
+            // A file dialog's caption is its message.
+            fileDialogs.push_back(files->GetMessage() + " | " + files->GetWildcard());
+            if (savePath.empty())
+                return wxID_CANCEL;
+            files->SetPath(savePath);
+            EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
+            return wxID_OK;
+        }
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         {
             boxes.push_back(box->GetMessage());
@@ -219,6 +234,37 @@ TEST_F(MainFrameProgramTreeTest, SavesAfterOpeningAShippedConfigurationStayOutOf
     EXPECT_TRUE(wxFileExists(eeprom)) << eeprom;
 
     EXPECT_EQ(snapshot(program.path()), before) << "the program's tree changed";
+}
+
+// "Save Config file" with a supported firmware whose header the tree has: the file chosen
+// holds the configuration the connected ECU sends, replaced only once the download is whole.
+TEST_F(MainFrameProgramTreeTest, SaveConfigWritesTheEcusConfigurationIntoTheChosenFile)
+{
+    Answers answers;
+    ASSERT_NO_FATAL_FAILURE(build());
+    ASSERT_FALSE(frame->getController()->getFirmwareInfo().getHeaderFile().empty());
+    const wxString target = writable.file("chosen");
+    TempDir::writeText(target + ".quorcfg", "name=older\n");
+
+    // Cancelled: nothing asked of the ECU.
+    const int item = frame->GetMenuBar()->FindMenuItem("File", "Save Config file");
+    ASSERT_NE(item, wxNOT_FOUND);
+    choose(item);
+    EventPump::forMs(100);
+    ASSERT_EQ(answers.fileDialogs, std::vector<wxString>{"Save config | Quor config file (*.quorcfg)|*.quorcfg"});
+    EXPECT_EQ(TempDir::readText(target + ".quorcfg"), "name=older\n");
+
+    // Answered without the extension: it is added, and the file replaced by the download.
+    answers.savePath = target;
+    choose(item);
+    const wxString done = "Config download completed successfully!\n" + target + ".quorcfg";
+    ASSERT_TRUE(EventPump::until(
+        [&] { return std::find(answers.boxes.begin(), answers.boxes.end(), done) != answers.boxes.end(); }, 30000))
+        << (answers.boxes.empty() ? wxString("no box") : answers.boxes.back());
+    const wxString text = wxString::FromUTF8(TempDir::readText(target + ".quorcfg"));
+    EXPECT_TRUE(text.Contains("a=1\nb=2\n")) << text;
+    EXPECT_FALSE(text.Contains("older")) << text;
+    EXPECT_TRUE(text.StartsWith("# CurrentTime: ")) << text;
 }
 
 // The statistics the File menu shows are the run-time client's, counted as answers arrive.
