@@ -76,7 +76,9 @@
 #include "gui/DebugPanel.h"
 #include "gui/DeviceControllerProgressBarManager.h"
 #include "gui/ECUConfigPanel.h"
+#include "gui/ErrorReportListDialog.h"
 #include "gui/ErrorReportManager.h"
+#include "gui/ErrorReportServer.h"
 #include "common/FileDialogPath.h"
 #include "common/FileDropRegistrator.h"
 #include "gui/FileOpenDlg.h"
@@ -449,10 +451,19 @@ void MainFrame::shareGaugeGroupManager()
     m_gaugeGroupManager->setMainFrame(this);
 
     m_errorReportManager = new ErrorReportManager;
-    const wxString reportsDir = DirHelper::getDir(12, true) + "errorreports";
+    const wxString reportsDir = errorReportDir();
     // QUOR_Files itself may not be there before the first ECU.
     DirHelper::makePath(reportsDir);
-    m_errorReportManager->openDatabase(reportsDir + wxFileName::GetPathSeparator() + "reports.db");
+    try
+    {
+        m_errorReportManager->Open(reportsDir + "reports.db");
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        // The window works without it; the store logs each use it cannot serve.
+        Logger::logMessage(0, "MainFrame::shareGaugeGroupManager() in line:%d cannot open %s: %s", __LINE__,
+                           reportsDir + "reports.db", e.GetMessage());
+    }
     QuorContextHelper::setObject("ErrorReportManagerIF", m_errorReportManager);
 
     m_gaugeGroupManager->setToolbarSender(m_frameLayoutHandler);
@@ -1071,6 +1082,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnAudiConfigUpload", &MainFrame::OnAudiConfigUpload},
         {"OnFilesUpdate", &MainFrame::OnFilesUpdate},
         {"OnTriggerLog", &MainFrame::OnTriggerLog},
+        {"OnErrorReports", &MainFrame::OnErrorReports},
     };
     return handlers;
 }
@@ -3012,6 +3024,18 @@ void MainFrame::OnFileOpenCommand(wxCommandEvent& event)
 void MainFrame::openTriggerLog(const wxString& path)
 {
     showTriggerLogGraph(nullptr, path, TriggerLogManager::kModeFile);
+}
+
+void MainFrame::OnErrorReports(wxCommandEvent& event)
+{
+    if (event.GetId() != MF_PREVIOUS_REPORTS)
+    {
+        Logger::logMessage(0, "MainFrame::OnErrorReports(): the report dialog is not available in this build");
+        return;
+    }
+    auto* store = dynamic_cast<ErrorReportManagerIF*>(QuorContextHelper::getObject("ErrorReportManagerIF"));
+    ErrorReportListDialog dialog(this, store);
+    dialog.ShowModal();
 }
 
 void MainFrame::OnTriggerLog(wxCommandEvent&)
