@@ -780,6 +780,9 @@ bool MainFrame::isRowShown(const MainFrameCommand& row)
     // A working copy updates its files through its source control: the item says so.
     if (*row.id == MF_UPDATE_FILES && DirHelper::isSvnCheckout())
         return true;
+    // The report rows share one handler; only the list of sent reports is built so far.
+    if (*row.id == MF_ERROR_REPORTING || *row.id == MF_SHARING_CENTER)
+        return false;
     return hasHandlerBody(row.handler) && !isInertHandler(row.handler);
 }
 

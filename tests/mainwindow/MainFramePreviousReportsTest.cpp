@@ -101,6 +101,9 @@ TEST_F(MainFramePreviousReportsTest, TheHelpRowOpensTheListOfTheRegisteredStoreA
                                                               "statuses": [{"key": "k1", "status": 2, "cc": 0, "ac": 0}]})"));
     const int item = WindowLookup::menuItem(frame, "Help", "Previously sent reports");
     ASSERT_NE(item, wxNOT_FOUND);
+    // Its two neighbours of the same handler need the report dialog, which is not built yet.
+    EXPECT_EQ(WindowLookup::menuItem(frame, "Help", "Error reporting"), wxNOT_FOUND);
+    EXPECT_EQ(WindowLookup::menuItem(frame, "Help", "Quor Sharing Center"), wxNOT_FOUND);
     UpdateOnceHook hook;
     wxCommandEvent event(wxEVT_MENU, item);
     frame->ProcessWindowEvent(event);
