@@ -76,7 +76,9 @@
 #include "gui/DebugPanel.h"
 #include "gui/DeviceControllerProgressBarManager.h"
 #include "gui/ECUConfigPanel.h"
+#include "gui/ErrorReportListDialog.h"
 #include "gui/ErrorReportManager.h"
+#include "gui/ErrorReportServer.h"
 #include "common/FileDialogPath.h"
 #include "common/FileDropRegistrator.h"
 #include "gui/FileOpenDlg.h"
@@ -450,10 +452,19 @@ void MainFrame::shareGaugeGroupManager()
     m_gaugeGroupManager->setMainFrame(this);
 
     m_errorReportManager = new ErrorReportManager;
-    const wxString reportsDir = DirHelper::getDir(12, true) + "errorreports";
+    const wxString reportsDir = errorReportDir();
     // QUOR_Files itself may not be there before the first ECU.
     DirHelper::makePath(reportsDir);
-    m_errorReportManager->openDatabase(reportsDir + wxFileName::GetPathSeparator() + "reports.db");
+    try
+    {
+        m_errorReportManager->Open(reportsDir + "reports.db");
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        // The window works without it; the store logs each use it cannot serve.
+        Logger::logMessage(0, "MainFrame::shareGaugeGroupManager() in line:%d cannot open %s: %s", __LINE__,
+                           reportsDir + "reports.db", e.GetMessage());
+    }
     QuorContextHelper::setObject("ErrorReportManagerIF", m_errorReportManager);
 
     m_gaugeGroupManager->setToolbarSender(m_frameLayoutHandler);
@@ -779,6 +790,9 @@ bool MainFrame::isRowShown(const MainFrameCommand& row)
     // A working copy updates its files through its source control: the item says so.
     if (*row.id == MF_UPDATE_FILES && DirHelper::isSvnCheckout())
         return true;
+    // The report rows share one handler; only the list of sent reports is built so far.
+    if (*row.id == MF_ERROR_REPORTING || *row.id == MF_SHARING_CENTER)
+        return false;
     return hasHandlerBody(row.handler) && !isInertHandler(row.handler);
 }
 
@@ -1084,6 +1098,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnTriggerSettingsVisual", &MainFrame::OnTriggerSettingsVisual},
         {"OnTableEditor3DPreferences", &MainFrame::OnTableEditor3DPreferences},
         {"OnSaveQuorCfg", &MainFrame::OnSaveQuorCfg},
+        {"OnErrorReports", &MainFrame::OnErrorReports},
     };
     return handlers;
 }
@@ -3025,6 +3040,18 @@ void MainFrame::OnFileOpenCommand(wxCommandEvent& event)
 void MainFrame::openTriggerLog(const wxString& path)
 {
     showTriggerLogGraph(nullptr, path, TriggerLogManager::kModeFile);
+}
+
+void MainFrame::OnErrorReports(wxCommandEvent& event)
+{
+    if (event.GetId() != MF_PREVIOUS_REPORTS)
+    {
+        Logger::logMessage(0, "MainFrame::OnErrorReports(): the report dialog is not available in this build");
+        return;
+    }
+    auto* store = dynamic_cast<ErrorReportManagerIF*>(QuorContextHelper::getObject("ErrorReportManagerIF"));
+    ErrorReportListDialog dialog(this, store);
+    dialog.ShowModal();
 }
 
 void MainFrame::OnTriggerLog(wxCommandEvent&)

@@ -372,6 +372,8 @@ private:
     void openTriggerLog(const wxString& path);
     // The source is asked for: the ECU, or a file chosen then.
     void OnTriggerLog(wxCommandEvent& event);
+    // Help's report rows; the list of sent reports for "Previously sent reports".
+    void OnErrorReports(wxCommandEvent& event);
     void showTriggerLogGraph(QuorDeviceControllerBase* device, const wxString& path, int mode);
     // The steps of openLog that follow the reading of the log.
     void logOpened(const wxString& path, bool loaded);

@@ -39,8 +39,14 @@ wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort, long l
 
 wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields)
 {
+    return httpPostForm(desc, fields, nullptr);
+}
+
+wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields, const std::atomic<bool>* abort)
+{
     CurlHttpClient client;
     applyURLDesc(client, desc, true, WEB_TRANSFER_TEXT);
+    client.setAbortFlag(abort);
     for (const auto& entry : fields)
     {
         wxVariant value = entry.second;

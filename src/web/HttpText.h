@@ -20,6 +20,8 @@ wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort);
 wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort, long limitSeconds);
 // The fields as a multipart form; the reply body.
 wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields);
+// The same, ended early with the empty text once another thread raises the flag.
+wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields, const std::atomic<bool>* abort);
 // Through wx's own URL stream, without proxy or credentials, the body read with the converter;
 // empty for an address it cannot open.
 wxString fetchUrlText(const wxString& url, const wxMBConv& conv);

@@ -87,8 +87,14 @@ wxString reportsFile()
 bool useReports()
 {
     ErrorReportManager reports;
-    if (!reports.openDatabase(reportsFile()))
+    try
+    {
+        reports.Open(reportsFile());
+    }
+    catch (const wxSQLite3Exception&)
+    {
         return false;
+    }
     wxSQLite3Database db;
     db.Open(reportsFile());
     db.ExecuteUpdate("INSERT INTO reports (url) VALUES ('http://reports.example/1');");

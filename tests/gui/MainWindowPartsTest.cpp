@@ -79,12 +79,12 @@ TEST(FileDropRegistratorTest, AnUnregisteredTargetGetsNothing)
     EXPECT_EQ(registrator.getTargets().size(), 1u);
 }
 
-TEST(ErrorReportManagerTest, CreatesTheReportsTableOrLogsWhyNot)
+TEST(ErrorReportManagerTest, CreatesTheReportsTableOrSaysWhyNot)
 {
     TempDir dir;
     ErrorReportManager manager;
     EXPECT_FALSE(manager.isOpen());
-    ASSERT_TRUE(manager.openDatabase(dir.file("reports.db")));
+    ASSERT_NO_THROW(manager.Open(dir.file("reports.db")));
     EXPECT_TRUE(manager.isOpen());
     wxSQLite3Database db;
     db.Open(dir.file("reports.db"));
@@ -96,11 +96,9 @@ TEST(ErrorReportManagerTest, CreatesTheReportsTableOrLogsWhyNot)
     EXPECT_EQ(names, (std::vector<wxString>{"id", "url", "key", "status", "comments", "attachments", "time"}));
     db.Close();
 
-    LogCapture log;
     ErrorReportManager broken;
-    EXPECT_FALSE(broken.openDatabase(dir.file("missing/dir/reports.db")));
+    EXPECT_THROW(broken.Open(dir.file("missing/dir/reports.db")), wxSQLite3Exception);
     EXPECT_FALSE(broken.isOpen());
-    EXPECT_EQ(log.countContaining("cannot open"), 1u);
 }
 
 TEST(QTFilesUpdaterTest, AutomaticChecksOnlyWhenThePolicyAsks)

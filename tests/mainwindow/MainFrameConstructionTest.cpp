@@ -464,7 +464,7 @@ TEST_F(MainFrameConstructionTest, EveryTableCommandReachesItsHandler)
     // These open modal windows or end the program; their own tests drive them.
     const wxString modal[] = {"OnQuorTuneInfo", "OnDevTriggerFrameCreator", "OnExit", "OnFullScreen",
                               "OnConfigUpload", "OnFilteredConfigUpload", "OnConfigVerify",
-                              "OnFirmwareUpload", "OnBootLoaderUpgrade"};
+                              "OnFirmwareUpload", "OnBootLoaderUpgrade", "OnErrorReports"};
     // The file commands ask for their file; the question is cancelled unseen.
     ModalRecorder fileQuestions(wxID_CANCEL);
     size_t driven = 0;

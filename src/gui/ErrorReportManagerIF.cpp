@@ -1,0 +1,3 @@
+#include "gui/ErrorReportManagerIF.h"
+
+wxIMPLEMENT_ABSTRACT_CLASS(ErrorReportManagerIF, wxObject);
