@@ -17,6 +17,7 @@
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ class MainFrameCalibrationFramesTest : public ::testing::Test
 protected:
     MainFrameCalibrationFramesTest()
     {
-        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, withStoredEcuPort("[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n"));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(800, 500), wxStringToStringHashMap());

@@ -66,6 +66,7 @@
 #include "support/TestPaths.h"
 #include "support/WxTestAssert.h"
 #include "support/UserLogLines.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,7 @@ protected:
     // The settings must be written before the frame reads them.
     void build(const std::string& settings = "")
     {
-        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, withStoredEcuPort(settings + "\n[gps]\nenabled=0\n"));
         const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
         wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxCopyFile(TB_PROGRAM_DIR "/graphics/icons/quorlogo-icon-16.png", icons + "quorlogo-icon-16.png");

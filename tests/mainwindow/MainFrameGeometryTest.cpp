@@ -10,6 +10,7 @@
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ namespace
 class MainFrameGeometryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SettingsDir::writeFile(0, "[gps]\nenabled=0\n"); }
+    void SetUp() override { SettingsDir::writeFile(0, withStoredEcuPort("[gps]\nenabled=0\n")); }
     void TearDown() override
     {
         destroyMainFrame(frame);

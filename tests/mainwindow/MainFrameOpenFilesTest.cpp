@@ -36,6 +36,7 @@
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/UserLogLines.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ protected:
     }
     void build(const wxStringToStringHashMap& options = wxStringToStringHashMap(), const std::string& settings = "")
     {
-        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, withStoredEcuPort(settings + "\n[gps]\nenabled=0\n"));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), options);

@@ -13,6 +13,7 @@
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/TestPaths.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ class MainFramePreferencesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SettingsDir::writeFile(0, "\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, withStoredEcuPort("\n[gps]\nenabled=0\n"));
         const wxString program = DirHelper::getDir(DirHelper::DIR_PROGRAM, true);
         wxFileName::Mkdir(program + "preferences", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         ASSERT_TRUE(wxCopyFile(TB_PROGRAM_DIR "/preferences/preferences.xml", QTPreferencesDialog::getDefinitionPath()));

@@ -5,9 +5,12 @@
 #include "common/RecentQuorFiles.h"
 
 #include "support/LogCapture.h"
+#include "support/StoredEcuPort.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/filename.h>
 
 #include <wx/app.h>
 
@@ -24,6 +27,8 @@ protected:
     {
         setenv("QUORDIR_RW", rw.path().utf8_str(), 1);
         DirHelper::init(program.path());
+        wxFileName::Mkdir(rw.file("config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TempDir::writeText(rw.file("config/k5gui.cfg"), withStoredEcuPort(""));
         wxStringToStringHashMap options;
         options["-play"] = "/data/run.quorlog";
         frame = new MainFrame("QuorTune", wxPoint(50, 50), wxSize(400, 300), options);

@@ -7,6 +7,7 @@
 
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
     // The program's main settings file holds this text.
     void openWindow(const std::string& mainSettings)
     {
-        SettingsDir::writeFile(0, mainSettings);
+        SettingsDir::writeFile(0, withStoredEcuPort(mainSettings));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());

@@ -7,6 +7,7 @@
 #include "../widgets/SqliteShell.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/StoredEcuPort.h"
 
 #include <wx/filename.h>
 
@@ -20,7 +21,7 @@ class StoredGroupFiles
 public:
     static void writeSettings()
     {
-        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, withStoredEcuPort("[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n"));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }

@@ -9,6 +9,7 @@
 
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ protected:
     // settings is the whole settings file; the working stores go beside it.
     void show(const std::string& settings)
     {
-        SettingsDir::writeFile(0, settings);
+        SettingsDir::writeFile(0, withStoredEcuPort(settings));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
