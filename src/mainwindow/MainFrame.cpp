@@ -2928,8 +2928,17 @@ void MainFrame::updateRecentMenus(int flags)
             Unbind(wxEVT_MENU, kind.handler, this, item->GetId());
             disposeLater(kind.menu->Remove(item));
         }
-        // A copy: the store's list changes under a later call.
-        const wxArrayString files = RecentQuorFiles::getList(kind.isLog, kRecentCount);
+        // A copy: the store's list changes under a later call. Another list length asked
+        // for meanwhile (the start page's) reads the store again, which may not open.
+        wxArrayString files;
+        try
+        {
+            files = RecentQuorFiles::getList(kind.isLog, kRecentCount);
+        }
+        catch (const wxSQLite3Exception& e)
+        {
+            Logger::log(Logger::LEVEL_ERROR, "MainFrame::updateRecentMenus() " + e.GetMessage());
+        }
         for (size_t i = 0; i < files.size() && i < static_cast<size_t>(kRecentCount); ++i)
         {
             const int id = wxNewId();

@@ -1,5 +1,6 @@
 #include "gui/FirmwareConfigManager.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "comm/BurnCommand.h"
 #include "comm/InputEvent.h"
@@ -255,6 +256,7 @@ protected:
         m_device = std::make_unique<FakeDevice>(*m_mirror);
         m_device->setDevice(1, "v1.2_0042");
         write(getConfigFilePath(0), withStoredEcuPort(""));
+        BitmapCanvasParentBase::initDefaultTheme();
         m_frame = new MainFrame("test", wxDefaultPosition, wxSize(300, 200), wxStringToStringHashMap());
         m_frame->Bind(wxEVT_CONFIG_VERIFY_FINISHED, [this](wxCommandEvent& event) {
             ++m_verifyFinished;

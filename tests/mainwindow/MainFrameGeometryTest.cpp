@@ -2,6 +2,7 @@
 // gui.cfg, and a window built from what was written stands where the last one stood.
 #include "mainwindow/MainFrame.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
 #include "config/MainGuiConfig.h"
@@ -33,6 +34,7 @@ protected:
 
     MainFrame* build(const wxRect& rect)
     {
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", rect.GetPosition(), rect.GetSize(), wxStringToStringHashMap());
         frame->Show();
         EventPump::forMs(100);

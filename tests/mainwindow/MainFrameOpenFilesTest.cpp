@@ -2,6 +2,7 @@
 
 #include "app/QuorTuneController.h"
 #include "app/QuorTuneCore.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
 #include "comm/QuorDeviceControllerEvent.h"
@@ -184,6 +185,7 @@ protected:
         SettingsDir::writeFile(0, withStoredEcuPort(settings + "\n[gps]\nenabled=0\n"));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), options);
         frame->Show();
         toolBar = std::make_unique<ToolBarEvents>(frame->getFrameLayoutHandler());

@@ -1,6 +1,7 @@
 // A first start without a stored ECU port: the window asks for one before it builds the link,
 // the simulated K5's pty typed there is where the device controller connects, and the next
 // start asks no more.
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "comm/SerialConfig.h"
 #include "comm/SerialHelper.h"
 #include "config/ConfigFile.h"
@@ -59,6 +60,7 @@ protected:
         ConfigBase::destroyConfigFiles();
         ConfigBase::registerConfigFiles();
         WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
         frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
         frame->Show();

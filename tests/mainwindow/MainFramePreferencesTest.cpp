@@ -1,6 +1,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "device/QuorDeviceController.h"
 #include "gui/ECUConfigPanel.h"
@@ -82,6 +83,7 @@ protected:
         const wxString program = DirHelper::getDir(DirHelper::DIR_PROGRAM, true);
         wxFileName::Mkdir(program + "preferences", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         ASSERT_TRUE(wxCopyFile(TB_PROGRAM_DIR "/preferences/preferences.xml", QTPreferencesDialog::getDefinitionPath()));
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
         frame->Show();
     }

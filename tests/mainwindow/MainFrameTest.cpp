@@ -1,5 +1,6 @@
 #include "mainwindow/MainFrame.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/RecentQuorFiles.h"
@@ -31,6 +32,7 @@ protected:
         TempDir::writeText(rw.file("config/k5gui.cfg"), withStoredEcuPort(""));
         wxStringToStringHashMap options;
         options["-play"] = "/data/run.quorlog";
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(50, 50), wxSize(400, 300), options);
         frame->Bind(wxEVT_QUOR_GUI_COMMAND, [this](QuorGUICommandEvent& e) {
             commands.push_back(e.getCommand());

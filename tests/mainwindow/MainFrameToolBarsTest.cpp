@@ -2,6 +2,7 @@
 
 #include "app/FilePlayCommander.h"
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/VORUPacket.h"
@@ -104,6 +105,7 @@ protected:
                                       "[devices/orbel]\nlayoutFile=ToolbarLayout-orbel.s3db\n"));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(900, 400), wxStringToStringHashMap());
         frame->Show();
     }

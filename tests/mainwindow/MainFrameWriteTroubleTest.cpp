@@ -3,6 +3,7 @@
 // and what fails later is told by itself, once, unless the folder's notice said it already.
 #include "mainwindow/MainFrame.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/DirHelper.h"
 #include "common/WriteTroubleNotice.h"
@@ -80,6 +81,7 @@ TEST_F(MainFrameWriteTroubleTest, OneNoticeNamesTheFolderAndLaterTroubleIsToldBy
 {
     // No port can have been stored in a folder that takes no file.
     CancelPortSetup cancel;
+    BitmapCanvasParentBase::initDefaultTheme();
     frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(900, 600), wxStringToStringHashMap());
     frame->Show();
     EXPECT_EQ(cancel.asked, 1);

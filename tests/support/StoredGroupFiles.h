@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrame.h"
@@ -47,6 +48,8 @@ public:
     // The real main window, shown.
     static MainFrame* showMainFrame(const wxSize& size = wxSize(800, 500))
     {
+        // The canvas theme of the program's start-up: the start page draws with it.
+        BitmapCanvasParentBase::initDefaultTheme();
         auto* frame = new MainFrame("QuorTune", wxPoint(20, 20), size, wxStringToStringHashMap());
         frame->Show();
         return frame;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/DirHelper.h"
 #include "device/QuorTuneEventDispatcher.h"
@@ -30,6 +31,8 @@ protected:
         SettingsDir::writeFile(0, withStoredEcuPort(settings));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        // The canvas theme of the program's start-up: the start page draws with it.
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
         frame->Show();
         frame->getEventDispatcher()->addHandler(&watcher);
