@@ -56,3 +56,8 @@ CommunicationBase* SerialHelper::getGPSComm()
     }
     return g_gpsPort;
 }
+
+SerialConfig* SerialHelper::getECUConfig()
+{
+    return g_ecuConfig;
+}

@@ -8,6 +8,7 @@
 #include "common/wxSqliteHelper.h"
 #include "gui/DebugPanel.h"
 #include "gui/QuorToolBarToolBase.h"
+#include "gui/QuorWelcomeScreen.h"
 #include "gui/TabChildFrame.h"
 #include "gui/TbTbConfigValidate.h"
 #include "gui/TbTbDevices.h"
@@ -119,7 +120,9 @@ void FrameLayoutHandler::createStartTab()
     auto* welcome = new wxScrolledWindow(tab, wxID_ANY, wxDefaultPosition, TabChildFrame::kMinContentSize);
     welcome->SetScrollRate(10, 10);
     auto* inner = new wxBoxSizer(wxVERTICAL);
-    inner->Add(new wxStaticText(welcome, wxID_ANY, "Start here"), 0, wxALL, 8);
+    auto* page = new QuorWelcomeScreen(welcome, -1);
+    page->setCommandTarget(m_mainFrame);
+    inner->Add(page, 1, wxEXPAND);
     welcome->SetSizer(inner);
     sizer->Add(welcome, 1, wxEXPAND);
     tab->SetSizer(sizer);

@@ -1,15 +1,18 @@
 #include "gui/QuorSplashScreen.h"
 
+#include "bitmapcanvas/bcStaticBitmap.h"
+#include "bitmapcanvas/bcWrapper.h"
 #include "drawing/DrawHelper.h"
 
 #include <wx/sizer.h>
-#include <wx/statbmp.h>
 
 QuorSplashScreen::QuorSplashScreen(wxWindow* parent, int id)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, 0, "panel")
+    : bcParentPanel(parent, id, wxDefaultPosition, wxDefaultSize, 0, "panel")
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     const wxImage banner = DrawHelper::GetImage("quortune-banner-black-starting.png");
-    sizer->Add(new wxStaticBitmap(this, wxID_ANY, wxBitmap(banner)), 0, 0, 0);
-    SetSizerAndFit(sizer);
+    auto* picture = new bcStaticBitmap(this, -1, banner, wxDefaultPosition, wxDefaultSize, 0);
+    sizer->Add(new bcWrapper(picture), 0, 0, 0);
+    SetSizer(sizer);
+    sizer->SetSizeHints(this);
 }

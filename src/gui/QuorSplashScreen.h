@@ -1,10 +1,11 @@
 #pragma once
 
-#include <wx/panel.h>
+#include "bitmapcanvas/bcParentPanel.h"
 
 // The panel of the start-up splash: the starting banner, exactly its size.
-class QuorSplashScreen : public wxPanel
+class QuorSplashScreen : public bcParentPanel
 {
 public:
     QuorSplashScreen(wxWindow* parent, int id);
+    ~QuorSplashScreen() override = default;
 };

@@ -13,6 +13,7 @@
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/CommunicationBase.h"
 #include "comm/SDImageHandler.h"
+#include "comm/SerialConfig.h"
 #include "comm/SerialHelper.h"
 #include "common/BuildVariant.h"
 #include "common/CommunicationEvent.h"
@@ -103,6 +104,7 @@
 #include "gui/QuorTaskBarIcon.h"
 #include "gui/Raw2HighConverterDialog.h"
 #include "gui/SDCardDialog.h"
+#include "gui/SerialConfigDialog.h"
 #include "gui/SDCardDirector.h"
 #include "gui/SDCardSaveDialog.h"
 #include "gui/SFloodDialog.h"
@@ -963,11 +965,21 @@ void MainFrame::buildStatusBar()
 
 void MainFrame::checkCommPort()
 {
+    // Both ports exist from here on; the ECU's settings are the ones its port opens with.
+    SerialHelper::getECUComm();
+    SerialHelper::getGPSComm();
+    SerialConfig* ecu = SerialHelper::getECUConfig();
     ConfigFile* config = getConfigFile(0);
-    const wxString port = config ? config->read("port", wxString()) : wxString();
+    // Without the key the settings hold a default name, which nobody chose.
+    const bool stored = config && !config->readFromGroup("/", "port", wxString()).empty();
+    const wxString port = stored && ecu ? ecu->getPortName() : wxString();
     if (port.empty())
-        // The port setup dialog is not built yet; the device controller reports the port.
-        Logger::logMessage(0, "Serial Port has not been set %s \n", port);
+    {
+        Logger::log(Logger::LEVEL_ERROR, wxString::Format("Serial Port has not been set %s \n", port));
+        SerialConfigDialog dialog(nullptr);
+        dialog.Centre(wxBOTH);
+        dialog.ShowModal();
+    }
     Logger::logMessage(0, "MainFrame::checkCommPort()");
 }
 
@@ -2944,8 +2956,17 @@ void MainFrame::updateRecentMenus(int flags)
             Unbind(wxEVT_MENU, kind.handler, this, item->GetId());
             disposeLater(kind.menu->Remove(item));
         }
-        // A copy: the store's list changes under a later call.
-        const wxArrayString files = RecentQuorFiles::getList(kind.isLog, kRecentCount);
+        // A copy: the store's list changes under a later call. Another list length asked
+        // for meanwhile (the start page's) reads the store again, which may not open.
+        wxArrayString files;
+        try
+        {
+            files = RecentQuorFiles::getList(kind.isLog, kRecentCount);
+        }
+        catch (const wxSQLite3Exception& e)
+        {
+            Logger::log(Logger::LEVEL_ERROR, "MainFrame::updateRecentMenus() " + e.GetMessage());
+        }
         for (size_t i = 0; i < files.size() && i < static_cast<size_t>(kRecentCount); ++i)
         {
             const int id = wxNewId();

@@ -1,5 +1,6 @@
 #include "gui/FirmwareConfigManager.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "comm/BurnCommand.h"
 #include "comm/InputEvent.h"
@@ -23,10 +24,13 @@
 #include "parsers/MTConfigData.h"
 #include "parsers/MTConfigHelper.h"
 #include "staticdata/STDataModelSerial.h"
+#include "config/ConfigFile.h"
+
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
+#include "support/StoredEcuPort.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -251,6 +255,8 @@ protected:
         m_mirror = std::make_unique<STDataModelSerial>(MTConfigData::getGlobal()->getSymbolMgr().getSymbols(), nullptr);
         m_device = std::make_unique<FakeDevice>(*m_mirror);
         m_device->setDevice(1, "v1.2_0042");
+        write(getConfigFilePath(0), withStoredEcuPort(""));
+        BitmapCanvasParentBase::initDefaultTheme();
         m_frame = new MainFrame("test", wxDefaultPosition, wxSize(300, 200), wxStringToStringHashMap());
         m_frame->Bind(wxEVT_CONFIG_VERIFY_FINISHED, [this](wxCommandEvent& event) {
             ++m_verifyFinished;

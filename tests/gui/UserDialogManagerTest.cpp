@@ -1,6 +1,7 @@
 #include "gui/UserDialogManager.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/QuorCommandEventTypes.h"
 #include "device/QuorDeviceController.h"
@@ -16,6 +17,7 @@
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/TestPaths.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -67,11 +69,12 @@ class UserDialogManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SettingsDir::writeFile(0, "\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, withStoredEcuPort("\n[gps]\nenabled=0\n"));
         const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
         wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxCopyFile(TB_PROGRAM_DIR "/graphics/icons/quorlogo-icon-16.png", icons + "quorlogo-icon-16.png");
         describe(*MTConfigData::createGlobal());
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
         frame->Show();
         manager = frame->getUserDialogManager();

@@ -5,6 +5,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
 #include "config/Symbol.h"
@@ -166,6 +167,7 @@ protected:
                            "port=" + pty + "\ntimeout=200\n[gps]\nenabled=0\n");
         ConfigBase::destroyConfigFiles();
         ConfigBase::registerConfigFiles();
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
         // As the application object does.
         frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());

@@ -1,5 +1,6 @@
 #include "mainwindow/MainFrame.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "config/Symbol.h"
 #include "editors/CalibrationWBO2.h"
@@ -17,6 +18,7 @@
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +43,10 @@ class MainFrameCalibrationFramesTest : public ::testing::Test
 protected:
     MainFrameCalibrationFramesTest()
     {
-        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, withStoredEcuPort("[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n"));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(800, 500), wxStringToStringHashMap());
         frame->Show();
         description = MTConfigData::getGlobal();

@@ -1,6 +1,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/StatusTextDesc.h"
@@ -66,6 +67,7 @@
 #include "support/TestPaths.h"
 #include "support/WxTestAssert.h"
 #include "support/UserLogLines.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -90,12 +92,13 @@ protected:
     // The settings must be written before the frame reads them.
     void build(const std::string& settings = "")
     {
-        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, withStoredEcuPort(settings + "\n[gps]\nenabled=0\n"));
         const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, true);
         wxFileName::Mkdir(icons, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxCopyFile(TB_PROGRAM_DIR "/graphics/icons/quorlogo-icon-16.png", icons + "quorlogo-icon-16.png");
         // A table of cases builds one window after another: the previous one goes first.
         closeFrame();
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
         frame->Show();
     }

@@ -2,6 +2,7 @@
 // gui.cfg, and a window built from what was written stands where the last one stood.
 #include "mainwindow/MainFrame.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrMainGui.h"
 #include "config/MainGuiConfig.h"
@@ -10,6 +11,7 @@
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@ namespace
 class MainFrameGeometryTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SettingsDir::writeFile(0, "[gps]\nenabled=0\n"); }
+    void SetUp() override { SettingsDir::writeFile(0, withStoredEcuPort("[gps]\nenabled=0\n")); }
     void TearDown() override
     {
         destroyMainFrame(frame);
@@ -32,6 +34,7 @@ protected:
 
     MainFrame* build(const wxRect& rect)
     {
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", rect.GetPosition(), rect.GetSize(), wxStringToStringHashMap());
         frame->Show();
         EventPump::forMs(100);

@@ -52,6 +52,7 @@
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/UserLogLines.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ class MainFrameNoticesTest : public ::testing::Test
 protected:
     void build(const wxStringToStringHashMap& options = wxStringToStringHashMap(), const std::string& settings = "")
     {
-        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, withStoredEcuPort(settings + "\n[gps]\nenabled=0\n"));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         // The program sets the drawn widgets' theme at start, before its window exists.

@@ -2,6 +2,7 @@
 
 #include "app/QuorTuneController.h"
 #include "app/QuorTuneCore.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/InfoWindow.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
@@ -39,6 +40,7 @@
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/UserLogLines.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -185,9 +187,10 @@ protected:
     }
     void build(const wxStringToStringHashMap& options = wxStringToStringHashMap(), const std::string& settings = "")
     {
-        SettingsDir::writeFile(0, settings + "\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, withStoredEcuPort(settings + "\n[gps]\nenabled=0\n"));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), options);
         frame->Show();
         toolBar = std::make_unique<ToolBarEvents>(frame->getFrameLayoutHandler());

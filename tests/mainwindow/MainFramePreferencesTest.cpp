@@ -1,6 +1,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "device/QuorDeviceController.h"
 #include "gui/ECUConfigPanel.h"
@@ -13,6 +14,7 @@
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/TestPaths.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +79,11 @@ class MainFramePreferencesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SettingsDir::writeFile(0, "\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, withStoredEcuPort("\n[gps]\nenabled=0\n"));
         const wxString program = DirHelper::getDir(DirHelper::DIR_PROGRAM, true);
         wxFileName::Mkdir(program + "preferences", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         ASSERT_TRUE(wxCopyFile(TB_PROGRAM_DIR "/preferences/preferences.xml", QTPreferencesDialog::getDefinitionPath()));
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
         frame->Show();
     }

@@ -1,6 +1,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
@@ -141,6 +142,7 @@ protected:
         ASSERT_TRUE(k5->server.openPty()) << k5->server.error();
         SettingsDir::writeFile(0, k5->portLines() + SimulatedK5::serialSection() + "\n[gps]\nenabled=0\n");
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
         frame->Show();
         ASSERT_TRUE(EventPump::until([&] { return frame->getController()->isEcuConnected(); }, 30000));

@@ -2,6 +2,7 @@
 
 #include "app/FilePlayCommander.h"
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "common/FirmwareUploadedEvent.h"
 #include "config/FirmwareInfo.h"
@@ -28,6 +29,7 @@
 #include "support/SerialNumberedLog.h"
 #include "support/TestPaths.h"
 #include "support/WxTestAssert.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -135,9 +137,10 @@ protected:
     // Root keys before the groups of the settings, extra groups after them.
     void build(const std::string& root = "", const std::string& groups = "")
     {
-        SettingsDir::writeFile(0, root + "\n" + settings + "\n[gps]\nenabled=0\n" + groups + "\n");
+        SettingsDir::writeFile(0, withStoredEcuPort(root + "\n" + settings + "\n[gps]\nenabled=0\n" + groups + "\n"));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
         frame->Show();
         // The files helper wires the window's file roads; here the no-ECU file is the config.

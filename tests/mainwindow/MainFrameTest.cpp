@@ -1,13 +1,17 @@
 #include "mainwindow/MainFrame.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/RecentQuorFiles.h"
 
 #include "support/LogCapture.h"
+#include "support/StoredEcuPort.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/filename.h>
 
 #include <wx/app.h>
 
@@ -24,8 +28,11 @@ protected:
     {
         setenv("QUORDIR_RW", rw.path().utf8_str(), 1);
         DirHelper::init(program.path());
+        wxFileName::Mkdir(rw.file("config"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        TempDir::writeText(rw.file("config/k5gui.cfg"), withStoredEcuPort(""));
         wxStringToStringHashMap options;
         options["-play"] = "/data/run.quorlog";
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(50, 50), wxSize(400, 300), options);
         frame->Bind(wxEVT_QUOR_GUI_COMMAND, [this](QuorGUICommandEvent& e) {
             commands.push_back(e.getCommand());

@@ -2,6 +2,7 @@
 
 #include "app/FilePlayCommander.h"
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/VORUPacket.h"
@@ -56,6 +57,7 @@
 #include "support/TestPaths.h"
 #include "support/ToolIcons.h"
 #include "support/WxTestAssert.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -97,12 +99,13 @@ protected:
     }
     void build(const std::string& extra = "", const std::string& gps = "enabled=0")
     {
-        SettingsDir::writeFile(0, "layoutFile=ToolbarLayout-k5.s3db\n" + extra +
+        SettingsDir::writeFile(0, withStoredEcuPort("layoutFile=ToolbarLayout-k5.s3db\n" + extra +
                                       "\n[gps]\n" + gps + "\n"
                                       "[devices/k5]\nlayoutFile=ToolbarLayout-k5.s3db\n"
-                                      "[devices/orbel]\nlayoutFile=ToolbarLayout-orbel.s3db\n");
+                                      "[devices/orbel]\nlayoutFile=ToolbarLayout-orbel.s3db\n"));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(900, 400), wxStringToStringHashMap());
         frame->Show();
     }

@@ -3,6 +3,7 @@
 // and what fails later is told by itself, once, unless the folder's notice said it already.
 #include "mainwindow/MainFrame.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/DirHelper.h"
 #include "common/WriteTroubleNotice.h"
@@ -14,6 +15,7 @@
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/MainFrameClosing.h"
+#include "support/StoredEcuPort.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/WindowLookup.h"
@@ -77,8 +79,12 @@ protected:
 
 TEST_F(MainFrameWriteTroubleTest, OneNoticeNamesTheFolderAndLaterTroubleIsToldByItself)
 {
+    // No port can have been stored in a folder that takes no file.
+    CancelPortSetup cancel;
+    BitmapCanvasParentBase::initDefaultTheme();
     frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(900, 600), wxStringToStringHashMap());
     frame->Show();
+    EXPECT_EQ(cancel.asked, 1);
     ASSERT_TRUE(EventPump::until([] { return !troubleNotices().empty(); }, 5000)) << "no notice";
     // Whatever else the start tried to write is said by the folder's line.
     EventPump::forMs(300);

@@ -2,6 +2,7 @@
 // the curve fields take Enter, a dialog shrunk by hand comes back whole, every tool of the
 // shipped tool bars shows a picture and a title, and a port that cannot be opened is told in
 // a notice.
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
@@ -52,6 +53,7 @@ protected:
         ConfigBase::destroyConfigFiles();
         ConfigBase::registerConfigFiles();
         WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
         frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
         frame->Show();

@@ -133,7 +133,7 @@ TEST_P(CleanStartTest, AFreshTreeStartsAndEndsWithoutComplaints)
     options.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
     options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
     ChildProcess child(GetParam().path, options);
-    ASSERT_NE(XWindows::waitForWindow("QuorTune", child.pid(), 30s), 0u) << "no main window";
+    ASSERT_NE(XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s), 0u) << "no main window";
     // Long enough for the layout, the first paints and a port retry or two.
     std::this_thread::sleep_for(2500ms);
 
@@ -167,7 +167,7 @@ TEST(CleanStartEndTest, SigtermWhileTheExitQuestionIsOpenEndsTheProgram)
     options.setEnv["NO_AT_BRIDGE"] = "1";
     options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
     ChildProcess child(TB_WINDOWED_PROGRAM, options);
-    const unsigned long window = XWindows::waitForWindow("QuorTune", child.pid(), 30s);
+    const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s);
     ASSERT_NE(window, 0u) << "no main window";
     ASSERT_TRUE(XWindows::requestClose(window));
     ASSERT_NE(XWindows::waitForWindow("Confirm exit", child.pid(), 10s), 0u) << "no question asked";
@@ -206,7 +206,7 @@ TEST(CleanStartEndTest, AFirstConnectionToTheSimulatedEcuIsClean)
     options.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
     options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
     ChildProcess child(TB_WINDOWED_PROGRAM, options);
-    ASSERT_NE(XWindows::waitForWindow("QuorTune", child.pid(), 30s), 0u) << "no main window";
+    ASSERT_NE(XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s), 0u) << "no main window";
     ASSERT_TRUE(waitForText([&] { return newestLog(rw); }, "DEVICE CONNECTED SUCCESSFULLY", 30s)) << newestLog(rw);
     // The connection's notices fade in and the pages are read meanwhile.
     std::this_thread::sleep_for(2500ms);

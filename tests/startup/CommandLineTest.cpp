@@ -135,7 +135,7 @@ TEST_P(RelativePlayTest, ResolvesAgainstTheFolderTheProgramStartedIn)
     options.setEnv["NO_AT_BRIDGE"] = "1";
     options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
     ChildProcess child(TB_CONSOLE_PROGRAM, options);
-    ASSERT_NE(XWindows::waitForWindow("QuorTune", child.pid(), 30s), 0u) << "no main window";
+    ASSERT_NE(XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s), 0u) << "no main window";
     ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
     int status = -2;
     ASSERT_TRUE(child.wait(30s, status));

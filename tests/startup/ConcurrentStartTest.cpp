@@ -83,7 +83,7 @@ TEST(ConcurrentStartTest, TwoCopiesOnOneFreshTreeBothStartAndCloseWithoutLosingA
         for (int i = 0; i < kCopies; ++i)
         {
             ChildProcess& copy = *copies[i];
-            const unsigned long window = XWindows::waitForWindow("QuorTune", copy.pid(), until(deadline, 20s));
+            const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", copy.pid(), until(deadline, 20s));
             EXPECT_NE(window, 0u) << "copy " << i << " did not come up; its standard error:\n"
                                   << TempDir::readText(scratch.file(wxString::Format("stderr%d.txt", i)));
             if (window)

@@ -107,7 +107,7 @@ int startAndEnd(const std::vector<std::string>& command, ChildProcess::Options o
     if (!waitForFile(pidFile, 10s))
         return child.wait(10s, status) ? status : -1;
     const pid_t pid = static_cast<pid_t>(std::stol(TempDir::readText(pidFile)));
-    if (XWindows::waitForWindow("QuorTune", pid, 30s) == 0)
+    if (XWindows::waitForWindowPastPortSetup("QuorTune", pid, 30s) == 0)
     {
         ::kill(pid, SIGKILL);
         child.wait(10s, status);

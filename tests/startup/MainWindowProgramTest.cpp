@@ -112,7 +112,7 @@ TEST_P(MainWindowProgramTest, StartsIntoTheMainWindowWithLogoAndMenuBar)
     o.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
     o.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
     ChildProcess child(GetParam().path, o);
-    const unsigned long window = XWindows::waitForWindow("QuorTune", child.pid(), 30s);
+    const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s);
     ASSERT_NE(window, 0u) << "no main window";
     std::this_thread::sleep_for(2s);
 

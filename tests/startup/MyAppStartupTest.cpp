@@ -30,6 +30,9 @@
 #include <wx/stdpaths.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <sstream>
 #include <vector>
 
@@ -37,6 +40,17 @@ using AppTestSupport::writableRoot;
 
 namespace
 {
+// The X window of a top-level window; the splash has no title to find it by.
+unsigned long xWindowOf(wxWindow* window)
+{
+    using WidgetWindow = void* (*)(void*);
+    using WindowId = unsigned long (*)(void*);
+    auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    auto windowId = reinterpret_cast<WindowId>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* gdkWindow = widgetWindow != nullptr ? widgetWindow(window->GetHandle()) : nullptr;
+    return gdkWindow != nullptr && windowId != nullptr ? windowId(gdkWindow) : 0;
+}
+
 wxString programDir()
 {
     return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
@@ -177,6 +191,38 @@ TEST(MyAppStartupTest, TheSplashIsTheBannerInADarkTwoPixelMargin)
     const wxRect placed = splash->GetScreenRect();
     EXPECT_NEAR(placed.GetLeft() - screen.GetLeft(), screen.GetRight() - placed.GetRight(), 2);
     EXPECT_NEAR(placed.GetTop() - screen.GetTop(), screen.GetBottom() - placed.GetBottom(), 2);
+
+    // As the X server shows it: the banner inside a 2-pixel margin of (42, 42, 42), and no
+    // task-bar entry.
+    AppTestSupport::pump(300);
+    const unsigned long id = xWindowOf(splash);
+    ASSERT_NE(id, 0u);
+    TempDir scratch;
+    const wxString shotPath = scratch.file("splash.png");
+    ASSERT_EQ(std::system(("timeout 20 import -window " + std::to_string(id) + " '" + shotPath.ToStdString() + "'").c_str()), 0);
+    const wxImage shot(shotPath, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(shot.IsOk());
+    ASSERT_EQ(shot.GetSize(), banner.GetSize() + wxSize(4, 4));
+    const auto isMargin = [&](int x, int y) {
+        return shot.GetRed(x, y) == 42 && shot.GetGreen(x, y) == 42 && shot.GetBlue(x, y) == 42;
+    };
+    for (int x = 0; x < shot.GetWidth(); x += 7)
+        for (int y : {0, 1, shot.GetHeight() - 2, shot.GetHeight() - 1})
+            EXPECT_TRUE(isMargin(x, y)) << x << "," << y;
+    for (int y = 0; y < shot.GetHeight(); y += 7)
+        for (int x : {0, 1, shot.GetWidth() - 2, shot.GetWidth() - 1})
+            EXPECT_TRUE(isMargin(x, y)) << x << "," << y;
+    long differing = 0;
+    for (int y = 0; y < banner.GetHeight(); ++y)
+        for (int x = 0; x < banner.GetWidth(); ++x)
+            differing += std::abs(shot.GetRed(x + 2, y + 2) - banner.GetRed(x, y)) > 24 ? 1 : 0;
+    EXPECT_LT(differing, banner.GetWidth() * banner.GetHeight() / 50) << "the banner is not in the margin";
+    FILE* xprop = popen(("timeout 20 xprop -id " + std::to_string(id) + " _NET_WM_STATE").c_str(), "r");
+    ASSERT_NE(xprop, nullptr);
+    char line[512] = {0};
+    const std::string state = std::fgets(line, sizeof line, xprop) ? line : "";
+    pclose(xprop);
+    EXPECT_NE(state.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << state;
     splash->Destroy();
     AppTestSupport::pump(50);
 }

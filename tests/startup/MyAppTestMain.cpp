@@ -30,6 +30,8 @@ int main(int argc, char** argv)
     setenv("HOME", writable.file("home").utf8_str(), 1);
     wxMkdir(writable.file("home"));
     wxMkdir(writable.file("config"));
+    // A user who chose the ECU port before: the start asks nothing.
+    TempDir::writeText(writable.file("config/k5gui.cfg"), "port=COM2\n");
     // Off the display to the right and above it: both come back to 50.
     TempDir::writeText(writable.file("config/gui.cfg"),
                        "[layout]\n[layout/maingui]\nx=5000\ny=-5000\nwidth=640\nheight=480\nmaximized=0\nfullscreen=0\n");

@@ -58,7 +58,7 @@ ProgramRun startAndClose(const std::string& program, ChildProcess::Options optio
     options.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
     options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
     ChildProcess child(program, options);
-    const unsigned long window = XWindows::waitForWindow("QuorTune", child.pid(), 30s);
+    const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s);
     EXPECT_NE(window, 0u) << "no main window";
     if (window)
     {
@@ -278,7 +278,7 @@ TEST(StartupTest, WindowedProgramAsksBeforeItCloses)
     ChildProcess::Options o = withWritableRoot(rw.path());
     o.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
     ChildProcess child(TB_WINDOWED_PROGRAM, o);
-    const unsigned long window = XWindows::waitForWindow("QuorTune", child.pid(), 30s);
+    const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(XWindows::requestClose(window));
 
@@ -313,6 +313,9 @@ TEST_P(CloseDuringStartUpTest, IsCarriedOutOnceTheProgramIsUp)
 {
     TempDir rw, scratch;
     LogOpenHold hold(rw.file("logs"));
+    // A port chosen before: no question of the start comes between the close and its answer.
+    wxMkdir(rw.file("config"));
+    TempDir::writeText(rw.file("config/k5gui.cfg"), "port=COM2\n");
     ChildProcess::Options o = withWritableRoot(rw.path());
     o.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
     ChildProcess child(GetParam().program, o);

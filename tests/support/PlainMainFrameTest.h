@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrame.h"
@@ -7,6 +8,7 @@
 
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +30,11 @@ protected:
     // The program's main settings file holds this text.
     void openWindow(const std::string& mainSettings)
     {
-        SettingsDir::writeFile(0, mainSettings);
+        SettingsDir::writeFile(0, withStoredEcuPort(mainSettings));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        // The canvas theme of the program's start-up: the start page draws with it.
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
         frame->Show();
     }

@@ -3,6 +3,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
@@ -130,6 +131,8 @@ protected:
         ConfigBase::registerConfigFiles();
         // The ECU database of this test's tree, also when one process runs both tests.
         WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
+        // The canvas theme of the program's start-up: the start page draws with it.
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), options);
         frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
         frame->Show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrame.h"
@@ -7,6 +8,7 @@
 #include "../widgets/SqliteShell.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/StoredEcuPort.h"
 
 #include <wx/filename.h>
 
@@ -20,7 +22,7 @@ class StoredGroupFiles
 public:
     static void writeSettings()
     {
-        SettingsDir::writeFile(0, "[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n");
+        SettingsDir::writeFile(0, withStoredEcuPort("[environment]\ngauge_groups_float_behav=1\n[gps]\nenabled=0\n"));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
@@ -46,6 +48,8 @@ public:
     // The real main window, shown.
     static MainFrame* showMainFrame(const wxSize& size = wxSize(800, 500))
     {
+        // The canvas theme of the program's start-up: the start page draws with it.
+        BitmapCanvasParentBase::initDefaultTheme();
         auto* frame = new MainFrame("QuorTune", wxPoint(20, 20), size, wxStringToStringHashMap());
         frame->Show();
         return frame;

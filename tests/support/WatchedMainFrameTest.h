@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/DirHelper.h"
 #include "device/QuorTuneEventDispatcher.h"
@@ -9,6 +10,7 @@
 
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
+#include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +28,11 @@ protected:
     // settings is the whole settings file; the working stores go beside it.
     void show(const std::string& settings)
     {
-        SettingsDir::writeFile(0, settings);
+        SettingsDir::writeFile(0, withStoredEcuPort(settings));
         WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
         wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        // The canvas theme of the program's start-up: the start page draws with it.
+        BitmapCanvasParentBase::initDefaultTheme();
         frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
         frame->Show();
         frame->getEventDispatcher()->addHandler(&watcher);

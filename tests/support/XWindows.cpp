@@ -6,6 +6,7 @@
 #include <X11/extensions/shape.h>
 
 #include <cstring>
+#include <set>
 #include <thread>
 
 namespace
@@ -126,6 +127,21 @@ unsigned long waitFor(Search search, std::chrono::milliseconds timeout)
 unsigned long XWindows::waitForWindow(const std::string& title, int pid, std::chrono::milliseconds timeout)
 {
     return waitFor([&](Display* d) { return find(d, DefaultRootWindow(d), title, pid); }, timeout);
+}
+
+unsigned long XWindows::waitForWindowPastPortSetup(const std::string& title, int pid, std::chrono::milliseconds timeout)
+{
+    std::set<Window> closed;
+    return waitFor(
+        [&](Display* d) {
+            const Window setup = find(d, DefaultRootWindow(d), "Serial Port Setup", pid);
+            if (setup && shown(d, setup) && closed.insert(setup).second)
+                requestClose(setup);
+            return findIn(d, DefaultRootWindow(d), [&](Window w) {
+                return windowTitle(d, w) == title && (pid == 0 || windowPid(d, w) == pid) && shown(d, w);
+            });
+        },
+        timeout);
 }
 
 unsigned long XWindows::waitForShownWindow(int pid, std::chrono::milliseconds timeout)

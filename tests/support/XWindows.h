@@ -10,6 +10,10 @@ namespace XWindows
 // Waits for a window with exactly this title that belongs to the process (any process for
 // pid 0); 0 when none appears in time.
 unsigned long waitForWindow(const std::string& title, int pid, std::chrono::milliseconds timeout);
+// As waitForWindow, for the window once it is on screen; a serial port setup that the
+// program shows first (a start without a stored ECU port) is closed on the way, as a user
+// who leaves it for later closes it.
+unsigned long waitForWindowPastPortSetup(const std::string& title, int pid, std::chrono::milliseconds timeout);
 // The window now, or 0.
 unsigned long findWindow(const std::string& title, int pid);
 // Waits for the first window of the process that is on screen, whatever its title (a

@@ -1,0 +1,90 @@
+// The "Start here" page of the real main window on the shipped tree: its buttons reach the
+// window's own commands, command 9 closes it, and checking it again builds a fresh page.
+#include "common/QuorGUICommandEvent.h"
+#include "common/RecentQuorFiles.h"
+#include "gui/FrameLayoutHandler.h"
+#include "gui/QuorWelcomeScreen.h"
+
+#include "support/CanvasDialogSupport.h"
+#include "support/SampleK5Window.h"
+
+#include <wx/filedlg.h>
+#include <wx/gbsizer.h>
+
+namespace
+{
+// Cancels the file dialogs that come and keeps their wildcards.
+class CancelFileDialogs : public NameTheEcuHook
+{
+public:
+    std::vector<wxString> wildcards;
+
+protected:
+    int answer(wxDialog* dialog) override
+    {
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
+        if (files == nullptr)
+            return wxID_NONE;
+        wildcards.push_back(files->GetWildcard());
+        return wxID_CANCEL;
+    }
+};
+
+class MainFrameStartPageTest : public SampleK5Window
+{
+protected:
+    QuorWelcomeScreen* page() const { return WindowLookup::childOf<QuorWelcomeScreen>(frame.get()); }
+    wxMenu* fixedTabs() const { return frame->getFrameLayoutHandler()->getFixedTabMenu(); }
+    // The window menu's "Start here", as a click on it does.
+    void toggleStartHere()
+    {
+        wxMenuItem* item = fixedTabs()->FindItem(FrameLayoutHandler::ID_START_TAB_ITEM);
+        item->Check(!item->IsChecked());
+        fixedTabs()->SendEvent(FrameLayoutHandler::ID_START_TAB_ITEM, item->IsChecked() ? 1 : 0);
+        wxTheApp->Yield(true);
+    }
+    static int recentConfigLinks(QuorWelcomeScreen* shown)
+    {
+        int links = 0;
+        for (wxSizerItem* item : shown->getRecentGrid()->GetChildren())
+            links += static_cast<wxGBSizerItem*>(item)->GetPos().GetCol() == 3 ? 1 : 0;
+        return links;
+    }
+};
+}
+
+TEST_F(MainFrameStartPageTest, ThePageReachesTheWindowAndComesBackFresh)
+{
+    ASSERT_TRUE(loaded && opened);
+    CancelFileDialogs hook;
+    start();
+    QuorWelcomeScreen* shown = page();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getCommandTarget(), frame.get());
+    // The page fills its scrolled window.
+    wxSizerItem* place = shown->GetParent()->GetSizer()->GetItem(shown);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->GetProportion(), 1);
+    EXPECT_TRUE(place->GetFlag() & wxEXPAND);
+    const int recentBefore = recentConfigLinks(shown);
+
+    CanvasDialogSupport::pressLabelled(shown, "Open config");
+    ASSERT_TRUE(EventPump::until([&] { return !hook.wildcards.empty(); }, 5000)) << "no open dialog";
+    EXPECT_NE(hook.wildcards[0].Find("*.quorcfg"), wxNOT_FOUND) << hook.wildcards[0];
+
+    QuorGUICommandEvent close(kGuiCommandCloseStartTab);
+    frame->GetEventHandler()->ProcessEvent(close);
+    EventPump::until([&] { return page() == nullptr; }, 2000);
+    EXPECT_EQ(frame->FindWindow(FrameLayoutHandler::ID_START_TAB), nullptr);
+    EXPECT_FALSE(fixedTabs()->IsChecked(FrameLayoutHandler::ID_START_TAB_ITEM));
+
+    // Opened meanwhile: only a page made afterwards lists it.
+    RecentQuorFiles::updateFile(writable.file("since.quorcfg"), false);
+    toggleStartHere();
+    QuorWelcomeScreen* fresh = page();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fixedTabs()->IsChecked(FrameLayoutHandler::ID_START_TAB_ITEM));
+    EXPECT_EQ(fresh->getCommandTarget(), frame.get());
+    EXPECT_EQ(recentConfigLinks(fresh), std::min(recentBefore + 1, 5));
+    EXPECT_TRUE(hook.unexpected.empty()) << hook.unexpected.front();
+}
