@@ -229,9 +229,9 @@ void K5iniParser::parseConstants(const Tokenizer& tokens)
         s.setScaling(0.0, 1.0, 0.0, 0.0, tokens.getInteger(5));
     }
 
-    if (data.getSymbol(s.m_name))
+    // Filing tells a duplicate: one lookup of the name instead of two.
+    if (!data.addSymbol(symbol.release()))
         addLineMessage("Duplicate symbol! : " + s.m_name);
-    data.addSymbol(symbol.release());
     if (m_priv->m_traceEnabled)
         m_priv->m_trace += "add " + tokens.getText(1) + " : " + s.toString();
 }

@@ -74,9 +74,9 @@ void MTConfigData::clear()
     m_expressionGrids.clear();
 }
 
-void MTConfigData::addSymbol(Symbol* symbol)
+bool MTConfigData::addSymbol(Symbol* symbol)
 {
-    m_symbolMgr.addSymbol(symbol);
+    return m_symbolMgr.addSymbol(symbol);
 }
 
 Symbol* MTConfigData::getSymbol(const wxString& name) const
