@@ -477,3 +477,31 @@ TEST_F(K5iniParserTest, DialogsMenusAndColumnsReadAsTheyAlwaysDid)
     EXPECT_EQ(files.size(), 26u);
     EXPECT_EQ(combined, 17181364781014309957ull);
 }
+
+// A walk over the read symbols (the order several windows list them in) goes as it always
+// did, for every fixture and the shipped description.
+TEST_F(K5iniParserTest, SymbolsAreWalkedInTheOrderTheyAlwaysWere)
+{
+    LogCapture quiet;
+    wxArrayString files;
+    wxDir::GetAllFiles(wxString(TB_TEST_DATA_DIR) + "/parsers/ini/", &files, "*.ini", wxDIR_FILES);
+    files.Sort();
+    files.Add(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+    ContentPrint print;
+    for (const wxString& file : files)
+    {
+        MTConfigData data;
+        K5iniParser reader(&data, nullptr);
+        try
+        {
+            reader.parseFile(file, true);
+        }
+        catch (const ParserException&)
+        {
+        }
+        for (const auto& entry : data.getSymbolMgr().getSymbols())
+            print << entry.first;
+        print << "/";
+    }
+    EXPECT_EQ(print.hash(), 11143996432129130687ull);
+}
