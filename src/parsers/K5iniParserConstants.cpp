@@ -366,7 +366,8 @@ void K5iniParser::parseBitField(Symbol& symbol, const Tokenizer& tokens) const
     if (!groups[3].empty() && !toInt(groups[3], offset))
         throw ParserException("offsBit value error!", m_lineIndex);
 
-    wxArrayString names;
+    // The names go straight into the symbol rather than through a list copied there.
+    symbol.setBits(low, high, offset, wxArrayString());
     for (size_t i = 5; i < tokens.getCount(); ++i)
     {
         if (tokens.getType(i) == TOKEN_BRACE)
@@ -374,7 +375,6 @@ void K5iniParser::parseBitField(Symbol& symbol, const Tokenizer& tokens) const
             symbol.m_bitExpr = tokens.getText(i);
             break;
         }
-        names.Add(tokens.getText(i));
+        symbol.m_bitFields.Add(tokens.getText(i));
     }
-    symbol.setBits(low, high, offset, names);
 }
