@@ -109,12 +109,12 @@ wxString SymbolMgr::getTypeName(const wxString& name) const
     return symbol ? symbol->getTypeName() : wxString();
 }
 
-void SymbolMgr::addSymbol(Symbol* symbol)
+bool SymbolMgr::addSymbol(Symbol* symbol)
 {
     if (!symbol)
     {
         wxLogMessage("NULL Symbol!: ");
-        return;
+        return false;
     }
     markChanged();
     // One lookup files a new name; a name already there keeps its key and takes the symbol.
@@ -127,6 +127,7 @@ void SymbolMgr::addSymbol(Symbol* symbol)
         placed.first->second = symbol;
     }
     fileByKind(symbol);
+    return placed.second;
 }
 
 void SymbolMgr::fileByKind(Symbol* symbol)

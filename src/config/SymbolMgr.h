@@ -32,8 +32,9 @@ public:
     wxString getTypeName(const wxString& name) const;
 
     // Takes ownership. A later symbol of a name already present takes the name; the earlier
-    // one stays alive (and wherever else it is filed) until clear().
-    void addSymbol(Symbol* symbol);
+    // one stays alive (and wherever else it is filed) until clear(). False when the name was
+    // there already (or the symbol is null).
+    bool addSymbol(Symbol* symbol);
     // Destroys the symbol of the same name after removing it from everything that refers to
     // it, then files the new one.
     void replaceSymbol(Symbol* symbol);

@@ -58,9 +58,6 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
             data.m_outputChannelHighWater = static_cast<int>(std::min<int64_t>(lastByte, INT32_MAX));
     }
 
-    if (data.getSymbol(s.m_name))
-        addLineMessage("Duplicate symbol! : " + s.m_name);
-
     const wxString& section = m_priv->m_section;
     if (section == L"GPSData")
     {
@@ -77,7 +74,8 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
     {
         s.m_recordId = 0;
     }
-    data.addSymbol(symbol.release());
+    if (!data.addSymbol(symbol.release()))
+        addLineMessage("Duplicate symbol! : " + s.m_name);
 }
 
 void K5iniParser::parseVoru(const Tokenizer& tokens)

@@ -229,9 +229,9 @@ void K5iniParser::parseConstants(const Tokenizer& tokens)
         s.setScaling(0.0, 1.0, 0.0, 0.0, tokens.getInteger(5));
     }
 
-    if (data.getSymbol(s.m_name))
+    // Filing tells a duplicate: one lookup of the name instead of two.
+    if (!data.addSymbol(symbol.release()))
         addLineMessage("Duplicate symbol! : " + s.m_name);
-    data.addSymbol(symbol.release());
     if (m_priv->m_traceEnabled)
         m_priv->m_trace += "add " + tokens.getText(1) + " : " + s.toString();
 }
@@ -366,7 +366,8 @@ void K5iniParser::parseBitField(Symbol& symbol, const Tokenizer& tokens) const
     if (!groups[3].empty() && !toInt(groups[3], offset))
         throw ParserException("offsBit value error!", m_lineIndex);
 
-    wxArrayString names;
+    // The names go straight into the symbol rather than through a list copied there.
+    symbol.setBits(low, high, offset, wxArrayString());
     for (size_t i = 5; i < tokens.getCount(); ++i)
     {
         if (tokens.getType(i) == TOKEN_BRACE)
@@ -374,7 +375,6 @@ void K5iniParser::parseBitField(Symbol& symbol, const Tokenizer& tokens) const
             symbol.m_bitExpr = tokens.getText(i);
             break;
         }
-        names.Add(tokens.getText(i));
+        symbol.m_bitFields.Add(tokens.getText(i));
     }
-    symbol.setBits(low, high, offset, names);
 }

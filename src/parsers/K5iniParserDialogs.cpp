@@ -33,18 +33,19 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
         m_priv->m_currentDialog = name;
         const int number = tokens.getCount() >= 4 ? tokens.getInteger(3) : 0;
         data.m_userDialogs.addDialog(name, tokens.getText(2), number);
+        m_priv->m_currentDialogEntry = data.m_userDialogs.findDialog(name);
         wxObject* descriptor = nullptr;
         if (m_builtinDialogs.count(name))
             descriptor = new StringObject(name);
         else
-            descriptor = data.m_userDialogs.findDialog(name);
+            descriptor = m_priv->m_currentDialogEntry;
         data.m_editorIndex[name].reset(new EditorEntry(L"dialog", descriptor));
     }
     else if (key == L"field")
     {
         // A field before the first dialog has no dialog to show it in, so no dialog shows
         // its symbol either.
-        UserDialog* dialog = data.m_userDialogs.findDialog(m_priv->m_currentDialog);
+        UserDialog* dialog = m_priv->m_currentDialogEntry;
         if (!dialog)
             return;
         const wxString& written = tokens.getText(1);

@@ -13,6 +13,7 @@ class ExpressionGridDescriptor;
 class K5iniParser;
 class MTConfigData;
 class Tokenizer;
+class UserDialog;
 
 // The state that the reader of a description shares with the readers of the files it
 // includes: sections, pages, open conditional blocks and messages carry over between them.
@@ -60,6 +61,9 @@ public:
     wxString m_currentSuperCurve;
     wxString m_currentMenu = "default";
     wxString m_currentDialog = "default";
+    // The dialog of that name, found once on its dialog line for the field lines after it;
+    // null before the first dialog line. It belongs to the container.
+    UserDialog* m_currentDialogEntry = nullptr;
     wxString m_currentHelp = "default";
     wxString m_currentWidget;
     // Null before the first grid of the description; the grid belongs to the container.

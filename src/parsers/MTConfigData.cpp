@@ -1,6 +1,7 @@
 #include "parsers/MTConfigData.h"
 
 #include "config/Symbol.h"
+#include "parsers/AppendBySwapping.h"
 #include "config/SymbolGroup.h"
 
 namespace
@@ -74,9 +75,9 @@ void MTConfigData::clear()
     m_expressionGrids.clear();
 }
 
-void MTConfigData::addSymbol(Symbol* symbol)
+bool MTConfigData::addSymbol(Symbol* symbol)
 {
-    m_symbolMgr.addSymbol(symbol);
+    return m_symbolMgr.addSymbol(symbol);
 }
 
 Symbol* MTConfigData::getSymbol(const wxString& name) const
@@ -150,7 +151,16 @@ wxString MTConfigData::getMenuPath(const wxString& itemName) const
 void MTConfigData::addDatalogEntry(const wxString& name, const wxString& label, const wxString& type,
                                    const wxString& format)
 {
-    m_datalogEntries.push_back(DatalogEntry{name, label, type, format});
+    DatalogEntry& entry = appendBySwapping(m_datalogEntries, [](DatalogEntry& a, DatalogEntry& b) {
+        a.name.swap(b.name);
+        a.label.swap(b.label);
+        a.type.swap(b.type);
+        a.format.swap(b.format);
+    });
+    entry.name = name;
+    entry.label = label;
+    entry.type = type;
+    entry.format = format;
 }
 
 ExpressionGridDescriptor* MTConfigData::findExpressionGrid(const wxString& name) const

@@ -52,8 +52,8 @@ public:
     // the loaded flag, the number table and the firmware-header symbols stay.
     void clear();
 
-    // The container takes ownership.
-    void addSymbol(Symbol* symbol);
+    // The container takes ownership. False when a symbol of the name was there already.
+    bool addSymbol(Symbol* symbol);
     Symbol* getSymbol(const wxString& name) const;
     // -1 when there is no such symbol.
     int getSymbolPage(const wxString& name) const;

@@ -1,5 +1,7 @@
 #include "parsers/UserDialog.h"
 
+#include <memory>
+
 wxIMPLEMENT_CLASS(UserDialog, wxObject);
 
 UserDialog::UserDialog(const wxString& name, const wxString& title, int number)
@@ -9,13 +11,13 @@ UserDialog::UserDialog(const wxString& name, const wxString& title, int number)
 
 void UserDialog::addField(const wxString& label, const wxString& symbolName, const wxString& extraText)
 {
-    m_fields.Add(UserEditField(label, symbolName, extraText));
+    m_fields.Add(std::make_unique<UserEditField>(label, symbolName, extraText));
 }
 
 void UserDialog::addField(const wxString& label, const wxString& symbolName, const wxString& extraText,
                           const wxString& secondSymbolName)
 {
-    m_fields.Add(UserEditField(label, symbolName, extraText, secondSymbolName));
+    m_fields.Add(std::make_unique<UserEditField>(label, symbolName, extraText, secondSymbolName));
 }
 
 UserEditField* UserDialog::getField(wxUint16 index) const

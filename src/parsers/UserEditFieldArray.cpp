@@ -1,5 +1,7 @@
 #include "parsers/UserEditFieldArray.h"
 
+#include <utility>
+
 UserEditFieldArray::UserEditFieldArray(const UserEditFieldArray& other)
 {
     m_fields.reserve(other.m_fields.size());
@@ -20,4 +22,9 @@ UserEditFieldArray& UserEditFieldArray::operator=(const UserEditFieldArray& othe
 void UserEditFieldArray::Add(const UserEditField& field)
 {
     m_fields.push_back(std::make_unique<UserEditField>(field));
+}
+
+void UserEditFieldArray::Add(std::unique_ptr<UserEditField> field)
+{
+    m_fields.push_back(std::move(field));
 }

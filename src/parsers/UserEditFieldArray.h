@@ -57,6 +57,8 @@ public:
 
     // Appends a copy of the field.
     void Add(const UserEditField& field);
+    // Appends the field itself, without a copy.
+    void Add(std::unique_ptr<UserEditField> field);
     void Clear() { m_fields.clear(); }
     size_t GetCount() const { return m_fields.size(); }
     size_t size() const { return m_fields.size(); }

@@ -1,5 +1,9 @@
 #include "parsers/UserMenuList.h"
 
+#include "parsers/AppendBySwapping.h"
+
+#include <utility>
+
 int UserMenuList::findMenu(const wxString& name) const
 {
     for (size_t i = 0; i < m_menus.size(); ++i)
@@ -30,7 +34,16 @@ void UserMenuList::addItem(const wxString& menuName, const wxString& itemName, c
 
 void UserMenu::addItem(const wxString& itemName, const wxString& label, int number, const wxString& condition)
 {
-    items.push_back(UserMenuItem{itemName, label, number, condition});
+    UserMenuItem& item = appendBySwapping(items, [](UserMenuItem& a, UserMenuItem& b) {
+        a.name.swap(b.name);
+        a.label.swap(b.label);
+        std::swap(a.number, b.number);
+        a.condition.swap(b.condition);
+    });
+    item.name = itemName;
+    item.label = label;
+    item.number = number;
+    item.condition = condition;
 }
 
 UserMenuItem* UserMenu::getItem(size_t index)

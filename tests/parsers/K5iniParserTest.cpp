@@ -403,3 +403,105 @@ TEST_F(K5iniParserTest, DescriptionsReadIntoTheContentsTheyAlwaysGave)
     EXPECT_EQ(files.size(), 26u);
     EXPECT_EQ(combined, 8813098995286180947ull);
 }
+
+namespace
+{
+uint64_t dialogsMenusAndColumnsHash(MTConfigData& data, const wxArrayString& messages)
+{
+    ContentPrint print;
+    for (const auto& entry : data.m_userDialogs.getDialogs())
+    {
+        const UserDialog& dialog = *entry.second;
+        print << entry.first << dialog.m_name << dialog.m_title << dialog.m_helpTopic << dialog.m_text
+              << dialog.m_number;
+        for (size_t i = 0; i < dialog.m_fields.size(); ++i)
+        {
+            const UserEditField& field = dialog.m_fields[i];
+            print << field.m_label << field.m_symbolName << field.m_extraText << field.m_secondSymbolName;
+        }
+    }
+    for (size_t m = 0; m < data.m_userMenus.getCount(); ++m)
+    {
+        const UserMenu& menu = *data.m_userMenus.getMenu(m);
+        print << menu.name;
+        for (const UserMenuItem& item : menu.items)
+            print << item.name << item.label << item.number << item.condition;
+    }
+    std::vector<const Symbol*> symbols;
+    for (const auto& entry : data.getSymbolMgr().getSymbols())
+        symbols.push_back(entry.second);
+    std::sort(symbols.begin(), symbols.end(),
+              [](const Symbol* a, const Symbol* b) { return a->m_name.compare(b->m_name) < 0; });
+    for (const Symbol* symbol : symbols)
+    {
+        print << symbol->m_name;
+        if (const MTConfigData::DialogNames* names = data.getSymbolDialogs(*symbol))
+            for (const wxString& name : *names)
+                print << name;
+    }
+    for (const DatalogEntry& entry : data.m_datalogEntries)
+        print << entry.name << entry.label << entry.type << entry.format;
+    for (const wxString& message : messages)
+        print << message;
+    return print.hash();
+}
+} // namespace
+
+// The dialogs with their fields, the menus with their items, which dialogs show each symbol
+// and the datalog columns come out of every fixture as they always did.
+TEST_F(K5iniParserTest, DialogsMenusAndColumnsReadAsTheyAlwaysDid)
+{
+    LogCapture quiet;
+    wxArrayString files;
+    wxDir::GetAllFiles(wxString(TB_TEST_DATA_DIR) + "/parsers/ini/", &files, "*.ini", wxDIR_FILES);
+    files.Sort();
+    files.Add(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+    uint64_t combined = 0;
+    for (const wxString& file : files)
+    {
+        MTConfigData data;
+        K5iniParser reader(&data, nullptr);
+        wxArrayString messages;
+        try
+        {
+            reader.parseFile(file, true);
+        }
+        catch (const ParserException& e)
+        {
+            messages.Add(e.getMessage());
+        }
+        for (const wxString& message : reader.getMessages())
+            messages.Add(message);
+        combined = combined * 31 + dialogsMenusAndColumnsHash(data, messages);
+    }
+    EXPECT_EQ(files.size(), 26u);
+    EXPECT_EQ(combined, 17181364781014309957ull);
+}
+
+// A walk over the read symbols (the order several windows list them in) goes as it always
+// did, for every fixture and the shipped description.
+TEST_F(K5iniParserTest, SymbolsAreWalkedInTheOrderTheyAlwaysWere)
+{
+    LogCapture quiet;
+    wxArrayString files;
+    wxDir::GetAllFiles(wxString(TB_TEST_DATA_DIR) + "/parsers/ini/", &files, "*.ini", wxDIR_FILES);
+    files.Sort();
+    files.Add(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+    ContentPrint print;
+    for (const wxString& file : files)
+    {
+        MTConfigData data;
+        K5iniParser reader(&data, nullptr);
+        try
+        {
+            reader.parseFile(file, true);
+        }
+        catch (const ParserException&)
+        {
+        }
+        for (const auto& entry : data.getSymbolMgr().getSymbols())
+            print << entry.first;
+        print << "/";
+    }
+    EXPECT_EQ(print.hash(), 11143996432129130687ull);
+}
