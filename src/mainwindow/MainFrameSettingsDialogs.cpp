@@ -15,6 +15,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
 namespace
@@ -81,8 +82,11 @@ void MainFrame::OnSaveQuorCfg(wxCommandEvent& event)
         // nothing to write.
         if (!m_configDownloadDirector || !m_configDownloadDirector->canSaveDeviceConfig())
         {
+            const wxString why = "The configuration is read from the ECU: connect it first.";
             UserLog::log(kSaveConfigError, "Can't save config!");
-            UserLog::log(kSaveConfigError, "The configuration is read from the ECU: connect it first.");
+            UserLog::log(kSaveConfigError, why);
+            wxMessageDialog box(this, why, "Can't save config!", wxOK | wxICON_ERROR);
+            box.ShowModal();
             return;
         }
         wxFileDialog chooser(this, "Save config", DirHelper::getEcuSaveDir(true), wxString(),

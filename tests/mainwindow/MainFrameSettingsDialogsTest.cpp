@@ -142,10 +142,10 @@ TEST_F(MainFrameSettingsDialogsTest, TheSaveRowTellsWhyItCannotSaveAndWarnsOnlyW
         size_t refusals;
     };
     // The shipped tree has the header of 1.4.0 only; with it the configuration is read from
-    // the ECU, which is not connected yet.
+    // the ECU, which is not connected yet: the user is told in a box.
     const Road roads[] = {{"no identity", 0, "", "Firmware version is not available!", 0, 0},
                           {"not supported", 1, "2.0.0", "Detected firmware version is not supported!", 0, 0},
-                          {"header found, no ECU", 1, "1.4.0", "connect it first", 0, 0},
+                          {"header found, no ECU", 1, "1.4.0", "connect it first", 0, 1},
                           {"no header", 1, "1.99.77", "firmware 1.99.77", 1, 0}};
     for (const Road& road : roads)
     {
