@@ -7,6 +7,7 @@
 #include "gui/wxHotKeyManagerGUI.h"
 #include "widgets/wxHotKeyManager.h"
 
+#include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/window.h>
 #include <wx/wxsqlite3.h>
@@ -41,6 +42,14 @@ bool wxHotKeyProfileManager::BuildMenu()
         // The installed stores come into a fresh writable tree before they are read.
         wxHotKeyManager::provideInstalledCopy(m_profilesDbFile);
         wxHotKeyManager::provideInstalledCopy(m_targetsDbFile);
+        // Opening or attaching a missing store would leave an empty one behind, which every
+        // widget's hot keys would then read instead of the installed copy.
+        for (const wxString& store : {m_profilesDbFile, m_targetsDbFile})
+            if (!wxFileExists(store))
+            {
+                Logger::log(Logger::LEVEL_ERROR, "wxHotKeyProfileManager::BuildMenu() no hot-key store: " + store);
+                return false;
+            }
         db.Open(m_profilesDbFile);
         wxSqliteHelper::AttachDB(&db, "targetdb", m_targetsDbFile);
         wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT id, title FROM targets ORDER BY title ASC;");

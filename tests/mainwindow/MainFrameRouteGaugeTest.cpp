@@ -8,6 +8,7 @@
 #include "widgets/GPSRouteGauge.h"
 
 #include "support/EventPump.h"
+#include "support/FreshHotKeyTree.h"
 #include "support/StoredGroupsMainFrameTest.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@ protected:
                                         "(7, 'latitudeDec', 'GPS route', 10, 10, 420, 300, 1), "
                                         "(8, 'course', 'Compass', 440, 10, 100, 100, 1);");
     }
+
+    // The installed hot keys, as an install puts them beside the settings; before the window.
+    FreshHotKeyTree hotKeys;
 
     template <class Gauge>
     Gauge* shown()
