@@ -453,3 +453,25 @@ TEST_F(TriggerLogGraphTest, F1TogglesTheHelpLabel)
     EXPECT_EQ(topic, "Analyze/record trigger log");
     TriggerLogGraph::setHelpHandler(nullptr);
 }
+
+TEST_F(TriggerLogGraphTest, HoldingAnArrowSpeedsTheCursorUntilItIsReleased)
+{
+    open(mixedStream());
+    auto send = [this](wxEventType type) {
+        wxKeyEvent event(type);
+        event.m_keyCode = WXK_RIGHT;
+        event.SetEventObject(graph);
+        graph->GetEventHandler()->ProcessEvent(event);
+    };
+    send(wxEVT_KEY_DOWN);
+    EXPECT_EQ(graph->getCursorAccel(), 1.0);
+    wxMilliSleep(1600);
+    send(wxEVT_KEY_DOWN);
+    EXPECT_EQ(graph->getCursorAccel(), 8.0);
+    send(wxEVT_KEY_UP);
+    EXPECT_EQ(graph->getCursorAccel(), 1.0);
+    // A fresh press starts the hold again.
+    send(wxEVT_KEY_DOWN);
+    send(wxEVT_KEY_DOWN);
+    EXPECT_EQ(graph->getCursorAccel(), 1.0);
+}
