@@ -425,7 +425,7 @@ TEST_F(TriggerLogGraphTest, PauseOnlyActsWhileLiveAndCloseTakesTheManager)
     graph = nullptr;
 }
 
-TEST_F(TriggerLogGraphTest, TheMaximiseButtonTwiceRestoresTheSize)
+TEST_F(TriggerLogGraphTest, TheMaximiseButtonTwiceRestoresTheSizeAndTitleDoubleClicksToggle)
 {
     open(mixedStream());
     EventPump::forMs(50);
@@ -437,6 +437,24 @@ TEST_F(TriggerLogGraphTest, TheMaximiseButtonTwiceRestoresTheSize)
     EXPECT_FALSE(graph->isMaximisedByButton());
     EventPump::until([&] { return graph->GetSize() == before; }, 2000);
     EXPECT_EQ(graph->GetSize(), before);
+
+    // A double click toggles too, but only in the title bar's free part.
+    const int width = graph->GetClientSize().GetWidth();
+    struct Click
+    {
+        int x, y;
+        bool toggles;
+    } clicks[] = {{10, 10, true}, {width - 71, 19, true}, {width - 70, 10, false}, {10, 0, false}, {10, 20, false}};
+    for (const Click& c : clicks)
+    {
+        wxMouseEvent click(wxEVT_LEFT_DCLICK);
+        click.m_x = c.x;
+        click.m_y = c.y;
+        click.SetEventObject(graph);
+        const bool was = graph->isMaximisedByButton();
+        graph->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(graph->isMaximisedByButton() != was, c.toggles) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(TriggerLogGraphTest, F1TogglesTheHelpLabel)
