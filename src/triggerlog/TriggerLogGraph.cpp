@@ -8,6 +8,7 @@
 #include "comm/TriggerLogEvent.h"
 #include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
+#include "common/FileDialogPath.h"
 #include "device/QuorTuneEventDispatcher.h"
 #include "triggerlog/TriggerLog.h"
 #include "triggerlog/TriggerLogChart.h"
@@ -920,10 +921,11 @@ void TriggerLogGraph::OnButton(wxCommandEvent& event)
     {
         wxFileDialog dialog(this, "Save screenshot", m_fileDirectory, wxEmptyString, "PNG files (*.png)|*.png",
                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        if (dialog.ShowModal() == wxID_OK)
+        const wxString path = FileDialogPath::ask(dialog);
+        if (!path.empty())
         {
             wxString error;
-            if (!saveChartPng(dialog.GetPath(), error))
+            if (!saveChartPng(path, error))
                 wxMessageBox(error, "Error", wxOK | wxICON_ERROR, this);
         }
         return;
@@ -933,8 +935,9 @@ void TriggerLogGraph::OnButton(wxCommandEvent& event)
         wxFileDialog dialog(this, "Save WAV file", m_fileDirectory, wxEmptyString,
                             "WAV files (*.wav)|*.wav|RAW audio (*.raw)|*.raw|All files (*.*)|*.*",
                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-        if (dialog.ShowModal() == wxID_OK)
-            startAudioExport(dialog.GetPath());
+        const wxString path = FileDialogPath::ask(dialog);
+        if (!path.empty())
+            startAudioExport(path);
     }
     if (id == ID_FOLLOW && m_live && !m_follow)
     {
