@@ -3099,18 +3099,24 @@ void MainFrame::OnTriggerLog(wxCommandEvent&)
 
 void MainFrame::showTriggerLogGraph(QuorDeviceControllerBase* device, const wxString& path, int mode)
 {
-    auto* graph = new TriggerLogGraph(this, nullptr, wxEmptyString);
+    // Only a capture hears the communication events.
+    auto* graph = new TriggerLogGraph(this, mode == TriggerLogManager::kModeK5 ? m_eventDispatcher : nullptr,
+                                      wxEmptyString);
     auto* manager = new TriggerLogManager(device, path, graph, mode);
-    graph->setManager(manager);
     manager->setOwner(this);
-    // The manager lives as long as the graph it feeds.
-    graph->Bind(wxEVT_DESTROY, [graph, manager](wxWindowDestroyEvent& event) {
-        event.Skip();
-        if (event.GetEventObject() == graph)
-            delete manager;
-    });
+    // From here the graph owns the manager.
+    graph->setManager(manager);
+    TriggerLogGraph::setHelpHandler([](const wxString& topic) { HelpHelper::displayHelp(topic); });
     m_triggerLogGraph = graph;
     m_triggerLogManager = manager;
+    graph->Bind(wxEVT_DESTROY, [this, graph](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (event.GetEventObject() == graph && m_triggerLogGraph == graph)
+        {
+            m_triggerLogGraph = nullptr;
+            m_triggerLogManager = nullptr;
+        }
+    });
     graph->Show();
 }
 

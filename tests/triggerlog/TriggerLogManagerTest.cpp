@@ -2,6 +2,7 @@
 // its trigger log on a pty: capture files, the frames posted to the graph, the results window.
 #include "triggerlog/TriggerLogManager.h"
 
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "comm/CommunicationBase.h"
 #include "comm/TriggerLogEvent.h"
 #include "common/DirHelper.h"
@@ -79,6 +80,8 @@ protected:
     TriggerLogManagerTest()
     {
         MTConfigData::createGlobal();
+        // The program installs the drawn widgets' theme before any graph opens.
+        BitmapCanvasParentBase::initDefaultTheme();
         dispatcher.addHandler(&recorder);
     }
     ~TriggerLogManagerTest() override
