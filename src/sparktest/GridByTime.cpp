@@ -15,9 +15,10 @@ namespace
 {
 const long kGridId = wxNewId();
 
-const char* const kGridNames[] = {"missing", "phase", "rpm", "dwell"};
+// Made once: a set comes many thousand times a second.
+const wxString kGridNames[] = {"missing", "phase", "rpm", "dwell"};
 
-long gridValueOf(const wxVariantHash& values, const char* name)
+long gridValueOf(const wxVariantHash& values, const wxString& name)
 {
     const auto found = values.find(name);
     return found == values.end() ? 0 : found->second.GetLong();
@@ -57,7 +58,7 @@ void GridByTime::refresh(DoubleHash* table)
 {
     UpdateViewerEvent event(0);
     wxVariantHash& values = event.getValues();
-    for (const char* name : kGridNames)
+    for (const wxString& name : kGridNames)
         values[name] = (*table)[name];
     GetEventHandler()->AddPendingEvent(event);
 }
@@ -66,10 +67,10 @@ void GridByTime::refresh(UpdateViewerEvent& event)
 {
     wxASSERT_MSG(wxThread::IsMain(), "the grid by time changes only on the GUI thread");
     const wxVariantHash& values = event.getValues();
-    const long missing = gridValueOf(values, "missing");
-    const auto phase = static_cast<int32_t>(gridValueOf(values, "phase"));
-    const long rpm = gridValueOf(values, "rpm");
-    const long dwell = gridValueOf(values, "dwell");
+    const long missing = gridValueOf(values, kGridNames[0]);
+    const auto phase = static_cast<int32_t>(gridValueOf(values, kGridNames[1]));
+    const long rpm = gridValueOf(values, kGridNames[2]);
+    const long dwell = gridValueOf(values, kGridNames[3]);
 
     m_grid->AppendRows(1);
     Logger::logMessage(0, L"GridByTime::refresh(DoubleHash* table) before m_grid->GetNumberRows();");

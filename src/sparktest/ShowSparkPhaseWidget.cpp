@@ -54,10 +54,27 @@ uint16_t sixteenBits(double value)
     return static_cast<uint16_t>(static_cast<uint64_t>(static_cast<int64_t>(value)));
 }
 
-uint16_t valueOf(DoubleHash* table, const char* name)
+uint16_t valueOf(DoubleHash* table, const wxString& name)
 {
     return sixteenBits((*table)[name]);
 }
+
+// Made once: a set comes many thousand times a second.
+const wxString kDwell2("dwell2");
+const wxString kPhase2("phase2");
+const wxString kDwellPhase2("Dphase2");
+const wxString kDwell("dwell");
+const wxString kPhase("phase");
+const wxString kDwellPhase("Dphase");
+const wxString kRpm("rpm");
+const wxString kPulseWidth("pulse_width");
+const wxString kPulseWidth2("pulse_width2");
+const wxString kSparkPos("sparkPos");
+const wxString kSparkPos2("sparkPos2");
+const wxString kDwellPos("dwellPos");
+const wxString kDwellPos2("dwellPos2");
+const wxString kMissing("missing");
+const wxString kMissing2("missing2");
 
 uint8_t ratioOf(const uint8_t (&history)[ShowSparkPhaseWidget::kHistory], int offset)
 {
@@ -133,31 +150,31 @@ uint8_t ShowSparkPhaseWidget::getMissingRatio(int channel) const
 void ShowSparkPhaseWidget::refresh(DoubleHash* table)
 {
     uint16_t plot[QUANTITY_COUNT];
-    plot[DWELL2] = static_cast<uint16_t>(valueOf(table, "dwell2") / 20);
-    plot[PHASE2] = valueOf(table, "phase2");
-    plot[DWELL_PHASE2] = valueOf(table, "Dphase2");
-    plot[DWELL1] = static_cast<uint16_t>(valueOf(table, "dwell") / 20);
-    plot[PHASE1] = valueOf(table, "phase");
-    plot[DWELL_PHASE1] = valueOf(table, "Dphase");
-    plot[RPM] = static_cast<uint16_t>(valueOf(table, "rpm") * 0.05);
-    plot[PULSE_WIDTH1] = valueOf(table, "pulse_width");
-    plot[PULSE_WIDTH2] = valueOf(table, "pulse_width2");
+    plot[DWELL2] = static_cast<uint16_t>(valueOf(table, kDwell2) / 20);
+    plot[PHASE2] = valueOf(table, kPhase2);
+    plot[DWELL_PHASE2] = valueOf(table, kDwellPhase2);
+    plot[DWELL1] = static_cast<uint16_t>(valueOf(table, kDwell) / 20);
+    plot[PHASE1] = valueOf(table, kPhase);
+    plot[DWELL_PHASE1] = valueOf(table, kDwellPhase);
+    plot[RPM] = static_cast<uint16_t>(valueOf(table, kRpm) * 0.05);
+    plot[PULSE_WIDTH1] = valueOf(table, kPulseWidth);
+    plot[PULSE_WIDTH2] = valueOf(table, kPulseWidth2);
 
     if (m_checked[BOX_PULSE_WIDTH1].load())
         Logger::logMessage(0, L"ShowSparkPhaseWidget::refresh pulse width1=%d", int(plot[PULSE_WIDTH1]));
     if (m_checked[BOX_PULSE_WIDTH2].load())
         Logger::logMessage(0, L"ShowSparkPhaseWidget::refresh pulse width2=%d", int(plot[PULSE_WIDTH2]));
     if (m_checked[BOX_SPARK1].load())
-        Logger::logMessage(0, L"ShowSparkPhaseWidget ch1 spark pos=%2X", unsigned(valueOf(table, "sparkPos")));
+        Logger::logMessage(0, L"ShowSparkPhaseWidget ch1 spark pos=%2X", unsigned(valueOf(table, kSparkPos)));
     if (m_checked[BOX_SPARK2].load())
-        Logger::logMessage(0, L"ShowSparkPhaseWidget ch2 spark pos=%2X", unsigned(valueOf(table, "sparkPos2")));
+        Logger::logMessage(0, L"ShowSparkPhaseWidget ch2 spark pos=%2X", unsigned(valueOf(table, kSparkPos2)));
     if (m_checked[BOX_DWELL_PHASE1].load())
-        Logger::logMessage(0, L"ShowSparkPhaseWidget ch1 dwell pos=%2X", unsigned(valueOf(table, "dwellPos")));
+        Logger::logMessage(0, L"ShowSparkPhaseWidget ch1 dwell pos=%2X", unsigned(valueOf(table, kDwellPos)));
     if (m_checked[BOX_DWELL_PHASE2].load())
-        Logger::logMessage(0, L"ShowSparkPhaseWidget ch2 dwell pos=%2X", unsigned(valueOf(table, "dwellPos2")));
+        Logger::logMessage(0, L"ShowSparkPhaseWidget ch2 dwell pos=%2X", unsigned(valueOf(table, kDwellPos2)));
 
-    const uint16_t missing = valueOf(table, "missing");
-    const uint16_t missing2 = valueOf(table, "missing2");
+    const uint16_t missing = valueOf(table, kMissing);
+    const uint16_t missing2 = valueOf(table, kMissing2);
     uint8_t ratio;
     uint8_t ratio2;
     {
