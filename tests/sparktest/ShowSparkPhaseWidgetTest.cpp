@@ -16,7 +16,7 @@
 
 namespace
 {
-using ValueSet = std::map<std::string, double>;
+using PlotSet = std::map<std::string, double>;
 
 std::atomic<int64_t> g_plotNow{0};
 
@@ -67,7 +67,7 @@ protected:
         EventPump::forMs(20);
     }
 
-    void give(const ValueSet& set)
+    void give(const PlotSet& set)
     {
         table.clear();
         for (const auto& entry : set)
@@ -84,7 +84,7 @@ protected:
     }
 
     // One more column holding the given sets: the first set comes a second after the last post.
-    void column(const ValueSet& set, int times = 1)
+    void column(const PlotSet& set, int times = 1)
     {
         const int before = plot->getColumn() + 151 * plot->getWraps();
         g_plotNow += 1001;
