@@ -26,6 +26,7 @@ void RTDataMgrBase::registerViewer(RTDataViewerBase* viewer)
 {
     if (viewer == nullptr)
         return;
+    const std::lock_guard<std::recursive_mutex> guard(m_viewersLock);
     m_viewers->push_back(viewer);
     m_viewersChanged = true;
     viewer->m_registered = true;
@@ -35,6 +36,7 @@ void RTDataMgrBase::unregisterViewer(RTDataViewerBase* viewer)
 {
     if (viewer == nullptr)
         return;
+    const std::lock_guard<std::recursive_mutex> guard(m_viewersLock);
     auto first = std::find(m_viewers->begin(), m_viewers->end(), viewer);
     if (first == m_viewers->end())
         return;
@@ -47,11 +49,13 @@ void RTDataMgrBase::unregisterViewer(RTDataViewerBase* viewer)
 
 void RTDataMgrBase::setViewersChanged()
 {
+    const std::lock_guard<std::recursive_mutex> guard(m_viewersLock);
     m_viewersChanged = true;
 }
 
 int RTDataMgrBase::getViewerCount() const
 {
+    const std::lock_guard<std::recursive_mutex> guard(m_viewersLock);
     return static_cast<int>(m_viewers->size());
 }
 
@@ -95,6 +99,7 @@ void RTDataMgrBase::rebuildValueMap()
 
 void RTDataMgrBase::purgeViewers()
 {
+    const std::lock_guard<std::recursive_mutex> guard(m_viewersLock);
     if (!m_viewersChanged || m_viewers->empty())
         return;
     for (size_t i = m_viewers->size(); i-- > 0;)
@@ -111,6 +116,7 @@ void RTDataMgrBase::purgeViewers()
 
 void RTDataMgrBase::pushValues()
 {
+    const std::lock_guard<std::recursive_mutex> guard(m_viewersLock);
     // By index: a viewer may unregister itself or another one, or register a new one, while
     // it is refreshed.
     for (size_t i = 0; i < m_viewers->size(); ++i)

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -19,8 +20,10 @@ using SymbolUseCounts = std::unordered_map<wxString, int32_t, wxStringHash, wxSt
 
 // The hub between the sources of live values and their viewers: it keeps the viewer
 // registry, counts the requests for every symbol and hands its value map, which holds the
-// requested names only, to every registered viewer. Viewers are never owned. No lock: the
-// thread that feeds the current input owns the manager.
+// requested names only, to every registered viewer. Viewers are never owned. The thread that
+// feeds the current input owns the value map; the viewer list has a lock of its own, held
+// through a push, so a viewer that leaves from another thread is never inside its refresh
+// once it is out, and a registration never meets a push half-way.
 class RTDataMgrBase : public wxObject
 {
 public:
@@ -85,6 +88,9 @@ protected:
     wxStopWatch m_stopWatch;
     int m_minRefreshInterval;
     SymbolMgr* m_symbolFilter;
+    // Over the viewer list and its changed mark. Recursive: a viewer may register or
+    // unregister viewers while it is refreshed. Never held while the input waits for data.
+    mutable std::recursive_mutex m_viewersLock;
 
 private:
     wxDECLARE_ABSTRACT_CLASS(RTDataMgrBase);

@@ -78,7 +78,7 @@ void RTDataMgrFacade::addInput(RTDataInputBase* input)
     m_values.clear();
     if (input != nullptr)
         input->setValueMap(&m_values);
-    m_viewersChanged = true;
+    setViewersChanged();
 }
 
 void RTDataMgrFacade::selectInput(int id)
@@ -125,6 +125,7 @@ bool RTDataMgrFacade::isCurrentInputReady()
 
 void RTDataMgrFacade::detachAllViewers()
 {
+    const std::lock_guard<std::recursive_mutex> guard(m_viewersLock);
     for (size_t i = 0; i < m_viewers->size(); ++i)
     {
         RTDataViewerBase* viewer = (*m_viewers)[i];

@@ -2,8 +2,11 @@
 
 #include "realtime/RTDataViewerBase.h"
 
-// The base of the spark tester's signal viewers: their only work is refresh. Each concrete
-// viewer unregisters itself from its manager in its own destructor.
+class Histogram;
+
+// The base of the spark tester's signal viewers: their only work is refresh, which runs on
+// the consumer thread and so only posts to the viewer's own window. Each concrete viewer
+// unregisters itself from its manager in its own destructor.
 class RTSignalViewerBase : public RTDataViewerBase
 {
 public:
@@ -15,4 +18,8 @@ public:
     void registerSymbols() override {}
     void unregisterSymbols() override {}
     void SetValueIdx(int) override {}
+
+    // The signal processing's histogram, not owned; none until whoever creates the viewer
+    // hands one over.
+    Histogram* m_histogram = nullptr;
 };
