@@ -47,6 +47,7 @@ bool wxHotKeyProfileManager::BuildMenu()
         for (const wxString& store : {m_profilesDbFile, m_targetsDbFile})
             if (!wxFileExists(store))
             {
+                UserLog::log(2, "Cannot open the hot-key store " + store, UserLog::kDefaultLevel, 0);
                 Logger::log(Logger::LEVEL_ERROR, "wxHotKeyProfileManager::BuildMenu() no hot-key store: " + store);
                 return false;
             }
