@@ -231,11 +231,13 @@ TEST(ErrorReportUploadReplyTest, EachReplyGivesItsOutcomeAndText)
         {R"({"retcode":null})", 200, ErrorReportUploadReply::UNKNOWN_ERROR, "Unknown error.\n(Error 200)"},
         {R"({"retcode":"later"})", 503, ErrorReportUploadReply::UNKNOWN_ERROR, "Unknown error.\n(Error 503)"},
         {R"(["ok"])", 200, ErrorReportUploadReply::UNKNOWN_ERROR, "Unknown error.\n(Error 200)"},
+        // Bytes beyond Unicode, as a broken server might send them.
+        {"{\"e,z\xf4\xb1\xb1\xa4" "ee", 200, ErrorReportUploadReply::UNKNOWN_ERROR, "Unknown error.\n(Error 200)"},
     };
     for (const auto& c : cases)
     {
         ErrorReportUploadReply reply;
-        reply.read(c.body, c.code);
+        reply.read(wxString::FromUTF8(c.body), c.code);
         EXPECT_EQ(reply.getOutcome(), c.outcome) << c.body;
         EXPECT_EQ(reply.getMessage(), c.message) << c.body;
         EXPECT_TRUE(reply.getLink().empty()) << c.body;
