@@ -68,7 +68,12 @@ ErrorReportDialog::~ErrorReportDialog()
         m_packer->stop();
         m_packer.reset();
     }
-    endUploader();
+    // A send under way is aborted and joined; its reply is not wanted any more.
+    if (m_uploader)
+    {
+        m_uploader->stop();
+        m_uploader.reset();
+    }
     DeletePendingEvents();
 }
 

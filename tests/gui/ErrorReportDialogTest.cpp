@@ -22,6 +22,7 @@
 #include <wx/filename.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 
 #include <string>
@@ -284,4 +285,31 @@ TEST_F(ReportDialogFixture, UploadRepliesAreToldAndOnlyAcceptedOnesRecorded)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["url"].GetString(), "https://reports.example/r/9");
     EXPECT_EQ(rows[0]["key"].GetString(), "k9");
+}
+
+TEST_F(ReportDialogFixture, ADialogGoneDuringASendGetsNoEventAndCannotBeClosedBefore)
+{
+    HttpTestServer::Response slow = HttpTestServer::text(200, R"({"retcode":"ok","link":"x","key":"k"})");
+    slow.delayMs = 3000;
+    server.route("/bugreport.php", slow);
+    open(0, {});
+    ReportBoxAnswers boxes;
+    TempDir::writeText(errorReportDir() + "Report-2026.01.02-03.04.05.zip", "PK");
+    radio(ErrorReportDialog::ID_MODE_PREVIOUS);
+    command(ErrorReportDialog::ID_NEXT);
+    command(ErrorReportDialog::ID_SEND_SELECTED);
+    ASSERT_TRUE(dialog->isSending());
+    ASSERT_TRUE(server.waitForRequests(1, 3000));
+    // Neither Close nor the close box ends it while the package goes out.
+    command(ErrorReportDialog::ID_CLOSE);
+    EXPECT_FALSE(dialog->Close());
+    EXPECT_TRUE(dialog->IsShown());
+    wxStopWatch watch;
+    delete dialog;
+    dialog = nullptr;
+    EXPECT_LT(watch.Time(), 2500);
+    EventPump::forMs(400);
+    EXPECT_TRUE(boxes.texts.empty());
+    wxVariantHashArray rows;
+    EXPECT_EQ(store.GetReportList(rows, "time", true), 0u);
 }
