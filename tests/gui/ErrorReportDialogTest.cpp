@@ -313,3 +313,26 @@ TEST_F(ReportDialogFixture, ADialogGoneDuringASendGetsNoEventAndCannotBeClosedBe
     wxVariantHashArray rows;
     EXPECT_EQ(store.GetReportList(rows, "time", true), 0u);
 }
+
+TEST_F(ReportDialogFixture, APackageOfAnotherDirectoryIsSentFromThere)
+{
+    server.route("/bugreport.php", HttpTestServer::text(200, R"({"retcode":"upload_error"})"));
+    TempDir elsewhere;
+    TempDir::writeText(elsewhere.file("Report-2025.03.04-05.06.07.zip"), "ELSEWHERE");
+    TempDir::writeText(errorReportDir() + "Report-2026.01.02-03.04.05.zip", "PK");
+    open(0, {});
+    ReportBoxAnswers boxes;
+    radio(ErrorReportDialog::ID_MODE_PREVIOUS);
+    command(ErrorReportDialog::ID_NEXT);
+    dialog->setReportDir(elsewhere.path());
+    ASSERT_EQ(dialog->getPreviousList()->GetCount(), 1u);
+    command(ErrorReportDialog::ID_SEND_SELECTED);
+    ASSERT_TRUE(EventPump::until([&] { return !boxes.texts.empty(); }, 8000));
+    EXPECT_EQ(dialog->getPackagePath(), elsewhere.file("Report-2025.03.04-05.06.07.zip"));
+    ASSERT_EQ(server.requestCount(), 1u);
+    bool sentFromThere = false;
+    const HttpTestServer::Request sent = server.requests()[0];
+    for (const auto& part : sent.parts)
+        sentFromThere = sentFromThere || (part.name == "uploadedfile" && part.data == "ELSEWHERE");
+    EXPECT_TRUE(sentFromThere);
+}
