@@ -441,14 +441,15 @@ void ErrorReportDialog::OnProgress(ProgressEvent& event)
         event.Skip();
         return;
     }
-    if (!event.getValue(1, wxVariant(false)).GetBool())
+    // The writer's last event carries key 1: true when the archive is whole, false when not.
+    if (event.getValues().find(1) == event.getValues().end())
     {
         const double total = event.getValue(0, wxVariant(0.0)).GetDouble();
         if (total > 0)
             m_progressBar->setValue(event.getValue(2, wxVariant(0.0)).GetDouble() / total * 100.0);
         return;
     }
-    const bool failed = m_packer && m_packer->hasFailed();
+    const bool failed = !event.getValue(1, wxVariant(false)).GetBool() || (m_packer && m_packer->hasFailed());
     m_packer.reset();
     const wxString path = event.getValue(3, wxVariant(wxString())).GetString();
     if (failed || !selectPackage(path))

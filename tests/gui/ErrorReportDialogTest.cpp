@@ -336,3 +336,22 @@ TEST_F(ReportDialogFixture, APackageOfAnotherDirectoryIsSentFromThere)
         sentFromThere = sentFromThere || (part.name == "uploadedfile" && part.data == "ELSEWHERE");
     EXPECT_TRUE(sentFromThere);
 }
+
+TEST_F(ReportDialogFixture, APackageThatCannotBeWrittenIsToldAndNothingIsSent)
+{
+    open(0, {});
+    ReportBoxAnswers boxes;
+    dialog->getMessageText()->ChangeValue("the engine stalls");
+    // Folders where the package of this second and the next ones would go (the tests run
+    // as root, so permissions would not stop the writer).
+    const wxDateTime now = wxDateTime::Now();
+    for (int second = 0; second < 4; ++second)
+        wxMkdir(errorReportDir() + (now + wxTimeSpan::Seconds(second)).Format("Report-%Y.%m.%d-%H.%M.%S.zip"));
+    command(ErrorReportDialog::ID_CREATE_AND_SEND);
+    ASSERT_TRUE(EventPump::until([&] { return !dialog->isPacking() && !boxes.texts.empty(); }, 5000));
+    EXPECT_TRUE(boxes.texts[0].StartsWith("The package could not be written:")) << boxes.texts[0];
+    EXPECT_TRUE(dialog->getPackagePath().empty());
+    EventPump::forMs(200);
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_FALSE(dialog->isSending());
+}
