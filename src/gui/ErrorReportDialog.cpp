@@ -13,6 +13,7 @@
 #include "bitmapcanvas/bcStaticLine.h"
 #include "bitmapcanvas/bcWrapper.h"
 #include "common/DirHelper.h"
+#include "common/FileDialogPath.h"
 #include "common/PagePerformEvent.h"
 #include "common/ProgressEvent.h"
 #include "common/wxZipArchiveCreator.h"
@@ -360,11 +361,7 @@ void ErrorReportDialog::OnButton(wxCommandEvent& event)
     case ID_ADD_FILES:
     {
         wxFileDialog chooser(this, "Choose a file", wxString(), wxString(), "*.*", wxFD_OPEN | wxFD_MULTIPLE);
-        if (chooser.ShowModal() != wxID_OK)
-            return;
-        wxArrayString paths;
-        chooser.GetPaths(paths);
-        for (const wxString& path : paths)
+        for (const wxString& path : FileDialogPath::askMany(chooser))
             m_otherFilesList->Append(path);
         return;
     }

@@ -132,7 +132,13 @@ TEST_F(ReportDialogFixture, EachKindShowsItsTitleHeaderAndSecretOption)
         open(k.kind, {{"quorlog", writable.file("drive.qlog")}});
         EXPECT_EQ(dialog->GetTitle(), k.title);
         EXPECT_EQ(dialog->getSecretCheck() != nullptr, k.secret) << k.title;
-        EXPECT_EQ(headerPixel().GetAsString(wxC2S_HTML_SYNTAX).Upper(), wxString(k.colour).Upper()) << k.title;
+        // A loaded display paints late: the pixel is read until it comes, or the wrong one stays.
+        wxString pixel;
+        EventPump::until([&] {
+            pixel = headerPixel().GetAsString(wxC2S_HTML_SYNTAX).Upper();
+            return pixel == wxString(k.colour).Upper();
+        }, 2000);
+        EXPECT_EQ(pixel, wxString(k.colour).Upper()) << k.title;
         EXPECT_TRUE(dialog->getAttachCheck()->isChecked());
         dialog->Destroy();
         dialog = nullptr;
