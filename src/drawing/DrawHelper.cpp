@@ -352,13 +352,19 @@ wxBitmap DrawHelper::loadIcon(const wxString& fileName)
 
 wxImage DrawHelper::GetImage(const wxString& fileName)
 {
+    return GetImage(fileName, DirHelper::DIR_ICONS);
+}
+
+wxImage DrawHelper::GetImage(const wxString& fileName, int dirId)
+{
     if (!isIconName(fileName))
     {
         Logger::log(Logger::LEVEL_MESSAGE, "DrawHelper::GetImage() refused: " + fileName);
         return missingPicture().ConvertToImage();
     }
-    const wxString path = iconPath(fileName);
-    if (wxFileName::FileExists(path))
+    const wxString dir = dirId < 0 ? wxString() : DirHelper::getDir(static_cast<unsigned>(dirId), true);
+    const wxString path = dir + fileName;
+    if (!dir.empty() && wxFileName::FileExists(path))
     {
         wxLogNull quiet; // a broken file falls back like a missing one
         wxImage image(path, wxBITMAP_TYPE_PNG);

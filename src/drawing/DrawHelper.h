@@ -58,6 +58,8 @@ public:
     static wxBitmap loadIcon(const wxString& fileName);
     // As loadIcon, and the miss is logged.
     static wxImage GetImage(const wxString& fileName);
+    // The same from the program directory of that id (DirHelper's ids).
+    static wxImage GetImage(const wxString& fileName, int dirId);
 
     // Red, green and blue times the factor, cut toward zero and held within 0..255.
     static void scaleBrightness(wxImage& image, double factor);

@@ -32,7 +32,6 @@ wxString segmentName(int n)
 }
 
 wxBEGIN_EVENT_TABLE(OrbelDemoModeSettings, wxPanel)
-    EVT_BUTTON(ID_DEMO_DISABLE, OrbelDemoModeSettings::OnDisableDemo)
     EVT_CLOSE(OrbelDemoModeSettings::OnClose)
 wxEND_EVENT_TABLE()
 
@@ -42,6 +41,9 @@ OrbelDemoModeSettings::OrbelDemoModeSettings(wxWindow* parent, STDataMgrBase* da
       m_symbols(symbolIndex), m_symbolMgr(symbols), m_controller(parent, "Display Demo")
 {
     m_controller.setDialogManager(dialogManager);
+    // Bound here, not in the table: the id is another file's, made at start-up in an order
+    // the table cannot rely on.
+    Bind(wxEVT_BUTTON, &OrbelDemoModeSettings::OnDisableDemo, this, ID_DEMO_DISABLE);
     // The name the menus know it by, so the panel can step to its neighbours.
     m_controller.m_dialogName = "ledDisplayDemo";
     m_controller.setDataMgr(dataMgr);

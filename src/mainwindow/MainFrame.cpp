@@ -77,6 +77,8 @@
 #include "gui/DebugPanel.h"
 #include "gui/DeviceControllerProgressBarManager.h"
 #include "gui/ECUConfigPanel.h"
+#include "gui/ErrorReportDialog.h"
+#include "gui/ReportDialogDesc.h"
 #include "gui/ErrorReportListDialog.h"
 #include "gui/ErrorReportManager.h"
 #include "gui/ErrorReportServer.h"
@@ -792,9 +794,6 @@ bool MainFrame::isRowShown(const MainFrameCommand& row)
     // A working copy updates its files through its source control: the item says so.
     if (*row.id == MF_UPDATE_FILES && DirHelper::isSvnCheckout())
         return true;
-    // The report rows share one handler; only the list of sent reports is built so far.
-    if (*row.id == MF_ERROR_REPORTING || *row.id == MF_SHARING_CENTER)
-        return false;
     return hasHandlerBody(row.handler) && !isInertHandler(row.handler);
 }
 
@@ -2219,9 +2218,13 @@ void MainFrame::setProgramPath(const wxString& path)
 
 void MainFrame::createErrorReport(int kind, const wxVariantHash& values)
 {
-    const auto msg = values.find("msg");
-    Logger::logMessage(0, "MainFrame::createErrorReport() kind %d: %s", kind,
-                       msg == values.end() ? wxString() : msg->second.GetString());
+    ErrorReportDialog dialog(this, kind);
+    dialog.setReportStore(dynamic_cast<ErrorReportManagerIF*>(QuorContextHelper::getObject("ErrorReportManagerIF")));
+    if (m_quorTuneController && !m_quorTuneController->getLogFileName().empty())
+        dialog.setEntry("quorlog", m_quorTuneController->getLogFileName());
+    for (const auto& entry : values)
+        dialog.setEntry(entry.first, entry.second);
+    dialog.ShowModal();
 }
 
 bool MainFrame::confirmExit(wxWindow* parent)
@@ -3065,9 +3068,9 @@ void MainFrame::openTriggerLog(const wxString& path)
 
 void MainFrame::OnErrorReports(wxCommandEvent& event)
 {
-    if (event.GetId() != MF_PREVIOUS_REPORTS)
+    if (event.GetId() == MF_ERROR_REPORTING || event.GetId() == MF_SHARING_CENTER)
     {
-        Logger::logMessage(0, "MainFrame::OnErrorReports(): the report dialog is not available in this build");
+        createErrorReport(event.GetId() == MF_SHARING_CENTER ? REPORT_KIND_SHARING : REPORT_KIND_ERROR, wxVariantHash());
         return;
     }
     auto* store = dynamic_cast<ErrorReportManagerIF*>(QuorContextHelper::getObject("ErrorReportManagerIF"));

@@ -73,6 +73,38 @@ TEST_F(DrawHelperTest, AMissingOrBrokenPictureIsTheSmallStockPictureAndIsLogged)
     }
 }
 
+TEST_F(DrawHelperTest, PicturesComeFromTheDirectoryOfTheGivenIdAndAMissIsLogged)
+{
+    TempDir program;
+    setenv("QUORDIR_RW", rw.path().utf8_str(), 1);
+    DirHelper::init(program.path());
+    wxImage red(3, 2);
+    red.SetRGB(wxRect(0, 0, 3, 2), 200, 0, 0);
+    if (!wxDirExists(program.file("graphics")))
+        wxMkdir(program.file("graphics"));
+    ASSERT_TRUE(red.SaveFile(program.file("graphics/head.png"), wxBITMAP_TYPE_PNG));
+    {
+        LogCapture log;
+        const wxImage image = DrawHelper::GetImage("head.png", DirHelper::DIR_GRAPHICS);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(image.GetSize(), wxSize(3, 2));
+        EXPECT_EQ(image.GetRed(1, 1), 200);
+        EXPECT_TRUE(log.lines().empty());
+    }
+    // The same name is not looked for in the icons directory, nor a name outside the directory.
+    for (const auto& [name, dirId] : {std::pair<const char*, int>{"head.png", DirHelper::DIR_ICONS},
+                                      {"../graphics/head.png", DirHelper::DIR_ICONS},
+                                      {"head.png", 9999},
+                                      {"head.png", -1}})
+    {
+        LogCapture log;
+        const wxImage image = DrawHelper::GetImage(name, dirId);
+        ASSERT_TRUE(image.IsOk()) << name << " " << dirId;
+        EXPECT_EQ(image.GetSize(), wxSize(16, 16)) << name << " " << dirId;
+        EXPECT_EQ(log.lines().size(), 1u) << name << " " << dirId;
+    }
+}
+
 namespace
 {
 // Dots of a pixel-font glyph drawn at (x, 0), row by row, '#' for a set pixel.

@@ -4,6 +4,7 @@
 #include "bitmapcanvas/bcLabel.h"
 #include "common/QuorContextHelper.h"
 #include "gui/ErrorReportListDialog.h"
+#include "gui/ErrorReportDialog.h"
 #include "gui/ErrorReportManagerIF.h"
 #include "web/WebUpdateRequest.h"
 
@@ -101,9 +102,9 @@ TEST_F(MainFramePreviousReportsTest, TheHelpRowOpensTheListOfTheRegisteredStoreA
                                                               "statuses": [{"key": "k1", "status": 2, "cc": 0, "ac": 0}]})"));
     const int item = WindowLookup::menuItem(frame, "Help", "Previously sent reports");
     ASSERT_NE(item, wxNOT_FOUND);
-    // Its two neighbours of the same handler need the report dialog, which is not built yet.
-    EXPECT_EQ(WindowLookup::menuItem(frame, "Help", "Error reporting"), wxNOT_FOUND);
-    EXPECT_EQ(WindowLookup::menuItem(frame, "Help", "Quor Sharing Center"), wxNOT_FOUND);
+    // Its two neighbours of the same handler open the report dialog.
+    EXPECT_NE(WindowLookup::menuItem(frame, "Help", "Error reporting"), wxNOT_FOUND);
+    EXPECT_NE(WindowLookup::menuItem(frame, "Help", "Quor Sharing Center"), wxNOT_FOUND);
     UpdateOnceHook hook;
     wxCommandEvent event(wxEVT_MENU, item);
     frame->ProcessWindowEvent(event);
@@ -121,4 +122,53 @@ TEST_F(MainFramePreviousReportsTest, TheHelpRowOpensTheListOfTheRegisteredStoreA
     wxVariantHashArray rows;
     ASSERT_EQ(store->GetReportList(rows, "time", false), 1u);
     EXPECT_EQ(rows[0]["status"].GetLong(), 2);
+}
+
+namespace
+{
+// Records the report dialog the menu opened and ends it at once.
+class ReportDialogOpenedHook : public wxModalDialogHook
+{
+public:
+    ReportDialogOpenedHook() { Register(); }
+    ~ReportDialogOpenedHook() override { Unregister(); }
+    wxString title;
+    bool secretOffered = false;
+    int opened = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (auto* report = dynamic_cast<ErrorReportDialog*>(dialog))
+        {
+            ++opened;
+            title = report->GetTitle();
+            secretOffered = report->getSecretCheck() != nullptr;
+        }
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+}
+
+TEST_F(MainFramePreviousReportsTest, TheErrorAndSharingRowsOpenTheReportDialogOfTheirKind)
+{
+    const struct
+    {
+        const char* label;
+        const char* title;
+        bool secret;
+    } rows[] = {{"Error reporting", "Error reporting", true}, {"Quor Sharing Center", "Sharing center", false}};
+    for (const auto& row : rows)
+    {
+        const int item = WindowLookup::menuItem(frame, "Help", row.label);
+        ASSERT_NE(item, wxNOT_FOUND) << row.label;
+        ReportDialogOpenedHook hook;
+        wxCommandEvent event(wxEVT_MENU, item);
+        frame->ProcessWindowEvent(event);
+        EXPECT_EQ(frame->getLastCommandHandler(), "OnErrorReports");
+        EXPECT_EQ(hook.opened, 1) << row.label;
+        EXPECT_EQ(hook.title, row.title);
+        EXPECT_EQ(hook.secretOffered, row.secret) << row.label;
+    }
 }

@@ -4,6 +4,7 @@
 #include "common/DirHelper.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/RecentQuorFiles.h"
+#include "gui/ErrorReportDialog.h"
 
 #include "support/LogCapture.h"
 #include "support/StoredEcuPort.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
 
 #include <wx/app.h>
 
@@ -102,11 +105,29 @@ TEST_F(MainFrameTest, EnteringFullScreenFirstTellsHowToLeaveIt)
 
 TEST_F(MainFrameTest, AnErrorReportCarriesTheMessage)
 {
-    LogCapture log;
+    // The report dialog opens with the failure text as its message and is ended at once.
+    struct ReportOpened : wxModalDialogHook
+    {
+        ReportOpened() { Register(); }
+        ~ReportOpened() override { Unregister(); }
+        int Enter(wxDialog* dialog) override
+        {
+            if (auto* report = dynamic_cast<ErrorReportDialog*>(dialog))
+            {
+                title = report->GetTitle();
+                message = report->getMessageText()->GetValue();
+            }
+            return wxID_CANCEL;
+        }
+        void Exit(wxDialog*) override {}
+        wxString title;
+        wxString message;
+    } hook;
     wxVariantHash report;
     report["msg"] = wxVariant("Exception caught.\n\nport gone");
     frame->createErrorReport(0, report);
-    EXPECT_TRUE(log.contains("MainFrame::createErrorReport() kind 0: Exception caught.\n\nport gone"));
+    EXPECT_EQ(hook.title, "Error reporting");
+    EXPECT_EQ(hook.message, "Exception caught.\n\nport gone");
 }
 
 TEST_F(MainFrameTest, TheWindowKeepsItsOwnCopyOfTheOptions)
