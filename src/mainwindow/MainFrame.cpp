@@ -56,6 +56,7 @@
 #include "editors/OutputChannelsCfg.h"
 #include "editors/QuorFlagDescEditor.h"
 #include "editors/TPSCalibrationWizard.h"
+#include "editors/TriggerSettingsVisualPanel.h"
 #include "editors/TriggerTestFrame.h"
 #include "editors/WBO2CalibrationDialog.h"
 #include "editors/STDataViewerCalibration.h"
@@ -622,7 +623,8 @@ MainFrame::~MainFrame()
         }
     }
     // The calibration windows take their gauges and calibration off the live data, which goes
-    // before the base class destroys child windows; so do the output-channel window's panel,
+    // before the base class destroys child windows; so do the output-channel and visual
+    // trigger-settings windows' panels,
     // the VE analyser, and the statistics and acquisition windows, which also leave the log
     // history.
     std::vector<wxWindow*> calibrationFrames;
@@ -630,7 +632,8 @@ MainFrame::~MainFrame()
     {
         bool holdsOutputs = false;
         for (wxWindow* inner : child->GetChildren())
-            holdsOutputs = holdsOutputs || dynamic_cast<OutputChannelsCfg*>(inner) != nullptr;
+            holdsOutputs = holdsOutputs || dynamic_cast<OutputChannelsCfg*>(inner) != nullptr ||
+                           dynamic_cast<TriggerSettingsVisualPanel*>(inner) != nullptr;
         // The analyser is a viewer of both managers, which go with the controller; one already
         // destroyed has left them and goes with the pending deletions.
         const bool statistics =

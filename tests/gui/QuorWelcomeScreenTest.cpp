@@ -343,10 +343,18 @@ TEST_F(QuorWelcomeScreenTest, TheBackgroundIsADarkStripALineAndAGradientAtEveryS
         frame->Layout();
         page->Refresh(false);
         page->Update();
-        EventPump::forMs(300);
-        const wxImage shot = screenShot(program.path());
-        ASSERT_TRUE(shot.IsOk()) << "no screen shot";
+        // The new size is painted when the toolkit gets to it: a slow build needs longer.
         const wxPoint origin = page->ClientToScreen(wxPoint(0, 0));
+        wxImage shot;
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            EventPump::forMs(300);
+            shot = screenShot(program.path());
+            if (shot.IsOk() && wxRect(shot.GetSize()).Contains(wxPoint(origin.x + 4, origin.y + header + 2)) &&
+                near(pixelAt(shot, wxPoint(origin.x + 4, origin.y + header + 1)), 42, 3))
+                break;
+        }
+        ASSERT_TRUE(shot.IsOk()) << "no screen shot";
         const int height = page->GetClientSize().GetHeight();
         ASSERT_GE(height, size.GetHeight() - 80) << "the page did not follow its window";
         ASSERT_TRUE(wxRect(shot.GetSize()).Contains(wxRect(origin, page->GetClientSize())));

@@ -486,8 +486,13 @@ TEST(SignalProcessThreadTurnsTest, BlocksAndPulseTrainsNeverRunAtOnceOnOneValueM
     SignalProcessThread analysis(nullptr, &manager, manager.getValueMap());
     const std::vector<int16_t> wave = c004Wave(1000, 3);
     std::atomic<bool> done{false};
+    std::atomic<int> trains{0};
     std::thread sound([&] {
-        feedBlocks(analysis, wave);
+        // Again until the other side has had its turns too, however slow this build is.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do
+            feedBlocks(analysis, wave);
+        while (trains.load() < 60 && std::chrono::steady_clock::now() < until);
         done = true;
     });
     uint8_t seq = 0;
@@ -496,6 +501,7 @@ TEST(SignalProcessThreadTurnsTest, BlocksAndPulseTrainsNeverRunAtOnceOnOneValueM
     {
         time += 100;
         analysis.processPulseTrainseq(pulseTrain(++seq, {{time, kSecondary}, {time + 10, 0}}));
+        ++trains;
     }
     sound.join();
     EXPECT_GT(viewer.pushes.load(), 40);

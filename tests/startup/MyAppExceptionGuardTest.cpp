@@ -5,6 +5,7 @@
 
 #include "common/QuorExceptionBase.h"
 #include "common/wxSQLite3ExceptionEx.h"
+#include "gui/ErrorReportDialog.h"
 #include "mainwindow/MainFrame.h"
 
 #include "support/CanvasDialogSupport.h"
@@ -14,6 +15,8 @@
 
 #include <wx/clipbrd.h>
 #include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -187,9 +190,32 @@ TEST_F(MyAppExceptionGuardTest, CopyToClipboardPutsTheTextThere)
     EXPECT_EQ(data.GetText(), "Exception caught.\n\nThe port <COM2> is gone.");
 }
 
+// The error report the main window opens, answered with Cancel; what it was opened with.
+class ReportSeen : public wxModalDialogHook
+{
+public:
+    ReportSeen() { Register(); }
+    ~ReportSeen() override { Unregister(); }
+    wxString title;
+    wxString message;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* report = dynamic_cast<ErrorReportDialog*>(dialog);
+        if (report == nullptr)
+            return wxID_NONE;
+        title = report->GetTitle();
+        message = report->getMessageText()->GetValue();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
 TEST_F(MyAppExceptionGuardTest, SendReportAsksTheMainWindowForAnErrorReport)
 {
-    LogCapture log;
+    ReportSeen report;
     throwAndPress([] { throw PortGone(); }, "Send report");
-    EXPECT_TRUE(log.contains("MainFrame::createErrorReport() kind 0: Exception caught.\n\nThe port <COM2> is gone."));
+    EXPECT_EQ(report.title, "Error reporting");
+    EXPECT_EQ(report.message, "Exception caught.\n\nThe port <COM2> is gone.");
 }
