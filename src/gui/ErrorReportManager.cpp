@@ -6,6 +6,7 @@
 
 #include <wx/wxsqlite3.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -125,7 +126,8 @@ size_t ErrorReportManager::GetReportUrlList(wxArrayString& urls)
     return count;
 }
 
-size_t ErrorReportManager::GetReportList(wxVariantHashArray& rows, const wxString& orderColumn, bool ascending)
+size_t ErrorReportManager::walkReportList(const wxString& orderColumn, bool ascending,
+                                          const std::function<void(wxVariantHash&)>& take)
 {
     std::lock_guard<std::recursive_mutex> hold(m_lock);
     const wxString sql = listQuery(orderColumn, ascending);
@@ -143,7 +145,7 @@ size_t ErrorReportManager::GetReportList(wxVariantHashArray& rows, const wxStrin
         {
             wxVariantHash record;
             wxSqliteHelper::ReadRowToHash(result, record);
-            rows.Add(record);
+            take(record);
             ++count;
         }
     }
@@ -154,34 +156,19 @@ size_t ErrorReportManager::GetReportList(wxVariantHashArray& rows, const wxStrin
     return count;
 }
 
+size_t ErrorReportManager::GetReportList(wxVariantHashArray& rows, const wxString& orderColumn, bool ascending)
+{
+    return walkReportList(orderColumn, ascending, [&rows](wxVariantHash& record) { rows.Add(record); });
+}
+
 size_t ErrorReportManager::GetReportList(wxVariantHashHash& rows, const wxString& orderColumn, bool ascending)
 {
-    std::lock_guard<std::recursive_mutex> hold(m_lock);
-    const wxString sql = listQuery(orderColumn, ascending);
-    if (sql.empty())
-    {
-        Logger::logMessage(0, "virtual size_t ErrorReportManager::GetReportList() in line:%d no column %s", __LINE__,
-                           orderColumn);
-        return 0;
-    }
-    size_t count = 0;
-    try
-    {
-        wxSQLite3ResultSet result = m_db->ExecuteQuery(sql);
-        while (result.NextRow())
-        {
-            wxVariantHash record;
-            wxSqliteHelper::ReadRowToHash(result, record);
-            wxVariant key = record["key"];
-            rows[key.IsNull() ? wxString() : key.MakeString()] = record;
-            ++count;
-        }
-    }
-    catch (const wxSQLite3Exception&)
-    {
-        logCaught("virtual size_t ErrorReportManager::GetReportList()", __LINE__);
-    }
-    return count;
+    return walkReportList(orderColumn, ascending,
+                          [&rows](wxVariantHash& record)
+                          {
+                              wxVariant key = record["key"];
+                              rows[key.IsNull() ? wxString() : key.MakeString()] = record;
+                          });
 }
 
 void ErrorReportManager::UpdateReport(int id, const wxVariantHash& fields)

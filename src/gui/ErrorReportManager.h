@@ -2,6 +2,7 @@
 
 #include "gui/ErrorReportManagerIF.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -34,6 +35,9 @@ public:
 private:
     // The statement of a list in the column's order; empty for a column the table lacks.
     static wxString listQuery(const wxString& orderColumn, bool ascending);
+    // Runs the list's statement and hands each row to take; the number of rows read.
+    size_t walkReportList(const wxString& orderColumn, bool ascending,
+                          const std::function<void(wxVariantHash&)>& take);
 
     std::unique_ptr<wxSQLite3Database> m_db;
     // Recursive: UpdateReports holds it around its UpdateReport calls.
