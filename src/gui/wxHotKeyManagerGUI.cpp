@@ -46,6 +46,23 @@ wxString hotKeyText(wxSQLite3ResultSet& rows, const char* column)
     return rows.IsNull(column) ? wxString() : rows.GetAsString(column);
 }
 
+// A partial copy is removed so that no row points at it.
+bool copyProfileFile(const wxString& from, const wxString& to, bool overwrite)
+{
+    wxLogNull quiet;
+    if (wxCopyFile(from, to, overwrite))
+        return true;
+    wxRemoveFile(to);
+    return false;
+}
+
+void refuseProfileCopy(wxSQLite3Database& store, const wxString& copyPath, const char* outcome)
+{
+    store.Close();
+    wxMessageBox("The profile could not be copied to " + copyPath + ".\nNo profile was " + outcome + ".", "Error",
+                 wxOK | wxICON_ERROR);
+}
+
 // A horizontal line filling a vertical group of its own.
 wxSizer* hotKeySeparator(wxWindow* parent)
 {
@@ -434,11 +451,7 @@ void wxHotKeyManagerGUI::MakeNewProfile()
     wxSQLite3Database store;
     openProfileStore(store);
     const wxString title = m_titleEntry->GetValue();
-    wxSQLite3Statement count =
-        store.PrepareStatement("SELECT COUNT(*) FROM profiles WHERE target_id=? AND title=?;");
-    count.Bind(1, m_currTargetId);
-    count.Bind(2, title);
-    if (count.ExecuteScalar() > 0)
+    if (profileTitleTaken(store, title))
     {
         store.Close();
         wxMessageBox("This title is alredy exists!\nPlease select an other one.", "Error", wxOK);
@@ -456,31 +469,37 @@ void wxHotKeyManagerGUI::MakeNewProfile()
     rows.Finalize();
     const wxString sourcePath = hotKeyPath(sourceName);
     const wxString copyPath = hotKeyDir() + fileName;
-    bool copied = false;
-    if (!sourceName.empty() && wxHotKeyManager::provideInstalledCopy(sourcePath))
-    {
-        wxLogNull quiet;
-        copied = wxCopyFile(sourcePath, copyPath, true);
-        if (!copied)
-            wxRemoveFile(copyPath);
-    }
+    const bool copied = !sourceName.empty() && wxHotKeyManager::provideInstalledCopy(sourcePath) &&
+                        copyProfileFile(sourcePath, copyPath, true);
     // A row without its file would load as an empty profile.
     if (!copied)
     {
-        store.Close();
-        wxMessageBox("The profile could not be copied to " + copyPath + ".\nNo profile was made.", "Error",
-                     wxOK | wxICON_ERROR);
+        refuseProfileCopy(store, copyPath, "made");
         return;
     }
+    insertProfileRow(store, title, fileName);
+    store.Close();
+    m_profiles->Append(title);
+    m_titleEntry->SetValue(wxEmptyString);
+}
+
+bool wxHotKeyManagerGUI::profileTitleTaken(wxSQLite3Database& store, const wxString& title) const
+{
+    wxSQLite3Statement count = store.PrepareStatement("SELECT COUNT(*) FROM profiles WHERE target_id=? AND title=?;");
+    count.Bind(1, m_currTargetId);
+    count.Bind(2, title);
+    return count.ExecuteScalar() > 0;
+}
+
+void wxHotKeyManagerGUI::insertProfileRow(wxSQLite3Database& store, const wxString& title,
+                                          const wxString& fileName)
+{
     wxSQLite3Statement insert =
         store.PrepareStatement("INSERT INTO profiles (target_id, title, filename, isuse) VALUES (?, ?, ?, 0);");
     insert.Bind(1, m_currTargetId);
     insert.Bind(2, title);
     insert.Bind(3, fileName);
     insert.ExecuteUpdate();
-    store.Close();
-    m_profiles->Append(title);
-    m_titleEntry->SetValue(wxEmptyString);
 }
 
 void wxHotKeyManagerGUI::BrwProfile()
@@ -503,11 +522,7 @@ void wxHotKeyManagerGUI::BrwProfile()
         if (titleDialog.ShowModal() != wxID_OK)
             return;
         title = titleDialog.GetValue();
-        wxSQLite3Statement count =
-            store.PrepareStatement("SELECT COUNT(*) FROM profiles WHERE target_id=? AND title=?;");
-        count.Bind(1, m_currTargetId);
-        count.Bind(2, title);
-        if (count.ExecuteScalar() == 0)
+        if (!profileTitleTaken(store, title))
             break;
     }
     wxString fileName = chosen.GetFullName();
@@ -517,27 +532,13 @@ void wxHotKeyManagerGUI::BrwProfile()
         // Every load looks in the hot-key directory: a file from elsewhere comes in as a copy.
         fileName = freeFileName(chosen.GetName(), chosen.GetExt().empty() ? wxString() : "." + chosen.GetExt());
         const wxString copyPath = hotKeyDir() + fileName;
-        bool copied = false;
+        if (!copyProfileFile(chosen.GetFullPath(), copyPath, false))
         {
-            wxLogNull quiet;
-            copied = wxCopyFile(chosen.GetFullPath(), copyPath, false);
-            if (!copied)
-                wxRemoveFile(copyPath);
-        }
-        if (!copied)
-        {
-            store.Close();
-            wxMessageBox("The profile could not be copied to " + copyPath + ".\nNo profile was added.", "Error",
-                         wxOK | wxICON_ERROR);
+            refuseProfileCopy(store, copyPath, "added");
             return;
         }
     }
-    wxSQLite3Statement insert =
-        store.PrepareStatement("INSERT INTO profiles (target_id, title, filename, isuse) VALUES (?, ?, ?, 0);");
-    insert.Bind(1, m_currTargetId);
-    insert.Bind(2, title);
-    insert.Bind(3, fileName);
-    insert.ExecuteUpdate();
+    insertProfileRow(store, title, fileName);
     m_profiles->Append(title);
     store.Close();
 }

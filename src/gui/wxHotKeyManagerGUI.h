@@ -78,6 +78,9 @@ private:
     wxString hotKeyPath(const wxString& storedName) const;
     // profiles.db with targets.db attached.
     void openProfileStore(wxSQLite3Database& db) const;
+    bool profileTitleTaken(wxSQLite3Database& store, const wxString& title) const;
+    // A profile of the current target, not in use.
+    void insertProfileRow(wxSQLite3Database& store, const wxString& title, const wxString& fileName);
     // Logs the refusal when no target is loaded yet.
     bool guard(const char* signature, int line) const;
     // A name no file of the hot-key directory has: base + extension, else base-0, base-1 ...
