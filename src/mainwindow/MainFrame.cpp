@@ -597,15 +597,11 @@ void MainFrame::openRecentStores()
     updateInfoItems();
 }
 
-MainFrame::~MainFrame()
+namespace
 {
-    // Off the chain before the window goes.
-    delete m_hotKeyProfileManager;
-    m_hotKeyProfileManager = nullptr;
-    WriteTroubleNotice::setTeller(nullptr);
-    wxSqliteHelper::SetNoticeHandler(nullptr);
-    // The tabs go while their notebook and the layout still exist.
-    if (wxAuiMDIClientWindow* client = GetClientWindow())
+void closeAllTabs(wxAuiMDIParentFrame& frame)
+{
+    if (wxAuiMDIClientWindow* client = frame.GetClientWindow())
     {
         while (client->GetPageCount() > 0)
             delete client->GetPage(0);
@@ -622,13 +618,12 @@ MainFrame::~MainFrame()
             delete tab;
         }
     }
-    // The calibration windows take their gauges and calibration off the live data, which goes
-    // before the base class destroys child windows; so do the output-channel and visual
-    // trigger-settings windows' panels,
-    // the VE analyser, and the statistics and acquisition windows, which also leave the log
-    // history.
+}
+
+void deleteLiveDataWindows(wxWindow& frame)
+{
     std::vector<wxWindow*> calibrationFrames;
-    for (wxWindow* child : GetChildren())
+    for (wxWindow* child : frame.GetChildren())
     {
         bool holdsOutputs = false;
         for (wxWindow* inner : child->GetChildren())
@@ -646,6 +641,37 @@ MainFrame::~MainFrame()
     }
     for (wxWindow* child : calibrationFrames)
         delete child;
+}
+
+void deleteHiddenGaugeFrames(wxWindow& frame)
+{
+    std::vector<wxWindow*> gaugeFrames;
+    for (wxWindow* child : frame.GetChildren())
+        if (dynamic_cast<GaugeCarrierFrame*>(child) != nullptr)
+            gaugeFrames.push_back(child);
+    for (wxWindow* child : gaugeFrames)
+    {
+        wxPendingDelete.DeleteObject(child);
+        delete child;
+    }
+}
+}
+
+MainFrame::~MainFrame()
+{
+    // Off the chain before the window goes.
+    delete m_hotKeyProfileManager;
+    m_hotKeyProfileManager = nullptr;
+    WriteTroubleNotice::setTeller(nullptr);
+    wxSqliteHelper::SetNoticeHandler(nullptr);
+    // The tabs go while their notebook and the layout still exist.
+    closeAllTabs(*this);
+    // The calibration windows take their gauges and calibration off the live data, which goes
+    // before the base class destroys child windows; so do the output-channel and visual
+    // trigger-settings windows' panels,
+    // the VE analyser, and the statistics and acquisition windows, which also leave the log
+    // history.
+    deleteLiveDataWindows(*this);
     closeLockFrames();
     if (m_TaskBarIconApp)
     {
@@ -686,15 +712,7 @@ MainFrame::~MainFrame()
     }
     // The hidden groups' frames wait for their deletion, which the base class would run after
     // the live and configuration data they leave went with the controller: they go now.
-    std::vector<wxWindow*> gaugeFrames;
-    for (wxWindow* child : GetChildren())
-        if (dynamic_cast<GaugeCarrierFrame*>(child) != nullptr)
-            gaugeFrames.push_back(child);
-    for (wxWindow* child : gaugeFrames)
-    {
-        wxPendingDelete.DeleteObject(child);
-        delete child;
-    }
+    deleteHiddenGaugeFrames(*this);
     delete m_frameLayoutHandler;
     delete m_filesUpdater;
     delete m_firmwareConfigManager;
