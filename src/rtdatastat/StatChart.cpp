@@ -304,6 +304,82 @@ void StatChart::axisLabel(double value, const wxString& format, double x, double
         putText(x - 0.5 * extent.width, Y + H + extent.height, text, 0);
 }
 
+// Grid lines and labels from the zero line outwards, or from the top without one.
+void StatChart::drawYSteps(double zy, bool yZero)
+{
+    const double yMin = m_yMin, yMax = m_yMax;
+    const double X = m_plotRect.x, Y = m_plotRect.y, W = m_plotRect.width, H = m_plotRect.height;
+    const double sy = H / m_yDivisions;
+    // A plot squeezed to nothing (or less) by a tiny chart has no steps to walk.
+    if (m_yDivisions > 1 && sy > 0.0 && std::isfinite(sy))
+    {
+        if (yZero)
+        {
+            for (double y = zy - sy; y >= Y - kEdge; y -= sy)
+            {
+                if (std::fabs(y - Y) > kEdge)
+                    gridLine(X, y, X + W - 1, y);
+                if (zy != Y && m_showYLabels)
+                    axisLabel((zy - y) / (zy - Y) * yMax, m_yFormat, 0, y, true);
+            }
+            for (double y = zy + sy; y <= Y + H + kEdge; y += sy)
+            {
+                if (y < Y + H - kEdge)
+                    gridLine(X, y, X + W - 1, y);
+                if (Y + H - zy != 0 && m_showYLabels)
+                    axisLabel((y - zy) / (Y + H - zy) * yMin, m_yFormat, 0, y, true);
+            }
+        }
+        else
+        {
+            for (double y = Y; y < Y + H + 1; y += sy)
+            {
+                if (y < Y + H - kEdge && y != Y)
+                    gridLine(X, y, X + W - 1, y);
+                if (H != 0 && m_showYLabels)
+                    axisLabel(yMax - (y - Y) / H * (yMax - yMin), m_yFormat, 0, y, true);
+            }
+        }
+    }
+}
+
+void StatChart::drawXSteps(double zx, bool xZero)
+{
+    const double xMin = m_xMin, xMax = m_xMax;
+    const double X = m_plotRect.x, Y = m_plotRect.y, W = m_plotRect.width, H = m_plotRect.height;
+    const double sx = W / m_xDivisions;
+    if (m_xDivisions > 1 && sx > 0.0 && std::isfinite(sx))
+    {
+        if (xZero)
+        {
+            for (double x = zx - sx; x >= X - kEdge; x -= sx)
+            {
+                if (std::fabs(x - X) > kEdge)
+                    gridLine(x, Y, x, Y + H - 1);
+                if (zx != X && m_showXLabels)
+                    axisLabel((zx - x) / (zx - X) * xMin, m_xFormat, x, 0, false);
+            }
+            for (double x = zx + sx; x <= X + W + kEdge; x += sx)
+            {
+                if (x < X + W - kEdge)
+                    gridLine(x, Y, x, Y + H - 1);
+                if (X + W - zx != 0 && m_showXLabels)
+                    axisLabel((x - zx) / (X + W - zx) * xMax, m_xFormat, x, 0, false);
+            }
+        }
+        else
+        {
+            for (double x = X + sx; x < X + W + 1; x += sx)
+            {
+                if (x < X + W - kEdge && x != X)
+                    gridLine(x, Y, x, Y + H - 1);
+                if (W != 0 && m_showXLabels)
+                    axisLabel(xMin + (x - X) / W * (xMax - xMin), m_xFormat, x, 0, false);
+            }
+        }
+    }
+}
+
 void StatChart::drawAxes()
 {
     if (m_canvas == nullptr)
@@ -350,69 +426,8 @@ void StatChart::drawAxes()
         }
     }
 
-    const double sy = H / m_yDivisions;
-    const double sx = W / m_xDivisions;
-    // A plot squeezed to nothing (or less) by a tiny chart has no steps to walk.
-    if (m_yDivisions > 1 && sy > 0.0 && std::isfinite(sy))
-    {
-        if (yZero)
-        {
-            for (double y = zy - sy; y >= Y - kEdge; y -= sy)
-            {
-                if (std::fabs(y - Y) > kEdge)
-                    gridLine(X, y, X + W - 1, y);
-                if (zy != Y && m_showYLabels)
-                    axisLabel((zy - y) / (zy - Y) * yMax, m_yFormat, 0, y, true);
-            }
-            for (double y = zy + sy; y <= Y + H + kEdge; y += sy)
-            {
-                if (y < Y + H - kEdge)
-                    gridLine(X, y, X + W - 1, y);
-                if (Y + H - zy != 0 && m_showYLabels)
-                    axisLabel((y - zy) / (Y + H - zy) * yMin, m_yFormat, 0, y, true);
-            }
-        }
-        else
-        {
-            for (double y = Y; y < Y + H + 1; y += sy)
-            {
-                if (y < Y + H - kEdge && y != Y)
-                    gridLine(X, y, X + W - 1, y);
-                if (H != 0 && m_showYLabels)
-                    axisLabel(yMax - (y - Y) / H * (yMax - yMin), m_yFormat, 0, y, true);
-            }
-        }
-    }
-    if (m_xDivisions > 1 && sx > 0.0 && std::isfinite(sx))
-    {
-        if (xZero)
-        {
-            for (double x = zx - sx; x >= X - kEdge; x -= sx)
-            {
-                if (std::fabs(x - X) > kEdge)
-                    gridLine(x, Y, x, Y + H - 1);
-                if (zx != X && m_showXLabels)
-                    axisLabel((zx - x) / (zx - X) * xMin, m_xFormat, x, 0, false);
-            }
-            for (double x = zx + sx; x <= X + W + kEdge; x += sx)
-            {
-                if (x < X + W - kEdge)
-                    gridLine(x, Y, x, Y + H - 1);
-                if (X + W - zx != 0 && m_showXLabels)
-                    axisLabel((x - zx) / (X + W - zx) * xMax, m_xFormat, x, 0, false);
-            }
-        }
-        else
-        {
-            for (double x = X + sx; x < X + W + 1; x += sx)
-            {
-                if (x < X + W - kEdge && x != X)
-                    gridLine(x, Y, x, Y + H - 1);
-                if (W != 0 && m_showXLabels)
-                    axisLabel(xMin + (x - X) / W * (xMax - xMin), m_xFormat, x, 0, false);
-            }
-        }
-    }
+    drawYSteps(zy, yZero);
+    drawXSteps(zx, xZero);
 
     m_canvas->setPenColour(m_axisColour);
     if (!m_xTitle.empty() && m_showXLabels)

@@ -145,6 +145,8 @@ private:
     wxRealRect measure(const wxString& text, double angle);
     void gridLine(double x1, double y1, double x2, double y2);
     void axisLabel(double value, const wxString& format, double x, double y, bool vertical);
+    void drawYSteps(double zy, bool yZero);
+    void drawXSteps(double zx, bool xZero);
     // Copies the arrays and appends the series; the line width is the caller's.
     void appendCopied(unsigned count, const double* x, const double* y, const wxColour& colour,
                       const wxString& name, const wxString& label, bool filled, const wxColour& fillColour,
