@@ -37,6 +37,67 @@ Pair camshaftPair(const OutputAssignment::ValueLookup& value, const wxString& na
             *code -= 128;
     return pair;
 }
+
+Pair dualSolenoidPair(const OutputAssignment::ValueLookup& value, const OutputAssignment::LogLine& log)
+{
+    Pair solenoid;
+    int dualSolenoid = 0;
+    if (value("iac_dualsol", dualSolenoid) && dualSolenoid == 1)
+    {
+        int type = 0;
+        int channel = 0;
+        // Names 15: the solenoid has no output of its own to keep.
+        if (!value("iac_sol_channel_names", type))
+            log("Warning: iac_sol_channel_names symbol not found!");
+        else if (type != 15 && !value("iac_sol_channel_bits_dual", channel))
+            log("Warning: iac_sol_channel_bits_dual symbol not found");
+        else if (type == 15)
+            solenoid = Pair();
+        else if (channel <= 6)
+        {
+            solenoid.first = type + 16 * channel;
+            solenoid.second = solenoid.first + 144;
+        }
+        else
+        {
+            solenoid.first = type + 16 * channel + 16;
+            solenoid.second = type + 16 * channel - 96;
+        }
+    }
+    return solenoid;
+}
+
+std::vector<int> ignitionCoils(const OutputAssignment::ValueLookup& value,
+                               const OutputAssignment::IgnitionLookup& ignition, const OutputAssignment::LogLine& log,
+                               bool& dualCoils)
+{
+    std::vector<int> coils;
+    int lastCoil = 0;
+    int dualFlag = 0;
+    if (!value("ignchmax", lastCoil))
+        log("Warning: ignchmax symbol not found, the ignition outputs are not checked");
+    else if (!value("ign_out_dual", dualFlag))
+        log("Warning: ign_out_dual symbol not found, the ignition outputs are not checked");
+    else
+    {
+        dualCoils = dualFlag != 0;
+        for (int k = 0; k <= lastCoil; ++k)
+        {
+            const wxString name = wxString::Format(dualCoils ? "h2d%d" : "h2%d", k);
+            int index = 0;
+            if (!value(name, index))
+            {
+                log("Warning: " + name + " symbol not found, its ignition output is not checked");
+                continue;
+            }
+            int type = 0;
+            int channel = 0;
+            if (ignition(dualCoils, static_cast<unsigned char>(index), type, channel))
+                coils.push_back(type + 16 * channel);
+        }
+    }
+    return coils;
+}
 }
 
 wxString OutputAssignment::label(int code, const OutputType& record)
@@ -143,62 +204,15 @@ std::vector<OutputAssignment::RowState> OutputAssignment::validate(const std::ve
     }
 
     // The second output of a dual idle solenoid.
-    Pair solenoid;
-    int dualSolenoid = 0;
-    if (value("iac_dualsol", dualSolenoid) && dualSolenoid == 1)
-    {
-        int type = 0;
-        int channel = 0;
-        // Names 15: the solenoid has no output of its own to keep.
-        if (!value("iac_sol_channel_names", type))
-            log("Warning: iac_sol_channel_names symbol not found!");
-        else if (type != 15 && !value("iac_sol_channel_bits_dual", channel))
-            log("Warning: iac_sol_channel_bits_dual symbol not found");
-        else if (type == 15)
-            solenoid = Pair();
-        else if (channel <= 6)
-        {
-            solenoid.first = type + 16 * channel;
-            solenoid.second = solenoid.first + 144;
-        }
-        else
-        {
-            solenoid.first = type + 16 * channel + 16;
-            solenoid.second = type + 16 * channel - 96;
-        }
-    }
+    const Pair solenoid = dualSolenoidPair(value, log);
 
     int alternate = -1;
     const bool hasAlternate = value("alternateCyl", alternate);
 
     // The coil drivers of the ignition table; without the symbols that describe it the
     // check cannot be made.
-    std::vector<int> coils;
     bool dualCoils = false;
-    int lastCoil = 0;
-    int dualFlag = 0;
-    if (!value("ignchmax", lastCoil))
-        log("Warning: ignchmax symbol not found, the ignition outputs are not checked");
-    else if (!value("ign_out_dual", dualFlag))
-        log("Warning: ign_out_dual symbol not found, the ignition outputs are not checked");
-    else
-    {
-        dualCoils = dualFlag != 0;
-        for (int k = 0; k <= lastCoil; ++k)
-        {
-            const wxString name = wxString::Format(dualCoils ? "h2d%d" : "h2%d", k);
-            int index = 0;
-            if (!value(name, index))
-            {
-                log("Warning: " + name + " symbol not found, its ignition output is not checked");
-                continue;
-            }
-            int type = 0;
-            int channel = 0;
-            if (ignition(dualCoils, static_cast<unsigned char>(index), type, channel))
-                coils.push_back(type + 16 * channel);
-        }
-    }
+    const std::vector<int> coils = ignitionCoils(value, ignition, log, dualCoils);
 
     for (size_t j = 0; j < rows.size(); ++j)
     {
