@@ -8,6 +8,20 @@
 class wxImage;
 class wxInputStream;
 
+// What a load record's "resultType" says: the loaders write it, the loader manager retries or
+// passes the record on by it, the tile manager uses or drops the tile by it.
+enum ContentLoadResult : long
+{
+    // The pass ended without an answer; the record starts with it.
+    kLoadNoAnswer = 0,
+    kLoadDone = 1,
+    kLoadNotFound = 2,
+    kLoadUndecodable = 3,
+    kLoadFailed = 4,
+    kLoadNoFile = 5,
+    kLoadRefused = 6,
+};
+
 // Fills one load record with the content it names and a "resultType". Loaders keep no state,
 // so one instance serves any number of passes on several workers at once.
 class ContentLoaderBase

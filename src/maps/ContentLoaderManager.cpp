@@ -128,7 +128,7 @@ void ContentLoaderManager::OnContentProgressEnd(DownloadingStatusEvent& event)
 
     switch (resultType)
     {
-    case 0:
+    case kLoadNoAnswer:
     {
         const long tryCount = longOf(record, "tryCount", 0);
         if (tryCount < m_maxTries)
@@ -140,7 +140,7 @@ void ContentLoaderManager::OnContentProgressEnd(DownloadingStatusEvent& event)
             reportFailure(record);
         break;
     }
-    case 4:
+    case kLoadFailed:
         if (process && process->getPassCount() <= m_maxTries)
         {
             if (process->isRunning())
@@ -158,10 +158,10 @@ void ContentLoaderManager::OnContentProgressEnd(DownloadingStatusEvent& event)
             reportFailure(record);
         }
         break;
-    case 1:
-    case 2:
-    case 3:
-    case 5:
+    case kLoadDone:
+    case kLoadNotFound:
+    case kLoadUndecodable:
+    case kLoadNoFile:
         if (m_target)
         {
             DownloadingStatusEvent outgoing(m_id);
@@ -171,7 +171,7 @@ void ContentLoaderManager::OnContentProgressEnd(DownloadingStatusEvent& event)
         removeProcess(id, false);
         break;
     default:
-        // 403 and anything unknown: not tried again. The spent process keeps its slot until
+        // Refused and anything unknown: not tried again. The spent process keeps its slot until
         // the sweep, as a brake on a server that refuses.
         reportFailure(record);
         break;

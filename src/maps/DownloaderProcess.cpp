@@ -20,7 +20,7 @@ DownloaderProcess::DownloaderProcess(int id, ContentLoaderBase* loader, const wx
       m_lastStart(nowMs())
 {
     m_record["id"] = static_cast<long>(id);
-    m_record["resultType"] = 0L;
+    m_record["resultType"] = long(kLoadNoAnswer);
 }
 
 DownloaderProcess::~DownloaderProcess()
@@ -59,7 +59,7 @@ bool DownloaderProcess::process()
         std::lock_guard<std::mutex> lock(m_recordLock);
         // A pass ended before the loader answered hands over "no result", also after a
         // restart, whose record still holds the previous answer.
-        m_record["resultType"] = 0L;
+        m_record["resultType"] = long(kLoadNoAnswer);
         // Shares nothing with the record, which the GUI thread may read once the pass is out.
         work = DeepCopyHelper::deepCopy(m_record);
     }

@@ -29,23 +29,23 @@ int ImageContentLoaderCurl::load(wxVariantHash& record, const std::atomic<bool>*
         return 1;
 
     const long code = client.getResponseCode();
-    long result = 4;
+    long result = kLoadFailed;
     if (code == 200)
     {
-        result = 1;
+        result = kLoadDone;
         wxImage image;
         if (!body.empty())
         {
             if (decode(body, imageType, image))
                 storeImage(record, image);
             else
-                result = 3;
+                result = kLoadUndecodable;
         }
     }
     else if (code == 403)
-        result = 6;
+        result = kLoadRefused;
     else if (code == 404)
-        result = 2;
+        result = kLoadNotFound;
     record["resultCode"] = code;
     record["resultType"] = result;
     return 1;

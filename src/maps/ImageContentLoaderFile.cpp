@@ -8,16 +8,16 @@ int ImageContentLoaderFile::load(wxVariantHash& record, const std::atomic<bool>*
 {
     const wxString path = record["filepath"].GetString();
     const int imageType = imageTypeOf(record);
-    long result = 5;
+    long result = kLoadNoFile;
     if (!path.empty() && wxFileExists(path))
     {
-        result = 3;
+        result = kLoadUndecodable;
         wxFileInputStream stream(path);
         wxImage image;
         if (stream.IsOk() && decode(stream, imageType, image))
         {
             storeImage(record, image);
-            result = 1;
+            result = kLoadDone;
         }
     }
     record["resultType"] = result;

@@ -22,7 +22,7 @@ int ImageContentLoaderURL::load(wxVariantHash& record, const std::atomic<bool>*)
 {
     const wxString address = record["url"].GetString();
     const int imageType = imageTypeOf(record);
-    long result = 4;
+    long result = kLoadFailed;
     {
         wxLogNull quiet;
         wxURL url(address);
@@ -33,11 +33,11 @@ int ImageContentLoaderURL::load(wxVariantHash& record, const std::atomic<bool>*)
             if (stream && url.GetError() == wxURL_NOERR)
             {
                 wxImage image;
-                result = 3;
+                result = kLoadUndecodable;
                 if (decode(*stream, imageType, image))
                 {
                     storeImage(record, image);
-                    result = 1;
+                    result = kLoadDone;
                 }
             }
         }

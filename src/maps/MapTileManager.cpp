@@ -146,7 +146,7 @@ void MapTileManager::OnLoadedFile(DownloadingStatusEvent& event)
         return;
     }
 
-    if (resultType == 3)
+    if (resultType == kLoadUndecodable)
     {
         // A broken cache file would stand in for the tile in every later run.
         if (event.GetId() == kFileLoaderId)
@@ -162,7 +162,7 @@ void MapTileManager::OnLoadedFile(DownloadingStatusEvent& event)
     {
         if (event.GetId() == kWebLoaderId)
             SaveTile(record);
-        if (resultType == 1)
+        if (resultType == kLoadDone)
             handOut(record);
         else
             logAt(kLoadedFile, __LINE__, "wrong tile");
