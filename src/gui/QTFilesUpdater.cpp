@@ -15,6 +15,7 @@
 #include "web/DownloadProcess.h"
 #include "web/HttpText.h"
 #include "web/SupportFileList.h"
+#include "web/TransferCode.h"
 #include "web/WebUpdateRequest.h"
 
 #include <wx/ffile.h>
@@ -414,12 +415,12 @@ void QTFilesUpdater::notify(wxVariantHash& record)
     const long data = recordLong(record, "data");
     switch (cmd)
     {
-    case 0:
+    case kTransferStarted:
         m_receivedBytes = 0;
         m_totalBytes = static_cast<int>(data);
         post(CODE_FILE_STARTED);
         break;
-    case 1:
+    case kTransferItemEnded:
     {
         GeneralEvent event(CODE_FILE_DONE);
         event.setSender(this);
@@ -428,11 +429,11 @@ void QTFilesUpdater::notify(wxVariantHash& record)
         AddPendingEvent(event);
         break;
     }
-    case 2:
+    case kTransferAddedBytes:
         m_receivedBytes += static_cast<int>(data);
         post(CODE_FILE_PROGRESS);
         break;
-    case 3:
+    case kTransferProgress:
     {
         m_receivedBytes = static_cast<int>(data);
         // The download process tells the size with every step.

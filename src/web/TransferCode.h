@@ -4,7 +4,11 @@
 // batch manager adds up and passes them on, the web panel reads the ended item's result.
 enum TransferRecordCmd : long
 {
+    // "data" is the size to come; the files updater starts its count over.
+    kTransferStarted = 0,
     kTransferItemEnded = 1,
+    // "data" is a step's bytes, added to what came so far.
+    kTransferAddedBytes = 2,
     kTransferProgress = 3,
 };
 
