@@ -1056,7 +1056,7 @@ void QuorTuneController::toggleLogging(bool start)
         }
         m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::LHK_ALL) : 0) - 1;
     }
-    postLogEvent(start ? 1 : 0, false);
+    postLogEvent(start ? ECULogEvent::kLogOn : ECULogEvent::kLogOff, false);
 }
 
 void QuorTuneController::toggleAdvancedLogging(bool start)
@@ -1065,18 +1065,19 @@ void QuorTuneController::toggleAdvancedLogging(bool start)
     {
         m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::LHK_ALL) : 0) - 1;
         m_rawLogWriter->setLogging(false);
-        postLogEvent(0, false);
+        postLogEvent(ECULogEvent::kLogOff, false);
         return;
     }
     const QTPreferencesBase* preferences = QTPreferencesBase::getGlobal();
     const long mode = preferences != nullptr ? preferences->getLong("quorlogpreferences", 0) : 0;
-    m_bufferTap = mode == 0;
+    m_bufferTap = mode == QTPreferencesBase::kAdvLogWhileOn;
     m_rawLogWriter->setLogging(true);
     m_recordFileName = fillLogHeader(false);
     logConfigPages();
-    if ((mode == 1 || mode == 2) && m_logHistory != nullptr)
+    if ((mode == QTPreferencesBase::kAdvLogFullBuffer || mode == QTPreferencesBase::kAdvLogUnsavedBuffer) &&
+        m_logHistory != nullptr)
     {
-        for (int index = mode == 1 ? 0 : m_lastSavedRecord + 1;; ++index)
+        for (int index = mode == QTPreferencesBase::kAdvLogFullBuffer ? 0 : m_lastSavedRecord + 1;; ++index)
         {
             const VORUPacket* record = m_logHistory->getPacket(index);
             if (record == nullptr)
@@ -1085,5 +1086,5 @@ void QuorTuneController::toggleAdvancedLogging(bool start)
         }
         m_bufferTap = true;
     }
-    postLogEvent(1, true);
+    postLogEvent(ECULogEvent::kLogOn, true);
 }

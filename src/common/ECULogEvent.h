@@ -6,8 +6,8 @@ class ECULogEvent;
 
 wxDECLARE_EVENT(wxEVT_ECU_LOG, ECULogEvent);
 
-// A recording was switched: state 1 on, 0 off; advanced when the recording switched on writes
-// every received packet to file.
+// A recording was switched on or off; advanced when the recording switched on writes every
+// received packet to file.
 class ECULogEvent : public wxEvent
 {
 public:
@@ -20,6 +20,13 @@ public:
     void setState(int value) { m_state = value; }
     bool isAdvanced() const { return m_advanced; }
     void setAdvanced(bool value) { m_advanced = value; }
+
+    // What getState says.
+    enum State : int
+    {
+        kLogOff = 0,
+        kLogOn = 1,
+    };
 
 private:
     int m_state;

@@ -11,6 +11,17 @@
 class QTPreferencesBase
 {
 public:
+    // The stored "quorlogpreferences": what the advanced log writes when it is switched on.
+    enum AdvancedLogMode : long
+    {
+        // Only what comes while it is on.
+        kAdvLogWhileOn = 0,
+        // Every packet the log history holds first.
+        kAdvLogFullBuffer = 1,
+        // The history's packets since the last recording ended first.
+        kAdvLogUnsavedBuffer = 2,
+    };
+
     explicit QTPreferencesBase(const wxString& fileName);
     // Takes the values and types; the copy has no file.
     QTPreferencesBase(const QTPreferencesBase& other);

@@ -56,12 +56,12 @@ wxString TbTbIsAdvLogging::settingText(long preference)
     wxString text = "Current setting is '";
     switch (preference)
     {
-    case 1:
+    case QTPreferencesBase::kAdvLogFullBuffer:
         text += "Save the full buffer to log'\n"
                 "In this case all data recorded since you have started QuorTune, will be written out.\n"
                 "WARNING: It may result huge logfiles";
         break;
-    case 2:
+    case QTPreferencesBase::kAdvLogUnsavedBuffer:
         text += "Save buffer only from last saved index'\n"
                 "In this case only the unsaved buffer will be written out.";
         break;
@@ -84,7 +84,7 @@ void TbTbIsAdvLogging::OnToolR(wxCommandEvent&)
 void TbTbIsAdvLogging::OnECULogEvent(ECULogEvent& event)
 {
     wxToolBar* toolBar = getToolBar();
-    if (event.getState() != 1)
+    if (event.getState() != ECULogEvent::kLogOn)
     {
         setShortHelp("Logging is OFF");
         setToolBitmap(getStateBitmap(STATE_OFF), true);

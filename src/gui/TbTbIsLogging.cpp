@@ -79,13 +79,13 @@ void TbTbIsLogging::OnToolR(wxCommandEvent&)
 void TbTbIsLogging::OnECULogEvent(ECULogEvent& event)
 {
     wxToolBar* toolBar = getToolBar();
-    if (event.getState() == 1 && event.isAdvanced())
+    if (event.getState() == ECULogEvent::kLogOn && event.isAdvanced())
     {
         setShortHelp("Disabled because advanced logging is activated");
         if (toolBar != nullptr)
             toolBar->EnableTool(getToolId(), false);
     }
-    else if (event.getState() == 1)
+    else if (event.getState() == ECULogEvent::kLogOn)
     {
         setShortHelp("Logging is On");
         setToolBitmap(getStateBitmap(STATE_ON), true);
