@@ -198,24 +198,8 @@ FileOpenDlg::~FileOpenDlg()
     wxArtProvider::Delete(m_artProvider);
 }
 
-void FileOpenDlg::createControls(wxWindow* parent, const wxString& title)
+void FileOpenDlg::createToolBar()
 {
-    wxSize size = FileDialogSettingsSQL::getDialogSize();
-    if (size.GetWidth() == -1)
-        size.SetWidth(650);
-    if (size.GetHeight() == -1)
-        size.SetHeight(300);
-    Create(parent, wxID_ANY, title, wxDefaultPosition, size,
-           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-
-    auto* main = new wxBoxSizer(wxVERTICAL);
-    auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(new wxStaticText(this, wxID_ANY, "Look in:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_lookIn = new OwnBitmapComboBox(this, ID_LOOK_IN, wxEmptyString, wxDefaultPosition, wxSize(350, 24), 0, nullptr,
-                                     wxCB_READONLY, wxDefaultValidator, "comboBox");
-    top->Add(m_lookIn, 0, wxALL, 5);
-    refillLookIn();
-
     m_toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER | wxNO_BORDER);
     struct Tool
@@ -245,25 +229,11 @@ void FileOpenDlg::createControls(wxWindow* parent, const wxString& title)
     m_toolBar->ToggleTool(ID_SHOW_ROUTE, false);
     m_toolBar->Realize();
     m_toolBar->EnableTool(ID_EXPORT_GPS, false);
-    top->Add(m_toolBar, 0, wxALL, 5);
-    main->Add(top, 0, wxEXPAND | wxALL, 5);
+}
 
-    auto* middle = new wxBoxSizer(wxHORIZONTAL);
-    m_list = new FileListCtrl(this, ID_LIST);
-    middle->Add(m_list, 1, wxEXPAND | wxALL, 5);
-    m_previewPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL);
-    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
-    auto* previewText = new wxStaticText(m_previewPanel, wxID_ANY,
-                                         "GPS route preview (only visible when GPS data exists in logfile and the map "
-                                         "is generated already or a config/log file is opened)");
-    previewText->Wrap(200);
-    panelSizer->Add(previewText, 0, wxEXPAND, 0);
-    m_preview = new wxStaticBitmap(m_previewPanel, wxID_ANY, wxNullBitmap, wxDefaultPosition, wxSize(240, -1));
-    panelSizer->Add(m_preview, 0, wxTOP, 5);
-    m_previewPanel->SetSizer(panelSizer);
-    middle->Add(m_previewPanel, 0, wxEXPAND | wxALL, 5);
-    main->Add(middle, 1, wxEXPAND | wxALL, 5);
-
+// The chosen file's name and type with the buttons that end the dialog.
+wxSizer* FileOpenDlg::createFileRows()
+{
     auto* grid = new wxFlexGridSizer(4, 0, 0);
     grid->AddGrowableCol(1);
     grid->Add(new wxStaticText(this, wxID_ANY, "File &name:"), 0, wxALL, 5);
@@ -285,6 +255,48 @@ void FileOpenDlg::createControls(wxWindow* parent, const wxString& title)
     m_cancelButton = new wxButton(this, ID_CANCEL_BUTTON, "Cancel");
     grid->Add(m_cancelButton, 0, wxALL, 5);
     grid->AddSpacer(0);
+    return grid;
+}
+
+void FileOpenDlg::createControls(wxWindow* parent, const wxString& title)
+{
+    wxSize size = FileDialogSettingsSQL::getDialogSize();
+    if (size.GetWidth() == -1)
+        size.SetWidth(650);
+    if (size.GetHeight() == -1)
+        size.SetHeight(300);
+    Create(parent, wxID_ANY, title, wxDefaultPosition, size,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(new wxStaticText(this, wxID_ANY, "Look in:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    m_lookIn = new OwnBitmapComboBox(this, ID_LOOK_IN, wxEmptyString, wxDefaultPosition, wxSize(350, 24), 0, nullptr,
+                                     wxCB_READONLY, wxDefaultValidator, "comboBox");
+    top->Add(m_lookIn, 0, wxALL, 5);
+    refillLookIn();
+
+    createToolBar();
+    top->Add(m_toolBar, 0, wxALL, 5);
+    main->Add(top, 0, wxEXPAND | wxALL, 5);
+
+    auto* middle = new wxBoxSizer(wxHORIZONTAL);
+    m_list = new FileListCtrl(this, ID_LIST);
+    middle->Add(m_list, 1, wxEXPAND | wxALL, 5);
+    m_previewPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL);
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    auto* previewText = new wxStaticText(m_previewPanel, wxID_ANY,
+                                         "GPS route preview (only visible when GPS data exists in logfile and the map "
+                                         "is generated already or a config/log file is opened)");
+    previewText->Wrap(200);
+    panelSizer->Add(previewText, 0, wxEXPAND, 0);
+    m_preview = new wxStaticBitmap(m_previewPanel, wxID_ANY, wxNullBitmap, wxDefaultPosition, wxSize(240, -1));
+    panelSizer->Add(m_preview, 0, wxTOP, 5);
+    m_previewPanel->SetSizer(panelSizer);
+    middle->Add(m_previewPanel, 0, wxEXPAND | wxALL, 5);
+    main->Add(middle, 1, wxEXPAND | wxALL, 5);
+
+    wxSizer* grid = createFileRows();
     main->Add(grid, 0, wxEXPAND | wxALL, 5);
     m_previewPanel->Hide();
 

@@ -151,6 +151,8 @@ public:
 
 private:
     void createControls(wxWindow* parent, const wxString& title);
+    void createToolBar();
+    wxSizer* createFileRows();
     void setupColumns();
     std::vector<int> computeColumnWidths(int width) const;
     void insertFolderRow(const wxString& name);
