@@ -90,14 +90,14 @@ wxString orderOf(int sortKey, bool ascending)
     const wxString byName = ", fname ASC";
     switch (sortKey)
     {
-    case 1: return "fsize" + direction + byName;
-    case 2: return "fdate" + direction + byName;
-    case 3: return "ftype" + direction + byName;
-    case 4: return "fw_major" + direction + ", fw_minor" + direction + ", fw_build" + direction + byName;
-    case 5: return "rpmmax" + direction + byName;
-    case 6: return "mapmax" + direction + byName;
-    case 7: return "trigerr" + direction + byName;
-    case 8: return "hasGPS" + direction + byName;
+    case FileOpenSQL::kSortBySize: return "fsize" + direction + byName;
+    case FileOpenSQL::kSortByDate: return "fdate" + direction + byName;
+    case FileOpenSQL::kSortByType: return "ftype" + direction + byName;
+    case FileOpenSQL::kSortByFirmware: return "fw_major" + direction + ", fw_minor" + direction + ", fw_build" + direction + byName;
+    case FileOpenSQL::kSortByRpmMax: return "rpmmax" + direction + byName;
+    case FileOpenSQL::kSortByMapMax: return "mapmax" + direction + byName;
+    case FileOpenSQL::kSortByTriggerErrors: return "trigerr" + direction + byName;
+    case FileOpenSQL::kSortByGps: return "hasGPS" + direction + byName;
     default: return "fname" + direction;
     }
 }

@@ -30,8 +30,22 @@ public:
     void openDatabase();
     void checkDatabase();
     bool hasFile(const wxString& name);
-    // Type filter 1 logs, 2 configurations, 4 trigger logs, else all; sort keys as the
-    // browser's columns, 0 and unknown keys by name. Rows of vanished files are dropped.
+    // What getFiles orders by; unknown keys order by name.
+    enum SortKey : int
+    {
+        kSortByName = 0,
+        kSortBySize = 1,
+        kSortByDate = 2,
+        kSortByType = 3,
+        kSortByFirmware = 4,
+        kSortByRpmMax = 5,
+        kSortByMapMax = 6,
+        kSortByTriggerErrors = 7,
+        kSortByGps = 8,
+    };
+
+    // Type filter 1 logs, 2 configurations, 4 trigger logs, else all. Rows of vanished files
+    // are dropped.
     FileInfoArray getFiles(int typeFilter, int sortKey, bool ascending);
     // Every database below the QUOR_Files folder; names come back as full paths.
     static FileInfoArray searchFiles(const FileSearchCriteria& criteria);

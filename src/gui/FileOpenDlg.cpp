@@ -102,15 +102,15 @@ int sortKeyOf(int32_t columnId)
 {
     switch (columnId)
     {
-    case 2: return 1;
-    case 4: return 2;
-    case 3: return 3;
-    case 5: return 4;
-    case 6: return 5;
-    case 7: return 6;
-    case 8: return 7;
-    case 9: return 8;
-    default: return 0;
+    case kColumnSize: return FileOpenSQL::kSortBySize;
+    case kColumnDate: return FileOpenSQL::kSortByDate;
+    case kColumnType: return FileOpenSQL::kSortByType;
+    case kColumnFirmware: return FileOpenSQL::kSortByFirmware;
+    case kColumnRpmMax: return FileOpenSQL::kSortByRpmMax;
+    case kColumnMapMax: return FileOpenSQL::kSortByMapMax;
+    case kColumnTriggerErrors: return FileOpenSQL::kSortByTriggerErrors;
+    case kColumnGps: return FileOpenSQL::kSortByGps;
+    default: return FileOpenSQL::kSortByName;
     }
 }
 
@@ -360,7 +360,9 @@ void FileOpenDlg::setupColumns()
     for (size_t i = 0; i < m_columns.size(); ++i)
     {
         const int32_t id = m_columns[i]->id;
-        const wxListColumnFormat align = id == 2 ? wxLIST_FORMAT_RIGHT : id == 9 ? wxLIST_FORMAT_CENTRE : wxLIST_FORMAT_LEFT;
+        const wxListColumnFormat align = id == kColumnSize  ? wxLIST_FORMAT_RIGHT
+                                         : id == kColumnGps ? wxLIST_FORMAT_CENTRE
+                                                            : wxLIST_FORMAT_LEFT;
         m_list->InsertColumn(static_cast<long>(i), m_columns[i]->name, align, widths[i]);
     }
     if (!m_columns.empty())
@@ -416,7 +418,7 @@ void FileOpenDlg::insertFolderRow(const wxString& name)
     for (size_t i = 0; i < m_columns.size(); ++i)
     {
         const int32_t id = m_columns[i]->id;
-        m_list->setCell(row, i, id == 1 ? name : id == 3 ? wxString("Folder") : wxString());
+        m_list->setCell(row, i, id == kColumnName ? name : id == kColumnType ? wxString("Folder") : wxString());
     }
 }
 
@@ -428,21 +430,21 @@ void FileOpenDlg::insertFileRow(const FileInfo& record)
         wxString text;
         switch (m_columns[i]->id)
         {
-        case 1: text = record.fname; break;
-        case 2:
+        case kColumnName: text = record.fname; break;
+        case kColumnSize:
             text = wxFileName::GetHumanReadableSize(wxULongLong(static_cast<uint32_t>(record.fsize)), "N/A", 1);
             break;
-        case 3: text = record.ftype; break;
-        case 4:
+        case kColumnType: text = record.ftype; break;
+        case kColumnDate:
             text = wxDateTime(static_cast<time_t>(record.fdate)).Format("%Y-%m-%d") + " " +
                    wxDateTime(static_cast<time_t>(record.fdate)).Format("%H:%M:%S");
             break;
-        case 5: text = wxString::Format("%d.%d.%d", int(record.fw_major), int(record.fw_minor), int(record.fw_build));
+        case kColumnFirmware: text = wxString::Format("%d.%d.%d", int(record.fw_major), int(record.fw_minor), int(record.fw_build));
             break;
-        case 6: text = numberOrEmpty(record.rpmmax); break;
-        case 7: text = numberOrEmpty(record.mapmax); break;
-        case 8: text = numberOrEmpty(record.trigerr); break;
-        case 9: text = record.hasGPS < 0 ? "N/A" : record.hasGPS == 1 ? "yes" : "no"; break;
+        case kColumnRpmMax: text = numberOrEmpty(record.rpmmax); break;
+        case kColumnMapMax: text = numberOrEmpty(record.mapmax); break;
+        case kColumnTriggerErrors: text = numberOrEmpty(record.trigerr); break;
+        case kColumnGps: text = record.hasGPS < 0 ? "N/A" : record.hasGPS == 1 ? "yes" : "no"; break;
         default: break;
         }
         m_list->setCell(row, i, text);
@@ -849,7 +851,7 @@ void FileOpenDlg::OnAnalyzeAll(wxCommandEvent& /*event*/)
         details.setDirectory(folderPath());
         m_analysisQueue.clear();
         if (details.getError().empty())
-            m_analysisQueue = details.getFiles(KIND_LOGS, 0, true);
+            m_analysisQueue = details.getFiles(KIND_LOGS, FileOpenSQL::kSortByName, true);
     }
     m_analysis.reset();
     if (m_analysisProgress)
