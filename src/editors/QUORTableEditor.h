@@ -139,7 +139,6 @@ public:
     void setMarkXY(double /*x*/, double /*y*/) override {}
     void setLoadValue(double /*value*/) override {}
 
-    void setFocusParentSink(FocusParentSinkerBase* sink) override { m_focusSink = sink; }
 
     // Same cell count: copied by flat index. Larger source: sampled, the last target row and
     // column taking the source's last. Smaller source: copied to the same positions.
@@ -320,15 +319,11 @@ public:
     void setMarkRadius(double radius);
     // (height - 2 margin - 2) / count / factor, held to 5..9.5.
     static double helpFontSize(int height, int count, int margin, double factor);
-    // The carrier's selection part when the parent is a panel that has one.
-    SelectableWidgetBase* getSelectableParent() const;
 
 protected:
     void OnPaint(wxPaintEvent& event);
     void OnErase(wxEraseEvent& event);
     void OnSize(wxSizeEvent& event);
-    void OnSetFocus(wxFocusEvent& event);
-    void OnKillFocus(wxFocusEvent& event);
     void OnUndoCell(wxCommandEvent& event);
     void OnUndoAllCells(wxCommandEvent& event);
     void OnKeyDown(wxKeyEvent& event);
@@ -546,7 +541,6 @@ protected:
     // What the cell editor was last opened with, and how often.
     wxString m_cellEditorText;
     unsigned long m_cellEditorCount = 0;
-    FocusParentSinkerBase* m_focusSink = nullptr;
     EditManagerIF* m_editManager = nullptr;
     // The left button went down on a cell and is still held.
     bool m_dragging = false;

@@ -196,10 +196,7 @@ void QUORTableEditor::OnPaint(wxPaintEvent& /*event*/)
     if (m_bufferBitmap != nullptr && m_bufferBitmap->IsOk())
         dc.DrawBitmap(*m_bufferBitmap, 0, 0, false);
     // The selection shape goes over the table only, never into the kept image.
-    SelectableWidgetBase* selectable = getSelectableParent();
-    if (selectable != nullptr && selectable->isSelected() && selectable->getSelectionShape() != nullptr &&
-        selectable->getSelectionShape()->IsOk())
-        dc.DrawBitmap(*selectable->getSelectionShape(), 0, 0, true);
+    drawSelectionShape(dc, true);
 }
 
 void QUORTableEditor::paintIntoBuffer()
@@ -608,12 +605,6 @@ void QUORTableEditor::setMarkRadius(double radius)
     m_markRect.Deflate(truncated(m_markRadius));
 }
 
-SelectableWidgetBase* QUORTableEditor::getSelectableParent() const
-{
-    wxPanel* panel = wxDynamicCast(GetParent(), wxPanel);
-    return panel == nullptr ? nullptr : dynamic_cast<SelectableWidgetBase*>(panel);
-}
-
 void QUORTableEditor::updateFonts(const wxSize& size)
 {
     if (m_rowCount < 1 || m_colCount < 1 || size.x < 1 || size.y < 1)
@@ -870,20 +861,6 @@ void QUORTableEditor::OnSize(wxSizeEvent& /*event*/)
     m_repaintAll = true;
     delete m_bufferBitmap;
     m_bufferBitmap = nullptr;
-    SelectableWidgetBase* selectable = getSelectableParent();
-    if (selectable != nullptr)
-        selectable->updateSelectionShape(this);
+    reshapeSelection();
     Refresh(false);
-}
-
-void QUORTableEditor::OnSetFocus(wxFocusEvent& /*event*/)
-{
-    if (m_focusSink != nullptr)
-        m_focusSink->onChildFocus(true);
-}
-
-void QUORTableEditor::OnKillFocus(wxFocusEvent& /*event*/)
-{
-    if (m_focusSink != nullptr)
-        m_focusSink->onChildFocus(false);
 }

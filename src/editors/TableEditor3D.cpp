@@ -742,12 +742,6 @@ void TableEditor3D::clearSelection()
     m_selectionActive = false;
 }
 
-SelectableWidgetBase* TableEditor3D::getSelectableParent() const
-{
-    wxPanel* panel = wxDynamicCast(GetParent(), wxPanel);
-    return panel == nullptr ? nullptr : dynamic_cast<SelectableWidgetBase*>(panel);
-}
-
 void TableEditor3D::postTableEvent(int code, int row, int col, double value)
 {
     wxWindow* parent = GetParent();
@@ -1184,22 +1178,8 @@ void TableEditor3D::OnSize(wxSizeEvent& /*event*/)
 {
     m_sceneDirty = true;
     m_helpBitmapDirty = true;
-    SelectableWidgetBase* selectable = getSelectableParent();
-    if (selectable != nullptr)
-        selectable->updateSelectionShape(this);
+    reshapeSelection();
     Refresh(false);
-}
-
-void TableEditor3D::OnSetFocus(wxFocusEvent& /*event*/)
-{
-    if (m_focusSink != nullptr)
-        m_focusSink->onChildFocus(true);
-}
-
-void TableEditor3D::OnKillFocus(wxFocusEvent& /*event*/)
-{
-    if (m_focusSink != nullptr)
-        m_focusSink->onChildFocus(false);
 }
 
 void TableEditor3D::OnPaint(wxPaintEvent& /*event*/)
@@ -1266,10 +1246,7 @@ void TableEditor3D::paintView(wxDC& dc)
     if (m_helpShown)
         drawHelpOverlay(dc);
     m_helpBitmapDirty = false;
-    SelectableWidgetBase* selectable = getSelectableParent();
-    if (selectable != nullptr && selectable->isSelected() && selectable->getSelectionShape() != nullptr &&
-        selectable->getSelectionShape()->IsOk())
-        dc.DrawBitmap(*selectable->getSelectionShape(), 0, 0, false);
+    drawSelectionShape(dc, false);
     paint(dc);
 }
 

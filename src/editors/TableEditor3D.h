@@ -163,7 +163,6 @@ public:
     void setMarkXY(double x, double y) override;
     void setLoadValue(double value) override { m_loadValue = value; }
 
-    void setFocusParentSink(FocusParentSinkerBase* sink) override { m_focusSink = sink; }
 
     // The built-in key of every command, with its title.
     static std::vector<wxHotKeyManager::Binding> defaultHotKeys();
@@ -214,8 +213,6 @@ protected:
     void OnPaint(wxPaintEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnRightDown(wxMouseEvent& event);
-    void OnSetFocus(wxFocusEvent& event);
-    void OnKillFocus(wxFocusEvent& event);
 
     // Everything a paint shows, onto the dc; renders the cached scene first when it is stale.
     void paintView(wxDC& dc);
@@ -257,7 +254,6 @@ protected:
     double lastColValue() const { return m_colAxis.getValue(m_colCount - 1); }
     double firstRowValue() const { return m_rowAxis.getValue(0); }
     double lastRowValue() const { return m_rowAxis.getValue(m_rowCount - 1); }
-    SelectableWidgetBase* getSelectableParent() const;
 
     QuorMatrix<double> m_cellValues;
     QuorMatrix<double> m_colAxis;
@@ -315,7 +311,6 @@ protected:
     TextItem* m_cursorLabelText = nullptr;
     TextItem* m_markLabelText = nullptr;
     TextItem* m_loadValueLabelText = nullptr;
-    FocusParentSinkerBase* m_focusSink = nullptr;
     int m_selectedLabelAlign = 0;
     int m_markedLabelAlign = 0;
     int m_labelFontSize = 0;

@@ -5,6 +5,10 @@
 
 #include <wx/control.h>
 
+class FocusParentSinkerBase;
+class SelectableWidgetBase;
+class wxDC;
+
 // The window base of the table editor controls, which the table editor window holds whichever
 // control it shows.
 class TableEditorControlBase : public wxControl, public TableEditorIF, public FocusParentSinkerClientIF
@@ -25,9 +29,23 @@ public:
     void setRowAxisMax(double value) override { m_rowAxisMax = value; }
     double getRowAxisMax() override { return m_rowAxisMax; }
 
+    void setFocusParentSink(FocusParentSinkerBase* sink) override { m_focusSink = sink; }
+
 protected:
     // For dynamic creation: no window yet.
     TableEditorControlBase() = default;
+
+    // The carrier's selection part when the parent is a panel that has one.
+    SelectableWidgetBase* getSelectableParent() const;
+    // The selection frame follows the control's new size.
+    void reshapeSelection();
+    // The carrier's selection frame over what the control drew, while it is selected.
+    void drawSelectionShape(wxDC& dc, bool useMask);
+    // The hosting panel colours its title by the control's focus.
+    void OnSetFocus(wxFocusEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+
+    FocusParentSinkerBase* m_focusSink = nullptr;
 
     // Each limit beside its partner.
     double m_minValue = 0.0, m_maxValue = 0.0;
