@@ -1,8 +1,6 @@
 #pragma once
 
-#include "editors/StaticViewersController.h"
-#include "realtime/RTDataViewerBase.h"
-#include "widgets/QuorControlBase.h"
+#include "editors/PassiveGaugeBase.h"
 
 class GaugeDescManager;
 class GaugeGroupManagerIF;
@@ -11,7 +9,7 @@ class GaugeProperties;
 // The type-14 placeholder of a carrier: a plain panel with no content and no shape that takes
 // part in its gauge group like a gauge (selected, moved and sized by the other selected
 // members). Every data hook is empty.
-class UserConfigGauge : public QuorControlBase, public RTDataViewerBase, public StaticViewersController
+class UserConfigGauge : public PassiveGaugeBase
 {
 public:
     // Created hidden; the factory shows it.
@@ -23,17 +21,9 @@ public:
                       GaugeDescManager* descManager, GaugeProperties& properties);
 
     void onGroupCommand(wxVariantHash& command) override;
-    void storeThemeName(const wxString& /*name*/) override {}
-    void applyTheme(const WidgetThemeTable* /*theme*/) override {}
     // Empty, with a log line on every call.
     wxRegion GetShape() override;
     wxRegion GetBorderRegion() override;
-    void reserved() override {}
-    using StaticViewersController::refresh;
-    void refresh(DoubleHash* /*values*/) override {}
-    void registerSymbols() override {}
-    void unregisterSymbols() override {}
-    void SetValueIdx(int /*index*/) override {}
 
     GaugeGroupManagerIF* m_groupMgr = nullptr;
     // Kept, not used.

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "common/EditManagerIF.h"
-#include "editors/StaticViewersController.h"
-#include "realtime/RTDataViewerBase.h"
+#include "editors/PassiveGaugeBase.h"
 #include "widgets/FocusParentSinkerBase.h"
-#include "widgets/QuorControlBase.h"
 
 #include <wx/event.h>
 #include <wx/gdicmn.h>
@@ -20,11 +18,7 @@ class TitleBarControl;
 // follows the other selected members, and may carry a title bar coloured by the focus of its
 // embedded editor control. Its viewer-controller and live-data parts do nothing here; the
 // derived editor fills them.
-class UserConfigGaugeBase : public QuorControlBase,
-                            public RTDataViewerBase,
-                            public StaticViewersController,
-                            public FocusParentSinkerBase,
-                            public EditManagerIF
+class UserConfigGaugeBase : public PassiveGaugeBase, public FocusParentSinkerBase, public EditManagerIF
 {
 public:
     // No window, no title bar, no control: for creation by class name.
@@ -43,17 +37,9 @@ public:
     TitleBarControl* getTitleBar() const { return m_titleBar; }
 
     void onGroupCommand(wxVariantHash& command) override;
-    void storeThemeName(const wxString& /*name*/) override {}
-    void applyTheme(const WidgetThemeTable* /*theme*/) override {}
     // The rectangle of the gauge's current size.
     wxRegion GetShape() override;
     wxRegion GetBorderRegion() override;
-    void reserved() override {}
-    using StaticViewersController::refresh;
-    void refresh(DoubleHash* /*values*/) override {}
-    void registerSymbols() override {}
-    void unregisterSymbols() override {}
-    void SetValueIdx(int /*index*/) override {}
     // The control gained (true) or lost the focus: the title bar's caption colours follow.
     void onChildFocus(bool focused) override;
     bool isEditMode() override;
