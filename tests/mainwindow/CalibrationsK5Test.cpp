@@ -116,6 +116,19 @@ protected:
         copy("map", "tpsADC", kTpsAdcAt);
         copy("afr", "stallO2", kO2At);
     }
+    // Online with the calibrations' symbols described.
+    void goOnlineDescribed(bool withLow = true)
+    {
+        start();
+        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        describeTheCalibrations(withLow);
+    }
+    // The windows closed after a run that asked nothing it should not have.
+    void closeAfterRun(const CalibrationsRunHook& answers)
+    {
+        EXPECT_TRUE(answers.unexpected.empty());
+        closeWindows();
+    }
     const Symbol& symbol(const char* name) const { return *MTConfigData::getGlobal()->getSymbol(name); }
     int ecuByte(const char* name) const
     {
@@ -199,9 +212,7 @@ protected:
 TEST_F(CalibrationsK5Test, TheTpsWizardBurnsTheReadingsTakenLive)
 {
     CalibrationsRunHook answers;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
-    describeTheCalibrations();
+    goOnlineDescribed();
     if (HasFatalFailure())
         return;
     const int startHigh = ecuByte("tps_high");
@@ -249,16 +260,13 @@ TEST_F(CalibrationsK5Test, TheTpsWizardBurnsTheReadingsTakenLive)
     EXPECT_EQ(ecuByte("tps_low"), 17);
     EventPump::forMs(300);
     EXPECT_EQ(persona->megatune().burns(), 1);
-    EXPECT_TRUE(answers.unexpected.empty());
-    closeWindows();
+    closeAfterRun(answers);
 }
 
 TEST_F(CalibrationsK5Test, TheTpsWizardCancelledWritesTheStartValuesBack)
 {
     CalibrationsRunHook answers;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
-    describeTheCalibrations(false);
+    goOnlineDescribed(false);
     if (HasFatalFailure())
         return;
     const int startHigh = ecuByte("tps_high");
@@ -275,16 +283,13 @@ TEST_F(CalibrationsK5Test, TheTpsWizardCancelledWritesTheStartValuesBack)
     EventPump::forMs(300);
     EXPECT_EQ(writesOf("tps_high"), (std::vector<int>{255, startHigh}));
     EXPECT_EQ(persona->megatune().burns(), 0);
-    EXPECT_TRUE(answers.unexpected.empty());
-    closeWindows();
+    closeAfterRun(answers);
 }
 
 TEST_F(CalibrationsK5Test, TheWbo2DialogSwitchesTheModeAndBurnsWhenCalibrated)
 {
     CalibrationsRunHook answers;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
-    describeTheCalibrations();
+    goOnlineDescribed();
     if (HasFatalFailure())
         return;
     const int item = menuItem("Tools", "WBO2 Calibration (new)");
@@ -316,16 +321,13 @@ TEST_F(CalibrationsK5Test, TheWbo2DialogSwitchesTheModeAndBurnsWhenCalibrated)
     EventPump::forMs(300);
     EXPECT_EQ(heardTexts(), (std::vector<std::string>{"Manmde02bye", "Manmde00bye", "Manmde00bye"}));
     EXPECT_EQ(persona->megatune().burns(), 1);
-    EXPECT_TRUE(answers.unexpected.empty());
-    closeWindows();
+    closeAfterRun(answers);
 }
 
 TEST_F(CalibrationsK5Test, TheAutomaticWbo2CalibrationStepsAfterTheEngineQuestion)
 {
     CalibrationsRunHook answers;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
-    describeTheCalibrations();
+    goOnlineDescribed();
     if (HasFatalFailure())
         return;
     const int startValue = ecuByte("wbo2_calibration");
@@ -364,9 +366,7 @@ TEST_F(CalibrationsK5Test, TheAutomaticWbo2CalibrationStepsAfterTheEngineQuestio
 TEST_F(CalibrationsK5Test, TheWbo2DialogOpenedAndClosedSendsOneStop)
 {
     CalibrationsRunHook answers;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
-    describeTheCalibrations();
+    goOnlineDescribed();
     if (HasFatalFailure())
         return;
     bool ran = false;
@@ -388,6 +388,5 @@ TEST_F(CalibrationsK5Test, TheWbo2DialogOpenedAndClosedSendsOneStop)
     EventPump::forMs(300);
     EXPECT_EQ(heardTexts(), std::vector<std::string>{"Manmde00bye"});
     EXPECT_TRUE(persona->megatune().writes().empty());
-    EXPECT_TRUE(answers.unexpected.empty());
-    closeWindows();
+    closeAfterRun(answers);
 }
