@@ -18,6 +18,7 @@
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
+#include "triggerlog/TriggerLogLink.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,7 @@ namespace
 using DeviceControllerTestSupport::Recorder;
 using Code = QuorDeviceControllerEvent::Code;
 
-// The program's device controller, told which mode the ECU is in as detection would tell it.
-class CaptureDevice : public QuorDeviceController
-{
-public:
-    using QuorDeviceController::QuorDeviceController;
-    void believeMode(int mode) { m_deviceInfo.deviceMode = mode; }
-};
+using CaptureDevice = TriggerLogLink::Device;
 
 size_t countOf(const std::vector<std::string>& heard, const std::string& command)
 {
@@ -61,21 +56,14 @@ protected:
     ~TriggerLogControllerTest() override
     {
         capture.reset();
-        if (device)
-        {
-            device->stopDevice(true);
-            EventPump::forMs(20);
-            device.reset();
-        }
-        if (k5)
-            k5->server.stop();
+        TriggerLogLink::close(k5, device);
         MTConfigData::destroyGlobal();
     }
 
     // False when the link could not be made; then the test says why.
     bool connectThenStop(const TriggerLogPersona::Options& options)
     {
-        k5 = std::make_unique<SimulatedK5>([this, options](EcuSimulator& ecu) {
+        const bool linked = TriggerLogLink::open(k5, device, dispatcher, recorder, [this, options](EcuSimulator& ecu) {
             persona = TriggerLogPersona::install(ecu, options);
             // The K5 announces its menu when it enters it, not when the command comes again
             // from inside, as the reader's link check ("Manmxc", answered "Yes,") needs.
@@ -84,15 +72,7 @@ protected:
                     device.sendBytes(FirmwareIdentityPersona::bytes("Man mode"));
             });
         });
-        if (!k5->server.openPty())
-            return false;
-        CommunicationConfig config = DeviceControllerTestSupport::serialSettings(k5->server.ptyPath(), 19200);
-        config.timeout = 200;
-        config.preferredBaudrate = 19200;
-        device = std::make_unique<CaptureDevice>(config);
-        device->setEventHandler(&dispatcher);
-        device->startDevice(0);
-        if (!recorder.waitFor('D', Code::QDC_EVENT_DEVICE_CONNECTED, 1, 30000))
+        if (!linked)
             return false;
         device->stopDevice(true);
         EventPump::forMs(20);

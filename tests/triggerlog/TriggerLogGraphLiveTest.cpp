@@ -20,6 +20,7 @@
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "triggerlog/TriggerLogLink.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +28,7 @@
 
 namespace
 {
-class LiveGraphDevice : public QuorDeviceController
-{
-public:
-    using QuorDeviceController::QuorDeviceController;
-    void believeMode(int mode) { m_deviceInfo.deviceMode = mode; }
-};
+using LiveGraphDevice = TriggerLogLink::Device;
 } // namespace
 
 class TriggerLogGraphLiveTest : public ::testing::Test
@@ -51,14 +47,7 @@ protected:
         if (graph != nullptr)
             graph->Destroy();
         EventPump::forMs(50);
-        if (device)
-        {
-            device->stopDevice(true);
-            EventPump::forMs(20);
-            device.reset();
-        }
-        if (k5)
-            k5->server.stop();
+        TriggerLogLink::close(k5, device);
         MTConfigData::destroyGlobal();
         wxUnsetEnv("QUORDIR_RW");
     }
@@ -67,16 +56,8 @@ protected:
     {
         TriggerLogPersona::Options options;
         options.frames = frames;
-        k5 = std::make_unique<SimulatedK5>([options](EcuSimulator& ecu) { TriggerLogPersona::install(ecu, options); });
-        if (!k5->server.openPty())
-            return false;
-        CommunicationConfig config = DeviceControllerTestSupport::serialSettings(k5->server.ptyPath(), 19200);
-        config.timeout = 200;
-        config.preferredBaudrate = 19200;
-        device = std::make_unique<LiveGraphDevice>(config);
-        device->setEventHandler(&dispatcher);
-        device->startDevice(0);
-        return recorder.waitFor('D', QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED, 1, 30000);
+        return TriggerLogLink::open(k5, device, dispatcher, recorder,
+                                    [options](EcuSimulator& ecu) { TriggerLogPersona::install(ecu, options); });
     }
 
     // As the main window opens it for the ECU.

@@ -23,6 +23,7 @@
 #include "support/SettingsDir.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
+#include "triggerlog/TriggerLogLink.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,7 @@ namespace
 using ManagerRecorder = DeviceControllerTestSupport::Recorder;
 using ManagerCode = QuorDeviceControllerEvent::Code;
 
-class ManagerDevice : public QuorDeviceController
-{
-public:
-    using QuorDeviceController::QuorDeviceController;
-    void believeMode(int mode) { m_deviceInfo.deviceMode = mode; }
-};
+using ManagerDevice = TriggerLogLink::Device;
 
 wxArrayString captureFiles()
 {
@@ -90,14 +86,7 @@ protected:
         if (graph)
             graph->Destroy();
         EventPump::forMs(20);
-        if (device)
-        {
-            device->stopDevice(true);
-            EventPump::forMs(20);
-            device.reset();
-        }
-        if (k5)
-            k5->server.stop();
+        TriggerLogLink::close(k5, device);
         MTConfigData::destroyGlobal();
     }
 
@@ -105,17 +94,9 @@ protected:
     {
         TriggerLogPersona::Options options;
         options.frames = frames;
-        k5 = std::make_unique<SimulatedK5>(
-            [this, options](EcuSimulator& ecu) { persona = TriggerLogPersona::install(ecu, options); });
-        if (!k5->server.openPty())
-            return false;
-        CommunicationConfig config = DeviceControllerTestSupport::serialSettings(k5->server.ptyPath(), 19200);
-        config.timeout = 200;
-        config.preferredBaudrate = 19200;
-        device = std::make_unique<ManagerDevice>(config);
-        device->setEventHandler(&dispatcher);
-        device->startDevice(0);
-        return recorder.waitFor('D', ManagerCode::QDC_EVENT_DEVICE_CONNECTED, 1, 30000);
+        return TriggerLogLink::open(k5, device, dispatcher, recorder, [this, options](EcuSimulator& ecu) {
+            persona = TriggerLogPersona::install(ecu, options);
+        });
     }
 
     void makeEcuManager()
