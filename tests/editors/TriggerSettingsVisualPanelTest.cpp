@@ -6,7 +6,7 @@
 #include "config/SymbolMgr.h"
 
 #include "RefreshProbe.h"
-#include "staticdata/ManagerTestSupport.h"
+#include "TriggerSettingsFixture.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
 #include "support/TestPaths.h"
@@ -23,38 +23,18 @@
 
 namespace
 {
-wxArrayString visualNames(std::initializer_list<const char*> list)
-{
-    wxArrayString result;
-    for (const char* name : list)
-        result.Add(name);
-    return result;
-}
-
-// The nine trigger settings, ignchmax and h10..h13 on page 2 of a real configuration image: a
-// 60-2 wheel, four cylinders; the panel in a shown frame over a symbol index of copies.
-class TriggerVisualPanelTest : public ManagerFixture
+// The nine trigger settings, ignchmax and h10..h13; the panel in a shown frame over a symbol
+// index of copies.
+class TriggerVisualPanelTest : public TriggerSettingsFixture
 {
 protected:
     TriggerVisualPanelTest()
     {
-        DirHelper::init(TB_PROGRAM_DIR);
-        symbols.bits("primary_trig1", 2, 30, 0, 1).m_bitFields = visualNames({"Missing tooth", "Multi tooth", "Cam"});
-        symbols.bits("primary_trig_miss", 2, 31, 0, 0).m_bitFields = visualNames({"Two missing", "One missing"});
-        symbols.bits("primary_trigger_sel", 2, 32, 0, 1).m_bitFields = visualNames({"None", "INVALID", "Custom"});
-        symbols.scalar("ign_tdcdelay", 2, 40, 2, 0.5);
-        symbols.scalar("tooth_wheel", 2, 34);
-        symbols.scalar("trigger_tooth", 2, 35);
-        symbols.scalar("nCylinders", 2, 36);
         symbols.scalar("another_trigger_tooth", 2, 37);
         symbols.scalar("tooth_wheel_twidth", 2, 38, 1, 0.1);
         symbols.scalar("ignchmax", 2, 50);
         for (int i = 0; i < 4; ++i)
             symbols.scalar(wxString::Format("h1%d", i), 2, 51 + i);
-        set("tooth_wheel", 58);
-        set("trigger_tooth", 10);
-        set("ign_tdcdelay", 10);
-        set("nCylinders", 3);
         manager.setHasConfiguration(true);
         manager.registerViewer(&probe);
         frame = new wxFrame(nullptr, wxID_ANY, "trigger visual", wxPoint(10, 10), wxSize(1000, 700));
@@ -67,7 +47,6 @@ protected:
         index.clear();
     }
 
-    void set(const char* name, double value) { working.setCellValue(*symbols.table().at(name), 0, 0, value); }
     double value(const char* name) { return double(manager.getValue(*symbols.table().at(name), 0, 0)); }
 
     // The index the panel looks names up in; one name may be left out.
