@@ -1,7 +1,6 @@
 #include "gui/TbTbIsAdvLogging.h"
 
 #include "common/ECULogEvent.h"
-#include "common/Logger.h"
 #include "common/ToolbarCode.h"
 #include "config/QTPreferencesBase.h"
 #include "device/QuorTuneControllerIF.h"
@@ -11,7 +10,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbIsAdvLogging, QuorToolBarToolBase);
 
-TbTbIsAdvLogging::TbTbIsAdvLogging(int toolId) : QuorToolBarToolBase(toolId)
+TbTbIsAdvLogging::TbTbIsAdvLogging(int toolId) : LoggingToolBase(toolId, STATE_DISABLED)
 {
     addStateFiles(STATE_OFF, "tbIsAdvLogging48-false.png");
     addStateFiles(STATE_ON, "tbIsAdvLogging48-true.png");
@@ -29,25 +28,16 @@ void TbTbIsAdvLogging::initTool()
 
 bool TbTbIsAdvLogging::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code != kControllerCode)
-        return true;
-    if (!m_controller.take(object, locationLine(__PRETTY_FUNCTION__, __LINE__) + "dynamic_cast failed"))
-        return false;
-    m_controller.bind(wxEVT_ECU_LOG, &TbTbIsAdvLogging::OnECULogEvent, this);
-    wxBitmap* disabled = getStateBitmap(STATE_DISABLED);
-    if (getToolBar() != nullptr && disabled != nullptr && disabled->IsOk())
-        getToolBar()->SetToolDisabledBitmap(getToolId(), *disabled);
-    return true;
+    return code != kControllerCode ||
+           takeController(object, locationLine(__PRETTY_FUNCTION__, __LINE__) + "dynamic_cast failed");
 }
 
 void TbTbIsAdvLogging::OnTool(wxCommandEvent&)
 {
-    QuorTuneControllerIF* controller = m_controller.get();
+    QuorTuneControllerIF* controller =
+        controllerOrLog(locationLine(__PRETTY_FUNCTION__, __LINE__) + "QuorTuneController is NULL");
     if (controller == nullptr)
-    {
-        Logger::logMessage(0, locationLine(__PRETTY_FUNCTION__, __LINE__) + "QuorTuneController is NULL");
         return;
-    }
     controller->toggleAdvancedLogging(!controller->isAdvancedLogging());
 }
 

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "gui/QuorToolBarToolBase.h"
-#include "gui/TuneControllerLink.h"
-
-class ECULogEvent;
-class QuorTuneControllerIF;
+#include "gui/LoggingToolBase.h"
 
 // Switches the advanced recording, which may also write out what the log history holds.
 // Numbers its off and on states the other way round from the raw tool.
-class TbTbIsAdvLogging : public QuorToolBarToolBase
+class TbTbIsAdvLogging : public LoggingToolBase
 {
 public:
     enum State
@@ -22,18 +18,14 @@ public:
 
     void OnTool(wxCommandEvent& event) override;
     void OnToolR(wxCommandEvent& event) override;
-    void OnToolEnter(wxCommandEvent&) override {}
     void initTool() override;
     bool SendObject(int code, wxObject* object, const wxString& text) override;
 
-    void OnECULogEvent(ECULogEvent& event);
+    void OnECULogEvent(ECULogEvent& event) override;
 
-    QuorTuneControllerIF* getController() const { return m_controller.get(); }
     // The setting message for a stored "quorlogpreferences" value.
     static wxString settingText(long preference);
 
 private:
-    TuneControllerLink m_controller;
-
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbIsAdvLogging);
 };

@@ -1,7 +1,6 @@
 #include "gui/TbTbIsLogging.h"
 
 #include "common/ECULogEvent.h"
-#include "common/Logger.h"
 #include "common/ToolbarCode.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gui/WorkingDirDb.h"
@@ -13,7 +12,7 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(TbTbIsLogging, QuorToolBarToolBase);
 
-TbTbIsLogging::TbTbIsLogging(int toolId) : QuorToolBarToolBase(toolId)
+TbTbIsLogging::TbTbIsLogging(int toolId) : LoggingToolBase(toolId, STATE_DISABLED)
 {
     addStateFiles(STATE_OFF, "tbIsLogging48-false.png", "tbIsLogging-false.png");
     addStateFiles(STATE_ON, "tbIsLogging48-true.png", "tbIsLogging-true.png");
@@ -31,26 +30,14 @@ void TbTbIsLogging::initTool()
 
 bool TbTbIsLogging::SendObject(int code, wxObject* object, const wxString&)
 {
-    if (code != kControllerCode)
-        return true;
-    // A controller handed over again replaces the first; its events stop reaching this tool.
-    if (!m_controller.take(object, "TbTbIsLogging::SendObject() dynamic_cast failed!"))
-        return false;
-    m_controller.bind(wxEVT_ECU_LOG, &TbTbIsLogging::OnECULogEvent, this);
-    wxBitmap* disabled = getStateBitmap(STATE_DISABLED);
-    if (getToolBar() != nullptr && disabled != nullptr && disabled->IsOk())
-        getToolBar()->SetToolDisabledBitmap(getToolId(), *disabled);
-    return true;
+    return code != kControllerCode || takeController(object, "TbTbIsLogging::SendObject() dynamic_cast failed!");
 }
 
 void TbTbIsLogging::OnTool(wxCommandEvent&)
 {
-    QuorTuneControllerIF* controller = m_controller.get();
+    QuorTuneControllerIF* controller = controllerOrLog("TbTbIsLogging::OnTool m_QuorTuneController is NULL");
     if (controller == nullptr)
-    {
-        Logger::logMessage(0, "TbTbIsLogging::OnTool m_QuorTuneController is NULL");
         return;
-    }
     // Against the writer, not the picture: the picture waits for the controller's event.
     controller->toggleLogging(!controller->isLogging());
 }

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "gui/QuorToolBarToolBase.h"
-#include "gui/TuneControllerLink.h"
-
-class ECULogEvent;
-class QuorTuneControllerIF;
+#include "gui/LoggingToolBase.h"
 
 // Switches the raw recording of the ECU's packets. Its look follows the controller's log
 // events only, so a switch made elsewhere shows the same way as its own click.
-class TbTbIsLogging : public QuorToolBarToolBase
+class TbTbIsLogging : public LoggingToolBase
 {
 public:
     enum State
@@ -22,19 +18,14 @@ public:
 
     void OnTool(wxCommandEvent& event) override;
     void OnToolR(wxCommandEvent& event) override;
-    void OnToolEnter(wxCommandEvent&) override {}
     void initTool() override;
     bool SendObject(int code, wxObject* object, const wxString& text) override;
 
-    void OnECULogEvent(ECULogEvent& event);
+    void OnECULogEvent(ECULogEvent& event) override;
 
-    QuorTuneControllerIF* getController() const { return m_controller.get(); }
     // The information dialog's text for a working directory.
     static wxString informationText(const wxString& workingDir);
 
 private:
-    // Only its interface: the application controller lives in an area above this one.
-    TuneControllerLink m_controller;
-
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(TbTbIsLogging);
 };
