@@ -12,6 +12,53 @@ TriggerLogChart::TriggerLogChart(wxDC* dc, wxWindow* owner) : StatChart(dc, owne
 {
 }
 
+// One event type's base line with a tick at each of its events in view.
+void TriggerLogChart::drawTrace(int type, const DoubleArray& times)
+{
+    const auto colour = TriggerLogGraphColors::eventColors.find(type);
+    if (colour == TriggerLogGraphColors::eventColors.end())
+        return;
+    const double left = m_plotRect.x, top = m_plotRect.y, width = m_plotRect.width, height = m_plotRect.height;
+    const double xMin = m_xMin, xMax = m_xMax;
+    m_canvas->setPenColour(colour->second);
+    m_canvas->setPenWidth(2);
+    const double offset = TriggerLogGraphColors::eventOffsets[type];
+    const double base = top + 0.75 * height - offset;
+    const double tickTop = top + 0.25 * height - offset;
+    double x0 = left;
+    // The times ascend: start at the first one in view.
+    const size_t n = times.size();
+    size_t i = 0;
+    {
+        size_t lo = 0, hi = n;
+        while (lo < hi)
+        {
+            const size_t mid = (lo + hi) / 2;
+            if (times[mid] < xMin)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        i = lo;
+    }
+    for (; i < n; ++i)
+    {
+        const double t = times[i];
+        if (t > xMax)
+            break;
+        const double sx = (t - xMin) * width / (xMax - xMin) + left;
+        if (std::fabs(x0 - sx) >= 1)
+        {
+            m_canvas->drawLine(x0, base, sx, base);
+            m_canvas->drawLine(sx, base, sx, tickTop);
+            x0 = sx;
+        }
+    }
+    const double last = n > 0 ? times[n - 1] : 0.0;
+    if (last >= xMax)
+        m_canvas->drawLine(x0, base, left + width, base);
+}
+
 void TriggerLogChart::drawEvents(const TriggerTimeMap& events, double start, double end, double cursor, bool follow)
 {
     if (events.empty() || m_canvas == nullptr)
@@ -65,56 +112,12 @@ void TriggerLogChart::drawEvents(const TriggerTimeMap& events, double start, dou
     computeLayout();
     drawAxes();
 
-    const double left = m_plotRect.x, top = m_plotRect.y, width = m_plotRect.width, height = m_plotRect.height;
-    const double xMin = m_xMin, xMax = m_xMax;
     const std::vector<int>& listed = TriggerLogGraphColors::eventIds;
     for (const auto& entry : events)
-    {
-        const int type = entry.first;
-        const DoubleArray& times = entry.second;
-        const auto colour = TriggerLogGraphColors::eventColors.find(type);
-        if (std::find(listed.begin(), listed.end(), type) == listed.end() ||
-            colour == TriggerLogGraphColors::eventColors.end())
-            continue;
-        m_canvas->setPenColour(colour->second);
-        m_canvas->setPenWidth(2);
-        const double offset = TriggerLogGraphColors::eventOffsets[type];
-        const double base = top + 0.75 * height - offset;
-        const double tickTop = top + 0.25 * height - offset;
-        double x0 = left;
-        // The times ascend: start at the first one in view.
-        const size_t n = times.size();
-        size_t i = 0;
-        {
-            size_t lo = 0, hi = n;
-            while (lo < hi)
-            {
-                const size_t mid = (lo + hi) / 2;
-                if (times[mid] < xMin)
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            i = lo;
-        }
-        for (; i < n; ++i)
-        {
-            const double t = times[i];
-            if (t > xMax)
-                break;
-            const double sx = (t - xMin) * width / (xMax - xMin) + left;
-            if (std::fabs(x0 - sx) >= 1)
-            {
-                m_canvas->drawLine(x0, base, sx, base);
-                m_canvas->drawLine(sx, base, sx, tickTop);
-                x0 = sx;
-            }
-        }
-        const double last = n > 0 ? times[n - 1] : 0.0;
-        if (last >= xMax)
-            m_canvas->drawLine(x0, base, left + width, base);
-    }
+        if (std::find(listed.begin(), listed.end(), entry.first) != listed.end())
+            drawTrace(entry.first, entry.second);
 
+    const double left = m_plotRect.x, top = m_plotRect.y;
     const double fontWidth = m_canvas->getFontWidth();
     int line = 0;
     for (const auto& entry : events)

@@ -15,4 +15,7 @@ public:
     void drawEvents(const TriggerTimeMap& events, double start, double end, double cursor, bool follow);
 
     static const wxColour kCursorColour;
+
+private:
+    void drawTrace(int type, const DoubleArray& times);
 };
