@@ -24,17 +24,13 @@
 #include <wx/textfile.h>
 
 const int FUWDownloadFirmwareListPage::ID_LIST_RESULT = wxNewId();
-const int FUWDownloadFirmwareListPage::ID_COPY_BUTTON = wxNewId();
-const int FUWDownloadFirmwareListPage::ID_OPEN_BUTTON = wxNewId();
 
 FUWDownloadFirmwareListPage::FUWDownloadFirmwareListPage(wxWizard* parent, QuorDeviceController* deviceController,
                                                          FirmwaresAndPatchesDescs* descs)
-    : wxWizardPageSimple(parent),
+    : FUWDownloadPageBase(parent),
       m_webUpdater(new FirmwareWebUpdater(this, DirHelper::getDir(DirHelper::DIR_WEBCACHE, true))),
       m_deviceController(deviceController),
-      m_descs(descs),
-      m_okBitmap(WizardHelper::loadPageIcon("ul-ok-l.png")),
-      m_errorBitmap(WizardHelper::loadPageIcon("ul-error-l.png"))
+      m_descs(descs)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_titleText = WizardHelper::addPageTitle(this, sizer, "Downloading progress");
@@ -184,11 +180,6 @@ bool FUWDownloadFirmwareListPage::openListFile(const wxString& path)
     return true;
 }
 
-void FUWDownloadFirmwareListPage::OnCopyButton(wxCommandEvent&)
-{
-    WizardHelper::copyToClipboard(getManualLink());
-}
-
 wxString FUWDownloadFirmwareListPage::getManualLink() const
 {
     return AddressText::withoutUserInfo(m_webUpdater->getRequestDesc().m_host) + "&file";
@@ -198,12 +189,6 @@ void FUWDownloadFirmwareListPage::loadList(const wxString& text)
 {
     m_descs->clear();
     FirmwareDescJSONLoader::load(text, *m_descs);
-}
-
-void FUWDownloadFirmwareListPage::stopProgress()
-{
-    m_progressBar->stopTimer();
-    m_progressBar->Hide();
 }
 
 void FUWDownloadFirmwareListPage::enableButton(int id, bool enable)

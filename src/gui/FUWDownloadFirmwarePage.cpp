@@ -30,8 +30,6 @@ const int FUWDownloadFirmwarePage::ID_MODE_RESULT = wxNewId();
 const int FUWDownloadFirmwarePage::ID_SESSION_RESULT = wxNewId();
 const int FUWDownloadFirmwarePage::ID_VERIFY_RESULT = wxNewId();
 const int FUWDownloadFirmwarePage::ID_DOWNLOAD_RESULT = wxNewId();
-const int FUWDownloadFirmwarePage::ID_COPY_BUTTON = wxNewId();
-const int FUWDownloadFirmwarePage::ID_OPEN_BUTTON = wxNewId();
 
 namespace
 {
@@ -45,7 +43,7 @@ wxString sessionOfEvent(GeneralEvent& event)
 
 FUWDownloadFirmwarePage::FUWDownloadFirmwarePage(wxWizard* parent, QuorDeviceController* deviceController,
                                                  wxString* firmwareFile, wxVariantHash* selection)
-    : wxWizardPageSimple(parent),
+    : FUWDownloadPageBase(parent),
       m_deviceController(deviceController),
       m_handOver(new ExchangeHandOver(deviceController)),
       m_modeSelector(new DeviceModeSelectorHelper(this, ID_MODE_RESULT, deviceController)),
@@ -53,9 +51,7 @@ FUWDownloadFirmwarePage::FUWDownloadFirmwarePage(wxWizard* parent, QuorDeviceCon
       m_firmwareFile(firmwareFile),
       m_selection(selection),
       m_verified(false),
-      m_installedClient(nullptr),
-      m_okBitmap(WizardHelper::loadPageIcon("ul-ok-l.png")),
-      m_errorBitmap(WizardHelper::loadPageIcon("ul-error-l.png"))
+      m_installedClient(nullptr)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_titleText = WizardHelper::addPageTitle(this, sizer, "Downloading progress");
@@ -363,20 +359,9 @@ void FUWDownloadFirmwarePage::openPackage(const wxString& path)
     startSessionRequest(ID_VERIFY_RESULT);
 }
 
-void FUWDownloadFirmwarePage::OnCopyButton(wxCommandEvent&)
-{
-    WizardHelper::copyToClipboard(getManualLink());
-}
-
 wxString FUWDownloadFirmwarePage::getManualLink() const
 {
     return AddressText::withoutUserInfo(m_webUpdater->getRequestDesc().m_host);
-}
-
-void FUWDownloadFirmwarePage::stopProgress()
-{
-    m_progressBar->stopTimer();
-    m_progressBar->Hide();
 }
 
 void FUWDownloadFirmwarePage::setWeight(wxStaticText* text, wxFontWeight weight)

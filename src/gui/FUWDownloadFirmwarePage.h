@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ManualLinkPanel.h"
+#include "gui/FUWDownloadPageBase.h"
 
 #include <wx/bitmap.h>
 #include <wx/string.h>
@@ -24,15 +24,13 @@ class wxStaticText;
 // its session, has the update server prepare a package for that session and the user's
 // choice, unpacks it into the webcache and checks that the ECU and the image still name the
 // same session.
-class FUWDownloadFirmwarePage : public wxWizardPageSimple
+class FUWDownloadFirmwarePage : public FUWDownloadPageBase
 {
 public:
     static const int ID_MODE_RESULT;
     static const int ID_SESSION_RESULT;
     static const int ID_VERIFY_RESULT;
     static const int ID_DOWNLOAD_RESULT;
-    static const int ID_COPY_BUTTON;
-    static const int ID_OPEN_BUTTON;
 
     FUWDownloadFirmwarePage(wxWizard* parent, QuorDeviceController* deviceController, wxString* firmwareFile,
                             wxVariantHash* selection);
@@ -46,12 +44,11 @@ public:
     void OnPageChanging(wxWizardEvent& event);
     void OnWizardCancel(wxWizardEvent& event);
     void OnOpenButton(wxCommandEvent& event);
-    void OnCopyButton(wxCommandEvent& event);
     // What Open does with the chosen package.
     void openPackage(const wxString& path);
 
     // The link for a download in the browser: the firmware request with its parameters.
-    wxString getManualLink() const;
+    wxString getManualLink() const override;
     const wxString& getSession() const { return m_session; }
     bool isVerified() const { return m_verified; }
 
@@ -61,11 +58,6 @@ public:
     wxStaticBitmap* getSessionIcon() const { return m_sessionIcon; }
     wxStaticBitmap* getDownloadIcon() const { return m_downloadIcon; }
     wxStaticBitmap* getVerifyIcon() const { return m_verifyIcon; }
-    wxPanel* getLinkPanel() const { return m_linkPanel; }
-    wxStaticText* getLinkErrorText() const { return m_linkPanel->getErrorText(); }
-    wxStaticText* getLinkUrlText() const { return m_linkPanel->getUrlText(); }
-    wxStaticText* getHintText() const { return m_hintText; }
-    bcProgressBar* getProgressBar() const { return m_progressBar; }
 
 private:
     void onSessionGenerated(GeneralEvent& event);
@@ -79,7 +71,6 @@ private:
     void selectBootMode();
     void startSessionRequest(int eventId);
     void startSteps();
-    void stopProgress();
     void setWeight(wxStaticText* text, wxFontWeight weight);
 
     QuorDeviceController* m_deviceController;
@@ -92,16 +83,10 @@ private:
     bool m_verified;
     // The last client this page installed, to take back when the page goes first.
     CommunicationControllerClient* m_installedClient;
-    wxStaticText* m_titleText;
     wxStaticText* m_sessionText;
     wxStaticText* m_downloadText;
     wxStaticText* m_verifyText;
     wxStaticBitmap* m_sessionIcon;
     wxStaticBitmap* m_downloadIcon;
     wxStaticBitmap* m_verifyIcon;
-    ManualLinkPanel* m_linkPanel;
-    wxStaticText* m_hintText;
-    bcProgressBar* m_progressBar;
-    wxBitmap m_okBitmap;
-    wxBitmap m_errorBitmap;
 };
