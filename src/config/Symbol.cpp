@@ -8,10 +8,10 @@ bool isDecimalDigit(wxUniChar c)
 }
 }
 
-void Symbol::setDefinition(const wxString& name, const wxString& units, bool isConst, int pageNo, int offset)
+void Symbol::setDefinition(wxString name, wxString units, bool isConst, int pageNo, int offset)
 {
-    m_name = name;
-    m_units = units;
+    m_name.swap(name);
+    m_units.swap(units);
     m_isConst = isConst;
     m_pageNo = pageNo;
     m_offset = offset;
@@ -48,10 +48,10 @@ void Symbol::setBits(int bitLo, int bitHi, int bitOfs, const wxArrayString& name
     m_bitFields = names;
 }
 
-void Symbol::setExpression(const wxString& name, const wxString& expr)
+void Symbol::setExpression(wxString name, wxString expr)
 {
-    m_name = name;
-    m_expr = expr;
+    m_name.swap(name);
+    m_expr.swap(expr);
 }
 
 void Symbol::setRawConversion(const wxString& fromRaw, const wxString& toRaw)

@@ -20,12 +20,14 @@ public:
     Symbol& operator=(const Symbol&) = default;
     ~Symbol() override = default;
 
-    void setDefinition(const wxString& name, const wxString& units, bool isConst, int pageNo, int offset);
+    // Texts are taken by value and swapped in: the toolkit's strings do not move, and the
+    // readers pass temporaries.
+    void setDefinition(wxString name, wxString units, bool isConst, int pageNo, int offset);
     void setScaling(double scale, double trans, double lo, double hi, int digits);
     void setStorage(bool isSigned, int sizeOf);
     void setArrayShape(bool xOrder, int order, int columns, int rows);
     void setBits(int bitLo, int bitHi, int bitOfs, const wxArrayString& names);
-    void setExpression(const wxString& name, const wxString& expr);
+    void setExpression(wxString name, wxString expr);
     void setRawConversion(const wxString& fromRaw, const wxString& toRaw);
 
     int getOffset() const { return m_offset; }

@@ -30,8 +30,8 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
         s.setExpression(tokens.getText(0), tokens.getText(1));
         if (m_priv->m_traceEnabled)
             m_priv->m_trace += "add expr : " + s.toString();
-        s.m_loText = tokens.getText(2);
-        s.m_hiText = tokens.getText(3);
+        tokens.copyText(2, s.m_loText);
+        tokens.copyText(3, s.m_hiText);
     }
     else
     {
@@ -49,8 +49,8 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
         }
         s.setScaling(tokens.getNumber(5), tokens.getNumber(6), tokens.getNumber(7), tokens.getNumber(8),
                      tokens.getInteger(9));
-        s.m_loText = tokens.getText(7);
-        s.m_hiText = tokens.getText(8);
+        tokens.copyText(7, s.m_loText);
+        tokens.copyText(8, s.m_hiText);
         if (m_priv->m_traceEnabled)
             m_priv->m_trace += "add " + tokens.getText(1) + " : " + s.toString();
         const int64_t lastByte = int64_t(s.getOffset()) + s.m_sizeOf - 1;

@@ -223,8 +223,8 @@ void K5iniParser::parseConstants(const Tokenizer& tokens)
     if (calculated)
     {
         s.setExpression(tokens.getText(0), tokens.getText(1));
-        s.m_extra1 = tokens.getText(2);
-        s.m_extra2 = tokens.getText(3);
+        tokens.copyText(2, s.m_extra1);
+        tokens.copyText(3, s.m_extra2);
         s.setDefinition(tokens.getText(0), tokens.getText(4), true, -1, -1);
         s.setScaling(0.0, 1.0, 0.0, 0.0, tokens.getInteger(5));
     }
@@ -372,9 +372,10 @@ void K5iniParser::parseBitField(Symbol& symbol, const Tokenizer& tokens) const
     {
         if (tokens.getType(i) == TOKEN_BRACE)
         {
-            symbol.m_bitExpr = tokens.getText(i);
+            tokens.copyText(i, symbol.m_bitExpr);
             break;
         }
-        symbol.m_bitFields.Add(tokens.getText(i));
+        symbol.m_bitFields.Add(wxString());
+        tokens.copyText(i, symbol.m_bitFields.Last());
     }
 }

@@ -5,21 +5,36 @@
 #include "parsers/MTConfigData.h"
 #include "parsers/Tokenizer.h"
 
+#include <string_view>
+
+namespace
+{
+wxString menuPath(const wxString& menu, std::wstring_view label)
+{
+    wxString path;
+    path.reserve(menu.length() + 1 + label.size());
+    path += menu;
+    path += L':';
+    path.append(label.data(), label.size());
+    return path;
+}
+}
+
 void K5iniParser::parseMenu(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
     const std::wstring_view key = tokens.getView(0);
     if (key == L"menu")
     {
-        m_priv->m_currentMenu = tokens.getText(1);
+        tokens.copyText(1, m_priv->m_currentMenu);
         data.m_userMenus.addMenu(m_priv->m_currentMenu);
     }
     else if (key == L"subMenu")
     {
-        const wxString& name = tokens.getText(1);
-        const wxString& label = tokens.getText(2);
-        data.m_userMenus.addItem(m_priv->m_currentMenu, name, label, tokens.getInteger(3), tokens.getText(4));
-        data.setMenuPath(name, m_priv->m_currentMenu + L":" + label);
+        // Texts straight from the tokens: each one is made once, where it is kept.
+        const wxString& menu = m_priv->m_currentMenu;
+        data.m_userMenus.addItem(menu, tokens.getText(1), tokens.getText(2), tokens.getInteger(3), tokens.getText(4));
+        data.setMenuPath(tokens.getText(1), menuPath(menu, tokens.getView(2)));
     }
 }
 
@@ -29,8 +44,8 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
     const std::wstring_view key = tokens.getView(0);
     if (key == L"dialog")
     {
-        const wxString& name = tokens.getText(1);
-        m_priv->m_currentDialog = name;
+        tokens.copyText(1, m_priv->m_currentDialog);
+        const wxString& name = m_priv->m_currentDialog;
         const int number = tokens.getCount() >= 4 ? tokens.getInteger(3) : 0;
         data.m_userDialogs.addDialog(name, tokens.getText(2), number);
         m_priv->m_currentDialogEntry = data.m_userDialogs.findDialog(name);
@@ -48,19 +63,19 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
         UserDialog* dialog = m_priv->m_currentDialogEntry;
         if (!dialog)
             return;
-        const wxString& written = tokens.getText(1);
-        const int mark = written.Find('#');
-        wxString label = mark == wxNOT_FOUND ? wxString() : written.Mid(mark + 1);
+        const std::wstring_view written = tokens.getView(1);
+        const size_t mark = written.find(L'#');
+        std::wstring_view label = mark == std::wstring_view::npos ? std::wstring_view() : written.substr(mark + 1);
         if (label.empty())
             label = written;
-        const wxString& symbolName = tokens.getText(2);
-        dialog->addField(label, symbolName, tokens.getText(3), tokens.getText(4));
-        data.addSymbolDialog(m_priv->m_currentDialog, symbolName);
+        dialog->addField(wxString(label.data(), label.size()), tokens.getText(2), tokens.getText(3),
+                         tokens.getText(4));
+        data.addSymbolDialog(m_priv->m_currentDialog, dialog->m_fields[dialog->m_fields.size() - 1].m_symbolName);
     }
     else if (tokens.isSameNoCase(0, L"topicHelp"))
         data.m_userDialogs.setHelpTopic(m_priv->m_currentDialog, tokens.getText(1));
     else if (tokens.isSameNoCase(0, L"help"))
-        m_priv->m_currentHelp = tokens.getText(1);
+        tokens.copyText(1, m_priv->m_currentHelp);
     else if (tokens.isSameNoCase(0, L"text"))
         data.m_helpTexts[m_priv->m_currentHelp] += tokens.getText(1);
 }

@@ -23,18 +23,18 @@ bool setSharedTableField(QuorTableDesc& table, std::wstring_view key, const Toke
 {
     if (key == L"xBins")
     {
-        table.xSTSymbol = tokens.getText(1);
-        table.xRTSymbol = tokens.getText(2);
+        tokens.copyText(1, table.xSTSymbol);
+        tokens.copyText(2, table.xRTSymbol);
     }
     else if (key == L"yBins")
     {
-        table.ySTSymbol = tokens.getText(1);
-        table.yRTSymbol = tokens.getText(2);
+        tokens.copyText(1, table.ySTSymbol);
+        tokens.copyText(2, table.yRTSymbol);
     }
     else if (key == L"zBins")
     {
-        table.zSTSymbol = tokens.getText(1);
-        table.zRTSymbol = tokens.getText(2);
+        tokens.copyText(1, table.zSTSymbol);
+        tokens.copyText(2, table.zRTSymbol);
     }
     else if (key == L"numberWidth")
         table.numberWidth = tokens.getInteger(1);
@@ -103,13 +103,13 @@ void K5iniParser::parseTableMapper(const Tokenizer& tokens)
         return;
     if (key == L"xBins")
     {
-        mapper->xSymbol = tokens.getText(1);
-        mapper->xText = tokens.getText(2);
+        tokens.copyText(1, mapper->xSymbol);
+        tokens.copyText(2, mapper->xText);
     }
     else if (key == L"yBins")
     {
-        mapper->ySymbol = tokens.getText(1);
-        mapper->yText = tokens.getText(2);
+        tokens.copyText(1, mapper->ySymbol);
+        tokens.copyText(2, mapper->yText);
     }
     else if (key == L"zBins")
     {
@@ -146,7 +146,7 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
         auto* curve = IniEditorDescriptors::start(data, data.m_curveDescs, m_priv->m_currentCurve, name, L"curve",
                                                   new QuorCurveDialogDesc);
         curve->name = name;
-        curve->title = tokens.getText(2);
+        tokens.copyText(2, curve->title);
         curve->showHorizontalHelpLine = false;
         curve->showVerticalHelpLine = false;
         return;
@@ -156,39 +156,39 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
     if (!curve)
         return;
     if (key == L"topicHelp")
-        curve->topicHelp = tokens.getText(1);
+        tokens.copyText(1, curve->topicHelp);
     else if (key == L"columnLabel")
     {
-        curve->xColumnLabel = tokens.getText(1);
-        curve->yColumnLabel = tokens.getText(2);
+        tokens.copyText(1, curve->xColumnLabel);
+        tokens.copyText(2, curve->yColumnLabel);
     }
     else if (key == L"xAxis")
     {
         curve->xAxisMin = tokens.getNumber(1);
         curve->xAxisMax = tokens.getNumber(2);
         curve->xAxisGridLines = tokens.getInteger(3);
-        curve->xAxisFormat = tokens.getText(4);
+        tokens.copyText(4, curve->xAxisFormat);
     }
     else if (key == L"yAxis")
     {
         curve->yAxisMin = tokens.getNumber(1);
         curve->yAxisMax = tokens.getNumber(2);
         curve->yAxisGridLines = tokens.getInteger(3);
-        curve->yAxisFormat = tokens.getText(4);
+        tokens.copyText(4, curve->yAxisFormat);
     }
     else if (key == L"xBins")
     {
-        curve->xBinSymbol = tokens.getText(1);
-        curve->xRealTimeName = tokens.getText(2);
+        tokens.copyText(1, curve->xBinSymbol);
+        tokens.copyText(2, curve->xRealTimeName);
         curve->readonly = tokens.getView(3) == L"readonly";
     }
     else if (key == L"yBins")
     {
-        curve->yBinSymbol = tokens.getText(1);
-        curve->yRealTimeName = tokens.getText(2);
+        tokens.copyText(1, curve->yBinSymbol);
+        tokens.copyText(2, curve->yRealTimeName);
     }
     else if (key == L"gauge")
-        curve->gauge = tokens.getText(1);
+        tokens.copyText(1, curve->gauge);
     else if (tokens.isSameNoCase(0, L"showHorizontalHelpLine"))
         curve->showHorizontalHelpLine = true;
     else if (tokens.isSameNoCase(0, L"showVerticalHelpLine"))

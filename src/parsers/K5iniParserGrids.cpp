@@ -44,15 +44,15 @@ void readAxis(const Tokenizer& tokens, double& min, double& max, wxInt32& gridLi
     gridLines = tokens.getInteger(3);
     size_t index = 4;
     for (wxString* text : texts)
-        *text = tokens.getText(index++);
+        tokens.copyText(index++, *text);
 }
 
 void readPoint(InterpolationPoint& point, const Tokenizer& tokens)
 {
     point.type = pointKind(tokens.getType(2));
-    point.label = tokens.getText(1);
-    point.value = tokens.getText(2);
-    point.expression = tokens.getText(3);
+    tokens.copyText(1, point.label);
+    tokens.copyText(2, point.value);
+    tokens.copyText(3, point.expression);
 }
 }
 
@@ -63,7 +63,7 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
     if (key == L"name")
     {
         auto* grid = new ExpressionGridDescriptor(tokens.getText(1));
-        grid->caption = tokens.getText(2);
+        tokens.copyText(2, grid->caption);
         data.m_expressionGrids.push_back(grid);
         m_priv->m_currentGrid = grid;
         return;
@@ -108,13 +108,13 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
         if (!grid->contains(row, column))
             return;
         GridLink link;
-        link.target = tokens.getText(3);
+        tokens.copyText(3, link.target);
         for (size_t i = 4; i < tokens.getCount(); ++i)
         {
             const int type = tokens.getType(i);
             if (type == TOKEN_BRACE)
             {
-                link.condition = tokens.getText(i);
+                tokens.copyText(i, link.condition);
                 if (i + 1 < tokens.getCount())
                     Logger::log(Logger::LEVEL_MESSAGE,
                                 "void K5iniParser::parseExpressionGrid()" + wxString::Format(" in line:%d ", __LINE__) +
@@ -141,7 +141,7 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
     else if (key == L"help")
     {
         if (grid->contains(row, column))
-            grid->cells[row][column].help = tokens.getText(3);
+            tokens.copyText(3, grid->cells[row][column].help);
     }
     else if (key == L"line_enable")
         grid->lineEnable[static_cast<uint32_t>(row)] = tokens.getText(2);
@@ -168,7 +168,7 @@ void K5iniParser::parseInterpolationWidget(const Tokenizer& tokens)
         auto* widget = IniEditorDescriptors::start(data, data.m_interpolationWidgets, m_priv->m_currentWidget, name,
                                                    L"interpolationWidget", new InterpolationWidgetDescriptor);
         widget->id = name;
-        widget->title = tokens.getText(2);
+        tokens.copyText(2, widget->title);
         return;
     }
 
@@ -178,7 +178,7 @@ void K5iniParser::parseInterpolationWidget(const Tokenizer& tokens)
         return;
     InterpolationWidgetDescriptor& widget = *found->second;
     if (key == L"realtime")
-        widget.realtime = tokens.getText(1);
+        tokens.copyText(1, widget.realtime);
     else if (key == L"xAxis")
         readAxis(tokens, widget.xAxisMin, widget.xAxisMax, widget.xAxisGridLines,
                  {&widget.xAxisText, &widget.xAxisLabel, &widget.xAxisUnit});

@@ -137,9 +137,9 @@ const MTConfigData::DialogNames* MTConfigData::getSymbolDialogs(const Symbol& sy
     return mask == offset->second.end() ? nullptr : &mask->second;
 }
 
-void MTConfigData::setMenuPath(const wxString& itemName, const wxString& path)
+void MTConfigData::setMenuPath(const wxString& itemName, wxString path)
 {
-    m_menuPaths[itemName] = path;
+    m_menuPaths[itemName].swap(path);
 }
 
 wxString MTConfigData::getMenuPath(const wxString& itemName) const
@@ -148,8 +148,7 @@ wxString MTConfigData::getMenuPath(const wxString& itemName) const
     return found == m_menuPaths.end() ? wxString() : found->second;
 }
 
-void MTConfigData::addDatalogEntry(const wxString& name, const wxString& label, const wxString& type,
-                                   const wxString& format)
+void MTConfigData::addDatalogEntry(wxString name, wxString label, wxString type, wxString format)
 {
     DatalogEntry& entry = appendBySwapping(m_datalogEntries, [](DatalogEntry& a, DatalogEntry& b) {
         a.name.swap(b.name);
@@ -157,10 +156,10 @@ void MTConfigData::addDatalogEntry(const wxString& name, const wxString& label, 
         a.type.swap(b.type);
         a.format.swap(b.format);
     });
-    entry.name = name;
-    entry.label = label;
-    entry.type = type;
-    entry.format = format;
+    entry.name.swap(name);
+    entry.label.swap(label);
+    entry.type.swap(type);
+    entry.format.swap(format);
 }
 
 ExpressionGridDescriptor* MTConfigData::findExpressionGrid(const wxString& name) const

@@ -72,10 +72,10 @@ public:
     const DialogNames* getSymbolValues(const Symbol& symbol) const { return getSymbolDialogs(symbol); }
     // "menu:label" under which the dialog is offered; empty when it is in no menu.
     wxString getConstant(const wxString& dialogName) const { return getMenuPath(dialogName); }
-    void setMenuPath(const wxString& itemName, const wxString& path);
+    // Texts are taken by value and swapped in: the toolkit's strings do not move.
+    void setMenuPath(const wxString& itemName, wxString path);
     wxString getMenuPath(const wxString& itemName) const;
-    void addDatalogEntry(const wxString& name, const wxString& label, const wxString& type,
-                         const wxString& format);
+    void addDatalogEntry(wxString name, wxString label, wxString type, wxString format);
     // The first grid of that name; null when there is none.
     ExpressionGridDescriptor* findExpressionGrid(const wxString& name) const;
     bool useRawLambdaTable() const;

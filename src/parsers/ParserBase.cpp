@@ -180,7 +180,7 @@ int ParserBase::readNextLine()
     {
         ++m_readPosition;
     }
-    m_currentLine = lineAt(m_readPosition);
+    takeLine(m_readPosition);
     m_lineIndex = static_cast<int>(m_readPosition);
     parseLine();
     return 1;
@@ -239,17 +239,15 @@ bool ParserBase::readFile(const wxString& path)
     return true;
 }
 
-bool ParserBase::readAsciiLines(const std::vector<char>& bytes)
+bool ParserBase::readAsciiLines(std::vector<char>& bytes)
 {
     // A zero byte or any byte above 127 leaves the file to the decoder, and so does an
     // empty file.
     if (bytes.empty() || !isPlainAscii(bytes.data(), bytes.size()))
         return false;
-    const char* const begin = bytes.data();
-    const size_t size = bytes.size();
-    // ASCII widens byte by byte; wx would go through the locale's converter for each line.
-    m_text.resize(size);
-    widenAscii(begin, size, &m_text[0]);
+    m_ascii.swap(bytes);
+    const char* const begin = m_ascii.data();
+    const size_t size = m_ascii.size();
     // Lines end at LF, CR LF or a lone CR; the last one may have no end.
     if (!std::memchr(begin, '\r', size))
     {
@@ -286,6 +284,7 @@ void ParserBase::addLine(const wchar_t* text, size_t length)
 
 void ParserBase::closeFile()
 {
+    m_ascii.clear();
     m_text.clear();
     m_lines.clear();
     m_readPosition = 0;
@@ -303,12 +302,15 @@ void ParserBase::takeLine(size_t position)
         m_currentLine.clear();
         return;
     }
-    m_currentLine.assign(m_text.data() + m_lines[position].first, m_lines[position].second);
-}
-
-wxString ParserBase::lineAt(size_t position) const
-{
-    if (position >= m_lines.size())
-        return wxString();
-    return wxString(m_text.data() + m_lines[position].first, m_lines[position].second);
+    const size_t start = m_lines[position].first;
+    const size_t length = m_lines[position].second;
+    if (m_ascii.empty())
+    {
+        m_currentLine.assign(m_text.data() + start, length);
+        return;
+    }
+    // ASCII widens byte by byte; wx would go through the locale's converter.
+    m_wideLine.resize(length);
+    widenAscii(m_ascii.data() + start, length, &m_wideLine[0]);
+    m_currentLine.assign(m_wideLine.data(), length);
 }

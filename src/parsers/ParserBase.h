@@ -58,18 +58,21 @@ protected:
 
 private:
     bool readFile(const wxString& path);
-    // Plain ASCII splits into lines without a decoder; false leaves the lines untouched
-    // for anything else.
-    bool readAsciiLines(const std::vector<char>& bytes);
+    // Plain ASCII splits into lines without a decoder and is kept as it is (the bytes are
+    // taken); false leaves the lines untouched for anything else.
+    bool readAsciiLines(std::vector<char>& bytes);
     void addLine(const wchar_t* text, size_t length);
     void notifyLine();
-    wxString lineAt(size_t position) const;
     // Makes the line the current one.
     void takeLine(size_t position);
 
     size_t m_readPosition;
     // The loaded text and where each line lies in it: one block instead of a string per
-    // line, and the current line reuses its room from line to line.
+    // line, and the current line reuses its room from line to line. A plain ASCII file
+    // stays in its bytes and each line is widened only when it is taken; anything else is
+    // kept decoded in m_text.
+    std::vector<char> m_ascii;
     std::wstring m_text;
+    std::wstring m_wideLine;
     std::vector<std::pair<size_t, size_t>> m_lines;
 };

@@ -3,9 +3,11 @@
 #include "common/Logger.h"
 #include "parsers/CLocaleNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -24,11 +26,30 @@ bool isTokenDigit(wchar_t c)
     return c >= '0' && c <= '9';
 }
 
+bool isNonZeroDigit(char c)
+{
+    return c >= '1' && c <= '9';
+}
+
 // The number a run of digits, points and a leading minus starts with, as strtod in the "C"
 // locale reads it. The exact conversion of from_chars gives strtod's bits for every normal
 // value; strtod itself decides the rest (nothing to read, out of range, subnormal).
 double numberValue(const wchar_t* begin, const wchar_t* end)
 {
+    // Most numbers of a description are whole and short: up to fifteen digits are exact in a
+    // double, so they need no conversion machinery to come out as strtod reads them.
+    const bool negative = *begin == '-';
+    const wchar_t* const digits = negative ? begin + 1 : begin;
+    if (digits != end && end - digits <= 15)
+    {
+        int64_t whole = 0;
+        const wchar_t* it = digits;
+        for (; it != end && isTokenDigit(*it); ++it)
+            whole = whole * 10 + (*it - '0');
+        if (it == end)
+            return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+    }
+
     char ascii[64];
     std::string longer;
     char* text = ascii;
@@ -45,6 +66,10 @@ double numberValue(const wchar_t* begin, const wchar_t* end)
     double value = 0.0;
     const std::from_chars_result read = std::from_chars(text, text + length, value);
     if (read.ec == std::errc() && std::fpclassify(value) == FP_NORMAL)
+        return value;
+    // A zero written with no other digit is exact too; a tiny value that only rounds to zero
+    // is left to strtod.
+    if (read.ec == std::errc() && value == 0.0 && std::find_if(text, text + length, isNonZeroDigit) == text + length)
         return value;
     return CLocaleNumber::readLeading(text);
 }
@@ -160,6 +185,15 @@ wxString Tokenizer::getText(size_t index) const
 {
     const std::wstring_view text = getView(index);
     return wxString(text.data(), text.size());
+}
+
+void Tokenizer::copyText(size_t index, wxString& into) const
+{
+    const std::wstring_view text = getView(index);
+    if (text.empty())
+        into.clear();
+    else
+        into.assign(text.data(), text.size());
 }
 
 std::wstring_view Tokenizer::getView(size_t index) const

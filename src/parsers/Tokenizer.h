@@ -53,6 +53,8 @@ public:
     // The reading conventions of the section readers: a token beyond the end of the line
     // reads as the empty text, the number 0 and kNoType.
     wxString getText(size_t index) const;
+    // The same text written over the string's own, in the room it has: no temporary to copy.
+    void copyText(size_t index, wxString& into) const;
     // The text without a copy; valid until the next tokenize or clear.
     std::wstring_view getView(size_t index) const;
     double getNumber(size_t index) const;

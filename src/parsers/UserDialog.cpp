@@ -1,6 +1,7 @@
 #include "parsers/UserDialog.h"
 
 #include <memory>
+#include <utility>
 
 wxIMPLEMENT_CLASS(UserDialog, wxObject);
 
@@ -9,15 +10,29 @@ UserDialog::UserDialog(const wxString& name, const wxString& title, int number)
 {
 }
 
-void UserDialog::addField(const wxString& label, const wxString& symbolName, const wxString& extraText)
+namespace
 {
-    m_fields.Add(std::make_unique<UserEditField>(label, symbolName, extraText));
+std::unique_ptr<UserEditField> swappedField(wxString& label, wxString& symbolName, wxString& extraText,
+                                            wxString& secondSymbolName)
+{
+    auto field = std::make_unique<UserEditField>();
+    field->m_label.swap(label);
+    field->m_symbolName.swap(symbolName);
+    field->m_extraText.swap(extraText);
+    field->m_secondSymbolName.swap(secondSymbolName);
+    return field;
+}
 }
 
-void UserDialog::addField(const wxString& label, const wxString& symbolName, const wxString& extraText,
-                          const wxString& secondSymbolName)
+void UserDialog::addField(wxString label, wxString symbolName, wxString extraText)
 {
-    m_fields.Add(std::make_unique<UserEditField>(label, symbolName, extraText, secondSymbolName));
+    wxString noSecond;
+    m_fields.Add(swappedField(label, symbolName, extraText, noSecond));
+}
+
+void UserDialog::addField(wxString label, wxString symbolName, wxString extraText, wxString secondSymbolName)
+{
+    m_fields.Add(swappedField(label, symbolName, extraText, secondSymbolName));
 }
 
 UserEditField* UserDialog::getField(wxUint16 index) const

@@ -14,9 +14,10 @@ public:
     UserDialog(const wxString& name, const wxString& title, int number);
     ~UserDialog() override = default;
 
-    void addField(const wxString& label, const wxString& symbolName, const wxString& extraText);
-    void addField(const wxString& label, const wxString& symbolName, const wxString& extraText,
-                  const wxString& secondSymbolName);
+    // Texts are taken by value and swapped in: the toolkit's strings do not move, and the
+    // reader passes temporaries.
+    void addField(wxString label, wxString symbolName, wxString extraText);
+    void addField(wxString label, wxString symbolName, wxString extraText, wxString secondSymbolName);
     // Null when the index is not below the number of fields.
     UserEditField* getField(wxUint16 index) const;
     // Adds the line and a line feed, then takes out the first "<br>" of the whole text.

@@ -4,6 +4,17 @@
 
 #include <utility>
 
+namespace
+{
+void fillItem(UserMenuItem& item, wxString& itemName, wxString& label, int number, wxString& condition)
+{
+    item.name.swap(itemName);
+    item.label.swap(label);
+    item.number = number;
+    item.condition.swap(condition);
+}
+}
+
 int UserMenuList::findMenu(const wxString& name) const
 {
     for (size_t i = 0; i < m_menus.size(); ++i)
@@ -20,8 +31,8 @@ void UserMenuList::addMenu(const wxString& name)
         m_menus.push_back(UserMenu{name, {}});
 }
 
-void UserMenuList::addItem(const wxString& menuName, const wxString& itemName, const wxString& label, int number,
-                           const wxString& condition)
+void UserMenuList::addItem(const wxString& menuName, wxString itemName, wxString label, int number,
+                           wxString condition)
 {
     int index = findMenu(menuName);
     if (index < 0)
@@ -29,21 +40,22 @@ void UserMenuList::addItem(const wxString& menuName, const wxString& itemName, c
         m_menus.push_back(UserMenu{menuName, {}});
         index = static_cast<int>(m_menus.size()) - 1;
     }
-    m_menus[static_cast<size_t>(index)].addItem(itemName, label, number, condition);
+    fillItem(m_menus[static_cast<size_t>(index)].newItem(), itemName, label, number, condition);
 }
 
-void UserMenu::addItem(const wxString& itemName, const wxString& label, int number, const wxString& condition)
+void UserMenu::addItem(wxString itemName, wxString label, int number, wxString condition)
 {
-    UserMenuItem& item = appendBySwapping(items, [](UserMenuItem& a, UserMenuItem& b) {
+    fillItem(newItem(), itemName, label, number, condition);
+}
+
+UserMenuItem& UserMenu::newItem()
+{
+    return appendBySwapping(items, [](UserMenuItem& a, UserMenuItem& b) {
         a.name.swap(b.name);
         a.label.swap(b.label);
         std::swap(a.number, b.number);
         a.condition.swap(b.condition);
     });
-    item.name = itemName;
-    item.label = label;
-    item.number = number;
-    item.condition = condition;
 }
 
 UserMenuItem* UserMenu::getItem(size_t index)

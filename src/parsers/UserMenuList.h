@@ -18,8 +18,10 @@ public:
 class UserMenu
 {
 public:
-    void addItem(const wxString& itemName, const wxString& label, int number = 0,
-                 const wxString& condition = wxString());
+    // Texts are taken by value and swapped in: the toolkit's strings do not move.
+    void addItem(wxString itemName, wxString label, int number = 0, wxString condition = wxString());
+    // Appends an empty item to fill in place.
+    UserMenuItem& newItem();
     // Null when the index is not below the number of items.
     UserMenuItem* getItem(size_t index);
     const UserMenuItem* getItem(size_t index) const;
@@ -38,8 +40,8 @@ public:
     // Appends a menu without items unless one of that name exists.
     void addMenu(const wxString& name);
     // Appends the item to the named menu, appending that menu first when there is none.
-    void addItem(const wxString& menuName, const wxString& itemName, const wxString& label, int number = 0,
-                 const wxString& condition = wxString());
+    void addItem(const wxString& menuName, wxString itemName, wxString label, int number = 0,
+                 wxString condition = wxString());
     size_t getCount() const { return m_menus.size(); }
     // Null when the index is not below the number of menus.
     UserMenu* getMenu(size_t index) { return index < m_menus.size() ? &m_menus[index] : nullptr; }

@@ -184,6 +184,43 @@ TEST_F(ParserBaseTest, OneByteBeyondAsciiAnywhereSendsTheFileToTheDecoder)
     }
 }
 
+TEST_F(ParserBaseTest, OneParserReadsPlainAndDecodedFilesInTurnEachFromItsOwnText)
+{
+    // Plain ASCII is kept as bytes and anything else decoded: each file, parsed or pulled,
+    // gives its own lines whatever the object read before, long lines and empty ones too.
+    const std::string longLine = "a line longer than sixteen characters, widened in blocks";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<wxString> lines;
+    } files[] = {
+        {"plain", longLine + "\n\nshort", {wxString(longLine), "", "short"}},
+        {"latin-1", "caf\xE9\r\nx", {wxString::FromUTF8("caf\xC3\xA9"), "x"}},
+        {"plain again", "y\rz\n", {"y", "z"}},
+        {"utf-16le", std::string("\xFF\xFEq\0\n\0", 6), {"q"}},
+        {"empty", "", {}},
+        {"plain last", "end", {"end"}},
+    };
+    RecordingParser pulled;
+    for (const auto& f : files)
+    {
+        TempDir::writeText(m_dir.file("turn.txt"), f.bytes);
+        m_parser.seen.clear();
+        EXPECT_EQ(m_parser.parseFile(m_dir.file("turn.txt"), true), 0) << f.name;
+        EXPECT_EQ(m_parser.lines(), f.lines) << f.name;
+
+        pulled.seen.clear();
+        ASSERT_EQ(pulled.openFile(m_dir.file("turn.txt")), 0) << f.name;
+        while (pulled.readNextLine() == 1)
+        {
+        }
+        std::vector<wxString> withEnd = f.lines;
+        withEnd.push_back("");
+        EXPECT_EQ(pulled.lines(), f.lines.empty() ? std::vector<wxString>{} : withEnd) << f.name;
+    }
+}
+
 TEST_F(ParserBaseTest, EmptyOrUnreadablePathsFailWithoutParsingOrLogging)
 {
     TempDir::writeText(m_dir.file("empty.txt"), "");
