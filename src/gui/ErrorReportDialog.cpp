@@ -43,7 +43,7 @@ namespace
 {
 const uint32_t kSkipPage = 1;
 
-wxString entryText(const wxVariantHash& entries, const char* key)
+wxString entryText(const wxVariantHash& entries, const wxString& key)
 {
     const auto found = entries.find(key);
     return found == entries.end() || found->second.IsNull() ? wxString() : found->second.MakeString();
@@ -81,6 +81,11 @@ ErrorReportDialog::~ErrorReportDialog()
 void ErrorReportDialog::setEntry(const wxString& key, const wxVariant& value)
 {
     m_entries[key] = value;
+}
+
+wxString ErrorReportDialog::getEntryText(const wxString& key) const
+{
+    return entryText(m_entries, key);
 }
 
 int ErrorReportDialog::ShowModal()
@@ -181,6 +186,9 @@ void ErrorReportDialog::createControls()
             new bcCheckBox(report, -1, "Keep it secret \n(only for technical support and whoever you send the URL)");
         reportSizer->Add(new bcWrapper(m_secretCheck), 0, wxALL, 3);
     }
+    // The user sees what leaves the machine before anything is sent.
+    m_contentsLabel = new bcLabel(report, -1, "Sent with the report:\n ");
+    reportSizer->Add(new bcWrapper(m_contentsLabel), 0, wxEXPAND | wxALL, 3);
     auto* createRow = new wxBoxSizer(wxHORIZONTAL);
     createRow->Add(new bcWrapper(new bcButton(report, ID_CREATE_AND_SEND, "Create and Send")), 0, wxALL, 3);
     createRow->Add(new bcWrapper(new bcButton(report, ID_CREATE_SEND_LATER, "Create and Send Later")), 0, wxALL, 3);
@@ -242,6 +250,16 @@ void ErrorReportDialog::createControls()
     else
         m_attachCheck->setChecked(true);
 
+    updateContentsLabel();
+    // The drawn check boxes post to their page, from where the click comes up here.
+    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        event.Skip();
+        updateContentsLabel();
+    });
+    m_messageText->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+        event.Skip();
+        updateContentsLabel();
+    });
     SetSizer(top);
     fitToContents();
     m_controlsBuilt = true;
@@ -363,6 +381,7 @@ void ErrorReportDialog::OnButton(wxCommandEvent& event)
         wxFileDialog chooser(this, "Choose a file", wxString(), wxString(), "*.*", wxFD_OPEN | wxFD_MULTIPLE);
         for (const wxString& path : FileDialogPath::askMany(chooser))
             m_otherFilesList->Append(path);
+        updateContentsLabel();
         return;
     }
     case ID_REMOVE_SELECTED:
@@ -371,10 +390,12 @@ void ErrorReportDialog::OnButton(wxCommandEvent& event)
         m_otherFilesList->GetSelections(selected);
         for (size_t i = selected.size(); i-- > 0;)
             m_otherFilesList->Delete(static_cast<unsigned>(selected[i]));
+        updateContentsLabel();
         return;
     }
     case ID_REMOVE_ALL:
         m_otherFilesList->Clear();
+        updateContentsLabel();
         return;
     case ID_BROWSE_DIR:
     {
@@ -388,9 +409,8 @@ void ErrorReportDialog::OnButton(wxCommandEvent& event)
     }
 }
 
-void ErrorReportDialog::createPackage()
+ErrorReportPackage::Contents ErrorReportDialog::gatherContents() const
 {
-    m_statusLabel->setText("Getting system informations...");
     ErrorReportPackage::Contents contents;
     contents.attach = m_attachCheck->IsEnabled() && m_attachCheck->isChecked();
     contents.logPath = entryText(m_entries, "quorlog");
@@ -402,6 +422,23 @@ void ErrorReportDialog::createPackage()
     contents.wikiPage = m_wikiUrlText->GetValue();
     contents.userName = m_usernameText->GetValue();
     contents.secret = m_secretCheck && m_secretCheck->isChecked();
+    return contents;
+}
+
+void ErrorReportDialog::updateContentsLabel()
+{
+    m_contentsLabel->setText("Sent with the report:\n" + ErrorReportPackage::summary(gatherContents()));
+}
+
+void ErrorReportDialog::createPackage()
+{
+    // Stripes while the system is read and the entries gathered, drawn now: all of it runs
+    // before the next paint would come.
+    m_progressBar->setFlags(BCPB_ANIMATED);
+    m_progressBar->setTimerInterval(50);
+    m_progressBar->update(true);
+    m_statusLabel->setText("Getting system informations...");
+    const ErrorReportPackage::Contents contents = gatherContents();
 
     m_statusLabel->setText("Package preparing & saving...");
     if (ConfigFile* settings = getConfigFile(0))
@@ -415,7 +452,10 @@ void ErrorReportDialog::createPackage()
     const wxString path = ErrorReportPackage::newPackagePath(errorReportDir());
     m_packer = std::make_unique<wxZipArchiveCreator>(path, entries, this);
     m_packer->m_eventId = ID_PACKER_EVENTS;
+    m_progressBar->stopTimer();
+    m_progressBar->setFlags(BCPB_SHOW_VALUE);
     m_progressBar->setValue(0);
+    m_progressBar->refresh(true);
     m_packer->start(50);
 }
 
@@ -449,6 +489,7 @@ void ErrorReportDialog::OnProgress(ProgressEvent& event)
     const bool failed = !event.getValue(1, wxVariant(false)).GetBool() || (m_packer && m_packer->hasFailed());
     m_packer.reset();
     const wxString path = event.getValue(3, wxVariant(wxString())).GetString();
+    m_statusLabel->setText("Package created");
     if (failed || !selectPackage(path))
     {
         m_progressBar->setValue(0);

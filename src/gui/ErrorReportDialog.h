@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/wxVariantHash.h"
+#include "gui/ErrorReportPackage.h"
 
 #include <wx/dialog.h>
 #include <wx/string.h>
@@ -57,6 +58,8 @@ public:
     void createControls();
 
     // For the opener and the tests.
+    // The entry's value as text; empty when it was not given.
+    wxString getEntryText(const wxString& key) const;
     int getCurrentPage() const { return m_currentPage; }
     bcPageParentPanel* getPage(int index) const { return m_pages[index]; }
     bcParentPanel* getHeaderPanel() const { return m_headerPanel; }
@@ -65,6 +68,8 @@ public:
     bcButton* getNextButton() const { return m_nextButton; }
     bcButton* getPrevButton() const { return m_prevButton; }
     bcLabel* getStatusLabel() const { return m_statusLabel; }
+    // What a package made now would hold, as the new-report page tells it.
+    bcLabel* getContentsLabel() const { return m_contentsLabel; }
     wxTextCtrl* getMessageText() const { return m_messageText; }
     wxTextCtrl* getUsernameText() const { return m_usernameText; }
     wxTextCtrl* getWikiUrlText() const { return m_wikiUrlText; }
@@ -93,6 +98,8 @@ private:
     void endUploader();
     void stepPage(int id);
     void createPackage();
+    ErrorReportPackage::Contents gatherContents() const;
+    void updateContentsLabel();
     void toggleOtherFiles();
     void fitToContents();
     bcPageParentPanel* makePage(int index, int id);
@@ -112,6 +119,7 @@ private:
     bcCheckBox* m_attachCheck = nullptr;
     bcCheckBox* m_secretCheck = nullptr;
     bcLabel* m_reportDirLabel = nullptr;
+    bcLabel* m_contentsLabel = nullptr;
     wxString m_reportDir;
     bcParentPanel* m_headerPanel = nullptr;
     bcPageParentPanel* m_pages[3] = {nullptr, nullptr, nullptr};

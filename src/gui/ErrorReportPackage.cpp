@@ -65,6 +65,34 @@ void ErrorReportPackage::buildEntries(const Contents& contents, ZipDataEntryArra
         entries.Add(new wxZipDataEntryString(contents.message, "msg.txt"));
 }
 
+wxString ErrorReportPackage::summary(const Contents& contents)
+{
+    wxArrayString parts;
+    wxArrayString logs;
+    LoggerHelper::listLogFiles(logs);
+    if (!logs.empty())
+        parts.Add("the program's logs");
+    if (contents.attach)
+    {
+        if (!contents.logPath.empty() && wxFileName::FileExists(contents.logPath))
+            parts.Add(wxFileName(contents.logPath).GetFullName());
+        if (!contents.configText.empty())
+            parts.Add(entryName(contents.configName, "config.quorcfg"));
+    }
+    size_t others = 0;
+    for (const wxString& other : contents.otherFiles)
+        others += wxFileName::FileExists(other) ? 1 : 0;
+    if (others > 0)
+        parts.Add(others == 1 ? wxString("1 other file") : wxString::Format("%zu other files", others));
+    parts.Add("the system information");
+    if (!contents.message.empty())
+        parts.Add("your message");
+    wxString text;
+    for (const wxString& part : parts)
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
 wxString ErrorReportPackage::systemInfoText(const Contents& contents)
 {
     wxStringInputStream none(wxString{});

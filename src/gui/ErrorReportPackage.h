@@ -29,6 +29,8 @@ public:
     // files under "other", "systeminfo.ini" and "msg.txt" (when there is a message). Files
     // missing now are left out. The entries belong to the caller (the zip writer takes them).
     static void buildEntries(const Contents& contents, ZipDataEntryArray& entries);
+    // What buildEntries would pack now, in words for the user, in packing order.
+    static wxString summary(const Contents& contents);
     // The system snapshot with "wikipage", "username" and "secret" at the root.
     static wxString systemInfoText(const Contents& contents);
     // A name taken from data made fit for the archive's root: separators, control characters

@@ -1,5 +1,7 @@
 #include "gui/ErrorReportUploadReply.h"
 
+#include "platform/UnicodeText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -18,19 +20,6 @@ wxString uploadReplyMember(const nlohmann::json& root, const char* name)
         return wxString::FromUTF8(found->get_ref<const std::string&>());
     return wxString::FromUTF8(found->dump());
 }
-
-// A reply decoded leniently may hold code points no encoder takes; they become U+FFFD.
-std::string uploadReplyBytes(const wxString& text)
-{
-    wxString clean;
-    clean.reserve(text.length());
-    for (wxUniChar c : text)
-    {
-        const wxUint32 value = c.GetValue();
-        clean += (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF ? wxUniChar(0xFFFD) : c;
-    }
-    return clean.utf8_string();
-}
 }
 
 void ErrorReportUploadReply::read(const wxString& body, long httpCode)
@@ -45,7 +34,7 @@ void ErrorReportUploadReply::read(const wxString& body, long httpCode)
         m_outcome = NO_RESPONSE;
         return;
     }
-    const nlohmann::json root = nlohmann::json::parse(uploadReplyBytes(trimmed), nullptr, false);
+    const nlohmann::json root = nlohmann::json::parse(UnicodeText::encodable(trimmed).utf8_string(), nullptr, false);
     const wxString retcode = root.is_discarded() ? wxString("null") : uploadReplyMember(root, "retcode");
     if (retcode == "ok")
     {

@@ -1,5 +1,7 @@
 #include "gui/ReportStatusReply.h"
 
+#include "platform/UnicodeText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -30,7 +32,8 @@ bool ReportStatusReply::parse(const wxString& text)
 {
     m_statuses.clear();
     m_descriptions.clear();
-    const std::string bytes = text.utf8_string();
+    // A reply decoded leniently may hold values no encoder takes; they become U+FFFD.
+    const std::string bytes = UnicodeText::encodable(text).utf8_string();
     const nlohmann::json root = nlohmann::json::parse(bytes, nullptr, false);
     if (root.is_discarded() || !root.is_object())
         return false;

@@ -93,6 +93,7 @@
 #include "gui/TbTbSerialMode.h"
 #include "gui/IconHelper.h"
 #include "gui/GPSConfigDialog2.h"
+#include "mainwindow/EcuConfigText.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "gui/OpenQuorCfgDialog.h"
 #include "gui/PasswordProtectionDialog.h"
@@ -1643,42 +1644,21 @@ bool MainFrame::usedEcuBefore()
 
 bool MainFrame::saveConfigLocally(bool report)
 {
-    const auto fail = [report](const char* notice, const char* logLine) {
+    const auto fail = [report](const wxString& notice, const wxString& logLine) {
         if (report)
             InfoWindow::showInfo(nullptr, "Error", notice, 35, 3000, 1);
         Logger::logMessage(0, "%s", logLine);
         return false;
     };
-    if (!m_quorTuneController || m_quorTuneController->getFirmwareInfo().getVersionString().empty())
+    if (!m_quorTuneController)
         return fail("Firmware version is not available!", "Can't save config: firmware version is not available!");
     const FirmwareInfo& info = m_quorTuneController->getFirmwareInfo();
-    if (!info.isSupported())
-        return fail("Detected firmware version is not supported!",
-                    "Can't save config: detected firmware version is not supported!");
-    // The file lists the scalars of the firmware's header and the tables of its description:
-    // both must be there for this version.
-    MTConfigData* description = MTConfigData::getGlobal();
-    STDataModelBase* image = m_stDataMgr ? m_stDataMgr->getEcuModel() : nullptr;
-    const bool installed = description && description->isLoaded() && image && !info.getHeaderFile().empty() &&
-                           (!description->getSymbolMgr().m_headerSymbols.empty() ||
-                            MTConfigHelper::parseFirmwareHeader(info, description));
-    if (!installed)
-        return fail("Detected firmware version is not installed!",
-                    "Can't save config: detected firmware version is not installed!");
-
-    SymbolMgr& symbols = description->getSymbolMgr();
-    SymbolArray scalars;
-    for (const auto& entry : symbols.m_headerSymbols)
-        if (entry.second)
-            scalars.push_back(entry.second);
-    // The header's table has no order of its own; the file keeps the ECU's byte order.
-    std::sort(scalars.begin(), scalars.end(), [](const Symbol* a, const Symbol* b) {
-        if (a->m_pageNo != b->m_pageNo)
-            return a->m_pageNo < b->m_pageNo;
-        if (a->getOffset() != b->getOffset())
-            return a->getOffset() < b->getOffset();
-        return a->m_name < b->m_name;
-    });
+    const EcuConfigText config(info, m_stDataMgr ? m_stDataMgr->getEcuModel() : nullptr);
+    if (const char* missing = config.missing())
+    {
+        const wxString notice(missing);
+        return fail(notice, "Can't save config: " + notice.Left(1).Lower() + notice.Mid(1));
+    }
     const wxString version = info.getVersionString();
     const wxString name = DeviceFileName::checked("config_" + version + ".quorcfg");
     if (name.empty())
@@ -1687,8 +1667,7 @@ bool MainFrame::saveConfigLocally(bool report)
     const wxString folder = DirHelper::getEcuSaveDir(true);
     DirHelper::makePath(folder);
     const wxString path = DirHelper::makeDatedFileName(name, folder, true, true);
-    if (!STDataIOQuorCfg(*image).saveTo(RawLogHelper::getAsFileString(info), scalars, symbols, path,
-                                        description->useRawLambdaTable()))
+    if (!config.saveTo(path))
     {
         // Written through a temporary file: nothing half written is left behind.
         if (report)
@@ -2241,6 +2220,18 @@ void MainFrame::createErrorReport(int kind, const wxVariantHash& values)
 {
     ErrorReportDialog dialog(this, kind);
     dialog.setReportStore(dynamic_cast<ErrorReportManagerIF*>(QuorContextHelper::getObject("ErrorReportManagerIF")));
+    if (m_quorTuneController)
+    {
+        const FirmwareInfo& info = m_quorTuneController->getFirmwareInfo();
+        const EcuConfigText config(info, m_stDataMgr ? m_stDataMgr->getEcuModel() : nullptr);
+        if (!config.missing())
+        {
+            // The serial number comes from the ECU: the package makes the name safe.
+            const wxString suffix = m_configSwitchState ? m_configSwitchState->getFileSuffix() : wxString();
+            dialog.setEntry("quorcfgData", wxString::FromUTF8(config.text()));
+            dialog.setEntry("quorcfgName", info.getSerialNumber() + suffix + ".quorcfg");
+        }
+    }
     if (m_quorTuneController && !m_quorTuneController->getLogFileName().empty())
         dialog.setEntry("quorlog", m_quorTuneController->getLogFileName());
     for (const auto& entry : values)

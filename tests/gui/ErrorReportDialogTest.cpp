@@ -6,13 +6,17 @@
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcPageParentPanel.h"
+#include "bitmapcanvas/bcProgressBar.h"
+#include "bitmapcanvas/bcStaticBitmap.h"
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
 #include "gui/ErrorReportManager.h"
 #include "gui/ErrorReportServer.h"
 
+#include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -20,6 +24,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/stopwatch.h>
@@ -61,6 +66,8 @@ protected:
         wxSetEnv("QUORDIR_RW", writable.path());
         DirHelper::init(TB_PROGRAM_DIR);
         BitmapCanvasParentBase::initDefaultTheme();
+        // The program's start adds the picture readers the header needs.
+        wxInitAllImageHandlers();
         TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
                            "[webservice]\nreportserver=" + server.baseUrl() + "/\n");
         ConfigBase::destroyConfigFiles();
@@ -101,13 +108,13 @@ protected:
         dialog->GetEventHandler()->ProcessEvent(pick);
         EventPump::forMs(30);
     }
-    wxColour headerPixel()
+    wxColour headerPixel(const wxPoint& point = wxPoint(1, 1))
     {
         wxWindow* header = dialog->getHeaderPanel();
         header->Update();
         wxClientDC dc(header);
         wxColour colour;
-        dc.GetPixel(1, 1, &colour);
+        dc.GetPixel(point.x, point.y, &colour);
         return colour;
     }
 
@@ -126,9 +133,14 @@ TEST_F(ReportDialogFixture, EachKindShowsItsTitleHeaderAndSecretOption)
         const char* title;
         const char* colour;
         bool secret;
-    } kinds[] = {{0, "Error reporting", "#630000", true}, {1, "Sharing center", "#004200", false}};
+        // A point of the kind's own picture, and its colour there.
+        wxPoint mark;
+        const char* markColour;
+    } kinds[] = {{0, "Error reporting", "#630000", true, wxPoint(20, 50), "#F5B81A"},
+                 {1, "Sharing center", "#004200", false, wxPoint(14, 32), "#8CD973"}};
     for (const auto& k : kinds)
     {
+        LogCapture log;
         open(k.kind, {{"quorlog", writable.file("drive.qlog")}});
         EXPECT_EQ(dialog->GetTitle(), k.title);
         EXPECT_EQ(dialog->getSecretCheck() != nullptr, k.secret) << k.title;
@@ -139,6 +151,15 @@ TEST_F(ReportDialogFixture, EachKindShowsItsTitleHeaderAndSecretOption)
             return pixel == wxString(k.colour).Upper();
         }, 2000);
         EXPECT_EQ(pixel, wxString(k.colour).Upper()) << k.title;
+        // The shipped picture, not the stock one drawn for a missing file.
+        for (const LogCapture::Line& line : log.lines())
+            EXPECT_FALSE(line.text.Contains("DrawHelper::GetImage()")) << line.text;
+        const auto pictures = CanvasDialogSupport::widgetsOf<bcStaticBitmap>(dialog->getHeaderPanel());
+        ASSERT_EQ(pictures.size(), 1u) << k.title;
+        bcStaticBitmap* picture = pictures[0];
+        EXPECT_EQ(picture->getImage().GetSize(), wxSize(420, 64)) << k.title;
+        const wxPoint mark = picture->getRect().GetTopLeft() + k.mark;
+        EXPECT_EQ(headerPixel(mark).GetAsString(wxC2S_HTML_SYNTAX).Upper(), k.markColour) << k.title;
         EXPECT_TRUE(dialog->getAttachCheck()->isChecked());
         dialog->Destroy();
         dialog = nullptr;
@@ -224,6 +245,13 @@ TEST_F(ReportDialogFixture, AShortMessageIsRefusedAndThreeCharactersMakeAPackage
         EXPECT_TRUE(dialog->getStatusLabel()->getText().StartsWith(
             "Current pack: " + wxFileName(dialog->getPackagePath()).GetFullName() + " ("));
         EXPECT_EQ(server.requestCount(), 0u);
+        // The stripes shown while the system was read are gone: the bar tells the share packed.
+        const auto bars = CanvasDialogSupport::widgetsOf<bcProgressBar>(dialog->getPrevButton()->getParent());
+        ASSERT_EQ(bars.size(), 1u);
+        const bcProgressBar* bar = bars[0];
+        EXPECT_FALSE(bar->isTimerRunning());
+        EXPECT_EQ(bar->getFlags(), BCPB_SHOW_VALUE);
+        EXPECT_EQ(bar->getDisplayText(), "100.0 %");
         dialog->Destroy();
         dialog = nullptr;
         EventPump::forMs(30);
@@ -360,4 +388,53 @@ TEST_F(ReportDialogFixture, APackageThatCannotBeWrittenIsToldAndNothingIsSent)
     EventPump::forMs(200);
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_FALSE(dialog->isSending());
+}
+
+TEST_F(ReportDialogFixture, ADeadServerIsToldAsNotRespondingAndNothingIsRecorded)
+{
+    // Nothing listens on the server's port any more.
+    server.stop();
+    open(1, {});
+    ReportBoxAnswers boxes;
+    TempDir::writeText(errorReportDir() + "Report-2026.01.02-03.04.05.zip", "PK");
+    radio(ErrorReportDialog::ID_MODE_PREVIOUS);
+    command(ErrorReportDialog::ID_NEXT);
+    command(ErrorReportDialog::ID_SEND_SELECTED);
+    ASSERT_TRUE(EventPump::until([&] { return !boxes.texts.empty(); }, 15000));
+    EXPECT_EQ(boxes.texts[0], "The server is not responding.");
+    EXPECT_EQ(boxes.titles[0], "Message");
+    EXPECT_FALSE(dialog->isSending());
+    wxVariantHashArray rows;
+    EXPECT_EQ(store.GetReportList(rows, "time", true), 0u);
+}
+
+TEST_F(ReportDialogFixture, ThePageTellsWhatWillBeSentAsTheUserChangesIt)
+{
+    TempDir::writeText(writable.file("drive.qlog"), "log data");
+    open(0, {{"quorlog", writable.file("drive.qlog")}, {"quorcfgData", "[K5]\n"}, {"quorcfgName", "K5-1/../B.quorcfg"}});
+    const auto told = [this] { return dialog->getContentsLabel()->getText().AfterFirst('\n'); };
+    EXPECT_TRUE(dialog->getContentsLabel()->getText().StartsWith("Sent with the report:\n"));
+    EXPECT_TRUE(told().Contains("drive.qlog, K5-1___B.quorcfg, the system information")) << told();
+    EXPECT_FALSE(told().Contains("your message")) << told();
+
+    // Unticked by a click: neither the log nor the configuration any more.
+    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+    {
+        wxMouseEvent event(type);
+        dialog->getAttachCheck()->ProcessEvent(event);
+    }
+    ASSERT_TRUE(EventPump::until([&] { return !told().Contains("drive.qlog"); }, 2000)) << told();
+    EXPECT_FALSE(dialog->getAttachCheck()->isChecked());
+    EXPECT_FALSE(told().Contains(".quorcfg")) << told();
+
+    dialog->getMessageText()->SetValue("stalls");
+    TempDir::writeText(writable.file("photo.png"), "png");
+    dialog->getOtherFilesList()->Append(writable.file("photo.png"));
+    dialog->getOtherFilesList()->SetSelection(0);
+    dialog->getOtherFilesList()->Append(writable.file("photo.png"));
+    command(ErrorReportDialog::ID_REMOVE_SELECTED);
+    EXPECT_TRUE(told().EndsWith("1 other file, the system information, your message")) << told();
+    command(ErrorReportDialog::ID_REMOVE_ALL);
+    EXPECT_TRUE(told().EndsWith("the system information, your message")) << told();
+    EXPECT_FALSE(told().Contains("other file")) << told();
 }

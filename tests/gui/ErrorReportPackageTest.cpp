@@ -257,3 +257,25 @@ TEST(ErrorReportUploadReplyTest, AcceptedReplyGivesTrimmedLinkAndKey)
     EXPECT_TRUE(reply.getLink().empty());
     EXPECT_EQ(reply.getKey(), "7");
 }
+
+TEST_F(ReportPackageFixture, TheSummaryNamesWhatAPackageMadeNowWouldHold)
+{
+    contents.attach = true;
+    EXPECT_EQ(ErrorReportPackage::summary(contents), "the program's logs, drive.qlog, K5-00123-A.quorcfg, "
+                                                     "2 other files, the system information, your message");
+    wxRemoveFile(dir.file("gone.txt"));
+    EXPECT_EQ(ErrorReportPackage::summary(contents), "the program's logs, drive.qlog, K5-00123-A.quorcfg, "
+                                                     "1 other file, the system information, your message");
+    contents.attach = false;
+    contents.message.clear();
+    EXPECT_EQ(ErrorReportPackage::summary(contents), "the program's logs, 1 other file, the system information");
+
+    // No program logs, the log gone, and a name from data told as the archive will hold it.
+    wxRemoveFile(dir.file("logs/filelog-1700000001.log"));
+    wxRemoveFile(dir.file("logs/filelog-1700000002.log"));
+    wxRemoveFile(dir.file("drive.qlog"));
+    contents.attach = true;
+    contents.configName = "../x/K5.quorcfg";
+    contents.otherFiles.clear();
+    EXPECT_EQ(ErrorReportPackage::summary(contents), "__x_K5.quorcfg, the system information");
+}

@@ -3,6 +3,7 @@
 #include "app/QuorTuneController.h"
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/InfoWindow.h"
+#include "bitmapcanvas/bcCheckBox.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcStatusBar.h"
 #include "comm/ECUInfo.h"
@@ -21,6 +22,7 @@
 #include "editors/WBO2CalibrationDialog.h"
 #include "gui/ConfigDownloadDirector.h"
 #include "gui/ECUConfigPanel.h"
+#include "gui/ErrorReportDialog.h"
 #include "gui/FirmwareUpgradeWizard.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/GPSConfigDialog2.h"
@@ -52,12 +54,14 @@
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/UserLogLines.h"
+#include "support/WindowLookup.h"
 #include "support/StoredEcuPort.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/dir.h>
+#include <wx/modalhook.h>
 #include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -785,6 +789,80 @@ TEST_F(MainFrameSaveConfigTest, FailuresAreReportedOnlyWhenAsked)
         wxTheApp->Yield(true);
     }
     EXPECT_EQ(filesIn(folder), before);
+}
+
+namespace
+{
+// The report dialog a Help row opened, with what the window gave it; closed at once.
+class ReportEntriesHook : public wxModalDialogHook
+{
+public:
+    ReportEntriesHook() { Register(); }
+    ~ReportEntriesHook() override { Unregister(); }
+    int opened = 0;
+    wxString configData;
+    wxString configName;
+    bool attachOffered = false;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* report = dynamic_cast<ErrorReportDialog*>(dialog);
+        if (!report)
+            return wxID_CANCEL;
+        ++opened;
+        configData = report->getEntryText("quorcfgData");
+        configName = report->getEntryText("quorcfgName");
+        report->createControls();
+        attachOffered = report->getAttachCheck()->IsEnabled();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+}
+
+TEST_F(MainFrameSaveConfigTest, AReportCarriesTheEcuImageAsASavedFileHoldsItUnderTheSerialNumber)
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    description->setLoaded(true);
+    description->getSymbolMgr().m_headerSymbols["idle"] = Symbol::newConstant("idle", 2, 5);
+    frame->getController()->getSTDataMgr()->getEcuModel()->setByte(0x2A, 2, 5, STDataModelBase::USER_FORCE_WRITE);
+    installHeader("1.2.34");
+    const struct
+    {
+        const char* row;
+        const char* version;
+        bool carried;
+    } cases[] = {
+        {"Error reporting", "1.2.34", true},
+        {"Quor Sharing Center", "1.2.34", true},
+        // No header file of this version: nothing to send, and no log to attach either.
+        {"Error reporting", "1.3.1", false},
+    };
+    for (const auto& c : cases)
+    {
+        info().setVersionString(c.version);
+        const int item = WindowLookup::menuItem(frame, "Help", c.row);
+        ASSERT_NE(item, wxNOT_FOUND) << c.row;
+        ReportEntriesHook hook;
+        wxCommandEvent event(wxEVT_MENU, item);
+        frame->ProcessWindowEvent(event);
+        ASSERT_EQ(hook.opened, 1) << c.row;
+        EXPECT_EQ(hook.attachOffered, c.carried) << c.row << " " << c.version;
+        if (!c.carried)
+        {
+            EXPECT_TRUE(hook.configData.empty()) << c.version;
+            EXPECT_TRUE(hook.configName.empty()) << c.version;
+            continue;
+        }
+        EXPECT_EQ(hook.configName, "v2.1_u012345.quorcfg") << c.row;
+        EXPECT_TRUE(hook.configData.Contains("# Version: 1.2.34\n")) << hook.configData;
+        EXPECT_TRUE(hook.configData.Contains("\nidle=2A\n")) << hook.configData;
+        // The same writer as a save: the file holds that text, below its line of the time.
+        ASSERT_TRUE(frame->saveConfigLocally(false));
+        const wxString saved = wxString::FromUTF8(TempDir::readText(frame->getLastSavedConfig()));
+        EXPECT_EQ(hook.configData.AfterFirst('\n'), saved.AfterFirst('\n'));
+    }
 }
 
 TEST_F(MainFrameSaveConfigTest, SavesTheEcuImageWithItsIdentityAndNeverLeavesAHalfFile)
