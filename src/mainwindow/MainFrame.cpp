@@ -156,6 +156,7 @@
 #include "gui/OrbelCfgUploadHelperDlg.h"
 #include "gui/CfgUploadDlg.h"
 #include "sparktest/SignalGenWx.h"
+#include "sparktest/SparkMyFrame.h"
 
 #include <algorithm>
 #include <memory>
@@ -1057,6 +1058,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnDevTriggerFrameCreator", &MainFrame::OnDevTriggerFrameCreator},
         {"OnOutputChannelsConfig", &MainFrame::OnOutputChannelsConfig},
         {"OnAimTest", &MainFrame::OnAimTest},
+        {"OnSparkTester", &MainFrame::OnSparkTester},
         {"OnTriggerCalcTest", &MainFrame::OnTriggerCalcTest},
         {"OnGenTrigger", &MainFrame::OnGenTrigger},
         {"OnRaceAnalyzer", &MainFrame::OnRaceAnalyzer},
@@ -1239,6 +1241,13 @@ void MainFrame::OnOutputChannelsConfig(wxCommandEvent&)
 void MainFrame::OnAimTest(wxCommandEvent&)
 {
     (new AIMTestFrame(this))->Show();
+}
+
+// Parented on the main window rather than on a hidden frame of its own, which would keep the
+// program running after the main window closed.
+void MainFrame::OnSparkTester(wxCommandEvent&)
+{
+    (new SparkMyFrame(this, "Spark Tester"))->Show();
 }
 
 void MainFrame::OnRaceAnalyzer(wxCommandEvent&)
