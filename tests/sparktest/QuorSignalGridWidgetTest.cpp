@@ -248,5 +248,7 @@ TEST_F(QuorSignalGridWidgetTest, TheSignalAnalysisFillsWhileValueSetsArriveFromA
         ++dataRows;
     }
     EXPECT_GT(dataRows, 15);
+    // The analysis goes before the window.
+    grid->m_histogram = nullptr;
 }
 }
