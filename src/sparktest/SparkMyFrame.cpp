@@ -7,7 +7,9 @@
 #include "realtime/SyncObj.h"
 #include "sparktest/AudioThread.h"
 #include "sparktest/FullDuplexTest.h"
+#include "sparktest/SparkTesterWidgetFactory.h"
 #include "sparktest/TesterConsumerThread.h"
+#include "sparktest/WriteInFileByTime.h"
 #include "widgets/QuorGridWidget.h"
 
 #include <wx/app.h>
@@ -33,8 +35,30 @@ const int kShowAudioDevicesId = wxNewId();
 const int kFullDuplex0Id = wxNewId();
 const int kFullDuplex1Id = wxNewId();
 const int kTestGaugeId = wxNewId();
+const int kWriteInFileId = wxNewId();
 const int kQuitId = wxNewId();
 const int kAboutId = wxNewId();
+const int kGridWidgetId = wxNewId();
+const int kHistWidgetId = wxNewId();
+const int kSparkPlotterId = wxNewId();
+const int kGridByTimeId = wxNewId();
+const int kQuorGaugeId = wxNewId();
+
+// The Test Gauges entries in their menu order, with the viewer kind each makes.
+struct GaugeEntry
+{
+    const int* id;
+    const char* label;
+    const char* help;
+    unsigned kind;
+};
+const GaugeEntry kGaugeEntries[] = {
+    {&kGridWidgetId, "Grid Widget", "Add Grid Widget", 1},
+    {&kHistWidgetId, "2D Hist Widget", "Add 2D Hist Widget", 0},
+    {&kSparkPlotterId, "Spark RPM Ploter", "Add Spark Widget", 2},
+    {&kGridByTimeId, "Grid By Time", "Add Grid By Time", 3},
+    {&kQuorGaugeId, "QuorGauge", "Add QuorGauge", 4},
+};
 
 wxThreadError createThread(wxThread& thread)
 {
@@ -80,6 +104,9 @@ SparkMyFrame::SparkMyFrame(wxWindow* parent, const wxString& title, AudioBackend
     Bind(wxEVT_MENU, &SparkMyFrame::OnFullDuplex0, this, kFullDuplex0Id);
     Bind(wxEVT_MENU, &SparkMyFrame::OnFullDuplex1, this, kFullDuplex1Id);
     Bind(wxEVT_MENU, &SparkMyFrame::OnTestGauge, this, kTestGaugeId);
+    Bind(wxEVT_MENU, &SparkMyFrame::OnWriteInFile, this, kWriteInFileId);
+    for (const GaugeEntry& entry : kGaugeEntries)
+        Bind(wxEVT_MENU, &SparkMyFrame::OnAddSignalViewer, this, *entry.id);
     Bind(wxEVT_MENU, &SparkMyFrame::OnQuit, this, kQuitId);
     Bind(wxEVT_MENU, &SparkMyFrame::OnAbout, this, kAboutId);
     Bind(wxEVT_TIMER, &SparkMyFrame::OnTimer, this, kTimerId);
@@ -99,6 +126,7 @@ void SparkMyFrame::buildMenus()
     file->Append(kFullDuplex0Id, _("&Test Fullduplex 0"), _("Test Fullduplex 0"));
     file->Append(kFullDuplex1Id, _("&Test Fullduplex 1"), _("Test Fullduplex 1"));
     file->Append(kTestGaugeId, _("&Test Gauge"), _("Test Gauge"));
+    file->Append(kWriteInFileId, _("Write In File"), _("Write In File"));
     file->Append(kQuitId, _("&Quit\tAlt-F4"), _("Quit the application"));
     auto* help = new wxMenu;
     help->Append(kAboutId, _("&About\tF1"), _("Show info about this application"));
@@ -106,6 +134,10 @@ void SparkMyFrame::buildMenus()
     auto* bar = new wxMenuBar;
     bar->Append(file, _("&File"));
     bar->Append(help, _("&Help"));
+    auto* gauges = new wxMenu;
+    for (const GaugeEntry& entry : kGaugeEntries)
+        gauges->Append(*entry.id, entry.label, entry.help);
+    bar->Append(gauges, "&Test Gauges");
     SetMenuBar(bar);
 }
 
@@ -114,6 +146,7 @@ void SparkMyFrame::init()
     m_ringBuffer = std::make_unique<RingBuffer>(kSlots, kSlotBytes);
     m_syncObj = std::make_unique<SyncObj>();
     m_dataMgr = std::make_unique<RTDataMgrFacade>(nullptr);
+    m_widgetFactory = std::make_unique<SparkTesterWidgetFactory>(this, m_dataMgr.get());
 
     m_input = std::make_unique<RTDataInputSignalgen>(m_ringBuffer.get(), nullptr, m_syncObj.get());
     m_dataMgr->setInput(m_input.get());
@@ -168,6 +201,9 @@ void SparkMyFrame::stopChain()
     {
         // A consumer stuck in a viewer still walks the chain: better kept than freed under it.
         Logger::log(Logger::LEVEL_ERROR, "SparkMyFrame: the consumer thread did not end; its chain is kept");
+        (void)m_widgetFactory.release();
+        for (std::unique_ptr<WriteInFileByTime>& recorder : m_recorders)
+            (void)recorder.release();
         (void)m_dataMgr.release();
         (void)m_input.release();
         (void)m_syncObj.release();
@@ -185,6 +221,8 @@ void SparkMyFrame::stopChain()
         wxPendingDelete.DeleteObject(viewer);
         delete viewer;
     }
+    m_widgetFactory.reset();
+    m_recorders.clear();
     m_dataMgr->setInput(nullptr);
     m_input.reset();
     m_dataMgr.reset();
@@ -228,6 +266,19 @@ int SparkMyFrame::idTestGauge()
     return kTestGaugeId;
 }
 
+int SparkMyFrame::idWriteInFile()
+{
+    return kWriteInFileId;
+}
+
+int SparkMyFrame::idAddSignalViewer(unsigned kind)
+{
+    for (const GaugeEntry& entry : kGaugeEntries)
+        if (entry.kind == kind)
+            return *entry.id;
+    return wxID_NONE;
+}
+
 int SparkMyFrame::idQuit()
 {
     return kQuitId;
@@ -269,6 +320,28 @@ void SparkMyFrame::OnTestGauge(wxCommandEvent&)
     gauge->m_manager = m_dataMgr.get();
     m_dataMgr->registerViewer(gauge);
     m_dataMgr->setViewersChanged();
+}
+
+void SparkMyFrame::OnWriteInFile(wxCommandEvent&)
+{
+    m_recorders.push_back(std::make_unique<WriteInFileByTime>());
+    WriteInFileByTime* recorder = m_recorders.back().get();
+    recorder->m_manager = m_dataMgr.get();
+    if (recorder->m_manager != nullptr)
+    {
+        m_dataMgr->setViewersChanged();
+        m_dataMgr->registerViewer(recorder);
+    }
+}
+
+void SparkMyFrame::OnAddSignalViewer(wxCommandEvent& event)
+{
+    for (const GaugeEntry& entry : kGaugeEntries)
+        if (*entry.id == event.GetId())
+        {
+            m_widgetFactory->createSignalViewer(entry.kind);
+            return;
+        }
 }
 
 void SparkMyFrame::OnQuit(wxCommandEvent&)

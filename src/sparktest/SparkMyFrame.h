@@ -5,16 +5,19 @@
 
 #include <future>
 #include <memory>
+#include <vector>
 
 class AudioBackend;
 class AudioThread;
 class RTDataInputSignalgen;
 class RTDataMgrFacade;
 class RingBuffer;
+class SparkTesterWidgetFactory;
 class SyncObj;
 class TesterConsumerThread;
 class wxNotebook;
 class wxPanel;
+class WriteInFileByTime;
 
 // The sound-card spark tester: a window with a live chain of its own (a ring of sound
 // blocks, a live-data manager whose input hands the blocks to the signal analysis, the
@@ -49,11 +52,16 @@ public:
     AudioThread* getAudioThread() const { return m_audioThread; }
     bool isConsumerRunning() const { return m_guiConsumerThread != nullptr; }
     wxNotebook* getNotebook() const { return m_notebook; }
+    // The recorders of "Write In File"; the factory keeps its own.
+    size_t getRecorderCount() const { return m_recorders.size(); }
 
     static int idShowAudioDevices();
     static int idFullDuplex0();
     static int idFullDuplex1();
     static int idTestGauge();
+    static int idWriteInFile();
+    // The Test Gauges entry that makes viewers of that kind (0 to 4); wxID_NONE for others.
+    static int idAddSignalViewer(unsigned kind);
     static int idQuit();
     static int idAbout();
 
@@ -66,6 +74,8 @@ private:
     void OnFullDuplex0(wxCommandEvent& event);
     void OnFullDuplex1(wxCommandEvent& event);
     void OnTestGauge(wxCommandEvent& event);
+    void OnWriteInFile(wxCommandEvent& event);
+    void OnAddSignalViewer(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnTimer(wxTimerEvent& event);
@@ -79,6 +89,8 @@ private:
     std::unique_ptr<SyncObj> m_syncObj;
     std::unique_ptr<RTDataMgrFacade> m_dataMgr;
     std::unique_ptr<RTDataInputSignalgen> m_input;
+    std::unique_ptr<SparkTesterWidgetFactory> m_widgetFactory;
+    std::vector<std::unique_ptr<WriteInFileByTime>> m_recorders;
     AudioThread* m_audioThread = nullptr;
     // Deletes itself once gone; m_consumerGone tells when.
     TesterConsumerThread* m_guiConsumerThread = nullptr;

@@ -1,5 +1,6 @@
 #include "sparktest/SparkMyFrame.h"
 
+#include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "realtime/RTDataInputSignalgen.h"
 #include "realtime/RTDataMgrFacade.h"
@@ -9,12 +10,15 @@
 #include "realtime/SyncObj.h"
 #include "sparktest/AudioThread.h"
 #include "sparktest/GridByTime.h"
+#include "sparktest/QuorSignalGridWidget.h"
+#include "sparktest/ShowSparkPhaseWidget.h"
 #include "widgets/QuorGridWidget.h"
 
 #include "FakeCaptureBackend.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
+#include "support/SettingsDir.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +26,8 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/platinfo.h>
 #include <wx/statusbr.h>
 #include <wx/utils.h>
@@ -171,26 +177,42 @@ TEST_F(SparkMyFrameTest, MenusPagesAndStatusBarNameThisProgramAndTheRunningToolk
 
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_NE(nullptr, bar);
-    ASSERT_GE(bar->GetMenuCount(), 2u);
+    ASSERT_EQ(3u, bar->GetMenuCount());
     EXPECT_EQ("&File", bar->GetMenuLabel(0));
     EXPECT_EQ("&Help", bar->GetMenuLabel(1));
-    const Item file[] = {{"&Show audio devices", "Show audio devices"},
-                         {"&Test Fullduplex 0", "Test Fullduplex 0"},
-                         {"&Test Fullduplex 1", "Test Fullduplex 1"},
-                         {"&Test Gauge", "Test Gauge"},
-                         {"&Quit\tAlt-F4", "Quit the application"}};
-    const wxMenuItemList& fileItems = bar->GetMenu(0)->GetMenuItems();
-    ASSERT_EQ(std::size(file), fileItems.size());
-    size_t i = 0;
-    for (wxMenuItem* item : fileItems)
+    EXPECT_EQ("&Test Gauges", bar->GetMenuLabel(2));
+    const std::vector<std::vector<Item>> menus = {
+        {{"&Show audio devices", "Show audio devices"},
+         {"&Test Fullduplex 0", "Test Fullduplex 0"},
+         {"&Test Fullduplex 1", "Test Fullduplex 1"},
+         {"&Test Gauge", "Test Gauge"},
+         {"Write In File", "Write In File"},
+         {"&Quit\tAlt-F4", "Quit the application"}},
+        {{"&About\tF1", "Show info about this application"}},
+        {{"Grid Widget", "Add Grid Widget"},
+         {"2D Hist Widget", "Add 2D Hist Widget"},
+         {"Spark RPM Ploter", "Add Spark Widget"},
+         {"Grid By Time", "Add Grid By Time"},
+         {"QuorGauge", "Add QuorGauge"}},
+    };
+    for (size_t m = 0; m < menus.size(); ++m)
     {
-        EXPECT_EQ(file[i].label, item->GetItemLabel()) << i;
-        EXPECT_EQ(file[i].help, item->GetHelp()) << i;
-        ++i;
+        const wxMenuItemList& items = bar->GetMenu(m)->GetMenuItems();
+        ASSERT_EQ(menus[m].size(), items.size()) << m;
+        size_t i = 0;
+        for (wxMenuItem* item : items)
+        {
+            EXPECT_EQ(menus[m][i].label, item->GetItemLabel()) << m << " " << i;
+            EXPECT_EQ(menus[m][i].help, item->GetHelp()) << m << " " << i;
+            ++i;
+        }
     }
-    wxMenuItem* about = bar->GetMenu(1)->GetMenuItems().GetFirst()->GetData();
-    EXPECT_EQ("&About\tF1", about->GetItemLabel());
-    EXPECT_EQ("Show info about this application", about->GetHelp());
+    // The Test Gauges entries in their order make kinds 1, 0, 2, 3 and 4.
+    const unsigned kinds[] = {1, 0, 2, 3, 4};
+    size_t at = 0;
+    for (wxMenuItem* item : bar->GetMenu(2)->GetMenuItems())
+        EXPECT_EQ(SparkMyFrame::idAddSignalViewer(kinds[at++]), item->GetId());
+    EXPECT_EQ(wxID_NONE, SparkMyFrame::idAddSignalViewer(5));
 
     wxNotebook* pages = frame->getNotebook();
     ASSERT_EQ(2u, pages->GetPageCount());
@@ -238,10 +260,9 @@ TEST_F(SparkMyFrameTest, GeneratedBlocksInTheRingReachTheAnalysisAndAViewerShows
     ASSERT_TRUE(frame->isConsumerRunning());
     ASSERT_NE(nullptr, frame->getAudioThread());
     EXPECT_EQ(11, frame->getDataMgr()->getCurrentInputId());
-    auto* grid = new GridByTime(frame, wxID_ANY, "GridByTime");
-    grid->m_manager = frame->getDataMgr();
-    frame->getDataMgr()->registerViewer(grid);
-    grid->Show();
+    command(SparkMyFrame::idAddSignalViewer(3));
+    ASSERT_EQ(1u, windowsOf<GridByTime>().size());
+    GridByTime* grid = windowsOf<GridByTime>()[0];
 
     std::atomic<bool> stop{false};
     std::atomic<unsigned> written{0};
@@ -269,9 +290,9 @@ TEST_F(SparkMyFrameTest, TheCaptureDeviceFillsTheRingForTheAnalysisFromTheFullDu
     backend.capture->paced = false;
     LogCapture log;
     open();
-    auto* grid = new GridByTime(frame, wxID_ANY, "GridByTime");
-    grid->m_manager = frame->getDataMgr();
-    frame->getDataMgr()->registerViewer(grid);
+    command(SparkMyFrame::idAddSignalViewer(3));
+    ASSERT_EQ(1u, windowsOf<GridByTime>().size());
+    GridByTime* grid = windowsOf<GridByTime>()[0];
 
     command(SparkMyFrame::idFullDuplex1());
     ASSERT_TRUE(EventPump::until([&] { return steadyRows(grid) >= 5; }, 60000)) << grid->getGrid()->GetNumberRows();
@@ -320,6 +341,81 @@ TEST_F(SparkMyFrameTest, TestGaugeOpensAGridWidgetRegisteredWithTheTestersOwnMan
     gauges[0]->Destroy();
     EventPump::forMs(50);
     EXPECT_EQ(1u, windowsOf<QuorGridWidget>().size());
+}
+
+namespace
+{
+size_t samplesFiles()
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(DirHelper::getDir(DirHelper::DIR_LOGS, true), &files, "test*.txt", wxDIR_FILES);
+    return files.size();
+}
+
+std::vector<wxFrame*> framesTitled(const wxString& title)
+{
+    std::vector<wxFrame*> found;
+    for (wxWindow* each : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<wxFrame*>(each))
+            if (frame->GetTitle() == title && !wxTheApp->IsScheduledForDestruction(frame))
+                found.push_back(frame);
+    return found;
+}
+}
+
+TEST_F(SparkMyFrameTest, TestGaugesEntriesMakeViewersOnTheTestersManagerEachTimeTheyAreChosen)
+{
+    SettingsDir tree;
+    wxFileName::Mkdir(DirHelper::getDir(DirHelper::DIR_LOGS, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    open();
+    RTDataMgrFacade* manager = frame->getDataMgr();
+    const int viewers = manager->getViewerCount();
+    for (int round = 1; round <= 2; ++round)
+    {
+        command(SparkMyFrame::idAddSignalViewer(1));
+        command(SparkMyFrame::idAddSignalViewer(2));
+        command(SparkMyFrame::idAddSignalViewer(3));
+        EXPECT_EQ(size_t(round), windowsOf<QuorSignalGridWidget>().size());
+        EXPECT_EQ(size_t(round), windowsOf<GridByTime>().size());
+        EXPECT_EQ(size_t(round), framesTitled("new widget test").size());
+    }
+    for (auto* grid : windowsOf<QuorSignalGridWidget>())
+    {
+        EXPECT_EQ(frame, grid->GetParent());
+        EXPECT_EQ(manager, grid->m_manager);
+        EXPECT_TRUE(grid->m_registered);
+    }
+    for (auto* grid : windowsOf<GridByTime>())
+        EXPECT_EQ(manager, grid->m_manager);
+    for (wxFrame* plotFrame : framesTitled("new widget test"))
+    {
+        EXPECT_EQ(frame, plotFrame->GetParent());
+        std::vector<ShowSparkPhaseWidget*> plots;
+        for (wxWindow* child : plotFrame->GetChildren())
+            if (auto* plot = dynamic_cast<ShowSparkPhaseWidget*>(child))
+                plots.push_back(plot);
+        ASSERT_EQ(1u, plots.size());
+        EXPECT_EQ(manager, plots[0]->m_manager);
+        EXPECT_TRUE(plots[0]->m_registered);
+    }
+    EXPECT_EQ(viewers + 6, manager->getViewerCount());
+
+    // "QuorGauge" and "Write In File" make the same recorder: a samples file, no window.
+    const size_t windows = wxTopLevelWindows.size();
+    const size_t files = samplesFiles();
+    command(SparkMyFrame::idAddSignalViewer(4));
+    command(SparkMyFrame::idWriteInFile());
+    command(SparkMyFrame::idWriteInFile());
+    EXPECT_EQ(windows, wxTopLevelWindows.size());
+    EXPECT_EQ(files + 3, samplesFiles());
+    EXPECT_EQ(2u, frame->getRecorderCount());
+    EXPECT_EQ(viewers + 9, manager->getViewerCount());
+
+    // Everything goes with the window, the threads first.
+    EXPECT_LT(closeFrame(), 5000);
+    EXPECT_TRUE(windowsOf<QuorSignalGridWidget>().empty());
+    EXPECT_TRUE(windowsOf<GridByTime>().empty());
+    EXPECT_TRUE(framesTitled("new widget test").empty());
 }
 
 TEST_F(SparkMyFrameTest, AThreadThatCannotBeCreatedIsLoggedAndTheWindowWorksOn)
