@@ -5,6 +5,7 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "realtime/SignalProcessThread.h"
 #include "sparktest/GridByTime.h"
+#include "sparktest/Quor2DHistogramWidget.h"
 #include "sparktest/QuorSignalGridWidget.h"
 #include "sparktest/ShowSparkPhaseWidget.h"
 #include "sparktest/WriteInFileByTime.h"
@@ -53,6 +54,18 @@ void SparkTesterWidgetFactory::createSignalViewer(unsigned kind)
 {
     switch (kind)
     {
+    case 0:
+    {
+        auto* frame = new wxFrame(m_parent, wxID_ANY, kFrameTitle, wxPoint(50, 50), wxSize(800, 300),
+                                  wxDEFAULT_FRAME_STYLE);
+        auto* view = new Quor2DHistogramWidget(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+        // Without it the view would show its axes only, for good.
+        view->setHistogram(analysisHistogram());
+        registerViewer(view);
+        frame->Show();
+        logRegistered(view);
+        break;
+    }
     case 1:
     {
         auto* grid = new QuorSignalGridWidget(m_parent, wxID_ANY, "QuorSignalGridWidget", wxDefaultPosition,

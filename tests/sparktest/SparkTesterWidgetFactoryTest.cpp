@@ -7,6 +7,7 @@
 #include "realtime/SignalProcessThread.h"
 #include "realtime/SyncObj.h"
 #include "sparktest/GridByTime.h"
+#include "sparktest/Quor2DHistogramWidget.h"
 #include "sparktest/QuorSignalGridWidget.h"
 #include "sparktest/ShowSparkPhaseWidget.h"
 
@@ -125,13 +126,15 @@ TEST_F(SparkTesterWidgetFactoryTest, WindowedKindsArePlacedRegisteredAndAnnounce
     {
         unsigned kind;
         const char* title;
-        bool framed;
+        // The frame made for the viewer; none when the viewer is its own frame.
+        wxSize frame;
         bool announced;
     };
     const Case cases[] = {
-        {1, "QuorSignalGridWidget", false, true},
-        {2, "new widget test", true, true},
-        {3, "GridByTime", false, false},
+        {0, "new widget test", wxSize(800, 300), true},
+        {1, "QuorSignalGridWidget", wxDefaultSize, true},
+        {2, "new widget test", wxSize(900, 800), true},
+        {3, "GridByTime", wxDefaultSize, false},
     };
     for (const Case& c : cases)
     {
@@ -145,27 +148,49 @@ TEST_F(SparkTesterWidgetFactoryTest, WindowedKindsArePlacedRegisteredAndAnnounce
         EXPECT_TRUE(window->IsShown()) << "kind " << c.kind;
 
         RTSignalViewerBase* viewer = nullptr;
-        if (c.kind == 1)
+        if (c.kind == 0)
+            viewer = childOf<Quor2DHistogramWidget>(window);
+        else if (c.kind == 1)
             viewer = dynamic_cast<QuorSignalGridWidget*>(window);
         else if (c.kind == 2)
             viewer = childOf<ShowSparkPhaseWidget>(window);
         else
             viewer = dynamic_cast<GridByTime*>(window);
         ASSERT_NE(viewer, nullptr) << "kind " << c.kind;
-        if (c.framed)
+        if (c.frame != wxDefaultSize)
         {
-            EXPECT_EQ(window->GetPosition(), wxPoint(50, 50));
-            EXPECT_EQ(window->GetSize(), wxSize(900, 800));
+            EXPECT_EQ(window->GetPosition(), wxPoint(50, 50)) << "kind " << c.kind;
+            EXPECT_EQ(window->GetSize(), c.frame) << "kind " << c.kind;
         }
         EXPECT_EQ(viewer->m_manager, &manager) << "kind " << c.kind;
         EXPECT_TRUE(viewer->m_registered) << "kind " << c.kind;
         EXPECT_EQ(manager.getViewerCount(), 1) << "kind " << c.kind;
         EXPECT_EQ(log.count(addressOf(viewer)), c.announced ? 1u : 0u) << "kind " << c.kind;
-        EXPECT_EQ(viewer->m_histogram, c.kind == 1 ? analysisHistogram() : nullptr) << "kind " << c.kind;
+        EXPECT_EQ(viewer->m_histogram, c.kind <= 1 ? analysisHistogram() : nullptr) << "kind " << c.kind;
         delete window;
         manager.purgeViewers();
         ASSERT_EQ(manager.getViewerCount(), 0) << "kind " << c.kind;
     }
+}
+
+TEST_F(SparkTesterWidgetFactoryTest, EveryCallMakesAHistogramViewOfItsOwn)
+{
+    factory->createSignalViewer(0);
+    factory->createSignalViewer(0);
+    const std::vector<wxWindow*> windows = made();
+    ASSERT_EQ(windows.size(), 2u);
+    std::set<Quor2DHistogramWidget*> views;
+    for (wxWindow* window : windows)
+    {
+        EXPECT_EQ(static_cast<wxTopLevelWindow*>(window)->GetTitle(), "new widget test");
+        auto* view = childOf<Quor2DHistogramWidget>(window);
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->m_registered);
+        EXPECT_EQ(view->m_histogram, analysisHistogram());
+        views.insert(view);
+    }
+    EXPECT_EQ(views.size(), 2u);
+    EXPECT_EQ(manager.getViewerCount(), 2);
 }
 
 TEST_F(SparkTesterWidgetFactoryTest, TheListingShowsWhatTheAnalysisCounts)
@@ -219,22 +244,25 @@ TEST_F(SparkTesterWidgetFactoryTest, WithoutAManagerViewersAreMadeButNotRegister
 {
     SparkTesterWidgetFactory alone(tester, nullptr);
     LogCapture log;
-    for (unsigned kind = 1; kind <= 5; ++kind)
+    for (unsigned kind = 0; kind <= 5; ++kind)
         alone.createSignalViewer(kind);
     const std::vector<wxWindow*> windows = made();
-    ASSERT_EQ(windows.size(), 3u);
-    auto* grid = dynamic_cast<QuorSignalGridWidget*>(windows[0]);
-    auto* plot = childOf<ShowSparkPhaseWidget>(windows[1]);
-    auto* byTime = dynamic_cast<GridByTime*>(windows[2]);
-    ASSERT_TRUE(grid && plot && byTime);
-    for (RTSignalViewerBase* viewer : {static_cast<RTSignalViewerBase*>(grid), static_cast<RTSignalViewerBase*>(plot),
-                                       static_cast<RTSignalViewerBase*>(byTime)})
+    ASSERT_EQ(windows.size(), 4u);
+    auto* view = childOf<Quor2DHistogramWidget>(windows[0]);
+    auto* grid = dynamic_cast<QuorSignalGridWidget*>(windows[1]);
+    auto* plot = childOf<ShowSparkPhaseWidget>(windows[2]);
+    auto* byTime = dynamic_cast<GridByTime*>(windows[3]);
+    ASSERT_TRUE(view && grid && plot && byTime);
+    for (RTSignalViewerBase* viewer : {static_cast<RTSignalViewerBase*>(view), static_cast<RTSignalViewerBase*>(grid),
+                                       static_cast<RTSignalViewerBase*>(plot), static_cast<RTSignalViewerBase*>(byTime)})
     {
         EXPECT_EQ(viewer->m_manager, nullptr);
         EXPECT_FALSE(viewer->m_registered);
         EXPECT_EQ(viewer->m_histogram, nullptr);
     }
-    EXPECT_TRUE(windows[1]->IsShown());
+    EXPECT_TRUE(windows[0]->IsShown());
+    EXPECT_TRUE(windows[2]->IsShown());
+    EXPECT_EQ(log.count(addressOf(view)), 1u);
     EXPECT_EQ(log.count(addressOf(grid)), 1u);
     EXPECT_EQ(log.count(addressOf(plot)), 1u);
     EXPECT_EQ(samplesFiles().size(), 2u);
