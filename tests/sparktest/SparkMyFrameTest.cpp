@@ -10,6 +10,7 @@
 #include "realtime/SyncObj.h"
 #include "sparktest/AudioThread.h"
 #include "sparktest/GridByTime.h"
+#include "sparktest/Quor2DHistogramWidget.h"
 #include "sparktest/QuorSignalGridWidget.h"
 #include "sparktest/ShowSparkPhaseWidget.h"
 #include "widgets/QuorGridWidget.h"
@@ -372,12 +373,13 @@ TEST_F(SparkMyFrameTest, TestGaugesEntriesMakeViewersOnTheTestersManagerEachTime
     const int viewers = manager->getViewerCount();
     for (int round = 1; round <= 2; ++round)
     {
+        command(SparkMyFrame::idAddSignalViewer(0));
         command(SparkMyFrame::idAddSignalViewer(1));
         command(SparkMyFrame::idAddSignalViewer(2));
         command(SparkMyFrame::idAddSignalViewer(3));
         EXPECT_EQ(size_t(round), windowsOf<QuorSignalGridWidget>().size());
         EXPECT_EQ(size_t(round), windowsOf<GridByTime>().size());
-        EXPECT_EQ(size_t(round), framesTitled("new widget test").size());
+        EXPECT_EQ(size_t(2 * round), framesTitled("new widget test").size()) << "histogram and plot frames";
     }
     for (auto* grid : windowsOf<QuorSignalGridWidget>())
     {
@@ -387,18 +389,35 @@ TEST_F(SparkMyFrameTest, TestGaugesEntriesMakeViewersOnTheTestersManagerEachTime
     }
     for (auto* grid : windowsOf<GridByTime>())
         EXPECT_EQ(manager, grid->m_manager);
-    for (wxFrame* plotFrame : framesTitled("new widget test"))
+    // Each framed viewer alone in its frame: two phase plots and two histogram views.
+    size_t plots = 0;
+    size_t histograms = 0;
+    for (wxFrame* viewerFrame : framesTitled("new widget test"))
     {
-        EXPECT_EQ(frame, plotFrame->GetParent());
-        std::vector<ShowSparkPhaseWidget*> plots;
-        for (wxWindow* child : plotFrame->GetChildren())
+        EXPECT_EQ(frame, viewerFrame->GetParent());
+        for (wxWindow* child : viewerFrame->GetChildren())
+        {
+            RTDataViewerBase* viewer = nullptr;
             if (auto* plot = dynamic_cast<ShowSparkPhaseWidget*>(child))
-                plots.push_back(plot);
-        ASSERT_EQ(1u, plots.size());
-        EXPECT_EQ(manager, plots[0]->m_manager);
-        EXPECT_TRUE(plots[0]->m_registered);
+            {
+                viewer = plot;
+                ++plots;
+            }
+            else if (auto* view = dynamic_cast<Quor2DHistogramWidget*>(child))
+            {
+                viewer = view;
+                ++histograms;
+            }
+            if (viewer != nullptr)
+            {
+                EXPECT_EQ(manager, viewer->m_manager);
+                EXPECT_TRUE(viewer->m_registered);
+            }
+        }
     }
-    EXPECT_EQ(viewers + 6, manager->getViewerCount());
+    EXPECT_EQ(2u, plots);
+    EXPECT_EQ(2u, histograms);
+    EXPECT_EQ(viewers + 8, manager->getViewerCount());
 
     // "QuorGauge" and "Write In File" make the same recorder: a samples file, no window.
     const size_t windows = wxTopLevelWindows.size();
@@ -409,7 +428,7 @@ TEST_F(SparkMyFrameTest, TestGaugesEntriesMakeViewersOnTheTestersManagerEachTime
     EXPECT_EQ(windows, wxTopLevelWindows.size());
     EXPECT_EQ(files + 3, samplesFiles());
     EXPECT_EQ(2u, frame->getRecorderCount());
-    EXPECT_EQ(viewers + 9, manager->getViewerCount());
+    EXPECT_EQ(viewers + 11, manager->getViewerCount());
 
     // Everything goes with the window, the threads first.
     EXPECT_LT(closeFrame(), 5000);
