@@ -272,10 +272,11 @@ TEST_F(SparkMyFrameTest, GeneratedBlocksInTheRingReachTheAnalysisAndAViewerShows
     stop = true;
     producer.join();
     ASSERT_TRUE(shown) << grid->getGrid()->GetNumberRows() << " rows after " << written.load() << " blocks";
+    // A slot is freed only after its block pass, so an empty ring means every block was seen.
+    ASSERT_TRUE(EventPump::until([&] { return frame->getRingBuffer()->isEmpty(); }, 10000));
     const SignalProcessThread* analysis = frame->getInput()->getSignalThread();
     ASSERT_NE(nullptr, analysis);
-    EXPECT_GE(analysis->getSampleIdx(), 1024u * 20u) << "whole blocks went through the block pass";
-    EXPECT_EQ(0u, analysis->getSampleIdx() % 1024u);
+    EXPECT_EQ(written.load() * 1024u, analysis->getSampleIdx()) << "whole blocks, each once";
 
     // The viewers are still open when the window closes: the threads go first, then they.
     EXPECT_LT(closeFrame(), 5000);
