@@ -1,6 +1,9 @@
+#include "realtime/RTDataInputSignalgen.h"
 #include "realtime/RTDataMgrFacade.h"
+#include "realtime/RingBuffer.h"
 #include "realtime/SignalGen.h"
 #include "realtime/SignalProcessThread.h"
+#include "realtime/SyncObj.h"
 
 #include "BenchSupport.h"
 
@@ -39,6 +42,37 @@ void BM_ProcessBlock96k(benchmark::State& state, const char* type)
 }
 BENCHMARK_CAPTURE(BM_ProcessBlock96k, c004, "c004")->Arg(1000)->Arg(6000);
 BENCHMARK_CAPTURE(BM_ProcessBlock96k, m582, "m582")->Arg(3000);
+
+// The spark tester's live path for one block: the slot written into the tester's 8-slot
+// ring, then one update pass of its manager, where the signal input hands the slot to the
+// analysis and the values go to the viewers.
+void BM_TesterRingPass96k(benchmark::State& state)
+{
+    SignalGen gen;
+    gen.setType("c004");
+    gen.initBlock(static_cast<uint16_t>(state.range(0)), 1.0, 96000);
+    RingBuffer ring(8, 4096);
+    SyncObj sync;
+    RTDataMgrFacade manager;
+    RTDataInputSignalgen input(&ring, nullptr, &sync);
+    manager.setInput(&input);
+    input.createSignalThread();
+    for (auto _ : state)
+    {
+        gen.fillFrames(reinterpret_cast<int16_t*>(ring.getWriteSlot()), 1024);
+        {
+            wxMutexLocker lock(sync.getNotEmptyMutex());
+            ring.advanceWrite();
+            sync.getNotEmpty().Broadcast();
+        }
+        manager.updateViewers();
+    }
+    manager.setInput(nullptr);
+    state.SetItemsProcessed(state.iterations() * 1024);
+    state.counters["x_real_time"] =
+        benchmark::Counter(double(state.iterations()) * 1024 / 96000, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TesterRingPass96k)->Arg(1000)->Arg(6000);
 }
 
 int main(int argc, char** argv)

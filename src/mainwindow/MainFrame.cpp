@@ -157,6 +157,7 @@
 #include "gui/OrbelCfgUploadHelperDlg.h"
 #include "gui/CfgUploadDlg.h"
 #include "sparktest/SignalGenWx.h"
+#include "sparktest/SparkMyFrame.h"
 
 #include <algorithm>
 #include <memory>
@@ -1076,6 +1077,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnDevTriggerFrameCreator", &MainFrame::OnDevTriggerFrameCreator},
         {"OnOutputChannelsConfig", &MainFrame::OnOutputChannelsConfig},
         {"OnAimTest", &MainFrame::OnAimTest},
+        {"OnSparkTester", &MainFrame::OnSparkTester},
         {"OnTriggerCalcTest", &MainFrame::OnTriggerCalcTest},
         {"OnGenTrigger", &MainFrame::OnGenTrigger},
         {"OnRaceAnalyzer", &MainFrame::OnRaceAnalyzer},
@@ -1258,6 +1260,13 @@ void MainFrame::OnOutputChannelsConfig(wxCommandEvent&)
 void MainFrame::OnAimTest(wxCommandEvent&)
 {
     (new AIMTestFrame(this))->Show();
+}
+
+// Parented on the main window rather than on a hidden frame of its own, which would keep the
+// program running after the main window closed.
+void MainFrame::OnSparkTester(wxCommandEvent&)
+{
+    (new SparkMyFrame(this, "Spark Tester"))->Show();
 }
 
 void MainFrame::OnRaceAnalyzer(wxCommandEvent&)

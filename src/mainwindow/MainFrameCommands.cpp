@@ -104,6 +104,7 @@ const int MF_CURRENT_WORKING_DIR = wxNewId();
 const int MF_CURRENT_ECU = wxNewId();
 const int MF_LOGGER_SCREEN = wxNewId();
 const int MF_STATUS_TIMER = wxNewId();
+const int MF_SPARK_TESTER = wxNewId();
 
 namespace
 {
@@ -212,6 +213,7 @@ const MainFrameCommand kCommands[] = {
     {&MF_REALTIME_STATISTICS, "MF_REALTIME_STATISTICS", "Dev", "RealTime data statistics", "OnRealtimeStatistics"},
     {&MF_DATA_ACQUISITION, "MF_DATA_ACQUISITION", "Dev", "Data aquisition", "OnDataAcquisition"},
     {&MF_AIM_TEST, "MF_AIM_TEST", "Dev", "AIM test", "OnAimTest"},
+    {&MF_SPARK_TESTER, "MF_SPARK_TESTER", "Dev", "Spark tester", "OnSparkTester"},
     {&MF_GAUGE_GROUP_TEST, "MF_GAUGE_GROUP_TEST", "Dev", "gauge group test", "OnGaugeGroupTest"},
     {&MF_TORQUE_CONFIG, "MF_TORQUE_CONFIG", "Dev", "&Torque config\t", "OnTorqueConfig"},
     {&MF_RACE_ANALYZER, "MF_RACE_ANALYZER", "Dev", "&Race Analizer\t", "OnRaceAnalyzer"},

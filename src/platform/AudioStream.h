@@ -20,6 +20,7 @@ struct AudioStreamParameters
     int inputDevice = -1;
     // Seconds; negative: the device's low default.
     double outputLatency = -1;
+    double inputLatency = -1;
 };
 
 // A blocking sound stream. Failures are thrown as std::exception with a readable what().

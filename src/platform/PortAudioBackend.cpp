@@ -31,15 +31,19 @@ public:
         {
             portaudio::Device& device = parameters.outputDevice < 0 ? system.defaultOutputDevice()
                                                                     : system.deviceByIndex(parameters.outputDevice);
+            const double latency =
+                parameters.outputLatency < 0 ? device.defaultLowOutputLatency() : parameters.outputLatency;
             output = portaudio::DirectionSpecificStreamParameters(device, parameters.outputChannels, portaudio::INT16,
-                                                                  true, device.defaultLowOutputLatency(), nullptr);
+                                                                  true, latency, nullptr);
         }
         if (parameters.inputChannels > 0)
         {
             portaudio::Device& device = parameters.inputDevice < 0 ? system.defaultInputDevice()
                                                                    : system.deviceByIndex(parameters.inputDevice);
+            const double latency =
+                parameters.inputLatency < 0 ? device.defaultLowInputLatency() : parameters.inputLatency;
             input = portaudio::DirectionSpecificStreamParameters(device, parameters.inputChannels, portaudio::INT16,
-                                                                 true, device.defaultLowInputLatency(), nullptr);
+                                                                 true, latency, nullptr);
         }
         m_stream.open(portaudio::StreamParameters(input, output, parameters.sampleRate, parameters.framesPerBuffer,
                                                   paClipOff));

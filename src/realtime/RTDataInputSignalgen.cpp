@@ -2,7 +2,9 @@
 
 #include "common/Logger.h"
 #include "comm/VORUPacket.h"
+#include "realtime/RingBuffer.h"
 #include "realtime/SignalProcessThread.h"
+#include "realtime/SyncObj.h"
 
 RTDataInputSignalgen::RTDataInputSignalgen(RingBuffer* ring, SymbolMgr* symbols, SyncObj* sync)
     : RTDataInputRingBufferSync(ring, symbols, sync, nullptr)
@@ -18,9 +20,23 @@ double RTDataInputSignalgen::getValue(const wxString&)
 
 int RTDataInputSignalgen::updateViewerModel()
 {
-    if (!isActive())
-        return 0;
-    return RTDataInputRingBufferSync::updateViewerModel();
+    if (!m_signalThread || m_sync == nullptr)
+        return isActive() ? RTDataInputRingBufferSync::updateViewerModel() : 0;
+    {
+        // The flag is set under this mutex, so a stop between the test and the wait wakes us.
+        wxMutexLocker lock(m_sync->getNotEmptyMutex());
+        while (isActive() && m_ring->isEmpty())
+            m_sync->getNotEmpty().Wait();
+        if (!isActive())
+            return 0;
+    }
+    // A slot is a block of sound: it goes to the analysis, which publishes what it found.
+    const auto* samples = reinterpret_cast<const int16_t*>(m_ring->getReadSlot());
+    m_signalThread->processBlock(samples, static_cast<unsigned>(m_ring->getSlotSize()) / kBytesPerFrame, 2);
+    wxMutexLocker lock(m_sync->getNotFullMutex());
+    m_ring->advanceRead();
+    m_sync->getNotFull().Broadcast();
+    return 0;
 }
 
 void RTDataInputSignalgen::processPacket(const VORUPacket& packet)

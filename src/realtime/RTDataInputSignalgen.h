@@ -9,7 +9,7 @@
 class SignalProcessThread;
 class VORUPacket;
 
-// The spark tester's input: ring slots of the generated signal, pulse trains handed on to the
+// The spark tester's input: ring slots of captured or generated sound for the analysis, pulse trains handed on to the
 // signal analysis, and for every requested name the analysis's engine speed.
 class RTDataInputSignalgen : public RTDataInputRingBufferSync
 {
@@ -23,7 +23,9 @@ public:
     ~RTDataInputSignalgen() override;
 
     double getValue(const wxString& name) override;
+    static constexpr unsigned kBytesPerFrame = 4;
     // Waits for a slot only while the input runs; a stopped one has nothing to wait for.
+    // With an analysis, every slot is a block of stereo sound for its block pass.
     int updateViewerModel() override;
     static constexpr uint8_t kPulseTrainType = 128;
     // A copy of a received pulse train goes to the analysis, on the caller's thread; packets

@@ -145,7 +145,7 @@ void SignalProcessThread::processBlock(const int16_t* samples, unsigned frames, 
             m_sparkPeakDetect->process(720);
             const uint16_t low = m_localPrimTrig->minEnvelope;
             const uint16_t amplitude = low < m_baseline ? static_cast<uint16_t>(m_baseline - low) : 0;
-            m_histogram->add(static_cast<uint16_t>(amplitude >> 7), 0);
+            m_amplitudeRow = m_histogram->add(static_cast<uint16_t>(amplitude >> 7), 0);
             m_histogram->addAmplitude(amplitude);
             m_histogram->pushRecent(0);
             // From here its minimum envelope is the lowest level since this spark.
@@ -377,6 +377,8 @@ void SignalProcessThread::publishResults()
     values["rpm"] = getRpm();
     values["dwell"] = 10.0 * m_dwell;
     values["dwell2"] = 10.0 * m_dwell2;
+    // The histogram views place the newest sample by it; 0 until a sound block had a spark.
+    values["ampl"] = m_amplitudeRow;
     publishSparkPeak();
 }
 

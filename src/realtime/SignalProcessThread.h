@@ -128,6 +128,8 @@ private:
     // Read by the input's speed query on whatever thread asks.
     std::atomic<uint32_t> m_rpm_constans{0};
     uint16_t m_baseline = 0;
+    // The histogram row of the last spark's amplitude.
+    uint16_t m_amplitudeRow = 0;
     bool m_newSpark = false;
     bool m_newSpark2 = false;
     std::atomic<uint8_t> m_triggerType{0};

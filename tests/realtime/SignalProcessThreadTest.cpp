@@ -106,7 +106,7 @@ protected:
 
 const char* const kCycleKeys[] = {"Dphase", "Dphase2", "phase", "phase2", "missing", "missing2",
                                   "sparkPos", "sparkPos2", "dwellPos", "dwellPos2", "rpm", "dwell",
-                                  "dwell2", "sparkPeak", "sparkPeak_low", "sparkPeak_high"};
+                                  "dwell2", "sparkPeak", "sparkPeak_low", "sparkPeak_high", "ampl"};
 }
 
 TEST_F(SignalProcessThreadTest, SequenceGapsAreLoggedAndThePacketStillDecoded)
@@ -294,7 +294,8 @@ TEST_F(SignalProcessThreadTest, CyclePublishesPhasesPositionsDwellAndMissingSpar
     EXPECT_EQ(cycle["missing2"], 1.0);
     EXPECT_EQ(cycle["phase2"], 0.0);
     EXPECT_EQ(cycle["dwell2"], 0.0);
-    // Only sound blocks feed the spark-peak detector.
+    // Only sound blocks feed the spark-peak detector and measure amplitudes.
+    EXPECT_EQ(cycle["ampl"], 0.0);
     EXPECT_EQ(cycle["sparkPeak"], 0.0);
     EXPECT_EQ(cycle["sparkPeak_low"], 32767.0);
     EXPECT_EQ(cycle["sparkPeak_high"], 32767.0);
@@ -385,6 +386,50 @@ TEST_F(SignalProcessThreadTest, GeneratedWaveGivesSparkEdgesAndASteadySpeed)
     EXPECT_EQ(amplitudes, sixteenths);
     EXPECT_FALSE(analysis.isDebugDumpOpen()) << "no dump unless asked for";
     EXPECT_TRUE(analysis.getDebugDumpPath().empty());
+}
+
+// The histogram views place each pushed sample at its phase and amplitude row: the row is
+// the one the last spark was counted in, and follows the wave's level.
+TEST_F(SignalProcessThreadTest, CyclesCarryTheLastSparksAmplitudeRow)
+{
+    struct Level
+    {
+        double level;
+        int lowestRow;
+    };
+    int rowAtFull = 0;
+    for (const Level& step : {Level{1.0, 100}, Level{0.5, 40}})
+    {
+        SCOPED_TRACE(testing::Message() << "level " << step.level);
+        RTDataMgrFacade mgr;
+        PushRecorder pushes;
+        mgr.registerViewer(&pushes);
+        SignalProcessThread fed(nullptr, &mgr, mgr.getValueMap());
+        SignalGen gen;
+        gen.setType("c004");
+        gen.initBlock(1000, step.level, 96000);
+        std::vector<int16_t> block(2 * 1024);
+        size_t checked = 0;
+        for (int i = 0; i < 200; ++i)
+        {
+            gen.fillFrames(block.data(), 1024);
+            const size_t before = pushes.pushes.size();
+            fed.processBlock(block.data(), 1024, 2);
+            if (pushes.pushes.size() > before && i > 20)
+            {
+                const double row = pushes.pushes.back()["ampl"];
+                EXPECT_GT(fed.histogram().count(int(row), 0), 0) << "row " << row << " holds sparks";
+                EXPECT_GE(row, step.lowestRow);
+                ++checked;
+            }
+        }
+        ASSERT_GT(checked, 10u);
+        const int row = int(pushes.pushes.back()["ampl"]);
+        if (step.level == 1.0)
+            rowAtFull = row;
+        else
+            EXPECT_NEAR(row, rowAtFull / 2, rowAtFull / 8) << "half the level, half the row";
+    }
 }
 
 TEST_F(SignalProcessThreadTest, BlocksTakeWholePairsOnly)
