@@ -156,6 +156,7 @@
 #include "gui/OrbelCfgUploadHelperDlg.h"
 #include "gui/CfgUploadDlg.h"
 #include "sparktest/SignalGenWx.h"
+#include "sparktest/SoundFrame.h"
 
 #include <algorithm>
 #include <memory>
@@ -1059,6 +1060,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnAimTest", &MainFrame::OnAimTest},
         {"OnTriggerCalcTest", &MainFrame::OnTriggerCalcTest},
         {"OnGenTrigger", &MainFrame::OnGenTrigger},
+        {"OnSoundConfig", &MainFrame::OnSoundConfig},
         {"OnRaceAnalyzer", &MainFrame::OnRaceAnalyzer},
         {"OnMixtureTableTest", &MainFrame::OnMixtureTableTest},
         {"OnExit", &MainFrame::OnExit},
@@ -1283,6 +1285,12 @@ void MainFrame::OnGenTrigger(wxCommandEvent&)
         return;
     }
     UserLog::log(0, "Trigger wav file written: " + wxString::FromUTF8(generator.wavFilename()));
+}
+
+// Every use opens another window with a sound controller of its own.
+void MainFrame::OnSoundConfig(wxCommandEvent&)
+{
+    (new SoundFrame(this, "Trigger play", 50, 50))->Show();
 }
 
 void MainFrame::OnExit(wxCommandEvent&)
