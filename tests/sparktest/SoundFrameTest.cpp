@@ -1,8 +1,11 @@
 #include "sparktest/SoundFrame.h"
 
 #include "common/BuildVariant.h"
+#include "realtime/RTDataMgrFacade.h"
 #include "sparktest/AudioController.h"
 #include "sparktest/AudioPanel.h"
+#include "sparktest/GridByTime.h"
+#include "sparktest/QuorSignalGridWidget.h"
 
 #include "support/EventPump.h"
 #include "support/FakeAudioBackend.h"
@@ -15,6 +18,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -40,6 +44,16 @@ std::vector<std::string> menus(wxFrame* frame)
         out.push_back(line);
     }
     return out;
+}
+
+// The top-level windows whose parent is the window given.
+std::vector<wxTopLevelWindow*> viewersOf(wxWindow* parent)
+{
+    std::vector<wxTopLevelWindow*> found;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->GetParent() == parent)
+            found.push_back(static_cast<wxTopLevelWindow*>(window));
+    return found;
 }
 
 class SoundFrameTest : public ::testing::Test
@@ -115,4 +129,56 @@ TEST_F(SoundFrameTest, AboutNamesTheRunningToolkitAndPlatform)
     EXPECT_TRUE(text.Contains(wxGetOsDescription())) << text;
     EXPECT_FALSE(text.Contains("2.8.11")) << text;
     EXPECT_TRUE(boxes.shown[0].style & wxICON_INFORMATION);
+}
+
+TEST_F(SoundFrameTest, TheConsoleBuildOpensSignalViewersOnThePanelsLiveData)
+{
+    open(true);
+    EXPECT_EQ((std::vector<std::string>{
+                  "&File: Get Pulse Train|Get Pulse Train, &Quit\tAlt-F4|Quit the application",
+                  "&Output Tester Gauges: Grid Widget|Add Grid Widget, 2D Hist Widget|Add 2D Hist Widget, Spark RPM "
+                  "Ploter|Add Spark Widget, Grid By Time|Add Grid By Time, QuorGauge|Add QuorGauge, Write In "
+                  "File|Start Write In File"}),
+              menus(frame));
+    wxMenu* viewers = frame->GetMenuBar()->GetMenu(1);
+    std::vector<int> kinds;
+    for (wxMenuItem* item : viewers->GetMenuItems())
+        kinds.push_back(SoundFrame::viewerKind(item->GetId()));
+    EXPECT_EQ((std::vector<int>{1, 0, 2, 3, 4, 5}), kinds);
+    EXPECT_EQ(-1, SoundFrame::viewerKind(SoundFrame::ID_GET_PULSE_TRAIN));
+    EXPECT_EQ(-1, SoundFrame::viewerKind(wxID_EXIT));
+
+    RTDataMgrFacade* manager = frame->getAudioPanel()->getAudioController()->getDataMgr();
+    ASSERT_NE(nullptr, manager);
+    struct Case
+    {
+        size_t item;
+        size_t windows;
+    };
+    // Grid Widget, Spark RPM Ploter and Grid By Time open a window each; the recorders none.
+    const Case cases[] = {{0, 1}, {2, 1}, {3, 1}, {4, 0}, {5, 0}, {0, 1}};
+    size_t windows = viewersOf(frame).size();
+    int registered = manager->getViewerCount();
+    for (const Case& c : cases)
+    {
+        command(SoundFrame::kViewerIds[c.item]);
+        windows += c.windows;
+        EXPECT_EQ(windows, viewersOf(frame).size()) << "item " << c.item;
+        EXPECT_EQ(++registered, manager->getViewerCount()) << "item " << c.item;
+    }
+    // Twice gives two viewers.
+    size_t grids = 0;
+    for (wxTopLevelWindow* window : viewersOf(frame))
+        grids += dynamic_cast<QuorSignalGridWidget*>(window) ? 1 : 0;
+    EXPECT_EQ(2u, grids);
+
+    // Closing the frame takes the viewers along before the panel's manager goes.
+    frame->Destroy();
+    EXPECT_TRUE(EventPump::until([&] { return frame.get() == nullptr; }, 5000));
+    wxTheApp->ProcessIdle();
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        EXPECT_EQ(nullptr, dynamic_cast<QuorSignalGridWidget*>(window));
+        EXPECT_EQ(nullptr, dynamic_cast<GridByTime*>(window));
+    }
 }
