@@ -158,6 +158,7 @@
 #include "gui/CfgUploadDlg.h"
 #include "sparktest/SignalGenWx.h"
 #include "sparktest/SparkMyFrame.h"
+#include "sparktest/SoundFrame.h"
 
 #include <algorithm>
 #include <memory>
@@ -1080,6 +1081,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnSparkTester", &MainFrame::OnSparkTester},
         {"OnTriggerCalcTest", &MainFrame::OnTriggerCalcTest},
         {"OnGenTrigger", &MainFrame::OnGenTrigger},
+        {"OnSoundConfig", &MainFrame::OnSoundConfig},
         {"OnRaceAnalyzer", &MainFrame::OnRaceAnalyzer},
         {"OnMixtureTableTest", &MainFrame::OnMixtureTableTest},
         {"OnExit", &MainFrame::OnExit},
@@ -1311,6 +1313,12 @@ void MainFrame::OnGenTrigger(wxCommandEvent&)
         return;
     }
     UserLog::log(0, "Trigger wav file written: " + wxString::FromUTF8(generator.wavFilename()));
+}
+
+// Every use opens another window with a sound controller of its own.
+void MainFrame::OnSoundConfig(wxCommandEvent&)
+{
+    (new SoundFrame(this, "Trigger play", 50, 50))->Show();
 }
 
 void MainFrame::OnExit(wxCommandEvent&)

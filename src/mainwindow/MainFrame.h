@@ -284,6 +284,7 @@ private:
     void OnTriggerCalcTest(wxCommandEvent& event);
     // A trigger WAV file from the "trigger.ini" of a directory the user picks.
     void OnGenTrigger(wxCommandEvent& event);
+    void OnSoundConfig(wxCommandEvent& event);
     void OnRaceAnalyzer(wxCommandEvent& event);
     void OnMixtureTableTest(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);

@@ -1,0 +1,57 @@
+// The sound test frame as the user opens it: Tools, "Play Trigger" on the main window of a
+// fresh tree, on whatever sound devices the machine has.
+#include "sparktest/AudioController.h"
+#include "sparktest/AudioPanel.h"
+#include "sparktest/SoundFrame.h"
+
+#include "support/EventPump.h"
+#include "support/ModalRecorder.h"
+#include "support/PlainMainFrameTest.h"
+#include "support/WindowLookup.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+std::vector<SoundFrame*> soundFrames()
+{
+    std::vector<SoundFrame*> found;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<SoundFrame*>(window))
+            found.push_back(frame);
+    return found;
+}
+
+class MainFramePlayTriggerTest : public PlainMainFrameTest
+{
+};
+}
+
+TEST_F(MainFramePlayTriggerTest, PlayTriggerOpensANewTriggerPlayFrameEachTime)
+{
+    ModalRecorder boxes;
+    const int item = WindowLookup::menuItem(frame, "&Tools", "Play Trigger");
+    ASSERT_NE(wxNOT_FOUND, item) << WindowLookup::menuTitles(frame);
+    for (size_t opened = 1; opened <= 2; ++opened)
+    {
+        wxCommandEvent event(wxEVT_MENU, item);
+        frame->GetEventHandler()->ProcessEvent(event);
+        EventPump::forMs(50);
+        ASSERT_EQ(opened, soundFrames().size());
+    }
+    const std::vector<SoundFrame*> frames = soundFrames();
+    EXPECT_NE(frames[0], frames[1]);
+    EXPECT_NE(frames[0]->getAudioPanel()->getAudioController(), frames[1]->getAudioPanel()->getAudioController());
+    for (SoundFrame* sound : frames)
+    {
+        EXPECT_EQ("Trigger play", sound->GetTitle());
+        EXPECT_EQ(frame, sound->GetParent());
+        EXPECT_TRUE(sound->IsShown());
+        EXPECT_EQ(wxSize(650, 590), sound->GetSize());
+        EXPECT_EQ(wxPoint(50, 50), sound->GetPosition());
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    frames[0]->Close(true);
+    EXPECT_TRUE(EventPump::until([] { return soundFrames().size() == 1; }, 5000));
+}
