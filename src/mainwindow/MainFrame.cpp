@@ -157,8 +157,8 @@
 #include "gui/OrbelCfgUploadHelperDlg.h"
 #include "gui/CfgUploadDlg.h"
 #include "sparktest/SignalGenWx.h"
-#include "sparktest/SparkMyFrame.h"
 #include "sparktest/SoundFrame.h"
+#include "sparktest/SparkMyFrame.h"
 
 #include <algorithm>
 #include <memory>
