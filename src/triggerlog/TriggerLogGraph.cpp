@@ -10,6 +10,9 @@
 #include "common/DirHelper.h"
 #include "common/FileDialogPath.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "drawing/wxAgg2.h"
+#include "drawing/wxAggBrush.h"
+#include "drawing/wxAggPen.h"
 #include "triggerlog/TriggerLog.h"
 #include "triggerlog/TriggerLogChart.h"
 #include "triggerlog/TriggerLogGraphColors.h"
@@ -62,6 +65,12 @@ std::function<void(const wxString&)>& helpHandler()
 }
 
 const wxColour kCommColour(180, 0, 0, 255);
+// The drawn button's look: face, text and outline colours, margin and font size.
+constexpr unsigned kButtonFace = 2000;
+constexpr unsigned kButtonText = 2002;
+constexpr unsigned kButtonOutline = 2003;
+constexpr unsigned kButtonMargin = 2008;
+constexpr unsigned kButtonFontSize = 2010;
 const char* const kCommErrorText = "Communication error. Check cables\nand the AC/DC adapter";
 
 double lastTime(const DoubleArray& times)
@@ -191,45 +200,70 @@ void TriggerLogGraph::createControls(wxWindow* parent)
     sizer->Fit(this);
     sizer->SetSizeHints(this);
 
+    // GTK gives a frame's own surface no key presses: a one-pixel child under the scroll bar
+    // takes the focus and hands its keys to the window.
+    m_keySink = new wxWindow(this, wxID_ANY, wxDefaultPosition, wxSize(1, 1), wxWANTS_CHARS | wxBORDER_NONE);
+    const auto handOn = [this](wxKeyEvent& event) {
+        wxKeyEvent copy(event);
+        copy.SetEventObject(this);
+        copy.SetId(GetId());
+        if (!ProcessWindowEvent(copy))
+            event.Skip();
+    };
+    m_keySink->Bind(wxEVT_KEY_DOWN, handOn);
+    m_keySink->Bind(wxEVT_KEY_UP, handOn);
+    m_keySink->Bind(wxEVT_CHAR, handOn);
     m_scrollBar = new wxScrollBar(this, ID_SCROLLBAR, wxDefaultPosition, wxSize(400, 20), wxSB_HORIZONTAL);
     m_scrollBar->SetForegroundColour(*wxBLACK);
-    m_helpLabel = new bcLabel(this, -1, helpText(), wxDefaultPosition, wxSize(230, 80));
-    m_pauseButton = new bcButton(this, ID_PAUSE, "Pause", wxDefaultPosition, wxSize(80, 20));
-    m_followButton = new bcButton(this, ID_FOLLOW, "Scroll as real-time", wxDefaultPosition, wxSize(120, 20));
+    const long labelStyle = bcLabel::BCL_STYLE_AUTO_SIZE | bcLabel::BCL_STYLE_TRANSPARENT | bcLabel::BCL_STYLE_NO_BORDER;
+    const long textButtonStyle = bcButton::kStandardStyle;
+    const long titleButtonStyle = bcButton::BCB_STYLE_CENTRE_H | bcButton::BCB_STYLE_CENTRE_V;
+    m_helpLabel = new bcLabel(this, -1, helpText(), wxDefaultPosition, wxSize(230, 80),
+                              bcLabel::BCL_STYLE_AUTO_SIZE | bcLabel::BCL_STYLE_ARC_CORNERS, true);
+    m_pauseButton = new bcButton(this, ID_PAUSE, "Pause", wxDefaultPosition, wxSize(80, 20), textButtonStyle);
+    m_followButton =
+        new bcButton(this, ID_FOLLOW, "Scroll as real-time", wxDefaultPosition, wxSize(120, 20), textButtonStyle);
     // Without the pictures the buttons say what they do.
-    wxImage pngImage, wavImage;
-    const wxString icons = DirHelper::getDir(DirHelper::DIR_ICONS, false);
-    if (wxFileExists(icons + "savetopng.png") && pngImage.LoadFile(icons + "savetopng.png", wxBITMAP_TYPE_PNG))
-        m_savePngButton = new bcButton(this, ID_PNG, wxEmptyString, pngImage, wxDefaultPosition, wxSize(55, 20));
-    else
-        m_savePngButton = new bcButton(this, ID_PNG, "PNG", wxDefaultPosition, wxSize(55, 20));
-    if (wxFileExists(icons + "savetowav.png") && wavImage.LoadFile(icons + "savetowav.png", wxBITMAP_TYPE_PNG))
-        m_saveWavButton = new bcButton(this, ID_WAV, wxEmptyString, wavImage, wxDefaultPosition, wxSize(55, 20));
-    else
-        m_saveWavButton = new bcButton(this, ID_WAV, "WAV", wxDefaultPosition, wxSize(55, 20));
+    m_savePngButton = imageButton(ID_PNG, "savetopng.png", "PNG");
+    m_saveWavButton = imageButton(ID_WAV, "savetowav.png", "WAV");
     m_savePngButton->SetToolTip("Save to PNG");
     m_saveWavButton->SetToolTip("Create WAV file from triggerlog");
-    m_settingsButton = new bcButton(this, ID_SETTINGS, "Change settings", wxDefaultPosition, wxSize(120, 20));
-    m_startButton = new bcButton(this, ID_START, "Start K5", wxDefaultPosition, wxSize(70, 20));
-    m_stopButton = new bcButton(this, ID_STOP, "Stop K5", wxDefaultPosition, wxSize(70, 20));
-    m_resultButton = new bcButton(this, ID_RESULT, "Result", wxDefaultPosition, wxSize(70, 20));
-    m_secondaryTriggerCheck = new bcCheckBox(this, -1, "Trigger on sec.trig");
-    m_closeButton = new bcButton(this, ID_CLOSE, "X", wxDefaultPosition, wxSize(16, 16));
-    m_helpButton = new bcButton(this, ID_HELP, "?", wxDefaultPosition, wxSize(16, 16));
-    m_maximiseButton = new bcButton(this, ID_MAXIMISE, wxString::FromUTF8("\u2195"), wxDefaultPosition, wxSize(16, 16));
-    m_commLabel = new bcLabel(this, -1, wxEmptyString, wxDefaultPosition, wxSize(300, 40),
-                              bcLabel::BCL_STYLE_TRANSPARENT | bcLabel::BCL_STYLE_NO_BORDER);
-    m_hintLabel = new bcLabel(this, -1, "Press F1 for help", wxDefaultPosition, wxSize(110, 20),
-                              bcLabel::BCL_STYLE_TRANSPARENT | bcLabel::BCL_STYLE_NO_BORDER);
-    m_totalTimeLabel = new bcLabel(this, -1, "Total time", wxDefaultPosition, wxSize(400, 20),
-                                   bcLabel::BCL_STYLE_TRANSPARENT | bcLabel::BCL_STYLE_NO_BORDER);
-    m_statisticsLabel = new bcLabel(this, -1, wxEmptyString, wxDefaultPosition, wxSize(480, 90),
-                                    bcLabel::BCL_STYLE_TRANSPARENT | bcLabel::BCL_STYLE_NO_BORDER);
+    m_settingsButton =
+        new bcButton(this, ID_SETTINGS, "Change settings", wxDefaultPosition, wxSize(120, 20), textButtonStyle);
+    m_startButton = new bcButton(this, ID_START, "Start K5", wxDefaultPosition, wxSize(70, 20), textButtonStyle);
+    m_stopButton = new bcButton(this, ID_STOP, "Stop K5", wxDefaultPosition, wxSize(70, 20), textButtonStyle);
+    m_resultButton = new bcButton(this, ID_RESULT, "Result", wxDefaultPosition, wxSize(70, 20), textButtonStyle);
+    m_secondaryTriggerCheck = new bcCheckBox(this, -1, "Trigger on sec.trig", wxDefaultPosition, wxDefaultSize,
+                                             BCCB_AUTO_SIZE | BCCB_CHECK_MARK);
+    m_closeButton = new bcButton(this, ID_CLOSE, "X", wxDefaultPosition, wxSize(16, 16), titleButtonStyle);
+    m_helpButton = new bcButton(this, ID_HELP, "?", wxDefaultPosition, wxSize(16, 16), titleButtonStyle);
+    m_maximiseButton = new bcButton(this, ID_MAXIMISE, wxString::FromUTF8("\u2195"), wxDefaultPosition,
+                                    wxSize(16, 16), titleButtonStyle);
+    m_commLabel = new bcLabel(this, -1, wxEmptyString, wxDefaultPosition, wxDefaultSize, labelStyle, true);
+    m_hintLabel = new bcLabel(this, -1, "Press F1 for help", wxDefaultPosition, wxDefaultSize, labelStyle, true);
+    m_totalTimeLabel = new bcLabel(this, -1, "Total time", wxDefaultPosition, wxSize(400, 20), labelStyle, true);
+    m_statisticsLabel = new bcLabel(this, -1, wxEmptyString, wxDefaultPosition, wxDefaultSize, labelStyle, true);
+    for (bcButton* button : {m_pauseButton, m_followButton, m_savePngButton, m_saveWavButton, m_settingsButton,
+                             m_startButton, m_stopButton, m_resultButton})
+        button->addFlags(bcButton::BCB_STYLE_GLOW);
+
     // The help waits faded out; only a drawn label can fade.
-    m_helpLabel->setPropertyVariant(2000, wxColour(255, 255, 255, 180));
+    m_helpLabel->setPropertyVariant(bcLabel::PROP_FILL, wxColour(255, 255, 255, 180));
     setLabelText(m_helpLabel, helpText(), *wxBLACK, 13);
     m_helpLabel->DrawWidget();
     m_helpLabel->setFadeLevel(0, false);
+
+    for (bcButton* button : {m_closeButton, m_helpButton, m_maximiseButton})
+    {
+        button->setPropertyDouble(kButtonFontSize, 10);
+        button->setPropertyDouble(kButtonMargin, 0.5);
+        button->setPropertyVariant(kButtonFace, button == m_closeButton ? wxColour(244, 43, 1, 255) : *wxBLACK);
+        button->setPropertyVariant(kButtonOutline, wxColour(128, 128, 128, 160));
+        button->setPropertyVariant(kButtonText, wxColour(255, 255, 255, 255), true);
+    }
+    TextItem comm = m_commLabel->getTextItem(0);
+    comm.m_colour = kCommColour;
+    m_commLabel->setTextItem(comm);
 
     m_startButton->Enable(false);
     m_stopButton->Enable(false);
@@ -250,6 +284,18 @@ void TriggerLogGraph::setLabelText(bcLabel* label, const wxString& text, const w
     item.m_fontFile = "arial.ttf";
     label->updateTextItem(item);
     label->refresh(false);
+}
+
+bcButton* TriggerLogGraph::imageButton(int id, const wxString& picture, const wxString& fallback)
+{
+    const wxString path = DirHelper::getDir(DirHelper::DIR_ICONS, true) + picture;
+    wxImage image;
+    wxLogNull quiet;
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    if (wxFileExists(path) && image.LoadFile(path, wxBITMAP_TYPE_PNG))
+        return new bcButton(this, id, image, wxDefaultPosition, wxSize(55, 20), bcButton::kStandardStyle);
+    return new bcButton(this, id, fallback, wxDefaultPosition, wxSize(55, 20), bcButton::kStandardStyle);
 }
 
 bool TriggerLogGraph::isFirmwareSupported(const wxString& version, const wxString& serialNumber)
@@ -350,6 +396,7 @@ void TriggerLogGraph::layoutControls()
     const wxSize client = GetClientSize();
     const int w = client.GetWidth(), h = client.GetHeight();
     m_scrollBar->SetSize(10, h - 85, std::max(1, w - 40), 20);
+    m_keySink->SetSize(11, h - 84, 1, 1);
     m_pauseButton->setPosition(10, h - 60);
     m_followButton->setPosition(100, h - 60);
     m_savePngButton->setPosition(230, h - 60);
@@ -379,6 +426,12 @@ void TriggerLogGraph::OnSize(wxSizeEvent& event)
     setScrollBar(static_cast<int>(m_scrollCentre) - thumb / 2, static_cast<int>(m_viewEnd - m_viewStart),
                  static_cast<int>(m_totalTime));
     layoutControls();
+    focusKeys();
+}
+
+void TriggerLogGraph::focusKeys()
+{
+    m_keySink->SetFocus();
 }
 
 void TriggerLogGraph::OnActivate(wxActivateEvent& event)
@@ -394,12 +447,7 @@ void TriggerLogGraph::OnPaint(wxPaintEvent&)
     dc.SetBackground(wxBrush(m_backgroundColour));
     dc.Clear();
 
-    const bool active = FindFocus() != nullptr && (FindFocus() == this || IsDescendant(FindFocus()));
-    dc.GradientFillLinear(wxRect(0, 0, client.GetWidth(), 20), active ? *wxBLACK : wxColour(128, 128, 128),
-                          active ? wxColour(128, 128, 128) : wxColour(228, 228, 228), wxEAST);
-    dc.SetTextForeground(active ? *wxWHITE : wxColour(220, 220, 220));
-    dc.SetFont(wxFont(wxFontInfo(10).Bold()));
-    dc.DrawText("Triggers", 2, 2);
+    drawTitleBar(dc, client.GetWidth());
 
     const int chartW = client.GetWidth() - 40, chartH = client.GetHeight() - 130;
     if (m_firmwareSupported)
@@ -408,7 +456,10 @@ void TriggerLogGraph::OnPaint(wxPaintEvent&)
         {
             m_chartDc->SelectObject(wxNullBitmap);
             m_chartBitmap.reset();
-            if (client.GetHeight() <= 79 || chartW < 1 || chartH < 1)
+            // A window this low shows its title bar alone.
+            if (client.GetHeight() <= 79)
+                return;
+            if (chartW < 1 || chartH < 1)
             {
                 BitmapCanvasParentBase::paint(dc);
                 return;
@@ -434,13 +485,43 @@ void TriggerLogGraph::OnPaint(wxPaintEvent&)
     }
     else
     {
-        dc.SetTextForeground(*wxBLACK);
-        dc.SetFont(wxFont(wxFontInfo(18)));
-        dc.DrawText("To display triggerlogs, firmware version 1.1.78 or\n\ngreater is required (found: " +
-                        m_firmwareVersion + ")",
-                    20, 270);
+        wxAgg2 message(client.GetWidth() - 10, 110, m_backgroundColour);
+        if (message.isValid())
+        {
+            message.setFont(fontFile(), 24, 1.2, 0);
+            message.setPenColour(*wxBLACK);
+            message.drawText(0, 30,
+                             "To display triggerlogs, firmware version 1.1.78 or\n\ngreater is required (found: " +
+                                 m_firmwareVersion + ")",
+                             0);
+            message.blitTo(dc, 20, 240);
+        }
     }
     BitmapCanvasParentBase::paint(dc);
+}
+
+wxString TriggerLogGraph::fontFile()
+{
+    return DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf";
+}
+
+void TriggerLogGraph::drawTitleBar(wxDC& dc, int width)
+{
+    wxAgg2 bar(width, 20, wxTransparentColour);
+    if (!bar.isValid())
+        return;
+    wxWindow* focus = FindFocus();
+    const bool active = focus != nullptr && (focus == this || IsDescendant(focus));
+    wxAggBrush* brush = bar.getBrush();
+    brush->setStyle(wxAggBrush::STYLE_GRADIENT);
+    brush->setColour(active ? *wxBLACK : wxColour(128, 128, 128));
+    brush->setColour2(active ? wxColour(128, 128, 128) : wxColour(228, 228, 228));
+    bar.setPen(wxAggPen(*wxBLACK, 1, wxAggPen::STYLE_SOLID));
+    bar.drawRect(0, 0, width, 20);
+    bar.setPenColour(active ? *wxWHITE : wxColour(220, 220, 220));
+    bar.setFont(fontFile(), 12, 1.2, 0);
+    bar.drawText(2, 16, "Triggers", 0);
+    bar.blitTo(dc, 0, 0);
 }
 
 void TriggerLogGraph::toggleMaximise()
@@ -753,6 +834,24 @@ void TriggerLogGraph::OnKeyUp(wxKeyEvent& event)
 
 void TriggerLogGraph::OnChar(wxKeyEvent& event)
 {
+    // A key the hook acted on and passed on comes back as a character event: once is enough.
+    if (event.GetEventType() == wxEVT_CHAR_HOOK)
+    {
+        handleKey(event);
+        m_hookedKey = event.GetSkipped() ? event.GetKeyCode() : 0;
+        return;
+    }
+    if (event.GetKeyCode() == m_hookedKey)
+    {
+        m_hookedKey = 0;
+        event.Skip();
+        return;
+    }
+    handleKey(event);
+}
+
+void TriggerLogGraph::handleKey(wxKeyEvent& event)
+{
     const int code = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     const double e = (m_viewEnd - m_viewStart) / stepWidthPixels() * m_cursorAccel;
@@ -971,7 +1070,7 @@ void TriggerLogGraph::OnButton(wxCommandEvent& event)
     if (id == ID_HELP)
     {
         toggleHelp();
-        SetFocus();
+        focusKeys();
     }
     if (id == ID_SETTINGS)
     {
@@ -1239,7 +1338,14 @@ void TriggerLogGraph::OnCaptureButton(wxCommandEvent& event)
         m_stopButton->Enable(true);
         m_resultButton->Enable(false);
         m_live = true;
-        m_commError = false;
+        // A message left shown by the blinking would otherwise stay up for good.
+        if (m_commError)
+        {
+            m_commError = false;
+            m_blinkTimer.Stop();
+            m_commText.clear();
+            setLabelText(m_commLabel, wxEmptyString, kCommColour, 12);
+        }
         m_manager->handleCommand(TriggerLogManager::CMD_START);
         if (!m_refreshTimer.IsRunning())
             m_refreshTimer.Start(m_refreshInterval);

@@ -98,6 +98,8 @@ public:
     bcButton* getStopButton() const { return m_stopButton; }
     bcButton* getResultButton() const { return m_resultButton; }
     bcButton* getPauseButton() const { return m_pauseButton; }
+    bcButton* getSavePngButton() const { return m_savePngButton; }
+    bcButton* getSaveWavButton() const { return m_saveWavButton; }
     bcLabel* getHelpLabel() const { return m_helpLabel; }
     // The width the arrow keys step over; the client width before the first draw.
     int stepWidthPixels() const;
@@ -126,6 +128,10 @@ private:
     void keySelection(int modifiers);
     void setChartInfo();
     void toggleMaximise();
+    void drawTitleBar(wxDC& dc, int width);
+    void focusKeys();
+    bcButton* imageButton(int id, const wxString& picture, const wxString& fallback);
+    static wxString fontFile();
     void setLabelText(bcLabel* label, const wxString& text, const wxColour& colour, double size);
     void enableButtons(bool enable);
 
@@ -145,6 +151,7 @@ private:
     void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
+    void handleKey(wxKeyEvent& event);
     void OnCommunicationEvent(CommunicationEvent& event);
     void OnClose(wxCloseEvent& event);
     void onExportDone(bool ok, const wxString& error);
@@ -160,6 +167,7 @@ private:
     TriggerLog* m_triggerLog = nullptr;
     bool m_initialised = false;
     wxScrollBar* m_scrollBar = nullptr;
+    wxWindow* m_keySink = nullptr;
     TriggerTimeMap m_eventTimes;
     TriggerLogChart* m_chart = nullptr;
     wxTimer m_refreshTimer;
@@ -187,6 +195,7 @@ private:
     bool m_keyHeld = false;
     wxStopWatch m_keyHoldWatch;
     double m_cursorAccel = 1.0;
+    int m_hookedKey = 0;
     bool m_maximised = false;
 
     bcButton* m_pauseButton = nullptr;

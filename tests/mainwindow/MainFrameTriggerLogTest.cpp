@@ -1,5 +1,6 @@
 // The trigger-log command of the Tools menu on the running window with the simulated K5: the
 // source is asked for, and the answer opens a graph on the ECU or on a chosen file.
+#include "bitmapcanvas/bcButton.h"
 #include "device/QuorDeviceController.h"
 #include "triggerlog/TriggerLog.h"
 #include "triggerlog/TriggerLogGraph.h"
@@ -102,6 +103,9 @@ TEST_F(MainFrameTriggerLogTest, TheToolsCommandAsksTheSourceAndOpensItsGraph)
         ASSERT_NE(graph, before);
         ASSERT_NE(graph, nullptr);
         EXPECT_TRUE(graph->IsShown());
+        // The export buttons show the pictures the program ships.
+        EXPECT_TRUE(graph->getSavePngButton()->hasImage());
+        EXPECT_TRUE(graph->getSaveWavButton()->hasImage());
         TriggerLogManager* manager = frame->getTriggerLogManager();
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->getGraph(), graph);

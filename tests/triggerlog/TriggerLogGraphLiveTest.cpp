@@ -5,15 +5,18 @@
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcButton.h"
+#include "common/CommunicationEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/DirHelper.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
 #include "parsers/MTConfigData.h"
 #include "triggerlog/TriggerLog.h"
+#include "triggerlog/TriggerLogChart.h"
 #include "triggerlog/TriggerLogManager.h"
 
 #include "device/DeviceControllerTestSupport.h"
+#include "ecusim/FirmwareIdentityPersona.h"
 #include "ecusim/TriggerLogPersona.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
@@ -56,8 +59,20 @@ protected:
     {
         TriggerLogPersona::Options options;
         options.frames = frames;
-        return TriggerLogLink::open(k5, device, dispatcher, recorder,
-                                    [options](EcuSimulator& ecu) { TriggerLogPersona::install(ecu, options); });
+        return connect(options);
+    }
+
+    bool connect(const TriggerLogPersona::Options& options)
+    {
+        return TriggerLogLink::open(k5, device, dispatcher, recorder, [options](EcuSimulator& ecu) {
+            TriggerLogPersona::install(ecu, options);
+            // The K5 announces its menu when it enters it, not when the reader's link check
+            // sends the command again from inside.
+            ecu.onText("Man", [](EcuSimulator& device) {
+                if (device.mode() != EcuSimulator::MODE_MAN)
+                    device.sendBytes(FirmwareIdentityPersona::bytes("Man mode"));
+            });
+        });
     }
 
     // As the main window opens it for the ECU.
@@ -74,6 +89,29 @@ protected:
         wxCommandEvent event(wxEVT_BUTTON, id);
         event.SetEventObject(graph);
         graph->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void startCapture()
+    {
+        k5->ecu.setMode(EcuSimulator::MODE_MAN);
+        device->believeMode(ECUInfo::Man);
+        press(TriggerLogGraph::ID_START);
+    }
+
+    // A motion over the middle of the plot; whether the chart then holds a hover position.
+    bool hoverShowsABox()
+    {
+        const TriggerLogChart* chart = graph->getChart();
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.m_x = static_cast<int>(chart->m_originX + chart->m_plotRect.x + chart->m_plotRect.width / 2);
+        motion.m_y = static_cast<int>(chart->m_originY + chart->m_plotRect.y + chart->m_plotRect.height / 2);
+        motion.SetEventObject(graph);
+        graph->GetEventHandler()->ProcessEvent(motion);
+        const bool shown = chart->m_cursorX >= 0;
+        // Off the plot again, for the next look.
+        motion.m_x = motion.m_y = 1;
+        graph->GetEventHandler()->ProcessEvent(motion);
+        return shown;
     }
 
     size_t secondaryCount() const
@@ -99,9 +137,7 @@ TEST_F(TriggerLogGraphLiveTest, ACaptureFollowsPausesAndStopsWithTheWholeLog)
     EXPECT_TRUE(graph->getStartButton()->IsEnabled());
     EXPECT_FALSE(graph->getStopButton()->IsEnabled());
 
-    k5->ecu.setMode(EcuSimulator::MODE_MAN);
-    device->believeMode(ECUInfo::Man);
-    press(TriggerLogGraph::ID_START);
+    startCapture();
     EXPECT_FALSE(graph->getStartButton()->IsEnabled());
     EXPECT_TRUE(graph->getStopButton()->IsEnabled());
     // Following: the view ends at the newest event and is 800 ms wide.
@@ -110,6 +146,9 @@ TEST_F(TriggerLogGraphLiveTest, ACaptureFollowsPausesAndStopsWithTheWholeLog)
         [this] { return graph->getViewEnd() == graph->getTotalTime() && graph->getViewStart() > 0; }, 3000));
     EXPECT_DOUBLE_EQ(graph->getViewStart(), graph->getTotalTime() - 800);
     EXPECT_TRUE(graph->isFollowing());
+    // While the view follows, hovering shows no box.
+    ASSERT_TRUE(graph->hasChartImage());
+    EXPECT_FALSE(hoverShowsABox());
 
     // Paused, the view stays while the frames keep coming.
     press(TriggerLogGraph::ID_PAUSE);
@@ -130,6 +169,8 @@ TEST_F(TriggerLogGraphLiveTest, ACaptureFollowsPausesAndStopsWithTheWholeLog)
     EXPECT_TRUE(graph->getResultButton()->IsEnabled());
     ASSERT_TRUE(EventPump::until([this] { return !graph->getRefreshTimer().IsRunning(); }, 3000));
     EXPECT_DOUBLE_EQ(graph->getViewEnd(), graph->getTotalTime());
+    graph->Update();
+    EXPECT_TRUE(hoverShowsABox());
     const TriggerLog* log = graph->getManager()->getLog();
     for (const auto& entry : graph->getEventTimes())
     {
@@ -137,4 +178,68 @@ TEST_F(TriggerLogGraphLiveTest, ACaptureFollowsPausesAndStopsWithTheWholeLog)
         EXPECT_EQ(log->m_eventTimes.at(entry.first).size(), entry.second.size()) << entry.first;
     }
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(TriggerLogGraphLiveTest, ASilentEcuBlinksTheErrorAndAnAnswerWithoutTriggersEndsIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::string checkAnswer;
+        int code;
+    } cases[] = {
+        {"an answer without trigger input", "Yes," + std::string(21, 'k'), 5},
+        {"no answer", "", CommunicationEvent::COMMUNICATION_ERROR},
+    };
+    const wxString message = "Communication error. Check cables\nand the AC/DC adapter";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TriggerLogPersona::Options options;
+        options.output = TriggerLogPersona::OUTPUT_NONE;
+        options.checkAnswer = c.checkAnswer;
+        ASSERT_TRUE(connect(options)) << recorder.sequence();
+        openGraph();
+        ModalRecorder boxes;
+        recorder.clear();
+        startCapture();
+        if (c.code == CommunicationEvent::COMMUNICATION_ERROR)
+        {
+            // The error blinks once a second: the text comes and goes again.
+            ASSERT_TRUE(recorder.waitFor('C', c.code, 1, 30000)) << recorder.sequence();
+            ASSERT_TRUE(EventPump::until([this] { return graph->isCommError(); }, 3000));
+            EXPECT_EQ(graph->getBlinkTimer().GetInterval(), 1000);
+            ASSERT_TRUE(EventPump::until([&] { return graph->getCommText() == message; }, 2500));
+            EXPECT_TRUE(EventPump::until([this] { return graph->getCommText().empty(); }, 2500));
+            EXPECT_TRUE(EventPump::until([&] { return graph->getCommText() == message; }, 2500));
+            // A new start takes the shown message down with the error.
+            press(TriggerLogGraph::ID_STOP);
+            press(TriggerLogGraph::ID_START);
+            EXPECT_FALSE(graph->isCommError());
+            EXPECT_TRUE(graph->getCommText().empty());
+            EXPECT_FALSE(graph->getBlinkTimer().IsRunning());
+        }
+        else
+        {
+            // An error shown while the reader still tries ends with the ECU's answer.
+            CommunicationEvent error(CommunicationEvent::COMMUNICATION_ERROR);
+            graph->GetEventHandler()->ProcessEvent(error);
+            ASSERT_TRUE(graph->isCommError());
+            ASSERT_TRUE(recorder.waitFor('C', c.code, 1, 30000)) << recorder.sequence();
+            ASSERT_TRUE(EventPump::until([this] { return !graph->isCommError(); }, 3000));
+            EXPECT_FALSE(graph->getBlinkTimer().IsRunning());
+            EXPECT_TRUE(graph->getCommText().empty());
+        }
+        EXPECT_TRUE(graph->getEventTimes().empty() || graph->getEventTimes().begin()->second.size() == 0);
+        EXPECT_TRUE(boxes.shown.empty());
+        press(TriggerLogGraph::ID_STOP);
+        graph->Destroy();
+        graph = nullptr;
+        EventPump::forMs(100);
+        device->stopDevice(true);
+        EventPump::forMs(20);
+        device.reset();
+        k5->server.stop();
+        k5.reset();
+    }
 }

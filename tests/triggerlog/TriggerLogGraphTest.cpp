@@ -5,14 +5,12 @@
 
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcLabel.h"
-#include "comm/EscapedCrcFrame.h"
 #include "comm/TriggerLogEvent.h"
 #include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
-#include "config/FirmwareInfo.h"
-#include "config/RawLogHelper.h"
 #include "triggerlog/TriggerLog.h"
 #include "triggerlog/TriggerLogManager.h"
+#include "triggerlog/TriggerLogGraphStreams.h"
 
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
@@ -31,47 +29,6 @@
 
 namespace
 {
-// One frame on the wire: the 16-bit words high byte first, then the frame type.
-std::string graphFrame(const std::vector<int>& words, int type)
-{
-    wxArrayInt payload;
-    for (int word : words)
-    {
-        payload.push_back((word >> 8) & 0xFF);
-        payload.push_back(word & 0xFF);
-    }
-    payload.push_back(type);
-    wxArrayInt wire;
-    encodeFrame(payload, wire);
-    std::string bytes;
-    for (int b : wire)
-        bytes.push_back(static_cast<char>(b));
-    return bytes;
-}
-
-// 30 primary-only frames, then 10 with a secondary event; 1000 ticks (4 ms) apart.
-std::string mixedStream()
-{
-    std::string bytes;
-    int tick = 0;
-    for (int i = 0; i < 30; ++i)
-        bytes += graphFrame({tick += 1000}, 1);
-    for (int i = 0; i < 10; ++i)
-    {
-        const int primary = tick += 1000;
-        bytes += graphFrame({primary, tick += 1000}, 2);
-    }
-    return bytes;
-}
-
-std::string headerFor(const wxString& version, const wxString& serial)
-{
-    FirmwareInfo info;
-    info.setVersionString(version);
-    info.setSerialNumber(serial);
-    return RawLogHelper::getHeaderBlock(info, 2, true);
-}
-
 wxString fileSize(const wxString& path)
 {
     return wxString::Format("%llu", static_cast<unsigned long long>(wxFileName::GetSize(path).GetValue()));
@@ -137,7 +94,7 @@ protected:
 
 TEST_F(TriggerLogGraphTest, AFileIsReplayedAtOnceAndTheFirstTickShowsItWhole)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     ASSERT_TRUE(graph->isFirmwareSupported());
     EXPECT_FALSE(graph->isLive());
     EXPECT_TRUE(graph->getResultButton()->IsEnabled());
@@ -157,8 +114,8 @@ TEST_F(TriggerLogGraphTest, StatisticsNameWhatTheStreamHeld)
 {
     std::string realtime;
     for (int i = 0; i < 3; ++i)
-        realtime += graphFrame({i + 1}, 32);
-    const std::string mixed = mixedStream();
+        realtime += TriggerLogGraphStreams::frame({i + 1}, 32);
+    const std::string mixed = TriggerLogGraphStreams::mixed();
     struct Case
     {
         std::string bytes;
@@ -211,7 +168,7 @@ TEST_F(TriggerLogGraphTest, FirmwareVersionsCompareByTheirNumbers)
 
 TEST_F(TriggerLogGraphTest, TooOldFirmwareIsNotReplayedAndItsChartCannotBeSaved)
 {
-    open(headerFor("1.1.8", "v4711") + mixedStream());
+    open(TriggerLogGraphStreams::header("1.1.8", "v4711") + TriggerLogGraphStreams::mixed());
     EXPECT_FALSE(graph->isFirmwareSupported());
     EXPECT_TRUE(graph->getEventTimes().empty());
     graph->Update();
@@ -225,7 +182,7 @@ TEST_F(TriggerLogGraphTest, TooOldFirmwareIsNotReplayedAndItsChartCannotBeSaved)
 
 TEST_F(TriggerLogGraphTest, ReturnAndBackspaceWalkTheZoomStack)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     firstTick();
     // Without a selection Return shows the whole log and still saves the view.
     graph->setView(40, 80);
@@ -254,7 +211,7 @@ TEST_F(TriggerLogGraphTest, ReturnAndBackspaceWalkTheZoomStack)
 
 TEST_F(TriggerLogGraphTest, ZoomPagingAndSpaceStayInsideTheLog)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     firstTick();
     struct Case
     {
@@ -287,7 +244,7 @@ TEST_F(TriggerLogGraphTest, ZoomPagingAndSpaceStayInsideTheLog)
 
 TEST_F(TriggerLogGraphTest, SelectionsCountFromTheirStartUpToTheirEnd)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     firstTick();
     // Primary events every 4 ms from 4 to 120, then every 8 ms from 124 to 196, each followed by a
     // secondary one 4 ms later.
@@ -303,7 +260,7 @@ TEST_F(TriggerLogGraphTest, SelectionsCountFromTheirStartUpToTheirEnd)
 
 TEST_F(TriggerLogGraphTest, ArrowStepsFollowTheChartWidthAndShiftSelects)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     // Before the first draw there is no chart picture: the client width stands in for it.
     EXPECT_FALSE(graph->hasChartImage());
     EXPECT_EQ(graph->stepWidthPixels(), graph->GetClientSize().GetWidth());
@@ -326,7 +283,7 @@ TEST_F(TriggerLogGraphTest, ArrowStepsFollowTheChartWidthAndShiftSelects)
 
 TEST_F(TriggerLogGraphTest, ThePngHoldsTheChartAreaOnly)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     wxString error;
     EXPECT_FALSE(graph->saveChartPng(dir.file("early.png"), error)) << "before the first draw";
     firstTick();
@@ -342,7 +299,7 @@ TEST_F(TriggerLogGraphTest, ThePngHoldsTheChartAreaOnly)
 
 TEST_F(TriggerLogGraphTest, AudioExportsRunOnAWorkerAndTakeTheirFormatFromTheName)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     firstTick();
     // Last event at 200 ms: 8820 sample frames.
     const int frames = static_cast<int>(200.0 / (1000.0 / 44100)) + 1;
@@ -367,7 +324,7 @@ TEST_F(TriggerLogGraphTest, AudioExportsRunOnAWorkerAndTakeTheirFormatFromTheNam
 
 TEST_F(TriggerLogGraphTest, AFailedAudioExportIsReported)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     firstTick();
     ModalRecorder boxes;
     ASSERT_TRUE(graph->startAudioExport(dir.file("missing/dir/teeth.wav")));
@@ -377,7 +334,7 @@ TEST_F(TriggerLogGraphTest, AFailedAudioExportIsReported)
 
 TEST_F(TriggerLogGraphTest, CommunicationErrorsBlinkUntilAFrameOrTheNoInputCode)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     ModalRecorder boxes;
     auto post = [this](int code) {
         CommunicationEvent event(code);
@@ -410,7 +367,7 @@ TEST_F(TriggerLogGraphTest, CommunicationErrorsBlinkUntilAFrameOrTheNoInputCode)
 
 TEST_F(TriggerLogGraphTest, PauseOnlyActsWhileLiveAndCloseTakesTheManager)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     press(TriggerLogGraph::ID_PAUSE);
     EXPECT_FALSE(graph->isPaused());
     bool destroyed = false;
@@ -427,7 +384,7 @@ TEST_F(TriggerLogGraphTest, PauseOnlyActsWhileLiveAndCloseTakesTheManager)
 
 TEST_F(TriggerLogGraphTest, TheMaximiseButtonTwiceRestoresTheSizeAndTitleDoubleClicksToggle)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     EventPump::forMs(50);
     const wxSize before = graph->GetSize();
     press(TriggerLogGraph::ID_MAXIMISE);
@@ -459,7 +416,7 @@ TEST_F(TriggerLogGraphTest, TheMaximiseButtonTwiceRestoresTheSizeAndTitleDoubleC
 
 TEST_F(TriggerLogGraphTest, F1TogglesTheHelpLabel)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     EXPECT_EQ(graph->getHelpLabel()->getFadeLevel(), 0);
     key(WXK_F1);
     ASSERT_TRUE(EventPump::until([this] { return graph->getHelpLabel()->getFadeLevel() == 100; }, 5000));
@@ -474,7 +431,7 @@ TEST_F(TriggerLogGraphTest, F1TogglesTheHelpLabel)
 
 TEST_F(TriggerLogGraphTest, HoldingAnArrowSpeedsTheCursorUntilItIsReleased)
 {
-    open(mixedStream());
+    open(TriggerLogGraphStreams::mixed());
     auto send = [this](wxEventType type) {
         wxKeyEvent event(type);
         event.m_keyCode = WXK_RIGHT;
@@ -483,13 +440,62 @@ TEST_F(TriggerLogGraphTest, HoldingAnArrowSpeedsTheCursorUntilItIsReleased)
     };
     send(wxEVT_KEY_DOWN);
     EXPECT_EQ(graph->getCursorAccel(), 1.0);
-    wxMilliSleep(1600);
-    send(wxEVT_KEY_DOWN);
-    EXPECT_EQ(graph->getCursorAccel(), 8.0);
+    // One hold, its repeats seen past each threshold in turn.
+    const wxLongLong pressed = wxGetLocalTimeMillis();
+    struct Step
+    {
+        int heldMs;
+        double accel;
+    } steps[] = {{1000, 1.0}, {1600, 8.0}, {2600, 12.0}, {4100, 16.0}, {4600, 16.0}};
+    for (const Step& step : steps)
+    {
+        const long wait = step.heldMs - (wxGetLocalTimeMillis() - pressed).ToLong();
+        if (wait > 0)
+            wxMilliSleep(static_cast<unsigned long>(wait));
+        send(wxEVT_KEY_DOWN);
+        EXPECT_EQ(graph->getCursorAccel(), step.accel) << "held " << step.heldMs << " ms";
+    }
+    // The step grows with the factor.
+    firstTick();
+    graph->setView(0, 100);
+    graph->setCursorTime(10);
+    wxKeyEvent right(wxEVT_CHAR);
+    right.m_keyCode = WXK_RIGHT;
+    right.SetEventObject(graph);
+    graph->GetEventHandler()->ProcessEvent(right);
+    EXPECT_NEAR(graph->getCursor(), 10 + 16 * 100.0 / graph->stepWidthPixels(), 1e-9);
     send(wxEVT_KEY_UP);
     EXPECT_EQ(graph->getCursorAccel(), 1.0);
     // A fresh press starts the hold again.
     send(wxEVT_KEY_DOWN);
     send(wxEVT_KEY_DOWN);
     EXPECT_EQ(graph->getCursorAccel(), 1.0);
+}
+
+TEST_F(TriggerLogGraphTest, TheExportButtonsShowTheShippedPictures)
+{
+    open(TriggerLogGraphStreams::mixed());
+    struct Case
+    {
+        bcButton* button;
+        const char* picture;
+    } cases[] = {{graph->getSavePngButton(), "savetopng.png"}, {graph->getSaveWavButton(), "savetowav.png"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.picture);
+        const wxString path = DirHelper::getDir(DirHelper::DIR_ICONS, true) + c.picture;
+        ASSERT_TRUE(wxFileExists(path)) << path;
+        wxImage shipped(path, wxBITMAP_TYPE_PNG);
+        ASSERT_TRUE(shipped.IsOk());
+        EXPECT_TRUE(shipped.HasAlpha());
+        EXPECT_TRUE(c.button->hasImage());
+        EXPECT_FALSE(c.button->showsText());
+        // The button fits its picture and stays in its row.
+        const wxRect rect = c.button->getRect();
+        EXPECT_GE(rect.GetWidth(), shipped.GetWidth());
+        EXPECT_LE(rect.GetWidth(), 64);
+        EXPECT_LE(rect.GetHeight(), 30);
+    }
+    // Side by side, not over each other or over the settings button.
+    EXPECT_LE(graph->getSavePngButton()->getRect().GetRight(), graph->getSaveWavButton()->getRect().GetLeft());
 }
