@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libssl-dev libmd-dev libx11-dev libxext-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   gcc-avr binutils-avr avr-libc
-  srecord xvfb xauth xdotool fonts-liberation fonts-dseg unzip xdg-utils
+  srecord sox xvfb xauth xdotool fonts-liberation fonts-dseg unzip xdg-utils
   python3 python3-crcmod tcl libxml2-utils locales imagemagick xclip
   clang libclang-rt-14-dev lld gdb
 )
