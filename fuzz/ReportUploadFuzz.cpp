@@ -6,6 +6,8 @@
 #include "gui/ErrorReportPackage.h"
 #include "gui/ErrorReportUploadReply.h"
 
+#include "platform/UnicodeText.h"
+
 #include "FuzzSupport.h"
 
 #include <wx/dir.h>
@@ -59,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const wxString line = lines.GetNextToken();
         const wxString safe = ErrorReportPackage::entryName(line, "x");
         fuzzCheck(!safe.empty() && !safe.Contains("/") && !safe.Contains("\\") && !safe.Contains(".."));
+        // Only what can be a file's name on disk: no value beyond Unicode, which the listing
+        // could never give back.
         if (line.empty() || line.Contains("/") || line.Contains(wxUniChar(0)) || line.StartsWith(".") ||
-            line.utf8_string().size() > 200)
+            !UnicodeText::isEncodable(line) || line.utf8_string().size() > 200)
             continue;
         const wxString path = g_reportFuzzDir + wxFileName::GetPathSeparator() + line;
         if (wxFileName::FileExists(path))

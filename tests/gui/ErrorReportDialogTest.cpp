@@ -159,7 +159,12 @@ TEST_F(ReportDialogFixture, EachKindShowsItsTitleHeaderAndSecretOption)
         bcStaticBitmap* picture = pictures[0];
         EXPECT_EQ(picture->getImage().GetSize(), wxSize(420, 64)) << k.title;
         const wxPoint mark = picture->getRect().GetTopLeft() + k.mark;
-        EXPECT_EQ(headerPixel(mark).GetAsString(wxC2S_HTML_SYNTAX).Upper(), k.markColour) << k.title;
+        wxString markPixel;
+        EventPump::until([&] {
+            markPixel = headerPixel(mark).GetAsString(wxC2S_HTML_SYNTAX).Upper();
+            return markPixel == k.markColour;
+        }, 3000);
+        EXPECT_EQ(markPixel, k.markColour) << k.title;
         EXPECT_TRUE(dialog->getAttachCheck()->isChecked());
         dialog->Destroy();
         dialog = nullptr;
