@@ -19,7 +19,7 @@ public:
     void unregisterSymbols() override {}
     void SetValueIdx(int) override {}
 
-    // The signal processing's histogram, not owned; none until whoever creates the viewer
-    // hands one over.
-    Histogram* m_histogram = nullptr;
+    // The signal processing's histogram, not owned and only read; none until whoever creates
+    // the viewer hands one over.
+    const Histogram* m_histogram = nullptr;
 };
