@@ -106,6 +106,15 @@ void Quor2DHistogramWidget::OnUpdateViewer(UpdateViewerEvent& event)
     m_pointY = kOriginY - row;
     m_pointColour = countColour(count, largest);
     m_hasPoint = true;
+    // A view that is not painted (hidden) would gather them without end: past a whole
+    // histogram's worth the next paint draws every cell instead.
+    if (m_pending.size() < size_t(Histogram::kRows) * Histogram::kColumns)
+        m_pending.push_back({m_pointX, m_pointY, m_pointColour});
+    else
+    {
+        m_pending.clear();
+        m_drawAll = true;
+    }
     Refresh(false);
 }
 
@@ -154,10 +163,17 @@ void Quor2DHistogramWidget::OnPaint(wxPaintEvent& /*event*/)
         }
         dc.DrawBitmap(wxBitmap(picture), 0, 0);
         m_drawAll = false;
+        m_pending.clear();
     }
     else
     {
         dc.DrawBitmap(m_canvas, 0, 0);
+        for (const Point& point : m_pending)
+        {
+            dc.SetPen(wxPen(point.colour, 1, wxPENSTYLE_SOLID));
+            dc.DrawPoint(point.x, point.y);
+        }
+        m_pending.clear();
         if (m_hasPoint)
         {
             dc.SetPen(wxPen(m_pointColour, 1, wxPENSTYLE_SOLID));

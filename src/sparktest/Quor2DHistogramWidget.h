@@ -8,6 +8,7 @@
 #include <wx/image.h>
 
 #include <cstdint>
+#include <vector>
 
 class UpdateViewerEvent;
 class wxDC;
@@ -60,9 +61,18 @@ private:
     void paintGrid(wxDC& dc, int spacing);
     void drawMagnifier(wxDC& dc);
 
+    struct Point
+    {
+        int32_t x, y;
+        wxColour colour;
+    };
+
     int32_t m_pointX = 0;
     int32_t m_pointY = 0;
     bool m_hasPoint = false;
+    // Samples placed since the last paint: several can arrive between two paints, and each
+    // has to reach the kept picture, not only the newest.
+    std::vector<Point> m_pending;
     int32_t m_zoomX = 0;
     int32_t m_zoomY = 0;
     wxBitmap m_canvas;

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <ostream>
+#include <thread>
 
 namespace
 {
@@ -482,6 +483,38 @@ TEST_F(Quor2DHistogramWidgetTest, RightButtonOpensAnEmptyFrame)
     EXPECT_TRUE(opened->IsShown());
     EXPECT_EQ(opened->GetSize(), wxSize(320, 120));
     EXPECT_TRUE(opened->GetChildren().empty());
+}
+
+// The live path: the manager's pushes come from a worker thread; the samples they carry are
+// placed on the GUI thread.
+TEST_F(Quor2DHistogramWidgetTest, PushesFromAWorkerThreadArePlacedOnTheGuiThread)
+{
+    RTDataMgrFacade manager;
+    view->m_manager = &manager;
+    manager.registerViewer(view);
+    manager.purgeViewers();
+    view->setHistogram(histogram.get());
+    paint();
+    for (int phase = 100; phase < 110; ++phase)
+        count(phase - 80, phase, 1);
+    std::thread worker([&] {
+        DoubleHash& values = *manager.getValueMap();
+        for (int phase = 100; phase < 110; ++phase)
+        {
+            values["phase"] = phase;
+            values["ampl"] = phase - 80;
+            manager.pushValues();
+        }
+    });
+    worker.join();
+    EXPECT_TRUE(EventPump::until([&] {
+        view->Update();
+        return pixel(view->getCanvasImage(), 144, 236) == kBlack;
+    }));
+    for (int phase = 100; phase < 110; ++phase)
+        EXPECT_EQ(pixel(view->getCanvasImage(), phase + 35, 265 - (phase - 80)), kBlack) << "phase " << phase;
+    manager.unregisterViewer(view);
+    view->m_manager = nullptr;
 }
 
 TEST_F(Quor2DHistogramWidgetTest, ClosingLeavesTheManagersViewerList)
