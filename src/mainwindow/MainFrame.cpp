@@ -158,6 +158,7 @@
 #include "gui/CfgUploadDlg.h"
 #include "sparktest/SignalGenWx.h"
 #include "sparktest/SoundFrame.h"
+#include "sparktest/SoundPanel.h"
 #include "sparktest/SparkMyFrame.h"
 
 #include <algorithm>
@@ -1079,6 +1080,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnOutputChannelsConfig", &MainFrame::OnOutputChannelsConfig},
         {"OnAimTest", &MainFrame::OnAimTest},
         {"OnSparkTester", &MainFrame::OnSparkTester},
+        {"OnSoundPlayer", &MainFrame::OnSoundPlayer},
         {"OnTriggerCalcTest", &MainFrame::OnTriggerCalcTest},
         {"OnGenTrigger", &MainFrame::OnGenTrigger},
         {"OnSoundConfig", &MainFrame::OnSoundConfig},
@@ -1269,6 +1271,16 @@ void MainFrame::OnAimTest(wxCommandEvent&)
 void MainFrame::OnSparkTester(wxCommandEvent&)
 {
     (new SparkMyFrame(this, "Spark Tester"))->Show();
+}
+
+// Every use opens another player window; each goes with the main window.
+void MainFrame::OnSoundPlayer(wxCommandEvent&)
+{
+    auto* player = new wxFrame(this, wxID_ANY, "Sound player", wxPoint(50, 50));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new SoundPanel(player, 0, 0, -1, -1), 1, wxEXPAND);
+    player->SetSizerAndFit(sizer);
+    player->Show();
 }
 
 void MainFrame::OnRaceAnalyzer(wxCommandEvent&)

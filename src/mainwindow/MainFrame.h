@@ -281,6 +281,7 @@ private:
     void OnAimTest(wxCommandEvent& event);
     // The sound-card spark tester with a live chain of its own; it goes with the main window.
     void OnSparkTester(wxCommandEvent& event);
+    void OnSoundPlayer(wxCommandEvent& event);
     void OnTriggerCalcTest(wxCommandEvent& event);
     // A trigger WAV file from the "trigger.ini" of a directory the user picks.
     void OnGenTrigger(wxCommandEvent& event);

@@ -105,6 +105,7 @@ const int MF_CURRENT_ECU = wxNewId();
 const int MF_LOGGER_SCREEN = wxNewId();
 const int MF_STATUS_TIMER = wxNewId();
 const int MF_SPARK_TESTER = wxNewId();
+const int MF_SOUND_PLAYER = wxNewId();
 
 namespace
 {
@@ -214,6 +215,7 @@ const MainFrameCommand kCommands[] = {
     {&MF_DATA_ACQUISITION, "MF_DATA_ACQUISITION", "Dev", "Data aquisition", "OnDataAcquisition"},
     {&MF_AIM_TEST, "MF_AIM_TEST", "Dev", "AIM test", "OnAimTest"},
     {&MF_SPARK_TESTER, "MF_SPARK_TESTER", "Dev", "Spark tester", "OnSparkTester"},
+    {&MF_SOUND_PLAYER, "MF_SOUND_PLAYER", "Dev", "Sound player", "OnSoundPlayer"},
     {&MF_GAUGE_GROUP_TEST, "MF_GAUGE_GROUP_TEST", "Dev", "gauge group test", "OnGaugeGroupTest"},
     {&MF_TORQUE_CONFIG, "MF_TORQUE_CONFIG", "Dev", "&Torque config\t", "OnTorqueConfig"},
     {&MF_RACE_ANALYZER, "MF_RACE_ANALYZER", "Dev", "&Race Analizer\t", "OnRaceAnalyzer"},

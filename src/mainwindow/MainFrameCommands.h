@@ -86,6 +86,7 @@ extern const int MF_REALTIME_STATISTICS;
 extern const int MF_DATA_ACQUISITION;
 extern const int MF_AIM_TEST;
 extern const int MF_SPARK_TESTER;
+extern const int MF_SOUND_PLAYER;
 extern const int MF_GAUGE_GROUP_TEST;
 extern const int MF_TORQUE_CONFIG;
 extern const int MF_RACE_ANALYZER;
