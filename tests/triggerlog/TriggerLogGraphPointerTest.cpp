@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -423,6 +424,14 @@ TEST_F(TriggerLogGraphPointerTest, TheExportButtonsAskForAFileAndWriteIt)
     ASSERT_EQ(wxExecute(wxString::Format("python3 -c \"%s\" %s", script, wav), output, wxEXEC_SYNC), 0);
     ASSERT_EQ(output.size(), 1u);
     EXPECT_EQ(output[0], wxString::Format("44100 2 16 %d", static_cast<int>(200.0 / (1000.0 / 44100)) + 1));
+    // And as a sound tool reads its header.
+    for (const auto& [flag, expected] : {std::pair<const char*, const char*>{"-r", "44100"}, {"-c", "2"}, {"-b", "16"}})
+    {
+        output.clear();
+        ASSERT_EQ(wxExecute(wxString::Format("soxi %s %s", flag, wav), output, wxEXEC_SYNC), 0) << flag;
+        ASSERT_EQ(output.size(), 1u) << flag;
+        EXPECT_EQ(output[0], expected) << flag;
+    }
 
     // A cancelled chooser writes nothing.
     {
