@@ -656,7 +656,9 @@ TEST_F(FileBrowserTest, TenThousandRowsGoIntoTheListQuickly)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(dialog.getList()->GetItemCount(), 10000);
     std::printf("10000 rows into the list: %lld ms\n", static_cast<long long>(ms));
+#ifndef TUNEBENCH_SANITIZED
     EXPECT_LT(ms, 1000) << "a loose bound for a shared machine; the goal is under 300 ms";
+#endif
 }
 
 namespace
