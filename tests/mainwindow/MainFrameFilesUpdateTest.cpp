@@ -5,9 +5,12 @@
 // the update policy's dialog.
 #include "FilesUpdateWindow.h"
 
+#include "common/GeneralEvent.h"
 #include "config/ConfigFile.h"
 #include "gui/HelpHelper.h"
 #include "gui/ProgressBar.h"
+#include "gui/QTFilesMD5CheckerThread.h"
+#include "gui/QTFilesUpdater.h"
 
 #include "support/DialogTestSupport.h"
 
@@ -18,6 +21,7 @@
 #include <wx/strconv.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace FilesUpdate;
 
@@ -38,6 +42,32 @@ wxButton* buttonWithId(wxWindow* dialog, int id)
 {
     return wxDynamicCast(dialog->FindWindow(id), wxButton);
 }
+
+// Runs the action once, as the end of a file comparison arrives and before it is handled.
+class AskAgainBeforeTheCheckEnds : public wxEventFilter
+{
+public:
+    explicit AskAgainBeforeTheCheckEnds(std::function<void()> action) : m_action(std::move(action))
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~AskAgainBeforeTheCheckEnds() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (!asked && event.GetEventType() == wxEVT_GENERAL && event.GetId() == QTFilesMD5CheckerThread::kCheckDone)
+        {
+            asked = true;
+            m_action();
+        }
+        return Event_Skip;
+    }
+
+    bool asked = false;
+
+private:
+    std::function<void()> m_action;
+};
 
 bool contains(const std::vector<std::string>& all, const std::string& one)
 {
@@ -210,10 +240,16 @@ TEST_F(MainFrameFilesUpdateTest, AManualCheckWithNothingToDoSaysSoAndAskingDurin
     EventPump::forMs(1000);
     EXPECT_EQ(web.requestCount(), 0u);
 
+    // The comparison can end within one pass of the event loop, so the user asks again
+    // just before its end is handled: the files are still being compared then.
+    bool wasChecking = false;
+    AskAgainBeforeTheCheckEnds askAgain([&] {
+        wasChecking = updater() && updater()->isChecking();
+        updateManually();
+    });
     updateManually();
-    ASSERT_TRUE(EventPump::until([&] { return updater() && updater()->isChecking(); }, 10000));
-    // While the files are compared, the user asks again.
-    updateManually();
+    ASSERT_TRUE(EventPump::until([&] { return askAgain.asked; }, 15000));
+    EXPECT_TRUE(wasChecking);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].message, "Checking in files in progress.");
     EXPECT_EQ(dialogs.boxes[0].title, "Information");
