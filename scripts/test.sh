@@ -116,6 +116,9 @@ timed "sanitize build" cmake --build "$sanitize_build" -- -j"$jobs"
 echo "== disk left after the sanitize build: $(disk_left)"
 "$root/tests/check_test_timeouts.sh" "$sanitize_build"
 supp="$root/tests/sanitizers"
+# The software GL renders on the calling thread: its worker threads, still ending as a GL test
+# exits, once crashed the leak checker's stop-the-world pass after the test had passed.
+LP_NUM_THREADS=0 \
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1" \
 LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp" \

@@ -102,13 +102,9 @@ bcPageParentPanel* ErrorReportDialog::makePage(int index, int id)
     return page;
 }
 
-void ErrorReportDialog::createControls()
+// The coloured band with the kind's picture.
+wxWindow* ErrorReportDialog::createHeader(Int2wxVariantHash& desc)
 {
-    if (m_controlsBuilt)
-        return;
-    Int2wxVariantHash& desc = ReportDialogDesc::getDesc(m_kind);
-    auto* top = new wxBoxSizer(wxVERTICAL);
-
     m_headerPanel = new bcParentPanel(this);
     m_headerPanel->SetBackgroundColour(wxColour(desc[RDD_COLOUR].MakeString()));
     auto* headerSizer = new wxBoxSizer(wxVERTICAL);
@@ -116,9 +112,12 @@ void ErrorReportDialog::createControls()
                                        DrawHelper::GetImage(desc[RDD_IMAGE].MakeString(), DirHelper::DIR_GRAPHICS));
     headerSizer->Add(new bcWrapper(picture), 1, wxEXPAND | wxALL, 10);
     m_headerPanel->SetSizer(headerSizer);
-    top->Add(m_headerPanel, 0, wxEXPAND, 0);
+    return m_headerPanel;
+}
 
-    // Page 0: what to do.
+// Page 0: what to do.
+void ErrorReportDialog::createChoicePage()
+{
     bcPageParentPanel* choice = makePage(0, wxID_ANY);
     auto* choiceSizer = new wxBoxSizer(wxVERTICAL);
     choiceSizer->Add(new bcWrapper(new bcLabel(choice, -1, "What do you want do?")), 0, wxALL, 3);
@@ -129,8 +128,11 @@ void ErrorReportDialog::createControls()
     choiceSizer->Add(new bcWrapper(new bcRadioButton(choice, ID_MODE_PREVIOUS, "Send previously created report", 1)),
                      0, wxLEFT, 20);
     choice->SetSizer(choiceSizer);
+}
 
-    // Page 1: a new report.
+// Page 1: a new report.
+void ErrorReportDialog::createReportPage(Int2wxVariantHash& desc)
+{
     bcPageParentPanel* report = makePage(1, wxID_ANY);
     auto* reportSizer = new wxBoxSizer(wxVERTICAL);
     auto* filesLine = new bcStaticLine(report, -1);
@@ -195,8 +197,11 @@ void ErrorReportDialog::createControls()
     reportSizer->Add(createRow, 0, wxALIGN_CENTER_HORIZONTAL, 0);
     report->SetSizer(reportSizer);
     report->Hide();
+}
 
-    // Page 2: packages made earlier.
+// Page 2: packages made earlier.
+void ErrorReportDialog::createPreviousPage()
+{
     bcPageParentPanel* previous = makePage(2, ID_PREVIOUS_PAGE);
     auto* previousSizer = new wxBoxSizer(wxVERTICAL);
     m_reportDir = errorReportDir();
@@ -217,8 +222,11 @@ void ErrorReportDialog::createControls()
     previous->Bind(wxEVT_PAGE_PERFORM_SHOW, &ErrorReportDialog::OnPreviousPageShown, this);
     previous->m_pageFlags |= kSkipPage;
     previous->Hide();
+}
 
-    // Footer.
+// Status, progress and the page buttons.
+wxWindow* ErrorReportDialog::createFooter()
+{
     auto* footer = new bcParentPanel(this);
     auto* footerSizer = new wxBoxSizer(wxVERTICAL);
     auto* statusLine = new bcStaticLine(footer, -1);
@@ -239,6 +247,20 @@ void ErrorReportDialog::createControls()
     navigation->Add(new bcWrapper(new bcButton(footer, ID_CLOSE, "Close")), 0, wxALL, 3);
     footerSizer->Add(navigation, 0, wxEXPAND, 0);
     footer->SetSizer(footerSizer);
+    return footer;
+}
+
+void ErrorReportDialog::createControls()
+{
+    if (m_controlsBuilt)
+        return;
+    Int2wxVariantHash& desc = ReportDialogDesc::getDesc(m_kind);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(createHeader(desc), 0, wxEXPAND, 0);
+    createChoicePage();
+    createReportPage(desc);
+    createPreviousPage();
+    wxWindow* footer = createFooter();
 
     for (wxWindow* part : {static_cast<wxWindow*>(m_pages[0]), static_cast<wxWindow*>(m_pages[1]),
                            static_cast<wxWindow*>(m_pages[2]), static_cast<wxWindow*>(footer)})

@@ -56,6 +56,11 @@ public:
     void setReportStore(ErrorReportManagerIF* store) { m_reportStore = store; }
     int ShowModal() override;
     void createControls();
+    wxWindow* createHeader(Int2wxVariantHash& desc);
+    void createChoicePage();
+    void createReportPage(Int2wxVariantHash& desc);
+    void createPreviousPage();
+    wxWindow* createFooter();
 
     // For the opener and the tests.
     // The entry's value as text; empty when it was not given.

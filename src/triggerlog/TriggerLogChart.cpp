@@ -12,7 +12,15 @@ TriggerLogChart::TriggerLogChart(wxDC* dc, wxWindow* owner) : StatChart(dc, owne
 {
 }
 
-// One event type's base line with a tick at each of its events in view.
+namespace
+{
+const double kTracePenWidth = 2;
+}
+
+// One event type's base line with a tick at each of its events in view: an event a pixel or
+// more right of the last tick drawn gets one. A log holds far more events than the plot has
+// pixels, so the next such event is searched for rather than each one visited, and ticks
+// closer than the pen's width, which overlap, are drawn as one wide stroke.
 void TriggerLogChart::drawTrace(int type, const DoubleArray& times)
 {
     const auto colour = TriggerLogGraphColors::eventColors.find(type);
@@ -21,41 +29,71 @@ void TriggerLogChart::drawTrace(int type, const DoubleArray& times)
     const double left = m_plotRect.x, top = m_plotRect.y, width = m_plotRect.width, height = m_plotRect.height;
     const double xMin = m_xMin, xMax = m_xMax;
     m_canvas->setPenColour(colour->second);
-    m_canvas->setPenWidth(2);
+    m_canvas->setPenWidth(kTracePenWidth);
     const double offset = TriggerLogGraphColors::eventOffsets[type];
     const double base = top + 0.75 * height - offset;
     const double tickTop = top + 0.25 * height - offset;
-    double x0 = left;
-    // The times ascend: start at the first one in view.
     const size_t n = times.size();
-    size_t i = 0;
-    {
-        size_t lo = 0, hi = n;
-        while (lo < hi)
+    const auto column = [&](size_t k) { return (times[k] - xMin) * width / (xMax - xMin) + left; };
+    const auto inView = [&](size_t k) { return k < n && times[k] <= xMax; };
+    // The times ascend, so their columns do: the first index from `from` on that is past the
+    // view or whose column is a pixel or more right of x.
+    const auto nextTick = [&](size_t from, double x) {
+        const auto stops = [&](size_t k) { return k >= n || times[k] > xMax || std::fabs(x - column(k)) >= 1; };
+        if (stops(from))
+            return from;
+        size_t below = from, above = from + 1, step = 1;
+        while (!stops(above))
         {
-            const size_t mid = (lo + hi) / 2;
-            if (times[mid] < xMin)
-                lo = mid + 1;
+            below = above;
+            step *= 2;
+            above = std::min(n, below + step);
+        }
+        while (above - below > 1)
+        {
+            const size_t mid = below + (above - below) / 2;
+            if (stops(mid))
+                above = mid;
             else
-                hi = mid;
+                below = mid;
         }
-        i = lo;
-    }
-    for (; i < n; ++i)
+        return above;
+    };
+    // The first event in view.
+    size_t lo = 0, hi = n;
+    while (lo < hi)
     {
-        const double t = times[i];
-        if (t > xMax)
-            break;
-        const double sx = (t - xMin) * width / (xMax - xMin) + left;
-        if (std::fabs(x0 - sx) >= 1)
-        {
-            m_canvas->drawLine(x0, base, sx, base);
-            m_canvas->drawLine(sx, base, sx, tickTop);
-            x0 = sx;
-        }
+        const size_t mid = (lo + hi) / 2;
+        if (times[mid] < xMin)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
-    const double last = n > 0 ? times[n - 1] : 0.0;
-    if (last >= xMax)
+    double x0 = left;
+    size_t i = nextTick(lo, x0);
+    while (inView(i))
+    {
+        const double first = column(i);
+        double last = first;
+        i = nextTick(i + 1, last);
+        while (inView(i) && column(i) - last < kTracePenWidth)
+        {
+            last = column(i);
+            i = nextTick(i + 1, last);
+        }
+        m_canvas->drawLine(x0, base, last, base);
+        if (last == first)
+            m_canvas->drawLine(first, base, first, tickTop);
+        else
+        {
+            m_canvas->setPenWidth(last - first + kTracePenWidth);
+            m_canvas->drawLine((first + last) / 2, base, (first + last) / 2, tickTop);
+            m_canvas->setPenWidth(kTracePenWidth);
+        }
+        x0 = last;
+    }
+    const double lastTime = n > 0 ? times[n - 1] : 0.0;
+    if (lastTime >= xMax)
         m_canvas->drawLine(x0, base, left + width, base);
 }
 

@@ -855,8 +855,6 @@ void TriggerLogGraph::handleKey(wxKeyEvent& event)
     const int code = event.GetKeyCode();
     const int modifiers = event.GetModifiers();
     const double e = (m_viewEnd - m_viewStart) / stepWidthPixels() * m_cursorAccel;
-    const int H = static_cast<int>(m_viewEnd - m_viewStart);
-    const int h = H / 2;
     bool moved = false;
     switch (code)
     {
@@ -868,67 +866,8 @@ void TriggerLogGraph::handleKey(wxKeyEvent& event)
             helpHandler()("Analyze/record trigger log");
         return;
     case WXK_RIGHT:
-        m_follow = false;
-        if (modifiers == wxMOD_CONTROL)
-        {
-            m_viewStart += h;
-            m_viewEnd += h;
-            if (m_viewEnd > m_totalTime)
-            {
-                m_viewStart = m_totalTime - H;
-                m_viewEnd = m_totalTime;
-            }
-            m_cursor = (m_viewStart + m_viewEnd) * 0.5;
-        }
-        else
-        {
-            m_cursor += e;
-            if (m_cursor > m_viewEnd)
-            {
-                m_viewStart += h;
-                m_viewEnd += h;
-                syncScrollBar();
-            }
-            m_cursor = std::min(m_cursor, m_totalTime);
-            if (m_viewEnd > m_totalTime)
-            {
-                m_viewStart = m_totalTime - H;
-                m_viewEnd = m_totalTime;
-            }
-            keySelection(modifiers);
-        }
-        moved = true;
-        break;
     case WXK_LEFT:
-        m_follow = false;
-        if (modifiers == wxMOD_CONTROL)
-        {
-            m_viewStart -= h;
-            m_viewEnd -= h;
-            if (m_viewStart < 0)
-            {
-                m_viewStart = 0;
-                m_viewEnd = H;
-            }
-            m_cursor = (m_viewStart + m_viewEnd) * 0.5;
-        }
-        else
-        {
-            m_cursor -= e;
-            if (m_cursor < m_viewStart)
-            {
-                m_viewStart -= h;
-                m_viewEnd -= h;
-                syncScrollBar();
-            }
-            m_cursor = std::max(m_cursor, 0.0);
-            if (m_viewStart < 0)
-            {
-                m_viewStart = 0;
-                m_viewEnd = H;
-            }
-            keySelection(modifiers);
-        }
+        keyMoveCursor(code == WXK_RIGHT, e, modifiers);
         moved = true;
         break;
     case WXK_UP:
@@ -940,29 +879,8 @@ void TriggerLogGraph::handleKey(wxKeyEvent& event)
         zoom(false);
         break;
     case WXK_PAGEUP:
-        m_follow = false;
-        m_viewStart -= H;
-        m_viewEnd -= H;
-        if (m_viewStart < 0)
-        {
-            m_viewStart = 0;
-            m_viewEnd = H;
-        }
-        m_cursor = (m_viewStart + m_viewEnd) * 0.5;
-        syncScrollBar();
-        moved = true;
-        break;
     case WXK_PAGEDOWN:
-        m_follow = false;
-        m_viewStart += H;
-        m_viewEnd += H;
-        if (m_viewEnd > m_totalTime)
-        {
-            m_viewStart = m_totalTime - H;
-            m_viewEnd = m_totalTime;
-        }
-        m_cursor = (m_viewStart + m_viewEnd) * 0.5;
-        syncScrollBar();
+        keyPage(code == WXK_PAGEDOWN);
         moved = true;
         break;
     case WXK_RETURN:
@@ -973,18 +891,8 @@ void TriggerLogGraph::handleKey(wxKeyEvent& event)
         popZoom();
         break;
     case WXK_SPACE:
-    {
-        const double d = (m_viewStart + m_viewEnd) * 0.5 - m_cursor;
-        if (d != 0 && m_viewEnd - d <= m_totalTime && m_viewStart - d >= 0)
-        {
-            m_viewStart -= d;
-            m_viewEnd -= d;
-            syncScrollBar();
-            m_needsRedraw = true;
-            Refresh(false);
-        }
+        centreViewOnCursor();
         return;
-    }
     default:
         break;
     }
@@ -994,6 +902,86 @@ void TriggerLogGraph::handleKey(wxKeyEvent& event)
         Refresh(false);
     }
     event.Skip();
+}
+
+// The view, moved past the end of the log, is put back before it; likewise after its start.
+void TriggerLogGraph::keepViewBeforeEnd(int width)
+{
+    if (m_viewEnd > m_totalTime)
+    {
+        m_viewStart = m_totalTime - width;
+        m_viewEnd = m_totalTime;
+    }
+}
+
+void TriggerLogGraph::keepViewAfterStart(int width)
+{
+    if (m_viewStart < 0)
+    {
+        m_viewStart = 0;
+        m_viewEnd = width;
+    }
+}
+
+void TriggerLogGraph::keepViewInLog(bool forward, int width)
+{
+    if (forward)
+        keepViewBeforeEnd(width);
+    else
+        keepViewAfterStart(width);
+}
+
+// Left or right: with Control the view moves half its width and the cursor goes to its
+// middle; otherwise the cursor steps and the view follows it half a width at a time.
+void TriggerLogGraph::keyMoveCursor(bool right, double step, int modifiers)
+{
+    m_follow = false;
+    const int width = static_cast<int>(m_viewEnd - m_viewStart);
+    const int half = right ? width / 2 : -(width / 2);
+    if (modifiers == wxMOD_CONTROL)
+    {
+        m_viewStart += half;
+        m_viewEnd += half;
+        keepViewInLog(right, width);
+        m_cursor = (m_viewStart + m_viewEnd) * 0.5;
+        return;
+    }
+    m_cursor += right ? step : -step;
+    if (right ? m_cursor > m_viewEnd : m_cursor < m_viewStart)
+    {
+        m_viewStart += half;
+        m_viewEnd += half;
+        syncScrollBar();
+    }
+    m_cursor = right ? std::min(m_cursor, m_totalTime) : std::max(m_cursor, 0.0);
+    keepViewInLog(right, width);
+    keySelection(modifiers);
+}
+
+// Page up or down: a whole view's width, the cursor in the middle.
+void TriggerLogGraph::keyPage(bool forward)
+{
+    m_follow = false;
+    const int width = static_cast<int>(m_viewEnd - m_viewStart);
+    m_viewStart += forward ? width : -width;
+    m_viewEnd += forward ? width : -width;
+    keepViewInLog(forward, width);
+    m_cursor = (m_viewStart + m_viewEnd) * 0.5;
+    syncScrollBar();
+}
+
+// Space: the view centred on the cursor, when it fits in the log.
+void TriggerLogGraph::centreViewOnCursor()
+{
+    const double d = (m_viewStart + m_viewEnd) * 0.5 - m_cursor;
+    if (d != 0 && m_viewEnd - d <= m_totalTime && m_viewStart - d >= 0)
+    {
+        m_viewStart -= d;
+        m_viewEnd -= d;
+        syncScrollBar();
+        m_needsRedraw = true;
+        Refresh(false);
+    }
 }
 
 void TriggerLogGraph::enableButtons(bool enable)

@@ -152,6 +152,12 @@ private:
     void OnKeyUp(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void handleKey(wxKeyEvent& event);
+    void keyMoveCursor(bool right, double step, int modifiers);
+    void keyPage(bool forward);
+    void centreViewOnCursor();
+    void keepViewInLog(bool forward, int width);
+    void keepViewBeforeEnd(int width);
+    void keepViewAfterStart(int width);
     void OnCommunicationEvent(CommunicationEvent& event);
     void OnClose(wxCloseEvent& event);
     void onExportDone(bool ok, const wxString& error);

@@ -203,6 +203,65 @@ TEST_F(TriggerLogChartTest, TracesTickEveryPixelApartAndRunToTheEdgeWhenTheLogGo
     }
 }
 
+TEST_F(TriggerLogChartTest, TicksCloserThanThePenJoinIntoOneBlockOverTheirSpan)
+{
+    auto every = [](double from, double to, double step) {
+        std::vector<double> times;
+        for (double t = from; t <= to + 1e-9; t += step)
+            times.push_back(t);
+        return times;
+    };
+    std::vector<double> million = every(0, 100, 0.0001);
+    struct Case
+    {
+        const char* what;
+        std::vector<double> times;
+        int runs;
+        double blockFrom, blockTo;
+    } cases[] = {
+        // About 1.5 px apart: the ticks overlap.
+        {"dense ticks", every(10, 20, 0.25), 1, 10, 20},
+        {"a dense stretch, then one tick", [&] {
+             std::vector<double> t = every(10, 20, 0.25);
+             t.push_back(50);
+             return t;
+         }(), 2, 10, 20},
+        // About 4 px apart: each tick stands alone.
+        {"sparse ticks", every(10, 12.1, 0.7), 4, 10, 10},
+        {"a million events, the whole log in view", million, 1, 0, 100},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TriggerTimeMap map;
+        DoubleArray& times = map[1];
+        for (double t : c.times)
+            times.Add(t);
+        chart->createCanvas(-1);
+        chart->drawEvents(map, 0, 100, 0, false);
+        const wxImage image = canvas();
+        const int row = midRow();
+        EXPECT_EQ(redRuns(image, row), c.runs);
+        if (c.blockTo == c.blockFrom)
+            continue;
+        // The block is as wide as its ticks with the pen's width, and solid inside.
+        const int from = static_cast<int>(std::lround(pixelOf(c.blockFrom)));
+        const int to = static_cast<int>(std::lround(pixelOf(c.blockTo)));
+        const int inside = std::max(from, static_cast<int>(chart->m_plotRect.x) + 2);
+        const int end = std::min(to, static_cast<int>(chart->m_plotRect.x + chart->m_plotRect.width) - 2);
+        for (int x = inside; x <= end; ++x)
+            ASSERT_TRUE(isRed(image, x, row)) << x;
+        if (from - 3 > chart->m_plotRect.x)
+        {
+            EXPECT_FALSE(isRed(image, from - 3, row));
+        }
+        if (to + 3 < chart->m_plotRect.x + chart->m_plotRect.width)
+        {
+            EXPECT_FALSE(isRed(image, to + 3, row));
+        }
+    }
+}
+
 TEST_F(TriggerLogChartTest, AnOffsetRaisesTheTraceAndTypesComeInAscendingOrder)
 {
     chart->drawEvents(eventsOf({{1, {10, 50}}}), 0, 100, 0, false);
