@@ -60,11 +60,34 @@ ProgramRun startAndClose(const std::string& program, ChildProcess::Options optio
     ChildProcess child(program, options);
     const unsigned long window = XWindows::waitForWindowPastPortSetup("QuorTune", child.pid(), 30s);
     EXPECT_NE(window, 0u) << "no main window";
+    // A close that comes while a progress window holds the main window (a log being read)
+    // is dropped, as a click on its close box would be then: ask again until the main window
+    // has begun to close, as a user would click again.
+    const auto root = options.setEnv.find("QUORDIR_RW");
+    const auto closing = [&] {
+        if (root == options.setEnv.end())
+            return true;
+        for (const wxString& log : logFiles(wxString::FromUTF8(root->second) + "/logs"))
+            if (TempDir::readText(log).find("MainFrame::OnClose()") != std::string::npos)
+                return true;
+        return false;
+    };
+    bool exited = false;
     if (window)
     {
         EXPECT_TRUE(XWindows::requestClose(window));
+        for (auto waited = 0s; !exited && waited < 30s; waited += 2s)
+        {
+            exited = child.wait(2s, run.status);
+            if (!exited && !closing())
+                XWindows::requestClose(window);
+        }
     }
-    EXPECT_TRUE(child.wait(30s, run.status)) << "program did not exit";
+    else
+    {
+        exited = child.wait(30s, run.status);
+    }
+    EXPECT_TRUE(exited) << "program did not exit";
     run.out = TempDir::readText(scratch.file("stdout.txt"));
     return run;
 }
