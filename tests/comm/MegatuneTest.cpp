@@ -136,6 +136,22 @@ protected:
         };
     }
 
+    // The client polling an ECU that answers everything.
+    void pollAnsweringEcu(const MegatuneConfig& config)
+    {
+        make(config);
+        answerAll(config);
+        client->enableRealtime();
+    }
+
+    // Each posted frame holds the answer to its own poll, none lost or repeated.
+    void expectFramesInPollOrder()
+    {
+        const std::vector<VORUPacket> frames = recorder.ofType(7);
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(payloadOf(frames[i])[3], answer(100, false, uint8_t(i))[0]) << "frame " << i;
+    }
+
     PassDriver& driver() { return line->driver; }
 
     VORUDescriptor voru;
@@ -242,9 +258,7 @@ TEST_F(MegatuneTest, LengthFrameCompletesAtItsLastByteAndTheNextPollLeavesAtByte
 TEST_F(MegatuneTest, PipelinedPollingKeepsAtMostTwoPollsOutstanding)
 {
     const MegatuneConfig config = k5Config();
-    make(config);
-    answerAll(config);
-    client->enableRealtime();
+    pollAnsweringEcu(config);
     ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 20; }));
     EXPECT_EQ(line->maxOutstanding, 2);
     // Every frame has its time mark right in front of it.
@@ -256,9 +270,7 @@ TEST_F(MegatuneTest, PipelinedPollingKeepsAtMostTwoPollsOutstanding)
             EXPECT_TRUE(i > 0 && types[i - 1] == 147) << "at " << i;
         }
     }
-    const std::vector<VORUPacket> frames = recorder.ofType(7);
-    for (size_t i = 0; i < frames.size(); ++i)
-        EXPECT_EQ(payloadOf(frames[i])[3], answer(100, false, uint8_t(i))[0]) << "frame " << i;
+    expectFramesInPollOrder();
     EXPECT_EQ(recorder.count(144), 0u);
 }
 
@@ -268,9 +280,7 @@ TEST_F(MegatuneTest, OnASerialLineTheNextPollWaitsForTheLineTimeOfAnAnswer)
 {
     MegatuneConfig config = k5Config();
     config.lineBaudRate = 300;
-    make(config);
-    answerAll(config);
-    client->enableRealtime();
+    pollAnsweringEcu(config);
     ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 1; }, 200));
     line->until([] { return false; }, 200);
     EXPECT_EQ(driver().writes(), std::vector<Bytes>{text("D")});
@@ -286,15 +296,11 @@ TEST_F(MegatuneTest, PacedPollingGoesOnAtTheLineRate)
 {
     MegatuneConfig config = k5Config();
     config.lineBaudRate = 115200;
-    make(config);
-    answerAll(config);
-    client->enableRealtime();
+    pollAnsweringEcu(config);
     ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 5; }));
     EXPECT_LE(line->maxOutstanding, 2);
     EXPECT_EQ(recorder.count(144), 0u);
-    const std::vector<VORUPacket> frames = recorder.ofType(7);
-    for (size_t i = 0; i < frames.size(); ++i)
-        EXPECT_EQ(payloadOf(frames[i])[3], answer(100, false, uint8_t(i))[0]) << "frame " << i;
+    expectFramesInPollOrder();
 }
 
 TEST_F(MegatuneTest, CrcFrameCoversBytes1To98)
@@ -564,9 +570,7 @@ TEST_F(MegatuneTest, ReadAllPostsStartPagesInOrderAndDone)
 TEST_F(MegatuneTest, CommandWaitsUntilTheAnswersInFlightAreComplete)
 {
     const MegatuneConfig config = k5Config();
-    make(config);
-    answerAll(config);
-    client->enableRealtime();
+    pollAnsweringEcu(config);
     ASSERT_TRUE(line->until([&] { return client->getOutstandingPolls() == 2; }));
     client->request(new WritePageCommand(1, 5, 9));
     const Bytes write{0x57, 5, 9};
