@@ -9,6 +9,7 @@
 #include "triggerlog/TriggerLogGraphStreams.h"
 #include "triggerlog/TriggerLogManager.h"
 
+#include "TriggerLogGraphFixture.h"
 #include "editors/ScreenShots.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
@@ -85,32 +86,16 @@ private:
 };
 } // namespace
 
-class TriggerLogGraphPointerTest : public ::testing::Test
+class TriggerLogGraphPointerTest : public TriggerLogGraphFixture
 {
 protected:
-    TriggerLogGraphPointerTest()
-    {
-        wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
-        BitmapCanvasParentBase::initDefaultTheme();
-    }
-    ~TriggerLogGraphPointerTest() override
-    {
-        xdotool("mouseup 1");
-        if (graph != nullptr)
-            graph->Destroy();
-        EventPump::forMs(20);
-        wxUnsetEnv("QUORDIR_RW");
-    }
+    ~TriggerLogGraphPointerTest() override { xdotool("mouseup 1"); }
 
     // A file graph as the main window opens it, on screen with the keyboard focus, its
     // first tick done.
     void open(const std::string& bytes)
     {
-        const wxString path = dir.file("teeth.triggerlog");
-        TempDir::writeText(path, bytes);
-        graph = new TriggerLogGraph(nullptr, nullptr, dir.path());
-        graph->setManager(new TriggerLogManager(nullptr, path, graph, TriggerLogManager::kModeFile));
+        TriggerLogGraphFixture::open(bytes);
         ASSERT_NO_FATAL_FAILURE(focus());
         ASSERT_TRUE(EventPump::until([this] { return !graph->getRefreshTimer().IsRunning(); }, 3000));
         ASSERT_TRUE(EventPump::until([this] { return graph->hasChartImage(); }, 3000));
@@ -177,9 +162,6 @@ protected:
         EventPump::forMs(150);
     }
 
-    TempDir writable;
-    TempDir dir;
-    TriggerLogGraph* graph = nullptr;
     unsigned long window = 0;
 };
 
