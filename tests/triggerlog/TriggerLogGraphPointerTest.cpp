@@ -12,6 +12,7 @@
 #include "TriggerLogGraphFixture.h"
 #include "editors/ScreenShots.h"
 #include "support/EventPump.h"
+#include "support/FileChooserAnswer.h"
 #include "support/ModalRecorder.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -20,8 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
-#include <wx/filedlg.h>
-#include <wx/modalhook.h>
 #include <wx/utils.h>
 
 #include <unistd.h>
@@ -49,41 +48,6 @@ bool moveTo(const wxPoint& p)
     return wxGetMousePosition() == p || xdotool("mousemove --sync " + at(p));
 }
 
-// Answers the export choosers with a path and keeps their captions and wildcards.
-class ChooserAnswers : public wxModalDialogHook
-{
-public:
-    explicit ChooserAnswers(const wxString& path) : m_path(path) { Register(); }
-    ~ChooserAnswers() override { Unregister(); }
-
-    wxString caption;
-    wxString wildcard;
-    wxString directory;
-    int others = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* files = dynamic_cast<wxFileDialog*>(dialog);
-        if (files == nullptr)
-        {
-            ++others;
-            return wxID_OK;
-        }
-        caption = files->GetMessage();
-        wildcard = files->GetWildcard();
-        directory = files->GetDirectory();
-        if (m_path.empty())
-            return wxID_CANCEL;
-        files->SetPath(m_path);
-        EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    wxString m_path;
-};
 } // namespace
 
 class TriggerLogGraphPointerTest : public TriggerLogGraphFixture
@@ -377,9 +341,9 @@ TEST_F(TriggerLogGraphPointerTest, TheExportButtonsAskForAFileAndWriteIt)
     const wxPoint pngButton(230 + 20, h - 60 + 8), wavButton(295 + 20, h - 60 + 8);
 
     {
-        ChooserAnswers answers(dir.file("chart.png"));
+        FileChooserAnswer answers(dir.file("chart.png"), wxID_OK);
         click(pngButton);
-        EXPECT_EQ(answers.caption, "Save screenshot");
+        EXPECT_EQ(answers.title, "Save screenshot");
         EXPECT_EQ(answers.wildcard, "PNG files (*.png)|*.png");
         EXPECT_EQ(answers.others, 0);
     }
@@ -389,9 +353,9 @@ TEST_F(TriggerLogGraphPointerTest, TheExportButtonsAskForAFileAndWriteIt)
     EXPECT_EQ(output[0], wxString::Format("%dx%d", graph->GetClientSize().GetWidth() - 40, h - 130));
 
     {
-        ChooserAnswers answers(dir.file("teeth"));
+        FileChooserAnswer answers(dir.file("teeth"), wxID_OK);
         click(wavButton);
-        EXPECT_EQ(answers.caption, "Save WAV file");
+        EXPECT_EQ(answers.title, "Save WAV file");
         EXPECT_EQ(answers.wildcard, "WAV files (*.wav)|*.wav|RAW audio (*.raw)|*.raw|All files (*.*)|*.*");
         ASSERT_TRUE(EventPump::until([this] { return !graph->isExporting(); }, 10000));
         EventPump::forMs(50);
@@ -417,7 +381,7 @@ TEST_F(TriggerLogGraphPointerTest, TheExportButtonsAskForAFileAndWriteIt)
 
     // A cancelled chooser writes nothing.
     {
-        ChooserAnswers answers(wxEmptyString);
+        FileChooserAnswer answers(wxEmptyString, wxID_OK);
         click(pngButton);
         click(wavButton);
         EXPECT_FALSE(graph->isExporting());
