@@ -122,29 +122,6 @@ protected:
     wxString folder;
 };
 
-// Answers the program's message boxes and keeps what they asked; its own dialogs run.
-class BoxAnswers : public wxModalDialogHook
-{
-public:
-    explicit BoxAnswers(int answer) : m_answer(answer) { Register(); }
-    ~BoxAnswers() override { Unregister(); }
-    std::vector<wxString> messages;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        messages.push_back(box->GetMessage());
-        return m_answer;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    int m_answer;
-};
-
 time_t todayMidnight()
 {
     return wxDateTime::Today().GetTicks();
@@ -538,13 +515,13 @@ TEST_F(FileBrowserCommandsTest, TheRenameToolAsksFirstAndRunsTheWindowOnTheShown
     detailRows({kOldStamp});
     FileOpenDlg dialog(nullptr, "", folder, 7);
     {
-        BoxAnswers no(wxID_NO);
+        DialogTestSupport::BoxAnswerer no(wxID_NO);
         tool(dialog, FileOpenDlg::ID_RENAME);
-        ASSERT_EQ(no.messages.size(), 1u);
-        EXPECT_TRUE(no.messages[0].StartsWith("If GPS data exists in a log, the QuorTune tries\n"));
+        ASSERT_EQ(no.shown.size(), 1u);
+        EXPECT_TRUE(no.shown[0].StartsWith("If GPS data exists in a log, the QuorTune tries\n"));
         EXPECT_TRUE(wxFileExists(folder + kOldStamp)) << "No opens nothing";
     }
-    BoxAnswers yes(wxID_YES);
+    DialogTestSupport::BoxAnswerer yes(wxID_YES);
     bool shown = false;
     DialogTestSupport::WhenModal<FileOpenDlg_GPSSearch> answer([&](FileOpenDlg_GPSSearch* d) {
         shown = true;
