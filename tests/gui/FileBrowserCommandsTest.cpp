@@ -20,6 +20,7 @@
 #include "realtime/QuickAnalyze.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
+#include "FileBrowserFixture.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
@@ -51,27 +52,19 @@
 namespace
 {
 // The shipped tree with a writable part of its own, local time fixed to UTC.
-class FileBrowserCommandsTest : public ::testing::Test
+class FileBrowserCommandsTest : public FileBrowserFixture
 {
 protected:
     void SetUp() override
     {
         setenv("TZ", "UTC", 1);
         tzset();
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        setenv("QUORDIR_RW", rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
-        for (unsigned id : {DirHelper::DIR_CONFIG, DirHelper::DIR_ECU})
-            if (!wxDirExists(DirHelper::getDir(id)))
-                wxMkdir(DirHelper::getDir(id));
-        folder = docs.path() + "/";
+        FileBrowserFixture::SetUp();
     }
     void TearDown() override
     {
-        FileDialogSettingsSQL::close();
         FileAnalyzeSQL::close();
-        unsetenv("QUORDIR_RW");
+        FileBrowserFixture::TearDown();
     }
 
     // An SD-card style log from the independent generator (tests/data/device).
@@ -100,12 +93,6 @@ protected:
         FileAnalyzeSQL::close();
         return SqlScript::rows(folder + FileInfo::kDatabaseName, sql);
     }
-    static void tool(FileOpenDlg& dialog, int id)
-    {
-        wxCommandEvent event(wxEVT_TOOL, id);
-        event.SetEventObject(dialog.getToolBar());
-        dialog.getToolBar()->GetEventHandler()->ProcessEvent(event);
-    }
     static void click(wxWindow* window, int id)
     {
         wxCommandEvent event(wxEVT_BUTTON, id);
@@ -117,9 +104,6 @@ protected:
     // its own and deletes it under the yield that destroys the window.
     wxGUIEventLoop loop;
     wxEventLoopActivator activeLoop{&loop};
-    TempDir rw;
-    TempDir docs;
-    wxString folder;
 };
 
 time_t todayMidnight()
