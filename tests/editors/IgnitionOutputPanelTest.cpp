@@ -4,13 +4,12 @@
 // and the driver tests that only testing mode offers.
 #include "editors/IgnitionOutputPanel.h"
 
-#include "comm/CommandRequestBase.h"
-#include "comm/StringCommand.h"
 #include "editors/EconosealPanel.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include "OutputChannelsFixture.h"
+#include "TextCommandRecorder.h"
 #include "staticdata/StaticDataTestSupport.h"
 #include "support/SettingsDir.h"
 #include "support/SqlScript.h"
@@ -57,18 +56,6 @@ std::vector<std::string> ignitionNames()
         names.push_back("h2d" + std::to_string(i));
     return names;
 }
-
-class CommandTexts : public CommandRequestBase
-{
-public:
-    void request(QuorCommand* command) override
-    {
-        std::unique_ptr<QuorCommand> owned(command);
-        if (const auto* text = dynamic_cast<const StringCommand*>(command))
-            texts.push_back(text->stringCmd.ToStdString());
-    }
-    std::vector<std::string> texts;
-};
 
 class IgnitionOutputPanelTest : public ::testing::Test
 {
@@ -161,7 +148,7 @@ protected:
     std::unique_ptr<STDataModelSerial> working;
     std::unique_ptr<STDataModelSerial> mirror;
     STDataMgrFacade manager;
-    CommandTexts commands;
+    TextCommandRecorder commands;
     wxFrame* frame = nullptr;
     IgnitionOutputPanel* panel = nullptr;
 };
