@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 using namespace MegatuneTestSupport;
@@ -102,6 +103,14 @@ void waitForNextSecond()
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
+// A CRC-checked frame of the number whose first byte is spoilt.
+Bytes badCrcFrame(int frame)
+{
+    Bytes bytes = answer(100, true, uint8_t(frame));
+    bytes[0] ^= 0xFF;
+    return bytes;
+}
+
 class MegatuneTest : public ::testing::Test
 {
 protected:
@@ -136,11 +145,11 @@ protected:
         };
     }
 
-    // The client polling an ECU that answers everything.
-    void pollAnsweringEcu(const MegatuneConfig& config)
+    // The client polling an ECU that answers everything, its frames made so when given.
+    void pollAnsweringEcu(const MegatuneConfig& config, std::function<Bytes(int frame)> frames = nullptr)
     {
         make(config);
-        answerAll(config);
+        answerAll(config, std::move(frames));
         client->enableRealtime();
     }
 
@@ -424,13 +433,7 @@ TEST_F(MegatuneTest, CompleteFrameStartsTheTimeoutCountAgain)
 TEST_F(MegatuneTest, SixCrcErrorsInASecondEndTheClientAtTheNextError)
 {
     const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
-    make(config);
-    answerAll(config, [](int frame) {
-        Bytes bytes = answer(100, true, uint8_t(frame));
-        bytes[0] ^= 0xFF;
-        return bytes;
-    });
-    client->enableRealtime();
+    pollAnsweringEcu(config, badCrcFrame);
     waitForNextSecond();
     const long second = wxGetLocalTime();
     ASSERT_TRUE(line->until([&] { return recorder.count(150) == 6; }));
@@ -448,13 +451,7 @@ TEST_F(MegatuneTest, SixCrcErrorsInASecondEndTheClientAtTheNextError)
 TEST_F(MegatuneTest, TwoCrcErrorsASecondNeverEndTheClient)
 {
     const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
-    make(config);
-    answerAll(config, [](int frame) {
-        Bytes bytes = answer(100, true, uint8_t(frame));
-        bytes[0] ^= 0xFF;
-        return bytes;
-    });
-    client->enableRealtime();
+    pollAnsweringEcu(config, badCrcFrame);
     for (int second = 0; second < 3; ++second)
     {
         waitForNextSecond();
