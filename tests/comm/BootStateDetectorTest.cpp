@@ -335,23 +335,35 @@ TEST_F(BootStateDetectorTest, FloodModeWithASilentLoaderGivesUpAtItsTimeout)
     EXPECT_GE(boot.elapsedMs, almostMs(10000));
 }
 
-TEST(BootStateDetectorPassTest, IdentityIsReportedWithTheTwelfthSerialByte)
+namespace
 {
+// One detector driven by hand, pass by pass as the exchange driver drives it.
+class BootStateDetectorPassTest : public ::testing::Test
+{
+protected:
+    // What the detector's next write puts on the line.
+    std::string nextWrite()
+    {
+        uint8_t buffer[256];
+        int length = 0;
+        detector.write(buffer, length);
+        return std::string(buffer, buffer + length);
+    }
+
     BootOutcome outcome;
-    BootStateDetector detector(&outcome, &outcome, false);
+    BootStateDetector detector{&outcome, &outcome, false};
+};
+}
+
+TEST_F(BootStateDetectorPassTest, IdentityIsReportedWithTheTwelfthSerialByte)
+{
     detector.setIdleSleep(0);
-    uint8_t buffer[256];
-    int length = 0;
-    detector.write(buffer, length);
-    ASSERT_EQ(length, 1);
-    EXPECT_EQ(buffer[0], 'S');
+    ASSERT_EQ(nextWrite(), "S");
     for (uint8_t byte : bytesOf("AVR35v1.2_u12345"))
     {
         detector.read(&byte, 1);
         ASSERT_FALSE(detector.isFinished());
-        length = 0;
-        detector.write(buffer, length);
-        EXPECT_EQ(length, 0) << "one S only";
+        EXPECT_EQ(nextWrite(), "") << "one S only";
     }
     uint8_t last = '6';
     detector.read(&last, 1);
@@ -361,13 +373,9 @@ TEST(BootStateDetectorPassTest, IdentityIsReportedWithTheTwelfthSerialByte)
     expectIdentity(outcome.infos[0], {1, 53, "v1.2_u123456", BOOT_UHEX});
 }
 
-TEST(BootStateDetectorPassTest, ByteOfThePassInWhichTheTimeoutEndedIsNotLookedAt)
+TEST_F(BootStateDetectorPassTest, ByteOfThePassInWhichTheTimeoutEndedIsNotLookedAt)
 {
-    BootOutcome outcome;
-    BootStateDetector detector(&outcome, &outcome, false);
-    uint8_t buffer[256];
-    int length = 0;
-    detector.write(buffer, length);
+    nextWrite();
     for (uint8_t byte : {'A', 'V', 'R'})
         detector.read(&byte, 1);
     detector.m_timer.start(0);
@@ -380,29 +388,19 @@ TEST(BootStateDetectorPassTest, ByteOfThePassInWhichTheTimeoutEndedIsNotLookedAt
     EXPECT_TRUE(outcome.infos.empty());
 }
 
-TEST(BootStateDetectorPassTest, MarkerRequestGoesOutOnceInTheWriteAfterFI1)
+TEST_F(BootStateDetectorPassTest, MarkerRequestGoesOutOnceInTheWriteAfterFI1)
 {
-    BootOutcome outcome;
-    BootStateDetector detector(&outcome, &outcome, false);
     detector.setIdleSleep(0);
-    uint8_t buffer[256];
-    int length = 0;
-    detector.write(buffer, length);
+    nextWrite();
     for (uint8_t byte : bytesOf("AVREFI"))
     {
         detector.read(&byte, 1);
-        length = 0;
-        detector.write(buffer, length);
-        EXPECT_EQ(length, 0);
+        EXPECT_EQ(nextWrite(), "");
     }
     uint8_t one = '1';
     detector.read(&one, 1);
-    length = 0;
-    detector.write(buffer, length);
-    EXPECT_EQ(std::string(buffer, buffer + length), markerRequestText());
-    length = 0;
-    detector.write(buffer, length);
-    EXPECT_EQ(length, 0);
+    EXPECT_EQ(nextWrite(), markerRequestText());
+    EXPECT_EQ(nextWrite(), "");
     for (uint8_t byte : Bytes{0x00, 0xFB, 0x00, 0xFB, 0x80})
         detector.read(&byte, 1);
     ASSERT_TRUE(detector.isFinished());

@@ -4,6 +4,7 @@
 #include "MemoryPort.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,7 @@ private:
 
 std::vector<std::string> fileLines(const wxString& path)
 {
-    std::istringstream in(TempDir::readText(path));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+    return textLines(TempDir::readText(path));
 }
 
 class CommunicationLoggerTest : public ::testing::Test

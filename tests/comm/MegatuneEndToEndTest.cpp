@@ -223,6 +223,17 @@ protected:
         return n;
     }
 
+    // The device took exactly this one write and refused none.
+    void expectTheOneWrite(int pageNo, int offset, int value)
+    {
+        const std::vector<MegatunePersona::Write> writes = persona.writes();
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0].pageNo, pageNo);
+        EXPECT_EQ(writes[0].offset, offset);
+        EXPECT_EQ(writes[0].value, value);
+        EXPECT_EQ(persona.refusedWrites(), 0);
+    }
+
     EcuLink link;
     MegatunePersona persona;
     VORUDescriptor voru;
@@ -293,13 +304,8 @@ TEST_P(MegatuneEndToEndTest, SyncedPagesThenLiveFramesCommandsAndAReadOfAllPages
     ASSERT_TRUE(EventPump::until([this] { return !persona.writes().empty(); }, 5000));
     client.request(new BurnCommand);
     ASSERT_TRUE(EventPump::until([this] { return persona.burns() == 1; }, 5000));
-    const std::vector<MegatunePersona::Write> writes = persona.writes();
-    ASSERT_EQ(writes.size(), 1u);
-    EXPECT_EQ(writes[0].pageNo, 1);
-    EXPECT_EQ(writes[0].offset, 5);
-    EXPECT_EQ(writes[0].value, 0x99);
+    ASSERT_NO_FATAL_FAILURE(expectTheOneWrite(1, 5, 0x99));
     EXPECT_EQ(persona.pageImage(1)[5], 0x99);
-    EXPECT_EQ(persona.refusedWrites(), 0);
     EXPECT_TRUE(EventPump::until([&] { return target.count(Megatune::PING) >= pingsBefore + 2; }, 2000));
 
     // A read of every page: announced, the packets of the pages in order, done.
@@ -627,12 +633,7 @@ TEST_P(MegatuneDottedEndToEndTest, TerminatedCommandsReachTheDevice)
     client.request(new WritePageCommand(3, 0xA5, 7));
     client.request(new BurnCommand);
     ASSERT_TRUE(EventPump::until([this] { return persona.burns() == 1; }, 5000));
-    const std::vector<MegatunePersona::Write> writes = persona.writes();
-    ASSERT_EQ(writes.size(), 1u);
-    EXPECT_EQ(writes[0].pageNo, 3);
-    EXPECT_EQ(writes[0].offset, 0xA5);
-    EXPECT_EQ(writes[0].value, 7);
-    EXPECT_EQ(persona.refusedWrites(), 0);
+    ASSERT_NO_FATAL_FAILURE(expectTheOneWrite(3, 0xA5, 7));
     EXPECT_TRUE(EventPump::until([&] { return target.count(Megatune::PING) >= pingsBefore + 2; }, 2000));
 
     // An offset the one offset byte cannot carry never reaches the device.

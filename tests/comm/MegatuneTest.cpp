@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 using namespace MegatuneTestSupport;
@@ -102,6 +103,14 @@ void waitForNextSecond()
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
+// A CRC-checked frame of the number whose first byte is spoilt.
+Bytes badCrcFrame(int frame)
+{
+    Bytes bytes = answer(100, true, uint8_t(frame));
+    bytes[0] ^= 0xFF;
+    return bytes;
+}
+
 class MegatuneTest : public ::testing::Test
 {
 protected:
@@ -134,6 +143,22 @@ protected:
                 return answer(size_t(size->second), pageCrc, uint8_t(page * 40));
             return Bytes();
         };
+    }
+
+    // The client polling an ECU that answers everything, its frames made so when given.
+    void pollAnsweringEcu(const MegatuneConfig& config, std::function<Bytes(int frame)> frames = nullptr)
+    {
+        make(config);
+        answerAll(config, std::move(frames));
+        client->enableRealtime();
+    }
+
+    // Each posted frame holds the answer to its own poll, none lost or repeated.
+    void expectFramesInPollOrder()
+    {
+        const std::vector<VORUPacket> frames = recorder.ofType(7);
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(payloadOf(frames[i])[3], answer(100, false, uint8_t(i))[0]) << "frame " << i;
     }
 
     PassDriver& driver() { return line->driver; }
@@ -242,9 +267,7 @@ TEST_F(MegatuneTest, LengthFrameCompletesAtItsLastByteAndTheNextPollLeavesAtByte
 TEST_F(MegatuneTest, PipelinedPollingKeepsAtMostTwoPollsOutstanding)
 {
     const MegatuneConfig config = k5Config();
-    make(config);
-    answerAll(config);
-    client->enableRealtime();
+    pollAnsweringEcu(config);
     ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 20; }));
     EXPECT_EQ(line->maxOutstanding, 2);
     // Every frame has its time mark right in front of it.
@@ -256,9 +279,7 @@ TEST_F(MegatuneTest, PipelinedPollingKeepsAtMostTwoPollsOutstanding)
             EXPECT_TRUE(i > 0 && types[i - 1] == 147) << "at " << i;
         }
     }
-    const std::vector<VORUPacket> frames = recorder.ofType(7);
-    for (size_t i = 0; i < frames.size(); ++i)
-        EXPECT_EQ(payloadOf(frames[i])[3], answer(100, false, uint8_t(i))[0]) << "frame " << i;
+    expectFramesInPollOrder();
     EXPECT_EQ(recorder.count(144), 0u);
 }
 
@@ -268,9 +289,7 @@ TEST_F(MegatuneTest, OnASerialLineTheNextPollWaitsForTheLineTimeOfAnAnswer)
 {
     MegatuneConfig config = k5Config();
     config.lineBaudRate = 300;
-    make(config);
-    answerAll(config);
-    client->enableRealtime();
+    pollAnsweringEcu(config);
     ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 1; }, 200));
     line->until([] { return false; }, 200);
     EXPECT_EQ(driver().writes(), std::vector<Bytes>{text("D")});
@@ -286,15 +305,11 @@ TEST_F(MegatuneTest, PacedPollingGoesOnAtTheLineRate)
 {
     MegatuneConfig config = k5Config();
     config.lineBaudRate = 115200;
-    make(config);
-    answerAll(config);
-    client->enableRealtime();
+    pollAnsweringEcu(config);
     ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 5; }));
     EXPECT_LE(line->maxOutstanding, 2);
     EXPECT_EQ(recorder.count(144), 0u);
-    const std::vector<VORUPacket> frames = recorder.ofType(7);
-    for (size_t i = 0; i < frames.size(); ++i)
-        EXPECT_EQ(payloadOf(frames[i])[3], answer(100, false, uint8_t(i))[0]) << "frame " << i;
+    expectFramesInPollOrder();
 }
 
 TEST_F(MegatuneTest, CrcFrameCoversBytes1To98)
@@ -418,13 +433,7 @@ TEST_F(MegatuneTest, CompleteFrameStartsTheTimeoutCountAgain)
 TEST_F(MegatuneTest, SixCrcErrorsInASecondEndTheClientAtTheNextError)
 {
     const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
-    make(config);
-    answerAll(config, [](int frame) {
-        Bytes bytes = answer(100, true, uint8_t(frame));
-        bytes[0] ^= 0xFF;
-        return bytes;
-    });
-    client->enableRealtime();
+    pollAnsweringEcu(config, badCrcFrame);
     waitForNextSecond();
     const long second = wxGetLocalTime();
     ASSERT_TRUE(line->until([&] { return recorder.count(150) == 6; }));
@@ -442,13 +451,7 @@ TEST_F(MegatuneTest, SixCrcErrorsInASecondEndTheClientAtTheNextError)
 TEST_F(MegatuneTest, TwoCrcErrorsASecondNeverEndTheClient)
 {
     const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
-    make(config);
-    answerAll(config, [](int frame) {
-        Bytes bytes = answer(100, true, uint8_t(frame));
-        bytes[0] ^= 0xFF;
-        return bytes;
-    });
-    client->enableRealtime();
+    pollAnsweringEcu(config, badCrcFrame);
     for (int second = 0; second < 3; ++second)
     {
         waitForNextSecond();
@@ -564,9 +567,7 @@ TEST_F(MegatuneTest, ReadAllPostsStartPagesInOrderAndDone)
 TEST_F(MegatuneTest, CommandWaitsUntilTheAnswersInFlightAreComplete)
 {
     const MegatuneConfig config = k5Config();
-    make(config);
-    answerAll(config);
-    client->enableRealtime();
+    pollAnsweringEcu(config);
     ASSERT_TRUE(line->until([&] { return client->getOutstandingPolls() == 2; }));
     client->request(new WritePageCommand(1, 5, 9));
     const Bytes write{0x57, 5, 9};

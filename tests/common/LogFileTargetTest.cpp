@@ -1,6 +1,7 @@
 #include "common/LogFileTarget.h"
 
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,6 @@
 namespace
 {
 using TimePoint = std::chrono::steady_clock::time_point;
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 size_t countContaining(const std::vector<std::string>& lines, const std::string& part)
 {
@@ -56,7 +48,7 @@ struct FileTargetOnClock
         info.timestampMS = 1300000000000LL;
         target->LogRecord(level, text, info);
     }
-    std::vector<std::string> lines() const { return linesOf(TempDir::readText(path)); }
+    std::vector<std::string> lines() const { return textLines(TempDir::readText(path)); }
     void close() { target.reset(); }
 
     wxString path;
@@ -137,7 +129,7 @@ TEST(LogFileTargetTest, AnHourOfRetriesOnAMissingPortStaysSmall)
     ::testing::Test::RecordProperty("log_bytes", static_cast<int>(text.size()));
     // Unfolded, the same hour takes about 2.9 MB.
     EXPECT_LT(text.size(), 100u * 1024u) << text.size() << " bytes";
-    const std::vector<std::string> lines = linesOf(text);
+    const std::vector<std::string> lines = textLines(text);
     for (const auto& entry : kRetryCycle)
     {
         const long long expected = std::string(entry.second) == kRetryCycle[3].second ? 2LL * cycles : cycles;

@@ -23,6 +23,14 @@ bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     return true;
 }
 
+// One run of the worker, started and waited for until its thread has ended.
+template <class Worker>
+bool runToItsEnd(Worker& worker)
+{
+    worker.start(50);
+    return waitUntil([&] { return !worker.isRunning(); });
+}
+
 // An owner whose worker method runs a given number of passes.
 struct Counter
 {
@@ -54,8 +62,7 @@ TEST(ThreadProcessTest, FalseOnTheFirstPassEndsTheThreadAfterOneCall)
 {
     Counter owner;
     ThreadProcess<Counter> worker(&owner);
-    worker.start(50);
-    ASSERT_TRUE(waitUntil([&] { return !worker.isRunning(); }));
+    ASSERT_TRUE(runToItsEnd(worker));
     EXPECT_EQ(owner.calls, 1);
 }
 
@@ -64,14 +71,12 @@ TEST(ThreadProcessTest, RunsUntilTheOwnerSaysStopAndCanStartAgain)
     Counter owner;
     owner.passes = 5;
     ThreadProcess<Counter> worker(&owner);
-    worker.start(50);
-    ASSERT_TRUE(waitUntil([&] { return !worker.isRunning(); }));
+    ASSERT_TRUE(runToItsEnd(worker));
     EXPECT_EQ(owner.calls, 5);
 
     owner.calls = 0;
     owner.passes = 2;
-    worker.start(50);
-    ASSERT_TRUE(waitUntil([&] { return !worker.isRunning(); }));
+    ASSERT_TRUE(runToItsEnd(worker));
     EXPECT_EQ(owner.calls, 2);
 }
 
@@ -111,8 +116,7 @@ TEST(ThreadProcessFuncTest, PassesSeeTheirOwnRecordAndTheCallersStaysAsItWas)
     params["startidx"] = 5L;
     params["target_symbol"] = "rpm";
     ThreadProcessFunc<Statistics> worker(&owner, &Statistics::compute, params);
-    worker.start(50);
-    ASSERT_TRUE(waitUntil([&] { return !worker.isRunning(); }));
+    ASSERT_TRUE(runToItsEnd(worker));
     EXPECT_EQ(owner.calls, 3);
     EXPECT_EQ(owner.lastSeen, 25);
     EXPECT_EQ(worker.getParameters().find("startidx")->second.GetLong(), 35);

@@ -81,6 +81,17 @@ protected:
         SerialConfigMgr(SettingsDir::settings(), "/aimsettings").save(&config);
     }
 
+    // The dash's port is saved for the link and is the only one the machine lists.
+    void onlyPort(const wxString& port)
+    {
+        savePort(port);
+        SerialPorts::setLister([port] {
+            wxArrayString ports;
+            ports.Add(port);
+            return ports;
+        });
+    }
+
     AIMDisplayPanel* panel = nullptr;
 };
 }
@@ -361,12 +372,7 @@ TEST_F(AIMDisplayPanelTest, PreviewsShowDashesUntilTheLinkRunsThenTheDashValues)
 {
     PtyPair dash;
     ASSERT_TRUE(dash.ok());
-    savePort(wxString(dash.path()));
-    SerialPorts::setLister([&] {
-        wxArrayString ports;
-        ports.Add(wxString(dash.path()));
-        return ports;
-    });
+    onlyPort(wxString(dash.path()));
     describe();
     held("isAimType", 1);
     held("egt_cal", 1);
@@ -442,12 +448,7 @@ TEST_F(AIMDisplayPanelTest, OnlyCheckedFramesOfTheRunningLinkGoToTheConnectedEcu
 {
     PtyPair dash;
     ASSERT_TRUE(dash.ok());
-    savePort(wxString(dash.path()));
-    SerialPorts::setLister([&] {
-        wxArrayString ports;
-        ports.Add(wxString(dash.path()));
-        return ports;
-    });
+    onlyPort(wxString(dash.path()));
     manager.setConnected(true);
     ASSERT_NE(openPanel(1), nullptr);
     auto post = [&](uint8_t type, std::vector<uint8_t> payload) {
@@ -552,12 +553,7 @@ TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTh
 {
     PtyPair dash;
     ASSERT_TRUE(dash.ok());
-    savePort(wxString(dash.path()));
-    SerialPorts::setLister([&] {
-        wxArrayString ports;
-        ports.Add(wxString(dash.path()));
-        return ports;
-    });
+    onlyPort(wxString(dash.path()));
     DoubleHash decoded;
     RTDataInputVORU input(&m_data.getSymbolMgr(), &decoded);
     live.setInput(&input);

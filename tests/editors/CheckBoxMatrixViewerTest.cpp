@@ -1,7 +1,5 @@
 #include "editors/CheckBoxMatrixViewer.h"
 
-#include "comm/CommandRequestBase.h"
-#include "comm/StringCommand.h"
 #include "common/SQLiteRegistry.h"
 #include "config/OutputChannelSQL.h"
 #include "config/SymbolMgr.h"
@@ -10,6 +8,7 @@
 #include "editors/EconosealPanel.h"
 #include "editors/STViewerCBMatrix.h"
 
+#include "TextCommandRecorder.h"
 #include "staticdata/ManagerTestSupport.h"
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"
@@ -30,18 +29,6 @@
 
 namespace
 {
-class TextReceiver : public CommandRequestBase
-{
-public:
-    void request(QuorCommand* command) override
-    {
-        std::unique_ptr<QuorCommand> owned(command);
-        if (const auto* text = dynamic_cast<const StringCommand*>(command))
-            texts.push_back(text->stringCmd.ToStdString());
-    }
-    std::vector<std::string> texts;
-};
-
 // The viewer over the real configuration image (page I/O over a recording receiver), a
 // description holding "h0" and the settings the usage labels read, and a real
 // outputchannels.s3db in the configuration folder.
@@ -134,7 +121,7 @@ protected:
     SymbolMgr symbolMgr;
     std::map<wxString, Symbol*> settings;
     Symbol* h0 = nullptr;
-    TextReceiver commands;
+    TextCommandRecorder commands;
     wxFrame* frame;
     CheckBoxMatrixViewer* viewer = nullptr;
 };

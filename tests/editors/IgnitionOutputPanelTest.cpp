@@ -4,13 +4,12 @@
 // and the driver tests that only testing mode offers.
 #include "editors/IgnitionOutputPanel.h"
 
-#include "comm/CommandRequestBase.h"
-#include "comm/StringCommand.h"
 #include "editors/EconosealPanel.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 
-#include "OutputChannelsFixture.h"
+#include "OutputChannelsImageFixture.h"
+#include "TextCommandRecorder.h"
 #include "staticdata/StaticDataTestSupport.h"
 #include "support/SettingsDir.h"
 #include "support/SqlScript.h"
@@ -58,41 +57,24 @@ std::vector<std::string> ignitionNames()
     return names;
 }
 
-class CommandTexts : public CommandRequestBase
-{
-public:
-    void request(QuorCommand* command) override
-    {
-        std::unique_ptr<QuorCommand> owned(command);
-        if (const auto* text = dynamic_cast<const StringCommand*>(command))
-            texts.push_back(text->stringCmd.ToStdString());
-    }
-    std::vector<std::string> texts;
-};
-
-class IgnitionOutputPanelTest : public ::testing::Test
+class IgnitionOutputPanelTest : public OutputChannelsImageFixture
 {
 protected:
     explicit IgnitionOutputPanelTest(bool withIgnitionSymbols = true)
+        : OutputChannelsImageFixture("h[2] table - Ignition outputs", kIgnitionMap, [withIgnitionSymbols](SymbolMgr& table) {
+              if (!withIgnitionSymbols)
+                  return;
+              int offset = 100;
+              for (const std::string& name : ignitionNames())
+                  table.addSymbol(Symbol::newConstant(name, 1, offset++));
+          })
     {
-        OutputChannelsFixture::install();
-        SqlScript::run(OutputChannelSQL::getDatabasePath(), kIgnitionMap);
-        OutputChannelsFixture::addSymbols(symbols);
-        if (withIgnitionSymbols)
-        {
-            int offset = 100;
-            for (const std::string& name : ignitionNames())
-                symbols.addSymbol(Symbol::newConstant(name, 1, offset++));
-        }
-        makeOfflineImage(symbols.getSymbols(), working, mirror, manager);
-        for (const std::string& name : OutputChannelsFixture::rowNames())
-            set(name, 255);
-        frame = new wxFrame(nullptr, wxID_ANY, "h[2] table - Ignition outputs");
     }
     ~IgnitionOutputPanelTest() override
     {
+        // The panel goes before the recorder it sends to.
         delete frame;
-        OutputChannelSQL::clearCache();
+        frame = nullptr;
     }
 
     IgnitionOutputPanel* open()
@@ -105,14 +87,12 @@ protected:
         panel->update();
         return panel;
     }
+    // Settings the description lacks are left alone.
     void set(const std::string& name, int value)
     {
-        if (!symbols.find(name))
-            return;
-        mirror->setCellValue(*symbols.find(name), 0, 0, value);
-        manager.setValue(*symbols.find(name), 0, 0, value);
+        if (symbols.find(name))
+            OutputChannelsImageFixture::set(name, value);
     }
-    int value(const std::string& name) { return int(manager.getValue(*symbols.find(name), 0, 0)); }
     wxString shown(int row) { return panel->getOutputChoice(row)->GetStringSelection(); }
     bool offers(int row, const wxString& label) { return panel->getOutputChoice(row)->FindString(label, true) != wxNOT_FOUND; }
     void select(wxChoice* choice, const wxString& text)
@@ -156,13 +136,7 @@ protected:
         return values;
     }
 
-    SettingsDir settings;
-    SymbolMgr symbols;
-    std::unique_ptr<STDataModelSerial> working;
-    std::unique_ptr<STDataModelSerial> mirror;
-    STDataMgrFacade manager;
-    CommandTexts commands;
-    wxFrame* frame = nullptr;
+    TextCommandRecorder commands;
     IgnitionOutputPanel* panel = nullptr;
 };
 

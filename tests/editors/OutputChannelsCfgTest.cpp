@@ -8,7 +8,7 @@
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
 
-#include "OutputChannelsFixture.h"
+#include "OutputChannelsImageFixture.h"
 #include "staticdata/StaticDataTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -37,23 +37,10 @@ namespace
 {
 const char* const kOut2 = "Out 2 (2A) LS, EC36 pin 17";
 
-class OutputChannelsCfgTest : public ::testing::Test
+class OutputChannelsCfgTest : public OutputChannelsImageFixture
 {
 protected:
-    OutputChannelsCfgTest()
-    {
-        OutputChannelsFixture::install();
-        OutputChannelsFixture::addSymbols(symbols);
-        makeOfflineImage(symbols.getSymbols(), working, mirror, manager);
-        for (const std::string& name : OutputChannelsFixture::rowNames())
-            set(name, 255);
-        frame = new wxFrame(nullptr, wxID_ANY, "Output Channels");
-    }
-    ~OutputChannelsCfgTest() override
-    {
-        delete frame;
-        OutputChannelSQL::clearCache();
-    }
+    OutputChannelsCfgTest() : OutputChannelsImageFixture("Output Channels") {}
 
     OutputChannelsCfg* open(const wxArrayString& marked = wxArrayString())
     {
@@ -65,13 +52,6 @@ protected:
         panel->update();
         return panel;
     }
-    void set(const std::string& name, int value)
-    {
-        // The ECU's copy first: the same value in both leaves the cell unchanged.
-        mirror->setCellValue(*symbols.find(name), 0, 0, value);
-        manager.setValue(*symbols.find(name), 0, 0, value);
-    }
-    int value(const std::string& name) { return int(manager.getValue(*symbols.find(name), 0, 0)); }
     static size_t row(const std::string& name)
     {
         const auto names = OutputChannelsFixture::rowNames();
@@ -133,12 +113,6 @@ protected:
         return red;
     }
 
-    SettingsDir settings;
-    SymbolMgr symbols;
-    std::unique_ptr<STDataModelSerial> working;
-    std::unique_ptr<STDataModelSerial> mirror;
-    STDataMgrFacade manager;
-    wxFrame* frame = nullptr;
     OutputChannelsCfg* panel = nullptr;
 };
 }

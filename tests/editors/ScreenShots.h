@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/CommandOutput.h"
 #include "support/EventPump.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -19,15 +19,7 @@ namespace ScreenShots
 {
 inline std::string runTool(const std::string& command)
 {
-    std::string output;
-    FILE* pipe = popen(("timeout 20 " + command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    pclose(pipe);
-    return output;
+    return commandOutput("timeout 20 " + command + " 2>&1");
 }
 
 // The window's area cut from a shot of the whole display; "" when it cannot be taken.

@@ -2,6 +2,7 @@
 
 #include "common/DirHelper.h"
 
+#include "ScreenShots.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
 #include "support/TempDir.h"
@@ -14,9 +15,7 @@
 #include <wx/panel.h>
 #include <wx/utils.h>
 
-#include <cstdio>
 #include <map>
-#include <cstdlib>
 #include <string>
 
 namespace
@@ -42,19 +41,6 @@ void apply(TriggerGearPanel& gear, const Wheel& wheel)
     gear.setSpecialTrigger(wheel.special);
 }
 
-std::string run(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen(("timeout 20 " + command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    pclose(pipe);
-    return output;
-}
-
 class TriggerGearPanelTest : public ::testing::Test
 {
 protected:
@@ -73,23 +59,6 @@ protected:
     {
         frame->Destroy();
         EventPump::forMs(10);
-    }
-
-    // The wheel as the screen shows it, from a shot of the whole display.
-    wxString shoot(const wxString& name)
-    {
-        gear->Refresh(false);
-        gear->Update();
-        EventPump::forMs(300);
-        const wxString screen = tmp.file("screen.png");
-        const wxRect area = gear->GetScreenRect();
-        run("import -window root '" + screen.ToStdString() + "'");
-        wxImage shot(screen, wxBITMAP_TYPE_PNG);
-        if (!shot.IsOk() || !wxRect(shot.GetSize()).Contains(area))
-            return wxString();
-        const wxString path = tmp.file(name + ".png");
-        shot.GetSubImage(area).SaveFile(path, wxBITMAP_TYPE_PNG);
-        return path;
     }
 
     ModalRecorder boxes;
@@ -253,7 +222,7 @@ TEST_F(TriggerGearPanelTest, WheelsLookAsReviewed)
         SCOPED_TRACE(row.name);
         apply(*gear, row.wheel);
         gear->validate(false);
-        const wxString shot = shoot(row.name);
+        const wxString shot = ScreenShots::shoot(gear, tmp.path(), row.name);
         ASSERT_FALSE(shot.empty()) << "no screen shot";
         const std::string reference = references + row.name + ".png";
         if (writing)
@@ -262,11 +231,9 @@ TEST_F(TriggerGearPanelTest, WheelsLookAsReviewed)
             continue;
         }
         // Pixels that differ by more than a little, of 67600.
-        const std::string result =
-            run("compare -metric AE -fuzz 8% '" + shot.ToStdString() + "' '" + reference + "' null:");
-        const long differing = std::strtol(result.c_str(), nullptr, 10);
-        EXPECT_TRUE(!result.empty() && result[0] >= '0' && result[0] <= '9') << result;
-        EXPECT_LE(differing, 150) << result;
+        const long differing = ScreenShots::differingPixels(shot, reference);
+        EXPECT_GE(differing, 0) << "compare failed for " << reference;
+        EXPECT_LE(differing, 150) << reference;
     }
     EXPECT_TRUE(boxes.shown.empty());
 }

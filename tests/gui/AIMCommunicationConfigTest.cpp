@@ -100,6 +100,21 @@ protected:
         ASSERT_NE(nullptr, button) << label.ToStdString();
         WindowLookup::press(button);
     }
+    // The dash sends a frame every 20 ms until the window shows data, for three seconds at most.
+    bool dashStreamsUntilData()
+    {
+        wxStopWatch pace;
+        return EventPump::until(
+            [&] {
+                if (pace.Time() >= 20)
+                {
+                    dash.sendBytes(AimDashPersona::frameOf(1, 3000));
+                    pace.Start();
+                }
+                return window->getStatusPicture() == "aimdata.png";
+            },
+            3000);
+    }
     // Shows the picture, and the window shows that file's pixels.
     bool shows(const wxString& picture)
     {
@@ -214,17 +229,7 @@ TEST_F(AIMCommunicationConfigTest, TestOnTheDashShowsDataOnTheFirstFrameOnly)
     EXPECT_TRUE(shows("aimtesting.png"));
 
     // The dash streams, as a real one does; the link ends after a moment of silence.
-    wxStopWatch pace;
-    ASSERT_TRUE(EventPump::until(
-        [&] {
-            if (pace.Time() >= 20)
-            {
-                dash.sendBytes(AimDashPersona::frameOf(1, 3000));
-                pace.Start();
-            }
-            return window->getStatusPicture() == "aimdata.png";
-        },
-        3000));
+    ASSERT_TRUE(dashStreamsUntilData());
     EXPECT_TRUE(shows("aimdata.png"));
     EXPECT_TRUE(test->IsEnabled());
     EXPECT_EQ("Test", test->GetLabel());
@@ -240,16 +245,7 @@ TEST_F(AIMCommunicationConfigTest, TestOnTheDashShowsDataOnTheFirstFrameOnly)
     press("Test");
     EXPECT_TRUE(shows("aimtesting.png"));
     EXPECT_FALSE(test->IsEnabled());
-    ASSERT_TRUE(EventPump::until(
-        [&] {
-            if (pace.Time() >= 20)
-            {
-                dash.sendBytes(AimDashPersona::frameOf(1, 3000));
-                pace.Start();
-            }
-            return window->getStatusPicture() == "aimdata.png";
-        },
-        3000));
+    ASSERT_TRUE(dashStreamsUntilData());
 }
 
 TEST_F(AIMCommunicationConfigTest, ASilentPortShowsNoDataAfterFiveSeconds)

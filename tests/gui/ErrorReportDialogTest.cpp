@@ -13,6 +13,7 @@
 #include "gui/ErrorReportManager.h"
 #include "gui/ErrorReportServer.h"
 
+#include "ErrorReportTree.h"
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
@@ -63,15 +64,9 @@ class ReportDialogFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
-        BitmapCanvasParentBase::initDefaultTheme();
+        ErrorReportTree::open(writable, server.baseUrl());
         // The program's start adds the picture readers the header needs.
         wxInitAllImageHandlers();
-        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
-                           "[webservice]\nreportserver=" + server.baseUrl() + "/\n");
-        ConfigBase::destroyConfigFiles();
-        ConfigBase::registerConfigFiles();
         DirHelper::makePath(errorReportDir());
         store.Open(errorReportDir() + "reports.db");
     }
@@ -80,8 +75,7 @@ protected:
         if (dialog)
             dialog->Destroy();
         EventPump::forMs(30);
-        ConfigBase::destroyConfigFiles();
-        wxUnsetEnv("QUORDIR_RW");
+        ErrorReportTree::close();
     }
     void open(int kind, const std::vector<std::pair<const char*, wxString>>& entries)
     {

@@ -14,6 +14,7 @@
 #include <wx/wxsqlite3.h>
 
 #include "../bitmapcanvas/CanvasProbes.h"
+#include "ErrorReportTree.h"
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
@@ -49,14 +50,7 @@ class ReportListFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The shipped program tree for fonts, icons and the widget theme; a fresh writable one.
-        wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
-        BitmapCanvasParentBase::initDefaultTheme();
-        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
-                           "[webservice]\nreportserver=" + server.baseUrl() + "/\n");
-        ConfigBase::destroyConfigFiles();
-        ConfigBase::registerConfigFiles();
+        ErrorReportTree::open(writable, server.baseUrl());
         store.Open(dir.file("reports.db"));
         server.route("/reports.php", [this](const HttpTestServer::Request&) {
             std::lock_guard<std::mutex> hold(m_replyLock);
@@ -76,8 +70,7 @@ protected:
         if (dialog)
             dialog->Destroy();
         EventPump::forMs(30);
-        ConfigBase::destroyConfigFiles();
-        wxUnsetEnv("QUORDIR_RW");
+        ErrorReportTree::close();
     }
 
     void add(const std::string& url, long seconds, const std::string& key, long comments = 0)

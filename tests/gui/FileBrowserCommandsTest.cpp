@@ -20,6 +20,7 @@
 #include "realtime/QuickAnalyze.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
+#include "FileBrowserFixture.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
@@ -51,27 +52,19 @@
 namespace
 {
 // The shipped tree with a writable part of its own, local time fixed to UTC.
-class FileBrowserCommandsTest : public ::testing::Test
+class FileBrowserCommandsTest : public FileBrowserFixture
 {
 protected:
     void SetUp() override
     {
         setenv("TZ", "UTC", 1);
         tzset();
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        setenv("QUORDIR_RW", rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
-        for (unsigned id : {DirHelper::DIR_CONFIG, DirHelper::DIR_ECU})
-            if (!wxDirExists(DirHelper::getDir(id)))
-                wxMkdir(DirHelper::getDir(id));
-        folder = docs.path() + "/";
+        FileBrowserFixture::SetUp();
     }
     void TearDown() override
     {
-        FileDialogSettingsSQL::close();
         FileAnalyzeSQL::close();
-        unsetenv("QUORDIR_RW");
+        FileBrowserFixture::TearDown();
     }
 
     // An SD-card style log from the independent generator (tests/data/device).
@@ -100,12 +93,6 @@ protected:
         FileAnalyzeSQL::close();
         return SqlScript::rows(folder + FileInfo::kDatabaseName, sql);
     }
-    static void tool(FileOpenDlg& dialog, int id)
-    {
-        wxCommandEvent event(wxEVT_TOOL, id);
-        event.SetEventObject(dialog.getToolBar());
-        dialog.getToolBar()->GetEventHandler()->ProcessEvent(event);
-    }
     static void click(wxWindow* window, int id)
     {
         wxCommandEvent event(wxEVT_BUTTON, id);
@@ -117,32 +104,6 @@ protected:
     // its own and deletes it under the yield that destroys the window.
     wxGUIEventLoop loop;
     wxEventLoopActivator activeLoop{&loop};
-    TempDir rw;
-    TempDir docs;
-    wxString folder;
-};
-
-// Answers the program's message boxes and keeps what they asked; its own dialogs run.
-class BoxAnswers : public wxModalDialogHook
-{
-public:
-    explicit BoxAnswers(int answer) : m_answer(answer) { Register(); }
-    ~BoxAnswers() override { Unregister(); }
-    std::vector<wxString> messages;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        messages.push_back(box->GetMessage());
-        return m_answer;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    int m_answer;
 };
 
 time_t todayMidnight()
@@ -538,13 +499,13 @@ TEST_F(FileBrowserCommandsTest, TheRenameToolAsksFirstAndRunsTheWindowOnTheShown
     detailRows({kOldStamp});
     FileOpenDlg dialog(nullptr, "", folder, 7);
     {
-        BoxAnswers no(wxID_NO);
+        DialogTestSupport::BoxAnswerer no(wxID_NO);
         tool(dialog, FileOpenDlg::ID_RENAME);
-        ASSERT_EQ(no.messages.size(), 1u);
-        EXPECT_TRUE(no.messages[0].StartsWith("If GPS data exists in a log, the QuorTune tries\n"));
+        ASSERT_EQ(no.shown.size(), 1u);
+        EXPECT_TRUE(no.shown[0].StartsWith("If GPS data exists in a log, the QuorTune tries\n"));
         EXPECT_TRUE(wxFileExists(folder + kOldStamp)) << "No opens nothing";
     }
-    BoxAnswers yes(wxID_YES);
+    DialogTestSupport::BoxAnswerer yes(wxID_YES);
     bool shown = false;
     DialogTestSupport::WhenModal<FileOpenDlg_GPSSearch> answer([&](FileOpenDlg_GPSSearch* d) {
         shown = true;

@@ -14,6 +14,7 @@
 #include "common/FileDialogSettingsSQL.h"
 #include "device/FileInfo.h"
 #include "editors/ScreenShots.h"
+#include "FileBrowserFixture.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/SqlScript.h"
@@ -45,27 +46,9 @@
 
 namespace
 {
-// The shipped tree with a writable part of its own; the settings store starts empty.
-class FileBrowserTest : public ::testing::Test
+class FileBrowserTest : public FileBrowserFixture
 {
 protected:
-    void SetUp() override
-    {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
-        setenv("QUORDIR_RW", rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
-        for (unsigned id : {DirHelper::DIR_CONFIG, DirHelper::DIR_ECU})
-            if (!wxDirExists(DirHelper::getDir(id)))
-                wxMkdir(DirHelper::getDir(id));
-        folder = docs.path() + "/";
-    }
-    void TearDown() override
-    {
-        FileDialogSettingsSQL::close();
-        unsetenv("QUORDIR_RW");
-    }
-
     static wxString settingsFile()
     {
         return DirHelper::getDir(DirHelper::DIR_CONFIG, true) + FileDialogSettingsSQL::kFileName;
@@ -126,23 +109,12 @@ protected:
         event.SetEventObject(box);
         box->GetEventHandler()->ProcessEvent(event);
     }
-    static void tool(FileOpenDlg& dialog, int id, int state = 0)
-    {
-        wxCommandEvent event(wxEVT_TOOL, id);
-        event.SetInt(state);
-        event.SetEventObject(dialog.getToolBar());
-        dialog.getToolBar()->GetEventHandler()->ProcessEvent(event);
-    }
     // Runs the dialog modally and lets the action end it; a stuck run fails.
     static int runModal(wxDialog& dialog, std::function<void()> action)
     {
         DialogTestSupport::ModalGuard guard(dialog, 5000);
         return DialogTestSupport::runModal(dialog, std::move(action));
     }
-
-    TempDir rw;
-    TempDir docs;
-    wxString folder;
 };
 
 // The provider's bitmaps, asked for directly as the provider stack asks.

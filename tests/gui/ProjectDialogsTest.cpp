@@ -11,6 +11,7 @@
 #include "gui/SimpleFwPanel.h"
 
 #include "ProjectFixture.h"
+#include "support/ComboEntries.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/RecordingUserLogWindow.h"
@@ -89,18 +90,6 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
-void choose(wxComboBox* combo, const wxString& text)
-{
-    const int index = combo->FindString(text, true);
-    ASSERT_NE(index, wxNOT_FOUND) << text;
-    combo->SetSelection(index);
-    wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
-    event.SetEventObject(combo);
-    event.SetInt(index);
-    event.SetString(text);
-    combo->GetEventHandler()->ProcessEvent(event);
-}
-
 // A writable tree with two installed firmware versions and the sensor patch files.
 class ProjectWizardTest : public ::testing::Test
 {
@@ -122,9 +111,9 @@ protected:
     SimpleFwPanel& panel() { return *wizard->getFirmwareDialog()->getPanel(); }
     void pick(const wxString& version, const wxString& type)
     {
-        choose(panel().getDeviceCombo(), "k5");
-        choose(panel().getVersionCombo(), version);
-        choose(panel().getTypeCombo(), type);
+        chooseEntry(panel().getDeviceCombo(), "k5");
+        chooseEntry(panel().getVersionCombo(), version);
+        chooseEntry(panel().getTypeCombo(), type);
     }
     std::string lastLog() const { return log.m_lines.empty() ? std::string() : log.m_lines.back().second.ToStdString(); }
 

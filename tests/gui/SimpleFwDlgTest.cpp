@@ -90,18 +90,6 @@ protected:
     }
     SimpleFwPanel& panel() const { return *m_dialog->getPanel(); }
 
-    // Picks a list entry as the user would: the selection and its event.
-    static void choose(wxComboBox* combo, const wxString& text)
-    {
-        const int index = combo->FindString(text, true);
-        ASSERT_NE(index, wxNOT_FOUND) << text;
-        combo->SetSelection(index);
-        wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
-        event.SetEventObject(combo);
-        event.SetInt(index);
-        event.SetString(text);
-        combo->GetEventHandler()->ProcessEvent(event);
-    }
     static void chooseText(wxComboBox* combo, const wxString& text)
     {
         ASSERT_NE(combo->FindString(text, true), wxNOT_FOUND) << text;
@@ -146,7 +134,7 @@ TEST_F(SimpleFwDlgTest, EachVersionOffersItsBuildsAndPatchUnits)
     EXPECT_EQ(comboEntries(panel().getDeviceCombo()), (std::vector<wxString>{"k5", "orbel"}));
     EXPECT_EQ(panel().getDeviceCombo()->GetSelection(), wxNOT_FOUND);
     EXPECT_TRUE(panel().getVersionCombo()->GetCount() == 0u);
-    choose(panel().getDeviceCombo(), "k5");
+    chooseEntry(panel().getDeviceCombo(), "k5");
     EXPECT_EQ(comboEntries(panel().getVersionCombo()),
               (std::vector<wxString>{"1.1.52", "1.1.51", "1.1.50", "1.1.49", "1.1.9"}));
     EXPECT_TRUE(panel().isPatchGridShown());
@@ -160,7 +148,7 @@ TEST_F(SimpleFwDlgTest, EachVersionOffersItsBuildsAndPatchUnits)
     };
     for (const TypeRow& row : rows)
     {
-        choose(panel().getVersionCombo(), row.version);
+        chooseEntry(panel().getVersionCombo(), row.version);
         EXPECT_EQ(comboEntries(panel().getTypeCombo()), row.types) << row.version;
         EXPECT_EQ(panel().getTypeCombo()->GetSelection(), 0) << row.version;
         EXPECT_TRUE(panel().getTypeCombo()->IsShown()) << row.version;
@@ -172,7 +160,7 @@ TEST_F(SimpleFwDlgTest, EachVersionOffersItsBuildsAndPatchUnits)
     }
 
     // The display has no table variants and takes no patches.
-    choose(panel().getDeviceCombo(), "orbel");
+    chooseEntry(panel().getDeviceCombo(), "orbel");
     EXPECT_EQ(comboEntries(panel().getVersionCombo()), (std::vector<wxString>{"1.4.0"}));
     EXPECT_FALSE(panel().getTypeCombo()->IsShown());
     EXPECT_FALSE(panel().isPatchGridShown());
@@ -261,8 +249,8 @@ TEST_F(SimpleFwDlgTest, RecordsNameTheChosenFolderImageAndPatches)
                            Row{"1.1.49", "16X14", older + "my_make.16x14" + sep, true},
                            Row{"1.1.49", "12X12", older, false}})
     {
-        choose(panel().getVersionCombo(), row.version);
-        choose(panel().getTypeCombo(), row.type);
+        chooseEntry(panel().getVersionCombo(), row.version);
+        chooseEntry(panel().getTypeCombo(), row.type);
         const FirmwareConfigItemList list = items();
         ASSERT_EQ(list.size(), 2u) << row.type;
         EXPECT_EQ(list[0]->type, "base");
@@ -283,7 +271,7 @@ TEST_F(SimpleFwDlgTest, RecordsNameTheChosenFolderImageAndPatches)
     }
 
     // One build only: the main folder whatever is chosen.
-    choose(panel().getVersionCombo(), "1.1.51");
+    chooseEntry(panel().getVersionCombo(), "1.1.51");
     EXPECT_EQ(items()[0]->value, projects() + "firmware_1.1.51" + sep);
     EXPECT_FALSE(m_dialog->findFirmware("k5", "1.1.51")->m_use16x14);
 
@@ -413,9 +401,9 @@ TEST_F(SimpleFwDlgTest, WebToolClosingRescansWithoutRepeats)
 {
     ModalRecorder answers;
     open(ecu("1.1.52")).FillDlg(nullptr);
-    choose(panel().getDeviceCombo(), "k5");
-    choose(panel().getVersionCombo(), "1.1.50");
-    choose(panel().getTypeCombo(), "PS2");
+    chooseEntry(panel().getDeviceCombo(), "k5");
+    chooseEntry(panel().getVersionCombo(), "1.1.50");
+    chooseEntry(panel().getTypeCombo(), "PS2");
 
     for (const char* installed : {"firmware_1.1.60", "firmware_1.1.61"})
     {

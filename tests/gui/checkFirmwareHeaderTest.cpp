@@ -63,36 +63,15 @@ public:
     }
     Seen seen;
 };
-
-// Answers the downloader's own message boxes (no web service settings here) and lets every
-// other modal dialog show.
-class MessageBoxes : public wxModalDialogHook
-{
-public:
-    MessageBoxes() { Register(); }
-    ~MessageBoxes() override { Unregister(); }
-    std::vector<wxString> messages;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        messages.push_back(box->GetMessage());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
 }
 
 TEST(checkFirmwareHeaderTest, OpenWebtoolOpensTheDownloaderOnce)
 {
     closeDownloaders();
-    MessageBoxes boxes;
+    DialogTestSupport::BoxAnswerer boxes;
     Answer answer(kOpenWebtoolId);
     checkFirmwareHeader("2.31.4");
-    EXPECT_EQ(boxes.messages, std::vector<wxString>{"Wrong panel descriptor!"});
+    EXPECT_EQ(boxes.shown, std::vector<wxString>{"Wrong panel descriptor!"});
     EXPECT_EQ(answer.seen.title, "Warning");
     EXPECT_FALSE(answer.seen.hasParent);
     EXPECT_EQ(answer.seen.buttons, (std::vector<wxString>{"OK", "Open webtool"}));

@@ -189,6 +189,25 @@ protected:
     {
         return frame->getController()->isEcuConnected() && logText().Find("has been connected on port") != wxNOT_FOUND;
     }
+    // The window started on the simulator's pty and connected to it.
+    void connectTo(Simulator& simulator)
+    {
+        const std::string pty = simulator.waitForPty();
+        ASSERT_FALSE(pty.empty()) << simulator.output();
+        start(pty);
+        ASSERT_TRUE(EventPump::until([&] { return connected(); }, 30000)) << logText();
+    }
+    // The menu's row chosen once it is in the bar, and the window of its title it opens.
+    void openFromMenu(const wxString& menuTitle, const wxString& label, wxTopLevelWindow*& window)
+    {
+        int item = wxNOT_FOUND;
+        ASSERT_TRUE(EventPump::until([&] { return (item = menuItem(menuTitle, label)) != wxNOT_FOUND; }, 10000))
+            << menuTitles();
+        wxCommandEvent click(wxEVT_MENU, item);
+        frame->GetEventHandler()->ProcessEvent(click);
+        ASSERT_TRUE(EventPump::until([&] { return (window = windowTitled(label)) != nullptr; }, 10000))
+            << windowTitles();
+    }
     int menuItem(const wxString& menuTitle, const wxString& label) const
     {
         return WindowLookup::menuItem(frame, menuTitle, label);
@@ -216,10 +235,7 @@ TEST_F(FirstRunTest, ConnectsShowsTheMenusAndKeepsABurnedValueAcrossRestarts)
     {
         FirstRunDialogs dialogs;
         Simulator simulator(state, scratch.file("sim1.out"));
-        const std::string pty = simulator.waitForPty();
-        ASSERT_FALSE(pty.empty()) << simulator.output();
-        start(pty);
-        ASSERT_TRUE(EventPump::until([&] { return connected(); }, 30000)) << logText();
+        ASSERT_NO_FATAL_FAILURE(connectTo(simulator));
         EXPECT_EQ(dialogs.namePrompts, 1);
 
         // The description's menus are in the bar, and one of them opens its dialog.
@@ -270,13 +286,8 @@ TEST_F(FirstRunTest, ConnectsShowsTheMenusAndKeepsABurnedValueAcrossRestarts)
             << simulator.output();
 
         // A choice in another dialog has the main window refresh the description's menus.
-        int sensors = wxNOT_FOUND;
-        ASSERT_TRUE(EventPump::until([&] { return (sensors = menuItem(kMenu, "Sensors")) != wxNOT_FOUND; }, 10000));
-        wxCommandEvent openSensors(wxEVT_MENU, sensors);
-        frame->GetEventHandler()->ProcessEvent(openSensors);
         wxTopLevelWindow* sensorDialog = nullptr;
-        ASSERT_TRUE(EventPump::until([&] { return (sensorDialog = windowTitled("Sensors")) != nullptr; }, 10000))
-            << windowTitles();
+        ASSERT_NO_FATAL_FAILURE(openFromMenu(kMenu, "Sensors", sensorDialog));
         STViewerComboBox* choice = nullptr;
         for (wxWindow* child : sensorDialog->GetChildren())
             for (wxWindow* inner : child->GetChildren())
@@ -302,10 +313,7 @@ TEST_F(FirstRunTest, ConnectsShowsTheMenusAndKeepsABurnedValueAcrossRestarts)
     // Both start again: the ECU keeps its name and the burned value.
     FirstRunDialogs dialogs;
     Simulator simulator(state, scratch.file("sim2.out"));
-    const std::string pty = simulator.waitForPty();
-    ASSERT_FALSE(pty.empty()) << simulator.output();
-    start(pty);
-    ASSERT_TRUE(EventPump::until([&] { return connected(); }, 30000)) << logText();
+    ASSERT_NO_FATAL_FAILURE(connectTo(simulator));
     EXPECT_EQ(dialogs.namePrompts, 0);
     symbol = MTConfigData::getGlobal()->getSymbol(kSymbol);
     ASSERT_NE(symbol, nullptr);
@@ -319,19 +327,10 @@ TEST_F(FirstRunTest, ChoosingATableFromTheMenusOpensItsEditorOnTheEcusTable)
 {
     FirstRunDialogs dialogs;
     Simulator simulator(scratch.file("k5-state.bin"), scratch.file("sim.out"));
-    const std::string pty = simulator.waitForPty();
-    ASSERT_FALSE(pty.empty()) << simulator.output();
-    start(pty);
-    ASSERT_TRUE(EventPump::until([&] { return connected(); }, 30000)) << logText();
+    ASSERT_NO_FATAL_FAILURE(connectTo(simulator));
 
-    int item = wxNOT_FOUND;
-    ASSERT_TRUE(EventPump::until([&] { return (item = menuItem("Tuning", "Fuel table (VE)")) != wxNOT_FOUND; }, 10000))
-        << menuTitles();
-    wxCommandEvent click(wxEVT_MENU, item);
-    frame->GetEventHandler()->ProcessEvent(click);
     wxTopLevelWindow* window = nullptr;
-    ASSERT_TRUE(EventPump::until([&] { return (window = windowTitled("Fuel table (VE)")) != nullptr; }, 10000))
-        << windowTitles();
+    ASSERT_NO_FATAL_FAILURE(openFromMenu("Tuning", "Fuel table (VE)", window));
     TableEditor* editor = tableEditorIn(window);
     ASSERT_NE(editor, nullptr);
     auto* grid = dynamic_cast<QUORTableEditor*>(editor->getTableControl());
@@ -365,21 +364,10 @@ TEST_F(FirstRunTest, ChoosingTheThrottleLineFromTheMenusShowsTheEcusCalibration)
 {
     FirstRunDialogs dialogs;
     Simulator simulator(scratch.file("k5-state.bin"), scratch.file("sim.out"));
-    const std::string pty = simulator.waitForPty();
-    ASSERT_FALSE(pty.empty()) << simulator.output();
-    start(pty);
-    ASSERT_TRUE(EventPump::until([&] { return connected(); }, 30000)) << logText();
+    ASSERT_NO_FATAL_FAILURE(connectTo(simulator));
 
-    int item = wxNOT_FOUND;
-    ASSERT_TRUE(EventPump::until(
-        [&] { return (item = menuItem("Settings", "Throttle calibration line")) != wxNOT_FOUND; }, 10000))
-        << menuTitles();
-    wxCommandEvent click(wxEVT_MENU, item);
-    frame->GetEventHandler()->ProcessEvent(click);
     wxTopLevelWindow* window = nullptr;
-    ASSERT_TRUE(EventPump::until([&] { return (window = windowTitled("Throttle calibration line")) != nullptr; },
-                                 10000))
-        << windowTitles();
+    ASSERT_NO_FATAL_FAILURE(openFromMenu("Settings", "Throttle calibration line", window));
     InterpolationWidget* widget = nullptr;
     for (wxWindow* child : window->GetChildren())
         if (auto* found = dynamic_cast<InterpolationWidget*>(child))

@@ -81,19 +81,6 @@ int submenuItem(wxFrame* frame, const wxString& menuTitle, const wxString& subme
     return wxNOT_FOUND;
 }
 
-// Chooses the entry as a user does: the list's choice and its event.
-void choose(wxComboBox* combo, const wxString& text)
-{
-    const int index = combo->FindString(text, true);
-    ASSERT_NE(index, wxNOT_FOUND) << text;
-    combo->SetSelection(index);
-    wxCommandEvent chosen(wxEVT_COMBOBOX, combo->GetId());
-    chosen.SetEventObject(combo);
-    chosen.SetInt(index);
-    chosen.SetString(text);
-    combo->GetEventHandler()->ProcessEvent(chosen);
-}
-
 // Every dialog the upload shows, in order. The firmware choice takes the shipped package,
 // message boxes are read and confirmed, the configuration offered afterwards is declined.
 class UploadDialogs : public NameTheEcuHook
@@ -113,9 +100,9 @@ protected:
             SimpleFwPanel* panel = choice->getPanel();
             lists = {comboEntries(panel->getDeviceCombo()), comboEntries(panel->getVersionCombo()),
                      comboEntries(panel->getTypeCombo())};
-            choose(panel->getDeviceCombo(), "k5");
-            choose(panel->getVersionCombo(), SampleFirmwareEcu::kVersion);
-            choose(panel->getTypeCombo(), "PS2");
+            chooseEntry(panel->getDeviceCombo(), "k5");
+            chooseEntry(panel->getVersionCombo(), SampleFirmwareEcu::kVersion);
+            chooseEntry(panel->getTypeCombo(), "PS2");
             return wxID_OK;
         }
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))

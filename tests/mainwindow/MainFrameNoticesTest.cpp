@@ -43,6 +43,7 @@
 #include "ecusim/EcuSimulator.h"
 #include "ecusim/FirmwareIdentityPersona.h"
 #include "ecusim/MegatunePersona.h"
+#include "support/ShownMainFrame.h"
 #include "support/CancelEvery.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
@@ -109,13 +110,7 @@ class MainFrameNoticesTest : public ::testing::Test
 protected:
     void build(const wxStringToStringHashMap& options = wxStringToStringHashMap(), const std::string& settings = "")
     {
-        SettingsDir::writeFile(0, withStoredEcuPort(settings + "\n[gps]\nenabled=0\n"));
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        // The program sets the drawn widgets' theme at start, before its window exists.
-        BitmapCanvasParentBase::initDefaultTheme();
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), options);
-        frame->Show();
+        frame = showMainFrame(settings + "\n[gps]\nenabled=0\n", options);
     }
     void TearDown() override
     {

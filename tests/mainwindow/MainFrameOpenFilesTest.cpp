@@ -30,6 +30,7 @@
 
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/FirmwareIdentityPersona.h"
+#include "support/ShownMainFrame.h"
 #include "support/CanvasDialogSupport.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
@@ -187,12 +188,7 @@ protected:
     }
     void build(const wxStringToStringHashMap& options = wxStringToStringHashMap(), const std::string& settings = "")
     {
-        SettingsDir::writeFile(0, withStoredEcuPort(settings + "\n[gps]\nenabled=0\n"));
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        BitmapCanvasParentBase::initDefaultTheme();
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), options);
-        frame->Show();
+        frame = showMainFrame(settings + "\n[gps]\nenabled=0\n", options);
         toolBar = std::make_unique<ToolBarEvents>(frame->getFrameLayoutHandler());
     }
     void closeFrame()

@@ -31,15 +31,6 @@ protected:
         OutputChannelSQL::clearCache();
     }
 
-    static int windowsTitled(const wxString& title)
-    {
-        int count = 0;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w))
-                count += tlw->GetTitle() == title && tlw->IsShown() && !tlw->IsBeingDeleted() ? 1 : 0;
-        return count;
-    }
-
     bool wasConsole = false;
     NameTheEcuHook names;
 };
@@ -82,7 +73,7 @@ TEST_F(MainFrameOutputChannelsTest, TheMenuOpensOneWindowThatWritesAChoiceIntoTh
     // Asked again, the open window only comes to the front.
     command(item);
     EventPump::forMs(200);
-    EXPECT_EQ(windowsTitled("Output channels configuration"), 1);
+    EXPECT_EQ(WindowLookup::shownCount("Output channels configuration"), 1);
 
     wxComboBox* choice = panel->getOutputChoice(0);
     choice->SetValue("Out 2 (2A) LS, EC36 pin 17");
@@ -95,7 +86,7 @@ TEST_F(MainFrameOutputChannelsTest, TheMenuOpensOneWindowThatWritesAChoiceIntoTh
     EXPECT_EQ(changedCells(), " tpsMin");
 
     window->Close();
-    ASSERT_TRUE(EventPump::until([&] { return windowsTitled("Output channels configuration") == 0; }, 10000));
+    ASSERT_TRUE(EventPump::until([&] { return WindowLookup::shownCount("Output channels configuration") == 0; }, 10000));
     EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
     if (InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67))
         info->Destroy();

@@ -53,18 +53,7 @@ private:
 class MainFramePortSetupTest : public SampleK5Window
 {
 protected:
-    void startWithoutPort()
-    {
-        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
-                           "timeout=200\n[gps]\nenabled=0\n");
-        ConfigBase::destroyConfigFiles();
-        ConfigBase::registerConfigFiles();
-        WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
-        BitmapCanvasParentBase::initDefaultTheme();
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
-        frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
-        frame->Show();
-    }
+    void startWithoutPort() { startWithSettings("timeout=200\n[gps]\nenabled=0\n"); }
     // The window again as the next start makes it, over what the last one stored.
     void restart()
     {

@@ -17,6 +17,7 @@
 #include "widgets/GaugeGroupManagerSQL.h"
 
 #include "ecusim/EcuSimServer.h"
+#include "support/ShownMainFrame.h"
 #include "support/CancelEvery.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
@@ -137,12 +138,7 @@ protected:
     // Root keys before the groups of the settings, extra groups after them.
     void build(const std::string& root = "", const std::string& groups = "")
     {
-        SettingsDir::writeFile(0, withStoredEcuPort(root + "\n" + settings + "\n[gps]\nenabled=0\n" + groups + "\n"));
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        BitmapCanvasParentBase::initDefaultTheme();
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
-        frame->Show();
+        frame = showMainFrame(root + "\n" + settings + "\n[gps]\nenabled=0\n" + groups + "\n");
         // The files helper wires the window's file roads; here the no-ECU file is the config.
         frame->setConfigManager(nullptr);
         // The playback tools, registered at the commander as the tool bar's tools register.

@@ -53,15 +53,6 @@ protected:
         BuildVariant::setConsole(wasConsole);
     }
 
-    static int shownTitled(const wxString& title)
-    {
-        int count = 0;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w))
-                count += tlw->GetTitle() == title && tlw->IsShown() && !tlw->IsBeingDeleted() ? 1 : 0;
-        return count;
-    }
-
     bool wasConsole = false;
     SettingsDialogsHook hook;
 };
@@ -85,12 +76,12 @@ TEST_F(MainFrameSettingsDialogsTest, TheDevRowOpensOneTriggerPanelWhoseStripClos
 
     command(item);
     EventPump::forMs(200);
-    EXPECT_EQ(shownTitled("Trigger Settings Visual"), 1);
+    EXPECT_EQ(WindowLookup::shownCount("Trigger Settings Visual"), 1);
 
     wxButton* close = WindowLookup::buttonLabelled(window, "Close");
     ASSERT_NE(close, nullptr);
     WindowLookup::press(close);
-    EXPECT_TRUE(EventPump::until([&] { return shownTitled("Trigger Settings Visual") == 0; }, 10000));
+    EXPECT_TRUE(EventPump::until([&] { return WindowLookup::shownCount("Trigger Settings Visual") == 0; }, 10000));
     EXPECT_TRUE(hook.unexpected.empty()) << hook.unexpected.front();
 }
 
@@ -105,7 +96,7 @@ TEST_F(MainFrameSettingsDialogsTest, ThePreferencesRowOpensOneFrameWhoseSaveWrit
         [&] { return (window = windowTitled(TableEditor3DPreferencesFrame::kTitle)) != nullptr; }, 10000));
     command(item);
     EventPump::forMs(100);
-    EXPECT_EQ(shownTitled(TableEditor3DPreferencesFrame::kTitle), 1);
+    EXPECT_EQ(WindowLookup::shownCount(TableEditor3DPreferencesFrame::kTitle), 1);
 
     auto* prefs = dynamic_cast<TableEditor3DPreferencesFrame*>(window);
     ASSERT_NE(prefs, nullptr);

@@ -3,12 +3,11 @@
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/MainFrameCommands.h"
 
-#include "common/BuildVariant.h"
 #include "sparktest/SoundPanel.h"
 
+#include "BuildVariantMainFrameFixture.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
-#include "support/PlainMainFrameTest.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
@@ -31,22 +30,8 @@ std::vector<SoundPanel*> playerPanels()
     return found;
 }
 
-// The main window of one build variant on the shipped tree.
-class MainFrameSoundPlayerTest : public PlainMainFrameTest, public ::testing::WithParamInterface<bool>
+class MainFrameSoundPlayerTest : public BuildVariantMainFrameTest
 {
-protected:
-    void SetUp() override
-    {
-        wasConsole = BuildVariant::isConsole();
-        BuildVariant::setConsole(GetParam());
-        PlainMainFrameTest::SetUp();
-    }
-    void TearDown() override
-    {
-        PlainMainFrameTest::TearDown();
-        BuildVariant::setConsole(wasConsole);
-    }
-    bool wasConsole = false;
 };
 }
 
@@ -105,6 +90,4 @@ TEST_P(MainFrameSoundPlayerTest, TheDevRowOpensANewPlayerWindowEachTimeInTheCons
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildVariants, MainFrameSoundPlayerTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Console") : std::string("Windowed");
-                         });
+                         MainFrameSoundPlayerTest::variantName);

@@ -1,12 +1,11 @@
 #include "mainwindow/MainFrame.h"
 
-#include "common/BuildVariant.h"
 #include "sparktest/SparkMyFrame.h"
 
+#include "BuildVariantMainFrameFixture.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
-#include "support/PlainMainFrameTest.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +25,8 @@ std::vector<SparkMyFrame*> testers()
     return found;
 }
 
-// The main window of one build variant on the shipped tree.
-class MainFrameSparkTesterTest : public PlainMainFrameTest, public ::testing::WithParamInterface<bool>
+class MainFrameSparkTesterTest : public BuildVariantMainFrameTest
 {
-protected:
-    void SetUp() override
-    {
-        wasConsole = BuildVariant::isConsole();
-        BuildVariant::setConsole(GetParam());
-        PlainMainFrameTest::SetUp();
-    }
-    void TearDown() override
-    {
-        PlainMainFrameTest::TearDown();
-        BuildVariant::setConsole(wasConsole);
-    }
-    bool wasConsole = false;
 };
 }
 
@@ -86,6 +71,4 @@ TEST_P(MainFrameSparkTesterTest, TheDevRowOpensTheTesterInTheConsoleBuildOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildVariants, MainFrameSparkTesterTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Console") : std::string("Windowed");
-                         });
+                         MainFrameSparkTesterTest::variantName);

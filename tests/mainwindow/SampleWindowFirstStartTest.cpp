@@ -48,15 +48,7 @@ protected:
             QuorContext::createInstance();
         if (auto* catalogue = dynamic_cast<QuorMessageHashClass*>(QuorContextHelper::initObject("QuorMessageHashClass")))
             QuorMessageHashHelper::LoadMessages(*catalogue);
-        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
-                           std::string(("port=" + port + "\ntimeout=200\n[gps]\nenabled=0\n").utf8_str()));
-        ConfigBase::destroyConfigFiles();
-        ConfigBase::registerConfigFiles();
-        WorkingDirDb::setDatabaseDir(DirHelper::getDir(DirHelper::DIR_CONFIG, true));
-        BitmapCanvasParentBase::initDefaultTheme();
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(1000, 700), wxStringToStringHashMap());
-        frame->getUserDialogManager()->setFrameFactory(new UserDialogFrameFactory());
-        frame->Show();
+        startWithSettings(std::string(("port=" + port + "\ntimeout=200\n[gps]\nenabled=0\n").utf8_str()));
     }
 
     NameTheEcuHook naming;

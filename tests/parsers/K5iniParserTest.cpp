@@ -333,6 +333,34 @@ private:
     std::ostringstream m_out;
 };
 
+// Every fixture and the shipped description, in the order the checks below fold them.
+wxArrayString everyDescription()
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(wxString(TB_TEST_DATA_DIR) + "/parsers/ini/", &files, "*.ini", wxDIR_FILES);
+    files.Sort();
+    files.Add(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+    return files;
+}
+
+// The description read as far as it goes, and what the reader said of it: a broken block ends
+// the reading.
+wxArrayString readDescription(K5iniParser& reader, const wxString& file)
+{
+    wxArrayString messages;
+    try
+    {
+        reader.parseFile(file, true);
+    }
+    catch (const ParserException& e)
+    {
+        messages.Add(e.getMessage());
+    }
+    for (const wxString& message : reader.getMessages())
+        messages.Add(message);
+    return messages;
+}
+
 uint64_t contentHash(MTConfigData& data, const wxArrayString& messages)
 {
     ContentPrint print;
@@ -377,27 +405,13 @@ uint64_t contentHash(MTConfigData& data, const wxArrayString& messages)
 TEST_F(K5iniParserTest, DescriptionsReadIntoTheContentsTheyAlwaysGave)
 {
     LogCapture quiet;
-    wxArrayString files;
-    wxDir::GetAllFiles(wxString(TB_TEST_DATA_DIR) + "/parsers/ini/", &files, "*.ini", wxDIR_FILES);
-    files.Sort();
-    files.Add(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+    const wxArrayString files = everyDescription();
     uint64_t combined = 0;
     for (const wxString& file : files)
     {
         MTConfigData data;
         K5iniParser reader(&data, nullptr);
-        wxArrayString messages;
-        try
-        {
-            reader.parseFile(file, true);
-        }
-        catch (const ParserException& e)
-        {
-            // A broken block ends the reading.
-            messages.Add(e.getMessage());
-        }
-        for (const wxString& message : reader.getMessages())
-            messages.Add(message);
+        const wxArrayString messages = readDescription(reader, file);
         combined = combined * 31 + contentHash(data, messages);
     }
     EXPECT_EQ(files.size(), 26u);
@@ -452,26 +466,13 @@ uint64_t dialogsMenusAndColumnsHash(MTConfigData& data, const wxArrayString& mes
 TEST_F(K5iniParserTest, DialogsMenusAndColumnsReadAsTheyAlwaysDid)
 {
     LogCapture quiet;
-    wxArrayString files;
-    wxDir::GetAllFiles(wxString(TB_TEST_DATA_DIR) + "/parsers/ini/", &files, "*.ini", wxDIR_FILES);
-    files.Sort();
-    files.Add(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+    const wxArrayString files = everyDescription();
     uint64_t combined = 0;
     for (const wxString& file : files)
     {
         MTConfigData data;
         K5iniParser reader(&data, nullptr);
-        wxArrayString messages;
-        try
-        {
-            reader.parseFile(file, true);
-        }
-        catch (const ParserException& e)
-        {
-            messages.Add(e.getMessage());
-        }
-        for (const wxString& message : reader.getMessages())
-            messages.Add(message);
+        const wxArrayString messages = readDescription(reader, file);
         combined = combined * 31 + dialogsMenusAndColumnsHash(data, messages);
     }
     EXPECT_EQ(files.size(), 26u);
@@ -483,22 +484,13 @@ TEST_F(K5iniParserTest, DialogsMenusAndColumnsReadAsTheyAlwaysDid)
 TEST_F(K5iniParserTest, SymbolsAreWalkedInTheOrderTheyAlwaysWere)
 {
     LogCapture quiet;
-    wxArrayString files;
-    wxDir::GetAllFiles(wxString(TB_TEST_DATA_DIR) + "/parsers/ini/", &files, "*.ini", wxDIR_FILES);
-    files.Sort();
-    files.Add(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+    const wxArrayString files = everyDescription();
     ContentPrint print;
     for (const wxString& file : files)
     {
         MTConfigData data;
         K5iniParser reader(&data, nullptr);
-        try
-        {
-            reader.parseFile(file, true);
-        }
-        catch (const ParserException&)
-        {
-        }
+        readDescription(reader, file);
         for (const auto& entry : data.getSymbolMgr().getSymbols())
             print << entry.first;
         print << "/";

@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 
 #include "races/RaceLogRows.h"
 
@@ -305,10 +306,7 @@ TEST_F(RaceLogAnalyserTest, RacesCsvHoldsTheTableCellByCell)
     const std::string text = TempDir::readText(path);
     ASSERT_FALSE(text.empty());
     EXPECT_EQ('\n', text.back());
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    const std::vector<std::string> lines = textLines(text);
     ASSERT_EQ(21u, lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
     {

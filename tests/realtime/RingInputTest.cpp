@@ -38,6 +38,17 @@ struct SlotTable
     }
     SymbolMgr table;
 };
+
+// A blocking input over the ring, the manager's selected one. The test owns it: the manager
+// never deletes its inputs.
+std::unique_ptr<RTDataInputRingBufferSyncNone> selectedBlockingInput(RTDataMgrFacade& manager, RingBuffer& ring,
+                                                                     SlotTable& symbols, SyncObj& conditions)
+{
+    auto input = std::make_unique<RTDataInputRingBufferSyncNone>(&ring, &symbols.table, &conditions);
+    manager.addInput(input.get());
+    manager.selectInput(RTDataInputRingBufferSyncNone::ID);
+    return input;
+}
 }
 
 TEST(RingInputTest, ARingSlotIsDecodedAsAWholeImage)
@@ -129,11 +140,7 @@ TEST(RingInputTest, DeselectingABlockingInputFreesItsWaitingConsumer)
     RingBuffer ring(4, 8);
     SyncObj conditions;
     RTDataMgrFacade manager;
-    auto* input = new RTDataInputRingBufferSyncNone(&ring, &symbols.table, &conditions);
-    // The manager never deletes its inputs.
-    std::unique_ptr<RTDataInputBase> ownInput(input);
-    manager.addInput(input);
-    manager.selectInput(RTDataInputRingBufferSyncNone::ID);
+    auto input = selectedBlockingInput(manager, ring, symbols, conditions);
     DoubleHash values;
     values["seq"] = 1.0;
     input->setValueMap(&values);
@@ -209,11 +216,7 @@ TEST(RingInputTest, MillionsOfSlotsThroughTheBlockingInputUnderTheConsumerThread
     RingBuffer ring(8, 16);
     SyncObj conditions;
     RTDataMgrFacade manager;
-    auto* input = new RTDataInputRingBufferSyncNone(&ring, &symbols.table, &conditions);
-    // The manager never deletes its inputs.
-    std::unique_ptr<RTDataInputBase> ownInput(input);
-    manager.addInput(input);
-    manager.selectInput(RTDataInputRingBufferSyncNone::ID);
+    auto input = selectedBlockingInput(manager, ring, symbols, conditions);
     SequenceViewer viewer(manager);
     manager.registerViewer(&viewer);
 

@@ -6,13 +6,12 @@
 #include "sparktest/AudioController.h"
 
 #include "support/EventPump.h"
+#include "support/FileChooserAnswer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/filedlg.h>
-#include <wx/modalhook.h>
 
 #include <thread>
 #include <vector>
@@ -24,39 +23,6 @@ const char* const kLog = "QUOR log v1\n"
                          "0.1\t850\t30\n"
                          "0.2\t70000\t31\n"
                          "0.3\t3000\t32\n";
-
-// Answers the file dialog without showing it: with the path it is given, or cancelled.
-class FileDialogAnswer : public wxModalDialogHook
-{
-public:
-    explicit FileDialogAnswer(const wxString& path = wxString()) : m_path(path) { Register(); }
-    ~FileDialogAnswer() override { Unregister(); }
-
-    int shown = 0;
-    wxString title;
-    wxString wildcard;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        ++shown;
-        auto* files = dynamic_cast<wxFileDialog*>(dialog);
-        if (files == nullptr)
-            return wxID_CANCEL;
-        title = files->GetMessage();
-        wildcard = files->GetWildcard();
-        if (m_path.empty())
-            return wxID_CANCEL;
-        files->SetPath(m_path);
-        // The chooser selects the file once it has read the folder.
-        EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    wxString m_path;
-};
 
 class AudioPanelTest : public PanelWindow
 {
@@ -125,7 +91,7 @@ TEST_F(AudioPanelTest, LaterPressRewindsTheSamePlayerWithoutReadingTheLogAgain)
 TEST_F(AudioPanelTest, FirstPressWithoutAFileAsksForTheDataLog)
 {
     TempDir::writeText(dir.file("chosen.txt"), kLog);
-    FileDialogAnswer answer(dir.file("chosen.txt"));
+    FileChooserAnswer answer(dir.file("chosen.txt"));
     pressFilePlay();
 
     EXPECT_EQ(answer.shown, 1);
@@ -142,7 +108,7 @@ TEST_F(AudioPanelTest, FirstPressWithoutAFileAsksForTheDataLog)
 
 TEST_F(AudioPanelTest, CancelledFileDialogCreatesNoPlayer)
 {
-    FileDialogAnswer cancel;
+    FileChooserAnswer cancel;
     LogCapture log;
     pressFilePlay();
     EXPECT_EQ(cancel.shown, 1);

@@ -8,6 +8,7 @@
 #include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -56,15 +57,6 @@ enum Column
 
 const wxDateTime kCreated(16, wxDateTime::Dec, 2026, 14, 5, 9);
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 Fields fieldsOf(const std::string& line)
 {
     Fields fields;
@@ -100,7 +92,7 @@ protected:
         recorder.ProcessPendingEvents();
     }
     static std::string text(const WriteInFileByTime& recorder) { return TempDir::readText(recorder.getFilePath()); }
-    static std::vector<std::string> lines(const WriteInFileByTime& recorder) { return linesOf(text(recorder)); }
+    static std::vector<std::string> lines(const WriteInFileByTime& recorder) { return textLines(text(recorder)); }
     static Fields lastLine(const WriteInFileByTime& recorder) { return fieldsOf(lines(recorder).back()); }
 
     SettingsDir tree;
@@ -251,7 +243,7 @@ TEST_F(WriteInFileByTimeTest, MissingSparksAreCountedAndTheirShareOfTheLastFifty
         // Each line is on disk whole as soon as it is written.
         const std::string now = text(*recorder);
         ASSERT_EQ(now.back(), '\n');
-        ASSERT_EQ(linesOf(now.substr(bytes)).size(), 1u) << "sample " << sample;
+        ASSERT_EQ(textLines(now.substr(bytes)).size(), 1u) << "sample " << sample;
         bytes = now.size();
 
         const Fields fields = lastLine(*recorder);

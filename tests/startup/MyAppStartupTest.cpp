@@ -19,6 +19,7 @@
 #include "widgets/MultiGaugeDescEditorLauncher.h"
 
 #include "support/TempDir.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
@@ -60,13 +61,9 @@ std::vector<std::string> logLines()
 {
     wxArrayString files;
     wxDir::GetAllFiles(writableRoot() + "/logs", &files, "filelog-*.log", wxDIR_FILES);
-    std::vector<std::string> lines;
     if (files.size() != 1)
-        return lines;
-    std::istringstream in(TempDir::readText(files[0]));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
+        return {};
+    return textLines(TempDir::readText(files[0]));
 }
 
 // Index of the first line at or after from that contains the text; -1 when none does.

@@ -39,11 +39,12 @@ private:
     int m_code;
 };
 
-// Answers the message boxes that come up with OK and remembers them; other dialogs run.
+// Answers the message boxes that come up with the answer given and remembers them; other
+// dialogs run.
 class BoxAnswerer : public wxModalDialogHook
 {
 public:
-    BoxAnswerer() { Register(); }
+    explicit BoxAnswerer(int answer = wxID_OK) : m_answer(answer) { Register(); }
     ~BoxAnswerer() override { Unregister(); }
     std::vector<wxString> shown;
 
@@ -54,9 +55,12 @@ protected:
         if (!box)
             return wxID_NONE;
         shown.push_back(box->GetMessage());
-        return wxID_OK;
+        return m_answer;
     }
     void Exit(wxDialog*) override {}
+
+private:
+    int m_answer;
 };
 
 // Runs the action once on the first modal dialog of the class that comes up.

@@ -6,6 +6,7 @@
 #include "mainwindow/MainFrame.h"
 #include "parsers/MTConfigData.h"
 
+#include "support/ShownMainFrame.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/StoredEcuPort.h"
@@ -30,13 +31,7 @@ protected:
     // The program's main settings file holds this text.
     void openWindow(const std::string& mainSettings)
     {
-        SettingsDir::writeFile(0, withStoredEcuPort(mainSettings));
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        // The canvas theme of the program's start-up: the start page draws with it.
-        BitmapCanvasParentBase::initDefaultTheme();
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
-        frame->Show();
+        frame = showMainFrame(mainSettings);
     }
 
     SettingsDir m_settings;

@@ -125,8 +125,13 @@ protected:
     void start(const std::string& moreSettings = std::string(),
                const wxStringToStringHashMap& options = wxStringToStringHashMap())
     {
-        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
-                           "port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nenabled=0\n" + moreSettings);
+        startWithSettings("port=" + server.ptyPath() + "\ntimeout=200\n[gps]\nenabled=0\n" + moreSettings, options);
+    }
+    // The window started over a tree whose k5gui.cfg holds the text.
+    void startWithSettings(const std::string& settings,
+                           const wxStringToStringHashMap& options = wxStringToStringHashMap())
+    {
+        TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg", settings);
         ConfigBase::destroyConfigFiles();
         ConfigBase::registerConfigFiles();
         // The ECU database of this test's tree, also when one process runs both tests.

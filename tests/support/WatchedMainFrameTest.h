@@ -8,6 +8,7 @@
 #include "mainwindow/MainFrame.h"
 #include "parsers/MTConfigData.h"
 
+#include "support/ShownMainFrame.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/StoredEcuPort.h"
@@ -28,13 +29,7 @@ protected:
     // settings is the whole settings file; the working stores go beside it.
     void show(const std::string& settings)
     {
-        SettingsDir::writeFile(0, withStoredEcuPort(settings));
-        WorkingDirDb::setDatabaseDir(SettingsDir::configDir());
-        wxFileName::Mkdir(DirHelper::getDir(1, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        // The canvas theme of the program's start-up: the start page draws with it.
-        BitmapCanvasParentBase::initDefaultTheme();
-        frame = new MainFrame("QuorTune", wxPoint(20, 20), wxSize(700, 400), wxStringToStringHashMap());
-        frame->Show();
+        frame = showMainFrame(settings);
         frame->getEventDispatcher()->addHandler(&watcher);
         watcher.Bind(wxEVT_QUOR_DEVICE_CONTROLLER, [this](QuorDeviceControllerEvent& event) {
             codes.push_back(event.GetId());

@@ -53,6 +53,17 @@ inline wxTopLevelWindow* windowTitled(const wxString& title)
     return nullptr;
 }
 
+// How many shown top-level windows not on their way out carry the title: a window opened twice
+// shows as two.
+inline int shownCount(const wxString& title)
+{
+    int count = 0;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w))
+            count += tlw->GetTitle() == title && tlw->IsShown() && !tlw->IsBeingDeleted() ? 1 : 0;
+    return count;
+}
+
 // Every window of the kind below the window, depth first.
 template <class T>
 void collect(wxWindow* window, std::vector<T*>& found)

@@ -1,5 +1,6 @@
 #include "triggerlog/TriggerLogGraphColors.h"
 
+#include "support/CommandOutput.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 namespace
@@ -18,18 +17,7 @@ using Colors = TriggerLogGraphColors;
 // What an independent reader finds in the file.
 std::string xpath(const wxString& file, const std::string& expression)
 {
-    const std::string command = "xmllint --xpath \"" + expression + "\" '" + std::string(file.utf8_str()) + "' 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 512> chunk{};
-    while (fgets(chunk.data(), static_cast<int>(chunk.size()), pipe))
-        out += chunk.data();
-    pclose(pipe);
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
+    return commandOutput("xmllint --xpath \"" + expression + "\" '" + std::string(file.utf8_str()) + "' 2>&1");
 }
 
 wxString hex(const wxColour& colour)

@@ -9,8 +9,10 @@
 #include "triggerlog/TriggerLogGraphStreams.h"
 #include "triggerlog/TriggerLogManager.h"
 
+#include "TriggerLogGraphFixture.h"
 #include "editors/ScreenShots.h"
 #include "support/EventPump.h"
+#include "support/FileChooserAnswer.h"
 #include "support/ModalRecorder.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -19,8 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <wx/dir.h>
-#include <wx/filedlg.h>
-#include <wx/modalhook.h>
 #include <wx/utils.h>
 
 #include <unistd.h>
@@ -48,69 +48,18 @@ bool moveTo(const wxPoint& p)
     return wxGetMousePosition() == p || xdotool("mousemove --sync " + at(p));
 }
 
-// Answers the export choosers with a path and keeps their captions and wildcards.
-class ChooserAnswers : public wxModalDialogHook
-{
-public:
-    explicit ChooserAnswers(const wxString& path) : m_path(path) { Register(); }
-    ~ChooserAnswers() override { Unregister(); }
-
-    wxString caption;
-    wxString wildcard;
-    wxString directory;
-    int others = 0;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* files = dynamic_cast<wxFileDialog*>(dialog);
-        if (files == nullptr)
-        {
-            ++others;
-            return wxID_OK;
-        }
-        caption = files->GetMessage();
-        wildcard = files->GetWildcard();
-        directory = files->GetDirectory();
-        if (m_path.empty())
-            return wxID_CANCEL;
-        files->SetPath(m_path);
-        EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-
-private:
-    wxString m_path;
-};
 } // namespace
 
-class TriggerLogGraphPointerTest : public ::testing::Test
+class TriggerLogGraphPointerTest : public TriggerLogGraphFixture
 {
 protected:
-    TriggerLogGraphPointerTest()
-    {
-        wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
-        BitmapCanvasParentBase::initDefaultTheme();
-    }
-    ~TriggerLogGraphPointerTest() override
-    {
-        xdotool("mouseup 1");
-        if (graph != nullptr)
-            graph->Destroy();
-        EventPump::forMs(20);
-        wxUnsetEnv("QUORDIR_RW");
-    }
+    ~TriggerLogGraphPointerTest() override { xdotool("mouseup 1"); }
 
     // A file graph as the main window opens it, on screen with the keyboard focus, its
     // first tick done.
     void open(const std::string& bytes)
     {
-        const wxString path = dir.file("teeth.triggerlog");
-        TempDir::writeText(path, bytes);
-        graph = new TriggerLogGraph(nullptr, nullptr, dir.path());
-        graph->setManager(new TriggerLogManager(nullptr, path, graph, TriggerLogManager::kModeFile));
+        TriggerLogGraphFixture::open(bytes);
         ASSERT_NO_FATAL_FAILURE(focus());
         ASSERT_TRUE(EventPump::until([this] { return !graph->getRefreshTimer().IsRunning(); }, 3000));
         ASSERT_TRUE(EventPump::until([this] { return graph->hasChartImage(); }, 3000));
@@ -177,9 +126,6 @@ protected:
         EventPump::forMs(150);
     }
 
-    TempDir writable;
-    TempDir dir;
-    TriggerLogGraph* graph = nullptr;
     unsigned long window = 0;
 };
 
@@ -395,9 +341,9 @@ TEST_F(TriggerLogGraphPointerTest, TheExportButtonsAskForAFileAndWriteIt)
     const wxPoint pngButton(230 + 20, h - 60 + 8), wavButton(295 + 20, h - 60 + 8);
 
     {
-        ChooserAnswers answers(dir.file("chart.png"));
+        FileChooserAnswer answers(dir.file("chart.png"), wxID_OK);
         click(pngButton);
-        EXPECT_EQ(answers.caption, "Save screenshot");
+        EXPECT_EQ(answers.title, "Save screenshot");
         EXPECT_EQ(answers.wildcard, "PNG files (*.png)|*.png");
         EXPECT_EQ(answers.others, 0);
     }
@@ -407,9 +353,9 @@ TEST_F(TriggerLogGraphPointerTest, TheExportButtonsAskForAFileAndWriteIt)
     EXPECT_EQ(output[0], wxString::Format("%dx%d", graph->GetClientSize().GetWidth() - 40, h - 130));
 
     {
-        ChooserAnswers answers(dir.file("teeth"));
+        FileChooserAnswer answers(dir.file("teeth"), wxID_OK);
         click(wavButton);
-        EXPECT_EQ(answers.caption, "Save WAV file");
+        EXPECT_EQ(answers.title, "Save WAV file");
         EXPECT_EQ(answers.wildcard, "WAV files (*.wav)|*.wav|RAW audio (*.raw)|*.raw|All files (*.*)|*.*");
         ASSERT_TRUE(EventPump::until([this] { return !graph->isExporting(); }, 10000));
         EventPump::forMs(50);
@@ -435,7 +381,7 @@ TEST_F(TriggerLogGraphPointerTest, TheExportButtonsAskForAFileAndWriteIt)
 
     // A cancelled chooser writes nothing.
     {
-        ChooserAnswers answers(wxEmptyString);
+        FileChooserAnswer answers(wxEmptyString, wxID_OK);
         click(pngButton);
         click(wavButton);
         EXPECT_FALSE(graph->isExporting());

@@ -12,6 +12,7 @@
 #include "triggerlog/TriggerLogManager.h"
 #include "triggerlog/TriggerLogGraphStreams.h"
 
+#include "TriggerLogGraphFixture.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
 #include "support/TestPaths.h"
@@ -35,34 +36,9 @@ wxString fileSize(const wxString& path)
 }
 } // namespace
 
-class TriggerLogGraphTest : public ::testing::Test
+class TriggerLogGraphTest : public TriggerLogGraphFixture
 {
 protected:
-    // The built program tree gives the fonts and the widgets' theme; the settings go to a
-    // writable tree of their own.
-    TriggerLogGraphTest()
-    {
-        wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
-        BitmapCanvasParentBase::initDefaultTheme();
-    }
-    ~TriggerLogGraphTest() override
-    {
-        if (graph != nullptr)
-            graph->Destroy();
-        EventPump::forMs(20);
-        wxUnsetEnv("QUORDIR_RW");
-    }
-
-    // A file graph as the main window makes it.
-    void open(const std::string& bytes)
-    {
-        const wxString path = dir.file("teeth.triggerlog");
-        TempDir::writeText(path, bytes);
-        graph = new TriggerLogGraph(nullptr, nullptr, dir.path());
-        graph->setManager(new TriggerLogManager(nullptr, path, graph, TriggerLogManager::kModeFile));
-    }
-
     void firstTick()
     {
         ASSERT_TRUE(EventPump::until([this] { return !graph->getRefreshTimer().IsRunning(); }, 3000));
@@ -87,9 +63,6 @@ protected:
         graph->GetEventHandler()->ProcessEvent(event);
     }
 
-    TempDir writable;
-    TempDir dir;
-    TriggerLogGraph* graph = nullptr;
 };
 
 TEST_F(TriggerLogGraphTest, AFileIsReplayedAtOnceAndTheFirstTickShowsItWhole)

@@ -2,6 +2,7 @@
 
 #include "common/ObserverBase.h"
 
+#include "support/CommandOutput.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -58,20 +59,9 @@ std::vector<std::pair<int, int>> framesOf(const std::vector<uint8_t>& b, size_t 
 // Python's own WAV reader: channels, sample width, rate, frame count.
 std::string pythonWave(const wxString& path)
 {
-    const std::string command = "python3 -c \"import sys, wave; w = wave.open(sys.argv[1]); "
-                                "print(w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes())\" '" +
-                                std::string(path.utf8_str()) + "' 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 256> chunk{};
-    while (fgets(chunk.data(), static_cast<int>(chunk.size()), pipe))
-        out += chunk.data();
-    pclose(pipe);
-    while (!out.empty() && out.back() == '\n')
-        out.pop_back();
-    return out;
+    return commandOutput("python3 -c \"import sys, wave; w = wave.open(sys.argv[1]); "
+                         "print(w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes())\" '" +
+                         std::string(path.utf8_str()) + "' 2>&1");
 }
 
 class ProgressRecorder : public ObserverBase

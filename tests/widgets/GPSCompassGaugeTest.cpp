@@ -1,11 +1,11 @@
 #include "widgets/GPSCompassGauge.h"
 
 #include "GaugeWidgetFixture.h"
+#include "editors/ScreenShots.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -136,13 +136,7 @@ TEST_F(GPSCompassGaugeTest, TheCompassMatchesItsReviewedPicture)
     ASSERT_TRUE(picture(gauge).SaveFile(actual, wxBITMAP_TYPE_PNG));
     const wxString reference = wxString(TB_TEST_DATA_DIR) + "/maps/compass.png";
     ASSERT_TRUE(wxFileExists(reference)) << reference;
-    const std::string command = "compare -metric AE -fuzz 8% '" + std::string(actual.utf8_str()) + "' '" +
-                                std::string(reference.utf8_str()) + "' null: 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[128] = {0};
-    const size_t read = fread(buffer, 1, sizeof(buffer) - 1, pipe);
-    pclose(pipe);
-    buffer[read] = 0;
-    EXPECT_LT(std::atof(buffer), 100.0) << buffer;
+    const long differing = ScreenShots::differingPixels(actual, std::string(reference.utf8_str()));
+    EXPECT_GE(differing, 0) << "compare failed for " << reference;
+    EXPECT_LT(differing, 100) << reference;
 }

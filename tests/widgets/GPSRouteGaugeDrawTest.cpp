@@ -4,12 +4,12 @@
 #include "maps/TileMath.h"
 
 #include "RouteGaugeFixture.h"
+#include "editors/ScreenShots.h"
 #include "support/TempDir.h"
 
 #include <wx/dcmemory.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -81,15 +81,9 @@ protected:
             wxCopyFile(actual, wxString(getenv("TB_KEEP_PICTURES")) + "/" + name);
         const wxString reference = wxString(TB_TEST_DATA_DIR) + "/maps/" + name;
         ASSERT_TRUE(wxFileExists(reference)) << reference;
-        const std::string command = "compare -metric AE -fuzz 8% '" + std::string(actual.utf8_str()) + "' '" +
-                                    std::string(reference.utf8_str()) + "' null: 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        char buffer[128] = {0};
-        const size_t read = fread(buffer, 1, sizeof(buffer) - 1, pipe);
-        pclose(pipe);
-        buffer[read] = 0;
-        EXPECT_LT(std::atof(buffer), 150.0) << name << ": " << buffer;
+        const long differing = ScreenShots::differingPixels(actual, std::string(reference.utf8_str()));
+        EXPECT_GE(differing, 0) << "compare failed for " << reference;
+        EXPECT_LT(differing, 150) << name;
     }
     MapLayerDesc* layer = nullptr;
 };

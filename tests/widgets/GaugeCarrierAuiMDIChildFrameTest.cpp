@@ -9,6 +9,7 @@
 #include "widgets/GaugeSetIO.h"
 #include "widgets/QuorControlBase.h"
 
+#include "PlainControl.h"
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
@@ -27,7 +28,7 @@
 namespace
 {
 // A widget that counts what the carrier asks of it.
-class CountingWidget : public QuorControlBase
+class CountingWidget : public PlainControl
 {
 public:
     CountingWidget(wxWindow* parent, const wxRect& place)
@@ -35,10 +36,7 @@ public:
         Create(parent, wxID_ANY, place.GetPosition(), place.GetSize());
     }
     wxRegion GetShape() override { return wxRegion(wxRect(wxPoint(0, 0), GetSize())); }
-    wxRegion GetBorderRegion() override { return wxRegion(); }
     void onGroupCommand(wxVariantHash& command) override { commands.push_back(command["cmd"].GetString()); }
-    void applyTheme(const WidgetThemeTable*) override {}
-    void storeThemeName(const wxString&) override {}
     void refreshConfig() override { keys += 'R'; }
     void sendConfig() override { keys += 'W'; }
     void burnConfig() override { keys += 'B'; }

@@ -9,6 +9,7 @@
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
 
+#include "PlainControl.h"
 #include "GaugeWidgetFixture.h"
 #include "support/EventPump.h"
 #include "support/XWindows.h"
@@ -30,15 +31,10 @@
 namespace
 {
 // A widget that counts how often it was taken off its live data.
-class CountingControl : public QuorControlBase
+class CountingControl : public PlainControl
 {
 public:
     void unregisterViewer() override { ++unregistered; }
-    wxRegion GetShape() override { return wxRegion(); }
-    wxRegion GetBorderRegion() override { return wxRegion(); }
-    void onGroupCommand(wxVariantHash&) override {}
-    void applyTheme(const WidgetThemeTable*) override {}
-    void storeThemeName(const wxString&) override {}
     void refreshConfig() override { hooks.push_back("read"); }
     void sendConfig() override { hooks.push_back("write"); }
     void burnConfig() override { hooks.push_back("burn"); }

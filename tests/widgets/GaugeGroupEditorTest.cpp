@@ -18,6 +18,7 @@
 #include "widgets/WidgetFactoryManager.h"
 #include "widgets/wxTextCtrlHotKey.h"
 
+#include "PlainControl.h"
 #include "DockedStoreTest.h"
 #include "SqliteShell.h"
 #include "support/EventPump.h"
@@ -42,14 +43,10 @@ namespace
 class PlainFactory : public WidgetFactoryBase
 {
 public:
-    class Control : public QuorControlBase
+    class Control : public PlainControl
     {
     public:
         wxRegion GetShape() override { return wxRegion(wxRect(wxPoint(0, 0), GetSize())); }
-        wxRegion GetBorderRegion() override { return wxRegion(); }
-        void onGroupCommand(wxVariantHash&) override {}
-        void applyTheme(const WidgetThemeTable*) override {}
-        void storeThemeName(const wxString&) override {}
     };
     QuorControlBase* CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier) override
     {

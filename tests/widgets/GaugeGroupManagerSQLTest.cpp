@@ -21,6 +21,7 @@
 
 #include "../realtime/LogHistoryTestSupport.h"
 #include "realtime/RTDataViewerBase.h"
+#include "PlainControl.h"
 #include "CatalogueMessage.h"
 #include "RecordingSender.h"
 #include "SqliteShell.h"
@@ -126,20 +127,16 @@ public:
 class SizedFactory : public WidgetFactoryBase
 {
 public:
-    class Control : public QuorControlBase
+    class Control : public PlainControl
     {
     public:
         wxRegion GetShape() override { return wxRegion(wxRect(wxPoint(0, 0), GetSize())); }
-        wxRegion GetBorderRegion() override { return wxRegion(); }
         void resetPeaks() override { ++peakResets(); }
         static int& peakResets()
         {
             static int count = 0;
             return count;
         }
-        void onGroupCommand(wxVariantHash&) override {}
-        void applyTheme(const WidgetThemeTable*) override {}
-        void storeThemeName(const wxString&) override {}
     };
     QuorControlBase* CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier) override
     {

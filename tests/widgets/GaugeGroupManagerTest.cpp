@@ -18,6 +18,7 @@
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
 
+#include "PlainControl.h"
 #include "RecordingSender.h"
 #include "support/EventPump.h"
 #include "support/RecordingUserLogWindow.h"
@@ -102,14 +103,8 @@ public:
 class WindowFactory : public WidgetFactoryBase
 {
 public:
-    class Control : public QuorControlBase
+    class Control : public PlainControl
     {
-    public:
-        wxRegion GetShape() override { return wxRegion(); }
-        wxRegion GetBorderRegion() override { return wxRegion(); }
-        void onGroupCommand(wxVariantHash&) override {}
-        void applyTheme(const WidgetThemeTable*) override {}
-        void storeThemeName(const wxString&) override {}
     };
     QuorControlBase* CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier) override
     {

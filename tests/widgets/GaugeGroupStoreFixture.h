@@ -16,6 +16,7 @@
 #include "widgets/WidgetFactoryManager.h"
 
 #include "CatalogueMessage.h"
+#include "PlainControl.h"
 #include "SqliteShell.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -38,7 +39,7 @@
 // way the widget base does: each one a group member of the carrier with the manager.
 namespace GroupStore
 {
-class MemberWidget : public QuorControlBase
+class MemberWidget : public PlainControl
 {
 public:
     MemberWidget(wxWindow* parent, GaugeProperties& properties, GaugeGroupManagerIF* manager)
@@ -48,10 +49,7 @@ public:
         GroupMember::init(parent, properties, manager, GetId());
     }
     wxRegion GetShape() override { return wxRegion(wxRect(wxPoint(0, 0), GetSize())); }
-    wxRegion GetBorderRegion() override { return wxRegion(); }
     void onGroupCommand(wxVariantHash& command) override { commands.push_back(command["cmd"].GetString()); }
-    void applyTheme(const WidgetThemeTable*) override {}
-    void storeThemeName(const wxString&) override {}
 
     std::vector<wxString> commands;
 };

@@ -17,6 +17,7 @@
 #include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorWidgetBase.h"
 
+#include "LiveDataBinding.h"
 #include "support/EventPump.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
@@ -140,10 +141,7 @@ protected:
     template <class Widget>
     Widget* bind(Widget* widget, const wxString& symbol = "rpm")
     {
-        widget->setSymbolName(symbol);
-        m_manager.registerViewer(widget);
-        widget->m_manager = &m_manager;
-        m_manager.setViewersChanged();
+        LiveDataBinding::bind(widget, m_manager, symbol);
         m_manager.purgeViewers();
         widget->Show();
         m_widgets.push_back(widget);
@@ -151,12 +149,7 @@ protected:
     }
 
     // One decoded frame as the manager hands it out.
-    void push(const wxString& name, double value)
-    {
-        m_manager.purgeViewers();
-        (*m_manager.getValueMap())[name] = value;
-        m_manager.pushValues();
-    }
+    void push(const wxString& name, double value) { LiveDataBinding::push(m_manager, name, value); }
 
     // One frame of values straight into the widget, past the manager.
     template <class Widget>

@@ -10,6 +10,7 @@
 #include "widgets/GaugeGroupManager.h"
 
 #include "CatalogueMessage.h"
+#include "LiveDataBinding.h"
 #include "support/EngineGaugeDescriptors.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -96,21 +97,13 @@ protected:
         if (style >= 0)
             record.properties["windowStyle"] = wxVariant(style);
         auto* widget = new ProbeWidget(m_frame, &m_groups, m_descriptors, record);
-        widget->setSymbolName(record.name);
-        m_manager.registerViewer(widget);
-        widget->m_manager = &m_manager;
-        m_manager.setViewersChanged();
+        LiveDataBinding::bind(widget, m_manager, record.name);
         m_widgets.push_back(widget);
         return widget;
     }
 
     // One decoded frame as the manager hands it out.
-    void push(const wxString& name, double value)
-    {
-        m_manager.purgeViewers();
-        (*m_manager.getValueMap())[name] = value;
-        m_manager.pushValues();
-    }
+    void push(const wxString& name, double value) { LiveDataBinding::push(m_manager, name, value); }
 
     size_t userLinesWith(const wxString& text) const { return m_userLog.countContaining(text); }
 

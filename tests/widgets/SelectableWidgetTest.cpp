@@ -2,6 +2,8 @@
 #include "widgets/SelectableWidgetBase.h"
 #include "widgets/SelectableWidgetRendererAgg.h"
 
+#include "PlainControl.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/bitmap.h>
@@ -77,16 +79,6 @@ public:
     wxBitmap* shape() const { return m_selectionShape; }
 };
 
-// A control base with nothing overridden but what it leaves pure.
-class PlainControl : public QuorControlBase
-{
-public:
-    wxRegion GetShape() override { return wxRegion(); }
-    wxRegion GetBorderRegion() override { return wxRegion(); }
-    void onGroupCommand(wxVariantHash&) override {}
-    void applyTheme(const WidgetThemeTable*) override {}
-    void storeThemeName(const wxString&) override {}
-};
 } // namespace
 
 TEST(SelectableWidgetRendererAggTest, ShapeIsAVeilWithFourOpaqueCornerHandles)

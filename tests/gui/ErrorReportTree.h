@@ -1,0 +1,34 @@
+#pragma once
+
+#include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "common/DirHelper.h"
+#include "config/ConfigBase.h"
+
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <wx/utils.h>
+
+#include <string>
+
+// The report windows' surroundings: the shipped program tree for fonts, icons and the widget
+// theme, and a fresh writable one whose settings name the report server.
+namespace ErrorReportTree
+{
+inline void open(const TempDir& writable, const std::string& serverUrl)
+{
+    wxSetEnv("QUORDIR_RW", writable.path());
+    DirHelper::init(TB_PROGRAM_DIR);
+    BitmapCanvasParentBase::initDefaultTheme();
+    TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
+                       "[webservice]\nreportserver=" + serverUrl + "/\n");
+    ConfigBase::destroyConfigFiles();
+    ConfigBase::registerConfigFiles();
+}
+
+inline void close()
+{
+    ConfigBase::destroyConfigFiles();
+    wxUnsetEnv("QUORDIR_RW");
+}
+}
