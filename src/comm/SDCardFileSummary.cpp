@@ -2,6 +2,7 @@
 
 #include "comm/SDCardEvent.h"
 #include "comm/SDCardFileDownloader.h"
+#include "comm/SDSummaryFigures.h"
 #include "common/Logger.h"
 
 #include <wx/event.h>
@@ -19,12 +20,6 @@ long asLong(const wxVariantHash& map, const char* key)
 {
     wxVariantHash::const_iterator it = map.find(key);
     return it == map.end() || it->second.IsNull() ? 0 : it->second.GetLong();
-}
-
-bool asBool(const wxVariantHash& map, const char* key)
-{
-    wxVariantHash::const_iterator it = map.find(key);
-    return it != map.end() && !it->second.IsNull() && it->second.GetBool();
 }
 }
 
@@ -274,45 +269,10 @@ void SDCardFileSummary::computeResult()
     if (m_kind == 1)
     {
         m_display["SampleCount"] = static_cast<long>(m_samples);
-        if (m_samples > 0)
-        {
-            const double n = m_samples;
-            m_display["AVG RPM"] = asLong(m_display, "AVG RPM") / n;
-            m_display["AVG MAP"] = asLong(m_display, "AVG MAP") / n;
-            m_display["ALS On"] = asLong(m_display, "ALS On") * 100.0 / n;
-            m_display["Launch On"] = asLong(m_display, "Launch On") * 100.0 / n;
-        }
-        else
-        {
-            m_display["AVG RPM"] = "--";
-            m_display["AVG MAP"] = "--";
-            m_display["ALS On"] = "--";
-            m_display["Launch On"] = "--";
-        }
+        SDSummaryFigures::setAverages(m_display, static_cast<long>(m_samples), asLong(m_display, "AVG RPM"),
+                                      asLong(m_display, "AVG MAP"), asLong(m_display, "ALS On"),
+                                      asLong(m_display, "Launch On"));
     }
     else if (m_kind == 2)
-    {
-        const long samples = asLong(m_stats, "samples");
-        m_display["Sample count"] = samples;
-        m_display["Max RPM"] = asLong(m_stats, "maxrpm");
-        m_display["Max MAP"] = asLong(m_stats, "maxmap");
-        if (samples < 1)
-        {
-            m_display["AVG RPM"] = "--";
-            m_display["AVG MAP"] = "--";
-            m_display["ALS On"] = "--";
-            m_display["Launch On"] = "--";
-        }
-        else
-        {
-            const double n = static_cast<double>(samples);
-            m_display["AVG RPM"] = asLong(m_stats, "avgrpm") / n;
-            m_display["AVG MAP"] = asLong(m_stats, "avgmap") / n;
-            m_display["ALS On"] = asLong(m_stats, "alson") * 100.0 / n;
-            m_display["Launch On"] = asLong(m_stats, "launchon") * 100.0 / n;
-        }
-        const bool gps = asBool(m_stats, "hasvalidGPS");
-        m_display["#debug_hasvalidGPS"] = gps;
-        m_display["GPS DateTime"] = gps ? m_stats["gpsdatetime"].GetString() : wxString("not present");
-    }
+        SDSummaryFigures::setFromStats(m_display, m_stats);
 }

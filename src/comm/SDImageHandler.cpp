@@ -2,6 +2,7 @@
 
 #include "comm/SDCardEvent.h"
 #include "comm/SDCardFileDownloader.h"
+#include "comm/SDSummaryFigures.h"
 #include "common/Logger.h"
 #include "common/QuorContextHelper.h"
 #include "config/FirmwareInfo.h"
@@ -46,18 +47,6 @@ long asLong(wxVariantHash& map, const char* key)
     if (it == map.end() || it->second.IsNull())
         return 0;
     return it->second.GetLong();
-}
-
-bool asBool(wxVariantHash& map, const char* key)
-{
-    const wxVariantHash::iterator it = map.find(key);
-    return it != map.end() && !it->second.IsNull() && it->second.GetBool();
-}
-
-void setNoSamples(wxVariantHash& summary)
-{
-    for (const char* key : {"AVG RPM", "AVG MAP", "ALS On", "Launch On"})
-        summary[key] = "--";
 }
 }
 
@@ -354,39 +343,13 @@ void SDImageHandler::summarizeLog(const SDFileEntry& entry)
     }
 
     if (type == 2)
-    {
-        const long samples = asLong(work, "samples");
-        summary["Sample count"] = samples;
-        summary["Max RPM"] = asLong(work, "maxrpm");
-        summary["Max MAP"] = asLong(work, "maxmap");
-        if (samples < 1)
-            setNoSamples(summary);
-        else
-        {
-            const double n = static_cast<double>(samples);
-            summary["AVG RPM"] = asLong(work, "avgrpm") / n;
-            summary["AVG MAP"] = asLong(work, "avgmap") / n;
-            summary["ALS On"] = asLong(work, "alson") * 100.0 / n;
-            summary["Launch On"] = asLong(work, "launchon") * 100.0 / n;
-        }
-        const bool gps = asBool(work, "hasvalidGPS");
-        summary["#debug_hasvalidGPS"] = gps;
-        summary["GPS DateTime"] = gps ? work["gpsdatetime"].GetString() : wxString("not present");
-    }
+        SDSummaryFigures::setFromStats(summary, work);
     else
     {
         summary["Sample count"] = count;
         // A record without blocks to read has no averages rather than NaN.
-        if (count < 1)
-            setNoSamples(summary);
-        else
-        {
-            const double n = static_cast<double>(count);
-            summary["AVG RPM"] = asLong(summary, "AVG RPM") / n;
-            summary["AVG MAP"] = asLong(summary, "AVG MAP") / n;
-            summary["ALS On"] = asLong(summary, "ALS On") * 100.0 / n;
-            summary["Launch On"] = asLong(summary, "Launch On") * 100.0 / n;
-        }
+        SDSummaryFigures::setAverages(summary, count, asLong(summary, "AVG RPM"), asLong(summary, "AVG MAP"),
+                                      asLong(summary, "ALS On"), asLong(summary, "Launch On"));
         summary["#debug_hasvalidGPS"] = false;
         summary["GPS DateTime"] = "not present";
     }

@@ -1,16 +1,12 @@
 #include "editors/CurveFileImport.h"
 
-#include "common/Logger.h"
-#include "common/QuorContextHelper.h"
-#include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "editors/TableFileImport.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/FirmwareConfigLoader.h"
 #include "staticdata/STDataMgrBase.h"
 #include "staticdata/STDataModelSerial.h"
-
-#include <wx/arrstr.h>
 
 #include <algorithm>
 
@@ -24,15 +20,7 @@ bool CurveFileImport::apply(const wxString& path, SymbolMgr& symbols, STDataMgrB
 {
     MTConfigData scratchDescription;
     FirmwareConfigLoader loader;
-    if (auto* target = dynamic_cast<FirmwareInfo*>(QuorContextHelper::getObject("FirmwareInfo")))
-    {
-        Logger::logMessage(0, "TableEditor::importFromFile() setDestinationFwInfo");
-        loader.setDestinationFwInfo(target);
-    }
-    loader.setConfigData(&scratchDescription);
-    wxArrayString paths;
-    paths.push_back(path);
-    const bool read = loader.parse(paths);
+    const bool read = TableFileImport::parseInto(loader, scratchDescription, path);
 
     const MTConfigData* global = MTConfigData::getGlobal();
     STDataModelSerial scratch(symbols.getSymbols(), global != nullptr ? &global->m_voruDescriptor : nullptr);

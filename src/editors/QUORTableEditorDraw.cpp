@@ -590,12 +590,7 @@ double QUORTableEditor::helpFontSize(int height, int count, int margin, double f
 // is cut at the window's edges.
 void QUORTableEditor::buildHelpBitmap(int /*height*/)
 {
-    delete m_helpBitmap;
-    m_helpBitmap = nullptr;
-    if (m_hotKeyManager == nullptr)
-        return;
-    wxVariantHash style;
-    m_helpBitmap = renderHotKeyHelpPanel(*m_hotKeyManager, style);
+    replaceHotKeyHelpBitmap(m_helpBitmap, m_hotKeyManager);
 }
 
 void QUORTableEditor::setMarkRadius(double radius)

@@ -1363,12 +1363,7 @@ void TableEditor3D::drawHelpOverlay(wxDC& dc)
 // The same help card as the graphs draw, whatever the view's height.
 void TableEditor3D::buildHelpBitmap(int /*height*/)
 {
-    delete m_helpBitmap;
-    m_helpBitmap = nullptr;
-    if (m_hotKeyManager == nullptr)
-        return;
-    wxVariantHash style;
-    m_helpBitmap = renderHotKeyHelpPanel(*m_hotKeyManager, style);
+    replaceHotKeyHelpBitmap(m_helpBitmap, m_hotKeyManager);
 }
 
 namespace

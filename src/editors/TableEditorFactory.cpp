@@ -1,7 +1,6 @@
 #include "editors/TableEditorFactory.h"
 
 #include "common/Logger.h"
-#include "common/QuorContext.h"
 #include "editors/StaticControlPanel.h"
 #include "editors/TableEditor.h"
 #include "realtime/RTDataMgrBase.h"
@@ -26,12 +25,6 @@ const long kTabTraversal = 0x80000;
 // The trace line's number is part of its text, which log readers look for.
 const int kTraceLine = 103;
 
-template <typename T>
-T* lookUp(QuorContext* context, const char* name)
-{
-    return context != nullptr ? dynamic_cast<T*>(context->getObject(name)) : nullptr;
-}
-
 // Read without indexing, so that a record without the key does not gain an empty one.
 bool wantsControlPanel(const GaugeProperties& properties)
 {
@@ -43,10 +36,10 @@ bool wantsControlPanel(const GaugeProperties& properties)
 
 QuorControlBase* TableEditorFactory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
 {
-    GaugeDescManager* descManager = lookUp<GaugeDescManager>(m_context, "GaugeDescManager");
-    GaugeGroupManagerIF* groupManager = lookUp<GaugeGroupManagerIF>(m_context, "GaugeGroupManager");
-    STDataMgrBase* configManager = lookUp<STDataMgrBase>(m_context, "STDataMgrBase");
-    RTDataMgrBase* liveManager = lookUp<RTDataMgrBase>(m_context, "RTDataMgrBase");
+    GaugeDescManager* descManager = contextObject<GaugeDescManager>("GaugeDescManager");
+    GaugeGroupManagerIF* groupManager = contextObject<GaugeGroupManagerIF>("GaugeGroupManager");
+    STDataMgrBase* configManager = contextObject<STDataMgrBase>("STDataMgrBase");
+    RTDataMgrBase* liveManager = contextObject<RTDataMgrBase>("RTDataMgrBase");
     if (liveManager == nullptr || configManager == nullptr || carrier == nullptr)
         return nullptr;
     Logger::logMessage(0, "prop.width=%i", properties.width);

@@ -1,7 +1,6 @@
 #include "editors/TableEditorGL_Factory.h"
 
 #include "common/Logger.h"
-#include "common/QuorContext.h"
 #include "editors/QuorOpenGLTable3D.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
@@ -23,21 +22,15 @@ namespace
 // The trace lines' numbers are part of their text, which log readers look for.
 const int kEntryLine = 144;
 const int kCreatedLine = 206;
-
-template <typename T>
-T* findInContext(QuorContext* context, const char* name)
-{
-    return context != nullptr ? dynamic_cast<T*>(context->getObject(name)) : nullptr;
-}
 } // namespace
 
 QuorControlBase* TableEditorGL_Factory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
 {
     Logger::logMessage(0, "%s in line:%d ", signatureName(__PRETTY_FUNCTION__), kEntryLine);
-    GaugeDescManager* descManager = findInContext<GaugeDescManager>(m_context, "GaugeDescManager");
-    GaugeGroupManagerIF* groupManager = findInContext<GaugeGroupManagerIF>(m_context, "GaugeGroupManager");
-    STDataMgrBase* configManager = findInContext<STDataMgrBase>(m_context, "STDataMgrBase");
-    RTDataMgrBase* liveManager = findInContext<RTDataMgrBase>(m_context, "RTDataMgrBase");
+    GaugeDescManager* descManager = contextObject<GaugeDescManager>("GaugeDescManager");
+    GaugeGroupManagerIF* groupManager = contextObject<GaugeGroupManagerIF>("GaugeGroupManager");
+    STDataMgrBase* configManager = contextObject<STDataMgrBase>("STDataMgrBase");
+    RTDataMgrBase* liveManager = contextObject<RTDataMgrBase>("RTDataMgrBase");
     if (liveManager == nullptr || configManager == nullptr || carrier == nullptr)
         return nullptr;
 

@@ -9,6 +9,19 @@
 
 #include <wx/arrstr.h>
 
+bool TableFileImport::parseInto(FirmwareConfigLoader& loader, MTConfigData& scratch, const wxString& path)
+{
+    if (auto* target = dynamic_cast<FirmwareInfo*>(QuorContextHelper::getObject("FirmwareInfo")))
+    {
+        Logger::logMessage(0, "TableEditor::importFromFile() setDestinationFwInfo");
+        loader.setDestinationFwInfo(target);
+    }
+    loader.setConfigData(&scratch);
+    wxArrayString paths;
+    paths.push_back(path);
+    return loader.parse(paths);
+}
+
 void TableFileImport::reverseAxis(QuorMatrix<double>& axis)
 {
     const unsigned count = axis.getCount();
@@ -27,16 +40,8 @@ TableFileImport TableFileImport::readFile(const wxString& path, const wxString& 
     TableFileImport imported;
     MTConfigData scratch;
     FirmwareConfigLoader loader;
-    if (auto* target = dynamic_cast<FirmwareInfo*>(QuorContextHelper::getObject("FirmwareInfo")))
-    {
-        Logger::logMessage(0, "TableEditor::importFromFile() setDestinationFwInfo");
-        loader.setDestinationFwInfo(target);
-    }
-    loader.setConfigData(&scratch);
-    wxArrayString paths;
-    paths.push_back(path);
     // A refused file (unreadable, another device's) must not leave its tables in the image.
-    imported.read = loader.parse(paths);
+    imported.read = parseInto(loader, scratch, path);
     if (!imported.read)
         return imported;
     loader.calculateTables();

@@ -6,6 +6,9 @@
 
 #include <memory>
 
+class FirmwareConfigLoader;
+class MTConfigData;
+
 // What a configuration or MSQ file gives one table of the description, read through the
 // configuration-file loader for the connected ECU's firmware (when one is registered). The
 // matrices are in a table editor control's order: the table's last row first.
@@ -24,6 +27,9 @@ public:
     static TableFileImport readFile(const wxString& path, const wxString& cellAlias, const wxString& rowAlias,
                                     const wxString& columnAlias, const QuorMatrix<double>* shownRows,
                                     const QuorMatrix<double>* shownColumns);
+    // Reads the file into the scratch description, the loader aimed at the connected ECU's
+    // firmware when one is registered. False when the file was refused.
+    static bool parseInto(FirmwareConfigLoader& loader, MTConfigData& scratch, const wxString& path);
     // An axis in the other order: the last element first.
     static void reverseAxis(QuorMatrix<double>& axis);
 };

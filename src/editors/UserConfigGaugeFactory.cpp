@@ -1,7 +1,6 @@
 #include "editors/UserConfigGaugeFactory.h"
 
 #include "common/Logger.h"
-#include "common/QuorContext.h"
 #include "editors/UserConfigGauge.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeCarrierBaseDesc.h"
@@ -18,12 +17,6 @@ namespace
 {
 const int kUserConfigGaugeType = 14;
 
-template <typename T>
-T* userGaugeService(QuorContext* context, const char* name)
-{
-    return context != nullptr ? dynamic_cast<T*>(context->getObject(name)) : nullptr;
-}
-
 // Present and not true; read without indexing, so an absent key stays absent.
 bool userGaugeBorderOff(const GaugeProperties& properties)
 {
@@ -37,9 +30,9 @@ bool userGaugeBorderOff(const GaugeProperties& properties)
 
 QuorControlBase* UserConfigGaugeFactory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
 {
-    GaugeDescManager* descManager = userGaugeService<GaugeDescManager>(m_context, "GaugeDescManager");
-    GaugeGroupManagerIF* groupManager = userGaugeService<GaugeGroupManagerIF>(m_context, "GaugeGroupManager");
-    RTDataMgrBase* liveManager = userGaugeService<RTDataMgrBase>(m_context, "RTDataMgrBase");
+    GaugeDescManager* descManager = contextObject<GaugeDescManager>("GaugeDescManager");
+    GaugeGroupManagerIF* groupManager = contextObject<GaugeGroupManagerIF>("GaugeGroupManager");
+    RTDataMgrBase* liveManager = contextObject<RTDataMgrBase>("RTDataMgrBase");
     Logger::logMessage(
         0, wxString::Format("%s in line:%d ",
                             signatureName("virtual QuorControlBase* UserConfigGaugeFactory::CreateWidget("

@@ -36,6 +36,26 @@ wxString separator()
 {
     return wxString(wxFileName::GetPathSeparator());
 }
+
+// Visits the elements one level inside each section of the project file, in file order, until
+// the visitor gives a node; that node, or null.
+template <typename Visit>
+wxXmlNode* visitSectionItems(wxXmlNode* root, Visit visit)
+{
+    for (wxXmlNode* section = root->GetChildren(); section; section = section->GetNext())
+    {
+        if (!isItemElement(section))
+            continue;
+        for (wxXmlNode* child = section->GetChildren(); child; child = child->GetNext())
+        {
+            if (!isItemElement(child))
+                continue;
+            if (wxXmlNode* found = visit(child))
+                return found;
+        }
+    }
+    return nullptr;
+}
 }
 
 std::unique_ptr<Project> Project::open(const wxString& path)
@@ -113,35 +133,28 @@ FirmwareConfigItemList Project::getProjectFiles(wxArrayString& types) const
     wxXmlNode* root = getRoot();
     if (!root || root->GetName() != kRoot)
         return files;
-    for (wxXmlNode* section = root->GetChildren(); section; section = section->GetNext())
-    {
-        if (!isItemElement(section))
-            continue;
-        for (wxXmlNode* child = section->GetChildren(); child; child = child->GetNext())
+    visitSectionItems(root, [&](wxXmlNode* child) -> wxXmlNode* {
+        if (child->GetName() == "Group")
         {
-            if (!isItemElement(child))
-                continue;
-            if (child->GetName() == "Group")
+            const wxString group = child->GetAttribute("name", wxString());
+            for (wxXmlNode* node = child->GetChildren(); node; node = node->GetNext())
             {
-                const wxString group = child->GetAttribute("name", wxString());
-                for (wxXmlNode* node = child->GetChildren(); node; node = node->GetNext())
+                if (!isItemElement(node))
+                    continue;
+                if (auto item = itemFromNode(node, types, baseItem))
                 {
-                    if (!isItemElement(node))
-                        continue;
-                    if (auto item = itemFromNode(node, types, baseItem))
-                    {
-                        item->group = group;
-                        files.push_back(std::move(item));
-                    }
+                    item->group = group;
+                    files.push_back(std::move(item));
                 }
             }
-            else if (child->GetName() == "File")
-            {
-                if (auto item = itemFromNode(child, types, baseItem))
-                    files.push_back(std::move(item));
-            }
         }
-    }
+        else if (child->GetName() == "File")
+        {
+            if (auto item = itemFromNode(child, types, baseItem))
+                files.push_back(std::move(item));
+        }
+        return nullptr;
+    });
     return files;
 }
 
@@ -170,28 +183,17 @@ wxXmlNode* Project::findItemElement(const wxString& name) const
     wxXmlNode* root = getRoot();
     if (!root)
         return nullptr;
-    for (wxXmlNode* section = root->GetChildren(); section; section = section->GetNext())
-    {
-        if (!isItemElement(section))
-            continue;
-        for (wxXmlNode* child = section->GetChildren(); child; child = child->GetNext())
+    return visitSectionItems(root, [&](wxXmlNode* child) -> wxXmlNode* {
+        if (child->GetName() == "File")
+            return nameMatch(child, name);
+        if (child->GetName() == "Group")
         {
-            if (!isItemElement(child))
-                continue;
-            if (child->GetName() == "File")
-            {
-                if (wxXmlNode* found = nameMatch(child, name))
+            for (wxXmlNode* node = child->GetChildren(); node; node = node->GetNext())
+                if (wxXmlNode* found = nameMatch(node, name))
                     return found;
-            }
-            else if (child->GetName() == "Group")
-            {
-                for (wxXmlNode* node = child->GetChildren(); node; node = node->GetNext())
-                    if (wxXmlNode* found = nameMatch(node, name))
-                        return found;
-            }
         }
-    }
-    return nullptr;
+        return nullptr;
+    });
 }
 
 wxXmlNode* Project::sectionFor(const wxString& type)
@@ -315,18 +317,13 @@ wxArrayString Project::getActiveConfigFiles() const
     if (!root || root->GetName() != kRoot)
         return files;
     const wxString folder = directory() + separator();
-    for (wxXmlNode* section = root->GetChildren(); section; section = section->GetNext())
-    {
-        if (!isItemElement(section))
-            continue;
-        for (wxXmlNode* child = section->GetChildren(); child; child = child->GetNext())
+    visitSectionItems(root, [&](wxXmlNode* child) -> wxXmlNode* {
+        if (child->GetAttribute("type", wxString()) == "config" && child->GetAttribute("active", wxString()) == "1")
         {
-            if (!isItemElement(child) || child->GetAttribute("type", wxString()) != "config" ||
-                child->GetAttribute("active", wxString()) != "1")
-                continue;
             const wxString path = child->GetAttribute("path", wxString());
             files.Add(child->GetAttribute("parent", wxString()) == "Base" ? folder + path : path);
         }
-    }
+        return nullptr;
+    });
     return files;
 }

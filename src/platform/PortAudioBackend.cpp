@@ -14,6 +14,33 @@
 
 namespace
 {
+// A negative device picks the default one, a negative latency the device's low latency.
+portaudio::StreamParameters streamParameters(const AudioStreamParameters& parameters, double inputLatency,
+                                             PaStreamFlags flags)
+{
+    portaudio::System& system = portaudio::System::instance();
+    portaudio::DirectionSpecificStreamParameters output = portaudio::DirectionSpecificStreamParameters::null();
+    portaudio::DirectionSpecificStreamParameters input = portaudio::DirectionSpecificStreamParameters::null();
+    if (parameters.outputChannels > 0)
+    {
+        portaudio::Device& device = parameters.outputDevice < 0 ? system.defaultOutputDevice()
+                                                                : system.deviceByIndex(parameters.outputDevice);
+        const double latency =
+            parameters.outputLatency < 0 ? device.defaultLowOutputLatency() : parameters.outputLatency;
+        output = portaudio::DirectionSpecificStreamParameters(device, parameters.outputChannels, portaudio::INT16,
+                                                              true, latency, nullptr);
+    }
+    if (parameters.inputChannels > 0)
+    {
+        portaudio::Device& device = parameters.inputDevice < 0 ? system.defaultInputDevice()
+                                                               : system.deviceByIndex(parameters.inputDevice);
+        const double latency = inputLatency < 0 ? device.defaultLowInputLatency() : inputLatency;
+        input = portaudio::DirectionSpecificStreamParameters(device, parameters.inputChannels, portaudio::INT16, true,
+                                                             latency, nullptr);
+    }
+    return portaudio::StreamParameters(input, output, parameters.sampleRate, parameters.framesPerBuffer, flags);
+}
+
 class PortAudioScope : public AudioBackend::Scope
 {
     portaudio::AutoSystem m_system;
@@ -24,29 +51,7 @@ class PortAudioBlockingStream : public AudioStream
 public:
     void open(const AudioStreamParameters& parameters) override
     {
-        portaudio::System& system = portaudio::System::instance();
-        portaudio::DirectionSpecificStreamParameters output = portaudio::DirectionSpecificStreamParameters::null();
-        portaudio::DirectionSpecificStreamParameters input = portaudio::DirectionSpecificStreamParameters::null();
-        if (parameters.outputChannels > 0)
-        {
-            portaudio::Device& device = parameters.outputDevice < 0 ? system.defaultOutputDevice()
-                                                                    : system.deviceByIndex(parameters.outputDevice);
-            const double latency =
-                parameters.outputLatency < 0 ? device.defaultLowOutputLatency() : parameters.outputLatency;
-            output = portaudio::DirectionSpecificStreamParameters(device, parameters.outputChannels, portaudio::INT16,
-                                                                  true, latency, nullptr);
-        }
-        if (parameters.inputChannels > 0)
-        {
-            portaudio::Device& device = parameters.inputDevice < 0 ? system.defaultInputDevice()
-                                                                   : system.deviceByIndex(parameters.inputDevice);
-            const double latency =
-                parameters.inputLatency < 0 ? device.defaultLowInputLatency() : parameters.inputLatency;
-            input = portaudio::DirectionSpecificStreamParameters(device, parameters.inputChannels, portaudio::INT16,
-                                                                 true, latency, nullptr);
-        }
-        m_stream.open(portaudio::StreamParameters(input, output, parameters.sampleRate, parameters.framesPerBuffer,
-                                                  paClipOff));
+        m_stream.open(streamParameters(parameters, parameters.inputLatency, paClipOff));
     }
     void start() override { m_stream.start(); }
     void stop() override
@@ -94,14 +99,14 @@ class PortAudioCallbackStream : public AudioCallbackStream
 public:
     bool isSupported(const AudioStreamParameters& parameters) override
     {
-        return translated([&] { return streamParameters(parameters).isSupported(); });
+        return translated([&] { return callbackParameters(parameters).isSupported(); });
     }
     void open(const AudioStreamParameters& parameters, AudioRenderCallback callback, void* context) override
     {
         translated([&] {
             m_callback = callback;
             m_context = context;
-            m_stream.open(streamParameters(parameters), &callbackTrampoline, this);
+            m_stream.open(callbackParameters(parameters), &callbackTrampoline, this);
         });
     }
     void start() override
@@ -134,29 +139,10 @@ public:
     }
 
 private:
-    static portaudio::StreamParameters streamParameters(const AudioStreamParameters& parameters)
+    // The render path keeps the input device's own low latency, whatever was asked.
+    static portaudio::StreamParameters callbackParameters(const AudioStreamParameters& parameters)
     {
-        portaudio::System& system = portaudio::System::instance();
-        portaudio::DirectionSpecificStreamParameters output = portaudio::DirectionSpecificStreamParameters::null();
-        portaudio::DirectionSpecificStreamParameters input = portaudio::DirectionSpecificStreamParameters::null();
-        if (parameters.outputChannels > 0)
-        {
-            portaudio::Device& device = parameters.outputDevice < 0 ? system.defaultOutputDevice()
-                                                                    : system.deviceByIndex(parameters.outputDevice);
-            const double latency =
-                parameters.outputLatency < 0 ? device.defaultLowOutputLatency() : parameters.outputLatency;
-            output = portaudio::DirectionSpecificStreamParameters(device, parameters.outputChannels, portaudio::INT16,
-                                                                  true, latency, nullptr);
-        }
-        if (parameters.inputChannels > 0)
-        {
-            portaudio::Device& device = parameters.inputDevice < 0 ? system.defaultInputDevice()
-                                                                   : system.deviceByIndex(parameters.inputDevice);
-            input = portaudio::DirectionSpecificStreamParameters(device, parameters.inputChannels, portaudio::INT16,
-                                                                 true, device.defaultLowInputLatency(), nullptr);
-        }
-        return portaudio::StreamParameters(input, output, parameters.sampleRate, parameters.framesPerBuffer,
-                                           paNoFlag);
+        return streamParameters(parameters, -1.0, paNoFlag);
     }
 
     portaudio::CFunCallbackStream m_stream;

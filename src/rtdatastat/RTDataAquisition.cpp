@@ -54,18 +54,7 @@ RTDataAquisition::RTDataAquisition(wxWindow* parent, wxEvtHandler* packetSink, L
     : m_parent(parent), m_packetSink(packetSink), m_history(history), m_historyObservers(historyObservers),
       m_table(table)
 {
-    SymbolMgr* symbols = m_history != nullptr ? m_history->getSymbolMgr() : nullptr;
-    if (symbols != nullptr && m_table != nullptr)
-    {
-        m_xBins = symbols->find(m_table->xSTSymbol);
-        m_yBins = symbols->find(m_table->ySTSymbol);
-        m_xVariable = m_table->xRTSymbol;
-        m_yVariable = m_table->yRTSymbol;
-    }
-    if (m_xBins != nullptr)
-        m_columns = std::clamp(m_xBins->m_shape[0], 1, 32);
-    if (m_yBins != nullptr)
-        m_rows = std::clamp(m_yBins->m_shape[0], 1, 32);
+    findBins(m_history != nullptr ? m_history->getSymbolMgr() : nullptr, m_table);
     m_counts.assign(static_cast<size_t>(m_rows * m_columns), 0u);
     initAxes();
     buildGUI();

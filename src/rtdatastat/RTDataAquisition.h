@@ -3,6 +3,7 @@
 #include "common/ObserverBase.h"
 #include "realtime/RTDataViewerBase.h"
 #include "rtdatastat/RTDataStat.h"
+#include "rtdatastat/RTTableBins.h"
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -13,7 +14,6 @@
 class LogHistoryMgr;
 class Observable;
 class QuorTableDesc;
-class Symbol;
 class wxButton;
 class wxGrid;
 class wxTextCtrl;
@@ -23,7 +23,7 @@ class wxTextCtrl;
 // notes the stretch of the log history the acquisition covered; "Analyze data" hands that
 // stretch to a statistics window in VE-tune mode. Start and Stop each put a marker packet
 // (type 146, payload 0 or 1) into the packet stream through the packet sink.
-class RTDataAquisition : public wxFrame, public RTDataViewerBase, public ObserverBase
+class RTDataAquisition : public wxFrame, public RTDataViewerBase, public ObserverBase, public RTTableBins
 {
 public:
     // Filled once a cell holds more samples than the minimum.
@@ -51,8 +51,6 @@ public:
     void addSample(int x, int y);
 
     unsigned getCount(int row, int column) const;
-    int getRows() const { return m_rows; }
-    int getColumns() const { return m_columns; }
     int getRangeStart() const { return m_rangeStart; }
     int getRangeEnd() const { return m_rangeEnd; }
     bool isAcquiring() const { return m_acquiring; }
@@ -82,10 +80,6 @@ private:
     LogHistoryMgr* m_history;
     Observable* m_historyObservers;
     QuorTableDesc* m_table;
-    const Symbol* m_xBins = nullptr;
-    const Symbol* m_yBins = nullptr;
-    wxString m_xVariable;
-    wxString m_yVariable;
     RTDataStat::Axis m_xAxis;
     RTDataStat::Axis m_yAxis;
     wxButton* m_start = nullptr;
@@ -100,8 +94,6 @@ private:
     long m_threshold = 20;
     int m_rangeStart = 0;
     int m_rangeEnd = 0;
-    int m_columns = 1;
-    int m_rows = 1;
     bool m_symbolsRequested = false;
     // Grid row x columns + column.
     std::vector<unsigned> m_counts;

@@ -167,18 +167,7 @@ RTDataStat::RTDataStat(wxWindow* parent, LogHistoryMgr* history, Observable* his
 {
     if (m_history != nullptr)
         m_symbols = m_history->getSymbolMgr();
-    if (m_symbols != nullptr && m_table != nullptr)
-    {
-        m_xBins = m_symbols->find(m_table->xSTSymbol);
-        m_yBins = m_symbols->find(m_table->ySTSymbol);
-        m_xVariable = m_table->xRTSymbol;
-        m_yVariable = m_table->yRTSymbol;
-    }
-    // The cell stores hold at most 32 x 32 cells.
-    if (m_xBins != nullptr)
-        m_columns = std::clamp(m_xBins->m_shape[0], 1, 32);
-    if (m_yBins != nullptr)
-        m_rows = std::clamp(m_yBins->m_shape[0], 1, 32);
+    findBins(m_symbols, m_table);
     buildGUI(parent);
 }
 

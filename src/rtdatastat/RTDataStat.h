@@ -5,6 +5,7 @@
 #include "realtime/LogFilter.h"
 #include "realtime/RTDataViewerBase.h"
 #include "rtdatastat/RTCellCountGrid.h"
+#include "rtdatastat/RTTableBins.h"
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -46,7 +47,8 @@ class RTDataStat : public wxFrame,
                    public RTDataViewerBase,
                    public ObserverBase,
                    public LogFilter,
-                   public Observable
+                   public Observable,
+                   public RTTableBins
 {
 public:
     static const int kDefaultMinCount = 15;
@@ -106,8 +108,6 @@ public:
 
     bool isVeTuneMode() const { return m_veTuneMode; }
     bool isCollecting() const { return m_collecting; }
-    int getRows() const { return m_rows; }
-    int getColumns() const { return m_columns; }
     const Axis& getXAxis() const { return m_xAxis; }
     const Axis& getYAxis() const { return m_yAxis; }
     int getOutOfRange() const { return m_outOfRange; }
@@ -191,12 +191,6 @@ private:
     Observable* m_historyObservers;
     SymbolMgr* m_symbols = nullptr;
     QuorTableDesc* m_table;
-    const Symbol* m_xBins = nullptr;
-    const Symbol* m_yBins = nullptr;
-    wxString m_xVariable;
-    wxString m_yVariable;
-    int m_rows = 1;
-    int m_columns = 1;
     int m_firstRecord = 0;
     int m_lastRecord = -1;
     int m_total = 0;

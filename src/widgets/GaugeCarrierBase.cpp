@@ -17,6 +17,8 @@
 namespace
 {
 const int kUserConfigGauge = 14;
+// The trace line's number is part of its text, which log readers look for.
+const int kTableGLTraceLine = 98;
 }
 
 GaugeCarrierBase::GaugeCarrierBase(QuorContext* context) : m_context(context)
@@ -77,9 +79,9 @@ QuorControlBase* GaugeCarrierBase::AddGauge(GaugeProperties& properties)
     return widget;
 }
 
-QuorControlBase* GaugeCarrierBase::AddQuorTable(GaugeProperties& properties)
+QuorControlBase* GaugeCarrierBase::addTableFromFactory(const wxString& factoryName, GaugeProperties& properties)
 {
-    QuorControlBase* widget = addFromFactory("TableEditorFactory", properties);
+    QuorControlBase* widget = addFromFactory(factoryName, properties);
     if (widget == nullptr)
         return nullptr;
     // A table editor keeps the focus; the carrier's keys must still work while it has it.
@@ -88,14 +90,17 @@ QuorControlBase* GaugeCarrierBase::AddQuorTable(GaugeProperties& properties)
     return widget;
 }
 
+QuorControlBase* GaugeCarrierBase::AddQuorTable(GaugeProperties& properties)
+{
+    return addTableFromFactory("TableEditorFactory", properties);
+}
+
 QuorControlBase* GaugeCarrierBase::AddQuorTableGL(GaugeProperties& properties)
 {
-    QuorControlBase* widget = addFromFactory("TableEditorGL_Factory", properties);
+    QuorControlBase* widget = addTableFromFactory("TableEditorGL_Factory", properties);
     if (widget == nullptr)
         return nullptr;
-    connectKeys(m_parentWindow);
-    onWidgetAdded(properties);
-    Logger::logMessage(0, "%s in line:%d table=%p", signatureName(__PRETTY_FUNCTION__), __LINE__,
+    Logger::logMessage(0, "%s in line:%d table=%p", signatureName(__PRETTY_FUNCTION__), kTableGLTraceLine,
                        static_cast<void*>(widget));
     return widget;
 }

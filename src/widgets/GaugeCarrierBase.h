@@ -79,6 +79,7 @@ public:
 
 protected:
     QuorControlBase* addFromFactory(const wxString& factoryName, GaugeProperties& properties);
+    QuorControlBase* addTableFromFactory(const wxString& factoryName, GaugeProperties& properties);
     // The keys of frame and panel carriers: Esc gives the carrier's parent the focus, G and
     // Alt+B, R, W go to the active widget's hooks; every other key is skipped on.
     void handleCarrierKey(wxKeyEvent& event);

@@ -195,3 +195,13 @@ wxBitmap* renderHotKeyHelpPanel(wxHotKeyManager& manager, wxVariantHash& style)
         s_lastPanel.label.GetEnclosingRect().Intersect(wxRect(0, 0, kHelpCanvasSize, kHelpCanvasSize));
     return canvas.getBitmap(covered);
 }
+
+void replaceHotKeyHelpBitmap(wxBitmap*& bitmap, wxHotKeyManager* manager)
+{
+    delete bitmap;
+    bitmap = nullptr;
+    if (manager == nullptr)
+        return;
+    wxVariantHash style;
+    bitmap = renderHotKeyHelpPanel(*manager, style);
+}

@@ -24,6 +24,8 @@ void drawHotKeyHelpPanel(OpenGLDrawer& drawer, double centreX, double centreY, w
 // Rendered once into a new bitmap with alpha, owned by the caller; never larger than
 // 1042 x 1042 pixels, however many rows there are.
 wxBitmap* renderHotKeyHelpPanel(wxHotKeyManager& manager, wxVariantHash& style);
+// Replaces the bitmap (freed) by a panel in the default style; null without a manager.
+void replaceHotKeyHelpBitmap(wxBitmap*& bitmap, wxHotKeyManager* manager);
 
 // Where the last panel put its box and its texts.
 struct HotKeyHelpGeometry

@@ -1,7 +1,6 @@
 #include "widgets/QuorWidgetBaseFactory.h"
 
 #include "common/Logger.h"
-#include "common/QuorContext.h"
 #include "realtime/LogHistoryBase.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
@@ -36,12 +35,6 @@ namespace
 {
 const long kSunkenBorder = 0x08000000;
 const long kNoBorder = 0x00200000;
-
-template <typename T>
-T* lookUp(QuorContext* context, const char* name)
-{
-    return context != nullptr ? dynamic_cast<T*>(context->getObject(name)) : nullptr;
-}
 
 bool isBuiltHere(int gaugeType)
 {
@@ -92,11 +85,11 @@ void giveEditor(QuorWidgetBase* widget)
 
 QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
 {
-    GaugeDescManager* descManager = lookUp<GaugeDescManager>(m_context, "GaugeDescManager");
-    GaugeGroupManagerIF* groupManager = lookUp<GaugeGroupManagerIF>(m_context, "GaugeGroupManager");
-    STDataMgrBase* configManager = lookUp<STDataMgrBase>(m_context, "STDataMgrBase");
-    RTDataMgrBase* liveManager = lookUp<RTDataMgrBase>(m_context, "RTDataMgrBase");
-    LogHistoryBase* history = lookUp<LogHistoryBase>(m_context, "LogHistoryBase");
+    GaugeDescManager* descManager = contextObject<GaugeDescManager>("GaugeDescManager");
+    GaugeGroupManagerIF* groupManager = contextObject<GaugeGroupManagerIF>("GaugeGroupManager");
+    STDataMgrBase* configManager = contextObject<STDataMgrBase>("STDataMgrBase");
+    RTDataMgrBase* liveManager = contextObject<RTDataMgrBase>("RTDataMgrBase");
+    LogHistoryBase* history = contextObject<LogHistoryBase>("LogHistoryBase");
     if (groupManager == nullptr)
     {
         Logger::logMessage(0, "QuorWidgetBaseFactory::CreateWidget groupMgr is NULL!!");

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "common/QuorContext.h"
+
 #include <wx/object.h>
 
 class GaugeCarrierBaseDesc;
 class GaugeProperties;
-class QuorContext;
 class QuorControlBase;
 
 // What a carrier calls to have a widget built for a record and placed into it, without naming
@@ -29,6 +30,13 @@ protected:
     // widget sizes the carrier's window to its own shape, others join the carrier's shape at
     // the record's position.
     static void placeInCarrier(QuorControlBase* widget, GaugeCarrierBaseDesc* carrier, const GaugeProperties& properties);
+
+    // The shared object of that name in the context as a T; null without a context or such an object.
+    template <typename T>
+    T* contextObject(const char* name) const
+    {
+        return m_context != nullptr ? dynamic_cast<T*>(m_context->getObject(name)) : nullptr;
+    }
 
     QuorContext* m_context;
 
