@@ -9,8 +9,6 @@
 #include "device/ConfigDownloader.h"
 #include "device/QuorDeviceControllerBase.h"
 
-#include <wx/utils.h>
-
 wxIMPLEMENT_DYNAMIC_CLASS(ConfigDownloadController, wxEvtHandler);
 
 namespace
@@ -18,6 +16,8 @@ namespace
 const uint8_t kConfigEndPacketType = 143;
 // Private to the controller: the mode switch has ended, start the download.
 const int kStartDownloadId = 8105;
+// Until the switch's worker has left the driver.
+const int kRetryStartMs = 2;
 }
 
 ConfigDownloadController::ConfigDownloadController() : ConfigDownloadController(nullptr, nullptr)
@@ -28,13 +28,17 @@ ConfigDownloadController::ConfigDownloadController(QuorDeviceControllerBase* dev
                                                    wxEvtHandler* eventHandler)
     : m_eventHandler(eventHandler),
       m_deviceController(deviceController),
-      m_selectedMode(ECUInfo::Man)
+      m_selectedMode(ECUInfo::Man),
+      m_retryStart(this)
 {
     Bind(wxEVT_COMMUNICATION_START, &ConfigDownloadController::OnStartDownload, this, kStartDownloadId);
+    Bind(wxEVT_TIMER, &ConfigDownloadController::OnRetryStart, this, m_retryStart.GetId());
 }
 
 ConfigDownloadController::~ConfigDownloadController()
 {
+    m_retryStart.Stop();
+    Unbind(wxEVT_TIMER, &ConfigDownloadController::OnRetryStart, this, m_retryStart.GetId());
     Unbind(wxEVT_COMMUNICATION_START, &ConfigDownloadController::OnStartDownload, this, kStartDownloadId);
 }
 
@@ -47,21 +51,27 @@ void ConfigDownloadController::start()
                            __LINE__);
         return;
     }
+    ++m_run;
+    m_retryStart.Stop();
+    m_modeSwitch = nullptr;
     if (m_deviceController->isManMode())
     {
         install(new ConfigDownloader(this, this, this));
         return;
     }
-    install(new DeviceModeSelector(this, this, m_deviceController->getCommunicationBase(),
-                                   *m_deviceController->getBaudrates(),
-                                   static_cast<ECUInfo::EcuMode>(m_deviceController->getDeviceMode()), ECUInfo::Man,
-                                   &m_selectedMode, false));
+    m_modeSwitch = new DeviceModeSelector(this, this, m_deviceController->getCommunicationBase(),
+                                          *m_deviceController->getBaudrates(),
+                                          static_cast<ECUInfo::EcuMode>(m_deviceController->getDeviceMode()),
+                                          ECUInfo::Man, &m_selectedMode, false);
+    install(m_modeSwitch);
 }
 
 void ConfigDownloadController::OnDeviceModeSelected(ECUInfo::EcuMode /*mode*/)
 {
     // Whatever mode was reached: the downloader's closing check tells whether it is Man.
-    AddPendingEvent(wxCommandEvent(wxEVT_COMMUNICATION_START, kStartDownloadId));
+    wxCommandEvent event(wxEVT_COMMUNICATION_START, kStartDownloadId);
+    event.SetInt(m_run.load());
+    AddPendingEvent(event);
 }
 
 void ConfigDownloadController::OnConfigDownloaded()
@@ -97,17 +107,40 @@ void ConfigDownloadController::install(CommunicationControllerClient* client)
     m_deviceController->startCommunication();
 }
 
-void ConfigDownloadController::OnStartDownload(wxCommandEvent& /*event*/)
+void ConfigDownloadController::OnStartDownload(wxCommandEvent& event)
 {
-    if (!m_deviceController)
+    if (event.GetInt() != m_run.load())
         return;
+    startAfterModeSwitch();
+}
+
+void ConfigDownloadController::OnRetryStart(wxTimerEvent&)
+{
+    startAfterModeSwitch();
+}
+
+void ConfigDownloadController::startAfterModeSwitch()
+{
+    if (!m_deviceController || !m_modeSwitch)
+        return;
+    // The link is another client's now; waiting for the driver would wait for that one.
+    CommunicationControllerClient* current = m_deviceController->getCommunicationClient();
+    if (current != m_modeSwitch || dynamic_cast<DeviceModeSelector*>(current) == nullptr)
+    {
+        Logger::logMessage(0, "void ConfigDownloadController::startAfterModeSwitch() the link was taken over: no "
+                              "download follows the mode switch");
+        m_modeSwitch = nullptr;
+        return;
+    }
     // The mode switch's worker is still on its way out; the driver can start only after it.
+    // Asked again by a timer: an event posted from here would be handled in the same round of
+    // pending events, and the GUI thread would spin there.
     CommunicationController2* driver = m_deviceController->getCommunicationController();
     if (driver && driver->isRunning())
     {
-        wxMilliSleep(1);
-        AddPendingEvent(wxCommandEvent(wxEVT_COMMUNICATION_START, kStartDownloadId));
+        m_retryStart.StartOnce(kRetryStartMs);
         return;
     }
+    m_modeSwitch = nullptr;
     install(new ConfigDownloader(this, this, this));
 }

@@ -7,6 +7,9 @@
 #include "device/VoruPacketReceiver.h"
 
 #include <wx/event.h>
+#include <wx/timer.h>
+
+#include <atomic>
 
 class CommunicationControllerClient;
 class QuorDeviceControllerBase;
@@ -19,7 +22,9 @@ class QuorDeviceControllerBase;
 //
 // start runs on the GUI thread, the listener calls on the worker thread; the client that
 // follows the mode switch is installed from the GUI thread once the switch's worker has
-// ended, since installing deletes the client that is still finishing.
+// ended, since installing deletes the client that is still finishing. When another client has
+// taken the link meanwhile (the device restarted its detection), the download is over: it is
+// dropped without a report, as a stopped exchange is.
 class ConfigDownloadController : public wxEvtHandler,
                                  public VoruPacketReceiver,
                                  public DeviceModeSelectorListener,
@@ -52,10 +57,17 @@ public:
 private:
     void install(CommunicationControllerClient* client);
     void OnStartDownload(wxCommandEvent& event);
+    void OnRetryStart(wxTimerEvent& event);
+    void startAfterModeSwitch();
 
     wxEvtHandler* m_eventHandler;
     QuorDeviceControllerBase* m_deviceController;
     ECUInfo::EcuMode m_selectedMode;
+    // The mode switch this controller installed, until the download follows it.
+    CommunicationControllerClient* m_modeSwitch = nullptr;
+    // Counts the starts; a switch's end that belongs to an earlier one is dropped.
+    std::atomic<int> m_run{0};
+    wxTimer m_retryStart;
 
     wxDECLARE_DYNAMIC_CLASS(ConfigDownloadController);
 };

@@ -53,8 +53,6 @@ const int kProgressEvent = 1;
 const int kFinishedEvent = 2;
 
 const char* const kExpressionKey = "_exprvalue_";
-// Milliseconds a stopped pass gets to leave the history.
-const int kStopPolls = 5000;
 const char* const kVeTable = "veTable";
 
 // The leading number of a text, 0 when it starts with none.
@@ -410,12 +408,13 @@ void RTDataStat::stopPass()
 {
     if (m_filterThread)
     {
-        // The pass ends within a record when asked; a loaded machine gets longer than the
-        // thread's own stop waits before it gives the worker up, still inside the pass.
+        // The pass ends within a record when asked, and it is waited for however long a
+        // loaded machine takes: a worker given up inside the pass would go on reading the
+        // history and filling this window after both may be gone.
         if (m_filterThread->isRunning() && m_history != nullptr)
         {
             m_history->m_stopFilter = true;
-            for (int polls = 0; polls < kStopPolls && m_filterThread->isRunning(); ++polls)
+            while (m_filterThread->isRunning())
                 wxMilliSleep(1);
             // A pass that ended by itself never took the request.
             m_history->m_stopFilter = false;

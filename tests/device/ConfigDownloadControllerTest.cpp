@@ -1,6 +1,7 @@
 #include "device/ConfigDownloadController.h"
 
 #include "comm/CommunicationController2.h"
+#include "comm/CommunicationControllerClient.h"
 #include "comm/ECUInfo.h"
 #include "comm/InputEvent.h"
 #include "comm/QuorCommand.h"
@@ -16,6 +17,8 @@
 #include "support/EventPump.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/utils.h>
 
 #include <memory>
 #include <string>
@@ -49,6 +52,56 @@ public:
     bool isConnected() const override { return true; }
     void changeBaudRate(size_t) override {}
     void request(QuorCommand* command) override { delete command; }
+};
+
+// Holds the link and sends nothing: what the device's own detection does to a download's link.
+class IdleClient : public CommunicationControllerClient
+{
+public:
+    void write(uint8_t*, int& length) override { length = 0; }
+    void read(uint8_t*, int length) override
+    {
+        if (length == 0)
+            wxMilliSleep(1);
+    }
+    bool isFinished() override { return false; }
+    void finish() override {}
+};
+
+// Just before the controller hears that its mode switch has ended, the link goes to another
+// client, as when the device restarts its detection then. Counts the ends handled; one posted
+// again and again is cut off after a few, or the event loop would never return.
+class TakeOverBeforeTheSwitchEndIsHandled : public wxEventFilter
+{
+public:
+    explicit TakeOverBeforeTheSwitchEndIsHandled(QuorDeviceControllerBase* device) : m_device(device)
+    {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~TakeOverBeforeTheSwitchEndIsHandled() override { wxEvtHandler::RemoveFilter(this); }
+
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() != wxEVT_COMMUNICATION_START)
+            return Event_Skip;
+        if (++handled == 1)
+        {
+            // The switch's worker leaves the driver by itself; the new client starts after it.
+            CommunicationController2* driver = m_device->getCommunicationController();
+            for (int ms = 0; ms < 10000 && driver->isRunning(); ++ms)
+                wxMilliSleep(1);
+            idle = new IdleClient;
+            m_device->setCommunicationClient(idle);
+            m_device->startCommunication();
+        }
+        return handled > 20 ? Event_Processed : Event_Skip;
+    }
+
+    int handled = 0;
+    IdleClient* idle = nullptr;
+
+private:
+    QuorDeviceControllerBase* m_device;
 };
 
 // Everything the controller posts, as "L<text>" per line packet, "E" for the end packet,
@@ -178,6 +231,25 @@ TEST_F(ConfigDownloadControllerTest, FailedModeSwitchPostsExactlyOneTimeoutAndNo
     ASSERT_TRUE(run(ECUInfo::Megatune, {ConfigTextPersona::linesOf({"a=1", "b=2"}), ""}, 60000));
     EventPump::forMs(500);
     EXPECT_EQ(m_recorder.posted, (std::vector<std::string>{"C2"}));
+    EXPECT_EQ(m_counters->mcd, 0);
+}
+
+TEST_F(ConfigDownloadControllerTest, AModeSwitchWhoseLinkWasTakenOverIsFollowedByNothing)
+{
+    m_ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+    m_counters = ConfigTextPersona::install(m_ecu, {ConfigTextPersona::linesOf({"a=1", "b=2"}), ""});
+    m_device = std::make_unique<LinkOnlyDeviceController>(m_port.get(), ECUInfo::Megatune);
+    m_controller.setDeviceController(m_device.get());
+    m_controller.setEventHandler(&m_recorder);
+    TakeOverBeforeTheSwitchEndIsHandled takeOver(m_device.get());
+    m_controller.start();
+    ASSERT_TRUE(EventPump::until([&] { return takeOver.handled > 0; }, 20000));
+    EventPump::forMs(300);
+    EXPECT_EQ(takeOver.handled, 1) << "the switch's end is handled once, not posted again";
+    ASSERT_NE(takeOver.idle, nullptr);
+    EXPECT_EQ(m_device->getCommunicationClient(), takeOver.idle) << "no downloader took the link";
+    EXPECT_TRUE(m_device->getCommunicationController()->isRunning());
+    EXPECT_TRUE(m_recorder.posted.empty());
     EXPECT_EQ(m_counters->mcd, 0);
 }
 

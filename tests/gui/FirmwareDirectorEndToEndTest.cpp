@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/evtloop.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
@@ -371,6 +372,12 @@ TEST_F(FirmwareDirectorEndToEndTest, UploadFlashesMarkerFirmwareAndPatchThenVeri
         ReportBoxes boxes(*bench.director);
         Samples samples(*bench.director);
         const size_t markerLines = log.countContaining("Marker file: ");
+        // As in the program, whose main loop runs: a progress update's yield inside another one
+        // runs nothing, so each page's text is set before the next page is handled. With no
+        // loop active every yield makes one of its own, and pages arriving together would nest
+        // until the last, their texts set only as they unwind.
+        wxGUIEventLoop programLoop;
+        wxEventLoopActivator running(&programLoop);
         auto selection = choose(true);
         bench.director->uploadFirmware();
         ASSERT_TRUE(EventPump::until([&] { return !boxes.shown.empty(); }, 60000));

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <vector>
 
 namespace
@@ -36,7 +37,9 @@ constexpr long kLongestAnswerMs = 400;
 constexpr long kLongestAnswerMs = 100;
 #endif
 
-// The GUI thread's answer time: the largest gap between ticks of a 5 ms timer while it runs.
+// The GUI thread's answer time: the largest gap between ticks of a 5 ms timer while it runs,
+// less the time the thread stood ready to run while other programs had the processors. What
+// is left is the window's own: its work, or a wait of its own.
 class PingProbe : public wxTimer
 {
 public:
@@ -44,9 +47,11 @@ public:
     void Notify() override
     {
         const auto now = std::chrono::steady_clock::now();
+        const std::chrono::nanoseconds queued = queuedTime();
         if (m_ticked)
-            m_largest = std::max(m_largest, now - m_last);
+            m_largest = std::max(m_largest, (now - m_last) - (queued - m_queued));
         m_last = now;
+        m_queued = queued;
         m_ticked = true;
     }
     long largestGapMs() const
@@ -55,8 +60,20 @@ public:
     }
 
 private:
+    // The calling thread's time spent waiting for a processor, from the scheduler's figures;
+    // nothing where the system keeps none.
+    static std::chrono::nanoseconds queuedTime()
+    {
+        std::ifstream stats("/proc/thread-self/schedstat");
+        unsigned long long running = 0, waiting = 0;
+        if (!(stats >> running >> waiting))
+            return std::chrono::nanoseconds(0);
+        return std::chrono::nanoseconds(static_cast<long long>(waiting));
+    }
+
     bool m_ticked = false;
     std::chrono::steady_clock::time_point m_last;
+    std::chrono::nanoseconds m_queued{0};
     std::chrono::steady_clock::duration m_largest{};
 };
 

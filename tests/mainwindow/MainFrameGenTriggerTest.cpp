@@ -29,6 +29,12 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
+        // Asked on the ECU's first connection; not one of the command's boxes.
+        if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog))
+        {
+            name->SetValue("bench");
+            return wxID_OK;
+        }
         if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
         {
             chooserTitles.push_back(chooser->GetMessage());
@@ -92,6 +98,9 @@ TEST_F(MainFrameGenTriggerTest, TheChosenFoldersDescriptionBecomesAWavFileBeside
 {
     ASSERT_TRUE(loaded && opened);
     start();
+    // As a user finds the window: its connection's questions come before the command, not
+    // between the command and what it tells.
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
     answers.folder = folder("wheel", "signalgen m582 180-1740 2 15-30 100-1000 1000-900\n");
     generate();
     EXPECT_EQ(answers.chooserTitles, std::vector<wxString>{"Select trigger directory"});
@@ -107,6 +116,9 @@ TEST_F(MainFrameGenTriggerTest, WhatCannotBeGeneratedIsToldAndLeavesNoFile)
 {
     ASSERT_TRUE(loaded && opened);
     start();
+    // As a user finds the window: its connection's questions come before the command, not
+    // between the command and what it tells.
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
     const struct
     {
         const char* name;

@@ -13,7 +13,10 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace ba = boost::accumulators;
 
@@ -36,6 +39,30 @@ struct ClosedAtEnd
             window->Close(true);
         wxTheApp->Yield(true);
     }
+};
+
+// Holds the pass inside its first progress report once armed, for longer than a closing window
+// once waited before it gave the worker up; counts the reports.
+class HeldProgress : public ObserverBase
+{
+public:
+    using ObserverBase::notify;
+    void notify(int) override
+    {
+        ++reports;
+        if (armed.exchange(false))
+        {
+            releasedAt = std::chrono::steady_clock::now() + std::chrono::seconds(7);
+            held = true;
+            std::this_thread::sleep_until(releasedAt);
+        }
+    }
+
+    // Written before held is set.
+    std::chrono::steady_clock::time_point releasedAt;
+    std::atomic<int> reports{0};
+    std::atomic<bool> armed{false};
+    std::atomic<bool> held{false};
 };
 
 const std::vector<int> kRpmBins = {500, 1000, 1500};
@@ -223,6 +250,33 @@ TEST(RTDataStatAnalysis, ReEvaluatingAndClosingDuringAPassLeaveNoWorkerBehind)
         EXPECT_TRUE(rig.history->getLogFilters().empty()) << round;
         EXPECT_EQ(rig.rt.getUseCount("throttle"), 0) << round;
     }
+}
+
+TEST(RTDataStatAnalysis, ClosingWaitsForAWorkerHeldUpInItsPass)
+{
+    StatisticsHistoryRig rig(kRpmBins, kMapBins);
+    std::vector<StatisticsHistoryRig::Row> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back({500 + i % 1500, 20 + i % 60, i % 100, 100});
+    ASSERT_TRUE(rig.load(rows));
+    HeldProgress progress;
+    rig.history->addObserver(&progress);
+    RTDataStat* window = rig.openWindow(false);
+    window->getExpressionBox()->SetValue("throttle");
+    progress.armed = true;
+    press(window->getEvaluateButton());
+    for (int ms = 0; ms < 60000 && !progress.held; ++ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(progress.held);
+
+    // Returns once the worker has left the pass: after it nothing reports, nothing is filled.
+    window->Close(true);
+    const int reports = progress.reports;
+    std::this_thread::sleep_until(progress.releasedAt + std::chrono::milliseconds(300));
+    EXPECT_EQ(progress.reports, reports) << "a worker still ran the pass";
+    wxTheApp->Yield(true);
+    EXPECT_TRUE(rig.history->getLogFilters().empty());
+    rig.history->removeObserver(&progress);
 }
 
 TEST(RTDataStatAnalysis, ASecondWindowWaitsForTheRunningPassOfTheFirst)

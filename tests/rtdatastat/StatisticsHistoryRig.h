@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/weakref.h>
+
 #include <memory>
 #include <vector>
 
@@ -57,6 +59,11 @@ public:
     }
     ~StatisticsHistoryRig()
     {
+        // A window a failed test left open may still run its pass over the history: it goes
+        // first, and its going ends the pass.
+        for (const wxWeakRef<RTDataStat>& window : m_windows)
+            if (window)
+                delete window.get();
         history.reset();
         st.setWorkingModel(nullptr);
         ExpressionSQL::close();
@@ -102,12 +109,15 @@ public:
         window->m_manager = &rt;
         rt.setViewersChanged();
         window->Show();
+        m_windows.emplace_back(window);
         return window;
     }
-    // Until the pass the window started has been taken in.
+    // Until the pass the window started has been taken in. A pass over the larger logs takes
+    // tens of seconds in the sanitized build on a loaded machine; the bound only has a lost
+    // end fail here rather than at the test's time-out.
     static bool waitForPass(RTDataStat* window)
     {
-        return EventPump::until([&] { return !window->isCollecting(); }, 20000);
+        return EventPump::until([&] { return !window->isCollecting(); }, 240000);
     }
 
     SettingsDir settings;
@@ -123,6 +133,7 @@ public:
     QuorTableDesc desc;
 
 private:
+    std::vector<wxWeakRef<RTDataStat>> m_windows;
     std::vector<int> m_xBins;
     std::vector<int> m_yBins;
 };
