@@ -23,6 +23,7 @@
 #include "widgets/GaugeDescManagerSQL.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GaugeProperties.h"
+#include "widgets/QuorWidgetBase.h"
 #include "widgets/QuorWidgetBaseFactory.h"
 #include "widgets/SignatureName.h"
 #include "widgets/WidgetFactoryManager.h"
@@ -65,7 +66,13 @@ QuorTuneCore::QuorTuneCore(const wxVariantHash& params)
       m_context(nullptr),
       m_stepTimer(this)
 {
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { addGraph(); }, m_stepTimer.GetId());
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            if (addGraphStep())
+                m_stepTimer.StartOnce(1);
+        },
+        m_stepTimer.GetId());
     ++s_liveCores;
     s_cores.push_back(this);
 }
@@ -255,12 +262,52 @@ void QuorTuneCore::addGraph()
 {
     if (m_frame == nullptr)
         return;
+    if (makeGraph(false))
+        fitFrameToGraph();
+    m_frame->showCarrier(true);
+    m_logHistory->refresh();
+}
+
+bool QuorTuneCore::addGraphStep()
+{
+    if (m_frame == nullptr)
+        return false;
+    // Making the graph of a long log, laying it out over its records and fitting it to the
+    // frame take about as long each: one at a time, the windows take input and paint between.
+    // The frame comes with the graph, already at its size; the layout follows before the
+    // first paint as a rule.
+    auto* graph = dynamic_cast<QuorWidgetBase*>(m_frame->getActiveWidget());
+    switch (m_graphStep++)
+    {
+    case 0:
+        if (makeGraph(true))
+            fitFrameToGraph();
+        else
+            m_graphStep = 2;
+        m_frame->showCarrier(true);
+        return true;
+    case 1:
+        if (graph != nullptr)
+            graph->InitGauge();
+        return true;
+    default:
+        // What the fitting did to a graph not yet laid out.
+        if (graph != nullptr)
+            graph->SendSizeEvent();
+        m_logHistory->refresh();
+        return false;
+    }
+}
+
+bool QuorTuneCore::makeGraph(bool initLater)
+{
     GaugeProperties properties;
     properties.x = 0;
     properties.y = 0;
     properties.width = kGaugeWidth;
     properties.height = kGaugeHeight;
     properties.type = kDefaultGaugeType;
+    properties.initLater = initLater;
     const wxVariantHash::const_iterator typeEntry = m_params.find("gaugetype");
     if (typeEntry != m_params.end() && !typeEntry->second.IsNull())
     {
@@ -273,16 +320,16 @@ void QuorTuneCore::addGraph()
     if (m_frame->AddGauge(properties) == nullptr)
     {
         Logger::logMessage(0, "QuorTuneCore::Init() - no widget for gauge type %d", properties.type);
+        return false;
     }
-    else
-    {
-        // A frame lays its only child over its whole client area: the area must be the
-        // widget's size, or the status bar would take its lower rows.
-        m_frame->SetClientSize(properties.width, properties.height);
-    }
+    return true;
+}
 
-    m_frame->showCarrier(true);
-    m_logHistory->refresh();
+void QuorTuneCore::fitFrameToGraph()
+{
+    // A frame lays its only child over its whole client area: the area must be the widget's
+    // size, or the status bar would take its lower rows.
+    m_frame->SetClientSize(kGaugeWidth, kGaugeHeight);
 }
 
 void QuorTuneCore::onFrameClosed(wxCommandEvent& /*event*/)

@@ -80,6 +80,10 @@ private:
     // its graph, at once or at the next turn of the event loop.
     void buildFrame(bool inSteps);
     void addGraph();
+    // The graph's parts, each at its own turn of the event loop; false once the last is done.
+    bool addGraphStep();
+    bool makeGraph(bool initLater);
+    void fitFrameToGraph();
     // Deletes the core from the event loop, once.
     void endLater();
     void onFrameGoing();
@@ -114,4 +118,5 @@ private:
     wxWeakRef<wxWindow> m_parent;
     wxString m_logPath;
     bool m_ending = false;
+    int m_graphStep = 0;
 };

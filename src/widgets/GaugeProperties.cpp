@@ -23,6 +23,7 @@ GaugeProperties::GaugeProperties(const GaugeProperties& other)
     , extra(other.extra)
     , theme(other.theme)
     , hotkey(other.hotkey)
+    , initLater(other.initLater)
     , properties(other.properties)
 {
 }
@@ -44,6 +45,7 @@ GaugeProperties& GaugeProperties::operator=(const GaugeProperties& other)
     extra = other.extra;
     theme = other.theme;
     hotkey = other.hotkey;
+    initLater = other.initLater;
     // Emptied first: keys the source lacks must not survive in the target.
     properties.clear();
     for (const auto& entry : other.properties)

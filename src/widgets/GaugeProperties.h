@@ -51,6 +51,9 @@ public:
     int extra = -1;
     wxString theme;
     wxString hotkey;
+    // Made without its first layout: the owner calls InitGauge at a later turn of the event
+    // loop. Never stored.
+    bool initLater = false;
     // "showBorder", "windowStyle", "hasTitleBar", "hasControlPanel", "isCloseMenu" and
     // whatever else a widget stores with its record.
     wxVariantHash properties;

@@ -89,7 +89,7 @@ private:
     bool m_settingZoomBox = false;
     // A GTK combo box takes time in the square of its length to fill: a long zoom list goes in
     // slices from the event loop, and a zoom set before its entry is in waits for it.
-    static constexpr unsigned kZoomSlice = 100;
+    static constexpr unsigned kZoomSlice = 25;
     wxArrayString m_zoomEntries;
     wxString m_pendingZoom;
     // A timer, not a call after: pending calls run back to back, and the window would not

@@ -187,6 +187,7 @@ QuorControlBase* QuorWidgetBaseFactory::CreateWidget(GaugeProperties& properties
     liveManager->setViewersChanged();
     widget->updateWidget();
     placeInCarrier(widget, carrier, properties);
-    widget->InitGauge();
+    if (!properties.initLater)
+        widget->InitGauge();
     return widget;
 }

@@ -12,6 +12,8 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GaugeProperties.h"
+#include "widgets/GraphColumn.h"
+#include "widgets/MVG_ToolbarPanel.h"
 #include "widgets/MultiValueGraph.h"
 #include "widgets/QuorControlBase.h"
 #include "widgets/QuorGaugeDigital.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -417,4 +420,55 @@ TEST_F(QuorTuneCoreTest, ViewerReadOnAWorkerComesOnceTheLogIsInAndEndsWithAParen
     EXPECT_TRUE(EventPump::until([] { return QuorTuneCore::getLiveCount() == 0; }));
     for (wxWindow* window : wxTopLevelWindows)
         EXPECT_EQ(dynamic_cast<GaugeCarrierFrame*>(window), nullptr);
+}
+
+// A viewer read on a worker makes its graph over several turns of the event loop: it ends as
+// the one made at once, at the same size with the same view and the whole zoom list; a frame
+// closed before its graph is done still ends its core.
+TEST_F(QuorTuneCoreTest, ViewerMadeInStepsEndsAsTheOneMadeAtOnce)
+{
+    QuorTuneCore* atOnce = open(params(logA));
+    auto* reference = dynamic_cast<MultiValueGraph*>(atOnce->getFrame()->getActiveWidget());
+    ASSERT_NE(reference, nullptr);
+    ASSERT_TRUE(reference->isInitialized());
+    const wxComboBox* referenceZooms = reference->getToolbar()->getZoomBox();
+
+    auto* stepped = new QuorTuneCore(params(logA));
+    stepped->InitOnWorker();
+    MultiValueGraph* graph = nullptr;
+    ASSERT_TRUE(EventPump::until([&] {
+        GaugeCarrierFrame* frame = stepped->getFrame();
+        graph = frame != nullptr ? dynamic_cast<MultiValueGraph*>(frame->getActiveWidget()) : nullptr;
+        return graph != nullptr && graph->isInitialized() &&
+               graph->getToolbar()->getZoomBox()->GetCount() == referenceZooms->GetCount() &&
+               referenceZooms->GetCount() > 0;
+    }));
+    EXPECT_TRUE(stepped->getFrame()->IsShown());
+    EXPECT_EQ(stepped->getFrame()->GetClientSize(), atOnce->getFrame()->GetClientSize());
+    EXPECT_EQ(graph->GetClientSize(), reference->GetClientSize());
+    EXPECT_EQ(graph->getGraphRect(), reference->getGraphRect());
+    EXPECT_EQ(graph->m_resolution, reference->m_resolution);
+    EXPECT_EQ(graph->m_magnifyRatio, reference->m_magnifyRatio);
+    EXPECT_EQ(graph->m_cursorIdx, reference->m_cursorIdx);
+    ASSERT_EQ(graph->getColumns().size(), reference->getColumns().size());
+    ASSERT_FALSE(graph->getColumns().empty());
+    EXPECT_EQ(graph->getColumns().front()->recordIndex, reference->getColumns().front()->recordIndex);
+    EXPECT_EQ(graph->getColumns().back()->recordIndex, reference->getColumns().back()->recordIndex);
+    EXPECT_EQ(graph->getToolbar()->getZoomBox()->GetStrings(), referenceZooms->GetStrings());
+    EXPECT_EQ(graph->getToolbar()->getZoomBox()->GetSelection(), referenceZooms->GetSelection());
+    ASSERT_TRUE(closeViewer(stepped->getFrame(), 2));
+    ASSERT_TRUE(closeViewer(atOnce->getFrame(), 1));
+
+    // Closed as soon as the frame is there, and again once the graph is in it but not laid out.
+    for (bool graphMade : {false, true})
+    {
+        SCOPED_TRACE(graphMade ? "graph made" : "frame only");
+        auto* early = new QuorTuneCore(params(logA));
+        early->InitOnWorker();
+        ASSERT_TRUE(EventPump::until([&] {
+            return early->getFrame() != nullptr && (!graphMade || early->getFrame()->getActiveWidget() != nullptr);
+        }));
+        ASSERT_TRUE(closeViewer(early->getFrame(), 1));
+    }
+    expectMainRegistryUntouched();
 }
