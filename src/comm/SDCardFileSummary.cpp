@@ -15,12 +15,6 @@ namespace
 {
 const unsigned kSummaryAnswerSize = SDCardFileDownloader::kBlockAnswerSize;
 const unsigned kSummaryBlockSize = SDCardFileDownloader::kBlockSize;
-
-long asLong(const wxVariantHash& map, const char* key)
-{
-    wxVariantHash::const_iterator it = map.find(key);
-    return it == map.end() || it->second.IsNull() ? 0 : it->second.GetLong();
-}
 }
 
 SDCardFileSummary::SDCardFileSummary(const MMCFilesDesc& file, wxEvtHandler* handler)
@@ -251,17 +245,17 @@ void SDCardFileSummary::countKind1(const uint8_t* block)
 {
     const long rpm = block[14] * 256 + block[15];
     const long map = (block[4] * 256 + block[5]) >> 2;
-    if (rpm > asLong(m_display, "Max RPM"))
+    if (rpm > SDSummaryFigures::asLong(m_display, "Max RPM"))
         m_display["Max RPM"] = rpm;
-    if (map > asLong(m_display, "Max MAP"))
+    if (map > SDSummaryFigures::asLong(m_display, "Max MAP"))
         m_display["Max MAP"] = map;
-    m_display["AVG RPM"] = asLong(m_display, "AVG RPM") + rpm;
-    m_display["AVG MAP"] = asLong(m_display, "AVG MAP") + map;
+    m_display["AVG RPM"] = SDSummaryFigures::asLong(m_display, "AVG RPM") + rpm;
+    m_display["AVG MAP"] = SDSummaryFigures::asLong(m_display, "AVG MAP") + map;
     if (block[47] & SDCardFileDownloader::kKind1AlsBit)
-        m_display["ALS On"] = asLong(m_display, "ALS On") + 1;
+        m_display["ALS On"] = SDSummaryFigures::asLong(m_display, "ALS On") + 1;
     // Launch control has a bit of its own; counting the ALS bit made both shares equal.
     if (block[47] & SDCardFileDownloader::kKind1LaunchBit)
-        m_display["Launch On"] = asLong(m_display, "Launch On") + 1;
+        m_display["Launch On"] = SDSummaryFigures::asLong(m_display, "Launch On") + 1;
 }
 
 void SDCardFileSummary::computeResult()
@@ -269,9 +263,9 @@ void SDCardFileSummary::computeResult()
     if (m_kind == 1)
     {
         m_display["SampleCount"] = static_cast<long>(m_samples);
-        SDSummaryFigures::setAverages(m_display, static_cast<long>(m_samples), asLong(m_display, "AVG RPM"),
-                                      asLong(m_display, "AVG MAP"), asLong(m_display, "ALS On"),
-                                      asLong(m_display, "Launch On"));
+        SDSummaryFigures::setAverages(m_display, static_cast<long>(m_samples), SDSummaryFigures::asLong(m_display, "AVG RPM"),
+                                      SDSummaryFigures::asLong(m_display, "AVG MAP"), SDSummaryFigures::asLong(m_display, "ALS On"),
+                                      SDSummaryFigures::asLong(m_display, "Launch On"));
     }
     else if (m_kind == 2)
         SDSummaryFigures::setFromStats(m_display, m_stats);

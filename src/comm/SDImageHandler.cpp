@@ -40,14 +40,6 @@ size_t entrySize(uint8_t format)
         return 0;
     }
 }
-
-long asLong(wxVariantHash& map, const char* key)
-{
-    const wxVariantHash::iterator it = map.find(key);
-    if (it == map.end() || it->second.IsNull())
-        return 0;
-    return it->second.GetLong();
-}
 }
 
 SDImageHandler::SDImageHandler(const wxString& imagePath)
@@ -330,16 +322,16 @@ void SDImageHandler::summarizeLog(const SDFileEntry& entry)
         }
         const long map = ((long(data[4]) << 8) + data[5]) >> 2;
         const long rpm = (long(data[14]) << 8) + data[15];
-        if (asLong(summary, "Max RPM") < rpm)
+        if (SDSummaryFigures::asLong(summary, "Max RPM") < rpm)
             summary["Max RPM"] = rpm;
-        if (asLong(summary, "Max MAP") < map)
+        if (SDSummaryFigures::asLong(summary, "Max MAP") < map)
             summary["Max MAP"] = map;
-        summary["AVG RPM"] = asLong(summary, "AVG RPM") + rpm;
-        summary["AVG MAP"] = asLong(summary, "AVG MAP") + map;
+        summary["AVG RPM"] = SDSummaryFigures::asLong(summary, "AVG RPM") + rpm;
+        summary["AVG MAP"] = SDSummaryFigures::asLong(summary, "AVG MAP") + map;
         if (data[47] & 0x80)
-            summary["ALS On"] = asLong(summary, "ALS On") + 1;
+            summary["ALS On"] = SDSummaryFigures::asLong(summary, "ALS On") + 1;
         if (data[47] & 0x40)
-            summary["Launch On"] = asLong(summary, "Launch On") + 1;
+            summary["Launch On"] = SDSummaryFigures::asLong(summary, "Launch On") + 1;
     }
 
     if (type == 2)
@@ -348,8 +340,8 @@ void SDImageHandler::summarizeLog(const SDFileEntry& entry)
     {
         summary["Sample count"] = count;
         // A record without blocks to read has no averages rather than NaN.
-        SDSummaryFigures::setAverages(summary, count, asLong(summary, "AVG RPM"), asLong(summary, "AVG MAP"),
-                                      asLong(summary, "ALS On"), asLong(summary, "Launch On"));
+        SDSummaryFigures::setAverages(summary, count, SDSummaryFigures::asLong(summary, "AVG RPM"), SDSummaryFigures::asLong(summary, "AVG MAP"),
+                                      SDSummaryFigures::asLong(summary, "ALS On"), SDSummaryFigures::asLong(summary, "Launch On"));
         summary["#debug_hasvalidGPS"] = false;
         summary["GPS DateTime"] = "not present";
     }

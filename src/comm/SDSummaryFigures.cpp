@@ -7,12 +7,12 @@ const wxVariant* find(const wxVariantHash& map, const char* key)
     const wxVariantHash::const_iterator it = map.find(key);
     return it == map.end() || it->second.IsNull() ? nullptr : &it->second;
 }
+}
 
-long asLong(const wxVariantHash& map, const char* key)
+long SDSummaryFigures::asLong(const wxVariantHash& map, const char* key)
 {
     const wxVariant* value = find(map, key);
     return value != nullptr ? value->GetLong() : 0;
-}
 }
 
 void SDSummaryFigures::setAverages(wxVariantHash& display, long samples, long rpmSum, long mapSum, long alsCount,

@@ -15,4 +15,7 @@ public:
     // The figures of a log whose blocks carry their own totals, from the totals the
     // downloader gathered.
     static void setFromStats(wxVariantHash& display, const wxVariantHash& stats);
+
+    // A whole number kept under the key; 0 when there is none or it is empty.
+    static long asLong(const wxVariantHash& map, const char* key);
 };
