@@ -562,12 +562,17 @@ TEST_F(DockedCarrierEditModeTest, ExportHoldsThePlacesAfterScrollingAndImporting
     store->setEditMode(true);
     carrier->GetParent()->SetSize(wxSize(150, 120));
     docking->SetSize(wxSize(200, 160));
-    EventPump::forMs(50);
-    carrier->updateScrollArea();
-    carrier->getScrollArea()->Scroll(3, 2);
-    EventPump::forMs(50);
+    // The smaller size reaches the scroll area when the toolkit gets to it: scroll until the
+    // view has moved.
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            carrier->updateScrollArea();
+            carrier->getScrollArea()->Scroll(3, 2);
+            return widgets().at(2)->GetPosition() != wxPoint(200, 0);
+        },
+        10000))
+        << "the view scrolled";
     const wxPoint moved = widgets().at(2)->GetPosition();
-    ASSERT_NE(moved, wxPoint(200, 0)) << "the view scrolled";
 
     const wxString path = dir.file("race.xml");
     ASSERT_TRUE(carrier->exportGauges(path, false));
