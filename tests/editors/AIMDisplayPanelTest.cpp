@@ -25,6 +25,11 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 namespace
 {
 using Names = std::vector<std::string>;
@@ -572,11 +577,37 @@ TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTh
                                                       AimDashPersona::frameOf(69, 1013),
                                                       // A channel no preview shows is held back.
                                                       AimDashPersona::frameOf(17, 90)};
+    // A dash never falls silent while it runs, and the link ends after a short silence: a
+    // worker keeps the line busy with the held-back channel however slowly this thread turns.
+    std::mutex line;
+    auto send = [&](const std::vector<uint8_t>& frame) {
+        std::lock_guard<std::mutex> lock(line);
+        return dash.send(frame);
+    };
+    std::atomic<bool> talking{true};
+    std::thread chatter([&] {
+        while (talking)
+        {
+            send(frames[2]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    struct Quiet
+    {
+        std::atomic<bool>& talking;
+        std::thread& chatter;
+        ~Quiet()
+        {
+            talking = false;
+            chatter.join();
+        }
+    } quiet{talking, chatter};
+
     // The link empties the line when it opens: the dash repeats its first frame until one
     // comes through, as a dash does.
     EXPECT_TRUE(EventPump::until(
         [&] {
-            dash.send(frames[0]);
+            send(frames[0]);
             EventPump::forMs(30);
             return !relayed.frames.empty();
         },
@@ -584,13 +615,13 @@ TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTh
     for (const auto& frame : relayed.frames)
         EXPECT_EQ(frame, frames[0]);
     relayed.frames.clear();
-    ASSERT_TRUE(dash.send(frames[1]));
-    ASSERT_TRUE(dash.send(frames[2]));
+    ASSERT_TRUE(send(frames[1]));
     EventPump::until([&] { return !relayed.frames.empty(); }, 3000);
     EventPump::forMs(100);
     EXPECT_EQ(relayed.frames, (std::vector<std::vector<uint8_t>>{frames[1]}));
     EXPECT_EQ(row(false, 0), "345");
     EXPECT_EQ(row(false, 1), "101.3");
+    EXPECT_TRUE(panel->isLinkRunning());
 
     press(AIMTestButtonPanel::ID_AIM_STOP);
     EXPECT_FALSE(panel->isLinkRunning());
