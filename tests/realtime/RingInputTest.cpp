@@ -39,6 +39,23 @@ struct SlotTable
     SymbolMgr table;
 };
 
+// A non-blocking input over a small ring, its value map holding "seq" at the value shown, and
+// the number written into the ring's write slot (not yet advanced).
+struct SeqOnRing
+{
+    SeqOnRing(double shown, uint32_t written)
+    {
+        values["seq"] = shown;
+        input.setValueMap(&values);
+        putNumber(ring.getWriteSlot(), written);
+    }
+    SlotTable symbols;
+    RingBuffer ring{4, 8};
+    SyncObj conditions;
+    RTDataInputRingBufferSyncNone input{&ring, &symbols.table, &conditions};
+    DoubleHash values;
+};
+
 // A blocking input over the ring, the manager's selected one. The test owns it: the manager
 // never deletes its inputs.
 std::unique_ptr<RTDataInputRingBufferSyncNone> selectedBlockingInput(RTDataMgrFacade& manager, RingBuffer& ring,
@@ -86,19 +103,12 @@ TEST(RingInputTest, TheNonBlockingInputDecodesTheLastSlotAgainOnAnEmptyRing)
     // Lines that earlier tests' threads left in the buffer are not this test's.
     flushThreadLogs();
     LogCapture log;
-    SlotTable symbols;
-    RingBuffer ring(4, 8);
-    SyncObj conditions;
-    RTDataInputRingBufferSyncNone input(&ring, &symbols.table, &conditions);
-    DoubleHash values;
-    values["seq"] = 0.0;
-    input.setValueMap(&values);
-    putNumber(ring.getWriteSlot(), 5);
-    input.RTDataInputRingBuffer::updateViewerModel();
-    EXPECT_EQ(values["seq"], 5.0);
-    EXPECT_EQ(ring.getReadIndex(), 0) << "nothing consumed";
+    SeqOnRing seq(0.0, 5);
+    seq.input.RTDataInputRingBuffer::updateViewerModel();
+    EXPECT_EQ(seq.values["seq"], 5.0);
+    EXPECT_EQ(seq.ring.getReadIndex(), 0) << "nothing consumed";
     EXPECT_TRUE(log.contains("RTDataInputRingBuffer::updateViewerModel()"));
-    EXPECT_TRUE(input.isReady());
+    EXPECT_TRUE(seq.input.isReady());
 }
 
 TEST(RingInputTest, WithoutATableRequestedNamesGetMinusOne)
@@ -120,18 +130,11 @@ TEST(RingInputTest, WithoutATableRequestedNamesGetMinusOne)
 
 TEST(RingInputTest, AnInactiveBlockingInputDecodesNothing)
 {
-    SlotTable symbols;
-    RingBuffer ring(4, 8);
-    SyncObj conditions;
-    RTDataInputRingBufferSyncNone input(&ring, &symbols.table, &conditions);
-    DoubleHash values;
-    values["seq"] = 1.0;
-    input.setValueMap(&values);
-    putNumber(ring.getWriteSlot(), 9);
-    ring.advanceWrite();
-    EXPECT_EQ(input.updateViewerModel(), 0);
-    EXPECT_EQ(values["seq"], 1.0);
-    EXPECT_FALSE(ring.isEmpty());
+    SeqOnRing seq(1.0, 9);
+    seq.ring.advanceWrite();
+    EXPECT_EQ(seq.input.updateViewerModel(), 0);
+    EXPECT_EQ(seq.values["seq"], 1.0);
+    EXPECT_FALSE(seq.ring.isEmpty());
 }
 
 TEST(RingInputTest, DeselectingABlockingInputFreesItsWaitingConsumer)
