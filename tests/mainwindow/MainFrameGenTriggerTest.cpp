@@ -96,11 +96,9 @@ protected:
 
 TEST_F(MainFrameGenTriggerTest, TheChosenFoldersDescriptionBecomesAWavFileBesideIt)
 {
-    ASSERT_TRUE(loaded && opened);
-    start();
     // As a user finds the window: its connection's questions come before the command, not
     // between the command and what it tells.
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     answers.folder = folder("wheel", "signalgen m582 180-1740 2 15-30 100-1000 1000-900\n");
     generate();
     EXPECT_EQ(answers.chooserTitles, std::vector<wxString>{"Select trigger directory"});
@@ -114,11 +112,9 @@ TEST_F(MainFrameGenTriggerTest, TheChosenFoldersDescriptionBecomesAWavFileBeside
 
 TEST_F(MainFrameGenTriggerTest, WhatCannotBeGeneratedIsToldAndLeavesNoFile)
 {
-    ASSERT_TRUE(loaded && opened);
-    start();
     // As a user finds the window: its connection's questions come before the command, not
     // between the command and what it tells.
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     const struct
     {
         const char* name;

@@ -148,8 +148,7 @@ protected:
         ASSERT_TRUE(loaded) << firmware.error();
         ASSERT_TRUE(opened) << server.error();
         freezeEngine();
-        start();
-        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        ASSERT_TRUE(startedOnline());
         ASSERT_TRUE(EventPump::until([&] { return page("Engine") != nullptr; }, 10000))
             << "the start-up group as a page of the main window";
     }
@@ -531,8 +530,7 @@ TEST_F(ShippedGaugeGroupsTest, AFirstStartCreatesTheStoresAndALaterStartKeepsThe
 
     // Started again on the same tree, the group comes back without it.
     closeWindows();
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     ASSERT_TRUE(EventPump::until([&] { return page("Engine") != nullptr; }, 10000));
     EXPECT_EQ(store("SELECT count(*) FROM gauges WHERE group_id = 1;"), "6\n");
     for (QuorWidgetBase* gauge : gaugesOf("Engine"))

@@ -146,12 +146,9 @@ int litPixels(wxWindow* control)
 
 TEST_F(TableSurfaceEcuTest, EachSurfaceOfTheMenuShowsItsTableAndItsStepKeysReachTheGridAndTheEcu)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
     CanvasProbes::PointerLock lock;
     NameTheEcuHook dialogs;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
 
     const struct
     {
@@ -260,12 +257,9 @@ TEST_F(TableSurfaceEcuTest, EachSurfaceOfTheMenuShowsItsTableAndItsStepKeysReach
 
 TEST_F(TableSurfaceEcuTest, GOnTheGridOpensTheSurfaceOfItsTableWhoseKeysShowHelpAndTurnItForGood)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
     CanvasProbes::PointerLock lock;
     NameTheEcuHook dialogs;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     wxTopLevelWindow* gridWindow = openDialog("Tuning", "Fuel table (VE)");
     ASSERT_NE(gridWindow, nullptr);
     ASSERT_TRUE(EventPump::until([&] { return fuelGridShowsTheEcu(); }, 10000));
