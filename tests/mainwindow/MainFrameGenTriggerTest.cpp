@@ -4,6 +4,7 @@
 #include "gui/FrameLayoutHandler.h"
 #include "gui/UserLogWindow.h"
 
+#include "support/FolderChooserAnswer.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/dir.h>
@@ -38,12 +39,7 @@ protected:
         if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
         {
             chooserTitles.push_back(chooser->GetMessage());
-            if (folder.empty())
-                return wxID_CANCEL;
-            chooser->SetPath(folder);
-            EventPump::forMs(50);
-            chooser->GTKOnAccept();
-            return wxID_OK;
+            return answerFolderChooser(chooser, folder);
         }
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
             boxes.push_back(box->GetMessage());
