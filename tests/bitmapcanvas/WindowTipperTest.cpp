@@ -5,6 +5,7 @@
 
 #include "CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/MsSince.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -22,11 +23,6 @@ using namespace CanvasProbes;
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-long msSince(Clock::time_point start)
-{
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
 
 // The tips load the program's fonts/arial.ttf.
 class TipWindowTest : public ::testing::Test

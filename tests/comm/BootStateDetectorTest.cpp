@@ -86,6 +86,19 @@ public:
         elapsedMs = link.elapsedMs;
         return ended;
     }
+    // A detector on the started link, flooding or not, run to its end and reporting to the
+    // outcome; a detector time-out of 0 leaves its own.
+    ::testing::AssertionResult detect(BootOutcome& outcome, bool flood, int detectorTimeoutMs = 0, int ms = 20000)
+    {
+        if (!link.started)
+            return ::testing::AssertionFailure() << "the link did not start";
+        BootStateDetector detector(&outcome, &outcome, flood);
+        if (detectorTimeoutMs > 0)
+            detector.m_timeout = detectorTimeoutMs;
+        if (!run(detector, ms))
+            return ::testing::AssertionFailure() << "the detector did not end";
+        return ::testing::AssertionSuccess();
+    }
 
     EcuLink link;
     long long elapsedMs = 0;
@@ -157,10 +170,8 @@ TEST_F(BootStateDetectorTest, IdentityAnswersFillTheIdentity)
         BootLoaderPersona::Answers answers;
         answers.identity = row.identity;
         BootLink boot(answers);
-        ASSERT_TRUE(boot.link.started);
         BootOutcome outcome;
-        BootStateDetector detector(&outcome, &outcome, false);
-        ASSERT_TRUE(boot.run(detector));
+        ASSERT_TRUE(boot.detect(outcome, false));
         EXPECT_EQ(boot.link.sent(), "S");
         EXPECT_EQ(outcome.timeouts, 0);
         ASSERT_EQ(outcome.infos.size(), 1u);
@@ -187,10 +198,8 @@ TEST_F(BootStateDetectorTest, OldBootLoaderIsAskedForItsMarker)
         answers.identity = BootLoaderPersona::oldLoaderIdentity();
         answers.markerAnswer = row.marker;
         BootLink boot(answers);
-        ASSERT_TRUE(boot.link.started);
         BootOutcome outcome;
-        BootStateDetector detector(&outcome, &outcome, false);
-        ASSERT_TRUE(boot.run(detector));
+        ASSERT_TRUE(boot.detect(outcome, false));
         EXPECT_EQ(boot.link.sent(), "S" + markerRequestText());
         ASSERT_EQ(outcome.infos.size(), 1u);
         expectIdentity(outcome.infos[0], {1, row.code, "", BOOT_CHEX});
@@ -200,10 +209,8 @@ TEST_F(BootStateDetectorTest, OldBootLoaderIsAskedForItsMarker)
 TEST_F(BootStateDetectorTest, SilenceEndsInATimeoutAfterASecond)
 {
     BootLink boot(BootLoaderPersona::Answers{});
-    ASSERT_TRUE(boot.link.started);
     BootOutcome outcome;
-    BootStateDetector detector(&outcome, &outcome, false);
-    ASSERT_TRUE(boot.run(detector));
+    ASSERT_TRUE(boot.detect(outcome, false));
     EXPECT_EQ(outcome.timeouts, 1);
     EXPECT_TRUE(outcome.infos.empty());
     EXPECT_EQ(boot.link.sent(), "S") << "asked once";
@@ -235,10 +242,8 @@ TEST_F(BootStateDetectorTest, AnswerCutOffAfterTheDeviceCharacterIsAPartialIdent
         answers.identity = row.identity;
         answers.markerAnswer = row.marker;
         BootLink boot(answers);
-        ASSERT_TRUE(boot.link.started);
         BootOutcome outcome;
-        BootStateDetector detector(&outcome, &outcome, false);
-        ASSERT_TRUE(boot.run(detector));
+        ASSERT_TRUE(boot.detect(outcome, false));
         EXPECT_EQ(boot.link.sent(), row.sent);
         EXPECT_EQ(outcome.timeouts, 0);
         ASSERT_EQ(outcome.infos.size(), 1u);
@@ -252,10 +257,8 @@ TEST_F(BootStateDetectorTest, AnswerWithoutADeviceCharacterIsATimeout)
     BootLoaderPersona::Answers answers;
     answers.identity = bytesOf("AVR?AVR");
     BootLink boot(answers);
-    ASSERT_TRUE(boot.link.started);
     BootOutcome outcome;
-    BootStateDetector detector(&outcome, &outcome, false);
-    ASSERT_TRUE(boot.run(detector));
+    ASSERT_TRUE(boot.detect(outcome, false));
     EXPECT_EQ(outcome.timeouts, 1);
     EXPECT_TRUE(outcome.infos.empty());
 }
@@ -289,11 +292,8 @@ TEST_F(BootStateDetectorTest, FloodModeSendsSOnEveryPassUntilTheLoaderAnswers)
     answers.identity = BootLoaderPersona::ecuIdentity('6', kEcuSerial);
     answers.ignoredRequests = 50;
     BootLink boot(answers);
-    ASSERT_TRUE(boot.link.started);
     BootOutcome outcome;
-    BootStateDetector detector(&outcome, &outcome, true);
-    detector.m_timeout = 10000;
-    ASSERT_TRUE(boot.run(detector));
+    ASSERT_TRUE(boot.detect(outcome, true, 10000));
     const std::string sent = boot.link.sent();
     EXPECT_GT(sent.size(), 50u);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 'S'), static_cast<long>(sent.size())) << "nothing but S";
@@ -308,11 +308,8 @@ TEST_F(BootStateDetectorTest, FloodModeNeverAsksTheOldLoaderForItsMarker)
     answers.answerLimit = 1;
     answers.markerAnswer = {0x0D, 0xA0, 0x5B, 0xA1, 0x25};
     BootLink boot(answers);
-    ASSERT_TRUE(boot.link.started);
     BootOutcome outcome;
-    BootStateDetector detector(&outcome, &outcome, true);
-    detector.m_timeout = 1500;
-    ASSERT_TRUE(boot.run(detector));
+    ASSERT_TRUE(boot.detect(outcome, true, 1500));
     const std::string sent = boot.link.sent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 'S'), static_cast<long>(sent.size()));
     ASSERT_EQ(outcome.infos.size(), 1u);
@@ -323,11 +320,8 @@ TEST_F(BootStateDetectorTest, FloodModeNeverAsksTheOldLoaderForItsMarker)
 TEST_F(BootStateDetectorTest, FloodModeWithASilentLoaderGivesUpAtItsTimeout)
 {
     BootLink boot(BootLoaderPersona::Answers{});
-    ASSERT_TRUE(boot.link.started);
     BootOutcome outcome;
-    BootStateDetector detector(&outcome, &outcome, true);
-    detector.m_timeout = 10000;
-    ASSERT_TRUE(boot.run(detector, 30000));
+    ASSERT_TRUE(boot.detect(outcome, true, 10000, 30000));
     EXPECT_EQ(outcome.timeouts, 1);
     const std::string sent = boot.link.sent();
     EXPECT_GT(sent.size(), 100u) << "S on every pass";

@@ -1,6 +1,7 @@
 #include "MemoryPort.h"
 
 #include "support/LogCapture.h"
+#include "support/MsSince.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@ namespace
 {
 using Bytes = MemoryPort::Bytes;
 using Clock = std::chrono::steady_clock;
-
-long msSince(Clock::time_point start)
-{
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
 
 Bytes bytesOf(const std::string& text)
 {

@@ -195,6 +195,13 @@ protected:
         return ended;
     }
 
+    // The run-time client on a copy of the record, kept until the test ends.
+    Megatune& runTimeClient()
+    {
+        m_runTime = std::make_unique<RunTime>(record, outcome, target, voru, link.driver);
+        return m_runTime->client;
+    }
+
     void start(Megatune& client)
     {
         link.driver.setClient(&client);
@@ -240,6 +247,22 @@ protected:
     MegatuneConfig record;
     Target target;
     Outcome outcome;
+
+private:
+    // The driver stops before the client it runs goes.
+    struct RunTime
+    {
+        RunTime(const MegatuneConfig& config, Outcome& outcome, Target& target, VORUDescriptor& voru,
+                CommunicationController2& driver)
+            : copy(config), client(&outcome, &target, copy, &voru), stops{driver}
+        {
+        }
+        const MegatuneConfig copy;
+        Megatune client;
+        StopsDriver stops;
+    };
+    // Last: it goes first, while the link and the listeners it uses still live.
+    std::unique_ptr<RunTime> m_runTime;
 };
 }
 
@@ -276,9 +299,7 @@ TEST_P(MegatuneEndToEndTest, SyncedPagesThenLiveFramesCommandsAndAReadOfAllPages
     EXPECT_EQ(target.progress, (std::vector<int>{1, 2, 3}));
 
     // The run-time client on a copy of the record.
-    const MegatuneConfig copy(record);
-    Megatune client(&outcome, &target, copy, &voru);
-    StopsDriver stops{link.driver};
+    Megatune& client = runTimeClient();
     client.enableRealtime();
     start(client);
     ASSERT_TRUE(EventPump::until([this] { return target.count(Megatune::REALTIME_FRAME) >= 5; }, 10000));
@@ -357,9 +378,7 @@ TEST_P(MegatuneEndToEndTest, K5WithoutItsPollFallsBackByLengthAndFailsByCrc)
     // The run-time client polls with the fallback.
     const int polls = persona.polls("A");
     EXPECT_EQ(polls, 2);
-    const MegatuneConfig copy(record);
-    Megatune client(&outcome, &target, copy, &voru);
-    StopsDriver stops{link.driver};
+    Megatune& client = runTimeClient();
     client.enableRealtime();
     start(client);
     EXPECT_TRUE(EventPump::until([this] { return target.count(Megatune::REALTIME_FRAME) >= 3; }, 10000));
@@ -375,9 +394,7 @@ TEST_P(MegatuneEndToEndTest, SilentEcuEndsTheRunTimeClientWithATimeout)
     ASSERT_TRUE(sync());
     ASSERT_EQ(outcome.synced, 1);
     persona.silencePolls(MegatunePersona::kAlways);
-    const MegatuneConfig copy(record);
-    Megatune client(&outcome, &target, copy, &voru);
-    StopsDriver stops{link.driver};
+    Megatune& client = runTimeClient();
     client.enableRealtime();
     start(client);
     ASSERT_TRUE(EventPump::until([this] { return !link.driver.isRunning(); }, 10000));
@@ -392,9 +409,7 @@ TEST_P(MegatuneEndToEndTest, SilentPageEndsTheRunTimeClientAfterFourExpiries)
     ASSERT_TRUE(sync());
     ASSERT_EQ(outcome.synced, 1);
     persona.silencePage(2, MegatunePersona::kAlways);
-    const MegatuneConfig copy(record);
-    Megatune client(&outcome, &target, copy, &voru);
-    StopsDriver stops{link.driver};
+    Megatune& client = runTimeClient();
     const size_t mark = target.packets.size();
     client.request(new ReadAllPageCommand);
     start(client);
@@ -427,9 +442,7 @@ TEST_P(MegatuneCrcEndToEndTest, BadRealtimeFramesAreReportedAndNeverPosted)
 {
     ASSERT_TRUE(sync());
     ASSERT_EQ(outcome.synced, 1);
-    const MegatuneConfig copy(record);
-    Megatune client(&outcome, &target, copy, &voru);
-    StopsDriver stops{link.driver};
+    Megatune& client = runTimeClient();
     // The two answers after the synchroniser's are the bad ones.
     const int firstGood = persona.realtimeAnswers() + 2;
     persona.corruptRealtime(2);
@@ -498,9 +511,7 @@ TEST_P(MegatuneCrcEndToEndTest, BadPageCrcEndsTheRunTimeClientWithNothingOfThePa
     ASSERT_TRUE(sync());
     ASSERT_EQ(outcome.synced, 1);
     persona.corruptPage(2, 1);
-    const MegatuneConfig copy(record);
-    Megatune client(&outcome, &target, copy, &voru);
-    StopsDriver stops{link.driver};
+    Megatune& client = runTimeClient();
     const size_t mark = target.packets.size();
     client.request(new ReadAllPageCommand);
     start(client);
@@ -614,9 +625,7 @@ TEST_P(MegatuneDottedEndToEndTest, TerminatedCommandsReachTheDevice)
     EXPECT_EQ(persona.polls("D"), 0);
     EXPECT_EQ(persona.polls("A"), 0);
 
-    const MegatuneConfig copy(record);
-    Megatune client(&outcome, &target, copy, &voru);
-    StopsDriver stops{link.driver};
+    Megatune& client = runTimeClient();
     client.enableRealtime();
     start(client);
     ASSERT_TRUE(EventPump::until([this] { return target.count(Megatune::REALTIME_FRAME) >= 3; }, 10000));

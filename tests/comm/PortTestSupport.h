@@ -3,6 +3,8 @@
 #include "comm/CommunicationBase.h"
 #include "common/SerialException.h"
 
+#include "support/MsSince.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -16,10 +18,7 @@ namespace PortTestSupport
 {
 using Clock = std::chrono::steady_clock;
 
-inline long long msSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
+using ::msSince;
 
 // The SerialException code of an explicit open, 0 when it opened.
 inline int openFailureCode(CommunicationBase& port)

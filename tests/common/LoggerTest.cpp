@@ -26,6 +26,15 @@ size_t occurrences(const std::string& text, const std::string& part)
         ++count;
     return count;
 }
+
+// One line logged into the file of the directory, standard error caught in its stderr.txt.
+void logOneLine(const TempDir& dir, bool console, const wxString& logFile, const char* line)
+{
+    BuildVariant::setConsole(console);
+    StderrToFile redirect(dir.file("stderr.txt"));
+    Logger::initLog(dir.file(logFile));
+    Logger::logMessage(0, line);
+}
 }
 
 TEST(LoggerTest, InitLogOpensTheFileAndSaysSo)
@@ -83,12 +92,7 @@ TEST(LoggerTest, TimestampedPutsThreeDigitsOfMillisecondsInFront)
 TEST(LoggerTest, WindowedBuildWritesNothingToStandardError)
 {
     TempDir dir;
-    BuildVariant::setConsole(false);
-    {
-        StderrToFile redirect(dir.file("stderr.txt"));
-        Logger::initLog(dir.file("log.txt"));
-        Logger::logMessage(0, "only in the file");
-    }
+    logOneLine(dir, false, "log.txt", "only in the file");
     EXPECT_EQ(TempDir::readText(dir.file("stderr.txt")), "");
     EXPECT_NE(TempDir::readText(dir.file("log.txt")).find("only in the file"), std::string::npos);
 }
@@ -96,12 +100,7 @@ TEST(LoggerTest, WindowedBuildWritesNothingToStandardError)
 TEST(LoggerTest, ConsoleBuildCopiesEveryLineToStandardError)
 {
     TempDir dir;
-    BuildVariant::setConsole(true);
-    {
-        StderrToFile redirect(dir.file("stderr.txt"));
-        Logger::initLog(dir.file("log.txt"));
-        Logger::logMessage(0, "in both places");
-    }
+    logOneLine(dir, true, "log.txt", "in both places");
     BuildVariant::setConsole(false);
     EXPECT_NE(TempDir::readText(dir.file("stderr.txt")).find("in both places"), std::string::npos);
     EXPECT_NE(TempDir::readText(dir.file("log.txt")).find("in both places"), std::string::npos);
@@ -119,12 +118,7 @@ TEST(LoggerTest, WorkerThreadLinesReachTheFileAtOnce)
 TEST(LoggerTest, UnopenableFileFallsBackToStandardError)
 {
     TempDir dir;
-    BuildVariant::setConsole(false);
-    {
-        StderrToFile redirect(dir.file("stderr.txt"));
-        Logger::initLog(dir.file("missing-dir/log.txt"));
-        Logger::logMessage(0, "nowhere else to go");
-    }
+    logOneLine(dir, false, "missing-dir/log.txt", "nowhere else to go");
     EXPECT_NE(TempDir::readText(dir.file("stderr.txt")).find("nowhere else to go"), std::string::npos);
 }
 

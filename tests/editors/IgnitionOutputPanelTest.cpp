@@ -20,7 +20,6 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
-#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
@@ -80,12 +79,7 @@ protected:
     IgnitionOutputPanel* open()
     {
         panel = new IgnitionOutputPanel(frame, &manager, &symbols, &commands, nullptr, nullptr);
-        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        sizer->Add(panel, 1, wxEXPAND);
-        frame->SetSizerAndFit(sizer);
-        frame->Show();
-        panel->update();
-        return panel;
+        return showInFrame(panel);
     }
     // Settings the description lacks are left alone.
     void set(const std::string& name, int value)

@@ -22,7 +22,6 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
-#include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -45,12 +44,7 @@ protected:
     OutputChannelsCfg* open(const wxArrayString& marked = wxArrayString())
     {
         panel = new OutputChannelsCfg(frame, &manager, nullptr, &symbols, &marked, nullptr);
-        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-        sizer->Add(panel, 1, wxEXPAND);
-        frame->SetSizerAndFit(sizer);
-        frame->Show();
-        panel->update();
-        return panel;
+        return showInFrame(panel);
     }
     static size_t row(const std::string& name)
     {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/sizer.h>
 
 #include <functional>
 #include <memory>
@@ -51,6 +52,16 @@ protected:
         manager.setValue(*symbols.find(name), 0, 0, value);
     }
     int value(const std::string& name) { return int(manager.getValue(*symbols.find(name), 0, 0)); }
+    // The panel fills the shown frame and shows the image's values.
+    template <class Panel> Panel* showInFrame(Panel* panel)
+    {
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        sizer->Add(panel, 1, wxEXPAND);
+        frame->SetSizerAndFit(sizer);
+        frame->Show();
+        panel->update();
+        return panel;
+    }
 
     SettingsDir settings;
     SymbolMgr symbols;

@@ -2,13 +2,12 @@
 
 #include "editors/TPSCalibrationWizardFinishedPage.h"
 #include "editors/TPSCalibrationWizardMinMaxTPSPage.h"
-#include "parsers/K5iniParser.h"
 #include "realtime/RTDataMgrFacade.h"
 
 #include "ConfigImageFixture.h"
+#include "DescriptionText.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +61,7 @@ protected:
     }
     void describe(bool withLow)
     {
-        TempDir dir;
-        const wxString path = dir.file("tps.ini");
-        TempDir::writeText(path, tpsDescription(withLow));
-        K5iniParser reader(&data, nullptr);
-        reader.parseFile(path, true);
+        DescriptionText::read(data, "tps.ini", tpsDescription(withLow));
         makeImage();
         both("tps_high", 0, 0, kStartHigh);
         if (withLow)

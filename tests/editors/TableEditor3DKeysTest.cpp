@@ -2,10 +2,10 @@
 
 #include "bitmapcanvas/CanvasProbes.h"
 #include "common/EditManagerIF.h"
-#include "common/QuorMatrix.h"
 #include "common/TableEditorEvent.h"
 #include "widgets/wxHotKeyManager.h"
 
+#include "TableEditor3DAxes.h"
 #include "support/FreshHotKeyTree.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -157,14 +157,7 @@ protected:
         m_view->setSurfaceSize(3, 4);
         m_view->setMinValue(0.0);
         m_view->setMaxValue(100.0);
-        QuorMatrix<double> cols(1, 4, 0.0);
-        for (unsigned i = 0; i < 4; ++i)
-            cols.setValue(i, 500.0 * (i + 1));
-        QuorMatrix<double> rows(1, 3, 0.0);
-        for (unsigned i = 0; i < 3; ++i)
-            rows.setValue(i, 100.0 - 20.0 * i);
-        m_view->setColAxisValues(cols);
-        m_view->setRowAxisValues(rows);
+        setStepAxes(*m_view, 3, 4, 100.0, 20.0);
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c)
                 m_view->setCellValue(r, c, 10.0 * r + c);

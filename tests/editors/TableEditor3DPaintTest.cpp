@@ -1,6 +1,6 @@
 #include "TableEditor3DProbe.h"
+#include "TableEditor3DAxes.h"
 
-#include "common/QuorMatrix.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include "support/LogCapture.h"
@@ -57,14 +57,7 @@ protected:
         m_view = new TableEditor3DProbe(m_panel, wxSize(480, 380));
         show();
         m_view->setSurfaceSize(12, 16);
-        QuorMatrix<double> cols(1, 16, 0.0);
-        for (unsigned i = 0; i < 16; ++i)
-            cols.setValue(i, 500.0 * (i + 1));
-        QuorMatrix<double> rows(1, 12, 0.0);
-        for (unsigned i = 0; i < 12; ++i)
-            rows.setValue(i, 120.0 - 10.0 * i);
-        m_view->setColAxisValues(cols);
-        m_view->setRowAxisValues(rows);
+        setStepAxes(*m_view, 12, 16, 120.0, 10.0);
         for (int r = 0; r < 12; ++r)
             for (int c = 0; c < 16; ++c)
                 m_view->setCellValue(r, c, 2.0 * c + (11 - r));

@@ -1,4 +1,5 @@
 #include "TableEditor3DProbe.h"
+#include "TableEditor3DAxes.h"
 
 #include "common/QuorMatrix.h"
 
@@ -24,14 +25,7 @@ protected:
     void fill(TableEditor3DProbe& view)
     {
         view.setSurfaceSize(3, 4);
-        QuorMatrix<double> cols(1, 4, 0.0);
-        for (unsigned i = 0; i < 4; ++i)
-            cols.setValue(i, 500.0 * (i + 1));
-        QuorMatrix<double> rows(1, 3, 0.0);
-        for (unsigned i = 0; i < 3; ++i)
-            rows.setValue(i, 100.0 - 20.0 * i);
-        view.setColAxisValues(cols);
-        view.setRowAxisValues(rows);
+        setStepAxes(view, 3, 4, 100.0, 20.0);
         QuorMatrix<double> values(3, 4, 0.0);
         for (unsigned r = 0; r < 3; ++r)
             for (unsigned c = 0; c < 4; ++c)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "parsers/K5iniParser.h"
 #include "parsers/MTConfigData.h"
 
-#include "support/TempDir.h"
+#include "DescriptionText.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +59,7 @@ constexpr const char* kText =
 // Read by the program's own reader, as the description of a connected ECU is.
 inline void read(MTConfigData& data)
 {
-    TempDir dir;
-    const wxString path = dir.file("tables.ini");
-    TempDir::writeText(path, kText);
-    K5iniParser reader(&data, nullptr);
-    reader.parseFile(path, true);
+    DescriptionText::read(data, "tables.ini", kText);
     ASSERT_EQ(data.m_tableDescs.size(), 6u);
     ASSERT_NE(data.getSymbol("fuel"), nullptr);
 }

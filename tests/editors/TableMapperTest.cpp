@@ -7,11 +7,11 @@
 #include "editors/UserDialogFrame.h"
 #include "editors/UserDialogFrameFactory.h"
 #include "gui/UserDialogManager.h"
-#include "parsers/K5iniParser.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/TblMapDesc.h"
 
 #include "ConfigImageFixture.h"
+#include "DescriptionText.h"
 #include "DescriptionsMenu.h"
 #include "staticdata/ManagerTestSupport.h"
 #include "support/EventPump.h"
@@ -65,11 +65,7 @@ class TableMapperTest : public ConfigImageFixture
 protected:
     TableMapperTest()
     {
-        TempDir dir;
-        const wxString path = dir.file("mapper.ini");
-        TempDir::writeText(path, kMapperIni);
-        K5iniParser reader(&data, nullptr);
-        reader.parseFile(path, true);
+        DescriptionText::read(data, "mapper.ini", kMapperIni);
         makeImage();
         for (int c = 0; c < kColumns; ++c)
             both("rpmBins", 0, c, 1000.0 * (c + 1));

@@ -3,12 +3,11 @@
 #include "comm/CommandRequestBase.h"
 #include "comm/StringCommand.h"
 #include "editors/WBO2CalibrationAverager.h"
-#include "parsers/K5iniParser.h"
 #include "realtime/RTDataMgrFacade.h"
 
 #include "ConfigImageFixture.h"
+#include "DescriptionText.h"
 #include "support/EventPump.h"
-#include "support/TempDir.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
@@ -56,14 +55,10 @@ protected:
     // and the image, online.
     void open(double scale = 1, bool withSymbol = true)
     {
-        TempDir dir;
-        const wxString path = dir.file("wbo2.ini");
         std::string ini = "[Constants]\npage = 1\n";
         if (withSymbol)
             ini += "wbo2_calibration = scalar, U08, 5, \"\", " + std::to_string(scale) + ", 0, 0, 255, 1\n";
-        TempDir::writeText(path, ini);
-        K5iniParser reader(&data, nullptr);
-        reader.parseFile(path, true);
+        DescriptionText::read(data, "wbo2.ini", ini);
         makeImage();
         if (withSymbol)
             both("wbo2_calibration", 0, 0, 100 * scale);

@@ -17,6 +17,7 @@
 #include "DirectorOnDevice.h"
 #include "support/CanvasDialogSupport.h"
 #include "support/EventPump.h"
+#include "support/FolderChooserAnswer.h"
 #include "support/LogCapture.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
@@ -63,13 +64,7 @@ protected:
         if (auto* folder = dynamic_cast<wxDirDialog*>(dialog))
         {
             ++folderDialogs;
-            if (folderToChoose.empty())
-                return wxID_CANCEL;
-            // What the native dialog does when the user accepts the folder shown.
-            folder->SetPath(folderToChoose);
-            EventPump::forMs(50);
-            folder->GTKOnAccept();
-            return wxID_OK;
+            return answerFolderChooser(folder, folderToChoose);
         }
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         {

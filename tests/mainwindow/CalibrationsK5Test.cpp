@@ -119,8 +119,7 @@ protected:
     // Online with the calibrations' symbols described.
     void goOnlineDescribed(bool withLow = true)
     {
-        start();
-        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        ASSERT_TRUE(startedOnline());
         describeTheCalibrations(withLow);
     }
     // The windows closed after a run that asked nothing it should not have.

@@ -68,10 +68,7 @@ protected:
 TEST_F(HotKeyEditEcuTest, AKeyAddedInTheEditorStepsTheCellOfAGridOpenedAfterwardsOnly)
 {
     NameTheEcuHook dialogs;
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     const Symbol* cells = MTConfigData::getGlobal()->getSymbol("v");
     ASSERT_NE(cells, nullptr);
 
@@ -145,9 +142,7 @@ TEST_F(HotKeyEditEcuTest, AKeyAddedInTheEditorStepsTheCellOfAGridOpenedAfterward
 TEST_F(HotKeyEditEcuTest, TheKeyboardOpensTheEditorThroughThePreferencesMenu)
 {
     NameTheEcuHook dialogs;
-    ASSERT_TRUE(loaded) << firmware.error();
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     wxMenuBar* bar = frame->GetMenuBar();
     wxMenu* preferences = bar->GetMenu(bar->FindMenu("Preferences"));
     wxMenuItem* config = nullptr;

@@ -49,11 +49,8 @@ using InputSwitchTest = SampleK5Window;
 
 TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
     SwitchDialogs dialogs;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     ASSERT_NE(openDialog("Tuning", "Fuel table (VE)"), nullptr);
     ASSERT_NE(openDialog("Settings", "Engine and injection"), nullptr);
     ASSERT_TRUE(EventPump::until([&] { return fuelGridShowsTheEcu(); }, 10000));
@@ -125,11 +122,8 @@ TEST_F(InputSwitchTest, BackOnTheEcuNothingIsChangedAndABurnWritesNothing)
 
 TEST_F(InputSwitchTest, ALogWithItsConfigurationShowsItAndABurnWritesOnlyWhatTheUserChanged)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
     SwitchDialogs dialogs;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
 
     // A recording of the ECU carries its configuration pages.
     QuorTuneController* controller = frame->getController();

@@ -119,8 +119,7 @@ protected:
 TEST_F(LiveVeAnalyzerK5Test, AnAcceptedProposalReachesTheEcuAsAPageWriteAndNothingIsBurned)
 {
     AnalyzerAnswers answers;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     describeTheVeTable();
     if (HasFatalFailure())
         return;
@@ -221,8 +220,7 @@ TEST_F(LiveVeAnalyzerK5Test, TheMainWindowClosesWhileTheAnalysisRuns)
     {
         SCOPED_TRACE(destroyedFirst ? "analyser destroyed first" : "analyser open");
         AnalyzerAnswers answers;
-        start();
-        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        ASSERT_TRUE(startedOnline());
         describeTheVeTable();
         if (HasFatalFailure())
             return;

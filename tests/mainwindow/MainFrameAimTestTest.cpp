@@ -186,10 +186,8 @@ TEST(AIMTestFrameEncoding, SliderPositionsBecomeWireValues)
 
 TEST_F(MainFrameAimTestTest, StartSendsEveryChannelEveryTwoHundredMillisecondsInIdOrder)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(dashOpened);
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     AIMTestFrame* window = openTestWindow();
     ASSERT_NE(nullptr, window);
     EXPECT_EQ("COM5", field(window, 0)->GetValue());
@@ -265,10 +263,8 @@ TEST_F(MainFrameAimTestTest, StartSendsEveryChannelEveryTwoHundredMillisecondsIn
 
 TEST_F(MainFrameAimTestTest, TheWindowStaysResponsiveAndLogsAFailingPortOnce)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(dashOpened);
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     AIMTestFrame* first = openTestWindow();
     AIMTestFrame* second = openTestWindow();
     ASSERT_NE(nullptr, first);

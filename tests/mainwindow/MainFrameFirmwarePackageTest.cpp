@@ -136,8 +136,7 @@ TEST_F(MainFrameFirmwarePackageTest, TheShippedPackageIsOfferedUploadedAndVerifi
     auto flash = BootLoaderPagePersona::install(ecu, script);
 
     UploadDialogs dialogs;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     const int upload = submenuItem(frame.get(), "Tools", "Firmware", "Firmware upload");
     ASSERT_NE(upload, wxNOT_FOUND);
     command(upload);

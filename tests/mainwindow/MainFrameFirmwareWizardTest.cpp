@@ -54,6 +54,19 @@ protected:
     {
         show(settings + "\n[gps]\nenabled=0\n[updates]\nupdateserver=" + server.baseUrl() + "\n");
     }
+    // The window on the K5 until it is found, the found ECU given the session-capable boot
+    // loader the wizard is for.
+    ::testing::AssertionResult connectedWithSessionLoader(SimulatedK5& k5)
+    {
+        build(k5.portLines() + SimulatedK5::serialSection());
+        if (!EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000))
+            return ::testing::AssertionFailure() << "the K5 was not found";
+        QuorDeviceController* device = frame->getController()->getDevice();
+        if (device == nullptr)
+            return ::testing::AssertionFailure() << "no device after the connection";
+        device->getFirmwareInfo()->setBootFileType(BOOT_SHEX);
+        return ::testing::AssertionSuccess();
+    }
 
     HttpTestServer server;
 };
@@ -67,12 +80,7 @@ TEST_F(MainFrameFirmwareWizardTest, WizardTakesTheLinkAndCancelLetsTheK5Reconnec
     // The questions of a first connection in a fresh tree.
     CancelEvery<wxTextEntryDialog> names;
     CancelEvery<bcMessageDialog> notices;
-    build(k5.portLines() + SimulatedK5::serialSection());
-    ASSERT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
-    QuorDeviceController* device = frame->getController()->getDevice();
-    ASSERT_NE(device, nullptr);
-    // The session-capable boot loader the wizard is for.
-    device->getFirmwareInfo()->setBootFileType(BOOT_SHEX);
+    ASSERT_TRUE(connectedWithSessionLoader(k5));
 
     int shown = 0;
     bool stoppedNotice = true;
@@ -143,11 +151,7 @@ TEST_F(MainFrameFirmwareWizardTest, FullUpgradeThroughTheWizardReportsTheUploadA
     });
     CancelEvery<wxTextEntryDialog> names;
     CancelEvery<bcMessageDialog> notices;
-    build(k5.portLines() + SimulatedK5::serialSection());
-    ASSERT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
-    QuorDeviceController* device = frame->getController()->getDevice();
-    ASSERT_NE(device, nullptr);
-    device->getFirmwareInfo()->setBootFileType(BOOT_SHEX);
+    ASSERT_TRUE(connectedWithSessionLoader(k5));
 
     CancelEvery<CfgUploadDlg> offers;
     bool verified = false;

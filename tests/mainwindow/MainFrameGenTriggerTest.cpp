@@ -4,6 +4,7 @@
 #include "gui/FrameLayoutHandler.h"
 #include "gui/UserLogWindow.h"
 
+#include "support/FolderChooserAnswer.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/dir.h>
@@ -38,12 +39,7 @@ protected:
         if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
         {
             chooserTitles.push_back(chooser->GetMessage());
-            if (folder.empty())
-                return wxID_CANCEL;
-            chooser->SetPath(folder);
-            EventPump::forMs(50);
-            chooser->GTKOnAccept();
-            return wxID_OK;
+            return answerFolderChooser(chooser, folder);
         }
         if (auto* box = dynamic_cast<wxMessageDialogBase*>(dialog))
             boxes.push_back(box->GetMessage());
@@ -96,11 +92,9 @@ protected:
 
 TEST_F(MainFrameGenTriggerTest, TheChosenFoldersDescriptionBecomesAWavFileBesideIt)
 {
-    ASSERT_TRUE(loaded && opened);
-    start();
     // As a user finds the window: its connection's questions come before the command, not
     // between the command and what it tells.
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     answers.folder = folder("wheel", "signalgen m582 180-1740 2 15-30 100-1000 1000-900\n");
     generate();
     EXPECT_EQ(answers.chooserTitles, std::vector<wxString>{"Select trigger directory"});
@@ -114,11 +108,9 @@ TEST_F(MainFrameGenTriggerTest, TheChosenFoldersDescriptionBecomesAWavFileBeside
 
 TEST_F(MainFrameGenTriggerTest, WhatCannotBeGeneratedIsToldAndLeavesNoFile)
 {
-    ASSERT_TRUE(loaded && opened);
-    start();
     // As a user finds the window: its connection's questions come before the command, not
     // between the command and what it tells.
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     const struct
     {
         const char* name;

@@ -59,9 +59,8 @@ protected:
 
 TEST_F(MainFrameGpsSettingsTest, MenuRowAndGuiCommandSixStopTheLinksAndClosingStartsThemAgain)
 {
-    ASSERT_TRUE(loaded && opened && gpsLine.ok());
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 60000));
+    ASSERT_TRUE(gpsLine.ok());
+    ASSERT_TRUE(startedOnline(60000));
     EXPECT_FALSE(controller()->isGPSRunning()) << "stored off";
 
     // From the menu bar: the receiver is found and saved with GPS on.

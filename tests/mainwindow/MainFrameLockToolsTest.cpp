@@ -82,12 +82,9 @@ protected:
 
 TEST_F(MainFrameLockToolsTest, ToolsMenuOpensTheFourLockFramesBesideTheirGauges)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
     for (const char* handler : {"OnIgnitionLock", "OnIacLock", "OnIacControl", "OnTachometerLock"})
         EXPECT_TRUE(MainFrame::hasHandlerBody(handler)) << handler;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     const struct
     {
         const char* label;
@@ -154,10 +151,7 @@ TEST_F(MainFrameLockToolsTest, ToolsMenuOpensTheFourLockFramesBesideTheirGauges)
 
 TEST_F(MainFrameLockToolsTest, LocksSentFromTheMenusFramesReachTheEcuAndCloseOnce)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     ModalRecorder boxes;
 
     IgnitionLockFrame* ignition = openTool("Ignition Lock");

@@ -105,6 +105,23 @@ private:
     const Symbol& m_cell;
 };
 
+FirmwareInfo benchIdentity(const wxString& serial = "v2.1_u012345", const wxString& version = "1.2.34")
+{
+    FirmwareInfo identity;
+    identity.setVersionString(version);
+    identity.setSerialNumber(serial);
+    return identity;
+}
+
+// The bench ECU and a viewer of one of its cells, its name prompts cancelled.
+struct BenchCell
+{
+    const FirmwareInfo identity = benchIdentity();
+    CancelNamePrompts prompts;
+    const std::unique_ptr<Symbol> cell{Symbol::newConstant("cell", 2, 5)};
+    CellViewer viewer{*cell};
+};
+
 class MainFrameNoticesTest : public ::testing::Test
 {
 protected:
@@ -136,6 +153,15 @@ protected:
         event.setDeviceMode(12);
         event.setFirmwareInfo(identity);
         frame->GetEventHandler()->ProcessEvent(event);
+    }
+    // The bench ECU known to the ECU database and connected, its cell's viewer registered.
+    STDataMgrFacade* connectBench(BenchCell& bench)
+    {
+        WorkingDirDb::addECU(WorkingDirDb::makeECUKey(bench.identity.getSerialNumberValue(), wxString()), "bench");
+        deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED, bench.identity);
+        STDataMgrFacade* manager = frame->getController()->getSTDataMgr();
+        manager->registerViewer(&bench.viewer);
+        return manager;
     }
     wxString statusText(int field) const { return frame->getQuorStatusBar()->GetStatusText(field); }
     // A log the reader takes; an empty or missing file is not opened.
@@ -462,28 +488,11 @@ TEST_F(MainFrameNoticesTest, DropTakesOneExistingFileOfOurKinds)
     EXPECT_TRUE(EventPump::until([&] { return frame->getInputSourceMenu()->IsChecked(MF_OPEN_LOG); }, 10000));
 }
 
-namespace
-{
-FirmwareInfo benchIdentity(const wxString& serial = "v2.1_u012345", const wxString& version = "1.2.34")
-{
-    FirmwareInfo identity;
-    identity.setVersionString(version);
-    identity.setSerialNumber(serial);
-    return identity;
-}
-}
-
 TEST_F(MainFrameNoticesTest, ReconnectAsksOnlyAboutPendingChangesAndActsOnTheAnswer)
 {
     build();
-    const FirmwareInfo identity = benchIdentity();
-    WorkingDirDb::addECU(WorkingDirDb::makeECUKey(identity.getSerialNumberValue(), wxString()), "bench");
-    CancelNamePrompts prompts;
-    deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED, identity);
-    STDataMgrFacade* manager = frame->getController()->getSTDataMgr();
-    const std::unique_ptr<Symbol> cell(Symbol::newConstant("cell", 2, 5));
-    CellViewer viewer(*cell);
-    manager->registerViewer(&viewer);
+    BenchCell bench;
+    STDataMgrFacade* manager = connectBench(bench);
     const uint8_t ecuByte = manager->getEcuModel()->getRawData(2, 5);
 
     struct Case
@@ -503,9 +512,9 @@ TEST_F(MainFrameNoticesTest, ReconnectAsksOnlyAboutPendingChangesAndActsOnTheAns
     for (const Case& c : cases)
     {
         if (c.changed)
-            manager->setRawValue(*cell, 0, 0, static_cast<uint8_t>(ecuByte + 7));
+            manager->setRawValue(*bench.cell, 0, 0, static_cast<uint8_t>(ecuByte + 7));
         ASSERT_EQ(manager->hasPendingChanges(), c.changed);
-        viewer.commits = 0;
+        bench.viewer.commits = 0;
         int asked = 0;
         bool ownedAndTitled = false;
         {
@@ -520,11 +529,11 @@ TEST_F(MainFrameNoticesTest, ReconnectAsksOnlyAboutPendingChangesAndActsOnTheAns
                 }
                 d->EndModal(c.button);
             });
-            deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_RECONNECTED, identity);
+            deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_RECONNECTED, bench.identity);
         }
         EXPECT_EQ(asked, c.asked) << c.button << c.drop;
         EXPECT_EQ(ownedAndTitled, c.asked == 1);
-        EXPECT_EQ(viewer.commits, c.commits) << c.button << c.drop;
+        EXPECT_EQ(bench.viewer.commits, c.commits) << c.button << c.drop;
         EXPECT_EQ(manager->hasPendingChanges(), c.pendingAfter) << c.button << c.drop;
         if (c.drop)
         {
@@ -540,15 +549,9 @@ TEST_F(MainFrameNoticesTest, ReconnectOfAnotherEcuWritesNothingAndSaysSo)
 {
     build();
     UserLogLines userLog;
-    const FirmwareInfo identity = benchIdentity();
-    WorkingDirDb::addECU(WorkingDirDb::makeECUKey(identity.getSerialNumberValue(), wxString()), "bench");
-    CancelNamePrompts prompts;
-    deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED, identity);
-    STDataMgrFacade* manager = frame->getController()->getSTDataMgr();
-    const std::unique_ptr<Symbol> cell(Symbol::newConstant("cell", 2, 5));
-    CellViewer viewer(*cell);
-    manager->registerViewer(&viewer);
-    manager->setRawValue(*cell, 0, 0, static_cast<uint8_t>(manager->getEcuModel()->getRawData(2, 5) + 1));
+    BenchCell bench;
+    STDataMgrFacade* manager = connectBench(bench);
+    manager->setRawValue(*bench.cell, 0, 0, static_cast<uint8_t>(manager->getEcuModel()->getRawData(2, 5) + 1));
 
     const FirmwareInfo others[] = {benchIdentity("v2.1_u054321"), benchIdentity("v2.1_u012345", "1.2.35")};
     for (const FirmwareInfo& other : others)
@@ -563,7 +566,7 @@ TEST_F(MainFrameNoticesTest, ReconnectOfAnotherEcuWritesNothingAndSaysSo)
             deviceEvent(QuorDeviceControllerEvent::QDC_EVENT_DEVICE_RECONNECTED, other);
         }
         EXPECT_EQ(asked, 0) << other.getSerialNumber();
-        EXPECT_EQ(viewer.commits, 0);
+        EXPECT_EQ(bench.viewer.commits, 0);
         EXPECT_TRUE(manager->hasPendingChanges()) << "the changes wait, unsent";
         const bool told = std::any_of(userLog.lines.begin(), userLog.lines.end(), [&](const wxString& line) {
             return line.Contains("is not the one the changes were made for") && line.Contains(other.getSerialNumber()) &&

@@ -49,8 +49,7 @@ TEST_F(MainFrameOutputChannelsTest, TheMenuOpensOneWindowThatWritesAChoiceIntoTh
                        "DELETE FROM symbols;"
                        "INSERT INTO symbols VALUES ('tpsMax', 'Fuel pump channel', '', 1);"
                        "INSERT INTO symbols VALUES ('tpsMin', 'Fan channel', '', 0);");
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     const int item = menuItem("Dev", "Output channels config");
     ASSERT_NE(item, wxNOT_FOUND) << WindowLookup::menuTitles(frame.get());
     command(item);

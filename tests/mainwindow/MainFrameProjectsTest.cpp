@@ -88,8 +88,7 @@ TEST_F(MainFrameProjectsTest, AProjectOpenedFromTheMenuBarBecomesCurrentAndIsLis
                                 "  </ProjectSettings>\n  <ConfigFiles/>\n</QuorTuneProjectFile>\n");
     const wxString foreign = projects.file("notes.quorprj");
     TempDir::writeText(foreign, "<Notes/>");
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 15000));
+    ASSERT_TRUE(startedOnline(15000));
     ASSERT_NE(projectMenu(), nullptr);
     EXPECT_EQ(labels(), std::vector<wxString>{"Open..."});
     ASSERT_TRUE(EventPump::until([&] { return projectMenu()->IsEnabled(MF_AUDI_CONFIG_OPEN); }, 5000));

@@ -7,6 +7,7 @@
 #include "races/RaceLogAnalyser.h"
 
 #include "../bitmapcanvas/CanvasProbes.h"
+#include "support/FolderChooserAnswer.h"
 #include "support/LogCapture.h"
 #include "support/SampleK5Window.h"
 
@@ -34,13 +35,7 @@ protected:
         if (!chooser)
             return wxID_NONE;
         messages.push_back(chooser->GetMessage());
-        if (folder.empty())
-            return wxID_CANCEL;
-        // What the native chooser does when the user accepts the folder shown.
-        chooser->SetPath(folder);
-        EventPump::forMs(50);
-        chooser->GTKOnAccept();
-        return wxID_OK;
+        return answerFolderChooser(chooser, folder);
     }
 };
 

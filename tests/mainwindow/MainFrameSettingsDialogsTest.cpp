@@ -60,10 +60,7 @@ protected:
 
 TEST_F(MainFrameSettingsDialogsTest, TheDevRowOpensOneTriggerPanelWhoseStripClosesIt)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     const int item = menuItem("Dev", "Trigger Settings Visual");
     ASSERT_NE(item, wxNOT_FOUND) << WindowLookup::menuTitles(frame.get());
     command(item);

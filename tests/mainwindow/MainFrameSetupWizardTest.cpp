@@ -66,10 +66,7 @@ protected:
 
 TEST_F(MainFrameSetupWizardTest, DevMenuOpensTheWizardOverTheImageOfTheConnectedEcu)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     const int item = menuItem("&Dev", "wince test 2");
     ASSERT_NE(item, wxNOT_FOUND) << WindowLookup::menuTitles(frame.get());
 
@@ -118,10 +115,7 @@ bool xdotool(const std::string& arguments)
 
 TEST_F(MainFrameSetupWizardTest, DevMenuRowOpensTheWizardModallyAndCancelByPointerClosesIt)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     const int item = menuItem("&Dev", "wince test 2");
     ASSERT_EQ(item, MF_WINCE_TEST_2) << WindowLookup::menuTitles(frame.get());
     const wxMenuItem* row = frame->GetMenuBar()->FindItem(item);
@@ -171,10 +165,7 @@ TEST_F(MainFrameSetupWizardTest, DevMenuRowOpensTheWizardModallyAndCancelByPoint
 
 TEST_F(MainFrameSetupWizardTest, TheTriggerPageIsReachedAndHoldsTheUserWithoutTriggerSettings)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     const int item = menuItem("&Dev", "wince test 2");
     ASSERT_NE(item, wxNOT_FOUND);
 

@@ -119,10 +119,7 @@ protected:
     }
     void goOnline()
     {
-        ASSERT_TRUE(loaded) << firmware.error();
-        ASSERT_TRUE(opened) << server.error();
-        start();
-        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        ASSERT_TRUE(startedOnline());
     }
 
 private:

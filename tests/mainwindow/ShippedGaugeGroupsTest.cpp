@@ -130,6 +130,16 @@ protected:
         }
         return false;
     }
+    // The shipped "Warm-up" group floating from the View menu, a frame for each of its gauges.
+    ::testing::AssertionResult warmUpFloats()
+    {
+        command(MF_GAUGE_GROUPS_FLOATING);
+        if (!chooseGroup("Warm-up"))
+            return ::testing::AssertionFailure() << "no \"Warm-up\" item in the group menu";
+        if (!EventPump::until([&] { return framesOf("Warm-up").size() == 5; }, 5000))
+            return ::testing::AssertionFailure() << "not a frame per gauge: " << framesOf("Warm-up").size();
+        return ::testing::AssertionSuccess();
+    }
     std::string store(const std::string& sql) const { return sqliteShell(files, configFile("gauges-1280x1024.db"), sql); }
     // The main tool bar's edit-mode tool pressed.
     void toggleEditMode()
@@ -148,8 +158,7 @@ protected:
         ASSERT_TRUE(loaded) << firmware.error();
         ASSERT_TRUE(opened) << server.error();
         freezeEngine();
-        start();
-        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        ASSERT_TRUE(startedOnline());
         ASSERT_TRUE(EventPump::until([&] { return page("Engine") != nullptr; }, 10000))
             << "the start-up group as a page of the main window";
     }
@@ -531,8 +540,7 @@ TEST_F(ShippedGaugeGroupsTest, AFirstStartCreatesTheStoresAndALaterStartKeepsThe
 
     // Started again on the same tree, the group comes back without it.
     closeWindows();
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     ASSERT_TRUE(EventPump::until([&] { return page("Engine") != nullptr; }, 10000));
     EXPECT_EQ(store("SELECT count(*) FROM gauges WHERE group_id = 1;"), "6\n");
     for (QuorWidgetBase* gauge : gaugesOf("Engine"))
@@ -638,10 +646,8 @@ TEST_F(ShippedGaugeGroupsTest, AFloatingGroupsFirstFrameTakesTheKeysItsGaugesPas
 {
     NameTheEcuHook dialogs;
     startOnline();
-    command(MF_GAUGE_GROUPS_FLOATING);
-    ASSERT_TRUE(chooseGroup("Warm-up"));
+    ASSERT_TRUE(warmUpFloats());
     const auto frames = [&] { return framesOf("Warm-up"); };
-    ASSERT_TRUE(EventPump::until([&] { return frames().size() == 5; }, 5000)) << "a frame per gauge";
     std::vector<GaugeCarrierFrame*> shown = frames();
     EXPECT_EQ(manager()->getGroupHandler("Warm-up"), shown[0]->GetEventHandler());
 
@@ -686,10 +692,8 @@ TEST_F(ShippedGaugeGroupsTest, ATableAddedToAFloatingGroupGetsACaptionedFrameTit
 {
     NameTheEcuHook dialogs;
     startOnline();
-    command(MF_GAUGE_GROUPS_FLOATING);
-    ASSERT_TRUE(chooseGroup("Warm-up"));
+    ASSERT_TRUE(warmUpFloats());
     const auto frames = [&] { return framesOf("Warm-up"); };
-    ASSERT_TRUE(EventPump::until([&] { return frames().size() == 5; }, 5000));
     auto* gauge = dynamic_cast<QuorWidgetBase*>(frames().front()->getActiveWidget());
     ASSERT_NE(gauge, nullptr);
 

@@ -80,10 +80,7 @@ protected:
     // The fuel table open and online, its grid focused by a click on the cell.
     void openFuelTable(int row, int column)
     {
-        ASSERT_TRUE(loaded) << firmware.error();
-        ASSERT_TRUE(opened) << server.error();
-        start();
-        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+        ASSERT_TRUE(startedOnline());
         fuel = dynamic_cast<wxFrame*>(openDialog("Tuning", "Fuel table (VE)"));
         ASSERT_NE(fuel, nullptr);
         ASSERT_TRUE(EventPump::until([&] { return fuelGridShowsTheEcu(); }, 10000));

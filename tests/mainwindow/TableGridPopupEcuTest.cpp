@@ -20,11 +20,8 @@ constexpr int kDecreaseSmall = 2003;
 
 TEST_F(TableGridPopupEcuTest, AStepFromThePopupReachesTheEcuAndIsBurned)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
     NameTheEcuHook dialogs;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     wxTopLevelWindow* fuel = openDialog("Tuning", "Fuel table (VE)");
     ASSERT_NE(fuel, nullptr);
     ASSERT_TRUE(EventPump::until([&] { return fuelGridShowsTheEcu(); }, 10000));

@@ -11,8 +11,7 @@
 
 #include "bitmapcanvas/CanvasProbes.h"
 #include "support/SampleK5Window.h"
-
-#include <dlfcn.h>
+#include "support/XWindowOf.h"
 
 // Last: its macros (None, Bool, Status) would spoil the headers above.
 #include <X11/Xlib.h>
@@ -62,23 +61,12 @@ Control* controlIn(wxWindow* window)
     return editor ? dynamic_cast<Control*>(editor->getTableControl()) : nullptr;
 }
 
-// The X window of a top-level window: the two windows of one table share a title, so they
-// cannot be told apart by it on the display.
-unsigned long xWindowOf(wxWindow* window)
-{
-    using WidgetWindow = void* (*)(void*);
-    using WindowId = unsigned long (*)(void*);
-    auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    auto windowId = reinterpret_cast<WindowId>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    void* gdkWindow = widgetWindow != nullptr ? widgetWindow(window->GetHandle()) : nullptr;
-    return gdkWindow != nullptr && windowId != nullptr ? windowId(gdkWindow) : 0;
-}
-
 // The keyboard to the window, as a window manager gives it on a click on the title bar; the
 // table control of the window must then have it without being clicked.
 bool focusOn(wxTopLevelWindow* window, wxWindow* control)
 {
     window->Raise();
+    // By its X window: the two windows of one table share a title.
     const unsigned long id = xWindowOf(window);
     if (id == 0 || !CanvasProbes::xdotool("windowfocus --sync " + std::to_string(id)))
         return false;
@@ -146,12 +134,9 @@ int litPixels(wxWindow* control)
 
 TEST_F(TableSurfaceEcuTest, EachSurfaceOfTheMenuShowsItsTableAndItsStepKeysReachTheGridAndTheEcu)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
     CanvasProbes::PointerLock lock;
     NameTheEcuHook dialogs;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
 
     const struct
     {
@@ -260,12 +245,9 @@ TEST_F(TableSurfaceEcuTest, EachSurfaceOfTheMenuShowsItsTableAndItsStepKeysReach
 
 TEST_F(TableSurfaceEcuTest, GOnTheGridOpensTheSurfaceOfItsTableWhoseKeysShowHelpAndTurnItForGood)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
     CanvasProbes::PointerLock lock;
     NameTheEcuHook dialogs;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     wxTopLevelWindow* gridWindow = openDialog("Tuning", "Fuel table (VE)");
     ASSERT_NE(gridWindow, nullptr);
     ASSERT_TRUE(EventPump::until([&] { return fuelGridShowsTheEcu(); }, 10000));

@@ -68,8 +68,7 @@ protected:
     // Online, the window has rebuilt its bars for the K5 and loaded the flags.
     void startOnline()
     {
-        start();
-        ASSERT_TRUE(EventPump::until([&] { return online(); }, 20000));
+        ASSERT_TRUE(startedOnline(20000));
         ASSERT_TRUE(EventPump::until([&] { return !mainBarFlags().empty(); }, 5000));
     }
 

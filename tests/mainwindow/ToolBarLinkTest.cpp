@@ -168,11 +168,8 @@ TEST_F(ToolBarLinkTest, TheLinkToolsFollowTheK5FallingSilentAndComingBack)
 
 TEST_F(ToolBarLinkTest, TheButtonAndItsMenuSwitchTheLink)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
     NameTheEcuHook dialogs;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     ASSERT_TRUE(looks(kOnline, 5000)) << look();
     QuorTuneController* controller = frame->getController();
 
@@ -207,11 +204,8 @@ TEST_F(ToolBarLinkTest, TheButtonAndItsMenuSwitchTheLink)
 
 TEST_F(ToolBarLinkTest, TheInputToolFollowsTheInputWhoeverSelectedIt)
 {
-    ASSERT_TRUE(loaded) << firmware.error();
-    ASSERT_TRUE(opened) << server.error();
     NameTheEcuHook dialogs;
-    start();
-    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    ASSERT_TRUE(startedOnline());
     EXPECT_EQ(inputPicture(), "tbInputEcu48.png");
     QuorTuneController* controller = frame->getController();
     wxMenu* inputs = frame->getInputSourceMenu();

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -361,6 +362,20 @@ wxArrayString readDescription(K5iniParser& reader, const wxString& file)
     return messages;
 }
 
+// Each description read into its own contents, handed over with what the reader said of it;
+// the number of descriptions read.
+size_t forEachDescription(const std::function<void(MTConfigData&, const wxArrayString&)>& visit)
+{
+    const wxArrayString files = everyDescription();
+    for (const wxString& file : files)
+    {
+        MTConfigData data;
+        K5iniParser reader(&data, nullptr);
+        visit(data, readDescription(reader, file));
+    }
+    return files.size();
+}
+
 uint64_t contentHash(MTConfigData& data, const wxArrayString& messages)
 {
     ContentPrint print;
@@ -405,16 +420,10 @@ uint64_t contentHash(MTConfigData& data, const wxArrayString& messages)
 TEST_F(K5iniParserTest, DescriptionsReadIntoTheContentsTheyAlwaysGave)
 {
     LogCapture quiet;
-    const wxArrayString files = everyDescription();
     uint64_t combined = 0;
-    for (const wxString& file : files)
-    {
-        MTConfigData data;
-        K5iniParser reader(&data, nullptr);
-        const wxArrayString messages = readDescription(reader, file);
-        combined = combined * 31 + contentHash(data, messages);
-    }
-    EXPECT_EQ(files.size(), 26u);
+    const size_t files = forEachDescription(
+        [&](MTConfigData& data, const wxArrayString& messages) { combined = combined * 31 + contentHash(data, messages); });
+    EXPECT_EQ(files, 26u);
     EXPECT_EQ(combined, 8813098995286180947ull);
 }
 
@@ -466,16 +475,10 @@ uint64_t dialogsMenusAndColumnsHash(MTConfigData& data, const wxArrayString& mes
 TEST_F(K5iniParserTest, DialogsMenusAndColumnsReadAsTheyAlwaysDid)
 {
     LogCapture quiet;
-    const wxArrayString files = everyDescription();
     uint64_t combined = 0;
-    for (const wxString& file : files)
-    {
-        MTConfigData data;
-        K5iniParser reader(&data, nullptr);
-        const wxArrayString messages = readDescription(reader, file);
-        combined = combined * 31 + dialogsMenusAndColumnsHash(data, messages);
-    }
-    EXPECT_EQ(files.size(), 26u);
+    const size_t files = forEachDescription(
+        [&](MTConfigData& data, const wxArrayString& messages) { combined = combined * 31 + dialogsMenusAndColumnsHash(data, messages); });
+    EXPECT_EQ(files, 26u);
     EXPECT_EQ(combined, 17181364781014309957ull);
 }
 
@@ -484,16 +487,11 @@ TEST_F(K5iniParserTest, DialogsMenusAndColumnsReadAsTheyAlwaysDid)
 TEST_F(K5iniParserTest, SymbolsAreWalkedInTheOrderTheyAlwaysWere)
 {
     LogCapture quiet;
-    const wxArrayString files = everyDescription();
     ContentPrint print;
-    for (const wxString& file : files)
-    {
-        MTConfigData data;
-        K5iniParser reader(&data, nullptr);
-        readDescription(reader, file);
+    forEachDescription([&](MTConfigData& data, const wxArrayString&) {
         for (const auto& entry : data.getSymbolMgr().getSymbols())
             print << entry.first;
         print << "/";
-    }
+    });
     EXPECT_EQ(print.hash(), 11143996432129130687ull);
 }

@@ -1,5 +1,6 @@
 #include "platform/PosixSerialPort.h"
 
+#include "support/MsSince.h"
 #include "support/PtyPair.h"
 #include "support/TempDir.h"
 
@@ -15,11 +16,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 using Bytes = PtyPair::Bytes;
-
-long long msSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 class PosixSerialPortTest : public ::testing::Test
 {

@@ -19,6 +19,7 @@
 #include "LiveDataTestSupport.h"
 #include "RingTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/MsSince.h"
 
 #include <gtest/gtest.h>
 
@@ -37,12 +38,6 @@ using namespace RingTestSupport;
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-
-long long msSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 // Writes numbered frames, so a test can tell slots apart.
 class CountingGen : public SignalGen

@@ -39,6 +39,35 @@ struct SlotTable
     SymbolMgr table;
 };
 
+// A non-blocking input over a small ring, its value map holding "seq" at the value shown, and
+// the number written into the ring's write slot (not yet advanced).
+struct SeqOnRing
+{
+    SeqOnRing(double shown, uint32_t written)
+    {
+        values["seq"] = shown;
+        input.setValueMap(&values);
+        putNumber(ring.getWriteSlot(), written);
+    }
+    SlotTable symbols;
+    RingBuffer ring{4, 8};
+    SyncObj conditions;
+    RTDataInputRingBufferSyncNone input{&ring, &symbols.table, &conditions};
+    DoubleHash values;
+};
+
+// The signal generator's input over a large ring, the manager's input.
+struct SignalInputOnRing
+{
+    SignalInputOnRing() { manager.setInput(input.get()); }
+    RingBuffer ring{16, 4096};
+    SyncObj conditions;
+    RTDataMgrFacade manager;
+    // The test owns it: the manager never deletes its inputs.
+    const std::unique_ptr<RTDataInputSignalgen> input =
+        std::make_unique<RTDataInputSignalgen>(&ring, nullptr, &conditions);
+};
+
 // A blocking input over the ring, the manager's selected one. The test owns it: the manager
 // never deletes its inputs.
 std::unique_ptr<RTDataInputRingBufferSyncNone> selectedBlockingInput(RTDataMgrFacade& manager, RingBuffer& ring,
@@ -86,19 +115,12 @@ TEST(RingInputTest, TheNonBlockingInputDecodesTheLastSlotAgainOnAnEmptyRing)
     // Lines that earlier tests' threads left in the buffer are not this test's.
     flushThreadLogs();
     LogCapture log;
-    SlotTable symbols;
-    RingBuffer ring(4, 8);
-    SyncObj conditions;
-    RTDataInputRingBufferSyncNone input(&ring, &symbols.table, &conditions);
-    DoubleHash values;
-    values["seq"] = 0.0;
-    input.setValueMap(&values);
-    putNumber(ring.getWriteSlot(), 5);
-    input.RTDataInputRingBuffer::updateViewerModel();
-    EXPECT_EQ(values["seq"], 5.0);
-    EXPECT_EQ(ring.getReadIndex(), 0) << "nothing consumed";
+    SeqOnRing seq(0.0, 5);
+    seq.input.RTDataInputRingBuffer::updateViewerModel();
+    EXPECT_EQ(seq.values["seq"], 5.0);
+    EXPECT_EQ(seq.ring.getReadIndex(), 0) << "nothing consumed";
     EXPECT_TRUE(log.contains("RTDataInputRingBuffer::updateViewerModel()"));
-    EXPECT_TRUE(input.isReady());
+    EXPECT_TRUE(seq.input.isReady());
 }
 
 TEST(RingInputTest, WithoutATableRequestedNamesGetMinusOne)
@@ -120,18 +142,11 @@ TEST(RingInputTest, WithoutATableRequestedNamesGetMinusOne)
 
 TEST(RingInputTest, AnInactiveBlockingInputDecodesNothing)
 {
-    SlotTable symbols;
-    RingBuffer ring(4, 8);
-    SyncObj conditions;
-    RTDataInputRingBufferSyncNone input(&ring, &symbols.table, &conditions);
-    DoubleHash values;
-    values["seq"] = 1.0;
-    input.setValueMap(&values);
-    putNumber(ring.getWriteSlot(), 9);
-    ring.advanceWrite();
-    EXPECT_EQ(input.updateViewerModel(), 0);
-    EXPECT_EQ(values["seq"], 1.0);
-    EXPECT_FALSE(ring.isEmpty());
+    SeqOnRing seq(1.0, 9);
+    seq.ring.advanceWrite();
+    EXPECT_EQ(seq.input.updateViewerModel(), 0);
+    EXPECT_EQ(seq.values["seq"], 1.0);
+    EXPECT_FALSE(seq.ring.isEmpty());
 }
 
 TEST(RingInputTest, DeselectingABlockingInputFreesItsWaitingConsumer)
@@ -164,45 +179,33 @@ TEST(RingInputTest, TriggerTypesFromTheirTexts)
         const char* text;
         int type;
     } rows[] = {{"s", 1}, {"single", 1}, {"l", 2}, {"long", 2}, {"S", 0}, {"", 0}, {"x", 0}, {"L", 0}};
-    RingBuffer ring(16, 4096);
-    SyncObj conditions;
-    RTDataMgrFacade manager;
-    auto* input = new RTDataInputSignalgen(&ring, nullptr, &conditions);
-    // The manager never deletes its inputs.
-    std::unique_ptr<RTDataInputBase> ownInput(input);
-    manager.setInput(input);
-    input->createSignalThread();
+    SignalInputOnRing generator;
+    generator.input->createSignalThread();
     for (const auto& row : rows)
     {
         // Lines that earlier tests' threads left in the buffer are not this test's.
         flushThreadLogs();
         LogCapture log;
-        input->setTriggerType(row.text);
-        EXPECT_EQ(input->getSignalThread()->getTriggerType(), row.type) << row.text;
+        generator.input->setTriggerType(row.text);
+        EXPECT_EQ(generator.input->getSignalThread()->getTriggerType(), row.type) << row.text;
         EXPECT_TRUE(log.contains(wxString("RTDataInputSignalgen: trigger type: ") + row.text));
         EXPECT_TRUE(log.contains(wxString("SignalProcessThread: trigger type: ") + row.text));
     }
-    EXPECT_EQ(manager.getCurrentInputId(), 11);
+    EXPECT_EQ(generator.manager.getCurrentInputId(), 11);
 }
 
 TEST(RingInputTest, TheSignalInputGivesTheReadingForEveryName)
 {
-    RingBuffer ring(16, 4096);
-    SyncObj conditions;
-    RTDataMgrFacade manager;
-    auto* input = new RTDataInputSignalgen(&ring, nullptr, &conditions);
-    // The manager never deletes its inputs.
-    std::unique_ptr<RTDataInputBase> ownInput(input);
-    manager.setInput(input);
-    input->setTriggerType("long");
-    input->createSignalThread();
-    EXPECT_EQ(input->getSignalThread()->getTriggerType(), 2) << "a type set before the thread reaches it";
-    input->getSignalThread()->setRpmConstant(4096);
-    EXPECT_EQ(input->getValue("rpm"), 3065.0);
-    input->getSignalThread()->setRpmConstant(100000);
-    EXPECT_EQ(input->getValue("anything"), double(static_cast<uint16_t>((100000ull * 3065) >> 12)));
-    ring.advanceWrite();
-    EXPECT_TRUE(input->isReady());
+    SignalInputOnRing generator;
+    generator.input->setTriggerType("long");
+    generator.input->createSignalThread();
+    EXPECT_EQ(generator.input->getSignalThread()->getTriggerType(), 2) << "a type set before the thread reaches it";
+    generator.input->getSignalThread()->setRpmConstant(4096);
+    EXPECT_EQ(generator.input->getValue("rpm"), 3065.0);
+    generator.input->getSignalThread()->setRpmConstant(100000);
+    EXPECT_EQ(generator.input->getValue("anything"), double(static_cast<uint16_t>((100000ull * 3065) >> 12)));
+    generator.ring.advanceWrite();
+    EXPECT_TRUE(generator.input->isReady());
 }
 
 TEST(RingInputTest, MillionsOfSlotsThroughTheBlockingInputUnderTheConsumerThread)

@@ -12,6 +12,7 @@
 #include "ecusim/EcuSimulator.h"
 #include "support/BootLoaderFloodLink.h"
 #include "support/LogCapture.h"
+#include "support/MsSince.h"
 #include "support/SettingsDir.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +29,6 @@ using namespace RingTestSupport;
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-long long msSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 // Hears the flood's result on the worker thread.
 class FloodObserver : public ObserverBase

@@ -14,6 +14,7 @@
 #include "RingTestSupport.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/MsSince.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,6 @@ using namespace RingTestSupport;
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-long long msSince(Clock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-}
 
 VORUPacket frame(uint8_t page)
 {

@@ -3,7 +3,6 @@
 #include "rtdatastat/RTLiveAnalyzer.h"
 
 #include "config/Symbol.h"
-#include "parsers/K5iniParser.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/QuorTableDesc.h"
 #include "realtime/RTDataMgrFacade.h"
@@ -15,8 +14,8 @@
 #include "rtdatastat/TablePanel.h"
 
 #include "editors/ConfigImageFixture.h"
+#include "editors/DescriptionText.h"
 #include "support/EventPump.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +59,7 @@ protected:
     void SetUp() override
     {
         ExpressionSQL::close();
-        TempDir dir;
-        const wxString path = dir.file("live.ini");
-        TempDir::writeText(path, kLiveAnalyzerIni);
-        K5iniParser reader(&data, nullptr);
-        reader.parseFile(path, true);
+        DescriptionText::read(data, "live.ini", kLiveAnalyzerIni);
         makeImage();
         for (int c = 0; c < kCols; ++c)
             both("rpmBins", 0, c, 500.0 * (c + 1));

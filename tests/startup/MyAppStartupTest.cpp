@@ -20,6 +20,7 @@
 
 #include "support/TempDir.h"
 #include "support/TextLines.h"
+#include "support/XWindowOf.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <sstream>
 #include <vector>
 
@@ -41,17 +41,6 @@ using AppTestSupport::writableRoot;
 
 namespace
 {
-// The X window of a top-level window; the splash has no title to find it by.
-unsigned long xWindowOf(wxWindow* window)
-{
-    using WidgetWindow = void* (*)(void*);
-    using WindowId = unsigned long (*)(void*);
-    auto widgetWindow = reinterpret_cast<WidgetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    auto windowId = reinterpret_cast<WindowId>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    void* gdkWindow = widgetWindow != nullptr ? widgetWindow(window->GetHandle()) : nullptr;
-    return gdkWindow != nullptr && windowId != nullptr ? windowId(gdkWindow) : 0;
-}
-
 wxString programDir()
 {
     return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
@@ -192,6 +181,7 @@ TEST(MyAppStartupTest, TheSplashIsTheBannerInADarkTwoPixelMargin)
     // As the X server shows it: the banner inside a 2-pixel margin of (42, 42, 42), and no
     // task-bar entry.
     AppTestSupport::pump(300);
+    // By its X window: the splash has no title to find it by.
     const unsigned long id = xWindowOf(splash);
     ASSERT_NE(id, 0u);
     TempDir scratch;

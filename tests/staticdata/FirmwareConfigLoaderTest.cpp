@@ -137,6 +137,13 @@ protected:
     {
         m_description.addSymbol(Symbol::newArray(name, columns, rows, 5, offset));
     }
+    // The description's square table "j" with its bins "j_r" and "j_k".
+    void tableWithBins(int size)
+    {
+        array("j", size, size);
+        array("j_r", size, 1);
+        array("j_k", size, 1);
+    }
 
     FirmwareConfigData& data() { return m_loader.getFirmwareConfigData(); }
 
@@ -360,9 +367,7 @@ TEST_F(FirmwareConfigLoaderTest, AlienConfigUnlessBothSerialNumbersAreTheSameNum
 
 TEST_F(TableConversionTest, SharedBinsBecomeTheDescriptionsOwnBins)
 {
-    array("j", 12, 12);
-    array("j_r", 12, 1);
-    array("j_k", 12, 1);
+    tableWithBins(12);
     ByteMatrix j(12, 12, 0);
     for (unsigned i = 0; i < 144; ++i)
         j.setValue(i, static_cast<unsigned char>(i));
@@ -384,9 +389,7 @@ TEST_F(TableConversionTest, SharedBinsBecomeTheDescriptionsOwnBins)
 
 TEST_F(TableConversionTest, TwelveByTwelveOntoSixteenRepeatsTheEdges)
 {
-    array("j", 16, 16);
-    array("j_r", 16, 1);
-    array("j_k", 16, 1);
+    tableWithBins(16);
     ByteMatrix j(12, 12, 0);
     for (unsigned r = 0; r < 12; ++r)
         for (unsigned c = 0; c < 12; ++c)
@@ -410,9 +413,7 @@ TEST_F(TableConversionTest, TwelveByTwelveOntoSixteenRepeatsTheEdges)
 
 TEST_F(TableConversionTest, SixteenOntoTwelveTakesWholeNumberBinPositions)
 {
-    array("j", 12, 12);
-    array("j_r", 12, 1);
-    array("j_k", 12, 1);
+    tableWithBins(12);
     ByteMatrix j(16, 16, 0);
     for (unsigned i = 0; i < 256; ++i)
         j.setValue(i, static_cast<unsigned char>(i));

@@ -143,6 +143,20 @@ protected:
         frame->Show();
     }
 
+    // The window started on the simulated K5 and waited for until it is online with its pages
+    // read; what stood in the way is the failure's message.
+    ::testing::AssertionResult startedOnline(int timeoutMs = 30000)
+    {
+        if (!loaded)
+            return ::testing::AssertionFailure() << firmware.error();
+        if (!opened)
+            return ::testing::AssertionFailure() << server.error();
+        start();
+        if (!EventPump::until([&] { return online(); }, timeoutMs))
+            return ::testing::AssertionFailure() << "the window did not come online on " << server.ptyPath();
+        return ::testing::AssertionSuccess();
+    }
+
     STDataMgrFacade* data() const { return frame->getUserDialogManager()->getDataMgr(); }
     bool online() const
     {

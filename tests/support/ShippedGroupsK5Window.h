@@ -20,9 +20,7 @@ protected:
 
     void startOnline()
     {
-        ASSERT_TRUE(loaded && opened);
-        start();
-        ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000)) << "the simulated K5 was not found";
+        ASSERT_TRUE(startedOnline()) << "the simulated K5 was not found";
         // The start-up group comes once the ECU is found.
         GaugeGroupManagerSQL* groups = frame->getGaugeGroupManager();
         ASSERT_NE(groups, nullptr);

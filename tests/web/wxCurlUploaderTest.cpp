@@ -27,6 +27,16 @@ protected:
     }
     static long code(const ProgressEvent& event) { return event.getValue(4, wxVariant(-1L)).GetLong(); }
     static wxString body(const ProgressEvent& event) { return event.getValue(3, wxVariant("?")).GetString(); }
+    // The server heard one request of one part, with this name and these bytes.
+    void expectOnePart(const std::string& name, bool isFile, const std::string& data)
+    {
+        ASSERT_EQ(m_server.requestCount(), 1u);
+        const auto parts = m_server.requests()[0].parts;
+        ASSERT_EQ(parts.size(), 1u);
+        EXPECT_EQ(parts[0].name, name);
+        EXPECT_EQ(parts[0].isFile, isFile);
+        EXPECT_EQ(parts[0].data, data);
+    }
 
     TempDir m_dir;
     HttpTestServer m_server;
@@ -46,12 +56,7 @@ TEST_F(wxCurlUploaderTest, OneFileWithoutFieldsIsOneFilePart)
     EXPECT_EQ(code(done), 200);
     EXPECT_EQ(body(done), "{\"result\":\"ok\"}");
     EXPECT_EQ(m_uploader.getResponse(), "{\"result\":\"ok\"}");
-    ASSERT_EQ(m_server.requestCount(), 1u);
-    const auto parts = m_server.requests()[0].parts;
-    ASSERT_EQ(parts.size(), 1u);
-    EXPECT_EQ(parts[0].name, "uploadedfile");
-    EXPECT_TRUE(parts[0].isFile);
-    EXPECT_EQ(parts[0].data, "PK report package");
+    expectOnePart("uploadedfile", true, "PK report package");
 }
 
 TEST_F(wxCurlUploaderTest, FieldsAloneAreSentButReportNoFile)
@@ -60,12 +65,7 @@ TEST_F(wxCurlUploaderTest, FieldsAloneAreSentButReportNoFile)
     fields["status"] = 12L;
     EXPECT_FALSE(m_uploader.upload(wxVariantHash(), url(), fields));
     EXPECT_EQ(code(completion(1)), 200);
-    ASSERT_EQ(m_server.requestCount(), 1u);
-    const auto parts = m_server.requests()[0].parts;
-    ASSERT_EQ(parts.size(), 1u);
-    EXPECT_EQ(parts[0].name, "status");
-    EXPECT_FALSE(parts[0].isFile);
-    EXPECT_EQ(parts[0].data, "12");
+    expectOnePart("status", false, "12");
 }
 
 TEST_F(wxCurlUploaderTest, NothingToSendReportsNoReplyRatherThanThePreviousOne)
