@@ -134,6 +134,21 @@ std::unique_ptr<FirmwareConfigDiff> FirmwareConfigCreator::beginRoad()
     return check;
 }
 
+QuorMsgListCtrl* FirmwareConfigCreator::showReplacements(ConfigCriteriaData& rules, const FirmwareConfigDiff& check,
+                                                        wxArrayString& missing)
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    if (description)
+        for (const wxString& name : m_missingScalars)
+            m_report += MenuLinkHelper::show(*description, name);
+    auto* window = new QuorMsgListCtrl(m_dialogs, nullptr, wxID_ANY, "Quor Messages");
+    window->Show();
+    ConfigReplacerMgr replacer(&rules);
+    replacer.addViewer(window);
+    replacer.show(getLoadedConfig(), check, missing);
+    return window;
+}
+
 void FirmwareConfigCreator::validate(ConfigCriteriaData& rules, QuorMsgListCtrl* window)
 {
     // What will be loaded, not what the file said: replacements, filters, defaults and
@@ -164,21 +179,10 @@ bool FirmwareConfigCreator::validateK5Config()
     std::unique_ptr<FirmwareConfigDiff> check = beginRoad();
     FirmwareConfigData& config = getLoadedConfig();
     config.getTableSizes(m_tableSizes);
-    MTConfigData* description = MTConfigData::getGlobal();
-    if (description)
-        for (const wxString& name : m_missingScalars)
-            m_report += MenuLinkHelper::show(*description, name);
     const bool result = check->getSummary().empty();
-
-    auto* window = new QuorMsgListCtrl(m_dialogs, nullptr, wxID_ANY, "Quor Messages");
-    window->Show();
-
     wxArrayString missing = m_missingScalars;
-    {
-        ConfigReplacerMgr replacer(&rules);
-        replacer.addViewer(window);
-        replacer.show(config, *check, missing);
-    }
+    QuorMsgListCtrl* window = showReplacements(rules, *check, missing);
+
     const wxString k5Filter = defaultConfigsDir() + "k5_configfilter.quorcfg";
     Logger::logMessage(0, "%s", "FirmwareConfigCreator::validateK5Config() filter file: " + k5Filter);
     filter(k5Filter);
@@ -215,19 +219,8 @@ bool FirmwareConfigCreator::validateOrbelConfig()
     ConfigCriteriaData rules;
     rules.load("Orbel-ConfigCriteria.xml");
     std::unique_ptr<FirmwareConfigDiff> check = beginRoad();
-    FirmwareConfigData& config = getLoadedConfig();
-    MTConfigData* description = MTConfigData::getGlobal();
-    if (description)
-        for (const wxString& name : m_missingScalars)
-            m_report += MenuLinkHelper::show(*description, name);
-    auto* window = new QuorMsgListCtrl(m_dialogs, nullptr, wxID_ANY, "Quor Messages");
-    window->Show();
     wxArrayString missing = m_missingScalars;
-    {
-        ConfigReplacerMgr replacer(&rules);
-        replacer.addViewer(window);
-        replacer.show(config, *check, missing);
-    }
+    QuorMsgListCtrl* window = showReplacements(rules, *check, missing);
     loadDefaultConfig(missing, m_missingTables);
     validate(rules, window);
     return true;

@@ -62,8 +62,12 @@ public:
     STDataModelSerial& getImage() { return *m_image; }
 
 private:
-    // The symbol check, the report links and a new message window; both roads begin so.
+    // The symbol check; both roads begin so.
     std::unique_ptr<FirmwareConfigDiff> beginRoad();
+    // The report links, a new message window and the replacements shown in it; `missing`
+    // keeps what no replacement covered. Both roads go on so.
+    QuorMsgListCtrl* showReplacements(ConfigCriteriaData& rules, const FirmwareConfigDiff& check,
+                                      wxArrayString& missing);
     void validate(ConfigCriteriaData& rules, QuorMsgListCtrl* window);
     // Keys that only the device's own files may set.
     void dropProtectionKeys();
