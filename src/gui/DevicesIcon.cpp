@@ -35,12 +35,12 @@ struct DeviceEventBinding
 };
 
 const DeviceEventBinding deviceEventBindings[] = {
-    {QuorDeviceControllerEvent::QDC_EVENT_CANNOT_OPEN_PORT, &DevicesIcon::OnCannotOpenPort},
-    {QuorDeviceControllerEvent::QDC_EVENT_DEVICE_NOT_FOUND, &DevicesIcon::OnDeviceNotFound},
-    {QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED, &DevicesIcon::OnDeviceConnected},
-    {QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED, &DevicesIcon::OnDeviceDisconnected},
-    {QuorDeviceControllerEvent::QDC_EVENT_STOPPED, &DevicesIcon::OnStopped},
-    {QuorDeviceControllerEvent::QDC_EVENT_RESUMED, &DevicesIcon::OnResumed}};
+    {QuorDeviceControllerEvent::QDC_EVENT_CANNOT_OPEN_PORT, &DevicesIcon::OnLinkOff},
+    {QuorDeviceControllerEvent::QDC_EVENT_DEVICE_NOT_FOUND, &DevicesIcon::OnLinkLost},
+    {QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED, &DevicesIcon::OnLinkUp},
+    {QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED, &DevicesIcon::OnLinkLost},
+    {QuorDeviceControllerEvent::QDC_EVENT_STOPPED, &DevicesIcon::OnLinkOff},
+    {QuorDeviceControllerEvent::QDC_EVENT_RESUMED, &DevicesIcon::OnLinkUp}};
 }
 
 DevicesIcon::DevicesIcon(wxWindow* parent, wxWindowID id, const wxString& bitmapDir, wxPoint position,
@@ -125,37 +125,19 @@ void DevicesIcon::setDeviceKind(int kind)
 }
 
 // The handlers skip the event: the source is shared, and its other handlers must still run.
-void DevicesIcon::OnCannotOpenPort(QuorDeviceControllerEvent& event)
+void DevicesIcon::OnLinkOff(QuorDeviceControllerEvent& event)
 {
     setState(NA_WHITE);
     event.Skip();
 }
 
-void DevicesIcon::OnDeviceNotFound(QuorDeviceControllerEvent& event)
+void DevicesIcon::OnLinkLost(QuorDeviceControllerEvent& event)
 {
     setState(NA_RED);
     event.Skip();
 }
 
-void DevicesIcon::OnDeviceConnected(QuorDeviceControllerEvent& event)
-{
-    setDeviceKind(event.getFirmwareInfo().getDevice());
-    event.Skip();
-}
-
-void DevicesIcon::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
-{
-    setState(NA_RED);
-    event.Skip();
-}
-
-void DevicesIcon::OnStopped(QuorDeviceControllerEvent& event)
-{
-    setState(NA_WHITE);
-    event.Skip();
-}
-
-void DevicesIcon::OnResumed(QuorDeviceControllerEvent& event)
+void DevicesIcon::OnLinkUp(QuorDeviceControllerEvent& event)
 {
     setDeviceKind(event.getFirmwareInfo().getDevice());
     event.Skip();

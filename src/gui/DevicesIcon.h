@@ -33,12 +33,12 @@ public:
     int getState() const { return m_state; }
     wxBitmapLayer* getStateBitmap(int state, bool pressed) const;
 
-    void OnCannotOpenPort(QuorDeviceControllerEvent& event);
-    void OnDeviceNotFound(QuorDeviceControllerEvent& event);
-    void OnDeviceConnected(QuorDeviceControllerEvent& event);
-    void OnDeviceDisconnected(QuorDeviceControllerEvent& event);
-    void OnStopped(QuorDeviceControllerEvent& event);
-    void OnResumed(QuorDeviceControllerEvent& event);
+    // The port cannot be opened or the link was stopped: white.
+    void OnLinkOff(QuorDeviceControllerEvent& event);
+    // No device found, or the one found went: red.
+    void OnLinkLost(QuorDeviceControllerEvent& event);
+    // A device connected or the link resumed: its kind.
+    void OnLinkUp(QuorDeviceControllerEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
 
