@@ -1,5 +1,7 @@
 #include "gui/OpenQuorCfgDialog.h"
 
+#include "gui/DialogEnd.h"
+
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -49,12 +51,7 @@ OpenQuorCfgDialog::OpenQuorCfgDialog(wxWindow* parent, wxWindowID id, const wxSt
     Bind(wxEVT_BUTTON, &OpenQuorCfgDialog::OnButton, this, ANSWER_UPLOAD, ANSWER_CANCEL);
     // Only the title bar closes a dialog without buttons; that is no answer of the table.
     SetEscapeId(wxID_NONE);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
-        if (IsModal())
-            EndModal(wxID_CANCEL);
-        else
-            Hide();
-    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { DialogEnd::endOrHide(*this, wxID_CANCEL); });
 }
 
 void OpenQuorCfgDialog::addChoice(int answer, const wxString& label)

@@ -2,6 +2,7 @@
 
 #include "comm/ECUInfo.h"
 #include "common/QuorMessageHashHelper.h"
+#include "gui/DialogEnd.h"
 #include "realtime/SFloodProcess.h"
 
 #include <wx/button.h>
@@ -102,10 +103,7 @@ void SFloodDialog::close()
 {
     if (m_process)
         m_process->stop();
-    if (IsModal())
-        EndModal(0);
-    else
-        Hide();
+    DialogEnd::endOrHide(*this, 0);
 }
 
 void SFloodDialog::OnResult(wxCommandEvent&)
