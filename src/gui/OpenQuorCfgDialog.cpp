@@ -1,5 +1,6 @@
 #include "gui/OpenQuorCfgDialog.h"
 
+#include "gui/BoldText.h"
 #include "gui/DialogEnd.h"
 
 #include <wx/artprov.h>
@@ -36,12 +37,7 @@ OpenQuorCfgDialog::OpenQuorCfgDialog(wxWindow* parent, wxWindowID id, const wxSt
     header->Add(new wxStaticBitmap(this, wxID_ANY,
                                    wxArtProvider::GetIcon(wxART_WARNING, wxART_MESSAGE_BOX, wxDefaultSize)),
                 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    auto* text = new wxStaticText(this, wxID_ANY, "ECU is connected. Please, choose an option.");
-    wxFont font = text->GetFont();
-    font.SetPointSize(12);
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    text->SetFont(font);
-    header->Add(text, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    header->Add(BoldText::create(this, "ECU is connected. Please, choose an option.", 12), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     sizer->Add(header, 0, 0, 0);
     sizer->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
