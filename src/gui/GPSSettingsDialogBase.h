@@ -27,6 +27,8 @@ protected:
 
     // Names sorted shorter first, COM2 before COM10.
     static wxArrayString sortedPorts(const wxArrayString& listed);
+    // A rate as typed; a text that does not read as a number gives 0, which the search refuses.
+    static long rateOf(const wxString& text);
     // "GPS enabled", port, rate and Test, on a grid of two columns.
     wxFlexGridSizer* addLinkRows(wxWindow* parent, const wxArrayString& ports, const wxString& shownPort,
                                  const wxString& shownRate);
@@ -39,6 +41,9 @@ protected:
     // Sizes the window to its controls and follows the enabled choice.
     void finishLayout(wxSizer* top);
 
+    // Stores the enabled choice, port and rate as "/gps"; false, told in a box, when they
+    // could not be saved.
+    bool saveSettings();
     void enableLinkControls(bool enable);
     void lock(bool locked);
 
