@@ -2,6 +2,7 @@
 
 #include "config/SymbolTable.h"
 #include "parsers/FirmwareConfigData.h"
+#include "parsers/FirmwareConfigDiff.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include <wx/arrstr.h>
@@ -11,7 +12,6 @@
 #include <set>
 
 class ConfigCriteriaData;
-class FirmwareConfigDiff;
 class FirmwareConfigLoader;
 class FirmwareInfo;
 class QuorMsgListCtrl;
@@ -74,13 +74,8 @@ private:
 
     wxString m_report;
     wxArrayString m_tableSizes;
-    wxArrayString m_missingScalars;
-    wxArrayString m_filteredScalars;
-    wxArrayString m_extraScalars;
-    wxArrayString m_differentScalars;
-    wxArrayString m_missingTables;
-    wxArrayString m_extraTables;
-    wxArrayString m_differentTables;
+    // The last symbol check's findings.
+    FirmwareConfigDiff m_diff;
     FirmwareConfigData m_deviceData;
     SymbolTable m_imageSymbols;
     std::unique_ptr<STDataModelSerial> m_image;
