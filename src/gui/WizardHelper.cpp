@@ -78,6 +78,12 @@ wxWindow* WizardHelper::wizardButton(const wxWindow* page, int id)
     return page->GetParent() ? page->GetParent()->FindWindow(id) : nullptr;
 }
 
+void WizardHelper::enableButton(const wxWindow* page, int id, bool enable)
+{
+    if (wxWindow* button = wizardButton(page, id))
+        button->Enable(enable);
+}
+
 void WizardHelper::copyToClipboard(const wxString& text)
 {
     if (!wxTheClipboard->Open())
