@@ -13,3 +13,14 @@ void routeEvent(Owner* owner, bool on, const Tag& type, void (Owner::*handler)(E
     else
         owner->Unbind(type, handler, owner, id);
 }
+
+// The same for the events another object sends: the owner's handler on that source.
+template <typename Owner, typename Tag, typename Event>
+void routeEventFrom(wxEvtHandler& source, bool on, const Tag& type, void (Owner::*handler)(Event&), Owner* owner,
+                    int id = wxID_ANY)
+{
+    if (on)
+        source.Bind(type, handler, owner, id);
+    else
+        source.Unbind(type, handler, owner, id);
+}

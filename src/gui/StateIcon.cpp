@@ -6,6 +6,7 @@
 #include "common/GPSEvent.h"
 #include "common/Logger.h"
 #include "device/QuorTuneControllerIF.h"
+#include "gui/EventRoute.h"
 
 wxBEGIN_EVENT_TABLE(StateIcon, StateLightIconBase)
     EVT_LEFT_DOWN(StateIcon::OnLeftDown)
@@ -36,11 +37,21 @@ void StateIcon::disconnect()
 {
     if (!m_sourceHandler)
         return;
-    m_sourceHandler->Unbind(wxEVT_ECU, &StateIcon::OnEcuEvent, this);
-    m_sourceHandler->Unbind(wxEVT_ECU_COMM, &StateIcon::OnEcuCommEvent, this);
-    m_sourceHandler->Unbind(wxEVT_GPS, &StateIcon::OnGpsEvent, this);
-    m_sourceHandler->Unbind(wxEVT_GPS_COMM, &StateIcon::OnGpsCommEvent, this);
+    routeEcuEvents(false);
+    routeGpsEvents(false);
     m_sourceHandler = nullptr;
+}
+
+void StateIcon::routeEcuEvents(bool on)
+{
+    routeEventFrom(*m_sourceHandler, on, wxEVT_ECU, &StateIcon::OnEcuEvent, this);
+    routeEventFrom(*m_sourceHandler, on, wxEVT_ECU_COMM, &StateIcon::OnEcuCommEvent, this);
+}
+
+void StateIcon::routeGpsEvents(bool on)
+{
+    routeEventFrom(*m_sourceHandler, on, wxEVT_GPS, &StateIcon::OnGpsEvent, this);
+    routeEventFrom(*m_sourceHandler, on, wxEVT_GPS_COMM, &StateIcon::OnGpsCommEvent, this);
 }
 
 void StateIcon::setEventSource(QuorTuneControllerIF* source)
@@ -52,19 +63,11 @@ void StateIcon::setEventSource(QuorTuneControllerIF* source)
     if (!m_sourceHandler)
         return;
     if (m_label == "GPS")
-    {
-        m_sourceHandler->Bind(wxEVT_GPS, &StateIcon::OnGpsEvent, this);
-        m_sourceHandler->Bind(wxEVT_GPS_COMM, &StateIcon::OnGpsCommEvent, this);
-    }
+        routeGpsEvents(true);
     else if (m_label == "ECU" || m_label == "AIM")
-    {
-        m_sourceHandler->Bind(wxEVT_ECU, &StateIcon::OnEcuEvent, this);
-        m_sourceHandler->Bind(wxEVT_ECU_COMM, &StateIcon::OnEcuCommEvent, this);
-    }
+        routeEcuEvents(true);
     else
-    {
         m_sourceHandler = nullptr;
-    }
 }
 
 void StateIcon::initBitmap()

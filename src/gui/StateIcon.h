@@ -41,6 +41,9 @@ public:
 
 private:
     void disconnect();
+    // On the source's handler, which must be there.
+    void routeEcuEvents(bool on);
+    void routeGpsEvents(bool on);
 
     QuorTuneControllerIF* m_source = nullptr;
     wxEvtHandler* m_sourceHandler = nullptr;
