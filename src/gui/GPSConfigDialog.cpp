@@ -192,11 +192,8 @@ void GPSConfigDialog::handleRecord(unsigned serial, void* sender, long status, c
         break;
     case GPSDetectProcess::STATUS_FOUND:
         m_found = true;
-        m_statusText->SetLabel("GPS found on " + port + ", baudrate = " + rateText);
         m_resultText->SetLabel("GPS found. " + position);
-        m_portCombo->SetValue(port);
-        if (m_rateTexts.Index(rateText) != wxNOT_FOUND)
-            m_rateCombo->SetValue(rateText);
+        showFoundOn(port, rateText);
         break;
     default: break;
     }
@@ -263,16 +260,6 @@ void GPSConfigDialog::OnSave(wxCommandEvent&)
         return;
     m_saved = true;
     EndModal(0);
-}
-
-void GPSConfigDialog::OnClose(wxCommandEvent&)
-{
-    EndModal(0);
-}
-
-wxString GPSConfigDialog::getStatusText() const
-{
-    return m_statusText->GetLabel();
 }
 
 wxString GPSConfigDialog::getResultText() const

@@ -206,8 +206,7 @@ void GPSConfigDialog2::OnGPSCommunicationEvent(GPSCommunicationEvent& event)
 
 void GPSConfigDialog2::showFound(const GPSCommunicationEvent& event)
 {
-    const wxString rateText = wxString::Format("%d", event.baudRate);
-    m_statusText->SetLabel("GPS found on " + event.port + ", baudrate = " + rateText);
+    showFoundOn(event.port, wxString::Format("%d", event.baudRate));
     m_foundLatitude = nmeaToDegrees(event.nmea.latitude);
     m_foundLongitude = nmeaToDegrees(event.nmea.longnitude);
     wxString message;
@@ -225,9 +224,6 @@ void GPSConfigDialog2::showFound(const GPSCommunicationEvent& event)
     else
         message = "GPS found, but to few satellites in view";
     m_resultText->SetValue(message);
-    m_portCombo->SetValue(event.port);
-    if (m_rateTexts.Index(rateText) != wxNOT_FOUND)
-        m_rateCombo->SetValue(rateText);
     m_progress->SetValue(event.progress, true);
     endSearch();
     m_resultBitmap->SetBitmap(m_satelliteBitmap);
@@ -237,16 +233,6 @@ void GPSConfigDialog2::OnSave(wxCommandEvent&)
 {
     if (saveSettings())
         EndModal(0);
-}
-
-void GPSConfigDialog2::OnClose(wxCommandEvent&)
-{
-    EndModal(0);
-}
-
-wxString GPSConfigDialog2::getStatusText() const
-{
-    return m_statusText->GetLabel();
 }
 
 wxString GPSConfigDialog2::getResultText() const

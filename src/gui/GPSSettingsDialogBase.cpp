@@ -72,6 +72,24 @@ bool GPSSettingsDialogBase::saveSettings()
     return false;
 }
 
+void GPSSettingsDialogBase::showFoundOn(const wxString& port, const wxString& rateText)
+{
+    m_statusText->SetLabel("GPS found on " + port + ", baudrate = " + rateText);
+    m_portCombo->SetValue(port);
+    if (m_rateTexts.Index(rateText) != wxNOT_FOUND)
+        m_rateCombo->SetValue(rateText);
+}
+
+void GPSSettingsDialogBase::OnClose(wxCommandEvent&)
+{
+    EndModal(0);
+}
+
+wxString GPSSettingsDialogBase::getStatusText() const
+{
+    return m_statusText->GetLabel();
+}
+
 wxFlexGridSizer* GPSSettingsDialogBase::addLinkRows(wxWindow* parent, const wxArrayString& ports,
                                                     const wxString& shownPort, const wxString& shownRate)
 {

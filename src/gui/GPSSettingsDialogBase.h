@@ -22,6 +22,10 @@ class wxStaticText;
 // what happens to the links when it goes.
 class GPSSettingsDialogBase : public wxDialog
 {
+public:
+    // The status line as shown.
+    wxString getStatusText() const;
+
 protected:
     GPSSettingsDialogBase(wxWindow* parent, QuorTuneControllerIF* controller);
 
@@ -44,6 +48,10 @@ protected:
     // Stores the enabled choice, port and rate as "/gps"; false, told in a box, when they
     // could not be saved.
     bool saveSettings();
+    // The status line names the port and rate a receiver answered on, and the link controls
+    // take them; a rate not offered leaves the rate box as it was.
+    void showFoundOn(const wxString& port, const wxString& rateText);
+    void OnClose(wxCommandEvent& event);
     void enableLinkControls(bool enable);
     void lock(bool locked);
 
