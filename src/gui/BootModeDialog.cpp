@@ -2,6 +2,7 @@
 
 #include "comm/ECUInfo.h"
 #include "common/QuorMessageHashHelper.h"
+#include "gui/BoldText.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -14,19 +15,6 @@ wxBEGIN_EVENT_TABLE(BootModeDialog, wxDialog)
     EVT_BUTTON(BootModeDialog::ID_STAY, BootModeDialog::OnButton)
     EVT_BUTTON(BootModeDialog::ID_LEAVE, BootModeDialog::OnButton)
 wxEND_EVENT_TABLE()
-
-namespace
-{
-wxStaticText* boldText(wxWindow* parent, const wxString& text, int points)
-{
-    auto* label = new wxStaticText(parent, wxID_ANY, text);
-    wxFont font = label->GetFont();
-    font.SetPointSize(points);
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    label->SetFont(font);
-    return label;
-}
-}
 
 BootModeDialog::BootModeDialog(const FirmwareInfo& firmwareInfo, wxWindow* parent, wxWindowID id,
                                const wxPoint& position, const wxSize& size, long style, const wxString& name)
@@ -43,10 +31,10 @@ BootModeDialog::BootModeDialog(const FirmwareInfo& firmwareInfo, wxWindow* paren
     const wxBitmap warning = wxArtProvider::GetBitmap(wxART_WARNING, wxART_MESSAGE_BOX);
     content->Add(new wxStaticBitmap(this, wxID_ANY, warning), 0, wxALIGN_CENTER | wxALL, 5);
     const QuorMessage message = QuorMessageHashHelper::GetQuorMsg("boot_mode_detected");
-    content->Add(boldText(this, message.getContent(), 12), 1, wxALIGN_CENTER | wxALL, 5);
-    content->Add(boldText(this, "Device: " + ECUInfo::deviceTypeToString(m_firmwareInfo.getDevice()), 8), 1);
+    content->Add(BoldText::create(this, message.getContent(), 12), 1, wxALIGN_CENTER | wxALL, 5);
+    content->Add(BoldText::create(this, "Device: " + ECUInfo::deviceTypeToString(m_firmwareInfo.getDevice()), 8), 1);
     content->Add(
-        boldText(this, "Stay reason: " + ECUInfo::bootloaderTypeToString(m_firmwareInfo.getBootloaderVersion()), 8),
+        BoldText::create(this, "Stay reason: " + ECUInfo::bootloaderTypeToString(m_firmwareInfo.getBootloaderVersion()), 8),
         1);
 
     sizer->Add(content, 0);

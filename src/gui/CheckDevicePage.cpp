@@ -48,7 +48,7 @@ CheckDevicePage::~CheckDevicePage()
 void CheckDevicePage::OnPageShown(wxWizardEvent&)
 {
     for (int id : {wxID_BACKWARD, wxID_FORWARD, wxID_CANCEL})
-        enableButton(id, false);
+        WizardHelper::enableButton(this, id, false);
     m_handOver->whenIdle([this] { startModeSelection(); });
 }
 
@@ -110,7 +110,7 @@ void CheckDevicePage::OnModeOutcome(GeneralEvent& event)
     else
         Logger::logMessage(0, "virtual void CheckDevicePage::OnTimeout() in line:%d ", __LINE__);
     // Given up: leaving the wizard is the only way on.
-    enableButton(wxID_CANCEL, true);
+    WizardHelper::enableButton(this, wxID_CANCEL, true);
 }
 
 void CheckDevicePage::OnCheckDevice(GeneralEvent& event)
@@ -123,8 +123,8 @@ void CheckDevicePage::OnCheckDevice(GeneralEvent& event)
         GetSizer()->Add(0, 0, 1, 0);
         GetSizer()->Add(new wxStaticText(this, wxID_ANY, "Click Next to continue"), 0, wxEXPAND | wxALL, 3);
         Layout();
-        enableButton(wxID_FORWARD, true);
-        enableButton(wxID_CANCEL, true);
+        WizardHelper::enableButton(this, wxID_FORWARD, true);
+        WizardHelper::enableButton(this, wxID_CANCEL, true);
     }
     else if (result == "RESULT_ERROR")
     {
@@ -164,8 +164,3 @@ void CheckDevicePage::OnCancel(wxWizardEvent&)
         m_deviceController->restartDetection();
 }
 
-void CheckDevicePage::enableButton(int id, bool enable)
-{
-    if (wxWindow* button = GetParent() ? GetParent()->FindWindow(id) : nullptr)
-        button->Enable(enable);
-}

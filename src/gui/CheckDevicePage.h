@@ -40,7 +40,6 @@ private:
     void OnModeOutcome(GeneralEvent& event);
     void showNotCapable();
     void install(CommunicationControllerClient* client);
-    void enableButton(int id, bool enable);
 
     QuorDeviceController* m_deviceController;
     unsigned m_retryCount;

@@ -12,6 +12,7 @@
 #include "device/ConfigDownloadController.h"
 #include "device/QuorDeviceController.h"
 #include "gui/ConfigSaver2.h"
+#include "gui/EventRoute.h"
 
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>
@@ -43,7 +44,7 @@ ConfigDownloadDirector::ConfigDownloadDirector(wxWindow* mainFrame, QuorDeviceCo
 
 ConfigDownloadDirector::~ConfigDownloadDirector()
 {
-    disconnectCommunicationEvents();
+    routeCommunicationEvents(false);
     Unbind(wxEVT_INPUT, &ConfigSaver2::onInputEvent, m_saver);
     Unbind(wxEVT_INPUT, &ConfigDownloadDirector::onInputEvent, this);
     delete m_downloadController;
@@ -131,24 +132,16 @@ void ConfigDownloadDirector::startDownload(const wxString& folder)
     m_device->stopDevice(true);
     m_downloadController->setDeviceController(m_device);
     m_downloadController->setEventHandler(this);
-    connectCommunicationEvents();
+    routeCommunicationEvents(true);
     m_downloadController->start();
 }
 
-void ConfigDownloadDirector::connectCommunicationEvents()
+void ConfigDownloadDirector::routeCommunicationEvents(bool on)
 {
-    if (m_communicationConnected)
+    if (m_communicationConnected == on)
         return;
-    m_communicationConnected = true;
-    Bind(wxEVT_COMMUNICATION, &ConfigDownloadDirector::onCommunicationEvent, this);
-}
-
-void ConfigDownloadDirector::disconnectCommunicationEvents()
-{
-    if (!m_communicationConnected)
-        return;
-    m_communicationConnected = false;
-    Unbind(wxEVT_COMMUNICATION, &ConfigDownloadDirector::onCommunicationEvent, this);
+    m_communicationConnected = on;
+    routeEvent(this, on, wxEVT_COMMUNICATION, &ConfigDownloadDirector::onCommunicationEvent);
 }
 
 void ConfigDownloadDirector::onInputEvent(InputEvent& event)
@@ -156,7 +149,7 @@ void ConfigDownloadDirector::onInputEvent(InputEvent& event)
     event.Skip();
     if (event.getPacket().getType() != kDownloadEndPacketType || !m_communicationConnected)
         return;
-    disconnectCommunicationEvents();
+    routeCommunicationEvents(false);
     // The saver has had the end packet: the file exists only when it could write it.
     if (!wxFileExists(m_currentFileName))
     {
@@ -191,7 +184,7 @@ void ConfigDownloadDirector::onCommunicationEvent(CommunicationEvent& event)
     if (!m_communicationConnected)
         return;
     Logger::logMessage(0, "void ConfigDownloadDirector::onCommunicationEvent() %s", event.getTypeName());
-    disconnectCommunicationEvents();
+    routeCommunicationEvents(false);
     m_saver->close();
     m_saver->removeFile();
     wxMessageBox("Config download failed!", "Error", wxOK | wxICON_ERROR, m_mainFrame);

@@ -52,8 +52,7 @@ private:
     // Once the download is complete: the file moved onto the chosen one; false when it could not be.
     bool moveOntoTarget();
     void showEcuNotDetected();
-    void connectCommunicationEvents();
-    void disconnectCommunicationEvents();
+    void routeCommunicationEvents(bool on);
 
     wxWindow* m_mainFrame;
     QuorDeviceController* m_device;

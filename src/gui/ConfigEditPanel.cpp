@@ -1,6 +1,7 @@
 #include "gui/ConfigEditPanel.h"
 
 #include "config/ConfigBase.h"
+#include "gui/BoldText.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -34,12 +35,8 @@ wxString ConfigEditPanel::getName(size_t row) const
 
 void ConfigEditPanel::createControls(const wxString& title, const wxString& path)
 {
-    auto* box = new wxStaticBox(this, wxID_ANY, title);
-    wxFont font = box->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    box->SetFont(font);
-    box->SetForegroundColour(*wxBLACK);
-    auto* boxSizer = new wxStaticBoxSizer(box, wxVERTICAL);
+    wxStaticBoxSizer* boxSizer = BoldText::group(this, title, wxVERTICAL);
+    wxStaticBox* box = boxSizer->GetStaticBox();
     auto* grid = new wxFlexGridSizer(2, 0, 0);
     grid->AddGrowableCol(1);
 

@@ -215,13 +215,9 @@ void CustomValueGaugeSettings::OnClose(wxCloseEvent& /*event*/)
 void CustomValueGaugeSettings::OnScroll(wxScrollEvent& event)
 {
     if (event.GetId() == kTextSizeId)
-        (*m_properties)[wxS("fontsize")] = static_cast<long>(m_textSizeSlider->GetValue());
+        preview(wxS("fontsize"), m_textSizeSlider->GetValue());
     else if (event.GetId() == kTitleSizeId)
-        (*m_properties)[wxS("titlesize")] = static_cast<long>(m_titleSizeSlider->GetValue());
-    else
-        return;
-    m_previewed = true;
-    notifySettingsApplied();
+        preview(wxS("titlesize"), m_titleSizeSlider->GetValue());
 }
 
 void CustomValueGaugeSettings::OnSpin(wxSpinEvent& event)
@@ -230,11 +226,14 @@ void CustomValueGaugeSettings::OnSpin(wxSpinEvent& event)
     if (!m_ready)
         return;
     if (event.GetId() == kTitleXId)
-        (*m_properties)[wxS("titlexpos")] = static_cast<long>(m_titleXSpin->GetValue());
+        preview(wxS("titlexpos"), m_titleXSpin->GetValue());
     else if (event.GetId() == kTitleYId)
-        (*m_properties)[wxS("titleypos")] = static_cast<long>(m_titleYSpin->GetValue());
-    else
-        return;
+        preview(wxS("titleypos"), m_titleYSpin->GetValue());
+}
+
+void CustomValueGaugeSettings::preview(const wxString& key, int value)
+{
+    (*m_properties)[key] = static_cast<long>(value);
     m_previewed = true;
     notifySettingsApplied();
 }

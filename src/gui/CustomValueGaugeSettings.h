@@ -62,6 +62,8 @@ public:
     void OnCharHook(wxKeyEvent& event);
 
 private:
+    // A slider or spin moved: the gauge shows the value at once, before OK or Cancel.
+    void preview(const wxString& key, int value);
     void createControls();
     void showHelp();
     void keepAsOpened();

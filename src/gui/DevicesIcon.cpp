@@ -3,13 +3,8 @@
 #include "comm/ECUInfo.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/ProcessBase.h"
-#include "drawing/wxBitmapLayer.h"
-#include "gui/LayerHandler.h"
 
-#include <wx/dcmemory.h>
-#include <wx/log.h>
-
-wxBEGIN_EVENT_TABLE(DevicesIcon, QuorToolIconBase)
+wxBEGIN_EVENT_TABLE(DevicesIcon, StateLightIconBase)
     EVT_LEFT_DOWN(DevicesIcon::OnLeftDown)
     EVT_LEFT_UP(DevicesIcon::OnLeftUp)
 wxEND_EVENT_TABLE()
@@ -35,35 +30,23 @@ struct DeviceEventBinding
 };
 
 const DeviceEventBinding deviceEventBindings[] = {
-    {QuorDeviceControllerEvent::QDC_EVENT_CANNOT_OPEN_PORT, &DevicesIcon::OnCannotOpenPort},
-    {QuorDeviceControllerEvent::QDC_EVENT_DEVICE_NOT_FOUND, &DevicesIcon::OnDeviceNotFound},
-    {QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED, &DevicesIcon::OnDeviceConnected},
-    {QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED, &DevicesIcon::OnDeviceDisconnected},
-    {QuorDeviceControllerEvent::QDC_EVENT_STOPPED, &DevicesIcon::OnStopped},
-    {QuorDeviceControllerEvent::QDC_EVENT_RESUMED, &DevicesIcon::OnResumed}};
+    {QuorDeviceControllerEvent::QDC_EVENT_CANNOT_OPEN_PORT, &DevicesIcon::OnLinkOff},
+    {QuorDeviceControllerEvent::QDC_EVENT_DEVICE_NOT_FOUND, &DevicesIcon::OnLinkLost},
+    {QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED, &DevicesIcon::OnLinkUp},
+    {QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED, &DevicesIcon::OnLinkLost},
+    {QuorDeviceControllerEvent::QDC_EVENT_STOPPED, &DevicesIcon::OnLinkOff},
+    {QuorDeviceControllerEvent::QDC_EVENT_RESUMED, &DevicesIcon::OnLinkUp}};
 }
 
 DevicesIcon::DevicesIcon(wxWindow* parent, wxWindowID id, const wxString& bitmapDir, wxPoint position,
                          wxEvtHandler* eventSource, ProcessBase* process)
-    : QuorToolIconBase(parent, id, bitmapDir, position, "state-white.png", wxSize(100, 100), wxNO_BORDER),
-      m_process(process), m_eventSource(eventSource)
+    : StateLightIconBase(parent, id, bitmapDir, position), m_process(process), m_eventSource(eventSource)
 {
     if (m_eventSource)
         for (const auto& binding : deviceEventBindings)
             m_eventSource->Bind(wxEVT_QUOR_DEVICE_CONTROLLER, binding.handler, this, binding.code);
-    wxLogNull quiet;
     for (int state = NA_RED; state <= ORB; ++state)
-    {
-        const wxString base = bitmapDir + deviceLights[state].file;
-        m_bitmaps[state] = new wxBitmapLayer(0, base + ".png", deviceLights[state].label, wxBITMAP_TYPE_PNG);
-        m_downBitmaps[state] = new wxBitmapLayer(0, base + "-down.png", deviceLights[state].label, wxBITMAP_TYPE_PNG);
-    }
-    wxMemoryDC dc;
-    for (int state = NA_RED; state <= ORB; ++state)
-    {
-        drawLabel(dc, m_bitmaps[state], wxPoint(0, 0));
-        drawLabel(dc, m_downBitmaps[state], wxPoint(1, 1));
-    }
+        addLight(state, deviceLights[state].file, deviceLights[state].label);
 }
 
 DevicesIcon::~DevicesIcon()
@@ -71,30 +54,11 @@ DevicesIcon::~DevicesIcon()
     if (m_eventSource)
         for (const auto& binding : deviceEventBindings)
             m_eventSource->Unbind(wxEVT_QUOR_DEVICE_CONTROLLER, binding.handler, this, binding.code);
-    for (auto& entry : m_bitmaps)
-        delete entry.second;
-    for (auto& entry : m_downBitmaps)
-        delete entry.second;
 }
 
 void DevicesIcon::initBitmap()
 {
-    setBitmap(m_bitmaps[NA_RED]);
-    m_state = NA_RED;
-}
-
-wxBitmapLayer* DevicesIcon::getStateBitmap(int state, bool pressed) const
-{
-    const auto& bitmaps = pressed ? m_downBitmaps : m_bitmaps;
-    const auto found = bitmaps.find(state);
-    return found != bitmaps.end() ? found->second : nullptr;
-}
-
-void DevicesIcon::showState(bool pressed)
-{
-    if (wxBitmapLayer* bitmap = getStateBitmap(m_state, pressed))
-        m_layerHandler->setLayer(bitmap);
-    Refresh(false);
+    startIn(NA_RED);
 }
 
 void DevicesIcon::setState(int state)
@@ -125,37 +89,19 @@ void DevicesIcon::setDeviceKind(int kind)
 }
 
 // The handlers skip the event: the source is shared, and its other handlers must still run.
-void DevicesIcon::OnCannotOpenPort(QuorDeviceControllerEvent& event)
+void DevicesIcon::OnLinkOff(QuorDeviceControllerEvent& event)
 {
     setState(NA_WHITE);
     event.Skip();
 }
 
-void DevicesIcon::OnDeviceNotFound(QuorDeviceControllerEvent& event)
+void DevicesIcon::OnLinkLost(QuorDeviceControllerEvent& event)
 {
     setState(NA_RED);
     event.Skip();
 }
 
-void DevicesIcon::OnDeviceConnected(QuorDeviceControllerEvent& event)
-{
-    setDeviceKind(event.getFirmwareInfo().getDevice());
-    event.Skip();
-}
-
-void DevicesIcon::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
-{
-    setState(NA_RED);
-    event.Skip();
-}
-
-void DevicesIcon::OnStopped(QuorDeviceControllerEvent& event)
-{
-    setState(NA_WHITE);
-    event.Skip();
-}
-
-void DevicesIcon::OnResumed(QuorDeviceControllerEvent& event)
+void DevicesIcon::OnLinkUp(QuorDeviceControllerEvent& event)
 {
     setDeviceKind(event.getFirmwareInfo().getDevice());
     event.Skip();

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "gui/QuorToolIconBase.h"
-
-#include <map>
+#include "gui/StateLightIconBase.h"
 
 class ProcessBase;
 class QuorDeviceControllerEvent;
-class wxBitmapLayer;
 
 // A light naming the device kind found on the ECU link ("K5", "ORB", "BRANE") or "N/A" in
 // red or white; a click starts or stops the worker process it was given.
-class DevicesIcon : public QuorToolIconBase
+class DevicesIcon : public StateLightIconBase
 {
 public:
     enum State
@@ -30,24 +27,17 @@ public:
     // States outside 0 to 4 are ignored.
     void setState(int state);
     void setDeviceKind(int kind);
-    int getState() const { return m_state; }
-    wxBitmapLayer* getStateBitmap(int state, bool pressed) const;
 
-    void OnCannotOpenPort(QuorDeviceControllerEvent& event);
-    void OnDeviceNotFound(QuorDeviceControllerEvent& event);
-    void OnDeviceConnected(QuorDeviceControllerEvent& event);
-    void OnDeviceDisconnected(QuorDeviceControllerEvent& event);
-    void OnStopped(QuorDeviceControllerEvent& event);
-    void OnResumed(QuorDeviceControllerEvent& event);
+    // The port cannot be opened or the link was stopped: white.
+    void OnLinkOff(QuorDeviceControllerEvent& event);
+    // No device found, or the one found went: red.
+    void OnLinkLost(QuorDeviceControllerEvent& event);
+    // A device connected or the link resumed: its kind.
+    void OnLinkUp(QuorDeviceControllerEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
 
 private:
-    void showState(bool pressed = false);
-
-    std::map<int, wxBitmapLayer*> m_bitmaps;
-    std::map<int, wxBitmapLayer*> m_downBitmaps;
-    int m_state = 0;
     ProcessBase* m_process = nullptr;
     wxEvtHandler* m_eventSource = nullptr;
 

@@ -31,6 +31,21 @@ bool storedLong(const wxVariantHash& record, const char* column, long& value)
     wxVariant copy = found->second;
     return copy.Convert(&value);
 }
+
+// A count as its cell shows it, with how many came since the stored one; a rise goes into
+// `changed` for the store.
+wxString countText(const wxVariantHash& record, const char* column, long count, wxVariantHash& changed)
+{
+    long stored = 0;
+    storedLong(record, column, stored);
+    wxString text = wxString::Format("%i", static_cast<int>(count));
+    if (stored < count)
+    {
+        text += wxString::Format(" (%i new)", static_cast<int>(count - stored));
+        changed[column] = count;
+    }
+    return text;
+}
 }
 
 ErrorReportListDialog::ErrorReportListDialog(wxWindow* parent, ErrorReportManagerIF* store)
@@ -238,22 +253,8 @@ bool ErrorReportListDialog::applyStatuses(const wxString& reply)
             statusCell->setTextItem(item);
         }
 
-        long storedComments = 0;
-        storedLong(record, "comments", storedComments);
-        wxString commentsText = wxString::Format("%i", static_cast<int>(status.comments));
-        if (storedComments < status.comments)
-        {
-            commentsText += wxString::Format(" (%i new)", static_cast<int>(status.comments - storedComments));
-            changed["comments"] = status.comments;
-        }
-        long storedAttachments = 0;
-        storedLong(record, "attachments", storedAttachments);
-        wxString attachmentsText = wxString::Format("%i", static_cast<int>(status.attachments));
-        if (storedAttachments < status.attachments)
-        {
-            attachmentsText += wxString::Format(" (%i new)", static_cast<int>(status.attachments - storedAttachments));
-            changed["attachments"] = status.attachments;
-        }
+        const wxString commentsText = countText(record, "comments", status.comments, changed);
+        const wxString attachmentsText = countText(record, "attachments", status.attachments, changed);
         if (commentsCell && attachmentsCell)
         {
             commentsCell->setText(commentsText);

@@ -79,8 +79,8 @@ void FUWDownloadFirmwareListPage::OnListDownloaded(GeneralEvent& event)
 
 void FUWDownloadFirmwareListPage::OnPageShown(wxWizardEvent&)
 {
-    enableButton(wxID_BACKWARD, false);
-    enableButton(wxID_FORWARD, false);
+    WizardHelper::enableButton(this, wxID_BACKWARD, false);
+    WizardHelper::enableButton(this, wxID_FORWARD, false);
     m_progressBar->startTimer();
     m_webUpdater->startRequest(wxVariantHash(), ID_LIST_RESULT, FirmwareWebUpdater::COMMAND_LIST);
 }
@@ -108,7 +108,7 @@ void FUWDownloadFirmwareListPage::onListDownloadSucceeded(const wxString& text)
         m_checkIcon->Show();
         m_hintText->SetLabel("Click Next to continue");
         m_hintText->Show();
-        enableButton(wxID_FORWARD, true);
+        WizardHelper::enableButton(this, wxID_FORWARD, true);
     }
     else
     {
@@ -162,7 +162,7 @@ bool FUWDownloadFirmwareListPage::openListFile(const wxString& path)
         m_checkIcon->Show();
         m_hintText->SetLabel("Click Next to continue");
         m_hintText->Show();
-        enableButton(wxID_FORWARD, true);
+        WizardHelper::enableButton(this, wxID_FORWARD, true);
         labelCancel("Cancel");
     }
     else
@@ -189,12 +189,6 @@ void FUWDownloadFirmwareListPage::loadList(const wxString& text)
 {
     m_descs->clear();
     FirmwareDescJSONLoader::load(text, *m_descs);
-}
-
-void FUWDownloadFirmwareListPage::enableButton(int id, bool enable)
-{
-    if (wxWindow* button = WizardHelper::wizardButton(this, id))
-        button->Enable(enable);
 }
 
 void FUWDownloadFirmwareListPage::labelCancel(const wxString& label)

@@ -48,7 +48,6 @@ private:
     void onListDownloadFailed(int code);
     // Loads the text into the record emptied first, so that a second list replaces the first.
     void loadList(const wxString& text);
-    void enableButton(int id, bool enable);
     void labelCancel(const wxString& label);
 
     FirmwareWebUpdater* m_webUpdater;

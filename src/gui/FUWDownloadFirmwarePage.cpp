@@ -105,10 +105,8 @@ FUWDownloadFirmwarePage::~FUWDownloadFirmwarePage()
 
 void FUWDownloadFirmwarePage::OnPageShown(wxWizardEvent&)
 {
-    if (wxWindow* back = WizardHelper::wizardButton(this, wxID_BACKWARD))
-        back->Disable();
-    if (wxWindow* next = WizardHelper::wizardButton(this, wxID_FORWARD))
-        next->Disable();
+    WizardHelper::enableButton(this, wxID_BACKWARD, false);
+    WizardHelper::enableButton(this, wxID_FORWARD, false);
     m_progressBar->startTimer();
     selectBootMode();
     m_verified = false;

@@ -75,7 +75,7 @@ FUWUploadFirmwarePage::~FUWUploadFirmwarePage()
 void FUWUploadFirmwarePage::OnPageShown(wxWizardEvent&)
 {
     for (int id : {wxID_BACKWARD, wxID_FORWARD, wxID_CANCEL})
-        enableButton(id, false);
+        WizardHelper::enableButton(this, id, false);
     m_progressBar->startTimer();
     uploadFirmware();
 }
@@ -237,7 +237,7 @@ void FUWUploadFirmwarePage::showSucceeded()
     m_hintText->SetLabel("Click Finish");
     m_hintText->Show();
     m_pageIndexText->Hide();
-    enableButton(wxID_FORWARD, true);
+    WizardHelper::enableButton(this, wxID_FORWARD, true);
     if (auto* wizard = dynamic_cast<FirmwareUpgradeWizard*>(GetParent()))
         wizard->setFirmwareUploaded(true);
     Layout();
@@ -260,12 +260,7 @@ void FUWUploadFirmwarePage::showFailed()
     m_statusIcon->Show();
     m_hintText->SetLabel("Click Finish");
     m_hintText->Show();
-    enableButton(wxID_FORWARD, true);
+    WizardHelper::enableButton(this, wxID_FORWARD, true);
     Layout();
 }
 
-void FUWUploadFirmwarePage::enableButton(int id, bool enable)
-{
-    if (wxWindow* button = WizardHelper::wizardButton(this, id))
-        button->Enable(enable);
-}

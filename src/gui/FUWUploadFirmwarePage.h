@@ -68,7 +68,6 @@ public:
 private:
     void showSucceeded();
     void showFailed();
-    void enableButton(int id, bool enable);
     void install(CommunicationControllerClient* client);
     // Port failures reach the device controller, not the page; while a client of ours runs
     // they end the upload here as well.

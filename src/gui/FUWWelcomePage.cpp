@@ -2,6 +2,7 @@
 
 #include "common/QuorMessageHashHelper.h"
 #include "device/QuorDeviceController.h"
+#include "gui/WizardHelper.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -10,13 +11,7 @@ FUWWelcomePage::FUWWelcomePage(wxWizard* parent, QuorDeviceController* deviceCon
     : wxWizardPageSimple(parent), m_deviceController(deviceController)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_titleText = new wxStaticText(this, wxID_ANY, "Welcome to the Firmware Upgrade Wizard");
-    wxFont font = m_titleText->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    font.SetPointSize(14);
-    m_titleText->SetFont(font);
-    sizer->Add(m_titleText, 0, wxEXPAND | wxALL, 3);
-    sizer->Add(5, 5, 0, 0);
+    m_titleText = WizardHelper::addStatusTitle(this, sizer, wxID_ANY, "Welcome to the Firmware Upgrade Wizard");
 
     const wxStringToStringHashMap noParameters;
     const QuorMessage intro = QuorMessageHashHelper::GetQuorMsg("fuw_welcome_page", &noParameters);

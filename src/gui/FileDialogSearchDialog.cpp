@@ -1,6 +1,7 @@
 #include "gui/FileDialogSearchDialog.h"
 
 #include "device/FileOpenSQL.h"
+#include "gui/DialogEnd.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -186,13 +187,7 @@ FileInfoArray FileDialogSearchDialog::getResults()
 
 void FileDialogSearchDialog::endWith(int code)
 {
-    if (IsModal())
-        EndModal(code);
-    else
-    {
-        SetReturnCode(code);
-        Hide();
-    }
+    DialogEnd::endOrHide(*this, code);
 }
 
 void FileDialogSearchDialog::OnButton(wxCommandEvent& event)

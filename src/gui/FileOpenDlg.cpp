@@ -7,6 +7,7 @@
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
 #include "device/FileOpenSQL.h"
+#include "gui/DialogEnd.h"
 #include "gui/FileDialogSearchDialog.h"
 #include "gui/FileDialogSettingsDialog.h"
 #include "gui/FileOpenDlg_GPSSearch.h"
@@ -621,13 +622,7 @@ void FileOpenDlg::OnSize(wxSizeEvent& /*event*/)
 void FileOpenDlg::endWith(int code)
 {
     saveSettings();
-    if (IsModal())
-        EndModal(code);
-    else
-    {
-        SetReturnCode(code);
-        Hide();
-    }
+    DialogEnd::endOrHide(*this, code);
 }
 
 void FileOpenDlg::OnCloseWindow(wxCloseEvent& /*event*/)

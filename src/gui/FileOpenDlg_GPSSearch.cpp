@@ -5,6 +5,7 @@
 #include "common/RecentQuorFiles.h"
 #include "device/FileInfo.h"
 #include "device/GPSAnalyzer.h"
+#include "gui/DialogEnd.h"
 #include "gui/ProgressBar.h"
 #include "platform/NoReplaceRename.h"
 
@@ -177,10 +178,7 @@ void FileOpenDlg_GPSSearch::OnButton(wxCommandEvent& event)
             m_worker->interrupt();
         return;
     }
-    if (IsModal())
-        EndModal(0);
-    else
-        Hide();
+    DialogEnd::endOrHide(*this, 0);
 }
 
 void FileOpenDlg_GPSSearch::OnClose(wxCloseEvent& /*event*/)
@@ -195,10 +193,7 @@ void FileOpenDlg_GPSSearch::OnClose(wxCloseEvent& /*event*/)
         m_resultText->AppendText("Aborted\n");
         finish();
     }
-    if (IsModal())
-        EndModal(0);
-    else
-        Hide();
+    DialogEnd::endOrHide(*this, 0);
 }
 
 wxString FileOpenDlg_GPSSearch::stampedName(const wxString& name, const wxString& extension, const wxString& stamp,

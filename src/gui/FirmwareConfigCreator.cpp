@@ -62,9 +62,8 @@ void FirmwareConfigCreator::reset()
     m_loader->getFirmwareConfigData().clear();
     m_deviceData.clear();
     m_image->reset();
-    for (wxArrayString* list : {&m_missingScalars, &m_filteredScalars, &m_extraScalars, &m_differentScalars,
-                                &m_missingTables, &m_extraTables, &m_differentTables, &m_tableSizes})
-        list->clear();
+    m_diff.clear();
+    m_tableSizes.clear();
     m_report.clear();
     m_defaultConfigLoaded = false;
     m_calibrationsWritten = false;
@@ -82,15 +81,7 @@ FirmwareConfigData& FirmwareConfigCreator::getLoadedConfig()
 
 FirmwareConfigDiff FirmwareConfigCreator::getDiff() const
 {
-    FirmwareConfigDiff diff;
-    diff.missingScalars = m_missingScalars;
-    diff.filteredScalars = m_filteredScalars;
-    diff.extraScalars = m_extraScalars;
-    diff.differentScalars = m_differentScalars;
-    diff.missingTables = m_missingTables;
-    diff.extraTables = m_extraTables;
-    diff.differentTables = m_differentTables;
-    return diff;
+    return m_diff;
 }
 
 FirmwareInfo FirmwareConfigCreator::getFirmwareInfo() const
@@ -124,14 +115,23 @@ std::unique_ptr<FirmwareConfigDiff> FirmwareConfigCreator::beginRoad()
 {
     FirmwareConfigData& config = getLoadedConfig();
     std::unique_ptr<FirmwareConfigDiff> check = config.checkSymbols(m_loader->getSymbolMap());
-    m_missingScalars = check->missingScalars;
-    m_filteredScalars = check->filteredScalars;
-    m_extraScalars = check->extraScalars;
-    m_differentScalars = check->differentScalars;
-    m_missingTables = check->missingTables;
-    m_extraTables = check->extraTables;
-    m_differentTables = check->differentTables;
+    m_diff = *check;
     return check;
+}
+
+QuorMsgListCtrl* FirmwareConfigCreator::showReplacements(ConfigCriteriaData& rules, const FirmwareConfigDiff& check,
+                                                        wxArrayString& missing)
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    if (description)
+        for (const wxString& name : m_diff.missingScalars)
+            m_report += MenuLinkHelper::show(*description, name);
+    auto* window = new QuorMsgListCtrl(m_dialogs, nullptr, wxID_ANY, "Quor Messages");
+    window->Show();
+    ConfigReplacerMgr replacer(&rules);
+    replacer.addViewer(window);
+    replacer.show(getLoadedConfig(), check, missing);
+    return window;
 }
 
 void FirmwareConfigCreator::validate(ConfigCriteriaData& rules, QuorMsgListCtrl* window)
@@ -164,21 +164,10 @@ bool FirmwareConfigCreator::validateK5Config()
     std::unique_ptr<FirmwareConfigDiff> check = beginRoad();
     FirmwareConfigData& config = getLoadedConfig();
     config.getTableSizes(m_tableSizes);
-    MTConfigData* description = MTConfigData::getGlobal();
-    if (description)
-        for (const wxString& name : m_missingScalars)
-            m_report += MenuLinkHelper::show(*description, name);
     const bool result = check->getSummary().empty();
+    wxArrayString missing = m_diff.missingScalars;
+    QuorMsgListCtrl* window = showReplacements(rules, *check, missing);
 
-    auto* window = new QuorMsgListCtrl(m_dialogs, nullptr, wxID_ANY, "Quor Messages");
-    window->Show();
-
-    wxArrayString missing = m_missingScalars;
-    {
-        ConfigReplacerMgr replacer(&rules);
-        replacer.addViewer(window);
-        replacer.show(config, *check, missing);
-    }
     const wxString k5Filter = defaultConfigsDir() + "k5_configfilter.quorcfg";
     Logger::logMessage(0, "%s", "FirmwareConfigCreator::validateK5Config() filter file: " + k5Filter);
     filter(k5Filter);
@@ -203,7 +192,7 @@ bool FirmwareConfigCreator::validateK5Config()
     {
         Logger::logMessage(0, "FirmwareConfigCreator::validateK5Config() cfg is FULL!");
         UserLog::log(2, "Detected: full config!");
-        loadDefaultConfig(missing, m_missingTables);
+        loadDefaultConfig(missing, m_diff.missingTables);
         safetyConfigSetup();
     }
     validate(rules, window);
@@ -215,20 +204,9 @@ bool FirmwareConfigCreator::validateOrbelConfig()
     ConfigCriteriaData rules;
     rules.load("Orbel-ConfigCriteria.xml");
     std::unique_ptr<FirmwareConfigDiff> check = beginRoad();
-    FirmwareConfigData& config = getLoadedConfig();
-    MTConfigData* description = MTConfigData::getGlobal();
-    if (description)
-        for (const wxString& name : m_missingScalars)
-            m_report += MenuLinkHelper::show(*description, name);
-    auto* window = new QuorMsgListCtrl(m_dialogs, nullptr, wxID_ANY, "Quor Messages");
-    window->Show();
-    wxArrayString missing = m_missingScalars;
-    {
-        ConfigReplacerMgr replacer(&rules);
-        replacer.addViewer(window);
-        replacer.show(config, *check, missing);
-    }
-    loadDefaultConfig(missing, m_missingTables);
+    wxArrayString missing = m_diff.missingScalars;
+    QuorMsgListCtrl* window = showReplacements(rules, *check, missing);
+    loadDefaultConfig(missing, m_diff.missingTables);
     validate(rules, window);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "config/SymbolTable.h"
 #include "parsers/FirmwareConfigData.h"
+#include "parsers/FirmwareConfigDiff.h"
 #include "staticdata/STDataModelSerial.h"
 
 #include <wx/arrstr.h>
@@ -11,7 +12,6 @@
 #include <set>
 
 class ConfigCriteriaData;
-class FirmwareConfigDiff;
 class FirmwareConfigLoader;
 class FirmwareInfo;
 class QuorMsgListCtrl;
@@ -62,21 +62,20 @@ public:
     STDataModelSerial& getImage() { return *m_image; }
 
 private:
-    // The symbol check, the report links and a new message window; both roads begin so.
+    // The symbol check; both roads begin so.
     std::unique_ptr<FirmwareConfigDiff> beginRoad();
+    // The report links, a new message window and the replacements shown in it; `missing`
+    // keeps what no replacement covered. Both roads go on so.
+    QuorMsgListCtrl* showReplacements(ConfigCriteriaData& rules, const FirmwareConfigDiff& check,
+                                      wxArrayString& missing);
     void validate(ConfigCriteriaData& rules, QuorMsgListCtrl* window);
     // Keys that only the device's own files may set.
     void dropProtectionKeys();
 
     wxString m_report;
     wxArrayString m_tableSizes;
-    wxArrayString m_missingScalars;
-    wxArrayString m_filteredScalars;
-    wxArrayString m_extraScalars;
-    wxArrayString m_differentScalars;
-    wxArrayString m_missingTables;
-    wxArrayString m_extraTables;
-    wxArrayString m_differentTables;
+    // The last symbol check's findings.
+    FirmwareConfigDiff m_diff;
     FirmwareConfigData m_deviceData;
     SymbolTable m_imageSymbols;
     std::unique_ptr<STDataModelSerial> m_image;

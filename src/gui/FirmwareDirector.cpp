@@ -13,6 +13,7 @@
 #include "config/FirmwareInfo.h"
 #include "device/FirmwareVerifyController.h"
 #include "device/QuorDeviceController.h"
+#include "gui/EventRoute.h"
 #include "gui/SimpleFwDlg.h"
 #include "parsers/FirmwareData.h"
 #include "parsers/IHexParser.h"
@@ -64,9 +65,9 @@ FirmwareDirector::FirmwareDirector(wxWindow* mainFrame, QuorDeviceController* de
 
 FirmwareDirector::~FirmwareDirector()
 {
-    disconnectCommunicationEvents();
-    disconnectUploadEvents();
-    disconnectVerifyEvents();
+    routeCommunicationEvents(false);
+    routeUploadEvents(false);
+    routeVerifyEvents(false);
     destroyProgressDialog();
     for (bcProgressDialog* dialog : m_endedDialogs)
         dialog->Destroy();
@@ -299,8 +300,8 @@ void FirmwareDirector::startUpload(FirmwareData* image)
     if (m_device)
         m_device->stopDevice(true);
     newController();
-    connectCommunicationEvents();
-    connectUploadEvents();
+    routeCommunicationEvents(true);
+    routeUploadEvents(true);
     if (m_mainFrame)
     {
         FirmwareUploadEvent started(0);
@@ -316,8 +317,8 @@ void FirmwareDirector::startVerify(FirmwareData* image)
     if (m_device)
         m_device->stopDevice(true);
     newController();
-    connectCommunicationEvents();
-    connectVerifyEvents();
+    routeCommunicationEvents(true);
+    routeVerifyEvents(true);
     createProgressDialog(false, static_cast<int>(image->getPageCount()));
     m_stopWatch.Start();
     m_controller->verify(image);
@@ -429,9 +430,9 @@ void FirmwareDirector::onCommunicationEvent(CommunicationEvent& event)
     if (!m_communicationConnected)
         return;
     Logger::logMessage(0, "void FirmwareDirector::onCommunicationEvent() %s", event.getTypeName());
-    disconnectCommunicationEvents();
-    disconnectVerifyEvents();
-    disconnectUploadEvents();
+    routeCommunicationEvents(false);
+    routeVerifyEvents(false);
+    routeUploadEvents(false);
     delete m_controller;
     m_controller = nullptr;
     m_firmware.reset();
@@ -445,75 +446,45 @@ void FirmwareDirector::onCommunicationEvent(CommunicationEvent& event)
 
 void FirmwareDirector::endUpload()
 {
-    disconnectCommunicationEvents();
-    disconnectUploadEvents();
+    routeCommunicationEvents(false);
+    routeUploadEvents(false);
 }
 
 void FirmwareDirector::endVerify()
 {
-    disconnectCommunicationEvents();
-    disconnectVerifyEvents();
+    routeCommunicationEvents(false);
+    routeVerifyEvents(false);
     delete m_controller;
     m_controller = nullptr;
     m_firmware.reset();
 }
 
-void FirmwareDirector::connectCommunicationEvents()
+void FirmwareDirector::routeCommunicationEvents(bool on)
 {
-    if (m_communicationConnected)
+    if (m_communicationConnected == on)
         return;
-    m_communicationConnected = true;
-    Bind(wxEVT_COMMUNICATION, &FirmwareDirector::onCommunicationEvent, this);
+    m_communicationConnected = on;
+    routeEvent(this, on, wxEVT_COMMUNICATION, &FirmwareDirector::onCommunicationEvent);
 }
 
-void FirmwareDirector::disconnectCommunicationEvents()
+void FirmwareDirector::routeUploadEvents(bool on)
 {
-    if (!m_communicationConnected)
+    if (m_uploadConnected == on)
         return;
-    m_communicationConnected = false;
-    Unbind(wxEVT_COMMUNICATION, &FirmwareDirector::onCommunicationEvent, this);
+    m_uploadConnected = on;
+    routeEvent(this, on, wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadErasing, UPLOAD_ERASING);
+    routeEvent(this, on, wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadProgress, UPLOAD_PAGE_ACCEPTED);
+    routeEvent(this, on, wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadFinished, UPLOAD_FINISHED);
+    routeEvent(this, on, wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadIgnored, UPLOAD_IGNORED);
 }
 
-void FirmwareDirector::connectUploadEvents()
+void FirmwareDirector::routeVerifyEvents(bool on)
 {
-    if (m_uploadConnected)
+    if (m_verifyConnected == on)
         return;
-    m_uploadConnected = true;
-    Bind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadErasing, this, UPLOAD_ERASING);
-    Bind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadProgress, this, UPLOAD_PAGE_ACCEPTED);
-    Bind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadFinished, this, UPLOAD_FINISHED);
-    Bind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadIgnored, this, UPLOAD_IGNORED);
-}
-
-void FirmwareDirector::disconnectUploadEvents()
-{
-    if (!m_uploadConnected)
-        return;
-    m_uploadConnected = false;
-    Unbind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadErasing, this, UPLOAD_ERASING);
-    Unbind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadProgress, this, UPLOAD_PAGE_ACCEPTED);
-    Unbind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadFinished, this, UPLOAD_FINISHED);
-    Unbind(wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadIgnored, this, UPLOAD_IGNORED);
-}
-
-void FirmwareDirector::connectVerifyEvents()
-{
-    if (m_verifyConnected)
-        return;
-    m_verifyConnected = true;
-    Bind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyProgress, this, VERIFY_PAGE);
-    Bind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyProgress, this, VERIFY_PATCH_PAGE);
-    Bind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifySucceeded, this, VERIFY_SUCCEEDED);
-    Bind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyFailed, this, VERIFY_FAILED);
-}
-
-void FirmwareDirector::disconnectVerifyEvents()
-{
-    if (!m_verifyConnected)
-        return;
-    m_verifyConnected = false;
-    Unbind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyProgress, this, VERIFY_PAGE);
-    Unbind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyProgress, this, VERIFY_PATCH_PAGE);
-    Unbind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifySucceeded, this, VERIFY_SUCCEEDED);
-    Unbind(wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyFailed, this, VERIFY_FAILED);
+    m_verifyConnected = on;
+    routeEvent(this, on, wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyProgress, VERIFY_PAGE);
+    routeEvent(this, on, wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyProgress, VERIFY_PATCH_PAGE);
+    routeEvent(this, on, wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifySucceeded, VERIFY_SUCCEEDED);
+    routeEvent(this, on, wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyFailed, VERIFY_FAILED);
 }

@@ -70,12 +70,9 @@ private:
     std::unique_ptr<FirmwareData> selectFirmware(const Project* project, bool upload);
     bool confirmMissingPatches(const wxString& caption);
     void showEcuNotDetected();
-    void connectCommunicationEvents();
-    void disconnectCommunicationEvents();
-    void connectUploadEvents();
-    void disconnectUploadEvents();
-    void connectVerifyEvents();
-    void disconnectVerifyEvents();
+    void routeCommunicationEvents(bool on);
+    void routeUploadEvents(bool on);
+    void routeVerifyEvents(bool on);
     void endUpload();
     void endVerify();
     void createProgressDialog(bool upload, int pageCount);

@@ -260,26 +260,33 @@ long groupIdOf(const wxString& param)
     return param.ToLong(&id, 10) ? id : 0;
 }
 
+// A tool made from its id alone.
+template <typename Tool>
+QuorToolBarToolBase* makeTool(FrameLayoutHandler*, int id, const wxString&)
+{
+    return new Tool(id);
+}
+
 // The tools of the keys that have one; any other key places nothing.
 const std::map<wxString, ToolMaker>& layoutToolMakers()
 {
     static const std::map<wxString, ToolMaker> makers = {
-        {"ECUState", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbECUState(id); }},
-        {"Devices", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbDevices(id); }},
-        {"InputSource", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbInputSource(id); }},
-        {"isLogging", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbIsLogging(id); }},
-        {"isAdvLogging", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbIsAdvLogging(id); }},
-        {"GPS", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbGPS(id); }},
-        {"ConfigValidate", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbConfigValidate(id); }},
+        {"ECUState", makeTool<TbTbECUState>},
+        {"Devices", makeTool<TbTbDevices>},
+        {"InputSource", makeTool<TbTbInputSource>},
+        {"isLogging", makeTool<TbTbIsLogging>},
+        {"isAdvLogging", makeTool<TbTbIsAdvLogging>},
+        {"GPS", makeTool<TbTbGPS>},
+        {"ConfigValidate", makeTool<TbTbConfigValidate>},
         {"StaticControl",
          [](FrameLayoutHandler*, int id, const wxString& param) { return new TbTbStaticControl(id, param); }},
-        {"SerialMode", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbSerialMode(id); }},
-        {"Play", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbPlay(id); }},
-        {"Stop", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbStop(id); }},
-        {"Pause", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbPause(id); }},
-        {"PlaySpeed", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbLogPlaySpeed(id); }},
-        {"Repeat", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbLogRepeat(id); }},
-        {"EditMode", [](FrameLayoutHandler*, int id, const wxString&) { return new TbTbEditMode(id); }},
+        {"SerialMode", makeTool<TbTbSerialMode>},
+        {"Play", makeTool<TbTbPlay>},
+        {"Stop", makeTool<TbTbStop>},
+        {"Pause", makeTool<TbTbPause>},
+        {"PlaySpeed", makeTool<TbTbLogPlaySpeed>},
+        {"Repeat", makeTool<TbTbLogRepeat>},
+        {"EditMode", makeTool<TbTbEditMode>},
         {"GaugeGroup",
          [](FrameLayoutHandler* handler, int id, const wxString& param) {
              auto* tool = new TbTbGaugeGroup(id, handler);

@@ -1,6 +1,5 @@
 #include "gui/GPSConfigDialog.h"
 
-#include "comm/SerialConfigMgr.h"
 #include "comm/SerialPortHandler.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
@@ -15,7 +14,6 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -24,17 +22,6 @@
 
 #include <algorithm>
 #include <memory>
-
-namespace
-{
-long decimalOf(const wxString& text)
-{
-    long value = 0;
-    if (!text.ToLong(&value, 10))
-        value = 0;
-    return value;
-}
-}
 
 GPSConfigDialog::GPSConfigDialog(wxWindow* parent, QuorTuneControllerIF* controller)
     : GPSSettingsDialogBase(parent, controller), m_sampleWaitMs(GPSDetectProcess::kSampleWaitMs)
@@ -97,7 +84,7 @@ void GPSConfigDialog::createControls()
 
 void GPSConfigDialog::OnTest(wxCommandEvent&)
 {
-    const long rate = decimalOf(m_rateCombo->GetValue());
+    const long rate = rateOf(m_rateCombo->GetValue());
     SerialConfig settings;
     // A typed name goes through the port-name rule like any other.
     settings.setPortName(m_portCombo->GetValue());
@@ -205,11 +192,8 @@ void GPSConfigDialog::handleRecord(unsigned serial, void* sender, long status, c
         break;
     case GPSDetectProcess::STATUS_FOUND:
         m_found = true;
-        m_statusText->SetLabel("GPS found on " + port + ", baudrate = " + rateText);
         m_resultText->SetLabel("GPS found. " + position);
-        m_portCombo->SetValue(port);
-        if (m_rateTexts.Index(rateText) != wxNOT_FOUND)
-            m_rateCombo->SetValue(rateText);
+        showFoundOn(port, rateText);
         break;
     default: break;
     }
@@ -272,27 +256,10 @@ void GPSConfigDialog::OnCloseBox(wxCloseEvent& event)
 
 void GPSConfigDialog::OnSave(wxCommandEvent&)
 {
-    m_settings.m_enabled = m_enabledCombo->GetValue() == "yes";
-    m_settings.setPortName(m_portCombo->GetValue());
-    m_settings.setBaudRate(static_cast<int>(decimalOf(m_rateCombo->GetValue())));
-    SerialConfigMgr manager(getConfigFile(0), "/gps");
-    if (!manager.save(&m_settings))
-    {
-        wxMessageBox("The settings could not be saved.", "Error", wxOK | wxICON_ERROR, this);
+    if (!saveSettings())
         return;
-    }
     m_saved = true;
     EndModal(0);
-}
-
-void GPSConfigDialog::OnClose(wxCommandEvent&)
-{
-    EndModal(0);
-}
-
-wxString GPSConfigDialog::getStatusText() const
-{
-    return m_statusText->GetLabel();
 }
 
 wxString GPSConfigDialog::getResultText() const

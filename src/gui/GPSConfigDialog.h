@@ -39,8 +39,7 @@ public:
     void getComports(wxArrayString& ports);
 
     const wxArrayString& getRateTexts() const { return m_rateTexts; }
-    // The status line and the result message as shown.
-    wxString getStatusText() const;
+    // The result message as shown.
     wxString getResultText() const;
     GPSDetectProcess* getProcess() const { return m_process; }
     bool isFound() const { return m_found; }
@@ -56,7 +55,6 @@ private:
     void OnDetect(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
-    void OnClose(wxCommandEvent& event);
     void OnCloseBox(wxCloseEvent& event);
 
     void handleRecord(unsigned serial, void* sender, long status, const wxString& port, long rate, bool hasRate,

@@ -1,6 +1,5 @@
 #include "gui/GPSConfigDialog2.h"
 
-#include "comm/SerialConfigMgr.h"
 #include "comm/SerialPorts.h"
 #include "common/DirHelper.h"
 #include "config/ConfigFile.h"
@@ -13,7 +12,6 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/image.h>
-#include <wx/msgdlg.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -34,15 +32,6 @@ double nmeaToDegrees(int32_t value)
     const double x = static_cast<uint32_t>(value) / 1000000.0;
     const double whole = std::floor(x);
     return whole + (x - whole) / 60.0 * 100.0;
-}
-
-long rateOf(const wxString& text)
-{
-    long rate = 0;
-    // A text that does not read as a number gives 0, which the search refuses.
-    if (!text.ToLong(&rate, 10))
-        rate = 0;
-    return rate;
 }
 }
 
@@ -217,8 +206,7 @@ void GPSConfigDialog2::OnGPSCommunicationEvent(GPSCommunicationEvent& event)
 
 void GPSConfigDialog2::showFound(const GPSCommunicationEvent& event)
 {
-    const wxString rateText = wxString::Format("%d", event.baudRate);
-    m_statusText->SetLabel("GPS found on " + event.port + ", baudrate = " + rateText);
+    showFoundOn(event.port, wxString::Format("%d", event.baudRate));
     m_foundLatitude = nmeaToDegrees(event.nmea.latitude);
     m_foundLongitude = nmeaToDegrees(event.nmea.longnitude);
     wxString message;
@@ -236,9 +224,6 @@ void GPSConfigDialog2::showFound(const GPSCommunicationEvent& event)
     else
         message = "GPS found, but to few satellites in view";
     m_resultText->SetValue(message);
-    m_portCombo->SetValue(event.port);
-    if (m_rateTexts.Index(rateText) != wxNOT_FOUND)
-        m_rateCombo->SetValue(rateText);
     m_progress->SetValue(event.progress, true);
     endSearch();
     m_resultBitmap->SetBitmap(m_satelliteBitmap);
@@ -246,28 +231,8 @@ void GPSConfigDialog2::showFound(const GPSCommunicationEvent& event)
 
 void GPSConfigDialog2::OnSave(wxCommandEvent&)
 {
-    m_settings.m_enabled = m_enabledCombo->GetValue() == "yes";
-    // A typed name is kept as typed; whatever opens it maps it through the port-name rule.
-    m_settings.setPortName(m_portCombo->GetValue());
-    m_settings.setBaudRate(static_cast<int>(rateOf(m_rateCombo->GetValue())));
-    SerialConfigMgr manager(getConfigFile(0), "/gps");
-    if (!manager.save(&m_settings))
-    {
-        // The dialog stays, so what the user chose is not lost.
-        wxMessageBox("The settings could not be saved.", "Error", wxOK | wxICON_ERROR, this);
-        return;
-    }
-    EndModal(0);
-}
-
-void GPSConfigDialog2::OnClose(wxCommandEvent&)
-{
-    EndModal(0);
-}
-
-wxString GPSConfigDialog2::getStatusText() const
-{
-    return m_statusText->GetLabel();
+    if (saveSettings())
+        EndModal(0);
 }
 
 wxString GPSConfigDialog2::getResultText() const

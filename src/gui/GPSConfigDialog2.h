@@ -37,8 +37,7 @@ public:
     static wxArrayString listPorts();
 
     QuorTuneControllerIF* getController() const { return m_controller; }
-    // The status line and the result message as shown.
-    wxString getStatusText() const;
+    // The result message as shown.
     wxString getResultText() const;
     GPSCommunicationController* getSearch() const { return m_search; }
     double getFoundLatitude() const { return m_foundLatitude; }
@@ -49,7 +48,6 @@ private:
     void OnTest(wxCommandEvent& event);
     void OnDetect(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
-    void OnClose(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
     void OnGPSCommunicationEvent(GPSCommunicationEvent& event);
 

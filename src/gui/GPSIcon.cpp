@@ -4,6 +4,7 @@
 #include "common/GPSEvent.h"
 #include "common/Logger.h"
 #include "drawing/wxBitmapLayer.h"
+#include "gui/EventRoute.h"
 #include "gui/LayerHandler.h"
 #include "realtime/RTDataMgrFacade.h"
 
@@ -37,10 +38,7 @@ GPSIcon::GPSIcon(wxWindow* parent, wxWindowID id, const wxString& bitmapDir, wxP
 GPSIcon::~GPSIcon()
 {
     if (m_connected && m_eventSource)
-    {
-        m_eventSource->Unbind(wxEVT_GPS, &GPSIcon::OnGpsEvent, this);
-        m_eventSource->Unbind(wxEVT_GPS_COMM, &GPSIcon::OnGpsCommEvent, this);
-    }
+        routeEvents(false);
     delete m_menu;
     delete m_warning;
     delete m_true;
@@ -52,9 +50,14 @@ void GPSIcon::connectEvents()
 {
     if (!m_eventSource || m_connected)
         return;
-    m_eventSource->Bind(wxEVT_GPS, &GPSIcon::OnGpsEvent, this);
-    m_eventSource->Bind(wxEVT_GPS_COMM, &GPSIcon::OnGpsCommEvent, this);
+    routeEvents(true);
     m_connected = true;
+}
+
+void GPSIcon::routeEvents(bool on)
+{
+    routeEventFrom(*m_eventSource, on, wxEVT_GPS, &GPSIcon::OnGpsEvent, this);
+    routeEventFrom(*m_eventSource, on, wxEVT_GPS_COMM, &GPSIcon::OnGpsCommEvent, this);
 }
 
 void GPSIcon::show()

@@ -47,6 +47,9 @@ public:
     void OnActivate(wxActivateEvent& event);
 
 private:
+    // On the event source, which must be there.
+    void routeEvents(bool on);
+
     RTDataMgrFacade* m_manager = nullptr;
     wxEvtHandler* m_eventSource = nullptr;
     wxMenu* m_menu = nullptr;

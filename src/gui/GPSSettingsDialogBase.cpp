@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/filefn.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
@@ -47,6 +48,46 @@ wxArrayString GPSSettingsDialogBase::sortedPorts(const wxArrayString& listed)
     for (const wxString& name : names)
         ports.Add(name);
     return ports;
+}
+
+long GPSSettingsDialogBase::rateOf(const wxString& text)
+{
+    long rate = 0;
+    if (!text.ToLong(&rate, 10))
+        rate = 0;
+    return rate;
+}
+
+bool GPSSettingsDialogBase::saveSettings()
+{
+    m_settings.m_enabled = m_enabledCombo->GetValue() == "yes";
+    // A typed name is kept as typed; whatever opens it maps it through the port-name rule.
+    m_settings.setPortName(m_portCombo->GetValue());
+    m_settings.setBaudRate(static_cast<int>(rateOf(m_rateCombo->GetValue())));
+    SerialConfigMgr manager(getConfigFile(0), "/gps");
+    if (manager.save(&m_settings))
+        return true;
+    // The dialog stays, so what the user chose is not lost.
+    wxMessageBox("The settings could not be saved.", "Error", wxOK | wxICON_ERROR, this);
+    return false;
+}
+
+void GPSSettingsDialogBase::showFoundOn(const wxString& port, const wxString& rateText)
+{
+    m_statusText->SetLabel("GPS found on " + port + ", baudrate = " + rateText);
+    m_portCombo->SetValue(port);
+    if (m_rateTexts.Index(rateText) != wxNOT_FOUND)
+        m_rateCombo->SetValue(rateText);
+}
+
+void GPSSettingsDialogBase::OnClose(wxCommandEvent&)
+{
+    EndModal(0);
+}
+
+wxString GPSSettingsDialogBase::getStatusText() const
+{
+    return m_statusText->GetLabel();
 }
 
 wxFlexGridSizer* GPSSettingsDialogBase::addLinkRows(wxWindow* parent, const wxArrayString& ports,

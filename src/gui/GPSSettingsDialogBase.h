@@ -22,11 +22,17 @@ class wxStaticText;
 // what happens to the links when it goes.
 class GPSSettingsDialogBase : public wxDialog
 {
+public:
+    // The status line as shown.
+    wxString getStatusText() const;
+
 protected:
     GPSSettingsDialogBase(wxWindow* parent, QuorTuneControllerIF* controller);
 
     // Names sorted shorter first, COM2 before COM10.
     static wxArrayString sortedPorts(const wxArrayString& listed);
+    // A rate as typed; a text that does not read as a number gives 0, which the search refuses.
+    static long rateOf(const wxString& text);
     // "GPS enabled", port, rate and Test, on a grid of two columns.
     wxFlexGridSizer* addLinkRows(wxWindow* parent, const wxArrayString& ports, const wxString& shownPort,
                                  const wxString& shownRate);
@@ -39,6 +45,13 @@ protected:
     // Sizes the window to its controls and follows the enabled choice.
     void finishLayout(wxSizer* top);
 
+    // Stores the enabled choice, port and rate as "/gps"; false, told in a box, when they
+    // could not be saved.
+    bool saveSettings();
+    // The status line names the port and rate a receiver answered on, and the link controls
+    // take them; a rate not offered leaves the rate box as it was.
+    void showFoundOn(const wxString& port, const wxString& rateText);
+    void OnClose(wxCommandEvent& event);
     void enableLinkControls(bool enable);
     void lock(bool locked);
 

@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
+#include "gui/BoldText.h"
 #include "gui/IConfigCtrl.h"
 #include "bitmapcanvas/ProgramIcon.h"
 #include "gui/wxConfigComboBox.h"
@@ -38,15 +39,10 @@ wxWindow* GeneralConfigFrame::rowParent() const
 
 void GeneralConfigFrame::addGroup(const wxString& title)
 {
-    auto* box = new wxStaticBox(m_panel, wxID_ANY, title);
-    wxFont font = box->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    box->SetFont(font);
-    box->SetForegroundColour(*wxBLACK);
-    auto* sizer = new wxStaticBoxSizer(box, wxVERTICAL);
+    wxStaticBoxSizer* sizer = BoldText::group(m_panel, title, wxVERTICAL);
     m_panel->GetSizer()->Add(sizer, 0, wxEXPAND | wxALL, 5);
     m_currentSizer = sizer;
-    m_currentBox = box;
+    m_currentBox = sizer->GetStaticBox();
     fitToContents();
 }
 

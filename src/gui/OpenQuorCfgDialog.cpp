@@ -1,5 +1,8 @@
 #include "gui/OpenQuorCfgDialog.h"
 
+#include "gui/BoldText.h"
+#include "gui/DialogEnd.h"
+
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -34,12 +37,7 @@ OpenQuorCfgDialog::OpenQuorCfgDialog(wxWindow* parent, wxWindowID id, const wxSt
     header->Add(new wxStaticBitmap(this, wxID_ANY,
                                    wxArtProvider::GetIcon(wxART_WARNING, wxART_MESSAGE_BOX, wxDefaultSize)),
                 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    auto* text = new wxStaticText(this, wxID_ANY, "ECU is connected. Please, choose an option.");
-    wxFont font = text->GetFont();
-    font.SetPointSize(12);
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    text->SetFont(font);
-    header->Add(text, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    header->Add(BoldText::create(this, "ECU is connected. Please, choose an option.", 12), 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     sizer->Add(header, 0, 0, 0);
     sizer->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
@@ -49,12 +47,7 @@ OpenQuorCfgDialog::OpenQuorCfgDialog(wxWindow* parent, wxWindowID id, const wxSt
     Bind(wxEVT_BUTTON, &OpenQuorCfgDialog::OnButton, this, ANSWER_UPLOAD, ANSWER_CANCEL);
     // Only the title bar closes a dialog without buttons; that is no answer of the table.
     SetEscapeId(wxID_NONE);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
-        if (IsModal())
-            EndModal(wxID_CANCEL);
-        else
-            Hide();
-    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { DialogEnd::endOrHide(*this, wxID_CANCEL); });
 }
 
 void OpenQuorCfgDialog::addChoice(int answer, const wxString& label)

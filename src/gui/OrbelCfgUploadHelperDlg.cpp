@@ -1,6 +1,7 @@
 #include "gui/OrbelCfgUploadHelperDlg.h"
 
 #include "common/DirHelper.h"
+#include "gui/DialogEnd.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -53,12 +54,7 @@ OrbelCfgUploadHelperDlg::OrbelCfgUploadHelperDlg(wxWindow* parent)
     sizer->SetSizeHints(this);
     // The close box and Escape are no choice.
     SetEscapeId(wxID_NONE);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
-        if (IsModal())
-            EndModal(wxID_CANCEL);
-        else
-            Hide();
-    });
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { DialogEnd::endOrHide(*this, wxID_CANCEL); });
 }
 
 void OrbelCfgUploadHelperDlg::OnButton(wxCommandEvent& event)

@@ -5,6 +5,7 @@
 #include "config/DevicePassword.h"
 #include "config/Symbol.h"
 #include "config/SymbolMgr.h"
+#include "gui/DialogEnd.h"
 #include "staticdata/STDataMgrBase.h"
 #include "staticdata/STDataMgrFacade.h"
 
@@ -46,10 +47,7 @@ PasswordProtectionDialog::PasswordProtectionDialog(wxWindow* parent, STDataMgrBa
 
 void PasswordProtectionDialog::cancel()
 {
-    if (IsModal())
-        EndModal(wxID_CANCEL);
-    else
-        Hide();
+    DialogEnd::endOrHide(*this, wxID_CANCEL);
 }
 
 PasswordProtectionDialog::~PasswordProtectionDialog() = default;

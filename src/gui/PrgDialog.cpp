@@ -1,5 +1,6 @@
 #include "gui/PrgDialog.h"
 
+#include "gui/DialogEnd.h"
 #include "gui/ProgressBar.h"
 
 #include <wx/button.h>
@@ -57,13 +58,7 @@ void PrgDialog::setProgress(double filePercent, double totalPercent)
 
 void PrgDialog::leave(int code)
 {
-    if (IsModal())
-        EndModal(code);
-    else
-    {
-        SetReturnCode(code);
-        Hide();
-    }
+    DialogEnd::endOrHide(*this, code);
 }
 
 void PrgDialog::OnStop(wxCommandEvent&)

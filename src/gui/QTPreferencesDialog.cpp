@@ -5,6 +5,7 @@
 #include "config/QTPreferencesBase.h"
 #include "config/QTPreferencesException.h"
 #include "config/QTPreferencesIni.h"
+#include "gui/DialogEnd.h"
 #include "gui/ECUConfigPanel.h"
 #include "gui/GPSConfigDialog2.h"
 
@@ -462,10 +463,7 @@ void QTPreferencesDialog::OnButton(wxCommandEvent& event)
     }
     else if (event.GetId() == getCloseId())
     {
-        if (IsModal())
-            EndModal(0);
-        else
-            Hide();
+        DialogEnd::endOrHide(*this, 0);
     }
 }
 

@@ -84,6 +84,13 @@ void SDCardDirector::hideProgress()
     m_progress = nullptr;
 }
 
+void SDCardDirector::endCommand(const wxString& message, const wxString& caption, long style)
+{
+    hideProgress();
+    wxMessageBox(message, caption, style, nullptr);
+    restart();
+}
+
 bool SDCardDirector::checkFirmwareVersion(const wxString& cardVersion, int cardPackedVersion)
 {
     const auto* info = dynamic_cast<FirmwareInfo*>(QuorContextHelper::getObject("FirmwareInfo"));
@@ -116,32 +123,22 @@ void SDCardDirector::onSDCardEvent(SDCardEvent& event)
     switch (event.getResult())
     {
     case kSdTimeout:
-        hideProgress();
-        wxMessageBox("SDCard - Timeout", "Timeout!", wxOK | wxICON_ERROR, nullptr);
-        restart();
+        endCommand("SDCard - Timeout", "Timeout!", wxOK | wxICON_ERROR);
         break;
     case kSdCommFailed:
-        hideProgress();
-        wxMessageBox("SDCard - Communication failed", "ERROR!", wxOK | wxICON_ERROR, nullptr);
-        restart();
+        endCommand("SDCard - Communication failed", "ERROR!", wxOK | wxICON_ERROR);
         break;
     case kSdStartLogFailed:
-        hideProgress();
-        wxMessageBox("SDCard - Startlog failed", "Error", wxOK | wxICON_ERROR, nullptr);
-        restart();
+        endCommand("SDCard - Startlog failed", "Error", wxOK | wxICON_ERROR);
         break;
     case kSdStartLogBusy:
         showProgress(event.getIntValue(), "SDCard startlog. Waiting...");
         break;
     case kSdLogStarted:
-        hideProgress();
-        wxMessageBox("SDCard - Logging started", "Info", wxOK | wxICON_INFORMATION, nullptr);
-        restart();
+        endCommand("SDCard - Logging started", "Info", wxOK | wxICON_INFORMATION);
         break;
     case kSdStopLogFailed:
-        hideProgress();
-        wxMessageBox("SDCard - Stoplog failed", "Error", wxOK | wxICON_ERROR, nullptr);
-        restart();
+        endCommand("SDCard - Stoplog failed", "Error", wxOK | wxICON_ERROR);
         break;
     case kSdLogStopped:
         wxMessageBox("SDCard - Logging stopped", "Info", wxOK | wxICON_INFORMATION, nullptr);
@@ -151,14 +148,10 @@ void SDCardDirector::onSDCardEvent(SDCardEvent& event)
         showProgress(event.getIntValue(), "Checking SD card");
         break;
     case kSdErased:
-        hideProgress();
-        wxMessageBox("SDCard - SDCard empty", "Info", wxOK | wxICON_INFORMATION, nullptr);
-        restart();
+        endCommand("SDCard - SDCard empty", "Info", wxOK | wxICON_INFORMATION);
         break;
     case kSdEraseFailed:
-        hideProgress();
-        wxMessageBox("SDCard - Erase failed", "Error", wxOK | wxICON_ERROR, nullptr);
-        restart();
+        endCommand("SDCard - Erase failed", "Error", wxOK | wxICON_ERROR);
         break;
     case kSdCardVersion:
         stopDevice();

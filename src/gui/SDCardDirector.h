@@ -44,6 +44,8 @@ private:
     void onSDCardEvent(SDCardEvent& event);
     void showProgress(int value, const wxString& message);
     void hideProgress();
+    // A command's last answer: the progress goes, the box tells the outcome, detection resumes.
+    void endCommand(const wxString& message, const wxString& caption, long style);
     void stopDevice();
     void restart();
 

@@ -2,6 +2,7 @@
 
 #include "comm/ECUInfo.h"
 #include "common/QuorMessageHashHelper.h"
+#include "gui/DialogEnd.h"
 #include "realtime/SFloodProcess.h"
 
 #include <wx/button.h>
@@ -77,30 +78,32 @@ void SFloodDialog::OnButton(wxCommandEvent& event)
     const int id = event.GetId();
     m_result = -1;
     if (id == ID_START)
-    {
-        m_stopButton->Enable();
-        m_startButton->Disable();
-        if (m_process)
-            m_process->start();
-        setStatus("Searching...");
-    }
+        switchSearch(true);
     else if (id == ID_STOP)
-    {
-        m_startButton->Enable();
-        m_stopButton->Disable();
-        if (m_process)
-            m_process->stop();
-        setStatus("Stopped");
-    }
+        switchSearch(false);
     else if (id == ID_CLOSE)
+        close();
+}
+
+void SFloodDialog::switchSearch(bool on)
+{
+    m_startButton->Enable(!on);
+    m_stopButton->Enable(on);
+    if (m_process)
     {
-        if (m_process)
-            m_process->stop();
-        if (IsModal())
-            EndModal(0);
+        if (on)
+            m_process->start();
         else
-            Hide();
+            m_process->stop();
     }
+    setStatus(on ? "Searching..." : "Stopped");
+}
+
+void SFloodDialog::close()
+{
+    if (m_process)
+        m_process->stop();
+    DialogEnd::endOrHide(*this, 0);
 }
 
 void SFloodDialog::OnResult(wxCommandEvent&)
@@ -120,10 +123,5 @@ void SFloodDialog::OnResult(wxCommandEvent&)
 void SFloodDialog::OnClose(wxCloseEvent&)
 {
     // The close box ends the flood as Close does, so the port is not left flooded.
-    if (m_process)
-        m_process->stop();
-    if (IsModal())
-        EndModal(0);
-    else
-        Hide();
+    close();
 }

@@ -35,6 +35,10 @@ private:
     void OnButton(wxCommandEvent& event);
     void OnResult(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    // The buttons, the flood and the status line follow a search started or stopped.
+    void switchSearch(bool on);
+    // Ends the flood and the dialog.
+    void close();
 
     SFloodProcess* m_process;
     wxButton* m_startButton = nullptr;

@@ -10,6 +10,7 @@
 #include "common/RealtimeInputId.h"
 #include "device/QuorTuneControllerIF.h"
 #include "drawing/wxBitmapLayer.h"
+#include "gui/EventRoute.h"
 #include "gui/FileDialog.h"
 #include "gui/LayerHandler.h"
 #include "realtime/RTDataMgrFacade.h"
@@ -158,12 +159,18 @@ void SelectInputIcon::disconnect()
 {
     if (!m_controllerHandler)
         return;
-    m_controllerHandler->Unbind(wxEVT_ECU, &SelectInputIcon::OnEcuEvent, this);
-    m_controllerHandler->Unbind(wxEVT_ECU_COMM, &SelectInputIcon::OnEcuCommEvent, this);
-    m_controllerHandler->Unbind(wxEVT_GPS, &SelectInputIcon::OnGpsEvent, this);
-    m_controllerHandler->Unbind(wxEVT_GPS_COMM, &SelectInputIcon::OnGpsCommEvent, this);
-    m_controllerHandler->Unbind(wxEVT_ECU_LOG, &SelectInputIcon::OnEcuLogEvent, this);
+    routeControllerEvents(false);
     m_controllerHandler = nullptr;
+}
+
+void SelectInputIcon::routeControllerEvents(bool on)
+{
+    wxEvtHandler& source = *m_controllerHandler;
+    routeEventFrom(source, on, wxEVT_ECU, &SelectInputIcon::OnEcuEvent, this);
+    routeEventFrom(source, on, wxEVT_ECU_COMM, &SelectInputIcon::OnEcuCommEvent, this);
+    routeEventFrom(source, on, wxEVT_GPS, &SelectInputIcon::OnGpsEvent, this);
+    routeEventFrom(source, on, wxEVT_GPS_COMM, &SelectInputIcon::OnGpsCommEvent, this);
+    routeEventFrom(source, on, wxEVT_ECU_LOG, &SelectInputIcon::OnEcuLogEvent, this);
 }
 
 void SelectInputIcon::setEventSource(QuorTuneControllerIF* controller)
@@ -174,11 +181,7 @@ void SelectInputIcon::setEventSource(QuorTuneControllerIF* controller)
     m_controllerHandler = dynamic_cast<wxEvtHandler*>(controller);
     if (!m_controllerHandler)
         return;
-    m_controllerHandler->Bind(wxEVT_ECU, &SelectInputIcon::OnEcuEvent, this);
-    m_controllerHandler->Bind(wxEVT_ECU_COMM, &SelectInputIcon::OnEcuCommEvent, this);
-    m_controllerHandler->Bind(wxEVT_GPS, &SelectInputIcon::OnGpsEvent, this);
-    m_controllerHandler->Bind(wxEVT_GPS_COMM, &SelectInputIcon::OnGpsCommEvent, this);
-    m_controllerHandler->Bind(wxEVT_ECU_LOG, &SelectInputIcon::OnEcuLogEvent, this);
+    routeControllerEvents(true);
 }
 
 void SelectInputIcon::showEcuState()

@@ -54,6 +54,8 @@ public:
 
 private:
     void disconnect();
+    // On the controller's handler, which must be there.
+    void routeControllerEvents(bool on);
 
     RTDataMgrFacade* m_manager = nullptr;
     QuorTuneControllerIF* m_controller = nullptr;

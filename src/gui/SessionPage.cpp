@@ -13,6 +13,7 @@
 #include "common/QuorMessageHashHelper.h"
 #include "device/ExchangeHandOver.h"
 #include "device/QuorDeviceController.h"
+#include "gui/WizardHelper.h"
 #include "gui/WizardProgressBar.h"
 #include "platform/AddressText.h"
 #include "web/BootloaderWebUpdater.h"
@@ -121,8 +122,8 @@ wxString SessionPage::moreInfoAddress()
 
 void SessionPage::OnPageShown(wxWizardEvent&)
 {
-    enableButton(wxID_BACKWARD, false);
-    enableButton(wxID_FORWARD, false);
+    WizardHelper::enableButton(this, wxID_BACKWARD, false);
+    WizardHelper::enableButton(this, wxID_FORWARD, false);
     // The check client may still be leaving the worker.
     m_handOver->whenIdle([this] {
         if (!m_deviceController)
@@ -186,8 +187,8 @@ void SessionPage::showNotAllowed()
     m_progressBar->Hide();
     m_progressBar->stopTimer();
     Layout();
-    enableButton(wxID_BACKWARD, false);
-    enableButton(wxID_FORWARD, false);
+    WizardHelper::enableButton(this, wxID_BACKWARD, false);
+    WizardHelper::enableButton(this, wxID_FORWARD, false);
     if (wxWindow* cancel = GetParent() ? GetParent()->FindWindow(wxID_CANCEL) : nullptr)
     {
         cancel->Enable();
@@ -240,7 +241,7 @@ void SessionPage::showDownloaded(const wxString& path)
     m_sizer->Add(sessionLabel(this, wxID_ANY, "Click Next to continue"), 0, wxEXPAND | wxALL, 3);
     Layout();
     *m_bootloaderFile = path;
-    enableButton(wxID_FORWARD, true);
+    WizardHelper::enableButton(this, wxID_FORWARD, true);
     Logger::logMessage(0, "void SessionPage::OnWebUpdater(GeneralEvent&) in line:%d %s", __LINE__, path);
 }
 
@@ -308,7 +309,7 @@ void SessionPage::openBootloaderFile(const wxString& path)
     {
         *m_bootloaderFile = path;
         Logger::logMessage(0, "void SessionPage::OnOpenButton(wxCommandEvent&) in line:%d %s", __LINE__, path);
-        enableButton(wxID_FORWARD, true);
+        WizardHelper::enableButton(this, wxID_FORWARD, true);
         setColour(ID_VERDICT_TEXT, kSessionGreen);
         setLabel(ID_VERDICT_TEXT, "You have a valid bootloader.");
         setLabel(ID_NEXT_STEP_TEXT, "Next step will upload bootloader.\nPlease don't turn off the ECU.");
@@ -414,8 +415,3 @@ void SessionPage::setColour(int id, const wxColour& colour)
         window->SetForegroundColour(colour);
 }
 
-void SessionPage::enableButton(int id, bool enable)
-{
-    if (wxWindow* button = GetParent() ? GetParent()->FindWindow(id) : nullptr)
-        button->Enable(enable);
-}

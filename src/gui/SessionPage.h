@@ -72,7 +72,6 @@ private:
     void showUncheckedImage(const wxString& path);
     void setLabel(int id, const wxString& text);
     void setColour(int id, const wxColour& colour);
-    void enableButton(int id, bool enable);
 
     QuorDeviceController* m_deviceController;
     wxString* m_bootloaderFile;

@@ -1,6 +1,7 @@
 #include "gui/SessionSelectPanel.h"
 
 #include "common/ObserverBase.h"
+#include "gui/BoldText.h"
 
 #include <wx/combobox.h>
 #include <wx/sizer.h>
@@ -16,13 +17,8 @@ wxWindowID SessionSelectPanel::getComboId()
 SessionSelectPanel::SessionSelectPanel(wxWindow* parent, wxWindowID id, const wxString& title)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL)
 {
-    auto* box = new wxStaticBox(this, wxID_ANY, title);
-    wxFont font = box->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    box->SetFont(font);
-    box->SetForegroundColour(*wxBLACK);
-    auto* sizer = new wxStaticBoxSizer(box, wxHORIZONTAL);
-    m_sessionCombo = new wxComboBox(box, getComboId(), wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+    wxStaticBoxSizer* sizer = BoldText::group(this, title, wxHORIZONTAL);
+    m_sessionCombo = new wxComboBox(sizer->GetStaticBox(), getComboId(), wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                     wxCB_DROPDOWN, wxDefaultValidator, "SELECT_SES_COMBO");
     sizer->Add(m_sessionCombo, 1, wxEXPAND | wxRIGHT, 5);
     SetSizer(sizer);

@@ -6,13 +6,9 @@
 #include "common/GPSEvent.h"
 #include "common/Logger.h"
 #include "device/QuorTuneControllerIF.h"
-#include "drawing/wxBitmapLayer.h"
-#include "gui/LayerHandler.h"
+#include "gui/EventRoute.h"
 
-#include <wx/dcmemory.h>
-#include <wx/log.h>
-
-wxBEGIN_EVENT_TABLE(StateIcon, QuorToolIconBase)
+wxBEGIN_EVENT_TABLE(StateIcon, StateLightIconBase)
     EVT_LEFT_DOWN(StateIcon::OnLeftDown)
     EVT_LEFT_UP(StateIcon::OnLeftUp)
 wxEND_EVENT_TABLE()
@@ -24,43 +20,38 @@ const char* const stateIconFiles[] = {"state-red", "state-green", "state-yellow"
 
 StateIcon::StateIcon(wxWindow* parent, wxWindowID id, const wxString& bitmapDir, const wxString& name,
                      wxPoint position)
-    : QuorToolIconBase(parent, id, bitmapDir, position, "state-white.png", wxSize(100, 100), wxNO_BORDER)
+    : StateLightIconBase(parent, id, bitmapDir, position)
 {
     m_label = name.AfterLast('.');
     Logger::logMessage(0, "StateIcon ctor name = " + m_label);
-    wxLogNull quiet;
     for (int state = RED; state <= WHITE; ++state)
-    {
-        const wxString base = bitmapDir + stateIconFiles[state];
-        m_bitmaps[state] = new wxBitmapLayer(0, base + ".png", m_label, wxBITMAP_TYPE_PNG);
-        m_downBitmaps[state] = new wxBitmapLayer(0, base + "-down.png", m_label, wxBITMAP_TYPE_PNG);
-    }
-    wxMemoryDC dc;
-    for (int state = RED; state <= WHITE; ++state)
-    {
-        drawLabel(dc, m_bitmaps[state], wxPoint(0, 0));
-        drawLabel(dc, m_downBitmaps[state], wxPoint(1, 1));
-    }
+        addLight(state, stateIconFiles[state], m_label);
 }
 
 StateIcon::~StateIcon()
 {
     disconnect();
-    for (auto& entry : m_bitmaps)
-        delete entry.second;
-    for (auto& entry : m_downBitmaps)
-        delete entry.second;
 }
 
 void StateIcon::disconnect()
 {
     if (!m_sourceHandler)
         return;
-    m_sourceHandler->Unbind(wxEVT_ECU, &StateIcon::OnEcuEvent, this);
-    m_sourceHandler->Unbind(wxEVT_ECU_COMM, &StateIcon::OnEcuCommEvent, this);
-    m_sourceHandler->Unbind(wxEVT_GPS, &StateIcon::OnGpsEvent, this);
-    m_sourceHandler->Unbind(wxEVT_GPS_COMM, &StateIcon::OnGpsCommEvent, this);
+    routeEcuEvents(false);
+    routeGpsEvents(false);
     m_sourceHandler = nullptr;
+}
+
+void StateIcon::routeEcuEvents(bool on)
+{
+    routeEventFrom(*m_sourceHandler, on, wxEVT_ECU, &StateIcon::OnEcuEvent, this);
+    routeEventFrom(*m_sourceHandler, on, wxEVT_ECU_COMM, &StateIcon::OnEcuCommEvent, this);
+}
+
+void StateIcon::routeGpsEvents(bool on)
+{
+    routeEventFrom(*m_sourceHandler, on, wxEVT_GPS, &StateIcon::OnGpsEvent, this);
+    routeEventFrom(*m_sourceHandler, on, wxEVT_GPS_COMM, &StateIcon::OnGpsCommEvent, this);
 }
 
 void StateIcon::setEventSource(QuorTuneControllerIF* source)
@@ -72,39 +63,16 @@ void StateIcon::setEventSource(QuorTuneControllerIF* source)
     if (!m_sourceHandler)
         return;
     if (m_label == "GPS")
-    {
-        m_sourceHandler->Bind(wxEVT_GPS, &StateIcon::OnGpsEvent, this);
-        m_sourceHandler->Bind(wxEVT_GPS_COMM, &StateIcon::OnGpsCommEvent, this);
-    }
+        routeGpsEvents(true);
     else if (m_label == "ECU" || m_label == "AIM")
-    {
-        m_sourceHandler->Bind(wxEVT_ECU, &StateIcon::OnEcuEvent, this);
-        m_sourceHandler->Bind(wxEVT_ECU_COMM, &StateIcon::OnEcuCommEvent, this);
-    }
+        routeEcuEvents(true);
     else
-    {
         m_sourceHandler = nullptr;
-    }
 }
 
 void StateIcon::initBitmap()
 {
-    setBitmap(m_bitmaps[RED]);
-    m_state = RED;
-}
-
-wxBitmapLayer* StateIcon::getStateBitmap(int state, bool pressed) const
-{
-    const auto& bitmaps = pressed ? m_downBitmaps : m_bitmaps;
-    const auto found = bitmaps.find(state);
-    return found != bitmaps.end() ? found->second : nullptr;
-}
-
-void StateIcon::showState(bool pressed)
-{
-    if (wxBitmapLayer* bitmap = getStateBitmap(m_state, pressed))
-        m_layerHandler->setLayer(bitmap);
-    Refresh(false);
+    startIn(RED);
 }
 
 void StateIcon::updateEcuState()

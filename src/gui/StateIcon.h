@@ -1,19 +1,16 @@
 #pragma once
 
-#include "gui/QuorToolIconBase.h"
-
-#include <map>
+#include "gui/StateLightIconBase.h"
 
 class ECUCommEvent;
 class ECUEvent;
 class GPSCommEvent;
 class GPSEvent;
 class QuorTuneControllerIF;
-class wxBitmapLayer;
 
 // A coloured light labelled "GPS", "ECU", "AIM" or "LOG" that follows the controller's ECU
 // or GPS events; a click on "GPS" or "ECU" switches that link through the controller.
-class StateIcon : public QuorToolIconBase
+class StateIcon : public StateLightIconBase
 {
 public:
     enum State
@@ -34,8 +31,6 @@ public:
     void updateGpsState();
 
     const wxString& getLabel() const { return m_label; }
-    int getState() const { return m_state; }
-    wxBitmapLayer* getStateBitmap(int state, bool pressed) const;
 
     void OnEcuEvent(ECUEvent& event);
     void OnEcuCommEvent(ECUCommEvent& event);
@@ -45,11 +40,11 @@ public:
     void OnLeftUp(wxMouseEvent& event);
 
 private:
-    void showState(bool pressed = false);
     void disconnect();
+    // On the source's handler, which must be there.
+    void routeEcuEvents(bool on);
+    void routeGpsEvents(bool on);
 
-    std::map<int, wxBitmapLayer*> m_bitmaps;
-    std::map<int, wxBitmapLayer*> m_downBitmaps;
     QuorTuneControllerIF* m_source = nullptr;
     wxEvtHandler* m_sourceHandler = nullptr;
     wxString m_label;
@@ -57,7 +52,6 @@ private:
     int m_ecuCommState = 0;
     int m_gpsState = 0;
     int m_gpsCommState = 1;
-    int m_state = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -72,8 +72,8 @@ void UploadBootLoaderPage::prepareImage(FirmwareData& image)
 
 void UploadBootLoaderPage::OnPageShown(wxWizardEvent&)
 {
-    enableButton(wxID_BACKWARD, false);
-    enableButton(wxID_FORWARD, false);
+    WizardHelper::enableButton(this, wxID_BACKWARD, false);
+    WizardHelper::enableButton(this, wxID_FORWARD, false);
     // The image is read and checked before the ECU hears anything of the upgrade: an image
     // refused after the zero-page step would leave the boot loader half done.
     if (!loadImage())
@@ -198,7 +198,7 @@ void UploadBootLoaderPage::OnFirmwareUploadEvent(FirmwareUploadEvent& event)
     GetSizer()->Add(new wxStaticText(this, wxID_ANY, "Click Finish..."), 0, wxEXPAND | wxALL, 3);
     GetSizer()->Fit(this);
     Layout();
-    enableButton(wxID_FORWARD, true);
+    WizardHelper::enableButton(this, wxID_FORWARD, true);
     if (auto* wizard = wxDynamicCast(GetParent(), BootLoaderUpgradeWizard))
         wizard->setRestartDevice(true);
 }
@@ -212,7 +212,7 @@ void UploadBootLoaderPage::showFailed()
     m_hintText->SetLabel("Click Cancel to quit");
     m_hintText->Show();
     Layout();
-    enableButton(wxID_CANCEL, true);
+    WizardHelper::enableButton(this, wxID_CANCEL, true);
 }
 
 void UploadBootLoaderPage::OnWizardFinished(wxWizardEvent& event)
@@ -221,8 +221,3 @@ void UploadBootLoaderPage::OnWizardFinished(wxWizardEvent& event)
     event.Skip();
 }
 
-void UploadBootLoaderPage::enableButton(int id, bool enable)
-{
-    if (wxWindow* button = GetParent() ? GetParent()->FindWindow(id) : nullptr)
-        button->Enable(enable);
-}

@@ -64,7 +64,6 @@ private:
     void OnUploadFailed(GeneralEvent& event);
     void showFailed();
     void install(CommunicationControllerClient* client);
-    void enableButton(int id, bool enable);
 
     QuorDeviceController* m_deviceController;
     wxString* m_bootloaderFile;

@@ -4,28 +4,16 @@
 #include "config/BootFileType.h"
 #include "config/FirmwareInfo.h"
 #include "device/QuorDeviceController.h"
+#include "gui/BoldText.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-
-namespace
-{
-wxStaticText* welcomeBoldText(wxWindow* parent, const wxString& label, int points)
-{
-    auto* text = new wxStaticText(parent, wxID_ANY, label);
-    wxFont font = text->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    font.SetPointSize(points);
-    text->SetFont(font);
-    return text;
-}
-}
 
 WelcomePage::WelcomePage(wxWizard* parent, QuorDeviceController* deviceController)
     : wxWizardPageSimple(parent), m_deviceController(deviceController), m_verdictText(nullptr), m_hintText(nullptr)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(welcomeBoldText(this, "Welcome to the BootLoader Upgrade Wizard", 14), 0, wxEXPAND | wxALL, 3);
+    sizer->Add(BoldText::create(this, "Welcome to the BootLoader Upgrade Wizard", 14), 0, wxEXPAND | wxALL, 3);
     sizer->Add(5, 5, 0, 0);
 
     const wxStringToStringHashMap noParameters;
@@ -51,7 +39,7 @@ WelcomePage::WelcomePage(wxWizard* parent, QuorDeviceController* deviceControlle
         verdict = "You have old bootloader.\nYou need bootloader upgrade.";
         colour = wxColour(192, 0, 0);
     }
-    m_verdictText = welcomeBoldText(this, verdict, 12);
+    m_verdictText = BoldText::create(this, verdict, 12);
     m_verdictText->SetForegroundColour(colour);
     sizer->Add(m_verdictText, 0, wxEXPAND | wxALL, 3);
     sizer->Add(0, 0, 1, 0);

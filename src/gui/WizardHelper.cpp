@@ -4,6 +4,7 @@
 #include "common/DirHelper.h"
 #include "common/FileDialogPath.h"
 #include "drawing/wxAgg2.h"
+#include "gui/BoldText.h"
 #include "gui/WizardProgressBar.h"
 
 #include <wx/button.h>
@@ -77,6 +78,12 @@ wxWindow* WizardHelper::wizardButton(const wxWindow* page, int id)
     return page->GetParent() ? page->GetParent()->FindWindow(id) : nullptr;
 }
 
+void WizardHelper::enableButton(const wxWindow* page, int id, bool enable)
+{
+    if (wxWindow* button = wizardButton(page, id))
+        button->Enable(enable);
+}
+
 void WizardHelper::copyToClipboard(const wxString& text)
 {
     if (!wxTheClipboard->Open())
@@ -128,11 +135,7 @@ wxStaticText* WizardHelper::addStatusTitle(wxWindow* page, wxSizer* sizer, int i
 wxStaticText* WizardHelper::addBoldTitle(wxWindow* page, wxSizer* sizer, int id, const wxString& text, int pointSize,
                                          int gap)
 {
-    auto* title = new wxStaticText(page, id, text);
-    wxFont titleFont = title->GetFont();
-    titleFont.SetWeight(wxFONTWEIGHT_BOLD);
-    titleFont.SetPointSize(pointSize);
-    title->SetFont(titleFont);
+    wxStaticText* title = BoldText::create(page, text, pointSize, id);
     sizer->Add(title, 0, wxEXPAND | wxALL, 3);
     sizer->Add(gap, gap, 0, 0);
     return title;

@@ -44,6 +44,8 @@ public:
                                 wxStaticText*& hintText);
     // One of the wizard's own buttons (wxID_FORWARD, wxID_CANCEL ...) seen from its page.
     static wxWindow* wizardButton(const wxWindow* page, int id);
+    // Enables or disables that button; nothing while the page has no wizard.
+    static void enableButton(const wxWindow* page, int id, bool enable);
     // The file picked from the web cache for a manual download; empty when none was.
     static wxString askWebCacheFile(wxWindow* page);
     // Puts text on the clipboard; nothing when the clipboard cannot be opened.

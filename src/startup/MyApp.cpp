@@ -333,19 +333,13 @@ int MyApp::FilterEvent(wxEvent& event)
     }
     if ((modifiers & wxKeyBind::MOD_SHIFT) && code == WXK_F11)
     {
-        if (keyLocked())
-            return 1;
-        lockKeys();
-        if (m_mainFrame)
+        if (takeKeys() && m_mainFrame)
             m_mainFrame->toggleFullScreen();
         return 1;
     }
     if ((modifiers & wxKeyBind::MOD_CONTROL) && code == WXK_TAB)
     {
-        if (keyLocked())
-            return 1;
-        lockKeys();
-        if (m_mainFrame)
+        if (takeKeys() && m_mainFrame)
             m_mainFrame->selectNextPage((modifiers & wxKeyBind::MOD_SHIFT) ? -1 : 1);
         return 1;
     }
@@ -354,15 +348,13 @@ int MyApp::FilterEvent(wxEvent& event)
     GaugeGroupManager* groups = gaugeGroups();
     if (groups && groups->toggleGroupByHotKey(keyText))
     {
-        if (!keyLocked())
-            lockKeys();
+        takeKeys();
         return 1;
     }
     if (keyText == "Shift+Tab")
     {
-        if (keyLocked())
+        if (!takeKeys())
             return 1;
-        lockKeys();
         if (groups)
             groups->focusNextGroup(m_mainFrame);
         // The focused window still gets the key.
@@ -380,6 +372,14 @@ void MyApp::lockKeys()
 {
     if (m_keyTimer)
         m_keyTimer->StartOnce(kKeyLockMs);
+}
+
+bool MyApp::takeKeys()
+{
+    if (keyLocked())
+        return false;
+    lockKeys();
+    return true;
 }
 
 template <class Work>

@@ -85,6 +85,8 @@ private:
     void finishStartup();
     bool keyLocked() const;
     void lockKeys();
+    // Locks the keys unless they are locked already; false then, so that a held key acts once.
+    bool takeKeys();
 
     MainFrame* m_mainFrame = nullptr;
     wxTimer* m_keyTimer = nullptr;
