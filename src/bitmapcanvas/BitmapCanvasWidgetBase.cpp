@@ -38,6 +38,41 @@ T convertOr(const wxVariant& variant, T fallback)
     T value{};
     return variant.Convert(&value) ? value : fallback;
 }
+
+// How a stored property reads back as each type the getters hand out.
+template <typename T>
+T fromVariant(const wxVariant& variant);
+template <>
+long fromVariant(const wxVariant& variant) { return convertOr<long>(variant, 0); }
+template <>
+bool fromVariant(const wxVariant& variant) { return convertOr<bool>(variant, false); }
+template <>
+double fromVariant(const wxVariant& variant) { return convertOr<double>(variant, 0.0); }
+template <>
+wxString fromVariant(const wxVariant& variant) { return convertOr<wxString>(variant, wxString()); }
+template <>
+wxColour fromVariant(const wxVariant& variant) { return wxColourFromVariant(variant); }
+template <>
+wxSize fromVariant(const wxVariant& variant) { return wxSize(wxSizeExFromVariant(variant)); }
+template <>
+wxPoint fromVariant(const wxVariant& variant) { return wxPoint(wxPointExFromVariant(variant)); }
+template <>
+wxRealSize fromVariant(const wxVariant& variant) { return wxRealSizeFromVariant(variant); }
+template <>
+wxRealPoint fromVariant(const wxVariant& variant) { return wxRealPoint(wxRealPointExFromVariant(variant)); }
+
+template <typename T>
+T valueOr(const wxVariant* variant, const T& fallback)
+{
+    return variant ? fromVariant<T>(*variant) : fallback;
+}
+
+// The theme is asked only when the widget has no value of its own.
+template <typename T>
+T valueOrTheme(const wxVariant* variant, unsigned id, T (*theme)(unsigned))
+{
+    return variant ? fromVariant<T>(*variant) : theme(id);
+}
 }
 
 BitmapCanvasWidgetBase::BitmapCanvasWidgetBase() : m_timer(this, TIMER_ID) {}
@@ -201,110 +236,92 @@ void BitmapCanvasWidgetBase::setProperties(const PropertyMap& properties, bool r
 
 long BitmapCanvasWidgetBase::getPropertyLong(unsigned id, long defaultValue) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? convertOr<long>(*v, 0) : defaultValue;
+    return valueOr(findProperty(id), defaultValue);
 }
 
 long BitmapCanvasWidgetBase::getPropertyLong(unsigned id) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? convertOr<long>(*v, 0) : getThemeLong(id);
+    return valueOrTheme(findProperty(id), id, &getThemeLong);
 }
 
 bool BitmapCanvasWidgetBase::getPropertyBool(unsigned id, bool defaultValue) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? convertOr<bool>(*v, false) : defaultValue;
+    return valueOr(findProperty(id), defaultValue);
 }
 
 bool BitmapCanvasWidgetBase::getPropertyBool(unsigned id) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? convertOr<bool>(*v, false) : getThemeBool(id);
+    return valueOrTheme(findProperty(id), id, &getThemeBool);
 }
 
 double BitmapCanvasWidgetBase::getPropertyDoubleOr(unsigned id, double defaultValue) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? convertOr<double>(*v, 0.0) : defaultValue;
+    return valueOr(findProperty(id), defaultValue);
 }
 
 double BitmapCanvasWidgetBase::getPropertyDouble(unsigned id) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? convertOr<double>(*v, 0.0) : getThemeDouble(id);
+    return valueOrTheme(findProperty(id), id, &getThemeDouble);
 }
 
 wxColour BitmapCanvasWidgetBase::getPropertyColour(unsigned id, const wxColour& defaultValue) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? wxColourFromVariant(*v) : defaultValue;
+    return valueOr(findProperty(id), defaultValue);
 }
 
 wxColour BitmapCanvasWidgetBase::getPropertyColour(unsigned id) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? wxColourFromVariant(*v) : getThemeColour(id);
+    return valueOrTheme(findProperty(id), id, &getThemeColour);
 }
 
 wxString BitmapCanvasWidgetBase::getPropertyString(unsigned id, const wxString& defaultValue) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? convertOr<wxString>(*v, wxString()) : defaultValue;
+    return valueOr(findProperty(id), defaultValue);
 }
 
 wxString BitmapCanvasWidgetBase::getPropertyStringOr(unsigned id) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? convertOr<wxString>(*v, wxString()) : getThemeString(id);
+    return valueOrTheme(findProperty(id), id, &getThemeString);
 }
 
 wxSize BitmapCanvasWidgetBase::getPropertySize(unsigned id, const wxSize& defaultValue) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? wxSize(wxSizeExFromVariant(*v)) : defaultValue;
+    return valueOr(findProperty(id), defaultValue);
 }
 
 wxSize BitmapCanvasWidgetBase::getPropertySize(unsigned id) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? wxSize(wxSizeExFromVariant(*v)) : getThemeSize(id);
+    return valueOrTheme(findProperty(id), id, &getThemeSize);
 }
 
 wxPoint BitmapCanvasWidgetBase::getPropertyPoint(unsigned id, const wxPoint& defaultValue) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? wxPoint(wxPointExFromVariant(*v)) : defaultValue;
+    return valueOr(findProperty(id), defaultValue);
 }
 
 wxPoint BitmapCanvasWidgetBase::getPropertyPoint(unsigned id) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? wxPoint(wxPointExFromVariant(*v)) : getThemePoint(id);
+    return valueOrTheme(findProperty(id), id, &getThemePoint);
 }
 
 wxRealSize BitmapCanvasWidgetBase::getPropertyRealSize(unsigned id, const wxRealSize& defaultValue) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? wxRealSizeFromVariant(*v) : defaultValue;
+    return valueOr(findProperty(id), defaultValue);
 }
 
 wxRealSize BitmapCanvasWidgetBase::getPropertyRealSize(unsigned id) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? wxRealSizeFromVariant(*v) : getThemeRealSize(id);
+    return valueOrTheme(findProperty(id), id, &getThemeRealSize);
 }
 
 wxRealPoint BitmapCanvasWidgetBase::getPropertyRealPoint(unsigned id, const wxRealPoint& defaultValue) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? wxRealPoint(wxRealPointExFromVariant(*v)) : defaultValue;
+    return valueOr(findProperty(id), defaultValue);
 }
 
 wxRealPoint BitmapCanvasWidgetBase::getPropertyRealPoint(unsigned id) const
 {
-    const wxVariant* v = findProperty(id);
-    return v ? wxRealPoint(wxRealPointExFromVariant(*v)) : getThemeRealPoint(id);
+    return valueOrTheme(findProperty(id), id, &getThemeRealPoint);
 }
 
 // Flags and z order

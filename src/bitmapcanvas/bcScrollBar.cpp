@@ -317,22 +317,40 @@ void bcScrollBar::dropUnseenRelease(const wxMouseEvent& event)
 
 bool bcScrollBar::mouseOnFirstArrow(wxMouseEvent& event)
 {
-    const bool leftUp = event.GetEventType() == wxEVT_LEFT_UP;
     const double t = m_buttonSize;
-    const wxRealRect first(0.0, 0.0, t, t);
-    if (first.Contains(event.GetX(), event.GetY()))
+    return mouseOnArrow(event, wxRealRect(0.0, 0.0, t, t), m_firstArrowPressed, -1);
+}
+
+bool bcScrollBar::mouseOnSecondArrow(wxMouseEvent& event)
+{
+    const double t = m_buttonSize;
+    const double L = m_trackLength;
+    const wxRealRect second =
+        m_orientation == wxHORIZONTAL ? wxRealRect(t + L, 0.0, t, t) : wxRealRect(0.0, t + L, t, t);
+    return mouseOnArrow(event, second, m_secondArrowPressed, 1);
+}
+
+bool bcScrollBar::mouseOnArrow(wxMouseEvent& event, const wxRealRect& arrow, bool& pressed, int step)
+{
+    const bool leftUp = event.GetEventType() == wxEVT_LEFT_UP;
+    if (arrow.Contains(event.GetX(), event.GetY()))
     {
-        if (pressedOrHeld(event, m_firstArrowPressed))
+        if (pressedOrHeld(event, pressed))
         {
-            m_firstArrowPressed = true;
-            const int position = m_position - 1;
-            if (position < 0)
-                m_position = 0;
+            pressed = true;
+            const bool up = step < 0;
+            const int end = up ? 0 : lastPosition();
+            const int position = m_position + step;
+            if (up ? position < end : position > end)
+                m_position = end;
             else
             {
                 m_position = position;
                 refresh(true);
-                post(position == 0 ? wxEVT_SCROLL_TOP : wxEVT_SCROLL_LINEUP, position);
+                if (up)
+                    post(position == end ? wxEVT_SCROLL_TOP : wxEVT_SCROLL_LINEUP, position);
+                else
+                    post(position == end ? wxEVT_SCROLL_BOTTOM : wxEVT_SCROLL_LINEDOWN, position);
             }
             event.Skip();
             restartArrowRepeat();
@@ -340,64 +358,19 @@ bool bcScrollBar::mouseOnFirstArrow(wxMouseEvent& event)
         else if (leftUp)
         {
             stopRepeat();
-            m_firstArrowPressed = false;
+            pressed = false;
             refresh(true);
         }
         return true;
     }
-    if (m_firstArrowPressed)
+    if (pressed)
     {
         if (isRepeatRunning())
             stopRepeat();
         // Released elsewhere the arrow must not stay drawn pressed.
         if (leftUp)
         {
-            m_firstArrowPressed = false;
-            refresh(true);
-        }
-    }
-    return false;
-}
-
-bool bcScrollBar::mouseOnSecondArrow(wxMouseEvent& event)
-{
-    const bool leftUp = event.GetEventType() == wxEVT_LEFT_UP;
-    const double t = m_buttonSize;
-    const double L = m_trackLength;
-    const wxRealRect second =
-        m_orientation == wxHORIZONTAL ? wxRealRect(t + L, 0.0, t, t) : wxRealRect(0.0, t + L, t, t);
-    if (second.Contains(event.GetX(), event.GetY()))
-    {
-        if (pressedOrHeld(event, m_secondArrowPressed))
-        {
-            m_secondArrowPressed = true;
-            const int position = m_position + 1;
-            if (position > lastPosition())
-                m_position = lastPosition();
-            else
-            {
-                m_position = position;
-                refresh(true);
-                post(position == lastPosition() ? wxEVT_SCROLL_BOTTOM : wxEVT_SCROLL_LINEDOWN, position);
-            }
-            event.Skip();
-            restartArrowRepeat();
-        }
-        else if (leftUp)
-        {
-            stopRepeat();
-            m_secondArrowPressed = false;
-            refresh(true);
-        }
-        return true;
-    }
-    if (m_secondArrowPressed)
-    {
-        if (isRepeatRunning())
-            stopRepeat();
-        if (leftUp)
-        {
-            m_secondArrowPressed = false;
+            pressed = false;
             refresh(true);
         }
     }

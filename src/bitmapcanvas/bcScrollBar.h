@@ -72,6 +72,8 @@ private:
     void dropUnseenRelease(const wxMouseEvent& event);
     bool mouseOnFirstArrow(wxMouseEvent& event);
     bool mouseOnSecondArrow(wxMouseEvent& event);
+    // step -1 for the arrow towards the first position, 1 for the one towards the last.
+    bool mouseOnArrow(wxMouseEvent& event, const wxRealRect& arrow, bool& pressed, int step);
     bool mouseOnThumb(const wxMouseEvent& event);
     bool mouseOnTrack(const wxMouseEvent& event);
     void computeThumb(double& start, double& end);

@@ -20,6 +20,16 @@ namespace
 {
 const StatusTextDesc kEmptyDesc;
 
+// The toolkit's count-and-pointer form as its array form; no pointer gives an empty array.
+wxArrayInt intArray(int count, const int* values)
+{
+    wxArrayInt array;
+    if (values != nullptr)
+        for (int i = 0; i < count; ++i)
+            array.Add(values[i]);
+    return array;
+}
+
 wxImage iconImage(const wxString& file)
 {
     if (wxFileName::FileExists(file))
@@ -90,33 +100,21 @@ void bcStatusBar::SetFieldsCount(int number, const int* widths)
         setPaneCount(number > 0 ? static_cast<size_t>(number) : 0);
         return;
     }
-    wxArrayInt array;
-    if (widths != nullptr)
-        for (int i = 0; i < number; ++i)
-            array.Add(widths[i]);
-    SetFieldsCount(number, array);
+    SetFieldsCount(number, intArray(number, widths));
 }
 
 void bcStatusBar::SetStatusWidths(int n, const int widths[])
 {
     if (!m_ready)
         return;
-    wxArrayInt array;
-    if (widths != nullptr)
-        for (int i = 0; i < n; ++i)
-            array.Add(widths[i]);
-    SetStatusWidths(array);
+    SetStatusWidths(intArray(n, widths));
 }
 
 void bcStatusBar::SetStatusStyles(int n, const int styles[])
 {
     if (!m_ready)
         return;
-    wxArrayInt array;
-    if (styles != nullptr)
-        for (int i = 0; i < n; ++i)
-            array.Add(styles[i]);
-    SetStatusStyles(array);
+    SetStatusStyles(intArray(n, styles));
 }
 
 bool bcStatusBar::GetFieldRect(int field, wxRect& rect) const

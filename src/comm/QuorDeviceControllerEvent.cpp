@@ -4,15 +4,14 @@ wxDEFINE_EVENT(wxEVT_QUOR_DEVICE_CONTROLLER, QuorDeviceControllerEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(QuorDeviceControllerEvent, wxEvent);
 
 QuorDeviceControllerEvent::QuorDeviceControllerEvent(int code)
-    : wxEvent(code, wxEVT_QUOR_DEVICE_CONTROLLER), m_pageCount(0), m_pageIndex(0)
+    : DeviceInfoEvent(code, wxEVT_QUOR_DEVICE_CONTROLLER), m_pageCount(0), m_pageIndex(0)
 {
 }
 
 QuorDeviceControllerEvent::QuorDeviceControllerEvent(const QuorDeviceControllerEvent& other)
-    : wxEvent(other),
+    : DeviceInfoEvent(other),
       m_pageCount(other.m_pageCount),
-      m_pageIndex(other.m_pageIndex),
-      m_connection(other.m_connection)
+      m_pageIndex(other.m_pageIndex)
 {
 }
 

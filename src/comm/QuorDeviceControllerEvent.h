@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/DeviceInfo.h"
+#include "comm/DeviceInfoEvent.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -11,7 +11,7 @@ wxDECLARE_EVENT(wxEVT_QUOR_DEVICE_CONTROLLER, QuorDeviceControllerEvent);
 
 // A state change of the device controller. The id carries the code; the event holds the
 // controller's device type and mode, firmware identity and port settings at posting time.
-class QuorDeviceControllerEvent : public wxEvent
+class QuorDeviceControllerEvent : public DeviceInfoEvent
 {
 public:
     enum Code
@@ -57,20 +57,10 @@ public:
     void setPageCount(int count) { m_pageCount = count; }
     int getPageIndex() const { return m_pageIndex; }
     void setPageIndex(int index) { m_pageIndex = index; }
-    int getDeviceType() const { return m_connection.getDeviceType(); }
-    void setDeviceType(int type) { m_connection.setDeviceType(type); }
-    int getDeviceMode() const { return m_connection.getDeviceMode(); }
-    void setDeviceMode(int mode) { m_connection.setDeviceMode(mode); }
-    const FirmwareInfo& getFirmwareInfo() const { return m_connection.getFirmwareInfo(); }
-    void setFirmwareInfo(const FirmwareInfo& info) { m_connection.setFirmwareInfo(info); }
-    const SerialConfig& getSerialConfig() const { return m_connection.getSerialConfig(); }
-    void setSerialConfig(const SerialConfig& config) { m_connection.setSerialConfig(config); }
-    const DeviceInfo& getConnectionInfo() const { return m_connection; }
 
 private:
     int m_pageCount;
     int m_pageIndex;
-    DeviceInfo m_connection;
 
     wxDECLARE_DYNAMIC_CLASS(QuorDeviceControllerEvent);
 };

@@ -294,6 +294,24 @@ bool SDCardK5Logger::appendToBlock(uint8_t byte)
     return m_received == kLoggerAnswerSize;
 }
 
+bool SDCardK5Logger::takeAnswer(const uint8_t* data, int length, int retryState)
+{
+    if (length == 0)
+    {
+        if (m_timer.isExpired())
+            answerFailed(retryState);
+        return false;
+    }
+    if (!appendToBlock(data[0]))
+        return false;
+    if (!SDCardFileDownloader::checkBlockCrc(m_block, kLoggerAnswerSize))
+    {
+        answerFailed(retryState);
+        return false;
+    }
+    return true;
+}
+
 void SDCardK5Logger::answerFailed(int retryState)
 {
     if (++m_answerRetries > kAnswerRetryLimit)
@@ -309,20 +327,10 @@ void SDCardK5Logger::answerFailed(int retryState)
 void SDCardK5Logger::checkGetBlock0(uint8_t* data, int length)
 {
     if (length == 0)
-    {
         Logger::logMessage(0, "%s in line:%d", __PRETTY_FUNCTION__, __LINE__);
-        if (m_timer.isExpired())
-            answerFailed(SendErasePoll);
-        return;
-    }
-    if (!appendToBlock(data[0]))
-        return;
     // A garbled block 0 says nothing about the erase: it is read again.
-    if (!SDCardFileDownloader::checkBlockCrc(m_block, kLoggerAnswerSize))
-    {
-        answerFailed(SendErasePoll);
+    if (!takeAnswer(data, length, SendErasePoll))
         return;
-    }
     if (SDCardFileDownloader::isBlockBlank(m_block, SDCardFileDownloader::kBlockSize))
     {
         post(kSdErased);
@@ -343,19 +351,8 @@ void SDCardK5Logger::checkGetBlock0(uint8_t* data, int length)
 
 void SDCardK5Logger::readVersion(uint8_t* data, int length)
 {
-    if (length == 0)
-    {
-        if (m_timer.isExpired())
-            answerFailed(SendVersionRead);
+    if (!takeAnswer(data, length, SendVersionRead))
         return;
-    }
-    if (!appendToBlock(data[0]))
-        return;
-    if (!SDCardFileDownloader::checkBlockCrc(m_block, kLoggerAnswerSize))
-    {
-        answerFailed(SendVersionRead);
-        return;
-    }
     const FirmwareVersion version = SDCardFileDownloader::getVersion(m_block);
     post(kSdCardVersion, SDCardFileDownloader::getVersionNumber(m_block),
          wxString::Format("%d.%d.%d", version.m_major, version.m_minor, version.m_build));

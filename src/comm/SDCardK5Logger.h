@@ -76,6 +76,9 @@ private:
     void checkEraseStatus(uint8_t* data, int length);
     void checkGetBlock0(uint8_t* data, int length);
     void readVersion(uint8_t* data, int length);
+    // True once a whole block-0 or version answer with a good checksum is in the block; one
+    // that did not come in time or came garbled is asked for again from retryState.
+    bool takeAnswer(const uint8_t* data, int length, int retryState);
     // A block-0 or version answer that did not come, or came garbled.
     void answerFailed(int retryState);
     bool appendToBlock(uint8_t byte);

@@ -4,7 +4,7 @@ wxDEFINE_EVENT(wxEVT_SERIAL_PORT_SCANNER, SerialPortScannerEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(SerialPortScannerEvent, wxEvent);
 
 SerialPortScannerEvent::SerialPortScannerEvent(int result)
-    : wxEvent(result, wxEVT_SERIAL_PORT_SCANNER),
+    : DeviceInfoEvent(result, wxEVT_SERIAL_PORT_SCANNER),
       m_finished(false),
       m_portCount(0),
       m_baudCount(0),
@@ -14,8 +14,7 @@ SerialPortScannerEvent::SerialPortScannerEvent(int result)
 }
 
 SerialPortScannerEvent::SerialPortScannerEvent(const SerialPortScannerEvent& other)
-    : wxEvent(other),
-      m_connection(other.m_connection),
+    : DeviceInfoEvent(other),
       m_finished(other.m_finished),
       m_portCount(other.m_portCount),
       m_baudCount(other.m_baudCount),

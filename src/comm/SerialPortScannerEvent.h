@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/DeviceInfo.h"
+#include "comm/DeviceInfoEvent.h"
 
 #include <wx/event.h>
 #include <wx/string.h>
@@ -11,7 +11,7 @@ wxDECLARE_EVENT(wxEVT_SERIAL_PORT_SCANNER, SerialPortScannerEvent);
 
 // The result of one step of a serial-port scan, carried in the id: 0 device found, 1 not
 // found on the port and baud rate just tried, 2 the port cannot be opened.
-class SerialPortScannerEvent : public wxEvent
+class SerialPortScannerEvent : public DeviceInfoEvent
 {
 public:
     enum Result
@@ -26,15 +26,6 @@ public:
 
     wxEvent* Clone() const override { return new SerialPortScannerEvent(*this); }
 
-    int getDeviceType() const { return m_connection.getDeviceType(); }
-    void setDeviceType(int type) { m_connection.setDeviceType(type); }
-    int getDeviceMode() const { return m_connection.getDeviceMode(); }
-    void setDeviceMode(int mode) { m_connection.setDeviceMode(mode); }
-    const FirmwareInfo& getFirmwareInfo() const { return m_connection.getFirmwareInfo(); }
-    void setFirmwareInfo(const FirmwareInfo& info) { m_connection.setFirmwareInfo(info); }
-    const SerialConfig& getSerialConfig() const { return m_connection.getSerialConfig(); }
-    void setSerialConfig(const SerialConfig& config) { m_connection.setSerialConfig(config); }
-    const DeviceInfo& getConnectionInfo() const { return m_connection; }
     // The device was found, or the failed step was the last one of the scan.
     bool isFinished() const { return m_finished; }
     void setFinished(bool finished) { m_finished = finished; }
@@ -51,7 +42,6 @@ public:
     void setPortName(const wxString& name) { m_portName = name; }
 
 private:
-    DeviceInfo m_connection;
     bool m_finished;
     int m_portCount;
     int m_baudCount;

@@ -53,6 +53,13 @@ void TriggerLogReader::send(const char* command, uint8_t* buffer, int& length)
     length = static_cast<int>(count);
 }
 
+void TriggerLogReader::sendFromNewBlock(const char* command, uint8_t* buffer, int& length)
+{
+    send(command, buffer, length);
+    m_blockLength = 0;
+    m_emptyReads = 0;
+}
+
 void TriggerLogReader::write(uint8_t* buffer, int& length)
 {
     // Taken here, on the worker, so a state change of the worker cannot lose the request.
@@ -62,16 +69,12 @@ void TriggerLogReader::write(uint8_t* buffer, int& length)
     switch (m_state)
     {
     case STATE_START:
-        send("mde40", buffer, length);
-        m_blockLength = 0;
-        m_emptyReads = 0;
+        sendFromNewBlock("mde40", buffer, length);
         m_state = STATE_COLLECTING;
         break;
     case STATE_STOP_REQUESTED:
         logTriggerAt("virtual void TriggerLogReader::write()", 41, "");
-        send("mde00", buffer, length);
-        m_blockLength = 0;
-        m_emptyReads = 0;
+        sendFromNewBlock("mde00", buffer, length);
         m_state = STATE_STOPPED;
         break;
     case STATE_RESTART:
@@ -80,9 +83,7 @@ void TriggerLogReader::write(uint8_t* buffer, int& length)
             m_state = STATE_CHECK;
             break;
         }
-        send("Manmde40", buffer, length);
-        m_blockLength = 0;
-        m_emptyReads = 0;
+        sendFromNewBlock("Manmde40", buffer, length);
         m_state = STATE_COLLECTING;
         break;
     case STATE_CHECK:
@@ -95,9 +96,7 @@ void TriggerLogReader::write(uint8_t* buffer, int& length)
     case STATE_FLUSHED:
         if (stopwatchMs() >= kRestartAfterFlushMs)
         {
-            send("Manmde40", buffer, length);
-            m_blockLength = 0;
-            m_emptyReads = 0;
+            sendFromNewBlock("Manmde40", buffer, length);
             m_stopwatch.Start();
         }
         m_state = STATE_COLLECTING;

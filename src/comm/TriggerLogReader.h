@@ -74,6 +74,8 @@ protected:
 
 private:
     void send(const char* command, uint8_t* buffer, int& length);
+    // The bytes gathered before the command belong to no block of its answer.
+    void sendFromNewBlock(const char* command, uint8_t* buffer, int& length);
     void collect(uint8_t* data, int length);
 
     wxStopWatch m_stopwatch;

@@ -12,6 +12,7 @@
 #include "common/wxRealSize.h"
 #include "drawing/AggVectorText.h"
 #include "drawing/Pi.h"
+#include "drawing/addDashPattern.h"
 #include "drawing/wxAgg2.h"
 #include "drawing/wxAggFont.h"
 
@@ -565,17 +566,7 @@ void wxAgg::drawDashedLine(double x1, double y1, double x2, double y2, double wi
     agg::conv_curve<agg::conv_smooth_poly1<agg::path_storage>> curve(smooth);
     agg::conv_dash<agg::conv_curve<agg::conv_smooth_poly1<agg::path_storage>>> dash(curve);
     // A list without a whole pair is taken as none: its dash start would read past it.
-    if (dashes && pairs > 0)
-    {
-        for (int k = 0; k < pairs; ++k)
-            dash.add_dash(dashes[2 * k], dashes[2 * k + 1]);
-        dash.dash_start(dashes[0] + 0.5 * dashes[1]);
-    }
-    else
-    {
-        dash.add_dash(10, 10);
-        dash.dash_start(15);
-    }
+    addDashPattern(dash, dashes, pairs);
     agg::conv_stroke<decltype(dash)> stroke(dash);
     setStroke(stroke, width, cap);
     renderShape(stroke, m_penColour);

@@ -13,6 +13,7 @@
 #include "drawing/AggColour.h"
 #include "drawing/AggVectorText.h"
 #include "drawing/Pi.h"
+#include "drawing/addDashPattern.h"
 #include "drawing/minOf.h"
 
 #include <agg_array.h>
@@ -393,17 +394,7 @@ void wxAgg2::strokeShape(VertexSource& shape)
         agg::conv_dash<agg::conv_curve<VertexSource>> dash(curve);
         const double* pattern = nullptr;
         const int pairs = m_pen.getDashes(&pattern);
-        if (pairs > 0 && pattern)
-        {
-            for (int i = 0; i < pairs; ++i)
-                dash.add_dash(pattern[2 * i], pattern[2 * i + 1]);
-            dash.dash_start(pattern[0] + 0.5 * pattern[1]);
-        }
-        else
-        {
-            dash.add_dash(10, 10);
-            dash.dash_start(15);
-        }
+        addDashPattern(dash, pattern, pairs);
         agg::conv_stroke<agg::conv_dash<agg::conv_curve<VertexSource>>> stroke(dash);
         stroke.width(m_pen.getWidth());
         stroke.line_cap(static_cast<agg::line_cap_e>(m_pen.getLineCap()));

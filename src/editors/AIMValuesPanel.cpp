@@ -2,6 +2,7 @@
 
 #include "drawing/LedLamp.h"
 #include "drawing/ProgramFonts.h"
+#include "drawing/useKnobButtonFace.h"
 #include "drawing/wxAgg2.h"
 
 #include <wx/dcbuffer.h>
@@ -296,14 +297,7 @@ void AIMValuesPanel::draw(wxAgg2& context)
     }
 
     // The slot selector buttons; only the lower one takes clicks.
-    if (wxAggBrush* brush = context.getBrush())
-    {
-        brush->setStyle(wxAggBrush::STYLE_GRADIENT);
-        brush->setColour2(wxColour(30, 30, 60, 255));
-        brush->setColour(wxColour(255, 255, 255, 255));
-        brush->setGradientAngle(45);
-    }
-    context.setTransparentPen();
+    useKnobButtonFace(context);
     m_buttonX = kPreviewXC;
     m_buttonY = kPreviewY[1] + 55;
     m_buttonRadius = 12;

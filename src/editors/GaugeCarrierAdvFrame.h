@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/frame.h>
+#include "widgets/GaugeColumnsFrame.h"
 
 #include <map>
 #include <memory>
@@ -14,12 +14,11 @@ class STDataMgrBase;
 class STDataViewerCalibration;
 class SymbolMgr;
 class UserDialog;
-class wxBoxSizer;
 
 // A small window over its parent with a dialog of the firmware description beside live
 // gauges, one column each; optionally a calibration the dialog's control panel starts and
 // stops. Set both data managers first, then the calibration, the dialog and the gauges.
-class GaugeCarrierAdvFrame : public wxFrame
+class GaugeCarrierAdvFrame : public GaugeColumnsFrame
 {
 public:
     GaugeCarrierAdvFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
@@ -46,6 +45,5 @@ private:
     std::vector<std::unique_ptr<STDataViewerCalibration>> m_calibrationViewers;
     STDataMgrBase* m_stDataMgr = nullptr;
     RTDataMgrBase* m_rtDataMgr = nullptr;
-    wxBoxSizer* m_dialogColumn = nullptr;
     std::map<int, QuorControlBase*> m_gauges;
 };

@@ -1,6 +1,7 @@
 #include "editors/OrbelDemoModeLedDisplay.h"
 
 #include "drawing/LedLamp.h"
+#include "drawing/useKnobButtonFace.h"
 #include "drawing/wxAgg2.h"
 #include "editors/LedClickEvent.h"
 
@@ -109,14 +110,7 @@ void OrbelDemoModeLedDisplay::draw(wxAgg2& context)
         m_leds[n]->setContext(nullptr);
     }
 
-    if (wxAggBrush* brush = context.getBrush())
-    {
-        brush->setStyle(wxAggBrush::STYLE_GRADIENT);
-        brush->setColour2(wxColour(30, 30, 60, 255));
-        brush->setColour(wxColour(255, 255, 255, 255));
-        brush->setGradientAngle(45);
-    }
-    context.setTransparentPen();
+    useKnobButtonFace(context);
     context.drawCircle(cx, cy + 105, 16);
 }
 

@@ -36,30 +36,25 @@ bool wantsControlPanel(const GaugeProperties& properties)
 
 QuorControlBase* TableEditorFactory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
 {
-    GaugeDescManager* descManager = contextObject<GaugeDescManager>("GaugeDescManager");
-    GaugeGroupManagerIF* groupManager = contextObject<GaugeGroupManagerIF>("GaugeGroupManager");
-    STDataMgrBase* configManager = contextObject<STDataMgrBase>("STDataMgrBase");
-    RTDataMgrBase* liveManager = contextObject<RTDataMgrBase>("RTDataMgrBase");
-    if (liveManager == nullptr || configManager == nullptr || carrier == nullptr)
+    Managers managers;
+    if (!prepareTable(properties, carrier, managers))
         return nullptr;
     Logger::logMessage(0, "prop.width=%i", properties.width);
 
-    const wxWindowID id = wxNewId();
-    properties.windowId = id;
+    const wxWindowID id = properties.windowId;
     const int width = properties.width;
     const int height = properties.height;
-    if (!carrier->m_singleWidget)
-        properties.properties["hasTitleBar"] = true;
 
     wxWindow* parent = carrier->m_parentWindow;
-    auto* editor = new TableEditor(parent, id, groupManager, descManager, properties);
-    editor->init(properties.name, configManager, liveManager, m_description);
+    auto* editor = new TableEditor(parent, id, managers.groupManager, managers.descManager, properties);
+    editor->init(properties.name, managers.configManager, managers.liveManager, m_description);
 
     StaticControlPanel* panel = nullptr;
     if (wantsControlPanel(properties))
     {
-        panel = new StaticControlPanel(parent, editor, configManager, editor->is3D() ? kButtons3D : kButtons2D, -1,
-                                       wxDefaultPosition, wxDefaultSize, kTabTraversal);
+        panel = new StaticControlPanel(parent, editor, managers.configManager,
+                                       editor->is3D() ? kButtons3D : kButtons2D, -1, wxDefaultPosition, wxDefaultSize,
+                                       kTabTraversal);
         panel->updateButtons();
     }
     if (carrier->m_carrierWindow != nullptr)

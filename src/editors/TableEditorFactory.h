@@ -1,16 +1,16 @@
 #pragma once
 
-#include "widgets/WidgetFactoryBase.h"
+#include "editors/TableWidgetFactoryBase.h"
 
 class MTConfigData;
 
 // Builds the table editor gauge of a record, with its Refresh/Send/Burn panel when the record
 // asks for one, either as the only content of the carrier or at the record's size.
-class TableEditorFactory : public WidgetFactoryBase
+class TableEditorFactory : public TableWidgetFactoryBase
 {
 public:
     explicit TableEditorFactory(QuorContext* context = nullptr)
-        : WidgetFactoryBase(context)
+        : TableWidgetFactoryBase(context)
     {
     }
 

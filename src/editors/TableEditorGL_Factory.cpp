@@ -27,22 +27,17 @@ const int kCreatedLine = 206;
 QuorControlBase* TableEditorGL_Factory::CreateWidget(GaugeProperties& properties, GaugeCarrierBaseDesc* carrier)
 {
     Logger::logMessage(0, "%s in line:%d ", signatureName(__PRETTY_FUNCTION__), kEntryLine);
-    GaugeDescManager* descManager = contextObject<GaugeDescManager>("GaugeDescManager");
-    GaugeGroupManagerIF* groupManager = contextObject<GaugeGroupManagerIF>("GaugeGroupManager");
-    STDataMgrBase* configManager = contextObject<STDataMgrBase>("STDataMgrBase");
-    RTDataMgrBase* liveManager = contextObject<RTDataMgrBase>("RTDataMgrBase");
-    if (liveManager == nullptr || configManager == nullptr || carrier == nullptr)
+    Managers managers;
+    if (!prepareTable(properties, carrier, managers))
         return nullptr;
 
-    const wxWindowID id = wxNewId();
-    properties.windowId = id;
+    const wxWindowID id = properties.windowId;
     const int width = properties.width;
     const int height = properties.height;
-    if (!carrier->m_singleWidget)
-        properties.properties["hasTitleBar"] = true;
 
     wxWindow* parent = carrier->m_parentWindow;
-    auto* widget = new QuorOpenGLWidget<QuorOpenGLTable3D>(parent, id, groupManager, descManager, properties);
+    auto* widget =
+        new QuorOpenGLWidget<QuorOpenGLTable3D>(parent, id, managers.groupManager, managers.descManager, properties);
     if (carrier->m_carrierWindow != nullptr)
         carrier->m_carrierWindow->SetTitle(widget->GetLabel());
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "widgets/WidgetFactoryBase.h"
+#include "editors/TableWidgetFactoryBase.h"
 
 // Builds the OpenGL 3D table view of a record, either as the only content of the carrier or
 // at the record's size.
-class TableEditorGL_Factory : public WidgetFactoryBase
+class TableEditorGL_Factory : public TableWidgetFactoryBase
 {
 public:
     explicit TableEditorGL_Factory(QuorContext* context = nullptr)
-        : WidgetFactoryBase(context)
+        : TableWidgetFactoryBase(context)
     {
     }
 

@@ -1,16 +1,12 @@
 #include "locks/IgnitionLockFrame.h"
 
 #include "common/Logger.h"
-#include "common/QuorContext.h"
 #include "locks/IACControl.h"
 #include "locks/IACControlPanel.h"
 #include "locks/IACLockPanel.h"
 #include "locks/IgnitionLockPanel.h"
 #include "locks/TachometerLockPanel.h"
-#include "realtime/RTDataMgrBase.h"
 #include "realtime/RTDataMgrFacade.h"
-#include "realtime/RTDataViewerBase.h"
-#include "widgets/GaugeCarrierPanel.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorControlBase.h"
 
@@ -18,14 +14,8 @@
 
 IgnitionLockFrame::IgnitionLockFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& position,
                                      int gaugeColumns, long style)
-    : wxFrame(parent, id, title, position, wxDefaultSize, style | wxFRAME_FLOAT_ON_PARENT)
+    : GaugeColumnsFrame(parent, id, title, position, gaugeColumns, style)
 {
-    auto* grid = new wxFlexGridSizer(0, gaugeColumns + 1, 0, 0);
-    grid->AddGrowableCol(0);
-    grid->AddGrowableRow(0);
-    SetSizer(grid);
-    m_panelColumn = new wxBoxSizer(wxVERTICAL);
-    grid->Add(m_panelColumn, 0, wxEXPAND, 0);
 }
 
 IgnitionLockFrame::~IgnitionLockFrame()
@@ -45,20 +35,13 @@ void IgnitionLockFrame::addPanel(wxWindow* panel)
 bool IgnitionLockFrame::addGauge(GaugeProperties& properties)
 {
     Logger::logMessage(0, "bool IgnitionLockFrame::addGauge(GaugeProperties&) in line:%d ", __LINE__);
-    auto* carrier = new GaugeCarrierPanel(this, QuorContext::getInstance(), wxID_ANY, "Text");
-    carrier->setGroupStored(true);
-    carrier->setShowWidgets(true);
-    carrier->setCarrierOptionA(false);
-    QuorControlBase* widget = carrier->AddGauge(properties);
+    QuorControlBase* widget = addCarriedGauge(properties);
     if (widget == nullptr)
     {
         Logger::logMessage(0, "IgnitionLockFrame::addGauge() NULL!!!");
-        // An empty carrier would only hide in the frame.
-        carrier->Destroy();
         return false;
     }
     m_gauges[widget->GetId()] = widget;
-    GetSizer()->Add(carrier, 1, wxEXPAND, 0);
     GetSizer()->SetSizeHints(this);
     return true;
 }
@@ -66,10 +49,7 @@ bool IgnitionLockFrame::addGauge(GaugeProperties& properties)
 void IgnitionLockFrame::unregisterViewer()
 {
     Logger::logMessage(0, "void IgnitionLockFrame::unregisterViewer() in line:%d ", __LINE__);
-    for (const auto& entry : m_gauges)
-        if (auto* viewer = dynamic_cast<RTDataViewerBase*>(entry.second))
-            if (viewer->m_manager != nullptr)
-                viewer->m_manager->unregisterViewer(viewer);
+    unregisterGauges(m_gauges);
 }
 
 wxString IgnitionLockFrame::toolTitle(Tool tool)

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <wx/frame.h>
+#include "widgets/GaugeColumnsFrame.h"
+
 #include <wx/hashmap.h>
 
 class CommandRequestBase;
 class GaugeProperties;
 class RTDataMgrFacade;
-class wxBoxSizer;
 
 WX_DECLARE_HASH_MAP(long, wxWindow*, wxIntegerHash, wxIntegerEqual, LockGaugeHash);
 
 // A small window over the main window with a column of lock panels and, beside it, live
 // gauges of what is held. Destroying it takes the gauges off the live data first; then the
 // panels go and send their releases.
-class IgnitionLockFrame : public wxFrame
+class IgnitionLockFrame : public GaugeColumnsFrame
 {
 public:
     // The tools of the main window's menu, each in a frame of its own.
@@ -47,6 +47,5 @@ public:
 
 private:
     LockGaugeHash m_gauges;
-    wxBoxSizer* m_panelColumn = nullptr;
     RTDataMgrFacade* m_dataMgr = nullptr;
 };

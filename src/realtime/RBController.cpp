@@ -26,21 +26,17 @@ void RBController::run(wxThread* thread)
 
 void RBController::start()
 {
-    wxThread* first = nullptr;
-    {
-        wxMutexLocker lock(m_mutex);
-        first = m_first;
-        m_first = nullptr;
-    }
-    if (first != nullptr)
+    if (wxThread* first = take(m_first))
         run(first);
     wxMilliSleep(kStartGapMs);
-    wxThread* second = nullptr;
-    {
-        wxMutexLocker lock(m_mutex);
-        second = m_second;
-        m_second = nullptr;
-    }
-    if (second != nullptr)
+    if (wxThread* second = take(m_second))
         run(second);
+}
+
+wxThread* RBController::take(wxThread*& slot)
+{
+    wxMutexLocker lock(m_mutex);
+    wxThread* thread = slot;
+    slot = nullptr;
+    return thread;
 }

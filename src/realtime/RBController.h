@@ -20,6 +20,8 @@ public:
 
 private:
     static void run(wxThread* thread);
+    // A slot is emptied as it is read, so no thread is started twice.
+    wxThread* take(wxThread*& slot);
 
     wxMutex m_mutex;
     wxThread* m_first;

@@ -115,13 +115,7 @@ void RT2ViewerConverter::decodeData(const uint8_t* data, uint8_t length, DoubleH
 {
     m_data = data;
     m_dataLength = length;
-    syncSymbols();
-    if (!m_requestedChecked)
-        syncRequested(requested);
-    syncFullMap();
-    // Levels made before the description changed are rebuilt, not evaluated.
-    if (m_levelsTaken && m_levelsGeneration != m_generation)
-        orderCalculated();
+    syncForDecode(requested);
     // Expressions may use array elements and the record time, which only others write.
     for (RequestedSlot& slot : m_requested)
     {
@@ -414,12 +408,7 @@ bool RT2ViewerConverter::symbolValue(const Symbol& symbol, const wxString& name,
 
 void RT2ViewerConverter::decodeSingleValues(const uint8_t* payload, DoubleHash* requested)
 {
-    syncSymbols();
-    if (!m_requestedChecked)
-        syncRequested(requested);
-    syncFullMap();
-    if (m_levelsTaken && m_levelsGeneration != m_generation)
-        orderCalculated();
+    syncForDecode(requested);
     if (m_symbols != nullptr)
     {
         const int offset = payload[0];
@@ -476,6 +465,17 @@ void RT2ViewerConverter::syncRequested(DoubleHash* requested)
     }
     m_leveledStamp = m_levelsStamp;
     ++m_requestedStamp;
+}
+
+void RT2ViewerConverter::syncForDecode(DoubleHash* requested)
+{
+    syncSymbols();
+    if (!m_requestedChecked)
+        syncRequested(requested);
+    syncFullMap();
+    // Levels made before the description changed are rebuilt, not evaluated.
+    if (m_levelsTaken && m_levelsGeneration != m_generation)
+        orderCalculated();
 }
 
 void RT2ViewerConverter::syncFullMap()

@@ -120,6 +120,8 @@ private:
     void syncSymbols();
     void syncRequested(DoubleHash* requested);
     void syncFullMap();
+    // All of the above a decoded frame needs, and the levels rebuilt when they are stale.
+    void syncForDecode(DoubleHash* requested);
     // After the frame's writes: remembers the full map's stamp for the next check.
     void settleFullMap();
     void forgetFullEntries();

@@ -14,6 +14,26 @@
 namespace
 {
 constexpr unsigned kSamplerSeed = 42;
+
+// A new array of count draws, *out null for none. Every call seeds its own twister, so that
+// the same call gives the same numbers; the draw is made only once there is something to fill.
+template <class MakeDraw>
+void sampleInto(uint32_t count, double** out, MakeDraw makeDraw)
+{
+    if (out == nullptr)
+        return;
+    if (count == 0)
+    {
+        *out = nullptr;
+        return;
+    }
+    boost::random::mt19937 twister(kSamplerSeed);
+    auto draw = makeDraw();
+    auto* values = new double[count];
+    *out = values;
+    for (uint32_t i = 0; i < count; ++i)
+        values[i] = draw(twister);
+}
 }
 
 bool writeCurveText(const wxString& path, double from, double to, int32_t count, const double* values)
@@ -44,38 +64,17 @@ bool writeCurveText(const wxString& path, double from, double to, int32_t count,
 
 void sampleNormal(uint32_t count, double mean, double sigma, double** out)
 {
-    if (out == nullptr)
-        return;
-    if (count == 0)
-    {
-        *out = nullptr;
-        return;
-    }
-    boost::random::mt19937 twister(kSamplerSeed);
-    boost::random::normal_distribution<double> normal(mean, sigma);
-    auto* values = new double[count];
-    *out = values;
-    for (uint32_t i = 0; i < count; ++i)
-        values[i] = normal(twister);
+    sampleInto(count, out, [mean, sigma] { return boost::random::normal_distribution<double>(mean, sigma); });
 }
 
 void sampleUniform(uint32_t count, double min, double max, double** out)
 {
-    if (out == nullptr)
-        return;
-    if (count == 0)
-    {
-        *out = nullptr;
-        return;
-    }
-    boost::random::mt19937 twister(kSamplerSeed);
-    auto* values = new double[count];
-    *out = values;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const double u = static_cast<double>(twister()) / 4294967296.0;
-        values[i] = min + u * (max - min);
-    }
+    sampleInto(count, out, [min, max] {
+        return [min, max](boost::random::mt19937& twister) {
+            const double u = static_cast<double>(twister()) / 4294967296.0;
+            return min + u * (max - min);
+        };
+    });
 }
 
 double normalCurve(double mean, double sigma, double from, double to, int32_t count, double** out)

@@ -74,6 +74,19 @@ wxString entryField(const wxStringToStringHashMap& row, const char* key)
     return found != row.end() ? found->second : wxString();
 }
 
+// The stored rows into the box; the row of the given name is the text the box starts with.
+void fillBox(wxComboBox& box, const ExpressionSQL::EntryList& rows, const char* defaultName, wxString& defaultText)
+{
+    for (const auto& row : rows)
+    {
+        const wxString text = entryField(row, "expr");
+        Logger::logMessage(0, "void RTDataStat::loadBoxes() in line:%d %s", __LINE__, text);
+        box.Append(text);
+        if (entryField(row, "name") == defaultName)
+            defaultText = text;
+    }
+}
+
 double recordValue(const DoubleHash& values, const wxString& name)
 {
     const auto found = values.find(name);
@@ -315,24 +328,8 @@ void RTDataStat::loadBoxes()
                        filter.empty();
     m_expressionBox->Clear();
     m_filterBox->Clear();
-    for (const auto& row : ExpressionSQL::getExpressions(false))
-    {
-        const wxString text = entryField(row, "expr");
-        const wxString name = entryField(row, "name");
-        Logger::logMessage(0, "void RTDataStat::loadBoxes() in line:%d %s", __LINE__, text);
-        m_expressionBox->Append(text);
-        if (name == "default_expression")
-            m_valueExpression = text;
-    }
-    for (const auto& row : ExpressionSQL::getFilters(false))
-    {
-        const wxString text = entryField(row, "expr");
-        const wxString name = entryField(row, "name");
-        Logger::logMessage(0, "void RTDataStat::loadBoxes() in line:%d %s", __LINE__, text);
-        m_filterBox->Append(text);
-        if (name == "default_filter")
-            m_filterExpression = text;
-    }
+    fillBox(*m_expressionBox, ExpressionSQL::getExpressions(false), "default_expression", m_valueExpression);
+    fillBox(*m_filterBox, ExpressionSQL::getFilters(false), "default_filter", m_filterExpression);
     if (first)
     {
         m_expressionBox->SetValue(m_valueExpression);

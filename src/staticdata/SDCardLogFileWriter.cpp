@@ -155,17 +155,27 @@ void SDCardLogFileWriter::tellSaved(const wxString& path) const
                         (m_fileStart.IsValid() ? wxDateTime::Now() - m_fileStart : wxTimeSpan()).Format("%H:%M:%S"));
 }
 
-bool SDCardLogFileWriter::saveBlockLog(const uint8_t* data, size_t length)
+bool SDCardLogFileWriter::beginPacketLog(const uint8_t* data, size_t length, VORUFileLogger& logger, bool framed,
+                                         wxString& path)
 {
     startSave();
     if (data == nullptr || length < kBlockSize)
         return fail("the card log holds no data");
-
-    VORUFileLogger logger(VORUFileLogger::kDefaultBlockSize);
-    const wxString path = prepareLogFile(logger);
+    m_framed = framed;
+    path = prepareLogFile(logger);
+    m_framed = false;
     if (path.empty())
         return fail("no folder for the ECU's files");
     m_logPath = path;
+    return true;
+}
+
+bool SDCardLogFileWriter::saveBlockLog(const uint8_t* data, size_t length)
+{
+    VORUFileLogger logger(VORUFileLogger::kDefaultBlockSize);
+    wxString path;
+    if (!beginPacketLog(data, length, logger, false, path))
+        return false;
 
     uint8_t address = 0;
     size_t packets = 0;
@@ -202,17 +212,10 @@ bool SDCardLogFileWriter::saveBlockLog(const uint8_t* data, size_t length)
 
 bool SDCardLogFileWriter::saveFramedLog(const uint8_t* data, size_t length)
 {
-    startSave();
-    if (data == nullptr || length < kBlockSize)
-        return fail("the card log holds no data");
-
     VORUFileLogger logger(VORUFileLogger::kDefaultBlockSize);
-    m_framed = true;
-    const wxString path = prepareLogFile(logger);
-    m_framed = false;
-    if (path.empty())
-        return fail("no folder for the ECU's files");
-    m_logPath = path;
+    wxString path;
+    if (!beginPacketLog(data, length, logger, true, path))
+        return false;
 
     uint8_t address = 0;
     size_t packets = 0;

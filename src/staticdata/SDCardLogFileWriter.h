@@ -55,6 +55,9 @@ private:
     wxString baseName() const;
     wxString pathFor(const wxString& suffix, const wxString& siblingSuffix) const;
     bool writeTriggerLog(const wxString& path, const uint8_t* data, size_t length);
+    // The common start of a card log of packets: no data, or no folder for the file, fails
+    // the save; otherwise the logger is on and path is where it writes.
+    bool beginPacketLog(const uint8_t* data, size_t length, VORUFileLogger& logger, bool framed, wxString& path);
     bool finishLog(VORUFileLogger& logger, size_t packets);
     bool fail(const wxString& reason);
     // A save starts with nothing saved and no error.

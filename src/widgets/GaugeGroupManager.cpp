@@ -616,13 +616,18 @@ void GaugeGroupManager::forgetCarrier(GaugeCarrierBase* carrier)
 {
     for (auto& group : m_groups)
         group.second.erase(std::remove(group.second.begin(), group.second.end(), carrier), group.second.end());
+    dropCarrierLinks(carrier);
+    followFirstFrames();
+}
+
+void GaugeGroupManager::dropCarrierLinks(GaugeCarrierBase* carrier)
+{
     m_floatCarriers.erase(carrier);
     m_carrierWindows.erase(carrier);
     if (m_focusCarrier == carrier)
         m_focusCarrier = nullptr;
     if (m_cyclingCarrier == carrier)
         m_cyclingCarrier = nullptr;
-    followFirstFrames();
 }
 
 bool GaugeGroupManager::isGroupShown(const wxString& groupName) const
@@ -666,12 +671,7 @@ void GaugeGroupManager::unregisterGroup(const wxString& groupName, bool wasOpen)
                     carrier->unregisterWidgetIfActive();
                 carrier->CloseCarrier();
             }
-            m_floatCarriers.erase(carrier);
-            m_carrierWindows.erase(carrier);
-            if (m_focusCarrier == carrier)
-                m_focusCarrier = nullptr;
-            if (m_cyclingCarrier == carrier)
-                m_cyclingCarrier = nullptr;
+            dropCarrierLinks(carrier);
         }
     }
     followFirstFrame(groupName);

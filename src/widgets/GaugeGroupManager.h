@@ -177,6 +177,8 @@ protected:
     void registerGroup(const wxString& groupName);
     // Takes back registerGroup for a show that failed.
     void unregisterGroup(const wxString& groupName, bool wasOpen);
+    // What the manager keeps of a carrier besides its group: its window, float and focus.
+    void dropCarrierLinks(GaugeCarrierBase* carrier);
     // What follows a show: current group, the tool bar told, the menu item checked, the focus
     // placed once the windows are there.
     void announceShown(const wxString& groupName);

@@ -1,5 +1,6 @@
 #include "widgets/QuorGraphWidgetAgg.h"
 
+#include "widgets/FramedShape.h"
 #include "widgets/GraphFontSizes.h"
 
 #include "common/Logger.h"
@@ -280,11 +281,7 @@ void QuorGraphWidgetAgg::RedrawWidget()
 
 wxRegion QuorGraphWidgetAgg::GetShape()
 {
-    wxRect rect(wxPoint(0, 0), GetSize());
-    rect.Inflate(1, 1);
-    wxRegion region(rect);
-    region.Offset(-1, -2);
-    return region;
+    return framedShape(GetSize());
 }
 
 wxRegion QuorGraphWidgetAgg::GetBorderRegion()

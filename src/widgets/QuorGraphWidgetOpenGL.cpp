@@ -1,5 +1,6 @@
 #include "widgets/QuorGraphWidgetOpenGL.h"
 
+#include "widgets/FramedShape.h"
 #include "widgets/GraphFontSizes.h"
 
 #include "common/DirHelper.h"
@@ -180,12 +181,7 @@ wxRegion QuorGraphWidgetOpenGL::GetShape()
 {
     if (!m_initialised)
         return wxRegion();
-    const wxSize size = m_owner->GetSize();
-    wxRect rect(0, 0, size.GetWidth(), size.GetHeight());
-    rect.Inflate(1, 1);
-    wxRegion region(rect);
-    region.Offset(-1, -2);
-    return region;
+    return framedShape(m_owner->GetSize());
 }
 
 wxRegion QuorGraphWidgetOpenGL::GetBorderRegion()

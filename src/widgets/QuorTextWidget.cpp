@@ -1,5 +1,7 @@
 #include "widgets/QuorTextWidget.h"
 
+#include "widgets/FramedShape.h"
+
 #include "drawing/WidgetThemeTable.h"
 
 #include <wx/bitmap.h>
@@ -140,11 +142,7 @@ void QuorTextWidget::applyTheme(const WidgetThemeTable* theme)
 
 wxRegion QuorTextWidget::GetShape()
 {
-    wxRect rect(wxPoint(0, 0), GetSize());
-    rect.Inflate(1, 1);
-    wxRegion region(rect);
-    region.Offset(-1, -2);
-    return region;
+    return framedShape(GetSize());
 }
 
 wxRegion QuorTextWidget::GetBorderRegion()
