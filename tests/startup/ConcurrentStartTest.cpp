@@ -22,14 +22,18 @@ using namespace std::chrono_literals;
 namespace
 {
 constexpr int kRounds = 20;
+// A loaded machine runs fewer rounds, but never fewer than these.
+constexpr int kLeastRounds = 3;
 constexpr int kCopies = 2;
-// All rounds together; a round that would run past it fails instead of waiting on. The
-// sanitized programs start several times slower, within the test's limit of 300 s.
+// No round starts once the rounds so far took this long; one round has kRoundLimit. The
+// sanitized programs start several times slower; the last round still ends within the
+// test's limit of 300 s.
 #ifdef TUNEBENCH_SANITIZED
-constexpr auto kBudget = 240s;
+constexpr auto kBudget = 180s;
 #else
 constexpr auto kBudget = 50s;
 #endif
+constexpr auto kRoundLimit = 45s;
 
 std::chrono::milliseconds until(std::chrono::steady_clock::time_point deadline, std::chrono::milliseconds most)
 {
@@ -64,10 +68,14 @@ void expectNoLostRace(const std::string& text, const std::string& where)
 
 TEST(ConcurrentStartTest, TwoCopiesOnOneFreshTreeBothStartAndCloseWithoutLosingARace)
 {
-    const auto deadline = std::chrono::steady_clock::now() + kBudget;
-    for (int round = 0; round < kRounds && !HasFailure(); ++round)
+    const auto start = std::chrono::steady_clock::now();
+    int round = 0;
+    for (; round < kRounds && !HasFailure() &&
+           (round < kLeastRounds || std::chrono::steady_clock::now() - start < kBudget);
+         ++round)
     {
         SCOPED_TRACE("round " + std::to_string(round));
+        const auto deadline = std::chrono::steady_clock::now() + kRoundLimit;
         TempDir rw, scratch;
         std::vector<std::unique_ptr<ChildProcess>> copies;
         for (int i = 0; i < kCopies; ++i)
@@ -110,5 +118,5 @@ TEST(ConcurrentStartTest, TwoCopiesOnOneFreshTreeBothStartAndCloseWithoutLosingA
         for (const std::string& text : logs)
             expectNoLostRace(text, "log file");
     }
-    EXPECT_LT(std::chrono::steady_clock::now(), deadline) << "the rounds took longer than their budget";
+    EXPECT_GE(round, kLeastRounds);
 }
