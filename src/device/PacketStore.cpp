@@ -10,6 +10,12 @@ VORUPacket* rawRoom(size_t count)
 {
     return static_cast<VORUPacket*>(::operator new(count * sizeof(VORUPacket)));
 }
+
+// Start byte, address, type, length byte, the payload and the CRC.
+bool isRegular(const uint8_t* bytes, size_t size)
+{
+    return size >= 4 && size == bytes[3] + 6u;
+}
 }
 
 PacketStore::~PacketStore()
@@ -35,44 +41,51 @@ uint8_t* PacketStore::reserve(size_t size, bool& freshBlock)
 
 size_t PacketStore::countIn(size_t run) const
 {
-    return std::min(kRun, m_sizes.size() - run * kRun);
+    return std::min(kRun, m_count - run * kRun);
 }
 
 void PacketStore::push(const VORUPacket& packet)
 {
     const size_t size = packet.getSize();
-    const size_t index = m_sizes.size();
+    const size_t index = m_count;
     bool freshBlock = false;
-    uint8_t* bytes = reserve(size, freshBlock);
-    std::copy(packet.getData(), packet.getData() + size, bytes);
-    m_sizes.push_back(static_cast<uint16_t>(size));
+    uint8_t* at = reserve(size, freshBlock);
+    std::copy(packet.getData(), packet.getData() + size, at);
+    ++m_count;
     const size_t place = index % kRun;
     if (place == 0)
     {
         m_runs.emplace_back();
-        m_runs.back().first = bytes;
+        m_runs.back().first = at;
     }
     else if (freshBlock)
     {
-        m_runs.back().later.push_back(Continuation{place, bytes});
+        m_runs.back().later.push_back(Continuation{place, at});
+    }
+    Run& run = m_runs.back();
+    if (!isRegular(at, size))
+    {
+        m_irregularSizes[index] = static_cast<uint16_t>(size);
+        run.irregular = true;
     }
     // A run already asked for gets its new packet at once: it may be read through the run.
-    Run& run = m_runs.back();
     if (VORUPacket* packets = run.packets.load(std::memory_order_acquire))
-        new (packets + place) VORUPacket(VORUPacket::StoredBytes{}, bytes, size);
+        new (packets + place) VORUPacket(VORUPacket::StoredBytes{}, at, size);
 }
 
 void PacketStore::popBack()
 {
-    if (m_sizes.empty())
+    if (m_count == 0)
         return;
-    const size_t index = m_sizes.size() - 1;
+    const size_t index = m_count - 1;
     const size_t place = index % kRun;
-    const size_t size = m_sizes.back();
     Run& run = m_runs.back();
+    size_t size = 0;
+    bytes(index, size);
     if (VORUPacket* packets = run.packets.load(std::memory_order_acquire))
         packets[place].~VORUPacket();
-    m_sizes.pop_back();
+    m_irregularSizes.erase(index);
+    --m_count;
     // The last packet's bytes are the last ones of the last block in use.
     Block& block = m_blocks.back();
     block.used -= size;
@@ -103,20 +116,33 @@ void PacketStore::clear()
         dropPackets(m_runs[i], countIn(i));
     // Given back to the system, not only emptied: a closed log keeps no memory.
     std::deque<Run>().swap(m_runs);
-    std::vector<uint16_t>().swap(m_sizes);
+    m_count = 0;
+    m_irregularSizes.clear();
     std::vector<Block>().swap(m_blocks);
 }
 
 void PacketStore::swap(PacketStore& other) noexcept
 {
     m_runs.swap(other.m_runs);
-    m_sizes.swap(other.m_sizes);
+    std::swap(m_count, other.m_count);
+    m_irregularSizes.swap(other.m_irregularSizes);
     m_blocks.swap(other.m_blocks);
 }
 
 void PacketStore::shrinkToFit()
 {
-    m_sizes.shrink_to_fit();
+    m_blocks.shrink_to_fit();
+}
+
+size_t PacketStore::sizeAt(const Run& run, size_t index, const uint8_t* bytes) const
+{
+    if (run.irregular)
+    {
+        const auto it = m_irregularSizes.find(index);
+        if (it != m_irregularSizes.end())
+            return it->second;
+    }
+    return bytes[3] + 6u;
 }
 
 const uint8_t* PacketStore::bytes(size_t index, size_t& size) const
@@ -133,8 +159,8 @@ const uint8_t* PacketStore::bytes(size_t index, size_t& size) const
             break;
         }
     for (size_t i = from; i < index; ++i)
-        at += m_sizes[i];
-    size = m_sizes[index];
+        at += sizeAt(run, i, at);
+    size = sizeAt(run, index, at);
     return at;
 }
 

@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
 // The packets of a log, kept compactly: their bytes packed one after the other in large
-// blocks and a two-byte size per packet. A packet object is made only when a caller asks
+// blocks, each frame's size read from its length byte (the few of another size are noted). A packet object is made only when a caller asks
 // for one by address, together with the others of its run of kRun packets, and keeps its
 // address until it is popped, the store cleared or swapped away with its blocks. Readers that
 // keep no packet read the bytes instead and leave no object behind.
@@ -31,8 +32,8 @@ public:
     // Gives back the room that growing left unused.
     void shrinkToFit();
 
-    size_t size() const { return m_sizes.size(); }
-    bool empty() const { return m_sizes.empty(); }
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
     // Time stamp and time-out unset, as a copy has them. Safe to call from several readers at
     // once; not while a packet is pushed or popped.
     const VORUPacket& operator[](size_t index) const;
@@ -59,6 +60,8 @@ private:
     {
         const uint8_t* first = nullptr;
         std::vector<Continuation> later;
+        // Holds a packet whose size is not its length byte's frame.
+        bool irregular = false;
         // Raw room for kRun packets, of which those stored are made; null until asked for.
         mutable std::atomic<VORUPacket*> packets{nullptr};
     };
@@ -66,8 +69,10 @@ private:
     uint8_t* reserve(size_t size, bool& freshBlock);
     static void dropPackets(Run& run, size_t count);
     size_t countIn(size_t run) const;
+    size_t sizeAt(const Run& run, size_t index, const uint8_t* bytes) const;
 
     std::deque<Run> m_runs;
-    std::vector<uint16_t> m_sizes;
+    size_t m_count = 0;
+    std::map<size_t, uint16_t> m_irregularSizes;
     std::vector<Block> m_blocks;
 };

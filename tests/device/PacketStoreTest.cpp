@@ -59,6 +59,38 @@ TEST(PacketStoreTest, PacketsKeepTheirAddressAndBytesAsTheStoreGrows)
     }
 }
 
+// Frames whose size is not the one their length byte gives, as a caller may store them,
+// keep their size and their bytes, and leave the packets after them in place.
+TEST(PacketStoreTest, FramesOfAnotherSizeKeepTheirSize)
+{
+    const uint8_t bytes[300] = {0x0A, 1, 7, 0, 5, 6, 7, 8, 9, 10};
+    const size_t sizes[] = {0, 1, 3, 4, 10, 299};
+    PacketStore store;
+    for (size_t size : sizes)
+    {
+        VORUPacket odd;
+        odd.assignFrame(bytes, size);
+        store.push(numbered(static_cast<int>(size), 3));
+        store.push(odd);
+    }
+    store.push(numbered(1, 200));
+    store.popBack();
+    for (size_t i = 0; i < sizeof sizes / sizeof sizes[0]; ++i)
+    {
+        SCOPED_TRACE(sizes[i]);
+        size_t size = 0;
+        const uint8_t* stored = store.bytes(2 * i + 1, size);
+        ASSERT_EQ(size, sizes[i]);
+        EXPECT_TRUE(std::equal(stored, stored + size, bytes));
+        EXPECT_EQ(store[2 * i + 1].getSize(), sizes[i]);
+        EXPECT_TRUE(sameBytes(store[2 * i], numbered(static_cast<int>(sizes[i]), 3)));
+    }
+    // The odd one popped, the one before it is as it was.
+    store.popBack();
+    ASSERT_EQ(store.size(), 11u);
+    EXPECT_TRUE(sameBytes(store[10], numbered(299, 3)));
+}
+
 // Readers on several threads asking for the same packets at once get the same objects.
 TEST(PacketStoreTest, ReadersAskingAtOnceShareThePackets)
 {
