@@ -194,8 +194,53 @@ void BM_LoadedLogBytesPerRecord(benchmark::State& state)
     state.counters["held_bytes_per_record"] = held / records;
     state.counters["held_over_file"] = held / static_cast<double>(log.bytes());
 }
+
+const QUORLogBuffer& loadedK5Log()
+{
+    static const K5Log log(recordCount());
+    static QUORLogBuffer buffer;
+    static const bool loaded = [] {
+        wxStringToStringHashMap header;
+        int version = 0;
+        return buffer.loadLogFromFile(log.path(), header, version);
+    }();
+    (void)loaded;
+    return buffer;
 }
 
+// Every record's time of a loaded K5 log, as the graph and the export ask for them.
+void BM_EveryRecordTime(benchmark::State& state)
+{
+    const QUORLogBuffer& buffer = loadedK5Log();
+    const int records = buffer.getRecords(QUORLogBuffer::KIND_REALTIME);
+    for (auto _ : state)
+    {
+        double sum = 0.0;
+        for (int i = 0; i < records; ++i)
+            sum += buffer.getTime(i);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * records);
+}
+
+// Every real-time packet of a loaded K5 log handed out by address, its length byte read.
+void BM_EveryRecordPacket(benchmark::State& state)
+{
+    const QUORLogBuffer& buffer = loadedK5Log();
+    const int records = buffer.getRecords(QUORLogBuffer::KIND_REALTIME);
+    for (auto _ : state)
+    {
+        unsigned sum = 0;
+        for (int i = 0; i < records; ++i)
+            sum += buffer.getRawValue(i, QUORLogBuffer::KIND_REALTIME)->getLength();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * records);
+}
+}
+
+BENCHMARK(BM_EveryRecordTime)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EveryRecordPacket)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadedLogBytesPerRecord)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_LoadLogOnWorkerWithProgress)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_LoadLogSynchronously)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -1,11 +1,32 @@
 #include "device/PacketStore.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
-uint8_t* PacketStore::reserve(size_t size)
+namespace
 {
-    if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < size)
+VORUPacket* rawRoom(size_t count)
+{
+    return static_cast<VORUPacket*>(::operator new(count * sizeof(VORUPacket)));
+}
+
+// Start byte, address, type, length byte, the payload and the CRC.
+bool isRegular(const uint8_t* bytes, size_t size)
+{
+    return size >= 4 && size == bytes[3] + 6u;
+}
+}
+
+PacketStore::~PacketStore()
+{
+    clear();
+}
+
+uint8_t* PacketStore::reserve(size_t size, bool& freshBlock)
+{
+    freshBlock = m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().used < size;
+    if (freshBlock)
     {
         Block block;
         block.capacity = std::max(size, kBlockBytes);
@@ -18,37 +39,158 @@ uint8_t* PacketStore::reserve(size_t size)
     return at;
 }
 
-const VORUPacket& PacketStore::push(const VORUPacket& packet)
+size_t PacketStore::countIn(size_t run) const
+{
+    return std::min(kRun, m_count - run * kRun);
+}
+
+void PacketStore::push(const VORUPacket& packet)
 {
     const size_t size = packet.getSize();
-    uint8_t* bytes = reserve(size);
-    std::copy(packet.getData(), packet.getData() + size, bytes);
-    m_packets.emplace_back(VORUPacket::StoredBytes{}, bytes, size);
-    return m_packets.back();
+    const size_t index = m_count;
+    bool freshBlock = false;
+    uint8_t* at = reserve(size, freshBlock);
+    std::copy(packet.getData(), packet.getData() + size, at);
+    ++m_count;
+    const size_t place = index % kRun;
+    if (place == 0)
+    {
+        m_runs.emplace_back();
+        m_runs.back().first = at;
+    }
+    else if (freshBlock)
+    {
+        m_runs.back().later.push_back(Continuation{place, at});
+    }
+    Run& run = m_runs.back();
+    if (!isRegular(at, size))
+    {
+        m_irregularSizes[index] = static_cast<uint16_t>(size);
+        run.irregular = true;
+    }
+    // A run already asked for gets its new packet at once: it may be read through the run.
+    if (VORUPacket* packets = run.packets.load(std::memory_order_acquire))
+        new (packets + place) VORUPacket(VORUPacket::StoredBytes{}, at, size);
 }
 
 void PacketStore::popBack()
 {
-    if (m_packets.empty())
+    if (m_count == 0)
         return;
+    const size_t index = m_count - 1;
+    const size_t place = index % kRun;
+    Run& run = m_runs.back();
+    size_t size = 0;
+    bytes(index, size);
+    if (VORUPacket* packets = run.packets.load(std::memory_order_acquire))
+        packets[place].~VORUPacket();
+    m_irregularSizes.erase(index);
+    --m_count;
     // The last packet's bytes are the last ones of the last block in use.
-    const size_t size = m_packets.back().getSize();
-    m_packets.pop_back();
     Block& block = m_blocks.back();
     block.used -= size;
     if (block.used == 0)
         m_blocks.pop_back();
+    if (!run.later.empty() && run.later.back().from == place)
+        run.later.pop_back();
+    if (place == 0)
+    {
+        ::operator delete(run.packets.load(std::memory_order_acquire));
+        m_runs.pop_back();
+    }
+}
+
+void PacketStore::dropPackets(Run& run, size_t count)
+{
+    VORUPacket* packets = run.packets.exchange(nullptr);
+    if (packets == nullptr)
+        return;
+    for (size_t i = 0; i < count; ++i)
+        packets[i].~VORUPacket();
+    ::operator delete(packets);
 }
 
 void PacketStore::clear()
 {
+    for (size_t i = 0; i < m_runs.size(); ++i)
+        dropPackets(m_runs[i], countIn(i));
     // Given back to the system, not only emptied: a closed log keeps no memory.
-    std::deque<VORUPacket>().swap(m_packets);
+    std::deque<Run>().swap(m_runs);
+    m_count = 0;
+    m_irregularSizes.clear();
     std::vector<Block>().swap(m_blocks);
 }
 
 void PacketStore::swap(PacketStore& other) noexcept
 {
-    m_packets.swap(other.m_packets);
+    m_runs.swap(other.m_runs);
+    std::swap(m_count, other.m_count);
+    m_irregularSizes.swap(other.m_irregularSizes);
     m_blocks.swap(other.m_blocks);
+}
+
+void PacketStore::shrinkToFit()
+{
+    m_blocks.shrink_to_fit();
+}
+
+size_t PacketStore::sizeAt(const Run& run, size_t index, const uint8_t* bytes) const
+{
+    if (run.irregular)
+    {
+        const auto it = m_irregularSizes.find(index);
+        if (it != m_irregularSizes.end())
+            return it->second;
+    }
+    return bytes[3] + 6u;
+}
+
+const uint8_t* PacketStore::bytes(size_t index, size_t& size) const
+{
+    const size_t start = index - index % kRun;
+    const Run& run = m_runs[index / kRun];
+    const uint8_t* at = run.first;
+    size_t from = start;
+    for (auto it = run.later.rbegin(); it != run.later.rend(); ++it)
+        if (start + it->from <= index)
+        {
+            at = it->bytes;
+            from = start + it->from;
+            break;
+        }
+    for (size_t i = from; i < index; ++i)
+        at += sizeAt(run, i, at);
+    size = sizeAt(run, index, at);
+    return at;
+}
+
+const VORUPacket& PacketStore::operator[](size_t index) const
+{
+    const Run& run = m_runs[index / kRun];
+    const size_t place = index % kRun;
+    VORUPacket* packets = run.packets.load(std::memory_order_acquire);
+    if (packets == nullptr)
+    {
+        const size_t start = index - place;
+        const size_t count = countIn(index / kRun);
+        VORUPacket* made = rawRoom(kRun);
+        for (size_t i = 0; i < count; ++i)
+        {
+            size_t size = 0;
+            const uint8_t* at = bytes(start + i, size);
+            new (made + i) VORUPacket(VORUPacket::StoredBytes{}, at, size);
+        }
+        // Another reader may have made the run meanwhile: its packets are the ones kept.
+        if (run.packets.compare_exchange_strong(packets, made, std::memory_order_acq_rel))
+        {
+            packets = made;
+        }
+        else
+        {
+            for (size_t i = 0; i < count; ++i)
+                made[i].~VORUPacket();
+            ::operator delete(made);
+        }
+    }
+    return packets[place];
 }

@@ -73,10 +73,6 @@ void QUORLogBuffer::clearbuffer()
     m_timeBase = 0;
     m_timeOffset = 0;
     m_timeBaseSet = false;
-    m_lastFrameCounter = 0;
-    m_groupCount = 0;
-    m_previousGroupSize = 0;
-    m_interpolationState = 0;
     m_previousLatitude = 0.0;
     m_previousLongitude = 0.0;
 }
@@ -92,15 +88,11 @@ void QUORLogBuffer::swap(QUORLogBuffer& other) noexcept
     swap(m_kindLists, other.m_kindLists);
     swap(m_pageLists, other.m_pageLists);
     swap(m_typeLists, other.m_typeLists);
-    swap(m_times, other.m_times);
+    m_times.swap(other.m_times);
     swap(m_msTimes, other.m_msTimes);
     swap(m_timeBase, other.m_timeBase);
     swap(m_timeOffset, other.m_timeOffset);
     swap(m_timeBaseSet, other.m_timeBaseSet);
-    swap(m_lastFrameCounter, other.m_lastFrameCounter);
-    swap(m_groupCount, other.m_groupCount);
-    swap(m_previousGroupSize, other.m_previousGroupSize);
-    swap(m_interpolationState, other.m_interpolationState);
 }
 
 int QUORLogBuffer::addToKind(int kind, int recordIndex)
@@ -218,54 +210,12 @@ void QUORLogBuffer::enterTimeMark(const VORUPacket& packet)
 
 void QUORLogBuffer::enterInterpolatedTime(const VORUPacket& packet)
 {
-    const size_t n = m_times.size();
     // A record too short for a counter counts as one more of the current group.
     const bool hasCounter = packet.getLength() > kFrameCounterAt;
     if (!hasCounter)
         Logger::logMessage(0, L"QUORLogBuffer::addPacket() in line:%d real-time record of %d payload bytes has no frame counter",
                            __LINE__, static_cast<int>(packet.getLength()));
-    const uint8_t counter = hasCounter ? packet.getPayload()[kFrameCounterAt] : m_lastFrameCounter;
-    if (n == 0)
-        m_lastFrameCounter = counter;
-    const size_t g = m_groupCount;
-    if (counter == m_lastFrameCounter)
-    {
-        if (m_interpolationState == 2 && n >= g + 1 && m_previousGroupSize > 0)
-        {
-            m_times.push_back(m_times[n - g - 1] + static_cast<double>(g + 1) / m_previousGroupSize);
-            ++m_groupCount;
-        }
-        else
-        {
-            m_times.push_back(0.0);
-            if (m_interpolationState == 1)
-                ++m_groupCount;
-        }
-    }
-    else if (m_interpolationState == 0 || n < g + 1 || g == 0)
-    {
-        m_times.push_back(0.0);
-        m_groupCount = 1;
-        m_interpolationState = 1;
-    }
-    else
-    {
-        const double step = 1.0 / static_cast<double>(g);
-        if (m_interpolationState == 1)
-        {
-            // The first complete group gives the rate of the records before it.
-            for (size_t i = 0; i < n - g; ++i)
-                m_times[i] = static_cast<double>(i) * step;
-        }
-        const double groupStart = m_times[n - g - 1];
-        for (size_t j = 1; j <= g; ++j)
-            m_times[n - g + j - 1] = groupStart + static_cast<double>(j) * step;
-        m_times.push_back(m_times[n - 1] + step);
-        m_previousGroupSize = static_cast<uint32_t>(g);
-        m_groupCount = 1;
-        m_interpolationState = 2;
-    }
-    m_lastFrameCounter = counter;
+    m_times.add(hasCounter ? packet.getPayload()[kFrameCounterAt] : m_times.lastCounter());
 }
 
 double QUORLogBuffer::toDecimalDegrees(int32_t raw)
@@ -366,8 +316,9 @@ void QUORLogBuffer::shrinkIndexes()
     for (auto* lists : {&m_kindLists, &m_pageLists, &m_typeLists})
         for (auto& entry : *lists)
             entry.second.shrink_to_fit();
-    m_times.shrink_to_fit();
+    m_times.shrinkToFit();
     m_msTimes.shrink_to_fit();
+    m_records.shrinkToFit();
 }
 
 const std::vector<int>* QUORLogBuffer::findKindList(int kind) const
@@ -402,7 +353,7 @@ double QUORLogBuffer::getTime(int position) const
     }
     if (position < 0 || static_cast<size_t>(position) >= m_times.size())
         return -1.0;
-    return m_times[static_cast<size_t>(position)];
+    return m_times.at(static_cast<size_t>(position));
 }
 
 int QUORLogBuffer::getCursor() const
@@ -428,6 +379,17 @@ const VORUPacket* QUORLogBuffer::getPacket(int recordIndex) const
     if (recordIndex < 0 || static_cast<size_t>(recordIndex) >= m_records.size())
         return nullptr;
     return &m_records[static_cast<size_t>(recordIndex)];
+}
+
+bool QUORLogBuffer::viewPacket(int recordIndex, std::optional<VORUPacket>& view) const
+{
+    view.reset();
+    if (recordIndex < 0 || static_cast<size_t>(recordIndex) >= m_records.size())
+        return false;
+    size_t size = 0;
+    const uint8_t* bytes = m_records.bytes(static_cast<size_t>(recordIndex), size);
+    view.emplace(VORUPacket::StoredBytes{}, bytes, size);
+    return true;
 }
 
 namespace
@@ -460,6 +422,11 @@ const VORUPacket* QUORLogBuffer::getRawValue(int position, int kind) const
 {
     const int recordIndex = getValue(position, kind);
     return recordIndex < 0 ? nullptr : getPacket(recordIndex);
+}
+
+bool QUORLogBuffer::viewRawValue(int position, int kind, std::optional<VORUPacket>& view) const
+{
+    return viewPacket(getValue(position, kind), view);
 }
 
 int QUORLogBuffer::realtimeRecordIndex(int position) const
@@ -501,20 +468,33 @@ int QUORLogBuffer::getLastConfigRecord(int realtimePosition) const
     return it == list->begin() ? 0 : *(it - 1);
 }
 
-const VORUPacket* QUORLogBuffer::getGpsRecord(int realtimePosition, int& gpsPosition) const
+int QUORLogBuffer::gpsLink(int realtimePosition) const
 {
-    gpsPosition = -1;
     const int recordIndex = realtimeRecordIndex(realtimePosition);
     const std::vector<int>* fixes = findKindList(KIND_GPS);
     if (recordIndex < 0 || fixes == nullptr)
-        return nullptr;
+        return -1;
     // The last fix accepted before the record. Found, not kept: a list of links would cost
     // 4 bytes a record of a big log, and both lists hold record indexes in arrival order.
-    const int link = static_cast<int>(std::lower_bound(fixes->begin(), fixes->end(), recordIndex) - fixes->begin()) - 1;
+    return static_cast<int>(std::lower_bound(fixes->begin(), fixes->end(), recordIndex) - fixes->begin()) - 1;
+}
+
+const VORUPacket* QUORLogBuffer::getGpsRecord(int realtimePosition, int& gpsPosition) const
+{
+    const int link = gpsLink(realtimePosition);
     const VORUPacket* fix = link < 0 ? nullptr : getRawValue(link, KIND_GPS);
-    if (fix)
-        gpsPosition = link;
+    gpsPosition = fix != nullptr ? link : -1;
     return fix;
+}
+
+bool QUORLogBuffer::viewGpsRecord(int realtimePosition, int& gpsPosition, std::optional<VORUPacket>& view) const
+{
+    const int link = gpsLink(realtimePosition);
+    const bool found = link >= 0 && viewRawValue(link, KIND_GPS, view);
+    if (!found)
+        view.reset();
+    gpsPosition = found ? link : -1;
+    return found;
 }
 
 void QUORLogBuffer::collectValues(int realtimePosition, std::vector<const VORUPacket*>& values) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/VORUPacket.h"
+#include "device/FrameCounterTimes.h"
 #include "device/PacketStore.h"
 
 #include <wx/hashmap.h>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The packets of one data log in memory, live or loaded from a file, in arrival order. Each
@@ -63,17 +65,23 @@ public:
     void setCursor(int position) { m_cursor = position; }
     const VORUPacket* getNextPacket();
     const VORUPacket* getCurrentPacket() const;
+    // The packet keeps its address until the buffer is cleared or swapped away.
     const VORUPacket* getPacket(int recordIndex) const;
+    // The same packet over the stored bytes, for a reader that keeps no pointer to it: no
+    // lasting packet object is made. False, and the view empty, beyond the buffer.
+    bool viewPacket(int recordIndex, std::optional<VORUPacket>& view) const;
 
     // A kind other than 2, 4, 8, 16 and 32 means real time.
     const VORUPacket* getRawValue(int position, int kind) const;
     int getValue(int position, int kind) const;
+    bool viewRawValue(int position, int kind, std::optional<VORUPacket>& view) const;
 
     int findRealtimePosition(int recordIndex, int firstPosition) const;
     int findNextRealtimePosition(int recordIndex) const;
     // 0 when no configuration record came before, -1 beyond the real-time list.
     int getLastConfigRecord(int realtimePosition) const;
     const VORUPacket* getGpsRecord(int realtimePosition, int& gpsPosition) const;
+    bool viewGpsRecord(int realtimePosition, int& gpsPosition, std::optional<VORUPacket>& view) const;
     // The last record of each configuration type, then of each page, that came before the
     // real-time record.
     void collectValues(int realtimePosition, std::vector<const VORUPacket*>& values) const;
@@ -92,6 +100,8 @@ private:
     void enterTimeMark(const VORUPacket& packet);
     void enterInterpolatedTime(const VORUPacket& packet);
     int realtimeRecordIndex(int position) const;
+    // The position of the last GPS fix before the real-time record, or -1.
+    int gpsLink(int realtimePosition) const;
     void shrinkIndexes();
 
     double m_previousLatitude = 0.0;
@@ -103,14 +113,10 @@ private:
     std::map<int, std::vector<int>> m_pageLists;
     std::map<int, std::vector<int>> m_typeLists;
     // One per real-time record, page 3 included.
-    std::vector<double> m_times;
+    FrameCounterTimes m_times;
     std::vector<int32_t> m_msTimes;
     int32_t m_timeBase = 0;
     int32_t m_timeOffset = 0;
     // Set by the first mark that holds a count.
     bool m_timeBaseSet = false;
-    uint8_t m_lastFrameCounter = 0;
-    uint32_t m_groupCount = 0;
-    uint32_t m_previousGroupSize = 0;
-    int m_interpolationState = 0;
 };

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <utility>
 
 wxIMPLEMENT_DYNAMIC_CLASS(LogHistoryMgr, LogHistoryBase);
@@ -798,9 +799,10 @@ LogHistoryMgr::Decoded LogHistoryMgr::decodeLocked(int index, DoubleHash& values
     }
     if (!m_distancesBuilt)
         buildDistancesLocked();
-    const VORUPacket* record = m_logBuffer->getRawValue(index, QUORLogBuffer::KIND_REALTIME);
+    // Views: decoding a whole log leaves no packet object per record behind.
+    std::optional<VORUPacket> record;
     // Before the offsets: a record off the log has no neighbours to decode either.
-    if (record == nullptr)
+    if (!m_logBuffer->viewRawValue(index, QUORLogBuffer::KIND_REALTIME, record))
     {
         Logger::logMessage(0, "Packet NULL!");
         return decoded;
@@ -841,7 +843,8 @@ LogHistoryMgr::Decoded LogHistoryMgr::decodeLocked(int index, DoubleHash& values
         m_loadedConfigIndex = block;
     }
 
-    const VORUPacket* gps = m_logBuffer->getGpsRecord(index, decoded.gpsIndex);
+    std::optional<VORUPacket> gps;
+    m_logBuffer->viewGpsRecord(index, decoded.gpsIndex, gps);
     if (slots != nullptr)
     {
         *slots->time = recordTime(index);
@@ -854,7 +857,7 @@ LogHistoryMgr::Decoded LogHistoryMgr::decodeLocked(int index, DoubleHash& values
     }
     if (m_converter)
     {
-        if (gps != nullptr)
+        if (gps)
             m_converter->decodePacket(*gps, &values);
         m_converter->decodePacket(*record, &values);
     }
@@ -970,8 +973,9 @@ bool LogHistoryMgr::deriveLocked(int index, DoubleHash& values, const RecordSlot
         return false;
     // Throttle, map, rpm of the base record.
     double base[3] = {0.0, 0.0, 0.0};
-    const VORUPacket* packet = m_logBuffer->getRawValue(earlier, QUORLogBuffer::KIND_REALTIME);
-    if (packet != nullptr && !directBase(*packet, base) && m_derivedConverter)
+    std::optional<VORUPacket> packet;
+    if (m_logBuffer->viewRawValue(earlier, QUORLogBuffer::KIND_REALTIME, packet) && !directBase(*packet, base) &&
+        m_derivedConverter)
     {
         DoubleHash& decoded = m_derivedBase;
         decoded[kKeyThrottle] = 0.0;
@@ -1259,10 +1263,12 @@ void LogHistoryMgr::collectGPSPoints(LogRecordMaps* out, std::vector<double>* pe
     // short for a point must not shift the points of the packets after it.
     std::vector<int> pointPackets;
     std::vector<size_t> pointsAfter;
+    std::optional<VORUPacket> fix;
     for (int i = 0; i < fixes; ++i)
     {
         const size_t before = converter.getPointCount();
-        converter.processPacket(m_logBuffer->getRawValue(i, QUORLogBuffer::KIND_GPS));
+        m_logBuffer->viewRawValue(i, QUORLogBuffer::KIND_GPS, fix);
+        converter.processPacket(fix ? &*fix : nullptr);
         if (converter.getPointCount() > before)
             pointPackets.push_back(m_logBuffer->getValue(i, QUORLogBuffer::KIND_GPS));
         pointsAfter.push_back(converter.getPointCount());

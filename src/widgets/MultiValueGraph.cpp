@@ -195,7 +195,6 @@ MultiValueGraph::MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupMana
     m_helpLabel->Hide();
     m_helpLabel->setPropertyVariant(bcLabel::PROP_FILL, wxColour(255, 255, 255, 240), false);
     m_timeBox = new bcLabel(this, -1, wxString(), wxDefaultPosition, wxDefaultSize, 13);
-    buildHelpText();
 }
 
 MultiValueGraph::~MultiValueGraph()
@@ -369,6 +368,9 @@ wxRegion MultiValueGraph::GetBorderRegion()
 
 void MultiValueGraph::buildHelpText()
 {
+    if (m_helpBuilt)
+        return;
+    m_helpBuilt = true;
     m_helpLabel->setPropertyDouble(bcLabel::PROP_CORNER_RADIUS, 3.0, false);
     m_helpLabel->setPropertyDouble(bcLabel::PROP_BORDER_WIDTH, 2.0, false);
     HotKeyPairArray pairs;

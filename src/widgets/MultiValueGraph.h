@@ -559,6 +559,8 @@ private:
     bcButton* m_toolbarButton = nullptr;
     wxScrollBar* m_scrollBar = nullptr;
     bcLabel* m_helpLabel = nullptr;
+    // The card is drawn when first shown: most graphs never show it.
+    bool m_helpBuilt = false;
     bcLabel* m_timeBox = nullptr;
     // The status line at the bottom edge with its margin.
     void placeStatusBar();

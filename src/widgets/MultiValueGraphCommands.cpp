@@ -224,6 +224,7 @@ std::map<wxString, MultiValueGraph::KeyCommand> MultiValueGraph::symbolAndToolCo
         // Playback, help, toolbar, markers, editors and search.
         {"MG_PLAY_PAUSE_LOG", {false, [](G& g, bool) { g.togglePlayback(); return true; }}},
         {"MG_HELP", {false, [](G& g, bool) {
+             g.buildHelpText();
              const wxRealSize size = g.m_helpLabel->getSize();
              const wxRect& area = g.m_graphRect;
              g.m_helpLabel->setPosition(area.x + (area.width - static_cast<int>(std::ceil(size.width))) / 2,

@@ -281,8 +281,13 @@ TEST_F(MultiValueGraphTest, HelpLabelListsTheBindingsByTitleWithKeysBesideTheWid
                                                     {"Right", "MG_MOVE_CURSOR_SIMPLE_RIGHT", "Cursor right"},
                                                     {"Add", "MG_MAGNIFY_PLUS", "Magnify a lot more"}});
     MultiValueGraph* graph = makeGraph();
-    wxHotKeyManager::clearProfiles();
     bcLabel* help = graph->getHelpLabel();
+    // Drawn when first shown, not before: most graphs never show it.
+    EXPECT_EQ(help->getText(0), "");
+    ASSERT_TRUE(graph->runKeyCommand("MG_HELP", false));
+    EXPECT_TRUE(help->IsShown());
+    ASSERT_TRUE(graph->runKeyCommand("MG_HELP", false));
+    wxHotKeyManager::clearProfiles();
     EXPECT_FALSE(help->IsShown());
     EXPECT_EQ(help->getText(0), "Cursor right\nMagnify a lot more\nShow help");
     EXPECT_EQ(help->getText(1), "Right\nAdd\nCtrl+H");
