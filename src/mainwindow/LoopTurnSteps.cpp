@@ -1,25 +1,34 @@
 #include "mainwindow/LoopTurnSteps.h"
 
-LoopTurnSteps::LoopTurnSteps() : m_timer(this)
+#include <wx/app.h>
+
+LoopTurnSteps::LoopTurnSteps()
 {
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { runNext(); }, m_timer.GetId());
+    if (wxTheApp)
+        wxTheApp->Bind(wxEVT_IDLE, &LoopTurnSteps::onIdle, this);
+}
+
+LoopTurnSteps::~LoopTurnSteps()
+{
+    if (wxTheApp)
+        wxTheApp->Unbind(wxEVT_IDLE, &LoopTurnSteps::onIdle, this);
 }
 
 void LoopTurnSteps::add(std::function<void()> step)
 {
     m_steps.push_back(std::move(step));
-    if (!m_running && !m_timer.IsRunning())
-        m_timer.StartOnce(1);
+    wxWakeUpIdle();
 }
 
 void LoopTurnSteps::clear()
 {
     m_steps.clear();
-    m_timer.Stop();
 }
 
-void LoopTurnSteps::runNext()
+void LoopTurnSteps::onIdle(wxIdleEvent& event)
 {
+    event.Skip();
+    // Inside a step's own modal loop the next one waits for the step to end.
     if (m_running || m_steps.empty())
         return;
     std::function<void()> step = std::move(m_steps.front());
@@ -35,7 +44,6 @@ void LoopTurnSteps::runNext()
         throw;
     }
     m_running = false;
-    // Only now: a modal loop inside the step would have run the next one under it.
     if (!m_steps.empty())
-        m_timer.StartOnce(1);
+        event.RequestMore();
 }
