@@ -271,6 +271,7 @@ void QuorWelcomeScreen::renderBackground()
     context.drawLine(0, m_headerHeight + 1.5, client.GetWidth(), m_headerHeight + 1.5);
     delete m_background;
     m_background = context.getBitmap(wxDefaultRect);
+    m_backgroundSize = client;
 }
 
 void QuorWelcomeScreen::postCommand(int code, const wxString& text)
@@ -284,6 +285,8 @@ void QuorWelcomeScreen::postCommand(int code, const wxString& text)
 
 void QuorWelcomeScreen::OnPaint(wxPaintEvent&)
 {
+    if (GetClientSize() != m_backgroundSize)
+        renderBackground();
     wxBufferedPaintDC dc(this);
     dc.Clear();
     if (m_background)
@@ -293,7 +296,6 @@ void QuorWelcomeScreen::OnPaint(wxPaintEvent&)
 
 void QuorWelcomeScreen::OnSize(wxSizeEvent& event)
 {
-    renderBackground();
     Refresh(false);
     event.Skip();
 }

@@ -46,6 +46,9 @@ private:
     void OnLinkClicked(bcLinkEvent& event);
 
     wxBitmap* m_background = nullptr;
+    // The size it was drawn for: drawn anew at the next paint of another size, never for the
+    // sizes a layout passes through unseen.
+    wxSize m_backgroundSize;
     int m_headerHeight = 0;
     wxEvtHandler* m_commandTarget = nullptr;
     wxGridBagSizer* m_recentGrid = nullptr;

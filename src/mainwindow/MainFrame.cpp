@@ -663,6 +663,8 @@ void deleteHiddenGaugeFrames(wxWindow& frame)
 
 MainFrame::~MainFrame()
 {
+    // What waits for a turn of the event loop never reaches a window on its way out.
+    m_logSteps.clear();
     // Off the chain before the window goes.
     delete m_hotKeyProfileManager;
     m_hotKeyProfileManager = nullptr;
@@ -1521,9 +1523,9 @@ void MainFrame::OnSelectInput(SelectInputEvent& event)
     event.Skip();
     const int code = event.getInputCode();
     // A log, read or not, was read with the link stopped quietly: the tools must not go on
-    // showing it up.
+    // showing it up. A log read in full tells them itself once its window is built.
     if (code != QuorTuneController::kInputEcu && m_ecuLinked && m_quorTuneController &&
-        !m_quorTuneController->isDeviceRunning())
+        !m_quorTuneController->isDeviceRunning() && !m_logSteps.isPending())
         postToToolBars(stoppedDeviceEvent());
     int tool = -1;
     int item = wxID_NONE;
@@ -1967,16 +1969,35 @@ void MainFrame::logOpened(const wxString& path, bool loaded)
     if (m_userDialogManager)
         m_userDialogManager->updateMenuItems(GetMenuBar());
     DirHelper::ensureDir(1, wxFileName(path).GetPath());
-    RecentQuorFiles::updateFile(path, true);
-    updateRecentMenus(1);
-    RebuildGUI();
-    setStatusField(kStatusText, " Log: " + wxFileName(path).GetName());
-    setStatusField(kStatusFirmware, wxString());
-    setStatusField(kStatusRate, "N/A");
-    // The input tool and the input menu follow the controller's notice of the new input.
-    postToToolBars(stoppedDeviceEvent());
-    if (m_quorTuneController->getDeviceType() == 1)
-        showValidationSummary();
+    // The rest at turns of its own: the recent-file record waits for the disk, and the first
+    // log of a device takes down the old window and builds the new one, each a long stop.
+    const auto step = [this](std::function<void()> body) {
+        m_logSteps.add([this, body] {
+            if (!IsBeingDeleted() && m_quorTuneController)
+                body();
+        });
+    };
+    step([this, path] {
+        RecentQuorFiles::updateFile(path, true);
+        updateRecentMenus(1);
+    });
+    step([this] {
+        const int device = m_quorTuneController->getDeviceType();
+        if (!m_rebuildRunning && device != m_prevDevice && !(m_devicePrepared && m_preparedDevice == device))
+            prepareForDevice(device);
+    });
+    step([this, path] {
+        RebuildGUI();
+        setStatusField(kStatusText, " Log: " + wxFileName(path).GetName());
+        setStatusField(kStatusFirmware, wxString());
+        setStatusField(kStatusRate, "N/A");
+        // The input tool and the input menu follow the controller's notice of the new input.
+        postToToolBars(stoppedDeviceEvent());
+    });
+    step([this] {
+        if (m_quorTuneController->getDeviceType() == 1)
+            showValidationSummary();
+    });
 }
 
 int MainFrame::fileKindOf(const wxString& path)
@@ -2523,26 +2544,25 @@ void MainFrame::rebuildOnce()
     clearForRebuild();
 
     const int device = m_quorTuneController->getDeviceType();
-    const bool isDeviceChanged = device != m_prevDevice;
+    // A window taken down ahead is built again, even for the device it had.
+    const bool isDeviceChanged = device != m_prevDevice || m_devicePrepared;
     Logger::logMessage(0, "%s in line:%d isDeviceChanged: %d, m_prevDevice: %d, device: %d", __PRETTY_FUNCTION__,
                        __LINE__, isDeviceChanged ? 1 : 0, m_prevDevice, device);
 
-    if (m_gaugeGroupManager)
-    {
-        if (isDeviceChanged)
-            m_gaugeGroupManager->closeAllGroups();
-        else
-            m_gaugeGroupManager->hideAllGroups();
-    }
+    if (isDeviceChanged && !(m_devicePrepared && m_preparedDevice == device))
+        prepareForDevice(device);
+    else if (!isDeviceChanged && m_gaugeGroupManager)
+        m_gaugeGroupManager->hideAllGroups();
 
     LogHistoryMgr* history = m_quorTuneController->getLogHistory();
     if (isDeviceChanged)
     {
-        if (m_frameLayoutHandler)
-            m_frameLayoutHandler->Clear();
-        if (GaugeDescManager* descriptors = GaugeDescManager::getInstance())
-            descriptors->LoadDescriptors(device);
         initFrameLayout();
+        if (m_frozenForDevice)
+        {
+            m_frozenForDevice = false;
+            Thaw();
+        }
         if (history)
             history->notifyLoaded(true);
     }
@@ -2571,6 +2591,7 @@ void MainFrame::rebuildOnce()
     if (isDeviceChanged)
     {
         m_prevDevice = device;
+        m_devicePrepared = false;
         handOverToLayoutAgain(firmware);
     }
 
@@ -2609,6 +2630,23 @@ void MainFrame::clearForRebuild()
 
     if (wxWindow* analyzer = wxWindow::FindWindowByName(RTLiveAnalyzer::kWindowName))
         analyzer->Destroy();
+}
+
+void MainFrame::prepareForDevice(int device)
+{
+    if (!m_frozenForDevice)
+    {
+        m_frozenForDevice = true;
+        Freeze();
+    }
+    if (m_gaugeGroupManager)
+        m_gaugeGroupManager->closeAllGroups();
+    if (m_frameLayoutHandler)
+        m_frameLayoutHandler->Clear();
+    if (GaugeDescManager* descriptors = GaugeDescManager::getInstance())
+        descriptors->LoadDescriptors(device);
+    m_devicePrepared = true;
+    m_preparedDevice = device;
 }
 
 void MainFrame::rebuildUserMenus(wxMenuBar* bar, const FirmwareInfo& firmware)

@@ -4,6 +4,7 @@
 #include "common/QuorGUICommandEvent.h"
 #include "common/wxVariantHash.h"
 #include "gui/FileDropManagerBase.h"
+#include "mainwindow/LoopTurnSteps.h"
 #include "common/FileDropTargetBase.h"
 
 #include <wx/aui/tabmdi.h>
@@ -362,6 +363,9 @@ private:
     void rebuildOnce();
     // The steps of rebuildOnce that stand on their own.
     void clearForRebuild();
+    // What a new device takes down before its window is built: the groups, the bars and the
+    // descriptors of the old one; the descriptors of the new one in their place.
+    void prepareForDevice(int device);
     void rebuildUserMenus(wxMenuBar* bar, const FirmwareInfo& firmware);
     // The layout's partners again, after a device change cleared the layout.
     void handOverToLayoutAgain(FirmwareInfo& firmware);
@@ -467,6 +471,14 @@ private:
     bool m_bGaugesStartup = true;
     UserMenuRefresher* m_userMenuRefresher = nullptr;
     int m_prevDevice = -1;
+    // Taken down for this device and waiting for its rebuild.
+    bool m_devicePrepared = false;
+    int m_preparedDevice = -1;
+    // Frozen from the taking down until the new bars are in: the frame is laid out without
+    // bars and with them, and neither is worth a paint.
+    bool m_frozenForDevice = false;
+    // What follows the reading of a log, a step at a turn.
+    LoopTurnSteps m_logSteps;
     // A rebuild asked for from a running one's modal loop waits until that one ends.
     bool m_rebuildRunning = false;
     bool m_rebuildPending = false;

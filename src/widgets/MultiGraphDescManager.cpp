@@ -192,8 +192,8 @@ void MultiGraphDescManager::OpenDatabases(const wxString& descPath, const wxStri
 
 void MultiGraphDescManager::CheckMultiGraphDescDB()
 {
-    const TableColumnsHash tables = descTables();
-    wxSqliteHelper::DatabaseCheckFile(descDbPath, tables, wxString());
+    // On the connection just opened: a second one would open and read the file whole again.
+    wxSqliteHelper::DatabaseCheck(&descDb, descTables(), wxString());
 
     const int profileCount = countRows(descDb, "select count(*) from profiles;");
     const int nodeCount = countRows(descDb, "select count(*) from nodes;");
@@ -204,8 +204,7 @@ void MultiGraphDescManager::CheckMultiGraphDescDB()
 
 void MultiGraphDescManager::CheckMultiGraphThemeDB()
 {
-    const TableColumnsHash tables = themeTables();
-    wxSqliteHelper::DatabaseCheckFile(themeDbPath, tables, wxString());
+    wxSqliteHelper::DatabaseCheck(&themeDb, themeTables(), wxString());
 
     const int profileCount = countRows(themeDb, "select count(*) from profiles;");
     const int propertyCount = countRows(themeDb, "select count(*) from properties;");

@@ -377,6 +377,27 @@ TEST_F(QuorWelcomeScreenTest, TheBackgroundIsADarkStripALineAndAGradientAtEveryS
     }
 }
 
+// A window laid out anew passes through sizes nobody sees (its bars taken down, then put
+// back): the background is drawn for the size a paint shows, not at every step.
+TEST_F(QuorWelcomeScreenTest, TheBackgroundIsDrawnForTheSizePaintedNotForEveryLayout)
+{
+    open(wxSize(700, 560));
+    // The picture covers the whole page, its border too.
+    const auto drawnForPage = [&] {
+        return page->getBackground() != nullptr && page->getBackground()->GetSize() == page->GetSize();
+    };
+    ASSERT_TRUE(EventPump::until(drawnForPage, 5000));
+    const wxSize drawn = page->getBackground()->GetSize();
+    for (const wxSize size : {wxSize(700, 600), wxSize(720, 640), wxSize(820, 760)})
+    {
+        frame->SetSize(size);
+        frame->Layout();
+    }
+    ASSERT_NE(page->GetSize(), drawn);
+    EXPECT_EQ(page->getBackground()->GetSize(), drawn) << "drawn for a size no paint showed";
+    EXPECT_TRUE(EventPump::until(drawnForPage, 5000)) << "the size painted has its own background";
+}
+
 TEST_F(QuorWelcomeScreenTest, ARecentFilesStoreThatCannotBeOpenedLeavesBothListsEmpty)
 {
     // A folder where the store's file should be: opening it throws.
