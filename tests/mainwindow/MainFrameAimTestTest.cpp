@@ -272,7 +272,14 @@ TEST_F(MainFrameAimTestTest, StartSendsEveryChannelEveryTwoHundredMillisecondsIn
 
     pressButton(window, "Stop");
     EXPECT_FALSE(window->getTimer().IsRunning());
-    watch(250);
+    // The tick under way still sends its last frames; once its last channel is in, nothing more.
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            const Bytes all = dash.receivedBytes();
+            return window->getParser()->getQueuedCount() == 0 && all.size() % 5 == 0 && all.size() >= 5 &&
+                   all[all.size() - 5] == kChannelOrder.back();
+        },
+        kPatienceMs));
     EXPECT_TRUE(watch(400).empty());
 
     // Set after Start and Stop takes the new speed and resumes.
