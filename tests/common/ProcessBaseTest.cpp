@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -143,6 +144,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(waitFor([] { return CommunicationThread::getObjectCount() == 0; }));
+        m_threadsBefore = liveThreads();
         wxLog::FlushActive();
         m_log = std::make_unique<LogCapture>();
     }
@@ -151,9 +153,26 @@ protected:
         EXPECT_TRUE(waitFor([] { return CommunicationThread::getObjectCount() == 0; }))
             << "a worker thread outlived its test";
         EXPECT_EQ(CommunicationThread::getThreadCount(), 0);
+        // A detached worker still runs the library's last lines after its object is gone; one
+        // left running when the program ends meets statics already destroyed.
+        EXPECT_TRUE(waitFor([this] { return liveThreads() <= m_threadsBefore; }))
+            << liveThreads() << " threads, " << m_threadsBefore << " before the test";
         wxLog::FlushActive();
         m_log.reset();
     }
+
+    // The threads of this process as the system lists them.
+    static size_t liveThreads()
+    {
+        std::error_code error;
+        size_t count = 0;
+        for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+             it.increment(error))
+            ++count;
+        return count;
+    }
+
+    size_t m_threadsBefore = 0;
 
     // Lines logged on worker threads wait for the main thread to pass them on.
     const LogCapture& log()

@@ -226,6 +226,8 @@ private:
         const bool good =
             m_crypto || sent == BootLoaderPagePersona::checksumOf(
                                     data, BootLoaderPagePersona::seedOf(m_script.deviceKind, page, m_pageSize));
+        if (m_script.beforeWriteAnswer)
+            m_script.beforeWriteAnswer(write);
         if (!good || write == m_script.rejectWrite)
         {
             ecu.sendBytes({'N'});

@@ -3,6 +3,7 @@
 #include "ecusim/EcuSimulator.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -43,6 +44,9 @@ public:
         int silentChecksum = 0;
         // The page write (counted from 1) answered with 'N'; 0 none.
         int rejectWrite = 0;
+        // Called on the simulator's thread with the page write's number (from 1) before it is
+        // answered, so a test can hold the upload at a page of its choice.
+        std::function<void(int)> beforeWriteAnswer;
         // The answer to the zero-page command "DzP"; empty sends nothing.
         Bytes zeroPageAnswer{0x0D};
         // Answers to 'A' of an address instead of CR.

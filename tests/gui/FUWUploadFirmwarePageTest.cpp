@@ -25,6 +25,9 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -316,15 +319,40 @@ class PortFailureCase : public UploadPageTest, public ::testing::WithParamInterf
 TEST_P(PortFailureCase, AnyCommunicationEventDuringTheUploadEndsInTheFailedState)
 {
     const PortFailureRow row = GetParam();
-    showAlone(writeImage(30), BootLoaderPagePersona::Script());
-    ASSERT_TRUE(EventPump::until([this] { return page->getPageIndexText()->GetLabel().StartsWith("Page index: 2"); },
-                                 kUploadRunMs));
+    // The ECU holds its answer to the fifth page until the failure is in, so a slow test
+    // loop cannot find the upload already done.
+    struct Release
+    {
+        std::promise<void> promise;
+        bool given = false;
+        void give()
+        {
+            if (!given)
+                promise.set_value();
+            given = true;
+        }
+        ~Release() { give(); }
+    } release;
+    std::shared_future<void> released = release.promise.get_future().share();
+    auto held = std::make_shared<std::atomic<bool>>(false);
+    BootLoaderPagePersona::Script script;
+    script.beforeWriteAnswer = [released, held](int write) {
+        if (write != 5)
+            return;
+        *held = true;
+        released.wait_for(std::chrono::seconds(20));
+    };
+    showAlone(writeImage(30), script);
+    ASSERT_TRUE(EventPump::until(
+        [&] { return *held && page->getPageIndexText()->GetLabel() == "Page index: 3 / 30"; }, kUploadRunMs))
+        << page->getPageIndexText()->GetLabel();
     CommunicationEvent failure(row.code);
     if (row.viaController)
         link->device.ProcessEvent(failure);
     else
         page->GetEventHandler()->ProcessEvent(failure);
     EventPump::until([this] { return page->getState() == FUWUploadFirmwarePage::STATE_FAILED; }, 2000);
+    release.give();
     link->device.stopLink();
     EXPECT_EQ(page->getState(), FUWUploadFirmwarePage::STATE_FAILED);
     EXPECT_FALSE(page->getPageIndexText()->GetLabel().empty());

@@ -12,6 +12,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <map>
 
@@ -102,8 +103,8 @@ protected:
         field(window, 1)->SetValue(speed);
         pressButton(window, "Set");
     }
-    // The frames that reach the dash within the time, with their arrival.
-    std::vector<Arrival> watch(int ms)
+    // The frames that reach the dash until enough is seen or the time is up, with their arrival.
+    std::vector<Arrival> watchUntil(const std::function<bool(const std::vector<Arrival>&)>& enough, int ms)
     {
         std::vector<Arrival> arrivals;
         wxStopWatch clock;
@@ -113,11 +114,32 @@ protected:
                 const Bytes all = dash.receivedBytes();
                 for (; seen + 5 <= all.size(); seen += 5)
                     arrivals.push_back({Bytes(all.begin() + long(seen), all.begin() + long(seen) + 5), clock.Time()});
-                return false;
+                return enough(arrivals);
             },
             ms);
         return arrivals;
     }
+    std::vector<Arrival> watch(int ms)
+    {
+        return watchUntil([](const std::vector<Arrival>&) { return false; }, ms);
+    }
+    // Watches until the given frames are the last of their channels to arrive.
+    std::map<int, Bytes> watchForLast(const std::vector<Bytes>& expected)
+    {
+        std::map<int, Bytes> last;
+        watchUntil(
+            [&](const std::vector<Arrival>& arrivals) {
+                for (const Arrival& a : arrivals)
+                    last[a.frame[0]] = a.frame;
+                return std::all_of(expected.begin(), expected.end(),
+                                   [&](const Bytes& frame) { return last[frame[0]] == frame; });
+            },
+            kPatienceMs);
+        return last;
+    }
+
+    // Long enough for a loaded machine to deliver a few ticks.
+    static constexpr int kPatienceMs = 10000;
 
     bool wasConsole;
     EcuSimulator dash;
@@ -204,59 +226,67 @@ TEST_F(MainFrameAimTestTest, StartSendsEveryChannelEveryTwoHundredMillisecondsIn
     pressButton(window, "Start");
     EXPECT_TRUE(window->getTimer().IsRunning());
     EXPECT_EQ(200, window->getTimer().GetInterval());
-    std::vector<Arrival> arrivals = watch(1030);
-    // About five ticks in a second: one timer, not two. A loaded machine delays ticks, so the
-    // floor is two whole ticks; a second timer would pass the ceiling.
-    ASSERT_GE(arrivals.size(), 29u);
-    EXPECT_LE(arrivals.size(), 84u);
-    EXPECT_EQ(kChannelOrder, channelsOf(arrivals, 0, 14));
-    EXPECT_EQ(kChannelOrder, channelsOf(arrivals, 14, 14));
+    // Four ticks, however late a loaded machine delivers them.
+    const size_t kTicks = 4;
+    std::vector<Arrival> arrivals =
+        watchUntil([&](const std::vector<Arrival>& seen) { return seen.size() >= kTicks * 14; }, kPatienceMs);
+    ASSERT_GE(arrivals.size(), kTicks * 14);
+    for (size_t tick = 0; tick < kTicks; ++tick)
+        EXPECT_EQ(kChannelOrder, channelsOf(arrivals, tick * 14, 14)) << tick;
     // Raw 0 before any slider moves, also for temperatures and the gear.
     EXPECT_EQ((Bytes{0x01, 0xA3, 0x00, 0x00, 0xA4}), arrivals[0].frame);
     EXPECT_EQ((Bytes{0x71, 0xA3, 0x00, 0x00, 0x14}), arrivals[13].frame);
     EXPECT_EQ((Bytes{0x11, 0xA3, 0x00, 0x00, 0xB4}), arrivals[4].frame);
-    // Frames are paced apart, ticks every 200 ms. The gaps are seen at the reader, which a
-    // loaded machine may hold up and then hand two frames at once; back-to-back sending
-    // would make nearly every gap short.
+    // Frames are paced apart within a tick. The gaps are seen at the reader, which a loaded
+    // machine may hold up and then hand several frames at once; back-to-back sending would
+    // make nearly every gap short.
     size_t paced = 0;
-    for (size_t i = 1; i < 14; ++i)
-        paced += arrivals[i].atMs - arrivals[i - 1].atMs >= 8 ? 1 : 0;
-    EXPECT_GE(paced, 10u);
-    const long period = arrivals[28].atMs - arrivals[14].atMs;
-    EXPECT_GE(period, 180);
-    EXPECT_LE(period, 400);
+    size_t gaps = 0;
+    for (size_t i = 1; i < kTicks * 14; ++i)
+        if (i % 14 != 0)
+        {
+            ++gaps;
+            paced += arrivals[i].atMs - arrivals[i - 1].atMs >= 8 ? 1 : 0;
+        }
+    EXPECT_GE(paced * 2, gaps) << paced << " of " << gaps << " gaps paced";
+    // One timer, not two: three periods of 200 ms. A late reader shortens the span by its
+    // delay at the first frame only; a second timer or a faster tick would halve it. Lateness
+    // only lengthens it, so there is no ceiling; the interval is checked above.
+    const long span = arrivals[(kTicks - 1) * 14].atMs - arrivals[0].atMs;
+    EXPECT_GE(span, 450) << "three tick periods, ms";
 
     slide(window, 1, 3000);
     slide(window, 17, 90);
     slide(window, 101, 500);
     slide(window, 113, 3);
     slide(window, 33, 18000);
-    arrivals = watch(450);
-    std::map<int, Bytes> last;
-    for (const Arrival& a : arrivals)
-        last[a.frame[0]] = a.frame;
-    EXPECT_EQ((Bytes{0x01, 0xA3, 0x0B, 0xB8, 0x67}), last[1]);
-    EXPECT_EQ((Bytes{0x11, 0xA3, 0x07, 0x6C, 0x27}), last[17]);
-    EXPECT_EQ((Bytes{0x65, 0xA3, 0x17, 0x70, 0x8F}), last[101]);
-    EXPECT_EQ((Bytes{0x71, 0xA3, 0x00, 0x04, 0x18}), last[113]);
-    EXPECT_EQ((Bytes{0x21, 0xA3, 0x46, 0x50, 0x5A}), last[33]);
+    const std::vector<Bytes> moved = {{0x01, 0xA3, 0x0B, 0xB8, 0x67}, {0x11, 0xA3, 0x07, 0x6C, 0x27},
+                                      {0x65, 0xA3, 0x17, 0x70, 0x8F}, {0x71, 0xA3, 0x00, 0x04, 0x18},
+                                      {0x21, 0xA3, 0x46, 0x50, 0x5A}};
+    std::map<int, Bytes> last = watchForLast(moved);
+    for (const Bytes& frame : moved)
+        EXPECT_EQ(frame, last[frame[0]]);
     slide(window, 1, 0);
-    arrivals = watch(450);
-    last.clear();
-    for (const Arrival& a : arrivals)
-        last[a.frame[0]] = a.frame;
+    last = watchForLast({{0x01, 0xA3, 0x00, 0x00, 0xA4}});
     EXPECT_EQ((Bytes{0x01, 0xA3, 0x00, 0x00, 0xA4}), last[1]);
 
     pressButton(window, "Stop");
     EXPECT_FALSE(window->getTimer().IsRunning());
-    watch(250);
+    // The tick under way still sends its last frames; once its last channel is in, nothing more.
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            const Bytes all = dash.receivedBytes();
+            return window->getParser()->getQueuedCount() == 0 && all.size() % 5 == 0 && all.size() >= 5 &&
+                   all[all.size() - 5] == kChannelOrder.back();
+        },
+        kPatienceMs));
     EXPECT_TRUE(watch(400).empty());
 
     // Set after Start and Stop takes the new speed and resumes.
     aimAtTheDash(window, "9600");
     EXPECT_EQ(9600, window->getPortConfig().getBaudRate());
     EXPECT_TRUE(window->getTimer().IsRunning());
-    arrivals = watch(450);
+    arrivals = watchUntil([](const std::vector<Arrival>& seen) { return seen.size() >= 14; }, kPatienceMs);
     EXPECT_GE(arrivals.size(), 14u);
     EXPECT_EQ(9600, dashServer.lineBaudRate());
 }

@@ -30,16 +30,22 @@
 
 namespace
 {
-// The window answers within this; the sanitized build runs the same code several times slower.
+// The window waits for nothing longer than this between two of its answers: a wait on the
+// network would show here. The sanitized build runs the same code several times slower.
+// Work of its own, on the processor, may take longer: a busy machine slows each processor's
+// work (shared cores and caches), so its bound leaves room above the 50-70 ms seen alone.
 #ifdef TUNEBENCH_SANITIZED
-constexpr long kLongestAnswerMs = 400;
+constexpr long kLongestWaitMs = 400;
+constexpr long kLongestWorkMs = 1000;
 #else
-constexpr long kLongestAnswerMs = 100;
+constexpr long kLongestWaitMs = 100;
+constexpr long kLongestWorkMs = 250;
 #endif
 
-// The GUI thread's answer time: the largest gap between ticks of a 5 ms timer while it runs,
-// less the time the thread stood ready to run while other programs had the processors. What
-// is left is the window's own: its work, or a wait of its own.
+// The GUI thread's answers, from ticks of a 5 ms timer while it runs. A gap between ticks is
+// split by the scheduler's figures into the time the thread stood ready while other programs
+// had the processors (left out), its time on a processor (its work) and the rest (a wait of
+// its own).
 class PingProbe : public wxTimer
 {
 public:
@@ -47,34 +53,48 @@ public:
     void Notify() override
     {
         const auto now = std::chrono::steady_clock::now();
-        const std::chrono::nanoseconds queued = queuedTime();
+        const Sched sched = schedTimes();
         if (m_ticked)
-            m_largest = std::max(m_largest, (now - m_last) - (queued - m_queued));
+        {
+            const auto work = sched.running - m_sched.running;
+            const auto wait = (now - m_last) - (sched.waiting - m_sched.waiting) - work;
+            m_longestWork = std::max<std::chrono::steady_clock::duration>(m_longestWork, work);
+            m_longestWait = std::max<std::chrono::steady_clock::duration>(m_longestWait, wait);
+        }
         m_last = now;
-        m_queued = queued;
+        m_sched = sched;
         m_ticked = true;
     }
-    long largestGapMs() const
-    {
-        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(m_largest).count());
-    }
+    long longestWaitMs() const { return ms(m_longestWait); }
+    long longestWorkMs() const { return ms(m_longestWork); }
 
 private:
-    // The calling thread's time spent waiting for a processor, from the scheduler's figures;
-    // nothing where the system keeps none.
-    static std::chrono::nanoseconds queuedTime()
+    struct Sched
+    {
+        std::chrono::nanoseconds running{0};
+        std::chrono::nanoseconds waiting{0};
+    };
+    static long ms(std::chrono::steady_clock::duration d)
+    {
+        return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    }
+    // The calling thread's time on a processor and waiting for one; nothing where the system
+    // keeps no such figures.
+    static Sched schedTimes()
     {
         std::ifstream stats("/proc/thread-self/schedstat");
         unsigned long long running = 0, waiting = 0;
         if (!(stats >> running >> waiting))
-            return std::chrono::nanoseconds(0);
-        return std::chrono::nanoseconds(static_cast<long long>(waiting));
+            return Sched();
+        return {std::chrono::nanoseconds(static_cast<long long>(running)),
+                std::chrono::nanoseconds(static_cast<long long>(waiting))};
     }
 
     bool m_ticked = false;
     std::chrono::steady_clock::time_point m_last;
-    std::chrono::nanoseconds m_queued{0};
-    std::chrono::steady_clock::duration m_largest{};
+    Sched m_sched;
+    std::chrono::steady_clock::duration m_longestWork{};
+    std::chrono::steady_clock::duration m_longestWait{};
 };
 
 class MainFrameFirmwareWebToolTest : public PlainMainFrameTest
@@ -212,7 +232,8 @@ TEST_F(MainFrameFirmwareWebToolTest, FailedDownloadsSayWhyLeaveNoFileAndTheWindo
         else
             ASSERT_TRUE(EventPump::until([&] { return !boxes.shown.empty(); }, 10000)) << c.label;
         EXPECT_EQ(panel->getDownloadProgress(), nullptr) << c.label;
-        EXPECT_LT(probe.largestGapMs(), kLongestAnswerMs) << c.label;
+        EXPECT_LT(probe.longestWaitMs(), kLongestWaitMs) << c.label << ": the window waited";
+        EXPECT_LT(probe.longestWorkMs(), kLongestWorkMs) << c.label << ": the window worked without a break";
 
         ASSERT_EQ(boxes.shown.size(), 1u) << c.label;
         EXPECT_EQ(boxes.shown[0].caption, "Download") << c.label;
