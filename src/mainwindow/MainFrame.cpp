@@ -665,6 +665,7 @@ MainFrame::~MainFrame()
 {
     // What waits for a turn of the event loop never reaches a window on its way out.
     m_logSteps.clear();
+    disposeItems();
     // Off the chain before the window goes.
     delete m_hotKeyProfileManager;
     m_hotKeyProfileManager = nullptr;
@@ -2945,8 +2946,20 @@ void MainFrame::disposeLater(wxMenuItem* item)
 {
     // The item chosen may be among them: its menu is still sending the command when a recent
     // file opened from it rebuilds the menus.
-    if (item)
-        CallAfter([item] { delete item; });
+    if (!item)
+        return;
+    m_itemsToDispose.push_back(item);
+    // A call still waiting when the window goes is dropped with it: the destructor frees them.
+    if (m_itemsToDispose.size() == 1)
+        CallAfter([this] { disposeItems(); });
+}
+
+void MainFrame::disposeItems()
+{
+    std::vector<wxMenuItem*> items;
+    items.swap(m_itemsToDispose);
+    for (wxMenuItem* item : items)
+        delete item;
 }
 
 void MainFrame::GenerateMenu(int which)

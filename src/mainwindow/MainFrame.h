@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct MainFrameCommand;
 class bcStatusBar;
@@ -246,8 +247,10 @@ private:
     wxString infoLabel(const MainFrameCommand& row) const;
     // The information lines say what is current again.
     void updateInfoItems();
-    // Deletes a removed menu item (and its submenu) once the current event is done.
+    // Deletes a removed menu item (and its submenu) once the current event is done, or with
+    // the window when it goes first.
     void disposeLater(wxMenuItem* item);
+    void disposeItems();
     wxMenu* findViewMenu();
     void buildStatusBar();
     void checkCommPort();
@@ -479,6 +482,7 @@ private:
     bool m_frozenForDevice = false;
     // What follows the reading of a log, a step at a turn.
     LoopTurnSteps m_logSteps;
+    std::vector<wxMenuItem*> m_itemsToDispose;
     // A rebuild asked for from a running one's modal loop waits until that one ends.
     bool m_rebuildRunning = false;
     bool m_rebuildPending = false;
