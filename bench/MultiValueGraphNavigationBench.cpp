@@ -3,7 +3,15 @@
 #include "MultiValueGraphBenchData.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
+#include "comm/VORUPacket.h"
+#include "config/Symbol.h"
+#include "config/SymbolMgr.h"
+#include "device/QUORLogBuffer.h"
+#include "parsers/MTConfigHelper.h"
 #include "realtime/LogHistoryBase.h"
+#include "realtime/LogHistoryMgr.h"
+#include "realtime/RTDataInputVORU.h"
+#include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
@@ -16,6 +24,8 @@
 #include <wx/init.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -25,12 +35,80 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kRecords = 1000000;
 
-// One page scroll of a full-screen graph at one record per pixel column: the records of the new
-// view fetched, every column rendered and the curve layer composed.
-void BM_PageScroll(benchmark::State& state)
+int decodedRecords()
+{
+    const char* records = std::getenv("TB_BENCH_RECORDS");
+    return records != nullptr && std::atoi(records) > 0 ? std::atoi(records) : kRecords;
+}
+
+// A loaded log as a tuner has it after a long day: 100 Hz page-1 frames behind time marks,
+// a configuration packet now and then, decoded by the history with its derived channels.
+// The table holds the graph's channels and the throttle the rates are derived from.
+class DecodedGraphLog
+{
+public:
+    explicit DecodedGraphLog(int records)
+        : m_manager(&m_table), m_input(&m_table, &m_full), m_history(&m_manager, nullptr, &m_table)
+    {
+        std::vector<wxString> names(std::begin(kGraphBenchSymbols), std::end(kGraphBenchSymbols));
+        names.emplace_back("throttle");
+        names.emplace_back("secl");
+        int offset = 1;
+        for (size_t i = 0; i < names.size(); ++i)
+        {
+            auto* symbol = new Symbol;
+            const int size = i % 3 == 0 ? 2 : 1;
+            symbol->setDefinition(names[i], "", false, 0, offset);
+            symbol->setScaling(i % 2 == 0 ? 0.05 : 0.4, 0.0, 0, 0, 0);
+            symbol->setStorage(false, size);
+            symbol->m_recordId = 1;
+            m_table.addSymbol(symbol);
+            offset += size;
+        }
+        MTConfigHelper::buildDependencies(m_table);
+        m_manager.addInput(&m_input);
+        m_manager.selectInput(RTDataInputVORU::ID);
+        for (const wxString& name : names)
+            m_manager.requestSymbol(name);
+        m_manager.rebuildValueMap();
+
+        QUORLogBuffer buffer;
+        std::vector<uint8_t> frame(static_cast<size_t>(offset) + 40);
+        const uint8_t page[] = {1, 0, 0, 0};
+        for (int i = 0; i < records; ++i)
+        {
+            const uint32_t ms = static_cast<uint32_t>(i) * 10;
+            const uint8_t mark[] = {static_cast<uint8_t>(ms >> 24), static_cast<uint8_t>(ms >> 16),
+                                    static_cast<uint8_t>(ms >> 8), static_cast<uint8_t>(ms)};
+            buffer.addPacket(VORUPacket(0, 147, sizeof mark, mark));
+            if (i % 5000 == 0)
+                buffer.addPacket(VORUPacket(0, 5, sizeof page, page));
+            for (size_t b = 0; b < frame.size(); ++b)
+                frame[b] = static_cast<uint8_t>(128 + 100 * std::sin(i * 0.002 * static_cast<double>(b + 1)));
+            buffer.addPacket(VORUPacket(0, 7, 1, static_cast<uint8_t>(frame.size()), frame.data()));
+        }
+        wxStringToStringHashMap header;
+        header["LogVersion"] = "2";
+        m_history.takeLoadedFile("bench.quorlog", buffer, header);
+    }
+    ~DecodedGraphLog() { m_manager.setInput(nullptr); }
+    DecodedGraphLog(const DecodedGraphLog&) = delete;
+    DecodedGraphLog& operator=(const DecodedGraphLog&) = delete;
+
+    LogHistoryMgr& history() { return m_history; }
+
+private:
+    SymbolMgr m_table;
+    DoubleHash m_full;
+    RTDataMgrFacade m_manager;
+    RTDataInputVORU m_input;
+    LogHistoryMgr m_history;
+};
+
+// The two page-scroll benchmarks differ only in the log they read.
+void scrollPages(benchmark::State& state, LogHistoryBase& log, int records)
 {
     BitmapCanvasParentBase::initDefaultTheme();
-    GeneratedGraphLog log(kRecords);
     LaneGraphStore store;
     GaugeGroupManager groups;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(kWidth + 50, kHeight + 100));
@@ -42,7 +120,7 @@ void BM_PageScroll(benchmark::State& state)
     graph->SetSize(0, 0, kWidth, kHeight);
     graph->InitGauge();
     graph->setMagnifyZoom(1, 1, true);
-    graph->jumpCursorTo(kRecords / 4);
+    graph->jumpCursorTo(records / 4);
     int direction = 1;
     for (auto _ : state)
     {
@@ -55,7 +133,23 @@ void BM_PageScroll(benchmark::State& state)
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
+
+// One page scroll of a full-screen graph at one record per pixel column: the records of the new
+// view fetched, every column rendered and the curve layer composed.
+void BM_PageScroll(benchmark::State& state)
+{
+    GeneratedGraphLog log(kRecords);
+    scrollPages(state, log, kRecords);
+}
 BENCHMARK(BM_PageScroll)->Unit(benchmark::kMillisecond);
+
+// The same over records the log history decodes from stored frames.
+void BM_PageScrollDecodedLog(benchmark::State& state)
+{
+    static DecodedGraphLog* log = new DecodedGraphLog(decodedRecords());
+    scrollPages(state, log->history(), decodedRecords());
+}
+BENCHMARK(BM_PageScrollDecodedLog)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -166,7 +169,86 @@ bool drawValueStrip(wxAgg& canvas, const PlannedSymbol& symbol, double cur, doub
     draw(segStart, segEnd);
     return true;
 }
+
+// The strips one rendering pass has drawn, by symbol and by the pair of values drawn. A
+// strip depends on nothing else within a pass, and a screen of a log repeats pairs all the
+// time (a steady temperature, an engine at idle), so each pair goes through the rasterizer
+// once. Bounded, and gone with the pass.
+class StripMemo
+{
+public:
+    struct Strip
+    {
+        // False: the pair leaves no trace in the lane.
+        bool shown = false;
+        int top = 0;
+        wxRect rect;
+        std::vector<unsigned char> rgb;
+        std::vector<unsigned char> alpha;
+    };
+
+    const Strip* find(size_t symbol, double cur, double prev) const
+    {
+        const auto found = m_strips.find(Key{symbol, bitsOf(cur), bitsOf(prev)});
+        return found != m_strips.end() ? &found->second : nullptr;
+    }
+
+    // The canvas's top rows as the strip of the pair, while there is room.
+    void keep(size_t symbol, double cur, double prev, bool shown, int top, const wxRect& rect, const wxAgg& canvas)
+    {
+        const size_t pixels = shown ? static_cast<size_t>(canvas.getWidth()) * static_cast<size_t>(rect.height) : 0;
+        if (m_bytes + pixels * 4 > kMaxBytes)
+            return;
+        Strip& strip = m_strips[Key{symbol, bitsOf(cur), bitsOf(prev)}];
+        strip.shown = shown;
+        strip.top = top;
+        strip.rect = rect;
+        if (shown)
+        {
+            strip.rgb.assign(canvas.getRgbData(), canvas.getRgbData() + pixels * 3);
+            if (canvas.getAlphaData() != nullptr)
+                strip.alpha.assign(canvas.getAlphaData(), canvas.getAlphaData() + pixels);
+        }
+        m_bytes += pixels * 4 + sizeof(Strip);
+    }
+
+private:
+    static constexpr size_t kMaxBytes = 2u << 20;
+
+    struct Key
+    {
+        size_t symbol;
+        uint64_t cur;
+        uint64_t prev;
+        bool operator==(const Key& other) const
+        {
+            return symbol == other.symbol && cur == other.cur && prev == other.prev;
+        }
+    };
+    struct KeyHash
+    {
+        size_t operator()(const Key& key) const
+        {
+            uint64_t h = key.cur * 0x9E3779B97F4A7C15ULL;
+            h ^= (key.prev + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2));
+            h ^= key.symbol * 0xC2B2AE3D27D4EB4FULL;
+            return static_cast<size_t>(h ^ (h >> 29));
+        }
+    };
+    static uint64_t bitsOf(double value)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    std::unordered_map<Key, Strip, KeyHash> m_strips;
+    size_t m_bytes = 0;
+};
 } // namespace
+
+// Symbols of a lane are numbered below this in the pass's strip memo.
+constexpr size_t kMemoLaneStride = 1u << 16;
 
 // What a rendering pass reads of the profile, the theme and the cache, taken once per pass.
 struct MultiValueGraph::ColumnPlan
@@ -183,6 +265,8 @@ struct MultiValueGraph::ColumnPlan
     double lineWidth = 1.0;
     double flagWidth = 1.0;
     std::vector<Lane> lanes;
+    // Filled as the pass draws.
+    mutable StripMemo strips;
 };
 
 void MultiValueGraph::rebuildColumns()
@@ -346,6 +430,7 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
         int flagCount = 0;
         for (const ColumnPlan::Symbol& symbol : lane.symbols)
         {
+            const size_t ordinal = static_cast<size_t>(&symbol - lane.symbols.data()) + laneIndex * kMemoLaneStride;
             const auto curFound = record->find(symbol.name);
             if (curFound == record->end())
                 continue;
@@ -361,16 +446,38 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
                     continue;
                 const double base = laneBottom - (laneBottom - laneTop) * lane.flagRatio;
                 const double yFlag = base - (flagWidth + 2) * flagCount;
-                const int stripHeight = drawFlagStrip(canvas, symbol.colour, cw, flagWidth, std::trunc(prev) != 0.0);
+                const int flagY = static_cast<int>(std::trunc(yFlag)) + symbol.shift;
+                // A flag's strip is one of two: set before or not.
+                const double setBefore = std::trunc(prev) != 0.0 ? 1.0 : 0.0;
+                if (const StripMemo::Strip* kept = plan.strips.find(ordinal, 1.0, setBefore))
+                {
+                    if (kept->shown)
+                        column->setStrip(symbol.name, flagY, cw, kept->rect.height, kept->rgb.data(),
+                                         kept->alpha.empty() ? nullptr : kept->alpha.data());
+                    continue;
+                }
+                const int stripHeight = drawFlagStrip(canvas, symbol.colour, cw, flagWidth, setBefore != 0.0);
+                if (canvas.getWidth() == cw && stripHeight <= canvas.getHeight())
+                    plan.strips.keep(ordinal, 1.0, setBefore, stripHeight > 0, 0, wxRect(0, 0, cw, stripHeight), canvas);
                 if (stripHeight > 0)
-                    storeStrip(*column, symbol.name, canvas, cw, stripHeight,
-                               static_cast<int>(std::trunc(yFlag)) + symbol.shift);
+                    storeStrip(*column, symbol.name, canvas, cw, stripHeight, flagY);
                 continue;
             }
 
+            if (const StripMemo::Strip* kept = plan.strips.find(ordinal, cur, prev))
+            {
+                if (kept->shown)
+                    column->setStrip(symbol.name, kept->top + m_cellSeparator + symbol.shift + kept->rect.y, cw,
+                                     kept->rect.height, kept->rgb.data(), kept->alpha.empty() ? nullptr : kept->alpha.data());
+                continue;
+            }
             int top = 0;
             wxRect strip;
-            if (drawValueStrip(canvas, symbol, cur, prev, cw, laneTop, laneBottom, lineWidth, top, strip))
+            const bool shown = drawValueStrip(canvas, symbol, cur, prev, cw, laneTop, laneBottom, lineWidth, top, strip);
+            // Only strips that lie whole in the canvas's top rows are kept.
+            if (canvas.getWidth() == cw && (!shown || strip.height <= canvas.getHeight()))
+                plan.strips.keep(ordinal, cur, prev, shown, top, strip, canvas);
+            if (shown)
                 storeStrip(*column, symbol.name, canvas, cw, strip.height, top + m_cellSeparator + symbol.shift + strip.y);
         }
     }

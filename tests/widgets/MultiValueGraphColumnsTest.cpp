@@ -3,6 +3,8 @@
 #include "drawing/wxAgg.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace
 {
@@ -317,4 +319,67 @@ TEST_F(GraphColumnsTest, ASymbolWithAGaugeDescriptorTakesThatDescriptorsRange)
     const double row = laneY(graph, 100, 0, 200) + graph->m_cellSeparator;
     EXPECT_GE(p.minRow, std::floor(row) - 1);
     EXPECT_LE(p.maxRow, std::floor(row) + 1);
+}
+
+namespace
+{
+bool sameStrip(const GraphColumn& a, const GraphColumn& b, const wxString& name)
+{
+    const wxImage left = a.getStrip(name);
+    const wxImage right = b.getStrip(name);
+    if (left.IsOk() != right.IsOk())
+        return false;
+    if (!left.IsOk())
+        return true;
+    const size_t pixels = static_cast<size_t>(left.GetWidth()) * left.GetHeight();
+    return a.getStripY(name) == b.getStripY(name) && left.GetSize() == right.GetSize() &&
+           std::memcmp(left.GetData(), right.GetData(), pixels * 3) == 0 &&
+           std::memcmp(left.GetAlpha(), right.GetAlpha(), pixels) == 0;
+}
+} // namespace
+
+// A screen repeats pairs of values all the time; every column of it is drawn as that pair
+// alone would be, whichever lane, symbol or shift the repeated pair belongs to.
+TEST_F(GraphColumnsTest, RepeatedPairsDrawAsTheyDoAlone)
+{
+    setLanes({{valueSymbol("rpm", kRed), valueSymbol("map", kBlue), flagSymbol("idle", kRed)},
+              {valueSymbol("tps", kBlue), flagSymbol("fan", kBlue), valueSymbol("clt", kRed)}},
+             0.25);
+    for (const char* name : {"map", "tps", "clt"})
+        m_store->ranges[name] = {0.0, 100.0};
+    MultiValueGraph* graph = makeShownGraph();
+    graph->m_magnifyRatio = 4;
+    graph->m_symbolShifts["clt"] = -10;
+    const double pattern[] = {20, 60, 20, 60, 60, 20, 90, 20, 60};
+    const double flags[] = {0, 1, 1, 0, 1, 1, 1, 0, 0};
+    std::vector<DoubleHash> records;
+    for (int i = 0; i < 9; ++i)
+    {
+        // The same values in every symbol, so that only the symbol tells the strips apart.
+        const double v = pattern[i];
+        records.push_back(values({{"rpm", v}, {"map", v}, {"tps", v}, {"clt", v}, {"idle", flags[i]}, {"fan", flags[i]}},
+                                 10 + i));
+    }
+    renderPairs(graph, records);
+    std::vector<GraphColumn*> screen;
+    screen.swap(graph->m_columns);
+    ASSERT_EQ(screen.size(), 8u);
+    const char* const names[] = {"rpm", "map", "idle", "tps", "fan", "clt"};
+    for (size_t i = 0; i < screen.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        // Four curves, and the flags where they are set.
+        EXPECT_EQ(screen[i]->getStripCount(), 4u + (flags[i + 1] != 0 ? 2u : 0u));
+        for (const char* name : names)
+        {
+            // The pair drawn with no other symbol in the records.
+            DoubleHash before = values({{name, records[i][name]}}, 10 + static_cast<int>(i));
+            DoubleHash after = values({{name, records[i + 1][name]}}, 11 + static_cast<int>(i));
+            renderPairs(graph, {before, after});
+            ASSERT_EQ(graph->getColumns().size(), 1u);
+            EXPECT_TRUE(sameStrip(*screen[i], *graph->getColumns()[0], name)) << name;
+        }
+    }
+    for (GraphColumn* column : screen)
+        delete column;
 }
