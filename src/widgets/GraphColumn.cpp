@@ -99,21 +99,48 @@ int GraphColumn::getStripY(const wxString& name) const
     return strip != nullptr ? strip->y : 0;
 }
 
+// Where a blend writes: rgb and alpha bytes of a pixel at (x, y), in separate planes (an
+// image) or interleaved (a bitmap's raw data).
+struct GraphColumn::BlendTarget
+{
+    unsigned char* rgb;
+    unsigned char* alpha;
+    int width;
+    int height;
+    size_t rgbRow;
+    size_t alphaRow;
+    size_t rgbStep;
+    size_t alphaStep;
+};
+
 bool GraphColumn::compositeInto(wxImage& image) const
 {
     if (!image.IsOk() || !image.HasAlpha())
         return false;
-    const int imageWidth = image.GetWidth();
-    const unsigned long pixelCount = static_cast<unsigned long>(imageWidth) * static_cast<unsigned long>(image.GetHeight());
-    unsigned char* rgb = image.GetData();
-    unsigned char* alpha = image.GetAlpha();
+    const auto width = static_cast<size_t>(image.GetWidth());
+    return blend(BlendTarget{image.GetData(), image.GetAlpha(), image.GetWidth(), image.GetHeight(), width * 3, width,
+                             3, 1});
+}
+
+bool GraphColumn::compositeInto(unsigned char* rgba, int imageWidth, int imageHeight, size_t rowBytes) const
+{
+    if (rgba == nullptr)
+        return false;
+    return blend(BlendTarget{rgba, rgba + 3, imageWidth, imageHeight, rowBytes, rowBytes, 4, 4});
+}
+
+bool GraphColumn::blend(const BlendTarget& target) const
+{
     const double inv255 = 0.00392156862745098;
+    const unsigned long pixelCount =
+        static_cast<unsigned long>(target.width) * static_cast<unsigned long>(target.height);
     for (const Strip& strip : m_strips)
     {
         const int top = strip.y;
         const unsigned char* pixels = m_pixels.data() + strip.offset;
         for (int j = 0; j < strip.height; ++j)
         {
+            const int row = top + j;
             // The hidden part of a column cut by the left edge is passed over.
             for (int k = x < 0 ? -x : 0; k < strip.width; ++k)
             {
@@ -121,28 +148,35 @@ bool GraphColumn::compositeInto(wxImage& image) const
                 const unsigned sourceAlpha = source[3];
                 if (sourceAlpha == 0)
                     continue;
-                const long position = static_cast<long>(x + k) + static_cast<long>(imageWidth) * (top + j);
-                // Unsigned, so a position before the start fails like one past the end.
+                const int column = x + k;
+                // A pixel that would land off the picture, even wrapped onto another row of it,
+                // ends the blend.
+                const long position = static_cast<long>(column) + static_cast<long>(target.width) * row;
                 if (static_cast<unsigned long>(position) >= pixelCount)
                     return false;
+                const bool inRow = column >= 0 && column < target.width;
+                const auto y = static_cast<size_t>(inRow ? row : position / target.width);
+                const auto xAt = static_cast<size_t>(inRow ? column : position % target.width);
+                unsigned char* rgb = target.rgb + y * target.rgbRow + xAt * target.rgbStep;
+                unsigned char* alpha = target.alpha + y * target.alphaRow + xAt * target.alphaStep;
                 if (sourceAlpha == 255)
                 {
                     // sa is exactly 1 here, so the blend below gives the strip pixel unchanged.
-                    rgb[position * 3] = source[0];
-                    rgb[position * 3 + 1] = source[1];
-                    rgb[position * 3 + 2] = source[2];
-                    alpha[position] = 255;
+                    rgb[0] = source[0];
+                    rgb[1] = source[1];
+                    rgb[2] = source[2];
+                    *alpha = 255;
                     continue;
                 }
                 const double sa = sourceAlpha * inv255;
-                const double da = alpha[position] * inv255;
+                const double da = *alpha * inv255;
                 const double outAlpha = sa + da * (1.0 - sa);
                 for (int c = 0; c < 3; ++c)
                 {
-                    const double blended = (sa * source[c] + (1.0 - sa) * da * rgb[position * 3 + c]) / outAlpha;
-                    rgb[position * 3 + c] = static_cast<unsigned char>(blended);
+                    const double blended = (sa * source[c] + (1.0 - sa) * da * rgb[c]) / outAlpha;
+                    rgb[c] = static_cast<unsigned char>(blended);
                 }
-                alpha[position] = static_cast<unsigned char>(outAlpha * 255.0);
+                *alpha = static_cast<unsigned char>(outAlpha * 255.0);
             }
         }
     }

@@ -33,6 +33,9 @@ public:
     // Source-over blend of every strip into the image; false when the image cannot take the
     // blend or a strip pixel would fall outside it (the remaining strips are left out).
     bool compositeInto(wxImage& image) const;
+    // The same into interleaved red, green, blue, alpha rows of rowBytes each, as a bitmap's
+    // raw data has them.
+    bool compositeInto(unsigned char* rgba, int imageWidth, int imageHeight, size_t rowBytes) const;
 
     // A copy of the symbol's strip; an invalid image when it has none.
     wxImage getStrip(const wxString& name) const;
@@ -56,6 +59,8 @@ private:
         size_t offset = 0;
     };
     const Strip* findStrip(const wxString& name) const;
+    struct BlendTarget;
+    bool blend(const BlendTarget& target) const;
 
     std::vector<Strip> m_strips;
     std::vector<unsigned char> m_pixels;

@@ -570,7 +570,6 @@ private:
     void symbolFormat(const wxVariantHash& symbol, wxString& format, wxString& unit);
     bool m_keysConnected = false;
     wxArrayString m_requestedSymbols;
-    wxImage m_columnImage;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(MultiValueGraph);
     wxDECLARE_EVENT_TABLE();

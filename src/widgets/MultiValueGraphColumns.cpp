@@ -8,6 +8,8 @@
 #include "widgets/MultiGraphProfile.h"
 #include "widgets/MultiGraphTheme.h"
 
+#include <wx/rawbmp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -555,13 +557,26 @@ void MultiValueGraph::composeColumnLayer(bool relayout)
         setLayerBitmap(LAYER_COLUMNS, nullptr);
         return;
     }
-    // One image kept between passes: only its pixels are cleared again.
-    wxImage& image = m_columnImage;
-    if (!image.IsOk() || image.GetSize() != client)
+    // The layer's bitmap of the last pass, when it is the layer's alone, is drawn into again:
+    // making one from an image costs more than all the blending of a screen.
+    wxBitmap* kept = getLayerBitmap(LAYER_COLUMNS);
+    if (kept != nullptr && kept->IsOk() && kept->GetSize() == client && kept->GetDepth() == 32 &&
+        kept->GetRefData()->GetRefCount() == 1)
     {
-        image.Create(client.GetWidth(), client.GetHeight(), false);
-        image.SetAlpha();
+        wxAlphaPixelData data(*kept);
+        if (data)
+        {
+            auto* rows = reinterpret_cast<unsigned char*>(data.GetPixels().m_ptr);
+            const auto stride = static_cast<size_t>(data.GetRowStride());
+            for (int y = 0; y < client.GetHeight(); ++y)
+                std::memset(rows + y * stride, 0, static_cast<size_t>(client.GetWidth()) * 4);
+            for (GraphColumn* column : m_columns)
+                column->compositeInto(rows, client.GetWidth(), client.GetHeight(), stride);
+            return;
+        }
     }
+    wxImage image(client.GetWidth(), client.GetHeight(), false);
+    image.SetAlpha();
     const size_t pixels = static_cast<size_t>(client.GetWidth()) * client.GetHeight();
     std::memset(image.GetData(), 0, pixels * 3);
     std::memset(image.GetAlpha(), 0, pixels);

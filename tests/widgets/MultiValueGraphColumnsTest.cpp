@@ -383,3 +383,45 @@ TEST_F(GraphColumnsTest, RepeatedPairsDrawAsTheyDoAlone)
     for (GraphColumn* column : screen)
         delete column;
 }
+
+// The layer drawn again in place holds what a fresh picture of the same columns holds, the
+// half-transparent pixels of a translucent curve and of the edges too.
+TEST_F(GraphColumnsTest, ALayerDrawnAgainEqualsAFreshOne)
+{
+    setLanes({{valueSymbol("rpm", wxColour(255, 255, 255, 160)), valueSymbol("map", kBlue)}});
+    m_store->ranges["map"] = {0.0, 100.0};
+    MultiValueGraph* graph = makeShownGraph();
+    graph->m_magnifyRatio = 3;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        SCOPED_TRACE(pass);
+        std::vector<DoubleHash> records;
+        for (int i = 0; i < 40; ++i)
+            records.push_back(values({{"rpm", 10.0 + (i * (pass + 3)) % 80}, {"map", 90.0 - i * 2.0}}, 10 + i));
+        renderPairs(graph, records);
+        const wxBitmap* layer = graph->getLayerBitmap(MultiValueGraph::LAYER_COLUMNS);
+        ASSERT_NE(layer, nullptr);
+        wxImage fresh(layer->GetWidth(), layer->GetHeight(), true);
+        fresh.SetAlpha();
+        std::memset(fresh.GetAlpha(), 0, static_cast<size_t>(fresh.GetWidth()) * fresh.GetHeight());
+        for (const GraphColumn* column : graph->getColumns())
+            ASSERT_TRUE(column->compositeInto(fresh));
+        const wxImage shown = layer->ConvertToImage();
+        ASSERT_TRUE(shown.HasAlpha());
+        int translucent = 0;
+        int differing = 0;
+        for (int y = 0; y < fresh.GetHeight(); ++y)
+            for (int x = 0; x < fresh.GetWidth(); ++x)
+            {
+                const int alpha = fresh.GetAlpha(x, y);
+                translucent += alpha > 0 && alpha < 255 ? 1 : 0;
+                if (alpha != shown.GetAlpha(x, y) ||
+                    (alpha != 0 && (fresh.GetRed(x, y) != shown.GetRed(x, y) ||
+                                    fresh.GetGreen(x, y) != shown.GetGreen(x, y) ||
+                                    fresh.GetBlue(x, y) != shown.GetBlue(x, y))))
+                    ++differing;
+            }
+        EXPECT_GT(translucent, 100);
+        EXPECT_EQ(differing, 0);
+    }
+}

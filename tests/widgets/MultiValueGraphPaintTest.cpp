@@ -164,3 +164,37 @@ TEST_F(GraphPaintTest, WithThreeRecordsOnlyTheBackdropAndItsErrorShow)
     const int footer = m_height - graph->bottomReserve() + graph->m_summaryBarSize / 2;
     EXPECT_EQ(countNear(shot, wxRect(20, footer, m_width - 40, 1), kBackground, 10), m_width - 40);
 }
+
+// The curve layer is drawn again in place as the view moves: the window shows the new curve
+// and nothing of the old one.
+TEST_F(GraphPaintTest, ARedrawnCurveLayerShowsOnlyTheNewCurve)
+{
+    setLanes({{valueSymbol("rpm", kRed)}});
+    MultiValueGraph* graph = makeShownGraph();
+    graph->m_magnifyRatio = 10;
+    const double laneBottom = graph->getGraphRect().height - graph->m_cellSeparator - 1;
+    const int width = graph->GetClientSize().GetWidth();
+    // Screen rows of a flat curve at the value.
+    const auto rows = [&](double value) {
+        const int y = graph->topReserve() + graph->m_cellSeparator + static_cast<int>(laneBottom * (1.0 - value / 100.0));
+        return wxRect(width - 30, y - 2, 30, 5);
+    };
+    std::vector<DoubleHash> low;
+    std::vector<DoubleHash> high;
+    for (int i = 0; i < 4; ++i)
+    {
+        low.push_back(values({{"rpm", 20}}, 10 + i));
+        high.push_back(values({{"rpm", 80}}, 10 + i));
+    }
+    // Shown and laid out first: a relayout renders the columns from the log again.
+    ASSERT_TRUE(shoot(graph).IsOk());
+    renderPairs(graph, low);
+    const wxImage before = shoot(graph);
+    ASSERT_TRUE(before.IsOk());
+    EXPECT_GT(countNear(before, rows(20), kRed), 20);
+    renderPairs(graph, high);
+    const wxImage after = shoot(graph);
+    ASSERT_TRUE(after.IsOk());
+    EXPECT_GT(countNear(after, rows(80), kRed), 20);
+    EXPECT_EQ(countNear(after, rows(20), kRed), 0);
+}
