@@ -1,5 +1,6 @@
 #include "widgets/GraphColumn.h"
 
+#include <cstring>
 #include <memory>
 
 GraphColumn::GraphColumn(DoubleHash* record_, int recordIndex_, int width_, int x_)
@@ -18,8 +19,7 @@ void GraphColumn::reserve(size_t strips, size_t pixels)
     m_pixels.reserve(pixels * 4);
 }
 
-void GraphColumn::setStrip(const wxString& name, int y, int stripWidth, int stripHeight, const unsigned char* rgb,
-                           const unsigned char* alpha)
+unsigned char* GraphColumn::placeStrip(const wxString& name, int y, int stripWidth, int stripHeight, size_t& count)
 {
     Strip* strip = nullptr;
     for (Strip& held : m_strips)
@@ -34,13 +34,20 @@ void GraphColumn::setStrip(const wxString& name, int y, int stripWidth, int stri
         strip->name = name;
     }
     // A replaced strip's pixels stay unused in the buffer: columns are short-lived.
-    const size_t count = stripWidth > 0 && stripHeight > 0 ? static_cast<size_t>(stripWidth) * stripHeight : 0;
+    count = stripWidth > 0 && stripHeight > 0 ? static_cast<size_t>(stripWidth) * stripHeight : 0;
     strip->y = y;
     strip->width = count > 0 ? stripWidth : 0;
     strip->height = count > 0 ? stripHeight : 0;
     strip->offset = m_pixels.size();
     m_pixels.resize(m_pixels.size() + count * 4);
-    unsigned char* out = m_pixels.data() + strip->offset;
+    return m_pixels.data() + strip->offset;
+}
+
+void GraphColumn::setStrip(const wxString& name, int y, int stripWidth, int stripHeight, const unsigned char* rgb,
+                           const unsigned char* alpha)
+{
+    size_t count = 0;
+    unsigned char* out = placeStrip(name, y, stripWidth, stripHeight, count);
     for (size_t i = 0; i < count; ++i)
     {
         out[i * 4] = rgb[i * 3];
@@ -48,6 +55,14 @@ void GraphColumn::setStrip(const wxString& name, int y, int stripWidth, int stri
         out[i * 4 + 2] = rgb[i * 3 + 2];
         out[i * 4 + 3] = alpha != nullptr ? alpha[i] : 255;
     }
+}
+
+void GraphColumn::setStrip(const wxString& name, int y, int stripWidth, int stripHeight, const unsigned char* rgba)
+{
+    size_t count = 0;
+    unsigned char* out = placeStrip(name, y, stripWidth, stripHeight, count);
+    if (count > 0)
+        std::memcpy(out, rgba, count * 4);
 }
 
 void GraphColumn::setStrip(const wxString& name, wxImage* image, int y)

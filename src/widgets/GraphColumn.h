@@ -28,6 +28,8 @@ public:
     // pixel, alpha one; no alpha is opaque); a strip the symbol had goes.
     void setStrip(const wxString& name, int y, int width, int height, const unsigned char* rgb,
                   const unsigned char* alpha);
+    // The same from four bytes a pixel: red, green, blue, alpha.
+    void setStrip(const wxString& name, int y, int width, int height, const unsigned char* rgba);
     // The same from an image, which the column takes over.
     void setStrip(const wxString& name, wxImage* image, int y);
     // Source-over blend of every strip into the image; false when the image cannot take the
@@ -59,6 +61,8 @@ private:
         size_t offset = 0;
     };
     const Strip* findStrip(const wxString& name) const;
+    // The strip of the name, made when new, with room for its count of pixels.
+    unsigned char* placeStrip(const wxString& name, int y, int width, int height, size_t& count);
     struct BlendTarget;
     bool blend(const BlendTarget& target) const;
 
