@@ -206,12 +206,14 @@ public:
 
     const unsigned char* pixels(const Strip& strip) const { return m_pixels.data() + strip.offset; }
 
-    // The canvas's top rows as the strip of the pair, while there is room.
-    void keep(size_t symbol, double cur, double prev, bool shown, int top, const wxRect& rect, const wxAgg& canvas)
+    // The canvas's top rows as the strip of the pair, while there is room; null when there
+    // is none.
+    const Strip* keep(size_t symbol, double cur, double prev, bool shown, int top, const wxRect& rect,
+                      const wxAgg& canvas)
     {
         const size_t count = shown ? static_cast<size_t>(canvas.getWidth()) * static_cast<size_t>(rect.height) : 0;
         if (m_entries.size() >= kMaxEntries || m_pixels.size() + count * 4 > kMaxPixelBytes)
-            return;
+            return nullptr;
         if (m_slots.empty())
         {
             m_slots.assign(kSlots, kEmpty);
@@ -240,6 +242,7 @@ public:
             out[i * 4 + 2] = rgb[i * 3 + 2];
             out[i * 4 + 3] = alpha != nullptr ? alpha[i] : 255;
         }
+        return &m_entries.back().strip;
     }
 
 private:
@@ -447,7 +450,9 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
     if (plan.lanesHeight <= 9)
         return nullptr;
     const int cw = plan.columnWidth;
-    const auto rtidx = record->find("rtidx");
+    // Made once: a key from a literal is converted anew for every column.
+    static const wxString kRecordIndex("rtidx");
+    const auto rtidx = record->find(kRecordIndex);
     const int recordIndex = rtidx != record->end() ? static_cast<int>(std::trunc(rtidx->second)) : 0;
     auto* column = new GraphColumn(record, recordIndex, cw, 0);
     size_t symbolCount = 0;
@@ -492,9 +497,13 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
                     continue;
                 }
                 const int stripHeight = drawFlagStrip(canvas, symbol.colour, cw, flagWidth, setBefore != 0.0);
-                if (canvas.getWidth() == cw && stripHeight <= canvas.getHeight())
-                    plan.strips.keep(ordinal, 1.0, setBefore, stripHeight > 0, 0, wxRect(0, 0, cw, stripHeight), canvas);
-                if (stripHeight > 0)
+                const StripMemo::Strip* stored =
+                    canvas.getWidth() == cw && stripHeight <= canvas.getHeight()
+                        ? plan.strips.keep(ordinal, 1.0, setBefore, stripHeight > 0, 0, wxRect(0, 0, cw, stripHeight), canvas)
+                        : nullptr;
+                if (stripHeight > 0 && stored != nullptr)
+                    column->setStrip(symbol.name, flagY, cw, stripHeight, plan.strips.pixels(*stored));
+                else if (stripHeight > 0)
                     storeStrip(*column, symbol.name, canvas, cw, stripHeight, flagY);
                 continue;
             }
@@ -510,10 +519,14 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
             wxRect strip;
             const bool shown = drawValueStrip(canvas, symbol, cur, prev, cw, laneTop, laneBottom, lineWidth, top, strip);
             // Only strips that lie whole in the canvas's top rows are kept.
-            if (canvas.getWidth() == cw && (!shown || strip.height <= canvas.getHeight()))
-                plan.strips.keep(ordinal, cur, prev, shown, top, strip, canvas);
-            if (shown)
-                storeStrip(*column, symbol.name, canvas, cw, strip.height, top + m_cellSeparator + symbol.shift + strip.y);
+            const StripMemo::Strip* stored = canvas.getWidth() == cw && (!shown || strip.height <= canvas.getHeight())
+                                                 ? plan.strips.keep(ordinal, cur, prev, shown, top, strip, canvas)
+                                                 : nullptr;
+            const int y = top + m_cellSeparator + symbol.shift + strip.y;
+            if (shown && stored != nullptr)
+                column->setStrip(symbol.name, y, cw, strip.height, plan.strips.pixels(*stored));
+            else if (shown)
+                storeStrip(*column, symbol.name, canvas, cw, strip.height, y);
         }
     }
     canvas.setClip(callersClip);

@@ -474,7 +474,9 @@ int MultiValueGraph::recordTimeMs(const DoubleHash* record)
 {
     if (record == nullptr)
         return 0;
-    const auto found = record->find("time");
+    // Made once: a key from a literal is converted anew for every column of a screen.
+    static const wxString kTime("time");
+    const auto found = record->find(kTime);
     if (found == record->end())
         return 0;
     const double ms = std::trunc(found->second * 1000.0);
