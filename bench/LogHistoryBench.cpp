@@ -9,6 +9,7 @@
 #include "realtime/RTDataMgrFacade.h"
 
 #include "BenchSupport.h"
+#include "ChannelLogHistory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,36 +33,28 @@ int logRecords()
     return records != nullptr && std::atoi(records) > 0 ? std::atoi(records) : 1000000;
 }
 
-// A loaded log of 100 Hz page-1 records with a time mark each, 20 requested channels of one
-// and two bytes among them rpm, map and throttle, as the history's viewers ask for them.
-class LoadedLog
+// The channels of the loaded log: 20 of one and two bytes, among them rpm, map and throttle.
+std::vector<ChannelLogHistory::Channel> loadedChannels()
+{
+    std::vector<ChannelLogHistory::Channel> channels;
+    for (int i = 0; i < kSymbols; ++i)
+    {
+        const wxString name = i == 0 ? wxString("rpm") : i == 1 ? wxString("map") : i == 2 ? wxString("throttle")
+                                                                                    : wxString::Format("ch%d", i);
+        channels.push_back({name, i % 3 == 0 ? 2 : 1, i % 2 == 0 ? 0.5 : 1.0});
+    }
+    return channels;
+}
+
+// A loaded log of 100 Hz page-1 records with a time mark each, as the history's viewers ask
+// for them.
+class LoadedLog : public ChannelLogHistory
 {
 public:
-    LoadedLog() : m_manager(&m_table), m_input(&m_table, &m_full), m_history(&m_manager, nullptr, &m_table)
+    LoadedLog() : ChannelLogHistory(loadedChannels())
     {
-        int offset = 1;
-        for (int i = 0; i < kSymbols; ++i)
-        {
-            auto* symbol = new Symbol;
-            const int size = i % 3 == 0 ? 2 : 1;
-            const wxString name = i == 0 ? wxString("rpm") : i == 1 ? wxString("map") : i == 2 ? wxString("throttle")
-                                                                                        : wxString::Format("ch%d", i);
-            symbol->setDefinition(name, "", false, 0, offset);
-            symbol->setScaling(i % 2 == 0 ? 0.5 : 1.0, 0.0, 0, 0, 0);
-            symbol->setStorage(false, size);
-            symbol->m_recordId = 1;
-            m_table.addSymbol(symbol);
-            offset += size;
-        }
-        MTConfigHelper::buildDependencies(m_table);
-        m_manager.addInput(&m_input);
-        m_manager.selectInput(RTDataInputVORU::ID);
-        for (const auto& entry : m_table.getSymbols())
-            m_manager.requestSymbol(entry.first);
-        m_manager.rebuildValueMap();
-
         QUORLogBuffer records;
-        std::vector<uint8_t> frame(static_cast<size_t>(offset));
+        std::vector<uint8_t> frame(static_cast<size_t>(frameBytes()));
         for (int i = 0; i < logRecords(); ++i)
         {
             const uint32_t ms = static_cast<uint32_t>(i) * 10;
@@ -72,21 +65,8 @@ public:
                 frame[b] = static_cast<uint8_t>(i * 7 + static_cast<int>(b) * 13);
             records.addPacket(VORUPacket(0, 7, 1, static_cast<uint8_t>(frame.size()), frame.data()));
         }
-        wxStringToStringHashMap header;
-        header["LogVersion"] = "2";
-        m_history.takeLoadedFile("bench.quorlog", records, header);
+        load(records);
     }
-    ~LoadedLog() { m_manager.setInput(nullptr); }
-
-    LogHistoryMgr& history() { return m_history; }
-    int records() { return m_history.getRecordCount(LogHistoryBase::LHK_REALTIME); }
-
-private:
-    SymbolMgr m_table;
-    DoubleHash m_full;
-    RTDataMgrFacade m_manager;
-    RTDataInputVORU m_input;
-    LogHistoryMgr m_history;
 };
 
 LoadedLog& loadedLog()

@@ -1,17 +1,10 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
+#include "ChannelLogHistory.h"
 #include "MultiValueGraphBenchData.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "comm/VORUPacket.h"
-#include "config/Symbol.h"
-#include "config/SymbolMgr.h"
-#include "device/QUORLogBuffer.h"
-#include "parsers/MTConfigHelper.h"
 #include "realtime/LogHistoryBase.h"
-#include "realtime/LogHistoryMgr.h"
-#include "realtime/RTDataInputVORU.h"
-#include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
@@ -41,39 +34,27 @@ int decodedRecords()
     return records != nullptr && std::atoi(records) > 0 ? std::atoi(records) : kRecords;
 }
 
+// The graph's channels and the throttle the rates are derived from.
+std::vector<ChannelLogHistory::Channel> graphChannels()
+{
+    std::vector<wxString> names(std::begin(kGraphBenchSymbols), std::end(kGraphBenchSymbols));
+    names.emplace_back("throttle");
+    names.emplace_back("secl");
+    std::vector<ChannelLogHistory::Channel> channels;
+    for (size_t i = 0; i < names.size(); ++i)
+        channels.push_back({names[i], i % 3 == 0 ? 2 : 1, i % 2 == 0 ? 0.05 : 0.4});
+    return channels;
+}
+
 // A loaded log as a tuner has it after a long day: 100 Hz page-1 frames behind time marks,
 // a configuration packet now and then, decoded by the history with its derived channels.
-// The table holds the graph's channels and the throttle the rates are derived from.
-class DecodedGraphLog
+class DecodedGraphLog : public ChannelLogHistory
 {
 public:
-    explicit DecodedGraphLog(int records)
-        : m_manager(&m_table), m_input(&m_table, &m_full), m_history(&m_manager, nullptr, &m_table)
+    explicit DecodedGraphLog(int records) : ChannelLogHistory(graphChannels())
     {
-        std::vector<wxString> names(std::begin(kGraphBenchSymbols), std::end(kGraphBenchSymbols));
-        names.emplace_back("throttle");
-        names.emplace_back("secl");
-        int offset = 1;
-        for (size_t i = 0; i < names.size(); ++i)
-        {
-            auto* symbol = new Symbol;
-            const int size = i % 3 == 0 ? 2 : 1;
-            symbol->setDefinition(names[i], "", false, 0, offset);
-            symbol->setScaling(i % 2 == 0 ? 0.05 : 0.4, 0.0, 0, 0, 0);
-            symbol->setStorage(false, size);
-            symbol->m_recordId = 1;
-            m_table.addSymbol(symbol);
-            offset += size;
-        }
-        MTConfigHelper::buildDependencies(m_table);
-        m_manager.addInput(&m_input);
-        m_manager.selectInput(RTDataInputVORU::ID);
-        for (const wxString& name : names)
-            m_manager.requestSymbol(name);
-        m_manager.rebuildValueMap();
-
         QUORLogBuffer buffer;
-        std::vector<uint8_t> frame(static_cast<size_t>(offset) + 40);
+        std::vector<uint8_t> frame(static_cast<size_t>(frameBytes()) + 40);
         const uint8_t page[] = {1, 0, 0, 0};
         for (int i = 0; i < records; ++i)
         {
@@ -87,22 +68,8 @@ public:
                 frame[b] = static_cast<uint8_t>(128 + 100 * std::sin(i * 0.002 * static_cast<double>(b + 1)));
             buffer.addPacket(VORUPacket(0, 7, 1, static_cast<uint8_t>(frame.size()), frame.data()));
         }
-        wxStringToStringHashMap header;
-        header["LogVersion"] = "2";
-        m_history.takeLoadedFile("bench.quorlog", buffer, header);
+        load(buffer);
     }
-    ~DecodedGraphLog() { m_manager.setInput(nullptr); }
-    DecodedGraphLog(const DecodedGraphLog&) = delete;
-    DecodedGraphLog& operator=(const DecodedGraphLog&) = delete;
-
-    LogHistoryMgr& history() { return m_history; }
-
-private:
-    SymbolMgr m_table;
-    DoubleHash m_full;
-    RTDataMgrFacade m_manager;
-    RTDataInputVORU m_input;
-    LogHistoryMgr m_history;
 };
 
 // The two page-scroll benchmarks differ only in the log they read.

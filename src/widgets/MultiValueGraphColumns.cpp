@@ -7,16 +7,15 @@
 #include "widgets/GraphColumn.h"
 #include "widgets/MultiGraphProfile.h"
 #include "widgets/MultiGraphTheme.h"
+#include "widgets/StripMemo.h"
 
 #include <wx/rawbmp.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 namespace
 {
@@ -171,119 +170,6 @@ bool drawValueStrip(wxAgg& canvas, const PlannedSymbol& symbol, double cur, doub
     return true;
 }
 
-// The strips one rendering pass has drawn, by symbol and by the pair of values drawn. A
-// strip depends on nothing else within a pass, and a screen of a log repeats pairs all the
-// time (a steady temperature, an engine at idle), so each pair goes through the rasterizer
-// once. Bounded, held in a few flat buffers (thousands of small blocks would stay behind in
-// the heap), and gone with the pass.
-class StripMemo
-{
-public:
-    struct Strip
-    {
-        // False: the pair leaves no trace in the lane.
-        bool shown = false;
-        int top = 0;
-        wxRect rect;
-        // Into the pixels, four bytes a pixel as a column keeps them.
-        size_t offset = 0;
-    };
-
-    const Strip* find(size_t symbol, double cur, double prev) const
-    {
-        if (m_slots.empty())
-            return nullptr;
-        const Key key{symbol, bitsOf(cur), bitsOf(prev)};
-        for (size_t slot = hashOf(key) & (kSlots - 1);; slot = (slot + 1) & (kSlots - 1))
-        {
-            const uint32_t entry = m_slots[slot];
-            if (entry == kEmpty)
-                return nullptr;
-            if (m_entries[entry].key == key)
-                return &m_entries[entry].strip;
-        }
-    }
-
-    const unsigned char* pixels(const Strip& strip) const { return m_pixels.data() + strip.offset; }
-
-    // The canvas's top rows as the strip of the pair, while there is room; null when there
-    // is none.
-    const Strip* keep(size_t symbol, double cur, double prev, bool shown, int top, const wxRect& rect,
-                      const wxAgg& canvas)
-    {
-        const size_t count = shown ? static_cast<size_t>(canvas.getWidth()) * static_cast<size_t>(rect.height) : 0;
-        if (m_entries.size() >= kMaxEntries || m_pixels.size() + count * 4 > kMaxPixelBytes)
-            return nullptr;
-        if (m_slots.empty())
-        {
-            m_slots.assign(kSlots, kEmpty);
-            m_entries.reserve(kMaxEntries);
-        }
-        const Key key{symbol, bitsOf(cur), bitsOf(prev)};
-        size_t slot = hashOf(key) & (kSlots - 1);
-        while (m_slots[slot] != kEmpty)
-            slot = (slot + 1) & (kSlots - 1);
-        m_slots[slot] = static_cast<uint32_t>(m_entries.size());
-        Entry entry;
-        entry.key = key;
-        entry.strip.shown = shown;
-        entry.strip.top = top;
-        entry.strip.rect = rect;
-        entry.strip.offset = m_pixels.size();
-        m_entries.push_back(entry);
-        m_pixels.resize(m_pixels.size() + count * 4);
-        unsigned char* out = m_pixels.data() + entry.strip.offset;
-        const unsigned char* rgb = canvas.getRgbData();
-        const unsigned char* alpha = canvas.getAlphaData();
-        for (size_t i = 0; i < count; ++i)
-        {
-            out[i * 4] = rgb[i * 3];
-            out[i * 4 + 1] = rgb[i * 3 + 1];
-            out[i * 4 + 2] = rgb[i * 3 + 2];
-            out[i * 4 + 3] = alpha != nullptr ? alpha[i] : 255;
-        }
-        return &m_entries.back().strip;
-    }
-
-private:
-    static constexpr size_t kSlots = 1u << 13;
-    static constexpr size_t kMaxEntries = kSlots / 2;
-    static constexpr size_t kMaxPixelBytes = 2u << 20;
-    static constexpr uint32_t kEmpty = UINT32_MAX;
-
-    struct Key
-    {
-        size_t symbol;
-        uint64_t cur;
-        uint64_t prev;
-        bool operator==(const Key& other) const
-        {
-            return symbol == other.symbol && cur == other.cur && prev == other.prev;
-        }
-    };
-    struct Entry
-    {
-        Key key;
-        Strip strip;
-    };
-    static size_t hashOf(const Key& key)
-    {
-        uint64_t h = key.cur * 0x9E3779B97F4A7C15ULL;
-        h ^= key.prev + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
-        h ^= key.symbol * 0xC2B2AE3D27D4EB4FULL;
-        return static_cast<size_t>(h ^ (h >> 29));
-    }
-    static uint64_t bitsOf(double value)
-    {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        return bits;
-    }
-
-    std::vector<uint32_t> m_slots;
-    std::vector<Entry> m_entries;
-    std::vector<unsigned char> m_pixels;
-};
 } // namespace
 
 // Symbols of a lane are numbered below this in the pass's strip memo.
