@@ -12,7 +12,11 @@
 #include <wx/utils.h>
 #include <wx/wxsqlite3.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -295,4 +299,146 @@ TEST(RecentQuorFilesRaceTest, TwoProgramsOpeningOneFreshStoreAtOnceBothRecord)
 #else
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 #endif
+}
+
+namespace
+{
+// SQLite's default file system with every file sync counted: the syncs are what a commit
+// waits for when other programs keep the disk busy.
+class SyncCountingVfs
+{
+public:
+    SyncCountingVfs()
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "sync-counting";
+        m_vfs.szOsFile = static_cast<int>(sizeof(Wrapped)) + s_real->szOsFile;
+        m_vfs.xOpen = &open;
+        sqlite3_vfs_register(&m_vfs, 1);
+        s_syncs = 0;
+    }
+    ~SyncCountingVfs() { sqlite3_vfs_unregister(&m_vfs); }
+    SyncCountingVfs(const SyncCountingVfs&) = delete;
+    SyncCountingVfs& operator=(const SyncCountingVfs&) = delete;
+
+    static int takeSyncs() { return s_syncs.exchange(0); }
+
+private:
+    struct Wrapped
+    {
+        sqlite3_file base;
+    };
+    static sqlite3_file* real(sqlite3_file* file)
+    {
+        return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + sizeof(Wrapped));
+    }
+    static const sqlite3_io_methods* methodsOf(sqlite3_file* file) { return real(file)->pMethods; }
+
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
+    {
+        const int rc = s_real->xOpen(s_real, name, real(file), flags, outFlags);
+        file->pMethods = real(file)->pMethods != nullptr ? &s_methods : nullptr;
+        return rc;
+    }
+
+    static inline std::atomic<int> s_syncs{0};
+    static inline sqlite3_vfs* s_real = nullptr;
+    static const sqlite3_io_methods s_methods;
+    sqlite3_vfs m_vfs{};
+};
+
+const sqlite3_io_methods SyncCountingVfs::s_methods = {
+    3,
+    [](sqlite3_file* f) { return methodsOf(f)->xClose(real(f)); },
+    [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return methodsOf(f)->xRead(real(f), b, n, o); },
+    [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return methodsOf(f)->xWrite(real(f), b, n, o); },
+    [](sqlite3_file* f, sqlite3_int64 size) { return methodsOf(f)->xTruncate(real(f), size); },
+    [](sqlite3_file* f, int flags) {
+        ++s_syncs;
+        return methodsOf(f)->xSync(real(f), flags);
+    },
+    [](sqlite3_file* f, sqlite3_int64* size) { return methodsOf(f)->xFileSize(real(f), size); },
+    [](sqlite3_file* f, int lock) { return methodsOf(f)->xLock(real(f), lock); },
+    [](sqlite3_file* f, int lock) { return methodsOf(f)->xUnlock(real(f), lock); },
+    [](sqlite3_file* f, int* out) { return methodsOf(f)->xCheckReservedLock(real(f), out); },
+    [](sqlite3_file* f, int op, void* arg) { return methodsOf(f)->xFileControl(real(f), op, arg); },
+    [](sqlite3_file* f) { return methodsOf(f)->xSectorSize(real(f)); },
+    [](sqlite3_file* f) { return methodsOf(f)->xDeviceCharacteristics(real(f)); },
+    [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+        return methodsOf(f)->xShmMap(real(f), page, size, extend, out);
+    },
+    [](sqlite3_file* f, int offset, int n, int flags) { return methodsOf(f)->xShmLock(real(f), offset, n, flags); },
+    [](sqlite3_file* f) { methodsOf(f)->xShmBarrier(real(f)); },
+    [](sqlite3_file* f, int remove) { return methodsOf(f)->xShmUnmap(real(f), remove); },
+    [](sqlite3_file* f, sqlite3_int64 offset, int n, void** out) { return methodsOf(f)->xFetch(real(f), offset, n, out); },
+    [](sqlite3_file* f, sqlite3_int64 offset, void* page) { return methodsOf(f)->xUnfetch(real(f), offset, page); },
+};
+
+int countRows(const wxString& file)
+{
+    wxSQLite3Database db;
+    db.Open(file);
+    return db.ExecuteScalar("SELECT count(*) FROM recentfiles;");
+}
+} // namespace
+
+// A record is the GUI thread's: it must not wait for the disk, yet it is in the file for any
+// other reader the moment it returns. Other connections to the file keep their syncs.
+TEST(RecentQuorFilesDiskTest, ARecordWaitsForNoSyncAndIsInTheFileAtOnce)
+{
+    RecentQuorFiles::setDatabaseDir("");
+    const SyncCountingVfs vfs;
+    const TempDir dir;
+    RecentQuorFiles::setDatabaseDir(dir.path());
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        SCOPED_TRACE(opening == 0 ? "first connection" : "connection opened again");
+        SyncCountingVfs::takeSyncs();
+        RecentQuorFiles::updateFile(wxString::Format("/logs/%d.quorlog", opening), true);
+        RecentQuorFiles::updateFile(wxString::Format("/cfg/%d.quorcfg", opening), false);
+        RecentQuorFiles::deleteFile("/cfg/0.quorcfg", false);
+        EXPECT_EQ(SyncCountingVfs::takeSyncs(), 0);
+        EXPECT_EQ(countRows(dir.file("recentfiles.db")), opening == 0 ? 1 : 3);
+        RecentQuorFiles::close();
+    }
+    {
+        wxSQLite3Database other;
+        other.Open(dir.file("recentfiles.db"));
+        SyncCountingVfs::takeSyncs();
+        other.ExecuteUpdate("INSERT INTO recentfiles (fname, ftype, flastopen) VALUES ('/logs/other', 'log', 1)");
+        EXPECT_GT(SyncCountingVfs::takeSyncs(), 0);
+    }
+    RecentQuorFiles::setDatabaseDir("");
+}
+
+// Two copies of the program on one tree: what one recorded the other reads, even when the
+// first was killed before it could close the file.
+TEST(RecentQuorFilesDiskTest, ARecordOfACopyKilledRightAfterItIsReadByTheOther)
+{
+    RecentQuorFiles::setDatabaseDir("");
+    const TempDir dir;
+    RecentQuorFiles::setDatabaseDir(dir.path());
+    RecentQuorFiles::updateFile("/logs/first.quorlog", true);
+    // No connection of this process may be carried into the child.
+    RecentQuorFiles::close();
+    const std::vector<int> statuses = runForkedTogether(
+        1,
+        [] {
+            RecentQuorFiles::updateFile("/logs/killed.quorlog", true);
+            RecentQuorFiles::updateFile("/cfg/killed.quorcfg", false);
+            kill(getpid(), SIGKILL);
+            return 0;
+        },
+        std::chrono::milliseconds(10000));
+    EXPECT_EQ(statuses, std::vector<int>{-1});
+    RecentQuorFiles::refreshList(RecentQuorFiles::LIST_LOG | RecentQuorFiles::LIST_CONFIG);
+    const wxArrayString& logs = RecentQuorFiles::getList(true, 10);
+    EXPECT_EQ(std::vector<wxString>(logs.begin(), logs.end()),
+              (std::vector<wxString>{"/logs/killed.quorlog", "/logs/first.quorlog"}));
+    EXPECT_EQ(RecentQuorFiles::getList(false, 10).Index("/cfg/killed.quorcfg"), 0);
+    // And the file is sound for the next record.
+    RecentQuorFiles::updateFile("/logs/after.quorlog", true);
+    EXPECT_EQ(countRows(dir.file("recentfiles.db")), 4);
+    RecentQuorFiles::setDatabaseDir("");
 }
