@@ -2,6 +2,7 @@
 
 #include "common/wxSQLite3ExceptionEx.h"
 
+#include "support/CountingVfs.h"
 #include "support/ForkedTogether.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -12,9 +13,6 @@
 #include <wx/utils.h>
 #include <wx/wxsqlite3.h>
 
-#include <sqlite3.h>
-
-#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -303,78 +301,6 @@ TEST(RecentQuorFilesRaceTest, TwoProgramsOpeningOneFreshStoreAtOnceBothRecord)
 
 namespace
 {
-// SQLite's default file system with every file sync counted: the syncs are what a commit
-// waits for when other programs keep the disk busy.
-class SyncCountingVfs
-{
-public:
-    SyncCountingVfs()
-    {
-        s_real = sqlite3_vfs_find(nullptr);
-        m_vfs = *s_real;
-        m_vfs.zName = "sync-counting";
-        m_vfs.szOsFile = static_cast<int>(sizeof(Wrapped)) + s_real->szOsFile;
-        m_vfs.xOpen = &open;
-        sqlite3_vfs_register(&m_vfs, 1);
-        s_syncs = 0;
-    }
-    ~SyncCountingVfs() { sqlite3_vfs_unregister(&m_vfs); }
-    SyncCountingVfs(const SyncCountingVfs&) = delete;
-    SyncCountingVfs& operator=(const SyncCountingVfs&) = delete;
-
-    static int takeSyncs() { return s_syncs.exchange(0); }
-
-private:
-    struct Wrapped
-    {
-        sqlite3_file base;
-    };
-    static sqlite3_file* real(sqlite3_file* file)
-    {
-        return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + sizeof(Wrapped));
-    }
-    static const sqlite3_io_methods* methodsOf(sqlite3_file* file) { return real(file)->pMethods; }
-
-    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
-    {
-        const int rc = s_real->xOpen(s_real, name, real(file), flags, outFlags);
-        file->pMethods = real(file)->pMethods != nullptr ? &s_methods : nullptr;
-        return rc;
-    }
-
-    static inline std::atomic<int> s_syncs{0};
-    static inline sqlite3_vfs* s_real = nullptr;
-    static const sqlite3_io_methods s_methods;
-    sqlite3_vfs m_vfs{};
-};
-
-const sqlite3_io_methods SyncCountingVfs::s_methods = {
-    3,
-    [](sqlite3_file* f) { return methodsOf(f)->xClose(real(f)); },
-    [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return methodsOf(f)->xRead(real(f), b, n, o); },
-    [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return methodsOf(f)->xWrite(real(f), b, n, o); },
-    [](sqlite3_file* f, sqlite3_int64 size) { return methodsOf(f)->xTruncate(real(f), size); },
-    [](sqlite3_file* f, int flags) {
-        ++s_syncs;
-        return methodsOf(f)->xSync(real(f), flags);
-    },
-    [](sqlite3_file* f, sqlite3_int64* size) { return methodsOf(f)->xFileSize(real(f), size); },
-    [](sqlite3_file* f, int lock) { return methodsOf(f)->xLock(real(f), lock); },
-    [](sqlite3_file* f, int lock) { return methodsOf(f)->xUnlock(real(f), lock); },
-    [](sqlite3_file* f, int* out) { return methodsOf(f)->xCheckReservedLock(real(f), out); },
-    [](sqlite3_file* f, int op, void* arg) { return methodsOf(f)->xFileControl(real(f), op, arg); },
-    [](sqlite3_file* f) { return methodsOf(f)->xSectorSize(real(f)); },
-    [](sqlite3_file* f) { return methodsOf(f)->xDeviceCharacteristics(real(f)); },
-    [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
-        return methodsOf(f)->xShmMap(real(f), page, size, extend, out);
-    },
-    [](sqlite3_file* f, int offset, int n, int flags) { return methodsOf(f)->xShmLock(real(f), offset, n, flags); },
-    [](sqlite3_file* f) { methodsOf(f)->xShmBarrier(real(f)); },
-    [](sqlite3_file* f, int remove) { return methodsOf(f)->xShmUnmap(real(f), remove); },
-    [](sqlite3_file* f, sqlite3_int64 offset, int n, void** out) { return methodsOf(f)->xFetch(real(f), offset, n, out); },
-    [](sqlite3_file* f, sqlite3_int64 offset, void* page) { return methodsOf(f)->xUnfetch(real(f), offset, page); },
-};
-
 int countRows(const wxString& file)
 {
     wxSQLite3Database db;
@@ -388,26 +314,26 @@ int countRows(const wxString& file)
 TEST(RecentQuorFilesDiskTest, ARecordWaitsForNoSyncAndIsInTheFileAtOnce)
 {
     RecentQuorFiles::setDatabaseDir("");
-    const SyncCountingVfs vfs;
+    const CountingVfs vfs;
     const TempDir dir;
     RecentQuorFiles::setDatabaseDir(dir.path());
     for (int opening = 0; opening < 2; ++opening)
     {
         SCOPED_TRACE(opening == 0 ? "first connection" : "connection opened again");
-        SyncCountingVfs::takeSyncs();
+        CountingVfs::takeSyncs();
         RecentQuorFiles::updateFile(wxString::Format("/logs/%d.quorlog", opening), true);
         RecentQuorFiles::updateFile(wxString::Format("/cfg/%d.quorcfg", opening), false);
         RecentQuorFiles::deleteFile("/cfg/0.quorcfg", false);
-        EXPECT_EQ(SyncCountingVfs::takeSyncs(), 0);
+        EXPECT_EQ(CountingVfs::takeSyncs(), 0);
         EXPECT_EQ(countRows(dir.file("recentfiles.db")), opening == 0 ? 1 : 3);
         RecentQuorFiles::close();
     }
     {
         wxSQLite3Database other;
         other.Open(dir.file("recentfiles.db"));
-        SyncCountingVfs::takeSyncs();
+        CountingVfs::takeSyncs();
         other.ExecuteUpdate("INSERT INTO recentfiles (fname, ftype, flastopen) VALUES ('/logs/other', 'log', 1)");
-        EXPECT_GT(SyncCountingVfs::takeSyncs(), 0);
+        EXPECT_GT(CountingVfs::takeSyncs(), 0);
     }
     RecentQuorFiles::setDatabaseDir("");
 }
