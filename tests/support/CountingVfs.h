@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <string>
 
 // SQLite's default file system, made the default for connections opened while it lives, with
 // the file syncs and the rollback journals counted: a sync is what a commit waits for when
@@ -21,13 +22,20 @@ public:
         s_syncs = 0;
         s_journals = 0;
     }
-    ~CountingVfs() { sqlite3_vfs_unregister(&m_vfs); }
+    ~CountingVfs()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        s_readOnly.clear();
+    }
     CountingVfs(const CountingVfs&) = delete;
     CountingVfs& operator=(const CountingVfs&) = delete;
 
     // The count since the last take.
     static int takeSyncs() { return s_syncs.exchange(0); }
     static int takeJournals() { return s_journals.exchange(0); }
+    // Connections opened later get the file for reading only, as the system would give it to a
+    // user who may not write it (tests run as root are never refused).
+    static void openReadOnly(const std::string& path) { s_readOnly = path; }
 
 private:
     // The real file lies right behind it.
@@ -45,6 +53,9 @@ private:
     {
         if (flags & SQLITE_OPEN_MAIN_JOURNAL)
             ++s_journals;
+        // As SQLite opens a file the system will not let it write.
+        if (name != nullptr && s_readOnly == name)
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         const int rc = s_real->xOpen(s_real, name, real(file), flags, outFlags);
         file->pMethods = real(file)->pMethods != nullptr ? &s_methods : nullptr;
         return rc;
@@ -53,6 +64,7 @@ private:
     static inline std::atomic<int> s_syncs{0};
     static inline std::atomic<int> s_journals{0};
     static inline sqlite3_vfs* s_real = nullptr;
+    static inline std::string s_readOnly;
     static const sqlite3_io_methods s_methods;
     sqlite3_vfs m_vfs{};
 };

@@ -173,6 +173,13 @@ TEST_F(MultiGraphStoreTest, FreshFilesAreMadeInOneWriteEachSettledOnesInNone)
     EXPECT_EQ(CountingVfs::takeJournals(), 1);
     EXPECT_EQ(theme("select count(*) from profiles; select count(*) from properties; select count(*) from tvalues;"),
               "1\n0\n1\n");
+
+    // A file it may not write still loads what it holds: the defaults it lacks fail alone.
+    CountingVfs::openReadOnly(themeFile().ToStdString());
+    m_store.OpenDatabases("", "");
+    EXPECT_EQ(CountingVfs::takeJournals(), 0);
+    EXPECT_EQ(m_store.themes.size(), 1u);
+    EXPECT_EQ(m_store.profiles.size(), 1u);
 }
 
 TEST_F(MultiGraphStoreTest, OnlyAnEmptyTableBringsItsDefaultsBack)
