@@ -33,13 +33,28 @@ wxString databasePath()
     return state().databaseDir + DirHelper::getSeparator() + kFileName;
 }
 
+wxSQLite3Database& openConnection()
+{
+    State& s = state();
+    const bool opening = !s.connection.isOpen();
+    wxSQLite3Database& db = s.connection.get();
+    // A record is written on the GUI thread, and under other disk traffic a commit's syncs
+    // stalled it for up to a quarter of a second. Without them a commit is in the system's
+    // hands as it returns: a crash of the program loses nothing and another copy of it reads
+    // the row at once; only a power cut may lose the last records or spoil the file, which
+    // the next start then replaces. This connection only: the file and its other users keep
+    // their own setting.
+    if (opening)
+        db.ExecuteUpdate("PRAGMA synchronous = OFF;");
+    return db;
+}
+
 // The open connection, or null while no database folder is set.
 wxSQLite3Database* connection()
 {
-    State& s = state();
-    if (s.databaseDir.empty())
+    if (state().databaseDir.empty())
         return nullptr;
-    return &s.connection.get();
+    return &openConnection();
 }
 
 const char* kindOf(bool isLog)
@@ -111,8 +126,7 @@ void RecentQuorFiles::updateFile(const wxString& path, bool isLog)
     const wxString kind = kindOf(isLog);
     try
     {
-        // The insert and the trim in one commit: the disk syncs of a commit are what a user
-        // feels on the GUI thread, and the list never shows more than ten.
+        // The insert and the trim in one commit: the list never shows more than ten.
         db->Begin();
         wxSQLite3Statement insert =
             db->PrepareStatement("INSERT OR REPLACE INTO recentfiles (fname, ftype, flastopen) VALUES (?, ?, ?)");
@@ -192,7 +206,7 @@ void RecentQuorFiles::checkTables()
     columns.Add(ColumnDesc("flastopen", "INTEGER"));
     tables["recentfiles"] = columns;
     // On the kept connection, which the lists read next: one open reads the file once.
-    wxSqliteHelper::DatabaseCheck(&state().connection.get(), tables, wxString());
+    wxSqliteHelper::DatabaseCheck(&openConnection(), tables, wxString());
 }
 
 void RecentQuorFiles::close()

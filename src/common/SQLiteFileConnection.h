@@ -16,6 +16,7 @@ public:
     void setFile(const wxString& path, const wxSqliteHelper::StoreShape& shape = wxSqliteHelper::StoreShape());
     const wxString& getFile() const { return m_path; }
     wxSQLite3Database& get();
+    bool isOpen() const { return m_db.IsOpen(); }
     void close();
 
 private:

@@ -5,10 +5,12 @@
 
 #include <wx/wxsqlite3.h>
 
-SQLiteTransaction::SQLiteTransaction(wxSQLite3Database& db)
+SQLiteTransaction::SQLiteTransaction(wxSQLite3Database& db, bool immediate)
     : m_db(db)
 {
-    wxSQLite3ExceptionEx::Guard(&m_db, "begin transaction", [this] { m_db.Begin(); });
+    wxSQLite3ExceptionEx::Guard(&m_db, "begin transaction", [this, immediate] {
+        m_db.Begin(immediate ? WXSQLITE_TRANSACTION_IMMEDIATE : WXSQLITE_TRANSACTION_DEFAULT);
+    });
 }
 
 SQLiteTransaction::~SQLiteTransaction()

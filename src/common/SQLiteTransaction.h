@@ -8,7 +8,9 @@ class wxSQLite3Database;
 class SQLiteTransaction
 {
 public:
-    explicit SQLiteTransaction(wxSQLite3Database& db);
+    // An immediate one takes the write lock at once: two programs that both read first and
+    // then write would otherwise refuse each other instead of taking turns.
+    explicit SQLiteTransaction(wxSQLite3Database& db, bool immediate = false);
     ~SQLiteTransaction();
     SQLiteTransaction(const SQLiteTransaction&) = delete;
     SQLiteTransaction& operator=(const SQLiteTransaction&) = delete;

@@ -307,6 +307,21 @@ void execute(wxSQLite3Database* db, const wxString& sql)
     wxSQLite3ExceptionEx::Guard(db, sql, [&] { db->ExecuteUpdate(sql); });
 }
 
+// Undoes a script run inside the caller's transaction and leaves that transaction open; one
+// that SQLite ended itself on the error is left to the caller's commit to report.
+void rollbackToScript(wxSQLite3Database* db)
+{
+    try
+    {
+        if (!db->GetAutoCommit())
+            db->ExecuteUpdate("ROLLBACK TO script; RELEASE script;");
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::log(Logger::LEVEL_MESSAGE, "wxSqliteHelper::ExecuteFromFile rollback fail" + e.GetMessage());
+    }
+}
+
 bool tableExists(wxSQLite3Database* db, const wxString& table, const wxString& schema)
 {
     return wxSQLite3ExceptionEx::Guard(db, wxString(), [&] { return db->TableExists(table, schema); });
@@ -588,7 +603,13 @@ bool wxSqliteHelper::ExecuteFromFile(wxSQLite3Database* db, const wxString& path
             lines.Add(line);
     }
 
-    wxSQLite3ExceptionEx::Guard(db, "BEGIN", [&] { db->Begin(); });
+    // Inside the caller's transaction the script is a savepoint of it: its commit is the
+    // caller's, and a failing line undoes only the script.
+    const bool joined = !db->GetAutoCommit();
+    if (joined)
+        execute(db, "SAVEPOINT script;");
+    else
+        wxSQLite3ExceptionEx::Guard(db, "BEGIN", [&] { db->Begin(); });
     for (const wxString& line : lines)
     {
         try
@@ -599,9 +620,17 @@ bool wxSqliteHelper::ExecuteFromFile(wxSQLite3Database* db, const wxString& path
         {
             Logger::log(Logger::LEVEL_MESSAGE, "wxSqliteHelper::ExecuteFromFile fail" + e.GetMessage());
             // A script that stops half-way would leave a schema no program version knows.
-            rollbackQuietly(db);
+            if (joined)
+                rollbackToScript(db);
+            else
+                rollbackQuietly(db);
             return false;
         }
+    }
+    if (joined)
+    {
+        execute(db, "RELEASE script;");
+        return true;
     }
     try
     {

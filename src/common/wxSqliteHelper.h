@@ -82,8 +82,8 @@ public:
     static wxString GetSqlType(const wxString& variantType);
     // Puts the row's columns into the hash by name; BLOB columns are left out.
     static void ReadRowToHash(wxSQLite3ResultSet& row, wxVariantHash& hash);
-    // Runs the file's lines, one piece of SQL each, in one transaction. A failing line undoes
-    // the lines before it and stops the run; false then.
+    // Runs the file's lines, one piece of SQL each, in one transaction, or inside the one the
+    // connection is in. A failing line undoes the lines before it and stops the run; false then.
     static bool ExecuteFromFile(wxSQLite3Database* db, const wxString& path);
 
     static bool IsAttached(wxSQLite3Database* db, const wxString& schema);
@@ -100,11 +100,12 @@ public:
     // The text as a quoted SQL identifier.
     static wxString QuoteIdentifier(const wxString& name);
 
+    // Every table and column is there; reads only.
+    static bool SchemaComplete(wxSQLite3Database* db, const TableColumnsHash& tables, const wxString& schema);
+
 private:
     wxSqliteHelper() = delete;
     static bool HasColumn(wxSQLite3Database* db, const wxString& schema, const wxString& table,
                           const wxString& column);
-    // Every table and column is there; reads only.
-    static bool SchemaComplete(wxSQLite3Database* db, const TableColumnsHash& tables, const wxString& schema);
     static void AddMissing(wxSQLite3Database* db, const TableColumnsHash& tables, const wxString& schema);
 };

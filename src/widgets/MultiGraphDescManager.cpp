@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -163,6 +164,47 @@ std::set<wxString> tableColumns(wxSQLite3Database& db, const wxString& table)
 }
 }
 
+namespace
+{
+// The default statements that fill a store, run when any of their tables is empty.
+struct DefaultRows
+{
+    std::vector<const char*> tables;
+    const char* file;
+};
+
+bool wantsDefaults(wxSQLite3Database& db, const DefaultRows& rows)
+{
+    for (const char* table : rows.tables)
+        if (countRows(db, wxString("select count(*) from ") + table + ";") < 1)
+            return true;
+    return false;
+}
+
+// On the connection just opened: a second one would open and read the file whole again. Most
+// starts find everything in place and take no write lock; a fresh store is made and filled in
+// one commit, as each commit waits for the disk, and two programs making it take turns.
+void settleStore(wxSQLite3Database& db, const TableColumnsHash& tables, const std::vector<DefaultRows>& defaults)
+{
+    const auto settled = [&] {
+        if (!wxSqliteHelper::SchemaComplete(&db, tables, wxString()))
+            return false;
+        for (const DefaultRows& rows : defaults)
+            if (wantsDefaults(db, rows))
+                return false;
+        return true;
+    };
+    if (settled())
+        return;
+    SQLiteTransaction transaction(db, true);
+    wxSqliteHelper::DatabaseCheck(&db, tables, wxString());
+    for (const DefaultRows& rows : defaults)
+        if (wantsDefaults(db, rows))
+            wxSqliteHelper::ExecuteFromFile(&db, defaultStatementFile(rows.file));
+    transaction.commit();
+}
+} // namespace
+
 MultiGraphDescManager::MultiGraphDescManager()
 {
     m_emptyProfile.id = -1;
@@ -192,29 +234,15 @@ void MultiGraphDescManager::OpenDatabases(const wxString& descPath, const wxStri
 
 void MultiGraphDescManager::CheckMultiGraphDescDB()
 {
-    // On the connection just opened: a second one would open and read the file whole again.
-    wxSqliteHelper::DatabaseCheck(&descDb, descTables(), wxString());
-
-    const int profileCount = countRows(descDb, "select count(*) from profiles;");
-    const int nodeCount = countRows(descDb, "select count(*) from nodes;");
-    const int symbolCount = countRows(descDb, "select count(*) from symbols;");
-    if (profileCount < 1 || nodeCount < 1 || symbolCount < 1)
-        wxSqliteHelper::ExecuteFromFile(&descDb, defaultStatementFile("MultiGraphDescDef.sql"));
+    settleStore(descDb, descTables(), {{{"profiles", "nodes", "symbols"}, "MultiGraphDescDef.sql"}});
 }
 
 void MultiGraphDescManager::CheckMultiGraphThemeDB()
 {
-    wxSqliteHelper::DatabaseCheck(&themeDb, themeTables(), wxString());
-
-    const int profileCount = countRows(themeDb, "select count(*) from profiles;");
-    const int propertyCount = countRows(themeDb, "select count(*) from properties;");
-    const int valueCount = countRows(themeDb, "select count(*) from tvalues;");
-    if (profileCount < 1)
-        wxSqliteHelper::ExecuteFromFile(&themeDb, defaultStatementFile("MultiGraphThemeDefProfiles.sql"));
-    if (propertyCount < 1)
-        wxSqliteHelper::ExecuteFromFile(&themeDb, defaultStatementFile("MultiGraphThemeDefProps.sql"));
-    if (valueCount < 1)
-        wxSqliteHelper::ExecuteFromFile(&themeDb, defaultStatementFile("MultiGraphThemeDefValues.sql"));
+    settleStore(themeDb, themeTables(),
+                {{{"profiles"}, "MultiGraphThemeDefProfiles.sql"},
+                 {{"properties"}, "MultiGraphThemeDefProps.sql"},
+                 {{"tvalues"}, "MultiGraphThemeDefValues.sql"}});
 }
 
 void MultiGraphDescManager::InitSymbolFields()

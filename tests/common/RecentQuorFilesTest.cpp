@@ -2,6 +2,7 @@
 
 #include "common/wxSQLite3ExceptionEx.h"
 
+#include "support/CountingVfs.h"
 #include "support/ForkedTogether.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -13,6 +14,7 @@
 #include <wx/wxsqlite3.h>
 
 #include <chrono>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -295,4 +297,74 @@ TEST(RecentQuorFilesRaceTest, TwoProgramsOpeningOneFreshStoreAtOnceBothRecord)
 #else
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 #endif
+}
+
+namespace
+{
+int countRows(const wxString& file)
+{
+    wxSQLite3Database db;
+    db.Open(file);
+    return db.ExecuteScalar("SELECT count(*) FROM recentfiles;");
+}
+} // namespace
+
+// A record is the GUI thread's: it must not wait for the disk, yet it is in the file for any
+// other reader the moment it returns. Other connections to the file keep their syncs.
+TEST(RecentQuorFilesDiskTest, ARecordWaitsForNoSyncAndIsInTheFileAtOnce)
+{
+    RecentQuorFiles::setDatabaseDir("");
+    const CountingVfs vfs;
+    const TempDir dir;
+    RecentQuorFiles::setDatabaseDir(dir.path());
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        SCOPED_TRACE(opening == 0 ? "first connection" : "connection opened again");
+        CountingVfs::takeSyncs();
+        RecentQuorFiles::updateFile(wxString::Format("/logs/%d.quorlog", opening), true);
+        RecentQuorFiles::updateFile(wxString::Format("/cfg/%d.quorcfg", opening), false);
+        RecentQuorFiles::deleteFile("/cfg/0.quorcfg", false);
+        EXPECT_EQ(CountingVfs::takeSyncs(), 0);
+        EXPECT_EQ(countRows(dir.file("recentfiles.db")), opening == 0 ? 1 : 3);
+        RecentQuorFiles::close();
+    }
+    {
+        wxSQLite3Database other;
+        other.Open(dir.file("recentfiles.db"));
+        CountingVfs::takeSyncs();
+        other.ExecuteUpdate("INSERT INTO recentfiles (fname, ftype, flastopen) VALUES ('/logs/other', 'log', 1)");
+        EXPECT_GT(CountingVfs::takeSyncs(), 0);
+    }
+    RecentQuorFiles::setDatabaseDir("");
+}
+
+// Two copies of the program on one tree: what one recorded the other reads, even when the
+// first was killed before it could close the file.
+TEST(RecentQuorFilesDiskTest, ARecordOfACopyKilledRightAfterItIsReadByTheOther)
+{
+    RecentQuorFiles::setDatabaseDir("");
+    const TempDir dir;
+    RecentQuorFiles::setDatabaseDir(dir.path());
+    RecentQuorFiles::updateFile("/logs/first.quorlog", true);
+    // No connection of this process may be carried into the child.
+    RecentQuorFiles::close();
+    const std::vector<int> statuses = runForkedTogether(
+        1,
+        [] {
+            RecentQuorFiles::updateFile("/logs/killed.quorlog", true);
+            RecentQuorFiles::updateFile("/cfg/killed.quorcfg", false);
+            kill(getpid(), SIGKILL);
+            return 0;
+        },
+        std::chrono::milliseconds(10000));
+    EXPECT_EQ(statuses, std::vector<int>{-1});
+    RecentQuorFiles::refreshList(RecentQuorFiles::LIST_LOG | RecentQuorFiles::LIST_CONFIG);
+    const wxArrayString& logs = RecentQuorFiles::getList(true, 10);
+    EXPECT_EQ(std::vector<wxString>(logs.begin(), logs.end()),
+              (std::vector<wxString>{"/logs/killed.quorlog", "/logs/first.quorlog"}));
+    EXPECT_EQ(RecentQuorFiles::getList(false, 10).Index("/cfg/killed.quorcfg"), 0);
+    // And the file is sound for the next record.
+    RecentQuorFiles::updateFile("/logs/after.quorlog", true);
+    EXPECT_EQ(countRows(dir.file("recentfiles.db")), 4);
+    RecentQuorFiles::setDatabaseDir("");
 }

@@ -299,6 +299,37 @@ TEST_F(SqliteHelperTest, ScriptRunsEveryLineInOneTransaction)
     EXPECT_TRUE(db.GetAutoCommit());
 }
 
+// Inside the caller's transaction a script is part of it: kept or undone with it, and a
+// failing script undoes only itself.
+TEST_F(SqliteHelperTest, ScriptInsideTheCallersTransactionIsPartOfIt)
+{
+    db.ExecuteUpdate("CREATE TABLE t (a TEXT);");
+    const wxString good = dir.file("good.sql");
+    TempDir::writeText(good, "INSERT INTO t VALUES ('script');\n");
+    const wxString bad = dir.file("bad.sql");
+    TempDir::writeText(bad, "INSERT INTO t VALUES ('half');\nINSERT INTO nosuchtable VALUES (1);\n");
+
+    db.Begin();
+    db.ExecuteUpdate("INSERT INTO t VALUES ('caller');");
+    EXPECT_TRUE(wxSqliteHelper::ExecuteFromFile(&db, good));
+    EXPECT_FALSE(db.GetAutoCommit());
+    db.Rollback();
+    EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM t;"), 0);
+
+    db.Begin();
+    db.ExecuteUpdate("INSERT INTO t VALUES ('caller');");
+    {
+        LogCapture capture;
+        EXPECT_FALSE(wxSqliteHelper::ExecuteFromFile(&db, bad));
+    }
+    EXPECT_TRUE(wxSqliteHelper::ExecuteFromFile(&db, good));
+    ASSERT_FALSE(db.GetAutoCommit());
+    db.Commit();
+    wxSQLite3ResultSet rows = db.ExecuteQuery("SELECT group_concat(a) FROM t;");
+    ASSERT_TRUE(rows.NextRow());
+    EXPECT_EQ(rows.GetAsString(0), "caller,script");
+}
+
 TEST_F(SqliteHelperTest, ScriptWithItsOwnTransactionControlIsUndone)
 {
     db.ExecuteUpdate("CREATE TABLE t (a TEXT);");

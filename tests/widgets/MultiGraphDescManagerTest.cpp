@@ -1,6 +1,7 @@
 #include "widgets/MultiGraphDescManager.h"
 
 #include "SqliteShell.h"
+#include "support/CountingVfs.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
 
@@ -148,6 +149,37 @@ TEST_F(MultiGraphStoreTest, EmptyPathsCreateBothFilesWithSchemaThenDefaults)
               "1\n1\n1\n");
     EXPECT_EQ(theme("select count(*) from profiles; select count(*) from properties; select count(*) from tvalues;"),
               "1\n1\n1\n");
+}
+
+// Each commit waits for the disk: a fresh pair of files is made and filled in one write
+// transaction each, and files already in place take none.
+TEST_F(MultiGraphStoreTest, FreshFilesAreMadeInOneWriteEachSettledOnesInNone)
+{
+    const CountingVfs vfs;
+    m_store.OpenDatabases("", "");
+    EXPECT_EQ(CountingVfs::takeJournals(), 2);
+    EXPECT_EQ(theme("select count(*) from profiles; select count(*) from properties; select count(*) from tvalues;"),
+              "1\n1\n1\n");
+    CountingVfs::takeJournals();
+    CountingVfs::takeSyncs();
+    m_store.OpenDatabases("", "");
+    EXPECT_EQ(CountingVfs::takeJournals(), 0);
+    EXPECT_EQ(CountingVfs::takeSyncs(), 0);
+    // A failing default file undoes only itself: the tables and the other defaults stay.
+    theme("delete from properties; delete from tvalues;");
+    writeStatements("MultiGraphThemeDefProps.sql", "insert into nosuchtable values (1);\n");
+    CountingVfs::takeJournals();
+    m_store.OpenDatabases("", "");
+    EXPECT_EQ(CountingVfs::takeJournals(), 1);
+    EXPECT_EQ(theme("select count(*) from profiles; select count(*) from properties; select count(*) from tvalues;"),
+              "1\n0\n1\n");
+
+    // A file it may not write still loads what it holds: the defaults it lacks fail alone.
+    CountingVfs::openReadOnly(themeFile().ToStdString());
+    m_store.OpenDatabases("", "");
+    EXPECT_EQ(CountingVfs::takeJournals(), 0);
+    EXPECT_EQ(m_store.themes.size(), 1u);
+    EXPECT_EQ(m_store.profiles.size(), 1u);
 }
 
 TEST_F(MultiGraphStoreTest, OnlyAnEmptyTableBringsItsDefaultsBack)
