@@ -40,12 +40,7 @@ class GLWidgetFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (QuorContext::getInstance() == nullptr)
-            QuorContext::createInstance();
-        // A widget keeps its settings under its type's name, which the main window registers.
-        GaugeSetIO::registerDefaultProperties();
-        GaugeSetIO::registerGaugeTypes();
-        installCatalogue();
+        installWidgetRegistry();
         UserLog::setWindow(&m_userLog, 1);
         const wxString fonts = DirHelper::getDir(DirHelper::DIR_FONTS, true);
         wxFileName::Mkdir(fonts, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
