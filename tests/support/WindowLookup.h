@@ -64,6 +64,18 @@ inline int shownCount(const wxString& title)
     return count;
 }
 
+// The top-level windows of the kind, oldest first; with living, not those being deleted.
+template <class T>
+std::vector<T*> topLevelsOf(bool living = false)
+{
+    std::vector<T*> found;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* one = dynamic_cast<T*>(window))
+            if (!living || !window->IsBeingDeleted())
+                found.push_back(one);
+    return found;
+}
+
 // Every window of the kind below the window, depth first.
 template <class T>
 void collect(wxWindow* window, std::vector<T*>& found)
