@@ -61,8 +61,7 @@ protected:
     }
     void command(int id)
     {
-        wxCommandEvent click(wxEVT_MENU, id);
-        frame->GetEventHandler()->ProcessEvent(click);
+        WindowLookup::runCommand(frame, id);
         EventPump::forMs(30);
     }
     template <class T>

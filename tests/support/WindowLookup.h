@@ -26,6 +26,13 @@ inline int menuItem(wxFrame* frame, const wxString& menuTitle, const wxString& l
     return wxNOT_FOUND;
 }
 
+// The command of the id as the menu bar hands it to the frame.
+inline void runCommand(wxWindow* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    frame->GetEventHandler()->ProcessEvent(event);
+}
+
 inline std::string menuTitles(wxFrame* frame)
 {
     std::string titles;
