@@ -13,6 +13,7 @@
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -112,11 +113,7 @@ std::ostream& operator<<(std::ostream& out, const InputSnapshot& s)
 
 std::vector<bcProgressDialog*> progressDialogs()
 {
-    std::vector<bcProgressDialog*> found;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = dynamic_cast<bcProgressDialog*>(window))
-            found.push_back(dialog);
-    return found;
+    return WindowLookup::topLevelsOf<bcProgressDialog>();
 }
 
 // Ticks every 10 ms and keeps the longest time between two ticks, and whether a progress

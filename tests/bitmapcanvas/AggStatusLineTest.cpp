@@ -1,6 +1,7 @@
 #include "bitmapcanvas/AggStatusLine.h"
 #include "common/DirHelper.h"
 
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -25,14 +26,7 @@ AggStatusLine::StyleTable twoStyles()
 class AggStatusLineTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
-    }
-    void TearDown() override { unsetenv("QUORDIR_RW"); }
-
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
 };
 } // namespace
 

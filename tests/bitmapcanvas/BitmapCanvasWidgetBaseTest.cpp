@@ -8,6 +8,7 @@
 
 #include "CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -29,8 +30,6 @@ class WidgetBaseTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         setDefaultTheme(-1);
         log().clear();
         m_frame = std::make_unique<HostFrame>("canvas widgets", wxPoint(420, 300), wxSize(100, 50));
@@ -39,7 +38,6 @@ protected:
     void TearDown() override
     {
         m_frame.reset();
-        unsetenv("QUORDIR_RW");
     }
 
     // One tick of the widget's own timer, driven by the test.
@@ -51,7 +49,7 @@ protected:
     }
 
     PointerLock m_lock;
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     std::unique_ptr<HostFrame> m_frame;
     TestHost* host = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -66,8 +67,6 @@ class ControlsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         BitmapCanvasParentBase::initDefaultTheme();
         m_frame = std::make_unique<PanelFrame>("controls", wxPoint(40, 40), wxSize(300, 200));
         listen(m_frame->host);
@@ -76,7 +75,6 @@ protected:
     void TearDown() override
     {
         m_frame.reset();
-        unsetenv("QUORDIR_RW");
     }
 
     bcParentPanel* host() const { return m_frame->host; }
@@ -134,7 +132,7 @@ protected:
 
     std::vector<Posted> m_posted;
     CanvasProbes::PointerLock m_lock;
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     std::unique_ptr<PanelFrame> m_frame;
 
 private:

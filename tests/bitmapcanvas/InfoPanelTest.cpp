@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -24,8 +25,6 @@ class InfoPanelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         m_owner = new wxFrame(nullptr, wxID_ANY, "carrier", wxPoint(400, 300), wxSize(300, 200));
         m_owner->Show();
     }
@@ -33,14 +32,13 @@ protected:
     {
         m_owner->Destroy();
         EventPump::forMs(30);
-        unsetenv("QUORDIR_RW");
     }
     InfoPanel* makePanel(const wxPoint& open = wxPoint(100, 200))
     {
         return new InfoPanel(m_owner, kPage, "", wxID_ANY, open);
     }
 
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     wxFrame* m_owner = nullptr;
 };
 

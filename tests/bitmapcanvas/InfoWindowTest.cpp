@@ -4,6 +4,7 @@
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -86,8 +87,6 @@ class InfoWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         m_screen = wxSize(wxSystemSettings::GetMetric(wxSYS_SCREEN_X), wxSystemSettings::GetMetric(wxSYS_SCREEN_Y));
     }
     void TearDown() override
@@ -95,10 +94,9 @@ protected:
         for (InfoWindow* w : openWindows())
             w->Destroy();
         EventPump::forMs(30);
-        unsetenv("QUORDIR_RW");
     }
 
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     wxSize m_screen;
 };
 }

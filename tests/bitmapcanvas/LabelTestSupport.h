@@ -4,6 +4,7 @@
 #include "common/DirHelper.h"
 
 #include "CanvasProbes.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -22,8 +23,6 @@ class LabelHostTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         setDefaultTheme(-1);
         m_frame = std::make_unique<CanvasProbes::HostFrame>("labels", wxPoint(0, 0), hostSize());
         host = m_frame->host;
@@ -31,7 +30,6 @@ protected:
     void TearDown() override
     {
         m_frame.reset();
-        unsetenv("QUORDIR_RW");
     }
     virtual wxSize hostSize() const { return wxSize(300, 100); }
 
@@ -43,7 +41,7 @@ protected:
         widget->OnTimer(event);
     }
 
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     std::unique_ptr<CanvasProbes::HostFrame> m_frame;
     CanvasProbes::TestHost* host = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "CanvasProbes.h"
 #include "support/EventPump.h"
 #include "support/MsSince.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -30,8 +31,6 @@ class TipWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         m_frame = new wxFrame(nullptr, wxID_ANY, "tip anchor", wxPoint(60, 760), wxSize(200, 100), wxBORDER_NONE);
         m_anchor = new wxTextCtrl(m_frame, wxID_ANY, "anchor");
     }
@@ -39,7 +38,6 @@ protected:
     {
         m_frame->Destroy();
         EventPump::forMs(20);
-        unsetenv("QUORDIR_RW");
     }
     void showFrame()
     {
@@ -49,7 +47,7 @@ protected:
     }
 
     PointerLock m_lock;
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     wxFrame* m_frame = nullptr;
     wxTextCtrl* m_anchor = nullptr;
 };

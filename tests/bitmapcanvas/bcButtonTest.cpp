@@ -5,6 +5,7 @@
 
 #include "CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -52,8 +53,6 @@ class ButtonTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         BitmapCanvasParentBase::initDefaultTheme();
         m_frame = new wxFrame(nullptr, wxID_ANY, "buttons", wxPoint(60, 300), wxSize(400, 200), wxBORDER_NONE);
         m_panel = new bcParentPanel(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(400, 200));
@@ -63,7 +62,6 @@ protected:
     {
         m_frame->Destroy();
         EventPump::forMs(20);
-        unsetenv("QUORDIR_RW");
     }
     void show()
     {
@@ -85,7 +83,7 @@ protected:
         button->ProcessEvent(event);
     }
 
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     wxFrame* m_frame = nullptr;
     bcParentPanel* m_panel = nullptr;
     std::vector<int> m_clicks;

@@ -4,6 +4,7 @@
 
 #include "CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/XWindows.h"
@@ -79,8 +80,6 @@ class CaptionPanelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         setDefaultTheme(-1);
         frame = new wxFrame(nullptr, wxID_ANY, "caption frame", wxPoint(120, 140), wxSize(320, 160), wxBORDER_NONE);
     }
@@ -88,7 +87,6 @@ protected:
     {
         frame->Destroy();
         EventPump::forMs(20);
-        unsetenv("QUORDIR_RW");
     }
     void show(bcCaptionPanel* panel)
     {
@@ -99,7 +97,7 @@ protected:
     }
 
     PointerLock m_lock;
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     wxFrame* frame = nullptr;
 };
 }

@@ -14,6 +14,7 @@
 
 #include "CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -49,8 +50,6 @@ class HostWindowsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         BitmapCanvasParentBase::initDefaultTheme();
         m_frame = new wxFrame(nullptr, wxID_ANY, "hosts", wxPoint(40, 40), wxSize(300, 200), wxBORDER_NONE);
     }
@@ -58,7 +57,6 @@ protected:
     {
         m_frame->Destroy();
         EventPump::forMs(20);
-        unsetenv("QUORDIR_RW");
     }
     void show(wxWindow* shown)
     {
@@ -68,7 +66,7 @@ protected:
         EventPump::forMs(100);
     }
 
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     wxFrame* m_frame = nullptr;
 };
 

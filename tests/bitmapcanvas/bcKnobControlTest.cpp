@@ -3,6 +3,7 @@
 #include "drawing/wxAgg2.h"
 
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -50,8 +51,6 @@ class KnobTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         frame = new wxFrame(nullptr, wxID_ANY, "knob", wxPoint(50, 50), wxSize(320, 240), wxBORDER_NONE);
         knob = new CountingKnob(frame, wxID_ANY, wxPoint(0, 0), wxSize(200, 200));
         // A frame stretches an only child over its client area.
@@ -61,7 +60,6 @@ protected:
     {
         frame->Destroy();
         EventPump::forMs(20);
-        unsetenv("QUORDIR_RW");
     }
     void show()
     {
@@ -93,7 +91,7 @@ protected:
                        static_cast<int>(std::lround(100.0 - 80.0 * std::sin(a))));
     }
 
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     wxFrame* frame = nullptr;
     CountingKnob* knob = nullptr;
 };

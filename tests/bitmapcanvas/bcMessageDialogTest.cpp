@@ -9,6 +9,7 @@
 #include "support/CanvasDialogSupport.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -54,13 +55,10 @@ protected:
     {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         setDefaultTheme(-1);
     }
-    void TearDown() override { unsetenv("QUORDIR_RW"); }
 
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
 };
 }
 

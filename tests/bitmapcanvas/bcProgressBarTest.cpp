@@ -4,6 +4,7 @@
 
 #include "CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -70,19 +71,16 @@ class ProgressBarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         BitmapCanvasParentBase::initDefaultTheme();
         m_host = std::make_unique<HostFrame>("progress bar", wxPoint(40, 40), wxSize(300, 120));
     }
     void TearDown() override
     {
         m_host.reset();
-        unsetenv("QUORDIR_RW");
     }
     BitmapCanvasParentBase* canvas() { return m_host->host; }
 
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     std::unique_ptr<HostFrame> m_host;
 };
 }

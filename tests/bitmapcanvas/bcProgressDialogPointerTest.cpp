@@ -5,6 +5,7 @@
 
 #include "CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -18,9 +19,7 @@ using namespace CanvasProbes;
 TEST(ProgressDialogPointerTest, ClickOnCancelMakesTheNextUpdateAnswerFalse)
 {
     PointerLock lock;
-    TempDir rw;
-    setenv("QUORDIR_RW", rw.path().utf8_str(), 1);
-    DirHelper::init(TB_PROGRAM_DIR);
+    ShippedProgramTree tree;
     setDefaultTheme(-1);
 
     auto* dialog = new bcProgressDialog("Work", "Working", 100, nullptr, wxPD_AUTO_HIDE | wxPD_CAN_ABORT, 200);
@@ -42,5 +41,4 @@ TEST(ProgressDialogPointerTest, ClickOnCancelMakesTheNextUpdateAnswerFalse)
 
     dialog->Destroy();
     EventPump::forMs(30);
-    unsetenv("QUORDIR_RW");
 }

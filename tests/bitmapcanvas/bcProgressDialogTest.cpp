@@ -8,6 +8,7 @@
 
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -32,14 +33,11 @@ class CanvasEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         setDefaultTheme(-1);
     }
-    void TearDown() override { unsetenv("QUORDIR_RW"); }
 
 private:
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
 };
 ::testing::Environment* const canvasEnvironment = ::testing::AddGlobalTestEnvironment(new CanvasEnvironment);
 

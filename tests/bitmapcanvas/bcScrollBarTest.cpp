@@ -5,6 +5,7 @@
 
 #include "CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -81,8 +82,6 @@ class ScrollBarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         setDefaultTheme(-1);
         m_frame = new wxFrame(nullptr, wxID_ANY, "scroll bar", wxPoint(300, 200), wxSize(260, 260), wxBORDER_NONE);
         host = new bcParentPanel(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(260, 260));
@@ -102,7 +101,6 @@ protected:
         // The widgets go with the panel; the frame goes at the next idle time.
         m_frame->Destroy();
         EventPump::forMs(20);
-        unsetenv("QUORDIR_RW");
     }
 
     DrivenScrollBar* makeBar(const wxSize& size = wxSize(200, 20), long style = 0)
@@ -133,7 +131,7 @@ protected:
     }
 
     PointerLock m_lock;
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     wxFrame* m_frame = nullptr;
     bcParentPanel* host = nullptr;
     std::vector<Posted> posted;

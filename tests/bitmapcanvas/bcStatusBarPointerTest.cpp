@@ -4,6 +4,7 @@
 
 #include "CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -30,9 +31,7 @@ struct Posted
 TEST(StatusBarPointerTest, ClicksOnAFieldPostDownAndUpEventsPerStyleBit)
 {
     PointerLock lock;
-    TempDir rw;
-    setenv("QUORDIR_RW", rw.path().utf8_str(), 1);
-    DirHelper::init(TB_PROGRAM_DIR);
+    ShippedProgramTree tree;
     BitmapCanvasParentBase::initDefaultTheme();
 
     const struct
@@ -104,5 +103,4 @@ TEST(StatusBarPointerTest, ClicksOnAFieldPostDownAndUpEventsPerStyleBit)
         frame->Destroy();
         EventPump::forMs(30);
     }
-    unsetenv("QUORDIR_RW");
 }

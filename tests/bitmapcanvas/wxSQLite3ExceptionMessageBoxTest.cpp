@@ -9,6 +9,7 @@
 #include "common/wxSQLite3ExceptionEx.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -229,11 +230,8 @@ TEST_F(wxSQLite3ExceptionMessageBoxTest, ThePictureIsTheProgramsWarningSign)
     // The program registers the PNG reader at start-up.
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
-    TempDir writable;
-    setenv("QUORDIR_RW", writable.path().utf8_str(), 1);
-    DirHelper::init(TB_PROGRAM_DIR);
+    ShippedProgramTree tree;
     wxSQLite3ExceptionMessageBox dialog(nullptr, failedStatement(kSql));
-    unsetenv("QUORDIR_RW");
     const bcStaticBitmap* picture = nullptr;
     for (BitmapCanvasWidgetBase* widget : dialog.getChildren())
         if (auto* bitmap = dynamic_cast<bcStaticBitmap*>(widget))

@@ -9,6 +9,7 @@
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
+#include "support/PixelColour.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -34,9 +35,7 @@ const wxColour kStripBlack(0, 0, 0);
 
 bool sameColour(const wxImage& image, int x, int y, const wxColour& colour, int slack = 2)
 {
-    return std::abs(image.GetRed(x, y) - colour.Red()) <= slack &&
-           std::abs(image.GetGreen(x, y) - colour.Green()) <= slack &&
-           std::abs(image.GetBlue(x, y) - colour.Blue()) <= slack;
+    return pixelNear(image, x, y, colour, slack);
 }
 
 // Pixels of the colour inside the rectangle.

@@ -10,6 +10,7 @@
 #include "ScreenShots.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
+#include "support/PixelColour.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -37,8 +38,7 @@ struct ButtonListener : ObserverBase
 
 bool previewColour(const wxImage& image, int x, int y, int r, int g, int b, int slack)
 {
-    return std::abs(image.GetRed(x, y) - r) <= slack && std::abs(image.GetGreen(x, y) - g) <= slack &&
-           std::abs(image.GetBlue(x, y) - b) <= slack;
+    return pixelNear(image, x, y, wxColour(r, g, b), slack);
 }
 
 // The columns holding pixels of the colour within the band of rows; (-1, -1) when none.

@@ -3,6 +3,7 @@
 #include "editors/MVG_DescEditor.h"
 #include "editors/MVG_ProfilesEditor.h"
 #include "editors/MVG_ThemeEditor.h"
+#include "support/WindowLookup.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 
 #include <wx/button.h>
@@ -72,15 +73,7 @@ protected:
         list->GetEventHandler()->ProcessEvent(event);
     }
     // Other windows the editor opened, of that class.
-    template <class T> std::vector<T*> openWindows() const
-    {
-        std::vector<T*> found;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* editor = dynamic_cast<T*>(window))
-                if (!editor->IsBeingDeleted())
-                    found.push_back(editor);
-        return found;
-    }
+    template <class T> std::vector<T*> openWindows() const { return WindowLookup::topLevelsOf<T>(true); }
 
     wxWeakRef<MVG_ProfilesEditor> m_editor;
     std::unique_ptr<GaugeGroupManagerSQL> m_groups;

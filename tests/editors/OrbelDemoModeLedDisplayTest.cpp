@@ -9,6 +9,7 @@
 #include "ScreenShots.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
+#include "support/PixelColour.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -46,8 +47,7 @@ wxPoint middleOfHit(const SevenSegmentRenderer::HitPolygon& polygon)
 
 bool demoColour(const wxImage& image, const wxPoint& at, int r, int g, int b, int slack = 3)
 {
-    return std::abs(image.GetRed(at.x, at.y) - r) <= slack && std::abs(image.GetGreen(at.x, at.y) - g) <= slack &&
-           std::abs(image.GetBlue(at.x, at.y) - b) <= slack;
+    return pixelNear(image, at.x, at.y, wxColour(r, g, b), slack);
 }
 
 // A segment colour of alpha 224 over the black face.

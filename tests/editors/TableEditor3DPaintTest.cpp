@@ -4,6 +4,7 @@
 #include "widgets/wxHotKeyManager.h"
 
 #include "support/LogCapture.h"
+#include "support/PixelColour.h"
 #include "support/ShownPanelTest.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,7 @@ int countColour(const wxImage& image, const wxColour& colour, int top = 0, int b
 // Lines are drawn smoothed: their pixels lie near the colour, blended with the black.
 int countNear(const wxImage& image, const wxColour& colour, int tolerance, int top = 0)
 {
-    int count = 0;
-    for (int y = top; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
-                std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
-                std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance)
-                ++count;
-    return count;
+    return ::countNear(image, wxRect(0, top, image.GetWidth(), image.GetHeight() - top), colour, tolerance);
 }
 
 // A 16 x 12 table: columns 500..8000, rows 120 down to 10, values rising to the far corner;

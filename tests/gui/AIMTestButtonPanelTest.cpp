@@ -6,6 +6,7 @@
 
 #include "bitmapcanvas/CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -28,8 +29,6 @@ struct StripFrame
 {
     explicit StripFrame(uint8_t state, const wxPoint& place = wxPoint(60, 60))
     {
-        wxSetEnv("QUORDIR_RW", rw.path());
-        DirHelper::init(TB_PROGRAM_DIR);
         BitmapCanvasParentBase::initDefaultTheme();
         frame = new wxFrame(nullptr, wxID_ANY, "aim strip", place, wxSize(300, 220), wxBORDER_NONE);
         owner = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 220));
@@ -44,7 +43,6 @@ struct StripFrame
     {
         frame->Destroy();
         EventPump::forMs(20);
-        wxUnsetEnv("QUORDIR_RW");
     }
     // A click as the canvas hands it to its host, whether the button would take it or not.
     void click(int id)
@@ -55,7 +53,7 @@ struct StripFrame
     size_t heard(int id) const { return size_t(std::count(atFrame.begin(), atFrame.end(), id)); }
     void forget() { atFrame.clear(); }
 
-    TempDir rw;
+    ShippedProgramTree tree;
     wxFrame* frame = nullptr;
     wxPanel* owner = nullptr;
     AIMTestButtonPanel* strip = nullptr;

@@ -4,6 +4,7 @@
 #include "gui/HelpHelper.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -83,8 +84,6 @@ class ConfirmationDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         static const bool added =
             HelpHelper::addBook(DirHelper::getDir(DirHelper::DIR_HELP, true) + "../help2/quortune.hhp");
         ASSERT_TRUE(added);
@@ -95,7 +94,6 @@ protected:
         for (wxWindow* window : wxTopLevelWindows)
             window->Destroy();
         EventPump::until([] { return wxTopLevelWindows.empty(); });
-        unsetenv("QUORDIR_RW");
     }
 
     // Shows the dialog modally, runs the action on it once it is up, returns the end code.
@@ -105,7 +103,7 @@ protected:
         return dialog.ShowModal();
     }
 
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
 };
 }
 

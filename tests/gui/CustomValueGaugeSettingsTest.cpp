@@ -9,6 +9,7 @@
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/XWindows.h"
@@ -73,8 +74,6 @@ class CustomValueGaugeSettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         // The program loads its pictures through these from the start.
         if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
             wxInitAllImageHandlers();
@@ -105,7 +104,6 @@ protected:
         for (wxWindow* window : wxTopLevelWindows)
             window->Destroy();
         EventPump::until([] { return wxTopLevelWindows.empty(); }, 3000);
-        unsetenv("QUORDIR_RW");
     }
 
     wxVariantHash& properties() { return m_gauge->getProperties(); }
@@ -140,7 +138,7 @@ protected:
     wxButton* button(int index) { return wxDynamicCast(m_dialog->FindWindow(m_dialog->getButtonIds()[index]), wxButton); }
     void press(int index) { DialogTestSupport::click(button(index)); }
 
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     wxFrame* m_frame = nullptr;
     CustomValueGauge* m_gauge = nullptr;
     CustomValueGaugeSettings* m_dialog = nullptr;

@@ -41,12 +41,8 @@ class ListPageTest : public ::testing::Test
 protected:
     ListPageTest() : frame(new wxFrame(nullptr, wxID_ANY, "main"))
     {
-        wxInitAllImageHandlers();
-        writeIcon("ul-ok-l.png", kOkWidth);
-        writeIcon("ul-error-l.png", kErrorWidth);
-        getConfigFile(0)->write("/updates/updateserver", wxString::FromUTF8(server.baseUrl()));
+        prepareUpdateTree(server.baseUrl(), kOkWidth, kErrorWidth, false);
         frame->Show();
-        testCatalogue();
     }
     ~ListPageTest() override
     {
@@ -55,12 +51,6 @@ protected:
         wizard.reset();
         frame->Destroy();
         EventPump::forMs(10);
-    }
-
-    static void writeIcon(const char* name, int width)
-    {
-        wxImage icon(width, 8);
-        ASSERT_TRUE(icon.SaveFile(DirHelper::getDir(DirHelper::DIR_ICONS, true) + name, wxBITMAP_TYPE_PNG));
     }
 
     // The wizard on its list page, once the server's answer has been shown.

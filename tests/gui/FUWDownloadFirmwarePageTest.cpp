@@ -58,13 +58,8 @@ class DownloadPageTest : public ::testing::Test
 protected:
     DownloadPageTest() : frame(new wxFrame(nullptr, wxID_ANY, "main"))
     {
-        wxInitAllImageHandlers();
-        writeIcon("ul-ok-l.png", kOkWidth);
-        writeIcon("ul-error-l.png", kErrorWidth);
-        getConfigFile(0)->write("/updates/updateserver", wxString::FromUTF8(server.baseUrl()));
-        wxFileName::Mkdir(DirHelper::getDir(DirHelper::DIR_WEBCACHE, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        prepareUpdateTree(server.baseUrl(), kOkWidth, kErrorWidth, true);
         frame->Show();
-        testCatalogue();
         selection["version"] = wxVariant("1.1.55");
         selection["is16"] = wxVariant(true);
         selection["matfactors"] = wxVariant("mat_1k_2k_Celsius.mat");

@@ -76,16 +76,11 @@ class UploadPageTest : public ::testing::Test
 protected:
     UploadPageTest() : frame(new wxFrame(nullptr, wxID_ANY, "main"))
     {
-        wxInitAllImageHandlers();
+        prepareUpdateTree(server.baseUrl(), 8, 9, true);
         writeIcon("ul-ok-m.png", kUploadOkWidth);
         writeIcon("ul-error-m.png", kUploadErrorWidth);
-        writeIcon("ul-ok-l.png", 8);
-        writeIcon("ul-error-l.png", 9);
-        getConfigFile(0)->write("/updates/updateserver", wxString::FromUTF8(server.baseUrl()));
-        wxFileName::Mkdir(DirHelper::getDir(DirHelper::DIR_WEBCACHE, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         frame->Bind(wxEVT_FIRMWARE_UPLOADED, [this](FirmwareUploadedEvent& event) { uploaded.push_back(event.GetId()); });
         frame->Show();
-        testCatalogue();
     }
     ~UploadPageTest() override
     {

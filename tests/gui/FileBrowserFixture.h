@@ -5,6 +5,7 @@
 #include "common/DirHelper.h"
 #include "common/FileDialogSettingsSQL.h"
 
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -25,8 +26,6 @@ protected:
     {
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
             wxImage::AddHandler(new wxPNGHandler);
-        setenv("QUORDIR_RW", rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         for (unsigned id : {DirHelper::DIR_CONFIG, DirHelper::DIR_ECU})
             if (!wxDirExists(DirHelper::getDir(id)))
                 wxMkdir(DirHelper::getDir(id));
@@ -35,7 +34,6 @@ protected:
     void TearDown() override
     {
         FileDialogSettingsSQL::close();
-        unsetenv("QUORDIR_RW");
     }
 
     // A tool of the browser's bar used, as a click sends it.
@@ -47,7 +45,7 @@ protected:
         dialog.getToolBar()->GetEventHandler()->ProcessEvent(event);
     }
 
-    TempDir rw;
+    ShippedProgramTree tree;
     TempDir docs;
     wxString folder;
 };

@@ -17,6 +17,7 @@
 #include "FileBrowserFixture.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/PixelColour.h"
 #include "support/SqlScript.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -128,8 +129,7 @@ public:
 int firstColumnOf(const wxImage& image, int y, unsigned char r, unsigned char g, unsigned char b, int from = 0)
 {
     for (int x = from; x < image.GetWidth(); ++x)
-        if (std::abs(image.GetRed(x, y) - r) < 40 && std::abs(image.GetGreen(x, y) - g) < 40 &&
-            std::abs(image.GetBlue(x, y) - b) < 40)
+        if (pixelNear(image, x, y, wxColour(r, g, b), 39))
             return x;
     return -1;
 }

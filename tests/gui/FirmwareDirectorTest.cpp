@@ -40,31 +40,6 @@ std::string hexAt(unsigned address, uint8_t a, uint8_t b)
     return line;
 }
 
-// Answers message boxes with OK and remembers them; other dialogs run as they are.
-class Boxes : public wxModalDialogHook
-{
-public:
-    struct Shown
-    {
-        wxString message;
-        wxString caption;
-    };
-    Boxes() { Register(); }
-    ~Boxes() override { Unregister(); }
-    std::vector<Shown> shown;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        shown.push_back({box->GetMessage(), box->GetTitle()});
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 std::unique_ptr<FirmwareConfigItem> item(const wxString& type, const wxString& path, bool active)
 {
     auto record = std::make_unique<FirmwareConfigItem>();
@@ -195,7 +170,7 @@ TEST_F(FirmwareDirectorTest, ACancelledSelectionDoesNothing)
 {
     setBootKind(BOOT_CHEX);
     int selections = 0;
-    Boxes boxes;
+    DialogTestSupport::BoxAnswerer boxes;
     LogCapture log;
     for (bool upload : {true, false})
     {
@@ -213,7 +188,7 @@ TEST_F(FirmwareDirectorTest, ACancelledSelectionDoesNothing)
     // Verify asks for a connected device first and never opens the selection without one.
     EXPECT_EQ(selections, 1);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].message, "ECU is not detected!");
+    EXPECT_EQ(boxes.shown[0], "ECU is not detected!");
     EXPECT_FALSE(director->isBusy());
     EXPECT_EQ(director->getProgressDialog(), nullptr);
     EXPECT_EQ(log.countContaining("hexfile: "), 0u);
@@ -222,13 +197,13 @@ TEST_F(FirmwareDirectorTest, ACancelledSelectionDoesNothing)
 TEST_F(FirmwareDirectorTest, ASelectionWithoutAReadableHexSaysFileNotFound)
 {
     setBootKind(BOOT_HEX);
-    Boxes boxes;
+    DialogTestSupport::BoxAnswerer boxes;
     LogCapture log;
     DialogTestSupport::WhenModal<SimpleFwDlg> accept([](SimpleFwDlg* d) { d->EndModal(wxID_OK); });
     director->uploadFirmware();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].message.StartsWith("File not found!\n")) << boxes.shown[0].message;
-    EXPECT_EQ(boxes.shown[0].caption, "Upload Firmware");
+    EXPECT_TRUE(boxes.shown[0].StartsWith("File not found!\n")) << boxes.shown[0];
+    EXPECT_EQ(boxes.captions[0], "Upload Firmware");
     EXPECT_EQ(log.countContaining("Error: hex File does not exist!"), 1u);
     EXPECT_FALSE(director->isBusy());
     EXPECT_EQ(director->getProgressDialog(), nullptr);
@@ -236,7 +211,7 @@ TEST_F(FirmwareDirectorTest, ASelectionWithoutAReadableHexSaysFileNotFound)
 
 TEST_F(FirmwareDirectorTest, CommunicationEventsOutsideAnOperationAreIgnored)
 {
-    Boxes boxes;
+    DialogTestSupport::BoxAnswerer boxes;
     for (int code = 0; code <= 4; ++code)
     {
         CommunicationEvent event(code);
@@ -267,7 +242,7 @@ TEST_F(FirmwareDirectorTest, VerifyResultListsEachFoundPatchOnceAndDifferencesAr
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.name);
-        Boxes boxes;
+        DialogTestSupport::BoxAnswerer boxes;
         progress(1, 0, "");
         progress(2, 1, "ign");
         progress(2, 2, "air");
@@ -277,14 +252,14 @@ TEST_F(FirmwareDirectorTest, VerifyResultListsEachFoundPatchOnceAndDifferencesAr
         done.setDifferences(row.differences);
         director->onVerifySucceeded(done);
         ASSERT_EQ(boxes.shown.size(), 1u);
-        EXPECT_EQ(boxes.shown[0].message, row.text);
-        EXPECT_EQ(boxes.shown[0].caption, "Firmware verify");
+        EXPECT_EQ(boxes.shown[0], row.text);
+        EXPECT_EQ(boxes.captions[0], "Firmware verify");
         EXPECT_TRUE(director->getFoundPatches().empty());
     }
     // Nothing found: the plain text.
-    Boxes boxes;
+    DialogTestSupport::BoxAnswerer boxes;
     FirmwareVerifyEvent done(4);
     director->onVerifySucceeded(done);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].message, "Firmware verify was successful!");
+    EXPECT_EQ(boxes.shown[0], "Firmware verify was successful!");
 }

@@ -93,12 +93,6 @@ inline std::string session()
     return SessionPersona::sessionOf("123456", 'L');
 }
 
-inline void writeIcon(const char* name, int width)
-{
-    wxImage icon(width, 8);
-    icon.SaveFile(DirHelper::getDir(DirHelper::DIR_ICONS, true) + name, wxBITMAP_TYPE_PNG);
-}
-
 inline std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

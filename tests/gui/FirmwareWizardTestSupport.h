@@ -5,7 +5,9 @@
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashClass.h"
+#include "common/DirHelper.h"
 #include "config/CommunicationConfig.h"
+#include "config/ConfigFile.h"
 #include "device/QuorDeviceController.h"
 
 #include "support/TestPaths.h"
@@ -15,9 +17,11 @@
 #include <wx/button.h>
 #include <wx/event.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/wizard.h>
 
+#include <string>
 #include <vector>
 
 // What the firmware upgrade wizard asks of the device controller, recorded; a real stop,
@@ -62,6 +66,27 @@ inline QuorMessageHashClass& testCatalogue()
         return made;
     }();
     return *catalogue;
+}
+
+// A mark picture in the icons folder, told apart from the others by its width.
+inline void writeIcon(const char* name, int width)
+{
+    wxImage icon(width, 8);
+    EXPECT_TRUE(icon.SaveFile(DirHelper::getDir(DirHelper::DIR_ICONS, true) + name, wxBITMAP_TYPE_PNG)) << name;
+}
+
+// What the pages of the download and upload steps find in a fresh tree: the large ok and
+// error marks, the update server's address, the web cache folder when asked for, and the
+// catalogue.
+inline void prepareUpdateTree(const std::string& serverUrl, int okWidth, int errorWidth, bool webCache)
+{
+    wxInitAllImageHandlers();
+    writeIcon("ul-ok-l.png", okWidth);
+    writeIcon("ul-error-l.png", errorWidth);
+    getConfigFile(0)->write("/updates/updateserver", wxString::FromUTF8(serverUrl));
+    if (webCache)
+        wxFileName::Mkdir(DirHelper::getDir(DirHelper::DIR_WEBCACHE, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    testCatalogue();
 }
 
 inline wxButton* wizardButton(wxWizard* wizard, int id)

@@ -1,6 +1,7 @@
 #include "gui/IconHelper.h"
 
 #include "common/DirHelper.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -52,15 +53,7 @@ protected:
             wxImage::AddHandler(new wxPNGHandler);
     }
 
-    void SetUp() override
-    {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
-    }
-
-    void TearDown() override { unsetenv("QUORDIR_RW"); }
-
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
 };
 }
 

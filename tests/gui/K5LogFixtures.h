@@ -8,6 +8,7 @@
 #include "config/ConfigBase.h"
 #include "config/ConfigFile.h"
 
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -32,8 +33,6 @@ class ProgramTreeSettings
 public:
     ProgramTreeSettings()
     {
-        wxSetEnv("QUORDIR_RW", m_writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
         BitmapCanvasParentBase::initDefaultTheme();
         ConfigBase::destroyConfigFiles();
         ConfigBase::registerConfigFiles();
@@ -42,7 +41,6 @@ public:
     ~ProgramTreeSettings()
     {
         ConfigBase::destroyConfigFiles();
-        wxUnsetEnv("QUORDIR_RW");
     }
     ProgramTreeSettings(const ProgramTreeSettings&) = delete;
     ProgramTreeSettings& operator=(const ProgramTreeSettings&) = delete;
@@ -51,7 +49,7 @@ public:
     static std::string fileText(int index) { return TempDir::readText(getConfigFilePath(index)); }
 
 private:
-    TempDir m_writable;
+    ShippedProgramTree m_tree;
 };
 
 inline wxString sampleIni()

@@ -13,6 +13,7 @@
 #include "staticdata/STDataModelSerial.h"
 
 #include "support/CanvasDialogSupport.h"
+#include "ToolBarFrame.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
@@ -30,7 +31,6 @@
 #include <wx/image.h>
 #include <wx/toolbar.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -67,14 +67,6 @@ public:
     void openLink(const wxString&, const wxString&) override {}
 };
 
-bool same(const wxBitmap& bitmap, const char* picture, int size)
-{
-    const wxImage shown = bitmap.ConvertToImage();
-    const wxImage expected = toolIconAt(picture, size);
-    return shown.IsOk() && expected.IsOk() && shown.GetSize() == expected.GetSize() &&
-           std::memcmp(shown.GetData(), expected.GetData(), size_t(size) * size * 3) == 0;
-}
-
 void closeSanityWindows()
 {
     for (wxWindow* w : std::vector<wxWindow*>(wxTopLevelWindows.begin(), wxTopLevelWindows.end()))
@@ -83,7 +75,7 @@ void closeSanityWindows()
     EventPump::forMs(10);
 }
 
-class ConfigValidateToolTest : public ::testing::Test
+class ConfigValidateToolTest : public ::testing::Test, protected ToolBarFrame
 {
 protected:
     void SetUp() override
@@ -98,11 +90,7 @@ protected:
         description->getSymbolMgr().m_headerSymbols["a"] = Symbol::newConstant("a", 5, 0);
         model = std::make_unique<STDataModelSerial>(description->getSymbolMgr().getSymbols(), nullptr);
 
-        frame = new wxFrame(nullptr, wxID_ANY, "validate tool", wxPoint(30, 30), wxSize(300, 120));
-        layout = std::make_unique<FrameLayoutHandler>(frame, nullptr, nullptr);
-        toolBar = new wxToolBar(frame, wxID_ANY);
-        toolBar->SetToolBitmapSize(wxSize(size, size));
-        frame->SetToolBar(toolBar);
+        openBar("validate tool", wxSize(300, 120), size);
         place();
         frame->Show();
     }
@@ -134,14 +122,9 @@ protected:
     void click()
     {
         closeSanityWindows();
-        wxCommandEvent event(wxEVT_COMMAND_MENU_SELECTED, tool->getToolId());
-        event.SetEventObject(toolBar);
-        toolBar->ProcessWindowEvent(event);
+        ToolBarFrame::click(tool);
     }
-    bool shows(const char* picture) const
-    {
-        return same(toolBar->FindById(tool->getToolId())->GetNormalBitmap(), picture, size);
-    }
+    bool shows(const char* picture) const { return ToolBarFrame::shows(tool, picture, size); }
     int sanityWindows() const
     {
         int count = 0;
@@ -157,9 +140,6 @@ protected:
     NoDialogs dialogs;
     MTConfigData* description = nullptr;
     std::unique_ptr<STDataModelSerial> model;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<FrameLayoutHandler> layout;
-    wxToolBar* toolBar = nullptr;
     TbTbConfigValidate* tool = nullptr;
 };
 } // namespace
@@ -167,7 +147,7 @@ protected:
 TEST_F(ConfigValidateToolTest, StartsGreyAlsoWhenDisabledAndKeepsItsHelp)
 {
     EXPECT_TRUE(shows("check-48-grey.png"));
-    EXPECT_TRUE(same(toolBar->FindById(tool->getToolId())->GetDisabledBitmap(), "check-48-grey.png", size));
+    EXPECT_TRUE(showsWhenDisabled(tool, "check-48-grey.png", size));
     EXPECT_EQ(toolBar->GetToolShortHelp(tool->getToolId()), "Validate Config");
     EXPECT_EQ(toolBar->GetToolLongHelp(tool->getToolId()), "Validate Config");
     EXPECT_EQ(std::vector<int>(tool->getNeeds().begin(), tool->getNeeds().end()), (std::vector<int>{21, 22, 23}));
@@ -234,9 +214,7 @@ TEST_F(ConfigValidateToolTest, TheLastMarkStaysUntilTheToolIsRebuilt)
     EXPECT_TRUE(shows("check-48-red.png"));
     // Another kind rebuilds the bars: a new tool, grey.
     layout->Clear();
-    toolBar = new wxToolBar(frame, wxID_ANY);
-    toolBar->SetToolBitmapSize(wxSize(size, size));
-    frame->SetToolBar(toolBar);
+    newBar(size);
     place();
     EXPECT_TRUE(shows("check-48-grey.png"));
     EXPECT_EQ(tool->getModel(), nullptr);

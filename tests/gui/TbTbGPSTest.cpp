@@ -6,6 +6,7 @@
 #include "device/QuorTuneControllerIF.h"
 #include "gui/TbTbGPS.h"
 
+#include "ToolBarFrame.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
@@ -21,7 +22,6 @@
 #include <wx/image.h>
 #include <wx/toolbar.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -61,17 +61,13 @@ public:
 const char* const kPictures[] = {"tbGPS48-true.png", "tbGPS48-warning.png", "tbGPS48-false.png",
                                  "tbGPS48-offline.png"};
 
-class GpsToolTest : public ::testing::Test
+class GpsToolTest : public ::testing::Test, protected ToolBarFrame
 {
 protected:
     void SetUp() override
     {
         copyProgramToolPictures("tbGPS*.png");
-        frame = new wxFrame(nullptr, wxID_ANY, "gps tool", wxPoint(30, 30), wxSize(300, 120));
-        layout = std::make_unique<FrameLayoutHandler>(frame, nullptr, nullptr);
-        toolBar = new wxToolBar(frame, wxID_ANY);
-        toolBar->SetToolBitmapSize(wxSize(size, size));
-        frame->SetToolBar(toolBar);
+        openBar("gps tool", wxSize(300, 120), size);
         gps = dynamic_cast<TbTbGPS*>(layout->createTool(toolBar, "GPS", "", 5));
         ASSERT_NE(gps, nullptr);
         toolBar->Realize();
@@ -82,36 +78,21 @@ protected:
         for (wxWindow* window : std::vector<wxWindow*>(wxTopLevelWindows.begin(), wxTopLevelWindows.end()))
             if (window != frame)
                 window->Destroy();
-        layout.reset();
-        frame->Destroy();
-        EventPump::forMs(20);
+        closeBar();
     }
-    void click(wxEventType type = wxEVT_COMMAND_MENU_SELECTED)
-    {
-        wxCommandEvent event(type, gps->getToolId());
-        event.SetEventObject(toolBar);
-        toolBar->ProcessWindowEvent(event);
-    }
-    wxString help() const { return toolBar->GetToolShortHelp(gps->getToolId()); }
+    void click(wxEventType type = wxEVT_COMMAND_MENU_SELECTED) { ToolBarFrame::click(gps, type); }
+    wxString help() const { return ToolBarFrame::help(gps); }
     // The state whose picture the tool shows; -1 for none of them.
     int shown() const
     {
-        const wxImage image = toolBar->FindById(gps->getToolId())->GetNormalBitmap().ConvertToImage();
         for (int state = 0; state < 4; ++state)
-        {
-            const wxImage expected = toolIconAt(kPictures[state], size);
-            if (image.IsOk() && expected.IsOk() && image.GetSize() == expected.GetSize() &&
-                std::memcmp(image.GetData(), expected.GetData(), size_t(size) * size * 3) == 0)
+            if (shows(gps, kPictures[state], size))
                 return state;
-        }
         return -1;
     }
 
     const int size = 40;
     SettingsDir dir;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<FrameLayoutHandler> layout;
-    wxToolBar* toolBar = nullptr;
     TbTbGPS* gps = nullptr;
 };
 } // namespace

@@ -8,6 +8,7 @@
 #include "gui/TbTbIsLogging.h"
 #include "gui/WorkingDirDb.h"
 
+#include "ToolBarFrame.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
@@ -26,7 +27,6 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -93,22 +93,16 @@ protected:
 
 bool same(const wxBitmap& bitmap, const wxImage& expected)
 {
-    const wxImage shown = bitmap.ConvertToImage();
-    return shown.IsOk() && expected.IsOk() && shown.GetSize() == expected.GetSize() &&
-           std::memcmp(shown.GetData(), expected.GetData(), size_t(shown.GetWidth()) * shown.GetHeight() * 3) == 0;
+    return sameImage(bitmap.ConvertToImage(), expected);
 }
 
-class LoggingToolsTest : public ::testing::Test
+class LoggingToolsTest : public ::testing::Test, protected ToolBarFrame
 {
 protected:
     void SetUp() override
     {
         copyProgramToolPictures();
-        frame = new wxFrame(nullptr, wxID_ANY, "logging tools", wxPoint(30, 30), wxSize(400, 120));
-        layout = std::make_unique<FrameLayoutHandler>(frame, nullptr, nullptr);
-        toolBar = new wxToolBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL);
-        toolBar->SetToolBitmapSize(wxSize(size, size));
-        frame->SetToolBar(toolBar);
+        openBar("logging tools", wxSize(400, 120), size, wxTB_FLAT | wxTB_HORIZONTAL);
         raw = dynamic_cast<TbTbIsLogging*>(layout->createTool(toolBar, "isLogging", "", 11));
         advanced = dynamic_cast<TbTbIsAdvLogging*>(layout->createTool(toolBar, "isAdvLogging", "", 12));
         ASSERT_TRUE(raw && advanced);
@@ -116,36 +110,16 @@ protected:
         frame->Show();
         EventPump::forMs(30);
     }
-    void TearDown() override
-    {
-        layout.reset();
-        frame->Destroy();
-        EventPump::forMs(20);
-    }
+    void TearDown() override { closeBar(); }
     void handOver(wxObject* object) { layout->SendObject(13, object, wxEmptyString); }
-    void click(QuorToolBarToolBase* tool, wxEventType type = wxEVT_COMMAND_MENU_SELECTED)
-    {
-        wxCommandEvent event(type, tool->getToolId());
-        event.SetEventObject(toolBar);
-        toolBar->ProcessWindowEvent(event);
-    }
-    wxString help(QuorToolBarToolBase* tool) const { return toolBar->GetToolShortHelp(tool->getToolId()); }
-    wxString longHelp(QuorToolBarToolBase* tool) const { return toolBar->GetToolLongHelp(tool->getToolId()); }
-    bool enabled(QuorToolBarToolBase* tool) const { return toolBar->GetToolEnabled(tool->getToolId()); }
-    bool shows(QuorToolBarToolBase* tool, const char* picture) const
-    {
-        return same(toolBar->FindById(tool->getToolId())->GetNormalBitmap(), toolIconAt(picture, size));
-    }
+    bool shows(QuorToolBarToolBase* tool, const char* picture) const { return ToolBarFrame::shows(tool, picture, size); }
     bool showsWhenDisabled(QuorToolBarToolBase* tool, const char* picture) const
     {
-        return same(toolBar->FindById(tool->getToolId())->GetDisabledBitmap(), toolIconAt(picture, size));
+        return ToolBarFrame::showsWhenDisabled(tool, picture, size);
     }
 
     const int size = 32;
     SettingsDir dir;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<FrameLayoutHandler> layout;
-    wxToolBar* toolBar = nullptr;
     TbTbIsLogging* raw = nullptr;
     TbTbIsAdvLogging* advanced = nullptr;
 };

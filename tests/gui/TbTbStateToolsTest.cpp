@@ -9,6 +9,7 @@
 #include "gui/TbTbInputSource.h"
 
 #include "../bitmapcanvas/CanvasProbes.h"
+#include "ToolBarFrame.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
@@ -26,7 +27,6 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 
-#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,32 +56,14 @@ public:
     int disconnects = 0;
 };
 
-wxImage iconImage(const char* name)
-{
-    wxLogNull quiet;
-    return wxImage(DirHelper::getDir(DirHelper::DIR_ICONS, true) + name, wxBITMAP_TYPE_PNG);
-}
-
-bool shows(wxToolBar* bar, int id, const wxImage& expected)
-{
-    const wxImage shown = bar->FindById(id)->GetNormalBitmap().ConvertToImage();
-    if (!shown.IsOk() || !expected.IsOk() || shown.GetSize() != expected.GetSize())
-        return false;
-    return std::memcmp(shown.GetData(), expected.GetData(), size_t(shown.GetWidth()) * shown.GetHeight() * 3) == 0;
-}
-
-class StateToolsTest : public ::testing::Test
+class StateToolsTest : public ::testing::Test, protected ToolBarFrame
 {
 protected:
     void SetUp() override
     {
         // The shipped tool pictures in the temporary tree.
         copyProgramToolPictures();
-        frame = new wxFrame(nullptr, wxID_ANY, "state tools", wxPoint(30, 30), wxSize(500, 160));
-        layout = std::make_unique<FrameLayoutHandler>(frame, nullptr, nullptr);
-        toolBar = new wxToolBar(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_FLAT | wxTB_HORIZONTAL);
-        toolBar->SetToolBitmapSize(wxSize(48, 48));
-        frame->SetToolBar(toolBar);
+        openBar("state tools", wxSize(500, 160), 48, wxTB_FLAT | wxTB_HORIZONTAL);
         ecuState = layout->createTool(toolBar, "ECUState", "", 1);
         devices = layout->createTool(toolBar, "Devices", "", 2);
         input = layout->createTool(toolBar, "InputSource", "", 3);
@@ -94,9 +76,8 @@ protected:
         for (wxWindow* window : wxTopLevelWindows)
             if (window != frame)
                 window->Destroy();
-        layout.reset();
-        frame->Destroy();
-        EventPump::forMs(30);
+        closeBar();
+        EventPump::forMs(10);
     }
     // A copy as the main window posts it, then the queue run.
     void post(int code, int type, int mode)
@@ -135,9 +116,6 @@ protected:
     }
 
     SettingsDir settings;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<FrameLayoutHandler> layout;
-    wxToolBar* toolBar = nullptr;
     QuorToolBarToolBase* ecuState = nullptr;
     QuorToolBarToolBase* devices = nullptr;
     QuorToolBarToolBase* input = nullptr;
@@ -147,7 +125,7 @@ protected:
 TEST_F(StateToolsTest, TheEcuStateToolShowsTheLastDeviceEventItHandled)
 {
     using E = QuorDeviceControllerEvent;
-    ASSERT_TRUE(shows(toolBar, ecuState->getToolId(), iconImage("tbEcuState48-offline.png")));
+    ASSERT_TRUE(shows(ecuState, "tbEcuState48-offline.png", 48));
     struct Case
     {
         int code;
@@ -172,7 +150,7 @@ TEST_F(StateToolsTest, TheEcuStateToolShowsTheLastDeviceEventItHandled)
     for (const Case& c : cases)
     {
         post(c.code, 1, c.mode);
-        EXPECT_TRUE(shows(toolBar, ecuState->getToolId(), iconImage(c.picture)))
+        EXPECT_TRUE(shows(ecuState, c.picture, 48))
             << E::getTypeName(c.code) << " mode " << c.mode;
         EXPECT_EQ(toolBar->GetToolShortHelp(ecuState->getToolId()), "EcuState");
     }
@@ -182,7 +160,7 @@ TEST_F(StateToolsTest, TheDevicesToolNamesTheDeviceAndKeepsItsLongHelp)
 {
     using E = QuorDeviceControllerEvent;
     EXPECT_EQ(devicesHelp(), "Devices");
-    ASSERT_TRUE(shows(toolBar, devices->getToolId(), iconImage("tbDeviceNone_48.png")));
+    ASSERT_TRUE(shows(devices, "tbDeviceNone_48.png", 48));
     struct Case
     {
         int code;
@@ -204,7 +182,7 @@ TEST_F(StateToolsTest, TheDevicesToolNamesTheDeviceAndKeepsItsLongHelp)
     for (const Case& c : cases)
     {
         post(c.code, c.type, 12);
-        EXPECT_TRUE(shows(toolBar, devices->getToolId(), iconImage(c.picture))) << E::getTypeName(c.code);
+        EXPECT_TRUE(shows(devices, c.picture, 48)) << E::getTypeName(c.code);
         EXPECT_EQ(devicesHelp(), c.help) << E::getTypeName(c.code);
         EXPECT_EQ(toolBar->GetToolLongHelp(devices->getToolId()), "Devices");
     }
@@ -213,13 +191,13 @@ TEST_F(StateToolsTest, TheDevicesToolNamesTheDeviceAndKeepsItsLongHelp)
     LogCapture log;
     post(E::QDC_EVENT_DEVICE_CONNECTED, -1, 12);
     EXPECT_EQ(log.countContaining("TbTbDevices::OnDeviceConnected() in line:"), 1u);
-    EXPECT_TRUE(shows(toolBar, devices->getToolId(), iconImage("tbDeviceK5_48.png")));
+    EXPECT_TRUE(shows(devices, "tbDeviceK5_48.png", 48));
     EXPECT_EQ(devicesHelp(), "Device: K5");
 }
 
 TEST_F(StateToolsTest, TheInputSourceToolShowsTheStateOfEachHandedOverType)
 {
-    ASSERT_TRUE(shows(toolBar, input->getToolId(), iconImage("tbInputEcu48.png")));
+    ASSERT_TRUE(shows(input, "tbInputEcu48.png", 48));
     const struct
     {
         int code;
@@ -230,7 +208,7 @@ TEST_F(StateToolsTest, TheInputSourceToolShowsTheStateOfEachHandedOverType)
     for (const auto& c : cases)
     {
         EXPECT_TRUE(input->SendObject(c.code, nullptr, wxEmptyString));
-        EXPECT_TRUE(shows(toolBar, input->getToolId(), iconImage(c.picture))) << c.code;
+        EXPECT_TRUE(shows(input, c.picture, 48)) << c.code;
     }
     EXPECT_EQ(input->getState(), -1) << "the base's state is not used";
 }
@@ -325,5 +303,5 @@ TEST_F(StateToolClicksTest, TheInputSourceMenuPopsUpOnlyOnceItArrived)
     ASSERT_TRUE(CanvasProbes::xdotool("click 3"));
     EXPECT_TRUE(EventPump::until([&] { return log.count("TbTbInputSource::OnToolR") == 1; }, 2000));
     EXPECT_EQ(opened, 1) << "a right click only logs";
-    EXPECT_TRUE(shows(toolBar, input->getToolId(), iconImage("tbInputEcu48.png")));
+    EXPECT_TRUE(shows(input, "tbInputEcu48.png", 48));
 }

@@ -5,6 +5,7 @@
 #include "realtime/RTDataMgrFacade.h"
 
 #include "../staticdata/ManagerTestSupport.h"
+#include "ToolBarFrame.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
@@ -20,7 +21,6 @@
 #include <wx/image.h>
 #include <wx/toolbar.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -28,7 +28,7 @@ namespace
 {
 // The three buttons on a bar, over a configuration manager with a page I/O that records
 // what it would send, and an editor that commits the "wide" cell when asked to.
-class StaticControlTest : public ManagerFixture
+class StaticControlTest : public ManagerFixture, protected ToolBarFrame
 {
 protected:
     void SetUp() override
@@ -38,23 +38,14 @@ protected:
         editor.onCommit = [this] { manager.commitCell(wide, 0, 0); };
         manager.registerViewer(&editor);
 
-        frame = new wxFrame(nullptr, wxID_ANY, "read write burn", wxPoint(30, 30), wxSize(300, 120));
-        layout = std::make_unique<FrameLayoutHandler>(frame, nullptr, &live);
-        toolBar = new wxToolBar(frame, wxID_ANY);
-        toolBar->SetToolBitmapSize(wxSize(size, size));
-        frame->SetToolBar(toolBar);
+        openBar("read write burn", wxSize(300, 120), size, wxTB_HORIZONTAL, &live);
         read = place("Read", 1);
         write = place("Write", 2);
         burn = place("Burn", 3);
         toolBar->Realize();
         frame->Show();
     }
-    void TearDown() override
-    {
-        layout.reset();
-        frame->Destroy();
-        EventPump::forMs(20);
-    }
+    void TearDown() override { closeBar(); }
     TbTbStaticControl* place(const char* operation, int itemId)
     {
         auto* tool = dynamic_cast<TbTbStaticControl*>(layout->createTool(toolBar, "StaticControl", operation, itemId));
@@ -79,24 +70,12 @@ protected:
     {
         ASSERT_TRUE(EventPump::until([&] { return editor.updates > before; }, 3000));
     }
-    void click(TbTbStaticControl* tool)
-    {
-        wxCommandEvent event(wxEVT_COMMAND_MENU_SELECTED, tool->getToolId());
-        event.SetEventObject(toolBar);
-        toolBar->ProcessWindowEvent(event);
-    }
-    bool enabled(TbTbStaticControl* tool) const { return toolBar->GetToolEnabled(tool->getToolId()); }
     // "active", "inactive" or "warning": the picture shown.
     wxString shown(TbTbStaticControl* tool) const
     {
-        const wxImage image = toolBar->FindById(tool->getToolId())->GetNormalBitmap().ConvertToImage();
         for (const char* look : {"active", "inactive", "warning"})
-        {
-            const wxImage expected = toolIconAt("tb" + tool->getOperation() + "48-" + look + ".png", size);
-            if (image.IsOk() && expected.IsOk() && image.GetSize() == expected.GetSize() &&
-                std::memcmp(image.GetData(), expected.GetData(), size_t(size) * size * 3) == 0)
+            if (shows(tool, "tb" + tool->getOperation() + "48-" + look + ".png", size))
                 return look;
-        }
         return "?";
     }
     void busy(double value)
@@ -114,9 +93,6 @@ protected:
     SettingsDir dir;
     CountingViewer editor;
     RTDataMgrFacade live;
-    wxFrame* frame = nullptr;
-    std::unique_ptr<FrameLayoutHandler> layout;
-    wxToolBar* toolBar = nullptr;
     TbTbStaticControl* read = nullptr;
     TbTbStaticControl* write = nullptr;
     TbTbStaticControl* burn = nullptr;
@@ -138,12 +114,9 @@ TEST_F(StaticControlTest, EachButtonHasItsPicturesHelpAndName)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(shown(c.tool), "active");
-        const wxImage disabled = toolBar->FindById(c.tool->getToolId())->GetDisabledBitmap().ConvertToImage();
-        const wxImage inactive = toolIconAt("tb" + c.tool->getOperation() + "48-inactive.png", size);
-        ASSERT_TRUE(disabled.IsOk() && inactive.IsOk());
-        EXPECT_EQ(std::memcmp(disabled.GetData(), inactive.GetData(), size_t(size) * size * 3), 0);
-        EXPECT_EQ(toolBar->GetToolShortHelp(c.tool->getToolId()), c.help);
-        EXPECT_EQ(toolBar->GetToolLongHelp(c.tool->getToolId()), c.help);
+        EXPECT_TRUE(showsWhenDisabled(c.tool, "tb" + c.tool->getOperation() + "48-inactive.png", size));
+        EXPECT_EQ(help(c.tool), c.help);
+        EXPECT_EQ(longHelp(c.tool), c.help);
         EXPECT_EQ(c.tool->getName(), c.name);
     }
     // Any other parameter: no pictures, no help, a click that does nothing.

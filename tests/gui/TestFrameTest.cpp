@@ -6,6 +6,7 @@
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -23,8 +24,6 @@ class TestFrameTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         frame = new TestFrame(nullptr);
         frame->Show();
         EventPump::until([this] { return frame->IsShownOnScreen(); }, 5000);
@@ -77,7 +76,7 @@ protected:
     int paints = 0;
 
 private:
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
 };
 }
 

@@ -6,6 +6,7 @@
 #include "gui/wxWebBrowserActiveX.h"
 
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -28,8 +29,6 @@ class WebBrowserWindows : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         wxInitAllImageHandlers();
         IconHelper::init();
         // As the program sets it up at its start: the drawn buttons take their colours from it.
@@ -77,6 +76,6 @@ protected:
     std::vector<wxWeakRef<wxFrame>> m_frames;
 
 private:
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
     TempDir m_pages;
 };

@@ -12,6 +12,7 @@
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
+#include "support/ShippedProgramTree.h"
 #include "support/SqlScript.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -43,8 +44,6 @@ class HotKeyEditorTest : public ::testing::Test
 protected:
     HotKeyEditorTest()
     {
-        wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
         wxHotKeyManager::clearProfiles();
         dir = DirHelper::getDir(DirHelper::DIR_HOTKEYS, true);
         SqlScript::run(dir + "targets.db",
@@ -84,7 +83,6 @@ protected:
             editor->Destroy();
         wxTheApp->Yield(true);
         SQLiteRegistry::closeAll();
-        wxUnsetEnv("QUORDIR_RW");
     }
 
     void open(const wxString& target)
@@ -182,7 +180,7 @@ protected:
                                "SELECT title, filename, isuse FROM profiles WHERE target_id=1 ORDER BY id;");
     }
 
-    TempDir writable;
+    ShippedProgramTree tree;
     TempDir elsewhere;
     wxString dir;
     wxWeakRef<wxHotKeyManagerGUI> editor;

@@ -19,6 +19,7 @@
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
 #include "support/StoredEcuPort.h"
+#include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -60,19 +61,13 @@ protected:
     }
     void command(int id)
     {
-        wxCommandEvent click(wxEVT_MENU, id);
-        frame->GetEventHandler()->ProcessEvent(click);
+        WindowLookup::runCommand(frame, id);
         EventPump::forMs(30);
     }
     template <class T>
     static std::vector<T*> windows()
     {
-        std::vector<T*> found;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* one = dynamic_cast<T*>(window))
-                if (!window->IsBeingDeleted())
-                    found.push_back(one);
-        return found;
+        return WindowLookup::topLevelsOf<T>(true);
     }
     void calibrationDescription(bool withCalibrationSymbol)
     {

@@ -30,12 +30,6 @@ namespace
 class MainFrameDescriptorEditorsTest : public PlainMainFrameTest
 {
 protected:
-    void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(event);
-    }
-
     template <class Window>
     std::vector<Window*> shown() const
     {

@@ -61,11 +61,6 @@ protected:
     {
         show(settings + "\n[gps]\nenabled=0\n");
     }
-    void command(int id)
-    {
-        wxCommandEvent click(wxEVT_MENU, id);
-        frame->GetEventHandler()->ProcessEvent(click);
-    }
 };
 
 TEST_F(MainFrameEcuDialogsTest, BootLoaderAsksAndLeaveReachesMegatuneMode)

@@ -46,26 +46,6 @@ namespace
 using Code = QuorDeviceControllerEvent::Code;
 using Bytes = EcuSimulator::Bytes;
 
-// Answers every message box with OK and remembers its text.
-class AnsweredBoxes : public wxModalDialogHook
-{
-public:
-    AnsweredBoxes() { Register(); }
-    ~AnsweredBoxes() override { Unregister(); }
-    std::vector<std::string> shown;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (!box)
-            return wxID_NONE;
-        shown.push_back(box->GetMessage().ToStdString());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 // srec_cat's Intel HEX of whole pages from the address: the firmware's four or the marker's one.
 std::string pagesHex(const wxString& folder, unsigned pages, unsigned address)
 {
@@ -139,7 +119,7 @@ TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5s
     CancelEvery<bcMessageDialog> notices;
     CancelEvery<BootModeDialog> bootQuestions;
     CancelEvery<CfgUploadDlg> offers;
-    AnsweredBoxes boxes;
+    DialogTestSupport::BoxAnswerer boxes;
     build(k5.portLines() + SimulatedK5::serialSection());
     ASSERT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
 

@@ -42,6 +42,7 @@
 #include "support/TestPaths.h"
 #include "support/UserLogLines.h"
 #include "support/StoredEcuPort.h"
+#include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -236,11 +237,7 @@ protected:
     }
     wxString installedConfig(const wxString& name) { return configFile(name, FirmwareIdentityPersona::kEcuVersion); }
 
-    void menuCommand(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(event);
-    }
+    void menuCommand(int id) { WindowLookup::runCommand(frame, id); }
     wxString statusText(int field) const { return frame->getQuorStatusBar()->GetStatusText(field); }
     wxString firstItemLabel(wxMenu* menu) const
     {

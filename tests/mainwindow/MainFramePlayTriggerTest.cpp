@@ -16,11 +16,7 @@ namespace
 {
 std::vector<SoundFrame*> soundFrames()
 {
-    std::vector<SoundFrame*> found;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* frame = dynamic_cast<SoundFrame*>(window))
-            found.push_back(frame);
-    return found;
+    return WindowLookup::topLevelsOf<SoundFrame>();
 }
 
 class MainFramePlayTriggerTest : public PlainMainFrameTest

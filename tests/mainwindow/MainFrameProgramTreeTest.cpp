@@ -22,6 +22,7 @@
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -148,11 +149,7 @@ protected:
         ASSERT_TRUE(EventPump::until([&] { return frame->getController()->isEcuConnected(); }, 30000));
         EventPump::forMs(100);
     }
-    void choose(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->ProcessWindowEvent(event);
-    }
+    void choose(int id) { WindowLookup::runCommand(frame, id); }
     bool inWritableTree(const wxString& path) const
     {
         return path.StartsWith(writable.path() + "/") && !DirHelper::isInProgramTree(path);

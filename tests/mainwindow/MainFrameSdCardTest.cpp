@@ -92,11 +92,6 @@ protected:
         WatchedMainFrameTest::TearDown();
         SDCardFileDownloader::resetListCache();
     }
-    void command(int id)
-    {
-        wxCommandEvent click(wxEVT_MENU, id);
-        frame->GetEventHandler()->ProcessEvent(click);
-    }
     void loadDescription()
     {
         if (!MTConfigData::getGlobal())

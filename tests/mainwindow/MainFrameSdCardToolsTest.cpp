@@ -76,12 +76,6 @@ protected:
             k5->server.stop();
         SDCardFileDownloader::resetListCache();
     }
-    void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->GetEventHandler()->ProcessEvent(event);
-    }
-
     CancelEvery<wxTextEntryDialog> names;
     CancelEvery<bcMessageDialog> notices;
     std::unique_ptr<SimulatedK5> k5;

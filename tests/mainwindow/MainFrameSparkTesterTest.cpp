@@ -18,11 +18,7 @@ namespace
 {
 std::vector<SparkMyFrame*> testers()
 {
-    std::vector<SparkMyFrame*> found;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* tester = dynamic_cast<SparkMyFrame*>(window))
-            found.push_back(tester);
-    return found;
+    return WindowLookup::topLevelsOf<SparkMyFrame>();
 }
 
 class MainFrameSparkTesterTest : public BuildVariantMainFrameTest

@@ -4,6 +4,7 @@
 
 #include "../bitmapcanvas/CanvasProbes.h"
 #include "support/EventPump.h"
+#include "support/PixelColour.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -40,8 +41,7 @@ protected:
 
     static bool isColour(const wxImage& image, int x, int y, int r, int g, int b, int slack = 3)
     {
-        return std::abs(image.GetRed(x, y) - r) <= slack && std::abs(image.GetGreen(x, y) - g) <= slack &&
-               std::abs(image.GetBlue(x, y) - b) <= slack;
+        return pixelNear(image, x, y, wxColour(r, g, b), slack);
     }
 
     // The box of the pixels that are not white; empty when all are.

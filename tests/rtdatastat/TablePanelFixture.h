@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "rtdatastat/TablePanel.h"
 
+#include "support/ShippedProgramTree.h"
 #include "support/ShownPanelTest.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -50,15 +51,8 @@ class TablePanelTest : public ShownPanelTest
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         ShownPanelTest::SetUp();
         m_frame->SetSize(700, 600);
-    }
-    void TearDown() override
-    {
-        ShownPanelTest::TearDown();
-        unsetenv("QUORDIR_RW");
     }
 
     // x 1000..4000 over four columns, y 90, 60, 30 over three rows.
@@ -96,5 +90,5 @@ protected:
                         image.HasAlpha() ? image.GetAlpha(x, y) : 255);
     }
 
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
 };

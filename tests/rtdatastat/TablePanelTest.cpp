@@ -430,7 +430,7 @@ TEST_F(TablePanelTest, FontSizeFitsTheBoxEndsForAnyTextAndHonoursAFixedSize)
     // Without a face nothing measures: the fitting still ends.
     delete panel->m_agg;
     panel->m_agg = new wxAgg2(250, 200, wxColour(0, 0, 0, 0));
-    panel->m_fontFace = m_rw.file("nosuch.ttf");
+    panel->m_fontFace = m_tree.writable().file("nosuch.ttf");
     EXPECT_DOUBLE_EQ(panel->fitFontSize(cell, "4000"), 0);
 
     panel->m_fixedFontSize = 14;

@@ -187,9 +187,9 @@ TEST_F(CylinderOrderPageTest, FiringOrderChecksEveryRowThenTheFirstCylinder)
         for (const char* cylinder : row.order)
             firing->getOrderCombo(r++)->SetValue(cylinder);
         firing->getFirstCylinderCombo()->SetValue(row.first);
-        boxes.texts.clear();
+        boxes.shown.clear();
         EXPECT_EQ(page->validatePage(), row.message == nullptr) << row.cylinders << " '" << row.first << "'";
-        EXPECT_EQ(boxes.texts, row.message ? std::vector<wxString>{row.message} : std::vector<wxString>())
+        EXPECT_EQ(boxes.shown, row.message ? std::vector<wxString>{row.message} : std::vector<wxString>())
             << row.cylinders << " '" << row.first << "'";
         if (row.message)
         {
@@ -214,9 +214,9 @@ TEST_F(CylinderOrderPageTest, SwitchButtonsToggleTheViewAndOnlyTheShownOneIsChec
     EXPECT_FALSE(page->isFiringOrderShown());
     EXPECT_TRUE(physical->IsShown());
     EXPECT_FALSE(firing->IsShown());
-    boxes.texts.clear();
+    boxes.shown.clear();
     EXPECT_TRUE(page->validatePage()) << "only the shown view counts";
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 
     click(WindowLookup::buttonLabelled(physical, "Switch to Firing order view"));
     EXPECT_TRUE(page->isFiringOrderShown());
@@ -248,9 +248,9 @@ TEST_F(CylinderOrderPageTest, PhysicalOrderWantsEveryOutputAndEachInjectorOnce)
             physical->getInjectorCombo(r)->SetSelection(row.injectors[r]);
             physical->getIgnitionCombo(r)->SetSelection(row.ignitions[r]);
         }
-        boxes.texts.clear();
+        boxes.shown.clear();
         EXPECT_EQ(physical->validate(), row.message == nullptr);
-        EXPECT_EQ(boxes.texts, row.message ? std::vector<wxString>{row.message} : std::vector<wxString>());
+        EXPECT_EQ(boxes.shown, row.message ? std::vector<wxString>{row.message} : std::vector<wxString>());
     }
     handOver(wxVariant(0L));
     EXPECT_TRUE(physical->validate()) << "no cylinders, nothing to assign";

@@ -215,7 +215,7 @@ TEST_F(ECUSetupWizardTest, LeavingTheInjectorPageHandsItsCylindersOnEvenWhenNext
         afterBack = cylinders()->getFiringOrderPanel()->getCylinderCount();
     }));
     EXPECT_EQ(stayedOn, injector()) << "no displacement, no result: the page keeps the user";
-    EXPECT_EQ(boxes.texts, std::vector<wxString>{"Please fill all values correctly!"});
+    EXPECT_EQ(boxes.shown, std::vector<wxString>{"Please fill all values correctly!"});
     EXPECT_EQ(afterNext, 4);
     EXPECT_EQ(afterBack, 6);
     EXPECT_EQ(cylinders()->getParameters().size(), 1u);
@@ -240,7 +240,7 @@ TEST_F(ECUSetupWizardTest, NextWalksThePagesWhenTheirEntriesPass)
     EXPECT_EQ(walked, (std::vector<int>{2, 2, 3, 3}))
         << "an empty firing order keeps the user on the cylinder page; without trigger settings in the "
            "configuration Next stays on the trigger page";
-    EXPECT_EQ(boxes.texts, std::vector<wxString>{"Please select value for all orders"});
+    EXPECT_EQ(boxes.shown, std::vector<wxString>{"Please select value for all orders"});
 }
 
 TEST_F(ECUSetupWizardTest, SendAndBurnCallTheChosenPagesInOrderAndDoneMarksItsRow)
@@ -273,7 +273,7 @@ TEST_F(ECUSetupWizardTest, SendAndBurnCallTheChosenPagesInOrderAndDoneMarksItsRo
         for (size_t i = 0; i < std::min(called.size(), row.expected.size()); ++i)
             EXPECT_STREQ(called[i], row.expected[i]) << row.text << " " << row.mask;
     }
-    EXPECT_EQ(boxes.texts.size(), 3u) << "req_fuel twice, the trigger burn once, each told";
+    EXPECT_EQ(boxes.shown.size(), 3u) << "req_fuel twice, the trigger burn once, each told";
     for (int row = 0; row < 3; ++row)
         EXPECT_FALSE(finalize()->getDoneMark(row)->GetBitmap().IsOk());
 
@@ -340,8 +340,8 @@ TEST_F(ECUSetupWizardTest, FinalizePagePostsItsMaskAndJumpsBackToEachPage)
     EXPECT_EQ(posted, expected);
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 3}));
     // No description here: the req_fuel page says it has nothing to write to.
-    ASSERT_EQ(boxes.texts.size(), 1u) << "only the first Send reached the req_fuel page";
-    EXPECT_TRUE(boxes.texts[0].Contains("req_fuel")) << boxes.texts[0];
+    ASSERT_EQ(boxes.shown.size(), 1u) << "only the first Send reached the req_fuel page";
+    EXPECT_TRUE(boxes.shown[0].Contains("req_fuel")) << boxes.shown[0];
 }
 
 TEST_F(ECUSetupWizardTest, CancelClosesTheWizardOnAnyPage)

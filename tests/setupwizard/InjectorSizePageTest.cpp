@@ -94,13 +94,13 @@ TEST_P(InjectorResult, ShowsTheRequiredFuelOrNotApplicable)
                                                                      wxString(row.fuel) == "E85"));
         EXPECT_EQ(page->getCylinders(), row.cylinders);
         EXPECT_TRUE(page->validatePage());
-        EXPECT_TRUE(boxes.texts.empty());
+        EXPECT_TRUE(boxes.shown.empty());
     }
     else
     {
         EXPECT_EQ(page->getReqFuel(), -1.0);
         EXPECT_FALSE(page->validatePage());
-        EXPECT_EQ(boxes.texts, std::vector<wxString>{"Please fill all values correctly!"});
+        EXPECT_EQ(boxes.shown, std::vector<wxString>{"Please fill all values correctly!"});
     }
 }
 

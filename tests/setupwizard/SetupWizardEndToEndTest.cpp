@@ -151,7 +151,7 @@ protected:
     // The symbols outlive the link's image.
     MTConfigData data;
     K5PageLink link;
-    MessageBoxes boxes;
+    DialogTestSupport::BoxAnswerer boxes;
     wxFrame* frame;
     std::unique_ptr<ECUSetupWizard> wizard;
 };
@@ -204,7 +204,7 @@ TEST_F(SetupWizardEndToEndTest, SendWritesTheThreeValuesAndBurnBurnsOnceMore)
     EXPECT_FALSE(marksAfterSend[1]) << "the cylinder order is not stored";
     EXPECT_FALSE(marksAfterSend[2]) << "the trigger page sends nothing";
     EXPECT_EQ(persona().burns(), 1) << "the req_fuel row burns once";
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(link.manager->hasPendingChanges());
 }
 
@@ -219,8 +219,8 @@ TEST_F(SetupWizardEndToEndTest, OfflineNothingIsSentAndTheUserIsTold)
     EXPECT_TRUE(persona().writes().empty());
     EXPECT_EQ(persona().burns(), 0);
     EXPECT_FALSE(marked(0));
-    ASSERT_GE(boxes.texts.size(), 2u);
-    EXPECT_TRUE(boxes.texts[0].StartsWith("The ECU is offline")) << boxes.texts[0];
+    ASSERT_GE(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[0].StartsWith("The ECU is offline")) << boxes.shown[0];
     // Kept as unsent edits of the image, as any offline edit.
     EXPECT_EQ(link.manager->getChangedCells().count("req_fuel"), 1u);
 }
@@ -240,8 +240,8 @@ TEST_F(SetupWizardEndToEndTest, AReqFuelOutsideItsRangeIsNeverWritten)
     EXPECT_TRUE(persona().writes().empty());
     EXPECT_EQ(persona().burns(), 0);
     EXPECT_FALSE(marked(0));
-    ASSERT_EQ(boxes.texts.size(), 2u);
-    EXPECT_TRUE(boxes.texts[0].StartsWith("req_fuel 324.5 is outside its range 0 - 25.5")) << boxes.texts[0];
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[0].StartsWith("req_fuel 324.5 is outside its range 0 - 25.5")) << boxes.shown[0];
     EXPECT_FALSE(link.manager->hasPendingChanges());
     EXPECT_EQ(imageByte(kReqFuel), 72);
 }
@@ -265,8 +265,8 @@ TEST_F(NamedCylinderChoices, TheCountIsReadAndWrittenThroughTheFirmwaresChoices)
         EventPump::until([&] { return marked(0); }, 10000);
     }));
     EXPECT_EQ(loaded, 8) << "stored choice 6 is the firmware's \"8\"";
-    ASSERT_FALSE(boxes.texts.empty());
-    EXPECT_TRUE(boxes.texts[0].StartsWith("The firmware offers no setting for 7 cylinders")) << boxes.texts[0];
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.shown[0].StartsWith("The firmware offers no setting for 7 cylinders")) << boxes.shown[0];
     EXPECT_EQ(imageByte(kCylinderChoice) & 7, 7) << "12 cylinders is choice 7";
     EXPECT_TRUE(marked(0));
 }
@@ -306,5 +306,5 @@ TEST_F(SetupWizardEndToEndTest, TheTriggerPageShowsTheEcusWheelAndWritesNothing)
     EXPECT_EQ(writesOnTheTriggerPage, 0u);
     EXPECT_EQ(imageByte(kTeeth), 58);
     EXPECT_EQ(link.manager->getChangedCells().count("tooth_wheel"), 0u);
-    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_TRUE(boxes.shown.empty());
 }

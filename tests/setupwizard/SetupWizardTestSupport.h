@@ -4,6 +4,7 @@
 #include "config/ConfigBase.h"
 #include "setupwizard/ECUSetupWizard.h"
 
+#include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -24,29 +25,6 @@
 #include <functional>
 #include <vector>
 
-// Answers every message box OK and remembers its text; other dialogs show as they are.
-class MessageBoxes : public wxModalDialogHook
-{
-public:
-    MessageBoxes() { Register(); }
-    ~MessageBoxes() override { Unregister(); }
-
-    std::vector<wxString> texts;
-    std::vector<wxString> captions;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
-        if (box == nullptr)
-            return wxID_NONE;
-        texts.push_back(box->GetMessage());
-        captions.push_back(box->GetTitle());
-        return wxID_OK;
-    }
-    void Exit(wxDialog*) override {}
-};
-
 // The shipped program tree (pictures, fonts, the output-channel database) with a fresh
 // writable tree, and every message box answered OK and remembered.
 class SetupWizardTest : public ::testing::Test
@@ -66,7 +44,7 @@ protected:
     }
 
     TempDir writable;
-    MessageBoxes boxes;
+    DialogTestSupport::BoxAnswerer boxes;
 };
 
 namespace SetupWizardDriving

@@ -20,6 +20,7 @@
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
+#include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -108,11 +109,7 @@ protected:
     }
     template <typename Window> static std::vector<Window*> windowsOf()
     {
-        std::vector<Window*> found;
-        for (wxWindow* each : wxTopLevelWindows)
-            if (auto* window = dynamic_cast<Window*>(each))
-                found.push_back(window);
-        return found;
+        return WindowLookup::topLevelsOf<Window>();
     }
     static bool logged(LogCapture& log, const wxString& text)
     {

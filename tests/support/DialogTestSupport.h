@@ -39,14 +39,15 @@ private:
     int m_code;
 };
 
-// Answers the message boxes that come up with the answer given and remembers them; other
-// dialogs run.
+// Answers the message boxes that come up with the answer given and remembers their texts and
+// captions; other dialogs run.
 class BoxAnswerer : public wxModalDialogHook
 {
 public:
     explicit BoxAnswerer(int answer = wxID_OK) : m_answer(answer) { Register(); }
     ~BoxAnswerer() override { Unregister(); }
     std::vector<wxString> shown;
+    std::vector<wxString> captions;
 
 protected:
     int Enter(wxDialog* dialog) override
@@ -55,6 +56,7 @@ protected:
         if (!box)
             return wxID_NONE;
         shown.push_back(box->GetMessage());
+        captions.push_back(box->GetTitle());
         return m_answer;
     }
     void Exit(wxDialog*) override {}

@@ -10,6 +10,7 @@
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/StoredEcuPort.h"
+#include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ protected:
     {
         frame = showMainFrame(mainSettings);
     }
+    void command(int id) { WindowLookup::runCommand(frame, id); }
 
     SettingsDir m_settings;
     MainFrame* frame = nullptr;

@@ -163,11 +163,7 @@ protected:
         return frame->getController()->isEcuConnected() && frame->getController()->getOfflineState() == 0 &&
                data()->isOnline() && !data()->isSyncing();
     }
-    void command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        frame->GetEventHandler()->ProcessEvent(event);
-    }
+    void command(int id) { WindowLookup::runCommand(frame.get(), id); }
     int menuItem(const wxString& menuTitle, const wxString& label) const
     {
         return WindowLookup::menuItem(frame.get(), menuTitle, label);

@@ -12,6 +12,7 @@
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
 #include "support/StoredEcuPort.h"
+#include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ protected:
         MTConfigData::destroyGlobal();
     }
     int count(int code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+    void command(int id) { WindowLookup::runCommand(frame, id); }
 
     SettingsDir dir;
     MainFrame* frame = nullptr;

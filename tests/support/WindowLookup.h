@@ -26,6 +26,13 @@ inline int menuItem(wxFrame* frame, const wxString& menuTitle, const wxString& l
     return wxNOT_FOUND;
 }
 
+// The command of the id as the menu bar hands it to the frame.
+inline void runCommand(wxWindow* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    frame->GetEventHandler()->ProcessEvent(event);
+}
+
 inline std::string menuTitles(wxFrame* frame)
 {
     std::string titles;
@@ -62,6 +69,18 @@ inline int shownCount(const wxString& title)
         if (auto* tlw = dynamic_cast<wxTopLevelWindow*>(w))
             count += tlw->GetTitle() == title && tlw->IsShown() && !tlw->IsBeingDeleted() ? 1 : 0;
     return count;
+}
+
+// The top-level windows of the kind, oldest first; with living, not those being deleted.
+template <class T>
+std::vector<T*> topLevelsOf(bool living = false)
+{
+    std::vector<T*> found;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* one = dynamic_cast<T*>(window))
+            if (!living || !window->IsBeingDeleted())
+                found.push_back(one);
+    return found;
 }
 
 // Every window of the kind below the window, depth first.

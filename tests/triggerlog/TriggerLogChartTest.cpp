@@ -4,6 +4,7 @@
 
 #include "common/DirHelper.h"
 #include "drawing/wxAgg2.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -46,8 +47,6 @@ class TriggerLogChartTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
         TriggerLogGraphColors::setDefaults();
         TriggerLogGraphColors::textColor = wxColour(0, 255, 0);
         TriggerLogGraphColors::eventColors[1] = wxColour(255, 0, 0);
@@ -64,7 +63,6 @@ protected:
     void TearDown() override
     {
         TriggerLogGraphColors::setDefaults();
-        wxUnsetEnv("QUORDIR_RW");
     }
 
     // What one call presents onto a target cleared to kTarget.
@@ -128,7 +126,7 @@ protected:
     }
     int midRow() const { return static_cast<int>(chart->m_plotRect.y + 0.5 * chart->m_plotRect.height); }
 
-    TempDir writable;
+    ShippedProgramTree tree;
     std::unique_ptr<TriggerLogChart> chart;
 };
 

@@ -20,6 +20,7 @@
 #include "ecusim/TriggerLogPersona.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
+#include "support/ShippedProgramTree.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -39,8 +40,6 @@ class TriggerLogGraphLiveTest : public ::testing::Test
 protected:
     TriggerLogGraphLiveTest()
     {
-        wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
         BitmapCanvasParentBase::initDefaultTheme();
         MTConfigData::createGlobal();
         dispatcher.addHandler(&recorder);
@@ -52,7 +51,6 @@ protected:
         EventPump::forMs(50);
         TriggerLogLink::close(k5, device);
         MTConfigData::destroyGlobal();
-        wxUnsetEnv("QUORDIR_RW");
     }
 
     bool connect(int frames)
@@ -120,7 +118,7 @@ protected:
         return found == graph->getEventTimes().end() ? 0 : found->second.size();
     }
 
-    TempDir writable;
+    ShippedProgramTree tree;
     std::unique_ptr<SimulatedK5> k5;
     QuorTuneEventDispatcher dispatcher;
     DeviceControllerTestSupport::Recorder recorder;

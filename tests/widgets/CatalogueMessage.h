@@ -3,6 +3,7 @@
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
 #include "common/QuorMessageHashClass.h"
+#include "widgets/GaugeSetIO.h"
 
 // Puts the message in the program's catalogue unless it is there already.
 inline void ensureMessage(const char* name, const char* content)
@@ -37,5 +38,17 @@ inline QuorMessageHashClass* installCatalogue()
                                      "gdesc_not_found_2: $descname of $gauge_id "));
         return created;
     }();
+    // A test that emptied the registry gets the same catalogue back.
+    if (QuorContextHelper::getObject("QuorMessageHashClass") == nullptr)
+        QuorContextHelper::setObject("QuorMessageHashClass", messages);
     return messages;
+}
+
+// The registry as the main window fills it before it makes a widget: the catalogue, and the
+// gauge types and default properties a widget keeps its settings under.
+inline void installWidgetRegistry()
+{
+    installCatalogue();
+    GaugeSetIO::registerDefaultProperties();
+    GaugeSetIO::registerGaugeTypes();
 }

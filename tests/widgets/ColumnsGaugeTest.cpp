@@ -12,6 +12,7 @@
 #include "ProfileMenuItems.h"
 #include "RecordingGroups.h"
 #include "support/LogCapture.h"
+#include "support/PixelColour.h"
 #include "support/TestPaths.h"
 
 #include <wx/dcmemory.h>
@@ -114,12 +115,7 @@ protected:
 
     static int countNear(const wxImage& image, const wxRect& box, const wxColour& colour, int tolerance = 40)
     {
-        int count = 0;
-        for (int y = std::max(0, box.y); y <= std::min(image.GetHeight() - 1, box.GetBottom()); ++y)
-            for (int x = std::max(0, box.x); x <= std::min(image.GetWidth() - 1, box.GetRight()); ++x)
-                if (near(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), colour, tolerance))
-                    ++count;
-        return count;
+        return ::countNear(image, box, colour, tolerance);
     }
 
     static bool sameImage(const wxBitmap& a, const wxBitmap& b)

@@ -18,6 +18,7 @@
 
 #include "CatalogueMessage.h"
 #include "support/EventPump.h"
+#include "support/PixelColour.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
 #include "support/TestPaths.h"
@@ -40,12 +41,7 @@ class GLWidgetFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (QuorContext::getInstance() == nullptr)
-            QuorContext::createInstance();
-        // A widget keeps its settings under its type's name, which the main window registers.
-        GaugeSetIO::registerDefaultProperties();
-        GaugeSetIO::registerGaugeTypes();
-        installCatalogue();
+        installWidgetRegistry();
         UserLog::setWindow(&m_userLog, 1);
         const wxString fonts = DirHelper::getDir(DirHelper::DIR_FONTS, true);
         wxFileName::Mkdir(fonts, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
@@ -115,9 +111,7 @@ protected:
 
     static bool isColour(const wxImage& image, int x, int y, const wxColour& colour, int tolerance = 40)
     {
-        return std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
-               std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
-               std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance;
+        return pixelNear(image, x, y, colour, tolerance);
     }
 
     static int countIn(const wxImage& image, const wxRect& area, const std::function<bool(int, int)>& test)

@@ -18,6 +18,7 @@
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
 
+#include "CatalogueMessage.h"
 #include "PlainControl.h"
 #include "RecordingSender.h"
 #include "support/EventPump.h"
@@ -328,16 +329,7 @@ TEST_F(GaugeGroupManagerTest, FloatingGaugesGetFramesStyledByTheirType)
 
 TEST_F(GaugeGroupManagerTest, MissingTablesAreReportedAndMissingSymbolsStillGetTheirGauge)
 {
-    if (QuorContext::getInstance() == nullptr)
-        QuorContext::createInstance();
-    // The catalogue lives as long as the program's registry, as the program's does.
-    if (QuorContextHelper::getObject("QuorMessageHashClass") == nullptr)
-    {
-        auto* messages = new QuorMessageHashClass;
-        QuorContextHelper::setObject("QuorMessageHashClass", messages);
-        messages->put(new QuorMessage(QuorMessage::MSG_WARNING, "symbol_not_found_1", "symbol missing",
-                                      "symbol_not_found_1: $symbol "));
-    }
+    installCatalogue();
     description.m_tableDescs["veTableTbl"] = new QuorTableDesc;
     description.addSymbol(Symbol::newConstant("rpm", 0, 0));
     QuorContext context;

@@ -17,6 +17,7 @@
 #include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorWidgetBase.h"
 
+#include "CatalogueMessage.h"
 #include "LiveDataBinding.h"
 #include "support/EventPump.h"
 #include "support/RecordingUserLogWindow.h"
@@ -43,20 +44,7 @@ class GaugeWidgetFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (QuorContext::getInstance() == nullptr)
-            QuorContext::createInstance();
-        // A widget keeps its settings under its type's name, which the main window registers.
-        GaugeSetIO::registerDefaultProperties();
-        GaugeSetIO::registerGaugeTypes();
-        if (QuorContextHelper::getObject("QuorMessageHashClass") == nullptr)
-        {
-            auto* messages = new QuorMessageHashClass;
-            QuorContextHelper::setObject("QuorMessageHashClass", messages);
-            messages->put(new QuorMessage(QuorMessage::MSG_WARNING, "symbol_not_found_1", "symbol missing",
-                                          "symbol_not_found_1: $symbol "));
-            messages->put(new QuorMessage(QuorMessage::MSG_WARNING, "gdesc_not_found_1", "descriptor missing",
-                                          "gdesc_not_found_1"));
-        }
+        installWidgetRegistry();
         UserLog::setWindow(&m_userLog, 1);
         m_data.addSymbol(Symbol::newConstant("rpm", 0, 0));
         m_data.addSymbol(Symbol::newConstant("map", 0, 2));

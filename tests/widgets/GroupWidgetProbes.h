@@ -139,10 +139,7 @@ class Dashboard : public ::testing::Test
 protected:
     void SetUp() override
     {
-        installCatalogue();
-        // A widget keeps its settings under its type's name, which the main window registers.
-        GaugeSetIO::registerDefaultProperties();
-        GaugeSetIO::registerGaugeTypes();
+        installWidgetRegistry();
         UserLog::setWindow(&m_userLog, 1);
         m_descriptors = EngineGaugeDescriptors::create(m_data);
         m_frame = new wxFrame(nullptr, wxID_ANY, frameTitle(), wxPoint(40, 40), wxSize(600, 400));

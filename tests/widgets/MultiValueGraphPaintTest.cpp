@@ -1,4 +1,5 @@
 #include "MultiValueGraphFixture.h"
+#include "support/PixelColour.h"
 
 #include <cstdlib>
 #include <string>
@@ -16,20 +17,7 @@ wxVariant colourVariant(const wxColour& colour)
 
 bool near(const wxImage& image, int x, int y, const wxColour& colour, int tolerance = 40)
 {
-    if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
-        return false;
-    return std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
-           std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
-           std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance;
-}
-
-int countNear(const wxImage& image, const wxRect& area, const wxColour& colour, int tolerance = 40)
-{
-    int count = 0;
-    for (int y = area.y; y < area.y + area.height; ++y)
-        for (int x = area.x; x < area.x + area.width; ++x)
-            count += near(image, x, y, colour, tolerance) ? 1 : 0;
-    return count;
+    return pixelNear(image, x, y, colour, tolerance);
 }
 
 // The graph window as the X server shows it, taken from the screen with ImageMagick.

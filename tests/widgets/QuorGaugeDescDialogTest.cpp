@@ -96,10 +96,8 @@ class DescDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        installCatalogue();
         // The item files name gauge types.
-        GaugeSetIO::registerDefaultProperties();
-        GaugeSetIO::registerGaugeTypes();
+        installWidgetRegistry();
         UserLog::setWindow(&m_userLog, 1);
         ThemesHelper::releaseThemes();
         ASSERT_TRUE(ThemesHelper::loadThemesFrom(kData + "DescDialogThemes.xml"));
