@@ -8,6 +8,7 @@
 #include <wx/textfile.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,15 @@ protected:
     // Drops the loaded lines.
     void closeFile();
 
+    // For a reader that takes each line once into a room of its own: parseFile and
+    // readNextLine then leave m_currentLine empty, and the current line is read where the
+    // loaded text holds it. Exactly one of the two views is set while a line is current: the
+    // bytes of a plain ASCII file, else the decoded characters (a fed line is always wide).
+    // Valid until the next line.
+    void readLinesInPlace() { m_linesInPlace = true; }
+    std::string_view currentAsciiLine() const { return m_asciiLine; }
+    std::wstring_view currentWideLine() const { return m_wideLineView; }
+
 private:
     bool readFile(const wxString& path);
     // Plain ASCII splits into lines without a decoder and is kept as it is (the bytes are
@@ -75,4 +85,7 @@ private:
     std::wstring m_text;
     std::wstring m_wideLine;
     std::vector<std::pair<size_t, size_t>> m_lines;
+    bool m_linesInPlace = false;
+    std::string_view m_asciiLine;
+    std::wstring_view m_wideLineView;
 };

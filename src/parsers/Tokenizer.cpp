@@ -2,28 +2,116 @@
 
 #include "common/Logger.h"
 #include "parsers/CLocaleNumber.h"
+#include "parsers/WidenAscii.h"
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace
 {
-bool isTokenBlank(wchar_t c)
+// What a character does to the line: the classes of the scan below, ASCII only; every other
+// character is one no token starts with.
+enum CharClass : unsigned char
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    kOther,
+    kSeparator,
+    kComment,
+    kColon,
+    kDirective,
+    kLetter,
+    kDigit,
+    kMinus,
+    kQuote,
+    kOpenBracket,
+    kOpenBrace,
+};
+
+struct CharTable
+{
+    CharClass kind[128];
+    // Letters, digits and the underscore: what an identifier goes on with.
+    bool word[128];
+    // Digits and the point: what a number goes on with.
+    bool numeral[128];
+    // The blanks after a directive's mark.
+    bool blank[128];
+};
+
+constexpr CharTable makeCharTable()
+{
+    CharTable table{};
+    for (int c = 0; c < 128; ++c)
+    {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool digit = c >= '0' && c <= '9';
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+        CharClass kind = kOther;
+        if (blank || c == ',' || c == '=')
+            kind = kSeparator;
+        else if (c == ';')
+            kind = kComment;
+        else if (c == ':')
+            kind = kColon;
+        else if (c == '#')
+            kind = kDirective;
+        else if (letter)
+            kind = kLetter;
+        else if (digit)
+            kind = kDigit;
+        else if (c == '-')
+            kind = kMinus;
+        else if (c == '"')
+            kind = kQuote;
+        else if (c == '[')
+            kind = kOpenBracket;
+        else if (c == '{')
+            kind = kOpenBrace;
+        table.kind[c] = kind;
+        table.word[c] = letter || digit || c == '_';
+        table.numeral[c] = digit || c == '.';
+        table.blank[c] = blank;
+    }
+    return table;
 }
 
-bool isTokenLetter(wchar_t c)
+constexpr CharTable kChars = makeCharTable();
+
+inline unsigned code(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return static_cast<unsigned char>(c);
 }
 
-bool isTokenDigit(wchar_t c)
+inline unsigned code(wchar_t c)
 {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned>(c);
+}
+
+template <typename Char>
+CharClass classOf(Char c)
+{
+    return code(c) < 128 ? kChars.kind[code(c)] : kOther;
+}
+
+template <typename Char>
+bool isWordChar(Char c)
+{
+    return code(c) < 128 && kChars.word[code(c)];
+}
+
+template <typename Char>
+bool isNumeralChar(Char c)
+{
+    return code(c) < 128 && kChars.numeral[code(c)];
+}
+
+template <typename Char>
+bool isBlankChar(Char c)
+{
+    return code(c) < 128 && kChars.blank[code(c)];
 }
 
 bool isNonZeroDigit(char c)
@@ -34,17 +122,18 @@ bool isNonZeroDigit(char c)
 // The number a run of digits, points and a leading minus starts with, as strtod in the "C"
 // locale reads it. The exact conversion of from_chars gives strtod's bits for every normal
 // value; strtod itself decides the rest (nothing to read, out of range, subnormal).
-double numberValue(const wchar_t* begin, const wchar_t* end)
+template <typename Char>
+double numberValue(const Char* begin, const Char* end)
 {
     // Most numbers of a description are whole and short: up to fifteen digits are exact in a
     // double, so they need no conversion machinery to come out as strtod reads them.
     const bool negative = *begin == '-';
-    const wchar_t* const digits = negative ? begin + 1 : begin;
+    const Char* const digits = negative ? begin + 1 : begin;
     if (digits != end && end - digits <= 15)
     {
         int64_t whole = 0;
-        const wchar_t* it = digits;
-        for (; it != end && isTokenDigit(*it); ++it)
+        const Char* it = digits;
+        for (; it != end && *it >= '0' && *it <= '9'; ++it)
             whole = whole * 10 + (*it - '0');
         if (it == end)
             return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
@@ -73,93 +162,123 @@ double numberValue(const wchar_t* begin, const wchar_t* end)
         return value;
     return CLocaleNumber::readLeading(text);
 }
+
+template <typename Char>
+const Char* findChar(const Char* from, const Char* end, Char c)
+{
+    const Char* found = std::char_traits<Char>::find(from, static_cast<size_t>(end - from), c);
+    return found ? found : end;
+}
 }
 
 int Tokenizer::tokenize(const wxString& line)
 {
-    // Room for a long entry line at once.
-    if (m_tokens.empty())
-        m_tokens.reserve(16);
+    return tokenizeWide(std::wstring_view(line.wc_str(), line.length()));
+}
+
+int Tokenizer::tokenizeWide(std::wstring_view line)
+{
     const size_t base = m_text.size();
-    m_text.append(line.wc_str(), line.length());
-    const wchar_t* const first = m_text.data();
-    const wchar_t* const end = first + m_text.size();
-    const wchar_t* it = first + base;
-    auto at = [first](const wchar_t* p) { return static_cast<size_t>(p - first); };
+    m_text.append(line.data(), line.size());
+    return scan(m_text.data() + base, line.size(), base);
+}
+
+int Tokenizer::tokenizeAscii(std::string_view line)
+{
+    // The wide copy the views read is made in one pass; the scan reads the bytes.
+    const size_t base = m_text.size();
+    m_text.resize(base + line.size());
+    widenAscii(line.data(), line.size(), &m_text[base]);
+    return scan(line.data(), line.size(), base);
+}
+
+inline void Tokenizer::add(size_t start, size_t end, int type, double value)
+{
+    m_tokens.push_back(Token{start, end - start, type, value});
+}
+
+template <typename Char>
+int Tokenizer::scan(const Char* const line, size_t length, size_t base)
+{
+    // Room for a long entry line at once.
+    if (m_tokens.capacity() == 0)
+        m_tokens.reserve(16);
+    const Char* it = line;
+    const Char* const end = line + length;
+    auto at = [line, base](const Char* p) { return base + static_cast<size_t>(p - line); };
     while (it != end)
     {
-        const wchar_t c = *it;
-        if (isTokenBlank(c) || c == ',' || c == '=')
+        switch (classOf(*it))
         {
+        case kSeparator:
+        case kOther:
             ++it;
-        }
-        else if (c == ';')
-        {
             break;
-        }
-        else if (c == ':')
-        {
+        case kComment:
+            return static_cast<int>(m_tokens.size());
+        case kColon:
             add(at(it), at(it + 1), TOKEN_COLON);
             ++it;
-        }
-        else if (c == '#')
-        {
+            break;
+        case kDirective:
             add(at(it), at(it + 1), TOKEN_DIRECTIVE);
             // After the mark only blanks separate words; quotes and the other marks stay.
             for (++it; it != end;)
             {
-                if (isTokenBlank(*it))
+                if (isBlankChar(*it))
                 {
                     ++it;
                     continue;
                 }
-                const wchar_t* const start = it;
-                while (it != end && !isTokenBlank(*it))
+                const Char* const start = it;
+                while (it != end && !isBlankChar(*it))
                     ++it;
                 add(at(start), at(it), TOKEN_IDENTIFIER);
             }
+            return static_cast<int>(m_tokens.size());
+        case kLetter:
+        {
+            const Char* const start = it;
+            for (++it; it != end && isWordChar(*it); ++it)
+            {
+            }
+            add(at(start), at(it), TOKEN_IDENTIFIER);
             break;
         }
-        else if (isTokenLetter(c))
+        case kDigit:
+        case kMinus:
         {
-            const wchar_t* const start = it;
-            while (it != end && (isTokenLetter(*it) || isTokenDigit(*it) || *it == '_'))
-                ++it;
-            add(at(start), at(it), TOKEN_IDENTIFIER);
-        }
-        else if (isTokenDigit(c) || c == '-')
-        {
-            const wchar_t* const start = it;
-            for (++it; it != end && (isTokenDigit(*it) || *it == '.'); ++it)
+            const Char* const start = it;
+            for (++it; it != end && isNumeralChar(*it); ++it)
             {
             }
             add(at(start), at(it), TOKEN_NUMBER, numberValue(start, it));
+            break;
         }
-        else if (c == '"')
+        case kQuote:
         {
-            const wchar_t* const start = ++it;
-            while (it != end && *it != '"')
-                ++it;
+            const Char* const start = ++it;
+            it = findChar(it, end, Char('"'));
             add(at(start), at(it), TOKEN_STRING);
             if (it == end)
             {
-                Logger::log(Logger::LEVEL_MESSAGE, "Tokenizer::tokenize() Closing quote not found: " + line);
-                break;
+                const wxString text(m_text.data() + base, length);
+                Logger::log(Logger::LEVEL_MESSAGE, "Tokenizer::tokenize() Closing quote not found: " + text);
+                return static_cast<int>(m_tokens.size());
             }
             ++it;
+            break;
         }
-        else if (c == '[' || c == '{')
+        case kOpenBracket:
+        case kOpenBrace:
         {
-            const wchar_t close = c == '[' ? ']' : '}';
-            const wchar_t* const start = ++it;
-            while (it != end && *it != close)
-                ++it;
+            const bool bracket = *it == '[';
+            const Char* const start = ++it;
+            it = findChar(it, end, Char(bracket ? ']' : '}'));
             // The closing mark, when there is one, is skipped as an unknown character.
-            add(at(start), at(it), c == '[' ? TOKEN_BRACKET : TOKEN_BRACE);
+            add(at(start), at(it), bracket ? TOKEN_BRACKET : TOKEN_BRACE);
+            break;
         }
-        else
-        {
-            ++it;
         }
     }
     return static_cast<int>(m_tokens.size());
@@ -234,9 +353,4 @@ bool Tokenizer::isSameNoCase(size_t index, const wchar_t* word) const
     if (text == other)
         return true;
     return getText(index).CmpNoCase(word) == 0;
-}
-
-void Tokenizer::add(size_t start, size_t end, int type, double value)
-{
-    m_tokens.push_back(Token{start, end - start, type, value});
 }

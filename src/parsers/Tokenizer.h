@@ -44,6 +44,9 @@ public:
 
     // Appends the line's tokens and returns how many the tokenizer holds afterwards.
     int tokenize(const wxString& line);
+    int tokenizeWide(std::wstring_view line);
+    // The same for a line of plain ASCII bytes (no zero byte, none above 127).
+    int tokenizeAscii(std::string_view line);
     // Forgets every token, keeping the room for the next line.
     void clear();
 
@@ -74,6 +77,9 @@ private:
         double value;
     };
 
+    // The line lies in m_text from base on; it is read from line, the same characters.
+    template <typename Char>
+    int scan(const Char* line, size_t length, size_t base);
     void add(size_t start, size_t end, int type, double value = 0.0);
 
     std::wstring m_text;
