@@ -188,7 +188,9 @@ bool ParserBase::readFile(const wxString& path)
         return false;
     // The caller reports an unreadable file from the result; wx would log it a second time.
     wxLogNull quiet;
-    std::vector<char> bytes;
+    // Room the read fills at once: no need to clear it first.
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
     {
         wxFile file;
         if (!file.Open(path))
@@ -196,11 +198,12 @@ bool ParserBase::readFile(const wxString& path)
         const wxFileOffset length = file.Length();
         if (length < 0)
             return false;
-        bytes.resize(static_cast<size_t>(length));
-        if (length > 0 && file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        size = static_cast<size_t>(length);
+        bytes.reset(new char[size + 1]);
+        if (size > 0 && file.Read(bytes.get(), size) != static_cast<ssize_t>(size))
             return false;
     }
-    if (readAsciiLines(bytes))
+    if (readAsciiLines(bytes, size))
         return true;
     // Anything else is decoded as it always was: a byte order mark, UTF-8, else Latin-1.
     wxTextFile text;
@@ -215,18 +218,23 @@ bool ParserBase::readFile(const wxString& path)
     return true;
 }
 
-bool ParserBase::readAsciiLines(std::vector<char>& bytes)
+bool ParserBase::readAsciiLines(std::unique_ptr<char[]>& bytes, size_t size)
 {
     // A zero byte or any byte above 127 leaves the file to the decoder, and so does an
     // empty file.
-    if (bytes.empty() || !isPlainAscii(bytes.data(), bytes.size()))
+    if (size == 0 || !isPlainAscii(bytes.get(), size))
         return false;
     m_ascii.swap(bytes);
-    const char* const begin = m_ascii.data();
-    const size_t size = m_ascii.size();
+    const char* const begin = m_ascii.get();
     // Lines end at LF, CR LF or a lone CR; the last one may have no end.
     if (!std::memchr(begin, '\r', size))
     {
+        // Counted first, so that the list of lines is made once.
+        size_t ends = 0;
+        for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', size - size_t(at - begin))));
+             ++at)
+            ++ends;
+        m_lines.reserve(ends + 1);
         for (size_t start = 0; start != size;)
         {
             const void* found = std::memchr(begin + start, '\n', size - start);
@@ -262,7 +270,7 @@ void ParserBase::closeFile()
 {
     m_asciiLine = {};
     m_wideLineView = {};
-    m_ascii.clear();
+    m_ascii.reset();
     m_text.clear();
     m_lines.clear();
     m_readPosition = 0;
@@ -288,16 +296,16 @@ void ParserBase::takeLine(size_t position)
     {
         if (!m_currentLine.empty())
             m_currentLine.clear();
-        if (m_ascii.empty())
+        if (!m_ascii)
             m_wideLineView = std::wstring_view(m_text.data() + start, length);
         else
         {
             m_wideLineView = {};
-            m_asciiLine = std::string_view(m_ascii.data() + start, length);
+            m_asciiLine = std::string_view(m_ascii.get() + start, length);
         }
         return;
     }
-    if (m_ascii.empty())
+    if (!m_ascii)
     {
         m_currentLine.assign(m_text.data() + start, length);
     }
@@ -305,7 +313,7 @@ void ParserBase::takeLine(size_t position)
     {
         // ASCII widens byte by byte; wx would go through the locale's converter.
         m_wideLine.resize(length);
-        widenAscii(m_ascii.data() + start, length, &m_wideLine[0]);
+        widenAscii(m_ascii.get() + start, length, &m_wideLine[0]);
         m_currentLine.assign(m_wideLine.data(), length);
     }
     m_wideLineView = std::wstring_view(m_currentLine.wc_str(), m_currentLine.length());

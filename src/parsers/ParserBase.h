@@ -7,6 +7,7 @@
 #include <wx/string.h>
 #include <wx/textfile.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,7 +71,7 @@ private:
     bool readFile(const wxString& path);
     // Plain ASCII splits into lines without a decoder and is kept as it is (the bytes are
     // taken); false leaves the lines untouched for anything else.
-    bool readAsciiLines(std::vector<char>& bytes);
+    bool readAsciiLines(std::unique_ptr<char[]>& bytes, size_t size);
     void addLine(const wchar_t* text, size_t length);
     void notifyLine();
     // Makes the line the current one.
@@ -81,7 +82,7 @@ private:
     // line, and the current line reuses its room from line to line. A plain ASCII file
     // stays in its bytes and each line is widened only when it is taken; anything else is
     // kept decoded in m_text.
-    std::vector<char> m_ascii;
+    std::unique_ptr<char[]> m_ascii;
     std::wstring m_text;
     std::wstring m_wideLine;
     std::vector<std::pair<size_t, size_t>> m_lines;

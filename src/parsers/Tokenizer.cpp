@@ -30,15 +30,16 @@ enum CharClass : unsigned char
     kOpenBrace,
 };
 
+// The class of every byte and Latin-1 character (those above 127 are all kOther) and what
+// the runs of a token go on with.
 struct CharTable
 {
-    CharClass kind[128];
-    // Letters, digits and the underscore: what an identifier goes on with.
-    bool word[128];
-    // Digits and the point: what a number goes on with.
-    bool numeral[128];
-    // The blanks after a directive's mark.
-    bool blank[128];
+    static constexpr unsigned char kWord = 1;
+    static constexpr unsigned char kNumeral = 2;
+    static constexpr unsigned char kBlank = 4;
+
+    CharClass kind[256];
+    unsigned char runs[256];
 };
 
 constexpr CharTable makeCharTable()
@@ -71,47 +72,40 @@ constexpr CharTable makeCharTable()
         else if (c == '{')
             kind = kOpenBrace;
         table.kind[c] = kind;
-        table.word[c] = letter || digit || c == '_';
-        table.numeral[c] = digit || c == '.';
-        table.blank[c] = blank;
+        // Letters, digits and the underscore go on an identifier; digits and the point a
+        // number; the blanks separate the words after a directive's mark.
+        table.runs[c] = static_cast<unsigned char>((letter || digit || c == '_' ? CharTable::kWord : 0) |
+                                                   (digit || c == '.' ? CharTable::kNumeral : 0) |
+                                                   (blank ? CharTable::kBlank : 0));
     }
+    for (int c = 128; c < 256; ++c)
+        table.kind[c] = kOther;
     return table;
 }
 
 constexpr CharTable kChars = makeCharTable();
 
-inline unsigned code(char c)
+// A character's place in the tables: every wide character beyond them reads as one above 127.
+inline unsigned char tableIndex(char c)
 {
     return static_cast<unsigned char>(c);
 }
 
-inline unsigned code(wchar_t c)
+inline unsigned char tableIndex(wchar_t c)
 {
-    return static_cast<unsigned>(c);
+    return static_cast<unsigned>(c) < 256 ? static_cast<unsigned char>(c) : 255;
 }
 
 template <typename Char>
 CharClass classOf(Char c)
 {
-    return code(c) < 128 ? kChars.kind[code(c)] : kOther;
+    return kChars.kind[tableIndex(c)];
 }
 
 template <typename Char>
-bool isWordChar(Char c)
+bool goesOn(Char c, unsigned char run)
 {
-    return code(c) < 128 && kChars.word[code(c)];
-}
-
-template <typename Char>
-bool isNumeralChar(Char c)
-{
-    return code(c) < 128 && kChars.numeral[code(c)];
-}
-
-template <typename Char>
-bool isBlankChar(Char c)
-{
-    return code(c) < 128 && kChars.blank[code(c)];
+    return (kChars.runs[tableIndex(c)] & run) != 0;
 }
 
 bool isNonZeroDigit(char c)
@@ -185,10 +179,17 @@ int Tokenizer::tokenizeWide(std::wstring_view line)
 
 int Tokenizer::tokenizeAscii(std::string_view line)
 {
-    // The wide copy the views read is made in one pass; the scan reads the bytes.
+    // The wide copy the views read goes through a small block on the stack: growing the
+    // text first would clear what the widening writes over anyway. The scan reads the bytes.
     const size_t base = m_text.size();
-    m_text.resize(base + line.size());
-    widenAscii(line.data(), line.size(), &m_text[base]);
+    wchar_t wide[128];
+    for (size_t done = 0; done < line.size();)
+    {
+        const size_t part = std::min(line.size() - done, sizeof wide / sizeof wide[0]);
+        widenAscii(line.data() + done, part, wide);
+        m_text.append(wide, part);
+        done += part;
+    }
     return scan(line.data(), line.size(), base);
 }
 
@@ -212,7 +213,10 @@ int Tokenizer::scan(const Char* const line, size_t length, size_t base)
         {
         case kSeparator:
         case kOther:
-            ++it;
+            // Runs of separators between the values: skipped without going round the switch.
+            for (++it; it != end && (classOf(*it) == kSeparator || classOf(*it) == kOther); ++it)
+            {
+            }
             break;
         case kComment:
             return static_cast<int>(m_tokens.size());
@@ -225,13 +229,13 @@ int Tokenizer::scan(const Char* const line, size_t length, size_t base)
             // After the mark only blanks separate words; quotes and the other marks stay.
             for (++it; it != end;)
             {
-                if (isBlankChar(*it))
+                if (goesOn(*it, CharTable::kBlank))
                 {
                     ++it;
                     continue;
                 }
                 const Char* const start = it;
-                while (it != end && !isBlankChar(*it))
+                while (it != end && !goesOn(*it, CharTable::kBlank))
                     ++it;
                 add(at(start), at(it), TOKEN_IDENTIFIER);
             }
@@ -239,7 +243,7 @@ int Tokenizer::scan(const Char* const line, size_t length, size_t base)
         case kLetter:
         {
             const Char* const start = it;
-            for (++it; it != end && isWordChar(*it); ++it)
+            for (++it; it != end && goesOn(*it, CharTable::kWord); ++it)
             {
             }
             add(at(start), at(it), TOKEN_IDENTIFIER);
@@ -249,7 +253,7 @@ int Tokenizer::scan(const Char* const line, size_t length, size_t base)
         case kMinus:
         {
             const Char* const start = it;
-            for (++it; it != end && isNumeralChar(*it); ++it)
+            for (++it; it != end && goesOn(*it, CharTable::kNumeral); ++it)
             {
             }
             add(at(start), at(it), TOKEN_NUMBER, numberValue(start, it));
@@ -315,18 +319,6 @@ void Tokenizer::copyText(size_t index, wxString& into) const
         into.assign(text.data(), text.size());
 }
 
-std::wstring_view Tokenizer::getView(size_t index) const
-{
-    if (index >= m_tokens.size())
-        return {};
-    return std::wstring_view(m_text).substr(m_tokens[index].start, m_tokens[index].length);
-}
-
-double Tokenizer::getNumber(size_t index) const
-{
-    return index < m_tokens.size() ? m_tokens[index].value : 0.0;
-}
-
 int Tokenizer::getInteger(size_t index) const
 {
     const double value = std::trunc(getNumber(index));
@@ -335,11 +327,6 @@ int Tokenizer::getInteger(size_t index) const
     if (value >= double(INT_MAX))
         return INT_MAX;
     return static_cast<int>(value);
-}
-
-int Tokenizer::getType(size_t index) const
-{
-    return index < m_tokens.size() ? m_tokens[index].type : kNoType;
 }
 
 bool Tokenizer::isSameNoCase(size_t index, const wchar_t* word) const

@@ -59,11 +59,16 @@ public:
     // The same text written over the string's own, in the room it has: no temporary to copy.
     void copyText(size_t index, wxString& into) const;
     // The text without a copy; valid until the next tokenize or clear.
-    std::wstring_view getView(size_t index) const;
-    double getNumber(size_t index) const;
+    std::wstring_view getView(size_t index) const
+    {
+        if (index >= m_tokens.size())
+            return {};
+        return std::wstring_view(m_text.data() + m_tokens[index].start, m_tokens[index].length);
+    }
+    double getNumber(size_t index) const { return index < m_tokens.size() ? m_tokens[index].value : 0.0; }
     // The number truncated toward zero, held to the range of an int.
     int getInteger(size_t index) const;
-    int getType(size_t index) const;
+    int getType(size_t index) const { return index < m_tokens.size() ? m_tokens[index].type : kNoType; }
 
     // wxString::CmpNoCase(word) == 0 for the token's text, without making the text.
     bool isSameNoCase(size_t index, const wchar_t* word) const;
