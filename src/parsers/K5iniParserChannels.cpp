@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
 {
@@ -58,7 +59,7 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
             data.m_outputChannelHighWater = static_cast<int>(std::min<int64_t>(lastByte, INT32_MAX));
     }
 
-    const wxString& section = m_priv->m_section;
+    const std::wstring_view section(m_priv->m_section.wc_str(), m_priv->m_section.length());
     if (section == L"GPSData")
     {
         s.m_recordId = 32;

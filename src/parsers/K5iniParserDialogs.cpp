@@ -33,8 +33,9 @@ void K5iniParser::parseMenu(const Tokenizer& tokens)
     {
         // Texts straight from the tokens: each one is made once, where it is kept.
         const wxString& menu = m_priv->m_currentMenu;
-        data.m_userMenus.addItem(menu, tokens.getText(1), tokens.getText(2), tokens.getInteger(3), tokens.getText(4));
-        data.setMenuPath(tokens.getText(1), menuPath(menu, tokens.getView(2)));
+        const UserMenuItem& item =
+            data.m_userMenus.addItem(menu, tokens.getText(1), tokens.getText(2), tokens.getInteger(3), tokens.getText(4));
+        data.setMenuPath(item.name, menuPath(menu, tokens.getView(2)));
     }
 }
 
@@ -47,8 +48,7 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
         tokens.copyText(1, m_priv->m_currentDialog);
         const wxString& name = m_priv->m_currentDialog;
         const int number = tokens.getCount() >= 4 ? tokens.getInteger(3) : 0;
-        data.m_userDialogs.addDialog(name, tokens.getText(2), number);
-        m_priv->m_currentDialogEntry = data.m_userDialogs.findDialog(name);
+        m_priv->m_currentDialogEntry = data.m_userDialogs.addDialog(name, tokens.getText(2), number);
         wxObject* descriptor = nullptr;
         if (m_builtinDialogs.count(name))
             descriptor = new StringObject(name);

@@ -62,6 +62,8 @@ void K5iniParser::parseTableEditor(const Tokenizer& tokens)
         IniEditorDescriptors::start(data, data.m_tableDescs, m_priv->m_currentTable, name, L"table",
                                     newTable(name, twin, title, false));
         m_priv->m_currentTwin = twin;
+        m_priv->m_foundTable.forget();
+        m_priv->m_foundTwin.forget();
         if (!twin.empty())
             IniEditorDescriptors::index(data, twin, L"table3d",
                                         IniEditorDescriptors::storeReplacing(data.m_tableDescs, twin,
@@ -70,7 +72,7 @@ void K5iniParser::parseTableEditor(const Tokenizer& tokens)
     }
 
     // Lines before the first table of the description have nothing to fill.
-    QuorTableDesc* table = IniEditorDescriptors::find(data.m_tableDescs, m_priv->m_currentTable);
+    QuorTableDesc* table = IniEditorDescriptors::find(data.m_tableDescs, m_priv->m_currentTable, m_priv->m_foundTable);
     if (!table)
         return;
     if (key == L"useTableMapper")
@@ -80,7 +82,7 @@ void K5iniParser::parseTableEditor(const Tokenizer& tokens)
     }
     if (!setSharedTableField(*table, key, tokens) || m_priv->m_currentTwin.empty())
         return;
-    QuorTableDesc* twin = IniEditorDescriptors::find(data.m_tableDescs, m_priv->m_currentTwin);
+    QuorTableDesc* twin = IniEditorDescriptors::find(data.m_tableDescs, m_priv->m_currentTwin, m_priv->m_foundTwin);
     if (twin && twin != table)
         setSharedTableField(*twin, key, tokens);
 }
@@ -94,11 +96,13 @@ void K5iniParser::parseTableMapper(const Tokenizer& tokens)
         const wxString& name = tokens.getText(1);
         auto* mapper = IniEditorDescriptors::start(data, data.m_tableMapperDescs, m_priv->m_currentTableMapper, name,
                                                    L"tableMapper", new TblMapDesc);
+        m_priv->m_foundTableMapper.forget();
         mapper->name = name;
         return;
     }
 
-    TblMapDesc* mapper = IniEditorDescriptors::find(data.m_tableMapperDescs, m_priv->m_currentTableMapper);
+    TblMapDesc* mapper =
+        IniEditorDescriptors::find(data.m_tableMapperDescs, m_priv->m_currentTableMapper, m_priv->m_foundTableMapper);
     if (!mapper)
         return;
     if (key == L"xBins")
@@ -145,6 +149,7 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
         const wxString& name = tokens.getText(1);
         auto* curve = IniEditorDescriptors::start(data, data.m_curveDescs, m_priv->m_currentCurve, name, L"curve",
                                                   new QuorCurveDialogDesc);
+        m_priv->m_foundCurve.forget();
         curve->name = name;
         tokens.copyText(2, curve->title);
         curve->showHorizontalHelpLine = false;
@@ -152,7 +157,7 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
         return;
     }
 
-    QuorCurveDialogDesc* curve = IniEditorDescriptors::find(data.m_curveDescs, m_priv->m_currentCurve);
+    QuorCurveDialogDesc* curve = IniEditorDescriptors::find(data.m_curveDescs, m_priv->m_currentCurve, m_priv->m_foundCurve);
     if (!curve)
         return;
     if (key == L"topicHelp")

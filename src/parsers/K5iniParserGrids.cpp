@@ -167,16 +167,18 @@ void K5iniParser::parseInterpolationWidget(const Tokenizer& tokens)
         const wxString& name = tokens.getText(1);
         auto* widget = IniEditorDescriptors::start(data, data.m_interpolationWidgets, m_priv->m_currentWidget, name,
                                                    L"interpolationWidget", new InterpolationWidgetDescriptor);
+        m_priv->m_foundWidget.forget();
         widget->id = name;
         tokens.copyText(2, widget->title);
         return;
     }
 
     // A section that starts with another key has no widget to fill yet.
-    const auto found = data.m_interpolationWidgets.find(m_priv->m_currentWidget);
-    if (found == data.m_interpolationWidgets.end())
+    InterpolationWidgetDescriptor* found =
+        IniEditorDescriptors::find(data.m_interpolationWidgets, m_priv->m_currentWidget, m_priv->m_foundWidget);
+    if (!found)
         return;
-    InterpolationWidgetDescriptor& widget = *found->second;
+    InterpolationWidgetDescriptor& widget = *found;
     if (key == L"realtime")
         tokens.copyText(1, widget.realtime);
     else if (key == L"xAxis")
