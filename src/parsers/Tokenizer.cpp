@@ -173,118 +173,128 @@ int Tokenizer::tokenize(const wxString& line)
 int Tokenizer::tokenizeWide(std::wstring_view line)
 {
     const size_t base = m_text.size();
-    m_text.append(line.data(), line.size());
+    std::copy(line.begin(), line.end(), m_text.room(line.size()));
+    m_text.commit(line.size());
     return scan(m_text.data() + base, line.size(), base);
 }
 
 int Tokenizer::tokenizeAscii(std::string_view line)
 {
-    // The wide copy the views read goes through a small block on the stack: growing the
-    // text first would clear what the widening writes over anyway. The scan reads the bytes.
+    // The views read a wide copy, made in one pass; the scan reads the bytes.
     const size_t base = m_text.size();
-    wchar_t wide[128];
-    for (size_t done = 0; done < line.size();)
-    {
-        const size_t part = std::min(line.size() - done, sizeof wide / sizeof wide[0]);
-        widenAscii(line.data() + done, part, wide);
-        m_text.append(wide, part);
-        done += part;
-    }
+    widenAscii(line.data(), line.size(), m_text.room(line.size()));
+    m_text.commit(line.size());
     return scan(line.data(), line.size(), base);
-}
-
-inline void Tokenizer::add(size_t start, size_t end, int type, double value)
-{
-    m_tokens.push_back(Token{start, end - start, type, value});
 }
 
 template <typename Char>
 int Tokenizer::scan(const Char* const line, size_t length, size_t base)
 {
-    // Room for a long entry line at once.
-    if (m_tokens.capacity() == 0)
-        m_tokens.reserve(16);
+    // Tokens are written where they stay, from one place in the loop; the room grows only
+    // when it is full.
+    Token* first = m_tokens.room(16);
+    Token* out = first;
+    Token* limit = first + m_tokens.spare();
     const Char* it = line;
     const Char* const end = line + length;
-    auto at = [line, base](const Char* p) { return base + static_cast<size_t>(p - line); };
+    // After a directive's mark only blanks separate words; quotes and the other marks stay.
+    bool directive = false;
+    bool unclosed = false;
     while (it != end)
     {
-        switch (classOf(*it))
+        const Char* start = it;
+        const Char* stop = nullptr;
+        int type = TOKEN_IDENTIFIER;
+        double value = 0.0;
+        if (directive)
         {
-        case kSeparator:
-        case kOther:
-            // Runs of separators between the values: skipped without going round the switch.
-            for (++it; it != end && (classOf(*it) == kSeparator || classOf(*it) == kOther); ++it)
-            {
-            }
-            break;
-        case kComment:
-            return static_cast<int>(m_tokens.size());
-        case kColon:
-            add(at(it), at(it + 1), TOKEN_COLON);
-            ++it;
-            break;
-        case kDirective:
-            add(at(it), at(it + 1), TOKEN_DIRECTIVE);
-            // After the mark only blanks separate words; quotes and the other marks stay.
-            for (++it; it != end;)
-            {
-                if (goesOn(*it, CharTable::kBlank))
-                {
-                    ++it;
-                    continue;
-                }
-                const Char* const start = it;
-                while (it != end && !goesOn(*it, CharTable::kBlank))
-                    ++it;
-                add(at(start), at(it), TOKEN_IDENTIFIER);
-            }
-            return static_cast<int>(m_tokens.size());
-        case kLetter:
-        {
-            const Char* const start = it;
-            for (++it; it != end && goesOn(*it, CharTable::kWord); ++it)
-            {
-            }
-            add(at(start), at(it), TOKEN_IDENTIFIER);
-            break;
-        }
-        case kDigit:
-        case kMinus:
-        {
-            const Char* const start = it;
-            for (++it; it != end && goesOn(*it, CharTable::kNumeral); ++it)
-            {
-            }
-            add(at(start), at(it), TOKEN_NUMBER, numberValue(start, it));
-            break;
-        }
-        case kQuote:
-        {
-            const Char* const start = ++it;
-            it = findChar(it, end, Char('"'));
-            add(at(start), at(it), TOKEN_STRING);
+            while (it != end && goesOn(*it, CharTable::kBlank))
+                ++it;
             if (it == end)
-            {
-                const wxString text(m_text.data() + base, length);
-                Logger::log(Logger::LEVEL_MESSAGE, "Tokenizer::tokenize() Closing quote not found: " + text);
-                return static_cast<int>(m_tokens.size());
-            }
-            ++it;
-            break;
+                break;
+            start = it;
+            while (it != end && !goesOn(*it, CharTable::kBlank))
+                ++it;
+            stop = it;
         }
-        case kOpenBracket:
-        case kOpenBrace:
+        else
         {
-            const bool bracket = *it == '[';
-            const Char* const start = ++it;
-            it = findChar(it, end, Char(bracket ? ']' : '}'));
-            // The closing mark, when there is one, is skipped as an unknown character.
-            add(at(start), at(it), bracket ? TOKEN_BRACKET : TOKEN_BRACE);
-            break;
+            switch (classOf(*it))
+            {
+            case kSeparator:
+            case kOther:
+                // Runs of separators between the values: skipped without going round the switch.
+                for (++it; it != end && (classOf(*it) == kSeparator || classOf(*it) == kOther); ++it)
+                {
+                }
+                continue;
+            case kComment:
+                it = end;
+                continue;
+            case kColon:
+                stop = ++it;
+                type = TOKEN_COLON;
+                break;
+            case kDirective:
+                stop = ++it;
+                type = TOKEN_DIRECTIVE;
+                directive = true;
+                break;
+            case kLetter:
+                for (++it; it != end && goesOn(*it, CharTable::kWord); ++it)
+                {
+                }
+                stop = it;
+                break;
+            case kDigit:
+            case kMinus:
+                for (++it; it != end && goesOn(*it, CharTable::kNumeral); ++it)
+                {
+                }
+                stop = it;
+                type = TOKEN_NUMBER;
+                value = numberValue(start, it);
+                break;
+            case kQuote:
+                start = ++it;
+                stop = it = findChar(it, end, Char('"'));
+                type = TOKEN_STRING;
+                unclosed = it == end;
+                if (!unclosed)
+                    ++it;
+                break;
+            case kOpenBracket:
+            case kOpenBrace:
+            {
+                const bool bracket = *it == '[';
+                start = ++it;
+                // The closing mark, when there is one, is skipped as an unknown character.
+                stop = it = findChar(it, end, Char(bracket ? ']' : '}'));
+                type = bracket ? TOKEN_BRACKET : TOKEN_BRACE;
+                break;
+            }
+            }
         }
+        if (out == limit)
+        {
+            m_tokens.commit(static_cast<size_t>(out - first));
+            first = m_tokens.room(m_tokens.size() + 16);
+            out = first;
+            limit = first + m_tokens.spare();
+        }
+        out->start = base + static_cast<size_t>(start - line);
+        out->length = static_cast<size_t>(stop - start);
+        out->type = type;
+        out->value = value;
+        ++out;
+        if (unclosed)
+        {
+            const wxString text(m_text.data() + base, length);
+            Logger::log(Logger::LEVEL_MESSAGE, "Tokenizer::tokenize() Closing quote not found: " + text);
+            break;
         }
     }
+    m_tokens.commit(static_cast<size_t>(out - first));
     return static_cast<int>(m_tokens.size());
 }
 
