@@ -295,12 +295,18 @@ void K5iniParser::parseArrayShape(Symbol& symbol, std::wstring_view shapeText) c
     std::vector<wxString> matched;
     if (isAscii(shapeText))
     {
-        // Every description writes its shapes in ASCII; those are matched by hand.
-        shape.reserve(shapeText.size());
-        for (const wchar_t c : shapeText)
-            if (c != ' ')
-                shape += c;
-        if (!matchAsciiShape(shape, groups))
+        // Every description writes its shapes in ASCII; those are matched by hand, without
+        // a copy unless there are blanks to take out.
+        std::wstring_view spaceless = shapeText;
+        if (shapeText.find(L' ') != std::wstring_view::npos)
+        {
+            shape.reserve(shapeText.size());
+            for (const wchar_t c : shapeText)
+                if (c != ' ')
+                    shape += c;
+            spaceless = shape;
+        }
+        if (!matchAsciiShape(spaceless, groups))
             throw ParserException("Array Shape error!", m_lineIndex);
     }
     else

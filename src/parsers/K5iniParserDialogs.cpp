@@ -54,7 +54,8 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
             descriptor = new StringObject(name);
         else
             descriptor = m_priv->m_currentDialogEntry;
-        data.m_editorIndex[name].reset(new EditorEntry(L"dialog", descriptor));
+        static const wxString dialogKind(L"dialog");
+        data.m_editorIndex[name].reset(new EditorEntry(dialogKind, descriptor));
     }
     else if (key == L"field")
     {

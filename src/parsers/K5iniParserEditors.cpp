@@ -56,18 +56,24 @@ void K5iniParser::parseTableEditor(const Tokenizer& tokens)
     const std::wstring_view key = tokens.getView(0);
     if (key == L"table")
     {
-        const wxString& name = tokens.getText(1);
-        const wxString& twin = tokens.getText(2);
-        const wxString& title = tokens.getText(3);
-        IniEditorDescriptors::start(data, data.m_tableDescs, m_priv->m_currentTable, name, L"table",
-                                    newTable(name, twin, title, false));
-        m_priv->m_currentTwin = twin;
+        // The texts go straight into the table; its twin and the current names copy them.
+        static const wxString tableKind(L"table");
+        static const wxString twinKind(L"table3d");
+        auto* table = new QuorTableDesc;
+        tokens.copyText(1, table->name);
+        tokens.copyText(2, table->pairName);
+        tokens.copyText(3, table->title);
+        IniEditorDescriptors::start(data, data.m_tableDescs, m_priv->m_currentTable, table->name, tableKind, table);
+        m_priv->m_currentTwin = table->pairName;
         m_priv->m_foundTable.forget();
         m_priv->m_foundTwin.forget();
+        // A twin of the table's own name replaces the table: nothing below reads the table.
+        const wxString& name = m_priv->m_currentTable;
+        const wxString& twin = m_priv->m_currentTwin;
         if (!twin.empty())
-            IniEditorDescriptors::index(data, twin, L"table3d",
-                                        IniEditorDescriptors::storeReplacing(data.m_tableDescs, twin,
-                                                                             newTable(twin, name, title, true)));
+            IniEditorDescriptors::index(
+                data, twin, twinKind,
+                IniEditorDescriptors::storeReplacing(data.m_tableDescs, twin, newTable(twin, name, table->title, true)));
         return;
     }
 
@@ -93,11 +99,12 @@ void K5iniParser::parseTableMapper(const Tokenizer& tokens)
     const std::wstring_view key = tokens.getView(0);
     if (key == L"name")
     {
-        const wxString& name = tokens.getText(1);
-        auto* mapper = IniEditorDescriptors::start(data, data.m_tableMapperDescs, m_priv->m_currentTableMapper, name,
-                                                   L"tableMapper", new TblMapDesc);
+        static const wxString mapperKind(L"tableMapper");
+        auto* mapper = new TblMapDesc;
+        tokens.copyText(1, mapper->name);
+        IniEditorDescriptors::start(data, data.m_tableMapperDescs, m_priv->m_currentTableMapper, mapper->name,
+                                    mapperKind, mapper);
         m_priv->m_foundTableMapper.forget();
-        mapper->name = name;
         return;
     }
 
@@ -146,11 +153,11 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
     const std::wstring_view key = tokens.getView(0);
     if (key == L"curve")
     {
-        const wxString& name = tokens.getText(1);
-        auto* curve = IniEditorDescriptors::start(data, data.m_curveDescs, m_priv->m_currentCurve, name, L"curve",
-                                                  new QuorCurveDialogDesc);
+        static const wxString curveKind(L"curve");
+        auto* curve = new QuorCurveDialogDesc;
+        tokens.copyText(1, curve->name);
+        IniEditorDescriptors::start(data, data.m_curveDescs, m_priv->m_currentCurve, curve->name, curveKind, curve);
         m_priv->m_foundCurve.forget();
-        curve->name = name;
         tokens.copyText(2, curve->title);
         curve->showHorizontalHelpLine = false;
         curve->showVerticalHelpLine = false;

@@ -164,11 +164,12 @@ void K5iniParser::parseInterpolationWidget(const Tokenizer& tokens)
     const std::wstring_view key = tokens.getView(0);
     if (key == L"interpolationWidget")
     {
-        const wxString& name = tokens.getText(1);
-        auto* widget = IniEditorDescriptors::start(data, data.m_interpolationWidgets, m_priv->m_currentWidget, name,
-                                                   L"interpolationWidget", new InterpolationWidgetDescriptor);
+        static const wxString widgetKind(L"interpolationWidget");
+        auto* widget = new InterpolationWidgetDescriptor;
+        tokens.copyText(1, widget->id);
+        IniEditorDescriptors::start(data, data.m_interpolationWidgets, m_priv->m_currentWidget, widget->id, widgetKind,
+                                    widget);
         m_priv->m_foundWidget.forget();
-        widget->id = name;
         tokens.copyText(2, widget->title);
         return;
     }

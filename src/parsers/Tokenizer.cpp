@@ -293,6 +293,11 @@ int Tokenizer::scan(const Char* const line, size_t length, size_t base)
             Logger::log(Logger::LEVEL_MESSAGE, "Tokenizer::tokenize() Closing quote not found: " + text);
             break;
         }
+        // The separators after a value, skipped here: the switch above then sees only the
+        // first characters of tokens, and a guess of which comes next goes wrong less often.
+        if (!directive)
+            while (it != end && (classOf(*it) == kSeparator || classOf(*it) == kOther))
+                ++it;
     }
     m_tokens.commit(static_cast<size_t>(out - first));
     return static_cast<int>(m_tokens.size());
@@ -349,5 +354,18 @@ bool Tokenizer::isSameNoCase(size_t index, const wchar_t* word) const
         return false;
     if (text == other)
         return true;
+    // Two ASCII texts that differ in more than the case of their letters differ in any
+    // locale; the toolkit decides the rest, without a text made for nothing.
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const wchar_t a = text[i];
+        const wchar_t b = other[i];
+        if (a > 127 || b > 127 || a < 0 || b < 0)
+            break;
+        const wchar_t foldedA = a >= 'A' && a <= 'Z' ? wchar_t(a + 32) : a;
+        const wchar_t foldedB = b >= 'A' && b <= 'Z' ? wchar_t(b + 32) : b;
+        if (foldedA != foldedB)
+            return false;
+    }
     return getText(index).CmpNoCase(word) == 0;
 }
