@@ -19,6 +19,8 @@
 #include <string>
 #include <unordered_map>
 
+using namespace std::string_view_literals;
+
 namespace
 {
 wxString comparablePath(const wxString& path)
@@ -182,19 +184,19 @@ void K5iniParser::parseLine()
     if (tokens.getCount() >= 2 && tokens.getType(0) == TOKEN_DIRECTIVE)
     {
         const std::wstring_view directive = tokens.getView(1);
-        if (directive == L"include")
+        if (directive == L"include"sv)
         {
             parseInclude(tokens);
             return;
         }
-        if (directive == L"if")
+        if (directive == L"if"sv)
         {
             parseTest(tokens);
             return;
         }
-        if (directive == L"else" || directive == L"endif")
+        if (directive == L"else"sv || directive == L"endif"sv)
         {
-            const bool open = directive == L"else" ? m_priv->selectElse() : m_priv->closeBlock();
+            const bool open = directive == L"else"sv ? m_priv->selectElse() : m_priv->closeBlock();
             if (!open)
                 throw ParserException("IF statement missing!", m_lineIndex);
             if (tracing)
@@ -300,7 +302,7 @@ void K5iniParser::dispatch(const Tokenizer& tokens)
 
 void K5iniParser::parseExtraChannels(const Tokenizer& tokens)
 {
-    if (tokens.getView(1) != L"size")
+    if (tokens.getView(1) != L"size"sv)
         parseOutputChannels(tokens);
 }
 
@@ -318,7 +320,7 @@ void K5iniParser::parseParams(const Tokenizer& tokens)
 
 void K5iniParser::parseMegatune(const Tokenizer& tokens)
 {
-    if (tokens.getView(0) != L"signature")
+    if (tokens.getView(0) != L"signature"sv)
         return;
     m_priv->m_configData->m_signature = tokens.getText(1);
     Logger::log(Logger::LEVEL_MESSAGE, "K5iniParser::parseMegatune() sign : " + m_priv->m_configData->m_signature);

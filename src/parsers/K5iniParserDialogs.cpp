@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+using namespace std::string_view_literals;
+
 namespace
 {
 wxString menuPath(const wxString& menu, std::wstring_view label)
@@ -24,12 +26,12 @@ void K5iniParser::parseMenu(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
     const std::wstring_view key = tokens.getView(0);
-    if (key == L"menu")
+    if (key == L"menu"sv)
     {
         tokens.copyText(1, m_priv->m_currentMenu);
         data.m_userMenus.addMenu(m_priv->m_currentMenu);
     }
-    else if (key == L"subMenu")
+    else if (key == L"subMenu"sv)
     {
         // Texts straight from the tokens: each one is made once, where it is kept.
         const wxString& menu = m_priv->m_currentMenu;
@@ -43,7 +45,7 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
     const std::wstring_view key = tokens.getView(0);
-    if (key == L"dialog")
+    if (key == L"dialog"sv)
     {
         tokens.copyText(1, m_priv->m_currentDialog);
         const wxString& name = m_priv->m_currentDialog;
@@ -57,7 +59,7 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
         static const wxString dialogKind(L"dialog");
         data.m_editorIndex[name].reset(new EditorEntry(dialogKind, descriptor));
     }
-    else if (key == L"field")
+    else if (key == L"field"sv)
     {
         // A field before the first dialog has no dialog to show it in, so no dialog shows
         // its symbol either.

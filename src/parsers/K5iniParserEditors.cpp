@@ -6,6 +6,8 @@
 #include "parsers/MTConfigData.h"
 #include "parsers/Tokenizer.h"
 
+using namespace std::string_view_literals;
+
 namespace
 {
 QuorTableDesc* newTable(const wxString& name, const wxString& pairName, const wxString& title, bool is3D)
@@ -21,28 +23,28 @@ QuorTableDesc* newTable(const wxString& name, const wxString& pairName, const wx
 // Bins, number format and steps: what a 2D table shares with its 3D view.
 bool setSharedTableField(QuorTableDesc& table, std::wstring_view key, const Tokenizer& tokens)
 {
-    if (key == L"xBins")
+    if (key == L"xBins"sv)
     {
         tokens.copyText(1, table.xSTSymbol);
         tokens.copyText(2, table.xRTSymbol);
     }
-    else if (key == L"yBins")
+    else if (key == L"yBins"sv)
     {
         tokens.copyText(1, table.ySTSymbol);
         tokens.copyText(2, table.yRTSymbol);
     }
-    else if (key == L"zBins")
+    else if (key == L"zBins"sv)
     {
         tokens.copyText(1, table.zSTSymbol);
         tokens.copyText(2, table.zRTSymbol);
     }
-    else if (key == L"numberWidth")
+    else if (key == L"numberWidth"sv)
         table.numberWidth = tokens.getInteger(1);
-    else if (key == L"numberPrec")
+    else if (key == L"numberPrec"sv)
         table.numberPrec = tokens.getInteger(1);
-    else if (key == L"largeCellStep")
+    else if (key == L"largeCellStep"sv)
         table.largeCellStep = tokens.getNumber(1);
-    else if (key == L"smallCellStep")
+    else if (key == L"smallCellStep"sv)
         table.smallCellStep = tokens.getNumber(1);
     else
         return false;
@@ -54,7 +56,7 @@ void K5iniParser::parseTableEditor(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
     const std::wstring_view key = tokens.getView(0);
-    if (key == L"table")
+    if (key == L"table"sv)
     {
         // The texts go straight into the table; its twin and the current names copy them.
         static const wxString tableKind(L"table");
@@ -81,7 +83,7 @@ void K5iniParser::parseTableEditor(const Tokenizer& tokens)
     QuorTableDesc* table = IniEditorDescriptors::find(data.m_tableDescs, m_priv->m_currentTable, m_priv->m_foundTable);
     if (!table)
         return;
-    if (key == L"useTableMapper")
+    if (key == L"useTableMapper"sv)
     {
         table->useTableMapper = tokens.getInteger(1) != 0;
         return;
@@ -97,7 +99,7 @@ void K5iniParser::parseTableMapper(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
     const std::wstring_view key = tokens.getView(0);
-    if (key == L"name")
+    if (key == L"name"sv)
     {
         static const wxString mapperKind(L"tableMapper");
         auto* mapper = new TblMapDesc;
@@ -112,17 +114,17 @@ void K5iniParser::parseTableMapper(const Tokenizer& tokens)
         IniEditorDescriptors::find(data.m_tableMapperDescs, m_priv->m_currentTableMapper, m_priv->m_foundTableMapper);
     if (!mapper)
         return;
-    if (key == L"xBins")
+    if (key == L"xBins"sv)
     {
         tokens.copyText(1, mapper->xSymbol);
         tokens.copyText(2, mapper->xText);
     }
-    else if (key == L"yBins")
+    else if (key == L"yBins"sv)
     {
         tokens.copyText(1, mapper->ySymbol);
         tokens.copyText(2, mapper->yText);
     }
-    else if (key == L"zBins")
+    else if (key == L"zBins"sv)
     {
         for (size_t i = 1; i < tokens.getCount(); ++i)
             mapper->tables.Add(tokens.getText(i));
@@ -133,7 +135,7 @@ void K5iniParser::parseSuperTable(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
     const std::wstring_view key = tokens.getView(0);
-    if (key == L"supertable")
+    if (key == L"supertable"sv)
     {
         const wxString& name = tokens.getText(1);
         auto* super = IniEditorDescriptors::start(data, data.m_superTableDescs, m_priv->m_currentSuperTable, name,
@@ -151,7 +153,7 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
     const std::wstring_view key = tokens.getView(0);
-    if (key == L"curve")
+    if (key == L"curve"sv)
     {
         static const wxString curveKind(L"curve");
         auto* curve = new QuorCurveDialogDesc;
@@ -167,39 +169,39 @@ void K5iniParser::parseCurveEditor(const Tokenizer& tokens)
     QuorCurveDialogDesc* curve = IniEditorDescriptors::find(data.m_curveDescs, m_priv->m_currentCurve, m_priv->m_foundCurve);
     if (!curve)
         return;
-    if (key == L"topicHelp")
+    if (key == L"topicHelp"sv)
         tokens.copyText(1, curve->topicHelp);
-    else if (key == L"columnLabel")
+    else if (key == L"columnLabel"sv)
     {
         tokens.copyText(1, curve->xColumnLabel);
         tokens.copyText(2, curve->yColumnLabel);
     }
-    else if (key == L"xAxis")
+    else if (key == L"xAxis"sv)
     {
         curve->xAxisMin = tokens.getNumber(1);
         curve->xAxisMax = tokens.getNumber(2);
         curve->xAxisGridLines = tokens.getInteger(3);
         tokens.copyText(4, curve->xAxisFormat);
     }
-    else if (key == L"yAxis")
+    else if (key == L"yAxis"sv)
     {
         curve->yAxisMin = tokens.getNumber(1);
         curve->yAxisMax = tokens.getNumber(2);
         curve->yAxisGridLines = tokens.getInteger(3);
         tokens.copyText(4, curve->yAxisFormat);
     }
-    else if (key == L"xBins")
+    else if (key == L"xBins"sv)
     {
         tokens.copyText(1, curve->xBinSymbol);
         tokens.copyText(2, curve->xRealTimeName);
-        curve->readonly = tokens.getView(3) == L"readonly";
+        curve->readonly = tokens.getView(3) == L"readonly"sv;
     }
-    else if (key == L"yBins")
+    else if (key == L"yBins"sv)
     {
         tokens.copyText(1, curve->yBinSymbol);
         tokens.copyText(2, curve->yRealTimeName);
     }
-    else if (key == L"gauge")
+    else if (key == L"gauge"sv)
         tokens.copyText(1, curve->gauge);
     else if (tokens.isSameNoCase(0, L"showHorizontalHelpLine"))
         curve->showHorizontalHelpLine = true;
@@ -221,7 +223,7 @@ void K5iniParser::parseSuperCurveEditor(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
     const std::wstring_view key = tokens.getView(0);
-    if (key == L"supercurve")
+    if (key == L"supercurve"sv)
     {
         const wxString& name = tokens.getText(1);
         Logger::log(Logger::LEVEL_MESSAGE, "void K5iniParser::parseSuperCurveEditor()" +
