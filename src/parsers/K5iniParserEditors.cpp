@@ -69,7 +69,8 @@ void K5iniParser::parseTableEditor(const Tokenizer& tokens)
         m_priv->m_currentTwin = table->pairName;
         m_priv->m_foundTable.forget();
         m_priv->m_foundTwin.forget();
-        // A twin of the table's own name replaces the table: nothing below reads the table.
+        // The twin is made before it is filed: one of the table's own name replaces (and
+        // destroys) the table.
         const wxString& name = m_priv->m_currentTable;
         const wxString& twin = m_priv->m_currentTwin;
         if (!twin.empty())

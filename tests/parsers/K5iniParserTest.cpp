@@ -423,18 +423,26 @@ uint64_t contentHash(MTConfigData& data, const wxArrayString& messages)
         print << message;
     return print.hash();
 }
+
+using DescriptionHash = uint64_t (*)(MTConfigData&, const wxArrayString&);
+
+// One hash of what every description reads into, folded in the order they are read; the
+// number of descriptions read.
+std::pair<size_t, uint64_t> everyDescriptionHash(DescriptionHash hash)
+{
+    LogCapture quiet;
+    uint64_t combined = 0;
+    const size_t files = forEachDescription(
+        [&](MTConfigData& data, const wxArrayString& messages) { combined = combined * 31 + hash(data, messages); });
+    return {files, combined};
+}
 } // namespace
 
 // Every fixture and the shipped description read into the same contents as the reader has
 // always made of them.
 TEST_F(K5iniParserTest, DescriptionsReadIntoTheContentsTheyAlwaysGave)
 {
-    LogCapture quiet;
-    uint64_t combined = 0;
-    const size_t files = forEachDescription(
-        [&](MTConfigData& data, const wxArrayString& messages) { combined = combined * 31 + contentHash(data, messages); });
-    EXPECT_EQ(files, 26u);
-    EXPECT_EQ(combined, 8813098995286180947ull);
+    EXPECT_EQ(everyDescriptionHash(contentHash), std::make_pair(size_t(26), uint64_t(8813098995286180947ull)));
 }
 
 namespace
@@ -484,12 +492,8 @@ uint64_t dialogsMenusAndColumnsHash(MTConfigData& data, const wxArrayString& mes
 // and the datalog columns come out of every fixture as they always did.
 TEST_F(K5iniParserTest, DialogsMenusAndColumnsReadAsTheyAlwaysDid)
 {
-    LogCapture quiet;
-    uint64_t combined = 0;
-    const size_t files = forEachDescription(
-        [&](MTConfigData& data, const wxArrayString& messages) { combined = combined * 31 + dialogsMenusAndColumnsHash(data, messages); });
-    EXPECT_EQ(files, 26u);
-    EXPECT_EQ(combined, 17181364781014309957ull);
+    EXPECT_EQ(everyDescriptionHash(dialogsMenusAndColumnsHash),
+              std::make_pair(size_t(26), uint64_t(17181364781014309957ull)));
 }
 
 // A walk over the read symbols (the order several windows list them in) goes as it always
@@ -649,12 +653,8 @@ uint64_t editorsAndIndexesHash(MTConfigData& data, const wxArrayString& messages
 // shipped description as they always did.
 TEST_F(K5iniParserTest, EditorsGridsAndSymbolIndexesReadAsTheyAlwaysDid)
 {
-    LogCapture quiet;
-    uint64_t combined = 0;
-    const size_t files = forEachDescription(
-        [&](MTConfigData& data, const wxArrayString& messages) { combined = combined * 31 + editorsAndIndexesHash(data, messages); });
-    EXPECT_EQ(files, 26u);
-    EXPECT_EQ(combined, 13800878405685523243ull);
+    EXPECT_EQ(everyDescriptionHash(editorsAndIndexesHash),
+              std::make_pair(size_t(26), uint64_t(13800878405685523243ull)));
 }
 
 // Thousands of symbols grow every index many times over; their walks still go as they
