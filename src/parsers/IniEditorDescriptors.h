@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parsers/K5iniParserPriv.h"
 #include "parsers/MTConfigData.h"
 
 #include <wx/string.h>
@@ -27,6 +28,18 @@ public:
     {
         const auto found = descriptors.find(name);
         return found == descriptors.end() ? nullptr : found->second;
+    }
+
+    // find, once for as long as the section's descriptors and current name stay.
+    template <typename T>
+    static T* find(const std::map<wxString, T*>& descriptors, const wxString& name, FoundEditor<T>& found)
+    {
+        if (!found.known)
+        {
+            found.descriptor = find(descriptors, name);
+            found.known = true;
+        }
+        return found.descriptor;
     }
 
     static void index(MTConfigData& data, const wxString& name, const wxString& kind, wxObject* descriptor)

@@ -19,6 +19,8 @@
 #include <string>
 #include <unordered_map>
 
+using namespace std::string_view_literals;
+
 namespace
 {
 wxString comparablePath(const wxString& path)
@@ -37,7 +39,8 @@ bool isSpellableName(const wxString& name)
 }
 
 // What wxString::Trim takes away: the ASCII white space.
-bool isLeadingBlank(wxUniChar c)
+template <typename Char>
+bool isLeadingBlank(Char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -71,11 +74,13 @@ private:
 K5iniParser::K5iniParser(MTConfigData* configData, BoolHash* condTable)
     : m_priv(new K5iniParserPriv(configData, condTable)), m_ownsPriv(true)
 {
+    readLinesInPlace();
     fillBuiltinDialogs();
 }
 
 K5iniParser::K5iniParser(K5iniParserPriv* priv) : m_priv(priv), m_ownsPriv(false)
 {
+    readLinesInPlace();
     fillBuiltinDialogs();
 }
 
@@ -140,22 +145,36 @@ void K5iniParser::addLineMessage(const wxString& text)
     m_priv->m_messages.Add(text + wxString::Format(" - line : %d", m_lineIndex));
 }
 
+namespace
+{
+// The line without its leading blanks; empty for a blank line or a comment.
+template <typename Char>
+std::basic_string_view<Char> entryText(std::basic_string_view<Char> line)
+{
+    size_t first = 0;
+    while (first < line.size() && isLeadingBlank(line[first]))
+        ++first;
+    if (first == line.size() || line[first] == ';')
+        return {};
+    return line.substr(first);
+}
+}
+
 void K5iniParser::parseLine()
 {
-    // Most lines start in the first column and need no trimmed copy.
-    const bool indented = !m_currentLine.empty() && isLeadingBlank(m_currentLine[0]);
-    if (indented)
-    {
-        m_trimmed = m_currentLine;
-        m_trimmed.Trim(false);
-    }
-    const wxString& line = indented ? m_trimmed : m_currentLine;
-    if (line.empty() || line[0] == ';')
-        return;
-
+    // The line is tokenized where the loaded text holds it: no string of its own.
     Tokenizer& tokens = m_tokens;
     tokens.clear();
-    tokens.tokenize(line);
+    const std::string_view ascii = entryText(currentAsciiLine());
+    if (!ascii.empty())
+        tokens.tokenizeAscii(ascii);
+    else
+    {
+        const std::wstring_view wide = entryText(currentWideLine());
+        if (wide.empty())
+            return;
+        tokens.tokenizeWide(wide);
+    }
     const bool tracing = m_priv->m_traceEnabled;
     if (tracing)
         m_priv->m_trace = wxString::Format("Line : %4d -> ", m_lineIndex + 1);
@@ -165,19 +184,19 @@ void K5iniParser::parseLine()
     if (tokens.getCount() >= 2 && tokens.getType(0) == TOKEN_DIRECTIVE)
     {
         const std::wstring_view directive = tokens.getView(1);
-        if (directive == L"include")
+        if (directive == L"include"sv)
         {
             parseInclude(tokens);
             return;
         }
-        if (directive == L"if")
+        if (directive == L"if"sv)
         {
             parseTest(tokens);
             return;
         }
-        if (directive == L"else" || directive == L"endif")
+        if (directive == L"else"sv || directive == L"endif"sv)
         {
-            const bool open = directive == L"else" ? m_priv->selectElse() : m_priv->closeBlock();
+            const bool open = directive == L"else"sv ? m_priv->selectElse() : m_priv->closeBlock();
             if (!open)
                 throw ParserException("IF statement missing!", m_lineIndex);
             if (tracing)
@@ -283,7 +302,7 @@ void K5iniParser::dispatch(const Tokenizer& tokens)
 
 void K5iniParser::parseExtraChannels(const Tokenizer& tokens)
 {
-    if (tokens.getView(1) != L"size")
+    if (tokens.getView(1) != L"size"sv)
         parseOutputChannels(tokens);
 }
 
@@ -301,7 +320,7 @@ void K5iniParser::parseParams(const Tokenizer& tokens)
 
 void K5iniParser::parseMegatune(const Tokenizer& tokens)
 {
-    if (tokens.getView(0) != L"signature")
+    if (tokens.getView(0) != L"signature"sv)
         return;
     m_priv->m_configData->m_signature = tokens.getText(1);
     Logger::log(Logger::LEVEL_MESSAGE, "K5iniParser::parseMegatune() sign : " + m_priv->m_configData->m_signature);

@@ -79,7 +79,6 @@ private:
     K5iniParserPriv* m_priv;
     bool m_ownsPriv;
     std::set<wxString> m_builtinDialogs;
-    // Kept from line to line for their room.
+    // Kept from line to line for its room.
     Tokenizer m_tokens;
-    wxString m_trimmed;
 };

@@ -10,17 +10,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+
+using namespace std::string_view_literals;
 
 void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    if (tokens.getView(0) == L"ochGetCommand")
+    if (tokens.getView(0) == L"ochGetCommand"sv)
     {
         data.m_voruDescriptor.setOchGetCommand(tokens.getText(1));
         return;
     }
     const bool calculated = tokens.getType(1) == TOKEN_BRACE;
-    if (!calculated && tokens.getView(1) != L"scalar")
+    if (!calculated && tokens.getView(1) != L"scalar"sv)
         return;
 
     std::unique_ptr<Symbol> symbol(new Symbol);
@@ -58,19 +61,19 @@ void K5iniParser::parseOutputChannels(const Tokenizer& tokens)
             data.m_outputChannelHighWater = static_cast<int>(std::min<int64_t>(lastByte, INT32_MAX));
     }
 
-    const wxString& section = m_priv->m_section;
-    if (section == L"GPSData")
+    const std::wstring_view section(m_priv->m_section.wc_str(), m_priv->m_section.length());
+    if (section == L"GPSData"sv)
     {
         s.m_recordId = 32;
         s.m_group = data.getSymbolGroup("GPSData");
     }
-    else if (section == L"AIMData")
+    else if (section == L"AIMData"sv)
     {
         s.m_recordId = 145;
         s.m_group = data.getSymbolGroup("AIMData");
         s.m_groupParam = tokens.getInteger(7);
     }
-    else if (section == L"VORUData")
+    else if (section == L"VORUData"sv)
     {
         s.m_recordId = 0;
     }
@@ -112,7 +115,7 @@ void K5iniParser::parseVoru(const Tokenizer& tokens)
 
 void K5iniParser::parseDatalog(const Tokenizer& tokens)
 {
-    if (tokens.getView(0) == L"entry")
+    if (tokens.getView(0) == L"entry"sv)
         m_priv->m_configData->addDatalogEntry(tokens.getText(1), tokens.getText(2), tokens.getText(3),
                                               tokens.getText(4));
 }

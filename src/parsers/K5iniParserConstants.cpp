@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace std::string_view_literals;
+
 namespace
 {
 // The digits at from on, as toInt reads them; from moves past them. False for no digit or a
@@ -168,7 +170,7 @@ void scaleConstant(Symbol& s, const Tokenizer& tokens, size_t first)
 void K5iniParser::parseConstants(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
-    if (tokens.getView(0) == L"page")
+    if (tokens.getView(0) == L"page"sv)
     {
         m_priv->m_page = tokens.getInteger(1);
         data.m_pageHighWater[m_priv->m_page] = -1;
@@ -177,7 +179,7 @@ void K5iniParser::parseConstants(const Tokenizer& tokens)
 
     const std::wstring_view kind = tokens.getView(1);
     const bool calculated = tokens.getType(1) == TOKEN_BRACE;
-    if (!calculated && kind != L"scalar" && kind != L"array" && kind != L"bits")
+    if (!calculated && kind != L"scalar"sv && kind != L"array"sv && kind != L"bits"sv)
         return;
 
     std::unique_ptr<Symbol> symbol(new Symbol);
@@ -189,13 +191,13 @@ void K5iniParser::parseConstants(const Tokenizer& tokens)
         {
             // Filled below: a calculated constant has no place to check.
         }
-        else if (kind == L"scalar")
+        else if (kind == L"scalar"sv)
         {
             const int offset = placeConstant(*this, s, tokens, tokens.getText(4));
             scaleConstant(s, tokens, 5);
             lastByte = int64_t(offset) + s.m_sizeOf - 1;
         }
-        else if (kind == L"array")
+        else if (kind == L"array"sv)
         {
             const int offset = placeConstant(*this, s, tokens, tokens.getText(5));
             parseArrayShape(s, tokens.getView(4));
@@ -295,12 +297,18 @@ void K5iniParser::parseArrayShape(Symbol& symbol, std::wstring_view shapeText) c
     std::vector<wxString> matched;
     if (isAscii(shapeText))
     {
-        // Every description writes its shapes in ASCII; those are matched by hand.
-        shape.reserve(shapeText.size());
-        for (const wchar_t c : shapeText)
-            if (c != ' ')
-                shape += c;
-        if (!matchAsciiShape(shape, groups))
+        // Every description writes its shapes in ASCII; those are matched by hand, without
+        // a copy unless there are blanks to take out.
+        std::wstring_view spaceless = shapeText;
+        if (shapeText.find(L' ') != std::wstring_view::npos)
+        {
+            shape.reserve(shapeText.size());
+            for (const wchar_t c : shapeText)
+                if (c != ' ')
+                    shape += c;
+            spaceless = shape;
+        }
+        if (!matchAsciiShape(spaceless, groups))
             throw ParserException("Array Shape error!", m_lineIndex);
     }
     else
@@ -315,9 +323,9 @@ void K5iniParser::parseArrayShape(Symbol& symbol, std::wstring_view shapeText) c
 
     const std::wstring_view prefix = groups[1];
     bool xOrder = true;
-    if (prefix == L"Y:")
+    if (prefix == L"Y:"sv)
         xOrder = false;
-    else if (!prefix.empty() && prefix != L"X:")
+    else if (!prefix.empty() && prefix != L"X:"sv)
         throw ParserException("Array xOrder error!", m_lineIndex);
 
     int first = 1;

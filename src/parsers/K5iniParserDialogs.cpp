@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+using namespace std::string_view_literals;
+
 namespace
 {
 wxString menuPath(const wxString& menu, std::wstring_view label)
@@ -24,17 +26,18 @@ void K5iniParser::parseMenu(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
     const std::wstring_view key = tokens.getView(0);
-    if (key == L"menu")
+    if (key == L"menu"sv)
     {
         tokens.copyText(1, m_priv->m_currentMenu);
         data.m_userMenus.addMenu(m_priv->m_currentMenu);
     }
-    else if (key == L"subMenu")
+    else if (key == L"subMenu"sv)
     {
         // Texts straight from the tokens: each one is made once, where it is kept.
         const wxString& menu = m_priv->m_currentMenu;
-        data.m_userMenus.addItem(menu, tokens.getText(1), tokens.getText(2), tokens.getInteger(3), tokens.getText(4));
-        data.setMenuPath(tokens.getText(1), menuPath(menu, tokens.getView(2)));
+        const UserMenuItem& item =
+            data.m_userMenus.addItem(menu, tokens.getText(1), tokens.getText(2), tokens.getInteger(3), tokens.getText(4));
+        data.setMenuPath(item.name, menuPath(menu, tokens.getView(2)));
     }
 }
 
@@ -42,21 +45,21 @@ void K5iniParser::parseUserDefined(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
     const std::wstring_view key = tokens.getView(0);
-    if (key == L"dialog")
+    if (key == L"dialog"sv)
     {
         tokens.copyText(1, m_priv->m_currentDialog);
         const wxString& name = m_priv->m_currentDialog;
         const int number = tokens.getCount() >= 4 ? tokens.getInteger(3) : 0;
-        data.m_userDialogs.addDialog(name, tokens.getText(2), number);
-        m_priv->m_currentDialogEntry = data.m_userDialogs.findDialog(name);
+        m_priv->m_currentDialogEntry = data.m_userDialogs.addDialog(name, tokens.getText(2), number);
         wxObject* descriptor = nullptr;
         if (m_builtinDialogs.count(name))
             descriptor = new StringObject(name);
         else
             descriptor = m_priv->m_currentDialogEntry;
-        data.m_editorIndex[name].reset(new EditorEntry(L"dialog", descriptor));
+        static const wxString dialogKind(L"dialog");
+        data.m_editorIndex[name].reset(new EditorEntry(dialogKind, descriptor));
     }
-    else if (key == L"field")
+    else if (key == L"field"sv)
     {
         // A field before the first dialog has no dialog to show it in, so no dialog shows
         // its symbol either.

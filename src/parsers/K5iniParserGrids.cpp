@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+using namespace std::string_view_literals;
+
 namespace
 {
 wxInt32 alignmentOf(const Tokenizer& tokens, size_t index)
@@ -60,7 +62,7 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
     const std::wstring_view key = tokens.getView(0);
-    if (key == L"name")
+    if (key == L"name"sv)
     {
         auto* grid = new ExpressionGridDescriptor(tokens.getText(1));
         tokens.copyText(2, grid->caption);
@@ -77,14 +79,14 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
     }
     const int row = tokens.getInteger(1);
     const int column = tokens.getInteger(2);
-    if (key == L"row")
+    if (key == L"row"sv)
     {
         std::vector<wxString> texts;
         for (size_t i = 1; i < tokens.getCount(); ++i)
             texts.push_back(tokens.getText(i));
         grid->appendRow(texts);
     }
-    else if (key == L"col_format")
+    else if (key == L"col_format"sv)
     {
         const int formatted = tokens.getInteger(1);
         if (formatted < 0 || static_cast<size_t>(formatted) >= grid->getColumnCount())
@@ -95,7 +97,7 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
             cells[formatted].alignment = alignmentOf(tokens, 3);
         }
     }
-    else if (key == L"cell_format")
+    else if (key == L"cell_format"sv)
     {
         if (!grid->contains(row, column))
             return;
@@ -103,7 +105,7 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
         cell.decimals = tokens.getInteger(3);
         cell.alignment = alignmentOf(tokens, 4);
     }
-    else if (key == L"link")
+    else if (key == L"link"sv)
     {
         if (!grid->contains(row, column))
             return;
@@ -128,7 +130,7 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
         }
         grid->cells[row][column].links.push_back(link);
     }
-    else if (key == L"disable_col")
+    else if (key == L"disable_col"sv)
     {
         const int disabled = tokens.getInteger(1);
         if (disabled >= -1 && static_cast<long long>(disabled) < static_cast<long long>(grid->getColumnCount()))
@@ -138,19 +140,19 @@ void K5iniParser::parseExpressionGrid(const Tokenizer& tokens)
                                                    wxString::Format(" in line:%d ", __LINE__) +
                                                    wxString::Format("Invalid disableCol! [%d]", disabled));
     }
-    else if (key == L"help")
+    else if (key == L"help"sv)
     {
         if (grid->contains(row, column))
             tokens.copyText(3, grid->cells[row][column].help);
     }
-    else if (key == L"line_enable")
+    else if (key == L"line_enable"sv)
         grid->lineEnable[static_cast<uint32_t>(row)] = tokens.getText(2);
-    else if (key == L"cell_text")
+    else if (key == L"cell_text"sv)
     {
         if (grid->contains(row, column))
             grid->cells[row][column].texts.push_back(GridCellText{tokens.getText(4), tokens.getText(3)});
     }
-    else if (key == L"cell_color")
+    else if (key == L"cell_color"sv)
     {
         if (grid->contains(row, column))
             grid->cells[row][column].colours.push_back(
@@ -162,36 +164,39 @@ void K5iniParser::parseInterpolationWidget(const Tokenizer& tokens)
 {
     MTConfigData& data = *m_priv->m_configData;
     const std::wstring_view key = tokens.getView(0);
-    if (key == L"interpolationWidget")
+    if (key == L"interpolationWidget"sv)
     {
-        const wxString& name = tokens.getText(1);
-        auto* widget = IniEditorDescriptors::start(data, data.m_interpolationWidgets, m_priv->m_currentWidget, name,
-                                                   L"interpolationWidget", new InterpolationWidgetDescriptor);
-        widget->id = name;
+        static const wxString widgetKind(L"interpolationWidget");
+        auto* widget = new InterpolationWidgetDescriptor;
+        tokens.copyText(1, widget->id);
+        IniEditorDescriptors::start(data, data.m_interpolationWidgets, m_priv->m_currentWidget, widget->id, widgetKind,
+                                    widget);
+        m_priv->m_foundWidget.forget();
         tokens.copyText(2, widget->title);
         return;
     }
 
     // A section that starts with another key has no widget to fill yet.
-    const auto found = data.m_interpolationWidgets.find(m_priv->m_currentWidget);
-    if (found == data.m_interpolationWidgets.end())
+    InterpolationWidgetDescriptor* found =
+        IniEditorDescriptors::find(data.m_interpolationWidgets, m_priv->m_currentWidget, m_priv->m_foundWidget);
+    if (!found)
         return;
-    InterpolationWidgetDescriptor& widget = *found->second;
-    if (key == L"realtime")
+    InterpolationWidgetDescriptor& widget = *found;
+    if (key == L"realtime"sv)
         tokens.copyText(1, widget.realtime);
-    else if (key == L"xAxis")
+    else if (key == L"xAxis"sv)
         readAxis(tokens, widget.xAxisMin, widget.xAxisMax, widget.xAxisGridLines,
                  {&widget.xAxisText, &widget.xAxisLabel, &widget.xAxisUnit});
-    else if (key == L"yAxis")
+    else if (key == L"yAxis"sv)
         readAxis(tokens, widget.yAxisMin, widget.yAxisMax, widget.yAxisGridLines,
                  {&widget.yAxisText, &widget.yAxisLabel, &widget.yAxisUnit});
-    else if (key == L"x0")
+    else if (key == L"x0"sv)
         readPoint(widget.x0, tokens);
-    else if (key == L"x1")
+    else if (key == L"x1"sv)
         readPoint(widget.x1, tokens);
-    else if (key == L"y0")
+    else if (key == L"y0"sv)
         readPoint(widget.y0, tokens);
-    else if (key == L"y1")
+    else if (key == L"y1"sv)
     {
         readPoint(widget.y1, tokens);
         Logger::log(Logger::LEVEL_MESSAGE, widget.toString());

@@ -10,10 +10,26 @@
 
 class CondTree;
 class ExpressionGridDescriptor;
+class InterpolationWidgetDescriptor;
 class K5iniParser;
 class MTConfigData;
+class QuorCurveDialogDesc;
+class QuorTableDesc;
+class TblMapDesc;
 class Tokenizer;
 class UserDialog;
+
+// The descriptor that the current name of an editor section finds, looked up on the first
+// line that needs it rather than on every line; forgotten whenever the section starts an
+// editor, the only time its descriptors or its current name change.
+template <typename T>
+struct FoundEditor
+{
+    T* descriptor = nullptr;
+    bool known = false;
+
+    void forget() { known = false; }
+};
 
 // The state that the reader of a description shares with the readers of the files it
 // includes: sections, pages, open conditional blocks and messages carry over between them.
@@ -66,6 +82,11 @@ public:
     UserDialog* m_currentDialogEntry = nullptr;
     wxString m_currentHelp = "default";
     wxString m_currentWidget;
+    FoundEditor<QuorTableDesc> m_foundTable;
+    FoundEditor<QuorTableDesc> m_foundTwin;
+    FoundEditor<TblMapDesc> m_foundTableMapper;
+    FoundEditor<QuorCurveDialogDesc> m_foundCurve;
+    FoundEditor<InterpolationWidgetDescriptor> m_foundWidget;
     // Null before the first grid of the description; the grid belongs to the container.
     ExpressionGridDescriptor* m_currentGrid = nullptr;
 

@@ -1,6 +1,7 @@
 #include "parsers/ParserBase.h"
 
 #include "common/ObserverBase.h"
+#include "parsers/WidenAscii.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -15,9 +16,6 @@
 #include <string>
 #include <system_error>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace
 {
@@ -70,30 +68,6 @@ bool isPlainAscii(const char* text, size_t size)
             return false;
     }
     return true;
-}
-
-void widenAscii(const char* from, size_t size, wchar_t* to)
-{
-    size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time, each zero-extended to four bytes: the compiler leaves the
-    // plain loop below byte by byte.
-    static_assert(sizeof(wchar_t) == 4, "wide characters of four bytes");
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= size; i += 16)
-    {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i low = _mm_unpacklo_epi8(bytes, zero);
-        const __m128i high = _mm_unpackhi_epi8(bytes, zero);
-        __m128i* out = reinterpret_cast<__m128i*>(to + i);
-        _mm_storeu_si128(out, _mm_unpacklo_epi16(low, zero));
-        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low, zero));
-        _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high, zero));
-        _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high, zero));
-    }
-#endif
-    for (; i < size; ++i)
-        to[i] = static_cast<wchar_t>(from[i]);
 }
 }
 
@@ -189,6 +163,8 @@ int ParserBase::readNextLine()
 void ParserBase::feedLine(const wxString& line)
 {
     m_currentLine = line;
+    m_asciiLine = {};
+    m_wideLineView = std::wstring_view(m_currentLine.wc_str(), m_currentLine.length());
     ++m_lineIndex;
     ++m_lineCount;
     parseLine();
@@ -212,7 +188,9 @@ bool ParserBase::readFile(const wxString& path)
         return false;
     // The caller reports an unreadable file from the result; wx would log it a second time.
     wxLogNull quiet;
-    std::vector<char> bytes;
+    // Room the read fills at once: no need to clear it first.
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
     {
         wxFile file;
         if (!file.Open(path))
@@ -220,11 +198,12 @@ bool ParserBase::readFile(const wxString& path)
         const wxFileOffset length = file.Length();
         if (length < 0)
             return false;
-        bytes.resize(static_cast<size_t>(length));
-        if (length > 0 && file.Read(bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        size = static_cast<size_t>(length);
+        bytes.reset(new char[size + 1]);
+        if (size > 0 && file.Read(bytes.get(), size) != static_cast<ssize_t>(size))
             return false;
     }
-    if (readAsciiLines(bytes))
+    if (readAsciiLines(bytes, size))
         return true;
     // Anything else is decoded as it always was: a byte order mark, UTF-8, else Latin-1.
     wxTextFile text;
@@ -239,18 +218,23 @@ bool ParserBase::readFile(const wxString& path)
     return true;
 }
 
-bool ParserBase::readAsciiLines(std::vector<char>& bytes)
+bool ParserBase::readAsciiLines(std::unique_ptr<char[]>& bytes, size_t size)
 {
     // A zero byte or any byte above 127 leaves the file to the decoder, and so does an
     // empty file.
-    if (bytes.empty() || !isPlainAscii(bytes.data(), bytes.size()))
+    if (size == 0 || !isPlainAscii(bytes.get(), size))
         return false;
     m_ascii.swap(bytes);
-    const char* const begin = m_ascii.data();
-    const size_t size = m_ascii.size();
+    const char* const begin = m_ascii.get();
     // Lines end at LF, CR LF or a lone CR; the last one may have no end.
     if (!std::memchr(begin, '\r', size))
     {
+        // Counted first, so that the list of lines is made once.
+        size_t ends = 0;
+        for (const char* at = begin; (at = static_cast<const char*>(std::memchr(at, '\n', size - size_t(at - begin))));
+             ++at)
+            ++ends;
+        m_lines.reserve(ends + 1);
         for (size_t start = 0; start != size;)
         {
             const void* found = std::memchr(begin + start, '\n', size - start);
@@ -284,7 +268,9 @@ void ParserBase::addLine(const wchar_t* text, size_t length)
 
 void ParserBase::closeFile()
 {
-    m_ascii.clear();
+    m_asciiLine = {};
+    m_wideLineView = {};
+    m_ascii.reset();
     m_text.clear();
     m_lines.clear();
     m_readPosition = 0;
@@ -297,20 +283,38 @@ void ParserBase::notifyLine()
 
 void ParserBase::takeLine(size_t position)
 {
+    m_asciiLine = {};
     if (position >= m_lines.size())
     {
         m_currentLine.clear();
+        m_wideLineView = std::wstring_view(m_currentLine.wc_str(), 0);
         return;
     }
     const size_t start = m_lines[position].first;
     const size_t length = m_lines[position].second;
-    if (m_ascii.empty())
+    if (m_linesInPlace)
     {
-        m_currentLine.assign(m_text.data() + start, length);
+        if (!m_currentLine.empty())
+            m_currentLine.clear();
+        if (!m_ascii)
+            m_wideLineView = std::wstring_view(m_text.data() + start, length);
+        else
+        {
+            m_wideLineView = {};
+            m_asciiLine = std::string_view(m_ascii.get() + start, length);
+        }
         return;
     }
-    // ASCII widens byte by byte; wx would go through the locale's converter.
-    m_wideLine.resize(length);
-    widenAscii(m_ascii.data() + start, length, &m_wideLine[0]);
-    m_currentLine.assign(m_wideLine.data(), length);
+    if (!m_ascii)
+    {
+        m_currentLine.assign(m_text.data() + start, length);
+    }
+    else
+    {
+        // ASCII widens byte by byte; wx would go through the locale's converter.
+        m_wideLine.resize(length);
+        widenAscii(m_ascii.get() + start, length, &m_wideLine[0]);
+        m_currentLine.assign(m_wideLine.data(), length);
+    }
+    m_wideLineView = std::wstring_view(m_currentLine.wc_str(), m_currentLine.length());
 }

@@ -7,7 +7,9 @@
 #include <wx/string.h>
 #include <wx/textfile.h>
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,11 +58,20 @@ protected:
     // Drops the loaded lines.
     void closeFile();
 
+    // For a reader that takes each line once into a room of its own: parseFile and
+    // readNextLine then leave m_currentLine empty, and the current line is read where the
+    // loaded text holds it. Exactly one of the two views is set while a line is current: the
+    // bytes of a plain ASCII file, else the decoded characters (a fed line is always wide).
+    // Valid until the next line.
+    void readLinesInPlace() { m_linesInPlace = true; }
+    std::string_view currentAsciiLine() const { return m_asciiLine; }
+    std::wstring_view currentWideLine() const { return m_wideLineView; }
+
 private:
     bool readFile(const wxString& path);
     // Plain ASCII splits into lines without a decoder and is kept as it is (the bytes are
     // taken); false leaves the lines untouched for anything else.
-    bool readAsciiLines(std::vector<char>& bytes);
+    bool readAsciiLines(std::unique_ptr<char[]>& bytes, size_t size);
     void addLine(const wchar_t* text, size_t length);
     void notifyLine();
     // Makes the line the current one.
@@ -71,8 +82,11 @@ private:
     // line, and the current line reuses its room from line to line. A plain ASCII file
     // stays in its bytes and each line is widened only when it is taken; anything else is
     // kept decoded in m_text.
-    std::vector<char> m_ascii;
+    std::unique_ptr<char[]> m_ascii;
     std::wstring m_text;
     std::wstring m_wideLine;
     std::vector<std::pair<size_t, size_t>> m_lines;
+    bool m_linesInPlace = false;
+    std::string_view m_asciiLine;
+    std::wstring_view m_wideLineView;
 };

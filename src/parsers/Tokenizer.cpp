@@ -2,28 +2,110 @@
 
 #include "common/Logger.h"
 #include "parsers/CLocaleNumber.h"
+#include "parsers/WidenAscii.h"
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace
 {
-bool isTokenBlank(wchar_t c)
+// What a character does to the line: the classes of the scan below, ASCII only; every other
+// character is one no token starts with.
+enum CharClass : unsigned char
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    kOther,
+    kSeparator,
+    kComment,
+    kColon,
+    kDirective,
+    kLetter,
+    kDigit,
+    kMinus,
+    kQuote,
+    kOpenBracket,
+    kOpenBrace,
+};
+
+// The class of every byte and Latin-1 character (those above 127 are all kOther) and what
+// the runs of a token go on with.
+struct CharTable
+{
+    static constexpr unsigned char kWord = 1;
+    static constexpr unsigned char kNumeral = 2;
+    static constexpr unsigned char kBlank = 4;
+
+    CharClass kind[256];
+    unsigned char runs[256];
+};
+
+constexpr CharTable makeCharTable()
+{
+    CharTable table{};
+    for (int c = 0; c < 128; ++c)
+    {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool digit = c >= '0' && c <= '9';
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+        CharClass kind = kOther;
+        if (blank || c == ',' || c == '=')
+            kind = kSeparator;
+        else if (c == ';')
+            kind = kComment;
+        else if (c == ':')
+            kind = kColon;
+        else if (c == '#')
+            kind = kDirective;
+        else if (letter)
+            kind = kLetter;
+        else if (digit)
+            kind = kDigit;
+        else if (c == '-')
+            kind = kMinus;
+        else if (c == '"')
+            kind = kQuote;
+        else if (c == '[')
+            kind = kOpenBracket;
+        else if (c == '{')
+            kind = kOpenBrace;
+        table.kind[c] = kind;
+        // Letters, digits and the underscore go on an identifier; digits and the point a
+        // number; the blanks separate the words after a directive's mark.
+        table.runs[c] = static_cast<unsigned char>((letter || digit || c == '_' ? CharTable::kWord : 0) |
+                                                   (digit || c == '.' ? CharTable::kNumeral : 0) |
+                                                   (blank ? CharTable::kBlank : 0));
+    }
+    for (int c = 128; c < 256; ++c)
+        table.kind[c] = kOther;
+    return table;
 }
 
-bool isTokenLetter(wchar_t c)
+constexpr CharTable kChars = makeCharTable();
+
+// A character's place in the tables: every wide character beyond them reads as one above 127.
+inline unsigned char tableIndex(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return static_cast<unsigned char>(c);
 }
 
-bool isTokenDigit(wchar_t c)
+inline unsigned char tableIndex(wchar_t c)
 {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned>(c) < 256 ? static_cast<unsigned char>(c) : 255;
+}
+
+template <typename Char>
+CharClass classOf(Char c)
+{
+    return kChars.kind[tableIndex(c)];
+}
+
+template <typename Char>
+bool goesOn(Char c, unsigned char run)
+{
+    return (kChars.runs[tableIndex(c)] & run) != 0;
 }
 
 bool isNonZeroDigit(char c)
@@ -34,17 +116,18 @@ bool isNonZeroDigit(char c)
 // The number a run of digits, points and a leading minus starts with, as strtod in the "C"
 // locale reads it. The exact conversion of from_chars gives strtod's bits for every normal
 // value; strtod itself decides the rest (nothing to read, out of range, subnormal).
-double numberValue(const wchar_t* begin, const wchar_t* end)
+template <typename Char>
+double numberValue(const Char* begin, const Char* end)
 {
     // Most numbers of a description are whole and short: up to fifteen digits are exact in a
     // double, so they need no conversion machinery to come out as strtod reads them.
     const bool negative = *begin == '-';
-    const wchar_t* const digits = negative ? begin + 1 : begin;
+    const Char* const digits = negative ? begin + 1 : begin;
     if (digits != end && end - digits <= 15)
     {
         int64_t whole = 0;
-        const wchar_t* it = digits;
-        for (; it != end && isTokenDigit(*it); ++it)
+        const Char* it = digits;
+        for (; it != end && *it >= '0' && *it <= '9'; ++it)
             whole = whole * 10 + (*it - '0');
         if (it == end)
             return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
@@ -73,95 +156,150 @@ double numberValue(const wchar_t* begin, const wchar_t* end)
         return value;
     return CLocaleNumber::readLeading(text);
 }
+
+template <typename Char>
+const Char* findChar(const Char* from, const Char* end, Char c)
+{
+    const Char* found = std::char_traits<Char>::find(from, static_cast<size_t>(end - from), c);
+    return found ? found : end;
+}
 }
 
 int Tokenizer::tokenize(const wxString& line)
 {
-    // Room for a long entry line at once.
-    if (m_tokens.empty())
-        m_tokens.reserve(16);
+    return tokenizeWide(std::wstring_view(line.wc_str(), line.length()));
+}
+
+int Tokenizer::tokenizeWide(std::wstring_view line)
+{
     const size_t base = m_text.size();
-    m_text.append(line.wc_str(), line.length());
-    const wchar_t* const first = m_text.data();
-    const wchar_t* const end = first + m_text.size();
-    const wchar_t* it = first + base;
-    auto at = [first](const wchar_t* p) { return static_cast<size_t>(p - first); };
+    std::copy(line.begin(), line.end(), m_text.room(line.size()));
+    m_text.commit(line.size());
+    return scan(m_text.data() + base, line.size(), base);
+}
+
+int Tokenizer::tokenizeAscii(std::string_view line)
+{
+    // The views read a wide copy, made in one pass; the scan reads the bytes.
+    const size_t base = m_text.size();
+    widenAscii(line.data(), line.size(), m_text.room(line.size()));
+    m_text.commit(line.size());
+    return scan(line.data(), line.size(), base);
+}
+
+template <typename Char>
+int Tokenizer::scan(const Char* const line, size_t length, size_t base)
+{
+    // Tokens are written where they stay, from one place in the loop; the room grows only
+    // when it is full.
+    Token* first = m_tokens.room(16);
+    Token* out = first;
+    Token* limit = first + m_tokens.spare();
+    const Char* it = line;
+    const Char* const end = line + length;
+    // After a directive's mark only blanks separate words; quotes and the other marks stay.
+    bool directive = false;
+    bool unclosed = false;
     while (it != end)
     {
-        const wchar_t c = *it;
-        if (isTokenBlank(c) || c == ',' || c == '=')
+        const Char* start = it;
+        const Char* stop = nullptr;
+        int type = TOKEN_IDENTIFIER;
+        double value = 0.0;
+        if (directive)
         {
-            ++it;
-        }
-        else if (c == ';')
-        {
-            break;
-        }
-        else if (c == ':')
-        {
-            add(at(it), at(it + 1), TOKEN_COLON);
-            ++it;
-        }
-        else if (c == '#')
-        {
-            add(at(it), at(it + 1), TOKEN_DIRECTIVE);
-            // After the mark only blanks separate words; quotes and the other marks stay.
-            for (++it; it != end;)
-            {
-                if (isTokenBlank(*it))
-                {
-                    ++it;
-                    continue;
-                }
-                const wchar_t* const start = it;
-                while (it != end && !isTokenBlank(*it))
-                    ++it;
-                add(at(start), at(it), TOKEN_IDENTIFIER);
-            }
-            break;
-        }
-        else if (isTokenLetter(c))
-        {
-            const wchar_t* const start = it;
-            while (it != end && (isTokenLetter(*it) || isTokenDigit(*it) || *it == '_'))
+            while (it != end && goesOn(*it, CharTable::kBlank))
                 ++it;
-            add(at(start), at(it), TOKEN_IDENTIFIER);
-        }
-        else if (isTokenDigit(c) || c == '-')
-        {
-            const wchar_t* const start = it;
-            for (++it; it != end && (isTokenDigit(*it) || *it == '.'); ++it)
-            {
-            }
-            add(at(start), at(it), TOKEN_NUMBER, numberValue(start, it));
-        }
-        else if (c == '"')
-        {
-            const wchar_t* const start = ++it;
-            while (it != end && *it != '"')
-                ++it;
-            add(at(start), at(it), TOKEN_STRING);
             if (it == end)
-            {
-                Logger::log(Logger::LEVEL_MESSAGE, "Tokenizer::tokenize() Closing quote not found: " + line);
                 break;
-            }
-            ++it;
-        }
-        else if (c == '[' || c == '{')
-        {
-            const wchar_t close = c == '[' ? ']' : '}';
-            const wchar_t* const start = ++it;
-            while (it != end && *it != close)
+            start = it;
+            while (it != end && !goesOn(*it, CharTable::kBlank))
                 ++it;
-            // The closing mark, when there is one, is skipped as an unknown character.
-            add(at(start), at(it), c == '[' ? TOKEN_BRACKET : TOKEN_BRACE);
+            stop = it;
         }
         else
         {
-            ++it;
+            switch (classOf(*it))
+            {
+            case kSeparator:
+            case kOther:
+                // Runs of separators between the values: skipped without going round the switch.
+                for (++it; it != end && (classOf(*it) == kSeparator || classOf(*it) == kOther); ++it)
+                {
+                }
+                continue;
+            case kComment:
+                it = end;
+                continue;
+            case kColon:
+                stop = ++it;
+                type = TOKEN_COLON;
+                break;
+            case kDirective:
+                stop = ++it;
+                type = TOKEN_DIRECTIVE;
+                directive = true;
+                break;
+            case kLetter:
+                for (++it; it != end && goesOn(*it, CharTable::kWord); ++it)
+                {
+                }
+                stop = it;
+                break;
+            case kDigit:
+            case kMinus:
+                for (++it; it != end && goesOn(*it, CharTable::kNumeral); ++it)
+                {
+                }
+                stop = it;
+                type = TOKEN_NUMBER;
+                value = numberValue(start, it);
+                break;
+            case kQuote:
+                start = ++it;
+                stop = it = findChar(it, end, Char('"'));
+                type = TOKEN_STRING;
+                unclosed = it == end;
+                if (!unclosed)
+                    ++it;
+                break;
+            case kOpenBracket:
+            case kOpenBrace:
+            {
+                const bool bracket = *it == '[';
+                start = ++it;
+                // The closing mark, when there is one, is skipped as an unknown character.
+                stop = it = findChar(it, end, Char(bracket ? ']' : '}'));
+                type = bracket ? TOKEN_BRACKET : TOKEN_BRACE;
+                break;
+            }
+            }
         }
+        if (out == limit)
+        {
+            m_tokens.commit(static_cast<size_t>(out - first));
+            first = m_tokens.room(m_tokens.size() + 16);
+            out = first;
+            limit = first + m_tokens.spare();
+        }
+        out->start = base + static_cast<size_t>(start - line);
+        out->length = static_cast<size_t>(stop - start);
+        out->type = type;
+        out->value = value;
+        ++out;
+        if (unclosed)
+        {
+            const wxString text(m_text.data() + base, length);
+            Logger::log(Logger::LEVEL_MESSAGE, "Tokenizer::tokenize() Closing quote not found: " + text);
+            break;
+        }
+        // The separators after a value, skipped here: the switch above then sees only the
+        // first characters of tokens, and a guess of which comes next goes wrong less often.
+        if (!directive)
+            while (it != end && (classOf(*it) == kSeparator || classOf(*it) == kOther))
+                ++it;
     }
+    m_tokens.commit(static_cast<size_t>(out - first));
     return static_cast<int>(m_tokens.size());
 }
 
@@ -196,18 +334,6 @@ void Tokenizer::copyText(size_t index, wxString& into) const
         into.assign(text.data(), text.size());
 }
 
-std::wstring_view Tokenizer::getView(size_t index) const
-{
-    if (index >= m_tokens.size())
-        return {};
-    return std::wstring_view(m_text).substr(m_tokens[index].start, m_tokens[index].length);
-}
-
-double Tokenizer::getNumber(size_t index) const
-{
-    return index < m_tokens.size() ? m_tokens[index].value : 0.0;
-}
-
 int Tokenizer::getInteger(size_t index) const
 {
     const double value = std::trunc(getNumber(index));
@@ -216,11 +342,6 @@ int Tokenizer::getInteger(size_t index) const
     if (value >= double(INT_MAX))
         return INT_MAX;
     return static_cast<int>(value);
-}
-
-int Tokenizer::getType(size_t index) const
-{
-    return index < m_tokens.size() ? m_tokens[index].type : kNoType;
 }
 
 bool Tokenizer::isSameNoCase(size_t index, const wchar_t* word) const
@@ -233,10 +354,18 @@ bool Tokenizer::isSameNoCase(size_t index, const wchar_t* word) const
         return false;
     if (text == other)
         return true;
+    // Two ASCII texts that differ in more than the case of their letters differ in any
+    // locale; the toolkit decides the rest, without a text made for nothing.
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const wchar_t a = text[i];
+        const wchar_t b = other[i];
+        if (a > 127 || b > 127 || a < 0 || b < 0)
+            break;
+        const wchar_t foldedA = a >= 'A' && a <= 'Z' ? wchar_t(a + 32) : a;
+        const wchar_t foldedB = b >= 'A' && b <= 'Z' ? wchar_t(b + 32) : b;
+        if (foldedA != foldedB)
+            return false;
+    }
     return getText(index).CmpNoCase(word) == 0;
-}
-
-void Tokenizer::add(size_t start, size_t end, int type, double value)
-{
-    m_tokens.push_back(Token{start, end - start, type, value});
 }

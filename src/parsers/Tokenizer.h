@@ -2,9 +2,11 @@
 
 #include <wx/string.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 // The kinds of token of a firmware ini line; section readers compare these numbers.
 enum IniTokenType
@@ -44,6 +46,9 @@ public:
 
     // Appends the line's tokens and returns how many the tokenizer holds afterwards.
     int tokenize(const wxString& line);
+    int tokenizeWide(std::wstring_view line);
+    // The same for a line of plain ASCII bytes (no zero byte, none above 127).
+    int tokenizeAscii(std::string_view line);
     // Forgets every token, keeping the room for the next line.
     void clear();
 
@@ -56,11 +61,16 @@ public:
     // The same text written over the string's own, in the room it has: no temporary to copy.
     void copyText(size_t index, wxString& into) const;
     // The text without a copy; valid until the next tokenize or clear.
-    std::wstring_view getView(size_t index) const;
-    double getNumber(size_t index) const;
+    std::wstring_view getView(size_t index) const
+    {
+        if (index >= m_tokens.size())
+            return {};
+        return std::wstring_view(m_text.data() + m_tokens[index].start, m_tokens[index].length);
+    }
+    double getNumber(size_t index) const { return index < m_tokens.size() ? m_tokens[index].value : 0.0; }
     // The number truncated toward zero, held to the range of an int.
     int getInteger(size_t index) const;
-    int getType(size_t index) const;
+    int getType(size_t index) const { return index < m_tokens.size() ? m_tokens[index].type : kNoType; }
 
     // wxString::CmpNoCase(word) == 0 for the token's text, without making the text.
     bool isSameNoCase(size_t index, const wchar_t* word) const;
@@ -74,8 +84,59 @@ private:
         double value;
     };
 
-    void add(size_t start, size_t end, int type, double value = 0.0);
+    // A growing array of plain values that the scan writes in place: room made for a line is
+    // not cleared first, and a value is written field by field where it stays (one put
+    // together elsewhere and copied over stalls the copy). Copies are deep.
+    template <typename T>
+    class Room
+    {
+    public:
+        Room() = default;
+        Room(const Room& other) : m_items(other.m_size ? new T[other.m_size] : nullptr), m_size(other.m_size), m_capacity(other.m_size)
+        {
+            std::copy(other.m_items.get(), other.m_items.get() + m_size, m_items.get());
+        }
+        Room& operator=(const Room& other)
+        {
+            Room copy(other);
+            m_items.swap(copy.m_items);
+            std::swap(m_size, copy.m_size);
+            std::swap(m_capacity, copy.m_capacity);
+            return *this;
+        }
 
-    std::wstring m_text;
-    std::vector<Token> m_tokens;
+        size_t size() const { return m_size; }
+        const T* data() const { return m_items.get(); }
+        const T& operator[](size_t index) const { return m_items[index]; }
+        void clear() { m_size = 0; }
+        // Where the next count values go, with space for all of them; they count once
+        // committed.
+        T* room(size_t count)
+        {
+            if (m_size + count > m_capacity)
+            {
+                const size_t capacity = std::max(m_size + count, m_capacity * 2);
+                std::unique_ptr<T[]> larger(new T[capacity]);
+                std::copy(m_items.get(), m_items.get() + m_size, larger.get());
+                m_items.swap(larger);
+                m_capacity = capacity;
+            }
+            return m_items.get() + m_size;
+        }
+        void commit(size_t count) { m_size += count; }
+        // How many values fit before the room has to grow.
+        size_t spare() const { return m_capacity - m_size; }
+
+    private:
+        std::unique_ptr<T[]> m_items;
+        size_t m_size = 0;
+        size_t m_capacity = 0;
+    };
+
+    // The line lies in m_text from base on; it is read from line, the same characters.
+    template <typename Char>
+    int scan(const Char* line, size_t length, size_t base);
+
+    Room<wchar_t> m_text;
+    Room<Token> m_tokens;
 };

@@ -1,10 +1,12 @@
 #include "parsers/UserDialogList.h"
 
-void UserDialogList::addDialog(const wxString& name, const wxString& title, int number)
+UserDialog* UserDialogList::addDialog(const wxString& name, const wxString& title, int number)
 {
-    if (m_dialogs.count(name))
-        return;
-    m_dialogs[name] = std::make_unique<UserDialog>(name, title, number);
+    // One walk of the map finds the name or the place for it.
+    const auto place = m_dialogs.lower_bound(name);
+    if (place != m_dialogs.end() && place->first == name)
+        return place->second.get();
+    return m_dialogs.emplace_hint(place, name, std::make_unique<UserDialog>(name, title, number))->second.get();
 }
 
 void UserDialogList::addField(const wxString& dialogName, const wxString& label, const wxString& symbolName,

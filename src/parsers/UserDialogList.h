@@ -21,7 +21,8 @@ public:
     // Frees the dialogs too, so a list nobody cleared leaks nothing.
     virtual ~UserDialogList() = default;
 
-    void addDialog(const wxString& name, const wxString& title, int number);
+    // The dialog of that name: the one there already, else the new one.
+    UserDialog* addDialog(const wxString& name, const wxString& title, int number);
     void addField(const wxString& dialogName, const wxString& label, const wxString& symbolName,
                   const wxString& extraText);
     void addField(const wxString& dialogName, const wxString& label, const wxString& symbolName,

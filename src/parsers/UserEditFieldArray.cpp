@@ -26,5 +26,8 @@ void UserEditFieldArray::Add(const UserEditField& field)
 
 void UserEditFieldArray::Add(std::unique_ptr<UserEditField> field)
 {
+    // A dialog has a handful of fields: room for several at once rather than one, two, four.
+    if (m_fields.empty())
+        m_fields.reserve(8);
     m_fields.push_back(std::move(field));
 }

@@ -31,8 +31,8 @@ void UserMenuList::addMenu(const wxString& name)
         m_menus.push_back(UserMenu{name, {}});
 }
 
-void UserMenuList::addItem(const wxString& menuName, wxString itemName, wxString label, int number,
-                           wxString condition)
+const UserMenuItem& UserMenuList::addItem(const wxString& menuName, wxString itemName, wxString label, int number,
+                                          wxString condition)
 {
     int index = findMenu(menuName);
     if (index < 0)
@@ -40,7 +40,9 @@ void UserMenuList::addItem(const wxString& menuName, wxString itemName, wxString
         m_menus.push_back(UserMenu{menuName, {}});
         index = static_cast<int>(m_menus.size()) - 1;
     }
-    fillItem(m_menus[static_cast<size_t>(index)].newItem(), itemName, label, number, condition);
+    UserMenuItem& item = m_menus[static_cast<size_t>(index)].newItem();
+    fillItem(item, itemName, label, number, condition);
+    return item;
 }
 
 void UserMenu::addItem(wxString itemName, wxString label, int number, wxString condition)

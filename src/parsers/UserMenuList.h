@@ -39,9 +39,10 @@ public:
     int findMenu(const wxString& name) const;
     // Appends a menu without items unless one of that name exists.
     void addMenu(const wxString& name);
-    // Appends the item to the named menu, appending that menu first when there is none.
-    void addItem(const wxString& menuName, wxString itemName, wxString label, int number = 0,
-                 wxString condition = wxString());
+    // Appends the item to the named menu, appending that menu first when there is none. The
+    // item stays where it is until the next item of that menu.
+    const UserMenuItem& addItem(const wxString& menuName, wxString itemName, wxString label, int number = 0,
+                                wxString condition = wxString());
     size_t getCount() const { return m_menus.size(); }
     // Null when the index is not below the number of menus.
     UserMenu* getMenu(size_t index) { return index < m_menus.size() ? &m_menus[index] : nullptr; }

@@ -4,6 +4,7 @@
 
 #include "common/UserLog.h"
 #include "config/Symbol.h"
+#include "config/SymbolGroup.h"
 #include "parsers/K5iniParserPriv.h"
 #include "parsers/ParserException.h"
 #include "support/LogCapture.h"
@@ -266,10 +267,12 @@ TEST_F(K5iniParserTest, ReadingAgainAfterClearGivesTheSameDescription)
     EXPECT_EQ(messages(m_messages), messages(first));
 }
 
-TEST_F(K5iniParserTest, LargeDescriptionIsReadWellUnderASecond)
+namespace
+{
+// Scalars, arrays, bit fields and calculated values in turn, each under a name of its own.
+std::string largeDescription(int entries)
 {
     std::string text = "[Constants]\npage = 1\n";
-    const int entries = 20000;
     for (int i = 0; i < entries; ++i)
     {
         switch (i % 4)
@@ -289,7 +292,14 @@ TEST_F(K5iniParserTest, LargeDescriptionIsReadWellUnderASecond)
             break;
         }
     }
-    TempDir::writeText(configDir() + "large.ini", text);
+    return text;
+}
+} // namespace
+
+TEST_F(K5iniParserTest, LargeDescriptionIsReadWellUnderASecond)
+{
+    const int entries = 20000;
+    TempDir::writeText(configDir() + "large.ini", largeDescription(entries));
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(read("large.ini"), 0);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -413,18 +423,26 @@ uint64_t contentHash(MTConfigData& data, const wxArrayString& messages)
         print << message;
     return print.hash();
 }
+
+using DescriptionHash = uint64_t (*)(MTConfigData&, const wxArrayString&);
+
+// One hash of what every description reads into, folded in the order they are read; the
+// number of descriptions read.
+std::pair<size_t, uint64_t> everyDescriptionHash(DescriptionHash hash)
+{
+    LogCapture quiet;
+    uint64_t combined = 0;
+    const size_t files = forEachDescription(
+        [&](MTConfigData& data, const wxArrayString& messages) { combined = combined * 31 + hash(data, messages); });
+    return {files, combined};
+}
 } // namespace
 
 // Every fixture and the shipped description read into the same contents as the reader has
 // always made of them.
 TEST_F(K5iniParserTest, DescriptionsReadIntoTheContentsTheyAlwaysGave)
 {
-    LogCapture quiet;
-    uint64_t combined = 0;
-    const size_t files = forEachDescription(
-        [&](MTConfigData& data, const wxArrayString& messages) { combined = combined * 31 + contentHash(data, messages); });
-    EXPECT_EQ(files, 26u);
-    EXPECT_EQ(combined, 8813098995286180947ull);
+    EXPECT_EQ(everyDescriptionHash(contentHash), std::make_pair(size_t(26), uint64_t(8813098995286180947ull)));
 }
 
 namespace
@@ -474,12 +492,8 @@ uint64_t dialogsMenusAndColumnsHash(MTConfigData& data, const wxArrayString& mes
 // and the datalog columns come out of every fixture as they always did.
 TEST_F(K5iniParserTest, DialogsMenusAndColumnsReadAsTheyAlwaysDid)
 {
-    LogCapture quiet;
-    uint64_t combined = 0;
-    const size_t files = forEachDescription(
-        [&](MTConfigData& data, const wxArrayString& messages) { combined = combined * 31 + dialogsMenusAndColumnsHash(data, messages); });
-    EXPECT_EQ(files, 26u);
-    EXPECT_EQ(combined, 17181364781014309957ull);
+    EXPECT_EQ(everyDescriptionHash(dialogsMenusAndColumnsHash),
+              std::make_pair(size_t(26), uint64_t(17181364781014309957ull)));
 }
 
 // A walk over the read symbols (the order several windows list them in) goes as it always
@@ -494,4 +508,177 @@ TEST_F(K5iniParserTest, SymbolsAreWalkedInTheOrderTheyAlwaysWere)
         print << "/";
     });
     EXPECT_EQ(print.hash(), 11143996432129130687ull);
+}
+
+namespace
+{
+void printTable(ContentPrint& print, const QuorTableDesc& t)
+{
+    print << t.name << t.pairName << t.title << t.xSTSymbol << t.xRTSymbol << t.ySTSymbol << t.yRTSymbol
+          << t.zSTSymbol << t.zRTSymbol << t.largeCellStep << t.smallCellStep << t.is3D << t.numberWidth
+          << t.numberPrec << t.useTableMapper;
+}
+
+void printCurve(ContentPrint& print, const QuorCurveDialogDesc& c)
+{
+    print << c.name << c.title << c.topicHelp << c.xColumnLabel << c.xAxisFormat << c.yColumnLabel << c.yAxisFormat
+          << c.xBinSymbol << c.xRealTimeName << c.yBinSymbol << c.yRealTimeName << c.gauge << c.xAxisMin
+          << c.xAxisMax << c.yAxisMin << c.yAxisMax << c.readonly << c.xAxisGridLines << c.yAxisGridLines
+          << c.showHorizontalHelpLine << c.showVerticalHelpLine << c.xSmallStep << c.xLargeStep << c.ySmallStep
+          << c.yLargeStep;
+}
+
+void printPoint(ContentPrint& print, const InterpolationPoint& point)
+{
+    print << point.type << point.label << point.value << point.expression;
+}
+
+void printGrid(ContentPrint& print, const ExpressionGridDescriptor& grid)
+{
+    print << grid.name << grid.caption << grid.disableCol << grid.getRowCount() << grid.getColumnCount();
+    for (const auto& line : grid.lineEnable)
+        print << line.first << line.second;
+    for (const std::vector<GridCell>& row : grid.cells)
+        for (const GridCell& cell : row)
+        {
+            print << cell.text << cell.auxValue << cell.decimals << cell.alignment << cell.help;
+            for (const GridLink& link : cell.links)
+            {
+                print << link.target << link.condition;
+                for (const wxString& arg : link.args)
+                    print << arg;
+                for (const wxString& symbol : link.symbols)
+                    print << symbol;
+            }
+            for (const GridCellText& text : cell.texts)
+                print << text.text << text.condition;
+            for (const GridCellColour& colour : cell.colours)
+                print << colour.fillColour << colour.textColour << colour.condition;
+        }
+}
+
+void printVoru(ContentPrint& print, const VORUDescriptor& voru)
+{
+    print << voru.getBurnCommand() << voru.getOchGetCommand() << voru.getTableCount();
+    for (const int page : voru.getPageList())
+    {
+        const VORUPageRecord& record = *voru.getPage(page);
+        print << record.pageNo << record.readCommand << record.writeCommand << record.packetType << record.ecuPageId;
+        for (const int table : record.tables)
+        {
+            print << table;
+            if (const VORUTableRecord* info = voru.getTable(table))
+                print << info->text << info->offset << info->size;
+        }
+        if (const VORUTableRecord* config = voru.getConfig(record.packetType))
+            print << config->text << config->offset << config->size;
+    }
+    for (const auto& command : voru.getRealTimeCommands())
+        print << command.first << command.second.command << command.second.sensorType;
+}
+
+// The keys of a symbol index in the order a walk meets them.
+void printWalk(ContentPrint& print, const SymbolTable& index)
+{
+    for (const auto& entry : index)
+        print << entry.first << entry.second->m_name;
+    print << "/";
+}
+
+// What the other content checks leave out: every field of the editors, grids and the VORU
+// protocol, the kind indexes of the symbols in walk order, groups, user data and flags.
+uint64_t editorsAndIndexesHash(MTConfigData& data, const wxArrayString& messages)
+{
+    ContentPrint print;
+    SymbolMgr& symbols = data.getSymbolMgr();
+    printWalk(print, symbols.getBitSymbols());
+    printWalk(print, symbols.getArraySymbols());
+    printWalk(print, symbols.getExprSymbols());
+    for (const auto& byId : symbols.getScalarsById())
+    {
+        print << byId.first;
+        printWalk(print, byId.second);
+    }
+    for (const Symbol* array : symbols.getSymbolArray())
+        print << array->m_name;
+    for (const auto& entry : symbols.getSymbols())
+        print << entry.first << (entry.second->m_group ? entry.second->m_group->m_name : wxString("-"))
+              << entry.second->m_groupParam << entry.second->m_found;
+    for (const auto& entry : data.m_tableDescs)
+        printTable(print << entry.first, *entry.second);
+    for (const auto& entry : data.m_curveDescs)
+        printCurve(print << entry.first, *entry.second);
+    for (const auto& entry : data.m_tableMapperDescs)
+    {
+        const TblMapDesc& mapper = *entry.second;
+        print << entry.first << mapper.name << mapper.xSymbol << mapper.xText << mapper.ySymbol << mapper.yText;
+        for (const wxString& table : mapper.tables)
+            print << table;
+    }
+    for (const auto& entry : data.m_interpolationWidgets)
+    {
+        const InterpolationWidgetDescriptor& widget = *entry.second;
+        print << entry.first << widget.toString() << widget.realtime << widget.xAxisText << widget.yAxisText;
+        for (const InterpolationPoint* point : {&widget.x0, &widget.x1, &widget.y0, &widget.y1})
+            printPoint(print, *point);
+    }
+    for (const ExpressionGridDescriptor* grid : data.m_expressionGrids)
+        printGrid(print, *grid);
+    for (const auto& entry : data.m_superTableDescs)
+    {
+        print << entry.first << entry.second->name;
+        for (const SuperTableEntry& table : entry.second->entries)
+            print << table.table << table.condition;
+    }
+    for (const auto& entry : data.m_superCurveDescs)
+    {
+        print << entry.first << entry.second->name;
+        for (const SuperCurveEntry& curve : entry.second->entries)
+            print << curve.curve << curve.condition;
+    }
+    for (const auto& entry : data.m_editorIndex)
+        print << entry.first << entry.second->kind << (entry.second->descriptor != nullptr);
+    printVoru(print, data.m_voruDescriptor);
+    for (const UserDataEntry& entry : data.m_userData)
+        print << entry.name << entry.value;
+    for (const auto& flag : data.m_paramFlags)
+        print << flag.first << flag.second;
+    for (const wxString& message : messages)
+        print << message;
+    return print.hash();
+}
+} // namespace
+
+// The editors, grids, VORU pages, symbol indexes and flags come out of every fixture and the
+// shipped description as they always did.
+TEST_F(K5iniParserTest, EditorsGridsAndSymbolIndexesReadAsTheyAlwaysDid)
+{
+    EXPECT_EQ(everyDescriptionHash(editorsAndIndexesHash),
+              std::make_pair(size_t(26), uint64_t(13800878405685523243ull)));
+}
+
+// Thousands of symbols grow every index many times over; their walks still go as they
+// always did.
+TEST_F(K5iniParserTest, LargeDescriptionIsWalkedInTheOrderItAlwaysWas)
+{
+    TempDir::writeText(configDir() + "large.ini", largeDescription(6000));
+    ASSERT_EQ(read("large.ini"), 0);
+    ContentPrint print;
+    printWalk(print, m_data.getSymbolMgr().getSymbols());
+    EXPECT_EQ(print.hash(), 18204172201887596946ull);
+    EXPECT_EQ(editorsAndIndexesHash(m_data, m_messages), 24094845501673274ull);
+}
+
+// The shipped description three times over in one file: every entry comes again, replaces
+// or is refused as a duplicate the way it always was.
+TEST_F(K5iniParserTest, RepeatedShippedDescriptionReadsAsItAlwaysDid)
+{
+    LogCapture quiet;
+    const std::string shipped =
+        TempDir::readText(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+    TempDir::writeText(configDir() + "repeated.ini", shipped + "\n" + shipped + "\n" + shipped);
+    ASSERT_EQ(read("repeated.ini"), 0);
+    EXPECT_EQ(contentHash(m_data, m_messages), 4327996442471874719ull);
+    EXPECT_EQ(dialogsMenusAndColumnsHash(m_data, m_messages), 2105693633775420117ull);
+    EXPECT_EQ(editorsAndIndexesHash(m_data, m_messages), 8549587969248051195ull);
 }
