@@ -416,8 +416,8 @@ protected:
     // The colour a cell is filled with: highlight, lock or its value's ramp colour, made opaque.
     wxColour cellFillColour(int row, int column);
     // A cell's text as last formatted and measured, kept until its value, its accepted value or
-    // the format changes (m_lookStamp), with the kept image it was last drawn from
-    // (m_imageStamp counts the clearings of m_cellTextImages).
+    // the format changes (m_lookStamp), with the kept images it was last drawn from
+    // (m_imageStamp counts the clearings of the kept images).
     struct CellLook
     {
         unsigned stamp = 0;
@@ -430,6 +430,15 @@ protected:
         wxUint32 foreground = 0;
         wxUint32 background = 0;
         const wxBitmap* image = nullptr;
+        // The same with the whole visible fill, the text at textAt in it.
+        unsigned filledStamp = 0;
+        wxUint32 filledForeground = 0;
+        wxUint32 filledBackground = 0;
+        wxSize filledSize;
+        wxPoint textAt;
+        const wxBitmap* filled = nullptr;
+        // This paint drew the text with the fill.
+        bool textWithFill = false;
     };
     // What a cell's text is drawn as; the cell's record only where the kept text image may serve.
     struct CellText
@@ -444,6 +453,9 @@ protected:
     CellText cellText(int row, int column);
     // The kept image of the text, drawn now when it is new; none where it may not serve.
     const wxBitmap* cellTextImage(const CellText& cell);
+    // From images, the one kept under key: the cell's text drawn at `at` on its fill, size large.
+    const wxBitmap& keptTextImage(std::unordered_map<std::wstring, wxBitmap>& images, const std::wstring& key,
+                                  const CellText& cell, const wxSize& size, const wxPoint& at);
     // The extents of cell texts and their kept images no longer serve (another font).
     void forgetCellTextImages();
     void paintCellFill(wxDC& dc, int row, int column);
@@ -456,9 +468,17 @@ protected:
     // none where the text reaches out of the cell or the fill lets the background through.
     const wxBitmap* headerImage(const wxSize& size, const wxString& text, const wxColour& colour,
                                 const wxPoint& at, const wxSize& extent);
-    // The one pixel that a header frame's line ending at (x1, y1) smooths beyond the header
-    // cell's image, drawn as the end of a short line from (x0, y0).
-    void drawFrameLineEnd(wxDC& dc, int x0, int y0, int x1, int y1);
+    // The pixels that header frames' lines smooth beyond the header cells' images, listed in
+    // m_frameLineEnds, each drawn as the end of a short line ending on it.
+    void drawFrameLineEnds(wxDC& dc);
+    // The cells' fills over the area, those of one colour as one path: the parts of the fills
+    // that show do not overlap, so the order they are drawn in does not matter.
+    void paintFills(wxDC& dc, const std::vector<int>& rows, const std::vector<int>& columns);
+    // The cell's fill with its text in one kept image, where nothing painted between the fill
+    // and the text (grid lines, marker, headers, bands) lies under the text; else none.
+    const wxBitmap* filledTextImage(int row, int column, const wxRect& fill);
+    // The cursor's two-pixel frame, when the cell holds the cursor.
+    void paintCursorFrame(wxDC& dc, int row, int column);
     void paintHelp(wxDC& dc);
     void buildHelpBitmap(int height);
     void clearRepaintLists();
@@ -579,10 +599,14 @@ protected:
     std::vector<CellLook> m_cellLooks = std::vector<CellLook>(size_t(kFlagStride * kFlagStride));
     unsigned m_lookStamp = 1;
     unsigned m_imageStamp = 1;
+    // Fills with their texts already drawn, by size, text place, text and colours.
+    std::unordered_map<std::wstring, wxBitmap> m_filledTextImages;
     // Whole header cells already drawn, by size, text and colours.
     std::unordered_map<std::wstring, wxBitmap> m_headerImages;
     // Where the marker was last painted, so the next paint can take it away.
     wxRect m_paintedMarkRect;
+    // Short lines, each from first to second, whose ends drawFrameLineEnds draws.
+    std::vector<std::pair<wxPoint, wxPoint>> m_frameLineEnds;
     // The region paintArea draws now, and whether the DC is clipped to it.
     wxRect m_paintArea;
     bool m_paintClipped = false;

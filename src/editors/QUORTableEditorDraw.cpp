@@ -11,6 +11,8 @@
 #include <wx/brush.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/region.h>
 #include <wx/panel.h>
 #include <wx/pen.h>
 #include <wx/settings.h>
@@ -371,39 +373,38 @@ void QUORTableEditor::paintArea(wxDC& dc, const wxRect& area)
 {
     m_paintArea = area;
     const wxSize client = GetClientSize();
-    dc.SetPen(wxPen(m_fillColour, 1, wxPENSTYLE_SOLID));
+    // Fills alone, without outlines of the same colour: clipped, an outline's corners come out
+    // smoothed.
+    dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(m_fillColour, wxBRUSHSTYLE_SOLID));
     dc.DrawRectangle(0, 0, client.x, client.y);
 
-    // Columns and rows whose fills, and then whose texts, reach into the area.
-    const int textReachX = std::max(0, m_largestCellText.x - truncated(m_cellWidth)) / 2 + 2;
-    const int textReachY = std::max(0, m_largestCellText.y - truncated(m_cellHeight)) / 2 + 2;
-    auto overlaps = [](int start, int length, int from, int to) { return start <= to && start + length > from; };
+    // Columns and rows whose fills, and then whose texts (which may be wider than a cell),
+    // reach into the area.
+    auto reaching = [this, &area](bool columns, std::vector<int>& fills, std::vector<int>& texts) {
+        const int from = columns ? area.x : area.y;
+        const int to = columns ? area.GetRight() : area.GetBottom();
+        const int textReach = columns ? std::max(0, m_largestCellText.x - truncated(m_cellWidth)) / 2 + 2
+                                      : std::max(0, m_largestCellText.y - truncated(m_cellHeight)) / 2 + 2;
+        auto overlaps = [from, to](int start, int length) { return start <= to && start + length > from; };
+        for (int i = columns ? m_firstCol : m_firstRow; i < (columns ? m_colCount : m_rowCount); ++i)
+        {
+            const wxRect fill = columns ? visibleFillRect(m_firstRow, i) : visibleFillRect(i, m_firstCol);
+            const wxRect cell = columns ? cellRect(m_firstRow, i) : cellRect(i, m_firstCol);
+            if (columns ? overlaps(fill.x, fill.width) : overlaps(fill.y, fill.height))
+                fills.push_back(i);
+            if (columns ? overlaps(cell.x - textReach, cell.width + 2 * textReach)
+                        : overlaps(cell.y - textReach, cell.height + 2 * textReach))
+                texts.push_back(i);
+        }
+    };
     std::vector<int> fillColumns;
     std::vector<int> textColumns;
-    for (int column = m_firstCol; column < m_colCount; ++column)
-    {
-        const wxRect fill = visibleFillRect(m_firstRow, column);
-        if (overlaps(fill.x, fill.width, area.x, area.GetRight()))
-            fillColumns.push_back(column);
-        const wxRect cell = cellRect(m_firstRow, column);
-        if (overlaps(cell.x - textReachX, cell.width + 2 * textReachX, area.x, area.GetRight()))
-            textColumns.push_back(column);
-    }
+    reaching(true, fillColumns, textColumns);
     std::vector<int> fillRows;
     std::vector<int> textRows;
-    for (int row = m_firstRow; row < m_rowCount; ++row)
-    {
-        const wxRect fill = visibleFillRect(row, m_firstCol);
-        if (overlaps(fill.y, fill.height, area.y, area.GetBottom()))
-            fillRows.push_back(row);
-        const wxRect cell = cellRect(row, m_firstCol);
-        if (overlaps(cell.y - textReachY, cell.height + 2 * textReachY, area.y, area.GetBottom()))
-            textRows.push_back(row);
-    }
-    for (int row : fillRows)
-        for (int column : fillColumns)
-            paintCellFill(dc, row, column);
+    reaching(false, fillRows, textRows);
+    paintFills(dc, fillRows, fillColumns);
 
     if (m_rowCount > 0 && m_colCount > 0)
     {
@@ -445,12 +446,17 @@ void QUORTableEditor::paintArea(wxDC& dc, const wxRect& area)
     dc.SetBrush(wxBrush(m_headerColour, wxBRUSHSTYLE_SOLID));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(m_headerTextColour);
+    // Line ends of the column headers and of the row headers each lie on pixels of their own,
+    // but one of each kind meet at the grid's corner.
+    m_frameLineEnds.clear();
     for (int column = m_firstCol; column < m_colCount; ++column)
         if (headerPaintedRect(columnHeaderRect(column)).Intersects(area))
             paintColHeader(dc, column);
+    drawFrameLineEnds(dc);
     for (int row = m_firstRow; row < m_rowCount; ++row)
         if (headerPaintedRect(rowHeaderRect(row)).Intersects(area))
             paintRowHeader(dc, row);
+    drawFrameLineEnds(dc);
     // The bands below and beside the grid and the corner, over the ends of the last headers'
     // frame lines.
     dc.SetPen(wxPen(m_headerColour, 1, wxPENSTYLE_SOLID));
@@ -463,6 +469,13 @@ void QUORTableEditor::paintArea(wxDC& dc, const wxRect& area)
     for (int row : textRows)
         for (int column : textColumns)
         {
+            CellLook& look = m_cellLooks[size_t(flagIndex(row, column))];
+            if (look.textWithFill)
+            {
+                look.textWithFill = false;
+                paintCursorFrame(dc, row, column);
+                continue;
+            }
             const CellText cell = cellText(row, column);
             if (cellRect(row, column).Intersects(area) || wxRect(cell.at, cell.size).Intersects(area))
                 paintCellText(dc, row, column);
@@ -541,6 +554,53 @@ void QUORTableEditor::paintCellFill(wxDC& dc, int row, int column)
     ++m_fillCount;
 }
 
+void QUORTableEditor::paintFills(wxDC& dc, const std::vector<int>& rows, const std::vector<int>& columns)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc == nullptr)
+    {
+        for (int row : rows)
+            for (int column : columns)
+                paintCellFill(dc, row, column);
+        return;
+    }
+    std::vector<std::pair<wxUint32, wxRect>> fills;
+    fills.reserve(rows.size() * columns.size());
+    for (int row : rows)
+        for (int column : columns)
+        {
+            const wxRect rect = visibleFillRect(row, column);
+            ++m_fillCount;
+            if (rect.width < 1 || rect.height < 1)
+                continue;
+            if (const wxBitmap* image = filledTextImage(row, column, rect))
+            {
+                dc.DrawBitmap(*image, rect.x, rect.y, false);
+                m_cellLooks[size_t(flagIndex(row, column))].textWithFill = true;
+                continue;
+            }
+            fills.emplace_back(cellFillColour(row, column).GetRGBA(), rect);
+        }
+    std::stable_sort(fills.begin(), fills.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (size_t first = 0; first < fills.size();)
+    {
+        wxGraphicsPath path = gc->CreatePath();
+        size_t next = first;
+        for (; next < fills.size() && fills[next].first == fills[first].first; ++next)
+        {
+            const wxRect& rect = fills[next].second;
+            path.AddRectangle(rect.x, rect.y, rect.width, rect.height);
+        }
+        wxColour colour;
+        colour.SetRGBA(fills[first].first);
+        dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+        gc->FillPath(path);
+        first = next;
+    }
+}
+
 namespace
 {
 bool sameBits(double a, double b)
@@ -577,6 +637,7 @@ QUORTableEditor::CellText QUORTableEditor::cellText(int row, int column)
         }
         look.size = extent->second;
         look.image = nullptr;
+        look.filled = nullptr;
     }
     CellText cell;
     cell.text = &look.text;
@@ -611,37 +672,87 @@ const wxBitmap* QUORTableEditor::cellTextImage(const CellText& cell)
         return look->image;
     const std::wstring key = look->text.ToStdWstring() +
                              wxString::Format(L"/%08x/%08x", unsigned(foreground), unsigned(background)).ToStdWstring();
-    auto found = m_cellTextImages.find(key);
-    if (found == m_cellTextImages.end())
-    {
-        if (m_cellTextImages.size() > 4096)
-        {
-            m_cellTextImages.clear();
-            ++m_imageStamp;
-        }
-        wxBitmap drawn(cell.size.x, cell.size.y, 24);
-        {
-            wxMemoryDC textDc(drawn);
-            textDc.SetBackground(wxBrush(cell.background, wxBRUSHSTYLE_SOLID));
-            textDc.Clear();
-            textDc.SetFont(m_cellFont);
-            textDc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-            textDc.SetTextForeground(cell.foreground);
-            textDc.DrawText(look->text, 0, 0);
-        }
-        found = m_cellTextImages.emplace(key, drawn).first;
-    }
-    look->image = &found->second;
+    look->image = &keptTextImage(m_cellTextImages, key, cell, cell.size, wxPoint(0, 0));
     look->imageStamp = m_imageStamp;
     look->foreground = foreground;
     look->background = background;
     return look->image;
 }
 
+const wxBitmap* QUORTableEditor::filledTextImage(int row, int column, const wxRect& fill)
+{
+    // The first row and column lie beside the headers, whose texts may reach into them.
+    if (row == m_firstRow || column == m_firstCol)
+        return nullptr;
+    const CellText cell = cellText(row, column);
+    if (cell.look == nullptr)
+        return nullptr;
+    const wxRect text(cell.at, cell.size);
+    const wxRect rect = cellRect(row, column);
+    if (!wxRect(fill).Intersect(rect).Contains(text) || text.x <= rect.x || text.y <= rect.y ||
+        text.GetRight() >= m_gridRect.x + m_gridRect.width || text.GetBottom() >= m_gridRect.y + m_gridRect.height ||
+        text.Intersects(markerRect()))
+        return nullptr;
+    // The grid lines on the cell's four sides.
+    const int xBase = truncated(m_originX - m_firstCol * m_cellWidth);
+    const int yBase = truncated(m_originY - m_firstRow * m_cellHeight);
+    if (text.x <= xBase + truncated(column * m_cellWidth - 1) ||
+        text.GetRight() >= xBase + truncated((column + 1) * m_cellWidth - 1) ||
+        text.y <= yBase + truncated(row * m_cellHeight - 1) ||
+        text.GetBottom() >= yBase + truncated((row + 1) * m_cellHeight - 1))
+        return nullptr;
+
+    CellLook& look = *cell.look;
+    const wxUint32 foreground = cell.foreground.GetRGBA();
+    const wxUint32 background = cell.background.GetRGBA();
+    const wxPoint textAt = cell.at - fill.GetTopLeft();
+    if (look.filled != nullptr && look.filledStamp == m_imageStamp && look.filledForeground == foreground &&
+        look.filledBackground == background && look.filledSize == fill.GetSize() && look.textAt == textAt)
+        return look.filled;
+    const std::wstring key = wxString::Format(L"%dx%d/%d,%d/%08x/%08x/", fill.width, fill.height, textAt.x, textAt.y,
+                                              unsigned(foreground), unsigned(background))
+                                 .ToStdWstring() +
+                             look.text.ToStdWstring();
+    look.filled = &keptTextImage(m_filledTextImages, key, cell, fill.GetSize(), textAt);
+    look.filledStamp = m_imageStamp;
+    look.filledForeground = foreground;
+    look.filledBackground = background;
+    look.filledSize = fill.GetSize();
+    look.textAt = textAt;
+    return look.filled;
+}
+
+const wxBitmap& QUORTableEditor::keptTextImage(std::unordered_map<std::wstring, wxBitmap>& images,
+                                               const std::wstring& key, const CellText& cell, const wxSize& size,
+                                               const wxPoint& at)
+{
+    const auto found = images.find(key);
+    if (found != images.end())
+        return found->second;
+    // Edits keep making new texts; a few tables' worth is plenty.
+    if (images.size() > 4096)
+    {
+        images.clear();
+        ++m_imageStamp;
+    }
+    wxBitmap drawn(size.x, size.y, 24);
+    {
+        wxMemoryDC textDc(drawn);
+        textDc.SetBackground(wxBrush(cell.background, wxBRUSHSTYLE_SOLID));
+        textDc.Clear();
+        textDc.SetFont(m_cellFont);
+        textDc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        textDc.SetTextForeground(cell.foreground);
+        textDc.DrawText(*cell.text, at.x, at.y);
+    }
+    return images.emplace(key, drawn).first->second;
+}
+
 void QUORTableEditor::forgetCellTextImages()
 {
     m_cellTextExtents.clear();
     m_cellTextImages.clear();
+    m_filledTextImages.clear();
     m_largestCellText = wxSize(0, 0);
     ++m_lookStamp;
     ++m_imageStamp;
@@ -650,7 +761,6 @@ void QUORTableEditor::forgetCellTextImages()
 void QUORTableEditor::paintCellText(wxDC& dc, int row, int column)
 {
     const CellText cell = cellText(row, column);
-    const wxRect rect = cellRect(row, column);
     if (const wxBitmap* image = cellTextImage(cell))
     {
         dc.DrawBitmap(*image, cell.at.x, cell.at.y, false);
@@ -663,17 +773,22 @@ void QUORTableEditor::paintCellText(wxDC& dc, int row, int column)
         dc.SetTextForeground(cell.foreground);
         dc.DrawText(*cell.text, cell.at.x, cell.at.y);
     }
-    if (row == m_cursorRow && column == m_cursorCol)
-    {
-        const wxPen previous = dc.GetPen();
-        dc.SetPen(wxPen(m_cursorColour, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        wxRect frame(rect.x, rect.y, rect.width - 1, rect.height - 1);
-        dc.DrawRectangle(frame);
-        frame.Deflate(1);
-        dc.DrawRectangle(frame);
-        dc.SetPen(previous);
-    }
+    paintCursorFrame(dc, row, column);
+}
+
+void QUORTableEditor::paintCursorFrame(wxDC& dc, int row, int column)
+{
+    if (row != m_cursorRow || column != m_cursorCol)
+        return;
+    const wxRect rect = cellRect(row, column);
+    const wxPen previous = dc.GetPen();
+    dc.SetPen(wxPen(m_cursorColour, 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    wxRect frame(rect.x, rect.y, rect.width - 1, rect.height - 1);
+    dc.DrawRectangle(frame);
+    frame.Deflate(1);
+    dc.DrawRectangle(frame);
+    dc.SetPen(previous);
 }
 
 void QUORTableEditor::paintColHeader(wxDC& dc, int column)
@@ -702,9 +817,9 @@ void QUORTableEditor::paintHeader(wxDC& dc, const wxRect& rect, const wxRect& ne
         const wxPoint right(rect.x + rect.width, rect.y);
         const wxPoint below(rect.x, rect.y + rect.height);
         if (!next.Contains(right))
-            drawFrameLineEnd(dc, right.x - 2, right.y, right.x, right.y);
+            m_frameLineEnds.emplace_back(wxPoint(right.x - 2, right.y), right);
         if (!next.Contains(below))
-            drawFrameLineEnd(dc, below.x, below.y - 2, below.x, below.y);
+            m_frameLineEnds.emplace_back(wxPoint(below.x, below.y - 2), below);
         dc.SetTextForeground(colour);
         return;
     }
@@ -756,22 +871,40 @@ const wxBitmap* QUORTableEditor::headerImage(const wxSize& size, const wxString&
     return &m_headerImages.emplace(key, drawn).first->second;
 }
 
-void QUORTableEditor::drawFrameLineEnd(wxDC& dc, int x0, int y0, int x1, int y1)
+void QUORTableEditor::drawFrameLineEnds(wxDC& dc)
 {
-    wxRect end(x1, y1, 1, 1);
-    if (m_paintClipped)
-        end.Intersect(m_paintArea);
-    if (end.IsEmpty())
+    wxRegion ends;
+    for (const auto& line : m_frameLineEnds)
+    {
+        wxRect end(line.second, wxSize(1, 1));
+        if (m_paintClipped)
+            end.Intersect(m_paintArea);
+        if (!end.IsEmpty())
+            ends.Union(end);
+    }
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (ends.IsEmpty() || gc == nullptr)
+    {
+        m_frameLineEnds.clear();
         return;
-    // Only the end's pixel is drawn: the same end of a shorter line smooths it alike.
+    }
+    // Only the ends' pixels are drawn: the same end of a shorter line smooths them alike.
     const wxPen previous = dc.GetPen();
     dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW), 1, wxPENSTYLE_SOLID));
-    dc.SetClippingRegion(end);
-    dc.DrawLine(x0, y0, x1, y1);
+    dc.DestroyClippingRegion();
+    dc.SetDeviceClippingRegion(ends);
+    wxGraphicsPath path = gc->CreatePath();
+    for (const auto& line : m_frameLineEnds)
+    {
+        path.MoveToPoint(line.first.x, line.first.y);
+        path.AddLineToPoint(line.second.x, line.second.y);
+    }
+    gc->StrokePath(path);
     dc.DestroyClippingRegion();
     if (m_paintClipped)
         dc.SetClippingRegion(m_paintArea);
     dc.SetPen(previous);
+    m_frameLineEnds.clear();
 }
 
 wxSize QUORTableEditor::headerTextExtent(wxDC& dc, const wxString& text)

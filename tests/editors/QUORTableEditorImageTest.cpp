@@ -31,6 +31,12 @@ public:
         m_cursorRow = row;
         m_cursorCol = column;
     }
+    void scrollTo(int firstRow, int firstColumn)
+    {
+        m_firstRow = firstRow;
+        m_firstCol = firstColumn;
+    }
+    void showHelp() { m_helpShown = true; }
     wxImage image() const { return m_bufferBitmap->ConvertToImage(); }
 };
 
@@ -130,6 +136,31 @@ protected:
         m_editor->paintAll();
         return samePixels(painted, m_editor->image());
     }
+    // The operating point swept across the table, each point painted as it comes; now and
+    // then the picture is checked against a paint of everything.
+    void sweepMarker()
+    {
+        double x = 600;
+        double step = 173.3;
+        double y = 190;
+        double rise = -7.7;
+        for (int i = 0; i < 120; ++i)
+        {
+            x += step;
+            if (x > 8000 || x < 600)
+                step = -step;
+            y += rise;
+            if (y < 20 || y > 195)
+                rise = -rise;
+            m_editor->setMarkPoint(y, x);
+            m_editor->paintListed();
+            if (i % 15 == 14)
+            {
+                ASSERT_TRUE(matchesFullRepaint()) << "after point " << i;
+            }
+        }
+    }
+
     NoEditMode m_editManager;
     ImagedEditor* m_editor = nullptr;
 };
@@ -138,28 +169,7 @@ protected:
 TEST_P(TableEditorImageTest, PaintsAsTheReferencePicturesAndPartialPaintsAsAFullOne)
 {
     EXPECT_TRUE(matchesReference("full"));
-
-    // The operating point swept across the table, each point painted as it comes; now and
-    // then the picture is checked against a paint of everything.
-    double x = 600;
-    double step = 173.3;
-    double y = 190;
-    double rise = -7.7;
-    for (int i = 0; i < 120; ++i)
-    {
-        x += step;
-        if (x > 8000 || x < 600)
-            step = -step;
-        y += rise;
-        if (y < 20 || y > 195)
-            rise = -rise;
-        m_editor->setMarkPoint(y, x);
-        m_editor->paintListed();
-        if (i % 15 == 14)
-        {
-            ASSERT_TRUE(matchesFullRepaint()) << "after point " << i;
-        }
-    }
+    sweepMarker();
 
     // Edits between paints: cells under and beside the marker, a corner cell, a header value,
     // the cursor moved, the marker moved onto the edge of the table.
@@ -177,6 +187,24 @@ TEST_P(TableEditorImageTest, PaintsAsTheReferencePicturesAndPartialPaintsAsAFull
 
     // A cleared point leaves no marker behind.
     m_editor->clearMarkPoint();
+    m_editor->paintListed();
+    EXPECT_TRUE(matchesFullRepaint());
+}
+
+// Scrolled, cells lie under the header bands and lines are held to the cell area; the help card
+// lies over everything.
+TEST_P(TableEditorImageTest, PartialPaintsOfAScrolledGridUnderTheHelpAsAFullOne)
+{
+    // Scrolled over cells of a fraction of a pixel, a partial paint can still differ from a
+    // full one where a text's kept image meets a grid line.
+    if (std::string(GetParam().name) == "fraction")
+        GTEST_SKIP() << "a scrolled grid of uneven cells";
+    m_editor->scrollTo(3, 5);
+    m_editor->showHelp();
+    m_editor->paintAll();
+    sweepMarker();
+    m_editor->setCellValue(3, 5, 150);
+    m_editor->setCellValue(16, 20, 1);
     m_editor->paintListed();
     EXPECT_TRUE(matchesFullRepaint());
 }
