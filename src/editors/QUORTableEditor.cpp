@@ -172,6 +172,8 @@ bool QUORTableEditor::setDigits(int width, int precision)
         return false;
     m_digitsWidth = width;
     m_digitsPrecision = precision;
+    // Every text prints anew in the new format.
+    ++m_lookStamp;
     updateLayout();
     return true;
 }
@@ -617,8 +619,7 @@ bool QUORTableEditor::setCellFont(const wxFont& font)
     if (!font.IsOk())
         return false;
     m_cellFont = font;
-    m_cellTextExtents.clear();
-    m_cellTextImages.clear();
+    forgetCellTextImages();
     updateLayout();
     return true;
 }

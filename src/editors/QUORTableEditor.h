@@ -397,30 +397,88 @@ protected:
     // Everything the next paint shows, drawn into the buffer bitmap, with the repaint
     // lists consumed; the paint handler then copies the buffer to the window.
     void paintIntoBuffer();
+    // One region of the kept image as a paint of everything leaves it: background, fills, grid
+    // lines, marker, headers, texts and help, each drawn only where it reaches into the region.
+    // The caller clips to the region.
+    void paintArea(wxDC& dc, const wxRect& area);
+    // The regions a partial paint draws again: the listed cells and headers, and the marker
+    // where it was last painted and where it is now.
+    std::vector<wxRect> listedDamage();
+    // Where the cell's fill goes (over the grid line before it) and the part of it no later
+    // fill covers: fills run row by row, each over the last pixel of the ones before it.
+    wxRect cellFillRect(int row, int column) const;
+    wxRect visibleFillRect(int row, int column) const;
+    // The cell's fill, its cursor frame and its text, which may be wider than the cell.
+    wxRect cellPaintedRect(int row, int column);
+    // The marker's pixels, its outline's smoothing included; empty without a marker.
+    wxRect markerRect() const;
+    wxRect helpRect(const wxSize& client) const;
     // The colour a cell is filled with: highlight, lock or its value's ramp colour, made opaque.
     wxColour cellFillColour(int row, int column);
-    // What a cell's text is drawn as; an image key only where the kept text image may serve.
+    // A cell's text as last formatted and measured, kept until its value, its accepted value or
+    // the format changes (m_lookStamp), with the kept images it was last drawn from
+    // (m_imageStamp counts the clearings of the kept images).
+    struct CellLook
+    {
+        unsigned stamp = 0;
+        double value = 0.0;
+        double accepted = 0.0;
+        wxString text;
+        bool modified = false;
+        wxSize size;
+        unsigned imageStamp = 0;
+        wxUint32 foreground = 0;
+        wxUint32 background = 0;
+        const wxBitmap* image = nullptr;
+        // The same with the whole visible fill, the text at textAt in it.
+        unsigned filledStamp = 0;
+        wxUint32 filledForeground = 0;
+        wxUint32 filledBackground = 0;
+        wxSize filledSize;
+        wxPoint textAt;
+        const wxBitmap* filled = nullptr;
+        // This paint drew the text with the fill.
+        bool textWithFill = false;
+    };
+    // What a cell's text is drawn as; the cell's record only where the kept text image may serve.
     struct CellText
     {
-        wxString text;
+        const wxString* text = nullptr;
         wxColour foreground;
         wxColour background;
         wxSize size;
         wxPoint at;
-        std::wstring imageKey;
+        CellLook* look = nullptr;
     };
     CellText cellText(int row, int column);
     // The kept image of the text, drawn now when it is new; none where it may not serve.
     const wxBitmap* cellTextImage(const CellText& cell);
+    // From images, the one kept under key: the cell's text drawn at `at` on its fill, size large.
+    const wxBitmap& keptTextImage(std::unordered_map<std::wstring, wxBitmap>& images, const std::wstring& key,
+                                  const CellText& cell, const wxSize& size, const wxPoint& at);
+    // The extents of cell texts and their kept images no longer serve (another font).
+    void forgetCellTextImages();
     void paintCellFill(wxDC& dc, int row, int column);
     void paintCellText(wxDC& dc, int row, int column);
-    void paintDirtyFills(wxDC& dc);
-    void paintDirtyTexts(wxDC& dc);
     void paintColHeader(wxDC& dc, int column);
     void paintRowHeader(wxDC& dc, int row);
     void fillHeader(wxDC& dc, const wxRect& rect);
     wxSize headerTextExtent(wxDC& dc, const wxString& text);
-    void paintHeaderLists(wxDC& dc);
+    // The kept image of a whole header cell (fill, frame and text at its place in the cell);
+    // none where the text reaches out of the cell or the fill lets the background through.
+    const wxBitmap* headerImage(const wxSize& size, const wxString& text, const wxColour& colour,
+                                const wxPoint& at, const wxSize& extent);
+    // The pixels that header frames' lines smooth beyond the header cells' images, listed in
+    // m_frameLineEnds, each drawn as the end of a short line ending on it.
+    void drawFrameLineEnds(wxDC& dc);
+    // The cells' fills over the area, those of one colour as one path: the parts of the fills
+    // that show do not overlap, so the order they are drawn in does not matter.
+    void paintFills(wxDC& dc, const std::vector<int>& rows, const std::vector<int>& columns);
+    // The cell's fill with its text in one kept image, where nothing painted between the fill
+    // and the text (grid lines, marker, headers, bands) lies under the text; else none.
+    const wxBitmap* filledTextImage(int row, int column, const wxRect& fill);
+    // The cursor's two-pixel frame, when the cell holds the cursor.
+    void paintCursorFrame(wxDC& dc, int row, int column);
     void paintHelp(wxDC& dc);
     void buildHelpBitmap(int height);
     void clearRepaintLists();
@@ -504,7 +562,8 @@ protected:
     CellPositionArray m_prevDirtyCells;
     CellPositionArray m_markCells;
     CellPositionArray m_prevMarkCells;
-    CellPositionArray m_paintedCells;
+    // The cells the operating point's marker lies on now; their texts are drawn over it.
+    CellPositionArray m_markerCells;
     bool m_repaintAll = false;
     bool m_cellsDirty = false;
     bool m_markDirty = false;
@@ -533,6 +592,24 @@ protected:
     // Cell texts already drawn in m_cellFont, by text and colours: laying text out is most of a
     // full repaint, and the same values come back with every one.
     std::unordered_map<std::wstring, wxBitmap> m_cellTextImages;
+    // The widest and the tallest of m_cellTextExtents: how far a text can reach out of its cell.
+    wxSize m_largestCellText{0, 0};
+    // Each cell's text as last formatted and measured, with the kept image it was last drawn
+    // from: see CellLook.
+    std::vector<CellLook> m_cellLooks = std::vector<CellLook>(size_t(kFlagStride * kFlagStride));
+    unsigned m_lookStamp = 1;
+    unsigned m_imageStamp = 1;
+    // Fills with their texts already drawn, by size, text place, text and colours.
+    std::unordered_map<std::wstring, wxBitmap> m_filledTextImages;
+    // Whole header cells already drawn, by size, text and colours.
+    std::unordered_map<std::wstring, wxBitmap> m_headerImages;
+    // Where the marker was last painted, so the next paint can take it away.
+    wxRect m_paintedMarkRect;
+    // Short lines, each from first to second, whose ends drawFrameLineEnds draws.
+    std::vector<std::pair<wxPoint, wxPoint>> m_frameLineEnds;
+    // The region paintArea draws now, and whether the DC is clipped to it.
+    wxRect m_paintArea;
+    bool m_paintClipped = false;
     // Counted for the tests: paints served and cell fills drawn.
     unsigned long m_paintCount = 0;
     unsigned long m_fillCount = 0;
@@ -579,8 +656,9 @@ private:
     void markBlock(int firstRow, int lastRow, int firstColumn, int lastColumn, bool highlighted);
     // Whether every unlocked cell of the block is highlighted.
     bool isBlockHighlighted(int firstRow, int lastRow, int firstColumn, int lastColumn) const;
-    // One header cell: its fill, frame and axis value, in the changed colour when modified.
-    void paintHeader(wxDC& dc, const wxRect& rect, bool modified, int value);
+    // One header cell: its fill, frame and axis value, in the changed colour when modified. The
+    // next header along is painted after it.
+    void paintHeader(wxDC& dc, const wxRect& rect, const wxRect& next, bool modified, int value);
     // A block with both corners inside the table, put top-left to bottom-right; false otherwise.
     bool orderBlock(int& row1, int& column1, int& row2, int& column2) const;
     // printf in the C locale on this thread only, so a comma locale never changes a value's text.

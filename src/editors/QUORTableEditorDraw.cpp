@@ -11,11 +11,14 @@
 #include <wx/brush.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/region.h>
 #include <wx/panel.h>
 #include <wx/pen.h>
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -28,6 +31,11 @@ wxColour opaqueOver(const wxColour& colour, const wxColour& base)
         return colour;
     auto mix = [alpha](int top, int bottom) { return (unsigned char)((top * alpha + bottom * (255 - alpha)) / 255); };
     return wxColour(mix(colour.Red(), base.Red()), mix(colour.Green(), base.Green()), mix(colour.Blue(), base.Blue()));
+}
+// A header frame's top and left lines reach one pixel beyond its right and its bottom edge.
+wxRect headerPaintedRect(const wxRect& header)
+{
+    return wxRect(header.x, header.y, header.width + 1, header.height + 1);
 }
 } // namespace
 
@@ -206,90 +214,64 @@ void QUORTableEditor::paintIntoBuffer()
         return;
     if (m_bufferBitmap == nullptr)
         m_bufferBitmap = new wxBitmap(client.x, client.y);
+
+    std::vector<wxRect> damage;
+    if (!m_repaintAll)
+        damage = listedDamage();
+    if (m_helpShown && (m_helpBitmap == nullptr || m_helpBitmapDirty))
+    {
+        damage.push_back(helpRect(client));
+        buildHelpBitmap(client.y);
+        m_helpBitmapDirty = false;
+        damage.push_back(helpRect(client));
+    }
+
     wxMemoryDC dc(*m_bufferBitmap);
-
-    const bool anyDirty = m_repaintAll || m_cellsDirty || m_markDirty;
-    const bool listsDirty = m_cellsDirty || m_markDirty;
-
+    const wxRect window(wxPoint(0, 0), client);
     if (m_repaintAll)
     {
         updateAxisBounds();
-        dc.SetPen(wxPen(m_fillColour, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(wxBrush(m_fillColour, wxBRUSHSTYLE_SOLID));
-        dc.DrawRectangle(0, 0, client.x, client.y);
         clearRepaintLists();
-        for (int row = m_firstRow; row < m_rowCount; ++row)
-            for (int column = m_firstCol; column < m_colCount; ++column)
-                paintCellFill(dc, row, column);
+        m_paintClipped = false;
+        paintArea(dc, window);
     }
-    else if (listsDirty)
+    else
     {
-        paintDirtyFills(dc);
-    }
-
-    if (anyDirty && m_rowCount > 0 && m_colCount > 0)
-    {
-        dc.SetPen(wxPen(m_gridColour, 1, wxPENSTYLE_SOLID));
-        // Held to the cell area, so a scrolled grid draws no lines over the header bands.
-        const int x0 = std::max(truncated(m_originX - m_firstCol * m_cellWidth), truncated(m_originX));
-        const int y0 = std::max(truncated(m_originY - m_firstRow * m_cellHeight), truncated(m_originY));
-        const int xBase = truncated(m_originX - m_firstCol * m_cellWidth);
-        const int yBase = truncated(m_originY - m_firstRow * m_cellHeight);
-        const int x1 = truncated((m_colCount - 1 - m_firstCol) * m_cellWidth + m_originX);
-        const int y1 = truncated((m_rowCount - 1 - m_firstRow) * m_cellHeight + m_originY);
-        for (int r = m_firstRow + 1; r <= m_rowCount; ++r)
+        // Each region is painted whole from its background up, so regions that overlap give
+        // the same pixels as one paint of everything. Regions near each other are painted as
+        // one: the marker and the texts over it then are drawn once, not once per region.
+        std::vector<wxRect> painted;
+        for (wxRect area : damage)
         {
-            const int y = yBase + truncated(r * m_cellHeight - 1);
-            dc.DrawLine(x0, y, x1 + truncated(m_cellWidth), y);
+            area.Intersect(window);
+            if (area.IsEmpty())
+                continue;
+            for (bool merged = true; merged;)
+            {
+                merged = false;
+                const wxRect reach = wxRect(area).Inflate(truncated(m_cellWidth), truncated(m_cellHeight));
+                for (auto other = painted.begin(); other != painted.end(); ++other)
+                    if (reach.Intersects(*other))
+                    {
+                        area.Union(*other);
+                        painted.erase(other);
+                        merged = true;
+                        break;
+                    }
+            }
+            painted.push_back(area);
         }
-        for (int c = m_firstCol + 1; c <= m_colCount; ++c)
+        for (const wxRect& area : painted)
         {
-            const int x = xBase + truncated(c * m_cellWidth - 1);
-            dc.DrawLine(x, y0, x, y1 + truncated(m_cellHeight) - 1);
+            dc.SetClippingRegion(area);
+            m_paintClipped = true;
+            paintArea(dc, area);
+            dc.DestroyClippingRegion();
+            m_paintClipped = false;
         }
     }
-
-    if (anyDirty && m_markSet)
-        drawMarker(dc);
-
-    auto prepareHeaders = [this, &dc]() {
-        dc.SetFont(m_headerFont);
-        dc.SetPen(wxPen(m_headerColour, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(wxBrush(m_headerColour, wxBRUSHSTYLE_SOLID));
-        dc.DrawRectangle(0, m_gridRect.y + m_gridRect.height, m_gridRect.x + m_gridRect.width + 4, 5);
-        dc.DrawRectangle(m_gridRect.x + m_gridRect.width, 0, 5, m_gridRect.y + m_gridRect.height + 4);
-        dc.DrawRectangle(0, 0, truncated(m_originX), truncated(m_originY));
-        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-        dc.SetTextForeground(m_headerTextColour);
-    };
-    if (m_repaintAll)
-    {
-        prepareHeaders();
-        for (int column = m_firstCol; column < m_colCount; ++column)
-            paintColHeader(dc, column);
-        for (int row = m_firstRow; row < m_rowCount; ++row)
-            paintRowHeader(dc, row);
-    }
-    if (listsDirty)
-    {
-        prepareHeaders();
-        paintHeaderLists(dc);
-    }
-
-    if (m_repaintAll)
-    {
-        for (int row = m_firstRow; row < m_rowCount; ++row)
-            for (int column = m_firstCol; column < m_colCount; ++column)
-                paintCellText(dc, row, column);
-    }
-    else if (listsDirty)
-    {
-        paintDirtyTexts(dc);
-    }
-
-    if (m_helpShown)
-        paintHelp(dc);
     dc.SelectObject(wxNullBitmap);
+    m_paintedMarkRect = markerRect();
 
     m_repaintAll = false;
     if (m_cellsDirty)
@@ -315,6 +297,192 @@ void QUORTableEditor::paintIntoBuffer()
     m_prevDirtyCells.Empty();
     m_helpBitmapDirty = false;
     ++m_paintCount;
+}
+
+std::vector<wxRect> QUORTableEditor::listedDamage()
+{
+    std::vector<wxRect> damage;
+    if (m_cellsDirty || m_markDirty)
+    {
+        for (const CellPositionArray* list : {&m_dirtyCells, &m_prevDirtyCells, &m_markCells, &m_prevMarkCells})
+            for (size_t i = 0; i < list->GetCount(); ++i)
+                if (insideTable((*list)[i].row, (*list)[i].col))
+                    damage.push_back(cellPaintedRect((*list)[i].row, (*list)[i].col));
+        for (const wxArrayInt* list : {&m_headerCols, &m_prevHeaderCols})
+            for (size_t i = 0; i < list->GetCount(); ++i)
+                damage.push_back(headerPaintedRect(columnHeaderRect((*list)[i])));
+        for (const wxArrayInt* list : {&m_headerRows, &m_prevHeaderRows})
+            for (size_t i = 0; i < list->GetCount(); ++i)
+                damage.push_back(headerPaintedRect(rowHeaderRect((*list)[i])));
+    }
+    const wxRect marker = markerRect();
+    if (m_markDirty || marker != m_paintedMarkRect)
+    {
+        damage.push_back(m_paintedMarkRect);
+        damage.push_back(marker);
+    }
+    return damage;
+}
+
+wxRect QUORTableEditor::markerRect() const
+{
+    if (!m_markSet || !insideTable(m_markCell.row, m_markCell.col))
+        return wxRect();
+    const int r = truncated(m_markRadius);
+    return wxRect(m_markPixel.x - r - 2, m_markPixel.y - r - 2, 2 * r + 5, 2 * r + 5);
+}
+
+wxRect QUORTableEditor::helpRect(const wxSize& client) const
+{
+    if (m_helpBitmap == nullptr || !m_helpBitmap->IsOk())
+        return wxRect();
+    return wxRect((client.x - m_helpBitmap->GetWidth()) / 2, (client.y - m_helpBitmap->GetHeight()) / 2,
+                  m_helpBitmap->GetWidth(), m_helpBitmap->GetHeight());
+}
+
+wxRect QUORTableEditor::cellFillRect(int row, int column) const
+{
+    wxRect rect = cellRect(row, column);
+    if (column > 0)
+        rect.x -= 1;
+    if (row > 0)
+        rect.y -= 1;
+    return rect;
+}
+
+wxRect QUORTableEditor::visibleFillRect(int row, int column) const
+{
+    wxRect rect = cellFillRect(row, column);
+    if (column + 1 < m_colCount)
+        rect.width = std::min(rect.width, cellFillRect(row, column + 1).x - rect.x);
+    if (row + 1 < m_rowCount)
+        rect.height = std::min(rect.height, cellFillRect(row + 1, column).y - rect.y);
+    return rect;
+}
+
+wxRect QUORTableEditor::cellPaintedRect(int row, int column)
+{
+    wxRect rect = visibleFillRect(row, column);
+    const CellText cell = cellText(row, column);
+    if (cell.size.x > 0 && cell.size.y > 0)
+        rect.Union(wxRect(cell.at, cell.size));
+    return rect;
+}
+
+void QUORTableEditor::paintArea(wxDC& dc, const wxRect& area)
+{
+    m_paintArea = area;
+    const wxSize client = GetClientSize();
+    // Fills alone, without outlines of the same colour: clipped, an outline's corners come out
+    // smoothed.
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(m_fillColour, wxBRUSHSTYLE_SOLID));
+    dc.DrawRectangle(0, 0, client.x, client.y);
+
+    // Columns and rows whose fills, and then whose texts (which may be wider than a cell),
+    // reach into the area.
+    auto reaching = [this, &area](bool columns, std::vector<int>& fills, std::vector<int>& texts) {
+        const int from = columns ? area.x : area.y;
+        const int to = columns ? area.GetRight() : area.GetBottom();
+        const int textReach = columns ? std::max(0, m_largestCellText.x - truncated(m_cellWidth)) / 2 + 2
+                                      : std::max(0, m_largestCellText.y - truncated(m_cellHeight)) / 2 + 2;
+        auto overlaps = [from, to](int start, int length) { return start <= to && start + length > from; };
+        for (int i = columns ? m_firstCol : m_firstRow; i < (columns ? m_colCount : m_rowCount); ++i)
+        {
+            const wxRect fill = columns ? visibleFillRect(m_firstRow, i) : visibleFillRect(i, m_firstCol);
+            const wxRect cell = columns ? cellRect(m_firstRow, i) : cellRect(i, m_firstCol);
+            if (columns ? overlaps(fill.x, fill.width) : overlaps(fill.y, fill.height))
+                fills.push_back(i);
+            if (columns ? overlaps(cell.x - textReach, cell.width + 2 * textReach)
+                        : overlaps(cell.y - textReach, cell.height + 2 * textReach))
+                texts.push_back(i);
+        }
+    };
+    std::vector<int> fillColumns;
+    std::vector<int> textColumns;
+    reaching(true, fillColumns, textColumns);
+    std::vector<int> fillRows;
+    std::vector<int> textRows;
+    reaching(false, fillRows, textRows);
+    paintFills(dc, fillRows, fillColumns);
+
+    if (m_rowCount > 0 && m_colCount > 0)
+    {
+        dc.SetPen(wxPen(m_gridColour, 1, wxPENSTYLE_SOLID));
+        // Held to the cell area, so a scrolled grid draws no lines over the header bands.
+        const int x0 = std::max(truncated(m_originX - m_firstCol * m_cellWidth), truncated(m_originX));
+        const int y0 = std::max(truncated(m_originY - m_firstRow * m_cellHeight), truncated(m_originY));
+        const int xBase = truncated(m_originX - m_firstCol * m_cellWidth);
+        const int yBase = truncated(m_originY - m_firstRow * m_cellHeight);
+        const int x1 = truncated((m_colCount - 1 - m_firstCol) * m_cellWidth + m_originX) + truncated(m_cellWidth);
+        const int y1 = truncated((m_rowCount - 1 - m_firstRow) * m_cellHeight + m_originY) + truncated(m_cellHeight) - 1;
+        // A line cut short two pixels outside the area is the same line inside it; its round
+        // ends smooth the pixel they end on, so uncut ends stay where they are.
+        const int fromX = std::max(x0, area.x - 2);
+        const int toX = std::min(x1, area.GetRight() + 2);
+        const int fromY = std::max(y0, area.y - 2);
+        const int toY = std::min(y1, area.GetBottom() + 2);
+        if (fromX <= toX)
+            for (int r = m_firstRow + 1; r <= m_rowCount; ++r)
+            {
+                const int y = yBase + truncated(r * m_cellHeight - 1);
+                if (y >= area.y && y <= area.GetBottom())
+                    dc.DrawLine(fromX, y, toX, y);
+            }
+        if (fromY <= toY)
+            for (int c = m_firstCol + 1; c <= m_colCount; ++c)
+            {
+                const int x = xBase + truncated(c * m_cellWidth - 1);
+                if (x >= area.x && x <= area.GetRight())
+                    dc.DrawLine(x, fromY, x, toY);
+            }
+    }
+
+    if (m_markSet && markerRect().Intersects(area))
+        drawMarker(dc);
+
+    dc.SetFont(m_headerFont);
+    dc.SetPen(wxPen(m_headerColour, 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(wxBrush(m_headerColour, wxBRUSHSTYLE_SOLID));
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(m_headerTextColour);
+    // Line ends of the column headers and of the row headers each lie on pixels of their own,
+    // but one of each kind meet at the grid's corner.
+    m_frameLineEnds.clear();
+    for (int column = m_firstCol; column < m_colCount; ++column)
+        if (headerPaintedRect(columnHeaderRect(column)).Intersects(area))
+            paintColHeader(dc, column);
+    drawFrameLineEnds(dc);
+    for (int row = m_firstRow; row < m_rowCount; ++row)
+        if (headerPaintedRect(rowHeaderRect(row)).Intersects(area))
+            paintRowHeader(dc, row);
+    drawFrameLineEnds(dc);
+    // The bands below and beside the grid and the corner, over the ends of the last headers'
+    // frame lines.
+    dc.SetPen(wxPen(m_headerColour, 1, wxPENSTYLE_SOLID));
+    for (const wxRect& band : {wxRect(0, m_gridRect.y + m_gridRect.height, m_gridRect.x + m_gridRect.width + 4, 5),
+                               wxRect(m_gridRect.x + m_gridRect.width, 0, 5, m_gridRect.y + m_gridRect.height + 4),
+                               wxRect(0, 0, truncated(m_originX), truncated(m_originY))})
+        if (band.Intersects(area))
+            dc.DrawRectangle(band);
+
+    for (int row : textRows)
+        for (int column : textColumns)
+        {
+            CellLook& look = m_cellLooks[size_t(flagIndex(row, column))];
+            if (look.textWithFill)
+            {
+                look.textWithFill = false;
+                paintCursorFrame(dc, row, column);
+                continue;
+            }
+            const CellText cell = cellText(row, column);
+            if (cellRect(row, column).Intersects(area) || wxRect(cell.at, cell.size).Intersects(area))
+                paintCellText(dc, row, column);
+        }
+
+    if (m_helpShown && helpRect(client).Intersects(area))
+        paintHelp(dc);
 }
 
 void QUORTableEditor::clearRepaintLists()
@@ -378,73 +546,196 @@ wxColour QUORTableEditor::cellFillColour(int row, int column)
 
 void QUORTableEditor::paintCellFill(wxDC& dc, int row, int column)
 {
-    if (!m_repaintAll)
-    {
-        if (containsCell(m_paintedCells, row, column))
-            return;
-        m_paintedCells.Add(CellPosition(row, column));
-    }
-    wxRect rect = cellRect(row, column);
-    if (column > 0)
-        rect.x -= 1;
-    if (row > 0)
-        rect.y -= 1;
     // The fill alone covers what fill and outline of one colour do, without the costly
     // outline.
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(cellFillColour(row, column), wxBRUSHSTYLE_SOLID));
-    dc.DrawRectangle(rect);
+    dc.DrawRectangle(cellFillRect(row, column));
     ++m_fillCount;
 }
 
+void QUORTableEditor::paintFills(wxDC& dc, const std::vector<int>& rows, const std::vector<int>& columns)
+{
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc == nullptr)
+    {
+        for (int row : rows)
+            for (int column : columns)
+                paintCellFill(dc, row, column);
+        return;
+    }
+    std::vector<std::pair<wxUint32, wxRect>> fills;
+    fills.reserve(rows.size() * columns.size());
+    for (int row : rows)
+        for (int column : columns)
+        {
+            const wxRect rect = visibleFillRect(row, column);
+            ++m_fillCount;
+            if (rect.width < 1 || rect.height < 1)
+                continue;
+            if (const wxBitmap* image = filledTextImage(row, column, rect))
+            {
+                dc.DrawBitmap(*image, rect.x, rect.y, false);
+                m_cellLooks[size_t(flagIndex(row, column))].textWithFill = true;
+                continue;
+            }
+            fills.emplace_back(cellFillColour(row, column).GetRGBA(), rect);
+        }
+    std::stable_sort(fills.begin(), fills.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (size_t first = 0; first < fills.size();)
+    {
+        wxGraphicsPath path = gc->CreatePath();
+        size_t next = first;
+        for (; next < fills.size() && fills[next].first == fills[first].first; ++next)
+        {
+            const wxRect& rect = fills[next].second;
+            path.AddRectangle(rect.x, rect.y, rect.width, rect.height);
+        }
+        wxColour colour;
+        colour.SetRGBA(fills[first].first);
+        dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
+        gc->FillPath(path);
+        first = next;
+    }
+}
+
+namespace
+{
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+} // namespace
+
 QUORTableEditor::CellText QUORTableEditor::cellText(int row, int column)
 {
+    CellLook& look = m_cellLooks[size_t(flagIndex(row, column))];
+    const double value = getCellValue(row, column);
+    const double accepted = m_acceptedValues.getValue(unsigned(row), unsigned(column));
+    if (look.stamp != m_lookStamp || !sameBits(look.value, value) || !sameBits(look.accepted, accepted))
+    {
+        look.stamp = m_lookStamp;
+        look.value = value;
+        look.accepted = accepted;
+        look.text = formatValue(value);
+        look.modified = isCellModified(row, column);
+        const std::wstring key = look.text.ToStdWstring();
+        auto extent = m_cellTextExtents.find(key);
+        if (extent == m_cellTextExtents.end())
+        {
+            // Edits keep making new texts; a few tables' worth is plenty.
+            if (m_cellTextExtents.size() > 4096)
+                m_cellTextExtents.clear();
+            wxCoord width = 0;
+            wxCoord height = 0;
+            GetTextExtent(look.text, &width, &height, nullptr, nullptr, &m_cellFont);
+            extent = m_cellTextExtents.emplace(key, wxSize(width, height)).first;
+            m_largestCellText.x = std::max(m_largestCellText.x, int(width));
+            m_largestCellText.y = std::max(m_largestCellText.y, int(height));
+        }
+        look.size = extent->second;
+        look.image = nullptr;
+        look.filled = nullptr;
+    }
     CellText cell;
-    cell.text = formatValue(getCellValue(row, column));
+    cell.text = &look.text;
     cell.foreground = m_textColour;
-    if (isCellModified(row, column))
+    if (look.modified)
         cell.foreground = m_changedColour;
     else if (isCellHighlighted(row, column))
         cell.foreground = m_highlightTextColour;
-    const std::wstring key = cell.text.ToStdWstring();
-    auto extent = m_cellTextExtents.find(key);
-    if (extent == m_cellTextExtents.end())
-    {
-        // Edits keep making new texts; a few tables' worth is plenty.
-        if (m_cellTextExtents.size() > 4096)
-            m_cellTextExtents.clear();
-        wxCoord width = 0;
-        wxCoord height = 0;
-        GetTextExtent(cell.text, &width, &height, nullptr, nullptr, &m_cellFont);
-        extent = m_cellTextExtents.emplace(key, wxSize(width, height)).first;
-    }
-    cell.size = extent->second;
+    cell.size = look.size;
     const wxRect rect = cellRect(row, column);
     cell.at = wxPoint(rect.x + (rect.width - cell.size.x) / 2, rect.y + (rect.height - cell.size.y) / 2);
     // The kept image of a text holds its cell's fill behind it, so it serves only where
     // nothing else lies under the text: not under the marker, not over the grid lines.
     if (cell.size.x > 0 && cell.size.y > 0 && cell.size.x <= rect.width - 1 && cell.size.y <= rect.height - 1 &&
-        !(m_markSet && containsCell(m_markCells, row, column)))
+        !(m_markSet && containsCell(m_markerCells, row, column)))
     {
-        const wxColour background = cellFillColour(row, column);
-        cell.imageKey = key + wxString::Format(L"/%08x/%08x", unsigned(cell.foreground.GetRGBA()),
-                                               unsigned(background.GetRGBA()))
-                                  .ToStdWstring();
-        cell.background = background;
+        cell.background = cellFillColour(row, column);
+        cell.look = &look;
     }
     return cell;
 }
 
 const wxBitmap* QUORTableEditor::cellTextImage(const CellText& cell)
 {
-    if (cell.imageKey.empty())
+    CellLook* look = cell.look;
+    if (look == nullptr)
         return nullptr;
-    const auto found = m_cellTextImages.find(cell.imageKey);
-    if (found != m_cellTextImages.end())
-        return &found->second;
-    if (m_cellTextImages.size() > 4096)
-        m_cellTextImages.clear();
-    wxBitmap drawn(cell.size.x, cell.size.y, 24);
+    const wxUint32 foreground = cell.foreground.GetRGBA();
+    const wxUint32 background = cell.background.GetRGBA();
+    if (look->image != nullptr && look->imageStamp == m_imageStamp && look->foreground == foreground &&
+        look->background == background)
+        return look->image;
+    const std::wstring key = look->text.ToStdWstring() +
+                             wxString::Format(L"/%08x/%08x", unsigned(foreground), unsigned(background)).ToStdWstring();
+    look->image = &keptTextImage(m_cellTextImages, key, cell, cell.size, wxPoint(0, 0));
+    look->imageStamp = m_imageStamp;
+    look->foreground = foreground;
+    look->background = background;
+    return look->image;
+}
+
+const wxBitmap* QUORTableEditor::filledTextImage(int row, int column, const wxRect& fill)
+{
+    // The first row and column lie beside the headers, whose texts may reach into them.
+    if (row == m_firstRow || column == m_firstCol)
+        return nullptr;
+    const CellText cell = cellText(row, column);
+    if (cell.look == nullptr)
+        return nullptr;
+    const wxRect text(cell.at, cell.size);
+    const wxRect rect = cellRect(row, column);
+    if (!wxRect(fill).Intersect(rect).Contains(text) || text.x <= rect.x || text.y <= rect.y ||
+        text.GetRight() >= m_gridRect.x + m_gridRect.width || text.GetBottom() >= m_gridRect.y + m_gridRect.height ||
+        text.Intersects(markerRect()))
+        return nullptr;
+    // The grid lines on the cell's four sides.
+    const int xBase = truncated(m_originX - m_firstCol * m_cellWidth);
+    const int yBase = truncated(m_originY - m_firstRow * m_cellHeight);
+    if (text.x <= xBase + truncated(column * m_cellWidth - 1) ||
+        text.GetRight() >= xBase + truncated((column + 1) * m_cellWidth - 1) ||
+        text.y <= yBase + truncated(row * m_cellHeight - 1) ||
+        text.GetBottom() >= yBase + truncated((row + 1) * m_cellHeight - 1))
+        return nullptr;
+
+    CellLook& look = *cell.look;
+    const wxUint32 foreground = cell.foreground.GetRGBA();
+    const wxUint32 background = cell.background.GetRGBA();
+    const wxPoint textAt = cell.at - fill.GetTopLeft();
+    if (look.filled != nullptr && look.filledStamp == m_imageStamp && look.filledForeground == foreground &&
+        look.filledBackground == background && look.filledSize == fill.GetSize() && look.textAt == textAt)
+        return look.filled;
+    const std::wstring key = wxString::Format(L"%dx%d/%d,%d/%08x/%08x/", fill.width, fill.height, textAt.x, textAt.y,
+                                              unsigned(foreground), unsigned(background))
+                                 .ToStdWstring() +
+                             look.text.ToStdWstring();
+    look.filled = &keptTextImage(m_filledTextImages, key, cell, fill.GetSize(), textAt);
+    look.filledStamp = m_imageStamp;
+    look.filledForeground = foreground;
+    look.filledBackground = background;
+    look.filledSize = fill.GetSize();
+    look.textAt = textAt;
+    return look.filled;
+}
+
+const wxBitmap& QUORTableEditor::keptTextImage(std::unordered_map<std::wstring, wxBitmap>& images,
+                                               const std::wstring& key, const CellText& cell, const wxSize& size,
+                                               const wxPoint& at)
+{
+    const auto found = images.find(key);
+    if (found != images.end())
+        return found->second;
+    // Edits keep making new texts; a few tables' worth is plenty.
+    if (images.size() > 4096)
+    {
+        images.clear();
+        ++m_imageStamp;
+    }
+    wxBitmap drawn(size.x, size.y, 24);
     {
         wxMemoryDC textDc(drawn);
         textDc.SetBackground(wxBrush(cell.background, wxBRUSHSTYLE_SOLID));
@@ -452,21 +743,24 @@ const wxBitmap* QUORTableEditor::cellTextImage(const CellText& cell)
         textDc.SetFont(m_cellFont);
         textDc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         textDc.SetTextForeground(cell.foreground);
-        textDc.DrawText(cell.text, 0, 0);
+        textDc.DrawText(*cell.text, at.x, at.y);
     }
-    return &m_cellTextImages.emplace(cell.imageKey, drawn).first->second;
+    return images.emplace(key, drawn).first->second;
+}
+
+void QUORTableEditor::forgetCellTextImages()
+{
+    m_cellTextExtents.clear();
+    m_cellTextImages.clear();
+    m_filledTextImages.clear();
+    m_largestCellText = wxSize(0, 0);
+    ++m_lookStamp;
+    ++m_imageStamp;
 }
 
 void QUORTableEditor::paintCellText(wxDC& dc, int row, int column)
 {
-    if (!m_repaintAll)
-    {
-        if (containsCell(m_paintedCells, row, column))
-            return;
-        m_paintedCells.Add(CellPosition(row, column));
-    }
     const CellText cell = cellText(row, column);
-    const wxRect rect = cellRect(row, column);
     if (const wxBitmap* image = cellTextImage(cell))
     {
         dc.DrawBitmap(*image, cell.at.x, cell.at.y, false);
@@ -477,55 +771,62 @@ void QUORTableEditor::paintCellText(wxDC& dc, int row, int column)
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
         dc.SetTextForeground(cell.foreground);
-        dc.DrawText(cell.text, cell.at.x, cell.at.y);
+        dc.DrawText(*cell.text, cell.at.x, cell.at.y);
     }
-    if (row == m_cursorRow && column == m_cursorCol)
-    {
-        const wxPen previous = dc.GetPen();
-        dc.SetPen(wxPen(m_cursorColour, 1, wxPENSTYLE_SOLID));
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        wxRect frame(rect.x, rect.y, rect.width - 1, rect.height - 1);
-        dc.DrawRectangle(frame);
-        frame.Deflate(1);
-        dc.DrawRectangle(frame);
-        dc.SetPen(previous);
-    }
+    paintCursorFrame(dc, row, column);
 }
 
-void QUORTableEditor::paintDirtyFills(wxDC& dc)
+void QUORTableEditor::paintCursorFrame(wxDC& dc, int row, int column)
 {
-    m_paintedCells.Empty();
-    for (const CellPositionArray* list : {&m_dirtyCells, &m_prevDirtyCells, &m_markCells, &m_prevMarkCells})
-        for (size_t i = 0; i < list->GetCount(); ++i)
-            paintCellFill(dc, (*list)[i].row, (*list)[i].col);
-}
-
-void QUORTableEditor::paintDirtyTexts(wxDC& dc)
-{
-    m_paintedCells.Empty();
-    for (const CellPositionArray* list : {&m_dirtyCells, &m_prevDirtyCells, &m_markCells, &m_prevMarkCells})
-        for (size_t i = 0; i < list->GetCount(); ++i)
-            paintCellText(dc, (*list)[i].row, (*list)[i].col);
+    if (row != m_cursorRow || column != m_cursorCol)
+        return;
+    const wxRect rect = cellRect(row, column);
+    const wxPen previous = dc.GetPen();
+    dc.SetPen(wxPen(m_cursorColour, 1, wxPENSTYLE_SOLID));
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    wxRect frame(rect.x, rect.y, rect.width - 1, rect.height - 1);
+    dc.DrawRectangle(frame);
+    frame.Deflate(1);
+    dc.DrawRectangle(frame);
+    dc.SetPen(previous);
 }
 
 void QUORTableEditor::paintColHeader(wxDC& dc, int column)
 {
-    paintHeader(dc, columnHeaderRect(column), isColAxisValueModified(column), getColumnValue(column));
+    const wxRect next = column + 1 < m_colCount ? columnHeaderRect(column + 1) : wxRect();
+    paintHeader(dc, columnHeaderRect(column), next, isColAxisValueModified(column), getColumnValue(column));
 }
 
 void QUORTableEditor::paintRowHeader(wxDC& dc, int row)
 {
-    paintHeader(dc, rowHeaderRect(row), isRowAxisValueModified(row), getRowValue(row));
+    const wxRect next = row + 1 < m_rowCount ? rowHeaderRect(row + 1) : wxRect();
+    paintHeader(dc, rowHeaderRect(row), next, isRowAxisValueModified(row), getRowValue(row));
 }
 
-void QUORTableEditor::paintHeader(wxDC& dc, const wxRect& rect, bool modified, int value)
+void QUORTableEditor::paintHeader(wxDC& dc, const wxRect& rect, const wxRect& next, bool modified, int value)
 {
-    fillHeader(dc, rect);
-    DrawHelper::drawRaisedFrame(dc, rect);
-    dc.SetTextForeground(modified ? m_changedColour : m_textColour);
+    const wxColour colour = modified ? m_changedColour : m_textColour;
     const wxString text = wxString::Format("%d", value);
     const wxSize extent = headerTextExtent(dc, text);
-    dc.DrawText(text, rect.x + (rect.width - extent.x) / 2, rect.y + (rect.height - extent.y) / 2);
+    const wxPoint at((rect.width - extent.x) / 2, (rect.height - extent.y) / 2);
+    if (const wxBitmap* image = headerImage(rect.GetSize(), text, colour, at, extent))
+    {
+        dc.DrawBitmap(*image, rect.x, rect.y, false);
+        // The frame's top and left lines end one pixel beyond the cell, which shows unless the
+        // next header, painted after this one, lies over it.
+        const wxPoint right(rect.x + rect.width, rect.y);
+        const wxPoint below(rect.x, rect.y + rect.height);
+        if (!next.Contains(right))
+            m_frameLineEnds.emplace_back(wxPoint(right.x - 2, right.y), right);
+        if (!next.Contains(below))
+            m_frameLineEnds.emplace_back(wxPoint(below.x, below.y - 2), below);
+        dc.SetTextForeground(colour);
+        return;
+    }
+    fillHeader(dc, rect);
+    DrawHelper::drawRaisedFrame(dc, rect);
+    dc.SetTextForeground(colour);
+    dc.DrawText(text, rect.x + at.x, rect.y + at.y);
 }
 
 void QUORTableEditor::fillHeader(wxDC& dc, const wxRect& rect)
@@ -537,12 +838,82 @@ void QUORTableEditor::fillHeader(wxDC& dc, const wxRect& rect)
     dc.SetPen(previous);
 }
 
+const wxBitmap* QUORTableEditor::headerImage(const wxSize& size, const wxString& text, const wxColour& colour,
+                                             const wxPoint& at, const wxSize& extent)
+{
+    // Over a fill that lets the background through, or with a text wider than the cell, the
+    // image would not hold what the window shows.
+    if (m_headerColour.Alpha() != wxALPHA_OPAQUE || size.x < 2 || size.y < 2 || at.x < 0 || at.y < 0 ||
+        at.x + extent.x > size.x || at.y + extent.y > size.y)
+        return nullptr;
+    const std::wstring key = wxString::Format(L"%dx%d/%08x/%08x/", size.x, size.y, unsigned(colour.GetRGBA()),
+                                              unsigned(m_headerColour.GetRGBA()))
+                                 .ToStdWstring() +
+                             text.ToStdWstring();
+    const auto found = m_headerImages.find(key);
+    if (found != m_headerImages.end())
+        return &found->second;
+    if (m_headerImages.size() > 4096)
+        m_headerImages.clear();
+    wxBitmap drawn(size.x, size.y, 24);
+    {
+        wxMemoryDC headerDc(drawn);
+        headerDc.SetFont(m_headerFont);
+        headerDc.SetBrush(wxBrush(m_headerColour, wxBRUSHSTYLE_SOLID));
+        headerDc.SetPen(wxPen(m_headerColour, 1, wxPENSTYLE_SOLID));
+        const wxRect rect(wxPoint(0, 0), size);
+        fillHeader(headerDc, rect);
+        DrawHelper::drawRaisedFrame(headerDc, rect);
+        headerDc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        headerDc.SetTextForeground(colour);
+        headerDc.DrawText(text, at.x, at.y);
+    }
+    return &m_headerImages.emplace(key, drawn).first->second;
+}
+
+void QUORTableEditor::drawFrameLineEnds(wxDC& dc)
+{
+    wxRegion ends;
+    for (const auto& line : m_frameLineEnds)
+    {
+        wxRect end(line.second, wxSize(1, 1));
+        if (m_paintClipped)
+            end.Intersect(m_paintArea);
+        if (!end.IsEmpty())
+            ends.Union(end);
+    }
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (ends.IsEmpty() || gc == nullptr)
+    {
+        m_frameLineEnds.clear();
+        return;
+    }
+    // Only the ends' pixels are drawn: the same end of a shorter line smooths them alike.
+    const wxPen previous = dc.GetPen();
+    dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW), 1, wxPENSTYLE_SOLID));
+    dc.DestroyClippingRegion();
+    dc.SetDeviceClippingRegion(ends);
+    wxGraphicsPath path = gc->CreatePath();
+    for (const auto& line : m_frameLineEnds)
+    {
+        path.MoveToPoint(line.first.x, line.first.y);
+        path.AddLineToPoint(line.second.x, line.second.y);
+    }
+    gc->StrokePath(path);
+    dc.DestroyClippingRegion();
+    if (m_paintClipped)
+        dc.SetClippingRegion(m_paintArea);
+    dc.SetPen(previous);
+    m_frameLineEnds.clear();
+}
+
 wxSize QUORTableEditor::headerTextExtent(wxDC& dc, const wxString& text)
 {
     // Measured in the header font the DC holds; a new font measures anew.
     if (!(m_headerExtentFont == m_headerFont))
     {
         m_headerTextExtents.clear();
+        m_headerImages.clear();
         m_headerExtentFont = m_headerFont;
     }
     const std::wstring key = text.ToStdWstring();
@@ -555,16 +926,6 @@ wxSize QUORTableEditor::headerTextExtent(wxDC& dc, const wxString& text)
     wxCoord height = 0;
     dc.GetTextExtent(text, &width, &height);
     return m_headerTextExtents.emplace(key, wxSize(width, height)).first->second;
-}
-
-void QUORTableEditor::paintHeaderLists(wxDC& dc)
-{
-    for (const wxArrayInt* list : {&m_headerCols, &m_prevHeaderCols})
-        for (size_t i = 0; i < list->GetCount(); ++i)
-            paintColHeader(dc, (*list)[i]);
-    for (const wxArrayInt* list : {&m_headerRows, &m_prevHeaderRows})
-        for (size_t i = 0; i < list->GetCount(); ++i)
-            paintRowHeader(dc, (*list)[i]);
 }
 
 void QUORTableEditor::paintHelp(wxDC& dc)
@@ -620,8 +981,7 @@ void QUORTableEditor::updateFonts(const wxSize& size)
     // Nothing measured, nothing to fit to: the base size stands.
     const int cellSize = measure > 0 ? std::max(1, truncated(double(base) * room / measure)) : base;
 
-    m_cellTextExtents.clear();
-    m_cellTextImages.clear();
+    forgetCellTextImages();
     m_cellFontSize = cellSize;
     m_headerFontSize = headerSize;
     m_cellFont.SetPointSize(cellSize);
@@ -686,6 +1046,7 @@ double share(double half, double part, double whole)
 
 void QUORTableEditor::updateMarkCell()
 {
+    m_markerCells.Empty();
     if (m_colAxisHighBound == 0.0 || m_rowCount < 1 || m_colCount < 1)
         return;
     const double x = m_markX;
@@ -818,6 +1179,8 @@ bool QUORTableEditor::addMarkCell(int row, int column)
     // holds each cell once.
     if (!containsCell(m_markCells, row, column))
         m_markCells.Add(CellPosition(row, column));
+    if (!containsCell(m_markerCells, row, column))
+        m_markerCells.Add(CellPosition(row, column));
     m_markDirty = true;
     return true;
 }
