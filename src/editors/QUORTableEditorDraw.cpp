@@ -227,6 +227,7 @@ void QUORTableEditor::paintIntoBuffer()
 
     wxMemoryDC dc(*m_bufferBitmap);
     const wxRect window(wxPoint(0, 0), client);
+    const bool paintedAll = m_repaintAll;
     if (m_repaintAll)
     {
         updateAxisBounds();
@@ -294,6 +295,10 @@ void QUORTableEditor::paintIntoBuffer()
         m_markDirty = false;
     }
     m_prevDirtyCells.Empty();
+    // A full paint empties the lists, but the cells under the marker still show it (their
+    // texts are drawn over it, not from kept images): the marker's next move repaints them.
+    if (paintedAll)
+        m_prevMarkCells = m_markerCells;
     m_helpBitmapDirty = false;
     ++m_paintCount;
 }

@@ -95,7 +95,7 @@ protected:
         return std::string(TB_TEST_DATA_DIR) + "/editors/table_grid/" + GetParam().name + "_" + step + ".png";
     }
     // Pixels that differ between two pictures, with the first of them.
-    static ::testing::AssertionResult samePixels(const wxImage& painted, const wxImage& expected, long allowed = 0)
+    static ::testing::AssertionResult samePixels(const wxImage& painted, const wxImage& expected)
     {
         if (expected.GetSize() != painted.GetSize())
             return ::testing::AssertionFailure() << "size " << painted.GetWidth() << "x" << painted.GetHeight();
@@ -116,7 +116,7 @@ protected:
                     firstY = y;
                 }
             }
-        if (differing <= allowed)
+        if (differing == 0)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << differing << " pixels differ, the first at " << firstX << ","
                                              << firstY;
@@ -134,7 +134,7 @@ protected:
     {
         const wxImage painted = m_editor->image();
         m_editor->paintAll();
-        return samePixels(painted, m_editor->image(), m_allowedResidue);
+        return samePixels(painted, m_editor->image());
     }
     // The operating point swept across the table, each point painted as it comes; now and
     // then the picture is checked against a paint of everything.
@@ -163,8 +163,6 @@ protected:
 
     NoEditMode m_editManager;
     ImagedEditor* m_editor = nullptr;
-    // Pixels a partial paint may leave unlike a full one.
-    long m_allowedResidue = 0;
 };
 } // namespace
 
@@ -197,13 +195,9 @@ TEST_P(TableEditorImageTest, PaintsAsTheReferencePicturesAndPartialPaintsAsAFull
 // lies over everything.
 TEST_P(TableEditorImageTest, PartialPaintsOfAScrolledGridUnderTheHelpAsAFullOne)
 {
-    // Scrolled over cells of a fraction of a pixel, a partial paint still leaves a few pixels
-    // unlike a full paint where a text's kept image meets a grid line (up to 18 seen); a
-    // marker trail or a stale cell is hundreds.
-    if (std::string(GetParam().name) == "fraction")
-        m_allowedResidue = 40;
-    // Scrolled over cells of a fraction of a pixel, a partial paint can still differ from a
-    // full one where a text's kept image meets a grid line.
+    // Over cells of a fraction of a pixel a text can lie on a grid line; under the marker it
+    // is drawn over the line, elsewhere from its kept image, so a marker that moves on after
+    // a full paint must repaint the texts it leaves.
     m_editor->scrollTo(3, 5);
     m_editor->showHelp();
     m_editor->paintAll();
