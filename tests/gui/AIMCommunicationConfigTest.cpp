@@ -24,7 +24,10 @@
 #include <wx/statbmp.h>
 #include <wx/stopwatch.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -100,20 +103,23 @@ protected:
         ASSERT_NE(nullptr, button) << label.ToStdString();
         WindowLookup::press(button);
     }
-    // The dash sends a frame every 20 ms until the window shows data, for three seconds at most.
+    // The dash sends a frame every 20 ms until the window shows data, for three seconds at
+    // most. A worker sends them: the link ends after a short silence, and a slow turn of this
+    // thread's loop must not make one.
     bool dashStreamsUntilData()
     {
-        wxStopWatch pace;
-        return EventPump::until(
-            [&] {
-                if (pace.Time() >= 20)
-                {
-                    dash.sendBytes(AimDashPersona::frameOf(1, 3000));
-                    pace.Start();
-                }
-                return window->getStatusPicture() == "aimdata.png";
-            },
-            3000);
+        std::atomic<bool> streaming{true};
+        std::thread sender([&] {
+            while (streaming)
+            {
+                dash.sendBytes(AimDashPersona::frameOf(1, 3000));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        const bool shown = EventPump::until([&] { return window->getStatusPicture() == "aimdata.png"; }, 3000);
+        streaming = false;
+        sender.join();
+        return shown;
     }
     // Shows the picture, and the window shows that file's pixels.
     bool shows(const wxString& picture)
