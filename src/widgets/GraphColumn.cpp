@@ -48,12 +48,17 @@ void GraphColumn::setStrip(const wxString& name, int y, int stripWidth, int stri
 {
     size_t count = 0;
     unsigned char* out = placeStrip(name, y, stripWidth, stripHeight, count);
+    packPixels(rgb, alpha, count, out);
+}
+
+void GraphColumn::packPixels(const unsigned char* rgb, const unsigned char* alpha, size_t count, unsigned char* rgba)
+{
     for (size_t i = 0; i < count; ++i)
     {
-        out[i * 4] = rgb[i * 3];
-        out[i * 4 + 1] = rgb[i * 3 + 1];
-        out[i * 4 + 2] = rgb[i * 3 + 2];
-        out[i * 4 + 3] = alpha != nullptr ? alpha[i] : 255;
+        rgba[i * 4] = rgb[i * 3];
+        rgba[i * 4 + 1] = rgb[i * 3 + 1];
+        rgba[i * 4 + 2] = rgb[i * 3 + 2];
+        rgba[i * 4 + 3] = alpha != nullptr ? alpha[i] : 255;
     }
 }
 

@@ -30,6 +30,8 @@ public:
                   const unsigned char* alpha);
     // The same from four bytes a pixel: red, green, blue, alpha.
     void setStrip(const wxString& name, int y, int width, int height, const unsigned char* rgba);
+    // Interleaves count pixels of rgb and alpha planes (no alpha is opaque) into rgba.
+    static void packPixels(const unsigned char* rgb, const unsigned char* alpha, size_t count, unsigned char* rgba);
     // The same from an image, which the column takes over.
     void setStrip(const wxString& name, wxImage* image, int y);
     // Source-over blend of every strip into the image; false when the image cannot take the

@@ -358,6 +358,19 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
         for (const ColumnPlan::Symbol& symbol : lane.symbols)
         {
             const size_t ordinal = static_cast<size_t>(&symbol - lane.symbols.data()) + laneIndex * kMemoLaneStride;
+            // The strip just drawn goes to the memo and from its copy to the column; one the
+            // memo has no room for, or that does not lie whole in the canvas's top rows, is
+            // taken from the canvas.
+            auto keepAndPlace = [&](double memoCur, double memoPrev, bool shown, int top, const wxRect& strip, int y) {
+                const StripMemo::Strip* stored =
+                    canvas.getWidth() == cw && (!shown || strip.height <= canvas.getHeight())
+                        ? plan.strips.keep(ordinal, memoCur, memoPrev, shown, top, strip, canvas)
+                        : nullptr;
+                if (shown && stored != nullptr)
+                    column->setStrip(symbol.name, y, cw, strip.height, plan.strips.pixels(*stored));
+                else if (shown)
+                    storeStrip(*column, symbol.name, canvas, cw, strip.height, y);
+            };
             const auto curFound = record->find(symbol.name);
             if (curFound == record->end())
                 continue;
@@ -378,19 +391,12 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
                 const double setBefore = std::trunc(prev) != 0.0 ? 1.0 : 0.0;
                 if (const StripMemo::Strip* kept = plan.strips.find(ordinal, 1.0, setBefore))
                 {
-                        if (kept->shown)
+                    if (kept->shown)
                         column->setStrip(symbol.name, flagY, cw, kept->rect.height, plan.strips.pixels(*kept));
                     continue;
                 }
                 const int stripHeight = drawFlagStrip(canvas, symbol.colour, cw, flagWidth, setBefore != 0.0);
-                const StripMemo::Strip* stored =
-                    canvas.getWidth() == cw && stripHeight <= canvas.getHeight()
-                        ? plan.strips.keep(ordinal, 1.0, setBefore, stripHeight > 0, 0, wxRect(0, 0, cw, stripHeight), canvas)
-                        : nullptr;
-                if (stripHeight > 0 && stored != nullptr)
-                    column->setStrip(symbol.name, flagY, cw, stripHeight, plan.strips.pixels(*stored));
-                else if (stripHeight > 0)
-                    storeStrip(*column, symbol.name, canvas, cw, stripHeight, flagY);
+                keepAndPlace(1.0, setBefore, stripHeight > 0, 0, wxRect(0, 0, cw, stripHeight), flagY);
                 continue;
             }
 
@@ -404,15 +410,7 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
             int top = 0;
             wxRect strip;
             const bool shown = drawValueStrip(canvas, symbol, cur, prev, cw, laneTop, laneBottom, lineWidth, top, strip);
-            // Only strips that lie whole in the canvas's top rows are kept.
-            const StripMemo::Strip* stored = canvas.getWidth() == cw && (!shown || strip.height <= canvas.getHeight())
-                                                 ? plan.strips.keep(ordinal, cur, prev, shown, top, strip, canvas)
-                                                 : nullptr;
-            const int y = top + m_cellSeparator + symbol.shift + strip.y;
-            if (shown && stored != nullptr)
-                column->setStrip(symbol.name, y, cw, strip.height, plan.strips.pixels(*stored));
-            else if (shown)
-                storeStrip(*column, symbol.name, canvas, cw, strip.height, y);
+            keepAndPlace(cur, prev, shown, top, strip, top + m_cellSeparator + symbol.shift + strip.y);
         }
     }
     canvas.setClip(callersClip);

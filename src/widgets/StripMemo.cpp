@@ -1,6 +1,7 @@
 #include "widgets/StripMemo.h"
 
 #include "drawing/wxAgg.h"
+#include "widgets/GraphColumn.h"
 
 #include <cstring>
 
@@ -44,16 +45,7 @@ const StripMemo::Strip* StripMemo::keep(size_t symbol, double cur, double prev, 
     entry.strip.offset = m_pixels.size();
     m_entries.push_back(entry);
     m_pixels.resize(m_pixels.size() + count * 4);
-    unsigned char* out = m_pixels.data() + entry.strip.offset;
-    const unsigned char* rgb = canvas.getRgbData();
-    const unsigned char* alpha = canvas.getAlphaData();
-    for (size_t i = 0; i < count; ++i)
-    {
-        out[i * 4] = rgb[i * 3];
-        out[i * 4 + 1] = rgb[i * 3 + 1];
-        out[i * 4 + 2] = rgb[i * 3 + 2];
-        out[i * 4 + 3] = alpha != nullptr ? alpha[i] : 255;
-    }
+    GraphColumn::packPixels(canvas.getRgbData(), canvas.getAlphaData(), count, m_pixels.data() + entry.strip.offset);
     return &m_entries.back().strip;
 }
 
