@@ -10,13 +10,16 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/LiveValueText.h"
+#include "widgets/QuorGaugeDigital.h"
 #include "widgets/QuorTextWidget.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -179,14 +182,12 @@ void BM_RefreshThirtyTextWidgets(benchmark::State& state)
 }
 BENCHMARK(BM_RefreshThirtyTextWidgets)->Arg(1)->Arg(0);
 
-// The whole live path: a frame of 60 channels and 10 calculated values decoded, and 30
-// formatting widgets refreshed from it, one symbol each (20 channels and the 10 calculated
-// values). The argument is how many of the 60 channel bytes change from frame to frame.
-void BM_LiveFrameToThirtyFormattingWidgets(benchmark::State& state)
+// The description of the whole-path benchmarks: 60 one- and two-byte channels of page 1 and
+// a chain of 10 calculated values; the frame's length in bytes.
+int addLiveChannels(SymbolMgr& table)
 {
     const int kChannels = 60;
     const int kCalculated = 10;
-    SymbolMgr table;
     int offset = 0;
     for (int i = 0; i < kChannels; ++i)
     {
@@ -208,7 +209,49 @@ void BM_LiveFrameToThirtyFormattingWidgets(benchmark::State& state)
         table.addSymbol(symbol);
     }
     MTConfigHelper::buildDependencies(table);
+    return offset;
+}
 
+// 20 channels and the 10 calculated values, one for each of 30 widgets.
+wxString channelOrCalculated(int i)
+{
+    return i < 20 ? wxString::Format("ch%d", 3 * i) : wxString::Format("calc%d", i - 20);
+}
+
+// Sixteen page-1 frames of the given length in which the first `changing` bytes move from
+// frame to frame and the others stay.
+std::vector<VORUPacket> liveFrames(int length, int changing)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    std::vector<VORUPacket> frames;
+    for (int f = 0; f < 16; ++f)
+    {
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>(i * 7 + (static_cast<int>(i) < changing ? f * 13 : 0));
+        frames.emplace_back(0, 7, 1, static_cast<uint8_t>(bytes.size()), bytes.data());
+    }
+    return frames;
+}
+
+// Frames through the manager to its viewers, as the live road hands them over.
+void runFrames(benchmark::State& state, RTDataMgrFacade& manager, const std::vector<VORUPacket>& frames)
+{
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        manager.onPacket(frames[next]);
+        manager.notifyViewers();
+        next = (next + 1) % frames.size();
+    }
+}
+
+// The whole live path: a frame of 60 channels and 10 calculated values decoded, and 30
+// formatting widgets refreshed from it, one symbol each (20 channels and the 10 calculated
+// values). The argument is how many of the 60 channel bytes change from frame to frame.
+void BM_LiveFrameToThirtyFormattingWidgets(benchmark::State& state)
+{
+    SymbolMgr table;
+    const int length = addLiveChannels(table);
     GaugeDescManager descriptors(nullptr);
     addTenthsDescriptor(descriptors);
     GaugeGroupManager groups;
@@ -217,33 +260,77 @@ void BM_LiveFrameToThirtyFormattingWidgets(benchmark::State& state)
     RTDataInputVORU input(&table, &full);
     manager.setInput(&input);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
-    const auto channelOrCalculated = [](int i) {
-        return i < 20 ? wxString::Format("ch%d", 3 * i) : wxString::Format("calc%d", i - 20);
-    };
     const std::vector<BenchWidget*> widgets =
         makeWidgets<BenchWidget>(manager, channelOrCalculated, [&](GaugeProperties& record) {
             return new BenchWidget(frame, &groups, &descriptors, record, true);
         });
-
-    const int changing = static_cast<int>(state.range(0));
-    std::vector<uint8_t> bytes(static_cast<size_t>(offset));
-    std::vector<VORUPacket> frames;
-    for (int f = 0; f < 16; ++f)
-    {
-        for (size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<uint8_t>(i * 7 + (static_cast<int>(i) < changing ? f * 13 : 0));
-        frames.emplace_back(0, 7, 1, static_cast<uint8_t>(bytes.size()), bytes.data());
-    }
-    size_t next = 0;
-    for (auto _ : state)
-    {
-        manager.onPacket(frames[next]);
-        manager.notifyViewers();
-        next = (next + 1) % frames.size();
-    }
+    runFrames(state, manager, liveFrames(length, static_cast<int>(state.range(0))));
     finish(state, manager, widgets, frame);
 }
 BENCHMARK(BM_LiveFrameToThirtyFormattingWidgets)->Arg(60)->Arg(12);
+
+// The same road into the program's own widgets, 15 text widgets and 15 digital gauges printing
+// with "%.1f", in a shown window (first argument 1) or a hidden one (0); the second argument
+// is how many channel bytes change. No event loop runs, so nothing is painted; "renders" is
+// the text bitmaps made and the repaints asked for per frame, which a shown widget does for
+// every new text.
+void BM_LiveFrameToThirtyLiveWidgets(benchmark::State& state)
+{
+    SymbolMgr table;
+    const int length = addLiveChannels(table);
+    GaugeDescManager descriptors(nullptr);
+    addTenthsDescriptor(descriptors);
+    GaugeGroupManager groups;
+    DoubleHash full;
+    RTDataMgrFacade manager(&table);
+    RTDataInputVORU input(&table, &full);
+    manager.setInput(&input);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1000, 400));
+    std::vector<QuorTextWidget*> texts;
+    std::vector<QuorGaugeDigital*> digitals;
+    const std::vector<QuorWidgetBase*> widgets =
+        makeWidgets<QuorWidgetBase>(manager, channelOrCalculated, [&](GaugeProperties& record) -> QuorWidgetBase* {
+            if ((texts.size() + digitals.size()) % 2 == 0)
+            {
+                record.type = 2;
+                texts.push_back(new QuorTextWidget(frame, wxID_ANY, &groups, &descriptors, record));
+                return texts.back();
+            }
+            record.type = 1;
+            digitals.push_back(new QuorGaugeDigital(frame, wxID_ANY, &groups, &descriptors, record));
+            digitals.back()->setQuiet(true);
+            return digitals.back();
+        });
+    for (size_t i = 0; i < widgets.size(); ++i)
+    {
+        widgets[i]->SetSize(static_cast<int>(i % 6) * 160, static_cast<int>(i / 6) * 70, 150, 60);
+        widgets[i]->updateWidget();
+        widgets[i]->Show();
+    }
+    frame->Show(state.range(0) != 0);
+    // Shown means on the screen: the window is mapped in the toolkit's loop.
+    for (int i = 0; i < 200 && frame->IsShown() && !widgets.back()->IsShownOnScreen(); ++i)
+    {
+        wxTheApp->Yield(true);
+        wxMilliSleep(5);
+    }
+    const auto renders = [&] {
+        unsigned count = 0;
+        for (QuorTextWidget* text : texts)
+            count += text->getRenderCount();
+        for (QuorGaugeDigital* digital : digitals)
+            count += digital->getRepaintRequests();
+        return count;
+    };
+    const unsigned before = renders();
+    runFrames(state, manager, liveFrames(length, static_cast<int>(state.range(1))));
+    state.counters["renders"] = benchmark::Counter(static_cast<double>(renders() - before) /
+                                                   static_cast<double>(std::max<int64_t>(state.iterations(), 1)));
+    state.counters["shown"] = widgets.back()->IsShownOnScreen() ? 1 : 0;
+    state.counters["value"] = widgets.back()->getValue();
+    finish(state, manager, widgets, frame);
+}
+BENCHMARK(BM_LiveFrameToThirtyLiveWidgets)->Args({0, 60})->Args({1, 60})->Args({1, 12})->Args({1, 0});
 } // namespace
 
 int main(int argc, char** argv)

@@ -55,6 +55,27 @@ int64_t signedRaw(uint32_t raw, const Symbol& symbol)
     const int64_t sign = int64_t(1) << (size * 8 - 1);
     return (int64_t(raw) ^ sign) - sign;
 }
+
+// Every channel of every frame goes through here: the common sizes without a loop.
+inline uint32_t bigEndian(const uint8_t* bytes, int size)
+{
+    switch (size)
+    {
+    case 1:
+        return bytes[0];
+    case 2:
+        return uint32_t(bytes[0]) << 8 | bytes[1];
+    default:
+        return Math::getBigEndian(bytes, size);
+    }
+}
+}
+
+RT2ViewerConverter::SymbolSlot RT2ViewerConverter::slotOf(Symbol* symbol)
+{
+    SymbolSlot slot{symbol, nullptr};
+    slot.time = isTimeName(symbol->m_name);
+    return slot;
 }
 
 RT2ViewerConverter::RT2ViewerConverter(SymbolMgr* symbols, DoubleHash* fullValues)
@@ -117,10 +138,10 @@ void RT2ViewerConverter::decodeData(const uint8_t* data, uint8_t length, DoubleH
     m_dataLength = length;
     syncForDecode(requested);
     // Expressions may use array elements and the record time, which only others write.
-    for (RequestedSlot& slot : m_requested)
+    for (const size_t index : m_copiedIn)
     {
-        if (slot.copyIn)
-            *fullEntry(slot.full, slot.name) = *slot.value;
+        RequestedSlot& slot = m_requested[index];
+        *fullEntry(slot.full, slot.name) = *slot.value;
     }
     fillPage(pageId);
     evaluateLevels();
@@ -170,11 +191,23 @@ void RT2ViewerConverter::fillPage(int pageId)
     if (m_symbols == nullptr || m_data == nullptr)
         return;
     PagePlan& plan = pagePlan(pageId);
+    const bool window = pageId == OFFSET_WINDOW_PAGE;
     for (SymbolSlot& slot : plan.scalars)
     {
-        const Symbol& symbol = *slot.symbol;
-        if (isTimeName(symbol.m_name))
+        if (slot.time)
             continue;
+        const Symbol& symbol = *slot.symbol;
+        // The usual channel, a whole number of bytes inside a page frame, decoded here; the
+        // rest takes the general road.
+        const int size = symbol.m_sizeOf;
+        const int at = symbol.getOffset();
+        if (!window && symbol.m_bitLo == -1 && size >= 1 && size <= 4 && at >= 0 && int64_t(at) + size <= m_dataLength)
+        {
+            const uint32_t raw = bigEndian(m_data + at, size);
+            const double number = raw == 0 ? 0.0 : static_cast<double>(signedRaw(raw, symbol));
+            *fullEntry(slot.full, symbol.m_name) = (number + symbol.m_trans) * symbol.m_scale;
+            continue;
+        }
         const int offset = placeInBlock(symbol, pageId);
         double value = 0.0;
         if (offset >= 0 && decodeStored(symbol, m_data + offset, value))
@@ -191,7 +224,7 @@ void RT2ViewerConverter::fillBitFields(PagePlan& plan, int pageId)
     for (SymbolSlot& slot : plan.bits)
     {
         const Symbol& symbol = *slot.symbol;
-        if (symbol.m_isConst || SymbolMgr::recordOf(symbol.m_recordId) != record || isTimeName(symbol.m_name))
+        if (slot.time || symbol.m_isConst || SymbolMgr::recordOf(symbol.m_recordId) != record)
             continue;
         const int offset = placeInBlock(symbol, pageId);
         double value = 0.0;
@@ -203,7 +236,7 @@ void RT2ViewerConverter::fillBitFields(PagePlan& plan, int pageId)
 bool RT2ViewerConverter::decodeStored(const Symbol& symbol, const uint8_t* bytes, double& value)
 {
     const int size = symbol.m_sizeOf;
-    const uint32_t raw = bytes != nullptr && size >= 1 && size <= 4 ? Math::getBigEndian(bytes, size) : 0;
+    const uint32_t raw = bytes != nullptr && size >= 1 && size <= 4 ? bigEndian(bytes, size) : 0;
     if (isBitField(symbol))
     {
         const int width = symbol.m_bitHi - symbol.m_bitLo + 1;
@@ -230,7 +263,7 @@ RT2ViewerConverter::PagePlan& RT2ViewerConverter::pagePlan(int pageId)
         for (const auto& entry : *group)
         {
             if (entry.second != nullptr)
-                plan.scalars.push_back(SymbolSlot{entry.second, nullptr});
+                plan.scalars.push_back(slotOf(entry.second));
         }
     }
     // Which bit fields belong to the frame is decided per frame, from the symbols as they are.
@@ -238,7 +271,7 @@ RT2ViewerConverter::PagePlan& RT2ViewerConverter::pagePlan(int pageId)
     for (const auto& entry : m_symbols->getBitSymbols())
     {
         if (entry.second != nullptr)
-            plan.bits.push_back(SymbolSlot{entry.second, nullptr});
+            plan.bits.push_back(slotOf(entry.second));
     }
     return plan;
 }
@@ -287,7 +320,7 @@ void RT2ViewerConverter::orderCalculated()
         for (GraphNode* node : level)
         {
             if (auto* symbol = dynamic_cast<Symbol*>(node))
-                slots.push_back(SymbolSlot{symbol, nullptr});
+                slots.push_back(slotOf(symbol));
         }
     }
     m_levelsTaken = true;
@@ -319,9 +352,9 @@ void RT2ViewerConverter::evaluateLevels()
     {
         for (SymbolSlot& slot : level)
         {
-            const Symbol& symbol = *slot.symbol;
-            if (isTimeName(symbol.m_name))
+            if (slot.time)
                 continue;
+            const Symbol& symbol = *slot.symbol;
             double* entry = fullEntry(slot.full, symbol.m_name);
             double value = 0.0;
             if (symbolValue(symbol, symbol.m_name, slot.full, slot.compiled, value))
@@ -351,8 +384,9 @@ void RT2ViewerConverter::fillRequested()
     {
         if (slot.time || slot.symbol == nullptr)
             continue;
-        // A calculated value of the levels was just evaluated from the same inputs.
-        if (slot.leveled)
+        // A calculated value of the levels was just evaluated from the same inputs, and a
+        // plain channel was just decoded: either is a copy of its full-map entry.
+        if (slot.leveled || (slot.full != nullptr && isPlain(*slot.symbol)))
         {
             *slot.value = *fullEntry(slot.full, slot.name);
             continue;
@@ -435,6 +469,7 @@ void RT2ViewerConverter::syncSymbols()
     m_generation = generation;
     m_pagePlans.clear();
     m_requested.clear();
+    m_copiedIn.clear();
     m_requestedMap = nullptr;
     ++m_requestedStamp;
     // The levels point at symbols too; whoever decodes next builds them again.
@@ -454,6 +489,7 @@ void RT2ViewerConverter::syncRequested(DoubleHash* requested)
     m_requestedMap = requested;
     m_requestedMapStamp = requested->stamp();
     m_requested.clear();
+    m_copiedIn.clear();
     m_requested.reserve(requested->size());
     for (auto& entry : *requested)
     {
@@ -462,6 +498,8 @@ void RT2ViewerConverter::syncRequested(DoubleHash* requested)
         m_requested.push_back(RequestedSlot{&entry.second, entry.first, symbol, nullptr, time,
                                             time || entry.first.find('[') != wxString::npos,
                                             symbol != nullptr && m_leveled.count(symbol) != 0});
+        if (m_requested.back().copyIn)
+            m_copiedIn.push_back(m_requested.size() - 1);
     }
     m_leveledStamp = m_levelsStamp;
     ++m_requestedStamp;

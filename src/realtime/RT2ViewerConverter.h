@@ -86,7 +86,11 @@ private:
         // The symbol's full-map entry, found on first use.
         double* full;
         RPNParser::Compiled compiled = {};
+        // The record time is written by others, never decoded; names do not change while
+        // the table's generation stands.
+        bool time = false;
     };
+    static SymbolSlot slotOf(Symbol* symbol);
     struct PagePlan
     {
         std::vector<SymbolSlot> scalars;
@@ -146,6 +150,8 @@ private:
     DoubleHash* m_requestedMap = nullptr;
     uint64_t m_requestedMapStamp = 0;
     std::vector<RequestedSlot> m_requested;
+    // The slots whose values go into the full map before a frame, by index.
+    std::vector<size_t> m_copiedIn;
     // Bumped whenever the requested slots or the levels are rebuilt.
     uint64_t m_requestedStamp = 0;
     // Within decodePacketInOrder: the requested names were just checked.

@@ -107,6 +107,38 @@ TEST_F(RT2ViewerConverterTest, SignedTwoByteChannelKeepsItsSign)
     EXPECT_DOUBLE_EQ(full["rpm"], -200.0);
 }
 
+// The frames' layout is kept between frames, but a channel's storage and scaling are read as
+// they stand at each frame: changed in place after the first frame, the next one shows it.
+TEST_F(RT2ViewerConverterTest, ChannelChangedInPlaceBetweenFramesDecodesAsItStandsNow)
+{
+    const struct
+    {
+        const char* change;
+        void (*apply)(Symbol& rpm);
+        double expected;
+    } cases[] = {
+        {"as described", [](Symbol&) {}, 0xFF38},
+        {"made signed", [](Symbol& s) { s.m_signed = true; }, -200.0},
+        {"rescaled", [](Symbol& s) { s.setScaling(0.5, 10.0, 0, 0, 0); }, (-200.0 + 10.0) * 0.5},
+        {"three bytes", [](Symbol& s) { s.setStorage(false, 3); }, (0xFF3830 + 10.0) * 0.5},
+        {"one byte", [](Symbol& s) { s.setStorage(false, 1); }, (0xFF + 10.0) * 0.5},
+        {"moved", [](Symbol& s) { s.m_offset = 2; }, (0x30 + 10.0) * 0.5},
+        {"made a bit field", [](Symbol& s) {
+             s.m_bitLo = 4;
+             s.m_bitHi = 5;
+         }, 3.0},
+    };
+    requested["rpm"] = 0.0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        c.apply(*table.find("rpm"));
+        ASSERT_TRUE(decode(realtimeFrame(1, frame(0xFF38, 0x30))));
+        EXPECT_DOUBLE_EQ(requested["rpm"], c.expected);
+        EXPECT_DOUBLE_EQ(full["rpm"], c.expected);
+    }
+}
+
 TEST_F(RT2ViewerConverterTest, OffsetWindowReadsChannelsWithinItsThirtyTwoBytes)
 {
     requested["win131"] = 0.0;
