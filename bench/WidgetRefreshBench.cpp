@@ -245,26 +245,37 @@ void runFrames(benchmark::State& state, RTDataMgrFacade& manager, const std::vec
     }
 }
 
+// What the whole-path benchmarks share: the description, the manager taking its frames,
+// and the descriptor and groups the widgets are made with.
+struct LiveRoad
+{
+    LiveRoad() : length(addLiveChannels(table)), descriptors(nullptr), manager(&table), input(&table, &full)
+    {
+        addTenthsDescriptor(descriptors);
+        manager.setInput(&input);
+    }
+    SymbolMgr table;
+    const int length;
+    GaugeDescManager descriptors;
+    GaugeGroupManager groups;
+    DoubleHash full;
+    RTDataMgrFacade manager;
+    RTDataInputVORU input;
+};
+
 // The whole live path: a frame of 60 channels and 10 calculated values decoded, and 30
 // formatting widgets refreshed from it, one symbol each (20 channels and the 10 calculated
 // values). The argument is how many of the 60 channel bytes change from frame to frame.
 void BM_LiveFrameToThirtyFormattingWidgets(benchmark::State& state)
 {
-    SymbolMgr table;
-    const int length = addLiveChannels(table);
-    GaugeDescManager descriptors(nullptr);
-    addTenthsDescriptor(descriptors);
-    GaugeGroupManager groups;
-    DoubleHash full;
-    RTDataMgrFacade manager(&table);
-    RTDataInputVORU input(&table, &full);
-    manager.setInput(&input);
+    LiveRoad road;
+    RTDataMgrFacade& manager = road.manager;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");
     const std::vector<BenchWidget*> widgets =
         makeWidgets<BenchWidget>(manager, channelOrCalculated, [&](GaugeProperties& record) {
-            return new BenchWidget(frame, &groups, &descriptors, record, true);
+            return new BenchWidget(frame, &road.groups, &road.descriptors, record, true);
         });
-    runFrames(state, manager, liveFrames(length, static_cast<int>(state.range(0))));
+    runFrames(state, manager, liveFrames(road.length, static_cast<int>(state.range(0))));
     finish(state, manager, widgets, frame);
 }
 BENCHMARK(BM_LiveFrameToThirtyFormattingWidgets)->Arg(60)->Arg(12);
@@ -276,15 +287,8 @@ BENCHMARK(BM_LiveFrameToThirtyFormattingWidgets)->Arg(60)->Arg(12);
 // every new text.
 void BM_LiveFrameToThirtyLiveWidgets(benchmark::State& state)
 {
-    SymbolMgr table;
-    const int length = addLiveChannels(table);
-    GaugeDescManager descriptors(nullptr);
-    addTenthsDescriptor(descriptors);
-    GaugeGroupManager groups;
-    DoubleHash full;
-    RTDataMgrFacade manager(&table);
-    RTDataInputVORU input(&table, &full);
-    manager.setInput(&input);
+    LiveRoad road;
+    RTDataMgrFacade& manager = road.manager;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1000, 400));
     std::vector<QuorTextWidget*> texts;
     std::vector<QuorGaugeDigital*> digitals;
@@ -293,11 +297,11 @@ void BM_LiveFrameToThirtyLiveWidgets(benchmark::State& state)
             if ((texts.size() + digitals.size()) % 2 == 0)
             {
                 record.type = 2;
-                texts.push_back(new QuorTextWidget(frame, wxID_ANY, &groups, &descriptors, record));
+                texts.push_back(new QuorTextWidget(frame, wxID_ANY, &road.groups, &road.descriptors, record));
                 return texts.back();
             }
             record.type = 1;
-            digitals.push_back(new QuorGaugeDigital(frame, wxID_ANY, &groups, &descriptors, record));
+            digitals.push_back(new QuorGaugeDigital(frame, wxID_ANY, &road.groups, &road.descriptors, record));
             digitals.back()->setQuiet(true);
             return digitals.back();
         });
@@ -323,7 +327,7 @@ void BM_LiveFrameToThirtyLiveWidgets(benchmark::State& state)
         return count;
     };
     const unsigned before = renders();
-    runFrames(state, manager, liveFrames(length, static_cast<int>(state.range(1))));
+    runFrames(state, manager, liveFrames(road.length, static_cast<int>(state.range(1))));
     state.counters["renders"] = benchmark::Counter(static_cast<double>(renders() - before) /
                                                    static_cast<double>(std::max<int64_t>(state.iterations(), 1)));
     state.counters["shown"] = widgets.back()->IsShownOnScreen() ? 1 : 0;
