@@ -1,6 +1,5 @@
 #include "comm/FirmwareUploader.h"
 #include "comm/FirmwareUploaderListener.h"
-#include "comm/TimeoutListener.h"
 #include "comm/TxData.h"
 #include "common/FirmwareUploadEvent.h"
 #include "parsers/FirmwareData.h"
@@ -9,13 +8,13 @@
 #include "SelectorTestSupport.h"
 #include "ecusim/BootLoaderPagePersona.h"
 #include "support/LogCapture.h"
+#include "support/LockedList.h"
 #include "support/SettingsDir.h"
+#include "support/TimeoutCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,20 +36,17 @@ struct Event
 };
 
 // Everything the uploader reports, from the worker thread.
-struct Recorder : FirmwareUploaderListener, TimeoutListener
+struct Recorder : FirmwareUploaderListener, TimeoutCounter
 {
     void OnFirmwareUploaderEvent(FirmwareUploadEvent& event) override
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        events.push_back({event.GetId(), event.getPageCount(), event.getPageIndex()});
+        events.add({event.GetId(), event.getPageCount(), event.getPageIndex()});
     }
-    void OnTimeout() override { ++timeouts; }
 
     std::vector<int> codes() const
     {
-        std::lock_guard<std::mutex> lock(mutex);
         std::vector<int> out;
-        for (const Event& e : events)
+        for (const Event& e : events.all())
             out.push_back(e.code);
         return out;
     }
@@ -64,17 +60,14 @@ struct Recorder : FirmwareUploaderListener, TimeoutListener
     // The page indexes of the acknowledged pages, in order.
     std::vector<int> writtenIndexes() const
     {
-        std::lock_guard<std::mutex> lock(mutex);
         std::vector<int> out;
-        for (const Event& e : events)
+        for (const Event& e : events.all())
             if (e.code == 6)
                 out.push_back(e.index);
         return out;
     }
 
-    mutable std::mutex mutex;
-    std::vector<Event> events;
-    std::atomic<int> timeouts{0};
+    LockedList<Event> events;
 };
 
 // Pages with distinct bytes, so that a page written to the wrong place shows.
@@ -244,8 +237,8 @@ TEST_F(FirmwareUploaderTest, PassesOfTheBigEraseAndOfAPage)
         EXPECT_EQ(pause, 7);
     driver.pass('\r');
     EXPECT_EQ(recorder.codes().back(), 6);
-    EXPECT_EQ(recorder.events.back().index, 0);
-    EXPECT_EQ(recorder.events.back().count, 504);
+    EXPECT_EQ(recorder.events.all().back().index, 0);
+    EXPECT_EQ(recorder.events.all().back().count, 504);
 }
 
 TEST_F(FirmwareUploaderTest, SilentEraseFailsAfterThirtyWaits)
@@ -412,7 +405,7 @@ TEST_F(FirmwareUploaderTest, UploadsOverThePty)
         EXPECT_EQ(upload.recorder.count(5), c.pages.size() >= 503 && c.format == 1 ? 0 : 1) << c.name;
         EXPECT_EQ(upload.recorder.count(6), static_cast<int>(c.pages.size())) << c.name;
         EXPECT_EQ(codes.back(), 7) << c.name;
-        EXPECT_EQ(upload.recorder.events.back().index, static_cast<int>(c.pages.size())) << c.name;
+        EXPECT_EQ(upload.recorder.events.all().back().index, static_cast<int>(c.pages.size())) << c.name;
         // The CHEX checksums cannot be recomputed: the device keeps them as sent.
         upload.expectFlashEquals(*image, c.name);
     }

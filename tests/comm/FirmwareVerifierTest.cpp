@@ -1,6 +1,5 @@
 #include "comm/FirmwareVerifier.h"
 #include "comm/FirmwareVerifierListener.h"
-#include "comm/TimeoutListener.h"
 #include "common/DirHelper.h"
 #include "common/FirmwareVerifyEvent.h"
 #include "parsers/FirmwareData.h"
@@ -9,14 +8,15 @@
 #include "SelectorTestSupport.h"
 #include "ecusim/BootLoaderPagePersona.h"
 #include "support/LogCapture.h"
+#include "support/LockedList.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/TimeoutCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/log.h>
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -38,21 +38,15 @@ struct VerifyEvent
     int differences;
 };
 
-struct VerifyRecorder : FirmwareVerifierListener, TimeoutListener
+struct VerifyRecorder : FirmwareVerifierListener, TimeoutCounter
 {
     void OnFirmwareVerifyEvent(FirmwareVerifyEvent& event) override
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        events.push_back({event.GetId(), event.getPageCount(), event.getPageIndex(),
-                          event.getMessage().ToStdString(), event.getDifferences()});
+        events.add({event.GetId(), event.getPageCount(), event.getPageIndex(), event.getMessage().ToStdString(),
+                    event.getDifferences()});
     }
-    void OnTimeout() override { ++timeouts; }
 
-    std::vector<VerifyEvent> all() const
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return events;
-    }
+    std::vector<VerifyEvent> all() const { return events.all(); }
     std::vector<int> codes() const
     {
         std::vector<int> out;
@@ -61,9 +55,7 @@ struct VerifyRecorder : FirmwareVerifierListener, TimeoutListener
         return out;
     }
 
-    mutable std::mutex mutex;
-    std::vector<VerifyEvent> events;
-    std::atomic<int> timeouts{0};
+    LockedList<VerifyEvent> events;
 };
 
 Bytes verifyPatternOf(unsigned page, unsigned size)
