@@ -5,6 +5,7 @@
 #include "parsers/FirmwareData.h"
 
 #include "PassDriver.h"
+#include "FirmwareImages.h"
 #include "SelectorTestSupport.h"
 #include "ecusim/BootLoaderPagePersona.h"
 #include "support/LogCapture.h"
@@ -70,36 +71,8 @@ struct Recorder : FirmwareUploaderListener, TimeoutCounter
     LockedList<Event> events;
 };
 
-// Pages with distinct bytes, so that a page written to the wrong place shows.
-Bytes patternOf(unsigned page, unsigned size)
-{
-    Bytes bytes(size);
-    for (unsigned i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(page * 7 + i * 3 + (page >> 8));
-    return bytes;
-}
-
-std::unique_ptr<FirmwareData> imageOf(int device, int format, const std::vector<unsigned>& pages)
-{
-    auto image = std::make_unique<FirmwareData>(device);
-    image->setFormatKind(format);
-    for (unsigned page : pages)
-    {
-        const Bytes bytes = patternOf(page, image->getPageSize());
-        image->setPageData(page, 0, bytes.data(), static_cast<unsigned>(bytes.size()));
-        if (format == FirmwareData::FORMAT_CRYPTO_CHEX)
-            image->setPageCheckSum(page, 0xC0DE0000u + page);
-    }
-    return image;
-}
-
-std::vector<unsigned> range(unsigned first, unsigned last)
-{
-    std::vector<unsigned> pages;
-    for (unsigned p = first; p <= last; ++p)
-        pages.push_back(p);
-    return pages;
-}
+using FirmwareImages::imageOf;
+using FirmwareImages::pageRange;
 
 std::vector<std::string> without(const std::vector<std::string>& commands, const std::string& dropped)
 {
@@ -199,7 +172,7 @@ TEST_F(FirmwareUploaderTest, PreambleFollowsDeviceFileTypeAndBootFile)
 
 TEST_F(FirmwareUploaderTest, PassesOfTheBigEraseAndOfAPage)
 {
-    auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, range(0, 503));
+    auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, pageRange(0, 503));
     Recorder recorder;
     FirmwareUploader uploader(&recorder, &recorder, image.get(), kBootHex);
     uploader.m_timeout = 10;
@@ -228,8 +201,8 @@ TEST_F(FirmwareUploaderTest, PassesOfTheBigEraseAndOfAPage)
         driver.pass(i == 5 ? '\r' : -1);
     ASSERT_EQ(driver.writes().size(), 258u);
     EXPECT_EQ(driver.writes().front(), (Bytes{'D', 'k', 'k'}));
-    EXPECT_EQ(driver.writes()[1], Bytes{patternOf(0, 256)[0]});
-    EXPECT_EQ(driver.writes()[256], Bytes{patternOf(0, 256)[255]});
+    EXPECT_EQ(driver.writes()[1], Bytes{FirmwareImages::pageBytes(0, 256)[0]});
+    EXPECT_EQ(driver.writes()[256], Bytes{FirmwareImages::pageBytes(0, 256)[255]});
     const uint32_t sum = image->getPageCheckSum(0);
     EXPECT_EQ(driver.writes().back(), (Bytes{static_cast<uint8_t>(sum >> 24), static_cast<uint8_t>(sum >> 16),
                                              static_cast<uint8_t>(sum >> 8), static_cast<uint8_t>(sum)}));
@@ -364,11 +337,11 @@ TEST_F(FirmwareUploaderTest, UploadsOverThePty)
         std::vector<int> firstEvents;
     };
     const Case cases[] = {
-        {"504 pages, BOOT_HEX", 1, FirmwareData::FORMAT_INTEL_HEX, range(0, 503), kBootHex, 0,
+        {"504 pages, BOOT_HEX", 1, FirmwareData::FORMAT_INTEL_HEX, pageRange(0, 503), kBootHex, 0,
          {"e", "E", "A0000", "Dkk", "A0080"}, {1, 3, 6}},
-        {"400 pages, BOOT_HEX", 1, FirmwareData::FORMAT_INTEL_HEX, range(0, 399), kBootHex, 0,
+        {"400 pages, BOOT_HEX", 1, FirmwareData::FORMAT_INTEL_HEX, pageRange(0, 399), kBootHex, 0,
          {"e", "A0000", "Dkk"}, {1, 3, 5, 6}},
-        {"BOOT_SHEX, four refusals", 1, FirmwareData::FORMAT_INTEL_HEX, range(0, 9), kBootShex, 4,
+        {"BOOT_SHEX, four refusals", 1, FirmwareData::FORMAT_INTEL_HEX, pageRange(0, 9), kBootShex, 4,
          {"A01F7", "Dguard", "Dguard", "Dguard", "Dguard", "Dguard", "A0000", "Dkk"}, {5, 6}},
         {"CHEX page 300", 1, FirmwareData::FORMAT_CRYPTO_CHEX, {300, 301}, kBootChex, 0,
          {"A012C", "Dcc", "A012D", "Dcc"}, {5, 6, 6, 7}},
@@ -414,7 +387,7 @@ TEST_F(FirmwareUploaderTest, UploadsOverThePty)
 TEST_F(FirmwareUploaderTest, BootLoaderImageGoesDownFromItsLastPage)
 {
     Upload upload(k5Script());
-    auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, range(504, 511));
+    auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, pageRange(504, 511));
     image->setAscending(false);
     image->setErasePreamble(false);
     image->setPageRange(FirmwareData::kBootLoaderFirstPage, FirmwareData::kBootLoaderLastPage);
@@ -459,7 +432,7 @@ TEST_F(FirmwareUploaderTest, FailuresEndWithOnTimeout)
         script.answerErase = c.answerErase;
         Upload upload(script);
         auto image = imageOf(1, c.bootFile == kBootHex ? FirmwareData::FORMAT_INTEL_HEX : FirmwareData::FORMAT_CRYPTO_CHEX,
-                             range(0, 5));
+                             pageRange(0, 5));
         ASSERT_TRUE(upload.run(*image, c.bootFile)) << c.name;
         EXPECT_EQ(upload.finalStep, FirmwareUploader::STEP_FAILED) << c.name;
         EXPECT_EQ(upload.recorder.timeouts, 1) << c.name;
