@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
+#include "common/StringHelper.h"
 #include "config/Symbol.h"
 #include "editors/TriggerGearPanel.h"
 #include "editors/TriggerWheelMath.h"
@@ -88,21 +89,8 @@ double triggerLeadingNumber(const wxString& text)
 // The leading base-10 integer, limited to 0-255 as a tooth setting is.
 int triggerLeadingTooth(const wxString& text)
 {
-    auto c = text.begin();
-    while (c != text.end() && (*c == ' ' || *c == '\t'))
-        ++c;
-    bool negative = false;
-    if (c != text.end() && (*c == '+' || *c == '-'))
-    {
-        negative = *c == '-';
-        ++c;
-    }
-    long value = 0;
-    for (; c != text.end() && *c >= '0' && *c <= '9' && value <= 255; ++c)
-        value = value * 10 + long((*c).GetValue() - '0');
-    if (negative)
-        return 0;
-    return int(std::min(value, 255L));
+    const long value = StringHelper::leadingLong(text);
+    return value < 0 ? 0 : int(std::min(value, 255L));
 }
 
 bool triggerWholeText(const wxString& text, long& value)
