@@ -7,12 +7,12 @@
 #include "config/Symbol.h"
 #include "editors/TriggerGearPanel.h"
 #include "editors/TriggerWheelMath.h"
+#include "editors/UserDialogTemplate.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/filefn.h>
-#include <wx/regex.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -553,19 +553,8 @@ void TriggerSettingsPanel::notifyControlChanged()
 
 wxString TriggerSettingsPanel::cleanMessage(const wxString& message)
 {
-    wxString text = message;
-    text.Replace("<br>", "\n");
-    for (const char* tag : {"<b>", "</b>", "</a>", "$MENU_LINK"})
-        text.Replace(tag, wxString());
-    text.Replace("  ", " ");
-    text.Replace("\t", " ");
-    text.Replace("\r\n", "\n");
-    text.Replace("\n\n", "\n");
-    static const wxRegEx link("<a href=\"[^\"]*\">", wxRE_ADVANCED);
-    wxString linkless = text;
-    if (link.IsValid())
-        link.ReplaceAll(&linkless, wxString());
-    return linkless.Trim(true);
+    // The same validation messages the user dialogs mark their rows with.
+    return UserDialogTemplate::plainMessage(message);
 }
 
 void TriggerSettingsPanel::showValidation(const std::map<wxString, wxString>& results)
