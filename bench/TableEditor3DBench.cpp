@@ -1,5 +1,6 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
+#include "LargeTableValues.h"
 
 #include "editors/TableEditor3D.h"
 
@@ -38,19 +39,8 @@ struct Shown
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(820, 640));
         auto* panel = new wxPanel(frame);
         view = new BenchView(panel);
-        view->setSurfaceSize(32, 32);
-        QuorMatrix<double> rows(1, 32, 0.0);
-        QuorMatrix<double> cols(1, 32, 0.0);
-        for (unsigned i = 0; i < 32; ++i)
-        {
-            rows.setValue(i, 200.0 - i * 6.0);
-            cols.setValue(i, 500.0 + i * 250.0);
-        }
-        view->setRowAxisValues(rows);
-        view->setColAxisValues(cols);
-        for (int r = 0; r < 32; ++r)
-            for (int c = 0; c < 32; ++c)
-                view->setCellValue(r, c, (r * 32 + c) % 200);
+        view->setSurfaceSize(kLargeTableSize, kLargeTableSize);
+        fillLargeTable(*view);
         view->setMinValue(0.0);
         view->setMaxValue(200.0);
         for (unsigned i = 0; i < 8; ++i)

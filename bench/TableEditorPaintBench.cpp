@@ -1,5 +1,6 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
+#include "LargeTableValues.h"
 
 #include "editors/QUORTableEditor.h"
 
@@ -31,19 +32,8 @@ struct Shown
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(900, 760));
         auto* panel = new wxPanel(frame);
         editor = new BenchEditor(panel, nullptr);
-        editor->setTableSize(32, 32);
-        QuorMatrix<double> rows(1, 32, 0.0);
-        QuorMatrix<double> cols(1, 32, 0.0);
-        for (unsigned i = 0; i < 32; ++i)
-        {
-            rows.setValue(i, 200.0 - i * 6.0);
-            cols.setValue(i, 500.0 + i * 250.0);
-        }
-        editor->setRowAxisValues(rows);
-        editor->setColAxisValues(cols);
-        for (int r = 0; r < 32; ++r)
-            for (int c = 0; c < 32; ++c)
-                editor->setCellValue(r, c, (r * 32 + c) % 200);
+        editor->setTableSize(kLargeTableSize, kLargeTableSize);
+        fillLargeTable(*editor);
         editor->SetSize(0, 0, 858, 726);
         frame->Show();
         editor->paintAll();

@@ -110,8 +110,14 @@ char* StringHelper::toCString(const wxString& text)
 
 int StringHelper::leadingInt(const wxString& text)
 {
+    const long value = leadingLong(text);
+    return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+}
+
+long StringHelper::leadingLong(const wxString& text)
+{
     auto at = text.begin();
-    while (at != text.end() && (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\v' || *at == '\f' || *at == '\r'))
+    while (at != text.end() && (*at == ' ' || (*at >= '\t' && *at <= '\r')))
         ++at;
     bool negative = false;
     if (at != text.end() && (*at == '+' || *at == '-'))
@@ -119,14 +125,13 @@ int StringHelper::leadingInt(const wxString& text)
         negative = *at == '-';
         ++at;
     }
-    long long value = 0;
+    long value = 0;
     for (; at != text.end() && *at >= '0' && *at <= '9'; ++at)
     {
-        value = value * 10 + static_cast<long long>(wxUniChar(*at).GetValue() - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
+        const int digit = static_cast<int>(wxUniChar(*at).GetValue() - '0');
+        if (value > (LONG_MAX - digit) / 10)
+            return negative ? LONG_MIN : LONG_MAX;
+        value = value * 10 + digit;
     }
-    if (negative)
-        value = -value;
-    return static_cast<int>(value > INT_MAX ? INT_MAX : value);
+    return negative ? -value : value;
 }

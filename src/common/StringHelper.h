@@ -22,6 +22,9 @@ public:
     // The number atoi reads: leading blanks, a sign and the leading digits, held to the int
     // range; 0 when no digit follows.
     static int leadingInt(const wxString& text);
+    // The same held to the long range, as strtol reads in the C locale but on the characters
+    // themselves: one the locale cannot convert does not turn the whole text into nothing.
+    static long leadingLong(const wxString& text);
     // A new 8-bit copy through the C library's current conversion (the caller delete[]s it).
     // Characters that conversion cannot take go out as ISO 8859-1, or "?" beyond it, so a
     // command never turns into nothing.

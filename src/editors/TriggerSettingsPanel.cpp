@@ -3,15 +3,16 @@
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
+#include "common/StringHelper.h"
 #include "config/Symbol.h"
 #include "editors/TriggerGearPanel.h"
 #include "editors/TriggerWheelMath.h"
+#include "editors/UserDialogTemplate.h"
 #include "staticdata/STDataMgrBase.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/filefn.h>
-#include <wx/regex.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -88,21 +89,8 @@ double triggerLeadingNumber(const wxString& text)
 // The leading base-10 integer, limited to 0-255 as a tooth setting is.
 int triggerLeadingTooth(const wxString& text)
 {
-    auto c = text.begin();
-    while (c != text.end() && (*c == ' ' || *c == '\t'))
-        ++c;
-    bool negative = false;
-    if (c != text.end() && (*c == '+' || *c == '-'))
-    {
-        negative = *c == '-';
-        ++c;
-    }
-    long value = 0;
-    for (; c != text.end() && *c >= '0' && *c <= '9' && value <= 255; ++c)
-        value = value * 10 + long((*c).GetValue() - '0');
-    if (negative)
-        return 0;
-    return int(std::min(value, 255L));
+    const long value = StringHelper::leadingLong(text);
+    return value < 0 ? 0 : int(std::min(value, 255L));
 }
 
 bool triggerWholeText(const wxString& text, long& value)
@@ -565,19 +553,8 @@ void TriggerSettingsPanel::notifyControlChanged()
 
 wxString TriggerSettingsPanel::cleanMessage(const wxString& message)
 {
-    wxString text = message;
-    text.Replace("<br>", "\n");
-    for (const char* tag : {"<b>", "</b>", "</a>", "$MENU_LINK"})
-        text.Replace(tag, wxString());
-    text.Replace("  ", " ");
-    text.Replace("\t", " ");
-    text.Replace("\r\n", "\n");
-    text.Replace("\n\n", "\n");
-    static const wxRegEx link("<a href=\"[^\"]*\">", wxRE_ADVANCED);
-    wxString linkless = text;
-    if (link.IsValid())
-        link.ReplaceAll(&linkless, wxString());
-    return linkless.Trim(true);
+    // The same validation messages the user dialogs mark their rows with.
+    return UserDialogTemplate::plainMessage(message);
 }
 
 void TriggerSettingsPanel::showValidation(const std::map<wxString, wxString>& results)

@@ -16,6 +16,8 @@
 #include <wx/textctrl.h>
 #include <wx/uri.h>
 
+#include <utility>
+
 namespace
 {
 // Where a window starts before a subclass chooses its own home page.
@@ -148,23 +150,18 @@ void wxWebBrowserBase::OnAddressEnter(wxCommandEvent&)
 
 void wxWebBrowserBase::OnToolButton(wxCommandEvent& event)
 {
-    switch (event.GetId())
-    {
-    case ID_BACK_BUTTON:
-        GoBack();
-        break;
-    case ID_FORWARD_BUTTON:
-        GoForward();
-        break;
-    case ID_HOME_BUTTON:
-        GoHome();
-        break;
-    case ID_RELOAD_BUTTON:
-        Reload();
-        break;
-    default:
-        break;
-    }
+    // Each tool does what the Navigate menu's item of its name does.
+    const std::pair<int, int> menuOfTool[] = {{ID_BACK_BUTTON, ID_MENU_BACK},
+                                              {ID_FORWARD_BUTTON, ID_MENU_FORWARD},
+                                              {ID_HOME_BUTTON, ID_MENU_HOME},
+                                              {ID_RELOAD_BUTTON, ID_MENU_RELOAD}};
+    for (const auto& [tool, item] : menuOfTool)
+        if (event.GetId() == tool)
+        {
+            wxCommandEvent command(wxEVT_MENU, item);
+            OnMenuCommand(command);
+            return;
+        }
 }
 
 void wxWebBrowserBase::OnMenuCommand(wxCommandEvent& event)

@@ -74,13 +74,7 @@ void IACControlPanel::createControls()
         grid->Add(new wxStaticText(this, wxID_ANY, row.unit), 0, wxALL | wxEXPAND, 5);
     }
     column->Add(grid, 0, wxEXPAND, 0);
-    auto* warning = new wxStaticText(this, wxID_ANY,
-                                     wxString("The following settings could disable IAC lock functionality:\n\n") +
-                                         "Menu: Starting/Idle\n\n" +
-                                         "1. PWM idle hardware settings:\n    Max/Min PWM duty allowed\n\n" +
-                                         "2. Stepper idle hardware settings:\n    Max/Min Steps allowed\n");
-    warning->SetForegroundColour(wxColour(200, 0, 0));
-    column->Add(warning, 0, wxALL | wxEXPAND, 5);
+    addIdleSettingsWarning(column, wxColour(200, 0, 0));
     column->Add(new wxStaticText(this, wxID_ANY, "NOTE: See help - especially if experiencing oscillation"), 0,
                 wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -27,13 +27,7 @@ IACLockPanel::IACLockPanel(wxWindow* parent, CommandRequestBase* requester)
     grid->Add(m_targetRpmText, 0, wxALL | wxEXPAND, 5);
     grid->Add(new wxStaticText(this, wxID_ANY, "1/min"), 0, wxALL | wxEXPAND, 5);
     column->Add(grid, 0, wxALL | wxEXPAND, 0);
-    auto* warning = new wxStaticText(this, wxID_ANY,
-                                     wxString("The following settings could disable IAC lock functionality:\n\n") +
-                                         "Menu: Starting/Idle\n\n" +
-                                         "1. PWM idle hardware settings:\n    Max/Min PWM duty allowed\n\n" +
-                                         "2. Stepper idle hardware settings:\n    Max/Min Steps allowed\n");
-    warning->SetForegroundColour(wxColour(255, 0, 0));
-    column->Add(warning, 0, wxALL | wxEXPAND, 5);
+    addIdleSettingsWarning(column, wxColour(255, 0, 0));
     addSendAndClose(column);
     finishLayout(column);
 }

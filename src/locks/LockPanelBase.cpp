@@ -8,6 +8,7 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/toplevel.h>
 
 LockPanelBase::LockPanelBase(wxWindow* parent, CommandRequestBase* requester, const wxString& logName)
@@ -37,6 +38,17 @@ void LockPanelBase::addSendAndClose(wxSizer* column)
     buttons->Add(0, 0, 1, 0, 0);
     buttons->Add(new wxButton(this, wxID_CLOSE, "Close"), 0, wxALL, 5);
     column->Add(buttons, 1, wxALL | wxEXPAND, 5);
+}
+
+void LockPanelBase::addIdleSettingsWarning(wxSizer* column, const wxColour& colour)
+{
+    auto* warning = new wxStaticText(this, wxID_ANY,
+                                     wxString("The following settings could disable IAC lock functionality:\n\n") +
+                                         "Menu: Starting/Idle\n\n" +
+                                         "1. PWM idle hardware settings:\n    Max/Min PWM duty allowed\n\n" +
+                                         "2. Stepper idle hardware settings:\n    Max/Min Steps allowed\n");
+    warning->SetForegroundColour(colour);
+    column->Add(warning, 0, wxALL | wxEXPAND, 5);
 }
 
 void LockPanelBase::OnKillFocus(wxFocusEvent& event)

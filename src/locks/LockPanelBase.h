@@ -5,6 +5,7 @@
 
 class CommandRequestBase;
 class QuorCommand;
+class wxColour;
 class wxCommandEvent;
 class wxFocusEvent;
 class wxKeyEvent;
@@ -39,6 +40,8 @@ protected:
     void finishLayout(wxSizer* sizer);
     // Send on the left, Close on the right: the row that ends a lock panel.
     void addSendAndClose(wxSizer* column);
+    // The idle settings that can undo an idle lock, in the colour given.
+    void addIdleSettingsWarning(wxSizer* column, const wxColour& colour);
 
     const wxString m_logName;
 

@@ -29,15 +29,6 @@ const int kAnalyzeId = wxNewId();
 
 const uint8_t kMarkerType = 146;
 
-int acquiredAxisValue(const DoubleHash* values, const wxString& name)
-{
-    const auto found = values->find(name);
-    const double v = found != values->end() ? found->second : 0.0;
-    if (!(v > -2147483648.0 && v < 2147483648.0))
-        return v > 0 ? INT32_MAX : INT32_MIN;
-    return static_cast<int>(v);
-}
-
 std::vector<int> acquisitionBins(STDataMgrFacade* manager, const Symbol* bins, int count)
 {
     std::vector<int> values;
@@ -163,7 +154,7 @@ void RTDataAquisition::refresh(DoubleHash* values)
 {
     if (!m_acquiring || values == nullptr)
         return;
-    addSample(acquiredAxisValue(values, m_xVariable), acquiredAxisValue(values, m_yVariable));
+    addSample(RTDataStat::axisValueOf(*values, m_xVariable), RTDataStat::axisValueOf(*values, m_yVariable));
 }
 
 unsigned RTDataAquisition::getCount(int row, int column) const

@@ -93,14 +93,6 @@ double recordValue(const DoubleHash& values, const wxString& name)
     return found != values.end() ? found->second : 0.0;
 }
 
-// Toward zero into int; what lies beyond int (or is no number) cannot be in any axis range.
-int wholeAxisValue(double value)
-{
-    if (!(value > -2147483648.0 && value < 2147483648.0))
-        return value > 0 ? INT32_MAX : INT32_MIN;
-    return static_cast<int>(value);
-}
-
 std::vector<int> configBinValues(STDataMgrFacade* manager, const Symbol* bins, int count)
 {
     std::vector<int> values;
@@ -123,6 +115,14 @@ public:
 private:
     RTDataStat& m_window;
 };
+
+int RTDataStat::axisValueOf(const DoubleHash& values, const wxString& name)
+{
+    const double value = recordValue(values, name);
+    if (!(value > -2147483648.0 && value < 2147483648.0))
+        return value > 0 ? INT32_MAX : INT32_MIN;
+    return static_cast<int>(value);
+}
 
 RTDataStat::Axis RTDataStat::makeAxis(const std::vector<int>& bins, bool reversed)
 {
@@ -512,8 +512,8 @@ void RTDataStat::analyzeRange(int first, int last)
 
 void RTDataStat::addRecord(const DoubleHash& values, bool matched)
 {
-    const int x = wholeAxisValue(recordValue(values, m_xVariable));
-    const int y = wholeAxisValue(recordValue(values, m_yVariable));
+    const int x = axisValueOf(values, m_xVariable);
+    const int y = axisValueOf(values, m_yVariable);
     // Made once: a conversion per record would cost more than sorting the record.
     static const wxString expressionKey(kExpressionKey);
     // Taken as it is: lambda-like values must keep their fraction.

@@ -66,6 +66,9 @@ public:
     // Bins in ascending order; with `reversed` the boundaries and labels run from the last
     // bin to the first, as the rows of the grid do.
     static Axis makeAxis(const std::vector<int>& bins, bool reversed);
+    // A record's value of the symbol as an axis takes it: none is 0, toward zero into int, and
+    // what lies beyond int (or is no number) at int's end, outside every axis range.
+    static int axisValueOf(const DoubleHash& values, const wxString& name);
     // The column (or, reversed, the row) of a value inside the axis range.
     static int columnOf(const Axis& axis, int x);
     static int rowOf(const Axis& axis, int y);

@@ -32,6 +32,29 @@ wxColour chartColour(unsigned char r, unsigned char g, unsigned char b, unsigned
     colour.Set(r, g, b, a);
     return colour;
 }
+
+// The steps of one axis out from its zero line at z to both ends of the plot's span: a grid
+// line at each step off the span's edges, and a label whose value grows to the end's value.
+template <class Line, class Label>
+void stepOutFromZero(double z, double start, double length, double step, double startValue, double endValue,
+                     Line line, Label label)
+{
+    const double end = start + length;
+    for (double at = z - step; at >= start - kEdge; at -= step)
+    {
+        if (std::fabs(at - start) > kEdge)
+            line(at);
+        if (z != start)
+            label((z - at) / (z - start) * startValue, at);
+    }
+    for (double at = z + step; at <= end + kEdge; at += step)
+    {
+        if (at < end - kEdge)
+            line(at);
+        if (end - z != 0)
+            label((at - z) / (end - z) * endValue, at);
+    }
+}
 }
 
 StatChart::StatChart(wxDC* dc, wxWindow* window) : m_dc(dc), m_window(window)
@@ -315,20 +338,13 @@ void StatChart::drawYSteps(double zy, bool yZero)
     {
         if (yZero)
         {
-            for (double y = zy - sy; y >= Y - kEdge; y -= sy)
-            {
-                if (std::fabs(y - Y) > kEdge)
-                    gridLine(X, y, X + W - 1, y);
-                if (zy != Y && m_showYLabels)
-                    axisLabel((zy - y) / (zy - Y) * yMax, m_yFormat, 0, y, true);
-            }
-            for (double y = zy + sy; y <= Y + H + kEdge; y += sy)
-            {
-                if (y < Y + H - kEdge)
-                    gridLine(X, y, X + W - 1, y);
-                if (Y + H - zy != 0 && m_showYLabels)
-                    axisLabel((y - zy) / (Y + H - zy) * yMin, m_yFormat, 0, y, true);
-            }
+            // The screen's y grows downwards: the top end is the largest value.
+            stepOutFromZero(
+                zy, Y, H, sy, yMax, yMin, [&](double y) { gridLine(X, y, X + W - 1, y); },
+                [&](double value, double y) {
+                    if (m_showYLabels)
+                        axisLabel(value, m_yFormat, 0, y, true);
+                });
         }
         else
         {
@@ -352,20 +368,12 @@ void StatChart::drawXSteps(double zx, bool xZero)
     {
         if (xZero)
         {
-            for (double x = zx - sx; x >= X - kEdge; x -= sx)
-            {
-                if (std::fabs(x - X) > kEdge)
-                    gridLine(x, Y, x, Y + H - 1);
-                if (zx != X && m_showXLabels)
-                    axisLabel((zx - x) / (zx - X) * xMin, m_xFormat, x, 0, false);
-            }
-            for (double x = zx + sx; x <= X + W + kEdge; x += sx)
-            {
-                if (x < X + W - kEdge)
-                    gridLine(x, Y, x, Y + H - 1);
-                if (X + W - zx != 0 && m_showXLabels)
-                    axisLabel((x - zx) / (X + W - zx) * xMax, m_xFormat, x, 0, false);
-            }
+            stepOutFromZero(
+                zx, X, W, sx, xMin, xMax, [&](double x) { gridLine(x, Y, x, Y + H - 1); },
+                [&](double value, double x) {
+                    if (m_showXLabels)
+                        axisLabel(value, m_xFormat, x, 0, false);
+                });
         }
         else
         {

@@ -1,6 +1,7 @@
 #include "setupwizard/ECUSetupWizardPageBase.h"
 
 #include "common/GeneralEvent.h"
+#include "common/StringHelper.h"
 #include "parsers/MTConfigData.h"
 
 #include <wx/button.h>
@@ -10,7 +11,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include <climits>
 
 const char* const ECUSetupWizardPageBase::kSend = "SEND";
 const char* const ECUSetupWizardPageBase::kBurn = "BURN";
@@ -57,26 +57,7 @@ wxButton* ECUSetupWizardPageBase::addViewHeader(wxWindow* parent, wxSizer* sizer
 
 long ECUSetupWizardPageBase::leadingInteger(const wxString& text)
 {
-    // Read as strtol reads in the C locale, but on the characters themselves: a character
-    // the locale cannot convert must not turn the whole text into nothing.
-    auto c = text.begin();
-    while (c != text.end() && (*c == ' ' || (*c >= '\t' && *c <= '\r')))
-        ++c;
-    bool negative = false;
-    if (c != text.end() && (*c == '+' || *c == '-'))
-    {
-        negative = *c == '-';
-        ++c;
-    }
-    long value = 0;
-    for (; c != text.end() && *c >= '0' && *c <= '9'; ++c)
-    {
-        const int digit = int((*c).GetValue() - '0');
-        if (value > (LONG_MAX - digit) / 10)
-            return negative ? LONG_MIN : LONG_MAX;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
+    return StringHelper::leadingLong(text);
 }
 
 void ECUSetupWizardPageBase::postToWizard(const wxString& text, int value)

@@ -7,6 +7,7 @@
 #include "common/DirHelper.h"
 
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -31,8 +32,6 @@ class StatusBarTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("QUORDIR_RW", m_rw.path().utf8_str(), 1);
-        DirHelper::init(TB_PROGRAM_DIR);
         BitmapCanvasParentBase::initDefaultTheme();
         m_frame = new wxFrame(nullptr, wxID_ANY, "status bar", wxPoint(30, 30), wxSize(900, 200), wxBORDER_NONE);
     }
@@ -40,7 +39,6 @@ protected:
     {
         m_frame->Destroy();
         EventPump::forMs(20);
-        unsetenv("QUORDIR_RW");
     }
     // A bar of a fixed client size, not placed by the frame.
     bcStatusBar* makeBar(int width, long style = 0)
@@ -68,7 +66,8 @@ protected:
         }
     }
 
-    TempDir m_rw;
+    ShippedProgramTree m_tree;
+    const TempDir& m_rw = m_tree.writable();
     wxFrame* m_frame = nullptr;
     std::vector<StatusBarEvent> m_events;
 };

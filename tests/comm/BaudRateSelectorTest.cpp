@@ -65,7 +65,7 @@ TEST_F(BaudRateSelectorTest, StartedInManSendsTheRateCommandAndSwitchesThePortOn
     EXPECT_EQ(selector.getSubClient(), nullptr);
     ASSERT_TRUE(link.run(selector));
     EXPECT_EQ(link.sent(), "mcB34");
-    EXPECT_EQ(outcome.baudRates, std::vector<size_t>{19200});
+    EXPECT_EQ(outcome.baudRates.all(), std::vector<size_t>{19200});
     EXPECT_EQ(outcome.timeouts, 0);
     EXPECT_EQ(link.port->getBaudRate(), 19200);
 }
@@ -92,7 +92,7 @@ TEST(BaudRateSelectorPassTest, LineFeedOfTheAcknowledgementSwitchesThePortAndEnd
     EXPECT_EQ(port.getBaudRate(), 19200);
     ASSERT_TRUE(selector.isFinished());
     selector.finish();
-    EXPECT_EQ(outcome.baudRates, std::vector<size_t>{19200});
+    EXPECT_EQ(outcome.baudRates.all(), std::vector<size_t>{19200});
 }
 
 TEST_F(BaudRateSelectorTest, StartedInMegatuneGoesThroughManAndBackAtTheNewRate)
@@ -106,7 +106,7 @@ TEST_F(BaudRateSelectorTest, StartedInMegatuneGoesThroughManAndBackAtTheNewRate)
     ASSERT_TRUE(link.run(selector));
     // The device hears only its own rate, so "byebye." worked at 115200.
     EXPECT_EQ(link.sent(), "Man.Smxc.mcB08byebye.Smxc.");
-    EXPECT_EQ(outcome.baudRates, std::vector<size_t>{115200});
+    EXPECT_EQ(outcome.baudRates.all(), std::vector<size_t>{115200});
     EXPECT_EQ(link.ecu.mode(), kMegatuneMode);
     EXPECT_EQ(link.ecu.baudRate(), 115200);
     EXPECT_EQ(link.port->getBaudRate(), 115200);
@@ -129,7 +129,7 @@ TEST_F(BaudRateSelectorTest, AcknowledgementAfterARepeatedFirstCharacterIsStillR
     BaudRateSelector selector(&outcome, &outcome, link.port.get(), rates({9600, 19200}), ECUInfo::Man, 9600, 19200);
     ASSERT_TRUE(link.run(selector));
     EXPECT_EQ(link.sent(), "mcB34") << "no rescan";
-    EXPECT_EQ(outcome.baudRates, std::vector<size_t>{19200});
+    EXPECT_EQ(outcome.baudRates.all(), std::vector<size_t>{19200});
 }
 
 TEST_F(BaudRateSelectorTest, AcknowledgementWithIdlePassesBetweenItsBytesIsRecognised)
@@ -153,7 +153,7 @@ TEST_F(BaudRateSelectorTest, AcknowledgementWithIdlePassesBetweenItsBytesIsRecog
         slowDevice.join();
     ASSERT_TRUE(ended);
     EXPECT_EQ(link.sent(), "mcB34");
-    EXPECT_EQ(outcome.baudRates, std::vector<size_t>{19200});
+    EXPECT_EQ(outcome.baudRates.all(), std::vector<size_t>{19200});
 }
 
 TEST_F(BaudRateSelectorTest, OddRatesSendTheFormulaDivisor)
@@ -172,7 +172,7 @@ TEST_F(BaudRateSelectorTest, OddRatesSendTheFormulaDivisor)
         BaudRateSelector selector(&changed, &changed, link.port.get(), rates({9600}), ECUInfo::Man, 9600, row.rate);
         ASSERT_TRUE(link.run(selector));
         EXPECT_EQ(link.sent(), row.command);
-        EXPECT_EQ(changed.baudRates, std::vector<size_t>{static_cast<size_t>(row.rate)});
+        EXPECT_EQ(changed.baudRates.all(), std::vector<size_t>{static_cast<size_t>(row.rate)});
         EXPECT_EQ(link.port->getBaudRate(), row.rate);
     }
 }
@@ -185,7 +185,7 @@ TEST_F(BaudRateSelectorTest, LostAcknowledgementWithTheDeviceAtTheTargetRateIsSu
     BaudRateSelector selector(&outcome, &outcome, link.port.get(), rates({9600, 19200}), ECUInfo::Man, 9600, 19200);
     ASSERT_TRUE(link.run(selector));
     EXPECT_EQ(link.sent(), "mcB34Smxc.Smxc.") << "the rescan goes through the list in order";
-    EXPECT_EQ(outcome.baudRates, std::vector<size_t>{19200});
+    EXPECT_EQ(outcome.baudRates.all(), std::vector<size_t>{19200});
     EXPECT_EQ(link.port->getBaudRate(), 19200);
     EXPECT_GE(link.elapsedMs, static_cast<long long>(BaudRateSelector::kAckTimeoutMs));
 }
@@ -212,7 +212,7 @@ TEST_F(BaudRateSelectorTest, RescanFindingAnotherModeSwitchesTheDeviceBack)
                               9600);
     ASSERT_TRUE(link.run(selector));
     EXPECT_EQ(link.sent(), "Man.Smxc.mcB68Smxc.byebye.Smxc.");
-    EXPECT_EQ(outcome.baudRates, std::vector<size_t>{9600});
+    EXPECT_EQ(outcome.baudRates.all(), std::vector<size_t>{9600});
     EXPECT_EQ(link.ecu.mode(), kMegatuneMode);
     EXPECT_EQ(link.port->getBaudRate(), 9600);
 }

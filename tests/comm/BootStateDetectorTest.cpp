@@ -2,7 +2,6 @@
 #include "comm/BootStateListener.h"
 #include "comm/CommunicationController2.h"
 #include "comm/ECUInfo.h"
-#include "comm/TimeoutListener.h"
 #include "config/BootFileType.h"
 #include "config/FirmwareInfo.h"
 
@@ -10,7 +9,9 @@
 #include "ecusim/BootLoaderPersona.h"
 #include "ecusim/EcuSimulator.h"
 #include "support/EventPump.h"
+#include "support/LockedList.h"
 #include "support/SettingsDir.h"
+#include "support/TimeoutCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,18 +39,11 @@ const std::string kEcuSerial = "v1.2_u123456";
 // The display's raw serial: "r2.2", a NUL, filler, and the unit number 4096 + 0x01010100.
 const Bytes kDisplaySerial{'r', '2', '.', '2', 0, 'x', 'y', 'z', 0x01, 0x01, 0x11, 0x00};
 
-struct BootOutcome : BootStateListener, TimeoutListener
+struct BootOutcome : BootStateListener, TimeoutCounter
 {
-    void OnBootStateDetected(const FirmwareInfo& info) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        infos.push_back(info);
-    }
-    void OnTimeout() override { ++timeouts; }
+    void OnBootStateDetected(const FirmwareInfo& info) override { infos.add(info); }
 
-    std::mutex mutex;
-    std::vector<FirmwareInfo> infos;
-    std::atomic<int> timeouts{0};
+    LockedList<FirmwareInfo> infos;
 };
 
 Bytes operator+(Bytes left, const Bytes& right)
@@ -175,7 +168,7 @@ TEST_F(BootStateDetectorTest, IdentityAnswersFillTheIdentity)
         EXPECT_EQ(boot.link.sent(), "S");
         EXPECT_EQ(outcome.timeouts, 0);
         ASSERT_EQ(outcome.infos.size(), 1u);
-        expectIdentity(outcome.infos[0], row.expected);
+        expectIdentity(outcome.infos.at(0), row.expected);
     }
 }
 
@@ -202,7 +195,7 @@ TEST_F(BootStateDetectorTest, OldBootLoaderIsAskedForItsMarker)
         ASSERT_TRUE(boot.detect(outcome, false));
         EXPECT_EQ(boot.link.sent(), "S" + markerRequestText());
         ASSERT_EQ(outcome.infos.size(), 1u);
-        expectIdentity(outcome.infos[0], {1, row.code, "", BOOT_CHEX});
+        expectIdentity(outcome.infos.at(0), {1, row.code, "", BOOT_CHEX});
     }
 }
 
@@ -247,7 +240,7 @@ TEST_F(BootStateDetectorTest, AnswerCutOffAfterTheDeviceCharacterIsAPartialIdent
         EXPECT_EQ(boot.link.sent(), row.sent);
         EXPECT_EQ(outcome.timeouts, 0);
         ASSERT_EQ(outcome.infos.size(), 1u);
-        expectIdentity(outcome.infos[0], row.expected);
+        expectIdentity(outcome.infos.at(0), row.expected);
         EXPECT_GE(boot.elapsedMs, almostMs(BootStateDetector::kAnswerTimeoutMs));
     }
 }
@@ -298,7 +291,7 @@ TEST_F(BootStateDetectorTest, FloodModeSendsSOnEveryPassUntilTheLoaderAnswers)
     EXPECT_GT(sent.size(), 50u);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 'S'), static_cast<long>(sent.size())) << "nothing but S";
     ASSERT_EQ(outcome.infos.size(), 1u);
-    expectIdentity(outcome.infos[0], {1, 54, "v1.2_u123456", BOOT_UHEX});
+    expectIdentity(outcome.infos.at(0), {1, 54, "v1.2_u123456", BOOT_UHEX});
 }
 
 TEST_F(BootStateDetectorTest, FloodModeNeverAsksTheOldLoaderForItsMarker)
@@ -313,7 +306,7 @@ TEST_F(BootStateDetectorTest, FloodModeNeverAsksTheOldLoaderForItsMarker)
     const std::string sent = boot.link.sent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), 'S'), static_cast<long>(sent.size()));
     ASSERT_EQ(outcome.infos.size(), 1u);
-    expectIdentity(outcome.infos[0], {1, -1, "", BOOT_CHEX});
+    expectIdentity(outcome.infos.at(0), {1, -1, "", BOOT_CHEX});
     EXPECT_GE(boot.elapsedMs, almostMs(1500));
 }
 
@@ -364,7 +357,7 @@ TEST_F(BootStateDetectorPassTest, IdentityIsReportedWithTheTwelfthSerialByte)
     ASSERT_TRUE(detector.isFinished());
     detector.finish();
     ASSERT_EQ(outcome.infos.size(), 1u);
-    expectIdentity(outcome.infos[0], {1, 53, "v1.2_u123456", BOOT_UHEX});
+    expectIdentity(outcome.infos.at(0), {1, 53, "v1.2_u123456", BOOT_UHEX});
 }
 
 TEST_F(BootStateDetectorPassTest, ByteOfThePassInWhichTheTimeoutEndedIsNotLookedAt)
@@ -400,5 +393,5 @@ TEST_F(BootStateDetectorPassTest, MarkerRequestGoesOutOnceInTheWriteAfterFI1)
     ASSERT_TRUE(detector.isFinished());
     detector.finish();
     ASSERT_EQ(outcome.infos.size(), 1u);
-    EXPECT_EQ(outcome.infos[0].getBootloaderVersion(), 51);
+    EXPECT_EQ(outcome.infos.at(0).getBootloaderVersion(), 51);
 }

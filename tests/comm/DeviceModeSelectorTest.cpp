@@ -144,7 +144,7 @@ TEST_F(DeviceModeSelectorTest, SourceEqualToTargetFinishesAfterTheFirstPassWitho
     EXPECT_EQ(pass(selector), "");
     ASSERT_TRUE(selector.isFinished());
     selector.finish();
-    EXPECT_EQ(outcome.modes, std::vector<int>{kMan});
+    EXPECT_EQ(outcome.modes.all(), std::vector<int>{kMan});
     EXPECT_EQ(outcome.timeouts, 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(DeviceModeSelectorTest, SourceEqualToTargetReportsTheSourceOverTheLink)
     DeviceModeSelector selector(&outcome, &outcome, link.port.get(), rates({19200}), ECUInfo::Man, ECUInfo::Man,
                                 nullptr, false);
     ASSERT_TRUE(link.run(selector));
-    EXPECT_EQ(outcome.modes, std::vector<int>{kMan});
+    EXPECT_EQ(outcome.modes.all(), std::vector<int>{kMan});
     EXPECT_EQ(link.sent(), "");
     EXPECT_EQ(selector.getAttempts(), 0u);
 }
@@ -198,7 +198,7 @@ TEST_F(DeviceModeSelectorTest, MegatuneToManSendsManOnceThenSettlesAndReportsMan
                                 ECUInfo::Man, nullptr, false);
     EXPECT_EQ(selector.getPortRate(), 19200);
     ASSERT_TRUE(link.run(selector));
-    EXPECT_EQ(outcome.modes, std::vector<int>{kMan});
+    EXPECT_EQ(outcome.modes.all(), std::vector<int>{kMan});
     EXPECT_EQ(outcome.timeouts, 0);
     EXPECT_EQ(link.sent(), "Man.Smxc.") << "the scan starts at the port's rate";
     EXPECT_GE(link.elapsedMs, static_cast<long long>(DeviceModeSelector::kSettleMs));
@@ -239,7 +239,7 @@ TEST_F(DeviceModeSelectorTest, MegatuneToBootRetriesFromManWithTheBootEntryAlone
                                 ECUInfo::Boot, nullptr, false);
     ASSERT_TRUE(link.run(selector));
     EXPECT_EQ(link.sent(), "Man" + bootEntry() + "Smxc." + bootEntry() + "Smxc.");
-    EXPECT_EQ(outcome.modes, std::vector<int>{kBoot});
+    EXPECT_EQ(outcome.modes.all(), std::vector<int>{kBoot});
     EXPECT_EQ(selector.getAttempts(), 1u);
     EXPECT_EQ(selector.getSourceMode(), kMan);
 }
@@ -252,7 +252,7 @@ TEST_F(DeviceModeSelectorTest, AlternativeBootEntryTakesMegatuneToBoot)
                                 ECUInfo::Boot, nullptr, true);
     ASSERT_TRUE(link.run(selector));
     EXPECT_EQ(link.sent(), altBootEntry() + "Smxc.");
-    EXPECT_EQ(outcome.modes, std::vector<int>{kBoot});
+    EXPECT_EQ(outcome.modes.all(), std::vector<int>{kBoot});
 }
 
 TEST_F(DeviceModeSelectorTest, LeavingTheBootLoaderAtAnotherRateBringsTheDeviceToThePortRate)
@@ -270,7 +270,7 @@ TEST_F(DeviceModeSelectorTest, LeavingTheBootLoaderAtAnotherRateBringsTheDeviceT
     DeviceModeSelector selector(&outcome, &outcome, link.port.get(), rates({19200, 9600}), ECUInfo::Boot,
                                 ECUInfo::Megatune, nullptr, false);
     ASSERT_TRUE(link.run(selector));
-    EXPECT_EQ(outcome.modes, std::vector<int>{kMegatune});
+    EXPECT_EQ(outcome.modes.all(), std::vector<int>{kMegatune});
     EXPECT_EQ(outcome.timeouts, 0);
     EXPECT_EQ(link.sent(), "E.Smxc.Smxc.Man.Smxc.mcB34byebye.Smxc.");
     auto* rateSelector = dynamic_cast<BaudRateSelector*>(selector.getSubClient());
@@ -289,7 +289,7 @@ TEST_F(DeviceModeSelectorTest, LeavingTheBootLoaderAtThePortRateNeedsNoRateChang
     DeviceModeSelector selector(&outcome, &outcome, link.port.get(), rates({9600, 19200}), ECUInfo::Boot,
                                 ECUInfo::Megatune, nullptr, false);
     ASSERT_TRUE(link.run(selector));
-    EXPECT_EQ(outcome.modes, std::vector<int>{kMegatune});
+    EXPECT_EQ(outcome.modes.all(), std::vector<int>{kMegatune});
     EXPECT_EQ(link.sent(), "E.Smxc.");
     EXPECT_NE(dynamic_cast<PortScanner*>(selector.getSubClient()), nullptr);
 }
@@ -301,7 +301,7 @@ TEST_F(DeviceModeSelectorTest, BootToManGoesThroughMegatuneInOneCommand)
     DeviceModeSelector selector(&outcome, &outcome, link.port.get(), rates({19200}), ECUInfo::Boot, ECUInfo::Man,
                                 nullptr, false);
     ASSERT_TRUE(link.run(selector));
-    EXPECT_EQ(outcome.modes, std::vector<int>{kMan});
+    EXPECT_EQ(outcome.modes.all(), std::vector<int>{kMan});
     EXPECT_EQ(link.sent(), "E.Man.Smxc.");
 }
 
@@ -313,7 +313,7 @@ TEST_F(DeviceModeSelectorTest, GpsModeToMegatuneSendsLineEndAndTheFramedLeaveCom
                                 nullptr, false);
     ASSERT_TRUE(link.run(selector));
     EXPECT_EQ(link.sent(), std::string("\x0D\x0A\xB1\x7F\x34\x7E") + "Smxc.");
-    EXPECT_EQ(outcome.modes, std::vector<int>{kMegatune});
+    EXPECT_EQ(outcome.modes.all(), std::vector<int>{kMegatune});
 }
 
 TEST_F(DeviceModeSelectorTest, DeviceFoundNowhereEndsWithTimeout)

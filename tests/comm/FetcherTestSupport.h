@@ -2,30 +2,22 @@
 
 #include "comm/CommunicationControllerClient.h"
 #include "comm/FirmwareInfoFetcherListener.h"
-#include "comm/TimeoutListener.h"
 #include "config/FirmwareInfo.h"
+#include "support/LockedList.h"
+#include "support/TimeoutCounter.h"
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 // What the firmware identity fetcher tests share: a listener that keeps every report, and
 // passes of the exchange driver played by hand.
 namespace FetcherTestSupport
 {
-struct Outcome : FirmwareInfoFetcherListener, TimeoutListener
+struct Outcome : FirmwareInfoFetcherListener, TimeoutCounter
 {
-    void OnFirmwareInfoFetched(const FirmwareInfo& info) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        fetched.push_back(info);
-    }
-    void OnTimeout() override { ++timeouts; }
+    void OnFirmwareInfoFetched(const FirmwareInfo& info) override { fetched.add(info); }
 
-    std::mutex mutex;
-    std::vector<FirmwareInfo> fetched;
-    std::atomic<int> timeouts{0};
+    LockedList<FirmwareInfo> fetched;
 };
 
 // One pass as the driver makes it: write, then read the byte (or none); what was written.

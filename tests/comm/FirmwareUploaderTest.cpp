@@ -1,21 +1,21 @@
 #include "comm/FirmwareUploader.h"
 #include "comm/FirmwareUploaderListener.h"
-#include "comm/TimeoutListener.h"
 #include "comm/TxData.h"
 #include "common/FirmwareUploadEvent.h"
 #include "parsers/FirmwareData.h"
 
 #include "PassDriver.h"
+#include "FirmwareImages.h"
 #include "SelectorTestSupport.h"
 #include "ecusim/BootLoaderPagePersona.h"
 #include "support/LogCapture.h"
+#include "support/LockedList.h"
 #include "support/SettingsDir.h"
+#include "support/TimeoutCounter.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -37,20 +37,17 @@ struct Event
 };
 
 // Everything the uploader reports, from the worker thread.
-struct Recorder : FirmwareUploaderListener, TimeoutListener
+struct Recorder : FirmwareUploaderListener, TimeoutCounter
 {
     void OnFirmwareUploaderEvent(FirmwareUploadEvent& event) override
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        events.push_back({event.GetId(), event.getPageCount(), event.getPageIndex()});
+        events.add({event.GetId(), event.getPageCount(), event.getPageIndex()});
     }
-    void OnTimeout() override { ++timeouts; }
 
     std::vector<int> codes() const
     {
-        std::lock_guard<std::mutex> lock(mutex);
         std::vector<int> out;
-        for (const Event& e : events)
+        for (const Event& e : events.all())
             out.push_back(e.code);
         return out;
     }
@@ -64,49 +61,18 @@ struct Recorder : FirmwareUploaderListener, TimeoutListener
     // The page indexes of the acknowledged pages, in order.
     std::vector<int> writtenIndexes() const
     {
-        std::lock_guard<std::mutex> lock(mutex);
         std::vector<int> out;
-        for (const Event& e : events)
+        for (const Event& e : events.all())
             if (e.code == 6)
                 out.push_back(e.index);
         return out;
     }
 
-    mutable std::mutex mutex;
-    std::vector<Event> events;
-    std::atomic<int> timeouts{0};
+    LockedList<Event> events;
 };
 
-// Pages with distinct bytes, so that a page written to the wrong place shows.
-Bytes patternOf(unsigned page, unsigned size)
-{
-    Bytes bytes(size);
-    for (unsigned i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(page * 7 + i * 3 + (page >> 8));
-    return bytes;
-}
-
-std::unique_ptr<FirmwareData> imageOf(int device, int format, const std::vector<unsigned>& pages)
-{
-    auto image = std::make_unique<FirmwareData>(device);
-    image->setFormatKind(format);
-    for (unsigned page : pages)
-    {
-        const Bytes bytes = patternOf(page, image->getPageSize());
-        image->setPageData(page, 0, bytes.data(), static_cast<unsigned>(bytes.size()));
-        if (format == FirmwareData::FORMAT_CRYPTO_CHEX)
-            image->setPageCheckSum(page, 0xC0DE0000u + page);
-    }
-    return image;
-}
-
-std::vector<unsigned> range(unsigned first, unsigned last)
-{
-    std::vector<unsigned> pages;
-    for (unsigned p = first; p <= last; ++p)
-        pages.push_back(p);
-    return pages;
-}
+using FirmwareImages::imageOf;
+using FirmwareImages::pageRange;
 
 std::vector<std::string> without(const std::vector<std::string>& commands, const std::string& dropped)
 {
@@ -206,7 +172,7 @@ TEST_F(FirmwareUploaderTest, PreambleFollowsDeviceFileTypeAndBootFile)
 
 TEST_F(FirmwareUploaderTest, PassesOfTheBigEraseAndOfAPage)
 {
-    auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, range(0, 503));
+    auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, pageRange(0, 503));
     Recorder recorder;
     FirmwareUploader uploader(&recorder, &recorder, image.get(), kBootHex);
     uploader.m_timeout = 10;
@@ -235,8 +201,8 @@ TEST_F(FirmwareUploaderTest, PassesOfTheBigEraseAndOfAPage)
         driver.pass(i == 5 ? '\r' : -1);
     ASSERT_EQ(driver.writes().size(), 258u);
     EXPECT_EQ(driver.writes().front(), (Bytes{'D', 'k', 'k'}));
-    EXPECT_EQ(driver.writes()[1], Bytes{patternOf(0, 256)[0]});
-    EXPECT_EQ(driver.writes()[256], Bytes{patternOf(0, 256)[255]});
+    EXPECT_EQ(driver.writes()[1], Bytes{FirmwareImages::pageBytes(0, 256)[0]});
+    EXPECT_EQ(driver.writes()[256], Bytes{FirmwareImages::pageBytes(0, 256)[255]});
     const uint32_t sum = image->getPageCheckSum(0);
     EXPECT_EQ(driver.writes().back(), (Bytes{static_cast<uint8_t>(sum >> 24), static_cast<uint8_t>(sum >> 16),
                                              static_cast<uint8_t>(sum >> 8), static_cast<uint8_t>(sum)}));
@@ -244,8 +210,8 @@ TEST_F(FirmwareUploaderTest, PassesOfTheBigEraseAndOfAPage)
         EXPECT_EQ(pause, 7);
     driver.pass('\r');
     EXPECT_EQ(recorder.codes().back(), 6);
-    EXPECT_EQ(recorder.events.back().index, 0);
-    EXPECT_EQ(recorder.events.back().count, 504);
+    EXPECT_EQ(recorder.events.all().back().index, 0);
+    EXPECT_EQ(recorder.events.all().back().count, 504);
 }
 
 TEST_F(FirmwareUploaderTest, SilentEraseFailsAfterThirtyWaits)
@@ -371,11 +337,11 @@ TEST_F(FirmwareUploaderTest, UploadsOverThePty)
         std::vector<int> firstEvents;
     };
     const Case cases[] = {
-        {"504 pages, BOOT_HEX", 1, FirmwareData::FORMAT_INTEL_HEX, range(0, 503), kBootHex, 0,
+        {"504 pages, BOOT_HEX", 1, FirmwareData::FORMAT_INTEL_HEX, pageRange(0, 503), kBootHex, 0,
          {"e", "E", "A0000", "Dkk", "A0080"}, {1, 3, 6}},
-        {"400 pages, BOOT_HEX", 1, FirmwareData::FORMAT_INTEL_HEX, range(0, 399), kBootHex, 0,
+        {"400 pages, BOOT_HEX", 1, FirmwareData::FORMAT_INTEL_HEX, pageRange(0, 399), kBootHex, 0,
          {"e", "A0000", "Dkk"}, {1, 3, 5, 6}},
-        {"BOOT_SHEX, four refusals", 1, FirmwareData::FORMAT_INTEL_HEX, range(0, 9), kBootShex, 4,
+        {"BOOT_SHEX, four refusals", 1, FirmwareData::FORMAT_INTEL_HEX, pageRange(0, 9), kBootShex, 4,
          {"A01F7", "Dguard", "Dguard", "Dguard", "Dguard", "Dguard", "A0000", "Dkk"}, {5, 6}},
         {"CHEX page 300", 1, FirmwareData::FORMAT_CRYPTO_CHEX, {300, 301}, kBootChex, 0,
          {"A012C", "Dcc", "A012D", "Dcc"}, {5, 6, 6, 7}},
@@ -412,7 +378,7 @@ TEST_F(FirmwareUploaderTest, UploadsOverThePty)
         EXPECT_EQ(upload.recorder.count(5), c.pages.size() >= 503 && c.format == 1 ? 0 : 1) << c.name;
         EXPECT_EQ(upload.recorder.count(6), static_cast<int>(c.pages.size())) << c.name;
         EXPECT_EQ(codes.back(), 7) << c.name;
-        EXPECT_EQ(upload.recorder.events.back().index, static_cast<int>(c.pages.size())) << c.name;
+        EXPECT_EQ(upload.recorder.events.all().back().index, static_cast<int>(c.pages.size())) << c.name;
         // The CHEX checksums cannot be recomputed: the device keeps them as sent.
         upload.expectFlashEquals(*image, c.name);
     }
@@ -421,7 +387,7 @@ TEST_F(FirmwareUploaderTest, UploadsOverThePty)
 TEST_F(FirmwareUploaderTest, BootLoaderImageGoesDownFromItsLastPage)
 {
     Upload upload(k5Script());
-    auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, range(504, 511));
+    auto image = imageOf(1, FirmwareData::FORMAT_INTEL_HEX, pageRange(504, 511));
     image->setAscending(false);
     image->setErasePreamble(false);
     image->setPageRange(FirmwareData::kBootLoaderFirstPage, FirmwareData::kBootLoaderLastPage);
@@ -466,7 +432,7 @@ TEST_F(FirmwareUploaderTest, FailuresEndWithOnTimeout)
         script.answerErase = c.answerErase;
         Upload upload(script);
         auto image = imageOf(1, c.bootFile == kBootHex ? FirmwareData::FORMAT_INTEL_HEX : FirmwareData::FORMAT_CRYPTO_CHEX,
-                             range(0, 5));
+                             pageRange(0, 5));
         ASSERT_TRUE(upload.run(*image, c.bootFile)) << c.name;
         EXPECT_EQ(upload.finalStep, FirmwareUploader::STEP_FAILED) << c.name;
         EXPECT_EQ(upload.recorder.timeouts, 1) << c.name;

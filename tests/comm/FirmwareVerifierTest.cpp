@@ -1,22 +1,23 @@
 #include "comm/FirmwareVerifier.h"
 #include "comm/FirmwareVerifierListener.h"
-#include "comm/TimeoutListener.h"
 #include "common/DirHelper.h"
 #include "common/FirmwareVerifyEvent.h"
 #include "parsers/FirmwareData.h"
 
 #include "PassDriver.h"
+#include "FirmwareImages.h"
 #include "SelectorTestSupport.h"
 #include "ecusim/BootLoaderPagePersona.h"
 #include "support/LogCapture.h"
+#include "support/LockedList.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/TimeoutCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/log.h>
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -38,21 +39,15 @@ struct VerifyEvent
     int differences;
 };
 
-struct VerifyRecorder : FirmwareVerifierListener, TimeoutListener
+struct VerifyRecorder : FirmwareVerifierListener, TimeoutCounter
 {
     void OnFirmwareVerifyEvent(FirmwareVerifyEvent& event) override
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        events.push_back({event.GetId(), event.getPageCount(), event.getPageIndex(),
-                          event.getMessage().ToStdString(), event.getDifferences()});
+        events.add({event.GetId(), event.getPageCount(), event.getPageIndex(), event.getMessage().ToStdString(),
+                    event.getDifferences()});
     }
-    void OnTimeout() override { ++timeouts; }
 
-    std::vector<VerifyEvent> all() const
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return events;
-    }
+    std::vector<VerifyEvent> all() const { return events.all(); }
     std::vector<int> codes() const
     {
         std::vector<int> out;
@@ -61,32 +56,8 @@ struct VerifyRecorder : FirmwareVerifierListener, TimeoutListener
         return out;
     }
 
-    mutable std::mutex mutex;
-    std::vector<VerifyEvent> events;
-    std::atomic<int> timeouts{0};
+    LockedList<VerifyEvent> events;
 };
-
-Bytes verifyPatternOf(unsigned page, unsigned size)
-{
-    Bytes bytes(size);
-    for (unsigned i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(page * 11 + i * 5 + 1);
-    return bytes;
-}
-
-std::unique_ptr<FirmwareData> verifyImageOf(int device, int format, unsigned pages)
-{
-    auto image = std::make_unique<FirmwareData>(device);
-    image->setFormatKind(format);
-    for (unsigned page = 0; page < pages; ++page)
-    {
-        const Bytes bytes = verifyPatternOf(page, image->getPageSize());
-        image->setPageData(page, 0, bytes.data(), static_cast<unsigned>(bytes.size()));
-        if (format == FirmwareData::FORMAT_CRYPTO_CHEX)
-            image->setPageCheckSum(page, 0x5EED0000u + page);
-    }
-    return image;
-}
 
 // Intel HEX records of the bytes from the address, 16 a line.
 std::string hexRecords(unsigned address, const Bytes& bytes)
@@ -184,7 +155,7 @@ TEST_F(FirmwareVerifierTest, OnePageImages)
     };
     for (const Case& c : cases)
     {
-        auto image = verifyImageOf(c.device, c.format, 1);
+        auto image = FirmwareImages::imageOfFirst(c.device, c.format, 1);
         BootLoaderPagePersona::Script script;
         script.deviceKind = c.device;
         Verify verify(*image, script);
@@ -214,7 +185,7 @@ TEST_F(FirmwareVerifierTest, DifferencesAreLoggedCountedAndStopAtTheFifteenth)
     };
     for (const Case& c : cases)
     {
-        auto image = verifyImageOf(1, FirmwareData::FORMAT_INTEL_HEX, 100);
+        auto image = FirmwareImages::imageOfFirst(1, FirmwareData::FORMAT_INTEL_HEX, 100);
         Verify verify(*image, BootLoaderPagePersona::Script());
         for (unsigned page : c.changed)
             verify.change(page);
@@ -235,7 +206,7 @@ TEST_F(FirmwareVerifierTest, DifferencesAreLoggedCountedAndStopAtTheFifteenth)
         EXPECT_EQ(verify.recorder.timeouts, 0) << c.name;
     }
     // One line tells page, image checksum and device checksum.
-    auto image = verifyImageOf(1, FirmwareData::FORMAT_INTEL_HEX, 3);
+    auto image = FirmwareImages::imageOfFirst(1, FirmwareData::FORMAT_INTEL_HEX, 3);
     Verify verify(*image, BootLoaderPagePersona::Script());
     verify.change(2);
     LogCapture log;
@@ -271,7 +242,7 @@ TEST_F(FirmwareVerifierTest, CalibrationPagesAreNamedOnlyAtTheirPosition)
     };
     for (const Case& c : cases)
     {
-        auto image = verifyImageOf(c.device, FirmwareData::FORMAT_INTEL_HEX, 8);
+        auto image = FirmwareImages::imageOfFirst(c.device, FirmwareData::FORMAT_INTEL_HEX, 8);
         BootLoaderPagePersona::Script script;
         script.deviceKind = c.device;
         script.checksumAnswers[c.address] = calibrated;
@@ -286,7 +257,7 @@ TEST_F(FirmwareVerifierTest, CalibrationPagesAreNamedOnlyAtTheirPosition)
     }
 
     // A matching page that holds a calibration is named too.
-    auto image = verifyImageOf(1, FirmwareData::FORMAT_INTEL_HEX, 4);
+    auto image = FirmwareImages::imageOfFirst(1, FirmwareData::FORMAT_INTEL_HEX, 4);
     image->setPageData(2, 0, calibration.data(), 256);
     Verify verify(*image, BootLoaderPagePersona::Script());
     ASSERT_TRUE(verify.run(*image));
@@ -297,7 +268,7 @@ TEST_F(FirmwareVerifierTest, CalibrationPagesAreNamedOnlyAtTheirPosition)
 
 TEST_F(FirmwareVerifierTest, OrbelComparesTheSumOnly)
 {
-    auto image = verifyImageOf(2, FirmwareData::FORMAT_INTEL_HEX, 2);
+    auto image = FirmwareImages::imageOfFirst(2, FirmwareData::FORMAT_INTEL_HEX, 2);
     const uint32_t own = image->getPageCheckSum(1);
     BootLoaderPagePersona::Script script;
     script.deviceKind = 2;
@@ -322,7 +293,7 @@ TEST_F(FirmwareVerifierTest, NoOrWrongAnswerEndsWithOnTimeout)
     };
     for (const Case& c : cases)
     {
-        auto image = verifyImageOf(1, FirmwareData::FORMAT_INTEL_HEX, 3);
+        auto image = FirmwareImages::imageOfFirst(1, FirmwareData::FORMAT_INTEL_HEX, 3);
         BootLoaderPagePersona::Script script;
         script.addressAnswers[0x0080] = c.addressAnswer;
         Verify verify(*image, script);

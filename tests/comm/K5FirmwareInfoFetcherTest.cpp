@@ -53,7 +53,7 @@ TEST(K5FirmwareInfoFetcherTest, DeviceAnsweringEverythingGivesTheWholeIdentityOv
     EXPECT_EQ(link.sent(), kAllCommands);
     EXPECT_EQ(outcome.timeouts, 0);
     ASSERT_EQ(outcome.fetched.size(), 1u);
-    const FirmwareInfo& info = outcome.fetched[0];
+    const FirmwareInfo& info = outcome.fetched.at(0);
     EXPECT_EQ(info.getCompilationTime(), Persona::kEcuCompilationTime);
     EXPECT_EQ(info.getVersionString(), Persona::kEcuVersion);
     EXPECT_EQ(info.getSerialNumber(), Persona::kEcuSerial);
@@ -113,7 +113,7 @@ TEST(K5FirmwareInfoFetcherTest, ShortAndMissingAnswersOverTheLink)
         EXPECT_EQ(outcome.timeouts, row.succeeds ? 0 : 1);
         ASSERT_EQ(outcome.fetched.size(), row.succeeds ? 1u : 0u);
         if (row.check)
-            row.check(outcome.fetched[0]);
+            row.check(outcome.fetched.at(0));
     }
 }
 

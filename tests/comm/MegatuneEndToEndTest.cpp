@@ -8,7 +8,6 @@
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/RealtimeStatistics.h"
 #include "comm/ReadAllPageCommand.h"
-#include "comm/TimeoutListener.h"
 #include "comm/VORUPacket.h"
 #include "comm/VORUPacketHelper.h"
 #include "comm/VORUPacketList.h"
@@ -19,6 +18,7 @@
 #include "ecusim/EcuSimulator.h"
 #include "ecusim/MegatunePersona.h"
 #include "support/EventPump.h"
+#include "support/TimeoutCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -122,13 +122,10 @@ public:
     std::vector<int> progress;
 };
 
-struct Outcome : MegatuneSyncerListener, TimeoutListener
+struct Outcome : MegatuneSyncerListener, TimeoutCounter
 {
     void OnPagesSynced() override { ++synced; }
-    void OnTimeout() override { ++timeouts; }
-
     std::atomic<int> synced{0};
-    std::atomic<int> timeouts{0};
 };
 
 // The driver must be stopped before the client it runs goes.

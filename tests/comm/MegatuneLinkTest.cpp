@@ -5,13 +5,13 @@
 
 #include "MegatuneTestSupport.h"
 #include "SelectorTestSupport.h"
+#include "support/LockedList.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,15 +30,10 @@ class MegatuneLinkTest : public ::testing::Test
 protected:
     MegatuneLinkTest() : link(EcuSimulator::MODE_MEGATUNE, 0, 115200) { fillDescriptor(voru); }
 
-    void stamp(const char* what)
+    void stamp(const char* what) { stamps.add({what, Clock::now()}); }
+    Clock::time_point stampOf(const std::string& what) const
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        stamps.push_back({what, Clock::now()});
-    }
-    Clock::time_point stampOf(const std::string& what)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        for (const auto& s : stamps)
+        for (const auto& s : stamps.all())
         {
             if (s.first == what)
                 return s.second;
@@ -50,8 +45,7 @@ protected:
     VORUDescriptor voru;
     PacketRecorder recorder;
     TimeoutCounter listener;
-    std::mutex mutex;
-    std::vector<std::pair<std::string, Clock::time_point>> stamps;
+    LockedList<std::pair<std::string, Clock::time_point>> stamps;
 };
 }
 

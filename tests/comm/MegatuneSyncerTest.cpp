@@ -4,13 +4,14 @@
 #include "comm/MegatuneConfig.h"
 #include "comm/MegatuneSyncerListener.h"
 #include "comm/QuorDeviceControllerEvent.h"
-#include "comm/TimeoutListener.h"
 #include "comm/VORUPacket.h"
 #include "parsers/VORUDescriptor.h"
 
 #include "PassDriver.h"
 #include "SelectorTestSupport.h"
 #include "support/LogCapture.h"
+#include "support/LockedList.h"
+#include "support/TimeoutCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,12 +36,10 @@ const int kFrameT = 40;
 const int kK5 = 1;
 const int kOrbel = 2;
 
-struct Outcome : MegatuneSyncerListener, TimeoutListener
+struct Outcome : MegatuneSyncerListener, TimeoutCounter
 {
     void OnPagesSynced() override { ++synced; }
-    void OnTimeout() override { ++timeouts; }
     std::atomic<int> synced{0};
-    std::atomic<int> timeouts{0};
 };
 
 // Keeps the progress events the syncer posts instead of queueing them.
@@ -62,18 +60,12 @@ struct ProgressRecorder : wxEvtHandler
         auto* progress = dynamic_cast<QuorDeviceControllerEvent*>(event);
         if (!progress)
             return;
-        std::lock_guard<std::mutex> lock(mutex);
-        entries.push_back({progress->GetId(), progress->getPageIndex(), progress->getPageCount(),
-                           progress->getDeviceType(), progress->getDeviceMode()});
+        entries.add({progress->GetId(), progress->getPageIndex(), progress->getPageCount(), progress->getDeviceType(),
+                     progress->getDeviceMode()});
     }
-    std::vector<Entry> taken()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return entries;
-    }
+    std::vector<Entry> taken() const { return entries.all(); }
 
-    std::mutex mutex;
-    std::vector<Entry> entries;
+    LockedList<Entry> entries;
 };
 
 Bytes counting(size_t n, uint8_t seed = 0)

@@ -2,17 +2,16 @@
 
 #include "comm/InputEvent.h"
 #include "comm/MegatuneConfig.h"
-#include "comm/TimeoutListener.h"
 #include "comm/VORUPacket.h"
 #include "common/Math.h"
 #include "parsers/VORUDescriptor.h"
+#include "support/LockedList.h"
+#include "support/TimeoutCounter.h"
 
 #include <wx/event.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 // What the run-time client tests share: a target that keeps every posted packet, a listener
@@ -28,18 +27,11 @@ public:
     void QueueEvent(wxEvent* event) override
     {
         if (auto* input = dynamic_cast<InputEvent*>(event))
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_packets.push_back(input->getPacket());
-        }
+            m_packets.add(input->getPacket());
         delete event;
     }
 
-    std::vector<VORUPacket> packets() const
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_packets;
-    }
+    std::vector<VORUPacket> packets() const { return m_packets.all(); }
     // Packet types in order; the per-second rate reports (148) left out unless asked for, as
     // a second may tick over in any test.
     std::vector<int> types(bool withRate = false) const
@@ -63,21 +55,10 @@ public:
         return result;
     }
     size_t count(int type) const { return ofType(type).size(); }
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_packets.clear();
-    }
+    void clear() { m_packets.clear(); }
 
 private:
-    mutable std::mutex m_mutex;
-    std::vector<VORUPacket> m_packets;
-};
-
-struct TimeoutCounter : TimeoutListener
-{
-    void OnTimeout() override { ++timeouts; }
-    std::atomic<int> timeouts{0};
+    LockedList<VORUPacket> m_packets;
 };
 
 inline Bytes payloadOf(const VORUPacket& packet)

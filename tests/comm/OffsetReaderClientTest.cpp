@@ -9,6 +9,7 @@
 
 #include "ecusim/OffsetRowPersona.h"
 #include "support/EventPump.h"
+#include "support/LockedList.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
@@ -20,8 +21,6 @@
 #include <wx/regex.h>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -40,11 +39,10 @@ public:
         Bind(wxEVT_INPUT, &Target::onPacket, this);
     }
 
-    std::vector<double> values(const wxString& name)
+    std::vector<double> values(const wxString& name) const
     {
-        std::lock_guard<std::mutex> lock(mutex);
         std::vector<double> out;
-        for (const DoubleHash& hash : offsets)
+        for (const DoubleHash& hash : offsets.all())
         {
             const auto it = hash.find(name);
             out.push_back(it == hash.end() ? -1.0 : it->second);
@@ -52,21 +50,15 @@ public:
         return out;
     }
 
-    std::mutex mutex;
-    std::vector<DoubleHash> offsets;
-    std::vector<Bytes> packets;
+    LockedList<DoubleHash> offsets;
+    LockedList<Bytes> packets;
 
 private:
-    void onOffset(OffsetReaderEvent& event)
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        offsets.push_back(event.getValues());
-    }
+    void onOffset(OffsetReaderEvent& event) { offsets.add(event.getValues()); }
     void onPacket(InputEvent& event)
     {
-        std::lock_guard<std::mutex> lock(mutex);
         const VORUPacket& packet = event.getPacket();
-        packets.emplace_back(packet.getData(), packet.getData() + packet.getSize());
+        packets.add(Bytes(packet.getData(), packet.getData() + packet.getSize()));
     }
 };
 
@@ -253,11 +245,11 @@ TEST_F(OffsetReaderClientTest, PacketModeSendsAWrapAndARecordPacketAndStopsClean
     }();
     for (size_t i = 0; i < target.packets.size(); i += 2)
     {
-        const Bytes& wrap = target.packets[i];
+        const Bytes& wrap = target.packets.at(i);
         EXPECT_EQ(0x00, wrap[1]);
         EXPECT_EQ(149, wrap[2]);
         EXPECT_EQ(0, wrap[3]);
-        const Bytes& record = target.packets[i + 1];
+        const Bytes& record = target.packets.at(i + 1);
         EXPECT_EQ(65, record[2]);
         ASSERT_EQ(36, record[3]);
         EXPECT_EQ(expectedPayload, Bytes(record.begin() + 4, record.begin() + 40));

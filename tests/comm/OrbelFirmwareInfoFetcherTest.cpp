@@ -47,7 +47,7 @@ TEST(OrbelFirmwareInfoFetcherTest, DialogueFollowsTheModeAndTheVersionOverTheLin
         EXPECT_EQ(link.sent(), row.sent);
         EXPECT_EQ(outcome.timeouts, 0);
         ASSERT_EQ(outcome.fetched.size(), 1u);
-        const FirmwareInfo& info = outcome.fetched[0];
+        const FirmwareInfo& info = outcome.fetched.at(0);
         EXPECT_EQ(info.getVersionString(), row.version);
         EXPECT_EQ(info.getSignature(), std::string("ORBEL display v") + row.version);
         EXPECT_EQ(info.getSerialNumber(), "r2.1_3100");
@@ -72,7 +72,7 @@ TEST(OrbelFirmwareInfoFetcherTest, BytesSentDuringAPauseAreDropped)
     ASSERT_TRUE(link.run(fetcher));
     EXPECT_EQ(link.sent(), "S.Man.mci.bye");
     ASSERT_EQ(outcome.fetched.size(), 1u);
-    EXPECT_EQ(outcome.fetched[0].getSerialNumber(), "r2.1_3100");
+    EXPECT_EQ(outcome.fetched.at(0).getSerialNumber(), "r2.1_3100");
 }
 
 TEST(OrbelFirmwareInfoFetcherTest, UnansweredCommandFailsTheFetch)

@@ -5,6 +5,7 @@
 #include "SelectorTestSupport.h"
 #include "ecusim/EcuSimPasswordLock.h"
 #include "support/EventPump.h"
+#include "support/LockedList.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
@@ -14,7 +15,6 @@
 #include <wx/log.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,20 +31,11 @@ const uint32_t kValue1234 = 0x6DA96AB0;
 
 struct Verdicts : PasswordCheckerListener
 {
-    void OnDeviceNotProtected(const wxString& serial) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        notProtected.push_back(serial.ToStdString());
-    }
-    void OnDeviceProtected(const wxString& serial) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        protectedSerials.push_back(serial.ToStdString());
-    }
+    void OnDeviceNotProtected(const wxString& serial) override { notProtected.add(serial.ToStdString()); }
+    void OnDeviceProtected(const wxString& serial) override { protectedSerials.add(serial.ToStdString()); }
 
-    std::mutex mutex;
-    std::vector<std::string> notProtected;
-    std::vector<std::string> protectedSerials;
+    LockedList<std::string> notProtected;
+    LockedList<std::string> protectedSerials;
 };
 
 void writePasswordFile(const std::string& text)
@@ -152,8 +143,8 @@ TEST(PasswordCheckerAnswerTest, DeviceAnswersDecideTheVerdict)
         EXPECT_EQ(checker.getResult(), row.result);
         EXPECT_EQ(passes.writes, row.writes);
         const bool usable = row.result == PasswordChecker::RESULT_ACCEPTED || row.result == PasswordChecker::RESULT_NO_LOCK_ANSWER;
-        EXPECT_EQ(verdicts.notProtected, usable ? std::vector<std::string>{row.serial} : std::vector<std::string>{});
-        EXPECT_EQ(verdicts.protectedSerials, usable ? std::vector<std::string>{} : std::vector<std::string>{row.serial});
+        EXPECT_EQ(verdicts.notProtected.all(), usable ? std::vector<std::string>{row.serial} : std::vector<std::string>{});
+        EXPECT_EQ(verdicts.protectedSerials.all(), usable ? std::vector<std::string>{} : std::vector<std::string>{row.serial});
     }
 }
 
@@ -163,7 +154,7 @@ TEST_F(PasswordCheckerPassTest, SilentDeviceEndsAfterTheBudgetOfEmptyReads)
     EXPECT_FALSE(passes.empty(1));
     EXPECT_EQ(checker.getEmptyReads(), 20u);
     checker.finish();
-    EXPECT_EQ(verdicts.notProtected, std::vector<std::string>{""});
+    EXPECT_EQ(verdicts.notProtected.all(), std::vector<std::string>{""});
 }
 
 TEST_F(PasswordCheckerPassTest, LateLockAnswerLeavesOnlyTheRestOfTheBudgetForAcceptance)
@@ -177,7 +168,7 @@ TEST_F(PasswordCheckerPassTest, LateLockAnswerLeavesOnlyTheRestOfTheBudgetForAcc
     EXPECT_EQ(passes.writes, (std::vector<std::string>{".", "1234."}));
     EXPECT_EQ(checker.getResult(), PasswordChecker::RESULT_REFUSED);
     checker.finish();
-    EXPECT_EQ(verdicts.protectedSerials, std::vector<std::string>{kSerial});
+    EXPECT_EQ(verdicts.protectedSerials.all(), std::vector<std::string>{kSerial});
 }
 
 TEST_F(PasswordCheckerPassTest, AcceptanceWithinTheRestOfTheBudgetUnlocks)
@@ -188,7 +179,7 @@ TEST_F(PasswordCheckerPassTest, AcceptanceWithinTheRestOfTheBudgetUnlocks)
     ASSERT_TRUE(passes.empty(2));
     EXPECT_FALSE(passes.bytes("pwOK"));
     checker.finish();
-    EXPECT_EQ(verdicts.notProtected, std::vector<std::string>{kSerial});
+    EXPECT_EQ(verdicts.notProtected.all(), std::vector<std::string>{kSerial});
 }
 
 TEST_F(PasswordCheckerPassTest, DeviceThatNeverStopsSendingEndsLockedInEitherWait)
@@ -201,7 +192,7 @@ TEST_F(PasswordCheckerPassTest, DeviceThatNeverStopsSendingEndsLockedInEitherWai
     EXPECT_FALSE(passes.bytes(noise));
     EXPECT_EQ(passes.passes, static_cast<int>(PasswordChecker::kByteLimit));
     checker.finish();
-    EXPECT_EQ(verdicts.protectedSerials, std::vector<std::string>{""});
+    EXPECT_EQ(verdicts.protectedSerials.all(), std::vector<std::string>{""});
 
     // Waiting for "pwOK".
     Verdicts second;
@@ -212,7 +203,7 @@ TEST_F(PasswordCheckerPassTest, DeviceThatNeverStopsSendingEndsLockedInEitherWai
     EXPECT_FALSE(latePasses.bytes(noise));
     EXPECT_EQ(latePasses.passes, static_cast<int>(kLockAnswer.size() + PasswordChecker::kByteLimit));
     late.finish();
-    EXPECT_EQ(second.protectedSerials, std::vector<std::string>{kSerial});
+    EXPECT_EQ(second.protectedSerials.all(), std::vector<std::string>{kSerial});
 }
 
 TEST_F(PasswordCheckerPassTest, WithoutListenerFinishReportsNothingAndDoesNotFail)
@@ -258,7 +249,7 @@ TEST_F(PasswordCheckerLinkTest, LockedDeviceWithAStoredPasswordIsUnlocked)
     ASSERT_TRUE(run(checker, kAnswerBudget));
     EXPECT_EQ(link.sent(), ".1234.");
     EXPECT_TRUE(lock.isOpen());
-    EXPECT_EQ(verdicts.notProtected, std::vector<std::string>{kSerial});
+    EXPECT_EQ(verdicts.notProtected.all(), std::vector<std::string>{kSerial});
     EXPECT_TRUE(verdicts.protectedSerials.empty());
 }
 
@@ -271,7 +262,7 @@ TEST_F(PasswordCheckerLinkTest, NoiseBeforeTheLockAnswerDoesNotHideIt)
     PasswordChecker checker(&verdicts);
     ASSERT_TRUE(run(checker, kAnswerBudget));
     EXPECT_TRUE(lock.isOpen());
-    EXPECT_EQ(verdicts.notProtected, std::vector<std::string>{kSerial});
+    EXPECT_EQ(verdicts.notProtected.all(), std::vector<std::string>{kSerial});
 }
 
 TEST_F(PasswordCheckerLinkTest, LockedDeviceWithoutAStoredPasswordStaysLockedAndHearsNoPassword)
@@ -283,7 +274,7 @@ TEST_F(PasswordCheckerLinkTest, LockedDeviceWithoutAStoredPasswordStaysLockedAnd
     ASSERT_TRUE(run(checker, kAnswerBudget));
     EXPECT_EQ(link.sent(), ".");
     EXPECT_EQ(lock.passwordAttempts(), 0);
-    EXPECT_EQ(verdicts.protectedSerials, std::vector<std::string>{kSerial});
+    EXPECT_EQ(verdicts.protectedSerials.all(), std::vector<std::string>{kSerial});
 }
 
 TEST_F(PasswordCheckerLinkTest, RefusedPasswordEndsLockedWhenTheBudgetRunsOut)
@@ -296,7 +287,7 @@ TEST_F(PasswordCheckerLinkTest, RefusedPasswordEndsLockedWhenTheBudgetRunsOut)
     EXPECT_EQ(link.sent(), ".BEEF.");
     EXPECT_FALSE(lock.isOpen());
     EXPECT_EQ(checker.getEmptyReads(), 500u);
-    EXPECT_EQ(verdicts.protectedSerials, std::vector<std::string>{kSerial});
+    EXPECT_EQ(verdicts.protectedSerials.all(), std::vector<std::string>{kSerial});
 }
 
 TEST_F(PasswordCheckerLinkTest, SilentDeviceIsNotProtectedWithAnEmptySerial)
@@ -307,7 +298,7 @@ TEST_F(PasswordCheckerLinkTest, SilentDeviceIsNotProtectedWithAnEmptySerial)
     ASSERT_TRUE(run(checker, 40));
     EXPECT_EQ(link.sent(), ".");
     EXPECT_EQ(checker.getEmptyReads(), 40u);
-    EXPECT_EQ(verdicts.notProtected, std::vector<std::string>{""});
+    EXPECT_EQ(verdicts.notProtected.all(), std::vector<std::string>{""});
 }
 
 TEST_F(PasswordCheckerLinkTest, FloodingDeviceEndsLockedLongBeforeTheBudget)
@@ -319,7 +310,7 @@ TEST_F(PasswordCheckerLinkTest, FloodingDeviceEndsLockedLongBeforeTheBudget)
     PasswordChecker checker(&verdicts);
     // A budget that would outlast the test: only the byte bound can end this.
     ASSERT_TRUE(run(checker, 1000000));
-    EXPECT_EQ(verdicts.protectedSerials, std::vector<std::string>{""});
+    EXPECT_EQ(verdicts.protectedSerials.all(), std::vector<std::string>{""});
 }
 
 TEST_F(PasswordCheckerLinkTest, PasswordNeverReachesTheTrafficLogOrTheProgramLog)

@@ -5,11 +5,11 @@
 
 #include "MemoryPort.h"
 #include "support/EventPump.h"
+#include "support/LockedList.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,15 +27,10 @@ wxArrayInt rates(std::initializer_list<int> list)
 
 struct Recorder : PortScannerListener
 {
-    void OnDeviceFound(PortScannerEvent& event) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        found.push_back(event);
-    }
+    void OnDeviceFound(PortScannerEvent& event) override { found.add(event); }
     void OnDeviceNotFound() override { ++notFound; }
 
-    std::mutex mutex;
-    std::vector<PortScannerEvent> found;
+    LockedList<PortScannerEvent> found;
     std::atomic<int> notFound{0};
 };
 
@@ -47,23 +42,17 @@ public:
     DeviceAtRate(MemoryPort& port, int answeringRate, const std::string& banner)
     {
         port.setResponder([this, &port, answeringRate, banner](const Bytes& sent) {
-            std::lock_guard<std::mutex> lock(mutex);
             if (std::string(sent.begin(), sent.end()) != "Smxc.")
                 return Bytes();
-            probes.push_back(port.getBaudRate());
+            probes.add(port.getBaudRate());
             return port.getBaudRate() == answeringRate ? Bytes(banner.begin(), banner.end()) : Bytes();
         });
     }
 
-    std::vector<int> probedRates()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return probes;
-    }
+    std::vector<int> probedRates() const { return probes.all(); }
 
 private:
-    std::mutex mutex;
-    std::vector<int> probes;
+    LockedList<int> probes;
 };
 
 class PortScannerTest : public ::testing::Test
@@ -128,9 +117,9 @@ TEST_F(PortScannerTest, DeviceAnsweringAtTheSecondRateIsFoundAtThatRate)
     ASSERT_TRUE(scan(scanner));
     EXPECT_EQ(device.probedRates(), (std::vector<int>{19200, 9600}));
     ASSERT_EQ(listener.found.size(), 1u);
-    EXPECT_EQ(listener.found[0].m_deviceType, 1);
-    EXPECT_EQ(listener.found[0].m_deviceMode, 13);
-    EXPECT_EQ(listener.found[0].m_baudRate, 9600);
+    EXPECT_EQ(listener.found.at(0).m_deviceType, 1);
+    EXPECT_EQ(listener.found.at(0).m_deviceMode, 13);
+    EXPECT_EQ(listener.found.at(0).m_baudRate, 9600);
     EXPECT_EQ(listener.notFound, 0);
     EXPECT_EQ(port.getBaudRate(), 9600);
 }
@@ -146,8 +135,8 @@ TEST_F(PortScannerTest, ResetStartsTheSearchAgainFromTheFirstRate)
     ASSERT_TRUE(scan(scanner));
     EXPECT_EQ(device.probedRates(), (std::vector<int>{19200, 4800, 19200, 4800}));
     ASSERT_EQ(listener.found.size(), 2u);
-    EXPECT_EQ(listener.found[1].m_deviceType, 2);
-    EXPECT_EQ(listener.found[1].m_baudRate, 4800);
+    EXPECT_EQ(listener.found.at(1).m_deviceType, 2);
+    EXPECT_EQ(listener.found.at(1).m_baudRate, 4800);
 }
 
 TEST_F(PortScannerTest, EmptyRateListFindsNothing)

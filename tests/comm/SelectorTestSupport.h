@@ -13,6 +13,8 @@
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimulator.h"
 #include "support/EventPump.h"
+#include "support/LockedList.h"
+#include "support/TimeoutCounter.h"
 
 #include <atomic>
 #include <chrono>
@@ -52,24 +54,13 @@ inline std::string altBootEntry()
 }
 
 // Every report a selector can make, from the worker thread.
-struct Outcome : DeviceModeSelectorListener, BaudRateSelectorListener, TimeoutListener
+struct Outcome : DeviceModeSelectorListener, BaudRateSelectorListener, TimeoutCounter
 {
-    void OnDeviceModeSelected(ECUInfo::EcuMode mode) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        modes.push_back(mode);
-    }
-    void OnBaudrateChanged(size_t baudRate) override
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        baudRates.push_back(baudRate);
-    }
-    void OnTimeout() override { ++timeouts; }
+    void OnDeviceModeSelected(ECUInfo::EcuMode mode) override { modes.add(mode); }
+    void OnBaudrateChanged(size_t baudRate) override { baudRates.add(baudRate); }
 
-    std::mutex mutex;
-    std::vector<int> modes;
-    std::vector<size_t> baudRates;
-    std::atomic<int> timeouts{0};
+    LockedList<int> modes;
+    LockedList<size_t> baudRates;
 };
 
 class EcuLink

@@ -13,12 +13,12 @@
 #include "ecusim/EcuSimulator.h"
 #include "ecusim/TriggerLogPersona.h"
 #include "support/EventPump.h"
+#include "support/LockedList.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,19 +38,12 @@ public:
     Recorder()
     {
         Bind(wxEVT_RAW_TRIGGER_LOG, [this](RawTriggerLogEvent& e) {
-            std::lock_guard<std::mutex> lock(mutex);
             const auto* data = static_cast<const uint8_t*>(e.getBuffer().GetData());
-            blocks.emplace_back(data, data + e.getBuffer().GetDataLen());
-            posted.push_back("T" + std::to_string(e.getBuffer().GetDataLen()));
+            blocks.add(Bytes(data, data + e.getBuffer().GetDataLen()));
+            posted.add("T" + std::to_string(e.getBuffer().GetDataLen()));
         });
-        Bind(wxEVT_COMMUNICATION, [this](CommunicationEvent& e) {
-            std::lock_guard<std::mutex> lock(mutex);
-            posted.push_back("C" + std::to_string(e.GetId()));
-        });
-        Bind(wxEVT_GENERAL, [this](GeneralEvent& e) {
-            std::lock_guard<std::mutex> lock(mutex);
-            posted.push_back("G" + e.getText().ToStdString());
-        });
+        Bind(wxEVT_COMMUNICATION, [this](CommunicationEvent& e) { posted.add("C" + std::to_string(e.GetId())); });
+        Bind(wxEVT_GENERAL, [this](GeneralEvent& e) { posted.add("G" + e.getText().ToStdString()); });
     }
 
     // Runs what was posted to it on this thread.
@@ -58,18 +51,16 @@ public:
     {
         while (m_pendingEvents && !m_pendingEvents->IsEmpty())
             ProcessPendingEvents();
-        std::lock_guard<std::mutex> lock(mutex);
-        return posted;
+        return posted.all();
     }
-    bool has(const std::string& what)
+    bool has(const std::string& what) const
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        return std::find(posted.begin(), posted.end(), what) != posted.end();
+        const std::vector<std::string> all = posted.all();
+        return std::find(all.begin(), all.end(), what) != all.end();
     }
 
-    std::mutex mutex;
-    std::vector<std::string> posted;
-    std::vector<Bytes> blocks;
+    LockedList<std::string> posted;
+    LockedList<Bytes> blocks;
 };
 
 // The reader with a stopwatch the test sets.
@@ -128,7 +119,7 @@ TEST_F(TriggerLogReaderTest, DataArePostedIn128ByteBlocksAndTheRestAfter100Empty
     EXPECT_EQ(recorder.take(), (std::vector<std::string>{"T128", "T128", "T44"}));
     EXPECT_EQ(reader.getState(), TriggerLogReader::STATE_FLUSHED);
     Bytes joined;
-    for (const Bytes& b : recorder.blocks)
+    for (const Bytes& b : recorder.blocks.all())
         joined.insert(joined.end(), b.begin(), b.end());
     EXPECT_EQ(joined, data);
 }
@@ -337,7 +328,7 @@ TEST_F(TriggerLogReaderLinkTest, StreamedFramesArriveWholeAndStopEndsTheLogging)
     EventPump::forMs(50);
 
     Bytes joined;
-    for (const Bytes& b : m_recorder.blocks)
+    for (const Bytes& b : m_recorder.blocks.all())
     {
         EXPECT_LE(b.size(), 128u);
         joined.insert(joined.end(), b.begin(), b.end());

@@ -6,6 +6,7 @@
 #include "parsers/FirmwareData.h"
 
 #include "BootLinkTestSupport.h"
+#include "comm/FirmwareImages.h"
 #include "comm/SelectorTestSupport.h"
 #include "ecusim/BootLoaderPagePersona.h"
 #include "support/EventPump.h"
@@ -22,20 +23,10 @@ namespace
 using BootLinkTestSupport::LinkController;
 using BootLinkTestSupport::Posted;
 using BootLinkTestSupport::Window;
-using Bytes = std::vector<uint8_t>;
 
 std::unique_ptr<FirmwareData> imageOf(unsigned pages)
 {
-    auto image = std::make_unique<FirmwareData>(1);
-    image->setFormatKind(FirmwareData::FORMAT_INTEL_HEX);
-    for (unsigned page = 0; page < pages; ++page)
-    {
-        Bytes bytes(256);
-        for (unsigned i = 0; i < 256; ++i)
-            bytes[i] = static_cast<uint8_t>(page + i * 9);
-        image->setPageData(page, 0, bytes.data(), 256);
-    }
-    return image;
+    return FirmwareImages::imageOfFirst(1, FirmwareData::FORMAT_INTEL_HEX, pages);
 }
 
 // The simulator behind a pseudo-terminal with the page protocol, and a controller on it.

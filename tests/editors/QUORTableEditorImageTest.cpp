@@ -3,6 +3,7 @@
 #include "support/ShownPanelTest.h"
 #include "support/TestPaths.h"
 
+#include "LargeTableValues.h"
 #include "NoEditMode.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +47,9 @@ struct GridCase
     wxSize client;
 };
 
-// A 32 x 32 table as the largest ECU tables come: ramp colours, a highlighted block, locked and
-// changed cells, the cursor and the operating point. Both sizes split the window unevenly into
-// cells, one of them in fractions of a pixel.
+// The benchmarks' large table with a highlighted block, locked and changed cells, the cursor
+// and the operating point. Both sizes split the window unevenly into cells, one of them in
+// fractions of a pixel.
 class TableEditorImageTest : public ShownPanelTest, public ::testing::WithParamInterface<GridCase>
 {
 protected:
@@ -58,19 +59,8 @@ protected:
         if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
             wxImage::AddHandler(new wxPNGHandler);
         m_editor = new ImagedEditor(m_panel, &m_editManager);
-        m_editor->setTableSize(32, 32);
-        QuorMatrix<double> rows(1, 32, 0.0);
-        QuorMatrix<double> cols(1, 32, 0.0);
-        for (unsigned i = 0; i < 32; ++i)
-        {
-            rows.setValue(i, 200.0 - i * 6.0);
-            cols.setValue(i, 500.0 + i * 250.0);
-        }
-        m_editor->setRowAxisValues(rows);
-        m_editor->setColAxisValues(cols);
-        for (int r = 0; r < 32; ++r)
-            for (int c = 0; c < 32; ++c)
-                m_editor->setCellValue(r, c, (r * 32 + c) % 200);
+        m_editor->setTableSize(kLargeTableSize, kLargeTableSize);
+        fillLargeTable(*m_editor);
         m_editor->acceptAllCells();
         m_editor->setCellValue(3, 4, 7.5);
         m_editor->setCellValue(20, 30, 150);

@@ -21,6 +21,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -227,6 +228,19 @@ TEST_F(TriggerSettingsPanelTest, TriggerTypeAndTeethChangesFollowThroughTheCalcu
     EXPECT_EQ(changes, 9u) << "each combo, Enter and slider change";
     EXPECT_EQ(changes, listener.heard.size());
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(TriggerSettingsPanelTest, TypedTeethAreHeldToTheByteNotWrapped)
+{
+    build();
+    const std::pair<const char*, int> typed[] = {
+        {"300", 255}, {"99999999999999999999", 255}, {" -7", 0}, {"36x", 36}, {"x36", 0}};
+    for (const auto& [text, teeth] : typed)
+    {
+        enter(panel->getTeethText(), text);
+        EXPECT_EQ(panel->getTeeth(), teeth) << text;
+        EXPECT_EQ(panel->getGear()->getTeeth(), teeth) << text;
+    }
 }
 
 TEST_F(TriggerSettingsPanelTest, ApplyPostsTheReferenceTableOnlyToAListener)

@@ -14,6 +14,7 @@
 #include "support/ComboEntries.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/FileChooserAnswer.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
@@ -73,12 +74,7 @@ protected:
         if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
         {
             ++fileDialogs;
-            if (path.empty())
-                return wxID_CANCEL;
-            files->SetPath(path);
-            // The file chooser takes a path in its own time.
-            EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-            return wxID_OK;
+            return answerFileChooser(files, path);
         }
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         {

@@ -10,6 +10,7 @@
 #include "widgets/wxTextCtrlHotKey.h"
 
 #include "support/EventPump.h"
+#include "support/FileChooserAnswer.h"
 #include "support/LogCapture.h"
 #include "support/ModalRecorder.h"
 #include "support/ShippedProgramTree.h"
@@ -204,11 +205,7 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
-        {
-            files->SetPath(m_file);
-            EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-            return wxID_OK;
-        }
+            return answerFileChooser(files, m_file);
         if (auto* text = dynamic_cast<wxTextEntryDialog*>(dialog))
         {
             if (titleDialogs >= static_cast<int>(m_titles.size()))

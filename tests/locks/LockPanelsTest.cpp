@@ -16,11 +16,13 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 #include <wx/weakref.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -163,6 +165,26 @@ TEST_F(LockPanelsTest, IdleAirLockTargetFieldSetsTheTargetAndTheLoopWaitsForTheF
     typeAndEnter(panel->getValueText(), "120");
     EXPECT_FALSE(control->isRunning());
     commands.refuse = false;
+}
+
+// Both idle panels name the idle settings that can undo them, in red.
+TEST_F(LockPanelsTest, IdlePanelsWarnOfTheIdleSettingsThatCanUndoThem)
+{
+    const std::vector<std::pair<const char*, wxWindow*>> panels = {{"IAC lock", iacLock()},
+                                                                   {"IAC control", iacControl()}};
+    for (const auto& [name, panel] : panels)
+    {
+        const wxStaticText* warning = nullptr;
+        for (wxWindow* child : panel->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                if (text->GetLabel().StartsWith("The following settings could disable IAC lock functionality"))
+                    warning = text;
+        ASSERT_NE(warning, nullptr) << name;
+        EXPECT_TRUE(warning->GetLabel().Contains("Max/Min PWM duty allowed")) << name;
+        EXPECT_TRUE(warning->GetLabel().Contains("Max/Min Steps allowed")) << name;
+        EXPECT_GT(warning->GetForegroundColour().Red(), 150) << name;
+        EXPECT_EQ(warning->GetForegroundColour().Green(), 0) << name;
+    }
 }
 
 TEST_F(LockPanelsTest, IgnitionLockSendsQuarterDegrees)

@@ -7,6 +7,7 @@
 #include "editors/UserDialogFrameBase.h"
 #include "gui/OpenQuorCfgDialog.h"
 
+#include "support/FileChooserAnswer.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/button.h>
@@ -27,12 +28,9 @@ protected:
     {
         if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
         {
-            if (nextFile.empty())
-                return wxID_CANCEL;
-            files->SetPath(nextFile);
+            const wxString file = nextFile;
             nextFile.clear();
-            EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-            return wxID_OK;
+            return answerFileChooser(files, file);
         }
         if (auto* box = dynamic_cast<bcMessageDialog*>(dialog))
             if (box->getMessage().StartsWith("ECU is online!"))

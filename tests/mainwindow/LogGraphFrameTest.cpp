@@ -14,6 +14,7 @@
 #include "widgets/SearchDialog.h"
 
 #include "GraphKeys.h"
+#include "support/FileChooserAnswer.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/combobox.h>
@@ -42,9 +43,7 @@ protected:
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (files == nullptr)
             return wxID_NONE;
-        files->SetPath(log);
-        EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-        return wxID_OK;
+        return answerFileChooser(files, log);
     }
 };
 

@@ -16,26 +16,18 @@
 
 namespace
 {
-// Picks the folder given (cancels when none) and keeps every message box it answers.
-class TriggerFolderAnswers : public wxModalDialogHook
+// Picks the folder given (cancels when none) and keeps every message box it answers; the
+// ECU's name, asked on its first connection, is not one of the command's boxes.
+class TriggerFolderAnswers : public NameTheEcuHook
 {
 public:
-    TriggerFolderAnswers() { Register(); }
-    ~TriggerFolderAnswers() override { Unregister(); }
-
     wxString folder;
     std::vector<wxString> chooserTitles;
     std::vector<wxString> boxes;
 
 protected:
-    int Enter(wxDialog* dialog) override
+    int answer(wxDialog* dialog) override
     {
-        // Asked on the ECU's first connection; not one of the command's boxes.
-        if (auto* name = dynamic_cast<wxTextEntryDialog*>(dialog))
-        {
-            name->SetValue("bench");
-            return wxID_OK;
-        }
         if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
         {
             chooserTitles.push_back(chooser->GetMessage());
@@ -47,7 +39,6 @@ protected:
             boxes.push_back(dialog->GetTitle());
         return wxID_OK;
     }
-    void Exit(wxDialog*) override {}
 };
 
 class MainFrameGenTriggerTest : public SampleK5Window

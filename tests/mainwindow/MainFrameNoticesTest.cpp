@@ -43,6 +43,7 @@
 #include "ecusim/EcuSimulator.h"
 #include "ecusim/FirmwareIdentityPersona.h"
 #include "ecusim/MegatunePersona.h"
+#include "support/ReportDialogHook.h"
 #include "support/ShownMainFrame.h"
 #include "support/CancelEvery.h"
 #include "support/DialogTestSupport.h"
@@ -792,30 +793,21 @@ TEST_F(MainFrameSaveConfigTest, FailuresAreReportedOnlyWhenAsked)
 namespace
 {
 // The report dialog a Help row opened, with what the window gave it; closed at once.
-class ReportEntriesHook : public wxModalDialogHook
+class ReportEntriesHook : public ReportDialogHook
 {
 public:
-    ReportEntriesHook() { Register(); }
-    ~ReportEntriesHook() override { Unregister(); }
-    int opened = 0;
     wxString configData;
     wxString configName;
     bool attachOffered = false;
 
 protected:
-    int Enter(wxDialog* dialog) override
+    void look(ErrorReportDialog& report) override
     {
-        auto* report = dynamic_cast<ErrorReportDialog*>(dialog);
-        if (!report)
-            return wxID_CANCEL;
-        ++opened;
-        configData = report->getEntryText("quorcfgData");
-        configName = report->getEntryText("quorcfgName");
-        report->createControls();
-        attachOffered = report->getAttachCheck()->IsEnabled();
-        return wxID_CANCEL;
+        configData = report.getEntryText("quorcfgData");
+        configName = report.getEntryText("quorcfgName");
+        report.createControls();
+        attachOffered = report.getAttachCheck()->IsEnabled();
     }
-    void Exit(wxDialog*) override {}
 };
 }
 

@@ -34,6 +34,7 @@
 #include "support/CanvasDialogSupport.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/FileChooserAnswer.h"
 #include "support/LogCapture.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
@@ -126,11 +127,7 @@ private:
 int chooseFile(wxDialog* dialog, const wxString& path)
 {
     auto* files = dynamic_cast<wxFileDialog*>(dialog);
-    if (!files)
-        return wxID_NONE;
-    files->SetPath(path);
-    EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-    return wxID_OK;
+    return files ? answerFileChooser(files, path) : wxID_NONE;
 }
 
 // The device events that reach the layout handler.

@@ -12,6 +12,7 @@
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
 #include "support/PlainMainFrameTest.h"
+#include "support/ReportDialogHook.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
@@ -127,27 +128,18 @@ TEST_F(MainFramePreviousReportsTest, TheHelpRowOpensTheListOfTheRegisteredStoreA
 namespace
 {
 // Records the report dialog the menu opened and ends it at once.
-class ReportDialogOpenedHook : public wxModalDialogHook
+class ReportDialogOpenedHook : public ReportDialogHook
 {
 public:
-    ReportDialogOpenedHook() { Register(); }
-    ~ReportDialogOpenedHook() override { Unregister(); }
     wxString title;
     bool secretOffered = false;
-    int opened = 0;
 
 protected:
-    int Enter(wxDialog* dialog) override
+    void look(ErrorReportDialog& report) override
     {
-        if (auto* report = dynamic_cast<ErrorReportDialog*>(dialog))
-        {
-            ++opened;
-            title = report->GetTitle();
-            secretOffered = report->getSecretCheck() != nullptr;
-        }
-        return wxID_CANCEL;
+        title = report.GetTitle();
+        secretOffered = report.getSecretCheck() != nullptr;
     }
-    void Exit(wxDialog*) override {}
 };
 }
 

@@ -16,6 +16,7 @@
 #include "ecusim/ConfigTextPersona.h"
 #include "ecusim/FirmwareIdentityPersona.h"
 #include "support/EventPump.h"
+#include "support/FileChooserAnswer.h"
 #include "support/MainFrameClosing.h"
 #include "support/RecordingSaverListener.h"
 #include "support/SettingsDir.h"
@@ -87,11 +88,7 @@ protected:
         {
             // A file dialog's caption is its message.
             fileDialogs.push_back(files->GetMessage() + " | " + files->GetWildcard());
-            if (savePath.empty())
-                return wxID_CANCEL;
-            files->SetPath(savePath);
-            EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-            return wxID_OK;
+            return answerFileChooser(files, savePath);
         }
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
         {

@@ -6,6 +6,7 @@
 #include "gui/Unidlg2Test.h"
 #include "mainwindow/MainFrameCommands.h"
 
+#include "support/FileChooserAnswer.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/filedlg.h>
@@ -36,11 +37,7 @@ protected:
         if (files == nullptr)
             return wxID_NONE;
         filters.push_back(files->GetWildcard());
-        if (path.empty())
-            return wxID_CANCEL;
-        files->SetPath(path);
-        EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-        return wxID_OK;
+        return answerFileChooser(files, path);
     }
 };
 

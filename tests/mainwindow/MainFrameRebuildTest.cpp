@@ -17,6 +17,7 @@
 #include "widgets/GaugeGroupManagerSQL.h"
 
 #include "ecusim/EcuSimServer.h"
+#include "support/FileChooserAnswer.h"
 #include "support/ShownMainFrame.h"
 #include "support/CancelEvery.h"
 #include "support/DialogTestSupport.h"
@@ -86,30 +87,6 @@ void writeConfig(const wxString& path, const std::string& serial, const wxDateTi
     TempDir::writeText(path, serial.empty() ? "rpmMax=1F\n" : "# SerialNumber: " + serial + "\nrpmMax=1F\n");
     wxFileName(path).SetTimes(&time, &time, nullptr);
 }
-
-// The native file chooser cannot be ended from a timer: it is answered before it shows.
-class FileDialogCancel : public wxModalDialogHook
-{
-public:
-    FileDialogCancel() { Register(); }
-    ~FileDialogCancel() override { Unregister(); }
-    int shown = 0;
-    wxString title;
-    wxString folder;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        auto* files = dynamic_cast<wxFileDialog*>(dialog);
-        if (!files)
-            return wxID_NONE;
-        ++shown;
-        title = files->GetMessage();
-        folder = files->GetDirectory();
-        return wxID_CANCEL;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 class MainFrameRebuildTest : public ::testing::Test
 {
@@ -516,9 +493,11 @@ TEST_F(MainFrameRebuildTest, OrbelQuestionAnswersOneToThree)
                 proposed = d->getPath();
                 d->EndModal(wxID_CANCEL);
             });
-            FileDialogCancel file;
+            // The native file chooser cannot be ended from a timer: it is answered before it
+            // shows; the other dialogs come up for the timers above.
+            FileChooserAnswer file(wxString(), wxID_NONE);
             frame->RebuildGUI();
-            fileChoices = file.shown;
+            fileChoices = file.shown - file.others;
             fileTitle = file.title;
         }
         EXPECT_EQ(questions, 1) << c.answer;

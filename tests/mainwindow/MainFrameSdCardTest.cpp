@@ -17,6 +17,7 @@
 #include "../comm/SdCardTestSupport.h"
 #include "support/DialogTestSupport.h"
 #include "support/EventPump.h"
+#include "support/FileChooserAnswer.h"
 #include "support/LogCapture.h"
 #include "support/WatchedMainFrameTest.h"
 #include "support/MainFrameClosing.h"
@@ -66,13 +67,7 @@ protected:
             return wxID_OK;
         }
         if (files)
-        {
-            if (fileToChoose.empty())
-                return wxID_CANCEL;
-            files->SetPath(fileToChoose);
-            EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-            return wxID_OK;
-        }
+            return answerFileChooser(files, fileToChoose);
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}

@@ -7,6 +7,7 @@
 #include "gui/ErrorReportDialog.h"
 
 #include "support/LogCapture.h"
+#include "support/ReportDialogHook.h"
 #include "support/StoredEcuPort.h"
 #include "support/TempDir.h"
 
@@ -106,20 +107,13 @@ TEST_F(MainFrameTest, EnteringFullScreenFirstTellsHowToLeaveIt)
 TEST_F(MainFrameTest, AnErrorReportCarriesTheMessage)
 {
     // The report dialog opens with the failure text as its message and is ended at once.
-    struct ReportOpened : wxModalDialogHook
+    struct ReportOpened : ReportDialogHook
     {
-        ReportOpened() { Register(); }
-        ~ReportOpened() override { Unregister(); }
-        int Enter(wxDialog* dialog) override
+        void look(ErrorReportDialog& report) override
         {
-            if (auto* report = dynamic_cast<ErrorReportDialog*>(dialog))
-            {
-                title = report->GetTitle();
-                message = report->getMessageText()->GetValue();
-            }
-            return wxID_CANCEL;
+            title = report.GetTitle();
+            message = report.getMessageText()->GetValue();
         }
-        void Exit(wxDialog*) override {}
         wxString title;
         wxString message;
     } hook;

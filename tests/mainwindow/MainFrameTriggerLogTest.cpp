@@ -8,6 +8,7 @@
 #include "triggerlog/TriggerLogManager.h"
 #include "triggerlog/TriggerLogSelector.h"
 
+#include "support/FileChooserAnswer.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/filedlg.h>
@@ -38,11 +39,7 @@ protected:
             // A file dialog's caption is its message.
             titles.push_back(files->GetMessage());
             wildcard = files->GetWildcard();
-            if (file.empty())
-                return wxID_CANCEL;
-            files->SetPath(file);
-            EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-            return wxID_OK;
+            return answerFileChooser(files, file);
         }
         return wxID_NONE;
     }

@@ -4,7 +4,6 @@
 #include "comm/Megatune.h"
 #include "comm/QuorCommand.h"
 #include "comm/MegatuneConfig.h"
-#include "comm/TimeoutListener.h"
 #include "parsers/VORUDescriptor.h"
 #include "realtime/ConfigSwitchViewer.h"
 #include "realtime/RTDataInputVORU.h"
@@ -19,12 +18,12 @@
 #include "comm/SerialConfig.h"
 #include "comm/SerialPortHandlerSFile.h"
 #include "support/EventPump.h"
+#include "support/TimeoutCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/event.h>
 
-#include <atomic>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -116,12 +115,6 @@ struct LeavesSlot
     ClientSlot& slot;
 };
 
-struct TimeoutCount : TimeoutListener
-{
-    void OnTimeout() override { ++timeouts; }
-    std::atomic<int> timeouts{0};
-};
-
 // Until a log history exists, the packets the client posts go straight to the manager and
 // every decoded frame is pushed.
 class PacketRoute : public wxEvtHandler
@@ -207,7 +200,7 @@ protected:
     VORUDescriptor voru;
     MegatuneConfig config;
     CommunicationController2 driver;
-    TimeoutCount outcome;
+    TimeoutCounter outcome;
     ClientSlot slot;
 
     SymbolMgr table;

@@ -5,8 +5,7 @@
 #include "../bitmapcanvas/CanvasProbes.h"
 #include "support/EventPump.h"
 #include "support/PixelColour.h"
-#include "support/TempDir.h"
-#include "support/TestPaths.h"
+#include "support/ShippedProgramTree.h"
 
 #include "../drawing/PixelHelpers.h"
 
@@ -24,13 +23,6 @@
 class DistributionWindowFixture : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        wxSetEnv("QUORDIR_RW", m_writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
-    }
-    void TearDown() override { wxUnsetEnv("QUORDIR_RW"); }
-
     // The client area after the pending paints, as X has it (no compositor).
     static wxImage shot(wxWindow* window)
     {
@@ -60,5 +52,5 @@ protected:
     }
 
 private:
-    TempDir m_writable;
+    ShippedProgramTree m_tree;
 };

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 namespace ba = boost::accumulators;
@@ -103,6 +104,30 @@ TEST(RTDataStatAxes, BoundariesLieHalfWayAndTheRangeOneSpacingBeyond)
         EXPECT_TRUE(single.boundaries.empty());
         EXPECT_EQ(single.lower, 699);
         EXPECT_EQ(single.upper, 701);
+    }
+}
+
+// The statistics and the acquisition window place a record by these values.
+TEST(RTDataStatAxes, ARecordsAxisValueIsWholeTowardZeroAndClampedBeyondInt)
+{
+    const struct
+    {
+        const char* what;
+        double value;
+        int expected;
+    } cases[] = {
+        {"fraction", 7.9, 7},
+        {"negative fraction", -7.9, -7},
+        {"beyond int", 3e9, INT32_MAX},
+        {"below int", -3e9, INT32_MIN},
+        {"no number", std::nan(""), INT32_MIN},
+    };
+    for (const auto& c : cases)
+    {
+        DoubleHash values;
+        values["rpm"] = c.value;
+        EXPECT_EQ(RTDataStat::axisValueOf(values, "rpm"), c.expected) << c.what;
+        EXPECT_EQ(RTDataStat::axisValueOf(values, "map"), 0) << c.what << ": a symbol the record lacks";
     }
 }
 

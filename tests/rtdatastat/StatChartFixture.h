@@ -3,10 +3,9 @@
 #include "common/DirHelper.h"
 #include "drawing/wxAgg2.h"
 #include "rtdatastat/StatChart.h"
-#include "support/TempDir.h"
-#include "support/TestPaths.h"
 
 #include "../drawing/PixelHelpers.h"
+#include "support/ShippedProgramTree.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +29,7 @@ inline double unitRadius(double)
 class StatChartFixture : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        wxSetEnv("QUORDIR_RW", m_writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
-        ASSERT_TRUE(wxFileExists(DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf"));
-    }
-    void TearDown() override { wxUnsetEnv("QUORDIR_RW"); }
+    void SetUp() override { ASSERT_TRUE(wxFileExists(DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf")); }
 
     // A chart with a canvas of the size, its label size from the height.
     std::unique_ptr<StatChart> makeChart(unsigned width, unsigned height)
@@ -121,5 +114,5 @@ protected:
     }
 
 private:
-    TempDir m_writable;
+    ShippedProgramTree m_tree;
 };

@@ -10,6 +10,7 @@
 
 #include "support/CanvasDialogSupport.h"
 #include "support/LogCapture.h"
+#include "support/ReportDialogHook.h"
 
 #include <gtest/gtest.h>
 
@@ -191,25 +192,20 @@ TEST_F(MyAppExceptionGuardTest, CopyToClipboardPutsTheTextThere)
 }
 
 // The error report the main window opens, answered with Cancel; what it was opened with.
-class ReportSeen : public wxModalDialogHook
+class ReportSeen : public ReportDialogHook
 {
 public:
-    ReportSeen() { Register(); }
-    ~ReportSeen() override { Unregister(); }
+    // The guard's own box runs, to be pressed.
+    ReportSeen() : ReportDialogHook(wxID_NONE) {}
     wxString title;
     wxString message;
 
 protected:
-    int Enter(wxDialog* dialog) override
+    void look(ErrorReportDialog& report) override
     {
-        auto* report = dynamic_cast<ErrorReportDialog*>(dialog);
-        if (report == nullptr)
-            return wxID_NONE;
-        title = report->GetTitle();
-        message = report->getMessageText()->GetValue();
-        return wxID_CANCEL;
+        title = report.GetTitle();
+        message = report.getMessageText()->GetValue();
     }
-    void Exit(wxDialog*) override {}
 };
 
 TEST_F(MyAppExceptionGuardTest, SendReportAsksTheMainWindowForAnErrorReport)

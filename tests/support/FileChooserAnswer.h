@@ -5,6 +5,17 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 
+// Answers a file chooser as a user does: the path chosen, or Cancel when none is given.
+inline int answerFileChooser(wxFileDialog* chooser, const wxString& path)
+{
+    if (path.empty())
+        return wxID_CANCEL;
+    chooser->SetPath(path);
+    // The chooser selects the file once it has read the folder.
+    EventPump::until([chooser] { return !chooser->GetPath().empty(); }, 3000);
+    return wxID_OK;
+}
+
 // Answers file choosers without showing them: with the path it was given, or Cancel when that
 // is empty, and keeps what the last one asked. Any other dialog is counted and answered with
 // the other answer.
@@ -38,12 +49,7 @@ protected:
         title = files->GetMessage();
         wildcard = files->GetWildcard();
         directory = files->GetDirectory();
-        if (m_path.empty())
-            return wxID_CANCEL;
-        files->SetPath(m_path);
-        // The chooser selects the file once it has read the folder.
-        EventPump::until([files] { return !files->GetPath().empty(); }, 3000);
-        return wxID_OK;
+        return answerFileChooser(files, m_path);
     }
     void Exit(wxDialog*) override {}
 

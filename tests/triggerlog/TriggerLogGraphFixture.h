@@ -3,12 +3,11 @@
 #include "triggerlog/TriggerLogGraph.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
-#include "common/DirHelper.h"
 #include "triggerlog/TriggerLogManager.h"
 
 #include "support/EventPump.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
-#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +20,12 @@
 class TriggerLogGraphFixture : public ::testing::Test
 {
 protected:
-    TriggerLogGraphFixture()
-    {
-        wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
-        BitmapCanvasParentBase::initDefaultTheme();
-    }
+    TriggerLogGraphFixture() { BitmapCanvasParentBase::initDefaultTheme(); }
     ~TriggerLogGraphFixture() override
     {
         if (graph != nullptr)
             graph->Destroy();
         EventPump::forMs(20);
-        wxUnsetEnv("QUORDIR_RW");
     }
 
     // A file graph as the main window makes it.
@@ -44,7 +37,7 @@ protected:
         graph->setManager(new TriggerLogManager(nullptr, path, graph, TriggerLogManager::kModeFile));
     }
 
-    TempDir writable;
+    ShippedProgramTree tree;
     TempDir dir;
     TriggerLogGraph* graph = nullptr;
 };

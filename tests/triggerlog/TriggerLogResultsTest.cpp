@@ -6,6 +6,7 @@
 #include "common/DirHelper.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
+#include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 #include "support/WindowLookup.h"
@@ -110,17 +111,11 @@ std::string pythonRows(const wxString& path)
 class TriggerLogResultsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        wxSetEnv("QUORDIR_RW", writable.path());
-        DirHelper::init(TB_PROGRAM_DIR);
-    }
     void TearDown() override
     {
         for (wxWindow* w : made)
             w->Destroy();
         EventPump::forMs(20);
-        wxUnsetEnv("QUORDIR_RW");
     }
     TriggerLogResults* open(const TriggerLog* log)
     {
@@ -130,7 +125,8 @@ protected:
         return window;
     }
 
-    TempDir writable;
+    ShippedProgramTree tree;
+    const TempDir& writable = tree.writable();
     std::vector<wxWindow*> made;
 };
 
