@@ -1,14 +1,13 @@
 #include "mainwindow/MainFrame.h"
 
 #include "support/PlainMainFrameTest.h"
+#include "support/ResidentMemory.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -19,18 +18,10 @@ class MainFrameAllocatorTest : public PlainMainFrameTest
 
 long residentMb()
 {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
-    {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+    return residentMemoryKb() / 1024;
 }
 
-// Stands in for the compiler: a block whose contents are dropped unseen may be left out.
+// Written through, so that its pages are resident and the writes are kept.
 void touch(void* block, size_t size)
 {
     std::memset(block, 0x5a, size);
