@@ -162,6 +162,7 @@
 #include "sparktest/SparkMyFrame.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <memory>
 #include <wx/dir.h>
 #include <wx/dirdlg.h>
@@ -274,12 +275,27 @@ const unsigned kVersion[3] = {0, 20, 46};
 
 }
 
+namespace
+{
+// The allocator's thresholds, fixed: left to themselves they rise with every big block freed,
+// after which a worker's arena keeps megabytes of freed room resident for good (a log read on
+// a worker, then closed). Fixed, a big block is mapped on its own and given back when freed,
+// and an arena gives back free room at its end beyond a megabyte.
+void fixAllocatorThresholds()
+{
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 512 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 1024 * 1024) == 1;
+    if (!fixed)
+        Logger::logMessage(0, "%s", "MainFrame: the allocator's thresholds stay its own");
+}
+} // namespace
+
 MainFrame::MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
                      const wxStringToStringHashMap& options)
     : wxAuiMDIParentFrame(nullptr, wxID_ANY, title, position, size, wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU),
       m_statusTimer(this, MF_STATUS_TIMER),
       m_closeRetry(this, wxWindow::NewControlId())
 {
+    fixAllocatorThresholds();
     m_dropRegistrator = new FileDropRegistrator;
     SetDropTarget(new MainFrameDropTarget(this));
 
