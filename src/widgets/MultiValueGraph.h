@@ -31,6 +31,7 @@ class MVG_EditorLauncherIF;
 class MVG_ToolbarPanel;
 class NumValueBoxes;
 class QUORGaugeDesc;
+class StripMemo;
 class UpdateViewerEvent;
 class bcButton;
 class bcProgressDialog;
@@ -489,6 +490,9 @@ private:
     void finishCursorMove(bool viewMoved, bool extendSelection);
     struct ColumnPlan;
     std::unique_ptr<ColumnPlan> makeColumnPlan();
+    // The strips a rendering pass has drawn, emptied for every pass; its buffers stay, so
+    // that a page scroll makes no large block anew.
+    std::unique_ptr<StripMemo> m_stripMemo;
     GraphColumn* renderPlannedColumn(const ColumnPlan& plan, wxAgg& canvas, DoubleHash* record,
                                      const DoubleHash& previous);
     // The canvas's top rows of the column's width as the symbol's strip at y.

@@ -179,6 +179,7 @@ constexpr size_t kMemoLaneStride = 1u << 16;
 struct MultiValueGraph::ColumnPlan
 {
     using Symbol = PlannedSymbol;
+    explicit ColumnPlan(StripMemo& memo) : strips(memo) {}
     struct Lane
     {
         double flagRatio = 0.0;
@@ -191,7 +192,7 @@ struct MultiValueGraph::ColumnPlan
     double flagWidth = 1.0;
     std::vector<Lane> lanes;
     // Filled as the pass draws.
-    mutable StripMemo strips;
+    StripMemo& strips;
 };
 
 void MultiValueGraph::rebuildColumns()
@@ -206,12 +207,11 @@ void MultiValueGraph::rebuildColumns()
         for (int index = first - m_resolution; index <= last; index += m_resolution)
             indexes.push_back(index);
     }
+    // The old records go first, so that the new ones take their blocks.
+    deleteAllColumns();
     LogRecordMaps records;
     if (m_logHistory != nullptr && !indexes.empty())
         m_logHistory->getRecordsAt(indexes, records);
-    for (GraphColumn* column : m_columns)
-        delete column;
-    m_columns.clear();
     renderColumns(records, nullptr);
 }
 
@@ -278,7 +278,10 @@ void MultiValueGraph::symbolRange(const wxVariantHash& symbol, double& minValue,
 
 std::unique_ptr<MultiValueGraph::ColumnPlan> MultiValueGraph::makeColumnPlan()
 {
-    auto plan = std::make_unique<ColumnPlan>();
+    if (!m_stripMemo)
+        m_stripMemo = std::make_unique<StripMemo>();
+    m_stripMemo->clear();
+    auto plan = std::make_unique<ColumnPlan>(*m_stripMemo);
     static const MultiGraphTheme empty;
     const MultiGraphTheme* held = getTheme();
     const MultiGraphTheme& theme = held != nullptr ? *held : empty;
@@ -641,8 +644,9 @@ void MultiValueGraph::deleteAllColumns()
 
 void MultiValueGraph::replaceColumns(int from, int to)
 {
+    // The old records go first, so that the new ones take their blocks.
+    deleteAllColumns();
     LogRecordMaps records;
     fetchRecords(from, to, records);
-    deleteAllColumns();
     renderColumns(records, nullptr);
 }
