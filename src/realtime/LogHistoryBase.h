@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,10 @@ public:
     using ObserverBase::notify;
 
     virtual void getRecordsAt(const std::vector<int>& indexes, LogRecordMaps& out) = 0;
+    // The same records handed one at a time, in order, null where getRecordsAt gives none;
+    // a map lasts only until the next is handed, so that a reader that keeps a few values of
+    // each makes no map per record.
+    virtual void visitRecordsAt(const std::vector<int>& indexes, const std::function<void(const DoubleHash*)>& visit);
     virtual void getRecordRange(int first, int last, LogRecordMaps& out) = 0;
     virtual void clear() = 0;
     virtual void replayAll() = 0;
