@@ -60,10 +60,6 @@ public:
     using ObserverBase::notify;
 
     virtual void getRecordsAt(const std::vector<int>& indexes, LogRecordMaps& out) = 0;
-    // The same records handed one at a time, in order, null where getRecordsAt gives none;
-    // a map lasts only until the next is handed, so that a reader that keeps a few values of
-    // each makes no map per record.
-    virtual void visitRecordsAt(const std::vector<int>& indexes, const std::function<void(const DoubleHash*)>& visit);
     virtual void getRecordRange(int first, int last, LogRecordMaps& out) = 0;
     virtual void clear() = 0;
     virtual void replayAll() = 0;
@@ -92,6 +88,10 @@ public:
     virtual bool loadFromFile(const wxString& path) = 0;
     virtual wxStringToStringHashMap getHeader() = 0;
     virtual void refresh() = 0;
+    // The records of getRecordsAt handed one at a time, in order, null where it gives none;
+    // a map lasts only until the next is handed, so that a reader that keeps a few values of
+    // each makes no map per record. After the operations above, whose order is fixed.
+    virtual void visitRecordsAt(const std::vector<int>& indexes, const std::function<void(const DoubleHash*)>& visit);
 
     // Not owned; a filter registered twice is fed twice.
     void registerLogFilter(LogFilter* filter);
