@@ -369,13 +369,14 @@ std::unique_ptr<MultiValueGraph::ColumnPlan> MultiValueGraph::makeColumnPlan()
     plan->flagWidth = theme.getDouble("flaglinewidth", kFallbackLineWidth);
     MultiGraphProfile* profile = getProfile();
     const size_t nodeCount = profile != nullptr ? profile->nodes.size() : 0;
-    if (nodeCount == 0 || plan->lanesHeight <= 9)
-        return plan;
-    // Made once: a key from a literal is converted anew for every pass.
+    // Made once: a key from a literal is converted anew for every pass. A graph without
+    // lanes still makes columns of its records.
     static const wxString kTime("time");
     static const wxString kRecordIndex("rtidx");
     plan->slotOf(kTime);
     plan->indexSlot = plan->slotOf(kRecordIndex);
+    if (nodeCount == 0 || plan->lanesHeight <= 9)
+        return plan;
     plan->laneHeight = static_cast<unsigned>(plan->lanesHeight) / static_cast<unsigned>(nodeCount);
     for (size_t n = 0; n < nodeCount; ++n)
     {
