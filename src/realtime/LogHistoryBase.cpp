@@ -27,6 +27,15 @@ void LogHistoryBase::unregisterLogFilter(LogFilter* filter)
     Logger::logMessage(0, "LogHistoryBase::unregisterLogFilter()");
 }
 
+void LogHistoryBase::visitRecordsAt(const std::vector<int>& indexes,
+                                    const std::function<void(const DoubleHash*)>& visit)
+{
+    LogRecordMaps maps;
+    getRecordsAt(indexes, maps);
+    for (const auto& map : maps)
+        visit(map.get());
+}
+
 std::unique_ptr<DoubleHash> LogHistoryBase::getRecord(int index)
 {
     LogRecordMaps maps;

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -87,6 +88,10 @@ public:
     virtual bool loadFromFile(const wxString& path) = 0;
     virtual wxStringToStringHashMap getHeader() = 0;
     virtual void refresh() = 0;
+    // The records of getRecordsAt handed one at a time, in order, null where it gives none;
+    // a map lasts only until the next is handed, so that a reader that keeps a few values of
+    // each makes no map per record. After the operations above, whose order is fixed.
+    virtual void visitRecordsAt(const std::vector<int>& indexes, const std::function<void(const DoubleHash*)>& visit);
 
     // Not owned; a filter registered twice is fed twice.
     void registerLogFilter(LogFilter* filter);

@@ -678,16 +678,88 @@ public:
             else
                 values->erase(kKeyDistance);
         }
-        // A name the rates inserted must not be decoded into the next record as if asked for.
-        for (const wxString* name : m_missing)
-            m_scratch.erase(*name);
+        forgetMissing();
         return values;
     }
 
+    // The record as decode gives it, in a map of the pass that the next call overwrites. As
+    // long as the decoded map and what tidying leaves of it keep their shape, only the values
+    // are copied, through the entries paired the first time.
+    const DoubleHash& decodeShared(int index)
+    {
+        if (index < 0 || index >= m_history.realtimeCount())
+        {
+            m_shared = m_requested;
+            m_history.decodeInto(index, m_shared, 0, nullptr);
+            m_sharedShape = {};
+            return m_shared;
+        }
+        for (const auto& reset : m_resets)
+            *reset.first = reset.second;
+        const Decoded decoded = m_history.decodeLocked(index, m_scratch, 0, &m_referring, &m_slots);
+        const Shape shape{m_scratch.stamp(), decoded.found, decoded.derived, decoded.gpsIndex >= 0,
+                          decoded.distanceSet};
+        if (shape == m_sharedShape && m_shared.stamp() == m_sharedStamp)
+        {
+            for (const auto& pair : m_sharedPairs)
+                *pair.first = *pair.second;
+        }
+        else
+        {
+            m_shared = m_scratch;
+            tidy(decoded, m_shared);
+            if (!decoded.distanceSet && decoded.gpsIndex >= 0)
+            {
+                if (m_hasDistance)
+                    m_shared[kKeyDistance] = m_distance;
+                else
+                    m_shared.erase(kKeyDistance);
+            }
+            // What is left is a part of the decoded map, but for a distance set here.
+            const bool distanceGiven = !decoded.distanceSet && decoded.gpsIndex >= 0 && m_hasDistance;
+            m_sharedPairs.clear();
+            for (auto& entry : m_shared)
+            {
+                const bool given = distanceGiven && entry.first == kKeyDistance;
+                m_sharedPairs.emplace_back(&entry.second, given ? &m_distance : &m_scratch.find(entry.first)->second);
+            }
+            m_sharedShape = shape;
+            m_sharedStamp = m_shared.stamp();
+        }
+        forgetMissing();
+        return m_shared;
+    }
+
 private:
+    // What the map handed by decodeShared was made from.
+    struct Shape
+    {
+        uint64_t stamp = 0;
+        bool found = false;
+        bool derived = false;
+        bool hasGps = false;
+        bool distanceSet = false;
+        bool operator==(const Shape& other) const
+        {
+            return stamp == other.stamp && found == other.found && derived == other.derived &&
+                   hasGps == other.hasGps && distanceSet == other.distanceSet;
+        }
+    };
+
+    // A name the rates inserted must not be decoded into the next record as if asked for.
+    void forgetMissing()
+    {
+        for (const wxString* name : m_missing)
+            m_scratch.erase(*name);
+    }
+
     LogHistoryMgr& m_history;
     const DoubleHash& m_requested;
     DoubleHash m_scratch;
+    DoubleHash m_shared;
+    Shape m_sharedShape;
+    uint64_t m_sharedStamp = 0;
+    std::vector<std::pair<double*, const double*>> m_sharedPairs;
     std::vector<std::pair<double*, double>> m_resets;
     std::vector<const Symbol*> m_referring;
     RecordSlots m_slots;
@@ -752,6 +824,23 @@ void LogHistoryMgr::getRecordsAt(const std::vector<int>& indexes, LogRecordMaps&
     {
         Lock lock(*this);
         out.push_back(pass->decode(index));
+    }
+}
+
+void LogHistoryMgr::visitRecordsAt(const std::vector<int>& indexes,
+                                   const std::function<void(const DoubleHash*)>& visit)
+{
+    DoubleHash requested;
+    const std::unique_ptr<DecodePass> pass = beginDecodePass(requested, nullptr);
+    for (const int index : indexes)
+    {
+        const DoubleHash* record = nullptr;
+        {
+            Lock lock(*this);
+            record = &pass->decodeShared(index);
+        }
+        // The pass's map is the pass's alone: the reader needs no lock.
+        visit(record);
     }
 }
 

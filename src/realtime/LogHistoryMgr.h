@@ -63,6 +63,7 @@ public:
     static int getInstanceCount() { return s_instanceCount.load(); }
 
     void getRecordsAt(const std::vector<int>& indexes, LogRecordMaps& out) override;
+    void visitRecordsAt(const std::vector<int>& indexes, const std::function<void(const DoubleHash*)>& visit) override;
     void getRecordRange(int first, int last, LogRecordMaps& out) override;
     // Empties the history and returns it to live mode; tells (-2, 0).
     void clear() override;

@@ -13,6 +13,50 @@ GraphColumn::~GraphColumn()
     delete record;
 }
 
+void GraphColumn::keepValues(const KeptNames& names, std::vector<KeptValue> values)
+{
+    m_keptNames = names;
+    m_kept = std::move(values);
+}
+
+bool GraphColumn::findValue(const wxString& name, double& value) const
+{
+    if (record != nullptr)
+    {
+        const auto found = record->find(name);
+        if (found == record->end())
+            return false;
+        value = found->second;
+        return true;
+    }
+    if (m_keptNames == nullptr)
+        return false;
+    const std::vector<wxString>& names = *m_keptNames;
+    for (size_t i = 0; i < names.size() && i < m_kept.size(); ++i)
+    {
+        if (m_kept[i].present && names[i] == name)
+        {
+            value = m_kept[i].value;
+            return true;
+        }
+    }
+    return false;
+}
+
+DoubleHash* GraphColumn::getRecord()
+{
+    if (record != nullptr || m_keptNames == nullptr)
+        return record;
+    const std::vector<wxString>& names = *m_keptNames;
+    record = new DoubleHash(names.size() + 10);
+    for (size_t i = 0; i < names.size() && i < m_kept.size(); ++i)
+    {
+        if (m_kept[i].present)
+            (*record)[names[i]] = m_kept[i].value;
+    }
+    return record;
+}
+
 void GraphColumn::reserve(size_t strips, size_t pixels)
 {
     m_strips.reserve(strips);

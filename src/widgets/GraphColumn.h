@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // One shown record of the log graph: the decoded record and, per symbol, the small strip
@@ -41,6 +42,22 @@ public:
     // raw data has them.
     bool compositeInto(unsigned char* rgba, int imageWidth, int imageHeight, size_t rowBytes) const;
 
+    // What a column keeps of its record instead of the map: the values of a table of names
+    // that the columns of a pass share. A screen of maps, each with every requested channel,
+    // cost more to make and free than all the drawing.
+    using KeptNames = std::shared_ptr<const std::vector<wxString>>;
+    struct KeptValue
+    {
+        double value = 0.0;
+        bool present = false;
+    };
+    void keepValues(const KeptNames& names, std::vector<KeptValue> values);
+    // The name's value in the record, kept or in its map; false when it has none.
+    bool findValue(const wxString& name, double& value) const;
+    // The map the column was made with, or one of the kept values made when first asked;
+    // null when it has neither.
+    DoubleHash* getRecord();
+
     // A copy of the symbol's strip; an invalid image when it has none.
     wxImage getStrip(const wxString& name) const;
     int getStripY(const wxString& name) const;
@@ -70,4 +87,6 @@ private:
 
     std::vector<Strip> m_strips;
     std::vector<unsigned char> m_pixels;
+    KeptNames m_keptNames;
+    std::vector<KeptValue> m_kept;
 };

@@ -23,6 +23,7 @@
 #include "widgets/MultiGraphProfile.h"
 #include "widgets/MultiGraphTheme.h"
 #include "widgets/NumValueBoxes.h"
+#include "widgets/StripMemo.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/scrolbar.h>

@@ -16,6 +16,7 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -31,6 +32,7 @@ class MVG_EditorLauncherIF;
 class MVG_ToolbarPanel;
 class NumValueBoxes;
 class QUORGaugeDesc;
+class StripMemo;
 class UpdateViewerEvent;
 class bcButton;
 class bcProgressDialog;
@@ -488,9 +490,23 @@ private:
     // The columns placed, the cursor snapped and the layers a cursor move touches rebuilt.
     void finishCursorMove(bool viewMoved, bool extendSelection);
     struct ColumnPlan;
+    struct RecordValues;
     std::unique_ptr<ColumnPlan> makeColumnPlan();
-    GraphColumn* renderPlannedColumn(const ColumnPlan& plan, wxAgg& canvas, DoubleHash* record,
-                                     const DoubleHash& previous);
+    // The strips a rendering pass has drawn, emptied for every pass; its buffers stay, so
+    // that a page scroll makes no large block anew.
+    std::unique_ptr<StripMemo> m_stripMemo;
+    GraphColumn* renderPlannedColumn(const ColumnPlan& plan, wxAgg& canvas, const RecordValues& record,
+                                     const RecordValues& previous);
+    // Columns of the records that the source hands to its reader one after the other, each
+    // drawn against the one before. A column takes over the map of a record handed with its
+    // owner, else it keeps the values it shows.
+    using RecordReader = std::function<void(const DoubleHash* record, std::unique_ptr<DoubleHash>* owner)>;
+    using RecordSource = std::function<void(const RecordReader&)>;
+    void renderRecords(const RecordSource& source, std::vector<GraphColumn*>* target);
+    // The records of the indexes from the history, as the columns of the view.
+    void renderFetched(const std::vector<int>& indexes);
+    static int columnTimeMs(const GraphColumn* column);
+    static int secondsToMs(double seconds);
     // The canvas's top rows of the column's width as the symbol's strip at y.
     static void storeStrip(GraphColumn& column, const wxString& name, const wxAgg& canvas, int cw, int height, int y);
     void loadViewSettings();
@@ -498,6 +514,7 @@ private:
     // The records from..to (to included) at the resolution's step, with the predecessor of
     // from; indexes outside the log are left out.
     void fetchRecords(int from, int to, LogRecordMaps& records);
+    void fetchIndexes(int from, int to, std::vector<int>& indexes) const;
     // Every column replaced by those rendered for the records from..to.
     void replaceColumns(int from, int to);
     void deleteAllColumns();

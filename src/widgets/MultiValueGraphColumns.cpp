@@ -51,6 +51,8 @@ Point crossingAt(const Point& a, const Point& b, double y)
 struct PlannedSymbol
 {
     wxString name;
+    // The name's place in the pass's table of kept names.
+    size_t slot = 0;
     bool flag = false;
     // Value symbols only.
     bool hasRange = false;
@@ -179,6 +181,7 @@ constexpr size_t kMemoLaneStride = 1u << 16;
 struct MultiValueGraph::ColumnPlan
 {
     using Symbol = PlannedSymbol;
+    explicit ColumnPlan(StripMemo& memo) : strips(memo) {}
     struct Lane
     {
         double flagRatio = 0.0;
@@ -191,8 +194,52 @@ struct MultiValueGraph::ColumnPlan
     double flagWidth = 1.0;
     std::vector<Lane> lanes;
     // Filled as the pass draws.
-    mutable StripMemo strips;
+    StripMemo& strips;
+
+    // The names a column keeps: every symbol's, the time and the record index.
+    std::shared_ptr<std::vector<wxString>> names = std::make_shared<std::vector<wxString>>();
+    size_t indexSlot = 0;
+    size_t slotOf(const wxString& name)
+    {
+        const auto found = std::find(names->begin(), names->end(), name);
+        if (found != names->end())
+            return static_cast<size_t>(found - names->begin());
+        names->push_back(name);
+        return names->size() - 1;
+    }
+    // The kept names' values of the record. A reader handed the same map again finds its
+    // entries where they were while the map keeps its stamp.
+    void read(const DoubleHash& record, RecordValues& into) const;
+    mutable const DoubleHash* lastRecord = nullptr;
+    mutable uint64_t lastStamp = 0;
+    mutable std::vector<const double*> entries;
 };
+
+struct MultiValueGraph::RecordValues
+{
+    std::vector<GraphColumn::KeptValue> values;
+};
+
+void MultiValueGraph::ColumnPlan::read(const DoubleHash& record, RecordValues& into) const
+{
+    if (&record != lastRecord || record.stamp() != lastStamp)
+    {
+        entries.clear();
+        for (const wxString& name : *names)
+        {
+            const auto found = record.find(name);
+            entries.push_back(found != record.end() ? &found->second : nullptr);
+        }
+        lastRecord = &record;
+        lastStamp = record.stamp();
+    }
+    into.values.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        into.values[i].present = entries[i] != nullptr;
+        into.values[i].value = entries[i] != nullptr ? *entries[i] : 0.0;
+    }
+}
 
 void MultiValueGraph::rebuildColumns()
 {
@@ -206,19 +253,39 @@ void MultiValueGraph::rebuildColumns()
         for (int index = first - m_resolution; index <= last; index += m_resolution)
             indexes.push_back(index);
     }
-    LogRecordMaps records;
-    if (m_logHistory != nullptr && !indexes.empty())
-        m_logHistory->getRecordsAt(indexes, records);
-    for (GraphColumn* column : m_columns)
-        delete column;
-    m_columns.clear();
-    renderColumns(records, nullptr);
+    renderFetched(indexes);
+}
+
+void MultiValueGraph::renderFetched(const std::vector<int>& indexes)
+{
+    // The old records go first, so that the new ones take their blocks.
+    deleteAllColumns();
+    renderRecords(
+        [this, &indexes](const RecordReader& reader) {
+            if (m_logHistory != nullptr && !indexes.empty())
+                m_logHistory->visitRecordsAt(indexes, [&reader](const DoubleHash* record) { reader(record, nullptr); });
+        },
+        nullptr);
 }
 
 void MultiValueGraph::renderColumns(LogRecordMaps& records, std::vector<GraphColumn*>* target)
 {
+    renderRecords(
+        [&records](const RecordReader& reader) {
+            for (std::unique_ptr<DoubleHash>& record : records)
+                reader(record.get(), &record);
+        },
+        target);
+}
+
+void MultiValueGraph::renderRecords(const RecordSource& source, std::vector<GraphColumn*>* target)
+{
     if (recordCount() < m_minRecordCount)
+    {
+        // Read all the same: reading moves the history's configuration as it always did.
+        source([](const DoubleHash*, std::unique_ptr<DoubleHash>*) {});
         return;
+    }
     const int rememberedCursor = m_cursorId;
     m_cursorId = wxCURSOR_WAIT;
     showCursorById(m_cursorId);
@@ -234,21 +301,32 @@ void MultiValueGraph::renderColumns(LogRecordMaps& records, std::vector<GraphCol
         const int canvasHeight = std::max(static_cast<int>(plan->laneHeight) + 2, flagHeight);
         wxAgg canvas(plan->columnWidth, std::min(canvasHeight, plan->lanesHeight));
         std::vector<GraphColumn*>& into = target != nullptr ? *target : m_columns;
-        // Each record is drawn against the one before it, whoever owns that one by now.
-        const DoubleHash* previous = records.empty() ? nullptr : records[0].get();
-        for (size_t i = 1; i < records.size(); ++i)
-        {
-            DoubleHash* current = records[i].get();
-            GraphColumn* column =
-                current != nullptr && previous != nullptr ? renderPlannedColumn(*plan, canvas, current, *previous)
-                                                          : nullptr;
-            previous = current;
-            if (column == nullptr)
-                continue;
-            records[i].release();
-            into.push_back(column);
-        }
+        // Each record is drawn against the one before it; the first is only that.
+        bool first = true;
+        bool hasPrevious = false;
+        RecordValues previous;
+        RecordValues current;
+        source([&](const DoubleHash* record, std::unique_ptr<DoubleHash>* owner) {
+            const bool drawn = !first && record != nullptr && hasPrevious;
+            first = false;
+            hasPrevious = record != nullptr;
+            if (record == nullptr)
+                return;
+            plan->read(*record, current);
+            GraphColumn* column = drawn ? renderPlannedColumn(*plan, canvas, current, previous) : nullptr;
+            if (column != nullptr)
+            {
+                if (owner != nullptr)
+                    column->record = owner->release();
+                else
+                    column->keepValues(plan->names, current.values);
+                into.push_back(column);
+            }
+            std::swap(previous, current);
+        });
     }
+    else
+        source([](const DoubleHash*, std::unique_ptr<DoubleHash>*) {});
 
     m_cursorId = rememberedCursor;
     showCursorById(m_cursorId);
@@ -278,7 +356,10 @@ void MultiValueGraph::symbolRange(const wxVariantHash& symbol, double& minValue,
 
 std::unique_ptr<MultiValueGraph::ColumnPlan> MultiValueGraph::makeColumnPlan()
 {
-    auto plan = std::make_unique<ColumnPlan>();
+    if (!m_stripMemo)
+        m_stripMemo = std::make_unique<StripMemo>();
+    m_stripMemo->clear();
+    auto plan = std::make_unique<ColumnPlan>(*m_stripMemo);
     static const MultiGraphTheme empty;
     const MultiGraphTheme* held = getTheme();
     const MultiGraphTheme& theme = held != nullptr ? *held : empty;
@@ -288,6 +369,12 @@ std::unique_ptr<MultiValueGraph::ColumnPlan> MultiValueGraph::makeColumnPlan()
     plan->flagWidth = theme.getDouble("flaglinewidth", kFallbackLineWidth);
     MultiGraphProfile* profile = getProfile();
     const size_t nodeCount = profile != nullptr ? profile->nodes.size() : 0;
+    // Made once: a key from a literal is converted anew for every pass. A graph without
+    // lanes still makes columns of its records.
+    static const wxString kTime("time");
+    static const wxString kRecordIndex("rtidx");
+    plan->slotOf(kTime);
+    plan->indexSlot = plan->slotOf(kRecordIndex);
     if (nodeCount == 0 || plan->lanesHeight <= 9)
         return plan;
     plan->laneHeight = static_cast<unsigned>(plan->lanesHeight) / static_cast<unsigned>(nodeCount);
@@ -301,6 +388,7 @@ std::unique_ptr<MultiValueGraph::ColumnPlan> MultiValueGraph::makeColumnPlan()
             const wxVariantHash& symbol = node.symbols[i];
             ColumnPlan::Symbol entry;
             entry.name = readText(symbol, "name");
+            entry.slot = plan->slotOf(entry.name);
             entry.flag = readText(symbol, "type") == "flag";
             entry.colour = getSymbolColour(symbol);
             entry.overLimit = getOverLimitColour(symbol);
@@ -327,20 +415,26 @@ GraphColumn* MultiValueGraph::renderColumn(wxAgg& canvas, DoubleHash* record, co
     if (recordCount() < m_minRecordCount || record == nullptr)
         return nullptr;
     const std::unique_ptr<ColumnPlan> plan = makeColumnPlan();
-    return renderPlannedColumn(*plan, canvas, record, previous);
+    RecordValues current;
+    RecordValues before;
+    plan->read(*record, current);
+    plan->read(previous, before);
+    GraphColumn* column = renderPlannedColumn(*plan, canvas, current, before);
+    if (column != nullptr)
+        column->record = record;
+    return column;
 }
 
-GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg& canvas, DoubleHash* record,
-                                                  const DoubleHash& previous)
+GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg& canvas, const RecordValues& record,
+                                                  const RecordValues& previous)
 {
-    if (plan.lanesHeight <= 9)
+    if (plan.lanesHeight <= 9 || record.values.size() != plan.names->size() ||
+        previous.values.size() != plan.names->size())
         return nullptr;
     const int cw = plan.columnWidth;
-    // Made once: a key from a literal is converted anew for every column.
-    static const wxString kRecordIndex("rtidx");
-    const auto rtidx = record->find(kRecordIndex);
-    const int recordIndex = rtidx != record->end() ? static_cast<int>(std::trunc(rtidx->second)) : 0;
-    auto* column = new GraphColumn(record, recordIndex, cw, 0);
+    const GraphColumn::KeptValue& rtidx = record.values[plan.indexSlot];
+    const int recordIndex = rtidx.present ? static_cast<int>(std::trunc(rtidx.value)) : 0;
+    auto* column = new GraphColumn(nullptr, recordIndex, cw, 0);
     size_t symbolCount = 0;
     for (const ColumnPlan::Lane& lane : plan.lanes)
         symbolCount += lane.symbols.size();
@@ -371,14 +465,12 @@ GraphColumn* MultiValueGraph::renderPlannedColumn(const ColumnPlan& plan, wxAgg&
                 else if (shown)
                     storeStrip(*column, symbol.name, canvas, cw, strip.height, y);
             };
-            const auto curFound = record->find(symbol.name);
-            if (curFound == record->end())
+            const GraphColumn::KeptValue& curFound = record.values[symbol.slot];
+            const GraphColumn::KeptValue& prevFound = previous.values[symbol.slot];
+            if (!curFound.present || !prevFound.present)
                 continue;
-            const auto prevFound = previous.find(symbol.name);
-            if (prevFound == previous.end())
-                continue;
-            const double cur = curFound->second;
-            const double prev = prevFound->second;
+            const double cur = curFound.value;
+            const double prev = prevFound.value;
             if (symbol.flag)
             {
                 ++flagCount;
@@ -616,18 +708,23 @@ GraphColumn* MultiValueGraph::snapCursorToColumn()
     return column;
 }
 
-void MultiValueGraph::fetchRecords(int from, int to, LogRecordMaps& records)
+void MultiValueGraph::fetchIndexes(int from, int to, std::vector<int>& indexes) const
 {
     if (m_logHistory == nullptr)
         return;
     const int step = std::max(m_resolution, 1);
     const int last = recordCount() - 1;
-    std::vector<int> indexes;
     for (int index = from - step; index <= std::min(to, last); index += step)
     {
         if (index >= 0)
             indexes.push_back(index);
     }
+}
+
+void MultiValueGraph::fetchRecords(int from, int to, LogRecordMaps& records)
+{
+    std::vector<int> indexes;
+    fetchIndexes(from, to, indexes);
     if (!indexes.empty())
         m_logHistory->getRecordsAt(indexes, records);
 }
@@ -641,8 +738,7 @@ void MultiValueGraph::deleteAllColumns()
 
 void MultiValueGraph::replaceColumns(int from, int to)
 {
-    LogRecordMaps records;
-    fetchRecords(from, to, records);
-    deleteAllColumns();
-    renderColumns(records, nullptr);
+    std::vector<int> indexes;
+    fetchIndexes(from, to, indexes);
+    renderFetched(indexes);
 }

@@ -232,8 +232,8 @@ void MultiValueGraph::drawTimeRuler()
     }
     if (width <= 0 || bandHeight <= 0)
         return;
-    const int first = recordTimeMs(m_columns.front()->record);
-    const int last = recordTimeMs(m_columns.back()->record);
+    const int first = columnTimeMs(m_columns.front());
+    const int last = columnTimeMs(m_columns.back());
     const int step = timeRulerStep(last - first, theme.getLong("timeruler_majordiv", 5));
     if (step == 0)
         return;
@@ -247,7 +247,7 @@ void MultiValueGraph::drawTimeRuler()
     // The record times once, as every tick walks the columns.
     std::vector<int> times(n);
     for (int i = 0; i < n; ++i)
-        times[i] = recordTimeMs(m_columns[i]->record);
+        times[i] = columnTimeMs(m_columns[i]);
     for (long long t = tick; t < last; t += step)
     {
         const wxString label = formatTime(static_cast<int>(t), true);
@@ -430,9 +430,9 @@ void MultiValueGraph::refreshValueBoxes(bool positionsOnly, bool force)
     if (recordCount() < m_minRecordCount)
         return;
     GraphColumn* column = columnAtIndex(m_cursorIdx);
-    if (column != nullptr && column->recordIndex == m_cursorIdx && column->record != nullptr)
+    if (column != nullptr && column->recordIndex == m_cursorIdx && column->getRecord() != nullptr)
     {
-        updateValueBoxes(column->record, positionsOnly, force);
+        updateValueBoxes(column->getRecord(), positionsOnly, force);
         return;
     }
     if (m_logHistory == nullptr)
@@ -479,7 +479,19 @@ int MultiValueGraph::recordTimeMs(const DoubleHash* record)
     const auto found = record->find(kTime);
     if (found == record->end())
         return 0;
-    const double ms = std::trunc(found->second * 1000.0);
+    return secondsToMs(found->second);
+}
+
+int MultiValueGraph::columnTimeMs(const GraphColumn* column)
+{
+    static const wxString kTime("time");
+    double seconds = 0.0;
+    return column != nullptr && column->findValue(kTime, seconds) ? secondsToMs(seconds) : 0;
+}
+
+int MultiValueGraph::secondsToMs(double seconds)
+{
+    const double ms = std::trunc(seconds * 1000.0);
     if (!(ms == ms))
         return 0;
     return static_cast<int>(std::min<double>(std::max<double>(ms, std::numeric_limits<int>::min()),
@@ -608,10 +620,10 @@ void MultiValueGraph::updateSelectionInfo()
         if (first <= index && index <= last)
         {
             GraphColumn* column = columnAtIndex(index);
-            if (column != nullptr && column->recordIndex == index && column->record != nullptr)
+            if (column != nullptr && column->recordIndex == index && column->getRecord() != nullptr)
             {
-                found = hasValue(*column->record, "time");
-                return recordTimeMs(column->record);
+                found = hasValue(*column->getRecord(), "time");
+                return recordTimeMs(column->getRecord());
             }
         }
         if (m_logHistory == nullptr)

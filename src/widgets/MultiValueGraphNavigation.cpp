@@ -391,7 +391,7 @@ void MultiValueGraph::jumpCursorTo(int index)
     replaceColumns(start, end);
     composeColumnLayer(true);
     if (GraphColumn* column = snapCursorToColumn())
-        updateValueBoxes(column->record, false, true);
+        updateValueBoxes(column->getRecord(), false, true);
     updateScrollBar();
     drawTimeRuler();
     drawSummaryBar(-1);
@@ -474,7 +474,7 @@ void MultiValueGraph::followRecord(int index)
         m_selectionIdx = -1;
         m_cursorIdx = index;
         if (GraphColumn* column = snapCursorToColumn())
-            updateValueBoxes(column->record, false, true);
+            updateValueBoxes(column->getRecord(), false, true);
         buildSelectionBand();
         updateSelectionInfo();
         drawSummaryBar(-1);

@@ -122,7 +122,7 @@ void MultiValueGraph::setCursorAtX(int x, bool anchorSelection, bool seekLog)
     if (column == nullptr)
         return;
     m_cursorIdx = column->recordIndex;
-    updateValueBoxes(column->record, false, false);
+    updateValueBoxes(column->getRecord(), false, false);
     buildSelectionBand();
     if (anchorSelection)
         m_selectionIdx = m_cursorIdx;
@@ -186,7 +186,7 @@ void MultiValueGraph::OnMotion(wxMouseEvent& event)
         if (GraphColumn* column = columnAtX(point.x))
         {
             m_cursorIdx = column->recordIndex;
-            updateValueBoxes(column->record, false, false);
+            updateValueBoxes(column->getRecord(), false, false);
         }
         followEnd();
     }

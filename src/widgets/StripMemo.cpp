@@ -5,6 +5,14 @@
 
 #include <cstring>
 
+void StripMemo::clear()
+{
+    if (!m_entries.empty())
+        m_slots.assign(m_slots.size(), kEmpty);
+    m_entries.clear();
+    m_pixels.clear();
+}
+
 const StripMemo::Strip* StripMemo::find(size_t symbol, double cur, double prev) const
 {
     if (m_slots.empty())

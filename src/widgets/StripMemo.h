@@ -26,6 +26,8 @@ public:
         size_t offset = 0;
     };
 
+    // Forgets every strip and keeps the buffers.
+    void clear();
     const Strip* find(size_t symbol, double cur, double prev) const;
     const unsigned char* pixels(const Strip& strip) const { return m_pixels.data() + strip.offset; }
     // The canvas's top rows as the strip of the pair, while there is room; null when there

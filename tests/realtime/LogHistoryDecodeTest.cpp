@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 using namespace LogHistoryTestSupport;
@@ -181,4 +184,71 @@ TEST_F(LogHistoryDecodeTest, AValueThatRefersToItselfEarlierDecodesWithoutWalkin
     EXPECT_EQ((*last)["smooth[-1]"] > 0, true);
     EXPECT_GT((*last)["smooth"], 1990.0);
     EXPECT_LE((*last)["smooth"], 2000.0 + 1e-9);
+}
+
+namespace
+{
+// The names and value bits of a map, in name order.
+std::vector<std::pair<wxString, uint64_t>> contents(const DoubleHash& map)
+{
+    std::vector<std::pair<wxString, uint64_t>> entries;
+    for (const auto& entry : map)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &entry.second, sizeof bits);
+        entries.emplace_back(entry.first, bits);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+} // namespace
+
+// Records handed one at a time are the very maps getRecordsAt makes, wherever the map's shape
+// changes from one record to the next: no base for the rates yet, a rate inserting a name not
+// asked for, offset references, positions starting part-way, records off the log.
+TEST_F(LogHistoryDecodeTest, RecordsHandedOneAtATimeAreTheMapsOfGetRecordsAt)
+{
+    std::vector<VORUPacket> positions;
+    for (int i = 0; i < 6; ++i)
+    {
+        positions.push_back(timeMark(static_cast<uint32_t>(100 * i)));
+        positions.push_back(record(1000 + 10 * i, 20 + i, 30 - i));
+        if (i == 2 || i == 4)
+            positions.push_back(gpsFix(47285940 + 100 * i, 19030000 + 500 * i));
+    }
+    const struct
+    {
+        const char* name;
+        std::vector<VORUPacket> packets;
+        std::vector<wxString> names;
+    } cases[] = {
+        {"rates", evenLog(8, 125), {"rpm", "map", "throttle"}},
+        {"inserted input", evenLog(8, 125), {"map", "throttle"}},
+        {"offset reference", evenLog(8, 100), {"rpmStep", "rpm"}},
+        {"positions", positions, {"rpm", "distanceSum"}},
+    };
+    const std::vector<int> indexes = {-1, 0, 1, 2, 3, 4, 5, 5, 2, 6, 7, 40, 3};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        HistoryRig fresh;
+        TempDir folder;
+        const wxString path = folder.file("log.quorlog");
+        writeLog(path, c.packets);
+        fresh.request(c.names);
+        ASSERT_TRUE(fresh.history.loadFromFile(path));
+        (*fresh.rt.getValueMap())["dt"] = 9.0;
+        LogCapture quiet;
+        LogRecordMaps maps;
+        fresh.history.getRecordsAt(indexes, maps);
+        ASSERT_EQ(maps.size(), indexes.size());
+        size_t visited = 0;
+        fresh.history.visitRecordsAt(indexes, [&](const DoubleHash* values) {
+            ASSERT_LT(visited, maps.size());
+            ASSERT_NE(values, nullptr);
+            EXPECT_EQ(contents(*values), contents(*maps[visited])) << "index " << indexes[visited];
+            ++visited;
+        });
+        EXPECT_EQ(visited, indexes.size());
+    }
 }

@@ -5,6 +5,8 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -143,4 +145,39 @@ TEST(GraphColumnTest, StripsOfOneColumnKeepTheirOwnPixelsAfterReplacement)
     EXPECT_EQ(copy.GetAlpha(1, 1), 128);
     EXPECT_EQ(copy.GetBlue(1, 1), 255);
     EXPECT_FALSE(column.getStrip("tps").IsOk());
+}
+
+// A column keeps only some values of its record: each is found as in the record's map, one
+// the record lacked is not there, and the map made from them when asked holds just those.
+TEST(GraphColumnTest, KeptValuesAnswerAsTheRecordsMapWould)
+{
+    GraphColumn kept(nullptr, 7, 1, 0);
+    const auto names = std::make_shared<const std::vector<wxString>>(std::vector<wxString>{"rpm", "time", "map"});
+    kept.keepValues(names, {{2500.0, true}, {1.25, true}, {0.0, false}});
+    DoubleHash map;
+    map["rpm"] = 2500.0;
+    map["time"] = 1.25;
+    GraphColumn mapped(new DoubleHash(map), 7, 1, 0);
+    const struct
+    {
+        const char* name;
+        bool found;
+        double value;
+    } cases[] = {{"rpm", true, 2500.0}, {"time", true, 1.25}, {"map", false, 0.0}, {"tps", false, 0.0}};
+    for (GraphColumn* column : {&kept, &mapped})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            double value = -1.0;
+            EXPECT_EQ(column->findValue(c.name, value), c.found);
+            EXPECT_EQ(value, c.found ? c.value : -1.0);
+        }
+    DoubleHash* made = kept.getRecord();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->size(), 2u);
+    EXPECT_EQ((*made)["rpm"], 2500.0);
+    EXPECT_EQ((*made)["time"], 1.25);
+    // Made once: every later call hands the same map.
+    EXPECT_EQ(kept.getRecord(), made);
+    EXPECT_EQ(GraphColumn(nullptr, 0, 1, 0).getRecord(), nullptr);
 }
