@@ -283,9 +283,14 @@ namespace
 // and an arena gives back free room at its end beyond a megabyte.
 void fixAllocatorThresholds()
 {
-    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 512 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 1024 * 1024) == 1;
-    if (!fixed)
-        Logger::logMessage(0, "%s", "MainFrame: the allocator's thresholds stay its own");
+    // Once a process; an allocator that takes no thresholds (a sanitizer's) is said once too.
+    static const bool fixed = [] {
+        const bool taken = mallopt(M_MMAP_THRESHOLD, 512 * 1024) == 1 && mallopt(M_TRIM_THRESHOLD, 1024 * 1024) == 1;
+        if (!taken)
+            Logger::logMessage(0, "%s", "MainFrame: the allocator's thresholds stay its own");
+        return taken;
+    }();
+    (void)fixed;
 }
 } // namespace
 

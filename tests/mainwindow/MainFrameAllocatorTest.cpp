@@ -10,6 +10,14 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TB_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TB_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace
 {
 class MainFrameAllocatorTest : public PlainMainFrameTest
@@ -34,6 +42,9 @@ void touch(void* block, size_t size)
 // freed before, as a closed log's index lists are, and with nobody trimming the heap.
 TEST_F(MainFrameAllocatorTest, ALogReadOnAWorkerGivesItsMemoryBackWhenFreed)
 {
+#ifdef TB_OWN_ALLOCATOR
+    GTEST_SKIP() << "the address sanitizer's allocator takes no thresholds and holds freed blocks back";
+#endif
     constexpr size_t kBlock = 1u << 20;
     constexpr int kBlocks = 40;
     std::vector<void*> blocks;
