@@ -30,8 +30,10 @@ void checkDescriptionLookup(const FirmwareConfigData& header)
     if (!found.StartsWith(DirHelper::getDir(DirHelper::DIR_PROJECTS, true)) &&
         !found.StartsWith(DirHelper::getDir(DirHelper::DIR_FW_DESC, true)))
         __builtin_trap();
+    // Dots inside a name ("1..3") stay in its folder; only a separator or a name that is
+    // all dots could step out.
     const wxString version = identity.getVersionString();
-    if (version.empty() || version.Contains("/") || version.Contains("\\") || version.Contains(".."))
+    if (version.empty() || version.Contains("/") || version.Contains("\\") || version == "." || version == "..")
         __builtin_trap();
 }
 
