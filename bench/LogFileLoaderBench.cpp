@@ -1,4 +1,5 @@
 #include "BenchSupport.h"
+#include "../tests/support/ResidentMemory.h"
 
 #include "device/QUORLogBuffer.h"
 #include "device/VORUFileLogger.h"
@@ -162,15 +163,7 @@ private:
 int64_t residentBytes()
 {
     malloc_trim(0);
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
-    {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE);
+    return static_cast<int64_t>(residentMemoryKb()) * 1024;
 }
 
 // What a loaded K5 log holds in memory per record, beside what its file takes per record.

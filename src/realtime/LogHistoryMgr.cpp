@@ -666,18 +666,9 @@ public:
             m_history.decodeInto(index, *values, 0, nullptr);
             return values;
         }
-        for (const auto& reset : m_resets)
-            *reset.first = reset.second;
-        const Decoded decoded = m_history.decodeLocked(index, m_scratch, 0, &m_referring, &m_slots);
+        const Decoded decoded = decodeScratch(index);
         auto values = std::make_unique<DoubleHash>(m_scratch);
-        tidy(decoded, *values);
-        if (!decoded.distanceSet && decoded.gpsIndex >= 0)
-        {
-            if (m_hasDistance)
-                (*values)[kKeyDistance] = m_distance;
-            else
-                values->erase(kKeyDistance);
-        }
+        settle(decoded, *values);
         forgetMissing();
         return values;
     }
@@ -694,9 +685,7 @@ public:
             m_sharedShape = {};
             return m_shared;
         }
-        for (const auto& reset : m_resets)
-            *reset.first = reset.second;
-        const Decoded decoded = m_history.decodeLocked(index, m_scratch, 0, &m_referring, &m_slots);
+        const Decoded decoded = decodeScratch(index);
         const Shape shape{m_scratch.stamp(), decoded.found, decoded.derived, decoded.gpsIndex >= 0,
                           decoded.distanceSet};
         if (shape == m_sharedShape && m_shared.stamp() == m_sharedStamp)
@@ -707,14 +696,7 @@ public:
         else
         {
             m_shared = m_scratch;
-            tidy(decoded, m_shared);
-            if (!decoded.distanceSet && decoded.gpsIndex >= 0)
-            {
-                if (m_hasDistance)
-                    m_shared[kKeyDistance] = m_distance;
-                else
-                    m_shared.erase(kKeyDistance);
-            }
+            settle(decoded, m_shared);
             // What is left is a part of the decoded map, but for a distance set here.
             const bool distanceGiven = !decoded.distanceSet && decoded.gpsIndex >= 0 && m_hasDistance;
             m_sharedPairs.clear();
@@ -745,6 +727,28 @@ private:
                    hasGps == other.hasGps && distanceSet == other.distanceSet;
         }
     };
+
+    // The record decoded into the scratch map, its values first set back to the requested ones.
+    Decoded decodeScratch(int index)
+    {
+        for (const auto& reset : m_resets)
+            *reset.first = reset.second;
+        return m_history.decodeLocked(index, m_scratch, 0, &m_referring, &m_slots);
+    }
+
+    // A copy of the scratch map made into what the record has: a record with a position but
+    // without a distance of its own shows the requested one, or none.
+    void settle(const Decoded& decoded, DoubleHash& values) const
+    {
+        tidy(decoded, values);
+        if (!decoded.distanceSet && decoded.gpsIndex >= 0)
+        {
+            if (m_hasDistance)
+                values[kKeyDistance] = m_distance;
+            else
+                values.erase(kKeyDistance);
+        }
+    }
 
     // A name the rates inserted must not be decoded into the next record as if asked for.
     void forgetMissing()
