@@ -40,8 +40,12 @@ void check(AudioController& controller, const wxString& text)
     const std::string before = controller.getSignalGen().typeCode();
     controller.initSignalgen(text, 1000, 1000, 44100);
     const std::string after = controller.getSignalGen().typeCode();
-    const wxScopedCharBuffer utf8 = text.ToUTF8();
-    const std::string bytes(utf8.data(), utf8.length());
+    // A code is ASCII; other text is not encoded here, as a character outside Unicode
+    // (which the lenient decoding lets through) has no encoding.
+    std::string bytes;
+    if (text.IsAscii())
+        for (const wxUniChar c : text)
+            bytes += static_cast<char>(c.GetValue());
     if (isCode(bytes))
         fuzzCheck(after == bytes);
     else

@@ -171,12 +171,16 @@ void AudioController::initSignalgen(const wxString& triggerType, int rpm, double
     Logger::logMessage(0, "AudioController::initSignalgen: wxtype: " + triggerType);
     Logger::logMessage(0, "AudioController::initSignalgen: type: %s", triggerType);
     // Only a letter and three digits reach the generator's type field; a zero inside the
-    // text must not cut it down to a code.
-    const wxScopedCharBuffer type = triggerType.ToUTF8();
-    if (type.length() != 4 || !SignalGen::isTypeCode(type.data()) || std::string(type.data()) == "sine")
+    // text must not cut it down to a code. Text beyond ASCII is never a code, and is not
+    // encoded: a character outside Unicode cannot be.
+    std::string type;
+    if (triggerType.length() == 4 && triggerType.IsAscii())
+        for (const wxUniChar c : triggerType)
+            type += static_cast<char>(c.GetValue());
+    if (type.size() != 4 || !SignalGen::isTypeCode(type.c_str()) || type == "sine")
         Logger::logMessage(0, "AudioController::initSignalgen: not a trigger type, the type stays");
     else
-        m_signalGen.setType(type.data());
+        m_signalGen.setType(type.c_str());
     m_signalGen.initBlock(static_cast<uint16_t>(rpm), amplitude / 1000.0, sampleRate);
 }
 

@@ -302,7 +302,9 @@ TEST_F(AudioControllerTest, RebuildLogsAndTakesOnlyTriggerCodes)
     EXPECT_EQ(controller.getSampleRate(), 48000);
     EXPECT_NEAR(generator.rpmStepLimit(), 12000.0 / 48000, 1e-12);
 
-    for (const char* refused : {"m58", "m5822", "582m", "sine", "", "m58\xc3\xa4", "c 01"})
+    for (const char* refused : {"m58", "m5822", "582m", "sine", "", "m58\xc3\xa4", "c 01",
+                             // Bytes the lenient decoding lets through as a character beyond Unicode.
+                             "m\xf4\xbf\x95\xa1"})
     {
         controller.initSignalgen(wxString::FromUTF8(refused), 1000, 1000, 44100);
         EXPECT_STREQ(generator.typeCode(), "m582") << refused;
