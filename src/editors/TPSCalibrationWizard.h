@@ -42,7 +42,7 @@ public:
 
     STDataMgrFacade* getSTDataMgr() const { return m_stDataMgr; }
     RTDataMgrFacade* getRTDataMgr() const { return m_rtDataMgr; }
-    SymbolMgr* getSymbols() const { return m_symbols; }
+    SymbolMgr* getSymbolMgr() const { return m_symbols; }
     TPSCalibrationWizardMinMaxTPSPage* getReadingPage(bool maximum) const;
     TPSCalibrationWizardFinishedPage* getFinishedPage() const;
     bool isInitialized() const { return m_initialized; }

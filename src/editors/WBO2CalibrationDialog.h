@@ -57,7 +57,7 @@ public:
     CommandRequestBase* getCommandRequest() const { return m_commands; }
     RTDataMgrFacade* getRTDataMgr() const { return m_rtDataMgr; }
     STDataMgrFacade* getSTDataMgr() const { return m_stDataMgr; }
-    SymbolMgr* getSymbols() const { return m_symbols; }
+    SymbolMgr* getSymbolMgr() const { return m_symbols; }
 
     enum ButtonIndex
     {

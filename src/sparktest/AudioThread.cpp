@@ -5,8 +5,6 @@
 
 AudioThread::AudioThread(RingBuffer* ring, SyncObj* sync, AudioBackend* backend)
     : wxThread(wxTHREAD_JOINABLE),
-      m_ringBuffer(ring),
-      m_syncObj(sync),
       m_capture(ring, 0, sync, backend)
 {
 }

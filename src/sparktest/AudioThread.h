@@ -45,8 +45,6 @@ protected:
 private:
     void runCapture();
 
-    RingBuffer* m_ringBuffer;
-    SyncObj* m_syncObj;
     std::atomic<int> m_number{0};
     std::atomic<bool> m_runFlag{false};
     std::atomic<int> m_mode{0};

@@ -49,7 +49,6 @@ private:
     wxColour divisionColour() const;
     wxColour valueColour() const;
 
-    double m_ratio = 0.83;
     bool m_faceDirty = false;
     // Shown until the first value comes.
     double m_heading = 0.0;
