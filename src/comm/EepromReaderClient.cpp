@@ -10,6 +10,7 @@
 #include "common/Logger.h"
 #include "common/Math.h"
 #include "common/QuorContextHelper.h"
+#include "common/UnicodeHelper.h"
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
 
@@ -69,16 +70,6 @@ wxString readableLatin1(const uint8_t* bytes, int count)
             text += wxUniChar(static_cast<unsigned>(b));
     }
     return text;
-}
-
-// One byte per character; what ISO 8859-1 cannot hold becomes "?".
-std::string toLatin1(const wxString& text)
-{
-    std::string bytes;
-    bytes.reserve(text.length());
-    for (wxUniChar c : text)
-        bytes.push_back(c.GetValue() <= 0xFF ? static_cast<char>(c.GetValue()) : '?');
-    return bytes;
 }
 }
 
@@ -374,7 +365,7 @@ bool EepromReaderClient::openDumpFile()
 {
     FirmwareInfo* info = wxDynamicCast(QuorContextHelper::getObject("FirmwareInfo"), FirmwareInfo);
     const wxString prefix = info ? dumpNamePrefix(info->getSerialNumber()) : wxString("unknown-");
-    const std::string header = info ? toLatin1(RawLogHelper::getAsFileString(*info)) : std::string();
+    const std::string header = info ? UnicodeHelper::toLatin1(RawLogHelper::getAsFileString(*info)) : std::string();
 
     const wxDateTime now = wxDateTime::Now();
     wxString name = prefix + now.Format("%Y-%m-%d") + "_" + now.Format("%H:%M:%S") + ".raweeprom";

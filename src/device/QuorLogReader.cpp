@@ -3,6 +3,7 @@
 #include "comm/VORUPacketFramer.h"
 #include "comm/Voru.h"
 #include "common/Logger.h"
+#include "common/UnicodeHelper.h"
 #include "config/RawLogHelper.h"
 
 #include <wx/log.h>
@@ -13,15 +14,6 @@
 
 namespace
 {
-// A header byte is one ISO-8859-1 character.
-wxString latin1(const uint8_t* bytes, size_t count)
-{
-    wxString text;
-    text.reserve(count);
-    for (size_t i = 0; i < count; ++i)
-        text += wxUniChar(static_cast<unsigned>(bytes[i]));
-    return text;
-}
 
 void addHeaderLine(wxStringToStringHashMap& header, const uint8_t* line, size_t length)
 {
@@ -39,8 +31,8 @@ void addHeaderLine(wxStringToStringHashMap& header, const uint8_t* line, size_t 
         --valueEnd;
     if (valueEnd == valueBegin)
         return;
-    header[latin1(line, static_cast<size_t>(equals - line))] =
-        latin1(valueBegin, static_cast<size_t>(valueEnd - valueBegin));
+    header[UnicodeHelper::fromLatin1(line, static_cast<size_t>(equals - line))] =
+        UnicodeHelper::fromLatin1(valueBegin, static_cast<size_t>(valueEnd - valueBegin));
 }
 }
 

@@ -2,6 +2,7 @@
 
 #include "comm/VORUPacket.h"
 #include "common/Logger.h"
+#include "common/UnicodeHelper.h"
 
 #include <wx/log.h>
 
@@ -11,16 +12,6 @@
 
 namespace
 {
-// The program's log headers are ISO 8859-1, one byte per character.
-std::string toLatin1(const wxString& text)
-{
-    std::string bytes;
-    bytes.reserve(text.length());
-    for (wxUniChar c : text)
-        bytes.push_back(c.GetValue() <= 0xFF ? static_cast<char>(c.GetValue()) : '?');
-    return bytes;
-}
-
 bool isPagePacket(uint8_t type)
 {
     return type == 5 || type == 13 || type == 14;
@@ -117,7 +108,7 @@ void VORUFileLogger::writeHeader()
         return;
     }
 
-    const std::string header = toLatin1(m_headerText);
+    const std::string header = UnicodeHelper::toLatin1(m_headerText);
     if (m_fillPosition + header.size() > m_blockSize)
         Logger::logMessage(0, "VORUFileLogger::writeHeader() - header data too long!!");
     else

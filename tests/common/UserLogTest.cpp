@@ -142,3 +142,19 @@ TEST(UnicodeHelperTest, NarrowCopiesInTheCurrentEncodingOrNull)
     }
     std::setlocale(LC_CTYPE, saved.c_str());
 }
+
+TEST(UnicodeHelperTest, Latin1HoldsEveryByteBothWaysAndMarksWhatItCannotHold)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    const wxString text = UnicodeHelper::fromLatin1(reinterpret_cast<const uint8_t*>(all.data()), all.size());
+    ASSERT_EQ(text.length(), 256u);
+    EXPECT_EQ(text[0].GetValue(), 0u);
+    EXPECT_EQ(text[0xE9].GetValue(), 0xE9u);
+    EXPECT_EQ(UnicodeHelper::toLatin1(text), all);
+
+    EXPECT_EQ(UnicodeHelper::toLatin1(wxString(L"Gr\u00fc\u00df \u20ac\u4e2d")), "Gr\xfc\xdf ??");
+    EXPECT_EQ(UnicodeHelper::toLatin1(wxString()), "");
+    EXPECT_EQ(UnicodeHelper::fromLatin1(nullptr, 0), wxString());
+}
