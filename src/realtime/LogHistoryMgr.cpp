@@ -1279,6 +1279,17 @@ int LogHistoryMgr::playNextPacket(const VORUPacket*& packet)
 
 void LogHistoryMgr::replayAll()
 {
+    replayKind(QUORLogBuffer::KIND_REALTIME);
+}
+
+void LogHistoryMgr::replayGPS()
+{
+    replayKind(QUORLogBuffer::KIND_GPS);
+}
+
+void LogHistoryMgr::replayKind(int kind)
+{
+    const bool realtime = kind == QUORLogBuffer::KIND_REALTIME;
     {
         Lock lock(*this);
         m_fromFile = true;
@@ -1290,16 +1301,16 @@ void LogHistoryMgr::replayAll()
         double time = -1.0;
         {
             Lock lock(*this);
-            if (m_logBuffer == nullptr || i >= realtimeCount())
+            if (m_logBuffer == nullptr || i >= (realtime ? realtimeCount() : m_logBuffer->getRecords(kind)))
                 break;
-            const int block = m_logBuffer->getLastConfigRecord(i);
+            const int block = realtime ? m_logBuffer->getLastConfigRecord(i) : -1;
             if (block >= 0 && block > lastBlock)
             {
                 loadConfigLocked(i);
                 updateConfigValues();
                 lastBlock = block;
             }
-            record = m_logBuffer->getRawValue(i, QUORLogBuffer::KIND_REALTIME);
+            record = m_logBuffer->getRawValue(i, kind);
             time = recordTime(i);
         }
         if (record == nullptr)
@@ -1307,41 +1318,16 @@ void LogHistoryMgr::replayAll()
         m_currentIndex = i;
         m_currentTime = time;
         addPacket(*record, -1);
-        notifyObserversHistory(i);
+        if (realtime)
+            notifyObserversHistory(i);
     }
     Lock lock(*this);
+    m_currentIndex = -1;
+    m_currentTime = -1.0;
     // Later packets are no replay; the image holds the last block, which decoding must not
     // take for its own.
-    m_currentIndex = -1;
-    m_currentTime = -1.0;
-    m_loadedConfigIndex = -1;
-}
-
-void LogHistoryMgr::replayGPS()
-{
-    {
-        Lock lock(*this);
-        m_fromFile = true;
-    }
-    for (int i = 0;; ++i)
-    {
-        const VORUPacket* packet = nullptr;
-        double time = -1.0;
-        {
-            Lock lock(*this);
-            if (m_logBuffer == nullptr || i >= m_logBuffer->getRecords(QUORLogBuffer::KIND_GPS))
-                break;
-            packet = m_logBuffer->getRawValue(i, QUORLogBuffer::KIND_GPS);
-            time = recordTime(i);
-        }
-        if (packet == nullptr)
-            continue;
-        m_currentIndex = i;
-        m_currentTime = time;
-        addPacket(*packet, -1);
-    }
-    m_currentIndex = -1;
-    m_currentTime = -1.0;
+    if (realtime)
+        m_loadedConfigIndex = -1;
 }
 
 // ---- GPS points, events and frames -----------------------------------------------------------------

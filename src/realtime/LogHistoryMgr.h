@@ -219,6 +219,8 @@ private:
     // Throttle, map and rpm of a record read from its frame; false when only the decoder can.
     bool directBase(const VORUPacket& packet, double base[3]);
     void loadConfigLocked(int index);
+    // Feeds the log's records of that kind to the decoder in order, as a live link would.
+    void replayKind(int kind);
     void buildDistancesLocked();
     // One map per GPS point and, per GPS packet of the log, the distance up to it.
     void collectGPSPoints(LogRecordMaps* out, std::vector<double>* perPacketDistance);
