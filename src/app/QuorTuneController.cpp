@@ -14,6 +14,7 @@
 #include "common/DirHelper.h"
 #include "common/ECULogEvent.h"
 #include "common/Logger.h"
+#include "common/SignatureName.h"
 #include "common/QuorContext.h"
 #include "common/SelectInputEvent.h"
 #include "config/ConfigFile.h"
@@ -72,13 +73,8 @@ constexpr uint8_t kSetCloses = 3;
 // of every entry line this controller logs.
 void logEntry(const char* signature, int line, const wxString& text = wxString())
 {
-    wxString name(signature);
-    const int open = name.Find('(');
-    const int close = name.Find(')', true);
-    if (open != wxNOT_FOUND && close != wxNOT_FOUND && close > open)
-        name = name.Left(open + 1) + name.Mid(close);
     // The text is never taken as a format: a version text may hold a "%".
-    Logger::logMessage(0, name + wxString::Format(" in line:%d ", line) + text);
+    Logger::logMessage(0, signatureName(signature) + wxString::Format(" in line:%d ", line) + text);
 }
 
 VORUPacket pageSetMarker(uint8_t phase)

@@ -25,7 +25,7 @@
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorWidgetBase.h"
 #include "widgets/QuorWidgetBaseFactory.h"
-#include "widgets/SignatureName.h"
+#include "common/SignatureName.h"
 #include "widgets/WidgetFactoryManager.h"
 
 #include <wx/app.h>

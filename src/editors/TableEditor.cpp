@@ -23,7 +23,7 @@
 #include "staticdata/STDataMgrBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
-#include "widgets/SignatureName.h"
+#include "common/SignatureName.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>

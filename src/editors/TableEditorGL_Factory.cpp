@@ -10,7 +10,7 @@
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorOpenGLWidget.h"
-#include "widgets/SignatureName.h"
+#include "common/SignatureName.h"
 
 #include <wx/toplevel.h>
 #include <wx/variant.h>

@@ -4,7 +4,7 @@
 #include "editors/UserConfigGaugeBase.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/SelectableWidgetRendererAgg.h"
-#include "widgets/SignatureName.h"
+#include "common/SignatureName.h"
 
 namespace
 {

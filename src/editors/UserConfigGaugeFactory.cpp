@@ -7,7 +7,7 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
-#include "widgets/SignatureName.h"
+#include "common/SignatureName.h"
 
 #include <wx/toplevel.h>
 

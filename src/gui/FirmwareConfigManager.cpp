@@ -15,6 +15,7 @@
 #include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "common/SignatureName.h"
 #include "common/ObserverBase.h"
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
@@ -44,18 +45,7 @@ const char* const kIndent = "&nbsp;&nbsp;&nbsp;&nbsp;";
 const char* const kVerifyFailed = "Verify config failed!";
 const char* const kVerifySuccessful = "Verify config was successful!";
 
-// The trace-line convention: the signature with its parameters emptied.
-wxString where(const char* signature)
-{
-    wxString text(signature);
-    const int open = text.Find('(');
-    const int close = text.Find(')', true);
-    if (open != wxNOT_FOUND && close != wxNOT_FOUND && close > open)
-        text = text.Left(static_cast<size_t>(open) + 1) + text.Mid(static_cast<size_t>(close));
-    return text;
-}
-
-#define TRACE(format, ...) Logger::logMessage(0, "%s in line:%d " format, where(__PRETTY_FUNCTION__), __LINE__, __VA_ARGS__)
+#define TRACE(format, ...) Logger::logMessage(0, "%s in line:%d " format, signatureName(__PRETTY_FUNCTION__), __LINE__, __VA_ARGS__)
 
 int storeWait(int count)
 {

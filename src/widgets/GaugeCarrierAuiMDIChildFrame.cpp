@@ -15,7 +15,7 @@
 #include "widgets/GaugeSetIO.h"
 #include "widgets/GroupMemberObject.h"
 #include "widgets/QuorControlBase.h"
-#include "widgets/SignatureName.h"
+#include "common/SignatureName.h"
 
 #include <wx/clipbrd.h>
 #include <wx/colour.h>

@@ -5,7 +5,7 @@
 #include "realtime/RTDataViewerBase.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorControlBase.h"
-#include "widgets/SignatureName.h"
+#include "common/SignatureName.h"
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
 

@@ -20,7 +20,7 @@
 #include "widgets/GaugeSetIO.h"
 #include "widgets/GroupMemberObject.h"
 #include "widgets/QuorControlBase.h"
-#include "widgets/SignatureName.h"
+#include "common/SignatureName.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/tabmdi.h>

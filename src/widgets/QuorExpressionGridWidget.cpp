@@ -4,6 +4,7 @@
 #include "common/DirHelper.h"
 #include "common/HexColourText.h"
 #include "common/Logger.h"
+#include "common/SignatureName.h"
 #include "common/QuorContextHelper.h"
 #include "drawing/WidgetThemeTable.h"
 #include "parsers/MTConfigData.h"
@@ -44,21 +45,10 @@ bool anyCellChanged(Grid& grid, unsigned rows, unsigned columns, Step step)
 
 namespace
 {
-// The function's signature up to its parameter list, "()", and what follows the list.
-wxString gridSignature(const char* prettyFunction)
-{
-    const wxString signature(prettyFunction);
-    const int open = signature.Find('(');
-    const int close = signature.Find(')', true);
-    if (open == wxNOT_FOUND || close == wxNOT_FOUND)
-        return signature;
-    return signature.Left(static_cast<size_t>(open)) + wxS("()") + signature.Mid(static_cast<size_t>(close) + 1);
-}
-
 // Cell texts may hold "%": the message always travels as an argument.
 void logGridLine(const char* prettyFunction, int line, const wxString& message)
 {
-    Logger::logMessage(0, wxS("%s in line:%d %s"), gridSignature(prettyFunction), line, message);
+    Logger::logMessage(0, wxS("%s in line:%d %s"), signatureName(prettyFunction), line, message);
 }
 
 const wxColour& themeColour(const WidgetThemeTable* theme, wxColour WidgetThemeTable::*member)

@@ -10,7 +10,7 @@
 #include "widgets/LayoutUpdaterBase.h"
 #include "widgets/QuorFlagDescManager.h"
 #include "widgets/QuorFlagStateDesc.h"
-#include "widgets/SignatureName.h"
+#include "common/SignatureName.h"
 #include "widgets/SymbolNameSaverBase.h"
 #include "widgets/showHelpFrame.h"
 

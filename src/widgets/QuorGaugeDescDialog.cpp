@@ -12,7 +12,7 @@
 #include "widgets/NameDialog.h"
 #include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorWidgetBase.h"
-#include "widgets/SignatureName.h"
+#include "common/SignatureName.h"
 
 #include <wx/button.h>
 #include <wx/colour.h>

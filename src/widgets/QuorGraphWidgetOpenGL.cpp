@@ -12,7 +12,7 @@
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorGraphWidgetAgg.h"
-#include "widgets/SignatureName.h"
+#include "common/SignatureName.h"
 #include "widgets/HotKeyHelpDrawing.h"
 #include "widgets/wxHotKeyManager.h"
 

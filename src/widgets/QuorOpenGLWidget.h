@@ -4,7 +4,7 @@
 #include "opengl/GLCanvasBase.h"
 #include "opengl/OpenGLWidgetBase.h"
 #include "widgets/QuorWidgetBase.h"
-#include "widgets/SignatureName.h"
+#include "common/SignatureName.h"
 
 #include <wx/sizer.h>
 
