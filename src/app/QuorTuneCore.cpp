@@ -5,6 +5,7 @@
 #include "comm/CommandRequestDummy.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
+#include "common/SignatureName.h"
 #include "config/FirmwareInfo.h"
 #include "config/RawLogHelper.h"
 #include "editors/TableEditorFactory.h"
@@ -25,7 +26,6 @@
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorWidgetBase.h"
 #include "widgets/QuorWidgetBaseFactory.h"
-#include "common/SignatureName.h"
 #include "widgets/WidgetFactoryManager.h"
 
 #include <wx/app.h>

@@ -1,8 +1,10 @@
 #include "editors/TableEditor.h"
 
 #include "common/DirHelper.h"
+#include "common/FileDialogPath.h"
 #include "common/Logger.h"
 #include "common/QuorMatrix.h"
+#include "common/SignatureName.h"
 #include "common/TableEditorEvent.h"
 #include "common/UpdateViewerEvent.h"
 #include "config/Symbol.h"
@@ -15,7 +17,6 @@
 #include "editors/TableFileImport.h"
 #include "editors/TableMapper.h"
 #include "editors/UserDialogFrameBase.h"
-#include "common/FileDialogPath.h"
 #include "parsers/MTConfigData.h"
 #include "parsers/QuorTableDesc.h"
 #include "parsers/TblMapDesc.h"
@@ -23,7 +24,6 @@
 #include "staticdata/STDataMgrBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
-#include "common/SignatureName.h"
 
 #include <wx/filedlg.h>
 #include <wx/filefn.h>

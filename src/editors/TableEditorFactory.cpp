@@ -1,6 +1,7 @@
 #include "editors/TableEditorFactory.h"
 
 #include "common/Logger.h"
+#include "common/SignatureName.h"
 #include "editors/StaticControlPanel.h"
 #include "editors/TableEditor.h"
 #include "realtime/RTDataMgrBase.h"
@@ -10,7 +11,6 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
-#include "common/SignatureName.h"
 
 #include <wx/toplevel.h>
 #include <wx/variant.h>

@@ -1,6 +1,7 @@
 #include "editors/TableEditorGL_Factory.h"
 
 #include "common/Logger.h"
+#include "common/SignatureName.h"
 #include "editors/QuorOpenGLTable3D.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
@@ -10,7 +11,6 @@
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorOpenGLWidget.h"
-#include "common/SignatureName.h"
 
 #include <wx/toplevel.h>
 #include <wx/variant.h>

@@ -1,10 +1,10 @@
 #include "editors/UserConfigGauge.h"
 
 #include "common/Logger.h"
+#include "common/SignatureName.h"
 #include "editors/UserConfigGaugeBase.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/SelectableWidgetRendererAgg.h"
-#include "common/SignatureName.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 #include "editors/UserConfigGaugeFactory.h"
 
 #include "common/Logger.h"
+#include "common/SignatureName.h"
 #include "editors/UserConfigGauge.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeCarrierBaseDesc.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
-#include "common/SignatureName.h"
 
 #include <wx/toplevel.h>
 

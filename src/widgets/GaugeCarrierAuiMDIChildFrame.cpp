@@ -8,6 +8,7 @@
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
+#include "common/SignatureName.h"
 #include "config/DisplaySizeProvider.h"
 #include "drawing/ThemesHelper.h"
 #include "staticdata/STDataViewerBase.h"
@@ -15,7 +16,6 @@
 #include "widgets/GaugeSetIO.h"
 #include "widgets/GroupMemberObject.h"
 #include "widgets/QuorControlBase.h"
-#include "common/SignatureName.h"
 
 #include <wx/clipbrd.h>
 #include <wx/colour.h>

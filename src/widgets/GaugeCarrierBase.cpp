@@ -2,10 +2,10 @@
 
 #include "common/Logger.h"
 #include "common/QuorContext.h"
+#include "common/SignatureName.h"
 #include "realtime/RTDataViewerBase.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorControlBase.h"
-#include "common/SignatureName.h"
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
 

@@ -5,6 +5,7 @@
 #include "common/GeometryVariants.h"
 #include "common/GroupManagerException.h"
 #include "common/Logger.h"
+#include "common/SignatureName.h"
 #include "common/StringHelper.h"
 #include "common/UserLog.h"
 #include "common/wxSizeEx.h"
@@ -20,7 +21,6 @@
 #include "widgets/GaugeSetIO.h"
 #include "widgets/GroupMemberObject.h"
 #include "widgets/QuorControlBase.h"
-#include "common/SignatureName.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/tabmdi.h>

@@ -1,16 +1,16 @@
 #include "widgets/QuorFlagWidget.h"
 
 #include "common/DirHelper.h"
+#include "common/GeometryVariants.h"
 #include "common/Logger.h"
 #include "common/MenuExtendsHandlerBase.h"
-#include "common/GeometryVariants.h"
+#include "common/SignatureName.h"
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/LayoutUpdaterBase.h"
 #include "widgets/QuorFlagDescManager.h"
 #include "widgets/QuorFlagStateDesc.h"
-#include "common/SignatureName.h"
 #include "widgets/SymbolNameSaverBase.h"
 #include "widgets/showHelpFrame.h"
 

@@ -3,6 +3,7 @@
 #include "common/Logger.h"
 #include "common/QuorMessage.h"
 #include "common/QuorMessageHashHelper.h"
+#include "common/SignatureName.h"
 #include "common/UserLog.h"
 #include "drawing/ThemesHelper.h"
 #include "widgets/ColoredArea.h"
@@ -12,7 +13,6 @@
 #include "widgets/NameDialog.h"
 #include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorWidgetBase.h"
-#include "common/SignatureName.h"
 
 #include <wx/button.h>
 #include <wx/colour.h>

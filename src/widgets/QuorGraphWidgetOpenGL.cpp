@@ -6,14 +6,14 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/Math.h"
+#include "common/SignatureName.h"
 #include "drawing/WidgetThemeTable.h"
 #include "opengl/OpenGLDrawer.h"
 #include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
+#include "widgets/HotKeyHelpDrawing.h"
 #include "widgets/QUORGaugeDesc.h"
 #include "widgets/QuorGraphWidgetAgg.h"
-#include "common/SignatureName.h"
-#include "widgets/HotKeyHelpDrawing.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>

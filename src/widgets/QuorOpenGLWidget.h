@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/Logger.h"
+#include "common/SignatureName.h"
 #include "opengl/GLCanvasBase.h"
 #include "opengl/OpenGLWidgetBase.h"
 #include "widgets/QuorWidgetBase.h"
-#include "common/SignatureName.h"
 
 #include <wx/sizer.h>
 
