@@ -1,6 +1,7 @@
 #include "sparktest/AudioController.h"
 
 #include "common/Logger.h"
+#include "common/UnicodeHelper.h"
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrAudio.h"
 #include "platform/AudioError.h"
@@ -173,10 +174,8 @@ void AudioController::initSignalgen(const wxString& triggerType, int rpm, double
     // Only a letter and three digits reach the generator's type field; a zero inside the
     // text must not cut it down to a code. Text beyond ASCII is never a code, and is not
     // encoded: a character outside Unicode cannot be.
-    std::string type;
-    if (triggerType.length() == 4 && triggerType.IsAscii())
-        for (const wxUniChar c : triggerType)
-            type += static_cast<char>(c.GetValue());
+    const std::string type =
+        triggerType.length() == 4 && triggerType.IsAscii() ? UnicodeHelper::toLatin1(triggerType) : std::string();
     if (type.size() != 4 || !SignalGen::isTypeCode(type.c_str()) || type == "sine")
         Logger::logMessage(0, "AudioController::initSignalgen: not a trigger type, the type stays");
     else
