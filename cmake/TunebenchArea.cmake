@@ -59,6 +59,9 @@ function(tunebench_area name)
   endif()
   tunebench_pch(${target} ${kind})
   tunebench_warnings(${target})
+  if(TUNEBENCH_SHARED_AREAS)
+    install(TARGETS ${target} LIBRARY DESTINATION ${TUNEBENCH_INSTALL_DIR}/lib)
+  endif()
 endfunction()
 
 # tunebench_use_areas(target area...): links the area libraries into a program.

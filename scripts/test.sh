@@ -75,10 +75,15 @@ run_suite() {
 }
 
 # On CI (CI=true) the three trees must fit the disk together with the cache: each is removed
-# once its suite has passed, and the first one's programs carry no debug information, which
-# alone took most of its size. A developer's trees stay for the next run.
+# once its suite has passed, and the first one's programs carry no debug information. A
+# developer's trees stay for the next run.
 on_ci=false
 [ "${CI:-}" = "true" ] && on_ci=true
+sizes=()
+# note_size LABEL DIR: the disk a tree takes, for the summary.
+note_size() {
+  sizes+=("$1: $(du -sh "$2" 2>/dev/null | cut -f1)")
+}
 prune() {
   if $on_ci; then
     echo "== removing $1, its suite has passed"
@@ -89,32 +94,85 @@ disk_left() {
   df -h --output=avail "$root" | tail -n 1 | tr -d ' '
 }
 
+# The tests mostly wait on windows, timers and devices, and leave most processors idle, while a
+# build keeps them all busy: so the next tree builds while a suite runs, at the lowest priority,
+# so that the tests still get a processor whenever they want one.
+# background LABEL LOG COMMAND...: runs the command in the background at low priority, its
+# output in LOG; `finish LABEL` waits for it, shows its output and fails as it did.
+# The command runs in a session of its own, so that a failure elsewhere ends all it started.
+declare -A bg_pid bg_log bg_start
+background() {
+  local label="$1" log="$2"
+  shift 2
+  bg_log[$label]="$log"
+  bg_start[$label]=$SECONDS
+  setsid nice -n 19 bash -c "$*" > "$log" 2>&1 &
+  bg_pid[$label]=$!
+}
+finish() {
+  local label="$1" status=0
+  wait "${bg_pid[$label]}" || status=$?
+  unset "bg_pid[$label]"
+  echo "== $label (ran beside the tests before it):"
+  cat "${bg_log[$label]}"
+  stages+=("$label: $((SECONDS - ${bg_start[$label]})) s, beside the tests")
+  if [ "$status" -ne 0 ]; then
+    echo "== $label failed" >&2
+    return "$status"
+  fi
+}
+# Ends whatever still runs in the background when a stage fails.
+logs="$(mktemp -d)"
+trap 'for p in "${bg_pid[@]}"; do kill -- "-$p" 2> /dev/null || true; done; rm -rf "$logs"' EXIT
+
+sanitize_configure() {
+  if [ ! -f "$sanitize_build/build.ninja" ]; then
+    # Line tables are all a report's stack needs; full debug information made this tree 20 GB.
+    # They are stored compressed, which the sanitizers' symbolizer reads as they are.
+    cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNEBENCH_SANITIZE=ON \
+      -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_C_FLAGS_DEBUG="-g1 -gz" \
+      -DCMAKE_CXX_FLAGS_DEBUG="-g1 -gz" -DCMAKE_EXE_LINKER_FLAGS=-gz -DCMAKE_SHARED_LINKER_FLAGS=-gz
+  fi
+  cmake --build "$sanitize_build" -- -j"$jobs"
+}
+fuzz_stage() {
+  if [ ! -f "$fuzz_build/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DTUNEBENCH_BUILD_FUZZ=ON \
+      -DTUNEBENCH_BUILD_TESTS=OFF -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
+  fi
+  # Only the targets and what they link: the windows and the programs are not fuzzed.
+  local start=$SECONDS
+  cmake --build "$fuzz_build" --target tb_fuzz_all -- -j"$jobs"
+  echo "== fuzz build: $((SECONDS - start)) s; every target for $fuzz_seconds s"
+  "$root/fuzz/run-all.sh" "$fuzz_build" "$fuzz_seconds"
+}
+
+export root build sanitize_build fuzz_build fuzz_seconds jobs
+export -f sanitize_configure fuzz_stage
+
 # 1. The ordinary build.
 if $on_ci && [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_EXE_LINKER_FLAGS=-Wl,--strip-debug
 fi
 TUNEBENCH_BUILD_DIR="$build" timed "release build" "$root/scripts/build.sh"
+note_size "release tree" "$build"
 echo "== disk left after the release build: $(disk_left)"
 # A test without a time-out of its own could wait for ever under a plain ctest.
 "$root/tests/check_test_timeouts.sh" "$build"
+# 2. The sanitizer tree builds while the release suite runs. Desktop libraries keep some
+# allocations for the life of the process and AGG shifts negative numbers inside its own
+# headers: those are passed over by name.
+background "sanitize build" "$logs/sanitize-build.log" sanitize_configure
 timed "release tests" run_suite "release" "$build" "$@"
 prune "$build"
-
-# 2. The sanitizer build. Desktop libraries keep some allocations for the life of the process
-# and AGG shifts negative numbers inside its own headers: those are passed over by name.
-if [ ! -f "$sanitize_build/build.ninja" ]; then
-  # Line tables are all a report's stack needs; full debug information made this tree 20 GB.
-  # They are stored compressed, which the sanitizers' symbolizer reads as they are. The areas
-  # are shared libraries here: a copy of their instrumented code in each test program made
-  # this tree 45 GB, against 4.3 GB with one copy.
-  cmake -S "$root" -B "$sanitize_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTUNEBENCH_SANITIZE=ON \
-    -DTUNEBENCH_SHARED_AREAS=ON \
-    -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON -DCMAKE_C_FLAGS_DEBUG="-g1 -gz" \
-    -DCMAKE_CXX_FLAGS_DEBUG="-g1 -gz" -DCMAKE_EXE_LINKER_FLAGS=-gz -DCMAKE_SHARED_LINKER_FLAGS=-gz
-fi
-timed "sanitize build" cmake --build "$sanitize_build" -- -j"$jobs"
+finish "sanitize build"
+note_size "sanitize tree" "$sanitize_build"
 echo "== disk left after the sanitize build: $(disk_left)"
 "$root/tests/check_test_timeouts.sh" "$sanitize_build"
+# 3. The fuzz targets build and run while the sanitizer suite runs.
+if [ $# -eq 0 ]; then
+  background "fuzz" "$logs/fuzz.log" fuzz_stage
+fi
 supp="$root/tests/sanitizers"
 # The software GL renders on the calling thread: its worker threads, still ending as a GL test
 # exits, once crashed the leak checker's stop-the-world pass after the test had passed.
@@ -124,17 +182,9 @@ LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp" \
   timed "sanitize tests" run_suite "sanitize" "$sanitize_build" "$@"
 prune "$sanitize_build"
-
-# 3. The fuzz targets.
 if [ $# -eq 0 ]; then
-  if [ ! -f "$fuzz_build/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja -DTUNEBENCH_BUILD_FUZZ=ON \
-      -DTUNEBENCH_BUILD_TESTS=OFF -DTUNEBENCH_BUILD_BENCH=OFF -DCMAKE_UNITY_BUILD=ON
-  fi
-  # Only the targets and what they link: the windows and the programs are not fuzzed.
-  timed "fuzz build" cmake --build "$fuzz_build" --target tb_fuzz_all -- -j"$jobs"
-  echo "== fuzz: every target for $fuzz_seconds s"
-  timed "fuzz runs" "$root/fuzz/run-all.sh" "$fuzz_build" "$fuzz_seconds"
+  finish "fuzz"
+  note_size "fuzz tree" "$fuzz_build"
 fi
 
 if [ ${#flaky[@]} -gt 0 ]; then
@@ -143,4 +193,6 @@ if [ ${#flaky[@]} -gt 0 ]; then
 fi
 echo "Time per stage:"
 printf '  %s\n' "${stages[@]}"
+echo "Disk per tree, once built:"
+printf '  %s\n' "${sizes[@]}"
 echo "suites: $passed_total passed, 0 failed"
