@@ -486,7 +486,8 @@ void AIMDisplayPanel::notify(const wxString& text)
     }
     else if (text == "button")
     {
-        // A state outside the slots starts over at 0 as well.
+        // A state outside the slots starts over at 0 as well: stepped on, 9 would send the
+        // display a state 10 that no slot of it has.
         m_dispState = m_dispState < 0 || m_dispState >= m_maxDispState ? 0 : m_dispState + 1;
         setAndCommit("disp_state", m_dispState);
     }

@@ -218,7 +218,9 @@ TEST_F(AIMDisplayPanelTest, OnTheOrbelDisplayBlankC3IsCustomSlot3)
     EXPECT_EQ(manager.commits, (Names{"disp_mode_t0", "disp_mode_b0", "aim_channel3", "aim_a3", "aim_b3", "aim_dot3"}));
 }
 
-TEST_F(AIMDisplayPanelTest, TheButtonStepsTheDisplayedSlotAndWrapsAtTheHighest)
+// A state already past the highest starts over too: stepped on, it would send the display a
+// state that no slot of it has.
+TEST_F(AIMDisplayPanelTest, TheButtonStepsTheDisplayedSlotAndWrapsAtTheHighestAlsoFromPastItSoNoSlotlessStateIsSent)
 {
     ASSERT_NE(openPanel(), nullptr);
     const struct
