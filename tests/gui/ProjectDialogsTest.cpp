@@ -199,6 +199,34 @@ TEST_F(ProjectWizardTest, ChecksComeInOrderAndASaveWritesTheProjectDocument)
     EXPECT_EQ(runModal(*wizard, [&] { press(*wizard, ProjectWizard::ID_CANCEL_BUTTON); }), wxID_CANCEL);
 }
 
+// Replaced without a question, a project file picked by mistake in the file dialog would be
+// lost; the wizard asks first and keeps the file on a no.
+TEST_F(ProjectWizardTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSoSinceAWrongPickWouldLoseIt)
+{
+    FirmwareInfo device;
+    device.setDevice(1);
+    wizard = std::make_unique<ProjectWizard>(device, nullptr);
+    const wxString path = out.file("kept.quorprj");
+    TempDir::writeText(path, "<QuorTuneProjectFile/>\n");
+    hooks.path = path;
+    const int result = runModal(*wizard, [&] {
+        pick("1.1.84", "non-PS2");
+        press(*wizard, ProjectWizard::ID_SELECT);
+        wizard->getNameField()->SetValue("car");
+        hooks.boxAnswer = wxID_NO;
+        press(*wizard, ProjectWizard::ID_SAVE);
+        EXPECT_EQ(hooks.boxes.size(), 1u);
+        EXPECT_EQ(TempDir::readText(path), "<QuorTuneProjectFile/>\n");
+        EXPECT_TRUE(wizard->getSavedPath().empty());
+        EXPECT_TRUE(wizard->IsModal());
+        hooks.boxAnswer = wxID_YES;
+        press(*wizard, ProjectWizard::ID_SAVE);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(wizard->getSavedPath(), path);
+    EXPECT_NE(TempDir::readText(path).find("<set name=\"car\""), std::string::npos);
+}
+
 namespace
 {
 class ProjectChooserTest : public ::testing::Test
