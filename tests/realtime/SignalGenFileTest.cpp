@@ -175,6 +175,31 @@ TEST_F(SignalGenFileTest, ShortAndCapitalRuns)
     EXPECT_EQ(printed.count("The length of the wav file will be 120 seconds\n"), 1u);
 }
 
+TEST_F(SignalGenFileTest, UsageNamesTheProgramTheSyntaxTwoExamplesAndTheTypes)
+{
+    gen.usage("signalgen");
+    EXPECT_EQ(printed.text(),
+              "usage- signalgen <type> <RPM> <seconds> <sectrig_position> <amplitude> <normal_tooth_relative_amplitude>\n"
+              "\tmost parameters allow constant like 40 or continuous changes with 40-80-85-70 syntax\n"
+              "\tspecify ALL parameters (amplitude=1000 is normal 100%)\n"
+              "\t60-2 (58+2) at 180-1740 RPM, 60 sec length, sectrig rising edge=15..30crankdeg, amplitude=10%..100%, "
+              "normaltooth=100% .. 90%-\n"
+              "\tsignalgen m582 180-1740 60 15-30 100-1000 1000-900\n"
+              "\tRev up from 140 to 3000 RPM in 4 steps, holding 200 RPM for a while, sweeping sectrig 20+-5 degree-\n"
+              "\tsignalgen m582 140-200-200-3000 60 15-25-20 1000 1000\n"
+              "\ttype-\n"
+              "\tc004: coiltype with 4 cyl\n"
+              "\tc008: coiltype with 8 cyl\n"
+              "\tc270: auditrigger (1 sectrig pulse for every 270 primtrig pulse)\n"
+              "\tm582: multitooth 60-2\n"
+              "\tm351: multitooth 36-1\n"
+              "\tf000: fiatstilo\n"
+              "\te324: Lotus Elise\n"
+              "\ts060: Subaru EJ series\n"
+              "\tl008: Lancia/Cosworth 4 crank + 2 cam\n"
+              "\tcapitals for reverse polarity; might be necessary depending on soundcard\n");
+}
+
 TEST_F(SignalGenFileTest, BadArgumentListsStopWithTheirCodeAndWriteNothing)
 {
     const struct
