@@ -531,6 +531,8 @@ int SignalGen::parseArgs(int argc, char** argv)
     if (parse_tokens_min2entries(rpm_list, rpm_str, "-") != 0)
         return 3;
 
+    // A negative length or one past what the header's 32-bit sizes hold would wrap the frame
+    // count into a file of gigabytes: such a length counts as unreadable.
     long seconds = 0;
     const long longest = long(kMaxWavFrames / uint32_t(sampleRate));
     if (!readInt(length_str, seconds) || seconds < 0 || seconds > longest)

@@ -200,6 +200,30 @@ TEST_F(SignalGenFileTest, UsageNamesTheProgramTheSyntaxTwoExamplesAndTheTypes)
               "\tcapitals for reverse polarity; might be necessary depending on soundcard\n");
 }
 
+// Taken as it reads, a negative length or one past the 32-bit sizes of the header would wrap
+// the frame count into a file of gigabytes; such a length is replaced as an unreadable one is.
+TEST_F(SignalGenFileTest, ALengthNoWavHeaderHoldsIsReplacedBy120SecondsSoTheFrameCountCannotWrapIntoGigabytes)
+{
+    // (2^32 - 1 - 36) / 4 frames at 44100 per second: 24347 whole seconds.
+    const long longest = (4294967295L - 36) / 4 / 44100;
+    const struct
+    {
+        std::string length;
+        long seconds;
+    } rows[] = {{"-5", 120}, {std::to_string(longest + 1), 120}, {std::to_string(longest), longest}, {"0", 0}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.length);
+        SignalGen one;
+        MemoryStream said;
+        one.setMessageStream(said.stream());
+        Words words("m582 1000 " + row.length + " 15 1000 1000");
+        ASSERT_EQ(one.parseArgs(words.argc(), words.argv()), 0);
+        EXPECT_EQ(said.count("The length of the wav file will be " + std::to_string(row.seconds) + " seconds\n"), 1u)
+            << said.text();
+    }
+}
+
 TEST_F(SignalGenFileTest, BadArgumentListsStopWithTheirCodeAndWriteNothing)
 {
     const struct
