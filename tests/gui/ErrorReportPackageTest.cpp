@@ -254,8 +254,9 @@ TEST(ErrorReportUploadReplyTest, ReplyIsReadTolerantlyUpToWhereItGoesWrong)
         ErrorReportUploadReply::Outcome outcome;
         const char* link;
     } cases[] = {
-        {"a warning printed before the reply", "<b>Notice</b>: x in y.php\n{\"retcode\":\"ok\",\"link\":\"https://r/1\"}",
-         ErrorReportUploadReply::ACCEPTED, "https://r/1"},
+        {"a warning printed before the reply",
+         "<b>Notice</b>: x in y.php\n{\"retcode\":\"ok\",\"link\":\"https://r/1\"}", ErrorReportUploadReply::ACCEPTED,
+         "https://r/1"},
         {"text after the reply", R"({"retcode":"upload_error"} <!-- 0.1 s -->)", ErrorReportUploadReply::FAILED, ""},
         {"comments", "{/* code */ \"retcode\": // why\n \"bad_extension\"}", ErrorReportUploadReply::FAILED, ""},
         {"a comma before the brace", R"({"retcode":"ok","link":"https://r/2",})", ErrorReportUploadReply::ACCEPTED,
@@ -265,8 +266,8 @@ TEST(ErrorReportUploadReplyTest, ReplyIsReadTolerantlyUpToWhereItGoesWrong)
         {"a fault before the code", R"({"link":x,"retcode":"ok"})", ErrorReportUploadReply::UNKNOWN_ERROR, ""},
         {"the code inside another object", R"({"data":{"retcode":"ok"}})", ErrorReportUploadReply::UNKNOWN_ERROR, ""},
         {"the code as an object", R"({"retcode":{"x":1}})", ErrorReportUploadReply::UNKNOWN_ERROR, ""},
-        {"nesting past the bound", std::string(100000, '[') + R"({"retcode":"ok"})", ErrorReportUploadReply::UNKNOWN_ERROR,
-         ""},
+        {"nesting past the bound", std::string(100000, '[') + R"({"retcode":"ok"})",
+         ErrorReportUploadReply::UNKNOWN_ERROR, ""},
         {"deep nesting in a member", "{\"retcode\":\"ok\",\"x\":" + std::string(100000, '['),
          ErrorReportUploadReply::ACCEPTED, ""},
     };

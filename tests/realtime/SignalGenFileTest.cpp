@@ -179,7 +179,8 @@ TEST_F(SignalGenFileTest, UsageNamesTheProgramTheSyntaxTwoExamplesAndTheTypes)
 {
     gen.usage("signalgen");
     EXPECT_EQ(printed.text(),
-              "usage- signalgen <type> <RPM> <seconds> <sectrig_position> <amplitude> <normal_tooth_relative_amplitude>\n"
+              "usage- signalgen <type> <RPM> <seconds> <sectrig_position> <amplitude> "
+              "<normal_tooth_relative_amplitude>\n"
               "\tmost parameters allow constant like 40 or continuous changes with 40-80-85-70 syntax\n"
               "\tspecify ALL parameters (amplitude=1000 is normal 100%)\n"
               "\t60-2 (58+2) at 180-1740 RPM, 60 sec length, sectrig rising edge=15..30crankdeg, amplitude=10%..100%, "
