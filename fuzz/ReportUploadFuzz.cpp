@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (reply.getOutcome() != ErrorReportUploadReply::ACCEPTED)
         fuzzCheck(reply.getLink().empty() && reply.getKey().empty());
     if (text.Strip(wxString::both).empty())
-        fuzzCheck(reply.getOutcome() == ErrorReportUploadReply::NO_RESPONSE);
+        fuzzCheck(reply.getOutcome() == ErrorReportUploadReply::UNKNOWN_ERROR);
 
     emptyReportFuzzDir();
     int made = 0;

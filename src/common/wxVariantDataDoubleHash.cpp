@@ -1,5 +1,7 @@
 #include "common/wxVariantDataDoubleHash.h"
 
+wxIMPLEMENT_DYNAMIC_CLASS(wxVariantDataDoubleHash, wxObject);
+
 bool wxVariantDataDoubleHash::Eq(wxVariantData& data) const
 {
     const auto* other = dynamic_cast<const wxVariantDataDoubleHash*>(&data);

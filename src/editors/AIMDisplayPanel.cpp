@@ -446,11 +446,12 @@ void AIMDisplayPanel::setValueFromControl()
         store(wxString::Format("aim_channel%d", k), leadingNumber(values.channel));
         store(wxString::Format("aim_a%d", k), leadingNumber(values.a));
         store(wxString::Format("aim_b%d", k), leadingNumber(values.b));
-        // No dot chosen: the ECU keeps the one it has.
+        // No dot chosen (-1, no dot position of the display): the cell keeps the one it has.
         if (values.dot >= 0)
             store(wxString::Format("aim_dot%d", k), values.dot);
     };
-    // A chooser without a selection would store -1 as the slot's mode: it writes nothing.
+    // A chooser without a selection would store -1, no mode of the display, into the ECU's
+    // cell; the cell keeps the mode it has.
     if (m_topModeCombo->GetSelection() >= 0)
         store(wxString::Format("disp_mode_t%d", m_selectedSlot), m_topModeCombo->GetSelection());
     storeCustom(true);
@@ -465,12 +466,10 @@ void AIMDisplayPanel::requestWrite()
         return;
     storeValues();
     wxArrayString names;
-    if (m_topModeCombo->GetSelection() >= 0)
-        names.Add(wxString::Format("disp_mode_t%d", m_selectedSlot));
+    names.Add(wxString::Format("disp_mode_t%d", m_selectedSlot));
     if (m_customEdited)
         appendCustomNames(customSlot(true), names);
-    if (m_bottomModeCombo->GetSelection() >= 0)
-        names.Add(wxString::Format("disp_mode_b%d", m_selectedSlot));
+    names.Add(wxString::Format("disp_mode_b%d", m_selectedSlot));
     if (m_customEdited)
         appendCustomNames(customSlot(false), names);
     for (const wxString& name : names)
@@ -487,7 +486,8 @@ void AIMDisplayPanel::notify(const wxString& text)
     }
     else if (text == "button")
     {
-        // A state outside the slots starts over at 0 as well.
+        // A state outside the slots starts over at 0 as well: stepped on, 9 would send the
+        // display a state 10 that no slot of it has.
         m_dispState = m_dispState < 0 || m_dispState >= m_maxDispState ? 0 : m_dispState + 1;
         setAndCommit("disp_state", m_dispState);
     }

@@ -4,22 +4,79 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 
 namespace
 {
-// A member as text, as the server's older readers saw it: a missing member is "null".
-wxString uploadReplyMember(const nlohmann::json& root, const char* name)
+// Collects the plain members of the reply's outer object as text while the parser walks it,
+// so that whatever was read before a fault in the reply still counts.
+class UploadReplyMembers
 {
-    if (!root.is_object())
-        return "null";
-    const auto found = root.find(name);
-    if (found == root.end() || found->is_null())
-        return "null";
-    if (found->is_string())
-        return wxString::FromUTF8(found->get_ref<const std::string&>());
-    return wxString::FromUTF8(found->dump());
-}
+public:
+    using json = nlohmann::json;
+
+    // A member as text: a string as it is, numbers and literals in their JSON form; one that
+    // is missing, null or an object or array reads "null".
+    wxString member(const char* name) const
+    {
+        const auto found = m_members.find(name);
+        return found == m_members.end() ? wxString("null") : wxString::FromUTF8(found->second);
+    }
+
+    bool null() { return scalar("null"); }
+    bool boolean(bool value) { return scalar(value ? "true" : "false"); }
+    bool number_integer(json::number_integer_t value) { return scalar(std::to_string(value)); }
+    bool number_unsigned(json::number_unsigned_t value) { return scalar(std::to_string(value)); }
+    bool number_float(json::number_float_t, const json::string_t& text) { return scalar(text); }
+    bool string(json::string_t& value) { return scalar(value); }
+    bool binary(json::binary_t&) { return scalar("null"); }
+    bool start_object(std::size_t) { return open(true); }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(json::string_t& name)
+    {
+        m_key = name;
+        m_keyPending = m_depth == 1 && m_outerIsObject;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    bool scalar(const std::string& text)
+    {
+        if (m_keyPending && m_depth == 1)
+        {
+            if (text != "null")
+                m_members[m_key] = text;
+            else
+                m_members.erase(m_key);
+        }
+        m_keyPending = false;
+        return m_depth > 0;
+    }
+    bool open(bool object)
+    {
+        if (m_depth == 0)
+            m_outerIsObject = object;
+        else if (m_keyPending && m_depth == 1)
+            m_members.erase(m_key);
+        m_keyPending = false;
+        return ++m_depth <= ErrorReportUploadReply::kMaxDepth;
+    }
+    bool close()
+    {
+        --m_depth;
+        return m_depth > 0;
+    }
+
+    std::map<std::string, std::string> m_members;
+    std::string m_key;
+    bool m_keyPending = false;
+    bool m_outerIsObject = false;
+    int m_depth = 0;
+};
 }
 
 void ErrorReportUploadReply::read(const wxString& body, long httpCode)
@@ -27,23 +84,23 @@ void ErrorReportUploadReply::read(const wxString& body, long httpCode)
     m_httpCode = httpCode;
     m_link.clear();
     m_key.clear();
-    wxString trimmed = body;
-    trimmed.Trim(true).Trim(false);
-    if (trimmed.empty())
-    {
-        m_outcome = NO_RESPONSE;
-        return;
-    }
-    const nlohmann::json root = nlohmann::json::parse(UnicodeText::encodable(trimmed).utf8_string(), nullptr, false);
-    const wxString retcode = root.is_discarded() ? wxString("null") : uploadReplyMember(root, "retcode");
+    // A reply decoded leniently may hold values no encoder takes; they become U+FFFD.
+    const std::string bytes = UnicodeText::encodable(body).utf8_string();
+    UploadReplyMembers members;
+    const size_t start = bytes.find_first_of("{[");
+    if (start != std::string::npos)
+        nlohmann::json::sax_parse(bytes.begin() + start, bytes.end(), &members, nlohmann::json::input_format_t::json,
+                                  false, true);
+    const wxString retcode = members.member("retcode");
     if (retcode == "ok")
     {
         m_outcome = ACCEPTED;
-        m_link = uploadReplyMember(root, "link");
+        // Without a page or a key the store gets empty texts, not the word "null".
+        m_link = members.member("link");
         if (m_link == "null")
             m_link.clear();
         m_link.Trim(true);
-        m_key = uploadReplyMember(root, "key");
+        m_key = members.member("key");
         if (m_key == "null")
             m_key.clear();
     }
@@ -63,10 +120,10 @@ wxString ErrorReportUploadReply::getMessage() const
         return "The report is successfully uploaded.\nFollow the state of the report:";
     case FAILED:
         return "The upload was failed.";
-    case UNKNOWN_ERROR:
-        return wxString::Format("Unknown error.\n(Error %i)", static_cast<int>(m_httpCode));
     case NO_RESPONSE:
+        return "The server is not responding.";
+    case UNKNOWN_ERROR:
         break;
     }
-    return "The server is not responding.";
+    return wxString::Format("Unknown error.\n(Error %i)", static_cast<int>(m_httpCode));
 }

@@ -40,9 +40,6 @@ void IACControl::start()
 {
     if (m_dataMgr == nullptr || m_registered)
         return;
-    // Samples from before a pause would make a rate of the pause.
-    m_rpmHistory.clear();
-    m_remainder = 0;
     m_dataMgr->registerViewer(this);
     m_manager = m_dataMgr;
     registerSymbols();
@@ -85,7 +82,8 @@ void IACControl::refresh(DoubleHash* values)
         }
     const int rpm = LockCommandBuilder::saturated(values->find(kRpm)->second);
     const double throttle = values->find(kThrottle)->second;
-    const auto map = values->find(kMap);
+    const auto found = values->find(kMap);
+    const double map = found != values->end() ? found->second : 0.0;
     const int position = LockCommandBuilder::saturated(values->find(kIacPos)->second);
     m_rpmHistory.push(rpm);
     if (rpm < kMinRpm)
@@ -103,9 +101,8 @@ void IACControl::refresh(DoubleHash* values)
     long long rate = m_rpmHistory.rate();
     if (diff > 0)
     {
-        // A firmware without "map" does not block the correction: read as 0 it would never
-        // let an engine above target come down.
-        if (map != values->end() && map->second < kMinMapForLowering)
+        // Without a manifold pressure (read as 0) the valve is never closed on a guess.
+        if (map < kMinMapForLowering)
             return;
         diff /= 2;
     }

@@ -29,8 +29,8 @@ public:
     void unregisterSymbols() override;
     void SetValueIdx(int /*index*/) override {}
 
-    // Registered for live values, with a fresh history and no remainder carried over; a
-    // controller already running stays as it is.
+    // Registered for live values; the history and the remainder carry on from before a stop.
+    // A controller already running stays as it is.
     void start();
     void stop();
     bool isRunning() const { return m_registered; }
@@ -52,7 +52,7 @@ public:
 
     static constexpr int kMinRpm = 300;
     static constexpr double kMaxIdleThrottle = 1.0;
-    // Below this manifold pressure the engine is not corrected downwards.
+    // Below this manifold pressure (a missing one reads 0) the engine is not corrected downwards.
     static constexpr double kMinMapForLowering = 33.0;
 
 private:

@@ -73,7 +73,8 @@ void IACLockPanel::OnEnter(wxCommandEvent& event)
     Logger::logMessage(0, "IACLockPanel::OnEnter() valu=%d", value);
     if (!commandRequest(value) || !m_control)
         return;
-    // The loop holds the speed from the position the user set, and lets go with the lock.
+    // The loop holds the speed from the position the user set; it stops with the release, which
+    // it would otherwise undo with its next position.
     if (value == 0)
         m_control->stop();
     else

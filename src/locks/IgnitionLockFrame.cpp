@@ -85,7 +85,8 @@ IgnitionLockFrame* IgnitionLockFrame::openTool(Tool tool, wxWindow* parent, RTDa
     case TOOL_IAC_LOCK:
     {
         auto* panel = new IACLockPanel(frame, requester);
-        // Stopped: the loop starts with the first position the user sends.
+        // Stopped: a loop from the opening would move the valve of a running engine unasked and
+        // lock it again after the user let it go with 0. The panel starts it with a position.
         panel->setIACControl(new IACControl(manager, requester, false));
         frame->addPanel(panel);
         symbol = "idleDC";

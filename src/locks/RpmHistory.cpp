@@ -7,18 +7,6 @@ RpmHistory::RpmHistory()
     m_watch.Start();
 }
 
-void RpmHistory::clear()
-{
-    for (int i = 0; i < 4; ++i)
-    {
-        m_values[i] = 0;
-        m_times[i] = 0;
-    }
-    m_head = 0;
-    m_count = 0;
-    m_watch.Start();
-}
-
 long RpmHistory::now() const
 {
     return m_clock ? m_clock() : m_watch.Time();

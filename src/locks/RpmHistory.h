@@ -14,8 +14,6 @@ public:
 
     RpmHistory();
 
-    // Empty again, on the clock's present time base.
-    void clear();
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
     static int nextIndex(int index) { return index >= 3 ? 0 : index + 1; }

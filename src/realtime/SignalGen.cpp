@@ -406,13 +406,13 @@ void SignalGen::usage(const char* prog)
         "\ttype-\n",
         "\tc004: coiltype with 4 cyl\n",
         "\tc008: coiltype with 8 cyl\n",
-        "\tc270: square wave (1 sectrig pulse for every 270 primtrig pulse)\n",
+        "\tc270: auditrigger (1 sectrig pulse for every 270 primtrig pulse)\n",
         "\tm582: multitooth 60-2\n",
         "\tm351: multitooth 36-1\n",
-        "\tf000: 3 uneven teeth every 180 crankdeg, 1 sectrig pulse\n",
-        "\te324: 36 teeth with 4 missing (positions 0, 14, 17, 32)\n",
-        "\ts060: 3 uneven teeth every 180 crankdeg, 7 sectrig pulses\n",
-        "\tl008: 4 crank + 2 cam pulses\n",
+        "\tf000: fiatstilo\n",
+        "\te324: Lotus Elise\n",
+        "\ts060: Subaru EJ series\n",
+        "\tl008: Lancia/Cosworth 4 crank + 2 cam\n",
         "\tcapitals for reverse polarity; might be necessary depending on soundcard\n",
     };
     for (const char* line : lines)
@@ -531,6 +531,8 @@ int SignalGen::parseArgs(int argc, char** argv)
     if (parse_tokens_min2entries(rpm_list, rpm_str, "-") != 0)
         return 3;
 
+    // A negative length or one past what the header's 32-bit sizes hold would wrap the frame
+    // count into a file of gigabytes: such a length counts as unreadable.
     long seconds = 0;
     const long longest = long(kMaxWavFrames / uint32_t(sampleRate));
     if (!readInt(length_str, seconds) || seconds < 0 || seconds > longest)

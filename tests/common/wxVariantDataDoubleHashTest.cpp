@@ -15,7 +15,9 @@ wxVariant hashVariant(std::initializer_list<std::pair<const char*, double>> entr
 }
 }
 
-TEST(wxVariantDataDoubleHashTest, EqualWhenNamesAndValuesMatch)
+// Equal names alone would make {rpm: 1000, map: 50} equal to {map: 1, rpm: 2}: a changed set of
+// values would pass for the old one, so the values are compared too.
+TEST(wxVariantDataDoubleHashTest, SameNamesWithOtherValuesDifferSoAChangedMapIsNotTakenForTheOld)
 {
     struct Case
     {
@@ -34,6 +36,25 @@ TEST(wxVariantDataDoubleHashTest, EqualWhenNamesAndValuesMatch)
         EXPECT_EQ(c.a == c.b, c.equal);
         EXPECT_EQ(c.b == c.a, c.equal);
     }
+}
+
+TEST(wxVariantDataDoubleHashTest, TheClassRegistryMakesAnEmptyOneByItsClassName)
+{
+    wxObject* object = wxCreateDynamicObject("wxVariantDataDoubleHash");
+    ASSERT_NE(object, nullptr);
+    auto* data = dynamic_cast<wxVariantDataDoubleHash*>(object);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetClassInfo()->GetClassName(), wxString("wxVariantDataDoubleHash"));
+    EXPECT_EQ(data->GetType(), "doublehash");
+    EXPECT_EQ(data->GetValueClassInfo(), nullptr);
+    EXPECT_TRUE(data->GetValue().empty());
+
+    // The variant takes it over and frees it with its last reference.
+    wxVariant variant;
+    variant.SetData(data);
+    EXPECT_EQ(variant.GetType(), "doublehash");
+    EXPECT_TRUE(variant == hashVariant({}));
+    EXPECT_FALSE(variant == hashVariant({{"rpm", 1000}}));
 }
 
 TEST(wxVariantDataDoubleHashTest, TypeNameAndCopies)

@@ -140,12 +140,40 @@ TEST_F(AIMDisplayPanelTest, ACommitTouchesTheSlotsModesAndTheCustomCellsOnlyAfte
     panel->notify(wxString("bottom"));
     EXPECT_EQ(manager.commits, (Names{"disp_mode_t3", "aim_channel1", "aim_a1", "aim_b1", "aim_dot1",
                                       "disp_mode_b3", "aim_channel3", "aim_a3", "aim_b3", "aim_dot3"}));
+}
+
+// -1 from a chooser without a selection is no mode and no dot position of the display: stored,
+// it would put a wrong value into the ECU's cell. The cells keep theirs and are committed as
+// they stand.
+TEST_F(AIMDisplayPanelTest, NoModeOrDotChosenStoresNothingSoMinusOneNeverReachesTheEcusCell)
+{
+    ASSERT_NE(openPanel(), nullptr);
+    toggle(3);
+    select(panel->getTopModeCombo(), "AIM Custom1");
+    panel->getTopEditor()->getDotChoice()->SetSelection(1);
+    panel->notify(wxString("top"));
+    ASSERT_EQ(value("disp_mode_t3"), 4);
+    const double dot = value("aim_dot1");
     manager.commits.clear();
-    // A chooser without a selection writes nothing for its row.
+    writes();
+
     panel->getTopModeCombo()->SetSelection(wxNOT_FOUND);
+    panel->getTopEditor()->getDotChoice()->SetSelection(wxNOT_FOUND);
     panel->requestWrite();
-    EXPECT_EQ(std::count(manager.commits.begin(), manager.commits.end(), "disp_mode_t3"), 0);
     EXPECT_EQ(value("disp_mode_t3"), 4);
+    EXPECT_EQ(value("aim_dot1"), dot);
+    EXPECT_EQ(manager.commits, (Names{"disp_mode_t3", "aim_channel1", "aim_a1", "aim_b1", "aim_dot1", "disp_mode_b3"}));
+    for (const SentCommand& sent : writes())
+    {
+        if (sent.offset == offsetOf("disp_mode_t3"))
+        {
+            EXPECT_EQ(sent.value, 4);
+        }
+        if (sent.offset == offsetOf("aim_dot1"))
+        {
+            EXPECT_EQ(sent.value, dot);
+        }
+    }
 }
 
 TEST_F(AIMDisplayPanelTest, CustomSlotsBelongToTheirRow)
@@ -190,7 +218,9 @@ TEST_F(AIMDisplayPanelTest, OnTheOrbelDisplayBlankC3IsCustomSlot3)
     EXPECT_EQ(manager.commits, (Names{"disp_mode_t0", "disp_mode_b0", "aim_channel3", "aim_a3", "aim_b3", "aim_dot3"}));
 }
 
-TEST_F(AIMDisplayPanelTest, TheButtonStepsTheDisplayedSlotAndWrapsAtTheHighest)
+// A state already past the highest starts over too: stepped on, it would send the display a
+// state that no slot of it has.
+TEST_F(AIMDisplayPanelTest, TheButtonStepsTheDisplayedSlotAndWrapsAtTheHighestAlsoFromPastItSoNoSlotlessStateIsSent)
 {
     ASSERT_NE(openPanel(), nullptr);
     const struct

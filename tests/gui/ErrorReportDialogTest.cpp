@@ -273,7 +273,7 @@ TEST_F(ReportDialogFixture, UploadRepliesAreToldAndOnlyAcceptedOnesRecorded)
         {0, 200, R"({"retcode":"upload_error"})", "The upload was failed.", 0},
         {1, 200, R"({"retcode":"bad_extension"})", "The upload was failed.", 0},
         {0, 200, R"({"retcode":""})", "The server is not responding.", 0},
-        {0, 200, "", "The server is not responding.", 0},
+        {0, 200, "", "Unknown error.\n(Error 200)", 0},
         {0, 500, "oops", "Unknown error.\n(Error 500)", 0},
         {1, 200, R"({"retcode":"ok","link":"https://reports.example/r/9 ","key":"k9"})",
          "The report is successfully uploaded.\nFollow the state of the report:", 1},
@@ -389,7 +389,7 @@ TEST_F(ReportDialogFixture, APackageThatCannotBeWrittenIsToldAndNothingIsSent)
     EXPECT_FALSE(dialog->isSending());
 }
 
-TEST_F(ReportDialogFixture, ADeadServerIsToldAsNotRespondingAndNothingIsRecorded)
+TEST_F(ReportDialogFixture, ADeadServerIsToldAsAnUnknownErrorZeroAndNothingIsRecorded)
 {
     // Nothing listens on the server's port any more.
     server.stop();
@@ -400,7 +400,7 @@ TEST_F(ReportDialogFixture, ADeadServerIsToldAsNotRespondingAndNothingIsRecorded
     command(ErrorReportDialog::ID_NEXT);
     command(ErrorReportDialog::ID_SEND_SELECTED);
     ASSERT_TRUE(EventPump::until([&] { return !boxes.texts.empty(); }, 15000));
-    EXPECT_EQ(boxes.texts[0], "The server is not responding.");
+    EXPECT_EQ(boxes.texts[0], "Unknown error.\n(Error 0)");
     EXPECT_EQ(boxes.titles[0], "Message");
     EXPECT_FALSE(dialog->isSending());
     wxVariantHashArray rows;

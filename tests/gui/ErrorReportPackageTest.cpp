@@ -223,9 +223,10 @@ TEST(ErrorReportUploadReplyTest, EachReplyGivesItsOutcomeAndText)
         {R"({"retcode":"upload_error"})", 200, ErrorReportUploadReply::FAILED, "The upload was failed."},
         {R"({"retcode":"bad_extension"})", 200, ErrorReportUploadReply::FAILED, "The upload was failed."},
         {R"({"retcode":""})", 200, ErrorReportUploadReply::NO_RESPONSE, "The server is not responding."},
-        {"", 200, ErrorReportUploadReply::NO_RESPONSE, "The server is not responding."},
-        {"", 0, ErrorReportUploadReply::NO_RESPONSE, "The server is not responding."},
-        {" \r\n", 0, ErrorReportUploadReply::NO_RESPONSE, "The server is not responding."},
+        // No reply at all: an empty body under code 0, whose missing "retcode" reads "null".
+        {"", 0, ErrorReportUploadReply::UNKNOWN_ERROR, "Unknown error.\n(Error 0)"},
+        {"", 200, ErrorReportUploadReply::UNKNOWN_ERROR, "Unknown error.\n(Error 200)"},
+        {" \r\n", 0, ErrorReportUploadReply::UNKNOWN_ERROR, "Unknown error.\n(Error 0)"},
         {"<html>Internal error</html>", 500, ErrorReportUploadReply::UNKNOWN_ERROR, "Unknown error.\n(Error 500)"},
         {R"({"link":"x"})", 500, ErrorReportUploadReply::UNKNOWN_ERROR, "Unknown error.\n(Error 500)"},
         {R"({"retcode":null})", 200, ErrorReportUploadReply::UNKNOWN_ERROR, "Unknown error.\n(Error 200)"},
@@ -244,6 +245,42 @@ TEST(ErrorReportUploadReplyTest, EachReplyGivesItsOutcomeAndText)
     }
 }
 
+TEST(ErrorReportUploadReplyTest, ReplyIsReadTolerantlyUpToWhereItGoesWrong)
+{
+    const struct
+    {
+        const char* what;
+        std::string body;
+        ErrorReportUploadReply::Outcome outcome;
+        const char* link;
+    } cases[] = {
+        {"a warning printed before the reply",
+         "<b>Notice</b>: x in y.php\n{\"retcode\":\"ok\",\"link\":\"https://r/1\"}", ErrorReportUploadReply::ACCEPTED,
+         "https://r/1"},
+        {"text after the reply", R"({"retcode":"upload_error"} <!-- 0.1 s -->)", ErrorReportUploadReply::FAILED, ""},
+        {"comments", "{/* code */ \"retcode\": // why\n \"bad_extension\"}", ErrorReportUploadReply::FAILED, ""},
+        {"a comma before the brace", R"({"retcode":"ok","link":"https://r/2",})", ErrorReportUploadReply::ACCEPTED,
+         "https://r/2"},
+        {"a reply cut short", R"({"retcode":"ok","link":"https://r/3","ke)", ErrorReportUploadReply::ACCEPTED,
+         "https://r/3"},
+        {"a fault before the code", R"({"link":x,"retcode":"ok"})", ErrorReportUploadReply::UNKNOWN_ERROR, ""},
+        {"the code inside another object", R"({"data":{"retcode":"ok"}})", ErrorReportUploadReply::UNKNOWN_ERROR, ""},
+        {"the code as an object", R"({"retcode":{"x":1}})", ErrorReportUploadReply::UNKNOWN_ERROR, ""},
+        {"nesting past the bound", std::string(100000, '[') + R"({"retcode":"ok"})",
+         ErrorReportUploadReply::UNKNOWN_ERROR, ""},
+        {"deep nesting in a member", "{\"retcode\":\"ok\",\"x\":" + std::string(100000, '['),
+         ErrorReportUploadReply::ACCEPTED, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ErrorReportUploadReply reply;
+        reply.read(wxString::FromUTF8(c.body), 200);
+        EXPECT_EQ(reply.getOutcome(), c.outcome);
+        EXPECT_EQ(reply.getLink(), c.link);
+    }
+}
+
 TEST(ErrorReportUploadReplyTest, AcceptedReplyGivesTrimmedLinkAndKey)
 {
     ErrorReportUploadReply reply;
@@ -254,8 +291,18 @@ TEST(ErrorReportUploadReplyTest, AcceptedReplyGivesTrimmedLinkAndKey)
 
     reply.read(R"({"retcode":"ok","key":7})", 200);
     EXPECT_EQ(reply.getOutcome(), ErrorReportUploadReply::ACCEPTED);
-    EXPECT_TRUE(reply.getLink().empty());
     EXPECT_EQ(reply.getKey(), "7");
+}
+
+// A missing member reads "null"; recorded as it reads, the store would keep the word "null" as
+// the report's page and key.
+TEST(ErrorReportUploadReplyTest, AcceptedReplyWithoutLinkOrKeyRecordsEmptyTextsNotTheWordNull)
+{
+    ErrorReportUploadReply reply;
+    reply.read(R"({"retcode":"ok"})", 200);
+    EXPECT_EQ(reply.getOutcome(), ErrorReportUploadReply::ACCEPTED);
+    EXPECT_TRUE(reply.getLink().empty());
+    EXPECT_TRUE(reply.getKey().empty());
 }
 
 TEST_F(ReportPackageFixture, TheSummaryNamesWhatAPackageMadeNowWouldHold)

@@ -199,6 +199,34 @@ TEST_F(ProjectWizardTest, ChecksComeInOrderAndASaveWritesTheProjectDocument)
     EXPECT_EQ(runModal(*wizard, [&] { press(*wizard, ProjectWizard::ID_CANCEL_BUTTON); }), wxID_CANCEL);
 }
 
+// Replaced without a question, a project file picked by mistake in the file dialog would be
+// lost; the wizard asks first and keeps the file on a no.
+TEST_F(ProjectWizardTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSoSinceAWrongPickWouldLoseIt)
+{
+    FirmwareInfo device;
+    device.setDevice(1);
+    wizard = std::make_unique<ProjectWizard>(device, nullptr);
+    const wxString path = out.file("kept.quorprj");
+    TempDir::writeText(path, "<QuorTuneProjectFile/>\n");
+    hooks.path = path;
+    const int result = runModal(*wizard, [&] {
+        pick("1.1.84", "non-PS2");
+        press(*wizard, ProjectWizard::ID_SELECT);
+        wizard->getNameField()->SetValue("car");
+        hooks.boxAnswer = wxID_NO;
+        press(*wizard, ProjectWizard::ID_SAVE);
+        EXPECT_EQ(hooks.boxes.size(), 1u);
+        EXPECT_EQ(TempDir::readText(path), "<QuorTuneProjectFile/>\n");
+        EXPECT_TRUE(wizard->getSavedPath().empty());
+        EXPECT_TRUE(wizard->IsModal());
+        hooks.boxAnswer = wxID_YES;
+        press(*wizard, ProjectWizard::ID_SAVE);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(wizard->getSavedPath(), path);
+    EXPECT_NE(TempDir::readText(path).find("<set name=\"car\""), std::string::npos);
+}
+
 namespace
 {
 class ProjectChooserTest : public ::testing::Test
@@ -259,6 +287,26 @@ TEST_F(ProjectChooserTest, RowsFollowTheManagerAndLoadHandsBackThePickedProject)
         list->GetEventHandler()->ProcessEvent(escape);
     });
     EXPECT_EQ(result, wxID_CANCEL);
+}
+
+// With several rows selected Load would take the topmost, so a double click on a lower row
+// would load another project than the one clicked: one row is selected at a time.
+TEST_F(ProjectChooserTest, OneRowIsSelectedAtATimeSoAnActivatedRowLoadsItselfNotARowAboveIt)
+{
+    ProjectChooserFrame chooser(manager.get(), nullptr);
+    wxListCtrl* list = chooser.getList();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    chooser.SelectLine(2, true);
+    EXPECT_EQ(list->GetSelectedItemCount(), 1);
+    EXPECT_EQ(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 2);
+    const int result = runModal(chooser, [&] {
+        wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+        activated.SetEventObject(list);
+        activated.m_itemIndex = 2;
+        list->GetEventHandler()->ProcessEvent(activated);
+    });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(chooser.getSelectedProject(), manager->getProjects()[2].get());
 }
 
 TEST_F(ProjectChooserTest, WithoutAProjectLoadSaysSoAndStays)
@@ -354,8 +402,6 @@ TEST_F(ProjectSettingsTest, PagesShowEveryGroupAndSaveWritesOnlyNameAndVersion)
     EXPECT_LT(x1, x2);
     EXPECT_EQ(settings.findItem("ConfigFiles", 3, "type"), nullptr);
     EXPECT_NE(settings.findItem("ConfigFiles", 1, "active"), nullptr);
-    EXPECT_FALSE(settings.findItem("ConfigFiles", 0, "path")->field->IsEditable());
-    EXPECT_TRUE(settings.findItem("ProjectSettings", 0, "name")->field->IsEditable());
 
     // A project without the files group loses that page; a missing attribute's field is off.
     settings.getProjectList()->SetSelection(4);
@@ -390,6 +436,35 @@ TEST_F(ProjectSettingsTest, PagesShowEveryGroupAndSaveWritesOnlyNameAndVersion)
     EXPECT_EQ(settings.getProjectList()->GetString(3), "renamed");
     EXPECT_EQ(manager->m_statusBar->GetStatusText(2), "Project: renamed");
     manager->m_statusBar = nullptr;
+}
+
+// Save stores the name and the firmware version only; an edit typed into any other field would
+// be lost without a word, so those fields show their values read-only.
+TEST_F(ProjectSettingsTest, FieldsSaveDoesNotStoreAreReadOnlySoNoEditIsSilentlyLost)
+{
+    Project* full = add("full", projectXml("1.0.73", 1, kSettingsSections));
+    ASSERT_NE(full, nullptr);
+    ProjectSettingsFrame settings(nullptr, full, manager.get());
+    const struct
+    {
+        const char* group;
+        int element;
+        const char* attribute;
+        bool editable;
+    } cases[] = {
+        {"ProjectSettings", 0, "name", true},
+        {"ProjectSettings", 0, "firmwareversion", true},
+        {"ProjectSettings", 0, "type", false},
+        {"ConfigFiles", 0, "path", false},
+        {"ConfigFiles", 1, "active", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attribute);
+        const PropertyGuiItem* item = settings.findItem(c.group, c.element, c.attribute);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->field->IsEditable(), c.editable);
+    }
 }
 
 TEST_F(ProjectSettingsTest, TheModelLeavesTextAndCommentsOutAndSaveWithoutSettingsDoesNothing)

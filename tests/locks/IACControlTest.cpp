@@ -130,8 +130,8 @@ TEST_F(IACControlTest, AboveTargetLowManifoldPressureBlocksTheCorrection)
     } cases[] = {
         {32.9, nullptr},
         {33, "IACControl::refresh() diff:50,"},
-        // A firmware without the value does not hold the engine above target for ever.
-        {-1, "IACControl::refresh() diff:50,"},
+        // A firmware without the value reads 0, so the engine is never lowered.
+        {-1, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -259,16 +259,26 @@ TEST_F(IACControlTest, StartAndStopRequestAndReleaseTheWatchedSymbolsOnce)
     EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0, 0})) << "the destructor releases";
 }
 
-TEST_F(IACControlTest, StartBeginsAFreshHistoryAndRemainder)
+TEST_F(IACControlTest, HistoryAndRemainderCarryOnOverAStopAndAStart)
 {
     control->start();
+    // 250 below target: -2.5 sends -2 and carries -0.5.
     step(750, 0, 100);
     step(760, 0, 100);
-    ASSERT_NE(control->getRemainder(), 0.0);
-    ASSERT_EQ(control->history().count(), 2);
+    step(770, 0, 100);
+    ASSERT_EQ(control->history().count(), 3);
+    const double remainder = control->getRemainder();
+    ASSERT_NE(remainder, 0.0);
     control->stop();
-    EXPECT_EQ(control->history().count(), 2) << "a stop keeps them";
+    now += 60000;
     control->start();
-    EXPECT_EQ(control->history().count(), 0);
-    EXPECT_EQ(control->getRemainder(), 0.0);
+    EXPECT_EQ(control->history().count(), 3);
+    EXPECT_EQ(control->getRemainder(), remainder);
+
+    // The first rate after the pause spans it: 780 now against 760 a minute and 200 ms
+    // before gives 20 x 1000 / 60200 rpm/s, truncated to 0.
+    LogCapture log;
+    step(780, 0, 100);
+    EXPECT_EQ(control->history().count(), 4);
+    EXPECT_EQ(log.countContaining("IACControl::refresh() diff:-220, drpm/dt:0,"), 1u);
 }

@@ -140,7 +140,10 @@ TEST_F(LockPanelsTest, IdleAirLockSendsTypedPositionsInRangeByEnterAndSend)
         }
 }
 
-TEST_F(LockPanelsTest, IdleAirLockTargetFieldSetsTheTargetAndTheLoopWaitsForTheFirstPosition)
+// A loop running from the window's opening would move the idle valve of a running engine
+// unasked, and would lock the valve again at the next live values after the user sent 0 to let
+// it go; so the loop runs from a sent position to the release.
+TEST_F(LockPanelsTest, IdleAirLockLoopRunsFromASentPositionToItsReleaseSoZeroIsNotLockedAgainByTheLoop)
 {
     IACLockPanel* panel = iacLock();
     IACControl* control = panel->getIACControl();
@@ -157,8 +160,18 @@ TEST_F(LockPanelsTest, IdleAirLockTargetFieldSetsTheTargetAndTheLoopWaitsForTheF
     EXPECT_EQ(commands.taken, Texts{"Manmdi78mbye"});
     EXPECT_EQ(control->getTargetRpm(), 850) << "Send never changes the target";
     EXPECT_TRUE(control->isRunning());
+    // 150 below the target of 850: -1.5 raises the valve from 120 by one.
+    DoubleHash& values = *manager.getValueMap();
+    values["rpm"] = 700;
+    values["throttle"] = 0;
+    values["iacPos"] = 120;
+    manager.pushValues();
+    EXPECT_EQ(commands.taken, (Texts{"Manmdi78mbye", "Manmdi79mbye"}));
     typeAndEnter(panel->getValueText(), "0");
     EXPECT_FALSE(control->isRunning()) << "letting the lock go stops the loop";
+    commands.taken.clear();
+    manager.pushValues();
+    EXPECT_TRUE(commands.taken.empty()) << "the release stands";
 
     // A position the device controller does not take does not start the loop.
     commands.refuse = true;

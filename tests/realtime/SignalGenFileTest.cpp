@@ -175,6 +175,56 @@ TEST_F(SignalGenFileTest, ShortAndCapitalRuns)
     EXPECT_EQ(printed.count("The length of the wav file will be 120 seconds\n"), 1u);
 }
 
+TEST_F(SignalGenFileTest, UsageNamesTheProgramTheSyntaxTwoExamplesAndTheTypes)
+{
+    gen.usage("signalgen");
+    EXPECT_EQ(printed.text(),
+              "usage- signalgen <type> <RPM> <seconds> <sectrig_position> <amplitude> "
+              "<normal_tooth_relative_amplitude>\n"
+              "\tmost parameters allow constant like 40 or continuous changes with 40-80-85-70 syntax\n"
+              "\tspecify ALL parameters (amplitude=1000 is normal 100%)\n"
+              "\t60-2 (58+2) at 180-1740 RPM, 60 sec length, sectrig rising edge=15..30crankdeg, amplitude=10%..100%, "
+              "normaltooth=100% .. 90%-\n"
+              "\tsignalgen m582 180-1740 60 15-30 100-1000 1000-900\n"
+              "\tRev up from 140 to 3000 RPM in 4 steps, holding 200 RPM for a while, sweeping sectrig 20+-5 degree-\n"
+              "\tsignalgen m582 140-200-200-3000 60 15-25-20 1000 1000\n"
+              "\ttype-\n"
+              "\tc004: coiltype with 4 cyl\n"
+              "\tc008: coiltype with 8 cyl\n"
+              "\tc270: auditrigger (1 sectrig pulse for every 270 primtrig pulse)\n"
+              "\tm582: multitooth 60-2\n"
+              "\tm351: multitooth 36-1\n"
+              "\tf000: fiatstilo\n"
+              "\te324: Lotus Elise\n"
+              "\ts060: Subaru EJ series\n"
+              "\tl008: Lancia/Cosworth 4 crank + 2 cam\n"
+              "\tcapitals for reverse polarity; might be necessary depending on soundcard\n");
+}
+
+// Taken as it reads, a negative length or one past the 32-bit sizes of the header would wrap
+// the frame count into a file of gigabytes; such a length is replaced as an unreadable one is.
+TEST_F(SignalGenFileTest, ALengthNoWavHeaderHoldsIsReplacedBy120SecondsSoTheFrameCountCannotWrapIntoGigabytes)
+{
+    // (2^32 - 1 - 36) / 4 frames at 44100 per second: 24347 whole seconds.
+    const long longest = (4294967295L - 36) / 4 / 44100;
+    const struct
+    {
+        std::string length;
+        long seconds;
+    } rows[] = {{"-5", 120}, {std::to_string(longest + 1), 120}, {std::to_string(longest), longest}, {"0", 0}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.length);
+        SignalGen one;
+        MemoryStream said;
+        one.setMessageStream(said.stream());
+        Words words("m582 1000 " + row.length + " 15 1000 1000");
+        ASSERT_EQ(one.parseArgs(words.argc(), words.argv()), 0);
+        EXPECT_EQ(said.count("The length of the wav file will be " + std::to_string(row.seconds) + " seconds\n"), 1u)
+            << said.text();
+    }
+}
+
 TEST_F(SignalGenFileTest, BadArgumentListsStopWithTheirCodeAndWriteNothing)
 {
     const struct

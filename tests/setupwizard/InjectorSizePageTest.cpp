@@ -61,9 +61,9 @@ struct ResultRow
     const char* shown;
     wxColour colour;
     const char* tooltip;
-    // The figures the result comes from, or 0 when there is none.
-    long usedDisplacement;
-    long usedFlow;
+    // displacement / cylinders / flow x 6.49 (x 1.3 for E85) of the figures read, or -1 when
+    // there is no result.
+    double reqFuel;
 };
 
 void PrintTo(const ResultRow& row, std::ostream* out)
@@ -87,11 +87,10 @@ TEST_P(InjectorResult, ShowsTheRequiredFuelOrNotApplicable)
     EXPECT_EQ(page->getResultLabel()->GetLabel(), row.shown);
     EXPECT_EQ(page->getResultLabel()->GetForegroundColour(), row.colour);
     EXPECT_EQ(page->getResultLabel()->GetToolTipText(), row.tooltip);
-    EXPECT_EQ(page->isCalculated(), row.usedDisplacement > 0);
-    if (row.usedDisplacement > 0)
+    EXPECT_EQ(page->isCalculated(), row.reqFuel >= 0);
+    if (row.reqFuel >= 0)
     {
-        EXPECT_EQ(page->getReqFuel(), InjectorSizePage::requiredFuel(row.usedDisplacement, row.cylinders, row.usedFlow,
-                                                                     wxString(row.fuel) == "E85"));
+        EXPECT_DOUBLE_EQ(page->getReqFuel(), row.reqFuel);
         EXPECT_EQ(page->getCylinders(), row.cylinders);
         EXPECT_TRUE(page->validatePage());
         EXPECT_TRUE(boxes.shown.empty());
@@ -106,20 +105,20 @@ TEST_P(InjectorResult, ShowsTheRequiredFuelOrNotApplicable)
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, InjectorResult,
-    ::testing::Values(ResultRow{4, "1600", "440", "Petrol", "5.9", kGreen, "", 1600, 440},
-                      ResultRow{4, "1600", "440", "E85", "7.7", kGreen, "", 1600, 440},
+    ::testing::Values(ResultRow{4, "1600", "440", "Petrol", "5.9", kGreen, "", 1600.0 / 4 / 440 * 6.49},
+                      ResultRow{4, "1600", "440", "E85", "7.7", kGreen, "", 1600.0 / 4 / 440 * 6.49 * 1.3},
                       ResultRow{1, "5000", "100", "Petrol", "324.5\n(seems to be invalid)", kOrange,
-                                "req_fuel valid range: 0 - 25.5", 5000, 100},
-                      ResultRow{1, "2550", "649", "Petrol", "25.5", kGreen, "", 2550, 649},
-                      ResultRow{4, "1598.7", "440", "Petrol", "5.9", kGreen, "", 1598, 440},
-                      ResultRow{4, "1600", "440,5", "Petrol", "5.9", kGreen, "", 1600, 440},
-                      ResultRow{4, "", "440", "Petrol", "- N/A -", *wxRED, "", 0, 0},
-                      ResultRow{4, "0", "440", "Petrol", "- N/A -", *wxRED, "", 0, 0},
-                      ResultRow{4, "-1600", "440", "Petrol", "- N/A -", *wxRED, "", 0, 0},
-                      ResultRow{4, ".", "440", "Petrol", "- N/A -", *wxRED, "", 0, 0},
-                      ResultRow{4, "1600", "", "Petrol", "- N/A -", *wxRED, "", 0, 0},
-                      ResultRow{4, "1600", "0", "Petrol", "- N/A -", *wxRED, "", 0, 0},
-                      ResultRow{0, "1600", "440", "Petrol", "- N/A -", *wxRED, "", 0, 0}));
+                                "req_fuel valid range: 0 - 25.5", 5000.0 / 1 / 100 * 6.49},
+                      ResultRow{1, "2550", "649", "Petrol", "25.5", kGreen, "", 2550.0 / 1 / 649 * 6.49},
+                      ResultRow{4, "1598.7", "440", "Petrol", "5.9", kGreen, "", 1598.0 / 4 / 440 * 6.49},
+                      ResultRow{4, "1600", "440,5", "Petrol", "5.9", kGreen, "", 1600.0 / 4 / 440 * 6.49},
+                      ResultRow{4, "", "440", "Petrol", "- N/A -", *wxRED, "", -1},
+                      ResultRow{4, "0", "440", "Petrol", "- N/A -", *wxRED, "", -1},
+                      ResultRow{4, "-1600", "440", "Petrol", "- N/A -", *wxRED, "", -1},
+                      ResultRow{4, ".", "440", "Petrol", "- N/A -", *wxRED, "", -1},
+                      ResultRow{4, "1600", "", "Petrol", "- N/A -", *wxRED, "", -1},
+                      ResultRow{4, "1600", "0", "Petrol", "- N/A -", *wxRED, "", -1},
+                      ResultRow{0, "1600", "440", "Petrol", "- N/A -", *wxRED, "", -1}));
 
 TEST_F(InjectorSizePageTest, StartsEmptyAndFollowsEveryChangeAtOnce)
 {
