@@ -56,6 +56,7 @@ bool wxCurlUploader::process()
     CurlHttpClient client;
     applyURLDesc(client, m_urlDesc, true, WEB_TRANSFER_FILE);
     client.setAbortFlag(m_abort.flag());
+    client.setMaxBodyBytes(kWebTextMaxBytes);
     client.setEvtHandler(m_handler, m_eventId, CurlHttpClient::FLAG_PROGRESS | CurlHttpClient::FLAG_BEGIN_END);
     for (const auto& entry : m_files)
     {
