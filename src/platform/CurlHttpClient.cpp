@@ -464,7 +464,7 @@ bool CurlHttpClient::mayFollow(const std::string& location)
     if (bodyAgain && (scheme != m_originScheme || host != m_originHost || port != m_originPort))
     {
         m_redirectRefused = true;
-        m_errorText = "a post to another address, " + shown;
+        m_errorText = "with its body to another address, " + shown;
         return false;
     }
     if (m_isPost && (m_status == 301 || m_status == 302 || m_status == 303))

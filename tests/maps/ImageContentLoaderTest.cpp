@@ -80,6 +80,17 @@ TEST_F(ImageContentLoaderTest, DownloadAnswersBecomeResultsAndCodes)
     moved.status = 302;
     moved.headers.push_back({"Location", "/t.png"});
     m_server.route("/moved", moved);
+    // A good tile behind padding that takes it past the tile limit, sent and only announced;
+    // were it kept, it would decode.
+    HttpTestServer::Response padded = picture("tile.png");
+    padded.body += std::string(static_cast<size_t>(ImageContentLoaderCurl::kMaxTileBytes), '\0');
+    padded.chunked = true;
+    padded.chunkSize = 65536;
+    m_server.route("/padded.png", padded);
+    HttpTestServer::Response announced = picture("tile.png");
+    announced.announcedLength = static_cast<size_t>(ImageContentLoaderCurl::kMaxTileBytes) + 1;
+    announced.holdMs = 20000;
+    m_server.route("/announced.png", announced);
 
     const struct
     {
@@ -102,6 +113,8 @@ TEST_F(ImageContentLoaderTest, DownloadAnswersBecomeResultsAndCodes)
         {"/refused", wxBITMAP_TYPE_PNG, 6, 403, false},
         {"/broken", wxBITMAP_TYPE_PNG, 4, 500, false},
         {"/moved", wxBITMAP_TYPE_PNG, 1, 200, true},
+        {"/padded.png", wxBITMAP_TYPE_PNG, 3, 200, false},
+        {"/announced.png", wxBITMAP_TYPE_PNG, 3, 200, false},
     };
     for (const auto& c : cases)
     {
