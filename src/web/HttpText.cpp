@@ -95,6 +95,8 @@ wxString fetchUrlText(const wxString& url, const wxMBConv& conv)
         if (got == 0)
             break;
         bytes.append(buffer, got);
+        if (bytes.size() > static_cast<size_t>(kWebTextMaxBytes))
+            return wxString();
     }
     return wxString(bytes.data(), conv, bytes.size());
 }

@@ -26,5 +26,5 @@ wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields);
 // The same, ended early with the empty text once another thread raises the flag.
 wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields, const std::atomic<bool>* abort);
 // Through wx's own URL stream, without proxy or credentials, the body read with the converter;
-// empty for an address it cannot open.
+// empty for an address it cannot open or a body above kWebTextMaxBytes.
 wxString fetchUrlText(const wxString& url, const wxMBConv& conv);

@@ -263,6 +263,12 @@ TEST(ImageContentLoaderFileTest, FilesBecomeResults)
 TEST(ImageContentLoaderURLTest, AddressesBecomeResults)
 {
     ContentLoaderBase::registerImageHandlers();
+    HttpTestServer server;
+    server.route("/tile.png", picture("tile.png"));
+    // Were it read whole, the tile would decode.
+    HttpTestServer::Response padded = picture("tile.png");
+    padded.body += std::string(ImageContentLoaderURL::kMaxImageBytes, '\0');
+    server.route("/padded.png", padded);
     const auto fileUrl = [](const char* name) { return wxFileName::FileNameToURL(wxFileName(TileFixtures::path(name))); };
     const struct
     {
@@ -275,6 +281,8 @@ TEST(ImageContentLoaderURLTest, AddressesBecomeResults)
         {"", 4},
         // Nothing listens on port 1.
         {"http://127.0.0.1:1/tile.png", 4},
+        {wxString::FromUTF8(server.baseUrl()) + "/tile.png", 1},
+        {wxString::FromUTF8(server.baseUrl()) + "/padded.png", 3},
     };
     ImageContentLoaderURL loader;
     for (const auto& c : cases)

@@ -71,6 +71,16 @@ TEST(HttpTextTest, FetchUrlTextDecodesTheWholeReplyEvenAcrossReadBoundaries)
     EXPECT_EQ(server.requests()[0].target, "/reverse?lat=47.5&lon=19.0");
 }
 
+TEST(HttpTextTest, FetchUrlTextAboveTheTextLimitIsEmpty)
+{
+    HttpTestServer server;
+    server.route("/exact", HttpTestServer::text(200, std::string(kWebTextMaxBytes, 'a')));
+    server.route("/over", HttpTestServer::text(200, std::string(kWebTextMaxBytes + 1, 'a')));
+    const wxString base = wxString::FromUTF8(server.baseUrl());
+    EXPECT_EQ(fetchUrlText(base + "/exact", wxConvUTF8).length(), static_cast<size_t>(kWebTextMaxBytes));
+    EXPECT_EQ(fetchUrlText(base + "/over", wxConvUTF8), "");
+}
+
 TEST(HttpTextTest, ShortRepliesEndWithinTheConfiguredTimeOut)
 {
     SettingsDir settings;
