@@ -11,6 +11,8 @@
 
 #include <wx/strconv.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 
 TEST(HttpTextTest, GetGivesTheBodyOfAWholeAnswerOnly)
@@ -162,4 +164,37 @@ TEST(HttpTextTest, RepliesAboveTheLimitOfTheirKindGiveNoTextAndALogLine)
     LogCapture log;
     EXPECT_EQ(httpPostForm(URLDesc(wxString::FromUTF8(base + "/status.php")), fields), "");
     EXPECT_EQ(log.countContaining("larger than"), 1u);
+}
+
+namespace
+{
+long peakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+}
+
+TEST(HttpTextTest, AHugeAnswerNeverRaisesMemoryBeyondItsLimit)
+{
+    const size_t huge = 256u << 20;
+    HttpTestServer server;
+    for (bool chunked : {true, false})
+    {
+        HttpTestServer::Response answer = HttpTestServer::text(200, "");
+        answer.fillerBytes = huge;
+        answer.chunked = chunked;
+        server.route(chunked ? "/untold" : "/told", answer);
+    }
+    for (const char* path : {"/untold", "/told"})
+    {
+        SCOPED_TRACE(path);
+        const long before = peakMemoryKb();
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(httpGetText(URLDesc(wxString::FromUTF8(server.baseUrl() + path)), nullptr, 0, kWebTextMaxBytes), "");
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+        // The limit and some slack for the transfer's own buffers, far from the answer's size.
+        EXPECT_LT(peakMemoryKb() - before, 32L * 1024);
+    }
 }
