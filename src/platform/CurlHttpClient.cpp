@@ -438,12 +438,14 @@ bool CurlHttpClient::mayFollow(const std::string& location)
     CURLU* target = curl_url();
     if (!target)
         return true;
+    std::string currentScheme;
     std::string scheme;
     std::string host;
     std::string port;
     char* whole = nullptr;
     // Relative to the address that answered, as libcurl resolves it.
     const bool read = current && curl_url_set(target, CURLUPART_URL, current, 0) == CURLUE_OK &&
+                      Callbacks::partsOf(target, currentScheme, host, port) &&
                       curl_url_set(target, CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
                       Callbacks::partsOf(target, scheme, host, port) &&
                       curl_url_get(target, CURLUPART_URL, &whole, 0) == CURLUE_OK;
@@ -453,7 +455,8 @@ bool CurlHttpClient::mayFollow(const std::string& location)
     // What libcurl cannot read it does not follow either.
     if (!read)
         return true;
-    if (m_originScheme == "https" && scheme != "https")
+    // Also where a plain address led to https first.
+    if ((m_originScheme == "https" || currentScheme == "https") && scheme != "https")
     {
         m_redirectRefused = true;
         m_errorText = "from https to " + shown;

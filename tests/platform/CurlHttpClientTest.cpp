@@ -413,6 +413,7 @@ TEST(CurlHttpClientTest, RedirectionsNeverLeaveHttpsForPlainHttp)
     backend.route("/plain", HttpTestServer::text(200, "in the clear"));
     backend.route("/hop", redirect(302, "/ok"));
     backend.route("/up", redirect(302, front.baseUrl() + "/ok"));
+    backend.route("/upThenDown", redirect(302, front.baseUrl() + "/down302"));
     for (int status : {301, 302, 303, 307, 308})
         backend.route("/down" + std::to_string(status), redirect(status, plain));
 
@@ -458,6 +459,14 @@ TEST(CurlHttpClientTest, RedirectionsNeverLeaveHttpsForPlainHttp)
             EXPECT_EQ(body.find("in the clear"), std::string::npos);
         }
     }
+    // Up to https from a plain address, then down again.
+    const size_t before = requestsTo(backend, "/down302");
+    CurlHttpClient client;
+    client.setFollowLocation(true);
+    client.setCaFile(front.caFile());
+    EXPECT_FALSE(fetch(client, backend.baseUrl() + "/upThenDown").complete);
+    EXPECT_EQ(client.getFailure(), CurlHttpClient::FAILURE_REDIRECT_REFUSED) << client.getErrorText();
+    EXPECT_EQ(requestsTo(backend, "/down302"), before + 1);
     EXPECT_EQ(requestsTo(backend, "/plain"), 0u) << "nothing reached the plain address";
 }
 
