@@ -45,9 +45,11 @@ wxString describeTransferFailure(const CurlHttpClient& client)
     case CurlHttpClient::FAILURE_ABORTED: return "The transfer was cancelled.";
     case CurlHttpClient::FAILURE_WRITE: return "The file cannot be written.";
     case CurlHttpClient::FAILURE_TOO_LARGE:
-        return "The server's answer is larger than the " +
-               wxFileName::GetHumanReadableSize(wxULongLong(static_cast<unsigned long long>(client.getMaxBodyBytes()))) +
+    {
+        const wxULongLong limit(static_cast<unsigned long long>(client.getMaxBodyBytes()));
+        return "The server's answer is larger than the " + wxFileName::GetHumanReadableSize(limit) +
                " this program accepts.";
+    }
     case CurlHttpClient::FAILURE_REDIRECT_REFUSED:
         return "The server redirected the request " + client.getErrorText() + ", which this program does not follow.";
     default: return "The transfer failed" + detail + ".";

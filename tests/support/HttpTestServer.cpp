@@ -392,9 +392,10 @@ void HttpTestServer::serve(int socket)
             if (response.chunked)
                 head += "Transfer-Encoding: chunked\r\n";
             else
-                head += "Content-Length: " +
-                        std::to_string(std::max(response.announcedLength, response.body.size() + response.fillerBytes)) +
-                        "\r\n";
+            {
+                const size_t length = response.body.size() + response.fillerBytes;
+                head += "Content-Length: " + std::to_string(std::max(response.announcedLength, length)) + "\r\n";
+            }
             head += "\r\n";
             bool sending = sendAll(socket, head);
             const size_t step = response.chunkSize ? response.chunkSize : std::max<size_t>(response.body.size(), 1);

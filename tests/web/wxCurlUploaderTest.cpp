@@ -167,7 +167,8 @@ TEST_F(wxCurlUploaderTest, AnOversizedOrRedirectedReplyIsNoReplyAndTheFormGoesNo
 {
     HttpTestServer elsewhere;
     elsewhere.route("/take", HttpTestServer::text(200, "{\"retcode\":\"ok\"}"));
-    HttpTestServer::Response huge = HttpTestServer::text(200, "{\"retcode\":\"ok\"}" + std::string(kWebTextMaxBytes, ' '));
+    const std::string padded = "{\"retcode\":\"ok\"}" + std::string(kWebTextMaxBytes, ' ');
+    HttpTestServer::Response huge = HttpTestServer::text(200, padded);
     huge.chunked = true;
     huge.chunkSize = 65536;
     HttpTestServer::Response moved = HttpTestServer::text(307, "moved");
