@@ -33,7 +33,7 @@ int ImageContentLoaderCurl::load(wxVariantHash& record, const std::atomic<bool>*
 
     const long code = client.getResponseCode();
     long result = kLoadFailed;
-    if (client.getFailure() == CurlHttpClient::FAILURE_TOO_LARGE)
+    if (code == 200 && client.getFailure() == CurlHttpClient::FAILURE_TOO_LARGE)
     {
         // No tile is that large: taken as an answer that is no image, so it is not asked again.
         Logger::logMessage(0, AddressText::withoutUserInfo(desc.m_host) + ": " + describeTransferFailure(client));
