@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/TestCertificates.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -52,15 +53,6 @@ std::vector<std::pair<double, double>> latLon(const GPSPoints& points)
     return out;
 }
 
-bool runTool(const std::string& program, const std::vector<std::string>& args)
-{
-    ChildProcess::Options options;
-    options.args = args;
-    ChildProcess child(program, options);
-    int status = -1;
-    return child.wait(std::chrono::seconds(60), status) && status == 0;
-}
-
 // A test certificate authority, a server certificate for 127.0.0.1 signed by it, and the
 // reply server over them; the planner is pointed at it through the settings.
 class PlannerHttpsServer
@@ -68,23 +60,13 @@ class PlannerHttpsServer
 public:
     explicit PlannerHttpsServer(const std::vector<std::string>& replies)
     {
-        const std::string ca = file("ca.pem");
-        const std::string caKey = file("ca.key");
-        const std::string key = file("server.key");
-        const std::string request = file("server.csr");
-        const std::string cert = file("server.pem");
-        const std::string ext = file("server.ext");
-        TempDir::writeText(ext, "subjectAltName=IP:127.0.0.1\n");
-        const std::string openssl = "/usr/bin/openssl";
-        ready = runTool(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", caKey, "-out", ca,
-                                  "-days", "1", "-subj", "/CN=TuneBench test CA"}) &&
-                runTool(openssl, {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj",
-                                  "/CN=127.0.0.1"}) &&
-                runTool(openssl, {"x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey, "-CAcreateserial",
-                                  "-out", cert, "-days", "1", "-extfile", ext});
+        const TestCertificates certificates(dir.path());
+        ready = certificates.ok;
         if (!ready)
             return;
-        caFile = ca;
+        const std::string cert = certificates.certFile;
+        const std::string key = certificates.keyFile;
+        caFile = certificates.caFile;
         requestLog = file("requests.log");
         const std::string portFile = file("port");
         ChildProcess::Options serve;
