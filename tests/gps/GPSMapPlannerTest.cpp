@@ -9,6 +9,7 @@
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
 #include "support/TestCertificates.h"
+#include "support/TlsTestFront.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -312,4 +313,28 @@ TEST(GPSMapPlannerTest, APlannerGoingDuringADownloadEndsItsWorkerFirst)
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4));
     EventPump::forMs(100);
     EXPECT_TRUE(sink.states.empty());
+}
+
+TEST(GPSMapPlannerTest, AReplyWithoutATotalSizeIsStillEndedAtTheLimit)
+{
+    HttpTestServer backend;
+    TlsTestFront front(backend.port());
+    ASSERT_TRUE(front.ready());
+    // A route whose coordinates go on past the limit, sent in chunks with no size told.
+    HttpTestServer::Response endless = HttpTestServer::text(
+        200, "<kml><Document><Placemark><GeometryCollection><LineString><coordinates>11.5,48.1,0 ");
+    endless.fillerBytes = GPSMapPlanner::kMaxReplyBytes;
+    endless.chunked = true;
+    backend.setDefault([endless](const HttpTestServer::Request&) { return endless; });
+    SettingsDir settings;
+    SettingsDir::settings()->writeToGroup("/webservice", GPSMapPlanner::kKmlHostKey,
+                                          front.baseUrl().substr(std::string("https://").size()));
+    GPSMapPlanner planner;
+    planner.setCaFile(front.caFile());
+    LogCapture log;
+    ASSERT_TRUE(planner.requestRoute(48.1, 11.5, 48.2, 11.6));
+    ASSERT_TRUE(EventPump::until([&] { return !planner.isBusy(); }, 30000));
+    EXPECT_TRUE(planner.getPoints().empty());
+    EXPECT_EQ(log.countContaining("reply too large"), 1u);
+    EXPECT_EQ(backend.requestCount(), 1u);
 }
