@@ -167,7 +167,6 @@ bool GPSMapPlanner::requestRoute(double fromLatitude, double fromLongitude, doub
     {
         std::lock_guard<std::mutex> lock(m_replyMutex);
         m_reply.clear();
-        m_replyTooLarge = false;
     }
     m_points.clear();
     m_fromLatitude = fromLatitude;
@@ -198,14 +197,9 @@ bool GPSMapPlanner::process()
     client.setAbortFlag(&m_abort);
     client.setCaFile(m_caFile);
     client.setTimeouts(20, 20, 120);
+    client.setMaxBodyBytes(static_cast<long long>(kMaxReplyBytes));
     client.get(m_url, [this](const char* data, size_t size) {
         std::lock_guard<std::mutex> lock(m_replyMutex);
-        if (m_reply.size() + size > kMaxReplyBytes)
-        {
-            m_replyTooLarge = true;
-            m_reply.clear();
-            return false;
-        }
         m_reply.append(data, size);
         return true;
     });
@@ -217,11 +211,10 @@ void GPSMapPlanner::OnDownloadEnd(CurlTransferEvent& event)
 {
     m_busy = false;
     std::string reply;
-    bool tooLarge = false;
+    const bool tooLarge = event.getFailure() == CurlHttpClient::FAILURE_TOO_LARGE;
     {
         std::lock_guard<std::mutex> lock(m_replyMutex);
         reply.swap(m_reply);
-        tooLarge = m_replyTooLarge;
     }
     if (tooLarge || !event.isSuccessful() || event.getResponseCode() != 200)
     {

@@ -79,7 +79,6 @@ private:
 
     // The bytes of the current download; the worker appends, the GUI thread reads at the end.
     std::string m_reply;
-    bool m_replyTooLarge = false;
     mutable std::mutex m_replyMutex;
     GPSPoints m_points;
     wxEvtHandler* m_sink = nullptr;

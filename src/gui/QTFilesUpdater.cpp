@@ -16,6 +16,7 @@
 #include "web/HttpText.h"
 #include "web/SupportFileList.h"
 #include "web/TransferCode.h"
+#include "web/WebTransferSetup.h"
 #include "web/WebUpdateRequest.h"
 
 #include <wx/ffile.h>
@@ -392,6 +393,7 @@ void QTFilesUpdater::startFile()
     // Only the address: the files come without proxy and credentials.
     auto download = std::make_unique<DownloadProcess>(
         URLDesc(SupportFileList::sourceUrl(m_batchBase, m_currentName)), target + kStagedSuffix, true);
+    download->setMaxBytes(kWebSupportFileMaxBytes);
     download->addObserver(this);
     DownloadProcess* started = download.get();
     m_downloads.push_back(std::move(download));

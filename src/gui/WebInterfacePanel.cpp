@@ -16,6 +16,7 @@
 #include "web/ItemStatusCheckerBase.h"
 #include "web/PackageInstallServiceBase.h"
 #include "web/PackageListReader.h"
+#include "web/WebTransferSetup.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -582,7 +583,7 @@ std::vector<long> WebInterfacePanel::selectedRows(wxListCtrl* list)
 bool WebInterfacePanel::fetchRequestText(wxVariantHash&)
 {
     m_requestAbort.passBegins();
-    const wxString body = httpGetText(m_requestDesc, m_requestAbort.flag(), m_desc.timeoutSec);
+    const wxString body = httpGetText(m_requestDesc, m_requestAbort.flag(), m_desc.timeoutSec, kWebTextMaxBytes);
     if (!m_requestAbort.isRaised())
         postToSelf(ID_ADDRESS_REPLY, body);
     m_requestAbort.passEnds();

@@ -1,6 +1,8 @@
 #include "maps/ImageContentLoaderCurl.h"
 
+#include "common/Logger.h"
 #include "common/URLDesc.h"
+#include "platform/AddressText.h"
 #include "platform/CurlHttpClient.h"
 #include "web/WebTransferSetup.h"
 
@@ -19,6 +21,7 @@ int ImageContentLoaderCurl::load(wxVariantHash& record, const std::atomic<bool>*
     // Tile services ask for an agent that names the program, never a browser's.
     applyURLDesc(client, desc, !desc.m_username.empty() || !desc.m_password.empty(), WEB_TRANSFER_FILE);
     client.setAbortFlag(abort);
+    client.setMaxBodyBytes(kMaxTileBytes);
     std::string body;
     client.get(desc.m_host, [&body](const char* data, size_t size) {
         body.append(data, size);
@@ -30,7 +33,13 @@ int ImageContentLoaderCurl::load(wxVariantHash& record, const std::atomic<bool>*
 
     const long code = client.getResponseCode();
     long result = kLoadFailed;
-    if (code == 200)
+    if (code == 200 && client.getFailure() == CurlHttpClient::FAILURE_TOO_LARGE)
+    {
+        // No tile is that large: taken as an answer that is no image, so it is not asked again.
+        Logger::logMessage(0, AddressText::withoutUserInfo(desc.m_host) + ": " + describeTransferFailure(client));
+        result = kLoadUndecodable;
+    }
+    else if (code == 200)
     {
         result = kLoadDone;
         wxImage image;

@@ -6,6 +6,7 @@
 #include <wx/url.h>
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -32,9 +33,19 @@ int ImageContentLoaderURL::load(wxVariantHash& record, const std::atomic<bool>*)
             std::unique_ptr<wxInputStream> stream(url.GetInputStream());
             if (stream && url.GetError() == wxURL_NOERR)
             {
+                // Read whole first, and only up to the limit, so a stream without end stops.
+                std::string bytes;
+                char buffer[65536];
+                while (bytes.size() <= kMaxImageBytes)
+                {
+                    stream->Read(buffer, sizeof buffer);
+                    if (stream->LastRead() == 0)
+                        break;
+                    bytes.append(buffer, stream->LastRead());
+                }
                 wxImage image;
                 result = kLoadUndecodable;
-                if (decode(*stream, imageType, image))
+                if (bytes.size() <= kMaxImageBytes && decode(bytes, imageType, image))
                 {
                     storeImage(record, image);
                     result = kLoadDone;

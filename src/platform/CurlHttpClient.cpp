@@ -7,7 +7,9 @@
 
 #include <wx/event.h>
 
+#include <cstdlib>
 #include <mutex>
+#include <strings.h>
 
 struct CurlHttpClient::Callbacks
 {
@@ -17,10 +19,55 @@ struct CurlHttpClient::Callbacks
         const size_t bytes = size * count;
         if (bytes == 0)
             return 0;
+        // Checked before the sink sees the bytes: nothing over the limit is ever kept.
+        if (self->m_maxBodyBytes > 0 && self->m_bodyBytes + static_cast<long long>(bytes) > self->m_maxBodyBytes)
+        {
+            self->m_tooLarge = true;
+            return 0;
+        }
+        self->m_bodyBytes += static_cast<long long>(bytes);
         // libcurl treats any other count as a write error and ends the transfer.
         if (self->m_sink && !(*self->m_sink)(data, bytes))
             return 0;
         return bytes;
+    }
+
+    static size_t header(char* data, size_t size, size_t count, void* user)
+    {
+        auto* self = static_cast<CurlHttpClient*>(user);
+        const size_t bytes = size * count;
+        if (!self->onHeaderLine(data, bytes))
+            return 0;
+        if (self->m_headerFunction)
+            return self->m_headerFunction(data, size, count, self->m_headerData);
+        return bytes;
+    }
+
+    static std::string lower(std::string text)
+    {
+        for (char& c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    }
+
+    // Scheme, host and port (the scheme's own when none is written), in lower case; false when
+    // the address cannot be read.
+    static bool partsOf(CURLU* address, std::string& scheme, std::string& host, std::string& port)
+    {
+        char* parts[3] = {};
+        const bool read = curl_url_get(address, CURLUPART_SCHEME, &parts[0], 0) == CURLUE_OK &&
+                          curl_url_get(address, CURLUPART_HOST, &parts[1], 0) == CURLUE_OK &&
+                          curl_url_get(address, CURLUPART_PORT, &parts[2], CURLU_DEFAULT_PORT) == CURLUE_OK;
+        if (read)
+        {
+            scheme = lower(parts[0]);
+            host = lower(parts[1]);
+            port = parts[2];
+        }
+        for (char* part : parts)
+            curl_free(part);
+        return read;
     }
 
     static int progress(void* user, curl_off_t downTotal, curl_off_t downNow, curl_off_t upTotal, curl_off_t upNow)
@@ -31,8 +78,6 @@ struct CurlHttpClient::Callbacks
                    ? 0
                    : 1;
     }
-
-    static size_t discardHeader(char*, size_t size, size_t count, void*) { return size * count; }
 
     static Failure failureOf(CURLcode result, bool aborted)
     {
@@ -49,6 +94,7 @@ struct CurlHttpClient::Callbacks
         case CURLE_GOT_NOTHING: return FAILURE_CUT;
         case CURLE_TOO_MANY_REDIRECTS: return FAILURE_TOO_MANY_REDIRECTS;
         case CURLE_WRITE_ERROR: return FAILURE_WRITE;
+        case CURLE_FILESIZE_EXCEEDED: return FAILURE_TOO_LARGE;
         case CURLE_ABORTED_BY_CALLBACK: return aborted ? FAILURE_ABORTED : FAILURE_OTHER;
         default: return FAILURE_OTHER;
         }
@@ -175,6 +221,7 @@ void CurlHttpClient::postEvent(int type, double done, double total, bool ok) con
     CurlTransferEvent event(type, m_eventId);
     event.setProgress(done, total);
     event.setOutcome(ok, m_responseCode);
+    event.setFailure(m_failure);
     m_handler->AddPendingEvent(event);
 }
 
@@ -226,6 +273,13 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     m_lastDown = -1;
     m_lastUp = -1;
     m_sink = &sink;
+    m_isPost = isPost;
+    m_status = 0;
+    m_locationSeen = false;
+    m_postBecameGet = false;
+    m_bodyBytes = 0;
+    m_tooLarge = false;
+    m_redirectRefused = false;
 
     CURL* curl = curl_easy_init();
     if (!curl)
@@ -242,6 +296,17 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     const std::string proxyHost = m_proxyHost.utf8_string();
     const std::string proxyUserPwd = m_proxyUserPwd.utf8_string();
 
+    m_handle = curl;
+    m_originScheme.clear();
+    m_originHost.clear();
+    m_originPort.clear();
+    if (CURLU* origin = curl_url())
+    {
+        if (curl_url_set(origin, CURLUPART_URL, urlText.c_str(), 0) == CURLUE_OK)
+            Callbacks::partsOf(origin, m_originScheme, m_originHost, m_originPort);
+        curl_url_cleanup(origin);
+    }
+
     curl_easy_setopt(curl, CURLOPT_URL, urlText.c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -250,7 +315,11 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     // Only web addresses: a redirect must not lead to file:// or another scheme.
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // What came over https never goes on over plain http.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, m_originScheme == "https" ? "https" : "http,https");
+    // A size announced above the limit ends the transfer before its body.
+    if (m_maxBodyBytes > 0)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     const std::string caFile = m_caFile.utf8_string();
@@ -287,13 +356,9 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Callbacks::progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
-    if (m_headerFunction)
-    {
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, m_headerFunction);
-        curl_easy_setopt(curl, CURLOPT_HEADERDATA, m_headerData);
-    }
-    else
-        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Callbacks::discardHeader);
+    // Ours first, for the redirections; it hands every line on. libcurl bounds the headers.
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Callbacks::header);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
 
     curl_mime* form = nullptr;
     if (isPost)
@@ -316,14 +381,96 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     m_responseCode = code;
     m_failure = Callbacks::failureOf(result, m_aborted);
-    if (result != CURLE_OK)
+    const bool redirected = m_status >= 300 && m_status <= 399;
+    if (m_redirectRefused || (result == CURLE_UNSUPPORTED_PROTOCOL && redirected))
+    {
+        m_failure = FAILURE_REDIRECT_REFUSED;
+        if (!m_redirectRefused)
+            m_errorText = "to an address of another scheme";
+    }
+    else if (m_tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+    {
+        m_failure = FAILURE_TOO_LARGE;
+        m_errorText = wxString::Format("an answer larger than %lld bytes", m_maxBodyBytes);
+    }
+    else if (result != CURLE_OK)
         // libcurl may quote the address; its user info stays out of every text shown or logged.
         m_errorText = AddressText::withoutUserInfo(errorBuffer[0] ? wxString::FromUTF8(errorBuffer)
                                                                   : wxString::FromUTF8(curl_easy_strerror(result)));
     curl_mime_free(form);
     curl_easy_cleanup(curl);
+    m_handle = nullptr;
     m_sink = nullptr;
     if (m_flags & FLAG_BEGIN_END)
         postEvent(wxEVT_CURL_END_PERFORM, 0, 0, result == CURLE_OK);
     return result == CURLE_OK;
+}
+
+bool CurlHttpClient::onHeaderLine(const char* data, size_t size)
+{
+    std::string line(data, size);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+        line.pop_back();
+    if (line.compare(0, 5, "HTTP/") == 0)
+    {
+        // A new response: an interim 100, a proxy's answer, a redirection or the final one.
+        const size_t space = line.find(' ');
+        m_status = space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
+        m_locationSeen = false;
+        return true;
+    }
+    // libcurl follows the first Location of a 3xx other than 304.
+    if (!m_followLocation || m_status < 300 || m_status > 399 || m_status == 304 || m_locationSeen)
+        return true;
+    if (line.size() < 9 || strncasecmp(line.c_str(), "location:", 9) != 0)
+        return true;
+    m_locationSeen = true;
+    const size_t begin = line.find_first_not_of(" \t", 9);
+    if (begin == std::string::npos)
+        return true;
+    return mayFollow(line.substr(begin));
+}
+
+bool CurlHttpClient::mayFollow(const std::string& location)
+{
+    const char* current = nullptr;
+    curl_easy_getinfo(static_cast<CURL*>(m_handle), CURLINFO_EFFECTIVE_URL, &current);
+    CURLU* target = curl_url();
+    if (!target)
+        return true;
+    std::string currentScheme;
+    std::string scheme;
+    std::string host;
+    std::string port;
+    char* whole = nullptr;
+    // Relative to the address that answered, as libcurl resolves it.
+    const bool read = current && curl_url_set(target, CURLUPART_URL, current, 0) == CURLUE_OK &&
+                      Callbacks::partsOf(target, currentScheme, host, port) &&
+                      curl_url_set(target, CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+                      Callbacks::partsOf(target, scheme, host, port) &&
+                      curl_url_get(target, CURLUPART_URL, &whole, 0) == CURLUE_OK;
+    const wxString shown = whole ? AddressText::withoutUserInfo(wxString::FromUTF8(whole)) : wxString();
+    curl_free(whole);
+    curl_url_cleanup(target);
+    // What libcurl cannot read it does not follow either.
+    if (!read)
+        return true;
+    // Also where a plain address led to https first.
+    if ((m_originScheme == "https" || currentScheme == "https") && scheme != "https")
+    {
+        m_redirectRefused = true;
+        m_errorText = "from https to " + shown;
+        return false;
+    }
+    // 307 and 308 send the body again; 301, 302 and 303 go on as a GET without it.
+    const bool bodyAgain = m_isPost && !m_postBecameGet && (m_status == 307 || m_status == 308);
+    if (bodyAgain && (scheme != m_originScheme || host != m_originHost || port != m_originPort))
+    {
+        m_redirectRefused = true;
+        m_errorText = "with its body to another address, " + shown;
+        return false;
+    }
+    if (m_isPost && (m_status == 301 || m_status == 302 || m_status == 303))
+        m_postBecameGet = true;
+    return true;
 }

@@ -15,7 +15,9 @@ class wxEvtHandler;
 // on. Progress and the end go to an event handler as posted CurlTransferEvents when the flags
 // ask for them; an abort flag set by another thread ends a running transfer within about
 // kAbortPollMs, also while the server sends nothing. At most kMaxRedirects redirections are
-// followed.
+// followed; one that leaves https, or that would send a post's body to another scheme or host
+// again (307, 308), ends the transfer. A body larger than its limit ends it too, before the
+// first byte when the server announces the size.
 class CurlHttpClient
 {
 public:
@@ -39,6 +41,10 @@ public:
         FAILURE_ABORTED,
         // The sink refused the bytes.
         FAILURE_WRITE,
+        // The body would be larger than its limit.
+        FAILURE_TOO_LARGE,
+        // A redirection to plain http from https, or a post's body bound for another address.
+        FAILURE_REDIRECT_REFUSED,
         FAILURE_OTHER
     };
 
@@ -46,6 +52,8 @@ public:
     // Below this rate for the low-speed time a transfer ends.
     static constexpr long kLowSpeedBytesPerSecond = 10;
     static constexpr int kAbortPollMs = 100;
+    // The body of a call site that names no limit of its own.
+    static constexpr long long kDefaultMaxBodyBytes = 16LL * 1024 * 1024;
 
     // Takes the bytes of the body; false stops the transfer as a write error.
     using BodySink = std::function<bool(const char* data, size_t size)>;
@@ -75,6 +83,9 @@ public:
     void setEvtHandler(wxEvtHandler* handler, int id, int flags);
     void setHeaderFunction(HeaderFunction function, void* userData);
     void setAbortFlag(const std::atomic<bool>* abort) { m_abort = abort; }
+    // The most body bytes the sink is given; a larger answer ends as FAILURE_TOO_LARGE.
+    void setMaxBodyBytes(long long bytes) { m_maxBodyBytes = bytes; }
+    long long getMaxBodyBytes() const { return m_maxBodyBytes; }
 
     // Parts of the next post, in order.
     void addFormFile(const wxString& name, const wxString& path);
@@ -88,7 +99,8 @@ public:
     // The status of the last response; 0 when none came.
     long getResponseCode() const { return m_responseCode; }
     const std::string& getResponseBody() const { return m_responseBody; }
-    // libcurl's text for the last failure; empty after a completed transfer.
+    // libcurl's text for the last failure, or where a refused redirection led; empty after a
+    // completed transfer.
     const wxString& getErrorText() const { return m_errorText; }
     bool wasAborted() const { return m_aborted; }
     Failure getFailure() const { return m_failure; }
@@ -106,6 +118,10 @@ private:
     friend struct Callbacks;
 
     bool perform(const wxString& url, const BodySink& sink, bool isPost);
+    // One header line of the current response; false ends the transfer.
+    bool onHeaderLine(const char* data, size_t size);
+    // Whether the redirection of the current response to its Location may be followed.
+    bool mayFollow(const std::string& location);
     // Runs the prepared easy handle to its end or the abort; libcurl's result code.
     int run(void* handle);
     // False asks libcurl to abort.
@@ -141,4 +157,18 @@ private:
     Failure m_failure = FAILURE_NONE;
     long long m_lastDown = -1;
     long long m_lastUp = -1;
+    long long m_maxBodyBytes = kDefaultMaxBodyBytes;
+
+    // Of the running transfer.
+    void* m_handle = nullptr;
+    bool m_isPost = false;
+    std::string m_originScheme;
+    std::string m_originHost;
+    std::string m_originPort;
+    long m_status = 0;
+    bool m_locationSeen = false;
+    bool m_postBecameGet = false;
+    long long m_bodyBytes = 0;
+    bool m_tooLarge = false;
+    bool m_redirectRefused = false;
 };

@@ -24,12 +24,16 @@ public:
     bool isSuccessful() const { return m_successful; }
     long getResponseCode() const { return m_responseCode; }
     void setOutcome(bool successful, long responseCode);
+    // The CurlHttpClient::Failure of the transfer's end.
+    int getFailure() const { return m_failure; }
+    void setFailure(int failure) { m_failure = failure; }
 
 private:
     double m_transferred = 0;
     double m_total = 0;
     bool m_successful = false;
     long m_responseCode = 0;
+    int m_failure = 0;
 
     wxDECLARE_DYNAMIC_CLASS(CurlTransferEvent);
 };

@@ -12,7 +12,7 @@
 #include <wx/filefn.h>
 
 DownloadProcess::DownloadProcess(const URLDesc& desc, const wxString& targetPath, bool useTempFile)
-    : m_desc(desc), m_targetPath(targetPath), m_useTempFile(useTempFile)
+    : m_desc(desc), m_targetPath(targetPath), m_useTempFile(useTempFile), m_maxBytes(kWebPackageMaxBytes)
 {
     // Lambdas: both bases are wxObjects, which method binding cannot tell apart.
     Bind(wxEVT_CURL_DOWNLOAD, [this](CurlTransferEvent& event) { OnCurlDownload(event); });
@@ -60,6 +60,7 @@ bool DownloadProcess::transfer()
     CurlHttpClient client;
     applyURLDesc(client, m_desc, true, WEB_TRANSFER_FILE);
     client.setAbortFlag(m_abort.flag());
+    client.setMaxBodyBytes(m_maxBytes);
     client.setEvtHandler(this, wxID_ANY, CurlHttpClient::FLAG_PROGRESS | CurlHttpClient::FLAG_BEGIN_END);
     bool written = true;
     const bool complete = client.get(m_desc.m_host, [&file, &written](const char* data, size_t size) {

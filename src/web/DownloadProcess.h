@@ -33,6 +33,9 @@ public:
     void kill() override;
     // Ends a running transfer without waiting for it; its end is reported as a failure.
     void cancel();
+    // Before the start: the largest body taken, kWebPackageMaxBytes unless set. A larger one,
+    // announced or sent, fails the download.
+    void setMaxBytes(long long bytes) { m_maxBytes = bytes; }
 
     void OnCurlDownload(CurlTransferEvent& event);
     void OnCurlDownloadEnd(CurlTransferEvent& event);
@@ -55,6 +58,7 @@ private:
     wxString m_targetPath;
     wxString m_outputPath;
     bool m_useTempFile;
+    long long m_maxBytes;
     wxString m_failureText;
     std::atomic<bool> m_passDone{false};
     std::atomic<bool> m_succeeded{false};

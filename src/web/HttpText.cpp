@@ -1,6 +1,8 @@
 #include "web/HttpText.h"
 
+#include "common/Logger.h"
 #include "common/URLDesc.h"
+#include "platform/AddressText.h"
 #include "platform/CurlHttpClient.h"
 #include "web/WebTransferSetup.h"
 
@@ -20,18 +22,31 @@ wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort)
     return httpGetText(desc, abort, 0);
 }
 
-wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort, long limitSeconds)
+namespace
+{
+// The callers show only that no answer came; the log says why a hostile one was not taken.
+void logRefusal(const CurlHttpClient& client, const URLDesc& desc)
+{
+    const CurlHttpClient::Failure failure = client.getFailure();
+    if (failure == CurlHttpClient::FAILURE_TOO_LARGE || failure == CurlHttpClient::FAILURE_REDIRECT_REFUSED)
+        Logger::logMessage(0, AddressText::withoutUserInfo(desc.m_host) + ": " + describeTransferFailure(client));
+}
+}
+
+wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort, long limitSeconds, long long maxBytes)
 {
     CurlHttpClient client;
     applyURLDesc(client, desc, true, WEB_TRANSFER_TEXT);
     if (limitSeconds > 0)
         client.setTimeouts(kWebConnectTimeoutSeconds, kWebLowSpeedSeconds, limitSeconds);
     client.setAbortFlag(abort);
+    client.setMaxBodyBytes(maxBytes);
     std::string body;
     const bool complete = client.get(desc.m_host, [&body](const char* data, size_t size) {
         body.append(data, size);
         return true;
     });
+    logRefusal(client, desc);
     if (!complete || client.getResponseCode() != 200)
         return wxString();
     return wxString::FromUTF8(body.data(), body.size());
@@ -47,12 +62,15 @@ wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields, const st
     CurlHttpClient client;
     applyURLDesc(client, desc, true, WEB_TRANSFER_TEXT);
     client.setAbortFlag(abort);
+    client.setMaxBodyBytes(kWebListMaxBytes);
     for (const auto& entry : fields)
     {
         wxVariant value = entry.second;
         client.addFormContents(entry.first, value.MakeString());
     }
-    if (!client.post(desc.m_host) || client.getResponseCode() != 200)
+    const bool complete = client.post(desc.m_host);
+    logRefusal(client, desc);
+    if (!complete || client.getResponseCode() != 200)
         return wxString();
     const std::string& body = client.getResponseBody();
     return wxString::FromUTF8(body.data(), body.size());
@@ -77,6 +95,8 @@ wxString fetchUrlText(const wxString& url, const wxMBConv& conv)
         if (got == 0)
             break;
         bytes.append(buffer, got);
+        if (bytes.size() > static_cast<size_t>(kWebTextMaxBytes))
+            return wxString();
     }
     return wxString(bytes.data(), conv, bytes.size());
 }

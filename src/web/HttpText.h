@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/wxVariantHash.h"
+#include "web/WebTransferSetup.h"
 
 #include <wx/string.h>
 
@@ -16,12 +17,14 @@ class wxMBConv;
 wxString httpGetText(const URLDesc& desc);
 // The same, ended early with the empty text once another thread raises the flag.
 wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort);
-// The same within limitSeconds for the whole reply (the settings' limit for 0).
-wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort, long limitSeconds);
-// The fields as a multipart form; the reply body.
+// The same within limitSeconds for the whole reply (the settings' limit for 0) and maxBytes
+// for its body; a larger body gives the empty text.
+wxString httpGetText(const URLDesc& desc, const std::atomic<bool>* abort, long limitSeconds,
+                     long long maxBytes = kWebListMaxBytes);
+// The fields as a multipart form; the reply body, within kWebListMaxBytes.
 wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields);
 // The same, ended early with the empty text once another thread raises the flag.
 wxString httpPostForm(const URLDesc& desc, const wxVariantHash& fields, const std::atomic<bool>* abort);
 // Through wx's own URL stream, without proxy or credentials, the body read with the converter;
-// empty for an address it cannot open.
+// empty for an address it cannot open or a body above kWebTextMaxBytes.
 wxString fetchUrlText(const wxString& url, const wxMBConv& conv);

@@ -6,6 +6,8 @@
 #include "platform/CurlHttpClient.h"
 #include "web/WebUpdateRequest.h"
 
+#include <wx/filename.h>
+
 void applyURLDesc(CurlHttpClient& client, const URLDesc& desc, bool withCredentials, WebTransferKind kind)
 {
     client.setFollowLocation(true);
@@ -42,6 +44,14 @@ wxString describeTransferFailure(const CurlHttpClient& client)
     case CurlHttpClient::FAILURE_TOO_MANY_REDIRECTS: return "The server redirected too many times.";
     case CurlHttpClient::FAILURE_ABORTED: return "The transfer was cancelled.";
     case CurlHttpClient::FAILURE_WRITE: return "The file cannot be written.";
+    case CurlHttpClient::FAILURE_TOO_LARGE:
+    {
+        const wxULongLong limit(static_cast<unsigned long long>(client.getMaxBodyBytes()));
+        return "The server's answer is larger than the " + wxFileName::GetHumanReadableSize(limit) +
+               " this program accepts.";
+    }
+    case CurlHttpClient::FAILURE_REDIRECT_REFUSED:
+        return "The server redirected the request " + client.getErrorText() + ", which this program does not follow.";
     default: return "The transfer failed" + detail + ".";
     }
 }

@@ -13,6 +13,18 @@ const long kWebLowSpeedSeconds = 15;
 const long kWebTextTimeoutSeconds = 15;
 const long kWebFileTimeoutSeconds = 1800;
 
+// The most a transfer takes, by what it brings; each far above any real answer.
+// An address, a version text, an upload's reply.
+const long long kWebTextMaxBytes = 1024LL * 1024;
+// A package list, the support-file list, the report statuses.
+const long long kWebListMaxBytes = 16LL * 1024 * 1024;
+// A firmware or boot-loader file, which the updaters hold in memory.
+const long long kWebUpdateFileMaxBytes = 64LL * 1024 * 1024;
+// A support file, written to disk.
+const long long kWebSupportFileMaxBytes = 64LL * 1024 * 1024;
+// A package of the download panel, written to disk.
+const long long kWebPackageMaxBytes = 1024LL * 1024 * 1024;
+
 enum WebTransferKind
 {
     // A list or another short reply.
@@ -27,7 +39,8 @@ void applyURLDesc(CurlHttpClient& client, const URLDesc& desc, bool withCredenti
 // "/webservice/timeout_insec" of the program settings, else kWebTextTimeoutSeconds.
 long webTextTimeoutSeconds();
 // Why the client's last transfer gave no whole answer with status 200, for the user: the server
-// unreachable, its status, cut off, too many redirections, timed out or cancelled; empty for a
+// unreachable, its status, cut off, too many redirections, timed out or cancelled, too large, a
+// redirection refused; empty for a
 // whole answer with 200.
 wxString describeTransferFailure(const CurlHttpClient& client);
 // "Host=<url>" with the user name, proxy use, proxy host, proxy user name and port; never a

@@ -186,6 +186,7 @@ WebRequestOutcome performUpdateRequest(const URLDesc& desc, bool expectFile, con
     applyURLDesc(client, desc, false, expectFile ? WEB_TRANSFER_FILE : WEB_TRANSFER_TEXT);
     client.setUserAgent(makeUserAgent());
     client.setAbortFlag(abort);
+    client.setMaxBodyBytes(expectFile ? kWebUpdateFileMaxBytes : kWebTextMaxBytes);
     wxString headers;
     client.setHeaderFunction(&onHeaderData, &headers);
     std::string body;
@@ -198,7 +199,14 @@ WebRequestOutcome performUpdateRequest(const URLDesc& desc, bool expectFile, con
     WebRequestOutcome outcome;
     wxString name;
     outcome.code = classifyWebAnswer(status, complete, body.size(), expectFile, headers, &name);
-    if (outcome.code == WEB_RESULT_BAD_RESPONSE)
+    const CurlHttpClient::Failure failure = client.getFailure();
+    if (failure == CurlHttpClient::FAILURE_TOO_LARGE || failure == CurlHttpClient::FAILURE_REDIRECT_REFUSED)
+    {
+        // Refused before or during its body: no part of it is an answer, nor "empty".
+        outcome.code = WEB_RESULT_BAD_RESPONSE;
+        outcome.text = describeTransferFailure(client);
+    }
+    else if (outcome.code == WEB_RESULT_BAD_RESPONSE)
         outcome.text = complete || status != 200 ? wxString::FromUTF8(body.data(), body.size()) : client.getErrorText();
     else if (outcome.code == WEB_RESULT_OK && !expectFile)
         outcome.text = wxString::FromUTF8(body.data(), body.size());

@@ -1,7 +1,9 @@
 #include "web/wxCurlUploader.h"
 
+#include "common/Logger.h"
 #include "common/ObserverBase.h"
 #include "common/ProgressEvent.h"
+#include "platform/AddressText.h"
 #include "platform/CurlHttpClient.h"
 #include "web/TransferCode.h"
 #include "web/WebTransferSetup.h"
@@ -56,6 +58,7 @@ bool wxCurlUploader::process()
     CurlHttpClient client;
     applyURLDesc(client, m_urlDesc, true, WEB_TRANSFER_FILE);
     client.setAbortFlag(m_abort.flag());
+    client.setMaxBodyBytes(kWebTextMaxBytes);
     client.setEvtHandler(m_handler, m_eventId, CurlHttpClient::FLAG_PROGRESS | CurlHttpClient::FLAG_BEGIN_END);
     for (const auto& entry : m_files)
     {
@@ -70,6 +73,13 @@ bool wxCurlUploader::process()
     client.post(m_urlDesc.m_host);
     const std::string& body = client.getResponseBody();
     m_response = wxString::FromUTF8(body.data(), body.size());
+    const CurlHttpClient::Failure failure = client.getFailure();
+    if (failure == CurlHttpClient::FAILURE_TOO_LARGE || failure == CurlHttpClient::FAILURE_REDIRECT_REFUSED)
+    {
+        // Part of an oversized reply, or a redirection's page, is no reply to read.
+        m_response.clear();
+        Logger::logMessage(0, AddressText::withoutUserInfo(m_urlDesc.m_host) + ": " + describeTransferFailure(client));
+    }
     m_responseCode = client.getResponseCode();
     m_abort.passEnds();
     return false;

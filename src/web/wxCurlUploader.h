@@ -7,7 +7,9 @@
 
 // Sends the files and fields as one multipart form POST. The end is a ProgressEvent to the
 // handler under m_eventId: 1 true, 3 the reply body, 4 the HTTP status (0 when no server
-// answered); the transfer's upload progress goes to the handler under the same id.
+// answered); the transfer's upload progress goes to the handler under the same id. A reply
+// above kWebTextMaxBytes, or a redirection that would send the form to another address, ends
+// with an empty reply body.
 class wxCurlUploader : public FileUploaderProviderBase
 {
 public:

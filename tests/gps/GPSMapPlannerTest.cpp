@@ -8,6 +8,8 @@
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/TestCertificates.h"
+#include "support/TlsTestFront.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -52,15 +54,6 @@ std::vector<std::pair<double, double>> latLon(const GPSPoints& points)
     return out;
 }
 
-bool runTool(const std::string& program, const std::vector<std::string>& args)
-{
-    ChildProcess::Options options;
-    options.args = args;
-    ChildProcess child(program, options);
-    int status = -1;
-    return child.wait(std::chrono::seconds(60), status) && status == 0;
-}
-
 // A test certificate authority, a server certificate for 127.0.0.1 signed by it, and the
 // reply server over them; the planner is pointed at it through the settings.
 class PlannerHttpsServer
@@ -68,23 +61,13 @@ class PlannerHttpsServer
 public:
     explicit PlannerHttpsServer(const std::vector<std::string>& replies)
     {
-        const std::string ca = file("ca.pem");
-        const std::string caKey = file("ca.key");
-        const std::string key = file("server.key");
-        const std::string request = file("server.csr");
-        const std::string cert = file("server.pem");
-        const std::string ext = file("server.ext");
-        TempDir::writeText(ext, "subjectAltName=IP:127.0.0.1\n");
-        const std::string openssl = "/usr/bin/openssl";
-        ready = runTool(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", caKey, "-out", ca,
-                                  "-days", "1", "-subj", "/CN=TuneBench test CA"}) &&
-                runTool(openssl, {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", request, "-subj",
-                                  "/CN=127.0.0.1"}) &&
-                runTool(openssl, {"x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey, "-CAcreateserial",
-                                  "-out", cert, "-days", "1", "-extfile", ext});
+        const TestCertificates certificates(dir.path());
+        ready = certificates.ok;
         if (!ready)
             return;
-        caFile = ca;
+        const std::string cert = certificates.certFile;
+        const std::string key = certificates.keyFile;
+        caFile = certificates.caFile;
         requestLog = file("requests.log");
         const std::string portFile = file("port");
         ChildProcess::Options serve;
@@ -330,4 +313,28 @@ TEST(GPSMapPlannerTest, APlannerGoingDuringADownloadEndsItsWorkerFirst)
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4));
     EventPump::forMs(100);
     EXPECT_TRUE(sink.states.empty());
+}
+
+TEST(GPSMapPlannerTest, AReplyWithoutATotalSizeIsStillEndedAtTheLimit)
+{
+    HttpTestServer backend;
+    TlsTestFront front(backend.port());
+    ASSERT_TRUE(front.ready());
+    // A route whose coordinates go on past the limit, sent in chunks with no size told.
+    HttpTestServer::Response endless = HttpTestServer::text(
+        200, "<kml><Document><Placemark><GeometryCollection><LineString><coordinates>11.5,48.1,0 ");
+    endless.fillerBytes = GPSMapPlanner::kMaxReplyBytes;
+    endless.chunked = true;
+    backend.setDefault([endless](const HttpTestServer::Request&) { return endless; });
+    SettingsDir settings;
+    SettingsDir::settings()->writeToGroup("/webservice", GPSMapPlanner::kKmlHostKey,
+                                          front.baseUrl().substr(std::string("https://").size()));
+    GPSMapPlanner planner;
+    planner.setCaFile(front.caFile());
+    LogCapture log;
+    ASSERT_TRUE(planner.requestRoute(48.1, 11.5, 48.2, 11.6));
+    ASSERT_TRUE(EventPump::until([&] { return !planner.isBusy(); }, 30000));
+    EXPECT_TRUE(planner.getPoints().empty());
+    EXPECT_EQ(log.countContaining("reply too large"), 1u);
+    EXPECT_EQ(backend.requestCount(), 1u);
 }

@@ -11,6 +11,7 @@
 #include "gui/ProgressBar.h"
 #include "gui/QTFilesMD5CheckerThread.h"
 #include "gui/QTFilesUpdater.h"
+#include "web/WebTransferSetup.h"
 
 #include "support/DialogTestSupport.h"
 
@@ -139,12 +140,17 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
 {
     ASSERT_TRUE(loaded && opened);
     // The first file comes whole; the second is not what the list says; the third is missing
-    // on the server; the fourth is cut off; the fifth's folder cannot be made, a file is there.
+    // on the server; the fourth is cut off; the fifth's folder cannot be made, a file is there;
+    // the sixth announces a size far above any support file.
     web.route("/getfiles.php",
               HttpTestServer::text(200, serverBase() + "/files|r8\n" + md5("good\n") + " good.ini\n" +
                                             md5("listed\n") + " wrong.ini\n" + md5("gone\n") + " gone.ini\n" +
                                             md5("whole\n") + " cut.ini\n" + md5("deep\n") +
-                                            " blocker/deep.ini\n"));
+                                            " blocker/deep.ini\n" + md5("huge\n") + " huge.ini\n"));
+    HttpTestServer::Response huge = HttpTestServer::text(200, "huge\n");
+    huge.announcedLength = static_cast<size_t>(kWebSupportFileMaxBytes) + 1;
+    huge.holdMs = 20000;
+    web.route("/files/huge.ini", huge);
     web.route("/files/blocker/deep.ini", HttpTestServer::text(200, "deep\n"));
     TempDir::writeText(programFile("blocker"), "a file where a folder should be\n");
     web.route("/files/good.ini", HttpTestServer::text(200, "good\n"));
@@ -152,7 +158,7 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
     HttpTestServer::Response cut = HttpTestServer::text(200, "who");
     cut.announcedLength = 6;
     web.route("/files/cut.ini", cut);
-    for (const char* name : {"good.ini", "wrong.ini", "gone.ini", "cut.ini"})
+    for (const char* name : {"good.ini", "wrong.ini", "gone.ini", "cut.ini", "huge.ini"})
         TempDir::writeText(programFile(name), std::string("mine ") + name + "\n");
     TempDir::writeText(stateFile(), "r1\n");
     start(updateSettings("2"));
@@ -160,7 +166,7 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
     ASSERT_TRUE(EventPump::until(
         [&] {
             for (const Notice& n : notices.seen)
-                if (n.message.StartsWith("4 of 5 files could not be updated:"))
+                if (n.message.StartsWith("5 of 6 files could not be updated:"))
                     return true;
             return false;
         },
@@ -171,7 +177,7 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
     EXPECT_EQ(TempDir::readText(programFile("blocker")), "a file where a folder should be\n");
     EXPECT_EQ(TempDir::readText(programFile("good.ini")), "good\n");
     EXPECT_EQ(TempDir::readText(programFile("good.ini.bak")), "mine good.ini\n");
-    for (const char* name : {"wrong.ini", "gone.ini", "cut.ini"})
+    for (const char* name : {"wrong.ini", "gone.ini", "cut.ini", "huge.ini"})
     {
         EXPECT_EQ(TempDir::readText(programFile(name)), std::string("mine ") + name + "\n") << name;
         EXPECT_FALSE(wxFileExists(programFile(wxString(name) + ".download"))) << name;
@@ -183,13 +189,14 @@ TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
     web.route("/files/wrong.ini", HttpTestServer::text(200, "listed\n"));
     web.route("/files/gone.ini", HttpTestServer::text(200, "gone\n"));
     web.route("/files/cut.ini", HttpTestServer::text(200, "whole\n"));
+    web.route("/files/huge.ini", HttpTestServer::text(200, "huge\n"));
     ASSERT_TRUE(wxRemoveFile(programFile("blocker")));
     const size_t asked = web.requestCount();
     updateManually();
     ASSERT_TRUE(noticeShows("All files have been downloaded")) << notices.messages();
     ASSERT_TRUE(batchEnds());
-    // Only the four that failed.
-    EXPECT_EQ(web.requestCount(), asked + 5);
+    // Only the five that failed.
+    EXPECT_EQ(web.requestCount(), asked + 6);
     EXPECT_EQ(TempDir::readText(programFile("blocker/deep.ini")), "deep\n");
     EXPECT_EQ(TempDir::readText(programFile("wrong.ini")), "listed\n");
     EXPECT_EQ(TempDir::readText(programFile("wrong.ini.bak")), "mine wrong.ini\n");

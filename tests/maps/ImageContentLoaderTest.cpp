@@ -80,6 +80,17 @@ TEST_F(ImageContentLoaderTest, DownloadAnswersBecomeResultsAndCodes)
     moved.status = 302;
     moved.headers.push_back({"Location", "/t.png"});
     m_server.route("/moved", moved);
+    // A good tile behind padding that takes it past the tile limit, sent and only announced;
+    // were it kept, it would decode.
+    HttpTestServer::Response padded = picture("tile.png");
+    padded.body += std::string(static_cast<size_t>(ImageContentLoaderCurl::kMaxTileBytes), '\0');
+    padded.chunked = true;
+    padded.chunkSize = 65536;
+    m_server.route("/padded.png", padded);
+    HttpTestServer::Response announced = picture("tile.png");
+    announced.announcedLength = static_cast<size_t>(ImageContentLoaderCurl::kMaxTileBytes) + 1;
+    announced.holdMs = 20000;
+    m_server.route("/announced.png", announced);
 
     const struct
     {
@@ -102,6 +113,8 @@ TEST_F(ImageContentLoaderTest, DownloadAnswersBecomeResultsAndCodes)
         {"/refused", wxBITMAP_TYPE_PNG, 6, 403, false},
         {"/broken", wxBITMAP_TYPE_PNG, 4, 500, false},
         {"/moved", wxBITMAP_TYPE_PNG, 1, 200, true},
+        {"/padded.png", wxBITMAP_TYPE_PNG, 3, 200, false},
+        {"/announced.png", wxBITMAP_TYPE_PNG, 3, 200, false},
     };
     for (const auto& c : cases)
     {
@@ -250,6 +263,12 @@ TEST(ImageContentLoaderFileTest, FilesBecomeResults)
 TEST(ImageContentLoaderURLTest, AddressesBecomeResults)
 {
     ContentLoaderBase::registerImageHandlers();
+    HttpTestServer server;
+    server.route("/tile.png", picture("tile.png"));
+    // Were it read whole, the tile would decode.
+    HttpTestServer::Response padded = picture("tile.png");
+    padded.body += std::string(ImageContentLoaderURL::kMaxImageBytes, '\0');
+    server.route("/padded.png", padded);
     const auto fileUrl = [](const char* name) { return wxFileName::FileNameToURL(wxFileName(TileFixtures::path(name))); };
     const struct
     {
@@ -262,6 +281,8 @@ TEST(ImageContentLoaderURLTest, AddressesBecomeResults)
         {"", 4},
         // Nothing listens on port 1.
         {"http://127.0.0.1:1/tile.png", 4},
+        {wxString::FromUTF8(server.baseUrl()) + "/tile.png", 1},
+        {wxString::FromUTF8(server.baseUrl()) + "/padded.png", 3},
     };
     ImageContentLoaderURL loader;
     for (const auto& c : cases)

@@ -3,6 +3,7 @@
 #include "support/ChildProcess.h"
 #include "support/HttpTestServer.h"
 #include "support/TempDir.h"
+#include "support/TlsTestFront.h"
 
 #include <gtest/gtest.h>
 
@@ -382,4 +383,218 @@ TEST(CurlHttpClientTest, AbortEndsAStalledTransferWithinASecond)
         EXPECT_EQ(client.getFailure(), CurlHttpClient::FAILURE_ABORTED) << path;
         EXPECT_LT(ended - raised, std::chrono::seconds(1)) << path;
     }
+}
+
+namespace
+{
+HttpTestServer::Response redirect(int status, const std::string& location)
+{
+    HttpTestServer::Response moved = HttpTestServer::text(status, "moved");
+    moved.headers.push_back({"Location", location});
+    return moved;
+}
+
+size_t requestsTo(const HttpTestServer& server, const std::string& path)
+{
+    size_t count = 0;
+    for (const HttpTestServer::Request& request : server.requests())
+        count += request.path == path ? 1 : 0;
+    return count;
+}
+}
+
+TEST(CurlHttpClientTest, RedirectionsNeverLeaveHttpsForPlainHttp)
+{
+    HttpTestServer backend;
+    TlsTestFront front(backend.port());
+    ASSERT_TRUE(front.ready());
+    const std::string plain = backend.baseUrl() + "/plain";
+    backend.route("/ok", HttpTestServer::text(200, "secure"));
+    backend.route("/plain", HttpTestServer::text(200, "in the clear"));
+    backend.route("/hop", redirect(302, "/ok"));
+    backend.route("/up", redirect(302, front.baseUrl() + "/ok"));
+    backend.route("/upThenDown", redirect(302, front.baseUrl() + "/down302"));
+    for (int status : {301, 302, 303, 307, 308})
+        backend.route("/down" + std::to_string(status), redirect(status, plain));
+
+    // Good servers: a redirection within https, and one from plain http up to https.
+    for (const std::string& url : {front.baseUrl() + "/hop", backend.baseUrl() + "/up"})
+    {
+        SCOPED_TRACE(url);
+        CurlHttpClient client;
+        client.setFollowLocation(true);
+        client.setCaFile(front.caFile());
+        const Fetched got = fetch(client, url);
+        EXPECT_TRUE(got.complete) << client.getErrorText();
+        EXPECT_EQ(got.status, 200);
+        EXPECT_EQ(got.body, "secure");
+    }
+
+    for (int status : {301, 302, 303, 307, 308})
+    {
+        for (bool isPost : {false, true})
+        {
+            SCOPED_TRACE(std::to_string(status) + (isPost ? " post" : " get"));
+            CurlHttpClient client;
+            client.setFollowLocation(true);
+            client.setCaFile(front.caFile());
+            const std::string url = front.baseUrl() + "/down" + std::to_string(status);
+            bool complete = false;
+            std::string body;
+            if (isPost)
+            {
+                client.addFormContents("log", "the whole report");
+                complete = client.post(wxString::FromUTF8(url));
+                body = client.getResponseBody();
+            }
+            else
+            {
+                const Fetched got = fetch(client, url);
+                complete = got.complete;
+                body = got.body;
+            }
+            EXPECT_FALSE(complete);
+            EXPECT_EQ(client.getFailure(), CurlHttpClient::FAILURE_REDIRECT_REFUSED) << client.getErrorText();
+            EXPECT_TRUE(client.getErrorText().Contains("http://127.0.0.1")) << client.getErrorText();
+            EXPECT_EQ(body.find("in the clear"), std::string::npos);
+        }
+    }
+    // Up to https from a plain address, then down again.
+    const size_t before = requestsTo(backend, "/down302");
+    CurlHttpClient client;
+    client.setFollowLocation(true);
+    client.setCaFile(front.caFile());
+    EXPECT_FALSE(fetch(client, backend.baseUrl() + "/upThenDown").complete);
+    EXPECT_EQ(client.getFailure(), CurlHttpClient::FAILURE_REDIRECT_REFUSED) << client.getErrorText();
+    EXPECT_EQ(requestsTo(backend, "/down302"), before + 1);
+    EXPECT_EQ(requestsTo(backend, "/plain"), 0u) << "nothing reached the plain address";
+}
+
+TEST(CurlHttpClientTest, APostIsNeverSentAgainToAnotherAddress)
+{
+    HttpTestServer server;
+    HttpTestServer other;
+    server.route("/take", HttpTestServer::text(200, "taken"));
+    other.route("/take", HttpTestServer::text(200, "taken elsewhere"));
+    const std::string otherPort = other.baseUrl() + "/take";
+    const std::string otherHost = "http://localhost:" + std::to_string(server.port()) + "/take";
+    const struct
+    {
+        int status;
+        std::string location;
+        bool followed;
+        // Where the follow-up request went and with which method; empty: none was made.
+        const HttpTestServer* reached;
+        const char* method;
+    } cases[] = {
+        // Sent again with its body only to the same scheme, host and port.
+        {307, "/take", true, &server, "POST"},
+        {308, "/take", true, &server, "POST"},
+        {307, otherPort, false, nullptr, ""},
+        {308, otherPort, false, nullptr, ""},
+        {307, otherHost, false, nullptr, ""},
+        // These go on as a GET without the body, as before.
+        {303, otherPort, true, &other, "GET"},
+        {302, otherPort, true, &other, "GET"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.status) + " to " + c.location);
+        server.route("/report", redirect(c.status, c.location));
+        const size_t serverBefore = requestsTo(server, "/take");
+        const size_t otherBefore = requestsTo(other, "/take");
+        CurlHttpClient client;
+        client.setFollowLocation(true);
+        client.addFormContents("log", "the whole report");
+        const bool complete = client.post(wxString::FromUTF8(server.baseUrl() + "/report"));
+        EXPECT_EQ(complete, c.followed) << client.getErrorText();
+        const size_t toServer = requestsTo(server, "/take") - serverBefore;
+        const size_t toOther = requestsTo(other, "/take") - otherBefore;
+        EXPECT_EQ(toServer, c.reached == &server ? 1u : 0u);
+        EXPECT_EQ(toOther, c.reached == &other ? 1u : 0u);
+        if (!c.followed)
+        {
+            EXPECT_EQ(client.getFailure(), CurlHttpClient::FAILURE_REDIRECT_REFUSED);
+            EXPECT_TRUE(client.getErrorText().Contains("/take")) << client.getErrorText();
+            continue;
+        }
+        const HttpTestServer::Request last = c.reached->requests().back();
+        EXPECT_EQ(last.method, c.method);
+        if (last.method == "POST")
+        {
+            ASSERT_EQ(last.parts.size(), 1u);
+            EXPECT_EQ(last.parts[0].data, "the whole report");
+        }
+        else
+            EXPECT_TRUE(last.body.empty());
+    }
+}
+
+TEST(CurlHttpClientTest, BodiesAboveTheLimitNeverReachTheSink)
+{
+    const long long limit = 1000;
+    HttpTestServer server;
+    server.route("/exact", HttpTestServer::text(200, std::string(1000, 'e')));
+    server.route("/over", HttpTestServer::text(200, std::string(1001, 'o')));
+    // A size announced and never sent: refused on the announcement, before any body byte.
+    HttpTestServer::Response announced = HttpTestServer::text(200, "x");
+    announced.announcedLength = 1LL << 30;
+    announced.holdMs = 20000;
+    server.route("/announced", announced);
+    // No size announced: ended once the bytes pass the limit, long before the end.
+    HttpTestServer::Response endless = HttpTestServer::text(200, std::string(64 << 20, 'c'));
+    endless.chunked = true;
+    endless.chunkSize = 4096;
+    server.route("/chunked", endless);
+    HttpTestServer::Response wideHead = HttpTestServer::text(200, "small");
+    for (int i = 0; i < 2000; ++i)
+        wideHead.headers.push_back({"X-Filler-" + std::to_string(i), std::string(1000, 'h')});
+    server.route("/headers", wideHead);
+    const struct
+    {
+        const char* path;
+        CurlHttpClient::Failure failure;
+        size_t bodyBytes;
+    } cases[] = {
+        {"/exact", CurlHttpClient::FAILURE_NONE, 1000},
+        {"/over", CurlHttpClient::FAILURE_TOO_LARGE, 0},
+        {"/announced", CurlHttpClient::FAILURE_TOO_LARGE, 0},
+        {"/chunked", CurlHttpClient::FAILURE_TOO_LARGE, 0},
+        // libcurl's own bound on the header lines.
+        {"/headers", CurlHttpClient::FAILURE_CUT, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        CurlHttpClient client;
+        client.setMaxBodyBytes(limit);
+        const auto began = std::chrono::steady_clock::now();
+        size_t received = 0;
+        const bool complete = client.get(wxString::FromUTF8(server.baseUrl() + c.path),
+                                         [&received](const char*, size_t size) {
+                                             received += size;
+                                             return true;
+                                         });
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+        EXPECT_EQ(complete, c.failure == CurlHttpClient::FAILURE_NONE);
+        EXPECT_EQ(client.getFailure(), c.failure) << client.getErrorText();
+        EXPECT_LE(received, static_cast<size_t>(limit));
+        if (c.failure == CurlHttpClient::FAILURE_NONE)
+        {
+            EXPECT_EQ(received, c.bodyBytes);
+        }
+        else if (std::string(c.path) != "/chunked")
+        {
+            EXPECT_EQ(received, 0u);
+        }
+    }
+
+    // A post's reply is kept under the same limit.
+    server.route("/post", HttpTestServer::text(200, std::string(5000, 'p')));
+    CurlHttpClient client;
+    client.setMaxBodyBytes(limit);
+    client.addFormContents("a", "b");
+    EXPECT_FALSE(client.post(wxString::FromUTF8(server.baseUrl() + "/post")));
+    EXPECT_EQ(client.getFailure(), CurlHttpClient::FAILURE_TOO_LARGE);
+    EXPECT_LE(client.getResponseBody().size(), static_cast<size_t>(limit));
 }

@@ -392,8 +392,10 @@ void HttpTestServer::serve(int socket)
             if (response.chunked)
                 head += "Transfer-Encoding: chunked\r\n";
             else
-                head += "Content-Length: " +
-                        std::to_string(std::max(response.announcedLength, response.body.size())) + "\r\n";
+            {
+                const size_t length = response.body.size() + response.fillerBytes;
+                head += "Content-Length: " + std::to_string(std::max(response.announcedLength, length)) + "\r\n";
+            }
             head += "\r\n";
             bool sending = sendAll(socket, head);
             const size_t step = response.chunkSize ? response.chunkSize : std::max<size_t>(response.body.size(), 1);
@@ -410,6 +412,20 @@ void HttpTestServer::serve(int socket)
                 }
                 else if (sending)
                     sending = sendAll(socket, piece);
+            }
+            const std::string filler(std::min<size_t>(response.fillerBytes, 65536), 'f');
+            for (size_t left = response.fillerBytes; sending && left > 0;)
+            {
+                const size_t piece = std::min(left, filler.size());
+                if (response.chunked)
+                {
+                    char size[32];
+                    std::snprintf(size, sizeof size, "%zx\r\n", piece);
+                    sending = sendAll(socket, size + filler.substr(0, piece) + "\r\n");
+                }
+                else
+                    sending = sendAll(socket, filler.substr(0, piece));
+                left -= piece;
             }
             if (sending && response.chunked)
                 sendAll(socket, "0\r\n\r\n");

@@ -53,6 +53,9 @@ public:
         int pauseMs = 0;
         // A Content-Length larger than the body, then the connection is closed: a cut answer.
         size_t announcedLength = 0;
+        // After the body this many 'f' bytes, made as they are sent and never held whole: an
+        // answer of any size. Counted in the Content-Length unless chunked.
+        size_t fillerBytes = 0;
         // Sends nothing at all and closes, a server that dies mid-request.
         bool dropConnection = false;
         // After the body the connection stays open this long, or until the client goes: with

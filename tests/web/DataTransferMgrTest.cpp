@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
 
 #include <chrono>
@@ -158,6 +159,10 @@ TEST_F(DataTransferMgrTest, FailedTransfersKeepTheTargetLeaveNoTemporaryAndRepor
     dropped.dropConnection = true;
     HttpTestServer::Response loop = HttpTestServer::text(302, "again");
     loop.headers.push_back({"Location", "/P"});
+    // Far above any package: refused on the announcement, before a byte is written.
+    HttpTestServer::Response huge = HttpTestServer::text(200, "PK");
+    huge.announcedLength = static_cast<size_t>(kWebPackageMaxBytes) + 1;
+    huge.holdMs = 20000;
     const struct
     {
         const char* label;
@@ -171,6 +176,7 @@ TEST_F(DataTransferMgrTest, FailedTransfersKeepTheTargetLeaveNoTemporaryAndRepor
         {"no answer", dropped, false, "cut off"},
         {"server gone", HttpTestServer::text(200, "unused"), true, "cannot be reached"},
         {"redirect loop", loop, false, "redirected too many times"},
+        {"announced above the package limit", huge, false, "larger than the 1.0 GB"},
     };
     for (const auto& c : cases)
     {
@@ -187,6 +193,9 @@ TEST_F(DataTransferMgrTest, FailedTransfersKeepTheTargetLeaveNoTemporaryAndRepor
         EXPECT_TRUE(EventPump::until([&] { return observer.count("int:1") > 0; }, 10000)) << c.label;
         EXPECT_EQ(TempDir::readText(cached("P")), "installed package") << c.label;
         EXPECT_FALSE(wxFileExists(cached("P") + ".tmp")) << c.label;
+        wxArrayString left;
+        wxDir::GetAllFiles(cacheDir() + "fw", &left);
+        EXPECT_EQ(left.size(), 1u) << c.label << ": only the installed package";
         const auto ends = observer.ends();
         ASSERT_EQ(ends.size(), 1u) << c.label;
         EXPECT_EQ(numberOf(ends[0], "result"), 0) << c.label;
@@ -448,4 +457,44 @@ TEST_F(DownloadProcessTest, DestroyingARunningDownloadEndsItPromptly)
     EventPump::forMs(100);
     EXPECT_EQ(checker.endCount, 0);
     EXPECT_FALSE(wxFileExists(target));
+}
+
+TEST_F(DownloadProcessTest, ABodyAboveItsLimitFailsAndLeavesNoFile)
+{
+    const long long limit = 1000;
+    HttpTestServer::Response told = HttpTestServer::text(200, std::string(1001, 't'));
+    HttpTestServer::Response untold = HttpTestServer::text(200, std::string(200000, 'u'));
+    untold.chunked = true;
+    untold.chunkSize = 500;
+    HttpTestServer::Response cut = HttpTestServer::text(200, std::string(500, 'c'));
+    cut.announcedLength = 900;
+    const struct
+    {
+        const char* label;
+        HttpTestServer::Response answer;
+        const char* why;
+    } cases[] = {
+        {"size told", told, "larger than"},
+        {"size untold", untold, "larger than"},
+        {"cut below the limit", cut, "cut off"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        m_server.route("/pkg.zip", c.answer);
+        EndChecker checker;
+        checker.target = m_dir.file("pkg.zip");
+        DownloadProcess process(URLDesc(wxString::FromUTF8(m_server.baseUrl()) + "/pkg.zip"), checker.target, true);
+        process.setMaxBytes(limit);
+        process.addObserver(&checker);
+        process.start(50);
+        ASSERT_TRUE(EventPump::until([&] { return checker.endCount > 0; }, 10000));
+        EXPECT_FALSE(process.hasSucceeded());
+        EXPECT_TRUE(process.getFailureText().Contains(c.why)) << process.getFailureText();
+        EXPECT_FALSE(checker.targetThere);
+        EXPECT_FALSE(checker.temporaryThere);
+        wxArrayString left;
+        wxDir::GetAllFiles(m_dir.path(), &left);
+        EXPECT_TRUE(left.empty()) << (left.empty() ? "" : left[0]);
+    }
 }

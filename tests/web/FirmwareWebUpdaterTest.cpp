@@ -85,6 +85,13 @@ TEST_F(FirmwareWebUpdaterTest, AnswersGiveResultCodesTextsAndFiles)
     HttpTestServer::Response dotsName = webFile("..", "PK zip body");
     HttpTestServer::Response cut = webFile("cut.zip", "PK partial");
     cut.announcedLength = 4000;
+    // Above the limits of their kinds: the list sent whole, the file only announced.
+    HttpTestServer::Response longList = HttpTestServer::text(200, std::string(kWebTextMaxBytes + 1, 'l'));
+    longList.chunked = true;
+    longList.chunkSize = 65536;
+    HttpTestServer::Response hugeFile = webFile("huge.zip", "PK start");
+    hugeFile.announcedLength = static_cast<size_t>(kWebUpdateFileMaxBytes) + 1;
+    hugeFile.holdMs = 20000;
     const struct
     {
         const char* label;
@@ -108,6 +115,8 @@ TEST_F(FirmwareWebUpdaterTest, AnswersGiveResultCodesTextsAndFiles)
         {"500 one byte", 1, HttpTestServer::text(500, "x"), 2, "", nullptr},
         // The text is libcurl's account of the cut.
         {"cut file", 1, cut, 3, "*", nullptr},
+        {"list above its limit", 0, longList, 3, "~larger than the 1.0 MB", nullptr},
+        {"file announced above its limit", 1, hugeFile, 3, "~larger than the 64.0 MB", nullptr},
     };
     for (const auto& c : cases)
     {
@@ -122,6 +131,10 @@ TEST_F(FirmwareWebUpdaterTest, AnswersGiveResultCodesTextsAndFiles)
         else if (c.text == "*")
         {
             EXPECT_FALSE(result.text.empty()) << c.label;
+        }
+        else if (c.text.StartsWith("~"))
+        {
+            EXPECT_TRUE(result.text.Contains(c.text.Mid(1))) << c.label << ": " << result.text;
         }
         else
             EXPECT_EQ(result.text, c.text) << c.label;

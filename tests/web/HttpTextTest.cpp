@@ -3,12 +3,15 @@
 #include "common/URLDesc.h"
 #include "config/ConfigBase.h"
 #include "support/HttpTestServer.h"
+#include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "web/WebTransferSetup.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/strconv.h>
+
+#include <sys/resource.h>
 
 #include <chrono>
 
@@ -70,6 +73,16 @@ TEST(HttpTextTest, FetchUrlTextDecodesTheWholeReplyEvenAcrossReadBoundaries)
     EXPECT_EQ(server.requests()[0].target, "/reverse?lat=47.5&lon=19.0");
 }
 
+TEST(HttpTextTest, FetchUrlTextAboveTheTextLimitIsEmpty)
+{
+    HttpTestServer server;
+    server.route("/exact", HttpTestServer::text(200, std::string(kWebTextMaxBytes, 'a')));
+    server.route("/over", HttpTestServer::text(200, std::string(kWebTextMaxBytes + 1, 'a')));
+    const wxString base = wxString::FromUTF8(server.baseUrl());
+    EXPECT_EQ(fetchUrlText(base + "/exact", wxConvUTF8).length(), static_cast<size_t>(kWebTextMaxBytes));
+    EXPECT_EQ(fetchUrlText(base + "/over", wxConvUTF8), "");
+}
+
 TEST(HttpTextTest, ShortRepliesEndWithinTheConfiguredTimeOut)
 {
     SettingsDir settings;
@@ -92,5 +105,96 @@ TEST(HttpTextTest, ShortRepliesEndWithinTheConfiguredTimeOut)
         const auto began = std::chrono::steady_clock::now();
         EXPECT_EQ(httpGetText(URLDesc(wxString::FromUTF8(server.baseUrl()) + path)), "") << path;
         EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(3000)) << path;
+    }
+}
+
+TEST(HttpTextTest, RepliesAboveTheLimitOfTheirKindGiveNoTextAndALogLine)
+{
+    HttpTestServer server;
+    const std::string base = server.baseUrl();
+    auto sized = [](long long bytes, bool announcedOnly) {
+        HttpTestServer::Response answer = HttpTestServer::text(200, std::string(announcedOnly ? 10 : bytes, 'r'));
+        if (announcedOnly)
+        {
+            answer.announcedLength = static_cast<size_t>(bytes);
+            answer.holdMs = 20000;
+        }
+        else
+        {
+            // No size told: the bytes themselves pass the limit.
+            answer.chunked = true;
+            answer.chunkSize = 65536;
+        }
+        return answer;
+    };
+    server.route("/text-exact", sized(kWebTextMaxBytes, false));
+    server.route("/text-over", sized(kWebTextMaxBytes + 1, false));
+    server.route("/list-exact", sized(kWebListMaxBytes, false));
+    server.route("/list-over", sized(kWebListMaxBytes + 1, false));
+    server.route("/list-announced", sized(kWebListMaxBytes + 1, true));
+    const struct
+    {
+        const char* path;
+        long long limit;
+        size_t length;
+    } cases[] = {
+        {"/text-exact", kWebTextMaxBytes, static_cast<size_t>(kWebTextMaxBytes)},
+        {"/text-over", kWebTextMaxBytes, 0},
+        {"/list-exact", kWebListMaxBytes, static_cast<size_t>(kWebListMaxBytes)},
+        {"/list-over", kWebListMaxBytes, 0},
+        {"/list-announced", kWebListMaxBytes, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        const auto began = std::chrono::steady_clock::now();
+        const wxString text = httpGetText(URLDesc(wxString::FromUTF8(base + c.path)), nullptr, 0, c.limit);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+        EXPECT_EQ(text.length(), c.length);
+        EXPECT_EQ(log.countContaining("larger than"), c.length == 0 ? 1u : 0u);
+    }
+    // The default of the list callers is the list's limit.
+    EXPECT_EQ(httpGetText(URLDesc(wxString::FromUTF8(base + "/list-over")), nullptr, 0), "");
+
+    // The report statuses are a list too.
+    server.route("/status.php", sized(kWebListMaxBytes + 1, false));
+    wxVariantHash fields;
+    fields["keys[0]"] = "a1";
+    LogCapture log;
+    EXPECT_EQ(httpPostForm(URLDesc(wxString::FromUTF8(base + "/status.php")), fields), "");
+    EXPECT_EQ(log.countContaining("larger than"), 1u);
+}
+
+namespace
+{
+long peakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+}
+
+TEST(HttpTextTest, AHugeAnswerNeverRaisesMemoryBeyondItsLimit)
+{
+    const size_t huge = 256u << 20;
+    HttpTestServer server;
+    for (bool chunked : {true, false})
+    {
+        HttpTestServer::Response answer = HttpTestServer::text(200, "");
+        answer.fillerBytes = huge;
+        answer.chunked = chunked;
+        server.route(chunked ? "/untold" : "/told", answer);
+    }
+    for (const char* path : {"/untold", "/told"})
+    {
+        SCOPED_TRACE(path);
+        const long before = peakMemoryKb();
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(httpGetText(URLDesc(wxString::FromUTF8(server.baseUrl() + path)), nullptr, 0, kWebTextMaxBytes), "");
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+        // The limit and some slack for the transfer's own buffers, far from the answer's size.
+        EXPECT_LT(peakMemoryKb() - before, 32L * 1024);
     }
 }

@@ -1,6 +1,7 @@
 #include "web/wxCurlUploader.h"
 
 #include "support/TempDir.h"
+#include "web/WebTransferSetup.h"
 #include "WebEventRecorders.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,37 @@ TEST(wxCurlUploaderStopTest, DestroyingARunningUploadEndsItPromptlyWithoutComple
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
     EventPump::forMs(100);
     EXPECT_TRUE(recorder.completions.empty());
+}
+
+TEST_F(wxCurlUploaderTest, AnOversizedOrRedirectedReplyIsNoReplyAndTheFormGoesNowhereElse)
+{
+    HttpTestServer elsewhere;
+    elsewhere.route("/take", HttpTestServer::text(200, "{\"retcode\":\"ok\"}"));
+    const std::string padded = "{\"retcode\":\"ok\"}" + std::string(kWebTextMaxBytes, ' ');
+    HttpTestServer::Response huge = HttpTestServer::text(200, padded);
+    huge.chunked = true;
+    huge.chunkSize = 65536;
+    HttpTestServer::Response moved = HttpTestServer::text(307, "moved");
+    moved.headers.push_back({"Location", elsewhere.baseUrl() + "/take"});
+    const struct
+    {
+        const char* label;
+        HttpTestServer::Response answer;
+    } cases[] = {
+        {"reply above the limit", huge},
+        {"307 to another server", moved},
+    };
+    size_t n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        m_server.route("/bugreport.php", c.answer);
+        wxVariantHash files;
+        files["uploadedfile"] = reportPath();
+        m_uploader.upload(files, url(), wxVariantHash());
+        const ProgressEvent& done = completion(++n);
+        EXPECT_EQ(body(done), "");
+        EventPump::until([&] { return !m_uploader.isRunning(); }, 5000);
+    }
+    EXPECT_EQ(elsewhere.requestCount(), 0u);
 }
