@@ -34,7 +34,7 @@ int ImageContentLoaderURL::load(wxVariantHash& record, const std::atomic<bool>*)
             {
                 wxImage image;
                 result = kLoadUndecodable;
-                if (decode(*stream, imageType, image))
+                if (decode(*stream, imageType, image, address))
                 {
                     storeImage(record, image);
                     result = kLoadDone;
