@@ -157,12 +157,16 @@ void VORUPacket::assignFrame(const uint8_t* bytes, size_t size)
 
 uint16_t VORUPacket::getCrc() const
 {
+    if (m_size < 6)
+        return 0;
     const size_t at = 4u + getLength();
     return static_cast<uint16_t>(m_data[at] | (m_data[at + 1] << 8));
 }
 
 void VORUPacket::setCrc(uint16_t crc)
 {
+    if (m_size < 6)
+        return;
     ownBytes();
     const size_t at = 4u + getLength();
     m_data[at] = static_cast<uint8_t>(crc & 0xFF);

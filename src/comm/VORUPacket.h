@@ -44,9 +44,14 @@ public:
     // as an assignment from it would, without making one.
     void assignRealtime(uint8_t address, uint8_t type, uint8_t page, uint8_t count, const uint8_t* bytes);
 
-    uint8_t getAddress() const { return m_data[1]; }
-    uint8_t getType() const { return m_data[2]; }
-    uint8_t getLength() const { return m_data[3]; }
+    // Stored bytes may be cut short: a header byte they lack reads as 0, and the length is
+    // never more than the payload they hold, so nothing reads past them.
+    uint8_t getAddress() const { return m_size > 1 ? m_data[1] : 0; }
+    uint8_t getType() const { return m_size > 2 ? m_data[2] : 0; }
+    uint8_t getLength() const
+    {
+        return m_size < 6 ? 0 : m_size - 6u < m_data[3] ? static_cast<uint8_t>(m_size - 6u) : m_data[3];
+    }
     // Null when the packet has no payload.
     const uint8_t* getPayload() const { return getLength() == 0 ? nullptr : m_data + 4; }
     const uint8_t* getData() const { return m_data; }

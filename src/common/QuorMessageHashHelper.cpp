@@ -1,5 +1,6 @@
 #include "common/QuorMessageHashHelper.h"
 
+#include "common/BoundedXmlReader.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/QuorContextHelper.h"
@@ -34,7 +35,7 @@ bool QuorMessageHashHelper::LoadMessages(QuorMessageHashClass& catalogue, const 
     wxXmlDocument doc;
     {
         wxLogNull quiet; // a broken file is answered with false, not with an error box
-        if (!doc.Load(path, "UTF-8"))
+        if (!BoundedXmlReader::loadFile(doc, path, kMaxCatalogueBytes))
             return false;
     }
     const wxXmlNode* root = doc.GetRoot();

@@ -5,6 +5,8 @@
 #include <wx/hashmap.h>
 #include <wx/string.h>
 
+#include <cstddef>
+
 class QuorMessageHashClass;
 
 // Loads the message catalogue and looks messages up by name.
@@ -12,6 +14,8 @@ class QuorMessageHashHelper
 {
 public:
     static const char* const kCatalogueFileName;
+    // The shipped catalogue is 5 KB.
+    static constexpr size_t kMaxCatalogueBytes = 4 * 1024 * 1024;
 
     // Fills the catalogue from the configuration directory's catalogue file (the copy shipped
     // beside the program when the writable tree has none); true when it holds a message.

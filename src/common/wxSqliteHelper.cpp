@@ -235,6 +235,28 @@ bool columnIn(wxSQLite3Database& db, const wxString& table, const wxString& colu
 bool isForeign(wxSQLite3Database& db, const wxString& path, const wxSqliteHelper::StoreShape& shape,
                bool emptyIsForeign, wxString& why)
 {
+    if (shape.untrusted)
+    {
+        // The stores only make tables and indexes; anything else was put there by someone.
+        const char* const planted = "SELECT type, name FROM sqlite_master WHERE type NOT IN ('table', 'index');";
+        try
+        {
+            wxSQLite3ResultSet rows = db.ExecuteQuery(planted);
+            if (rows.NextRow())
+            {
+                why = "it holds the " + rows.GetAsString(0) + " " + rows.GetAsString(1) +
+                      ", which this store never has";
+                return true;
+            }
+        }
+        catch (const wxSQLite3Exception& e)
+        {
+            if (!isDamage(e))
+                throw wxSQLite3ExceptionEx(e, path, planted);
+            why = e.GetMessage();
+            return true;
+        }
+    }
     if (shape.tables.IsEmpty() && shape.ownColumn.empty())
         return false;
     const char* const sql =
@@ -402,8 +424,39 @@ bool wxSqliteHelper::DatabaseCheck(wxSQLite3Database* db, const TableColumnsHash
 
 bool wxSqliteHelper::DatabaseCheckFile(const wxString& path, const TableColumnsHash& tables, const wxString& schema)
 {
-    OwnConnection connection(path, ShapeOf(tables));
+    return DatabaseCheckFile(path, tables, schema, StoreShape());
+}
+
+bool wxSqliteHelper::DatabaseCheckFile(const wxString& path, const TableColumnsHash& tables, const wxString& schema,
+                                       const StoreShape& shape)
+{
+    StoreShape own = ShapeOf(tables);
+    own.ownColumn = shape.ownColumn;
+    own.fixed = shape.fixed;
+    own.growsWithUse = shape.growsWithUse;
+    own.untrusted = shape.untrusted;
+    OwnConnection connection(path, own);
     return DatabaseCheck(connection.get(), tables, schema);
+}
+
+void wxSqliteHelper::DistrustSchema(wxSQLite3Database& db, const wxString& path)
+{
+    // wxSQLite3 keeps the handle to itself and has no call for these two settings.
+    struct HandleOf : wxSQLite3Database
+    {
+        static sqlite3* get(wxSQLite3Database& db)
+        {
+            return static_cast<sqlite3*>((db.*&HandleOf::GetDatabaseHandle)());
+        }
+    };
+    sqlite3* const handle = HandleOf::get(db);
+    int defensive = 0;
+    int trusted = 1;
+    if (handle == nullptr || sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive) != SQLITE_OK ||
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trusted) != SQLITE_OK || defensive != 1 ||
+        trusted != 0)
+        throw wxSQLite3ExceptionEx(wxSQLite3Exception(SQLITE_MISUSE, "the file's schema cannot be distrusted"), path,
+                                   wxString());
 }
 
 void wxSqliteHelper::OpenStore(wxSQLite3Database& db, const wxString& path)
@@ -455,6 +508,18 @@ void wxSqliteHelper::OpenStore(wxSQLite3Database& db, const wxString& path, cons
         // A copy that failed (a full disk) leaves an empty file made here, which is no damage.
         const bool emptyIsForeign = !shipped.empty() && probed.exists;
         openFile(db, path);
+        if (shape.untrusted)
+        {
+            try
+            {
+                DistrustSchema(db, path);
+            }
+            catch (...)
+            {
+                db.Close();
+                throw;
+            }
+        }
         wxString why;
         const bool sound = shape.growsWithUse ? holdsAllPages(db, path, why) : readsWhole(db, path, why);
         if (sound && !isForeign(db, path, shape, emptyIsForeign, why))

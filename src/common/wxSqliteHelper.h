@@ -52,9 +52,20 @@ public:
         // length against its header instead of reading every page, which costs in proportion
         // to its size. A cut file is still found; a page damaged inside is found when read.
         bool growsWithUse = false;
+        // The file lies in a folder the user browses and may come from anyone (another
+        // person's SD card): it is opened as DistrustSchema says, and a file whose schema
+        // holds a trigger or a view, which no store makes, is foreign.
+        bool untrusted = false;
     };
+    // For a file from anyone: the functions its triggers and views may call are only the
+    // harmless ones, and no SQL may damage the file (SQLite's defensive mode). Throws
+    // wxSQLite3ExceptionEx naming the file when SQLite refuses either.
+    static void DistrustSchema(wxSQLite3Database& db, const wxString& path);
     // Every table of the schema, which grows the missing ones.
     static StoreShape ShapeOf(const TableColumnsHash& tables);
+    // DatabaseCheckFile, opened with that shape (the schema's tables are its tables all the same).
+    static bool DatabaseCheckFile(const wxString& path, const TableColumnsHash& tables, const wxString& schema,
+                                  const StoreShape& shape);
     // As above, and a foreign file is set aside as a damaged one is.
     static void OpenStore(wxSQLite3Database& db, const wxString& path, const StoreShape& shape);
     // The program's own copy of a store in the writable settings folder, by its file name;

@@ -70,7 +70,9 @@ wxString FileAnalyzeSQL::databasePath(const wxString& directory)
 void FileAnalyzeSQL::checkDatabase()
 {
     std::lock_guard<std::recursive_mutex> hold(module().lock);
-    wxSqliteHelper::DatabaseCheckFile(databasePath(module().directory), FileInfo::tableColumns(), wxString());
+    wxSqliteHelper::StoreShape shape;
+    shape.untrusted = true;
+    wxSqliteHelper::DatabaseCheckFile(databasePath(module().directory), FileInfo::tableColumns(), wxString(), shape);
 }
 
 void FileAnalyzeSQL::openDatabase()
@@ -79,6 +81,7 @@ void FileAnalyzeSQL::openDatabase()
     std::lock_guard<std::recursive_mutex> hold(m.lock);
     wxSqliteHelper::StoreShape shape = wxSqliteHelper::ShapeOf(FileInfo::tableColumns());
     shape.growsWithUse = true;
+    shape.untrusted = true;
     wxSqliteHelper::OpenStore(m.db, databasePath(m.directory), shape);
 }
 

@@ -202,12 +202,15 @@ void FileOpenSQL::openDatabase()
         return;
     wxSqliteHelper::StoreShape shape = wxSqliteHelper::ShapeOf(FileInfo::tableColumns());
     shape.growsWithUse = true;
+    shape.untrusted = true;
     wxSqliteHelper::OpenStore(m_db, databasePath(), shape);
 }
 
 void FileOpenSQL::checkDatabase()
 {
-    wxSqliteHelper::DatabaseCheckFile(databasePath(), FileInfo::tableColumns(), wxString());
+    wxSqliteHelper::StoreShape shape;
+    shape.untrusted = true;
+    wxSqliteHelper::DatabaseCheckFile(databasePath(), FileInfo::tableColumns(), wxString(), shape);
 }
 
 bool FileOpenSQL::hasFile(const wxString& name)
@@ -375,7 +378,9 @@ FileInfoArray FileOpenSQL::searchFiles(const FileSearchCriteria& criteria)
         wxSQLite3Database db;
         try
         {
-            db.Open(database);
+            // Only read, and another person's card may have planted anything in it.
+            db.Open(database, wxString(), WXSQLITE_OPEN_READONLY);
+            wxSqliteHelper::DistrustSchema(db, database);
             wxSQLite3Statement query = db.PrepareStatement(sql);
             for (size_t i = 0; i < conditions.values.size(); ++i)
                 query.Bind(static_cast<int>(i + 1), static_cast<int>(conditions.values[i]));

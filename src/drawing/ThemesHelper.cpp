@@ -1,5 +1,6 @@
 #include "drawing/ThemesHelper.h"
 
+#include "common/BoundedXmlReader.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "drawing/DrawHelper.h"
@@ -125,7 +126,7 @@ bool ThemesHelper::loadThemesFrom(const wxString& path)
     {
         // The failure is reported below, once and in the program's own log.
         wxLogNull quiet;
-        read = document.Load(path, "UTF-8");
+        read = BoundedXmlReader::loadFile(document, path, kMaxFileBytes);
     }
     if (!read)
     {

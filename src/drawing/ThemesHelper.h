@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -18,6 +19,9 @@ using WidgetThemeList = std::vector<WidgetThemeTable*>;
 class ThemesHelper
 {
 public:
+    // The shipped theme file is 4 KB.
+    static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
+
     ThemesHelper() = default;
     virtual ~ThemesHelper() = default;
 

@@ -1,5 +1,6 @@
 #include "gps/GPSMapPlanner.h"
 
+#include "common/BoundedXmlReader.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "config/ConfigFile.h"
@@ -52,13 +53,14 @@ double numberOf(const wxString& text)
     return value;
 }
 
-bool parseDocument(wxXmlDocument& document, wxInputStream& stream)
+bool parseDocument(wxXmlDocument& document, wxInputStream& stream, const wxString& name)
 {
     if (!stream.IsOk())
         return false;
     // The parser's own complaints would come up as log boxes.
     wxLogNull quiet;
-    return document.Load(stream, "UTF-8") && document.GetRoot() != nullptr;
+    return BoundedXmlReader::loadStream(document, stream, name, GPSMapPlanner::kMaxReplyBytes) &&
+           document.GetRoot() != nullptr;
 }
 
 // A file no larger than a reply may be, read through the stream reader.
@@ -224,7 +226,8 @@ void GPSMapPlanner::OnDownloadEnd(CurlTransferEvent& event)
         reply.clear();
     }
     wxMemoryInputStream stream(reply.data(), reply.size());
-    readText(m_mode == MODE_ROUTE_XML ? readRouteXml(stream) : readKml(stream));
+    const wxString name = "the route planner's reply";
+    readText(m_mode == MODE_ROUTE_XML ? readRouteXml(stream, name) : readKml(stream, name));
     notifyState("XML_PARSED");
 }
 
@@ -272,10 +275,10 @@ void GPSMapPlanner::parseCoordinates(const wxString& text)
     }
 }
 
-wxString GPSMapPlanner::readKml(wxInputStream& stream)
+wxString GPSMapPlanner::readKml(wxInputStream& stream, const wxString& name)
 {
     wxXmlDocument document;
-    if (!parseDocument(document, stream))
+    if (!parseDocument(document, stream, name))
         return wxString();
     const wxXmlNode* root = document.GetRoot();
     if (root->GetName() != "kml")
@@ -305,13 +308,13 @@ wxString GPSMapPlanner::readKml(wxInputStream& stream)
 
 wxString GPSMapPlanner::readKml(const wxString& fileName)
 {
-    return readBoundedFile(fileName, [](wxInputStream& stream) { return readKml(stream); });
+    return readBoundedFile(fileName, [&](wxInputStream& stream) { return readKml(stream, fileName); });
 }
 
-wxString GPSMapPlanner::readRouteXml(wxInputStream& stream)
+wxString GPSMapPlanner::readRouteXml(wxInputStream& stream, const wxString& name)
 {
     wxXmlDocument document;
-    if (!parseDocument(document, stream))
+    if (!parseDocument(document, stream, name))
         return wxString();
     const wxXmlNode* root = document.GetRoot();
     if (root->GetName() != "response")
@@ -335,7 +338,7 @@ wxString GPSMapPlanner::readRouteXml(wxInputStream& stream)
 
 wxString GPSMapPlanner::readRouteXml(const wxString& fileName)
 {
-    return readBoundedFile(fileName, [](wxInputStream& stream) { return readRouteXml(stream); });
+    return readBoundedFile(fileName, [&](wxInputStream& stream) { return readRouteXml(stream, fileName); });
 }
 
 wxString GPSMapPlanner::parseLeg(const wxXmlNode* leg)

@@ -59,11 +59,12 @@ public:
     void parseCoordinates(const wxString& text);
     // The coordinates text of the first Placemark whose GeometryCollection holds a
     // LineString whose first child is coordinates; empty otherwise.
-    static wxString readKml(wxInputStream& stream);
+    // The name is what a refusal of the document calls it in the log.
+    static wxString readKml(wxInputStream& stream, const wxString& name = "the route file");
     static wxString readKml(const wxString& fileName);
     // Every maneuver's start point of every leg, as a coordinates text; empty when the root
     // is not "response".
-    static wxString readRouteXml(wxInputStream& stream);
+    static wxString readRouteXml(wxInputStream& stream, const wxString& name = "the route planner's reply");
     static wxString readRouteXml(const wxString& fileName);
     static wxString parseLeg(const wxXmlNode* leg);
 

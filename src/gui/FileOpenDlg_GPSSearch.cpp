@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
 #include "common/RecentQuorFiles.h"
+#include "common/wxSqliteHelper.h"
 #include "device/FileInfo.h"
 #include "device/GPSAnalyzer.h"
 #include "gui/DialogEnd.h"
@@ -102,9 +103,11 @@ void FileOpenDlg_GPSSearch::loadCandidates()
     if (!wxFileExists(detailsDatabase()))
         return;
     wxSQLite3Database db;
-    db.Open(detailsDatabase());
     try
     {
+        // Only read, and another person's card may have planted anything in it.
+        db.Open(detailsDatabase(), wxString(), WXSQLITE_OPEN_READONLY);
+        wxSqliteHelper::DistrustSchema(db, detailsDatabase());
         wxSQLite3ResultSet rows = db.ExecuteQuery(
             "SELECT fname FROM files WHERE (isgpsdatechk = 0 OR isgpsdatechk IS NULL) AND fname LIKE '%SDCard%'");
         while (rows.NextRow())

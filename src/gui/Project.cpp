@@ -1,5 +1,6 @@
 #include "gui/Project.h"
 
+#include "common/BoundedXmlReader.h"
 #include "common/Logger.h"
 #include "common/UserLog.h"
 #include "common/XmlHelper.h"
@@ -64,7 +65,7 @@ std::unique_ptr<Project> Project::open(const wxString& path)
     {
         // A broken file is a refusal, not a message box of the XML library.
         wxLogNull quiet;
-        if (!wxFileName::FileExists(path) || !doc.Load(path, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES) ||
+        if (!BoundedXmlReader::loadFile(doc, path, kMaxFileBytes, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES) ||
             !doc.GetRoot() || doc.GetRoot()->GetName() != kRoot)
             return nullptr;
     }

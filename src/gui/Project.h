@@ -18,6 +18,8 @@ class Project : public ProjectConfigSaver
 {
 public:
     static constexpr const char* kRoot = "QuorTuneProjectFile";
+    // A project lists a few dozen files in a few kilobytes.
+    static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
     static constexpr const char* kFileFilter = "QuorTune project (*.quorprj)|*.quorprj";
 
     // None when the file cannot be read, is no XML or has another root.

@@ -1,5 +1,6 @@
 #include "gui/ProjectManager.h"
 
+#include "common/BoundedXmlReader.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/XmlHelper.h"
@@ -42,7 +43,7 @@ wxString ProjectManager::getProjectName(const wxString& path)
 {
     wxXmlDocument doc;
     wxLogNull quiet;
-    if (!wxFileName::FileExists(path) || !doc.Load(path, "UTF-8") || !doc.GetRoot() ||
+    if (!BoundedXmlReader::loadFile(doc, path, Project::kMaxFileBytes) || !doc.GetRoot() ||
         doc.GetRoot()->GetName() != Project::kRoot)
         return wxString();
     wxXmlNode* settings = XmlFindChild("ProjectSettings", doc.GetRoot());
@@ -56,7 +57,9 @@ void ProjectManager::loadRecentProjects()
     {
         wxLogNull quiet;
         if (!wxFileName::FileExists(m_recentFile) ||
-            !doc.Load(m_recentFile, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES) || !doc.GetRoot() ||
+            !BoundedXmlReader::loadFile(doc, m_recentFile, kMaxRecentFileBytes, "UTF-8",
+                                        wxXMLDOC_KEEP_WHITESPACE_NODES) ||
+            !doc.GetRoot() ||
             doc.GetRoot()->GetName() != "RecentProjects")
             return;
     }

@@ -25,6 +25,9 @@ struct ProjectMenuEntry
 class ProjectManager
 {
 public:
+    // The list holds a path per project, a few hundred bytes.
+    static constexpr size_t kMaxRecentFileBytes = 1024 * 1024;
+
     ProjectManager();
     virtual ~ProjectManager();
 

@@ -1,5 +1,6 @@
 #include "gui/QTPreferencesDialog.h"
 
+#include "common/BoundedXmlReader.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "config/QTPreferencesBase.h"
@@ -160,7 +161,7 @@ bool QTPreferencesDialog::loadDefinition()
     {
         // The parser's own complaints would pop up a log window; ours goes to the program log.
         wxLogNull quiet;
-        if (!document.Load(path, "UTF-8") || !document.GetRoot())
+        if (!BoundedXmlReader::loadFile(document, path, kMaxDefinitionBytes) || !document.GetRoot())
         {
             Logger::logMessage(0, "%s", "QTPreferencesDialog::loadDefinition() not well-formed: " + path);
             return false;

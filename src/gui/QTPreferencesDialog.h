@@ -42,6 +42,9 @@ class QTPreferencesDialog : public wxDialog
 public:
     using LinkDialogFactory = std::function<wxDialog*(wxWindow* parent, QuorTuneControllerIF* controller)>;
 
+    // The shipped description is about a kilobyte.
+    static constexpr size_t kMaxDefinitionBytes = 1024 * 1024;
+
     QTPreferencesDialog(wxWindow* parent, QuorTuneControllerIF* controller);
     ~QTPreferencesDialog() override;
 

@@ -1,5 +1,8 @@
 #include "maps/ContentLoaderBase.h"
 
+#include "common/Logger.h"
+#include "maps/GifTileCheck.h"
+
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -23,17 +26,51 @@ int ContentLoaderBase::imageTypeOf(wxVariantHash& record)
     return static_cast<int>(it->second.GetLong());
 }
 
-bool ContentLoaderBase::decode(wxInputStream& stream, int imageType, wxImage& image)
+namespace
 {
+bool refuseGif(const wxString& name, const wxString& why)
+{
+    // Loaders hush the decoders; this line is ours and must get through.
+    const bool was = wxLog::EnableLogging(true);
+    Logger::log(Logger::LEVEL_WARNING, "The GIF map tile " + name + " was not decoded: " + why + ".");
+    wxLog::EnableLogging(was);
+    return false;
+}
+}
+
+bool ContentLoaderBase::decode(wxInputStream& stream, int imageType, wxImage& image, const wxString& name)
+{
+    if (imageType == wxBITMAP_TYPE_GIF)
+    {
+        std::string bytes;
+        char chunk[16 * 1024];
+        while (stream.IsOk() && !stream.Eof() && bytes.size() <= kMaxGifTileBytes)
+        {
+            stream.Read(chunk, sizeof chunk);
+            if (stream.LastRead() == 0)
+                break;
+            bytes.append(chunk, stream.LastRead());
+        }
+        return decode(bytes, imageType, image, name);
+    }
     // A broken tile is a result value, not a message box for the user.
     wxLogNull quiet;
     return image.LoadFile(stream, static_cast<wxBitmapType>(imageType), -1) && image.IsOk();
 }
 
-bool ContentLoaderBase::decode(const std::string& bytes, int imageType, wxImage& image)
+bool ContentLoaderBase::decode(const std::string& bytes, int imageType, wxImage& image, const wxString& name)
 {
+    if (imageType == wxBITMAP_TYPE_GIF)
+    {
+        if (bytes.size() > kMaxGifTileBytes)
+            return refuseGif(name, wxString::Format("it is larger than %zu bytes", kMaxGifTileBytes));
+        wxString why;
+        if (!GifTileCheck::passes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why))
+            return refuseGif(name, why);
+    }
     wxMemoryInputStream stream(bytes.data(), bytes.size());
-    return decode(stream, imageType, image);
+    wxLogNull quiet;
+    return image.LoadFile(stream, static_cast<wxBitmapType>(imageType), -1) && image.IsOk();
 }
 
 void ContentLoaderBase::storeImage(wxVariantHash& record, const wxImage& image)

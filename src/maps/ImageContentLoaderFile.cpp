@@ -14,7 +14,7 @@ int ImageContentLoaderFile::load(wxVariantHash& record, const std::atomic<bool>*
         result = kLoadUndecodable;
         wxFileInputStream stream(path);
         wxImage image;
-        if (stream.IsOk() && decode(stream, imageType, image))
+        if (stream.IsOk() && decode(stream, imageType, image, path))
         {
             storeImage(record, image);
             result = kLoadDone;

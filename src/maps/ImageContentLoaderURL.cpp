@@ -45,7 +45,7 @@ int ImageContentLoaderURL::load(wxVariantHash& record, const std::atomic<bool>*)
                 }
                 wxImage image;
                 result = kLoadUndecodable;
-                if (bytes.size() <= kMaxImageBytes && decode(bytes, imageType, image))
+                if (bytes.size() <= kMaxImageBytes && decode(bytes, imageType, image, address))
                 {
                     storeImage(record, image);
                     result = kLoadDone;

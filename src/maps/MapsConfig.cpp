@@ -1,6 +1,7 @@
 #include "maps/MapsConfig.h"
 
 #include "common/BitmapTypeNames.h"
+#include "common/BoundedXmlReader.h"
 #include "common/DirHelper.h"
 
 #include <wx/filename.h>
@@ -60,10 +61,10 @@ MapLayerDesc readLayer(const wxXmlNode& node)
 }
 }
 
-bool readMapsConfig(wxInputStream& stream)
+bool readMapsConfig(wxInputStream& stream, const wxString& name)
 {
     wxXmlDocument document;
-    if (!document.Load(stream, "UTF-8"))
+    if (!BoundedXmlReader::loadStream(document, stream, name, kMaxMapsConfigBytes))
         return false;
     const wxXmlNode* root = document.GetRoot();
     if (!root || root->GetName() != "MapsConfig")

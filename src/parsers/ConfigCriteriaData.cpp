@@ -1,5 +1,6 @@
 #include "parsers/ConfigCriteriaData.h"
 
+#include "common/BoundedXmlReader.h"
 #include "common/DirHelper.h"
 #include "config/Symbol.h"
 
@@ -50,7 +51,7 @@ bool ConfigCriteriaData::load(const wxString& fileName)
 bool ConfigCriteriaData::loadFile(const wxString& path)
 {
     wxXmlDocument document;
-    if (!wxFileExists(path) || !document.Load(path, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES))
+    if (!BoundedXmlReader::loadFile(document, path, kMaxFileBytes, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES))
         return false;
     const wxXmlNode* root = document.GetRoot();
     if (root == nullptr || root->GetName() != "ConfigCriteria")

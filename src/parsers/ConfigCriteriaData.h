@@ -6,6 +6,7 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <vector>
@@ -20,6 +21,9 @@ class ConfigCriteriaData : public wxObject
 {
 public:
     using SymbolMap = std::map<wxString, std::unique_ptr<Symbol>>;
+
+    // A firmware's rule file holds a few hundred rules, tens of kilobytes.
+    static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
 
     ConfigCriteriaData();
     ~ConfigCriteriaData() override;

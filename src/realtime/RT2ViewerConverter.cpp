@@ -450,8 +450,10 @@ void RT2ViewerConverter::decodeSingleValues(const uint8_t* payload, DoubleHash* 
         for (const auto& entry : m_symbols->getSymbols())
         {
             const Symbol* symbol = entry.second;
-            // The same order of translate and scale as in the page frames.
-            if (symbol != nullptr && symbol->getOffset() == offset)
+            // The channel id is an offset only among the AiM channels: a constant or a page
+            // channel at the same offset is another value. The same order of translate and
+            // scale as in the page frames.
+            if (symbol != nullptr && symbol->m_recordId == TYPE_SINGLE_VALUE && symbol->getOffset() == offset)
                 (*m_fullValues)[symbol->m_name] = (raw + symbol->m_trans) * symbol->m_scale;
         }
     }

@@ -90,6 +90,14 @@ GaugeGroupManager* gaugeGroups()
 }
 
 // The toolkit calls this from its event loop, not from inside the signal.
+// As their close boxes would: a box nobody will answer must not hold the close up.
+void endModalBoxes()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+}
+
 void onTerminateSignal(int)
 {
     if (auto* app = dynamic_cast<MyApp*>(wxTheApp))
@@ -245,18 +253,19 @@ void MyApp::closeFromOutside()
     Logger::logMessage(0, "MyApp::closeFromOutside() the program is asked to end");
     m_closeRequested = true;
     m_closeForced = true;
-    // Still starting: the last start-up step closes the window.
+    // Still starting: a box of the start-up (the first start's port question) goes now and
+    // any later one as it shows (FilterEvent); the last start-up step closes the window.
     if (m_splashFrame)
+    {
+        endModalBoxes();
         return;
+    }
     closeOnceNoBoxStands();
 }
 
 void MyApp::closeOnceNoBoxStands()
 {
-    // A box nobody will answer must not hold the close up.
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal())
-            dialog->EndModal(wxID_CANCEL);
+    endModalBoxes();
     // An ended box still stands on the stack of its own loop, often as a child of the window:
     // the window goes only once that loop has returned, or its deletion frees the box.
     // A loop that is no box (an open popup menu) is not waited for long.
@@ -298,6 +307,9 @@ int MyApp::OnExit()
 
 int MyApp::FilterEvent(wxEvent& event)
 {
+    // Once the program is asked to end, a box that comes up after is ended as soon as its loop runs.
+    if (m_closeForced && event.GetEventType() == wxEVT_SHOW && wxDynamicCast(event.GetEventObject(), wxDialog))
+        CallAfter([] { endModalBoxes(); });
     wxWindow* focus = wxWindow::FindFocus();
     if (!focus || wxDynamicCast(focus, wxDialog))
         return -1;

@@ -1,5 +1,6 @@
 #include "triggerlog/TriggerLogGraphColors.h"
 
+#include "common/BoundedXmlReader.h"
 #include "common/FileHelper.h"
 #include "common/Logger.h"
 
@@ -131,7 +132,7 @@ void TriggerLogGraphColors::load(const wxString& path)
     {
         // A broken file is as good as none; no box about it.
         wxLogNull quiet;
-        if (!document.Load(path))
+        if (!BoundedXmlReader::loadFile(document, path, kMaxFileBytes))
             return;
     }
     const wxXmlNode* root = document.GetRoot();

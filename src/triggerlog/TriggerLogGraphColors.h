@@ -3,6 +3,7 @@
 #include <wx/colour.h>
 #include <wx/string.h>
 
+#include <cstddef>
 #include <map>
 #include <vector>
 
@@ -13,6 +14,9 @@
 class TriggerLogGraphColors
 {
 public:
+    // The file the program writes is under a kilobyte.
+    static constexpr size_t kMaxFileBytes = 1024 * 1024;
+
     // The built-in look; ids of other sources are gone afterwards.
     static void setDefaults();
     // Overlays what the file names. A missing or malformed file, or one with another root,

@@ -163,7 +163,7 @@ GPSRouteGauge::GPSRouteGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerI
     {
         wxFileInputStream stream(mapsFile);
         if (stream.IsOk())
-            readMapsConfig(stream);
+            readMapsConfig(stream, mapsFile);
     }
     m_mapServers = getMapServers();
     SetBackgroundStyle(wxBG_STYLE_PAINT);

@@ -1,5 +1,6 @@
 #include "widgets/GaugeDescManager.h"
 
+#include "common/BoundedXmlReader.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/QuorContextHelper.h"
@@ -389,7 +390,8 @@ bool GaugeDescManager::loadGDDesc(const wxString& path)
         const wxFileOffset length = file.IsOpened() ? file.Length() : -1;
         if (length >= 0)
         {
-            bytes.resize(static_cast<size_t>(length));
+            // One byte past the bound is enough for the parse to refuse it as too large.
+            bytes.resize(static_cast<size_t>(std::min<wxFileOffset>(length, kMaxGDDescBytes + 1)));
             read = file.Read(bytes.data(), bytes.size()) == bytes.size();
         }
     }
@@ -398,7 +400,7 @@ bool GaugeDescManager::loadGDDesc(const wxString& path)
         Logger::logMessage(Logger::LEVEL_WARNING, "GaugeDescManager::loadGDDesc() cannot read %s", path);
         return false;
     }
-    if (!parseGDDesc(bytes, m_gdDescItems))
+    if (!parseGDDesc(bytes, m_gdDescItems, path))
     {
         Logger::logMessage(Logger::LEVEL_WARNING, "GaugeDescManager::loadGDDesc() no descriptor items in %s", path);
         return false;
@@ -406,14 +408,14 @@ bool GaugeDescManager::loadGDDesc(const wxString& path)
     return true;
 }
 
-bool GaugeDescManager::parseGDDesc(const std::string& bytes, std::vector<GDDescItem*>& items)
+bool GaugeDescManager::parseGDDesc(const std::string& bytes, std::vector<GDDescItem*>& items, const wxString& name)
 {
     wxXmlDocument document;
     {
         // Bytes, not a wxString: text that is no valid UTF-8 must reach the parser unchanged.
         wxLogNull quiet;
-        wxMemoryInputStream input(bytes.data(), bytes.size());
-        if (bytes.empty() || !document.Load(input, "UTF-8"))
+        if (bytes.empty() ||
+            !BoundedXmlReader::loadBytes(document, bytes.data(), bytes.size(), name, kMaxGDDescBytes))
             return false;
     }
     const wxXmlNode* root = document.GetRoot();

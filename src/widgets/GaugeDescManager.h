@@ -103,7 +103,10 @@ public:
     bool loadGDDesc(const wxString& path);
     // Appends the items of an item file's bytes; false, adding nothing, when they are not
     // one. The caller owns what was appended.
-    static bool parseGDDesc(const std::string& bytes, std::vector<GDDescItem*>& items);
+    static bool parseGDDesc(const std::string& bytes, std::vector<GDDescItem*>& items,
+                            const wxString& name = s_gdDescFileName);
+    // The shipped item file is 2 KB.
+    static constexpr size_t kMaxGDDescBytes = 4 * 1024 * 1024;
     // Appends the ids of the gauge type names in the text; names are neither trimmed nor
     // looked up without regard to case, and what no type has is logged and left out.
     static void GetGaugeTypesFromStr(const wxString& text, wxArrayInt& types, const wxString& separator);

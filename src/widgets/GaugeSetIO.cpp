@@ -1,5 +1,6 @@
 #include "widgets/GaugeSetIO.h"
 
+#include "common/BoundedXmlReader.h"
 #include "common/FileHelper.h"
 #include "common/GeometryVariants.h"
 #include "common/Logger.h"
@@ -16,6 +17,7 @@
 #include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <climits>
 
 
@@ -152,7 +154,7 @@ int gaugeSetNumber(const wxXmlNode* node, const char* name)
 }
 
 // False, quietly, for a text that is no XML or whose root is not exactly "GaugeSet".
-bool loadGaugeSet(const wxString& text, wxXmlDocument& document)
+bool loadGaugeSet(const wxString& text, wxXmlDocument& document, const wxString& name)
 {
     // Another program's clipboard text can hold values that UTF-8 cannot carry.
     if (!UnicodeText::isEncodable(text))
@@ -160,10 +162,10 @@ bool loadGaugeSet(const wxString& text, wxXmlDocument& document)
     const wxScopedCharBuffer utf8 = text.utf8_str();
     if (utf8.length() == 0)
         return false;
-    wxMemoryInputStream input(utf8.data(), utf8.length());
     // A text that is no XML is an answer here, not a message box.
     wxLogNull quiet;
-    return document.Load(input, "UTF-8") && document.GetRoot() != nullptr &&
+    return BoundedXmlReader::loadBytes(document, utf8.data(), utf8.length(), name, GaugeSetIO::kMaxGaugeSetBytes) &&
+           document.GetRoot() != nullptr &&
            document.GetRoot()->GetName() == kGaugeSetRoot;
 }
 
@@ -253,15 +255,16 @@ bool GaugeSetIO::exportGaugeSetFile(const GaugePropertiesArray& gauges, const wx
 bool GaugeSetIO::isGaugeSet(const wxString& text)
 {
     wxXmlDocument document;
-    return loadGaugeSet(text, document);
+    return loadGaugeSet(text, document, "the gauge set on the clipboard");
 }
 
-bool GaugeSetIO::importGaugeSet(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier)
+bool GaugeSetIO::importGaugeSet(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier,
+                                const wxString& name)
 {
     if (manager == nullptr || carrier == nullptr)
         return false;
     wxXmlDocument document;
-    if (!loadGaugeSet(text, document))
+    if (!loadGaugeSet(text, document, name))
         return false;
     const wxString groupName = manager->groupNameOfCarrier(carrier);
     if (groupName.empty())
@@ -303,9 +306,12 @@ bool GaugeSetIO::importGaugeSetFile(const wxString& path, GaugeGroupManager* man
         if (!file.Open(path, "rb"))
             return false;
     }
+    if (!BoundedXmlReader::sizeWithin(path, static_cast<size_t>(std::max<wxFileOffset>(file.Length(), 0)),
+                                      kMaxGaugeSetBytes))
+        return false;
     // UTF-8, or what a leading byte-order mark names; wxConvAuto drops the mark.
     wxString text;
     if (!file.ReadAll(&text, wxConvAuto()))
         return false;
-    return importGaugeSet(text, manager, carrier);
+    return importGaugeSet(text, manager, carrier, path);
 }

@@ -5,6 +5,7 @@
 #include <wx/string.h>
 #include <wx/variant.h>
 
+#include <cstddef>
 #include <map>
 
 class GaugeCarrierBase;
@@ -51,7 +52,10 @@ public:
     // transaction, then built in the carrier. False when the text is no gauge set or the
     // manager lists the carrier in no group; a failing store rolls the transaction back and
     // its GroupManagerException goes on to the caller.
-    static bool importGaugeSet(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier);
+    static bool importGaugeSet(const wxString& text, GaugeGroupManager* manager, GaugeCarrierBase* carrier,
+                               const wxString& name = "the gauge set on the clipboard");
+    // A gauge takes about 200 bytes of the text.
+    static constexpr size_t kMaxGaugeSetBytes = 16 * 1024 * 1024;
     // importGaugeSet of the file's text (UTF-8, or what a leading byte-order mark names);
     // false when it cannot be read.
     static bool importGaugeSetFile(const wxString& path, GaugeGroupManager* manager, GaugeCarrierBase* carrier);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -141,6 +143,46 @@ TEST(VORUPacketTest, PageIndexOnlyForTablesAndRealTimeFrames)
         const VORUPacket packet(0, c.type, static_cast<uint8_t>(c.payload.size()),
                                 c.payload.empty() ? nullptr : c.payload.data());
         EXPECT_EQ(packet.getPageIndex(), c.index) << int(c.type) << " / " << c.payload.size();
+    }
+}
+
+TEST(VORUPacketTest, StoredBytesCutShortReadAsZeroAndNeverPastTheirEnd)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint8_t address, type, length;
+        uint16_t crc;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0, 0, 0, 0},
+        {"the start byte", {0x0A}, 0, 0, 0, 0},
+        {"start and address", {0x0A, 7}, 7, 0, 0, 0},
+        {"no length byte", {0x0A, 0, Voru::REALTIME}, 0, Voru::REALTIME, 0, 0},
+        {"a length of 3 but no payload", {0x0A, 0, Voru::TABLE_DATA, 3}, 0, Voru::TABLE_DATA, 0, 0},
+        // Six bytes hold no payload: the last two are the CRC, 0x05 then 0x01.
+        {"a length of 3 in 6 bytes", {0x0A, 0, 0x91, 3, 5, 1}, 0, 0x91, 0, 0x0105},
+        // Seven bytes hold one payload byte before the two the CRC takes: 0 then 0x02, 0x01.
+        {"a length of 3 in 7 bytes", {0x0A, 0, 0x91, 3, 5, 1, 2}, 0, 0x91, 1, 0x0201},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // A heap block of exactly that size, so that a read past it is one the sanitizer sees.
+        std::unique_ptr<uint8_t[]> bytes(new uint8_t[c.bytes.size() + (c.bytes.empty() ? 1 : 0)]);
+        std::copy(c.bytes.begin(), c.bytes.end(), bytes.get());
+        const VORUPacket packet(VORUPacket::StoredBytes{}, bytes.get(), c.bytes.size());
+        EXPECT_EQ(packet.getSize(), c.bytes.size());
+        EXPECT_EQ(packet.getAddress(), c.address);
+        EXPECT_EQ(packet.getType(), c.type);
+        EXPECT_EQ(packet.getLength(), c.length);
+        EXPECT_EQ(packet.getPayload() == nullptr, c.length == 0);
+        EXPECT_EQ(packet.getCrc(), c.crc);
+        EXPECT_EQ(packet.getPageIndex(), -1);
+        const VORUPacket copy(packet);
+        EXPECT_EQ(copy.getType(), c.type);
+        EXPECT_EQ(copy.getLength(), c.length);
     }
 }
 

@@ -915,3 +915,104 @@ TEST_F(ShippedStoreTest, AFreshFileIsACopyOfTheShippedOneAndTheUsersOwnIsKept)
     wxSqliteHelper::OpenStore(db, elsewhere, layout());
     EXPECT_EQ(db.ExecuteScalar("SELECT count(*) FROM sqlite_master;"), 0);
 }
+
+namespace
+{
+// Counts its calls; registered as SQLite registers an application's function, not innocuous.
+class CallCounter : public wxSQLite3ScalarFunction
+{
+public:
+    void Execute(wxSQLite3FunctionContext& ctx) override
+    {
+        ++calls;
+        ctx.SetResult(1);
+    }
+    int calls = 0;
+};
+
+bool fails(wxSQLite3Database& db, const char* sql)
+{
+    try
+    {
+        db.ExecuteUpdate(sql);
+        return false;
+    }
+    catch (const wxSQLite3Exception&)
+    {
+        return true;
+    }
+}
+}
+
+TEST_F(DamagedStoreTest, AFileFromAnyoneRunsNoFunctionOfItsSchemaAndCannotBeDamagedBySql)
+{
+    for (const bool untrusted : {false, true})
+    {
+        SCOPED_TRACE(untrusted ? "from anyone" : "our own");
+        const wxString path = dir.file(untrusted ? "card.db" : "own.db");
+        wxSqliteHelper::StoreShape shape;
+        shape.tables.Add("files");
+        shape.untrusted = untrusted;
+        wxSQLite3Database db;
+        ASSERT_NO_THROW(wxSqliteHelper::OpenStore(db, path, shape));
+        db.ExecuteUpdate("CREATE TABLE files (fname TEXT);");
+        CallCounter counter;
+        ASSERT_TRUE(db.CreateFunction("counted", 0, counter));
+        db.ExecuteUpdate("CREATE VIEW planted AS SELECT counted() AS n;");
+        db.ExecuteQuery("SELECT counted();").Finalize();
+        EXPECT_EQ(counter.calls, 1) << "the program's own SQL may call it";
+        bool viewFailed = false;
+        try
+        {
+            db.ExecuteQuery("SELECT n FROM planted;").NextRow();
+        }
+        catch (const wxSQLite3Exception&)
+        {
+            viewFailed = true;
+        }
+        EXPECT_EQ(viewFailed, untrusted) << "a view of the file's schema calls it only in a file of our own";
+        EXPECT_EQ(counter.calls, untrusted ? 1 : 2);
+        db.ExecuteUpdate("PRAGMA writable_schema = ON;");
+        EXPECT_EQ(fails(db, "UPDATE sqlite_master SET sql = 'CREATE TABLE files (x)' WHERE name = 'files';"), untrusted)
+            << "the defensive flag keeps the schema's text from being rewritten";
+        db.ExecuteUpdate("PRAGMA writable_schema = OFF;");
+        db.Close();
+    }
+}
+
+TEST_F(DamagedStoreTest, AFileFromAnyoneWithATriggerOrViewIsSetAsideBeforeAnythingRuns)
+{
+    const struct
+    {
+        const char* what;
+        const char* planted;
+    } cases[] = {
+        {"trigger", "CREATE TRIGGER t AFTER INSERT ON files BEGIN INSERT INTO ran VALUES (1); END;"},
+        {"view", "CREATE VIEW v AS SELECT * FROM ran;"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString path = dir.file(wxString(c.what) + ".db");
+        {
+            wxSQLite3Database planter;
+            planter.Open(path);
+            planter.ExecuteUpdate("CREATE TABLE files (fname TEXT); CREATE TABLE ran (n INTEGER);");
+            planter.ExecuteUpdate(c.planted);
+        }
+        wxSqliteHelper::StoreShape shape;
+        shape.tables.Add("files");
+        shape.untrusted = true;
+        wxSQLite3Database db;
+        ASSERT_NO_THROW(wxSqliteHelper::OpenStore(db, path, shape));
+        db.ExecuteUpdate("CREATE TABLE IF NOT EXISTS files (fname TEXT);");
+        db.ExecuteUpdate("INSERT INTO files VALUES ('a.quorlog');");
+        EXPECT_EQ(db.ExecuteScalar("SELECT COUNT(*) FROM sqlite_master WHERE type IN ('trigger', 'view');"), 0);
+        db.Close();
+        const std::set<wxString> copies = copiesOf(wxString(c.what) + ".db");
+        ASSERT_EQ(copies.size(), 1u) << "the planted file is kept aside";
+        wxSQLite3Database aside;
+        aside.Open(*copies.begin());
+        EXPECT_EQ(aside.ExecuteScalar("SELECT COUNT(*) FROM ran;"), 0) << "nothing of it ran";
+    }
+}

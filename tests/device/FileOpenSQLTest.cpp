@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
 #include <wx/event.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -296,6 +297,29 @@ TEST_F(FileOpenSQLTest, PlantedNamesThatLeaveTheFolderAreNeverUsed)
     details.cleanDatabase();
     EXPECT_EQ(rows("fname").size(), 4u);
     EXPECT_TRUE(wxFileExists(dir.file("sub/in.quorlog")));
+}
+
+// Another person's SD card may carry a details file with a trigger that fires on the rows
+// the browser adds.
+TEST_F(FileOpenSQLTest, APlantedTriggerOfABrowsedFolderNeverRuns)
+{
+    log("a.quorlog", "1.0.0");
+    {
+        wxSQLite3Database planter;
+        planter.Open(dir.file(FileInfo::kDatabaseName));
+        planter.ExecuteUpdate("CREATE TABLE files (fname TEXT, ftype TEXT); CREATE TABLE ran (n INTEGER);");
+        planter.ExecuteUpdate("CREATE TRIGGER t AFTER INSERT ON files BEGIN INSERT INTO ran VALUES (1); END;");
+    }
+    FileOpenSQL details;
+    ASSERT_TRUE(details.setDirectory(dir.path()));
+    EXPECT_EQ(names(details.getFiles(0, 0, true)), std::vector<std::string>{"a.quorlog"});
+    EXPECT_EQ(
+        SqlScript::rows(dir.file(FileInfo::kDatabaseName), "SELECT name FROM sqlite_master WHERE type = 'trigger'"),
+        std::vector<std::string>{});
+    wxArrayString aside;
+    wxDir::GetAllFiles(dir.path(), &aside, wxString(FileInfo::kDatabaseName) + "-*.bak", wxDIR_FILES);
+    ASSERT_EQ(aside.size(), 1u) << "the planted file is kept aside";
+    EXPECT_EQ(SqlScript::rows(aside[0], "SELECT COUNT(*) FROM ran"), std::vector<std::string>{"0"});
 }
 
 TEST_F(FileOpenSQLTest, TheCleanUpReportsEveryRowAndCompactsTheFile)

@@ -1,8 +1,10 @@
 #include "common/URLDesc.h"
 #include "maps/ImageContentLoaderCurl.h"
 #include "maps/ImageContentLoaderFile.h"
+#include "maps/GifTileCheck.h"
 #include "maps/ImageContentLoaderURL.h"
 #include "support/HttpTestServer.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "TileFixtures.h"
 
@@ -294,4 +296,75 @@ TEST(ImageContentLoaderURLTest, AddressesBecomeResults)
         EXPECT_EQ(numberOf(record, "resultType"), c.resultType);
         EXPECT_EQ(hasImage(record), c.resultType == 1);
     }
+}
+
+namespace
+{
+// A GIF of one colour table of two entries and the given frames, each of the screen's size
+// with a minimal image data run, then the trailer.
+std::string gif(unsigned width, unsigned height, int frames = 1, bool trailer = true)
+{
+    auto word = [](unsigned value) { return std::string{char(value & 0xFF), char(value >> 8)}; };
+    std::string bytes = "GIF89a" + word(width) + word(height) + std::string("\x80\x00\x00", 3) +
+                        std::string("\x00\x00\x00\xFF\xFF\xFF", 6);
+    for (int i = 0; i < frames; ++i)
+        bytes += "\x2C" + word(0) + word(0) + word(width) + word(height) + std::string("\x00\x02\x02\x44\x01\x00", 6);
+    if (trailer)
+        bytes += "\x3B";
+    return bytes;
+}
+}
+
+TEST(GifTileCheckTest, OnlyWholeGifsOfTileSizePass)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool passes;
+    } cases[] = {
+        {"a 256 x 256 tile", gif(256, 256), true},
+        {"the shipped test tile", TileFixtures::bytes("tile.gif"), true},
+        {"64 frames of a tile", gif(256, 256, 64), true},
+        {"65 frames of a tile", gif(256, 256, 65), false},
+        {"a screen of 8834 x 8834 in 35 bytes", gif(8834, 8834), false},
+        {"a frame wider than the bound", gif(2049, 1), false},
+        {"no trailer", gif(256, 256, 1, false), false},
+        {"a PNG", TileFixtures::bytes("tile.png"), false},
+        {"nothing", "", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxString why;
+        EXPECT_EQ(GifTileCheck::passes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), why),
+                  c.passes)
+            << why;
+        EXPECT_EQ(why.empty(), c.passes);
+    }
+}
+
+TEST(GifTileCheckTest, ATileThatClaimsAHugeGifIsRefusedByTheLoadersWithALogLine)
+{
+    ContentLoaderBase::registerImageHandlers();
+    TempDir dir;
+    const wxString path = dir.file("huge.gif");
+    TempDir::writeText(path, gif(8834, 8834));
+    wxVariantHash record;
+    record["filepath"] = path;
+    record["imagetype"] = long(wxBITMAP_TYPE_GIF);
+    LogCapture log;
+    ImageContentLoaderFile loader;
+    EXPECT_EQ(loader.load(record), 1);
+    EXPECT_EQ(numberOf(record, "resultType"), 3) << "a tile that does not decode";
+    EXPECT_EQ(record.find("image"), record.end());
+    EXPECT_EQ(log.countContaining("The GIF map tile " + path + " was not decoded"), 1u);
+
+    HttpTestServer server;
+    server.route("/huge.gif", HttpTestServer::text(200, gif(8834, 8834)));
+    ImageContentLoaderCurl curl;
+    wxVariantHash downloaded = download(server.baseUrl() + "/huge.gif", wxBITMAP_TYPE_GIF);
+    curl.load(downloaded);
+    EXPECT_EQ(numberOf(downloaded, "resultType"), 3);
+    EXPECT_EQ(log.countContaining("The GIF map tile a downloaded tile was not decoded"), 1u);
 }

@@ -175,11 +175,25 @@ TEST_F(RT2ViewerConverterTest, ChannelOutsideTheBlockIsSkippedAndReportedOnceARu
     EXPECT_TRUE(log.contains(kOutOfBounds + " o:10 (11) name:tooFar"));
 }
 
-TEST_F(RT2ViewerConverterTest, SingleValueGoesToEveryChannelAtItsOffsetTranslatedThenScaled)
+TEST_F(RT2ViewerConverterTest, SingleValueGoesOnlyToTheAimChannelsAtItsChannelId)
 {
-    requested["aim5"] = 0.0;
+    // Another AiM channel of the same id, and symbols of other records at offset 5.
+    addChannel(table, "aim5b", 20, 2, 1.0, 0.0, false, 145)->m_offset = 5;
+    addChannel(table, "page5", 5, 1);
+    addChannel(table, "constant5", 5, 2, 1.0, 0.0, false, 5);
+    addChannel(table, "gps5", 5, 2, 1.0, 0.0, false, 32);
+    dependencies(table);
+    for (const char* name : {"aim5", "aim5b", "page5", "constant5", "gps5"})
+        requested[name] = -7.0;
     ASSERT_TRUE(decode(packet(145, Bytes{5, 1, 2})));
     EXPECT_DOUBLE_EQ(requested["aim5"], 134.0) << "(258 + 10) x 0.5, as in the page frames";
+    EXPECT_DOUBLE_EQ(requested["aim5b"], 258.0);
+    for (const char* name : {"page5", "constant5", "gps5"})
+    {
+        SCOPED_TRACE(name);
+        EXPECT_DOUBLE_EQ(requested[name], 0.0) << "a channel id is no offset of another record: never decoded, "
+                                                   "so read as a new name of the full map";
+    }
     EXPECT_EQ(full.count("rpm"), 0u);
 }
 

@@ -180,6 +180,28 @@ TEST(CleanStartEndTest, SigtermWhileTheExitQuestionIsOpenEndsTheProgram)
     EXPECT_NE(newestLog(rw).find("MyApp::OnExit()"), std::string::npos) << newestLog(rw) << err;
 }
 
+// The first start asks for the ECU's port before the main window is there; a service
+// manager's SIGTERM then ends the program as the box's close would, within seconds.
+TEST(CleanStartEndTest, SigtermWhileTheFirstStartPortQuestionIsOpenEndsTheConsoleProgram)
+{
+    TempDir rw, scratch;
+    ChildProcess::Options options;
+    options.setEnv["QUORDIR_RW"] = std::string(rw.path().utf8_str());
+    options.setEnv["NO_AT_BRIDGE"] = "1";
+    options.stdoutPath = std::string(scratch.file("stdout.txt").utf8_str());
+    options.stderrPath = std::string(scratch.file("stderr.txt").utf8_str());
+    ChildProcess child(TB_CONSOLE_PROGRAM, options);
+    ASSERT_NE(XWindows::waitForWindow("Serial Port Setup", child.pid(), 30s), 0u) << "no port question";
+
+    ASSERT_EQ(::kill(child.pid(), SIGTERM), 0);
+    int status = -2;
+    ASSERT_TRUE(child.wait(5s, status)) << "the program did not end on SIGTERM";
+    EXPECT_EQ(status, 0);
+    const std::string log = newestLog(rw);
+    EXPECT_NE(log.find("MyApp::closeFromOutside()"), std::string::npos) << log;
+    EXPECT_NE(log.find("MyApp::OnExit()"), std::string::npos) << log;
+}
+
 // The run command's first start: the simulated K5 on a pty, found, read and shown, with the
 // notices and the question for the ECU's name that a first connection brings.
 TEST(CleanStartEndTest, AFirstConnectionToTheSimulatedEcuIsClean)
