@@ -1,3 +1,4 @@
+// The main window's construction, event table, closing and tray; the other MainFrame*.cpp files hold the rest.
 #include "mainwindow/MainFrame.h"
 
 #include "app/EcuLinkProcess.h"
