@@ -1,0 +1,458 @@
+// The ECU's link, its connection notices and its name in the ECU database; one of the files implementing MainFrame.h.
+#include "mainwindow/MainFrame.h"
+
+#include "app/EcuLinkProcess.h"
+#include "app/QuorTuneController.h"
+#include "bitmapcanvas/InfoWindow.h"
+#include "comm/ECUInfo.h"
+#include "comm/InputEvent.h"
+#include "comm/QuorDeviceControllerEvent.h"
+#include "comm/SerialConfig.h"
+#include "common/CommunicationEvent.h"
+#include "common/DirHelper.h"
+#include "common/ECUCommEvent.h"
+#include "common/Logger.h"
+#include "common/ToolbarCode.h"
+#include "common/UserLog.h"
+#include "config/DeviceFileName.h"
+#include "config/FirmwareInfo.h"
+#include "device/QuorDeviceController.h"
+#include "editors/DifferentConfigDialog.h"
+#include "gui/BootModeDialog.h"
+#include "gui/ConfigValidatorBase.h"
+#include "gui/FrameLayoutHandler.h"
+#include "gui/TbTbSerialMode.h"
+#include "gui/WorkingDirDb.h"
+#include "mainwindow/EcuConfigText.h"
+#include "mainwindow/MainFrameCommands.h"
+#include "staticdata/STDataMgrFacade.h"
+#include "staticdata/STDataModelBase.h"
+
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/regex.h>
+#include <wx/textdlg.h>
+#include <wx/wxsqlite3.h>
+
+void MainFrame::OnDeviceEvent(QuorDeviceControllerEvent& event)
+{
+    // The copy handed to the tool bars comes back along the window's handler chain.
+    if (m_frameLayoutHandler && event.GetEventObject() == m_frameLayoutHandler)
+    {
+        event.Skip();
+        return;
+    }
+    switch (event.GetId())
+    {
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_FOUND: OnDeviceFound(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_NOT_FOUND:
+    case QuorDeviceControllerEvent::QDC_EVENT_CANNOT_OPEN_PORT: OnDeviceNotFound(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_PROTECTED: OnDeviceProtected(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED: OnDeviceConnected(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED: OnDeviceDisconnected(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_RECONNECTED: OnDeviceReconnected(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_CANNOT_CONNECT: OnDeviceCannotConnect(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_STOPPED: OnDeviceStopped(event); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_RESUMED: OnDeviceResumed(event); break;
+    default: break;
+    }
+    event.Skip();
+}
+namespace
+{
+void showInformation(const wxString& text)
+{
+    InfoWindow::showInfo(nullptr, "Information", text, 131, 1000, 1);
+}
+}
+
+void MainFrame::postToToolBars(const wxEvent& event)
+{
+    if (!m_frameLayoutHandler)
+        return;
+    wxEvent* copy = event.Clone();
+    copy->SetEventObject(m_frameLayoutHandler);
+    m_frameLayoutHandler->QueueEvent(copy);
+    if (event.GetEventType() != wxEVT_QUOR_DEVICE_CONTROLLER)
+        return;
+    // The link is up from a connection until the device is lost or stopped; the other
+    // notices (a device found in its boot loader, a locked one) leave it as it was.
+    switch (event.GetId())
+    {
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_CONNECTED:
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_RECONNECTED:
+    case QuorDeviceControllerEvent::QDC_EVENT_RESUMED: reportEcuLink(true); break;
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_DISCONNECTED:
+    case QuorDeviceControllerEvent::QDC_EVENT_DEVICE_NOT_FOUND:
+    case QuorDeviceControllerEvent::QDC_EVENT_CANNOT_OPEN_PORT:
+    case QuorDeviceControllerEvent::QDC_EVENT_STOPPED: reportEcuLink(false); break;
+    default: break;
+    }
+}
+
+void MainFrame::OnCommunicationEvent(CommunicationEvent& event)
+{
+    event.Skip();
+    // The copy handed to the tool bars comes back along the window's handler chain.
+    if (m_frameLayoutHandler && event.GetEventObject() == m_frameLayoutHandler)
+        return;
+    postToToolBars(event);
+    OnCommunicationError(event);
+}
+
+void MainFrame::handOverLinkTools()
+{
+    if (!m_frameLayoutHandler)
+        return;
+    m_frameLayoutHandler->SendObject(kLinkMenuCode, m_linkMenu.get(), wxEmptyString);
+    m_frameLayoutHandler->SendObject(kLinkProcessCode, m_linkProcess.get(), wxEmptyString);
+    // New tools start as online; they are told the link as it is.
+    reportEcuLink(m_ecuLinked);
+}
+
+void MainFrame::reportEcuLink(bool linked)
+{
+    m_ecuLinked = linked;
+    if (m_linkProcess)
+        m_linkProcess->setLinked(linked);
+    // The button's tooltip says what a click does; its picture follows the event.
+    if (m_frameLayoutHandler)
+        m_frameLayoutHandler->SendObject(kLinkHelpTextCode, nullptr, linked ? "Set offline" : "Set online");
+    if (m_quorTuneController)
+        m_quorTuneController->QueueEvent(new ECUCommEvent(0, linked ? 1 : 0));
+}
+
+void MainFrame::OnLinkMenu(wxCommandEvent& event)
+{
+    if (!m_linkProcess)
+        return;
+    if (event.GetId() == m_onlineItemId && !m_ecuLinked)
+        m_linkProcess->start(TbTbSerialMode::kProcessPriority);
+    else if (event.GetId() == m_offlineItemId)
+        m_linkProcess->stop();
+    // The marks show the link, not the choice: they move when the link does.
+    m_linkMenu->Check(m_onlineItemId, m_ecuLinked);
+    m_linkMenu->Check(m_offlineItemId, !m_ecuLinked);
+}
+
+wxString MainFrame::lastEcuLabel() const
+{
+    try
+    {
+        return WorkingDirDb::getLastECU();
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        // An ECU database that cannot be opened costs the label, never the notice.
+        Logger::logMessage(0, "%s in line:%d the ECU database cannot be read: %s", __PRETTY_FUNCTION__, __LINE__,
+                           e.GetMessage());
+        return wxString();
+    }
+}
+
+bool MainFrame::isValidEcuName(const wxString& name)
+{
+    static const wxRegEx allowed("^[[:alnum:]_.-]+$", wxRE_EXTENDED);
+    if (!allowed.Matches(name))
+        return false;
+    // "." and ".." would name folders outside the ECU's own.
+    return name.find_first_not_of('.') != wxString::npos;
+}
+
+void MainFrame::updateEcuWorkingDir(const QuorDeviceControllerEvent& event)
+{
+    try
+    {
+        recordEcu(event);
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        // The connection goes on without the ECU's name; the user is told why.
+        m_bEcuNamePrompted = false;
+        const wxString text = "The ECU database cannot be used: " + e.GetMessage();
+        Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
+        UserLog::log(2, text);
+    }
+    updateInfoItems();
+}
+
+void MainFrame::recordEcu(const QuorDeviceControllerEvent& event)
+{
+    const int type = event.getDeviceType();
+    const int serial = event.getFirmwareInfo().getSerialNumberValue();
+    const wxString prefix = type == 1 ? wxString() : ECUInfo::deviceTypeToString(type);
+    const wxString key = WorkingDirDb::makeECUKey(serial, prefix);
+    if (!WorkingDirDb::getECUName(key).empty())
+    {
+        WorkingDirDb::touchECU(key);
+        return;
+    }
+    // Connections that arrive while the user names this one are not acted on.
+    m_bEcuNamePrompted = true;
+    wxString name;
+    for (;;)
+    {
+        wxTextEntryDialog dialog(this,
+                                 "Please add a name to this serial number.\nIf you leave it blank, it will be 'unknown'",
+                                 "ECU name");
+        if (dialog.ShowModal() != wxID_OK)
+            break;
+        name = dialog.GetValue().Strip(wxString::both);
+        if (name.empty() || isValidEcuName(name))
+            break;
+        wxMessageBox("Please use only letters, numbers, -, . or _ characters!", "Error", wxOK | wxICON_ERROR, this);
+    }
+    m_bEcuNamePrompted = false;
+    if (name.empty())
+        name = "unknown";
+    WorkingDirDb::addECU(key, name);
+    WorkingDirDb::touchECU(key);
+}
+
+bool MainFrame::usedEcuBefore()
+{
+    try
+    {
+        return WorkingDirDb::checkedForUsedECU();
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s in line:%d the ECU database cannot be read: %s", __PRETTY_FUNCTION__, __LINE__,
+                           e.GetMessage());
+        return false;
+    }
+}
+
+bool MainFrame::saveConfigLocally(bool report)
+{
+    const auto fail = [report](const wxString& notice, const wxString& logLine) {
+        if (report)
+            InfoWindow::showInfo(nullptr, "Error", notice, 35, 3000, 1);
+        Logger::logMessage(0, "%s", logLine);
+        return false;
+    };
+    if (!m_quorTuneController)
+        return fail("Firmware version is not available!", "Can't save config: firmware version is not available!");
+    const FirmwareInfo& info = m_quorTuneController->getFirmwareInfo();
+    const EcuConfigText config(info, m_stDataMgr ? m_stDataMgr->getEcuModel() : nullptr);
+    if (const char* missing = config.missing())
+    {
+        const wxString notice(missing);
+        return fail(notice, "Can't save config: " + notice.Left(1).Lower() + notice.Mid(1));
+    }
+    const wxString version = info.getVersionString();
+    const wxString name = DeviceFileName::checked("config_" + version + ".quorcfg");
+    if (name.empty())
+        return fail("Detected firmware version can not name a file!",
+                    "Can't save config: the firmware version can not name a file!");
+    const wxString folder = DirHelper::getEcuSaveDir(true);
+    DirHelper::makePath(folder);
+    const wxString path = DirHelper::makeDatedFileName(name, folder, true, true);
+    if (!config.saveTo(path))
+    {
+        // Written through a temporary file: nothing half written is left behind.
+        if (report)
+            InfoWindow::showInfo(nullptr, "Error", "Can't save config!", 35, 3000, 1);
+        Logger::logMessage(0, "%s in line:%d Can't save config: %s", __PRETTY_FUNCTION__, __LINE__, path);
+        return false;
+    }
+    m_lastSavedConfig = path;
+    showInformation("Config file has been saved\n" + path);
+    Logger::logMessage(0, "%s", "Config has been saved as " + path);
+    return true;
+}
+
+void MainFrame::OnDeviceConnected(QuorDeviceControllerEvent& event)
+{
+    if (m_bEcuNamePrompted)
+        return;
+    m_imageSerial = event.getFirmwareInfo().getSerialNumber();
+    m_imageVersion = event.getFirmwareInfo().getVersionString();
+    const wxString text = "ECU (" + ECUInfo::deviceTypeToString(event.getDeviceType()) +
+                          ") has been connected on port: " + event.getSerialConfig().getPortName();
+    UserLog::log(0, text);
+    showInformation(text);
+    if (wxMenuBar* bar = GetMenuBar())
+        if (bar->FindItem(MF_PASSWORD_PROTECTION))
+            bar->Enable(MF_PASSWORD_PROTECTION, event.getDeviceType() == 1);
+    updateEcuWorkingDir(event);
+    RebuildGUI();
+    postToToolBars(event);
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusText, " Online: " + lastEcuLabel());
+    setStatusField(kStatusConfig, wxString());
+    if (m_quorTuneController && m_quorTuneController->getDevice())
+        m_quorTuneController->getDevice()->refreshMegatuneClient();
+    if (event.getDeviceType() == 1 && m_bValidateOnConnect)
+        showValidationSummary();
+}
+
+void MainFrame::OnDeviceResumed(QuorDeviceControllerEvent& event)
+{
+    // The image is read from the resumed device anew.
+    m_imageSerial = event.getFirmwareInfo().getSerialNumber();
+    m_imageVersion = event.getFirmwareInfo().getVersionString();
+    showInformation("Device Resumed!");
+    RebuildGUI();
+    setStatusField(kStatusFirmware, wxString());
+    setStatusField(kStatusText, " Online: " + lastEcuLabel());
+    setStatusField(kStatusConfig, wxString());
+    postToToolBars(event);
+    updateToolMenus();
+}
+
+void MainFrame::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
+{
+    m_bValidateOnConnect = true;
+    // The firmware upload that waited for a download does not follow any more.
+    m_bSaveDeviceConfigPending = false;
+    UserLog::log(1, "Device Disconnected!");
+    InfoWindow::showInfo(nullptr, "Warning", "Device Disconnected!", 67, 1000, 1);
+    postToToolBars(event);
+    setStatusField(kStatusText, " Offline: " + lastEcuLabel());
+    setStatusField(kStatusRate, "N/A");
+    updateToolMenus();
+}
+
+void MainFrame::OnDeviceReconnected(QuorDeviceControllerEvent& event)
+{
+    showInformation("Device Reconnected!");
+    postToToolBars(event);
+    setStatusField(kStatusText, " Online: " + lastEcuLabel());
+    if (!m_stDataMgr || !m_stDataMgr->hasPendingChanges())
+    {
+        updateToolMenus();
+        return;
+    }
+    const FirmwareInfo peer = event.getFirmwareInfo();
+    if (peer.getSerialNumber() != m_imageSerial || peer.getVersionString() != m_imageVersion)
+    {
+        // Changes made for one ECU are never burned into another one; they wait unsent.
+        const wxString text = "The reconnected ECU (SerialNumber: " + peer.getSerialNumber() + ", firmware: " +
+                              peer.getVersionString() + ") is not the one the changes were made for (SerialNumber: " +
+                              m_imageSerial + ", firmware: " + m_imageVersion +
+                              ").\nThe changes have not been written to the ECU.";
+        Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, text);
+        UserLog::log(1, text);
+        InfoWindow::showInfo(nullptr, "Warning", text, 67, 10000, 1);
+        updateToolMenus();
+        return;
+    }
+    DifferentConfigDialog dialog(this, wxID_ANY, "Config");
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    if (dialog.getSelection() == DifferentConfigDialog::WRITE_CHANGES)
+    {
+        m_stDataMgr->requestWriteAll();
+        m_stDataMgr->burn();
+    }
+    else
+    {
+        // The ECU's pages win: the mirror goes into the working model, every mark is dropped.
+        m_stDataMgr->revertAll();
+    }
+    m_stDataMgr->postRefresh();
+    updateToolMenus();
+}
+
+void MainFrame::OnDeviceStopped(QuorDeviceControllerEvent& event)
+{
+    m_bValidateOnConnect = true;
+    setStatusField(kStatusText, " Offline: ");
+    setStatusField(kStatusRate, "N/A");
+    postToToolBars(event);
+    updateToolMenus();
+}
+
+void MainFrame::OnDeviceNotFound(QuorDeviceControllerEvent& event)
+{
+    UserLog::log(1, "ECU has not been detected on port: " + event.getSerialConfig().getPortName());
+    postToToolBars(event);
+}
+
+void MainFrame::OnDeviceProtected(QuorDeviceControllerEvent& event)
+{
+    const wxString text = "ECU is password protected! ( SerialNumber: " +
+                          wxString::Format("%06d", event.getFirmwareInfo().getSerialNumberValue()) + " )\n\n" +
+                          "Add the serial number and its password to password.txt.";
+    UserLog::log(2, text);
+    InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+    postToToolBars(event);
+}
+
+void MainFrame::OnDeviceCannotConnect(QuorDeviceControllerEvent&)
+{
+    const wxString text = wxString("Device cannot connect!\n") + "If firmware is too old, firmware upgrade might help.\n" +
+                          "( On orbel try Tools/Firmware/Orbel emergency revival )";
+    UserLog::log(2, text);
+    InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+}
+
+void MainFrame::OnCommunicationError(CommunicationEvent& event)
+{
+    event.Skip();
+    if (event.GetId() != CommunicationEvent::CANNOT_OPEN_PORT)
+        return;
+    // A firmware upload waiting for the configuration's download does not follow.
+    m_bSaveDeviceConfigPending = false;
+    // The device controller hands this on once for each start, not for every retry; the
+    // Log tab holds the longer explanation.
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    const wxString port = device ? device->describePort() : wxString();
+    InfoWindow::showInfo(nullptr, "Warning",
+                         "Cannot Open Port!\nThe port " + port +
+                             " cannot be opened.\nThe program keeps trying and connects as soon as it can.\n"
+                             "Check the cable and the port in the connection settings.",
+                         INFO_WINDOW_WARNING | INFO_WINDOW_SLIDE | INFO_WINDOW_FADE, 5000, 1);
+    // The status bar is left alone: a link that was up has been reported gone before this, and
+    // without one it shows offline already.
+    m_bValidateOnConnect = true;
+    updateToolMenus();
+}
+
+void MainFrame::OnDeviceFound(QuorDeviceControllerEvent& event)
+{
+    // No question over a window that is going.
+    if (event.getDeviceMode() != ECUInfo::Boot || IsBeingDeleted() || wxTheApp->IsScheduledForDestruction(this))
+        return;
+    postToToolBars(event);
+    int answer = wxID_CANCEL;
+    {
+        BootModeDialog dialog(event.getFirmwareInfo(), this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxDEFAULT_DIALOG_STYLE, "dialogBox");
+        answer = dialog.ShowModal();
+    }
+    if (answer == BootModeDialog::ID_STAY)
+        updateToolMenus();
+    else if (answer == BootModeDialog::ID_LEAVE && m_quorTuneController && m_quorTuneController->getDevice())
+        m_quorTuneController->getDevice()->leaveBootMode();
+}
+
+void MainFrame::OnVORUInput(InputEvent& event)
+{
+    event.Skip();
+}
+
+void MainFrame::showValidationNotice(int result)
+{
+    if (result == 2 || result == 3)
+        InfoWindow::showInfo(nullptr, "Validation Error",
+                             "There are too many validation errors.\nPress 'Validate config' button for further details.",
+                             35, 10000, 1);
+    else if (result == 4 || result == 5)
+        InfoWindow::showInfo(nullptr, "Validation Warning",
+                             "There are too many validation warnings.\nPress 'Validate config' button for further details",
+                             67, 10000, 1);
+}
+
+void MainFrame::showValidationSummary()
+{
+    if (!m_quorTuneController || !m_stDataMgr)
+        return;
+    // Without a firmware identity there is no configuration to validate yet.
+    if (m_quorTuneController->getFirmwareInfo().getVersionString().empty())
+        return;
+    showValidationNotice(ConfigValidatorBase::validate(&m_quorTuneController->getFirmwareInfo(),
+                                                       m_stDataMgr->getWorkingModel(), nullptr, 1));
+}

@@ -1,0 +1,245 @@
+// The firmware and configuration transfers to and from the ECU; one of the files implementing MainFrame.h.
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "bitmapcanvas/bcStatusBar.h"
+#include "bitmapcanvas/InfoWindow.h"
+#include "comm/CommunicationBase.h"
+#include "comm/SerialHelper.h"
+#include "common/Logger.h"
+#include "common/UserLog.h"
+#include "config/FirmwareInfo.h"
+#include "device/QuorDeviceController.h"
+#include "gui/BootLoaderUpgradeWizard.h"
+#include "gui/ConfigDownloadDirector.h"
+#include "gui/ConfigTableChoice.h"
+#include "gui/createFirmwareWebPanel.h"
+#include "gui/FirmwareConfigManager.h"
+#include "gui/FirmwareDirector.h"
+#include "gui/FirmwareUpgradeWizard.h"
+#include "gui/SFloodDialog.h"
+#include "mainwindow/MainFrameCommands.h"
+#include "realtime/SFloodProcess.h"
+
+#include <wx/msgdlg.h>
+
+void MainFrame::OnConfigUpload(wxCommandEvent&)
+{
+    uploadConfig();
+}
+
+void MainFrame::OnFilteredConfigUpload(wxCommandEvent&)
+{
+    filteredUploadConfig();
+}
+
+void MainFrame::OnConfigVerify(wxCommandEvent&)
+{
+    verifyConfig();
+}
+
+void MainFrame::OnFirmwareUploaded(wxEvent&)
+{
+    m_bFirmwareUploaded = true;
+}
+
+void MainFrame::OnFirmwareUploadEvent(wxEvent&)
+{
+    if (m_statusBar)
+        m_statusBar->SetStatusText(" RT flow: N/A", 4);
+}
+
+void MainFrame::OnFirmwareVerifyEvent(wxEvent&)
+{
+    if (m_statusBar)
+        m_statusBar->SetStatusText(" RT flow: N/A", 4);
+}
+
+void MainFrame::OnFirmwareWebTool(wxCommandEvent&)
+{
+    createFirmwareWebPanel(this);
+}
+
+void MainFrame::OnFirmwareUpload(wxCommandEvent&)
+{
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    const bool boot = device && device->isBootMode();
+    if (!device || (!m_quorTuneController->isConnected() && !boot))
+    {
+        UserLog::logById("ecu_not_found_1");
+        wxMessageBox("ECU is not detected!", wxMessageBoxCaptionStr, wxOK, this);
+        return;
+    }
+    m_bFirmwareUploaded = false;
+    m_bSkipUploadHelper = false;
+    const DeviceInfo connection = m_quorTuneController->getConnectionInfo();
+    const int type = m_quorTuneController->getDeviceType();
+    if (type == 2)
+    {
+        m_bSkipUploadHelper = saveConfigLocally(true);
+        uploadFirmware();
+        return;
+    }
+    if (type == -1 || saveConfigLocally(false) || connection.getDeviceMode() == 11)
+    {
+        uploadFirmware();
+        return;
+    }
+    m_bSaveDeviceConfigPending = true;
+    if (m_configDownloadDirector)
+        m_configDownloadDirector->saveDeviceConfig(false);
+}
+
+// The director checks the connection itself.
+void MainFrame::OnFirmwareVerify(wxCommandEvent&)
+{
+    if (m_firmwareDirector)
+        m_firmwareDirector->verifyFirmware();
+}
+
+void MainFrame::uploadFirmware()
+{
+    QuorDeviceController* device = m_quorTuneController ? m_quorTuneController->getDevice() : nullptr;
+    const int bootType = device ? static_cast<int>(device->getFirmwareInfo()->getBootFileType()) : -1;
+    Logger::logMessage(0, "void MainFrame::uploadFirmware() in line:%d bootType: %d", __LINE__, bootType);
+    if (bootType == 4 || bootType == 5)
+    {
+        FirmwareUpgradeWizard wizard(this, device);
+        wizard.RunWizard(wizard.getPage(0));
+        return;
+    }
+    if (m_firmwareDirector)
+        m_firmwareDirector->uploadFirmware();
+}
+
+void MainFrame::OnBootLoaderUpgrade(wxCommandEvent&)
+{
+    BootLoaderUpgradeWizard wizard(this, m_quorTuneController ? m_quorTuneController->getDevice() : nullptr);
+    wizard.RunWizard(wizard.getPage(0));
+}
+
+void MainFrame::OnConfigVerified(wxCommandEvent&)
+{
+    if (m_quorTuneController && m_quorTuneController->getDeviceType() == 1)
+        showValidationSummary();
+}
+
+void MainFrame::OnConfigDownloaded(wxCommandEvent&)
+{
+    if (m_bSaveDeviceConfigPending)
+    {
+        m_bSaveDeviceConfigPending = false;
+        uploadFirmware();
+        return;
+    }
+    if (m_quorTuneController && m_quorTuneController->getDevice())
+        m_quorTuneController->getDevice()->restartDetection();
+}
+
+void MainFrame::OnConfigDownloadFailed(wxCommandEvent& event)
+{
+    Logger::logMessage(0, "%s in line:%d %s", __PRETTY_FUNCTION__, __LINE__, event.GetString());
+    if (!m_bSaveDeviceConfigPending)
+        return;
+    // Without the saved configuration the firmware upload would lose it: it does not follow.
+    m_bSaveDeviceConfigPending = false;
+    const wxString text = "Config download failed!\nThe firmware upload does not follow.";
+    UserLog::log(2, text);
+    InfoWindow::showInfo(nullptr, "Error", text, 35, 5000, 1);
+}
+
+void MainFrame::uploadConfig()
+{
+    if (m_configManager)
+        m_configManager->uploadConfig(kConfigTableUnknown, kConfigTablesBoth);
+}
+
+void MainFrame::filteredUploadConfig()
+{
+    if (m_configManager)
+        m_configManager->filteredUpload(kConfigTableUnknown, kConfigTablesBoth);
+}
+
+void MainFrame::verifyConfig()
+{
+    if (m_configManager)
+        m_configManager->verifyConfigFile(wxString());
+}
+
+void MainFrame::advancedUploadConfig(int configSwitchState, int target)
+{
+    if (m_configManager)
+        m_configManager->uploadConfig(configSwitchState, target);
+}
+
+wxString MainFrame::openConfigFile(const wxString& path, OpenConfigAction action, int configSwitchState, int target)
+{
+    if (!m_configManager)
+        return wxString();
+    if (action == OPEN_CONFIG_VERIFY)
+    {
+        m_configManager->verifyConfigFile(path);
+        return path.empty() ? m_configManager->getFirstConfigFile() : path;
+    }
+    const int current = action == OPEN_CONFIG_ADVANCED_UPLOAD ? configSwitchState : kConfigTableUnknown;
+    const int chosenTarget = action == OPEN_CONFIG_ADVANCED_UPLOAD ? target : kConfigTablesBoth;
+    if (path.empty())
+    {
+        m_configManager->uploadConfig(current, chosenTarget);
+        return m_configManager->getFirstConfigFile();
+    }
+    m_configManager->uploadConfigFile(path, current, chosenTarget);
+    return path;
+}
+
+void MainFrame::uploadProjectConfigs()
+{
+    if (m_configManager)
+        m_configManager->uploadProjectConfigs(kConfigTableUnknown, kConfigTablesBoth);
+}
+
+void MainFrame::uploadConfigAfterFirmware(const wxString& path)
+{
+    if (m_configManager)
+        m_configManager->uploadConfigFile(path, kConfigTableUnknown, kConfigTablesBoth);
+}
+
+void MainFrame::OnConfigVerifyFinished(wxCommandEvent& event)
+{
+    OnConfigVerified(event);
+    wxStatusBar* bar = GetStatusBar();
+    if (!bar)
+        bar = CreateStatusBar(5);
+    else if (bar->GetFieldsCount() < 5)
+        bar->SetFieldsCount(5);
+    bar->SetStatusText(" RT flow: N/A", 4);
+}
+
+void MainFrame::OnOrbelEmergencyRevival(wxCommandEvent&)
+{
+    // The flood needs the ECU port to itself.
+    if (m_quorTuneController)
+        m_quorTuneController->startDevice(false);
+    CommunicationBase* port = SerialHelper::getECUComm();
+    if (port)
+    {
+        port->setBaudRate(SFloodProcess::kBaudRate);
+        SFloodProcess process(port);
+        {
+            SFloodDialog dialog(this, &process);
+            process.addObserver(&dialog);
+            dialog.ShowModal();
+            process.removeObserver(&dialog);
+            // A flood the dialog left running ends before the device starts again.
+            process.stop();
+        }
+    }
+    if (m_quorTuneController)
+        m_quorTuneController->startDevice(true);
+}
+
+void MainFrame::OnConfigDownload(wxCommandEvent& event)
+{
+    if (m_configDownloadDirector)
+        m_configDownloadDirector->saveDeviceConfig(event.GetId() == MF_CONFIG_DOWNLOAD_TO);
+}
