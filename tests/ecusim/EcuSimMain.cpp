@@ -8,11 +8,15 @@
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimStateFile.h"
 #include "ecusim/EcuSimulator.h"
+#include "ecusim/OutputTestPersona.h"
 #include "ecusim/SampleFirmwareEcu.h"
+#include "ecusim/SdCardPersona.h"
+#include "ecusim/TriggerLogPersona.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -49,8 +53,10 @@ void printUsage(std::FILE* to)
                  "  --help          this text\n"
                  "The simulated ECU plays firmware %s: it answers the detection probe, its\n"
                  "identity, page reads, byte writes and burns, and run-time polls; its boot\n"
-                 "loader takes and checks firmware pages. It runs until interrupted.\n",
-                 TB_SAMPLE_TREE, SampleFirmwareEcu::kVersion);
+                 "loader takes and checks firmware pages. In Man mode its SD card lists, sends\n"
+                 "and erases %zu logs, and its trigger log streams frames while switched on.\n"
+                 "It runs until interrupted.\n",
+                 TB_SAMPLE_TREE, SampleFirmwareEcu::kVersion, SdCardPersona::sampleLogs().size());
 }
 
 int usage()
@@ -149,10 +155,6 @@ int main(int argc, char** argv)
         std::printf("burn %d%s\n", burns, keeper ? " kept" : "");
         std::fflush(stdout);
     });
-    ecu.onText("Smxc.", [](EcuSimulator& device) {
-        const std::string banner = device.mode() == EcuSimulator::MODE_GPS ? "GPSQUOR Tessard k5" : "QUOR Tessard k5";
-        device.sendBytes(EcuSimulator::Bytes(banner.begin(), banner.end()));
-    });
     // Without a lock the password probe goes unanswered, as an unprotected ECU leaves it.
     EcuSimPasswordLock lock(SampleFirmwareEcu::kSerial, static_cast<uint32_t>(lockValue));
     // A locked ECU hears nothing of the run-time protocol until the password came.
@@ -168,6 +170,17 @@ int main(int argc, char** argv)
     else
         loader.otherModes = persona.megatune().byteFilter();
     BootLoaderPagePersona::install(ecu, loader);
+    // The SD card holds a few logs to list, download and erase; like the trigger log it
+    // answers in Man mode only.
+    auto card = std::make_shared<SdCardPersona::Card>();
+    card->image = SdCardPersona::sampleImage(SampleFirmwareEcu::kVersionNumber);
+    SdCardPersona::install(ecu, card, ecu.byteFilter());
+    TriggerLogPersona::Options triggerOptions;
+    triggerOptions.streaming = true;
+    triggerOptions.checkAnswer = EcuSimulator::bannerOf(EcuSimulator::MODE_MAN);
+    triggerOptions.checkAnswer.resize(25, ' ');
+    const std::shared_ptr<TriggerLogPersona::State> triggerLog = TriggerLogPersona::install(ecu, triggerOptions);
+    OutputTestPersona::install(ecu);
     ecu.setMode(gps ? EcuSimulator::MODE_GPS : EcuSimulator::MODE_MEGATUNE);
 
     EcuSimServer server(ecu);
@@ -187,9 +200,13 @@ int main(int argc, char** argv)
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     int lastFrames = 0;
-    while (!g_stop)
+    for (int tick = 0; !g_stop; ++tick)
     {
-        ::usleep(100 * 1000);
+        // Often enough for the trigger log's pace of a frame every 95 ms.
+        ::usleep(10 * 1000);
+        TriggerLogPersona::sendDueFrames(ecu, *triggerLog, std::chrono::steady_clock::now());
+        if (tick % 10 != 0)
+            continue;
         const int frames = ecu.goodFrames();
         if (frames != lastFrames)
         {
