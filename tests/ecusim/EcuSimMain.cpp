@@ -8,15 +8,13 @@
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimStateFile.h"
 #include "ecusim/EcuSimulator.h"
-#include "ecusim/OutputTestPersona.h"
+#include "ecusim/SampleEcuTools.h"
 #include "ecusim/SampleFirmwareEcu.h"
 #include "ecusim/SdCardPersona.h"
-#include "ecusim/TriggerLogPersona.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -172,15 +170,7 @@ int main(int argc, char** argv)
     BootLoaderPagePersona::install(ecu, loader);
     // The SD card holds a few logs to list, download and erase; like the trigger log it
     // answers in Man mode only.
-    auto card = std::make_shared<SdCardPersona::Card>();
-    card->image = SdCardPersona::sampleImage(SampleFirmwareEcu::kVersionNumber);
-    SdCardPersona::install(ecu, card, ecu.byteFilter());
-    TriggerLogPersona::Options triggerOptions;
-    triggerOptions.streaming = true;
-    triggerOptions.checkAnswer = EcuSimulator::bannerOf(EcuSimulator::MODE_MAN);
-    triggerOptions.checkAnswer.resize(25, ' ');
-    const std::shared_ptr<TriggerLogPersona::State> triggerLog = TriggerLogPersona::install(ecu, triggerOptions);
-    OutputTestPersona::install(ecu);
+    SampleEcuTools tools(ecu, SampleFirmwareEcu::kVersionNumber);
     ecu.setMode(gps ? EcuSimulator::MODE_GPS : EcuSimulator::MODE_MEGATUNE);
 
     EcuSimServer server(ecu);
@@ -200,13 +190,9 @@ int main(int argc, char** argv)
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     int lastFrames = 0;
-    for (int tick = 0; !g_stop; ++tick)
+    while (!g_stop)
     {
-        // Often enough for the trigger log's pace of a frame every 95 ms.
-        ::usleep(10 * 1000);
-        TriggerLogPersona::sendDueFrames(ecu, *triggerLog, std::chrono::steady_clock::now());
-        if (tick % 10 != 0)
-            continue;
+        ::usleep(100 * 1000);
         const int frames = ecu.goodFrames();
         if (frames != lastFrames)
         {

@@ -1,0 +1,116 @@
+// ECU tools run from the main window against the simulated K5 with its SD card, trigger log
+// and calibration modes: each ends, however it ends, with the ECU back in its run-time mode
+// and live frames arriving again within 3 s.
+#include "device/QuorDeviceController.h"
+#include "mainwindow/MainFrameCommands.h"
+#include "triggerlog/TriggerLogGraph.h"
+#include "triggerlog/TriggerLogManager.h"
+#include "triggerlog/TriggerLogSelector.h"
+
+#include "ecusim/SampleEcuTools.h"
+#include "support/DialogTestSupport.h"
+#include "support/SampleK5Window.h"
+
+#include <wx/button.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Takes the ECU as the trigger log's source; names the ECU as a user does.
+class ToolDialogs : public NameTheEcuHook
+{
+protected:
+    int answer(wxDialog* dialog) override { return dynamic_cast<TriggerLogSelector*>(dialog) ? 1 : wxID_NONE; }
+};
+
+class MainFrameLinkReturnTest : public SampleK5Window
+{
+protected:
+    MainFrameLinkReturnTest() : tools(ecu, SampleFirmwareEcu::kVersionNumber) {}
+
+    unsigned liveFrames() const
+    {
+        return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets();
+    }
+    // Online again in the run-time mode, with live frames coming within 3 s of it.
+    ::testing::AssertionResult liveDataBack()
+    {
+        if (!EventPump::until([&] { return online(); }, 30000))
+            return ::testing::AssertionFailure() << "not online again";
+        const unsigned before = liveFrames();
+        if (!EventPump::until([&] { return liveFrames() > before + 2; }, 3000))
+            return ::testing::AssertionFailure() << "no live frames within 3 s";
+        if (ecu.mode() != EcuSimulator::MODE_MEGATUNE)
+            return ::testing::AssertionFailure() << "the ECU is in mode " << ecu.mode();
+        return ::testing::AssertionSuccess();
+    }
+    size_t heard(const std::string& command) const
+    {
+        const std::vector<std::string> all = tools.triggerLog->commands();
+        return static_cast<size_t>(std::count(all.begin(), all.end(), command));
+    }
+    TriggerLogGraph* openCapture()
+    {
+        int item = wxNOT_FOUND;
+        if (!EventPump::until([&] { return (item = menuItem("Tools", "Analyze/record trigger log")) != wxNOT_FOUND; },
+                              10000))
+            return nullptr;
+        command(item);
+        EventPump::forMs(50);
+        return frame->getTriggerLogGraph();
+    }
+    static void press(TriggerLogGraph* graph, int id)
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        graph->GetEventHandler()->ProcessEvent(click);
+    }
+
+    ToolDialogs dialogs;
+    SampleEcuTools tools;
+};
+} // namespace
+
+TEST_F(MainFrameLinkReturnTest, ATriggerCaptureStoppedThenClosedGivesTheLinkBack)
+{
+    ASSERT_TRUE(startedOnline());
+    TriggerLogGraph* graph = openCapture();
+    ASSERT_NE(graph, nullptr);
+    press(graph, TriggerLogGraph::ID_START);
+    ASSERT_TRUE(EventPump::until([&] { return !graph->getEventTimes().empty(); }, 30000)) << "frames arrive";
+    press(graph, TriggerLogGraph::ID_STOP);
+    EXPECT_TRUE(EventPump::until([&] { return !tools.triggerLog->logging(); }, 5000)) << "the logging is off";
+    graph->Close();
+    EXPECT_TRUE(liveDataBack());
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameLinkReturnTest, ATriggerCaptureClosedWhileRunningSwitchesTheLoggingOffAndGivesTheLinkBack)
+{
+    ASSERT_TRUE(startedOnline());
+    TriggerLogGraph* graph = openCapture();
+    ASSERT_NE(graph, nullptr);
+    press(graph, TriggerLogGraph::ID_START);
+    ASSERT_TRUE(EventPump::until([&] { return !graph->getEventTimes().empty(); }, 30000)) << "frames arrive";
+    graph->Close();
+    EXPECT_TRUE(EventPump::until([&] { return heard("mde00") > 0; }, 5000)) << "the logging is switched off";
+    EXPECT_TRUE(liveDataBack());
+    EXPECT_FALSE(tools.triggerLog->logging());
+}
+
+TEST_F(MainFrameLinkReturnTest, ATriggerCaptureStartedAndStoppedAtOnceGivesTheLinkBack)
+{
+    ASSERT_TRUE(startedOnline());
+    TriggerLogGraph* graph = openCapture();
+    ASSERT_NE(graph, nullptr);
+    // Stopped while the ECU is still on its way into its menu.
+    press(graph, TriggerLogGraph::ID_START);
+    press(graph, TriggerLogGraph::ID_STOP);
+    EventPump::forMs(500);
+    graph->Close();
+    EXPECT_TRUE(liveDataBack());
+    EXPECT_FALSE(tools.triggerLog->logging());
+}
