@@ -448,3 +448,60 @@ TEST_F(CalibrationsK5Test, ACalibrationClosedByItsCloseBoxWhileItRunsLeavesTheWi
     EXPECT_TRUE(EventPump::until([&] { return liveFrames() > before + 2; }, 3000));
     closeAfterRun(answers);
 }
+
+namespace
+{
+// As CalibrationsRunHook, but the engine question is shown as the toolkit shows it, for the
+// user's keys to answer.
+class ShownEngineQuestionHook : public CalibrationsRunHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (box != nullptr && box->GetMessage().StartsWith("The engine is running"))
+            return wxID_NONE;
+        return CalibrationsRunHook::Enter(dialog);
+    }
+};
+} // namespace
+
+TEST_F(CalibrationsK5Test, TheWbo2EngineQuestionAnsweredByKeysThenTheCloseBoxLeavesTheWindowWorking)
+{
+    ShownEngineQuestionHook answers;
+    goOnlineDescribed();
+    if (HasFatalFailure())
+        return;
+    g_rpm = 900;
+    int opened = 0;
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
+            ++opened;
+            DialogTestSupport::ModalGuard guard(*dialog, 60000);
+            EventPump::forMs(500);
+            // Yes by its mnemonic, from another thread while the box runs its own loop.
+            std::thread keys([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                xdotool("key alt+y");
+            });
+            click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 1; });
+            keys.join();
+            EXPECT_TRUE(EventPump::until([&] { return heardTexts().size() == 1; }, 5000));
+            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
+            dialog->Close();
+        });
+        command(menuItem("Tools", "WBO2 Calibration (new)"));
+    }
+    EXPECT_EQ(opened, 1);
+    g_rpm = 0;
+    EXPECT_TRUE(frame->IsEnabled());
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
+            ++opened;
+            dialog->EndModal(wxID_CANCEL);
+        });
+        command(menuItem("Tools", "WBO2 Calibration (new)"));
+    }
+    EXPECT_EQ(opened, 2);
+    closeAfterRun(answers);
+}
