@@ -31,6 +31,7 @@ void TriggerLogController::start()
     if (!m_deviceController)
         return;
     m_stopWanted = false;
+    m_readerStopped = false;
     if (m_deviceController->isManMode())
     {
         install(new TriggerLogReader(this, this));
@@ -67,8 +68,13 @@ void TriggerLogController::stop()
     if (auto* reader = dynamic_cast<TriggerLogReader*>(client))
     {
         reader->stop();
+        m_readerStopped = true;
         return;
     }
+    // Stop, then the window's closing, then the manager's end each stop the capture; once
+    // the reader has ended the device controller holds another client, and that is no fault.
+    if (m_readerStopped)
+        return;
     // The user stopped the capture: a mode switch that ends later must not begin it after all.
     m_stopWanted = true;
     Logger::logMessage(0, "void TriggerLogController::stop() in line:%d Cannot cast client to TriggerLogReader!", 52);

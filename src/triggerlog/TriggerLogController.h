@@ -52,4 +52,6 @@ private:
     CommunicationControllerClient* m_pending;
     // A stop that came while the mode switch was still under way.
     bool m_stopWanted;
+    // The reader of this capture was told to stop; later stops have nothing left to end.
+    bool m_readerStopped = false;
 };
