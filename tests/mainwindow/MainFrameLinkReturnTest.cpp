@@ -9,6 +9,7 @@
 
 #include "ecusim/SampleEcuTools.h"
 #include "support/DialogTestSupport.h"
+#include "support/LogCapture.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/button.h>
@@ -81,10 +82,13 @@ TEST_F(MainFrameLinkReturnTest, ATriggerCaptureStoppedThenClosedGivesTheLinkBack
     ASSERT_NE(graph, nullptr);
     press(graph, TriggerLogGraph::ID_START);
     ASSERT_TRUE(EventPump::until([&] { return !graph->getEventTimes().empty(); }, 30000)) << "frames arrive";
+    LogCapture log;
     press(graph, TriggerLogGraph::ID_STOP);
     EXPECT_TRUE(EventPump::until([&] { return !tools.triggerLog->logging(); }, 5000)) << "the logging is off";
     graph->Close();
     EXPECT_TRUE(liveDataBack());
+    // Closing stops the capture again after its reader ended: nothing is amiss.
+    EXPECT_FALSE(log.contains("Cannot cast client to TriggerLogReader!"));
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
