@@ -1,7 +1,10 @@
 // ECU tools run from the main window against the simulated K5 with its SD card, trigger log
 // and calibration modes: each ends, however it ends, with the ECU back in its run-time mode
 // and live frames arriving again within 3 s.
+#include "comm/SDCardFileDownloader.h"
 #include "device/QuorDeviceController.h"
+#include "gui/SDCardDialog.h"
+#include "gui/SDCardDownloadPanel.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "triggerlog/TriggerLogGraph.h"
 #include "triggerlog/TriggerLogManager.h"
@@ -13,6 +16,7 @@
 #include "support/SampleK5Window.h"
 
 #include <wx/button.h>
+#include <wx/checklst.h>
 
 #include <algorithm>
 #include <memory>
@@ -26,12 +30,25 @@ class ToolDialogs : public NameTheEcuHook
 {
 protected:
     int answer(wxDialog* dialog) override { return dynamic_cast<TriggerLogSelector*>(dialog) ? 1 : wxID_NONE; }
+    // The card's overview runs as the user sees it; the test drives it.
+    int Enter(wxDialog* dialog) override
+    {
+        return dynamic_cast<SDCardDialog*>(dialog) ? wxID_NONE : NameTheEcuHook::Enter(dialog);
+    }
 };
 
 class MainFrameLinkReturnTest : public SampleK5Window
 {
 protected:
-    MainFrameLinkReturnTest() : tools(ecu, SampleFirmwareEcu::kVersionNumber) {}
+    MainFrameLinkReturnTest() : tools(ecu, SampleFirmwareEcu::kVersionNumber)
+    {
+        SDCardFileDownloader::resetListCache();
+    }
+    ~MainFrameLinkReturnTest() override
+    {
+        closeWindows();
+        SDCardFileDownloader::resetListCache();
+    }
 
     unsigned liveFrames() const
     {
@@ -117,4 +134,27 @@ TEST_F(MainFrameLinkReturnTest, ATriggerCaptureStartedAndStoppedAtOnceGivesTheLi
     graph->Close();
     EXPECT_TRUE(liveDataBack());
     EXPECT_FALSE(tools.triggerLog->logging());
+}
+
+TEST_F(MainFrameLinkReturnTest, AnSdCardSearchClosedEitherWayGivesTheLinkBack)
+{
+    ASSERT_TRUE(startedOnline());
+    for (const bool byCloseBox : {false, true})
+    {
+        SCOPED_TRACE(byCloseBox ? "close box" : "Close button");
+        SDCardFileDownloader::resetListCache();
+        unsigned listed = 0;
+        DialogTestSupport::WhenModal<SDCardDialog> look([&](SDCardDialog* dialog) {
+            EventPump::until([&] { return dialog->getDownloadPanel()->IsShown(); }, 60000);
+            listed = dialog->getDownloadPanel()->getFileList()->GetCount();
+            if (byCloseBox)
+                dialog->Close();
+            else
+                DialogTestSupport::click(dialog->getDownloadPanel()->getClose());
+        });
+        command(MF_SD_SEARCH);
+        EXPECT_EQ(listed, SdCardPersona::sampleLogs().size()) << "the card was read through the ECU";
+        EXPECT_TRUE(liveDataBack());
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty());
 }
