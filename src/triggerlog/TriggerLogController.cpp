@@ -1,11 +1,15 @@
 #include "triggerlog/TriggerLogController.h"
 
+#include "comm/CommunicationController2.h"
 #include "comm/DeviceModeSelector.h"
 #include "comm/TriggerLogReader.h"
 #include "common/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "device/QuorDeviceControllerBase.h"
+
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
 
 TriggerLogController::TriggerLogController(QuorDeviceControllerBase* deviceController)
     : m_deviceController(deviceController),
@@ -23,7 +27,25 @@ TriggerLogController::~TriggerLogController()
 {
     m_handOver.cancel();
     delete m_pending;
+    endReader();
     m_handOver.releaseClient(m_installed);
+}
+
+void TriggerLogController::endReader()
+{
+    // A capture closed while it runs: the ECU is told to stop logging before the link goes,
+    // or it would go on sending its trigger frames into the next exchange.
+    if (!m_deviceController || m_installed == nullptr || m_deviceController->getCommunicationClient() != m_installed)
+        return;
+    auto* reader = dynamic_cast<TriggerLogReader*>(m_installed);
+    CommunicationController2* driver = m_deviceController->getCommunicationController();
+    if (reader == nullptr || driver == nullptr || !driver->isRunning())
+        return;
+    reader->stop();
+    // The reader ends its exchange right after sending the stop, one pass later.
+    const wxStopWatch waited;
+    while (driver->isRunning() && waited.Time() < kReaderEndMs)
+        wxMilliSleep(2);
 }
 
 void TriggerLogController::start()

@@ -17,6 +17,7 @@
 
 #include <wx/button.h>
 #include <wx/checklst.h>
+#include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <memory>
@@ -28,8 +29,20 @@ namespace
 // Takes the ECU as the trigger log's source; names the ECU as a user does.
 class ToolDialogs : public NameTheEcuHook
 {
+public:
+    // The message boxes' texts, each answered with OK (Yes where it asks).
+    std::vector<wxString> boxes;
+
 protected:
-    int answer(wxDialog* dialog) override { return dynamic_cast<TriggerLogSelector*>(dialog) ? 1 : wxID_NONE; }
+    int answer(wxDialog* dialog) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
+        {
+            boxes.push_back(box->GetMessage());
+            return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+        }
+        return dynamic_cast<TriggerLogSelector*>(dialog) ? 1 : wxID_NONE;
+    }
     // The card's overview runs as the user sees it; the test drives it.
     int Enter(wxDialog* dialog) override
     {
@@ -154,6 +167,31 @@ TEST_F(MainFrameLinkReturnTest, AnSdCardSearchClosedEitherWayGivesTheLinkBack)
         });
         command(MF_SD_SEARCH);
         EXPECT_EQ(listed, SdCardPersona::sampleLogs().size()) << "the card was read through the ECU";
+        EXPECT_TRUE(liveDataBack());
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameLinkReturnTest, TheCardsLoggingStartedAndStoppedGivesTheLinkBackEachTime)
+{
+    ASSERT_TRUE(startedOnline());
+    const struct
+    {
+        int command;
+        const char* outcome;
+        bool logging;
+    } steps[] = {
+        {MF_SD_LOG_START, "SDCard - Logging started", true},
+        {MF_SD_LOG_STOP, "SDCard - Logging stopped", false},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.outcome);
+        dialogs.boxes.clear();
+        command(step.command);
+        ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000));
+        EXPECT_EQ(dialogs.boxes, std::vector<wxString>{step.outcome});
+        EXPECT_EQ(tools.card->logging, step.logging);
         EXPECT_TRUE(liveDataBack());
     }
     EXPECT_TRUE(dialogs.unexpected.empty());
