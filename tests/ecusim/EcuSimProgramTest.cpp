@@ -537,3 +537,39 @@ TEST_F(EcuSimProgramTest, TriggerFramesStreamWhileCapturingAndTheRunTimeModeRetu
     link.disconnect();
     EXPECT_TRUE(run.stop());
 }
+
+TEST_F(EcuSimProgramTest, TheProbeIsAnsweredWithTheBannerOfTheModeItIsIn)
+{
+    SimulatorRun run(dir, statePath, 1);
+    const std::string pty = run.pty();
+    ASSERT_FALSE(pty.empty()) << run.errors();
+    PosixSerialPort port;
+    ASSERT_TRUE(port.open(pty, 19200));
+    const auto say = [&port](const std::string& text) {
+        unsigned written = 0;
+        EXPECT_TRUE(port.write(text.data(), static_cast<unsigned>(text.size()), written));
+        char answer[256] = {};
+        const int got = port.readAll(answer, sizeof(answer), 500, true);
+        return std::string(answer, static_cast<size_t>(std::max(got, 0)));
+    };
+    const struct
+    {
+        const char* command;
+        const char* banner;
+        const char* notBanner;
+    } steps[] = {
+        {"", "QUOR Tessard k5", "Yes, menu and comm worx"},
+        {"Man.", "Yes, menu and comm worx", "QUOR Tessard k5"},
+        {"byebye.", "QUOR Tessard k5", "Yes, menu and comm worx"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.command);
+        say(step.command);
+        const std::string answer = say("Smxc.");
+        EXPECT_NE(answer.find(step.banner), std::string::npos) << answer;
+        EXPECT_EQ(answer.find(step.notBanner), std::string::npos) << answer;
+    }
+    port.close();
+    EXPECT_TRUE(run.stop());
+}
