@@ -5,6 +5,7 @@
 #include "device/QuorDeviceController.h"
 #include "gui/SDCardDialog.h"
 #include "gui/SDCardDownloadPanel.h"
+#include "gui/SDCardResultDialog.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "triggerlog/TriggerLogGraph.h"
 #include "triggerlog/TriggerLogManager.h"
@@ -32,6 +33,7 @@ class ToolDialogs : public NameTheEcuHook
 public:
     // The message boxes' texts, each answered with OK (Yes where it asks).
     std::vector<wxString> boxes;
+    int results = 0;
 
 protected:
     int answer(wxDialog* dialog) override
@@ -40,6 +42,11 @@ protected:
         {
             boxes.push_back(box->GetMessage());
             return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
+        }
+        if (dynamic_cast<SDCardResultDialog*>(dialog))
+        {
+            ++results;
+            return 0;
         }
         return dynamic_cast<TriggerLogSelector*>(dialog) ? 1 : wxID_NONE;
     }
@@ -192,6 +199,44 @@ TEST_F(MainFrameLinkReturnTest, TheCardsLoggingStartedAndStoppedGivesTheLinkBack
         ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000));
         EXPECT_EQ(dialogs.boxes, std::vector<wxString>{step.outcome});
         EXPECT_EQ(tools.card->logging, step.logging);
+        EXPECT_TRUE(liveDataBack());
+    }
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameLinkReturnTest, LogsSavedFromTheCardOrTheirSavingCancelledGiveTheLinkBack)
+{
+    ASSERT_TRUE(startedOnline());
+    for (const bool cancel : {false, true})
+    {
+        SCOPED_TRACE(cancel ? "cancelled" : "saved");
+        SDCardFileDownloader::resetListCache();
+        dialogs.results = 0;
+        dialogs.boxes.clear();
+        bool idleAgain = false;
+        DialogTestSupport::WhenModal<SDCardDialog> save([&](SDCardDialog* dialog) {
+            SDCardDownloadPanel* panel = dialog->getDownloadPanel();
+            if (!EventPump::until([&] { return panel->IsShown(); }, 60000))
+                return;
+            for (unsigned row = 0; row < panel->getFileList()->GetCount(); ++row)
+                panel->getFileList()->Check(row, true);
+            DialogTestSupport::click(panel->getSaveChecked());
+            if (cancel)
+            {
+                EventPump::until([&] { return dialog->getStage() == SDCardDialog::STAGE_DOWNLOADING; }, 5000);
+                DialogTestSupport::click(panel->getCancel());
+            }
+            idleAgain = EventPump::until(
+                [&] { return dialog->getStage() == SDCardDialog::STAGE_IDLE && panel->getSaveChecked()->IsEnabled(); },
+                60000);
+            DialogTestSupport::click(panel->getClose());
+        });
+        command(MF_SD_SEARCH);
+        EXPECT_TRUE(idleAgain);
+        if (cancel)
+            EXPECT_EQ(dialogs.boxes, std::vector<wxString>{"Process aborted"});
+        else
+            EXPECT_EQ(dialogs.results, 1) << "the saved logs are told";
         EXPECT_TRUE(liveDataBack());
     }
     EXPECT_TRUE(dialogs.unexpected.empty());
