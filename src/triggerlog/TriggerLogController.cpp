@@ -104,6 +104,9 @@ void TriggerLogController::stop()
 
 void TriggerLogController::OnTimeout()
 {
+    // On the worker: the ECU never reached its menu, so the capture cannot begin. Said as the
+    // reader's link failure is, so that the window tells the user to look at the cables.
+    AddPendingEvent(CommunicationEvent(CommunicationEvent::COMMUNICATION_ERROR));
 }
 
 void TriggerLogController::OnDeviceModeSelected(ECUInfo::EcuMode /*mode*/)

@@ -350,3 +350,17 @@ TEST_F(TriggerLogControllerTest, AControllerThatGoesWhileItsReaderRunsSwitchesTh
     EXPECT_FALSE(persona->logging());
     EXPECT_TRUE(linkIdle());
 }
+
+TEST_F(TriggerLogControllerTest, AnEcuThatNeverReachesItsMenuIsReportedAsALinkFailure)
+{
+    TriggerLogPersona::Options options;
+    ASSERT_TRUE(connectThenStop(options)) << recorder.sequence();
+    // The firmware ignores the switch: each probe finds it in the run-time mode again.
+    k5->ecu.onText("Man.", [](EcuSimulator&) {});
+    recorder.clear();
+    capture->start();
+    ASSERT_TRUE(recorder.waitFor('C', CommunicationEvent::COMMUNICATION_ERROR, 1, 60000)) << recorder.sequence();
+    EXPECT_EQ(k5->ecu.mode(), EcuSimulator::MODE_MEGATUNE);
+    EXPECT_TRUE(heard().empty()) << "no logging was asked for";
+    EXPECT_TRUE(linkIdle());
+}
