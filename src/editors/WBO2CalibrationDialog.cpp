@@ -103,8 +103,11 @@ void WBO2CalibrationDialog::createLayout()
 
     auto* valueRow = new wxBoxSizer(wxHORIZONTAL);
     valueRow->Add(new wxStaticText(panel, wxID_ANY, "WBO2 Calibration"), 0, wxALL, 3);
-    m_spin = new wxSpinCtrl(panel, kWbo2SpinId, wxString(), wxDefaultPosition, wxSize(50, -1), wxSP_ARROW_KEYS, 0,
+    m_spin = new wxSpinCtrl(panel, kWbo2SpinId, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
                             255, 0);
+    // 50 pixels wide, unless the toolkit's spin button with its arrows needs more: narrower
+    // than its least it is drawn wrongly and complains.
+    m_spin->SetInitialSize(wxSize(std::max(50, m_spin->GetBestSize().x), -1));
     valueRow->Add(m_spin, 0, wxALL, 3);
     column->Add(valueRow, 0, wxALL, 3);
 

@@ -41,7 +41,8 @@ GPSConfigDialog::~GPSConfigDialog()
     m_process = nullptr;
     if (!m_controller)
         return;
-    if (m_wasConnected)
+    // Only a test or search stopped the links, and only a find can be saved here.
+    if (m_portsFreed && m_wasConnected)
         m_controller->startDevice(true);
     if (m_found && m_saved && m_enabledCombo->GetValue() == "yes")
         m_controller->enableGPS(true);
@@ -84,6 +85,7 @@ void GPSConfigDialog::createControls()
 
 void GPSConfigDialog::OnTest(wxCommandEvent&)
 {
+    freePorts();
     const long rate = rateOf(m_rateCombo->GetValue());
     SerialConfig settings;
     // A typed name goes through the port-name rule like any other.
@@ -126,6 +128,7 @@ void GPSConfigDialog::OnTest(wxCommandEvent&)
 
 void GPSConfigDialog::OnDetect(wxCommandEvent&)
 {
+    freePorts();
     // Its worker is over before the new search's number is drawn.
     delete m_process;
     m_process = nullptr;

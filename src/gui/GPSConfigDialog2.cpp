@@ -48,11 +48,19 @@ GPSConfigDialog2::~GPSConfigDialog2()
 {
     delete m_search;
     m_search = nullptr;
-    if (m_controller)
+    if (!m_controller)
+        return;
+    if (m_portsFreed)
     {
         if (m_wasConnected)
             m_controller->startDevice(true);
         // Starts only when the stored entry says enabled.
+        m_controller->enableGPS(true);
+    }
+    else if (m_settingsSaved)
+    {
+        // The GPS link takes the saved settings; the ECU link has nothing new.
+        m_controller->enableGPS(false);
         m_controller->enableGPS(true);
     }
 }
@@ -102,6 +110,7 @@ void GPSConfigDialog2::createControls()
 
 void GPSConfigDialog2::startSearch()
 {
+    freePorts();
     delete m_search;
     lock(true);
     m_search = new GPSCommunicationController(this, listPorts());
@@ -231,8 +240,10 @@ void GPSConfigDialog2::showFound(const GPSCommunicationEvent& event)
 
 void GPSConfigDialog2::OnSave(wxCommandEvent&)
 {
-    if (saveSettings())
-        EndModal(0);
+    if (!saveSettings())
+        return;
+    m_settingsSaved = true;
+    EndModal(0);
 }
 
 wxString GPSConfigDialog2::getResultText() const

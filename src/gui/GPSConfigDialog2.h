@@ -22,8 +22,9 @@ class wxWindow;
 
 // The "GPS Communication settings" dialog: GPS on or off, the receiver's port and rate, a
 // test of one port at one rate, a search of every port at every rate, and Save into "/gps"
-// of k5gui.cfg. The ECU and GPS links are stopped while it is open, so every port is free;
-// when it goes, GPS starts again (if enabled) and the ECU link when it was up.
+// of k5gui.cfg. Both links run on while it is open until a test or search needs every port
+// free; then, when it goes, GPS starts again (if enabled) and the ECU link when it was up. A
+// Save without a test restarts only the GPS link, on the saved settings.
 // Modal, on the stack; Save and Close both end with 0.
 class GPSConfigDialog2 : public GPSSettingsDialogBase
 {
@@ -62,4 +63,5 @@ private:
     // Decimal degrees of the last find, north and east positive once the fix is accepted.
     double m_foundLatitude = 0;
     double m_foundLongitude = 0;
+    bool m_settingsSaved = false;
 };

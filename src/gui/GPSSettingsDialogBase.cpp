@@ -26,13 +26,6 @@ GPSSettingsDialogBase::GPSSettingsDialogBase(wxWindow* parent, QuorTuneControlle
       m_controller(controller)
 {
     ProgramIcon::apply(this);
-    if (m_controller)
-    {
-        m_wasConnected = m_controller->isConnected();
-        // Test and Detect may open any port, also those of the two links.
-        m_controller->startDevice(false);
-        m_controller->enableGPS(false);
-    }
     SerialConfigMgr manager(getConfigFile(0), "/gps");
     manager.load(&m_settings);
     const wxString picture = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "icon_sat.png";
@@ -56,6 +49,17 @@ long GPSSettingsDialogBase::rateOf(const wxString& text)
     if (!text.ToLong(&rate, 10))
         rate = 0;
     return rate;
+}
+
+void GPSSettingsDialogBase::freePorts()
+{
+    if (m_portsFreed || !m_controller)
+        return;
+    m_portsFreed = true;
+    m_wasConnected = m_controller->isConnected();
+    // Test and Detect may open any port, also those of the two links.
+    m_controller->startDevice(false);
+    m_controller->enableGPS(false);
 }
 
 bool GPSSettingsDialogBase::saveSettings()

@@ -16,10 +16,10 @@ class wxSizer;
 class wxStaticBitmap;
 class wxStaticText;
 
-// What the two GPS settings dialogs share: the window, the ECU and GPS links stopped while
-// it is open (every port is free for a test), the stored "/gps" settings, and the controls
-// for the link, the search and the buttons. Each dialog lays them out, binds them and decides
-// what happens to the links when it goes.
+// What the two GPS settings dialogs share: the window, the ECU and GPS links stopped from the
+// first test or search on (every port is free for it; merely looking changes no link), the
+// stored "/gps" settings, and the controls for the link, the search and the buttons. Each
+// dialog lays them out, binds them and decides what happens to the links when it goes.
 class GPSSettingsDialogBase : public wxDialog
 {
 public:
@@ -45,6 +45,8 @@ protected:
     // Sizes the window to its controls and follows the enabled choice.
     void finishLayout(wxSizer* top);
 
+    // Before a test or search: stops both links, once, keeping whether the ECU was up.
+    void freePorts();
     // Stores the enabled choice, port and rate as "/gps"; false, told in a box, when they
     // could not be saved.
     bool saveSettings();
@@ -71,6 +73,8 @@ protected:
     wxStaticBitmap* m_resultBitmap = nullptr;
     wxBitmap m_satelliteBitmap;
     bool m_wasConnected = false;
+    // A test or search stopped the links.
+    bool m_portsFreed = false;
 
 private:
     void OnGPSEnabledSelected(wxCommandEvent& event);

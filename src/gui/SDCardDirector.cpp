@@ -84,11 +84,22 @@ void SDCardDirector::hideProgress()
     m_progress = nullptr;
 }
 
-void SDCardDirector::endCommand(const wxString& message, const wxString& caption, long style)
+void SDCardDirector::endCommand(const wxString& message, const wxString& caption, long style, const wxString& advice)
 {
     hideProgress();
-    wxMessageBox(message, caption, style, nullptr);
+    wxMessageDialog box(nullptr, message, caption, style);
+    if (!advice.empty())
+        box.SetExtendedMessage(advice);
+    box.ShowModal();
     restart();
+}
+
+bool SDCardDirector::confirmErase()
+{
+    wxMessageDialog ask(m_mainFrame, "Erase the SD card?", "Erase SD card", wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    ask.SetExtendedMessage("Every log on the card is lost. To keep them, save them first with "
+                           "Tools > SD Card log > Search SD files.");
+    return ask.ShowModal() == wxID_YES;
 }
 
 bool SDCardDirector::checkFirmwareVersion(const wxString& cardVersion, int cardPackedVersion)
@@ -123,13 +134,18 @@ void SDCardDirector::onSDCardEvent(SDCardEvent& event)
     switch (event.getResult())
     {
     case kSdTimeout:
-        endCommand("SDCard - Timeout", "Timeout!", wxOK | wxICON_ERROR);
+        endCommand("SDCard - Timeout", "Timeout!", wxOK | wxICON_ERROR,
+                   "The ECU did not answer in time. Check the cable and the ECU's power, then try again.");
         break;
     case kSdCommFailed:
-        endCommand("SDCard - Communication failed", "ERROR!", wxOK | wxICON_ERROR);
+        endCommand("SDCard - Communication failed", "ERROR!", wxOK | wxICON_ERROR,
+                   "The ECU did not answer as its SD card should. Check that a card is in the ECU and the "
+                   "cable is fitted, then try again.");
         break;
     case kSdStartLogFailed:
-        endCommand("SDCard - Startlog failed", "Error", wxOK | wxICON_ERROR);
+        endCommand("SDCard - Startlog failed", "Error", wxOK | wxICON_ERROR,
+                   "The card stayed busy. Wait a moment and start the logging again; if it keeps failing, "
+                   "save the logs on the card and erase it.");
         break;
     case kSdStartLogBusy:
         showProgress(event.getIntValue(), "SDCard startlog. Waiting...");
@@ -138,7 +154,8 @@ void SDCardDirector::onSDCardEvent(SDCardEvent& event)
         endCommand("SDCard - Logging started", "Info", wxOK | wxICON_INFORMATION);
         break;
     case kSdStopLogFailed:
-        endCommand("SDCard - Stoplog failed", "Error", wxOK | wxICON_ERROR);
+        endCommand("SDCard - Stoplog failed", "Error", wxOK | wxICON_ERROR,
+                   "The ECU did not stop the logging. Try Stop again.");
         break;
     case kSdLogStopped:
         wxMessageBox("SDCard - Logging stopped", "Info", wxOK | wxICON_INFORMATION, nullptr);
@@ -151,7 +168,9 @@ void SDCardDirector::onSDCardEvent(SDCardEvent& event)
         endCommand("SDCard - SDCard empty", "Info", wxOK | wxICON_INFORMATION);
         break;
     case kSdEraseFailed:
-        endCommand("SDCard - Erase failed", "Error", wxOK | wxICON_ERROR);
+        endCommand("SDCard - Erase failed", "Error", wxOK | wxICON_ERROR,
+                   "The card still holds data after repeated erases. Try Erase again; if it keeps failing, "
+                   "the card may need replacing.");
         break;
     case kSdCardVersion:
         stopDevice();

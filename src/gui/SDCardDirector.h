@@ -29,6 +29,8 @@ public:
     void startLog();
     void stopLog();
     void eraseCard();
+    // Asks the user before an erase, which loses every log on the card; true on Yes.
+    bool confirmErase();
 
     // True when logging may start over a card written by the firmware of that version.
     bool checkFirmwareVersion(const wxString& cardVersion, int cardPackedVersion);
@@ -44,8 +46,9 @@ private:
     void onSDCardEvent(SDCardEvent& event);
     void showProgress(int value, const wxString& message);
     void hideProgress();
-    // A command's last answer: the progress goes, the box tells the outcome, detection resumes.
-    void endCommand(const wxString& message, const wxString& caption, long style);
+    // A command's last answer: the progress goes, the box tells the outcome (and, for a
+    // failure, what the user can do), detection resumes.
+    void endCommand(const wxString& message, const wxString& caption, long style, const wxString& advice = wxString());
     void stopDevice();
     void restart();
 

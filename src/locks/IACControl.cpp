@@ -40,6 +40,8 @@ void IACControl::start()
 {
     if (m_dataMgr == nullptr || m_registered)
         return;
+    // The names a description lacked are looked for again on a new start.
+    m_missing.clear();
     m_dataMgr->registerViewer(this);
     m_manager = m_dataMgr;
     registerSymbols();
@@ -74,12 +76,23 @@ void IACControl::refresh(DoubleHash* values)
 {
     if (values == nullptr)
         return;
+    wxString missing;
     for (const wxString& name : m_symbols)
         if (values->find(name) == values->end())
         {
             Logger::logMessage(0, "symbol not found: %s", name);
-            return;
+            missing += (missing.empty() ? "" : ", ") + name;
         }
+    if (!missing.empty())
+    {
+        // Polling on for names nobody sends only fills the log; the manager keeps its walk
+        // over the viewers steady when one leaves during it.
+        stop();
+        m_missing = missing;
+        if (m_missingListener)
+            m_missingListener(missing);
+        return;
+    }
     const int rpm = LockCommandBuilder::saturated(values->find(kRpm)->second);
     const double throttle = values->find(kThrottle)->second;
     const auto found = values->find(kMap);

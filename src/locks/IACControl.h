@@ -6,6 +6,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <functional>
+
 class CommandRequestBase;
 
 // Holds the idle speed at a target from the live data: on every set of live values, while
@@ -22,8 +24,15 @@ public:
     IACControl& operator=(const IACControl&) = delete;
 
     void reserved() override {}
-    // One control step.
+    // One control step. Live values without one of the watched names stop the controller:
+    // the description lacks them, so it could never act. That is logged once and told to the
+    // listener.
     void refresh(DoubleHash* values) override;
+    // Told the missing names, joined with ", ", on the thread of the live values.
+    using MissingListener = std::function<void(const wxString& names)>;
+    void setMissingListener(MissingListener listener) { m_missingListener = std::move(listener); }
+    // The names the last stop for missing values found; empty while none was missing.
+    const wxString& getMissingSymbols() const { return m_missing; }
     // Requests "rpm", "throttle" and "iacPos" once, however often it is called.
     void registerSymbols() override;
     void unregisterSymbols() override;
@@ -65,4 +74,6 @@ private:
     double m_integral = 0.01;
     double m_differential = 0.005;
     double m_remainder = 0;
+    wxString m_missing;
+    MissingListener m_missingListener;
 };

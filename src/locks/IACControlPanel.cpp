@@ -15,6 +15,9 @@ IACControlPanel::IACControlPanel(wxWindow* parent, CommandRequestBase* requester
     : LockPanelBase(parent, requester, "IACControlPanel"), m_control(control)
 {
     createControls();
+    if (m_control)
+        // Told inside the live-data walk: the window changes after it.
+        m_control->setMissingListener([this](const wxString& names) { CallAfter([this, names] { showMissing(names); }); });
     Bind(wxEVT_BUTTON, &IACControlPanel::OnStartStop, this, ID_START);
     Bind(wxEVT_BUTTON, &IACControlPanel::OnStartStop, this, ID_STOP);
 }
@@ -77,6 +80,10 @@ void IACControlPanel::createControls()
     addIdleSettingsWarning(column, wxColour(200, 0, 0));
     column->Add(new wxStaticText(this, wxID_ANY, "NOTE: See help - especially if experiencing oscillation"), 0,
                 wxALL | wxEXPAND, 5);
+    m_missingText = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_missingText->SetForegroundColour(wxColour(200, 0, 0));
+    m_missingText->Hide();
+    column->Add(m_missingText, 0, wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_APPLY, "Send"), 0, wxALL, 5);
     buttons->Add(0, 0, 1, 0, 0);
@@ -90,6 +97,16 @@ void IACControlPanel::createControls()
     m_stopButton->Enable(false);
     m_startButton->Enable(true);
     finishLayout(column);
+}
+
+void IACControlPanel::showMissing(const wxString& names)
+{
+    m_missingText->SetLabel("The loaded description has no live value " + names +
+                            ": the idle control cannot run with this firmware.");
+    m_missingText->Show();
+    m_stopButton->Enable(false);
+    m_startButton->Enable(true);
+    Layout();
 }
 
 void IACControlPanel::OnEnter(wxCommandEvent& event)

@@ -483,7 +483,7 @@ void MainFrame::OnSdCard(wxCommandEvent& event)
             m_sdCardDirector->startLog();
         else if (event.GetId() == MF_SD_LOG_STOP)
             m_sdCardDirector->stopLog();
-        else
+        else if (m_sdCardDirector->confirmErase())
             m_sdCardDirector->eraseCard();
     }
     else

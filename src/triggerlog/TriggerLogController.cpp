@@ -1,11 +1,15 @@
 #include "triggerlog/TriggerLogController.h"
 
+#include "comm/CommunicationController2.h"
 #include "comm/DeviceModeSelector.h"
 #include "comm/TriggerLogReader.h"
 #include "common/CommunicationEvent.h"
 #include "common/GeneralEvent.h"
 #include "common/Logger.h"
 #include "device/QuorDeviceControllerBase.h"
+
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
 
 TriggerLogController::TriggerLogController(QuorDeviceControllerBase* deviceController)
     : m_deviceController(deviceController),
@@ -23,7 +27,25 @@ TriggerLogController::~TriggerLogController()
 {
     m_handOver.cancel();
     delete m_pending;
+    endReader();
     m_handOver.releaseClient(m_installed);
+}
+
+void TriggerLogController::endReader()
+{
+    // A capture closed while it runs: the ECU is told to stop logging before the link goes,
+    // or it would go on sending its trigger frames into the next exchange.
+    if (!m_deviceController || m_installed == nullptr || m_deviceController->getCommunicationClient() != m_installed)
+        return;
+    auto* reader = dynamic_cast<TriggerLogReader*>(m_installed);
+    CommunicationController2* driver = m_deviceController->getCommunicationController();
+    if (reader == nullptr || driver == nullptr || !driver->isRunning())
+        return;
+    reader->stop();
+    // The reader ends its exchange right after sending the stop, one pass later.
+    const wxStopWatch waited;
+    while (driver->isRunning() && waited.Time() < kReaderEndMs)
+        wxMilliSleep(2);
 }
 
 void TriggerLogController::start()
@@ -31,6 +53,7 @@ void TriggerLogController::start()
     if (!m_deviceController)
         return;
     m_stopWanted = false;
+    m_readerStopped = false;
     if (m_deviceController->isManMode())
     {
         install(new TriggerLogReader(this, this));
@@ -67,8 +90,13 @@ void TriggerLogController::stop()
     if (auto* reader = dynamic_cast<TriggerLogReader*>(client))
     {
         reader->stop();
+        m_readerStopped = true;
         return;
     }
+    // Stop, then the window's closing, then the manager's end each stop the capture; once
+    // the reader has ended the device controller holds another client, and that is no fault.
+    if (m_readerStopped)
+        return;
     // The user stopped the capture: a mode switch that ends later must not begin it after all.
     m_stopWanted = true;
     Logger::logMessage(0, "void TriggerLogController::stop() in line:%d Cannot cast client to TriggerLogReader!", 52);
@@ -76,6 +104,9 @@ void TriggerLogController::stop()
 
 void TriggerLogController::OnTimeout()
 {
+    // On the worker: the ECU never reached its menu, so the capture cannot begin. Said as the
+    // reader's link failure is, so that the window tells the user to look at the cables.
+    AddPendingEvent(CommunicationEvent(CommunicationEvent::COMMUNICATION_ERROR));
 }
 
 void TriggerLogController::OnDeviceModeSelected(ECUInfo::EcuMode /*mode*/)

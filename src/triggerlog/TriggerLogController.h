@@ -23,9 +23,11 @@ class TriggerLogController : public wxEvtHandler, public TimeoutListener, public
 public:
     // Not owned.
     explicit TriggerLogController(QuorDeviceControllerBase* deviceController);
-    // A client of ours still on the link is stopped and released first, so that it never
+    // A reader of ours still running is given up to kReaderEndMs to switch the ECU's logging
+    // off; then a client of ours still on the link is stopped and released, so that it never
     // reports to this controller once it is gone.
     ~TriggerLogController() override;
+    static constexpr long kReaderEndMs = 1500;
 
     void start();
     // Asks the running reader to send "mde00" and end; without one only logs.
@@ -42,6 +44,7 @@ public:
 private:
     void install(CommunicationControllerClient* client);
     void installReader();
+    void endReader();
 
     QuorDeviceControllerBase* m_deviceController;
     ECUInfo::EcuMode m_selectedMode;
@@ -52,4 +55,6 @@ private:
     CommunicationControllerClient* m_pending;
     // A stop that came while the mode switch was still under way.
     bool m_stopWanted;
+    // The reader of this capture was told to stop; later stops have nothing left to end.
+    bool m_readerStopped = false;
 };

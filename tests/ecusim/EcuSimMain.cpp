@@ -8,7 +8,9 @@
 #include "ecusim/EcuSimServer.h"
 #include "ecusim/EcuSimStateFile.h"
 #include "ecusim/EcuSimulator.h"
+#include "ecusim/SampleEcuTools.h"
 #include "ecusim/SampleFirmwareEcu.h"
+#include "ecusim/SdCardPersona.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -49,8 +51,10 @@ void printUsage(std::FILE* to)
                  "  --help          this text\n"
                  "The simulated ECU plays firmware %s: it answers the detection probe, its\n"
                  "identity, page reads, byte writes and burns, and run-time polls; its boot\n"
-                 "loader takes and checks firmware pages. It runs until interrupted.\n",
-                 TB_SAMPLE_TREE, SampleFirmwareEcu::kVersion);
+                 "loader takes and checks firmware pages. In Man mode its SD card lists, sends\n"
+                 "and erases %zu logs, and its trigger log streams frames while switched on.\n"
+                 "It runs until interrupted.\n",
+                 TB_SAMPLE_TREE, SampleFirmwareEcu::kVersion, SdCardPersona::sampleLogs().size());
 }
 
 int usage()
@@ -149,10 +153,6 @@ int main(int argc, char** argv)
         std::printf("burn %d%s\n", burns, keeper ? " kept" : "");
         std::fflush(stdout);
     });
-    ecu.onText("Smxc.", [](EcuSimulator& device) {
-        const std::string banner = device.mode() == EcuSimulator::MODE_GPS ? "GPSQUOR Tessard k5" : "QUOR Tessard k5";
-        device.sendBytes(EcuSimulator::Bytes(banner.begin(), banner.end()));
-    });
     // Without a lock the password probe goes unanswered, as an unprotected ECU leaves it.
     EcuSimPasswordLock lock(SampleFirmwareEcu::kSerial, static_cast<uint32_t>(lockValue));
     // A locked ECU hears nothing of the run-time protocol until the password came.
@@ -168,6 +168,9 @@ int main(int argc, char** argv)
     else
         loader.otherModes = persona.megatune().byteFilter();
     BootLoaderPagePersona::install(ecu, loader);
+    // The SD card holds a few logs to list, download and erase; like the trigger log it
+    // answers in Man mode only.
+    SampleEcuTools tools(ecu, SampleFirmwareEcu::kVersionNumber);
     ecu.setMode(gps ? EcuSimulator::MODE_GPS : EcuSimulator::MODE_MEGATUNE);
 
     EcuSimServer server(ecu);

@@ -1,16 +1,23 @@
 // The tb_ecusim program itself, started as a user starts it, on a real pseudo-terminal: the
 // device controller connects to the sample firmware it plays, a written and burned byte
 // survives a restart through the state file, a garbled state file is reported and left
-// alone, and the run-time answers move.
+// alone, the run-time answers move, and the SD card and the trigger log hand the link back to
+// the run-time mode when they are done.
 #include "comm/BurnCommand.h"
+#include "comm/CommunicationController2.h"
 #include "comm/DeviceModeSelector.h"
 #include "comm/MegatuneConfig.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/VORUPacket.h"
+#include "comm/SDCardEvent.h"
+#include "comm/SDCardFileDownloader.h"
+#include "comm/TriggerFrameFSMCRC.h"
 #include "comm/WritePageCommand.h"
+#include "common/RawTriggerLogEvent.h"
 #include "config/CommunicationConfig.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "device/SDCardController.h"
 #include "ecusim/BootLoaderPagePersona.h"
 #include "ecusim/EcuSimStateFile.h"
 #include "ecusim/MegatunePersona.h"
@@ -18,6 +25,9 @@
 #include "parsers/MTConfigData.h"
 #include "parsers/VORUDescriptor.h"
 #include "platform/PosixSerialPort.h"
+#include "triggerlog/TriggerLogController.h"
+
+#include "../comm/SdCardTestSupport.h"
 
 #include "device/DeviceControllerTestSupport.h"
 #include "support/ChildProcess.h"
@@ -185,6 +195,24 @@ public:
         controller->stopDevice(true);
         EventPump::forMs(20);
         controller.reset();
+    }
+
+    // After a tool gave the link back: connected again (resumed, or connected anew), in the
+    // run-time mode, with live frames arriving within 3 s of it.
+    bool backToRunTime()
+    {
+        const int connections = recorder.count('D', Code::QDC_EVENT_DEVICE_CONNECTED);
+        const int resumes = recorder.count('D', Code::QDC_EVENT_RESUMED);
+        controller->restartDetection();
+        if (!EventPump::until([&] { return recorder.count('D', Code::QDC_EVENT_DEVICE_CONNECTED) > connections ||
+                                           recorder.count('D', Code::QDC_EVENT_RESUMED) > resumes; },
+                              30000))
+            return false;
+        // As the program does once it is connected.
+        controller->refreshMegatuneClient();
+        const unsigned before = controller->getRealtimeStatistics()->getPackets();
+        return controller->getDeviceMode() == ECUInfo::Megatune &&
+               EventPump::until([&] { return controller->getRealtimeStatistics()->getPackets() > before + 2; }, 3000);
     }
 
     // The bytes the connection synced of a configuration-block page.
@@ -401,6 +429,147 @@ TEST_F(EcuSimProgramTest, ALockedEcuAnswersTheProbeUntilItsPasswordComes)
     EXPECT_EQ(std::string(opened.begin(), opened.end()), "pwOK");
     // Open now: the probe goes unanswered, as on an ECU without a lock.
     EXPECT_TRUE(readPage(port, ".", 0).empty());
+    port.close();
+    EXPECT_TRUE(run.stop());
+}
+
+TEST_F(EcuSimProgramTest, SdCardLogsAreListedAndDownloadedAndTheRunTimeModeReturns)
+{
+    ControllerLink link;
+    SDCardFileDownloader::resetListCache();
+    SimulatorRun run(dir, statePath, 1);
+    const std::string pty = run.pty();
+    ASSERT_FALSE(pty.empty()) << run.errors();
+    ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
+    link.controller->refreshMegatuneClient();
+    ASSERT_TRUE(EventPump::until([&] { return link.controller->getRealtimeStatistics()->getPackets() > 0; }, 5000));
+
+    // As the SD-card window does: the run-time exchange steps aside quietly first.
+    link.controller->stopDevice(true);
+    EventPump::forMs(20);
+    SdCardTestSupport::Target target;
+    SDCardController card(link.controller.get(), &target);
+    // A failing step leaves a client running that reports to the two above.
+    const std::shared_ptr<void> stopFirst(nullptr, [&link](void*) { link.disconnect(); });
+    card.search();
+    ASSERT_TRUE(EventPump::until([&] { return target.count(2) > 0 || target.count(0) > 0; }, 60000))
+        << testing::PrintToString(target.codes());
+    ASSERT_EQ(target.count(0), 0) << "no time-out";
+    const SDFileEntryArray files = target.last(2)->getEntries();
+    // Logs of blocks 256-299, 300-359 and 360-419.
+    ASSERT_EQ(files.size(), 3u);
+    ASSERT_TRUE(EventPump::until([&] { return !link.controller->getCommunicationController()->isRunning(); }, 5000));
+
+    card.download(files[2]);
+    ASSERT_TRUE(EventPump::until([&] { return target.count(5) > 0 || target.count(0) > 0 || target.count(9) > 0; },
+                                 60000))
+        << testing::PrintToString(target.codesWithout(4));
+    ASSERT_GT(target.count(5), 0) << testing::PrintToString(target.codesWithout(4));
+    EXPECT_EQ(target.last(5)->getIntValue(), (419 - 360 + 1) * 512);
+    ASSERT_TRUE(EventPump::until([&] { return !link.controller->getCommunicationController()->isRunning(); }, 5000));
+
+    EXPECT_TRUE(link.backToRunTime()) << link.recorder.sequence();
+    link.disconnect();
+    // A program started afresh finds the ECU and syncs its pages.
+    EXPECT_TRUE(link.connect(pty)) << link.recorder.sequence();
+    link.disconnect();
+    EXPECT_TRUE(run.stop());
+    SDCardFileDownloader::resetListCache();
+}
+
+TEST_F(EcuSimProgramTest, TriggerFramesStreamWhileCapturingAndTheRunTimeModeReturns)
+{
+    ControllerLink link;
+    SimulatorRun run(dir, statePath, 1);
+    const std::string pty = run.pty();
+    ASSERT_FALSE(pty.empty()) << run.errors();
+    ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
+
+    // As the trigger-log window does: the run-time exchange stops quietly before a capture.
+    link.controller->stopDevice(true);
+    EventPump::forMs(20);
+    TriggerFrameFSMCRC frames;
+    std::vector<wxArrayInt> payloads;
+    TriggerLogController capture(link.controller.get());
+    const std::shared_ptr<void> stopFirst(nullptr, [&link](void*) { link.disconnect(); });
+    capture.Bind(wxEVT_RAW_TRIGGER_LOG, [&](RawTriggerLogEvent& event) {
+        const auto* data = static_cast<const uint8_t*>(event.getBuffer().GetData());
+        for (size_t i = 0; i < event.getBuffer().GetDataLen(); ++i)
+            if (frames.putByte(data[i]))
+                payloads.push_back(frames.getFrame());
+    });
+    capture.start();
+    ASSERT_TRUE(EventPump::until([&] { return payloads.size() >= 5; }, 30000)) << payloads.size();
+    const auto firstSeen = std::chrono::steady_clock::now();
+    const size_t first = payloads.size();
+    ASSERT_TRUE(EventPump::until([&] { return payloads.size() >= first + 24; }, 30000)) << payloads.size();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstSeen).count();
+    const size_t later = payloads.size() - first;
+    capture.stop();
+    ASSERT_TRUE(EventPump::until([&] { return !link.controller->getCommunicationController()->isRunning(); }, 10000));
+    // The reader's last word stops the device quietly; the window closes after it.
+    EventPump::forMs(300);
+    // A frame holds three trigger events 7919 ticks of 4 us apart, so one comes every 95 ms;
+    // the reader hands them on in blocks of 128 bytes, about a dozen frames.
+    EXPECT_LE(static_cast<double>(later), seconds / (3 * 7919 * 4e-6) + 14) << seconds;
+    // Frame n holds the timer at events 3n, 3n + 1 and 3n + 2. The reader drops the odd byte
+    // while it restarts the logging, and with it a frame; never more than two in a row here.
+    const int kFrameStep = 3 * 7919;
+    for (size_t n = 0; n < payloads.size(); ++n)
+    {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(payloads[n].size(), 9u) << "six time bytes, the type and the CRC";
+        const int first = payloads[n][0] << 8 | payloads[n][1];
+        EXPECT_EQ(payloads[n][2] << 8 | payloads[n][3], (first + 7919) % 65536);
+        EXPECT_EQ(payloads[n][4] << 8 | payloads[n][5], (first + 2 * 7919) % 65536);
+        EXPECT_EQ(payloads[n][6], 2);
+        if (n == 0)
+            continue;
+        const int previous = payloads[n - 1][0] << 8 | payloads[n - 1][1];
+        const int step = (first - previous + 65536) % 65536;
+        EXPECT_TRUE(step == kFrameStep || step == 2 * kFrameStep % 65536 || step == 3 * kFrameStep % 65536) << step;
+    }
+
+    EXPECT_TRUE(link.backToRunTime()) << link.recorder.sequence();
+    link.disconnect();
+    // A program started afresh finds the ECU and syncs its pages.
+    EXPECT_TRUE(link.connect(pty)) << link.recorder.sequence();
+    link.disconnect();
+    EXPECT_TRUE(run.stop());
+}
+
+TEST_F(EcuSimProgramTest, TheProbeIsAnsweredWithTheBannerOfTheModeItIsIn)
+{
+    SimulatorRun run(dir, statePath, 1);
+    const std::string pty = run.pty();
+    ASSERT_FALSE(pty.empty()) << run.errors();
+    PosixSerialPort port;
+    ASSERT_TRUE(port.open(pty, 19200));
+    const auto say = [&port](const std::string& text) {
+        unsigned written = 0;
+        EXPECT_TRUE(port.write(text.data(), static_cast<unsigned>(text.size()), written));
+        char answer[256] = {};
+        const int got = port.readAll(answer, sizeof(answer), 500, true);
+        return std::string(answer, static_cast<size_t>(std::max(got, 0)));
+    };
+    const struct
+    {
+        const char* command;
+        const char* banner;
+        const char* notBanner;
+    } steps[] = {
+        {"", "QUOR Tessard k5", "Yes, menu and comm worx"},
+        {"Man.", "Yes, menu and comm worx", "QUOR Tessard k5"},
+        {"byebye.", "QUOR Tessard k5", "Yes, menu and comm worx"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.command);
+        say(step.command);
+        const std::string answer = say("Smxc.");
+        EXPECT_NE(answer.find(step.banner), std::string::npos) << answer;
+        EXPECT_EQ(answer.find(step.notBanner), std::string::npos) << answer;
+    }
     port.close();
     EXPECT_TRUE(run.stop());
 }

@@ -191,6 +191,10 @@ SampleFirmwareEcu::Bytes SampleFirmwareEcu::realtimeData(uint32_t number) const
         {"pw", 1.0 + 9.2 * ve / 100.0 * kpa / 100.0 * warm / 100.0},
         {"egoCorr", 100.0 + 3.0 * wave(t, 2.9)},
         {"warmCorr", warm},
+        // The calibration windows' raw readings, for a description that names them: the
+        // throttle's converter counts and the wide-band sensor's oxygen share in free air.
+        {"tpsADC", 20.0 + 2.1 * tps},
+        {"stallO2", 20.9 + 0.2 * wave(t, 11.0)},
     };
 
     Bytes data(kRealtimeLength - 2, 0);

@@ -24,6 +24,8 @@ public:
     // sends the build with two digits.
     static constexpr const char* kVersion = "1.4.0";
     static constexpr const char* kReportedVersion = "1.4.00";
+    // As the SD card's directory stores it: major * 10000 + minor * 100 + build.
+    static constexpr int kVersionNumber = 10400;
     static constexpr const char* kSerial = "v2.1_u014000";
     static constexpr const char* kCompilationTime = "2026-11-30 08:15";
     // With its CRC.

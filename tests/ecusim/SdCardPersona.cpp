@@ -113,6 +113,58 @@ SdCardPersona::Bytes SdCardPersona::blockOf(const Card& card, uint32_t block)
     return bytes;
 }
 
+const std::vector<SdCardPersona::SampleLog>& SdCardPersona::sampleLogs()
+{
+    // A log ends where the next begins; the last at the card's last written block.
+    static const std::vector<SampleLog> logs = {{256, 299}, {300, 359}, {360, 419}};
+    return logs;
+}
+
+SdCardPersona::Bytes SdCardPersona::sampleImage(int versionNumber)
+{
+    const size_t kRecord = 69;
+    const std::vector<SampleLog>& logs = sampleLogs();
+    Bytes image((logs.back().lastBlock + 1) * kBlock, 0xFF);
+    // Directory: marker, version, entry format 2 (start value = twice the first block, kind).
+    uint8_t* dir = image.data();
+    std::fill(dir, dir + kBlock, 0);
+    const std::string marker = "QUOR";
+    std::copy(marker.begin(), marker.end(), dir);
+    dir[4] = static_cast<uint8_t>(versionNumber >> 8);
+    dir[5] = static_cast<uint8_t>(versionNumber);
+    dir[7] = 2;
+    size_t at = 8;
+    for (const SampleLog& log : logs)
+    {
+        const uint32_t start = log.firstBlock * 2;
+        dir[at++] = static_cast<uint8_t>(start >> 16);
+        dir[at++] = static_cast<uint8_t>(start >> 8);
+        dir[at++] = static_cast<uint8_t>(start);
+        dir[at++] = 1;
+    }
+    for (const SampleLog& log : logs)
+    {
+        for (uint32_t block = log.firstBlock; block <= log.lastBlock; ++block)
+        {
+            uint8_t* b = image.data() + size_t(block) * kBlock;
+            std::fill(b, b + kBlock, 0);
+            for (size_t r = 0; r + kRecord <= kBlock - 2; r += kRecord)
+            {
+                const uint32_t step = (block - log.firstBlock) * 7 + uint32_t(r / kRecord);
+                const uint32_t rpm = 900 + step * 23;
+                const uint32_t mapTimes4 = (35 + step % 60) * 4;
+                b[r] = 0x11;
+                b[r + 4] = static_cast<uint8_t>(mapTimes4 >> 8);
+                b[r + 5] = static_cast<uint8_t>(mapTimes4);
+                b[r + 14] = static_cast<uint8_t>(rpm >> 8);
+                b[r + 15] = static_cast<uint8_t>(rpm);
+            }
+            b[510] = static_cast<uint8_t>(kRecord);
+        }
+    }
+    return image;
+}
+
 std::shared_ptr<SdCardPersona::Card> SdCardPersona::install(EcuSimulator& ecu, std::shared_ptr<Card> card)
 {
     return install(ecu, std::move(card), EcuSimulator::ByteFilter());

@@ -58,6 +58,17 @@ public:
     // The block of the image (or blank beyond it).
     static Bytes blockOf(const Card& card, uint32_t block);
 
+    // A card as a K5 of the version number (major * 10000 + minor * 100 + build) leaves it:
+    // the directory in block 0 and the logs of kSampleLogs, each of kind 1, records of 69
+    // bytes whose engine speed climbs through the log.
+    static Bytes sampleImage(int versionNumber);
+    struct SampleLog
+    {
+        uint32_t firstBlock;
+        uint32_t lastBlock;
+    };
+    static const std::vector<SampleLog>& sampleLogs();
+
     static std::shared_ptr<Card> install(EcuSimulator& ecu, std::shared_ptr<Card> card = std::make_shared<Card>());
     // On a device that has a byte filter of its own (the K5's): the card hears every byte and
     // then hands it on to that filter.

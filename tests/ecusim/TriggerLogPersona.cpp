@@ -16,7 +16,7 @@ bool endsWithText(const EcuSimulator::Bytes& bytes, const std::string& text)
 
 uint16_t TriggerLogPersona::eventTick(int k)
 {
-    return static_cast<uint16_t>(k * kTicksBetweenEvents);
+    return static_cast<uint16_t>(static_cast<uint32_t>(k) * kTicksBetweenEvents);
 }
 
 EcuSimulator::Bytes TriggerLogPersona::triggerFrame(int n)
@@ -54,8 +54,16 @@ std::shared_ptr<TriggerLogPersona::State> TriggerLogPersona::install(EcuSimulato
             device.setMode(EcuSimulator::MODE_MAN);
         {
             std::lock_guard<std::mutex> lock(state->mutex);
+            // A repeated switch-on goes on with the stream it has.
+            if (!state->on)
+            {
+                state->onSince = std::chrono::steady_clock::now();
+                state->streamed = 0;
+            }
             state->on = true;
         }
+        if (options.streaming)
+            return;
         EcuSimulator::Bytes burst;
         for (int i = 0; i < options.frames; ++i)
         {
@@ -87,4 +95,27 @@ std::shared_ptr<TriggerLogPersona::State> TriggerLogPersona::install(EcuSimulato
             device.sendBytes(EcuSimulator::Bytes(options.checkAnswer.begin(), options.checkAnswer.end()));
     });
     return state;
+}
+
+void TriggerLogPersona::sendDueFrames(EcuSimulator& ecu, State& state, std::chrono::steady_clock::time_point now)
+{
+    if (ecu.mode() != EcuSimulator::MODE_MAN)
+        return;
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (!state.on)
+        return;
+    // A tick of the ECU's timer is 4 us; frame n is complete with event 3n + 2.
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - state.onSince).count();
+    const long long events = elapsed / (4LL * kTicksBetweenEvents);
+    const long long due = (events + 1) / 3;
+    for (int i = 0; i < kMaxFramesAtOnce && state.streamed < due; ++i)
+    {
+        const int n = static_cast<int>(state.sentFrames.size());
+        state.sentFrames.push_back(triggerFrame(n));
+        ecu.sendFrame(triggerFrame(n));
+        ++state.streamed;
+    }
+    // Behind by more than a call can send: the frames missed are dropped, as a full UART does.
+    if (state.streamed < due)
+        state.streamed = static_cast<int>(due);
 }

@@ -2,6 +2,7 @@
 
 #include "ecusim/EcuSimulator.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -12,7 +13,9 @@
 // enters Man mode) switch the logging on and send a burst of trigger frames or, for an ECU
 // that sends its AiM output instead, AiM dash frames; "mde00" switches it off; "Manmxc" is
 // answered with the 25-byte check answer given (none when it is empty). Every command heard
-// is recorded in order.
+// is recorded in order. A streaming persona sends no burst: like the running ECU it sends each
+// frame once its last event's time has passed, for as long as it is in Man mode with the
+// logging on, when sendDueFrames is called often enough.
 class TriggerLogPersona
 {
 public:
@@ -29,6 +32,7 @@ public:
         // Frames per switch-on.
         int frames = 20;
         std::string checkAnswer;
+        bool streaming = false;
     };
 
     struct State
@@ -54,6 +58,9 @@ public:
         bool on = false;
         // The payloads of the trigger frames sent, in order.
         std::vector<EcuSimulator::Bytes> sentFrames;
+        // When the logging went on, and the frames streamed since.
+        std::chrono::steady_clock::time_point onSince;
+        int streamed = 0;
     };
 
     // Ticks of the ECU's 4 µs timer from one trigger event to the next.
@@ -67,4 +74,8 @@ public:
     // AiM frame n: channel, 0xA3, value high, value low, checksum.
     static EcuSimulator::Bytes aimFrame(int n);
     static std::shared_ptr<State> install(EcuSimulator& ecu, const Options& options);
+    // The streaming persona's frames that are due at the time; at most kMaxFramesAtOnce of them
+    // go out in one call, so a stalled caller does not flood the link.
+    static void sendDueFrames(EcuSimulator& ecu, State& state, std::chrono::steady_clock::time_point now);
+    static constexpr int kMaxFramesAtOnce = 32;
 };

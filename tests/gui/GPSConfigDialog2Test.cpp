@@ -141,27 +141,49 @@ TEST_F(GPSConfigDialog2Test, PortNamesSortShorterFirstThenWithoutCase)
         EXPECT_EQ(GPSConfigDialog2::comparePortNames(c.first, c.second), c.before) << c.first << " " << c.second;
 }
 
-TEST_F(GPSConfigDialog2Test, OpeningStopsBothLinksAndClosingStartsGpsAndTheEcuOnlyIfItWasUp)
+TEST_F(GPSConfigDialog2Test, OpeningLeavesBothLinksAndOnlyATestOrSearchStopsThemUntilItCloses)
 {
     listPorts({});
-    for (bool wasUp : {true, false})
+    struct Case
     {
-        links.calls.clear();
-        links.connected = wasUp;
+        const char* what;
+        bool wasUp;
+        // Pressed before the dialog ends, none for a look only; Test starts the same search.
+        const char* button;
+        const char* end;
         std::vector<std::string> whileOpen;
-        EXPECT_EQ(run("enabled=1\n", [&](GPSConfigDialog2&) {
-                      whileOpen = links.calls;
-                      press("Close");
-                  }),
-                  0);
-        EXPECT_EQ(whileOpen, (std::vector<std::string>{"ecu off", "gps off"})) << wasUp;
-        const std::vector<std::string> after =
-            wasUp ? std::vector<std::string>{"ecu off", "gps off", "ecu on", "gps on"}
-                  : std::vector<std::string>{"ecu off", "gps off", "gps on"};
-        EXPECT_EQ(links.calls, after) << wasUp;
+        std::vector<std::string> after;
+    } cases[] = {
+        {"a look, closed", true, nullptr, "Close", {}, {}},
+        {"a look, saved", true, nullptr, "Save", {}, {"gps off", "gps on"}},
+        {"a search, ECU up", true, "Detect", "Close", {"ecu off", "gps off"}, {"ecu off", "gps off", "ecu on", "gps on"}},
+        {"a search, ECU down", false, "Detect", "Close", {"ecu off", "gps off"}, {"ecu off", "gps off", "gps on"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        links.calls.clear();
+        links.connected = c.wasUp;
+        std::vector<std::string> atOpen;
+        std::vector<std::string> whileOpen;
+        run("enabled=1\n", [&](GPSConfigDialog2& dialog) {
+            atOpen = links.calls;
+            if (c.button)
+            {
+                press(c.button);
+                EXPECT_TRUE(EventPump::until([&] { return idle(dialog); }, 10000));
+            }
+            whileOpen = links.calls;
+            press(c.end);
+        });
+        EXPECT_TRUE(atOpen.empty()) << "merely opening changes no link";
+        EXPECT_EQ(whileOpen, c.whileOpen);
+        EXPECT_EQ(links.calls, c.after);
+        if (std::string(c.end) == "Close")
+        {
+            EXPECT_EQ(gpsGroupOnDisk(), "[gps]\nenabled=1\n") << "Close writes nothing";
+        }
     }
-    // Close writes nothing.
-    EXPECT_EQ(gpsGroupOnDisk(), "[gps]\nenabled=1\n");
 }
 
 TEST_F(GPSConfigDialog2Test, GpsOffDisablesThePortControlsAndYesEnablesThemAndIsSaved)

@@ -369,6 +369,8 @@ TEST_F(SDCardDirectorTest, EachOutcomeHasItsBoxAndGivesTheLinkBack)
         EXPECT_EQ(boxes.shown[0].caption, row.title) << row.code;
         EXPECT_TRUE(boxes.shown[0].style & row.icon) << row.code;
         EXPECT_TRUE(boxes.shown[0].style & wxOK) << row.code;
+        // A failure also tells the user what to do about it.
+        EXPECT_EQ(!boxes.shown[0].extended.empty(), row.icon == wxICON_ERROR) << row.code;
         EXPECT_EQ(device->restarts, before + 1) << row.code;
         // Only the stop's outcome leaves the progress window as it was.
         EXPECT_EQ(director->getProgressDialog() != nullptr, row.code == 15) << row.code;

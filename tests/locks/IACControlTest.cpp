@@ -282,3 +282,35 @@ TEST_F(IACControlTest, HistoryAndRemainderCarryOnOverAStopAndAStart)
     EXPECT_EQ(control->history().count(), 4);
     EXPECT_EQ(log.countContaining("IACControl::refresh() diff:-220, drpm/dt:0,"), 1u);
 }
+
+TEST_F(IACControlTest, ValuesTheDescriptionLacksStopThePollingAndAreToldOnce)
+{
+    std::vector<wxString> told;
+    control->setMissingListener([&](const wxString& names) { told.push_back(names); });
+    control->start();
+    DoubleHash& values = *manager.getValueMap();
+    values["rpm"] = 900;
+    LogCapture log;
+    manager.pushValues();
+    EXPECT_EQ(told, std::vector<wxString>{"throttle, iacPos"});
+    EXPECT_EQ(control->getMissingSymbols(), "throttle, iacPos");
+    EXPECT_FALSE(control->isRunning());
+    EXPECT_EQ(manager.getUseCount("rpm"), 0) << "nothing is polled for it any more";
+    const size_t lines = log.lines().size();
+    for (int i = 0; i < 5; ++i)
+        manager.pushValues();
+    EXPECT_EQ(log.lines().size(), lines) << "said once";
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_TRUE(commands.taken.empty());
+
+    // Started again, it looks again.
+    control->start();
+    EXPECT_TRUE(control->getMissingSymbols().empty());
+    // The last release took the names out of the map.
+    values["rpm"] = 900;
+    values["throttle"] = 0;
+    values["iacPos"] = 100;
+    manager.pushValues();
+    EXPECT_TRUE(control->isRunning());
+    EXPECT_EQ(told.size(), 1u);
+}

@@ -388,3 +388,20 @@ TEST_F(LockPanelsTest, IdleAirControlFieldsAcceptTheCharactersOfRealNumbers)
         }
     }
 }
+
+TEST_F(LockPanelsTest, IdleAirControlWithoutItsLiveValuesSaysSoInItsWindow)
+{
+    IACControlPanel* panel = iacControl();
+    EXPECT_FALSE(panel->getMissingText()->IsShown());
+    press(panel, IACControlPanel::ID_START);
+    DoubleHash& values = *manager.getValueMap();
+    values["rpm"] = 900;
+    values["throttle"] = 0;
+    manager.pushValues();
+    ASSERT_TRUE(EventPump::until([&] { return panel->getMissingText()->IsShown(); }, 5000));
+    EXPECT_EQ(panel->getMissingText()->GetLabel(),
+              "The loaded description has no live value iacPos: the idle control cannot run with this firmware.");
+    EXPECT_FALSE(panel->getIACControl()->isRunning());
+    EXPECT_TRUE(panel->getStartButton()->IsEnabled());
+    EXPECT_FALSE(panel->getStopButton()->IsEnabled());
+}

@@ -1,6 +1,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "config/Symbol.h"
+#include "device/QuorDeviceController.h"
 #include "editors/TPSCalibrationWizard.h"
 #include "editors/TPSCalibrationWizardFinishedPage.h"
 #include "editors/TPSCalibrationWizardMinMaxTPSPage.h"
@@ -387,5 +388,120 @@ TEST_F(CalibrationsK5Test, TheWbo2DialogOpenedAndClosedSendsOneStop)
     EventPump::forMs(300);
     EXPECT_EQ(heardTexts(), std::vector<std::string>{"Manmde00bye"});
     EXPECT_TRUE(persona->megatune().writes().empty());
+    closeAfterRun(answers);
+}
+
+TEST_F(CalibrationsK5Test, ACalibrationClosedByItsCloseBoxWhileItRunsLeavesTheWindowAndTheLinkWorking)
+{
+    CalibrationsRunHook answers;
+    goOnlineDescribed();
+    if (HasFatalFailure())
+        return;
+    const auto liveFrames = [this] {
+        return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets();
+    };
+    // The engine runs, so the WBO2 dialog asks first, as it did for the user.
+    g_rpm = 900;
+    int opened = 0;
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
+            ++opened;
+            DialogTestSupport::ModalGuard guard(*dialog, 60000);
+            EventPump::forMs(500);
+            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 1; }));
+            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
+            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 3; }));
+            // The close box, while the calibration runs.
+            dialog->Close();
+        });
+        command(menuItem("Tools", "WBO2 Calibration (new)"));
+    }
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(EventPump::until([&] { return heardTexts().size() == 4; }, 5000));
+    EXPECT_EQ(heardTexts(), (std::vector<std::string>{"Manmde02bye", "Manmde00bye", "Manmde02bye", "Manmde00bye"}));
+    {
+        DialogTestSupport::WhenModal<TPSCalibrationWizard> drive([&](TPSCalibrationWizard* wizard) {
+            ++opened;
+            DialogTestSupport::ModalGuard guard(*wizard, 60000);
+            EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
+            wizard->Close();
+        });
+        command(menuItem("Tools", "TPS Calibration Wizard"));
+    }
+    EXPECT_EQ(opened, 2);
+    g_rpm = 0;
+
+    // The window takes commands again: the menu entry opens its dialog once more.
+    EXPECT_TRUE(frame->IsEnabled());
+    for (wxWindow* window : wxTopLevelWindows)
+        EXPECT_FALSE(dynamic_cast<wxDialog*>(window) && static_cast<wxDialog*>(window)->IsModal()) << window->GetLabel();
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
+            ++opened;
+            dialog->EndModal(wxID_CANCEL);
+        });
+        command(menuItem("Tools", "WBO2 Calibration (new)"));
+    }
+    EXPECT_EQ(opened, 3);
+    EXPECT_TRUE(online());
+    const unsigned before = liveFrames();
+    EXPECT_TRUE(EventPump::until([&] { return liveFrames() > before + 2; }, 3000));
+    closeAfterRun(answers);
+}
+
+namespace
+{
+// As CalibrationsRunHook, but the engine question is shown as the toolkit shows it, for the
+// user's keys to answer.
+class ShownEngineQuestionHook : public CalibrationsRunHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+        if (box != nullptr && box->GetMessage().StartsWith("The engine is running"))
+            return wxID_NONE;
+        return CalibrationsRunHook::Enter(dialog);
+    }
+};
+} // namespace
+
+TEST_F(CalibrationsK5Test, TheWbo2EngineQuestionAnsweredByKeysThenTheCloseBoxLeavesTheWindowWorking)
+{
+    ShownEngineQuestionHook answers;
+    goOnlineDescribed();
+    if (HasFatalFailure())
+        return;
+    g_rpm = 900;
+    int opened = 0;
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
+            ++opened;
+            DialogTestSupport::ModalGuard guard(*dialog, 60000);
+            EventPump::forMs(500);
+            // Yes by its mnemonic, from another thread while the box runs its own loop.
+            std::thread keys([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                xdotool("key alt+y");
+            });
+            click(dialog->getButton(Wbo2::BUTTON_AUTO), [&] { return heardTexts().size() == 1; });
+            keys.join();
+            EXPECT_TRUE(EventPump::until([&] { return heardTexts().size() == 1; }, 5000));
+            EXPECT_TRUE(click(dialog->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == 2; }));
+            dialog->Close();
+        });
+        command(menuItem("Tools", "WBO2 Calibration (new)"));
+    }
+    EXPECT_EQ(opened, 1);
+    g_rpm = 0;
+    EXPECT_TRUE(frame->IsEnabled());
+    {
+        DialogTestSupport::WhenModal<WBO2CalibrationDialog> drive([&](WBO2CalibrationDialog* dialog) {
+            ++opened;
+            dialog->EndModal(wxID_CANCEL);
+        });
+        command(menuItem("Tools", "WBO2 Calibration (new)"));
+    }
+    EXPECT_EQ(opened, 2);
     closeAfterRun(answers);
 }

@@ -57,7 +57,7 @@ protected:
 };
 }
 
-TEST_F(MainFrameGpsSettingsTest, MenuRowAndGuiCommandSixStopTheLinksAndClosingStartsThemAgain)
+TEST_F(MainFrameGpsSettingsTest, MenuRowAndGuiCommandSixStopTheLinksOnlyForASearchAndClosingStartsThemAgain)
 {
     ASSERT_TRUE(gpsLine.ok());
     ASSERT_TRUE(startedOnline(60000));
@@ -68,7 +68,9 @@ TEST_F(MainFrameGpsSettingsTest, MenuRowAndGuiCommandSixStopTheLinksAndClosingSt
     bool found = false;
     {
         DialogTestSupport::WhenModal<GPSConfigDialog2> script([&](GPSConfigDialog2* dialog) {
-            stopped = linksDown() && dialog->getController() == controller() && dialog->GetParent() == frame.get();
+            // Merely open, the dialog leaves the ECU online.
+            EXPECT_TRUE(online());
+            EXPECT_TRUE(dialog->getController() == controller() && dialog->GetParent() == frame.get());
             std::vector<wxComboBox*> boxes;
             WindowLookup::collect(dialog, boxes);
             boxes[0]->SetSelection(1);
@@ -77,6 +79,7 @@ TEST_F(MainFrameGpsSettingsTest, MenuRowAndGuiCommandSixStopTheLinksAndClosingSt
             boxes[0]->GetEventHandler()->ProcessEvent(chosen);
             WindowLookup::press(WindowLookup::buttonLabelled(dialog, "Detect"));
             EventPump::until([&] { return dialog->getSearch() == nullptr; }, 60000);
+            stopped = linksDown();
             found = dialog->getStatusText() == "GPS found on " + gpsLine.path() + ", baudrate = 4800";
             WindowLookup::press(WindowLookup::buttonLabelled(dialog, "Save"));
         });
@@ -93,19 +96,20 @@ TEST_F(MainFrameGpsSettingsTest, MenuRowAndGuiCommandSixStopTheLinksAndClosingSt
     EXPECT_TRUE(EventPump::until([&] { return controller()->isGPSRunning(); }, 10000));
     EXPECT_TRUE(EventPump::until([&] { return online(); }, 60000)) << "the ECU was up: it comes back";
 
-    // GUI command 6 with the ECU down: GPS stops while open and comes back, the ECU stays down.
+    // GUI command 6 with the ECU down, only looked at: GPS runs on throughout, the ECU stays
+    // down.
     controller()->startDevice(false);
     ASSERT_TRUE(EventPump::until([&] { return !controller()->isDeviceRunning(); }, 10000));
-    stopped = false;
+    bool gpsWhileOpen = false;
     {
         DialogTestSupport::WhenModal<GPSConfigDialog2> script([&](GPSConfigDialog2* dialog) {
-            stopped = linksDown();
+            gpsWhileOpen = controller()->isGPSRunning();
             WindowLookup::press(WindowLookup::buttonLabelled(dialog, "Close"));
         });
         QuorGUICommandEvent event(6);
         frame->GetEventHandler()->ProcessEvent(event);
     }
-    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(gpsWhileOpen);
     EXPECT_TRUE(EventPump::until([&] { return controller()->isGPSRunning(); }, 10000));
     EventPump::forMs(1000);
     EXPECT_FALSE(controller()->isDeviceRunning());

@@ -146,3 +146,46 @@ TEST_F(MainFrameSdCardToolsTest, RevivalStopsTheDeviceFloodsAt19200AndStartsItAg
     EXPECT_EQ(rateWhileShown, SFloodProcess::kBaudRate);
     EXPECT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_STARTED) > startedBefore; }, 10000));
 }
+
+namespace
+{
+// Live frames from the ECU, as the run-time client counts them.
+unsigned liveFrames(MainFrame* frame)
+{
+    return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets();
+}
+}
+
+TEST_F(MainFrameSdCardToolsTest, EraseAsksFirstAndNoLeavesTheCardAndTheLinkAlone)
+{
+    connectK5();
+    card->image.assign(4 * 512, 0x5A);
+    ASSERT_TRUE(EventPump::until([&] { return liveFrames(frame) > 0; }, 10000));
+    const int stopsBefore = count(Code::QDC_EVENT_STOPPED);
+    BoxAnswerer boxes(wxID_NO);
+    command(MF_SD_LOG_ERASE);
+    EXPECT_EQ(boxes.shown, std::vector<wxString>{"Erase the SD card?"});
+    const unsigned before = liveFrames(frame);
+    EXPECT_TRUE(EventPump::until([&] { return liveFrames(frame) > before + 2; }, 3000)) << "the link runs on";
+    EXPECT_EQ(card->erases, 0);
+    EXPECT_EQ(card->image, EcuSimulator::Bytes(4 * 512, 0x5A));
+    EXPECT_EQ(count(Code::QDC_EVENT_STOPPED), stopsBefore);
+}
+
+TEST_F(MainFrameSdCardToolsTest, AnErasedCardIsReportedAndLiveDataComesBack)
+{
+    connectK5();
+    card->image.assign(4 * 512, 0x5A);
+    BoxAnswerer boxes(wxID_YES);
+    const int backBefore = count(Code::QDC_EVENT_RESUMED) + count(Code::QDC_EVENT_DEVICE_CONNECTED);
+    command(MF_SD_LOG_ERASE);
+    // The card is given ten seconds to finish its erase before it is asked.
+    ASSERT_TRUE(EventPump::until([&] { return boxes.shown.size() >= 2; }, 60000));
+    EXPECT_EQ(boxes.shown, (std::vector<wxString>{"Erase the SD card?", "SDCard - SDCard empty"}));
+    EXPECT_GE(card->erases, 1);
+    ASSERT_TRUE(EventPump::until(
+        [&] { return count(Code::QDC_EVENT_RESUMED) + count(Code::QDC_EVENT_DEVICE_CONNECTED) > backBefore; }, 30000));
+    const unsigned before = liveFrames(frame);
+    EXPECT_TRUE(EventPump::until([&] { return liveFrames(frame) > before + 2; }, 3000));
+    EXPECT_EQ(k5->ecu.mode(), EcuSimulator::MODE_MEGATUNE);
+}

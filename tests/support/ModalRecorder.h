@@ -16,6 +16,8 @@ public:
         wxString message;
         wxString caption;
         long style;
+        // The box's second text, where it has one.
+        wxString extended;
     };
 
     explicit ModalRecorder(int answer = wxID_OK) : m_answer(answer) { Register(); }
@@ -27,9 +29,9 @@ protected:
     int Enter(wxDialog* dialog) override
     {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
-            shown.push_back({box->GetMessage(), box->GetTitle(), box->GetMessageDialogStyle()});
+            shown.push_back({box->GetMessage(), box->GetTitle(), box->GetMessageDialogStyle(), box->GetExtendedMessage()});
         else
-            shown.push_back({wxString(), dialog->GetTitle(), 0});
+            shown.push_back({wxString(), dialog->GetTitle(), 0, wxString()});
         return m_answer;
     }
     void Exit(wxDialog*) override {}

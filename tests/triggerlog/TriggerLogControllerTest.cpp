@@ -335,3 +335,32 @@ TEST_F(TriggerLogControllerTest, StopDuringTheModeSwitchKeepsTheReaderOut)
     EXPECT_EQ(dynamic_cast<TriggerLogReader*>(device->getCommunicationClient()), nullptr);
     EXPECT_TRUE(heard().empty());
 }
+
+TEST_F(TriggerLogControllerTest, AControllerThatGoesWhileItsReaderRunsSwitchesTheLoggingOffFirst)
+{
+    TriggerLogPersona::Options options;
+    options.frames = 20;
+    ASSERT_TRUE(connectThenStop(options)) << recorder.sequence();
+    startInManMode();
+    ASSERT_TRUE(EventPump::until([this] { return decodedFrames() >= 20; }, 20000)) << received.size();
+    ASSERT_TRUE(persona->logging());
+    // The window closed during the capture: no Stop came before.
+    capture.reset();
+    EXPECT_EQ(countOf(heard(), "mde00"), 1u) << "sent before the controller was gone";
+    EXPECT_FALSE(persona->logging());
+    EXPECT_TRUE(linkIdle());
+}
+
+TEST_F(TriggerLogControllerTest, AnEcuThatNeverReachesItsMenuIsReportedAsALinkFailure)
+{
+    TriggerLogPersona::Options options;
+    ASSERT_TRUE(connectThenStop(options)) << recorder.sequence();
+    // The firmware ignores the switch: each probe finds it in the run-time mode again.
+    k5->ecu.onText("Man.", [](EcuSimulator&) {});
+    recorder.clear();
+    capture->start();
+    ASSERT_TRUE(recorder.waitFor('C', CommunicationEvent::COMMUNICATION_ERROR, 1, 60000)) << recorder.sequence();
+    EXPECT_EQ(k5->ecu.mode(), EcuSimulator::MODE_MEGATUNE);
+    EXPECT_TRUE(heard().empty()) << "no logging was asked for";
+    EXPECT_TRUE(linkIdle());
+}

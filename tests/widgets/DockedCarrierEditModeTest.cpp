@@ -125,7 +125,7 @@ protected:
             return wxID_CANCEL;
         }
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog))
-            boxes.push_back({box->GetMessage(), box->GetTitle(), box->GetMessageDialogStyle()});
+            boxes.push_back({box->GetMessage(), box->GetTitle(), box->GetMessageDialogStyle(), box->GetExtendedMessage()});
         return m_answer;
     }
     void Exit(wxDialog*) override {}

@@ -1,0 +1,31 @@
+#include "ecusim/SampleEcuTools.h"
+
+#include <chrono>
+
+SampleEcuTools::SampleEcuTools(EcuSimulator& ecu, int versionNumber) : m_ecu(ecu)
+{
+    card = std::make_shared<SdCardPersona::Card>();
+    card->image = SdCardPersona::sampleImage(versionNumber);
+    SdCardPersona::install(ecu, card, ecu.byteFilter());
+    TriggerLogPersona::Options options;
+    options.streaming = true;
+    // The link check is answered with the menu's banner.
+    options.checkAnswer = EcuSimulator::bannerOf(EcuSimulator::MODE_MAN);
+    options.checkAnswer.resize(25, ' ');
+    triggerLog = TriggerLogPersona::install(ecu, options);
+    outputTests = OutputTestPersona::install(ecu);
+    // Often enough for the trigger log's pace of a frame every 95 ms.
+    m_pacer = std::thread([this] {
+        while (!m_stop)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            TriggerLogPersona::sendDueFrames(m_ecu, *triggerLog, std::chrono::steady_clock::now());
+        }
+    });
+}
+
+SampleEcuTools::~SampleEcuTools()
+{
+    m_stop = true;
+    m_pacer.join();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ecusim/EcuSimulator.h"
+#include "ecusim/OutputTestPersona.h"
+#include "ecusim/SdCardPersona.h"
+#include "ecusim/TriggerLogPersona.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+// The K5's tools beside its run-time protocol, as the sample firmware has them: the SD card
+// with a few logs, the trigger log streaming at the ECU's pace, and the output tests. Install
+// it on a simulator whose own byte filter is in place; a thread of its own paces the trigger
+// frames until it is destroyed.
+class SampleEcuTools
+{
+public:
+    // The card's directory names the firmware of this version number (major * 10000 +
+    // minor * 100 + build).
+    SampleEcuTools(EcuSimulator& ecu, int versionNumber);
+    ~SampleEcuTools();
+
+    SampleEcuTools(const SampleEcuTools&) = delete;
+    SampleEcuTools& operator=(const SampleEcuTools&) = delete;
+
+    std::shared_ptr<SdCardPersona::Card> card;
+    std::shared_ptr<TriggerLogPersona::State> triggerLog;
+    std::shared_ptr<OutputTestPersona::State> outputTests;
+
+private:
+    EcuSimulator& m_ecu;
+    std::atomic<bool> m_stop{false};
+    std::thread m_pacer;
+};
