@@ -119,7 +119,20 @@ protected:
     wxString cell(const wxString& key, const wxString& role) const { return text(dialog->getCell(key, role)); }
     std::vector<std::string> stored() const
     {
-        return SqlScript::rows(dir.file("reports.db"), "SELECT key, status, comments, attachments FROM reports ORDER BY id;");
+        // Through a store of its own: the file holds the keys sealed.
+        ErrorReportManager reader;
+        reader.Open(dir.file("reports.db"));
+        wxVariantHashArray records;
+        reader.GetReportList(records, "id", true);
+        std::vector<std::string> rows;
+        for (size_t i = 0; i < records.size(); ++i)
+        {
+            wxVariantHash& record = records[i];
+            rows.push_back((record["key"].MakeString() + "|" + record["status"].MakeString() + "|" +
+                            record["comments"].MakeString() + "|" + record["attachments"].MakeString())
+                               .utf8_string());
+        }
+        return rows;
     }
 
     CanvasProbes::PointerLock pointer;

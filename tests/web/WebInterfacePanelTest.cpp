@@ -14,6 +14,7 @@
 #include "web/FirmwareInstallService.h"
 #include "web/FirmwarePackChecker.h"
 #include "web/PackageInstallServiceBase.h"
+#include "support/LocalHttpServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,7 @@ protected:
 
     WebPanelDesc desc(const char* handler = "list.php")
     {
+        allowLocalHttpServer();
         WebPanelDesc d("Packages");
         d.baseServer = base();
         d.handler = handler;
@@ -177,10 +179,11 @@ TEST_F(WebInterfacePanelTest, FactoryWithoutSettingsRejectsItsDescriptorOnAnEmpt
 TEST_F(WebInterfacePanelTest, FactoryAsksTheServerForFirmwarePackages)
 {
     m_server.route("/fw.php", HttpTestServer::text(200, packageLines({"k5_firmware_1.2.3.zip|1024|2011-05-27"})));
-    SettingsDir::writeFile(0, "[webservice]\nbaseserver=" + m_server.baseUrl() + "\nhandler=fw.php\n");
+    SettingsDir::writeFile(0, "[webservice]\nbaseserver=" + m_server.baseUrl() + "\nhandler=fw.php\n" +
+                                  kAllowLocalHttpLine);
     m_panel = createFirmwareWebPanel(nullptr);
     ASSERT_TRUE(waitForList());
-    EXPECT_TRUE(m_boxes.shown.empty());
+    EXPECT_TRUE(m_boxes.shown.empty()) << (m_boxes.shown.empty() ? wxString() : m_boxes.shown[0].message);
     ASSERT_EQ(m_server.requestCount(), 1u);
     EXPECT_EQ(m_server.requests()[0].target, "/fw.php?command=list&type=k5firmware");
     EXPECT_EQ(m_panel->GetTitle(), "Firmware package downloader and installer");
