@@ -322,6 +322,20 @@ TEST_F(MainFrameFilesUpdateTest, AListOfOnlyItsFirstLineSettlesAnAutomaticCheck)
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
+TEST_F(MainFrameFilesUpdateTest, APlainHttpUpdateServerIsNotAskedWithoutTheTestServerSetting)
+{
+    ASSERT_TRUE(loaded && opened);
+    serve(serverBase() + "/files|r3", {{"a.ini", "a"}});
+    start("[updates]\nupdateserver=" + serverBase() + "\nupdate=2\n");
+    const wxString refused = "The server address \"" + wxString(serverBase()) +
+                             "/getfiles.php\" is not an https address; it is not used.";
+    ASSERT_TRUE(noticeShows(refused)) << notices.messages();
+    EventPump::forMs(300);
+    EXPECT_EQ(web.requestCount(), 0u);
+    EXPECT_FALSE(wxFileExists(programFile("a.ini")));
+    EXPECT_FALSE(updater()->isRequesting());
+}
+
 TEST_F(MainFrameFilesUpdateTest, ARequestThatFailsIsToldAsNoAnswerAndSettlesNothing)
 {
     ASSERT_TRUE(loaded && opened);
