@@ -260,7 +260,8 @@ void QTFilesUpdater::onListReply(const wxString& reply)
     // A list has at least its first line: nothing at all is a request that failed.
     if (reply.empty())
     {
-        Logger::logMessage(0, "QTFilesUpdater::onListReply no list from %s", AddressText::withoutUserInfo(m_requestUrl));
+        Logger::logMessage(0, "QTFilesUpdater::onListReply no list from %s",
+                           AddressText::withoutUserInfo(m_requestUrl));
         showNotice("Information", kNoAnswer, INFO_WINDOW_WARNING | 3, 1500);
         return;
     }

@@ -3,7 +3,7 @@
 #include "config/ConfigFile.h"
 #include "platform/AddressText.h"
 
-const char* const ServerAddressPolicy::kAllowLocalHttpKey = "/webservice/allow_http_test_server";
+const char* const ServerAddressPolicy::kAllowHttpTestServerKey = "/webservice/allow_http_test_server";
 
 namespace
 {
@@ -23,19 +23,6 @@ wxString hostOf(const wxString& address)
         return rest.Mid(1).BeforeFirst(']').Lower();
     return rest.BeforeFirst(':').Lower();
 }
-
-bool isDecimalQuad(const wxString& host)
-{
-    int parts = 0;
-    for (const wxString& part : wxSplit(host, '.', '\0'))
-    {
-        unsigned long value = 0;
-        if (part.empty() || part.length() > 3 || !part.ToULong(&value) || value > 255)
-            return false;
-        ++parts;
-    }
-    return parts == 4;
-}
 }
 
 bool ServerAddressPolicy::isAllowed(const wxString& address)
@@ -44,27 +31,20 @@ bool ServerAddressPolicy::isAllowed(const wxString& address)
     if (lower.StartsWith("https://"))
         return !hostOf(address).empty();
     if (lower.StartsWith("http://"))
-        return !hostOf(address).empty() && localHttpAllowed();
+        return !hostOf(address).empty() && httpTestServerAllowed();
     return false;
 }
 
 wxString ServerAddressPolicy::refusal(const wxString& address)
 {
-    return "The server address \"" + AddressText::withoutUserInfo(address) + "\" is not an https address; it is not used.";
+    return "The server address \"" + AddressText::withoutUserInfo(address) +
+           "\" is not an https address; it is not used.";
 }
 
-bool ServerAddressPolicy::localHttpAllowed()
+bool ServerAddressPolicy::httpTestServerAllowed()
 {
     bool allowed = false;
     if (ConfigFile* file = getConfigFile(0))
-        file->read(kAllowLocalHttpKey, allowed, false);
+        file->read(kAllowHttpTestServerKey, allowed, false);
     return allowed;
-}
-
-bool ServerAddressPolicy::isLoopback(const wxString& address)
-{
-    const wxString host = hostOf(address);
-    if (host == "localhost" || host == "::1")
-        return true;
-    return isDecimalQuad(host) && host.StartsWith("127.");
 }

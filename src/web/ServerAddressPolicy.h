@@ -10,16 +10,14 @@ class ServerAddressPolicy
 {
 public:
     // Boolean in k5gui.cfg, false when missing: plain http is taken for a test server.
-    static const char* const kAllowLocalHttpKey;
+    static const char* const kAllowHttpTestServerKey;
 
     // An https address with a host, or, with the setting on, a plain http one.
     static bool isAllowed(const wxString& address);
     // What the user and the log are told about a refused address (its user info left out).
     static wxString refusal(const wxString& address);
     // The setting, read from configuration file 0.
-    static bool localHttpAllowed();
-    // The address's host is this machine.
-    static bool isLoopback(const wxString& address);
+    static bool httpTestServerAllowed();
 
 private:
     ServerAddressPolicy() = delete;

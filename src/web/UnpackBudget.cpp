@@ -36,7 +36,8 @@ wxString UnpackBudget::describe() const
     switch (m_refusal)
     {
     case REFUSED_TOTAL:
-        return wxString::Format("The archive unpacks to more than %lld bytes.", static_cast<long long>(m_maxTotalBytes));
+        return wxString::Format("The archive unpacks to more than %lld bytes.",
+                                static_cast<long long>(m_maxTotalBytes));
     case REFUSED_ENTRIES:
         return wxString::Format("The archive holds more than %zu entries.", m_maxEntries);
     case REFUSED_RATIO:

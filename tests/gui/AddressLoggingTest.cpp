@@ -12,7 +12,7 @@
 #include "web/WebTransferSetup.h"
 
 #include "support/EventPump.h"
-#include "support/LocalHttpServerSetting.h"
+#include "support/HttpTestServerSetting.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
@@ -66,7 +66,7 @@ TEST(AddressLoggingTest, NoRoadToTheLogCarriesAnAddressesUserInfo)
         {"a support-file list that did not come",
          [](wxFrame*, const TempDir&) {
              getConfigFile(0)->write("/updates/updateserver", wxString("http://joe:s3cret@127.0.0.1:9"));
-             allowLocalHttpServer();
+             allowHttpTestServer();
              QTFilesUpdater updater;
              updater.setAnswerLimitMs(5000);
              updater.checkForUpdates(true);
@@ -76,7 +76,7 @@ TEST(AddressLoggingTest, NoRoadToTheLogCarriesAnAddressesUserInfo)
         {"a refused server address",
          [](wxFrame*, const TempDir&) {
              getConfigFile(0)->write("/updates/updateserver", wxString("http://joe:s3cret@updates.example"));
-             getConfigFile(0)->write(ServerAddressPolicy::kAllowLocalHttpKey, false);
+             getConfigFile(0)->write(ServerAddressPolicy::kAllowHttpTestServerKey, false);
              QTFilesUpdater updater;
              updater.checkForUpdates(true);
          },

@@ -332,7 +332,7 @@ TEST_F(ReportDialogFixture, APlainHttpReportServerIsSentNothingWithoutTheTestSer
 {
     server.route("/bugreport.php", HttpTestServer::text(200, R"({"retcode":"ok","link":"x","key":"k"})"));
     open(0, {});
-    getConfigFile(0)->write(ServerAddressPolicy::kAllowLocalHttpKey, false);
+    getConfigFile(0)->write(ServerAddressPolicy::kAllowHttpTestServerKey, false);
     ReportBoxAnswers boxes;
     TempDir::writeText(errorReportDir() + "Report-2026.01.02-03.04.05.zip", "PK");
     radio(ErrorReportDialog::ID_MODE_PREVIOUS);

@@ -12,7 +12,7 @@
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
 #include "support/SettingsDir.h"
-#include "support/LocalHttpServerSetting.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +242,7 @@ TEST(FUWSelectFirmwarePageTest, NextWritesTheChoiceAndBackStaysDisabled)
     SettingsDir settings;
     HttpTestServer server;
     getConfigFile(0)->write("/updates/updateserver", wxString::FromUTF8(server.baseUrl()));
-    allowLocalHttpServer();
+    allowHttpTestServer();
     testCatalogue();
     RecordingDeviceController device;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main");

@@ -8,7 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
-#include "support/LocalHttpServerSetting.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +129,7 @@ TEST(QTFilesUpdaterTest, AutomaticChecksOnlyWhenThePolicyAsks)
         SettingsDir::writeFile(0, c.settings);
         // A loopback port nobody listens on: a request that is made fails at once.
         getConfigFile(0)->write("/updates/updateserver", wxString("http://127.0.0.1:9"));
-        allowLocalHttpServer();
+        allowHttpTestServer();
         QTFilesUpdater updater;
         updater.checkForUpdates(c.manual);
         EXPECT_EQ(updater.isRequesting(), c.asks) << c.settings << c.manual;

@@ -14,7 +14,7 @@
 #include "support/PlainMainFrameTest.h"
 #include "support/ReportDialogHook.h"
 #include "support/WindowLookup.h"
-#include "support/LocalHttpServerSetting.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ class MainFramePreviousReportsTest : public PlainMainFrameTest
 protected:
     void SetUp() override
     {
-        openWindow("\n[gps]\nenabled=0\n[webservice]\nreportserver=" + server.baseUrl() + "/\n" + kAllowLocalHttpLine);
+        openWindow("\n[gps]\nenabled=0\n[webservice]\nreportserver=" + server.baseUrl() + "/\n" + kAllowHttpTestServerLine);
     }
     HttpTestServer server;
 };

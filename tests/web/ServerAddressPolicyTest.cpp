@@ -30,8 +30,8 @@ TEST(ServerAddressPolicyTest, OwnServersAreHttpsAndPlainHttpOnlyWithTheTestServe
     SettingsDir settings;
     for (bool setting : {false, true})
     {
-        getConfigFile(0)->write(ServerAddressPolicy::kAllowLocalHttpKey, setting);
-        EXPECT_EQ(ServerAddressPolicy::localHttpAllowed(), setting);
+        getConfigFile(0)->write(ServerAddressPolicy::kAllowHttpTestServerKey, setting);
+        EXPECT_EQ(ServerAddressPolicy::httpTestServerAllowed(), setting);
         for (const auto& c : cases)
         {
             SCOPED_TRACE(c.address);
@@ -43,7 +43,7 @@ TEST(ServerAddressPolicyTest, OwnServersAreHttpsAndPlainHttpOnlyWithTheTestServe
 TEST(ServerAddressPolicyTest, TheSettingIsOffWhenMissingAndTheRefusalShowsNoUserInfo)
 {
     SettingsDir settings;
-    EXPECT_FALSE(ServerAddressPolicy::localHttpAllowed());
+    EXPECT_FALSE(ServerAddressPolicy::httpTestServerAllowed());
     EXPECT_FALSE(ServerAddressPolicy::isAllowed("http://127.0.0.1/"));
     const wxString why = ServerAddressPolicy::refusal("http://user:secret@updates.example/files");
     EXPECT_EQ(why, "The server address \"http://updates.example/files\" is not an https address; it is not used.");

@@ -14,7 +14,7 @@
 #include "web/FirmwareInstallService.h"
 #include "web/FirmwarePackChecker.h"
 #include "web/PackageInstallServiceBase.h"
-#include "support/LocalHttpServerSetting.h"
+#include "support/HttpTestServerSetting.h"
 #include "web/ServerAddressPolicy.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +106,7 @@ protected:
 
     WebPanelDesc desc(const char* handler = "list.php")
     {
-        allowLocalHttpServer();
+        allowHttpTestServer();
         WebPanelDesc d("Packages");
         d.baseServer = base();
         d.handler = handler;
@@ -181,7 +181,7 @@ TEST_F(WebInterfacePanelTest, FactoryAsksTheServerForFirmwarePackages)
 {
     m_server.route("/fw.php", HttpTestServer::text(200, packageLines({"k5_firmware_1.2.3.zip|1024|2011-05-27"})));
     SettingsDir::writeFile(0, "[webservice]\nbaseserver=" + m_server.baseUrl() + "\nhandler=fw.php\n" +
-                                  kAllowLocalHttpLine);
+                                  kAllowHttpTestServerLine);
     m_panel = createFirmwareWebPanel(nullptr);
     ASSERT_TRUE(waitForList());
     EXPECT_TRUE(m_boxes.shown.empty()) << (m_boxes.shown.empty() ? wxString() : m_boxes.shown[0].message);
@@ -383,7 +383,7 @@ TEST_F(WebInterfacePanelTest, ADownloadAddressTheServerGivesIsHeldToHttpsToo)
     open(firmwareDesc());
     ASSERT_TRUE(waitForList());
     // Without the test server's setting the answer's plain address is not used.
-    getConfigFile(0)->write(ServerAddressPolicy::kAllowLocalHttpKey, false);
+    getConfigFile(0)->write(ServerAddressPolicy::kAllowHttpTestServerKey, false);
     select(m_panel->getWebList(), 0);
     ASSERT_TRUE(m_panel->startDownload());
     ASSERT_TRUE(EventPump::until([this] { return m_panel->getDownloadProgress() == nullptr; }, 20000));

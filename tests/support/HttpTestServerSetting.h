@@ -5,10 +5,10 @@
 
 // The loopback test servers speak plain http, which the program takes from its own servers
 // only when the settings allow a test server.
-inline void allowLocalHttpServer()
+inline void allowHttpTestServer()
 {
-    getConfigFile(0)->write(ServerAddressPolicy::kAllowLocalHttpKey, true);
+    getConfigFile(0)->write(ServerAddressPolicy::kAllowHttpTestServerKey, true);
 }
 
 // The same setting as a line of the "[webservice]" group of a settings file written whole.
-constexpr const char* kAllowLocalHttpLine = "allow_http_test_server=1\n";
+constexpr const char* kAllowHttpTestServerLine = "allow_http_test_server=1\n";
