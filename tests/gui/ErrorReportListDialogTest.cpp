@@ -8,6 +8,7 @@
 #include "config/ConfigBase.h"
 #include "gui/ErrorReportManager.h"
 #include "platform/BrowserLauncher.h"
+#include "web/ServerAddressPolicy.h"
 #include "web/WebUpdateRequest.h"
 
 // Before sqlite3.h, whose names it uses for its own.
@@ -222,6 +223,18 @@ TEST_F(ReportListFixture, AnEmptyStoreAsksForNoKeyAndShowsOnlyTheHead)
     ASSERT_TRUE(fetch());
     EXPECT_TRUE(server.requests().back().parts.empty());
     EXPECT_EQ(text(dialog->getStatusLine()), "");
+}
+
+TEST_F(ReportListFixture, APlainHttpReportServerIsSentNoKeyWithoutTheTestServerSetting)
+{
+    add(server.baseUrl() + "/view.php?k=a", 1300000000, "a", 2);
+    open();
+    getConfigFile(0)->write(ServerAddressPolicy::kAllowHttpTestServerKey, false);
+    ASSERT_TRUE(clickUpdate());
+    EventPump::forMs(200);
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(text(dialog->getStatusLine()), "The server address \"" + wxString(server.baseUrl()) +
+                                                 "/reports.php?cmd=getstatus\" is not an https address; it is not used.");
 }
 
 TEST_F(ReportListFixture, RepliesItCannotReadOrNoReplyChangeNothingAndClearTheStatusLine)
