@@ -336,6 +336,21 @@ TEST_F(MainFrameFilesUpdateTest, APlainHttpUpdateServerIsNotAskedWithoutTheTestS
     EXPECT_FALSE(updater()->isRequesting());
 }
 
+TEST_F(MainFrameFilesUpdateTest, AListWhoseDownloadBaseIsNoHttpsAddressIsLeftAlone)
+{
+    ASSERT_TRUE(loaded && opened);
+    // Not even the test server's setting lets a base of another scheme through.
+    serve("ftp://joe:pw@127.0.0.1/files|r4", {{"a.ini", "a"}});
+    TempDir::writeText(stateFile(), "r1\n");
+    start(updateSettings("2"));
+    ASSERT_TRUE(noticeShows("The server address \"ftp://127.0.0.1/files\" is not an https address; it is not used."))
+        << notices.messages();
+    EventPump::forMs(300);
+    EXPECT_EQ(requestedPaths(), std::vector<std::string>{"/getfiles.php"});
+    EXPECT_FALSE(wxFileExists(programFile("a.ini")));
+    EXPECT_EQ(TempDir::readText(stateFile()), "r1\n");
+}
+
 TEST_F(MainFrameFilesUpdateTest, ARequestThatFailsIsToldAsNoAnswerAndSettlesNothing)
 {
     ASSERT_TRUE(loaded && opened);
