@@ -3,6 +3,7 @@
 #include "bitmapcanvas/InfoPanelRegistry.h"
 #include "bitmapcanvas/ProgramIcon.h"
 #include "common/DirHelper.h"
+#include "platform/AddressText.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -140,5 +141,5 @@ void InfoPanel::OnLinkClicked(wxHtmlLinkEvent& event)
     if (isAllowedLink(href))
         event.Skip();
     else
-        wxLogMessage("InfoPanel: link outside the help folders not opened: %s", href);
+        wxLogMessage("InfoPanel: link outside the help folders not opened: %s", AddressText::withoutUserInfo(href));
 }

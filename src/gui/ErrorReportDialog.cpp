@@ -21,6 +21,7 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigMgrProxySettings.h"
 #include "platform/CurlTransferEvent.h"
+#include "web/ServerAddressPolicy.h"
 #include "web/wxCurlUploader.h"
 #include "drawing/DrawHelper.h"
 #include "gui/ErrorReportListDialog.h"
@@ -529,6 +530,13 @@ bool ErrorReportDialog::uploadPackage()
 {
     if (m_packagePath.empty() || m_uploader)
         return false;
+    if (!ServerAddressPolicy::isAllowed(errorReportUploadAddress()))
+    {
+        const wxString why = ServerAddressPolicy::refusal(errorReportUploadAddress());
+        Logger::logMessage(0, "%s", "ErrorReportDialog::uploadPackage() " + why);
+        bcMessageDialog::ShowMessage(why, "Message", wxOK | wxICON_ERROR, Int2wxVariantHashArray(), this);
+        return false;
+    }
     m_uploader = std::make_unique<wxCurlUploader>(this);
     m_uploader->m_eventId = ID_UPLOAD_EVENTS;
     m_statusLabel->setText("Uploading package to server...");
@@ -566,9 +574,12 @@ void ErrorReportDialog::uploadFinished(const wxString& body, long code)
 {
     m_statusLabel->setText(" ");
     m_progressBar->setValue(0);
-    Logger::log(Logger::LEVEL_MESSAGE, "ErrorReportDialog::OnProgress() resp=" + body);
     ErrorReportUploadReply reply;
     reply.read(body, code);
+    // The reply carries the report's key: the log, which goes into every report, gets only its
+    // outcome and size.
+    Logger::logMessage(0, "ErrorReportDialog::OnProgress() resp: outcome %d, HTTP %ld, %d characters",
+                       static_cast<int>(reply.getOutcome()), code, static_cast<int>(body.length()));
     if (reply.getOutcome() != ErrorReportUploadReply::ACCEPTED)
     {
         bcMessageDialog::ShowMessage(reply.getMessage(), "Message", wxOK | wxICON_ERROR, Int2wxVariantHashArray(), this);

@@ -11,6 +11,7 @@
 #include "gui/IconHelper.h"
 #include "gui/ReportStatusReply.h"
 #include "web/HttpText.h"
+#include "web/ServerAddressPolicy.h"
 #include "web/WebUpdateRequest.h"
 
 #include <wx/datetime.h>
@@ -168,6 +169,12 @@ void ErrorReportListDialog::OnUpdateStatuses(wxCommandEvent&)
         m_fetch->target = nullptr;
     }
     endFetch(kFetchEndWaitMs);
+    if (!ServerAddressPolicy::isAllowed(m_serverBase + ERROR_REPORT_STATUS_PAGE))
+    {
+        // Nothing goes out: the report keys are sent in the request.
+        m_statusLine->setText(ServerAddressPolicy::refusal(m_serverBase + ERROR_REPORT_STATUS_PAGE));
+        return;
+    }
     // Every pass has its own: one that was abandoned keeps the old and finds no target.
     auto fetch = std::make_shared<Fetch>();
     fetch->target = this;

@@ -3,6 +3,8 @@
 #include "common/ColumnDesc.h"
 #include "common/Logger.h"
 #include "common/wxSqliteHelper.h"
+#include "platform/PrivateConfigDir.h"
+#include "platform/SecretProtector.h"
 
 #include <wx/wxsqlite3.h>
 
@@ -28,6 +30,50 @@ TableColumnsHash reportsSchema()
     TableColumnsHash tables;
     tables[kTable] = columns;
     return tables;
+}
+
+const char* const kKeyFileName = "report_secret.key";
+
+// The server's key of a report lets anyone ask for its status: reports.db holds it sealed
+// with a key file of the user's private folder.
+wxString keyFilePath()
+{
+    wxString reason;
+    const wxString folder = PrivateConfigDir::ensure(reason);
+    if (folder.empty())
+    {
+        Logger::logMessage(0, "%s", "ErrorReportManager: no private folder for the report key: " + reason);
+        return wxString();
+    }
+    return folder + "/" + kKeyFileName;
+}
+
+wxString sealedKey(const wxString& key)
+{
+    if (key.empty())
+        return key;
+    const wxString sealed = SecretProtector::protect(key, keyFilePath());
+    if (sealed.empty())
+    {
+        // Kept readable rather than lost: the status list cannot ask for it otherwise.
+        Logger::logMessage(0, "ErrorReportManager: the report key cannot be stored protected");
+        return key;
+    }
+    return sealed;
+}
+
+// Records of older versions hold the key in clear; they read as they are.
+wxVariant openedKey(const wxVariant& stored)
+{
+    if (stored.IsNull())
+        return stored;
+    const wxString text = stored.MakeString();
+    if (!SecretProtector::isProtected(text))
+        return stored;
+    wxString key;
+    if (SecretProtector::unprotect(text, keyFilePath(), key) != SecretProtector::OK)
+        Logger::logMessage(0, "ErrorReportManager: a stored report key cannot be read");
+    return wxVariant(key);
 }
 
 // Each operation's line when the database refuses it; the database's own text stays out.
@@ -97,7 +143,7 @@ void ErrorReportManager::AddReport(const wxString& url, const wxDateTime& time, 
         insert.Bind(1, url);
         // GetTicks is -1 outside the 32-bit Unix range; an unset date is no date at all.
         insert.Bind(2, static_cast<wxLongLong>(time.IsValid() ? static_cast<long long>(time.GetTicks()) : -1LL));
-        insert.Bind(3, key.MakeString());
+        insert.Bind(3, sealedKey(key.MakeString()));
         insert.ExecuteUpdate();
     }
     catch (const wxSQLite3Exception&)
@@ -145,6 +191,9 @@ size_t ErrorReportManager::walkReportList(const wxString& orderColumn, bool asce
         {
             wxVariantHash record;
             wxSqliteHelper::ReadRowToHash(result, record);
+            const auto stored = record.find("key");
+            if (stored != record.end())
+                stored->second = openedKey(stored->second);
             take(record);
             ++count;
         }
@@ -199,7 +248,7 @@ void ErrorReportManager::UpdateReport(int id, const wxVariantHash& fields)
         for (const auto& field : ordered)
         {
             wxVariant value = field.second;
-            update.Bind(index++, value.MakeString());
+            update.Bind(index++, field.first == "key" ? sealedKey(value.MakeString()) : value.MakeString());
         }
         update.Bind(index, id);
         update.ExecuteUpdate();

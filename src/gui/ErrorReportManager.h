@@ -9,7 +9,9 @@
 class wxSQLite3Database;
 
 // The sent reports in the table "reports" of reports.db. The main window makes one and
-// registers it as "ErrorReportManagerIF".
+// registers it as "ErrorReportManagerIF". The "key" column holds each server key sealed
+// (SecretProtector, key file "report_secret.key" of the private folder); every list gives it
+// back in clear, and a clear key of an older file reads as it is.
 //
 // The status list's worker reads it while the GUI thread may use it too. The database
 // wrapper counts the users of one connection without any guard, so every call here holds the

@@ -284,10 +284,11 @@ void FUWDownloadFirmwarePage::unpackFirmwarePackage(const wxString& path)
         wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
     }
     *m_firmwareFile = folder + "quor.hex";
-    if (FirmwarePackageUnpacker::unpack(path, folder) < 0)
+    wxString why;
+    if (FirmwarePackageUnpacker::unpack(path, folder, FirmwarePackageUnpacker::kMaxTotalBytes, &why) < 0)
     {
-        Logger::logMessage(0, "void FUWDownloadFirmwarePage::unpackFirmwarePackage() in line:%d too large: %s",
-                           __LINE__, path);
+        Logger::logMessage(0, "void FUWDownloadFirmwarePage::unpackFirmwarePackage() in line:%d refused: %s: %s",
+                           __LINE__, path, why);
         // What an earlier package left there must not pass for this one.
         wxRemoveFile(*m_firmwareFile);
     }

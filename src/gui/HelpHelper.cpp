@@ -2,6 +2,7 @@
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
+#include "platform/AddressText.h"
 
 #include <wx/artprov.h>
 #include <wx/app.h>
@@ -97,8 +98,10 @@ wxString helpFile(const wxString& path)
     return wxString();
 }
 
-wxString shortened(const wxString& text)
+// Without user info, and at most 100 characters of it.
+wxString shortened(const wxString& address)
 {
+    const wxString text = AddressText::withoutUserInfo(address);
     return text.length() > 100 ? text.Left(100) + "..." : text;
 }
 

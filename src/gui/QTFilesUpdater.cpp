@@ -11,9 +11,11 @@
 #include "gui/PrgDialog.h"
 #include "gui/QTFilesMD5CheckerThread.h"
 #include "gui/QTFilesUpdaterSettings.h"
+#include "platform/AddressText.h"
 #include "platform/Md5Digest.h"
 #include "web/DownloadProcess.h"
 #include "web/HttpText.h"
+#include "web/ServerAddressPolicy.h"
 #include "web/SupportFileList.h"
 #include "web/TransferCode.h"
 #include "web/WebTransferSetup.h"
@@ -144,6 +146,13 @@ void QTFilesUpdater::checkForUpdates(bool manual)
             m_progressDialog->Show();
         return;
     }
+    if (!ServerAddressPolicy::isAllowed(m_requestUrl))
+    {
+        const wxString why = ServerAddressPolicy::refusal(m_requestUrl);
+        Logger::logMessage(0, "%s", "QTFilesUpdater::checkForUpdates " + why);
+        showNotice("Information", why, INFO_WINDOW_WARNING | 3, 5000);
+        return;
+    }
     showNotice("Information", "Checking for file updates...", INFO_WINDOW_INFORMATION | 3, 1500);
     m_manual = manual;
     if (!m_requestWorker->isRunning())
@@ -252,11 +261,20 @@ void QTFilesUpdater::onListReply(const wxString& reply)
     // A list has at least its first line: nothing at all is a request that failed.
     if (reply.empty())
     {
-        Logger::logMessage(0, "QTFilesUpdater::onListReply no list from %s", m_requestUrl);
+        Logger::logMessage(0, "QTFilesUpdater::onListReply no list from %s",
+                           AddressText::withoutUserInfo(m_requestUrl));
         showNotice("Information", kNoAnswer, INFO_WINDOW_WARNING | 3, 1500);
         return;
     }
     const SupportFileList list = SupportFileList::read(reply);
+    if (!list.digests.empty() && !ServerAddressPolicy::isAllowed(list.downloadBase))
+    {
+        // Files from a plain address could be anybody's: the whole list is left alone.
+        const wxString why = ServerAddressPolicy::refusal(list.downloadBase);
+        Logger::logMessage(0, "%s", "QTFilesUpdater::onListReply " + why);
+        showNotice("Information", why, INFO_WINDOW_WARNING | 3, 5000);
+        return;
+    }
     m_downloadBase = list.downloadBase;
     m_serverRevision = list.revision;
     m_fileDigests = list.digests;

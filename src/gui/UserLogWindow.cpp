@@ -2,6 +2,7 @@
 
 #include "common/Logger.h"
 #include "gui/UserDialogBase.h"
+#include "platform/AddressText.h"
 
 #include <wx/artprov.h>
 #include <wx/datetime.h>
@@ -133,7 +134,7 @@ void UserLogWindow::showRows()
 
 void UserLogWindow::OnLinkClicked(const wxHtmlLinkInfo& link)
 {
-    Logger::logMessage(0, "%s", "link=" + link.GetHref());
+    Logger::logMessage(0, "%s", "link=" + AddressText::withoutUserInfo(link.GetHref()));
     if (m_linkHandler)
         m_linkHandler->openLink(link.GetHref(), link.GetTarget());
 }

@@ -16,6 +16,7 @@
 #include "web/ItemStatusCheckerBase.h"
 #include "web/PackageInstallServiceBase.h"
 #include "web/PackageListReader.h"
+#include "web/ServerAddressPolicy.h"
 #include "web/WebTransferSetup.h"
 
 #include <wx/button.h>
@@ -291,6 +292,13 @@ void WebInterfacePanel::startListFetch()
     if (!m_initialised)
         return;
     const wxString category = m_deviceChoice ? m_deviceChoice->GetStringSelection() : wxString();
+    if (!ServerAddressPolicy::isAllowed(m_desc.baseServer))
+    {
+        const wxString why = ServerAddressPolicy::refusal(m_desc.baseServer);
+        Logger::logMessage(0, "%s", "WebInterfacePanel " + why);
+        wxMessageBox(why, "Error", wxOK | wxICON_ERROR);
+        return;
+    }
     m_timeoutTimer.StartOnce(m_desc.timeoutSec * 1000);
     showLoadingText(true);
     m_fetchRunning = true;
@@ -623,6 +631,15 @@ void WebInterfacePanel::OnAddressReply(wxCommandEvent& event)
 
 bool WebInterfacePanel::beginTransfers(int direction, const wxString& address)
 {
+    // The server names where packages come from or go to: that address is held to https too.
+    if (!ServerAddressPolicy::isAllowed(address))
+    {
+        m_pendingNames.Clear();
+        m_failures.Add(ServerAddressPolicy::refusal(address));
+        Logger::logMessage(0, "%s", "WebInterfacePanel " + m_failures.Last());
+        postToSelf(ID_TRANSFERS_DONE);
+        return false;
+    }
     m_transferMgr->clearItems();
     const URLDesc settings = serverDesc(wxString());
     for (const wxString& name : m_pendingNames)

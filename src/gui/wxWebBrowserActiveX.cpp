@@ -1,15 +1,18 @@
 #include "gui/wxWebBrowserActiveX.h"
 
 #include "common/Logger.h"
+#include "platform/AddressText.h"
 
 #include <wx/webview.h>
 
 namespace
 {
-// An address from a page can be anything; the log and the status bar get at most 100 characters of it.
+// An address from a page can be anything; the log and the status bar get at most 100 characters
+// of it, without user info.
 wxString logged(const wxString& address)
 {
-    return address.length() > 100 ? address.Left(100) + "..." : address;
+    const wxString text = AddressText::withoutUserInfo(address);
+    return text.length() > 100 ? text.Left(100) + "..." : text;
 }
 }
 

@@ -57,6 +57,9 @@ wxString AddressText::withoutUserInfo(const wxString& text)
         copied = host;
         marker = host > start ? host - 3 : marker;
     }
+    // A mail address names its recipient, not credentials.
+    if (!sawScheme && text.Lower().StartsWith("mailto:"))
+        return text;
     if (!sawScheme && text.find_first_of(" \t\r\n") == wxString::npos)
         return text.substr(hostStart(text, 0));
     result += text.substr(copied);

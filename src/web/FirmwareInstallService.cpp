@@ -1,6 +1,8 @@
 #include "web/FirmwareInstallService.h"
 
 #include "common/DirHelper.h"
+#include "common/Logger.h"
+#include "web/UnpackBudget.h"
 #include "web/WebPanelDesc.h"
 
 #include <wx/dir.h>
@@ -20,8 +22,8 @@
 namespace
 {
 // Copies the entry's data to the file; false unless the archive gave the whole entry with a
-// matching checksum and the file took every byte.
-bool unpackEntryData(wxZipInputStream& zip, const wxString& path)
+// matching checksum within the budget and the file took every byte.
+bool unpackEntryData(wxZipInputStream& zip, const wxString& path, UnpackBudget& budget)
 {
     wxFFile out;
     if (!out.Open(path, "wb"))
@@ -34,7 +36,7 @@ bool unpackEntryData(wxZipInputStream& zip, const wxString& path)
         const size_t got = zip.LastRead();
         if (got == 0)
             break;
-        if (out.Write(buffer, got) != got)
+        if (!budget.take(got) || out.Write(buffer, got) != got)
         {
             written = false;
             break;
@@ -83,6 +85,15 @@ bool FirmwareInstallService::readStoredEntryName(const wxString& packagePath, wx
 
 int FirmwareInstallService::install(const wxString& fileName, const WebPanelDesc& desc)
 {
+    m_lastRefusal.clear();
+    const int result = installQuietly(fileName, desc);
+    if (!m_lastRefusal.empty())
+        Logger::logMessage(0, "%s", "FirmwareInstallService::install " + fileName + " refused: " + m_lastRefusal);
+    return result;
+}
+
+int FirmwareInstallService::installQuietly(const wxString& fileName, const WebPanelDesc& desc)
+{
     // A damaged archive is a status or a result here, not a message box.
     wxLogNull quiet;
     if (!desc.isValid() || !isSafeEntryName(fileName))
@@ -94,6 +105,7 @@ int FirmwareInstallService::install(const wxString& fileName, const WebPanelDesc
     if (!file.IsOk())
         return -1;
     wxZipInputStream zip(file, wxConvLocal);
+    UnpackBudget budget(file.GetLength());
 
     const wxString root = DirHelper::getDir(DirHelper::DIR_PROJECTS, true);
     const wxString staging = root + kStagingPrefix + fileName + wxFileName::GetPathSeparator();
@@ -109,6 +121,11 @@ int FirmwareInstallService::install(const wxString& fileName, const WebPanelDesc
         std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
         if (!entry)
             break;
+        if (!budget.admitEntry())
+        {
+            complete = false;
+            break;
+        }
         wxString name = entry->GetName(wxPATH_NATIVE);
         wxString stored;
         // The staging prefix is ours: such an entry would land in, or be removed with, the
@@ -126,13 +143,20 @@ int FirmwareInstallService::install(const wxString& fileName, const WebPanelDesc
         else
         {
             // Its folder comes before it in a package; without it the package is broken.
-            complete = unpackEntryData(zip, staging + name);
+            complete = unpackEntryData(zip, staging + name, budget);
         }
         unpacked.emplace_back(name, isFolder);
     }
     // An archive that ends in damaged data gives no further entry with a read error set.
     if (zip.GetLastError() == wxSTREAM_READ_ERROR || unpacked.empty())
         complete = false;
+    if (budget.refused())
+    {
+        // Nothing of it is moved into place.
+        m_lastRefusal = budget.describe();
+        removeStagingTree(staging);
+        return -1;
+    }
 
     for (size_t i = 0; complete && i < unpacked.size(); ++i)
     {

@@ -1,6 +1,7 @@
 #include "web/FirmwarePackageUnpacker.h"
 
 #include "web/FirmwareInstallService.h"
+#include "web/UnpackBudget.h"
 
 #include <wx/convauto.h>
 #include <wx/ffile.h>
@@ -24,7 +25,7 @@ enum class EntryCopy
 };
 
 // Copies the entry in chunks, counting against the archive's budget.
-EntryCopy copyPackageEntry(wxZipInputStream& zip, const wxString& path, wxFileOffset& budget)
+EntryCopy copyPackageEntry(wxZipInputStream& zip, const wxString& path, UnpackBudget& budget)
 {
     wxFFile out;
     if (!out.Open(path, "wb"))
@@ -37,12 +38,11 @@ EntryCopy copyPackageEntry(wxZipInputStream& zip, const wxString& path, wxFileOf
         const size_t got = zip.LastRead();
         if (got == 0)
             break;
-        if (static_cast<wxFileOffset>(got) > budget)
+        if (!budget.take(got))
         {
             result = EntryCopy::tooLarge;
             break;
         }
-        budget -= static_cast<wxFileOffset>(got);
         if (out.Write(buffer, got) != got)
         {
             result = EntryCopy::failed;
@@ -69,7 +69,8 @@ wxString FirmwarePackageUnpacker::folderNameOf(const wxString& packagePath)
     return name;
 }
 
-int FirmwarePackageUnpacker::unpack(const wxString& packagePath, const wxString& folder, wxFileOffset maxTotalBytes)
+int FirmwarePackageUnpacker::unpack(const wxString& packagePath, const wxString& folder, wxFileOffset maxTotalBytes,
+                                    wxString* why)
 {
     wxLogNull quiet;
     if (!wxFileExists(packagePath))
@@ -78,13 +79,22 @@ int FirmwarePackageUnpacker::unpack(const wxString& packagePath, const wxString&
     if (!file.IsOk())
         return 0;
     wxZipInputStream zip(file, wxConvLocal);
-    wxFileOffset budget = maxTotalBytes;
+    UnpackBudget budget(file.GetLength(), maxTotalBytes);
     std::vector<wxString> written;
+    const auto refuse = [&]() {
+        for (const wxString& path : written)
+            wxRemoveFile(path);
+        if (why)
+            *why = budget.describe();
+        return -1;
+    };
     while (true)
     {
         std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry());
         if (!entry)
             break;
+        if (!budget.admitEntry())
+            return refuse();
         wxString name = entry->GetName(wxPATH_NATIVE);
         wxString stored;
         // The reader drops leading separators, so the name as stored is checked as well.
@@ -103,11 +113,7 @@ int FirmwarePackageUnpacker::unpack(const wxString& packagePath, const wxString&
             wxFileName::Mkdir(parent, 0777, wxPATH_MKDIR_FULL);
         const EntryCopy copy = copyPackageEntry(zip, target, budget);
         if (copy == EntryCopy::tooLarge)
-        {
-            for (const wxString& path : written)
-                wxRemoveFile(path);
-            return -1;
-        }
+            return refuse();
         if (copy == EntryCopy::written)
             written.push_back(target);
     }

@@ -10,6 +10,24 @@ namespace
 const size_t kDigestLength = 32;
 }
 
+const char* const SupportFileList::kSupportFileKinds[] = {"ini", "xml", "cfg", "txt", "json", "quorcfg", nullptr};
+
+bool SupportFileList::isSupportFileKind(const wxString& name)
+{
+    wxString last = name;
+    last.Replace("\\", "/");
+    last = last.AfterLast('/');
+    const size_t dot = last.rfind('.');
+    // A name that is only an extension (".ini") is a hidden file, not a support file.
+    if (dot == wxString::npos || dot == 0)
+        return false;
+    const wxString extension = last.Mid(dot + 1).Lower();
+    for (const char* const* kind = kSupportFileKinds; *kind; ++kind)
+        if (extension == *kind)
+            return true;
+    return false;
+}
+
 SupportFileList SupportFileList::read(const wxString& reply)
 {
     SupportFileList list;
@@ -32,7 +50,7 @@ SupportFileList SupportFileList::read(const wxString& reply)
         }
         const wxString digest = line.Left(kDigestLength);
         const wxString name = line.Mid(kDigestLength + 1);
-        if (!isDigest(digest) || !isSafeName(name))
+        if (!isDigest(digest) || !isSafeName(name) || !isSupportFileKind(name))
         {
             ++list.dropped;
             continue;
@@ -72,7 +90,7 @@ bool SupportFileList::isDigest(const wxString& text)
 
 wxString SupportFileList::localPath(const wxString& folder, const wxString& name)
 {
-    if (!isSafeName(name) || folder.empty())
+    if (!isSafeName(name) || !isSupportFileKind(name) || folder.empty())
         return wxString();
     wxString relative = name;
     relative.Replace("\\", "/");

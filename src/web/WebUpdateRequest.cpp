@@ -29,6 +29,8 @@ wxString getResponseText(int code)
         return "Bad response header";
     case WEB_RESULT_WRITE_FAILED:
         return "The downloaded file cannot be saved.";
+    case WEB_RESULT_INSECURE_ADDRESS:
+        return "The update server's address is not an https address.";
     default:
         return wxString();
     }

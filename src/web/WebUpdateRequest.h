@@ -19,7 +19,9 @@ enum WebResultCode
     WEB_RESULT_BAD_RESPONSE = 3,
     WEB_RESULT_BAD_HEADER = 4,
     // The answer was right but its file could not be stored.
-    WEB_RESULT_WRITE_FAILED = 5
+    WEB_RESULT_WRITE_FAILED = 5,
+    // The update server's address is not https; nothing was sent.
+    WEB_RESULT_INSECURE_ADDRESS = 6
 };
 
 // The text of a result code; empty for an unknown one.

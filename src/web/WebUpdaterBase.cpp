@@ -1,6 +1,7 @@
 #include "web/WebUpdaterBase.h"
 
 #include "common/GeneralEvent.h"
+#include "web/ServerAddressPolicy.h"
 #include "web/WebUpdateRequest.h"
 
 #include <wx/event.h>
@@ -20,6 +21,8 @@ void WebUpdaterBase::endRequest()
 void WebUpdaterBase::startWith(const URLDesc& request)
 {
     m_requestDesc = request;
+    // Decided here: the setting is read on the GUI thread.
+    m_addressRefused = !ServerAddressPolicy::isAllowed(request.m_host);
     m_abort.clear();
     // Marked here, not in the pass: a stop right after the start must wait for the pass too.
     m_abort.passBegins();
@@ -38,7 +41,14 @@ URLDesc WebUpdaterBase::serverRequest(const wxString& url)
 
 void WebUpdaterBase::runRequest(bool fileRequest)
 {
-    const WebRequestOutcome outcome = performUpdateRequest(m_requestDesc, fileRequest, m_directory, m_abort.flag());
+    WebRequestOutcome outcome;
+    if (m_addressRefused)
+    {
+        outcome.code = WEB_RESULT_INSECURE_ADDRESS;
+        outcome.text = ServerAddressPolicy::refusal(m_requestDesc.m_host);
+    }
+    else
+        outcome = performUpdateRequest(m_requestDesc, fileRequest, m_directory, m_abort.flag());
     if (!m_abort.isRaised() && m_handler)
     {
         GeneralEvent event(m_eventId);

@@ -44,4 +44,6 @@ protected:
     TransferAbort m_abort;
     // Made on the GUI thread at the start: the worker never touches the settings file.
     URLDesc m_requestDesc;
+    // The update server's address is not https (ServerAddressPolicy): nothing is sent.
+    bool m_addressRefused = false;
 };

@@ -20,6 +20,7 @@
 #include "maps/MapsConfig.h"
 #include "maps/TileDesc.h"
 #include "maps/TileMath.h"
+#include "platform/AddressText.h"
 #include "platform/wxKeyBind.h"
 #include "realtime/LogHistoryBase.h"
 #include "widgets/GaugeGroupManagerIF.h"
@@ -1172,7 +1173,7 @@ bool GPSRouteGauge::threadProcess()
     wxULongLong total = 0;
     for (const CacheSizeJob::Layer& layer : job->layers)
     {
-        Logger::logMessage(0, wxString("layer: ") + layer.server + " / " + layer.title);
+        Logger::logMessage(0, "%s", "layer: " + AddressText::withoutUserInfo(layer.server) + " / " + layer.title);
         if (!job->post(ID_CACHE_PROGRESS, "Prepare information: getting dir size for " + layer.server +
                                               "\nPath: " + layer.cacheDir + "\nFetching..."))
             return false;

@@ -22,6 +22,7 @@
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,7 @@ protected:
     {
         wxInitAllImageHandlers();
         getConfigFile(0)->write("/updates/updateserver", wxString::FromUTF8(server.baseUrl()));
+        allowHttpTestServer();
         wxFileName::Mkdir(DirHelper::getDir(DirHelper::DIR_WEBCACHE, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         frame->Show();
         testCatalogue().put(new QuorMessage(QuorMessage::MSG_INFO, "bluw_welcome_page", "Boot loader", "Intro"));

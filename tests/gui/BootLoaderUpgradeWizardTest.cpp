@@ -16,6 +16,7 @@
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TestPaths.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ protected:
         wxInitAllImageHandlers();
         // No page may ask the real update server.
         getConfigFile(0)->write("/updates/updateserver", wxString::FromUTF8(server.baseUrl()));
+        allowHttpTestServer();
         frame->Show();
         testCatalogue().put(
             new QuorMessage(QuorMessage::MSG_INFO, "bluw_welcome_page", "Boot loader upgrade", "Boot loader intro"));

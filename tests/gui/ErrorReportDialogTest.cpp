@@ -18,10 +18,13 @@
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
 #include "support/LogCapture.h"
+#include "web/ServerAddressPolicy.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include <wx/dcclient.h>
 #include <wx/filename.h>
@@ -279,6 +282,7 @@ TEST_F(ReportDialogFixture, UploadRepliesAreToldAndOnlyAcceptedOnesRecorded)
          "The report is successfully uploaded.\nFollow the state of the report:", 1},
     };
     size_t requests = 0;
+    LogCapture log;
     for (const auto& c : cases)
     {
         server.route("/bugreport.php", HttpTestServer::text(c.status, c.body));
@@ -318,6 +322,28 @@ TEST_F(ReportDialogFixture, UploadRepliesAreToldAndOnlyAcceptedOnesRecorded)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["url"].GetString(), "https://reports.example/r/9");
     EXPECT_EQ(rows[0]["key"].GetString(), "k9");
+    // The log, which goes into every report, has each reply's outcome but never its key.
+    EXPECT_EQ(log.countContaining("ErrorReportDialog::OnProgress() resp: "), std::size(cases));
+    EXPECT_EQ(log.countContaining("k9"), 0u);
+    EXPECT_EQ(log.countContaining("retcode"), 0u);
+}
+
+TEST_F(ReportDialogFixture, APlainHttpReportServerIsSentNothingWithoutTheTestServerSetting)
+{
+    server.route("/bugreport.php", HttpTestServer::text(200, R"({"retcode":"ok","link":"x","key":"k"})"));
+    open(0, {});
+    getConfigFile(0)->write(ServerAddressPolicy::kAllowHttpTestServerKey, false);
+    ReportBoxAnswers boxes;
+    TempDir::writeText(errorReportDir() + "Report-2026.01.02-03.04.05.zip", "PK");
+    radio(ErrorReportDialog::ID_MODE_PREVIOUS);
+    command(ErrorReportDialog::ID_NEXT);
+    ASSERT_GT(dialog->getPreviousList()->GetCount(), 0u);
+    command(ErrorReportDialog::ID_SEND_SELECTED);
+    ASSERT_TRUE(EventPump::until([&] { return !boxes.texts.empty(); }, 8000));
+    EXPECT_EQ(boxes.texts[0], "The server address \"" + wxString(server.baseUrl()) +
+                                  "/bugreport.php\" is not an https address; it is not used.");
+    EventPump::forMs(100);
+    EXPECT_EQ(server.requestCount(), 0u);
 }
 
 TEST_F(ReportDialogFixture, ADialogGoneDuringASendGetsNoEventAndCannotBeClosedBefore)

@@ -8,6 +8,7 @@
 #include "config/ConfigBase.h"
 #include "gui/ErrorReportManager.h"
 #include "platform/BrowserLauncher.h"
+#include "web/ServerAddressPolicy.h"
 #include "web/WebUpdateRequest.h"
 
 // Before sqlite3.h, whose names it uses for its own.
@@ -119,7 +120,20 @@ protected:
     wxString cell(const wxString& key, const wxString& role) const { return text(dialog->getCell(key, role)); }
     std::vector<std::string> stored() const
     {
-        return SqlScript::rows(dir.file("reports.db"), "SELECT key, status, comments, attachments FROM reports ORDER BY id;");
+        // Through a store of its own: the file holds the keys sealed.
+        ErrorReportManager reader;
+        reader.Open(dir.file("reports.db"));
+        wxVariantHashArray records;
+        reader.GetReportList(records, "id", true);
+        std::vector<std::string> rows;
+        for (size_t i = 0; i < records.size(); ++i)
+        {
+            wxVariantHash& record = records[i];
+            rows.push_back((record["key"].MakeString() + "|" + record["status"].MakeString() + "|" +
+                            record["comments"].MakeString() + "|" + record["attachments"].MakeString())
+                               .utf8_string());
+        }
+        return rows;
     }
 
     CanvasProbes::PointerLock pointer;
@@ -209,6 +223,18 @@ TEST_F(ReportListFixture, AnEmptyStoreAsksForNoKeyAndShowsOnlyTheHead)
     ASSERT_TRUE(fetch());
     EXPECT_TRUE(server.requests().back().parts.empty());
     EXPECT_EQ(text(dialog->getStatusLine()), "");
+}
+
+TEST_F(ReportListFixture, APlainHttpReportServerIsSentNoKeyWithoutTheTestServerSetting)
+{
+    add(server.baseUrl() + "/view.php?k=a", 1300000000, "a", 2);
+    open();
+    getConfigFile(0)->write(ServerAddressPolicy::kAllowHttpTestServerKey, false);
+    ASSERT_TRUE(clickUpdate());
+    EventPump::forMs(200);
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_EQ(text(dialog->getStatusLine()), "The server address \"" + wxString(server.baseUrl()) +
+                                                 "/reports.php?cmd=getstatus\" is not an https address; it is not used.");
 }
 
 TEST_F(ReportListFixture, RepliesItCannotReadOrNoReplyChangeNothingAndClearTheStatusLine)

@@ -12,6 +12,7 @@
 #include <wx/datetime.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +23,24 @@ namespace
 class ReportStoreTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { store.Open(path()); }
+    void SetUp() override
+    {
+        // The key file of the sealed report keys goes to a private folder of the test's own.
+        const char* saved = ::getenv("XDG_CONFIG_HOME");
+        m_savedXdg = saved ? saved : "";
+        m_hadXdg = saved != nullptr;
+        ::setenv("XDG_CONFIG_HOME", dir.file("xdg").utf8_str(), 1);
+        store.Open(path());
+    }
+    void TearDown() override
+    {
+        if (m_hadXdg)
+            ::setenv("XDG_CONFIG_HOME", m_savedXdg.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+    }
+    std::string m_savedXdg;
+    bool m_hadXdg = false;
     wxString path() const { return dir.file("reports.db"); }
     std::vector<std::string> rows(const std::string& sql) const { return SqlScript::rows(path(), sql); }
     void add(const wxString& url, time_t seconds, const wxString& key)
@@ -77,11 +95,36 @@ TEST_F(ReportStoreTest, AnAddedReportReadsBackWithZeroCountsAndItsTimeInWholeSec
     wxDateTime sent(static_cast<time_t>(1300000000));
     sent.SetMillisecond(750);
     store.AddReport("https://r/view?k=a1", sent, wxVariant("a1"));
-    EXPECT_EQ(rows("SELECT id, url, key, status, comments, attachments, time FROM reports;"),
-              std::vector<std::string>{"1|https://r/view?k=a1|a1|0|0|0|1300000000"});
+    EXPECT_EQ(rows("SELECT id, url, status, comments, attachments, time FROM reports;"),
+              std::vector<std::string>{"1|https://r/view?k=a1|0|0|0|1300000000"});
     // A quote in a value is bound, never part of the statement.
     add("https://r/it's", 5, "b'2");
-    EXPECT_EQ(rows("SELECT key FROM reports WHERE id = 2;"), std::vector<std::string>{"b'2"});
+    wxVariantHashArray list;
+    ASSERT_EQ(store.GetReportList(list, "time", false), 2u);
+    EXPECT_EQ(list[0]["key"].GetString(), "a1");
+    EXPECT_EQ(list[1]["key"].GetString(), "b'2");
+    EXPECT_EQ(list[1]["url"].GetString(), "https://r/it's");
+}
+
+TEST_F(ReportStoreTest, TheServersKeyIsStoredSealedAndReadsBackInClear)
+{
+    add("https://r/1", 100, "k5-report-77");
+    const std::vector<std::string> raw = rows("SELECT key FROM reports;");
+    ASSERT_EQ(raw.size(), 1u);
+    EXPECT_EQ(raw[0].find("k5-report-77"), std::string::npos) << raw[0];
+    EXPECT_EQ(raw[0].rfind("aesgcm1:", 0), 0u) << raw[0];
+    wxVariantHashHash keyed;
+    EXPECT_EQ(store.GetReportList(keyed, "time", false), 1u);
+    ASSERT_EQ(keyed.count("k5-report-77"), 1u);
+    EXPECT_EQ(keyed["k5-report-77"]["url"].GetString(), "https://r/1");
+    // A key set through an update is sealed the same way.
+    wxVariantHash fields;
+    fields["key"] = wxString("k5-report-78");
+    store.UpdateReport(1, fields);
+    EXPECT_EQ(rows("SELECT key FROM reports;")[0].find("k5-report-78"), std::string::npos);
+    wxVariantHashArray list;
+    ASSERT_EQ(store.GetReportList(list, "time", false), 1u);
+    EXPECT_EQ(list[0]["key"].GetString(), "k5-report-78");
 }
 
 TEST_F(ReportStoreTest, ListsComeInTheOrderOfTheirColumnAndTheKeyedListKeepsTheLastRead)
@@ -131,14 +174,14 @@ TEST_F(ReportStoreTest, UpdatesChangeOnlyTheNamedColumnsAndAnEmptyFieldSetIsRefu
     fields["status"] = 3L;
     fields["comments"] = 5L;
     store.UpdateReport(2, fields);
-    EXPECT_EQ(rows("SELECT key, status, comments, attachments FROM reports ORDER BY id;"),
-              (std::vector<std::string>{"a|0|0|0", "b|3|5|0"}));
+    EXPECT_EQ(rows("SELECT url, status, comments, attachments FROM reports ORDER BY id;"),
+              (std::vector<std::string>{"https://r/1|0|0|0", "https://r/2|3|5|0"}));
     LogCapture log;
     store.UpdateReport(1, wxVariantHash());
     EXPECT_EQ(log.countContaining("ErrorReportManager::UpdateReport() in line:"), 1u);
     EXPECT_EQ(log.countContaining("SQlite3Exception catched"), 1u);
-    EXPECT_EQ(rows("SELECT key, status, comments, attachments FROM reports ORDER BY id;"),
-              (std::vector<std::string>{"a|0|0|0", "b|3|5|0"}));
+    EXPECT_EQ(rows("SELECT url, status, comments, attachments FROM reports ORDER BY id;"),
+              (std::vector<std::string>{"https://r/1|0|0|0", "https://r/2|3|5|0"}));
 }
 
 TEST_F(ReportStoreTest, UpdateReportsCommitsEveryChangeAndAnEmptyMapCommitsNothing)
@@ -159,8 +202,8 @@ TEST_F(ReportStoreTest, UpdateReportsCommitsEveryChangeAndAnEmptyMapCommitsNothi
     store.UpdateReports(changes);
     EXPECT_EQ(log.countContaining("SQlite3Exception catched"), 1u);
     // Read on a connection of its own: only committed rows show there.
-    EXPECT_EQ(rows("SELECT key, status, attachments FROM reports ORDER BY id;"),
-              (std::vector<std::string>{"a|0|2", "b|7|0"}));
+    EXPECT_EQ(rows("SELECT url, status, attachments FROM reports ORDER BY id;"),
+              (std::vector<std::string>{"https://r/1|0|2", "https://r/2|7|0"}));
     // The connection is out of its transaction: another one begins.
     store.UpdateReports(changes);
     EXPECT_EQ(log.countContaining("UpdateReports() in line:"), 0u);

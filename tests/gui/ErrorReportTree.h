@@ -6,6 +6,7 @@
 
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <wx/utils.h>
 
@@ -21,7 +22,7 @@ inline void open(const TempDir& writable, const std::string& serverUrl)
     DirHelper::init(TB_PROGRAM_DIR);
     BitmapCanvasParentBase::initDefaultTheme();
     TempDir::writeText(DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "k5gui.cfg",
-                       "[webservice]\nreportserver=" + serverUrl + "/\n");
+                       "[webservice]\nreportserver=" + serverUrl + "/\n" + kAllowHttpTestServerLine);
     ConfigBase::destroyConfigFiles();
     ConfigBase::registerConfigFiles();
 }

@@ -12,6 +12,7 @@
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
 #include "support/SettingsDir.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,7 @@ TEST(FUWSelectFirmwarePageTest, NextWritesTheChoiceAndBackStaysDisabled)
     SettingsDir settings;
     HttpTestServer server;
     getConfigFile(0)->write("/updates/updateserver", wxString::FromUTF8(server.baseUrl()));
+    allowHttpTestServer();
     testCatalogue();
     RecordingDeviceController device;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main");

@@ -14,6 +14,7 @@
 #include "support/HttpTestServer.h"
 #include "support/SettingsDir.h"
 #include "support/TestPaths.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ protected:
         wxInitAllImageHandlers();
         // The list page asks the server when it is shown: never the real one.
         getConfigFile(0)->write("/updates/updateserver", wxString::FromUTF8(server.baseUrl()));
+        allowHttpTestServer();
         server.route("/k5update/fwupdate.php", HttpTestServer::text(200, "{\"firmwares\":[]}"));
         frame->Bind(wxEVT_FIRMWARE_UPLOADED, [this](FirmwareUploadedEvent& event) { uploadedIds.push_back(event.GetId()); });
         frame->Show();

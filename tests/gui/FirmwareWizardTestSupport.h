@@ -11,6 +11,7 @@
 #include "device/QuorDeviceController.h"
 
 #include "support/TestPaths.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,7 @@ inline void prepareUpdateTree(const std::string& serverUrl, int okWidth, int err
     writeIcon("ul-ok-l.png", okWidth);
     writeIcon("ul-error-l.png", errorWidth);
     getConfigFile(0)->write("/updates/updateserver", wxString::FromUTF8(serverUrl));
+    allowHttpTestServer();
     if (webCache)
         wxFileName::Mkdir(DirHelper::getDir(DirHelper::DIR_WEBCACHE, true), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     testCatalogue();

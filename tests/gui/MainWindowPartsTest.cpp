@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,9 @@ TEST(QTFilesUpdaterTest, AutomaticChecksOnlyWhenThePolicyAsks)
     {
         SettingsDir dir;
         SettingsDir::writeFile(0, c.settings);
+        // A loopback port nobody listens on: a request that is made fails at once.
+        getConfigFile(0)->write("/updates/updateserver", wxString("http://127.0.0.1:9"));
+        allowHttpTestServer();
         QTFilesUpdater updater;
         updater.checkForUpdates(c.manual);
         EXPECT_EQ(updater.isRequesting(), c.asks) << c.settings << c.manual;

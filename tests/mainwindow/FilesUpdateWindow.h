@@ -13,6 +13,7 @@
 
 #include "support/HttpTestServer.h"
 #include "support/SampleK5Window.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,8 @@ protected:
     // The settings of the update server and the policy, for start().
     std::string updateSettings(const char* policy) const
     {
-        std::string text = "[updates]\nupdateserver=" + serverBase() + "\n";
+        std::string text =
+            "[webservice]\n" + std::string(kAllowHttpTestServerLine) + "[updates]\nupdateserver=" + serverBase() + "\n";
         if (policy)
             text += std::string("update=") + policy + "\n";
         return text;

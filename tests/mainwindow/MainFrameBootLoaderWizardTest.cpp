@@ -23,6 +23,7 @@
 #include "support/SettingsDir.h"
 #include "support/WatchedMainFrameTest.h"
 #include "support/SimulatedK5.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ class MainFrameBootLoaderWizardTest : public WatchedMainFrameTest
 protected:
     void build(const std::string& settings)
     {
-        show(settings + "\n[gps]\nenabled=0\n[updates]\nupdateserver=" + server.baseUrl() + "\n");
+        show(settings + "\n[gps]\nenabled=0\n[updates]\nupdateserver=" + server.baseUrl() + "\n[webservice]\n" +
+             kAllowHttpTestServerLine);
     }
 
     // The main window's boot-loader upgrade command, as its menu sends it.

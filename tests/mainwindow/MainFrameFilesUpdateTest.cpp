@@ -11,11 +11,14 @@
 #include "gui/ProgressBar.h"
 #include "gui/QTFilesMD5CheckerThread.h"
 #include "gui/QTFilesUpdater.h"
+#include "platform/Md5Digest.h"
 #include "web/WebTransferSetup.h"
 
 #include "support/DialogTestSupport.h"
 
 #include <wx/choice.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
@@ -134,6 +137,42 @@ TEST_F(MainFrameFilesUpdateTest, TheCheckAtTheStartFetchesWhatDiffersIntoTheProg
     updateManually();
     ASSERT_TRUE(noticeShows("No new/modified files found")) << notices.messages();
     EXPECT_EQ(web.requestCount(), 4u);
+}
+
+TEST_F(MainFrameFilesUpdateTest, AListNamingTheProgramOrAnythingButSupportFilesReplacesNothingOfIt)
+{
+    ASSERT_TRUE(loaded && opened);
+    // The program's own file of this program folder, and ones that would run.
+    const std::string own = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetFullName().ToStdString();
+    const std::vector<std::string> refused = {"../tunebench", "tunebench", own, "libtb_web.so", "tools/run.sh"};
+    std::vector<std::string> lines;
+    for (const std::string& name : refused)
+    {
+        lines.push_back(md5("evil\n") + " " + name);
+        web.route("/files/" + name, HttpTestServer::text(200, "evil\n"));
+    }
+    serve(serverBase() + "/files|r9", {{"good.ini", "good\n"}}, lines);
+    web.route("/files/good.ini", HttpTestServer::text(200, "good\n"));
+    // The program folder links to the shipped programs: they are only read here.
+    const wxString ownDigest = Md5Digest::ofFile(programFile(own));
+    ASSERT_FALSE(ownDigest.empty());
+    start(updateSettings("2"));
+
+    ASSERT_TRUE(noticeShows("All files have been downloaded")) << notices.messages();
+    ASSERT_TRUE(batchEnds());
+    EXPECT_EQ(TempDir::readText(programFile("good.ini")), "good\n");
+    EXPECT_EQ(Md5Digest::ofFile(programFile(own)), ownDigest);
+    for (const std::string& name : refused)
+    {
+        EXPECT_FALSE(wxFileExists(programFile(name) + ".bak")) << name;
+        EXPECT_NE(Md5Digest::ofFile(programFile(name)), wxString(md5("evil\n"))) << name;
+    }
+    EXPECT_FALSE(wxFileExists(program.file("../tunebench")));
+    EXPECT_FALSE(wxFileExists(programFile("libtb_web.so")));
+    EXPECT_FALSE(wxFileExists(programFile("tools/run.sh")));
+    // Only the list and the one support file were asked for.
+    const std::vector<std::string> paths = requestedPaths();
+    EXPECT_EQ(paths, (std::vector<std::string>{"/getfiles.php", "/files/good.ini"}));
 }
 
 TEST_F(MainFrameFilesUpdateTest, OnlyAFileWithTheListedDigestReplacesTheOldOne)
@@ -288,6 +327,35 @@ TEST_F(MainFrameFilesUpdateTest, AListOfOnlyItsFirstLineSettlesAnAutomaticCheck)
     updateManually();
     ASSERT_TRUE(noticeShows("No new/modified files found")) << notices.messages();
     EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameFilesUpdateTest, APlainHttpUpdateServerIsNotAskedWithoutTheTestServerSetting)
+{
+    ASSERT_TRUE(loaded && opened);
+    serve(serverBase() + "/files|r3", {{"a.ini", "a"}});
+    start("[updates]\nupdateserver=" + serverBase() + "\nupdate=2\n");
+    const wxString refused = "The server address \"" + wxString(serverBase()) +
+                             "/getfiles.php\" is not an https address; it is not used.";
+    ASSERT_TRUE(noticeShows(refused)) << notices.messages();
+    EventPump::forMs(300);
+    EXPECT_EQ(web.requestCount(), 0u);
+    EXPECT_FALSE(wxFileExists(programFile("a.ini")));
+    EXPECT_FALSE(updater()->isRequesting());
+}
+
+TEST_F(MainFrameFilesUpdateTest, AListWhoseDownloadBaseIsNoHttpsAddressIsLeftAlone)
+{
+    ASSERT_TRUE(loaded && opened);
+    // Not even the test server's setting lets a base of another scheme through.
+    serve("ftp://joe:pw@127.0.0.1/files|r4", {{"a.ini", "a"}});
+    TempDir::writeText(stateFile(), "r1\n");
+    start(updateSettings("2"));
+    ASSERT_TRUE(noticeShows("The server address \"ftp://127.0.0.1/files\" is not an https address; it is not used."))
+        << notices.messages();
+    EventPump::forMs(300);
+    EXPECT_EQ(requestedPaths(), std::vector<std::string>{"/getfiles.php"});
+    EXPECT_FALSE(wxFileExists(programFile("a.ini")));
+    EXPECT_EQ(TempDir::readText(stateFile()), "r1\n");
 }
 
 TEST_F(MainFrameFilesUpdateTest, ARequestThatFailsIsToldAsNoAnswerAndSettlesNothing)

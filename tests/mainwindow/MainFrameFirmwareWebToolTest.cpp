@@ -14,6 +14,7 @@
 #include "support/PlainMainFrameTest.h"
 #include "support/SettingsDir.h"
 #include "support/WindowLookup.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,8 @@ protected:
     void SetUp() override
     {
         m_server.route("/fw.php", HttpTestServer::text(200, "k5_firmware_1.2.3.zip|1024|2011-05-27\n"));
-        openWindow("\n[gps]\nenabled=0\n[webservice]\nbaseserver=" + m_server.baseUrl() + "\nhandler=fw.php\n");
+        openWindow("\n[gps]\nenabled=0\n[webservice]\nbaseserver=" + m_server.baseUrl() + "\nhandler=fw.php\n" +
+                   kAllowHttpTestServerLine);
     }
 
     std::vector<WebInterfacePanel*> panels() const

@@ -29,6 +29,7 @@
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
 #include "web/PackageZip.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,8 @@ class MainFrameFirmwareWizardTest : public WatchedMainFrameTest
 protected:
     void build(const std::string& settings)
     {
-        show(settings + "\n[gps]\nenabled=0\n[updates]\nupdateserver=" + server.baseUrl() + "\n");
+        show(settings + "\n[gps]\nenabled=0\n[updates]\nupdateserver=" + server.baseUrl() + "\n[webservice]\n" +
+             kAllowHttpTestServerLine);
     }
     // The window on the K5 until it is found, the found ECU given the session-capable boot
     // loader the wizard is for.

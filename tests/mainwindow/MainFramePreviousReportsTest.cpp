@@ -14,6 +14,7 @@
 #include "support/PlainMainFrameTest.h"
 #include "support/ReportDialogHook.h"
 #include "support/WindowLookup.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ class MainFramePreviousReportsTest : public PlainMainFrameTest
 protected:
     void SetUp() override
     {
-        openWindow("\n[gps]\nenabled=0\n[webservice]\nreportserver=" + server.baseUrl() + "/\n");
+        openWindow("\n[gps]\nenabled=0\n[webservice]\nreportserver=" + server.baseUrl() + "/\n" + kAllowHttpTestServerLine);
     }
     HttpTestServer server;
 };

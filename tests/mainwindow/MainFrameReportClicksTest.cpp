@@ -16,6 +16,7 @@
 #include "support/PlainMainFrameTest.h"
 #include "support/TempDir.h"
 #include "support/WindowLookup.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ class MainFrameReportClicksTest : public PlainMainFrameTest
 protected:
     void SetUp() override
     {
-        openWindow("\n[gps]\nenabled=0\n[webservice]\nreportserver=" + server.baseUrl() + "/\n");
+        openWindow("\n[gps]\nenabled=0\n[webservice]\nreportserver=" + server.baseUrl() + "/\n" + kAllowHttpTestServerLine);
     }
     HttpTestServer server;
 };

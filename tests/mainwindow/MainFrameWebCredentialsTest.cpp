@@ -12,6 +12,7 @@
 #include "support/HttpTestServer.h"
 #include "support/ModalRecorder.h"
 #include "support/SampleK5Window.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ TEST_F(MainFrameWebCredentialsTest, AServerAddressWithCredentialsIsShownAndLogge
         return ++asked == 1 ? HttpTestServer::text(500, "no") : HttpTestServer::text(200, kList);
     });
     const std::string address = "http://user:secret@127.0.0.1:" + std::to_string(web.port());
-    start("[webservice]\nbaseserver=" + address + "\nhandler=fw.php\nauto_install=0\n");
+    start("[webservice]\nbaseserver=" + address + "\nhandler=fw.php\nauto_install=0\n" + kAllowHttpTestServerLine);
 
     ModalRecorder boxes;
     WebInterfacePanel* panel = openWebTool();
@@ -184,7 +185,8 @@ TEST_F(MainFrameWebCredentialsTest, AClearProxyPasswordIsStoredProtectedOnceRead
     ASSERT_TRUE(loaded && opened);
     // The loopback server is the proxy: it sees the whole address and the proxy's credentials.
     web.route("http://tunebench.invalid/fw.php", HttpTestServer::text(200, kList));
-    start("[webservice]\nbaseserver=http://tunebench.invalid\nhandler=fw.php\nauto_install=0\n"
+    start("[webservice]\nbaseserver=http://tunebench.invalid\nhandler=fw.php\nauto_install=0\n" +
+          std::string(kAllowHttpTestServerLine) +
           "[webservice/proxy_settings]\nuse_proxy=1\nhost=127.0.0.1\nport=" +
           std::to_string(web.port()) + "\nusername=puser\npassword=clear-proxy-pw\n");
     ASSERT_NE(settingsOnDisk().find("password=clear-proxy-pw"), std::string::npos);
@@ -232,7 +234,7 @@ TEST_F(MainFrameWebCredentialsTest, ADownloadFromAnAddressWithCredentialsIsLogge
     package.pauseMs = 40;
     web.route("/files/k5_firmware_1.2.3.zip", package);
     start("[webservice]\nbaseserver=http://127.0.0.1:" + std::to_string(web.port()) +
-          "\nhandler=fw.php\nauto_install=0\n");
+          "\nhandler=fw.php\nauto_install=0\n" + kAllowHttpTestServerLine);
 
     ModalRecorder boxes;
     WebInterfacePanel* panel = openWebTool();

@@ -41,6 +41,9 @@ TEST(AddressTextTest, UserInfoNeverLeavesAnAddress)
          "from \"https://one.example\" to <http://two.example/p>"},
         // A longer text is not one address: a mail address in it stays.
         {"write to me@example.com", "write to me@example.com"},
+        // Nor is a mail link's recipient user info.
+        {"mailto:someone@example.com", "mailto:someone@example.com"},
+        {"MAILTO:a@b.example?subject=x", "MAILTO:a@b.example?subject=x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AddressText::withoutUserInfo(wxString::FromUTF8(c.text)), wxString::FromUTF8(c.shown)) << c.text;

@@ -1,10 +1,12 @@
 #include "web/FirmwareInstallService.h"
 #include "web/FirmwarePackChecker.h"
 #include "web/PackageListReader.h"
+#include "web/UnpackBudget.h"
 #include "web/WebPanelDesc.h"
 
 #include "PackageZip.h"
 #include "common/DirHelper.h"
+#include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
 
@@ -347,4 +349,72 @@ TEST(PackageListReaderTest, BodiesSplitIntoNonEmptyLines)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "a|1|d");
     EXPECT_EQ(lines[1], "b|2|e");
+}
+
+TEST_F(FirmwarePackageTest, ZipBombsInstallNothingAndSayWhy)
+{
+    // 3 MiB of zeros packs to a few KB: far past 100 times the archive and past the 1 MiB
+    // every archive may take regardless.
+    std::vector<PackageZip::Entry> manyEntries = {{"k5_firmware_1.2.2/", ""}};
+    for (size_t i = 0; i < 4096; ++i)
+        manyEntries.push_back({"k5_firmware_1.2.2/f" + std::to_string(i), "x"});
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"k5_firmware_1.2.1.zip",
+         PackageZip::bytesOf({{"k5_firmware_1.2.1/", ""}, {"k5_firmware_1.2.1/quor.hex", std::string(3 << 20, '\0')}}),
+         "times its size"},
+        {"k5_firmware_1.2.2.zip", PackageZip::bytesOf(manyEntries), "more than 4096 entries"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), 1u << 20);
+        put(c.name, c.bytes);
+        LogCapture log;
+        EXPECT_EQ(m_installer.install(c.name, m_desc), -1);
+        EXPECT_TRUE(m_installer.getLastRefusal().Contains(c.why)) << m_installer.getLastRefusal();
+        EXPECT_EQ(log.countContaining(wxString(c.name) + " refused: "), 1u);
+        EXPECT_EQ(treeBelow(projects()), std::vector<std::string>{});
+        EXPECT_EQ(m_checker.getStatus(c.name, m_desc), "Not installed");
+    }
+    // A package within the bound still installs, and leaves no refusal behind.
+    put("k5_firmware_1.1.87.zip", PackageZip::bytesOf(kPackage));
+    EXPECT_EQ(m_installer.install("k5_firmware_1.1.87.zip", m_desc), 1);
+    EXPECT_TRUE(m_installer.getLastRefusal().empty());
+}
+
+TEST(UnpackBudgetTest, TheBoundIsTheSmallerOfTheTotalAndTheRatioBeyondTheFreeMegabyte)
+{
+    const wxFileOffset mib = 1024 * 1024;
+    struct Case
+    {
+        wxFileOffset archive;
+        wxFileOffset limit;
+    } cases[] = {
+        {0, mib},                 // the free megabyte
+        {1000, mib},              // 100 x 1000 is below it
+        {20 * 1024, 100 * 20 * 1024},
+        {612 * 1024, 32 * mib},   // 100 x 612 KB is past the total
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.archive);
+        UnpackBudget budget(c.archive);
+        EXPECT_EQ(budget.limitBytes(), c.limit);
+        EXPECT_TRUE(budget.take(static_cast<size_t>(c.limit)));
+        EXPECT_FALSE(budget.refused());
+        EXPECT_FALSE(budget.take(1));
+        EXPECT_EQ(budget.refusal(), c.limit == 32 * mib ? UnpackBudget::REFUSED_TOTAL : UnpackBudget::REFUSED_RATIO);
+        EXPECT_FALSE(budget.describe().empty());
+    }
+    UnpackBudget entries(1000, 32 * mib, 2);
+    EXPECT_TRUE(entries.admitEntry());
+    EXPECT_TRUE(entries.admitEntry());
+    EXPECT_FALSE(entries.admitEntry());
+    EXPECT_EQ(entries.refusal(), UnpackBudget::REFUSED_ENTRIES);
+    EXPECT_EQ(entries.describe(), "The archive holds more than 2 entries.");
 }

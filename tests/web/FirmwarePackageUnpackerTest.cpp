@@ -80,6 +80,18 @@ TEST_F(FirmwarePackageUnpackerTest, AnArchiveBeyondTheBoundIsRefusedAndLeavesNot
     EXPECT_EQ(FirmwarePackageUnpacker::unpack(put(bytes), target, 1200), 2);
 }
 
+TEST_F(FirmwarePackageUnpackerTest, AZipBombIsRefusedByTheSharedBudgetAndSaysWhy)
+{
+    // 3 MiB of zeros in an archive of a few KB: far more than 100 times its size.
+    const std::string bytes =
+        PackageZip::bytesOf({{"sub/first.txt", "first"}, {"quor.hex", std::string(3 << 20, '\0')}});
+    ASSERT_LT(bytes.size(), 64u * 1024);
+    wxString why;
+    EXPECT_EQ(FirmwarePackageUnpacker::unpack(put(bytes), target, FirmwarePackageUnpacker::kMaxTotalBytes, &why), -1);
+    EXPECT_TRUE(why.Contains("times its size")) << why;
+    EXPECT_TRUE(filesBelowRoot().empty());
+}
+
 TEST_F(FirmwarePackageUnpackerTest, AFileThatIsNoArchiveYieldsNothing)
 {
     EXPECT_EQ(FirmwarePackageUnpacker::unpack(put("this is no archive"), target), 0);

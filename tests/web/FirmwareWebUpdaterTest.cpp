@@ -3,6 +3,7 @@
 #include "platform/CurlHttpClient.h"
 #include "support/SettingsDir.h"
 #include "support/TempDir.h"
+#include "web/ServerAddressPolicy.h"
 #include "web/WebTransferSetup.h"
 #include "web/WebUpdateRequest.h"
 #include "WebEventRecorders.h"
@@ -239,4 +240,20 @@ TEST_F(FirmwareWebUpdaterTest, StopEndsASlowAnswerPromptlyWithoutAnEvent)
     EventPump::forMs(100);
     EXPECT_TRUE(recorder.results.empty());
     EXPECT_FALSE(wxFileExists(stored("fw.zip")));
+}
+
+TEST_F(FirmwareWebUpdaterTest, APlainHttpUpdateServerIsNotAskedUnlessTheTestServerSettingAllowsIt)
+{
+    m_server.route(kFirmwareScript, HttpTestServer::text(200, "[]"));
+    getConfigFile(0)->write(ServerAddressPolicy::kAllowHttpTestServerKey, false);
+    auto result = request(FirmwareWebUpdater::COMMAND_LIST);
+    EXPECT_EQ(result.code, WEB_RESULT_INSECURE_ADDRESS);
+    EXPECT_EQ(getResponseText(result.code), "The update server's address is not an https address.");
+    EXPECT_TRUE(result.text.Contains("is not an https address")) << result.text;
+    EXPECT_EQ(m_server.requestCount(), 0u);
+    // The same server once the setting is on.
+    allowHttpTestServer();
+    result = request(FirmwareWebUpdater::COMMAND_LIST);
+    EXPECT_EQ(result.code, WEB_RESULT_OK);
+    EXPECT_EQ(m_server.requestCount(), 1u);
 }

@@ -86,6 +86,42 @@ TEST(SupportFileListTest, NamesThatWouldLeaveTheProgramFolderAreLeftOut)
     }
 }
 
+TEST(SupportFileListTest, OnlyDescriptionsAndSettingsAreSupportFilesNeverThePrograms)
+{
+    const struct
+    {
+        const char* name;
+        bool kept;
+    } cases[] = {
+        {"a.ini", true},
+        {"config/fw_desc/k5.XML", true},
+        {"settings.cfg", true},
+        {"readme.txt", true},
+        {"offer.json", true},
+        {"defaultfirmwareconfigs/k5.quorcfg", true},
+        // The program itself, beside the folder or in it, and what else runs.
+        {"../tunebench", false},
+        {"tunebench", false},
+        {"bin/tunebench", false},
+        {"libtb_web.so", false},
+        {"libtb_web.so.1", false},
+        {"tools/run.sh", false},
+        {"tunebench.exe", false},
+        {"graphics/icons/logo.png", false},
+        {"config/.ini", false},
+        {"a.ini.so", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SupportFileList list = SupportFileList::read("https://h|r\n" + line(kDigestA, c.name));
+        EXPECT_EQ(list.digests.count(c.name), c.kept ? 1u : 0u);
+        EXPECT_EQ(list.dropped, c.kept ? 0 : 1);
+        EXPECT_EQ(SupportFileList::isSupportFileKind(c.name), c.kept);
+        EXPECT_EQ(SupportFileList::localPath("/program/", c.name).empty(), !c.kept);
+    }
+}
+
 TEST(SupportFileListTest, EachFurtherLineIsADigestASeparatorAndAName)
 {
     const wxString reply = "http://h/|r2\n"

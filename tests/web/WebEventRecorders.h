@@ -7,6 +7,7 @@
 #include "config/ConfigFile.h"
 #include "support/EventPump.h"
 #include "support/HttpTestServer.h"
+#include "support/HttpTestServerSetting.h"
 
 #include <wx/event.h>
 
@@ -89,6 +90,7 @@ struct TransferObserver : ObserverBase
 inline void useUpdateServer(const HttpTestServer& server)
 {
     getConfigFile(0)->write("/updates/updateserver", wxString::FromUTF8(server.baseUrl()));
+    allowHttpTestServer();
 }
 
 inline HttpTestServer::Response webFile(const std::string& name, const std::string& body)

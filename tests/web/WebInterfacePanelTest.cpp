@@ -14,6 +14,8 @@
 #include "web/FirmwareInstallService.h"
 #include "web/FirmwarePackChecker.h"
 #include "web/PackageInstallServiceBase.h"
+#include "support/HttpTestServerSetting.h"
+#include "web/ServerAddressPolicy.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +106,7 @@ protected:
 
     WebPanelDesc desc(const char* handler = "list.php")
     {
+        allowHttpTestServer();
         WebPanelDesc d("Packages");
         d.baseServer = base();
         d.handler = handler;
@@ -177,10 +180,11 @@ TEST_F(WebInterfacePanelTest, FactoryWithoutSettingsRejectsItsDescriptorOnAnEmpt
 TEST_F(WebInterfacePanelTest, FactoryAsksTheServerForFirmwarePackages)
 {
     m_server.route("/fw.php", HttpTestServer::text(200, packageLines({"k5_firmware_1.2.3.zip|1024|2011-05-27"})));
-    SettingsDir::writeFile(0, "[webservice]\nbaseserver=" + m_server.baseUrl() + "\nhandler=fw.php\n");
+    SettingsDir::writeFile(0, "[webservice]\nbaseserver=" + m_server.baseUrl() + "\nhandler=fw.php\n" +
+                                  kAllowHttpTestServerLine);
     m_panel = createFirmwareWebPanel(nullptr);
     ASSERT_TRUE(waitForList());
-    EXPECT_TRUE(m_boxes.shown.empty());
+    EXPECT_TRUE(m_boxes.shown.empty()) << (m_boxes.shown.empty() ? wxString() : m_boxes.shown[0].message);
     ASSERT_EQ(m_server.requestCount(), 1u);
     EXPECT_EQ(m_server.requests()[0].target, "/fw.php?command=list&type=k5firmware");
     EXPECT_EQ(m_panel->GetTitle(), "Firmware package downloader and installer");
@@ -366,6 +370,32 @@ TEST_F(WebInterfacePanelTest, FailedDownloadIsNotInstalled)
     EXPECT_TRUE(m_panel->getDownloadedFiles().empty());
     EXPECT_EQ(m_panel->getInstallProgress(), nullptr);
     EXPECT_FALSE(wxFileExists(cached("k5_firmware_1.2.1.zip")));
+}
+
+TEST_F(WebInterfacePanelTest, ADownloadAddressTheServerGivesIsHeldToHttpsToo)
+{
+    m_server.route("/list.php", [this](const HttpTestServer::Request& request) {
+        if (request.query == "command=url&type=k5firmware")
+            return HttpTestServer::text(200, "http://user:pw@127.0.0.1:" + std::to_string(m_server.port()) + "/files");
+        return HttpTestServer::text(200, packageLines({"k5_firmware_1.2.1.zip|1536|d"}));
+    });
+    m_server.route("/files/k5_firmware_1.2.1.zip", HttpTestServer::text(200, firmwareZip("k5_firmware_1.2.1")));
+    open(firmwareDesc());
+    ASSERT_TRUE(waitForList());
+    // Without the test server's setting the answer's plain address is not used.
+    getConfigFile(0)->write(ServerAddressPolicy::kAllowHttpTestServerKey, false);
+    select(m_panel->getWebList(), 0);
+    ASSERT_TRUE(m_panel->startDownload());
+    ASSERT_TRUE(EventPump::until([this] { return m_panel->getDownloadProgress() == nullptr; }, 20000));
+    EventPump::forMs(100);
+    ASSERT_EQ(m_panel->getTransferFailures().size(), 1u);
+    EXPECT_EQ(m_panel->getTransferFailures()[0],
+              "The server address \"http://127.0.0.1:" + std::to_string(m_server.port()) +
+                  "/files\" is not an https address; it is not used.");
+    for (const HttpTestServer::Request& request : m_server.requests())
+        EXPECT_NE(request.target.rfind("/files/", 0), 0u) << request.target;
+    EXPECT_FALSE(wxFileExists(cached("k5_firmware_1.2.1.zip")));
+    EXPECT_TRUE(m_panel->getDownloadButton()->IsEnabled());
 }
 
 TEST_F(WebInterfacePanelTest, ProgressNoticesArePacedAndUnbounded)
