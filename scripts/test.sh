@@ -47,6 +47,13 @@ run_suite() {
   local label="$1" dir="$2"
   shift 2
   local log="$dir/ctest-output.log"
+  # CTest starts the tests that took longest last time first; a new tree has no such record,
+  # and its slowest tests, which come last by number, would run alone at the end.
+  local costs="$dir/Testing/Temporary/CTestCostData.txt"
+  if [ ! -f "$costs" ]; then
+    mkdir -p "$(dirname "$costs")"
+    cp "$root/tests/ctest-costs.txt" "$costs"
+  fi
   echo "== $label: running the tests"
   if (cd "$dir" && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
         ctest --output-on-failure -j"$jobs" --timeout 600 "$@") 2>&1 | tee "$log"; then
