@@ -133,6 +133,8 @@ if [ $# -eq 0 ]; then
   fi
   # Only the targets and what they link: the windows and the programs are not fuzzed.
   timed "fuzz build" cmake --build "$fuzz_build" --target tb_fuzz_all -- -j"$jobs"
+  # What tb_fuzz_all built and run-all.sh runs is what the README lists.
+  python3 "$root/scripts/check-fuzz-readme.py" "$root/fuzz" "$fuzz_build/fuzz/targets.txt"
   echo "== fuzz: every target for $fuzz_seconds s"
   timed "fuzz runs" "$root/fuzz/run-all.sh" "$fuzz_build" "$fuzz_seconds"
 fi
