@@ -8,6 +8,7 @@
 #include "common/AimDisplaySettingsDb.h"
 
 #include "FuzzSqlite.h"
+#include "FuzzStoreSupport.h"
 #include "FuzzSupport.h"
 
 #include <wx/ffile.h>

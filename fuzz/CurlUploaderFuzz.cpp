@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!written)
         return 0;
 
-    server.start(fuzzHttpReply(data, size));
+    server.setReply(fuzzHttpReply(data, size));
     EndCounter counter;
     wxString reply;
     long status = -1;
@@ -69,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzzCheck(counter.ends == 1);
         uploader.removeObserver(&counter);
     }
-    server.stop();
 
     fuzzCheck(status >= 0);
     if (fuzzHttpPlainOk(data, size))

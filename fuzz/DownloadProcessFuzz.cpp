@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool useTempFile = size > 0 && (data[0] & 4) != 0;
     writeFuzzInput(target, reinterpret_cast<const uint8_t*>(kOld), sizeof(kOld) - 1);
 
-    server.start(fuzzHttpReply(data, size));
+    server.setReply(fuzzHttpReply(data, size));
     bool succeeded = false;
     wxString failure;
     {
@@ -56,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         succeeded = download.hasSucceeded();
         failure = download.getFailureText();
     }
-    server.stop();
 
     fuzzCheck(succeeded == failure.empty());
     if (useTempFile)

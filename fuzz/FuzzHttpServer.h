@@ -1,8 +1,8 @@
 #pragma once
 
 // A loopback HTTP server for the targets of the readers of server replies: every connection
-// it takes gets the same reply bytes, built from the input, and is then closed. It answers
-// from a thread of its own until it is stopped, so a redirection back to it is answered too.
+// it takes gets the reply bytes of the current input and is then closed. It answers from a
+// thread of its own for the whole run, so a redirection back to it is answered too.
 
 #include "common/DirHelper.h"
 
@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -83,10 +84,12 @@ public:
             listen(m_socket, 16) != 0 || getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
             std::abort();
         m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { run(); });
     }
     ~FuzzHttpServer()
     {
-        stop();
+        m_stopping = true;
+        m_thread.join();
         close(m_socket);
     }
     FuzzHttpServer(const FuzzHttpServer&) = delete;
@@ -94,20 +97,12 @@ public:
 
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
 
-    // Answers with the reply until stop().
-    void start(const std::string& reply)
+    // Every connection from now on gets the reply. The client of the last input has read its
+    // reply to the end, so no connection of it is still being answered.
+    void setReply(const std::string& reply)
     {
-        stop();
+        std::lock_guard<std::mutex> lock(m_lock);
         m_reply = reply;
-        m_stopping = false;
-        m_thread = std::thread([this] { run(); });
-    }
-
-    void stop()
-    {
-        m_stopping = true;
-        if (m_thread.joinable())
-            m_thread.join();
     }
 
 private:
@@ -160,10 +155,15 @@ private:
                 }
             }
         }
-        size_t sent = 0;
-        while (sent < m_reply.size())
+        std::string reply;
         {
-            const ssize_t put = send(connection, m_reply.data() + sent, m_reply.size() - sent, MSG_NOSIGNAL);
+            std::lock_guard<std::mutex> lock(m_lock);
+            reply = m_reply;
+        }
+        size_t sent = 0;
+        while (sent < reply.size())
+        {
+            const ssize_t put = send(connection, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
             if (put <= 0)
                 break;
             sent += static_cast<size_t>(put);
@@ -173,8 +173,9 @@ private:
 
     int m_socket = -1;
     int m_port = 0;
+    std::mutex m_lock;
     std::string m_reply;
-    std::atomic<bool> m_stopping{true};
+    std::atomic<bool> m_stopping{false};
     std::thread m_thread;
 };
 

@@ -21,9 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzHttpServer server;
-    server.start(fuzzHttpReply(data, size));
+    server.setReply(fuzzHttpReply(data, size));
     const wxString text = httpGetText(URLDesc(server.url("/list.txt")), nullptr, 5);
-    server.stop();
     if (fuzzHttpPlainOk(data, size))
     {
         const std::string body = fuzzHttpBody(data, size);

@@ -21,12 +21,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static FuzzHttpServer server;
-    server.start(fuzzHttpReply(data, size));
+    server.setReply(fuzzHttpReply(data, size));
     wxVariantHash fields;
     fields["serial"] = wxString("K5-0001");
     fields["count"] = 3L;
     const wxString text = httpPostForm(URLDesc(server.url("/report.php")), fields);
-    server.stop();
     if (fuzzHttpPlainOk(data, size))
     {
         const std::string body = fuzzHttpBody(data, size);

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const long kTypes[] = {-1, wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_BMP, 77};
     const long type = size > 0 ? kTypes[(data[0] >> 3) % 5] : -1;
 
-    server.start(fuzzHttpReply(data, size));
+    server.setReply(fuzzHttpReply(data, size));
     wxVariantHash record;
     wxVariant desc;
     desc << URLDesc(server.url("/tiles/3/4/5.png"));
@@ -39,7 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (type >= 0)
         record["imagetype"] = type;
     fuzzCheck(loader.load(record) == 1);
-    server.stop();
 
     fuzzCheck(record.find("resultType") != record.end() && record.find("resultCode") != record.end());
     const long result = record["resultType"].GetLong();

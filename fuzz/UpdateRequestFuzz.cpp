@@ -61,10 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::filesystem::create_directories(std::string(folder.utf8_str()), ignored);
     const bool expectFile = size > 0 && (data[0] & 4) != 0;
 
-    server.start(fuzzHttpReply(data, size));
+    server.setReply(fuzzHttpReply(data, size));
     const WebRequestOutcome outcome = performUpdateRequest(URLDesc(server.url("/getfile.php?id=1")), expectFile,
                                                            folder, nullptr);
-    server.stop();
 
     fuzzCheck(outcome.code >= WEB_RESULT_OK && outcome.code <= WEB_RESULT_WRITE_FAILED);
     fuzzCheck(!getResponseText(outcome.code).empty());
