@@ -620,17 +620,28 @@ void WebInterfacePanel::OnAddressReply(wxCommandEvent& event)
     beginTransfers(direction, address);
 }
 
-bool WebInterfacePanel::beginTransfers(int direction, const wxString& address)
+std::vector<WebInterfacePanel::TransferItem> WebInterfacePanel::transferItems(int direction, const wxString& address,
+                                                                            const wxArrayString& names,
+                                                                            const URLDesc& settings,
+                                                                            const wxString& localFolder)
 {
-    m_transferMgr->clearItems();
-    const URLDesc settings = serverDesc(wxString());
-    for (const wxString& name : m_pendingNames)
+    std::vector<TransferItem> items;
+    for (const wxString& name : names)
     {
         URLDesc item = direction == DataTransferMgr::DIRECTION_DOWNLOAD ? settings : URLDesc(address);
         if (direction == DataTransferMgr::DIRECTION_DOWNLOAD)
             item.m_host = address + "/" + name;
-        m_transferMgr->addItem(item, m_desc.localFolder + "/" + name);
+        items.push_back({item, localFolder + "/" + name});
     }
+    return items;
+}
+
+bool WebInterfacePanel::beginTransfers(int direction, const wxString& address)
+{
+    m_transferMgr->clearItems();
+    for (const TransferItem& item :
+         transferItems(direction, address, m_pendingNames, serverDesc(wxString()), m_desc.localFolder))
+        m_transferMgr->addItem(item.desc, item.localPath);
     m_pendingNames.Clear();
     return m_transferMgr->start(direction);
 }
