@@ -3,9 +3,10 @@
 // strings). Byte 0 modulo 3 picks the form: 0, the rest is the whole profiles.db; 1, the rest
 // is the whole profile database of the one profile in use; 2, the rest, split at NUL bytes,
 // fills well-formed tables (a text "\x01" stands for NULL): the target's events file, then
-// pairs of a profile title and file name, then pairs of a command title and a key string. No
-// read may let a database error escape; the files the editor opens lie directly in the
-// hot-key directory. Real windows on an X server of its own.
+// pairs of a profile title and file name, then pairs of a command title and a key string (up
+// to 197 commands, each its own event). No read may let a database error escape; the files
+// the editor opens lie directly in the hot-key directory. Real windows on an X server of its
+// own.
 #include "common/DirHelper.h"
 #include "common/SQLiteRegistry.h"
 #include "gui/wxHotKeyManagerGUI.h"
@@ -102,11 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (isBareName(texts[i + 1]))
             fuzzExecSql(dir + texts[i + 1], wxHotKeyManager::kHotKeysTableStatement);
     }
-    for (; form == 2 && i + 1 < texts.size(); i += 2)
+    // Each command its own event, so that a command lists its own keys only.
+    for (int event = 3; form == 2 && i + 1 < texts.size() && event < 200; i += 2, ++event)
     {
+        const std::string id = std::to_string(event);
         if (isBareName(eventsName))
-            fuzzRunSql(dir + eventsName, "INSERT INTO hotkeyevent VALUES (3, 'C', ?);", {texts[i]});
-        fuzzRunSql(dir + "profile.db", "INSERT INTO hotkeys (event_id, keystring) VALUES (3, ?);", {texts[i + 1]});
+            fuzzRunSql(dir + eventsName, "INSERT INTO hotkeyevent VALUES (" + id + ", 'C', ?);", {texts[i]});
+        fuzzRunSql(dir + "profile.db", "INSERT INTO hotkeys (event_id, keystring) VALUES (" + id + ", ?);", {texts[i + 1]});
     }
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Fuzz");

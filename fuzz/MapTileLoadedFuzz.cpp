@@ -91,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
     }
     manager.requestTile(tile, false);
+    // Only a valid tile is asked for, and only such a tile is ever answered.
+    if (!tile.isValid())
+        return 0;
     fuzzCheck(manager.isPending(tile));
 
     // The loader's answer as it would come.
