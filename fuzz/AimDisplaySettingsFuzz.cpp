@@ -2,9 +2,9 @@
 // `AimDisplaySettingsDb`). Byte 0 even: the rest is the whole file. Odd: the rest, split at
 // NUL bytes, fills well-formed tables in turn (a text "\x01" stands for NULL): a mode (name,
 // custom, fixed value, bottom, AiM), a dot (title, value, bottom) and a channel (name, id,
-// multiplier, addend, conversion, both dot titles), again and again. The file is never
-// changed; every list keeps to what the tables hold, no dot title reads "INVALID", the
-// catalogue names one record each and its ids belong to listed names.
+// multiplier, addend, conversion, both dot titles), again and again up to 40 times. The file
+// is never changed; every list keeps to what the tables hold, no dot title reads "INVALID",
+// the catalogue names one record each and its ids belong to listed names.
 #include "common/AimDisplaySettingsDb.h"
 
 #include "FuzzSqlite.h"
@@ -36,7 +36,8 @@ void plant(const std::string& path, const std::vector<std::string>& texts)
     fuzzExecSql(path, "CREATE TABLE aimmodes (id INTEGER PRIMARY KEY, name TEXT, iscustom, isfixedvar, isbottom, isaim);"
                       "CREATE TABLE aimdotposition (title TEXT, value, isbottom);"
                       "CREATE TABLE aimchannels (channelname TEXT, channelid, a, b, conversion, dottop, dotbottom);");
-    for (size_t i = 0; i < texts.size(); i += 15)
+    // Enough rows to reach every path; more only repeat them.
+    for (size_t i = 0; i < texts.size() && i < 40 * 15; i += 15)
     {
         std::vector<std::string> mode;
         for (size_t j = 0; j < 5; ++j)
