@@ -39,8 +39,11 @@ trap 'exit 130' INT TERM
 # One target: its corpus copy, its own TMPDIR (a run that ends on a finding cannot remove
 # its files itself) and its output stay in the work folder; the status goes beside them.
 run_one() {
-    local name=$1 program=$2 corpus=$3
+    local name=$1 program=$2 corpus=$3 max_len=$4
     local dir="$work/$name"
+    local limits=()
+    # The readers of nested formats need longer inputs than libFuzzer's default to nest deep.
+    [[ -n $max_len ]] && limits=(-max_len="$max_len")
     mkdir -p "$dir/corpus" "$dir/tmp" "$findings/$name"
     rm -f "$findings/$name/output.txt"
     if [[ -d $corpus ]]; then
@@ -50,7 +53,7 @@ run_one() {
     # The outer limit only catches a target that ignores its own; timeout passes a signal on
     # to the target.
     (cd "$dir" && TMPDIR="$dir/tmp" exec timeout -k 10 $((seconds + 120)) "$program" \
-        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${limits[@]}" \
         -artifact_prefix="$findings/$name/" "$dir/corpus") >"$dir/output.txt" 2>&1 &
     echo "$!" >"$dir/pid"
     wait "$!" || status=$?
@@ -59,7 +62,7 @@ run_one() {
 
 names=()
 running=0
-while IFS=$'\t' read -r name program corpus; do
+while IFS=$'\t' read -r name program corpus max_len; do
     [[ -n $name ]] || continue
     if [[ ! -x $program ]]; then
         echo "run-all.sh: $name is not built, skipped"
@@ -70,7 +73,7 @@ while IFS=$'\t' read -r name program corpus; do
         wait -n || true
         running=$((running - 1))
     fi
-    run_one "$name" "$program" "$corpus" &
+    run_one "$name" "$program" "$corpus" "$max_len" &
     running=$((running + 1))
 done <"$list"
 wait || true

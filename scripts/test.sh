@@ -150,6 +150,8 @@ fuzz_stage() {
   # Only the targets and what they link: the windows and the programs are not fuzzed.
   local start=$SECONDS
   cmake --build "$fuzz_build" --target tb_fuzz_all -- -j"$jobs"
+  # What tb_fuzz_all built and run-all.sh runs is what the README lists.
+  python3 "$root/scripts/check-fuzz-readme.py" "$root/fuzz" "$fuzz_build/fuzz/targets.txt"
   echo "== fuzz build: $((SECONDS - start)) s; every target for $fuzz_seconds s"
   "$root/fuzz/run-all.sh" "$fuzz_build" "$fuzz_seconds"
 }

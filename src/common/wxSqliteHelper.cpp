@@ -57,7 +57,10 @@ private:
 
 bool isDamage(const wxSQLite3Exception& e)
 {
-    return e.GetErrorCode() == SQLITE_NOTADB || e.GetErrorCode() == SQLITE_CORRUPT;
+    if (e.GetErrorCode() == SQLITE_NOTADB || e.GetErrorCode() == SQLITE_CORRUPT)
+        return true;
+    // A header naming a schema format no SQLite knows fails with the plain error code.
+    return e.GetErrorCode() == SQLITE_ERROR && e.GetMessage().Contains("unsupported file format");
 }
 
 // A file the disk or the folder refuses (full, read only, no permission), as against one

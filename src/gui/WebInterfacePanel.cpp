@@ -629,6 +629,22 @@ void WebInterfacePanel::OnAddressReply(wxCommandEvent& event)
     beginTransfers(direction, address);
 }
 
+std::vector<WebInterfacePanel::TransferItem> WebInterfacePanel::transferItems(int direction, const wxString& address,
+                                                                            const wxArrayString& names,
+                                                                            const URLDesc& settings,
+                                                                            const wxString& localFolder)
+{
+    std::vector<TransferItem> items;
+    for (const wxString& name : names)
+    {
+        URLDesc item = direction == DataTransferMgr::DIRECTION_DOWNLOAD ? settings : URLDesc(address);
+        if (direction == DataTransferMgr::DIRECTION_DOWNLOAD)
+            item.m_host = address + "/" + name;
+        items.push_back({item, localFolder + "/" + name});
+    }
+    return items;
+}
+
 bool WebInterfacePanel::beginTransfers(int direction, const wxString& address)
 {
     // The server names where packages come from or go to: that address is held to https too.
@@ -641,14 +657,9 @@ bool WebInterfacePanel::beginTransfers(int direction, const wxString& address)
         return false;
     }
     m_transferMgr->clearItems();
-    const URLDesc settings = serverDesc(wxString());
-    for (const wxString& name : m_pendingNames)
-    {
-        URLDesc item = direction == DataTransferMgr::DIRECTION_DOWNLOAD ? settings : URLDesc(address);
-        if (direction == DataTransferMgr::DIRECTION_DOWNLOAD)
-            item.m_host = address + "/" + name;
-        m_transferMgr->addItem(item, m_desc.localFolder + "/" + name);
-    }
+    for (const TransferItem& item :
+         transferItems(direction, address, m_pendingNames, serverDesc(wxString()), m_desc.localFolder))
+        m_transferMgr->addItem(item.desc, item.localPath);
     m_pendingNames.Clear();
     return m_transferMgr->start(direction);
 }

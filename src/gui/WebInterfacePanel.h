@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 class DataTransferMgr;
 class bcProgressDialog;
@@ -116,6 +117,18 @@ public:
     static void sortList(wxListCtrl* list, int column, bool ascending);
     // The context-menu label for the first selected local row's status.
     wxString actionLabelForSelection() const;
+
+    // One transfer of a batch: its address and the local file.
+    struct TransferItem
+    {
+        URLDesc desc;
+        wxString localPath;
+    };
+    // The transfers of the named packages once the server has given its address: a download
+    // comes from below that address with the settings' proxy and credentials, an upload goes
+    // to the address as it stands; the local files lie in the folder.
+    static std::vector<TransferItem> transferItems(int direction, const wxString& address, const wxArrayString& names,
+                                                   const URLDesc& settings, const wxString& localFolder);
 
     static wxString getItemText(wxListCtrl* list, long row, int column);
     static void setItemText(wxListCtrl* list, long row, int column, const wxString& text);

@@ -284,43 +284,47 @@ bool wxHotKeyManagerGUI::LoadTarget(const wxString& targetTitle, int targetId)
     wxString usedTitle;
     {
         wxSQLite3Database store;
+        m_profiles->Clear();
+        m_eventsDbFile = hotKeyDir();
+        // A damaged store leaves the editor without profiles, not the program without its window.
         try
         {
             openProfileStore(store);
+            const wxString select =
+                "SELECT profiles.*, targets.symboltablefile AS symboltablefile FROM profiles INNER JOIN targets ON "
+                "profiles.target_id=targets.id WHERE ";
+            wxSQLite3Statement query = store.PrepareStatement(
+                select + (targetId >= 0 ? "targets.id=?" : "targets.title=?") + " ORDER BY profiles.title ASC;");
+            if (targetId >= 0)
+                query.Bind(1, targetId);
+            else
+                query.Bind(1, targetTitle);
+            wxSQLite3ResultSet rows = query.ExecuteQuery();
+            bool first = true;
+            while (rows.NextRow())
+            {
+                if (first)
+                    m_eventsDbFile = hotKeyPath(hotKeyText(rows, "symboltablefile"));
+                first = false;
+                m_currTargetId = rows.GetInt("target_id");
+                const wxString title = hotKeyText(rows, "title");
+                m_profiles->Append(title);
+                if (rows.GetInt("isuse") == 1)
+                {
+                    usedFile = hotKeyPath(hotKeyText(rows, "filename"));
+                    usedTitle = title;
+                    m_heading->SetLabelText("Edit profile: " + title);
+                    m_currentProfile->SetLabelText("Currently used profile on " + targetTitle + ": " + title);
+                }
+            }
         }
         catch (const wxSQLite3Exception& e)
         {
             Logger::logMessage(0, "%s", "wxHotKeyManagerGUI::LoadTarget sqllite exception msg=" + e.GetMessage());
+            m_profiles->Clear();
+            m_eventsDbFile = hotKeyDir();
+            ClearEditor();
             return false;
-        }
-        m_profiles->Clear();
-        const wxString select =
-            "SELECT profiles.*, targets.symboltablefile AS symboltablefile FROM profiles INNER JOIN targets ON "
-            "profiles.target_id=targets.id WHERE ";
-        wxSQLite3Statement query = store.PrepareStatement(
-            select + (targetId >= 0 ? "targets.id=?" : "targets.title=?") + " ORDER BY profiles.title ASC;");
-        if (targetId >= 0)
-            query.Bind(1, targetId);
-        else
-            query.Bind(1, targetTitle);
-        wxSQLite3ResultSet rows = query.ExecuteQuery();
-        bool first = true;
-        m_eventsDbFile = hotKeyDir();
-        while (rows.NextRow())
-        {
-            if (first)
-                m_eventsDbFile = hotKeyPath(hotKeyText(rows, "symboltablefile"));
-            first = false;
-            m_currTargetId = rows.GetInt("target_id");
-            const wxString title = hotKeyText(rows, "title");
-            m_profiles->Append(title);
-            if (rows.GetInt("isuse") == 1)
-            {
-                usedFile = hotKeyPath(hotKeyText(rows, "filename"));
-                usedTitle = title;
-                m_heading->SetLabelText("Edit profile: " + title);
-                m_currentProfile->SetLabelText("Currently used profile on " + targetTitle + ": " + title);
-            }
         }
     }
     // Selected once every title is in: the list sorts itself as titles come.
@@ -344,22 +348,22 @@ void wxHotKeyManagerGUI::LoadProfile(const wxString& title)
         try
         {
             openProfileStore(store);
+            wxSQLite3Statement query = store.PrepareStatement("SELECT * FROM profiles WHERE title=? AND target_id=?;");
+            query.Bind(1, title);
+            query.Bind(2, m_currTargetId);
+            wxSQLite3ResultSet rows = query.ExecuteQuery();
+            found = rows.NextRow();
+            if (found)
+            {
+                rowTitle = hotKeyText(rows, "title");
+                fileName = hotKeyText(rows, "filename");
+                isuse = rows.GetInt("isuse");
+            }
         }
         catch (const wxSQLite3Exception& e)
         {
             Logger::logMessage(0, "%s", "wxHotKeyManagerGUI::LoadProfile sqllite exception msg=" + e.GetMessage());
             return;
-        }
-        wxSQLite3Statement query = store.PrepareStatement("SELECT * FROM profiles WHERE title=? AND target_id=?;");
-        query.Bind(1, title);
-        query.Bind(2, m_currTargetId);
-        wxSQLite3ResultSet rows = query.ExecuteQuery();
-        found = rows.NextRow();
-        if (found)
-        {
-            rowTitle = hotKeyText(rows, "title");
-            fileName = hotKeyText(rows, "filename");
-            isuse = rows.GetInt("isuse");
         }
     }
     m_heading->SetLabelText("Edit profile: " + rowTitle);
@@ -378,28 +382,27 @@ bool wxHotKeyManagerGUI::LoadFile(const wxString& path)
         wxHotKeyManager::provideInstalledCopy(path);
     if (!m_eventsDbFile.empty())
         wxHotKeyManager::provideInstalledCopy(m_eventsDbFile);
+    wxArrayString titles;
     try
     {
         m_db.Open(path);
-    }
-    catch (const wxSQLite3Exception& e)
-    {
-        Logger::logMessage(0, "%s", "wxHotKeyManagerGUI::LoadFile sqllite exception msg=" + e.GetMessage());
-        ClearEditor();
-        return false;
-    }
-    wxSqliteHelper::AttachDB(&m_db, "eventsdb", m_eventsDbFile);
-    if (!m_db.TableExists("hotkeys", "main"))
-    {
-        Logger::logMessage(0, "%s", "wxHotKeyManagerGUI::LoadFile tables not exists");
-        ClearEditor();
-        return false;
-    }
-    wxArrayString titles;
-    {
+        wxSqliteHelper::AttachDB(&m_db, "eventsdb", m_eventsDbFile);
+        if (!m_db.TableExists("hotkeys", "main"))
+        {
+            Logger::logMessage(0, "%s", "wxHotKeyManagerGUI::LoadFile tables not exists");
+            ClearEditor();
+            return false;
+        }
         wxSQLite3ResultSet rows = m_db.ExecuteQuery("SELECT title FROM hotkeyevent ORDER BY title ASC;");
         while (rows.NextRow())
             titles.Add(rows.IsNull(0) ? wxString() : rows.GetAsString(0));
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        // A damaged profile or command store lists no commands, so nothing is edited in it.
+        Logger::logMessage(0, "%s", "wxHotKeyManagerGUI::LoadFile sqllite exception msg=" + e.GetMessage());
+        ClearEditor();
+        return false;
     }
     ClearEditor();
     for (const wxString& title : titles)
@@ -614,6 +617,7 @@ void wxHotKeyManagerGUI::ClearEditor()
 void wxHotKeyManagerGUI::LoadShortcuts(const wxString& commandTitle)
 {
     wxArrayString keys;
+    try
     {
         wxSQLite3Statement query = m_db.PrepareStatement(
             "SELECT hotkeys.keystring FROM hotkeys INNER JOIN hotkeyevent ON hotkeys.event_id=hotkeyevent.event_id "
@@ -622,6 +626,11 @@ void wxHotKeyManagerGUI::LoadShortcuts(const wxString& commandTitle)
         wxSQLite3ResultSet rows = query.ExecuteQuery();
         while (rows.NextRow())
             keys.Add(rows.IsNull(0) ? wxString() : rows.GetAsString(0));
+    }
+    catch (const wxSQLite3Exception& e)
+    {
+        Logger::logMessage(0, "%s", "wxHotKeyManagerGUI::LoadShortcuts sqllite exception msg=" + e.GetMessage());
+        keys.Clear();
     }
     m_shortcuts->Clear();
     for (const wxString& key : keys)

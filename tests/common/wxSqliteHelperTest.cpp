@@ -528,6 +528,9 @@ TEST_F(DamagedStoreTest, AFileThatIsNoDatabaseIsKeptAsideAndAFreshOneOpened)
     ASSERT_GT(real.size(), 20u * 1024);
     std::string innerPageZeroed = real;
     std::fill(innerPageZeroed.begin() + 5 * 1024, innerPageZeroed.begin() + 6 * 1024, '\0');
+    // The schema format number, a big-endian word at byte 44 of the header, is 1 to 4.
+    std::string unknownFormat = real;
+    unknownFormat.replace(44, 4, std::string("\0\0\0\x09", 4));
     const struct Case
     {
         const char* name;
@@ -540,6 +543,7 @@ TEST_F(DamagedStoreTest, AFileThatIsNoDatabaseIsKeptAsideAndAFreshOneOpened)
         {"cut in half inside a page", real.substr(0, real.size() / 2 + 300)},
         // Its size and first page are right: only reading every page finds it.
         {"an inner page zeroed", innerPageZeroed},
+        {"a schema format no SQLite knows", unknownFormat},
     };
     for (const Case& c : cases)
     {

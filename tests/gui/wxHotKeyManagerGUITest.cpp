@@ -553,3 +553,53 @@ TEST_F(HotKeyEditorTest, AManagerMadeAfterAnEditUsesItAndOneMadeBeforeDoesNot)
     EXPECT_EQ(after.GetKeyEventString(ctrlK, wxString()), "TOGGLE_HELP");
     EXPECT_EQ(before.GetKeyEventString(ctrlK, wxString()), "");
 }
+
+// A damaged store costs the editor its lists, never the program: every read that meets one
+// logs it and leaves nothing listed from that store.
+TEST_F(HotKeyEditorTest, ADamagedStoreLeavesEmptyListsAndALogLine)
+{
+    struct Case
+    {
+        const char* name;
+        const char* damaged;
+        bool loads;
+        std::vector<std::string> profileTitles;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the profile store", "profiles.db", false, {}, "wxHotKeyManagerGUI::LoadTarget sqllite exception"},
+        {"the used profile", "graph_default.db", true, {"Alt", "Default"}, "wxHotKeyManagerGUI::LoadFile sqllite exception"},
+        {"the command store", "graph_events.db", true, {"Alt", "Default"}, "wxHotKeyManagerGUI::LoadFile sqllite exception"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string kept = TempDir::readText(dir + c.damaged);
+        TempDir::writeText(dir + c.damaged, std::string(4096, 'x'));
+        LogCapture log;
+        editor = new wxHotKeyManagerGUI(nullptr, "HotKey manager GUI");
+        editor->Show();
+        EXPECT_EQ(editor->LoadTarget("Graph"), c.loads);
+        EventPump::forMs(20);
+        EXPECT_EQ(listed(profiles()), c.profileTitles);
+        EXPECT_EQ(commands()->GetCount(), 0u);
+        EXPECT_EQ(log.countContaining(c.logged), 1u);
+        editor->Destroy();
+        wxTheApp->Yield(true);
+        SQLiteRegistry::closeAll();
+        TempDir::writeText(dir + c.damaged, kept);
+    }
+}
+
+// A profile file damaged after its commands were listed lists no keys for a command.
+TEST_F(HotKeyEditorTest, ACommandOfAProfileDamagedSinceItWasListedShowsNoKeys)
+{
+    open("Graph");
+    ASSERT_EQ(commands()->GetCount(), 4u);
+    TempDir::writeText(dir + "graph_default.db", std::string(4096, 'x'));
+    LogCapture log;
+    chooseCommand("Zoom in");
+    EXPECT_TRUE(listed(shortcuts()).empty());
+    EXPECT_FALSE(enabled(wxHotKeyManagerGUI::ID_REMOVE));
+    EXPECT_EQ(log.countContaining("wxHotKeyManagerGUI::LoadShortcuts sqllite exception"), 1u);
+}

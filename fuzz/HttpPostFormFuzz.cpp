@@ -1,0 +1,37 @@
+// Any reply of a server on loopback to a form post (`httpPostForm`), raw or built from a
+// status, header lines and a body: the text is empty unless the reply came with status 200,
+// and then it is the body read as UTF-8.
+#include "common/URLDesc.h"
+#include "web/HttpText.h"
+
+#include "FuzzHttpServer.h"
+#include "FuzzSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    initQuietFuzzEnvironment();
+    dropProxyEnvironment();
+    initHttpFuzzTree(fuzzTempPath("tree"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static FuzzHttpServer server;
+    server.setReply(fuzzHttpReply(data, size));
+    wxVariantHash fields;
+    fields["serial"] = wxString("K5-0001");
+    fields["count"] = 3L;
+    const wxString text = httpPostForm(URLDesc(server.url("/report.php")), fields);
+    if (fuzzHttpPlainOk(data, size))
+    {
+        const std::string body = fuzzHttpBody(data, size);
+        fuzzCheck(text == wxString::FromUTF8(body.data(), body.size()));
+    }
+    else if (size >= 2 && (data[0] & 1) == 0 && (data[1] & 15) > 3)
+        fuzzCheck(text.empty());
+    return 0;
+}
