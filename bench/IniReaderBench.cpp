@@ -204,10 +204,24 @@ const BenchTempFile& grownIni()
     return file;
 }
 
-// The reading of the grown description into the configuration data.
+// The same description as an older editor saved it: Latin-1, a dash for what it lacks.
+const BenchTempFile& grownLatin1Ini()
+{
+    static const BenchTempFile file([] {
+        const wxString text = wxString::FromUTF8(grownShippedDescription());
+        std::string bytes;
+        bytes.reserve(text.length());
+        for (wxUniChar c : text)
+            bytes += c.GetValue() < 256 ? static_cast<char>(c.GetValue()) : '-';
+        return bytes;
+    }());
+    return file;
+}
+
+// The reading of the grown description into the configuration data; argument 1: Latin-1.
 void BM_ReadGrownShippedIni(benchmark::State& state)
 {
-    const BenchTempFile& file = grownIni();
+    const BenchTempFile& file = state.range(0) == 1 ? grownLatin1Ini() : grownIni();
     size_t symbols = 0;
     size_t messages = 0;
     for (auto _ : state)
@@ -231,7 +245,7 @@ void BM_ReadGrownShippedIni(benchmark::State& state)
 // The reference: the same file read as lines and every line tokenized, nothing else.
 void BM_LineTokenizeGrownShippedIni(benchmark::State& state)
 {
-    const BenchTempFile& file = grownIni();
+    const BenchTempFile& file = state.range(0) == 1 ? grownLatin1Ini() : grownIni();
     size_t tokens = 0;
     for (auto _ : state)
     {
@@ -293,8 +307,8 @@ void BM_ReadConfigurationFile(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_ReadGrownShippedIni)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineTokenizeGrownShippedIni)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGrownShippedIni)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineTokenizeGrownShippedIni)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIniDescription)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TokenizeIniLine);
 BENCHMARK(BM_ReadConfigurationFile)->Arg(4000)->Unit(benchmark::kMillisecond);

@@ -158,7 +158,6 @@ private:
     // True when the next real-time poll may leave now; it then takes its slot.
     bool pollDue();
 
-
     MegatuneConfig m_config;
     VORUDescriptor* m_descriptor;
     TimeoutListener* m_listener;
