@@ -79,14 +79,26 @@ Megatune::Megatune(TimeoutListener* listener, wxEvtHandler* target, const Megatu
     if (m_config.lineBaudRate > 0 && m_config.realtimeLength > 0)
         m_pollInterval = std::chrono::microseconds(static_cast<int64_t>(m_config.realtimeLength) * 10 * 1000000 /
                                                    m_config.lineBaudRate);
+    // A link with no line to limit it (TCP) answers at once: unpaced it would spin the CPU.
+    else if (m_config.pollRate > 0)
+        m_pollInterval = std::chrono::microseconds(1000000 / m_config.pollRate);
+    else if (m_config.pacingBaudRate > 0 && m_config.realtimeLength > 0)
+        m_pollInterval = std::chrono::microseconds(
+            (static_cast<int64_t>(poll.size()) + m_config.realtimeLength) * 10 * 1000000 / m_config.pacingBaudRate);
     // The first poll leaves at once and starts the grid.
-    m_nextPoll = PollClock::now();
+    m_nextPoll = m_pollClock();
     if (!realtimeLengthUsable())
         Logger::logMessage(0, "%s in line:%d realtimeLength: %d, realtimeCommand of %d bytes: real-time polling refused",
                            __PRETTY_FUNCTION__, __LINE__, m_config.realtimeLength, static_cast<int>(poll.size()));
 }
 
 Megatune::~Megatune() = default;
+
+void Megatune::setPollClock(PollClockSource clock)
+{
+    m_pollClock = std::move(clock);
+    m_nextPoll = m_pollClock();
+}
 
 bool Megatune::realtimeLengthUsable() const
 {
@@ -733,7 +745,7 @@ bool Megatune::pollDue()
 {
     if (m_pollInterval.count() <= 0)
         return true;
-    const PollClock::time_point now = PollClock::now();
+    const PollClock::time_point now = m_pollClock();
     if (now < m_nextPoll)
         return false;
     // Slots on a fixed grid: a poll that left late lets the next one leave early, at most one

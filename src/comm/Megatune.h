@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
@@ -81,12 +82,20 @@ public:
     // The answer byte at which the next poll may already go out.
     static constexpr int kPipelineByte = 33;
 
+    using PollClock = std::chrono::steady_clock;
+    // Where the poll pacing reads the time; a test moves its own.
+    using PollClockSource = std::function<PollClock::time_point()>;
+
     Megatune(TimeoutListener* listener, wxEvtHandler* target, const MegatuneConfig& config,
              VORUDescriptor* descriptor);
     ~Megatune() override;
 
     // Turns real-time polling on; nothing turns it off again.
     void enableRealtime();
+    // Before the first poll: the grid starts again at the clock's now.
+    void setPollClock(PollClockSource clock);
+    // Between two polls; zero when they are not paced.
+    std::chrono::microseconds getPollInterval() const { return m_pollInterval; }
     // Where the frames, CRC errors and time-outs are counted as they happen; set before the
     // client starts.
     void setStatistics(std::shared_ptr<RealtimeStatistics> statistics) { m_statistics = std::move(statistics); }
@@ -149,8 +158,6 @@ private:
     // True when the next real-time poll may leave now; it then takes its slot.
     bool pollDue();
 
-    using PollClock = std::chrono::steady_clock;
-
     MegatuneConfig m_config;
     VORUDescriptor* m_descriptor;
     TimeoutListener* m_listener;
@@ -183,4 +190,5 @@ private:
     // The line time of one answer at the line's rate; 0: no pacing.
     std::chrono::microseconds m_pollInterval{0};
     PollClock::time_point m_nextPoll{};
+    PollClockSource m_pollClock = [] { return PollClock::now(); };
 };
