@@ -1,9 +1,12 @@
 #include "gps/GPSCommunicationController.h"
 
 #include "gps/GPSCommunicationEvent.h"
+#include "gps/GPSDetectorClient.h"
 
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/EventPump.h"
+#include "support/LogCapture.h"
+#include "support/ManualClock.h"
 #include "support/PtyLink.h"
 #include "support/PtyPair.h"
 
@@ -11,7 +14,6 @@
 
 #include <wx/event.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -126,7 +128,17 @@ TEST(GPSDetectionTest, ATimeOutGivesUpThePortAndTheProgressEndsAtAHundred)
     auto noise = receiverOn(second, 0);
     DetectionListener listener;
     GPSCommunicationController gps(&listener.handler, portsOf({&first, &second}));
+    ManualClock clock;
+    gps.setClock(clock.clock());
     gps.detectGPS();
+    // Once the silent rate's try listens, its time limit is passed.
+    ASSERT_TRUE(EventPump::until(
+        [&] {
+            const auto notices = listener.notices();
+            return notices.size() == 3 && notices[2].baudRate == 4800;
+        },
+        30000));
+    clock.advanceMs(GPSDetectorClient::kTimeLimitMs + 1);
     ASSERT_TRUE(listener.untilEnd(40000));
     EventPump::forMs(50);
 
@@ -255,11 +267,13 @@ TEST(GPSDetectionTest, APortThatGoesAwayEndsItsTryLikeATimeOutAndTheSearchGoesOn
     ports.Add(gonePath);
     ports.Add(live.path());
     GPSCommunicationController gps(&listener.handler, ports);
-    const auto started = std::chrono::steady_clock::now();
+    // The time limit cannot end a try on a clock that stands still.
+    ManualClock clock;
+    gps.setClock(clock.clock());
+    LogCapture log;
     gps.detectGPS();
     ASSERT_TRUE(listener.untilEnd(10000));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3))
-        << "the failure ends the try, not its time limit";
+    EXPECT_EQ(log.countContaining("the port of the try failed"), 1u) << "the failure ends the try, not a limit";
     const auto verdicts = listener.verdicts();
     ASSERT_EQ(verdicts.size(), 2u);
     EXPECT_EQ(verdicts[0].code, GPSCommunicationEvent::GPS_DETECT_TIMEOUT);
