@@ -25,6 +25,7 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -616,9 +617,18 @@ TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTh
         EXPECT_EQ(frame, frames[0]);
     relayed.frames.clear();
     ASSERT_TRUE(send(frames[1]));
-    EventPump::until([&] { return !relayed.frames.empty(); }, 3000);
+    const auto relayedSecond = [&] {
+        return std::find(relayed.frames.begin(), relayed.frames.end(), frames[1]) != relayed.frames.end();
+    };
+    ASSERT_TRUE(EventPump::until(relayedSecond, 5000));
     EventPump::forMs(100);
-    EXPECT_EQ(relayed.frames, (std::vector<std::vector<uint8_t>>{frames[1]}));
+    // Repeats of the first frame still on the line when it came through arrive before the
+    // second; after them only the second frame reaches the ECU.
+    auto later = relayed.frames.begin();
+    while (later != relayed.frames.end() && *later == frames[0])
+        ++later;
+    EXPECT_EQ(std::vector<std::vector<uint8_t>>(later, relayed.frames.end()),
+              (std::vector<std::vector<uint8_t>>{frames[1]}));
     EXPECT_EQ(row(false, 0), "345");
     EXPECT_EQ(row(false, 1), "101.3");
     EXPECT_TRUE(panel->isLinkRunning());
