@@ -20,6 +20,7 @@
 #include "OrbelPanelsFixture.h"
 #include "ecusim/AimDashPersona.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
 #include "support/PtyPair.h"
 
 #include <wx/textctrl.h>
@@ -563,6 +564,14 @@ TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTh
     DoubleHash decoded;
     RTDataInputVORU input(&m_data.getSymbolMgr(), &decoded);
     live.setInput(&input);
+    // The pushes to the previews are paced on this clock.
+    ManualClock clock;
+    live.setClock(clock.clock());
+    struct OwnClock
+    {
+        RTDataMgrFacade& live;
+        ~OwnClock() { live.setClock(SteadyClock()); }
+    } ownClock{live};
     manager.setConnected(true);
     describe();
     held("isAimType", 1);
@@ -570,6 +579,7 @@ TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTh
     held("disp_mode_t0", 2); // AIM RPM, channel 1
     held("disp_mode_b0", 4); // AIM MAP, channel 69
     ASSERT_NE(reopen(), nullptr);
+    clock.advanceMs(1000);
     press(AIMTestButtonPanel::ID_AIM_START);
     ASSERT_TRUE(panel->isLinkRunning());
     EXPECT_EQ(panel->getTestButtons()->getTestState(), AIMTestButtonPanel::STATE_STOP);
@@ -629,6 +639,13 @@ TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTh
         ++later;
     EXPECT_EQ(std::vector<std::vector<uint8_t>>(later, relayed.frames.end()),
               (std::vector<std::vector<uint8_t>>{frames[1]}));
+    // A push within the minimum refresh interval of the one before is dropped, not made up,
+    // and the frames above may have come that close: once the interval has passed, the next
+    // frame pushes the newest values of both channels.
+    relayed.frames.clear();
+    clock.advanceMs(1000);
+    ASSERT_TRUE(send(frames[1]));
+    ASSERT_TRUE(EventPump::until([&] { return !relayed.frames.empty(); }, 5000));
     EXPECT_EQ(row(false, 0), "345");
     EXPECT_EQ(row(false, 1), "101.3");
     EXPECT_TRUE(panel->isLinkRunning());
