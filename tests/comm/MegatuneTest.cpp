@@ -284,6 +284,7 @@ TEST_F(MegatuneTest, OnASerialLineTheNextPollWaitsForTheLineTimeOfAnAnswer)
     MegatuneConfig config = k5Config();
     config.lineBaudRate = 300;
     pollAnsweringEcu(config);
+    onTheTestsClock();
     ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 1; }, 200));
     line->until([] { return false; }, 200);
     EXPECT_EQ(driver().writes(), std::vector<Bytes>{text("D")});
@@ -292,6 +293,14 @@ TEST_F(MegatuneTest, OnASerialLineTheNextPollWaitsForTheLineTimeOfAnAnswer)
     EXPECT_EQ(client->getOutstandingPolls(), 0);
     EXPECT_EQ(client->getState(), Megatune::IDLE);
     EXPECT_EQ(recorder.count(144), 0u);
+
+    // 1000 bits at 300 baud: the next poll leaves 3333.3 ms after the first.
+    clock.advanceMs(3333);
+    line->until([] { return false; }, 20);
+    EXPECT_EQ(driver().writes().size(), 1u);
+    clock.advanceMs(1);
+    line->until([] { return false; }, 20);
+    EXPECT_EQ(driver().writes(), (std::vector<Bytes>{text("D"), text("D")}));
 }
 
 // A fast line's pacing only spaces the polls: the frames keep coming.
