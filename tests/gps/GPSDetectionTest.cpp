@@ -3,6 +3,7 @@
 #include "gps/GPSCommunicationEvent.h"
 #include "gps/GPSDetectorClient.h"
 
+#include "comm/PassDriver.h"
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/EventPump.h"
 #include "support/LogCapture.h"
@@ -128,17 +129,11 @@ TEST(GPSDetectionTest, ATimeOutGivesUpThePortAndTheProgressEndsAtAHundred)
     auto noise = receiverOn(second, 0);
     DetectionListener listener;
     GPSCommunicationController gps(&listener.handler, portsOf({&first, &second}));
+    // On a clock that stands still no try reaches its time limit, however slowly the noise
+    // comes: the silent rate's try ends on its count of empty reads.
     ManualClock clock;
     gps.setClock(clock.clock());
     gps.detectGPS();
-    // Once the silent rate's try listens, its time limit is passed.
-    ASSERT_TRUE(EventPump::until(
-        [&] {
-            const auto notices = listener.notices();
-            return notices.size() == 3 && notices[2].baudRate == 4800;
-        },
-        30000));
-    clock.advanceMs(GPSDetectorClient::kTimeLimitMs + 1);
     ASSERT_TRUE(listener.untilEnd(40000));
     EventPump::forMs(50);
 
@@ -158,6 +153,26 @@ TEST(GPSDetectionTest, ATimeOutGivesUpThePortAndTheProgressEndsAtAHundred)
     EXPECT_EQ(end.scanState, GPSCommunicationEvent::GPS_SCAN_FINISHED);
     EXPECT_EQ(end.code, GPSCommunicationEvent::GPS_DETECT_NO_GGA);
     EXPECT_DOUBLE_EQ(end.progress, 100.0);
+}
+
+TEST(GPSDetectionTest, ATryEndsAsATimeOutOnceItsTimeLimitHasPassed)
+{
+    DetectionListener listener;
+    GPSDetectorClient client(&listener.handler);
+    ManualClock clock;
+    client.setClock(clock.clock());
+    PassDriver driver(client);
+    driver.idle(10);
+    clock.advanceMs(GPSDetectorClient::kTimeLimitMs);
+    driver.idle(1);
+    EXPECT_FALSE(driver.finished()) << "at the limit itself";
+    clock.advanceMs(1);
+    driver.idle(1);
+    ASSERT_TRUE(driver.finished());
+    EXPECT_TRUE(driver.sent().empty()) << "a try only listens";
+    EventPump::forMs(20);
+    ASSERT_EQ(listener.events.size(), 1u);
+    EXPECT_EQ(listener.events[0].code, GPSCommunicationEvent::GPS_DETECT_TIMEOUT);
 }
 
 TEST(GPSDetectionTest, WithoutPortsASearchEndsAtOnce)
