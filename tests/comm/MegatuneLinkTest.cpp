@@ -149,7 +149,7 @@ TEST(MegatuneTcpPacingTest, PollsLeaveAtThePacedRateAsTheClockMoves)
         Megatune client(&listener, &recorder, config, &voru);
         EXPECT_EQ(client.getPollInterval().count(), row.intervalUs);
         std::atomic<long long> nowUs{0};
-        client.setPollClock([&nowUs] { return Megatune::PollClock::time_point(std::chrono::microseconds(nowUs.load())); });
+        client.setClock([&nowUs] { return Megatune::PollClock::time_point(std::chrono::microseconds(nowUs.load())); });
         client.enableRealtime();
         client.m_timeout = 0;
 
