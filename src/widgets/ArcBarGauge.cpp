@@ -29,6 +29,9 @@ constexpr size_t kArcBarMaxSegments = 255;
 constexpr int kArcBarMaxMajorDiv = 127;
 constexpr size_t kArcBarMaxEntries = 65535;
 constexpr int kArcBarResizeDebounceMs = 10;
+// Width per point of the value digits: small enough that they stay clear of the scale's
+// labels with the title line beneath them.
+constexpr double kArcBarValueFontDivisor = 14.0;
 
 int arcBarPoints(double size)
 {
@@ -61,7 +64,7 @@ ArcBarGauge::ArcBarGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* g
     properties.height = properties.width / 3;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, groupManager, descManager, properties);
-    m_valueFont = wxFont(arcBarPoints(properties.width / 10.6), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+    m_valueFont = wxFont(arcBarPoints(properties.width / kArcBarValueFontDivisor), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
                          wxFONTWEIGHT_NORMAL, false, QuorGaugeDigital::sevenSegmentFace(), wxFONTENCODING_DEFAULT);
     if (m_graphicsQuality > 1)
         m_graphicsQuality = 1;
@@ -217,8 +220,12 @@ void ArcBarGauge::updateWidget()
 {
     const wxSize size = GetSize();
     m_textCentreX = size.GetWidth() / 2;
-    m_textBottom = size.GetHeight() - 5;
-    m_valueFont.SetPointSize(arcBarPoints(size.GetWidth() / 10.6));
+    // The bottom edge carries the title and the unit; the value stands just above them.
+    int captionHeight = 0;
+    const wxFont caption = captionFont();
+    GetTextExtent(wxS("Ag"), nullptr, &captionHeight, nullptr, nullptr, &caption);
+    m_textBottom = size.GetHeight() - 3 - captionHeight;
+    m_valueFont.SetPointSize(arcBarPoints(size.GetWidth() / kArcBarValueFontDivisor));
     assignSegmentColours();
     updateSegmentGeometry();
     updateValueText();
@@ -325,6 +332,46 @@ void ArcBarGauge::drawScaleLabels(wxDC& dc)
     }
 }
 
+wxFont ArcBarGauge::captionFont() const
+{
+    // Never smaller than the scale's labels, nor too small to read.
+    return wxFont(std::max(9, arcBarPoints(GetSize().GetWidth() / 30)), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                  wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT);
+}
+
+void ArcBarGauge::drawTitleAndUnit(wxDC& dc)
+{
+    m_titleRect = wxRect();
+    m_unitRect = wxRect();
+    const wxSize size = GetSize();
+    const int margin = std::max(2, size.GetWidth() / 60);
+    dc.SetFont(captionFont());
+    const wxString unit = m_gd != nullptr ? m_gd->getUnit() : wxString();
+    if (!unit.empty())
+    {
+        const wxSize extent = dc.GetTextExtent(unit);
+        m_unitRect = wxRect(wxPoint(size.GetWidth() - margin - extent.GetWidth(), size.GetHeight() - 2 - extent.GetHeight()),
+                            extent);
+        dc.SetTextForeground(arcBarColour(theme().m_textSuffix));
+        dc.DrawText(unit, m_unitRect.GetTopLeft());
+    }
+    wxString title = getTitle();
+    if (title.empty())
+        return;
+    // A title too long for the edge loses its end rather than running under the unit.
+    const int room = size.GetWidth() - 2 * margin - (unit.empty() ? 0 : m_unitRect.GetWidth() + margin);
+    if (dc.GetTextExtent(title).GetWidth() > room)
+    {
+        while (!title.empty() && dc.GetTextExtent(title + wxS("…")).GetWidth() > room)
+            title.RemoveLast();
+        title += wxS("…");
+    }
+    const wxSize extent = dc.GetTextExtent(title);
+    m_titleRect = wxRect(wxPoint(margin, size.GetHeight() - 2 - extent.GetHeight()), extent);
+    dc.SetTextForeground(arcBarColour(theme().m_textTitle));
+    dc.DrawText(title, m_titleRect.GetTopLeft());
+}
+
 void ArcBarGauge::drawScale(wxDC& dc)
 {
     const wxSize size = GetSize();
@@ -369,6 +416,7 @@ void ArcBarGauge::CreateBmpStates()
         dc.Clear();
         drawScaleLabels(dc);
         drawScale(dc);
+        drawTitleAndUnit(dc);
     }
 
     wxAgg agg(width, height);
