@@ -21,11 +21,11 @@ CREATE TABLE descriptors (
   -- Where the dial puts its texts: sizes are fractions of its radius, places an angle in
   -- degrees from straight below and a distance in percent of the face radius.
   TickTextRadius FLOAT DEFAULT 0.6,
-  TickTextHeight FLOAT DEFAULT 0.09,
+  TickTextHeight FLOAT DEFAULT 0.105,
   ValueTextHeight FLOAT DEFAULT 0.14,
   ValueAngle INTEGER DEFAULT 0,
   ValuePos INTEGER DEFAULT 42,
-  UnitTextHeight FLOAT DEFAULT 0.08,
+  UnitTextHeight FLOAT DEFAULT 0.09,
   UnitAngle INTEGER DEFAULT 0,
   UnitPos INTEGER DEFAULT 70,
   TitleTextHeight FLOAT DEFAULT 0.065,

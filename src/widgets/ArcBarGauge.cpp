@@ -335,7 +335,7 @@ void ArcBarGauge::drawScaleLabels(wxDC& dc)
 wxFont ArcBarGauge::captionFont() const
 {
     // Never smaller than the scale's labels, nor too small to read.
-    return wxFont(std::max(9, arcBarPoints(GetSize().GetWidth() / 30)), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+    return wxFont(std::max(10, arcBarPoints(GetSize().GetWidth() / 30)), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
                   wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT);
 }
 
