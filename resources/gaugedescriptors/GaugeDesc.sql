@@ -96,7 +96,7 @@ INSERT INTO symbols (name, type, title, group_id) VALUES
   ('mat', 'temperature', 'Manifold air temperature', 2),
   ('afr', 'default', 'Air-fuel ratio', 3),
   ('veCurr', 'percent', 'Volumetric efficiency', 3),
-  ('egoCorr', 'percent', 'Oxygen sensor correction', 3),
+  ('egoCorr', 'percent', 'O2 correction', 3),
   ('warmCorr', 'percent', 'Warm-up enrichment', 3),
   ('dutyCycle', 'percent', 'Injector duty cycle', 3),
   ('advance', 'angle', 'Ignition advance', 4),

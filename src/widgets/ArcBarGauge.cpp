@@ -11,6 +11,7 @@
 #include <wx/dc.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/arrstr.h>
 #include <wx/pen.h>
 
 #include <algorithm>
@@ -29,9 +30,6 @@ constexpr size_t kArcBarMaxSegments = 255;
 constexpr int kArcBarMaxMajorDiv = 127;
 constexpr size_t kArcBarMaxEntries = 65535;
 constexpr int kArcBarResizeDebounceMs = 10;
-// Width per point of the value digits: small enough that they stay clear of the scale's
-// labels with the title line beneath them.
-constexpr double kArcBarValueFontDivisor = 14.0;
 
 int arcBarPoints(double size)
 {
@@ -64,7 +62,7 @@ ArcBarGauge::ArcBarGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* g
     properties.height = properties.width / 3;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, groupManager, descManager, properties);
-    m_valueFont = wxFont(arcBarPoints(properties.width / kArcBarValueFontDivisor), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+    m_valueFont = wxFont(arcBarPoints(properties.width / 10.6), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
                          wxFONTWEIGHT_NORMAL, false, QuorGaugeDigital::sevenSegmentFace(), wxFONTENCODING_DEFAULT);
     if (m_graphicsQuality > 1)
         m_graphicsQuality = 1;
@@ -220,12 +218,8 @@ void ArcBarGauge::updateWidget()
 {
     const wxSize size = GetSize();
     m_textCentreX = size.GetWidth() / 2;
-    // The bottom edge carries the title and the unit; the value stands just above them.
-    int captionHeight = 0;
-    const wxFont caption = captionFont();
-    GetTextExtent(wxS("Ag"), nullptr, &captionHeight, nullptr, nullptr, &caption);
-    m_textBottom = size.GetHeight() - 3 - captionHeight;
-    m_valueFont.SetPointSize(arcBarPoints(size.GetWidth() / kArcBarValueFontDivisor));
+    m_textBottom = size.GetHeight() - 5;
+    m_valueFont.SetPointSize(arcBarPoints(size.GetWidth() / 10.6));
     assignSegmentColours();
     updateSegmentGeometry();
     updateValueText();
@@ -332,23 +326,27 @@ void ArcBarGauge::drawScaleLabels(wxDC& dc)
     }
 }
 
-wxFont ArcBarGauge::captionFont() const
+wxFont ArcBarGauge::captionFont(int points) const
 {
-    // Never smaller than the scale's labels, nor too small to read.
-    return wxFont(std::max(10, arcBarPoints(GetSize().GetWidth() / 30)), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
-                  wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT);
+    return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                  wxFONTENCODING_DEFAULT);
 }
 
+// The value's place at the bottom centre and the scale's ends leave the lower corners free:
+// the title goes into the left one, split at its first blank like the dial's, and the unit
+// into the right one, so a glance tells one bar from another.
 void ArcBarGauge::drawTitleAndUnit(wxDC& dc)
 {
     m_titleRect = wxRect();
     m_unitRect = wxRect();
     const wxSize size = GetSize();
     const int margin = std::max(2, size.GetWidth() / 60);
-    dc.SetFont(captionFont());
+    // Never smaller than the scale's labels, nor too small to read.
+    const int points = std::max(10, arcBarPoints(size.GetWidth() / 30));
     const wxString unit = m_gd != nullptr ? m_gd->getUnit() : wxString();
     if (!unit.empty())
     {
+        dc.SetFont(captionFont(points));
         const wxSize extent = dc.GetTextExtent(unit);
         m_unitRect = wxRect(wxPoint(size.GetWidth() - margin - extent.GetWidth(), size.GetHeight() - 2 - extent.GetHeight()),
                             extent);
@@ -358,16 +356,48 @@ void ArcBarGauge::drawTitleAndUnit(wxDC& dc)
     wxString title = getTitle();
     if (title.empty())
         return;
-    // A title too long for the edge loses its end rather than running under the unit.
-    const int room = size.GetWidth() - 2 * margin - (unit.empty() ? 0 : m_unitRect.GetWidth() + margin);
-    if (dc.GetTextExtent(title).GetWidth() > room)
+    // From the right of the scale's first label to the widest value the range can show.
+    int left = margin;
+    if (!m_labelPlacements.empty())
     {
-        while (!title.empty() && dc.GetTextExtent(title + wxS("…")).GetWidth() > room)
-            title.RemoveLast();
-        title += wxS("…");
+        dc.SetFont(wxFont(arcBarPoints(size.GetWidth() / 30), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                          wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT));
+        const LabelPlacement& first = m_labelPlacements.front();
+        left = std::max(left, first.topLeft.x + dc.GetTextExtent(first.text).GetWidth() + margin);
     }
-    const wxSize extent = dc.GetTextExtent(title);
-    m_titleRect = wxRect(wxPoint(margin, size.GetHeight() - 2 - extent.GetHeight()), extent);
+    int widestValue = 0;
+    if (m_gd != nullptr)
+    {
+        dc.SetFont(m_valueFont);
+        for (double value : {m_gd->getLo(), m_gd->getHi()})
+            widestValue = std::max(widestValue, dc.GetTextExtent(m_gd->formatValue(value)).GetWidth());
+    }
+    const int right = size.GetWidth() / 2 - widestValue / 2 - margin;
+    const int blank = title.Find(' ');
+    if (blank != wxNOT_FOUND)
+        title[static_cast<size_t>(blank)] = '\n';
+    int shrink = points;
+    dc.SetFont(captionFont(shrink));
+    while (shrink > 9 && dc.GetMultiLineTextExtent(title).GetWidth() > right - left)
+        dc.SetFont(captionFont(--shrink));
+    // What is still too wide at the smallest size loses its end rather than running into the value.
+    if (dc.GetMultiLineTextExtent(title).GetWidth() > right - left)
+    {
+        wxString fitted;
+        for (wxString line : wxSplit(title, '\n', '\0'))
+        {
+            if (dc.GetTextExtent(line).GetWidth() > right - left)
+            {
+                while (!line.empty() && dc.GetTextExtent(line + wxS("\u2026")).GetWidth() > right - left)
+                    line.RemoveLast();
+                line += wxS("\u2026");
+            }
+            fitted += (fitted.empty() ? wxS("") : wxS("\n")) + line;
+        }
+        title = fitted;
+    }
+    const wxSize extent = dc.GetMultiLineTextExtent(title);
+    m_titleRect = wxRect(wxPoint(left, size.GetHeight() - 2 - extent.GetHeight()), extent);
     dc.SetTextForeground(arcBarColour(theme().m_textTitle));
     dc.DrawText(title, m_titleRect.GetTopLeft());
 }

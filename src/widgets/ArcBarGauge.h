@@ -65,7 +65,7 @@ public:
     size_t getStateCount() const { return m_stateBitmaps.size(); }
     const wxBitmap* getStateBitmap(size_t index) const;
     const std::vector<LabelPlacement>& getLabelPlacements() const { return m_labelPlacements; }
-    // Where the title and the unit went along the bottom edge (empty when not drawn).
+    // Where the title and the unit went in the lower corners (empty when not drawn).
     const wxRect& getTitleRect() const { return m_titleRect; }
     const wxRect& getUnitRect() const { return m_unitRect; }
     int getRadius() const { return m_radius; }
@@ -89,7 +89,7 @@ private:
     void drawScaleLabels(wxDC& dc);
     void drawScale(wxDC& dc);
     void drawTitleAndUnit(wxDC& dc);
-    wxFont captionFont() const;
+    wxFont captionFont(int points) const;
     // Value position (0 at the left end) of a value, as a real number of segments; false
     // when the descriptor's range gives no position.
     bool valuePosition(double value, double& position);
