@@ -38,7 +38,6 @@
 #include "rtdatastat/RTLiveAnalyzer.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
-#include "widgets/showHelpFrame.h"
 
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -463,16 +462,12 @@ void MainFrame::OnErrorReports(wxCommandEvent& event)
 void MainFrame::OnHelp(wxCommandEvent&)
 {
     const wxString topic = "Intro";
-    const wxString page = HelpHelper::topicPage(topic);
-    if (page.empty())
+    // The full help frame: contents, index and search beside the page.
+    if (!HelpHelper::displayHelp(topic))
     {
         Logger::logMessage(0, "%s", "MainFrame::OnHelp() no help page for the topic " + topic);
         wxMessageBox("The help has no page \"" + topic + "\".", "Help", wxOK | wxICON_ERROR, this);
-        return;
     }
-    wxFrame* help = showHelpFrame(page);
-    help->Centre(wxBOTH);
-    help->Show();
 }
 
 void MainFrame::OnPreferences(wxCommandEvent&)
