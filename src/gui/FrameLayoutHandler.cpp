@@ -126,6 +126,8 @@ void FrameLayoutHandler::createStartTab()
     welcome->SetSizer(inner);
     sizer->Add(welcome, 1, wxEXPAND);
     tab->SetSizer(sizer);
+    // A tab opened again comes into a notebook already sized: no size event lays it out.
+    tab->Layout();
 }
 
 void FrameLayoutHandler::OnStartTabDestroyed(wxWindowDestroyEvent& event)
