@@ -77,6 +77,50 @@ FrameLayoutHandler::~FrameLayoutHandler()
     }
 }
 
+const char* const FrameLayoutHandler::kNoneItemLabel = "(none)";
+
+void FrameLayoutHandler::setToolBarMenu(wxMenu* menu)
+{
+    m_toolBarMenu = menu;
+    updateToolBarMenu();
+}
+
+void FrameLayoutHandler::updateToolBarMenu()
+{
+    for (const auto& item : m_toolBarItems)
+        Unbind(wxEVT_MENU, &FrameLayoutHandler::OnToolBarItem, this, item.first);
+    m_toolBarItems.clear();
+    if (!m_toolBarMenu)
+        return;
+    while (m_toolBarMenu->GetMenuItemCount() > 0)
+        m_toolBarMenu->Destroy(m_toolBarMenu->FindItemByPosition(0));
+    for (wxToolBar* toolBar : m_toolBarList)
+    {
+        const auto name = m_toolBarNames.find(toolBar);
+        wxString label = name != m_toolBarNames.end() ? name->second : toolBar->GetName();
+        label.Replace("&", "&&");
+        const int id = wxNewId();
+        const bool shown = !m_manager || !m_manager->GetPane(toolBar).IsOk() || m_manager->GetPane(toolBar).IsShown();
+        m_toolBarMenu->AppendCheckItem(id, label)->Check(shown);
+        m_toolBarItems[id] = toolBar;
+        Bind(wxEVT_MENU, &FrameLayoutHandler::OnToolBarItem, this, id);
+    }
+    if (m_toolBarMenu->GetMenuItemCount() == 0)
+        m_toolBarMenu->Append(wxNewId(), wxGetTranslation(kNoneItemLabel))->Enable(false);
+}
+
+void FrameLayoutHandler::OnToolBarItem(wxCommandEvent& event)
+{
+    const auto item = m_toolBarItems.find(event.GetId());
+    if (item == m_toolBarItems.end() || !m_manager)
+        return;
+    wxAuiPaneInfo& pane = m_manager->GetPane(item->second);
+    if (!pane.IsOk())
+        return;
+    pane.Show(event.IsChecked());
+    m_manager->Update();
+}
+
 void FrameLayoutHandler::setMainFrame(wxAuiMDIParentFrame* frame)
 {
     m_mainFrame = frame;
@@ -399,6 +443,7 @@ void FrameLayoutHandler::Clear()
     }
     m_toolBarList.clear();
     m_toolBarNames.clear();
+    updateToolBarMenu();
     // Bars loaded next lay the frame out anyway; the manager keeps no part of a detached bar.
     if (m_manager && m_window)
         m_manager->updateLater();
@@ -510,6 +555,7 @@ bool FrameLayoutHandler::LoadFromSQL()
     }
     if (m_manager && !bars.empty())
         m_manager->Update();
+    updateToolBarMenu();
     return ok;
 }
 

@@ -329,6 +329,7 @@ private:
     void OnDeviceFound(QuorDeviceControllerEvent& event);
     void OnEcuCommunication(wxCommandEvent& event);
     void OnAddEcusFromDirectories(wxCommandEvent& event);
+    void OnSetDefaultWorkingDir(wxCommandEvent& event);
     void OnSelectEcuFromDatabase(wxCommandEvent& event);
     void OnFirmwareUpload(wxCommandEvent& event);
     void OnFirmwareVerify(wxCommandEvent& event);

@@ -506,4 +506,5 @@ void MainFrame::OnToolbarLayout(wxCommandEvent& event)
         ++row;
     }
     manager->Update();
+    m_frameLayoutHandler->updateToolBarMenu();
 }
