@@ -2,6 +2,7 @@
 
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/CommunicationEvent.h"
+#include "common/DoubleHash.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
 #include "common/ToolbarCode.h"
@@ -711,6 +712,20 @@ void FrameLayoutHandler::extendMenu(wxMenu* menu, wxObject* /*target*/)
         return;
     menu->AppendSeparator();
     menu->Append(ID_ADD_FLAG, "Add a new flag", wxEmptyString);
+}
+
+void FrameLayoutHandler::showFlagsWithoutValue()
+{
+    for (const auto& placed : m_flags)
+    {
+        QuorFlagWidget* widget = placed.second.widget;
+        if (widget == nullptr)
+            continue;
+        // The inputs' own mark of a missing value.
+        DoubleHash missing;
+        missing[widget->getGroupProperties().name] = -1e6;
+        widget->refresh(&missing);
+    }
 }
 
 void FrameLayoutHandler::releaseFlags()

@@ -140,6 +140,9 @@ public:
     // A flag's menu gets "Add a new flag".
     void extendMenu(wxMenu* menu, wxObject* target) override;
     const std::map<int, PlacedFlag>& getFlags() const { return m_flags; }
+    // Every flag shows its "N/A" state until its next live value: the link that fed the
+    // last one has ended.
+    void showFlagsWithoutValue();
 
     wxToolBar* getToolBar(const wxString& name) const;
     const std::vector<wxToolBar*>& getToolBars() const { return m_toolBarList; }

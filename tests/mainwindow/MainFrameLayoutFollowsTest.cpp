@@ -1,6 +1,7 @@
 // The main window's tabbed area as the user resizes it: the group pages, the fixed tabs and
 // the log graph follow the window, Reset Layout brings back the default window, and leaving
 // edit mode leaves the page where its gauges start.
+#include "bitmapcanvas/bcStatusBar.h"
 #include "common/RecentQuorFiles.h"
 #include "config/DisplaySizeProvider.h"
 #include "gui/DisplayHelper.h"
@@ -10,6 +11,7 @@
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/MultiValueGraph.h"
+#include "widgets/QuorFlagWidget.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include "support/SampleK5Window.h"
@@ -293,4 +295,82 @@ TEST_F(MainFrameLayoutFollowsTest, DefaultWorkingDirectorySettingsOffersTheChoos
     command(set->GetId());
     EXPECT_EQ(dialogs.titles, std::vector<wxString>{"Set default working directory"});
     EXPECT_EQ(labelsOf(menu)[0], labels[0]) << "cancelled, the directory stays";
+}
+
+namespace
+{
+// The status bar, the RT flow field and the tool bar's flags (the "Running" lamp among them)
+// as the link comes, goes, gives way to a log and comes back.
+class MainFrameLinkStatusTest : public SampleK5Window
+{
+protected:
+    wxString statusText(int field) const { return frame->getQuorStatusBar()->GetStatusText(field); }
+    // " RT flow: " and a whole number above zero, then " Hz".
+    bool showsARate() const
+    {
+        wxString rest;
+        long hz = 0;
+        return statusText(4).StartsWith(" RT flow: ", &rest) && rest.EndsWith(" Hz", &rest) && rest.ToLong(&hz) &&
+               hz > 0;
+    }
+    // Every flag of the tool bars holds a live value, or none does.
+    bool flagsHaveValues(bool valid) const
+    {
+        const auto& flags = frame->getFrameLayoutHandler()->getFlags();
+        if (flags.empty())
+            return false;
+        for (const auto& placed : flags)
+            if (placed.second.widget->isValueValid() != valid)
+                return false;
+        return true;
+    }
+    // Waited for, and what was seen when it did not come.
+    ::testing::AssertionResult agrees(bool linked, int timeoutMs)
+    {
+        const bool ok = EventPump::until(
+            [&] {
+                const bool status = statusText(2).StartsWith(linked ? " Online: " : " Offline: ");
+                const bool rate = linked ? showsARate() : statusText(4) == " RT flow: N/A";
+                return status && rate && flagsHaveValues(linked);
+            },
+            timeoutMs);
+        if (ok)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "status \"" << statusText(2) << "\", \"" << statusText(4)
+                                             << "\", flags with values: " << flagsHaveValues(true);
+    }
+};
+} // namespace
+
+TEST_F(MainFrameLinkStatusTest, StatusRateAndLampsFollowTheLinkThroughLossALogAndBack)
+{
+    OpenLogWhileOnlineHook dialogs;
+    ASSERT_TRUE(startedOnline());
+    ASSERT_FALSE(frame->getFrameLayoutHandler()->getFlags().empty()) << "the shipped tool bars' flags";
+    EXPECT_TRUE(agrees(true, 10000)) << "online";
+
+    // The ECU falls silent: the link is reported gone, and nothing shows a value it no longer has.
+    persona->megatune().silencePolls(MegatunePersona::kAlways);
+    ASSERT_TRUE(EventPump::until([&] { return !frame->getController()->isConnected(); }, 30000));
+    EXPECT_TRUE(agrees(false, 5000)) << "link lost";
+
+    persona->megatune().silencePolls(0);
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    EXPECT_TRUE(agrees(true, 10000)) << "link back";
+
+    // A log as the input: no rate of the ECU's.
+    const TempDir files;
+    const wxString log = files.file("example.quorlog");
+    ASSERT_TRUE(wxCopyFile(wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/k5-1.4.0-example.quorlog", log));
+    frame->openLog(log);
+    ASSERT_TRUE(EventPump::until([&] { return frame->getController()->getOfflineState() == 1; }, 15000));
+    EventPump::forMs(1500);
+    EXPECT_EQ(statusText(2), " Log: example");
+    EXPECT_EQ(statusText(4), " RT flow: N/A");
+
+    // The ECU again: online, with its rate.
+    command(MF_INPUT_ECU);
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    EXPECT_TRUE(agrees(true, 10000)) << "back from the log";
+    EXPECT_TRUE(dialogs.unexpected.empty());
 }
