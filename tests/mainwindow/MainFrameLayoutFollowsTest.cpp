@@ -4,6 +4,7 @@
 #include "bitmapcanvas/bcStatusBar.h"
 #include "common/RecentQuorFiles.h"
 #include "config/DisplaySizeProvider.h"
+#include "device/QuorDeviceController.h"
 #include "gui/DisplayHelper.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/TbTbEditMode.h"
@@ -357,6 +358,14 @@ TEST_F(MainFrameLinkStatusTest, StatusRateAndLampsFollowTheLinkThroughLossALogAn
     persona->megatune().silencePolls(0);
     ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
     EXPECT_TRUE(agrees(true, 10000)) << "link back";
+
+    // The link stopped on purpose, then started again.
+    frame->getController()->getDevice()->stopDevice(false);
+    ASSERT_TRUE(EventPump::until([&] { return !frame->getController()->isConnected(); }, 10000));
+    EXPECT_TRUE(agrees(false, 5000)) << "link stopped";
+    frame->getController()->startDevice(true);
+    ASSERT_TRUE(EventPump::until([&] { return online(); }, 30000));
+    EXPECT_TRUE(agrees(true, 10000)) << "link started again";
 
     // A log as the input: no rate of the ECU's.
     const TempDir files;
