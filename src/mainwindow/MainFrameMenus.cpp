@@ -39,6 +39,7 @@
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
 
+#include <wx/dirdlg.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -367,6 +368,23 @@ void MainFrame::OnAddEcusFromDirectories(wxCommandEvent&)
 {
     AddECUDirDialog dialog(this);
     dialog.ShowModal();
+}
+
+void MainFrame::OnSetDefaultWorkingDir(wxCommandEvent&)
+{
+    wxString path;
+    {
+        wxDirDialog chooser(this, "Set default working directory", DirHelper::getDir(DirHelper::DIR_ECU_ROOT),
+                            wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (chooser.ShowModal() != wxID_OK)
+            return;
+        path = chooser.GetPath();
+    }
+    if (path.empty())
+        return;
+    // Reports its own database trouble; the current ECU's folder moves below the new root.
+    WorkingDirDb::setWorkingDir(path);
+    updateInfoItems();
 }
 
 void MainFrame::OnSelectEcuFromDatabase(wxCommandEvent&)
