@@ -213,7 +213,7 @@ def description():
         % e["primary_trig1"],
         'primary_trig_miss = bits, U08, %d, [0:0], "Two missing teeth", "One missing tooth"'
         % e["primary_trig_miss"],
-        'primary_trigger_sel = bits, U08, %d, [0:1], "None", "Rover 36-1-1", "INVALID", "INVALID"'
+        'primary_trigger_sel = bits, U08, %d, [0:1], "None", "Double gap", "INVALID", "INVALID"'
         % e["primary_trigger_sel"],
         'tooth_wheel = scalar, U08, %d, "teeth", 1, 0, 2, 120, 0' % e["tooth_wheel"],
         'trigger_tooth = scalar, U08, %d, "tooth", 1, 0, 0, 119, 0' % e["trigger_tooth"],
