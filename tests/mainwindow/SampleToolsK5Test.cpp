@@ -3,6 +3,8 @@
 // menus name is enabled, opens its window and asks nothing; the tools that need live values
 // or settings find them under their names.
 #include "common/DoubleHash.h"
+#include "config/dbsymbol.h"
+#include "editors/OutputChannelsCfg.h"
 #include "editors/TriggerSettingsPanel.h"
 #include "locks/IACControl.h"
 #include "locks/IACControlPanel.h"
@@ -273,6 +275,23 @@ TEST_F(SampleToolsK5Test, TheTriggerSettingsShowTheSampleWheelFromTheEcu)
     // of them in the 180 degrees between two of four cylinders' sparks, 360 / 60 degrees each.
     EXPECT_NE(panel->getNextToothLabel()->GetForegroundColour(), *wxRED);
     EXPECT_NE(panel->getToothWidthLabel()->GetForegroundColour(), *wxRED);
+    close(window);
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+}
+
+TEST_F(SampleToolsK5Test, TheOutputChannelsPanelHasTheSampleOutputsToAssign)
+{
+    ASSERT_TRUE(startedOnline());
+    wxTopLevelWindow* window = open({"Settings", "Output channels"});
+    ASSERT_NE(window, nullptr);
+    auto* panel = WindowLookup::childOf<OutputChannelsCfg>(window);
+    ASSERT_NE(panel, nullptr);
+    std::set<wxString> rows;
+    for (size_t r = 0; r < panel->getRowCount(); ++r)
+        rows.insert(panel->getRow(r).name);
+    // The idle valve, the intake and the exhaust camshaft outputs the sample describes.
+    for (const char* name : {"iac_sol_channel", "vvti_channel", "camshaft_ex_channel"})
+        EXPECT_EQ(rows.count(name), 1u) << name;
     close(window);
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
 }
