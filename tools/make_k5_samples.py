@@ -101,8 +101,8 @@ EXT_BYTES = [
     ("ign_out_dual", 0),
     ("iac_type", 2),                # PWM valve
     ("iac_sol_channel", 0x23),      # output 2, low-side driver
-    ("vvti_channel", 0),            # not fitted
-    ("camshaft_ex_channel", 0),     # not fitted
+    ("vvti_channel", 0xFF),         # not fitted
+    ("camshaft_ex_channel", 0xFF),  # not fitted
     ("iacIdleDuty", 35),            # % at warm idle
     ("iacColdDuty", 60),            # % at the coldest start
     ("display_mask", 0x07),         # the display shows rpm, lambda and coolant
@@ -514,9 +514,6 @@ def realtime_answer(second, rpm, kpa, clt, mat, tps, afr, advance, ve, pw_ms, wa
     data[12:14] = struct.pack(">H", int(round(pw_ms * 1000)))
     data[14] = 100
     data[15] = int(warm)
-    data[40] = int(round(20 + 2.1 * tps))
-    data[42] = int(round(min(60.0, max(35.0, 35.0 + (85.0 - clt) * 0.4)) if rpm > 0 else 0))
-    data[43] = int(round(tps * 2))
     return bytes(data) + struct.pack("<H", modbus(data))
 
 
