@@ -1,7 +1,8 @@
 // The tools a tuner reaches on a fresh tree with the shipped sample firmware, connected to the
 // simulated K5: each item of the program's Tools menu and each built-in window the sample's
-// menus name is enabled, opens its window and asks nothing; the tools that need live values
-// or settings find them under their names.
+// menus name is enabled and opens its window, and nothing asks or warns; the tools that need
+// live values or settings find them under their names.
+#include "bitmapcanvas/InfoWindow.h"
 #include "common/DoubleHash.h"
 #include "config/dbsymbol.h"
 #include "editors/OutputChannelsCfg.h"
@@ -15,6 +16,9 @@
 #include "support/SampleK5Window.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include <map>
 #include <mutex>
@@ -112,6 +116,31 @@ private:
     std::map<wxString, double> m_values;
 };
 
+// The error and warning notices that show while it lives, each once: title and message.
+class ErrorNotices : public wxTimer
+{
+public:
+    ErrorNotices() { Start(10); }
+    void Notify() override
+    {
+        std::set<void*> live;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* notice = dynamic_cast<InfoWindow*>(w))
+            {
+                live.insert(notice);
+                if (!m_live.count(notice) && notice->getKind() != InfoWindow::KIND_INFORMATION)
+                    seen += " [" + static_cast<wxStaticText*>(notice->getTitleText())->GetLabel() + ": " +
+                            static_cast<wxStaticText*>(notice->getMessageText())->GetLabel() + "]";
+            }
+        m_live.swap(live);
+    }
+
+    wxString seen;
+
+private:
+    std::set<void*> m_live;
+};
+
 class SampleToolsK5Test : public SampleK5Window
 {
 protected:
@@ -179,6 +208,7 @@ protected:
     double live(const char* name) { return readings.value(name); }
 
     NameTheEcuHook answers;
+    ErrorNotices notices;
     LiveReadings readings{{"tps", "tpsADC", "stallO2", "iacPos"}};
 };
 } // namespace
@@ -195,6 +225,7 @@ TEST_F(SampleToolsK5Test, EveryToolIsEnabledAndOpensItsWindowWithoutAQuestion)
         close(window);
     }
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    EXPECT_EQ(notices.seen.ToStdString(), "");
 }
 
 TEST_F(SampleToolsK5Test, TheLiveVeAnalyzerRunsOverTheFuelTable)
@@ -206,6 +237,7 @@ TEST_F(SampleToolsK5Test, TheLiveVeAnalyzerRunsOverTheFuelTable)
     // The sample's fuel table is 12 x 12 over rpm and manifold pressure.
     EXPECT_TRUE(analyzer->isUsable());
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    EXPECT_EQ(notices.seen.ToStdString(), "");
 }
 
 TEST_F(SampleToolsK5Test, TheCalibrationsReadTheRawSensorValuesLive)
@@ -233,6 +265,7 @@ TEST_F(SampleToolsK5Test, TheCalibrationsReadTheRawSensorValuesLive)
         close(window);
     }
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    EXPECT_EQ(notices.seen.ToStdString(), "");
 }
 
 TEST_F(SampleToolsK5Test, IacControlFindsTheValvePositionAndKeepsRunning)
@@ -255,6 +288,7 @@ TEST_F(SampleToolsK5Test, IacControlFindsTheValvePositionAndKeepsRunning)
     EXPECT_GE(live("iacPos"), 35.0);
     EXPECT_LE(live("iacPos"), 60.0);
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    EXPECT_EQ(notices.seen.ToStdString(), "");
 }
 
 TEST_F(SampleToolsK5Test, TheTriggerSettingsShowTheSampleWheelFromTheEcu)
@@ -277,6 +311,7 @@ TEST_F(SampleToolsK5Test, TheTriggerSettingsShowTheSampleWheelFromTheEcu)
     EXPECT_NE(panel->getToothWidthLabel()->GetForegroundColour(), *wxRED);
     close(window);
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    EXPECT_EQ(notices.seen.ToStdString(), "");
 }
 
 TEST_F(SampleToolsK5Test, TheOutputChannelsPanelHasTheSampleOutputsToAssign)
@@ -294,4 +329,5 @@ TEST_F(SampleToolsK5Test, TheOutputChannelsPanelHasTheSampleOutputsToAssign)
         EXPECT_EQ(rows.count(name), 1u) << name;
     close(window);
     EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    EXPECT_EQ(notices.seen.ToStdString(), "");
 }
