@@ -491,25 +491,31 @@ TEST_F(EcuSimProgramTest, TriggerFramesStreamWhileCapturingAndTheRunTimeModeRetu
     EventPump::forMs(20);
     TriggerFrameFSMCRC frames;
     std::vector<wxArrayInt> payloads;
-    TriggerLogController capture(link.controller.get());
-    const std::shared_ptr<void> stopFirst(nullptr, [&link](void*) { link.disconnect(); });
-    capture.Bind(wxEVT_RAW_TRIGGER_LOG, [&](RawTriggerLogEvent& event) {
+    // The capture holds the controller it was made for, so it ends before that controller does,
+    // as the trigger-log window closes before the main window's link goes.
+    auto capture = std::make_unique<TriggerLogController>(link.controller.get());
+    const std::shared_ptr<void> stopFirst(nullptr, [&link, &capture](void*) {
+        capture.reset();
+        link.disconnect();
+    });
+    capture->Bind(wxEVT_RAW_TRIGGER_LOG, [&](RawTriggerLogEvent& event) {
         const auto* data = static_cast<const uint8_t*>(event.getBuffer().GetData());
         for (size_t i = 0; i < event.getBuffer().GetDataLen(); ++i)
             if (frames.putByte(data[i]))
                 payloads.push_back(frames.getFrame());
     });
-    capture.start();
+    capture->start();
     ASSERT_TRUE(EventPump::until([&] { return payloads.size() >= 5; }, 30000)) << payloads.size();
     const auto firstSeen = std::chrono::steady_clock::now();
     const size_t first = payloads.size();
     ASSERT_TRUE(EventPump::until([&] { return payloads.size() >= first + 24; }, 30000)) << payloads.size();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - firstSeen).count();
     const size_t later = payloads.size() - first;
-    capture.stop();
+    capture->stop();
     ASSERT_TRUE(EventPump::until([&] { return !link.controller->getCommunicationController()->isRunning(); }, 10000));
     // The reader's last word stops the device quietly; the window closes after it.
     EventPump::forMs(300);
+    capture.reset();
     // A frame holds three trigger events 7919 ticks of 4 us apart, so one comes every 95 ms;
     // the reader hands them on in blocks of 128 bytes, about a dozen frames.
     EXPECT_LE(static_cast<double>(later), seconds / (3 * 7919 * 4e-6) + 14) << seconds;
