@@ -119,6 +119,8 @@ struct Snapshot
     bool fullScreen = false;
     wxRect rect;
     std::vector<wxString> status;
+    // The picture of field 0, which a marker added to the running log changes.
+    wxString statusIcon;
     int input = wxID_NONE;
     wxString groupMode;
     wxString groupPlacement;
@@ -178,6 +180,7 @@ protected:
         // Field 4 is the live-data rate, which changes by itself.
         for (int field : {1, 2, 3})
             s.status.push_back(frame->getQuorStatusBar()->GetStatusText(field));
+        s.statusIcon = frame->getQuorStatusBar()->getStatusTextDesc(0).m_iconFile;
         for (wxMenuItem* item : frame->getInputSourceMenu()->GetMenuItems())
             if (item->IsChecked())
                 s.input = item->GetId();
@@ -216,7 +219,7 @@ protected:
             what += " full screen";
         if (now.rect != before.rect)
             what += " geometry";
-        if (now.status != before.status)
+        if (now.status != before.status || now.statusIcon != before.statusIcon)
             what += " status bar";
         if (now.input != before.input)
             what += " input";
@@ -244,6 +247,9 @@ protected:
     {
         if (id == MF_CLEAR_LOG_WINDOW)
             UserLog::log(0, "a line to clear");
+        // A marker goes into a running log.
+        if (id == MF_ADD_LOG_MARKER && !frame->getController()->isLogging())
+            frame->getController()->toggleLogging(true);
         if (id == MF_RESET_TOOLBAR_LAYOUT)
         {
             wxAuiManager* manager = frame->getFrameLayoutHandler()->getManager();
