@@ -263,6 +263,14 @@ protected:
         EventPump::forMs(50);
     }
 
+    // Rows whose job needs what a fresh tree cannot hold, and which say so.
+    static bool errorExpected(const wxString& path)
+    {
+        // No CSV log has been made yet, and no external viewer is set; the web tool has no
+        // update server to ask on a fresh tree and names the setting it lacks.
+        return path.EndsWith("View last log with Ext. Viewer") || path.EndsWith("Firmware web tool");
+    }
+
     // A click on the item: the toolkit flips a check or radio item, then sends the command.
     void choose(int id)
     {
@@ -423,6 +431,14 @@ protected:
                 break;
             }
             EXPECT_TRUE(seen) << "\"" << item.path << "\" shows nothing";
+            // What the boxes said, and none of them an error on the shipped sample.
+            for (size_t i = before.modals; i < dialogs.titles.size(); ++i)
+            {
+                const wxString& said = dialogs.titles[i];
+                effect += " [" + said.ToStdString() + "]";
+                if (said.BeforeFirst(':') == "Error" && !errorExpected(item.path))
+                    ADD_FAILURE() << "\"" << item.path << "\" says " << said;
+            }
             effects.push_back(item.path.ToStdString() + ":" + effect);
             // A check item is set back as it was.
             if (isCheck)
