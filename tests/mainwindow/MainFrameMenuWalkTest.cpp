@@ -1,7 +1,7 @@
 // Every item of the main window's menu bar, chosen as a user chooses it, against the simulated
 // K5 playing the shipped sample firmware: once connected, once with a log open, in both
 // builds. Each item must open a window or a dialog, change what the window shows or write a
-// file; one that shows nothing fails with its label.
+// file; one that shows nothing fails with its label, and so does one whose box says Error.
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/MainFrameCommands.h"
 
