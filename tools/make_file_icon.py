@@ -5,7 +5,9 @@
 
 OUTPUT_DIR defaults to resources/tree/graphics/icons; the file is file16.png: a white sheet
 with a dark outline, its upper right corner folded and three grey text lines, drawn with the
-shapes and the PNG writer of make_icons.py; the same bytes on every run.
+shapes and the PNG writer of make_icons.py; the same bytes on every run. Beside it wFile.png,
+the status bar's sign that a marker went into the running log: the same sheet with a red flag
+over its lower right corner.
 """
 
 import os
@@ -35,6 +37,13 @@ def file_icon():
     return image
 
 
+def marked_file_icon():
+    image = file_icon()
+    icons.over(image, icons.coverage(icons.rect(8.5, 8.5, 9.5, 15.5)), (0.25, 0.27, 0.32), 1.0)
+    icons.over(image, icons.coverage(icons.polygon((9.5, 8.5), (15.5, 10.5), (9.5, 12.5))), (0.85, 0.12, 0.10), 1.0)
+    return image
+
+
 def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     out = argv[1] if len(argv) > 1 else os.path.join(here, "..", "resources", "tree", "graphics", "icons")
@@ -42,6 +51,8 @@ def main(argv):
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, "file16.png"), "wb") as f:
         f.write(icons.png(file_icon()))
+    with open(os.path.join(out, "wFile.png"), "wb") as f:
+        f.write(icons.png(marked_file_icon()))
     return 0
 
 

@@ -20,6 +20,11 @@ and the installed firmware package of the same version, as Tools > Firmware offe
                                                       ECU's "v..._u" serial asks for .uhex)
     config/fw/markerword_erase.uhex                   the marker page that goes first
 
+and a project over them, so the project windows have one to open:
+
+    quorprojects/sample-k5-1.4.0.quorprj              the default configuration as the
+                                                      project's one configuration file
+
 The configuration file names its tables with one letter, as the program reads them: v (fuel),
 g (ignition), t and w (the warm-up curve's coolant and enrichment columns). The description
 names the fuel table a second time, veTable, for the VE tools; the extended configuration
@@ -623,6 +628,23 @@ def marker_image():
     return intel_hex([(MARKER_PAGE, bytes([0xFF]) * PAGE_SIZE)])
 
 
+def sample_project():
+    # A relative path without the "Base" parent is read from the program directory.
+    return (
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        "<QuorTuneProjectFile>\n"
+        "  <ProjectSettings>\n"
+        '    <set name="Sample K5 %s" firmwareversion="%s" type="0"/>\n'
+        "  </ProjectSettings>\n"
+        "  <ConfigFiles>\n"
+        '    <File type="config" name="Default config" path="defaultfirmwareconfigs/config_%s.quorcfg" '
+        'parent="Program" active="1" isFile="1" mandatory="0" validate="1"/>\n'
+        "  </ConfigFiles>\n"
+        "  <FirmwareFiles/>\n"
+        "</QuorTuneProjectFile>\n" % (VERSION, VERSION, VERSION)
+    )
+
+
 def write(path, data):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     mode = "wb" if isinstance(data, bytes) else "w"
@@ -643,6 +665,7 @@ def main():
     write(os.path.join(package, "global.h"), header())
     write(os.path.join(package, "quor.uhex"), firmware_image())
     write(os.path.join(tree, "config", "fw", "markerword_erase.uhex"), marker_image())
+    write(os.path.join(tree, "quorprojects", "sample-k5-%s.quorprj" % VERSION), sample_project())
 
 
 if __name__ == "__main__":

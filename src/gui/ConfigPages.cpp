@@ -13,6 +13,8 @@
 #include <wx/filename.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 const char* const kRestartNote = "Not applied until QuorTune restart!";
 
@@ -34,6 +36,33 @@ GeneralConfigFrame* finish(GeneralConfigFrame* frame, bool restartNote)
     // Shown controls can be taller than their size estimate before showing.
     frame->fitToContents();
     return frame;
+}
+
+// A writable tree of its own starts without the shipped default groups: the group is taken
+// from the shipped settings into the program's settings, in memory, when they have none of it.
+void takeShippedGroup(const wxString& group)
+{
+    ConfigFile* settings = getConfigFile(0);
+    const wxString shippedDir = FirmwareInfo::shippedConfigDir();
+    if (!settings || shippedDir.empty() || shippedDir == DirHelper::getDir(DirHelper::DIR_CONFIG, true) ||
+        !wxFileExists(shippedDir + "k5gui.cfg"))
+        return;
+    const wxString remembered = settings->getPath();
+    settings->setPath(group);
+    const bool has = settings->getNumberOfEntries(false) > 0;
+    settings->setPath(remembered);
+    if (has)
+        return;
+    ConfigFile shipped(shippedDir + "k5gui.cfg");
+    shipped.setPath(group);
+    std::vector<std::pair<wxString, wxString>> entries;
+    wxString name;
+    long index = 0;
+    for (bool more = shipped.getFirstEntry(name, index); more; more = shipped.getNextEntry(name, index))
+        entries.emplace_back(name, shipped.read(name, wxString()));
+    const wxString prefix = group.EndsWith("/") ? group : group + "/";
+    for (const auto& entry : entries)
+        settings->write(prefix + entry.first, entry.second);
 }
 
 wxArrayString list(std::initializer_list<const char*> items)
@@ -136,6 +165,8 @@ GeneralConfigFrame* showParametersConfigDialog(wxWindow* parent, const FirmwareI
 
 GeneralConfigFrame* showTorqueConfigDialog(wxWindow* parent)
 {
+    takeShippedGroup("/defaultTorqueConfig/");
+    takeShippedGroup("/defaultTorqueConfig/drivetrain/");
     GeneralConfigFrame* frame = makeFrame(parent, "Torque Config");
     frame->addGroup("Projects");
     frame->addSelector("/sessions/", wxString(), wxString());

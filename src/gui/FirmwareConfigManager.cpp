@@ -604,6 +604,31 @@ void FirmwareConfigManager::verifyConfigFile(const wxString& path)
         m_configFiles.Add(path);
     else if (!selectConfigFile())
         return;
+    verifyChosenFiles();
+}
+
+void FirmwareConfigManager::verifyProjectConfigs()
+{
+    if (!prepare(MODE_VERIFY))
+        return;
+    wxArrayString files;
+    if (!m_projectVerifyChooser)
+    {
+        TRACE("%s", "no project dialog to choose the files from");
+        m_mode = MODE_IDLE;
+        return;
+    }
+    if (!m_projectVerifyChooser(m_mainFrame, files) || files.empty())
+    {
+        m_mode = MODE_IDLE;
+        return;
+    }
+    m_configFiles = files;
+    verifyChosenFiles();
+}
+
+void FirmwareConfigManager::verifyChosenFiles()
+{
     m_creator->create(m_configFiles);
     const FirmwareConfigData& config = m_creator->getLoadedConfig();
     m_loadFailed = config.scalarValueH.empty() && config.tableValueH.empty();

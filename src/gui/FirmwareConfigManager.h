@@ -78,6 +78,8 @@ public:
     void filteredUpload(int currentConfigType, int uploadConfigType);
     // An empty path asks for the file.
     void verifyConfigFile(const wxString& path);
+    // The current project's configuration files, as the project verify dialog chooses them.
+    void verifyProjectConfigs();
     wxString getFirstConfigFile() const;
 
     // Inserts the keys of the filter file; turns the filter mode on whether or not the file
@@ -87,6 +89,7 @@ public:
     // The file dialogs by default; tests answer them here.
     void setFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
     void setProjectFilesChooser(ProjectFilesChooser chooser) { m_projectChooser = std::move(chooser); }
+    void setProjectVerifyChooser(ProjectFilesChooser chooser) { m_projectVerifyChooser = std::move(chooser); }
 
     int getMode() const { return m_mode; }
     bool isBusy() const { return m_eventsConnected; }
@@ -127,6 +130,8 @@ private:
     // What every operation checks first: the ECU's identity is taken afresh and it must be
     // connected and described; false, the user told, when it may not go on.
     bool prepare(int mode);
+    // Reads the ECU back and compares it with the chosen files.
+    void verifyChosenFiles();
     void upload();
     void createUploadData();
     int getBurnStepCount() const;
@@ -203,4 +208,5 @@ private:
     Phase m_phase;
     FileChooser m_fileChooser;
     ProjectFilesChooser m_projectChooser;
+    ProjectFilesChooser m_projectVerifyChooser;
 };

@@ -146,9 +146,10 @@ Raw2HighConverterDialog::Raw2HighConverterDialog(wxWindow* parent)
     m_inputList->Enable(false);
     inputRow->Add(m_inputList, 1, wxALL | wxEXPAND, 5);
     auto* inputButtons = new wxBoxSizer(wxVERTICAL);
-    auto* chooseInput = new wxButton(this, ID_CHOOSE_INPUT, "...", wxDefaultPosition, wxSize(20, 15));
+    // As small as the toolkit draws a button with its label; GTK cannot draw one of 20 by 15.
+    auto* chooseInput = new wxButton(this, ID_CHOOSE_INPUT, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     inputButtons->Add(chooseInput, 0, wxALL, 2);
-    inputButtons->Add(new wxButton(this, ID_CLEAR_INPUT, "clr", wxDefaultPosition, wxSize(20, 15)), 0, wxALL, 2);
+    inputButtons->Add(new wxButton(this, ID_CLEAR_INPUT, "clr", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxALL, 2);
     inputRow->Add(inputButtons, 0, wxALL, 3);
     sizer->Add(inputRow, 1, wxEXPAND);
 
@@ -169,7 +170,7 @@ Raw2HighConverterDialog::Raw2HighConverterDialog(wxWindow* parent)
     outputRow->Add(m_extension, 0, wxALL, 5);
     m_outputDir = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(100, 20));
     outputRow->Add(m_outputDir, 1, wxALL | wxEXPAND, 5);
-    outputRow->Add(new wxButton(this, ID_CHOOSE_OUTPUT, "...", wxDefaultPosition, wxSize(20, 15)), 0, wxALL, 5);
+    outputRow->Add(new wxButton(this, ID_CHOOSE_OUTPUT, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxALL, 5);
     sizer->Add(outputRow, 0, wxEXPAND);
 
     sizer->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(300, 2), wxLI_HORIZONTAL), 0,

@@ -766,6 +766,23 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnTableEditor3DPreferences", &MainFrame::OnTableEditor3DPreferences},
         {"OnSaveQuorCfg", &MainFrame::OnSaveQuorCfg},
         {"OnErrorReports", &MainFrame::OnErrorReports},
+        {"OnFirmwareInfo", &MainFrame::OnFirmwareInfo},
+        {"OnUploadAdvanced", &MainFrame::OnUploadAdvanced},
+        {"OnToggleLogging", &MainFrame::OnToggleLogging},
+        {"OnAddLogMarker", &MainFrame::OnAddLogMarker},
+        {"OnLogToCsvConverter", &MainFrame::OnLogToCsvConverter},
+        {"OnConvertLastLog", &MainFrame::OnConvertLastLog},
+        {"OnConvertAllLog", &MainFrame::OnConvertAllLog},
+        {"OnOpenLastLog", &MainFrame::OnOpenLastLog},
+        {"OnMsqExport", &MainFrame::OnMsqExport},
+        {"OnConfigCheckerTest", &MainFrame::OnConfigCheckerTest},
+        {"OnNewProject", &MainFrame::OnNewProject},
+        {"OnChooseProject", &MainFrame::OnChooseProject},
+        {"OnVerifyProject", &MainFrame::OnVerifyProject},
+        {"OnProjectSettings", &MainFrame::OnProjectSettings},
+        {"OnGpsDetection", &MainFrame::OnGpsDetection},
+        {"OnSessionChooser", &MainFrame::OnSessionChooser},
+        {"OnWebBrowser", &MainFrame::OnWebBrowser},
     };
     return handlers;
 }
@@ -808,8 +825,6 @@ void MainFrame::setStatusField(int field, const wxString& text)
     }
     m_statusBar->SetStatusText(shown, field);
 }
-
-void MainFrame::OnStatusTimer(wxTimerEvent&) {}
 
 void MainFrame::showStoreSetAsideNotice(const wxString& text)
 {

@@ -437,6 +437,21 @@ private:
     void OnEnvironmentConfig(wxCommandEvent& event);
     void OnTorqueConfig(wxCommandEvent& event);
     void OnFirmwareParameters(wxCommandEvent& event);
+    void OnFirmwareInfo(wxCommandEvent& event);
+    // To table A, B or both, as the configuration-switch dialog chooses.
+    void OnUploadAdvanced(wxCommandEvent& event);
+    void OnToggleLogging(wxCommandEvent& event);
+    void OnAddLogMarker(wxCommandEvent& event);
+    // The converter empty, with the newest recorded log, or with all of them.
+    void OnLogToCsvConverter(wxCommandEvent& event);
+    void OnConvertLastLog(wxCommandEvent& event);
+    void OnConvertAllLog(wxCommandEvent& event);
+    void openLogConverter(const wxArrayString& inputs);
+    void convertRecordedLogs(bool all);
+    // The newest CSV log in the viewer the settings name.
+    void OnOpenLastLog(wxCommandEvent& event);
+    void OnMsqExport(wxCommandEvent& event);
+    void OnConfigCheckerTest(wxCommandEvent& event);
     // Into the ECU's folder, or into a file the user chooses.
     void OnConfigDownload(wxCommandEvent& event);
     // A project file chosen with "Open...", or one of the recent projects listed below it:
@@ -444,7 +459,25 @@ private:
     void OnAudiConfigUpload(wxCommandEvent& event);
     // The recent projects below "Open...", in the manager's order.
     void fillRecentProjects();
+    // Made current and its configuration files offered for upload.
     void openProject(Project* project);
+    // Made current only.
+    void selectProject(Project* project);
+    // A project file from the file dialog, added to the manager's list; null when cancelled
+    // or when the file is no project.
+    Project* askProjectFile();
+    // One of the manager's projects, picked in the chooser; null when cancelled.
+    Project* chooseProject();
+    // The current project, or the one the user opens or picks when none is current.
+    Project* currentProjectOrAsk();
+    void OnNewProject(wxCommandEvent& event);
+    void OnChooseProject(wxCommandEvent& event);
+    void OnVerifyProject(wxCommandEvent& event);
+    void OnProjectSettings(wxCommandEvent& event);
+    // The automatic search for the GPS receiver.
+    void OnGpsDetection(wxCommandEvent& event);
+    void OnSessionChooser(wxCommandEvent& event);
+    void OnWebBrowser(wxCommandEvent& event);
     // The project upload chooses its files in the configuration-set dialog.
     void installProjectDialog();
 

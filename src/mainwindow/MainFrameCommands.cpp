@@ -106,6 +106,13 @@ const int MF_LOGGER_SCREEN = wxNewId();
 const int MF_STATUS_TIMER = wxNewId();
 const int MF_SPARK_TESTER = wxNewId();
 const int MF_SOUND_PLAYER = wxNewId();
+const int MF_NEW_PROJECT = wxNewId();
+const int MF_CHOOSE_PROJECT = wxNewId();
+const int MF_VERIFY_PROJECT = wxNewId();
+const int MF_PROJECT_SETTINGS = wxNewId();
+const int MF_GPS_DETECTION = wxNewId();
+const int MF_SESSION_CHOOSER = wxNewId();
+const int MF_WEB_BROWSER = wxNewId();
 
 namespace
 {
@@ -186,6 +193,10 @@ const MainFrameCommand kCommands[] = {
     {&MF_CONFIG_UPLOAD, "MF_CONFIG_UPLOAD", "Tools/Firmware", "Config upload", "OnConfigUpload", "", C::COMMAND, ECU},
     {&MF_FILTERED_CONFIG_UPLOAD, "MF_FILTERED_CONFIG_UPLOAD", "Tools/Firmware", "Filtered config upload", "OnFilteredConfigUpload", "", C::COMMAND, ECU},
     {&MF_AUDI_CONFIG_OPEN, "MF_AUDI_CONFIG_OPEN", "Tools/Firmware/Audi config upload", "Open...", "OnAudiConfigUpload", "", C::COMMAND, ECU},
+    {&MF_NEW_PROJECT, "MF_NEW_PROJECT", "Tools/Firmware/Audi config upload", "New project...", "OnNewProject", "", C::COMMAND, SEP},
+    {&MF_CHOOSE_PROJECT, "MF_CHOOSE_PROJECT", "Tools/Firmware/Audi config upload", "Choose project...", "OnChooseProject", "", C::COMMAND, ECU},
+    {&MF_VERIFY_PROJECT, "MF_VERIFY_PROJECT", "Tools/Firmware/Audi config upload", "Verify project configs...", "OnVerifyProject", "", C::COMMAND, ECU},
+    {&MF_PROJECT_SETTINGS, "MF_PROJECT_SETTINGS", "Tools/Firmware/Audi config upload", "Project settings...", "OnProjectSettings"},
     {&MF_CONFIG_VERIFY, "MF_CONFIG_VERIFY", "Tools/Firmware", "Config verify", "OnConfigVerify", "", C::COMMAND, ECU},
     {&MF_CONFIG_DOWNLOAD, "MF_CONFIG_DOWNLOAD", "Tools/Firmware", "Config Download", "OnConfigDownload", "", C::COMMAND, ECU},
     {&MF_CONFIG_DOWNLOAD_TO, "MF_CONFIG_DOWNLOAD_TO", "Tools/Firmware", "Config Download To", "OnConfigDownload", "", C::COMMAND, ECU},
@@ -194,6 +205,7 @@ const MainFrameCommand kCommands[] = {
 
     {&MF_ECU_COMMUNICATION, "MF_ECU_COMMUNICATION", "Preferences", "E&CU Communication\t", "OnEcuCommunication"},
     {&MF_GPS_COMMUNICATION, "MF_GPS_COMMUNICATION", "Preferences", "GPS Communication", "OnGpsCommunication"},
+    {&MF_GPS_DETECTION, "MF_GPS_DETECTION", "Preferences", "GPS detection", "OnGpsDetection"},
     {&MF_ENVIRONMENT_CONFIG, "MF_ENVIRONMENT_CONFIG", "Preferences", "&Environment Config\t", "OnEnvironmentConfig"},
     {&MF_TABLE_EDITOR_3D_PREFERENCES, "MF_TABLE_EDITOR_3D_PREFERENCES", "Preferences", "&TableEditor3D Preferences\t", "OnTableEditor3DPreferences"},
     {nullptr, "", "Preferences", "Hotkey config", "", "", C::SLOT, SEP},
@@ -218,6 +230,7 @@ const MainFrameCommand kCommands[] = {
     {&MF_SOUND_PLAYER, "MF_SOUND_PLAYER", "Dev", "Sound player", "OnSoundPlayer"},
     {&MF_GAUGE_GROUP_TEST, "MF_GAUGE_GROUP_TEST", "Dev", "gauge group test", "OnGaugeGroupTest"},
     {&MF_TORQUE_CONFIG, "MF_TORQUE_CONFIG", "Dev", "&Torque config\t", "OnTorqueConfig"},
+    {&MF_SESSION_CHOOSER, "MF_SESSION_CHOOSER", "Dev", "Session chooser", "OnSessionChooser"},
     {&MF_RACE_ANALYZER, "MF_RACE_ANALYZER", "Dev", "&Race Analizer\t", "OnRaceAnalyzer"},
     {&MF_CONFIG_CHECKER_TEST, "MF_CONFIG_CHECKER_TEST", "Dev", "ConfigChecker test", "OnConfigCheckerTest"},
     {&MF_PRINT_TOOLBAR_LAYOUT, "MF_PRINT_TOOLBAR_LAYOUT", "Dev", "Print &Toolbar Layout", "OnToolbarLayout"},
@@ -227,6 +240,7 @@ const MainFrameCommand kCommands[] = {
     {&MF_ERROR_REPORTING, "MF_ERROR_REPORTING", "Help", "&Error reporting", "OnErrorReports"},
     {&MF_SHARING_CENTER, "MF_SHARING_CENTER", "Help", "Quor &Sharing Center", "OnErrorReports"},
     {&MF_PREVIOUS_REPORTS, "MF_PREVIOUS_REPORTS", "Help", "&Previously sent reports", "OnErrorReports"},
+    {&MF_WEB_BROWSER, "MF_WEB_BROWSER", "Help", "&Web browser", "OnWebBrowser"},
     {&MF_ABOUT, "MF_ABOUT", "Help", "&About", "OnAbout"},
     {&MF_BOOTLOADER_UPGRADE, "MF_BOOTLOADER_UPGRADE", "", "", "OnBootLoaderUpgrade"},
 };

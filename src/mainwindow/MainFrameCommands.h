@@ -99,6 +99,13 @@ extern const int MF_PREVIOUS_REPORTS;
 extern const int MF_ABOUT;
 extern const int MF_BOOTLOADER_UPGRADE;
 extern const int MF_PREFERENCES_DIALOG;
+extern const int MF_NEW_PROJECT;
+extern const int MF_CHOOSE_PROJECT;
+extern const int MF_VERIFY_PROJECT;
+extern const int MF_PROJECT_SETTINGS;
+extern const int MF_GPS_DETECTION;
+extern const int MF_SESSION_CHOOSER;
+extern const int MF_WEB_BROWSER;
 // Items and a timer without a command of their own in the table below.
 extern const int MF_CURRENT_WORKING_DIR;
 extern const int MF_CURRENT_ECU;

@@ -10,18 +10,45 @@
 #include "common/UserLog.h"
 #include "config/FirmwareInfo.h"
 #include "device/QuorDeviceController.h"
+#include "editors/ConfigSwitchAdvancedUploadDialog.h"
 #include "gui/BootLoaderUpgradeWizard.h"
 #include "gui/ConfigDownloadDirector.h"
 #include "gui/ConfigTableChoice.h"
 #include "gui/createFirmwareWebPanel.h"
 #include "gui/FirmwareConfigManager.h"
 #include "gui/FirmwareDirector.h"
+#include "gui/FirmwareInfoDialog.h"
 #include "gui/FirmwareUpgradeWizard.h"
 #include "gui/SFloodDialog.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "realtime/ConfigSwitchState.h"
 #include "realtime/SFloodProcess.h"
 
 #include <wx/msgdlg.h>
+
+void MainFrame::OnFirmwareInfo(wxCommandEvent&)
+{
+    const FirmwareInfo* identity = m_quorTuneController ? &m_quorTuneController->getFirmwareInfo() : nullptr;
+    const wxString sources =
+        m_quorTuneController ? "Realtime source: " + m_quorTuneController->getRealtimeSourceName() +
+                                   "\nConfig source: " + m_quorTuneController->getConfigSourceName()
+                             : wxString();
+    FirmwareInfoDialog dialog(this, identity, sources, "Firmware Info");
+    dialog.ShowModal();
+}
+
+void MainFrame::OnUploadAdvanced(wxCommandEvent&)
+{
+    const int state = m_configSwitchState ? m_configSwitchState->getTableIndex() : -1;
+    int target = -1;
+    {
+        ConfigSwitchAdvancedUploadDialog dialog(this, state, wxID_ANY, "Upload Advanced");
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        target = dialog.getUploadConfigType();
+    }
+    advancedUploadConfig(state, target);
+}
 
 void MainFrame::OnConfigUpload(wxCommandEvent&)
 {

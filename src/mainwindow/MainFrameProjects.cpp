@@ -1,10 +1,16 @@
 #include "mainwindow/MainFrame.h"
 
 #include "common/FileDialogPath.h"
+#include "app/QuorTuneController.h"
 #include "common/Logger.h"
+#include "config/FirmwareInfo.h"
 #include "gui/FirmwareConfigManager.h"
+#include "gui/NoProjectDialog.h"
 #include "gui/Project.h"
+#include "gui/ProjectChooserFrame.h"
 #include "gui/ProjectManager.h"
+#include "gui/ProjectSettingsFrame.h"
+#include "gui/ProjectWizard.h"
 #include "gui/Unidlg2Test.h"
 #include "mainwindow/MainFrameCommands.h"
 
@@ -14,8 +20,8 @@
 
 #include <vector>
 
-// The project commands of the main window: the project file dialog and the recent projects
-// of the project-upload submenu.
+// The project commands of the main window: the project file dialog, the recent projects of
+// the project-upload submenu, and the project wizard, chooser, verify and settings below them.
 
 void MainFrame::fillRecentProjects()
 {
@@ -59,30 +65,112 @@ void MainFrame::OnAudiConfigUpload(wxCommandEvent& event)
         openProject(m_projectManager->findProjectByMenuId(event.GetId()));
         return;
     }
+    openProject(askProjectFile());
+}
+
+Project* MainFrame::askProjectFile()
+{
+    if (!m_projectManager)
+        return nullptr;
     wxFileDialog dialog(this, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString, Project::kFileFilter, wxFD_OPEN);
     const wxString path = FileDialogPath::ask(dialog);
     if (path.empty())
-        return;
+        return nullptr;
     Project* project = m_projectManager->findProjectByPath(path);
     if (!project)
         project = m_projectManager->addProject(path);
     if (!project)
+        Logger::logMessage(0, "%s", "MainFrame::askProjectFile() not a project file: " + path);
+    return project;
+}
+
+Project* MainFrame::chooseProject()
+{
+    if (!m_projectManager)
+        return nullptr;
+    ProjectChooserFrame chooser(m_projectManager, this);
+    if (chooser.ShowModal() != wxID_OK)
+        return nullptr;
+    return chooser.getSelectedProject();
+}
+
+Project* MainFrame::currentProjectOrAsk()
+{
+    if (!m_projectManager)
+        return nullptr;
+    if (Project* current = m_projectManager->getCurrPrj())
+        return current;
+    int answer = wxID_CANCEL;
     {
-        Logger::logMessage(0, "%s", "MainFrame::OnAudiConfigUpload() not a project file: " + path);
-        return;
+        NoProjectDialog dialog(this);
+        answer = dialog.ShowModal();
     }
-    openProject(project);
+    Project* project = nullptr;
+    if (answer == NoProjectDialog::ID_OPEN)
+        project = askProjectFile();
+    else if (answer == NoProjectDialog::ID_RECENT)
+        project = chooseProject();
+    selectProject(project);
+    return project;
+}
+
+void MainFrame::selectProject(Project* project)
+{
+    if (!project || !m_projectManager)
+        return;
+    m_projectManager->SetCurrPrj(project);
+    m_projectManager->showCurrentProject();
+    m_projectManager->enableProjectMenus();
+    fillRecentProjects();
 }
 
 void MainFrame::openProject(Project* project)
 {
     if (!project)
         return;
-    m_projectManager->SetCurrPrj(project);
-    m_projectManager->showCurrentProject();
-    m_projectManager->enableProjectMenus();
-    fillRecentProjects();
+    selectProject(project);
     uploadProjectConfigs();
+}
+
+void MainFrame::OnNewProject(wxCommandEvent&)
+{
+    if (!m_projectManager)
+        return;
+    int answer = wxID_CANCEL;
+    wxString path;
+    {
+        const FirmwareInfo device = m_quorTuneController ? m_quorTuneController->getFirmwareInfo() : FirmwareInfo();
+        ProjectWizard wizard(device, this);
+        answer = wizard.ShowModal();
+        path = wizard.getSavedPath();
+    }
+    // "Save project" only writes the file; "Save and Load" makes it current too.
+    if (answer != wxID_APPLY || path.empty())
+        return;
+    Project* project = m_projectManager->findProjectByPath(path);
+    if (!project)
+        project = m_projectManager->addProject(path);
+    selectProject(project);
+}
+
+void MainFrame::OnChooseProject(wxCommandEvent&)
+{
+    openProject(chooseProject());
+}
+
+void MainFrame::OnVerifyProject(wxCommandEvent&)
+{
+    if (currentProjectOrAsk() && m_configManager)
+        m_configManager->verifyProjectConfigs();
+}
+
+void MainFrame::OnProjectSettings(wxCommandEvent&)
+{
+    Project* project = currentProjectOrAsk();
+    if (!project)
+        return;
+    ProjectSettingsFrame settings(this, project, m_projectManager);
+    settings.ShowModal();
 }
 
 void MainFrame::installProjectDialog()
@@ -93,5 +181,9 @@ void MainFrame::installProjectDialog()
         wxString header;
         return Unidlg2Test::chooseProjectFiles(parent, m_projectManager ? m_projectManager->getCurrPrj() : nullptr,
                                                "config_upload", files, &header);
+    });
+    m_firmwareConfigManager->setProjectVerifyChooser([this](wxWindow* parent, wxArrayString& files) {
+        return Unidlg2Test::chooseProjectFiles(parent, m_projectManager ? m_projectManager->getCurrPrj() : nullptr,
+                                               "config", files, nullptr);
     });
 }

@@ -32,6 +32,7 @@
 #include "gui/TriggerFrameCreator.h"
 #include "locks/IgnitionLockFrame.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "parsers/MTConfigChecker.h"
 #include "parsers/MTConfigData.h"
 #include "races/QUORMixtureViewFrame.h"
 #include "races/QUORRacesFrame.h"
@@ -557,4 +558,19 @@ void MainFrame::openSdCardImage(const wxString& path)
     auto* dialog = new SDCardDialog(this, m_quorTuneController ? &m_quorTuneController->getFirmwareInfo() : nullptr,
                                     m_stDataMgr ? m_stDataMgr->getWorkingModel() : nullptr, description, handler);
     dialog->ShowModal();
+}
+
+void MainFrame::OnConfigCheckerTest(wxCommandEvent&)
+{
+    MTConfigData* description = MTConfigData::getGlobal();
+    if (!description || !description->isLoaded())
+    {
+        wxMessageBox("No config file loaded!", "ConfigChecker test", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    MTConfigChecker checker(description);
+    checker.run();
+    // What it found is in its log only: say where.
+    wxMessageBox("The description has been checked.\nSee " + checker.getLogFileName(), "ConfigChecker test",
+                 wxOK | wxICON_INFORMATION, this);
 }

@@ -1,7 +1,7 @@
 // Every item of the main window's menu bar, chosen as a user chooses it, against the simulated
 // K5 playing the shipped sample firmware: once connected, once with a log open, in both
 // builds. Each item must open a window or a dialog, change what the window shows or write a
-// file; one that shows nothing fails with its label.
+// file; one that shows nothing fails with its label, and so does one whose box says Error.
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/MainFrameCommands.h"
 
@@ -119,6 +119,8 @@ struct Snapshot
     bool fullScreen = false;
     wxRect rect;
     std::vector<wxString> status;
+    // The picture of field 0, which a marker added to the running log changes.
+    wxString statusIcon;
     int input = wxID_NONE;
     wxString groupMode;
     wxString groupPlacement;
@@ -178,6 +180,7 @@ protected:
         // Field 4 is the live-data rate, which changes by itself.
         for (int field : {1, 2, 3})
             s.status.push_back(frame->getQuorStatusBar()->GetStatusText(field));
+        s.statusIcon = frame->getQuorStatusBar()->getStatusTextDesc(0).m_iconFile;
         for (wxMenuItem* item : frame->getInputSourceMenu()->GetMenuItems())
             if (item->IsChecked())
                 s.input = item->GetId();
@@ -216,7 +219,7 @@ protected:
             what += " full screen";
         if (now.rect != before.rect)
             what += " geometry";
-        if (now.status != before.status)
+        if (now.status != before.status || now.statusIcon != before.statusIcon)
             what += " status bar";
         if (now.input != before.input)
             what += " input";
@@ -244,6 +247,9 @@ protected:
     {
         if (id == MF_CLEAR_LOG_WINDOW)
             UserLog::log(0, "a line to clear");
+        // A marker goes into a running log.
+        if (id == MF_ADD_LOG_MARKER && !frame->getController()->isLogging())
+            frame->getController()->toggleLogging(true);
         if (id == MF_RESET_TOOLBAR_LAYOUT)
         {
             wxAuiManager* manager = frame->getFrameLayoutHandler()->getManager();
@@ -255,6 +261,14 @@ protected:
             }
         }
         EventPump::forMs(50);
+    }
+
+    // Rows whose job needs what a fresh tree cannot hold, and which say so.
+    static bool errorExpected(const wxString& path)
+    {
+        // No CSV log has been made yet, and no external viewer is set; the web tool has no
+        // update server to ask on a fresh tree and names the setting it lacks.
+        return path.EndsWith("View last log with Ext. Viewer") || path.EndsWith("Firmware web tool");
     }
 
     // A click on the item: the toolkit flips a check or radio item, then sends the command.
@@ -417,6 +431,14 @@ protected:
                 break;
             }
             EXPECT_TRUE(seen) << "\"" << item.path << "\" shows nothing";
+            // What the boxes said, and none of them an error on the shipped sample.
+            for (size_t i = before.modals; i < dialogs.titles.size(); ++i)
+            {
+                const wxString& said = dialogs.titles[i];
+                effect += " [" + said.ToStdString() + "]";
+                if (said.BeforeFirst(':') == "Error" && !errorExpected(item.path))
+                    ADD_FAILURE() << "\"" << item.path << "\" says " << said;
+            }
             effects.push_back(item.path.ToStdString() + ":" + effect);
             // A check item is set back as it was.
             if (isCheck)

@@ -1,8 +1,13 @@
 // The project commands of the running main window on the sample K5: "Open..." of the
 // project-upload submenu asks for a project file, makes the chosen project current, shows it
 // in the status bar and lists it below the entry, from where it is chosen again.
+#include "gui/NoProjectDialog.h"
 #include "gui/Project.h"
+#include "gui/ProjectChooserFrame.h"
 #include "gui/ProjectManager.h"
+#include "gui/ProjectSettingsFrame.h"
+#include "gui/ProjectWizard.h"
+#include "gui/PropertyGuiItem.h"
 #include "gui/Unidlg2Test.h"
 #include "mainwindow/MainFrameCommands.h"
 
@@ -10,6 +15,9 @@
 #include "support/SampleK5Window.h"
 
 #include <wx/filedlg.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/statusbr.h>
 
 #include <vector>
@@ -24,13 +32,44 @@ public:
     std::vector<wxString> filters;
     // The titles of the project's file sets shown, each cancelled.
     std::vector<wxString> fileSets;
+    // The configuration files each file set offered.
+    std::vector<wxArrayString> offered;
+    // The project windows in the order shown, each with what it showed; all are cancelled
+    // but the no-project question, which gets noProjectAnswer.
+    std::vector<wxString> windows;
+    int noProjectAnswer = NoProjectDialog::ID_CANCEL_BUTTON;
 
 protected:
     int answer(wxDialog* dialog) override
     {
-        if (dynamic_cast<Unidlg2Test*>(dialog))
+        if (auto* set = dynamic_cast<Unidlg2Test*>(dialog))
         {
             fileSets.push_back(dialog->GetTitle());
+            offered.push_back(set->getConfigFiles());
+            return wxID_CANCEL;
+        }
+        if (dynamic_cast<NoProjectDialog*>(dialog))
+        {
+            windows.push_back("no project: " + dialog->GetTitle());
+            return noProjectAnswer;
+        }
+        if (auto* chooser = dynamic_cast<ProjectChooserFrame*>(dialog))
+        {
+            wxString rows;
+            for (long row = 0; row < chooser->getList()->GetItemCount(); ++row)
+                rows += " " + chooser->getList()->GetItemText(row, 0);
+            windows.push_back("chooser:" + rows);
+            return wxID_CANCEL;
+        }
+        if (auto* settings = dynamic_cast<ProjectSettingsFrame*>(dialog))
+        {
+            PropertyGuiItem* name = settings->findItem("ProjectSettings", 0, "name");
+            windows.push_back("settings: " + (name && name->field ? name->field->GetValue() : wxString("none")));
+            return wxID_CANCEL;
+        }
+        if (dynamic_cast<ProjectWizard*>(dialog))
+        {
+            windows.push_back("wizard: " + dialog->GetTitle());
             return wxID_CANCEL;
         }
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
@@ -63,11 +102,16 @@ protected:
         }
         return menu;
     }
+    // "Open..." and the recent projects, down to the project commands.
     std::vector<wxString> labels() const
     {
         std::vector<wxString> texts;
         for (wxMenuItem* item : projectMenu()->GetMenuItems())
+        {
+            if (item->IsSeparator())
+                break;
             texts.push_back(item->GetItemLabelText());
+        }
         return texts;
     }
 
@@ -116,5 +160,46 @@ TEST_F(MainFrameProjectsTest, AProjectOpenedFromTheMenuBarBecomesCurrentAndIsLis
     command(g_projectManager->getCurrPrj()->getMenuId());
     EXPECT_EQ(dialogs.filters.size(), asked);
     EXPECT_EQ(labels(), (std::vector<wxString>{"Open...", "Track car"}));
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(MainFrameProjectsTest, TheShippedSampleProjectReachesEveryProjectWindow)
+{
+    ASSERT_TRUE(loaded && opened);
+    const wxString sample = wxString(TB_PROGRAM_DIR) + "/quorprojects/sample-k5-1.4.0.quorprj";
+    ASSERT_TRUE(wxFileExists(sample));
+    ASSERT_TRUE(startedOnline(15000));
+    ASSERT_TRUE(EventPump::until([&] { return projectMenu()->IsEnabled(MF_VERIFY_PROJECT); }, 5000));
+    for (int id : {MF_NEW_PROJECT, MF_CHOOSE_PROJECT, MF_VERIFY_PROJECT, MF_PROJECT_SETTINGS})
+        EXPECT_NE(projectMenu()->FindItem(id), nullptr);
+
+    // No project yet: the settings ask how to find one; the recent ones are none so far.
+    dialogs.noProjectAnswer = NoProjectDialog::ID_RECENT;
+    command(MF_PROJECT_SETTINGS);
+    EXPECT_EQ(dialogs.windows, (std::vector<wxString>{"no project: No project selected!", "chooser:"}));
+    EXPECT_EQ(g_projectManager->getCurrPrj(), nullptr);
+
+    // Opened from the file dialog instead: current, and its one configuration file offered.
+    dialogs.windows.clear();
+    dialogs.noProjectAnswer = NoProjectDialog::ID_OPEN;
+    dialogs.path = sample;
+    command(MF_VERIFY_PROJECT);
+    ASSERT_NE(g_projectManager->getCurrPrj(), nullptr);
+    EXPECT_EQ(g_projectManager->getCurrPrj()->getName(), "Sample K5 1.4.0");
+    EXPECT_EQ(dialogs.fileSets, std::vector<wxString>{"Verify Config Files"});
+    const wxString shipped = wxString(TB_PROGRAM_DIR) + "/defaultfirmwareconfigs/config_1.4.0.quorcfg";
+    ASSERT_EQ(dialogs.offered.size(), 1u);
+    ASSERT_EQ(dialogs.offered[0].size(), 1u);
+    EXPECT_EQ(wxFileName(dialogs.offered[0][0]).GetFullPath(), wxFileName(shipped).GetFullPath());
+
+    // With a current project, each window shows it.
+    dialogs.windows.clear();
+    command(MF_PROJECT_SETTINGS);
+    command(MF_CHOOSE_PROJECT);
+    command(MF_NEW_PROJECT);
+    EXPECT_EQ(dialogs.windows, (std::vector<wxString>{"settings: Sample K5 1.4.0", "chooser: Sample K5 1.4.0",
+                                                      "wizard: New project"}));
+    command(MF_VERIFY_PROJECT);
+    EXPECT_EQ(dialogs.fileSets, (std::vector<wxString>(2, "Verify Config Files")));
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }

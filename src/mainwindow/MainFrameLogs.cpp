@@ -1,0 +1,167 @@
+// The log commands of the Tools menu: recording, markers, the CSV converter, the external log
+// viewer and the MSQ export; one of the files implementing MainFrame.h.
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "bitmapcanvas/bcStatusBar.h"
+#include "comm/InputEvent.h"
+#include "comm/VORUPacket.h"
+#include "common/DirHelper.h"
+#include "common/Logger.h"
+#include "config/ConfigBase.h"
+#include "config/ConfigFile.h"
+#include "gui/Raw2HighConverterDialog.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace
+{
+// A marker is a page-state packet, as the data acquisition's start mark; the log graph lists
+// those among its markers. Payloads 2 and 3 frame page sets and are never used here.
+constexpr uint8_t kMarkerType = 146;
+constexpr uint8_t kMarkerPayload = 0;
+
+// Every file of the folder with the pattern, newest first; ties keep the listing's order.
+wxArrayString filesNewestFirst(const wxString& folder, const wxString& pattern)
+{
+    wxArrayString found;
+    if (folder.empty() || !wxDirExists(folder))
+        return found;
+    wxDir::GetAllFiles(folder, &found, pattern, wxDIR_FILES);
+    std::stable_sort(found.begin(), found.end(), [](const wxString& a, const wxString& b) {
+        return wxFileModificationTime(a) > wxFileModificationTime(b);
+    });
+    return found;
+}
+
+// The program of a setting: a path as it stands, a bare name looked up in PATH.
+wxString findProgram(const wxString& program)
+{
+    if (program.empty())
+        return wxString();
+    if (program.Contains(wxFileName::GetPathSeparator()))
+        return wxFileName::IsFileExecutable(program) ? program : wxString();
+    wxPathList path;
+    path.AddEnvList("PATH");
+    const wxString found = path.FindAbsoluteValidPath(program);
+    return !found.empty() && wxFileName::IsFileExecutable(found) ? found : wxString();
+}
+}
+
+void MainFrame::OnToggleLogging(wxCommandEvent&)
+{
+    if (m_quorTuneController)
+        m_quorTuneController->toggleLogging(!m_quorTuneController->isLogging());
+}
+
+void MainFrame::OnAddLogMarker(wxCommandEvent&)
+{
+    if (!m_quorTuneController)
+        return;
+    InputEvent event(0);
+    event.setPacket(VORUPacket(0, kMarkerType, 1, &kMarkerPayload));
+    m_quorTuneController->AddPendingEvent(event);
+    if (!m_quorTuneController->isLogging() || !m_statusBar)
+        return;
+    const wxString icon = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "wFile.png";
+    StatusTextDesc shown = m_statusBar->getStatusTextDesc(0);
+    if (wxFileExists(icon))
+        shown.m_iconFile = icon;
+    m_statusBar->setStatusTextDesc(shown, false);
+    m_statusTimer.StartOnce(1000);
+}
+
+void MainFrame::OnStatusTimer(wxTimerEvent&)
+{
+    if (!m_statusBar)
+        return;
+    StatusTextDesc logo = m_statusBar->getStatusTextDesc(0);
+    const wxString logoPath = DirHelper::getDir(DirHelper::DIR_ICONS, true) + "quorlogo-icon-16.png";
+    logo.m_iconFile = wxFileExists(logoPath) ? logoPath : wxString();
+    m_statusBar->setStatusTextDesc(logo, false);
+}
+
+void MainFrame::openLogConverter(const wxArrayString& inputs)
+{
+    auto* converter = new Raw2HighConverterDialog(this);
+    for (const wxString& input : inputs)
+        converter->addInputFile(input);
+    converter->CentreOnParent(wxBOTH);
+    converter->Show();
+}
+
+void MainFrame::OnLogToCsvConverter(wxCommandEvent&)
+{
+    openLogConverter(wxArrayString());
+}
+
+void MainFrame::convertRecordedLogs(bool all)
+{
+    const wxString folder = DirHelper::getEcuSaveDir();
+    wxArrayString logs = filesNewestFirst(folder, "*.quorlog");
+    if (logs.empty())
+    {
+        wxMessageBox("Couldn't find \"*.quorlog\" in dir: " + folder, "Error", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    if (!all)
+        logs.resize(1);
+    openLogConverter(logs);
+}
+
+void MainFrame::OnConvertLastLog(wxCommandEvent&)
+{
+    convertRecordedLogs(false);
+}
+
+void MainFrame::OnConvertAllLog(wxCommandEvent&)
+{
+    convertRecordedLogs(true);
+}
+
+void MainFrame::OnOpenLastLog(wxCommandEvent&)
+{
+    const wxString folder = DirHelper::getEcuSaveDir();
+    const wxArrayString logs = filesNewestFirst(folder, "*.csv");
+    if (logs.empty())
+    {
+        wxMessageBox("Couldn't find \"*.csv\" in dir: " + folder, "Error", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    ConfigFile* settings = getConfigFile(0);
+    const wxString viewer =
+        settings ? settings->read("/environment/ExtLogViewer", "QuorLogger.exe") : wxString("QuorLogger.exe");
+    const wxString program = findProgram(viewer);
+    if (program.empty())
+    {
+        wxMessageBox("The external log viewer \"" + viewer +
+                         "\" cannot be started.\nSet ExtLogViewer in Preferences > Environment Config.",
+                     "Error", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    // No shell: the log's path is one argument whatever it holds.
+    const wxScopedCharBuffer programText = program.utf8_str();
+    const wxScopedCharBuffer logText = logs[0].utf8_str();
+    const char* const argv[] = {programText.data(), logText.data(), nullptr};
+    Logger::logMessage(0, "%s", "MainFrame::OnOpenLastLog() " + program + " " + logs[0]);
+    if (wxExecute(argv, wxEXEC_ASYNC) <= 0)
+        wxMessageBox("The external log viewer \"" + viewer + "\" cannot be started.", "Error", wxOK | wxICON_ERROR,
+                     this);
+}
+
+void MainFrame::OnMsqExport(wxCommandEvent&)
+{
+    wxString path;
+    if (m_quorTuneController && m_quorTuneController->exportMsq(path))
+        wxMessageBox("MSQ file has been saved to: " + path, "MSQ export", wxOK | wxICON_INFORMATION, this);
+    else
+        wxMessageBox("Cant create MSQ file!\nPlease connect QUOR or open a quorlog file!", "MSQ export",
+                     wxOK | wxICON_ERROR, this);
+}

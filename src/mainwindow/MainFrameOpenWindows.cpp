@@ -1,0 +1,38 @@
+// Windows of their own that the menus open: the GPS receiver search, the session chooser and
+// the web browser; one of the files implementing MainFrame.h.
+#include "mainwindow/MainFrame.h"
+
+#include "app/QuorTuneController.h"
+#include "common/DirHelper.h"
+#include "gui/GPSConfigDialog.h"
+#include "gui/SessionSelectFrame.h"
+#include "gui/wxWebBrowserActiveX.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+void MainFrame::OnGpsDetection(wxCommandEvent&)
+{
+    // Frees both serial ports while it lives and starts the links again when it goes.
+    GPSConfigDialog dialog(this, m_quorTuneController);
+    dialog.ShowModal();
+}
+
+void MainFrame::OnSessionChooser(wxCommandEvent&)
+{
+    auto* frame = new SessionSelectFrame(this, wxID_ANY, "Session chooser");
+    frame->CentreOnParent();
+    frame->Show();
+}
+
+void MainFrame::OnWebBrowser(wxCommandEvent&)
+{
+    auto* browser = new wxWebBrowserActiveX(this);
+    // The help's start page is the one page every tree holds.
+    const wxString start = DirHelper::getDir(DirHelper::DIR_HELP_HTML, true) + "index.html";
+    if (wxFileExists(start))
+        browser->SetHomePage(wxFileName::FileNameToURL(wxFileName(start)));
+    browser->Maximize();
+    browser->Show();
+    browser->GoHome();
+}
