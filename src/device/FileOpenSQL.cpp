@@ -363,6 +363,8 @@ FileInfoArray FileOpenSQL::searchFiles(const FileSearchCriteria& criteria)
         // By path: every folder still comes before its sub-folders, and the order is the
         // same wherever the listing order is not.
         directories.Sort();
+        // The root holds documents too (the browser's default folder before an ECU is known).
+        directories.Insert(root.EndsWith(separator()) ? root.Left(root.length() - 1) : root, 0);
     }
     const Conditions conditions = conditionsOf(criteria);
     const wxString sql = "SELECT * FROM files" + conditions.text + " ORDER BY fname ASC";

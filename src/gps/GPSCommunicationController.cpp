@@ -245,7 +245,9 @@ void GPSCommunicationController::testPort(const wxString& port, int baudRate)
             portIndex = static_cast<int>(i);
             break;
         }
-    if (portIndex < 0)
+    // The system's list misses ports the user knows (a pty, an adapter it does not name): a
+    // typed name is tried as typed, and the port layer refuses what is no terminal.
+    if (port.empty())
     {
         event.code = GPSCommunicationEvent::GPS_DETECT_NO_PORT;
         postDetection(event);
@@ -260,7 +262,8 @@ void GPSCommunicationController::testPort(const wxString& port, int baudRate)
     }
     m_portIndex = portIndex;
     m_baudIndex = baudIndex;
-    startDetector(m_ports[static_cast<size_t>(m_portIndex)], baudRate);
+    m_typedPort = portIndex >= 0 ? wxString() : port;
+    startDetector(portIndex >= 0 ? m_ports[static_cast<size_t>(portIndex)] : port, baudRate);
 }
 
 void GPSCommunicationController::interrupt()
@@ -277,6 +280,8 @@ void GPSCommunicationController::OnGPSEVent(GPSCommunicationEvent& event)
     const int rates = static_cast<int>(m_baudRates.size());
     if (m_portIndex >= 0 && m_portIndex < ports)
         event.port = m_ports[static_cast<size_t>(m_portIndex)];
+    else if (m_mode == MODE_SINGLE_TEST)
+        event.port = m_typedPort;
     if (m_baudIndex >= 0 && m_baudIndex < rates)
         event.baudRate = m_baudRates[static_cast<size_t>(m_baudIndex)];
     const double total = static_cast<double>(ports) * rates;

@@ -92,6 +92,8 @@ private:
     wxEvtHandler* m_listener;
     int m_mode = MODE_IDLE;
     int m_portIndex = 0;
+    // The port of a single test as the user typed it, when the list does not hold it.
+    wxString m_typedPort;
     // -1: no rate of this port tried yet.
     int m_baudIndex = -1;
     unsigned m_tested = 0;

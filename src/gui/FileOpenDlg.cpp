@@ -397,13 +397,19 @@ void FileOpenDlg::fillList(unsigned sortColumn, bool ascending)
         details.removeObserver(this);
     }
     m_list->Freeze();
+    // The file system lists folders in no order; they follow the header's name order.
+    wxArrayString folders;
     wxDir dir;
     if (wxDir::Exists(m_folder) && dir.Open(m_folder))
     {
         wxString name;
         for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
-            insertFolderRow(name);
+            folders.Add(name);
     }
+    const bool byName = sortKeyOf(sortColumn < m_columns.size() ? m_columns[sortColumn]->id : 1) == FileOpenSQL::kSortByName;
+    folders.Sort(byName && !ascending);
+    for (const wxString& name : folders)
+        insertFolderRow(name);
     for (const auto& record : records)
         insertFileRow(*record);
     m_list->showRows();
@@ -486,6 +492,9 @@ void FileOpenDlg::refillLookIn()
 
 void FileOpenDlg::showSearchResults(FileInfoArray& records)
 {
+    // The hits come folder by folder; the header shows them by name, rising.
+    std::stable_sort(records.begin(), records.end(),
+                     [](const auto& a, const auto& b) { return a->fname.compare(b->fname) < 0; });
     m_list->clearRows();
     m_list->Freeze();
     for (const auto& record : records)

@@ -160,14 +160,21 @@ WebInterfacePanel::~WebInterfacePanel()
 
 void WebInterfacePanel::init(const WebPanelDesc& desc)
 {
-    if (!desc.isValid())
+    const wxString missing = desc.whatIsMissing();
+    if (!missing.empty())
     {
         // The panel owns them either way; a rejected descriptor must not leak them.
         delete desc.statusChecker;
         delete desc.installService;
         delete desc.uploader;
+        // An empty window and the bare verdict left the user no clue what to set.
+        auto* why = new wxStaticText(this, wxID_ANY, missing);
+        why->Wrap(400);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(why, 0, wxALL, 15);
+        SetSizerAndFit(sizer);
         Show();
-        wxMessageBox("Wrong panel descriptor!", "Error", wxOK | wxCENTRE, nullptr);
+        wxMessageBox("Wrong panel descriptor!\n" + missing, "Error", wxOK | wxCENTRE, nullptr);
         return;
     }
     m_desc = desc;

@@ -221,9 +221,11 @@ void MainFrame::OnTriggerLog(wxCommandEvent&)
 
 void MainFrame::showTriggerLogGraph(QuorDeviceControllerBase* device, const wxString& path, int mode)
 {
-    // Only a capture hears the communication events.
-    auto* graph = new TriggerLogGraph(this, mode == TriggerLogManager::kModeK5 ? m_eventDispatcher : nullptr,
-                                      wxEmptyString);
+    // Only a capture hears the communication events. Pictures and sounds are offered beside the
+    // opened log, else in the writable tree: an empty start folder is the working directory,
+    // often the program's own.
+    const wxString folder = path.empty() ? DirHelper::getDir(DirHelper::DIR_ECU) : wxFileName(path).GetPath();
+    auto* graph = new TriggerLogGraph(this, mode == TriggerLogManager::kModeK5 ? m_eventDispatcher : nullptr, folder);
     auto* manager = new TriggerLogManager(device, path, graph, mode);
     manager->setOwner(this);
     // From here the graph owns the manager.

@@ -135,6 +135,10 @@ void AudioController::initStream(int inputDevice, int outputDevice)
         if (m_stream == nullptr)
             m_stream = m_backend->createCallbackStream();
         const bool supported = m_stream != nullptr && device >= 0 && m_stream->isSupported(parameters);
+        if (device < 0)
+            m_streamError = "no sound output device";
+        else if (!supported)
+            m_streamError = wxString::Format("the sound device cannot play two channels at %d Hz", m_config.sampleRate);
         Logger::logMessage(0, "AudioController::initStream(): stream is supported: %i", supported ? 1 : 0);
         if (supported)
         {
@@ -144,12 +148,14 @@ void AudioController::initStream(int inputDevice, int outputDevice)
     }
     catch (const AudioError& failure)
     {
+        m_streamError = wxString::FromUTF8(failure.what());
         std::fprintf(stderr, "stderr AudioController::initStream(): Portaudio exception: %s\n", failure.what());
         std::fprintf(stdout, "stdout AudioController::initStream(): Portaudio exception: %s\n", failure.what());
         Logger::logMessage(0, "X AudioController::initStream(): Portaudio exception: %s", wxString(failure.what()));
     }
     catch (const std::exception& failure)
     {
+        m_streamError = wxString::FromUTF8(failure.what());
         Logger::logMessage(0, "AudioController::initStream(): Generic exception: %s", wxString(failure.what()));
     }
     catch (...)
@@ -194,13 +200,18 @@ void AudioController::start()
     Logger::logMessage(0, "AudioController::start(): START!");
     if (m_threadController->isRunning())
         return;
+    m_startError.clear();
     Logger::logMessage(0, "AudioController::start(): 10!");
     // A stream left open at an older rate or device would play at the wrong pitch.
     if (!isStreamOpen() || !streamMatchesSettings())
+    {
+        m_streamError.clear();
         initStream();
+    }
     if (!isStreamOpen())
     {
         Logger::logMessage(0, "AudioController::start(): m_stream not supported!");
+        m_startError = m_streamError.empty() ? wxString("the sound stream cannot be opened") : m_streamError;
         return;
     }
     Logger::logMessage(0, "AudioController::start(): 20!");
@@ -219,16 +230,19 @@ void AudioController::start()
     catch (const AudioError& failure)
     {
         Logger::logMessage(0, "AudioController::start(): Portaudio exception: %d", failure.code());
+        m_startError = wxString::FromUTF8(failure.what());
         m_threadController->stop();
     }
     catch (const std::exception& failure)
     {
         Logger::logMessage(0, "AudioController::start(): Generic exception: %s", wxString(failure.what()));
+        m_startError = wxString::FromUTF8(failure.what());
         m_threadController->stop();
     }
     catch (...)
     {
         Logger::logMessage(0, "AudioController::start(): Unknown exception!");
+        m_startError = "the sound library failed";
         m_threadController->stop();
     }
     Logger::logMessage(0, "AudioController::start(): END!");

@@ -23,8 +23,8 @@ class VORUPacket;
 // The sound-card trigger-signal generator: the primary trigger wave on the left channel, the
 // secondary on the right. A producer thread renders 1024-frame blocks into a 16-slot ring and
 // the card's callback plays one block per buffer. Keeps the devices and the rate in "/audio".
-// No operation reports a failure of the sound library: each is logged and the controller
-// stays usable. The audio panel owns it.
+// A failure of the sound library is logged and the controller stays usable; the last one
+// of a start is kept for the window to show. The audio panel owns it.
 class AudioController
 {
 public:
@@ -48,6 +48,8 @@ public:
     void initSignalgen(const wxString& triggerType, int rpm, double amplitude, int sampleRate);
     void start();
     void stop();
+    // Why the last start plays nothing; empty when it plays.
+    const wxString& getStartError() const { return m_startError; }
     // A failure while asking counts as stopped.
     bool streamStopped();
 
@@ -112,4 +114,6 @@ private:
     std::unique_ptr<RTDataInputSignalgen> m_signalInput;
     std::vector<int> m_sampleRates;
     AudioConfig m_config;
+    wxString m_startError;
+    wxString m_streamError;
 };

@@ -161,6 +161,9 @@ void AudioPanel::createSignalgenPanel()
     buttons->Add(new wxButton(page, ID_FILE_PLAY_BUTTON, _("Play from .csv &file")), 0, wxALL, 5);
     buttons->Add(new wxButton(page, ID_PULSE_TRAIN_BUTTON, _("From pulse &train")), 0, wxALL, 5);
     pageSizer->Add(buttons, 0, wxEXPAND, 0);
+    m_playError = new wxStaticText(page, wxID_ANY, wxEmptyString);
+    m_playError->SetForegroundColour(*wxRED);
+    pageSizer->Add(m_playError, 0, wxEXPAND | wxALL, 5);
 
     page->SetSizer(pageSizer);
     m_notebook->AddPage(page, _("Live Playback"));
@@ -305,7 +308,11 @@ void AudioPanel::OnPlayButton(wxCommandEvent&)
     if (!rebuildSignal())
         return;
     m_audioController->start();
-    setPlaying(true);
+    // Without a sound card nothing plays: the window says why instead of looking busy.
+    const wxString error = m_audioController->getStartError();
+    m_playError->SetLabel(error.empty() ? wxString() : _("The trigger cannot be played: ") + error);
+    m_playError->GetParent()->Layout();
+    setPlaying(error.empty());
 }
 
 void AudioPanel::OnStopButton(wxCommandEvent&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/panel.h>
+#include <wx/stattext.h>
 #include <wx/string.h>
 
 #include <vector>
@@ -48,6 +49,8 @@ public:
 
     // Never null.
     AudioController* getAudioController() const { return m_audioController; }
+    // What the playback page says when Play plays nothing.
+    wxString getPlayError() const { return m_playError ? m_playError->GetLabel() : wxString(); }
     // From the pulse-train receiver: on to the signal analysis.
     void onPulseTrainPacket(const VORUPacket& packet);
 
@@ -103,6 +106,8 @@ private:
     wxComboBox* m_sampleRateCombo;
     Main_Pulse_train* m_pulseTrain;
     wxStaticText* m_typeHint;
+    // Why Play plays nothing, on the playback page.
+    wxStaticText* m_playError = nullptr;
     std::vector<int> m_outputDeviceIds;
     std::vector<int> m_inputDeviceIds;
     wxString m_playbackFile;

@@ -26,21 +26,27 @@ FullDuplexTest::~FullDuplexTest() = default;
 
 void FullDuplexTest::prepare() {}
 
-void FullDuplexTest::listDevices()
+std::vector<wxString> FullDuplexTest::listDevices()
 {
+    std::vector<wxString> lines;
     try
     {
         std::unique_ptr<AudioBackend::Scope> scope = m_backend->enter();
         const std::vector<AudioDeviceInfo> devices = m_backend->devices();
         for (size_t i = 0; i < devices.size(); ++i)
+        {
             // The name is text from the library, never a format.
-            Logger::log(0, wxString::Format("Audio device: %i, name: ", static_cast<int>(i)) +
-                               wxString::FromUTF8(devices[i].name.c_str()));
+            const wxString name = wxString::FromUTF8(devices[i].name.c_str());
+            Logger::log(0, wxString::Format("Audio device: %i, name: ", static_cast<int>(i)) + name);
+            lines.push_back(wxString::Format("%i ", static_cast<int>(i)) + name);
+        }
     }
     catch (const std::exception& e)
     {
         showError(e.what());
+        lines.clear();
     }
+    return lines;
 }
 
 void FullDuplexTest::initAudio()

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include <wx/string.h>
 
 class RingBuffer;
 class SyncObj;
@@ -31,7 +34,9 @@ public:
     FullDuplexTest& operator=(const FullDuplexTest&) = delete;
 
     void prepare();
-    void listDevices();
+    // Logs the devices and returns their "index name" lines; empty when the library fails
+    // (an error box says why) or has none.
+    std::vector<wxString> listDevices();
     // Keeps the sound library initialised until the object goes.
     void initAudio();
     // A modal "Error" box; from a worker thread it is shown on the GUI thread.

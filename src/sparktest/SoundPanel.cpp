@@ -41,6 +41,13 @@ namespace
 const char* const kTriggerTypes[] = {"c004", "c008", "c270", "m582", "m351", "f000", "e324", "s060"};
 const char* const kTestFile = "test.wav";
 
+// Sounds are written and read in the writable tree, never in the working directory, which is
+// often the program's own.
+wxString soundDirectory()
+{
+    return DirHelper::getDir(DirHelper::DIR_ECU);
+}
+
 wxArrayString triggerTypes()
 {
     wxArrayString codes;
@@ -425,11 +432,12 @@ void SoundPanel::playTestFile()
 {
     Logger::logMessage(0, "PLAY");
     wxBusyCursor busy;
-    std::ifstream file(kTestFile, std::ios::binary);
+    const wxString dir = soundDirectory();
+    std::ifstream file(wxFileName(dir, kTestFile).GetFullPath().fn_str(), std::ios::binary);
     if (!file)
     {
         Logger::log(1, wxString("cannot open file ") + kTestFile + " for reading, reverting to stdout");
-        UserLog::log(1, wxString("Cannot open ") + kTestFile + " in " + wxGetCwd() + " for reading.");
+        UserLog::log(1, wxString("Cannot open ") + kTestFile + " in " + dir + " for reading.");
         return;
     }
     Logger::logMessage(0, wxString("reading from file: ") + kTestFile);
@@ -471,7 +479,7 @@ void SoundPanel::generateFile()
         UserLog::log(2, "No file was written: " + refused);
         return;
     }
-    const wxString dir = wxGetCwd();
+    const wxString dir = soundDirectory();
     SignalGenWx generator;
     {
         wxBusyCursor busy;

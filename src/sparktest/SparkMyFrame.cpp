@@ -293,23 +293,40 @@ void SparkMyFrame::OnShowAudioDevices(wxCommandEvent&)
 {
     FullDuplexTest test(m_ringBuffer.get(), 0, nullptr, m_backend);
     test.prepare();
-    test.listDevices();
+    // The list went only to the program log; the window says what was found.
+    const std::vector<wxString> devices = test.listDevices();
+    wxString text = devices.empty() ? wxString(_("No audio device found")) : wxString(_("Audio devices: "));
+    for (size_t i = 0; i < devices.size(); ++i)
+        text += (i == 0 ? "" : ", ") + devices[i];
+    SetStatusText(text, 0);
+}
+
+void SparkMyFrame::startFullDuplex(int mode)
+{
+    FullDuplexTest probe(m_ringBuffer.get(), 0, nullptr, m_backend);
+    if (!probe.hasCaptureDevice())
+    {
+        SetStatusText(_("No recording device: the full-duplex test cannot run"), 0);
+        return;
+    }
+    if (m_audioThread == nullptr)
+    {
+        SetStatusText(_("The audio thread is not running: the full-duplex test cannot run"), 0);
+        return;
+    }
+    SetStatusText(wxString::Format(_("Full-duplex test %d: recording from the default input device"), mode), 0);
+    m_audioThread->setMode(mode);
+    m_audioThread->setRunFlag(true);
 }
 
 void SparkMyFrame::OnFullDuplex0(wxCommandEvent&)
 {
-    if (m_audioThread == nullptr)
-        return;
-    m_audioThread->setMode(0);
-    m_audioThread->setRunFlag(true);
+    startFullDuplex(0);
 }
 
 void SparkMyFrame::OnFullDuplex1(wxCommandEvent&)
 {
-    if (m_audioThread == nullptr)
-        return;
-    m_audioThread->setMode(1);
-    m_audioThread->setRunFlag(true);
+    startFullDuplex(1);
 }
 
 void SparkMyFrame::OnTestGauge(wxCommandEvent&)

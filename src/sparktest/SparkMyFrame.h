@@ -71,6 +71,8 @@ private:
     void stopChain();
 
     void OnShowAudioDevices(wxCommandEvent& event);
+    // Starts the capture of the given mode, or says in the status bar why it cannot run.
+    void startFullDuplex(int mode);
     void OnFullDuplex0(wxCommandEvent& event);
     void OnFullDuplex1(wxCommandEvent& event);
     void OnTestGauge(wxCommandEvent& event);

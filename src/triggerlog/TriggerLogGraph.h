@@ -100,6 +100,8 @@ public:
     bcButton* getPauseButton() const { return m_pauseButton; }
     bcButton* getSavePngButton() const { return m_savePngButton; }
     bcButton* getSaveWavButton() const { return m_saveWavButton; }
+    // Where the picture and sound dialogs start.
+    const wxString& getFileDirectory() const { return m_fileDirectory; }
     bcLabel* getHelpLabel() const { return m_helpLabel; }
     // The width the arrow keys step over; the client width before the first draw.
     int stepWidthPixels() const;

@@ -9,12 +9,24 @@ WebPanelDesc::WebPanelDesc(const wxString& panelTitle) : title(panelTitle), file
 
 bool WebPanelDesc::isValid() const
 {
+    return whatIsMissing().empty();
+}
+
+wxString WebPanelDesc::whatIsMissing() const
+{
     if (localFolder.empty())
-        return false;
+        return "The panel names no folder for its packages.";
     const wxString folder = DirHelper::getDir(DirHelper::DIR_WEBCACHE, true) + localFolder;
     if (!wxDirExists(folder))
         wxFileName::Mkdir(folder, 0777);
-    return baseServer.length() > 4 && !categories.empty() && wxDirExists(folder);
+    if (baseServer.length() <= 4)
+        return "No web server is set: give its address as \"baseserver\" in the group [webservice] of "
+               "k5gui.cfg (with \"handler\", the script that lists the packages).";
+    if (categories.empty())
+        return "The panel names no kind of package to list.";
+    if (!wxDirExists(folder))
+        return "The package folder " + folder + " cannot be made.";
+    return wxString();
 }
 
 wxString WebPanelDesc::localPath() const

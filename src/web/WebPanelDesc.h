@@ -25,6 +25,8 @@ public:
     // Creates the local folder (one level) when it is missing; true when the record can drive
     // a panel.
     bool isValid() const;
+    // What keeps the descriptor from being valid, for the user; empty when it is valid.
+    wxString whatIsMissing() const;
     // The local folder with its trailing separator; empty without a folder name.
     wxString localPath() const;
     // Where a package file of that name lies.

@@ -785,7 +785,10 @@ void GPSRouteGauge::drawLayer(wxDC& dc, MapLayerDesc& layer)
                 continue;
             const int py = static_cast<int>(std::lround((y - v.y) * t)) + m_border;
             if (row.second.IsOk())
+            {
                 dc.DrawBitmap(row.second, px, py, true);
+                ++m_paintedTiles;
+            }
             const TileDesc tile(x, y, m_zoom, &layer);
             if (!hasTile(tile, m_trackTiles))
             {
@@ -886,10 +889,34 @@ void GPSRouteGauge::render(wxDC& dc)
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     MapServerDesc* server = findMapServer();
+    m_paintedTiles = 0;
+    bool shownLayer = false;
     if (server != nullptr && m_view != wxDefaultRealRect)
         for (size_t l = 0; l < server->m_layers.GetCount(); ++l)
             if (server->m_layers[l].m_show)
+            {
+                shownLayer = true;
                 drawLayer(dc, server->m_layers[l]);
+            }
+    // A white area alone does not tell a missing map service from tiles still to come.
+    if (m_paintedTiles > 0)
+        m_noMapReason.clear();
+    else if (m_mapServers.empty())
+        m_noMapReason = _("No map: no map service is set up (config/maps.xml)");
+    else if (server == nullptr || !shownLayer)
+        m_noMapReason = _("No map: no map layer is chosen");
+    else
+        m_noMapReason = m_tileManager && m_tileManager->pendingCount() > 0
+                            ? _("No map yet: the map tiles of this area are being fetched")
+                            : _("No map: no map tiles of this area and zoom are stored, and none could be fetched");
+    if (!m_noMapReason.empty())
+    {
+        const wxSize client = GetClientSize();
+        wxCoord tw = 0, th = 0;
+        dc.SetTextForeground(*wxBLACK);
+        dc.GetMultiLineTextExtent(m_noMapReason, &tw, &th);
+        dc.DrawLabel(m_noMapReason, wxRect((client.x - tw) / 2, (client.y - th) / 2, tw, th), wxALIGN_CENTRE);
+    }
     if (m_position != wxDefaultRealPoint && m_view != wxDefaultRealRect)
         drawPointer(dc);
     if ((m_debugFlags & 2) != 0 && m_view != wxDefaultRealRect)

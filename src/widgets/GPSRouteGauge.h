@@ -159,6 +159,9 @@ public:
     const wxRealPointEx& position() const { return m_position; }
     void setPosition(const wxRealPointEx& position) { m_position = position; }
     bool isInitialised() const { return m_initialised; }
+    // Why the last paint showed no map tile, in the words written over the map; empty when
+    // tiles were painted.
+    const wxString& noMapReason() const { return m_noMapReason; }
     bool redrawRequested() const { return m_redrawRequested; }
     // Repaints the timer has asked for so far.
     int repaintCount() const { return m_repaints; }
@@ -226,6 +229,8 @@ private:
     wxRealRect m_dragStartView;
     int m_zoom = 0;
     wxRect m_drawnTiles = wxDefaultRect;
+    int m_paintedTiles = 0;
+    wxString m_noMapReason;
     int m_border = 10;
     int m_trackTileMargin = 0;
     int m_selectedServer = -1;

@@ -357,7 +357,7 @@ TEST_F(FileOpenSQLTest, TheCleanUpReportsEveryRowAndCompactsTheFile)
 
 namespace
 {
-// A QUOR_Files tree of scanned folders: a/, a/b/, c/, and documents directly in the root.
+// A QUOR_Files tree of scanned folders: the root itself, a/, a/b/ and c/.
 class FileSearchTest : public FileOpenSQLTest
 {
 protected:
@@ -397,17 +397,17 @@ protected:
 TEST_F(FileSearchTest, CriteriaSelectAcrossTheTreeFolderByFolder)
 {
     const std::string v1073 = "/a/v1073.quorlog", v01073 = "/a/v0.10.73.quorlog", v1173 = "/a/b/v1173.quorlog",
-                      v2000 = "/c/v2000.quorlog";
+                      v2000 = "/c/v2000.quorlog", top = "/top.quorlog";
     const struct
     {
         FileSearchCriteria criteria;
         std::vector<std::string> names;
     } cases[] = {
-        {{}, {v01073, v1073, v1173, v2000}},
-        {{{"fsize", {-1, -1}}, {"hasGPS", {-1, -1}}}, {v01073, v1073, v1173, v2000}},
-        {{{"firmware", {1073, 1073}}}, {v01073, v1073}},
+        {{}, {top, v01073, v1073, v1173, v2000}},
+        {{{"fsize", {-1, -1}}, {"hasGPS", {-1, -1}}}, {top, v01073, v1073, v1173, v2000}},
+        {{{"firmware", {1073, 1073}}}, {top, v01073, v1073}},
         {{{"firmware", {1100, -1}}}, {v1173, v2000}},
-        {{{"firmware", {-1, 1173}}}, {v01073, v1073, v1173}},
+        {{{"firmware", {-1, 1173}}}, {top, v01073, v1073, v1173}},
         {{{"hasGPS", {1, -1}}}, {v01073, v1073}},
         {{{"hasGPS", {0, 0}}}, {v1173}},
         {{{"fsize", {712, 712}}}, {v01073}},
@@ -417,7 +417,7 @@ TEST_F(FileSearchTest, CriteriaSelectAcrossTheTreeFolderByFolder)
         {{{"trigerr", {3, 3}}}, {v1173}},
         {{{"fdate", {0, -1}}, {"trigerr", {0, 0}}}, {v01073, v1073}},
         // A key that is no column never reaches the statement.
-        {{{"fsize) OR (1=1", {5, 5}}}, {v01073, v1073, v1173, v2000}},
+        {{{"fsize) OR (1=1", {5, 5}}}, {top, v01073, v1073, v1173, v2000}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(found(c.criteria), c.names) << c.criteria.size();
@@ -428,5 +428,19 @@ TEST_F(FileSearchTest, CriteriaSelectAcrossTheTreeFolderByFolder)
 TEST_F(FileSearchTest, AFolderWhoseDatabaseLacksTheTableGivesNothing)
 {
     execute(root + "/a", "DROP TABLE files");
-    EXPECT_EQ(found({}), (std::vector<std::string>{"/a/b/v1173.quorlog", "/c/v2000.quorlog"}));
+    EXPECT_EQ(found({}), (std::vector<std::string>{"/top.quorlog", "/a/b/v1173.quorlog", "/c/v2000.quorlog"}));
+}
+
+// The browser opens in QUOR_Files itself until an ECU is known; a search that left out that
+// folder found nothing there, even with no criteria at all.
+TEST_F(FileSearchTest, TheRootFolderItselfIsSearchedNotOnlyItsSubFoldersEvenWithNoCriteria)
+{
+    wxRemoveFile(root + "/a/" + FileInfo::kDatabaseName);
+    wxRemoveFile(root + "/a/b/" + FileInfo::kDatabaseName);
+    wxRemoveFile(root + "/c/" + FileInfo::kDatabaseName);
+    log(root, "second.quorlog", "1.1.0", 10);
+    FileOpenSQL().setDirectory(root);
+    EXPECT_EQ(found({}), (std::vector<std::string>{"/second.quorlog", "/top.quorlog"}));
+    EXPECT_EQ(found({{"hasGPS", {-1, -1}}, {"fdate", {0, -1}}}), (std::vector<std::string>{"/second.quorlog", "/top.quorlog"}));
+    EXPECT_EQ(found({{"firmware", {1100, 1100}}}), std::vector<std::string>{"/second.quorlog"});
 }

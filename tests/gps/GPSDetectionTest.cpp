@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
+
 #include <wx/event.h>
 
 #include <memory>
@@ -209,7 +212,9 @@ TEST(GPSDetectionTest, ASinglePortTest)
         {"found, name in another case", upper, 9600, GPSCommunicationEvent::GPS_DETECT_FOUND, true},
         {"garbage at another rate", pty.path(), 4800, GPSCommunicationEvent::GPS_DETECT_NO_GGA, true},
         {"rate not offered", pty.path(), 4000, GPSCommunicationEvent::GPS_DETECT_BAD_BAUD, false},
-        {"port not listed", "/dev/tb-no-gps", 9600, GPSCommunicationEvent::GPS_DETECT_NO_PORT, false},
+        // Typed by the user: tried as typed, and the port layer says it cannot be opened.
+        {"port not listed", "/dev/tb-no-gps", 9600, GPSCommunicationEvent::GPS_DETECT_TIMEOUT, true},
+        {"no port named", "", 9600, GPSCommunicationEvent::GPS_DETECT_NO_PORT, false},
     };
     for (const auto& c : cases)
     {
@@ -226,13 +231,51 @@ TEST(GPSDetectionTest, ASinglePortTest)
         EXPECT_FALSE(e.scanning) << c.name;
         EXPECT_EQ(e.scanState, GPSCommunicationEvent::GPS_SCAN_NONE) << c.name;
         EXPECT_EQ(e.baudRate, c.rate) << c.name;
-        EXPECT_EQ(e.port, c.tries ? wxString(pty.path()) : c.port) << c.name << ": the listed spelling";
+        const bool listed = c.port.IsSameAs(pty.path(), false);
+        EXPECT_EQ(e.port, listed ? wxString(pty.path()) : c.port) << c.name << ": the listed spelling";
         if (c.tries)
         {
             EXPECT_EQ(gps.getMode(), GPSCommunicationController::MODE_IDLE) << c.name << ": back after its verdict";
         }
     }
     EXPECT_TRUE(pty.receive(1, 100).empty()) << "a try only listens";
+}
+
+// A pty the user typed was refused because the system's list did not hold it.
+TEST(GPSDetectionTest, ASinglePortTestTakesAReceiverOnAPortTheListDoesNotHold)
+{
+    PtyPair listed;
+    PtyPair typed;
+    ASSERT_TRUE(listed.ok() && typed.ok());
+    auto receiver = receiverOn(typed, 9600);
+    DetectionListener listener;
+    GPSCommunicationController gps(&listener.handler, portsOf({&listed}));
+    gps.testPort(typed.path(), 9600);
+    ASSERT_TRUE(listener.untilEnd(10000));
+    EventPump::forMs(30);
+    ASSERT_EQ(listener.events.size(), 1u);
+    EXPECT_EQ(listener.events[0].code, GPSCommunicationEvent::GPS_DETECT_FOUND);
+    EXPECT_EQ(listener.events[0].port, typed.path());
+}
+
+// A silent port is listened to for the whole time limit (2500 empty reads of 1 ms or
+// 6.25 s), not given up after about a second.
+TEST(GPSDetectionTest, ATryOnASilentPortListensForItsWholeLimit)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    DetectionListener listener;
+    GPSCommunicationController gps(&listener.handler, portsOf({&pty}));
+    const auto started = std::chrono::steady_clock::now();
+    gps.testPort(pty.path(), 9600);
+    ASSERT_TRUE(listener.untilEnd(15000));
+    const long ms = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    ASSERT_EQ(listener.events.size(), 1u);
+    EXPECT_EQ(listener.events[0].code, GPSCommunicationEvent::GPS_DETECT_TIMEOUT);
+    std::cout << "silent try ended after " << ms << " ms\n";
+    EXPECT_GE(ms, 2500);
+    EXPECT_LE(ms, 6250 + 2000);
 }
 
 TEST(GPSDetectionTest, AnInterruptEndsOnlyASearchAndOnlyAfterTheRunningTry)

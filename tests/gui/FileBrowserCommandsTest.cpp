@@ -278,6 +278,59 @@ TEST_F(FileBrowserCommandsTest, SearchEndsWithOneAndListsTheHitsAndCloseKeepsThe
     }
 }
 
+// A tree of logs below QUOR_Files, each folder browsed once; the search with nothing entered
+// left out the root folder the browser opens in, and showed its hits folder by folder under
+// a "Name" header that rises.
+TEST_F(FileBrowserCommandsTest, SearchWithNoCriteriaFindsTheRootFolderAndSubFoldersListedByName)
+{
+    const wxString root = DirHelper::getDir(DirHelper::DIR_ECU_ROOT, true);
+    auto log = [](const wxString& path, const char* version) {
+        std::string text = std::string("Version=") + version + "\n";
+        text.resize(512, ' ');
+        TempDir::writeText(path, text + "data");
+    };
+    for (const char* sub : {"a/b", "z"})
+        wxFileName::Mkdir(root + sub, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    log(root + "top.quorlog", "1.0.73");
+    log(root + "a/b/deep.quorlog", "1.1.0");
+    log(root + "a/later.quorlog", "1.1.0");
+    log(root + "z/alpha.quorlog", "1.2.0");
+    for (const char* sub : {"", "a/b", "a", "z"})
+        FileOpenDlg(nullptr, "", root + sub, 7);
+    const std::vector<wxString> all = {root + "a/b/deep.quorlog", root + "a/later.quorlog", root + "top.quorlog",
+                                       root + "z/alpha.quorlog"};
+    const struct
+    {
+        const char* name;
+        std::function<void(FileDialogSearchDialog*)> fill;
+        std::vector<wxString> listed;
+    } rows[] = {
+        {"nothing entered", [](FileDialogSearchDialog*) {}, all},
+        {"firmware 1073",
+         [](FileDialogSearchDialog* d) {
+             d->getMinField(FileDialogSearchDialog::ROW_FIRMWARE)->ChangeValue("1073");
+             d->getMaxField(FileDialogSearchDialog::ROW_FIRMWARE)->ChangeValue("1073");
+         },
+         {root + "top.quorlog"}},
+        {"firmware up to 1100",
+         [](FileDialogSearchDialog* d) { d->getMaxField(FileDialogSearchDialog::ROW_FIRMWARE)->ChangeValue("1100"); },
+         {root + "a/b/deep.quorlog", root + "a/later.quorlog", root + "top.quorlog"}},
+    };
+    FileOpenDlg dialog(nullptr, "", root, 7);
+    for (const auto& row : rows)
+    {
+        DialogTestSupport::WhenModal<FileDialogSearchDialog> answer([&](FileDialogSearchDialog* d) {
+            row.fill(d);
+            click(d, d->getButtonIds()[6]);
+        });
+        tool(dialog, FileOpenDlg::ID_SEARCH);
+        const wxArrayString names = dialog.getFileNames();
+        EXPECT_EQ(std::vector<wxString>(names.begin(), names.end()), row.listed) << row.name;
+        EXPECT_EQ(dialog.getSortColumn(), 0u) << row.name;
+        EXPECT_TRUE(dialog.isSortAscending()) << row.name;
+    }
+}
+
 namespace
 {
 const char* const kOldStamp = "x-003-SDCard-2011.05.20-13.45.12.quorlog";

@@ -237,23 +237,17 @@ TEST_F(FileBrowserTest, SizeComesFromTheStoreAfterFittingAndADoubledSeparatorLos
     EXPECT_EQ(dialog.GetEscapeId(), FileOpenDlg::ID_CANCEL_BUTTON);
 }
 
-TEST_F(FileBrowserTest, FoldersComeFirstAndHeaderClicksSortTheDocuments)
+TEST_F(FileBrowserTest, FoldersComeFirstSortedByNameNotInFileSystemOrderAndHeaderClicksSortTheDocuments)
 {
-    wxMkdir(folder + "zeta");
-    wxMkdir(folder + "alpha");
+    for (const char* name : {"zeta", "alpha", "mid"})
+        wxMkdir(folder + name);
     document("b.quorlog", "1.2.3", 100);
     document("a.quorlog", "1.10.0", 3000);
     document("c.quorlog", "1.2.10", 10);
     document("d.quorcfg", "0.9.9", 2000);
     FileOpenDlg dialog(nullptr, "Open QUOR related files", folder, 7);
-    // Folders in the order the file system gives them, before every document.
-    std::vector<wxString> folders;
-    {
-        wxDir dir(folder);
-        wxString name;
-        for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); more; more = dir.GetNext(&name))
-            folders.push_back(name);
-    }
+    // Folders before every document, in the header's name order (the file system gives any order).
+    std::vector<wxString> folders = {"alpha", "mid", "zeta"};
     auto expect = [&](std::vector<wxString> documents) {
         std::vector<wxString> all = folders;
         all.insert(all.end(), documents.begin(), documents.end());
@@ -263,12 +257,14 @@ TEST_F(FileBrowserTest, FoldersComeFirstAndHeaderClicksSortTheDocuments)
     EXPECT_EQ(headerImage(dialog, 0), FileOpenDlg::IMAGE_SORT_UP);
 
     clickHeader(dialog, 0);
+    folders = {"zeta", "mid", "alpha"};
     expect({"d.quorcfg", "c.quorlog", "b.quorlog", "a.quorlog"});
     EXPECT_EQ(headerImage(dialog, 0), FileOpenDlg::IMAGE_SORT_DOWN);
     EXPECT_FALSE(dialog.isSortAscending());
 
     // "Firmware Version" is column 4: major, minor, build.
     clickHeader(dialog, 4);
+    folders = {"alpha", "mid", "zeta"};
     expect({"d.quorcfg", "b.quorlog", "c.quorlog", "a.quorlog"});
     EXPECT_EQ(headerImage(dialog, 4), FileOpenDlg::IMAGE_SORT_UP);
     EXPECT_EQ(headerImage(dialog, 0), FileOpenDlg::IMAGE_NO_ARROW);

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
+
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
@@ -306,6 +309,52 @@ TEST_F(GPSConfigDialog2Test, AFoundReceiverSetsTheBoxesAndShowsItsPositionWhenIt
     }
 }
 
+// A pty the user typed into the port box was refused ("Portname and/or is invalid") because the
+// system's list of ports did not hold it.
+TEST_F(GPSConfigDialog2Test, TestTakesAPortTheUserTypedThatTheListDoesNotHold)
+{
+    PtyPair listed;
+    PtyPair typed;
+    ASSERT_TRUE(listed.ok() && typed.ok());
+    auto receiver = receiverOn(typed, 4800);
+    receiver->setCycle(GpsReceiverPersona::cycleAt("4807.0380", 'N', "01131.0000", 'E', 5));
+    listPorts({listed.path()});
+    run("enabled=1\nport=" + listed.path() + "\nbaudrate=4800\n", [&](GPSConfigDialog2& dialog) {
+        port->SetValue(typed.path());
+        choose(rate, "4800");
+        press("Test");
+        ASSERT_TRUE(EventPump::until([&] { return idle(dialog) || dialog.getStatusText().StartsWith("GPS found"); },
+                                     20000));
+        EXPECT_EQ(dialog.getStatusText(), "GPS found on " + typed.path() + ", baudrate = 4800");
+        EXPECT_EQ(port->GetValue(), typed.path());
+        press("Close");
+    });
+}
+
+// Detect listens on a silent port for the detector's whole limit (2500 empty reads of 1 ms, at
+// most 6.25 s) before it gives the port up.
+TEST_F(GPSConfigDialog2Test, DetectListensOnASilentPortForTheWholeLimitBeforeGivingItUp)
+{
+    PtyPair silent;
+    ASSERT_TRUE(silent.ok());
+    listPorts({silent.path()});
+    long ms = 0;
+    run("enabled=1\nport=" + silent.path() + "\nbaudrate=9600\n", [&](GPSConfigDialog2& dialog) {
+        const auto started = std::chrono::steady_clock::now();
+        press("Detect");
+        ASSERT_TRUE(EventPump::until([&] { return idle(dialog); }, 20000));
+        ms = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - started)
+                                   .count());
+        EXPECT_EQ(dialog.getStatusText(), "Search finished");
+        EXPECT_EQ(dialog.getResultText(), "GPS not found");
+        press("Close");
+    });
+    std::cout << "Detect on one silent port took " << ms << " ms\n";
+    EXPECT_GE(ms, 2500);
+    EXPECT_LE(ms, 6250 + 2000);
+}
+
 TEST_F(GPSConfigDialog2Test, CancelEndsASearchAfterItsTryButATestRunsToItsOwnEnd)
 {
     PtyPair noise;
@@ -333,11 +382,16 @@ TEST_F(GPSConfigDialog2Test, CancelEndsASearchAfterItsTryButATestRunsToItsOwnEnd
         EXPECT_EQ(dialog.getResultText(), "");
         EXPECT_EQ(enabledState(), "11110111");
 
-        // A name the list does not hold is refused by the test.
+        // A name the list does not hold is tried as typed; no such device cannot be opened.
         port->SetValue("/dev/ttyNOSUCH9");
         press("Test");
         ASSERT_TRUE(EventPump::until([&] { return button("Detect")->IsEnabled(); }, 5000));
-        EXPECT_EQ(dialog.getStatusText(), "Portname and/or is invalid: /dev/ttyNOSUCH9, 9600");
+        EXPECT_EQ(dialog.getStatusText(), "Can not open port /dev/ttyNOSUCH9");
+        // No name at all is refused.
+        port->SetValue("");
+        press("Test");
+        ASSERT_TRUE(EventPump::until([&] { return button("Detect")->IsEnabled(); }, 5000));
+        EXPECT_EQ(dialog.getStatusText(), "Portname and/or is invalid: , 9600");
         press("Close");
     });
     EXPECT_TRUE(noise.receive(1, 100).empty()) << "nothing is written to a port";

@@ -71,7 +71,8 @@ TEST(checkFirmwareHeaderTest, OpenWebtoolOpensTheDownloaderOnce)
     DialogTestSupport::BoxAnswerer boxes;
     Answer answer(kOpenWebtoolId);
     checkFirmwareHeader("2.31.4");
-    EXPECT_EQ(boxes.shown, std::vector<wxString>{"Wrong panel descriptor!"});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].StartsWith("Wrong panel descriptor!\nNo web server is set: ")) << boxes.shown[0];
     EXPECT_EQ(answer.seen.title, "Warning");
     EXPECT_FALSE(answer.seen.hasParent);
     EXPECT_EQ(answer.seen.buttons, (std::vector<wxString>{"OK", "Open webtool"}));

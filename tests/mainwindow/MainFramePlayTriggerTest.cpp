@@ -10,6 +10,7 @@
 #include "support/WindowLookup.h"
 
 #include <algorithm>
+#include <iostream>
 #include <vector>
 
 namespace
@@ -50,4 +51,44 @@ TEST_F(MainFramePlayTriggerTest, PlayTriggerOpensANewTriggerPlayFrameEachTime)
     EXPECT_TRUE(boxes.shown.empty());
     frames[0]->Close(true);
     EXPECT_TRUE(EventPump::until([] { return soundFrames().size() == 1; }, 5000));
+}
+
+// Play said "playing" (Play greyed, Stop lit) while the log had the sound library's exception:
+// on this machine's devices, either the trigger plays or the window says why not.
+TEST_F(MainFramePlayTriggerTest, PlayEitherPlaysOrSaysInTheWindowWhyNot)
+{
+    ModalRecorder boxes;
+    const int item = WindowLookup::menuItem(frame, "&Tools", "Play Trigger");
+    ASSERT_NE(wxNOT_FOUND, item);
+    wxCommandEvent open(wxEVT_MENU, item);
+    frame->GetEventHandler()->ProcessEvent(open);
+    EventPump::forMs(50);
+    ASSERT_EQ(1u, soundFrames().size());
+    AudioPanel* panel = soundFrames()[0]->getAudioPanel();
+    wxWindow* play = wxWindow::FindWindowById(AudioPanel::ID_PLAY_BUTTON, panel);
+    wxWindow* stop = wxWindow::FindWindowById(AudioPanel::ID_STOP_BUTTON, panel);
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(stop, nullptr);
+    wxCommandEvent press(wxEVT_BUTTON, AudioPanel::ID_PLAY_BUTTON);
+    press.SetEventObject(play);
+    play->ProcessWindowEvent(press);
+    const bool playing = panel->getAudioController()->getStartError().empty();
+    std::cout << (playing ? "the trigger plays on this machine\n"
+                          : "no sound here: " + panel->getPlayError().ToStdString() + "\n");
+    EXPECT_EQ(stop->IsEnabled(), playing);
+    EXPECT_EQ(play->IsEnabled(), !playing);
+    EXPECT_EQ(panel->getPlayError().empty(), playing);
+    if (!playing)
+    {
+        EXPECT_TRUE(panel->getPlayError().StartsWith("The trigger cannot be played: ")) << panel->getPlayError();
+    }
+    if (playing)
+    {
+        wxCommandEvent halt(wxEVT_BUTTON, AudioPanel::ID_STOP_BUTTON);
+        halt.SetEventObject(stop);
+        stop->ProcessWindowEvent(halt);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    soundFrames()[0]->Close(true);
+    EXPECT_TRUE(EventPump::until([] { return soundFrames().empty(); }, 5000));
 }

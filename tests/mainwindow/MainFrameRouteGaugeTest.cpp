@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
+
 namespace
 {
 // The real main window showing a stored group with a map gauge and a compass, as the user
@@ -60,6 +62,13 @@ TEST_F(MainFrameRouteGaugeTest, AShownGroupBuildsTheMapOnTheWindowsLogHistoryAnd
     EXPECT_EQ(map->trackSize(), 0u);
     EXPECT_NE(map->tileManager()->errorImage(404), nullptr);
     EXPECT_TRUE(map->serverButtons().empty());
+    // And it says so over the white map area.
+    {
+        wxBitmap bitmap(map->GetClientSize());
+        wxMemoryDC dc(bitmap);
+        map->render(dc);
+    }
+    EXPECT_EQ(map->noMapReason(), "No map: no map service is set up (config/maps.xml)");
 
     // The help key of the built-in profile brings the help panel in.
     wxKeyEvent help(wxEVT_KEY_DOWN);

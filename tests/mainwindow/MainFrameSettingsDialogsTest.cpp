@@ -1,6 +1,6 @@
-// The settings windows of the running console build on the shipped tree with the simulated K5
+// The settings windows of the running main window on the shipped tree with the simulated K5
 // of the sample firmware: Dev > Trigger Settings Visual, Preferences > TableEditor3D
-// Preferences and File > Save Config file, each reached from the menu bar.
+// Preferences (in both builds) and File > Save Config file, each reached from the menu bar.
 #include "common/BuildVariant.h"
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"
@@ -104,6 +104,24 @@ TEST_F(MainFrameSettingsDialogsTest, ThePreferencesRowOpensOneFrameWhoseSaveWrit
                          "markedLabelAlign=TOP_LEFT\nlabelFontSize=14\n"),
               std::string::npos)
         << saved;
+}
+
+// The windowed build, which users start, has the row too and opens the frame from it.
+TEST_F(MainFrameSettingsDialogsTest, ThePreferencesRowOpensTheFrameInTheWindowedBuildToo)
+{
+    BuildVariant::setConsole(false);
+    start();
+    const int item = menuItem("Preferences", "TableEditor3D Preferences");
+    ASSERT_NE(item, wxNOT_FOUND) << WindowLookup::menuTitles(frame.get());
+    command(item);
+    wxTopLevelWindow* window = nullptr;
+    ASSERT_TRUE(EventPump::until(
+        [&] { return (window = windowTitled(TableEditor3DPreferencesFrame::kTitle)) != nullptr; }, 10000));
+    EXPECT_TRUE(window->IsShown());
+    // It fits the smallest screen the program is made for.
+    EXPECT_LE(window->GetSize().GetWidth(), 1280);
+    EXPECT_LE(window->GetSize().GetHeight(), 800);
+    EXPECT_TRUE(hook.unexpected.empty());
 }
 
 TEST_F(MainFrameSettingsDialogsTest, TheSaveRowTellsWhyItCannotSaveAndWarnsOnlyWithoutAHeader)

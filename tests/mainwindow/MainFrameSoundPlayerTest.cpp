@@ -1,17 +1,21 @@
 // The sound player as the user opens it: Dev, "Sound player" on the main window of a fresh
-// tree, on whatever sound devices the machine has.
+// tree, on whatever sound devices the machine has; what it writes goes into the writable tree.
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/MainFrameCommands.h"
 
+#include "common/DirHelper.h"
 #include "sparktest/SoundPanel.h"
 
 #include "BuildVariantMainFrameFixture.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
+#include "support/TempDir.h"
 #include "support/WindowLookup.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/notebook.h>
 
 #include <string>
@@ -87,6 +91,34 @@ TEST_P(MainFrameSoundPlayerTest, TheDevRowOpensANewPlayerWindowEachTimeInTheCons
     destroyMainFrame(frame);
     frame = nullptr;
     EXPECT_TRUE(EventPump::until([] { return playerPanels().empty(); }, 5000));
+}
+
+// The generated sound went into the working directory, which is where the program was started
+// from: often its own tree.
+TEST_P(MainFrameSoundPlayerTest, GenerateFileWritesInTheWritableTreeNeverInTheWorkingDirectory)
+{
+    if (!GetParam())
+        GTEST_SKIP() << "the windowed build has no player";
+    const int item = WindowLookup::menuItem(frame, "&Dev", "Sound player");
+    ASSERT_NE(wxNOT_FOUND, item);
+    TempDir startedIn;
+    const wxString before = wxGetCwd();
+    wxSetWorkingDirectory(startedIn.path());
+    ModalRecorder boxes;
+    wxCommandEvent open(wxEVT_MENU, item);
+    frame->ProcessWindowEvent(open);
+    ASSERT_EQ(1u, playerPanels().size());
+    SoundPanel* panel = playerPanels()[0];
+    wxCommandEvent press(wxEVT_BUTTON, SoundPanel::ID_GENERATE_FILE);
+    press.SetEventObject(panel->FindWindow(SoundPanel::ID_GENERATE_FILE));
+    panel->GetEventHandler()->ProcessEvent(press);
+    wxSetWorkingDirectory(before);
+    const wxString written = DirHelper::getDir(DirHelper::DIR_ECU, true) + "c004_180-1740_1_15-30_100-1000_1000-900.wav";
+    EXPECT_TRUE(wxFileExists(written)) << written;
+    wxDir left(startedIn.path());
+    EXPECT_FALSE(left.HasFiles()) << "nothing in " << startedIn.path();
+    wxRemoveFile(written);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildVariants, MainFrameSoundPlayerTest, ::testing::Values(true, false),

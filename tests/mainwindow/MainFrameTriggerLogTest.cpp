@@ -8,10 +8,13 @@
 #include "triggerlog/TriggerLogManager.h"
 #include "triggerlog/TriggerLogSelector.h"
 
+#include "common/DirHelper.h"
+
 #include "support/FileChooserAnswer.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 
 #include <vector>
 
@@ -48,7 +51,7 @@ protected:
 using MainFrameTriggerLogTest = SampleK5Window;
 } // namespace
 
-TEST_F(MainFrameTriggerLogTest, TheToolsCommandAsksTheSourceAndOpensItsGraph)
+TEST_F(MainFrameTriggerLogTest, TheToolsCommandAsksTheSourceAndOpensItsGraphWhoseFilesGoOutsideTheProgramTree)
 {
     ASSERT_TRUE(loaded) << firmware.error();
     ASSERT_TRUE(opened) << server.error();
@@ -103,6 +106,11 @@ TEST_F(MainFrameTriggerLogTest, TheToolsCommandAsksTheSourceAndOpensItsGraph)
         // The export buttons show the pictures the program ships.
         EXPECT_TRUE(graph->getSavePngButton()->hasImage());
         EXPECT_TRUE(graph->getSaveWavButton()->hasImage());
+        // "Save WAV file" and "Save screenshot" start beside the opened log, or in the writable
+        // tree for a capture: an empty folder meant the working directory, the program's own.
+        EXPECT_EQ(graph->getFileDirectory(),
+                  c.mode == 2 ? wxFileName(log).GetPath() : DirHelper::getDir(DirHelper::DIR_ECU));
+        EXPECT_FALSE(DirHelper::isInProgramTree(graph->getFileDirectory())) << graph->getFileDirectory();
         TriggerLogManager* manager = frame->getTriggerLogManager();
         ASSERT_NE(manager, nullptr);
         EXPECT_EQ(manager->getGraph(), graph);

@@ -394,6 +394,50 @@ TEST_F(AudioPanelPagesTest, PulseTrainsThroughTheReceiverBecomeSpeedAndPhaseForT
     manager->unregisterViewer(&viewer);
 }
 
+// Without a card, or with one that refuses, Play left the buttons saying "playing" while
+// only the program log had the library's exception.
+TEST_F(AudioPanelPagesTest, PlayWithoutAWorkingCardSaysWhyInTheWindowAndStaysStopped)
+{
+    using Step = FakeAudioBackend::Step;
+    const struct
+    {
+        const char* what;
+        Step failAt;
+        bool noDevice;
+        const char* shown;
+    } cases[] = {
+        {"no output device", Step::None, true, "The trigger cannot be played: no sound output device"},
+        {"a recorder only", Step::None, true,
+         "The trigger cannot be played: the sound device cannot play two channels at 44100 Hz"},
+        {"the rate refused", Step::Supported, false, "The trigger cannot be played: Invalid device"},
+        {"the open fails", Step::Open, false, "The trigger cannot be played: Invalid device"},
+        {"the start fails", Step::Start, false, "The trigger cannot be played: Invalid device"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        backend.setDevices({FakeAudioBackend::device(c.noDevice ? "Mic" : "Speakers", c.noDevice ? 2 : 0,
+                                                     c.noDevice ? 0 : 2)},
+                           c.noDevice ? -1 : 0, -1);
+        backend.state->failAt = c.failAt;
+        // The system's default output, which a machine without a card does not have.
+        rebuildPanel(std::string(c.what) == "no output device" ? "outputDevice=-1\n" : "");
+        press(AudioPanel::ID_PLAY_BUTTON);
+        EXPECT_FALSE(backend.state->running);
+        EXPECT_EQ(panel->getPlayError().ToStdString(), c.shown);
+        EXPECT_TRUE(enabled(AudioPanel::ID_PLAY_BUTTON));
+        EXPECT_FALSE(enabled(AudioPanel::ID_STOP_BUTTON));
+    }
+    // A card that plays again clears the words.
+    backend.state->failAt = Step::None;
+    backend.setDevices({FakeAudioBackend::device("Speakers", 0, 2)}, 0, -1);
+    rebuildPanel("");
+    press(AudioPanel::ID_PLAY_BUTTON);
+    EXPECT_TRUE(backend.state->running);
+    EXPECT_EQ(panel->getPlayError().ToStdString(), "");
+    press(AudioPanel::ID_STOP_BUTTON);
+}
+
 TEST_F(AudioPanelPagesTest, ClosingWhilePlayingStopsTheCardAndLetsTheLibraryGo)
 {
     press(AudioPanel::ID_PLAY_BUTTON);

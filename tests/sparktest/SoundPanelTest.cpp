@@ -19,6 +19,7 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/notebook.h>
@@ -103,8 +104,11 @@ protected:
                             FakeAudioBackend::device("Duplex", 2, 2), FakeAudioBackend::device("Head%s", 0, 2)},
                            0, 1);
         previousDir = wxGetCwd();
-        wxMkdir(work.file("chosen"));
-        wxSetWorkingDirectory(work.file("chosen"));
+        // The working directory stands for the program's own tree: nothing goes there.
+        wxMkdir(work.file("cwd"));
+        wxSetWorkingDirectory(work.file("cwd"));
+        if (!wxDirExists(chosen()))
+            wxFileName::Mkdir(chosen(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         UserLog::setWindow(&userLog, UserLog::kDefaultLevel);
         frame = new wxFrame(nullptr, wxID_ANY, "sound");
         panel = new SoundPanel(frame, 0, 0, 600, 500, &backend);
@@ -174,7 +178,7 @@ protected:
         button->GetEventHandler()->ProcessEvent(event);
     }
     size_t opened() const { return backend.state->opened.size(); }
-    wxString chosen() const { return work.file("chosen"); }
+    static wxString chosen() { return DirHelper::getDir(DirHelper::DIR_ECU); }
 
     SettingsDir settings;
     TempDir work;
@@ -346,16 +350,17 @@ TEST_F(SoundPanelTest, SpinLimitsBoundTheSliderAndTheWheelStepsItByTheRate)
     }
 }
 
-TEST_F(SoundPanelTest, GenerateFileWritesTheSixValuesNameInTheWorkingDirectory)
+TEST_F(SoundPanelTest, GenerateFileWritesTheSixValuesNameInTheWritableTreeNeverTheWorkingDirectory)
 {
     LogCapture log;
     press(SoundPanel::ID_GENERATE_FILE);
     wxLog::FlushActive();
     const wxString name = "c004_180-1740_1_15-30_100-1000_1000-900.wav";
     EXPECT_EQ(std::vector<wxString>{name}, filesIn(chosen()));
+    EXPECT_TRUE(filesIn(wxGetCwd()).empty());
     EXPECT_TRUE(log.contains("String List\nArray[0]: signalgen\nArray[1]: c004\nArray[2]: 180-1740\nArray[3]: 1\n"
                              "Array[4]: 15-30\nArray[5]: 100-1000\nArray[6]: 1000-900\n"));
-    EXPECT_TRUE(log.contains("File generated in " + wxGetCwd()));
+    EXPECT_TRUE(log.contains("File generated in " + chosen()));
     EXPECT_EQ(1u, userLog.countContaining("Trigger wav file written: "));
     const wxString path = chosen() + "/" + name;
     EXPECT_EQ("2 2 44100 44100\n", waveInfo(path));
@@ -401,7 +406,8 @@ TEST_F(SoundPanelTest, AFileIsWrittenOnlyFromAFullListInTheParameterSyntax)
         EXPECT_EQ(1u, userLog.countContaining(StringHelper::escapeHtml(c.told))) << c.text;
         EXPECT_EQ(2, userLog.m_lines.empty() ? -1 : userLog.m_lines[0].first) << c.text;
         EXPECT_TRUE(filesIn(chosen()).empty()) << c.text;
-        EXPECT_EQ(std::vector<wxString>{"chosen"}, filesIn(work.path())) << c.text;
+        EXPECT_EQ(std::vector<wxString>{"cwd"}, filesIn(work.path())) << c.text;
+        EXPECT_TRUE(filesIn(wxGetCwd()).empty()) << c.text;
         list(c.id)->SetValue(before);
     }
     // The cut list still reaches the generator, and the folder is still told.
@@ -409,7 +415,7 @@ TEST_F(SoundPanelTest, AFileIsWrittenOnlyFromAFullListInTheParameterSyntax)
     LogCapture log;
     press(SoundPanel::ID_GENERATE_FILE);
     wxLog::FlushActive();
-    EXPECT_TRUE(log.contains("File generated in " + wxGetCwd()));
+    EXPECT_TRUE(log.contains("File generated in " + chosen()));
 }
 
 TEST_F(SoundPanelTest, PlayPlaysTestWavOnceEvenAfterAToneAndStopKeepsTheSound)
@@ -419,7 +425,7 @@ TEST_F(SoundPanelTest, PlayPlaysTestWavOnceEvenAfterAToneAndStopKeepsTheSound)
     wxLog::FlushActive();
     EXPECT_TRUE(log.contains("PLAY"));
     EXPECT_TRUE(log.contains("cannot open file test.wav for reading, reverting to stdout"));
-    EXPECT_EQ(1u, userLog.countContaining("Cannot open test.wav in " + wxGetCwd()));
+    EXPECT_EQ(1u, userLog.countContaining("Cannot open test.wav in " + chosen()));
     EXPECT_EQ(0u, opened());
     EXPECT_EQ(nullptr, panel->currentSound());
 

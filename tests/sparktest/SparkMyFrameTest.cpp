@@ -251,6 +251,57 @@ TEST_F(SparkMyFrameTest, ShowAudioDevicesLogsEveryDeviceWithItsNameUnchanged)
     EXPECT_EQ(0, backend.state->scopesOpen);
 }
 
+// The device list and the full-duplex requests went only to the program log: the window
+// said nothing, also when there was no device or the library failed.
+TEST_F(SparkMyFrameTest, TheDeviceListAndTheFullDuplexTestSayTheirOutcomeInTheStatusBar)
+{
+    using Step = FakeAudioBackend::Step;
+    const struct
+    {
+        const char* what;
+        std::vector<AudioDeviceInfo> devices;
+        int defaultInput;
+        Step failAt;
+        const char* listed;
+        const char* duplex;
+        size_t boxes;
+    } cases[] = {
+        {"two devices",
+         {FakeAudioBackend::device("Speakers", 0, 2), FakeAudioBackend::device("Mic", 2, 0)},
+         1,
+         Step::None,
+         "Audio devices: 0 Speakers, 1 Mic",
+         "Full-duplex test 1: recording from the default input device",
+         0},
+        {"no recorder",
+         {FakeAudioBackend::device("Speakers", 0, 2)},
+         -1,
+         Step::None,
+         "Audio devices: 0 Speakers",
+         "No recording device: the full-duplex test cannot run",
+         0},
+        {"no device", {}, -1, Step::None, "No audio device found",
+         "No recording device: the full-duplex test cannot run", 0},
+        {"the library fails", {FakeAudioBackend::device("Speakers", 0, 2)}, -1, Step::List, "No audio device found",
+         "No recording device: the full-duplex test cannot run", 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        backend.setDevices(c.devices, c.devices.empty() ? -1 : 0, c.defaultInput);
+        open();
+        backend.state->failAt = c.failAt;
+        ModalRecorder boxes;
+        command(SparkMyFrame::idShowAudioDevices());
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), c.listed);
+        EXPECT_EQ(boxes.shown.size(), c.boxes);
+        backend.state->failAt = Step::None;
+        command(SparkMyFrame::idFullDuplex1());
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), c.duplex);
+        EXPECT_LT(closeFrame(), 5000);
+    }
+}
+
 TEST_F(SparkMyFrameTest, GeneratedBlocksInTheRingReachTheAnalysisAndAViewerShowsSpeedAndPhase)
 {
     LogCapture log;

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/stattext.h>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -163,14 +165,23 @@ protected:
 };
 }
 
-TEST_F(WebInterfacePanelTest, FactoryWithoutSettingsRejectsItsDescriptorOnAnEmptyFrame)
+// The bare "Wrong panel descriptor!" over an empty window told nobody what to set.
+TEST_F(WebInterfacePanelTest, FactoryWithoutSettingsRejectsItsDescriptorNamingTheMissingSettingInBoxAndWindow)
 {
+    const wxString missing = "No web server is set: give its address as \"baseserver\" in the group [webservice] "
+                             "of k5gui.cfg (with \"handler\", the script that lists the packages).";
     WebInterfacePanel* panel = createFirmwareWebPanel(nullptr);
     m_panel = panel;
     ASSERT_EQ(m_boxes.shown.size(), 1u);
-    EXPECT_EQ(m_boxes.shown[0].message, "Wrong panel descriptor!");
+    EXPECT_EQ(m_boxes.shown[0].message, "Wrong panel descriptor!\n" + missing);
     EXPECT_EQ(m_boxes.shown[0].caption, "Error");
-    EXPECT_TRUE(panel->GetChildren().empty());
+    ASSERT_EQ(panel->GetChildren().size(), 1u);
+    auto* why = dynamic_cast<wxStaticText*>(panel->GetChildren()[0]);
+    ASSERT_NE(why, nullptr);
+    // Wrapped to the window's width.
+    wxString shown = why->GetLabel();
+    shown.Replace("\n", " ");
+    EXPECT_EQ(shown.ToStdString(), missing.ToStdString());
     EXPECT_EQ(panel->GetTitle(), "webize");
     EXPECT_EQ(panel->GetName(), "FirmwareWebPanel");
     EXPECT_EQ(panel->getTransferMgr(), nullptr);

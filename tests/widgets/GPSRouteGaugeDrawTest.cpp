@@ -204,6 +204,31 @@ TEST_F(GPSRouteGaugeDrawTest, DebugBitsDrawTheTileGridAndTheMouseCross)
     EXPECT_EQ(0, memcmp(again.GetData(), plain.GetData(), plain.GetWidth() * plain.GetHeight() * 3));
 }
 
+// Without tiles the map was a white area with no word; now it says why, until tiles come.
+TEST_F(GPSRouteGaugeDrawTest, WithoutTilesTheMapSaysWhyInWordsAndTheWordsGoWithTheFirstTile)
+{
+    GPSRouteGauge* gauge = make();
+    gauge->InitGauge();
+    gauge->setView(TileMath::tilesToDegrees(wxRealRect(100.3, 200.4, 2, 1), kZoom), kZoom);
+    const wxImage empty = paint(gauge);
+    EXPECT_TRUE(gauge->noMapReason().StartsWith("No map")) << gauge->noMapReason();
+    // The words stand in the middle of the map area, in black on the white.
+    const wxSize size = gauge->GetClientSize();
+    long dark = 0;
+    for (int y = size.y / 2 - 10; y < size.y / 2 + 10; ++y)
+        for (int x = 0; x < size.x; ++x)
+            dark += at(empty, x, y).Red() < 100 ? 1 : 0;
+    EXPECT_GT(dark, 50);
+
+    gauge->mapServers()[0].m_layers[0].m_tileBitmaps[kZoom][101][200] = wxBitmap(tileImage(101, 200));
+    paint(gauge);
+    EXPECT_EQ(gauge->noMapReason(), "");
+
+    gauge->mapServers()[0].m_layers[0].m_show = false;
+    paint(gauge);
+    EXPECT_EQ(gauge->noMapReason(), "No map: no map layer is chosen");
+}
+
 TEST_F(GPSRouteGaugeDrawTest, TheWholeMapMatchesItsReviewedPicture)
 {
     addTrackPoint(100.45, 200.55);
