@@ -1,6 +1,7 @@
 // ECU tools run from the main window against the simulated K5 with its SD card, trigger log
 // and calibration modes: each ends, however it ends, with the ECU back in its run-time mode
 // and live frames arriving again within 3 s.
+#include "bitmapcanvas/bcButton.h"
 #include "comm/SDCardFileDownloader.h"
 #include "device/QuorDeviceController.h"
 #include "gui/SDCardDialog.h"
@@ -9,18 +10,24 @@
 #include "mainwindow/MainFrameCommands.h"
 #include "triggerlog/TriggerLogGraph.h"
 #include "triggerlog/TriggerLogManager.h"
+#include "triggerlog/TriggerLogResults.h"
 #include "triggerlog/TriggerLogSelector.h"
 
 #include "ecusim/SampleEcuTools.h"
 #include "support/DialogTestSupport.h"
+#include "support/FileChooserAnswer.h"
 #include "support/LogCapture.h"
 #include "support/SampleK5Window.h"
 
 #include <wx/button.h>
 #include <wx/checklst.h>
+#include <wx/filedlg.h>
+#include <wx/grid.h>
 #include <wx/msgdlg.h>
+#include <wx/tokenzr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +41,8 @@ public:
     // The message boxes' texts, each answered with OK (Yes where it asks).
     std::vector<wxString> boxes;
     int results = 0;
+    // Where a file chooser saves; Cancel when empty.
+    wxString file;
 
 protected:
     int answer(wxDialog* dialog) override
@@ -43,6 +52,8 @@ protected:
             boxes.push_back(box->GetMessage());
             return (box->GetMessageDialogStyle() & wxYES_NO) ? wxID_YES : wxID_OK;
         }
+        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
+            return answerFileChooser(chooser, file);
         if (dynamic_cast<SDCardResultDialog*>(dialog))
         {
             ++results;
@@ -239,5 +250,75 @@ TEST_F(MainFrameLinkReturnTest, LogsSavedFromTheCardOrTheirSavingCancelledGiveTh
             EXPECT_EQ(dialogs.results, 1) << "the saved logs are told";
         EXPECT_TRUE(liveDataBack());
     }
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameLinkReturnTest, ACaptureFromTheEcuFillsItsResultsCsvAndWavAndARestartedProgramConnects)
+{
+    ASSERT_TRUE(startedOnline());
+    TriggerLogGraph* graph = openCapture();
+    ASSERT_NE(graph, nullptr);
+    press(graph, TriggerLogGraph::ID_START);
+    ASSERT_TRUE(EventPump::until([&] { return graph->getEventTimes().count(1) && graph->getEventTimes().at(1).size() > 30; },
+                                 30000))
+        << "frames arrive";
+    press(graph, TriggerLogGraph::ID_STOP);
+    ASSERT_TRUE(EventPump::until([&] { return !tools.triggerLog->logging(); }, 5000));
+    press(graph, TriggerLogGraph::ID_RESULT);
+    auto* results = dynamic_cast<TriggerLogResults*>(wxWindow::FindWindowByName(TriggerLogResults::kTitle));
+    ASSERT_NE(results, nullptr);
+    EXPECT_GT(results->getGrid()->GetNumberRows(), 30);
+    EXPECT_EQ(results->getEmptyNotice(), nullptr) << "a full table needs no word";
+
+    // The table as the user saves it.
+    dialogs.file = writable.file("capture.csv");
+    dialogs.boxes.clear();
+    wxCommandEvent saveCsv(wxEVT_BUTTON, TriggerLogResults::ID_SAVE_CSV);
+    results->GetEventHandler()->ProcessEvent(saveCsv);
+    EXPECT_EQ(dialogs.boxes, std::vector<wxString>{"CSV saved"});
+    const wxArrayString lines = wxStringTokenize(wxString::FromUTF8(TempDir::readText(dialogs.file)), "\r\n",
+                                                 wxTOKEN_STRTOK);
+    ASSERT_GT(lines.size(), 33u);
+    EXPECT_TRUE(lines[0].StartsWith("; This is a csv"));
+    // The simulated wheel: an event every 7919 ticks of 4 us, two primary ones and a
+    // secondary one per frame; a primary's gap runs from the event before it of either kind.
+    const double spacing = 7919 * 0.004;
+    int primaries = 0, secondaries = 0, odd = 0;
+    // From the third row of the table on: the first gaps start at the capture's start.
+    for (size_t i = 3 + 2; i < lines.size(); ++i)
+    {
+        // id,"time, (n)",diff,... for a primary event; id,,,,"time, (n)",diff,... for a secondary.
+        const wxString row = lines[i].AfterFirst(',');
+        if (row.StartsWith(",,,\""))
+        {
+            ++secondaries;
+            continue;
+        }
+        ++primaries;
+        double diff = 0;
+        if (!row.StartsWith("\"") || !row.AfterFirst('"').AfterFirst('"').Mid(1).BeforeFirst(',').ToCDouble(&diff) ||
+            std::abs(diff - spacing) > 0.01)
+            ++odd;
+    }
+    EXPECT_GT(primaries, 20);
+    EXPECT_GT(secondaries, 10);
+    EXPECT_EQ(odd, 0) << "every gap is one event spacing";
+
+    // The capture as sound, from the graph's own button.
+    dialogs.file = writable.file("capture.wav");
+    wxCommandEvent saveWav(wxEVT_BUTTON, TriggerLogGraph::ID_WAV);
+    graph->GetEventHandler()->ProcessEvent(saveWav);
+    ASSERT_TRUE(EventPump::until([&] { return graph->getSaveWavButton()->IsEnabled() && wxFileExists(dialogs.file); },
+                                 60000));
+    const std::string wav = TempDir::readText(dialogs.file);
+    ASSERT_GT(wav.size(), 44u + 1000u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 4), "WAVE");
+    EXPECT_NE(wav.find_first_not_of('\0', 44), std::string::npos) << "not silence alone";
+
+    results->Destroy();
+    graph->Close();
+    EXPECT_TRUE(liveDataBack());
+    EXPECT_TRUE(restartedProgramSyncs());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
