@@ -137,6 +137,7 @@ TEST_F(MainFrameLinkReturnTest, ATriggerCaptureStoppedThenClosedGivesTheLinkBack
     EXPECT_TRUE(liveDataBack());
     // Closing stops the capture again after its reader ended: nothing is amiss.
     EXPECT_FALSE(log.contains("Cannot cast client to TriggerLogReader!"));
+    EXPECT_TRUE(restartedProgramSyncs());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
@@ -151,6 +152,7 @@ TEST_F(MainFrameLinkReturnTest, ATriggerCaptureClosedWhileRunningSwitchesTheLogg
     EXPECT_TRUE(EventPump::until([&] { return heard("mde00") > 0; }, 5000)) << "the logging is switched off";
     EXPECT_TRUE(liveDataBack());
     EXPECT_FALSE(tools.triggerLog->logging());
+    EXPECT_TRUE(restartedProgramSyncs());
 }
 
 TEST_F(MainFrameLinkReturnTest, ATriggerCaptureStartedAndStoppedAtOnceGivesTheLinkBack)
@@ -165,6 +167,7 @@ TEST_F(MainFrameLinkReturnTest, ATriggerCaptureStartedAndStoppedAtOnceGivesTheLi
     graph->Close();
     EXPECT_TRUE(liveDataBack());
     EXPECT_FALSE(tools.triggerLog->logging());
+    EXPECT_TRUE(restartedProgramSyncs());
 }
 
 TEST_F(MainFrameLinkReturnTest, AnSdCardSearchClosedEitherWayGivesTheLinkBack)
@@ -187,6 +190,7 @@ TEST_F(MainFrameLinkReturnTest, AnSdCardSearchClosedEitherWayGivesTheLinkBack)
         EXPECT_EQ(listed, SdCardPersona::sampleLogs().size()) << "the card was read through the ECU";
         EXPECT_TRUE(liveDataBack());
     }
+    EXPECT_TRUE(restartedProgramSyncs());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
@@ -212,6 +216,7 @@ TEST_F(MainFrameLinkReturnTest, TheCardsLoggingStartedAndStoppedGivesTheLinkBack
         EXPECT_EQ(tools.card->logging, step.logging);
         EXPECT_TRUE(liveDataBack());
     }
+    EXPECT_TRUE(restartedProgramSyncs());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
@@ -250,6 +255,7 @@ TEST_F(MainFrameLinkReturnTest, LogsSavedFromTheCardOrTheirSavingCancelledGiveTh
             EXPECT_EQ(dialogs.results, 1) << "the saved logs are told";
         EXPECT_TRUE(liveDataBack());
     }
+    EXPECT_TRUE(restartedProgramSyncs());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
 
@@ -318,6 +324,20 @@ TEST_F(MainFrameLinkReturnTest, ACaptureFromTheEcuFillsItsResultsCsvAndWavAndARe
 
     results->Destroy();
     graph->Close();
+    EXPECT_TRUE(liveDataBack());
+    EXPECT_TRUE(restartedProgramSyncs());
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameLinkReturnTest, AnErasedCardGivesTheLinkBackAndARestartedProgramConnects)
+{
+    ASSERT_TRUE(startedOnline());
+    dialogs.boxes.clear();
+    command(MF_SD_LOG_ERASE);
+    // The card is given ten seconds to finish its erase before it is asked.
+    ASSERT_TRUE(EventPump::until([&] { return dialogs.boxes.size() >= 2; }, 60000));
+    EXPECT_EQ(dialogs.boxes, (std::vector<wxString>{"Erase the SD card?", "SDCard - SDCard empty"}));
+    EXPECT_GE(tools.card->erases, 1);
     EXPECT_TRUE(liveDataBack());
     EXPECT_TRUE(restartedProgramSyncs());
     EXPECT_TRUE(dialogs.unexpected.empty());
