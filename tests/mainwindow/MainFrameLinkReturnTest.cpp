@@ -71,7 +71,7 @@ protected:
 class MainFrameLinkReturnTest : public SampleK5Window
 {
 protected:
-    MainFrameLinkReturnTest() : tools(ecu, SampleFirmwareEcu::kVersionNumber)
+    MainFrameLinkReturnTest() : tools(ecu, firmware)
     {
         SDCardFileDownloader::resetListCache();
     }
@@ -341,4 +341,64 @@ TEST_F(MainFrameLinkReturnTest, AnErasedCardGivesTheLinkBackAndARestartedProgram
     EXPECT_TRUE(liveDataBack());
     EXPECT_TRUE(restartedProgramSyncs());
     EXPECT_TRUE(dialogs.unexpected.empty());
+}
+
+TEST_F(MainFrameLinkReturnTest, AConfigurationDownloadedUploadedAndVerifiedGivesTheLinkBackEachTime)
+{
+    ASSERT_TRUE(startedOnline());
+    // Tools > Firmware > Config Download: the ECU's text through its menu, into the ECU folder.
+    dialogs.boxes.clear();
+    command(MF_CONFIG_DOWNLOAD);
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000));
+    ASSERT_TRUE(dialogs.boxes[0].StartsWith("Config download completed successfully!\n")) << dialogs.boxes[0];
+    const wxString saved = dialogs.boxes[0].AfterFirst('\n');
+    const std::string text = TempDir::readText(saved);
+    EXPECT_NE(text.find("reqFuel=5C"), std::string::npos) << "a setting of the ECU's text";
+    EXPECT_NE(text.find("v[0]=22 22 22 22 23"), std::string::npos) << "a row of its tables";
+    EXPECT_TRUE(liveDataBack());
+    EXPECT_TRUE(restartedProgramSyncs());
+
+    // The same text with one setting changed, uploaded; then verified against the ECU.
+    const Symbol* revLimit = MTConfigData::getGlobal()->getSymbol("revLimit");
+    ASSERT_NE(revLimit, nullptr);
+    std::string changed = text;
+    const size_t at = changed.find("revLimit=82");
+    ASSERT_NE(at, std::string::npos);
+    changed.replace(at, 11, "revLimit=83");
+    dialogs.file = writable.file("changed.quorcfg");
+    TempDir::writeText(dialogs.file, changed);
+    // The upload reports, writes, burns and reads back: its verdict comes last.
+    dialogs.boxes.clear();
+    command(MF_CONFIG_UPLOAD);
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty() && dialogs.boxes.back().StartsWith("Verify config"); },
+                                 60000))
+        << (dialogs.boxes.empty() ? wxString("no box") : dialogs.boxes.back());
+    EXPECT_EQ(dialogs.boxes.back(), "Verify config was successful!");
+    EXPECT_EQ(persona->megatune().pageImage(revLimit->m_pageNo).at(size_t(revLimit->m_offset)), 0x83);
+    EXPECT_TRUE(liveDataBack());
+    EXPECT_TRUE(restartedProgramSyncs());
+
+    // The verify reads the pages and compares; the sample's text names only some of the
+    // firmware header's settings, so its verdict lists the others as missing.
+    dialogs.boxes.clear();
+    command(MF_CONFIG_VERIFY);
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000)) << "the verdict";
+    EXPECT_EQ(dialogs.boxes.back().Find("differ"), wxNOT_FOUND) << dialogs.boxes.back();
+    EXPECT_TRUE(liveDataBack());
+    EXPECT_TRUE(restartedProgramSyncs());
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(MainFrameLinkReturnTest, AConfigurationDownloadTheEcuLeavesUnansweredFailsAndGivesTheLinkBack)
+{
+    ASSERT_TRUE(startedOnline());
+    // The ECU's menu hears the request and says nothing.
+    ecu.onText("mcd", [](EcuSimulator&) {});
+    dialogs.boxes.clear();
+    command(MF_CONFIG_DOWNLOAD);
+    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000));
+    EXPECT_EQ(dialogs.boxes, std::vector<wxString>{"Config download failed!"});
+    EXPECT_TRUE(liveDataBack());
+    EXPECT_TRUE(restartedProgramSyncs());
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
