@@ -25,10 +25,12 @@
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
 #include <wx/tokenzr.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -398,6 +400,33 @@ TEST_F(MainFrameLinkReturnTest, AConfigurationDownloadTheEcuLeavesUnansweredFail
     command(MF_CONFIG_DOWNLOAD);
     ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000));
     EXPECT_EQ(dialogs.boxes, std::vector<wxString>{"Config download failed!"});
+    EXPECT_TRUE(liveDataBack());
+    EXPECT_TRUE(restartedProgramSyncs());
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(MainFrameLinkReturnTest, AnSdCardSearchWhoseCardFallsSilentTimesOutSaysSoAndGivesTheLinkBack)
+{
+    ASSERT_TRUE(startedOnline());
+    {
+        std::lock_guard<std::mutex> lock(tools.card->lock);
+        // The directory block goes unanswered however often it is asked.
+        tools.card->silentBlocks[0] = 1000;
+    }
+    dialogs.boxes.clear();
+    bool closedItself = false;
+    DialogTestSupport::WhenModal<SDCardDialog> look([&](SDCardDialog* dialog) {
+        wxWeakRef<wxDialog> open(dialog);
+        EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000);
+        // The overview goes once the time-out is told.
+        closedItself = EventPump::until([&] { return !open || !open->IsModal(); }, 5000);
+        if (open && open->IsModal())
+            open->Close();
+    });
+    command(MF_SD_SEARCH);
+    ASSERT_FALSE(dialogs.boxes.empty()) << "the time-out is told";
+    EXPECT_TRUE(dialogs.boxes[0].StartsWith("Timeout")) << dialogs.boxes[0];
+    EXPECT_TRUE(closedItself);
     EXPECT_TRUE(liveDataBack());
     EXPECT_TRUE(restartedProgramSyncs());
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
