@@ -405,7 +405,9 @@ TEST_F(MainFrameLinkReturnTest, AConfigurationDownloadTheEcuLeavesUnansweredFail
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
 }
 
-TEST_F(MainFrameLinkReturnTest, AnSdCardSearchWhoseCardFallsSilentTimesOutSaysSoAndGivesTheLinkBack)
+// The overview closed itself on the time-out and was destroyed inside its own modal loop, so
+// that loop's idle time deleted it while ShowModal still ran on it.
+TEST_F(MainFrameLinkReturnTest, AnSdCardSearchTimedOutClosesTheOverviewWithoutDeletingItUnderItsModalLoop)
 {
     ASSERT_TRUE(startedOnline());
     {
@@ -415,11 +417,15 @@ TEST_F(MainFrameLinkReturnTest, AnSdCardSearchWhoseCardFallsSilentTimesOutSaysSo
     }
     dialogs.boxes.clear();
     bool closedItself = false;
+    bool aliveInItsLoop = false;
+    wxWeakRef<wxDialog> open;
     DialogTestSupport::WhenModal<SDCardDialog> look([&](SDCardDialog* dialog) {
-        wxWeakRef<wxDialog> open(dialog);
+        open = dialog;
         EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000);
-        // The overview goes once the time-out is told.
+        // The overview ends its loop once the time-out is told; this runs inside that loop.
         closedItself = EventPump::until([&] { return !open || !open->IsModal(); }, 5000);
+        EventPump::forMs(200);
+        aliveInItsLoop = open != nullptr;
         if (open && open->IsModal())
             open->Close();
     });
@@ -427,6 +433,9 @@ TEST_F(MainFrameLinkReturnTest, AnSdCardSearchWhoseCardFallsSilentTimesOutSaysSo
     ASSERT_FALSE(dialogs.boxes.empty()) << "the time-out is told";
     EXPECT_TRUE(dialogs.boxes[0].StartsWith("Timeout")) << dialogs.boxes[0];
     EXPECT_TRUE(closedItself);
+    EXPECT_TRUE(aliveInItsLoop) << "deleted while its modal loop still ran";
+    EventPump::forMs(200);
+    EXPECT_FALSE(open) << "gone once its loop returned";
     EXPECT_TRUE(liveDataBack());
     EXPECT_TRUE(restartedProgramSyncs());
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
