@@ -24,6 +24,7 @@
 #include <wx/filedlg.h>
 #include <wx/grid.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/tokenzr.h>
 #include <wx/weakref.h>
 
@@ -439,4 +440,25 @@ TEST_F(MainFrameLinkReturnTest, AnSdCardSearchTimedOutClosesTheOverviewWithoutDe
     EXPECT_TRUE(liveDataBack());
     EXPECT_TRUE(restartedProgramSyncs());
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
+
+TEST_F(MainFrameLinkReturnTest, ACaptureStoppedBeforeAnyFrameShowsResultsThatSayTheyAreEmpty)
+{
+    ASSERT_TRUE(startedOnline());
+    TriggerLogGraph* graph = openCapture();
+    ASSERT_NE(graph, nullptr);
+    press(graph, TriggerLogGraph::ID_START);
+    press(graph, TriggerLogGraph::ID_STOP);
+    EventPump::forMs(500);
+    press(graph, TriggerLogGraph::ID_RESULT);
+    auto* results = dynamic_cast<TriggerLogResults*>(wxWindow::FindWindowByName(TriggerLogResults::kTitle));
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->getGrid()->GetNumberRows(), 0);
+    ASSERT_NE(results->getEmptyNotice(), nullptr);
+    EXPECT_TRUE(results->getEmptyNotice()->IsShownOnScreen());
+    EXPECT_TRUE(results->getEmptyNotice()->GetLabel().StartsWith("The trigger log holds no trigger events."));
+    results->Destroy();
+    graph->Close();
+    EXPECT_TRUE(liveDataBack());
+    EXPECT_TRUE(dialogs.unexpected.empty());
 }
