@@ -462,3 +462,36 @@ TEST_F(MainFrameLinkReturnTest, ACaptureStoppedBeforeAnyFrameShowsResultsThatSay
     EXPECT_TRUE(liveDataBack());
     EXPECT_TRUE(dialogs.unexpected.empty());
 }
+
+TEST_F(MainFrameLinkReturnTest, ALogDownloadWhoseCardFallsSilentMidwayTimesOutAndGivesTheLinkBack)
+{
+    ASSERT_TRUE(startedOnline());
+    {
+        std::lock_guard<std::mutex> lock(tools.card->lock);
+        // A block well inside the first log (the search reads none of it) goes unanswered
+        // however often it is asked.
+        tools.card->silentBlocks[SdCardPersona::sampleLogs().front().firstBlock + 20] = 1000;
+    }
+    dialogs.boxes.clear();
+    bool idleAgain = false;
+    DialogTestSupport::WhenModal<SDCardDialog> save([&](SDCardDialog* dialog) {
+        SDCardDownloadPanel* panel = dialog->getDownloadPanel();
+        if (!EventPump::until([&] { return panel->IsShown(); }, 60000))
+            return;
+        panel->getFileList()->Check(0, true);
+        DialogTestSupport::click(panel->getSaveChecked());
+        EventPump::until([&] { return !dialogs.boxes.empty(); }, 60000);
+        wxWeakRef<wxDialog> alive(dialog);
+        idleAgain = EventPump::until([&] { return alive && panel->getSaveChecked()->IsEnabled(); }, 10000);
+        if (!alive)
+            return;
+        DialogTestSupport::click(panel->getClose());
+    });
+    command(MF_SD_SEARCH);
+    ASSERT_FALSE(dialogs.boxes.empty()) << "the time-out is told";
+    EXPECT_TRUE(dialogs.boxes[0].StartsWith("Timeout")) << dialogs.boxes[0];
+    EXPECT_TRUE(idleAgain) << "the overview stays, ready for another try";
+    EXPECT_TRUE(liveDataBack());
+    EXPECT_TRUE(restartedProgramSyncs());
+    EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
+}
