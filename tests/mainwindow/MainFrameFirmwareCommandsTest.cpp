@@ -158,7 +158,9 @@ TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5s
     EXPECT_EQ(flash->pageWrites, 5) << "a verify writes nothing";
 
     // The K5 leaves its boot loader after the verify: live frames within 3 s of being back.
-    const auto liveFrames = [this] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); };
+    const auto liveFrames = [this] {
+        return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets();
+    };
     const auto liveBack = [&](const char* when) {
         SCOPED_TRACE(when);
         EXPECT_TRUE(EventPump::until(

@@ -268,9 +268,10 @@ TEST_F(MainFrameLinkReturnTest, ACaptureFromTheEcuFillsItsResultsCsvAndWavAndARe
     TriggerLogGraph* graph = openCapture();
     ASSERT_NE(graph, nullptr);
     press(graph, TriggerLogGraph::ID_START);
-    ASSERT_TRUE(EventPump::until([&] { return graph->getEventTimes().count(1) && graph->getEventTimes().at(1).size() > 30; },
-                                 30000))
-        << "frames arrive";
+    const auto primaryEvents = [&] {
+        return graph->getEventTimes().count(1) ? graph->getEventTimes().at(1).size() : size_t(0);
+    };
+    ASSERT_TRUE(EventPump::until([&] { return primaryEvents() > 30; }, 30000)) << "frames arrive";
     press(graph, TriggerLogGraph::ID_STOP);
     ASSERT_TRUE(EventPump::until([&] { return !tools.triggerLog->logging(); }, 5000));
     press(graph, TriggerLogGraph::ID_RESULT);
@@ -293,7 +294,8 @@ TEST_F(MainFrameLinkReturnTest, ACaptureFromTheEcuFillsItsResultsCsvAndWavAndARe
     // secondary one per frame; a primary's gap runs from the event before it of either kind.
     const double spacing = 7919 * 0.004;
     int primaries = 0, secondaries = 0, odd = 0;
-    // From the third row of the table on: the first gaps start at the capture's start.
+    // Past the two comment lines and the header, from the table's third row on: the first
+    // gaps start at the capture's start.
     for (size_t i = 3 + 2; i < lines.size(); ++i)
     {
         // id,"time, (n)",diff,... for a primary event; id,,,,"time, (n)",diff,... for a secondary.
@@ -373,8 +375,8 @@ TEST_F(MainFrameLinkReturnTest, AConfigurationDownloadedUploadedAndVerifiedGives
     // The upload reports, writes, burns and reads back: its verdict comes last.
     dialogs.boxes.clear();
     command(MF_CONFIG_UPLOAD);
-    ASSERT_TRUE(EventPump::until([&] { return !dialogs.boxes.empty() && dialogs.boxes.back().StartsWith("Verify config"); },
-                                 60000))
+    const auto verdict = [&] { return !dialogs.boxes.empty() && dialogs.boxes.back().StartsWith("Verify config"); };
+    ASSERT_TRUE(EventPump::until(verdict, 60000))
         << (dialogs.boxes.empty() ? wxString("no box") : dialogs.boxes.back());
     EXPECT_EQ(dialogs.boxes.back(), "Verify config was successful!");
     EXPECT_EQ(persona->megatune().pageImage(revLimit->m_pageNo).at(size_t(revLimit->m_offset)), 0x83);
