@@ -80,12 +80,16 @@ SDCardDialog::~SDCardDialog()
 
 int SDCardDialog::ShowModal()
 {
+    m_inShowModal = true;
     const int result = wxDialog::ShowModal();
+    m_inShowModal = false;
     if (!m_closing)
     {
         wxCloseEvent close(wxEVT_CLOSE_WINDOW, GetId());
         OnClose(close);
     }
+    else
+        destroyIfPending();
     return result;
 }
 
@@ -466,10 +470,11 @@ void SDCardDialog::closeDialog()
     m_closing = true;
     if (IsModal())
         EndModal(wxID_CANCEL);
-    // A yield may delete what Destroy leaves for idle time: while one of ours runs below on
-    // the stack, the dialog only hides and goes once that has returned.
+    // A yield or the modal loop's idle time may delete what Destroy leaves for idle time: while
+    // one of ours or ShowModal runs below on the stack, the dialog only hides and goes once that
+    // has returned.
     Hide();
-    if (m_yielding > 0 || m_imageRunning)
+    if (m_yielding > 0 || m_imageRunning || m_inShowModal)
     {
         m_destroyPending = true;
         return;
@@ -487,7 +492,7 @@ void SDCardDialog::yieldToDialog()
 
 void SDCardDialog::destroyIfPending()
 {
-    if (!m_destroyPending || m_yielding > 0 || m_imageRunning)
+    if (!m_destroyPending || m_yielding > 0 || m_imageRunning || m_inShowModal)
         return;
     m_destroyPending = false;
     Destroy();

@@ -129,6 +129,8 @@ private:
     bool m_releaseImage = false;
     int m_yielding = 0;
     bool m_destroyPending = false;
+    // While ShowModal runs: idle time inside its loop would delete a destroyed dialog under it.
+    bool m_inShowModal = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -99,6 +99,15 @@ void TriggerLogResults::buildGUI()
     buttons->Add(note, 0, wxALL, 3);
 
     outer->Add(buttons, 0, wxALL, 5);
+    // An empty table alone would look like a fault of this window.
+    if (m_primary.empty() && m_secondary.empty())
+    {
+        m_emptyNotice = new wxStaticText(this, wxID_ANY,
+                                         "The trigger log holds no trigger events. Check that the engine turns while "
+                                         "the log is captured, then start it again.");
+        m_emptyNotice->SetFont(m_emptyNotice->GetFont().Bold());
+        outer->Add(m_emptyNotice, 0, wxALL, 5);
+    }
     outer->Add(scrolled, 1, wxEXPAND | wxALL, 5);
     SetSizer(outer);
     outer->Fit(this);

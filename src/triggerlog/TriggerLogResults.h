@@ -9,6 +9,7 @@
 class TriggerLog;
 class wxFont;
 class wxGrid;
+class wxStaticText;
 
 // The primary and secondary trigger events of one trigger log on one time line, with the
 // interval ratios that show missing teeth; exported as CSV, and the log file copied elsewhere.
@@ -28,6 +29,8 @@ public:
     void setFileName(const wxString& path) { m_fileName = path; }
     const wxString& getFileName() const { return m_fileName; }
     wxGrid* getGrid() const { return m_grid; }
+    // The line telling that the log holds no events; null when it holds some.
+    wxStaticText* getEmptyNotice() const { return m_emptyNotice; }
 
     // The table as CSV, replacing the file as a whole; false when it could not be written.
     bool writeCsv(const wxString& path) const;
@@ -45,6 +48,7 @@ private:
     void fitColumn(int col, const std::set<wxString>& texts, const wxFont& font);
 
     wxGrid* m_grid = nullptr;
+    wxStaticText* m_emptyNotice = nullptr;
     wxSizer* m_gridSizer = nullptr;
     wxString m_fileName;
     std::vector<double> m_primary;

@@ -168,9 +168,9 @@ int main(int argc, char** argv)
     else
         loader.otherModes = persona.megatune().byteFilter();
     BootLoaderPagePersona::install(ecu, loader);
-    // The SD card holds a few logs to list, download and erase; like the trigger log it
-    // answers in Man mode only.
-    SampleEcuTools tools(ecu, SampleFirmwareEcu::kVersionNumber);
+    // The SD card holds a few logs to list, download and erase; like the trigger log and the
+    // configuration text a download reads, it answers in Man mode only.
+    SampleEcuTools tools(ecu, firmware);
     ecu.setMode(gps ? EcuSimulator::MODE_GPS : EcuSimulator::MODE_MEGATUNE);
 
     EcuSimServer server(ecu);

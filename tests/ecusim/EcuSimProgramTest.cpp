@@ -580,3 +580,38 @@ TEST_F(EcuSimProgramTest, TheProbeIsAnsweredWithTheBannerOfTheModeItIsIn)
     port.close();
     EXPECT_TRUE(run.stop());
 }
+
+TEST_F(EcuSimProgramTest, ItsMenuSendsTheSampleConfigurationForADownload)
+{
+    SimulatorRun run(dir, statePath, 1);
+    const std::string pty = run.pty();
+    ASSERT_FALSE(pty.empty()) << run.errors();
+    PosixSerialPort port;
+    ASSERT_TRUE(port.open(pty, 19200));
+    const auto say = [&port](const std::string& text) {
+        unsigned written = 0;
+        EXPECT_TRUE(port.write(text.data(), static_cast<unsigned>(text.size()), written));
+        std::string all;
+        char answer[4096] = {};
+        // Until the ECU falls silent.
+        for (int got; (got = port.readAll(answer, sizeof(answer), 300, true)) > 0;)
+            all.append(answer, static_cast<size_t>(got));
+        return all;
+    };
+    // Outside its menu the ECU keeps the text to itself.
+    EXPECT_EQ(say("mcd"), "");
+    say("Man.");
+    // The settings first, then the tables, each line ending in CR LF as the default
+    // configuration shipped with the sample firmware has them.
+    const std::string settings = say("mcd");
+    EXPECT_EQ(settings.compare(0, 20, "prohibit_config=00\r\n"), 0) << settings.substr(0, 40);
+    EXPECT_NE(settings.find("\r\nreqFuel=5C\r\n"), std::string::npos);
+    EXPECT_EQ(settings.find('['), std::string::npos);
+    const std::string tables = say("mct");
+    EXPECT_EQ(tables.compare(0, 42, "v[0]=22 22 22 22 23 23 23 24 24 24 24 23\r\n"), 0) << tables.substr(0, 60);
+    EXPECT_NE(tables.find("\r\nw[0]=B4 A5 96 87 7A 70 68 64\r\n"), std::string::npos);
+    say("byebye.");
+    EXPECT_NE(say("Smxc.").find("QUOR Tessard k5"), std::string::npos) << "back in its run-time mode";
+    port.close();
+    EXPECT_TRUE(run.stop());
+}

@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-SampleEcuTools::SampleEcuTools(EcuSimulator& ecu, int versionNumber) : m_ecu(ecu)
+SampleEcuTools::SampleEcuTools(EcuSimulator& ecu, const SampleFirmwareEcu& firmware) : m_ecu(ecu)
 {
     card = std::make_shared<SdCardPersona::Card>();
-    card->image = SdCardPersona::sampleImage(versionNumber);
+    card->image = SdCardPersona::sampleImage(SampleFirmwareEcu::kVersionNumber);
     SdCardPersona::install(ecu, card, ecu.byteFilter());
     TriggerLogPersona::Options options;
     options.streaming = true;
@@ -14,6 +14,7 @@ SampleEcuTools::SampleEcuTools(EcuSimulator& ecu, int versionNumber) : m_ecu(ecu
     options.checkAnswer.resize(25, ' ');
     triggerLog = TriggerLogPersona::install(ecu, options);
     outputTests = OutputTestPersona::install(ecu);
+    configText = ConfigTextPersona::install(ecu, {firmware.settingsText(), firmware.tablesText()});
     // Often enough for the trigger log's pace of a frame every 95 ms.
     m_pacer = std::thread([this] {
         while (!m_stop)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ecusim/ConfigTextPersona.h"
 #include "ecusim/EcuSimulator.h"
 #include "ecusim/OutputTestPersona.h"
+#include "ecusim/SampleFirmwareEcu.h"
 #include "ecusim/SdCardPersona.h"
 #include "ecusim/TriggerLogPersona.h"
 
@@ -10,15 +12,16 @@
 #include <thread>
 
 // The K5's tools beside its run-time protocol, as the sample firmware has them: the SD card
-// with a few logs, the trigger log streaming at the ECU's pace, and the output tests. Install
+// with a few logs, the trigger log streaming at the ECU's pace, the output tests, and the
+// configuration text a download reads. Install
 // it on a simulator whose own byte filter is in place; a thread of its own paces the trigger
 // frames until it is destroyed.
 class SampleEcuTools
 {
 public:
-    // The card's directory names the firmware of this version number (major * 10000 +
-    // minor * 100 + build).
-    SampleEcuTools(EcuSimulator& ecu, int versionNumber);
+    // The card's directory names the sample firmware's version; the configuration text is
+    // that of the loaded firmware.
+    SampleEcuTools(EcuSimulator& ecu, const SampleFirmwareEcu& firmware);
     ~SampleEcuTools();
 
     SampleEcuTools(const SampleEcuTools&) = delete;
@@ -27,6 +30,7 @@ public:
     std::shared_ptr<SdCardPersona::Card> card;
     std::shared_ptr<TriggerLogPersona::State> triggerLog;
     std::shared_ptr<OutputTestPersona::State> outputTests;
+    std::shared_ptr<ConfigTextPersona::Counters> configText;
 
 private:
     EcuSimulator& m_ecu;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 
 namespace
@@ -93,6 +94,21 @@ bool SampleFirmwareEcu::load(const std::string& resourceTree)
     const wxString configPath = tree + "defaultfirmwareconfigs/config_" + kVersion + ".quorcfg";
     if (configReader.parseFile(configPath, true) != 0)
         return fail("cannot read the default configuration " + text(configPath));
+    // The header lines and the blank line after them are the program's, not the ECU's.
+    m_settingsText.clear();
+    m_tablesText.clear();
+    {
+        std::ifstream lines(configPath.ToStdString());
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.empty() || line[0] == '#')
+                continue;
+            (line.find('[') == std::string::npos ? m_settingsText : m_tablesText) += line + "\r\n";
+        }
+    }
     for (const auto& [name, value] : config.scalarValueH)
     {
         const Symbol* symbol = data.getSymbol(name);

@@ -41,6 +41,10 @@ public:
     const MegatunePersona::Description& description() const { return m_description; }
     // The pages as the default configuration makes them.
     const Pages& defaultPages() const { return m_pages; }
+    // The configuration text the ECU sends for "mcd" (its settings) and "mct" (its tables):
+    // the default configuration's lines after its header, ending in CR LF.
+    const std::string& settingsText() const { return m_settingsText; }
+    const std::string& tablesText() const { return m_tablesText; }
     // Page number and size of every page, for checking a state file.
     std::map<int, size_t> pageSizes() const;
 
@@ -68,6 +72,8 @@ private:
     Pages m_pages;
     std::map<std::string, Channel> m_channels;
     std::string m_signature;
+    std::string m_settingsText;
+    std::string m_tablesText;
     std::string m_error;
     std::chrono::steady_clock::time_point m_start;
 };

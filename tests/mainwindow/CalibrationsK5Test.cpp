@@ -505,3 +505,89 @@ TEST_F(CalibrationsK5Test, TheWbo2EngineQuestionAnsweredByKeysThenTheCloseBoxLea
     EXPECT_EQ(opened, 2);
     closeAfterRun(answers);
 }
+
+TEST_F(CalibrationsK5Test, EachCalibrationFinishedOrCancelledGivesTheLiveDataBackAndARestartedProgramConnects)
+{
+    CalibrationsRunHook answers;
+    ASSERT_TRUE(startedOnline());
+    const struct
+    {
+        const char* name;
+        bool tps;
+        // Drives the modal dialog to its end.
+        std::function<void(wxDialog*)> drive;
+    } runs[] = {
+        {"TPS finished", true,
+         [&](wxDialog* dialog) {
+             auto* wizard = static_cast<TPSCalibrationWizard*>(dialog);
+             EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
+             g_tpsAdc = 231;
+             EXPECT_TRUE(EventPump::until([&] { return wizard->getReadingPage(true)->getValue() == 231; }, 10000));
+             EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 2; }));
+             g_tpsAdc = 17;
+             EXPECT_TRUE(EventPump::until([&] { return wizard->getReadingPage(false)->getValue() == 17; }, 10000));
+             EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 3; }));
+             EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return !wizard->IsModal(); }));
+             g_tpsAdc = 120;
+         }},
+        {"TPS cancelled", true,
+         [&](wxDialog* dialog) {
+             auto* wizard = static_cast<TPSCalibrationWizard*>(dialog);
+             EXPECT_TRUE(click(wizard, wxID_FORWARD, [&] { return wizard->getPageIndex() == 1; }));
+             EXPECT_TRUE(click(wizard, wxID_CANCEL, [&] { return !wizard->IsModal(); }));
+         }},
+        {"WBO2 calibrated", false,
+         [&](wxDialog* dialog) {
+             auto* wbo2 = static_cast<Wbo2*>(dialog);
+             g_o2Tenths = 50;
+             const size_t first = heardTexts().size();
+             EXPECT_TRUE(click(wbo2->getButton(Wbo2::BUTTON_START), [&] { return heardTexts().size() == first + 1; }));
+             g_o2Tenths = 209;
+             EXPECT_TRUE(EventPump::until([&] { return wbo2->getStatusText() == "Calibrated"; }, 20000));
+             EXPECT_TRUE(click(wbo2->getButton(Wbo2::BUTTON_STOP), [&] { return heardTexts().size() == first + 2; }));
+             wbo2->EndModal(wxID_CANCEL);
+         }},
+        {"WBO2 cancelled by the close box", false,
+         [&](wxDialog* dialog) {
+             auto* wbo2 = static_cast<Wbo2*>(dialog);
+             g_o2Tenths = 50;
+             const size_t first = heardTexts().size();
+             EXPECT_TRUE(click(wbo2->getButton(Wbo2::BUTTON_START), [&] { return heardTexts().size() == first + 1; }));
+             wbo2->Close();
+         }},
+    };
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.name);
+        if (MTConfigData::getGlobal()->getSymbol("tps_high") == nullptr)
+            describeTheCalibrations();
+        const size_t first = heardTexts().size();
+        bool ran = false;
+        const auto drive = [&](wxDialog* dialog) {
+            ran = true;
+            DialogTestSupport::ModalGuard guard(*dialog, 60000);
+            run.drive(dialog);
+        };
+        if (run.tps)
+        {
+            DialogTestSupport::WhenModal<TPSCalibrationWizard> driving([&](TPSCalibrationWizard* d) { drive(d); });
+            command(menuItem("Tools", "TPS Calibration Wizard"));
+        }
+        else
+        {
+            DialogTestSupport::WhenModal<Wbo2> driving([&](Wbo2* d) { drive(d); });
+            command(menuItem("Tools", "WBO2 Calibration (new)"));
+        }
+        ASSERT_TRUE(ran);
+        if (!run.tps)
+        {
+            // However it ended, the last word the ECU heard switches the calibration off.
+            EXPECT_TRUE(EventPump::until([&] { return heardTexts().size() > first + 1; }, 5000));
+            EXPECT_EQ(heardTexts().back(), "Manmde00bye");
+        }
+        EXPECT_TRUE(liveFramesResume());
+        EXPECT_TRUE(restartedProgramSyncs());
+    }
+    EXPECT_TRUE(answers.unexpected.empty());
+    closeWindows();
+}

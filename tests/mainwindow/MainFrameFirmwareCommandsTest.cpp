@@ -10,9 +10,11 @@
 #include "gui/BootModeDialog.h"
 #include "gui/CfgUploadDlg.h"
 #include "gui/SimpleFwDlg.h"
+#include "gui/UserDialogManager.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"
+#include "staticdata/STDataMgrFacade.h"
 
 #include "ecusim/BootLoaderPagePersona.h"
 #include "ecusim/ConfigTextPersona.h"
@@ -154,5 +156,35 @@ TEST_F(MainFrameFirmwareCommandsTest, UploadAndVerifyFromTheMenuRunThroughTheK5s
     EXPECT_EQ(titles, (std::vector<wxString>{"Firmware upload", "Firmware verify"}));
     EXPECT_EQ(boxes.shown[1], "Firmware verify was successful!");
     EXPECT_EQ(flash->pageWrites, 5) << "a verify writes nothing";
+
+    // The K5 leaves its boot loader after the verify: live frames within 3 s of being back.
+    const auto liveFrames = [this] {
+        return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets();
+    };
+    const auto liveBack = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(EventPump::until(
+            [&] { return k5.ecu.mode() == EcuSimulator::MODE_MEGATUNE && frame->getController()->isEcuConnected(); },
+            60000));
+        const unsigned before = liveFrames();
+        EXPECT_TRUE(EventPump::until([&] { return liveFrames() > before + 2; }, 3000));
+    };
+    liveBack("after the verify");
+    // A program started again on the same simulator connects and syncs its pages.
+    frame->getEventDispatcher()->removeHandler(&watcher);
+    destroyMainFrame(frame);
+    frame = nullptr;
+    destroyTopLevelWindows();
+    codes.clear();
+    build(k5.portLines() + SimulatedK5::serialSection());
+    EXPECT_TRUE(EventPump::until([&] { return count(Code::QDC_EVENT_DEVICE_CONNECTED) == 1; }, 60000));
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            STDataMgrFacade* data = frame->getUserDialogManager()->getDataMgr();
+            return data->isOnline() && !data->isSyncing();
+        },
+        30000))
+        << "the restarted program's pages synced";
+    liveBack("after a restart");
     k5.server.stop();
 }

@@ -21,6 +21,8 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,5 +223,54 @@ TEST_F(MainFrameLockToolsTest, ReleaseWithTheEcuNotConnectedWarnsTheUser)
     EXPECT_EQ(boxes.shown[0].caption, "Warning");
     EXPECT_TRUE(boxes.shown[0].message.Contains("ignition lock release could not be sent"));
     EXPECT_TRUE(boxes.shown[0].message.Contains("may still be active in the ECU"));
+    EXPECT_TRUE(names.unexpected.empty());
+}
+
+TEST_F(MainFrameLockToolsTest, EachLockUsedAndClosedGivesTheLiveDataBackAndARestartedProgramConnects)
+{
+    ASSERT_TRUE(startedOnline());
+    const struct
+    {
+        const char* label;
+        // What the user does in the frame before its close box.
+        std::function<void(IgnitionLockFrame*)> use;
+        Texts heard;
+    } uses[] = {
+        {"Ignition Lock",
+         [](IgnitionLockFrame* tool) { enter(panelOf<IgnitionLockPanel>(tool)->getValueText(), "10.3"); },
+         {"Manmda29mbye", "Manmda00mbye"}},
+        {"IAC Lock",
+         [](IgnitionLockFrame* tool) {
+             auto* iac = panelOf<IACLockPanel>(tool);
+             iac->getValueText()->ChangeValue("120");
+             press(iac, wxID_APPLY);
+         },
+         {"Manmdi78mbye", "Manmdi00mbye"}},
+        {"IAC Control",
+         [](IgnitionLockFrame* tool) {
+             auto* control = panelOf<IACControlPanel>(tool);
+             press(control, IACControlPanel::ID_START);
+             EventPump::forMs(500);
+             press(control, IACControlPanel::ID_STOP);
+         },
+         {"Manmdi00mbye", "Manmdi00mbye"}},
+        {"Tachometer Lock", [](IgnitionLockFrame* tool) { press(panelOf<TachometerLockPanel>(tool), wxID_APPLY); },
+         {"58 01 F2", "58 00 C3"}},
+    };
+    for (const auto& u : uses)
+    {
+        SCOPED_TRACE(u.label);
+        const size_t first = locks->commands().size();
+        IgnitionLockFrame* tool = openTool(u.label);
+        ASSERT_NE(tool, nullptr);
+        u.use(tool);
+        closeBox(tool);
+        EXPECT_TRUE(EventPump::until([&] { return locks->commands().size() >= first + u.heard.size(); }, 10000));
+        EventPump::forMs(200);
+        const Texts all = locks->commands();
+        EXPECT_EQ(Texts(all.begin() + long(std::min(first, all.size())), all.end()), u.heard);
+        EXPECT_TRUE(liveFramesResume());
+        EXPECT_TRUE(restartedProgramSyncs());
+    }
     EXPECT_TRUE(names.unexpected.empty());
 }

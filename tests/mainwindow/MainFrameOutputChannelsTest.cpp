@@ -7,11 +7,18 @@
 #include "config/OutputChannelSQL.h"
 #include "editors/OutputChannelsCfg.h"
 
+#include "ecusim/OutputTestPersona.h"
+#include "support/ModalRecorder.h"
 #include "support/SampleK5Window.h"
 #include "support/SqlScript.h"
 #include "../editors/OutputChannelsFixture.h"
 
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/tglbtn.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -31,9 +38,92 @@ protected:
         OutputChannelSQL::clearCache();
     }
 
+    // The user's own database in the writable tree, rows on tpsMin and tpsMax (page 5).
+    void describeTwoRows()
+    {
+        const wxString config = DirHelper::getDir(DirHelper::DIR_CONFIG, true);
+        if (!wxDirExists(config))
+            wxFileName::Mkdir(config, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        SqlScript::run(OutputChannelSQL::getDatabasePath(),
+                       std::string(OutputChannelsFixture::databaseSql()) +
+                           "DELETE FROM symbols;"
+                           "INSERT INTO symbols VALUES ('tpsMax', 'Fuel pump channel', '', 1);"
+                           "INSERT INTO symbols VALUES ('tpsMin', 'Fan channel', '', 0);");
+    }
+    OutputChannelsCfg* openPanel()
+    {
+        const int item = menuItem("Dev", "Output channels config");
+        if (item == wxNOT_FOUND)
+            return nullptr;
+        command(item);
+        wxTopLevelWindow* window = nullptr;
+        EventPump::until([&] { return (window = windowTitled("Output channels configuration")) != nullptr; }, 10000);
+        return window ? WindowLookup::childOf<OutputChannelsCfg>(window) : nullptr;
+    }
+    static void fire(wxWindow* control, wxEventType type)
+    {
+        wxCommandEvent event(type, control->GetId());
+        event.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(event);
+    }
+    static void choose(wxComboBox* choice, const wxString& value)
+    {
+        choice->SetValue(value);
+        fire(choice, wxEVT_COMBOBOX);
+    }
+
     bool wasConsole = false;
     NameTheEcuHook names;
 };
+}
+
+TEST_F(MainFrameOutputChannelsTest, OutputTestModeLeftAndItsWindowClosedGivesTheLinkBack)
+{
+    ASSERT_TRUE(loaded) << firmware.error();
+    ASSERT_TRUE(opened) << server.error();
+    const std::shared_ptr<OutputTestPersona::State> tests = OutputTestPersona::install(ecu);
+    describeTwoRows();
+    ASSERT_TRUE(startedOnline());
+    OutputChannelsCfg* panel = openPanel();
+    ASSERT_NE(panel, nullptr) << WindowLookup::windowTitles();
+    wxWindow* window = wxGetTopLevelParent(panel);
+    const Symbol* tpsMin = MTConfigData::getGlobal()->getSymbol("tpsMin");
+    ASSERT_NE(tpsMin, nullptr);
+    const size_t offset = size_t(tpsMin->m_offset);
+    choose(panel->getOutputChoice(0), "Out 2 (2A) LS, EC36 pin 17");
+    ASSERT_TRUE(EventPump::until([&] { return persona->megatune().pageImage(5).at(offset) == 0x25; }, 10000));
+
+    ModalRecorder answers(wxID_YES);
+    choose(panel->getTestingChoice(), "ON");
+    ASSERT_TRUE(panel->isTesting()) << "the engine question answered Yes";
+    panel->getTestCheck(0)->SetValue(true);
+    fire(panel->getTestCheck(0), wxEVT_CHECKBOX);
+    ASSERT_TRUE(EventPump::until([&] { return persona->megatune().pageImage(5).at(offset) == 255; }, 10000))
+        << "the function lets go of its output";
+    for (const bool on : {true, false})
+    {
+        panel->getSignalButton(0)->SetValue(on);
+        fire(panel->getSignalButton(0), wxEVT_TOGGLEBUTTON);
+    }
+    ASSERT_TRUE(EventPump::until([&] { return tests->commands().size() >= 2; }, 10000));
+    EXPECT_EQ(tests->commands(), (std::vector<std::string>{"Manmdha5bye", "Manmdh25bye"}));
+    // Live data go on between the tests: the commands ride between the polls.
+    EXPECT_TRUE(liveFramesResume());
+
+    answers.shown.clear();
+    EXPECT_FALSE(window->Close()) << "refused in testing mode";
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].message, "Please before closing this dialog\nswitch off Testing mode!");
+    choose(panel->getTestingChoice(), "OFF");
+    ASSERT_TRUE(EventPump::until([&] { return persona->megatune().pageImage(5).at(offset) == 0x25; }, 10000))
+        << "the saved assignment is written back";
+    window->Close();
+    ASSERT_TRUE(EventPump::until([&] { return WindowLookup::shownCount("Output channels configuration") == 0; }, 10000));
+    EXPECT_TRUE(liveFramesResume());
+    EXPECT_TRUE(restartedProgramSyncs());
+    EXPECT_TRUE(names.unexpected.empty()) << names.unexpected.front();
+    if (InfoWindow* info = InfoWindow::findOpen("There were invalid settings and/or conflicts", 67))
+        info->Destroy();
 }
 
 TEST_F(MainFrameOutputChannelsTest, TheMenuOpensOneWindowThatWritesAChoiceIntoTheEcu)

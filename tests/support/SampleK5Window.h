@@ -3,6 +3,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "device/QuorDeviceController.h"
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "common/DirHelper.h"
@@ -155,6 +156,32 @@ protected:
         if (!EventPump::until([&] { return online(); }, timeoutMs))
             return ::testing::AssertionFailure() << "the window did not come online on " << server.ptyPath();
         return ::testing::AssertionSuccess();
+    }
+
+    // What an operation that ends must give back: online in the run-time mode, with live
+    // frames arriving again within 3 s of being online.
+    ::testing::AssertionResult liveFramesResume()
+    {
+        if (!EventPump::until([&] { return online(); }, 30000))
+            return ::testing::AssertionFailure() << "not online again";
+        const auto frames = [&] { return frame->getController()->getDevice()->getRealtimeStatistics()->getPackets(); };
+        const unsigned before = frames();
+        if (!EventPump::until([&] { return frames() > before + 2; }, 3000))
+            return ::testing::AssertionFailure() << "no live frames within 3 s";
+        if (ecu.mode() != EcuSimulator::MODE_MEGATUNE)
+            return ::testing::AssertionFailure() << "the ECU is in mode " << ecu.mode();
+        return ::testing::AssertionSuccess();
+    }
+    // The program closed and started again on the same simulator, in whatever state the last
+    // operation left it: the new window's own link finds the ECU, syncs its pages and gets
+    // live frames.
+    ::testing::AssertionResult restartedProgramSyncs()
+    {
+        closeWindows();
+        start();
+        if (!EventPump::until([&] { return online(); }, 30000))
+            return ::testing::AssertionFailure() << "the restarted program did not sync its pages";
+        return liveFramesResume();
     }
 
     STDataMgrFacade* data() const { return frame->getUserDialogManager()->getDataMgr(); }

@@ -17,6 +17,7 @@
 #include <wx/grid.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/stattext.h>
 #include <wx/utils.h>
 
 #include <cstdio>
@@ -185,6 +186,17 @@ TEST_F(TriggerLogResultsTest, TheTimeLineMergesBothTriggersAndMarksMissingTeeth)
         EXPECT_EQ(labels, (std::vector<wxString>{"Primary Time (ms)", "Primary Diff (ms)", "Primary Diff Ratio",
                                                  "Secondary Time (ms)", "Secondary Diff (ms)", "Comment"}));
         EXPECT_EQ(rowsOf(grid), c.rows);
+        // An empty table is told in words, not left for the user to puzzle over.
+        if (c.rows.empty())
+        {
+            ASSERT_NE(window->getEmptyNotice(), nullptr);
+            EXPECT_TRUE(window->getEmptyNotice()->IsShownOnScreen());
+            EXPECT_EQ(window->getEmptyNotice()->GetLabel(),
+                      "The trigger log holds no trigger events. Check that the engine turns while the log is "
+                      "captured, then start it again.");
+        }
+        else
+            EXPECT_EQ(window->getEmptyNotice(), nullptr);
         for (wxString label : {"Close", "Save table to CSV", "Save triggerlog file"})
             EXPECT_NE(WindowLookup::buttonLabelled(window, label), nullptr) << label;
     }
