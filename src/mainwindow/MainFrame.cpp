@@ -55,7 +55,7 @@
 #include "gui/ProjectManager.h"
 #include "gui/QTFilesUpdater.h"
 #include "gui/QTPreferencesDialog.h"
-#include "gui/wxHotKeyProfileManager.h"
+#include "hotkeys/wxHotKeyProfileManager.h"
 #include "gui/QuorTaskBarIcon.h"
 #include "gui/Raw2HighConverterDialog.h"
 #include "gui/SerialConfigDialog.h"

@@ -29,7 +29,7 @@
 #include "gui/UserDialogManager.h"
 #include "gui/UserLogWindow.h"
 #include "gui/WorkingDirDb.h"
-#include "gui/wxHotKeyProfileManager.h"
+#include "hotkeys/wxHotKeyProfileManager.h"
 #include "mainwindow/EcuConfigText.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"

@@ -1,10 +1,10 @@
-#include "gui/wxHotKeyProfileManager.h"
+#include "hotkeys/wxHotKeyProfileManager.h"
 
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/UserLog.h"
 #include "common/wxSqliteHelper.h"
-#include "gui/wxHotKeyManagerGUI.h"
+#include "hotkeys/wxHotKeyManagerGUI.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/filefn.h>

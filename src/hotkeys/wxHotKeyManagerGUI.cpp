@@ -1,4 +1,4 @@
-#include "gui/wxHotKeyManagerGUI.h"
+#include "hotkeys/wxHotKeyManagerGUI.h"
 
 #include "bitmapcanvas/ProgramIcon.h"
 #include "common/DirHelper.h"

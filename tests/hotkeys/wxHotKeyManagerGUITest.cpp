@@ -1,7 +1,7 @@
 // The hot-key editor window over a hot-key directory made by sqlite3: the shortcut list of a
 // command, key capture with the command already holding the key, adding and removing keys,
 // and the profile buttons, each read back from the databases.
-#include "gui/wxHotKeyManagerGUI.h"
+#include "hotkeys/wxHotKeyManagerGUI.h"
 
 #include "common/DirHelper.h"
 #include "common/SQLiteRegistry.h"
