@@ -1,4 +1,4 @@
-#include "gui/ErrorReportManager.h"
+#include "reports/ErrorReportManager.h"
 #include "common/FileDropRegistrator.h"
 #include "common/FileDropTargetBase.h"
 #include "gui/QTFilesUpdater.h"

@@ -20,7 +20,7 @@
 #include "gui/DebugPanel.h"
 #include "gui/DeviceControllerProgressBarManager.h"
 #include "gui/CalcModelAnalyzerViewer.h"
-#include "gui/ErrorReportManager.h"
+#include "reports/ErrorReportManager.h"
 #include "gui/FirmwareConfigManager.h"
 #include "gui/FirmwareDirector.h"
 #include "gui/FrameLayoutHandler.h"

@@ -22,7 +22,7 @@
 #include "editors/WBO2CalibrationDialog.h"
 #include "gui/ConfigDownloadDirector.h"
 #include "gui/ECUConfigPanel.h"
-#include "gui/ErrorReportDialog.h"
+#include "reports/ErrorReportDialog.h"
 #include "gui/FirmwareUpgradeWizard.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/GPSConfigDialog2.h"

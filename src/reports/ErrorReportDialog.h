@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/wxVariantHash.h"
-#include "gui/ErrorReportPackage.h"
+#include "reports/ErrorReportPackage.h"
 
 #include <wx/dialog.h>
 #include <wx/string.h>

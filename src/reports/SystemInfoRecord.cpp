@@ -1,4 +1,4 @@
-#include "gui/SystemInfoRecord.h"
+#include "reports/SystemInfoRecord.h"
 
 #include "common/QuorVersion.h"
 #include "common/RunTimeProviderBase.h"

@@ -1,4 +1,4 @@
-#include "gui/ErrorReportServer.h"
+#include "reports/ErrorReportServer.h"
 
 #include "common/DirHelper.h"
 #include "config/ConfigFile.h"

@@ -1,4 +1,4 @@
-#include "gui/ErrorReportListDialog.h"
+#include "reports/ErrorReportListDialog.h"
 
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcLabel.h"
@@ -6,7 +6,7 @@
 #include "bitmapcanvas/bcToolTip.h"
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
-#include "gui/ErrorReportManager.h"
+#include "reports/ErrorReportManager.h"
 #include "platform/BrowserLauncher.h"
 #include "web/ServerAddressPolicy.h"
 #include "web/WebUpdateRequest.h"

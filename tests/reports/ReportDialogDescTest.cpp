@@ -1,5 +1,5 @@
-#include "gui/ErrorReportServer.h"
-#include "gui/ReportDialogDesc.h"
+#include "reports/ErrorReportServer.h"
+#include "reports/ReportDialogDesc.h"
 
 #include "support/SettingsDir.h"
 

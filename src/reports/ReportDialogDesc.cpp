@@ -1,4 +1,4 @@
-#include "gui/ReportDialogDesc.h"
+#include "reports/ReportDialogDesc.h"
 
 std::map<int, Int2wxVariantHash>& ReportDialogDesc::descs()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ErrorReportManagerIF.h"
+#include "reports/ErrorReportManagerIF.h"
 
 #include <functional>
 #include <memory>

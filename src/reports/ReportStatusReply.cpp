@@ -1,4 +1,4 @@
-#include "gui/ReportStatusReply.h"
+#include "reports/ReportStatusReply.h"
 
 #include "platform/UnicodeText.h"
 

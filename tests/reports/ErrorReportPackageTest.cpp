@@ -1,5 +1,5 @@
-#include "gui/ErrorReportPackage.h"
-#include "gui/ErrorReportUploadReply.h"
+#include "reports/ErrorReportPackage.h"
+#include "reports/ErrorReportUploadReply.h"
 
 #include "common/LoggerHelper.h"
 #include "common/wxZipArchiveCreator.h"

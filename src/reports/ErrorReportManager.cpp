@@ -1,4 +1,4 @@
-#include "gui/ErrorReportManager.h"
+#include "reports/ErrorReportManager.h"
 
 #include "common/ColumnDesc.h"
 #include "common/Logger.h"

@@ -1,4 +1,4 @@
-#include "gui/ErrorReportDialog.h"
+#include "reports/ErrorReportDialog.h"
 
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "bitmapcanvas/bcButton.h"
@@ -10,8 +10,8 @@
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "common/DirHelper.h"
 #include "config/ConfigBase.h"
-#include "gui/ErrorReportManager.h"
-#include "gui/ErrorReportServer.h"
+#include "reports/ErrorReportManager.h"
+#include "reports/ErrorReportServer.h"
 
 #include "ErrorReportTree.h"
 #include "support/CanvasDialogSupport.h"

@@ -1,11 +1,11 @@
-#include "gui/ErrorReportPackage.h"
+#include "reports/ErrorReportPackage.h"
 
 #include "common/DirHelper.h"
 #include "common/FileHelper.h"
 #include "common/LoggerHelper.h"
 #include "common/wxZipDataEntryFile.h"
 #include "common/wxZipDataEntryString.h"
-#include "gui/SystemInfoRecord.h"
+#include "reports/SystemInfoRecord.h"
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>

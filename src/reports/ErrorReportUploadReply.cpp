@@ -1,4 +1,4 @@
-#include "gui/ErrorReportUploadReply.h"
+#include "reports/ErrorReportUploadReply.h"
 
 #include "platform/UnicodeText.h"
 

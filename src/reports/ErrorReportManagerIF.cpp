@@ -1,3 +1,3 @@
-#include "gui/ErrorReportManagerIF.h"
+#include "reports/ErrorReportManagerIF.h"
 
 wxIMPLEMENT_ABSTRACT_CLASS(ErrorReportManagerIF, wxObject);

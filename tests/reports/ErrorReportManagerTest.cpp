@@ -1,4 +1,4 @@
-#include "gui/ErrorReportManager.h"
+#include "reports/ErrorReportManager.h"
 
 // Before sqlite3.h, whose names it uses for its own.
 #include <wx/wxsqlite3.h>

@@ -1,4 +1,4 @@
-#include "gui/ErrorReportDialog.h"
+#include "reports/ErrorReportDialog.h"
 
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcCheckBox.h"
@@ -24,13 +24,13 @@
 #include "web/ServerAddressPolicy.h"
 #include "web/wxCurlUploader.h"
 #include "drawing/DrawHelper.h"
-#include "gui/ErrorReportListDialog.h"
-#include "gui/ErrorReportManagerIF.h"
-#include "gui/ErrorReportPackage.h"
-#include "gui/ErrorReportUploadReply.h"
-#include "gui/ErrorReportServer.h"
+#include "reports/ErrorReportListDialog.h"
+#include "reports/ErrorReportManagerIF.h"
+#include "reports/ErrorReportPackage.h"
+#include "reports/ErrorReportUploadReply.h"
+#include "reports/ErrorReportServer.h"
 #include "gui/IconHelper.h"
-#include "gui/ReportDialogDesc.h"
+#include "reports/ReportDialogDesc.h"
 
 #include <wx/filedlg.h>
 #include <wx/dirdlg.h>
