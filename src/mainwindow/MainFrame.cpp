@@ -59,7 +59,7 @@
 #include "gui/QuorTaskBarIcon.h"
 #include "gui/Raw2HighConverterDialog.h"
 #include "gui/SerialConfigDialog.h"
-#include "gui/SDCardDirector.h"
+#include "sdcard/SDCardDirector.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserMenuRefresher.h"
 #include "gui/WindowReg.h"

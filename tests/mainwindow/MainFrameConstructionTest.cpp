@@ -28,7 +28,7 @@
 #include "mainwindow/MainFrameCommands.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserLogWindow.h"
-#include "gui/SDCardDirector.h"
+#include "sdcard/SDCardDirector.h"
 #include "gui/UserMenuRefresher.h"
 #include "gui/FirmwareConfigCreator.h"
 #include "gui/WorkingDirDb.h"

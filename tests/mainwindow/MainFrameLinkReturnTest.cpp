@@ -3,9 +3,9 @@
 // and live frames arriving again within 3 s.
 #include "comm/SDCardFileDownloader.h"
 #include "device/QuorDeviceController.h"
-#include "gui/SDCardDialog.h"
-#include "gui/SDCardDownloadPanel.h"
-#include "gui/SDCardResultDialog.h"
+#include "sdcard/SDCardDialog.h"
+#include "sdcard/SDCardDownloadPanel.h"
+#include "sdcard/SDCardResultDialog.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "triggerlog/TriggerLogGraph.h"
 #include "triggerlog/TriggerLogManager.h"

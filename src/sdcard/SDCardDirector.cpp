@@ -1,4 +1,4 @@
-#include "gui/SDCardDirector.h"
+#include "sdcard/SDCardDirector.h"
 
 #include "comm/SDCardEvent.h"
 #include "common/Logger.h"

@@ -1,8 +1,8 @@
-#include "gui/SDCardSearchPanel.h"
+#include "sdcard/SDCardSearchPanel.h"
 
 #include "comm/SDCardEvent.h"
 #include "common/DirHelper.h"
-#include "gui/SDCardDialog.h"
+#include "sdcard/SDCardDialog.h"
 
 #include <wx/animate.h>
 #include <wx/button.h>

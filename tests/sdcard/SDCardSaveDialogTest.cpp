@@ -1,4 +1,4 @@
-#include "gui/SDCardSaveDialog.h"
+#include "sdcard/SDCardSaveDialog.h"
 
 #include "common/DirHelper.h"
 #include "platform/BlockDeviceCopier.h"

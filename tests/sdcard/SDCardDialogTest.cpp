@@ -1,4 +1,4 @@
-#include "gui/SDCardDialog.h"
+#include "sdcard/SDCardDialog.h"
 
 #include "bitmapcanvas/InfoWindow.h"
 
@@ -13,9 +13,9 @@
 #include "device/QuorDeviceControllerBase.h"
 #include "device/SDCardController.h"
 #include "gui/ProgressBar.h"
-#include "gui/SDCardDownloadPanel.h"
-#include "gui/SDCardResultDialog.h"
-#include "gui/SDCardSearchPanel.h"
+#include "sdcard/SDCardDownloadPanel.h"
+#include "sdcard/SDCardResultDialog.h"
+#include "sdcard/SDCardSearchPanel.h"
 
 #include "../comm/SdCardTestSupport.h"
 #include "../comm/SelectorTestSupport.h"

@@ -1,4 +1,4 @@
-#include "gui/SDCardDialog.h"
+#include "sdcard/SDCardDialog.h"
 
 #include "bitmapcanvas/InfoWindow.h"
 #include "comm/SDCardEvent.h"
@@ -11,9 +11,9 @@
 #include "device/QuorDeviceControllerBase.h"
 #include "device/SDCardController.h"
 #include "gui/ProgressBar.h"
-#include "gui/SDCardDownloadPanel.h"
-#include "gui/SDCardResultDialog.h"
-#include "gui/SDCardSearchPanel.h"
+#include "sdcard/SDCardDownloadPanel.h"
+#include "sdcard/SDCardResultDialog.h"
+#include "sdcard/SDCardSearchPanel.h"
 #include "staticdata/SDCardLogFileWriter.h"
 #include "staticdata/STDataModelSerial.h"
 

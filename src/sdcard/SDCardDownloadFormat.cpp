@@ -1,4 +1,4 @@
-#include "gui/SDCardDownloadFormat.h"
+#include "sdcard/SDCardDownloadFormat.h"
 
 #include <wx/datetime.h>
 

@@ -1,5 +1,5 @@
-#include "gui/SDCardDownloadFormat.h"
-#include "gui/SDCardDownloadPanel.h"
+#include "sdcard/SDCardDownloadFormat.h"
+#include "sdcard/SDCardDownloadPanel.h"
 
 #include "common/BuildVariant.h"
 #include "gui/ProgressBar.h"

@@ -1,4 +1,4 @@
-#include "gui/SDCardSearchPanel.h"
+#include "sdcard/SDCardSearchPanel.h"
 
 #include "common/DirHelper.h"
 

@@ -1,11 +1,11 @@
-#include "gui/SDCardDownloadPanel.h"
+#include "sdcard/SDCardDownloadPanel.h"
 
 #include "comm/SDCardFileDownloader.h"
 #include "common/BuildVariant.h"
 #include "common/DirHelper.h"
 #include "gui/ProgressBar.h"
-#include "gui/SDCardDialog.h"
-#include "gui/SDCardDownloadFormat.h"
+#include "sdcard/SDCardDialog.h"
+#include "sdcard/SDCardDownloadFormat.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>

@@ -1,4 +1,4 @@
-#include "gui/SDCardResultDialog.h"
+#include "sdcard/SDCardResultDialog.h"
 
 #include "common/DirHelper.h"
 #include "platform/BrowserLauncher.h"
