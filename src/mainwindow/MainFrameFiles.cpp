@@ -24,7 +24,7 @@
 #include "editors/ConfigSwitchAdvancedUploadDialog.h"
 #include "gui/checkFirmwareHeader.h"
 #include "gui/ECUConfigPanel.h"
-#include "gui/FileOpenDlg.h"
+#include "filebrowser/FileOpenDlg.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/GPSConfigDialog2.h"
 #include "gui/OpenQuorCfgDialog.h"

@@ -1,4 +1,4 @@
-#include "gui/FileOpenDlg_GPSSearch.h"
+#include "filebrowser/FileOpenDlg_GPSSearch.h"
 
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"

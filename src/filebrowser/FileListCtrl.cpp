@@ -1,4 +1,4 @@
-#include "gui/FileListCtrl.h"
+#include "filebrowser/FileListCtrl.h"
 
 FileListCtrl::FileListCtrl(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_VIRTUAL)

@@ -1,8 +1,8 @@
-#include "gui/FileDialogSearchDialog.h"
-#include "gui/FileListCtrl.h"
-#include "gui/FileOpenDlg.h"
-#include "gui/FileOpenDlg_GPSSearch.h"
-#include "gui/OwnBitmapComboBox.h"
+#include "filebrowser/FileDialogSearchDialog.h"
+#include "filebrowser/FileListCtrl.h"
+#include "filebrowser/FileOpenDlg.h"
+#include "filebrowser/FileOpenDlg_GPSSearch.h"
+#include "filebrowser/OwnBitmapComboBox.h"
 #include "gui/ProgressBar.h"
 
 #include "bitmapcanvas/InfoWindow.h"

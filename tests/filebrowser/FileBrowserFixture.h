@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/FileOpenDlg.h"
+#include "filebrowser/FileOpenDlg.h"
 
 #include "common/DirHelper.h"
 #include "common/FileDialogSettingsSQL.h"

@@ -1,4 +1,4 @@
-#include "gui/FileDialogSettingsDialog.h"
+#include "filebrowser/FileDialogSettingsDialog.h"
 
 #include "common/FileDialogSettingsSQL.h"
 

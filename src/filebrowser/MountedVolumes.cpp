@@ -1,4 +1,4 @@
-#include "gui/MountedVolumes.h"
+#include "filebrowser/MountedVolumes.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>

@@ -1,4 +1,4 @@
-#include "gui/FileDialogSearchDialog.h"
+#include "filebrowser/FileDialogSearchDialog.h"
 
 #include "device/FileOpenSQL.h"
 #include "gui/DialogEnd.h"

@@ -1,4 +1,4 @@
-#include "gui/FileOpenArtProvider.h"
+#include "filebrowser/FileOpenArtProvider.h"
 
 #include "common/DirHelper.h"
 

@@ -4,7 +4,7 @@
 #include "common/ObserverBase.h"
 #include "device/FileInfo.h"
 #include "gui/FileDropTarget.h"
-#include "gui/MountedVolumes.h"
+#include "filebrowser/MountedVolumes.h"
 
 #include <wx/arrstr.h>
 #include <wx/dialog.h>

@@ -1,4 +1,4 @@
-#include "gui/OwnBitmapComboBox.h"
+#include "filebrowser/OwnBitmapComboBox.h"
 
 #include <wx/dc.h>
 

@@ -1,4 +1,4 @@
-#include "gui/GPSTrackExport.h"
+#include "filebrowser/GPSTrackExport.h"
 
 #include "common/FileHelper.h"
 #include "common/Logger.h"
