@@ -46,7 +46,7 @@
 #include "reports/ErrorReportServer.h"
 #include "common/FileDropRegistrator.h"
 #include "gui/FirmwareConfigManager.h"
-#include "gui/FirmwareDirector.h"
+#include "firmware/FirmwareDirector.h"
 #include "gui/FrameLayoutHandler.h"
 #include "gui/IconHelper.h"
 #include "mainwindow/MainFrameCommands.h"

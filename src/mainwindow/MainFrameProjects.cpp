@@ -5,7 +5,7 @@
 #include "gui/FirmwareConfigManager.h"
 #include "gui/Project.h"
 #include "gui/ProjectManager.h"
-#include "gui/Unidlg2Test.h"
+#include "projects/Unidlg2Test.h"
 #include "mainwindow/MainFrameCommands.h"
 
 #include <wx/filedlg.h>

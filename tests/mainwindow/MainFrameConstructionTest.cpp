@@ -22,7 +22,7 @@
 #include "gui/CalcModelAnalyzerViewer.h"
 #include "reports/ErrorReportManager.h"
 #include "gui/FirmwareConfigManager.h"
-#include "gui/FirmwareDirector.h"
+#include "firmware/FirmwareDirector.h"
 #include "gui/FrameLayoutHandler.h"
 #include "locks/IgnitionLockFrame.h"
 #include "mainwindow/MainFrameCommands.h"

@@ -9,7 +9,7 @@
 #include "device/QuorTuneEventDispatcher.h"
 #include "gui/BootModeDialog.h"
 #include "gui/CfgUploadDlg.h"
-#include "gui/SimpleFwDlg.h"
+#include "firmware/SimpleFwDlg.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"

@@ -3,7 +3,7 @@
 // in the status bar and lists it below the entry, from where it is chosen again.
 #include "gui/Project.h"
 #include "gui/ProjectManager.h"
-#include "gui/Unidlg2Test.h"
+#include "projects/Unidlg2Test.h"
 #include "mainwindow/MainFrameCommands.h"
 
 #include "support/FileChooserAnswer.h"
