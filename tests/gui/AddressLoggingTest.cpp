@@ -6,7 +6,7 @@
 #include "gui/HelpHelper.h"
 #include "gui/QTFilesUpdater.h"
 #include "gui/UserLogWindow.h"
-#include "gui/wxWebBrowserActiveX.h"
+#include "browser/wxWebBrowserActiveX.h"
 #include "web/DownloadProcess.h"
 #include "web/ServerAddressPolicy.h"
 #include "web/WebTransferSetup.h"

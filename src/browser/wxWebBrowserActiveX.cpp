@@ -1,4 +1,4 @@
-#include "gui/wxWebBrowserActiveX.h"
+#include "browser/wxWebBrowserActiveX.h"
 
 #include "common/Logger.h"
 #include "platform/AddressText.h"

@@ -1,4 +1,4 @@
-#include "gui/wxWebBrowserBase.h"
+#include "browser/wxWebBrowserBase.h"
 
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcParentPanel.h"

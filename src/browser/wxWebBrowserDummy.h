@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/wxWebBrowserBase.h"
+#include "browser/wxWebBrowserBase.h"
 
 // The browser window without a page view, menus or bars: an empty frame that opens nothing.
 class wxWebBrowserDummy : public wxWebBrowserBase

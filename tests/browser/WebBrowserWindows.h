@@ -3,7 +3,7 @@
 #include "bitmapcanvas/BitmapCanvasParentBase.h"
 #include "common/DirHelper.h"
 #include "gui/IconHelper.h"
-#include "gui/wxWebBrowserActiveX.h"
+#include "browser/wxWebBrowserActiveX.h"
 
 #include "support/EventPump.h"
 #include "support/ShippedProgramTree.h"

@@ -1,4 +1,4 @@
-#include "gui/wxWebBrowserDummy.h"
+#include "browser/wxWebBrowserDummy.h"
 
 wxWebBrowserDummy::wxWebBrowserDummy(wxWindow* parent) : wxWebBrowserBase(parent) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/wxWebBrowserBase.h"
+#include "browser/wxWebBrowserBase.h"
 
 class wxWebView;
 class wxWebViewEvent;

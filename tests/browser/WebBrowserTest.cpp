@@ -1,8 +1,8 @@
 #include "WebBrowserWindows.h"
 
 #include "bitmapcanvas/bcButton.h"
-#include "gui/wxWebBrowserBase.h"
-#include "gui/wxWebBrowserDummy.h"
+#include "browser/wxWebBrowserBase.h"
+#include "browser/wxWebBrowserDummy.h"
 
 #include "support/LogCapture.h"
 
