@@ -26,7 +26,7 @@
 #include "gui/ECUConfigPanel.h"
 #include "filebrowser/FileOpenDlg.h"
 #include "gui/FrameLayoutHandler.h"
-#include "gui/GPSConfigDialog2.h"
+#include "settings/GPSConfigDialog2.h"
 #include "gui/OpenQuorCfgDialog.h"
 #include "gui/UserDialogManager.h"
 #include "mainwindow/MainFrameCommands.h"

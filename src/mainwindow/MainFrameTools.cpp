@@ -23,7 +23,7 @@
 #include "editors/TPSCalibrationWizard.h"
 #include "editors/TriggerTestFrame.h"
 #include "editors/WBO2CalibrationDialog.h"
-#include "gui/AIMTestFrame.h"
+#include "settings/AIMTestFrame.h"
 #include "gui/CalcModelAnalyzerViewer.h"
 #include "gui/HelpHelper.h"
 #include "sdcard/SDCardDialog.h"

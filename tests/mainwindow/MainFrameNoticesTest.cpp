@@ -25,7 +25,7 @@
 #include "reports/ErrorReportDialog.h"
 #include "firmware/FirmwareUpgradeWizard.h"
 #include "gui/FrameLayoutHandler.h"
-#include "gui/GPSConfigDialog2.h"
+#include "settings/GPSConfigDialog2.h"
 #include "firmware/SimpleFwDlg.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "gui/Raw2HighConverterDialog.h"

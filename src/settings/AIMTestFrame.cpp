@@ -1,4 +1,4 @@
-#include "gui/AIMTestFrame.h"
+#include "settings/AIMTestFrame.h"
 
 #include "comm/SerialPortHandler.h"
 #include "common/Logger.h"

@@ -1,4 +1,4 @@
-#include "gui/AIMTestButtonPanel.h"
+#include "settings/AIMTestButtonPanel.h"
 
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcCanvasPainter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/GPSSettingsDialogBase.h"
+#include "settings/GPSSettingsDialogBase.h"
 
 #include <wx/arrstr.h>
 #include <wx/bitmap.h>

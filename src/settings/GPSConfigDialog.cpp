@@ -1,4 +1,4 @@
-#include "gui/GPSConfigDialog.h"
+#include "settings/GPSConfigDialog.h"
 
 #include "comm/SerialPortHandler.h"
 #include "common/DirHelper.h"
@@ -8,7 +8,7 @@
 #include "config/ConfigFile.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gps/GPSDetectProcess.h"
-#include "gui/GPSConfigDialog2.h"
+#include "settings/GPSConfigDialog2.h"
 #include "gui/ProgramIcon.h"
 #include "gui/ProgressBar.h"
 

@@ -1,9 +1,9 @@
-#include "gui/GPSConfigDialog.h"
+#include "settings/GPSConfigDialog.h"
 
 #include "comm/SerialPorts.h"
 #include "device/QuorTuneControllerIF.h"
 #include "gps/GPSDetectProcess.h"
-#include "gui/GPSConfigDialog2.h"
+#include "settings/GPSConfigDialog2.h"
 #include "gui/ProgressBar.h"
 
 #include "common/wxVariantHash.h"

@@ -1,4 +1,4 @@
-#include "gui/QTPreferencesDialog.h"
+#include "settings/QTPreferencesDialog.h"
 
 #include "common/BoundedXmlReader.h"
 #include "common/DirHelper.h"
@@ -8,7 +8,7 @@
 #include "config/QTPreferencesIni.h"
 #include "gui/DialogEnd.h"
 #include "gui/ECUConfigPanel.h"
-#include "gui/GPSConfigDialog2.h"
+#include "settings/GPSConfigDialog2.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>

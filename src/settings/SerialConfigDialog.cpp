@@ -1,8 +1,8 @@
-#include "gui/SerialConfigDialog.h"
+#include "settings/SerialConfigDialog.h"
 
 #include "bitmapcanvas/ProgramIcon.h"
 #include "common/Logger.h"
-#include "gui/SerialConfigPanel.h"
+#include "settings/SerialConfigPanel.h"
 
 SerialConfigDialog::SerialConfigDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Serial Port Setup", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)

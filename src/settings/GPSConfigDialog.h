@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/GPSSettingsDialogBase.h"
+#include "settings/GPSSettingsDialogBase.h"
 #include "common/ObserverBase.h"
 
 #include <wx/arrstr.h>

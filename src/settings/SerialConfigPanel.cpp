@@ -1,4 +1,4 @@
-#include "gui/SerialConfigPanel.h"
+#include "settings/SerialConfigPanel.h"
 
 #include "comm/SerialConfig.h"
 #include "comm/SerialConfigMgr.h"

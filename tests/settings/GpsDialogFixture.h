@@ -2,7 +2,7 @@
 
 #include "comm/SerialPorts.h"
 #include "device/QuorTuneControllerIF.h"
-#include "gui/GPSConfigDialog2.h"
+#include "settings/GPSConfigDialog2.h"
 
 #include <wx/arrstr.h>
 

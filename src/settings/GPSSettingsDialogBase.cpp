@@ -1,4 +1,4 @@
-#include "gui/GPSSettingsDialogBase.h"
+#include "settings/GPSSettingsDialogBase.h"
 
 #include "comm/SerialConfigMgr.h"
 #include "comm/SerialPorts.h"

@@ -1,4 +1,4 @@
-#include "gui/AIMCommunicationConfig.h"
+#include "settings/AIMCommunicationConfig.h"
 
 #include "comm/SerialPorts.h"
 #include "common/DirHelper.h"

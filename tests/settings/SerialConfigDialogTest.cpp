@@ -1,8 +1,8 @@
-#include "gui/SerialConfigDialog.h"
+#include "settings/SerialConfigDialog.h"
 
 #include "comm/SerialConfig.h"
 #include "comm/SerialHelper.h"
-#include "gui/SerialConfigPanel.h"
+#include "settings/SerialConfigPanel.h"
 
 #include "support/DialogTestSupport.h"
 #include "support/LogCapture.h"

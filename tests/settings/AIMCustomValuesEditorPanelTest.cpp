@@ -1,4 +1,4 @@
-#include "gui/AIMCustomValuesEditorPanel.h"
+#include "settings/AIMCustomValuesEditorPanel.h"
 
 #include "common/AimDisplaySettingsDb.h"
 #include "common/ObserverBase.h"

@@ -1,4 +1,4 @@
-#include "gui/GPSConfigDialog2.h"
+#include "settings/GPSConfigDialog2.h"
 
 #include "comm/SerialPorts.h"
 #include "device/QuorTuneControllerIF.h"
