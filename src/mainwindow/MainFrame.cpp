@@ -53,7 +53,7 @@
 #include "gui/ProgramIcon.h"
 #include "gui/ProjectHelper.h"
 #include "gui/ProjectManager.h"
-#include "gui/QTFilesUpdater.h"
+#include "updates/QTFilesUpdater.h"
 #include "settings/QTPreferencesDialog.h"
 #include "hotkeys/wxHotKeyProfileManager.h"
 #include "gui/QuorTaskBarIcon.h"

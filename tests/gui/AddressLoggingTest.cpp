@@ -4,7 +4,7 @@
 #include "common/URLDesc.h"
 #include "config/ConfigFile.h"
 #include "gui/HelpHelper.h"
-#include "gui/QTFilesUpdater.h"
+#include "updates/QTFilesUpdater.h"
 #include "gui/UserLogWindow.h"
 #include "browser/wxWebBrowserActiveX.h"
 #include "web/DownloadProcess.h"

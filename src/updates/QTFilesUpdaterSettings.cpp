@@ -1,4 +1,4 @@
-#include "gui/QTFilesUpdaterSettings.h"
+#include "updates/QTFilesUpdaterSettings.h"
 
 #include "config/ConfigFile.h"
 #include "gui/HelpHelper.h"

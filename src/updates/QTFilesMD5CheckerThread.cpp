@@ -1,4 +1,4 @@
-#include "gui/QTFilesMD5CheckerThread.h"
+#include "updates/QTFilesMD5CheckerThread.h"
 
 #include "common/GeneralEvent.h"
 #include "platform/Md5Digest.h"

@@ -1,4 +1,4 @@
-#include "gui/PrgDialog.h"
+#include "updates/PrgDialog.h"
 
 #include "gui/DialogEnd.h"
 #include "gui/ProgressBar.h"

@@ -1,4 +1,4 @@
-#include "gui/QTFilesUpdater.h"
+#include "updates/QTFilesUpdater.h"
 
 #include "bitmapcanvas/InfoWindow.h"
 #include "common/DirHelper.h"
@@ -8,9 +8,9 @@
 #include "common/wxVariantHash.h"
 #include "config/ConfigFile.h"
 #include "gui/ConfirmationDialog.h"
-#include "gui/PrgDialog.h"
-#include "gui/QTFilesMD5CheckerThread.h"
-#include "gui/QTFilesUpdaterSettings.h"
+#include "updates/PrgDialog.h"
+#include "updates/QTFilesMD5CheckerThread.h"
+#include "updates/QTFilesUpdaterSettings.h"
 #include "platform/AddressText.h"
 #include "platform/Md5Digest.h"
 #include "web/DownloadProcess.h"
