@@ -1,4 +1,4 @@
-#include "gui/SessionSelectPanel.h"
+#include "settings/SessionSelectPanel.h"
 
 #include "common/ObserverBase.h"
 #include "gui/BoldText.h"

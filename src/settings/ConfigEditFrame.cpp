@@ -1,9 +1,9 @@
-#include "gui/ConfigEditFrame.h"
+#include "settings/ConfigEditFrame.h"
 
 #include "config/ConfigFile.h"
-#include "gui/ConfigEditPanel.h"
+#include "settings/ConfigEditPanel.h"
 #include "bitmapcanvas/ProgramIcon.h"
-#include "gui/SessionSelectPanel.h"
+#include "settings/SessionSelectPanel.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>

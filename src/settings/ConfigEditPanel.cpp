@@ -1,4 +1,4 @@
-#include "gui/ConfigEditPanel.h"
+#include "settings/ConfigEditPanel.h"
 
 #include "config/ConfigBase.h"
 #include "gui/BoldText.h"

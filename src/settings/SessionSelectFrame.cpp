@@ -1,7 +1,7 @@
-#include "gui/SessionSelectFrame.h"
+#include "settings/SessionSelectFrame.h"
 
 #include "config/ConfigFile.h"
-#include "gui/SessionSelectPanel.h"
+#include "settings/SessionSelectPanel.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>

@@ -1,8 +1,8 @@
-#include "gui/TorqueConfigFrame.h"
+#include "settings/TorqueConfigFrame.h"
 
 #include "config/ConfigFile.h"
-#include "gui/ConfigEditPanel.h"
-#include "gui/SessionSelectPanel.h"
+#include "settings/ConfigEditPanel.h"
+#include "settings/SessionSelectPanel.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>

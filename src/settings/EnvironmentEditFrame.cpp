@@ -1,6 +1,6 @@
-#include "gui/EnvironmentEditFrame.h"
+#include "settings/EnvironmentEditFrame.h"
 
-#include "gui/ConfigEditPanel.h"
+#include "settings/ConfigEditPanel.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
