@@ -110,9 +110,52 @@ std::string renamedLine(const std::string& section, const std::string& line, int
     return key + " = " + value;
 }
 
+// What a large public description has and the shipped one lacks, added to each copy of a
+// section: conditional blocks (nested too), long comments, and text beyond ASCII in units,
+// labels, titles and help.
+std::string constructsOf(const std::string& section, int copy)
+{
+    const std::string n = std::to_string(copy);
+    std::string text = "; " + std::string(6, '-') + " Abschnitt " + section + " #" + n +
+                       ": Überarbeitet für die Zündverstellung, Einspritzmengen und Lambda-Regelung; "
+                       "alle Werte in °C, µs und kPa, wie sie das Steuergerät erwartet. Änderungen nur "
+                       "nach Rücksprache, siehe Handbuch Kapitel 7 (Grundeinstellung, Leerlauf, Kaltstart, "
+                       "Beschleunigungsanreicherung) " +
+                       std::string(60, '=') + "\n";
+    if (section == "Constants")
+        text += "#if CELSIUS\n"
+                "cltC_" + n + " = scalar, S16, 2, \"°C\", 0.1, 0, -40, 150, 1 ; Kühlmittel\n"
+                "#if 12X12\n"
+                "mapC_" + n + " = array, U08, 4, [12x12], \"µs\", 1, 0, 0, 255, 0 ; Zündkennfeld\n"
+                "#else\n"
+                "mapC_" + n + " = array, U08, 4, [16x14], \"µs\", 1, 0, 0, 255, 0\n"
+                "#endif\n"
+                "#else\n"
+                "cltF_" + n + " = scalar, S16, 2, \"°F\", 0.1, 0, -40, 300, 1\n"
+                "#endif\n"
+                "modeC_" + n + " = bits, U08, 3, [0:2], \"Aus\", \"Eingeschaltet\", \"Geprüft\", \"Über\"\n";
+    else if (section == "OutputChannels")
+        text += "#if CELSIUS\n"
+                "cltOut_" + n + " = scalar, S16, 4, \"°C\", 0.1, -40 ; Kühlmitteltemperatur\n"
+                "#else\n"
+                "cltOut_" + n + " = scalar, S16, 4, \"°F\", 0.1, -40\n"
+                "#endif\n";
+    else if (section == "Menu")
+        text += "menu = \"&Zündung " + n + "\"\n"
+                "subMenu = zuendDialog_" + n + ", \"Zündverstellung & Drehzahlbegrenzer\"\n";
+    else if (section == "UserDefined")
+        text += "dialog = zuendDialog_" + n + ", \"Zündung – Grundeinstellung\", 0\n"
+                "field = \"Kühlmittel (°C)\", cltC_" + n + "\n"
+                "topicHelp = zuendHelp_" + n + "\n"
+                "help = zuendHelp_" + n + ", \"Zündung\"\n"
+                "text = \"Der Zündzeitpunkt wird in °KW vor OT angegeben.<br>\"\n"
+                "text = \"Größere Werte bedeuten frühere Zündung; über 40° nur mit Vorsicht.<br>\"\n";
+    return text;
+}
+
 // The shipped K5 description grown to the size of a large public one (477 KB): every
 // section but the signature and the frame layout again and again under new names, in the
-// shipped proportions.
+// shipped proportions, each copy with the constructs the shipped one lacks. UTF-8.
 std::string grownShippedDescription()
 {
     std::ifstream in(TB_SAMPLE_INI);
@@ -145,6 +188,9 @@ std::string grownShippedDescription()
                 grown[i] += renamed + "\n";
                 total += renamed.size() + 1;
             }
+            const std::string added = constructsOf(name, copy);
+            grown[i] += added;
+            total += added.size();
         }
     std::string text;
     for (const std::string& part : grown)
@@ -158,29 +204,48 @@ const BenchTempFile& grownIni()
     return file;
 }
 
-// The reading of the grown description into the configuration data.
+// The same description as an older editor saved it: Latin-1, a dash for what it lacks.
+const BenchTempFile& grownLatin1Ini()
+{
+    static const BenchTempFile file([] {
+        const wxString text = wxString::FromUTF8(grownShippedDescription());
+        std::string bytes;
+        bytes.reserve(text.length());
+        for (wxUniChar c : text)
+            bytes += c.GetValue() < 256 ? static_cast<char>(c.GetValue()) : '-';
+        return bytes;
+    }());
+    return file;
+}
+
+// The reading of the grown description into the configuration data; argument 1: Latin-1.
 void BM_ReadGrownShippedIni(benchmark::State& state)
 {
-    const BenchTempFile& file = grownIni();
+    const BenchTempFile& file = state.range(0) == 1 ? grownLatin1Ini() : grownIni();
     size_t symbols = 0;
+    size_t messages = 0;
     for (auto _ : state)
     {
         MTConfigData data;
         K5iniParser reader(&data, nullptr);
         benchmark::DoNotOptimize(reader.parseFile(file.path(), true));
         symbols = data.getSymbolMgr().getSymbols().size();
+        messages = reader.getMessages().size();
         state.PauseTiming();
         data.clear();
         state.ResumeTiming();
     }
     state.counters["symbols"] = static_cast<double>(symbols);
-    state.counters["KB"] = static_cast<double>(wxFileName::GetSize(file.path()).GetValue()) / 1024.0;
+    state.counters["messages"] = static_cast<double>(messages);
+    const double bytes = static_cast<double>(wxFileName::GetSize(file.path()).GetValue());
+    state.counters["KB"] = bytes / 1024.0;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
 // The reference: the same file read as lines and every line tokenized, nothing else.
 void BM_LineTokenizeGrownShippedIni(benchmark::State& state)
 {
-    const BenchTempFile& file = grownIni();
+    const BenchTempFile& file = state.range(0) == 1 ? grownLatin1Ini() : grownIni();
     size_t tokens = 0;
     for (auto _ : state)
     {
@@ -195,6 +260,7 @@ void BM_LineTokenizeGrownShippedIni(benchmark::State& state)
         benchmark::DoNotOptimize(tokens);
     }
     state.counters["tokens"] = static_cast<double>(tokens);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * wxFileName::GetSize(file.path()).GetValue());
 }
 
 void BM_ReadIniDescription(benchmark::State& state)
@@ -241,8 +307,8 @@ void BM_ReadConfigurationFile(benchmark::State& state)
 }
 }
 
-BENCHMARK(BM_ReadGrownShippedIni)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LineTokenizeGrownShippedIni)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGrownShippedIni)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineTokenizeGrownShippedIni)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadIniDescription)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TokenizeIniLine);
 BENCHMARK(BM_ReadConfigurationFile)->Arg(4000)->Unit(benchmark::kMillisecond);

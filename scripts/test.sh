@@ -113,7 +113,7 @@ background() {
   shift 2
   bg_log[$label]="$log"
   bg_start[$label]=$SECONDS
-  setsid nice -n 19 bash -c "$*" > "$log" 2>&1 &
+  setsid nice -n 19 bash -c "set -euo pipefail; $*" > "$log" 2>&1 &
   bg_pid[$label]=$!
 }
 finish() {

@@ -53,11 +53,12 @@ GROUPS = [
 GAUGES = [
     ("Engine", "QuorGauge", "rpm", 0, 0, 220, 220),
     ("Engine", "QuorGauge", "map", 230, 0, 220, 220),
-    ("Engine", "ArcBar", "clt", 460, 0, 270, 100),
-    ("Engine", "ArcBar", "tps", 460, 120, 270, 100),
+    # The arc bar keeps 3:1 and writes its title and unit along its bottom edge.
+    ("Engine", "ArcBar", "clt", 460, 0, 300, 100),
+    ("Engine", "ArcBar", "tps", 460, 120, 300, 100),
     # The digital gauge keeps 2:1 (its theme's frame) and its digits fill the height.
-    ("Engine", "Digital", "lambda", 740, 0, 220, 110),
-    ("Engine", "Digital", "map", 740, 120, 220, 110),
+    ("Engine", "Digital", "lambda", 770, 0, 220, 110),
+    ("Engine", "Digital", "map", 770, 120, 220, 110),
     # The log graph: the log opened in the main window, or the live data, over time.
     ("Engine", "MultiGraph", "graph", 0, 240, 980, 340),
     ("Log review", "MultiGraph", "graph", 0, 0, 980, 480),
@@ -67,9 +68,9 @@ GAUGES = [
     ("Log review", "Digital", "clt", 690, 490, 220, 110),
     ("Warm-up", "QuorGauge", "clt", 0, 0, 220, 220),
     ("Warm-up", "QuorGauge", "mat", 230, 0, 220, 220),
-    ("Warm-up", "ArcBar", "warmCorr", 460, 0, 270, 100),
-    ("Warm-up", "ArcBar", "egoCorr", 460, 120, 270, 100),
-    ("Warm-up", "Digital", "batt", 740, 0, 220, 110),
+    ("Warm-up", "ArcBar", "warmCorr", 460, 0, 300, 100),
+    ("Warm-up", "ArcBar", "egoCorr", 460, 120, 300, 100),
+    ("Warm-up", "Digital", "batt", 770, 0, 220, 110),
 ]
 
 

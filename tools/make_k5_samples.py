@@ -21,7 +21,9 @@ and the installed firmware package of the same version, as Tools > Firmware offe
     config/fw/markerword_erase.uhex                   the marker page that goes first
 
 The configuration file names its tables with one letter, as the program reads them: v (fuel),
-g (ignition), t and w (the warm-up curve's coolant and enrichment columns). Every page stays
+g (ignition), t and w (the warm-up curve's coolant and enrichment columns). The description
+names the fuel table a second time, veTable, for the VE tools; the extended configuration
+(config_ext_t, page 9) holds the settings of the program's own windows. Every page stays
 within 255 bytes: the ECU announces a page's size in one byte and a write carries a one-byte
 offset. Uses only the standard library and writes the same bytes on every run.
 """
@@ -41,6 +43,7 @@ COMPILED = "2026-11-30 08:15"
 TABLE_PAGE = 1
 IGNITION_PAGE = 3
 CONFIG_PAGE = 5  # the page the header's config_t lives on
+EXT_PAGE = 9     # the page of the header's config_ext_t
 
 VE_RPM = [5, 8, 10, 13, 16, 20, 24, 29, 35, 45, 55, 65]            # x 100 rpm
 VE_KPA = [20, 30, 40, 50, 60, 70, 80, 90, 100, 120, 150, 180]      # kPa
@@ -80,6 +83,35 @@ CONFIG_BYTES = [
 CONFIG_SIZE = len(CONFIG_BYTES)
 CONFIG_OFFSET = {name: i for i, (name, _) in enumerate(CONFIG_BYTES)}
 
+# The extended configuration page, the settings the program's own windows work on: the load
+# switch, the wide-band sensor's mode, the trigger wheel, the output channels and idle control.
+# The first page keeps its size, so the older settings stay where they were.
+EXT_BYTES = [
+    ("alphan", 0),                  # 0: the fuel table is read over manifold pressure
+    ("wbo2_calibration", 0),        # the wide-band controller's calibration step
+    ("primary_trig1", 0),           # missing-tooth wheel
+    ("primary_trig_miss", 0),       # two teeth missing
+    ("primary_trigger_sel", 0),     # no special pattern
+    ("tooth_wheel", 58),            # teeth on a 60-2 wheel, the missing two not counted
+    ("trigger_tooth", 10),          # first trigger tooth after the gap
+    ("another_trigger_tooth", 30),  # teeth to the next cylinder's trigger
+    ("tooth_wheel_twidth", 60),     # 6.0 degrees a tooth
+    ("ign_tdcdelay", 120),          # 60 degrees
+    ("ignchmax", 1),                # two coil drivers (wasted spark)
+    ("ign_out_dual", 0),
+    ("iac_type", 2),                # PWM valve
+    ("iac_sol_channel", 0x23),      # output 2, low-side driver
+    ("vvti_channel", 0xFF),         # not fitted
+    ("camshaft_ex_channel", 0xFF),  # not fitted
+    ("iacIdleDuty", 35),            # % at warm idle
+    ("iacColdDuty", 60),            # % at the coldest start
+    ("display_mask", 0x07),         # the display shows rpm, lambda and coolant
+    ("disp_state", 0),
+    ("max_disp_state", 2),
+]
+EXT_SIZE = len(EXT_BYTES)
+EXT_OFFSET = {name: i for i, (name, _) in enumerate(EXT_BYTES)}
+
 # Page 1: the fuel table with its axes, then the warm-up curve.
 VE_R_AT, VE_K_AT, VE_AT = 0, 12, 24
 CLT_B_AT, CLT_C_AT = 168, 176
@@ -116,6 +148,7 @@ IGN = [[ign_cell(r, c) for c in range(16)] for r in range(14)]
 
 def description():
     c = CONFIG_OFFSET
+    e = EXT_OFFSET
     lines = [
         "; Sample firmware description of the K5, firmware %s." % VERSION,
         "; Made by tools/make_k5_samples.py together with the header, the default",
@@ -129,6 +162,8 @@ def description():
         'v_r = array, U08, %d, [12], "rpm", 100, 0, 500, 9000, 0' % VE_R_AT,
         'v_k = array, U08, %d, [12], "kPa", 1, 0, 10, 250, 0' % VE_K_AT,
         'v = array, U08, %d, [12x12], "%%", 1, 0, 0, 150, 0' % VE_AT,
+        "; The fuel table again under the name the VE tools look for.",
+        'veTable = array, U08, %d, [12x12], "%%", 1, 0, 0, 150, 0' % VE_AT,
         't = array, U08, %d, [8], "C", 1, -40, -40, 150, 0' % CLT_B_AT,
         'w = array, U08, %d, [8], "%%", 1, 0, 100, 250, 0' % CLT_C_AT,
         "",
@@ -161,12 +196,42 @@ def description():
         'tpsReverse = bits, U08, %d, [2:2], "Normal", "Reversed"' % c["sensorCfg"],
         'tpsMin = scalar, U08, %d, "ADC", 1, 0, 0, 255, 0' % c["tpsMin"],
         'tpsMax = scalar, U08, %d, "ADC", 1, 0, 0, 255, 0' % c["tpsMax"],
+        "; The throttle limits again under the names the calibration tools write.",
+        'tps_low = scalar, U08, %d, "ADC", 1, 0, 0, 255, 0' % c["tpsMin"],
+        'tps_high = scalar, U08, %d, "ADC", 1, 0, 0, 255, 0' % c["tpsMax"],
         'accelThresh = scalar, U08, %d, "%%/s", 1, 0, 0, 255, 0' % c["accelThresh"],
         'accelAdd = scalar, U08, %d, "%%", 1, 0, 0, 100, 0' % c["accelAdd"],
         'egoStep = scalar, U08, %d, "%%", 1, 0, 0, 10, 0' % c["egoStep"],
         'egoLimit = scalar, U08, %d, "%%", 1, 0, 0, 30, 0' % c["egoLimit"],
         'battCorr = scalar, U08, %d, "ms/V", 0.01, 0, 0, 1, 2' % c["battCorr"],
         'dwell = scalar, U08, %d, "ms", 0.1, 0, 1, 8, 1' % c["dwell"],
+        "",
+        "page = %d" % EXT_PAGE,
+        'alphan = bits, U08, %d, [0:0], "Speed-density", "Alpha-N"' % e["alphan"],
+        'wbo2_calibration = scalar, U08, %d, "", 1, 0, 0, 255, 0' % e["wbo2_calibration"],
+        'primary_trig1 = bits, U08, %d, [0:1], "Missing tooth", "Multi tooth", "Distributor", "Special"'
+        % e["primary_trig1"],
+        'primary_trig_miss = bits, U08, %d, [0:0], "Two missing teeth", "One missing tooth"'
+        % e["primary_trig_miss"],
+        'primary_trigger_sel = bits, U08, %d, [0:1], "None", "Double gap", "INVALID", "INVALID"'
+        % e["primary_trigger_sel"],
+        'tooth_wheel = scalar, U08, %d, "teeth", 1, 0, 2, 120, 0' % e["tooth_wheel"],
+        'trigger_tooth = scalar, U08, %d, "tooth", 1, 0, 0, 119, 0' % e["trigger_tooth"],
+        'another_trigger_tooth = scalar, U08, %d, "teeth", 1, 0, 0, 119, 0' % e["another_trigger_tooth"],
+        'tooth_wheel_twidth = scalar, U08, %d, "deg", 0.1, 0, 0, 25.5, 1' % e["tooth_wheel_twidth"],
+        'ign_tdcdelay = scalar, U08, %d, "deg", 0.5, 0, 0, 127, 1' % e["ign_tdcdelay"],
+        'ignchmax = scalar, U08, %d, "", 1, 0, 0, 7, 0' % e["ignchmax"],
+        'ign_out_dual = bits, U08, %d, [0:0], "Single coils", "Dual coils"' % e["ign_out_dual"],
+        'iac_type = bits, U08, %d, [0:1], "Off", "Stepper", "PWM valve", "Dual solenoid"' % e["iac_type"],
+        'iac_sol_channel = scalar, U08, %d, "", 1, 0, 0, 255, 0' % e["iac_sol_channel"],
+        'vvti_channel = scalar, U08, %d, "", 1, 0, 0, 255, 0' % e["vvti_channel"],
+        'camshaft_ex_channel = scalar, U08, %d, "", 1, 0, 0, 255, 0' % e["camshaft_ex_channel"],
+        'iacIdleDuty = scalar, U08, %d, "%%", 1, 0, 0, 100, 0' % e["iacIdleDuty"],
+        'iacColdDuty = scalar, U08, %d, "%%", 1, 0, 0, 100, 0' % e["iacColdDuty"],
+        'display_mask = scalar, U08, %d, "", 1, 0, 0, 255, 0' % e["display_mask"],
+        'disp_state = scalar, U08, %d, "", 1, 0, 0, 255, 0' % e["disp_state"],
+        'max_disp_state = scalar, U08, %d, "", 1, 0, 0, 255, 0' % e["max_disp_state"],
+        "",
         "; Alternating injection splits the required fuel into two pulses a cycle.",
         'reqFuelPerSquirt = {reqFuel / 2}, {reqFuelPerSquirt * 2}, reqFuel, "ms", 1',
         "",
@@ -178,6 +243,17 @@ def description():
         'subMenu = tpsLine, "Throttle calibration line", 0',
         "subMenu = std_separator",
         'subMenu = fanDialog, "Idle and fan", 0',
+        'subMenu = idleDialog, "Idle control", 0',
+        "subMenu = std_separator",
+        "; The program's own windows, named by the panels they show.",
+        'subMenu = triggerSettingsVisual, "Trigger settings", 0',
+        'subMenu = outputChannels, "Output channels", 0',
+        'subMenu = ignitionOutputsVisual, "Ignition outputs", 0',
+        'subMenu = widebandCalibration, "Wide-band sensor", 0',
+        'subMenu = TPSCalibration, "Throttle sensor", 0',
+        "menu = Display",
+        'subMenu = orbelMainDisplay, "Display settings", 0',
+        'subMenu = ledDisplayDemo, "Display demo mode", 0',
         "menu = Tuning",
         'subMenu = veTableTbl, "Fuel table (VE)", 0',
         'subMenu = ignTbl, "Ignition advance", 0',
@@ -217,6 +293,24 @@ def description():
         'field = "Idle speed", idleRpm',
         'field = "Fan on", fanOn',
         'field = "Fan off", fanOff',
+        "; The program draws these windows itself; the lines give them their menu entries.",
+        'dialog = triggerSettingsVisual, "Trigger settings", 0',
+        'dialog = outputChannels, "Output channels", 0',
+        'dialog = ignitionOutputsVisual, "Ignition outputs", 0',
+        'dialog = orbelMainDisplay, "Display settings", 0',
+        'dialog = ledDisplayDemo, "Display demo mode", 0',
+        'dialog = idleDialog, "Idle control", 0',
+        'field = "Valve", iac_type',
+        'field = "Idle speed", idleRpm',
+        'field = "Duty at warm idle", iacIdleDuty, {iac_type > 0}',
+        'field = "Duty at cold start", iacColdDuty, {iac_type > 0}',
+        'dialog = widebandCalibration, "Wide-band sensor calibration", 0',
+        'field = "Calibration step", wbo2_calibration',
+        'field = "Stoichiometric ratio", stoichAfr',
+        'dialog = TPSCalibration, "Throttle sensor calibration", 0',
+        'field = "Throttle closed", tpsMin',
+        'field = "Throttle open", tpsMax',
+        'field = "Throttle direction", tpsReverse',
         'dialog = accelDialog, "Acceleration and closed loop", 0',
         'field = "Throttle rate threshold", accelThresh',
         'field = "Added fuel", accelAdd',
@@ -231,7 +325,7 @@ def description():
         'table = veTableTbl, veTableMap, "Fuel table (VE)"',
         "xBins = v_r, rpm",
         "yBins = v_k, map",
-        "zBins = v",
+        "zBins = veTable",
         "numberWidth = 3",
         "numberPrec = 0",
         "smallCellStep = 1",
@@ -303,15 +397,18 @@ def description():
         'VORU_TABLE_TEMPERATURE' % TABLE_PAGE,
         'page = %d, "r3", "0x58", VORU_GET_TABLEDATA, VORU_TABLE_IGN' % IGNITION_PAGE,
         'page = %d, "r5", "0x59", VORU_GET_CONFIG_1' % CONFIG_PAGE,
+        'page = %d, "r9", "0x5A", VORU_GET_CONFIG_2' % EXT_PAGE,
         'voru_table = VORU_TABLE_RPM, %d, 12, "ve rpm"' % VE_R_AT,
         'voru_table = VORU_TABLE_KPA, %d, 12, "ve kpa"' % VE_K_AT,
         'voru_table = VORU_TABLE_VE, %d, 144, "ve"' % VE_AT,
         'voru_table = VORU_TABLE_TEMPERATURE, %d, 16, "warm-up"' % CLT_B_AT,
         'voru_table = VORU_TABLE_IGN, 0, %d, "ignition"' % IGNITION_PAGE_SIZE,
         'voru_config = VORU_GET_CONFIG_1, 0, %d, "config"' % CONFIG_SIZE,
+        'voru_config = VORU_GET_CONFIG_2, 0, %d, "config ext"' % EXT_SIZE,
         "qt_2_ecu_id = %d, 0" % TABLE_PAGE,
         "qt_2_ecu_id = %d, 1" % IGNITION_PAGE,
         "qt_2_ecu_id = %d, 2" % CONFIG_PAGE,
+        "qt_2_ecu_id = %d, 3" % EXT_PAGE,
         'burnCommand = "!"',
     ]
     return "\n".join(lines) + "\n"
@@ -333,6 +430,11 @@ CHANNELS = [
     ("pw", "U16", 12, "ms", 0.001, 0, 0, 25, 2),
     ("egoCorr", "U08", 14, "%", 1, 0, 70, 130, 0),
     ("warmCorr", "U08", 15, "%", 1, 0, 100, 200, 0),
+    # The calibrations' raw readings, the idle valve and the throttle for idle control.
+    ("tpsADC", "U08", 40, "ADC", 1, 0, 0, 255, 0),
+    ("stallO2", "U08", 41, "%", 0.1, 0, 0, 25, 1),
+    ("iacPos", "U08", 42, "%", 1, 0, 0, 100, 0),
+    ("throttle", "U08", 43, "%", 0.5, 0, 0, 100, 1),
 ]
 
 
@@ -348,6 +450,9 @@ def header():
     ]
     for name, _ in CONFIG_BYTES:
         lines.append("    uint8_t %s;" % name)
+    lines += ["};", "", "/* The extended block on page %d. */" % EXT_PAGE, "", "struct config_ext_t {"]
+    for name, _ in EXT_BYTES:
+        lines.append("    uint8_t %s;" % name)
     lines += ["};", ""]
     return "\n".join(lines)
 
@@ -360,7 +465,7 @@ def default_config():
         "#CompilationTime:%s" % COMPILED,
         "",
     ]
-    for name, value in CONFIG_BYTES:
+    for name, value in CONFIG_BYTES + EXT_BYTES:
         lines.append("%s=%02X" % (name, value))
 
     def row(values):
@@ -528,7 +633,7 @@ def write(path, data):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     tree = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "resources", "tree")
-    assert TABLE_PAGE_SIZE <= 255 and IGNITION_PAGE_SIZE <= 255 and CONFIG_SIZE <= 255
+    assert TABLE_PAGE_SIZE <= 255 and IGNITION_PAGE_SIZE <= 255 and CONFIG_SIZE <= 255 and EXT_SIZE <= 255
     write(os.path.join(tree, "config", "quorTune-k5-%s.ini" % VERSION), description())
     write(os.path.join(tree, "config", "fw_desc", "firmware_%s" % VERSION, "global.h"), header())
     write(os.path.join(tree, "defaultfirmwareconfigs", "config_%s.quorcfg" % VERSION), default_config())

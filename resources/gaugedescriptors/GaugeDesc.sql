@@ -17,7 +17,22 @@ CREATE TABLE descriptors (
   EndAngle INTEGER DEFAULT 405,
   unit VARCHAR(16),
   VD INTEGER DEFAULT 0,
-  LD INTEGER DEFAULT 1
+  LD INTEGER DEFAULT 1,
+  -- Where the dial puts its texts: sizes are fractions of its radius, places an angle in
+  -- degrees from straight below and a distance in percent of the face radius.
+  TickTextRadius FLOAT DEFAULT 0.6,
+  TickTextHeight FLOAT DEFAULT 0.105,
+  ValueTextHeight FLOAT DEFAULT 0.14,
+  ValueAngle INTEGER DEFAULT 0,
+  ValuePos INTEGER DEFAULT 42,
+  UnitTextHeight FLOAT DEFAULT 0.09,
+  UnitAngle INTEGER DEFAULT 0,
+  UnitPos INTEGER DEFAULT 70,
+  TitleTextHeight FLOAT DEFAULT 0.065,
+  TitleAngle INTEGER DEFAULT 180,
+  TitlePos INTEGER DEFAULT 38,
+  -- The digital gauge's title band, a fraction of its height.
+  TitleTextHeightDigi FLOAT DEFAULT 0.16
 );
 
 CREATE TABLE colored_areas (
@@ -45,7 +60,7 @@ INSERT INTO descriptors (id, name, type, numformat, Lo, Hi, scale, MajorDiv, Min
   (2, 'rpmGauge', 'rpm', '%.0f', 0, 8000, 1000, 8, 5, 'rpm', 0),
   (3, 'temperatureGauge', 'temperature', '%.0f', -40, 140, 1, 9, 2, '°C', 0),
   (4, 'pressureGauge', 'pressure', '%.0f', 0, 250, 1, 5, 5, 'kPa', 0),
-  (5, 'lambdaGauge', 'lambda', '%.2f', 0.6, 1.4, 1, 8, 5, '', 2),
+  (5, 'lambdaGauge', 'lambda', '%.2f', 0.6, 1.4, 1, 8, 5, 'λ', 2),
   (6, 'percentGauge', 'percent', '%.0f', 0, 100, 1, 10, 2, '%', 0),
   (7, 'voltageGauge', 'voltage', '%.1f', 8, 16, 1, 8, 2, 'V', 1),
   (8, 'angleGauge', 'angle', '%.1f', -10, 50, 1, 6, 2, '°', 1),
@@ -81,7 +96,7 @@ INSERT INTO symbols (name, type, title, group_id) VALUES
   ('mat', 'temperature', 'Manifold air temperature', 2),
   ('afr', 'default', 'Air-fuel ratio', 3),
   ('veCurr', 'percent', 'Volumetric efficiency', 3),
-  ('egoCorr', 'percent', 'Oxygen sensor correction', 3),
+  ('egoCorr', 'percent', 'O2 correction', 3),
   ('warmCorr', 'percent', 'Warm-up enrichment', 3),
   ('dutyCycle', 'percent', 'Injector duty cycle', 3),
   ('advance', 'angle', 'Ignition advance', 4),

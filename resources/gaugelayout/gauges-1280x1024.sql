@@ -17,10 +17,10 @@ CREATE TABLE gauges (
 
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (1, 'rpm', 'QuorGauge', 0, 0, 220, 220, 'rpmGauge', '', 1);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (2, 'map', 'QuorGauge', 230, 0, 220, 220, 'pressureGauge', '', 1);
-INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (3, 'clt', 'ArcBar', 460, 0, 270, 100, 'temperatureGauge', '', 1);
-INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (4, 'tps', 'ArcBar', 460, 120, 270, 100, 'percentGauge', '', 1);
-INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (5, 'lambda', 'Digital', 740, 0, 220, 110, 'lambdaGauge', '', 1);
-INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (6, 'map', 'Digital', 740, 120, 220, 110, 'pressureGauge', '', 1);
+INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (3, 'clt', 'ArcBar', 460, 0, 300, 100, 'temperatureGauge', '', 1);
+INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (4, 'tps', 'ArcBar', 460, 120, 300, 100, 'percentGauge', '', 1);
+INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (5, 'lambda', 'Digital', 770, 0, 220, 110, 'lambdaGauge', '', 1);
+INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (6, 'map', 'Digital', 770, 120, 220, 110, 'pressureGauge', '', 1);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (7, 'graph', 'MultiGraph', 0, 240, 980, 340, '1', '', 1);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (8, 'graph', 'MultiGraph', 0, 0, 980, 480, '1', '', 2);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (9, 'map', 'Digital', 0, 490, 220, 110, 'pressureGauge', '', 2);
@@ -29,8 +29,8 @@ INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, grou
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (12, 'clt', 'Digital', 690, 490, 220, 110, 'temperatureGauge', '', 2);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (13, 'clt', 'QuorGauge', 0, 0, 220, 220, 'temperatureGauge', '', 3);
 INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (14, 'mat', 'QuorGauge', 230, 0, 220, 220, 'temperatureGauge', '', 3);
-INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (15, 'warmCorr', 'ArcBar', 460, 0, 270, 100, 'defaultdesc', '', 3);
-INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (16, 'egoCorr', 'ArcBar', 460, 120, 270, 100, 'percentGauge', '', 3);
-INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (17, 'batt', 'Digital', 740, 0, 220, 110, 'voltageGauge', '', 3);
+INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (15, 'warmCorr', 'ArcBar', 460, 0, 300, 100, 'defaultdesc', '', 3);
+INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (16, 'egoCorr', 'ArcBar', 460, 120, 300, 100, 'percentGauge', '', 3);
+INSERT INTO gauges (id, name, type, x, y, width, height, descriptor, theme, group_id) VALUES (17, 'batt', 'Digital', 770, 0, 220, 110, 'voltageGauge', '', 3);
 
 COMMIT;

@@ -1050,16 +1050,22 @@ void QuorTuneController::toggleLogging(bool start)
                 m_rtDataMgr->unregisterViewer(m_analyzer.get());
             m_analyzer.reset();
         }
-        m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::LHK_ALL) : 0) - 1;
+        m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::LHK_ALL) + m_logHistory->getDroppedRecords() : 0) - 1;
     }
     postLogEvent(start ? ECULogEvent::kLogOn : ECULogEvent::kLogOff, false);
+}
+
+int QuorTuneController::getLastSavedRecord() const
+{
+    const int dropped = m_logHistory != nullptr ? m_logHistory->getDroppedRecords() : 0;
+    return std::max(-1, m_lastSavedRecord - dropped);
 }
 
 void QuorTuneController::toggleAdvancedLogging(bool start)
 {
     if (!start)
     {
-        m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::LHK_ALL) : 0) - 1;
+        m_lastSavedRecord = (m_logHistory != nullptr ? m_logHistory->getRecordCount(LogHistoryMgr::LHK_ALL) + m_logHistory->getDroppedRecords() : 0) - 1;
         m_rawLogWriter->setLogging(false);
         postLogEvent(ECULogEvent::kLogOff, false);
         return;
@@ -1073,7 +1079,7 @@ void QuorTuneController::toggleAdvancedLogging(bool start)
     if ((mode == QTPreferencesBase::kAdvLogFullBuffer || mode == QTPreferencesBase::kAdvLogUnsavedBuffer) &&
         m_logHistory != nullptr)
     {
-        for (int index = mode == QTPreferencesBase::kAdvLogFullBuffer ? 0 : m_lastSavedRecord + 1;; ++index)
+        for (int index = mode == QTPreferencesBase::kAdvLogFullBuffer ? 0 : getLastSavedRecord() + 1;; ++index)
         {
             const VORUPacket* record = m_logHistory->getPacket(index);
             if (record == nullptr)

@@ -172,7 +172,8 @@ public:
     void setRawLogQueueMode(bool queue);
     void logConfigPages();
     const wxString& getRecordFileName() const { return m_recordFileName; }
-    int getLastSavedRecord() const { return m_lastSavedRecord; }
+    // In the live history as it stands now; -1 when nothing saved is left in it.
+    int getLastSavedRecord() const;
     bool isBufferTapOn() const { return m_bufferTap; }
     RTDataAnalyzer* getAnalyzer() const { return m_analyzer.get(); }
     // The base name of a recording for a device code other than 1 and 2.
@@ -226,6 +227,7 @@ private:
     std::unique_ptr<RTDataAnalyzer> m_analyzer;
     int m_offlineState;
     ConfigDifferences m_configDifferences;
+    // Counted from the start of the session, dropped records included.
     int m_lastSavedRecord;
     bool m_bufferTap;
 

@@ -94,7 +94,7 @@ void WindowTipperAgg::setText(const wxString& text)
 void WindowTipperAgg::showAt(const wxPoint& point, int showTime, int delay)
 {
     Move(point);
-    m_timer.StartOnce(delay != 0 ? delay : showTime);
+    startTimer(delay != 0 ? delay : showTime);
     m_pendingShow = delay != 0;
     Show(!m_pendingShow);
     m_showTime = showTime;
@@ -103,7 +103,7 @@ void WindowTipperAgg::showAt(const wxPoint& point, int showTime, int delay)
 void WindowTipperAgg::showTip(int milliseconds, bool moveToAnchor)
 {
     Show();
-    m_timer.StartOnce(milliseconds);
+    startTimer(milliseconds);
     if (!m_anchor)
         return;
     if (moveToAnchor)
@@ -114,7 +114,7 @@ void WindowTipperAgg::showTip(int milliseconds, bool moveToAnchor)
 void WindowTipperAgg::hideTip()
 {
     Hide();
-    m_timer.Stop();
+    stopTimer();
     // A stopped timer must not leave a show waiting for it.
     m_pendingShow = false;
 }
@@ -123,12 +123,22 @@ void WindowTipperAgg::OnTimer(wxTimerEvent& event)
 {
     if (m_pendingShow)
     {
-        m_timer.StartOnce(m_showTime);
+        startTimer(m_showTime);
         m_pendingShow = false;
         Show();
         return;
     }
     Hide();
+}
+
+void WindowTipperAgg::startTimer(int milliseconds)
+{
+    m_timer.StartOnce(milliseconds);
+}
+
+void WindowTipperAgg::stopTimer()
+{
+    m_timer.Stop();
 }
 
 void WindowTipperAgg::OnPaint(wxPaintEvent& event)

@@ -39,6 +39,12 @@ public:
 
     void OnTimer(wxTimerEvent& event);
 
+protected:
+    // The one-shot timer of the delay and the show time, replaceable so that a test can step
+    // time itself.
+    virtual void startTimer(int milliseconds);
+    virtual void stopTimer();
+
 private:
     void OnPaint(wxPaintEvent& event);
     void OnMouseEnterLeave(wxMouseEvent& event);

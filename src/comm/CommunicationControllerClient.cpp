@@ -40,6 +40,13 @@ int CommunicationControllerClient::getIdleSleep()
     return m_idleSleep;
 }
 
+void CommunicationControllerClient::setClock(SteadyClock clock)
+{
+    m_timer.setClock(clock);
+    m_delayTimer.setClock(clock);
+    m_clock = std::move(clock);
+}
+
 bool CommunicationControllerClient::tryRequest(QuorCommand* command)
 {
     request(command);

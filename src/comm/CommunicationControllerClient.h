@@ -43,6 +43,9 @@ public:
     virtual int getTimeout();
     virtual void setIdleSleep(int ms);
     virtual int getIdleSleep();
+    // Before the exchange: the clock of the client's time-outs and of its own time limits.
+    // A client that keeps moments from its construction takes them anew here.
+    virtual void setClock(SteadyClock clock);
 
     // Set by the owner before the exchange; a client copies both into its sub-clients.
     int m_timeout = 0;
@@ -50,4 +53,10 @@ public:
     int m_idleSleep = 1;
     CommunicationTimer m_timer;
     CommunicationTimer m_delayTimer;
+
+protected:
+    std::chrono::steady_clock::time_point now() const { return readClock(m_clock); }
+
+private:
+    SteadyClock m_clock;
 };

@@ -2,10 +2,10 @@
 
 #include <chrono>
 
-int64_t CommunicationTimer::now()
+int64_t CommunicationTimer::now() const
 {
     using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return duration_cast<milliseconds>(readClock(m_clock).time_since_epoch()).count();
 }
 
 void CommunicationTimer::start(unsigned ms)

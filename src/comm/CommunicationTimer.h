@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SteadyClock.h"
+
 #include <cstdint>
 
 // A client's answer time-out in milliseconds. It runs on a monotonic clock, so setting the
@@ -16,9 +18,13 @@ public:
     // Milliseconds since start.
     uint32_t elapsed() const;
     bool isRunning() const { return m_running; }
+    // Before start: the clock the time-out runs on.
+    void setClock(SteadyClock clock) { m_clock = std::move(clock); }
 
 private:
-    static int64_t now();
+    int64_t now() const;
+
+    SteadyClock m_clock;
 
     int64_t m_startTime = -1;
     uint32_t m_timeout = 0;

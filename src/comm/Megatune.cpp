@@ -15,10 +15,8 @@
 #include "common/Math.h"
 #include "parsers/VORUDescriptor.h"
 
-#include <wx/datetime.h>
 #include <wx/event.h>
 #include <wx/string.h>
-#include <wx/time.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -52,11 +50,6 @@ std::vector<uint8_t> latin1Bytes(const wxString& text)
     return bytes;
 }
 
-int64_t nowMs()
-{
-    return wxDateTime::UNow().GetValue().GetValue();
-}
-
 unsigned nonNegative(int ms)
 {
     return static_cast<unsigned>(std::max(0, ms));
@@ -67,9 +60,7 @@ Megatune::Megatune(TimeoutListener* listener, wxEvtHandler* target, const Megatu
                    VORUDescriptor* descriptor)
     : m_config(config), m_descriptor(descriptor), m_listener(listener), m_target(target)
 {
-    m_rateSecond = static_cast<int32_t>(wxGetLocalTime());
-    m_crcErrorSecond = m_rateSecond;
-    m_startTime = nowMs();
+    startClock();
     const std::vector<uint8_t> poll = latin1Bytes(m_config.realtimeCommand);
     if (static_cast<int>(poll.size()) <= kSendBufferSize)
         m_pollData = TxData(poll.data(), static_cast<int32_t>(poll.size()));
@@ -79,14 +70,38 @@ Megatune::Megatune(TimeoutListener* listener, wxEvtHandler* target, const Megatu
     if (m_config.lineBaudRate > 0 && m_config.realtimeLength > 0)
         m_pollInterval = std::chrono::microseconds(static_cast<int64_t>(m_config.realtimeLength) * 10 * 1000000 /
                                                    m_config.lineBaudRate);
-    // The first poll leaves at once and starts the grid.
-    m_nextPoll = PollClock::now();
+    // A link with no line to limit it (TCP) answers at once: unpaced it would spin the CPU.
+    else if (m_config.pollRate > 0)
+        m_pollInterval = std::chrono::microseconds(1000000 / m_config.pollRate);
+    else if (m_config.pacingBaudRate > 0 && m_config.realtimeLength > 0)
+        m_pollInterval = std::chrono::microseconds(
+            (static_cast<int64_t>(poll.size()) + m_config.realtimeLength) * 10 * 1000000 / m_config.pacingBaudRate);
     if (!realtimeLengthUsable())
         Logger::logMessage(0, "%s in line:%d realtimeLength: %d, realtimeCommand of %d bytes: real-time polling refused",
                            __PRETTY_FUNCTION__, __LINE__, m_config.realtimeLength, static_cast<int>(poll.size()));
 }
 
 Megatune::~Megatune() = default;
+
+void Megatune::setClock(SteadyClock clock)
+{
+    CommunicationControllerClient::setClock(std::move(clock));
+    startClock();
+}
+
+void Megatune::startClock()
+{
+    m_startTime = now();
+    m_rateSecond = secondOf(m_startTime);
+    m_crcErrorSecond = m_rateSecond;
+    // The first poll leaves at once and starts the grid.
+    m_nextPoll = m_startTime;
+}
+
+int64_t Megatune::secondOf(PollClock::time_point time)
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(time.time_since_epoch()).count();
+}
 
 bool Megatune::realtimeLengthUsable() const
 {
@@ -520,7 +535,8 @@ void Megatune::completeFrame()
             return;
         }
     }
-    postValue(TIME_MARK, static_cast<uint32_t>(nowMs()) - static_cast<uint32_t>(m_startTime));
+    const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(now() - m_startTime);
+    postValue(TIME_MARK, static_cast<uint32_t>(sinceStart.count()));
     m_rxBuffer[0] = 0;
     m_rxBuffer[1] = 0;
     m_rxBuffer[2] = static_cast<uint8_t>(m_config.realtimePacketId);
@@ -703,16 +719,16 @@ void Megatune::postEmpty(uint8_t type)
     postPacket(VORUPacket(0, type, 0));
 }
 
-int Megatune::countPerSecond(int32_t& second, int32_t& count)
+int Megatune::countPerSecond(int64_t& second, int32_t& count) const
 {
-    const int32_t now = static_cast<int32_t>(wxGetLocalTime());
-    if (now == second)
+    const int64_t current = secondOf(now());
+    if (current == second)
     {
         ++count;
         return -1;
     }
     const int reported = count;
-    second = now;
+    second = current;
     count = 0;
     return reported;
 }
@@ -733,12 +749,12 @@ bool Megatune::pollDue()
 {
     if (m_pollInterval.count() <= 0)
         return true;
-    const PollClock::time_point now = PollClock::now();
-    if (now < m_nextPoll)
+    const PollClock::time_point time = now();
+    if (time < m_nextPoll)
         return false;
     // Slots on a fixed grid: a poll that left late lets the next one leave early, at most one
     // interval's worth, so a jittery line keeps its full rate.
-    m_nextPoll = std::max(m_nextPoll, now - m_pollInterval) + m_pollInterval;
+    m_nextPoll = std::max(m_nextPoll, time - m_pollInterval) + m_pollInterval;
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 
@@ -81,15 +82,21 @@ public:
     // The answer byte at which the next poll may already go out.
     static constexpr int kPipelineByte = 33;
 
+    using PollClock = std::chrono::steady_clock;
+
     Megatune(TimeoutListener* listener, wxEvtHandler* target, const MegatuneConfig& config,
              VORUDescriptor* descriptor);
     ~Megatune() override;
 
     // Turns real-time polling on; nothing turns it off again.
     void enableRealtime();
+    // Between two polls; zero when they are not paced.
+    std::chrono::microseconds getPollInterval() const { return m_pollInterval; }
     // Where the frames, CRC errors and time-outs are counted as they happen; set before the
     // client starts.
     void setStatistics(std::shared_ptr<RealtimeStatistics> statistics) { m_statistics = std::move(statistics); }
+    // The time marks, the per-second counts and the poll slots start again from the clock's now.
+    void setClock(SteadyClock clock) override;
     void request(QuorCommand* command) override;
     // False, with the command released, for what this client would refuse to send: a byte
     // write beyond one offset byte or without a write command, a burn without bytes, a page
@@ -142,14 +149,15 @@ private:
     void postEmpty(uint8_t type);
     // Counts one event in the second it happens in; the count of the second before, or -1
     // when the event came in the same second.
-    static int countPerSecond(int32_t& second, int32_t& count);
+    int countPerSecond(int64_t& second, int32_t& count) const;
+    // The moments the counts, the time marks and the polls start from.
+    void startClock();
+    static int64_t secondOf(std::chrono::steady_clock::time_point time);
     // False (logged) when the bytes do not fit the send buffer.
     bool setTxData(const TxData& data);
     void idleSleep();
     // True when the next real-time poll may leave now; it then takes its slot.
     bool pollDue();
-
-    using PollClock = std::chrono::steady_clock;
 
     MegatuneConfig m_config;
     VORUDescriptor* m_descriptor;
@@ -174,11 +182,11 @@ private:
     uint16_t m_rxCrc = 0;
     int32_t m_commandPause = 0;
     bool m_sendAck = false;
-    int32_t m_rateSecond = 0;
+    int64_t m_rateSecond = 0;
     int32_t m_rateCount = 0;
-    int32_t m_crcErrorSecond = 0;
+    int64_t m_crcErrorSecond = 0;
     int32_t m_crcErrorCount = 0;
-    int64_t m_startTime = 0;
+    std::chrono::steady_clock::time_point m_startTime;
     std::shared_ptr<RealtimeStatistics> m_statistics;
     // The line time of one answer at the line's rate; 0: no pacing.
     std::chrono::microseconds m_pollInterval{0};

@@ -13,7 +13,8 @@ MegatuneConfig::MegatuneConfig(const MegatuneConfig& other)
       realtimeCommand(other.realtimeCommand), realtimeLength(other.realtimeLength),
       realtimePacketId(other.realtimePacketId), pageSizes(other.pageSizes), pageCrcs(other.pageCrcs),
       pageCount(other.pageCount), timeout(other.timeout), interWriteDelay(other.interWriteDelay),
-      rterrorcount(other.rterrorcount), lineBaudRate(other.lineBaudRate)
+      rterrorcount(other.rterrorcount), lineBaudRate(other.lineBaudRate), pollRate(other.pollRate),
+      pacingBaudRate(other.pacingBaudRate)
 {
     pages.DeleteContents(true);
     copyPages(other.pages);
@@ -41,6 +42,8 @@ MegatuneConfig& MegatuneConfig::operator=(const MegatuneConfig& other)
     interWriteDelay = other.interWriteDelay;
     rterrorcount = other.rterrorcount;
     lineBaudRate = other.lineBaudRate;
+    pollRate = other.pollRate;
+    pacingBaudRate = other.pacingBaudRate;
     pages.Clear();
     copyPages(other.pages);
     pageCount = other.pageCount;

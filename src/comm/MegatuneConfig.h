@@ -63,6 +63,10 @@ public:
     int32_t rterrorcount = 3;
     // Bits per second of the serial line the ECU answers on; 0 for a link without one (TCP).
     int32_t lineBaudRate = 0;
+    // For a link without a line rate: real-time polls a second, or when 0 the rate a serial
+    // line of pacingBaudRate would carry the poll and its answer at; both 0: no pacing.
+    int32_t pollRate = 0;
+    int32_t pacingBaudRate = 0;
 
 private:
     void copyPages(const VORUPacketList& from);

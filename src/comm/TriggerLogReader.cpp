@@ -36,10 +36,21 @@ TriggerLogReader::TriggerLogReader(TimeoutListener* timeoutListener, wxEvtHandle
 {
     std::memset(m_block, 0, sizeof(m_block));
     std::memset(m_checkAnswer, 0, sizeof(m_checkAnswer));
-    m_stopwatch.Start();
+    m_restartedAt = now();
 }
 
 TriggerLogReader::~TriggerLogReader() = default;
+
+void TriggerLogReader::setClock(SteadyClock clock)
+{
+    CommunicationControllerClient::setClock(std::move(clock));
+    m_restartedAt = now();
+}
+
+long TriggerLogReader::stopwatchMs() const
+{
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(now() - m_restartedAt).count());
+}
 
 void TriggerLogReader::stop()
 {
@@ -97,7 +108,7 @@ void TriggerLogReader::write(uint8_t* buffer, int& length)
         if (stopwatchMs() >= kRestartAfterFlushMs)
         {
             sendFromNewBlock("Manmde40", buffer, length);
-            m_stopwatch.Start();
+            m_restartedAt = now();
         }
         m_state = STATE_COLLECTING;
         break;

@@ -2,9 +2,8 @@
 
 #include "comm/CommunicationControllerClient.h"
 
-#include <wx/stopwatch.h>
-
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -67,18 +66,19 @@ public:
     int getEmptyReads() const { return m_emptyReads; }
     int getRestartCount() const { return m_restartCount; }
     TimeoutListener* getTimeoutListener() const { return m_timeoutListener; }
-
-protected:
-    // Milliseconds since construction or the last restart after a flush.
-    virtual long stopwatchMs() const { return m_stopwatch.Time(); }
+    // The wait after a flush starts again from the clock's now.
+    void setClock(SteadyClock clock) override;
 
 private:
+    // Milliseconds since construction or the last restart after a flush.
+    long stopwatchMs() const;
+
     void send(const char* command, uint8_t* buffer, int& length);
     // The bytes gathered before the command belong to no block of its answer.
     void sendFromNewBlock(const char* command, uint8_t* buffer, int& length);
     void collect(uint8_t* data, int length);
 
-    wxStopWatch m_stopwatch;
+    std::chrono::steady_clock::time_point m_restartedAt;
     TimeoutListener* m_timeoutListener;
     wxEvtHandler* m_handler;
     int m_state;

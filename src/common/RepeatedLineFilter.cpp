@@ -73,7 +73,7 @@ std::vector<RepeatedLineFilter::Line> RepeatedLineFilter::flush()
 
 std::chrono::steady_clock::time_point RepeatedLineFilter::now() const
 {
-    return m_clock ? m_clock() : std::chrono::steady_clock::now();
+    return readClock(m_clock);
 }
 
 void RepeatedLineFilter::sweep(std::chrono::steady_clock::time_point at, const Key& current, std::vector<Line>& out)

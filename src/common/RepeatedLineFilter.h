@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/SteadyClock.h"
+
 #include <wx/string.h>
 
 #include <chrono>
-#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -17,7 +18,7 @@
 class RepeatedLineFilter
 {
 public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    using Clock = SteadyClock;
 
     struct Line
     {

@@ -17,4 +17,7 @@ struct ConnectionFields
     int sdCardBaudrate = 115200;
     wxString ip;
     int tcpTimeout = 0;
+    // Real-time polls a second over TCP; 0: as many as a serial line at serialBaudrate
+    // would carry.
+    int tcpPollRate = 0;
 };

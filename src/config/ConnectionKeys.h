@@ -23,6 +23,8 @@ public:
         const wxString mode = file.readFromGroup("/communication/", "mode", "SERIAL");
         const wxString ip = file.readFromGroup("/communication/tcp/", "ip", "");
         const wxString tcpTimeout = file.readFromGroup("/communication/tcp/", "timeout", "0");
+        // Read only: a rate for the odd TCP device; the panels do not offer it.
+        const wxString tcpPollRate = file.readFromGroup("/communication/tcp/", "pollrate", "0");
         const wxString serial = file.readFromGroup("/communication/serial/", "baudrate", "19200");
 
         record.port = port;
@@ -35,6 +37,7 @@ public:
         record.mode = mode;
         record.ip = ip;
         record.tcpTimeout = ConfigMgrBase::toInt(tcpTimeout);
+        record.tcpPollRate = ConfigMgrBase::toInt(tcpPollRate);
         record.serialBaudrate = ConfigMgrBase::toInt(serial);
     }
 

@@ -134,6 +134,21 @@ void PacketStore::shrinkToFit()
     m_blocks.shrink_to_fit();
 }
 
+size_t PacketStore::heldBytes() const
+{
+    size_t bytes = m_blocks.capacity() * sizeof(Block) + m_runs.size() * sizeof(Run) +
+                   m_irregularSizes.size() * (sizeof(size_t) + sizeof(uint16_t) + 4 * sizeof(void*));
+    for (const Block& block : m_blocks)
+        bytes += block.capacity;
+    for (const Run& run : m_runs)
+    {
+        bytes += run.later.capacity() * sizeof(Continuation);
+        if (run.packets.load(std::memory_order_acquire) != nullptr)
+            bytes += kRun * sizeof(VORUPacket);
+    }
+    return bytes;
+}
+
 size_t PacketStore::sizeAt(const Run& run, size_t index, const uint8_t* bytes) const
 {
     if (run.irregular)

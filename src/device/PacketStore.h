@@ -31,6 +31,8 @@ public:
     void swap(PacketStore& other) noexcept;
     // Gives back the room that growing left unused.
     void shrinkToFit();
+    // The memory the packets hold: their blocks, runs and any packet objects made.
+    size_t heldBytes() const;
 
     size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }

@@ -67,6 +67,7 @@ void QUORLogBuffer::clearbuffer()
     m_pageLists.clear();
     m_typeLists.clear();
     m_times.clear();
+    m_timeShift = 0.0;
     m_msTimes.clear();
     m_recordCounter = 0;
     m_cursor = 0;
@@ -89,6 +90,7 @@ void QUORLogBuffer::swap(QUORLogBuffer& other) noexcept
     swap(m_pageLists, other.m_pageLists);
     swap(m_typeLists, other.m_typeLists);
     m_times.swap(other.m_times);
+    swap(m_timeShift, other.m_timeShift);
     swap(m_msTimes, other.m_msTimes);
     swap(m_timeBase, other.m_timeBase);
     swap(m_timeOffset, other.m_timeOffset);
@@ -103,6 +105,11 @@ int QUORLogBuffer::addToKind(int kind, int recordIndex)
 }
 
 int QUORLogBuffer::addPacket(const VORUPacket& packet)
+{
+    return addRecord(packet, true);
+}
+
+int QUORLogBuffer::addRecord(const VORUPacket& packet, bool arriving)
 {
     const int recordIndex = m_recordCounter;
     m_records.push(packet);
@@ -133,7 +140,8 @@ int QUORLogBuffer::addPacket(const VORUPacket& packet)
         break;
     case Voru::CLIENT_UPTIME:
         result = addToKind(KIND_TIME_MARK, recordIndex);
-        enterTimeMark(packet);
+        if (arriving)
+            enterTimeMark(packet);
         break;
     case Voru::REALTIME:
     case Voru::OFFSET_FRAME:
@@ -153,7 +161,7 @@ int QUORLogBuffer::addPacket(const VORUPacket& packet)
         }
         else if (page == kGpsPage)
         {
-            if (!acceptGpsFix(packet))
+            if (arriving && !acceptGpsFix(packet))
             {
                 // A refused fix is not stored and costs no record index.
                 m_records.popBack();
@@ -172,6 +180,55 @@ int QUORLogBuffer::addPacket(const VORUPacket& packet)
     }
     ++m_recordCounter;
     return result;
+}
+
+int QUORLogBuffer::dropOldest(int keep)
+{
+    const int realtime = getRecords(KIND_REALTIME);
+    if (keep < 0 || keep >= realtime)
+        return 0;
+    const int first = realtime - keep;
+    const int cut = realtimeRecordIndex(first);
+    std::vector<int> carried;
+    collectValueIndexes(first, carried);
+    const int fix = gpsLink(first);
+    if (fix >= 0)
+        carried.push_back(getValue(fix, KIND_GPS));
+    std::sort(carried.begin(), carried.end());
+
+    QUORLogBuffer kept;
+    std::optional<VORUPacket> view;
+    for (int index : carried)
+        if (viewPacket(index, view))
+            kept.addRecord(*view, false);
+    for (int index = cut; viewPacket(index, view); ++index)
+        kept.addRecord(*view, false);
+
+    kept.m_previousLatitude = m_previousLatitude;
+    kept.m_previousLongitude = m_previousLongitude;
+    kept.m_timeBase = m_timeBase;
+    kept.m_timeOffset = m_timeOffset;
+    kept.m_timeBaseSet = m_timeBaseSet;
+    if (m_msTimes.size() > static_cast<size_t>(first))
+        kept.m_msTimes.assign(m_msTimes.begin() + first, m_msTimes.end());
+    // The counter times start again from the first kept record: moved back to where they
+    // were, matched at the last record, past the group that the cut may have split.
+    if (m_times.size() == static_cast<size_t>(realtime) && kept.m_times.size() == static_cast<size_t>(keep) && keep > 0)
+        kept.m_timeShift = m_times.at(static_cast<size_t>(realtime - 1)) + m_timeShift -
+                           kept.m_times.at(static_cast<size_t>(keep - 1));
+    const int dropped = cut - static_cast<int>(carried.size());
+    kept.m_cursor = std::max(0, m_cursor - dropped);
+    swap(kept);
+    return dropped;
+}
+
+size_t QUORLogBuffer::heldBytes() const
+{
+    size_t bytes = m_records.heldBytes() + m_msTimes.capacity() * sizeof(int32_t) + m_times.size() / 4;
+    for (const auto* lists : {&m_kindLists, &m_pageLists, &m_typeLists})
+        for (const auto& entry : *lists)
+            bytes += entry.second.capacity() * sizeof(int);
+    return bytes;
 }
 
 void QUORLogBuffer::enterTimeMark(const VORUPacket& packet)
@@ -353,7 +410,7 @@ double QUORLogBuffer::getTime(int position) const
     }
     if (position < 0 || static_cast<size_t>(position) >= m_times.size())
         return -1.0;
-    return m_times.at(static_cast<size_t>(position));
+    return m_times.at(static_cast<size_t>(position)) + m_timeShift;
 }
 
 int QUORLogBuffer::getCursor() const
@@ -499,6 +556,14 @@ bool QUORLogBuffer::viewGpsRecord(int realtimePosition, int& gpsPosition, std::o
 
 void QUORLogBuffer::collectValues(int realtimePosition, std::vector<const VORUPacket*>& values) const
 {
+    std::vector<int> indexes;
+    collectValueIndexes(realtimePosition, indexes);
+    for (int index : indexes)
+        values.push_back(getPacket(index));
+}
+
+void QUORLogBuffer::collectValueIndexes(int realtimePosition, std::vector<int>& indexes) const
+{
     const int realtimeIndex = realtimeRecordIndex(realtimePosition);
     if (realtimeIndex < 0)
         return;
@@ -508,7 +573,7 @@ void QUORLogBuffer::collectValues(int realtimePosition, std::vector<const VORUPa
             const std::vector<int>& list = entry.second;
             const auto it = std::lower_bound(list.begin(), list.end(), realtimeIndex);
             if (it != list.begin())
-                values.push_back(getPacket(*(it - 1)));
+                indexes.push_back(*(it - 1));
         }
     };
     collect(m_typeLists);

@@ -49,6 +49,13 @@ public:
     void swap(QUORLogBuffer& other) noexcept;
 
     void clearbuffer();
+    // Drops the oldest real-time records and every record before them, so that `keep` of them
+    // remain. The configuration records and the GPS fix in force at the first one kept are
+    // kept ahead of it, so every kept record decodes and keeps its time as before. The result
+    // is the number of records by which the index of a kept record went down.
+    int dropOldest(int keep);
+    // The memory the records and their indexes hold.
+    size_t heldBytes() const;
     // Stores a copy; the result is its position in its kind (0 for a record of no kind and
     // for a refused GPS fix, which is not stored).
     int addPacket(const VORUPacket& packet);
@@ -93,6 +100,9 @@ public:
     static double haversineMetres(double latitude1, double longitude1, double latitude2, double longitude2);
 
 private:
+    // A record taken again from another buffer is neither checked as a GPS fix nor timed by
+    // its time mark: both were done when it first came.
+    int addRecord(const VORUPacket& packet, bool arriving);
     std::vector<int>& kindList(int kind) { return m_kindLists[kind]; }
     const std::vector<int>* findKindList(int kind) const;
     int addToKind(int kind, int recordIndex);
@@ -103,6 +113,8 @@ private:
     // The position of the last GPS fix before the real-time record, or -1.
     int gpsLink(int realtimePosition) const;
     void shrinkIndexes();
+    // The record indexes of the configuration records in force at the real-time record.
+    void collectValueIndexes(int realtimePosition, std::vector<int>& indexes) const;
 
     double m_previousLatitude = 0.0;
     double m_previousLongitude = 0.0;
@@ -114,6 +126,8 @@ private:
     std::map<int, std::vector<int>> m_typeLists;
     // One per real-time record, page 3 included.
     FrameCounterTimes m_times;
+    // Seconds of the records dropped from the front, for the counter times.
+    double m_timeShift = 0.0;
     std::vector<int32_t> m_msTimes;
     int32_t m_timeBase = 0;
     int32_t m_timeOffset = 0;

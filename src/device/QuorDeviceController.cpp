@@ -581,6 +581,9 @@ Megatune* QuorDeviceController::makeMegatune()
 {
     // The rate the line runs at now, after detection and any rate change.
     m_megatuneConfig.lineBaudRate = isSerial() && m_commBase != nullptr ? m_commBase->getBaudRate() : 0;
+    // TCP answers as fast as it is asked: paced as the serial line would be, or as set.
+    m_megatuneConfig.pollRate = isSerial() ? 0 : m_config.tcpPollRate;
+    m_megatuneConfig.pacingBaudRate = isSerial() ? 0 : m_config.serialBaudrate;
     auto* client = new Megatune(m_fsm, this, m_megatuneConfig, getDescriptor());
     client->setStatistics(m_statistics);
     return client;

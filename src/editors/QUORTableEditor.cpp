@@ -66,6 +66,7 @@ wxBEGIN_EVENT_TABLE(QUORTableEditor, TableEditorControlBase)
     EVT_MENU_RANGE(kMenuEditHeader, kMenuInsertHeader, QUORTableEditor::OnHeaderMenu)
     EVT_MENU(kMenuMultiply, QUORTableEditor::OnMenuMultiply)
     EVT_MENU(kMenuDivide, QUORTableEditor::OnMenuDivide)
+    EVT_MENU(kMenuInterpolate, QUORTableEditor::OnMenuInterpolate)
     EVT_LEFT_DOWN(QUORTableEditor::OnLeftDown)
     EVT_LEFT_DCLICK(QUORTableEditor::OnLeftDClick)
     EVT_RIGHT_DOWN(QUORTableEditor::OnRightDown)
@@ -379,6 +380,7 @@ bool QUORTableEditor::setTableSize(int rows, int columns)
     resetAnchor();
     m_firstRow = m_firstCol = 0;
     m_cursorRow = m_cursorCol = 0;
+    m_editHistory.clear();
     updateLayout();
     if (m_bestSize.x > 0 && m_bestSize.y > 0)
         SetInitialSize(m_bestSize);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/QuorMatrix.h"
+#include "editors/CellEditHistory.h"
 #include "drawing/ColourArray.h"
 #include "editors/CellPosition.h"
 #include "editors/TableEditorControlBase.h"
@@ -129,6 +130,15 @@ public:
     void acceptAllCells() override;
     void markCellUnchanged(int row, int column) override;
     bool setTableSize(int rows, int columns) override;
+
+    // Every edit made through the keys, the mouse or the popup menu (typed, stepped, copied,
+    // interpolated, multiplied, put back) can be taken back and done again, one at a time; the
+    // owner hears of it as of any change of many cells. False when there was nothing to do.
+    bool undoEdit();
+    bool redoEdit();
+    const CellEditHistory& getEditHistory() const { return m_editHistory; }
+    // Watches the events that edit cells, so that each becomes one step of the history.
+    bool ProcessEvent(wxEvent& event) override;
 
     // The 3D view's settings; the grid has none of them.
     void setLoadValueEnabled(bool /*enabled*/) override {}
@@ -360,6 +370,7 @@ protected:
     void OnMenuToggleLock(wxCommandEvent& event);
     void OnMenuLockAll(wxCommandEvent& event);
     void OnMenuUnlockAll(wxCommandEvent& event);
+    void OnMenuInterpolate(wxCommandEvent& event);
     void OnMenuAcceptAll(wxCommandEvent& event);
     void OnMenuImport(wxCommandEvent& event);
     void OnMenuRemap(wxCommandEvent& event);
@@ -644,7 +655,18 @@ private:
         kMenuDivide = 2015,
         kMenuImport = 2016,
         kMenuRemap = 2017,
+        kMenuInterpolate = 2018,
     };
+
+    // Every cell's value, row after row; and the axes, whose change makes the history moot.
+    CellEditHistory::Cells cellState() const;
+    std::vector<int> axisState() const;
+    void restoreCellState(const CellEditHistory::Cells& cells);
+    // Page Up (-1) and Page Down (+1): the cursor a screenful of rows up or down, within the table.
+    void pageCursor(int direction);
+    CellEditHistory m_editHistory;
+    // While the history itself changes the cells, that is no new edit.
+    bool m_replayingHistory = false;
 
     // The built-in keys and the command ids by symbol.
     void initKeyBindings();

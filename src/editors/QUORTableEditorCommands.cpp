@@ -457,3 +457,105 @@ void QUORTableEditor::copyToCursor(int row, int column)
     if (isCellModified(m_cursorRow, m_cursorCol))
         postTableEditorEvent(kCodeCellCopied, m_cursorRow, m_cursorCol, value);
 }
+
+// ---- Edit history and page keys ----
+
+CellEditHistory::Cells QUORTableEditor::cellState() const
+{
+    CellEditHistory::Cells cells;
+    cells.reserve(size_t(std::max(0, m_rowCount * m_colCount)));
+    for (int r = 0; r < m_rowCount; ++r)
+        for (int c = 0; c < m_colCount; ++c)
+            cells.push_back(m_cellValues.getValue(unsigned(r), unsigned(c)));
+    return cells;
+}
+
+std::vector<int> QUORTableEditor::axisState() const
+{
+    std::vector<int> axes;
+    for (int r = 0; r < m_rowCount; ++r)
+        axes.push_back(m_rowAxis.getValue(0, unsigned(r)));
+    for (int c = 0; c < m_colCount; ++c)
+        axes.push_back(m_colAxis.getValue(0, unsigned(c)));
+    return axes;
+}
+
+void QUORTableEditor::restoreCellState(const CellEditHistory::Cells& cells)
+{
+    if (cells.size() != size_t(std::max(0, m_rowCount * m_colCount)))
+        return;
+    m_replayingHistory = true;
+    size_t i = 0;
+    for (int r = 0; r < m_rowCount; ++r)
+        for (int c = 0; c < m_colCount; ++c)
+            m_cellValues.setValue(unsigned(r), unsigned(c), cells[i++]);
+    m_replayingHistory = false;
+    resetAnchor();
+    clearHighlight();
+    m_repaintAll = true;
+    Refresh();
+    // The owner stores and sends what changed, as after any change of many cells.
+    postTableEditorEvent(kCodeRangeChanged, 0, 0, 0.0);
+}
+
+bool QUORTableEditor::undoEdit()
+{
+    CellEditHistory::Cells restored;
+    if (!m_editHistory.undo(cellState(), &restored))
+        return false;
+    restoreCellState(restored);
+    return true;
+}
+
+bool QUORTableEditor::redoEdit()
+{
+    CellEditHistory::Cells restored;
+    if (!m_editHistory.redo(cellState(), &restored))
+        return false;
+    restoreCellState(restored);
+    return true;
+}
+
+bool QUORTableEditor::ProcessEvent(wxEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    if (m_replayingHistory || (type != wxEVT_KEY_DOWN && type != wxEVT_MENU && type != wxEVT_LEFT_DCLICK))
+        return TableEditorControlBase::ProcessEvent(event);
+    const CellEditHistory::Cells before = cellState();
+    const std::vector<int> axes = axisState();
+    const unsigned undoSteps = unsigned(m_editHistory.undoCount());
+    const bool handled = TableEditorControlBase::ProcessEvent(event);
+    // The undo and redo keys move along the history themselves.
+    if (unsigned(m_editHistory.undoCount()) != undoSteps)
+        return handled;
+    const CellEditHistory::Cells after = cellState();
+    if (axisState() != axes || before.size() != after.size())
+        // The cells now stand at other axis values: the old values would land wrongly.
+        m_editHistory.clear();
+    else if (after != before)
+        m_editHistory.record(before);
+    return handled;
+}
+
+void QUORTableEditor::pageCursor(int direction)
+{
+    if (!isCursorValid())
+        return;
+    int width = 0;
+    int height = 0;
+    GetClientSize(&width, &height);
+    const int page = m_cellHeight > 0.0 ? std::max(1, int((height - m_originY) / m_cellHeight) - 1) : 1;
+    const int row = std::max(0, std::min(m_rowCount - 1, m_cursorRow + direction * page));
+    if (row == m_cursorRow)
+        return;
+    Freeze();
+    markOldCursorCell(m_cursorRow, m_cursorCol);
+    clearHighlight();
+    resetAnchor();
+    m_cursorRow = row;
+    ensureCellVisible(m_cursorRow, m_cursorCol);
+    addDirtyCell(m_cursorRow, m_cursorCol);
+    Thaw();
+    postTableEditorEvent(kCodeCursorMoved, m_cursorRow, m_cursorCol, 0.0);
+    Refresh();
+}

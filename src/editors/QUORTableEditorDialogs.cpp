@@ -57,6 +57,8 @@ void QUORTableEditor::showValueDialog(const wxString& initialText)
     QUORCellEditorDialog dialog(wxGetActiveWindow(), float(getCellValue(m_cursorRow, m_cursorCol)), float(m_minValue),
                                 float(m_maxValue), cursorCellScreenRect(), m_boldFont, m_editTextColour, format,
                                 initialText);
+    // The limits alone do not say what the box wants.
+    dialog.SetTitle("Enter a value between " + dialog.GetTitle());
     if (showCellDialog(dialog) != wxID_OK)
         return;
     if (!dialog.isValueAccepted())
@@ -197,6 +199,7 @@ bool QUORTableEditor::askHeaderValue(const wxRect& header, double value, double 
     const wxRect rect(ClientToScreen(header.GetPosition()), header.GetSize());
     QUORCellEditorDialog dialog(wxGetActiveWindow(), float(value), float(truncated(lower)), float(truncated(upper)),
                                 rect, m_boldFont, m_editTextColour, "%.0f", wxString());
+    dialog.SetTitle("Enter a value between " + dialog.GetTitle());
     if (showCellDialog(dialog) != wxID_OK)
         return false;
     if (!dialog.isValueAccepted())

@@ -264,7 +264,7 @@ std::vector<wxHotKeyManager::Binding> QUORTableEditor::builtInHotKeys()
 std::vector<wxHotKeyManager::Binding> QUORTableEditor::defaultHotKeys()
 {
     // The commands without a key of their own get the keys a user tries first, and the
-    // steps and the undo the usual second keys; the change-table command does nothing here
+    // steps their usual second keys; the change-table command does nothing here
     // and stays unbound.
     static const struct
     {
@@ -276,7 +276,6 @@ std::vector<wxHotKeyManager::Binding> QUORTableEditor::defaultHotKeys()
         {0, {WXK_NUMPAD_ADD, 0}},
         {2, {'-', 0}},
         {2, {WXK_NUMPAD_SUBTRACT, 0}},
-        {24, {'Z', wxMOD_CONTROL}},
         {30, {WXK_RETURN, wxMOD_CONTROL}},
         {31, {'B', wxMOD_CONTROL}},
         {32, {WXK_F5, 0}},
@@ -284,6 +283,23 @@ std::vector<wxHotKeyManager::Binding> QUORTableEditor::defaultHotKeys()
         {34, {WXK_F1, 0}},
     };
     std::vector<wxHotKeyManager::Binding> bindings = builtInHotKeys();
+    // Shift with an arrow highlights, as in every other grid; moving with a copy of the value
+    // takes Alt with the arrow instead. Ctrl with an arrow highlights too.
+    static const int arrows[] = {WXK_LEFT, WXK_RIGHT, WXK_UP, WXK_DOWN};
+    for (int i = 0; i < 4; ++i)
+    {
+        const wxString shifted = hotKeyString({arrows[i], wxMOD_SHIFT});
+        for (wxHotKeyManager::Binding& binding : bindings)
+            if (binding.keys == shifted)
+                binding.keys = hotKeyString({arrows[i], wxMOD_ALT});
+        const wxString highlight = getCommandName(kCmdHighlightLeft + i);
+        for (auto it = bindings.begin(); it != bindings.end(); ++it)
+            if (it->symbol == highlight)
+            {
+                bindings.insert(it + 1, {shifted, highlight, getCommandTitle(kCmdHighlightLeft + i)});
+                break;
+            }
+    }
     for (const auto& entry : extra)
     {
         const wxHotKeyManager::Binding binding{hotKeyString(entry.key), getCommandName(entry.command),
@@ -356,6 +372,27 @@ void QUORTableEditor::OnKeyDown(wxKeyEvent& event)
     if (m_editManager != nullptr && m_editManager->isEditMode())
     {
         event.Skip();
+        return;
+    }
+
+    // The keys every editor answers, whatever the profile: the edit history and the page keys.
+    const int modifiers = event.GetModifiers() & (wxMOD_ALT | wxMOD_CONTROL | wxMOD_SHIFT);
+    const int code = event.GetKeyCode();
+    if ((code == 'Z' && modifiers == wxMOD_CONTROL))
+    {
+        if (!undoEdit())
+            ringBell();
+        return;
+    }
+    if ((code == 'Y' && modifiers == wxMOD_CONTROL) || (code == 'Z' && modifiers == (wxMOD_CONTROL | wxMOD_SHIFT)))
+    {
+        if (!redoEdit())
+            ringBell();
+        return;
+    }
+    if ((code == WXK_PAGEUP || code == WXK_PAGEDOWN) && modifiers == 0)
+    {
+        pageCursor(code == WXK_PAGEUP ? -1 : 1);
         return;
     }
 

@@ -59,6 +59,9 @@ wxMenu* QUORTableEditor::buildCellMenu()
     appendHotKeyMenuItem(menu, kMenuLockAllCells, "QUOR_TABLE_EDITOR_KEY_LOCK_ALL_CELLS", " ");
     appendHotKeyMenuItem(menu, kMenuUnlockAllCells, "QUOR_TABLE_EDITOR_KEY_UNLOCK_ALL_CELLS", " ");
     menu->AppendSeparator();
+    // What the key does on a highlight or on the cursor cell, reachable without the key too.
+    appendHotKeyMenuItem(menu, kMenuInterpolate, "QUOR_TABLE_EDITOR_KEY_INTERPOLATE_CELLS", " ");
+    menu->AppendSeparator();
     if (!cursorLocked && isCellModified(m_cursorRow, m_cursorCol))
         appendHotKeyMenuItem(menu, kMenuUndoCell, "QUOR_TABLE_EDITOR_KEY_UNDO_CELL_MODIFICATION", " ");
     appendHotKeyMenuItem(menu, kMenuUndoAllCells, "QUOR_TABLE_EDITOR_KEY_UNDO_ALL_CELLS_MODIFICATION", " ");
@@ -265,6 +268,12 @@ void QUORTableEditor::OnHeaderMenu(wxCommandEvent& event)
 void QUORTableEditor::OnUndoCell(wxCommandEvent& /*event*/)
 {
     undoKeyCommand();
+}
+
+void QUORTableEditor::OnMenuInterpolate(wxCommandEvent& /*event*/)
+{
+    wxKeyEvent none(wxEVT_KEY_DOWN);
+    runCommand(kCmdInterpolate, none);
 }
 
 void QUORTableEditor::OnUndoAllCells(wxCommandEvent& /*event*/)

@@ -164,6 +164,7 @@ void GPSCommunicationController::startDetector(const wxString& port, int baudRat
     });
     m_port = std::make_unique<SerialPortHandler>(&m_tryConfig);
     m_client = std::make_unique<GPSDetectorClient>(m_linkEvents.get());
+    m_client->setClock(m_clock);
     m_controller = std::make_unique<CommunicationController2>(m_linkEvents.get(), m_client.get(), m_port.get());
     m_controller->start(CommunicationController2::kPriority);
 }

@@ -3,6 +3,7 @@
 #include "comm/CommunicationClientEventHandler.h"
 #include "comm/SerialConfig.h"
 #include "common/Interruptable.h"
+#include "common/SteadyClock.h"
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
@@ -67,6 +68,8 @@ public:
     const wxArrayString& getPorts() const { return m_ports; }
     const wxArrayInt& getBaudRates() const { return m_baudRates; }
     int getMode() const { return m_mode; }
+    // The clock of the tries' time limits, for the tries started after this.
+    void setClock(SteadyClock clock) { m_clock = std::move(clock); }
 
 private:
     void release();
@@ -97,4 +100,5 @@ private:
     unsigned m_linkSerial = 0;
     SerialConfig m_serialConfig;
     SerialConfig m_tryConfig;
+    SteadyClock m_clock;
 };

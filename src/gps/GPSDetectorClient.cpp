@@ -10,9 +10,14 @@
 #include <cstring>
 #include <thread>
 
-GPSDetectorClient::GPSDetectorClient(wxEvtHandler* listener) : m_listener(listener)
+GPSDetectorClient::GPSDetectorClient(wxEvtHandler* listener) : m_listener(listener), m_startedAt(now())
 {
-    m_stopwatch.Start();
+}
+
+void GPSDetectorClient::setClock(SteadyClock clock)
+{
+    CommunicationControllerClient::setClock(std::move(clock));
+    m_startedAt = now();
 }
 
 void GPSDetectorClient::write(uint8_t* /*buffer*/, int& length)
@@ -24,7 +29,7 @@ void GPSDetectorClient::read(uint8_t* data, int length)
 {
     if (m_state != COLLECTING)
         return;
-    if (m_emptyReads >= kMaxEmptyReads || m_stopwatch.Time() > kTimeLimitMs)
+    if (m_emptyReads >= kMaxEmptyReads || now() - m_startedAt > std::chrono::milliseconds(kTimeLimitMs))
     {
         m_state = LIMIT_REACHED;
         return;

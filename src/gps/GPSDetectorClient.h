@@ -2,8 +2,7 @@
 
 #include "comm/CommunicationControllerClient.h"
 
-#include <wx/stopwatch.h>
-
+#include <chrono>
 #include <cstdint>
 
 class wxEvtHandler;
@@ -33,6 +32,8 @@ public:
     void read(uint8_t* data, int length) override;
     bool isFinished() override { return m_state != COLLECTING; }
     void finish() override;
+    // The time limit starts again from the clock's now.
+    void setClock(SteadyClock clock) override;
 
     int getState() const { return m_state; }
     int getLength() const { return m_length; }
@@ -45,5 +46,5 @@ private:
     int m_length = 0;
     int m_state = COLLECTING;
     uint8_t m_buffer[kCapacity] = {};
-    wxStopWatch m_stopwatch;
+    std::chrono::steady_clock::time_point m_startedAt;
 };

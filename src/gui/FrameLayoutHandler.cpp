@@ -2,6 +2,7 @@
 
 #include "comm/QuorDeviceControllerEvent.h"
 #include "common/CommunicationEvent.h"
+#include "common/DoubleHash.h"
 #include "common/Logger.h"
 #include "common/QuorContext.h"
 #include "common/ToolbarCode.h"
@@ -77,6 +78,50 @@ FrameLayoutHandler::~FrameLayoutHandler()
     }
 }
 
+const char* const FrameLayoutHandler::kNoneItemLabel = "(none)";
+
+void FrameLayoutHandler::setToolBarMenu(wxMenu* menu)
+{
+    m_toolBarMenu = menu;
+    updateToolBarMenu();
+}
+
+void FrameLayoutHandler::updateToolBarMenu()
+{
+    for (const auto& item : m_toolBarItems)
+        Unbind(wxEVT_MENU, &FrameLayoutHandler::OnToolBarItem, this, item.first);
+    m_toolBarItems.clear();
+    if (!m_toolBarMenu)
+        return;
+    while (m_toolBarMenu->GetMenuItemCount() > 0)
+        m_toolBarMenu->Destroy(m_toolBarMenu->FindItemByPosition(0));
+    for (wxToolBar* toolBar : m_toolBarList)
+    {
+        const auto name = m_toolBarNames.find(toolBar);
+        wxString label = name != m_toolBarNames.end() ? name->second : toolBar->GetName();
+        label.Replace("&", "&&");
+        const int id = wxNewId();
+        const bool shown = !m_manager || !m_manager->GetPane(toolBar).IsOk() || m_manager->GetPane(toolBar).IsShown();
+        m_toolBarMenu->AppendCheckItem(id, label)->Check(shown);
+        m_toolBarItems[id] = toolBar;
+        Bind(wxEVT_MENU, &FrameLayoutHandler::OnToolBarItem, this, id);
+    }
+    if (m_toolBarMenu->GetMenuItemCount() == 0)
+        m_toolBarMenu->Append(wxNewId(), wxGetTranslation(kNoneItemLabel))->Enable(false);
+}
+
+void FrameLayoutHandler::OnToolBarItem(wxCommandEvent& event)
+{
+    const auto item = m_toolBarItems.find(event.GetId());
+    if (item == m_toolBarItems.end() || !m_manager)
+        return;
+    wxAuiPaneInfo& pane = m_manager->GetPane(item->second);
+    if (!pane.IsOk())
+        return;
+    pane.Show(event.IsChecked());
+    m_manager->Update();
+}
+
 void FrameLayoutHandler::setMainFrame(wxAuiMDIParentFrame* frame)
 {
     m_mainFrame = frame;
@@ -126,6 +171,8 @@ void FrameLayoutHandler::createStartTab()
     welcome->SetSizer(inner);
     sizer->Add(welcome, 1, wxEXPAND);
     tab->SetSizer(sizer);
+    // A tab opened again comes into a notebook already sized: no size event lays it out.
+    tab->Layout();
 }
 
 void FrameLayoutHandler::OnStartTabDestroyed(wxWindowDestroyEvent& event)
@@ -397,6 +444,7 @@ void FrameLayoutHandler::Clear()
     }
     m_toolBarList.clear();
     m_toolBarNames.clear();
+    updateToolBarMenu();
     // Bars loaded next lay the frame out anyway; the manager keeps no part of a detached bar.
     if (m_manager && m_window)
         m_manager->updateLater();
@@ -508,6 +556,7 @@ bool FrameLayoutHandler::LoadFromSQL()
     }
     if (m_manager && !bars.empty())
         m_manager->Update();
+    updateToolBarMenu();
     return ok;
 }
 
@@ -663,6 +712,20 @@ void FrameLayoutHandler::extendMenu(wxMenu* menu, wxObject* /*target*/)
         return;
     menu->AppendSeparator();
     menu->Append(ID_ADD_FLAG, "Add a new flag", wxEmptyString);
+}
+
+void FrameLayoutHandler::showFlagsWithoutValue()
+{
+    for (const auto& placed : m_flags)
+    {
+        QuorFlagWidget* widget = placed.second.widget;
+        if (widget == nullptr)
+            continue;
+        // The inputs' own mark of a missing value.
+        DoubleHash missing;
+        missing[widget->getGroupProperties().name] = -1e6;
+        widget->refresh(&missing);
+    }
 }
 
 void FrameLayoutHandler::releaseFlags()

@@ -59,6 +59,9 @@ public:
         int itemId;
     };
 
+    // The disabled line of a list menu with nothing to list.
+    static const char* const kNoneItemLabel;
+
     // Ids of the fixed tabs and of their check items in the fixed-tab menu.
     enum
     {
@@ -82,7 +85,8 @@ public:
 
     // The frame's tab area becomes the layout's centre.
     void setMainFrame(wxAuiMDIParentFrame* frame);
-    void setToolBarMenu(wxMenu* menu) { m_toolBarMenu = menu; }
+    // Filled with a check item for each tool bar, which shows or hides it.
+    void setToolBarMenu(wxMenu* menu);
     void setFixedTabMenu(wxMenu* menu) { m_fixedTabMenu = menu; }
     wxMenu* getToolBarMenu() const { return m_toolBarMenu; }
     wxMenu* getFixedTabMenu() const { return m_fixedTabMenu; }
@@ -136,9 +140,14 @@ public:
     // A flag's menu gets "Add a new flag".
     void extendMenu(wxMenu* menu, wxObject* target) override;
     const std::map<int, PlacedFlag>& getFlags() const { return m_flags; }
+    // Every flag shows its "N/A" state until its next live value: the link that fed the
+    // last one has ended.
+    void showFlagsWithoutValue();
 
     wxToolBar* getToolBar(const wxString& name) const;
     const std::vector<wxToolBar*>& getToolBars() const { return m_toolBarList; }
+    // The tool-bar menu made again from the bars and whether each is shown.
+    void updateToolBarMenu();
     QuorToolBarToolBase* getTool(int toolId) const;
     // The placed tools in the order they were placed.
     std::vector<QuorToolBarToolBase*> getTools() const;
@@ -151,6 +160,7 @@ private:
     // The "Fixed tabs" check items: the "Start here" tab is closed or made again, the log's
     // tab taken out of the tabs or put back.
     void OnFixedTabItem(wxCommandEvent& event);
+    void OnToolBarItem(wxCommandEvent& event);
     void createStartTab();
     void OnStartTabDestroyed(wxWindowDestroyEvent& event);
     void checkFixedTabItem(int id, bool checked);
@@ -171,6 +181,8 @@ private:
     DeferredAuiManager* m_manager = nullptr;
     wxAuiMDIParentFrame* m_mainFrame = nullptr;
     wxMenu* m_toolBarMenu = nullptr;
+    // The tool-bar menu's items and the bars they stand for.
+    std::map<int, wxToolBar*> m_toolBarItems;
     wxMenu* m_fixedTabMenu = nullptr;
     wxWindow* m_logPane = nullptr;
     std::unique_ptr<wxSQLite3Database> m_layoutDb;

@@ -21,6 +21,8 @@
 namespace
 {
 bool g_contextHelpShown = false;
+// The main help frame that got its first size.
+wxWindow* g_sizedHelpFrame = nullptr;
 
 // Created on first use and never deleted: at exit the windows they track go first, and
 // deleting a controller afterwards would reach into them.
@@ -154,7 +156,28 @@ bool HelpHelper::addMainBook(const wxString& path)
 
 bool HelpHelper::displayHelp(const wxString& topic)
 {
-    return mainController().Display(topic);
+    const bool shown = mainController().Display(topic);
+    // The toolkit opens its frame at a size fit for a page alone; a new frame gets room for
+    // the navigation panes too. One the user has sized keeps that size.
+    wxFrame* frame = mainController().GetFrame();
+    if (frame != nullptr && frame != g_sizedHelpFrame)
+    {
+        g_sizedHelpFrame = frame;
+        frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == frame && g_sizedHelpFrame == frame)
+                g_sizedHelpFrame = nullptr;
+            event.Skip();
+        });
+        frame->SetSize(mainHelpRect(wxGetDisplaySize()));
+    }
+    return shown;
+}
+
+wxRect HelpHelper::mainHelpRect(const wxSize& display)
+{
+    const int width = std::min(1024, display.GetWidth() - display.GetWidth() / 10);
+    const int height = std::min(720, display.GetHeight() - display.GetHeight() / 10);
+    return wxRect((display.GetWidth() - width) / 2, (display.GetHeight() - height) / 2, width, height);
 }
 
 wxString HelpHelper::topicPage(const wxString& topic)

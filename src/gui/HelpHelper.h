@@ -31,6 +31,9 @@ public:
     static bool isContextHelpShown();
     // Where the context-help frame of an owner goes on a display of that size.
     static wxRect contextHelpRect(const wxRect& owner, const wxSize& display);
+    // Where the main help frame opens on a display of that size: big enough for its contents,
+    // index and search panes beside a page, never beyond the display, centred.
+    static wxRect mainHelpRect(const wxSize& display);
 
     // Browser views. The HTML is shown as given: callers escape any outside text in it.
     static wxWebView* createHtmlView(const wxString& html, wxWindow* parent);

@@ -732,6 +732,7 @@ const std::map<wxString, MainFrame::CommandHandler>& MainFrame::handlerTable()
         {"OnEcuCommunication", &MainFrame::OnEcuCommunication},
         {"OnAddEcusFromDirectories", &MainFrame::OnAddEcusFromDirectories},
         {"OnSelectEcuFromDatabase", &MainFrame::OnSelectEcuFromDatabase},
+        {"OnSetDefaultWorkingDir", &MainFrame::OnSetDefaultWorkingDir},
         {"OnFileOpenCommand", &MainFrame::OnFileOpenCommand},
         {"OnOpenQuorFilesAdvanced", &MainFrame::OnOpenQuorFilesAdvanced},
         {"OnLiveVeAnalyzer", &MainFrame::OnLiveVeAnalyzer},

@@ -67,6 +67,10 @@ class wxMenuItem;
 class MainFrame : public wxAuiMDIParentFrame, public FileDropManagerBase, public FileDropTargetBase
 {
 public:
+    // The window's size at a first start and after Reset Layout, cut to the display.
+    static constexpr int kDefaultWidth = 1024;
+    static constexpr int kDefaultHeight = 768;
+
     // The options are the command-line switch and its value; the window acts on them when it
     // is first activated.
     MainFrame(const wxString& title, const wxPoint& position, const wxSize& size,
@@ -325,6 +329,7 @@ private:
     void OnDeviceFound(QuorDeviceControllerEvent& event);
     void OnEcuCommunication(wxCommandEvent& event);
     void OnAddEcusFromDirectories(wxCommandEvent& event);
+    void OnSetDefaultWorkingDir(wxCommandEvent& event);
     void OnSelectEcuFromDatabase(wxCommandEvent& event);
     void OnFirmwareUpload(wxCommandEvent& event);
     void OnFirmwareVerify(wxCommandEvent& event);

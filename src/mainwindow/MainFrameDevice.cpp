@@ -8,6 +8,8 @@
 #include "comm/InputEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"
 #include "comm/SerialConfig.h"
+#include "comm/VORUPacket.h"
+#include "comm/Voru.h"
 #include "common/CommunicationEvent.h"
 #include "common/DirHelper.h"
 #include "common/ECUCommEvent.h"
@@ -312,6 +314,8 @@ void MainFrame::OnDeviceDisconnected(QuorDeviceControllerEvent& event)
     postToToolBars(event);
     setStatusField(kStatusText, " Offline: " + lastEcuLabel());
     setStatusField(kStatusRate, "N/A");
+    if (m_frameLayoutHandler)
+        m_frameLayoutHandler->showFlagsWithoutValue();
     updateToolMenus();
 }
 
@@ -361,6 +365,8 @@ void MainFrame::OnDeviceStopped(QuorDeviceControllerEvent& event)
     m_bValidateOnConnect = true;
     setStatusField(kStatusText, " Offline: ");
     setStatusField(kStatusRate, "N/A");
+    if (m_frameLayoutHandler)
+        m_frameLayoutHandler->showFlagsWithoutValue();
     postToToolBars(event);
     updateToolMenus();
 }
@@ -432,6 +438,17 @@ void MainFrame::OnDeviceFound(QuorDeviceControllerEvent& event)
 void MainFrame::OnVORUInput(InputEvent& event)
 {
     event.Skip();
+    const VORUPacket& packet = event.getPacket();
+    if (packet.getType() != Voru::REALTIME_RATE || packet.getLength() < 4)
+        return;
+    // The ECU's client counts the frames of each second; a rate left over from the link is
+    // no rate of a log or a configuration file.
+    if (!m_quorTuneController || !m_quorTuneController->isEcuConnected() || m_quorTuneController->getOfflineState() != 0)
+        return;
+    const uint8_t* bytes = packet.getPayload();
+    const uint32_t rate = (static_cast<uint32_t>(bytes[0]) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+                          (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
+    setStatusField(kStatusRate, wxString::Format("%u Hz", static_cast<unsigned>(rate)));
 }
 
 void MainFrame::showValidationNotice(int result)

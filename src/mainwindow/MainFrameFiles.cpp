@@ -545,6 +545,9 @@ void MainFrame::updateRecentMenus(int flags)
             kind.menu->Append(id, wxString::Format("&%d  ", static_cast<int>(i + 1)) + shown);
             Bind(wxEVT_MENU, kind.handler, this, id);
         }
+        // An empty list still opens to a line that says so.
+        if (kind.menu->GetMenuItemCount() == 0)
+            kind.menu->Append(wxNewId(), wxGetTranslation(FrameLayoutHandler::kNoneItemLabel))->Enable(false);
     }
 }
 

@@ -33,12 +33,15 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/dir.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/wxsqlite3.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -141,8 +144,16 @@ void MainFrame::OnGaugeGroupFloatBehaviour(wxCommandEvent& event)
 
 void MainFrame::OnResetLayout(wxCommandEvent&)
 {
-    SetPosition(wxPoint(50, 50));
-    SetSize(wxSize(500, 100));
+    // The window of a first start: 1024 x 768 (no more than the display), centred on the
+    // display the window stands on. A 500 x 100 window would leave no room for any page.
+    if (IsFullScreen())
+        applyFullScreen(false);
+    if (IsMaximized())
+        Maximize(false);
+    const int index = wxDisplay::GetFromWindow(this);
+    const wxRect display = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetGeometry();
+    const wxSize size(std::min(kDefaultWidth, display.width), std::min(kDefaultHeight, display.height));
+    SetSize(wxRect(display.GetPosition() + (display.GetSize() - size) / 2, size));
     if (m_frameLayoutHandler && m_frameLayoutHandler->getManager())
         m_frameLayoutHandler->getManager()->Update();
 }
@@ -495,4 +506,5 @@ void MainFrame::OnToolbarLayout(wxCommandEvent& event)
         ++row;
     }
     manager->Update();
+    m_frameLayoutHandler->updateToolBarMenu();
 }

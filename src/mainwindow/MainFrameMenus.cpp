@@ -38,8 +38,8 @@
 #include "rtdatastat/RTLiveAnalyzer.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelBase.h"
-#include "widgets/showHelpFrame.h"
 
+#include <wx/dirdlg.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -370,6 +370,23 @@ void MainFrame::OnAddEcusFromDirectories(wxCommandEvent&)
     dialog.ShowModal();
 }
 
+void MainFrame::OnSetDefaultWorkingDir(wxCommandEvent&)
+{
+    wxString path;
+    {
+        wxDirDialog chooser(this, "Set default working directory", DirHelper::getDir(DirHelper::DIR_ECU_ROOT),
+                            wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (chooser.ShowModal() != wxID_OK)
+            return;
+        path = chooser.GetPath();
+    }
+    if (path.empty())
+        return;
+    // Reports its own database trouble; the current ECU's folder moves below the new root.
+    WorkingDirDb::setWorkingDir(path);
+    updateInfoItems();
+}
+
 void MainFrame::OnSelectEcuFromDatabase(wxCommandEvent&)
 {
     wxString selection;
@@ -463,16 +480,12 @@ void MainFrame::OnErrorReports(wxCommandEvent& event)
 void MainFrame::OnHelp(wxCommandEvent&)
 {
     const wxString topic = "Intro";
-    const wxString page = HelpHelper::topicPage(topic);
-    if (page.empty())
+    // The full help frame: contents, index and search beside the page.
+    if (!HelpHelper::displayHelp(topic))
     {
         Logger::logMessage(0, "%s", "MainFrame::OnHelp() no help page for the topic " + topic);
         wxMessageBox("The help has no page \"" + topic + "\".", "Help", wxOK | wxICON_ERROR, this);
-        return;
     }
-    wxFrame* help = showHelpFrame(page);
-    help->Centre(wxBOTH);
-    help->Show();
 }
 
 void MainFrame::OnPreferences(wxCommandEvent&)

@@ -72,6 +72,13 @@ private:
     // Plain ASCII splits into lines without a decoder and is kept as it is (the bytes are
     // taken); false leaves the lines untouched for anything else.
     bool readAsciiLines(std::unique_ptr<char[]>& bytes, size_t size);
+    // UTF-8 (after a byte order mark, or without one) and, without a mark, anything else as
+    // Latin-1: what the text-file reader made of it, decoded once into m_text. False, with
+    // the lines untouched, for a zero byte or another byte order mark.
+    bool readDecodedLines(const char* bytes, size_t size);
+    // Splits the text from m_text's start on LF, CR LF and a lone CR.
+    template <typename Char>
+    void splitLines(const Char* begin, size_t size);
     void addLine(const wchar_t* text, size_t length);
     void notifyLine();
     // Makes the line the current one.

@@ -332,6 +332,8 @@ void LogHistoryMgr::resetState()
     // The distances of the previous log must not be read as the next one's.
     m_distances.clear();
     m_distancesBuilt = false;
+    m_droppedRecords = 0;
+    m_droppedRealtime = 0;
     forgetScanState();
 }
 
@@ -534,7 +536,47 @@ void LogHistoryMgr::storePacket(const VORUPacket& packet)
 {
     Lock lock(*this);
     if (m_logBuffer != nullptr)
-        m_logBuffer->addPacket(packet);
+        storeLiveLocked(packet);
+}
+
+int LogHistoryMgr::storeLiveLocked(const VORUPacket& packet)
+{
+    const int records = realtimeCount();
+    const int position = m_logBuffer->addPacket(packet);
+    const bool realtime = realtimeCount() > records;
+    const int dropped = boundLiveLocked();
+    return realtime ? position - dropped : -1;
+}
+
+int LogHistoryMgr::boundLiveLocked()
+{
+    // Measured now and then: the count walks the buffer's blocks.
+    constexpr int kCheckEvery = 256;
+    if (m_logBuffer->getRecords(LHK_ALL) % kCheckEvery != 0)
+        return 0;
+    const size_t held = m_logBuffer->heldBytes();
+    const int realtime = realtimeCount();
+    if (held <= kLiveBytes || realtime == 0)
+        return 0;
+    const int keep = static_cast<int>(static_cast<double>(realtime) * (kLiveBytes / 4 * 3) / static_cast<double>(held));
+    const int packets = m_logBuffer->dropOldest(keep);
+    const int dropped = realtime - realtimeCount();
+    m_droppedRecords += packets;
+    m_droppedRealtime += dropped;
+    // Everything that named a record by its index or held a packet of the old buffer.
+    m_recordCache.clear();
+    m_lastGPSPacket = nullptr;
+    m_sentConfigIndex = -1;
+    m_loadedConfigIndex = -1;
+    m_distances.clear();
+    m_distancesBuilt = false;
+    if (m_cursor >= 0)
+        m_cursor = std::max(0, m_cursor - dropped);
+    m_playIndex = std::max(0, m_playIndex - dropped);
+    forgetScanState();
+    Logger::logMessage(0, "LogHistoryMgr - live history bounded: %d records dropped, %d kept", packets,
+                       m_logBuffer->getRecords(LHK_ALL));
+    return dropped;
 }
 
 void LogHistoryMgr::addPacket(const VORUPacket& packet, int index)
@@ -545,7 +587,7 @@ void LogHistoryMgr::addPacket(const VORUPacket& packet, int index)
         {
             Lock lock(*this);
             if (!m_fromFile && m_logBuffer != nullptr)
-                m_logBuffer->addPacket(packet);
+                storeLiveLocked(packet);
         }
         if (m_stDataMgr != nullptr)
             m_stDataMgr->processPacket(packet);
@@ -556,14 +598,10 @@ void LogHistoryMgr::addPacket(const VORUPacket& packet, int index)
         double time = -1.0;
         {
             Lock lock(*this);
+            // Only a real-time record has a record index; a GPS or other-page position
+            // counts in a list of its own.
             if (!m_fromFile && m_logBuffer != nullptr)
-            {
-                const int records = realtimeCount();
-                const int position = m_logBuffer->addPacket(packet);
-                // Only a real-time record has a record index; a GPS or other-page position
-                // counts in a list of its own.
-                index = realtimeCount() > records ? position : -1;
-            }
+                index = storeLiveLocked(packet);
             time = recordTime(index);
         }
         if (m_rtDataMgr == nullptr)
@@ -590,7 +628,7 @@ void LogHistoryMgr::addPacket(const VORUPacket& packet, int index)
         {
             Lock lock(*this);
             if (!m_fromFile && m_logBuffer != nullptr)
-                m_logBuffer->addPacket(packet);
+                storeLiveLocked(packet);
         }
         if (m_rtDataMgr != nullptr && m_rtDataMgr->onPacket(packet))
             m_rtDataMgr->notifyViewers();

@@ -137,6 +137,14 @@ public:
     // Stores the packet only, for packets that the caller routes itself.
     void storePacket(const VORUPacket& packet);
 
+    // What a live history may hold: past it the oldest records are dropped until a quarter
+    // of it is free again, so a day at the car costs no more than an hour or two would.
+    static constexpr size_t kLiveBytes = size_t{32} << 20;
+    // Records dropped from the front of the live history since it was last cleared: an index
+    // taken earlier plus the count then, minus the count now, names the same record.
+    int getDroppedRecords() const { return m_droppedRecords; }
+    int getDroppedRealtimeRecords() const { return m_droppedRealtime; }
+
     // The buffer may be shared with private copies; readers of it hold no lock.
     QUORLogBuffer* getRecordBuffer() const { return m_logBuffer; }
     int getLogVersion() const { return m_logVersion; }
@@ -228,6 +236,11 @@ private:
     // The symbols among the names whose expressions use other records.
     void findReferring(const DoubleHash& values, std::vector<const Symbol*>& referring) const;
     void forgetScanState();
+    // Under the locks, after a live record was stored; the real-time records dropped.
+    int boundLiveLocked();
+    // Under the locks: stores a live packet and keeps the history within its bound. The result
+    // is the packet's position in its kind, -1 when it is no real-time record.
+    int storeLiveLocked(const VORUPacket& packet);
 
     mutable std::recursive_mutex m_lock;
     std::shared_ptr<SharedBuffer> m_shared;
@@ -253,6 +266,8 @@ private:
     bool m_distancesBuilt = false;
     bool m_hasLog = false;
     int m_cursor = -1;
+    int m_droppedRecords = 0;
+    int m_droppedRealtime = 0;
 
     // A private copy's own managers.
     std::unique_ptr<RTDataMgrFacade> m_ownRtDataMgr;

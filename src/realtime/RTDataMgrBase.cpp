@@ -10,12 +10,21 @@
 wxIMPLEMENT_ABSTRACT_CLASS(RTDataMgrBase, wxObject);
 
 RTDataMgrBase::RTDataMgrBase(SymbolMgr* symbolFilter)
-    : m_viewers(nullptr), m_viewersChanged(true), m_minRefreshInterval(0), m_symbolFilter(symbolFilter)
+    : m_viewers(nullptr),
+      m_viewersChanged(true),
+      m_lastPush(readClock(m_clock)),
+      m_minRefreshInterval(0),
+      m_symbolFilter(symbolFilter)
 {
-    m_stopWatch.Start();
 }
 
 RTDataMgrBase::~RTDataMgrBase() = default;
+
+void RTDataMgrBase::setClock(SteadyClock clock)
+{
+    m_clock = std::move(clock);
+    m_lastPush = readClock(m_clock);
+}
 
 bool RTDataMgrBase::isSymbolAvailable(const wxString& /*name*/)
 {
@@ -131,9 +140,10 @@ void RTDataMgrBase::notifyViewers()
 {
     if (m_minRefreshInterval > 0)
     {
-        if (m_stopWatch.Time() < m_minRefreshInterval)
+        const auto now = readClock(m_clock);
+        if (now - m_lastPush < std::chrono::milliseconds(m_minRefreshInterval))
             return;
-        m_stopWatch.Start();
+        m_lastPush = now;
     }
     pushValues();
 }

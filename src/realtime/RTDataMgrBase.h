@@ -1,12 +1,13 @@
 #pragma once
 
 #include "common/DoubleHash.h"
+#include "common/SteadyClock.h"
 
 #include <wx/hashmap.h>
 #include <wx/object.h>
-#include <wx/stopwatch.h>
 #include <wx/string.h>
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
@@ -76,6 +77,8 @@ public:
     // Milliseconds; 0 pushes every packet.
     void setMinRefreshInterval(int milliseconds) { m_minRefreshInterval = milliseconds; }
     int getMinRefreshInterval() const { return m_minRefreshInterval; }
+    // The clock of the minimum refresh interval, which starts again from its now.
+    void setClock(SteadyClock clock);
     // Inputs decode into it and others add keys of their own ("time", a record index).
     DoubleHash* getValueMap() { return &m_values; }
 
@@ -85,7 +88,8 @@ protected:
     DoubleHash m_values;
     SymbolUseCounts m_useCounts;
     bool m_viewersChanged;
-    wxStopWatch m_stopWatch;
+    SteadyClock m_clock;
+    std::chrono::steady_clock::time_point m_lastPush;
     int m_minRefreshInterval;
     SymbolMgr* m_symbolFilter;
     // Over the viewer list and its changed mark. Recursive: a viewer may register or

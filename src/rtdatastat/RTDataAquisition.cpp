@@ -196,6 +196,8 @@ void RTDataAquisition::OnStartStop(wxCommandEvent& event)
     event.Skip();
     const int records = m_history != nullptr ? m_history->getRecordCount(LogHistoryMgr::LHK_REALTIME) : 0;
     const bool fromFile = m_history != nullptr && !m_history->getFileName().empty();
+    // Counted from the start of the session: the live history may drop its oldest records.
+    const int dropped = m_history != nullptr ? m_history->getDroppedRealtimeRecords() : 0;
     if (event.GetId() == kStartId)
     {
         postMarker(true);
@@ -204,14 +206,14 @@ void RTDataAquisition::OnStartStop(wxCommandEvent& event)
         m_reset->Disable();
         m_analyze->Disable();
         m_acquiring = true;
-        m_rangeStart = fromFile ? 0 : records;
+        m_rangeStart = fromFile ? 0 : records + dropped;
         return;
     }
     if (event.GetId() != kStopId)
         return;
     m_acquiring = false;
     postMarker(false);
-    m_rangeEnd = fromFile ? records - 1 : records;
+    m_rangeEnd = fromFile ? records - 1 : records + dropped;
     m_stop->Disable();
     m_start->Enable();
     const bool recorded = m_rangeStart != m_rangeEnd;
@@ -244,7 +246,8 @@ void RTDataAquisition::OnAnalyze(wxCommandEvent&)
         statistics->addObserver(this);
         m_statistics = statistics;
     }
-    m_statistics->analyzeRange(m_rangeStart, m_rangeEnd);
+    const int dropped = m_history != nullptr ? m_history->getDroppedRealtimeRecords() : 0;
+    m_statistics->analyzeRange(std::max(0, m_rangeStart - dropped), std::max(0, m_rangeEnd - dropped));
     m_statistics->Show();
     m_statisticsClosed = false;
 }

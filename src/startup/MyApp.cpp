@@ -583,6 +583,9 @@ wxPoint MyApp::clampWindowPosition(const wxPoint& position, const wxSize& window
 
 wxRect MyApp::placeMainWindow(bool stored, const wxRect& storedRect, const std::vector<wxRect>& displays)
 {
+    // The window's own default size, which Reset Layout gives back too.
+    const int kDefaultWidth = MainFrame::kDefaultWidth;
+    const int kDefaultHeight = MainFrame::kDefaultHeight;
     const wxRect primary = displays.empty() ? wxRect(0, 0, kDefaultWidth, kDefaultHeight) : displays.front();
     if (!stored || storedRect.width <= 0 || storedRect.height <= 0)
     {

@@ -66,9 +66,6 @@ public:
     // had closed it and confirmed.
     void closeFromOutside();
 
-    static constexpr int kDefaultWidth = 1024;
-    static constexpr int kDefaultHeight = 768;
-
     // How long a handled key locks out the keys and menu commands it may produce again.
     static constexpr int kKeyLockMs = 500;
 

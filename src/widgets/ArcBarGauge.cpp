@@ -11,6 +11,7 @@
 #include <wx/dc.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/arrstr.h>
 #include <wx/pen.h>
 
 #include <algorithm>
@@ -325,6 +326,82 @@ void ArcBarGauge::drawScaleLabels(wxDC& dc)
     }
 }
 
+wxFont ArcBarGauge::captionFont(int points) const
+{
+    return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                  wxFONTENCODING_DEFAULT);
+}
+
+// The value's place at the bottom centre and the scale's ends leave the lower corners free:
+// the title goes into the left one, split at its first blank like the dial's, and the unit
+// into the right one, so a glance tells one bar from another.
+void ArcBarGauge::drawTitleAndUnit(wxDC& dc)
+{
+    m_titleRect = wxRect();
+    m_unitRect = wxRect();
+    const wxSize size = GetSize();
+    const int margin = std::max(2, size.GetWidth() / 60);
+    // Never smaller than the scale's labels, nor too small to read.
+    const int points = std::max(10, arcBarPoints(size.GetWidth() / 30));
+    const wxString unit = m_gd != nullptr ? m_gd->getUnit() : wxString();
+    if (!unit.empty())
+    {
+        dc.SetFont(captionFont(points));
+        const wxSize extent = dc.GetTextExtent(unit);
+        m_unitRect = wxRect(wxPoint(size.GetWidth() - margin - extent.GetWidth(), size.GetHeight() - 2 - extent.GetHeight()),
+                            extent);
+        dc.SetTextForeground(arcBarColour(theme().m_textSuffix));
+        dc.DrawText(unit, m_unitRect.GetTopLeft());
+    }
+    wxString title = getTitle();
+    if (title.empty())
+        return;
+    // From the right of the scale's first label to the widest value the range can show.
+    int left = margin;
+    if (!m_labelPlacements.empty())
+    {
+        dc.SetFont(wxFont(arcBarPoints(size.GetWidth() / 30), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                          wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT));
+        const LabelPlacement& first = m_labelPlacements.front();
+        left = std::max(left, first.topLeft.x + dc.GetTextExtent(first.text).GetWidth() + margin);
+    }
+    int widestValue = 0;
+    if (m_gd != nullptr)
+    {
+        dc.SetFont(m_valueFont);
+        for (double value : {m_gd->getLo(), m_gd->getHi()})
+            widestValue = std::max(widestValue, dc.GetTextExtent(m_gd->formatValue(value)).GetWidth());
+    }
+    const int right = size.GetWidth() / 2 - widestValue / 2 - margin;
+    const int blank = title.Find(' ');
+    if (blank != wxNOT_FOUND)
+        title[static_cast<size_t>(blank)] = '\n';
+    int shrink = points;
+    dc.SetFont(captionFont(shrink));
+    while (shrink > 9 && dc.GetMultiLineTextExtent(title).GetWidth() > right - left)
+        dc.SetFont(captionFont(--shrink));
+    // What is still too wide at the smallest size loses its end rather than running into the value.
+    if (dc.GetMultiLineTextExtent(title).GetWidth() > right - left)
+    {
+        wxString fitted;
+        for (wxString line : wxSplit(title, '\n', '\0'))
+        {
+            if (dc.GetTextExtent(line).GetWidth() > right - left)
+            {
+                while (!line.empty() && dc.GetTextExtent(line + wxS("\u2026")).GetWidth() > right - left)
+                    line.RemoveLast();
+                line += wxS("\u2026");
+            }
+            fitted += (fitted.empty() ? wxS("") : wxS("\n")) + line;
+        }
+        title = fitted;
+    }
+    const wxSize extent = dc.GetMultiLineTextExtent(title);
+    m_titleRect = wxRect(wxPoint(left, size.GetHeight() - 2 - extent.GetHeight()), extent);
+    dc.SetTextForeground(arcBarColour(theme().m_textTitle));
+    dc.DrawText(title, m_titleRect.GetTopLeft());
+}
+
 void ArcBarGauge::drawScale(wxDC& dc)
 {
     const wxSize size = GetSize();
@@ -369,6 +446,7 @@ void ArcBarGauge::CreateBmpStates()
         dc.Clear();
         drawScaleLabels(dc);
         drawScale(dc);
+        drawTitleAndUnit(dc);
     }
 
     wxAgg agg(width, height);

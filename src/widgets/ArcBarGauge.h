@@ -65,6 +65,9 @@ public:
     size_t getStateCount() const { return m_stateBitmaps.size(); }
     const wxBitmap* getStateBitmap(size_t index) const;
     const std::vector<LabelPlacement>& getLabelPlacements() const { return m_labelPlacements; }
+    // Where the title and the unit went in the lower corners (empty when not drawn).
+    const wxRect& getTitleRect() const { return m_titleRect; }
+    const wxRect& getUnitRect() const { return m_unitRect; }
     int getRadius() const { return m_radius; }
     int getCentreX() const { return m_centreX; }
     int getCentreY() const { return m_centreY; }
@@ -85,6 +88,8 @@ private:
     void updateSegmentGeometry();
     void drawScaleLabels(wxDC& dc);
     void drawScale(wxDC& dc);
+    void drawTitleAndUnit(wxDC& dc);
+    wxFont captionFont(int points) const;
     // Value position (0 at the left end) of a value, as a real number of segments; false
     // when the descriptor's range gives no position.
     bool valuePosition(double value, double& position);
@@ -116,6 +121,8 @@ private:
     bool m_resizePending = false;
 
     std::vector<LabelPlacement> m_labelPlacements;
+    wxRect m_titleRect;
+    wxRect m_unitRect;
     unsigned m_layoutCount = 0;
     unsigned m_fullRefreshes = 0;
     unsigned m_textRefreshes = 0;

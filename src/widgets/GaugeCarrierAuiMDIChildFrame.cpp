@@ -262,7 +262,12 @@ void GaugeCarrierAuiMDIChildFrame::setEditMode(bool editMode)
         panel->Move(corner.x + GetSize().GetWidth() - panel->GetSize().GetWidth(), corner.y);
     }
     if (!editMode)
+    {
         deselectAll();
+        // Out of edit mode the page shows its layout from the corner, whatever was dragged
+        // or focused into view while editing.
+        m_area->Scroll(0, 0);
+    }
 }
 
 void GaugeCarrierAuiMDIChildFrame::OnHelpPanelClose(wxCloseEvent& event)

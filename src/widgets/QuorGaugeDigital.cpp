@@ -329,11 +329,23 @@ void QuorGaugeDigital::render(wxDC& dc)
         dc.DrawText(unit, static_cast<int>(width - unitExtent.GetWidth() - 1.2 * u),
                     static_cast<int>(height - 1.5 * u - unitExtent.GetHeight()));
 
-    dc.SetFont(m_valueFont);
     dc.SetTextForeground(theme->m_textValue);
     const wxString text = shownText();
-    const int valueWidth = dc.GetTextExtent(text).GetWidth();
-    const int points = m_valueFont.GetPointSize();
+    // The size that fills the height can be too wide for the digits (a font without the
+    // narrow seven-segment face, or more digits than usual): then it shrinks until they fit
+    // inside the frame, and no leading digit is cut.
+    wxFont valueFont = m_valueFont;
+    dc.SetFont(valueFont);
+    int valueWidth = dc.GetTextExtent(text).GetWidth();
+    const int room = static_cast<int>(width - unitExtent.GetWidth() - 3 * u);
+    while (valueFont.GetPointSize() > 1 && valueWidth + valueGap(valueFont.GetPointSize()) > room)
+    {
+        valueFont.SetPointSize(std::max(1, std::min(valueFont.GetPointSize() - 1,
+                                                     valueFont.GetPointSize() * room / std::max(1, valueWidth))));
+        dc.SetFont(valueFont);
+        valueWidth = dc.GetTextExtent(text).GetWidth();
+    }
+    const int points = valueFont.GetPointSize();
     const int gap = valueGap(points);
     dc.DrawText(text, width - valueWidth - unitExtent.GetWidth() - gap,
                 static_cast<int>(height - 1.14 * points - 1.5 * u - 0.05 * height));

@@ -739,6 +739,42 @@ TEST_F(QuorTuneControllerFixture, ANormalRecordingHasAnAnalyzerOnlyWhileItRuns)
     EXPECT_EQ(controller->getLastSavedRecord(), 1);
 }
 
+TEST_F(QuorTuneControllerFixture, TheLastSavedRecordIsFoundWhereItLiesAfterTheLiveHistoryDroppedItsOldest)
+{
+    build();
+    identity(1, "v2.1_u4711");
+    LogHistoryMgr* history = controller->getLogHistory();
+    ASSERT_NE(history, nullptr);
+    // Half the bound in frames of 240 bytes, each with its number in it, then a recording.
+    const auto frame = [](int number) {
+        std::vector<uint8_t> payload(240, 0);
+        payload[2] = 1;
+        payload[5] = static_cast<uint8_t>(number);
+        payload[6] = static_cast<uint8_t>(number >> 8);
+        payload[7] = static_cast<uint8_t>(number >> 16);
+        return VORUPacket(1, 7, static_cast<uint8_t>(payload.size()), payload.data());
+    };
+    const int half = static_cast<int>(LogHistoryMgr::kLiveBytes / (240 + 6) / 2);
+    int number = 0;
+    for (; number < half; ++number)
+        history->addPacket(frame(number), -1);
+    controller->toggleLogging(true);
+    receive(frame(number++));
+    controller->toggleLogging(false);
+    const int saved = controller->getLastSavedRecord();
+    ASSERT_EQ(saved, history->getRecordCount(LogHistoryBase::LHK_ALL) - 1);
+    const std::vector<uint8_t> savedBytes(history->getPacket(saved)->getData(),
+                                          history->getPacket(saved)->getData() + history->getPacket(saved)->getSize());
+
+    for (int i = 0; i < 2 * half && history->getDroppedRecords() == 0; ++i)
+        history->addPacket(frame(number++), -1);
+    ASSERT_GT(history->getDroppedRecords(), 0);
+    EXPECT_EQ(controller->getLastSavedRecord(), saved - history->getDroppedRecords());
+    const VORUPacket* found = history->getPacket(controller->getLastSavedRecord());
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(found->getData(), found->getData() + found->getSize()), savedBytes);
+}
+
 TEST_F(QuorTuneControllerFixture, BufferRecordingWritesWhatThePreferenceAsks)
 {
     build();

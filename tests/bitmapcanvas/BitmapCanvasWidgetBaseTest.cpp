@@ -7,6 +7,7 @@
 #include "drawing/VariantToString.h"
 
 #include "CanvasProbes.h"
+#include "SteppedTipper.h"
 #include "support/EventPump.h"
 #include "support/ShippedProgramTree.h"
 #include "support/TempDir.h"
@@ -393,35 +394,30 @@ TEST_F(WidgetBaseTest, ToolTipTextGoesToOneTipWindow)
 
 TEST_F(WidgetBaseTest, TheTipShowsHalfASecondAfterEnteringBelowThePointerForFiveSeconds)
 {
-#ifdef TUNEBENCH_SANITIZED
-    GTEST_SKIP() << "timing";
-#endif
     auto* w = new ProbeWidget(host, 1, wxRect(10, 10, 40, 30), *wxRED);
+    auto* tip = new SteppedTipper(host);
+    w->setTipWindow(tip);
     w->SetToolTip("Tip text");
-    WindowTipperAgg* tip = w->getTipWindow();
+    ASSERT_EQ(w->getTipWindow(), tip);
     m_frame->show();
     ASSERT_TRUE(pointTo(host, wxPoint(80, 45)));
     ASSERT_TRUE(pointTo(host, wxPoint(20, 20)));
-    const auto entered = std::chrono::steady_clock::now();
-    const auto since = [&entered]
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - entered)
-            .count();
-    };
     EXPECT_TRUE(tip->isShowPending());
     EXPECT_FALSE(tip->IsShown());
-    ASSERT_TRUE(EventPump::until([&] { return tip->IsShown(); }, 2500));
-    EXPECT_GE(since(), 400);
+    EXPECT_EQ(tip->started, std::vector<int>{500});
+    ASSERT_TRUE(tip->fire());
+    EXPECT_TRUE(tip->IsShown());
     EXPECT_EQ(tip->GetScreenPosition(), host->ClientToScreen(wxPoint(20, 36)));
-    EventPump::until([&] { return !tip->IsShown(); }, 7000);
+    EXPECT_EQ(tip->started, (std::vector<int>{500, 5000}));
+    ASSERT_TRUE(tip->fire());
     EXPECT_FALSE(tip->IsShown());
-    EXPECT_GE(since(), 5400);
 
     // Leaving the widget in the delay cancels the show.
     ASSERT_TRUE(pointTo(host, wxPoint(80, 45)));
     ASSERT_TRUE(pointTo(host, wxPoint(25, 20)));
+    EXPECT_TRUE(tip->running);
     ASSERT_TRUE(pointTo(host, wxPoint(80, 45)));
     EXPECT_FALSE(tip->isShowPending());
-    EventPump::forMs(800);
+    EXPECT_FALSE(tip->running);
     EXPECT_FALSE(tip->IsShown());
 }

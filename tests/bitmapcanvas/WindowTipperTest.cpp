@@ -4,6 +4,7 @@
 #include "common/wxRealRect.h"
 
 #include "CanvasProbes.h"
+#include "SteppedTipper.h"
 #include "support/EventPump.h"
 #include "support/MsSince.h"
 #include "support/ShippedProgramTree.h"
@@ -105,33 +106,45 @@ TEST_F(TipWindowTest, EachTextIsDrawnOnceAndSizesTheTip)
 
 TEST_F(TipWindowTest, ADelayedTipShowsAfterTheDelayForTheShowTimeAndHideTipCancelsIt)
 {
-#ifdef TUNEBENCH_SANITIZED
-    GTEST_SKIP() << "timing";
-#endif
-    auto* tip = new WindowTipperAgg(m_frame, -1, wxDefaultPosition);
+    auto* tip = new SteppedTipper(m_frame);
     tip->setText("tip");
-    const auto start = Clock::now();
     tip->showAt(wxPoint(300, 800), 1000, 500);
     EXPECT_FALSE(tip->IsShown());
-    EventPump::forMs(300);
-    EXPECT_FALSE(tip->IsShown());
-    ASSERT_TRUE(EventPump::until([&] { return tip->IsShown(); }, 2000));
-    EXPECT_GE(msSince(start), 450);
+    EXPECT_TRUE(tip->isShowPending());
+    EXPECT_EQ(tip->started, std::vector<int>{500});
+    ASSERT_TRUE(tip->fire());
+    EXPECT_TRUE(tip->IsShown());
     EXPECT_EQ(tip->GetScreenPosition(), wxPoint(300, 800));
-    ASSERT_TRUE(EventPump::until([&] { return !tip->IsShown(); }, 3000));
-    EXPECT_GE(msSince(start), 1400);
+    EXPECT_EQ(tip->started, (std::vector<int>{500, 1000}));
+    ASSERT_TRUE(tip->fire());
+    EXPECT_FALSE(tip->IsShown());
+    EXPECT_FALSE(tip->running);
 
-    // Without a delay it shows at once.
+    // Without a delay it shows at once, for its show time.
     tip->showAt(wxPoint(300, 800), 300, 0);
     EXPECT_TRUE(tip->IsShown());
-    EXPECT_TRUE(EventPump::until([&] { return !tip->IsShown(); }, 2000));
+    EXPECT_EQ(tip->started.back(), 300);
+    ASSERT_TRUE(tip->fire());
+    EXPECT_FALSE(tip->IsShown());
 
+    // Hidden during the delay, it stops the timer, and a firing already on its way shows nothing.
     tip->showAt(wxPoint(300, 800), 1000, 300);
-    EventPump::forMs(100);
     tip->hideTip();
-    bool shown = false;
-    EventPump::until([&] { return (shown = shown || tip->IsShown()), false; }, 600);
-    EXPECT_FALSE(shown);
+    EXPECT_FALSE(tip->running);
+    EXPECT_FALSE(tip->isShowPending());
+    tip->running = true;
+    tip->fire();
+    EXPECT_FALSE(tip->IsShown());
+}
+
+// The real timer: a tip shown for a moment hides by itself.
+TEST_F(TipWindowTest, TheTipsOwnTimerHidesItAfterItsShowTime)
+{
+    auto* tip = new WindowTipperAgg(m_frame, -1, wxDefaultPosition);
+    tip->setText("tip");
+    tip->showAt(wxPoint(300, 800), 200, 0);
+    EXPECT_TRUE(tip->IsShown());
+    EXPECT_TRUE(EventPump::until([&] { return !tip->IsShown(); }, 10000));
 }
 
 TEST_F(TipWindowTest, ThePointerEnteringTheTipHidesIt)

@@ -91,7 +91,9 @@ struct Upload
         state = BootLoaderPagePersona::install(link.ecu, script);
     }
 
-    bool run(FirmwareData& image, int bootFileType, int ms = 60000)
+    // The bound only has to outlast a sanitized run on a loaded machine, many times as long as
+    // a plain one; an upload that hangs is ended by the test program's own time-out.
+    bool run(FirmwareData& image, int bootFileType, int ms = 240000)
     {
         FirmwareUploader uploader(&recorder, &recorder, &image, bootFileType);
         // Only the runs that end on an answer use this run: a fully loaded machine has held

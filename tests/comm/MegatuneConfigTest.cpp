@@ -49,6 +49,8 @@ TEST(MegatuneConfigTest, CopiesOwnCopiesOfThePagePackets)
     original.pageCrcs[1] = 0xBEEF;
     original.realtimeCommand = "D";
     original.lineBaudRate = 19200;
+    original.pollRate = 40;
+    original.pacingBaudRate = 57600;
 
     auto copy = std::make_unique<MegatuneConfig>(original);
     MegatuneConfig assigned;
@@ -67,6 +69,8 @@ TEST(MegatuneConfigTest, CopiesOwnCopiesOfThePagePackets)
         EXPECT_EQ(0xBEEFu, config->pageCrcs.at(1));
         EXPECT_EQ("D", config->realtimeCommand);
         EXPECT_EQ(19200, config->lineBaudRate);
+        EXPECT_EQ(40, config->pollRate);
+        EXPECT_EQ(57600, config->pacingBaudRate);
     }
     for (const VORUPacket* p : copy->pages)
         for (const VORUPacket* q : original.pages)

@@ -2,6 +2,7 @@
 
 #include "comm/ReadPageCommand.h"
 #include "comm/StringCommand.h"
+#include "comm/TCPClientHandler.h"
 
 #include "MegatuneTestSupport.h"
 #include "SelectorTestSupport.h"
@@ -104,4 +105,79 @@ TEST_F(MegatuneLinkTest, FramesFlowUntilTheEcuFallsSilent)
     EXPECT_EQ(recorder.count(144), 1u);
     // One poll at the first answer's 33rd byte, one after each answer.
     EXPECT_EQ(polls, 7);
+}
+
+// Over TCP the answers come as soon as they are asked for: the polls keep to the pace of the
+// serial line at the configured rate, or to the rate set, and leave only as the clock moves.
+TEST(MegatuneTcpPacingTest, PollsLeaveAtThePacedRateAsTheClockMoves)
+{
+    struct Row
+    {
+        const char* what;
+        int pollRate;
+        int pacingBaudRate;
+        long long intervalUs;
+    };
+    // One poll byte and a 100-byte answer at ten bits a byte: 1010 bits.
+    const Row rows[] = {
+        {"as the serial line at 19200 baud would", 0, 19200, 1010LL * 1000000 / 19200},
+        {"as the serial line at 115200 baud would", 0, 115200, 1010LL * 1000000 / 115200},
+        {"forty polls a second as set", 40, 19200, 1000000 / 40},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        EcuSimulator ecu;
+        ecu.setMode(EcuSimulator::MODE_MEGATUNE);
+        EcuSimServer server(ecu);
+        ASSERT_TRUE(server.listenTcp()) << server.error();
+        std::atomic<int> polls{0};
+        ecu.onText("D", [&polls](EcuSimulator& sim) {
+            sim.sendBytes(answer(100, false, static_cast<uint8_t>(polls++)));
+        });
+        TCPClientHandler port("127.0.0.1", static_cast<unsigned short>(server.tcpPort()));
+        ASSERT_EQ(port.open(), 0);
+
+        VORUDescriptor voru;
+        fillDescriptor(voru);
+        PacketRecorder recorder;
+        TimeoutCounter listener;
+        MegatuneConfig config = k5Config();
+        config.timeout = 2000;
+        config.pollRate = row.pollRate;
+        config.pacingBaudRate = row.pacingBaudRate;
+        Megatune client(&listener, &recorder, config, &voru);
+        EXPECT_EQ(client.getPollInterval().count(), row.intervalUs);
+        std::atomic<long long> nowUs{0};
+        client.setClock([&nowUs] { return Megatune::PollClock::time_point(std::chrono::microseconds(nowUs.load())); });
+        client.enableRealtime();
+        client.m_timeout = 0;
+
+        CommunicationController2 driver;
+        driver.setClient(&client);
+        driver.setCommunicationBase(&port);
+        driver.start(CommunicationController2::kPriority);
+        const auto frames = [&recorder] { return static_cast<int>(recorder.count(7)); };
+        // The first poll leaves at once; with the clock still, no other follows.
+        ASSERT_TRUE(EventPump::until([&] { return frames() == 1; }, 5000));
+        EventPump::forMs(100);
+        EXPECT_EQ(polls, 1);
+        EXPECT_EQ(frames(), 1);
+        // Each interval the clock moves lets one poll go, and only one.
+        constexpr int kSteps = 20;
+        for (int step = 1; step <= kSteps; ++step)
+        {
+            nowUs += row.intervalUs;
+            ASSERT_TRUE(EventPump::until([&] { return frames() == step + 1; }, 5000)) << "step " << step;
+        }
+        EventPump::forMs(50);
+        EXPECT_EQ(polls, kSteps + 1);
+        EXPECT_EQ(frames(), kSteps + 1);
+        // Short of the interval nothing goes.
+        nowUs += row.intervalUs - 1;
+        EventPump::forMs(50);
+        EXPECT_EQ(polls, kSteps + 1);
+        driver.stop();
+        EXPECT_EQ(listener.timeouts, 0);
+    }
 }

@@ -11,11 +11,11 @@
 #include "MegatuneTestSupport.h"
 #include "PassDriver.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/string.h>
-#include <wx/time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,7 +23,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -95,14 +94,6 @@ private:
     std::deque<uint8_t> m_pending;
 };
 
-// Waits for the start of the next local second, so that a run of events has a whole second.
-void waitForNextSecond()
-{
-    const long now = wxGetLocalTime();
-    while (wxGetLocalTime() == now)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-}
-
 // A CRC-checked frame of the number whose first byte is spoilt.
 Bytes badCrcFrame(int frame)
 {
@@ -122,6 +113,8 @@ protected:
         client = std::make_unique<Megatune>(&listener, &recorder, config, &voru);
         line = std::make_unique<Line>(*client);
     }
+    // From here on the client's time is the test's: nothing times out unless the test moves it.
+    void onTheTestsClock() { client->setClock(clock.clock()); }
 
     // An ECU that answers polls with frames of the record's length and page reads with
     // pages of their size.
@@ -169,6 +162,7 @@ protected:
     std::unique_ptr<Megatune> client;
     std::unique_ptr<Line> line;
     LogCapture log;
+    ManualClock clock;
 };
 }
 
@@ -290,6 +284,7 @@ TEST_F(MegatuneTest, OnASerialLineTheNextPollWaitsForTheLineTimeOfAnAnswer)
     MegatuneConfig config = k5Config();
     config.lineBaudRate = 300;
     pollAnsweringEcu(config);
+    onTheTestsClock();
     ASSERT_TRUE(line->until([&] { return recorder.count(7) >= 1; }, 200));
     line->until([] { return false; }, 200);
     EXPECT_EQ(driver().writes(), std::vector<Bytes>{text("D")});
@@ -298,6 +293,14 @@ TEST_F(MegatuneTest, OnASerialLineTheNextPollWaitsForTheLineTimeOfAnAnswer)
     EXPECT_EQ(client->getOutstandingPolls(), 0);
     EXPECT_EQ(client->getState(), Megatune::IDLE);
     EXPECT_EQ(recorder.count(144), 0u);
+
+    // 1000 bits at 300 baud: the next poll leaves 3333.3 ms after the first.
+    clock.advanceMs(3333);
+    line->until([] { return false; }, 20);
+    EXPECT_EQ(driver().writes().size(), 1u);
+    clock.advanceMs(1);
+    line->until([] { return false; }, 20);
+    EXPECT_EQ(driver().writes(), (std::vector<Bytes>{text("D"), text("D")}));
 }
 
 // A fast line's pacing only spaces the polls: the frames keep coming.
@@ -434,13 +437,12 @@ TEST_F(MegatuneTest, SixCrcErrorsInASecondEndTheClientAtTheNextError)
 {
     const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
     pollAnsweringEcu(config, badCrcFrame);
-    waitForNextSecond();
-    const long second = wxGetLocalTime();
+    onTheTestsClock();
+    clock.advanceMs(1000);
     ASSERT_TRUE(line->until([&] { return recorder.count(150) == 6; }));
-    if (wxGetLocalTime() != second)
-        GTEST_SKIP() << "six CRC errors took more than a second";
     EXPECT_FALSE(driver().finished());
-    waitForNextSecond();
+    // The first error of a second opens its count: six in one second count five.
+    clock.advanceMs(1000);
     line->until([&] { return driver().finished(); });
     EXPECT_TRUE(driver().finished());
     EXPECT_EQ(recorder.count(150), 7u);
@@ -448,13 +450,31 @@ TEST_F(MegatuneTest, SixCrcErrorsInASecondEndTheClientAtTheNextError)
     EXPECT_EQ(listener.timeouts, 1);
 }
 
+// Five errors in a second report four, which is not above the limit.
+TEST_F(MegatuneTest, FiveCrcErrorsInASecondKeepTheClientRunning)
+{
+    const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
+    pollAnsweringEcu(config, badCrcFrame);
+    onTheTestsClock();
+    for (int second = 0; second < 3; ++second)
+    {
+        clock.advanceMs(1000);
+        const size_t before = recorder.count(150);
+        ASSERT_TRUE(line->until([&] { return recorder.count(150) == before + 5; })) << second;
+    }
+    EXPECT_FALSE(driver().finished());
+    EXPECT_EQ(log.countContaining("crcErrorsPerSec: 4"), 2u);
+    EXPECT_EQ(listener.timeouts, 0);
+}
+
 TEST_F(MegatuneTest, TwoCrcErrorsASecondNeverEndTheClient)
 {
     const MegatuneConfig config = k5Config(MegatuneConfig::CRC);
     pollAnsweringEcu(config, badCrcFrame);
+    onTheTestsClock();
     for (int second = 0; second < 3; ++second)
     {
-        waitForNextSecond();
+        clock.advanceMs(1000);
         const size_t before = recorder.count(150);
         ASSERT_TRUE(line->until([&] { return recorder.count(150) == before + 2; }));
     }
@@ -465,45 +485,44 @@ TEST_F(MegatuneTest, TwoCrcErrorsASecondNeverEndTheClient)
 TEST_F(MegatuneTest, FrameRateReportsTheFramesOfTheSecondBefore)
 {
     make(k5Config());
+    onTheTestsClock();
     client->enableRealtime();
     driver().pass();
-    waitForNextSecond();
+    clock.advanceMs(1000);
     driver().feed(answer(100, false));
     // The first frame of a later second reports the empty second of the construction.
     ASSERT_EQ(recorder.types(true), (std::vector<int>{148, 147, 7}));
     EXPECT_EQ(bigEndianValue(recorder.ofType(148).front()), 0u);
 
-    // Twenty evenly spaced frames a second, for a little over two seconds.
-    const Clock::time_point start = Clock::now();
+    // Twenty evenly spaced frames a second, for a little over two seconds: each second's
+    // first frame opens its count, so a whole second reports 19.
     for (int frame = 1; frame <= 46; ++frame)
     {
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(50 * frame));
+        clock.advanceMs(50);
         driver().feed(answer(100, false));
     }
     const std::vector<VORUPacket> rates = recorder.ofType(148);
-    ASSERT_GE(rates.size(), 2u);
+    ASSERT_EQ(rates.size(), 3u);
     EXPECT_EQ(recorder.count(7), 47u);
-#ifndef TUNEBENCH_SANITIZED
-    for (size_t i = 1; i < rates.size(); ++i)
-    {
-        const uint32_t value = bigEndianValue(rates[i]);
-        EXPECT_GE(value, 16u) << "report " << i;
-        EXPECT_LE(value, 20u) << "report " << i;
-    }
-#endif
+    EXPECT_EQ(bigEndianValue(rates[1]), 19u);
+    EXPECT_EQ(bigEndianValue(rates[2]), 19u);
 }
 
 TEST_F(MegatuneTest, TimeMarkCountsMillisecondsSinceConstruction)
 {
     make(k5Config());
+    onTheTestsClock();
     client->enableRealtime();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    clock.advanceMs(300);
     driver().pass();
     driver().feed(answer(100, false));
-    ASSERT_EQ(recorder.count(147), 1u);
-    const uint32_t ms = bigEndianValue(recorder.ofType(147).front());
-    EXPECT_GE(ms, 295u);
-    EXPECT_LT(ms, 60000u);
+    clock.advanceMs(1234);
+    driver().pass();
+    driver().feed(answer(100, false));
+    const std::vector<VORUPacket> marks = recorder.ofType(147);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(bigEndianValue(marks[0]), 300u);
+    EXPECT_EQ(bigEndianValue(marks[1]), 1534u);
 }
 
 TEST_F(MegatuneTest, RealtimeLengthMustFitOnePacket)

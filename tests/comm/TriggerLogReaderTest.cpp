@@ -15,6 +15,7 @@
 #include "support/EventPump.h"
 #include "support/LockedList.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +64,16 @@ public:
     LockedList<Bytes> blocks;
 };
 
-// The reader with a stopwatch the test sets.
+// The reader on a clock the test moves.
 class ClockedReader : public TriggerLogReader
 {
 public:
-    explicit ClockedReader(wxEvtHandler* handler) : TriggerLogReader(nullptr, handler) { setIdleSleep(0); }
-    long ms = 0;
-
-protected:
-    long stopwatchMs() const override { return ms; }
+    explicit ClockedReader(wxEvtHandler* handler) : TriggerLogReader(nullptr, handler)
+    {
+        setIdleSleep(0);
+        setClock(clock.clock());
+    }
+    ManualClock clock;
 };
 
 class TriggerLogReaderTest : public ::testing::Test
@@ -126,24 +128,37 @@ TEST_F(TriggerLogReaderTest, DataArePostedIn128ByteBlocksAndTheRestAfter100Empty
 
 TEST_F(TriggerLogReaderTest, FlushRestartsTheLoggingOnlyAfter2000Ms)
 {
+    const auto flushAfter = [&](uint8_t byte) {
+        driver.feed({byte});
+        while (reader.getState() == TriggerLogReader::STATE_COLLECTING)
+            driver.pass();
+        return reader.getState() == TriggerLogReader::STATE_FLUSHED;
+    };
     driver.feed({1, 2, 3});
     driver.idle(99);
     EXPECT_EQ(reader.getState(), TriggerLogReader::STATE_COLLECTING);
     driver.idle(1);
     ASSERT_EQ(reader.getState(), TriggerLogReader::STATE_FLUSHED);
-    reader.ms = 1999;
+    reader.clock.advanceMs(1999);
     driver.pass();
     EXPECT_EQ(writes(), (std::vector<std::string>{"mde40"}));
     EXPECT_EQ(reader.getState(), TriggerLogReader::STATE_COLLECTING);
 
-    driver.feed({4});
-    while (reader.getState() == TriggerLogReader::STATE_COLLECTING)
-        driver.pass();
-    ASSERT_EQ(reader.getState(), TriggerLogReader::STATE_FLUSHED);
-    reader.ms = 2000;
+    ASSERT_TRUE(flushAfter(4));
+    reader.clock.advanceMs(1);
     driver.pass();
     EXPECT_EQ(writes(), (std::vector<std::string>{"mde40", "Manmde40"}));
     EXPECT_EQ(recorder.take(), (std::vector<std::string>{"T3", "T1"}));
+
+    // The restart starts the 2000 ms again.
+    ASSERT_TRUE(flushAfter(5));
+    reader.clock.advanceMs(1999);
+    driver.pass();
+    EXPECT_EQ(writes().size(), 2u);
+    ASSERT_TRUE(flushAfter(6));
+    reader.clock.advanceMs(1);
+    driver.pass();
+    EXPECT_EQ(writes(), (std::vector<std::string>{"mde40", "Manmde40", "Manmde40"}));
 }
 
 TEST_F(TriggerLogReaderTest, WithoutDataLoggingIsRestartedFiveTimesThenTheLinkChecked)

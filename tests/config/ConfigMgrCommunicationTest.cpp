@@ -130,6 +130,17 @@ TEST_F(ConfigMgrCommunicationTest, RootAndTcpTimeoutsAreSeparateEntries)
     EXPECT_EQ(config.tcpTimeout, 900);
 }
 
+TEST_F(ConfigMgrCommunicationTest, TheTcpPollRateLoadsFromItsEntryAndIsZeroWithoutOne)
+{
+    ConfigFile* file = SettingsDir::settings();
+    CommunicationConfig config;
+    ConfigMgrCommunication(file).load(&config);
+    EXPECT_EQ(config.tcpPollRate, 0) << "paced as the serial line would be";
+    file->write("/communication/tcp/pollrate", "40");
+    ConfigMgrCommunication(file).load(&config);
+    EXPECT_EQ(config.tcpPollRate, 40);
+}
+
 TEST_F(ConfigMgrCommunicationTest, StoredTextsLoadAsTheyAre)
 {
     ConfigFile* file = SettingsDir::settings();

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
+#include <iostream>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -215,17 +217,23 @@ TEST_P(DeviceConnectionLinkTest, RealtimePollsKeepToTheLineRate)
     ASSERT_TRUE(connected()) << recorder.sequence();
     const bool serial = GetParam() == Link::Pty;
     EXPECT_EQ(controller->getMegatuneConfig().lineBaudRate, serial ? 19200 : 0);
-    if (!serial)
-        return;
+    // TCP has no line: paced as the configured serial rate would carry poll and answer.
+    EXPECT_EQ(controller->getMegatuneConfig().pollRate, 0);
+    EXPECT_EQ(controller->getMegatuneConfig().pacingBaudRate, serial ? 0 : 19200);
     controller->refreshMegatuneClient();
     ASSERT_TRUE(EventPump::until([&] { return persona.megatune().realtimeAnswers() > 0; }, 5000));
     const int before = persona.megatune().realtimeAnswers();
     const auto started = std::chrono::steady_clock::now();
+    const std::clock_t cpuBefore = std::clock();
     EventPump::forMs(1000);
     const int answers = persona.megatune().realtimeAnswers() - before;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    // 100-byte answers at ten bits a byte: 19.2 a second, and one more poll in flight.
-    EXPECT_LE(answers, static_cast<int>(seconds * 19.2) + 2) << "in " << seconds << " s";
+    std::cout << (serial ? "pty" : "tcp") << ": " << answers << " answers in " << seconds << " s, process CPU "
+              << 1000.0 * static_cast<double>(std::clock() - cpuBefore) / CLOCKS_PER_SEC << " ms\n";
+    // 100-byte answers at ten bits a byte: 19.2 a second, and one more poll in flight; over
+    // TCP the poll's byte counts too.
+    const double perSecond = serial ? 19200.0 / 1000.0 : 19200.0 / 1010.0;
+    EXPECT_LE(answers, static_cast<int>(seconds * perSecond) + 2) << "in " << seconds << " s";
     EXPECT_GT(answers, 0);
 }
 

@@ -441,3 +441,89 @@ TEST(QUORLogBufferTest, LoadLogFromFileFillsTheBufferAndReportsIt)
     }
     EXPECT_EQ(log.count("QUORLogBuffer dtor"), 1u);
 }
+
+TEST(QUORLogBufferTest, DroppingTheOldestKeepsTheRestAsTheyWereWithTheConfigurationAndFixInForce)
+{
+    // Two configuration records, a page table, a fix, and ten frames a second by the counter.
+    const auto build = [](QUORLogBuffer& buffer, bool marks) {
+        buffer.addPacket(packetOf(13, {1, 2, 3}));
+        buffer.addPacket(packetOf(5, {3, 0, 7}));
+        for (int i = 0; i < 300; ++i)
+        {
+            if (i == 50)
+                buffer.addPacket(packetOf(14, {4, 5}));
+            if (i == 100)
+                buffer.addPacket(gpsFix(47301234, 19030000));
+            if (marks)
+                buffer.addPacket(timeMark(5000u + static_cast<uint32_t>(i) * 100u));
+            buffer.addPacket(packetOf(7, {0, 0, 1, static_cast<uint8_t>(i / 10), static_cast<uint8_t>(i)}));
+        }
+    };
+    struct Row
+    {
+        const char* what;
+        bool marks;
+        int keep;
+        // Kept records from which the counter times are the same: the cut may split a group.
+        int sameFrom;
+    };
+    const Row rows[] = {
+        {"counter times, cut at a group's start", false, 100, 0},
+        {"counter times, cut inside a group", false, 95, 5},
+        {"time marks", true, 95, 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        QUORLogBuffer buffer;
+        build(buffer, row.marks);
+        const int first = 300 - row.keep;
+        std::vector<double> times;
+        std::vector<std::vector<uint8_t>> frames;
+        for (int p = first; p < 300; ++p)
+        {
+            times.push_back(buffer.getTime(p));
+            const VORUPacket* frame = buffer.getRawValue(p, QUORLogBuffer::KIND_REALTIME);
+            frames.emplace_back(frame->getData(), frame->getData() + frame->getSize());
+        }
+        const int recordsBefore = buffer.getRecords(QUORLogBuffer::KIND_ALL);
+        const int cut = buffer.getValue(first, QUORLogBuffer::KIND_REALTIME);
+
+        // The two configuration records, the page table and the fix go ahead of the kept frames.
+        const int dropped = buffer.dropOldest(row.keep);
+        EXPECT_EQ(dropped, cut - 4);
+        EXPECT_EQ(buffer.getRecords(QUORLogBuffer::KIND_REALTIME), row.keep);
+        EXPECT_EQ(buffer.getRecords(QUORLogBuffer::KIND_ALL), recordsBefore - dropped);
+        for (int p = 0; p < row.keep; ++p)
+        {
+            const VORUPacket* frame = buffer.getRawValue(p, QUORLogBuffer::KIND_REALTIME);
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(std::vector<uint8_t>(frame->getData(), frame->getData() + frame->getSize()),
+                      frames[static_cast<size_t>(p)]);
+            if (p >= row.sameFrom)
+            {
+                EXPECT_NEAR(buffer.getTime(p), times[static_cast<size_t>(p)], 1e-9) << p;
+            }
+        }
+        std::vector<const VORUPacket*> values;
+        buffer.collectValues(0, values);
+        ASSERT_EQ(values.size(), 3u);
+        std::vector<int> types;
+        for (const VORUPacket* value : values)
+            types.push_back(value->getType());
+        EXPECT_EQ(types, (std::vector<int>{13, 14, 5}));
+        int gpsPosition = -1;
+        const VORUPacket* fix = buffer.getGpsRecord(0, gpsPosition);
+        ASSERT_NE(fix, nullptr);
+        EXPECT_EQ(fix->getPageIndex(), 32);
+
+        // Asking to keep as many as there are, or more, changes nothing.
+        EXPECT_EQ(buffer.dropOldest(row.keep), 0);
+        EXPECT_EQ(buffer.dropOldest(row.keep + 1), 0);
+        EXPECT_EQ(buffer.getRecords(QUORLogBuffer::KIND_REALTIME), row.keep);
+
+        // Later frames go on from where the kept ones stand.
+        buffer.addPacket(packetOf(7, {0, 0, 1, 30, 0}));
+        EXPECT_EQ(buffer.getRecords(QUORLogBuffer::KIND_REALTIME), row.keep + 1);
+    }
+}

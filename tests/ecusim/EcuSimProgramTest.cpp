@@ -273,7 +273,8 @@ TEST_F(EcuSimProgramTest, ABurnedByteIsThereAfterARestartWithTheSameStateFile)
         ASSERT_TRUE(link.connect(pty)) << link.recorder.sequence();
         const FirmwareInfo& identity = link.controller->getDeviceInfo().firmwareInfo;
         EXPECT_EQ(identity.getVersionString(), SampleFirmwareEcu::kReportedVersion);
-        EXPECT_EQ(link.controller->getMegatuneConfig().pageSizes.size(), 3u);
+        // Fuel, ignition, configuration and extended configuration.
+        EXPECT_EQ(link.controller->getMegatuneConfig().pageSizes.size(), 4u);
         // No signature warning for the user: the ECU is the description's firmware.
         EXPECT_EQ(identity.getSignature(), MTConfigData::getGlobal()->m_signature);
         EXPECT_FALSE(MTConfigData::getGlobal()->m_signature.empty());

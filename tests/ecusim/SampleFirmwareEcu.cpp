@@ -195,6 +195,10 @@ SampleFirmwareEcu::Bytes SampleFirmwareEcu::realtimeData(uint32_t number) const
         // throttle's converter counts and the wide-band sensor's oxygen share in free air.
         {"tpsADC", 20.0 + 2.1 * tps},
         {"stallO2", 20.9 + 0.2 * wave(t, 11.0)},
+        // The idle valve opens wider while the engine is cold; the idle tools read the
+        // throttle under its own name.
+        {"iacPos", std::min(60.0, std::max(35.0, 35.0 + (85.0 - clt) * 0.4))},
+        {"throttle", tps},
     };
 
     Bytes data(kRealtimeLength - 2, 0);

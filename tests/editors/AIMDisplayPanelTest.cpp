@@ -20,11 +20,13 @@
 #include "OrbelPanelsFixture.h"
 #include "ecusim/AimDashPersona.h"
 #include "support/LogCapture.h"
+#include "support/ManualClock.h"
 #include "support/PtyPair.h"
 
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -592,6 +594,14 @@ TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTh
     DoubleHash decoded;
     RTDataInputVORU input(&m_data.getSymbolMgr(), &decoded);
     live.setInput(&input);
+    // The pushes to the previews are paced on this clock.
+    ManualClock clock;
+    live.setClock(clock.clock());
+    struct OwnClock
+    {
+        RTDataMgrFacade& live;
+        ~OwnClock() { live.setClock(SteadyClock()); }
+    } ownClock{live};
     manager.setConnected(true);
     describe();
     held("isAimType", 1);
@@ -599,6 +609,7 @@ TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTh
     held("disp_mode_t0", 2); // AIM RPM, channel 1
     held("disp_mode_b0", 4); // AIM MAP, channel 69
     ASSERT_NE(reopen(), nullptr);
+    clock.advanceMs(1000);
     press(AIMTestButtonPanel::ID_AIM_START);
     ASSERT_TRUE(panel->isLinkRunning());
     EXPECT_EQ(panel->getTestButtons()->getTestState(), AIMTestButtonPanel::STATE_STOP);
@@ -646,9 +657,25 @@ TEST_F(AIMDisplayPanelTest, TheDashsFramesOverARealPortFillThePreviewsAndReachTh
         EXPECT_EQ(frame, frames[0]);
     relayed.frames.clear();
     ASSERT_TRUE(send(frames[1]));
-    EventPump::until([&] { return !relayed.frames.empty(); }, 3000);
+    const auto relayedSecond = [&] {
+        return std::find(relayed.frames.begin(), relayed.frames.end(), frames[1]) != relayed.frames.end();
+    };
+    ASSERT_TRUE(EventPump::until(relayedSecond, 5000));
     EventPump::forMs(100);
-    EXPECT_EQ(relayed.frames, (std::vector<std::vector<uint8_t>>{frames[1]}));
+    // Repeats of the first frame still on the line when it came through arrive before the
+    // second; after them only the second frame reaches the ECU.
+    auto later = relayed.frames.begin();
+    while (later != relayed.frames.end() && *later == frames[0])
+        ++later;
+    EXPECT_EQ(std::vector<std::vector<uint8_t>>(later, relayed.frames.end()),
+              (std::vector<std::vector<uint8_t>>{frames[1]}));
+    // A push within the minimum refresh interval of the one before is dropped, not made up,
+    // and the frames above may have come that close: once the interval has passed, the next
+    // frame pushes the newest values of both channels.
+    relayed.frames.clear();
+    clock.advanceMs(1000);
+    ASSERT_TRUE(send(frames[1]));
+    ASSERT_TRUE(EventPump::until([&] { return !relayed.frames.empty(); }, 5000));
     EXPECT_EQ(row(false, 0), "345");
     EXPECT_EQ(row(false, 1), "101.3");
     EXPECT_TRUE(panel->isLinkRunning());

@@ -88,7 +88,7 @@ TEST_F(TableEditorDialogsTest, CellValueToItsAcceptedValuePostsNothingAndKeepsTh
     m_editor->editCursorValue(wxString());
     settle();
     ASSERT_EQ(m_answer.asked.size(), 1u);
-    EXPECT_EQ(m_answer.asked[0].title, "0.0 and 200.0");
+    EXPECT_EQ(m_answer.asked[0].title, "Enter a value between 0.0 and 200.0");
     EXPECT_EQ(m_answer.asked[0].shownText, "11.0");
     EXPECT_TRUE(m_events.empty());
 
@@ -194,7 +194,7 @@ TEST_F(TableEditorDialogsTest, HeaderEditTruncatesColumnsAndRoundsRows)
     m_editor->ShowRowHeaderDialog(2011);
     settle();
     ASSERT_EQ(m_answer.asked.size(), 2u);
-    EXPECT_EQ(m_answer.asked[0].title, "0 and 8000");
+    EXPECT_EQ(m_answer.asked[0].title, "Enter a value between 0 and 8000");
     EXPECT_EQ(m_answer.asked[0].shownText, "1500");
     EXPECT_EQ(m_editor->colAxis(2), 1500);
     EXPECT_EQ(m_editor->rowAxis(1), 151);
@@ -230,7 +230,7 @@ TEST_F(TableEditorDialogsTest, MoveTakesNeighboursAsBoundsAndInterpolatesInnerLi
     m_editor->pickColumn(0);
     m_answer.answerWith({"100"});
     m_editor->ShowColHeaderDialog(2012);
-    EXPECT_EQ(m_answer.asked.back().title, "0 and 1000");
+    EXPECT_EQ(m_answer.asked.back().title, "Enter a value between 0 and 1000");
     EXPECT_EQ(m_editor->colAxis(0), 100);
     EXPECT_DOUBLE_EQ(m_editor->getCellValue(1, 0), 10.0);
 
@@ -238,14 +238,14 @@ TEST_F(TableEditorDialogsTest, MoveTakesNeighboursAsBoundsAndInterpolatesInnerLi
     m_editor->pickColumn(1);
     m_answer.answerWith({"1500"});
     m_editor->ShowColHeaderDialog(2012);
-    EXPECT_EQ(m_answer.asked.back().title, "100 and 1500");
+    EXPECT_EQ(m_answer.asked.back().title, "Enter a value between 100 and 1500");
     EXPECT_DOUBLE_EQ(m_editor->getCellValue(1, 1), 12.0);
 
     // Row 0: upper bound is the axis maximum.
     m_editor->pickRow(0);
     m_answer.answerWith({"250"});
     m_editor->ShowRowHeaderDialog(2012);
-    EXPECT_EQ(m_answer.asked.back().title, "80 and 250");
+    EXPECT_EQ(m_answer.asked.back().title, "Enter a value between 80 and 250");
     EXPECT_EQ(m_editor->rowAxis(0), 250);
     EXPECT_DOUBLE_EQ(m_editor->getCellValue(0, 3), 3.0);
 
@@ -269,7 +269,7 @@ TEST_F(TableEditorDialogsTest, ColumnInsertDropsTheLastColumnAndMovesLocksWithTh
     m_answer.answerWith({"1250"});
     m_editor->ShowColHeaderDialog(2013);
     settle();
-    EXPECT_EQ(m_answer.asked.back().title, "1000 and 1500");
+    EXPECT_EQ(m_answer.asked.back().title, "Enter a value between 1000 and 1500");
     EXPECT_EQ(m_editor->colAxis(1), 1000);
     EXPECT_EQ(m_editor->colAxis(2), 1250);
     EXPECT_EQ(m_editor->colAxis(3), 1500);
@@ -294,7 +294,7 @@ TEST_F(TableEditorDialogsTest, RowInsertAtOneDropsRowZeroAndPutsTheNewRowOnTop)
     m_answer.answerWith({"90"});
     m_editor->ShowRowHeaderDialog(2013);
     settle();
-    EXPECT_EQ(m_answer.asked.back().title, "80 and 100");
+    EXPECT_EQ(m_answer.asked.back().title, "Enter a value between 80 and 100");
     EXPECT_EQ(m_editor->rowAxis(0), 90);
     EXPECT_EQ(m_editor->rowAxis(1), 80);
     EXPECT_DOUBLE_EQ(m_editor->getCellValue(0, 2), 7.0);

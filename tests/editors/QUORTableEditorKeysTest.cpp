@@ -244,7 +244,9 @@ TEST_F(TableEditorKeysTest, AFreshTreesProfileBindsEveryActingCommandOnceTitledA
     }
     // The built-in keys come first of their commands, as the menu shows them.
     EXPECT_EQ(manager.GetKeyStringsBySymbol("QUOR_TABLE_EDITOR_KEY_INC_SMALL"), "E, +, Shift+=, NumPad Add");
-    EXPECT_EQ(manager.GetKeyStringsBySymbol("QUOR_TABLE_EDITOR_KEY_UNDO_CELL_MODIFICATION"), "U, Ctrl+Z");
+    // Ctrl+Z and Ctrl+Y walk the edit history in every profile; putting back the accepted
+    // values keeps its own key.
+    EXPECT_EQ(manager.GetKeyStringsBySymbol("QUOR_TABLE_EDITOR_KEY_UNDO_CELL_MODIFICATION"), "U");
     EXPECT_EQ(manager.GetKeyStringsBySymbol("QUOR_TABLE_EDITOR_KEY_EDIT_VALUE"), "Enter");
 
     // A profile the tree has of its own stays as it is.
@@ -467,10 +469,33 @@ TEST_F(TableEditorKeysTest, AFreshTreeReadsTheInstalledBindingsFromTheDatabases)
         EXPECT_EQ(read[i].title, installed[i].title);
     }
     // Every built-in key answers its own command.
+    // Every built-in key answers its own command, but Shift with an arrow: that highlights,
+    // as in other grids, and the move with a copy goes to Alt with the arrow.
     for (const auto& builtIn : QUORTableEditor::builtInHotKeys())
     {
         SCOPED_TRACE(builtIn.keys.ToStdString());
-        EXPECT_TRUE(manager.GetKeyStringsBySymbol(builtIn.symbol).StartsWith(builtIn.keys));
         EXPECT_EQ(manager.GetHotKeyTitleBySymbol(builtIn.symbol), builtIn.title);
+        if (builtIn.keys.StartsWith("Shift+") && !builtIn.keys.EndsWith("+L"))
+            continue;
+        EXPECT_TRUE(manager.GetKeyStringsBySymbol(builtIn.symbol).StartsWith(builtIn.keys));
+    }
+    const struct
+    {
+        const char* symbol;
+        const char* keys;
+    } arrows[] = {
+        {"QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_COPY_LEFT", "Alt+Left"},
+        {"QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_COPY_RIGHT", "Alt+Right"},
+        {"QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_COPY_UP", "Alt+Up"},
+        {"QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_COPY_DOWN", "Alt+Down"},
+        {"QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_HIGHLIGHT_LEFT", "Ctrl+Left, Shift+Left"},
+        {"QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_HIGHLIGHT_RIGHT", "Ctrl+Right, Shift+Right"},
+        {"QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_HIGHLIGHT_UP", "Ctrl+Up, Shift+Up"},
+        {"QUOR_TABLE_EDITOR_KEY_NAVIGATE_AND_HIGHLIGHT_DOWN", "Ctrl+Down, Shift+Down"},
+    };
+    for (const auto& arrow : arrows)
+    {
+        SCOPED_TRACE(arrow.symbol);
+        EXPECT_EQ(manager.GetKeyStringsBySymbol(arrow.symbol), arrow.keys);
     }
 }

@@ -402,6 +402,8 @@ TEST_F(TableEditorMouseTest, TheCellMenuFollowsTheCursorCellsLockAndChange)
     const std::vector<int> head = {2014, 2015, kSeparator};
     const std::vector<int> steps = {2001, 2003, 2002, 2000, kSeparator};
     const std::vector<int> tail = {2007, kSeparator, 2010, kSeparator, 2016, 2017};
+    // The interpolation of the highlight, or the smoothing of the cell, with or without a lock.
+    const int kInterpolate = 2018;
     auto join = [](std::vector<std::vector<int>> parts) {
         std::vector<int> out;
         for (const auto& p : parts)
@@ -417,11 +419,11 @@ TEST_F(TableEditorMouseTest, TheCellMenuFollowsTheCursorCellsLockAndChange)
         std::vector<int> ids;
     };
     const std::vector<Case> cases = {
-        {"plain", false, false, false, join({head, steps, {2004, 2008, 2009, kSeparator}, tail})},
-        {"modified", false, true, false, join({head, steps, {2004, 2008, 2009, kSeparator, 2006}, tail})},
-        {"locked", true, false, false, join({head, {2005, 2008, 2009, kSeparator}, tail})},
-        {"locked and modified", true, true, false, join({head, {2005, 2008, 2009, kSeparator}, tail})},
-        {"locked with a highlight", true, true, true, join({head, {2004, 2008, 2009, kSeparator}, tail})},
+        {"plain", false, false, false, join({head, steps, {2004, 2008, 2009, kSeparator, kInterpolate, kSeparator}, tail})},
+        {"modified", false, true, false, join({head, steps, {2004, 2008, 2009, kSeparator, kInterpolate, kSeparator, 2006}, tail})},
+        {"locked", true, false, false, join({head, {2005, 2008, 2009, kSeparator, kInterpolate, kSeparator}, tail})},
+        {"locked and modified", true, true, false, join({head, {2005, 2008, 2009, kSeparator, kInterpolate, kSeparator}, tail})},
+        {"locked with a highlight", true, true, true, join({head, {2004, 2008, 2009, kSeparator, kInterpolate, kSeparator}, tail})},
     };
     for (const Case& c : cases)
     {
@@ -473,6 +475,7 @@ TEST_F(TableEditorMouseTest, EntryTextsAreTitleSuffixTabAndKeysWithStepsInTheVal
         {2004, "Lock \tL"},
         {2008, "Lock all \tCtrl+L"},
         {2009, "Unlock all \tShift+L"},
+        {2018, " "},
         {2007, "Undo all \tCtrl+U"},
         {2010, "Accept All Changes"},
         {2016, "Import"},

@@ -1,9 +1,13 @@
 #include "gps/GPSCommunicationController.h"
 
 #include "gps/GPSCommunicationEvent.h"
+#include "gps/GPSDetectorClient.h"
 
+#include "comm/PassDriver.h"
 #include "ecusim/GpsReceiverPersona.h"
 #include "support/EventPump.h"
+#include "support/LogCapture.h"
+#include "support/ManualClock.h"
 #include "support/PtyLink.h"
 #include "support/PtyPair.h"
 
@@ -11,7 +15,6 @@
 
 #include <wx/event.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -126,6 +129,10 @@ TEST(GPSDetectionTest, ATimeOutGivesUpThePortAndTheProgressEndsAtAHundred)
     auto noise = receiverOn(second, 0);
     DetectionListener listener;
     GPSCommunicationController gps(&listener.handler, portsOf({&first, &second}));
+    // On a clock that stands still no try reaches its time limit, however slowly the noise
+    // comes: the silent rate's try ends on its count of empty reads.
+    ManualClock clock;
+    gps.setClock(clock.clock());
     gps.detectGPS();
     ASSERT_TRUE(listener.untilEnd(40000));
     EventPump::forMs(50);
@@ -146,6 +153,26 @@ TEST(GPSDetectionTest, ATimeOutGivesUpThePortAndTheProgressEndsAtAHundred)
     EXPECT_EQ(end.scanState, GPSCommunicationEvent::GPS_SCAN_FINISHED);
     EXPECT_EQ(end.code, GPSCommunicationEvent::GPS_DETECT_NO_GGA);
     EXPECT_DOUBLE_EQ(end.progress, 100.0);
+}
+
+TEST(GPSDetectionTest, ATryEndsAsATimeOutOnceItsTimeLimitHasPassed)
+{
+    DetectionListener listener;
+    GPSDetectorClient client(&listener.handler);
+    ManualClock clock;
+    client.setClock(clock.clock());
+    PassDriver driver(client);
+    driver.idle(10);
+    clock.advanceMs(GPSDetectorClient::kTimeLimitMs);
+    driver.idle(1);
+    EXPECT_FALSE(driver.finished()) << "at the limit itself";
+    clock.advanceMs(1);
+    driver.idle(1);
+    ASSERT_TRUE(driver.finished());
+    EXPECT_TRUE(driver.sent().empty()) << "a try only listens";
+    EventPump::forMs(20);
+    ASSERT_EQ(listener.events.size(), 1u);
+    EXPECT_EQ(listener.events[0].code, GPSCommunicationEvent::GPS_DETECT_TIMEOUT);
 }
 
 TEST(GPSDetectionTest, WithoutPortsASearchEndsAtOnce)
@@ -255,11 +282,13 @@ TEST(GPSDetectionTest, APortThatGoesAwayEndsItsTryLikeATimeOutAndTheSearchGoesOn
     ports.Add(gonePath);
     ports.Add(live.path());
     GPSCommunicationController gps(&listener.handler, ports);
-    const auto started = std::chrono::steady_clock::now();
+    // The time limit cannot end a try on a clock that stands still.
+    ManualClock clock;
+    gps.setClock(clock.clock());
+    LogCapture log;
     gps.detectGPS();
     ASSERT_TRUE(listener.untilEnd(10000));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3))
-        << "the failure ends the try, not its time limit";
+    EXPECT_EQ(log.countContaining("the port of the try failed"), 1u) << "the failure ends the try, not a limit";
     const auto verdicts = listener.verdicts();
     ASSERT_EQ(verdicts.size(), 2u);
     EXPECT_EQ(verdicts[0].code, GPSCommunicationEvent::GPS_DETECT_TIMEOUT);

@@ -17,6 +17,7 @@
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
+#include <wx/notebook.h>
 #include <wx/webview.h>
 
 #include <chrono>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <ostream>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace
@@ -187,6 +189,64 @@ TEST_F(HelpHelperTest, DisplayHelpShowsTheTopicByTitleOrKeyword)
     EXPECT_TRUE(HelpHelper::displayHelp("log file"));
     EXPECT_TRUE(waitFor([page] { return page->GetOpenedPageTitle() == "The program log"; }))
         << page->GetOpenedPageTitle();
+}
+
+TEST(MainHelpRectTest, TheHelpFrameHasRoomForItsPanesAndStaysOnTheDisplay)
+{
+    const struct
+    {
+        wxSize display;
+        wxRect expected;
+    } cases[] = {
+        // 1024 x 720 where the display has room for it, centred.
+        {{1280, 800}, {128, 40, 1024, 720}},
+        {{1600, 1000}, {288, 140, 1024, 720}},
+        {{1280, 1024}, {128, 152, 1024, 720}},
+        // A small display: nine tenths of it.
+        {{800, 600}, {40, 30, 720, 540}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.display.x << "x" << c.display.y);
+        EXPECT_EQ(HelpHelper::mainHelpRect(c.display), c.expected);
+    }
+}
+
+TEST_F(HelpHelperTest, TheMainHelpOpensLargeWithItsContentsIndexAndSearchPanes)
+{
+    EXPECT_TRUE(HelpHelper::displayHelp("Intro"));
+    ASSERT_TRUE(waitFor([] { return mainHelpFrame() != nullptr && mainHelpFrame()->IsShown(); }));
+    wxHtmlHelpFrame* frame = mainHelpFrame();
+    const wxSize size = frame->GetSize();
+    EXPECT_GE(size.GetWidth(), 900);
+    EXPECT_GE(size.GetHeight(), 600);
+    EXPECT_LE(size.GetWidth(), 1280);
+    EXPECT_LE(size.GetHeight(), 800);
+    // The navigation panel beside the page, with its three panes.
+    wxNotebook* panes = nullptr;
+    std::function<void(wxWindow*)> find = [&](wxWindow* window) {
+        for (wxWindow* child : window->GetChildren())
+        {
+            if (auto* book = wxDynamicCast(child, wxNotebook))
+                panes = book;
+            find(child);
+        }
+    };
+    find(frame);
+    ASSERT_NE(panes, nullptr) << "no navigation panel";
+    std::vector<wxString> titles;
+    for (size_t i = 0; i < panes->GetPageCount(); ++i)
+        titles.push_back(panes->GetPageText(i));
+    EXPECT_EQ(titles, (std::vector<wxString>{"Contents", "Index", "Search"}));
+    EXPECT_TRUE(panes->IsShownOnScreen());
+    wxHtmlWindow* page = frame->GetHelpWindow()->GetHtmlWindow();
+    EXPECT_TRUE(page->IsShownOnScreen());
+    EXPECT_GE(page->GetSize().GetWidth(), 400) << "the page keeps room beside the panes";
+
+    // Shown again, it stays as the user left it.
+    frame->SetSize(950, 650);
+    EXPECT_TRUE(HelpHelper::displayHelp("Intro"));
+    EXPECT_EQ(mainHelpFrame()->GetSize(), wxSize(950, 650));
 }
 
 TEST_F(HelpHelperTest, MainHelpHoldsOnlyTheSecondHelpTree)

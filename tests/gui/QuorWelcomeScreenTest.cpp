@@ -343,15 +343,23 @@ TEST_F(QuorWelcomeScreenTest, TheBackgroundIsADarkStripALineAndAGradientAtEveryS
         frame->Layout();
         page->Refresh(false);
         page->Update();
-        // The new size is painted when the toolkit gets to it: a slow build needs longer.
+        // The new size is painted when the toolkit gets to it: a slow build or a loaded
+        // machine needs longer. The line under the strip stands at the same height at
+        // either size, so only the bottom of the new size tells that it has been painted.
         const wxPoint origin = page->ClientToScreen(wxPoint(0, 0));
+        const auto paintedAtThisSize = [&](const wxImage& image) {
+            const int bottom = page->GetClientSize().GetHeight() - 1;
+            const wxPoint line(origin.x + 4, origin.y + header + 1);
+            const wxPoint last(origin.x + 4, origin.y + bottom);
+            return image.IsOk() && wxRect(image.GetSize()).Contains(line) && wxRect(image.GetSize()).Contains(last) &&
+                   near(pixelAt(image, line), 42, 3) && near(pixelAt(image, last), 250, 4);
+        };
         wxImage shot;
-        for (int attempt = 0; attempt < 10; ++attempt)
+        for (int attempt = 0; attempt < 60; ++attempt)
         {
             EventPump::forMs(300);
             shot = screenShot(program.path());
-            if (shot.IsOk() && wxRect(shot.GetSize()).Contains(wxPoint(origin.x + 4, origin.y + header + 2)) &&
-                near(pixelAt(shot, wxPoint(origin.x + 4, origin.y + header + 1)), 42, 3))
+            if (paintedAtThisSize(shot))
                 break;
         }
         ASSERT_TRUE(shot.IsOk()) << "no screen shot";

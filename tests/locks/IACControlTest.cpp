@@ -168,6 +168,36 @@ TEST_F(IACControlTest, DefaultGainsRaiseEveryStepAndLowerEverySecondStep)
     EXPECT_EQ(commands.taken, std::vector<std::string>(3, "Manmdi63mbye")) << "100 above: position 99";
 }
 
+// Only the speed's rate acts here (no integral gain, a target far above): a rising speed's rate
+// is halved, a falling one's is not. 100 rpm a step of 100 ms is 1000 rpm/s, times 1/512.
+TEST_F(IACControlTest, ARisingSpeedsRateIsHalvedAndAFallingOnesIsNot)
+{
+    const struct
+    {
+        const char* what;
+        int rpms[4];
+        double remainder;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"rising: 500 / 512", {1000, 1100, 1200, 1300}, 500.0 / 512, {}},
+        {"falling: -1000 / 512 gives a step of -1", {1300, 1200, 1100, 1000}, -1000.0 / 512 + 1, {"Manmdi65mbye"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        commands.taken.clear();
+        control = std::make_unique<IACControl>(&manager, &commands, false);
+        control->setClock([this] { return now; });
+        control->setTargetRpm(5000);
+        control->setIntegral(0);
+        control->setDifferential(1.0 / 512);
+        for (int rpm : c.rpms)
+            step(rpm, 0, 100);
+        EXPECT_DOUBLE_EQ(control->getRemainder(), c.remainder);
+        EXPECT_EQ(commands.taken, c.sent);
+    }
+}
+
 TEST_F(IACControlTest, StepIsTruncatedClampedToMinusTwoPlusOneAndTheRestCarried)
 {
     const struct

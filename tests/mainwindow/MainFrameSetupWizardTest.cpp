@@ -163,15 +163,18 @@ TEST_F(MainFrameSetupWizardTest, DevMenuRowOpensTheWizardModallyAndCancelByPoint
     EXPECT_TRUE(hook.unexpected.empty());
 }
 
-TEST_F(MainFrameSetupWizardTest, TheTriggerPageIsReachedAndHoldsTheUserWithoutTriggerSettings)
+// The sample describes its trigger wheel: the page shows it from the ECU's settings and Next
+// goes on. (Without the settings Next holds the user on the page; the wizard's own tests
+// show that.)
+TEST_F(MainFrameSetupWizardTest, TheTriggerPageShowsTheSampleWheelAndNextGoesOn)
 {
     ASSERT_TRUE(startedOnline());
     const int item = menuItem("&Dev", "wince test 2");
     ASSERT_NE(item, wxNOT_FOUND);
 
     bool reached = false;
-    bool built = true;
-    bool stayed = false;
+    bool built = false;
+    bool movedOn = false;
     DialogTestSupport::WhenModal<ECUSetupWizard> drive([&](ECUSetupWizard* wizard) {
         auto* trigger = dynamic_cast<TriggerSettingsPage*>(wizard->getPage(TriggerSettingsPage::kIndex));
         if (trigger == nullptr)
@@ -182,13 +185,13 @@ TEST_F(MainFrameSetupWizardTest, TheTriggerPageIsReachedAndHoldsTheUserWithoutTr
         built = trigger->getPanel()->isSettingsBuilt();
         DialogTestSupport::click(wxDynamicCast(wizard->FindWindow(wxID_FORWARD), wxButton));
         EventPump::forMs(50);
-        stayed = wizard->GetCurrentPage() == trigger;
+        movedOn = wizard->GetCurrentPage() != trigger;
         DialogTestSupport::click(wxDynamicCast(wizard->FindWindow(wxID_CANCEL), wxButton));
     });
     runGuarded(item);
     EXPECT_TRUE(reached);
-    EXPECT_FALSE(built) << "the sample firmware describes no trigger settings";
-    EXPECT_TRUE(stayed) << "Next keeps the user on the page";
+    EXPECT_TRUE(built) << "the page found no trigger settings";
+    EXPECT_TRUE(movedOn) << "Next kept the user on the page";
     EXPECT_EQ(changedCells(), "");
     EXPECT_TRUE(hook.unexpected.empty());
 }

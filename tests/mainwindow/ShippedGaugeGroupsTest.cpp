@@ -738,3 +738,149 @@ TEST(ShippedGaugeLayoutText, TheScriptWritesTheShippedStatementsAgain)
         EXPECT_TRUE(TempDir::readText(dir.file(name)) == TempDir::readText(shipped));
     }
 }
+
+namespace
+{
+// Rows of a region holding pixels near a colour: the height its text takes there.
+struct InkRows
+{
+    int first = -1;
+    int last = -1;
+    int left = -1;
+    int height() const { return first < 0 ? 0 : last - first + 1; }
+};
+
+InkRows inkIn(const wxImage& image, wxRect region, const wxColour& ink, int tolerance = 70)
+{
+    region.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+    InkRows rows;
+    for (int y = region.GetTop(); y <= region.GetBottom(); ++y)
+        for (int x = region.GetLeft(); x <= region.GetRight(); ++x)
+            if (std::abs(image.GetRed(x, y) - ink.Red()) + std::abs(image.GetGreen(x, y) - ink.Green()) +
+                    std::abs(image.GetBlue(x, y) - ink.Blue()) <=
+                tolerance)
+            {
+                if (rows.first < 0)
+                    rows.first = y;
+                rows.last = y;
+                if (rows.left < 0 || x < rows.left)
+                    rows.left = x;
+            }
+    return rows;
+}
+
+template <class Gauge>
+wxImage pictureOf(Gauge* gauge)
+{
+    wxBitmap bitmap(gauge->GetSize());
+    wxMemoryDC dc(bitmap);
+    gauge->render(dc);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+// Smallest height a text of a gauge may have to be read from the chair.
+constexpr int kLegible = 9;
+} // namespace
+
+TEST_F(ShippedGaugeGroupsTest, EveryShippedGaugeShowsItsTitleScaleValueAndUnitLegiblyWithoutOverlap)
+{
+    NameTheEcuHook dialogs;
+    startOnline();
+    std::map<std::string, int> kinds;
+    for (const char* group : {"Engine", "Log review", "Warm-up"})
+    {
+        SCOPED_TRACE(group);
+        if (page(group) == nullptr)
+        {
+            // Groups shown in quick succession are refused for half a second.
+            EventPump::forMs(600);
+            ASSERT_TRUE(chooseGroup(group));
+        }
+        ASSERT_TRUE(EventPump::until([&] { return page(group) != nullptr && !gaugesOf(group).empty(); }, 5000));
+        frame->GetNotebook()->SetSelection(static_cast<size_t>(frame->GetNotebook()->GetPageIndex(page(group))));
+        EventPump::forMs(300);
+        const std::vector<QuorWidgetBase*> gauges = gaugesOf(group);
+        // No gauge reaches into another.
+        for (size_t i = 0; i < gauges.size(); ++i)
+            for (size_t j = i + 1; j < gauges.size(); ++j)
+                EXPECT_FALSE(gauges[i]->GetRect().Intersects(gauges[j]->GetRect()))
+                    << symbolOf(gauges[i]) << " and " << symbolOf(gauges[j]);
+        for (QuorWidgetBase* gauge : gauges)
+        {
+            const std::string symbol = symbolOf(gauge).ToStdString();
+            const WidgetThemeTable* look = gauge->getTheme(gauge->getThemeName());
+            ASSERT_NE(look, nullptr);
+            const wxSize size = gauge->GetSize();
+            if (auto* dial = dynamic_cast<QuorGaugeAgg*>(gauge))
+            {
+                SCOPED_TRACE("needle " + symbol);
+                ++kinds["needle"];
+                const wxImage picture = pictureOf(dial);
+                const double r = dial->getSide() / 2 - 2.0;
+                const int cx = dial->getCentreX();
+                const int cy = dial->getCentreX();
+                const auto box = [&](double left, double top, double right, double bottom) {
+                    return wxRect(wxPoint(cx + static_cast<int>(left * r), cy + static_cast<int>(top * r)),
+                                  wxPoint(cx + static_cast<int>(right * r), cy + static_cast<int>(bottom * r)));
+                };
+                EXPECT_GE(inkIn(picture, box(-0.45, -0.55, 0.45, -0.15), look->m_textTitle).height(), kLegible) << "title";
+                EXPECT_GE(inkIn(picture, box(-0.35, 0.22, 0.35, 0.52), look->m_textValue).height(), kLegible) << "value";
+                EXPECT_GE(inkIn(picture, box(-0.3, 0.54, 0.3, 0.8), look->m_textSuffix).height(), kLegible) << "unit";
+                // The first and the middle numbers of the scale: at the lower left and at the top.
+                const double c = std::cos(135 * M_PI / 180) * 0.6;
+                EXPECT_GE(inkIn(picture, box(c - 0.14, -c - 0.12, c + 0.14, -c + 0.12), look->m_textDiv).height(),
+                          kLegible)
+                    << "first scale number";
+                EXPECT_GE(inkIn(picture, box(-0.2, -0.72, 0.2, -0.5), look->m_textDiv).height(), kLegible)
+                    << "scale number at the top";
+            }
+            else if (auto* bar = dynamic_cast<ArcBarGauge*>(gauge))
+            {
+                SCOPED_TRACE("bar " + symbol);
+                ++kinds["bar"];
+                const wxImage picture = pictureOf(bar);
+                const wxRect title = bar->getTitleRect();
+                const wxRect unit = bar->getUnitRect();
+                const wxRect value = bar->getValueTextRect();
+                EXPECT_GE(inkIn(picture, title, look->m_textTitle).height(), kLegible) << "title";
+                EXPECT_GE(inkIn(picture, unit, look->m_textSuffix).height(), kLegible) << "unit";
+                EXPECT_GE(inkIn(picture, value, look->m_textValue).height(), kLegible) << "value";
+                ASSERT_FALSE(bar->getLabelPlacements().empty());
+                for (const ArcBarGauge::LabelPlacement& label : bar->getLabelPlacements())
+                {
+                    const wxRect at(label.topLeft, picture.GetWidth() > 0 ? wxSize(30, 20) : wxSize());
+                    EXPECT_GE(inkIn(picture, at, look->m_textDiv).height(), kLegible) << "label " << label.text;
+                    EXPECT_FALSE(wxRect(label.topLeft, wxSize(1, 12)).Intersects(value)) << "label " << label.text;
+                }
+                for (const wxRect& text : {title, unit, value})
+                    EXPECT_TRUE(wxRect(size).Contains(text)) << "inside the gauge";
+                EXPECT_FALSE(title.Intersects(value));
+                EXPECT_FALSE(title.Intersects(unit));
+            }
+            else if (auto* digits = dynamic_cast<QuorGaugeDigital*>(gauge))
+            {
+                SCOPED_TRACE("digital " + symbol);
+                ++kinds["digital"];
+                const wxImage picture = pictureOf(digits);
+                const wxRect band = digits->getBarRect();
+                const int u = static_cast<int>(digits->getBorderUnit());
+                EXPECT_GE(inkIn(picture, wxRect(0, 0, size.GetWidth(), band.GetBottom() + 3), *wxWHITE).height(),
+                          kLegible)
+                    << "title";
+                const wxRect lower(0, band.GetBottom() + 3, size.GetWidth(), size.GetHeight() - band.GetBottom() - 3);
+                const InkRows value = inkIn(picture, lower, look->m_textValue, 40);
+                EXPECT_GE(value.height(), kLegible) << "value";
+                // The digits start inside the frame: the first one is whole.
+                EXPECT_GT(value.left, u) << "value";
+                const wxRect corner(size.GetWidth() * 3 / 4, size.GetHeight() / 2, size.GetWidth() / 4,
+                                    size.GetHeight() / 2);
+                EXPECT_GE(inkIn(picture, corner, look->m_textSuffix, 40).height(), kLegible) << "unit";
+            }
+        }
+    }
+    EXPECT_EQ(kinds["needle"], 4);
+    EXPECT_EQ(kinds["bar"], 4);
+    EXPECT_EQ(kinds["digital"], 7);
+    EXPECT_TRUE(dialogs.unexpected.empty());
+}

@@ -345,12 +345,19 @@ private:
 };
 
 // Every fixture and the shipped description, in the order the checks below fold them.
+// The sample description as it first shipped, kept as it was: the shipped one grows with the
+// program's tools, while the reader must go on reading this one as it always did.
+wxString firstShippedDescription()
+{
+    return wxString(TB_TEST_DATA_DIR) + "/parsers/shipped/quorTune-k5-1.4.0.ini";
+}
+
 wxArrayString everyDescription()
 {
     wxArrayString files;
     wxDir::GetAllFiles(wxString(TB_TEST_DATA_DIR) + "/parsers/ini/", &files, "*.ini", wxDIR_FILES);
     files.Sort();
-    files.Add(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+    files.Add(firstShippedDescription());
     return files;
 }
 
@@ -438,7 +445,7 @@ std::pair<size_t, uint64_t> everyDescriptionHash(DescriptionHash hash)
 }
 } // namespace
 
-// Every fixture and the shipped description read into the same contents as the reader has
+// Every fixture and the first shipped description read into the same contents as the reader has
 // always made of them.
 TEST_F(K5iniParserTest, DescriptionsReadIntoTheContentsTheyAlwaysGave)
 {
@@ -497,7 +504,7 @@ TEST_F(K5iniParserTest, DialogsMenusAndColumnsReadAsTheyAlwaysDid)
 }
 
 // A walk over the read symbols (the order several windows list them in) goes as it always
-// did, for every fixture and the shipped description.
+// did, for every fixture and the first shipped description.
 TEST_F(K5iniParserTest, SymbolsAreWalkedInTheOrderTheyAlwaysWere)
 {
     LogCapture quiet;
@@ -649,7 +656,7 @@ uint64_t editorsAndIndexesHash(MTConfigData& data, const wxArrayString& messages
 }
 } // namespace
 
-// The editors, grids, VORU pages, symbol indexes and flags come out of every fixture and the
+// The editors, grids, VORU pages, symbol indexes and flags come out of every fixture and the first
 // shipped description as they always did.
 TEST_F(K5iniParserTest, EditorsGridsAndSymbolIndexesReadAsTheyAlwaysDid)
 {
@@ -669,13 +676,12 @@ TEST_F(K5iniParserTest, LargeDescriptionIsWalkedInTheOrderItAlwaysWas)
     EXPECT_EQ(editorsAndIndexesHash(m_data, m_messages), 24094845501673274ull);
 }
 
-// The shipped description three times over in one file: every entry comes again, replaces
+// The first shipped description three times over in one file: every entry comes again, replaces
 // or is refused as a duplicate the way it always was.
 TEST_F(K5iniParserTest, RepeatedShippedDescriptionReadsAsItAlwaysDid)
 {
     LogCapture quiet;
-    const std::string shipped =
-        TempDir::readText(wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/config/quorTune-k5-1.4.0.ini");
+    const std::string shipped = TempDir::readText(firstShippedDescription());
     TempDir::writeText(configDir() + "repeated.ini", shipped + "\n" + shipped + "\n" + shipped);
     ASSERT_EQ(read("repeated.ini"), 0);
     EXPECT_EQ(contentHash(m_data, m_messages), 4327996442471874719ull);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/textfile.h>
 
 #include <algorithm>
 #include <atomic>
@@ -182,6 +183,49 @@ TEST_F(ParserBaseTest, OneByteBeyondAsciiAnywhereSendsTheFileToTheDecoder)
         EXPECT_EQ(parser.parseFile(m_dir.file("latin.txt"), true), 0) << at;
         EXPECT_EQ(parser.lines(), (std::vector<wxString>{expected, "b"})) << at;
     }
+}
+
+TEST_F(ParserBaseTest, DecodedFilesGiveTheLinesTheToolkitsTextFileReaderGives)
+{
+    // The toolkit's reader is the measure: the decoding once was its own.
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"two-, three- and four-byte forms", "\xC2\xB0" "C \xE2\x80\x93 \xF0\x9F\x94\xA5\nx = \"\xC3\xBC\"\n"},
+        {"every line end", "\xC3\xA4\r\n\xC3\xB6\r\xC3\xBC\n\n\r\n\xC3\x9F"},
+        {"ASCII runs longer than a word", "0123456789abcdefghij\xC3\xA9klmnopqrstuvwxyz0123456789\n"},
+        {"a surrogate, as the toolkit takes it", "a\xED\xA0\x80" "b\n"},
+        {"beyond U+10FFFF, as the toolkit takes it", "a\xF4\x96\x91\x97" "b\n"},
+        {"an overlong form, as the toolkit takes it", "a\xE0\x80\xAF" "b\n"},
+        {"a lead byte at the end: Latin-1", "\xC3\xA9t\xC3"},
+        {"a missing trailing byte: Latin-1", "\xC3\xA9\nt\xE2\x82t\n"},
+        {"a lone trailing byte: Latin-1", "\xC3\xA9\n\x80\n"},
+        {"C0 and F5 never lead: Latin-1", "\xC0\xAF\n\xF5\x80\x80\x80\n"},
+        {"a mark and UTF-8", "\xEF\xBB\xBF\xC3\xA9\r\nb"},
+        {"a mark and only ASCII", "\xEF\xBB\xBF" "a\nb\n"},
+        {"a mark before text that is no UTF-8", "\xEF\xBB\xBF\xC3\xA9\n\xE9\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TempDir::writeText(m_dir.file("dec.txt"), c.bytes);
+        wxTextFile reference;
+        ASSERT_TRUE(reference.Open(m_dir.file("dec.txt")));
+        std::vector<wxString> expected;
+        for (size_t i = 0; i < reference.GetLineCount(); ++i)
+            expected.push_back(reference.GetLine(i));
+        RecordingParser parser;
+        EXPECT_EQ(parser.parseFile(m_dir.file("dec.txt"), true), 0);
+        EXPECT_EQ(parser.lines(), expected);
+    }
+    // Written out: one byte that is no UTF-8 makes the whole file Latin-1, the two bytes of
+    // a degree sign too.
+    TempDir::writeText(m_dir.file("dec.txt"), "\xC2\xB0" "C\n\xB0" "C");
+    RecordingParser parser;
+    EXPECT_EQ(parser.parseFile(m_dir.file("dec.txt"), true), 0);
+    EXPECT_EQ(parser.lines(), (std::vector<wxString>{wxString(L"\u00C2\u00B0C"), wxString(L"\u00B0C")}));
 }
 
 TEST_F(ParserBaseTest, OneParserReadsPlainAndDecodedFilesInTurnEachFromItsOwnText)

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
+#include <iostream>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -289,4 +292,85 @@ TEST(LogHistoryMgrTest, PrivateCopiesShareTheRecordsUntilEitherSideClearsOrLoads
     }
     EXPECT_EQ(LogHistoryMgr::getInstanceCount(), before);
     EXPECT_EQ(log.count("LogHistoryMgr destructor called"), 5u);
+}
+
+TEST(LogHistoryMgrTest, ALiveDayAtTheCarStaysWithinTheBoundAndKeepsTheLatestRecords)
+{
+    // A real line: twenty frames a second of 209 payload bytes (215 stored), 0.26 MB a
+    // minute; the frame counter gives the seconds.
+    constexpr int kPerSecond = 20;
+    constexpr int kHour = 3600 * kPerSecond;
+    constexpr int kDay = 8 * kHour;
+    constexpr size_t kFrameBytes = 215;
+    std::vector<uint8_t> payload(209, 0x5a);
+    payload[0] = 0;
+    payload[1] = 0;
+    payload[2] = 1;
+    const auto frameAt = [&](int i) {
+        payload[3] = static_cast<uint8_t>(i / kPerSecond);
+        payload[4] = static_cast<uint8_t>(i);
+        payload[5] = static_cast<uint8_t>(i >> 8);
+        payload[6] = static_cast<uint8_t>(i >> 16);
+        return VORUPacket(1, 7, static_cast<uint8_t>(payload.size()), payload.data());
+    };
+    // One check of the store's size every 256 packets, and a fresh block of 1 MiB.
+    const size_t allowed = LogHistoryMgr::kLiveBytes + 256 * (kFrameBytes + 16) + (size_t{1} << 20);
+
+    // The heap in use, mapped blocks too, as the allocator counts it.
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const size_t heapBefore = heapInUse();
+    LogHistoryMgr history(nullptr, nullptr, nullptr);
+    history.addPacket(VORUPacket(1, 13, 3, Bytes{1, 2, 3}.data()), -1);
+    size_t largest = 0;
+    for (int i = 0; i < kDay; ++i)
+    {
+        history.addPacket(frameAt(i), -1);
+        if (i % 1000 == 0)
+            largest = std::max(largest, history.getRecordBuffer()->heldBytes());
+        if (i == kHour - 1)
+        {
+            // An hour fits: everything is kept as it came.
+            EXPECT_EQ(history.getDroppedRecords(), 0);
+            EXPECT_EQ(history.getRecordCount(LogHistoryBase::LHK_REALTIME), kHour);
+            EXPECT_EQ(history.getRecordCount(LogHistoryBase::LHK_ALL), kHour + 1);
+            EXPECT_NEAR(history.getRecordBuffer()->getTime(kHour - 1), (kHour - 1) / 20.0, 1e-6);
+        }
+    }
+    EXPECT_LE(largest, allowed);
+    EXPECT_LE(history.getRecordBuffer()->heldBytes(), allowed);
+    EXPECT_LE(heapInUse() - heapBefore, allowed);
+    std::cout << "live history after 8 hours: " << history.getRecordBuffer()->heldBytes() / 1024 << " KiB held ("
+              << (heapInUse() - heapBefore) / 1024 << " KiB of heap), "
+              << history.getRecordCount(LogHistoryBase::LHK_REALTIME) << " of " << kDay << " frames kept\n";
+
+    // The latest hour and more is there, the oldest frames gone, and each kept one in its
+    // place with its time.
+    const int kept = history.getRecordCount(LogHistoryBase::LHK_REALTIME);
+    EXPECT_GE(kept, kHour);
+    EXPECT_GT(history.getDroppedRealtimeRecords(), 0);
+    EXPECT_EQ(kept + history.getDroppedRealtimeRecords(), kDay);
+    EXPECT_EQ(history.getRecordCount(LogHistoryBase::LHK_ALL) + history.getDroppedRecords(), kDay + 1);
+    for (int p : {0, kept / 2, kept - 1})
+    {
+        SCOPED_TRACE(p);
+        const int i = p + history.getDroppedRealtimeRecords();
+        const VORUPacket* frame = history.getRecordBuffer()->getRawValue(p, QUORLogBuffer::KIND_REALTIME);
+        ASSERT_NE(frame, nullptr);
+        const uint8_t* bytes = frame->getPayload();
+        EXPECT_EQ(bytes[4] | bytes[5] << 8 | bytes[6] << 16, i & 0xffffff);
+        EXPECT_NEAR(history.getRecordBuffer()->getTime(p), i / 20.0, 1e-6);
+    }
+    // The configuration in force stays ahead of the kept frames.
+    std::vector<const VORUPacket*> configuration;
+    history.getRecordBuffer()->collectValues(0, configuration);
+    ASSERT_EQ(configuration.size(), 1u);
+    EXPECT_EQ(configuration[0]->getType(), 13);
+
+    // Clearing starts the count again.
+    history.clear();
+    EXPECT_EQ(history.getDroppedRecords(), 0);
+    EXPECT_EQ(history.getDroppedRealtimeRecords(), 0);
 }

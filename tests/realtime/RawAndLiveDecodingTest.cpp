@@ -165,17 +165,13 @@ uint64_t valueChecksum(const DoubleHash& values, uint64_t hash)
     }
     return hash;
 }
-} // namespace
 
-// The shipped example log through the live road (the manager's onPacket) and through the
-// converter's two calls one after the other: the same values after every packet, and the
-// values the program has always decoded from it.
-TEST(RawAndLiveDecodingTest, ShippedExampleLogDecodesToTheSameValuesOnBothRoads)
+// The example log decoded on both roads over the description; a hash of 0 is not checked.
+void decodeBothRoads(const wxString& tree, const wxString& description, uint64_t expectedHash)
 {
-    const wxString tree = wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/";
     MTConfigData data;
     K5iniParser parser(&data, nullptr);
-    ASSERT_EQ(parser.parseFile(tree + "config/quorTune-k5-1.4.0.ini", true), 0);
+    ASSERT_EQ(parser.parseFile(description, true), 0);
     SymbolMgr& symbols = data.getSymbolMgr();
     MTConfigHelper::buildDependencies(symbols);
 
@@ -210,6 +206,32 @@ TEST(RawAndLiveDecodingTest, ShippedExampleLogDecodesToTheSameValuesOnBothRoads)
     }
     EXPECT_GT(stepRequested.size(), 20u);
     EXPECT_EQ(packets, 600);
-    EXPECT_EQ(hash, 7926779612679588217ull);
+    if (expectedHash != 0)
+    {
+        EXPECT_EQ(hash, expectedHash);
+    }
     manager.detachAllViewers();
+}
+} // namespace
+
+// The shipped example log through the live road (the manager's onPacket) and through the
+// converter's two calls one after the other: the same values after every packet, over the
+// description it was recorded with (the values the program has always decoded from it) and
+// over the shipped one, which has grown since.
+TEST(RawAndLiveDecodingTest, ShippedExampleLogDecodesToTheSameValuesOnBothRoads)
+{
+    const wxString tree = wxString(TB_TEST_DATA_DIR) + "/../../resources/tree/";
+    const struct
+    {
+        wxString description;
+        uint64_t hash;
+    } cases[] = {
+        {wxString(TB_TEST_DATA_DIR) + "/parsers/shipped/quorTune-k5-1.4.0.ini", 7926779612679588217ull},
+        {tree + "config/quorTune-k5-1.4.0.ini", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.description.ToStdString());
+        decodeBothRoads(tree, c.description, c.hash);
+    }
 }

@@ -137,6 +137,36 @@ TEST_F(SignalGenFileTest, SpeedSegmentsAreEqualAndTheOthersSweepTheWholeFile)
     EXPECT_EQ(checkWithPython(output(), 6 * 44100, "edges 0.34 0.66 193.333"), 0);
 }
 
+// Each speed segment ramps over its own frames: from its first speed at its start to its last
+// at its end. A 60-2 wheel gives 58 rising edges a turn, so a linear ramp gives the edges of
+// its mean speed; the halves of a ramp tell its slope.
+TEST_F(SignalGenFileTest, EachSpeedSegmentRampsFromItsFirstSpeedToItsLastOverItsOwnFrames)
+{
+    ASSERT_EQ(run("m582 140-200-200-3000 6 15 1000 1000"), 0) << printed.text();
+    if (!havePython())
+        GTEST_SKIP() << "needs /usr/bin/python3";
+    const auto edgesAt = [](double meanRpm) { return std::to_string(meanRpm / 60 * 58); };
+    const struct
+    {
+        const char* what;
+        const char* from;
+        const char* to;
+        double meanRpm;
+    } cases[] = {
+        {"first segment, 140 to 200", "0", "0.333333", (140 + 200) / 2.0},
+        {"last segment, 200 to 3000", "0.666667", "1", (200 + 3000) / 2.0},
+        {"its first half, 200 to 1600", "0.666667", "0.833333", (200 + 1600) / 2.0},
+        {"its second half, 1600 to 3000", "0.833333", "1", (1600 + 3000) / 2.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(checkWithPython(output(), 6 * 44100,
+                                  std::string("edges ") + c.from + " " + c.to + " " + edgesAt(c.meanRpm)),
+                  0);
+    }
+}
+
 TEST_F(SignalGenFileTest, AConstantWheelHasItsGapAndEvenPulses)
 {
     ASSERT_EQ(run("m582 1000 1 15 1000 1000"), 0) << printed.text();

@@ -226,3 +226,42 @@ TEST_F(RTDataAquisitionTest, AnalyzeReusesItsStatisticsWindowUntilThatCloses)
     wxTheApp->Yield(true);
     EXPECT_TRUE(rig.history->getLogFilters().empty());
 }
+
+TEST_F(RTDataAquisitionTest, AStretchIsAnalysedWhereItLiesAfterTheLiveHistoryDroppedItsOldest)
+{
+    // Frames of a real size, so that the live history reaches its bound soon: rpm, map,
+    // throttle and lambda as the small records have them, then padding.
+    const auto frame = [](int rpm) {
+        LogHistoryTestSupport::Bytes bytes(240, 0);
+        bytes[1] = static_cast<uint8_t>(rpm >> 8);
+        bytes[2] = static_cast<uint8_t>(rpm);
+        bytes[3] = 40;
+        bytes[4] = 10;
+        bytes[5] = 100;
+        return LiveDataTestSupport::realtimeFrame(1, bytes);
+    };
+    // Half the bound before the stretch: the first records dropped are older than it.
+    const int before = static_cast<int>(LogHistoryMgr::kLiveBytes / (240 + 9) / 2);
+    for (int i = 0; i < before; ++i)
+        rig.history->addPacket(frame(1000), -1);
+    click(window->getStartButton());
+    for (int i = 0; i < 40; ++i)
+        rig.history->addPacket(frame(1500), -1);
+    click(window->getStopButton());
+    // On until the oldest records go.
+    for (int i = 0; i < 2 * before && rig.history->getDroppedRealtimeRecords() == 0; ++i)
+        rig.history->addPacket(frame(1000), -1);
+    const int dropped = rig.history->getDroppedRealtimeRecords();
+    ASSERT_GT(dropped, 0);
+    ASSERT_LT(dropped, before);
+
+    click(window->getAnalyzeButton());
+    RTDataStat* statistics = window->getStatisticsWindow();
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(statistics->getFirstRecord(), before - dropped);
+    EXPECT_EQ(statistics->getLastRecord(), before + 40 - dropped);
+    ASSERT_TRUE(StatisticsHistoryRig::waitForPass(statistics));
+    EXPECT_EQ(statistics->cellValues(1, 2).size(), 40u) << "every frame of the stretch, at 1500 rpm";
+    statistics->Close(true);
+    wxTheApp->Yield(true);
+}

@@ -1,6 +1,7 @@
 // The sample K5 firmware set that ships in resources/tree, read by the program's own readers
 // straight from the source tree, and once more from a program tree as the program finds it.
 #include "common/DirHelper.h"
+#include "common/StringObject.h"
 #include "config/ConfigBase.h"
 #include "config/FirmwareInfo.h"
 #include "config/Symbol.h"
@@ -48,6 +49,8 @@ const char* const kPackageHeader = "quorprojects/firmware_1.4.0/global.h";
 const char* const kImage = "quorprojects/firmware_1.4.0/quor.uhex";
 const char* const kMarker = "config/fw/markerword_erase.uhex";
 const int kConfigPage = 5;
+// The extended configuration: the settings of the program's own windows.
+const int kExtPage = 9;
 
 wxString source(const wxString& relative)
 {
@@ -110,7 +113,7 @@ TEST_F(SampleFirmwareSet, DescriptionReadsWithoutAWordOfComplaint)
 TEST_F(SampleFirmwareSet, EveryPageIsFilledToTheSizeTheEcuAnnounces)
 {
     const VORUDescriptor& voru = m_description.m_voruDescriptor;
-    ASSERT_EQ(voru.getPageList(), (std::vector<int>{1, 3, kConfigPage}));
+    ASSERT_EQ(voru.getPageList(), (std::vector<int>{1, 3, kConfigPage, kExtPage}));
     std::map<int, std::set<int>> covered;
     for (const Symbol* s : pageConstants(m_description))
     {
@@ -147,13 +150,14 @@ TEST_F(SampleFirmwareSet, EveryPageIsFilledToTheSizeTheEcuAnnounces)
         EXPECT_FALSE(voru.getPageReadCommand(page).empty());
         EXPECT_FALSE(voru.getPageWriteCommand(page).empty());
     }
-    EXPECT_EQ(ecuIds, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(ecuIds, (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(voru.getBurnCommand(), "!");
 }
 
 TEST_F(SampleFirmwareSet, MenusDialogsTablesAndTheCurveNameWhatExists)
 {
-    ASSERT_EQ(m_description.m_userMenus.getCount(), 2u);
+    // Settings, Display and Tuning.
+    ASSERT_EQ(m_description.m_userMenus.getCount(), 3u);
     size_t items = 0;
     for (size_t i = 0; i < m_description.m_userMenus.getCount(); ++i)
     {
@@ -169,12 +173,20 @@ TEST_F(SampleFirmwareSet, MenusDialogsTablesAndTheCurveNameWhatExists)
     EXPECT_GE(items, 8u);
 
     std::set<wxString> kinds;
+    std::set<wxString> builtIn;
     for (const auto& entry : m_description.m_editorIndex)
     {
         if (entry.second->kind != "dialog")
             continue;
         const UserDialog* dialog = m_description.m_userDialogs.findDialog(entry.first);
         ASSERT_NE(dialog, nullptr) << entry.first;
+        // A window the program draws itself is named by the dialog line alone.
+        if (dynamic_cast<const StringObject*>(entry.second->descriptor) != nullptr)
+        {
+            builtIn.insert(entry.first);
+            EXPECT_TRUE(dialog->m_fields.empty()) << entry.first;
+            continue;
+        }
         EXPECT_FALSE(dialog->m_fields.empty()) << entry.first;
         for (const UserEditField& field : dialog->m_fields)
         {
@@ -184,6 +196,8 @@ TEST_F(SampleFirmwareSet, MenusDialogsTablesAndTheCurveNameWhatExists)
         }
     }
     EXPECT_EQ(kinds, (std::set<wxString>{"SCALAR", "BIT", "EXPR"}));
+    EXPECT_EQ(builtIn, (std::set<wxString>{"ignitionOutputsVisual", "ledDisplayDemo", "orbelMainDisplay",
+                                           "outputChannels", "triggerSettingsVisual"}));
 
     struct Shape
     {
@@ -245,7 +259,7 @@ TEST_F(SampleFirmwareSet, LiveValuesAndDatalogColumnsFitTheRunTimeAnswer)
         EXPECT_NE(m_description.getSymbol(entry.name), nullptr) << entry.name;
 }
 
-TEST_F(SampleFirmwareSet, HeaderLaysOutTheConfigurationPageByteForByte)
+TEST_F(SampleFirmwareSet, HeaderLaysOutBothConfigurationPagesByteForByte)
 {
     SymbolTable members;
     const std::unique_ptr<SymbolTable, void (*)(SymbolTable*)> owner(&members, [](SymbolTable* table) {
@@ -254,26 +268,29 @@ TEST_F(SampleFirmwareSet, HeaderLaysOutTheConfigurationPageByteForByte)
     });
     ParseHeader reader(members);
     ASSERT_EQ(reader.parseFile(source(kHeader), true), 0);
-    const int size = m_description.m_voruDescriptor.getPageSize(kConfigPage);
-    ASSERT_EQ(reader.getSymbols().size(), static_cast<size_t>(size));
-    int offset = 0;
+    const std::map<int, int> sizes = {{kConfigPage, m_description.m_voruDescriptor.getPageSize(kConfigPage)},
+                                      {kExtPage, m_description.m_voruDescriptor.getPageSize(kExtPage)}};
+    ASSERT_EQ(reader.getSymbols().size(), static_cast<size_t>(sizes.at(kConfigPage) + sizes.at(kExtPage)));
+    // Each structure's members in order from the first byte of its page.
+    std::map<int, int> next;
     for (const Symbol* member : reader.getSymbols())
     {
         SCOPED_TRACE(member->m_name.ToStdString());
-        EXPECT_EQ(member->m_pageNo, kConfigPage);
-        EXPECT_EQ(member->getOffset(), offset++);
+        ASSERT_EQ(sizes.count(member->m_pageNo), 1u);
+        EXPECT_EQ(member->getOffset(), next[member->m_pageNo]++);
         // A member the description names too sits where the description puts it.
         if (const Symbol* described = m_description.getSymbol(member->m_name))
         {
-            EXPECT_EQ(described->m_pageNo, kConfigPage);
+            EXPECT_EQ(described->m_pageNo, member->m_pageNo);
             EXPECT_EQ(described->getOffset(), member->getOffset());
         }
     }
+    EXPECT_EQ(next, sizes);
     for (const Symbol* s : pageConstants(m_description))
     {
-        if (s->m_pageNo == kConfigPage)
+        if (sizes.count(s->m_pageNo))
         {
-            EXPECT_LT(s->getOffset(), size) << s->m_name;
+            EXPECT_LT(s->getOffset(), sizes.at(s->m_pageNo)) << s->m_name;
         }
     }
     EXPECT_TRUE(problems(m_log).empty()) << problems(m_log)[0];

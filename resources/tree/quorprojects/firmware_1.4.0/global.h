@@ -29,3 +29,29 @@ struct config_t {
     uint8_t battCorr;
     uint8_t dwell;
 };
+
+/* The extended block on page 9. */
+
+struct config_ext_t {
+    uint8_t alphan;
+    uint8_t wbo2_calibration;
+    uint8_t primary_trig1;
+    uint8_t primary_trig_miss;
+    uint8_t primary_trigger_sel;
+    uint8_t tooth_wheel;
+    uint8_t trigger_tooth;
+    uint8_t another_trigger_tooth;
+    uint8_t tooth_wheel_twidth;
+    uint8_t ign_tdcdelay;
+    uint8_t ignchmax;
+    uint8_t ign_out_dual;
+    uint8_t iac_type;
+    uint8_t iac_sol_channel;
+    uint8_t vvti_channel;
+    uint8_t camshaft_ex_channel;
+    uint8_t iacIdleDuty;
+    uint8_t iacColdDuty;
+    uint8_t display_mask;
+    uint8_t disp_state;
+    uint8_t max_disp_state;
+};

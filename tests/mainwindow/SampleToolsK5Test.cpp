@@ -1,0 +1,333 @@
+// The tools a tuner reaches on a fresh tree with the shipped sample firmware, connected to the
+// simulated K5: each item of the program's Tools menu and each built-in window the sample's
+// menus name is enabled and opens its window, and nothing asks or warns; the tools that need
+// live values or settings find them under their names.
+#include "bitmapcanvas/InfoWindow.h"
+#include "common/DoubleHash.h"
+#include "config/dbsymbol.h"
+#include "editors/OutputChannelsCfg.h"
+#include "editors/TriggerSettingsPanel.h"
+#include "locks/IACControl.h"
+#include "locks/IACControlPanel.h"
+#include "realtime/RTDataMgrFacade.h"
+#include "realtime/RTDataViewerBase.h"
+#include "rtdatastat/RTLiveAnalyzer.h"
+
+#include "support/SampleK5Window.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace
+{
+struct Tool
+{
+    const char* menu;
+    const char* label;
+};
+
+// The program's own tools and the sample's menu entries that name the built-in panels.
+const Tool kTools[] = {
+    {"Tools", "Live VE analyzer"},
+    {"Tools", "VE Tune by statistics"},
+    {"Tools", "WBO2 Calibration"},
+    {"Tools", "TPS Calibration"},
+    {"Tools", "IAC Control"},
+    {"Settings", "Idle control"},
+    {"Settings", "Trigger settings"},
+    {"Settings", "Output channels"},
+    {"Settings", "Ignition outputs"},
+    {"Settings", "Wide-band sensor"},
+    {"Settings", "Throttle sensor"},
+    {"Display", "Display settings"},
+    {"Display", "Display demo mode"},
+    {"Tuning", "Fuel table (VE)"},
+};
+
+// Takes the live values of a few names, as any window that shows them does; -1 for a name
+// that never came.
+class LiveReadings : public RTDataViewerBase
+{
+public:
+    explicit LiveReadings(std::vector<wxString> names) : m_names(std::move(names)) {}
+    ~LiveReadings() override { detach(); }
+
+    void attach(RTDataMgrBase* manager)
+    {
+        m_manager = manager;
+        manager->registerViewer(this);
+        registerSymbols();
+    }
+    void detach()
+    {
+        if (m_manager == nullptr)
+            return;
+        unregisterSymbols();
+        m_manager->unregisterViewer(this);
+        m_manager = nullptr;
+    }
+    double value(const wxString& name) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_values.find(name);
+        return found == m_values.end() ? -1.0 : found->second;
+    }
+
+    void reserved() override {}
+    void refresh(DoubleHash* values) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const wxString& name : m_names)
+        {
+            const auto found = values->find(name);
+            if (found != values->end())
+                m_values[name] = found->second;
+        }
+    }
+    void registerSymbols() override
+    {
+        if (m_requested || m_manager == nullptr)
+            return;
+        for (const wxString& name : m_names)
+            m_manager->requestSymbol(name);
+        m_requested = true;
+    }
+    void unregisterSymbols() override
+    {
+        if (!m_requested || m_manager == nullptr)
+            return;
+        for (const wxString& name : m_names)
+            m_manager->releaseSymbol(name);
+        m_requested = false;
+    }
+    void SetValueIdx(int) override {}
+
+private:
+    std::vector<wxString> m_names;
+    bool m_requested = false;
+    mutable std::mutex m_mutex;
+    std::map<wxString, double> m_values;
+};
+
+// The error and warning notices that show while it lives, each once: title and message.
+class ErrorNotices : public wxTimer
+{
+public:
+    ErrorNotices() { Start(10); }
+    void Notify() override
+    {
+        std::set<void*> live;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* notice = dynamic_cast<InfoWindow*>(w))
+            {
+                live.insert(notice);
+                if (!m_live.count(notice) && notice->getKind() != InfoWindow::KIND_INFORMATION)
+                    seen += " [" + static_cast<wxStaticText*>(notice->getTitleText())->GetLabel() + ": " +
+                            static_cast<wxStaticText*>(notice->getMessageText())->GetLabel() + "]";
+            }
+        m_live.swap(live);
+    }
+
+    wxString seen;
+
+private:
+    std::set<void*> m_live;
+};
+
+class SampleToolsK5Test : public SampleK5Window
+{
+protected:
+    ~SampleToolsK5Test() override
+    {
+        readings.detach();
+        closeWindows();
+    }
+
+    ::testing::AssertionResult onlineAndReading()
+    {
+        ::testing::AssertionResult started = startedOnline();
+        if (started)
+            readings.attach(frame->getController()->getRTDataMgrFacade());
+        return started;
+    }
+
+    bool enabled(int id) const
+    {
+        wxMenuItem* item = frame->GetMenuBar()->FindItem(id);
+        return item != nullptr && item->IsEnabled();
+    }
+
+    // The window the item opens, or null; the item must be enabled first.
+    wxTopLevelWindow* open(const Tool& tool)
+    {
+        int item = wxNOT_FOUND;
+        if (!EventPump::until([&] { return (item = menuItem(tool.menu, tool.label)) != wxNOT_FOUND; }, 10000))
+        {
+            ADD_FAILURE() << "no such item; menus: " << WindowLookup::menuTitles(frame.get());
+            return nullptr;
+        }
+        if (!EventPump::until([&] { return enabled(item); }, 5000))
+        {
+            ADD_FAILURE() << "the item is greyed while connected";
+            return nullptr;
+        }
+        const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        command(item);
+        wxTopLevelWindow* shown = nullptr;
+        EventPump::until(
+            [&] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (!before.count(w) && w->IsShown() && !w->IsBeingDeleted())
+                        shown = dynamic_cast<wxTopLevelWindow*>(w);
+                return shown != nullptr;
+            },
+            10000);
+        EXPECT_NE(shown, nullptr) << "no window opened";
+        return shown;
+    }
+
+    void close(wxTopLevelWindow* window)
+    {
+        if (window == nullptr)
+            return;
+        window->Close(true);
+        EventPump::until(
+            [&] {
+                return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), window) == wxTopLevelWindows.end();
+            },
+            5000);
+    }
+
+    double live(const char* name) { return readings.value(name); }
+
+    NameTheEcuHook answers;
+    ErrorNotices notices;
+    LiveReadings readings{{"tps", "tpsADC", "stallO2", "iacPos"}};
+};
+} // namespace
+
+TEST_F(SampleToolsK5Test, EveryToolIsEnabledAndOpensItsWindowWithoutAQuestion)
+{
+    ASSERT_TRUE(startedOnline());
+    EventPump::forMs(500);
+    for (const Tool& tool : kTools)
+    {
+        SCOPED_TRACE(std::string(tool.menu) + " > " + tool.label);
+        wxTopLevelWindow* window = open(tool);
+        EventPump::forMs(300);
+        close(window);
+    }
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    EXPECT_EQ(notices.seen.ToStdString(), "");
+}
+
+TEST_F(SampleToolsK5Test, TheLiveVeAnalyzerRunsOverTheFuelTable)
+{
+    ASSERT_TRUE(startedOnline());
+    wxTopLevelWindow* window = open({"Tools", "Live VE analyzer"});
+    auto* analyzer = dynamic_cast<RTLiveAnalyzer*>(window);
+    ASSERT_NE(analyzer, nullptr);
+    // The sample's fuel table is 12 x 12 over rpm and manifold pressure.
+    EXPECT_TRUE(analyzer->isUsable());
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    EXPECT_EQ(notices.seen.ToStdString(), "");
+}
+
+TEST_F(SampleToolsK5Test, TheCalibrationsReadTheRawSensorValuesLive)
+{
+    ASSERT_TRUE(onlineAndReading());
+    for (const Tool& tool : {Tool{"Tools", "TPS Calibration"}, Tool{"Tools", "WBO2 Calibration"}})
+    {
+        SCOPED_TRACE(tool.label);
+        wxTopLevelWindow* window = open(tool);
+        ASSERT_NE(window, nullptr);
+        // The simulated throttle sensor counts 20 closed and 2.1 more for each percent; the
+        // wide-band sensor in free air reads 20.9 % oxygen give or take 0.2.
+        bool read = false;
+        EventPump::until(
+            [&] {
+                const double adc = live("tpsADC");
+                const double tps = live("tps");
+                const double o2 = live("stallO2");
+                read = adc >= 20.0 && std::abs(adc - (20.0 + 2.1 * tps)) <= 2.0 && o2 >= 20.6 && o2 <= 21.2;
+                return read;
+            },
+            5000);
+        EXPECT_TRUE(read) << "tpsADC " << live("tpsADC") << " at tps " << live("tps") << ", stallO2 "
+                          << live("stallO2");
+        close(window);
+    }
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    EXPECT_EQ(notices.seen.ToStdString(), "");
+}
+
+TEST_F(SampleToolsK5Test, IacControlFindsTheValvePositionAndKeepsRunning)
+{
+    ASSERT_TRUE(onlineAndReading());
+    wxTopLevelWindow* window = open({"Tools", "IAC Control"});
+    ASSERT_NE(window, nullptr);
+    auto* panel = WindowLookup::childOf<IACControlPanel>(window);
+    ASSERT_NE(panel, nullptr);
+    IACControl* control = panel->getIACControl();
+    ASSERT_NE(control, nullptr);
+    WindowLookup::press(panel->getStartButton());
+    ASSERT_TRUE(control->isRunning());
+    // Four sets of live values later (the speed history is full) it is still running, and
+    // nothing was missing.
+    EXPECT_TRUE(EventPump::until([&] { return control->history().count() >= 4; }, 10000));
+    EXPECT_TRUE(control->isRunning());
+    EXPECT_EQ(control->getMissingSymbols(), wxString());
+    // The valve's position is the simulated idle's: between 35 and 60 %.
+    EXPECT_GE(live("iacPos"), 35.0);
+    EXPECT_LE(live("iacPos"), 60.0);
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    EXPECT_EQ(notices.seen.ToStdString(), "");
+}
+
+TEST_F(SampleToolsK5Test, TheTriggerSettingsShowTheSampleWheelFromTheEcu)
+{
+    ASSERT_TRUE(startedOnline());
+    wxTopLevelWindow* window = open({"Settings", "Trigger settings"});
+    ASSERT_NE(window, nullptr);
+    auto* panel = WindowLookup::childOf<TriggerSettingsPanel>(window);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isSettingsBuilt()) << "the panel says no configuration is loaded";
+    // The sample engine: four cylinders on a 60-2 wheel, TDC 60 degrees after the trigger.
+    EXPECT_EQ(panel->getCylinders(), 4);
+    EXPECT_EQ(panel->getTeeth(), 58);
+    EXPECT_EQ(panel->getTriggerType(), 0);
+    EXPECT_DOUBLE_EQ(panel->getTdcAfterTrigger(), 60.0);
+    EXPECT_NE(panel->getGear(), nullptr);
+    // The stored next tooth (30) and tooth width (6.0) agree with the wheel: 60 positions, 30
+    // of them in the 180 degrees between two of four cylinders' sparks, 360 / 60 degrees each.
+    EXPECT_NE(panel->getNextToothLabel()->GetForegroundColour(), *wxRED);
+    EXPECT_NE(panel->getToothWidthLabel()->GetForegroundColour(), *wxRED);
+    close(window);
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    EXPECT_EQ(notices.seen.ToStdString(), "");
+}
+
+TEST_F(SampleToolsK5Test, TheOutputChannelsPanelHasTheSampleOutputsToAssign)
+{
+    ASSERT_TRUE(startedOnline());
+    wxTopLevelWindow* window = open({"Settings", "Output channels"});
+    ASSERT_NE(window, nullptr);
+    auto* panel = WindowLookup::childOf<OutputChannelsCfg>(window);
+    ASSERT_NE(panel, nullptr);
+    std::set<wxString> rows;
+    for (size_t r = 0; r < panel->getRowCount(); ++r)
+        rows.insert(panel->getRow(r).name);
+    // The idle valve, the intake and the exhaust camshaft outputs the sample describes.
+    for (const char* name : {"iac_sol_channel", "vvti_channel", "camshaft_ex_channel"})
+        EXPECT_EQ(rows.count(name), 1u) << name;
+    close(window);
+    EXPECT_TRUE(answers.unexpected.empty()) << answers.unexpected.front();
+    EXPECT_EQ(notices.seen.ToStdString(), "");
+}
