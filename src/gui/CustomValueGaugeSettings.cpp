@@ -3,7 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
 #include "gui/HelpHelper.h"
-#include "widgets/CustomValueGauge.h"
+#include "gauges/CustomValueGauge.h"
 
 #include <wx/accel.h>
 #include <wx/button.h>

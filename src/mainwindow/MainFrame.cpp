@@ -82,7 +82,7 @@
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GaugeSetIO.h"
 #include "widgets/MVG_ToolbarPanel.h"
-#include "widgets/QuorWidgetBaseFactory.h"
+#include "gauges/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryManager.h"
 #include "realtime/LogHistoryMgr.h"
 

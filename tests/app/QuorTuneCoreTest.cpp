@@ -16,7 +16,7 @@
 #include "widgets/MVG_ToolbarPanel.h"
 #include "widgets/MultiValueGraph.h"
 #include "widgets/QuorControlBase.h"
-#include "widgets/QuorGaugeDigital.h"
+#include "gauges/QuorGaugeDigital.h"
 #include "widgets/QuorWidgetBase.h"
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"

@@ -45,7 +45,7 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeSetIO.h"
 #include "widgets/GaugeGroupManagerSQL.h"
-#include "widgets/QuorWidgetBaseFactory.h"
+#include "gauges/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryManager.h"
 
 #include "ecusim/ConfigStorePersona.h"

@@ -9,7 +9,7 @@
 #include "widgets/GaugeCarrierBaseDesc.h"
 #include "widgets/GaugeDescManagerSQL.h"
 #include "widgets/MVG_ToolbarPanel.h"
-#include "widgets/QuorWidgetBaseFactory.h"
+#include "gauges/QuorWidgetBaseFactory.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/button.h>
