@@ -14,7 +14,7 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 #include "widgets/QuorExpressionGridWidget.h"
 #include "gauges/QuorFlagWidget.h"
 #include "gauges/QuorGaugeAgg.h"

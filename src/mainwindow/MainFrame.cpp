@@ -81,7 +81,7 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GaugeSetIO.h"
-#include "widgets/MVG_ToolbarPanel.h"
+#include "loggraph/MVG_ToolbarPanel.h"
 #include "gauges/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryManager.h"
 #include "realtime/LogHistoryMgr.h"

@@ -18,7 +18,7 @@
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GroupMember.h"
 #include "widgets/GaugeProperties.h"
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 #include "widgets/QUORGaugeDesc.h"
 #include "gauges/QuorGaugeAgg.h"
 #include "gauges/QuorGaugeDigital.h"

@@ -8,7 +8,7 @@
 #include "widgets/wxHotKeyManager.h"
 
 #include "GaugeWidgetFixture.h"
-#include "MultiValueGraphFixture.h"
+#include "../loggraph/MultiValueGraphFixture.h"
 #include "support/TestPaths.h"
 
 #include <wx/filefn.h>

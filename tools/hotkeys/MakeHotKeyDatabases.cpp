@@ -10,7 +10,7 @@
 #include "editors/TableEditor3D.h"
 #include "gauges/DifferentialGauge.h"
 #include "widgets/GPSRouteGauge.h"
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 #include "gauges/QuorGraphWidgetAgg.h"
 #include "widgets/wxHotKeyManager.h"
 

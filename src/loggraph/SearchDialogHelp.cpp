@@ -1,6 +1,6 @@
-#include "widgets/SearchDialogHelp.h"
+#include "loggraph/SearchDialogHelp.h"
 
-#include "widgets/SearchDialog.h"
+#include "loggraph/SearchDialog.h"
 
 #include <wx/listbox.h>
 #include <wx/settings.h>

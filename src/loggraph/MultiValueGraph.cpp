@@ -1,5 +1,5 @@
 // MultiValueGraph, split by concern: construction, settings, theme, layout and the symbols.
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 
 #include "bitmapcanvas/AggStatusLine.h"
 #include "bitmapcanvas/AggToolTip.h"
@@ -17,13 +17,13 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
-#include "widgets/GraphColumn.h"
-#include "widgets/MVG_ToolbarPanel.h"
+#include "loggraph/GraphColumn.h"
+#include "loggraph/MVG_ToolbarPanel.h"
 #include "widgets/MultiGraphDescManager.h"
 #include "widgets/MultiGraphProfile.h"
 #include "widgets/MultiGraphTheme.h"
-#include "widgets/NumValueBoxes.h"
-#include "widgets/StripMemo.h"
+#include "loggraph/NumValueBoxes.h"
+#include "loggraph/StripMemo.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/scrolbar.h>

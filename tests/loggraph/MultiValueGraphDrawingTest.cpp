@@ -4,7 +4,7 @@
 #include "bitmapcanvas/AggToolTip.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "common/GeneralEvent.h"
-#include "widgets/NumValueBoxes.h"
+#include "loggraph/NumValueBoxes.h"
 
 #include "support/LogCapture.h"
 #include "support/UserLogLines.h"

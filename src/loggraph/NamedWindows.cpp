@@ -1,4 +1,4 @@
-#include "widgets/NamedWindows.h"
+#include "loggraph/NamedWindows.h"
 
 #include <wx/window.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/MarkerSettingsDialog.h"
+#include "loggraph/MarkerSettingsDialog.h"
 
 #include "bitmapcanvas/bcCheckBox.h"
 #include "bitmapcanvas/bcStdDialogButtonSizer.h"

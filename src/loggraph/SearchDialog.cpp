@@ -1,11 +1,11 @@
-#include "widgets/SearchDialog.h"
+#include "loggraph/SearchDialog.h"
 
 #include "common/Logger.h"
 #include "drawing/DrawHelper.h"
 #include "realtime/LogHistoryMgr.h"
 #include "realtime/LogHistoryProcessFilterThread.h"
 #include "realtime/LogHistorySearch.h"
-#include "widgets/SearchDialogHelp.h"
+#include "loggraph/SearchDialogHelp.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>

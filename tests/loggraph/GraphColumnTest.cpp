@@ -1,4 +1,4 @@
-#include "widgets/GraphColumn.h"
+#include "loggraph/GraphColumn.h"
 
 #include <gtest/gtest.h>
 

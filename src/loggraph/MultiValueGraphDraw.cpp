@@ -1,5 +1,5 @@
 // MultiValueGraph, split by concern: the backdrop, time ruler, value boxes, summary bar and paint.
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 
 #include "bitmapcanvas/AggStatusLine.h"
 #include "bitmapcanvas/AggToolTip.h"
@@ -12,10 +12,10 @@
 #include "drawing/wxAgg.h"
 #include "drawing/wxAgg2.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/GraphColumn.h"
+#include "loggraph/GraphColumn.h"
 #include "widgets/MultiGraphProfile.h"
 #include "widgets/MultiGraphTheme.h"
-#include "widgets/NumValueBoxes.h"
+#include "loggraph/NumValueBoxes.h"
 #include "widgets/QUORGaugeDesc.h"
 
 #include <wx/dcbuffer.h>

@@ -1,9 +1,9 @@
 // MultiValueGraph, split by concern: the pointer, its state word and what its buttons do.
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 
 #include "common/Logger.h"
-#include "widgets/GraphColumn.h"
-#include "widgets/MVG_ToolbarPanel.h"
+#include "loggraph/GraphColumn.h"
+#include "loggraph/MVG_ToolbarPanel.h"
 
 #include <algorithm>
 

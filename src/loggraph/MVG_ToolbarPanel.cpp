@@ -1,11 +1,11 @@
-#include "widgets/MVG_ToolbarPanel.h"
+#include "loggraph/MVG_ToolbarPanel.h"
 
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcWrapper.h"
 #include "common/wxRealSize.h"
 #include "drawing/DrawHelper.h"
 #include "drawing/ImageOperations.h"
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>

@@ -1,5 +1,5 @@
 // MultiValueGraph, split by concern: the statistics passes, their queue and cached values.
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcProgressDialog.h"

@@ -1,10 +1,10 @@
-#include "widgets/MVG_DescManager.h"
+#include "loggraph/MVG_DescManager.h"
 
 #include "common/MultiValueGraphException.h"
 #include "config/Symbol.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MVG_GraphIF.h"
+#include "loggraph/MVG_GraphIF.h"
 #include "widgets/MultiGraphDescManager.h"
 #include "widgets/MultiGraphProfile.h"
 

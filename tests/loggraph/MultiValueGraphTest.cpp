@@ -1,6 +1,6 @@
 #include "MultiValueGraphFixture.h"
 
-#include "SqliteShell.h"
+#include "../widgets/SqliteShell.h"
 
 #include "bitmapcanvas/bcButton.h"
 #include "drawing/wxAgg.h"
@@ -8,7 +8,7 @@
 #include "common/MultiValueGraphException.h"
 #include "widgets/GaugeCarrierBaseDesc.h"
 #include "widgets/GaugeDescManagerSQL.h"
-#include "widgets/MVG_ToolbarPanel.h"
+#include "loggraph/MVG_ToolbarPanel.h"
 #include "gauges/QuorWidgetBaseFactory.h"
 #include "widgets/wxHotKeyManager.h"
 

@@ -1,7 +1,7 @@
 #include "MultiValueGraphFixture.h"
 
 #include "bitmapcanvas/bcButton.h"
-#include "widgets/MVG_ToolbarPanel.h"
+#include "loggraph/MVG_ToolbarPanel.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>

@@ -5,7 +5,7 @@
 #include "bitmapcanvas/bcLabel.h"
 #include "common/BuildVariant.h"
 #include "platform/wxKeyBind.h"
-#include "widgets/MVG_ToolbarPanel.h"
+#include "loggraph/MVG_ToolbarPanel.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include "support/FreshHotKeyTree.h"

@@ -1,13 +1,13 @@
 // MultiValueGraph, split by concern: the columns, drawing records into them and placing them.
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 
 #include "drawing/DrawHelper.h"
 #include "drawing/wxAgg.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/GraphColumn.h"
+#include "loggraph/GraphColumn.h"
 #include "widgets/MultiGraphProfile.h"
 #include "widgets/MultiGraphTheme.h"
-#include "widgets/StripMemo.h"
+#include "loggraph/StripMemo.h"
 
 #include <wx/rawbmp.h>
 

@@ -1,5 +1,5 @@
 // MultiValueGraph, split by concern: the key and toolbar commands, markers and symbol scales.
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/SearchResultDialog.h"
@@ -9,10 +9,10 @@
 #include "common/wxRealRect.h"
 #include "config/ConfigFile.h"
 #include "platform/wxKeyBind.h"
-#include "widgets/MarkerSettingsDialog.h"
-#include "widgets/MVG_ToolbarPanel.h"
+#include "loggraph/MarkerSettingsDialog.h"
+#include "loggraph/MVG_ToolbarPanel.h"
 #include "widgets/MultiGraphProfile.h"
-#include "widgets/SearchDialog.h"
+#include "loggraph/SearchDialog.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/stopwatch.h>

@@ -1,9 +1,9 @@
-#include "widgets/MVG_DescManager.h"
+#include "loggraph/MVG_DescManager.h"
 
 #include "common/Logger.h"
 #include "common/MultiValueGraphException.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MVG_GraphIF.h"
+#include "loggraph/MVG_GraphIF.h"
 #include "widgets/MultiGraphDescManager.h"
 #include "widgets/MultiGraphProfile.h"
 

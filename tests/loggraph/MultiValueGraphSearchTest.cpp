@@ -4,7 +4,7 @@
 
 #include "bitmapcanvas/SearchResultDialog.h"
 #include "config/ConfigFile.h"
-#include "widgets/SearchDialog.h"
+#include "loggraph/SearchDialog.h"
 
 #include "support/DialogTestSupport.h"
 

@@ -10,9 +10,9 @@
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/GaugeSetIO.h"
-#include "widgets/GraphColumn.h"
+#include "loggraph/GraphColumn.h"
 #include "widgets/MultiGraphDescManager.h"
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"

@@ -7,9 +7,9 @@
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "common/wxVariantHash.h"
-#include "widgets/MVG_EditorLauncherIF.h"
-#include "widgets/MarkerSettingsDialog.h"
-#include "widgets/NamedWindows.h"
+#include "loggraph/MVG_EditorLauncherIF.h"
+#include "loggraph/MarkerSettingsDialog.h"
+#include "loggraph/NamedWindows.h"
 #include "widgets/QUORGaugeDesc.h"
 
 #include "support/LogCapture.h"

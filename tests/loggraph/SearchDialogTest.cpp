@@ -1,10 +1,10 @@
-#include "widgets/SearchDialog.h"
+#include "loggraph/SearchDialog.h"
 
 #include "../realtime/LogHistoryTestSupport.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
 #include "common/DirHelper.h"
-#include "widgets/SearchDialogHelp.h"
+#include "loggraph/SearchDialogHelp.h"
 
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"

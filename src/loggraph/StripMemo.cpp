@@ -1,7 +1,7 @@
-#include "widgets/StripMemo.h"
+#include "loggraph/StripMemo.h"
 
 #include "drawing/wxAgg.h"
-#include "widgets/GraphColumn.h"
+#include "loggraph/GraphColumn.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // MultiValueGraph, split by concern: magnify, zoom, scrolling, the cursor's moves and playback.
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 
 #include "bitmapcanvas/AggStatusLine.h"
 #include "common/GeneralEvent.h"
-#include "widgets/GraphColumn.h"
-#include "widgets/MVG_ToolbarPanel.h"
+#include "loggraph/GraphColumn.h"
+#include "loggraph/MVG_ToolbarPanel.h"
 
 #include <wx/thread.h>
 

@@ -1,4 +1,4 @@
-#include "widgets/NumValueBoxes.h"
+#include "loggraph/NumValueBoxes.h"
 
 #include <wx/bitmap.h>
 

@@ -5,7 +5,7 @@
 #include "common/RangeList.h"
 #include "common/wxVariantHash.h"
 #include "realtime/LogHistoryBase.h"
-#include "widgets/MVG_GraphIF.h"
+#include "loggraph/MVG_GraphIF.h"
 #include "widgets/QuorWidgetBase.h"
 #include "widgets/wxHotKeyManager.h"
 
