@@ -9,7 +9,7 @@
 #include "editors/QUORTableEditor.h"
 #include "editors/TableEditor3D.h"
 #include "gauges/DifferentialGauge.h"
-#include "widgets/GPSRouteGauge.h"
+#include "gpsgauges/GPSRouteGauge.h"
 #include "loggraph/MultiValueGraph.h"
 #include "gauges/QuorGraphWidgetAgg.h"
 #include "widgets/wxHotKeyManager.h"

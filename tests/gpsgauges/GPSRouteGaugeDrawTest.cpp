@@ -1,4 +1,4 @@
-#include "widgets/GPSRouteGauge.h"
+#include "gpsgauges/GPSRouteGauge.h"
 
 #include "maps/MapTileManager.h"
 #include "maps/TileMath.h"

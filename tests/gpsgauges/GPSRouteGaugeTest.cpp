@@ -1,8 +1,8 @@
-#include "widgets/GPSRouteGauge.h"
+#include "gpsgauges/GPSRouteGauge.h"
 
 #include "widgets/wxHotKeyManager.h"
 
-#include "GaugeWidgetFixture.h"
+#include "../widgets/GaugeWidgetFixture.h"
 #include "support/FreshHotKeyTree.h"
 
 #include <set>

@@ -1,6 +1,6 @@
-#include "widgets/GPSCompassGauge.h"
+#include "gpsgauges/GPSCompassGauge.h"
 
-#include "GaugeWidgetFixture.h"
+#include "../widgets/GaugeWidgetFixture.h"
 #include "editors/ScreenShots.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"

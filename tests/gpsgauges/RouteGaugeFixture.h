@@ -1,13 +1,13 @@
 #pragma once
 
-#include "widgets/GPSRouteGauge.h"
+#include "gpsgauges/GPSRouteGauge.h"
 
 #include "common/DirHelper.h"
 #include "common/wxVariantHash.h"
 #include "maps/TileDesc.h"
 #include "widgets/wxHotKeyManager.h"
 
-#include "GaugeWidgetFixture.h"
+#include "../widgets/GaugeWidgetFixture.h"
 #include "../loggraph/MultiValueGraphFixture.h"
 #include "support/TestPaths.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/GPSRouteGauge.h"
+#include "gpsgauges/GPSRouteGauge.h"
 
 #include "bitmapcanvas/bcLabel.h"
 #include "bitmapcanvas/bcRadioButton.h"

@@ -1,4 +1,4 @@
-#include "widgets/GPSRouteGauge.h"
+#include "gpsgauges/GPSRouteGauge.h"
 
 #include "common/DirHelper.h"
 #include "common/UpdateViewerEvent.h"

@@ -1,4 +1,4 @@
-#include "widgets/GPSCompassGauge.h"
+#include "gpsgauges/GPSCompassGauge.h"
 
 #include "common/RealPointArray.h"
 #include "drawing/WidgetThemeTable.h"
