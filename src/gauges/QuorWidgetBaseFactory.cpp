@@ -15,7 +15,7 @@
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 #include "loggraph/MultiValueGraph.h"
-#include "widgets/QuorExpressionGridWidget.h"
+#include "grids/QuorExpressionGridWidget.h"
 #include "gauges/QuorFlagWidget.h"
 #include "gauges/QuorGaugeAgg.h"
 #include "gauges/QuorGaugeDigital.h"

@@ -5,7 +5,7 @@
 #include "realtime/LogHistoryMgr.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "widgets/GaugeCarrierBaseDesc.h"
-#include "widgets/QuorExpressionGridWidget.h"
+#include "grids/QuorExpressionGridWidget.h"
 #include "gauges/QuorFlagWidget.h"
 #include "widgets/QuorGaugeDescDialog.h"
 #include "gauges/QuorOpenGLWidget.h"

@@ -2,7 +2,7 @@
 
 #include "common/SymbolPlaceholderText.h"
 #include "staticdata/STDataViewerBase.h"
-#include "widgets/ExpressionGridCell.h"
+#include "grids/ExpressionGridCell.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <boost/multi_array.hpp>

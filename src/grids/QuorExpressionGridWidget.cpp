@@ -1,4 +1,4 @@
-#include "widgets/QuorExpressionGridWidget.h"
+#include "grids/QuorExpressionGridWidget.h"
 
 #include "bitmapcanvas/WindowTipper.h"
 #include "common/DirHelper.h"
@@ -10,7 +10,7 @@
 #include "parsers/MTConfigData.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
-#include "widgets/DialogLinkTarget.h"
+#include "grids/DialogLinkTarget.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
 

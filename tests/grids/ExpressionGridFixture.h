@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GroupWidgetProbes.h"
+#include "../widgets/GroupWidgetProbes.h"
 
 #include "common/DirHelper.h"
 #include "drawing/WidgetThemeTable.h"
@@ -9,9 +9,9 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
-#include "widgets/DialogLinkTarget.h"
+#include "grids/DialogLinkTarget.h"
 #include "widgets/GaugeProperties.h"
-#include "widgets/QuorExpressionGridWidget.h"
+#include "grids/QuorExpressionGridWidget.h"
 
 #include "ecusim/ConnectionPersona.h"
 #include "support/EventPump.h"
