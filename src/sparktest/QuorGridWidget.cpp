@@ -1,4 +1,4 @@
-#include "widgets/QuorGridWidget.h"
+#include "sparktest/QuorGridWidget.h"
 
 #include "realtime/RTDataMgrBase.h"
 
