@@ -20,7 +20,7 @@
 #include "config/MainGuiConfig.h"
 #include "editors/MultiGaugeDescEditor.h"
 #include "editors/UserDialogFrameFactory.h"
-#include "gui/CustomValueGaugeSettings.h"
+#include "settings/CustomValueGaugeSettings.h"
 #include "gui/DisplayHelper.h"
 #include "gui/HelpHelper.h"
 #include "gui/IconHelper.h"

@@ -1,4 +1,4 @@
-#include "gui/CustomValueGaugeSettings.h"
+#include "settings/CustomValueGaugeSettings.h"
 
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
