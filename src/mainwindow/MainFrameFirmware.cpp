@@ -17,7 +17,7 @@
 #include "gui/FirmwareConfigManager.h"
 #include "firmware/FirmwareDirector.h"
 #include "firmware/FirmwareUpgradeWizard.h"
-#include "gui/SFloodDialog.h"
+#include "firmware/SFloodDialog.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "realtime/SFloodProcess.h"
 

@@ -11,7 +11,7 @@
 #include "device/QuorTuneEventDispatcher.h"
 #include "sdcard/SDCardDialog.h"
 #include "sdcard/SDCardSaveDialog.h"
-#include "gui/SFloodDialog.h"
+#include "firmware/SFloodDialog.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"

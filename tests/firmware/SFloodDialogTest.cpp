@@ -1,4 +1,4 @@
-#include "gui/SFloodDialog.h"
+#include "firmware/SFloodDialog.h"
 
 #include "comm/SerialConfig.h"
 #include "comm/SerialPortHandlerSFile.h"

@@ -1,4 +1,4 @@
-#include "gui/SFloodDialog.h"
+#include "firmware/SFloodDialog.h"
 
 #include "comm/ECUInfo.h"
 #include "common/QuorMessageHashHelper.h"
