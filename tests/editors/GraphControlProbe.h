@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/GeneralEvent.h"
-#include "widgets/AggGraphControl.h"
+#include "editors/AggGraphControl.h"
 
 #include "support/EventPump.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/AggGraphControl.h"
+#include "editors/AggGraphControl.h"
 
 #include "common/DirHelper.h"
 #include "common/GeneralEvent.h"
