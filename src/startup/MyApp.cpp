@@ -26,7 +26,7 @@
 #include "gui/IconHelper.h"
 #include "mainwindow/MainFrame.h"
 #include "gui/ProjectHelper.h"
-#include "gui/QuorSplashScreen.h"
+#include "startup/QuorSplashScreen.h"
 #include "gui/UserDialogManager.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"

@@ -1,4 +1,4 @@
-#include "gui/QuorSplashScreen.h"
+#include "startup/QuorSplashScreen.h"
 
 #include "common/DirHelper.h"
 

@@ -1,4 +1,4 @@
-#include "gui/QuorSplashScreen.h"
+#include "startup/QuorSplashScreen.h"
 
 #include "bitmapcanvas/bcStaticBitmap.h"
 #include "bitmapcanvas/bcWrapper.h"
