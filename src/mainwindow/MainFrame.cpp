@@ -51,7 +51,7 @@
 #include "gui/IconHelper.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "gui/ProgramIcon.h"
-#include "gui/ProjectHelper.h"
+#include "projects/ProjectHelper.h"
 #include "gui/ProjectManager.h"
 #include "updates/QTFilesUpdater.h"
 #include "settings/QTPreferencesDialog.h"

@@ -25,7 +25,7 @@
 #include "gui/HelpHelper.h"
 #include "gui/IconHelper.h"
 #include "mainwindow/MainFrame.h"
-#include "gui/ProjectHelper.h"
+#include "projects/ProjectHelper.h"
 #include "startup/QuorSplashScreen.h"
 #include "gui/UserDialogManager.h"
 #include "gui/WorkingDirDb.h"

@@ -1,4 +1,4 @@
-#include "gui/ProjectHelper.h"
+#include "projects/ProjectHelper.h"
 
 #include "gui/ProjectManager.h"
 
