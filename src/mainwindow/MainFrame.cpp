@@ -56,7 +56,7 @@
 #include "updates/QTFilesUpdater.h"
 #include "settings/QTPreferencesDialog.h"
 #include "hotkeys/wxHotKeyProfileManager.h"
-#include "gui/QuorTaskBarIcon.h"
+#include "mainwindow/QuorTaskBarIcon.h"
 #include "gui/Raw2HighConverterDialog.h"
 #include "settings/SerialConfigDialog.h"
 #include "sdcard/SDCardDirector.h"

@@ -1,4 +1,4 @@
-#include "gui/QuorTaskBarIcon.h"
+#include "mainwindow/QuorTaskBarIcon.h"
 
 #include <wx/frame.h>
 #include <wx/menu.h>
