@@ -1,10 +1,10 @@
 #include "BenchApp.h"
 #include "BenchSupport.h"
 
-#include "widgets/ArcBarGauge.h"
+#include "gauges/ArcBarGauge.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
-#include "widgets/QuorGaugeAgg.h"
+#include "gauges/QuorGaugeAgg.h"
 
 #include <wx/app.h>
 #include <wx/bitmap.h>

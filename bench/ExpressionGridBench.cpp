@@ -6,7 +6,7 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
-#include "widgets/QuorExpressionGridWidget.h"
+#include "grids/QuorExpressionGridWidget.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>

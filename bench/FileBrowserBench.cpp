@@ -4,8 +4,8 @@
 #include "common/DirHelper.h"
 #include "common/FileDialogSettingsSQL.h"
 #include "device/FileInfo.h"
-#include "gui/FileListCtrl.h"
-#include "gui/FileOpenDlg.h"
+#include "filebrowser/FileListCtrl.h"
+#include "filebrowser/FileOpenDlg.h"
 
 #include <wx/app.h>
 #include <wx/filefn.h>

@@ -8,8 +8,8 @@
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QUORGaugeDesc.h"
-#include "widgets/QuorGraphWidgetOpenGL.h"
-#include "widgets/QuorOpenGLWidget.h"
+#include "gauges/QuorGraphWidgetOpenGL.h"
+#include "gauges/QuorOpenGLWidget.h"
 
 #include "BenchApp.h"
 #include "BenchSupport.h"

@@ -4,9 +4,9 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
-#include "widgets/QuorGaugeDigital.h"
-#include "widgets/QuorGraphWidgetAgg.h"
-#include "widgets/QuorTextWidget.h"
+#include "gauges/QuorGaugeDigital.h"
+#include "gauges/QuorGraphWidgetAgg.h"
+#include "gauges/QuorTextWidget.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

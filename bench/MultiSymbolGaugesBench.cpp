@@ -3,8 +3,8 @@
 
 #include "common/DirHelper.h"
 #include "common/DoubleHash.h"
-#include "widgets/ColumnsGauge.h"
-#include "widgets/DifferentialGauge.h"
+#include "gauges/ColumnsGauge.h"
+#include "gauges/DifferentialGauge.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/MultiSymbolGaugeDesc.h"

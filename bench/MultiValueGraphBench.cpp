@@ -8,9 +8,9 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"
-#include "widgets/GraphColumn.h"
+#include "loggraph/GraphColumn.h"
 #include "widgets/MultiGraphDescManager.h"
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 
 #include <wx/app.h>
 #include <wx/frame.h>

@@ -1,5 +1,5 @@
-#include "gui/ErrorReportUploadReply.h"
-#include "gui/ReportStatusReply.h"
+#include "reports/ErrorReportUploadReply.h"
+#include "reports/ReportStatusReply.h"
 
 #include <benchmark/benchmark.h>
 

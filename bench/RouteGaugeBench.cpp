@@ -8,7 +8,7 @@
 #include "common/DoubleHash.h"
 #include "maps/TileDesc.h"
 #include "maps/TileMath.h"
-#include "widgets/GPSRouteGauge.h"
+#include "gpsgauges/GPSRouteGauge.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
 #include "widgets/GaugeProperties.h"

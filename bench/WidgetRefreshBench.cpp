@@ -9,9 +9,9 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManager.h"
-#include "widgets/LiveValueText.h"
-#include "widgets/QuorGaugeDigital.h"
-#include "widgets/QuorTextWidget.h"
+#include "gauges/LiveValueText.h"
+#include "gauges/QuorGaugeDigital.h"
+#include "gauges/QuorTextWidget.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include <wx/app.h>

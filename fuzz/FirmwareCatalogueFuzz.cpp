@@ -15,7 +15,7 @@
 #include "config/FirmwareInfo.h"
 #include "config/FwDeviceTable.h"
 #include "config/FwPath.h"
-#include "gui/SimpleFwPanel.h"
+#include "firmware/SimpleFwPanel.h"
 
 #include "FuzzDisplay.h"
 #include "FuzzSupport.h"

@@ -9,8 +9,8 @@
 // own.
 #include "common/DirHelper.h"
 #include "common/SQLiteRegistry.h"
-#include "gui/wxHotKeyManagerGUI.h"
-#include "gui/wxHotKeyProfileManager.h"
+#include "hotkeys/wxHotKeyManagerGUI.h"
+#include "hotkeys/wxHotKeyProfileManager.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include "FuzzDisplay.h"

@@ -4,7 +4,7 @@
 // name. Run detection: any verdicts over a pass of records: the ranges ascend, are disjoint,
 // at least one record long, and cover exactly the matching records, the last one included.
 #include "realtime/LogHistorySearch.h"
-#include "widgets/SearchDialog.h"
+#include "loggraph/SearchDialog.h"
 
 #include "FuzzSupport.h"
 

@@ -13,7 +13,7 @@
 #include "config/Symbol.h"
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MVG_DescManager.h"
+#include "loggraph/MVG_DescManager.h"
 #include "widgets/MultiGraphDescManager.h"
 #include "widgets/MultiGraphProfile.h"
 

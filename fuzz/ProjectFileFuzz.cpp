@@ -7,7 +7,7 @@
 #include "config/FirmwareConfigItem.h"
 #include "gui/Project.h"
 #include "gui/ProjectManager.h"
-#include "gui/ProjectSettingsFrame.h"
+#include "projects/ProjectSettingsFrame.h"
 
 #include "FuzzSupport.h"
 

@@ -3,8 +3,8 @@
 // of archive entries (`ErrorReportPackage`). A reply always gives a text to show and only
 // "ok" gives a link or key; the listing holds exactly the package names made, Report ones
 // first and newest first; an entry name never holds a separator or "..".
-#include "gui/ErrorReportPackage.h"
-#include "gui/ErrorReportUploadReply.h"
+#include "reports/ErrorReportPackage.h"
+#include "reports/ErrorReportUploadReply.h"
 
 #include "platform/UnicodeText.h"
 

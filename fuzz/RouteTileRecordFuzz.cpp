@@ -5,7 +5,7 @@
 // layers and a good image, and then exactly that tile and image come out.
 #include "maps/MapServerDesc.h"
 #include "maps/TileDesc.h"
-#include "widgets/GPSRouteGauge.h"
+#include "gpsgauges/GPSRouteGauge.h"
 
 #include "FuzzSupport.h"
 

@@ -2,7 +2,7 @@
 // updater is made, `QTFilesUpdater`): the stored revision is one line without outer blanks,
 // the first line of a UTF-8 file, and reading never changes the file.
 #include "common/DirHelper.h"
-#include "gui/QTFilesUpdater.h"
+#include "updates/QTFilesUpdater.h"
 
 #include "FuzzSupport.h"
 

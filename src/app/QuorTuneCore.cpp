@@ -25,7 +25,7 @@
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorWidgetBase.h"
-#include "widgets/QuorWidgetBaseFactory.h"
+#include "gauges/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryManager.h"
 
 #include <wx/app.h>

@@ -13,7 +13,7 @@
 #include "platform/wxKeyBind.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
-#include "widgets/AggGraphControl.h"
+#include "editors/AggGraphControl.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>

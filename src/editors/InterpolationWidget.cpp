@@ -6,7 +6,7 @@
 #include "parsers/InterpolationWidgetDescriptor.h"
 #include "realtime/RTDataMgrBase.h"
 #include "staticdata/STDataMgrBase.h"
-#include "widgets/AggGraphControl.h"
+#include "editors/AggGraphControl.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/MVG_EditorLauncherIF.h"
+#include "loggraph/MVG_EditorLauncherIF.h"
 
 // The program's maker of the log graph's editors.
 class MVG_EditorLauncher : public MVG_EditorLauncherIF

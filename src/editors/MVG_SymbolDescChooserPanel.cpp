@@ -4,8 +4,8 @@
 #include "drawing/DrawHelper.h"
 #include "editors/SymbolPanel.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MVG_DescManager.h"
-#include "widgets/MVG_GraphIF.h"
+#include "loggraph/MVG_DescManager.h"
+#include "loggraph/MVG_GraphIF.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/menu.h>

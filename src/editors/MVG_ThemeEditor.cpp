@@ -10,7 +10,7 @@
 #include "gui/DisplayHelper.h"
 #include "bitmapcanvas/ProgramIcon.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MVG_GraphIF.h"
+#include "loggraph/MVG_GraphIF.h"
 #include "widgets/MultiGraphDescManager.h"
 #include "widgets/MultiGraphTheme.h"
 

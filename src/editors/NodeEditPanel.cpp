@@ -4,7 +4,7 @@
 #include "drawing/DrawHelper.h"
 #include "editors/NodePanel.h"
 #include "bitmapcanvas/ProgramIcon.h"
-#include "widgets/MVG_DescManager.h"
+#include "loggraph/MVG_DescManager.h"
 
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>

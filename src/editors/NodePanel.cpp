@@ -7,7 +7,7 @@
 #include "editors/MVG_DescEditorIF.h"
 #include "editors/NodeEditPanel.h"
 #include "editors/SymbolPanel.h"
-#include "widgets/MVG_DescManager.h"
+#include "loggraph/MVG_DescManager.h"
 #include "widgets/MultiGraphNode.h"
 
 #include <wx/artprov.h>

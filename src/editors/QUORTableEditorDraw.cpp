@@ -3,7 +3,7 @@
 
 
 #include "drawing/DrawHelper.h"
-#include "widgets/HotKeyHelpDrawing.h"
+#include "gauges/HotKeyHelpDrawing.h"
 #include "widgets/FocusParentSinkerBase.h"
 #include "widgets/SelectableWidgetBase.h"
 

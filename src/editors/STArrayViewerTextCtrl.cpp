@@ -3,7 +3,7 @@
 #include "common/Logger.h"
 #include "editors/CurveEditor.h"
 #include "staticdata/STDataMgrBase.h"
-#include "widgets/AggGraphControl.h"
+#include "editors/AggGraphControl.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <clocale>

@@ -8,7 +8,7 @@
 #include "editors/MVG_SymbolDescChooserPanel.h"
 #include "editors/NodePanel.h"
 #include "widgets/GaugeDescManager.h"
-#include "widgets/MVG_DescManager.h"
+#include "loggraph/MVG_DescManager.h"
 #include "widgets/MultiGraphDescManager.h"
 #include "widgets/MultiGraphProfile.h"
 

@@ -19,7 +19,7 @@
 #include "widgets/FocusParentSinkerBase.h"
 #include "widgets/SelectableWidgetBase.h"
 #include "platform/wxKeyBind.h"
-#include "widgets/HotKeyHelpDrawing.h"
+#include "gauges/HotKeyHelpDrawing.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <wx/bitmap.h>

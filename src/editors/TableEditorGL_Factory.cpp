@@ -10,7 +10,7 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
-#include "widgets/QuorOpenGLWidget.h"
+#include "gauges/QuorOpenGLWidget.h"
 
 #include <wx/toplevel.h>
 #include <wx/variant.h>

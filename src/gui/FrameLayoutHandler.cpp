@@ -31,7 +31,7 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/GaugeGroupManagerIF.h"
 #include "widgets/GaugeProperties.h"
-#include "widgets/QuorFlagWidget.h"
+#include "gauges/QuorFlagWidget.h"
 
 #include <wx/artprov.h>
 #include <wx/aui/framemanager.h>

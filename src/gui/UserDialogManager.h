@@ -3,7 +3,7 @@
 #include "gui/UserDialogBase.h"
 #include "gui/UserDialogStepIF.h"
 #include "parsers/RPNParser.h"
-#include "widgets/DialogLinkTarget.h"
+#include "grids/DialogLinkTarget.h"
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>

@@ -3,10 +3,10 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "browser/wxWebBrowserActiveX.h"
 #include "common/DirHelper.h"
-#include "gui/GPSConfigDialog.h"
-#include "gui/SessionSelectFrame.h"
-#include "gui/wxWebBrowserActiveX.h"
+#include "settings/GPSConfigDialog.h"
+#include "settings/SessionSelectFrame.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>

@@ -1,18 +1,18 @@
 #include "mainwindow/MainFrame.h"
 
-#include "common/FileDialogPath.h"
 #include "app/QuorTuneController.h"
+#include "common/FileDialogPath.h"
 #include "common/Logger.h"
 #include "config/FirmwareInfo.h"
 #include "gui/FirmwareConfigManager.h"
-#include "gui/NoProjectDialog.h"
 #include "gui/Project.h"
-#include "gui/ProjectChooserFrame.h"
 #include "gui/ProjectManager.h"
-#include "gui/ProjectSettingsFrame.h"
-#include "gui/ProjectWizard.h"
-#include "gui/Unidlg2Test.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "projects/NoProjectDialog.h"
+#include "projects/ProjectChooserFrame.h"
+#include "projects/ProjectSettingsFrame.h"
+#include "projects/ProjectWizard.h"
+#include "projects/Unidlg2Test.h"
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>

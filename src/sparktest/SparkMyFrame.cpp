@@ -10,7 +10,7 @@
 #include "sparktest/SparkTesterWidgetFactory.h"
 #include "sparktest/TesterConsumerThread.h"
 #include "sparktest/WriteInFileByTime.h"
-#include "widgets/QuorGridWidget.h"
+#include "sparktest/QuorGridWidget.h"
 
 #include <wx/app.h>
 #include <wx/intl.h>

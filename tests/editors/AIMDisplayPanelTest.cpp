@@ -12,9 +12,9 @@
 #include "common/GeneralEvent.h"
 #include "common/aimChannelFilter.h"
 #include "editors/AIMValuesPanel.h"
-#include "gui/AIMCustomValuesEditorPanel.h"
+#include "settings/AIMCustomValuesEditorPanel.h"
 #include "device/AIMCommunicationThread.h"
-#include "gui/AIMTestButtonPanel.h"
+#include "settings/AIMTestButtonPanel.h"
 #include "realtime/RTDataInputVORU.h"
 
 #include "OrbelPanelsFixture.h"

@@ -2,7 +2,7 @@
 
 #include "editors/STArrayViewerTextCtrl.h"
 #include "parsers/QuorCurveDialogDesc.h"
-#include "widgets/AggGraphControl.h"
+#include "editors/AggGraphControl.h"
 
 #include "CurveEditorDescription.h"
 #include "ecusim/ConnectionPersona.h"

@@ -8,7 +8,7 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "staticdata/STDataModelSerial.h"
-#include "widgets/AggGraphControl.h"
+#include "editors/AggGraphControl.h"
 
 #include "CurveEditorDescription.h"
 #include "bitmapcanvas/CanvasProbes.h"

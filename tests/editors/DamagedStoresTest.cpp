@@ -4,7 +4,7 @@
 #include "config/OutputChannelSQL.h"
 #include "device/FileAnalyzeSQL.h"
 #include "editors/DialogsLayoutManager.h"
-#include "gui/ErrorReportManager.h"
+#include "reports/ErrorReportManager.h"
 #include "gui/WorkingDirDb.h"
 #include "realtime/CalcModelAnalyzer.h"
 #include "rtdatastat/ExpressionSQL.h"

@@ -6,7 +6,7 @@
 #include "gui/UserDialogStepIF.h"
 #include "parsers/InterpolationWidgetDescriptor.h"
 #include "realtime/RTDataMgrFacade.h"
-#include "widgets/AggGraphControl.h"
+#include "editors/AggGraphControl.h"
 
 #include "SuperEditorsFixture.h"
 #include "support/EventPump.h"

@@ -1,8 +1,8 @@
 #include "editors/QuorOpenGLTable3D.h"
 
-#include "widgets/QuorOpenGLWidget.h"
+#include "gauges/QuorOpenGLWidget.h"
 
-#include "widgets/GLWidgetFixture.h"
+#include "../gauges/GLWidgetFixture.h"
 
 #include <limits>
 

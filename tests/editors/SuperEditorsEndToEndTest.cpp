@@ -8,7 +8,7 @@
 #include "editors/UserDialogFrameFactory.h"
 #include "gui/UserDialogStepIF.h"
 #include "realtime/RTDataMgrFacade.h"
-#include "widgets/AggGraphControl.h"
+#include "editors/AggGraphControl.h"
 
 #include "SuperEditorsFixture.h"
 #include "ecusim/ConnectionPersona.h"

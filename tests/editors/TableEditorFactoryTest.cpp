@@ -7,11 +7,11 @@
 #include "editors/TableEditorGL_Factory.h"
 #include "staticdata/STDataMgrFacade.h"
 #include "widgets/GaugeCarrierBaseDesc.h"
-#include "widgets/QuorOpenGLWidget.h"
+#include "gauges/QuorOpenGLWidget.h"
 
 #include "TableEditorDescription.h"
 #include "support/LogCapture.h"
-#include "widgets/GLWidgetFixture.h"
+#include "../gauges/GLWidgetFixture.h"
 
 #include <wx/sizer.h>
 

@@ -1,7 +1,7 @@
 #include "gui/FirmwareConfigManager.h"
 
 #include "gui/Project.h"
-#include "gui/Unidlg2Test.h"
+#include "projects/Unidlg2Test.h"
 
 #include "comm/InputEvent.h"
 #include "comm/QuorDeviceControllerEvent.h"

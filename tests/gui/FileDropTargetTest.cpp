@@ -1,7 +1,7 @@
 #include "gui/FileDropManagerBase.h"
 #include "gui/FileDropTarget.h"
 #include "gui/FileDropTargetExt.h"
-#include "gui/FileOpenDlg.h"
+#include "filebrowser/FileOpenDlg.h"
 
 #include "support/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "gui/FirmwareDirector.h"
+#include "firmware/FirmwareDirector.h"
 
 #include "bitmapcanvas/bcProgressDialog.h"
 #include "comm/QuorDeviceControllerEvent.h"
@@ -14,9 +14,9 @@
 #include "config/FwDeviceTable.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
-#include "gui/SimpleFwDlg.h"
-#include "gui/PatchManagger.h"
-#include "gui/SimpleFwPanel.h"
+#include "firmware/SimpleFwDlg.h"
+#include "firmware/PatchManagger.h"
+#include "firmware/SimpleFwPanel.h"
 #include "parsers/MTConfigData.h"
 
 #include "ecusim/BootLoaderPagePersona.h"

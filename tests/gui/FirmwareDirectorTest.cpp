@@ -1,4 +1,4 @@
-#include "gui/FirmwareDirector.h"
+#include "firmware/FirmwareDirector.h"
 
 #include "common/CommunicationEvent.h"
 #include "common/FirmwareVerifyEvent.h"
@@ -7,7 +7,7 @@
 #include "config/FirmwareConfigItem.h"
 #include "config/FirmwareInfo.h"
 #include "device/QuorDeviceController.h"
-#include "gui/SimpleFwDlg.h"
+#include "firmware/SimpleFwDlg.h"
 #include "parsers/FirmwareData.h"
 
 #include "support/CanvasDialogSupport.h"

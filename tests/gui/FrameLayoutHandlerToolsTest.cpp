@@ -6,7 +6,7 @@
 #include "gui/TbTbDevices.h"
 #include "gui/TbTbECUState.h"
 #include "gui/TbTbInputSource.h"
-#include "widgets/QuorFlagWidget.h"
+#include "gauges/QuorFlagWidget.h"
 
 #include "support/EventPump.h"
 #include "support/LogCapture.h"

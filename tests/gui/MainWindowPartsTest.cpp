@@ -1,7 +1,7 @@
-#include "gui/ErrorReportManager.h"
+#include "reports/ErrorReportManager.h"
 #include "common/FileDropRegistrator.h"
 #include "common/FileDropTargetBase.h"
-#include "gui/QTFilesUpdater.h"
+#include "updates/QTFilesUpdater.h"
 #include "gui/UserDialogManager.h"
 #include "gui/UserMenuRefresher.h"
 

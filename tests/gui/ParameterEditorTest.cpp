@@ -1,7 +1,7 @@
-#include "gui/ConfigEditFrame.h"
-#include "gui/ConfigEditPanel.h"
-#include "gui/EnvironmentEditFrame.h"
-#include "gui/SessionSelectPanel.h"
+#include "settings/ConfigEditFrame.h"
+#include "settings/ConfigEditPanel.h"
+#include "settings/EnvironmentEditFrame.h"
+#include "settings/SessionSelectPanel.h"
 
 #include "support/EventPump.h"
 #include "support/SettingsDir.h"

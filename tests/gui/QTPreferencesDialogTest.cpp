@@ -1,4 +1,4 @@
-#include "gui/QTPreferencesDialog.h"
+#include "settings/QTPreferencesDialog.h"
 
 #include "common/DirHelper.h"
 #include "config/QTPreferencesException.h"

@@ -1,8 +1,8 @@
-#include "gui/ConfigEditPanel.h"
+#include "settings/ConfigEditPanel.h"
 #include "gui/SaveConfigErrorDialog.h"
-#include "gui/SessionSelectFrame.h"
-#include "gui/SessionSelectPanel.h"
-#include "gui/TorqueConfigFrame.h"
+#include "settings/SessionSelectFrame.h"
+#include "settings/SessionSelectPanel.h"
+#include "settings/TorqueConfigFrame.h"
 
 #include "common/QuorContext.h"
 #include "common/QuorContextHelper.h"

@@ -9,7 +9,7 @@
 #include "gps/GPSMapPlanner.h"
 #include "gui/Project.h"
 #include "gui/ProjectManager.h"
-#include "gui/QTPreferencesDialog.h"
+#include "settings/QTPreferencesDialog.h"
 #include "maps/MapsConfig.h"
 #include "parsers/ConfigCriteriaData.h"
 #include "triggerlog/TriggerLogGraphColors.h"

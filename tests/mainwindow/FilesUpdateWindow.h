@@ -5,9 +5,9 @@
 // updater writes stay in the test, and the notices and dialogs it shows are recorded.
 #include "bitmapcanvas/InfoWindow.h"
 #include "gui/ConfirmationDialog.h"
-#include "gui/PrgDialog.h"
-#include "gui/QTFilesUpdater.h"
-#include "gui/QTFilesUpdaterSettings.h"
+#include "updates/PrgDialog.h"
+#include "updates/QTFilesUpdater.h"
+#include "updates/QTFilesUpdaterSettings.h"
 #include "platform/Md5Digest.h"
 #include "web/WebUpdateRequest.h"
 

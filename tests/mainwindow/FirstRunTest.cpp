@@ -23,7 +23,7 @@
 #include "realtime/RTDataMgrFacade.h"
 #include "parsers/MTConfigData.h"
 #include "staticdata/STDataMgrFacade.h"
-#include "widgets/AggGraphControl.h"
+#include "editors/AggGraphControl.h"
 #include "widgets/GaugeDescManager.h"
 #include "widgets/QuorFlagDesc.h"
 #include "widgets/QuorFlagDescManager.h"

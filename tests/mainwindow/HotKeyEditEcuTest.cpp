@@ -4,7 +4,7 @@
 // while the grid that was open before goes on ignoring it.
 #include "editors/QUORTableEditor.h"
 #include "editors/TableEditor.h"
-#include "gui/wxHotKeyManagerGUI.h"
+#include "hotkeys/wxHotKeyManagerGUI.h"
 #include "widgets/wxTextCtrlHotKey.h"
 
 #include "bitmapcanvas/CanvasProbes.h"

@@ -1,7 +1,7 @@
 #include "comm/SerialPortHandler.h"
 #include "common/BuildVariant.h"
 #include "device/AIMParser.h"
-#include "gui/AIMTestFrame.h"
+#include "settings/AIMTestFrame.h"
 
 #include "ecusim/AimDashPersona.h"
 #include "support/LogCapture.h"

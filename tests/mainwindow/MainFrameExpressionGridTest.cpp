@@ -10,7 +10,7 @@
 #include "parsers/MTConfigData.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
-#include "widgets/QuorExpressionGridWidget.h"
+#include "grids/QuorExpressionGridWidget.h"
 
 #include "../widgets/SqliteShell.h"
 #include "support/EventPump.h"

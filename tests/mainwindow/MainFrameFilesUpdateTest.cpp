@@ -9,8 +9,8 @@
 #include "config/ConfigFile.h"
 #include "gui/HelpHelper.h"
 #include "gui/ProgressBar.h"
-#include "gui/QTFilesMD5CheckerThread.h"
-#include "gui/QTFilesUpdater.h"
+#include "updates/QTFilesMD5CheckerThread.h"
+#include "updates/QTFilesUpdater.h"
 #include "platform/Md5Digest.h"
 #include "web/WebTransferSetup.h"
 

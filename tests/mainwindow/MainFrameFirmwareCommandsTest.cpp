@@ -7,9 +7,9 @@
 #include "config/FwDeviceTable.h"
 #include "device/QuorDeviceController.h"
 #include "device/QuorTuneEventDispatcher.h"
+#include "firmware/SimpleFwDlg.h"
 #include "gui/BootModeDialog.h"
 #include "gui/CfgUploadDlg.h"
-#include "gui/SimpleFwDlg.h"
 #include "gui/UserDialogManager.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
@@ -24,9 +24,9 @@
 #include "support/EventPump.h"
 #include "support/MainFrameClosing.h"
 #include "support/SettingsDir.h"
-#include "support/WatchedMainFrameTest.h"
 #include "support/SimulatedK5.h"
 #include "support/TempDir.h"
+#include "support/WatchedMainFrameTest.h"
 
 #include <gtest/gtest.h>
 

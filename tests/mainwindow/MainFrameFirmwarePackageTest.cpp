@@ -1,8 +1,8 @@
 // The firmware package that ships with the program, uploaded from the menu of the running
 // main window into the simulated K5 of the sample firmware, on a fresh writable tree.
 #include "gui/CfgUploadDlg.h"
-#include "gui/SimpleFwDlg.h"
-#include "gui/SimpleFwPanel.h"
+#include "firmware/SimpleFwDlg.h"
+#include "firmware/SimpleFwPanel.h"
 
 #include "ecusim/BootLoaderPagePersona.h"
 #include "support/ComboEntries.h"

@@ -10,9 +10,9 @@
 #include "comm/FirmwareUploader.h"
 #include "comm/TxData.h"
 #include "gui/CfgUploadDlg.h"
-#include "gui/FUWDownloadFirmwarePage.h"
-#include "gui/FUWUploadFirmwarePage.h"
-#include "gui/FirmwareUpgradeWizard.h"
+#include "firmware/FUWDownloadFirmwarePage.h"
+#include "firmware/FUWUploadFirmwarePage.h"
+#include "firmware/FirmwareUpgradeWizard.h"
 #include "gui/WorkingDirDb.h"
 #include "parsers/MTConfigData.h"
 

@@ -9,7 +9,7 @@
 #include "widgets/GaugeGroupManagerSQL.h"
 #include "widgets/QuorFlagDescManager.h"
 #include "widgets/QuorFlagStateDesc.h"
-#include "widgets/QuorFlagWidget.h"
+#include "gauges/QuorFlagWidget.h"
 
 #include "../widgets/SqliteShell.h"
 #include "support/EventPump.h"

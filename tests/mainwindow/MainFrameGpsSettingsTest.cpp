@@ -1,5 +1,5 @@
 #include "common/QuorGUICommandEvent.h"
-#include "gui/GPSConfigDialog2.h"
+#include "settings/GPSConfigDialog2.h"
 #include "mainwindow/MainFrameCommands.h"
 
 #include "comm/SerialPorts.h"

@@ -8,7 +8,7 @@
 #include "mainwindow/MainFrameCommands.h"
 #include "widgets/GaugeCarrierAuiMDIChildFrame.h"
 #include "widgets/GaugeGroupManagerSQL.h"
-#include "widgets/MultiValueGraph.h"
+#include "loggraph/MultiValueGraph.h"
 #include "widgets/QuorWidgetBase.h"
 
 #include "support/SampleK5Window.h"

@@ -4,7 +4,7 @@
 #include "device/QuorDeviceController.h"
 #include "gui/FrameLayoutHandler.h"
 #include "mainwindow/MainFrameCommands.h"
-#include "widgets/QuorFlagWidget.h"
+#include "gauges/QuorFlagWidget.h"
 
 #include "support/SampleK5Window.h"
 

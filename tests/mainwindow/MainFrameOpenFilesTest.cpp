@@ -13,7 +13,7 @@
 #include "common/RecentQuorFiles.h"
 #include "device/QuorDeviceController.h"
 #include "editors/ConfigSwitchAdvancedUploadDialog.h"
-#include "gui/FileOpenDlg.h"
+#include "filebrowser/FileOpenDlg.h"
 #include "gui/FirmwareConfigManager.h"
 #include "gui/FrameLayoutHandler.h"
 #include "mainwindow/MainFrameCommands.h"

@@ -6,8 +6,8 @@
 #include "comm/SerialHelper.h"
 #include "config/ConfigFile.h"
 #include "device/QuorDeviceController.h"
-#include "gui/SerialConfigDialog.h"
-#include "gui/SerialConfigPanel.h"
+#include "settings/SerialConfigDialog.h"
+#include "settings/SerialConfigPanel.h"
 
 #include "support/DialogTestSupport.h"
 #include "support/SampleK5Window.h"

@@ -5,8 +5,8 @@
 #include "common/DirHelper.h"
 #include "device/QuorDeviceController.h"
 #include "gui/ECUConfigPanel.h"
-#include "gui/GPSConfigDialog2.h"
-#include "gui/QTPreferencesDialog.h"
+#include "settings/GPSConfigDialog2.h"
+#include "settings/QTPreferencesDialog.h"
 #include "parsers/MTConfigData.h"
 
 #include "support/EventPump.h"

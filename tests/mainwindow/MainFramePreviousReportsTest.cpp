@@ -3,9 +3,9 @@
 #include "bitmapcanvas/bcButton.h"
 #include "bitmapcanvas/bcLabel.h"
 #include "common/QuorContextHelper.h"
-#include "gui/ErrorReportListDialog.h"
-#include "gui/ErrorReportDialog.h"
-#include "gui/ErrorReportManagerIF.h"
+#include "reports/ErrorReportListDialog.h"
+#include "reports/ErrorReportDialog.h"
+#include "reports/ErrorReportManagerIF.h"
 #include "web/WebUpdateRequest.h"
 
 #include "support/CanvasDialogSupport.h"

@@ -1,15 +1,15 @@
 // The project commands of the running main window on the sample K5: "Open..." of the
 // project-upload submenu asks for a project file, makes the chosen project current, shows it
 // in the status bar and lists it below the entry, from where it is chosen again.
-#include "gui/NoProjectDialog.h"
 #include "gui/Project.h"
-#include "gui/ProjectChooserFrame.h"
 #include "gui/ProjectManager.h"
-#include "gui/ProjectSettingsFrame.h"
-#include "gui/ProjectWizard.h"
-#include "gui/PropertyGuiItem.h"
-#include "gui/Unidlg2Test.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "projects/NoProjectDialog.h"
+#include "projects/ProjectChooserFrame.h"
+#include "projects/ProjectSettingsFrame.h"
+#include "projects/ProjectWizard.h"
+#include "projects/PropertyGuiItem.h"
+#include "projects/Unidlg2Test.h"
 
 #include "support/FileChooserAnswer.h"
 #include "support/SampleK5Window.h"

@@ -4,8 +4,8 @@
 #include "common/QuorContextHelper.h"
 #include "maps/MapTileManager.h"
 #include "realtime/LogHistoryBase.h"
-#include "widgets/GPSCompassGauge.h"
-#include "widgets/GPSRouteGauge.h"
+#include "gpsgauges/GPSCompassGauge.h"
+#include "gpsgauges/GPSRouteGauge.h"
 
 #include "support/EventPump.h"
 #include "support/FreshHotKeyTree.h"

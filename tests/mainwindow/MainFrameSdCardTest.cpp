@@ -8,8 +8,8 @@
 
 #include "comm/SDCardFileDownloader.h"
 #include "common/DirHelper.h"
-#include "gui/SDCardDialog.h"
-#include "gui/SDCardDownloadPanel.h"
+#include "sdcard/SDCardDialog.h"
+#include "sdcard/SDCardDownloadPanel.h"
 #include "gui/WorkingDirDb.h"
 #include "mainwindow/MainFrameCommands.h"
 #include "parsers/MTConfigData.h"

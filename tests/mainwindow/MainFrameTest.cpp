@@ -4,7 +4,7 @@
 #include "common/DirHelper.h"
 #include "common/QuorGUICommandEvent.h"
 #include "common/RecentQuorFiles.h"
-#include "gui/ErrorReportDialog.h"
+#include "reports/ErrorReportDialog.h"
 
 #include "support/LogCapture.h"
 #include "support/ReportDialogHook.h"

@@ -2,7 +2,7 @@
 // the simulated K5: minimised where no tray shows the program's icon, nothing is hidden; the
 // windows hidden through the window's registry come back with the tray's "Restore" and the
 // activation that follows, those the user had hidden stay hidden.
-#include "gui/QuorTaskBarIcon.h"
+#include "mainwindow/QuorTaskBarIcon.h"
 #include "gui/WindowReg.h"
 
 #include "support/SampleK5Window.h"

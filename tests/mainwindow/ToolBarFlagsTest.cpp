@@ -5,7 +5,7 @@
 #include "widgets/GaugeDescManager.h"
 #include "widgets/QuorFlagDescManager.h"
 #include "widgets/QuorFlagStateDesc.h"
-#include "widgets/QuorFlagWidget.h"
+#include "gauges/QuorFlagWidget.h"
 
 #include "support/SampleK5Window.h"
 

@@ -13,7 +13,7 @@
 #include "sparktest/Quor2DHistogramWidget.h"
 #include "sparktest/QuorSignalGridWidget.h"
 #include "sparktest/ShowSparkPhaseWidget.h"
-#include "widgets/QuorGridWidget.h"
+#include "sparktest/QuorGridWidget.h"
 
 #include "FakeCaptureBackend.h"
 #include "support/EventPump.h"

@@ -5,7 +5,7 @@
 
 #include "common/QuorExceptionBase.h"
 #include "common/wxSQLite3ExceptionEx.h"
-#include "gui/ErrorReportDialog.h"
+#include "reports/ErrorReportDialog.h"
 #include "mainwindow/MainFrame.h"
 
 #include "support/CanvasDialogSupport.h"

@@ -15,7 +15,7 @@
 #include "mainwindow/MainFrame.h"
 #include "gui/ProjectManager.h"
 #include "gui/WorkingDirDb.h"
-#include "widgets/CustomValueGauge.h"
+#include "gauges/CustomValueGauge.h"
 #include "widgets/MultiGaugeDescEditorLauncher.h"
 
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/ErrorReportDialog.h"
+#include "reports/ErrorReportDialog.h"
 
 #include <wx/modalhook.h>
 

@@ -5,7 +5,7 @@
 #include "realtime/RTDataViewerBase.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorControlBase.h"
-#include "widgets/QuorWidgetBaseFactory.h"
+#include "gauges/QuorWidgetBaseFactory.h"
 #include "widgets/WidgetFactoryBase.h"
 #include "widgets/WidgetFactoryManager.h"
 

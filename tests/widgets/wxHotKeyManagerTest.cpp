@@ -1,7 +1,7 @@
 #include "widgets/wxHotKeyManager.h"
 
 #include "platform/wxKeyBind.h"
-#include "widgets/HotKeyHelpDrawing.h"
+#include "gauges/HotKeyHelpDrawing.h"
 
 #include "common/wxRealRect.h"
 #include "drawing/wxAgg2.h"

@@ -8,10 +8,10 @@
 #include "editors/CurveEditor.h"
 #include "editors/QUORTableEditor.h"
 #include "editors/TableEditor3D.h"
-#include "widgets/DifferentialGauge.h"
-#include "widgets/GPSRouteGauge.h"
-#include "widgets/MultiValueGraph.h"
-#include "widgets/QuorGraphWidgetAgg.h"
+#include "gauges/DifferentialGauge.h"
+#include "gpsgauges/GPSRouteGauge.h"
+#include "loggraph/MultiValueGraph.h"
+#include "gauges/QuorGraphWidgetAgg.h"
 #include "widgets/wxHotKeyManager.h"
 
 #include <sqlite3.h>

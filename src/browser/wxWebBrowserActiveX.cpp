@@ -1,0 +1,97 @@
+#include "browser/wxWebBrowserActiveX.h"
+
+#include "common/Logger.h"
+#include "platform/AddressText.h"
+
+#include <wx/webview.h>
+
+namespace
+{
+// An address from a page can be anything; the log and the status bar get at most 100 characters
+// of it, without user info.
+wxString logged(const wxString& address)
+{
+    const wxString text = AddressText::withoutUserInfo(address);
+    return text.length() > 100 ? text.Left(100) + "..." : text;
+}
+}
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(wxWebBrowserActiveX, wxWebBrowserBase)
+    EVT_WEBVIEW_TITLE_CHANGED(wxWebBrowserActiveX::ID_PAGE_VIEW, wxWebBrowserActiveX::OnTitleChange)
+    EVT_WEBVIEW_NAVIGATING(wxWebBrowserActiveX::ID_PAGE_VIEW, wxWebBrowserActiveX::OnBeforeNavigate2)
+    EVT_WEBVIEW_NAVIGATED(wxWebBrowserActiveX::ID_PAGE_VIEW, wxWebBrowserActiveX::OnNavigateComplete2)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+wxWebBrowserActiveX::wxWebBrowserActiveX(wxWindow* parent) : wxWebBrowserBase(parent)
+{
+    m_webControl = wxWebView::New(this, ID_PAGE_VIEW, wxWebViewDefaultURLStr, wxDefaultPosition, wxDefaultSize,
+                                  wxWebViewBackendDefault, 0, wxPanelNameStr);
+    if (!m_webControl)
+        Logger::logMessage(0, "wxWebBrowserActiveX: no web view available");
+    SetHomePage("about:blank");
+    InitFrame(m_webControl);
+}
+
+bool wxWebBrowserActiveX::LoadURL(const wxString& address)
+{
+    const wxString url = NormalizeURL(address);
+    if (!isOpenableURL(url))
+    {
+        Logger::logMessage(0, "wxWebBrowserActiveX::LoadURL refused \"%s\"", logged(url));
+        showRefused(url);
+        return false;
+    }
+    if (!m_webControl)
+        return false;
+    m_webControl->LoadURL(url);
+    FocusBrowserControl();
+    return true;
+}
+
+void wxWebBrowserActiveX::showRefused(const wxString& address)
+{
+    if (GetStatusBar())
+        SetStatusText("Not opened: " + logged(address) + " (only http, https, file and about addresses are opened)", 0);
+}
+
+void wxWebBrowserActiveX::OnTitleChange(wxWebViewEvent& event)
+{
+    SetTitle(event.GetString());
+}
+
+void wxWebBrowserActiveX::OnBeforeNavigate2(wxWebViewEvent& event)
+{
+    if (!m_webControl)
+        return;
+    const wxString target = event.GetURL();
+    if (m_startPagePending && target == wxWebViewDefaultURLStr)
+        return;
+    // A link in a page goes no further than an address typed in the box may.
+    if (!isOpenableURL(target))
+    {
+        Logger::logMessage(0, "wxWebBrowserActiveX: refused to follow \"%s\"", logged(target));
+        showRefused(target);
+        event.Veto();
+        return;
+    }
+    const wxString location = m_webControl->GetCurrentURL();
+    OnNavigationStart(target);
+    SetAddressText(location);
+}
+
+void wxWebBrowserActiveX::OnNavigateComplete2(wxWebViewEvent& event)
+{
+    if (!m_webControl)
+        return;
+    if (m_startPagePending)
+    {
+        // Navigations complete in order: the start page first, unless it was cut short.
+        m_startPagePending = false;
+        if (event.GetURL() == wxWebViewDefaultURLStr)
+            return;
+    }
+    AddHistoryEntry(m_webControl->GetCurrentURL());
+    OnNavigationComplete(event.GetURL());
+}

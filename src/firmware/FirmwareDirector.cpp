@@ -1,0 +1,490 @@
+#include "firmware/FirmwareDirector.h"
+
+#include "bitmapcanvas/bcProgressDialog.h"
+#include "comm/ECUInfo.h"
+#include "common/CommunicationEvent.h"
+#include "common/DirHelper.h"
+#include "common/FirmwareUploadEvent.h"
+#include "common/FirmwareUploadedEvent.h"
+#include "common/FirmwareVerifyEvent.h"
+#include "common/Logger.h"
+#include "common/UserLog.h"
+#include "config/BootFileType.h"
+#include "config/FirmwareInfo.h"
+#include "device/FirmwareVerifyController.h"
+#include "device/QuorDeviceController.h"
+#include "gui/EventRoute.h"
+#include "firmware/SimpleFwDlg.h"
+#include "parsers/FirmwareData.h"
+#include "parsers/IHexParser.h"
+
+#include <wx/filename.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
+#include <wx/window.h>
+
+namespace
+{
+enum UploadCode
+{
+    UPLOAD_ERASING = 2,
+    UPLOAD_PAGE_ACCEPTED = 6,
+    UPLOAD_FINISHED = 7,
+    UPLOAD_IGNORED = 8
+};
+
+enum VerifyCode
+{
+    VERIFY_PAGE = 1,
+    VERIFY_PATCH_PAGE = 2,
+    VERIFY_FAILED = 3,
+    VERIFY_SUCCEEDED = 4
+};
+
+const int kFirmwareProgressStyle = wxPD_APP_MODAL | wxPD_ELAPSED_TIME | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME |
+                                   wxPD_SMOOTH;
+
+// The image of a HEX file, or null when it cannot be read.
+std::unique_ptr<FirmwareData> parseHexFile(const wxString& path, int deviceType)
+{
+    IHexParser parser(deviceType);
+    if (parser.parseFile(path, true) != 0)
+    {
+        delete parser.getFirmwareData();
+        return nullptr;
+    }
+    return std::unique_ptr<FirmwareData>(parser.getFirmwareData());
+}
+}
+
+FirmwareDirector::FirmwareDirector(wxWindow* mainFrame, QuorDeviceController* device)
+    : m_mainFrame(mainFrame), m_device(device)
+{
+    m_stopWatch.Start();
+}
+
+FirmwareDirector::~FirmwareDirector()
+{
+    routeCommunicationEvents(false);
+    routeUploadEvents(false);
+    routeVerifyEvents(false);
+    destroyProgressDialog();
+    for (bcProgressDialog* dialog : m_endedDialogs)
+        dialog->Destroy();
+    delete m_controller;
+}
+
+wxArrayString FirmwareDirector::getPatchFiles(const FirmwareConfigItemList& items)
+{
+    wxArrayString paths;
+    for (const auto& item : items)
+        if (item && item->type == "firmware_patch" && item->active)
+            paths.Add(item->getAbsolutePath());
+    return paths;
+}
+
+wxString FirmwareDirector::getFirmwarePath(const FirmwareConfigItemList& items)
+{
+    for (const auto& item : items)
+        if (item && item->type == "firmware")
+            return item->getAbsolutePath();
+    return wxString();
+}
+
+wxString FirmwareDirector::markerFileName(int bootFileType)
+{
+    switch (bootFileType)
+    {
+    case BOOT_CHEX: return "markerword_erase.chex";
+    case BOOT_CHEX2: return "markerword_erase.chex2";
+    case BOOT_UHEX:
+    case BOOT_VHEX: return "markerword_erase.uhex";
+    default: return wxString();
+    }
+}
+
+bool FirmwareDirector::canVerify() const
+{
+    if (!m_device || !(m_device->isConnected() || m_device->isBootMode()))
+        return false;
+    return m_device->isK5Device() || m_device->isOrbelDevice();
+}
+
+void FirmwareDirector::showEcuNotDetected()
+{
+    UserLog::logById("ecu_not_found_1", 5, 0);
+    wxMessageBox("ECU is not detected!", wxMessageBoxCaptionStr, wxOK | wxCENTRE, m_mainFrame);
+}
+
+int FirmwareDirector::addPatchFiles(const FirmwareConfigItemList& items, FirmwareData& image)
+{
+    m_missingPatches.Clear();
+    const int bootFileType = m_device ? static_cast<int>(m_device->getFirmwareInfo()->getBootFileType()) : -1;
+    const int deviceType = m_device ? m_device->getDeviceType() : 1;
+    for (wxString path : getPatchFiles(items))
+    {
+        if (bootFileType == BOOT_UHEX)
+        {
+            wxFileName name(path);
+            name.SetExt("u" + name.GetExt());
+            path = name.GetFullPath();
+        }
+        Logger::logMessage(0, "Patch file: " + path);
+        std::unique_ptr<FirmwareData> patch = parseHexFile(path, deviceType);
+        if (!patch)
+        {
+            Logger::logMessage(0, "Warning: Patch File not found:" + path + "!");
+            m_missingPatches.Add(path);
+            continue;
+        }
+        image.addPatch(*patch);
+    }
+    return static_cast<int>(m_missingPatches.size());
+}
+
+bool FirmwareDirector::confirmMissingPatches(const wxString& caption)
+{
+    if (m_missingPatches.empty())
+        return true;
+    wxString text = "These patch files cannot be read:\n";
+    for (const wxString& path : m_missingPatches)
+        text += path + "\n";
+    text += "\nGo on without them?";
+    return wxMessageBox(text, caption, wxYES_NO | wxICON_WARNING | wxCENTRE, m_mainFrame) == wxYES;
+}
+
+std::unique_ptr<FirmwareData> FirmwareDirector::selectFirmware(const Project* project, bool upload)
+{
+    const FirmwareInfo identity = m_device ? *m_device->getFirmwareInfo() : FirmwareInfo();
+    FirmwareConfigItemList items;
+    {
+        SimpleFwDlg dialog(m_mainFrame, upload, identity);
+        if (project)
+            dialog.FillDlg(project);
+        else
+            dialog.setDeviceInfo(identity);
+        if (dialog.ShowModal() != wxID_OK)
+            return nullptr;
+        dialog.getFirmwareItems(items);
+    }
+    const wxString path = getFirmwarePath(items);
+    Logger::logMessage(0, "hexfile: " + path);
+    const int deviceType = m_device ? m_device->getDeviceType() : 1;
+    std::unique_ptr<FirmwareData> image = parseHexFile(path, deviceType);
+    const wxString caption = upload ? "Upload Firmware" : "Verify Firmware";
+    if (!image)
+    {
+        Logger::logMessage(0, "Error: hex File does not exist!");
+        wxMessageBox("File not found!\n" + path, caption, wxOK | wxICON_ERROR | wxCENTRE, m_mainFrame);
+        return nullptr;
+    }
+    addPatchFiles(items, *image);
+    // What is flashed or compared never changes behind the user's back.
+    if (!confirmMissingPatches(caption))
+        return nullptr;
+    return image;
+}
+
+void FirmwareDirector::uploadFirmware(const Project* project)
+{
+    Logger::logMessage(0, "void FirmwareDirector::uploadFirmware() project: %d", project ? 1 : 0);
+    if (m_controller)
+        return;
+    m_upload = true;
+    m_foundPatches.clear();
+    std::unique_ptr<FirmwareData> image = selectFirmware(project, true);
+    if (!image)
+        return;
+    m_firmware = std::move(image);
+
+    const int bootFileType = m_device ? static_cast<int>(m_device->getFirmwareInfo()->getBootFileType()) : -1;
+    const wxString markerName = markerFileName(bootFileType);
+    wxString markerPath = DirHelper::getDir(DirHelper::DIR_CONFIG, true) + "fw" + DirHelper::getSeparator() +
+                          markerName;
+    // A fresh writable tree has none of its own: the one that ships with the program serves.
+    const wxString shippedMarker = FirmwareInfo::shippedConfigDir() + "fw" + DirHelper::getSeparator() + markerName;
+    if (!markerName.empty() && !wxFileName::FileExists(markerPath) && wxFileName::FileExists(shippedMarker))
+        markerPath = shippedMarker;
+    Logger::logMessage(0, "Boot file type: " + ECUInfo::bootFileTypeToString(bootFileType));
+    if (!markerName.empty())
+    {
+        m_marker = parseHexFile(markerPath, m_device ? m_device->getDeviceType() : 1);
+        if (m_marker)
+        {
+            Logger::logMessage(0, "Marker file: " + markerPath);
+            m_marker->logPages();
+            m_markerStep = true;
+            startUpload(m_marker.get());
+            return;
+        }
+        Logger::logMessage(0, "Error: hex File does not exist: " + markerPath);
+        // The boot loader would keep the old marker word: the user decides.
+        if (wxMessageBox("The marker file cannot be read:\n" + markerPath + "\n\nUpload the firmware without it?",
+                         "Upload Firmware", wxYES_NO | wxICON_WARNING | wxCENTRE, m_mainFrame) != wxYES)
+        {
+            m_firmware.reset();
+            return;
+        }
+    }
+    m_markerStep = false;
+    startUpload(m_firmware.get());
+}
+
+void FirmwareDirector::verifyFirmware(const Project* project)
+{
+    if (m_controller)
+        return;
+    m_upload = false;
+    m_foundPatches.clear();
+    if (!canVerify())
+    {
+        showEcuNotDetected();
+        return;
+    }
+    std::unique_ptr<FirmwareData> image = selectFirmware(project, false);
+    if (!image)
+        return;
+    m_firmware = std::move(image);
+    startVerify(m_firmware.get());
+}
+
+void FirmwareDirector::createProgressDialog(bool upload, int pageCount)
+{
+    destroyProgressDialog();
+    const wxString device = ECUInfo::deviceTypeToString(m_device ? m_device->getDeviceType() : 1);
+    const wxString title =
+        "ECU ( " + device + (upload ? " ) flash upload progress!" : " ) flash verify progress!");
+    m_progressDialog = new bcProgressDialog(title, "Page index: ", pageCount, m_mainFrame, kFirmwareProgressStyle, 200);
+}
+
+void FirmwareDirector::destroyProgressDialog()
+{
+    if (!m_progressDialog)
+        return;
+    bcProgressDialog* dialog = m_progressDialog;
+    m_progressDialog = nullptr;
+    // An update that let this event run is still inside the window: it goes when that returns.
+    if (m_runningUpdates > 0)
+    {
+        dialog->Show(false);
+        m_endedDialogs.push_back(dialog);
+        return;
+    }
+    dialog->Destroy();
+}
+
+void FirmwareDirector::showProgress(int value, const wxString& text, bool pulse)
+{
+    if (!m_progressDialog)
+        return;
+    ++m_runningUpdates;
+    if (pulse)
+        m_progressDialog->Pulse(text);
+    else
+        m_progressDialog->Update(value, text);
+    if (--m_runningUpdates > 0)
+        return;
+    for (bcProgressDialog* dialog : m_endedDialogs)
+        dialog->Destroy();
+    m_endedDialogs.clear();
+}
+
+void FirmwareDirector::newController()
+{
+    delete m_controller;
+    m_controller = new FirmwareVerifyController(m_device, this);
+}
+
+void FirmwareDirector::startUpload(FirmwareData* image)
+{
+    if (m_device)
+        m_device->stopDevice(true);
+    newController();
+    routeCommunicationEvents(true);
+    routeUploadEvents(true);
+    if (m_mainFrame)
+    {
+        FirmwareUploadEvent started(0);
+        m_mainFrame->GetEventHandler()->AddPendingEvent(started);
+    }
+    if (!m_markerStep)
+        createProgressDialog(true, static_cast<int>(image->getPageCount()));
+    m_controller->upload(image);
+}
+
+void FirmwareDirector::startVerify(FirmwareData* image)
+{
+    if (m_device)
+        m_device->stopDevice(true);
+    newController();
+    routeCommunicationEvents(true);
+    routeVerifyEvents(true);
+    createProgressDialog(false, static_cast<int>(image->getPageCount()));
+    m_stopWatch.Start();
+    m_controller->verify(image);
+    if (m_mainFrame)
+    {
+        FirmwareVerifyEvent started(0);
+        started.setMessage(wxString());
+        m_mainFrame->GetEventHandler()->AddPendingEvent(started);
+    }
+}
+
+void FirmwareDirector::onUploadErasing(FirmwareUploadEvent&)
+{
+    showProgress(0, "Erasing pages... ", true);
+}
+
+void FirmwareDirector::onUploadProgress(FirmwareUploadEvent& event)
+{
+    showProgress(event.getPageIndex(),
+                 wxString::Format("Page index: %d / %d", event.getPageIndex(), event.getPageCount()), false);
+}
+
+void FirmwareDirector::onUploadFinished(FirmwareUploadEvent&)
+{
+    if (m_progressDialog)
+    {
+        destroyProgressDialog();
+        endUpload();
+        startVerify(m_firmware.get());
+        return;
+    }
+    if (m_markerStep)
+    {
+        m_markerStep = false;
+        endUpload();
+        startUpload(m_firmware.get());
+    }
+}
+
+void FirmwareDirector::onUploadIgnored(FirmwareUploadEvent&)
+{
+}
+
+void FirmwareDirector::onVerifyProgress(FirmwareVerifyEvent& event)
+{
+    if (event.GetId() == VERIFY_PATCH_PAGE)
+        m_foundPatches.insert(event.getMessage());
+    if (m_stopWatch.Time() < kVerifyUpdateIntervalMs && event.getPageIndex() != 0)
+        return;
+    m_stopWatch.Start();
+    showProgress(event.getPageIndex(),
+                 wxString::Format("Page index: %d / %d", event.getPageIndex(), event.getPageCount()), false);
+}
+
+void FirmwareDirector::onVerifySucceeded(FirmwareVerifyEvent& event)
+{
+    // Pages the verifier passed over make it no clean verify.
+    if (event.getDifferences() > 0)
+    {
+        Logger::logMessage(0, "void FirmwareDirector::onVerifySucceeded() %d pages differ", event.getDifferences());
+        m_foundPatches.clear();
+        onVerifyFailed(event);
+        return;
+    }
+    destroyProgressDialog();
+    wxString text = "Firmware verify was successful!";
+    if (!m_foundPatches.empty())
+    {
+        text += "\n\nFound patches:\n";
+        for (const wxString& name : m_foundPatches)
+            text += name + "\n";
+    }
+    m_foundPatches.clear();
+    wxMessageDialog box(m_mainFrame, text, "Firmware verify", wxOK | wxICON_INFORMATION);
+    box.ShowModal();
+    endVerify();
+    restartDevice(m_upload);
+}
+
+void FirmwareDirector::onVerifyFailed(FirmwareVerifyEvent&)
+{
+    destroyProgressDialog();
+    wxMessageDialog box(m_mainFrame, "Firmware verify was failed!", "Firmware verify", wxOK | wxICON_ERROR);
+    box.ShowModal();
+    endVerify();
+    restartDevice(false);
+}
+
+void FirmwareDirector::restartDevice(bool uploaded)
+{
+    if (!m_device)
+        return;
+    if (!m_upload)
+    {
+        m_device->restartDetection();
+        return;
+    }
+    m_device->startDevice(6);
+    if (uploaded && m_mainFrame)
+    {
+        FirmwareUploadedEvent done;
+        m_mainFrame->GetEventHandler()->AddPendingEvent(done);
+    }
+}
+
+void FirmwareDirector::onCommunicationEvent(CommunicationEvent& event)
+{
+    event.Skip();
+    if (!m_communicationConnected)
+        return;
+    Logger::logMessage(0, "void FirmwareDirector::onCommunicationEvent() %s", event.getTypeName());
+    routeCommunicationEvents(false);
+    routeVerifyEvents(false);
+    routeUploadEvents(false);
+    delete m_controller;
+    m_controller = nullptr;
+    m_firmware.reset();
+    m_markerStep = false;
+    destroyProgressDialog();
+    wxMessageBox(m_upload ? "Firmware upload failed." : "Firmware verify failed.", "Communication Error",
+                 wxOK | wxICON_ERROR, m_mainFrame);
+    if (event.GetId() == CommunicationEvent::TIMEOUT && m_device)
+        m_device->onConnectionLost();
+}
+
+void FirmwareDirector::endUpload()
+{
+    routeCommunicationEvents(false);
+    routeUploadEvents(false);
+}
+
+void FirmwareDirector::endVerify()
+{
+    routeCommunicationEvents(false);
+    routeVerifyEvents(false);
+    delete m_controller;
+    m_controller = nullptr;
+    m_firmware.reset();
+}
+
+void FirmwareDirector::routeCommunicationEvents(bool on)
+{
+    if (m_communicationConnected == on)
+        return;
+    m_communicationConnected = on;
+    routeEvent(this, on, wxEVT_COMMUNICATION, &FirmwareDirector::onCommunicationEvent);
+}
+
+void FirmwareDirector::routeUploadEvents(bool on)
+{
+    if (m_uploadConnected == on)
+        return;
+    m_uploadConnected = on;
+    routeEvent(this, on, wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadErasing, UPLOAD_ERASING);
+    routeEvent(this, on, wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadProgress, UPLOAD_PAGE_ACCEPTED);
+    routeEvent(this, on, wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadFinished, UPLOAD_FINISHED);
+    routeEvent(this, on, wxEVT_FIRMWARE_UPLOAD, &FirmwareDirector::onUploadIgnored, UPLOAD_IGNORED);
+}
+
+void FirmwareDirector::routeVerifyEvents(bool on)
+{
+    if (m_verifyConnected == on)
+        return;
+    m_verifyConnected = on;
+    routeEvent(this, on, wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyProgress, VERIFY_PAGE);
+    routeEvent(this, on, wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyProgress, VERIFY_PATCH_PAGE);
+    routeEvent(this, on, wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifySucceeded, VERIFY_SUCCEEDED);
+    routeEvent(this, on, wxEVT_FIRMWARE_VERIFY, &FirmwareDirector::onVerifyFailed, VERIFY_FAILED);
+}

@@ -1,0 +1,52 @@
+#include "firmware/SimpleFwDlg.h"
+
+#include "firmware/SimpleFwPanel.h"
+
+#include <wx/sizer.h>
+
+SimpleFwDlg::SimpleFwDlg(wxWindow* parent, bool upload, const FirmwareInfo& device)
+    : wxDialog(parent, wxID_ANY, upload ? "Firmware upload" : "Firmware verify")
+{
+    build(device);
+}
+
+SimpleFwDlg::SimpleFwDlg(wxWindow* parent, const wxString& title, const FirmwareInfo& device)
+    : wxDialog(parent, wxID_ANY, title)
+{
+    build(device);
+}
+
+SimpleFwDlg::~SimpleFwDlg() = default;
+
+void SimpleFwDlg::build(const FirmwareInfo& device)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    m_panel = new SimpleFwPanel(this, device);
+    sizer->Add(m_panel, 0, 0, 0);
+    sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
+}
+
+void SimpleFwDlg::FillDlg(const Project* project)
+{
+    m_panel->CreateControls(project);
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+}
+
+void SimpleFwDlg::setDeviceInfo(const FirmwareInfo& device)
+{
+    m_panel->SetDeviceInfo(device);
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+}
+
+void SimpleFwDlg::getFirmwareItems(FirmwareConfigItemList& items)
+{
+    m_panel->GetFirmwareItems(items);
+}
+
+FwPath* SimpleFwDlg::findFirmware(wxString device, wxString version)
+{
+    return m_panel->FindFirmware(device, version);
+}

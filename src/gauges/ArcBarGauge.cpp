@@ -1,0 +1,547 @@
+#include "gauges/ArcBarGauge.h"
+
+#include "common/FunctionTimeLogger.h"
+#include "common/Logger.h"
+#include "drawing/WidgetThemeTable.h"
+#include "drawing/wxAgg.h"
+#include "gauges/QuorGaugeDigital.h"
+
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/dc.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/arrstr.h>
+#include <wx/pen.h>
+
+#include <algorithm>
+#include <cmath>
+
+wxBEGIN_EVENT_TABLE(ArcBarGauge, QuorWidgetBase)
+    EVT_PAINT(ArcBarGauge::OnPaint)
+    EVT_SIZE(ArcBarGauge::OnSize)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+constexpr double kArcBarRadiansPerDegree = 0.01745329252;
+// Segment positions are 8-bit numbers, the tick loop a signed 8-bit one.
+constexpr size_t kArcBarMaxSegments = 255;
+constexpr int kArcBarMaxMajorDiv = 127;
+constexpr size_t kArcBarMaxEntries = 65535;
+constexpr int kArcBarResizeDebounceMs = 10;
+
+int arcBarPoints(double size)
+{
+    if (!(size >= 1.0))
+        return 1;
+    return static_cast<int>(std::min(size, 4096.0));
+}
+
+int arcBarCoord(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::max(-1e6, std::min(1e6, value)));
+}
+
+wxColour arcBarColour(const wxColour& colour)
+{
+    return colour.IsOk() ? colour : *wxBLACK;
+}
+} // namespace
+
+ArcBarGauge::ArcBarGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
+                         GaugeDescManager* descManager, GaugeProperties& properties)
+    : m_resizeTimer(this, wxNewId())
+{
+    Logger::logMessage(0, "ArcBarGauge CTOR START");
+    m_value = 0.0;
+    m_displayValue = 0.0;
+    // The window is made in the gauge's own shape, so that record and window agree.
+    properties.height = properties.width / 3;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Create(parent, id, groupManager, descManager, properties);
+    m_valueFont = wxFont(arcBarPoints(properties.width / 10.6), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                         wxFONTWEIGHT_NORMAL, false, QuorGaugeDigital::sevenSegmentFace(), wxFONTENCODING_DEFAULT);
+    if (m_graphicsQuality > 1)
+        m_graphicsQuality = 1;
+    m_startAngle = 65;
+    m_endAngle = 118;
+    m_litCount = 0;
+    m_shownLitCount = 0;
+    m_segmentCount = 53;
+    m_segmentStep = 1.0;
+    Bind(wxEVT_TIMER, &ArcBarGauge::OnResizeTimer, this, m_resizeTimer.GetId());
+    CreateSegments();
+    SetValue(0);
+}
+
+ArcBarGauge::~ArcBarGauge()
+{
+    m_resizeTimer.Stop();
+    releaseStates();
+}
+
+void ArcBarGauge::releaseStates()
+{
+    for (wxBitmap* state : m_stateBitmaps)
+        delete state;
+    m_stateBitmaps.clear();
+}
+
+const WidgetThemeTable& ArcBarGauge::theme() const
+{
+    return m_theme != nullptr ? *m_theme : builtInTheme();
+}
+
+wxColour ArcBarGauge::namedColour(const wxString& name) const
+{
+    const ColourDefineHash& named = theme().m_colorDefines;
+    const auto found = named.find(name);
+    // A name the theme does not define draws as an unset colour does: black.
+    return found != named.end() ? arcBarColour(found->second) : *wxBLACK;
+}
+
+const wxBitmap* ArcBarGauge::getStateBitmap(size_t index) const
+{
+    return index < m_stateBitmaps.size() ? m_stateBitmaps[index] : nullptr;
+}
+
+void ArcBarGauge::CreateSegments()
+{
+    m_segments.clear();
+    const int mode = m_graphicsQuality >= 1 ? 1 : 0;
+    if (m_segmentStep > 0.0)
+    {
+        for (double a = m_startAngle; a < m_endAngle && m_segments.size() < kArcBarMaxSegments; a += m_segmentStep)
+            m_segments.push_back(std::make_unique<SegmentDesc>(a, m_startAngle, m_endAngle, mode));
+    }
+    Logger::logMessage(0, "ArcBarGauge::CreateSegments() AlphaInc=%0.2f,%i,%i", m_segmentStep, m_segmentCount,
+                       static_cast<int>(m_segments.size()));
+    m_segmentCount = static_cast<int>(m_segments.size());
+}
+
+bool ArcBarGauge::valuePosition(double value, double& position)
+{
+    const double hi = m_gd->getHi();
+    const double lo = m_gd->getLo();
+    if (lo <= 0.0)
+    {
+        // A scale that ends at or below 0 has no share of Hi to light.
+        if (!(hi > 0.0))
+            return false;
+        position = m_segmentCount * value / hi;
+    }
+    else
+    {
+        const double range = hi - lo;
+        if (!(range > 0.0))
+            return false;
+        position = m_segmentCount * (value - lo) / range;
+    }
+    return std::isfinite(position);
+}
+
+void ArcBarGauge::SetValue(double value)
+{
+    if (m_gd == nullptr)
+    {
+        Logger::logMessage(0, "m_gd is NULL !!");
+        return;
+    }
+    m_value = value;
+    const double hi = m_gd->getHi();
+    const double lo = m_gd->getLo();
+    double shown = value;
+    if (shown > hi)
+        shown = hi;
+    if (shown < lo)
+        shown = lo;
+    m_displayValue = shown;
+    int lit = 0;
+    double position = 0.0;
+    if (valuePosition(m_displayValue, position))
+        lit = static_cast<int>(std::max(0.0, std::min(position, static_cast<double>(m_segmentCount))));
+    if (lit >= m_segmentCount)
+        lit = m_segmentCount - 1;
+    if (lit < 0)
+        lit = 0;
+    m_litCount = static_cast<int16_t>(lit);
+    if (m_litCount != m_shownLitCount)
+    {
+        m_shownLitCount = m_litCount;
+        refreshAll();
+    }
+    updateValueText();
+}
+
+void ArcBarGauge::refreshAll()
+{
+    ++m_fullRefreshes;
+    Refresh(false);
+}
+
+wxRect ArcBarGauge::getValueTextRect() const
+{
+    int width = 0;
+    int height = 0;
+    GetTextExtent(m_valueText, &width, &height, nullptr, nullptr, &m_valueFont);
+    return wxRect(m_textCentreX - width / 2, m_textBottom - height, width, height);
+}
+
+void ArcBarGauge::updateValueText()
+{
+    if (m_segmentCount <= 0)
+        return;
+    const wxRect before = getValueTextRect();
+    if (m_gd != nullptr)
+        m_valueText = m_gd->formatValue(m_value);
+    const wxRect after = getValueTextRect();
+    m_textX = after.x;
+    m_textY = after.y;
+    wxRect area = before;
+    area.Union(after);
+    ++m_textRefreshes;
+    m_lastTextRefresh = area;
+    Refresh(false, &area);
+}
+
+void ArcBarGauge::applyTheme(const WidgetThemeTable* theme)
+{
+    if (theme != nullptr)
+        m_theme = theme;
+    updateWidget();
+}
+
+void ArcBarGauge::updateWidget()
+{
+    const wxSize size = GetSize();
+    m_textCentreX = size.GetWidth() / 2;
+    m_textBottom = size.GetHeight() - 5;
+    m_valueFont.SetPointSize(arcBarPoints(size.GetWidth() / 10.6));
+    assignSegmentColours();
+    updateSegmentGeometry();
+    updateValueText();
+    refreshAll();
+    CreateBmpStates();
+    ++m_layoutCount;
+}
+
+void ArcBarGauge::assignSegmentColours()
+{
+    const int count = m_segmentCount;
+    if (count <= 0)
+        return;
+    const wxColour normal = namedColour(wxS("normal"));
+    const wxColour inactive = namedColour(wxS("inactive"));
+    for (auto& segment : m_segments)
+    {
+        segment->m_activeColour = normal;
+        segment->m_inactiveColour = inactive;
+    }
+    if (m_gd == nullptr)
+        return;
+    const double lo = m_gd->getLo();
+    const double lowest = lo > 0.0 ? lo : 0.0;
+    const ColourDefineHash& named = theme().m_colorDefines;
+    const size_t areas = std::min(m_gd->m_coloredAreas.GetCount(), kArcBarMaxEntries);
+    for (size_t i = 0; i < areas; ++i)
+    {
+        const ColoredArea& area = m_gd->m_coloredAreas[i];
+        if (!(area.min >= lowest))
+            continue;
+        const auto found = named.find(area.colorname);
+        if (found == named.end())
+            continue;
+        double from = 0.0;
+        double to = 0.0;
+        if (!valuePosition(area.min, from) || !valuePosition(area.max, to))
+            continue;
+        // Positions beyond the bar end at its end instead of wrapping round.
+        const int first = static_cast<int>(std::max(0.0, std::min(from, static_cast<double>(count))));
+        const int last = static_cast<int>(std::max(0.0, std::min(to, static_cast<double>(count))));
+        // Where one area ends at the value the next begins, the shared position stays the
+        // earlier area's.
+        const int begin = i == 0 ? first : first + 1;
+        const wxColour colour = arcBarColour(found->second);
+        for (int j = begin; j <= last && j < count; ++j)
+            m_segments[static_cast<size_t>(count - 1 - j)]->m_activeColour = colour;
+    }
+}
+
+void ArcBarGauge::updateSegmentGeometry()
+{
+    int clientWidth = 0;
+    int clientHeight = 0;
+    GetClientSize(&clientWidth, &clientHeight);
+    const int height = GetSize().GetHeight();
+    m_radius = clientWidth;
+    m_centreX = clientWidth / 2;
+    m_centreY = static_cast<int>(clientWidth * 1.1);
+    const double width = m_segmentStep * 0.8;
+    const double t0 = height / 2.37;
+    const int count = m_segmentCount;
+    const double decrement = count > 0 ? (t0 - 2.6) / count : 0.0;
+    for (size_t i = 0; i < m_segments.size(); ++i)
+        m_segments[i]->updateGeometry(m_centreX, m_centreY, m_radius, t0 - static_cast<double>(i + 1) * decrement,
+                                      width);
+}
+
+void ArcBarGauge::drawScaleLabels(wxDC& dc)
+{
+    m_labelPlacements.clear();
+    if (m_gd == nullptr)
+        return;
+    const wxFont font(arcBarPoints(GetSize().GetWidth() / 30), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                      wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT);
+    dc.SetFont(font);
+    dc.SetTextForeground(arcBarColour(theme().m_textDiv));
+    int divisions = m_gd->getMajorDiv();
+    double angle = m_endAngle;
+    const double r = 0.96 * m_radius;
+    const size_t count = std::min(m_gd->m_scaleLabels.GetCount(), kArcBarMaxEntries);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const wxString& label = m_gd->m_scaleLabels[i];
+        double number = 0.0;
+        if (!wxString(label).Trim(true).Trim(false).ToCDouble(&number))
+            number = 0.0;
+        // A label of a negative value gives up its place.
+        if (number < 0.0)
+        {
+            --divisions;
+            continue;
+        }
+        const wxSize extent = dc.GetTextExtent(label);
+        const double a = angle * kArcBarRadiansPerDegree;
+        const wxPoint at(arcBarCoord(m_centreX + r * std::cos(a) - extent.GetWidth() / 2),
+                         arcBarCoord(m_centreY - r * std::sin(a) - extent.GetHeight() / 2));
+        dc.DrawText(label, at);
+        m_labelPlacements.push_back({label, angle, at});
+        // Without divisions left there is no further place on the arc.
+        if (divisions <= 0)
+            break;
+        angle -= static_cast<double>(m_endAngle - m_startAngle) / divisions;
+    }
+}
+
+wxFont ArcBarGauge::captionFont(int points) const
+{
+    return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString,
+                  wxFONTENCODING_DEFAULT);
+}
+
+// The value's place at the bottom centre and the scale's ends leave the lower corners free:
+// the title goes into the left one, split at its first blank like the dial's, and the unit
+// into the right one, so a glance tells one bar from another.
+void ArcBarGauge::drawTitleAndUnit(wxDC& dc)
+{
+    m_titleRect = wxRect();
+    m_unitRect = wxRect();
+    const wxSize size = GetSize();
+    const int margin = std::max(2, size.GetWidth() / 60);
+    // Never smaller than the scale's labels, nor too small to read.
+    const int points = std::max(10, arcBarPoints(size.GetWidth() / 30));
+    const wxString unit = m_gd != nullptr ? m_gd->getUnit() : wxString();
+    if (!unit.empty())
+    {
+        dc.SetFont(captionFont(points));
+        const wxSize extent = dc.GetTextExtent(unit);
+        m_unitRect = wxRect(wxPoint(size.GetWidth() - margin - extent.GetWidth(), size.GetHeight() - 2 - extent.GetHeight()),
+                            extent);
+        dc.SetTextForeground(arcBarColour(theme().m_textSuffix));
+        dc.DrawText(unit, m_unitRect.GetTopLeft());
+    }
+    wxString title = getTitle();
+    if (title.empty())
+        return;
+    // From the right of the scale's first label to the widest value the range can show.
+    int left = margin;
+    if (!m_labelPlacements.empty())
+    {
+        dc.SetFont(wxFont(arcBarPoints(size.GetWidth() / 30), wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL,
+                          wxFONTWEIGHT_NORMAL, false, wxEmptyString, wxFONTENCODING_DEFAULT));
+        const LabelPlacement& first = m_labelPlacements.front();
+        left = std::max(left, first.topLeft.x + dc.GetTextExtent(first.text).GetWidth() + margin);
+    }
+    int widestValue = 0;
+    if (m_gd != nullptr)
+    {
+        dc.SetFont(m_valueFont);
+        for (double value : {m_gd->getLo(), m_gd->getHi()})
+            widestValue = std::max(widestValue, dc.GetTextExtent(m_gd->formatValue(value)).GetWidth());
+    }
+    const int right = size.GetWidth() / 2 - widestValue / 2 - margin;
+    const int blank = title.Find(' ');
+    if (blank != wxNOT_FOUND)
+        title[static_cast<size_t>(blank)] = '\n';
+    int shrink = points;
+    dc.SetFont(captionFont(shrink));
+    while (shrink > 9 && dc.GetMultiLineTextExtent(title).GetWidth() > right - left)
+        dc.SetFont(captionFont(--shrink));
+    // What is still too wide at the smallest size loses its end rather than running into the value.
+    if (dc.GetMultiLineTextExtent(title).GetWidth() > right - left)
+    {
+        wxString fitted;
+        for (wxString line : wxSplit(title, '\n', '\0'))
+        {
+            if (dc.GetTextExtent(line).GetWidth() > right - left)
+            {
+                while (!line.empty() && dc.GetTextExtent(line + wxS("\u2026")).GetWidth() > right - left)
+                    line.RemoveLast();
+                line += wxS("\u2026");
+            }
+            fitted += (fitted.empty() ? wxS("") : wxS("\n")) + line;
+        }
+        title = fitted;
+    }
+    const wxSize extent = dc.GetMultiLineTextExtent(title);
+    m_titleRect = wxRect(wxPoint(left, size.GetHeight() - 2 - extent.GetHeight()), extent);
+    dc.SetTextForeground(arcBarColour(theme().m_textTitle));
+    dc.DrawText(title, m_titleRect.GetTopLeft());
+}
+
+void ArcBarGauge::drawScale(wxDC& dc)
+{
+    const wxSize size = GetSize();
+    wxAgg agg(size);
+    agg.setPenColour(wxColour(0, 255, 0));
+    const double tick = size.GetWidth() / 100.0;
+    const double radius = m_radius - 0.9 * tick;
+    agg.drawArc(m_centreX, m_centreY, radius, m_startAngle * kArcBarRadiansPerDegree + 3.09,
+                (m_endAngle - m_startAngle) * kArcBarRadiansPerDegree, 1.5);
+    const int divisions = m_gd != nullptr ? m_gd->getMajorDiv() : 0;
+    if (divisions >= 1 && divisions <= kArcBarMaxMajorDiv)
+    {
+        for (int j = 0; j <= divisions; ++j)
+        {
+            const double angle = m_startAngle + j * static_cast<double>(m_endAngle - m_startAngle) / divisions;
+            const wxRealPoint inner = SegmentDesc::polarToPoint(m_centreX, m_centreY, radius - tick, angle);
+            const wxRealPoint outer = SegmentDesc::polarToPoint(m_centreX, m_centreY, radius, angle);
+            agg.drawLine(inner.x, inner.y, outer.x, outer.y, 1.5, 0);
+        }
+    }
+    agg.blitTo(dc);
+}
+
+void ArcBarGauge::CreateBmpStates()
+{
+    const int count = m_segmentCount;
+    if (count <= 0)
+        return;
+    FunctionTimeLogger timer(wxS("ArcBarGauge::CreateBmpStates()"), false);
+    int width = 0;
+    int height = 0;
+    GetClientSize(&width, &height);
+    releaseStates();
+    if (width <= 0 || height <= 0)
+        return;
+    const wxBrush background(arcBarColour(theme().m_faceBackground), wxBRUSHSTYLE_SOLID);
+
+    wxBitmap scale(width, height);
+    {
+        wxMemoryDC dc(scale);
+        dc.SetBackground(background);
+        dc.Clear();
+        drawScaleLabels(dc);
+        drawScale(dc);
+        drawTitleAndUnit(dc);
+    }
+
+    wxAgg agg(width, height);
+    const wxColour clear(0, 0, 0, 0);
+    agg.clear(clear);
+    RealPointArray corners;
+    auto fillSegment = [&agg, &corners](const SegmentDesc& segment, const wxColour& colour) {
+        corners.Clear();
+        for (int i = 0; i < 4; ++i)
+            corners.Add(segment.getRealCorners()[i]);
+        agg.setBrushColour(colour);
+        agg.fillPolygon(corners);
+    };
+    for (const auto& segment : m_segments)
+        fillSegment(*segment, segment->m_inactiveColour);
+    auto* first = new wxBitmap(width, height);
+    {
+        wxMemoryDC dc(*first);
+        dc.SetBackground(background);
+        dc.Clear();
+        dc.DrawBitmap(scale, 0, 0, true);
+        agg.blitTo(dc);
+    }
+    m_stateBitmaps.push_back(first);
+
+    // State k adds the segment at value position k to state k - 1; the one at position 0
+    // never lights.
+    for (int k = 1; k < count; ++k)
+    {
+        agg.clear(clear);
+        const SegmentDesc& segment = *m_segments[static_cast<size_t>(count - 1 - k)];
+        fillSegment(segment, segment.m_activeColour);
+        auto* state = new wxBitmap(width, height);
+        {
+            wxMemoryDC dc(*state);
+            dc.SetBackground(background);
+            dc.Clear();
+            dc.DrawBitmap(*m_stateBitmaps.back(), 0, 0, true);
+            agg.blitTo(dc);
+        }
+        m_stateBitmaps.push_back(state);
+    }
+}
+
+void ArcBarGauge::render(wxDC& dc)
+{
+    const WidgetThemeTable& look = theme();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    const wxBrush background(arcBarColour(look.m_faceBackground), wxBRUSHSTYLE_SOLID);
+    dc.SetBrush(background);
+    dc.SetBackground(background);
+    dc.Clear();
+    if (const wxBitmap* state = getStateBitmap(static_cast<size_t>(std::max<int16_t>(0, m_litCount))))
+    {
+        if (state->IsOk())
+            dc.DrawBitmap(*state, 0, 0, true);
+    }
+    dc.SetFont(m_valueFont);
+    dc.SetTextForeground(arcBarColour(look.m_textValue));
+    dc.DrawText(m_valueText, m_textX, m_textY);
+    drawBackground(dc);
+}
+
+void ArcBarGauge::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxAutoBufferedPaintDC dc(this);
+    render(dc);
+}
+
+void ArcBarGauge::OnSize(wxSizeEvent& event)
+{
+    // Within the debounce time the size is only noted; the layout follows when it ends.
+    if (m_resizeTimer.IsRunning())
+    {
+        m_resizePending = true;
+        return;
+    }
+    updateWidget();
+    m_resizeTimer.StartOnce(kArcBarResizeDebounceMs);
+    event.Skip();
+}
+
+void ArcBarGauge::OnResizeTimer(wxTimerEvent& /*event*/)
+{
+    if (!m_resizePending)
+        return;
+    m_resizePending = false;
+    // The base's size handling missed the dropped events too.
+    if (isSelected())
+        updateSelectionShape(wxRect(wxPoint(0, 0), GetSize()));
+    updateWidget();
+    m_resizeTimer.StartOnce(kArcBarResizeDebounceMs);
+}
+
+wxRegion ArcBarGauge::GetShape()
+{
+    return wxRegion(wxRect(wxPoint(0, 0), GetSize()));
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "widgets/QuorWidgetBase.h"
+#include "gauges/SegmentDesc.h"
+
+#include <wx/event.h>
+#include <wx/font.h>
+#include <wx/gdicmn.h>
+#include <wx/region.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class wxBitmap;
+class wxDC;
+class wxTimerEvent;
+
+// The arc bar gauge (gauge type 5): segments along a wide, shallow arc light up from its left
+// end as the value rises, over a scale of labels and ticks, with the value below the arc in
+// seven-segment digits. Every state of the bar is rendered in advance for the current size,
+// theme and descriptor; a paint copies one picture and writes the value.
+class ArcBarGauge : public QuorWidgetBase
+{
+public:
+    // Where a scale label went, in degrees along the arc and in window pixels.
+    struct LabelPlacement
+    {
+        wxString text;
+        double angle;
+        wxPoint topLeft;
+    };
+
+    // Sets the record's height to a third of its width: the gauge keeps that shape.
+    ArcBarGauge(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager, GaugeDescManager* descManager,
+                GaugeProperties& properties);
+    ~ArcBarGauge() override;
+    ArcBarGauge(const ArcBarGauge&) = delete;
+    ArcBarGauge& operator=(const ArcBarGauge&) = delete;
+
+    // Takes the theme, then lays out again.
+    void applyTheme(const WidgetThemeTable* theme) override;
+    // Geometry, colours, value text and every state picture for the current size and theme.
+    void updateWidget() override;
+    void refreshView() override {}
+    void SetValue(double value) override;
+    // The window's full rectangle.
+    wxRegion GetShape() override;
+    wxRegion GetBorderRegion() override { return wxRegion(); }
+
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnResizeTimer(wxTimerEvent& event);
+    // What a paint draws, onto any DC of the widget's size.
+    void render(wxDC& dc);
+
+    int16_t getLitCount() const { return m_litCount; }
+    double getDisplayValue() const { return m_displayValue; }
+    const wxString& getValueText() const { return m_valueText; }
+    wxRect getValueTextRect() const;
+    int getSegmentCount() const { return m_segmentCount; }
+    const std::vector<std::unique_ptr<SegmentDesc>>& getSegments() const { return m_segments; }
+    size_t getStateCount() const { return m_stateBitmaps.size(); }
+    const wxBitmap* getStateBitmap(size_t index) const;
+    const std::vector<LabelPlacement>& getLabelPlacements() const { return m_labelPlacements; }
+    // Where the title and the unit went in the lower corners (empty when not drawn).
+    const wxRect& getTitleRect() const { return m_titleRect; }
+    const wxRect& getUnitRect() const { return m_unitRect; }
+    int getRadius() const { return m_radius; }
+    int getCentreX() const { return m_centreX; }
+    int getCentreY() const { return m_centreY; }
+    int getStartAngle() const { return m_startAngle; }
+    int getEndAngle() const { return m_endAngle; }
+    const wxFont& getValueFont() const { return m_valueFont; }
+    unsigned getLayoutCount() const { return m_layoutCount; }
+    unsigned getFullRefreshes() const { return m_fullRefreshes; }
+    unsigned getTextRefreshes() const { return m_textRefreshes; }
+    const wxRect& getLastTextRefresh() const { return m_lastTextRefresh; }
+    bool isResizeTimerRunning() const { return m_resizeTimer.IsRunning(); }
+
+private:
+    void CreateSegments();
+    void CreateBmpStates();
+    void updateValueText();
+    void assignSegmentColours();
+    void updateSegmentGeometry();
+    void drawScaleLabels(wxDC& dc);
+    void drawScale(wxDC& dc);
+    void drawTitleAndUnit(wxDC& dc);
+    wxFont captionFont(int points) const;
+    // Value position (0 at the left end) of a value, as a real number of segments; false
+    // when the descriptor's range gives no position.
+    bool valuePosition(double value, double& position);
+    wxColour namedColour(const wxString& name) const;
+    const WidgetThemeTable& theme() const;
+    void refreshAll();
+    void releaseStates();
+
+    std::vector<std::unique_ptr<SegmentDesc>> m_segments;
+    int m_segmentCount = 53;
+    double m_segmentStep = 1.0;
+    int m_startAngle = 65;
+    int m_endAngle = 118;
+    int m_radius = 0;
+    int m_centreX = 0;
+    int m_centreY = 0;
+    std::vector<wxBitmap*> m_stateBitmaps;
+    int16_t m_litCount = 0;
+    int16_t m_shownLitCount = 0;
+    double m_displayValue = 0.0;
+    wxFont m_valueFont;
+    wxString m_valueText;
+    int m_textCentreX = 0;
+    int m_textBottom = 0;
+    int m_textX = 0;
+    int m_textY = 0;
+    wxTimer m_resizeTimer;
+    // A size event dropped while the timer ran: the layout is rebuilt when it ends.
+    bool m_resizePending = false;
+
+    std::vector<LabelPlacement> m_labelPlacements;
+    wxRect m_titleRect;
+    wxRect m_unitRect;
+    unsigned m_layoutCount = 0;
+    unsigned m_fullRefreshes = 0;
+    unsigned m_textRefreshes = 0;
+    wxRect m_lastTextRefresh;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,609 @@
+#include "gauges/QuorGaugeAgg.h"
+
+#include "common/Logger.h"
+#include "drawing/DrawHelper.h"
+#include "drawing/WidgetThemeTable.h"
+#include "drawing/wxAgg.h"
+#include "realtime/RTDataMgrBase.h"
+
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/dc.h>
+#include <wx/dcbuffer.h>
+#include <wx/pen.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+
+wxBEGIN_EVENT_TABLE(QuorGaugeAgg, QuorWidgetBase)
+    EVT_PAINT(QuorGaugeAgg::OnPaint)
+    EVT_SIZE(QuorGaugeAgg::OnSize)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+constexpr double kNeedleHalfPi = 1.5707963267948966;
+constexpr double kNeedlePi = 3.141592653589793;
+// Ticks, labels and zones are counted in 16 bits.
+constexpr long long kNeedleMaxCount = 65534;
+// A title wider than this goes along the arc.
+constexpr int kNeedleMaxSideForLines = 1300;
+
+// Descriptor data can put a coordinate anywhere; what reaches the DC stays a sane integer.
+int needleCoord(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::max(-1e6, std::min(1e6, value)));
+}
+
+int needlePoints(double size)
+{
+    if (!(size >= 1.0))
+        return 1;
+    return static_cast<int>(std::min(size, 4096.0));
+}
+
+wxColour needleColour(const wxColour& colour)
+{
+    return colour.IsOk() ? colour : *wxBLACK;
+}
+
+// Pixels whose centres lie strictly inside the circle.
+wxRegion needleDisc(double cx, double cy, double radius)
+{
+    wxRegion region;
+    if (!(radius > 0.0))
+        return region;
+    const int top = static_cast<int>(std::floor(cy - radius));
+    const int bottom = static_cast<int>(std::ceil(cy + radius));
+    for (int y = top; y <= bottom; ++y)
+    {
+        const double dy = y + 0.5 - cy;
+        const double rest = radius * radius - dy * dy;
+        if (!(rest > 0.0))
+            continue;
+        const double half = std::sqrt(rest);
+        const int first = static_cast<int>(std::floor(cx - half - 0.5)) + 1;
+        const int last = static_cast<int>(std::ceil(cx + half - 0.5)) - 1;
+        if (last >= first)
+            region.Union(first, y, last - first + 1, 1);
+    }
+    return region;
+}
+} // namespace
+
+QuorGaugeAgg::QuorGaugeAgg()
+{
+    initState();
+}
+
+QuorGaugeAgg::QuorGaugeAgg(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
+                           GaugeDescManager* descManager, GaugeProperties& properties)
+    : QuorWidgetBase(parent, id, groupManager, descManager, properties)
+{
+    initState();
+}
+
+QuorGaugeAgg::~QuorGaugeAgg()
+{
+    delete m_background;
+    delete m_cap;
+}
+
+void QuorGaugeAgg::initState()
+{
+    m_gradientAngle = 135.0;
+    m_backgroundDirty = true;
+    // The paint covers every pixel: nothing is erased first.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_lastValue = 0.0;
+    m_firstValue = true;
+    m_peakMax = 0.0;
+    m_peakMin = 0.0;
+    for (wxRealPoint& corner : m_needle)
+        corner = wxRealPoint(0, 0);
+    m_aspectRatio = 1.0;
+}
+
+const WidgetThemeTable& QuorGaugeAgg::theme() const
+{
+    return m_theme != nullptr ? *m_theme : builtInTheme();
+}
+
+void QuorGaugeAgg::requestRepaint()
+{
+    ++m_repaintRequests;
+    Refresh(false);
+}
+
+void QuorGaugeAgg::applyTheme(const WidgetThemeTable* theme)
+{
+    m_backgroundDirty = true;
+    if (theme != nullptr)
+        m_theme = theme;
+    updateGeometry();
+    requestRepaint();
+}
+
+void QuorGaugeAgg::updateWidget()
+{
+    updateGeometry();
+    m_backgroundDirty = true;
+}
+
+void QuorGaugeAgg::updateGeometry()
+{
+    if (m_gd == nullptr)
+        return;
+    int width = 0;
+    int height = 0;
+    GetClientSize(&width, &height);
+    m_side = std::max(0, std::min(width, height));
+    m_centreX = m_side / 2;
+    m_centreY = m_side / 2;
+    const double r = std::min(m_centreX, m_centreY) - 2.0;
+    m_outerRadius = r;
+    const double k = 1.0 - theme().m_borderWidth;
+    m_faceRadius = k * r;
+    m_bezelRadius = m_faceRadius + (r - m_faceRadius) * 0.5;
+    m_tickOuterRadius = r * (k * 0.95);
+    m_tickInnerRadius = (k * 0.83) * r;
+    m_labelRadius = m_gd->getReal("TickTextRadius") * r;
+    m_labelHeight = m_gd->getReal("TickTextHeight") * r;
+    m_capRadius = r * 0.15;
+    m_capInnerRadius = r * 0.13;
+    m_capLeft = m_centreX - m_capRadius;
+    m_capTop = m_centreY - m_capRadius;
+    m_unitTextHeight = m_gd->getReal("UnitTextHeight") * r;
+    m_valueTextHeight = m_gd->getReal("ValueTextHeight") * r;
+    const double title = m_gd->getReal("TitleTextHeight") * r;
+    m_titleFontSize = std::isfinite(title) ? static_cast<int>(std::max(-1e6, std::min(1e6, title))) : 0;
+    m_baseFont = wxFont(needlePoints(m_titleFontSize), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                        false, wxEmptyString, wxFONTENCODING_DEFAULT);
+    m_needleHalfWidth = m_tickInnerRadius / 15.0;
+}
+
+double QuorGaugeAgg::scaleFactor()
+{
+    if (m_gd == nullptr)
+        return 0.0;
+    const double range = m_gd->getHi() - m_gd->getLo();
+    const double factor = m_gd->getSweepAngleRad() / range;
+    // Hi = Lo leaves no angle per value: every value sits at the start.
+    return range != 0.0 && std::isfinite(factor) ? factor : 0.0;
+}
+
+double QuorGaugeAgg::valueToAngle(double value)
+{
+    if (m_gd == nullptr)
+        return 0.0;
+    const double hi = m_gd->getHi();
+    const double lo = m_gd->getLo();
+    if (value > hi)
+        value = hi;
+    if (value < lo || std::isnan(value))
+        value = lo;
+    const double angle = (value - lo) * scaleFactor() + m_gd->getStartAngleRad();
+    return std::isfinite(angle) ? angle : m_gd->getStartAngleRad();
+}
+
+void QuorGaugeAgg::needlePolygon(double value, double halfWidth, wxRealPoint corners[3])
+{
+    const double a = valueToAngle(value);
+    corners[0] = wxRealPoint(m_centreX + std::cos(a) * m_tickOuterRadius, m_centreY + std::sin(a) * m_tickOuterRadius);
+    corners[1] = wxRealPoint(m_centreX + std::cos(a + kNeedleHalfPi) * halfWidth,
+                             m_centreY + std::sin(a + kNeedleHalfPi) * halfWidth);
+    corners[2] = wxRealPoint(m_centreX + std::cos(a - kNeedleHalfPi) * halfWidth,
+                             m_centreY + std::sin(a - kNeedleHalfPi) * halfWidth);
+}
+
+wxString QuorGaugeAgg::valueText()
+{
+    const wxString symbol = getSymbolName();
+    if (m_gd == nullptr || symbol.empty() || m_manager == nullptr || !m_manager->isSymbolAvailable(symbol) ||
+        !m_valueValid)
+        return wxS("N/A");
+    return m_gd->formatValue(m_value);
+}
+
+wxString QuorGaugeAgg::unitText()
+{
+    if (m_gd == nullptr)
+        return wxString();
+    wxString text = m_gd->getUnit();
+    const int32_t scale = m_gd->getScale();
+    if (scale != 1)
+        text += wxString::Format(wxS(" x %i"), static_cast<int>(scale));
+    return text;
+}
+
+wxString QuorGaugeAgg::splitTitle(const wxString& title)
+{
+    wxString text = title;
+    const int blank = text.Find(' ');
+    if (blank != wxNOT_FOUND)
+        text[static_cast<size_t>(blank)] = '\n';
+    return text;
+}
+
+wxPoint QuorGaugeAgg::placeText(int angle, int position, const wxSize& extent) const
+{
+    const double a = angle * kNeedlePi / 180.0;
+    const double p = position / 100.0;
+    return wxPoint(m_centreX + needleCoord(std::sin(a) * m_faceRadius * p - extent.GetWidth() / 2),
+                   m_centreY + needleCoord(std::cos(a) * m_faceRadius * p - extent.GetHeight() / 2));
+}
+
+void QuorGaugeAgg::SetValue(double value)
+{
+    // A repeated value changes nothing, except the very first one.
+    if (value == m_lastValue && !m_firstValue)
+        return;
+    if (m_gd == nullptr)
+    {
+        m_value = 0.0;
+        return;
+    }
+    m_value = value;
+    m_lastValue = value;
+    // The first value starts both peaks; from then on they follow the extremes.
+    if (m_firstValue)
+    {
+        m_peakMax = value;
+        m_peakMin = value;
+        m_firstValue = false;
+    }
+    else
+    {
+        if (value > m_peakMax)
+            m_peakMax = value;
+        if (value < m_peakMin)
+            m_peakMin = value;
+    }
+    requestRepaint();
+}
+
+void QuorGaugeAgg::renderBackground()
+{
+    updateGeometry();
+    delete m_background;
+    m_background = nullptr;
+    delete m_cap;
+    m_cap = nullptr;
+    ++m_backgroundRenders;
+    m_zonesDrawn = 0;
+    if (m_side <= 0 || !(m_outerRadius > 0.0))
+        return;
+    const WidgetThemeTable& look = theme();
+    const wxColour begin = needleColour(look.m_faceBorderB);
+    const wxColour end = needleColour(look.m_faceBorderE);
+
+    wxAgg agg(m_side, m_side);
+    agg.fillCircleGradient(begin, end, m_gradientAngle, m_centreX, m_centreY, m_outerRadius);
+    agg.fillCircleGradient(end, begin, m_gradientAngle, m_centreX, m_centreY, m_bezelRadius);
+    agg.setBrushColour(needleColour(look.m_faceBackground));
+    agg.fillCircle(m_centreX, m_centreY, m_faceRadius);
+    if (m_gd != nullptr)
+    {
+        drawZones(agg);
+        drawTicks(&agg, nullptr);
+    }
+    m_background = agg.getBitmap();
+
+    const int capSide = static_cast<int>(2.0 * m_capRadius);
+    if (capSide <= 0)
+        return;
+    wxAgg cap(capSide, capSide);
+    cap.fillCircleGradient(begin, end, m_gradientAngle, m_capRadius, m_capRadius, m_capRadius);
+    cap.setBrushColour(wxAgg::blendColour(begin, end, 0.5));
+    cap.fillCircle(m_capRadius, m_capRadius, m_capInnerRadius);
+    m_cap = cap.getBitmap();
+}
+
+void QuorGaugeAgg::drawZones(wxAgg& agg)
+{
+    const double lo = m_gd->getLo();
+    const double hi = m_gd->getHi();
+    const double start = m_gd->getStartAngleRad();
+    const double factor = scaleFactor();
+    const double width = m_tickOuterRadius - m_tickInnerRadius;
+    const double radius = m_tickInnerRadius + width * 0.5;
+    const ColourDefineHash& named = theme().m_colorDefines;
+    const size_t count = std::min<size_t>(m_gd->m_coloredAreas.GetCount(), kNeedleMaxCount);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const ColoredArea& area = m_gd->m_coloredAreas[i];
+        const double from = area.min;
+        const double to = area.max;
+        // An area that reaches outside the scale is left out, not clipped.
+        if (!std::isfinite(from) || !std::isfinite(to) || from > to || lo > from || to > hi || from == to)
+            continue;
+        const auto found = named.find(area.colorname);
+        if (found == named.end())
+            continue;
+        agg.setPenColour(needleColour(found->second));
+        agg.drawArc(m_centreX, m_centreY, radius, start + (from - lo) * factor, (to - from) * factor, width);
+        ++m_zonesDrawn;
+    }
+}
+
+void QuorGaugeAgg::drawTicks(wxAgg* agg, wxDC* dc)
+{
+    const int32_t major = m_gd->getMajorDiv();
+    const int32_t minor = m_gd->getMinorDiv();
+    // Without divisions there is no step between ticks.
+    if (major < 1 || minor < 1)
+        return;
+    const long long count = static_cast<long long>(major) * minor;
+    if (count > kNeedleMaxCount)
+        return;
+    const double start = m_gd->getStartAngleRad();
+    const double step = m_gd->getSweepAngleRad() / static_cast<double>(count);
+    const wxColour colour = needleColour(theme().m_faceDiv);
+    if (agg != nullptr)
+        agg->setPenColour(colour);
+    if (dc != nullptr)
+        dc->SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
+    for (long long i = 0; i <= count; ++i)
+    {
+        const double a = start + static_cast<double>(i) * step;
+        const double x1 = m_centreX + std::cos(a) * m_tickOuterRadius;
+        const double y1 = m_centreY + std::sin(a) * m_tickOuterRadius;
+        const double x2 = m_centreX + std::cos(a) * m_tickInnerRadius;
+        const double y2 = m_centreY + std::sin(a) * m_tickInnerRadius;
+        if (agg != nullptr)
+            agg->drawLine(x1, y1, x2, y2, i % minor == 0 ? 3.0 : 1.0, 0);
+        if (dc != nullptr)
+            dc->DrawLine(needleCoord(x1), needleCoord(y1), needleCoord(x2), needleCoord(y2));
+    }
+}
+
+void QuorGaugeAgg::drawGaugeNumbers(wxDC& dc)
+{
+    if (m_gd == nullptr)
+    {
+        Logger::logMessage(0, "QuorGaugeAgg::drawGaugeNumbers() - m_gd = NULL");
+        return;
+    }
+    if (!(m_labelHeight > 1.0))
+        return;
+    const int32_t major = m_gd->getMajorDiv();
+    if (major < 1)
+        return;
+    const double start = m_gd->getStartAngleRad();
+    const double step = m_gd->getSweepAngleRad() / major;
+    wxFont font = dc.GetFont().IsOk() ? dc.GetFont() : m_baseFont;
+    font.SetPointSize(needlePoints(m_labelHeight));
+    dc.SetFont(font);
+    dc.SetTextForeground(needleColour(theme().m_textDiv));
+    const size_t count = std::min<size_t>(m_gd->m_scaleLabels.GetCount(), kNeedleMaxCount);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const double a = start + static_cast<double>(i) * step;
+        const int x = needleCoord(m_centreX + std::cos(a) * m_labelRadius);
+        const int y = needleCoord(m_centreY + std::sin(a) * m_labelRadius);
+        const wxString& label = m_gd->m_scaleLabels[i];
+        const wxSize extent = dc.GetTextExtent(label);
+        dc.DrawText(label, x - extent.GetWidth() / 2, y - extent.GetHeight() / 2);
+        ++m_lastPaint.labels;
+    }
+}
+
+void QuorGaugeAgg::useTextFont(wxDC& dc, double size, const wxColour& colour)
+{
+    wxFont font = dc.GetFont().IsOk() ? dc.GetFont() : m_baseFont;
+    font.SetPointSize(needlePoints(size));
+    dc.SetFont(font);
+    dc.SetTextForeground(needleColour(colour));
+}
+
+void QuorGaugeAgg::drawPlacedText(wxDC& dc, const wxString& text, int angle, int position)
+{
+    dc.DrawText(text, placeText(angle, position, dc.GetTextExtent(text)));
+}
+
+void QuorGaugeAgg::drawValueText(wxDC& dc)
+{
+    if (m_valueTextHeight == 0.0)
+        return;
+    drawTextPart(dc, m_valueTextHeight, theme().m_textValue, valueText(), m_gd->getValueAngle(),
+                 m_gd->getValuePos());
+    m_lastPaint.value = true;
+}
+
+void QuorGaugeAgg::drawUnitText(wxDC& dc)
+{
+    if (m_unitTextHeight == 0.0)
+        return;
+    drawTextPart(dc, std::ceil(m_unitTextHeight), theme().m_textSuffix, unitText(), m_gd->getUnitAngle(),
+                 m_gd->getUnitPos());
+    m_lastPaint.unit = true;
+}
+
+void QuorGaugeAgg::drawTextsAndNeedles(wxDC& dc)
+{
+    if (m_gd != nullptr)
+        drawValueText(dc);
+    drawGaugeNumbers(dc);
+    if (m_gd == nullptr)
+        return;
+    drawUnitText(dc);
+    drawTitle(dc);
+    drawNeedles(dc);
+}
+
+void QuorGaugeAgg::drawTextPart(wxDC& dc, double size, const wxColour& colour, const wxString& text, int angle,
+                                int position)
+{
+    useTextFont(dc, size, colour);
+    drawPlacedText(dc, text, angle, position);
+    dc.SetFont(m_baseFont);
+}
+
+void QuorGaugeAgg::drawTitle(wxDC& dc)
+{
+    if (m_titleFontSize == 0)
+        return;
+    useTextFont(dc, std::ceil(m_titleFontSize * 1.5), theme().m_textTitle);
+    const wxString title = getTitle();
+    m_lastPaint.title = true;
+    if (m_side <= kNeedleMaxSideForLines)
+    {
+        const wxString text = splitTitle(title);
+        const wxPoint at = placeText(m_gd->getTitleAngle(), m_gd->getTitlePos(), dc.GetMultiLineTextExtent(text));
+        DrawHelper::drawMultiLineText(dc, text, at, wxALIGN_CENTER);
+        m_lastPaint.titleText = text;
+    }
+    else
+    {
+        const wxSize size = dc.GetSize();
+        const double spread = 360.0 - (static_cast<double>(m_gd->getEndAngle()) - m_gd->getStartAngle());
+        const double maxHeight = std::ceil(m_titleFontSize * 1.7);
+        DrawHelper::DrawArcText(dc, title,
+                                wxPoint(static_cast<int>(size.GetWidth() * 0.5), static_cast<int>(size.GetHeight() * 0.5)),
+                                m_faceRadius * 0.7 * 1.1, m_gd->getTitleAngle(), spread,
+                                static_cast<int16_t>(std::max(-1.0, std::min(32767.0, maxHeight))));
+        m_lastPaint.titleOnArc = true;
+        m_lastPaint.titleText = title;
+    }
+    dc.SetFont(m_baseFont);
+}
+
+void QuorGaugeAgg::drawNeedles(wxDC& dc)
+{
+    const WidgetThemeTable& look = theme();
+    const wxColour peak = look.getMixedPointerColour();
+    const struct
+    {
+        double value;
+        double halfWidth;
+        wxColour colour;
+    } needles[] = {{m_peakMax, m_needleHalfWidth * 0.4, peak},
+                   {m_peakMin, m_needleHalfWidth * 0.4, peak},
+                   {m_value, m_needleHalfWidth, needleColour(look.m_facePointer)}};
+    if (m_graphicsQuality == 2 && look.m_pointerAA != 0)
+    {
+        wxAgg agg(m_side, m_side);
+        for (const auto& needle : needles)
+        {
+            needlePolygon(needle.value, needle.halfWidth, m_needle);
+            RealPointArray points;
+            for (const wxRealPoint& corner : m_needle)
+                points.Add(corner);
+            agg.setBrushColour(needle.colour);
+            agg.fillPolygon(points);
+        }
+        agg.blitTo(dc);
+        return;
+    }
+    for (const auto& needle : needles)
+    {
+        needlePolygon(needle.value, needle.halfWidth, m_needle);
+        wxPoint corners[3];
+        for (int i = 0; i < 3; ++i)
+            corners[i] = wxPoint(needleCoord(m_needle[i].x), needleCoord(m_needle[i].y));
+        dc.SetBrush(wxBrush(needle.colour, wxBRUSHSTYLE_SOLID));
+        dc.SetPen(wxPen(needle.colour, 1, wxPENSTYLE_SOLID));
+        dc.DrawPolygon(3, corners, 0, 0, wxODDEVEN_RULE);
+    }
+}
+
+void QuorGaugeAgg::render(wxDC& dc)
+{
+    m_lastPaint = PaintRecord();
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    dc.SetFont(m_baseFont.IsOk() ? m_baseFont : *wxNORMAL_FONT);
+    if (m_graphicsQuality == 2)
+    {
+        if (m_backgroundDirty)
+            renderBackground();
+        if (m_background != nullptr && m_background->IsOk())
+            dc.DrawBitmap(*m_background, 0, 0, true);
+        try
+        {
+            drawTextsAndNeedles(dc);
+        }
+        catch (const std::bad_alloc&)
+        {
+            Logger::logMessage(0, "QuorGaugeAgg::OnPaint() - Error allocating memory!");
+        }
+        if (m_cap != nullptr && m_cap->IsOk())
+            dc.DrawBitmap(*m_cap, static_cast<int>(m_capLeft), static_cast<int>(m_capTop), true);
+    }
+    else
+    {
+        if (m_backgroundDirty)
+            updateGeometry();
+        if (m_gd != nullptr)
+            drawTicks(nullptr, &dc);
+        drawTextsAndNeedles(dc);
+        const wxColour border = needleColour(theme().m_faceBorderB);
+        const int penWidth = needleCoord(m_outerRadius - m_faceRadius);
+        if (m_bezelRadius >= 1.0 && penWidth >= 1)
+        {
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.SetPen(wxPen(border, penWidth, wxPENSTYLE_SOLID));
+            dc.DrawCircle(m_centreX, m_centreY, needleCoord(m_bezelRadius));
+            if (m_capRadius >= 1.0)
+            {
+                dc.SetBrush(wxBrush(border, wxBRUSHSTYLE_SOLID));
+                dc.DrawCircle(m_centreX, m_centreY, needleCoord(m_capRadius));
+            }
+        }
+    }
+    m_backgroundDirty = false;
+    drawBackground(dc);
+}
+
+void QuorGaugeAgg::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxAutoBufferedPaintDC dc(this);
+    render(dc);
+}
+
+void QuorGaugeAgg::OnSize(wxSizeEvent& event)
+{
+    int width = 0;
+    int height = 0;
+    GetSize(&width, &height);
+    const double q = m_aspectRatio;
+    if (q > 0.0 && std::isfinite(q))
+    {
+        if (height > width * q)
+            height = static_cast<int>(width * q);
+        if (width * q > height)
+            width = static_cast<int>(height / q);
+        if (wxSize(width, height) != GetSize())
+            SetSize(wxDefaultCoord, wxDefaultCoord, width, height, wxSIZE_USE_EXISTING);
+    }
+    m_backgroundDirty = true;
+    requestRepaint();
+    event.Skip();
+}
+
+wxRegion QuorGaugeAgg::GetShape()
+{
+    const wxSize size = GetSize();
+    const int half = std::min(size.GetWidth(), size.GetHeight()) / 2;
+    // Inside the ellipse of the box (1, 1, 2 half - 2, 2 half - 2) without its outline.
+    wxRegion shape = needleDisc(half, half, half - 2.0);
+    shape.Offset(-2, -2);
+    return shape;
+}
+
+wxRegion QuorGaugeAgg::GetBorderRegion()
+{
+    const wxSize size = GetSize();
+    const int side = std::min(size.GetWidth(), size.GetHeight());
+    Logger::logMessage(0, " QuorGaugeAgg::GetBorderRegion() - size : %i", side);
+    const int half = side / 2;
+    wxRegion ring = needleDisc(half, half, half - 4.0);
+    const double inner = std::trunc(m_faceRadius - 3.0);
+    if (inner > 0.0)
+        ring.Subtract(needleDisc(half, half, inner));
+    return ring;
+}

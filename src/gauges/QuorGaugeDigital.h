@@ -1,0 +1,94 @@
+#pragma once
+
+#include "gauges/LiveValueText.h"
+#include "widgets/QuorWidgetBase.h"
+
+#include <wx/event.h>
+#include <wx/font.h>
+#include <wx/image.h>
+#include <wx/region.h>
+#include <wx/stopwatch.h>
+#include <wx/string.h>
+
+class wxBitmap;
+class wxDC;
+
+// One live value as seven-segment digits, with the title at the top and the unit at the
+// lower right. At graphics quality 2 a scale bar in the descriptor's coloured areas sits
+// behind the title and a frame is drawn over everything: the scaled background picture with
+// a bitmap-border theme (the widget then keeps a 2:1 shape), else a rounded outline.
+class QuorGaugeDigital : public QuorWidgetBase
+{
+public:
+    QuorGaugeDigital(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
+                     GaugeDescManager* descManager, GaugeProperties& properties);
+    ~QuorGaugeDigital() override;
+
+    void applyTheme(const WidgetThemeTable* theme) override;
+    // The layout, at most once per 50 ms.
+    void updateWidget() override;
+    void refreshView() override {}
+    void SetValue(double value) override;
+    wxRegion GetShape() override;
+    wxRegion GetBorderRegion() override;
+
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    // What a paint draws, onto any DC of the widget's size.
+    void render(wxDC& dc);
+
+    wxBitmap* createFrameBitmap(int width, int height);
+    void initDisplay(int width, int height);
+    bool drawScaleBar();
+
+    // The value text when valid, else "N/A ".
+    wxString shownText() const;
+    // The space between the value and the unit at that value font size.
+    static int valueGap(int points);
+    // Where the inactive part of the bar starts for the current value.
+    int inactiveStart() const;
+    // "7 Segment" when installed, else the DSEG7 face, else "" (the default face).
+    static wxString sevenSegmentFace();
+    static wxString backgroundImagePath();
+
+    // While the gauge is hidden: the text of the last value printed before it was hidden.
+    const wxString& getValueText() const { return m_valueText; }
+    wxRect getBarRect() const { return wxRect(m_barX, m_barY, m_barWidth, m_barHeight); }
+    double getBorderUnit() const { return m_borderUnit; }
+    int getValueFontSize() const { return m_valueFont.GetPointSize(); }
+    bool hasBitmapBorder() const;
+    bool hasBackgroundImage() const { return m_backgroundImage.IsOk(); }
+    const wxBitmap* getFrameBitmap() const { return m_frameBitmap; }
+    unsigned getLayoutCount() const { return m_layoutCount; }
+    unsigned getRepaintRequests() const { return m_repaintRequests; }
+    // As if the last layout ran that many milliseconds ago.
+    void restartLayoutClock(long elapsedMs) { m_layoutWatch.Start(elapsedMs); }
+
+private:
+    void requestRepaint();
+    // Prints the current value; whether the text changed.
+    bool takeText();
+    wxColour namedColour(const wxString& name) const;
+
+    wxImage m_backgroundImage;
+    wxString m_valueText;
+    LiveValueText m_printed;
+    wxBitmap* m_barBitmap = nullptr;
+    wxBitmap* m_frameBitmap = nullptr;
+    int m_barX = 0;
+    int m_barY = 0;
+    int m_barWidth = 0;
+    int m_barHeight = 0;
+    bool m_barDirty = true;
+    // A value came while the gauge was hidden and is not printed yet.
+    bool m_textStale = false;
+    double m_valueRange = 0.0;
+    double m_fittedHeightRatio = 0.5;
+    double m_borderUnit = 1.0;
+    wxFont m_valueFont;
+    wxStopWatch m_layoutWatch;
+    unsigned m_layoutCount = 0;
+    unsigned m_repaintRequests = 0;
+
+    wxDECLARE_EVENT_TABLE();
+};

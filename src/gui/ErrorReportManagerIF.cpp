@@ -1,3 +1,0 @@
-#include "gui/ErrorReportManagerIF.h"
-
-wxIMPLEMENT_ABSTRACT_CLASS(ErrorReportManagerIF, wxObject);

@@ -1,9 +1,0 @@
-#include "gui/ProjectHelper.h"
-
-#include "gui/ProjectManager.h"
-
-void ProjectHelper::Init()
-{
-    if (!g_projectManager)
-        g_projectManager = new ProjectManager();
-}

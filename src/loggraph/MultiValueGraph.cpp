@@ -1,0 +1,812 @@
+// MultiValueGraph, split by concern: construction, settings, theme, layout and the symbols.
+#include "loggraph/MultiValueGraph.h"
+
+#include "bitmapcanvas/AggStatusLine.h"
+#include "bitmapcanvas/AggToolTip.h"
+#include "bitmapcanvas/TextItem.h"
+#include "bitmapcanvas/bcButton.h"
+#include "bitmapcanvas/bcLabel.h"
+#include "bitmapcanvas/bcProgressDialog.h"
+#include "common/GeneralEvent.h"
+#include "common/ThreadProcessFunc.h"
+#include "common/Logger.h"
+#include "common/UpdateViewerEvent.h"
+#include "common/wxRealRect.h"
+#include "drawing/wxAgg.h"
+#include "realtime/RTDataMgrBase.h"
+#include "widgets/GaugeDescManager.h"
+#include "widgets/GaugeGroupManagerIF.h"
+#include "widgets/GaugeProperties.h"
+#include "loggraph/GraphColumn.h"
+#include "loggraph/MVG_ToolbarPanel.h"
+#include "widgets/MultiGraphDescManager.h"
+#include "widgets/MultiGraphProfile.h"
+#include "widgets/MultiGraphTheme.h"
+#include "loggraph/NumValueBoxes.h"
+#include "loggraph/StripMemo.h"
+#include "widgets/wxHotKeyManager.h"
+
+#include <wx/scrolbar.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+wxIMPLEMENT_DYNAMIC_CLASS(MultiValueGraph, QuorWidgetBase);
+
+wxBEGIN_EVENT_TABLE(MultiValueGraph, QuorWidgetBase)
+    EVT_SIZE(MultiValueGraph::OnSize)
+    EVT_PAINT(MultiValueGraph::OnPaint)
+    EVT_TIMER(MultiValueGraph::ID_REFRESH_TIMER, MultiValueGraph::OnTimer)
+    EVT_TIMER(MultiValueGraph::ID_PLAY_TIMER, MultiValueGraph::OnPlayTimer)
+    EVT_MOUSEWHEEL(MultiValueGraph::OnMouseWheel)
+    EVT_BUTTON(MultiValueGraph::ID_TOOLBAR_BUTTON, MultiValueGraph::OnToolbarButton)
+    EVT_KEY_UP(MultiValueGraph::OnKeyUp)
+    EVT_MOTION(MultiValueGraph::OnMotion)
+    EVT_LEFT_DOWN(MultiValueGraph::OnLeftDown)
+    EVT_LEFT_UP(MultiValueGraph::OnLeftUp)
+    EVT_LEAVE_WINDOW(MultiValueGraph::OnLeaveWindow)
+    EVT_ENTER_WINDOW(MultiValueGraph::OnEnterWindow)
+    EVT_RIGHT_DOWN(MultiValueGraph::OnRightDown)
+    EVT_SET_FOCUS(MultiValueGraph::OnSetFocus)
+    EVT_MENU_RANGE(MultiValueGraph::MVG_MENU_ID_DESC_EDITOR_PROFILE, MultiValueGraph::MVG_MENU_ID_LAST,
+                   MultiValueGraph::OnPopupMenuCommand)
+    EVT_COMMAND_SCROLL_TOP(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+    EVT_COMMAND_SCROLL_BOTTOM(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+    EVT_COMMAND_SCROLL_LINEUP(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+    EVT_COMMAND_SCROLL_LINEDOWN(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+    EVT_COMMAND_SCROLL_PAGEUP(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+    EVT_COMMAND_SCROLL_PAGEDOWN(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+    EVT_COMMAND_SCROLL_THUMBRELEASE(MultiValueGraph::ID_SCROLLBAR, MultiValueGraph::OnScroll)
+wxEND_EVENT_TABLE()
+
+namespace
+{
+// Used where a theme lacks a size key: the shipped default theme's values, so that a partial
+// theme still lays the graph out with positive sizes.
+struct ThemeSizeFallbacks
+{
+    static constexpr long cellSeparator = 4;
+    static constexpr double numberValueStroke = 1.0;
+    static constexpr double numberValueHeight = 12.0;
+    static constexpr double titleStroke = 1.0;
+    static constexpr double titleHeight = 11.0;
+    static constexpr double limitValsStroke = 0.8;
+    static constexpr double limitValsHeight = 9.0;
+    static constexpr long cursorSmallStep = 1;
+    static constexpr long cursorAccel = 10;
+    static constexpr long dataWidthLimit = 6;
+    static constexpr long captionSize = 24;
+    static constexpr long timeRulerBarSize = 20;
+    static constexpr long scrollBarSize = 16;
+    static constexpr long statusBarSize = 20;
+    static constexpr long summaryBarSize = 40;
+    static constexpr double cursorWidth = 2.0;
+    static constexpr long maxMagnify = 16;
+    static constexpr long minDataSize = 1;
+    static constexpr long magnifySteps = 1;
+};
+
+template <typename T>
+T convertedOr(const wxVariantHash& map, const char* key, T fallback)
+{
+    const auto found = map.find(key);
+    T value = fallback;
+    if (found == map.end() || found->second.IsNull() || !found->second.Convert(&value))
+        return fallback;
+    return value;
+}
+
+int decimalOr1(const wxString& text)
+{
+    long value = 0;
+    return text.ToLong(&value) ? static_cast<int>(value) : 1;
+}
+} // namespace
+
+bool MultiValueGraph::readDouble(const wxVariantHash& map, const char* key, double& out)
+{
+    const auto found = map.find(key);
+    if (found == map.end() || found->second.IsNull())
+        return false;
+    return found->second.Convert(&out);
+}
+
+long MultiValueGraph::readLong(const wxVariantHash& map, const char* key, long fallback)
+{
+    return convertedOr(map, key, fallback);
+}
+
+bool MultiValueGraph::readFlag(const wxVariantHash& map, const char* key, bool fallback)
+{
+    return convertedOr(map, key, fallback);
+}
+
+wxString MultiValueGraph::readText(const wxVariantHash& map, const char* key)
+{
+    const auto found = map.find(key);
+    if (found == map.end() || found->second.IsNull())
+        return wxString();
+    return found->second.MakeString();
+}
+
+bool MultiValueGraph::inEditMode() const
+{
+    return m_groupManager != nullptr && m_groupManager->isEditMode();
+}
+
+MultiValueGraph::MultiValueGraph() : m_refreshTimer(this, ID_REFRESH_TIMER), m_playTimer(this, ID_PLAY_TIMER)
+{
+    for (int layer = 1; layer <= 10; ++layer)
+        m_layerBitmaps[layer] = nullptr;
+}
+
+MultiValueGraph::MultiValueGraph(wxWindow* parent, wxWindowID id, GaugeGroupManagerIF* groupManager,
+                                 GaugeDescManager* descManager, GaugeProperties& properties, LogHistoryBase* logHistory)
+    : QuorWidgetBase(parent, id, groupManager, descManager, properties),
+      m_refreshTimer(this, ID_REFRESH_TIMER),
+      m_playTimer(this, ID_PLAY_TIMER)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    BitmapCanvasParentBase::init(this);
+    Bind(wxEVT_UPDATE_VIEWER, &MultiValueGraph::OnUpdateViewer, this);
+    Bind(wxEVT_GENERAL, &MultiValueGraph::OnStatisticsDone, this, EVENT_STATISTICS_DONE);
+    Bind(wxEVT_GENERAL, &MultiValueGraph::OnSymbolStatResult, this, EVENT_SYMBOL_STAT_RESULT);
+    m_sizeCursorWidth = 22;
+    setQuiet(true);
+    Logger::logMessage(0, "MultiValueGraph::MultiValueGraph() in line:%d m_sizeCursorWidth=%i", __LINE__,
+                       m_sizeCursorWidth);
+    m_profileId = decimalOr1(properties.descriptor);
+    m_themeId = decimalOr1(properties.theme);
+    m_cursorId = -1;
+    for (int layer = 1; layer <= 10; ++layer)
+        m_layerBitmaps[layer] = nullptr;
+    // The graph has its own popup menu.
+    m_showDescriptorMenu = false;
+    m_showThemeMenu = false;
+    m_logHistory = logHistory;
+    m_initialized = false;
+    m_minRecordCount = 4;
+    m_hoverSummaryMarker = -1;
+    m_recordCount = -1;
+    m_scrollBarPos = 0;
+
+    m_hotKeyManager = new wxHotKeyManager(this);
+    m_statusBar = new AggStatusLine();
+    m_statusBar->setOwner(this);
+    m_toolTip = new AggToolTip();
+    m_symbolsRequested = false;
+    m_locked = true;
+    m_keyZoomPending = false;
+    m_pointerState = 0;
+    m_selectionIdx = -1;
+    m_cursorIdx = -1;
+
+    m_toolbar = new MVG_ToolbarPanel(this);
+    m_scrollBar = new wxScrollBar(this, ID_SCROLLBAR, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+    m_scrollBar->Hide();
+    m_toolbarButton = new bcButton(this, ID_TOOLBAR_BUTTON, "Open toolbar", wxPoint(10, 50), wxDefaultSize, 1029);
+    m_toolbarButton->setPropertyVariant(2003, wxColour(0, 0, 0, 255), false);
+    m_refreshPeriod = 20;
+    m_needsRedraw = false;
+
+    loadViewSettings();
+
+    m_helpLabel = new bcLabel(this, -1, wxString(), wxPoint(20, properties.height + 20), wxSize(10, 10), 17);
+    m_helpLabel->Hide();
+    m_helpLabel->setPropertyVariant(bcLabel::PROP_FILL, wxColour(255, 255, 255, 240), false);
+    m_timeBox = new bcLabel(this, -1, wxString(), wxDefaultPosition, wxDefaultSize, 13);
+}
+
+MultiValueGraph::~MultiValueGraph()
+{
+    m_refreshTimer.Stop();
+    m_playTimer.Stop();
+    // The pass reads the history and its own record: it must be over before they go.
+    for (int wait = 0; m_statWorker != nullptr && m_statWorker->isRunning() && wait < 5000; ++wait)
+        wxMilliSleep(1);
+    if (m_statWorker != nullptr && m_statWorker->isRunning())
+        m_statWorker->stop();
+    m_statQueue.clear();
+    if (m_statProgress != nullptr)
+        m_statProgress->Destroy();
+    m_statProgress = nullptr;
+    disconnectMenuItems();
+    connectKeys(false);
+    if (m_toolbar != nullptr)
+        saveViewSettings();
+    for (GraphColumn* column : m_columns)
+        delete column;
+    m_columns.clear();
+    m_symbolExtras.clear();
+    delete m_statusBar;
+    m_statusBar = nullptr;
+    delete m_toolTip;
+    m_toolTip = nullptr;
+    delete m_hotKeyManager;
+    m_hotKeyManager = nullptr;
+    for (int layer = 1; layer <= 10; ++layer)
+    {
+        delete m_layerBitmaps[layer];
+        m_layerBitmaps[layer] = nullptr;
+    }
+    clearValueBoxes();
+}
+
+void MultiValueGraph::loadViewSettings()
+{
+    wxVariantHash settings;
+    settings["refreshgauges"] = true;
+    settings["showtoolbar"] = true;
+    if (loadProperties(settings) != 0)
+    {
+        m_magnifyRatio = -1;
+        m_resolution = -1;
+        m_cursorIdx = -1;
+    }
+    else
+    {
+        m_magnifyRatio = static_cast<int>(readLong(settings, "magnifyratio", 0));
+        m_resolution = static_cast<int>(readLong(settings, "resolution", 0));
+        m_cursorIdx = static_cast<int>(readLong(settings, "cursoridx", 0));
+    }
+    const bool showToolbar = readFlag(settings, "showtoolbar", true);
+    m_toolbar->Show(showToolbar);
+    m_toolbar->setToolState("refreshgauges", wxVariant(readFlag(settings, "refreshgauges", true)));
+    m_scrollBarPos = static_cast<int>(readLong(settings, "scrollbarpos", 0));
+    m_toolbarButton->setLabel(showToolbar ? "Close toolbar" : "Open toolbar");
+    loadThemeParameters();
+    if (m_magnifyRatio > m_maxMagnify)
+        m_magnifyRatio = m_maxMagnify;
+    if (m_magnifyRatio < 1)
+        m_magnifyRatio = 1;
+    m_toolbarHeight = kToolbarHeight;
+}
+
+void MultiValueGraph::saveViewSettings()
+{
+    wxVariantHash settings;
+    settings["magnifyratio"] = static_cast<long>(m_magnifyRatio);
+    settings["resolution"] = static_cast<long>(m_resolution);
+    settings["cursoridx"] = static_cast<long>(m_cursorIdx);
+    settings["refreshgauges"] = m_toolbar->getToolState("refreshgauges");
+    settings["showtoolbar"] = m_toolbar->IsShown();
+    settings["showusermarker"] = readFlag(m_markers[1], "show", true);
+    settings["showstaticmarker"] = readFlag(m_markers[2], "show", true);
+    settings["scrollbarpos"] = static_cast<long>(m_scrollBarPos);
+    saveProperties(settings);
+}
+
+MultiGraphProfile* MultiValueGraph::getProfile() const
+{
+    MultiGraphDescManager* store = m_descManager != nullptr ? m_descManager->getMultiGraphDescManager() : nullptr;
+    return store != nullptr ? store->getProfile(m_profileId) : nullptr;
+}
+
+MultiGraphTheme* MultiValueGraph::getTheme() const
+{
+    MultiGraphDescManager* store = m_descManager != nullptr ? m_descManager->getMultiGraphDescManager() : nullptr;
+    return store != nullptr ? store->getTheme(m_themeId) : nullptr;
+}
+
+void MultiValueGraph::loadThemeParameters()
+{
+    const MultiGraphTheme empty;
+    const MultiGraphTheme* held = getTheme();
+    const MultiGraphTheme& theme = held != nullptr ? *held : empty;
+    using F = ThemeSizeFallbacks;
+    m_cellSeparator = static_cast<int>(theme.getLong("cellseparator", F::cellSeparator));
+    m_numberValueStroke = theme.getDouble("numbervaluestroke", F::numberValueStroke);
+    m_numberValueHeight = theme.getDouble("numbervalueheight", F::numberValueHeight);
+    m_titleStroke = theme.getDouble("titlestroke", F::titleStroke);
+    m_titleHeight = theme.getDouble("titleheight", F::titleHeight);
+    m_limitValsStroke = theme.getDouble("limitvalsstroke", F::limitValsStroke);
+    m_limitValsHeight = theme.getDouble("limitvalsheight", F::limitValsHeight);
+    m_cursorSmallStep = static_cast<int>(theme.getLong("cursorsmallstep", F::cursorSmallStep));
+    m_cursorAccel = static_cast<int>(theme.getLong("cursoraccel", F::cursorAccel));
+    m_dataWidthLimitForVerticalLines =
+        static_cast<int>(theme.getLong("datawidthlimit_for_verticallines", F::dataWidthLimit));
+    m_captionSize = static_cast<int>(theme.getLong("captionsize", F::captionSize));
+    m_timeRulerBarSize = static_cast<int>(theme.getLong("timerulerbarsize", F::timeRulerBarSize));
+    m_scrollBarSize = static_cast<int>(theme.getLong("scrollbarsize", F::scrollBarSize));
+    m_statusBarSize = static_cast<int>(theme.getLong("statusbarsize", F::statusBarSize));
+    m_summaryBarSize = static_cast<int>(theme.getLong("summarybarsize", F::summaryBarSize));
+    m_cursorWidth = static_cast<int>(theme.getDouble("cursorwidth", F::cursorWidth));
+    m_maxMagnify = static_cast<int>(theme.getLong("maxmagnify", F::maxMagnify));
+    m_minDataSize = static_cast<int>(theme.getLong("mindatasize", F::minDataSize));
+    m_magnifySteps = static_cast<int>(theme.getLong("magnifysteps", F::magnifySteps));
+}
+
+int MultiValueGraph::topReserve() const
+{
+    const bool toolbarShown = m_toolbar != nullptr && m_toolbar->IsShown();
+    return m_captionSize + m_timeRulerBarSize + (toolbarShown ? m_toolbarHeight : 0);
+}
+
+int MultiValueGraph::bottomReserve() const
+{
+    return m_summaryBarSize + m_statusBarSize + (m_scrollBarPos == 1 ? m_scrollBarSize : 0);
+}
+
+int MultiValueGraph::columnWidth() const
+{
+    return std::max(m_magnifyRatio, m_minDataSize);
+}
+
+int MultiValueGraph::recordCount() const
+{
+    if (m_logHistory == nullptr)
+        return 0;
+    if (m_recordCount >= 0)
+        return m_recordCount;
+    return m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
+}
+
+wxBitmap* MultiValueGraph::getLayerBitmap(int layer) const
+{
+    const auto found = m_layerBitmaps.find(layer);
+    return found != m_layerBitmaps.end() ? found->second : nullptr;
+}
+
+void MultiValueGraph::setLayerBitmap(int layer, wxBitmap* bitmap)
+{
+    wxBitmap*& slot = m_layerBitmaps[layer];
+    if (slot != bitmap)
+        delete slot;
+    slot = bitmap;
+}
+
+wxRegion MultiValueGraph::GetShape()
+{
+    const wxSize size = GetClientSize();
+    return wxRegion(wxRect(0, 0, size.GetWidth(), size.GetHeight()));
+}
+
+wxRegion MultiValueGraph::GetBorderRegion()
+{
+    return wxRegion(wxRect(0, 0, 1, 1));
+}
+
+void MultiValueGraph::buildHelpText()
+{
+    if (m_helpBuilt)
+        return;
+    m_helpBuilt = true;
+    m_helpLabel->setPropertyDouble(bcLabel::PROP_CORNER_RADIUS, 3.0, false);
+    m_helpLabel->setPropertyDouble(bcLabel::PROP_BORDER_WIDTH, 2.0, false);
+    HotKeyPairArray pairs;
+    m_hotKeyManager->LoadHotKeys(pairs, nullptr);
+    wxString titles;
+    wxString keys;
+    for (const HotKeyPair& pair : pairs)
+    {
+        titles += pair.title + "\n";
+        keys += pair.keystring + "\n";
+    }
+    if (titles.EndsWith("\n"))
+        titles.RemoveLast();
+    if (keys.EndsWith("\n"))
+        keys.RemoveLast();
+    const wxColour black(0, 0, 0, 255);
+    // Stored and measured only: the size below draws the label once, with both columns.
+    TextItem left(titles, 0, 0, 13.0, wxRealPoint(0, 0), black, 0.0, 0.0, "arial.ttf", 0);
+    m_helpLabel->putTextItem(left);
+    const wxRect leftRect = m_helpLabel->getTextRect(0);
+    TextItem right(keys, 1, 0, 13.0, wxRealPoint(leftRect.GetWidth() + 5, 0), black, 0.0, 0.0, "arial.ttf", 0);
+    m_helpLabel->putTextItem(right);
+    const wxRect rightRect = m_helpLabel->getTextRect(1);
+    m_helpLabel->setSize(wxSize(leftRect.GetWidth() + rightRect.GetWidth() + 15, leftRect.GetHeight() + 5));
+    const wxSize client = GetClientSize();
+    const wxRealSize size = m_helpLabel->getSize();
+    const int width = static_cast<int>(std::ceil(size.width));
+    const int height = static_cast<int>(std::ceil(size.height));
+    m_helpLabel->setPosition((client.GetWidth() - width) / 2, (client.GetHeight() - height) / 2);
+}
+
+wxArrayString MultiValueGraph::profileSymbolNames() const
+{
+    wxArrayString names;
+    if (MultiGraphProfile* profile = getProfile())
+        profile->getSymbolNames(names);
+    names.Add("secl");
+    return names;
+}
+
+void MultiValueGraph::registerSymbols()
+{
+    if (m_symbolsRequested || m_manager == nullptr)
+        return;
+    m_requestedSymbols = profileSymbolNames();
+    for (const wxString& name : m_requestedSymbols)
+        m_manager->requestSymbol(name);
+    m_symbolsRequested = true;
+}
+
+void MultiValueGraph::releaseProfileSymbols()
+{
+    if (m_manager == nullptr)
+        return;
+    // The names requested, not those of the profile now: an editor may have changed it since.
+    for (const wxString& name : m_requestedSymbols)
+        m_manager->releaseSymbol(name);
+    m_requestedSymbols.Clear();
+}
+
+void MultiValueGraph::resetProfileSymbols()
+{
+    releaseProfileSymbols();
+    m_symbolsRequested = false;
+    if (m_manager != nullptr)
+    {
+        m_manager->setViewersChanged();
+        m_manager->purgeViewers();
+    }
+}
+
+wxString MultiValueGraph::previousSymbol() const
+{
+    return neighbourSymbol(false);
+}
+
+wxString MultiValueGraph::nextSymbol() const
+{
+    return neighbourSymbol(true);
+}
+
+wxString MultiValueGraph::neighbourSymbol(bool forward) const
+{
+    MultiGraphProfile* profile = getProfile();
+    if (profile == nullptr || profile->nodes.empty())
+        return wxString();
+    const wxString wrapped = forward ? profile->getFirstSymbolName() : profile->getLastSymbolName();
+    if (m_selectedSymbol.empty())
+        return wrapped;
+    std::vector<wxString> names;
+    for (size_t n = 0; n < profile->nodes.size(); ++n)
+    {
+        const MultiGraphNode& node = profile->nodes[n];
+        for (size_t s = 0; s < node.symbols.size(); ++s)
+            names.push_back(readText(node.symbols[s], "name"));
+    }
+    if (!forward)
+        std::reverse(names.begin(), names.end());
+    bool seen = false;
+    for (const wxString& name : names)
+    {
+        if (seen)
+            return name;
+        if (name == m_selectedSymbol)
+            seen = true;
+    }
+    return wrapped;
+}
+
+wxVariant MultiValueGraph::descriptorField(const wxVariantHash& symbol, const wxString& field) const
+{
+    if (m_descManager == nullptr)
+        return wxVariant();
+    const auto desc = symbol.find("gaugedesc_id");
+    if (desc != symbol.end() && !desc->second.IsNull())
+        return m_descManager->GetGaugeDescFieldByAnyField("id", wxVariant(readLong(symbol, "gaugedesc_id", 0)), field);
+    return m_descManager->GetGaugeDescFieldBySymbolName(readText(symbol, "name"), field);
+}
+
+void MultiValueGraph::clearValueBoxes()
+{
+    for (auto& entry : m_valueBoxes)
+        delete entry.second;
+    m_valueBoxes.clear();
+}
+
+void MultiValueGraph::initMarkerKinds()
+{
+    wxVariantHash stored;
+    stored["showusermarker"] = true;
+    stored["showstaticmarker"] = true;
+    loadProperties(stored);
+    wxVariantHash& user = m_markers[1];
+    user["title"] = wxString("User marker");
+    user["show"] = readFlag(stored, "showusermarker", true);
+    user["color"] = wxString("summarybar_usermarker_color");
+    user["width"] = wxString("summarybar_usermarker_width");
+    user["graphwidth"] = wxString("summarybar_usermarker_graphwidth");
+    user["graphcolor"] = wxString("summarybar_usermarker_graphcolor");
+    wxVariantHash& fixed = m_markers[2];
+    fixed["title"] = wxString("Static marker");
+    fixed["show"] = readFlag(stored, "showstaticmarker", true);
+    fixed["color"] = wxString("summarybar_staticmarker_color");
+    fixed["width"] = wxString("summarybar_staticmarker_width");
+    fixed["graphwidth"] = wxString("summarybar_staticmarker_graphwidth");
+    fixed["graphcolor"] = wxString("summarybar_staticmarker_graphcolor");
+}
+
+void MultiValueGraph::buildMarkerBitmaps()
+{
+    const MultiGraphTheme empty;
+    const MultiGraphTheme* held = getTheme();
+    const MultiGraphTheme& theme = held != nullptr ? *held : empty;
+    const int height = GetClientSize().GetHeight() - topReserve() - bottomReserve();
+    for (auto& kind : m_markers)
+    {
+        wxVariantHash& settings = kind.second;
+        const int width = static_cast<int>(
+            std::ceil(theme.getDouble(readText(settings, "graphwidth"), kFallbackLineWidth)));
+        const wxColour colour = theme.getColour(readText(settings, "graphcolor"), wxNullColour);
+        settings.erase("bmp");
+        if (width <= 0 || height <= 0)
+            continue;
+        wxAgg canvas(width, height);
+        canvas.setBrushColour(colour);
+        canvas.fillRect(0, 0, width, height);
+        std::unique_ptr<wxBitmap> drawn(canvas.getBitmap());
+        wxVariant bitmap;
+        bitmap << *drawn;
+        settings["bmp"] = bitmap;
+    }
+}
+
+void MultiValueGraph::layoutScrollBar()
+{
+    const wxSize client = GetClientSize();
+    if (m_scrollBarPos == 1)
+    {
+        m_scrollBar->SetSize(0, client.GetHeight() - m_statusBarSize - m_scrollBarSize, client.GetWidth(),
+                             m_scrollBarSize);
+        return;
+    }
+    const wxRect button = m_toolbarButton->getRect();
+    const wxRect timeBox = m_timeBox->getRect();
+    const int left = button.GetRight() + 1 + 4;
+    const int right = timeBox.GetLeft() - 5;
+    m_scrollBar->SetSize(left, (m_captionSize - m_scrollBarSize) / 2, std::max(1, right - left), m_scrollBarSize);
+}
+
+void MultiValueGraph::layoutChildren()
+{
+    const wxSize client = GetClientSize();
+    const int top = topReserve();
+    m_graphRect = wxRect(0, top, client.GetWidth(), client.GetHeight() - bottomReserve() - top - m_cellSeparator);
+    const wxRealSize timeSize = m_timeBox->getSize();
+    m_timeBox->setPosition(client.GetWidth() - timeSize.width, (m_captionSize - timeSize.height) / 2);
+    const int buttonHeight = static_cast<int>(std::ceil(m_toolbarButton->getSize().height));
+    m_toolbarButton->setPosition(m_captionTextWidth + 20, (m_captionSize - buttonHeight) / 2);
+    layoutScrollBar();
+    m_toolbar->SetSize(0, m_captionSize, client.GetWidth(), m_toolbarHeight);
+    placeStatusBar();
+}
+
+void MultiValueGraph::updateScrollBar()
+{
+    const int first = m_columns.empty() ? -1 : m_columns.front()->recordIndex;
+    const int last = m_columns.empty() ? -1 : m_columns.back()->recordIndex;
+    m_scrollBar->SetScrollbar(first, last - first, recordCount(), last - first, true);
+}
+
+void MultiValueGraph::InitGauge()
+{
+    if (m_logHistory == nullptr)
+        return;
+    m_recordCount = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
+    m_liveIndexKnown = false;
+    initStatusBar();
+    drawBackdrop(wxString());
+    layoutChildren();
+    makeCursorBitmap();
+    m_scrollBar->Show();
+    updateScrollBar();
+    drawTimeRuler();
+    updateSelectionInfo();
+    for (int kind : {1, 2})
+    {
+        std::vector<int> records;
+        m_logHistory->getEventRecords(records, kind);
+        wxArrayInt& stored = m_markerRecords[kind];
+        stored.Clear();
+        for (int index : records)
+            stored.Add(index);
+    }
+    if (m_logHistory->getFileName().empty())
+        m_toolbar->setToolState("enable_refresh_button", wxVariant(false));
+    initMarkerKinds();
+    if (m_manager != nullptr)
+        m_manager->purgeViewers();
+    if (recordCount() < m_minRecordCount)
+        return;
+    initView();
+    // The view has columns only now: their ruler and read-out follow them.
+    drawTimeRuler();
+    updateSelectionInfo();
+    refreshValueBoxes(false, false);
+    initToolTipStyle();
+    buildMarkerBitmaps();
+    drawSummaryBar(-1);
+    m_needsRedraw = true;
+    m_refreshTimer.Start(m_refreshPeriod, wxTIMER_CONTINUOUS);
+    m_initialized = true;
+    connectKeys(true);
+    SetFocus();
+    Logger::logMessage(0, "initgauge end");
+}
+
+void MultiValueGraph::initView()
+{
+    const int count = recordCount();
+    if (m_logHistory == nullptr || count < m_minRecordCount)
+        return;
+    // A stored view (a resolution of 0 counts as none), centred on the stored cursor.
+    if (m_resolution >= 1 && m_magnifyRatio >= 1)
+    {
+        setMagnifyZoom(m_magnifyRatio, m_resolution, true);
+        // Stored for a wider log or a narrower window, it may not fill this one.
+        fillWidthWithShortLog();
+        return;
+    }
+    const int visible = visibleColumnCount();
+    int step = count / (visible + 1);
+    if (step < 1)
+    {
+        // Rounded up: the log fills the width, and what the widened columns push out on the
+        // left is a scroll away.
+        const double ratio = std::ceil(static_cast<double>(visible + 1) / count * std::max(m_minDataSize, 1));
+        m_magnifyRatio = std::min(std::max(static_cast<int>(ratio), 1), std::max(m_maxMagnify, 1));
+        step = 1;
+    }
+    std::vector<int> indexes;
+    for (int index = 0; index < count; index += step)
+        indexes.push_back(index);
+    LogRecordMaps records;
+    m_logHistory->getRecordsAt(indexes, records);
+    if (records.size() < 2)
+        return;
+    m_resolution = step;
+    for (GraphColumn* column : m_columns)
+        delete column;
+    m_columns.clear();
+    renderColumns(records, nullptr);
+    composeColumnLayer(true);
+    m_cursorIdx = count / 2;
+    snapCursorToColumn();
+    if (m_statusBar != nullptr)
+        m_statusBar->setItemText("magnify", magnifyText());
+    updateScrollBar();
+}
+
+void MultiValueGraph::resetView()
+{
+    m_hoverSymbol.clear();
+    m_symbolTitleRegions.clear();
+    loadThemeParameters();
+    placeStatusBar();
+    layoutChildren();
+    clearValueBoxes();
+    m_symbolExtras.clear();
+    rebuildColumns();
+    composeColumnLayer(true);
+    drawBackdrop(wxString());
+    makeCursorBitmap();
+    buildMarkerBitmaps();
+    refreshValueBoxes(true, true);
+    drawSummaryBar(-1);
+    placeStatusBar();
+    drawTimeRuler();
+    buildSelectionBand();
+    m_needsRedraw = true;
+    updateScrollBar();
+}
+
+void MultiValueGraph::updateLayout()
+{
+    if (recordCount() < m_minRecordCount || !m_initialized)
+        return;
+    clearValueBoxes();
+    m_symbolExtras.clear();
+    drawBackdrop(wxString());
+    makeCursorBitmap();
+    buildMarkerBitmaps();
+    refreshValueBoxes(true, true);
+    const wxSize client = GetClientSize();
+    placeStatusBar();
+    adjustColumnsToWidth();
+    // The new width moves every column, the ticks and the summary positions with them.
+    drawTimeRuler();
+    drawSummaryBar(-1);
+    updateScrollBar();
+    const wxRealSize help = m_helpLabel->getSize();
+    m_helpLabel->setPosition((client.GetWidth() - static_cast<int>(std::ceil(help.width))) / 2,
+                             (client.GetHeight() - static_cast<int>(std::ceil(help.height))) / 2);
+    layoutChildren();
+    m_needsRedraw = true;
+    initZoomBox();
+    updateZoomBox();
+    m_lastClientWidth = client.GetWidth();
+    m_lastClientHeight = client.GetHeight();
+    const int top = topReserve();
+    m_graphRect = wxRect(0, top, client.GetWidth(), client.GetHeight() - bottomReserve() - top - m_cellSeparator);
+    buildSelectionBand();
+}
+
+void MultiValueGraph::showCursorById(int id)
+{
+    if (id < 0)
+        SetCursor(wxNullCursor);
+    else
+        SetCursor(wxCursor(static_cast<wxStockCursor>(id)));
+}
+
+void MultiValueGraph::connectKeys(bool connect)
+{
+    if (connect == m_keysConnected)
+        return;
+    if (connect)
+    {
+        Bind(wxEVT_KEY_DOWN, &MultiValueGraph::OnKeyDown, this);
+        Bind(wxEVT_CHAR, &MultiValueGraph::OnKeyDown, this);
+    }
+    else
+    {
+        Unbind(wxEVT_KEY_DOWN, &MultiValueGraph::OnKeyDown, this);
+        Unbind(wxEVT_CHAR, &MultiValueGraph::OnKeyDown, this);
+    }
+    m_keysConnected = connect;
+}
+
+void MultiValueGraph::toggleToolbar()
+{
+    const bool show = !m_toolbar->IsShown();
+    m_toolbar->Show(show);
+    m_toolbarButton->setLabel(show ? "Close toolbar" : "Open toolbar");
+    layoutChildren();
+    drawBackdrop(wxString());
+    makeCursorBitmap();
+    buildMarkerBitmaps();
+    if (m_initialized)
+    {
+        rebuildColumns();
+        composeColumnLayer(true);
+        refreshValueBoxes(true, true);
+        buildSelectionBand();
+    }
+    m_needsRedraw = true;
+}
+
+void MultiValueGraph::OnUpdateViewer(UpdateViewerEvent& /*event*/) {}
+
+void MultiValueGraph::OnSize(wxSizeEvent& event)
+{
+    updateLayout();
+    event.Skip();
+}
+
+void MultiValueGraph::OnTimer(wxTimerEvent& event)
+{
+    if (event.GetId() != ID_REFRESH_TIMER)
+        return;
+    if (m_needsRedraw)
+        Refresh(false);
+    m_needsRedraw = false;
+}
+
+wxRect MultiValueGraph::getStatusLineRect() const
+{
+    return m_statusBar != nullptr ? m_statusBar->getRect() : wxRect();
+}
+
+void MultiValueGraph::placeStatusBar()
+{
+    if (m_statusBar == nullptr)
+        return;
+    const wxSize client = GetClientSize();
+    m_statusBar->setRect(wxRect(0, client.GetHeight() - m_statusBarSize, client.GetWidth(), m_statusBarSize));
+    m_statusBar->setMargin(2);
+}
+
+wxColour MultiValueGraph::themeColour(const wxString& key) const
+{
+    const MultiGraphTheme* theme = getTheme();
+    return theme != nullptr ? theme->getColour(key, wxNullColour) : wxNullColour;
+}
+
+void MultiValueGraph::OnSetFocus(wxFocusEvent& /*event*/)
+{
+    Logger::logMessage(0, "MultiValueGraph::OnSetFocus() in line:%d", __LINE__);
+}

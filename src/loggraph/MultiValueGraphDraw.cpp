@@ -1,0 +1,902 @@
+// MultiValueGraph, split by concern: the backdrop, time ruler, value boxes, summary bar and paint.
+#include "loggraph/MultiValueGraph.h"
+
+#include "bitmapcanvas/AggStatusLine.h"
+#include "bitmapcanvas/AggToolTip.h"
+#include "bitmapcanvas/TextItem.h"
+#include "bitmapcanvas/bcLabel.h"
+#include "common/DirHelper.h"
+#include "common/Logger.h"
+#include "common/UserLog.h"
+#include "common/wxRealRect.h"
+#include "drawing/wxAgg.h"
+#include "drawing/wxAgg2.h"
+#include "widgets/GaugeDescManager.h"
+#include "loggraph/GraphColumn.h"
+#include "widgets/MultiGraphProfile.h"
+#include "widgets/MultiGraphTheme.h"
+#include "loggraph/NumValueBoxes.h"
+#include "widgets/QUORGaugeDesc.h"
+
+#include <wx/dcbuffer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+// ---- Backdrop and time ruler ----
+
+void MultiValueGraph::drawBackdrop(const wxString& select)
+{
+    wxString errorText;
+    const int count = recordCount();
+    if (count < m_minRecordCount)
+        errorText = "Error: not enough data!";
+    const wxSize client = GetClientSize();
+    const int width = client.GetWidth();
+    const int height = client.GetHeight();
+    m_selectedSymbol = select;
+    if (width <= 0 || height <= 0)
+        return;
+    MultiGraphProfile* profile = getProfile();
+    wxAgg2 canvas(width, height, themeColour("bgcolor"));
+    canvas.setBrushColour(themeColour("fgcolor"));
+    canvas.getBrush()->setStyle(0);
+    const wxString fonts = DirHelper::getDir(DirHelper::DIR_FONTS, true);
+    const wxString titleFont = fonts + "arial.ttf";
+    const bool hasFont = canvas.setFont(titleFont, m_titleHeight, m_titleStroke, 0.0);
+
+    const int top = topReserve();
+    const int bottom = bottomReserve();
+    const int lanesHeight = height - top - bottom - m_cellSeparator;
+    const size_t nodeCount = profile != nullptr ? profile->nodes.size() : 0;
+    // Reserves taller than the window leave no room for lanes.
+    if (nodeCount > 0 && lanesHeight >= 0)
+    {
+        const unsigned laneHeight = static_cast<unsigned>(lanesHeight) / static_cast<unsigned>(nodeCount);
+        double x = 0.0;
+        double previousWidth = 0.0;
+        for (size_t i = 0; i < nodeCount; ++i)
+        {
+            const MultiGraphNode& node = profile->nodes[i];
+            const int laneTop = top + static_cast<int>(i * laneHeight);
+            canvas.setTransparentPen();
+            canvas.drawRect(0, laneTop, width, m_cellSeparator);
+            canvas.getPen()->setStyle(0);
+            const double baseline = laneTop + 20;
+            bool flagSeen = false;
+            for (size_t j = 0; j < node.symbols.size(); ++j)
+            {
+                const wxVariantHash& symbol = node.symbols[j];
+                const wxString name = readText(symbol, "name");
+                const wxColour colour = getSymbolColour(symbol);
+                canvas.setPenColour(colour);
+                wxString title;
+                if (readText(symbol, "type") == "flag")
+                {
+                    title = "[" + name + "]";
+                    if (!flagSeen)
+                        x += 100;
+                    x = x + previousWidth + 10;
+                    flagSeen = true;
+                }
+                else
+                {
+                    if (symbol.find("customtitle") != symbol.end())
+                        title = readText(symbol, "customtitle");
+                    else if (m_descManager != nullptr)
+                        title = m_descManager->getSymbolTitle(name);
+                    x = static_cast<double>((static_cast<unsigned>(j) * static_cast<unsigned>(width)) / 4u) + 5;
+                }
+                const wxRealRect drawn = hasFont ? canvas.drawText(x, baseline, title, 0.0) : wxRealRect(0, 0, 0, 0);
+                wxVariantHash& extras = m_symbolExtras[readLong(symbol, "id", 0)];
+                extras["e_title"] = title;
+                if (extras.find("e_titlewidths") == extras.end())
+                    extras["e_titlewidths"] = drawn.width;
+                previousWidth = extras["e_titlewidths"].GetDouble();
+                // An empty title leaves the rasterizer's empty bounds (a width of about -2^32):
+                // no width then, never a coordinate off the int range.
+                if (!std::isfinite(previousWidth) || previousWidth < 0.0 || previousWidth > width)
+                    previousWidth = 0.0;
+                // A face that measures nothing gives no width; never a coordinate off the int range.
+                if (!std::isfinite(previousWidth) || previousWidth < 0.0 || previousWidth > width)
+                    previousWidth = 0.0;
+                const int limitX = width - static_cast<int>(j + 1) * (width / 16);
+                if (symbol.find("limit_max") != symbol.end())
+                    canvas.drawVectorText(readText(symbol, "limit_max"), limitX, laneTop + m_cellSeparator + 10, 0.0,
+                                          m_limitValsHeight, m_limitValsStroke);
+                if (symbol.find("limit_min") != symbol.end())
+                    canvas.drawVectorText(readText(symbol, "limit_min"), limitX,
+                                          laneTop + static_cast<int>(laneHeight) - 5, 0.0, m_limitValsHeight,
+                                          m_limitValsStroke);
+                const int shownWidth = static_cast<int>(std::ceil(previousWidth));
+                m_symbolTitleRegions[name] =
+                    wxRegion(wxRect(static_cast<int>(x), static_cast<int>(baseline - 1.5 * m_titleHeight), shownWidth,
+                                    static_cast<int>(std::ceil(1.5 * m_titleHeight))));
+                if (!select.empty() && name == select)
+                    canvas.drawLine(x, baseline + 5, x + shownWidth, baseline + 5);
+            }
+        }
+    }
+
+    canvas.setTransparentPen();
+    canvas.drawRect(0, height - bottom - m_cellSeparator, width, m_cellSeparator);
+    canvas.getPen()->setStyle(0);
+
+    wxString caption = "Show/hide help: ";
+    if (m_hotKeyManager != nullptr)
+        caption += m_hotKeyManager->GetKeyStringsBySymbol("MG_HELP");
+    canvas.setPenColour(wxColour(0, 0, 0, 255));
+    const double captionHeight = std::ceil(0.45 * m_captionSize);
+    if (hasFont)
+    {
+        canvas.setFontSize(captionHeight);
+        const wxRealRect drawn =
+            canvas.drawText(5, m_captionSize - (m_captionSize - captionHeight) * 0.5, caption, 0.0);
+        m_captionTextWidth = drawn.GetEnclosingRect().GetWidth();
+    }
+    if (errorText.length() > 1)
+    {
+        canvas.setPenColour(wxColour(255, 0, 0, 255));
+        const double textWidth = wxAgg2::getVectorTextWidth(errorText, 15.0);
+        canvas.drawVectorText(errorText, (width - textWidth) * 0.5, height / 2, 0.0, 15.0, 2.0);
+    }
+    setLayerBitmap(LAYER_BACKDROP, canvas.getBitmap(wxDefaultRect));
+}
+
+int MultiValueGraph::timeRulerStep(int spanMs, long majorDivisions)
+{
+    // The theme's count divides the span: none or a negative one counts as the default.
+    if (majorDivisions <= 0)
+        majorDivisions = 5;
+    const long long d = static_cast<long long>(spanMs) / majorDivisions;
+    if (d <= 0)
+        return 0;
+    long long p = 1;
+    while (d / p != 0)
+        p *= 10;
+    const long long unit = p / 10;
+    const long long step = static_cast<long long>(std::floor(static_cast<double>(d) / unit + 0.5)) * unit;
+    return static_cast<int>(std::min<long long>(step, std::numeric_limits<int>::max()));
+}
+
+int MultiValueGraph::firstTimeRulerTick(int firstMs, int lastMs, int step, bool firstColumnRightOfZero)
+{
+    if (step <= 0)
+        return lastMs;
+    const long long rest = ((static_cast<long long>(firstMs) % step) + step) % step;
+    long long tick = rest == 0 ? firstMs : static_cast<long long>(firstMs) + (step - rest);
+    // Counting stops once the last time is passed.
+    if (tick > static_cast<long long>(lastMs) + 1)
+        tick = static_cast<long long>(lastMs) + 1;
+    if (tick == step && firstColumnRightOfZero)
+        tick = 0;
+    return static_cast<int>(std::min<long long>(tick, std::numeric_limits<int>::max()));
+}
+
+bool MultiValueGraph::verticalLinesHeight(const wxString& setting, int lanesHeight, int& extra)
+{
+    extra = 0;
+    const int percent = setting.Find('%');
+    const wxString number = percent == wxNOT_FOUND ? setting : setting.Left(percent);
+    long value = 0;
+    if (number.empty() || !number.ToLong(&value, 10))
+        return false;
+    if (percent == wxNOT_FOUND)
+    {
+        // A negative height would shrink the ruler band itself.
+        extra = value > 0 ? static_cast<int>(std::min<long>(value, std::numeric_limits<int>::max())) : 0;
+        return true;
+    }
+    value = std::min<long>(std::max<long>(value, 1), 100);
+    extra = std::max(0, static_cast<int>(static_cast<long long>(lanesHeight) * value / 100));
+    return true;
+}
+
+double MultiValueGraph::timeRulerLabelX(double x, double labelWidth, int width)
+{
+    double left = x - labelWidth / 2;
+    if (left + labelWidth > width)
+        left = width - labelWidth;
+    if (left < 0)
+        left = 1.0;
+    return left;
+}
+
+void MultiValueGraph::drawTimeRuler()
+{
+    const int n = static_cast<int>(m_columns.size());
+    if (n < 2)
+        return;
+    const int width = GetClientSize().GetWidth();
+    int bandHeight = m_timeRulerBarSize;
+    const MultiGraphTheme empty;
+    const MultiGraphTheme* held = getTheme();
+    const MultiGraphTheme& theme = held != nullptr ? *held : empty;
+    const int cw = columnWidth();
+    const bool verticalLines = m_dataWidthLimitForVerticalLines <= cw;
+    if (verticalLines)
+    {
+        int extra = 0;
+        if (!verticalLinesHeight(theme.getString("verticallines_height", "10"), m_graphRect.GetHeight(), extra))
+        {
+            Logger::logMessage(0, "wrong verticallines_height param");
+            UserLog::log(1,
+                         "MultiValueGraph config error</font><br>Wrong value for 'verticallines_height' parameter<font>",
+                         5, 0);
+        }
+        bandHeight += extra;
+    }
+    if (width <= 0 || bandHeight <= 0)
+        return;
+    const int first = columnTimeMs(m_columns.front());
+    const int last = columnTimeMs(m_columns.back());
+    const int step = timeRulerStep(last - first, theme.getLong("timeruler_majordiv", 5));
+    if (step == 0)
+        return;
+    wxAgg2 canvas(width, bandHeight, wxColour(0, 0, 0, 0));
+    const int x0 = m_columns.front()->x;
+    int tick = firstTimeRulerTick(first, last, step, x0 > 0);
+    canvas.setPenColour(wxColour(0, 0, 0, 255));
+    const bool hasFont =
+        canvas.setFont(DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf", 11.0, 0.0, 0.0);
+    canvas.setPenWidth(1.0);
+    // The record times once, as every tick walks the columns.
+    std::vector<int> times(n);
+    for (int i = 0; i < n; ++i)
+        times[i] = columnTimeMs(m_columns[i]);
+    for (long long t = tick; t < last; t += step)
+    {
+        const wxString label = formatTime(static_cast<int>(t), true);
+        const double labelWidth = hasFont ? canvas.getTextExtent(label, 0.0, 0.0, 0.0).width : 0.0;
+        long long best = static_cast<long long>(last) + 1000;
+        int k = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            const long long dt = std::llabs(t - times[i]);
+            if (dt >= best)
+                break;
+            best = dt;
+            ++k;
+        }
+        const double x = x0 + static_cast<double>(width - x0) * k / n;
+        const double lineX = std::ceil(x) + 0.5;
+        canvas.drawLine(lineX, 13.2, lineX, m_timeRulerBarSize);
+        if (hasFont)
+            canvas.drawText(timeRulerLabelX(x, labelWidth, width), 11.0, label, 0.0);
+    }
+    if (verticalLines)
+    {
+        canvas.setPenColour(theme.getColour("verticallines_color", wxColour(128, 128, 128, 255)));
+        for (const GraphColumn* column : m_columns)
+        {
+            if (column->x >= 0 && column->x <= width)
+                canvas.drawLine(column->x + 0.5, m_timeRulerBarSize, column->x + 0.5, bandHeight);
+        }
+    }
+    setLayerBitmap(LAYER_TIME_RULER, canvas.getBitmap(wxDefaultRect));
+}
+
+// ---- Value boxes and the time box ----
+
+wxString MultiValueGraph::formatNumber(const wxString& format, double value)
+{
+    if (format.empty())
+        return wxString();
+    QUORGaugeDesc checked;
+    checked.setNumFormat(format);
+    return checked.formatValue(value);
+}
+
+wxString MultiValueGraph::valueBoxText(const wxString& value, const wxString& unit, const wxVariantHash& symbol,
+                                       int shift)
+{
+    wxString text = "(" + value + " " + unit + ")";
+    double scale = 1.0;
+    if (readDouble(symbol, "scale", scale) && std::fabs(1.0 - scale) > 0.01)
+        text += "x" + wxString::Format("%0.1f", scale);
+    if (shift != 0)
+    {
+        text += shift > 0 ? "-" : "+";
+        text += wxString::Format("%ipx", std::abs(shift));
+    }
+    return text;
+}
+
+void MultiValueGraph::symbolFormat(const wxVariantHash& symbol, wxString& format, wxString& unit)
+{
+    wxVariantHash& extras = m_symbolExtras[readLong(symbol, "id", 0)];
+    if (extras.find("e_numformat") == extras.end() || extras.find("e_symbolunit") == extras.end())
+    {
+        const wxString name = readText(symbol, "name");
+        const wxVariant storedFormat = descriptorField(symbol, "numformat");
+        const wxVariant storedUnit = descriptorField(symbol, "unit");
+        const wxString raw = storedFormat.IsNull() ? wxString() : storedFormat.MakeString();
+        wxString checked;
+        if (!raw.empty())
+        {
+            // A stored format reaches printf: only one floating conversion passes the check.
+            QUORGaugeDesc desc;
+            desc.setName(name);
+            desc.setNumFormat(raw);
+            checked = desc.checkedNumFormat();
+        }
+        extras["e_numformat"] = checked;
+        extras["e_symbolunit"] = storedUnit.IsNull() ? wxString() : storedUnit.MakeString();
+    }
+    format = extras["e_numformat"].GetString();
+    unit = extras["e_symbolunit"].GetString();
+}
+
+void MultiValueGraph::updateValueBoxes(DoubleHash* record, bool positionsOnly, bool force)
+{
+    if (recordCount() < m_minRecordCount || record == nullptr)
+        return;
+    const wxSize client = GetClientSize();
+    const int width = client.GetWidth();
+    MultiGraphProfile* profile = getProfile();
+    const size_t nodeCount = profile != nullptr ? profile->nodes.size() : 0;
+    const int top = topReserve();
+    const int lanesHeight = client.GetHeight() - top - bottomReserve() - m_cellSeparator;
+    const unsigned laneHeight = nodeCount > 0 && lanesHeight > 0
+                                    ? static_cast<unsigned>(lanesHeight) / static_cast<unsigned>(nodeCount)
+                                    : 0u;
+    // One scratch canvas for every box of the pass, made only when a box is rendered.
+    std::unique_ptr<wxAgg2> canvas;
+    bool hasFont = false;
+    const wxColour background = themeColour("bgcolor");
+    const double valueHeight = m_numberValueHeight;
+    for (size_t i = 0; i < nodeCount; ++i)
+    {
+        const MultiGraphNode& node = profile->nodes[i];
+        const int laneTop = top + static_cast<int>(i * laneHeight);
+        for (size_t j = 0; j < node.symbols.size(); ++j)
+        {
+            const wxVariantHash& symbol = node.symbols[j];
+            if (readText(symbol, "type") == "flag")
+                continue;
+            const wxString name = readText(symbol, "name");
+            if (!hasValue(*record, name))
+            {
+                Logger::logMessage(0, "not registered: " + name);
+                continue;
+            }
+            NumValueBoxes*& box = m_valueBoxes[name];
+            if (box == nullptr)
+                box = new NumValueBoxes();
+            const wxVariantHash& extras = m_symbolExtras[readLong(symbol, "id", 0)];
+            const auto widthFound = extras.find("e_titlewidths");
+            const double titleWidth = widthFound != extras.end() ? widthFound->second.GetDouble() : 0.0;
+            const unsigned slot = (static_cast<unsigned>(j) * static_cast<unsigned>(std::max(width, 0))) / 4u;
+            box->x = slot + 7 + titleWidth + 2.0;
+            box->y = laneTop + 8;
+            if (positionsOnly && !force)
+                continue;
+            wxString format;
+            wxString unit;
+            symbolFormat(symbol, format, unit);
+            const double value = (*record)[name];
+            const auto shiftFound = m_symbolShifts.find(name);
+            const int shift = shiftFound != m_symbolShifts.end() ? shiftFound->second : 0;
+            const wxString text = valueBoxText(formatNumber(format, value), unit, symbol, shift);
+            const wxColour colour = getSymbolColour(symbol);
+            const double last = box->lastValue;
+            box->lastValue = value;
+            if (std::fabs(value - last) <= 0.001 && !force)
+                continue;
+            if (canvas == nullptr)
+            {
+                canvas = std::make_unique<wxAgg2>(std::max(width / 3, 1),
+                                                  std::max(static_cast<int>(std::ceil(3 * valueHeight)), 1),
+                                                  wxColour(0, 0, 0, 0));
+                hasFont = canvas->setFont(DirHelper::getDir(DirHelper::DIR_FONTS, true) + "arial.ttf", valueHeight,
+                                          m_numberValueStroke, 0.0);
+            }
+            canvas->setPenColour(colour);
+            canvas->setBackground(background);
+            if (!hasFont)
+            {
+                box->setBitmap(nullptr);
+                continue;
+            }
+            canvas->setFontSize(valueHeight);
+            wxRealRect drawn = canvas->drawText(0, 1.7 * valueHeight, text, 0.0);
+            const auto stats = m_symbolStats.find(name);
+            if (stats != m_symbolStats.end())
+            {
+                double maxValue = 0.0;
+                double minValue = 0.0;
+                readDouble(stats->second, "max", maxValue);
+                readDouble(stats->second, "min", minValue);
+                canvas->setFontSize(0.6 * valueHeight);
+                const wxString lines =
+                    "Max:\t" + formatNumber(format, maxValue) + "\nMin:\t" + formatNumber(format, minValue);
+                const wxRealRect more =
+                    canvas->drawText(drawn.x + drawn.width + 2.0, std::ceil(1.3 * valueHeight), lines, 0.0);
+                drawn = drawn.Union(more);
+            }
+            const wxRect covered = drawn.GetEnclosingRect();
+            box->setBitmap(covered.GetWidth() > 0 && covered.GetHeight() > 0 ? canvas->getBitmap(covered) : nullptr);
+        }
+    }
+    updateTimeBox(*record);
+}
+
+void MultiValueGraph::refreshValueBoxes(bool positionsOnly, bool force)
+{
+    if (recordCount() < m_minRecordCount)
+        return;
+    GraphColumn* column = columnAtIndex(m_cursorIdx);
+    if (column != nullptr && column->recordIndex == m_cursorIdx && column->getRecord() != nullptr)
+    {
+        updateValueBoxes(column->getRecord(), positionsOnly, force);
+        return;
+    }
+    if (m_logHistory == nullptr)
+        return;
+    LogRecordMaps records;
+    m_logHistory->getRecordRange(m_cursorIdx, m_cursorIdx, records);
+    if (!records.empty())
+        updateValueBoxes(records.front().get(), positionsOnly, force);
+}
+
+void MultiValueGraph::updateTimeBox(const DoubleHash& record)
+{
+    if (recordCount() < m_minRecordCount || !hasValue(record, "time") || m_timeBox == nullptr)
+        return;
+    const wxString text =
+        "Time: " + formatTime(recordTimeMs(&record), false) + wxString::Format(", idx=%i", m_cursorIdx);
+    const TextItem item(text, 0, 0, 15.0, wxRealPoint(0, 0), themeColour("textcolor"), 0.0, 0.0, "courbd.ttf", 0);
+    m_timeBox->setTextItem(item);
+    layoutChildren();
+}
+
+// ---- Cursor, selection, summary bar and status line ----
+
+wxString MultiValueGraph::formatTime(int ms, bool omitZeroParts)
+{
+    const int minutes = ms / 60000;
+    const int seconds = ms / 1000 - minutes * 60;
+    const int millis = ms - minutes * 60000 - seconds * 1000;
+    wxString text;
+    if (!(minutes <= 0 && omitZeroParts))
+        text += wxString::Format("%i:", minutes);
+    text += wxString::Format(minutes <= 0 ? "%01i" : "%02i", seconds);
+    if (!(millis <= 0 && omitZeroParts))
+        text += wxString::Format(".%03i", millis);
+    return text;
+}
+
+int MultiValueGraph::recordTimeMs(const DoubleHash* record)
+{
+    if (record == nullptr)
+        return 0;
+    // Made once: a key from a literal is converted anew for every column of a screen.
+    static const wxString kTime("time");
+    const auto found = record->find(kTime);
+    if (found == record->end())
+        return 0;
+    return secondsToMs(found->second);
+}
+
+int MultiValueGraph::columnTimeMs(const GraphColumn* column)
+{
+    static const wxString kTime("time");
+    double seconds = 0.0;
+    return column != nullptr && column->findValue(kTime, seconds) ? secondsToMs(seconds) : 0;
+}
+
+int MultiValueGraph::secondsToMs(double seconds)
+{
+    const double ms = std::trunc(seconds * 1000.0);
+    if (!(ms == ms))
+        return 0;
+    return static_cast<int>(std::min<double>(std::max<double>(ms, std::numeric_limits<int>::min()),
+                                             std::numeric_limits<int>::max()));
+}
+
+bool MultiValueGraph::hasValue(const DoubleHash& record, const wxString& name)
+{
+    return record.find(name) != record.end();
+}
+
+void MultiValueGraph::drawSummaryBar(int highlighted)
+{
+    m_summaryMarkerRects.clear();
+    const int count = recordCount();
+    const int width = GetClientSize().GetWidth();
+    const int barHeight = m_summaryBarSize;
+    if (width <= 0 || barHeight <= 0)
+    {
+        setLayerBitmap(LAYER_SUMMARY, nullptr);
+        return;
+    }
+    const MultiGraphTheme empty;
+    const MultiGraphTheme* held = getTheme();
+    const MultiGraphTheme& theme = held != nullptr ? *held : empty;
+    const int yb = m_graphRect.GetY() + m_graphRect.GetHeight() - 1 + m_cellSeparator;
+    const double w = width;
+    const double hs = barHeight;
+    wxAgg2 canvas(width, barHeight, wxColour(0, 0, 0, 0));
+    canvas.getPen()->setLineCap(0);
+    // Without records no position is defined: the frame alone.
+    if (count > 0)
+    {
+        const double n = count;
+        for (auto& kind : m_markers)
+        {
+            const auto records = m_markerRecords.find(kind.first);
+            if (records == m_markerRecords.end())
+                continue;
+            const wxColour colour = theme.getColour(readText(kind.second, "color"), wxNullColour);
+            const double markerWidth = theme.getDouble(readText(kind.second, "width"), 1.0);
+            const wxColour inverted = colour.IsOk() ? wxColour(255 - colour.Red(), 255 - colour.Green(),
+                                                               255 - colour.Blue(), colour.Alpha())
+                                                    : colour;
+            for (const int m : records->second)
+            {
+                canvas.setPenColour(m == highlighted ? inverted : colour);
+                const double xm = w * (m / n);
+                m_summaryMarkerRects[m] = wxRect(static_cast<int>(std::trunc(xm)) - 1, yb,
+                                                 static_cast<int>(std::ceil(markerWidth)) + 2, barHeight);
+                const double lineX = xm - markerWidth * 0.5;
+                canvas.drawLine(lineX, 0.5, lineX, hs - 1.0);
+                if (m == highlighted)
+                {
+                    canvas.setPenColour(colour);
+                    m_toolTip->setProperty(kToolTipMarkerX, wxVariant(xm));
+                }
+            }
+        }
+        canvas.setPenColour(theme.getColour("cursorcolor", wxNullColour));
+        const double xc = w * (m_cursorIdx / n);
+        canvas.drawLine(xc - 0.5, 0.5, xc - 0.5, hs - 1.0);
+    }
+    const wxColour frame = theme.getColour("fgcolor", wxNullColour);
+    canvas.setPenColour(frame);
+    canvas.setPenWidth(1.0);
+    canvas.drawRect(0.5, 0.5, w - 1.0, hs - 1.0);
+    if (count > 0)
+    {
+        const double n = count;
+        canvas.setTransparentPen();
+        canvas.setBrushColour(wxColour(180, 0, 0, 200));
+        canvas.getBrush()->setStyle(0);
+        for (size_t i = 0; i < m_searchResults.GetCount(); ++i)
+        {
+            const RangeList::Range& range = m_searchResults.Item(i);
+            const double x = (range.begin / n) * w;
+            const double hitWidth = std::max((range.end / n) * w - x, 1.0);
+            canvas.drawRect(x, 0.0, hitWidth, hs);
+        }
+        if (m_selectionIdx != -1)
+        {
+            const int lo = std::min(m_cursorIdx, m_selectionIdx);
+            const int hi = std::max(m_cursorIdx, m_selectionIdx);
+            canvas.setBrushColour(theme.getColour("selectcolor", wxNullColour));
+            const double x = (lo / n) * w;
+            canvas.drawRect(x, 0.5, (hi / n) * w - x, hs - 1.0);
+        }
+    }
+    setLayerBitmap(LAYER_SUMMARY, canvas.getBitmap(wxDefaultRect));
+}
+
+void MultiValueGraph::makeCursorBitmap()
+{
+    const int w = m_cursorWidth;
+    const int h = GetClientSize().GetHeight() - topReserve() - bottomReserve();
+    if (w <= 0 || h <= 0)
+    {
+        setLayerBitmap(LAYER_CURSOR, nullptr);
+        return;
+    }
+    wxAgg canvas(w, h);
+    canvas.clear(wxColour(0, 0, 0, 0));
+    canvas.setPenColour(themeColour("cursorcolor"));
+    canvas.drawLine(w / 2, 0, w / 2, h, w, 0);
+    setLayerBitmap(LAYER_CURSOR, canvas.getBitmap());
+}
+
+void MultiValueGraph::updateSelectionInfo()
+{
+    if (recordCount() < m_minRecordCount || m_statusBar == nullptr)
+        return;
+    if (m_selectionIdx == -1 || m_selectionIdx == m_cursorIdx)
+    {
+        m_statusBar->setItem("time_selected", "disabled", "No selection");
+        return;
+    }
+    const int lo = std::min(m_cursorIdx, m_selectionIdx);
+    const int hi = std::max(m_cursorIdx, m_selectionIdx);
+    const int first = m_columns.empty() ? -1 : m_columns.front()->recordIndex;
+    const int last = m_columns.empty() ? -1 : m_columns.back()->recordIndex;
+    // A shown column only when it holds that very record: between two columns the record
+    // comes from the history, not from a neighbour.
+    auto timeOf = [&](int index, bool& found) {
+        found = false;
+        if (first <= index && index <= last)
+        {
+            GraphColumn* column = columnAtIndex(index);
+            if (column != nullptr && column->recordIndex == index && column->getRecord() != nullptr)
+            {
+                found = hasValue(*column->getRecord(), "time");
+                return recordTimeMs(column->getRecord());
+            }
+        }
+        if (m_logHistory == nullptr)
+            return 0;
+        std::unique_ptr<DoubleHash> record = m_logHistory->getRecord(index);
+        found = record != nullptr && hasValue(*record, "time");
+        return recordTimeMs(record.get());
+    };
+    bool loFound = false;
+    bool hiFound = false;
+    const int tl = timeOf(lo, loFound);
+    const int th = timeOf(hi, hiFound);
+    if (!loFound || !hiFound)
+        return;
+    m_statusBar->setItem("time_selected", "enabled",
+                         formatTime(tl, false) + " -> " + formatTime(th, false) + " = " + formatTime(th - tl, false));
+}
+
+double MultiValueGraph::toolTipPointerPosition(double markerX, int tipWidth, int width)
+{
+    if (markerX == kNoMarkerX || tipWidth <= 0)
+        return 0.5;
+    if (width - tipWidth < markerX)
+        return static_cast<double>(tipWidth + static_cast<int>(std::trunc(markerX)) - width) / tipWidth;
+    return 0.5;
+}
+
+void MultiValueGraph::updateHoverToolTip(int index)
+{
+    if (index == -1)
+    {
+        setLayerBitmap(LAYER_TOOL_TIP, nullptr);
+        return;
+    }
+    if (m_logHistory == nullptr)
+        return;
+    LogRecordMaps records;
+    m_logHistory->getRecordsAt({index}, records);
+    if (records.size() != 1 || records[0] == nullptr || !hasValue(*records[0], "time"))
+        return;
+    m_toolTip->setProperty(AggToolTip::TEXT, wxString::Format("Idx: %i\nTime: ", index) +
+                                                 formatTime(recordTimeMs(records[0].get()), true));
+    double markerX = kNoMarkerX;
+    const wxVariant stored = m_toolTip->getProperty(kToolTipMarkerX, wxVariant(kNoMarkerX));
+    if (!stored.IsNull())
+        stored.Convert(&markerX);
+    m_toolTip->setProperty(AggToolTip::ARROW_POSITION,
+                           wxVariant(toolTipPointerPosition(markerX, m_toolTip->getSize().GetWidth(),
+                                                            GetClientSize().GetWidth())));
+    setLayerBitmap(LAYER_TOOL_TIP, nullptr);
+    setLayerBitmap(LAYER_TOOL_TIP, m_toolTip->renderBitmap(wxVariant(), AggToolTip::TEXT));
+}
+
+void MultiValueGraph::initStatusBar()
+{
+    if (m_statusBar == nullptr)
+        return;
+    placeStatusBar();
+    if (!m_statusBar->hasItem("magnify"))
+        m_statusBar->addItem("magnify", AggStatusLine::ALIGN_RIGHT, AggStatusLine::StyleTable());
+    if (!m_statusBar->hasItem("time_selected"))
+    {
+        AggStatusLine::StyleTable styles;
+        const wxColour grey(128, 128, 128);
+        styles["disabled"] = AggStatusStyle(wxColour(255, 255, 255), grey, grey, 1.0, 2.0);
+        styles["enabled"] = AggStatusStyle();
+        m_statusBar->addItem("time_selected", AggStatusLine::ALIGN_LEFT, styles);
+    }
+    if (recordCount() < m_minRecordCount)
+    {
+        m_statusBar->setItem("time_selected", "disabled", "ERROR");
+        m_statusBar->setItemText("magnify", "ERROR");
+    }
+}
+
+void MultiValueGraph::initToolTipStyle()
+{
+    auto colour = [this](const char* key) {
+        wxVariant value;
+        value << themeColour(key);
+        return value;
+    };
+    AggToolTip::PropertyTable table;
+    table[AggToolTip::TEXT_COLOUR] = colour("textcolor");
+    table[AggToolTip::TEXT_HEIGHT] = 8.0;
+    table[AggToolTip::ALIGNMENT] = 0L;
+    table[AggToolTip::FILL_COLOUR] = colour("bgcolor");
+    table[AggToolTip::BORDER_WIDTH] = 1.5;
+    table[AggToolTip::BORDER_COLOUR] = colour("textcolor");
+    table[AggToolTip::ARROW_SIDE] = 2L;
+    table[AggToolTip::ARROW_POSITION] = 0.5;
+    table[AggToolTip::CORNER_RADIUS] = 3.5;
+    table[AggToolTip::CORNER_STYLE] = 0L;
+    m_toolTip->setProperties(table);
+}
+
+// ---- Paint composition ----
+
+void MultiValueGraph::buildSelectionBand()
+{
+    if (recordCount() < m_minRecordCount)
+        return;
+    const int a = std::min(m_cursorIdx, m_selectionIdx);
+    const int b = std::max(m_cursorIdx, m_selectionIdx);
+    if (m_selectionIdx == -1 || a == b || m_columns.empty())
+    {
+        setLayerBitmap(LAYER_SELECTION, nullptr);
+        return;
+    }
+    const int first = m_columns.front()->recordIndex;
+    const int last = m_columns.back()->recordIndex;
+    const int r = std::max(m_resolution, 1);
+    const int lo = std::max(std::min(a, last), first - r);
+    const int hi = std::max(std::min(b, last), first);
+    if (lo == hi)
+    {
+        setLayerBitmap(LAYER_SELECTION, nullptr);
+        return;
+    }
+    const int cw = columnWidth();
+    const long long span = static_cast<long long>(cw) * std::abs(lo - hi) / r;
+    const int width = static_cast<int>(std::max<long long>(std::min<long long>(span, m_graphRect.GetWidth()), 0));
+    const int height = m_graphRect.GetHeight() - m_cellSeparator;
+    if (width < cw || width <= 0 || height <= 0)
+    {
+        setLayerBitmap(LAYER_SELECTION, nullptr);
+        return;
+    }
+    const wxColour colour = themeColour("selectcolor");
+    wxImage band(width, height, false);
+    band.SetAlpha();
+    const unsigned char red = colour.IsOk() ? colour.Red() : 0;
+    const unsigned char green = colour.IsOk() ? colour.Green() : 0;
+    const unsigned char blue = colour.IsOk() ? colour.Blue() : 0;
+    const unsigned char alpha = colour.IsOk() ? colour.Alpha() : 0;
+    unsigned char* rgb = band.GetData();
+    const size_t pixels = static_cast<size_t>(width) * height;
+    for (size_t i = 0; i < pixels; ++i)
+    {
+        rgb[3 * i] = red;
+        rgb[3 * i + 1] = green;
+        rgb[3 * i + 2] = blue;
+    }
+    std::memset(band.GetAlpha(), alpha, pixels);
+    setLayerBitmap(LAYER_SELECTION, new wxBitmap(band, 32));
+}
+
+void MultiValueGraph::paintMarkers(wxDC& dc, int first, int last, int cw)
+{
+    const int top = topReserve();
+    for (auto& kind : m_markers)
+    {
+        const auto records = m_markerRecords.find(kind.first);
+        if (records == m_markerRecords.end() || !readFlag(kind.second, "show", false))
+            continue;
+        const auto stored = kind.second.find("bmp");
+        if (stored == kind.second.end() || stored->second.IsNull())
+            continue;
+        wxBitmap bitmap;
+        bitmap << stored->second;
+        if (!bitmap.IsOk())
+            continue;
+        for (const int r : records->second)
+        {
+            if (r < first || r > last)
+                continue;
+            GraphColumn* column = nearestColumnToIndex(r);
+            if (column == nullptr)
+                return;
+            dc.DrawBitmap(bitmap, column->x + cw, top, true);
+        }
+    }
+}
+
+void MultiValueGraph::paintValueBoxes(wxDC& dc)
+{
+    for (const auto& entry : m_valueBoxes)
+    {
+        const wxBitmap* bitmap = entry.second->getBitmap();
+        if (bitmap != nullptr && bitmap->IsOk())
+            dc.DrawBitmap(*bitmap, static_cast<int>(entry.second->x), static_cast<int>(entry.second->y), true);
+    }
+}
+
+void MultiValueGraph::paintSelectionBand(wxDC& dc, int first, int last, int cw)
+{
+    wxBitmap* band = getLayerBitmap(LAYER_SELECTION);
+    const int lo = std::min(m_cursorIdx, m_selectionIdx);
+    const int hi = std::max(m_cursorIdx, m_selectionIdx);
+    if (band == nullptr || m_selectionIdx == -1 || lo < 0 || lo >= hi)
+        return;
+    const int r = m_resolution;
+    const int y = m_graphRect.GetY() + m_cellSeparator;
+    if (lo + r >= last)
+        return;
+    if (first < lo + r)
+    {
+        if (GraphColumn* column = columnAtIndex(lo + r))
+            dc.DrawBitmap(*band, column->x, y, true);
+        return;
+    }
+    if (first < hi && hi < last)
+    {
+        GraphColumn* column = columnAtIndex(hi);
+        if (column == nullptr)
+            return;
+        const int x = column->x + cw;
+        const int w = band->GetWidth();
+        // The band's right part, as much of it as reaches from the left edge to the column.
+        wxRect part(std::abs(x - w), 0, x, band->GetHeight());
+        part.Intersect(wxRect(0, 0, w, band->GetHeight()));
+        if (part.GetWidth() > 0 && part.GetHeight() > 0)
+            dc.DrawBitmap(band->GetSubBitmap(part), 0, y, true);
+        return;
+    }
+    if (hi >= last)
+        dc.DrawBitmap(*band, 0, y, true);
+}
+
+void MultiValueGraph::paintToolTip(wxDC& dc, int height)
+{
+    wxBitmap* tip = getLayerBitmap(LAYER_TOOL_TIP);
+    if (tip == nullptr)
+        return;
+    double markerX = -1.0;
+    const wxVariant stored = m_toolTip->getProperty(kToolTipMarkerX, wxVariant(-1.0));
+    if (stored.IsNull() || !stored.Convert(&markerX) || markerX == -1.0)
+        return;
+    const wxPoint position = m_toolTip->getPosition();
+    dc.DrawBitmap(*tip, static_cast<int>(markerX - position.x), height - bottomReserve() - position.y, true);
+}
+
+void MultiValueGraph::OnPaint(wxPaintEvent& /*event*/)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize client = GetClientSize();
+    const int width = client.GetWidth();
+    const int height = client.GetHeight();
+    if (wxBitmap* backdrop = getLayerBitmap(LAYER_BACKDROP))
+        dc.DrawBitmap(*backdrop, 0, 0, false);
+    else
+    {
+        dc.SetBackground(wxBrush(themeColour("bgcolor").IsOk() ? themeColour("bgcolor") : *wxBLACK));
+        dc.Clear();
+    }
+    if (recordCount() < m_minRecordCount)
+        return;
+    const int first = m_columns.empty() ? -1 : m_columns.front()->recordIndex;
+    const int last = m_columns.empty() ? -1 : m_columns.back()->recordIndex;
+    const int cw = columnWidth();
+    const int top = topReserve();
+    if (m_statusBar != nullptr)
+        m_statusBar->paint(dc);
+    if (wxBitmap* summary = getLayerBitmap(LAYER_SUMMARY))
+        dc.DrawBitmap(*summary, 0, height - bottomReserve(), true);
+    paintMarkers(dc, first, last, cw);
+    // Transparent outside the curves, so it is blended rather than copied.
+    if (wxBitmap* curves = getLayerBitmap(LAYER_COLUMNS))
+        dc.DrawBitmap(*curves, width - curves->GetWidth(), top, true);
+    paintValueBoxes(dc);
+    if (wxBitmap* ruler = getLayerBitmap(LAYER_TIME_RULER))
+        dc.DrawBitmap(*ruler, 0, top - m_timeRulerBarSize, true);
+    paintSelectionBand(dc, first, last, cw);
+    paintToolTip(dc, height);
+    wxBitmap* cursor = getLayerBitmap(LAYER_CURSOR);
+    if (cursor != nullptr && first <= m_cursorIdx && m_cursorIdx <= last)
+    {
+        if (GraphColumn* column = snapCursorToColumn())
+        {
+            const int x = std::max(0, std::min(column->x + cw, width));
+            dc.DrawBitmap(*cursor, x, top, true);
+        }
+    }
+    paint(dc);
+    drawBackground(dc);
+}

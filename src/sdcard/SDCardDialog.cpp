@@ -1,0 +1,533 @@
+#include "sdcard/SDCardDialog.h"
+
+#include "bitmapcanvas/InfoWindow.h"
+#include "comm/SDCardEvent.h"
+#include "comm/SDCardFileDownloader.h"
+#include "comm/SDImageHandler.h"
+#include "common/DirHelper.h"
+#include "common/Logger.h"
+#include "common/QuorContextHelper.h"
+#include "config/FirmwareInfo.h"
+#include "device/QuorDeviceControllerBase.h"
+#include "device/SDCardController.h"
+#include "gui/ProgressBar.h"
+#include "sdcard/SDCardDownloadPanel.h"
+#include "sdcard/SDCardResultDialog.h"
+#include "sdcard/SDCardSearchPanel.h"
+#include "staticdata/SDCardLogFileWriter.h"
+#include "staticdata/STDataModelSerial.h"
+
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/msgdlg.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+wxBEGIN_EVENT_TABLE(SDCardDialog, wxDialog)
+    EVT_CLOSE(SDCardDialog::OnClose)
+wxEND_EVENT_TABLE()
+
+SDCardDialog::SDCardDialog(wxWindow* parent, FirmwareInfo* info, STDataModelBase* image, MTConfigData* description,
+                           QuorDeviceControllerBase* device)
+    : wxDialog(parent, wxID_ANY, "SD Card overview"), m_device(device), m_image(image), m_description(description)
+{
+    init(info);
+    const int serial = m_info ? m_info->getSerialNumberValue() : -1;
+    if (SDCardFileDownloader::getListCacheState() != 1 || SDCardFileDownloader::getListOwnerSerial() != serial)
+        SDCardFileDownloader::invalidateList();
+    SDCardFileDownloader::setListOwnerSerial(serial);
+    SDCardFileDownloader::setListCacheState(1);
+    createControls();
+    Bind(wxEVT_SD_CARD, &SDCardDialog::onSDCardEvent, this);
+    if (!m_device)
+    {
+        Logger::logMessage(0, "SDCardDialog::SDCardDialog(wxWindow*, FirmwareInfo*, STDataModelBase*, MTConfigData*, "
+                              "QuorDeviceControllerBase*) in line:%d QuorDeviceControllerBase is NULL!!",
+                           __LINE__);
+        return;
+    }
+    m_restoreBaudRate = m_device->getDeviceInfo().getSerialConfig().getBaudRate();
+    startSearch();
+}
+
+SDCardDialog::SDCardDialog(wxWindow* parent, FirmwareInfo* info, STDataModelBase* image, MTConfigData* description,
+                           SDImageHandler* imageHandler)
+    : wxDialog(parent, wxID_ANY, "SD Card overview"), m_imageHandler(imageHandler), m_image(image),
+      m_description(description)
+{
+    init(info);
+    SDCardFileDownloader::invalidateList();
+    SDCardFileDownloader::setListCacheState(2);
+    createControls();
+    Bind(wxEVT_SD_CARD, &SDCardDialog::onSDCardEvent, this);
+    m_downloadPanel->disableRescan();
+    if (!m_imageHandler)
+    {
+        Logger::logMessage(0, "SDCardDialog::SDCardDialog(wxWindow*, FirmwareInfo*, STDataModelBase*, MTConfigData*, "
+                              "SDImageHandler*) in line:%d SDImageHandler is NULL!!",
+                           __LINE__);
+        return;
+    }
+    startSearch();
+}
+
+SDCardDialog::~SDCardDialog()
+{
+    delete m_imageHandler;
+}
+
+int SDCardDialog::ShowModal()
+{
+    m_inShowModal = true;
+    const int result = wxDialog::ShowModal();
+    m_inShowModal = false;
+    if (!m_closing)
+    {
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, GetId());
+        OnClose(close);
+    }
+    else
+        destroyIfPending();
+    return result;
+}
+
+void SDCardDialog::init(FirmwareInfo* info)
+{
+    m_stopWatch.Start();
+    auto* registered = wxDynamicCast(QuorContextHelper::getObject("FirmwareInfo"), FirmwareInfo);
+    m_info = registered ? registered : info;
+}
+
+void SDCardDialog::createControls()
+{
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    auto* searchSizer = new wxBoxSizer(wxVERTICAL);
+    m_searchPanel = new SDCardSearchPanel(this);
+    searchSizer->Add(m_searchPanel, 0, wxEXPAND | wxALL, 5);
+    main->Add(searchSizer, 1, wxEXPAND | wxALL, 5);
+    auto* downloadSizer = new wxBoxSizer(wxVERTICAL);
+    m_downloadPanel = new SDCardDownloadPanel(this);
+    downloadSizer->Add(m_downloadPanel, 0, wxEXPAND | wxALL, 2);
+    main->Add(downloadSizer, 0, wxEXPAND | wxALL, 5);
+    m_downloadPanel->Hide();
+    SetSizer(main);
+    main->Fit(this);
+    main->SetSizeHints(this);
+}
+
+void SDCardDialog::startSearch()
+{
+    if (m_imageHandler)
+    {
+        m_imageHandler->setEventTarget(this);
+        m_imageHandler->scanDirectory();
+        return;
+    }
+    if (!m_device)
+        return;
+    m_device->stopDevice(true);
+    m_controllers.push_back(std::make_unique<SDCardController>(m_device, this));
+    m_controllers.back()->search();
+}
+
+void SDCardDialog::post(int code, int value)
+{
+    SDCardEvent event(0);
+    event.setResult(code);
+    event.setIntValue(value);
+    AddPendingEvent(event);
+}
+
+void SDCardDialog::relayout()
+{
+    Layout();
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+}
+
+void SDCardDialog::resetPanel()
+{
+    m_downloadPanel->setTimes(0, -1);
+    m_downloadPanel->getSummaryProgress()->SetValue(0, false);
+    m_downloadPanel->getCurrentLogProgress()->SetValue(0, false);
+    m_downloadPanel->getOverallProgress()->SetValue(0, false);
+    m_downloadPanel->enableControls(true);
+}
+
+void SDCardDialog::onSDCardEvent(SDCardEvent& event)
+{
+    // Events queued before the dialog began to close find it going.
+    if (m_closing)
+        return;
+    switch (event.getResult())
+    {
+    case kSdCardVersion:
+        InfoWindow::showInfo(nullptr, "Different firmwares",
+                             "K5 firmware version and SD Card\nfirmware version are different. Data may be invalid", 67,
+                             5000, 1);
+        break;
+    case kSdTimeout:
+    case kSdUnknownStatus:
+        wxMessageBox(event.getResult() == kSdTimeout ? "Timeout. Check cables and connection then try again!"
+                                            : "Unknown SD Card status!",
+                     "Error", wxOK | wxICON_ERROR, nullptr);
+        if (m_stage == STAGE_SEARCHING || m_stage == STAGE_IDLE)
+            Close();
+        else
+            resetPanel();
+        break;
+    case kSdAborted:
+        wxMessageBox("Process aborted", "Information", wxOK | wxICON_NONE, nullptr);
+        m_downloadPanel->getSummaryProgress()->SetValue(0, false);
+        m_downloadPanel->getCurrentLogProgress()->SetValue(0, false);
+        m_downloadPanel->getOverallProgress()->SetValue(0, false);
+        m_downloadPanel->enableControls(true);
+        m_stage = STAGE_IDLE;
+        break;
+    case kSdSearching:
+        if (m_searchPanel->getState() != 1)
+            m_searchPanel->setState(1, -1);
+        m_stage = STAGE_SEARCHING;
+        break;
+    case kSdListReady:
+        m_searchPanel->setState(2, event.getIntValue());
+        if (event.getIntValue() == kSdListFound)
+        {
+            m_downloadPanel->Show();
+            m_files = event.getEntries();
+            m_downloadPanel->setFiles(m_files);
+            m_downloadPanel->Layout();
+            m_downloadPanel->GetSizer()->Fit(m_downloadPanel);
+            m_downloadPanel->GetSizer()->SetSizeHints(m_downloadPanel);
+        }
+        relayout();
+        m_stage = STAGE_IDLE;
+        // An image reader that had to cut the directory says so; the list shows what it read.
+        if (!event.getText().empty())
+            wxMessageBox(event.getText(), "SD Card image", wxOK | wxICON_WARNING, nullptr);
+        break;
+    case kSdSaveNext:
+        saveNext();
+        break;
+    case kSdDownloadProgress:
+        showProgress(event);
+        break;
+    case kSdDownloaded:
+        fileDownloaded(event);
+        break;
+    case kSdSummarise:
+        summarise(event.getIntValue());
+        break;
+    case kSdSummaryProgress:
+    {
+        const double percent = event.getVariant().IsNull() ? 0.0 : event.getVariant().GetDouble();
+        m_downloadPanel->getSummaryProgress()->SetValue(percent, true);
+        // Only after the bar is set: the events handled while yielding are newer than this one.
+        yieldToDialog();
+        break;
+    }
+    case kSdSummaryDone:
+        m_downloadPanel->getSummaryProgress()->SetValue(100, false);
+        m_downloadPanel->enableControls(true);
+        m_downloadPanel->showSummary(event.getSummary());
+        m_stage = STAGE_IDLE;
+        break;
+    default:
+        break;
+    }
+}
+
+void SDCardDialog::onSaveChecked(wxCommandEvent&)
+{
+    m_downloadPanel->getSummaryProgress()->SetValue(0, false);
+    m_selection.Clear();
+    m_selectedCount = 0;
+    m_selectedDuration = 0;
+    m_savedCount = 0;
+    m_savedDuration = 0;
+    m_doneCount = 0;
+    wxCheckListBox* list = m_downloadPanel->getFileList();
+    for (unsigned i = 0; i < list->GetCount() && i < m_files.GetCount(); ++i)
+    {
+        if (!list->IsChecked(i))
+            continue;
+        m_selection.Add(static_cast<int>(i));
+        ++m_selectedCount;
+        m_selectedDuration += m_files[i].m_duration;
+    }
+    if (m_selection.IsEmpty())
+    {
+        wxMessageBox("No files were selected", "Error", wxOK | wxICON_NONE, nullptr);
+        return;
+    }
+    m_savePosition = m_downloadPanel->getReverseOrder()->GetValue() ? static_cast<int>(m_selection.GetCount()) - 1 : 0;
+    startSaving();
+}
+
+void SDCardDialog::startSaving()
+{
+    m_downloadPanel->enableControls(false);
+    m_downloadPanel->setTimes(0, -1);
+    m_stopWatch.Start();
+    m_runStart = wxDateTime::Now();
+    post(kSdSaveNext);
+}
+
+void SDCardDialog::saveNext()
+{
+    if (m_savePosition < 0 || m_savePosition >= static_cast<int>(m_selection.GetCount()))
+        return;
+    const int index = m_selection[static_cast<size_t>(m_savePosition)];
+    if (index < 0 || index >= static_cast<int>(m_files.GetCount()))
+        return;
+    const MMCFilesDesc file = m_files[static_cast<size_t>(index)];
+    m_stage = STAGE_DOWNLOADING;
+    m_fileStart = wxDateTime::Now();
+    if (m_imageHandler)
+    {
+        m_imageHandler->resetInterrupt();
+        m_imageRunning = true;
+        m_imageHandler->extractLog(file);
+        imageCallDone();
+    }
+    else if (getController())
+        getController()->download(file);
+}
+
+void SDCardDialog::showProgress(const SDCardEvent& event)
+{
+    const double percent = event.getVariant().IsNull() ? 0.0 : event.getVariant().GetDouble();
+    m_downloadPanel->getCurrentLogProgress()->SetValue(percent, true);
+    showOverallProgress(percent);
+    // Only now: the events handled while yielding are newer than this one.
+    yieldToDialog();
+}
+
+void SDCardDialog::showOverallProgress(double percent)
+{
+    if (m_stage != STAGE_DOWNLOADING || m_savePosition < 0 || m_savePosition >= static_cast<int>(m_selection.GetCount()))
+        return;
+
+    // With no recorded length among the chosen files there is nothing to weigh by: the
+    // overall bar stays and the estimate stays unknown.
+    double overall = -1;
+    if (m_selectedDuration > 0)
+    {
+        const double duration = m_files[static_cast<size_t>(m_selection[static_cast<size_t>(m_savePosition)])].m_duration;
+        overall = (duration * percent / 100.0 + static_cast<double>(m_savedDuration)) * 100.0 /
+                  static_cast<double>(m_selectedDuration);
+        m_downloadPanel->getOverallProgress()->SetValue(overall, true);
+    }
+    if (m_stopWatch.Time() > 1000)
+    {
+        const long elapsed = static_cast<long>((wxDateTime::Now() - m_runStart).GetSeconds().GetValue());
+        // A total beyond any real run (a first sliver of progress) stays unknown rather than
+        // overflowing the count.
+        const double total = overall > 0 ? static_cast<double>(elapsed) / overall * 100.0 : -1.0;
+        const long estimated = total >= 0 && total < 2e9 ? static_cast<long>(total) : -1;
+        m_downloadPanel->setTimes(elapsed, estimated);
+        m_stopWatch.Start();
+    }
+}
+
+void SDCardDialog::fileDownloaded(const SDCardEvent& event)
+{
+    if (m_stage != STAGE_DOWNLOADING || m_savePosition < 0 ||
+        m_savePosition >= static_cast<int>(m_selection.GetCount()))
+        return;
+    const int index = m_selection[static_cast<size_t>(m_savePosition)];
+    const std::vector<uint8_t>& data = event.getFileData();
+    // Each file keeps its place in the card's list in its names, whatever the saving order.
+    m_position = index;
+    const bool saved = event.getIntValue2() == SDCardLogFileWriter::kFramedFormat ? saveFramedLog(data.data(), data.size())
+                                                                                   : saveBlockLog(data.data(), data.size());
+    m_stage = STAGE_IDLE;
+    ++m_doneCount;
+    if (saved)
+    {
+        // A file that was not written stays checked for another try.
+        m_downloadPanel->getFileList()->Check(static_cast<unsigned>(index), false);
+        m_savedDuration += m_files[static_cast<size_t>(index)].m_duration;
+        ++m_savedCount;
+    }
+    m_savePosition += m_downloadPanel->getReverseOrder()->GetValue() ? -1 : 1;
+    if (m_doneCount < m_selectedCount)
+    {
+        post(kSdSaveNext);
+        return;
+    }
+    m_downloadPanel->enableControls(true);
+    const wxString message =
+        m_savedCount == 1 ? wxString("1 log has been created") : wxString::Format("%d logs have been created", m_savedCount);
+    SDCardResultDialog result(this, message, DirHelper::getEcuSaveDir());
+    result.ShowModal();
+}
+
+bool SDCardDialog::saveBlockLog(const uint8_t* data, size_t length)
+{
+    SDCardLogFileWriter writer(m_info ? *m_info : FirmwareInfo(), dynamic_cast<STDataModelSerial*>(m_image),
+                               m_description);
+    writer.setFilePosition(m_position);
+    writer.setFileStartTime(m_fileStart);
+    return writer.saveBlockLog(data, length);
+}
+
+bool SDCardDialog::saveFramedLog(const uint8_t* data, size_t length)
+{
+    SDCardLogFileWriter writer(m_info ? *m_info : FirmwareInfo(), dynamic_cast<STDataModelSerial*>(m_image),
+                               m_description);
+    writer.setFilePosition(m_position);
+    writer.setFileStartTime(m_fileStart);
+    return writer.saveFramedLog(data, length);
+}
+
+void SDCardDialog::onCreateSummary(wxCommandEvent&)
+{
+    const int row = m_downloadPanel->getFileList()->GetSelection();
+    if (row == wxNOT_FOUND || row >= static_cast<int>(m_files.GetCount()))
+        return;
+    long count = 0;
+    if (!m_downloadPanel->getBlockCount()->GetValue().ToLong(&count))
+        count = 0;
+    if (count <= 0)
+        return;
+    m_files[static_cast<size_t>(row)].m_summarySamples = static_cast<int>(count);
+    m_downloadPanel->enableControls(false);
+    post(kSdSummarise, row);
+}
+
+void SDCardDialog::summarise(int index)
+{
+    m_downloadPanel->getSummaryProgress()->SetValue(0, false);
+    if (index < 0 || index >= static_cast<int>(m_files.GetCount()))
+        return;
+    m_stage = STAGE_SUMMARISING;
+    const MMCFilesDesc file = m_files[static_cast<size_t>(index)];
+    if (m_imageHandler)
+    {
+        m_imageHandler->resetInterrupt();
+        m_imageRunning = true;
+        m_imageHandler->summarizeLog(file);
+        imageCallDone();
+    }
+    else if (getController())
+        getController()->createSummary(file);
+}
+
+void SDCardDialog::onCancel(wxCommandEvent&)
+{
+    if (m_imageHandler)
+        m_imageHandler->interrupt();
+    else if (getController())
+        getController()->abort();
+}
+
+void SDCardDialog::onRescan(wxCommandEvent&)
+{
+    SDCardFileDownloader::setListCacheState(0);
+    SDCardFileDownloader::invalidateList();
+    m_downloadPanel->reset();
+    m_searchPanel->Show();
+    m_downloadPanel->Hide();
+    m_searchPanel->startSearching();
+    m_stage = STAGE_IDLE;
+    relayout();
+    startSearch();
+}
+
+void SDCardDialog::releaseImageHandler()
+{
+    if (!m_imageHandler)
+        return;
+    // A close while the handler's progress yields to the dialog: the handler is still on
+    // the stack, so it is stopped now and goes when its call returns.
+    if (m_imageRunning)
+    {
+        m_imageHandler->interrupt();
+        m_releaseImage = true;
+        return;
+    }
+    delete m_imageHandler;
+    m_imageHandler = nullptr;
+}
+
+void SDCardDialog::imageCallDone()
+{
+    m_imageRunning = false;
+    if (m_releaseImage)
+    {
+        m_releaseImage = false;
+        releaseImageHandler();
+    }
+    destroyIfPending();
+}
+
+void SDCardDialog::closeDialog()
+{
+    m_closing = true;
+    if (IsModal())
+        EndModal(wxID_CANCEL);
+    // A yield or the modal loop's idle time may delete what Destroy leaves for idle time: while
+    // one of ours or ShowModal runs below on the stack, the dialog only hides and goes once that
+    // has returned.
+    Hide();
+    if (m_yielding > 0 || m_imageRunning || m_inShowModal)
+    {
+        m_destroyPending = true;
+        return;
+    }
+    Destroy();
+}
+
+void SDCardDialog::yieldToDialog()
+{
+    ++m_yielding;
+    wxSafeYield(this);
+    --m_yielding;
+    destroyIfPending();
+}
+
+void SDCardDialog::destroyIfPending()
+{
+    if (!m_destroyPending || m_yielding > 0 || m_imageRunning || m_inShowModal)
+        return;
+    m_destroyPending = false;
+    Destroy();
+}
+
+void SDCardDialog::onCloseButton(wxCommandEvent&)
+{
+    if (m_closing)
+        return;
+    if (m_device)
+    {
+        closeDialog();
+        m_device->restartDetection();
+    }
+    else if (m_imageHandler)
+    {
+        releaseImageHandler();
+        closeDialog();
+    }
+    else
+        closeDialog();
+}
+
+void SDCardDialog::OnClose(wxCloseEvent&)
+{
+    if (m_closing)
+        return;
+    if (m_device)
+    {
+        Hide();
+        if (m_restoreBaudRate > 0)
+            m_device->changeBaudRate(static_cast<size_t>(m_restoreBaudRate));
+        m_device->restartDetection();
+    }
+    else
+        releaseImageHandler();
+    closeDialog();
+}

@@ -1,0 +1,329 @@
+#include "gauges/ArcBarGauge.h"
+
+#include "../widgets/GaugeWidgetFixture.h"
+
+#include "support/LogCapture.h"
+
+#include <wx/dcmemory.h>
+#include <wx/region.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+class ArcBarGaugeTest : public GaugeWidgetFixture
+{
+protected:
+    void SetUp() override
+    {
+        GaugeWidgetFixture::SetUp();
+        m_theme = addTheme("arc", false);
+        m_theme->m_colorDefines["yellow"] = wxColour(230, 230, 0);
+    }
+
+    ArcBarGauge* makeGauge(int width = 300, int quality = 1)
+    {
+        SettingsDir::settings()->write("/graphics_quality_factor", static_cast<long>(quality));
+        GaugeProperties r = record(width, 250, 5, "arc");
+        auto* gauge = new ArcBarGauge(m_frame, wxID_ANY, &m_groups, m_descriptors, r);
+        m_record = r;
+        bind(gauge);
+        gauge->updateWidget();
+        return gauge;
+    }
+
+    static wxBitmap paint(ArcBarGauge* gauge) { return rendered(gauge, gauge->GetSize()); }
+
+    // The middle of the segment at that value position (0 at the left end of the arc).
+    static wxPoint middleOf(const ArcBarGauge* gauge, int position)
+    {
+        const SegmentDesc& segment = *gauge->getSegments()[static_cast<size_t>(gauge->getSegmentCount() - 1 - position)];
+        double x = 0;
+        double y = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            x += segment.getRealCorners()[i].x / 4;
+            y += segment.getRealCorners()[i].y / 4;
+        }
+        return wxPoint(static_cast<int>(x), static_cast<int>(y));
+    }
+
+    WidgetThemeTable* m_theme = nullptr;
+    GaugeProperties m_record;
+};
+} // namespace
+
+TEST_F(ArcBarGaugeTest, ConstructionLogsTheMissingDescriptorOnceAndKeepsAThirdOfTheWidth)
+{
+    LogCapture log;
+    ArcBarGauge* gauge = makeGauge(300);
+    push("rpm", 10);
+    EXPECT_EQ(log.count("m_gd is NULL !!"), 1u);
+    EXPECT_EQ(log.count("ArcBarGauge CTOR START"), 1u);
+    EXPECT_EQ(log.count("ArcBarGauge::CreateSegments() AlphaInc=1.00,53,53"), 1u);
+    EXPECT_GE(log.countContaining("for function: ArcBarGauge::CreateBmpStates()"), 1u);
+    EXPECT_EQ(m_record.height, 100);
+    EXPECT_EQ(gauge->GetSize(), wxSize(300, 100));
+    EXPECT_EQ(gauge->getSegmentCount(), 53);
+    EXPECT_EQ(gauge->getStateCount(), 53u);
+    EXPECT_EQ(gauge->getRadius(), 300);
+    EXPECT_EQ(gauge->getCentreX(), 150);
+    EXPECT_EQ(gauge->getCentreY(), 330);
+    EXPECT_EQ(gauge->getValueFont().GetPointSize(), 28);
+    EXPECT_EQ(gauge->GetShape().GetBox(), wxRect(0, 0, 300, 100));
+    EXPECT_TRUE(gauge->GetBorderRegion().IsEmpty());
+}
+
+TEST_F(ArcBarGaugeTest, LitSegmentsFollowTheClampedValueAndTheTextTheValueAsReceived)
+{
+    ArcBarGauge* gauge = makeGauge();
+    const struct
+    {
+        double value;
+        int lit;
+        const char* text;
+    } cases[] = {{500, 26, "500.0"},  {1000, 52, "1000.0"}, {2500, 52, "2500.0"}, {999, 52, "999.0"},
+                 {19, 1, "19.0"},     {18, 0, "18.0"},      {0, 0, "0.0"},        {-40, 0, "-40.0"}};
+    for (const auto& c : cases)
+    {
+        push("rpm", c.value);
+        EXPECT_EQ(gauge->getLitCount(), c.lit) << c.value;
+        EXPECT_EQ(gauge->getValueText(), c.text) << c.value;
+        EXPECT_LE(gauge->getDisplayValue(), 1000.0);
+        EXPECT_GE(gauge->getDisplayValue(), 0.0);
+    }
+}
+
+TEST_F(ArcBarGaugeTest, FullBarLeavesTheLeftEndSegmentUnlit)
+{
+    ArcBarGauge* gauge = makeGauge();
+    push("rpm", 1000);
+    const wxBitmap full = paint(gauge);
+    const wxColour normal(0, 128, 0);
+    const wxColour inactive(90, 90, 90);
+    const wxPoint leftEnd = middleOf(gauge, 0);
+    EXPECT_TRUE(near(pixel(full, leftEnd.x, leftEnd.y), inactive)) << leftEnd.x << "," << leftEnd.y;
+    for (int position : {1, 26, 52})
+    {
+        const wxPoint p = middleOf(gauge, position);
+        EXPECT_TRUE(near(pixel(full, p.x, p.y), normal)) << position;
+    }
+    push("rpm", 500);
+    const wxBitmap half = paint(gauge);
+    EXPECT_TRUE(near(pixel(half, middleOf(gauge, 26).x, middleOf(gauge, 26).y), normal));
+    EXPECT_TRUE(near(pixel(half, middleOf(gauge, 27).x, middleOf(gauge, 27).y), inactive));
+    // The background, the green scale arc and the value text in its own colour.
+    EXPECT_EQ(pixel(half, 1, 98), wxColour(10, 20, 30));
+    int green = 0;
+    for (int y = 0; y < 60; ++y)
+        green += near(pixel(half, 150, y), wxColour(0, 255, 0), 60) ? 1 : 0;
+    EXPECT_GT(green, 0);
+    int text = 0;
+    const wxRect box = gauge->getValueTextRect();
+    for (int x = box.x; x < box.GetRight(); ++x)
+        for (int y = box.y; y < box.GetBottom(); ++y)
+            text += near(pixel(half, x, y), wxColour(255, 128, 0), 40) ? 1 : 0;
+    EXPECT_GT(text, 0);
+}
+
+TEST_F(ArcBarGaugeTest, UnchangedLitCountRefreshesOnlyTheText)
+{
+    ArcBarGauge* gauge = makeGauge();
+    push("rpm", 500);
+    const wxRect before = gauge->getValueTextRect();
+    const unsigned full = gauge->getFullRefreshes();
+    const unsigned texts = gauge->getTextRefreshes();
+    push("rpm", 505);
+    EXPECT_EQ(gauge->getFullRefreshes(), full);
+    EXPECT_EQ(gauge->getTextRefreshes(), texts + 1);
+    wxRect expected = before;
+    expected.Union(gauge->getValueTextRect());
+    EXPECT_EQ(gauge->getLastTextRefresh(), expected);
+    push("rpm", 700);
+    EXPECT_EQ(gauge->getFullRefreshes(), full + 1);
+}
+
+TEST_F(ArcBarGaugeTest, NegativeLabelsGiveUpTheirPlace)
+{
+    ArcBarGauge* gauge = makeGauge();
+    m_rpm->setLo(-20);
+    m_rpm->setHi(100);
+    m_rpm->setMajorDiv(6);
+    m_rpm->m_scaleLabels.Clear();
+    for (const char* label : {"-20", "0", "20", "40", "60", "80", "100"})
+        m_rpm->m_scaleLabels.Add(label);
+    gauge->updateWidget();
+    const auto& labels = gauge->getLabelPlacements();
+    ASSERT_EQ(labels.size(), 6u);
+    for (size_t i = 0; i < labels.size(); ++i)
+    {
+        EXPECT_EQ(labels[i].text, m_rpm->m_scaleLabels[i + 1]);
+        EXPECT_NEAR(labels[i].angle, 118.0 - static_cast<double>(i) * 53.0 / 5.0, 1e-9) << i;
+    }
+    EXPECT_NEAR(labels.back().angle, 65.0, 1e-9);
+    // Left of the centre for 0, right of it for 100.
+    EXPECT_LT(labels.front().topLeft.x, 150);
+    EXPECT_GT(labels.back().topLeft.x, 150);
+}
+
+TEST_F(ArcBarGaugeTest, AreasColourValuePositionsAndLaterAreasStartOneOn)
+{
+    m_rpm->setHi(8000);
+    m_rpm->m_coloredAreas.Add(new ColoredArea(6000, 8000, "red", 1));
+    m_rpm->m_coloredAreas.Add(new ColoredArea(3000, 6000, "yellow", 2));
+    m_rpm->m_coloredAreas.Add(new ColoredArea(100, 2000, "nosuch", 3));
+    m_rpm->m_coloredAreas.Add(new ColoredArea(-100, 2000, "red", 4));
+    ArcBarGauge* gauge = makeGauge();
+    const wxColour red(220, 0, 0);
+    const wxColour yellow(230, 230, 0);
+    const wxColour normal(0, 128, 0);
+    const auto& segments = gauge->getSegments();
+    for (int position = 0; position < 53; ++position)
+    {
+        const wxColour expected = position >= 40 ? red : position >= 20 ? yellow : normal;
+        EXPECT_EQ(segments[static_cast<size_t>(52 - position)]->m_activeColour, expected) << position;
+        EXPECT_EQ(segments[static_cast<size_t>(52 - position)]->m_inactiveColour, wxColour(90, 90, 90));
+    }
+
+    // Alone, the first area reaches down to position 39: segments 13 down to 0.
+    m_rpm->m_coloredAreas.Clear();
+    m_rpm->m_coloredAreas.Add(new ColoredArea(6000, 8000, "red", 1));
+    gauge->updateWidget();
+    for (int segment = 0; segment < 53; ++segment)
+        EXPECT_EQ(segments[static_cast<size_t>(segment)]->m_activeColour, segment <= 13 ? red : normal) << segment;
+}
+
+TEST_F(ArcBarGaugeTest, ThemeChangeRecolours)
+{
+    ArcBarGauge* gauge = makeGauge();
+    WidgetThemeTable* other = addTheme("arc2", false);
+    other->m_colorDefines["normal"] = wxColour(0, 0, 255);
+    const unsigned layouts = gauge->getLayoutCount();
+    gauge->applyTheme(other);
+    EXPECT_EQ(gauge->getLayoutCount(), layouts + 1);
+    EXPECT_EQ(gauge->getSegments().front()->m_activeColour, wxColour(0, 0, 255));
+    push("rpm", 1000);
+    const wxPoint p = middleOf(gauge, 30);
+    EXPECT_TRUE(near(pixel(paint(gauge), p.x, p.y), wxColour(0, 0, 255)));
+}
+
+TEST_F(ArcBarGaugeTest, SizesDroppedWithinTheDebounceAreBuiltWhenItEnds)
+{
+    ArcBarGauge* gauge = makeGauge();
+    // The sizes of showing the window come first.
+    EventPump::forMs(50);
+    EXPECT_TRUE(EventPump::until([&] { return !gauge->isResizeTimerRunning(); }, 2000));
+    auto sizeTo = [gauge](int width, int height) {
+        gauge->SetSize(width, height);
+        wxSizeEvent size(wxSize(width, height), gauge->GetId());
+        size.SetEventObject(gauge);
+        gauge->GetEventHandler()->ProcessEvent(size);
+    };
+    const unsigned layouts = gauge->getLayoutCount();
+    sizeTo(450, 150);
+    EXPECT_EQ(gauge->getLayoutCount(), layouts + 1);
+    EXPECT_EQ(gauge->getRadius(), 450);
+    EXPECT_TRUE(gauge->isResizeTimerRunning());
+    sizeTo(600, 200);
+    sizeTo(540, 180);
+    EXPECT_EQ(gauge->getLayoutCount(), layouts + 1);
+    EXPECT_EQ(gauge->getRadius(), 450);
+    EXPECT_TRUE(EventPump::until([&] { return gauge->getRadius() == 540 && !gauge->isResizeTimerRunning(); }, 3000));
+    EXPECT_EQ(gauge->getStateCount(), 53u);
+    wxBitmap shown = paint(gauge);
+    EXPECT_EQ(shown.GetWidth(), 540);
+    EXPECT_EQ(gauge->getStateBitmap(0)->GetWidth(), 540);
+}
+
+TEST_F(ArcBarGaugeTest, RangesWithoutAShareOfHiLightNothingAndLoAboveZeroMapsByTheRange)
+{
+    const struct
+    {
+        double lo, hi, value;
+        int lit;
+    } cases[] = {{-100, 0, -50, 0},  {-100, -10, -20, 0}, {0, 0, 10, 0},         {500, 500, 500, 0},
+                 {1000, 3000, 2000, 26}, {1000, 3000, 3000, 52}, {1000, 3000, 500, 0}};
+    for (const auto& c : cases)
+    {
+        m_rpm->setLo(c.lo);
+        m_rpm->setHi(c.hi);
+        m_rpm->m_coloredAreas.Clear();
+        m_rpm->m_coloredAreas.Add(new ColoredArea(2000, 3000, "red", 1));
+        ArcBarGauge* gauge = makeGauge(240);
+        push("rpm", c.value);
+        EXPECT_EQ(gauge->getLitCount(), c.lit) << c.lo << ".." << c.hi << " " << c.value;
+        paint(gauge);
+        // On 1000..3000 the area 2000..3000 covers the upper half of the bar.
+        if (c.lo == 1000)
+        {
+            EXPECT_EQ(gauge->getSegments()[26]->m_activeColour, wxColour(220, 0, 0));
+            EXPECT_EQ(gauge->getSegments()[27]->m_activeColour, wxColour(0, 128, 0));
+        }
+    }
+}
+
+TEST_F(ArcBarGaugeTest, DegenerateDivisionsAndAreasBeyondTheBarAreBounded)
+{
+    m_rpm->m_coloredAreas.Add(new ColoredArea(900, 1e7, "red", 1));
+    for (int divisions : {0, -3, 200})
+    {
+        m_rpm->setMajorDiv(divisions);
+        ArcBarGauge* gauge = makeGauge(210);
+        push("rpm", 700);
+        paint(gauge);
+        EXPECT_EQ(gauge->getStateCount(), 53u) << divisions;
+        // Positions 47 to 52 only: an area past Hi ends at the end of the bar.
+        for (int segment = 0; segment < 53; ++segment)
+            EXPECT_EQ(gauge->getSegments()[static_cast<size_t>(segment)]->m_activeColour,
+                      segment <= 5 ? wxColour(220, 0, 0) : wxColour(0, 128, 0))
+                << segment;
+    }
+}
+
+TEST_F(ArcBarGaugeTest, QualityZeroKeepsIntegerCornersAndStillLights)
+{
+    for (int quality : {0, 1, 2})
+    {
+        SCOPED_TRACE(quality);
+        ArcBarGauge* gauge = makeGauge(300, quality);
+        EXPECT_EQ(gauge->getGraphicsQuality(), quality == 0 ? 0 : 1);
+        const SegmentDesc& segment = *gauge->getSegments()[10];
+        EXPECT_EQ(segment.getMode(), quality == 0 ? 0 : 1);
+        if (quality == 0)
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                EXPECT_EQ(segment.getRealCorners()[i].x, segment.getIntCorners()[i].x);
+                EXPECT_EQ(segment.getRealCorners()[i].y, segment.getIntCorners()[i].y);
+            }
+        }
+        push("rpm", 1000);
+        const wxPoint p = middleOf(gauge, 42);
+        EXPECT_TRUE(near(pixel(paint(gauge), p.x, p.y), wxColour(0, 128, 0)));
+    }
+}
+
+TEST_F(ArcBarGaugeTest, SegmentGeometryTapersTowardTheLeftEnd)
+{
+    ArcBarGauge* gauge = makeGauge(300);
+    const auto& segments = gauge->getSegments();
+    // 100 / 2.37 thick at 65 degrees, 2.6 at the left end.
+    auto thickness = [](const SegmentDesc& s) {
+        const wxRealPoint a = s.getRealCorners()[0];
+        const wxRealPoint b = s.getRealCorners()[1];
+        return std::hypot(b.x - a.x, b.y - a.y);
+    };
+    const double t0 = 100 / 2.37;
+    const double d = (t0 - 2.6) / 53;
+    EXPECT_NEAR(thickness(*segments.front()), t0 - d, 1e-9);
+    EXPECT_NEAR(thickness(*segments.back()), 2.6, 1e-9);
+    const wxRealPoint inner = segments.front()->getRealCorners()[0];
+    EXPECT_NEAR(inner.x, 150 + 300 * std::cos(65 * 0.01745329252), 1e-9);
+    EXPECT_NEAR(inner.y, 330 - 300 * std::sin(65 * 0.01745329252), 1e-9);
+    // The outer edge of the first segment ends on 0.99 of its thickness.
+    const wxRealPoint end = segments.front()->getRealCorners()[2];
+    const double outer = std::hypot(end.x - 150, end.y - 330);
+    EXPECT_NEAR(outer, 300 + (t0 - d) * 0.99, 1e-9);
+}

@@ -1,0 +1,473 @@
+#include "gauges/QuorGaugeAgg.h"
+
+#include "../widgets/GaugeWidgetFixture.h"
+
+#include "common/QuorContext.h"
+#include "realtime/LogHistoryMgr.h"
+#include "support/InputOfId.h"
+#include "widgets/GaugeCarrierBaseDesc.h"
+#include "gauges/QuorWidgetBaseFactory.h"
+
+#include "support/LogCapture.h"
+#include "support/XWindows.h"
+
+#include <wx/dcmemory.h>
+#include <wx/region.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <set>
+
+namespace
+{
+const double kDegree = 0.01745329;
+
+// A live input that provides only the names it was given.
+class ProvidingInput : public InputOfId
+{
+public:
+    ProvidingInput() { id = 77; }
+    bool isSymbolAvailable(const wxString& name) override { return provided.count(name) != 0; }
+    std::set<wxString> provided{"rpm"};
+};
+
+class NeedleGaugeTest : public GaugeWidgetFixture
+{
+protected:
+    void SetUp() override
+    {
+        GaugeWidgetFixture::SetUp();
+        m_manager.addInput(&m_input);
+        WidgetThemeTable* theme = addTheme("needle", false);
+        theme->m_faceBorderB = wxColour(200, 40, 40);
+        theme->m_faceBorderE = wxColour(40, 40, 200);
+        m_theme = theme;
+        m_rpm->setMinorDiv(5);
+        m_rpm->m_properties["TickTextRadius"] = wxVariant(0.6);
+        m_rpm->m_properties["TickTextHeight"] = wxVariant(0.08);
+        m_rpm->m_properties["ValueTextHeight"] = wxVariant(0.1);
+        m_rpm->m_properties["ValueAngle"] = wxVariant(0L);
+        m_rpm->m_properties["ValuePos"] = wxVariant(50L);
+        m_rpm->m_properties["UnitTextHeight"] = wxVariant(0.06);
+        m_rpm->m_properties["UnitAngle"] = wxVariant(0L);
+        m_rpm->m_properties["UnitPos"] = wxVariant(75L);
+        m_rpm->m_properties["TitleTextHeight"] = wxVariant(0.05);
+        m_rpm->m_properties["TitleAngle"] = wxVariant(180L);
+        m_rpm->m_properties["TitlePos"] = wxVariant(50L);
+        m_rpm->m_coloredAreas.Add(new ColoredArea(800, 1000, "red", 1));
+    }
+
+    void TearDown() override
+    {
+        GaugeWidgetFixture::TearDown();
+        m_manager.addInput(nullptr);
+    }
+
+    QuorGaugeAgg* makeGauge(int quality, int side = 300)
+    {
+        SettingsDir::settings()->write("/graphics_quality_factor", static_cast<long>(quality));
+        GaugeProperties r = record(side, side, 0, "needle");
+        auto* gauge = bind(new QuorGaugeAgg(m_frame, wxID_ANY, &m_groups, m_descriptors, r));
+        gauge->updateWidget();
+        return gauge;
+    }
+
+    static wxBitmap paint(QuorGaugeAgg* gauge) { return rendered(gauge, gauge->GetSize()); }
+
+    // The pixel at that window angle (radians, clockwise from 3 o'clock) and radius.
+    static wxColour at(const wxBitmap& shown, const QuorGaugeAgg* gauge, double angle, double radius)
+    {
+        return pixel(shown, static_cast<int>(gauge->getCentreX() + std::cos(angle) * radius),
+                     static_cast<int>(gauge->getCentreY() + std::sin(angle) * radius));
+    }
+
+    static double degrees(double d) { return d * kDegree; }
+
+    ProvidingInput m_input;
+    WidgetThemeTable* m_theme = nullptr;
+};
+} // namespace
+
+TEST_F(NeedleGaugeTest, GeometryFollowsTheSquareAndTheThemeBorder)
+{
+    QuorGaugeAgg* gauge = makeGauge(2);
+    EXPECT_EQ(gauge->getSide(), 300);
+    EXPECT_EQ(gauge->getCentreX(), 150);
+    EXPECT_DOUBLE_EQ(gauge->getOuterRadius(), 148.0);
+    EXPECT_DOUBLE_EQ(gauge->getFaceRadius(), 0.9 * 148.0);
+    EXPECT_DOUBLE_EQ(gauge->getTickOuterRadius(), 148.0 * (0.9 * 0.95));
+    EXPECT_DOUBLE_EQ(gauge->getTickInnerRadius(), 0.9 * 0.83 * 148.0);
+    EXPECT_DOUBLE_EQ(gauge->getCapRadius(), 0.15 * 148.0);
+}
+
+TEST_F(NeedleGaugeTest, ValuesOutsideTheRangeHoldTheNeedleButNotTheText)
+{
+    QuorGaugeAgg* gauge = makeGauge(2);
+    const struct
+    {
+        double value;
+        double angle;
+        const char* text;
+    } cases[] = {{2000, 405, "2000.0"}, {1000, 405, "1000.0"}, {500, 270, "500.0"}, {-50, 135, "-50.0"}};
+    for (const auto& c : cases)
+    {
+        push("rpm", c.value);
+        EXPECT_NEAR(gauge->valueToAngle(gauge->getValue()), degrees(c.angle), 1e-6) << c.value;
+        EXPECT_EQ(gauge->valueText(), c.text) << c.value;
+    }
+    // Read back: the needle of 2000 lies along the end angle.
+    push("rpm", 2000);
+    const wxBitmap shown = paint(gauge);
+    EXPECT_TRUE(near(at(shown, gauge, degrees(405), 80), wxColour(250, 250, 0)));
+    EXPECT_FALSE(near(at(shown, gauge, degrees(270), 80), wxColour(250, 250, 0)));
+}
+
+TEST_F(NeedleGaugeTest, NotAvailableForInvalidValuesAndMissingSymbols)
+{
+    QuorGaugeAgg* gauge = makeGauge(2);
+    push("rpm", 400);
+    EXPECT_EQ(gauge->valueText(), "400.0");
+    push("rpm", -1e6);
+    EXPECT_EQ(gauge->valueText(), "N/A");
+    EXPECT_NEAR(gauge->valueToAngle(gauge->getValue()), degrees(135), 1e-6);
+
+    push("rpm", 400);
+    m_input.provided.clear();
+    EXPECT_EQ(gauge->valueText(), "N/A");
+    m_input.provided.insert("rpm");
+    EXPECT_EQ(gauge->valueText(), "400.0");
+    gauge->setSymbolName("");
+    EXPECT_EQ(gauge->valueText(), "N/A");
+}
+
+TEST_F(NeedleGaugeTest, PeaksFollowTheExtremesFromTheFirstValue)
+{
+    QuorGaugeAgg* gauge = makeGauge(2);
+    const struct
+    {
+        double value, max, min;
+        bool repaint;
+    } cases[] = {{10, 10, 10, true}, {20, 20, 10, true}, {20, 20, 10, false},
+                 {30, 30, 10, true}, {5, 30, 5, true},   {5, 30, 5, false}};
+    for (const auto& c : cases)
+    {
+        const unsigned before = gauge->getRepaintRequests();
+        push("rpm", c.value);
+        EXPECT_EQ(gauge->getPeakMax(), c.max) << c.value;
+        EXPECT_EQ(gauge->getPeakMin(), c.min) << c.value;
+        EXPECT_EQ(gauge->getRepaintRequests() - before, c.repaint ? 1u : 0u) << c.value;
+    }
+    gauge->resetPeaks();
+    EXPECT_EQ(gauge->getPeakMax(), 5);
+    EXPECT_EQ(gauge->getPeakMin(), 5);
+}
+
+TEST_F(NeedleGaugeTest, FirstValueEqualToTheStartStillCounts)
+{
+    QuorGaugeAgg* gauge = makeGauge(2);
+    const unsigned before = gauge->getRepaintRequests();
+    push("rpm", 0.0);
+    EXPECT_EQ(gauge->getRepaintRequests() - before, 1u);
+    push("rpm", 0.0);
+    EXPECT_EQ(gauge->getRepaintRequests() - before, 1u);
+    push("rpm", 40);
+    EXPECT_EQ(gauge->getPeakMax(), 40);
+    EXPECT_EQ(gauge->getPeakMin(), 0);
+}
+
+TEST_F(NeedleGaugeTest, WithoutDescriptorTheValueIsZeroAndOnlyTheLabelStepReports)
+{
+    QuorGaugeAgg* gauge = makeGauge(2);
+    gauge->setDescriptor(nullptr);
+    const unsigned before = gauge->getRepaintRequests();
+    gauge->SetValue(300);
+    EXPECT_EQ(gauge->getValue(), 0.0);
+    EXPECT_EQ(gauge->getRepaintRequests(), before);
+    for (int quality : {2, 1})
+    {
+        LogCapture log;
+        QuorGaugeAgg* plain = makeGauge(quality);
+        plain->setDescriptor(nullptr);
+        paint(plain);
+        EXPECT_EQ(log.count("QuorGaugeAgg::drawGaugeNumbers() - m_gd = NULL"), 1u) << quality;
+        EXPECT_FALSE(plain->getLastPaint().value);
+    }
+}
+
+TEST_F(NeedleGaugeTest, TextSizesSwitchLabelsAndValueOff)
+{
+    // Side 260 gives R = 128, so that the heights below come out exact.
+    QuorGaugeAgg* gauge = makeGauge(2, 260);
+    push("rpm", 100);
+    const struct
+    {
+        double labelHeight, valueHeight;
+        int labels;
+        bool value;
+    } cases[] = {{1.0, 0.1, 0, true}, {0.5, 0.1, 0, true}, {1.05, 0.1, 11, true}, {12, 0.0, 11, false}};
+    for (const auto& c : cases)
+    {
+        m_rpm->m_properties["TickTextHeight"] = wxVariant(c.labelHeight / 128.0);
+        m_rpm->m_properties["ValueTextHeight"] = wxVariant(c.valueHeight);
+        gauge->updateWidget();
+        paint(gauge);
+        EXPECT_EQ(gauge->getLastPaint().labels, c.labels) << c.labelHeight;
+        EXPECT_EQ(gauge->getLastPaint().value, c.value) << c.valueHeight;
+    }
+}
+
+TEST_F(NeedleGaugeTest, AreasOutsideTheScaleUnknownOrEmptyAreNotDrawn)
+{
+    m_rpm->setHi(100);
+    m_rpm->m_coloredAreas.Clear();
+    QuorGaugeAgg* gauge = makeGauge(2);
+    const struct
+    {
+        double from, to;
+        const char* colour;
+        unsigned drawn;
+    } cases[] = {{20, 120, "red", 0}, {-10, 50, "red", 0}, {30, 60, "nosuch", 0},
+                 {50, 50, "red", 0},  {70, 30, "red", 0},  {30, 60, "red", 1}};
+    for (const auto& c : cases)
+    {
+        m_rpm->m_coloredAreas.Clear();
+        m_rpm->m_coloredAreas.Add(new ColoredArea(c.from, c.to, c.colour, 1));
+        gauge->updateWidget();
+        const wxBitmap shown = paint(gauge);
+        EXPECT_EQ(gauge->getZonesDrawn(), c.drawn) << c.from << ".." << c.to << " " << c.colour;
+        // Between two ticks at 44.5 % of the scale, on the zone's mid radius.
+        const double radius = (gauge->getTickInnerRadius() + gauge->getTickOuterRadius()) / 2;
+        EXPECT_EQ(near(at(shown, gauge, degrees(135 + 0.445 * 270), radius), wxColour(220, 0, 0)), c.drawn == 1)
+            << c.from << ".." << c.to << " " << c.colour;
+    }
+}
+
+TEST_F(NeedleGaugeTest, AntiAliasedPaintShowsBezelFaceZoneNeedleAndCap)
+{
+    for (int pointerAA : {0, 1})
+    {
+        SCOPED_TRACE(pointerAA);
+        m_theme->m_pointerAA = static_cast<uint8_t>(pointerAA);
+        QuorGaugeAgg* gauge = makeGauge(2);
+        push("rpm", 500);
+        const wxBitmap shown = paint(gauge);
+        ASSERT_NE(gauge->getCachedBackground(), nullptr);
+        ASSERT_NE(gauge->getCachedCap(), nullptr);
+        // The outer ring runs from border_b at the upper left to border_e at the lower right,
+        // the inner ring the other way round.
+        const double outer = 146;
+        const double inner = (gauge->getFaceRadius() + 140.6) / 2;
+        EXPECT_TRUE(near(at(shown, gauge, degrees(225), outer), wxColour(200, 40, 40), 20));
+        EXPECT_TRUE(near(at(shown, gauge, degrees(45), outer), wxColour(40, 40, 200), 20));
+        EXPECT_TRUE(near(at(shown, gauge, degrees(225), inner), wxColour(40, 40, 200), 20));
+        EXPECT_TRUE(near(at(shown, gauge, degrees(45), inner), wxColour(200, 40, 40), 20));
+        EXPECT_EQ(pixel(shown, 100, 150), wxColour(10, 20, 30));
+        // The red zone from 800 to 1000, between two ticks.
+        const double zone = (gauge->getTickInnerRadius() + gauge->getTickOuterRadius()) / 2;
+        EXPECT_TRUE(near(at(shown, gauge, degrees(135 + 0.89 * 270), zone), wxColour(220, 0, 0)));
+        EXPECT_TRUE(near(at(shown, gauge, degrees(270), 80), wxColour(250, 250, 0)));
+        // The cap's inner disc is halfway between the two border colours.
+        EXPECT_TRUE(near(pixel(shown, 150, 150), wxColour(120, 40, 120)));
+    }
+}
+
+TEST_F(NeedleGaugeTest, PlainPaintHasABlackFaceNoZonesAndThinTicks)
+{
+    const wxColour div(0, 200, 0);
+    for (int quality : {1, 2})
+    {
+        SCOPED_TRACE(quality);
+        QuorGaugeAgg* gauge = makeGauge(quality);
+        push("rpm", 0);
+        const wxBitmap shown = paint(gauge);
+        const bool plain = quality == 1;
+        EXPECT_EQ(pixel(shown, 100, 150) == wxColour(0, 0, 0), plain);
+        const double zone = (gauge->getTickInnerRadius() + gauge->getTickOuterRadius()) / 2;
+        EXPECT_EQ(near(at(shown, gauge, degrees(135 + 0.89 * 270), zone), wxColour(220, 0, 0)), !plain);
+        // The major tick straight up, across a row halfway along it.
+        int tickPixels = 0;
+        for (int x = 140; x <= 160; ++x)
+            tickPixels += near(pixel(shown, x, 32), div, 30) ? 1 : 0;
+        if (plain)
+            EXPECT_EQ(tickPixels, 1);
+        else
+            EXPECT_GE(tickPixels, 2);
+        EXPECT_EQ(gauge->getCachedBackground() != nullptr, !plain);
+    }
+}
+
+TEST_F(NeedleGaugeTest, CachedBackgroundIsRenderedOnlyWhenDirty)
+{
+    QuorGaugeAgg* gauge = makeGauge(2);
+    paint(gauge);
+    const unsigned renders = gauge->getBackgroundRenders();
+    push("rpm", 300);
+    paint(gauge);
+    push("rpm", 700);
+    paint(gauge);
+    EXPECT_EQ(gauge->getBackgroundRenders(), renders);
+    EXPECT_FALSE(gauge->isBackgroundDirty());
+    gauge->applyTheme(m_theme);
+    EXPECT_TRUE(gauge->isBackgroundDirty());
+    paint(gauge);
+    EXPECT_EQ(gauge->getBackgroundRenders(), renders + 1);
+}
+
+TEST_F(NeedleGaugeTest, ResizedWindowBecomesSquare)
+{
+    QuorGaugeAgg* gauge = makeGauge(2);
+    const struct
+    {
+        wxSize asked, square;
+    } cases[] = {{{300, 200}, {200, 200}}, {{180, 260}, {180, 180}}, {{250, 250}, {250, 250}}};
+    for (const auto& c : cases)
+    {
+        gauge->SetSize(c.asked);
+        EXPECT_TRUE(EventPump::until([&] { return gauge->GetSize() == c.square; }, 2000)) << c.asked.x << "x" << c.asked.y;
+        EXPECT_TRUE(gauge->isBackgroundDirty());
+        gauge->updateWidget();
+        EXPECT_EQ(gauge->getSide(), c.square.x);
+    }
+}
+
+TEST_F(NeedleGaugeTest, TitleInTwoLinesUpToSide1300AndAlongTheArcAbove)
+{
+    m_rpm->m_properties["CustomSymbolTitle"] = wxVariant("Engine speed now");
+    EXPECT_EQ(QuorGaugeAgg::splitTitle("Engine speed now"), "Engine\nspeed now");
+    EXPECT_EQ(QuorGaugeAgg::splitTitle("Boost"), "Boost");
+    const struct
+    {
+        int side;
+        bool onArc;
+        const char* text;
+    } cases[] = {{300, false, "Engine\nspeed now"}, {1300, false, "Engine\nspeed now"},
+                 {1302, true, "Engine speed now"}};
+    for (const auto& c : cases)
+    {
+        QuorGaugeAgg* gauge = makeGauge(1, c.side);
+        push("rpm", 10);
+        paint(gauge);
+        EXPECT_TRUE(gauge->getLastPaint().title) << c.side;
+        EXPECT_EQ(gauge->getLastPaint().titleOnArc, c.onArc) << c.side;
+        EXPECT_EQ(gauge->getLastPaint().titleText, c.text) << c.side;
+        m_widgets.pop_back();
+        gauge->unregisterViewer();
+        gauge->Destroy();
+    }
+}
+
+TEST_F(NeedleGaugeTest, UnitCarriesTheScale)
+{
+    QuorGaugeAgg* gauge = makeGauge(2);
+    EXPECT_EQ(gauge->unitText(), "rpm");
+    m_rpm->setScale(1000);
+    EXPECT_EQ(gauge->unitText(), "rpm x 1000");
+}
+
+TEST_F(NeedleGaugeTest, DegenerateDescriptorsDrawWithoutDividingByZero)
+{
+    const struct
+    {
+        double lo, hi;
+        int major, minor, labels;
+    } cases[] = {{100, 100, 10, 5, 0}, {0, 1000, 0, 5, 0}, {0, 1000, 10, 0, 11}, {0, 1000, -2, -5, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.major);
+        m_rpm->setLo(c.lo);
+        m_rpm->setHi(c.hi);
+        m_rpm->setMajorDiv(c.major);
+        m_rpm->setMinorDiv(c.minor);
+        for (int quality : {1, 2})
+        {
+            QuorGaugeAgg* gauge = makeGauge(quality, 200);
+            push("rpm", 150);
+            paint(gauge);
+            EXPECT_TRUE(std::isfinite(gauge->valueToAngle(150)));
+            EXPECT_EQ(gauge->getLastPaint().labels, c.labels);
+        }
+    }
+}
+
+TEST_F(NeedleGaugeTest, ShapeIsTheInscribedDiscMovedUpLeftAndBorderTheRing)
+{
+    QuorGaugeAgg* gauge = makeGauge(2);
+    const wxRegion shape = gauge->GetShape();
+    EXPECT_EQ(shape.GetBox(), wxRect(0, 0, 296, 296));
+    const struct
+    {
+        int x, y;
+        bool inside;
+    } discCases[] = {{148, 148, true}, {148, 0, true}, {0, 148, true}, {148, 295, true}, {148, 296, false},
+                     {0, 0, false},    {-1, 148, false}, {44, 44, true}, {40, 40, false}};
+    for (const auto& c : discCases)
+        EXPECT_EQ(shape.Contains(c.x, c.y) == wxInRegion, c.inside) << c.x << "," << c.y;
+
+    LogCapture log;
+    const wxRegion ring = gauge->GetBorderRegion();
+    EXPECT_EQ(log.count(" QuorGaugeAgg::GetBorderRegion() - size : 300"), 1u);
+    const struct
+    {
+        int x, y;
+        bool inside;
+    } ringCases[] = {{150, 10, true}, {150, 150, false}, {150, 30, false}, {150, 3, false}, {12, 150, true}};
+    for (const auto& c : ringCases)
+        EXPECT_EQ(ring.Contains(c.x, c.y) == wxInRegion, c.inside) << c.x << "," << c.y;
+}
+
+TEST_F(NeedleGaugeTest, FactoryShapesASingleGaugeFrameAsADisc)
+{
+    QuorContext context;
+    LogHistoryMgr history;
+    context.setObject("GaugeDescManager", m_descriptors);
+    context.setObject("GaugeGroupManager", &m_groups);
+    context.setObject("RTDataMgrBase", &m_manager);
+    context.setObject("LogHistoryBase", &history);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "needle carrier", wxPoint(20, 20), wxSize(300, 300),
+                              wxFRAME_SHAPED | wxFRAME_NO_TASKBAR | wxBORDER_NONE);
+    GaugeCarrierBaseDesc carrier;
+    carrier.m_carrierWindow = frame;
+    carrier.m_parentWindow = frame;
+    carrier.m_singleWidget = true;
+    QuorWidgetBaseFactory factory(&context);
+    GaugeProperties properties = record(300, 300, 0, "needle");
+    properties.descriptor = "defaultdesc";
+    auto* gauge = dynamic_cast<QuorGaugeAgg*>(factory.CreateWidget(properties, &carrier));
+    // The frame goes with the test, its gauge taken off the live data first.
+    struct Closing
+    {
+        wxFrame* frame;
+        QuorGaugeAgg* gauge;
+        ~Closing()
+        {
+            if (gauge != nullptr)
+                gauge->unregisterViewer();
+            frame->Destroy();
+        }
+    } closing{frame, gauge};
+    ASSERT_NE(gauge, nullptr);
+    frame->Show();
+    const unsigned long window = XWindows::waitForWindow("needle carrier", getpid(), std::chrono::seconds(5));
+    ASSERT_NE(window, 0u);
+    std::vector<XWindows::ShapeRect> shape;
+    EXPECT_TRUE(EventPump::until(
+        [&] {
+            shape = XWindows::boundingShape(window);
+            return shape.size() > 1;
+        },
+        5000));
+    // The frame takes the 296 x 296 box of the gauge's disc and the gauge, its only child,
+    // fills it; the frame's shape is the disc of that gauge moved back by (2, 2): centre
+    // (148, 148), radius 146.
+    EXPECT_EQ(frame->GetSize(), wxSize(296, 296));
+    EXPECT_EQ(gauge->GetSize(), wxSize(296, 296));
+    const struct
+    {
+        int x, y;
+        bool inside;
+    } cases[] = {{148, 148, true}, {148, 2, true},  {148, 1, false},  {2, 148, true},    {1, 148, false},
+                 {45, 45, true},   {44, 44, false}, {293, 148, true}, {294, 148, false}, {148, 293, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(XWindows::shapeContains(shape, c.x, c.y), c.inside) << c.x << "," << c.y;
+}

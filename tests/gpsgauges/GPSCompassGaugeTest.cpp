@@ -1,0 +1,142 @@
+#include "gpsgauges/GPSCompassGauge.h"
+
+#include "../widgets/GaugeWidgetFixture.h"
+#include "editors/ScreenShots.h"
+#include "support/TempDir.h"
+#include "support/TestPaths.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+class GPSCompassGaugeTest : public GaugeWidgetFixture
+{
+protected:
+    GPSCompassGauge* make(int width, int height, const char* theme = "")
+    {
+        GaugeProperties properties = record(width, height, 11, theme);
+        auto* gauge = new GPSCompassGauge(m_frame, wxID_ANY, &m_groups, m_descriptors, properties);
+        gauge->SetSize(width, height);
+        gauge->InitGauge();
+        return bind(gauge, "rpm");
+    }
+    static wxImage picture(GPSCompassGauge* gauge)
+    {
+        return rendered(gauge, gauge->GetSize()).ConvertToImage();
+    }
+    static bool isArrowGreen(const wxImage& image, int x, int y)
+    {
+        return near(wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)), wxColour(88, 160, 32), 30);
+    }
+};
+} // namespace
+
+TEST(GPSCompassGaugeRulesTest, SizeHeadingAndScaleNumbers)
+{
+    const struct
+    {
+        wxSize requested, kept;
+    } sizes[] = {{{100, 100}, {100, 120}}, {{50, 100}, {83, 100}}, {{83, 100}, {83, 100}}, {{200, 241}, {200, 241}}};
+    for (const auto& s : sizes)
+        EXPECT_EQ(GPSCompassGauge::keptSize(s.requested), s.kept) << s.requested.x << "x" << s.requested.y;
+    const struct
+    {
+        double heading;
+        int degrees;
+    } headings[] = {{359.9, 359}, {12.7, 12}, {0.0, 0}, {90.4, 90}};
+    for (const auto& h : headings)
+        EXPECT_EQ(GPSCompassGauge::pointingDegrees(h.heading), h.degrees) << h.heading;
+    const int angles[] = {30, 60, 120, 150, 210, 240, 300, 330};
+    const int numbers[] = {60, 30, 330, 300, 240, 210, 150, 120};
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_EQ(GPSCompassGauge::scaleNumber(angles[i]), numbers[i]) << angles[i];
+}
+
+TEST_F(GPSCompassGaugeTest, AResizeKeepsTheProportionsAndAnyValueBecomesTheHeading)
+{
+    GPSCompassGauge* gauge = make(100, 120);
+    EXPECT_DOUBLE_EQ(gauge->getHeading(), 0.0) << "before any value";
+    gauge->SetSize(100, 100);
+    EXPECT_TRUE(EventPump::until([&] { return gauge->GetSize() == wxSize(100, 120); }, 2000));
+    gauge->SetSize(50, 100);
+    EXPECT_TRUE(EventPump::until([&] { return gauge->GetSize() == wxSize(83, 100); }, 2000));
+
+    feed(gauge, {{"rpm", 123.4}});
+    EventPump::forMs(20);
+    EXPECT_DOUBLE_EQ(gauge->getHeading(), 123.4);
+    // A value marked as missing is still shown.
+    feed(gauge, {{"rpm", -1000000.0}});
+    EventPump::forMs(20);
+    EXPECT_DOUBLE_EQ(gauge->getHeading(), -1000000.0);
+    EXPECT_FALSE(gauge->isValueValid());
+}
+
+TEST_F(GPSCompassGaugeTest, TheArrowPointsAtTheHeadingUpBeingNorth)
+{
+    GPSCompassGauge* gauge = make(200, 241);
+    const double cx = 100.0, cy = 241 / (2 / 0.83);
+    const double reach = 0.75 * 0.59 * 100;
+    const struct
+    {
+        double heading;
+        double dx, dy;
+    } cases[] = {{0, 0, -1}, {90, 1, 0}, {180, 0, 1}, {270, -1, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.heading);
+        gauge->SetValue(c.heading);
+        const wxImage image = picture(gauge);
+        EXPECT_TRUE(isArrowGreen(image, static_cast<int>(cx + c.dx * reach), static_cast<int>(cy + c.dy * reach)));
+        // Across from the tip only the thin tail: no green a little off its line.
+        EXPECT_FALSE(isArrowGreen(image, static_cast<int>(cx - c.dx * reach + c.dy * 12),
+                                  static_cast<int>(cy - c.dy * reach + c.dx * 12)));
+    }
+}
+
+TEST_F(GPSCompassGaugeTest, TheCardIsDrawnOncePerSizeAndKeepsItsColoursOverAThemeChange)
+{
+    addTheme("first", false);
+    WidgetThemeTable* second = addTheme("second", false);
+    second->m_faceBackground = wxColour(200, 30, 30);
+    second->m_faceDiv = wxColour(255, 255, 0);
+    GPSCompassGauge* gauge = make(200, 241, "first");
+    picture(gauge);
+    picture(gauge);
+    EXPECT_EQ(gauge->cardRenders(), 1);
+    const wxImage before = picture(gauge);
+    gauge->applyTheme(second);
+    const wxImage after = picture(gauge);
+    EXPECT_EQ(gauge->cardRenders(), 1) << "the cached card stays";
+    // The backdrop outside the card takes the new colour at once.
+    EXPECT_TRUE(near(wxColour(after.GetRed(2, 2), after.GetGreen(2, 2), after.GetBlue(2, 2)), wxColour(200, 30, 30), 4));
+    // A scale mark (at 10 degrees) keeps the old division colour until the size changes.
+    const double cx = 100, cy = static_cast<int>(241 / (2 / 0.83));
+    // Halfway along the mark, which runs from the card's rim inwards.
+    const double rim = 0.86 * 100, inner = (0.86 * 100 + 0.59 * 100) / 2;
+    const double mark = (rim + inner) / 2;
+    const int mx = static_cast<int>(cx + mark * std::cos(10 * 3.1415926 / 180));
+    const int my = static_cast<int>(cy + mark * std::sin(10 * 3.1415926 / 180));
+    const wxColour oldMark(before.GetRed(mx, my), before.GetGreen(mx, my), before.GetBlue(mx, my));
+    EXPECT_GT(oldMark.Green(), oldMark.Red() + 60) << "the first theme's green division colour";
+    EXPECT_EQ(wxColour(after.GetRed(mx, my), after.GetGreen(mx, my), after.GetBlue(mx, my)), oldMark);
+    gauge->SetSize(210, 253);
+    EXPECT_TRUE(EventPump::until([&] { return gauge->isFaceDirty(); }, 2000));
+    picture(gauge);
+    EXPECT_EQ(gauge->cardRenders(), 2);
+}
+
+TEST_F(GPSCompassGaugeTest, TheCompassMatchesItsReviewedPicture)
+{
+    addTheme("plain", false);
+    GPSCompassGauge* gauge = make(200, 241, "plain");
+    gauge->SetValue(359.9);
+    const TempDir dir;
+    const wxString actual = dir.path() + "/compass.png";
+    ASSERT_TRUE(picture(gauge).SaveFile(actual, wxBITMAP_TYPE_PNG));
+    const wxString reference = wxString(TB_TEST_DATA_DIR) + "/maps/compass.png";
+    ASSERT_TRUE(wxFileExists(reference)) << reference;
+    const long differing = ScreenShots::differingPixels(actual, std::string(reference.utf8_str()));
+    EXPECT_GE(differing, 0) << "compare failed for " << reference;
+    EXPECT_LT(differing, 100) << reference;
+}
