@@ -157,7 +157,8 @@ TEST_F(MainFrameLinkStatusTest, StatusRateAndLampsFollowTheLinkThroughLossALogAn
 
 // Watched on every pass of the event loop, not only once things settle: the link field, the
 // rate and the flags never tell different stories for longer than the status bar's next
-// refresh, across the link's coming, its loss, a log played as the input and the way back.
+// refresh, across the link's coming, its loss, a log played as the input, the way back and
+// the ECU switched off.
 TEST_F(MainFrameLinkStatusTest, StatusRateAndLampsNeverDisagreeAcrossLossAPlayedLogAndBack)
 {
     OpenLogWhileOnlineHook dialogs;
@@ -197,17 +198,23 @@ TEST_F(MainFrameLinkStatusTest, StatusRateAndLampsNeverDisagreeAcrossLossAPlayed
     EXPECT_TRUE(watchUntil([&] { return showsARate(); }, 10000));
     watchUntil([] { return false; }, 2000);
 
-    // The simulator closed: nothing answers, and the window stays offline.
-    server.stop();
-    ASSERT_TRUE(watchUntil([&] { return !frame->getController()->isConnected(); }, 30000));
-    int onlineWhileClosed = 0;
+    // The ECU switched off: nothing answers any more, and the window stays offline. (The
+    // pty stays open: a closed one frees its number for another test's simulator.)
+    ecu.setByteFilter([](EcuSimulator&, uint8_t) { return true; });
+    ASSERT_TRUE(watchUntil([&] { return !frame->getController()->isConnected() && statusWord() == kOffline; }, 30000));
+    int notOffline = 0;
+    std::string said;
     watchUntil(
         [&] {
-            onlineWhileClosed += statusWord() == kOffline ? 0 : 1;
+            if (statusWord() != kOffline)
+            {
+                ++notOffline;
+                said = statusText(2).ToStdString();
+            }
             return false;
         },
         5000);
-    EXPECT_EQ(onlineWhileClosed, 0) << "passes not saying Offline with the simulator closed";
+    EXPECT_EQ(notOffline, 0) << "passes not saying Offline with the ECU switched off, as \"" << said << "\"";
     EXPECT_EQ(statusText(4), " RT flow: N/A");
     EXPECT_TRUE(flagsHaveValues(false));
 
