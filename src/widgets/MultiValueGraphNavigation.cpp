@@ -537,11 +537,19 @@ void MultiValueGraph::takeLiveLength()
             InitGauge();
         return;
     }
-    // A view that reached the newest record moves on with the new ones; one the user took
-    // elsewhere stays where it is.
+    // A view of the whole session takes in the new records too; one that reached the newest
+    // record moves on with them; one the user took elsewhere stays where it is.
     const int previous = recordCount();
-    const bool atEnd = m_columns.empty() || lastVisibleIndex() + std::max(m_resolution, 1) >= previous - 1;
+    const int step = std::max(m_resolution, 1);
+    const bool atEnd = m_columns.empty() || lastVisibleIndex() + step >= previous - 1;
+    const bool whole = atEnd && (m_columns.empty() || firstVisibleIndex() <= step);
     m_recordCount = count;
+    if (whole)
+    {
+        m_resolution = 0;
+        m_magnifyRatio = 1;
+        initView();
+    }
     resetView();
     if (atEnd && count >= m_minRecordCount)
         followRecord(count - 1);

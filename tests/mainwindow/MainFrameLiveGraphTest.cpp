@@ -49,6 +49,8 @@ TEST_F(MainFrameLiveGraphTest, GraphShowsTheLiveRecordsWhileOnlineInsteadOfNotEn
     EXPECT_LE(shown->recordCount(), length);
     EXPECT_GE(lastShownRecord(shown) + 2 * std::max(shown->m_resolution, 1) + 100, length)
         << "the newest records in view";
+    EXPECT_LE(shown->getColumns().front()->recordIndex, 2 * std::max(shown->m_resolution, 1))
+        << "the whole session in view";
 
     // A log opened: the graph shows the log, not the live length it had.
     const TempDir files;
