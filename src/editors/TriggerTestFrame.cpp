@@ -1,5 +1,6 @@
 #include "editors/TriggerTestFrame.h"
 
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/Logger.h"
 #include "editors/TriggerTestPanel.h"
 
@@ -53,6 +54,7 @@ TriggerTestFrame* TriggerTestFrame::openStandard(wxWindow* parent)
         if (++index == 9)
             frame->selectGroup("Engine");
     }
+    ScreenFit::fitContent(frame);
     frame->Show();
     return frame;
 }

@@ -1,6 +1,7 @@
 #include "gui/UserDialogManager.h"
 
 #include "bitmapcanvas/InfoWindow.h"
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/Logger.h"
 #include "common/Utils.h"
 #include "gui/ConfigValidator.h"
@@ -13,6 +14,7 @@
 #include "staticdata/STDataMgrFacade.h"
 
 #include <wx/menu.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <algorithm>
@@ -201,6 +203,9 @@ bool UserDialogManager::createDialogFrame(wxObject* descriptor)
     UserDialogFrameIF* frame = m_frameFactory->createDialogFrame(descriptor, services);
     if (!frame)
         return false;
+    // Its content decides its size, within the screen it opens on.
+    if (auto* window = dynamic_cast<wxTopLevelWindow*>(frame))
+        ScreenFit::fitContent(window);
     m_currentFrame = frame;
     return true;
 }

@@ -567,6 +567,12 @@ private:
     // The last "rtidx" the live data carried, so that only a change of it is followed.
     int m_lastLiveIndex = -1;
     bool m_liveIndexKnown = false;
+    // While the ECU feeds the history the graph takes its new length now and then; when it
+    // last did, in ms of the wall clock.
+    long long m_liveLengthTakenAt = 0;
+    bool m_liveLengthPending = false;
+    static const int kLiveLengthPeriodMs = 1000;
+    void takeLiveLength();
     // Waits for the time between the cursor's record and the next column's.
     void schedulePlayStep();
     wxHotKeyManager* m_hotKeyManager = nullptr;

@@ -7,6 +7,7 @@
 #include "loggraph/MVG_ToolbarPanel.h"
 
 #include <wx/thread.h>
+#include <wx/time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -488,7 +489,21 @@ void MultiValueGraph::followRecord(int index)
 void MultiValueGraph::refresh(DoubleHash* values)
 {
     // The ring-buffer inputs push from their own threads; the view is the GUI thread's.
-    if (values == nullptr || !m_initialized || m_logHistory == nullptr || !wxThread::IsMain())
+    if (values == nullptr || m_logHistory == nullptr || !wxThread::IsMain())
+        return;
+    // Live data grows the history: the graph shows it as it comes, a second at a time. Not
+    // from within the push: starting the graph sorts the manager's viewer list.
+    if (m_logHistory->getFileName().empty() && !isPlaying())
+    {
+        const long long now = wxGetLocalTimeMillis().GetValue();
+        if (!m_liveLengthPending && now - m_liveLengthTakenAt >= kLiveLengthPeriodMs)
+        {
+            m_liveLengthTakenAt = now;
+            m_liveLengthPending = true;
+            CallAfter(&MultiValueGraph::takeLiveLength);
+        }
+    }
+    if (!m_initialized)
         return;
     const auto found = values->find("rtidx");
     if (found == values->end())
@@ -506,6 +521,38 @@ void MultiValueGraph::refresh(DoubleHash* values)
     m_lastLiveIndex = index;
     if (!isPlaying() && !m_logHistory->getFileName().empty())
         followRecord(index);
+}
+
+void MultiValueGraph::takeLiveLength()
+{
+    m_liveLengthPending = false;
+    if (m_logHistory == nullptr || !m_logHistory->getFileName().empty() || isPlaying())
+        return;
+    const int count = m_logHistory->getRecordCount(LogHistoryBase::LHK_REALTIME);
+    if (count == recordCount())
+        return;
+    if (!m_initialized)
+    {
+        if (count >= m_minRecordCount)
+            InitGauge();
+        return;
+    }
+    // A view of the whole session takes in the new records too; one that reached the newest
+    // record moves on with them; one the user took elsewhere stays where it is.
+    const int previous = recordCount();
+    const int step = std::max(m_resolution, 1);
+    const bool atEnd = m_columns.empty() || lastVisibleIndex() + step >= previous - 1;
+    const bool whole = atEnd && (m_columns.empty() || firstVisibleIndex() <= step);
+    m_recordCount = count;
+    if (whole)
+    {
+        m_resolution = 0;
+        m_magnifyRatio = 1;
+        initView();
+    }
+    resetView();
+    if (atEnd && count >= m_minRecordCount)
+        followRecord(count - 1);
 }
 
 void MultiValueGraph::togglePlayback()

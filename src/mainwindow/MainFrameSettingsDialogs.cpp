@@ -1,6 +1,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/DirHelper.h"
 #include "common/FileDialogPath.h"
 #include "common/QuorMessageHashHelper.h"
@@ -51,6 +52,8 @@ void MainFrame::OnTriggerSettingsVisual(wxCommandEvent&)
     frame->Show();
     if (m_stDataMgr)
         m_stDataMgr->refreshViewers();
+    // The values just shown may need more room than the labels they replaced.
+    ScreenFit::fitContent(frame);
 }
 
 void MainFrame::OnTableEditor3DPreferences(wxCommandEvent&)

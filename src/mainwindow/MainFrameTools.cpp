@@ -2,6 +2,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/ScreenFit.h"
 #include "comm/CommandRequestBase.h"
 #include "comm/SDImageHandler.h"
 #include "common/DirHelper.h"
@@ -122,7 +123,9 @@ void MainFrame::OnOutputChannelsConfig(wxCommandEvent&)
 // Every use opens another window with a port of its own; each goes with the main window.
 void MainFrame::OnAimTest(wxCommandEvent&)
 {
-    (new AIMTestFrame(this))->Show();
+    auto* aim = new AIMTestFrame(this);
+    ScreenFit::fitContent(aim);
+    aim->Show();
 }
 
 // Parented on the main window rather than on a hidden frame of its own, which would keep the
@@ -260,6 +263,7 @@ void MainFrame::OnLiveVeAnalyzer(wxCommandEvent&)
         return;
     MTConfigData* description = MTConfigData::getGlobal();
     auto* analyzer = new RTLiveAnalyzer(this, m_rtDataMgr, m_stDataMgr, &description->getSymbolMgr(), table);
+    ScreenFit::fitContent(analyzer);
     analyzer->Show();
 }
 
@@ -346,6 +350,7 @@ void MainFrame::OnWizards(wxCommandEvent& event)
         }
         WBO2CalibrationDialog dialog(this, m_rtDataMgr, m_stDataMgr, &description->getSymbolMgr(), commands);
         dialog.setHeatingThreshold(8.0);
+        ScreenFit::fitContent(&dialog);
         dialog.ShowModal();
         return;
     }

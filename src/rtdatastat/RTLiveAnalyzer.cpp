@@ -238,6 +238,10 @@ void RTLiveAnalyzer::createLayout()
     m_notebook->AddPage(m_statPanel, "Statistics", false, icon("icon_stat_small.png", false));
     m_helpPanel = new RTLiveAnalyzerHelpPanel(m_notebook);
     m_notebook->AddPage(m_helpPanel, "Help", false, icon("icon_help32.png", true));
+    // The pages' content decides the book's size; the size asked for is its least.
+    auto* notebookSizer = new wxBoxSizer(wxVERTICAL);
+    notebookSizer->Add(m_notebook, 1, wxEXPAND);
+    notebookPanel->SetSizer(notebookSizer);
     topRow->Add(notebookPanel, 0, wxALL | wxEXPAND, 3);
 
     buildAxisBounds(m_colBins, m_rowBins);

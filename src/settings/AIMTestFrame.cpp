@@ -7,6 +7,7 @@
 
 #include <wx/button.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/statline.h>
@@ -67,18 +68,27 @@ AIMTestFrame::AIMTestFrame(wxWindow* parent)
 
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     auto* rows = new wxBoxSizer(wxVERTICAL);
+    // The channels scroll on a screen too low for all of them; the port row stays in view.
+    auto* channels =
+        new wxScrolledWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL | wxTAB_TRAVERSAL);
+    auto* channelRows = new wxBoxSizer(wxVERTICAL);
     for (const AIMTestChannel& channel : kChannels)
     {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(new wxStaticText(panel, wxID_ANY, wxString(channel.label) + wxString::Format(" (%i)", channel.channelId)),
-                 1, wxEXPAND | wxALL, 5);
-        row->Add(new wxSlider(panel, channel.channelId, 0, channel.min, channel.max, wxDefaultPosition, wxDefaultSize,
-                              wxSL_HORIZONTAL | wxSL_MIN_MAX_LABELS | wxSL_VALUE_LABEL),
-                 5, wxEXPAND | wxALL, 5);
-        rows->Add(row, 0, wxEXPAND);
+        const wxString label = wxString(channel.label) + wxString::Format(" (%i)", channel.channelId);
+        row->Add(new wxStaticText(channels, wxID_ANY, label), 1, wxEXPAND | wxALL, 5);
+        auto* slider = new wxSlider(channels, channel.channelId, 0, channel.min, channel.max, wxDefaultPosition,
+                                    wxDefaultSize, wxSL_HORIZONTAL | wxSL_MIN_MAX_LABELS | wxSL_VALUE_LABEL);
+        row->Add(slider, 5, wxEXPAND | wxALL, 5);
+        channelRows->Add(row, 0, wxEXPAND);
         m_parser->m_channelValues[static_cast<uint32_t>(channel.channelId)] = 0;
     }
-    rows->AddStretchSpacer();
+    channels->SetSizer(channelRows);
+    channels->SetScrollRate(10, 10);
+    channels->FitInside();
+    // All rows to begin with; the window may then keep to a smaller screen.
+    channels->SetMinSize(channelRows->GetMinSize());
+    rows->Add(channels, 1, wxEXPAND);
     rows->Add(new wxStaticLine(panel), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
@@ -96,6 +106,9 @@ AIMTestFrame::AIMTestFrame(wxWindow* parent)
     panel->SetSizer(rows);
     rows->SetSizeHints(panel);
     SetClientSize(panel->GetBestSize());
+    // A few rows at least on any screen.
+    channels->SetMinSize(wxSize(kLeastChannelsWidth, kLeastChannelsHeight));
+    panel->SetMinSize(rows->GetMinSize());
 
     Bind(wxEVT_BUTTON, &AIMTestFrame::OnButton, this);
     for (const wxEventTypeTag<wxScrollEvent>& type :

@@ -28,6 +28,8 @@ class AIMTestFrame : public wxFrame
 {
 public:
     static constexpr int kPeriodMs = 200;
+    static constexpr int kLeastChannelsWidth = 640;
+    static constexpr int kLeastChannelsHeight = 240;
     // The pause between two frames of a tick; a timer paces them, so the window stays
     // responsive while it sends.
     static constexpr int kFrameGapMs = 10;

@@ -39,8 +39,10 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 mkfifo "$dir/number"
+# A test of how windows fit a smaller screen names its size (WIDTHxHEIGHTxDEPTH).
+screen=${TUNEBENCH_OWN_DISPLAY_SCREEN:-1280x1024x24}
 # The server's own output goes to its log: it must not hold the test's output open.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/number" >"$dir/server.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/number" >"$dir/server.log" 2>&1 &
 server=$!
 number=
 # The server writes its number once it takes connections; a server that cannot start closes
