@@ -1,8 +1,8 @@
 // The log graph of the shipped Engine group in the running window against the simulated K5 on
 // a pty: it shows the live records as they come, and a log's when one is opened.
+#include "loggraph/GraphColumn.h"
+#include "loggraph/MultiValueGraph.h"
 #include "realtime/LogHistoryMgr.h"
-#include "widgets/GraphColumn.h"
-#include "widgets/MultiValueGraph.h"
 
 #include "support/ShippedGroupsK5Window.h"
 
