@@ -131,7 +131,7 @@ Raw2HighConverterDialog::Raw2HighConverterDialog(wxWindow* parent)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
 
     auto* iniRow = new wxBoxSizer(wxHORIZONTAL);
-    iniRow->Add(new wxStaticText(this, wxID_ANY, "Ini File", wxDefaultPosition, wxSize(60, 15), wxST_NO_AUTORESIZE),
+    iniRow->Add(new wxStaticText(this, wxID_ANY, "Ini File"),
                 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_iniField = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(100, 20));
     m_iniField->Enable(false);
@@ -139,8 +139,7 @@ Raw2HighConverterDialog::Raw2HighConverterDialog(wxWindow* parent)
     sizer->Add(iniRow, 0, wxEXPAND);
 
     auto* inputRow = new wxBoxSizer(wxHORIZONTAL);
-    inputRow->Add(new wxStaticText(this, wxID_ANY, "Input File(s)", wxDefaultPosition, wxSize(60, 15),
-                                   wxST_NO_AUTORESIZE),
+    inputRow->Add(new wxStaticText(this, wxID_ANY, "Input File(s)"),
                   0, wxALL, 5);
     m_inputList = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(100, 50), 0, nullptr, wxLB_SINGLE);
     m_inputList->Enable(false);
@@ -164,7 +163,7 @@ Raw2HighConverterDialog::Raw2HighConverterDialog(wxWindow* parent)
     sizer->Add(optionRow, 0, wxALIGN_RIGHT);
 
     auto* outputRow = new wxBoxSizer(wxHORIZONTAL);
-    outputRow->Add(new wxStaticText(this, wxID_ANY, "Output extension and path", wxDefaultPosition, wxSize(130, 15)),
+    outputRow->Add(new wxStaticText(this, wxID_ANY, "Output extension and path"),
                    0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_extension = new wxTextCtrl(this, wxID_ANY, m_settings.extension, wxDefaultPosition, wxSize(40, 20), wxTE_RIGHT);
     outputRow->Add(m_extension, 0, wxALL, 5);

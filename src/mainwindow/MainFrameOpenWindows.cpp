@@ -3,6 +3,7 @@
 #include "mainwindow/MainFrame.h"
 
 #include "app/QuorTuneController.h"
+#include "bitmapcanvas/ScreenFit.h"
 #include "browser/wxWebBrowserActiveX.h"
 #include "common/DirHelper.h"
 #include "settings/GPSConfigDialog.h"
@@ -22,6 +23,8 @@ void MainFrame::OnSessionChooser(wxCommandEvent&)
 {
     auto* frame = new SessionSelectFrame(this, wxID_ANY, "Session chooser");
     frame->CentreOnParent();
+    // The toolkit measures the session list only once it is realised.
+    ScreenFit::fitContent(frame);
     frame->Show();
 }
 

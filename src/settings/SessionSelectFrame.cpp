@@ -17,9 +17,9 @@ SessionSelectFrame::SessionSelectFrame(wxWindow* parent, wxWindowID id, const wx
     m_sessionPanel->addObserver(this);
     sizer->Add(m_sessionPanel, 0, wxEXPAND | wxALL, 5);
     inner->SetSizer(sizer);
-    sizer->Fit(inner);
-    SetClientSize(inner->GetSize());
-    SetMinSize(GetSize());
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(inner, 1, wxEXPAND);
+    SetSizerAndFit(outer);
 }
 
 SessionSelectFrame::~SessionSelectFrame()
