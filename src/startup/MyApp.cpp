@@ -47,11 +47,13 @@
 #include <wx/socket.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 
 #include <algorithm>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 
 namespace
 {
@@ -234,6 +236,7 @@ void MyApp::finishStartup()
 {
     delete m_splashFrame;
     m_splashFrame = nullptr;
+    Bind(wxEVT_IDLE, &MyApp::reportWindowUp, this);
     // Through the main window's own close, so the windowed program still asks, unless the
     // close came from outside.
     if (!m_closeRequested || !m_mainFrame)
@@ -246,6 +249,22 @@ void MyApp::finishStartup()
     }
     m_mainFrame->Close(false);
     wxWakeUpIdle();
+}
+
+void MyApp::reportWindowUp(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!m_mainFrame || !m_mainFrame->IsShownOnScreen())
+        return;
+    Unbind(wxEVT_IDLE, &MyApp::reportWindowUp, this);
+    const long ms = m_sinceCreated.Time();
+    Logger::logMessage(0, "MyApp: the main window is up %ld ms after the program object", ms);
+    if (wxGetenv("TUNEBENCH_START_REPORT"))
+    {
+        std::fprintf(stderr, "start: main window up at %lld us, %ld ms after the program object\n",
+                     static_cast<long long>(wxGetUTCTimeUSec().GetValue()), ms);
+        std::fflush(stderr);
+    }
 }
 
 void MyApp::closeFromOutside()

@@ -80,6 +80,9 @@ private:
     // The last step of the start-up, from the event loop: takes the splash away and carries
     // out a close asked for while starting.
     void finishStartup();
+    // Logs, once the loop first idles with the main window up, how long the start took; with
+    // TUNEBENCH_START_REPORT set it says so on standard error too, for the start benchmark.
+    void reportWindowUp(wxIdleEvent& event);
     bool keyLocked() const;
     void lockKeys();
     // Locks the keys unless they are locked already; false then, so that a held key acts once.
@@ -94,6 +97,8 @@ private:
     wxStopWatch m_boxWait;
     bool m_waitingForBox = false;
     wxStopWatch m_startWatch;
+    // Runs from the program object on, unlike the run time, which starts again in OnInit.
+    wxStopWatch m_sinceCreated;
 };
 
 wxDECLARE_APP(MyApp);
