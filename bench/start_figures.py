@@ -9,7 +9,7 @@ tree of its own. Run under a display, e.g.
 
 Cases: "port" a fresh tree with only a port set (no ECU on it); "again" the second start of
 such a tree; "question" a fresh tree without a port, whose first start asks for one (the
-answer is typed into the box); "connected" a fresh tree whose port is the simulator's.
+box is closed unanswered); "connected" a fresh tree whose port is the simulator's.
 """
 import argparse
 import os
@@ -46,8 +46,8 @@ def write_port(tree, port):
         cfg.write(f"port={port}\ntimeout=200\n")
 
 
-def answer_port_question(port, deadline):
-    """Types the port into the first start's port box and presses its OK."""
+def answer_port_question(deadline):
+    """Closes the first start's port box as Cancel does, which leaves the port unset."""
     while time.monotonic() < deadline:
         found = subprocess.run(["xdotool", "search", "--name", "Serial Port Setup"],
                                capture_output=True, text=True)
@@ -55,14 +55,13 @@ def answer_port_question(port, deadline):
         if ids:
             time.sleep(0.2)
             subprocess.run(["xdotool", "windowfocus", "--sync", ids[0]], capture_output=True)
-            subprocess.run(["xdotool", "type", "--delay", "1", port], capture_output=True)
-            subprocess.run(["xdotool", "key", "Return"], capture_output=True)
+            subprocess.run(["xdotool", "key", "Escape"], capture_output=True)
             return True
         time.sleep(0.05)
     return False
 
 
-def start(program, tree, question_port=None, settle=3.0, connected_seconds=0.0):
+def start(program, tree, question=False, settle=3.0, connected_seconds=0.0):
     env = dict(os.environ, QUORDIR_RW=tree, TUNEBENCH_START_REPORT="1", NO_AT_BRIDGE="1")
     began = time.time()
     proc = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -70,8 +69,8 @@ def start(program, tree, question_port=None, settle=3.0, connected_seconds=0.0):
     answered = None
     deadline = time.monotonic() + 60
     buffer = b""
-    if question_port is not None:
-        if not answer_port_question(question_port, deadline):
+    if question:
+        if not answer_port_question(deadline):
             proc.kill()
             raise RuntimeError("the port question never came")
         answered = time.time()
@@ -140,7 +139,7 @@ def run_case(case, build, program, seconds):
             start(program, tree, settle=0.5)
             return start(program, tree)
         if case == "question":
-            return start(program, tree, question_port=os.path.join(tree, "no-such-port"))
+            return start(program, tree, question=True)
         if case == "connected":
             sim, pty = simulator(build, tree)
             write_port(tree, pty)

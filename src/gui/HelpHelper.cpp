@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "platform/AddressText.h"
+#include "widgets/WebViewLoader.h"
 
 #include <wx/artprov.h>
 #include <wx/app.h>
@@ -120,14 +121,13 @@ void onNavigating(wxWebViewEvent& event)
 
 wxWebView* createView(wxWindow* parent)
 {
-    wxWebView* view = wxWebView::New(parent, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition,
-                                     wxDefaultSize, wxWebViewBackendDefault, 0, wxWebViewNameStr);
+    wxWebView* view = WebViewLoader::create(parent, wxID_ANY);
     if (!view)
     {
         Logger::logMessage(0, "HelpHelper: no browser view available");
         return nullptr;
     }
-    view->Bind(wxEVT_WEBVIEW_NAVIGATING, &onNavigating);
+    view->Bind(WebViewLoader::navigatingEvent(), &onNavigating);
     return view;
 }
 
