@@ -132,6 +132,8 @@ bool showsOn(const wxRect& window, const wxRect& display)
 }
 }
 
+bool MyApp::s_glProbeDisabled = false;
+
 MyApp::MyApp()
 {
     m_startWatch.Start();
@@ -143,6 +145,9 @@ bool MyApp::OnInit()
     // windowed one; never the toolkit's own target, which holds lines for a box.
     Logger::initStartupLog();
     m_startWatch.Start();
+    // The toolkit has read it with the display.
+    if (s_glProbeDisabled)
+        wxUnsetEnv("GDK_GL");
     wxSocketBase::Initialize();
     QuorContext::createInstance();
     BitmapCanvasParentBase::initDefaultTheme(-1);

@@ -66,6 +66,9 @@ public:
     // had closed it and confirmed.
     void closeFromOutside();
 
+    // Set by main when it turned the toolkit's GL visual probe off for the start.
+    static bool s_glProbeDisabled;
+
     // How long a handled key locks out the keys and menu commands it may produce again.
     static constexpr int kKeyLockMs = 500;
 
