@@ -177,9 +177,9 @@ bool MyApp::OnInit()
     SetSignalHandler(SIGINT, onTerminateSignal);
 
     const wxString helpDir = DirHelper::getDir(DirHelper::DIR_HELP, true);
-    HelpHelper::addEmbeddedBook(helpDir + "quortune.hhp");
-    HelpHelper::addEmbeddedBook(helpDir + "dialogs/dialogs.hhp");
-    HelpHelper::addBook(helpDir + "../help2/quortune.hhp");
+    HelpHelper::addEmbeddedBookWhenUsed(helpDir + "quortune.hhp");
+    HelpHelper::addEmbeddedBookWhenUsed(helpDir + "dialogs/dialogs.hhp");
+    HelpHelper::addBookWhenUsed(helpDir + "../help2/quortune.hhp");
 
     ConfigBase::registerConfigFiles();
     // The settings code reads the display through this.
@@ -262,6 +262,8 @@ void MyApp::reportWindowUp(wxIdleEvent& event)
     if (!m_mainFrame || !m_mainFrame->IsShownOnScreen())
         return;
     Unbind(wxEVT_IDLE, &MyApp::reportWindowUp, this);
+    // Left out of the start; read before the user can ask for help.
+    CallAfter([] { HelpHelper::readWaitingBooks(); });
     const long ms = m_sinceCreated.Time();
     Logger::logMessage(0, "MyApp: the main window is up %ld ms after the program object", ms);
     if (wxGetenv("TUNEBENCH_START_REPORT"))

@@ -83,8 +83,9 @@ private:
     // The last step of the start-up, from the event loop: takes the splash away and carries
     // out a close asked for while starting.
     void finishStartup();
-    // Logs, once the loop first idles with the main window up, how long the start took; with
-    // TUNEBENCH_START_REPORT set it says so on standard error too, for the start benchmark.
+    // Logs, once the loop first idles with the main window up, how long the start took (with
+    // TUNEBENCH_START_REPORT set on standard error too, for the start benchmark), then reads
+    // what the start left for later.
     void reportWindowUp(wxIdleEvent& event);
     bool keyLocked() const;
     void lockKeys();
