@@ -42,18 +42,16 @@ bool WebViewLoader::load()
     if (m.tried)
         return m.create != nullptr;
     m.tried = true;
-    // Kept for the whole run: the views and their engine live in it.
-    auto* library = new wxDynamicLibrary;
+    wxDynamicLibrary library;
     const wxString beside = besideThisCode();
-    if (!(!beside.empty() && wxFileName::FileExists(beside) && library->Load(beside, wxDL_NOW)) &&
-        !library->Load(kModuleName, wxDL_NOW))
+    if (!(!beside.empty() && wxFileName::FileExists(beside) && library.Load(beside, wxDL_NOW)) &&
+        !library.Load(kModuleName, wxDL_NOW))
     {
         Logger::logMessage(0, "WebViewLoader: the web view module %s cannot be loaded", kModuleName);
-        delete library;
         return false;
     }
-    auto create = reinterpret_cast<CreateFunction>(library->GetSymbol(kCreateName));
-    auto types = reinterpret_cast<EventTypesFunction>(library->GetSymbol(kEventTypesName));
+    auto create = reinterpret_cast<CreateFunction>(library.GetSymbol(kCreateName));
+    auto types = reinterpret_cast<EventTypesFunction>(library.GetSymbol(kEventTypesName));
     if (!create || !types)
     {
         Logger::logMessage(0, "WebViewLoader: the web view module %s lacks its entry points", kModuleName);
@@ -61,6 +59,8 @@ bool WebViewLoader::load()
     }
     types(&m.navigating, &m.navigated, &m.titleChanged);
     m.create = create;
+    // Never closed: the views and their engine live in it until the process ends.
+    library.Detach();
     return true;
 }
 
