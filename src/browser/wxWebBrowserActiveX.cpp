@@ -2,11 +2,15 @@
 
 #include "common/Logger.h"
 #include "platform/AddressText.h"
+#include "widgets/WebViewLoader.h"
 
 #include <wx/webview.h>
 
 namespace
 {
+// The page a view opens when it is made.
+const char* const kBlankPage = "about:blank";
+
 // An address from a page can be anything; the log and the status bar get at most 100 characters
 // of it, without user info.
 wxString logged(const wxString& address)
@@ -16,20 +20,15 @@ wxString logged(const wxString& address)
 }
 }
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(wxWebBrowserActiveX, wxWebBrowserBase)
-    EVT_WEBVIEW_TITLE_CHANGED(wxWebBrowserActiveX::ID_PAGE_VIEW, wxWebBrowserActiveX::OnTitleChange)
-    EVT_WEBVIEW_NAVIGATING(wxWebBrowserActiveX::ID_PAGE_VIEW, wxWebBrowserActiveX::OnBeforeNavigate2)
-    EVT_WEBVIEW_NAVIGATED(wxWebBrowserActiveX::ID_PAGE_VIEW, wxWebBrowserActiveX::OnNavigateComplete2)
-wxEND_EVENT_TABLE()
-// clang-format on
 
 wxWebBrowserActiveX::wxWebBrowserActiveX(wxWindow* parent) : wxWebBrowserBase(parent)
 {
-    m_webControl = wxWebView::New(this, ID_PAGE_VIEW, wxWebViewDefaultURLStr, wxDefaultPosition, wxDefaultSize,
-                                  wxWebViewBackendDefault, 0, wxPanelNameStr);
+    m_webControl = WebViewLoader::create(this, ID_PAGE_VIEW);
     if (!m_webControl)
         Logger::logMessage(0, "wxWebBrowserActiveX: no web view available");
+    Bind(WebViewLoader::titleChangedEvent(), &wxWebBrowserActiveX::OnTitleChange, this, ID_PAGE_VIEW);
+    Bind(WebViewLoader::navigatingEvent(), &wxWebBrowserActiveX::OnBeforeNavigate2, this, ID_PAGE_VIEW);
+    Bind(WebViewLoader::navigatedEvent(), &wxWebBrowserActiveX::OnNavigateComplete2, this, ID_PAGE_VIEW);
     SetHomePage("about:blank");
     InitFrame(m_webControl);
 }
@@ -66,7 +65,7 @@ void wxWebBrowserActiveX::OnBeforeNavigate2(wxWebViewEvent& event)
     if (!m_webControl)
         return;
     const wxString target = event.GetURL();
-    if (m_startPagePending && target == wxWebViewDefaultURLStr)
+    if (m_startPagePending && target == kBlankPage)
         return;
     // A link in a page goes no further than an address typed in the box may.
     if (!isOpenableURL(target))
@@ -89,7 +88,7 @@ void wxWebBrowserActiveX::OnNavigateComplete2(wxWebViewEvent& event)
     {
         // Navigations complete in order: the start page first, unless it was cut short.
         m_startPagePending = false;
-        if (event.GetURL() == wxWebViewDefaultURLStr)
+        if (event.GetURL() == kBlankPage)
             return;
     }
     AddHistoryEntry(m_webControl->GetCurrentURL());

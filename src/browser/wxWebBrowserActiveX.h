@@ -37,6 +37,4 @@ private:
     // The view opens a blank page of its own when it is made, and may report it after the
     // first real address was asked for; that page is no visit.
     bool m_startPagePending = true;
-
-    wxDECLARE_EVENT_TABLE();
 };

@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "platform/AddressText.h"
+#include "widgets/WebViewLoader.h"
 
 #include <wx/artprov.h>
 #include <wx/app.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -26,16 +28,42 @@ wxWindow* g_sizedHelpFrame = nullptr;
 
 // Created on first use and never deleted: at exit the windows they track go first, and
 // deleting a controller afterwards would reach into them.
+std::vector<wxString>& pendingMainBooks()
+{
+    static std::vector<wxString> paths;
+    return paths;
+}
+
+std::vector<wxString>& pendingEmbeddedBooks()
+{
+    static std::vector<wxString> paths;
+    return paths;
+}
+
+// Each book waiting for the controller goes in before its first use.
+wxHtmlHelpController& withPendingBooks(wxHtmlHelpController& controller, std::vector<wxString>& pending)
+{
+    if (!pending.empty())
+    {
+        const std::vector<wxString> paths = std::move(pending);
+        pending.clear();
+        for (const wxString& path : paths)
+            if (!controller.AddBook(wxFileName(path), false))
+                Logger::logMessage(0, "HelpHelper: the help book %s cannot be read", path);
+    }
+    return controller;
+}
+
 wxHtmlHelpController& mainController()
 {
     static wxHtmlHelpController* controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE | wxHF_OPEN_FILES);
-    return *controller;
+    return withPendingBooks(*controller, pendingMainBooks());
 }
 
 wxHtmlHelpController& embeddedController()
 {
     static wxHtmlHelpController* controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE | wxHF_EMBEDDED);
-    return *controller;
+    return withPendingBooks(*controller, pendingEmbeddedBooks());
 }
 
 wxHtmlHelpWindow* helpWindowOf(wxWindow* frame)
@@ -120,14 +148,13 @@ void onNavigating(wxWebViewEvent& event)
 
 wxWebView* createView(wxWindow* parent)
 {
-    wxWebView* view = wxWebView::New(parent, wxID_ANY, wxWebViewDefaultURLStr, wxDefaultPosition,
-                                     wxDefaultSize, wxWebViewBackendDefault, 0, wxWebViewNameStr);
+    wxWebView* view = WebViewLoader::create(parent, wxID_ANY);
     if (!view)
     {
         Logger::logMessage(0, "HelpHelper: no browser view available");
         return nullptr;
     }
-    view->Bind(wxEVT_WEBVIEW_NAVIGATING, &onNavigating);
+    view->Bind(WebViewLoader::navigatingEvent(), &onNavigating);
     return view;
 }
 
@@ -142,6 +169,23 @@ bool HelpHelper::addBook(const wxString& path)
     const bool main = addMainBook(path);
     const bool embedded = addEmbeddedBook(path);
     return main && embedded;
+}
+
+void HelpHelper::addBookWhenUsed(const wxString& path)
+{
+    pendingMainBooks().push_back(path);
+    pendingEmbeddedBooks().push_back(path);
+}
+
+void HelpHelper::addEmbeddedBookWhenUsed(const wxString& path)
+{
+    pendingEmbeddedBooks().push_back(path);
+}
+
+void HelpHelper::readWaitingBooks()
+{
+    mainController();
+    embeddedController();
 }
 
 bool HelpHelper::addEmbeddedBook(const wxString& path)

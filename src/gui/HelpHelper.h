@@ -17,6 +17,13 @@ public:
     static bool addBook(const wxString& path);
     static bool addEmbeddedBook(const wxString& path);
     static bool addMainBook(const wxString& path);
+    // As addBook and addEmbeddedBook, but the book is read when its controller is first used:
+    // reading the books is no work for the start.
+    static void addBookWhenUsed(const wxString& path);
+    static void addEmbeddedBookWhenUsed(const wxString& path);
+    // Reads the books still waiting now (the program does once its window is up, so that the
+    // first help shown does not wait for them).
+    static void readWaitingBooks();
 
     // Shows the page with the title or index keyword in the main help frame; false when no
     // book knows it.

@@ -1,6 +1,7 @@
 #include "platform/CurlHttpClient.h"
 
 #include "platform/AddressText.h"
+#include "platform/CurlLibrary.h"
 #include "platform/CurlTransferEvent.h"
 
 #include <curl/curl.h>
@@ -8,8 +9,16 @@
 #include <wx/event.h>
 
 #include <cstdlib>
-#include <mutex>
 #include <strings.h>
+
+namespace
+{
+// Only reached inside a transfer, which first made sure the library is there.
+const CurlLibrary& curlLib()
+{
+    return *CurlLibrary::get();
+}
+} // namespace
 
 struct CurlHttpClient::Callbacks
 {
@@ -56,9 +65,9 @@ struct CurlHttpClient::Callbacks
     static bool partsOf(CURLU* address, std::string& scheme, std::string& host, std::string& port)
     {
         char* parts[3] = {};
-        const bool read = curl_url_get(address, CURLUPART_SCHEME, &parts[0], 0) == CURLUE_OK &&
-                          curl_url_get(address, CURLUPART_HOST, &parts[1], 0) == CURLUE_OK &&
-                          curl_url_get(address, CURLUPART_PORT, &parts[2], CURLU_DEFAULT_PORT) == CURLUE_OK;
+        const bool read = curlLib().urlGet(address, CURLUPART_SCHEME, &parts[0], 0) == CURLUE_OK &&
+                          curlLib().urlGet(address, CURLUPART_HOST, &parts[1], 0) == CURLUE_OK &&
+                          curlLib().urlGet(address, CURLUPART_PORT, &parts[2], CURLU_DEFAULT_PORT) == CURLUE_OK;
         if (read)
         {
             scheme = lower(parts[0]);
@@ -66,7 +75,7 @@ struct CurlHttpClient::Callbacks
             port = parts[2];
         }
         for (char* part : parts)
-            curl_free(part);
+            curlLib().free(part);
         return read;
     }
 
@@ -100,17 +109,9 @@ struct CurlHttpClient::Callbacks
         }
     }
 
-    static void globalInit()
-    {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    }
 };
 
-CurlHttpClient::CurlHttpClient()
-{
-    Callbacks::globalInit();
-}
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() = default;
 
@@ -228,17 +229,17 @@ void CurlHttpClient::postEvent(int type, double done, double total, bool ok) con
 int CurlHttpClient::run(void* handle)
 {
     CURL* curl = static_cast<CURL*>(handle);
-    CURLM* multi = curl_multi_init();
+    CURLM* multi = curlLib().multiInit();
     if (!multi)
-        return static_cast<int>(curl_easy_perform(curl));
-    curl_multi_add_handle(multi, curl);
+        return static_cast<int>(curlLib().easyPerform(curl));
+    curlLib().multiAddHandle(multi, curl);
     // libcurl calls the progress function only about once a second while nothing arrives; the
     // abort flag is read between short waits instead, so a cancel is never that late.
     CURLcode result = CURLE_OK;
     while (true)
     {
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        if (curlLib().multiPerform(multi, &running) != CURLM_OK)
         {
             result = CURLE_FAILED_INIT;
             break;
@@ -246,7 +247,7 @@ int CurlHttpClient::run(void* handle)
         if (running == 0)
         {
             int left = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+            while (CURLMsg* message = curlLib().multiInfoRead(multi, &left))
                 if (message->msg == CURLMSG_DONE)
                     result = message->data.result;
             break;
@@ -257,10 +258,10 @@ int CurlHttpClient::run(void* handle)
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, kAbortPollMs, nullptr);
+        curlLib().multiPoll(multi, nullptr, 0, kAbortPollMs, nullptr);
     }
-    curl_multi_remove_handle(multi, curl);
-    curl_multi_cleanup(multi);
+    curlLib().multiRemoveHandle(multi, curl);
+    curlLib().multiCleanup(multi);
     return static_cast<int>(result);
 }
 
@@ -281,7 +282,13 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     m_tooLarge = false;
     m_redirectRefused = false;
 
-    CURL* curl = curl_easy_init();
+    if (!CurlLibrary::get())
+    {
+        m_errorText = "the HTTP library libcurl.so.4 cannot be opened";
+        m_sink = nullptr;
+        return false;
+    }
+    CURL* curl = curlLib().easyInit();
     if (!curl)
     {
         m_errorText = "cannot create a transfer";
@@ -300,85 +307,85 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     m_originScheme.clear();
     m_originHost.clear();
     m_originPort.clear();
-    if (CURLU* origin = curl_url())
+    if (CURLU* origin = curlLib().url())
     {
-        if (curl_url_set(origin, CURLUPART_URL, urlText.c_str(), 0) == CURLUE_OK)
+        if (curlLib().urlSet(origin, CURLUPART_URL, urlText.c_str(), 0) == CURLUE_OK)
             Callbacks::partsOf(origin, m_originScheme, m_originHost, m_originPort);
-        curl_url_cleanup(origin);
+        curlLib().urlCleanup(origin);
     }
 
-    curl_easy_setopt(curl, CURLOPT_URL, urlText.c_str());
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, m_followLocation ? 1L : 0L);
+    curlLib().easySetopt(curl, CURLOPT_URL, urlText.c_str());
+    curlLib().easySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curlLib().easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curlLib().easySetopt(curl, CURLOPT_FOLLOWLOCATION, m_followLocation ? 1L : 0L);
     // A redirect loop would otherwise run as fast as the server answers.
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curlLib().easySetopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     // Only web addresses: a redirect must not lead to file:// or another scheme.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curlLib().easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     // What came over https never goes on over plain http.
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, m_originScheme == "https" ? "https" : "http,https");
+    curlLib().easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, m_originScheme == "https" ? "https" : "http,https");
     // A size announced above the limit ends the transfer before its body.
     if (m_maxBodyBytes > 0)
-        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+        curlLib().easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_maxBodyBytes));
+    curlLib().easySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curlLib().easySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     const std::string caFile = m_caFile.utf8_string();
     if (!caFile.empty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+        curlLib().easySetopt(curl, CURLOPT_CAINFO, caFile.c_str());
     if (!userAgent.empty())
-        curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+        curlLib().easySetopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
     if (!username.empty() || !password.empty())
     {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, username.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
+        curlLib().easySetopt(curl, CURLOPT_USERNAME, username.c_str());
+        curlLib().easySetopt(curl, CURLOPT_PASSWORD, password.c_str());
+        curlLib().easySetopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
     }
     if (m_useProxy)
     {
         if (!proxyHost.empty())
-            curl_easy_setopt(curl, CURLOPT_PROXY, proxyHost.c_str());
+            curlLib().easySetopt(curl, CURLOPT_PROXY, proxyHost.c_str());
         if (m_proxyPort > 0)
-            curl_easy_setopt(curl, CURLOPT_PROXYPORT, m_proxyPort);
+            curlLib().easySetopt(curl, CURLOPT_PROXYPORT, m_proxyPort);
         if (!proxyUserPwd.empty())
-            curl_easy_setopt(curl, CURLOPT_PROXYUSERPWD, proxyUserPwd.c_str());
+            curlLib().easySetopt(curl, CURLOPT_PROXYUSERPWD, proxyUserPwd.c_str());
     }
     if (m_connectTimeout > 0)
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, m_connectTimeout);
+        curlLib().easySetopt(curl, CURLOPT_CONNECTTIMEOUT, m_connectTimeout);
     if (m_lowSpeedTime > 0)
     {
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, m_lowSpeedTime);
+        curlLib().easySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+        curlLib().easySetopt(curl, CURLOPT_LOW_SPEED_TIME, m_lowSpeedTime);
     }
     if (m_totalTimeout > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, m_totalTimeout);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Callbacks::body);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Callbacks::progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+        curlLib().easySetopt(curl, CURLOPT_TIMEOUT, m_totalTimeout);
+    curlLib().easySetopt(curl, CURLOPT_WRITEFUNCTION, &Callbacks::body);
+    curlLib().easySetopt(curl, CURLOPT_WRITEDATA, this);
+    curlLib().easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curlLib().easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &Callbacks::progress);
+    curlLib().easySetopt(curl, CURLOPT_XFERINFODATA, this);
     // Ours first, for the redirections; it hands every line on. libcurl bounds the headers.
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &Callbacks::header);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    curlLib().easySetopt(curl, CURLOPT_HEADERFUNCTION, &Callbacks::header);
+    curlLib().easySetopt(curl, CURLOPT_HEADERDATA, this);
 
     curl_mime* form = nullptr;
     if (isPost)
     {
-        form = curl_mime_init(curl);
+        form = curlLib().mimeInit(curl);
         for (const FormPart& part : m_formParts)
         {
-            curl_mimepart* mimePart = curl_mime_addpart(form);
-            curl_mime_name(mimePart, part.name.c_str());
+            curl_mimepart* mimePart = curlLib().mimeAddpart(form);
+            curlLib().mimeName(mimePart, part.name.c_str());
             if (part.isFile)
-                curl_mime_filedata(mimePart, part.value.c_str());
+                curlLib().mimeFiledata(mimePart, part.value.c_str());
             else
-                curl_mime_data(mimePart, part.value.data(), part.value.size());
+                curlLib().mimeData(mimePart, part.value.data(), part.value.size());
         }
-        curl_easy_setopt(curl, CURLOPT_MIMEPOST, form);
+        curlLib().easySetopt(curl, CURLOPT_MIMEPOST, form);
     }
 
     const CURLcode result = static_cast<CURLcode>(run(curl));
     long code = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+    curlLib().easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &code);
     m_responseCode = code;
     m_failure = Callbacks::failureOf(result, m_aborted);
     const bool redirected = m_status >= 300 && m_status <= 399;
@@ -396,9 +403,9 @@ bool CurlHttpClient::perform(const wxString& url, const BodySink& sink, bool isP
     else if (result != CURLE_OK)
         // libcurl may quote the address; its user info stays out of every text shown or logged.
         m_errorText = AddressText::withoutUserInfo(errorBuffer[0] ? wxString::FromUTF8(errorBuffer)
-                                                                  : wxString::FromUTF8(curl_easy_strerror(result)));
-    curl_mime_free(form);
-    curl_easy_cleanup(curl);
+                                                                  : wxString::FromUTF8(curlLib().easyStrerror(result)));
+    curlLib().mimeFree(form);
+    curlLib().easyCleanup(curl);
     m_handle = nullptr;
     m_sink = nullptr;
     if (m_flags & FLAG_BEGIN_END)
@@ -434,8 +441,8 @@ bool CurlHttpClient::onHeaderLine(const char* data, size_t size)
 bool CurlHttpClient::mayFollow(const std::string& location)
 {
     const char* current = nullptr;
-    curl_easy_getinfo(static_cast<CURL*>(m_handle), CURLINFO_EFFECTIVE_URL, &current);
-    CURLU* target = curl_url();
+    curlLib().easyGetinfo(static_cast<CURL*>(m_handle), CURLINFO_EFFECTIVE_URL, &current);
+    CURLU* target = curlLib().url();
     if (!target)
         return true;
     std::string currentScheme;
@@ -444,14 +451,14 @@ bool CurlHttpClient::mayFollow(const std::string& location)
     std::string port;
     char* whole = nullptr;
     // Relative to the address that answered, as libcurl resolves it.
-    const bool read = current && curl_url_set(target, CURLUPART_URL, current, 0) == CURLUE_OK &&
+    const bool read = current && curlLib().urlSet(target, CURLUPART_URL, current, 0) == CURLUE_OK &&
                       Callbacks::partsOf(target, currentScheme, host, port) &&
-                      curl_url_set(target, CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+                      curlLib().urlSet(target, CURLUPART_URL, location.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
                       Callbacks::partsOf(target, scheme, host, port) &&
-                      curl_url_get(target, CURLUPART_URL, &whole, 0) == CURLUE_OK;
+                      curlLib().urlGet(target, CURLUPART_URL, &whole, 0) == CURLUE_OK;
     const wxString shown = whole ? AddressText::withoutUserInfo(wxString::FromUTF8(whole)) : wxString();
-    curl_free(whole);
-    curl_url_cleanup(target);
+    curlLib().free(whole);
+    curlLib().urlCleanup(target);
     // What libcurl cannot read it does not follow either.
     if (!read)
         return true;

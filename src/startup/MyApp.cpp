@@ -47,11 +47,13 @@
 #include <wx/socket.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
 #include <wx/timer.h>
 
 #include <algorithm>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 
 namespace
 {
@@ -130,6 +132,8 @@ bool showsOn(const wxRect& window, const wxRect& display)
 }
 }
 
+bool MyApp::s_glProbeDisabled = false;
+
 MyApp::MyApp()
 {
     m_startWatch.Start();
@@ -141,6 +145,9 @@ bool MyApp::OnInit()
     // windowed one; never the toolkit's own target, which holds lines for a box.
     Logger::initStartupLog();
     m_startWatch.Start();
+    // The toolkit has read it with the display.
+    if (s_glProbeDisabled)
+        wxUnsetEnv("GDK_GL");
     wxSocketBase::Initialize();
     QuorContext::createInstance();
     BitmapCanvasParentBase::initDefaultTheme(-1);
@@ -170,9 +177,9 @@ bool MyApp::OnInit()
     SetSignalHandler(SIGINT, onTerminateSignal);
 
     const wxString helpDir = DirHelper::getDir(DirHelper::DIR_HELP, true);
-    HelpHelper::addEmbeddedBook(helpDir + "quortune.hhp");
-    HelpHelper::addEmbeddedBook(helpDir + "dialogs/dialogs.hhp");
-    HelpHelper::addBook(helpDir + "../help2/quortune.hhp");
+    HelpHelper::addEmbeddedBookWhenUsed(helpDir + "quortune.hhp");
+    HelpHelper::addEmbeddedBookWhenUsed(helpDir + "dialogs/dialogs.hhp");
+    HelpHelper::addBookWhenUsed(helpDir + "../help2/quortune.hhp");
 
     ConfigBase::registerConfigFiles();
     // The settings code reads the display through this.
@@ -234,6 +241,7 @@ void MyApp::finishStartup()
 {
     delete m_splashFrame;
     m_splashFrame = nullptr;
+    Bind(wxEVT_IDLE, &MyApp::reportWindowUp, this);
     // Through the main window's own close, so the windowed program still asks, unless the
     // close came from outside.
     if (!m_closeRequested || !m_mainFrame)
@@ -246,6 +254,24 @@ void MyApp::finishStartup()
     }
     m_mainFrame->Close(false);
     wxWakeUpIdle();
+}
+
+void MyApp::reportWindowUp(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!m_mainFrame || !m_mainFrame->IsShownOnScreen())
+        return;
+    Unbind(wxEVT_IDLE, &MyApp::reportWindowUp, this);
+    // Left out of the start; read before the user can ask for help.
+    CallAfter([] { HelpHelper::readWaitingBooks(); });
+    const long ms = m_sinceCreated.Time();
+    Logger::logMessage(0, "MyApp: the main window is up %ld ms after the program object", ms);
+    if (wxGetenv("TUNEBENCH_START_REPORT"))
+    {
+        std::fprintf(stderr, "start: main window up at %lld us, %ld ms after the program object\n",
+                     static_cast<long long>(wxGetUTCTimeUSec().GetValue()), ms);
+        std::fflush(stderr);
+    }
 }
 
 void MyApp::closeFromOutside()

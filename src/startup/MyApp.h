@@ -66,6 +66,9 @@ public:
     // had closed it and confirmed.
     void closeFromOutside();
 
+    // Set by main when it turned the toolkit's GL visual probe off for the start.
+    static bool s_glProbeDisabled;
+
     // How long a handled key locks out the keys and menu commands it may produce again.
     static constexpr int kKeyLockMs = 500;
 
@@ -80,6 +83,10 @@ private:
     // The last step of the start-up, from the event loop: takes the splash away and carries
     // out a close asked for while starting.
     void finishStartup();
+    // Logs, once the loop first idles with the main window up, how long the start took (with
+    // TUNEBENCH_START_REPORT set on standard error too, for the start benchmark), then reads
+    // what the start left for later.
+    void reportWindowUp(wxIdleEvent& event);
     bool keyLocked() const;
     void lockKeys();
     // Locks the keys unless they are locked already; false then, so that a held key acts once.
@@ -94,6 +101,8 @@ private:
     wxStopWatch m_boxWait;
     bool m_waitingForBox = false;
     wxStopWatch m_startWatch;
+    // Runs from the program object on, unlike the run time, which starts again in OnInit.
+    wxStopWatch m_sinceCreated;
 };
 
 wxDECLARE_APP(MyApp);

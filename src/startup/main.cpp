@@ -2,6 +2,7 @@
 #include "common/BuildVariant.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
@@ -18,5 +19,11 @@ int main(int argc, char** argv)
         std::fputs(info.utf8_str().data(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    // The toolkit probes the GL visuals on the first start on a display (the rest take them
+    // from the display): the software GL's compiler, some 50 MB resident and a tenth of a
+    // second. Our GL views choose their own visuals. Taken back in OnInit, so programs we
+    // start keep the toolkit's default; a value the user set stays.
+    if (!std::getenv("GDK_GL") && setenv("GDK_GL", "disable", 0) == 0)
+        MyApp::s_glProbeDisabled = true;
     return wxEntry(argc, argv);
 }

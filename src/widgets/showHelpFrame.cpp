@@ -1,11 +1,11 @@
 #include "widgets/showHelpFrame.h"
 
 #include "common/Logger.h"
+#include "widgets/WebViewLoader.h"
 
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
-#include <wx/webview.h>
 
 wxFrame* showHelpFrame(const wxString& pagePath)
 {
@@ -14,7 +14,7 @@ wxFrame* showHelpFrame(const wxString& pagePath)
     // A path becomes a file address; an address (a page with its anchor) is taken as it is.
     const bool isUrl = pagePath.StartsWith("file:") || pagePath.StartsWith("http:") || pagePath.StartsWith("https:");
     const wxString url = isUrl ? pagePath : wxFileSystem::FileNameToURL(wxFileName(pagePath));
-    if (!wxWebView::New(frame, wxID_ANY, url))
+    if (!WebViewLoader::create(frame, wxID_ANY, url))
         Logger::logMessage(0, "showHelpFrame(): no browser view available");
     return frame;
 }
