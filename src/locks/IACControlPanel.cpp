@@ -80,10 +80,7 @@ void IACControlPanel::createControls()
     addIdleSettingsWarning(column, wxColour(200, 0, 0));
     column->Add(new wxStaticText(this, wxID_ANY, "NOTE: See help - especially if experiencing oscillation"), 0,
                 wxALL | wxEXPAND, 5);
-    m_missingText = new wxStaticText(this, wxID_ANY, wxEmptyString);
-    m_missingText->SetForegroundColour(wxColour(200, 0, 0));
-    m_missingText->Hide();
-    column->Add(m_missingText, 0, wxALL | wxEXPAND, 5);
+    addMissingValuesLine(column);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_APPLY, "Send"), 0, wxALL, 5);
     buttons->Add(0, 0, 1, 0, 0);
@@ -101,12 +98,9 @@ void IACControlPanel::createControls()
 
 void IACControlPanel::showMissing(const wxString& names)
 {
-    m_missingText->SetLabel("The loaded description has no live value " + names +
-                            ": the idle control cannot run with this firmware.");
-    m_missingText->Show();
+    showMissingValues(names);
     m_stopButton->Enable(false);
     m_startButton->Enable(true);
-    Layout();
 }
 
 void IACControlPanel::OnEnter(wxCommandEvent& event)

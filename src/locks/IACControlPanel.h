@@ -6,7 +6,6 @@
 
 class IACControl;
 class wxButton;
-class wxStaticText;
 class wxTextCtrl;
 
 // The idle-speed controller's panel: a plain idle-air lock (Send), the controller's target
@@ -43,9 +42,6 @@ public:
     wxTextCtrl* getDifferentialText() const { return m_differentialText; }
     wxButton* getStartButton() const { return m_startButton; }
     wxButton* getStopButton() const { return m_stopButton; }
-    // Says which live values the description lacks once the controller stopped for them;
-    // hidden until then.
-    wxStaticText* getMissingText() const { return m_missingText; }
 
 private:
     void createControls();
@@ -57,6 +53,5 @@ private:
     wxTextCtrl* m_differentialText = nullptr;
     wxButton* m_startButton = nullptr;
     wxButton* m_stopButton = nullptr;
-    wxStaticText* m_missingText = nullptr;
     std::unique_ptr<IACControl> m_control;
 };

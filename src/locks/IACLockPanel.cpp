@@ -28,6 +28,7 @@ IACLockPanel::IACLockPanel(wxWindow* parent, CommandRequestBase* requester)
     grid->Add(new wxStaticText(this, wxID_ANY, "1/min"), 0, wxALL | wxEXPAND, 5);
     column->Add(grid, 0, wxALL | wxEXPAND, 0);
     addIdleSettingsWarning(column, wxColour(255, 0, 0));
+    addMissingValuesLine(column);
     addSendAndClose(column);
     finishLayout(column);
 }
@@ -46,6 +47,10 @@ IACLockPanel::~IACLockPanel()
 void IACLockPanel::setIACControl(IACControl* control)
 {
     m_control.reset(control);
+    if (m_control)
+        // Told inside the live-data walk: the window changes after it.
+        m_control->setMissingListener(
+            [this](const wxString& names) { CallAfter([this, names] { showMissingValues(names); }); });
 }
 
 bool IACLockPanel::commandRequest(int value)

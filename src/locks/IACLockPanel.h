@@ -18,7 +18,8 @@ public:
     // Stops the controller, then sends 0.
     ~IACLockPanel() override;
 
-    // Owned from now on.
+    // Owned from now on; when it stops for live values the description lacks, the panel
+    // names them.
     void setIACControl(IACControl* control);
     IACControl* getIACControl() const { return m_control.get(); }
 

@@ -51,6 +51,28 @@ void LockPanelBase::addIdleSettingsWarning(wxSizer* column, const wxColour& colo
     column->Add(warning, 0, wxALL | wxEXPAND, 5);
 }
 
+void LockPanelBase::addMissingValuesLine(wxSizer* column)
+{
+    m_missingText = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_missingText->SetForegroundColour(wxColour(200, 0, 0));
+    m_missingText->Hide();
+    column->Add(m_missingText, 0, wxALL | wxEXPAND, 5);
+}
+
+void LockPanelBase::showMissingValues(const wxString& names)
+{
+    if (m_missingText == nullptr)
+        return;
+    m_missingText->SetLabel("The loaded description has no live value " + names +
+                            ": the idle control cannot run with this firmware.");
+    m_missingText->Show();
+    // The frame fitted itself to the panel without the line.
+    wxWindow* frame = wxGetTopLevelParent(this);
+    if (frame != nullptr && frame->GetSizer() != nullptr)
+        frame->GetSizer()->SetSizeHints(frame);
+    Layout();
+}
+
 void LockPanelBase::OnKillFocus(wxFocusEvent& event)
 {
     Logger::logMessage(0, "%s::OnKillFocus()", m_logName);

@@ -9,6 +9,7 @@ class wxColour;
 class wxCommandEvent;
 class wxFocusEvent;
 class wxKeyEvent;
+class wxStaticText;
 
 // What the lock panels share: Enter in any field and Send do the same, Close takes the lock
 // frame down, Tab is swallowed, losing the focus is only logged. A release that the device
@@ -28,6 +29,9 @@ public:
 
     // The text of the warning when a release did not go out; what names the lock.
     static wxString releaseWarningText(const wxString& what);
+    // Says which live values the loaded description lacks once the idle controller stopped for
+    // them; hidden until then, null in a panel without a controller.
+    wxStaticText* getMissingText() const { return m_missingText; }
 
 protected:
     // Hands the command over; false when it was not taken for sending (no controller, or
@@ -42,9 +46,14 @@ protected:
     void addSendAndClose(wxSizer* column);
     // The idle settings that can undo an idle lock, in the colour given.
     void addIdleSettingsWarning(wxSizer* column, const wxColour& colour);
+    // The hidden line that names the live values the idle controller cannot get.
+    void addMissingValuesLine(wxSizer* column);
+    // Shows that line for the names, joined with ", ".
+    void showMissingValues(const wxString& names);
 
     const wxString m_logName;
 
 private:
     CommandRequestBase* m_requester;
+    wxStaticText* m_missingText = nullptr;
 };

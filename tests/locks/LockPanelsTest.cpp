@@ -405,3 +405,26 @@ TEST_F(LockPanelsTest, IdleAirControlWithoutItsLiveValuesSaysSoInItsWindow)
     EXPECT_TRUE(panel->getStartButton()->IsEnabled());
     EXPECT_FALSE(panel->getStopButton()->IsEnabled());
 }
+
+TEST_F(LockPanelsTest, IdleAirLockWithoutItsLiveValuesSaysSoOnceInItsWindow)
+{
+    IACLockPanel* panel = iacLock();
+    ASSERT_NE(panel->getMissingText(), nullptr);
+    EXPECT_FALSE(panel->getMissingText()->IsShown());
+    panel->getValueText()->ChangeValue("120");
+    press(panel, wxID_APPLY);
+    ASSERT_TRUE(panel->getIACControl()->isRunning());
+    DoubleHash& values = *manager.getValueMap();
+    values["rpm"] = 900;
+    manager.pushValues();
+    ASSERT_TRUE(EventPump::until([&] { return panel->getMissingText()->IsShown(); }, 5000));
+    EXPECT_EQ(panel->getMissingText()->GetLabel(),
+              "The loaded description has no live value throttle, iacPos: the idle control cannot run with this "
+              "firmware.");
+    EXPECT_FALSE(panel->getIACControl()->isRunning());
+    EXPECT_EQ(manager.getUseCount("rpm"), 0) << "nothing is polled for the loop any more";
+    commands.taken.clear();
+    manager.pushValues();
+    EXPECT_TRUE(commands.taken.empty()) << "the lock stands as the user sent it";
+    EXPECT_LE(panel->GetParent()->GetSize().x, 1280);
+}
