@@ -3,6 +3,7 @@
 #include "common/DirHelper.h"
 #include "common/QuorContext.h"
 #include "drawing/wxAgg2.h"
+#include "realtime/RTDataMgrBase.h"
 #include "widgets/GaugeCarrierPanel.h"
 #include "widgets/GaugeProperties.h"
 #include "widgets/QuorControlBase.h"
@@ -10,6 +11,8 @@
 #include <wx/bitmap.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <memory>
 
@@ -65,4 +68,42 @@ GaugeCarrierPanel* CalibrationDialogParts::addGauge(wxWindow* parent, const wxSt
     carrier->SetMinSize(wxSize(carrierSize, carrierSize));
     carrier->SetSize(wxSize(carrierSize, carrierSize));
     return carrier;
+}
+
+wxString CalibrationDialogParts::requestKnown(RTDataMgrBase* manager, wxArrayString& watched)
+{
+    wxString missing;
+    if (manager == nullptr)
+        return missing;
+    for (size_t i = watched.size(); i-- > 0;)
+    {
+        manager->requestSymbol(watched[i]);
+        if (manager->getUseCount(watched[i]) > 0)
+            continue;
+        missing = missing.empty() ? watched[i] : watched[i] + ", " + missing;
+        watched.RemoveAt(i);
+    }
+    return missing;
+}
+
+wxStaticText* CalibrationDialogParts::addMissingLine(wxWindow* parent, wxSizer* sizer)
+{
+    auto* line = new wxStaticText(parent, wxID_ANY, wxEmptyString);
+    line->SetForegroundColour(wxColour(200, 0, 0));
+    line->Hide();
+    sizer->Add(line, 0, wxALL | wxEXPAND, 3);
+    return line;
+}
+
+wxString CalibrationDialogParts::missingText(const wxString& names)
+{
+    return "The loaded firmware description has no " + names + ": this window cannot show " +
+           (names.Contains(",") ? "them." : "it.");
+}
+
+void CalibrationDialogParts::showMissingLine(wxStaticText* line, const wxString& names, int width)
+{
+    line->SetLabel(missingText(names));
+    line->Wrap(width);
+    line->Show();
 }

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class GaugeCarrierPanel;
+class RTDataMgrBase;
 class wxBitmap;
+class wxSizer;
+class wxStaticText;
 class wxWindow;
 
 // What the calibration wizard and dialog share: the banner with its turned title and the
-// single live gauge whose context menu stays shut.
+// single live gauge whose context menu stays shut, and the line that names the live values the
+// loaded description lacks.
 class CalibrationDialogParts
 {
 public:
@@ -21,4 +26,14 @@ public:
     // the carrier carrierSize square. Right clicks on the gauge do nothing.
     static GaugeCarrierPanel* addGauge(wxWindow* parent, const wxString& symbol, const wxString& descriptor,
                                        int gaugeSize, int carrierSize);
+
+    // Requests every watched name and takes out of it those the manager did not count: its
+    // description lacks them, so asking again would bring nothing. Their names, joined with
+    // ", "; empty when all were counted.
+    static wxString requestKnown(RTDataMgrBase* manager, wxArrayString& watched);
+    // The hidden red line for missingText(), added to the sizer.
+    static wxStaticText* addMissingLine(wxWindow* parent, wxSizer* sizer);
+    static wxString missingText(const wxString& names);
+    // Shows the line with the text for the names, wrapped to the width given.
+    static void showMissingLine(wxStaticText* line, const wxString& names, int width);
 };

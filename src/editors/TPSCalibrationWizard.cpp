@@ -52,6 +52,8 @@ TPSCalibrationWizard::TPSCalibrationWizard(wxWindow* parent, STDataMgrFacade* st
     }
     Create(parent, wxID_ANY, kTpsWizardTitle, CalibrationDialogParts::loadBanner("TPS Calibration", 240));
 
+    m_watched.Add("tpsADC");
+    m_watched.Add("rpm");
     m_manager = rtDataMgr;
     rtDataMgr->setViewersChanged();
     setDataMgr(stDataMgr);
@@ -263,17 +265,27 @@ void TPSCalibrationWizard::registerSymbols()
 {
     if (m_manager == nullptr || m_symbolsRequested)
         return;
-    m_manager->requestSymbol("tpsADC");
-    m_manager->requestSymbol("rpm");
     m_symbolsRequested = true;
+    const wxString missing = CalibrationDialogParts::requestKnown(m_manager, m_watched);
+    if (missing.empty())
+        return;
+    m_missing = m_missing.empty() ? missing : m_missing + ", " + missing;
+    // Asked during the manager's walk, perhaps on its thread: the pages change after it.
+    CallAfter([this, missing] { showMissing(missing); });
+}
+
+void TPSCalibrationWizard::showMissing(const wxString& names)
+{
+    for (bool maximum : {true, false})
+        getReadingPage(maximum)->showMissing(names, m_watched.Index("tpsADC") == wxNOT_FOUND);
 }
 
 void TPSCalibrationWizard::unregisterSymbols()
 {
     if (m_manager == nullptr || !m_symbolsRequested)
         return;
-    m_manager->releaseSymbol("tpsADC");
-    m_manager->releaseSymbol("rpm");
+    for (const wxString& name : m_watched)
+        m_manager->releaseSymbol(name);
     m_symbolsRequested = false;
 }
 

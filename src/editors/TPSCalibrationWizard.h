@@ -3,6 +3,7 @@
 #include "realtime/RTDataViewerBase.h"
 #include "staticdata/STDataViewerBase.h"
 
+#include <wx/arrstr.h>
 #include <wx/wizard.h>
 
 #include <cstdint>
@@ -48,10 +49,14 @@ public:
     bool isInitialized() const { return m_initialized; }
     int getOriginalHigh() const { return m_origHigh; }
     int getOriginalLow() const { return m_origLow; }
+    // The live names the description lacks, joined with ", "; empty while none was found.
+    const wxString& getMissingSymbols() const { return m_missing; }
 
     // Live data: the raw reading for the pages, the engine speed for the engine check.
     void reserved() override {}
     void refresh(DoubleHash* values) override;
+    // A name the loaded description lacks is asked for once: the reading pages say so and it
+    // is never asked for again.
     void registerSymbols() override;
     void unregisterSymbols() override;
     void SetValueIdx(int /*index*/) override {}
@@ -71,6 +76,7 @@ private:
     void writeLimits(int high, int low);
     // True when the user may go on: the engine stands, or the user says so.
     bool engineStoppedOrAccepted();
+    void showMissing(const wxString& names);
 
     STDataMgrFacade* m_stDataMgr;
     RTDataMgrFacade* m_rtDataMgr;
@@ -88,4 +94,7 @@ private:
     double m_rpm = 0;
     bool m_engineAccepted = false;
     bool m_symbolsRequested = false;
+    // The live names still asked for.
+    wxArrayString m_watched;
+    wxString m_missing;
 };

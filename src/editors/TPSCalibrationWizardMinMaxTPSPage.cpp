@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +24,7 @@ TPSCalibrationWizardMinMaxTPSPage::TPSCalibrationWizardMinMaxTPSPage(wxWizard* w
     font.SetPointSize(12);
     instruction->SetFont(font);
     sizer->Add(instruction, 0, wxEXPAND | wxALL, 3);
+    m_missingText = CalibrationDialogParts::addMissingLine(this, sizer);
     if (rtDataMgr != nullptr)
     {
         m_manager = rtDataMgr;
@@ -39,6 +41,14 @@ TPSCalibrationWizardMinMaxTPSPage::~TPSCalibrationWizardMinMaxTPSPage()
 {
     m_carrier->unregisterWidgetIfActive();
     if (m_manager != nullptr)
+        m_manager->unregisterViewer(this);
+}
+
+void TPSCalibrationWizardMinMaxTPSPage::showMissing(const wxString& names, bool withoutReading)
+{
+    CalibrationDialogParts::showMissingLine(m_missingText, names, std::max(200, GetClientSize().x - 6));
+    Layout();
+    if (m_manager != nullptr && withoutReading)
         m_manager->unregisterViewer(this);
 }
 

@@ -48,6 +48,8 @@ WBO2CalibrationDialog::WBO2CalibrationDialog(wxWindow* parent, RTDataMgrFacade* 
       m_commands(commands),
       m_clock([] { return static_cast<long>(wxGetLocalTimeMillis().GetValue()); })
 {
+    m_watched.Add("stallO2");
+    m_watched.Add("rpm");
     if (rtDataMgr != nullptr)
     {
         m_manager = rtDataMgr;
@@ -120,6 +122,7 @@ void WBO2CalibrationDialog::createLayout()
     m_lastStatus = "Idle";
     statusRow->Add(m_status, 0, wxALL, 3);
     column->Add(statusRow, 0, wxALL, 3);
+    m_missingText = CalibrationDialogParts::addMissingLine(panel, column);
     column->Add(8, 8);
 
     auto* buttonRow = new wxBoxSizer(wxHORIZONTAL);
@@ -358,17 +361,31 @@ void WBO2CalibrationDialog::registerSymbols()
 {
     if (m_manager == nullptr || m_symbolsRequested)
         return;
-    m_manager->requestSymbol("stallO2");
-    m_manager->requestSymbol("rpm");
     m_symbolsRequested = true;
+    const wxString missing = CalibrationDialogParts::requestKnown(m_manager, m_watched);
+    if (missing.empty())
+        return;
+    m_missing = m_missing.empty() ? missing : m_missing + ", " + missing;
+    // Asked during the manager's walk, perhaps on its thread: the window changes after it.
+    CallAfter([this, missing] { showMissing(missing); });
+}
+
+void WBO2CalibrationDialog::showMissing(const wxString& names)
+{
+    wxWindow* panel = m_missingText->GetParent();
+    CalibrationDialogParts::showMissingLine(m_missingText, names, std::max(200, panel->GetClientSize().x - 6));
+    // The dialog fitted itself without the line.
+    panel->GetSizer()->SetSizeHints(panel);
+    GetSizer()->SetSizeHints(this);
+    Layout();
 }
 
 void WBO2CalibrationDialog::unregisterSymbols()
 {
     if (m_manager == nullptr || !m_symbolsRequested)
         return;
-    m_manager->releaseSymbol("stallO2");
-    m_manager->releaseSymbol("rpm");
+    for (const wxString& name : m_watched)
+        m_manager->releaseSymbol(name);
     m_symbolsRequested = false;
 }
 

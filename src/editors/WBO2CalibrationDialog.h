@@ -4,6 +4,7 @@
 #include "realtime/RTDataViewerBase.h"
 #include "staticdata/STDataViewerBase.h"
 
+#include <wx/arrstr.h>
 #include <wx/colour.h>
 #include <wx/dialog.h>
 
@@ -58,6 +59,10 @@ public:
     RTDataMgrFacade* getRTDataMgr() const { return m_rtDataMgr; }
     STDataMgrFacade* getSTDataMgr() const { return m_stDataMgr; }
     SymbolMgr* getSymbolMgr() const { return m_symbols; }
+    // The live names the description lacks, joined with ", "; empty while none was found.
+    const wxString& getMissingSymbols() const { return m_missing; }
+    // Hidden until a live name is found missing.
+    wxStaticText* getMissingText() const { return m_missingText; }
 
     enum ButtonIndex
     {
@@ -72,6 +77,8 @@ public:
     // Live data.
     void reserved() override {}
     void refresh(DoubleHash* values) override;
+    // A name the loaded description lacks is asked for once: the dialog says so and it is
+    // never asked for again.
     void registerSymbols() override;
     void unregisterSymbols() override;
     void SetValueIdx(int /*index*/) override {}
@@ -90,6 +97,7 @@ private:
     // True when the user may go on: the engine stands, or the user says so.
     bool engineStoppedOrAccepted();
     void showCalibrated();
+    void showMissing(const wxString& names);
     long now() const { return m_clock(); }
 
     RTDataMgrFacade* m_rtDataMgr;
@@ -112,4 +120,8 @@ private:
     double m_rpm = 0;
     bool m_engineAccepted = false;
     bool m_symbolsRequested = false;
+    // The live names still asked for.
+    wxArrayString m_watched;
+    wxString m_missing;
+    wxStaticText* m_missingText = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
@@ -374,4 +375,66 @@ TEST(TPSCalibrationWizardFieldsTest, AFieldReadsAsALimit)
                  {"99999999999999999999999", 255}};
     for (const auto& c : cases)
         EXPECT_EQ(TPSCalibrationWizardFinishedPage::readLimit(c.text), c.limit) << c.text;
+}
+
+TEST_F(TPSCalibrationWizardTest, LiveValuesTheDescriptionLacksAreNamedOnceAndNeverAskedForAgain)
+{
+    const std::string rpm = "rpm = scalar, U16, 2, \"rpm\", 1, 0, 0, 8000, 0\n";
+    const std::string tpsAdc = "tpsADC = scalar, U08, 6, \"ADC\", 1, 0, 0, 255, 0\n";
+    struct Case
+    {
+        std::string channels;
+        wxString missing;
+        wxString told;
+    };
+    const Case cases[] = {
+        {"", "tpsADC, rpm", "The loaded firmware description has no tpsADC, rpm: this window cannot show them."},
+        {rpm, "tpsADC", "The loaded firmware description has no tpsADC: this window cannot show it."},
+        {rpm + tpsAdc, "", ""},
+    };
+    describe(true);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.missing);
+        closeWizard();
+        ASSERT_FALSE(wizard);
+        // The filter of the live data is the loaded description's list of names.
+        MTConfigData liveDescription;
+        DescriptionText::read(liveDescription, "live.ini", "[OutputChannels]\n" + c.channels);
+        RTDataMgrFacade filtered(&liveDescription.getSymbolMgr());
+        wizard = new TPSCalibrationWizard(nullptr, &manager, &filtered, &data.getSymbolMgr());
+        wizard->ShowPage(wizard->getPage(0), true);
+        wizard->Show();
+        filtered.purgeViewers();
+        EventPump::forMs(20);
+        for (bool maximum : {true, false})
+        {
+            wxStaticText* line = wizard->getReadingPage(maximum)->getMissingText();
+            EXPECT_EQ(line->IsShown(), !c.told.empty()) << maximum;
+            wxString shown = line->GetLabel();
+            // Wrapped to the page: the line breaks stand for spaces.
+            shown.Replace("\n", " ");
+            EXPECT_EQ(shown, c.told) << maximum;
+        }
+        EXPECT_EQ(wizard->getMissingSymbols(), c.missing);
+        EXPECT_EQ(filtered.getUseCount("rpm"), c.channels.empty() ? 0 : 1);
+
+        // Even once the description has the names, a lacking one is not asked for again nor
+        // told again, and the pages no longer listen.
+        DescriptionText::read(liveDescription, "live.ini", "[OutputChannels]\n" + rpm + tpsAdc);
+        ASSERT_TRUE(liveDescription.getSymbolMgr().hasSymbol("tpsADC"));
+        filtered.unregisterViewer(wizard.get());
+        filtered.registerViewer(wizard.get());
+        filtered.purgeViewers();
+        EventPump::forMs(20);
+        EXPECT_EQ(filtered.getUseCount("tpsADC"), c.missing.empty() ? 1 : 0);
+        EXPECT_EQ(wizard->getMissingSymbols(), c.missing);
+        (*filtered.getValueMap())["tpsADC"] = 77;
+        filtered.pushValues();
+        EXPECT_EQ(wizard->getReadingPage(true)->getValue(), c.missing.empty() ? 77 : 255);
+        EXPECT_LE(wizard->GetSize().x, 1280);
+        EXPECT_LE(wizard->GetSize().y, 800);
+        closeWizard();
+        ASSERT_FALSE(wizard) << "gone before its live data";
+    }
 }

@@ -15,6 +15,7 @@
 #include <wx/button.h>
 #include <wx/settings.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 
 #include <memory>
 #include <string>
@@ -402,4 +403,57 @@ TEST(WBO2CalibrationAveragerTest, AveragesAndAutomaticJudgementsOnAFakeClock)
     automatic.clear();
     EXPECT_EQ(automatic.autoCalibrationReading(22, 1499), J::SETTLING);
     EXPECT_EQ(automatic.autoCalibrationReading(22, 1500), J::NO_AVERAGE);
+}
+
+TEST_F(WBO2CalibrationDialogTest, LiveValuesTheDescriptionLacksAreNamedOnceAndNeverAskedForAgain)
+{
+    const std::string rpm = "rpm = scalar, U16, 2, \"rpm\", 1, 0, 0, 8000, 0\n";
+    const std::string stallO2 = "stallO2 = scalar, U08, 6, \"%\", 0.1, 0, 0, 25, 1\n";
+    struct Case
+    {
+        std::string channels;
+        wxString missing;
+        wxString told;
+    };
+    const Case cases[] = {
+        {"", "stallO2, rpm", "The loaded firmware description has no stallO2, rpm: this window cannot show them."},
+        {rpm, "stallO2", "The loaded firmware description has no stallO2: this window cannot show it."},
+        {rpm + stallO2, "", ""},
+    };
+    open();
+    dialog.reset();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.missing);
+        // The filter of the live data is the loaded description's list of names.
+        MTConfigData liveDescription;
+        DescriptionText::read(liveDescription, "live.ini", "[OutputChannels]\n" + c.channels);
+        RTDataMgrFacade filtered(&liveDescription.getSymbolMgr());
+        dialog = std::make_unique<WBO2CalibrationDialog>(nullptr, &filtered, &manager, &data.getSymbolMgr(), &commands);
+        dialog->Show();
+        filtered.purgeViewers();
+        EventPump::forMs(20);
+        EXPECT_EQ(dialog->getMissingText()->IsShown(), !c.told.empty());
+        wxString shown = dialog->getMissingText()->GetLabel();
+        // Wrapped to the panel: the line breaks stand for spaces.
+        shown.Replace("\n", " ");
+        EXPECT_EQ(shown, c.told);
+        EXPECT_EQ(dialog->getMissingSymbols(), c.missing);
+        EXPECT_EQ(filtered.getUseCount("rpm"), c.channels.empty() ? 0 : 1);
+
+        // Even once the description has the names, a lacking one is not asked for again nor
+        // told again.
+        DescriptionText::read(liveDescription, "live.ini", "[OutputChannels]\n" + rpm + stallO2);
+        ASSERT_TRUE(liveDescription.getSymbolMgr().hasSymbol("stallO2"));
+        filtered.unregisterViewer(dialog.get());
+        filtered.registerViewer(dialog.get());
+        filtered.purgeViewers();
+        EventPump::forMs(20);
+        EXPECT_EQ(filtered.getUseCount("stallO2"), c.missing.empty() ? 1 : 0);
+        EXPECT_EQ(dialog->getMissingSymbols(), c.missing);
+        EXPECT_LE(dialog->GetSize().x, 1280);
+        EXPECT_LE(dialog->GetSize().y, 800);
+        dialog.reset();
+        EventPump::forMs(10);
+    }
 }
