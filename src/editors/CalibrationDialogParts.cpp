@@ -86,6 +86,21 @@ wxString CalibrationDialogParts::requestKnown(RTDataMgrBase* manager, wxArrayStr
     return missing;
 }
 
+wxString CalibrationDialogParts::takeAbsent(RTDataMgrBase* manager, wxArrayString& watched, const DoubleHash& values)
+{
+    wxString missing;
+    for (size_t i = watched.size(); i-- > 0;)
+    {
+        if (values.find(watched[i]) != values.end())
+            continue;
+        if (manager != nullptr)
+            manager->releaseSymbol(watched[i]);
+        missing = missing.empty() ? watched[i] : watched[i] + ", " + missing;
+        watched.RemoveAt(i);
+    }
+    return missing;
+}
+
 wxStaticText* CalibrationDialogParts::addMissingLine(wxWindow* parent, wxSizer* sizer)
 {
     auto* line = new wxStaticText(parent, wxID_ANY, wxEmptyString);

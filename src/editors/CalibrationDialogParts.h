@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/DoubleHash.h"
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -31,6 +33,10 @@ public:
     // description lacks them, so asking again would bring nothing. Their names, joined with
     // ", "; empty when all were counted.
     static wxString requestKnown(RTDataMgrBase* manager, wxArrayString& watched);
+    // The same for live values that lack watched names although they were asked for (a
+    // manager without a filter counts every name, and its input leaves out what the
+    // description does not have): they are released and taken out.
+    static wxString takeAbsent(RTDataMgrBase* manager, wxArrayString& watched, const DoubleHash& values);
     // The hidden red line for missingText(), added to the sizer.
     static wxStaticText* addMissingLine(wxWindow* parent, wxSizer* sizer);
     static wxString missingText(const wxString& names);

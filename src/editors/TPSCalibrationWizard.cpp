@@ -256,6 +256,9 @@ void TPSCalibrationWizard::refresh(DoubleHash* values)
 {
     if (values == nullptr)
         return;
+    // Only once asked for are the names in the values.
+    if (m_symbolsRequested)
+        tellMissing(CalibrationDialogParts::takeAbsent(m_manager, m_watched, *values));
     auto found = values->find("rpm");
     if (found != values->end())
         m_rpm = found->second;
@@ -266,18 +269,20 @@ void TPSCalibrationWizard::registerSymbols()
     if (m_manager == nullptr || m_symbolsRequested)
         return;
     m_symbolsRequested = true;
-    const wxString missing = CalibrationDialogParts::requestKnown(m_manager, m_watched);
+    tellMissing(CalibrationDialogParts::requestKnown(m_manager, m_watched));
+}
+
+void TPSCalibrationWizard::tellMissing(const wxString& missing)
+{
     if (missing.empty())
         return;
     m_missing = m_missing.empty() ? missing : m_missing + ", " + missing;
-    // Asked during the manager's walk, perhaps on its thread: the pages change after it.
-    CallAfter([this, missing] { showMissing(missing); });
-}
-
-void TPSCalibrationWizard::showMissing(const wxString& names)
-{
-    for (bool maximum : {true, false})
-        getReadingPage(maximum)->showMissing(names, m_watched.Index("tpsADC") == wxNOT_FOUND);
+    const bool withoutReading = m_watched.Index("tpsADC") == wxNOT_FOUND;
+    // Found during the manager's walk, perhaps on its thread: the pages change after it.
+    CallAfter([this, missing, withoutReading] {
+        for (bool maximum : {true, false})
+            getReadingPage(maximum)->showMissing(missing, withoutReading);
+    });
 }
 
 void TPSCalibrationWizard::unregisterSymbols()

@@ -76,7 +76,8 @@ private:
     void writeLimits(int high, int low);
     // True when the user may go on: the engine stands, or the user says so.
     bool engineStoppedOrAccepted();
-    void showMissing(const wxString& names);
+    // Says once on the reading pages which live names the description lacks.
+    void tellMissing(const wxString& missing);
 
     STDataMgrFacade* m_stDataMgr;
     RTDataMgrFacade* m_rtDataMgr;

@@ -324,6 +324,9 @@ void WBO2CalibrationDialog::refresh(DoubleHash* values)
 {
     if (values == nullptr)
         return;
+    // Only once asked for are the names in the values.
+    if (m_symbolsRequested)
+        tellMissing(CalibrationDialogParts::takeAbsent(m_manager, m_watched, *values));
     auto speed = values->find("rpm");
     if (speed != values->end())
         m_rpm = speed->second;
@@ -362,11 +365,15 @@ void WBO2CalibrationDialog::registerSymbols()
     if (m_manager == nullptr || m_symbolsRequested)
         return;
     m_symbolsRequested = true;
-    const wxString missing = CalibrationDialogParts::requestKnown(m_manager, m_watched);
+    tellMissing(CalibrationDialogParts::requestKnown(m_manager, m_watched));
+}
+
+void WBO2CalibrationDialog::tellMissing(const wxString& missing)
+{
     if (missing.empty())
         return;
     m_missing = m_missing.empty() ? missing : m_missing + ", " + missing;
-    // Asked during the manager's walk, perhaps on its thread: the window changes after it.
+    // Found during the manager's walk, perhaps on its thread: the window changes after it.
     CallAfter([this, missing] { showMissing(missing); });
 }
 

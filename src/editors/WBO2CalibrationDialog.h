@@ -97,6 +97,8 @@ private:
     // True when the user may go on: the engine stands, or the user says so.
     bool engineStoppedOrAccepted();
     void showCalibrated();
+    // Says once in the window which live names the description lacks.
+    void tellMissing(const wxString& missing);
     void showMissing(const wxString& names);
     long now() const { return m_clock(); }
 

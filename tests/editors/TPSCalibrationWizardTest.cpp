@@ -438,3 +438,27 @@ TEST_F(TPSCalibrationWizardTest, LiveValuesTheDescriptionLacksAreNamedOnceAndNev
         ASSERT_FALSE(wizard) << "gone before its live data";
     }
 }
+
+TEST_F(TPSCalibrationWizardTest, ALiveNameTheInputLeavesOutIsNamedOnceAndReleased)
+{
+    // The program's manager counts every name; its input leaves out what the description lacks.
+    describe(true);
+    closeWizard();
+    RTDataMgrFacade unfiltered;
+    wizard = new TPSCalibrationWizard(nullptr, &manager, &unfiltered, &data.getSymbolMgr());
+    wizard->Show();
+    unfiltered.purgeViewers();
+    EXPECT_EQ(unfiltered.getUseCount("tpsADC"), 1);
+    unfiltered.getValueMap()->erase("tpsADC");
+    for (int i = 0; i < 5; ++i)
+        unfiltered.pushValues();
+    EventPump::forMs(20);
+    EXPECT_EQ(wizard->getMissingSymbols(), "tpsADC");
+    wxString shown = wizard->getReadingPage(false)->getMissingText()->GetLabel();
+    shown.Replace("\n", " ");
+    EXPECT_EQ(shown, "The loaded firmware description has no tpsADC: this window cannot show it.");
+    EXPECT_EQ(unfiltered.getUseCount("tpsADC"), 0);
+    EXPECT_EQ(unfiltered.getUseCount("rpm"), 1) << "the engine check still listens";
+    closeWizard();
+    ASSERT_FALSE(wizard) << "gone before its live data";
+}

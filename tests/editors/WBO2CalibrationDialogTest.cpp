@@ -457,3 +457,29 @@ TEST_F(WBO2CalibrationDialogTest, LiveValuesTheDescriptionLacksAreNamedOnceAndNe
         EventPump::forMs(10);
     }
 }
+
+TEST_F(WBO2CalibrationDialogTest, ALiveNameTheInputLeavesOutIsNamedOnceAndReleased)
+{
+    // The program's manager counts every name; its input leaves out what the description lacks.
+    open();
+    dialog.reset();
+    RTDataMgrFacade unfiltered;
+    dialog = std::make_unique<WBO2CalibrationDialog>(nullptr, &unfiltered, &manager, &data.getSymbolMgr(), &commands);
+    dialog->Show();
+    unfiltered.purgeViewers();
+    EXPECT_EQ(unfiltered.getUseCount("stallO2"), 1);
+    unfiltered.getValueMap()->erase("stallO2");
+    press(WBO2CalibrationDialog::BUTTON_START);
+    for (int i = 0; i < 5; ++i)
+        unfiltered.pushValues();
+    EventPump::forMs(20);
+    EXPECT_EQ(dialog->getMissingSymbols(), "stallO2");
+    wxString shown = dialog->getMissingText()->GetLabel();
+    shown.Replace("\n", " ");
+    EXPECT_EQ(shown, "The loaded firmware description has no stallO2: this window cannot show it.");
+    EXPECT_TRUE(dialog->getMissingText()->IsShown());
+    EXPECT_EQ(unfiltered.getUseCount("stallO2"), 0);
+    EXPECT_EQ(unfiltered.getUseCount("rpm"), 1) << "the engine check still listens";
+    dialog.reset();
+    EventPump::forMs(10);
+}
