@@ -89,6 +89,9 @@ wxString CalibrationDialogParts::requestKnown(RTDataMgrBase* manager, wxArrayStr
 wxString CalibrationDialogParts::takeAbsent(RTDataMgrBase* manager, wxArrayString& watched, const DoubleHash& values)
 {
     wxString missing;
+    // A map emptied for a new input says nothing until the manager fills it again.
+    if (values.empty())
+        return missing;
     for (size_t i = watched.size(); i-- > 0;)
     {
         if (values.find(watched[i]) != values.end())

@@ -35,7 +35,8 @@ public:
     static wxString requestKnown(RTDataMgrBase* manager, wxArrayString& watched);
     // The same for live values that lack watched names although they were asked for (a
     // manager without a filter counts every name, and its input leaves out what the
-    // description does not have): they are released and taken out.
+    // description does not have): they are released and taken out. An empty map tells
+    // nothing.
     static wxString takeAbsent(RTDataMgrBase* manager, wxArrayString& watched, const DoubleHash& values);
     // The hidden red line for missingText(), added to the sizer.
     static wxStaticText* addMissingLine(wxWindow* parent, wxSizer* sizer);

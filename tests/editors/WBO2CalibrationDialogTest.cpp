@@ -483,3 +483,21 @@ TEST_F(WBO2CalibrationDialogTest, ALiveNameTheInputLeavesOutIsNamedOnceAndReleas
     dialog.reset();
     EventPump::forMs(10);
 }
+
+TEST_F(WBO2CalibrationDialogTest, ValuesEmptiedForANewInputAreNotTakenForMissingNames)
+{
+    open();
+    dialog.reset();
+    RTDataMgrFacade unfiltered;
+    dialog = std::make_unique<WBO2CalibrationDialog>(nullptr, &unfiltered, &manager, &data.getSymbolMgr(), &commands);
+    unfiltered.purgeViewers();
+    // Choosing an input empties the map until the next purge.
+    unfiltered.getValueMap()->clear();
+    unfiltered.pushValues();
+    EventPump::forMs(20);
+    EXPECT_TRUE(dialog->getMissingSymbols().empty());
+    EXPECT_FALSE(dialog->getMissingText()->IsShown());
+    EXPECT_EQ(unfiltered.getUseCount("stallO2"), 1);
+    dialog.reset();
+    EventPump::forMs(10);
+}
