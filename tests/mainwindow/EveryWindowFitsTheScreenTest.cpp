@@ -33,14 +33,12 @@ struct MenuRow
 {
     const char* menu;
     const char* row;
-    // Opened at a size of its own that its content outgrows: only its place is checked.
-    bool ownSize = false;
 };
 
 const MenuRow kRows[] = {
     {"File", "Firmware Parameters"},
     {"File", "Password Protection"},
-    {"File", "Open Quor files advanced", true},
+    {"File", "Open Quor files advanced"},
     {"File", "Select ECU from database..."},
     {"File", "Firmware Info"},
     {"View", "Gauge Groups Editor"},
@@ -57,7 +55,7 @@ const MenuRow kRows[] = {
     {"Tools", "IAC Lock"},
     {"Tools", "IAC Control"},
     {"Tools", "Tachometer Lock"},
-    {"Tools", "Play Trigger", true},
+    {"Tools", "Play Trigger"},
     {"Tools", "Analyze/record trigger log"},
     {"Tools", "Firmware web tool"},
     {"Tools", "QuorLog to csv Converter"},
@@ -187,15 +185,14 @@ void clippedContent(wxWindow* w, std::string& out)
 }
 
 // The screen, the window's rectangle on it and what of its content is cut; empty when it fits.
-std::string misfit(wxTopLevelWindow* w, bool placeOnly = false)
+std::string misfit(wxTopLevelWindow* w)
 {
     const wxRect screen = wxDisplay(0u).GetGeometry();
     std::string out;
     const wxRect r = w->GetScreenRect();
     if (!screen.Contains(r))
         out += "\n  at " + rectText(r) + " on the screen " + rectText(screen);
-    if (!placeOnly)
-        clippedContent(w, out);
+    clippedContent(w, out);
     return out;
 }
 
@@ -234,7 +231,7 @@ protected:
     }
 
     // Chooses the row and measures every window it opens, the modal ones through the hook.
-    void open(int item, const std::string& what, bool placeOnly = false)
+    void open(int item, const std::string& what)
     {
         SCOPED_TRACE(what);
         std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
@@ -242,7 +239,7 @@ protected:
         hook.measure = [&](wxTopLevelWindow* w) {
             measured = true;
             ++windowsMeasured;
-            const std::string cut = misfit(w, placeOnly);
+            const std::string cut = misfit(w);
             EXPECT_TRUE(cut.empty()) << what << " opens \"" << w->GetTitle() << "\"" << cut;
         };
         command(item);
@@ -303,7 +300,7 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
             EXPECT_NE(item, wxNOT_FOUND) << row.menu << " > " << row.row << ", the menu holds:"
                                          << rowsOf(bar, row.menu);
             if (item != wxNOT_FOUND)
-                open(item, std::string(row.menu) + " > " + row.row, row.ownSize);
+                open(item, std::string(row.menu) + " > " + row.row);
         }
         // The windows of the description's menus.
         const UserMenuList& menus = MTConfigData::getGlobal()->m_userMenus;
