@@ -5,6 +5,7 @@
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "common/BuildVariant.h"
 #include "parsers/UserMenuList.h"
+#include "settings/SerialConfigDialog.h"
 
 #include "support/SampleK5Window.h"
 #include "support/StderrToFile.h"
@@ -330,5 +331,26 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
             complaints += line + "\n";
         }
     EXPECT_EQ(count, 0) << complaints;
+    EXPECT_TRUE(hook.unexpected.empty());
+}
+
+// The port question of a first start without a stored port, on the same screen: whole, its
+// content uncut and its title bar wide enough for the whole title.
+TEST_F(EveryWindowFitsTheScreenTest, ThePortQuestionOfAFirstStartFitsWithItsWholeTitle)
+{
+    ASSERT_TRUE(loaded && opened);
+    int asked = 0;
+    hook.measure = [&](wxTopLevelWindow* w) {
+        auto* setup = dynamic_cast<SerialConfigDialog*>(w);
+        if (setup == nullptr)
+            return;
+        ++asked;
+        EXPECT_EQ(w->GetTitle(), "Serial Port Setup");
+        EXPECT_EQ(misfit(w), "");
+        EXPECT_GE(w->GetSize().x, setup->titleWidth()) << "the title bar cuts the title";
+    };
+    startWithSettings("timeout=200\n[gps]\nenabled=0\n");
+    hook.measure = nullptr;
+    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(hook.unexpected.empty());
 }
