@@ -1,6 +1,7 @@
 #include "filebrowser/FileOpenDlg.h"
 
 #include "bitmapcanvas/InfoWindow.h"
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/DirHelper.h"
 #include "common/FileDialogSettingsSQL.h"
 #include "common/GeneralEvent.h"
@@ -283,6 +284,9 @@ void FileOpenDlg::createControls(wxWindow* parent, const wxString& title)
 
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
     m_list = new FileListCtrl(this, ID_LIST);
+    // The list scrolls and its columns are fitted to its width: their sum, its best size,
+    // would make every fit wider than the last.
+    m_list->SetMinSize(wxSize(200, 100));
     middle->Add(m_list, 1, wxEXPAND | wxALL, 5);
     m_previewPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL);
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
@@ -302,11 +306,10 @@ void FileOpenDlg::createControls(wxWindow* parent, const wxString& title)
     m_previewPanel->Hide();
 
     SetSizer(main);
-    main->Fit(this);
-    // GTK's controls fit wider and taller than the default size, so the fitted size cannot
-    // be the minimum: the default and stored sizes would not apply.
-    SetMinSize(wxSize(320, 240));
     SetSize(size);
+    // GTK's look-in row and buttons need more than the default size: it grows to them, a
+    // stored size too, rather than cutting the buttons off.
+    ScreenFit::fitContent(this);
 
     Bind(wxEVT_SIZE, &FileOpenDlg::OnSize, this);
     Bind(wxEVT_CLOSE_WINDOW, &FileOpenDlg::OnCloseWindow, this);

@@ -4,6 +4,10 @@
 #include "common/Logger.h"
 #include "settings/SerialConfigPanel.h"
 
+#include <wx/font.h>
+
+#include <algorithm>
+
 SerialConfigDialog::SerialConfigDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Serial Port Setup", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
 {
@@ -21,8 +25,24 @@ SerialConfigDialog::~SerialConfigDialog()
 void SerialConfigDialog::createPanel()
 {
     m_panel = new SerialConfigPanel(this);
+    // A title bar ellipsizes a title wider than its window ("Seria… etup"): the panel is
+    // widened until the window holds the title.
+    const int frameWidth = GetSize().x - GetClientSize().x;
+    const wxSize panel = m_panel->GetSize();
+    m_panel->SetSize(std::max(panel.x, titleWidth() - frameWidth), panel.y);
     SetClientSize(m_panel->GetSize());
     SetMinSize(GetSize());
+}
+
+int SerialConfigDialog::titleWidth() const
+{
+    // Title bars draw their text bold, beside the window's icon and its close box.
+    wxFont bold = GetFont();
+    bold.MakeBold();
+    int width = 0;
+    int height = 0;
+    GetTextExtent(GetTitle(), &width, &height, nullptr, nullptr, &bold);
+    return width + FromDIP(kTitleBarButtons);
 }
 
 void SerialConfigDialog::OnCharHook(wxKeyEvent& event)

@@ -33,7 +33,10 @@ void SerialConfigPanel::createControls()
     box->Add(m_portText, 2, 0, 0);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->Add(new wxButton(this, ID_OK, "Ok"), 0, wxRIGHT, 5);
+    auto* ok = new wxButton(this, ID_OK, "Ok");
+    // Return in the port's field presses it.
+    ok->SetDefault();
+    buttons->Add(ok, 0, wxRIGHT, 5);
     buttons->Add(new wxButton(this, ID_CANCEL, "Cancel"), 0, 0, 0);
 
     auto* column = new wxBoxSizer(wxVERTICAL);

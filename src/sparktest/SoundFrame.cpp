@@ -1,5 +1,6 @@
 #include "sparktest/SoundFrame.h"
 
+#include "bitmapcanvas/ScreenFit.h"
 #include "common/BuildVariant.h"
 #include "common/Logger.h"
 #include "sparktest/AudioController.h"
@@ -61,6 +62,8 @@ SoundFrame::SoundFrame(wxWindow* parent, const wxString& title, int x, int y, Au
     Bind(wxEVT_MENU, &SoundFrame::OnAbout, this, wxID_ABOUT);
     for (int id : kViewerIds)
         Bind(wxEVT_MENU, &SoundFrame::OnAddSignalViewer, this, id);
+    // The panel's pages need more than the default size; cut, they hide the buttons.
+    ScreenFit::fitContent(this);
     Logger::logMessage(0, "SoundFrame::SoundFrame end");
 }
 

@@ -39,6 +39,7 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -222,16 +223,55 @@ TEST_F(FileBrowserTest, VolumesAreTheMountPointsUnderMediaAndMnt)
     EXPECT_TRUE(MountedVolumes::list(docs.file("none")).empty());
 }
 
-TEST_F(FileBrowserTest, SizeComesFromTheStoreAfterFittingAndADoubledSeparatorLosesOne)
+// The default 650 x 300 cut the look-in row and the buttons off: the dialog starts from the
+// default or stored size and grows to its content where that needs more, no further.
+TEST_F(FileBrowserTest, SizeComesFromTheStoreOrDefaultGrownWhereItWouldCutTheButtonsOff)
+{
+    const struct
+    {
+        wxSize stored;
+        wxSize start;
+    } rows[] = {
+        {wxSize(-1, -1), wxSize(650, 300)},
+        {wxSize(800, 500), wxSize(800, 500)},
+        {wxSize(1100, 600), wxSize(1100, 600)},
+        {wxSize(400, 200), wxSize(400, 200)},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.stored.x);
+        if (row.stored.x > 0)
+            FileDialogSettingsSQL::setDialogSize(row.stored);
+        FileOpenDlg dialog(nullptr, "Open QUOR related files", folder, 7);
+        dialog.Show();
+        EventPump::forMs(300);
+        const wxSize content = dialog.GetMinSize();
+        const wxSize size = dialog.GetSize();
+        EXPECT_EQ(size, wxSize(std::max(row.start.x, content.x), std::max(row.start.y, content.y)));
+        EXPECT_GE(dialog.GetClientSize().x, dialog.GetSizer()->GetMinSize().x);
+        EXPECT_GE(dialog.GetClientSize().y, dialog.GetSizer()->GetMinSize().y);
+        const wxRect client(dialog.GetClientSize());
+        for (wxButton* button : {dialog.getOpenButton(), dialog.getSeparateButton(), dialog.getCancelButton()})
+            EXPECT_TRUE(client.Contains(button->GetRect())) << button->GetLabel();
+        if (row.stored.x < 0)
+        {
+            EXPECT_GT(content.x, 650) << "the default size holds the content: nothing to grow";
+        }
+        if (row.stored.x == 1100)
+        {
+            EXPECT_EQ(size, wxSize(1100, 600)) << "a stored size that holds the content is kept";
+        }
+        dialog.Hide();
+    }
+}
+
+TEST_F(FileBrowserTest, ADoubledSeparatorLosesOneAndEscapeIsCancel)
 {
     {
         FileOpenDlg dialog(nullptr, "Open QUOR related files", folder + "/", 7);
-        EXPECT_EQ(dialog.GetSize(), wxSize(650, 300));
         EXPECT_EQ(dialog.getFolder(), folder);
     }
-    FileDialogSettingsSQL::setDialogSize(wxSize(800, 500));
     FileOpenDlg dialog(nullptr, "Open QUOR related files", folder, 7);
-    EXPECT_EQ(dialog.GetSize(), wxSize(800, 500));
     EXPECT_EQ(dialog.getFolder(), folder);
     EXPECT_EQ(dialog.getCancelButton()->GetLabel(), "Cancel");
     EXPECT_EQ(dialog.GetEscapeId(), FileOpenDlg::ID_CANCEL_BUTTON);
@@ -416,7 +456,8 @@ TEST_F(FileBrowserTest, NavigationAndTheEndingCodesSaveTheSettings)
         {"close box", [](FileOpenDlg& d) { d.Close(); }, wxID_CANCEL},
         {"activate", [](FileOpenDlg& d) { listEvent(d, wxEVT_LIST_ITEM_ACTIVATED, 1); }, wxID_OK},
     };
-    int width = 700;
+    // Widths that hold the content: a narrower one grows to it.
+    int width = 900;
     for (const Ending& e : endings)
     {
         SCOPED_TRACE(e.what);

@@ -5,6 +5,7 @@
 #include "bitmapcanvas/bcMessageDialog.h"
 #include "common/BuildVariant.h"
 #include "parsers/UserMenuList.h"
+#include "settings/SerialConfigDialog.h"
 
 #include "support/SampleK5Window.h"
 #include "support/StderrToFile.h"
@@ -33,14 +34,12 @@ struct MenuRow
 {
     const char* menu;
     const char* row;
-    // Opened at a size of its own that its content outgrows: only its place is checked.
-    bool ownSize = false;
 };
 
 const MenuRow kRows[] = {
     {"File", "Firmware Parameters"},
     {"File", "Password Protection"},
-    {"File", "Open Quor files advanced", true},
+    {"File", "Open Quor files advanced"},
     {"File", "Select ECU from database..."},
     {"File", "Firmware Info"},
     {"View", "Gauge Groups Editor"},
@@ -57,7 +56,7 @@ const MenuRow kRows[] = {
     {"Tools", "IAC Lock"},
     {"Tools", "IAC Control"},
     {"Tools", "Tachometer Lock"},
-    {"Tools", "Play Trigger", true},
+    {"Tools", "Play Trigger"},
     {"Tools", "Analyze/record trigger log"},
     {"Tools", "Firmware web tool"},
     {"Tools", "QuorLog to csv Converter"},
@@ -187,15 +186,14 @@ void clippedContent(wxWindow* w, std::string& out)
 }
 
 // The screen, the window's rectangle on it and what of its content is cut; empty when it fits.
-std::string misfit(wxTopLevelWindow* w, bool placeOnly = false)
+std::string misfit(wxTopLevelWindow* w)
 {
     const wxRect screen = wxDisplay(0u).GetGeometry();
     std::string out;
     const wxRect r = w->GetScreenRect();
     if (!screen.Contains(r))
         out += "\n  at " + rectText(r) + " on the screen " + rectText(screen);
-    if (!placeOnly)
-        clippedContent(w, out);
+    clippedContent(w, out);
     return out;
 }
 
@@ -234,7 +232,7 @@ protected:
     }
 
     // Chooses the row and measures every window it opens, the modal ones through the hook.
-    void open(int item, const std::string& what, bool placeOnly = false)
+    void open(int item, const std::string& what)
     {
         SCOPED_TRACE(what);
         std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
@@ -242,7 +240,7 @@ protected:
         hook.measure = [&](wxTopLevelWindow* w) {
             measured = true;
             ++windowsMeasured;
-            const std::string cut = misfit(w, placeOnly);
+            const std::string cut = misfit(w);
             EXPECT_TRUE(cut.empty()) << what << " opens \"" << w->GetTitle() << "\"" << cut;
         };
         command(item);
@@ -303,7 +301,7 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
             EXPECT_NE(item, wxNOT_FOUND) << row.menu << " > " << row.row << ", the menu holds:"
                                          << rowsOf(bar, row.menu);
             if (item != wxNOT_FOUND)
-                open(item, std::string(row.menu) + " > " + row.row, row.ownSize);
+                open(item, std::string(row.menu) + " > " + row.row);
         }
         // The windows of the description's menus.
         const UserMenuList& menus = MTConfigData::getGlobal()->m_userMenus;
@@ -333,5 +331,26 @@ TEST_F(EveryWindowFitsTheScreenTest, EveryWindowOpensOnTheScreenWithItsContentUn
             complaints += line + "\n";
         }
     EXPECT_EQ(count, 0) << complaints;
+    EXPECT_TRUE(hook.unexpected.empty());
+}
+
+// The port question of a first start without a stored port, on the same screen: whole, its
+// content uncut and its title bar wide enough for the whole title.
+TEST_F(EveryWindowFitsTheScreenTest, ThePortQuestionOfAFirstStartFitsWithItsWholeTitle)
+{
+    ASSERT_TRUE(loaded && opened);
+    int asked = 0;
+    hook.measure = [&](wxTopLevelWindow* w) {
+        auto* setup = dynamic_cast<SerialConfigDialog*>(w);
+        if (setup == nullptr)
+            return;
+        ++asked;
+        EXPECT_EQ(w->GetTitle(), "Serial Port Setup");
+        EXPECT_EQ(misfit(w), "");
+        EXPECT_GE(w->GetSize().x, setup->titleWidth()) << "the title bar cuts the title";
+    };
+    startWithSettings("timeout=200\n[gps]\nenabled=0\n");
+    hook.measure = nullptr;
+    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(hook.unexpected.empty());
 }

@@ -45,7 +45,9 @@ TEST_F(MainFramePlayTriggerTest, PlayTriggerOpensANewTriggerPlayFrameEachTime)
         EXPECT_EQ("Trigger play", sound->GetTitle());
         EXPECT_EQ(frame, sound->GetParent());
         EXPECT_TRUE(sound->IsShown());
-        EXPECT_EQ(wxSize(650, 590), sound->GetSize());
+        // From 650 x 590, grown where the panel needs more: cut, it hid its buttons.
+        const wxSize content = sound->GetMinSize();
+        EXPECT_EQ(wxSize(std::max(650, content.x), std::max(590, content.y)), sound->GetSize());
         EXPECT_EQ(wxPoint(50, 50), sound->GetPosition());
     }
     EXPECT_TRUE(boxes.shown.empty());

@@ -4,13 +4,18 @@
 #include "comm/SerialHelper.h"
 #include "settings/SerialConfigPanel.h"
 
+#include "bitmapcanvas/CanvasProbes.h"
 #include "support/DialogTestSupport.h"
+#include "support/EventPump.h"
 #include "support/LogCapture.h"
 #include "support/SettingsDir.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
+#include <wx/font.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <functional>
 #include <string>
@@ -155,7 +160,9 @@ TEST_F(SerialConfigDialogTest, CancelCloseBoxAndEscapeStoreNothing)
     }
 }
 
-TEST_F(SerialConfigDialogTest, IsAFixedSizeDialogAroundItsPanel)
+// The panel's own best size left the title bar room for "Seria… etup" only: the panel is
+// as high as it needs and as wide as the whole title needs.
+TEST_F(SerialConfigDialogTest, IsAFixedSizeDialogAroundItsPanelWideEnoughForItsWholeTitle)
 {
     hold("COM1", 9600, true);
     LogCapture log;
@@ -166,9 +173,16 @@ TEST_F(SerialConfigDialogTest, IsAFixedSizeDialogAroundItsPanel)
         EXPECT_TRUE(dialog.HasFlag(wxCLOSE_BOX));
         SerialConfigPanel* panel = dialog.getPanel();
         EXPECT_EQ(panel->GetParent(), &dialog);
-        EXPECT_EQ(dialog.GetClientSize(), panel->GetBestSize());
-        EXPECT_EQ(panel->GetSize(), panel->GetBestSize());
+        EXPECT_EQ(dialog.GetClientSize(), panel->GetSize());
+        EXPECT_EQ(panel->GetSize().y, panel->GetBestSize().y);
+        EXPECT_GE(panel->GetSize().x, panel->GetBestSize().x);
         EXPECT_EQ(dialog.GetMinSize(), dialog.GetSize());
+        wxFont bold = dialog.GetFont();
+        bold.MakeBold();
+        int title = 0;
+        dialog.GetTextExtent("Serial Port Setup", &title, nullptr, nullptr, nullptr, &bold);
+        EXPECT_GT(title, 60);
+        EXPECT_GE(dialog.GetSize().x, title + dialog.FromDIP(128)) << "no room for the whole title";
         // The name box takes two thirds of the row, the label the rest.
         dialog.Show();
         dialog.Layout();
@@ -177,4 +191,26 @@ TEST_F(SerialConfigDialogTest, IsAFixedSizeDialogAroundItsPanel)
     }
     EXPECT_EQ(log.countContaining("SerialConfigPanel dtor"), 1u);
     EXPECT_EQ(log.countContaining("SerialConfigDialog dtor"), 1u);
+}
+
+// Return in the port's field presses Ok, the default button: typed by real keys.
+TEST_F(SerialConfigDialogTest, ReturnInThePortFieldPressesOk)
+{
+    hold("COM1", 9600, true);
+    bool focused = false;
+    const int result = run([&](SerialConfigDialog& d) {
+        wxTextCtrl* field = d.getPanel()->getPortText();
+        EXPECT_EQ(d.GetDefaultItem(), d.FindWindow(SerialConfigPanel::ID_OK));
+        EXPECT_TRUE(CanvasProbes::focusFrame(&d));
+        field->SetFocus();
+        focused = EventPump::until([&] { return field->HasFocus(); }, 2000);
+        field->SelectAll();
+        wxUIActionSimulator keys;
+        keys.Text("/dev/ttyUSB1");
+        keys.Char(WXK_RETURN);
+    });
+    EXPECT_TRUE(focused) << "the field took no focus";
+    EXPECT_EQ(result, 4);
+    EXPECT_EQ(ecu->getPortName(), "/dev/ttyUSB1");
+    EXPECT_EQ(storedOnDisk("port"), "/dev/ttyUSB1");
 }

@@ -22,6 +22,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,7 +98,6 @@ TEST_F(SoundFrameTest, TheWindowedBuildHasTheFileMenuAroundTheAudioPanel)
     wxLog::FlushActive();
     EXPECT_TRUE(log.contains("SoundFrame::SoundFrame end"));
     EXPECT_EQ("Trigger play", frame->GetTitle());
-    EXPECT_EQ(wxSize(650, 590), frame->GetSize());
     EXPECT_TRUE(frame->HasFlag(wxFRAME_FLOAT_ON_PARENT));
     EXPECT_EQ((std::vector<std::string>{"&File: Get Pulse Train|Get Pulse Train, &Quit\tAlt-F4|Quit the application"}),
               menus(frame));
@@ -114,6 +114,29 @@ TEST_F(SoundFrameTest, TheWindowedBuildHasTheFileMenuAroundTheAudioPanel)
     EXPECT_TRUE(boxes.shown.empty());
     command(wxID_EXIT);
     EXPECT_TRUE(EventPump::until([&] { return frame.get() == nullptr; }, 5000));
+}
+
+// At 650 x 590 the panel's pages were cut and their buttons hidden: the frame starts from
+// that size and grows where its content needs more.
+TEST_F(SoundFrameTest, StartsFromItsDefaultSizeGrownWhereThatWouldHideThePanelsButtons)
+{
+    open(false);
+    EventPump::forMs(300);
+    const wxSize content = frame->GetMinSize();
+    EXPECT_GT(content.x, 0);
+    EXPECT_EQ(frame->GetSize(), wxSize(std::max(650, content.x), std::max(590, content.y)));
+    AudioPanel* panel = frame->getAudioPanel();
+    EXPECT_GE(panel->GetClientSize().x, panel->GetSizer()->GetMinSize().x);
+    EXPECT_GE(panel->GetClientSize().y, panel->GetSizer()->GetMinSize().y);
+    const wxRect client(frame->GetClientSize());
+    EXPECT_TRUE(client.Contains(panel->GetRect())) << panel->GetRect().width << "x" << panel->GetRect().height;
+    for (int id : {int(AudioPanel::ID_PLAY_BUTTON), int(AudioPanel::ID_STOP_BUTTON)})
+    {
+        wxWindow* button = frame->FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        const wxRect inPanel(panel->ScreenToClient(button->GetScreenPosition()), button->GetSize());
+        EXPECT_TRUE(wxRect(panel->GetClientSize()).Contains(inPanel)) << button->GetLabel();
+    }
 }
 
 TEST_F(SoundFrameTest, AboutNamesTheRunningToolkitAndPlatform)
