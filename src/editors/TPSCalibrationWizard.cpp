@@ -164,6 +164,15 @@ void TPSCalibrationWizard::OnPageChanging(wxWizardEvent& event)
         event.Veto();
         return;
     }
+    // Finish without a throttle reading would burn the pages' start values as the limits.
+    if (index == PAGE_FINISHED && m_manager != nullptr && m_watched.Index("tpsADC") == wxNOT_FOUND)
+    {
+        wxMessageBox("The loaded firmware description has no tpsADC: nothing was burned.\n\n"
+                     "Cancel to leave the limits as they were.",
+                     kTpsWizardTitle, wxOK | wxICON_ERROR, this);
+        event.Veto();
+        return;
+    }
     // Finish: a burn that cannot reach the ECU must not end the run as if it had.
     if (index == PAGE_FINISHED && !m_stDataMgr->isOnline())
     {

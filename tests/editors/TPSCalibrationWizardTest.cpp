@@ -328,6 +328,37 @@ TEST_F(TPSCalibrationWizardTest, FinishOfflineSaysSoAndBurnsNothing)
     EXPECT_EQ(value("tps_high", 0, 0), 230.0);
 }
 
+TEST_F(TPSCalibrationWizardTest, FinishWithoutTheThrottleReadingBurnsNothingSoTheStartValuesAreNeverTakenForLimits)
+{
+    describe(true);
+    closeWizard();
+    // The live data's filter is a description with engine speed but no throttle reading.
+    MTConfigData liveDescription;
+    DescriptionText::read(liveDescription, "live.ini",
+                          "[OutputChannels]\nrpm = scalar, U16, 2, \"rpm\", 1, 0, 0, 8000, 0\n");
+    RTDataMgrFacade filtered(&liveDescription.getSymbolMgr());
+    receiver.taken.clear();
+    wizard = new TPSCalibrationWizard(nullptr, &manager, &filtered, &data.getSymbolMgr());
+    wizard->ShowPage(wizard->getPage(0), true);
+    wizard->Show();
+    filtered.purgeViewers();
+    EventPump::forMs(20);
+    ASSERT_EQ(wizard->getMissingSymbols(), "tpsADC");
+    next();
+    next();
+    next();
+    ASSERT_EQ(wizard->getPageIndex(), 3);
+    ModalRecorder boxes(wxID_OK);
+    press(wxID_FORWARD);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].message.StartsWith("The loaded firmware description has no tpsADC: nothing was burned."));
+    EXPECT_EQ(burns(), 0);
+    EXPECT_TRUE(wizard->IsShown());
+    cancel();
+    EXPECT_EQ(value("tps_high", 0, 0), double(kStartHigh)) << "the limits as they were";
+    closeWizard();
+}
+
 TEST_F(TPSCalibrationWizardTest, ARunningEngineIsAskedAboutBeforeTheFirstWrite)
 {
     open();
