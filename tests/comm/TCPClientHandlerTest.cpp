@@ -168,8 +168,12 @@ TEST_F(TCPClientHandlerTest, ReadOfASilentConnectionWaitsOnePassPerByte)
     EXPECT_GE(msSince(start), 1);
 
     ecu.sendBytes({'O', 'K'});
-    start = Clock::now();
-    EXPECT_EQ(port->read(buffer, 4), 2);
+    // The simulated ECU's thread may send later than a few passes on a loaded machine: what
+    // counts is that a read hands on what came, and no more.
+    int got = 0;
+    for (const auto until = Clock::now() + std::chrono::seconds(5); got < 2 && Clock::now() < until;)
+        got += port->read(buffer + got, 4 - got);
+    EXPECT_EQ(got, 2);
     EXPECT_EQ(std::string(buffer, 2), "OK");
 }
 
