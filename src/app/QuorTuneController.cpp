@@ -543,6 +543,10 @@ bool QuorTuneController::finishInputFile(const wxString& path, bool loaded, cons
     }
     RawLogHelper::setFirmwareInfo(m_firmwareInfo, header);
     MTConfigHelper::parseMTConfigData(m_firmwareInfo, MTConfigData::getGlobal(), true);
+    // The history's configuration model still names the symbols the parse just freed; the
+    // first record below is decoded through it, before the window rebuilds its viewers.
+    if (m_logHistory != nullptr)
+        m_logHistory->initConfigModel(&MTConfigData::getGlobal()->m_voruDescriptor);
     if (m_stController)
         m_stController->resetInput();
     m_workingFromOtherInput = true;
