@@ -1,6 +1,7 @@
 #include "maps/ContentLoaderBase.h"
 
 #include "common/Logger.h"
+#include "maps/BmpTileCheck.h"
 #include "maps/GifTileCheck.h"
 
 #include <wx/image.h>
@@ -28,11 +29,18 @@ int ContentLoaderBase::imageTypeOf(wxVariantHash& record)
 
 namespace
 {
-bool refuseGif(const wxString& name, const wxString& why)
+// The decoders of these two are checked on the bytes first; the others fail on their own.
+bool checkedFirst(int imageType)
+{
+    return imageType == wxBITMAP_TYPE_GIF || imageType == wxBITMAP_TYPE_BMP;
+}
+
+bool refuse(int imageType, const wxString& name, const wxString& why)
 {
     // Loaders hush the decoders; this line is ours and must get through.
     const bool was = wxLog::EnableLogging(true);
-    Logger::log(Logger::LEVEL_WARNING, "The GIF map tile " + name + " was not decoded: " + why + ".");
+    Logger::log(Logger::LEVEL_WARNING, wxString(imageType == wxBITMAP_TYPE_GIF ? "The GIF" : "The BMP") +
+                                           " map tile " + name + " was not decoded: " + why + ".");
     wxLog::EnableLogging(was);
     return false;
 }
@@ -40,11 +48,11 @@ bool refuseGif(const wxString& name, const wxString& why)
 
 bool ContentLoaderBase::decode(wxInputStream& stream, int imageType, wxImage& image, const wxString& name)
 {
-    if (imageType == wxBITMAP_TYPE_GIF)
+    if (checkedFirst(imageType))
     {
         std::string bytes;
         char chunk[16 * 1024];
-        while (stream.IsOk() && !stream.Eof() && bytes.size() <= kMaxGifTileBytes)
+        while (stream.IsOk() && !stream.Eof() && bytes.size() <= kMaxCheckedTileBytes)
         {
             stream.Read(chunk, sizeof chunk);
             if (stream.LastRead() == 0)
@@ -60,13 +68,15 @@ bool ContentLoaderBase::decode(wxInputStream& stream, int imageType, wxImage& im
 
 bool ContentLoaderBase::decode(const std::string& bytes, int imageType, wxImage& image, const wxString& name)
 {
-    if (imageType == wxBITMAP_TYPE_GIF)
+    if (checkedFirst(imageType))
     {
-        if (bytes.size() > kMaxGifTileBytes)
-            return refuseGif(name, wxString::Format("it is larger than %zu bytes", kMaxGifTileBytes));
+        if (bytes.size() > kMaxCheckedTileBytes)
+            return refuse(imageType, name, wxString::Format("it is larger than %zu bytes", kMaxCheckedTileBytes));
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
         wxString why;
-        if (!GifTileCheck::passes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), why))
-            return refuseGif(name, why);
+        if (imageType == wxBITMAP_TYPE_GIF ? !GifTileCheck::passes(data, bytes.size(), why)
+                                           : !BmpTileCheck::passes(data, bytes.size(), why))
+            return refuse(imageType, name, why);
     }
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     wxLogNull quiet;

@@ -1,6 +1,7 @@
 #include "common/URLDesc.h"
 #include "maps/ImageContentLoaderCurl.h"
 #include "maps/ImageContentLoaderFile.h"
+#include "maps/BmpTileCheck.h"
 #include "maps/GifTileCheck.h"
 #include "maps/ImageContentLoaderURL.h"
 #include "support/HttpTestServer.h"
@@ -367,4 +368,89 @@ TEST(GifTileCheckTest, ATileThatClaimsAHugeGifIsRefusedByTheLoadersWithALogLine)
     curl.load(downloaded);
     EXPECT_EQ(numberOf(downloaded, "resultType"), 3);
     EXPECT_EQ(log.countContaining("The GIF map tile a downloaded tile was not decoded"), 1u);
+}
+
+namespace
+{
+// A BMP file header and a bitmap header of the given size and sides; 24 bits, no pixels.
+std::string bmpHeader(uint32_t headerSize, int32_t width, int32_t height)
+{
+    auto le = [](uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xFF);
+        return out;
+    };
+    std::string bytes = "BM" + le(54, 4) + le(0, 4) + le(54, 4) + le(headerSize, 4);
+    if (headerSize == 12)
+        bytes += le(uint32_t(width), 2) + le(uint32_t(height), 2) + le(1, 2) + le(24, 2);
+    else
+        bytes += le(uint32_t(width), 4) + le(uint32_t(height), 4) + le(1, 2) + le(24, 2) + std::string(24, '\0');
+    return bytes;
+}
+}
+
+TEST(BmpTileCheckTest, OnlyBmpsWithinTheSideBoundPass)
+{
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool passes;
+    } cases[] = {
+        {"the shipped test tile", TileFixtures::bytes("tile.bmp"), true},
+        {"a 256 x 256 header", bmpHeader(40, 256, 256), true},
+        {"stored top row first", bmpHeader(40, 256, -256), true},
+        {"the old 12-byte header", bmpHeader(12, 256, 256), true},
+        {"the largest side", bmpHeader(40, 2048, 2048), true},
+        {"wider than the bound", bmpHeader(40, 2049, 1), false},
+        {"30721 x 33215744 in 60 bytes", bmpHeader(40, 30721, 33215744), false},
+        {"the lowest height", bmpHeader(40, 16, INT32_MIN), false},
+        {"no width", bmpHeader(40, 0, 16), false},
+        {"a negative width", bmpHeader(40, -16, 16), false},
+        {"a cut header", bmpHeader(40, 256, 256).substr(0, 25), false},
+        {"a PNG", TileFixtures::bytes("tile.png"), false},
+        {"nothing", "", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxString why;
+        EXPECT_EQ(BmpTileCheck::passes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), why),
+                  c.passes)
+            << why;
+        EXPECT_EQ(why.empty(), c.passes);
+    }
+}
+
+// The toolkit's BMP decoder asserts when the claimed image cannot be allocated.
+TEST(BmpTileCheckTest, ATileThatClaimsAHugeBmpIsRefusedByTheLoadersWithALogLineAndNoAssertion)
+{
+    ContentLoaderBase::registerImageHandlers();
+    const std::string huge = bmpHeader(40, 30721, 33215744) + std::string(64, '\0');
+    TempDir dir;
+    const wxString path = dir.file("huge.bmp");
+    TempDir::writeText(path, huge);
+    wxVariantHash record;
+    record["filepath"] = path;
+    record["imagetype"] = long(wxBITMAP_TYPE_BMP);
+    LogCapture log;
+    ImageContentLoaderFile loader;
+    EXPECT_EQ(loader.load(record), 1);
+    EXPECT_EQ(numberOf(record, "resultType"), 3) << "a tile that does not decode";
+    EXPECT_EQ(record.find("image"), record.end());
+    EXPECT_EQ(log.countContaining("The BMP map tile " + path + " was not decoded"), 1u);
+
+    HttpTestServer server;
+    server.route("/huge.bmp", HttpTestServer::text(200, huge));
+    server.route("/tile.bmp", HttpTestServer::text(200, TileFixtures::bytes("tile.bmp")));
+    ImageContentLoaderCurl curl;
+    wxVariantHash downloaded = download(server.baseUrl() + "/huge.bmp", wxBITMAP_TYPE_BMP);
+    curl.load(downloaded);
+    EXPECT_EQ(numberOf(downloaded, "resultType"), 3);
+    EXPECT_EQ(log.countContaining("The BMP map tile a downloaded tile was not decoded"), 1u);
+    wxVariantHash good = download(server.baseUrl() + "/tile.bmp", wxBITMAP_TYPE_BMP);
+    curl.load(good);
+    EXPECT_EQ(numberOf(good, "resultType"), 1);
+    EXPECT_TRUE(hasImage(good));
 }
