@@ -150,7 +150,10 @@ LogHistoryMgr::LogHistoryMgr(LogHistoryMgr* source) : LogHistoryBase(nullptr, nu
     // The source built the shared table's dependencies already; rebuilding them here could
     // race a decoder of the same table on another thread.
     if (m_symbolMgr != nullptr)
+    {
         m_configSymbols = m_symbolMgr->getSymbols();
+        m_configSymbolsGeneration = m_symbolMgr->getGeneration();
+    }
     const MTConfigData* global = MTConfigData::getGlobal();
     m_configModel =
         std::make_unique<STDataModelSerial>(m_configSymbols, global != nullptr ? &global->m_voruDescriptor : nullptr);
@@ -492,6 +495,7 @@ void LogHistoryMgr::initConfigModel(const VORUDescriptor* description)
         m_symbolMgr->m_graph.clear();
         MTConfigHelper::buildDependencies(*m_symbolMgr);
         m_configSymbols = m_symbolMgr->getSymbols();
+        m_configSymbolsGeneration = m_symbolMgr->getGeneration();
     }
     if (!m_configModel)
         m_configModel = std::make_unique<STDataModelSerial>(m_configSymbols, description);
@@ -499,11 +503,22 @@ void LogHistoryMgr::initConfigModel(const VORUDescriptor* description)
     m_loadedConfigIndex = -1;
 }
 
+bool LogHistoryMgr::retakeStaleConfigSymbolsLocked()
+{
+    if (m_symbolMgr == nullptr || m_symbolMgr->getGeneration() == m_configSymbolsGeneration)
+        return false;
+    m_configSymbols = m_symbolMgr->getSymbols();
+    m_configSymbolsGeneration = m_symbolMgr->getGeneration();
+    m_loadedConfigIndex = -1;
+    return true;
+}
+
 void LogHistoryMgr::updateConfigValues()
 {
     Lock lock(*this);
     if (!m_configModel || m_symbolMgr == nullptr)
         return;
+    retakeStaleConfigSymbolsLocked();
     // The image holds the description's constants only; a live channel's bytes are not in it.
     for (const auto& entry : m_symbolMgr->getSymbols())
     {
@@ -523,6 +538,7 @@ void LogHistoryMgr::loadConfigLocked(int index)
 {
     if (m_logBuffer == nullptr || !m_configModel)
         return;
+    retakeStaleConfigSymbolsLocked();
     std::vector<const VORUPacket*> packets;
     m_logBuffer->collectValues(index, packets);
     for (const VORUPacket* packet : packets)
@@ -967,6 +983,7 @@ LogHistoryMgr::Decoded LogHistoryMgr::decodeLocked(int index, DoubleHash& values
     }
 
     const int block = m_logBuffer->getLastConfigRecord(index);
+    retakeStaleConfigSymbolsLocked();
     if (block != m_loadedConfigIndex)
     {
         loadConfigLocked(index);

@@ -227,6 +227,8 @@ private:
     // Throttle, map and rpm of a record read from its frame; false when only the decoder can.
     bool directBase(const VORUPacket& packet, double base[3]);
     void loadConfigLocked(int index);
+    // Takes the table's symbols again when a parse changed them; whether it did.
+    bool retakeStaleConfigSymbolsLocked();
     // Feeds the log's records of that kind to the decoder in order, as a live link would.
     void replayKind(int kind);
     void buildDistancesLocked();
@@ -255,7 +257,10 @@ private:
     wxStringToStringHashMap m_header;
     int m_logVersion = 0;
     std::unique_ptr<STDataModelSerial> m_configModel;
+    // A copy of the table's pointers; a new parse of the description frees them, so the copy
+    // is taken again whenever the table's generation moves on.
     SymbolTable m_configSymbols;
+    uint64_t m_configSymbolsGeneration = 0;
     std::map<int, std::unique_ptr<DoubleHash>> m_recordCache;
     int m_playIndex = 0;
     std::atomic<int> m_lambdaDelay{0};

@@ -167,6 +167,43 @@ TEST_F(LogHistoryDecodeTest, TheConfigurationImageIsReloadedOnlyWhenTheBlockChan
     }
 }
 
+// A new parse frees the symbols the history copied for its configuration image; decoding
+// through the old copy read freed memory.
+TEST_F(LogHistoryDecodeTest, AfterTheDescriptionIsParsedAgainTheConfigurationImageUsesItsNewSymbols)
+{
+    std::vector<VORUPacket> packets = {configBlock({5}), emptyTable()};
+    for (int i = 0; i < 5; ++i)
+        packets.push_back(record(1000, 10 + i));
+    packets.push_back(configBlock({7}));
+    for (int i = 5; i < 10; ++i)
+        packets.push_back(record(1000, 10 + i));
+    // A constant of the description worked out from another, looked up by its name.
+    auto addTwice = [this] {
+        LiveDataTestSupport::addCalculated(rig.channels.table, "twice", "{factor * 2}")->m_isConst = true;
+        LiveDataTestSupport::dependencies(rig.channels.table);
+    };
+    addTwice();
+    load(packets, {"boost", "map", "twice"});
+    ASSERT_EQ((*rig.history.getRecord(2))["boost"], 60.0);
+
+    rig.channels.fill();
+    addTwice();
+    rig.request({"boost", "map", "twice"});
+    const struct
+    {
+        int record;
+        double boost;
+        double twice;
+    } steps[] = {{7, 119.0, 14.0}, {2, 60.0, 10.0}, {9, 133.0, 14.0}, {3, 65.0, 10.0}};
+    for (const auto& step : steps)
+    {
+        const std::unique_ptr<DoubleHash> values = rig.history.getRecord(step.record);
+        ASSERT_NE(values, nullptr);
+        EXPECT_EQ((*values)["boost"], step.boost) << step.record;
+        EXPECT_EQ((*values)["twice"], step.twice) << step.record;
+    }
+}
+
 TEST_F(LogHistoryDecodeTest, AValueThatRefersToItselfEarlierDecodesWithoutWalkingTheWholeLog)
 {
     LiveDataTestSupport::addCalculated(rig.channels.table, "smooth", "{smooth[-1] * 0.5 + rpm}");

@@ -131,6 +131,14 @@ struct Channels
 {
     Channels()
     {
+        fill();
+        descriptor.addPage(2, "r2", "w2", "VORU_GET_CONFIG_1");
+        descriptor.setVORUConfigInfo("VORU_GET_CONFIG_1", 0, 16, "");
+    }
+    // The same symbols, new objects, as a new parse of the description leaves the table.
+    void fill()
+    {
+        table.clear();
         LiveDataTestSupport::addChannel(table, "rpm", 1, 2);
         LiveDataTestSupport::addChannel(table, "map", 3, 1);
         LiveDataTestSupport::addChannel(table, "throttle", 4, 1);
@@ -139,8 +147,6 @@ struct Channels
         LiveDataTestSupport::addCalculated(table, "boost", "{map * factor}");
         LiveDataTestSupport::addCalculated(table, "rpmStep", "{rpm - rpm[-1]}");
         LiveDataTestSupport::dependencies(table);
-        descriptor.addPage(2, "r2", "w2", "VORU_GET_CONFIG_1");
-        descriptor.setVORUConfigInfo("VORU_GET_CONFIG_1", 0, 16, "");
     }
     SymbolMgr table;
     VORUDescriptor descriptor;
