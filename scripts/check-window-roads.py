@@ -29,13 +29,19 @@ WITHOUT_ROAD = {
     "bcParentFrame": "the canvas toolkit's frame base; only TF derives from it",
     "wxAggColorTestFrame": "developer frame for judging colours; nothing creates it by design",
     "wxWebBrowserDummy": "the browser without a page view; nothing creates it by design",
-    "AggToolTipFrame": "no road yet: no tool tip of the canvas widgets shows it",
-    "ArrayEditorDialog": "no road yet: no table-axis command inserts a row through it",
-    "ConfigEditFrame": "no road yet: Firmware Parameters opens the general settings frame instead",
-    "EnvironmentEditFrame": "no road yet: Environment Config opens the general settings frame instead",
-    "GaugeValueSelector": "no road yet: no gauge hands its choice list to it",
-    "TorqueConfigFrame": "no road yet: Torque config opens the general settings frame instead",
-    "wxSQLite3ExceptionMessageBox": "no road yet: the start-up's database handler shows a plain box",
+    "AggToolTipFrame": "its one user, the log-playback position slider, is not in the tree; the route gauge "
+                       "and the log graph draw the bubble into their own canvases",
+    "ArrayEditorDialog": "nothing opens it by design; a table's header menu inserts axis rows through its "
+                         "own axis header dialogs",
+    "ConfigEditFrame": "no main-window command opens it; File > Firmware Parameters opens the general settings "
+                       "frame's parameters page, which edits the same parameters over their defaults",
+    "EnvironmentEditFrame": "nothing opens it by design; Preferences > Environment Config opens the general "
+                            "settings frame's page over the same environment group",
+    "GaugeValueSelector": "nothing opens it by design; no gauge hands it a choice list or a target",
+    "TorqueConfigFrame": "nothing opens it by design; Dev > Torque config opens the general settings frame, "
+                         "whose torque pages edit the same groups",
+    "wxSQLite3ExceptionMessageBox": "nothing opens it by design; the application's exception guard shows a "
+                                    "database exception in a message box of its own",
 }
 
 CLASS_RE = re.compile(r"\bclass\s+(\w+)\s*(?:final\s*)?:\s*([^{;]+)\{", re.S)
