@@ -5,8 +5,8 @@
 // The recent list is read by a manager over a folder of the input's own project files.
 #include "common/DirHelper.h"
 #include "config/FirmwareConfigItem.h"
-#include "gui/Project.h"
-#include "gui/ProjectManager.h"
+#include "projectfiles/Project.h"
+#include "projectfiles/ProjectManager.h"
 #include "projects/ProjectSettingsFrame.h"
 
 #include "FuzzSupport.h"

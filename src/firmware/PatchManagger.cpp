@@ -3,7 +3,7 @@
 #include "common/DirHelper.h"
 #include "config/ConfigFile.h"
 #include "firmware/PatchUiDesc.h"
-#include "gui/ProjectManager.h"
+#include "projectfiles/ProjectManager.h"
 
 #include <wx/combobox.h>
 #include <wx/filename.h>

@@ -4,11 +4,11 @@
 #include "common/Logger.h"
 #include "config/ConfigFile.h"
 #include "config/FwDeviceTable.h"
-#include "gui/Project.h"
-#include "gui/ProjectManager.h"
 #include "gui/WebInterfacePanel.h"
 #include "gui/createFirmwareWebPanel.h"
 #include "platform/UnicodeText.h"
+#include "projectfiles/Project.h"
+#include "projectfiles/ProjectManager.h"
 
 #include <wx/button.h>
 #include <wx/combobox.h>

@@ -1,8 +1,8 @@
 #include "projects/ProjectChooserFrame.h"
 
 #include "common/Logger.h"
-#include "gui/Project.h"
-#include "gui/ProjectManager.h"
+#include "projectfiles/Project.h"
+#include "projectfiles/ProjectManager.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>

@@ -1,6 +1,6 @@
 #include "projects/ProjectHelper.h"
 
-#include "gui/ProjectManager.h"
+#include "projectfiles/ProjectManager.h"
 
 void ProjectHelper::Init()
 {

@@ -3,8 +3,8 @@
 #include "common/Logger.h"
 #include "common/UserLog.h"
 #include "common/XmlHelper.h"
-#include "gui/Project.h"
-#include "gui/ProjectManager.h"
+#include "projectfiles/Project.h"
+#include "projectfiles/ProjectManager.h"
 
 #include <wx/button.h>
 #include <wx/gbsizer.h>

@@ -2,8 +2,8 @@
 
 #include "common/FileDialogPath.h"
 #include "common/Logger.h"
+#include "projectfiles/Project.h"
 #include "projects/DirectorySelect.h"
-#include "gui/Project.h"
 
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>

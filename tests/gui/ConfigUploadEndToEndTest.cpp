@@ -1,6 +1,6 @@
 #include "gui/FirmwareConfigManager.h"
 
-#include "gui/Project.h"
+#include "projectfiles/Project.h"
 #include "projects/Unidlg2Test.h"
 
 #include "comm/InputEvent.h"

@@ -1,9 +1,9 @@
 // The project commands of the running main window on the sample K5: "Open..." of the
 // project-upload submenu asks for a project file, makes the chosen project current, shows it
 // in the status bar and lists it below the entry, from where it is chosen again.
-#include "gui/Project.h"
-#include "gui/ProjectManager.h"
 #include "mainwindow/MainFrameCommands.h"
+#include "projectfiles/Project.h"
+#include "projectfiles/ProjectManager.h"
 #include "projects/NoProjectDialog.h"
 #include "projects/ProjectChooserFrame.h"
 #include "projects/ProjectSettingsFrame.h"

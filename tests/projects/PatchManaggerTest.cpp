@@ -1,11 +1,11 @@
 #include "firmware/PatchManagger.h"
 
-#include "ProjectFixture.h"
+#include "projectfiles/ProjectFixture.h"
 
 #include "common/DirHelper.h"
 #include "config/ConfigFile.h"
 #include "firmware/PatchUiDesc.h"
-#include "gui/Project.h"
+#include "projectfiles/Project.h"
 
 #include "support/ComboEntries.h"
 #include "support/SettingsDir.h"

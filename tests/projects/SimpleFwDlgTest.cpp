@@ -1,16 +1,16 @@
 #include "firmware/SimpleFwDlg.h"
 
-#include "ProjectFixture.h"
+#include "projectfiles/ProjectFixture.h"
 
 #include "common/DirHelper.h"
 #include "config/BootFileType.h"
 #include "config/ConfigBase.h"
 #include "config/FwDeviceTable.h"
 #include "firmware/PatchUiDesc.h"
-#include "gui/Project.h"
 #include "firmware/SimpleFwPanel.h"
 #include "gui/WebInterfacePanel.h"
 #include "platform/UnicodeText.h"
+#include "projectfiles/Project.h"
 
 #include "support/ComboEntries.h"
 #include "support/EventPump.h"

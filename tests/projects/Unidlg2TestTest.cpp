@@ -4,9 +4,9 @@
 #include "projects/Unidlg2Test.h"
 
 #include "common/DirHelper.h"
-#include "gui/Project.h"
+#include "projectfiles/Project.h"
 
-#include "ProjectFixture.h"
+#include "projectfiles/ProjectFixture.h"
 #include "support/EventPump.h"
 #include "support/ModalRecorder.h"
 #include "support/SettingsDir.h"

@@ -1,9 +1,9 @@
-#include "gui/Project.h"
+#include "projectfiles/Project.h"
 
 #include "common/DirHelper.h"
 #include "common/UserLog.h"
 
-#include "ProjectFixture.h"
+#include "projectfiles/ProjectFixture.h"
 #include "support/RecordingUserLogWindow.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "gui/Project.h"
+#include "projectfiles/Project.h"
 
 #include "common/BoundedXmlReader.h"
 #include "common/Logger.h"

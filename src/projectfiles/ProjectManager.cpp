@@ -1,10 +1,10 @@
-#include "gui/ProjectManager.h"
+#include "projectfiles/ProjectManager.h"
 
 #include "common/BoundedXmlReader.h"
 #include "common/DirHelper.h"
 #include "common/Logger.h"
 #include "common/XmlHelper.h"
-#include "gui/Project.h"
+#include "projectfiles/Project.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>

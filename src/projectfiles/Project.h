@@ -2,7 +2,7 @@
 
 #include "config/FirmwareConfigItem.h"
 #include "config/FirmwareInfo.h"
-#include "gui/ProjectConfigSaver.h"
+#include "projectfiles/ProjectConfigSaver.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>

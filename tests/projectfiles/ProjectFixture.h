@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/Project.h"
+#include "projectfiles/Project.h"
 
 #include "support/TempDir.h"
 

@@ -1,9 +1,9 @@
-#include "gui/ProjectManager.h"
+#include "projectfiles/ProjectManager.h"
 
 #include "common/DirHelper.h"
-#include "gui/Project.h"
+#include "projectfiles/Project.h"
 
-#include "ProjectFixture.h"
+#include "projectfiles/ProjectFixture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
