@@ -5,8 +5,10 @@
 #include "mainwindow/MainFrameCommands.h"
 
 #include "bitmapcanvas/CanvasProbes.h"
+#include "support/EventPump.h"
 #include "support/PlainMainFrameTest.h"
 #include "support/StderrToFile.h"
+#include "support/TempDir.h"
 #include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -77,11 +79,11 @@ class MainFrameHelpTopicsTest : public PlainMainFrameTest, public ::testing::Wit
 protected:
     void SetUp() override
     {
-        static const bool added = [] {
+        // Once a process: the controller outlives the tests.
+        static bool added = false;
+        if (!added)
             HelpHelper::addBookWhenUsed(wxString(TB_PROGRAM_DIR) + "/help2/quortune.hhp");
-            return true;
-        }();
-        ASSERT_TRUE(added);
+        added = true;
         PlainMainFrameTest::SetUp();
         frame->Raise();
         EventPump::until([this] { return frame->IsShownOnScreen(); }, 3000);
