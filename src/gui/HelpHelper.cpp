@@ -11,7 +11,9 @@
 #include <wx/filesys.h>
 #include <wx/frame.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
+#include <wx/notebook.h>
 #include <wx/uri.h>
 #include <wx/webview.h>
 
@@ -23,8 +25,6 @@
 namespace
 {
 bool g_contextHelpShown = false;
-// The main help frame that got its first size.
-wxWindow* g_sizedHelpFrame = nullptr;
 
 // Created on first use and never deleted: at exit the windows they track go first, and
 // deleting a controller afterwards would reach into them.
@@ -54,9 +54,47 @@ wxHtmlHelpController& withPendingBooks(wxHtmlHelpController& controller, std::ve
     return controller;
 }
 
+wxNotebook* navigationPanes(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (auto* panes = wxDynamicCast(child, wxNotebook))
+            return panes;
+        if (wxNotebook* panes = navigationPanes(child))
+            return panes;
+    }
+    return nullptr;
+}
+
+// The toolkit would show its frame at a size fit for a page alone, with the panes behind the
+// front one never laid out: GTK then fits their lists' scroll bars into the controls' default
+// sizes and complains of a negative size. So a new frame gets room for the navigation panes,
+// and every pane its layout, before it is first shown.
+class MainHelpController : public wxHtmlHelpController
+{
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+
+protected:
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
+    {
+        wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
+        frame->SetSize(HelpHelper::mainHelpRect(wxGetDisplaySize()));
+        if (wxNotebook* panes = navigationPanes(frame))
+            for (size_t i = 0; i < panes->GetPageCount(); ++i)
+            {
+                // The tabs are not measured before the first show: the pane's final size
+                // comes with it.
+                panes->GetPage(i)->SetSize(panes->GetClientSize());
+                panes->GetPage(i)->Layout();
+            }
+        return frame;
+    }
+};
+
 wxHtmlHelpController& mainController()
 {
-    static wxHtmlHelpController* controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE | wxHF_OPEN_FILES);
+    static wxHtmlHelpController* controller = new MainHelpController(wxHF_DEFAULT_STYLE | wxHF_OPEN_FILES);
     return withPendingBooks(*controller, pendingMainBooks());
 }
 
@@ -200,21 +238,7 @@ bool HelpHelper::addMainBook(const wxString& path)
 
 bool HelpHelper::displayHelp(const wxString& topic)
 {
-    const bool shown = mainController().Display(topic);
-    // The toolkit opens its frame at a size fit for a page alone; a new frame gets room for
-    // the navigation panes too. One the user has sized keeps that size.
-    wxFrame* frame = mainController().GetFrame();
-    if (frame != nullptr && frame != g_sizedHelpFrame)
-    {
-        g_sizedHelpFrame = frame;
-        frame->Bind(wxEVT_DESTROY, [frame](wxWindowDestroyEvent& event) {
-            if (event.GetEventObject() == frame && g_sizedHelpFrame == frame)
-                g_sizedHelpFrame = nullptr;
-            event.Skip();
-        });
-        frame->SetSize(mainHelpRect(wxGetDisplaySize()));
-    }
-    return shown;
+    return mainController().Display(topic);
 }
 
 wxRect HelpHelper::mainHelpRect(const wxSize& display)
